@@ -1,0 +1,133 @@
+#include "baza/dict.h"
+#include "baza/numere.h"
+#include "baza/texte.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+const double INF = std::numeric_limits<double>::infinity();
+const double NAN_ = std::numeric_limits<double>::quiet_NaN();
+
+TEST(Numere, ReprIsShortestWithPointOrExponent) {
+    struct Caz {
+        double x;
+        const char* asteptat;
+    };
+    const Caz cazuri[] = {
+        {2.0, "2.0"},       {0.1, "0.1"},           {1e-05, "1e-05"},
+        {0.0001, "0.0001"}, {1e16, "1e+16"},        {1e15, "1000000000000000.0"},
+        {-0.0, "-0.0"},     {0.1 + 0.2, "0.30000000000000004"},
+        {INF, "inf"},       {-INF, "-inf"},         {NAN_, "nan"},
+        {1.5e300, "1.5e+300"}, {123456789.125, "123456789.125"}, {5e-324, "5e-324"},
+    };
+    for (const auto& c : cazuri) EXPECT_EQ(numere::repr(c.x), c.asteptat) << c.asteptat;
+}
+
+TEST(Numere, FixRoundsTheExactBinaryValueTiesToEven) {
+    EXPECT_EQ(numere::fix(0.00005, 4), "0.0001"); // the double lies just above the half
+    EXPECT_EQ(numere::fix(0.00015, 4), "0.0001"); // just below
+    EXPECT_EQ(numere::fix(0.03125, 4), "0.0312");
+    EXPECT_EQ(numere::fix(0.09375, 4), "0.0938");
+    EXPECT_EQ(numere::fix(2.675, 2), "2.67");
+    EXPECT_EQ(numere::fix(1e21, 4), "1000000000000000000000.0000");
+    EXPECT_EQ(numere::fix(2.5, 0), "2");
+    EXPECT_EQ(numere::fix(3.5, 0), "4");
+}
+
+TEST(Numere, FlooredModAndDiv) {
+    EXPECT_EQ(numere::mod(7.5, -2.0), -0.5);
+    EXPECT_EQ(numere::mod(-7.5, 2.0), 0.5);
+    EXPECT_TRUE(std::signbit(numere::mod(4.0, -2.0)));
+    EXPECT_EQ(numere::div(-7.5, 2.0), -4.0);
+    EXPECT_EQ(numere::div(7.0, 2.0), 3.0);
+    EXPECT_TRUE(std::signbit(numere::div(-0.5, 2.0)));
+    EXPECT_EQ(numere::div(int64_t{-7}, int64_t{2}), -4);
+    EXPECT_EQ(numere::mod(int64_t{-7}, int64_t{2}), 1);
+    EXPECT_EQ(numere::mod(int64_t{7}, int64_t{-2}), -1);
+    EXPECT_EQ(numere::mod(-90.0, 360.0), 270.0);
+}
+
+TEST(Numere, RoundToDecimalPlaces) {
+    struct Caz {
+        double x;
+        int n;
+        double asteptat;
+    };
+    const Caz cazuri[] = {
+        {2.675, 2, 2.67},      {0.125, 2, 0.12},     {1234.5, -2, 1200.0},
+        {1250.0, -2, 1200.0},  {1350.0, -2, 1400.0}, {1250.4, -2, 1300.0},
+        {1249.5, -2, 1200.0},  {-1250.0, -2, -1200.0}, {49.0, -2, 0.0},
+        {50.0, -2, 0.0},       {51.0, -2, 100.0},    {150.0, -2, 200.0},
+        {999.0, -3, 1000.0},   {2.5, 0, 2.0},        {3.5, 0, 4.0},
+    };
+    for (const auto& c : cazuri)
+        EXPECT_EQ(numere::rotunjeste(c.x, c.n), c.asteptat) << c.x << " " << c.n;
+    EXPECT_EQ(numere::rotunjeste_par(-2.5), -2.0);
+    EXPECT_EQ(numere::rotunjeste_par(0.5), 0.0);
+}
+
+TEST(Numere, FormatSpecifications) {
+    struct Caz {
+        double x;
+        const char32_t* spec;
+        const char* asteptat;
+    };
+    const Caz cazuri[] = {
+        {3.0, U"", "3.0"},          {1234.5, U"g", "1234.5"},  {1e6, U"g", "1e+06"},
+        {0.0001, U"g", "0.0001"},   {0.00001, U"g", "1e-05"},  {123456789.0, U"g", "1.23457e+08"},
+        {2.5, U".0f", "2"},         {0.25, U".1f", "0.2"},     {0.35, U".1f", "0.3"},
+        {12.0, U".3", "12.0"},      {123.0, U".3", "1.23e+02"}, {1234.5, U",", "1,234.5"},
+        {1234567.891, U",.2f", "1,234,567.89"}, {3.14159, U".4g", "3.142"},
+        {-0.04, U"z.1f", "0.0"},    {-0.04, U".1f", "-0.0"},   {5.0, U"+08.2f", "+0005.00"},
+        {0.5, U"%", "50.000000%"},  {INF, U"g", "inf"},        {2.0, U">6.1f", "   2.0"},
+    };
+    for (const auto& c : cazuri) {
+        auto r = numere::formateaza(c.x, c.spec);
+        ASSERT_TRUE(r.has_value()) << c.asteptat;
+        EXPECT_EQ(r->toStdString(), c.asteptat);
+    }
+    EXPECT_EQ(numere::formateaza(int64_t{1234567}, U",")->toStdString(), "1,234,567");
+    EXPECT_EQ(numere::formateaza(int64_t{-5}, U"03")->toStdString(), "-05");
+    EXPECT_EQ(numere::formateaza(int64_t{3}, U".1f")->toStdString(), "3.0");
+    EXPECT_EQ(numere::formateaza(int64_t{255}, U"#x")->toStdString(), "0xff");
+    EXPECT_EQ(numere::formateaza(QStringLiteral("ab"), U"^6")->toStdString(), "  ab  ");
+    // Specifications that do not suit the value.
+    EXPECT_FALSE(numere::formateaza(2.5, U"d"));
+    EXPECT_FALSE(numere::formateaza(int64_t{2}, U".2"));
+    EXPECT_FALSE(numere::formateaza(QStringLiteral("x"), U"g"));
+    EXPECT_FALSE(numere::formateaza(QStringLiteral("x"), U","));
+    EXPECT_FALSE(numere::formateaza(2.5, U"q"));
+    EXPECT_FALSE(numere::formateaza(2.5, U".f"));
+}
+
+TEST(Dict, KeepsInsertionOrderAndLooksUp) {
+    DictOrdonat<QString, int> d;
+    d.seteaza(QStringLiteral("z"), 1);
+    d.seteaza(QStringLiteral("a"), 2);
+    d.seteaza(QStringLiteral("m"), 3);
+    d.seteaza(QStringLiteral("z"), 9); // keeps its place
+    ASSERT_EQ(d.chei(), (std::vector<QString>{"z", "a", "m"}));
+    EXPECT_EQ(*d.gaseste(QStringLiteral("z")), 9);
+    EXPECT_TRUE(d.sterge(QStringLiteral("a")));
+    EXPECT_FALSE(d.sterge(QStringLiteral("a")));
+    EXPECT_EQ(d.chei(), (std::vector<QString>{"z", "m"}));
+    EXPECT_EQ(*d.gaseste(QStringLiteral("m")), 3); // index follows the shift
+    d[QStringLiteral("q")] = 4;
+    EXPECT_EQ(d.chei().back(), QStringLiteral("q"));
+}
+
+TEST(Texte, CodePointsNotUtf16Units) {
+    const QString astral = QString::fromUcs4(U"\U0001F600");
+    EXPECT_EQ(texte::lungime(astral + QStringLiteral("ab")), 3);
+    // U+FF5E sorts before U+1F600 by code point, after it by UTF-16 unit.
+    const QString bmp = QString::fromUcs4(U"\uFF5E");
+    EXPECT_TRUE(texte::mai_mic(bmp, astral));
+    EXPECT_FALSE(bmp < astral);
+    EXPECT_EQ(texte::compara(QStringLiteral("ab"), QStringLiteral("abc")), -1);
+    EXPECT_EQ(texte::compara(QStringLiteral("b"), QStringLiteral("b")), 0);
+}
+
+} // namespace
