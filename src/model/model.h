@@ -1,0 +1,399 @@
+#pragma once
+
+// The drawing in memory and as plain data: shape kinds and their field
+// tables, the shape and layer records, the document with its shape list and
+// unique names, renaming across a drawing, and the `.quilv` file with the
+// memoised entries that undo snapshots share.
+
+#include "baza/dict.h"
+#include "baza/eroare.h"
+#include "baza/tipuri.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+namespace model {
+
+using Json = nlohmann::ordered_json;
+// A field map: field name to formula text, in insertion order.
+using Campuri = DictOrdonat<QString, QString>;
+// One shape entry once remembered: shared, never changed again, compared by identity.
+using Intrare = std::shared_ptr<const Json>;
+
+// ---------------------------------------------------------------------------
+// Errors
+
+// A key missing from one of the model's tables (a shape kind, a generator).
+class EroareCheie : public Eroare {
+public:
+    using Eroare::Eroare;
+};
+
+// A drawing file or plain-data object that cannot be read.
+class EroareFisier : public Eroare {
+public:
+    using Eroare::Eroare;
+};
+
+// ---------------------------------------------------------------------------
+// Tables. Each is built once on first use (labels go through the language
+// chosen for the run) and never changed; iteration follows the listed order.
+
+inline const QString X = QStringLiteral("X");
+inline const QString Y = QStringLiteral("Y");
+
+struct TipForma {
+    QStringList campuri;                       // the kind's fields, in order
+    DictOrdonat<QString, QString> pozitionale; // position field -> X or Y
+    QString litera;                            // new shapes are named letter + number
+    QString eticheta;
+};
+const DictOrdonat<QString, TipForma>& TIPURI();
+
+// Field name -> label (29 rows).
+const DictOrdonat<QString, QString>& ETICHETE_CAMPURI();
+// Dimension orientation key -> label: "h", "v", "a", "u".
+const DictOrdonat<QString, QString>& ORIENTARI_COTA();
+// Box attribute a formula may read -> label: "st", "dr", "jos", "sus", "lat", "inalt", "mx", "my".
+const DictOrdonat<QString, QString>& COTE_CONTUR();
+
+struct Latura {
+    QString eticheta;
+    QString axa;   // "x" or "y"
+    int index = 0; // into a box (xmin, ymin, xmax, ymax)
+    int semn = 1;
+};
+// Side key -> side: "st", "dr", "jos", "sus".
+const DictOrdonat<QString, Latura>& LATURI();
+// Edge key -> lower-case label of a reference's edge.
+const DictOrdonat<QString, QString>& MUCHII();
+// Kinds that stretch between two locked sides of one axis.
+const QSet<QString>& SE_INTINDE();
+
+struct CampuriAxa {
+    QStringList pozitie;   // moved by an offset on the axis
+    QStringList intindere; // set by two locked sides; moved when there is no position field
+};
+// Kind -> axis ("x", "y") -> fields.
+const DictOrdonat<QString, DictOrdonat<QString, CampuriAxa>>& CAMPURI_AXA();
+
+const QStringList& CULORI_LAYER();
+const QStringList& RAZE_COLTURI(); // "r1".."r4": bottom-left, bottom-right, top-right, top-left
+const QStringList& RAZE_ELIPSA();  // "rx", "ry"
+const Campuri& CAMPURI_IMPLICIT(); // "kx" -> "100"
+const QStringList& MULTIPLICARE(); // "nx", "ny", "px", "py"
+const Campuri& MULTIPLICARE_IMPLICIT();
+
+// The kind's own field list / position-axis map; an unknown kind raises EroareCheie.
+const QStringList& campuri(const QString& tip);
+const DictOrdonat<QString, QString>& pozitionale(const QString& tip);
+
+// ---------------------------------------------------------------------------
+// Records
+
+// A side locked at a distance to an edge of another shape.
+struct CotaBlocata {
+    QString ref;                   // the reference shape's name
+    std::optional<QString> muchie; // its edge ("st", "dr", "jos", "sus"); absent reads as "st"
+    std::optional<QString> d;      // the distance as a formula text; absent reads as "0"
+    bool operator==(const CotaBlocata&) const = default;
+};
+using Cote = DictOrdonat<QString, CotaBlocata>;
+
+// Every data field of a shape, in declaration order, with its default.
+struct DateForma {
+    QString nume;
+    QString tip;
+    QString layer = QStringLiteral("CONTUR");
+    Campuri campuri;
+    PuncteText puncte;
+    bool inchisa = false;
+    QString text;
+    Cote cote;
+    QStringList fixe;
+    std::optional<QString> umplere;
+    std::optional<QString> culoare;
+    QList<PuncteText> inele;
+    QString orient = QStringLiteral("h");
+    std::optional<QString> gen;
+    QString font;
+    std::optional<Json> regula; // the copy rule of which this shape is the source (an object)
+    std::optional<QString> copie_de;
+    std::optional<double> grosime;
+    double opacitate = 1.0;
+    std::optional<QString> grup;
+    std::optional<QString> imagine;
+    int img_rot = 0;
+    bool img_ogl = false;
+};
+
+// All 23 fields equal; maps compare as sets of pairs, numbers by value.
+bool operator==(const DateForma& a, const DateForma& b);
+
+class Forma;
+using FormaPtr = std::shared_ptr<Forma>;
+
+// A shape of any kind. Construction checks the kind (and the generator)
+// and fills in the missing fields of the kind, the generator's defaults and
+// the multiplication fields. Fields that take no part in the filling-in may
+// be set afterwards; a generated shape passes `gen` here.
+class Forma : public DateForma {
+public:
+    explicit Forma(DateForma date);
+    Forma(QString nume, QString tip, QString layer = QStringLiteral("CONTUR"), Campuri campuri = {},
+          std::optional<QString> gen = std::nullopt);
+
+    // The last entry the memoised writer handed out (absent until then); also
+    // set when the shape is rebuilt from a snapshot. Never changed once stored.
+    Intrare _intrare_salvata;
+
+    // A new entry holding only what differs from the defaults.
+    Json to_dict() const;
+    // The remembered entry while it still describes the shape, else a new
+    // one, remembered. Runs on the thread that owns the document.
+    Intrare to_dict_memo();
+    // A new shape from an entry; raises EroareFisier (bad values) or EroareCheie.
+    static FormaPtr from_dict(const Json& d);
+    // Writing the shape now would give an entry equal to `d`.
+    bool _la_fel(const Json& d) const;
+
+    // The memo with its check state, copied into a separate entry (deep copies).
+    void _copiaza_memo_din(const Forma& alta);
+
+private:
+    struct Stare;
+    // The data the remembered entry was written from; lets the check of an
+    // unchanged shape compare shared buffers instead of every text.
+    std::shared_ptr<const Stare> stare_;
+    void retine(Intrare intrare);
+};
+
+// The shape's own field names: kind fields, then r1..r4, kx, rx/ry and the
+// generator's parameters where they apply (never the multiplication fields).
+QStringList campuri_forma(const DateForma& f);
+
+struct Layer {
+    QString nume;
+    QString culoare = QStringLiteral("#1f5fbf");
+    bool vizibil = true;
+    bool blocat = false;
+    bool operator==(const Layer&) const = default;
+};
+
+// One variable: [name, formula text].
+struct Variabila {
+    QString nume;
+    QString formula;
+    bool operator==(const Variabila&) const = default;
+};
+
+// A background-image record, copied member by member. Its big "date" text
+// (the image file in base64) is held apart, implicitly shared, so snapshots
+// and copies never duplicate it; in `membri` it stands as a null placeholder.
+struct ImagineFundal {
+    Json membri = Json::object();
+    std::optional<QByteArray> date;
+    bool operator==(const ImagineFundal& o) const;
+};
+
+// Picture key -> base64 text of the picture's bytes.
+using Poze = DictOrdonat<QString, QByteArray>;
+
+// ---------------------------------------------------------------------------
+// Names in use
+
+// A set of names with an identity of its own: `nume_nou` remembers its last
+// search per set, bound to the serial number. A copy is another set; removing
+// a name makes it count as another set too, so the memory never skips a name
+// that became free.
+class MultimeNume {
+public:
+    MultimeNume();
+    MultimeNume(const MultimeNume& o);
+    MultimeNume(MultimeNume&& o) noexcept;
+    MultimeNume& operator=(const MultimeNume& o);
+    MultimeNume& operator=(MultimeNume&& o) noexcept;
+    MultimeNume(std::initializer_list<QString> nume);
+
+    bool contains(const QString& n) const { return nume_.contains(n); }
+    void insert(const QString& n) { nume_.insert(n); }
+    bool remove(const QString& n);
+    qsizetype size() const { return nume_.size(); }
+    const QSet<QString>& nume() const { return nume_; }
+    uint64_t id() const { return id_; }
+
+private:
+    QSet<QString> nume_;
+    uint64_t id_;
+};
+
+// ---------------------------------------------------------------------------
+// The shape list with its lazily built name index. Every change of the list
+// drops the index; a rename in place is caught by `Document::forma`.
+class Forme {
+public:
+    Forme() = default;
+    Forme(QList<FormaPtr> l) : lista_(std::move(l)) {} // NOLINT: a plain list converts
+    Forme(std::initializer_list<FormaPtr> l) : lista_(l) {}
+
+    qsizetype size() const { return lista_.size(); }
+    qsizetype count() const { return lista_.size(); }
+    bool isEmpty() const { return lista_.isEmpty(); }
+    bool empty() const { return lista_.isEmpty(); }
+    const FormaPtr& at(qsizetype i) const { return lista_.at(i); }
+    const FormaPtr& operator[](qsizetype i) const { return lista_.at(i); }
+    const FormaPtr& first() const { return lista_.first(); }
+    const FormaPtr& last() const { return lista_.last(); }
+    auto begin() const { return lista_.cbegin(); }
+    auto end() const { return lista_.cend(); }
+    qsizetype indexOf(const FormaPtr& f) const { return lista_.indexOf(f); }
+    bool contains(const FormaPtr& f) const { return lista_.contains(f); }
+    const QList<FormaPtr>& lista() const { return lista_; }
+
+    // Mutators: each drops the index first.
+    void append(FormaPtr f);
+    void append(const QList<FormaPtr>& l);
+    void insert(qsizetype i, FormaPtr f);
+    void replace(qsizetype i, FormaPtr f);
+    void removeAt(qsizetype i);
+    void remove(qsizetype i, qsizetype n);
+    FormaPtr takeAt(qsizetype i);
+    bool removeOne(const FormaPtr& f);
+    void clear();
+    // Direct access to the list (sorting, reversing, slices): drops the index.
+    QList<FormaPtr>& modifica();
+
+    // Name -> position of the first shape of that name; built when absent.
+    const QHash<QString, qsizetype>& index_nume() const;
+    void _schimbat() const { idx_.reset(); }
+    bool _are_index() const { return idx_.has_value(); }
+
+private:
+    QList<FormaPtr> lista_;
+    mutable std::optional<QHash<QString, qsizetype>> idx_;
+};
+
+// ---------------------------------------------------------------------------
+// Plain data of a whole drawing: what `Document::to_dict` gives and
+// `Document::from_dict` reads. `obiect` holds the top-level members in
+// writing order; "forme", "imagini" and "poze" stand there as null
+// placeholders and their values are held apart, shared: the shape entries by
+// identity, the pictures as implicitly shared texts. Callers may add members
+// (the editor adds "_sel" at the end).
+struct DateDocument {
+    Json obiect = Json::object();
+    QList<Intrare> forme;
+    QList<ImagineFundal> imagini;
+    Poze poze;
+
+    // From a parsed JSON object; raises EroareFisier when it is not an object
+    // or a shared section has the wrong form.
+    static DateDocument din_json(Json j);
+    // The whole object as one JSON value (deep copy).
+    Json ca_json() const;
+};
+
+// ---------------------------------------------------------------------------
+// The document
+
+class Document {
+public:
+    QList<Variabila> variabile;
+    QList<Layer> layere;
+    Forme forme;
+    QList<ImagineFundal> imagini;
+    Poze poze;
+    bool parametric = false;
+    Json cam = Json::object(); // the CAM job section; only operations' "forme" are touched here
+    Json variante = Json::object(); // the variant table section; not interpreted here
+
+    Document();
+    explicit Document(QList<Layer> layere_);
+    Document(Document&&) = default;
+    Document& operator=(Document&&) = default;
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    // Lookups never fail: nullptr when nothing has the name.
+    Forma* forma(const QString& nume) const;
+    FormaPtr forma_ptr(const QString& nume) const;
+    Layer* layer(const QString& nume);
+    const Layer* layer(const QString& nume) const;
+    // The layer of that name, appended with the next colour when missing.
+    Layer& asigura_layer(const QString& nume);
+
+    MultimeNume nume_folosite() const;
+    // `prefix` and the first free number from 1; `folosite` defaults to a
+    // fresh `nume_folosite`. The name is not added to the set.
+    QString nume_nou(const QString& prefix) const;
+    static QString nume_nou(const QString& prefix, const MultimeNume& folosite);
+
+    // Names the shape when its name is empty or in use, ensures its layer and appends it.
+    FormaPtr adauga(FormaPtr f);
+    void sterge(const QSet<QString>& nume);
+    bool are_formule() const;
+
+    void redenumeste(const QString& vechi, const QString& nou);
+    QStringList folosesc(const QString& nume) const;
+
+    // The plain data. The memoised form takes each shape entry from the
+    // shape's memoised writer, or `forme_date` itself as the shape list.
+    DateDocument to_dict() const;
+    DateDocument to_dict_memo(const std::optional<QList<Intrare>>& forme_date = {});
+    // A new document; shapes of `refolosite` whose memo is the very entry
+    // being read are taken as they are (after `_la_fel` unless `sigure`).
+    // Raises EroareFisier or EroareCheie; nothing else is changed.
+    static Document from_dict(const DateDocument& d,
+                              const std::optional<QList<FormaPtr>>& refolosite = {},
+                              bool sigure = false);
+    static Document from_dict(const Json& d);
+    // A deep copy sharing nothing with this one (a worker's own drawing).
+    Document copie() const;
+
+private:
+    DateDocument scrie(QList<Intrare> forme_date) const;
+};
+
+// Renaming inside one shape: its name, every field text, items 0..3 of every
+// point and every locked distance (a missing distance becomes "0").
+void redenumeste_in_forma(Forma& f, const QString& vechi, const QString& nou);
+void redenumeste_in_forma_mult(Forma& f, const QHash<QString, QString>& harta);
+
+// ---------------------------------------------------------------------------
+// JSON at the file boundary
+
+// The truth rule: false, null, 0, "", [] and {} are false.
+bool adevarat(const Json& v);
+// The text form of a stored value: texts as they are, integers in decimal,
+// other numbers in their shortest round-trip form.
+QString ca_text(const Json& v);
+// Equality of plain data: objects as sets of members, numbers by value.
+bool egal(const Json& a, const Json& b);
+
+// The layout of the drawing file: one blank of indent per level, keys in
+// order, non-ASCII written raw, shortest round-trip floats, `capat` between
+// lines and none at the end. Invalid UTF-8 is written as U+FFFD.
+QByteArray scrie_json(const Json& j, const char* capat = "\n");
+QByteArray scrie_json(const DateDocument& d, const char* capat = "\n");
+// Strict JSON, plus a leading byte-order mark and the NaN / Infinity tokens
+// that the layout writes for non-finite numbers. Raises EroareFisier.
+Json citeste_json(QByteArrayView text);
+
+// The platform's text line end: CR LF on Windows, LF elsewhere.
+const char* capat_linie();
+// The on-disk bytes of a drawing.
+QByteArray text_fisier(const Document& doc);
+// Reads a drawing file into a new document; raises EroareFisier.
+Document citeste_fisier(const QString& cale);
+// Writes the drawing atomically; raises EroareFisier.
+void scrie_fisier(const Document& doc, const QString& cale);
+
+} // namespace model
