@@ -41,9 +41,8 @@ TEST_F(Limbi, RequestedLanguageFirstNonEmptySourceWins) {
         const char* asteptat;
     };
     const Caz cazuri[] = {
-        {"de", "fr", "de"}, {"DE", "fr", "en"}, {"de_DE", "fr", "en"},
-        {"xx", "fr", "en"}, {"", "fr", "fr"},   {nullptr, "it", "it"},
-        {nullptr, "zz", "en"},
+        {"de", "fr", "de"}, {"DE", "fr", "en"},    {"de_DE", "fr", "en"}, {"xx", "fr", "en"},
+        {"", "fr", "fr"},   {nullptr, "it", "it"}, {nullptr, "zz", "en"},
     };
     for (const auto& c : cazuri) {
         if (c.mediu)
@@ -59,8 +58,8 @@ TEST_F(Limbi, RequestedLanguageFirstNonEmptySourceWins) {
 
 TEST_F(Limbi, MissingOrInvalidTableKeepsTheLanguageInEnglish) {
     tabel("fr", "\xEF\xBB\xBF{\"Open\": \"Ouvrir\"}"); // byte-order mark: invalid
-    tabel("it", "{\"Open\": ");                         // not JSON
-    tabel("pl", "{\"Open\": \"\xC3\x28\"}");            // not UTF-8
+    tabel("it", "{\"Open\": ");                        // not JSON
+    tabel("pl", "{\"Open\": \"\xC3\x28\"}");           // not UTF-8
     for (const char* cod : {"de", "fr", "it", "pl"}) {
         EXPECT_EQ(limbi::incarca(QString::fromUtf8(cod)), QString::fromUtf8(cod));
         EXPECT_EQ(limbi::curenta(), QString::fromUtf8(cod));
@@ -115,7 +114,8 @@ TEST_F(Limbi, EnglishReadsNoFileAndFillsValues) {
         {"{a:.1f} mm", {{"a", 0.25}}, "0.2 mm"},
         {"{{x}} {a}", {{"a", "t"}, {"unused", 1}}, "{x} t"},
     };
-    for (const auto& c : cazuri) EXPECT_EQ(tr(c.text, c.valori).toStdString(), c.asteptat);
+    for (const auto& c : cazuri)
+        EXPECT_EQ(tr(c.text, c.valori).toStdString(), c.asteptat);
     EXPECT_EQ(tr("{x} {{"), QStringLiteral("{x} {{"));
 }
 
@@ -135,7 +135,8 @@ TEST_F(Limbi, ChoiceAppliesFromTheNextStart) {
 
 TEST(LimbiTabel, OfferedLanguagesInMenuOrder) {
     QStringList coduri;
-    for (const auto& l : limbi::LIMBI) coduri << l.cod;
+    for (const auto& l : limbi::LIMBI)
+        coduri << l.cod;
     EXPECT_EQ(coduri.join(','), QStringLiteral("ro,en,de,es,pt,it,fr,pl"));
     EXPECT_EQ(limbi::LIMBI[0].nume, QStringLiteral("Română"));
     EXPECT_FALSE(limbi::folder().isEmpty());
