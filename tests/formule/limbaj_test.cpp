@@ -1,5 +1,6 @@
 // The formula language: cleaning, plain numbers, reading and evaluation.
 
+#include "afisare.h"
 #include "baza/numere.h"
 #include "formule/formule.h"
 
@@ -15,10 +16,6 @@
 #include <vector>
 
 using namespace formule;
-
-void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 
