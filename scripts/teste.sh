@@ -6,7 +6,7 @@ bash scripts/instaleaza.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$(nproc)"
 if [ -x build/tools/verifica_traduceri ]; then
-  build/tools/verifica_traduceri
+  build/tools/verifica_traduceri --raport
 fi
 cd build
 ctest --output-on-failure -j"$(nproc)"

@@ -648,12 +648,39 @@ QString citat(const QString& text) {
 std::vector<ApelTr> apeluri_tr(const QByteArray& sursa, const QString& nume) {
     const std::vector<Atom> a = Lexer(sursa, nume).atomi();
     std::vector<ApelTr> rez;
-    // One entry per open brace: whether it opens a namespace limbi.
+    // One entry per open brace: whether a bare `tr` in it is limbi's, because the
+    // brace opens namespace limbi or a using-declaration in it brings limbi's in.
     std::vector<bool> blocuri;
-    int in_limbi = 0;
+    bool fisier = false;
+    const auto al_lui_limbi = [&] {
+        return fisier || std::find(blocuri.begin(), blocuri.end(), true) != blocuri.end();
+    };
+    const auto nume_la = [&](size_t j, const char* n) {
+        return j < a.size() && a[j].fel == Atom::Nume && a[j].text == n;
+    };
     for (size_t i = 0; i < a.size(); ++i) {
         const Atom& t = a[i];
-        if (t.fel == Atom::Nume && t.text == "namespace") {
+        if (nume_la(i, "using")) {
+            size_t j = i + 1;
+            const bool ns = nume_la(j, "namespace");
+            if (ns) ++j;
+            if (e_semn(a, j, "::")) ++j;
+            bool aduce = false;
+            if (ns && nume_la(j, "limbi") && e_semn(a, j + 1, ";"))
+                aduce = true;
+            else if (!ns && nume_la(j, "limbi") && e_semn(a, j + 1, "::") && nume_la(j + 2, "tr") &&
+                     e_semn(a, j + 3, ";"))
+                aduce = true;
+            if (aduce) {
+                if (blocuri.empty())
+                    fisier = true;
+                else
+                    blocuri.back() = true;
+            }
+            if (ns) i = j;
+            continue;
+        }
+        if (nume_la(i, "namespace")) {
             size_t j = i + 1;
             bool limbi_ns = false;
             while (j < a.size() && (a[j].fel == Atom::Nume || e_semn(a, j, "::"))) {
@@ -662,7 +689,6 @@ std::vector<ApelTr> apeluri_tr(const QByteArray& sursa, const QString& nume) {
             }
             if (e_semn(a, j, "{")) {
                 blocuri.push_back(limbi_ns);
-                in_limbi += limbi_ns ? 1 : 0;
                 i = j;
             }
             continue;
@@ -672,10 +698,7 @@ std::vector<ApelTr> apeluri_tr(const QByteArray& sursa, const QString& nume) {
             continue;
         }
         if (e_semn(a, i, "}")) {
-            if (!blocuri.empty()) {
-                in_limbi -= blocuri.back() ? 1 : 0;
-                blocuri.pop_back();
-            }
+            if (!blocuri.empty()) blocuri.pop_back();
             continue;
         }
         if (t.fel != Atom::Nume || t.text != "tr" || !e_semn(a, i + 1, "(")) continue;
@@ -685,7 +708,7 @@ std::vector<ApelTr> apeluri_tr(const QByteArray& sursa, const QString& nume) {
             linie = a[i - 2].linie;
         } else if (i > 0 && (e_semn(a, i - 1, ".") || e_semn(a, i - 1, "->"))) {
             continue;
-        } else if (in_limbi == 0) {
+        } else if (!al_lui_limbi()) {
             continue;
         }
         size_t j = i + 2;

@@ -123,8 +123,9 @@ QSet<QString> acolade(const QString& text);
 // The text quoted for a report line: single quotes, or double quotes when it
 // holds a single quote and no double quote; control characters escaped.
 QString citat(const QString& text);
-// The calls of `limbi::tr` (or of a bare `tr` inside namespace limbi) whose first
-// argument is one string literal, adjacent literals joined and escapes decoded.
+// The calls of `limbi::tr` whose first argument is one string literal, adjacent
+// literals joined and escapes decoded. A bare `tr` counts inside namespace limbi
+// and where `using limbi::tr;` or `using namespace limbi;` is in effect.
 // Throws Eroare on an unterminated literal or comment.
 std::vector<ApelTr> apeluri_tr(const QByteArray& sursa, const QString& nume = QString());
 

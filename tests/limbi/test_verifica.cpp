@@ -83,6 +83,14 @@ void g() { tr("bare inside"); x.tr("member inside"); }
 QString tr(const QString& text) { return text; }
 } // namespace limbi
 namespace alt { void h() { tr("bare after"); } }
+namespace model {
+using limbi::tr;
+auto a = tr("brought in");
+} // namespace model
+void k() {
+    { using namespace limbi; tr("in a block"); }
+    tr("after the block");
+}
 )cpp";
     const auto apeluri = limbi::apeluri_tr(sursa, QStringLiteral("x.cpp"));
     std::vector<std::pair<int, std::string>> gasite;
@@ -96,6 +104,8 @@ namespace alt { void h() { tr("bare after"); } }
         {12, "raw \"quoted\""},
         {24, "aftertricky lines"},
         {29, "bare inside"},
+        {36, "brought in"},
+        {39, "in a block"},
     };
     EXPECT_EQ(gasite, asteptat);
 }
