@@ -4,13 +4,8 @@
 // text passed through `limbi::tr`, which looks it up in the table of the
 // language chosen for this run and fills its named placeholders.
 
-#include <QColor>
 #include <QHash>
-#include <QIcon>
 #include <QList>
-#include <QPixmap>
-#include <QPointF>
-#include <QPolygonF>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -22,7 +17,13 @@
 #include <variant>
 #include <vector>
 
+// The flag painters need the GUI headers only where they are called.
+class QColor;
+class QIcon;
 class QPainter;
+class QPixmap;
+class QPointF;
+class QPolygonF;
 
 namespace limbi {
 

@@ -1,8 +1,10 @@
 #include "limbi/limbi.h"
 
+#include <QColor>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QPolygonF>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
