@@ -44,17 +44,30 @@ template <class R, class... A> class RefFunctie<R(A...)> {
 public:
     template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, RefFunctie> &&
                                                 std::is_invocable_r_v<R, F&, A...>>>
-    RefFunctie(F&& f) noexcept // NOLINT: implicit by design
-        : obiect_(const_cast<void*>(static_cast<const void*>(std::addressof(f)))),
-          apel_([](void* o, A... a) -> R {
-              return (*static_cast<std::remove_reference_t<F>*>(o))(std::forward<A>(a)...);
-          }) {}
+    RefFunctie(F&& f) noexcept { // NOLINT: implicit by design
+        using D = std::decay_t<F>;
+        if constexpr (std::is_pointer_v<D> && std::is_function_v<std::remove_pointer_t<D>>) {
+            tinta_.functie = reinterpret_cast<void (*)()>(static_cast<D>(f));
+            apel_ = [](Tinta t, A... a) -> R {
+                return reinterpret_cast<D>(t.functie)(std::forward<A>(a)...);
+            };
+        } else {
+            tinta_.obiect = const_cast<void*>(static_cast<const void*>(std::addressof(f)));
+            apel_ = [](Tinta t, A... a) -> R {
+                return (*static_cast<std::remove_reference_t<F>*>(t.obiect))(std::forward<A>(a)...);
+            };
+        }
+    }
 
-    R operator()(A... a) const { return apel_(obiect_, std::forward<A>(a)...); }
+    R operator()(A... a) const { return apel_(tinta_, std::forward<A>(a)...); }
 
 private:
-    void* obiect_;
-    R (*apel_)(void*, A...);
+    union Tinta {
+        void* obiect;
+        void (*functie)();
+    };
+    Tinta tinta_{};
+    R (*apel_)(Tinta, A...) = nullptr;
 };
 
 // `nume(n)` gives the value of the name n; `atribut(n, a)` the value of

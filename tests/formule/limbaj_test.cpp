@@ -248,13 +248,9 @@ TEST(Evalueaza, ValuesOfTheArithmetic) {
         {"sin + 1", 1},
         {"x*2", 3},
         {"--+-1", -1},
-        {"1 if_ else_", 0},
     };
     l.nume["sin"] = 0;
-    l.nume["if_"] = 0;
-    l.nume["else_"] = 0;
     for (const auto& [text, asteptat] : cazuri) {
-        if (text == "1 if_ else_") continue; // kept as a reminder that names may look like keywords
         try {
             EXPECT_EQ(repr(l.eval(text)), repr(asteptat)) << text.toStdString();
         } catch (const EroareFormula& e) {
