@@ -67,6 +67,16 @@ std::string repr(double v) {
     return numere::repr(v);
 }
 
+// The message of reading a cleaned text, or "read".
+QString citire(const QString& s) {
+    try {
+        _parseaza(s);
+    } catch (const EroareFormula& e) {
+        return e.mesaj();
+    }
+    return "read";
+}
+
 TEST(Curata, CasesOfTheTypedText) {
     const std::vector<std::pair<QString, QString>> cazuri = {
         {"  =1,5 ", "1.5"},
@@ -487,14 +497,8 @@ TEST(Parseaza, RefusedFormsAreRecognised) {
         "1 + None",
         "a if b else c if d else e",
     };
-    for (const auto& s : refuzate) {
-        try {
-            _parseaza(s);
-            ADD_FAILURE() << "read: " << s.toStdString();
-        } catch (const EroareFormula& e) {
-            EXPECT_EQ(e.mesaj(), "not allowed in a formula: " + s) << s.toStdString();
-        }
-    }
+    for (const auto& s : refuzate)
+        EXPECT_EQ(citire(s), "not allowed in a formula: " + s);
 }
 
 TEST(Parseaza, MalformedTextsAreNotUnderstood) {
@@ -586,14 +590,8 @@ TEST(Parseaza, MalformedTextsAreNotUnderstood) {
         "a %",
         "True False",
     };
-    for (const auto& s : malformate) {
-        try {
-            _parseaza(s);
-            ADD_FAILURE() << "read: " << s.toStdString();
-        } catch (const EroareFormula& e) {
-            EXPECT_EQ(e.mesaj(), "cannot understand: " + s) << s.toStdString();
-        }
-    }
+    for (const auto& s : malformate)
+        EXPECT_EQ(citire(s), "cannot understand: " + s);
 }
 
 TEST(Parseaza, NamesOfAnyScriptAndTheTree) {
