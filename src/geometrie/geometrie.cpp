@@ -1,0 +1,758 @@
+#include "geometrie/geometrie.h"
+
+#include "baza/numere.h"
+#include "baza/texte.h"
+#include "limbi/limbi.h"
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <mutex>
+#include <unordered_map>
+#include <variant>
+
+namespace geometrie {
+
+namespace {
+
+constexpr double PI = std::numbers::pi;
+constexpr double DOI_PI = 2 * std::numbers::pi;
+// Tolerance below which a bulge is straight or a chord has no length.
+constexpr double EPS = 1e-9;
+// Samples of one arc at most: more than a hundred turns at the finest step.
+constexpr double MAX_PUNCTE_ARC = 100000;
+
+double radiani(double grade) {
+    return grade * (PI / 180.0);
+}
+double grade(double rad) {
+    return rad * (180.0 / PI);
+}
+
+} // namespace
+
+const QStringList& RAZE_COLTURI() {
+    static const QStringList t{QStringLiteral("r1"), QStringLiteral("r2"), QStringLiteral("r3"),
+                               QStringLiteral("r4")};
+    return t;
+}
+
+const DictOrdonat<QString, int>& ORIENT() {
+    static const DictOrdonat<QString, int> t{{QStringLiteral("h"), 0},
+                                             {QStringLiteral("v"), 1},
+                                             {QStringLiteral("a"), 2},
+                                             {QStringLiteral("u"), 3}};
+    return t;
+}
+
+MasuraText MASURA_TEXT;
+
+EroareCheie::EroareCheie(const QString& camp)
+    : Eroare(limbi::tr("Missing field: {camp}", {{QStringLiteral("camp"), camp}})), camp_(camp) {}
+
+double camp(const ValoriEvaluate& v, const QString& nume) {
+    const auto it = v.constFind(nume);
+    if (it == v.cend()) throw EroareCheie(nume);
+    return *it;
+}
+
+double camp(const ValoriEvaluate& v, const QString& nume, double implicit) {
+    const auto it = v.constFind(nume);
+    return it == v.cend() ? implicit : *it;
+}
+
+// ---- Bezier segments ----
+
+bool are_bezier(const Varfuri& varfuri) {
+    return std::any_of(varfuri.begin(), varfuri.end(),
+                       [](const Punct3& p) { return e_control(p.b); });
+}
+
+std::vector<Segment> segmente(const Varfuri& varfuri, Inchisa inchisa) {
+    const int n = static_cast<int>(varfuri.size());
+    std::vector<int> ancore;
+    ancore.reserve(varfuri.size());
+    for (int i = 0; i < n; ++i)
+        if (!e_control(varfuri[static_cast<size_t>(i)].b)) ancore.push_back(i);
+    const bool inchis =
+        inchisa ? *inchisa : n > 0 && (e_control(varfuri.front().b) || e_control(varfuri.back().b));
+    std::vector<Segment> r;
+    const size_t na = ancore.size();
+    r.reserve(na);
+    for (size_t a = 0; a < na; ++a) {
+        if (a + 1 == na && !inchis) break;
+        Segment s{ancore[a], {}, ancore[(a + 1) % na]};
+        for (int k = (s.i + 1) % n; k != s.j; k = (k + 1) % n)
+            s.ctrl.push_back(k);
+        r.push_back(std::move(s));
+    }
+    return r;
+}
+
+std::pair<Punct2, Punct2> _controale(const Varfuri& varfuri, const std::vector<int>& ctrl,
+                                     Punct2 p0, Punct2 p3) {
+    const auto punct = [&](int i) -> const Punct3& {
+        if (i < 0 || static_cast<size_t>(i) >= varfuri.size())
+            throw EroareIndex(limbi::tr("Point index out of range"));
+        return varfuri[static_cast<size_t>(i)];
+    };
+    if (ctrl.empty()) throw EroareIndex(limbi::tr("A Bezier segment needs a control point"));
+    if (ctrl.size() == 1) {
+        const Punct3& q = punct(ctrl[0]);
+        return {{(p0.x + 2 * q.x) / 3, (p0.y + 2 * q.y) / 3},
+                {(p3.x + 2 * q.x) / 3, (p3.y + 2 * q.y) / 3}};
+    }
+    const Punct3& a = punct(ctrl.front());
+    const Punct3& b = punct(ctrl.back());
+    return {{a.x, a.y}, {b.x, b.y}};
+}
+
+Punct2 bezier(Punct2 p0, Punct2 c1, Punct2 c2, Punct2 p3, double t) {
+    const double u = 1 - t;
+    const double u3 = std::pow(u, 3), t3 = std::pow(t, 3);
+    return {u3 * p0.x + 3 * u * u * t * c1.x + 3 * u * t * t * c2.x + t3 * p3.x,
+            u3 * p0.y + 3 * u * u * t * c1.y + 3 * u * t * t * c2.y + t3 * p3.y};
+}
+
+// ---- memo store ----
+
+namespace {
+
+// splitmix64 finaliser: cheap and spreads every bit of a word.
+std::uint64_t amesteca(std::uint64_t x) {
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ULL;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebULL;
+    x ^= x >> 31;
+    return x;
+}
+
+// Numerically equal values must be equal keys: -0.0 is 0.0, every NaN one NaN.
+std::uint64_t cuvant(double x) {
+    if (x == 0) return 0;
+    if (std::isnan(x)) return 0x7ff8000000000000ULL;
+    return std::bit_cast<std::uint64_t>(x);
+}
+
+struct HashCheie {
+    size_t operator()(const CheieMemo& c) const noexcept { return c.hash(); }
+};
+
+using ValoareMemo = std::variant<std::shared_ptr<const Varfuri>, std::shared_ptr<const Puncte>,
+                                 std::shared_ptr<const Cutie>>;
+
+struct Memo {
+    std::mutex mutex;
+    std::unordered_map<CheieMemo, ValoareMemo, HashCheie> intrari;
+};
+
+Memo& MEMO() {
+    static Memo m;
+    return m;
+}
+
+std::atomic<bool> memo_pornit{true};
+
+template <typename T>
+std::shared_ptr<const T> memo_t(const CheieMemo& cheie, const std::function<T()>& fa) {
+    if (!memo_pornit.load(std::memory_order_relaxed)) return std::make_shared<const T>(fa());
+    Memo& m = MEMO();
+    {
+        std::lock_guard<std::mutex> l(m.mutex);
+        const auto it = m.intrari.find(cheie);
+        if (it != m.intrari.end()) {
+            if (const auto* p = std::get_if<std::shared_ptr<const T>>(&it->second)) return *p;
+        }
+        if (m.intrari.size() >= MEMO_MAX) m.intrari.clear();
+    }
+    auto valoare = std::make_shared<const T>(fa());
+    {
+        std::lock_guard<std::mutex> l(m.mutex);
+        // Another thread may have filled the store meanwhile.
+        if (m.intrari.size() >= MEMO_MAX) m.intrari.clear();
+        m.intrari.insert_or_assign(cheie, valoare);
+    }
+    return valoare;
+}
+
+} // namespace
+
+CheieMemo::CheieMemo(char eticheta) {
+    date_.push_back(static_cast<std::uint64_t>(static_cast<unsigned char>(eticheta)));
+    hash_ = static_cast<size_t>(amesteca(date_.back()));
+}
+
+CheieMemo& CheieMemo::adauga(double x) {
+    date_.push_back(cuvant(x));
+    hash_ = static_cast<size_t>(amesteca(static_cast<std::uint64_t>(hash_) ^ date_.back()) +
+                                0x9e3779b97f4a7c15ULL);
+    return *this;
+}
+
+CheieMemo& CheieMemo::adauga(const Varfuri& varfuri) {
+    // The length first, so that consecutive lists cannot run into each other.
+    date_.reserve(date_.size() + 1 + 3 * varfuri.size());
+    adauga(static_cast<double>(varfuri.size()));
+    for (const Punct3& p : varfuri)
+        adauga(p.x).adauga(p.y).adauga(p.b);
+    return *this;
+}
+
+CheieMemo& CheieMemo::adauga(Inchisa inchisa) {
+    return adauga(inchisa ? (*inchisa ? 1.0 : 0.0) : 2.0);
+}
+
+std::shared_ptr<const Varfuri> _memo(const CheieMemo& cheie, const std::function<Varfuri()>& fa) {
+    return memo_t<Varfuri>(cheie, fa);
+}
+std::shared_ptr<const Puncte> _memo(const CheieMemo& cheie, const std::function<Puncte()>& fa) {
+    return memo_t<Puncte>(cheie, fa);
+}
+std::shared_ptr<const Cutie> _memo(const CheieMemo& cheie, const std::function<Cutie()>& fa) {
+    return memo_t<Cutie>(cheie, fa);
+}
+
+void seteaza_memo(bool activ) {
+    memo_pornit.store(activ);
+}
+bool memo_activ() {
+    return memo_pornit.load();
+}
+std::size_t marime_memo() {
+    Memo& m = MEMO();
+    std::lock_guard<std::mutex> l(m.mutex);
+    return m.intrari.size();
+}
+void goleste_memo() {
+    Memo& m = MEMO();
+    std::lock_guard<std::mutex> l(m.mutex);
+    m.intrari.clear();
+}
+
+// ---- flattening and arc sampling ----
+
+Varfuri aplatizeaza_bezier(const Varfuri& varfuri, Inchisa inchisa) {
+    if (!are_bezier(varfuri)) return varfuri;
+    const auto v = _memo(CheieMemo('a').adauga(varfuri).adauga(inchisa),
+                         std::function<Varfuri()>([&] { return _aplatizeaza(varfuri, inchisa); }));
+    return *v;
+}
+
+Varfuri _aplatizeaza(const Varfuri& varfuri, Inchisa inchisa) {
+    const bool inchis =
+        inchisa ? *inchisa
+                : !varfuri.empty() && (e_control(varfuri.front().b) || e_control(varfuri.back().b));
+    const auto segs = segmente(varfuri, inchis);
+    Varfuri out;
+    out.reserve(varfuri.size() * 4);
+    for (const Segment& s : segs) {
+        const Punct3& a = varfuri[static_cast<size_t>(s.i)];
+        if (s.ctrl.empty()) {
+            out.push_back(a);
+            continue;
+        }
+        const Punct3& b = varfuri[static_cast<size_t>(s.j)];
+        const Punct2 p0{a.x, a.y}, p3{b.x, b.y};
+        const auto [c1, c2] = _controale(varfuri, s.ctrl, p0, p3);
+        out.push_back({a.x, a.y, 0.0});
+        for (int k = 1; k < PUNCTE_BEZIER; ++k) {
+            const Punct2 q = bezier(p0, c1, c2, p3, static_cast<double>(k) / PUNCTE_BEZIER);
+            out.push_back({q.x, q.y, 0.0});
+        }
+    }
+    if (!inchis && !segs.empty()) out.push_back(varfuri[static_cast<size_t>(segs.back().j)]);
+    return out;
+}
+
+double pas_arc(double r) {
+    r = std::abs(r);
+    if (r <= ABATERE_ARC) return PAS_ARC;
+    return std::min(PAS_ARC, std::max(PAS_ARC_MIN, 2 * std::acos(1 - ABATERE_ARC / r)));
+}
+
+namespace {
+
+// max(2, trunc(sweep / step) + 1), bounded; the quotient is tested before it
+// becomes an integer.
+int numar_pasi(double sweep, double pas) {
+    const double q = std::trunc(std::abs(sweep) / pas) + 1;
+    if (!(q >= 2)) return 2;
+    if (q > MAX_PUNCTE_ARC) return static_cast<int>(MAX_PUNCTE_ARC);
+    return static_cast<int>(q);
+}
+
+} // namespace
+
+Puncte arc_puncte(double cx, double cy, double r, double a1, double a2, std::optional<double> ry) {
+    const double rr = ry ? *ry : r;
+    a1 = radiani(a1);
+    a2 = radiani(a2);
+    if (!std::isfinite(a1) || !std::isfinite(a2)) return {};
+    // Whole turns one at a time as long as that stays exact, then all at once.
+    for (int i = 0; a2 <= a1 && i < 64; ++i)
+        a2 += DOI_PI;
+    if (a2 <= a1) {
+        a2 += (std::floor((a1 - a2) / DOI_PI) + 1) * DOI_PI;
+        // A start so large that a turn no longer changes it has no arc.
+        if (!(a2 > a1) || !std::isfinite(a2)) return {};
+    }
+    const int n = numar_pasi(a2 - a1, pas_arc(std::max(std::abs(r), std::abs(rr))));
+    Puncte out;
+    out.reserve(static_cast<size_t>(n) + 1);
+    for (int k = 0; k <= n; ++k) {
+        const double t = a1 + (a2 - a1) * k / n;
+        out.push_back({cx + r * std::cos(t), cy + rr * std::sin(t)});
+    }
+    return out;
+}
+
+// ---- bulge arcs ----
+
+namespace {
+
+struct CercBulge {
+    double cx, cy, r, teta;
+};
+
+// Centre, signed radius and included angle of a bulge segment, without guards.
+CercBulge cerc_bulge(Punct2 p1, Punct2 p2, double b) {
+    const double c = std::hypot(p2.x - p1.x, p2.y - p1.y);
+    const double teta = 4 * std::atan(b);
+    const double r = c / (2 * std::sin(teta / 2));
+    const double d = r * std::cos(teta / 2);
+    return {(p1.x + p2.x) / 2 - (p2.y - p1.y) / c * d, (p1.y + p2.y) / 2 + (p2.x - p1.x) / c * d, r,
+            teta};
+}
+
+} // namespace
+
+ArcBulge _bulge_arc(Punct2 p1, Punct2 p2, double b) {
+    const double c = std::hypot(p2.x - p1.x, p2.y - p1.y);
+    if (c == 0 || std::sin(2 * std::atan(b)) == 0)
+        throw EroareImpartire(limbi::tr("A straight or zero-length segment has no arc"));
+    const CercBulge k = cerc_bulge(p1, p2, b);
+    double a1 = grade(std::atan2(p1.y - k.cy, p1.x - k.cx));
+    double a2 = grade(std::atan2(p2.y - k.cy, p2.x - k.cx));
+    if (b < 0) std::swap(a1, a2);
+    return {k.cx, k.cy, std::abs(k.r), a1, a2};
+}
+
+Puncte bulge_puncte(Punct2 p1, Punct2 p2, double b) {
+    if (std::abs(b) < EPS) return {p2};
+    if (std::hypot(p2.x - p1.x, p2.y - p1.y) < EPS) return {p2};
+    const CercBulge k = cerc_bulge(p1, p2, b);
+    // A bulge that is not a number has no arc to sample.
+    if (!std::isfinite(k.teta)) return {p2};
+    const double a1 = std::atan2(p1.y - k.cy, p1.x - k.cx);
+    const double raza = std::hypot(p1.x - k.cx, p1.y - k.cy);
+    const int n = numar_pasi(k.teta, pas_arc(raza));
+    Puncte out;
+    out.reserve(static_cast<size_t>(n));
+    for (int i = 1; i <= n; ++i) {
+        const double t = a1 + k.teta * i / n;
+        out.push_back({k.cx + raza * std::cos(t), k.cy + raza * std::sin(t)});
+    }
+    return out;
+}
+
+Puncte _arc_extreme(double cx, double cy, double r, double a1, double a2,
+                    std::optional<double> ry) {
+    const double rr = ry ? *ry : r;
+    const auto pe = [&](double a) {
+        return Punct2{cx + r * std::cos(radiani(a)), cy + rr * std::sin(radiani(a))};
+    };
+    const double start = std::isfinite(a1) ? numere::mod(a1, 360.0) : a1;
+    double sweep = std::isfinite(a2 - start) ? numere::mod(a2 - start, 360.0) : a2 - start;
+    if (sweep == 0) sweep = 360;
+    Puncte out{pe(start), pe(start + sweep)};
+    for (int k = 0; k < 720; k += 90)
+        if (start < k && k < start + sweep) out.push_back(pe(k));
+    return out;
+}
+
+// ---- rectangles ----
+
+Raze raze(const ValoriEvaluate& v) {
+    const double r = std::abs(camp(v, QStringLiteral("r"), 0.0));
+    const auto raza = [&](const QString& k) {
+        const auto it = v.constFind(k);
+        return it == v.cend() ? r : std::abs(*it);
+    };
+    return {raza(QStringLiteral("rx")), raza(QStringLiteral("ry"))};
+}
+
+namespace {
+
+double limiteaza(double r, double w, double h) {
+    return std::max(0.0, std::min({r, w / 2, h / 2}));
+}
+
+} // namespace
+
+Dreptunghi dreptunghi_norm(const ValoriEvaluate& v) {
+    double x = camp(v, QStringLiteral("x")), y = camp(v, QStringLiteral("y"));
+    double w = camp(v, QStringLiteral("w")), h = camp(v, QStringLiteral("h"));
+    if (w < 0) {
+        x += w;
+        w = -w;
+    }
+    if (h < 0) {
+        y += h;
+        h = -h;
+    }
+    return {x, y, w, h, limiteaza(camp(v, QStringLiteral("r"), 0.0), w, h)};
+}
+
+std::array<std::pair<QString, double>, 4> raze_dreptunghi(const ValoriEvaluate& v) {
+    const Dreptunghi d = dreptunghi_norm(v);
+    std::array<std::pair<QString, double>, 4> out;
+    for (size_t i = 0; i < 4; ++i) {
+        const QString& propriu = RAZE_COLTURI()[static_cast<qsizetype>(i)];
+        const QString nume = v.contains(propriu) ? propriu : QStringLiteral("r");
+        out[i] = {nume, limiteaza(camp(v, nume, 0.0), d.w, d.h)};
+    }
+    return out;
+}
+
+Varfuri dreptunghi_varfuri(const ValoriEvaluate& v) {
+    const Dreptunghi d = dreptunghi_norm(v);
+    const auto rz = raze_dreptunghi(v);
+    const Punct2 colt[4] = {{d.x, d.y}, {d.x + d.w, d.y}, {d.x + d.w, d.y + d.h}, {d.x, d.y + d.h}};
+    const double sfert = std::tan(radiani(90.0) / 4);
+    Varfuri out;
+    out.reserve(8);
+    for (size_t i = 0; i < 4; ++i) {
+        const double r = rz[i].second;
+        const Punct2 c = colt[i];
+        if (r <= EPS) {
+            out.push_back({c.x, c.y, 0.0});
+            continue;
+        }
+        const Punct2 p = colt[(i + 3) % 4], u = colt[(i + 1) % 4];
+        const double li = std::hypot(c.x - p.x, c.y - p.y), lo = std::hypot(u.x - c.x, u.y - c.y);
+        const Punct2 din{(c.x - p.x) / li, (c.y - p.y) / li};
+        const Punct2 dout{(u.x - c.x) / lo, (u.y - c.y) / lo};
+        out.push_back({c.x - r * din.x, c.y - r * din.y, sfert});
+        out.push_back({c.x + r * dout.x, c.y + r * dout.y, 0.0});
+    }
+    if (rz[0].second > EPS) std::rotate(out.begin(), out.begin() + 1, out.end());
+    return out;
+}
+
+// ---- polylines ----
+
+Varfuri polilinie_varfuri(const ValoriEvaluate& v, const Varfuri& puncte, bool brut) {
+    const double ox = camp(v, QStringLiteral("x")), oy = camp(v, QStringLiteral("y"));
+    Varfuri out;
+    out.reserve(puncte.size());
+    for (const Punct3& p : puncte)
+        out.push_back({ox + p.x, oy + p.y, p.b});
+    if (brut) return out;
+    return aplatizeaza_bezier(out);
+}
+
+Puncte din_varfuri(const Varfuri& varfuri, bool inchisa) {
+    if (varfuri.empty()) return {};
+    const auto v = _memo(CheieMemo('d').adauga(varfuri).adauga(Inchisa(inchisa)),
+                         std::function<Puncte()>([&] { return _din_varfuri(varfuri, inchisa); }));
+    return *v;
+}
+
+Puncte _din_varfuri(const Varfuri& varfuri, bool inchisa) {
+    const Varfuri vf = aplatizeaza_bezier(varfuri, inchisa);
+    Puncte out;
+    if (vf.empty()) return out;
+    const size_t n = vf.size();
+    out.reserve(n + 1);
+    out.push_back({vf[0].x, vf[0].y});
+    const size_t capat = inchisa ? n : n - 1;
+    for (size_t i = 0; i < capat; ++i) {
+        const Punct3& a = vf[i];
+        const Punct3& b = vf[(i + 1) % n];
+        if (std::abs(a.b) < EPS) {
+            out.push_back({b.x, b.y});
+            continue;
+        }
+        const Puncte arc = bulge_puncte({a.x, a.y}, {b.x, b.y}, a.b);
+        out.insert(out.end(), arc.begin(), arc.end());
+    }
+    return out;
+}
+
+// ---- outlines ----
+
+namespace {
+
+const QString& cheie_text_zero() {
+    static const QString t = QStringLiteral("0");
+    return t;
+}
+
+Puncte ca_puncte(const Colturi& c) {
+    return Puncte(c.begin(), c.end());
+}
+
+} // namespace
+
+std::vector<Contur> contururi(const QString& tip, const ValoriEvaluate& v, const Varfuri& puncte,
+                              bool inchisa, const QString& text, const Inele& inele,
+                              const QString& font) {
+    std::vector<Contur> out;
+    if (tip == u"dreptunghi") {
+        out.push_back({din_varfuri(dreptunghi_varfuri(v), true), true});
+    } else if (tip == u"cerc") {
+        const Raze r = raze(v);
+        Puncte p = arc_puncte(camp(v, QStringLiteral("cx")), camp(v, QStringLiteral("cy")), r.rx, 0,
+                              360, r.ry);
+        if (!p.empty()) p.pop_back();
+        out.push_back({std::move(p), true});
+    } else if (tip == u"arc") {
+        const double cx = camp(v, QStringLiteral("cx")), cy = camp(v, QStringLiteral("cy"));
+        const double a1 = camp(v, QStringLiteral("a1")), a2 = camp(v, QStringLiteral("a2"));
+        const Raze r = raze(v);
+        out.push_back({arc_puncte(cx, cy, r.rx, a1, a2, r.ry), false});
+    } else if (tip == u"linie") {
+        out.push_back({{{camp(v, QStringLiteral("x1")), camp(v, QStringLiteral("y1"))},
+                        {camp(v, QStringLiteral("x2")), camp(v, QStringLiteral("y2"))}},
+                       false});
+    } else if (tip == u"polilinie") {
+        out.reserve(1 + inele.size());
+        out.push_back({din_varfuri(polilinie_varfuri(v, puncte), inchisa), inchisa});
+        for (const Varfuri& inel : inele)
+            out.push_back({din_varfuri(polilinie_varfuri(v, inel), true), true});
+    } else if (tip == u"text") {
+        out.push_back({ca_puncte(text_cutie(v, text, font)), true});
+    } else if (tip == u"cota") {
+        const CotaGeometrie g = cota_geometrie(v);
+        out.push_back({{g.p1, g.q1}, false});
+        out.push_back({{g.p2, g.q2}, false});
+        out.push_back({g.arc.empty() ? Puncte{g.q1, g.q2} : g.arc, false});
+        out.push_back(
+            {ca_puncte(cota_text_cutie(v, text.isEmpty() ? cheie_text_zero() : text)), true});
+    }
+    return out;
+}
+
+// ---- boxes ----
+
+namespace {
+
+Cutie cutie_puncte(const Puncte& p) {
+    Cutie c{p[0].x, p[0].y, p[0].x, p[0].y};
+    for (const Punct2& q : p) {
+        c[0] = std::min(c[0], q.x);
+        c[1] = std::min(c[1], q.y);
+        c[2] = std::max(c[2], q.x);
+        c[3] = std::max(c[3], q.y);
+    }
+    return c;
+}
+
+} // namespace
+
+Cutie cutie(const QString& tip, const ValoriEvaluate& v, const Varfuri& puncte, bool inchisa,
+            const QString& text, const Inele& inele, const QString& font) {
+    if (tip == u"dreptunghi") {
+        const Dreptunghi d = dreptunghi_norm(v);
+        return {d.x, d.y, d.x + d.w, d.y + d.h};
+    }
+    if (tip == u"cerc") {
+        const double cx = camp(v, QStringLiteral("cx")), cy = camp(v, QStringLiteral("cy"));
+        const Raze r = raze(v);
+        return {cx - r.rx, cy - r.ry, cx + r.rx, cy + r.ry};
+    }
+    if (tip == u"arc") {
+        const double cx = camp(v, QStringLiteral("cx")), cy = camp(v, QStringLiteral("cy"));
+        const double a1 = camp(v, QStringLiteral("a1")), a2 = camp(v, QStringLiteral("a2"));
+        const Raze r = raze(v);
+        return cutie_puncte(_arc_extreme(cx, cy, r.rx, a1, a2, r.ry));
+    }
+    if (tip == u"polilinie") {
+        const double x = camp(v, QStringLiteral("x")), y = camp(v, QStringLiteral("y"));
+        CheieMemo cheie('c');
+        cheie.adauga(puncte).adauga(Inchisa(inchisa)).adauga(static_cast<double>(inele.size()));
+        for (const Varfuri& inel : inele)
+            cheie.adauga(inel);
+        const auto c = _memo(cheie, std::function<Cutie()>([&] {
+                                 const ValoriEvaluate origine{{QStringLiteral("x"), 0.0},
+                                                              {QStringLiteral("y"), 0.0}};
+                                 return _cutie_polilinie(origine, puncte, inchisa, inele);
+                             }));
+        return {(*c)[0] + x, (*c)[1] + y, (*c)[2] + x, (*c)[3] + y};
+    }
+    Puncte toate;
+    for (const Contur& k : contururi(tip, v, puncte, inchisa, text, {}, font))
+        toate.insert(toate.end(), k.puncte.begin(), k.puncte.end());
+    if (toate.empty()) return {0.0, 0.0, 0.0, 0.0};
+    return cutie_puncte(toate);
+}
+
+Cutie _cutie_polilinie(const ValoriEvaluate& v, const Varfuri& puncte, bool inchisa,
+                       const Inele& inele) {
+    Puncte colectate;
+    const auto inel = [&](const Varfuri& p, bool inchis) {
+        const Varfuri vf = polilinie_varfuri(v, p);
+        const size_t n = vf.size();
+        for (const Punct3& q : vf)
+            colectate.push_back({q.x, q.y});
+        const size_t capat = inchis ? n : (n > 0 ? n - 1 : 0);
+        for (size_t i = 0; i < capat; ++i) {
+            const Punct3& a = vf[i];
+            const Punct3& b = vf[(i + 1) % n];
+            if (!(std::abs(a.b) > EPS && std::hypot(b.x - a.x, b.y - a.y) > EPS)) continue;
+            const ArcBulge k = _bulge_arc({a.x, a.y}, {b.x, b.y}, a.b);
+            const Puncte e = _arc_extreme(k.cx, k.cy, k.r, k.a1, k.a2);
+            colectate.insert(colectate.end(), e.begin(), e.end());
+        }
+    };
+    inel(puncte, inchisa);
+    for (const Varfuri& i : inele)
+        inel(i, true);
+    if (colectate.empty())
+        colectate.push_back({camp(v, QStringLiteral("x")), camp(v, QStringLiteral("y"))});
+    return cutie_puncte(colectate);
+}
+
+// ---- texts ----
+
+double lat_text(const ValoriEvaluate& v) {
+    return std::max(camp(v, QStringLiteral("kx"), 100.0), 1.0) / 100.0;
+}
+
+namespace {
+
+CutieText estimare_text(const QString& text) {
+    return {0.0, 0.0, 0.6 * static_cast<double>(std::max<qsizetype>(1, texte::lungime(text))), 1.0};
+}
+
+} // namespace
+
+Colturi text_cutie(const ValoriEvaluate& v, const QString& text, const QString& font) {
+    const double x = camp(v, QStringLiteral("x")), y = camp(v, QStringLiteral("y"));
+    const double h = camp(v, QStringLiteral("h"));
+    auto [st, jos, dr, sus] = MASURA_TEXT ? MASURA_TEXT(text, font) : estimare_text(text);
+    const double f = lat_text(v);
+    st *= f;
+    dr *= f;
+    const double a = radiani(camp(v, QStringLiteral("a"), 0.0));
+    const double ca = std::cos(a), sa = std::sin(a);
+    const auto pune = [&](double p, double q) {
+        return Punct2{x + p * ca - q * sa, y + p * sa + q * ca};
+    };
+    return {pune(st * h, jos * h), pune(dr * h, jos * h), pune(dr * h, sus * h),
+            pune(st * h, sus * h)};
+}
+
+// ---- dimensions ----
+
+namespace {
+
+// Folds a label angle into (-90, 90.0001] so that labels never read upside down.
+double pliaza(double ung) {
+    if (ung > 90.0001) return ung - 180;
+    if (ung <= -90) return ung + 180;
+    return ung;
+}
+
+} // namespace
+
+CotaGeometrie cota_geometrie(const ValoriEvaluate& v) {
+    const double x1 = camp(v, QStringLiteral("x1")), y1 = camp(v, QStringLiteral("y1"));
+    const double x2 = camp(v, QStringLiteral("x2")), y2 = camp(v, QStringLiteral("y2"));
+    const double d = camp(v, QStringLiteral("d"));
+    // Compared as a number: a code that is not finite has no integer part and
+    // counts as aligned.
+    const double o = std::trunc(camp(v, QStringLiteral("o"), 0.0));
+    if (o == 3) return cota_unghi(v);
+    CotaGeometrie g;
+    g.p1 = {x1, y1};
+    g.p2 = {x2, y2};
+    if (o == 0) {
+        const double yl = (d >= 0 ? std::max(y1, y2) : std::min(y1, y2)) + d;
+        g.q1 = {x1, yl};
+        g.q2 = {x2, yl};
+        g.val = std::abs(x2 - x1);
+        g.ung = 0.0;
+        g.n = d >= 0 ? Punct2{0.0, 1.0} : Punct2{0.0, -1.0};
+        return g;
+    }
+    if (o == 1) {
+        const double xl = (d >= 0 ? std::max(x1, x2) : std::min(x1, x2)) + d;
+        g.q1 = {xl, y1};
+        g.q2 = {xl, y2};
+        g.val = std::abs(y2 - y1);
+        g.ung = 90.0;
+        g.n = d >= 0 ? Punct2{1.0, 0.0} : Punct2{-1.0, 0.0};
+        return g;
+    }
+    const double lung = std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
+    const double l = lung == 0 ? 1e-9 : lung;
+    const Punct2 u{(x2 - x1) / l, (y2 - y1) / l};
+    const Punct2 m{-u.y, u.x};
+    g.q1 = {x1 + m.x * d, y1 + m.y * d};
+    g.q2 = {x2 + m.x * d, y2 + m.y * d};
+    g.val = lung;
+    g.ung = pliaza(grade(std::atan2(u.y, u.x)));
+    g.n = d >= 0 ? m : Punct2{-m.x, -m.y};
+    return g;
+}
+
+CotaGeometrie cota_unghi(const ValoriEvaluate& v) {
+    const Punct2 V{camp(v, QStringLiteral("x1")), camp(v, QStringLiteral("y1"))};
+    Punct2 p1{camp(v, QStringLiteral("x2")), camp(v, QStringLiteral("y2"))};
+    Punct2 p2{camp(v, QStringLiteral("x3")), camp(v, QStringLiteral("y3"))};
+    const double d = camp(v, QStringLiteral("d"));
+    if (d < 0) std::swap(p1, p2);
+    const double r = std::max(std::abs(d), 1e-9);
+    const double a1 = std::atan2(p1.y - V.y, p1.x - V.x);
+    const double a2 = std::atan2(p2.y - V.y, p2.x - V.x);
+    const double sweep = numere::mod(a2 - a1, DOI_PI);
+    CotaGeometrie g;
+    g.p1 = p1;
+    g.p2 = p2;
+    g.arc = arc_puncte(V.x, V.y, r, grade(a1), grade(a1 + sweep));
+    if (!g.arc.empty()) {
+        g.q1 = g.arc.front();
+        g.q2 = g.arc.back();
+    }
+    const double am = a1 + sweep / 2;
+    g.mid = Punct2{V.x + r * std::cos(am), V.y + r * std::sin(am)};
+    g.ung = pliaza(numere::mod(grade(am) - 90 + 180, 360.0) - 180);
+    g.val = grade(sweep);
+    g.n = {std::cos(am), std::sin(am)};
+    g.varf = V;
+    g.t1 = Punct2{-std::sin(a1), std::cos(a1)};
+    g.t2 = Punct2{std::sin(a1 + sweep), -std::cos(a1 + sweep)};
+    return g;
+}
+
+double unghi_cota(double x1, double y1, double x2, double y2, double x3, double y3, double cx,
+                  double cy) {
+    const double a2 = std::atan2(y2 - y1, x2 - x1);
+    const double a3 = std::atan2(y3 - y1, x3 - x1);
+    const double am = std::atan2(cy - y1, cx - x1);
+    const double sweep = numere::mod(a3 - a2, DOI_PI);
+    const double r = std::hypot(cx - x1, cy - y1);
+    return numere::mod(am - a2, DOI_PI) <= sweep ? r : -r;
+}
+
+Colturi cota_text_cutie(const ValoriEvaluate& v, const QString& text) {
+    const CotaGeometrie g = cota_geometrie(v);
+    const double ht = std::max(camp(v, QStringLiteral("ht"), 10.0), 0.001);
+    const double w = 0.6 * ht * static_cast<double>(std::max<qsizetype>(1, texte::lungime(text)));
+    const Punct2 M = g.mid ? *g.mid : Punct2{(g.q1.x + g.q2.x) / 2, (g.q1.y + g.q2.y) / 2};
+    const double u = radiani(g.ung);
+    const Punct2 e{std::cos(u), std::sin(u)};
+    const Punct2 s{-std::sin(u), std::cos(u)};
+    const double k = s.x * g.n.x + s.y * g.n.y >= 0 ? 0.35 * ht : -1.35 * ht;
+    const Punct2 B{M.x + k * s.x, M.y + k * s.y};
+    const auto pune = [&](double p, double q) {
+        return Punct2{B.x + p * e.x + q * s.x, B.y + p * e.y + q * s.y};
+    };
+    return {pune(-w / 2, 0), pune(w / 2, 0), pune(w / 2, ht), pune(-w / 2, ht)};
+}
+
+} // namespace geometrie
