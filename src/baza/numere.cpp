@@ -12,6 +12,23 @@ namespace numere {
 
 namespace {
 
+// Locale-free reads: the C library's strtod/atoi follow LC_NUMERIC, which Qt
+// sets from the environment.
+double citeste_double(const std::string& s) {
+    double v = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    // Only magnitudes beyond the range reach here (digits of a rounded value).
+    if (r.ec == std::errc::result_out_of_range) return std::numeric_limits<double>::infinity();
+    return v;
+}
+
+int citeste_int(const char* p) {
+    int v = 0;
+    if (*p == '+') ++p;
+    std::from_chars(p, p + std::char_traits<char>::length(p), v);
+    return v;
+}
+
 // Shortest round-trip digits of |x| (finite, non-zero) and the decimal
 // exponent of the first digit: x = 0.d1d2d3... * 10^(exp+1).
 struct Cifre {
@@ -26,7 +43,7 @@ Cifre cifre_scurte(double x) {
     Cifre c;
     auto e = s.find('e');
     std::string mant = s.substr(0, e);
-    c.exp = std::atoi(s.c_str() + e + 1);
+    c.exp = citeste_int(s.c_str() + e + 1);
     for (char ch : mant)
         if (ch != '.') c.cifre.push_back(ch);
     while (c.cifre.size() > 1 && c.cifre.back() == '0') c.cifre.pop_back();
@@ -146,7 +163,7 @@ double rotunjeste(double x, int n) {
         // Beyond the last fractional digit a double can hold, nothing changes.
         if (n > 1100) return x;
         std::string s = fix(x, n);
-        return std::strtod(s.c_str(), nullptr);
+        return citeste_double(s);
     }
     // Negative n: round the exact integer part at 10^k, the fraction only
     // breaking exact ties.
@@ -181,7 +198,7 @@ double rotunjeste(double x, int n) {
             ++q[static_cast<size_t>(i)];
     }
     std::string s = q + "e" + std::to_string(k);
-    double v = std::strtod(s.c_str(), nullptr);
+    double v = citeste_double(s);
     return negativ ? -v : v;
 }
 
@@ -333,7 +350,7 @@ std::string stiintific(double a, int p, bool mare) {
 // Decimal exponent of |a| after rounding it to p significant digits.
 int exponent_rotunjit(double a, int p) {
     std::string s = stiintific(a, p - 1, false);
-    return std::atoi(s.c_str() + s.find('e') + 1);
+    return citeste_int(s.c_str() + s.find('e') + 1);
 }
 
 std::string general(double a, int p, bool alternativ, bool mare, bool fara_tip) {
