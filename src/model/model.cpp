@@ -166,11 +166,6 @@ const QStringList& CULORI_LAYER() {
     return t;
 }
 
-const QStringList& RAZE_COLTURI() {
-    static const QStringList t{"r1", "r2", "r3", "r4"};
-    return t;
-}
-
 const QStringList& RAZE_ELIPSA() {
     static const QStringList t{"rx", "ry"};
     return t;
@@ -580,6 +575,14 @@ bool operator==(const DateForma& a, const DateForma& b) {
 // ---------------------------------------------------------------------------
 // Forma
 
+namespace {
+// A dimension keeps the decimals of its label in `text`: written too when
+// set, or a saved dimension would lose them.
+bool scrie_text(const DateForma& f) {
+    return f.tip == QLatin1String("text") || (f.tip == QLatin1String("cota") && !f.text.isEmpty());
+}
+} // namespace
+
 struct Forma::Stare {
     Intrare intrare;
     DateForma date;
@@ -637,7 +640,7 @@ Json Forma::to_dict() const {
         d["puncte"] = puncte_json(puncte);
         d["inchisa"] = inchisa;
     }
-    if (tip == QLatin1String("text")) d["text"] = u8(text);
+    if (scrie_text(*this)) d["text"] = u8(text);
     if (!cote.empty()) {
         Json o = Json::object();
         for (const auto& [k, v] : cote)
@@ -691,6 +694,10 @@ bool Forma::_la_fel(const Json& d) const {
         if (p == d.end() || !puncte_egale(*p, puncte)) return false;
     }
     if (tip == QLatin1String("text") && !txt("text", text)) return false;
+    if (tip == QLatin1String("cota")) {
+        const Json* t = membru(d, "text");
+        if (t ? text.isEmpty() || !text_egal(*t, text) : !text.isEmpty()) return false;
+    }
     if (!cote_egale(membru(d, "cote"), cote)) return false;
     const Json* f = membru(d, "fixe");
     if (f ? !lista_egala(*f, fixe) : !fixe.isEmpty()) return false;

@@ -8,6 +8,7 @@
 #include "baza/dict.h"
 #include "baza/eroare.h"
 #include "baza/tipuri.h"
+#include "geometrie/geometrie.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -86,7 +87,7 @@ struct CampuriAxa {
 const DictOrdonat<QString, DictOrdonat<QString, CampuriAxa>>& CAMPURI_AXA();
 
 const QStringList& CULORI_LAYER();
-const QStringList& RAZE_COLTURI(); // "r1".."r4": bottom-left, bottom-right, top-right, top-left
+using geometrie::RAZE_COLTURI;     // "r1".."r4": bottom-left, bottom-right, top-right, top-left
 const QStringList& RAZE_ELIPSA();  // "rx", "ry"
 const Campuri& CAMPURI_IMPLICIT(); // "kx" -> "100"
 const QStringList& MULTIPLICARE(); // "nx", "ny", "px", "py"

@@ -1,0 +1,138 @@
+#include "model/poze.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace model;
+
+namespace {
+QByteArray png_mic(QRgb culoare) {
+    QImage img(2, 1, QImage::Format_ARGB32);
+    img.fill(culoare);
+    return poze::png(img);
+}
+
+ValoriEvaluate dreptunghi(double x, double y, double w, double h) {
+    return {{"x", x}, {"y", y}, {"w", w}, {"h", h}, {"r", 0}};
+}
+
+QPointF pe(const QTransform& t, double u, double v) {
+    return t.map(QPointF(u, v));
+}
+} // namespace
+
+TEST(Poze, PuneDupaContinut) {
+    Document d;
+    QByteArray a = png_mic(qRgb(255, 0, 0));
+    ASSERT_FALSE(a.isEmpty());
+    QString k = poze::pune(d, a);
+    EXPECT_TRUE(QRegularExpression("^[0-9a-f]{16}$").match(k).hasMatch());
+    EXPECT_EQ(k, poze::cheie(a));
+    EXPECT_EQ(d.poze.valoare(k), a.toBase64());
+    d.poze.seteaza(k, "pastrat");
+    EXPECT_EQ(poze::pune(d, a), k);
+    EXPECT_EQ(d.poze.size(), 1);
+    EXPECT_EQ(d.poze.valoare(k), "pastrat");
+    EXPECT_EQ(poze::cheie(""), "da39a3ee5e6b4b0d");
+    EXPECT_TRUE(poze::png(QImage()).isEmpty());
+}
+
+TEST(Poze, DecodareaOSinguraData) {
+    Document d;
+    QString k = poze::pune(d, png_mic(qRgb(0, 255, 0)));
+    EXPECT_FALSE(poze::qimage(d, "lipsa00000000000"));
+    auto img = poze::qimage(d, k);
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->size(), QSize(2, 1));
+    EXPECT_EQ(img->pixel(0, 0), qRgb(0, 255, 0));
+    // Cached by key: another document without the picture still gets it.
+    EXPECT_TRUE(poze::qimage(Document(), k));
+
+    Document rau;
+    rau.poze.seteaza("0000000000000001", QByteArray("nu e o poza").toBase64());
+    rau.poze.seteaza("0000000000000002", "%%% nu e base64");
+    EXPECT_FALSE(poze::qimage(rau, "0000000000000001"));
+    EXPECT_FALSE(poze::qimage(rau, "0000000000000001"));
+    EXPECT_FALSE(poze::qimage(rau, "0000000000000002"));
+    // Nothing was cached for a failure: the bytes can still become a picture.
+    rau.poze.seteaza("0000000000000001", png_mic(qRgb(1, 2, 3)).toBase64());
+    EXPECT_TRUE(poze::qimage(rau, "0000000000000001"));
+}
+
+TEST(Poze, CacheDinMaiMulteFire) {
+    Document d;
+    QList<QString> chei;
+    for (int i = 0; i < 16; ++i)
+        chei.append(poze::pune(d, png_mic(qRgb(i, 0, 0))));
+    std::vector<std::thread> fire;
+    std::atomic<int> bune{0};
+    for (int t = 0; t < 4; ++t)
+        fire.emplace_back([&] {
+            for (const QString& k : chei)
+                if (auto img = poze::qimage(d, k); img && !img->isNull()) ++bune;
+        });
+    for (auto& f : fire)
+        f.join();
+    EXPECT_EQ(bune, 64);
+}
+
+TEST(Poze, Matrice) {
+    Forma f("D1", "dreptunghi");
+    f.imagine = "k";
+    auto v = dreptunghi(10, 20, 4, 2);
+    const double L = 10, R = 14, B = 20, T = 22;
+    struct Caz {
+        int rot;
+        bool ogl;
+        QPointF colt; // where the picture's top-left corner lands
+        QPointF u1;   // where (1, 0) lands
+    };
+    const Caz cazuri[] = {
+        {0, false, {L, T}, {R, T}},  {0, true, {R, T}, {L, T}},  {1, false, {L, B}, {L, T}},
+        {1, true, {L, T}, {L, B}},   {2, false, {R, B}, {L, B}}, {2, true, {L, B}, {R, B}},
+        {3, false, {R, T}, {R, B}},  {3, true, {R, B}, {R, T}},  {5, false, {L, B}, {L, T}},
+        {-1, false, {R, T}, {R, B}},
+    };
+    for (const Caz& c : cazuri) {
+        f.img_rot = c.rot;
+        f.img_ogl = c.ogl;
+        QTransform t = poze::matrice(f, v);
+        EXPECT_EQ(pe(t, 0, 0), c.colt) << c.rot << c.ogl;
+        EXPECT_EQ(pe(t, 1, 0), c.u1) << c.rot << c.ogl;
+        EXPECT_EQ(pe(t, 0.5, 0.5), QPointF(12, 21)) << c.rot << c.ogl;
+    }
+    f.img_rot = 0;
+    f.img_ogl = false;
+    QTransform t = poze::matrice(f, v);
+    EXPECT_EQ(pe(t, 1, 1), QPointF(14, 20));
+    f.img_rot = 1;
+    t = poze::matrice(f, v);
+    EXPECT_EQ(pe(t, 0, 1), QPointF(14, 20));
+    EXPECT_EQ(poze::matrice(f, v, 5, -1).map(QPointF(0, 0)), QPointF(15, 19));
+    EXPECT_EQ(poze::matrice(f, dreptunghi(14, 20, -4, 2)), poze::matrice(f, v));
+}
+
+TEST(Poze, Orienteaza) {
+    struct Caz {
+        int rot;
+        bool ogl;
+        bool oglindita;
+        int sfert;
+        int rot_dupa;
+        bool ogl_dupa;
+    };
+    const Caz cazuri[] = {
+        {2, false, false, 3, 1, false}, {1, false, true, 0, 3, true},
+        {3, true, true, 0, 1, false},   {0, false, true, 1, 1, true},
+        {7, false, false, 0, 3, false}, {-5, true, false, 1, 0, true},
+    };
+    for (const Caz& c : cazuri) {
+        Forma f("D1", "dreptunghi");
+        f.img_rot = c.rot;
+        f.img_ogl = c.ogl;
+        poze::orienteaza(f, c.oglindita, c.sfert);
+        EXPECT_EQ(f.img_rot, c.rot_dupa) << c.rot << c.oglindita << c.sfert;
+        EXPECT_EQ(f.img_ogl, c.ogl_dupa) << c.rot << c.oglindita << c.sfert;
+    }
+}
