@@ -755,4 +755,435 @@ Colturi cota_text_cutie(const ValoriEvaluate& v, const QString& text) {
     return {pune(-w / 2, 0), pune(w / 2, 0), pune(w / 2, ht), pune(-w / 2, ht)};
 }
 
+// ---- snap points, intersections, polygon helpers ----
+
+namespace {
+
+double lungime_(double dx, double dy) {
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+} // namespace
+
+Punct2 ancora(const Cutie& cut, double fx, double fy) {
+    return {cut[0] + (cut[2] - cut[0]) * fx, cut[1] + (cut[3] - cut[1]) * fy};
+}
+
+Proiectie proiectie(double px, double py, Punct2 a, Punct2 b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double l2 = dx * dx + dy * dy;
+    const double t = l2 < 1e-12 ? 0.0 : ((px - a.x) * dx + (py - a.y) * dy) / l2;
+    return {a.x + t * dx, a.y + t * dy, t};
+}
+
+double dist_segment(double px, double py, Punct2 a, Punct2 b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double l2 = dx * dx + dy * dy;
+    const double t =
+        l2 < 1e-12 ? 0.0 : std::max(0.0, std::min(1.0, ((px - a.x) * dx + (py - a.y) * dy) / l2));
+    const double qx = a.x + t * dx, qy = a.y + t * dy;
+    return lungime_(px - qx, py - qy);
+}
+
+std::optional<Punct2> intersectie(Punct2 a, Punct2 b, Punct2 c, Punct2 d) {
+    const double x1 = a.x, y1 = a.y, x2 = b.x, y2 = b.y;
+    const double x3 = c.x, y3 = c.y, x4 = d.x, y4 = d.y;
+    const double den = (x1 - x2) * (y3 - y4) - (y1 - y2) * (x3 - x4);
+    if (std::abs(den) < 1e-12) return std::nullopt;
+    const double t = ((x1 - x3) * (y3 - y4) - (y1 - y3) * (x3 - x4)) / den;
+    const double u = -((x1 - x2) * (y1 - y3) - (y1 - y2) * (x1 - x3)) / den;
+    if (!(-1e-9 <= t && t <= 1.000000001 && -1e-9 <= u && u <= 1.000000001)) return std::nullopt;
+    return Punct2{x1 + t * (x2 - x1), y1 + t * (y2 - y1)};
+}
+
+std::vector<Punct2> tangente(double px, double py, double cx, double cy, double r) {
+    const double d = lungime_(px - cx, py - cy);
+    if (d <= r + 1e-9) return {};
+    const double a = std::atan2(py - cy, px - cx);
+    const double b = std::acos(r / d);
+    return {{cx + r * std::cos(a + b), cy + r * std::sin(a + b)},
+            {cx + r * std::cos(a - b), cy + r * std::sin(a - b)}};
+}
+
+std::vector<Cerc> cercuri_forma(const QString& tip, const ValoriEvaluate& v, const Varfuri& puncte,
+                                bool inchisa) {
+    if (tip == u"cerc" || tip == u"arc") {
+        const auto [rx, ry] = raze(v);
+        // An ellipse has no circle; an arc gives its whole circle.
+        if (std::abs(rx - ry) >= 1e-9) return {};
+        return {Cerc{camp(v, QStringLiteral("cx")), camp(v, QStringLiteral("cy")), rx}};
+    }
+    Varfuri vf;
+    bool inchis = inchisa;
+    if (tip == u"dreptunghi") {
+        vf = dreptunghi_varfuri(v);
+        inchis = true;
+    } else if (tip == u"polilinie") {
+        vf = polilinie_varfuri(v, puncte);
+    } else {
+        return {};
+    }
+    std::vector<Cerc> r;
+    const size_t n = vf.size();
+    const size_t capat = inchis ? n : (n > 0 ? n - 1 : 0);
+    for (size_t i = 0; i < capat; ++i) {
+        const Punct3& a = vf[i];
+        const Punct3& b = vf[(i + 1) % n];
+        if (std::abs(a.b) > 1e-9 && lungime_(b.x - a.x, b.y - a.y) > 1e-9) {
+            const auto [cx, cy, raza, u1, u2] = _bulge_arc({a.x, a.y}, {b.x, b.y}, a.b);
+            (void)u1;
+            (void)u2;
+            r.push_back({cx, cy, raza});
+        }
+    }
+    return r;
+}
+
+std::vector<Punct2> _linie_cerc(Punct2 a, Punct2 b, const Cerc& c) {
+    const double x1 = a.x, y1 = a.y;
+    const double dx = b.x - x1, dy = b.y - y1;
+    const double A = dx * dx + dy * dy;
+    if (A < 1e-12) return {};
+    const double B = 2 * (dx * (x1 - c.cx) + dy * (y1 - c.cy));
+    const double C = (x1 - c.cx) * (x1 - c.cx) + (y1 - c.cy) * (y1 - c.cy) - c.r * c.r;
+    double D = B * B - 4 * A * C;
+    if (D < 0) {
+        if (D > -1e-6 * A)
+            D = 0;
+        else
+            return {};
+    }
+    const double s = std::sqrt(D);
+    const double t1 = (-B + s) / (2 * A), t2 = (-B - s) / (2 * A);
+    return {{x1 + t1 * dx, y1 + t1 * dy}, {x1 + t2 * dx, y1 + t2 * dy}};
+}
+
+std::vector<Punct2> _cerc_cerc(const Cerc& c1, const Cerc& c2) {
+    const double x1 = c1.cx, y1 = c1.cy, r1 = c1.r;
+    const double x2 = c2.cx, y2 = c2.cy, r2 = c2.r;
+    const double d = lungime_(x2 - x1, y2 - y1);
+    if (d < 1e-12 || d > r1 + r2 + 1e-9 || d < std::abs(r1 - r2) - 1e-9) return {};
+    const double a = (r1 * r1 - r2 * r2 + d * d) / (2 * d);
+    const double h = std::sqrt(std::max(r1 * r1 - a * a, 0.0));
+    const double mx = x1 + a * (x2 - x1) / d, my = y1 + a * (y2 - y1) / d;
+    return {{mx + h * (y2 - y1) / d, my - h * (x2 - x1) / d},
+            {mx - h * (y2 - y1) / d, my + h * (x2 - x1) / d}};
+}
+
+Punct2 rafineaza_intersectie(Punct2 p, const SegmentDrept& s1, const std::optional<Cerc>& c1,
+                             const SegmentDrept& s2, const std::optional<Cerc>& c2) {
+    std::vector<Punct2> sol;
+    if (c1 && c2)
+        sol = _cerc_cerc(*c1, *c2);
+    else if (c1)
+        sol = _linie_cerc(s2.first, s2.second, *c1);
+    else if (c2)
+        sol = _linie_cerc(s1.first, s1.second, *c2);
+    else
+        return p;
+    const Punct2* best = nullptr;
+    double bd = 0;
+    for (const Punct2& q : sol) {
+        const double d = lungime_(q.x - p.x, q.y - p.y);
+        if (!best || d < bd) {
+            best = &q;
+            bd = d;
+        }
+    }
+    return best ? *best : p;
+}
+
+std::vector<Punct2> instante(const ValoriEvaluate& v) {
+    auto numar = [&](const char* cheie) {
+        const double n = v.value(QLatin1String(cheie), 1.0);
+        // A count that is not finite has no nearest integer: one copy.
+        if (!std::isfinite(n)) return 1;
+        return static_cast<int>(std::clamp(numere::rotunjeste_par(n), 1.0, 1000.0));
+    };
+    const int nx = numar("nx"), ny = numar("ny");
+    const double px = v.value(QStringLiteral("px"), 0.0), py = v.value(QStringLiteral("py"), 0.0);
+    std::vector<Punct2> r;
+    r.reserve(static_cast<size_t>(nx) * static_cast<size_t>(ny));
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i)
+            r.push_back({i * px, j * py});
+    return r;
+}
+
+bool in_poligon(double px, double py, const std::vector<Punct2>& pts) {
+    bool in = false;
+    const size_t n = pts.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Punct2 p1 = pts[i], p2 = pts[(i + 1) % n];
+        if ((p1.y > py) != (p2.y > py) && px < p1.x + (py - p1.y) * (p2.x - p1.x) / (p2.y - p1.y))
+            in = !in;
+    }
+    return in;
+}
+
+namespace {
+
+// Neumaier's compensated sum of the shoelace terms.
+template <typename P> double arie_(const std::vector<P>& pts) {
+    const size_t n = pts.size();
+    double s = 0, comp = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const P& a = pts[i];
+        const P& b = pts[(i + 1) % n];
+        const double termen = a.x * b.y - b.x * a.y;
+        const double t = s + termen;
+        if (std::abs(s) >= std::abs(termen))
+            comp += (s - t) + termen;
+        else
+            comp += (termen - t) + s;
+        s = t;
+    }
+    return std::abs(s + comp) / 2;
+}
+
+} // namespace
+
+double arie(const std::vector<Punct2>& pts) {
+    return arie_(pts);
+}
+double arie(const Varfuri& pts) {
+    return arie_(pts);
+}
+
+double intinde_coord(double c, double st, double dr, double S, double D) {
+    const double mid = (st + dr) / 2;
+    const double tol = 1e-07 * (1 + std::abs(dr - st));
+    if (c < mid - tol) return c + (S - st);
+    if (c > mid + tol) return c + (D - dr);
+    return c + ((S - st) + (D - dr)) / 2;
+}
+
+namespace {
+
+QString numar_punct(qsizetype i) {
+    return QString::number(i + 1);
+}
+
+PunctPrindere cu_ancora(const QString& fel, double x, double y, const char* ax, const char* ay) {
+    return {fel, x, y, Ancora{QString::fromLatin1(ax), QString::fromLatin1(ay)}};
+}
+
+// The sides each rectangle corner's anchors are written from, in corner order.
+struct ColtLeg {
+    const char* x;
+    const char* y;
+    bool x_plus;
+    bool y_plus;
+};
+constexpr ColtLeg COLT_LEG[4] = {{"{n}.st", "{n}.jos", true, true},
+                                 {"{n}.dr", "{n}.jos", false, true},
+                                 {"{n}.dr", "{n}.sus", false, false},
+                                 {"{n}.st", "{n}.sus", true, false}};
+
+void prinderi_dreptunghi(const ValoriEvaluate& v, std::vector<PunctPrindere>& out) {
+    const auto [x, y, w, h, r] = dreptunghi_norm(v);
+    const auto vf = dreptunghi_varfuri(v);
+    const auto raze_c = raze_dreptunghi(v);
+    std::vector<Ancora> leg;
+    leg.reserve(8);
+    for (size_t i = 0; i < 4; ++i) {
+        const auto& [camp, raza] = raze_c[i];
+        const ColtLeg& c = COLT_LEG[i];
+        const QString sx = QString::fromLatin1(c.x), sy = QString::fromLatin1(c.y);
+        if (raza <= 1e-9) {
+            leg.emplace_back(sx, sy);
+            continue;
+        }
+        const QString xt = sx + QLatin1String(c.x_plus ? " + {n}." : " - {n}.") + camp;
+        const QString yt = sy + QLatin1String(c.y_plus ? " + {n}." : " - {n}.") + camp;
+        if (i % 2 == 0) {
+            leg.emplace_back(sx, yt);
+            leg.emplace_back(xt, sy);
+        } else {
+            leg.emplace_back(xt, sy);
+            leg.emplace_back(sx, yt);
+        }
+    }
+    // The outline then starts on the bottom side, after the bottom-left arc.
+    if (raze_c[0].second > 1e-9) std::rotate(leg.begin(), leg.begin() + 1, leg.end());
+    const size_t n = std::min(static_cast<size_t>(vf.size()), leg.size());
+    for (size_t k = 0; k < n; ++k)
+        out.push_back({NOD, vf[k].x, vf[k].y, leg[k]});
+    out.push_back(cu_ancora(MIJLOC, x + w / 2, y, "{n}.mx", "{n}.jos"));
+    out.push_back(cu_ancora(MIJLOC, x + w / 2, y + h, "{n}.mx", "{n}.sus"));
+    out.push_back(cu_ancora(MIJLOC, x, y + h / 2, "{n}.st", "{n}.my"));
+    out.push_back(cu_ancora(MIJLOC, x + w, y + h / 2, "{n}.dr", "{n}.my"));
+    out.push_back(cu_ancora(CENTRU, x + w / 2, y + h / 2, "{n}.mx", "{n}.my"));
+    if (r > 1e-9) {
+        auto m = _mijloace_bulge(vf, true);
+        out.insert(out.end(), m.begin(), m.end());
+    }
+}
+
+void prinderi_cerc(const ValoriEvaluate& v, std::vector<PunctPrindere>& out) {
+    const double cx = camp(v, QStringLiteral("cx")), cy = camp(v, QStringLiteral("cy"));
+    const auto [rx, ry] = raze(v);
+    out.push_back(cu_ancora(CENTRU, cx, cy, "{n}.mx", "{n}.my"));
+    out.push_back(cu_ancora(QUADRANT, cx + rx, cy, "{n}.dr", "{n}.my"));
+    out.push_back(cu_ancora(QUADRANT, cx - rx, cy, "{n}.st", "{n}.my"));
+    out.push_back(cu_ancora(QUADRANT, cx, cy + ry, "{n}.mx", "{n}.sus"));
+    out.push_back(cu_ancora(QUADRANT, cx, cy - ry, "{n}.mx", "{n}.jos"));
+}
+
+void prinderi_arc(const ValoriEvaluate& v, std::vector<PunctPrindere>& out) {
+    const double cx = camp(v, QStringLiteral("cx")), cy = camp(v, QStringLiteral("cy"));
+    const double a1 = camp(v, QStringLiteral("a1")), a2 = camp(v, QStringLiteral("a2"));
+    const auto [rx, ry] = raze(v);
+    double sweep = numere::mod(a2 - a1, 360.0);
+    if (sweep == 0) sweep = 360; // equal ends: a full turn
+    auto pe = [&](double unghi) {
+        return Punct2{cx + rx * std::cos(radiani(unghi)), cy + ry * std::sin(radiani(unghi))};
+    };
+    out.push_back(cu_ancora(CENTRU, cx, cy, "{n}.cx", "{n}.cy"));
+    const Punct2 s = pe(a1), e = pe(a1 + sweep);
+    out.push_back(
+        cu_ancora(NOD, s.x, s.y, "{n}.cx + {n}.rx*cos({n}.a1)", "{n}.cy + {n}.ry*sin({n}.a1)"));
+    out.push_back(
+        cu_ancora(NOD, e.x, e.y, "{n}.cx + {n}.rx*cos({n}.a2)", "{n}.cy + {n}.ry*sin({n}.a2)"));
+    const Punct2 m = pe(a1 + sweep / 2);
+    out.push_back(cu_ancora(MIJLOC, m.x, m.y,
+                            "{n}.cx + {n}.rx*cos({n}.a1 + (({n}.a2 - {n}.a1) % 360)/2)",
+                            "{n}.cy + {n}.ry*sin({n}.a1 + (({n}.a2 - {n}.a1) % 360)/2)"));
+    static constexpr std::pair<const char*, const char*> CARDINALE[4] = {
+        {"{n}.cx + {n}.rx", "{n}.cy"},
+        {"{n}.cx", "{n}.cy + {n}.ry"},
+        {"{n}.cx - {n}.rx", "{n}.cy"},
+        {"{n}.cx", "{n}.cy - {n}.ry"}};
+    const double start = numere::mod(a1, 360.0);
+    for (int k = 0; k < 720; k += 90) {
+        if (!(start < k && k < start + sweep)) continue;
+        const Punct2 q = pe(k);
+        const auto& [ax, ay] = CARDINALE[(k % 360) / 90];
+        out.push_back(cu_ancora(QUADRANT, q.x, q.y, ax, ay));
+    }
+}
+
+void prinderi_linie(const ValoriEvaluate& v, std::vector<PunctPrindere>& out) {
+    const double x1 = camp(v, QStringLiteral("x1")), y1 = camp(v, QStringLiteral("y1"));
+    const double x2 = camp(v, QStringLiteral("x2")), y2 = camp(v, QStringLiteral("y2"));
+    out.push_back(cu_ancora(NOD, x1, y1, "{n}.x1", "{n}.y1"));
+    out.push_back(cu_ancora(NOD, x2, y2, "{n}.x2", "{n}.y2"));
+    out.push_back(cu_ancora(MIJLOC, (x1 + x2) / 2, (y1 + y2) / 2, "({n}.x1 + {n}.x2)/2",
+                            "({n}.y1 + {n}.y2)/2"));
+}
+
+Ancora ancora_varf(qsizetype i) {
+    return {QStringLiteral("{n}.vx") + numar_punct(i), QStringLiteral("{n}.vy") + numar_punct(i)};
+}
+
+void adauga_toate(std::vector<PunctPrindere>& out, std::vector<PunctPrindere>&& m) {
+    out.insert(out.end(), std::make_move_iterator(m.begin()), std::make_move_iterator(m.end()));
+}
+
+void prinderi_polilinie(const ValoriEvaluate& v, const Varfuri& puncte, bool inchisa,
+                        const Inele& inele, std::vector<PunctPrindere>& out) {
+    if (are_bezier(puncte)) {
+        const auto vf = polilinie_varfuri(v, puncte, true);
+        for (qsizetype i = 0; i < static_cast<qsizetype>(vf.size()); ++i)
+            if (!e_control(vf[i].b)) out.push_back({NOD, vf[i].x, vf[i].y, ancora_varf(i)});
+        for (const auto& s : segmente(vf)) {
+            const auto& a = vf[s.i];
+            const auto& b = vf[s.j];
+            if (!s.ctrl.empty()) {
+                const auto [c1, c2] = _controale(vf, s.ctrl, a, b);
+                const Punct2 m = bezier(a, c1, c2, b, 0.5);
+                out.push_back({MIJLOC, m.x, m.y, std::nullopt});
+            } else if (std::abs(a.b) < 1e-9) {
+                out.push_back({MIJLOC, (a.x + b.x) / 2, (a.y + b.y) / 2, std::nullopt});
+            } else {
+                adauga_toate(out, _mijloace_bulge({a, b}, false));
+            }
+        }
+        for (const auto& inel : inele)
+            for (const auto& p : polilinie_varfuri(v, inel))
+                out.push_back({NOD, p.x, p.y, std::nullopt});
+        return;
+    }
+    const auto vf = polilinie_varfuri(v, puncte);
+    const qsizetype n = static_cast<qsizetype>(vf.size());
+    for (qsizetype i = 0; i < n; ++i)
+        out.push_back({NOD, vf[i].x, vf[i].y, ancora_varf(i)});
+    const qsizetype capat = inchisa ? n : n - 1;
+    for (qsizetype i = 0; i < capat; ++i) {
+        const qsizetype j = (i + 1) % n;
+        const auto& a = vf[i];
+        const auto& b = vf[j];
+        if (std::abs(a.b) >= 1e-9) continue;
+        out.push_back(
+            {MIJLOC, (a.x + b.x) / 2, (a.y + b.y) / 2,
+             Ancora{QStringLiteral("({n}.vx") + numar_punct(i) + QStringLiteral(" + {n}.vx") +
+                        numar_punct(j) + QStringLiteral(")/2"),
+                    QStringLiteral("({n}.vy") + numar_punct(i) + QStringLiteral(" + {n}.vy") +
+                        numar_punct(j) + QStringLiteral(")/2")}});
+    }
+    adauga_toate(out, _mijloace_bulge(vf, inchisa));
+    for (const auto& inel : inele) {
+        const auto iv = polilinie_varfuri(v, inel);
+        for (const auto& p : iv)
+            out.push_back({NOD, p.x, p.y, std::nullopt});
+        adauga_toate(out, _mijloace_bulge(iv, true));
+    }
+}
+
+} // namespace
+
+std::vector<PunctPrindere> _mijloace_bulge(const Varfuri& vf, bool inchisa) {
+    std::vector<PunctPrindere> out;
+    const size_t n = vf.size();
+    const size_t capat = inchisa ? n : (n > 0 ? n - 1 : 0);
+    for (size_t i = 0; i < capat; ++i) {
+        const Punct3& a = vf[i];
+        const Punct3& b = vf[(i + 1) % n];
+        if (!(std::abs(a.b) > 1e-9 && std::hypot(b.x - a.x, b.y - a.y) > 1e-9)) continue;
+        const auto [cx, cy, r, u1, u2] = _bulge_arc({a.x, a.y}, {b.x, b.y}, a.b);
+        (void)u1;
+        (void)u2;
+        const auto pts = bulge_puncte({a.x, a.y}, {b.x, b.y}, a.b);
+        const double mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
+        const double d = std::hypot(mx - cx, my - cy);
+        if (d > 1e-9) {
+            // Toward the chord for a minor arc, away from it for a major one.
+            const double semn = std::abs(a.b) < 1 ? 1.0 : -1.0;
+            const double ux = (mx - cx) / d * semn, uy = (my - cy) / d * semn;
+            out.push_back({MIJLOC, cx + ux * r, cy + uy * r, std::nullopt});
+        } else if (!pts.empty()) {
+            const auto& p = pts[pts.size() / 2];
+            out.push_back({MIJLOC, p.x, p.y, std::nullopt});
+        }
+        out.push_back({CENTRU, cx, cy, std::nullopt});
+    }
+    return out;
+}
+
+std::vector<PunctPrindere> puncte_prindere(const QString& tip, const ValoriEvaluate& v,
+                                           const Varfuri& puncte, bool inchisa, const QString& text,
+                                           const Inele& inele) {
+    (void)text;
+    std::vector<PunctPrindere> out;
+    if (tip == u"dreptunghi") {
+        prinderi_dreptunghi(v, out);
+    } else if (tip == u"cerc") {
+        prinderi_cerc(v, out);
+    } else if (tip == u"arc") {
+        prinderi_arc(v, out);
+    } else if (tip == u"linie") {
+        prinderi_linie(v, out);
+    } else if (tip == u"polilinie") {
+        prinderi_polilinie(v, puncte, inchisa, inele, out);
+    } else if (tip == u"text") {
+        out.push_back(cu_ancora(NOD, camp(v, QStringLiteral("x")), camp(v, QStringLiteral("y")),
+                                "{n}.x", "{n}.y"));
+    } else if (tip == u"cota") {
+        const auto g = cota_geometrie(v);
+        out.push_back({NOD, g.q1.x, g.q1.y, std::nullopt});
+        out.push_back({NOD, g.q2.x, g.q2.y, std::nullopt});
+    }
+    return out;
+}
+
 } // namespace geometrie

@@ -294,4 +294,78 @@ double unghi_cota(double x1, double y1, double x2, double y2, double x3, double 
 // Corners of the label box, estimated from the character count.
 Colturi cota_text_cutie(const ValoriEvaluate& v, const QString& text);
 
+// ---- snap points, intersections, polygon helpers ----
+
+// A formula anchor: x and y texts in which "{n}" stands for the shape's name.
+using Ancora = std::pair<QString, QString>;
+
+// A snap point: kind (NOD, MIJLOC, CENTRU, QUADRANT), place, and the anchor
+// pair that ties a new point to it, when it has one.
+struct PunctPrindere {
+    QString fel;
+    double x = 0;
+    double y = 0;
+    std::optional<Ancora> ancora;
+    bool operator==(const PunctPrindere&) const = default;
+};
+
+// The snap points of one shape, in outline order; empty for other kinds.
+std::vector<PunctPrindere> puncte_prindere(const QString& tip, const ValoriEvaluate& v,
+                                           const Varfuri& puncte = {}, bool inchisa = false,
+                                           const QString& text = {}, const Inele& inele = {});
+// The middle and centre of every bulge arc of a vertex run, without anchors.
+std::vector<PunctPrindere> _mijloace_bulge(const Varfuri& vf, bool inchisa);
+// The point at fractions (fx, fy) of a box (st, jos, dr, sus).
+Punct2 ancora(const Cutie& cut, double fx, double fy);
+
+// A circle: centre and radius.
+struct Cerc {
+    double cx = 0;
+    double cy = 0;
+    double r = 0;
+    bool operator==(const Cerc&) const = default;
+};
+
+// A straight segment: start and end.
+using SegmentDrept = std::pair<Punct2, Punct2>;
+
+// The foot of the perpendicular and its parameter along a-b (not clamped).
+struct Proiectie {
+    double x = 0;
+    double y = 0;
+    double t = 0;
+};
+
+Proiectie proiectie(double px, double py, Punct2 a, Punct2 b);
+// The crossing of segments a-b and c-d (touching ends count); none when
+// parallel, collinear or apart.
+std::optional<Punct2> intersectie(Punct2 a, Punct2 b, Punct2 c, Punct2 d);
+// Tangent points from a point outside the circle: counter-clockwise one first.
+std::vector<Punct2> tangente(double px, double py, double cx, double cy, double r);
+double dist_segment(double px, double py, Punct2 a, Punct2 b);
+// The circles of a shape's outline: the whole circle of a round circle or
+// arc, one per bulge segment of a rectangle or polyline.
+std::vector<Cerc> cercuri_forma(const QString& tip, const ValoriEvaluate& v,
+                                const Varfuri& puncte = {}, bool inchisa = false);
+// Crossings of the unbounded line a-b with a circle, the farther along a-b first.
+std::vector<Punct2> _linie_cerc(Punct2 a, Punct2 b, const Cerc& c);
+// Crossings of two circles, the one right of centre 1 -> centre 2 first.
+std::vector<Punct2> _cerc_cerc(const Cerc& c1, const Cerc& c2);
+// The exact crossing of the true curves behind two flattened segments that
+// cross near p (a segment's circle when it is a chord of one); p when none.
+Punct2 rafineaza_intersectie(Punct2 p, const SegmentDrept& s1, const std::optional<Cerc>& c1,
+                             const SegmentDrept& s2, const std::optional<Cerc>& c2);
+
+// The offsets of a shape's array copies, row by row; counts rounded half to
+// even and held within 1..1000.
+std::vector<Punct2> instante(const ValoriEvaluate& v);
+// Even-odd test with a ray toward +x; left and bottom edges count as inside.
+bool in_poligon(double px, double py, const std::vector<Punct2>& pts);
+// Unsigned area of a polygon, closed implicitly (compensated summation).
+double arie(const std::vector<Punct2>& pts);
+double arie(const Varfuri& pts);
+// A coordinate of a shape stretched from [st, dr] to [S, D]: it follows the
+// nearer side, or both halfway when in the middle.
+double intinde_coord(double c, double st, double dr, double S, double D);
+
 } // namespace geometrie
