@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <map>
 #include <random>
 
 using noduri::Varf;
@@ -23,6 +24,13 @@ PunctText P(std::initializer_list<const char*> items) {
 
 QString fmt(double v) {
     return formule::fmt(v);
+}
+
+std::map<int, int> ordonat(const noduri::HartaPozitii& h) {
+    std::map<int, int> r;
+    for (int k : h.keys())
+        r[k] = h.value(k);
+    return r;
 }
 
 TEST(NoduriFelNod, CuFelNodDaFormeleNormale) {
@@ -120,7 +128,7 @@ TEST(NoduriConversie, ExemplulDeschis) {
     expect_puncte(scris, {P({"0", "0", "0"}), P({"3.3333", "3.3333", "1000000"}),
                           P({"6.6667", "3.3333", "1000000"}), P({"10", "0", "0"}),
                           P({"20", "0", "0", "", "", "neted"})});
-    EXPECT_EQ(harta, (noduri::HartaPozitii{{0, 0}, {2, 3}, {3, 4}}));
+    EXPECT_EQ(ordonat(harta), (std::map<int, int>{{0, 0}, {2, 3}, {3, 4}}));
 }
 
 TEST(NoduriConversie, ExemplulInchis) {
@@ -139,11 +147,11 @@ TEST(NoduriConversie, ExemplulInchis) {
                   {P({"0", "0", "0"}), P({"10", "0", "0", "2", "rotunjire"}),
                    P({"10.5", "10", "1000000"}), P({"2", "11", "1000000"}), P({"0", "10", "0"}),
                    P({"0", "6.6667", "1000000"}), P({"0", "3.3333", "1000000"})});
-    EXPECT_EQ(harta, (noduri::HartaPozitii{{1, 0}, {2, 1}, {6, 4}}));
+    EXPECT_EQ(ordonat(harta), (std::map<int, int>{{1, 0}, {2, 1}, {6, 4}}));
     // Null closedness: the control at the start makes the list closed.
     auto [scris_nul, harta_nul] = noduri::in_puncte(noduri::din_puncte(p, std::nullopt), fmt);
     EXPECT_EQ(scris_nul, scris);
-    EXPECT_EQ(harta_nul, harta);
+    EXPECT_EQ(ordonat(harta_nul), ordonat(harta));
 }
 
 TEST(NoduriConversie, ListeFaraAncore) {
@@ -190,7 +198,7 @@ TEST(NoduriConversie, VarfFaraIndex) {
     Varfuri v{Varf{1.5, 2}, Varf{3, 4, P({"2", "rotunjire"}), 0.25, {}, {}, 7}};
     auto [scris, harta] = noduri::in_puncte(v, fmt);
     expect_puncte(scris, {P({"1.5", "2", "0"}), P({"3", "4", "0.25", "2", "rotunjire"})});
-    EXPECT_EQ(harta, (noduri::HartaPozitii{{7, 1}}));
+    EXPECT_EQ(ordonat(harta), (std::map<int, int>{{7, 1}}));
 }
 
 TEST(NoduriConversie, FormatareNumerica) {
