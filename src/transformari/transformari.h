@@ -4,9 +4,15 @@
 // transformation of one shape record that keeps it parametric where its kind
 // allows.
 
+#include "baza/tipuri.h"
+#include "geometrie/generatoare.h"
+#include "model/model.h"
+
 #include <QString>
+#include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace transformari {
 
@@ -49,5 +55,43 @@ std::optional<int> multiplu_90(double unghi);
 
 // A translated one-line description ("move 20, -20", "mirror, rotate 30 degrees").
 QString descriere(const Matrice& m);
+
+// ---------------------------------------------------------------------------
+// Transforming one shape record
+
+// The point map of a transform: (x, y) to the mapped point.
+using HartaPunct = std::function<std::pair<double, double>(double, double)>;
+using generatoare::Varfuri;
+
+// A generated shape turned by `unghi` stays generated: its `rot` gains the
+// angle and its box follows the mapped generator origin. False when the
+// shape cannot stay generated (its generator refuses its values, or its size
+// fields do not match its outline); `f` is then untouched.
+bool _roteste_generata(model::Forma& f, const ValoriEvaluate& val, double unghi,
+                       const HartaPunct& r);
+
+// A new polyline record from already transformed vertices (drawing
+// coordinates), its box corner as `x`, `y`; keeps the name, layer, style and
+// multiplication fields of `f`.
+model::FormaPtr _polilinie_din(const model::Forma& f, const Varfuri& vf, bool inchisa,
+                               const std::vector<Varfuri>& inele);
+
+// Rewrites a dimension's points, offset and orientation in place.
+void _roteste_cota(model::Forma& f, const ValoriEvaluate& val, const HartaPunct& r, double unghi,
+                   bool oglindita = false);
+
+// The record `d` (file form) transformed by `m`: a record of its own that
+// keeps formulas where its kind can express the transform. `puncte` and
+// `inele` are the evaluated points and rings (x, y relative to the shape's
+// origin), read for polylines only.
+model::FormaPtr transforma_forma(const model::Json& d, const ValoriEvaluate& val,
+                                 const Varfuri& puncte, const std::vector<Varfuri>& inele,
+                                 const Matrice& m);
+
+// The record turned by `unghi` degrees counter-clockwise about (cx, cy); a
+// whole number of full turns gives it back unchanged, locked distances kept.
+model::FormaPtr roteste_forma(const model::Json& d, const ValoriEvaluate& val,
+                              const Varfuri& puncte, const std::vector<Varfuri>& inele,
+                              double unghi, double cx, double cy);
 
 } // namespace transformari
