@@ -1,0 +1,202 @@
+#include "geometrie/geometrie.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+using namespace geometrie;
+
+namespace {
+
+constexpr double PI = std::numbers::pi;
+constexpr double INF = std::numeric_limits<double>::infinity();
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+const double B90 = std::tan(PI / 8); // a quarter circle
+
+double grade(double r) {
+    return r * 180 / PI;
+}
+
+void aproape(Punct2 a, Punct2 b, double tol = 1e-9) {
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+}
+
+} // namespace
+
+TEST(GeometrieArce, StepFollowsTheChordRule) {
+    const struct {
+        double r;
+        double grade;
+    } cazuri[] = {{0, 5},         {0.02, 5},    {10, 5},       {21, 5},
+                  {-21, 5},       {50, 3.2412}, {-50, 3.2412}, {100, 2.2919},
+                  {1000, 0.7247}, {2200, 0.5},  {INF, 0.5}};
+    for (const auto& c : cazuri)
+        EXPECT_NEAR(grade(pas_arc(c.r)), c.grade, 5e-5) << c.r;
+    EXPECT_EQ(pas_arc(0), PAS_ARC);
+    EXPECT_EQ(pas_arc(5000), PAS_ARC_MIN);
+    // Within the clamped range the chord lies ABATERE_ARC from the arc.
+    for (double r : {25.0, 50.0, 300.0, 2000.0})
+        EXPECT_NEAR(r * (1 - std::cos(pas_arc(r) / 2)), ABATERE_ARC, 1e-12) << r;
+    EXPECT_TRUE(std::isfinite(pas_arc(NaN)));
+}
+
+TEST(GeometrieArce, ArcSampleCounts) {
+    const struct {
+        double r, a1, a2;
+        std::optional<double> ry;
+        size_t puncte;
+    } cazuri[] = {
+        {10, 0, 90, {}, 20},    // quarter, 5 degree steps
+        {10, 30, 30, {}, 74},   // equal angles: a whole turn
+        {10, 350, 10, {}, 5},   // crosses 0; 20/5 falls just below 4
+        {10, 0, 360, 5, 74},    // ellipse, stepped for the larger radius
+        {10, 0, 1, {}, 3},      // at least two pieces
+        {10, 0, 720, {}, 146},  // an end more than a turn further stays
+        {10, 90, -270, {}, 74}, // whole turns added until a2 > a1
+        {0, 0, 90, {}, 20},     // zero radius: copies of the centre
+    };
+    for (const auto& c : cazuri) {
+        const Puncte p = arc_puncte(1, 2, c.r, c.a1, c.a2, c.ry);
+        EXPECT_EQ(p.size(), c.puncte) << c.a1 << " " << c.a2;
+    }
+    const Puncte q = arc_puncte(0, 0, 10, 0, 90);
+    aproape(q.front(), {10, 0});
+    aproape(q.back(), {0, 10});
+    const Puncte tura = arc_puncte(0, 0, 10, 30, 30);
+    aproape(tura.front(), tura.back());
+    const Puncte trece = arc_puncte(0, 0, 10, 350, 10);
+    aproape(trece[0], {10 * std::cos(350 * PI / 180), 10 * std::sin(350 * PI / 180)});
+    aproape(trece.back(), {10 * std::cos(10 * PI / 180), 10 * std::sin(10 * PI / 180)});
+    for (const Punct2& p : arc_puncte(0, 0, 0, 0, 90))
+        EXPECT_EQ(p, (Punct2{0, 0}));
+    for (const Punct2& p : arc_puncte(0, 0, 10, 0, 360, 5))
+        EXPECT_NEAR(p.x * p.x / 100 + p.y * p.y / 25, 1.0, 1e-12);
+}
+
+TEST(GeometrieArce, ArcSamplingIsBoundedForAbsurdAngles) {
+    EXPECT_TRUE(arc_puncte(0, 0, 10, NaN, 90).empty());
+    EXPECT_TRUE(arc_puncte(0, 0, 10, 0, INF).empty());
+    EXPECT_TRUE(arc_puncte(0, 0, 10, -INF, 0).empty());
+    // A start so large that adding a turn changes nothing.
+    EXPECT_TRUE(arc_puncte(0, 0, 10, 1e300, 0).empty());
+    // Whole turns far away are added at once: 0 becomes the first whole turn
+    // after 1e6 degrees, an arc of 80 degrees.
+    const Puncte departe = arc_puncte(0, 0, 10, 1e6, 0);
+    EXPECT_GE(departe.size(), 17u);
+    EXPECT_LE(departe.size(), 18u);
+    aproape(departe.front(), {10 * std::cos(280 * PI / 180), 10 * std::sin(280 * PI / 180)}, 1e-6);
+    aproape(departe.back(), {10, 0}, 1e-6);
+    // A huge sweep is capped instead of exhausting memory.
+    EXPECT_LE(arc_puncte(0, 0, 10, 0, 1e12).size(), 100001u);
+}
+
+TEST(GeometrieArce, BulgeArcRecords) {
+    const struct {
+        double b;
+        ArcBulge asteptat;
+    } cazuri[] = {
+        {0.41421356237309503, {5, 5, 7.0710678118654755, -135, -45}},
+        {-0.41421356237309503, {5, -5, 7.0710678118654755, 45, 135}},
+        {2, {5, -3.75, 6.25, 143.13010235415598, 36.86989764584402}},
+    };
+    for (const auto& c : cazuri) {
+        const ArcBulge a = _bulge_arc({0, 0}, {10, 0}, c.b);
+        EXPECT_NEAR(a.cx, c.asteptat.cx, 1e-9) << c.b;
+        EXPECT_NEAR(a.cy, c.asteptat.cy, 1e-9) << c.b;
+        EXPECT_NEAR(a.r, c.asteptat.r, 1e-9) << c.b;
+        EXPECT_NEAR(a.a1, c.asteptat.a1, 1e-9) << c.b;
+        EXPECT_NEAR(a.a2, c.asteptat.a2, 1e-9) << c.b;
+    }
+    EXPECT_THROW(_bulge_arc({0, 0}, {10, 0}, 0), EroareImpartire);
+    EXPECT_THROW(_bulge_arc({3, 4}, {3, 4}, 0.5), EroareImpartire);
+}
+
+TEST(GeometrieArce, BulgeSamples) {
+    const Puncte sfert = bulge_puncte({0, 0}, {10, 0}, 0.41421356237309503);
+    ASSERT_EQ(sfert.size(), 19u);
+    aproape(sfert.back(), {10, 0});
+    for (const Punct2& p : sfert)
+        EXPECT_NEAR(std::hypot(p.x - 5, p.y - 5), std::sqrt(50.0), 1e-9);
+
+    const Puncte jos = bulge_puncte({0, 0}, {10, 0}, 1);
+    const Puncte sus = bulge_puncte({0, 0}, {10, 0}, -1);
+    ASSERT_EQ(jos.size(), 37u);
+    ASSERT_EQ(sus.size(), 37u);
+    for (size_t i = 0; i < jos.size(); ++i) {
+        EXPECT_LE(jos[i].y, 1e-9);
+        EXPECT_NEAR(jos[i].x, sus[i].x, 1e-9);
+        EXPECT_NEAR(jos[i].y, -sus[i].y, 1e-9);
+    }
+    for (const Punct2& p : jos)
+        EXPECT_NEAR(std::hypot(p.x - 5, p.y), 5, 1e-9);
+
+    // Straight, zero-length and non-numeric bulges give the end point alone.
+    EXPECT_EQ(bulge_puncte({0, 0}, {10, 0}, 1e-10), (Puncte{{10, 0}}));
+    EXPECT_EQ(bulge_puncte({3, 4}, {3, 4}, 0.5), (Puncte{{3, 4}}));
+    EXPECT_EQ(bulge_puncte({0, 0}, {10, 0}, NaN), (Puncte{{10, 0}}));
+    // At most 720 pieces below a full turn.
+    EXPECT_LE(bulge_puncte({0, 0}, {1e5, 0}, 1e6 - 1).size(), 720u);
+}
+
+TEST(GeometrieArce, ExtremePoints) {
+    const struct {
+        const char* nume;
+        double r, a1, a2;
+        std::optional<double> ry;
+        Puncte asteptat;
+    } cazuri[] = {
+        {"half", 5, 0, 180, {}, {{5, 0}, {-5, 0}, {0, 5}}},
+        {"across 0",
+         5,
+         350,
+         10,
+         {},
+         {{5 * std::cos(350 * PI / 180), 5 * std::sin(350 * PI / 180)},
+          {5 * std::cos(10 * PI / 180), 5 * std::sin(10 * PI / 180)},
+          {5, 0}}},
+        {"negative start", 5, -90, 90, {}, {{0, -5}, {0, 5}, {5, 0}}},
+        {"whole turn",
+         5,
+         30,
+         30,
+         {},
+         {{5 * std::cos(PI / 6), 2.5},
+          {5 * std::cos(PI / 6), 2.5},
+          {0, 5},
+          {-5, 0},
+          {0, -5},
+          {5, 0}}},
+        {"ellipse", 5, 0, 180, 2, {{5, 0}, {-5, 0}, {0, 2}}},
+    };
+    for (const auto& c : cazuri) {
+        const Puncte p = _arc_extreme(0, 0, c.r, c.a1, c.a2, c.ry);
+        ASSERT_EQ(p.size(), c.asteptat.size()) << c.nume;
+        for (size_t i = 0; i < p.size(); ++i)
+            aproape(p[i], c.asteptat[i]);
+    }
+    EXPECT_EQ(_arc_extreme(0, 0, 5, NaN, 10).size(), 2u);
+}
+
+TEST(GeometrieArce, SampledArcsMatchTheirAnalyticLength) {
+    // A polyline of bulge arcs, its sampled length against theta * r.
+    for (double b : {0.1, B90, 1.0, 3.0, -0.6}) {
+        const Puncte p = bulge_puncte({0, 0}, {100, 0}, b);
+        const double teta = 4 * std::atan(b);
+        const double r = 100 / (2 * std::sin(std::abs(teta) / 2));
+        double l = std::hypot(p[0].x, p[0].y);
+        for (size_t i = 1; i < p.size(); ++i)
+            l += std::hypot(p[i].x - p[i - 1].x, p[i].y - p[i - 1].y);
+        EXPECT_NEAR(l, std::abs(teta) * r, 1e-3 * std::abs(teta) * r) << b;
+        // Every chord stays within ABATERE_ARC of the arc.
+        const ArcBulge a = _bulge_arc({0, 0}, {100, 0}, b);
+        Punct2 prec{0, 0};
+        for (const Punct2& q : p) {
+            const Punct2 m{(prec.x + q.x) / 2, (prec.y + q.y) / 2};
+            EXPECT_LE(a.r - std::hypot(m.x - a.cx, m.y - a.cy), ABATERE_ARC + 1e-9);
+            prec = q;
+        }
+    }
+}
