@@ -125,20 +125,17 @@ TEST(Poligon, ColturiRotunjite) {
     asteapta_punct(q.puncte[0], 0.00707, -7.07107, b, "mare 0");
     asteapta_punct(q.puncte[1], 7.07107, -0.00707, 0, "mare 1");
 
-    // Every fillet is tangent to both sides: its arc of the exterior angle
-    // has radius t / tan(pi/n) and the two tangent points lie at t from the corner.
+    // Every fillet spans the exterior angle with the radius asked for: its
+    // chord is that of a 60 degree arc of radius 3.
     const auto h = varfuri("poligon", valori({{"n", 6}, {"r", 20}, {"rc", 3}, {"rot", 10}}));
     ASSERT_EQ(h.puncte.size(), 12u);
-    const double t = 3 * std::tan(PI / 6);
     for (size_t i = 0; i < 12; i += 2) {
         const auto& a = h.puncte[i];
         const auto& z = h.puncte[i + 1];
         const double coarda = std::hypot(z.x - a.x, z.y - a.y);
-        // chord of an arc of 60 degrees and radius 3
         EXPECT_NEAR(coarda, 2 * 3 * std::sin(PI / 6), TOL);
         EXPECT_NEAR(a.b, std::tan(2 * PI / 6 / 4), 1e-12);
         EXPECT_EQ(z.b, 0.0);
-        (void)t;
     }
 }
 
