@@ -194,10 +194,25 @@ CheieMemo& CheieMemo::adauga(double x) {
 
 CheieMemo& CheieMemo::adauga(const Varfuri& varfuri) {
     // The length first, so that consecutive lists cannot run into each other.
-    date_.reserve(date_.size() + 1 + 3 * varfuri.size());
     adauga(static_cast<double>(varfuri.size()));
-    for (const Punct3& p : varfuri)
-        adauga(p.x).adauga(p.y).adauga(p.b);
+    const size_t start = date_.size();
+    date_.resize(start + 3 * varfuri.size());
+    std::uint64_t* w = date_.data() + start;
+    for (const Punct3& p : varfuri) {
+        *w++ = cuvant(p.x);
+        *w++ = cuvant(p.y);
+        *w++ = cuvant(p.b);
+    }
+    // Three independent lanes keep the multiplications of long lists from
+    // waiting on each other; keys are hashed on every lookup.
+    std::uint64_t h[3] = {hash_, hash_ ^ 0x9e3779b97f4a7c15ULL, hash_ ^ 0xc2b2ae3d27d4eb4fULL};
+    w = date_.data() + start;
+    for (size_t i = 0; i < varfuri.size(); ++i, w += 3) {
+        h[0] = (h[0] ^ w[0]) * 0x100000001b3ULL;
+        h[1] = (h[1] ^ w[1]) * 0x100000001b3ULL;
+        h[2] = (h[2] ^ w[2]) * 0x100000001b3ULL;
+    }
+    hash_ = static_cast<size_t>(amesteca(h[0] ^ amesteca(h[1] ^ amesteca(h[2]))));
     return *this;
 }
 
