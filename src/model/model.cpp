@@ -259,7 +259,7 @@ QString ca_text(const Json& v) {
     case Json::value_t::null:
         return QStringLiteral("None");
     default:
-        return QString::fromUtf8(scrie_json(v));
+        return QString::fromStdString(v.dump(-1, ' ', false, Json::error_handler_t::replace));
     }
 }
 
