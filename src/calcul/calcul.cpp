@@ -1,0 +1,1076 @@
+#include "calcul/calcul.h"
+
+#include "baza/numere.h"
+#include "geometrie/generatoare.h"
+#include "limbi/limbi.h"
+#include "potrivire/colturi.h"
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <cmath>
+
+namespace calcul {
+
+using limbi::tr;
+using model::Forma;
+
+namespace {
+
+const QString DREPTUNGHI = QStringLiteral("dreptunghi");
+const QString CERC = QStringLiteral("cerc");
+const QString ARC = QStringLiteral("arc");
+const QString LINIE = QStringLiteral("linie");
+const QString POLILINIE = QStringLiteral("polilinie");
+const QString TEXT = QStringLiteral("text");
+const QString COTA = QStringLiteral("cota");
+const QString AX = QStringLiteral("x");
+const QString AY = QStringLiteral("y");
+
+std::atomic<int64_t> NUMAR{0};
+
+// Nested evaluations per C++ stack segment. A link of a chain of locked
+// shapes costs two (geometry and box) and a few kilobytes of stack, so this
+// keeps a segment far below the 1 MB of a Windows user-interface thread.
+constexpr int ADANCIME_MAX = 96;
+
+// ---------------------------------------------------------------------------
+
+int cod_orient(const QString& orient) {
+    const int* c = geometrie::ORIENT().gaseste(orient);
+    return c ? *c : 0;
+}
+
+const ValoriEvaluate ORIGINE{{QStringLiteral("x"), 0.0}, {QStringLiteral("y"), 0.0}};
+
+const VarfuriPtr& fara_puncte() {
+    static const VarfuriPtr gol = std::make_shared<const Varfuri>();
+    return gol;
+}
+
+Varfuri deplasat(const Varfuri& v, double dx, double dy) {
+    Varfuri r;
+    r.reserve(v.size());
+    for (const auto& p : v)
+        r.push_back({p.x + dx, p.y + dy, p.b});
+    return r;
+}
+
+QString uneste_distincte(const QStringList& l) {
+    QStringList u;
+    QSet<QString> vazute;
+    for (const auto& m : l)
+        if (!vazute.contains(m)) {
+            vazute.insert(m);
+            u.append(m);
+        }
+    return u.join(QStringLiteral("; "));
+}
+
+uint64_t amesteca(uint64_t h, size_t k) {
+    // splitmix-style mixing of the stack trail
+    uint64_t x = h ^ (static_cast<uint64_t>(k) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
+    x ^= x >> 31;
+    x *= 0xbf58476d1ce4e5b9ULL;
+    x ^= x >> 29;
+    return x;
+}
+
+template <class T> void scoate(QHash<QString, T>& t, const QString& n) {
+    // Removing only what is there keeps untouched tables shared with the previous pass.
+    if (t.contains(n)) t.remove(n);
+}
+
+template <class T>
+void pune_din(QHash<QString, T>& t, const QHash<QString, T>& din, const QString& n,
+              const QString& sursa) {
+    auto it = din.constFind(sursa);
+    if (it != din.cend()) t.insert(n, *it);
+}
+
+size_t hash_stampila(const Stampila& s) {
+    size_t h = qHashMulti(0, s.tip, s.inchisa, s.text, s.orient, s.gen, s.font);
+    for (const auto& a : s.fixe)
+        h = qHashMulti(h, a);
+    for (const auto& [k, v] : s.campuri)
+        h = qHashMulti(h, k, v);
+    for (const auto& p : s.puncte)
+        for (const auto& t : p)
+            h = qHashMulti(h, t);
+    for (const auto& inel : s.inele)
+        for (const auto& p : inel)
+            for (const auto& t : p)
+                h = qHashMulti(h, t);
+    return h;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Module tables
+
+Ciclu::Ciclu()
+    : formule::EroareFormula(tr("cycle: the dimensions / formulas depend on each other")) {}
+
+const DictOrdonat<QString, int>& INDEX_MUCHIE() {
+    static const DictOrdonat<QString, int> t{{QStringLiteral("st"), 0},
+                                             {QStringLiteral("jos"), 1},
+                                             {QStringLiteral("dr"), 2},
+                                             {QStringLiteral("sus"), 3}};
+    return t;
+}
+
+const QStringList& _PE_FORMA() {
+    static const QStringList t{QStringLiteral("val"),    QStringLiteral("puncte"),
+                               QStringLiteral("noduri"), QStringLiteral("colturi"),
+                               QStringLiteral("note"),   QStringLiteral("erori"),
+                               QStringLiteral("cutii"),  QStringLiteral("inele"),
+                               QStringLiteral("texte"),  QStringLiteral("lungimi")};
+    return t;
+}
+
+int64_t _numar_curent() {
+    return NUMAR.load();
+}
+
+size_t qHash(const Calcul::Cheie& c, size_t seed) {
+    return qHashMulti(seed, c.fel, c.nume, c.camp, c.i, c.k);
+}
+
+// ---------------------------------------------------------------------------
+// Geo
+
+Geo::Geo(QString tip_, ValoriEvaluate val_, Varfuri varfuri_, bool inchisa_, QString text_,
+         Inele inele_, QString font_)
+    : tip(std::move(tip_)), val(std::move(val_)), varfuri(std::move(varfuri_)), inchisa(inchisa_),
+      text(std::move(text_)), inele(std::move(inele_)), font(std::move(font_)) {}
+
+Cutie Geo::cutie() const {
+    if (tip == POLILINIE)
+        return geometrie::cutie(POLILINIE, ORIGINE, varfuri, inchisa, {}, inele, {});
+    return geometrie::cutie(tip, val, {}, inchisa, text, {}, font);
+}
+
+void Geo::muta(const QString& axa, double d) {
+    if (std::abs(d) < 1e-12) return;
+    const bool pe_x = axa == AX;
+    if (tip == POLILINIE) {
+        const double dx = pe_x ? d : 0.0;
+        const double dy = pe_x ? 0.0 : d;
+        varfuri = deplasat(varfuri, dx, dy);
+        Inele noi;
+        noi.reserve(inele.size());
+        for (const auto& r : inele)
+            noi.push_back(deplasat(r, dx, dy));
+        inele = std::move(noi);
+        return;
+    }
+    const auto* ax = model::CAMPURI_AXA().gaseste(tip);
+    if (!ax) return;
+    const auto* c = ax->gaseste(pe_x ? AX : AY);
+    if (!c) return;
+    const QStringList& campuri = c->pozitie.isEmpty() ? c->intindere : c->pozitie;
+    for (const auto& n : campuri)
+        val[n] = val.value(n) + d;
+}
+
+void Geo::intinde(const QString& axa, double st, double dr, double S, double D) {
+    const bool pe_x = axa == AX;
+    if (tip == DREPTUNGHI) {
+        val[pe_x ? QStringLiteral("x") : QStringLiteral("y")] = S;
+        val[pe_x ? QStringLiteral("w") : QStringLiteral("h")] = D - S;
+        return;
+    }
+    if (tip == CERC || tip == ARC) {
+        const double k = (D - S) / (dr - st);
+        const QString centru = pe_x ? QStringLiteral("cx") : QStringLiteral("cy");
+        const QString raza = pe_x ? QStringLiteral("rx") : QStringLiteral("ry");
+        val[centru] = S + (val.value(centru) - st) * k;
+        val[raza] = val.value(raza) * k;
+        return;
+    }
+    auto harta = [&](double c) { return geometrie::intinde_coord(c, st, dr, S, D); };
+    if (tip == POLILINIE) {
+        auto mapeaza = [&](const Varfuri& v) {
+            Varfuri r;
+            r.reserve(v.size());
+            for (const auto& p : v)
+                r.push_back(pe_x ? Punct3{harta(p.x), p.y, p.b} : Punct3{p.x, harta(p.y), p.b});
+            return r;
+        };
+        varfuri = mapeaza(varfuri);
+        Inele noi;
+        noi.reserve(inele.size());
+        for (const auto& r : inele)
+            noi.push_back(mapeaza(r));
+        inele = std::move(noi);
+        return;
+    }
+    if (tip == LINIE) {
+        const QString a = pe_x ? QStringLiteral("x1") : QStringLiteral("y1");
+        const QString b = pe_x ? QStringLiteral("x2") : QStringLiteral("y2");
+        val[a] = harta(val.value(a));
+        val[b] = harta(val.value(b));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Fields driven by locked distances
+
+DictOrdonat<QString, QString> campuri_din_cote(const model::DateForma& f) {
+    DictOrdonat<QString, QString> r;
+    int intinse = 0;
+    const auto* axe = model::CAMPURI_AXA().gaseste(f.tip);
+    static const std::array<std::array<const char*, 3>, 2> AXE{
+        {{"x", "st", "dr"}, {"y", "jos", "sus"}}};
+    for (const auto& [axa, jos, sus] : AXE) {
+        const int n = (f.cote.contine(QString::fromLatin1(jos)) ? 1 : 0) +
+                      (f.cote.contine(QString::fromLatin1(sus)) ? 1 : 0);
+        if (n == 0 || !axe) continue;
+        const QString a = QString::fromLatin1(axa);
+        const auto* c = axe->gaseste(a);
+        if (!c) continue;
+        for (const auto& p : c->pozitie)
+            r.seteaza(p, tr("the position comes from the locked dimensions"));
+        if (n == 2 && model::SE_INTINDE().contains(f.tip) && !f.fixe.contains(a)) {
+            ++intinse;
+            for (const auto& p : c->intindere)
+                r.seteaza(p, tr("the size comes from the two locked dimensions"));
+        }
+    }
+    if ((f.tip == CERC || f.tip == ARC) && intinse == 2)
+        r.seteaza(QStringLiteral("r"),
+                  tr("the size comes from the locked dimensions in both directions"));
+    return r;
+}
+
+// ---------------------------------------------------------------------------
+// Dimension label
+
+QString text_cota(const model::DateForma& f, const ValoriEvaluate& val) {
+    const double v = geometrie::cota_geometrie(val).val;
+    const QString sufix = f.orient == QStringLiteral("u") ? QString(QChar(0x00B0)) : QString();
+    bool ok = false;
+    const QString t = f.text.trimmed();
+    const qlonglong n = t.isEmpty() ? -1 : t.toLongLong(&ok);
+    QString s;
+    if (ok && n >= 0) {
+        // A count typed by hand may be absurd; more digits than a double holds say nothing.
+        s = QString::fromStdString(numere::fix(v, static_cast<int>(std::min<qlonglong>(n, 20))));
+        // "-0.00" reads as zero
+        if (s.startsWith(QLatin1Char('-')) && std::all_of(s.begin() + 1, s.end(), [](QChar c) {
+                return c == QLatin1Char('0') || c == QLatin1Char('.');
+            }))
+            s.remove(0, 1);
+    } else {
+        double r = numere::rotunjeste(v, 2);
+        if (r == 0.0) r = 0.0; // no "-0"
+        s = QString::fromStdString(numere::g(r, 6));
+    }
+    return s + sufix;
+}
+
+// ---------------------------------------------------------------------------
+// Stamps
+
+bool Stampila::operator==(const Stampila& o) const {
+    return tip == o.tip && inchisa == o.inchisa && text == o.text && orient == o.orient &&
+           gen == o.gen && font == o.font && fixe == o.fixe && campuri == o.campuri &&
+           puncte == o.puncte && inele == o.inele;
+}
+
+bool _e_numar(const QString& t) {
+    return formule::numar_simplu(t).has_value();
+}
+
+StampilaPtr _stampila(const Forma& f, const StampilaPtr& vechi) {
+    if (!f.cote.empty() || (f.regula && !f.regula->empty()) ||
+        (f.copie_de && !f.copie_de->isEmpty()))
+        return nullptr;
+    auto st = std::make_shared<Stampila>();
+    st->tip = f.tip;
+    st->inchisa = f.inchisa;
+    st->text = f.text;
+    st->orient = f.orient;
+    st->gen = f.gen.value_or(QString());
+    st->font = f.font;
+    st->fixe = f.fixe;
+    st->campuri.reserve(static_cast<size_t>(f.campuri.size()));
+    for (const auto& [k, v] : f.campuri)
+        st->campuri.emplace_back(k, v);
+    st->puncte = f.puncte;
+    st->inele = f.inele;
+    if (vechi && *st == *vechi) return vechi;
+    for (const auto& [k, v] : st->campuri)
+        if (!_e_numar(v)) return nullptr;
+    for (const auto& p : st->puncte)
+        for (const auto& t : p)
+            if (!_e_numar(t)) return nullptr;
+    for (const auto& inel : st->inele)
+        for (const auto& p : inel)
+            for (const auto& t : p)
+                if (!_e_numar(t)) return nullptr;
+    return st;
+}
+
+std::optional<std::pair<double, double>>
+_translatie(const model::DateForma& f, const StampilaPtr& vechi, const StampilaPtr& st) {
+    if (!vechi || !st) return std::nullopt;
+    const Stampila& a0 = *vechi;
+    const Stampila& b0 = *st;
+    if (a0.tip != b0.tip || a0.inchisa != b0.inchisa || a0.text != b0.text ||
+        a0.orient != b0.orient || a0.gen != b0.gen || a0.font != b0.font || a0.fixe != b0.fixe ||
+        a0.puncte != b0.puncte || a0.inele != b0.inele)
+        return std::nullopt;
+    const auto* axe = model::CAMPURI_AXA().gaseste(f.tip);
+    if (!axe) return std::nullopt;
+    QHash<QString, QString> a, b;
+    for (const auto& [k, v] : a0.campuri)
+        a.insert(k, v);
+    for (const auto& [k, v] : b0.campuri)
+        b.insert(k, v);
+    if (a.size() != b.size()) return std::nullopt;
+    for (auto it = a.cbegin(); it != a.cend(); ++it)
+        if (!b.contains(it.key())) return std::nullopt;
+    double pas[2] = {0.0, 0.0};
+    int i = 0;
+    for (const QString& axa : {AX, AY}) {
+        const auto* c = axe->gaseste(axa);
+        QStringList chei;
+        if (c) chei = c->pozitie.isEmpty() ? c->intindere : c->pozitie;
+        std::vector<double> dif;
+        for (const auto& k : chei) {
+            auto ia = a.constFind(k);
+            if (ia == a.cend()) continue;
+            const double na = formule::numar_simplu(*ia).value_or(0.0);
+            const double nb = formule::numar_simplu(b.value(k)).value_or(0.0);
+            dif.push_back(nb - na);
+        }
+        if (!dif.empty()) {
+            const auto [mn, mx] = std::minmax_element(dif.begin(), dif.end());
+            if (*mx - *mn > 1e-9) return std::nullopt;
+            pas[i] = dif.front();
+        }
+        for (const auto& k : chei) {
+            a.remove(k);
+            b.remove(k);
+        }
+        ++i;
+    }
+    if (a != b) return std::nullopt;
+    return std::make_pair(pas[0], pas[1]);
+}
+
+// ---------------------------------------------------------------------------
+// The pass
+
+Calcul::Calcul(const model::Document& doc_, const Calcul* anterior,
+               const std::optional<QSet<QString>>& schimbate, bool doar_mutate)
+    : doc(&doc_) {
+    numar = ++NUMAR;
+    if (anterior) numar_anterior = anterior->numar;
+    _anterior = anterior;
+
+    _forme.reserve(doc->forme.size());
+    for (const auto& f : doc->forme)
+        _forme.insert(f->nume, f);
+    for (const auto& v : doc->variabile)
+        _vars.seteaza(v.nume, v.formula);
+
+    for (const auto& [n, text] : _vars) {
+        try {
+            var.insert(n, _sigur([&, nume = n] { return _get_numar({'v', nume}); }));
+        } catch (const formule::EroareFormula& e) {
+            var.insert(n, 0.0);
+            var_erori.insert(n, e.mesaj());
+        }
+    }
+
+    if (anterior) {
+        val = anterior->val;
+        puncte = anterior->puncte;
+        noduri = anterior->noduri;
+        colturi = anterior->colturi;
+        note = anterior->note;
+        erori = anterior->erori;
+        cutii = anterior->cutii;
+        inele = anterior->inele;
+        texte = anterior->texte;
+        {
+            std::lock_guard l(anterior->_lacat_lungimi);
+            _lungimi = anterior->_lungimi;
+        }
+        _stampile = anterior->_stampile;
+    }
+
+    // Stamp removals are gathered and applied at the end: one removal from
+    // the ordered table costs a reindexing.
+    QSet<QString> fara_stampila;
+    for (const auto& fp : doc->forme) {
+        const Forma& f = *fp;
+        const QString& n = f.nume;
+        StampilaPtr vechi;
+        if (anterior) vechi = anterior->_stampile.valoare(n);
+        if (schimbate && anterior && !schimbate->contains(n) && anterior->_stampile.contine(n))
+            continue;
+        StampilaPtr st = _stampila(f, vechi);
+        if (st && vechi && (st == vechi || *st == *vechi)) continue;
+
+        refacute.append(n);
+        _sterge_rezultate(n);
+        bool facut = false;
+        if (st && anterior && anterior->val.contains(n) && !anterior->erori.contains(n)) {
+            if (auto t = _translatie(f, vechi, st)) {
+                _restaureaza(n, n);
+                _deplaseaza(f, t->first, t->second);
+                facut = true;
+            }
+        }
+        if (!facut && st && anterior && !anterior->_stampile.contine(n)) {
+            if (auto s = _geaman(st)) {
+                _restaureaza(n, *s);
+                facut = true;
+            }
+        }
+        if (!facut) _calculeaza_forma(f);
+        if (st) {
+            fara_stampila.remove(n);
+            _stampile.seteaza(n, st);
+        } else if (_stampile.contine(n)) {
+            fara_stampila.insert(n);
+        }
+    }
+
+    if (anterior) {
+        for (auto it = anterior->val.cbegin(); it != anterior->val.cend(); ++it) {
+            if (_forme.contains(it.key())) continue;
+            _sterge_rezultate(it.key());
+            if (_stampile.contine(it.key())) fara_stampila.insert(it.key());
+        }
+        for (auto it = anterior->_stampile.begin(); it != anterior->_stampile.end(); ++it)
+            if (!_forme.contains(it->first) && _stampile.contine(it->first))
+                fara_stampila.insert(it->first);
+    }
+    if (!fara_stampila.isEmpty()) {
+        if (fara_stampila.size() < 8) {
+            for (const auto& n : fara_stampila)
+                _stampile.sterge(n);
+        } else {
+            DictOrdonat<QString, StampilaPtr> rest;
+            for (const auto& [n, s] : _stampile)
+                if (!fara_stampila.contains(n)) rest.seteaza(n, s);
+            _stampile = std::move(rest);
+        }
+    }
+
+    if (anterior) {
+        const QSet<QString> rf(refacute.cbegin(), refacute.cend());
+        for (const auto& fp : doc->forme)
+            if (anterior->_stampile.contine(fp->nume) && !rf.contains(fp->nume))
+                refolosite.insert(fp->nume);
+    }
+    doar_refacute = doar_mutate && schimbate.has_value() && anterior != nullptr;
+    _anterior = nullptr;
+    _gemeni.reset();
+}
+
+void Calcul::_sterge_rezultate(const QString& n) {
+    scoate(val, n);
+    scoate(puncte, n);
+    scoate(noduri, n);
+    scoate(colturi, n);
+    scoate(note, n);
+    scoate(erori, n);
+    scoate(cutii, n);
+    scoate(inele, n);
+    scoate(texte, n);
+    std::lock_guard l(_lacat_lungimi);
+    scoate(_lungimi, n);
+}
+
+void Calcul::_restaureaza(const QString& n, const QString& din) {
+    const Calcul& a = *_anterior;
+    pune_din(val, a.val, n, din);
+    pune_din(puncte, a.puncte, n, din);
+    pune_din(noduri, a.noduri, n, din);
+    pune_din(colturi, a.colturi, n, din);
+    pune_din(note, a.note, n, din);
+    pune_din(erori, a.erori, n, din);
+    pune_din(cutii, a.cutii, n, din);
+    pune_din(inele, a.inele, n, din);
+    pune_din(texte, a.texte, n, din);
+    std::scoped_lock l(_lacat_lungimi, a._lacat_lungimi);
+    pune_din(_lungimi, a._lungimi, n, din);
+}
+
+void Calcul::_deplaseaza(const Forma& f, double dx, double dy) {
+    const QString& n = f.nume;
+    if (auto it = val.find(n); it != val.end()) {
+        auto v = std::make_shared<ValoriEvaluate>(**it);
+        if (const auto* axe = model::CAMPURI_AXA().gaseste(f.tip)) {
+            int i = 0;
+            for (const QString& axa : {AX, AY}) {
+                const double d = i++ == 0 ? dx : dy;
+                const auto* c = axe->gaseste(axa);
+                if (!c) continue;
+                for (const auto& k : c->pozitie.isEmpty() ? c->intindere : c->pozitie) {
+                    auto iv = v->find(k);
+                    if (iv != v->end()) *iv += d;
+                }
+            }
+        }
+        *it = std::move(v);
+    }
+    if (auto it = cutii.find(n); it != cutii.end()) {
+        Cutie& b = *it;
+        b = {b[0] + dx, b[1] + dy, b[2] + dx, b[3] + dy};
+    }
+}
+
+std::optional<QString> Calcul::_geaman(const StampilaPtr& st) {
+    if (!_gemeni) {
+        _gemeni.emplace();
+        for (const auto& [n, s] : _anterior->_stampile) {
+            if (!_anterior->val.contains(n) || _anterior->erori.contains(n)) continue;
+            auto& lista = (*_gemeni)[hash_stampila(*s)];
+            bool inlocuit = false;
+            for (auto& [ps, pn] : lista)
+                if (*ps == *s) {
+                    pn = n; // the later name wins
+                    inlocuit = true;
+                    break;
+                }
+            if (!inlocuit) lista.append({s, n});
+        }
+    }
+    auto it = _gemeni->constFind(hash_stampila(*st));
+    if (it == _gemeni->cend()) return std::nullopt;
+    for (const auto& [ps, pn] : *it)
+        if (*ps == *st) return pn;
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------
+// Evaluator
+
+template <class F> auto Calcul::_sigur(F&& f) -> decltype(f()) {
+    const size_t baza_cadre = _cadre.size();
+    ++_sigur_nivel;
+    struct Iesire {
+        Calcul* c;
+        ~Iesire() {
+            if (--c->_sigur_nivel == 0) c->_amanate.clear();
+        }
+    } iesire{this};
+    auto goleste = [&] {
+        while (_cadre.size() > baza_cadre) {
+            _stiva.remove(_cadre.back().cheie);
+            _cadre.pop_back();
+        }
+    };
+    for (;;) {
+        std::optional<Cheie> amanata;
+        try {
+            return f();
+        } catch (const Amanare& a) {
+            amanata = a.cheie;
+        } catch (...) {
+            goleste();
+            throw;
+        }
+        try {
+            _calculeaza_amanata(*amanata);
+        } catch (...) {
+            goleste();
+            throw;
+        }
+        goleste();
+    }
+}
+
+void Calcul::_calculeaza_amanata(const Cheie& cheie) {
+    // The aborted chain stays on the stack (it is what the deferred key
+    // would have seen) while the key is computed on a fresh C++ stack.
+    const uint64_t urma = _cadre.empty() ? 0 : _cadre.back().urma;
+    const int adancime = static_cast<int>(_cadre.size());
+    const int baza_veche = _baza;
+    _baza = adancime;
+    try {
+        _sigur([&] { return _get(cheie); });
+    } catch (const formule::EroareFormula&) {
+        // A failure that depends on the chain above holds only there.
+        if (!_esecuri.contains(cheie))
+            _amanate[cheie].push_back({urma, adancime, _ultim_low, std::current_exception()});
+    } catch (...) {
+        _baza = baza_veche;
+        throw;
+    }
+    _baza = baza_veche;
+}
+
+Calcul::ValoareMemo Calcul::_get(const Cheie& c) {
+    if (auto it = _memo.constFind(c); it != _memo.cend()) return *it;
+    if (auto it = _esecuri.constFind(c); it != _esecuri.cend()) std::rethrow_exception(*it);
+    const int adancime = static_cast<int>(_cadre.size());
+    const uint64_t urma = _cadre.empty() ? 0 : _cadre.back().urma;
+    if (!_amanate.isEmpty()) {
+        if (auto it = _amanate.constFind(c); it != _amanate.cend()) {
+            for (const auto& r : *it)
+                if (r.urma == urma && r.adancime == adancime) {
+                    if (!_cadre.empty()) _cadre.back().low = std::min(_cadre.back().low, r.low);
+                    std::rethrow_exception(r.eroare);
+                }
+        }
+    }
+    if (auto it = _stiva.constFind(c); it != _stiva.cend()) {
+        if (!_cadre.empty()) _cadre.back().low = std::min(_cadre.back().low, *it);
+        throw Ciclu();
+    }
+    if (adancime - _baza >= ADANCIME_MAX) throw Amanare{c};
+
+    _stiva.insert(c, adancime);
+    _cadre.push_back({c, INT_MAX, amesteca(urma, qHash(c))});
+    ValoareMemo v;
+    try {
+        v = _calc(c);
+    } catch (const Amanare&) {
+        throw; // the frame stays: the chain is repeated once the deeper key is known
+    } catch (const formule::EroareFormula&) {
+        const int low = _cadre.back().low;
+        _cadre.pop_back();
+        _stiva.remove(c);
+        if (!_cadre.empty()) _cadre.back().low = std::min(_cadre.back().low, low);
+        _ultim_low = low;
+        // A failure that reached no key below this one is the same in every
+        // context: keeping it spares the dependants of a failing root from
+        // rebuilding the whole chain under them.
+        if (low >= adancime) _esecuri.insert(c, std::current_exception());
+        throw;
+    } catch (...) {
+        _cadre.pop_back();
+        _stiva.remove(c);
+        throw;
+    }
+    _cadre.pop_back();
+    _stiva.remove(c);
+    _memo.insert(c, v);
+    return v;
+}
+
+const QString& Calcul::_text_camp(const Forma& f, const QString& camp) const {
+    static const QString ZERO = QStringLiteral("0");
+    if (const QString* t = f.campuri.gaseste(camp)) return *t;
+    if (const QString* t = model::CAMPURI_IMPLICIT().gaseste(camp)) return *t;
+    return ZERO;
+}
+
+double Calcul::_get_numar(const Cheie& c) {
+    // Plain numbers have no dependencies and cannot fail: no memo entry.
+    if (c.fel == 'r' || c.fel == 'p') {
+        auto it = _forme.constFind(c.nume);
+        if (it != _forme.cend()) {
+            const Forma& f = **it;
+            if (c.fel == 'r') {
+                if (auto n = formule::numar_simplu(_text_camp(f, c.camp))) return *n;
+            } else if (c.i >= 0 && c.i < f.puncte.size()) {
+                const PunctText& p = f.puncte.at(c.i);
+                if (p.size() <= c.k) return 0.0;
+                if (auto n = formule::numar_simplu(p.at(c.k))) return *n;
+            }
+        }
+    }
+    return _get(c).numar;
+}
+
+Calcul::ValoareMemo Calcul::_calc(const Cheie& c) {
+    ValoareMemo r;
+    if (c.fel == 'v') {
+        r.numar = _eval(_vars.valoare(c.nume));
+        return r;
+    }
+    auto it = _forme.constFind(c.nume);
+    if (it == _forme.cend())
+        throw Eroare(QStringLiteral("calcul: no shape '%1' in the pass").arg(c.nume));
+    const Forma& f = **it;
+    switch (c.fel) {
+    case 'r':
+        r.numar = _eval(_text_camp(f, c.camp));
+        break;
+    case 'p': {
+        if (c.i < 0 || c.i >= f.puncte.size())
+            throw Eroare(QStringLiteral("calcul: '%1' has no point %2").arg(c.nume).arg(c.i));
+        const PunctText& p = f.puncte.at(c.i);
+        r.numar = p.size() <= c.k ? 0.0 : _eval(p.at(c.k));
+        break;
+    }
+    case 'g':
+        r.geo = std::make_shared<const Geo>(_geo(f));
+        break;
+    case 'c':
+        r.cutie = _get({'g', c.nume}).geo->cutie();
+        break;
+    default:
+        throw Eroare(QStringLiteral("calcul: unknown evaluation key"));
+    }
+    return r;
+}
+
+double Calcul::_eval(const QString& text) {
+    return formule::evalueaza(
+        text, [this](const QString& n) { return _nume(n); },
+        [this](const QString& n, const QString& a) { return _atribut(n, a); });
+}
+
+double Calcul::_nume(const QString& n) {
+    if (_vars.contine(n)) return _get_numar({'v', n});
+    if (_forme.contains(n))
+        throw formule::EroareFormula(tr("{n} is a shape: write {n}.lat, {n}.x ...", {{"n", n}}));
+    throw formule::EroareFormula(tr("does not exist: {n}", {{"n", n}}));
+}
+
+double Calcul::_atribut(const QString& n, const QString& cota) {
+    auto it = _forme.constFind(n);
+    if (it == _forme.cend())
+        throw formule::EroareFormula(tr("shape {n} does not exist", {{"n", n}}));
+    const Forma& f = **it;
+    if (model::MULTIPLICARE().contains(cota)) return _get_numar({'r', n, cota});
+    if (model::campuri_forma(f).contains(cota)) {
+        if (f.tip == POLILINIE && (cota == AX || cota == AY || cota == QStringLiteral("w") ||
+                                   cota == QStringLiteral("h"))) {
+            const Cutie b = _get({'c', n}).cutie;
+            if (cota == AX) return b[0];
+            if (cota == AY) return b[1];
+            if (cota == QStringLiteral("w")) return b[2] - b[0];
+            return b[3] - b[1];
+        }
+        return _get({'g', n}).geo->val.value(cota);
+    }
+    if ((cota == QStringLiteral("rx") || cota == QStringLiteral("ry")) &&
+        (f.tip == CERC || f.tip == ARC))
+        return _get({'g', n}).geo->val.value(cota);
+    if (f.tip == POLILINIE && cota.size() >= 3 && cota.at(0) == QLatin1Char('v') &&
+        (cota.at(1) == QLatin1Char('x') || cota.at(1) == QLatin1Char('y'))) {
+        bool cifre = true;
+        for (qsizetype i = 2; i < cota.size(); ++i)
+            if (cota.at(i) < QLatin1Char('0') || cota.at(i) > QLatin1Char('9')) cifre = false;
+        if (cifre) {
+            const GeoPtr g = _get({'g', n}).geo;
+            // Read as an integer without overflow: anything longer is out of range anyway.
+            QString cif = cota.mid(2);
+            while (cif.size() > 1 && cif.at(0) == QLatin1Char('0'))
+                cif.remove(0, 1);
+            bool ok = false;
+            const qulonglong nr = cif.size() <= 18 ? cif.toULongLong(&ok) : 0;
+            if (ok && nr >= 1 && nr <= g->varfuri.size()) {
+                const Punct3& p = g->varfuri[static_cast<size_t>(nr - 1)];
+                return cota.at(1) == QLatin1Char('x') ? p.x : p.y;
+            }
+            throw formule::EroareFormula(tr("{n} has no point {i}", {{"n", n}, {"i", cif}}));
+        }
+    }
+    if (model::COTE_CONTUR().contine(cota)) {
+        const Cutie b = _get({'c', n}).cutie;
+        if (cota == QStringLiteral("st")) return b[0];
+        if (cota == QStringLiteral("dr")) return b[2];
+        if (cota == QStringLiteral("jos")) return b[1];
+        if (cota == QStringLiteral("sus")) return b[3];
+        if (cota == QStringLiteral("lat")) return b[2] - b[0];
+        if (cota == QStringLiteral("inalt")) return b[3] - b[1];
+        if (cota == QStringLiteral("mx")) return (b[0] + b[2]) / 2;
+        return (b[1] + b[3]) / 2;
+    }
+    throw formule::EroareFormula(tr("{n} has no {cota}", {{"n", n}, {"cota", cota}}));
+}
+
+double Calcul::_muchie(const model::CotaBlocata& cota) {
+    if (!_forme.contains(cota.ref))
+        throw formule::EroareFormula(
+            tr("dimension relative to {ref}, which no longer exists", {{"ref", cota.ref}}));
+    const Cutie b = _get({'c', cota.ref}).cutie;
+    const int* i = INDEX_MUCHIE().gaseste(cota.muchie.value_or(QStringLiteral("st")));
+    // An edge name the program never writes (a hand-edited file) reads as the left edge.
+    return b[static_cast<size_t>(i ? *i : 0)];
+}
+
+void Calcul::_placeaza(const Forma& f, Geo& g) {
+    static const std::array<std::array<const char*, 3>, 2> AXE{
+        {{"x", "st", "dr"}, {"y", "jos", "sus"}}};
+    int idx = 0;
+    for (const auto& [axa_c, jos_c, sus_c] : AXE) {
+        const int lo_i = idx, hi_i = idx + 2;
+        ++idx;
+        const model::CotaBlocata* a = f.cote.gaseste(QString::fromLatin1(jos_c));
+        const model::CotaBlocata* b = f.cote.gaseste(QString::fromLatin1(sus_c));
+        if (!a && !b) continue;
+        const QString axa = QString::fromLatin1(axa_c);
+        const Cutie box = g.cutie();
+        const double lo = box[static_cast<size_t>(lo_i)], hi = box[static_cast<size_t>(hi_i)];
+        double S = 0, D = 0;
+        if (a) S = _muchie(*a) + _eval(a->d.value_or(QStringLiteral("0")));
+        if (b) D = _muchie(*b) - _eval(b->d.value_or(QStringLiteral("0")));
+        if (a && b) {
+            if (model::SE_INTINDE().contains(f.tip) && !f.fixe.contains(axa) && hi - lo > 1e-9)
+                g.intinde(axa, lo, hi, S, std::max(D, S));
+            else
+                g.muta(axa, (S + D) / 2 - (lo + hi) / 2);
+        } else if (a) {
+            g.muta(axa, S - lo);
+        } else {
+            g.muta(axa, D - hi);
+        }
+    }
+}
+
+GeoPtr Calcul::_geo_memo(const QString& nume) {
+    return _sigur([&] { return _get({'g', nume}).geo; });
+}
+
+Geo Calcul::_geo(const Forma& f) {
+    const QString& n = f.nume;
+    ValoriEvaluate v;
+    const QStringList campuri = model::campuri_forma(f);
+    v.reserve(campuri.size() + 2);
+    for (const auto& c : campuri)
+        v.insert(c, _get_numar({'r', n, c}));
+
+    Geo g(f.tip, v, {}, f.inchisa, f.text, {}, f.font);
+    if (f.tip == CERC || f.tip == ARC) {
+        if (v.contains(QStringLiteral("rx"))) {
+            g.val[QStringLiteral("rx")] = std::abs(v.value(QStringLiteral("rx")));
+            g.val[QStringLiteral("ry")] = std::abs(v.value(QStringLiteral("ry")));
+        } else {
+            const double r = std::abs(v.value(QStringLiteral("r")));
+            g.val[QStringLiteral("rx")] = r;
+            g.val[QStringLiteral("ry")] = r;
+        }
+    } else if (f.tip == DREPTUNGHI) {
+        const auto d = geometrie::dreptunghi_norm(v);
+        g.val[QStringLiteral("x")] = d.x;
+        g.val[QStringLiteral("y")] = d.y;
+        g.val[QStringLiteral("w")] = d.w;
+        g.val[QStringLiteral("h")] = d.h;
+    } else if (f.tip == COTA) {
+        g.val[QStringLiteral("o")] = cod_orient(f.orient);
+        g.text = text_cota(f, g.val);
+    } else if (f.tip == POLILINIE) {
+        Varfuri brute;
+        Inele inele_brute;
+        if (f.gen && !f.gen->isEmpty()) {
+            auto c = generatoare::varfuri(*f.gen, v);
+            brute = std::move(c.puncte);
+            inele_brute = std::move(c.inele);
+        } else {
+            brute.reserve(static_cast<size_t>(f.puncte.size()));
+            for (int i = 0; i < f.puncte.size(); ++i) {
+                const PunctText& p = f.puncte.at(i);
+                std::optional<double> a, b, c;
+                if (p.size() >= 3) {
+                    a = formule::numar_simplu(p.at(0));
+                    b = formule::numar_simplu(p.at(1));
+                    c = formule::numar_simplu(p.at(2));
+                }
+                if (a && b && c) {
+                    brute.push_back({*a, *b, *c});
+                } else {
+                    const double x = _get_numar({'p', n, {}, i, 0});
+                    const double y = _get_numar({'p', n, {}, i, 1});
+                    const double bl = _get_numar({'p', n, {}, i, 2});
+                    brute.push_back({x, y, bl});
+                }
+            }
+            for (const auto& inel : f.inele) {
+                Varfuri r;
+                r.reserve(static_cast<size_t>(inel.size()));
+                for (const auto& p : inel) {
+                    auto item = [&](int k) { return k < p.size() ? _eval(p.at(k)) : 0.0; };
+                    const double x = item(0);
+                    const double y = item(1);
+                    const double bl = item(2);
+                    r.push_back({x, y, bl});
+                }
+                inele_brute.push_back(std::move(r));
+            }
+        }
+        const Cutie b = geometrie::cutie(POLILINIE, ORIGINE, brute, f.inchisa, {}, inele_brute, {});
+        const double X = v.value(AX), Y = v.value(AY);
+        const double dx = X - b[0], dy = Y - b[1];
+        g.varfuri = deplasat(brute, dx, dy);
+        g.inele.reserve(inele_brute.size());
+        for (const auto& r : inele_brute)
+            g.inele.push_back(deplasat(r, dx, dy));
+        const double W = v.value(QStringLiteral("w"));
+        const double lat = b[2] - b[0];
+        if (lat > 1e-9 && W > 1e-9 && std::abs(W - lat) > 1e-9) g.intinde(AX, X, X + lat, X, X + W);
+        const Cutie b2 = g.cutie();
+        const double H = v.value(QStringLiteral("h"));
+        if (b[3] - b[1] > 1e-9 && H > 1e-9 && std::abs(H - (b2[3] - b2[1])) > 1e-9)
+            g.intinde(AY, b2[1], b2[3], b2[1], b2[1] + H);
+    }
+    _placeaza(f, g);
+    return g;
+}
+
+Geo Calcul::_geo_de_avarie(const Forma& f) {
+    const QString& n = f.nume;
+    ValoriEvaluate v;
+    for (const auto& c : model::campuri_forma(f)) {
+        double x = 0.0;
+        try {
+            x = _sigur([&] { return _get_numar({'r', n, c}); });
+        } catch (const formule::EroareFormula&) {
+        }
+        v.insert(c, x);
+    }
+    const double X = v.value(AX), Y = v.value(AY);
+    Varfuri vf;
+    vf.reserve(static_cast<size_t>(f.puncte.size()));
+    for (int i = 0; i < f.puncte.size(); ++i) {
+        double it[3] = {0, 0, 0};
+        for (int k = 0; k < 3; ++k) {
+            try {
+                it[k] = _sigur([&] { return _get_numar({'p', n, {}, i, k}); });
+            } catch (const formule::EroareFormula&) {
+            }
+        }
+        vf.push_back({X + it[0], Y + it[1], it[2]});
+    }
+    return Geo(f.tip, std::move(v), std::move(vf), f.inchisa, f.text, {}, f.font);
+}
+
+// ---------------------------------------------------------------------------
+// Per-shape calculation
+
+Colturi Calcul::_colturi(const Forma& f, QStringList& erori_) {
+    Colturi r;
+    if (f.gen && !f.gen->isEmpty()) return r;
+    const QStringList& feluri = colturi::FELURI;
+    for (int i = 0; i < f.puncte.size(); ++i) {
+        const PunctText& p = f.puncte.at(i);
+        if (p.size() < 5 || !feluri.contains(p.at(4))) continue;
+        double raza = 0;
+        try {
+            raza = _sigur([&] { return _get_numar({'p', f.nume, {}, i, 3}); });
+        } catch (const formule::EroareFormula& e) {
+            erori_.append(tr("corner of point {i}: {e}", {{"i", i + 1}, {"e", e.mesaj()}}));
+            continue;
+        }
+        if (raza > 1e-9) r[i] = Colt{p.at(4), raza};
+    }
+    return r;
+}
+
+void Calcul::_calculeaza_forma(const Forma& f) {
+    const QString& n = f.nume;
+    QStringList err;
+    GeoPtr g;
+    try {
+        g = _geo_memo(n);
+    } catch (const formule::EroareFormula& e) {
+        err.append(e.mesaj());
+        g = std::make_shared<const Geo>(_geo_de_avarie(f));
+    }
+    ValoriEvaluate v = g->val;
+    for (const auto& m : model::MULTIPLICARE()) {
+        try {
+            v[m] = _sigur([&] { return _get_numar({'r', n, m}); });
+        } catch (const formule::EroareFormula& e) {
+            err.append(m + QStringLiteral(": ") + e.mesaj());
+            v[m] = (m == QStringLiteral("nx") || m == QStringLiteral("ny")) ? 1.0 : 0.0;
+        }
+    }
+    const Cutie b = g->cutie();
+    if (f.tip == POLILINIE) {
+        v[AX] = b[0];
+        v[AY] = b[1];
+        v[QStringLiteral("w")] = b[2] - b[0];
+        v[QStringLiteral("h")] = b[3] - b[1];
+        auto nod = std::make_shared<const Varfuri>(deplasat(g->varfuri, -b[0], -b[1]));
+        noduri.insert(n, nod);
+        VarfuriPtr pct = nod;
+        Colturi c = _colturi(f, err);
+        if (!c.empty()) {
+            auto cp = std::make_shared<const Colturi>(std::move(c));
+            colturi.insert(n, cp);
+            std::map<int, colturi::Regula> reguli;
+            for (const auto& [i, r] : *cp)
+                reguli.emplace(i, colturi::Regula{r.fel, r.raza});
+            auto rez = colturi::aplica(*nod, f.inchisa, reguli);
+            pct = std::make_shared<const Varfuri>(std::move(rez.varfuri));
+            if (!rez.note.isEmpty()) note.insert(n, rez.note.join(QStringLiteral("; ")));
+        }
+        puncte.insert(n, pct);
+        auto in = std::make_shared<Inele>();
+        in->reserve(g->inele.size());
+        for (const auto& r : g->inele)
+            in->push_back(deplasat(r, -b[0], -b[1]));
+        inele.insert(n, std::move(in));
+    } else {
+        puncte.insert(n, fara_puncte());
+    }
+    if (f.tip == COTA) {
+        if (!v.contains(QStringLiteral("o"))) v[QStringLiteral("o")] = cod_orient(f.orient);
+        texte.insert(n, text_cota(f, v));
+    }
+    val.insert(n, std::make_shared<const ValoriEvaluate>(std::move(v)));
+    cutii.insert(n, b);
+    if (!err.isEmpty()) erori.insert(n, uneste_distincte(err));
+}
+
+// ---------------------------------------------------------------------------
+// Queries
+
+double Calcul::evalueaza(const QString& text) {
+    std::lock_guard l(_lacat_eval);
+    return _sigur([&] { return _eval(text); });
+}
+
+double Calcul::valoare(const QString& forma, const QString& camp) const {
+    auto it = val.constFind(forma);
+    if (it == val.cend() || !*it) return 0.0;
+    return (*it)->value(camp, 0.0);
+}
+
+std::optional<LungimiPtr> Calcul::lungime(const QString& nume) const {
+    std::lock_guard l(_lacat_lungimi);
+    auto it = _lungimi.constFind(nume);
+    if (it == _lungimi.cend()) return std::nullopt;
+    return *it;
+}
+
+void Calcul::pune_lungime(const QString& nume, LungimiPtr l) {
+    if (!val.contains(nume)) return;
+    std::lock_guard g(_lacat_lungimi);
+    _lungimi.insert(nume, std::move(l));
+}
+
+Calcul::Tabel<LungimiPtr> Calcul::lungimi() const {
+    std::lock_guard l(_lacat_lungimi);
+    return _lungimi;
+}
+
+std::vector<Contur> Calcul::contururi(const Forma& f) const {
+    const QString& n = f.nume;
+    const ValoriPtr& v = val.value(n);
+    if (!v) throw Eroare(QStringLiteral("calcul: '%1' is not in the pass").arg(n));
+    const VarfuriPtr p = puncte.value(n, fara_puncte());
+    const auto itt = texte.constFind(n);
+    const QString& text = itt != texte.cend() ? *itt : f.text;
+    const InelePtr in = inele.value(n);
+    static const Inele fara;
+    const auto baza = geometrie::contururi(f.tip, *v, *p, f.inchisa, text, in ? *in : fara, f.font);
+    const auto inst = geometrie::instante(*v);
+    std::vector<Contur> r;
+    r.reserve(inst.size() * baza.size());
+    for (const auto& o : inst)
+        for (const auto& c : baza) {
+            Contur k;
+            k.inchisa = c.inchisa;
+            k.puncte.reserve(c.puncte.size());
+            for (const auto& q : c.puncte)
+                k.puncte.push_back({q.x + o.x, q.y + o.y});
+            r.push_back(std::move(k));
+        }
+    return r;
+}
+
+} // namespace calcul

@@ -1,0 +1,283 @@
+#pragma once
+
+// One recalculation pass over a drawing: variables and fields evaluated with
+// memoisation and cycle detection, shapes placed and stretched by their
+// locked distances, each shape's geometry built, failures recorded per
+// shape, and the previous pass's results carried over for unchanged, merely
+// moved and twin shapes.
+//
+// Results are immutable once in a table and shared with the next pass by
+// pointer, so a reader holding an older pass may keep reading it.
+
+#include "baza/dict.h"
+#include "baza/tipuri.h"
+#include "formule/formule.h"
+#include "geometrie/geometrie.h"
+#include "model/model.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <exception>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace calcul {
+
+// (xmin, ymin, xmax, ymax) in drawing coordinates.
+using geometrie::Cutie;
+using geometrie::Inele;
+using geometrie::Varfuri;
+
+struct Colt {
+    QString fel; // "rotunjire", "tesitura", "scobitura"
+    double raza = 0;
+    bool operator==(const Colt&) const = default;
+};
+// Point index -> corner rule.
+using Colturi = std::map<int, Colt>;
+
+// A shape's lengths: the total over all its array copies and the arc lengths
+// of one copy.
+struct Lungimi {
+    double total = 0;
+    std::vector<double> arce;
+};
+
+using ValoriPtr = std::shared_ptr<const ValoriEvaluate>;
+using VarfuriPtr = std::shared_ptr<const Varfuri>;
+using InelePtr = std::shared_ptr<const Inele>;
+using ColturiPtr = std::shared_ptr<const Colturi>;
+using LungimiPtr = std::shared_ptr<const Lungimi>;
+
+// An outline: flat points in drawing coordinates and whether the last joins
+// the first.
+using geometrie::Contur;
+
+// A cycle among formulas and locked distances.
+class Ciclu : public formule::EroareFormula {
+public:
+    Ciclu();
+};
+
+// Edge name -> index in a box: "st" 0, "jos" 1, "dr" 2, "sus" 3.
+const DictOrdonat<QString, int>& INDEX_MUCHIE();
+// The ten per-shape tables, in the order every copy, restore and removal walks them.
+const QStringList& _PE_FORMA();
+// The side table of the model, offered here unchanged.
+using model::LATURI;
+
+// ---------------------------------------------------------------------------
+// One shape's working geometry during a pass.
+class Geo {
+public:
+    QString tip;
+    ValoriEvaluate val;
+    Varfuri varfuri; // polyline: drawing coordinates
+    bool inchisa = false;
+    QString text;
+    Inele inele;
+    QString font;
+
+    Geo(QString tip_, ValoriEvaluate val_, Varfuri varfuri_ = {}, bool inchisa_ = false,
+        QString text_ = {}, Inele inele_ = {}, QString font_ = {});
+
+    Cutie cutie() const;
+    // Shifts by `d` along "x" or "y"; shifts below 1e-12 are not applied.
+    void muta(const QString& axa, double d);
+    // Stretches along the axis so that [st, dr] becomes [S, D].
+    void intinde(const QString& axa, double st, double dr, double S, double D);
+};
+using GeoPtr = std::shared_ptr<const Geo>;
+
+// Fields that the shape's locked distances drive, with the translated reason.
+DictOrdonat<QString, QString> campuri_din_cote(const model::DateForma& f);
+
+// The label of a dimension from its evaluated fields (with "o").
+QString text_cota(const model::DateForma& f, const ValoriEvaluate& val);
+
+// ---------------------------------------------------------------------------
+// Change stamps: every input of a plain shape's record except its name.
+struct Stampila {
+    QString tip;
+    bool inchisa = false;
+    QString text;
+    QString orient;
+    QString gen;
+    QString font;
+    QStringList fixe;
+    std::vector<std::pair<QString, QString>> campuri;
+    PuncteText puncte;
+    QList<PuncteText> inele;
+    size_t hash = 0; // of all the above, for the twin index
+
+    bool operator==(const Stampila& o) const;
+};
+using StampilaPtr = std::shared_ptr<const Stampila>;
+
+// The stamp of `f`, or null when the shape is not plain. `vechi` is the
+// stamp its name had before; an equal stamp skips the number test.
+StampilaPtr _stampila(const model::Forma& f, const StampilaPtr& vechi);
+// The text holds a plain number.
+bool _e_numar(const QString& t);
+// The common shift (dx, dy) of the position fields when that is all that
+// differs between `vechi` and `st`.
+std::optional<std::pair<double, double>>
+_translatie(const model::DateForma& f, const StampilaPtr& vechi, const StampilaPtr& st);
+
+// ---------------------------------------------------------------------------
+// The pass.
+class Calcul {
+public:
+    template <class T> using Tabel = QHash<QString, T>;
+
+    // Builds the pass. `anterior` is only read; `schimbate` names the shapes
+    // changed since it. Only formula errors are absorbed; any other error
+    // leaves the constructor.
+    explicit Calcul(const model::Document& doc, const Calcul* anterior = nullptr,
+                    const std::optional<QSet<QString>>& schimbate = std::nullopt,
+                    bool doar_mutate = true);
+    Calcul(const Calcul&) = delete;
+    Calcul& operator=(const Calcul&) = delete;
+
+    // Per-shape tables. Values are shared with neighbouring passes: never
+    // change one in place.
+    Tabel<ValoriPtr> val;
+    Tabel<VarfuriPtr> puncte;
+    Tabel<VarfuriPtr> noduri;
+    Tabel<ColturiPtr> colturi;
+    Tabel<QString> note;
+    Tabel<QString> erori; // the editor may set entries of shapes whose copy rules failed
+    Tabel<Cutie> cutii;
+    Tabel<InelePtr> inele;
+    Tabel<QString> texte;
+
+    // Variables.
+    Tabel<double> var;
+    Tabel<QString> var_erori;
+
+    const model::Document* doc;
+    int64_t numar = 0;
+    std::optional<int64_t> numar_anterior;
+    QStringList refacute;
+    QSet<QString> refolosite;
+    bool doar_refacute = false;
+
+    // The length memo of the shape-length operation (locked: readers on
+    // other threads may ask for lengths).
+    std::optional<LungimiPtr> lungime(const QString& nume) const;
+    // Stored only for names that have a `val` entry.
+    void pune_lungime(const QString& nume, LungimiPtr l);
+    Tabel<LungimiPtr> lungimi() const;
+
+    // Any formula text evaluated in the context of the pass; raises
+    // EroareFormula (Ciclu included) with the message to show.
+    double evalueaza(const QString& text);
+    // The stored value of one field (0.0 when missing); evaluates nothing.
+    double valoare(const QString& forma, const QString& camp) const;
+    // The outlines of the shape, every array copy one after another.
+    std::vector<Contur> contururi(const model::Forma& f) const;
+
+    // Internal state kept for the queries and the next pass.
+    QHash<QString, model::FormaPtr> _forme;
+    DictOrdonat<QString, QString> _vars;
+    DictOrdonat<QString, StampilaPtr> _stampile;
+
+    // Evaluation key: ("v", name), ("r", name, field), ("p", name, i, k),
+    // ("g", name), ("c", name).
+    struct Cheie {
+        Cheie(char fel_, QString nume_, QString camp_ = {}, int i_ = 0, int k_ = 0)
+            : fel(fel_), nume(std::move(nume_)), camp(std::move(camp_)), i(i_), k(k_) {}
+        char fel = 'v';
+        QString nume;
+        QString camp;
+        int i = 0;
+        int k = 0;
+        bool operator==(const Cheie&) const = default;
+    };
+    // Keys under evaluation (empty between evaluations).
+    bool _in_stiva(const Cheie& c) const { return _stiva.contains(c); }
+    qsizetype _marime_stiva() const { return _stiva.size(); }
+    bool _in_memo(const Cheie& c) const { return _memo.contains(c); }
+
+    // The calculated geometry of a shape (building it when needed).
+    GeoPtr _geo_memo(const QString& nume);
+    // The geometry of a shape built anew, and the fallback one.
+    Geo _geo(const model::Forma& f);
+    Geo _geo_de_avarie(const model::Forma& f);
+
+    // Raised (not a formula error) to unwind a chain that got too deep; the
+    // pass computes `cheie` on a fresh C++ stack and repeats the chain.
+    struct Amanare {
+        Cheie cheie;
+    };
+
+private:
+    struct ValoareMemo {
+        double numar = 0;
+        GeoPtr geo;
+        Cutie cutie{};
+    };
+    struct Cadru {
+        Cheie cheie;
+        int low;       // the shallowest stack depth a cycle below it reached
+        uint64_t urma; // the stack's key sequence up to and with this frame
+    };
+    struct Inregistrare {
+        uint64_t urma; // the requester's stack
+        int adancime;
+        int low;
+        std::exception_ptr eroare;
+    };
+
+    QHash<Cheie, ValoareMemo> _memo;
+    QHash<Cheie, std::exception_ptr> _esecuri; // failures that hold in every context
+    QHash<Cheie, int> _stiva;                  // key -> depth
+    std::vector<Cadru> _cadre;
+    QHash<Cheie, std::vector<Inregistrare>> _amanate;
+    int _baza = 0;
+    int _sigur_nivel = 0;
+    int _ultim_low = INT_MAX; // of the last frame that failed
+
+    Tabel<LungimiPtr> _lungimi;
+    mutable std::mutex _lacat_lungimi;
+    std::mutex _lacat_eval;
+
+    const Calcul* _anterior = nullptr;
+    std::optional<QHash<size_t, QList<std::pair<StampilaPtr, QString>>>> _gemeni;
+
+    ValoareMemo _get(const Cheie& c);
+    ValoareMemo _calc(const Cheie& c);
+    double _get_numar(const Cheie& c);
+    template <class F> auto _sigur(F&& f) -> decltype(f());
+    void _calculeaza_amanata(const Cheie& cheie);
+    double _eval(const QString& text);
+    double _nume(const QString& n);
+    double _atribut(const QString& n, const QString& cota);
+    double _muchie(const model::CotaBlocata& cota);
+    void _placeaza(const model::Forma& f, Geo& g);
+    const QString& _text_camp(const model::Forma& f, const QString& camp) const;
+
+    void _calculeaza_forma(const model::Forma& f);
+    Colturi _colturi(const model::Forma& f, QStringList& erori_);
+    void _sterge_rezultate(const QString& n);
+    void _restaureaza(const QString& n, const QString& din);
+    void _deplaseaza(const model::Forma& f, double dx, double dy);
+    std::optional<QString> _geaman(const StampilaPtr& st);
+};
+
+size_t qHash(const Calcul::Cheie& c, size_t seed = 0);
+
+// Formula errors all pass through this; the pass number counter.
+int64_t _numar_curent();
+
+} // namespace calcul
