@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QFontDatabase>
+#include <thread>
 
 using geometrie::CutieText;
 
@@ -61,4 +61,19 @@ TEST(TexteMasura, InstalledMeasurerDrivesTextBoxes) {
     EXPECT_DOUBLE_EQ(masurat[2].y, c[3] * 10);
     EXPECT_LT(masurat[0].y, 0);
     geometrie::MASURA_TEXT = nullptr;
+}
+
+TEST(TexteMasura, MeasuresFromAWorkerThreadAsOnTheMainThread) {
+    // "" and "Arial" are two keys for one font, so each side measures afresh.
+    CutieText pe_lucrator{};
+    std::thread t([&] {
+        for (int i = 0; i < 200; ++i)
+            texte::cutie_locala(QString::number(i) + "w", "");
+        pe_lucrator = texte::cutie_locala("Worker", "");
+    });
+    for (int i = 0; i < 200; ++i)
+        texte::cutie_locala(QString::number(i) + "p", "");
+    t.join();
+    EXPECT_EQ(texte::cutie_locala("Worker", "Arial"), pe_lucrator);
+    EXPECT_GT(pe_lucrator[2], 1.0);
 }
