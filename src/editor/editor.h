@@ -1,0 +1,249 @@
+#pragma once
+
+// The one editing object of an open drawing: the document with its last
+// calculation pass, the selection, whole-drawing undo snapshots that share
+// the entries of unchanged shapes, and the property commands behind the
+// panels. Every command records one undo step, changes the document and
+// ends with `recalculeaza`, which emits `schimbat`.
+
+#include "baza/dict.h"
+#include "baza/tipuri.h"
+#include "calcul/calcul.h"
+#include "model/model.h"
+#include "transformari/transformari.h"
+
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QRegularExpression>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <utility>
+
+class QTimer;
+
+namespace editor {
+
+// ---------------------------------------------------------------------------
+// Module tables
+
+// The most snapshots the undo history keeps after a step is recorded.
+inline constexpr int MAX_UNDO = 200;
+// Suffixes (lower case) whose files are first searched for an embedded drawing.
+const QStringList& VECTORI();
+// Kinds that are always closed.
+const QSet<QString>& INCHISE();
+// Kinds that free scaling keeps rigid.
+const QStringList& RIGIDE();
+// Axis -> its low and high side.
+const DictOrdonat<QString, std::pair<QString, QString>>& LATURI_AXA();
+// Millimetres within which a shape counts as centred in its container.
+inline constexpr double CENTRU_TOLERANTA = 0.5;
+// A shape name directly followed by a point in a formula; group 1 is the name.
+const QRegularExpression& _REF_FORMA();
+
+// Rectangles and circles always, polylines by their flag, nothing else.
+bool _e_inchisa(const model::Forma& f);
+// Area of a box, 0 when it is empty in either direction.
+double _arie(const calcul::Cutie& c);
+
+// ---------------------------------------------------------------------------
+// An undo snapshot: the drawing's file data plus "_sel" (the selected names).
+// Never changed once taken; consecutive snapshots share shape entries.
+using Stare = model::DateDocument;
+
+// The snapshot shape-list cache: valid for one generation, one document
+// object and one shape count.
+struct CacheStare {
+    int64_t gen = 0;
+    std::weak_ptr<const model::Document> doc;
+    qsizetype numar = 0;
+    QList<model::Intrare> forme;
+};
+
+// The answer of a free-distance query: the facing shape, its edge, the distance.
+struct Libera {
+    QString ref;
+    QString muchie;
+    double d = 0;
+};
+
+// The remembered transform that Duplicate repeats.
+struct Repetare {
+    QSet<QString> copie;
+    transformari::Matrice M = transformari::IDENTITATE;
+    QStringList sursa;
+};
+
+// The state of an arc bend under way.
+struct Coarda {
+    std::optional<std::tuple<QString, int, PuncteText>> cheie;
+    std::optional<std::pair<Punct2, Punct2>> capete;
+    std::optional<model::Campuri> campuri;
+};
+
+// Shape name -> the names of the shapes that refer to it directly.
+using HartaInversa = QHash<QString, QStringList>;
+
+class Editor : public QObject {
+    Q_OBJECT
+
+public:
+    Editor();
+    ~Editor() override;
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
+
+    // ---- state ----
+    std::shared_ptr<model::Document> doc;
+    // The newest pass; it keeps the document it was built from alive.
+    std::shared_ptr<calcul::Calcul> calc;
+    std::pair<const calcul::Calcul*, HartaInversa> _inv;
+    Coarda _coarda;
+    QStringList selectie;
+    QString layer_curent = QStringLiteral("CONTUR");
+    std::optional<QString> cale;
+    bool modificat = false;
+    QList<Stare> _undo;
+    QList<Stare> _redo;
+    QList<model::Json> _clipboard;
+    std::optional<model::Poze> _clipboard_poze;
+    QHash<QPair<QString, QString>, std::optional<Libera>> _libere;
+    std::optional<QString> umplere_implicita;
+    std::optional<QString> culoare_implicita;
+    std::optional<Repetare> _repeta;
+    QString unitati_import = QStringLiteral("auto");
+    bool forme_noi_pastreaza = false;
+    int64_t _gen = 0;
+    std::optional<CacheStare> _stare_forme;
+    QTimer* _ceas_stare = nullptr;
+
+    // The window installs this: true while a modal dialog is open. Unset, no
+    // dialog is ever open (headless use).
+    std::function<bool()> dialog_modal;
+
+    // ---- undo snapshots ----
+
+    // The snapshot of the current drawing and selection.
+    Stare stare();
+    // Refreshes the shape entries and the cache ahead of the next command;
+    // skipped while a modal dialog is open.
+    void _pregateste_stare();
+
+    // Records one undo step: the given snapshot, or one taken now.
+    void memoreaza();
+    void memoreaza(Stare s);
+    // The drawing differs from the snapshot; the selection is ignored.
+    bool alt_desen(const Stare& s);
+    void anuleaza();
+    void reface();
+    // Makes drawing and selection those of the snapshot, reusing every shape
+    // whose remembered entry is the very entry of the snapshot. Leaves the
+    // histories alone.
+    void _restaureaza(const Stare& d);
+
+    // Everything done while it lives becomes at most one undo step: its start
+    // snapshot, recorded on exit when the history grew or the drawing changed.
+    // An error leaving the block still records the step, then passes on.
+    class [[nodiscard]] Pas {
+    public:
+        explicit Pas(Editor& ed);
+        ~Pas() noexcept(false);
+        Pas(const Pas&) = delete;
+        Pas& operator=(const Pas&) = delete;
+
+    private:
+        Editor& ed_;
+        qsizetype n_;
+        Stare s_;
+        int erori_;
+    };
+    Pas un_pas() { return Pas(*this); }
+
+    // ---- recalculation and selection ----
+
+    // `schimbate` promises that no other shape changed since the previous
+    // recalculation; without it the pass examines every shape.
+    void recalculeaza(const std::optional<QSet<QString>>& schimbate = std::nullopt,
+                      bool doar_mutate = true);
+    void selecteaza(const QStringList& nume);
+    QStringList _fara_copii(const QStringList& nume) const;
+    QList<model::FormaPtr> forme_selectate() const;
+
+    // ---- formula checks, freezing ----
+
+    // Nothing when the typed text is acceptable, else the message to show.
+    std::optional<QString> verifica(const QString& text) const;
+    // The stored form of an accepted text.
+    static QString _normal(const std::optional<QString>& text);
+    // A generated polyline becomes plain points of its present outline.
+    // Records no undo step.
+    bool ingheata(const QString& nume);
+
+    // ---- variables ----
+    QString adauga_variabila();
+    std::optional<QString> seteaza_variabila(qsizetype i, const std::optional<QString>& nume,
+                                             const QString& text);
+    void sterge_variabila(qsizetype i);
+
+    // ---- fields, points, corners ----
+    std::optional<QString> seteaza_camp(const QString& nume, const QString& camp,
+                                        const QString& text);
+    void colturi_diferite(const QString& nume, bool da);
+    std::optional<QString> seteaza_punct(const QString& nume, qsizetype i, qsizetype k,
+                                         const QString& text);
+    std::optional<QString> seteaza_colt(const QString& nume, qsizetype i,
+                                        const std::optional<QString>& fel = std::nullopt,
+                                        const std::optional<QString>& raza = std::nullopt);
+    // w and h follow the extent of the points while all are plain numbers.
+    static void _marime_fireasca(model::Forma& f);
+    void adauga_punct(const QString& nume);
+    void sterge_punct(const QString& nume, qsizetype i);
+    void seteaza_inchisa(const QString& nume, bool inchisa);
+
+    // ---- text, layer, rename, delete ----
+    void seteaza_text(const QString& nume, const QString& text);
+    void seteaza_font(const QString& nume, const QString& font);
+    void seteaza_orient(const QString& nume, const QString& orient);
+    void seteaza_layer(const QStringList& nume, const QString& layer);
+    std::optional<QString> redenumeste(const QString& vechi, const std::optional<QString>& nou);
+    void sterge(const QStringList& nume);
+
+    // ---- locks: writing the lock-driven fields back as numbers ----
+    void _inainte_de_cote(model::Forma& f);
+    void _scoate_cote(model::Forma& f, const QStringList& laturi);
+
+    // ---- styles ----
+    void seteaza_umplere(const std::optional<QString>& culoare);
+    void seteaza_culoare_contur(const std::optional<QString>& culoare);
+    void seteaza_stil(const QStringList& nume, std::optional<double> grosime = std::nullopt,
+                      std::optional<double> opacitate = std::nullopt);
+
+    // ---- groups ----
+    QStringList grupul(const QString& nume) const;
+    void grupeaza();
+    void degrupeaza();
+
+    // ---- computed points ----
+    // The pass's vertices of a polyline as point texts, with active corner rules.
+    PuncteText _puncte_calculate(const QString& nume) const;
+
+Q_SIGNALS:
+    void schimbat();
+    void selectie_schimbata();
+    void mesaj(const QString& text);
+
+private:
+    bool _cache_valid() const;
+    void _seteaza_calc(std::unique_ptr<calcul::Calcul> c);
+    // Names of the shapes in error whose error text contains any of `nume`.
+    QStringList _in_eroare(const QStringList& nume) const;
+};
+
+} // namespace editor
