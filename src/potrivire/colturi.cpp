@@ -243,13 +243,12 @@ std::pair<std::optional<Colt>, double> _colt_care_incape(const _Seg& intra, cons
 
 Rezultat aplica(const std::vector<Punct3>& vf, bool inchis, const std::map<int, Regula>& colturi) {
     Rezultat rez;
-    const auto triple = [&vf]() { return std::vector<Punct3>(vf.begin(), vf.end()); };
     const int n = static_cast<int>(vf.size());
     std::map<int, Regula> reguli;
     for (const auto& [k, r] : colturi)
         if (FELURI.contains(r.fel) && r.raza > _EPS && k >= 0 && k < n) reguli.emplace(k, r);
     if (reguli.empty() || n < 2) {
-        rez.varfuri = triple();
+        rez.varfuri = vf;
         return rez;
     }
 
@@ -305,7 +304,7 @@ Rezultat aplica(const std::vector<Punct3>& vf, bool inchis, const std::map<int, 
         facute.emplace(v, *c);
     }
     if (facute.empty()) {
-        rez.varfuri = triple();
+        rez.varfuri = vf;
         return rez;
     }
 

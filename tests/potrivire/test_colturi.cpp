@@ -98,15 +98,15 @@ TEST(Seg, LengthsAlongPieces) {
     EXPECT_FALSE(d.lungime({2.000000004, 0}, false));
     EXPECT_NEAR(*d.lungime({1.5, 7}, false), 1.5, 1e-15);
 
-    const _Seg a({0, 0}, {2, 0}, 1); // clockwise from (0,0) under (1,0), via (1,-1)
+    const _Seg a({0, 0}, {2, 0}, 1); // counter-clockwise about (1, 0), via (1, -1)
     EXPECT_EQ(a.lungime({0, 0}, false), 0.0);
     // Just before the start measures almost a full turn.
     EXPECT_FALSE(a.lungime({1 - std::cos(1e-6), std::sin(1e-6)}, false));
     EXPECT_NEAR(*a.lungime({1, -1}, false), PI / 2, 1e-12);
     EXPECT_NEAR(*a.lungime({1, -1}, true), PI / 2, 1e-12);
     EXPECT_FALSE(a.lungime({1 + std::cos(1e-6), std::sin(1e-6)}, false));
-    EXPECT_FALSE(a.lungime({1 - std::cos(1e-6), std::sin(1e-6)}, true) &&
-                 *a.lungime({1 - std::cos(1e-6), std::sin(1e-6)}, true) < PI);
+    // From b backwards the same point lies beyond a.
+    EXPECT_FALSE(a.lungime({1 - std::cos(1e-6), std::sin(1e-6)}, true));
 }
 
 TEST(Seg, CarriersFeetAndMeetings) {
@@ -335,14 +335,16 @@ TEST(Aplica, TooLargeCornersShrinkWithNotes) {
         EXPECT_EQ(rez.note[k],
                   QStringLiteral("point %1: rounding 60 does not fit, made 50").arg(k + 1));
 
-    std::vector<Punct3> cinci{{0, 0, 0},  {10, 0, 0},      {10, 10, 0},
-                              {5, 12, 0}, {2, 1.23456, 0}, {0, 5, 0}};
-    // A corner made within 1e-6 of its request writes no note.
-    const auto mic = aplica(PATRAT, true, {{1, {TESITURA, 100 + 5e-7}}});
-    EXPECT_TRUE(mic.note.isEmpty());
-    const auto mare = aplica(PATRAT, true, {{1, {TESITURA, 1000000}}});
-    ASSERT_EQ(mare.note.size(), 1);
-    EXPECT_EQ(mare.note[0], QStringLiteral("point 2: chamfer 1e+06 does not fit, made 100"));
+    {5, 12, 0}, {2, 1.23456, 0}, {
+        0, 5, 0
+    }
+};
+// A corner made within 1e-6 of its request writes no note.
+const auto mic = aplica(PATRAT, true, {{1, {TESITURA, 100 + 5e-7}}});
+EXPECT_TRUE(mic.note.isEmpty());
+const auto mare = aplica(PATRAT, true, {{1, {TESITURA, 1000000}}});
+ASSERT_EQ(mare.note.size(), 1);
+EXPECT_EQ(mare.note[0], QStringLiteral("point 2: chamfer 1e+06 does not fit, made 100"));
 }
 
 TEST(Aplica, ChamferNoteWithFormattedRadii) {
