@@ -335,16 +335,12 @@ TEST(Aplica, TooLargeCornersShrinkWithNotes) {
         EXPECT_EQ(rez.note[k],
                   QStringLiteral("point %1: rounding 60 does not fit, made 50").arg(k + 1));
 
-    {5, 12, 0}, {2, 1.23456, 0}, {
-        0, 5, 0
-    }
-};
-// A corner made within 1e-6 of its request writes no note.
-const auto mic = aplica(PATRAT, true, {{1, {TESITURA, 100 + 5e-7}}});
-EXPECT_TRUE(mic.note.isEmpty());
-const auto mare = aplica(PATRAT, true, {{1, {TESITURA, 1000000}}});
-ASSERT_EQ(mare.note.size(), 1);
-EXPECT_EQ(mare.note[0], QStringLiteral("point 2: chamfer 1e+06 does not fit, made 100"));
+    // A corner made within 1e-6 of its request writes no note.
+    const auto mic = aplica(PATRAT, true, {{1, {TESITURA, 100 + 5e-7}}});
+    EXPECT_TRUE(mic.note.isEmpty());
+    const auto mare = aplica(PATRAT, true, {{1, {TESITURA, 1000000}}});
+    ASSERT_EQ(mare.note.size(), 1);
+    EXPECT_EQ(mare.note[0], QStringLiteral("point 2: chamfer 1e+06 does not fit, made 100"));
 }
 
 TEST(Aplica, ChamferNoteWithFormattedRadii) {
