@@ -3,7 +3,7 @@
 add_library(quilvane_optiuni INTERFACE)
 target_compile_options(quilvane_optiuni INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
-  -Wcast-align -Woverloaded-virtual -Wconversion -Wsign-conversion -Wnull-dereference
+  -Wcast-align -Woverloaded-virtual -Wconversion -Wsign-conversion
   -Wno-sign-conversion -Wno-conversion
   # The formula language and the file formats are fixed to the bit: no fused
   # multiply-add, no fast-math.
