@@ -353,6 +353,11 @@ std::optional<QString> Editor::verifica(const QString& text) const {
     return std::nullopt;
 }
 
+std::optional<QString> Editor::_verifica_camp(const QString& text) const {
+    if (text.trimmed().isEmpty()) return std::nullopt;
+    return verifica(text);
+}
+
 QString Editor::_normal(const std::optional<QString>& text) {
     QString t = text.value_or(QString()).trimmed();
     if (t.isEmpty()) return QStringLiteral("0");
@@ -465,7 +470,7 @@ std::optional<QString> Editor::seteaza_camp(const QString& nume, const QString& 
                                             const QString& text) {
     Forma* f = doc->forma(nume);
     if (!f) return std::nullopt;
-    if (auto e = verifica(text)) return e;
+    if (auto e = _verifica_camp(text)) return e;
     const QString t = _normal(text);
     if (const QString* v = f->campuri.gaseste(camp); v && *v == t) return std::nullopt;
     memoreaza();
@@ -525,7 +530,7 @@ std::optional<QString> Editor::seteaza_punct(const QString& nume, qsizetype i, q
                                              const QString& text) {
     Forma* f = doc->forma(nume);
     if (!f || i < 0 || i >= f->puncte.size() || k < 0 || k > 3) return std::nullopt;
-    if (auto e = verifica(text)) return e;
+    if (auto e = _verifica_camp(text)) return e;
     const QString t = _normal(text);
     const PunctText& p = f->puncte[i];
     if (k < p.size() && p[k] == t) return std::nullopt;
@@ -554,7 +559,7 @@ std::optional<QString> Editor::seteaza_colt(const QString& nume, qsizetype i,
     std::optional<QString> fel = fel_dat;
     std::optional<QString> raza;
     if (raza_data) {
-        if (auto e = verifica(*raza_data)) return e;
+        if (auto e = _verifica_camp(*raza_data)) return e;
         raza = _normal(*raza_data);
         if (!fel && fel_vechi.isEmpty()) fel = QStringLiteral("rotunjire");
     }

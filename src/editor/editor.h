@@ -242,6 +242,8 @@ Q_SIGNALS:
 private:
     bool _cache_valid() const;
     void _seteaza_calc(std::unique_ptr<calcul::Calcul> c);
+    // The check of a typed field value: a blank one is no error there, it stores "0".
+    std::optional<QString> _verifica_camp(const QString& text) const;
     // Names of the shapes in error whose error text contains any of `nume`.
     QStringList _in_eroare(const QStringList& nume) const;
 };
