@@ -145,8 +145,12 @@ bool Editor::_cache_valid() const {
 }
 
 Stare Editor::stare() {
+    return _stare(false);
+}
+
+Stare Editor::_stare(bool complet) {
     std::optional<QList<Intrare>> gata;
-    if (_cache_valid()) gata = _stare_forme->forme;
+    if (!complet && _cache_valid()) gata = _stare_forme->forme;
     Stare s = doc->to_dict_memo(gata);
     if (!gata) _stare_forme = CacheStare{_gen, doc, doc->forme.size(), s.forme};
     Json sel = Json::array();
@@ -173,46 +177,46 @@ void Editor::memoreaza(Stare s) {
 }
 
 bool Editor::alt_desen(const Stare& s) {
-    return !acelasi_desen(stare(), s);
+    // Shape by shape, not from the cache: a change that no recalculation
+    // announced yet is still a change.
+    return !acelasi_desen(_stare(true), s);
 }
 
 void Editor::anuleaza() {
-    if (_undo.isEmpty()) return;
-    _redo.append(stare());
-    Stare d = _undo.takeLast();
-    auto inainte = doc;
-    try {
-        _restaureaza(d);
-    } catch (...) {
-        // A snapshot that could not be rebuilt stays where it was.
-        if (doc == inainte) {
-            _undo.append(std::move(d));
-            _redo.removeLast();
-        }
-        throw;
-    }
+    _schimba_starea(_undo, _redo);
 }
 
 void Editor::reface() {
-    if (_redo.isEmpty()) return;
-    _undo.append(stare());
-    Stare d = _redo.takeLast();
+    _schimba_starea(_redo, _undo);
+}
+
+void Editor::_schimba_starea(QList<Stare>& din, QList<Stare>& in) {
+    if (din.isEmpty()) return;
+    // The state put aside is compared shape by shape: an edit not yet
+    // announced by a recalculation must not be lost from it.
+    in.append(_stare(true));
+    Stare d = din.takeLast();
     auto inainte = doc;
     try {
-        _restaureaza(d);
+        _restaureaza(d, false);
     } catch (...) {
+        // A snapshot that could not be rebuilt stays where it was.
         if (doc == inainte) {
-            _redo.append(std::move(d));
-            _undo.removeLast();
+            din.append(std::move(d));
+            in.removeLast();
         }
         throw;
     }
 }
 
 void Editor::_restaureaza(const Stare& d) {
+    _restaureaza(d, true);
+}
+
+void Editor::_restaureaza(const Stare& d, bool improspateaza) {
     // Every shape is visited here, cache or not: reuse goes by identity
     // alone, so a memo must describe its shape as it is now.
-    (void)doc->to_dict_memo();
+    if (improspateaza) (void)_stare(true);
     QList<FormaPtr> candidati;
     candidati.reserve(doc->forme.size());
     for (const FormaPtr& f : doc->forme)

@@ -241,6 +241,10 @@ Q_SIGNALS:
 
 private:
     bool _cache_valid() const;
+    // `complet` visits every shape instead of trusting the cache.
+    Stare _stare(bool complet);
+    void _schimba_starea(QList<Stare>& din, QList<Stare>& in);
+    void _restaureaza(const Stare& d, bool improspateaza);
     void _seteaza_calc(std::unique_ptr<calcul::Calcul> c);
     // The check of a typed field value: a blank one is no error there, it stores "0".
     std::optional<QString> _verifica_camp(const QString& text) const;

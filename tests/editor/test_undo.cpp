@@ -204,9 +204,9 @@ TEST_F(Undo, AltDesenIgnoraSelectia) {
     ed.doc->variabile.append(model::Variabila{"L", "5"});
     EXPECT_TRUE(ed.alt_desen(s));
     ed.doc->variabile.clear();
+    EXPECT_FALSE(ed.alt_desen(s));
+    // An edit that no recalculation announced yet counts too.
     f("B").campuri.seteaza("h", "3");
-    EXPECT_FALSE(ed.alt_desen(s)); // the cache hides edits not announced by a recalculation
-    ed.recalculeaza();
     EXPECT_TRUE(ed.alt_desen(s));
 }
 
@@ -250,6 +250,8 @@ TEST_F(Undo, UnPas) {
              t.ed.recalculeaza();
          },
          1, true},
+        {"changed, not yet recalculated", [](Undo& t) { t.f("A").campuri.seteaza("w", "1"); }, 1,
+         true},
         {"changed without recording",
          [](Undo& t) {
              t.f("A").campuri.seteaza("w", "1");
