@@ -303,10 +303,11 @@ StampilaPtr _stampila(const Forma& f, const StampilaPtr& vechi) {
     if (vechi && *st == *vechi) return vechi;
     for (const auto& [k, v] : st->campuri)
         if (!_e_numar(v)) return nullptr;
-    for (const auto& p : st->puncte)
+    // Read through const views: the lists stay shared with the shape's own.
+    for (const auto& p : std::as_const(st->puncte))
         for (const auto& t : p)
             if (!_e_numar(t)) return nullptr;
-    for (const auto& inel : st->inele)
+    for (const auto& inel : std::as_const(st->inele))
         for (const auto& p : inel)
             for (const auto& t : p)
                 if (!_e_numar(t)) return nullptr;
@@ -336,8 +337,8 @@ _translatie(const model::DateForma& f, const StampilaPtr& vechi, const StampilaP
     int i = 0;
     for (const QString& axa : {AX, AY}) {
         const auto* c = axe->gaseste(axa);
-        QStringList chei;
-        if (c) chei = c->pozitie.isEmpty() ? c->intindere : c->pozitie;
+        static const QStringList nimic;
+        const QStringList& chei = !c ? nimic : c->pozitie.isEmpty() ? c->intindere : c->pozitie;
         std::vector<double> dif;
         for (const auto& k : chei) {
             auto ia = a.constFind(k);
@@ -370,10 +371,31 @@ Calcul::Calcul(const model::Document& doc_, const Calcul* anterior,
     numar = ++NUMAR;
     if (anterior) numar_anterior = anterior->numar;
     _anterior = anterior;
+    _lista = doc->forme.lista();
+    const qsizetype n_forme = _lista.size();
 
-    _forme.reserve(doc->forme.size());
-    for (const auto& f : doc->forme)
-        _forme.insert(f->nume, f);
+    // The same shape list with the same names as the previous pass (the
+    // usual case while dragging): positions stand for names, and the name
+    // lookups that would dominate a small change are skipped.
+    bool aceeasi = anterior && anterior->_lista.size() == n_forme &&
+                   anterior->_lista.constData() == _lista.constData() &&
+                   anterior->_forme.size() == n_forme;
+    for (qsizetype i = 0; aceeasi && i < n_forme; ++i) {
+        const QString& a = _lista.at(i)->nume;
+        const QString& b = anterior->_nume_lista.at(i);
+        aceeasi = a.size() == b.size() && (a.constData() == b.constData() || a == b);
+    }
+    if (aceeasi) {
+        _forme = anterior->_forme;
+        _nume_lista = anterior->_nume_lista;
+    } else {
+        _forme.reserve(n_forme);
+        _nume_lista.reserve(n_forme);
+        for (const auto& f : std::as_const(_lista)) {
+            _forme.insert(f->nume, f);
+            _nume_lista.append(f->nume);
+        }
+    }
     for (const auto& v : doc->variabile)
         _vars.seteaza(v.nume, v.formula);
 
@@ -402,19 +424,46 @@ Calcul::Calcul(const model::Document& doc_, const Calcul* anterior,
         }
         _stampile = anterior->_stampile;
     }
+    if (aceeasi) {
+        _cu_stampila = anterior->_cu_stampila;
+    } else {
+        _cu_stampila.assign(static_cast<size_t>(n_forme), 0);
+    }
+    _refolosit_poz.assign(static_cast<size_t>(n_forme), 0);
+
+    // With the same list, the promise is tested on the shape objects.
+    QSet<const Forma*> schimbate_obiecte;
+    if (aceeasi && schimbate)
+        for (const auto& n : *schimbate)
+            if (auto it = _forme.constFind(n); it != _forme.cend())
+                schimbate_obiecte.insert(it->get());
 
     // Stamp removals are gathered and applied at the end: one removal from
     // the ordered table costs a reindexing.
     QSet<QString> fara_stampila;
-    for (const auto& fp : doc->forme) {
-        const Forma& f = *fp;
+    for (qsizetype i = 0; i < n_forme; ++i) {
+        const Forma& f = *_lista.at(i);
         const QString& n = f.nume;
+        const size_t poz = static_cast<size_t>(i);
+        // Declared unchanged: the stamp is not even computed.
+        if (schimbate && anterior) {
+            const bool avea =
+                aceeasi ? anterior->_cu_stampila[poz] != 0 : anterior->_stampile.contine(n);
+            if (avea && !(aceeasi ? schimbate_obiecte.contains(&f) : schimbate->contains(n))) {
+                _cu_stampila[poz] = 1;
+                _refolosit_poz[poz] = 1;
+                continue;
+            }
+        }
         StampilaPtr vechi;
-        if (anterior) vechi = anterior->_stampile.valoare(n);
-        if (schimbate && anterior && !schimbate->contains(n) && anterior->_stampile.contine(n))
-            continue;
+        if (anterior && (!aceeasi || anterior->_cu_stampila[poz]))
+            vechi = anterior->_stampile.valoare(n);
         StampilaPtr st = _stampila(f, vechi);
-        if (st && vechi && (st == vechi || *st == *vechi)) continue;
+        _cu_stampila[poz] = st ? 1 : 0;
+        if (st && vechi && (st == vechi || *st == *vechi)) {
+            _refolosit_poz[poz] = 1;
+            continue;
+        }
 
         refacute.append(n);
         _sterge_rezultate(n);
@@ -426,7 +475,7 @@ Calcul::Calcul(const model::Document& doc_, const Calcul* anterior,
                 facut = true;
             }
         }
-        if (!facut && st && anterior && !anterior->_stampile.contine(n)) {
+        if (!facut && st && anterior && !vechi) {
             if (auto s = _geaman(st)) {
                 _restaureaza(n, *s);
                 facut = true;
@@ -441,7 +490,7 @@ Calcul::Calcul(const model::Document& doc_, const Calcul* anterior,
         }
     }
 
-    if (anterior) {
+    if (anterior && !aceeasi) {
         for (auto it = anterior->val.cbegin(); it != anterior->val.cend(); ++it) {
             if (_forme.contains(it.key())) continue;
             _sterge_rezultate(it.key());
@@ -462,16 +511,20 @@ Calcul::Calcul(const model::Document& doc_, const Calcul* anterior,
             _stampile = std::move(rest);
         }
     }
-
-    if (anterior) {
-        const QSet<QString> rf(refacute.cbegin(), refacute.cend());
-        for (const auto& fp : doc->forme)
-            if (anterior->_stampile.contine(fp->nume) && !rf.contains(fp->nume))
-                refolosite.insert(fp->nume);
-    }
+    if (!anterior) _refolosit_poz.clear();
     doar_refacute = doar_mutate && schimbate.has_value() && anterior != nullptr;
     _anterior = nullptr;
     _gemeni.reset();
+}
+
+const QSet<QString>& Calcul::refolosite() const {
+    std::lock_guard l(_lacat_refolosite);
+    if (!_refolosite) {
+        _refolosite.emplace();
+        for (size_t i = 0; i < _refolosit_poz.size(); ++i)
+            if (_refolosit_poz[i]) _refolosite->insert(_nume_lista.at(static_cast<qsizetype>(i)));
+    }
+    return *_refolosite;
 }
 
 void Calcul::_sterge_rezultate(const QString& n) {

@@ -169,7 +169,8 @@ public:
     int64_t numar = 0;
     std::optional<int64_t> numar_anterior;
     QStringList refacute;
-    QSet<QString> refolosite;
+    // Built on first use: incremental readers mostly need only `refacute`.
+    const QSet<QString>& refolosite() const;
     bool doar_refacute = false;
 
     // The length memo of the shape-length operation (locked: readers on
@@ -253,6 +254,12 @@ private:
     std::mutex _lacat_eval;
 
     const Calcul* _anterior = nullptr;
+    QList<model::FormaPtr> _lista;  // the document's shape list as it was read
+    QStringList _nume_lista;        // their names at that moment
+    std::vector<char> _cu_stampila; // by position: the shape has a stamp
+    std::vector<char> _refolosit_poz;
+    mutable std::optional<QSet<QString>> _refolosite;
+    mutable std::mutex _lacat_refolosite;
     std::optional<QHash<size_t, QList<std::pair<StampilaPtr, QString>>>> _gemeni;
 
     ValoareMemo _get(const Cheie& c);

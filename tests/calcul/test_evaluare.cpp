@@ -28,7 +28,7 @@ TEST(Trecere, FaraAnterior) {
     adauga(doc, dreptunghi("A", "0", "0", "1", "1"));
     Calcul c(doc, nullptr, QSet<QString>{"A"});
     EXPECT_FALSE(c.numar_anterior.has_value());
-    EXPECT_TRUE(c.refolosite.isEmpty());
+    EXPECT_TRUE(c.refolosite().isEmpty());
     EXPECT_EQ(c.refacute, (QStringList{"B", "A"}));
     EXPECT_FALSE(c.doar_refacute);
 }
@@ -222,7 +222,7 @@ TEST(Atribute, FormaPreluataDinTrecereaAnterioara) {
     adauga(doc, dreptunghi("A", "0", "0", "12", "3"));
     Calcul a(doc);
     Calcul b(doc, &a, QSet<QString>{});
-    EXPECT_TRUE(b.refolosite.contains("A"));
+    EXPECT_TRUE(b.refolosite().contains("A"));
     EXPECT_EQ(b.evalueaza("A.lat"), 12);
 }
 

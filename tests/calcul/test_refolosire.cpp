@@ -175,7 +175,7 @@ TEST(Refolosire, GeamanCuEroriSeRecalculeaza) {
     Calcul b(doc, &a, QSet<QString>{"H"});
     EXPECT_NE(b.val["H"], a.val["G"]);
     EXPECT_EQ(b.erori["H"], a.erori["G"]);
-    EXPECT_TRUE(b.refolosite.contains("G"));
+    EXPECT_TRUE(b.refolosite().contains("G"));
 }
 
 TEST(Refolosire, Schimbate) {
@@ -192,10 +192,10 @@ TEST(Refolosire, Schimbate) {
     Calcul b(doc, &a, QSet<QString>{});
     EXPECT_EQ(b.valoare("R", "w"), 10);
     EXPECT_EQ(b.val["R"], a.val["R"]);
-    EXPECT_TRUE(b.refolosite.contains("R"));
+    EXPECT_TRUE(b.refolosite().contains("R"));
     // A formula shape is always recalculated.
     EXPECT_EQ(b.refacute, QStringList{"F"});
-    EXPECT_FALSE(b.refolosite.contains("F"));
+    EXPECT_FALSE(b.refolosite().contains("F"));
     // Named, or no promise at all: looked at.
     Calcul c(doc, &a, QSet<QString>{"R"});
     EXPECT_EQ(c.valoare("R", "w"), 30);
@@ -228,7 +228,7 @@ TEST(Refolosire, StergereaCurataToateTabelele) {
     EXPECT_TRUE(b.lungimi().isEmpty());
     EXPECT_TRUE(b._stampile.empty());
     EXPECT_TRUE(b.refacute.isEmpty());
-    EXPECT_TRUE(b.refolosite.isEmpty());
+    EXPECT_TRUE(b.refolosite().isEmpty());
     EXPECT_EQ(b.valoare("R", "w"), 0);
 }
 
@@ -284,8 +284,12 @@ void la_fel(const Calcul& x, const Calcul& y) {
         EXPECT_EQ(bool(x.colturi.value(n)), bool(y.colturi.value(n)));
         EXPECT_EQ(bool(x.inele.value(n)), bool(y.inele.value(n)));
     }
-    EXPECT_EQ(x.var, y.var);
-    EXPECT_EQ(x.var_erori, y.var_erori);
+    ASSERT_EQ(x.var.size(), y.var.size());
+    for (auto it = x.var.cbegin(); it != x.var.cend(); ++it)
+        EXPECT_EQ(it.value(), y.var.value(it.key(), NAN));
+    ASSERT_EQ(x.var_erori.size(), y.var_erori.size());
+    for (auto it = x.var_erori.cbegin(); it != x.var_erori.cend(); ++it)
+        EXPECT_EQ(it.value(), y.var_erori.value(it.key()));
 }
 
 } // namespace
@@ -379,7 +383,7 @@ TEST(Refolosire, EchivalentaCuOTrecereNouaLaEditariAleatoare) {
             Calcul proaspat(doc);
             la_fel(*urm, proaspat);
             for (const auto& g : doc.forme)
-                EXPECT_NE(urm->refacute.contains(g->nume), urm->refolosite.contains(g->nume));
+                EXPECT_NE(urm->refacute.contains(g->nume), urm->refolosite().contains(g->nume));
             anterior = std::move(urm);
         }
     }
