@@ -624,28 +624,25 @@ void Editor::seteaza_inchisa(const QString& nume, bool inchisa) {
 // ---------------------------------------------------------------------------
 // Text, layer, rename, delete
 
-void Editor::seteaza_text(const QString& nume, const QString& text) {
+void Editor::_seteaza_text_forma(const QString& nume, QString model::DateForma::*camp,
+                                 const QString& valoare) {
     Forma* f = doc->forma(nume);
-    if (!f || f->text == text) return;
+    if (!f || f->*camp == valoare) return;
     memoreaza();
-    f->text = text;
+    f->*camp = valoare;
     recalculeaza(QSet<QString>{nume});
+}
+
+void Editor::seteaza_text(const QString& nume, const QString& text) {
+    _seteaza_text_forma(nume, &model::DateForma::text, text);
 }
 
 void Editor::seteaza_font(const QString& nume, const QString& font) {
-    Forma* f = doc->forma(nume);
-    if (!f || f->font == font) return;
-    memoreaza();
-    f->font = font;
-    recalculeaza(QSet<QString>{nume});
+    _seteaza_text_forma(nume, &model::DateForma::font, font);
 }
 
 void Editor::seteaza_orient(const QString& nume, const QString& orient) {
-    Forma* f = doc->forma(nume);
-    if (!f || f->orient == orient) return;
-    memoreaza();
-    f->orient = orient;
-    recalculeaza(QSet<QString>{nume});
+    _seteaza_text_forma(nume, &model::DateForma::orient, orient);
 }
 
 void Editor::seteaza_layer(const QStringList& nume, const QString& layer) {
@@ -733,37 +730,34 @@ void Editor::_scoate_cote(Forma& f, const QStringList& laturi) {
 // ---------------------------------------------------------------------------
 // Styles
 
-void Editor::seteaza_umplere(const std::optional<QString>& culoare) {
-    const QList<FormaPtr> forme = forme_selectate();
-    if (forme.isEmpty()) {
-        umplere_implicita = culoare;
-        Q_EMIT mesaj(are(culoare) ? limbi::tr("Nothing selected: new shapes will get this fill.")
-                                  : limbi::tr("Nothing selected: new shapes will have no fill."));
-        return;
-    }
+void Editor::_coloreaza_selectia(std::optional<QString> model::DateForma::*camp,
+                                 const std::optional<QString>& culoare) {
     memoreaza();
     QSet<QString> schimbate;
-    for (const FormaPtr& f : forme) {
-        f->umplere = culoare;
+    for (const FormaPtr& f : forme_selectate()) {
+        (*f).*camp = culoare;
         schimbate.insert(f->nume);
     }
     recalculeaza(schimbate);
 }
 
+void Editor::seteaza_umplere(const std::optional<QString>& culoare) {
+    if (forme_selectate().isEmpty()) {
+        umplere_implicita = culoare;
+        Q_EMIT mesaj(are(culoare) ? limbi::tr("Nothing selected: new shapes will get this fill.")
+                                  : limbi::tr("Nothing selected: new shapes will have no fill."));
+        return;
+    }
+    _coloreaza_selectia(&model::DateForma::umplere, culoare);
+}
+
 void Editor::seteaza_culoare_contur(const std::optional<QString>& culoare) {
-    const QList<FormaPtr> forme = forme_selectate();
-    if (forme.isEmpty()) {
+    if (forme_selectate().isEmpty()) {
         culoare_implicita = culoare;
         Q_EMIT mesaj(limbi::tr("Nothing selected: new shapes will get this outline."));
         return;
     }
-    memoreaza();
-    QSet<QString> schimbate;
-    for (const FormaPtr& f : forme) {
-        f->culoare = culoare;
-        schimbate.insert(f->nume);
-    }
-    recalculeaza(schimbate);
+    _coloreaza_selectia(&model::DateForma::culoare, culoare);
 }
 
 void Editor::seteaza_stil(const QStringList& nume, std::optional<double> grosime,

@@ -245,6 +245,12 @@ private:
     Stare _stare(bool complet);
     void _schimba_starea(QList<Stare>& din, QList<Stare>& in);
     void _restaureaza(const Stare& d, bool improspateaza);
+    // One colour member of every selected shape, as one step.
+    void _coloreaza_selectia(std::optional<QString> model::DateForma::*camp,
+                             const std::optional<QString>& culoare);
+    // One text member of one shape, stored as given; nothing when equal.
+    void _seteaza_text_forma(const QString& nume, QString model::DateForma::*camp,
+                             const QString& valoare);
     void _seteaza_calc(std::unique_ptr<calcul::Calcul> c);
     // The check of a typed field value: a blank one is no error there, it stores "0".
     std::optional<QString> _verifica_camp(const QString& text) const;

@@ -74,6 +74,14 @@ public:
     QString camp(const QString& nume, const QString& c) { return f(nume).campuri.valoare(c); }
     qsizetype pasi() const { return ed._undo.size(); }
 
+    // Runs a command and checks its steps and its one `schimbat`.
+    template <class F> void pas(F&& comanda, qsizetype n) {
+        uita();
+        const qsizetype inainte = pasi();
+        comanda();
+        verifica_pasi(inainte, n);
+    }
+
     // The command recorded exactly `n` undo steps and, when it recorded one,
     // ended with exactly one `schimbat`.
     void verifica_pasi(qsizetype inainte, qsizetype n) {

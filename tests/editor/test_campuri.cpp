@@ -15,13 +15,6 @@ protected:
               polilinie("P", {{"0", "0", "0"}, {"100", "0", "0"}, {"100", "50", "0"}}, false,
                         {{"x", "0"}, {"y", "0"}, {"w", "100"}, {"h", "50"}})});
     }
-    // Runs a command and checks its steps and its one `schimbat`.
-    template <class F> void pas(F&& comanda, qsizetype n) {
-        uita();
-        const qsizetype inainte = pasi();
-        comanda();
-        verifica_pasi(inainte, n);
-    }
 };
 
 } // namespace

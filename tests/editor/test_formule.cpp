@@ -12,12 +12,6 @@ namespace {
 
 class Formule : public EditorTest {
 protected:
-    template <class F> void pas(F&& comanda, qsizetype n) {
-        uita();
-        const qsizetype inainte = pasi();
-        comanda();
-        verifica_pasi(inainte, n);
-    }
     model::FormaPtr generata(const QString& nume, const QString& gen,
                              std::initializer_list<std::pair<QString, QString>> p) {
         model::Campuri c;

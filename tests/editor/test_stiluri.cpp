@@ -11,12 +11,6 @@ protected:
     void SetUp() override {
         pune({dreptunghi("A"), dreptunghi("B"), dreptunghi("C"), dreptunghi("D")});
     }
-    template <class F> void pas(F&& comanda, qsizetype n) {
-        uita();
-        const qsizetype inainte = pasi();
-        comanda();
-        verifica_pasi(inainte, n);
-    }
     void grup(const QString& nume, const char* id) { f(nume).grup = QString(id); }
 };
 

@@ -14,12 +14,6 @@ protected:
         auto k = forma("K", "cota");
         pune({dreptunghi("R1"), dreptunghi("R3", "50"), t, k});
     }
-    template <class F> void pas(F&& comanda, qsizetype n) {
-        uita();
-        const qsizetype inainte = pasi();
-        comanda();
-        verifica_pasi(inainte, n);
-    }
 };
 
 } // namespace
