@@ -381,6 +381,8 @@ PunctText text_punct(const Punct3& p) {
 bool Editor::ingheata(const QString& nume) {
     Forma* f = doc->forma(nume);
     if (!f || !are(f->gen) || !calc->val.contains(nume)) return false;
+    // Looked up first: an unknown generator fails before anything changed.
+    const QStringList parametri = generatoare::parametri(*f->gen);
     PuncteText puncte;
     if (auto p = calc->puncte.value(nume))
         for (const Punct3& v : *p)
@@ -396,7 +398,7 @@ bool Editor::ingheata(const QString& nume) {
     f->puncte = std::move(puncte);
     f->inele = std::move(inele);
     const QStringList& proprii = model::campuri(POLILINIE);
-    for (const QString& p : generatoare::parametri(*f->gen))
+    for (const QString& p : parametri)
         if (!proprii.contains(p)) f->campuri.sterge(p);
     f->gen.reset();
     // Callers freeze before their own edits, which they have not yet

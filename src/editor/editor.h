@@ -180,6 +180,9 @@ public:
 
     // Nothing when the typed text is acceptable, else the message to show.
     std::optional<QString> verifica(const QString& text) const;
+    // The check of a typed field, point item or distance: a blank value is
+    // no error there (it stores "0"); anything else as `verifica`.
+    std::optional<QString> _verifica_camp(const QString& text) const;
     // The stored form of an accepted text.
     static QString _normal(const std::optional<QString>& text);
     // A generated polyline becomes plain points of its present outline.
@@ -252,8 +255,6 @@ private:
     void _seteaza_text_forma(const QString& nume, QString model::DateForma::*camp,
                              const QString& valoare);
     void _seteaza_calc(std::unique_ptr<calcul::Calcul> c);
-    // The check of a typed field value: a blank one is no error there, it stores "0".
-    std::optional<QString> _verifica_camp(const QString& text) const;
     // Names of the shapes in error whose error text contains any of `nume`.
     QStringList _in_eroare(const QStringList& nume) const;
 };

@@ -99,6 +99,15 @@ TEST_F(Formule, IngheataHexagon) {
     }
 }
 
+TEST_F(Formule, IngheataVedeEditarileCaruiaIiPrecede) {
+    // A command freezes first and edits after, or edits one shape and then
+    // freezes another before recalculating: the pass must see both.
+    pune({dreptunghi("A"), generata("H", "stea", {})});
+    f("A").campuri.seteaza("w", "30");
+    EXPECT_TRUE(ed.ingheata("H"));
+    EXPECT_DOUBLE_EQ(ed.calc->cutii.value("A")[2], 30.0);
+}
+
 TEST_F(Formule, IngheataRotunjiriSiInele) {
     pune({generata("P", "poligon", {{"n", "5"}, {"r", "40"}, {"rc", "5"}}),
           generata("G", "roata", {{"z", "12"}, {"m", "4"}, {"gaura", "10"}})});
