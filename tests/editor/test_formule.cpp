@@ -179,8 +179,10 @@ TEST_F(Formule, StergeVariabila) {
     pune({forma("A", "cerc", {{"cx", "L"}, {"cy", "0"}, {"r", "1"}}),
           forma("B", "cerc", {{"cx", "0"}, {"cy", "L*2"}, {"r", "1"}}),
           forma("C", "cerc", {{"cx", "q"}, {"cy", "0"}, {"r", "1"}}), dreptunghi("D")});
+    QSignalSpy spion(&ed, &editor::Editor::mesaj);
     pas([&] { ed.sterge_variabila(1); }, 1);
-    EXPECT_EQ(mesaje, QStringList{"L was used in: A, B (now in error)."});
+    ASSERT_EQ(spion.count(), 1);
+    EXPECT_EQ(spion.at(0).at(0).toString(), "L was used in: A, B (now in error).");
     EXPECT_EQ(camp("A", "cx"), "L");
     ed.anuleaza();
     EXPECT_EQ(ed.doc->variabile.size(), 2);

@@ -129,8 +129,12 @@ TEST_F(Undo, AnulareSiRefacere) {
     ed.seteaza_camp("A", "w", "50");
     ed.selecteaza({"B", "C"});
     uita();
+    QSignalSpy schimbat(&ed, &editor::Editor::schimbat);
+    QSignalSpy selectie(&ed, &editor::Editor::selectie_schimbata);
 
     ed.anuleaza();
+    EXPECT_EQ(schimbat.count(), 1);
+    EXPECT_EQ(selectie.count(), 1);
     EXPECT_EQ(camp("A", "w"), "10");
     EXPECT_EQ(ed.selectie, QStringList{"A"});
     EXPECT_EQ(jurnal, (QStringList{"schimbat", "selectie"}));
