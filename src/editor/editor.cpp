@@ -470,6 +470,11 @@ void Editor::sterge_variabila(qsizetype i) {
 }
 
 // ---------------------------------------------------------------------------
+// Files, clipboard, import, layers, pictures
+
+// ---- end of files, clipboard, import, layers, pictures ----
+
+// ---------------------------------------------------------------------------
 // Fields, points, corners
 
 std::optional<QString> Editor::seteaza_camp(const QString& nume, const QString& camp,
@@ -875,5 +880,10 @@ PuncteText Editor::_puncte_calculate(const QString& nume) const {
     }
     return r;
 }
+
+// ---------------------------------------------------------------------------
+// References, locking, parametric mode, adding shapes, moves, rotation
+
+// ---- end of references, locking, parametric mode, adding shapes, moves, rotation ----
 
 } // namespace editor

@@ -195,6 +195,10 @@ public:
                                              const QString& text);
     void sterge_variabila(qsizetype i);
 
+    // ---- files, clipboard, import, layers, pictures ----
+
+    // ---- end of files, clipboard, import, layers, pictures ----
+
     // ---- fields, points, corners ----
     std::optional<QString> seteaza_camp(const QString& nume, const QString& camp,
                                         const QString& text);
@@ -236,6 +240,10 @@ public:
     // ---- computed points ----
     // The pass's vertices of a polyline as point texts, with active corner rules.
     PuncteText _puncte_calculate(const QString& nume) const;
+
+    // ---- references, locking, parametric mode, adding shapes, moves, rotation ----
+
+    // ---- end of references, locking, parametric mode, adding shapes, moves, rotation ----
 
 Q_SIGNALS:
     void schimbat();
