@@ -916,7 +916,7 @@ int index_muchie(const std::optional<QString>& m) {
 
 const model::Latura& latura_de(const QString& l) {
     const model::Latura* p = model::LATURI().gaseste(l);
-    if (!p) throw Eroare(limbi::tr("Unknown side: {side}", {{"side", l}}));
+    if (!p) throw model::EroareCheie(QStringLiteral("'%1'").arg(l));
     return *p;
 }
 
@@ -1300,7 +1300,7 @@ void verifica_mod(const std::optional<QString>& mod, const std::pair<QString, QS
     static const QStringList moduri{QStringLiteral("liber"), QStringLiteral("intinde"),
                                     QStringLiteral("centru"), QStringLiteral("aproape")};
     if (moduri.contains(*mod) || *mod == laturi.first || *mod == laturi.second) return;
-    throw Eroare(limbi::tr("Unknown mode: {mode}", {{"mode", *mod}}));
+    throw model::EroareCheie(QStringLiteral("'%1'").arg(*mod));
 }
 
 } // namespace
