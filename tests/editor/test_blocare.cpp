@@ -341,3 +341,17 @@ TEST_F(Containere, ToleranteSiDependente) {
     ed.doc->layer("CONTUR")->vizibil = false;
     EXPECT_EQ(ed.container("Mic"), "Mare");
 }
+
+TEST_F(Referinte, CopieDeRegula) {
+    auto s = dreptunghi("S");
+    s->regula = model::Json{{"fel", "cale"}, {"id", "R1"}, {"ref", "Drum"}};
+    pune({dreptunghi("Drum", "0", "0", "100", "5"), s});
+    // A copy as the regeneration leaves it, read before the next pass.
+    auto copie = dreptunghi("S_1", "50");
+    copie->copie_de = "S";
+    ed.doc->forme.append(copie);
+    const editor::HartaInversa inv = ed._inversa();
+    EXPECT_EQ(ed.depind_de("S", &inv), set({"S", "S_1"}));
+    EXPECT_EQ(ed.depind_de("Drum", &inv), set({"Drum", "S_1"}));
+    EXPECT_EQ(ed._inv.first, nullptr); // a supplied map is never cached
+}
