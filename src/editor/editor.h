@@ -89,7 +89,7 @@ struct Coarda {
 };
 
 // Shape name -> the names of the shapes that refer to it directly.
-using HartaInversa = QHash<QString, QStringList>;
+using HartaInversa = QHash<QString, QSet<QString>>;
 
 class Editor : public QObject {
     Q_OBJECT
@@ -242,6 +242,117 @@ public:
     PuncteText _puncte_calculate(const QString& nume) const;
 
     // ---- references, locking, parametric mode, adding shapes, moves, rotation ----
+
+    // -- references between shapes --
+    // Every name the shape's texts and locks refer to (locks' references included).
+    QSet<QString> _referinte(const model::Forma& f) const;
+    // The drawing's shapes that the fields and points of `f` name in formulas.
+    QSet<QString> legaturi(const model::Forma& f) const;
+    // Name -> the shapes referring to it directly, for the current pass.
+    HartaInversa _inversa() const;
+    // `nume` and every shape depending on it; `inv` null uses the per-pass cache.
+    QSet<QString> depind_de(const QString& nume, const HartaInversa* inv = nullptr);
+    // Formulas naming other shapes become their present numbers.
+    void dezleaga(const QStringList& nume, bool memo = true);
+
+    // -- free distances --
+    struct CutiiVizibile {
+        QStringList nume;
+        std::vector<calcul::Cutie> cutii;
+        QHash<QString, qsizetype> index;
+    };
+    struct CacheCutii {
+        int64_t numar = 0;
+        QSet<QString> vizibile;
+        std::shared_ptr<const CutiiVizibile> tabel;
+    };
+    std::optional<CacheCutii> _cutii_v;
+    std::optional<Libera> cota_libera(const QString& nume, const QString& latura);
+    std::optional<Libera> _cota_libera(const QString& nume, const QString& latura);
+    std::shared_ptr<const CutiiVizibile> _cutii_vizibile();
+
+    // -- locking and unlocking sides --
+    // The refusal text, or nothing when locked. `cu_pas` false: no undo step,
+    // no recalculation (the batch caller does both).
+    std::optional<QString> blocheaza(const QString& nume, const QString& latura,
+                                     const std::optional<QString>& ref = std::nullopt,
+                                     const std::optional<QString>& muchie = std::nullopt,
+                                     bool cu_pas = true, const HartaInversa* inv = nullptr);
+    // Empty `laturi`: every locked side.
+    void deblocheaza(const QStringList& nume, const QStringList& laturi = {});
+    std::optional<QString> seteaza_cota(const QString& nume, const QString& latura,
+                                        const QString& text);
+    void seteaza_fix(const QString& nume, const QString& axa, bool fix);
+
+    // -- closed shapes and containers --
+    struct Inchisa {
+        double arie = 0;
+        QString nume;
+        calcul::Cutie cutie{};
+    };
+    // Every closed shape, by ascending box area, then name.
+    std::vector<Inchisa> _inchise() const;
+    std::optional<QString> container(const QString& nume, const HartaInversa* inv = nullptr,
+                                     const std::vector<Inchisa>* inchise = nullptr);
+
+    // -- automatic locking --
+    int _blocheaza_auto(const QStringList& nume, bool noi = false);
+    void blocheaza_auto(const QStringList& nume);
+
+    // -- per-axis parametric modes --
+    // Modes: "liber", a side, "intinde", "centru"; requests also "aproape"
+    // and nothing (leave the axis).
+    std::pair<QString, QString> mod_parametric(const QString& nume) const;
+    QString seteaza_mod_parametric(const QStringList& nume, const std::optional<QString>& mod_x,
+                                   const std::optional<QString>& mod_y);
+    // The shapes that needed a reference and had none.
+    QStringList _seteaza_mod(const QStringList& forme, const std::optional<QString>& mod_x,
+                             const std::optional<QString>& mod_y);
+    QString _latura_apropiata(const QString& nume, const QString& ref, const QString& axa) const;
+
+    // -- moving shapes --
+    // Name -> (fields, locks) as a move starts from them.
+    using Originale = DictOrdonat<QString, std::pair<model::Campuri, model::Cote>>;
+    Originale originale(const QStringList& nume) const;
+    // The total move from the record; the result lists what stayed (formulas).
+    QStringList muta(const Originale& rec, double dx, double dy, bool doar_ele = false);
+    void muta_cu(double dx, double dy);
+
+    // -- resizing --
+    struct OriginalRedim {
+        model::Campuri campuri;
+        QList<model::Variabila> variabile;
+        calcul::Cutie cutie{};
+    };
+    // The record a resize gesture starts from.
+    OriginalRedim original_redim(const QString& nume) const;
+    QStringList redimensioneaza(const QString& nume, const OriginalRedim& orig,
+                                const calcul::Cutie& cut_noua);
+    QStringList _redimensioneaza_cerc(model::Forma& f, const calcul::Cutie& cut_noua);
+
+    // -- rotation and the remembered transform --
+    struct Rotire {
+        model::Json intrare;
+        ValoriEvaluate val;
+        geometrie::Varfuri varfuri;
+        std::vector<geometrie::Varfuri> inele;
+    };
+    using PregatireRotire = DictOrdonat<QString, Rotire>;
+    std::pair<double, double> centru_selectie() const;
+    std::pair<double, double> _centru_selectie(const QList<model::FormaPtr>& forme) const;
+    PregatireRotire pregateste_rotire(const QStringList& nume) const;
+    void roteste_la(const PregatireRotire& prep, double unghi, double cx, double cy);
+    void roteste(double unghi);
+    void porneste_repetare(const QStringList& nume,
+                           const std::optional<QStringList>& sursa = std::nullopt);
+    void noteaza(const QStringList& nume, const transformari::Matrice& m);
+
+    // -- parametric mode, adding shapes --
+    void seteaza_parametric(bool da);
+    QStringList _fa_parametric(QStringList noi, bool contur);
+    model::FormaPtr adauga_forma(model::FormaPtr f, bool automat = true);
+    model::FormaPtr adauga_generata(const QString& fel, double cx, double cy, double r,
+                                    const DictOrdonat<QString, double>& extra = {});
 
     // ---- end of references, locking, parametric mode, adding shapes, moves, rotation ----
 
