@@ -949,7 +949,15 @@ Editor::_importa_in_desen(const std::function<RezultatImport(model::Document&)>&
     try {
         r = citeste(*doc);
     } catch (...) {
-        if (alt_desen(s)) _restaureaza(s);
+        // Put back in place, keeping every shape object: the last pass and
+        // the snapshot cache stay those of this very drawing.
+        if (alt_desen(s)) {
+            QList<FormaPtr> candidati;
+            for (const FormaPtr& f : doc->forme)
+                if (!e_copie(*f)) candidati.append(f);
+            *doc = model::Document::from_dict(s, candidati, true);
+            if (reguli::are_reguli(*doc)) recalculeaza(std::nullopt, false);
+        }
         _undo.removeLast();
         _redo = redo;
         modificat = era_modificat;
