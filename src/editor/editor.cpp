@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <stdexcept>
 #include <unordered_set>
 
 namespace editor {
@@ -483,8 +482,6 @@ void Editor::sterge_variabila(qsizetype i) {
 
 namespace {
 
-const char* const MIME_FORME_TEXT = Editor::MIME_FORME;
-
 [[noreturn]] void fara_cititor(const QString& cale) {
     throw model::EroareFisier(
         limbi::tr("{name}: files of this kind cannot be read in this version.",
@@ -622,10 +619,7 @@ void Editor::deschide(const QString& cale_fisier) {
     const QString s = sufix(cale_fisier);
     const Cititori& c = cititori();
     // Readers fill a drawing of their own: one that fails leaves this one as it was.
-    auto gol_nou = [] {
-        auto d = std::make_shared<model::Document>(QList<model::Layer>{});
-        return d;
-    };
+    auto gol_nou = [] { return std::make_shared<model::Document>(QList<model::Layer>{}); };
     auto asigura_layer = [](model::Document& d) {
         if (d.layere.isEmpty()) d.asigura_layer(QStringLiteral("CONTUR"));
     };
@@ -699,7 +693,7 @@ void Editor::copiaza() {
             p[u8(k)] = v.toStdString();
         o["poze"] = std::move(p);
         auto* m = new QMimeData;
-        m->setData(QString::fromLatin1(MIME_FORME_TEXT), model::scrie_json(o));
+        m->setData(QString::fromLatin1(MIME_FORME), model::scrie_json(o));
         cb->setMimeData(m);
     }
 }
@@ -707,34 +701,38 @@ void Editor::copiaza() {
 void Editor::insereaza(double dx, double dy) {
     QList<Json> date = _clipboard;
     model::Poze poze = _clipboard_poze.value_or(model::Poze());
-    // The system clipboard holds the newest copy of any editor of the process;
-    // anything unreadable there counts as no copy of ours.
-    if (QClipboard* cb = clipboard_sistem()) {
-        const QMimeData* m = cb->mimeData();
-        if (m && m->hasFormat(QString::fromLatin1(MIME_FORME_TEXT))) {
-            try {
-                Json o = model::citeste_json(m->data(QString::fromLatin1(MIME_FORME_TEXT)));
-                const Json& l = o.at("forme");
-                QList<Json> forme;
-                for (const Json& r : l)
-                    forme.append(r.is_object() ? r : throw std::invalid_argument("forma"));
-                model::Poze pz;
-                if (auto it = o.find("poze"); it != o.end())
-                    for (auto p = it->begin(); p != it->end(); ++p)
-                        pz.seteaza(QString::fromStdString(p.key()),
-                                   QByteArray::fromStdString(p->get<std::string>()));
-                date = std::move(forme);
-                poze = std::move(pz);
-            } catch (const std::exception&) {
-            }
-        }
-    }
+    // The system clipboard holds the newest copy of any editor of the process.
+    if (auto sistem = _clipboard_sistem()) std::tie(date, poze) = std::move(*sistem);
     if (date.isEmpty()) return;
     auto p = _pregateste_copii(date);
     memoreaza();
     for (const auto& [k, v] : poze)
         if (!doc->poze.contine(k)) doc->poze.seteaza(k, v);
     _aseaza_copii(*p, dx, dy);
+}
+
+std::optional<std::pair<QList<Json>, model::Poze>> Editor::_clipboard_sistem() const {
+    QClipboard* cb = clipboard_sistem();
+    const QMimeData* m = cb ? cb->mimeData() : nullptr;
+    const QString tip = QString::fromLatin1(MIME_FORME);
+    if (!m || !m->hasFormat(tip)) return std::nullopt;
+    // Another process may have written anything there: what cannot be read
+    // counts as no copy of ours.
+    try {
+        const Json o = model::citeste_json(m->data(tip));
+        std::pair<QList<Json>, model::Poze> r;
+        for (const Json& f : o.at("forme")) {
+            if (!f.is_object()) return std::nullopt;
+            r.first.append(f);
+        }
+        if (auto it = o.find("poze"); it != o.end())
+            for (auto p = it->begin(); p != it->end(); ++p)
+                r.second.seteaza(QString::fromStdString(p.key()),
+                                 QByteArray::fromStdString(p->get<std::string>()));
+        return r;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 void Editor::copie_pe_loc() {
@@ -1074,12 +1072,7 @@ void Editor::seteaza_layere_vizibile(const DictOrdonat<QString, bool>& vizibile)
     QSet<QString> ascunse;
     for (const model::Layer& l : doc->layere)
         if (!l.vizibil) ascunse.insert(l.nume);
-    QStringList sel;
-    for (const QString& n : selectie) {
-        const Forma* f = doc->forma(n);
-        if (!f || !ascunse.contains(f->layer)) sel.append(n);
-    }
-    selecteaza(sel);
+    _deselecteaza_layere(ascunse);
     Q_EMIT schimbat();
 }
 
@@ -1093,15 +1086,17 @@ void Editor::seteaza_layere_blocate(const QStringList& nume, bool blocat) {
         }
     if (!schimbat_ceva) return;
     modificat = true;
-    if (blocat) {
-        QStringList sel;
-        for (const QString& n : selectie) {
-            const Forma* f = doc->forma(n);
-            if (!f || !alese.contains(f->layer)) sel.append(n);
-        }
-        selecteaza(sel);
-    }
+    if (blocat) _deselecteaza_layere(alese);
     Q_EMIT schimbat();
+}
+
+void Editor::_deselecteaza_layere(const QSet<QString>& layere) {
+    QStringList sel;
+    for (const QString& n : selectie) {
+        const Forma* f = doc->forma(n);
+        if (!f || !layere.contains(f->layer)) sel.append(n);
+    }
+    selecteaza(sel);
 }
 
 QStringList Editor::forme_pe_layere(const QStringList& nume) const {

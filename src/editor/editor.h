@@ -287,6 +287,9 @@ public:
     std::shared_ptr<Plasare> _pregateste_copii(const QList<model::Json>& date);
     void _aseaza_copii(Plasare& p, double dx, double dy);
     QStringList _contopeste(const model::DateDocument& d);
+    // The copy on the system clipboard, when it is ours and readable.
+    std::optional<std::pair<QList<model::Json>, model::Poze>> _clipboard_sistem() const;
+    void _deselecteaza_layere(const QSet<QString>& layere);
     QStringList _importa_in_desen(const std::function<RezultatImport(model::Document&)>& citeste,
                                   const std::function<void(const RezultatImport&)>& dupa);
 
