@@ -962,7 +962,7 @@ Editor::_importa_in_desen(const std::function<RezultatImport(model::Document&)>&
         throw;
     }
     dupa(r);
-    return selectie;
+    return r.noi;
 }
 
 QStringList Editor::_contopeste(const model::DateDocument& d) {
@@ -1056,7 +1056,13 @@ std::optional<QString> Editor::redenumeste_layer(const QString& vechi,
 }
 
 void Editor::seteaza_layer_vizibil(const QString& nume, bool vizibil) {
-    seteaza_layere_vizibile({{nume, vizibil}});
+    model::Layer* l = doc->layer(nume);
+    if (!l || l->vizibil == vizibil) return;
+    l->vizibil = vizibil;
+    modificat = true;
+    _libere.clear();
+    if (!vizibil) _deselecteaza_layere({nume});
+    Q_EMIT schimbat();
 }
 
 void Editor::seteaza_layere_vizibile(const DictOrdonat<QString, bool>& vizibile) {
@@ -1203,6 +1209,7 @@ void Editor::seteaza_imagine(qsizetype i, const Json& valori, bool memoreaza_pas
             im.date = QByteArray::fromStdString(it->get<std::string>());
             im.membri["date"] = nullptr;
         } else {
+            if (it.key() == "date") im.date.reset();
             im.membri[it.key()] = *it;
         }
     }

@@ -104,6 +104,10 @@ TEST_F(Layere, VizibilitateaSiBlocareaNuSuntPasi) {
 
     ed.seteaza_layer_vizibil("B", false);
     ed.selecteaza({"D1", "D2", "D3"}); // D2 hidden but selected by hand
+    ed.seteaza_layer_vizibil("A", false);
+    ed.seteaza_layer_vizibil("A", true);
+    EXPECT_EQ(ed.selectie, QStringList({"D2", "D3"})) << "one layer shown: the rest stays";
+    ed.selecteaza({"D1", "D2", "D3"});
     ed.seteaza_layere_vizibile({{"A", false}, {"A", true}, {"NIMIC", false}});
     ed.seteaza_layere_vizibile({{"A", false}});
     ed.seteaza_layere_vizibile({{"A", true}});
