@@ -9,14 +9,14 @@
 
 namespace {
 
-// n rectangles in a row, each placed from the one before it.
-void umple(editor::Editor& ed, int n) {
+// n rectangles in a row; with `lant` each is placed from the one before it.
+void umple(editor::Editor& ed, int n, bool lant = false) {
     for (int i = 1; i <= n; ++i) {
         model::DateForma d;
         d.nume = QStringLiteral("D%1").arg(i);
         d.tip = QStringLiteral("dreptunghi");
-        d.campuri.seteaza("x",
-                          i == 1 ? QStringLiteral("0") : QStringLiteral("D%1.dr + 5").arg(i - 1));
+        d.campuri.seteaza("x", i == 1 || !lant ? QString::number(15 * (i - 1))
+                                               : QStringLiteral("D%1.dr + 5").arg(i - 1));
         d.campuri.seteaza("y", "0");
         d.campuri.seteaza("w", "10");
         d.campuri.seteaza("h", "10");
@@ -47,7 +47,7 @@ void BM_SalvareSiDeschidere(benchmark::State& st) {
     QTemporaryDir dir;
     const QString cale = dir.filePath("a.quilv");
     editor::Editor ed;
-    umple(ed, static_cast<int>(st.range(0)));
+    umple(ed, static_cast<int>(st.range(0)), true);
     editor::Editor alt;
     for (auto _ : st) {
         ed.salveaza(cale);
@@ -60,7 +60,7 @@ void BM_Contopire(benchmark::State& st) {
     QTemporaryDir dir;
     const QString cale = dir.filePath("a.quilv");
     editor::Editor sursa;
-    umple(sursa, static_cast<int>(st.range(0)));
+    umple(sursa, static_cast<int>(st.range(0)), true);
     sursa.salveaza(cale);
     editor::Editor ed;
     umple(ed, 10000);
