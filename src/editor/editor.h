@@ -12,6 +12,7 @@
 #include "model/model.h"
 #include "transformari/transformari.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -196,6 +197,101 @@ public:
     void sterge_variabila(qsizetype i);
 
     // ---- files, clipboard, import, layers, pictures ----
+
+    // What a drawing reader brought in: the new shapes' names and, per element
+    // kind it could not turn into shapes, how many it skipped.
+    struct RezultatImport {
+        QStringList noi;
+        DictOrdonat<QString, int> sarite;
+    };
+
+    // The readers of the file-exchange modules and the vectorisation, installed
+    // by them at start-up; an empty one makes its files fail with a message.
+    struct Cititori {
+        // (file, document to fill, unit choice, information out: "scara")
+        std::function<RezultatImport(const QString&, model::Document&, const QString&,
+                                     model::Json*)>
+            dxf;
+        // The drawing record that an export embedded in a PDF, SVG or EPS file.
+        std::function<std::optional<model::Json>(const QString&)> desen_ascuns;
+        std::function<RezultatImport(const QString&, model::Document&)> vector;
+        // (image record, colours, smoothing, speck size, layer, filled)
+        std::function<QList<model::FormaPtr>(const model::ImagineFundal&, int, double, int,
+                                             const QString&, bool)>
+            vectorizare;
+    };
+    static Cititori& cititori();
+
+    // The system-clipboard type of copied shapes.
+    static constexpr const char* MIME_FORME = "application/x-quilvane-forme";
+
+    // New, open, save. `deschide` picks the reader by the file's suffix;
+    // a file that fails to read leaves the open drawing as it was.
+    void nou();
+    void _incarca(std::shared_ptr<model::Document> d, const std::optional<QString>& cale_noua,
+                  bool gol = false);
+    void deschide(const QString& cale_fisier);
+    // Written beside the target and moved over it only once complete.
+    void salveaza(const QString& cale_fisier);
+
+    // Clipboard: our own records, also offered to the other editors of the
+    // process through the system clipboard under MIME_FORME.
+    void copiaza();
+    void insereaza(double dx = 20.0, double dy = -20.0);
+    void copie_pe_loc();
+    // Records no undo step. Every record is built and checked before the
+    // first shape goes in.
+    void _pune_copii(const QList<model::Json>& date, double dx, double dy);
+    QString _id_regula() const;
+
+    // Import and merge, one undo step each; the names of the new shapes.
+    QStringList importa(const QString& cale_fisier);
+    QStringList importa_dxf(const QString& cale_fisier);
+
+    // Layers
+    QString adauga_layer();
+    std::optional<QString> redenumeste_layer(const QString& vechi,
+                                             const std::optional<QString>& nou);
+    void seteaza_layer_vizibil(const QString& nume, bool vizibil);
+    void seteaza_layere_vizibile(const DictOrdonat<QString, bool>& vizibile);
+    void seteaza_layere_blocate(const QStringList& nume, bool blocat);
+    QStringList forme_pe_layere(const QStringList& nume) const;
+    void seteaza_layer_culoare(const QStringList& nume, const QString& culoare);
+    int sterge_layere_goale();
+    std::optional<QString> sterge_layer(const QString& nume);
+
+    // Background images and picture shapes
+    qsizetype adauga_imagine(const QString& cale_fisier,
+                             const std::optional<Punct2>& centru = std::nullopt);
+    QString adauga_poza(const QByteArray& date, const QString& nume = QString(),
+                        const std::optional<Punct2>& centru = std::nullopt);
+    // `valori`: record key -> new value ("date" takes the Base64 text).
+    void seteaza_imagine(qsizetype i, const model::Json& valori, bool memoreaza_pas = true);
+    void sterge_imagine(qsizetype i);
+    void calibreaza_imagine(qsizetype i, Punct2 a, Punct2 b, double distanta);
+    int vectorizeaza(qsizetype i, int culori = 2, double netezire = 0.4, int pete = 20,
+                     bool umplere = true);
+    // Names and inserts `noi` (at the end, or after `langa`), deletes `sterse`,
+    // recalculates and selects the new shapes. Records no undo step.
+    void _inlocuieste(const QSet<QString>& sterse, const QList<model::FormaPtr>& noi,
+                      const std::optional<QString>& langa = std::nullopt);
+
+    // The shift of freshly placed shapes: position fields, or the distances
+    // of sides locked outside the set; formulas stay.
+    void _muta_plasate(const QStringList& noi, double dx, double dy);
+    // The status line after an import: count and skipped element kinds.
+    void _raport_import(const DictOrdonat<QString, int>& sarite, std::optional<qsizetype> n,
+                        bool cote);
+
+    struct Plasare;
+    std::shared_ptr<Plasare> _pregateste_copii(const QList<model::Json>& date);
+    void _aseaza_copii(Plasare& p, double dx, double dy);
+    QStringList _contopeste(const model::DateDocument& d);
+    // The copy on the system clipboard, when it is ours and readable.
+    std::optional<std::pair<QList<model::Json>, model::Poze>> _clipboard_sistem() const;
+    void _deselecteaza_layere(const QSet<QString>& layere);
+    QStringList _importa_in_desen(const std::function<RezultatImport(model::Document&)>& citeste,
+                                  const std::function<void(const RezultatImport&)>& dupa);
 
     // ---- end of files, clipboard, import, layers, pictures ----
 
