@@ -526,37 +526,6 @@ bool nume_simplu(const QString& n) {
     return r.match(n).hasMatch();
 }
 
-// The plain number plus `t`, or nothing for a formula.
-std::optional<QString> adauga_la(const QString& text, double t) {
-    auto v = formule::numar_simplu(text);
-    if (!v) return std::nullopt;
-    return formule::fmt(*v + t);
-}
-
-// The move and the parametric arrangement of imported shapes belong to the
-// locking commands; placing uses them whenever the editor has them.
-template <class E> void muta_noi(E& ed, const QStringList& noi, double dx, double dy) {
-    if constexpr (requires { ed.muta(ed.originale(noi), dx, dy); })
-        (void)ed.muta(ed.originale(noi), dx, dy);
-    else
-        ed._muta_plasate(noi, dx, dy);
-}
-
-template <class E> QStringList fa_parametric(E& ed, const QStringList& noi, bool contur) {
-    if constexpr (requires { ed._fa_parametric(noi, contur); })
-        return ed._fa_parametric(noi, contur);
-    else
-        return noi;
-}
-
-template <class E>
-void spune_sarite(E& ed, const DictOrdonat<QString, int>& sarite, qsizetype n, bool cote) {
-    if constexpr (requires { ed._spune_sarite(sarite, n, cote); })
-        ed._spune_sarite(sarite, n, cote);
-    else
-        ed._raport_import(sarite, n, cote);
-}
-
 QClipboard* clipboard_sistem() {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance())
                ? QGuiApplication::clipboard()
@@ -632,7 +601,7 @@ void Editor::deschide(const QString& cale_fisier) {
         _incarca(d, std::nullopt, true);
         recalculeaza();
         modificat = false;
-        spune_sarite(*this, r.sarite, r.noi.size(), false);
+        _spune_sarite(r.sarite, r.noi.size(), false);
         return;
     }
     if (VECTORI().contains(s)) {
@@ -655,7 +624,7 @@ void Editor::deschide(const QString& cale_fisier) {
         recalculeaza();
         Q_EMIT selectie_schimbata();
         modificat = false;
-        spune_sarite(*this, r.sarite, r.noi.size(), false);
+        _spune_sarite(r.sarite, r.noi.size(), false);
         return;
     }
     _incarca(document_din(citeste_date(cale_fisier)), cale_fisier);
@@ -827,7 +796,7 @@ void Editor::_aseaza_copii(Plasare& p, double dx, double dy) {
         recalculeaza(std::nullopt, false);
     else
         recalculeaza(set_din(p.nume), false);
-    if (dx != 0.0 || dy != 0.0) muta_noi(*this, p.nume, dx, dy);
+    if (dx != 0.0 || dy != 0.0) (void)muta(originale(p.nume), dx, dy);
     selecteaza(p.nume);
 }
 
@@ -843,36 +812,8 @@ QString Editor::_id_regula() const {
     return QStringLiteral("R%1").arg(k);
 }
 
-void Editor::_muta_plasate(const QStringList& noi, double dx, double dy) {
-    const QSet<QString> mutate = set_din(noi);
-    for (const QString& n : noi) {
-        Forma* f = doc->forma(n);
-        if (!f) continue;
-        for (const auto& [axa, laturi] : LATURI_AXA()) {
-            const double t = axa == QStringLiteral("x") ? dx : dy;
-            if (std::abs(t) < 1e-12) continue;
-            bool blocata = false;
-            for (const QString& l : {laturi.first, laturi.second}) {
-                model::CotaBlocata* c = f->cote.gaseste(l);
-                if (!c) continue;
-                blocata = true;
-                if (mutate.contains(c->ref)) continue;
-                if (auto d = adauga_la(c->d.value_or(QStringLiteral("0")),
-                                       t * model::LATURI().gaseste(l)->semn))
-                    c->d = *d;
-            }
-            if (blocata) continue;
-            const model::CampuriAxa& ca = *model::CAMPURI_AXA().gaseste(f->tip)->gaseste(axa);
-            for (const QString& camp : ca.pozitie.isEmpty() ? ca.intindere : ca.pozitie)
-                if (auto v = adauga_la(f->campuri.valoare(camp, QStringLiteral("0")), t))
-                    f->campuri.seteaza(camp, *v);
-        }
-    }
-    recalculeaza();
-}
-
-void Editor::_raport_import(const DictOrdonat<QString, int>& sarite, std::optional<qsizetype> n,
-                            bool cote) {
+void Editor::_spune_sarite(const DictOrdonat<QString, int>& sarite, std::optional<qsizetype> n,
+                           bool cote) {
     QString m;
     if (n)
         m = cote ? limbi::tr("{n} shapes imported, with dimensions locked to the shape around "
@@ -905,7 +846,7 @@ QStringList Editor::importa(const QString& cale_fisier) {
                                  [&](const RezultatImport& r) {
                                      recalculeaza();
                                      selecteaza(r.noi);
-                                     spune_sarite(*this, r.sarite, r.noi.size(), false);
+                                     _spune_sarite(r.sarite, r.noi.size(), false);
                                  });
     }
     return _contopeste(citeste_date(cale_fisier));
@@ -921,9 +862,9 @@ QStringList Editor::importa_dxf(const QString& cale_fisier) {
         [&](const RezultatImport& r) {
             recalculeaza();
             noi = r.noi;
-            if (doc->parametric) noi = fa_parametric(*this, noi, doc->variabile.isEmpty());
+            if (doc->parametric) noi = _fa_parametric(noi, doc->variabile.isEmpty());
             selecteaza(noi);
-            spune_sarite(*this, r.sarite, noi.size(), doc->parametric);
+            _spune_sarite(r.sarite, noi.size(), doc->parametric);
             double k = 1.0;
             if (auto it = info.find("scara"); it != info.end() && it->is_number())
                 k = it->get<double>();

@@ -276,12 +276,9 @@ public:
     void _inlocuieste(const QSet<QString>& sterse, const QList<model::FormaPtr>& noi,
                       const std::optional<QString>& langa = std::nullopt);
 
-    // The shift of freshly placed shapes: position fields, or the distances
-    // of sides locked outside the set; formulas stay.
-    void _muta_plasate(const QStringList& noi, double dx, double dy);
     // The status line after an import: count and skipped element kinds.
-    void _raport_import(const DictOrdonat<QString, int>& sarite, std::optional<qsizetype> n,
-                        bool cote);
+    void _spune_sarite(const DictOrdonat<QString, int>& sarite,
+                       std::optional<qsizetype> n = std::nullopt, bool cote = true);
 
     struct Plasare;
     std::shared_ptr<Plasare> _pregateste_copii(const QList<model::Json>& date);
