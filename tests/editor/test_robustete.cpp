@@ -1,0 +1,310 @@
+#include "ajutor.h"
+#include "comun/ostil.h"
+#include "comun/temp.h"
+#include "fisiere_ajutor.h"
+
+#include <QDir>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <random>
+
+using namespace ajutor;
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double INF = std::numeric_limits<double>::infinity();
+
+class Robustete : public EditorTest {
+public:
+    FolderTemporar tmp;
+    QString desen;
+
+    Robustete() {
+        desen = tmp.cale("desen.quilv");
+        scrie(desen, ostil::DESEN);
+        ed.deschide(desen);
+        uita();
+    }
+    QByteArray text() const { return model::text_fisier(*ed.doc); }
+
+    // Runs a command that may fail only with an Eroare; true when it did not fail.
+    static bool ruleaza(const std::function<void()>& comanda, const std::string& caz) {
+        try {
+            comanda();
+            return true;
+        } catch (const Eroare&) {
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << caz << ": " << typeid(e).name() << " " << e.what();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(Robustete, DesenulSeDeschide) {
+    EXPECT_EQ(ed.doc->forme.size(), 13);
+    EXPECT_TRUE(ed.calc->erori.isEmpty());
+    EXPECT_EQ(ed.cale, desen);
+}
+
+TEST_F(Robustete, FisiereStricateLasaDesenulDeschisNeatins) {
+    const QByteArray inainte = text();
+    std::mt19937 rng(31);
+    std::vector<std::pair<QString, QByteArray>> fisiere;
+    for (int i = 0; i < 150; ++i) {
+        QByteArray b;
+        if (i % 3 == 0)
+            for (int k = 0, n = static_cast<int>(rng() % 2000); k < n; ++k)
+                b.append(static_cast<char>(rng() % 256));
+        else
+            b = ostil::muta_octeti(ostil::DESEN, rng);
+        fisiere.emplace_back(tmp.cale(QStringLiteral("s%1.quilv").arg(i)), b);
+    }
+    ASSERT_TRUE(QDir(tmp.dir.path()).mkdir("dosar.quilv"));
+    int deschise = 0;
+    auto incearca = [&](const QString& cale, const std::string& caz) {
+        const auto undo = pasi();
+        if (ruleaza([&] { ed.deschide(cale); }, caz)) {
+            ++deschise;
+            // What opened calculates and saves; then the first drawing comes back.
+            ruleaza([&] { ed.salveaza(tmp.cale("copie.quilv")); }, caz + " salvare");
+            ed.deschide(desen);
+            uita();
+        } else {
+            EXPECT_EQ(text(), inainte) << caz;
+            EXPECT_EQ(ed.cale, desen) << caz;
+            EXPECT_EQ(pasi(), undo) << caz;
+        }
+    };
+    for (size_t i = 0; i < fisiere.size(); ++i) {
+        scrie(fisiere[i].first, fisiere[i].second);
+        incearca(fisiere[i].first, "fisierul " + std::to_string(i));
+    }
+    EXPECT_GT(deschise, 0);
+    for (const QString& cale : {tmp.cale("dosar.quilv"), tmp.cale("lipsa.quilv"), QString(),
+                                tmp.dir.path(), tmp.cale("fara_sufix")}) {
+        EXPECT_FALSE(ruleaza([&] { ed.deschide(cale); }, cale.toStdString())) << cale.toStdString();
+        EXPECT_EQ(text(), inainte);
+    }
+}
+
+TEST_F(Robustete, ArgumenteRaleNuSchimbaNimic) {
+    const QString lipsa = "Nimeni";
+    const qsizetype mare = std::numeric_limits<qsizetype>::max();
+    const std::vector<std::pair<const char*, std::function<void()>>> comenzi = {
+        {"camp lipsa", [&] { ed.seteaza_camp(lipsa, "x", "5"); }},
+        {"camp gol", [&] { ed.seteaza_camp(QString(), QString(), QString()); }},
+        {"camp gresit", [&] { ed.seteaza_camp("D1", "x", "1 +* ("); }},
+        {"punct lipsa", [&] { ed.seteaza_punct(lipsa, 0, 0, "1"); }},
+        {"punct -1", [&] { ed.seteaza_punct("P1", -1, 0, "1"); }},
+        {"punct prea departe", [&] { ed.seteaza_punct("P1", mare, 0, "1"); }},
+        {"element -1", [&] { ed.seteaza_punct("P1", 0, -1, "1"); }},
+        {"element 4", [&] { ed.seteaza_punct("P1", 0, 4, "1"); }},
+        {"punct pe dreptunghi", [&] { ed.seteaza_punct("D1", 0, 0, "1"); }},
+        {"colt -1", [&] { ed.seteaza_colt("P1", -1, QString("rotunjire"), QString("3")); }},
+        {"colt departe", [&] { ed.seteaza_colt("P1", mare, std::nullopt, QString("3")); }},
+        {"colt raza rea", [&] { ed.seteaza_colt("P1", 0, std::nullopt, QString("((")); }},
+        {"adauga punct lipsa", [&] { ed.adauga_punct(lipsa); }},
+        {"sterge punct -1", [&] { ed.sterge_punct("P1", -1); }},
+        {"sterge punct departe", [&] { ed.sterge_punct("P1", mare); }},
+        {"sterge punct lipsa", [&] { ed.sterge_punct(lipsa, 0); }},
+        {"inchisa lipsa", [&] { ed.seteaza_inchisa(lipsa, false); }},
+        {"text lipsa", [&] { ed.seteaza_text(lipsa, "x"); }},
+        {"font lipsa", [&] { ed.seteaza_font(lipsa, "x"); }},
+        {"orientare lipsa", [&] { ed.seteaza_orient(lipsa, "v"); }},
+        {"layer forme lipsa",
+         [&] {
+             ed.seteaza_layer({lipsa, QString()}, "CONTUR");
+         }},
+        {"redenumire lipsa", [&] { ed.redenumeste(lipsa, QString("Altul")); }},
+        {"redenumire goala", [&] { ed.redenumeste("D1", QString()); }},
+        {"redenumire nula", [&] { ed.redenumeste("D1", std::nullopt); }},
+        {"redenumire cu punct", [&] { ed.redenumeste("D1", QString("a.b")); }},
+        {"redenumire in alta", [&] { ed.redenumeste("D1", QString("C1")); }},
+        {"redenumire in variabila", [&] { ed.redenumeste("D1", QString("lat")); }},
+        {"sterge lipsa",
+         [&] {
+             ed.sterge({lipsa, QString()});
+         }},
+        {"sterge nimic", [&] { ed.sterge({}); }},
+        {"variabila -1", [&] { ed.seteaza_variabila(-1, QString("a"), "1"); }},
+        {"variabila departe", [&] { ed.seteaza_variabila(mare, QString("a"), "1"); }},
+        {"variabila nume rau", [&] { ed.seteaza_variabila(0, QString("1 a"), "1"); }},
+        {"variabila nume luat", [&] { ed.seteaza_variabila(0, QString("D1"), "1"); }},
+        {"variabila formula rea", [&] { ed.seteaza_variabila(0, QString("lat"), "(("); }},
+        {"sterge variabila -1", [&] { ed.sterge_variabila(-1); }},
+        {"sterge variabila departe", [&] { ed.sterge_variabila(mare); }},
+        {"imagine -1",
+         [&] {
+             ed.seteaza_imagine(-1, model::Json{{"x", 1}});
+         }},
+        {"imagine departe",
+         [&] {
+             ed.seteaza_imagine(mare, model::Json{{"x", 1}});
+         }},
+        {"imagine cu lista",
+         [&] {
+             ed.seteaza_imagine(0, model::Json::array({1, 2}));
+         }},
+        {"sterge imagine -1", [&] { ed.sterge_imagine(-1); }},
+        {"calibrare -1",
+         [&] {
+             ed.calibreaza_imagine(-1, {0, 0}, {1, 1}, 5);
+         }},
+        {"calibrare punct",
+         [&] {
+             ed.calibreaza_imagine(0, {1, 1}, {1, 1}, 5);
+         }},
+        {"calibrare NaN",
+         [&] {
+             ed.calibreaza_imagine(0, {NaN, 0}, {1, 1}, 5);
+         }},
+        {"calibrare distanta NaN",
+         [&] {
+             ed.calibreaza_imagine(0, {0, 0}, {1, 1}, NaN);
+         }},
+        {"calibrare distanta negativa",
+         [&] {
+             ed.calibreaza_imagine(0, {0, 0}, {1, 1}, -3);
+         }},
+        {"vectorizare departe", [&] { ed.vectorizeaza(mare); }},
+        {"layer redenumit lipsa", [&] { ed.redenumeste_layer(lipsa, QString("X")); }},
+        {"layer redenumit gol", [&] { ed.redenumeste_layer("GAURI", QString()); }},
+        {"layer redenumit in altul", [&] { ed.redenumeste_layer("GAURI", QString("CONTUR")); }},
+        {"layer vizibil lipsa", [&] { ed.seteaza_layer_vizibil(lipsa, false); }},
+        {"layere blocate lipsa", [&] { ed.seteaza_layere_blocate({lipsa}, true); }},
+        {"culoare layer lipsa", [&] { ed.seteaza_layer_culoare({lipsa}, "#000000"); }},
+        {"sterge layer lipsa", [&] { ed.sterge_layer(lipsa); }},
+        {"blocare lipsa", [&] { ed.blocheaza(lipsa, "st"); }},
+        {"blocare latura rea", [&] { ed.blocheaza("D1", "nicaieri"); }},
+        {"blocare spre lipsa", [&] { ed.blocheaza("D1", "st", lipsa, QString("dr")); }},
+        {"blocare spre sine", [&] { ed.blocheaza("D1", "st", QString("D1"), QString("dr")); }},
+        {"blocare muchie rea", [&] { ed.blocheaza("D1", "st", QString("C1"), QString("zz")); }},
+        {"deblocare lipsa",
+         [&] {
+             ed.deblocheaza({lipsa}, {"st", "zz"});
+         }},
+        {"cota lipsa", [&] { ed.seteaza_cota(lipsa, "st", "5"); }},
+        {"cota latura rea", [&] { ed.seteaza_cota("P1", "zz", "5"); }},
+        {"cota formula rea", [&] { ed.seteaza_cota("P1", "st", "(("); }},
+        {"fix lipsa", [&] { ed.seteaza_fix(lipsa, "x", true); }},
+        {"mod lipsa", [&] { ed.seteaza_mod_parametric({lipsa}, QString("zz"), QString()); }},
+        {"redimensionare lipsa",
+         [&] {
+             ed.redimensioneaza(lipsa, ed.original_redim("D1"), {0, 0, 1, 1});
+         }},
+        {"grup lipsa", [&] { ed.grupul(lipsa); }},
+        {"ingheata lipsa", [&] { ed.ingheata(lipsa); }},
+        {"ingheata negenerat", [&] { ed.ingheata("D1"); }},
+        {"dezleaga lipsa", [&] { ed.dezleaga({lipsa}); }},
+        {"selectie lipsa",
+         [&] {
+             ed.selecteaza({lipsa, QString(), lipsa});
+         }},
+        {"colturi lipsa", [&] { ed.colturi_diferite(lipsa, true); }},
+        {"import lipsa", [&] { ed.importa(tmp.cale("lipsa.quilv")); }},
+        {"import dosar", [&] { ed.importa(tmp.dir.path()); }},
+        {"imagine fisier lipsa", [&] { ed.adauga_imagine(tmp.cale("lipsa.png")); }},
+        {"generator necunoscut", [&] { ed.adauga_generata("spirala", 0, 0, 10); }},
+        {"generator NaN", [&] { ed.adauga_generata("poligon", NaN, INF, NaN); }},
+    };
+    // A lock may name a shape that is not there, and a generated shape may
+    // have no number for its place: both are stored, and the pass flags them.
+    const QStringList se_pastreaza = {"blocare spre lipsa", "generator NaN"};
+    for (const auto& [caz, comanda] : comenzi) {
+        const QByteArray inainte = text();
+        ruleaza(comanda, caz);
+        if (!se_pastreaza.contains(caz)) {
+            EXPECT_TRUE(text() == inainte) << caz;
+        }
+        // Whatever the command left saves and reads back.
+        const QString cale = tmp.cale("dupa.quilv");
+        ruleaza([&] { ed.salveaza(cale); }, caz);
+        EXPECT_TRUE(ruleaza([&] { model::citeste_fisier(cale); }, caz)) << caz;
+        ed.deschide(desen);
+        uita();
+    }
+}
+
+TEST_F(Robustete, ComenziLaIntamplareSeAnuleazaPanaLaCapat) {
+    const QByteArray inainte = text();
+    std::mt19937 rng(99);
+    const QStringList nume = {"D1",   "C1", "L1", "A1", "P1", "P2",     "P3", "P4",
+                              "P4_1", "T1", "K1", "K2", "I1", "Nimeni", ""};
+    const QStringList texte = {"0",         "-5",      "1e9",  "nan",   "inf",
+                               "",          " ",       "((",   "1/0",   "D1.lat",
+                               "P1.st + 3", "lat * 2", "D1.x", "1e308", "-1e308"};
+    const double numere[] = {0, 1, -1, 1e9, -1e9, 1e300, NaN, INF, -INF, 0.5};
+    const char* campuri[] = {"x", "y", "w", "h", "r", "cx", "r1", "nx", "ny", "px", "a", "z", "n"};
+    auto n = [&] { return nume[static_cast<qsizetype>(rng() % nume.size())]; };
+    auto t = [&] { return texte[static_cast<qsizetype>(rng() % texte.size())]; };
+    auto x = [&] { return numere[rng() % std::size(numere)]; };
+    auto i = [&] { return static_cast<qsizetype>(rng() % 8) - 2; };
+    for (int pas = 0; pas < 120; ++pas) {
+        const int fel = static_cast<int>(rng() % 14);
+        ruleaza(
+            [&] {
+                switch (fel) {
+                case 0:
+                    ed.seteaza_camp(n(), campuri[rng() % std::size(campuri)], t());
+                    break;
+                case 1:
+                    ed.seteaza_punct(n(), i(), i(), t());
+                    break;
+                case 2:
+                    ed.seteaza_colt(n(), i(), QString("tesitura"), t());
+                    break;
+                case 3:
+                    ed.sterge_punct(n(), i());
+                    break;
+                case 4:
+                    ed.adauga_punct(n());
+                    break;
+                case 5:
+                    ed.seteaza_text(n(), t());
+                    break;
+                case 6:
+                    ed.seteaza_variabila(i(), t(), t());
+                    break;
+                case 7:
+                    ed.redenumeste(n(), t());
+                    break;
+                case 8:
+                    ed.blocheaza(n(), "st", n(), QString("dr"));
+                    break;
+                case 9:
+                    ed.seteaza_cota(n(), "jos", t());
+                    break;
+                case 10: {
+                    ed.selecteaza({n(), n()});
+                    ed.muta_cu(x(), x());
+                    break;
+                }
+                case 11: {
+                    ed.selecteaza({n()});
+                    ed.roteste(x());
+                    break;
+                }
+                case 12:
+                    ed.sterge({n()});
+                    break;
+                default:
+                    ed.seteaza_orient(n(), t());
+                    break;
+                }
+            },
+            "pasul " + std::to_string(pas));
+        ASSERT_TRUE(ed.calc) << pas;
+    }
+    // What the commands left still saves and reads back.
+    ruleaza([&] { ed.salveaza(tmp.cale("dupa.quilv")); }, "salvare");
+    ruleaza([&] { model::citeste_fisier(tmp.cale("dupa.quilv")); }, "recitire");
+    // Enough of the commands did something for the undo to be worth checking.
+    EXPECT_GT(pasi(), 20);
+    while (!ed._undo.isEmpty())
+        ed.anuleaza();
+    EXPECT_EQ(text(), inainte);
+}

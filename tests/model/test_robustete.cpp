@@ -1,0 +1,167 @@
+#include "comun/ostil.h"
+#include "comun/temp.h"
+#include "model/model.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace model;
+
+namespace {
+
+// Reads as the open command does; what is read must save and read back the
+// same. Only an Eroare may leave the reader. True when the read succeeded.
+bool citeste_si_salveaza(QByteArrayView text, const std::string& caz) {
+    try {
+        Document d = Document::from_dict(DateDocument::din_json(citeste_json(text)));
+        QByteArray scris = text_fisier(d);
+        Document inapoi = Document::from_dict(DateDocument::din_json(citeste_json(scris)));
+        EXPECT_EQ(text_fisier(inapoi), scris) << caz;
+        return true;
+    } catch (const Eroare&) {
+        return false;
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << caz << ": " << typeid(e).name() << " " << e.what();
+    }
+    return false;
+}
+
+bool citeste_valoarea(const Json& j, const std::string& caz) {
+    try {
+        Document d = Document::from_dict(j);
+        QByteArray scris = text_fisier(d);
+        Document inapoi = Document::from_dict(citeste_json(scris));
+        EXPECT_EQ(text_fisier(inapoi), scris) << caz;
+        return true;
+    } catch (const Eroare&) {
+        return false;
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << caz << ": " << typeid(e).name() << " " << e.what();
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(Robustete, DesenulDePornireSeCitesteIntreg) {
+    Document d = Document::from_dict(citeste_json(ostil::DESEN));
+    EXPECT_EQ(d.forme.size(), 13);
+    EXPECT_EQ(d.poze.size(), 1);
+    EXPECT_EQ(d.imagini.size(), 1);
+    EXPECT_TRUE(citeste_si_salveaza(ostil::DESEN, "desen"));
+}
+
+TEST(Robustete, OctetiSchimbatiLaIntamplare) {
+    const QByteArray baza = text_fisier(Document::from_dict(citeste_json(ostil::DESEN)));
+    std::mt19937 rng(20261221);
+    int citite = 0;
+    for (int i = 0; i < 4000; ++i) {
+        QByteArray t = ostil::muta_octeti(baza, rng);
+        if (citeste_si_salveaza(t, "mutatia " + std::to_string(i))) ++citite;
+    }
+    // Many changes land inside texts and numbers and leave a readable file.
+    EXPECT_GT(citite, 100);
+}
+
+TEST(Robustete, FiecareValoareInlocuitaCuOValoareOstila) {
+    const Json baza = citeste_json(ostil::DESEN);
+    ostil::Cale cai;
+    ostil::cai(baza, Json::json_pointer(), cai);
+    const std::vector<Json> ostile = ostil::valori_ostile();
+    // Every path with every other value, alternating, keeps the test short.
+    for (size_t c = 0; c < cai.size(); ++c)
+        for (size_t v = c % 2; v < ostile.size(); v += 2) {
+            const auto& cale = cai[c];
+            Json j = baza;
+            j[cale] = ostile[v];
+            citeste_valoarea(j, cale.to_string() + " <- " + std::to_string(v));
+        }
+}
+
+TEST(Robustete, TexteleFisieruluiNeobisnuite) {
+    const QByteArray desen(ostil::DESEN);
+    std::vector<QByteArray> cazuri = {
+        QByteArray(),
+        QByteArray("\xEF\xBB\xBF"),
+        QByteArray(600, '[') + QByteArray(600, ']'),
+        QByteArray(600, '{'),
+        QByteArray("{\"forme\": [") + QByteArray(20000, '[') + "]}",
+        QByteArray("{\"forme\": 1e99999, \"versiune\": -1e99999}"),
+        QByteArray("{\"forme\": [], \"forme\": {}, \"layere\": 5, \"layere\": []}"),
+        QByteArray("{\"poze\": {\"a\": 1, \"a\": [\"x\"]}}"),
+        QByteArray("{\"variabile\": [[\"a\", \"b\", \"c\"]]}"),
+        QByteArray("{\"variabile\": [[NaN, Infinity]], \"layere\": [{\"nume\": -Infinity}]}"),
+        QByteArray("{\"forme\": [{\"nume\": \"\\ud800\", \"tip\": \"cerc\"}]}"),
+        QByteArray("{\"forme\": [{\"nume\": \"A\", \"tip\": \"text\", \"text\": \"\xc3\x28\"}]}"),
+        QByteArray("{\"forme\": [{\"nume\": \"A\", \"tip\": \"cota\", \"orient\": \"\\u0000\"}]}"),
+        QByteArray("{\"imagini\": [null, 1, \"x\", {\"date\": 5}]}"),
+        QByteArray("{\"cam\": {\"operatii\": [{\"forme\": 7}, {\"forme\": [null, 1, {}]}]}}"),
+        QByteArray("{\"cam\": {\"operatii\": 3}, \"variante\": []}"),
+        desen + desen,
+        desen.left(desen.size() / 2),
+        desen + QByteArray(1, '\0'),
+        QByteArray("{\"a\": 123456789012345678901234567890123456789012345678901234567890}"),
+        QByteArray("{\"a\": -0.0000000000000000000000000000000000000000000000000000001e-400}"),
+    };
+    for (size_t i = 0; i < cazuri.size(); ++i)
+        citeste_si_salveaza(cazuri[i], "caz " + std::to_string(i));
+}
+
+TEST(Robustete, FisiereCareNuSuntDesene) {
+    FolderTemporar tmp;
+    std::mt19937 rng(7);
+    for (int i = 0; i < 50; ++i) {
+        QByteArray b;
+        for (int k = 0, n = static_cast<int>(rng() % 3000); k < n; ++k)
+            b.append(static_cast<char>(rng() % 256));
+        QString cale = tmp.cale(QStringLiteral("r%1.quilv").arg(i));
+        QFile f(cale);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(b);
+        f.close();
+        try {
+            citeste_fisier(cale);
+        } catch (const EroareFisier&) {
+        }
+    }
+    ASSERT_TRUE(QDir(tmp.dir.path()).mkdir("dosar.quilv"));
+    EXPECT_THROW(citeste_fisier(tmp.cale("dosar.quilv")), EroareFisier);
+    EXPECT_THROW(citeste_fisier(tmp.cale("lipsa.quilv")), EroareFisier);
+    EXPECT_THROW(citeste_fisier(QString()), EroareFisier);
+    // Writing into a missing folder fails with the file error.
+    Document d;
+    EXPECT_THROW(scrie_fisier(d, tmp.cale("nu/exista/x.quilv")), EroareFisier);
+}
+
+TEST(Robustete, FormeConstruiteCuDateRele) {
+    // Kinds and generators that do not exist are key errors, never crashes.
+    const char* intrari[] = {
+        R"({"nume": "a", "tip": "spirala"})",
+        R"({"nume": "a", "tip": ""})",
+        R"({"nume": "a", "tip": null})",
+        R"({"nume": "a", "tip": "polilinie", "gen": "inexistent"})",
+        R"({"nume": "a", "tip": "polilinie", "gen": ""})",
+        R"({"nume": [], "tip": "cerc", "campuri": {"r": []}})",
+        R"({"nume": "a", "tip": "polilinie", "puncte": [[], [[]], [{}]]})",
+        R"({"nume": "a", "tip": "polilinie", "puncte": [1]})",
+        R"({"nume": "a", "tip": "polilinie", "inele": [[1]]})",
+        R"({"nume": "a", "tip": "polilinie", "cote": {"st": 1}})",
+        R"({"nume": "a", "tip": "polilinie", "img_rot": NaN})",
+        R"({"nume": "a", "tip": "polilinie", "img_rot": 1e300})",
+        R"({"nume": "a", "tip": "polilinie", "img_rot": -9223372036854775808})",
+        R"({"nume": "a", "tip": "polilinie", "opacitate": "x"})",
+        R"({"nume": "a", "tip": "polilinie", "grosime": {}})",
+        R"({"nume": "a", "tip": "polilinie", "regula": [1]})",
+    };
+    for (const char* t : intrari) {
+        try {
+            FormaPtr f = Forma::from_dict(citeste_json(QByteArray(t)));
+            Json inapoi = f->to_dict();
+            EXPECT_NO_THROW(scrie_json(inapoi)) << t;
+        } catch (const Eroare&) {
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << t << ": " << e.what();
+        }
+    }
+}
