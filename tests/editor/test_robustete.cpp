@@ -3,7 +3,10 @@
 #include "comun/temp.h"
 #include "fisiere_ajutor.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -307,4 +310,62 @@ TEST_F(Robustete, ComenziLaIntamplareSeAnuleazaPanaLaCapat) {
     while (!ed._undo.isEmpty())
         ed.anuleaza();
     EXPECT_EQ(text(), inainte);
+}
+
+TEST_F(Robustete, CopiiStraineInClipboard) {
+    // Another program may put anything under our clipboard type.
+    const model::Json sursa = model::citeste_json(ostil::DESEN);
+    const std::vector<model::Json> ostile = ostil::valori_ostile();
+    std::mt19937 rng(17);
+    auto pune = [](const QByteArray& date) {
+        auto* m = new QMimeData;
+        m->setData(editor::Editor::MIME_FORME, date);
+        QGuiApplication::clipboard()->setMimeData(m);
+    };
+    int lipite = 0;
+    for (int i = 0; i < 200; ++i) {
+        model::Json o{{"forme", sursa["forme"]}, {"poze", sursa["poze"]}};
+        ostil::Cale cai;
+        ostil::cai(o, model::Json::json_pointer(), cai);
+        o[cai[1 + rng() % (cai.size() - 1)]] = ostile[rng() % ostile.size()];
+        QByteArray date = model::scrie_json(o);
+        if (i % 4 == 0) date = ostil::muta_octeti(date, rng);
+        pune(date);
+        const QByteArray inainte = text();
+        const std::string caz = "clipboard " + std::to_string(i);
+        if (ruleaza([&] { ed.insereaza(); }, caz)) {
+            if (text() != inainte) ++lipite;
+            const QString cale = tmp.cale("lipit.quilv");
+            ruleaza([&] { ed.salveaza(cale); }, caz);
+            EXPECT_TRUE(ruleaza([&] { model::citeste_fisier(cale); }, caz)) << caz;
+        } else {
+            EXPECT_TRUE(text() == inainte) << caz;
+        }
+        ed.deschide(desen);
+        uita();
+    }
+    QGuiApplication::clipboard()->clear();
+    EXPECT_GT(lipite, 0);
+}
+
+TEST_F(Robustete, ImportDinFisiereStricate) {
+    std::mt19937 rng(23);
+    int importate = 0;
+    for (int i = 0; i < 150; ++i) {
+        const QString cale = tmp.cale(QStringLiteral("i%1.quilv").arg(i));
+        scrie(cale, ostil::muta_octeti(ostil::DESEN, rng));
+        const QByteArray inainte = text();
+        const std::string caz = "import " + std::to_string(i);
+        if (ruleaza([&] { ed.importa(cale); }, caz)) {
+            ++importate;
+            const QString copie = tmp.cale("importat.quilv");
+            ruleaza([&] { ed.salveaza(copie); }, caz);
+            EXPECT_TRUE(ruleaza([&] { model::citeste_fisier(copie); }, caz)) << caz;
+        } else {
+            EXPECT_TRUE(text() == inainte) << caz;
+        }
+        ed.deschide(desen);
+        uita();
+    }
+    EXPECT_GT(importate, 0);
 }
