@@ -337,3 +337,85 @@ TEST(Robustete, ReferinteSpreFormeLipsa) {
     variabila(d, "a", "a");
     recalculeaza(d, "referinte lipsa");
 }
+
+TEST(Robustete, NumeDublateSiStranii) {
+    const std::vector<std::pair<const char*, std::function<Document()>>> cazuri = {
+        {"forme cu acelasi nume",
+         [] {
+             return document({dreptunghi("D", "0", "0", "10", "10"),
+                              dreptunghi("D", "D.dr", "0", "D.lat", "5"),
+                              forma("D", "cerc", {{"cx", "D.mx"}, {"r", "D.r"}})});
+         }},
+        {"forma fara nume", [] { return document({dreptunghi("", ".dr", "0", "1", "1")}); }},
+        {"nume de variabila si de functie",
+         [] {
+             Document d = document({dreptunghi("lat", "lat", "0", "lat.lat", "1"),
+                                    dreptunghi("min", "min(1, 2)", "0", "1", "1"),
+                                    dreptunghi("pi", "pi.st", "pi", "1", "1")});
+             variabila(d, "lat", "lat.dr");
+             variabila(d, "lat", "2");
+             return d;
+         }},
+        {"nume cu spatii si puncte",
+         [] {
+             return document({dreptunghi("a b", "0", "0", "1", "1"),
+                              dreptunghi("a.b", "a.b.st", "0", "1", "1"),
+                              dreptunghi("1x", "0", "0", "1", "1")});
+         }},
+        {"cote spre sine",
+         [] {
+             auto f = dreptunghi("D", "0", "0", "10", "10");
+             blocheaza(*f, "st", "D", "dr", "1");
+             blocheaza(*f, "dr", "D", "st", "-1");
+             blocheaza(*f, "sus", "D", "jos", "D.inalt");
+             return document({f});
+         }},
+        {"copii fara sursa si in cerc",
+         [] {
+             auto a = dreptunghi("A", "0", "0", "1", "1");
+             auto b = dreptunghi("B", "B.dr", "0", "1", "1");
+             a->copie_de = "B";
+             b->copie_de = "A";
+             auto c = dreptunghi("C", "0", "0", "1", "1");
+             c->copie_de = "C";
+             c->regula = Json{{"fel", "cale"}, {"id", "R"}, {"ref", "C"}};
+             auto e = dreptunghi("E", "0", "0", "1", "1");
+             e->regula = Json{{"fel", 5}, {"id", Json::array()}, {"ref", nullptr}};
+             return document({a, b, c, e});
+         }},
+        {"layere si imagini stranii",
+         [] {
+             Document d(QList<model::Layer>{{""}, {"X"}, {"X"}});
+             auto f = dreptunghi("D", "0", "0", "1", "1");
+             f->layer = "Nu";
+             f->imagine = "lipsa";
+             f->img_rot = 7;
+             d.forme.append(f);
+             d.imagini.append(
+                 model::ImagineFundal{Json{{"x", "a"}, {"w", nullptr}}, QByteArray("!!")});
+             return d;
+         }},
+    };
+    for (const auto& [caz, fa] : cazuri) {
+        Document d = fa();
+        recalculeaza(d, caz);
+        // A pass built on one of another drawing, told of names that are not there.
+        try {
+            Document alt = Document::from_dict(model::citeste_json(ostil::DESEN));
+            calcul::Calcul vechi(alt);
+            calcul::Calcul c(d, &vechi, QSet<QString>{"D1", "Nimeni", ""}, false);
+            calcul::Calcul c2(d, &c, QSet<QString>{}, true);
+            for (const auto& f : d.forme)
+                if (c2.val.contains(f->nume)) c2.contururi(*f);
+        } catch (const Eroare&) {
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << caz << ": " << e.what();
+        }
+        // The drawing saves and reads back.
+        try {
+            Document inapoi = Document::from_dict(model::citeste_json(model::text_fisier(d)));
+            recalculeaza(inapoi, std::string(caz) + " recitit");
+        } catch (const Eroare&) {
+        }
+    }
+}

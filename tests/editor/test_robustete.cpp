@@ -233,83 +233,102 @@ TEST_F(Robustete, ArgumenteRaleNuSchimbaNimic) {
 }
 
 TEST_F(Robustete, ComenziLaIntamplareSeAnuleazaPanaLaCapat) {
-    const QByteArray inainte = text();
-    std::mt19937 rng(99);
-    const QStringList nume = {"D1",   "C1", "L1", "A1", "P1", "P2",     "P3", "P4",
-                              "P4_1", "T1", "K1", "K2", "I1", "Nimeni", ""};
-    const QStringList texte = {"0",         "-5",      "1e9",  "nan",   "inf",
-                               "",          " ",       "((",   "1/0",   "D1.lat",
-                               "P1.st + 3", "lat * 2", "D1.x", "1e308", "-1e308"};
-    const double numere[] = {0, 1, -1, 1e9, -1e9, 1e300, NaN, INF, -INF, 0.5};
-    const char* campuri[] = {"x", "y", "w", "h", "r", "cx", "r1", "nx", "ny", "px", "a", "z", "n"};
-    auto n = [&] { return nume[static_cast<qsizetype>(rng() % nume.size())]; };
-    auto t = [&] { return texte[static_cast<qsizetype>(rng() % texte.size())]; };
-    auto x = [&] { return numere[rng() % std::size(numere)]; };
-    auto i = [&] { return static_cast<qsizetype>(rng() % 8) - 2; };
-    for (int pas = 0; pas < 120; ++pas) {
-        const int fel = static_cast<int>(rng() % 14);
-        ruleaza(
-            [&] {
-                switch (fel) {
-                case 0:
-                    ed.seteaza_camp(n(), campuri[rng() % std::size(campuri)], t());
-                    break;
-                case 1:
-                    ed.seteaza_punct(n(), i(), i(), t());
-                    break;
-                case 2:
-                    ed.seteaza_colt(n(), i(), QString("tesitura"), t());
-                    break;
-                case 3:
-                    ed.sterge_punct(n(), i());
-                    break;
-                case 4:
-                    ed.adauga_punct(n());
-                    break;
-                case 5:
-                    ed.seteaza_text(n(), t());
-                    break;
-                case 6:
-                    ed.seteaza_variabila(i(), t(), t());
-                    break;
-                case 7:
-                    ed.redenumeste(n(), t());
-                    break;
-                case 8:
-                    ed.blocheaza(n(), "st", n(), QString("dr"));
-                    break;
-                case 9:
-                    ed.seteaza_cota(n(), "jos", t());
-                    break;
-                case 10: {
-                    ed.selecteaza({n(), n()});
-                    ed.muta_cu(x(), x());
-                    break;
-                }
-                case 11: {
-                    ed.selecteaza({n()});
-                    ed.roteste(x());
-                    break;
-                }
-                case 12:
-                    ed.sterge({n()});
-                    break;
-                default:
-                    ed.seteaza_orient(n(), t());
-                    break;
-                }
-            },
-            "pasul " + std::to_string(pas));
-        ASSERT_TRUE(ed.calc) << pas;
+    // The full drawing, and one whose names clash and whose locks and copies run in circles.
+    const QByteArray straniu = R"({"variabile": [["lat", "D1.lat"], ["lat", "2"], ["", "1"]],
+        "layere": [{"nume": ""}, {"nume": "X"}, {"nume": "X"}],
+        "forme": [
+         {"nume": "D1", "tip": "dreptunghi", "campuri": {"x": "D1.dr", "w": "10", "h": "10"},
+          "cote": {"st": {"ref": "D1", "muchie": "dr"}, "sus": {"ref": "Nimeni"}}},
+         {"nume": "D1", "tip": "cerc", "campuri": {"cx": "D1.mx", "r": "5"}, "layer": "Nu"},
+         {"nume": "", "tip": "linie"},
+         {"nume": "P1", "tip": "polilinie", "puncte": [[], ["1"], ["x", "y", "z", "w", "v", "u"]],
+          "copie_de": "P1", "regula": {"fel": "cale", "id": "R", "ref": "P1"}},
+         {"nume": "T1", "tip": "text", "copie_de": "D1", "grup": "G"},
+         {"nume": "K1", "tip": "cota", "orient": "zz", "grup": "G"}
+        ]})";
+    for (const QByteArray& sursa : {QByteArray(ostil::DESEN), straniu}) {
+        scrie(desen, sursa);
+        ed.deschide(desen);
+        uita();
+        const QByteArray inainte = text();
+        std::mt19937 rng(99 + static_cast<unsigned>(sursa.size()));
+        const QStringList nume = {"D1",   "C1", "L1", "A1", "P1", "P2",     "P3", "P4",
+                                  "P4_1", "T1", "K1", "K2", "I1", "Nimeni", ""};
+        const QStringList texte = {"0",         "-5",      "1e9",  "nan",   "inf",
+                                   "",          " ",       "((",   "1/0",   "D1.lat",
+                                   "P1.st + 3", "lat * 2", "D1.x", "1e308", "-1e308"};
+        const double numere[] = {0, 1, -1, 1e9, -1e9, 1e300, NaN, INF, -INF, 0.5};
+        const char* campuri[] = {"x",  "y",  "w",  "h", "r", "cx", "r1",
+                                 "nx", "ny", "px", "a", "z", "n"};
+        auto n = [&] { return nume[static_cast<qsizetype>(rng() % nume.size())]; };
+        auto t = [&] { return texte[static_cast<qsizetype>(rng() % texte.size())]; };
+        auto x = [&] { return numere[rng() % std::size(numere)]; };
+        auto i = [&] { return static_cast<qsizetype>(rng() % 8) - 2; };
+        for (int pas = 0; pas < 120; ++pas) {
+            const int fel = static_cast<int>(rng() % 14);
+            ruleaza(
+                [&] {
+                    switch (fel) {
+                    case 0:
+                        ed.seteaza_camp(n(), campuri[rng() % std::size(campuri)], t());
+                        break;
+                    case 1:
+                        ed.seteaza_punct(n(), i(), i(), t());
+                        break;
+                    case 2:
+                        ed.seteaza_colt(n(), i(), QString("tesitura"), t());
+                        break;
+                    case 3:
+                        ed.sterge_punct(n(), i());
+                        break;
+                    case 4:
+                        ed.adauga_punct(n());
+                        break;
+                    case 5:
+                        ed.seteaza_text(n(), t());
+                        break;
+                    case 6:
+                        ed.seteaza_variabila(i(), t(), t());
+                        break;
+                    case 7:
+                        ed.redenumeste(n(), t());
+                        break;
+                    case 8:
+                        ed.blocheaza(n(), "st", n(), QString("dr"));
+                        break;
+                    case 9:
+                        ed.seteaza_cota(n(), "jos", t());
+                        break;
+                    case 10: {
+                        ed.selecteaza({n(), n()});
+                        ed.muta_cu(x(), x());
+                        break;
+                    }
+                    case 11: {
+                        ed.selecteaza({n()});
+                        ed.roteste(x());
+                        break;
+                    }
+                    case 12:
+                        ed.sterge({n()});
+                        break;
+                    default:
+                        ed.seteaza_orient(n(), t());
+                        break;
+                    }
+                },
+                "pasul " + std::to_string(pas));
+            ASSERT_TRUE(ed.calc) << pas;
+        }
+        // What the commands left still saves and reads back.
+        ruleaza([&] { ed.salveaza(tmp.cale("dupa.quilv")); }, "salvare");
+        ruleaza([&] { model::citeste_fisier(tmp.cale("dupa.quilv")); }, "recitire");
+        // Enough of the commands did something for the undo to be worth checking.
+        EXPECT_GT(pasi(), 20);
+        while (!ed._undo.isEmpty())
+            ed.anuleaza();
+        EXPECT_EQ(text(), inainte);
     }
-    // What the commands left still saves and reads back.
-    ruleaza([&] { ed.salveaza(tmp.cale("dupa.quilv")); }, "salvare");
-    ruleaza([&] { model::citeste_fisier(tmp.cale("dupa.quilv")); }, "recitire");
-    // Enough of the commands did something for the undo to be worth checking.
-    EXPECT_GT(pasi(), 20);
-    while (!ed._undo.isEmpty())
-        ed.anuleaza();
-    EXPECT_EQ(text(), inainte);
 }
 
 TEST_F(Robustete, CopiiStraineInClipboard) {
