@@ -1,5 +1,8 @@
 #include "ajutor.h"
 #include "comun/ostil.h"
+#include "potrivire/arce.h"
+#include "potrivire/colturi.h"
+#include "potrivire/potrivire.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -11,8 +14,9 @@ using model::Json;
 namespace {
 
 // A pass over the drawing, then a second one built on it, the outlines of
-// every shape and a few formulas; a failure may only be an Eroare.
-void recalculeaza(const Document& d, const std::string& caz, bool cu_contururi = true) {
+// every shape and a few formulas; a failure may only be an Eroare. True when
+// both passes were built.
+bool recalculeaza(const Document& d, const std::string& caz, bool cu_contururi = true) {
     try {
         calcul::Calcul c(d);
         calcul::Calcul urm(d, &c, QSet<QString>{QStringLiteral("D1"), QStringLiteral("P1")});
@@ -31,10 +35,12 @@ void recalculeaza(const Document& d, const std::string& caz, bool cu_contururi =
             }
         }
         model::text_fisier(d);
+        return true;
     } catch (const Eroare&) {
     } catch (const std::exception& e) {
         ADD_FAILURE() << caz << ": " << typeid(e).name() << " " << e.what();
     }
+    return false;
 }
 
 void recalculeaza_json(const Json& j, const std::string& caz) {
@@ -198,7 +204,7 @@ TEST(Robustete, CicluriLungiSiLanturiAdanci) {
             blocheaza(*f, "dr", QStringLiteral("D%1").arg((i + 7) % 500), "st", "D0.w");
             adauga(d, f);
         }
-        recalculeaza(d, "inel de cote");
+        EXPECT_TRUE(recalculeaza(d, "inel de cote"));
     }
 }
 
@@ -320,7 +326,8 @@ TEST(Robustete, FormeCuValoriAbsurde) {
     for (const auto& caz : cazuri) {
         Document d = document({caz.second});
         const bool mici = std::string(caz.first).find("copii") == std::string::npos;
-        recalculeaza(d, caz.first, mici);
+        // A bad shape is an error of that shape, never of the whole pass.
+        EXPECT_TRUE(recalculeaza(d, caz.first, mici)) << caz.first;
     }
 }
 
@@ -398,7 +405,7 @@ TEST(Robustete, NumeDublateSiStranii) {
     };
     for (const auto& [caz, fa] : cazuri) {
         Document d = fa();
-        recalculeaza(d, caz);
+        EXPECT_TRUE(recalculeaza(d, caz)) << caz;
         // A pass built on one of another drawing, told of names that are not there.
         try {
             Document alt = Document::from_dict(model::citeste_json(ostil::DESEN));
@@ -417,5 +424,41 @@ TEST(Robustete, NumeDublateSiStranii) {
             recalculeaza(inapoi, std::string(caz) + " recitit");
         } catch (const Eroare&) {
         }
+    }
+}
+
+TEST(Robustete, PotrivireaPeVarfuriOstile) {
+    // The corner and refit steps under the pass take whatever the fields gave.
+    const double valori[] = {0,    1,   -1,       0.5,       1e-300, 1e300, -1e300, 1e9,
+                             1e-9, NAN, INFINITY, -INFINITY, 3,      100,   -0.0,   2};
+    auto v = [&](std::mt19937& rng) { return valori[rng() % std::size(valori)]; };
+    std::mt19937 rng(77);
+    for (int i = 0; i < 300; ++i) {
+        std::vector<Punct3> vf;
+        for (int k = 0, n = static_cast<int>(rng() % 7); k < n; ++k) {
+            // Mostly finite points on a small grid, with a hostile value now and then.
+            auto c = [&] { return rng() % 5 ? static_cast<double>(rng() % 200) - 100 : v(rng); };
+            const double x = c(), y = c();
+            vf.push_back({x, y, rng() % 3 ? 0.0 : v(rng)});
+        }
+        const bool inchis = rng() % 2;
+        const double tol = rng() % 4 ? 0.01 : v(rng);
+        std::map<int, colturi::Regula> reguli;
+        for (int k = 0; k < static_cast<int>(vf.size()); ++k)
+            if (rng() % 2) reguli[k] = {colturi::FELURI[static_cast<qsizetype>(rng() % 3)], v(rng)};
+        const std::string caz = "cazul " + std::to_string(i);
+        auto incearca = [&](auto&& f) {
+            try {
+                f();
+            } catch (const Eroare&) {
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << caz << ": " << typeid(e).name() << " " << e.what();
+            }
+        };
+        incearca([&] { colturi::aplica(vf, inchis, reguli); });
+        incearca([&] { arce::in_arce(vf, inchis, tol); });
+        incearca([&] { potrivire::puncte_dese(vf, inchis, tol); });
+        for (const QString& mod : potrivire::MODURI)
+            incearca([&] { potrivire::potriveste(vf, inchis, mod, tol); });
     }
 }
