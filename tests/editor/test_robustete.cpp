@@ -2,6 +2,7 @@
 #include "comun/ostil.h"
 #include "comun/temp.h"
 #include "fisiere_ajutor.h"
+#include "geometrie/generatoare.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -387,4 +388,54 @@ TEST_F(Robustete, ImportDinFisiereStricate) {
         uita();
     }
     EXPECT_GT(importate, 0);
+}
+
+TEST_F(Robustete, FormeGenerateSiImaginiCuValoriAbsurde) {
+    const double ostile[] = {0, -1, 1e-300, 1e300, NaN, INF, -INF, 1e18, 2.5, 7};
+    const QString cale = tmp.cale("dupa.quilv");
+    auto salveaza_si_citeste = [&](const std::string& caz) {
+        ruleaza([&] { ed.salveaza(cale); }, caz);
+        EXPECT_TRUE(ruleaza([&] { model::citeste_fisier(cale); }, caz)) << caz;
+    };
+    for (const QString fel : {"poligon", "stea", "roata"})
+        for (const QString& p : generatoare::parametri(fel))
+            for (double x : ostile)
+                for (double r : {10.0, NaN, 1e300}) {
+                    const std::string caz = (fel + " " + p + "=").toStdString() +
+                                            std::to_string(x) + " r=" + std::to_string(r);
+                    const auto n = ed.doc->forme.size();
+                    model::FormaPtr f;
+                    if (ruleaza([&] { f = ed.adauga_generata(fel, 0, 0, r, {{p, x}}); }, caz)) {
+                        ASSERT_TRUE(f) << caz;
+                        EXPECT_EQ(ed.doc->forme.size(), n + 1) << caz;
+                        ruleaza([&] { ed.ingheata(f->nume); }, caz + " inghetat");
+                        salveaza_si_citeste(caz);
+                        ed.anuleaza();
+                    }
+                    EXPECT_EQ(ed.doc->forme.size(), n) << caz;
+                }
+    // Background images with members of every wrong type, then calibrated.
+    const std::vector<model::Json> valori = ostil::valori_ostile();
+    for (const char* cheie : {"x", "y", "w", "h", "raport", "opacitate", "date", "nume"})
+        for (size_t v = 0; v < valori.size(); ++v) {
+            const std::string caz = std::string(cheie) + " <- " + std::to_string(v);
+            ruleaza([&] { ed.seteaza_imagine(0, model::Json{{cheie, valori[v]}}); }, caz);
+            ruleaza([&] { ed.calibreaza_imagine(0, {0, 0}, {3, 4}, 10); }, caz);
+            salveaza_si_citeste(caz);
+            ed.deschide(desen);
+        }
+    // Bytes that are no picture.
+    std::mt19937 rng(3);
+    for (int i = 0; i < 30; ++i) {
+        QByteArray b = i % 2 ? QByteArray("\x89PNG\r\n\x1a\n") : QByteArray();
+        for (int k = 0, n = static_cast<int>(rng() % 500); k < n; ++k)
+            b.append(static_cast<char>(rng() % 256));
+        const QByteArray inainte = text();
+        EXPECT_FALSE(ruleaza([&] { ed.adauga_poza(b); }, "poza " + std::to_string(i)));
+        EXPECT_TRUE(text() == inainte);
+        const QString fisier = tmp.cale(QStringLiteral("p%1.png").arg(i));
+        scrie(fisier, b);
+        EXPECT_FALSE(ruleaza([&] { ed.adauga_imagine(fisier); }, "imagine " + std::to_string(i)));
+        EXPECT_TRUE(text() == inainte);
+    }
 }
