@@ -18,6 +18,16 @@ bool citeste_si_salveaza(QByteArrayView text, const std::string& caz) {
         QByteArray scris = text_fisier(d);
         Document inapoi = Document::from_dict(DateDocument::din_json(citeste_json(scris)));
         EXPECT_EQ(text_fisier(inapoi), scris) << caz;
+        // The everyday operations on what was read: copy, rename, delete, snapshot.
+        Document c = d.copie();
+        EXPECT_EQ(text_fisier(c), scris) << caz;
+        c.folosesc(QStringLiteral("D1"));
+        c.redenumeste(QStringLiteral("D1"), QStringLiteral("Z9"));
+        c.redenumeste(QStringLiteral("lat"), QString());
+        c.sterge({QStringLiteral("C1"), QStringLiteral("P1")});
+        c.nume_nou(QStringLiteral("D"));
+        Document reluat = Document::from_dict(c.to_dict_memo(), c.forme.lista());
+        EXPECT_EQ(text_fisier(reluat), text_fisier(c)) << caz;
         return true;
     } catch (const Eroare&) {
         return false;
