@@ -247,12 +247,13 @@ TEST_F(Robustete, ComenziLaIntamplareSeAnuleazaPanaLaCapat) {
          {"nume": "T1", "tip": "text", "copie_de": "D1", "grup": "G"},
          {"nume": "K1", "tip": "cota", "orient": "zz", "grup": "G"}
         ]})";
-    for (const QByteArray& sursa : {QByteArray(ostil::DESEN), straniu}) {
+    for (unsigned samanta = 0; samanta < 6; ++samanta) {
+        const QByteArray sursa = samanta % 2 ? straniu : QByteArray(ostil::DESEN);
         scrie(desen, sursa);
         ed.deschide(desen);
         uita();
         const QByteArray inainte = text();
-        std::mt19937 rng(99 + static_cast<unsigned>(sursa.size()));
+        std::mt19937 rng(99 + samanta);
         const QStringList nume = {"D1",   "C1", "L1", "A1", "P1", "P2",     "P3", "P4",
                                   "P4_1", "T1", "K1", "K2", "I1", "Nimeni", ""};
         const QStringList texte = {"0",         "-5",      "1e9",  "nan",   "inf",
@@ -266,7 +267,10 @@ TEST_F(Robustete, ComenziLaIntamplareSeAnuleazaPanaLaCapat) {
         auto x = [&] { return numere[rng() % std::size(numere)]; };
         auto i = [&] { return static_cast<qsizetype>(rng() % 8) - 2; };
         for (int pas = 0; pas < 120; ++pas) {
-            const int fel = static_cast<int>(rng() % 14);
+            const int fel = static_cast<int>(rng() % 26);
+            const std::string caz = "pasul " + std::to_string(pas) + " fel " + std::to_string(fel);
+            const QByteArray t0 = text();
+            const qsizetype u0 = pasi();
             ruleaza(
                 [&] {
                     switch (fel) {
@@ -313,13 +317,75 @@ TEST_F(Robustete, ComenziLaIntamplareSeAnuleazaPanaLaCapat) {
                     case 12:
                         ed.sterge({n()});
                         break;
+                    case 13:
+                        ed.seteaza_parametric(rng() % 2 == 0);
+                        break;
+                    case 14:
+                        ed.blocheaza_auto({n(), n()});
+                        break;
+                    case 15:
+                        ed.seteaza_mod_parametric({n()}, t(), t());
+                        break;
+                    case 16: {
+                        // A gesture and the two steps below record no undo
+                        // step of their own: the caller holds one open.
+                        auto pas_ = ed.un_pas();
+                        const QString a = n();
+                        ed.redimensioneaza(a, ed.original_redim(a), {x(), x(), x(), x()});
+                        break;
+                    }
+                    case 17:
+                        ed.selecteaza({n(), n()});
+                        ed.grupeaza();
+                        break;
+                    case 18:
+                        ed.selecteaza({n()});
+                        ed.degrupeaza();
+                        break;
+                    case 19:
+                        ed.selecteaza({n(), n()});
+                        ed.copiaza();
+                        ed.insereaza(x(), x());
+                        break;
+                    case 20: {
+                        ed.selecteaza({n()});
+                        auto pas_ = ed.un_pas();
+                        ed.copie_pe_loc();
+                        break;
+                    }
+                    case 21:
+                        ed.dezleaga({n()});
+                        break;
+                    case 22: {
+                        auto pas_ = ed.un_pas();
+                        ed.ingheata(n());
+                        break;
+                    }
+                    case 23:
+                        ed.porneste_repetare({n()});
+                        break;
+                    case 24:
+                        ed.deblocheaza({n()});
+                        break;
                     default:
                         ed.seteaza_orient(n(), t());
                         break;
                     }
                 },
-                "pasul " + std::to_string(pas));
-            ASSERT_TRUE(ed.calc) << pas;
+                caz);
+            ASSERT_TRUE(ed.calc) << caz;
+            // A command without an undo step changed nothing; one with a step
+            // is undone and redone exactly.
+            if (pasi() == u0) {
+                EXPECT_TRUE(text() == t0) << caz;
+            } else {
+                ASSERT_EQ(pasi(), u0 + 1) << caz;
+                const QByteArray t1 = text();
+                ed.anuleaza();
+                EXPECT_TRUE(text() == t0) << caz;
+                ed.reface();
+                EXPECT_TRUE(text() == t1) << caz;
+            }
         }
         // What the commands left still saves and reads back.
         ruleaza([&] { ed.salveaza(tmp.cale("dupa.quilv")); }, "salvare");
