@@ -750,8 +750,11 @@ Calcul::ValoareMemo Calcul::_calc(const Cheie& c) {
         r.numar = _eval(_text_camp(f, c.camp));
         break;
     case 'p': {
+        // Another shape of the same name (a damaged file) may hold fewer
+        // points: an error of this shape, not of the pass.
         if (c.i < 0 || c.i >= f.puncte.size())
-            throw Eroare(QStringLiteral("calcul: '%1' has no point %2").arg(c.nume).arg(c.i));
+            throw formule::EroareFormula(
+                tr("{n} has no point {i}", {{"n", c.nume}, {"i", c.i + 1}}));
         const PunctText& p = f.puncte.at(c.i);
         r.numar = p.size() <= c.k ? 0.0 : _eval(p.at(c.k));
         break;

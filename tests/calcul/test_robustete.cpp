@@ -353,6 +353,16 @@ TEST(Robustete, NumeDublateSiStranii) {
                               dreptunghi("D", "D.dr", "0", "D.lat", "5"),
                               forma("D", "cerc", {{"cx", "D.mx"}, {"r", "D.r"}})});
          }},
+        {"polilinie cu formule si dreptunghi cu acelasi nume",
+         [] {
+             Document d =
+                 document({dreptunghi("D1", "0", "0", "10", "10"),
+                           polilinie("D1", {{"E.x", "0", "0"}, {"10", "1 + 1", "0"}, {"5", "9"}}),
+                           dreptunghi("E", "D1.st", "D1.vx1", "D1.lat", "1"),
+                           polilinie("D1", {{"0", "0", "0", "E.x", "rotunjire"}, {"1", "1"}})});
+             variabila(d, "v", "D1.vx1 + E.st");
+             return d;
+         }},
         {"forma fara nume", [] { return document({dreptunghi("", ".dr", "0", "1", "1")}); }},
         {"nume de variabila si de functie",
          [] {

@@ -247,7 +247,8 @@ TEST_F(Robustete, ComenziLaIntamplareSeAnuleazaPanaLaCapat) {
          {"nume": "T1", "tip": "text", "copie_de": "D1", "grup": "G"},
          {"nume": "K1", "tip": "cota", "orient": "zz", "grup": "G"}
         ]})";
-    for (unsigned samanta = 0; samanta < 6; ++samanta) {
+    // Seed 27 once undid a point added to one of two shapes of the same name.
+    for (unsigned samanta : {0u, 1u, 2u, 3u, 4u, 5u, 27u}) {
         const QByteArray sursa = samanta % 2 ? straniu : QByteArray(ostil::DESEN);
         scrie(desen, sursa);
         ed.deschide(desen);
