@@ -3,7 +3,6 @@
 
 #include "editor/editor.h"
 
-#include <QCoreApplication>
 #include <QString>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -110,12 +109,3 @@ void BM_AnuleazaReface(benchmark::State& state) {
 BENCHMARK(BM_AnuleazaReface)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    // The editor owns a timer: it needs an application object.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

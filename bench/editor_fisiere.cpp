@@ -3,7 +3,6 @@
 #include "editor/editor.h"
 #include "model/model.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -74,12 +73,3 @@ void BM_Contopire(benchmark::State& st) {
 BENCHMARK(BM_Contopire)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    // The editor owns a timer: it needs an application object.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
