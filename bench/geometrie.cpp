@@ -17,7 +17,7 @@ struct Forma {
     bool inchisa = false;
 };
 
-// A closed polyline of 200 points: straight pieces, bulge arcs and cubic
+// A closed polyline of 200 points: straight segments, bulge arcs and cubic
 // Bezier segments (two control points between anchors).
 geometrie::Varfuri polilinie(int k) {
     geometrie::Varfuri p;

@@ -46,7 +46,8 @@ Cifre cifre_scurte(double x) {
     c.exp = citeste_int(s.c_str() + e + 1);
     for (char ch : mant)
         if (ch != '.') c.cifre.push_back(ch);
-    while (c.cifre.size() > 1 && c.cifre.back() == '0') c.cifre.pop_back();
+    while (c.cifre.size() > 1 && c.cifre.back() == '0')
+        c.cifre.pop_back();
     return c;
 }
 
@@ -97,17 +98,21 @@ std::string repr_prag(double x, int prag) {
     return s;
 }
 
-std::string repr(double x) { return repr_prag(x, 16); }
+std::string repr(double x) {
+    return repr_prag(x, 16);
+}
 
-QString reprQ(double x) { return QString::fromStdString(repr(x)); }
+QString reprQ(double x) {
+    return QString::fromStdString(repr(x));
+}
 
 std::string fix(double x, int zecimale) {
     if (std::isnan(x)) return "nan";
     if (std::isinf(x)) return x < 0 ? "-inf" : "inf";
     if (zecimale < 0) zecimale = 0;
     std::vector<char> buf(static_cast<size_t>(zecimale) + 400);
-    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::fixed,
-                           zecimale);
+    auto r =
+        std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::fixed, zecimale);
     return std::string(buf.data(), r.ptr);
 }
 
@@ -116,8 +121,8 @@ std::string g(double x, int precizie) {
     if (std::isinf(x)) return x < 0 ? "-inf" : "inf";
     if (precizie < 1) precizie = 1;
     std::vector<char> buf(static_cast<size_t>(precizie) + 400);
-    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::general,
-                           precizie);
+    auto r =
+        std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::general, precizie);
     return std::string(buf.data(), r.ptr);
 }
 
@@ -155,7 +160,9 @@ int64_t mod(int64_t a, int64_t b) {
     return r;
 }
 
-double rotunjeste_par(double x) { return std::nearbyint(x); }
+double rotunjeste_par(double x) {
+    return std::nearbyint(x);
+}
 
 double rotunjeste(double x, int n) {
     if (!std::isfinite(x) || x == 0) return x;
@@ -191,7 +198,8 @@ double rotunjeste(double x, int n) {
     if (q.empty()) q.assign(1, '0');
     if (sus) {
         int i = static_cast<int>(q.size()) - 1;
-        while (i >= 0 && q[static_cast<size_t>(i)] == '9') q[static_cast<size_t>(i--)] = '0';
+        while (i >= 0 && q[static_cast<size_t>(i)] == '9')
+            q[static_cast<size_t>(i--)] = '0';
         if (i < 0)
             q.insert(q.begin(), '1');
         else
@@ -202,11 +210,11 @@ double rotunjeste(double x, int n) {
     return negativ ? -v : v;
 }
 
-// ---- format specifications ------------------------------------------------
+// ---- format texts ----------------------------------------------------------
 
 namespace {
 
-struct Spec {
+struct Sablon {
     char32_t umplere = U' ';
     char32_t aliniere = 0; // '<', '>', '=', '^' or 0
     char32_t semn = 0;     // '+', '-', ' ' or 0
@@ -219,10 +227,12 @@ struct Spec {
     char32_t tip = 0;
 };
 
-bool e_aliniere(char32_t c) { return c == U'<' || c == U'>' || c == U'=' || c == U'^'; }
+bool e_aliniere(char32_t c) {
+    return c == U'<' || c == U'>' || c == U'=' || c == U'^';
+}
 
-std::optional<Spec> citeste_spec(std::u32string_view s) {
-    Spec sp;
+std::optional<Sablon> citeste_sablon(std::u32string_view s) {
+    Sablon sp;
     size_t i = 0;
     if (s.size() >= 2 && e_aliniere(s[1])) {
         sp.umplere = s[0];
@@ -269,7 +279,9 @@ std::optional<Spec> citeste_spec(std::u32string_view s) {
     return sp;
 }
 
-std::u32string la_u32(const std::string& s) { return std::u32string(s.begin(), s.end()); }
+std::u32string la_u32(const std::string& s) {
+    return std::u32string(s.begin(), s.end());
+}
 
 std::string grupeaza(const std::string& cifre, char sep, size_t grup) {
     std::string out;
@@ -282,11 +294,12 @@ std::string grupeaza(const std::string& cifre, char sep, size_t grup) {
 }
 
 // Lays out sign, body and padding for a number.
-std::optional<QString> aseaza_numar(const Spec& sp, bool negativ, std::string corp) {
+std::optional<QString> aseaza_numar(const Sablon& sp, bool negativ, std::string corp) {
     if (sp.grupare) {
         // Group the leading run of digits (the integer part).
         size_t fin = 0;
-        while (fin < corp.size() && corp[fin] >= '0' && corp[fin] <= '9') ++fin;
+        while (fin < corp.size() && corp[fin] >= '0' && corp[fin] <= '9')
+            ++fin;
         char sep = static_cast<char>(sp.grupare);
         size_t marime = 3;
         if (sp.tip == U'b' || sp.tip == U'o' || sp.tip == U'x' || sp.tip == U'X') marime = 4;
@@ -312,15 +325,21 @@ std::optional<QString> aseaza_numar(const Spec& sp, bool negativ, std::string co
     int lipsa = sp.latime > lung ? sp.latime - lung : 0;
     std::u32string pad(static_cast<size_t>(lipsa), umplere);
     switch (aliniere) {
-    case U'<': out = s + c + pad; break;
-    case U'=': out = s + pad + c; break;
+    case U'<':
+        out = s + c + pad;
+        break;
+    case U'=':
+        out = s + pad + c;
+        break;
     case U'^': {
         size_t st = static_cast<size_t>(lipsa / 2);
         out = std::u32string(st, umplere) + s + c +
               std::u32string(static_cast<size_t>(lipsa) - st, umplere);
         break;
     }
-    default: out = pad + s + c; break;
+    default:
+        out = pad + s + c;
+        break;
     }
     return QString::fromUcs4(out.data(), static_cast<qsizetype>(out.size()));
 }
@@ -330,7 +349,8 @@ std::string fara_zerouri(std::string s) {
     std::string coada = e == std::string::npos ? "" : s.substr(e);
     std::string cap = e == std::string::npos ? s : s.substr(0, e);
     if (cap.find('.') != std::string::npos) {
-        while (!cap.empty() && cap.back() == '0') cap.pop_back();
+        while (!cap.empty() && cap.back() == '0')
+            cap.pop_back();
         if (!cap.empty() && cap.back() == '.') cap.pop_back();
     }
     return cap + coada;
@@ -338,8 +358,8 @@ std::string fara_zerouri(std::string s) {
 
 std::string stiintific(double a, int p, bool mare) {
     std::vector<char> buf(static_cast<size_t>(p) + 64);
-    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), a, std::chars_format::scientific,
-                           p);
+    auto r =
+        std::to_chars(buf.data(), buf.data() + buf.size(), a, std::chars_format::scientific, p);
     std::string s(buf.data(), r.ptr);
     if (mare)
         for (auto& ch : s)
@@ -356,7 +376,7 @@ int exponent_rotunjit(double a, int p) {
 std::string general(double a, int p, bool alternativ, bool mare, bool fara_tip) {
     if (p == 0) p = 1;
     int e = exponent_rotunjit(a, p);
-    // "g" stays in fixed notation while exp < p; a typeless specification
+    // "g" stays in fixed notation while exp < p; a typeless format
     // with a precision switches one step earlier and keeps a fraction digit.
     int prag = fara_tip ? p - 1 : p;
     std::string s;
@@ -374,10 +394,10 @@ std::string general(double a, int p, bool alternativ, bool mare, bool fara_tip) 
 
 } // namespace
 
-std::optional<QString> formateaza(double x, std::u32string_view spec) {
-    auto o = citeste_spec(spec);
+std::optional<QString> formateaza(double x, std::u32string_view sablon) {
+    auto o = citeste_sablon(sablon);
     if (!o) return std::nullopt;
-    Spec sp = *o;
+    Sablon sp = *o;
     char32_t t = sp.tip;
     if (!(t == 0 || t == U'e' || t == U'E' || t == U'f' || t == U'F' || t == U'g' || t == U'G' ||
           t == U'%' || t == U'n'))
@@ -430,13 +450,13 @@ std::optional<QString> formateaza(double x, std::u32string_view spec) {
     return aseaza_numar(sp, negativ, corp);
 }
 
-std::optional<QString> formateaza(int64_t x, std::u32string_view spec) {
-    auto o = citeste_spec(spec);
+std::optional<QString> formateaza(int64_t x, std::u32string_view sablon) {
+    auto o = citeste_sablon(sablon);
     if (!o) return std::nullopt;
-    Spec sp = *o;
+    Sablon sp = *o;
     char32_t t = sp.tip;
     if (t == U'e' || t == U'E' || t == U'f' || t == U'F' || t == U'g' || t == U'G' || t == U'%')
-        return formateaza(static_cast<double>(x), spec);
+        return formateaza(static_cast<double>(x), sablon);
     if (sp.precizie >= 0) return std::nullopt;
     if (sp.z) return std::nullopt;
     bool negativ = x < 0;
@@ -451,10 +471,18 @@ std::optional<QString> formateaza(int64_t x, std::u32string_view spec) {
     switch (t) {
     case 0:
     case U'd':
-    case U'n': corp = scrie(10); break;
-    case U'b': corp = (sp.alternativ ? "0b" : "") + scrie(2); break;
-    case U'o': corp = (sp.alternativ ? "0o" : "") + scrie(8); break;
-    case U'x': corp = (sp.alternativ ? "0x" : "") + scrie(16); break;
+    case U'n':
+        corp = scrie(10);
+        break;
+    case U'b':
+        corp = (sp.alternativ ? "0b" : "") + scrie(2);
+        break;
+    case U'o':
+        corp = (sp.alternativ ? "0o" : "") + scrie(8);
+        break;
+    case U'x':
+        corp = (sp.alternativ ? "0x" : "") + scrie(16);
+        break;
     case U'X': {
         std::string h = scrie(16);
         for (auto& ch : h)
@@ -462,7 +490,8 @@ std::optional<QString> formateaza(int64_t x, std::u32string_view spec) {
         corp = (sp.alternativ ? "0X" : "") + h;
         break;
     }
-    default: return std::nullopt;
+    default:
+        return std::nullopt;
     }
     if (sp.grupare == U',' && (t == U'b' || t == U'o' || t == U'x' || t == U'X'))
         return std::nullopt;
@@ -470,7 +499,7 @@ std::optional<QString> formateaza(int64_t x, std::u32string_view spec) {
     if (sp.alternativ && (t == U'b' || t == U'o' || t == U'x' || t == U'X') && sp.grupare) {
         // Group the digits after the base prefix.
         std::string pref = corp.substr(0, 2);
-        Spec fara = sp;
+        Sablon fara = sp;
         fara.grupare = 0;
         std::string cif = corp.substr(2);
         return aseaza_numar(fara, negativ, pref + grupeaza(cif, static_cast<char>(sp.grupare), 4));
@@ -478,16 +507,16 @@ std::optional<QString> formateaza(int64_t x, std::u32string_view spec) {
     return aseaza_numar(sp, negativ, corp);
 }
 
-std::optional<QString> formateaza(const QString& s, std::u32string_view spec) {
-    auto o = citeste_spec(spec);
+std::optional<QString> formateaza(const QString& s, std::u32string_view sablon) {
+    auto o = citeste_sablon(sablon);
     if (!o) return std::nullopt;
-    const Spec& sp = *o;
+    const Sablon& sp = *o;
     if (sp.tip != 0 && sp.tip != U's') return std::nullopt;
-    if (sp.semn || sp.alternativ || sp.grupare || sp.aliniere == U'=' || sp.z)
-        return std::nullopt;
+    if (sp.semn || sp.alternativ || sp.grupare || sp.aliniere == U'=' || sp.z) return std::nullopt;
     if (sp.zero && !sp.aliniere) return std::nullopt;
     std::u32string c;
-    for (char32_t ch : s.toUcs4()) c.push_back(ch);
+    for (char32_t ch : s.toUcs4())
+        c.push_back(ch);
     if (sp.precizie >= 0 && static_cast<int>(c.size()) > sp.precizie)
         c.resize(static_cast<size_t>(sp.precizie));
     char32_t umplere = sp.zero && !sp.aliniere ? U'0' : sp.umplere;
@@ -495,14 +524,18 @@ std::optional<QString> formateaza(const QString& s, std::u32string_view spec) {
     int lipsa = sp.latime > static_cast<int>(c.size()) ? sp.latime - static_cast<int>(c.size()) : 0;
     std::u32string out;
     switch (aliniere) {
-    case U'>': out = std::u32string(static_cast<size_t>(lipsa), umplere) + c; break;
+    case U'>':
+        out = std::u32string(static_cast<size_t>(lipsa), umplere) + c;
+        break;
     case U'^': {
         size_t st = static_cast<size_t>(lipsa / 2);
         out = std::u32string(st, umplere) + c +
               std::u32string(static_cast<size_t>(lipsa) - st, umplere);
         break;
     }
-    default: out = c + std::u32string(static_cast<size_t>(lipsa), umplere); break;
+    default:
+        out = c + std::u32string(static_cast<size_t>(lipsa), umplere);
+        break;
     }
     return QString::fromUcs4(out.data(), static_cast<qsizetype>(out.size()));
 }

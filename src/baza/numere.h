@@ -46,11 +46,11 @@ double rotunjeste_par(double x);
 // NaN inputs come back unchanged.
 double rotunjeste(double x, int n);
 
-// Python-style format specification ([[fill]align][sign][z][#][0][width]
+// Python-style format text ([[fill]align][sign][z][#][0][width]
 // [grouping][.precision][type]) applied to a number or a text. Nothing when
-// the specification is malformed or does not suit the kind of value.
-std::optional<QString> formateaza(double x, std::u32string_view spec);
-std::optional<QString> formateaza(int64_t x, std::u32string_view spec);
-std::optional<QString> formateaza(const QString& s, std::u32string_view spec);
+// the format is malformed or does not suit the kind of value.
+std::optional<QString> formateaza(double x, std::u32string_view sablon);
+std::optional<QString> formateaza(int64_t x, std::u32string_view sablon);
+std::optional<QString> formateaza(const QString& s, std::u32string_view sablon);
 
 } // namespace numere

@@ -113,21 +113,21 @@ QHash<QString, QString> citeste_tabel(const QString& cale) {
     return rez;
 }
 
-std::optional<QString> scrie_valoare(const Valoare& v, const QString& spec, bool are_spec) {
+std::optional<QString> scrie_valoare(const Valoare& v, const QString& sablon, bool are_sablon) {
     std::u32string s;
-    for (char32_t c : spec.toUcs4())
+    for (char32_t c : sablon.toUcs4())
         s.push_back(c);
     return std::visit(
         [&](const auto& x) -> std::optional<QString> {
             using T = std::decay_t<decltype(x)>;
             if constexpr (std::is_same_v<T, QString>) {
-                if (!are_spec) return x;
+                if (!are_sablon) return x;
                 return numere::formateaza(x, s);
             } else if constexpr (std::is_same_v<T, int64_t>) {
-                if (!are_spec) return QString::number(x);
+                if (!are_sablon) return QString::number(x);
                 return numere::formateaza(x, s);
             } else {
-                if (!are_spec) return numere::reprQ(x);
+                if (!are_sablon) return numere::reprQ(x);
                 return numere::formateaza(x, s);
             }
         },
@@ -166,11 +166,11 @@ std::optional<QString> umple(const QString& text, const Valori& valori) {
         qsizetype inchis = text.indexOf(u'}', i + 1);
         if (inchis < 0) return std::nullopt;
         QString camp = text.mid(i + 1, inchis - i - 1);
-        // Nested replacement fields inside a specification are not used here.
+        // Nested replacement fields inside a format are not used here.
         if (camp.contains(u'{')) return std::nullopt;
         qsizetype doua = camp.indexOf(u':');
         QString nume = doua < 0 ? camp : camp.left(doua);
-        QString spec = doua < 0 ? QString() : camp.mid(doua + 1);
+        QString sablon = doua < 0 ? QString() : camp.mid(doua + 1);
         if (nume.isEmpty()) return std::nullopt;
         bool cifre = true;
         for (QChar ch : nume)
@@ -181,7 +181,7 @@ std::optional<QString> umple(const QString& text, const Valori& valori) {
         for (const auto& [k, v] : valori)
             if (k == nume) gasita = &v;
         if (!gasita) return std::nullopt;
-        auto scris = scrie_valoare(*gasita, spec, doua >= 0);
+        auto scris = scrie_valoare(*gasita, sablon, doua >= 0);
         if (!scris) return std::nullopt;
         rez += *scris;
         i = inchis + 1;

@@ -84,8 +84,8 @@ void _asigura();
 // tree when run from a build folder); empty when none is found.
 QString folder();
 
-// Fills {name} / {name:spec} placeholders and doubled braces; nothing when a
-// placeholder is missing, positional or malformed or its specification does
+// Fills {name} / {name:format} placeholders and doubled braces; nothing when a
+// placeholder is missing, positional or malformed or its format does
 // not suit the value.
 std::optional<QString> umple(const QString& text, const Valori& valori);
 

@@ -37,7 +37,7 @@ std::vector<Punct2> _bezier_puncte(Punct2 p0, Punct2 c1, Punct2 c2, Punct2 p3, d
                                    int adancime = 0);
 
 // A new vertex list with every Bezier segment flattened within tol / 4 into
-// straight pieces; lines and bulge arcs pass through.
+// straight segments; lines and bulge arcs pass through.
 std::vector<Punct3> fara_bezier(const std::vector<Punct3>& vf, bool inchis, double tol);
 
 // Points from angle a1 to a2 (degrees, counter-clockwise; a2 <= a1 adds full
@@ -49,7 +49,7 @@ std::vector<Punct2> elipsa_puncte(double cx, double cy, double rx, double ry, do
 // already has are kept. Closed or open as the input was.
 std::vector<Punct3> in_arce(const std::vector<Punct3>& vf, bool inchis, double tol = TOLERANTA);
 
-// Lines and arcs fitted to a run of points: one (x, y, bulge) per piece at its
+// Lines and arcs fitted to a run of points: one (x, y, bulge) per segment at its
 // start point, without the run's last point. Native when the library has it.
 std::vector<Punct3> _potriveste_sir(const std::vector<Punct2>& q, double tol);
 

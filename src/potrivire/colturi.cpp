@@ -177,7 +177,7 @@ std::optional<Colt> rotunjire(const _Seg& intra, const _Seg& iese, Punct2 v, dou
     return std::nullopt;
 }
 
-// Nearest point beyond the vertex where the piece meets the circle (v, raza).
+// Nearest point beyond the vertex where the segment meets the circle (v, raza).
 std::optional<std::pair<double, Punct2>> cel_mai_aproape(const _Seg& seg, bool de_la_capat,
                                                          Punct2 v, double raza) {
     std::optional<std::pair<double, Punct2>> best;

@@ -36,7 +36,7 @@ double _unghi(Punct2 p, Punct2 c);
 // [0, 2pi); a sweep within 1e-12 of a full turn counts as none.
 double _parcurs(double de_la, double pana_la, int sens);
 
-// A piece's carrier (its whole line or circle) moved sideways.
+// A segment's carrier (its whole line or circle) moved sideways.
 struct Purtator {
     enum class Fel { L, C };
     Fel fel = Fel::L;
@@ -54,7 +54,7 @@ std::vector<Punct2> _dreapta_cerc(Punct2 p, Punct2 d, Punct2 c, double r);
 // Meeting points of two circles: none or two, the one left of c1 -> c2 first.
 std::vector<Punct2> _cerc_cerc(Punct2 c1, double r1, Punct2 c2, double r2);
 
-// One straight or bulge-arc piece of a path, from a to b.
+// One straight or bulge-arc segment of a path, from a to b.
 struct _Seg {
     _Seg(Punct2 a_, Punct2 b_, double bulge_);
 
@@ -66,14 +66,14 @@ struct _Seg {
     Punct2 c;
     double R = 0.0;
     int o = 1;
-    // Length along the piece.
+    // Length along the segment.
     double L = 0.0;
 
-    // Unit direction of travel at p (a point of the piece).
+    // Unit direction of travel at p (a point of the segment).
     Punct2 tangenta(Punct2 p) const;
     // The point at distance s from a (or back from b when `de_la_capat`).
     Punct2 punct(double s, bool de_la_capat) const;
-    // Distance along the piece to p, or nothing when p lies outside it.
+    // Distance along the segment to p, or nothing when p lies outside it.
     std::optional<double> lungime(Punct2 p, bool de_la_capat) const;
     // The carrier moved by d to side `latura` (+1 left of travel), or nothing
     // when an arc's circle would shrink to a radius of at most _EPS.
@@ -86,12 +86,12 @@ struct _Seg {
 
 // A corner made at one vertex.
 struct Colt {
-    // Where it leaves the incoming piece and joins the outgoing one.
+    // Where it leaves the incoming segment and joins the outgoing one.
     Punct2 a;
     Punct2 b;
-    // Bulge of the corner's own piece from a to b (0 for a chamfer).
+    // Bulge of the corner's own segment from a to b (0 for a chamfer).
     double bulge = 0.0;
-    // Path lengths taken from the incoming and the outgoing piece.
+    // Path lengths taken from the incoming and the outgoing segment.
     double da = 0.0;
     double db = 0.0;
 };

@@ -69,10 +69,10 @@ TEST(Numere, RoundToDecimalPlaces) {
     EXPECT_EQ(numere::rotunjeste_par(0.5), 0.0);
 }
 
-TEST(Numere, FormatSpecifications) {
+TEST(Numere, FormatTexts) {
     struct Caz {
         double x;
-        const char32_t* spec;
+        const char32_t* sablon;
         const char* asteptat;
     };
     const Caz cazuri[] = {
@@ -85,7 +85,7 @@ TEST(Numere, FormatSpecifications) {
         {0.5, U"%", "50.000000%"},  {INF, U"g", "inf"},        {2.0, U">6.1f", "   2.0"},
     };
     for (const auto& c : cazuri) {
-        auto r = numere::formateaza(c.x, c.spec);
+        auto r = numere::formateaza(c.x, c.sablon);
         ASSERT_TRUE(r.has_value()) << c.asteptat;
         EXPECT_EQ(r->toStdString(), c.asteptat);
     }
@@ -94,7 +94,7 @@ TEST(Numere, FormatSpecifications) {
     EXPECT_EQ(numere::formateaza(int64_t{3}, U".1f")->toStdString(), "3.0");
     EXPECT_EQ(numere::formateaza(int64_t{255}, U"#x")->toStdString(), "0xff");
     EXPECT_EQ(numere::formateaza(QStringLiteral("ab"), U"^6")->toStdString(), "  ab  ");
-    // Specifications that do not suit the value.
+    // Formats that do not suit the value.
     EXPECT_FALSE(numere::formateaza(2.5, U"d"));
     EXPECT_FALSE(numere::formateaza(int64_t{2}, U".2"));
     EXPECT_FALSE(numere::formateaza(QStringLiteral("x"), U"g"));

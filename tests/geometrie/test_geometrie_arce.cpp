@@ -53,7 +53,7 @@ TEST(GeometrieArce, ArcSampleCounts) {
         {10, 30, 30, {}, 74},   // equal angles: a whole turn
         {10, 350, 10, {}, 5},   // crosses 0; 20/5 falls just below 4
         {10, 0, 360, 5, 74},    // ellipse, stepped for the larger radius
-        {10, 0, 1, {}, 3},      // at least two pieces
+        {10, 0, 1, {}, 3},      // at least two segments
         {10, 0, 720, {}, 146},  // an end more than a turn further stays
         {10, 90, -270, {}, 74}, // whole turns added until a2 > a1
         {0, 0, 90, {}, 20},     // zero radius: copies of the centre
@@ -137,7 +137,7 @@ TEST(GeometrieArce, BulgeSamples) {
     EXPECT_EQ(bulge_puncte({0, 0}, {10, 0}, 1e-10), (Puncte{{10, 0}}));
     EXPECT_EQ(bulge_puncte({3, 4}, {3, 4}, 0.5), (Puncte{{3, 4}}));
     EXPECT_EQ(bulge_puncte({0, 0}, {10, 0}, NaN), (Puncte{{10, 0}}));
-    // At most 720 pieces below a full turn.
+    // At most 720 segments below a full turn.
     EXPECT_LE(bulge_puncte({0, 0}, {1e5, 0}, 1e6 - 1).size(), 720u);
 }
 

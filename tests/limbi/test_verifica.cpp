@@ -143,7 +143,7 @@ TEST_F(Verifica, CompleteConsistentTablesGiveNothing) {
     scrie("src/a/x.cpp", "auto a = limbi::tr(\"Length {n:g} mm\", {{\"n\", 2.0}});\n"
                          "auto b = limbi::tr(\"Open\");\n");
     scrie("src/README.txt", "limbi::tr(\"not a source file\")");
-    // Repeated placeholders and a spec that the translation leaves out are fine;
+    // Repeated placeholders and a format that the translation leaves out are fine;
     // a key that no source uses is harmless.
     toate(R"({"Length {n:g} mm": "{n} {n} mm", "Open": "x", "Unused": "y"})");
     scrie("limbi/en.json", "not even JSON");

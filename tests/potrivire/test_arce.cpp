@@ -26,7 +26,7 @@ std::vector<Punct2> pe_cerc(Punct2 c, double r, double a0, double a1, int n) {
     return q;
 }
 
-// Fitted pieces plus the run's last point, as the caller completes them.
+// Fitted segments plus the run's last point, as the caller completes them.
 std::vector<Punct3> inchide(std::vector<Punct3> rez, const std::vector<Punct2>& q) {
     rez.push_back({q.back().x, q.back().y, 0.0});
     return rez;

@@ -29,7 +29,7 @@ void aproape(const std::vector<Punct3>& a, const std::vector<Punct3>& b, double 
 
 } // namespace
 
-// --- Pieces ---
+// --- Segments ---
 
 TEST(Seg, ArcsFromBulges) {
     struct Caz {
@@ -64,7 +64,7 @@ TEST(Seg, ArcsFromBulges) {
     aproape(_Seg({0, 0}, {2, 0}, -1).punct(PI / 2, false), {1, 1}, 1e-12);
 }
 
-TEST(Seg, StraightPieces) {
+TEST(Seg, StraightSegments) {
     for (auto [b, capat] : std::vector<std::pair<double, Punct2>>{
              {1e-12, {2, 0}}, {-1e-13, {2, 0}}, {0.5, {1e-9, 0}}, {0.5, {0, 0}}}) {
         const _Seg s({0, 0}, capat, b);
@@ -89,7 +89,7 @@ TEST(Parcurs, SweepsAndNearFullTurns) {
             << c.de_la << " " << c.pana_la;
 }
 
-TEST(Seg, LengthsAlongPieces) {
+TEST(Seg, LengthsAlongSegments) {
     const _Seg d({0, 0}, {2, 0}, 0);
     EXPECT_EQ(d.lungime({0, 0}, false), 0.0);
     EXPECT_EQ(d.lungime({0, 0}, true), 2.0);
@@ -253,7 +253,7 @@ TEST(ColtCareIncape, SharpTurnShrinksOnlyTheRounding) {
         EXPECT_EQ(_colt_care_incape(intra, iese, {0, 0}, fel, 1, 10, 10).second, 1.0);
 }
 
-TEST(ColtCareIncape, RoundingOnArcPieces) {
+TEST(ColtCareIncape, RoundingOnArcSegments) {
     // A clockwise quarter circle about (0, -10) arriving level at (0, 0), then
     // a line down to the right: a right turn of 45 degrees.
     const _Seg intra({-10, -10}, {0, 0}, -T8);
