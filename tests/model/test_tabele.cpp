@@ -7,17 +7,6 @@
 using namespace model;
 
 namespace {
-// The labels are English source texts: the tables must be built in English
-// whatever language the machine's settings hold.
-struct InEngleza : testing::Environment {
-    void SetUp() override {
-        qputenv(limbi::VARIABILA_MEDIU, "en");
-        limbi::_descarca();
-    }
-};
-[[maybe_unused]] testing::Environment* const in_engleza =
-    testing::AddGlobalTestEnvironment(new InEngleza);
-
 QStringList chei(const DictOrdonat<QString, QString>& d) {
     QStringList r;
     for (const auto& [k, v] : d)
