@@ -1,7 +1,5 @@
 #include "model/model.h"
 
-#include "limbi/limbi.h"
-
 #include <gtest/gtest.h>
 
 using namespace model;
