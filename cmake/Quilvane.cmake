@@ -8,9 +8,7 @@ target_compile_options(quilvane_optiuni INTERFACE
   # The formula language and the file formats are fixed to the bit: no fused
   # multiply-add, no fast-math.
   -ffp-contract=off -fno-fast-math)
-target_compile_definitions(quilvane_optiuni INTERFACE
-  QT_NO_KEYWORDS
-  QUILVANE_SURSA="${PROJECT_SOURCE_DIR}")
+target_compile_definitions(quilvane_optiuni INTERFACE QT_NO_KEYWORDS)
 
 # quilvane_biblioteca(<name> [DEPS <targets>...])
 # One library per folder of src/: every .cpp of the folder.
