@@ -1,0 +1,782 @@
+#include "editor/editor.h"
+#include "editor/editor_intern.h"
+
+#include "editor/reguli.h"
+#include "formule/formule.h"
+#include "geometrie/generatoare.h"
+#include "geometrie/geometrie.h"
+#include "geometrie/noduri.h"
+#include "limbi/limbi.h"
+#include "model/poze.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace editor {
+
+using model::Forma;
+using model::FormaPtr;
+using model::Intrare;
+using model::Json;
+using namespace intern;
+
+// Files, clipboard, import, layers, pictures
+
+namespace {
+
+[[noreturn]] void fara_cititor(const QString& cale) {
+    throw model::EroareFisier(
+        limbi::tr("{name}: files of this kind cannot be read in this version.",
+                  {{"name", QFileInfo(cale).fileName()}}));
+}
+
+// The suffix that chooses the reader: from the last dot of the file name, lower case.
+QString sufix(const QString& cale) {
+    const QString nume = QFileInfo(cale).fileName();
+    const qsizetype i = nume.lastIndexOf(u'.');
+    return i < 0 ? QString() : nume.mid(i).toLower();
+}
+
+// Any failure of a drawing read from outside reaches the caller as a file error.
+template <class F> auto ca_eroare_fisier(F&& f) {
+    try {
+        return f();
+    } catch (const Eroare&) {
+        throw;
+    } catch (const std::exception&) {
+        throw model::EroareFisier(limbi::tr("The file is not a drawing."));
+    }
+}
+
+model::DateDocument citeste_date(const QString& cale) {
+    QFile f(cale);
+    if (!f.open(QIODevice::ReadOnly)) throw model::EroareFisier(f.errorString());
+    const QByteArray date = f.readAll();
+    if (f.error() != QFileDevice::NoError) throw model::EroareFisier(f.errorString());
+    return ca_eroare_fisier(
+        [&] { return model::DateDocument::din_json(model::citeste_json(date)); });
+}
+
+std::shared_ptr<model::Document> document_din(const model::DateDocument& d) {
+    return ca_eroare_fisier(
+        [&] { return std::make_shared<model::Document>(model::Document::from_dict(d)); });
+}
+
+bool nume_simplu(const QString& n) {
+    static const QRegularExpression r(QStringLiteral(R"(\A\w+\z)"),
+                                      QRegularExpression::UseUnicodePropertiesOption);
+    return r.match(n).hasMatch();
+}
+
+QClipboard* clipboard_sistem() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+               ? QGuiApplication::clipboard()
+               : nullptr;
+}
+
+// Natural size of a picture in mm, from its stored resolution (96 dpi when none).
+std::pair<double, double> marime_naturala(const QByteArray& date) {
+    QImage img;
+    if (date.isEmpty() || !img.loadFromData(date) || img.isNull())
+        throw model::EroareFisier(limbi::tr("not an image"));
+    const double r = img.dotsPerMeterX() > 0 ? img.dotsPerMeterX() : 3780.0;
+    const double w = img.width() / r * 1000.0;
+    const double h = w * img.height() / std::max(img.width(), 1);
+    return {w, h};
+}
+
+QByteArray citeste_tot(const QString& cale) {
+    QFile f(cale);
+    if (!f.open(QIODevice::ReadOnly))
+        throw model::EroareFisier(
+            limbi::tr("Cannot open {cale}: {motiv}", {{"cale", cale}, {"motiv", f.errorString()}}));
+    QByteArray date = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw model::EroareFisier(
+            limbi::tr("Cannot open {cale}: {motiv}", {{"cale", cale}, {"motiv", f.errorString()}}));
+    return date;
+}
+
+} // namespace
+
+Editor::Cititori& Editor::cititori() {
+    static Cititori c;
+    return c;
+}
+
+// ---- new, open, save ----
+
+void Editor::nou() {
+    _incarca(std::make_shared<model::Document>(), std::nullopt);
+}
+
+void Editor::_incarca(std::shared_ptr<model::Document> d, const std::optional<QString>& cale_noua,
+                      bool gol) {
+    doc = std::move(d);
+    cale = cale_noua;
+    modificat = false;
+    _undo.clear();
+    _redo.clear();
+    selectie.clear();
+    _repeta.reset();
+    if (!gol) {
+        if (!doc->layere.isEmpty()) layer_curent = doc->layere.first().nume;
+        recalculeaza();
+    }
+    Q_EMIT selectie_schimbata();
+}
+
+void Editor::deschide(const QString& cale_fisier) {
+    const QString s = sufix(cale_fisier);
+    const Cititori& c = cititori();
+    // Readers fill a drawing of their own: one that fails leaves this one as it was.
+    auto gol_nou = [] { return std::make_shared<model::Document>(QList<model::Layer>{}); };
+    auto asigura_layer = [](model::Document& d) {
+        if (d.layere.isEmpty()) d.asigura_layer(QStringLiteral("CONTUR"));
+    };
+    if (s == QStringLiteral(".dxf")) {
+        if (!c.dxf) fara_cititor(cale_fisier);
+        auto d = gol_nou();
+        model::Json info = model::Json::object();
+        RezultatImport r = c.dxf(cale_fisier, *d, unitati_import, &info);
+        asigura_layer(*d);
+        _incarca(d, std::nullopt, true);
+        recalculeaza();
+        modificat = false;
+        _spune_sarite(r.sarite, r.noi.size(), false);
+        return;
+    }
+    if (VECTORI().contains(s)) {
+        std::optional<model::Json> ascuns =
+            c.desen_ascuns ? c.desen_ascuns(cale_fisier) : std::nullopt;
+        if (ascuns) {
+            auto d = document_din(ca_eroare_fisier(
+                [&] { return model::DateDocument::din_json(std::move(*ascuns)); }));
+            _incarca(d, std::nullopt);
+            Q_EMIT mesaj(limbi::tr("{name}: drawing with formulas from file. Save writes a .quilv.",
+                                   {{"name", QFileInfo(cale_fisier).fileName()}}));
+            return;
+        }
+        if (!c.vector) fara_cititor(cale_fisier);
+        auto d = gol_nou();
+        RezultatImport r = c.vector(cale_fisier, *d);
+        asigura_layer(*d);
+        _incarca(d, std::nullopt, true);
+        layer_curent = doc->layere.first().nume;
+        recalculeaza();
+        Q_EMIT selectie_schimbata();
+        modificat = false;
+        _spune_sarite(r.sarite, r.noi.size(), false);
+        return;
+    }
+    _incarca(document_din(citeste_date(cale_fisier)), cale_fisier);
+}
+
+void Editor::salveaza(const QString& cale_fisier) {
+    model::scrie_fisier(*doc, cale_fisier);
+    cale = cale_fisier;
+    modificat = false;
+}
+
+// ---- clipboard ----
+
+struct Editor::Plasare {
+    QList<FormaPtr> forme;
+    QStringList nume;
+};
+
+void Editor::copiaza() {
+    _clipboard.clear();
+    model::Poze poze;
+    for (const FormaPtr& f : forme_selectate()) {
+        _clipboard.append(f->to_dict());
+        if (are(f->imagine))
+            if (const QByteArray* p = doc->poze.gaseste(*f->imagine)) poze.seteaza(*f->imagine, *p);
+    }
+    _clipboard_poze = poze;
+    if (QClipboard* cb = clipboard_sistem()) {
+        Json o = Json::object();
+        o["forme"] = Json::array();
+        for (const Json& r : _clipboard)
+            o["forme"].push_back(r);
+        Json p = Json::object();
+        for (const auto& [k, v] : poze)
+            p[u8(k)] = v.toStdString();
+        o["poze"] = std::move(p);
+        auto* m = new QMimeData;
+        m->setData(QString::fromLatin1(MIME_FORME), model::scrie_json(o));
+        cb->setMimeData(m);
+    }
+}
+
+void Editor::insereaza(double dx, double dy) {
+    QList<Json> date = _clipboard;
+    model::Poze poze = _clipboard_poze.value_or(model::Poze());
+    // The system clipboard holds the newest copy of any editor of the process.
+    if (auto sistem = _clipboard_sistem()) std::tie(date, poze) = std::move(*sistem);
+    if (date.isEmpty()) return;
+    auto p = _pregateste_copii(date);
+    memoreaza();
+    for (const auto& [k, v] : poze)
+        if (!doc->poze.contine(k)) doc->poze.seteaza(k, v);
+    _aseaza_copii(*p, dx, dy);
+}
+
+std::optional<std::pair<QList<Json>, model::Poze>> Editor::_clipboard_sistem() const {
+    QClipboard* cb = clipboard_sistem();
+    const QMimeData* m = cb ? cb->mimeData() : nullptr;
+    const QString tip = QString::fromLatin1(MIME_FORME);
+    if (!m || !m->hasFormat(tip)) return std::nullopt;
+    // Another process may have written anything there: what cannot be read
+    // counts as no copy of ours.
+    try {
+        const Json o = model::citeste_json(m->data(tip));
+        std::pair<QList<Json>, model::Poze> r;
+        for (const Json& f : o.at("forme")) {
+            if (!f.is_object()) return std::nullopt;
+            r.first.append(f);
+        }
+        if (auto it = o.find("poze"); it != o.end())
+            for (auto p = it->begin(); p != it->end(); ++p)
+                r.second.seteaza(QString::fromStdString(p.key()),
+                                 QByteArray::fromStdString(p->get<std::string>()));
+        return r;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+void Editor::copie_pe_loc() {
+    QList<Json> date;
+    for (const FormaPtr& f : forme_selectate())
+        date.append(f->to_dict());
+    _pune_copii(date, 0.0, 0.0);
+}
+
+void Editor::_pune_copii(const QList<Json>& date, double dx, double dy) {
+    auto p = _pregateste_copii(date);
+    _aseaza_copii(*p, dx, dy);
+}
+
+std::shared_ptr<Editor::Plasare> Editor::_pregateste_copii(const QList<Json>& date) {
+    auto p = std::make_shared<Plasare>();
+    for (const Json& r : date)
+        p->forme.append(ca_eroare_fisier([&] { return Forma::from_dict(r); }));
+    model::MultimeNume folosite = doc->nume_folosite();
+    DictOrdonat<QString, QString> harta;
+    for (const FormaPtr& f : p->forme) {
+        const QString prefix =
+            are(f->imagine) ? QStringLiteral("I") : model::TIPURI().gaseste(f->tip)->litera;
+        const QString n = model::Document::nume_nou(prefix, folosite);
+        folosite.insert(n);
+        // An empty name cannot be referred to; a repeated one only by its last shape.
+        if (!f->nume.isEmpty()) harta.seteaza(f->nume, n);
+        p->nume.append(n);
+    }
+    const bool simplu =
+        std::all_of(harta.begin(), harta.end(), [](const auto& e) { return nume_simplu(e.first); });
+    if (simplu) {
+        QHash<QString, QString> h;
+        for (const auto& [v, n] : harta)
+            h.insert(v, n);
+        for (const FormaPtr& f : p->forme)
+            model::redenumeste_in_forma_mult(*f, h);
+    } else {
+        const QString tmp = QStringLiteral("__tmp_");
+        for (const FormaPtr& f : p->forme)
+            for (const auto& [v, n] : harta)
+                model::redenumeste_in_forma(*f, v, tmp + n);
+        for (const FormaPtr& f : p->forme)
+            for (const auto& [v, n] : harta)
+                model::redenumeste_in_forma(*f, tmp + n, n);
+    }
+    for (qsizetype i = 0; i < p->forme.size(); ++i)
+        p->forme[i]->nume = p->nume[i];
+    return p;
+}
+
+void Editor::_aseaza_copii(Plasare& p, double dx, double dy) {
+    QSet<QString> grupuri;
+    for (const FormaPtr& f : doc->forme)
+        if (are(f->grup)) grupuri.insert(*f->grup);
+    QHash<QString, QString> harta_grup;
+    QHash<QString, QString> harta_regula;
+    std::optional<QString> regula_fara_id;
+    for (const FormaPtr& f : p.forme) {
+        if (are(f->grup)) {
+            auto it = harta_grup.find(*f->grup);
+            if (it == harta_grup.end()) {
+                int k = 1;
+                while (grupuri.contains(QStringLiteral("G%1").arg(k)))
+                    ++k;
+                const QString g = QStringLiteral("G%1").arg(k);
+                grupuri.insert(g);
+                it = harta_grup.insert(*f->grup, g);
+            }
+            f->grup = *it;
+        }
+        if (are_regula(*f) && f->regula->is_object()) {
+            Json& r = *f->regula;
+            auto id = r.find("id");
+            std::optional<QString> vechi;
+            if (id != r.end() && !id->is_null()) vechi = model::ca_text(*id);
+            QString nou;
+            if (vechi) {
+                auto it = harta_regula.find(*vechi);
+                if (it == harta_regula.end()) it = harta_regula.insert(*vechi, _id_regula());
+                nou = *it;
+            } else {
+                if (!regula_fara_id) regula_fara_id = _id_regula();
+                nou = *regula_fara_id;
+            }
+            r["id"] = u8(nou);
+        }
+        doc->asigura_layer(f->layer);
+        doc->forme.append(f);
+    }
+    if (reguli::are_reguli(*doc))
+        recalculeaza(std::nullopt, false);
+    else
+        recalculeaza(set_din(p.nume), false);
+    if (dx != 0.0 || dy != 0.0) (void)muta(originale(p.nume), dx, dy);
+    selecteaza(p.nume);
+}
+
+QString Editor::_id_regula() const {
+    QSet<QString> folosite;
+    for (const FormaPtr& f : doc->forme)
+        if (are_regula(*f) && f->regula->is_object())
+            if (auto it = f->regula->find("id"); it != f->regula->end() && !it->is_null())
+                folosite.insert(model::ca_text(*it));
+    int k = 1;
+    while (folosite.contains(QStringLiteral("R%1").arg(k)))
+        ++k;
+    return QStringLiteral("R%1").arg(k);
+}
+
+void Editor::_spune_sarite(const DictOrdonat<QString, int>& sarite, std::optional<qsizetype> n,
+                           bool cote) {
+    QString m;
+    if (n)
+        m = cote ? limbi::tr("{n} shapes imported, with dimensions locked to the shape around "
+                             "them. ",
+                             {{"n", *n}})
+                 : limbi::tr("{n} shapes imported. ", {{"n", *n}});
+    if (!sarite.empty()) {
+        QStringList l;
+        for (const auto& [fel, k] : sarite)
+            l.append(fel + QStringLiteral(" x ") + QString::number(k));
+        m += limbi::tr("Skipped (cannot be edited here): ") + l.join(QStringLiteral(", "));
+    }
+    if (!m.isEmpty()) Q_EMIT mesaj(m);
+}
+
+// ---- import and merge ----
+
+QStringList Editor::importa(const QString& cale_fisier) {
+    const QString s = sufix(cale_fisier);
+    if (s == QStringLiteral(".dxf")) return importa_dxf(cale_fisier);
+    if (VECTORI().contains(s)) {
+        const Cititori& c = cititori();
+        std::optional<model::Json> ascuns =
+            c.desen_ascuns ? c.desen_ascuns(cale_fisier) : std::nullopt;
+        if (ascuns)
+            return _contopeste(ca_eroare_fisier(
+                [&] { return model::DateDocument::din_json(std::move(*ascuns)); }));
+        if (!c.vector) fara_cititor(cale_fisier);
+        return _importa_in_desen([&](model::Document& d) { return c.vector(cale_fisier, d); },
+                                 [&](const RezultatImport& r) {
+                                     recalculeaza();
+                                     selecteaza(r.noi);
+                                     _spune_sarite(r.sarite, r.noi.size(), false);
+                                 });
+    }
+    return _contopeste(citeste_date(cale_fisier));
+}
+
+QStringList Editor::importa_dxf(const QString& cale_fisier) {
+    const Cititori& c = cititori();
+    if (!c.dxf) fara_cititor(cale_fisier);
+    model::Json info = model::Json::object();
+    QStringList noi;
+    _importa_in_desen(
+        [&](model::Document& d) { return c.dxf(cale_fisier, d, unitati_import, &info); },
+        [&](const RezultatImport& r) {
+            recalculeaza();
+            noi = r.noi;
+            if (doc->parametric) noi = _fa_parametric(noi, doc->variabile.isEmpty());
+            selecteaza(noi);
+            _spune_sarite(r.sarite, noi.size(), doc->parametric);
+            double k = 1.0;
+            if (auto it = info.find("scara"); it != info.end() && it->is_number())
+                k = it->get<double>();
+            if (std::abs(k - 1.0) > 1e-12)
+                Q_EMIT mesaj(limbi::tr("{n} shapes imported, multiplied by {k} to come out in mm "
+                                       "(File > Import units).",
+                                       {{"n", noi.size()}, {"k", formule::fmt(k)}}));
+        });
+    return noi;
+}
+
+QStringList
+Editor::_importa_in_desen(const std::function<RezultatImport(model::Document&)>& citeste,
+                          const std::function<void(const RezultatImport&)>& dupa) {
+    // A reader that fails leaves drawing and history as they were.
+    const Stare s = stare();
+    const bool era_modificat = modificat;
+    const QList<Stare> redo = _redo;
+    memoreaza(s);
+    RezultatImport r;
+    try {
+        r = citeste(*doc);
+    } catch (...) {
+        // Put back in place, keeping every shape object: the last pass and
+        // the snapshot cache stay those of this very drawing.
+        if (alt_desen(s)) {
+            QList<FormaPtr> candidati;
+            for (const FormaPtr& f : doc->forme)
+                if (!e_copie(*f)) candidati.append(f);
+            *doc = model::Document::from_dict(s, candidati, true);
+            if (reguli::are_reguli(*doc)) recalculeaza(std::nullopt, false);
+        }
+        _undo.removeLast();
+        _redo = redo;
+        modificat = era_modificat;
+        throw;
+    }
+    dupa(r);
+    return r.noi;
+}
+
+QStringList Editor::_contopeste(const model::DateDocument& d) {
+    // Everything is read and checked before the first change.
+    const Json& o = d.obiect;
+    QList<model::Variabila> variabile;
+    QList<model::Layer> layere;
+    ca_eroare_fisier([&] {
+        if (auto it = o.find("variabile"); it != o.end() && !it->is_null()) {
+            if (!it->is_array())
+                throw model::EroareFisier(
+                    limbi::tr("The variables of the drawing are not a list."));
+            for (const Json& p : *it) {
+                if (!p.is_array() || p.size() != 2)
+                    throw model::EroareFisier(
+                        limbi::tr("A variable of the drawing is not a pair of name and value."));
+                variabile.append({model::ca_text(p[0]), model::ca_text(p[1])});
+            }
+        }
+        if (auto it = o.find("layere"); it != o.end() && !it->is_null()) {
+            if (!it->is_array())
+                throw model::EroareFisier(limbi::tr("The layers of the drawing are not a list."));
+            for (const Json& x : *it) {
+                auto n = x.is_object() ? x.find("nume") : x.end();
+                if (!x.is_object() || n == x.end() || n->is_null())
+                    throw model::EroareFisier(limbi::tr("A layer of the drawing has no name."));
+                model::Layer l{model::ca_text(*n)};
+                if (auto c = x.find("culoare"); c != x.end() && !c->is_null())
+                    l.culoare = model::ca_text(*c);
+                layere.append(l);
+            }
+        }
+        return 0;
+    });
+    QList<Json> forme;
+    for (const model::Intrare& e : d.forme)
+        forme.append(*e);
+    auto p = _pregateste_copii(forme);
+
+    memoreaza();
+    const model::MultimeNume folosite = doc->nume_folosite();
+    for (const model::Variabila& v : variabile)
+        if (!folosite.contains(v.nume)) doc->variabile.append(v);
+    for (const model::Layer& l : layere)
+        if (!doc->layer(l.nume)) doc->asigura_layer(l.nume).culoare = l.culoare;
+    // The pictures the merged shapes show come along, as with a paste.
+    for (const FormaPtr& f : p->forme)
+        if (are(f->imagine) && !doc->poze.contine(*f->imagine))
+            if (const QByteArray* b = d.poze.gaseste(*f->imagine))
+                doc->poze.seteaza(*f->imagine, *b);
+    _aseaza_copii(*p, 0.0, 0.0);
+    return selectie;
+}
+
+// ---- layers ----
+
+QString Editor::adauga_layer() {
+    memoreaza();
+    int i = 1;
+    while (doc->layer(QStringLiteral("LAYER%1").arg(i)))
+        ++i;
+    const QString n = QStringLiteral("LAYER%1").arg(i);
+    doc->asigura_layer(n);
+    layer_curent = n;
+    recalculeaza();
+    return n;
+}
+
+std::optional<QString> Editor::redenumeste_layer(const QString& vechi,
+                                                 const std::optional<QString>& nou_dat) {
+    const QString nou = nou_dat.value_or(QString()).trimmed();
+    if (nou == vechi) return std::nullopt;
+    if (nou.isEmpty()) return limbi::tr("The layer needs a name.");
+    if (doc->layer(nou)) return limbi::tr("A layer named {name} already exists.", {{"name", nou}});
+    model::Layer* l = doc->layer(vechi);
+    if (!l) return std::nullopt;
+    memoreaza();
+    l->nume = nou;
+    for (const FormaPtr& f : doc->forme)
+        if (f->layer == vechi) f->layer = nou;
+    if (doc->cam.is_object())
+        if (auto ops = doc->cam.find("operatii"); ops != doc->cam.end() && ops->is_array())
+            for (Json& op : *ops)
+                if (op.is_object())
+                    if (auto it = op.find("layer");
+                        it != op.end() && it->is_string() && QString::fromStdString(*it) == vechi)
+                        *it = u8(nou);
+    if (layer_curent == vechi) layer_curent = nou;
+    recalculeaza();
+    return std::nullopt;
+}
+
+void Editor::seteaza_layer_vizibil(const QString& nume, bool vizibil) {
+    model::Layer* l = doc->layer(nume);
+    if (!l || l->vizibil == vizibil) return;
+    l->vizibil = vizibil;
+    modificat = true;
+    _libere.clear();
+    if (!vizibil) _deselecteaza_layere({nume});
+    Q_EMIT schimbat();
+}
+
+void Editor::seteaza_layere_vizibile(const DictOrdonat<QString, bool>& vizibile) {
+    bool schimbat_ceva = false;
+    for (model::Layer& l : doc->layere)
+        if (const bool* v = vizibile.gaseste(l.nume); v && l.vizibil != *v) {
+            l.vizibil = *v;
+            schimbat_ceva = true;
+        }
+    if (!schimbat_ceva) return;
+    modificat = true;
+    _libere.clear();
+    QSet<QString> ascunse;
+    for (const model::Layer& l : doc->layere)
+        if (!l.vizibil) ascunse.insert(l.nume);
+    _deselecteaza_layere(ascunse);
+    Q_EMIT schimbat();
+}
+
+void Editor::seteaza_layere_blocate(const QStringList& nume, bool blocat) {
+    const QSet<QString> alese = set_din(nume);
+    bool schimbat_ceva = false;
+    for (model::Layer& l : doc->layere)
+        if (alese.contains(l.nume) && l.blocat != blocat) {
+            l.blocat = blocat;
+            schimbat_ceva = true;
+        }
+    if (!schimbat_ceva) return;
+    modificat = true;
+    if (blocat) _deselecteaza_layere(alese);
+    Q_EMIT schimbat();
+}
+
+void Editor::_deselecteaza_layere(const QSet<QString>& layere) {
+    QStringList sel;
+    for (const QString& n : selectie) {
+        const Forma* f = doc->forma(n);
+        if (!f || !layere.contains(f->layer)) sel.append(n);
+    }
+    selecteaza(sel);
+}
+
+QStringList Editor::forme_pe_layere(const QStringList& nume) const {
+    const QSet<QString> alese = set_din(nume);
+    QStringList r;
+    for (const FormaPtr& f : doc->forme)
+        if (alese.contains(f->layer)) r.append(f->nume);
+    return r;
+}
+
+void Editor::seteaza_layer_culoare(const QStringList& nume, const QString& culoare) {
+    memoreaza();
+    const QSet<QString> alese = set_din(nume);
+    for (model::Layer& l : doc->layere)
+        if (alese.contains(l.nume)) l.culoare = culoare;
+    recalculeaza();
+}
+
+int Editor::sterge_layere_goale() {
+    QSet<QString> folosite;
+    for (const FormaPtr& f : doc->forme)
+        folosite.insert(f->layer);
+    QSet<QString> goale;
+    for (const model::Layer& l : doc->layere)
+        if (!folosite.contains(l.nume)) goale.insert(l.nume);
+    if (goale.size() == doc->layere.size() && !doc->layere.isEmpty())
+        goale.remove(doc->layere.first().nume);
+    if (goale.isEmpty()) return 0;
+    memoreaza();
+    const qsizetype inainte = doc->layere.size();
+    doc->layere.removeIf([&](const model::Layer& l) { return goale.contains(l.nume); });
+    if (!doc->layer(layer_curent)) layer_curent = doc->layere.first().nume;
+    recalculeaza();
+    return static_cast<int>(inainte - doc->layere.size());
+}
+
+std::optional<QString> Editor::sterge_layer(const QString& nume) {
+    const qsizetype n = forme_pe_layere({nume}).size();
+    if (n)
+        return limbi::tr("Layer {name} has {n} shapes. Move or delete them first.",
+                         {{"name", nume}, {"n", n}});
+    if (doc->layere.size() == 1) return limbi::tr("At least one layer must remain.");
+    memoreaza();
+    doc->layere.removeIf([&](const model::Layer& l) { return l.nume == nume; });
+    recalculeaza();
+    return std::nullopt;
+}
+
+// ---- background images and picture shapes ----
+
+qsizetype Editor::adauga_imagine(const QString& cale_fisier, const std::optional<Punct2>& centru) {
+    const QByteArray date = citeste_tot(cale_fisier);
+    const auto [w, h] = marime_naturala(date);
+    const Punct2 c = centru.value_or(Punct2{0.0, 0.0});
+    memoreaza();
+    model::ImagineFundal im;
+    const QString nume = QFileInfo(cale_fisier).fileName();
+    im.membri = Json{{"nume", u8(nume)}, {"date", nullptr}, {"x", c.x - w / 2},
+                     {"y", c.y - h / 2}, {"w", w},          {"raport", h / w},
+                     {"opacitate", 0.5}, {"blocata", true}, {"vizibila", true}};
+    im.date = date.toBase64();
+    doc->imagini.append(im);
+    Q_EMIT schimbat();
+    Q_EMIT mesaj(limbi::tr("Background image: {name}, {w} x {h} mm, locked. Background > Scale "
+                           "from two points = give it the real size; Background > Settings = "
+                           "transparency, moving.",
+                           {{"name", nume}, {"w", formule::fmt(w)}, {"h", formule::fmt(h)}}));
+    return doc->imagini.size() - 1;
+}
+
+QString Editor::adauga_poza(const QByteArray& date, const QString& nume,
+                            const std::optional<Punct2>& centru) {
+    const auto [w, h] = marime_naturala(date);
+    const Punct2 c = centru.value_or(Punct2{0.0, 0.0});
+    memoreaza();
+    auto f =
+        std::make_shared<Forma>(QString(), DREPTUNGHI, layer_curent,
+                                model::Campuri{{QStringLiteral("x"), formule::fmt(c.x - w / 2)},
+                                               {QStringLiteral("y"), formule::fmt(c.y - h / 2)},
+                                               {QStringLiteral("w"), formule::fmt(w)},
+                                               {QStringLiteral("h"), formule::fmt(h)}});
+    f->culoare = QString();
+    f->imagine = poze::pune(*doc, date);
+    f->nume = doc->nume_nou(QStringLiteral("I"));
+    doc->asigura_layer(f->layer);
+    doc->forme.append(f);
+    selectie = {f->nume};
+    recalculeaza();
+    Q_EMIT selectie_schimbata();
+    Q_EMIT mesaj(limbi::tr("Image {name}: {w} x {h} mm. Move it, resize it from the handles or "
+                           "type the size in Properties, like a rectangle.",
+                           {{"name", nume.isEmpty() ? f->nume : nume},
+                            {"w", formule::fmt(w)},
+                            {"h", formule::fmt(h)}}));
+    return f->nume;
+}
+
+void Editor::seteaza_imagine(qsizetype i, const Json& valori, bool memoreaza_pas) {
+    if (i < 0 || i >= doc->imagini.size() || !valori.is_object()) return;
+    if (memoreaza_pas) memoreaza();
+    model::ImagineFundal& im = doc->imagini[i];
+    for (auto it = valori.begin(); it != valori.end(); ++it) {
+        if (it.key() == "date" && it->is_string()) {
+            im.date = QByteArray::fromStdString(it->get<std::string>());
+            im.membri["date"] = nullptr;
+        } else {
+            if (it.key() == "date") im.date.reset();
+            im.membri[it.key()] = *it;
+        }
+    }
+    Q_EMIT schimbat();
+}
+
+void Editor::sterge_imagine(qsizetype i) {
+    if (i < 0 || i >= doc->imagini.size()) return;
+    memoreaza();
+    doc->imagini.removeAt(i);
+    Q_EMIT schimbat();
+}
+
+void Editor::calibreaza_imagine(qsizetype i, Punct2 a, Punct2 b, double distanta) {
+    if (i < 0 || i >= doc->imagini.size()) return;
+    const double d = std::hypot(b.x - a.x, b.y - a.y);
+    if (!(d >= 1e-9) || !(distanta > 0)) return;
+    const double k = distanta / d;
+    Json& m = doc->imagini[i].membri;
+    auto numar = [&m](const char* cheie) {
+        auto it = m.find(cheie);
+        return it != m.end() && it->is_number() ? it->get<double>() : 0.0;
+    };
+    memoreaza();
+    const double w = numar("w") * k;
+    m["x"] = a.x + (numar("x") - a.x) * k;
+    m["y"] = a.y + (numar("y") - a.y) * k;
+    m["w"] = w;
+    Q_EMIT schimbat();
+    Q_EMIT mesaj(limbi::tr("The image is now {w} x {h} mm.",
+                           {{"w", formule::fmt(w)}, {"h", formule::fmt(w * numar("raport"))}}));
+}
+
+int Editor::vectorizeaza(qsizetype i, int culori, double netezire, int pete, bool umplere) {
+    if (i < 0 || i >= doc->imagini.size()) return 0;
+    const Cititori& c = cititori();
+    if (!c.vectorizare)
+        throw model::EroareFisier(limbi::tr("Vectorizing is not available in this version."));
+    const model::ImagineFundal im = doc->imagini[i];
+    QList<FormaPtr> noi = c.vectorizare(im, culori, netezire, pete, layer_curent, umplere);
+    if (noi.isEmpty()) {
+        Q_EMIT mesaj(limbi::tr("No contour was found (try a different number of colors)."));
+        return 0;
+    }
+    memoreaza();
+    _inlocuieste({}, noi);
+    QString nume;
+    if (auto it = im.membri.find("nume"); it != im.membri.end() && !it->is_null())
+        nume = model::ca_text(*it);
+    if (nume.isEmpty()) nume = limbi::tr("image");
+    Q_EMIT mesaj(limbi::tr("Vectorize: {n} shapes from {name}. Hide the image in Background to "
+                           "see them better.",
+                           {{"n", noi.size()}, {"name", nume}}));
+    return static_cast<int>(noi.size());
+}
+
+void Editor::_inlocuieste(const QSet<QString>& sterse, const QList<FormaPtr>& noi,
+                          const std::optional<QString>& langa) {
+    model::MultimeNume folosite = doc->nume_folosite();
+    QStringList nume;
+    for (const FormaPtr& f : noi) {
+        f->nume = model::Document::nume_nou(model::TIPURI().gaseste(f->tip)->litera, folosite);
+        folosite.insert(f->nume);
+        nume.append(f->nume);
+        doc->asigura_layer(f->layer);
+    }
+    qsizetype poz = doc->forme.size();
+    if (langa)
+        if (const FormaPtr v = doc->forma_ptr(*langa)) poz = doc->forme.indexOf(v) + 1;
+    for (const FormaPtr& f : noi)
+        doc->forme.insert(poz++, f);
+    if (!sterse.isEmpty()) doc->sterge(sterse);
+    recalculeaza();
+    selecteaza(nume);
+}
+
+// ---- end of files, clipboard, import, layers, pictures ----
+
+} // namespace editor
