@@ -4,6 +4,7 @@
 
 #include "baza/tipuri.h"
 #include "formule/formule.h"
+#include "geometrie/geometrie.h"
 #include "model/model.h"
 
 #include <QSet>
@@ -39,6 +40,12 @@ inline QSet<QString> set_din(const QStringList& l) {
 
 inline PunctText text_punct(const Punct3& p) {
     return {formule::fmt(p.x), formule::fmt(p.y), formule::fmt(p.b)};
+}
+
+// The box of the outline of polyline points in their own frame.
+inline geometrie::Cutie cutie_puncte(const geometrie::Varfuri& puncte, bool inchisa) {
+    static const ValoriEvaluate ORIGINE{{QStringLiteral("x"), 0.0}, {QStringLiteral("y"), 0.0}};
+    return geometrie::cutie(POLILINIE, ORIGINE, puncte, inchisa);
 }
 
 } // namespace editor::intern

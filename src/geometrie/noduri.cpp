@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <string>
 #include <type_traits>
 
 namespace noduri {
@@ -24,55 +25,15 @@ double lungime(double dx, double dy) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-// Ordinary decimal or exponent notation, blanks around it allowed; no
-// formula, no decimal comma, no inf or nan.
-std::optional<double> decimal(const QString& text) {
-    const QString t = text.trimmed();
-    char buf[64];
-    const qsizetype n = t.size();
-    if (n == 0 || n >= static_cast<qsizetype>(sizeof buf)) return std::nullopt;
-    for (qsizetype k = 0; k < n; ++k) {
-        const char16_t c = t[k].unicode();
-        const bool permis = (c >= u'0' && c <= u'9') || c == u'.' || c == u'e' || c == u'E' ||
-                            c == u'+' || c == u'-';
-        if (!permis) return std::nullopt;
-        buf[k] = static_cast<char>(c);
-    }
-    const char* inceput = buf;
-    const char* sfarsit = buf + n;
-    if (*inceput == '+' && n > 1 && inceput[1] != '-') ++inceput;
-    double v = 0;
-    auto [ptr, ec] = std::from_chars(inceput, sfarsit, v);
-    if (ptr != sfarsit) return std::nullopt;
-    if (ec == std::errc::result_out_of_range) {
-        // Too large reads as infinite, too small as zero, keeping the sign.
-        const char* e = std::find_if(inceput, sfarsit, [](char c) { return c == 'e' || c == 'E'; });
-        const bool mare = e != sfarsit && e[1] != '-';
-        const double semn = *inceput == '-' ? -1.0 : 1.0;
-        return mare ? semn * std::numeric_limits<double>::infinity() : semn * 0.0;
-    }
-    if (ec != std::errc()) return std::nullopt;
-    return v;
-}
-
 double numar(const PunctText& p, qsizetype i) {
     if (i >= p.size()) {
         if (i == 2) return 0.0; // a point stored without its bulge is straight
         throw EroareConversie(limbi::tr("A point has no coordinates."));
     }
-    std::optional<double> n = decimal(p[i]);
+    std::optional<double> n = zecimal(p[i]);
     if (!n)
         throw EroareConversie(limbi::tr("Not a plain number in a point: {text}", {{"text", p[i]}}));
     return *n;
-}
-
-// The first three items of every point as numbers.
-std::vector<Punct3> numerice(const PuncteText& puncte) {
-    std::vector<Punct3> r;
-    r.reserve(static_cast<size_t>(puncte.size()));
-    for (const PunctText& p : puncte)
-        r.push_back({numar(p, 0), numar(p, 1), numar(p, 2)});
-    return r;
 }
 
 QStringList extra_din(const PunctText& p) {
@@ -80,6 +41,45 @@ QStringList extra_din(const PunctText& p) {
 }
 
 } // namespace
+
+std::optional<double> zecimal(const QString& text) {
+    const QString t = text.trimmed();
+    const qsizetype n = t.size();
+    if (n == 0) return std::nullopt;
+    // Any length: `fmt` writes large numbers out in full.
+    std::string buf(static_cast<size_t>(n), '\0');
+    for (qsizetype k = 0; k < n; ++k) {
+        const char16_t c = t[k].unicode();
+        const bool permis = (c >= u'0' && c <= u'9') || c == u'.' || c == u'e' || c == u'E' ||
+                            c == u'+' || c == u'-';
+        if (!permis) return std::nullopt;
+        buf[static_cast<size_t>(k)] = static_cast<char>(c);
+    }
+    const char* inceput = buf.data();
+    const char* sfarsit = inceput + n;
+    if (*inceput == '+' && n > 1 && inceput[1] != '-') ++inceput;
+    double v = 0;
+    auto [ptr, ec] = std::from_chars(inceput, sfarsit, v);
+    if (ptr != sfarsit) return std::nullopt;
+    if (ec == std::errc::result_out_of_range) {
+        // Too small reads as zero, keeping the sign; too large would be
+        // written back as "0", so it is no number here.
+        const char* e = std::find_if(inceput, sfarsit, [](char c) { return c == 'e' || c == 'E'; });
+        const bool mare = e != sfarsit && e[1] != '-';
+        if (mare) return std::nullopt;
+        return *inceput == '-' ? -0.0 : 0.0;
+    }
+    if (ec != std::errc() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::vector<Punct3> numerice(const PuncteText& puncte) {
+    std::vector<Punct3> r;
+    r.reserve(static_cast<size_t>(puncte.size()));
+    for (const PunctText& p : puncte)
+        r.push_back({numar(p, 0), numar(p, 1), numar(p, 2)});
+    return r;
+}
 
 const DictOrdonat<QString, QString>& FELURI_NOD() {
     static const DictOrdonat<QString, QString> t{{ASCUTIT, limbi::tr("Sharp")},

@@ -77,6 +77,14 @@ using Formatare = std::function<QString(double)>;
 // Anchor position in the old point list -> its position in the new one.
 using HartaPozitii = QHash<int, int>;
 
+// The strict reader of point items: ordinary decimal or exponent notation
+// with a point, blanks around it allowed; nothing for a formula, a decimal
+// comma, inf, nan or a number too large for a double.
+std::optional<double> zecimal(const QString& text);
+// The first three items of every point read by `zecimal` (a missing bulge
+// reads as 0); raises EroareConversie for the first that is no such number.
+std::vector<Punct3> numerice(const PuncteText& puncte);
+
 QString fel_nod(const PunctText& p);
 PunctText cu_fel_nod(const PunctText& p, const QString& fel);
 
