@@ -540,6 +540,9 @@ public:
     // Changes the chosen vertices (positions, ascending); a zero count changed nothing.
     using SchimbareVarfuri =
         std::function<int(noduri::Varfuri&, const std::vector<int>&, bool inchisa)>;
+    // `ingheata` without `schimbat`: the node command that froze the shape
+    // announces its own pass (or the restored one) when it ends.
+    bool _ingheata_tacut(const QString& nume);
     // A node command that stops after freezing `nume` puts back the drawing
     // of `s`, taken before the freeze, so that its step records nothing.
     void _dezgheata(const QString& nume, bool era_generata, const Stare& s);

@@ -25,7 +25,8 @@ struct Inainte {
 
 bool Editor::_cu_restaurare(const std::function<void()>& comanda) {
     // The history is set aside rather than copied: a step recorded inside
-    // would otherwise copy every older snapshot.
+    // would otherwise copy every older snapshot. The command must not open
+    // another drawing (that starts a history of its own).
     Inainte a{doc, calc, stare(), selectie, std::move(_undo), _redo, modificat};
     _undo.clear();
     auto pune_inapoi = [&] {
@@ -59,12 +60,9 @@ bool Editor::_cu_restaurare(const std::function<void()>& comanda) {
         pune_inapoi();
         throw;
     }
-    if (doc == a.doc) {
-        // A command that opened another drawing started a history of its own.
-        a.undo.append(std::move(_undo));
-        if (a.undo.size() > MAX_UNDO) a.undo.remove(0, a.undo.size() - MAX_UNDO);
-        _undo = std::move(a.undo);
-    }
+    a.undo.append(std::move(_undo));
+    if (a.undo.size() > MAX_UNDO) a.undo.remove(0, a.undo.size() - MAX_UNDO);
+    _undo = std::move(a.undo);
     return true;
 }
 

@@ -123,7 +123,7 @@ void Editor::sterge_nod(const QString& nume, int i) {
         auto pas = un_pas();
         const bool generata = are(f0->gen);
         auto opreste = [&] { _dezgheata(nume, generata, s); };
-        if (generata && !ingheata(nume)) return;
+        if (generata && !_ingheata_tacut(nume)) return;
         Forma* f = doc->forma(nume);
         if (!f || f->tip != POLILINIE || i < 0 || i >= f->puncte.size()) return opreste();
         const auto num = _puncte_numere(*f);
@@ -161,7 +161,7 @@ void Editor::adauga_nod(const QString& nume, double x, double y) {
         auto pas = un_pas();
         const bool generata = are(f0->gen);
         auto opreste = [&] { _dezgheata(nume, generata, s); };
-        if (generata && !ingheata(nume)) return;
+        if (generata && !_ingheata_tacut(nume)) return;
         Forma* f = doc->forma(nume);
         const auto seg = _segment_aproape(nume, x, y);
         const auto num = _puncte_numere(*f);
@@ -212,7 +212,7 @@ void Editor::fa_curba(const QString& nume, double x, double y) {
         auto pas = un_pas();
         const bool generata = are(f0->gen);
         auto opreste = [&] { _dezgheata(nume, generata, s); };
-        if (generata && !ingheata(nume)) return;
+        if (generata && !_ingheata_tacut(nume)) return;
         Forma* f = doc->forma(nume);
         const auto seg = _segment_aproape(nume, x, y);
         const auto num = _puncte_numere(*f);

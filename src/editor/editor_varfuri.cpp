@@ -5,6 +5,7 @@
 #include "geometrie/noduri.h"
 #include "limbi/limbi.h"
 
+#include <QSignalBlocker>
 #include <algorithm>
 #include <set>
 
@@ -47,7 +48,7 @@ std::optional<std::pair<Forma*, noduri::Varfuri>> Editor::_varfuri_forma(const Q
         Q_EMIT mesaj(limbi::tr("Points can be changed on polylines (Ctrl+Q converts to curves)."));
         return std::nullopt;
     }
-    if (are(f->gen) && !ingheata(nume)) return std::nullopt;
+    if (are(f->gen) && !_ingheata_tacut(nume)) return std::nullopt;
     if (!_puncte_numere(*f)) return std::nullopt;
     return std::pair{f, noduri::din_puncte(f->puncte, f->inchisa)};
 }
@@ -62,6 +63,11 @@ void Editor::_puncte_noi(Forma& f, PuncteText puncte) {
         if (auto t = formule::adauga(f.campuri.valoare(c, QStringLiteral("0")), d))
             f.campuri.seteaza(c, *t);
     _marime_fireasca(f);
+}
+
+bool Editor::_ingheata_tacut(const QString& nume) {
+    const QSignalBlocker tacut(this);
+    return ingheata(nume);
 }
 
 void Editor::_dezgheata(const QString& nume, bool era_generata, const Stare& s) {
