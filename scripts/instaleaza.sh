@@ -12,6 +12,9 @@ PACHETE=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-liberation2 fontconfig
   xvfb xauth python3
+  # What fontconfig puts in place of the icon labels' "Segoe UI" (DejaVu Sans,
+  # bold) and "Cambria" (DejaVu Serif, italic): the same faces on every machine.
+  fonts-dejavu-core fonts-dejavu-extra
 )
 
 lipsa=()
