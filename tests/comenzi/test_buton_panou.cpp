@@ -249,13 +249,14 @@ TEST(ButonPanou, TheBarShinesTheMetalButtonsInTheBar) {
 TEST(ButonPanou, Screenshots) {
     const char* metale[] = {"", "aur", "argint"};
     const char* titluri[] = {"Align and Distribute", "Nesting", "Parametric"};
+    const char* icoane[] = {"proprietati", "nesting", "cam"};
     const int L = LATIME_BUTON + 8;
     QImage foaie(4 * L + 8, 3 * 84 + 8, QImage::Format_ARGB32_Premultiplied);
     foaie.fill(QColor("#f4f6f8"));
     QPainter p(&foaie);
     for (int i = 0; i < 3; ++i)
         for (int stare = 0; stare < 4; ++stare) {
-            ButonPanou b("k", titluri[i], "k", metale[i]);
+            ButonPanou b("k", titluri[i], icoane[i], metale[i]);
             b.resize(b.sizeHint());
             if (stare == 1) intra(b);
             if (stare == 2) b.setChecked(true);
