@@ -154,6 +154,8 @@ std::optional<QString> Editor::_muta_varfuri(const QString& nume, const std::vec
         mutat[static_cast<size_t>(k)] = 1;
         return x && y;
     };
+    if (std::none_of(indici.begin(), indici.end(), [n](int i) { return i >= 0 && i < n; }))
+        return std::nullopt;
     for (int i : indici) {
         if (i < 0 || i >= n || mutat[static_cast<size_t>(i)]) continue;
         {
@@ -195,8 +197,11 @@ std::optional<QString> Editor::_muta_raze(Forma& f, const model::Campuri& campur
     auto ry = formule::numar_simplu(campuri_o.contine(RY) ? campuri_o.valoare(RY) : r0);
     if (!rx || !ry || !finit(*rx, *ry))
         return limbi::tr("{name}: the radius is a formula", {{"name", f.nume}});
+    const std::vector<int> alese = distincte(indici);
+    if (std::none_of(alese.begin(), alese.end(), [](int i) { return i >= 0 && i <= 3; }))
+        return std::nullopt;
     double a = *rx, b = *ry;
-    for (int i : distincte(indici)) {
+    for (int i : alese) {
         if (i == 0)
             a += dx;
         else if (i == 2)

@@ -207,6 +207,7 @@ TEST_F(Noduri, AncoraIsiDuceControalele) {
           {"60", "0", "0"}}},
         // Beyond the list and negative: skipped.
         {{7, -1, 99}, s["B"].puncte},
+        {{}, s["B"].puncte},
     };
     for (const Caz& c : cazuri) {
         EXPECT_TRUE(muta("B", c.indici, 1, 1, s).isEmpty());
@@ -264,7 +265,7 @@ TEST_F(Noduri, RazeleCercului) {
         {{{"r", "10"}}, {0, 0}, 3, 0, "13", "13", "10"},
         {{{"r", "10"}}, {3}, 0, 4, "10", "10", "6"},
         {{{"r", "10"}}, {2}, 4, 0, "6", "6", "10"},
-        {{{"r", "10"}}, {-1, 4}, 4, 4, "10", nullptr, nullptr},
+        {{{"r", "10.50"}}, {-1, 4}, 4, 4, "10.50", nullptr, nullptr},
         {{{"r", "10"}, {"rx", "10"}, {"ry", "10"}}, {1}, 0, 0, "10", "10", "10"},
         {{{"r", "1"}, {"rx", "20"}, {"ry", "5"}}, {1}, 0, 2, "20", "20", "7"},
     };
