@@ -22,6 +22,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -120,6 +121,13 @@ struct SegmentAproape {
     int j = 0;
     double t = 0;
     bool operator==(const SegmentAproape&) const = default;
+};
+
+// Point lists read as numbers lately, each held so that its identity stays
+// its own: a list sharing a point's data with one of them reuses its number.
+struct PuncteCitite {
+    PuncteText puncte;
+    std::vector<Punct3> numere;
 };
 
 // Fit Curves: points before and nodes after, and a preview's fitted outlines.
@@ -540,6 +548,10 @@ public:
     // Changes the chosen vertices (positions, ascending); a zero count changed nothing.
     using SchimbareVarfuri =
         std::function<int(noduri::Varfuri&, const std::vector<int>&, bool inchisa)>;
+    // `noduri::numerice` of a point list; a drag reads its start list and the
+    // moved one on every pointer move, which mostly share their points.
+    std::vector<Punct3> _numere_puncte(const PuncteText& puncte);
+    std::array<PuncteCitite, 2> _puncte_citite;
     // `ingheata` without `schimbat`: the node command that froze the shape
     // announces its own pass (or the restored one) when it ends.
     bool _ingheata_tacut(const QString& nume);

@@ -48,4 +48,21 @@ inline geometrie::Cutie cutie_puncte(const geometrie::Varfuri& puncte, bool inch
     return geometrie::cutie(POLILINIE, ORIGINE, puncte, inchisa);
 }
 
+// After new plain-number points: x and y follow the lower-left corner of the
+// points' box from `vechi` to `nou`, w and h its size (`_marime_fireasca`
+// for such points), each where it holds a plain number.
+inline void muta_la_cutie(model::Forma& f, const geometrie::Cutie& vechi,
+                          const geometrie::Cutie& nou) {
+    const QString zero = QStringLiteral("0");
+    const std::pair<QString, double> pozitii[] = {{QStringLiteral("x"), nou[0] - vechi[0]},
+                                                  {QStringLiteral("y"), nou[1] - vechi[1]}};
+    for (const auto& [c, d] : pozitii)
+        if (auto t = formule::adauga(f.campuri.valoare(c, zero), d)) f.campuri.seteaza(c, *t);
+    const std::pair<QString, double> marimi[] = {{QStringLiteral("w"), nou[2] - nou[0]},
+                                                 {QStringLiteral("h"), nou[3] - nou[1]}};
+    for (const auto& [c, m] : marimi)
+        if (formule::numar_simplu(f.campuri.valoare(c, zero)))
+            f.campuri.seteaza(c, formule::fmt(m));
+}
+
 } // namespace editor::intern

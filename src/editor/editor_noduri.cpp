@@ -138,7 +138,7 @@ std::optional<QString> Editor::_muta_varfuri(const QString& nume, const std::vec
 
     geometrie::Cutie vechi;
     try {
-        vechi = cutie_puncte(noduri::numerice(orig.puncte), f->inchisa);
+        vechi = cutie_puncte(_numere_puncte(orig.puncte), f->inchisa);
     } catch (const noduri::EroareConversie&) {
         return limbi::tr("the points have formulas");
     }
@@ -176,16 +176,11 @@ std::optional<QString> Editor::_muta_varfuri(const QString& nume, const std::vec
     }
     geometrie::Cutie nou;
     try {
-        nou = cutie_puncte(noduri::numerice(f->puncte), f->inchisa);
+        nou = cutie_puncte(_numere_puncte(f->puncte), f->inchisa);
     } catch (const noduri::EroareConversie&) {
         return std::nullopt;
     }
-    const std::pair<QString, double> pozitii[] = {{QStringLiteral("x"), nou[0] - vechi[0]},
-                                                  {QStringLiteral("y"), nou[1] - vechi[1]}};
-    for (const auto& [c, d] : pozitii)
-        if (auto t = formule::adauga(f->campuri.valoare(c, QStringLiteral("0")), d))
-            f->campuri.seteaza(c, *t);
-    _marime_fireasca(*f);
+    muta_la_cutie(*f, vechi, nou);
     return std::nullopt;
 }
 

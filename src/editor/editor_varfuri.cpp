@@ -39,6 +39,35 @@ std::optional<geometrie::Varfuri> Editor::_puncte_numere(const Forma& f) {
     }
 }
 
+std::vector<Punct3> Editor::_numere_puncte(const PuncteText& puncte) {
+    auto& c = _puncte_citite;
+    for (size_t k = 0; k < c.size(); ++k)
+        if (!c[k].puncte.isEmpty() && c[k].puncte.constData() == puncte.constData() &&
+            c[k].puncte.size() == puncte.size()) {
+            if (k) std::swap(c[0], c[k]);
+            return c[0].numere;
+        }
+    // A point whose data the held list shares holds the same texts.
+    const PuncteCitite* baza = nullptr;
+    for (const PuncteCitite& p : c)
+        if (!p.puncte.isEmpty() && p.puncte.size() == puncte.size()) {
+            baza = &p;
+            break;
+        }
+    std::vector<Punct3> r;
+    r.reserve(static_cast<size_t>(puncte.size()));
+    for (qsizetype k = 0; k < puncte.size(); ++k) {
+        const PunctText& p = puncte[k];
+        if (baza && p.constData() && p.constData() == baza->puncte[k].constData())
+            r.push_back(baza->numere[static_cast<size_t>(k)]);
+        else
+            r.push_back(noduri::numeric(p));
+    }
+    c[1] = std::move(c[0]);
+    c[0] = {puncte, r};
+    return r;
+}
+
 // ---------------------------------------------------------------------------
 // Vertex-list write-back
 
@@ -54,15 +83,10 @@ std::optional<std::pair<Forma*, noduri::Varfuri>> Editor::_varfuri_forma(const Q
 }
 
 void Editor::_puncte_noi(Forma& f, PuncteText puncte) {
-    const geometrie::Cutie vechi = cutie_puncte(noduri::numerice(f.puncte), f.inchisa);
+    const geometrie::Cutie vechi = cutie_puncte(_numere_puncte(f.puncte), f.inchisa);
     f.puncte = std::move(puncte);
-    const geometrie::Cutie nou = cutie_puncte(noduri::numerice(f.puncte), f.inchisa);
-    const std::pair<QString, double> pozitii[] = {{QStringLiteral("x"), nou[0] - vechi[0]},
-                                                  {QStringLiteral("y"), nou[1] - vechi[1]}};
-    for (const auto& [c, d] : pozitii)
-        if (auto t = formule::adauga(f.campuri.valoare(c, QStringLiteral("0")), d))
-            f.campuri.seteaza(c, *t);
-    _marime_fireasca(f);
+    const geometrie::Cutie nou = cutie_puncte(_numere_puncte(f.puncte), f.inchisa);
+    muta_la_cutie(f, vechi, nou);
 }
 
 bool Editor::_ingheata_tacut(const QString& nume) {

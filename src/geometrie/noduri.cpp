@@ -73,11 +73,15 @@ std::optional<double> zecimal(const QString& text) {
     return v;
 }
 
+Punct3 numeric(const PunctText& p) {
+    return {numar(p, 0), numar(p, 1), numar(p, 2)};
+}
+
 std::vector<Punct3> numerice(const PuncteText& puncte) {
     std::vector<Punct3> r;
     r.reserve(static_cast<size_t>(puncte.size()));
     for (const PunctText& p : puncte)
-        r.push_back({numar(p, 0), numar(p, 1), numar(p, 2)});
+        r.push_back(numeric(p));
     return r;
 }
 

@@ -81,8 +81,10 @@ using HartaPozitii = QHash<int, int>;
 // with a point, blanks around it allowed; nothing for a formula, a decimal
 // comma, inf, nan or a number too large for a double.
 std::optional<double> zecimal(const QString& text);
-// The first three items of every point read by `zecimal` (a missing bulge
-// reads as 0); raises EroareConversie for the first that is no such number.
+// The first three items of a point read by `zecimal` (a missing bulge reads
+// as 0); raises EroareConversie when one is no such number.
+Punct3 numeric(const PunctText& p);
+// `numeric` of every point, in order.
 std::vector<Punct3> numerice(const PuncteText& puncte);
 
 QString fel_nod(const PunctText& p);
