@@ -128,14 +128,19 @@ PunctText cu_fel_nod(const PunctText& p, const QString& fel) {
     return r.mid(0, 3);
 }
 
-Varfuri din_puncte(const PuncteText& puncte, std::optional<bool> inchisa) {
-    const std::vector<Punct3> num = numerice(puncte);
+namespace {
+
+// `puncte`, when given, holds the texts the numbers were read from: its
+// items from the fourth on become the records' extra entries.
+Varfuri din_numere(const std::vector<Punct3>& num, std::optional<bool> inchisa,
+                   const PuncteText* puncte) {
+    auto extra = [puncte](int k) { return puncte ? extra_din((*puncte)[k]) : QStringList(); };
     const auto segs = geometrie::segmente(num, inchisa);
     Varfuri r;
     r.reserve(segs.size() + 1);
     for (const auto& s : segs) {
         const Punct3& pi = num[static_cast<size_t>(s.i)];
-        Varf v{pi.x, pi.y, extra_din(puncte[s.i]), 0.0, {}, {}, s.i};
+        Varf v{pi.x, pi.y, extra(s.i), 0.0, {}, {}, s.i};
         if (!s.ctrl.empty()) {
             const Punct3& pj = num[static_cast<size_t>(s.j)];
             auto [c1, c2] = geometrie::_controale(num, s.ctrl, pi, pj);
@@ -153,9 +158,33 @@ Varfuri din_puncte(const PuncteText& puncte, std::optional<bool> inchisa) {
             if (geometrie::e_control(num[static_cast<size_t>(k)].b)) continue;
             if (r.empty() || r.back().index != k) {
                 const Punct3& pk = num[static_cast<size_t>(k)];
-                r.push_back(Varf{pk.x, pk.y, extra_din(puncte[k]), 0.0, {}, {}, k});
+                r.push_back(Varf{pk.x, pk.y, extra(k), 0.0, {}, {}, k});
             }
             break;
+        }
+    }
+    return r;
+}
+
+} // namespace
+
+Varfuri din_puncte(const PuncteText& puncte, std::optional<bool> inchisa) {
+    return din_numere(numerice(puncte), inchisa, &puncte);
+}
+
+Varfuri din_numere(const std::vector<Punct3>& puncte, std::optional<bool> inchisa) {
+    return din_numere(puncte, inchisa, nullptr);
+}
+
+std::vector<Punct3> in_numere(const Varfuri& varfuri) {
+    std::vector<Punct3> r;
+    r.reserve(varfuri.size() * 3);
+    for (const Varf& v : varfuri) {
+        r.push_back({v.x, v.y, v.c1 ? 0.0 : v.bulge});
+        if (v.c1) {
+            const Punct2 c2 = v.c2.value_or(*v.c1);
+            r.push_back({v.c1->x, v.c1->y, geometrie::BEZ});
+            r.push_back({c2.x, c2.y, geometrie::BEZ});
         }
     }
     return r;

@@ -95,6 +95,11 @@ PunctText cu_fel_nod(const PunctText& p, const QString& fel);
 // the control points at the ends decide.
 Varfuri din_puncte(const PuncteText& puncte, std::optional<bool> inchisa);
 
+// The same from numbers (control points marked by their bulge); no extra entries.
+Varfuri din_numere(const std::vector<Punct3>& puncte, std::optional<bool> inchisa);
+// The records as numbers, laid out as `in_puncte` lays out texts.
+std::vector<Punct3> in_numere(const Varfuri& varfuri);
+
 // Writes the records back: every cubic as two control points after its
 // anchor, with the formatted marker as bulge.
 std::pair<PuncteText, HartaPozitii> in_puncte(const Varfuri& varfuri, const Formatare& fmt);
