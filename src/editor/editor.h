@@ -593,6 +593,12 @@ public:
     std::optional<SegmentAproape> _segment_aproape(const QString& nume, double x, double y) const;
     // The control points next to point i: those after it, then those before it.
     static std::vector<int> _controale_langa(const model::Forma& f, int i);
+    // One node command on the polyline `nume`, as one step: a generated shape
+    // is frozen first; `fn` changes the shape (recording the step with the
+    // snapshot from before the freeze) and returns false when it stopped,
+    // which takes the freeze back. True when `fn` went through.
+    bool _comanda_noduri(const QString& nume,
+                         const std::function<bool(model::Forma&, const Stare&)>& fn);
     void sterge_nod(const QString& nume, int i);
     void adauga_nod(const QString& nume, double x, double y);
     void fa_curba(const QString& nume, double x, double y);

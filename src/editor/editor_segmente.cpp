@@ -115,57 +115,62 @@ std::vector<int> Editor::_controale_langa(const Forma& f, int i) {
 // ---------------------------------------------------------------------------
 // Deleting and inserting nodes
 
-void Editor::sterge_nod(const QString& nume, int i) {
-    Forma* f0 = doc->forma(nume);
-    if (!f0) return;
+bool Editor::_comanda_noduri(const QString& nume,
+                             const std::function<bool(Forma&, const Stare&)>& fn) {
+    bool facut = false;
     _cu_restaurare([&] {
         const Stare s = stare();
         auto pas = un_pas();
-        const bool generata = are(f0->gen);
-        auto opreste = [&] { _dezgheata(nume, generata, s); };
+        const Forma* f0 = doc->forma(nume);
+        const bool generata = f0 && are(f0->gen);
         if (generata && !_ingheata_tacut(nume)) return;
         Forma* f = doc->forma(nume);
-        if (!f || f->tip != POLILINIE || i < 0 || i >= f->puncte.size()) return opreste();
-        const auto num = _puncte_numere(*f);
-        if (!num) return opreste();
+        facut = f && fn(*f, s);
+        if (!facut) _dezgheata(nume, generata, s);
+    });
+    return facut;
+}
+
+void Editor::sterge_nod(const QString& nume, int i) {
+    _comanda_noduri(nume, [&](Forma& f, const Stare& s) {
+        if (f.tip != POLILINIE || i < 0 || i >= f.puncte.size()) return false;
+        const auto num = _puncte_numere(f);
+        if (!num) return false;
         if (geometrie::e_control((*num)[static_cast<size_t>(i)].b)) {
-            for (const geometrie::Segment& seg : geometrie::segmente(*num, f->inchisa))
-                if (std::find(seg.ctrl.begin(), seg.ctrl.end(), i) != seg.ctrl.end())
-                    return _fa_dreapta(*f, seg);
-            return opreste();
+            for (const geometrie::Segment& seg : geometrie::segmente(*num, f.inchisa))
+                if (std::find(seg.ctrl.begin(), seg.ctrl.end(), i) != seg.ctrl.end()) {
+                    _fa_dreapta(f, seg);
+                    return true;
+                }
+            return false;
         }
         const auto ancore = std::count_if(
             num->begin(), num->end(), [](const Punct3& p) { return !geometrie::e_control(p.b); });
         if (ancore <= 2) {
             Q_EMIT mesaj(limbi::tr("A polyline needs at least 2 points."));
-            return opreste();
+            return false;
         }
         memoreaza(s);
         // From the highest index down, each once: a lone anchor's scan meets
         // every other point from both sides.
         std::set<int> sterse{i};
-        for (int k : _controale_langa(*f, i))
+        for (int k : _controale_langa(f, i))
             sterse.insert(k);
         for (auto it = sterse.rbegin(); it != sterse.rend(); ++it)
-            f->puncte.removeAt(*it);
-        _marime_fireasca(*f);
+            f.puncte.removeAt(*it);
+        _marime_fireasca(f);
         recalculeaza();
+        return true;
     });
 }
 
 void Editor::adauga_nod(const QString& nume, double x, double y) {
-    Forma* f0 = doc->forma(nume);
+    const Forma* f0 = doc->forma(nume);
     if (!f0 || f0->tip != POLILINIE || !std::isfinite(x) || !std::isfinite(y)) return;
-    _cu_restaurare([&] {
-        const Stare s = stare();
-        auto pas = un_pas();
-        const bool generata = are(f0->gen);
-        auto opreste = [&] { _dezgheata(nume, generata, s); };
-        if (generata && !_ingheata_tacut(nume)) return;
-        Forma* f = doc->forma(nume);
+    _comanda_noduri(nume, [&](Forma& f, const Stare& s) {
         const auto seg = _segment_aproape(nume, x, y);
-        const auto num = _puncte_numere(*f);
-        if (!seg || !num || !in_lista(*seg, num->size())) return opreste();
+        const auto num = _puncte_numere(f);
+        if (!seg || !num || !in_lista(*seg, num->size())) return false;
         memoreaza(s);
         const auto& [i, ctrl, j, t] = *seg;
         if (ctrl.size() == 2) {
@@ -176,14 +181,14 @@ void Editor::adauga_nod(const QString& nume, double x, double y) {
             const Punct2 A1 = interp(P0, C1, t), H = interp(C1, C2, t), B2 = interp(C2, P3, t);
             const Punct2 A2 = interp(A1, H, t), B1 = interp(H, B2, t);
             const Punct2 M = interp(A2, B1, t);
-            f->puncte[ctrl[0]] = control(A1);
-            f->puncte[ctrl[1]] = control(A2);
+            f.puncte[ctrl[0]] = control(A1);
+            f.puncte[ctrl[1]] = control(A2);
             // After the second control: this also holds for a closing segment
             // whose controls wrap past the end of the list.
             const qsizetype dupa = ctrl[1] + 1;
-            f->puncte.insert(dupa, {formule::fmt(M.x), formule::fmt(M.y), ZERO});
-            f->puncte.insert(dupa + 1, control(B1));
-            f->puncte.insert(dupa + 2, control(B2));
+            f.puncte.insert(dupa, {formule::fmt(M.x), formule::fmt(M.y), ZERO});
+            f.puncte.insert(dupa + 1, control(B1));
+            f.puncte.insert(dupa + 2, control(B2));
         } else {
             // The click's offset from point i in the drawing, added to its
             // stored coordinates.
@@ -192,11 +197,12 @@ void Editor::adauga_nod(const QString& nume, double x, double y) {
             const Punct3& p = (*num)[static_cast<size_t>(i)];
             const double rx = p.x + (x - (v->value(QStringLiteral("x")) + d.x));
             const double ry = p.y + (y - (v->value(QStringLiteral("y")) + d.y));
-            seteaza_bulge(f->puncte[i], ZERO);
-            f->puncte.insert(i + 1, {formule::fmt(rx), formule::fmt(ry), ZERO});
+            seteaza_bulge(f.puncte[i], ZERO);
+            f.puncte.insert(i + 1, {formule::fmt(rx), formule::fmt(ry), ZERO});
         }
-        _marime_fireasca(*f);
+        _marime_fireasca(f);
         recalculeaza();
+        return true;
     });
 }
 
@@ -204,25 +210,18 @@ void Editor::adauga_nod(const QString& nume, double x, double y) {
 // Turning segments into curves or lines
 
 void Editor::fa_curba(const QString& nume, double x, double y) {
-    Forma* f0 = doc->forma(nume);
+    const Forma* f0 = doc->forma(nume);
     if (!f0 || f0->tip != POLILINIE || !std::isfinite(x) || !std::isfinite(y)) return;
-    bool facut = false;
-    _cu_restaurare([&] {
-        const Stare s = stare();
-        auto pas = un_pas();
-        const bool generata = are(f0->gen);
-        auto opreste = [&] { _dezgheata(nume, generata, s); };
-        if (generata && !_ingheata_tacut(nume)) return;
-        Forma* f = doc->forma(nume);
+    const bool facut = _comanda_noduri(nume, [&](Forma& f, const Stare& s) {
         const auto seg = _segment_aproape(nume, x, y);
-        const auto num = _puncte_numere(*f);
-        if (!seg || !num || !seg->ctrl.empty() || !in_lista(*seg, num->size())) return opreste();
+        const auto num = _puncte_numere(f);
+        if (!seg || !num || !seg->ctrl.empty() || !in_lista(*seg, num->size())) return false;
         const int i = seg->i;
         const Punct2 a = p2((*num)[static_cast<size_t>(i)]);
         const Punct2 b = p2((*num)[static_cast<size_t>(seg->j)]);
         const double bg = (*num)[static_cast<size_t>(i)].b;
         const double c = std::hypot(b.x - a.x, b.y - a.y);
-        if (c < 1e-9) return opreste();
+        if (c < 1e-9) return false;
         const double ux = (b.x - a.x) / c, uy = (b.y - a.y) / c;
         Punct2 c1, c2;
         if (std::abs(bg) > 1e-9) {
@@ -241,12 +240,12 @@ void Editor::fa_curba(const QString& nume, double x, double y) {
             c2 = {a.x + 2 * (b.x - a.x) / 3, a.y + 2 * (b.y - a.y) / 3};
         }
         memoreaza(s);
-        seteaza_bulge(f->puncte[i], ZERO);
-        f->puncte.insert(i + 1, control(c1));
-        f->puncte.insert(i + 2, control(c2));
-        _marime_fireasca(*f);
+        seteaza_bulge(f.puncte[i], ZERO);
+        f.puncte.insert(i + 1, control(c1));
+        f.puncte.insert(i + 2, control(c2));
+        _marime_fireasca(f);
         recalculeaza();
-        facut = true;
+        return true;
     });
     if (facut) Q_EMIT mesaj(limbi::tr("Curve: drag the round points (handles) to bend it."));
 }
