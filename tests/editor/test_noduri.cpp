@@ -169,33 +169,15 @@ TEST_F(Noduri, AncoraIsiDuceControalele) {
         std::vector<int> indici;
         PuncteText asteptat;
     };
+    // An anchor between two curves takes the controls on both sides along.
+    const PuncteText cu_ambele = {
+        {"0", "0", "0"}, {"11", "11", M}, {"21", "11", M}, {"31", "1", "0", "", "", ""},
+        {"41", "-9", M}, {"51", "-9", M}, {"60", "0", "0"}};
     const Caz cazuri[] = {
-        // An anchor between two curves takes the controls on both sides along.
-        {{3},
-         {{"0", "0", "0"},
-          {"11", "11", M},
-          {"21", "11", M},
-          {"31", "1", "0", "", "", ""},
-          {"41", "-9", M},
-          {"51", "-9", M},
-          {"60", "0", "0"}}},
-        // A control chosen with its anchor moves once.
-        {{3, 4, 3},
-         {{"0", "0", "0"},
-          {"11", "11", M},
-          {"21", "11", M},
-          {"31", "1", "0", "", "", ""},
-          {"41", "-9", M},
-          {"51", "-9", M},
-          {"60", "0", "0"}}},
-        {{4, 3},
-         {{"0", "0", "0"},
-          {"11", "11", M},
-          {"21", "11", M},
-          {"31", "1", "0", "", "", ""},
-          {"41", "-9", M},
-          {"51", "-9", M},
-          {"60", "0", "0"}}},
+        {{3}, cu_ambele},
+        // A control chosen with its anchor moves once, in either order.
+        {{3, 4, 3}, cu_ambele},
+        {{4, 3}, cu_ambele},
         // The first anchor of an open list: no wrap-around to the end.
         {{0},
          {{"1", "1", "0"},
