@@ -49,7 +49,10 @@ public:
 } // namespace
 
 TEST_F(Robustete, DesenulSeDeschide) {
-    EXPECT_EQ(ed.doc->forme.size(), 13);
+    // P4's rule adds one copy; the stored P4_1 is an ordinary shape, so the copy takes P4_1_.
+    EXPECT_EQ(ed.doc->forme.size(), 14);
+    ASSERT_NE(ed.doc->forma("P4_1_"), nullptr);
+    EXPECT_EQ(ed.doc->forma("P4_1_")->copie_de, "P4");
     EXPECT_TRUE(ed.calc->erori.isEmpty());
     EXPECT_EQ(ed.cale, desen);
 }
