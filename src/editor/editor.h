@@ -513,6 +513,8 @@ public:
                      const CutieNoua& cutie_noua, bool memoreaza_pas = true);
     void _transforma_forme(const QList<model::FormaPtr>& forme, const HartaLaturi& harta_laturi,
                            const TransformaForma& transforma, const CutieNoua& cutie_noua);
+    // A pass after changes to `schimbate` alone.
+    void _recalculeaza_doar(const QSet<QString>& schimbate);
     // The shape's geometry as plain numbers of the current pass; removes and
     // returns its locks.
     model::Cote _fixeaza_geometria(model::Forma& f);

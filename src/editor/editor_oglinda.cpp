@@ -148,10 +148,11 @@ void Editor::_transforma_forme(const QList<FormaPtr>& forme, const HartaLaturi& 
     }
 
     // Generated shapes first, all of them, then one pass for their outlines.
-    bool generate = false;
+    QSet<QString> inghetate;
     for (const FormaPtr& f : forme)
-        if (are(f->gen)) generate = _ingheata(f->nume) || generate;
-    if (generate) recalculeaza();
+        if (are(f->gen) && _ingheata(f->nume)) inghetate.insert(f->nume);
+    // Nothing else has changed yet: the pass may trust the others.
+    if (!inghetate.isEmpty()) _recalculeaza_doar(inghetate);
     QList<model::Cote> scoase;
     scoase.reserve(forme.size());
     for (const FormaPtr& f : forme)
@@ -184,10 +185,15 @@ void Editor::_transforma_forme(const QList<FormaPtr>& forme, const HartaLaturi& 
             f.cote.seteaza(l, model::CotaBlocata{cota.ref, m, text});
         }
     }
+    _recalculeaza_doar(sel);
+}
+
+void Editor::_recalculeaza_doar(const QSet<QString>& schimbate) {
+    // Copies are made anew by every pass: with rules nothing can be trusted.
     if (reguli::are_reguli(*doc))
         recalculeaza(std::nullopt, false);
     else
-        recalculeaza(sel, false);
+        recalculeaza(schimbate, false);
 }
 
 // ---------------------------------------------------------------------------
