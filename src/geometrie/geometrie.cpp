@@ -956,14 +956,18 @@ Punct2 rafineaza_intersectie(Punct2 p, const SegmentDrept& s1, const std::option
     return best ? *best : p;
 }
 
-std::vector<Punct2> instante(const ValoriEvaluate& v) {
+std::pair<int, int> numar_instante(const ValoriEvaluate& v) {
     auto numar = [&](const char* cheie) {
         const double n = v.value(QLatin1String(cheie), 1.0);
         // A count that is not finite has no nearest integer: one copy.
         if (!std::isfinite(n)) return 1;
         return static_cast<int>(std::clamp(numere::rotunjeste_par(n), 1.0, 1000.0));
     };
-    const int nx = numar("nx"), ny = numar("ny");
+    return {numar("nx"), numar("ny")};
+}
+
+std::vector<Punct2> instante(const ValoriEvaluate& v) {
+    const auto [nx, ny] = numar_instante(v);
     const double px = v.value(QStringLiteral("px"), 0.0), py = v.value(QStringLiteral("py"), 0.0);
     std::vector<Punct2> r;
     r.reserve(static_cast<size_t>(nx) * static_cast<size_t>(ny));

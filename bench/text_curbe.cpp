@@ -1,0 +1,35 @@
+// Text outlines of one 100-character line.
+
+#include "text_curbe/text_curbe.h"
+
+#include <QString>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <vector>
+
+namespace {
+
+// The shared machine makes timings noisy: the fastest repetition is the figure.
+double minim(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
+
+// A line of 100 characters with capitals, descenders, holes and digits.
+const QString& rand_100() {
+    static const QString s = QStringLiteral("Sphinx of black quartz, judge my vow; pack my box "
+                                            "with five dozen liquor jugs (0123456789 & @#%). Ok");
+    return s;
+}
+
+void BM_IneleText(benchmark::State& state) {
+    const QString t = rand_100();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(text_curbe::inele_text(t, QString(), 10, 5, 7, 15, 0.9));
+}
+BENCHMARK(BM_IneleText)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", minim)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
