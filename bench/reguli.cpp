@@ -96,41 +96,38 @@ std::unique_ptr<model::Document> fara_reguli(const model::Document& d) {
     return doc;
 }
 
-void BM_RecalculareCuReguli(benchmark::State& state) {
-    auto ed = cu_reguli();
-    if (ed->doc->forme.size() != 3500) state.SkipWithError("the drawing is not 3,500 shapes");
-    auto simplu = fara_reguli(*ed->doc);
-    double pas = minim(5, [&] { calcul::Calcul c(*simplu); });
+// Times `comanda` per iteration and the full pass over `desen` before and
+// after the runs; `dupa` (untimed) puts the drawing back where needed.
+void fata_de_pas(benchmark::State& state, const model::Document& desen,
+                 const std::function<void()>& comanda, const std::function<void()>& dupa = {}) {
+    double pas = minim(5, [&] { calcul::Calcul c(desen); });
     double m = std::numeric_limits<double>::infinity();
     for (auto _ : state) {
-        const double t = secunde([&] { ed->recalculeaza(); });
+        const double t = secunde(comanda);
         state.SetIterationTime(t);
         m = std::min(m, t);
+        if (dupa) dupa();
     }
-    pas = std::min(pas, minim(3, [&] { calcul::Calcul c(*simplu); }));
+    pas = std::min(pas, minim(3, [&] { calcul::Calcul c(desen); }));
     state.counters["min_ms"] = m * 1e3;
     state.counters["pas_ms"] = pas * 1e3;
     state.counters["raport"] = m / pas;
+}
+
+void BM_RecalculareCuReguli(benchmark::State& state) {
+    auto ed = cu_reguli();
+    if (ed->doc->forme.size() != 3500) state.SkipWithError("the drawing is not 3,500 shapes");
+    fata_de_pas(state, *fara_reguli(*ed->doc), [&] { ed->recalculeaza(); });
 }
 BENCHMARK(BM_RecalculareCuReguli)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 void BM_MutaOSursa(benchmark::State& state) {
     auto ed = cu_reguli();
-    auto simplu = fara_reguli(*ed->doc);
-    double pas = minim(5, [&] { calcul::Calcul c(*simplu); });
-    double m = std::numeric_limits<double>::infinity();
-    int i = 0;
-    for (auto _ : state) {
-        const double dx = (i++ % 2) ? -5.0 : 5.0;
-        const auto rec = ed->originale({QStringLiteral("S7")});
-        const double t = secunde([&] { (void)ed->muta(rec, dx, 0.0); });
-        state.SetIterationTime(t);
-        m = std::min(m, t);
-    }
-    pas = std::min(pas, minim(3, [&] { calcul::Calcul c(*simplu); }));
-    state.counters["min_ms"] = m * 1e3;
-    state.counters["pas_ms"] = pas * 1e3;
-    state.counters["raport"] = m / pas;
+    double dx = 5.0;
+    fata_de_pas(state, *fara_reguli(*ed->doc), [&] {
+        (void)ed->muta(ed->originale({QStringLiteral("S7")}), dx, 0.0);
+        dx = -dx;
+    });
 }
 BENCHMARK(BM_MutaOSursa)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
@@ -184,21 +181,15 @@ std::unique_ptr<editor::Editor> de_transformat() {
 
 void transforma(benchmark::State& state, const std::function<void(editor::Editor&)>& comanda) {
     auto ed = de_transformat();
-    double pas = minim(3, [&] { calcul::Calcul c(*ed->doc); });
-    double m = std::numeric_limits<double>::infinity();
-    for (auto _ : state) {
-        const double t = secunde([&] { comanda(*ed); });
-        state.SetIterationTime(t);
-        m = std::min(m, t);
-        // Back to the drawing with its generated shapes, outside the timing.
-        ed->anuleaza();
-        ed->_redo.clear();
-        (void)ed->stare();
-    }
-    pas = std::min(pas, minim(3, [&] { calcul::Calcul c(*ed->doc); }));
-    state.counters["min_ms"] = m * 1e3;
-    state.counters["pas_ms"] = pas * 1e3;
-    state.counters["raport"] = m / pas;
+    auto inainte = ed->doc;
+    fata_de_pas(
+        state, *inainte, [&] { comanda(*ed); },
+        [&] {
+            // Back to the drawing with its generated shapes.
+            ed->anuleaza();
+            ed->_redo.clear();
+            (void)ed->stare();
+        });
 }
 
 void BM_Oglindeste(benchmark::State& state) {
