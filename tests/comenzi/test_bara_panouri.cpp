@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 #include <memory>
 #include <optional>
 
@@ -285,6 +286,23 @@ TEST(BaraPanouri, ButtonsShowTheirPanelWhenClicked) {
     ASSERT_EQ(spy.count(), 2);
     EXPECT_EQ(spy[1][0].toString(), "nesting");
     verifica_invarianti(*b);
+
+    for (const char* k : {"parametric_d", "cam"}) {
+        QTest::mouseClick(b->butoane.valoare(k), Qt::LeftButton);
+        EXPECT_EQ(b->curent(), QString(k));
+        verifica_invarianti(*b);
+    }
+
+    // The pointer over a metal button lights it and starts its shine.
+    ButonPanou* parametric = b->butoane.valoare("parametric_d");
+    QTest::mouseMove(b->butoane.valoare("cam"));
+    QTest::mouseMove(parametric);
+    EXPECT_TRUE(parametric->_sub);
+    EXPECT_EQ(parametric->_anim->state(), QAbstractAnimation::Running);
+    QTest::mouseMove(b->butoane.valoare("cam"));
+    EXPECT_FALSE(parametric->_sub);
+    EXPECT_EQ(parametric->_anim->state(), QAbstractAnimation::Running);
+    parametric->_anim->stop();
 }
 
 TEST(BaraPanouri, BackToTheDefaultPanels) {
