@@ -117,7 +117,7 @@ TEST_F(Prindere, CerculDeSubUnSegment) {
         return Punct2{10 * std::cos(a), 10 * std::sin(a)};
     };
     const auto seg = [&](Punct2 a, Punct2 b, const char* nume) {
-        return plansa::SegmentPrindere{a, b, nume, 0, 0, 0, 0};
+        return plansa::SegmentPrindere{a, b, nume};
     };
     EXPECT_EQ(p->_cerc_sub(seg(pe(0), pe(11), "C"), {}), (geometrie::Cerc{0, 0, 10}));
     EXPECT_FALSE(p->_cerc_sub(seg(pe(0), pe(12), "C"), {})); // a chord of 2 mm or more
