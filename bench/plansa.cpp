@@ -10,6 +10,8 @@
 #include "editor/editor.h"
 #include "model/model.h"
 
+#include "comun/forme.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,21 +27,8 @@ constexpr double ZOOM_LUCRU = 1.5;
 constexpr double ZOOM_DEPARTE = 0.1;
 constexpr double PAS = 12; // grid pitch of the drawing, millimetres
 
-model::FormaPtr forma(const QString& nume, const QString& tip,
-                      std::vector<std::pair<QString, QString>> campuri, PuncteText puncte = {}) {
-    model::DateForma d;
-    d.nume = nume;
-    d.tip = tip;
-    for (const auto& [k, v] : campuri)
-        d.campuri.seteaza(k, v);
-    d.puncte = std::move(puncte);
-    d.inchisa = !d.puncte.isEmpty();
-    return std::make_shared<model::Forma>(std::move(d));
-}
-
-QString nr(double v) {
-    return QString::number(v);
-}
+using bench::forma;
+using bench::nr;
 
 struct Desen {
     editor::Editor ed;
