@@ -67,6 +67,11 @@ TEST(Icoana, EveryNameFourSizesDrawnAndCached) {
             const double acoperit = ajutor::acoperire(imagini[i]);
             EXPECT_GT(acoperit, 0.02 * m * m) << m;
             EXPECT_LT(acoperit, 0.9 * m * m) << m;
+            int goale = 0;
+            for (int y = 0; y < m; ++y)
+                for (int x = 0; x < m; ++x)
+                    goale += imagini[i].pixelColor(x, y).alpha() == 0;
+            EXPECT_GT(goale, 0) << m;
             fractie[i] = acoperit / (m * m);
         }
         // The same drawing at every size: a painter scaled wrongly (by an integer
@@ -76,6 +81,18 @@ TEST(Icoana, EveryNameFourSizesDrawnAndCached) {
             EXPECT_NEAR(fractie[i] / fractie[3], 1.0, MARIMI[i] == 16 ? 0.15 : 0.10) << MARIMI[i];
         EXPECT_EQ(icoana(nume).cacheKey(), ic.cacheKey());
     }
+}
+
+TEST(Icoana, QtChoosesAmongTheFourSizes) {
+    // A screen at ratio 2 gets the 48 px drawing, odd sizes scale the nearest
+    // one down, and nothing is drawn larger than 48.
+    const QIcon ic = icoana("salveaza");
+    const QPixmap dublu = ic.pixmap(QSize(24, 24), 2.0);
+    EXPECT_EQ(dublu.devicePixelRatio(), 2.0);
+    EXPECT_EQ(dublu.toImage().convertToFormat(QImage::Format_ARGB32),
+              ic.pixmap(QSize(48, 48)).toImage().convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(ic.pixmap(QSize(20, 20)).size(), QSize(20, 20));
+    EXPECT_EQ(ic.pixmap(QSize(64, 64)).size(), QSize(48, 48));
 }
 
 TEST(Icoana, OtherNamesTransparentOrTheirFamilysDrawingAndCached) {

@@ -1,8 +1,7 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
-// For benchmarks of widgets (the canvas is one). Headless unless the caller
-// chose a platform.
+// For benchmarks that build widgets. Headless unless the caller chose a platform.
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
