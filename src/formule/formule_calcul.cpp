@@ -476,6 +476,7 @@ public:
     explicit Compilator(Cod& cod) : cod_(cod) {}
 
     void radacina(const Nod& n, bool valoare) {
+        analizeaza(n);
         const Info& i = info(n);
         const bool dublu = !valoare && i.dublu;
         emite(n, dublu);
@@ -485,6 +486,23 @@ public:
     }
 
 private:
+    // Every node's facts, children before parents, from an explicit stack.
+    void analizeaza(const Nod& r) {
+        std::vector<std::pair<const Nod*, bool>> st{{&r, false}};
+        while (!st.empty()) {
+            const auto [n, gata] = st.back();
+            st.pop_back();
+            if (info_.count(n)) continue;
+            if (gata) {
+                info_.emplace(n, calculeaza(*n));
+                continue;
+            }
+            st.emplace_back(n, true);
+            for (auto it = n->copii.rbegin(); it != n->copii.rend(); ++it)
+                if (*it && !info_.count(it->get())) st.emplace_back(it->get(), false);
+        }
+    }
+
     const Info& info(const Nod& n) {
         auto it = info_.find(&n);
         if (it != info_.end()) return it->second;
@@ -629,10 +647,39 @@ private:
         pune(i, d, v);
     }
 
-    void emite(const Nod& n, bool dublu) {
+    // Emission in postfix order from an explicit stack: nesting costs no
+    // native stack.
+    void emite(const Nod& r, bool dublu) {
+        lucru_.push_back({&r, dublu, false, {}, 0, 0});
+        while (!lucru_.empty()) {
+            const Sarcina s = lucru_.back();
+            lucru_.pop_back();
+            if (s.pas) {
+                pune(s.instr, s.d, s.v);
+                continue;
+            }
+            copii_.clear();
+            dupa_.reset();
+            planifica(*s.n, s.dublu);
+            if (dupa_) lucru_.push_back({nullptr, false, true, dupa_->instr, dupa_->d, dupa_->v});
+            for (auto it = copii_.rbegin(); it != copii_.rend(); ++it)
+                lucru_.push_back({it->first, it->second, false, {}, 0, 0});
+        }
+    }
+
+    void copil(const Nod& n, bool dublu) { copii_.emplace_back(&n, dublu); }
+    void dupa(Instr i, int d, int v) { dupa_ = Sarcina{nullptr, false, true, i, d, v}; }
+    void dupa(Pas p, int d, int v) {
+        Instr i;
+        i.pas = p;
+        dupa(i, d, v);
+    }
+
+    // What one node emits: its children (`copil`) in order, then its step (`dupa`).
+    void planifica(const Nod& n, bool dublu) {
         const Info& in = info(n);
         if (dublu) {
-            emite_dublu(n, in);
+            planifica_dublu(n, in);
             return;
         }
         if (in.k) {
@@ -640,71 +687,71 @@ private:
             i.pas = Pas::VConst;
             i.n = static_cast<uint32_t>(cod_.constante.size());
             cod_.constante.push_back(*in.k);
-            pune(i, 0, 1);
+            dupa(i, 0, 1);
             return;
         }
         if (in.dublu && in.fel == Fel::Real) {
-            emite_dublu(n, in);
-            pune(Pas::VDinDouble, -1, 1);
+            copil(n, true);
+            dupa(Pas::VDinDouble, -1, 1);
             return;
         }
         switch (n.tip) {
         case Nod::Tip::Semn:
             if (n.copii.size() != 1) break;
-            emite(*n.copii[0], false);
-            if (n.op == Nod::Op::Minus) pune(Pas::VNeg, 0, 0);
+            copil(*n.copii[0], false);
+            if (n.op == Nod::Op::Minus) dupa(Pas::VNeg, 0, 0);
             return;
         case Nod::Tip::Operatie: {
             if (n.copii.size() != 2) break;
-            emite(*n.copii[0], false);
-            emite(*n.copii[1], false);
+            copil(*n.copii[0], false);
+            copil(*n.copii[1], false);
             Instr i;
             i.pas = Pas::VOp;
             i.op = n.op;
-            pune(i, 0, -1);
+            dupa(i, 0, -1);
             return;
         }
         case Nod::Tip::Apel: {
             if (n.functie < 0 || n.functie >= FUNCTII.size()) break;
             for (const auto& c : n.copii)
-                emite(*c, false);
+                copil(*c, false);
             Instr i;
             i.pas = Pas::VApel;
             i.functie = n.functie;
             i.n = static_cast<uint32_t>(n.copii.size());
             i.a = &n.nume;
-            pune(i, 0, 1 - static_cast<int>(n.copii.size()));
+            dupa(i, 0, 1 - static_cast<int>(n.copii.size()));
             return;
         }
         default:
             break;
         }
-        pune(Pas::VNepermis, 0, 1);
+        dupa(Pas::VNepermis, 0, 1);
     }
 
-    void emite_dublu(const Nod& n, const Info& in) {
+    void planifica_dublu(const Nod& n, const Info& in) {
         Instr i;
         if (in.k) {
             i.pas = Pas::DConst;
             i.k = in.k->ca_double();
-            pune(i, 1, 0);
+            dupa(i, 1, 0);
             return;
         }
         switch (n.tip) {
         case Nod::Tip::Nume:
             i.pas = Pas::DNume;
             i.a = &n.nume;
-            pune(i, 1, 0);
+            dupa(i, 1, 0);
             return;
         case Nod::Tip::Atribut:
             i.pas = Pas::DAtribut;
             i.a = &n.nume;
             i.b = &n.atribut;
-            pune(i, 1, 0);
+            dupa(i, 1, 0);
             return;
         case Nod::Tip::Semn:
-            emite(*n.copii[0], true);
-            if (n.op == Nod::Op::Minus) pune(Pas::DNeg, 0, 0);
+            copil(*n.copii[0], true);
+            if (n.op == Nod::Op::Minus) dupa(Pas::DNeg, 0, 0);
             return;
         case Nod::Tip::Operatie: {
             static constexpr std::array<Pas, 4> DUPA{Pas::DPlusK, Pas::DMinusK, Pas::DOriK,
@@ -715,56 +762,56 @@ private:
             if (o < DUPA.size()) {
                 // A constant operand rides in the step; it has no effects to order.
                 if (const Info& b = info(*n.copii[1]); b.k) {
-                    emite(*n.copii[0], true);
+                    copil(*n.copii[0], true);
                     i.pas = DUPA[o];
                     i.k = b.k->ca_double();
-                    pune(i, 0, 0);
+                    dupa(i, 0, 0);
                     return;
                 }
                 if (const Info& a = info(*n.copii[0]); a.k) {
-                    emite(*n.copii[1], true);
+                    copil(*n.copii[1], true);
                     i.pas = INAINTE[o];
                     i.k = a.k->ca_double();
-                    pune(i, 0, 0);
+                    dupa(i, 0, 0);
                     return;
                 }
             }
-            emite(*n.copii[0], true);
-            emite(*n.copii[1], true);
+            copil(*n.copii[0], true);
+            copil(*n.copii[1], true);
             static constexpr std::array<Pas, 7> OP{
                 Pas::DPlus,           Pas::DMinus,  Pas::DOri,   Pas::DImpartit,
                 Pas::DImpartitIntreg, Pas::DModulo, Pas::DPutere};
-            pune(OP[static_cast<size_t>(n.op)], -1, 0);
+            dupa(OP[static_cast<size_t>(n.op)], -1, 0);
             return;
         }
         case Nod::Tip::Apel: {
             const int k = static_cast<int>(n.copii.size());
             if (n.functie == 3 && k == 2) {
-                emite(*n.copii[0], true);
+                copil(*n.copii[0], true);
                 // Only where digits beyond these bounds act as the bounds.
                 const int64_t c = n.copii[1] ? info(*n.copii[1]).k->i() : 0;
                 i.pas = Pas::DRoundCifre;
                 i.k = static_cast<double>(std::clamp<int64_t>(c, -309, 324));
-                pune(i, 0, 0);
+                dupa(i, 0, 0);
                 return;
             }
             if (n.functie <= 1 && k == 2) {
                 if (const Info& b = info(*n.copii[1]); b.k) {
-                    emite(*n.copii[0], true);
+                    copil(*n.copii[0], true);
                     i.pas = n.functie == 0 ? Pas::DMinK : Pas::DMaxK;
                     i.k = b.k->ca_double();
-                    pune(i, 0, 0);
+                    dupa(i, 0, 0);
                     return;
                 }
             }
             for (const auto& c : n.copii)
-                emite(*c, true);
+                copil(*c, true);
             static constexpr std::array<Pas, 10> F{Pas::DMin,  Pas::DMax,  Pas::DAbs, Pas::DRound,
                                                    Pas::DSqrt, Pas::DSin,  Pas::DCos, Pas::DTan,
                                                    Pas::DAtan, Pas::DAtan2};
             i.pas = F[static_cast<size_t>(n.functie)];
             i.n = static_cast<uint32_t>(k);
-            pune(i, 1 - k, 0);
+            dupa(i, 1 - k, 0);
             return;
         }
         case Nod::Tip::Numar:
@@ -773,8 +820,20 @@ private:
         throw EroareFormula(limbi::tr("expression not allowed"));
     }
 
+    struct Sarcina {
+        const Nod* n;
+        bool dublu;
+        bool pas; // the step of a node whose children are emitted
+        Instr instr;
+        int d;
+        int v;
+    };
+
     Cod& cod_;
     std::unordered_map<const Nod*, Info> info_;
+    std::vector<Sarcina> lucru_;
+    std::vector<std::pair<const Nod*, bool>> copii_;
+    std::optional<Sarcina> dupa_;
     int d_ = 0;
     int v_ = 0;
     bool in_dubli_ = false; // the last step is one on doubles
