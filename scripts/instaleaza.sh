@@ -10,8 +10,11 @@ PACHETE=(
   libgeos-dev libsqlite3-dev zlib1g-dev libqpdf-dev libquazip1-qt6-dev
   libeigen3-dev nlohmann-json3-dev libboost-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation fonts-liberation2 fontconfig
+  fonts-liberation2 fontconfig
   xvfb xauth python3
+  # What fontconfig puts in place of the icon labels' "Segoe UI" (DejaVu Sans,
+  # bold) and "Cambria" (DejaVu Serif, italic): the same faces on every machine.
+  fonts-dejavu-core fonts-dejavu-extra
 )
 
 lipsa=()

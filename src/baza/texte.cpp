@@ -35,4 +35,47 @@ int compara(const QString& a, const QString& b) {
     return 0;
 }
 
+QString json_text(const QString& s) {
+    static const char hex[] = "0123456789abcdef";
+    QString r;
+    r.reserve(s.size() + 2);
+    r += u'"';
+    for (QChar q : s) {
+        const char16_t c = q.unicode();
+        switch (c) {
+        case u'"':
+            r += QStringLiteral("\\\"");
+            break;
+        case u'\\':
+            r += QStringLiteral("\\\\");
+            break;
+        case u'\n':
+            r += QStringLiteral("\\n");
+            break;
+        case u'\r':
+            r += QStringLiteral("\\r");
+            break;
+        case u'\t':
+            r += QStringLiteral("\\t");
+            break;
+        case u'\b':
+            r += QStringLiteral("\\b");
+            break;
+        case u'\f':
+            r += QStringLiteral("\\f");
+            break;
+        default:
+            if (c >= 0x20 && c <= 0x7e) {
+                r += q;
+            } else {
+                r += QStringLiteral("\\u");
+                for (int k = 12; k >= 0; k -= 4)
+                    r += QLatin1Char(hex[(c >> k) & 15]);
+            }
+        }
+    }
+    r += u'"';
+    return r;
+}
+
 } // namespace texte

@@ -12,4 +12,9 @@ qsizetype lungime(const QString& s);
 int compara(const QString& a, const QString& b);
 inline bool mai_mic(const QString& a, const QString& b) { return compara(a, b) < 0; }
 
+// A JSON string literal in the plain-ASCII form of the stored settings: every
+// character outside space to tilde as a \u escape (UTF-16 units, as a JSON
+// reader pairs them back), the usual short escapes kept.
+QString json_text(const QString& s);
+
 } // namespace texte

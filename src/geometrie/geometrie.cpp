@@ -457,6 +457,54 @@ Varfuri dreptunghi_varfuri(const ValoriEvaluate& v) {
     return out;
 }
 
+std::optional<Dreptunghi> _dreptunghi(const Varfuri& varfuri) {
+    // The zero of bulges and sides, as the file readers count it.
+    constexpr double TOL = 1e-6;
+    if (are_bezier(varfuri)) return std::nullopt;
+    const ValoriEvaluate origine{{QStringLiteral("x"), 0.0}, {QStringLiteral("y"), 0.0}};
+    const Cutie c = cutie(QStringLiteral("polilinie"), origine, varfuri, true);
+    const double w = c[2] - c[0], h = c[3] - c[1];
+    if (!(w >= TOL) || !(h >= TOL)) return std::nullopt;
+    double r = 0.0;
+    if (varfuri.size() == 4) {
+        for (const Punct3& p : varfuri)
+            if (!(std::abs(p.b) <= TOL)) return std::nullopt;
+    } else if (varfuri.size() == 8) {
+        std::optional<size_t> primul;
+        int arce = 0;
+        for (size_t i = 0; i < 8; ++i)
+            if (std::abs(varfuri[i].b) > TOL) {
+                ++arce;
+                if (!primul) primul = i;
+            }
+        if (arce != 4) return std::nullopt;
+        const Punct3& a = varfuri[*primul];
+        const Punct3& b = varfuri[(*primul + 1) % 8];
+        r = std::hypot(b.x - a.x, b.y - a.y) / std::sqrt(2.0);
+    } else {
+        return std::nullopt;
+    }
+    const ValoriEvaluate campuri{{QStringLiteral("x"), c[0]},
+                                 {QStringLiteral("y"), c[1]},
+                                 {QStringLiteral("w"), w},
+                                 {QStringLiteral("h"), h},
+                                 {QStringLiteral("r"), r}};
+    const Varfuri model = dreptunghi_varfuri(campuri);
+    const double tol = 0.001 * (1 + std::max(w, h));
+    // One way only: every corner of the model has some input vertex on it.
+    for (const Punct3& m : model) {
+        const bool gasit = std::any_of(varfuri.begin(), varfuri.end(), [&](const Punct3& p) {
+            return std::abs(m.x - p.x) < tol && std::abs(m.y - p.y) < tol;
+        });
+        if (!gasit) return std::nullopt;
+    }
+    // Arcs bent the wrong way leave the vertices in place: the area tells.
+    if (r > 0 && std::abs(arie(din_varfuri(varfuri, true)) - arie(din_varfuri(model, true))) >
+                     tol * std::max(w, h))
+        return std::nullopt;
+    return Dreptunghi{c[0], c[1], w, h, r};
+}
+
 // ---- polylines ----
 
 Varfuri polilinie_varfuri(const ValoriEvaluate& v, const Varfuri& puncte, bool brut) {
@@ -908,14 +956,18 @@ Punct2 rafineaza_intersectie(Punct2 p, const SegmentDrept& s1, const std::option
     return best ? *best : p;
 }
 
-std::vector<Punct2> instante(const ValoriEvaluate& v) {
+std::pair<int, int> numar_instante(const ValoriEvaluate& v) {
     auto numar = [&](const char* cheie) {
         const double n = v.value(QLatin1String(cheie), 1.0);
         // A count that is not finite has no nearest integer: one copy.
         if (!std::isfinite(n)) return 1;
         return static_cast<int>(std::clamp(numere::rotunjeste_par(n), 1.0, 1000.0));
     };
-    const int nx = numar("nx"), ny = numar("ny");
+    return {numar("nx"), numar("ny")};
+}
+
+std::vector<Punct2> instante(const ValoriEvaluate& v) {
+    const auto [nx, ny] = numar_instante(v);
     const double px = v.value(QStringLiteral("px"), 0.0), py = v.value(QStringLiteral("py"), 0.0);
     std::vector<Punct2> r;
     r.reserve(static_cast<size_t>(nx) * static_cast<size_t>(ny));

@@ -225,6 +225,11 @@ Dreptunghi dreptunghi_norm(const ValoriEvaluate& v);
 std::array<std::pair<QString, double>, 4> raze_dreptunghi(const ValoriEvaluate& v);
 // Closed counter-clockwise ring of 4 to 8 vertices, first not repeated.
 Varfuri dreptunghi_varfuri(const ValoriEvaluate& v);
+// The axis-parallel rectangle (box, common corner radius) that a closed
+// vertex list without control points draws: four sharp corners, or four equal
+// quarter arcs among eight vertices, within 0.001 * (1 + the larger side);
+// nothing otherwise. The list may start anywhere and run either way.
+std::optional<Dreptunghi> _dreptunghi(const Varfuri& varfuri);
 
 // ---- polylines ----
 
@@ -359,6 +364,8 @@ Punct2 rafineaza_intersectie(Punct2 p, const SegmentDrept& s1, const std::option
 // The offsets of a shape's array copies, row by row; counts rounded half to
 // even and held within 1..1000.
 std::vector<Punct2> instante(const ValoriEvaluate& v);
+// The columns and rows behind `instante`, for callers that need only some copies.
+std::pair<int, int> numar_instante(const ValoriEvaluate& v);
 // Even-odd test with a ray toward +x; left and bottom edges count as inside.
 bool in_poligon(double px, double py, const std::vector<Punct2>& pts);
 // Unsigned area of a polygon, closed implicitly (compensated summation).

@@ -2,6 +2,7 @@
 
 #include "limbi/limbi.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,14 +37,17 @@ Context& al_firului() {
     throw EroareGeos(limbi::tr("Geometry error: {mesaj}", {{"mesaj", QString::fromStdString(m)}}));
 }
 
-GEOSCoordSequence* secventa(const QList<Punct2>& puncte, bool inchide) {
+enum class Inchidere { niciuna, daca_lipseste, mereu };
+
+template <typename Lista> GEOSCoordSequence* secventa(const Lista& puncte, Inchidere inchide) {
     std::vector<double> buf;
-    buf.reserve(static_cast<size_t>(puncte.size() + 1) * 2);
+    buf.reserve((static_cast<size_t>(puncte.size()) + 1) * 2);
     for (const Punct2& p : puncte) {
         buf.push_back(p.x);
         buf.push_back(p.y);
     }
-    if (inchide && !puncte.isEmpty() && !(puncte.front() == puncte.back())) {
+    if (!puncte.empty() && (inchide == Inchidere::mereu || (inchide == Inchidere::daca_lipseste &&
+                                                            !(puncte.front() == puncte.back())))) {
         buf.push_back(puncte.front().x);
         buf.push_back(puncte.front().y);
     }
@@ -53,8 +57,8 @@ GEOSCoordSequence* secventa(const QList<Punct2>& puncte, bool inchide) {
     return s;
 }
 
-Geometrie inel(const QList<Punct2>& puncte) {
-    return verifica(GEOSGeom_createLinearRing_r(context(), secventa(puncte, true)));
+template <typename Lista> Geometrie inel(const Lista& puncte, Inchidere inchide) {
+    return verifica(GEOSGeom_createLinearRing_r(context(), secventa(puncte, inchide)));
 }
 
 void adauga_secventa(const GEOSCoordSequence* s, QList<Punct2>& out) {
@@ -109,14 +113,18 @@ Geometrie punct(double x, double y) {
 }
 
 Geometrie linie(const QList<Punct2>& puncte) {
-    return verifica(GEOSGeom_createLineString_r(context(), secventa(puncte, false)));
+    return verifica(GEOSGeom_createLineString_r(context(), secventa(puncte, Inchidere::niciuna)));
+}
+
+Geometrie linie(const std::vector<Punct2>& puncte) {
+    return verifica(GEOSGeom_createLineString_r(context(), secventa(puncte, Inchidere::niciuna)));
 }
 
 Geometrie poligon(const QList<Punct2>& exterior, const QList<QList<Punct2>>& gauri) {
-    Geometrie coaja = inel(exterior);
+    Geometrie coaja = inel(exterior, Inchidere::daca_lipseste);
     std::vector<Geometrie> gi;
     for (const auto& g : gauri)
-        gi.push_back(inel(g));
+        gi.push_back(inel(g, Inchidere::daca_lipseste));
     std::vector<GEOSGeometry*> brute;
     for (auto& g : gi)
         brute.push_back(g.get());
@@ -127,6 +135,31 @@ Geometrie poligon(const QList<Punct2>& exterior, const QList<QList<Punct2>>& gau
     for (auto& g : gi)
         (void)g.release();
     return verifica(p);
+}
+
+Geometrie poligon(const std::vector<Punct2>& exterior) {
+    Geometrie coaja = inel(exterior, Inchidere::mereu);
+    GEOSGeometry* p = GEOSGeom_createPolygon_r(context(), coaja.get(), nullptr, 0);
+    (void)coaja.release();
+    return verifica(p);
+}
+
+Geometrie colectie(std::vector<Geometrie> membri) {
+    if (membri.empty())
+        return verifica(GEOSGeom_createEmptyCollection_r(context(), GEOS_GEOMETRYCOLLECTION));
+    std::vector<GEOSGeometry*> brute;
+    brute.reserve(membri.size());
+    for (auto& g : membri)
+        brute.push_back(g.get());
+    GEOSGeometry* c = GEOSGeom_createCollection_r(context(), GEOS_GEOMETRYCOLLECTION, brute.data(),
+                                                  static_cast<unsigned>(brute.size()));
+    for (auto& g : membri)
+        (void)g.release();
+    return verifica(c);
+}
+
+Geometrie clona(const GEOSGeometry* g) {
+    return verifica(GEOSGeom_clone_r(context(), g));
 }
 
 Pregatita pregateste(const GEOSGeometry* g) {
@@ -148,8 +181,180 @@ double arie(const GEOSGeometry* g) {
     return a;
 }
 
+double lungime(const GEOSGeometry* g) {
+    double l = 0;
+    if (!GEOSLength_r(context(), g, &l)) arunca();
+    return l;
+}
+
+bool e_gol(const GEOSGeometry* g) {
+    const char r = GEOSisEmpty_r(context(), g);
+    if (r == 2) arunca();
+    return r == 1;
+}
+
+bool e_valid(const GEOSGeometry* g) {
+    const char r = GEOSisValid_r(context(), g);
+    if (r == 2) arunca();
+    return r == 1;
+}
+
+int tip(const GEOSGeometry* g) {
+    const int t = GEOSGeomTypeId_r(context(), g);
+    if (t < 0) arunca();
+    return t;
+}
+
+int numar_membri(const GEOSGeometry* g) {
+    const int n = GEOSGetNumGeometries_r(context(), g);
+    if (n < 0) arunca();
+    return n;
+}
+
+const GEOSGeometry* membru(const GEOSGeometry* g, int i) {
+    const GEOSGeometry* m = GEOSGetGeometryN_r(context(), g, i);
+    if (!m) arunca();
+    return m;
+}
+
+const GEOSGeometry* exterior(const GEOSGeometry* poligon) {
+    const GEOSGeometry* r = GEOSGetExteriorRing_r(context(), poligon);
+    if (!r) arunca();
+    return r;
+}
+
+int numar_gauri(const GEOSGeometry* poligon) {
+    const int n = GEOSGetNumInteriorRings_r(context(), poligon);
+    if (n < 0) arunca();
+    return n;
+}
+
+const GEOSGeometry* gaura(const GEOSGeometry* poligon, int i) {
+    const GEOSGeometry* r = GEOSGetInteriorRingN_r(context(), poligon, i);
+    if (!r) arunca();
+    return r;
+}
+
+std::vector<Punct2> puncte(const GEOSGeometry* g) {
+    std::vector<Punct2> out;
+    if (e_gol(g)) return out;
+    const GEOSCoordSequence* s = GEOSGeom_getCoordSeq_r(context(), g);
+    unsigned n = 0;
+    if (!s || !GEOSCoordSeq_getSize_r(context(), s, &n)) arunca();
+    out.resize(n);
+    static_assert(sizeof(Punct2) == 2 * sizeof(double));
+    if (n && !GEOSCoordSeq_copyToBuffer_r(context(), s, &out.front().x, 0, 0)) arunca();
+    return out;
+}
+
 Geometrie intersectie(const GEOSGeometry* a, const GEOSGeometry* b) {
     return verifica(GEOSIntersection_r(context(), a, b));
+}
+
+Geometrie diferenta(const GEOSGeometry* a, const GEOSGeometry* b) {
+    return verifica(GEOSDifference_r(context(), a, b));
+}
+
+Geometrie diferenta_simetrica(const GEOSGeometry* a, const GEOSGeometry* b) {
+    return verifica(GEOSSymDifference_r(context(), a, b));
+}
+
+Geometrie uniune_unara(const GEOSGeometry* g) {
+    return verifica(GEOSUnaryUnion_r(context(), g));
+}
+
+Geometrie uniune(const std::vector<const GEOSGeometry*>& geometrii) {
+    std::vector<Geometrie> copii;
+    copii.reserve(geometrii.size());
+    for (const GEOSGeometry* g : geometrii)
+        copii.push_back(clona(g));
+    Geometrie c = colectie(std::move(copii));
+    return uniune_unara(c.get());
+}
+
+Geometrie uneste_linii(const GEOSGeometry* g) {
+    return verifica(GEOSLineMerge_r(context(), g));
+}
+
+Geometrie tampon(const GEOSGeometry* g, double latime, int segmente_cadran, Imbinare imbinare,
+                 double limita_mitra) {
+    return verifica(GEOSBufferWithStyle_r(context(), g, latime, segmente_cadran, GEOSBUF_CAP_ROUND,
+                                          static_cast<int>(imbinare), limita_mitra));
+}
+
+QString relatie(const GEOSGeometry* a, const GEOSGeometry* b) {
+    char* m = GEOSRelate_r(context(), a, b);
+    if (!m) arunca();
+    QString r = QString::fromLatin1(m);
+    GEOSFree_r(context(), m);
+    return r;
+}
+
+double distanta(const GEOSGeometry* a, const GEOSGeometry* b) {
+    double d = 0;
+    if (!GEOSDistance_r(context(), a, b, &d)) arunca();
+    return d;
+}
+
+bool la_distanta(const GEOSGeometry* a, const GEOSGeometry* b, double d) {
+    const char r = GEOSDistanceWithin_r(context(), a, b, d);
+    if (r == 2) arunca();
+    return r == 1;
+}
+
+std::pair<Punct2, Punct2> puncte_apropiate(const GEOSGeometry* a, const GEOSGeometry* b) {
+    GEOSCoordSequence* s = GEOSNearestPoints_r(context(), a, b);
+    if (!s) arunca();
+    double buf[4] = {0, 0, 0, 0};
+    const int ok = GEOSCoordSeq_copyToBuffer_r(context(), s, buf, 0, 0);
+    GEOSCoordSeq_destroy_r(context(), s);
+    if (!ok) arunca();
+    return {{buf[0], buf[1]}, {buf[2], buf[3]}};
+}
+
+Anvelopa anvelopa(const GEOSGeometry* g) {
+    Anvelopa a;
+    GEOSContextHandle_t h = context();
+    if (!GEOSGeom_getXMin_r(h, g, &a.xmin) || !GEOSGeom_getYMin_r(h, g, &a.ymin) ||
+        !GEOSGeom_getXMax_r(h, g, &a.xmax) || !GEOSGeom_getYMax_r(h, g, &a.ymax))
+        arunca();
+    return a;
+}
+
+ArboreSTR::ArboreSTR(std::size_t capacitate_nod)
+    : arbore_(GEOSSTRtree_create_r(context(), capacitate_nod)) {
+    if (!arbore_) arunca();
+}
+
+ArboreSTR::~ArboreSTR() {
+    GEOSSTRtree_destroy_r(context(), arbore_);
+}
+
+namespace {
+
+// A diagonal has exactly the box as its envelope, also when the box is flat.
+Geometrie diagonala(const Anvelopa& a) {
+    return linie(std::vector<Punct2>{{a.xmin, a.ymin}, {a.xmax, a.ymax}});
+}
+
+} // namespace
+
+void ArboreSTR::adauga(const Anvelopa& a, std::size_t index) {
+    cutii_.push_back(diagonala(a));
+    // The item is the index itself, never dereferenced.
+    GEOSSTRtree_insert_r(context(), arbore_, cutii_.back().get(),
+                         reinterpret_cast<void*>(static_cast<std::uintptr_t>(index)));
+}
+
+void ArboreSTR::cauta(const Anvelopa& a, const std::function<void(std::size_t)>& gasit) const {
+    Geometrie cutie = diagonala(a);
+    GEOSSTRtree_query_r(
+        context(), arbore_, cutie.get(),
+        [](void* item, void* date) {
+            (*static_cast<const std::function<void(std::size_t)>*>(date))(
+                static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(item)));
+        },
+        const_cast<void*>(static_cast<const void*>(&gasit)));
 }
 
 QList<Punct2> coordonate(const GEOSGeometry* g) {

@@ -9,8 +9,13 @@
 #include "baza/tipuri.h"
 
 #include <QList>
+#include <QString>
+#include <functional>
 #include <geos_c.h>
+#include <initializer_list>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace geos {
 
@@ -38,14 +43,93 @@ Geometrie verifica(GEOSGeometry* g);
 
 Geometrie punct(double x, double y);
 Geometrie linie(const QList<Punct2>& puncte);
+Geometrie linie(const std::vector<Punct2>& puncte);
+inline Geometrie linie(std::initializer_list<Punct2> puncte) {
+    return linie(QList<Punct2>(puncte));
+}
 // Rings are closed here when their last point does not repeat the first.
 Geometrie poligon(const QList<Punct2>& exterior, const QList<QList<Punct2>>& gauri = {});
+// A shell from a point chain that does not repeat its first point: the
+// first point is always added again at the end.
+Geometrie poligon(const std::vector<Punct2>& exterior);
+inline Geometrie poligon(std::initializer_list<Punct2> exterior,
+                         const QList<QList<Punct2>>& gauri = {}) {
+    return poligon(QList<Punct2>(exterior), gauri);
+}
+// A collection that owns the members; an empty list gives an empty collection.
+Geometrie colectie(std::vector<Geometrie> membri);
+Geometrie clona(const GEOSGeometry* g);
 
 Pregatita pregateste(const GEOSGeometry* g);
 // True when the point lies in the interior of the prepared geometry.
 bool contine(const GEOSPreparedGeometry* g, double x, double y);
 double arie(const GEOSGeometry* g);
+double lungime(const GEOSGeometry* g);
+bool e_gol(const GEOSGeometry* g);
+bool e_valid(const GEOSGeometry* g);
+// GEOS_POINT, GEOS_LINESTRING, GEOS_POLYGON, GEOS_MULTIPOLYGON, ...
+int tip(const GEOSGeometry* g);
+
+// Members of a collection (a simple geometry counts as its own single
+// member); the pointers stay owned by `g`.
+int numar_membri(const GEOSGeometry* g);
+const GEOSGeometry* membru(const GEOSGeometry* g, int i);
+// The rings of a polygon, owned by it.
+const GEOSGeometry* exterior(const GEOSGeometry* poligon);
+int numar_gauri(const GEOSGeometry* poligon);
+const GEOSGeometry* gaura(const GEOSGeometry* poligon, int i);
+// The coordinates of one point, line string or ring, in stored order.
+std::vector<Punct2> puncte(const GEOSGeometry* g);
+
 Geometrie intersectie(const GEOSGeometry* a, const GEOSGeometry* b);
+Geometrie diferenta(const GEOSGeometry* a, const GEOSGeometry* b);
+Geometrie diferenta_simetrica(const GEOSGeometry* a, const GEOSGeometry* b);
+Geometrie uniune_unara(const GEOSGeometry* g);
+// The unary union of copies of the geometries; an empty list gives an empty
+// collection.
+Geometrie uniune(const std::vector<const GEOSGeometry*>& geometrii);
+Geometrie uneste_linii(const GEOSGeometry* g);
+
+enum class Imbinare {
+    rotunda = GEOSBUF_JOIN_ROUND,
+    tesita = GEOSBUF_JOIN_BEVEL,
+    ascutita = GEOSBUF_JOIN_MITRE
+};
+// Buffer with flat-ended lines never asked for: round caps, the given join.
+Geometrie tampon(const GEOSGeometry* g, double latime, int segmente_cadran = 16,
+                 Imbinare imbinare = Imbinare::rotunda, double limita_mitra = 5.0);
+
+// The DE-9IM matrix of a against b, nine characters.
+QString relatie(const GEOSGeometry* a, const GEOSGeometry* b);
+double distanta(const GEOSGeometry* a, const GEOSGeometry* b);
+// Distance at most d, decided without computing more than needed.
+bool la_distanta(const GEOSGeometry* a, const GEOSGeometry* b, double d);
+// The nearest pair of points, the first on a.
+std::pair<Punct2, Punct2> puncte_apropiate(const GEOSGeometry* a, const GEOSGeometry* b);
+
+// (xmin, ymin, xmax, ymax) of a non-empty geometry.
+struct Anvelopa {
+    double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+};
+Anvelopa anvelopa(const GEOSGeometry* g);
+
+// An STR tree over boxes, each carrying the index it was added with. The tree
+// is built on the first query; adding after that is refused by GEOS.
+class ArboreSTR {
+public:
+    explicit ArboreSTR(std::size_t capacitate_nod = 10);
+    ~ArboreSTR();
+    ArboreSTR(const ArboreSTR&) = delete;
+    ArboreSTR& operator=(const ArboreSTR&) = delete;
+
+    void adauga(const Anvelopa& a, std::size_t index);
+    // Calls `gasit` with the index of every box that meets `a`, in no set order.
+    void cauta(const Anvelopa& a, const std::function<void(std::size_t)>& gasit) const;
+
+private:
+    GEOSSTRtree* arbore_;
+    std::vector<Geometrie> cutii_; // the tree keeps pointers to them
+};
 
 // The coordinates of the points and line strings of a geometry (collections
 // walked in order, polygons by their exterior ring), x and y only.

@@ -1,8 +1,8 @@
 #include "texte/texte.h"
 
 #include "baza/texte.h"
+#include "text_curbe/text_curbe.h"
 
-#include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
@@ -36,9 +36,8 @@ Masurate& MASURATE() {
 }
 
 geometrie::CutieText masoara(const QString& text, const QString& font) {
-    QFont f(font.isEmpty() ? QStringLiteral("Arial") : font);
-    f.setPixelSize(PIXELI);
-    const QFontMetricsF fm(f);
+    using text_curbe::PIXELI;
+    const QFontMetricsF fm(text_curbe::font_qt(font));
     const QRectF r = fm.tightBoundingRect(text.isEmpty() ? QStringLiteral(" ") : text);
     // Qt gives runs of spaces a width but no height: no ink either way.
     if (r.width() <= 0 || r.height() <= 0) return estimare(text);
@@ -75,6 +74,14 @@ geometrie::CutieText cutie_locala(const QString& text, const QString& font) {
 
 void instaleaza() {
     geometrie::MASURA_TEXT = cutie_locala;
+}
+
+geometrie::CutieText _cutie(const model::Forma& f, const ValoriEvaluate& v) {
+    auto c = geometrie::MASURA_TEXT ? geometrie::MASURA_TEXT(f.text, f.font) : estimare(f.text);
+    const double k = geometrie::lat_text(v);
+    c[0] *= k;
+    c[2] *= k;
+    return c;
 }
 
 std::size_t marime_masurate() {

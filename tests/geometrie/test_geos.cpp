@@ -1,5 +1,6 @@
 #include "geometrie/geos.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -40,6 +41,47 @@ TEST(Geos, EsecurileDevinEroare) {
     } catch (const geos::EroareGeos& e) {
         EXPECT_TRUE(e.mesaj().contains("Self-intersection")) << e.what();
     }
+}
+
+TEST(Geos, RelatieSiPuncteApropiate) {
+    geos::Geometrie a = geos::linie({{0, 0}, {10, 0}});
+    geos::Geometrie b = geos::linie({{5, -5}, {5, 5}});
+    EXPECT_EQ(geos::relatie(b.get(), a.get()), "0F1FF0102");
+    geos::Geometrie p = geos::poligon(PATRAT);
+    geos::Geometrie q = geos::poligon({{12, 3}, {15, 3}, {15, 6}});
+    const auto [pe_p, pe_q] = geos::puncte_apropiate(p.get(), q.get());
+    EXPECT_EQ(pe_p, (Punct2{10, 3}));
+    EXPECT_EQ(pe_q, (Punct2{12, 3}));
+    EXPECT_DOUBLE_EQ(geos::distanta(p.get(), q.get()), 2);
+    EXPECT_TRUE(geos::la_distanta(p.get(), q.get(), 2));
+    EXPECT_FALSE(geos::la_distanta(p.get(), q.get(), 1.999));
+}
+
+TEST(Geos, ColectiiSiUniuni) {
+    geos::Geometrie gol = geos::colectie({});
+    EXPECT_TRUE(geos::e_gol(gol.get()));
+    EXPECT_TRUE(geos::e_gol(geos::uniune({}).get()));
+    geos::Geometrie a = geos::poligon(PATRAT);
+    geos::Geometrie b = geos::poligon({{5, 0}, {15, 0}, {15, 10}, {5, 10}});
+    geos::Geometrie u = geos::uniune({a.get(), b.get()});
+    EXPECT_EQ(geos::tip(u.get()), GEOS_POLYGON);
+    EXPECT_DOUBLE_EQ(geos::arie(u.get()), 150);
+    EXPECT_DOUBLE_EQ(geos::arie(geos::diferenta_simetrica(a.get(), b.get()).get()), 100);
+    // The chain shell always gets its first point again.
+    geos::Geometrie z = geos::poligon(std::vector<Punct2>{{0, 0}, {1, 0}, {0, 0}});
+    EXPECT_EQ(geos::puncte(geos::exterior(z.get())).size(), 4u);
+}
+
+TEST(Geos, ArboreSTR) {
+    geos::ArboreSTR t;
+    for (std::size_t i = 0; i < 100; ++i) {
+        const double x = static_cast<double>(i % 10) * 10, y = static_cast<double>(i / 10) * 10;
+        t.adauga({x, y, x + 5, y}, i); // flat boxes too
+    }
+    std::vector<std::size_t> g;
+    t.cauta({12, -1, 21, 1}, [&](std::size_t i) { g.push_back(i); });
+    std::sort(g.begin(), g.end());
+    EXPECT_EQ(g, (std::vector<std::size_t>{1, 2}));
 }
 
 TEST(Geos, FiecareFirAreContextulLui) {

@@ -1,0 +1,217 @@
+// Shape operations against GEOS alone: welds of overlapping circles and of
+// disjoint rounded rectangles, the boundary of a checkerboard whose squares
+// touch at their corners, and areas, flattened rings and lengths of a large
+// mixed drawing. Each operation has a twin that times GEOS's unary union of
+// the same prepared polygons; compare the two within one run.
+
+#include "operatii/operatii.h"
+#include "calcul/calcul.h"
+#include "model/model.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+QString nr(double v) {
+    return QString::number(v, 'g', 17);
+}
+
+model::FormaPtr forma(const QString& nume, const QString& tip,
+                      std::vector<std::pair<QString, QString>> campuri) {
+    model::DateForma d;
+    d.nume = nume;
+    d.tip = tip;
+    for (const auto& [k, v] : campuri)
+        d.campuri.seteaza(k, v);
+    return std::make_shared<model::Forma>(std::move(d));
+}
+
+struct Lucrare {
+    model::Document doc;
+    std::unique_ptr<calcul::Calcul> calc;
+    QList<model::FormaPtr> forme;
+    geos::Geometrie colectie; // the shapes' areas, for the union alone
+
+    void gata() {
+        forme = doc.forme.lista();
+        calc = std::make_unique<calcul::Calcul>(doc);
+        std::vector<geos::Geometrie> arii;
+        for (const auto& f : forme)
+            if (auto a = operatii::poligon(*f, *calc)) arii.push_back(std::move(a));
+        colectie = geos::colectie(std::move(arii));
+    }
+};
+
+// Circles of radius 10 on a 15 mm grid: every neighbour overlaps.
+std::unique_ptr<Lucrare> cercuri(int n) {
+    auto l = std::make_unique<Lucrare>();
+    const int coloane = n >= 4000 ? 80 : 40;
+    for (int i = 0; i < n; ++i)
+        l->doc.forme.append(forma(
+            QStringLiteral("C%1").arg(i), "cerc",
+            {{"cx", nr(15.0 * (i % coloane))}, {"cy", nr(15.0 * (i / coloane))}, {"r", "10"}}));
+    l->gata();
+    return l;
+}
+
+// Rounded rectangles that touch nothing.
+std::unique_ptr<Lucrare> dreptunghiuri(int n) {
+    auto l = std::make_unique<Lucrare>();
+    const int coloane = n >= 4000 ? 80 : 40;
+    for (int i = 0; i < n; ++i)
+        l->doc.forme.append(forma(QStringLiteral("D%1").arg(i), "dreptunghi",
+                                  {{"x", nr(30.0 * (i % coloane))},
+                                   {"y", nr(20.0 * (i / coloane))},
+                                   {"w", "22"},
+                                   {"h", "12"},
+                                   {"r", "3"}}));
+    l->gata();
+    return l;
+}
+
+// The dark squares of a 64 x 64 board: 2,048 squares meeting at corners.
+std::unique_ptr<Lucrare> tabla() {
+    auto l = std::make_unique<Lucrare>();
+    for (int i = 0; i < 64; ++i)
+        for (int j = 0; j < 64; ++j)
+            if ((i + j) % 2 == 0)
+                l->doc.forme.append(
+                    forma(QStringLiteral("T%1_%2").arg(i).arg(j), "dreptunghi",
+                          {{"x", nr(10.0 * i)}, {"y", nr(10.0 * j)}, {"w", "10"}, {"h", "10"}}));
+    l->gata();
+    return l;
+}
+
+void operatie(benchmark::State& st, Lucrare& l, const char* op) {
+    for (auto _ : st) {
+        operatii::Rezultat r = operatii::booleana(op, l.forme, *l.calc);
+        benchmark::DoNotOptimize(r.noi.size());
+    }
+    st.counters["forme"] = static_cast<double>(l.forme.size());
+}
+
+void uniune(benchmark::State& st, Lucrare& l) {
+    for (auto _ : st) {
+        geos::Geometrie u = geos::uniune_unara(l.colectie.get());
+        benchmark::DoNotOptimize(u.get());
+    }
+}
+
+void BM_SudareCercuri(benchmark::State& st) {
+    auto l = cercuri(static_cast<int>(st.range(0)));
+    operatie(st, *l, "weld");
+}
+BENCHMARK(BM_SudareCercuri)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+void BM_UniuneCercuri(benchmark::State& st) {
+    auto l = cercuri(static_cast<int>(st.range(0)));
+    uniune(st, *l);
+}
+BENCHMARK(BM_UniuneCercuri)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+void BM_SudareDreptunghiuri(benchmark::State& st) {
+    auto l = dreptunghiuri(static_cast<int>(st.range(0)));
+    operatie(st, *l, "weld");
+}
+BENCHMARK(BM_SudareDreptunghiuri)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+void BM_UniuneDreptunghiuri(benchmark::State& st) {
+    auto l = dreptunghiuri(static_cast<int>(st.range(0)));
+    uniune(st, *l);
+}
+BENCHMARK(BM_UniuneDreptunghiuri)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+void BM_MargineTabla(benchmark::State& st) {
+    auto l = tabla();
+    operatie(st, *l, "margine");
+}
+BENCHMARK(BM_MargineTabla)->Unit(benchmark::kMillisecond);
+
+void BM_UniuneTabla(benchmark::State& st) {
+    auto l = tabla();
+    uniune(st, *l);
+}
+BENCHMARK(BM_UniuneTabla)->Unit(benchmark::kMillisecond);
+
+// 10,000 shapes of every kind with arcs: circles, ellipses, arcs, rounded
+// rectangles, lines and bulged polylines with a hole. Without ellipses, those
+// places hold circles: 1,667 distinct ellipses outrun the ellipse cache, so
+// each one is refitted on every pass.
+std::unique_ptr<Lucrare> amestec(bool cu_elipse) {
+    auto l = std::make_unique<Lucrare>();
+    for (int i = 0; i < 10000; ++i) {
+        const QString nume = QStringLiteral("F%1").arg(i);
+        const QString x = nr(40.0 * (i % 100)), y = nr(40.0 * (i / 100));
+        model::FormaPtr f;
+        switch (i % 6) {
+        case 0:
+            f = forma(nume, "cerc", {{"cx", x}, {"cy", y}, {"r", "12"}});
+            break;
+        case 1:
+            f = forma(nume, "cerc",
+                      {{"cx", x}, {"cy", y}, {"rx", "15"}, {"ry", cu_elipse ? "8" : "15"}});
+            break;
+        case 2:
+            f = forma(nume, "arc",
+                      {{"cx", x}, {"cy", y}, {"r", "14"}, {"a1", "20"}, {"a2", "250"}});
+            break;
+        case 3:
+            f = forma(nume, "dreptunghi",
+                      {{"x", x}, {"y", y}, {"w", "30"}, {"h", "18"}, {"r", "4"}});
+            break;
+        case 4:
+            f = forma(nume, "linie",
+                      {{"x1", x},
+                       {"y1", y},
+                       {"x2", nr(40.0 * (i % 100) + 25)},
+                       {"y2", nr(40.0 * (i / 100) + 9)}});
+            break;
+        default:
+            f = forma(nume, "polilinie", {{"x", x}, {"y", y}});
+            f->puncte = {
+                {"0", "0", "0"}, {"30", "0", "0.4"}, {"30", "20", "0"}, {"0", "20", "-0.3"}};
+            f->inele = {{{"10", "5", "0"}, {"20", "5", "0"}, {"15", "15", "0"}}};
+            f->inchisa = true;
+        }
+        l->doc.forme.append(f);
+    }
+    l->gata();
+    return l;
+}
+
+void BM_Poligon(benchmark::State& st) {
+    auto l = amestec(st.range(0) != 0);
+    for (auto _ : st)
+        for (const auto& f : l->forme)
+            benchmark::DoNotOptimize(operatii::poligon(*f, *l->calc).get());
+}
+BENCHMARK(BM_Poligon)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_IneleFine(benchmark::State& st) {
+    auto l = amestec(st.range(0) != 0);
+    for (auto _ : st)
+        for (const auto& f : l->forme)
+            benchmark::DoNotOptimize(operatii::inele_fine(*f, *l->calc).size());
+}
+BENCHMARK(BM_IneleFine)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// Each iteration on a fresh pass, made and dropped outside the timing: the
+// memo of a pass fills once.
+void BM_Lungimi(benchmark::State& st) {
+    auto l = amestec(st.range(0) != 0);
+    for (auto _ : st) {
+        st.PauseTiming();
+        auto c = std::make_unique<calcul::Calcul>(l->doc);
+        st.ResumeTiming();
+        for (const auto& f : l->forme)
+            benchmark::DoNotOptimize(operatii::lungimi(*f, *c)->total);
+        st.PauseTiming();
+        c.reset();
+        st.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Lungimi)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+} // namespace

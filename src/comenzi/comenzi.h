@@ -1,0 +1,67 @@
+#pragma once
+
+// The command search: a popup over the main window that finds any command of
+// its menu bar by a few letters of its name, menu path or status tip,
+// whatever the accents and case, and runs it.
+
+#include <QAction>
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <vector>
+
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QMainWindow;
+class QMenuBar;
+
+namespace comenzi {
+
+inline constexpr int MAX_RECENTE = 8;
+// Rows shown for one query at most.
+inline constexpr int MAX_RANDURI = 60;
+// Object name of a submenu that the search leaves out with all below it.
+inline const QString FARA_CAUTARE = QStringLiteral("fara_cautare");
+
+// One command of the menu bar and the menu titles that lead to it.
+struct Comanda {
+    QPointer<QAction> actiune;
+    QString cale;
+};
+
+// The commands run from a popup, last run first; one list per process,
+// never stored. A destroyed action drops out.
+extern QList<QPointer<QAction>> _recente;
+
+// The matching form of a text: no "&", no accents or other combining marks,
+// lower case.
+QString _simplu(const QString& t);
+
+// Every command reachable from the menu bar, depth first in menu order, each
+// once with the path of its first place.
+std::vector<Comanda> actiuni_din(QMenuBar* meniu_bar);
+
+class CautareComenzi : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit CautareComenzi(QMainWindow* fereastra);
+
+    // Fresh commands, placed over the window, empty query, shown.
+    void deschide();
+    void filtreaza(const QString& text);
+    bool eventFilter(QObject* obj, QEvent* ev) override;
+    void ruleaza(QListWidgetItem* it);
+
+    QMainWindow* fereastra;
+    QLineEdit* e = nullptr;
+    QListWidget* l = nullptr;
+    std::vector<Comanda> toate;
+};
+
+// The style sheet of the popup.
+QString _stil();
+
+} // namespace comenzi

@@ -1,0 +1,209 @@
+// Planar areas back to closed shapes: one per polygon, or one per group of
+// touching polygons joined into a single outline.
+
+#include "operatii/operatii_intern.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace operatii {
+
+using namespace intern;
+
+Puncte _inel_ccw(const GEOSGeometry* p) {
+    if (geos::e_gol(p)) return {};
+    Puncte inel = geos::puncte(geos::exterior(p));
+    if (!inel.empty()) inel.pop_back();
+    // Signed area about the first point: fewer digits lost far from the origin.
+    double s = 0;
+    const std::size_t n = inel.size();
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        const double ax = inel[i].x - inel[0].x, ay = inel[i].y - inel[0].y;
+        const double bx = inel[i + 1].x - inel[0].x, by = inel[i + 1].y - inel[0].y;
+        s += ax * by - bx * ay;
+    }
+    // Reversed, the ring keeps its first point first: the joins start there.
+    if (s < 0) std::reverse(inel.begin() + 1, inel.end());
+    return inel;
+}
+
+std::size_t _insereaza_la(Puncte& inel, Punct2 P) {
+    for (std::size_t i = 0; i < inel.size(); ++i) {
+        const double dx = inel[i].x - P.x, dy = inel[i].y - P.y;
+        // The cheap test first: a coordinate apart by more is never within.
+        if (std::abs(dx) > TOL_ATINS || std::abs(dy) > TOL_ATINS) continue;
+        if (std::hypot(dx, dy) <= TOL_ATINS) return i;
+    }
+    const std::size_t n = inel.size();
+    if (n == 0) {
+        inel.push_back(P);
+        return 0;
+    }
+    std::size_t best = 0;
+    double bd = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double d = geometrie::dist_segment(P.x, P.y, inel[i], inel[(i + 1) % n]);
+        if (i == 0 || d < bd) {
+            best = i;
+            bd = d;
+        }
+    }
+    inel.insert(inel.begin() + static_cast<std::ptrdiff_t>(best + 1), P);
+    return best + 1;
+}
+
+namespace {
+
+// Which pairs of polygons lie within TOL_ATINS: boxes from an STR tree, the
+// exact distance for every pair whose boxes meet.
+std::vector<std::vector<std::uint32_t>> vecini_atinsi(const std::vector<const GEOSGeometry*>& pol) {
+    const std::size_t n = pol.size();
+    std::vector<std::vector<std::uint32_t>> vecini(n);
+    std::vector<geos::Anvelopa> cutii(n);
+    std::vector<char> gol(n, 0);
+    geos::ArboreSTR arbore;
+    for (std::size_t i = 0; i < n; ++i) {
+        // An empty polygon touches nothing.
+        if (geos::e_gol(pol[i])) {
+            gol[i] = 1;
+            continue;
+        }
+        geos::Anvelopa a = geos::anvelopa(pol[i]);
+        const double m = 2 * TOL_ATINS + 1e-9 * (std::abs(a.xmin) + std::abs(a.xmax) +
+                                                 std::abs(a.ymin) + std::abs(a.ymax));
+        a = {a.xmin - m, a.ymin - m, a.xmax + m, a.ymax + m};
+        cutii[i] = a;
+        arbore.adauga(a, i);
+    }
+    std::vector<std::size_t> gasite;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (gol[i]) continue;
+        gasite.clear();
+        arbore.cauta(cutii[i], [&](std::size_t j) {
+            if (j > i) gasite.push_back(j);
+        });
+        std::sort(gasite.begin(), gasite.end());
+        for (std::size_t j : gasite)
+            if (geos::la_distanta(pol[i], pol[j], TOL_ATINS)) {
+                vecini[i].push_back(static_cast<std::uint32_t>(j));
+                vecini[j].push_back(static_cast<std::uint32_t>(i));
+            }
+    }
+    return vecini;
+}
+
+} // namespace
+
+std::vector<Grup> _uneste_atinse(const std::vector<const GEOSGeometry*>& pol) {
+    return cu_geos([&] {
+        const std::size_t n = pol.size();
+        const std::vector<std::vector<std::uint32_t>> vecini = vecini_atinsi(pol);
+        // The passes over the rest of the list, replayed from the touching
+        // pairs: a pass visits, in list order, every polygon left that touches
+        // a member by the time the pass reaches it; one touched only behind
+        // the pass waits for the next pass.
+        std::vector<char> ramas(n, 1);
+        std::vector<std::size_t> grup(n, SIZE_MAX), ordin(n, 0);
+        std::vector<Grup> grupuri;
+        for (std::size_t radacina = 0; radacina < n; ++radacina) {
+            if (!ramas[radacina]) continue;
+            const std::size_t g = grupuri.size();
+            Grup rez;
+            rez.inel = _inel_ccw(pol[radacina]);
+            std::vector<std::size_t> membri{radacina};
+            ramas[radacina] = 0;
+            grup[radacina] = g;
+            std::set<std::size_t> urmatoarea(vecini[radacina].begin(), vecini[radacina].end());
+            while (!urmatoarea.empty()) {
+                std::set<std::size_t> trecere;
+                trecere.swap(urmatoarea);
+                while (!trecere.empty()) {
+                    const std::size_t q = *trecere.begin();
+                    trecere.erase(trecere.begin());
+                    if (!ramas[q]) continue;
+                    // The first member, in joining order, that q touches.
+                    std::size_t atins = SIZE_MAX;
+                    for (std::uint32_t m : vecini[q])
+                        if (grup[m] == g && (atins == SIZE_MAX || ordin[m] < ordin[atins]))
+                            atins = m;
+                    const Punct2 P =
+                        geos::puncte_apropiate(geos::exterior(pol[atins]), geos::exterior(pol[q]))
+                            .first;
+                    const std::size_t i = _insereaza_la(rez.inel, P);
+                    Puncte al_lui = _inel_ccw(pol[q]);
+                    const std::size_t j = _insereaza_la(al_lui, P);
+                    std::rotate(al_lui.begin(), al_lui.begin() + static_cast<std::ptrdiff_t>(j),
+                                al_lui.end());
+                    // Out at P, once around q, back to P, on along the ring.
+                    Puncte inel;
+                    inel.reserve(rez.inel.size() + al_lui.size() + 1);
+                    inel.insert(inel.end(), rez.inel.begin(),
+                                rez.inel.begin() + static_cast<std::ptrdiff_t>(i + 1));
+                    inel.insert(inel.end(), al_lui.begin() + 1, al_lui.end());
+                    inel.push_back(rez.inel[i]);
+                    inel.insert(inel.end(), rez.inel.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                                rez.inel.end());
+                    rez.inel = std::move(inel);
+                    ramas[q] = 0;
+                    grup[q] = g;
+                    ordin[q] = membri.size();
+                    membri.push_back(q);
+                    for (std::uint32_t r : vecini[q])
+                        if (ramas[r]) (r > q ? trecere : urmatoarea).insert(r);
+                }
+            }
+            for (std::size_t m : membri)
+                rez.membri.push_back(pol[m]);
+            grupuri.push_back(std::move(rez));
+        }
+        return grupuri;
+    });
+}
+
+QList<model::FormaPtr> forme_din_arie(const GEOSGeometry* geom, const Cercuri& cercuri_cunoscute,
+                                      const model::Forma* sablon, OptiuniArie optiuni) {
+    return cu_geos([&] {
+        QList<model::FormaPtr> out;
+        if (!geom || geos::e_gol(geom)) return out;
+        std::vector<const GEOSGeometry*> poligoane;
+        const int t = geos::tip(geom);
+        if (t == GEOS_POLYGON) {
+            poligoane.push_back(geom);
+        } else if (t == GEOS_MULTIPOLYGON || t == GEOS_GEOMETRYCOLLECTION) {
+            const int n = geos::numar_membri(geom);
+            for (int i = 0; i < n; ++i) {
+                const GEOSGeometry* m = geos::membru(geom, i);
+                if (geos::tip(m) == GEOS_POLYGON) poligoane.push_back(m);
+            }
+        }
+        std::erase_if(poligoane, [](const GEOSGeometry* p) { return !(geos::arie(p) >= 1e-6); });
+        std::vector<Grup> grupuri;
+        if (optiuni.atinse) {
+            grupuri = _uneste_atinse(poligoane);
+        } else {
+            for (const GEOSGeometry* p : poligoane)
+                grupuri.push_back({_inel_ccw(p), {p}});
+        }
+        const IndexCercuri index(cercuri_cunoscute);
+        for (const Grup& g : grupuri) {
+            Puncte inel = g.inel;
+            if (!inel.empty()) inel.push_back(inel.front());
+            const Varfuri ext = reconstruieste(inel, true, index);
+            std::vector<Varfuri> gauri;
+            if (!optiuni.doar_exterior)
+                for (const GEOSGeometry* m : g.membri) {
+                    const int n = geos::numar_gauri(m);
+                    for (int k = 0; k < n; ++k) {
+                        // Holes keep the direction the area gives them.
+                        Varfuri h = reconstruieste(geos::puncte(geos::gaura(m, k)), true, index);
+                        if (h.size() >= 2) gauri.push_back(std::move(h));
+                    }
+                }
+            if (ext.size() >= 2) out.append(_polilinie(ext, true, gauri, sablon));
+        }
+        return out;
+    });
+}
+
+} // namespace operatii

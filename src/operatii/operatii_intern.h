@@ -1,0 +1,38 @@
+#pragma once
+
+// Helpers shared by the source files of the operations engine.
+
+#include "operatii/operatii.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace operatii::intern {
+
+inline constexpr double PI = std::numbers::pi;
+
+inline double radiani(double grade) {
+    return grade * (PI / 180.0);
+}
+
+// The evaluated fields of a shape of the pass; FormaLipsa when it has none.
+const ValoriEvaluate& valori(const calcul::Calcul& calc, const QString& nume);
+
+// A sweep in degrees reduced into (0, 360]: equal angles make a full turn.
+double baleiaj(double a1, double a2);
+
+inline bool finit(Punct2 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+bool finite(const Puncte& pts);
+
+// Runs `f`; a failed GEOS call becomes the engine's refusal with GEOS's text.
+template <typename F> auto cu_geos(F&& f) -> decltype(f()) {
+    try {
+        return f();
+    } catch (const geos::EroareGeos& e) {
+        throw EroareArgument(e.mesaj());
+    }
+}
+
+} // namespace operatii::intern

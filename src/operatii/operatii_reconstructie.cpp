@@ -1,0 +1,290 @@
+// Chains of chords rebuilt as vertex lists whose arcs lie on the known
+// circles, and vertex lists turned into rectangle or polyline records.
+
+#include "operatii/operatii_intern.h"
+
+#include "baza/numere.h"
+#include "formule/formule.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace operatii {
+
+using namespace intern;
+
+bool _pe_cerc(Punct2 p, const Cerc& c) {
+    return std::abs(std::hypot(p.x - c.cx, p.y - c.cy) - c.r) < TOL_CERC;
+}
+
+bool _coliniar(Punct2 a, Punct2 b, Punct2 c) {
+    const double lung = std::hypot(c.x - a.x, c.y - a.y);
+    if (lung < 1e-9) return true;
+    return std::abs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) / lung < 0.0001;
+}
+
+// ---- circle index ----
+
+namespace {
+
+// Below this many circles a scan is cheaper than the cells.
+constexpr std::size_t PUTINE = 16;
+// A circle whose box spans more columns of cells than this is scanned
+// instead of being put in cells.
+constexpr double COLOANE_MAX = 65536;
+// Cell coordinates stay well inside 32 bits.
+constexpr double COORD_MAX = 1e9;
+
+bool utilizabil(const Cerc& c) {
+    return c.r >= 1e-6 && std::isfinite(c.cx) && std::isfinite(c.cy) && std::isfinite(c.r);
+}
+
+std::uint64_t cheie(std::int64_t i, std::int64_t j) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(i)) << 32) |
+           static_cast<std::uint32_t>(j);
+}
+
+} // namespace
+
+std::optional<std::uint64_t> IndexCercuri::celula(Punct2 p) const {
+    const double i = std::floor(p.x / latura_), j = std::floor(p.y / latura_);
+    if (!(std::abs(i) < COORD_MAX) || !(std::abs(j) < COORD_MAX)) return std::nullopt;
+    return cheie(static_cast<std::int64_t>(i), static_cast<std::int64_t>(j));
+}
+
+IndexCercuri::IndexCercuri(const Cercuri& cercuri) : cercuri_(cercuri) {
+    std::vector<std::uint32_t> bune;
+    for (std::size_t i = 0; i < cercuri_.size(); ++i)
+        if (utilizabil(cercuri_[i])) bune.push_back(static_cast<std::uint32_t>(i));
+    if (bune.size() <= PUTINE) {
+        mari_ = std::move(bune);
+        return;
+    }
+    // Cells about as wide as a typical circle: each rim crosses a few cells
+    // and each cell is crossed by a few rims.
+    std::vector<double> diametre;
+    diametre.reserve(bune.size());
+    for (std::uint32_t i : bune)
+        diametre.push_back(2 * cercuri_[i].r);
+    std::nth_element(diametre.begin(), diametre.begin() + diametre.size() / 2, diametre.end());
+    latura_ = std::max(diametre[diametre.size() / 2], 8 * TOL_CERC);
+    for (std::uint32_t i : bune) {
+        const Cerc& c = cercuri_[i];
+        // Generous margins: a cell too many costs a test, a cell missed a match.
+        const double m = 2 * TOL_CERC + 1e-7 * (std::abs(c.cx) + std::abs(c.cy) + c.r);
+        const double R = c.r + m, rho = c.r - m;
+        const double e = latura_ * 1e-6 + 1e-6 * R;
+        const double i0 = std::floor((c.cx - R) / latura_), i1 = std::floor((c.cx + R) / latura_);
+        const double j0 = std::floor((c.cy - R) / latura_), j1 = std::floor((c.cy + R) / latura_);
+        if (!(std::max({std::abs(i0), std::abs(i1), std::abs(j0), std::abs(j1)}) < COORD_MAX) ||
+            i1 - i0 + 1 > COLOANE_MAX) {
+            mari_.push_back(i);
+            continue;
+        }
+        // Column by column, the cells that the band around the rim crosses:
+        // below and above the centre, or one run where the band has no hole.
+        for (double ci = i0; ci <= i1; ++ci) {
+            const double x0 = ci * latura_, x1 = (ci + 1) * latura_;
+            const double dmin = std::max({x0 - c.cx, 0.0, c.cx - x1});
+            const double dmax = std::max(std::abs(c.cx - x0), std::abs(c.cx - x1));
+            if (dmin > R + e) continue;
+            const double sus = std::sqrt(std::max(0.0, R * R - dmin * dmin)) + e;
+            const double jos = dmax < rho ? std::sqrt(rho * rho - dmax * dmax) - e : -1.0;
+            double ultima = -std::numeric_limits<double>::infinity();
+            const auto pune = [&](double ya, double yb) {
+                for (double cj = std::max(std::floor(ya / latura_), ultima + 1);
+                     cj <= std::floor(yb / latura_); ++cj) {
+                    celule_[cheie(static_cast<std::int64_t>(ci), static_cast<std::int64_t>(cj))]
+                        .push_back(i);
+                    ultima = cj;
+                }
+            };
+            if (jos > 0) {
+                pune(c.cy - sus, c.cy - jos);
+                pune(c.cy + jos, c.cy + sus);
+            } else {
+                pune(c.cy - sus, c.cy + sus);
+            }
+        }
+    }
+}
+
+std::optional<std::size_t> IndexCercuri::cerc_segment(Punct2 a, Punct2 b) const {
+    const double coarda = std::hypot(a.x - b.x, a.y - b.y);
+    std::optional<std::size_t> gasit;
+    candidati(a, [&](std::size_t i) {
+        const Cerc& c = cercuri_[i];
+        if (_pe_cerc(a, c) && _pe_cerc(b, c) &&
+            coarda <= 2.5 * c.r * std::sin(_pas(c.r) / 2) + 1e-6) {
+            gasit = i;
+            return true;
+        }
+        return false;
+    });
+    return gasit;
+}
+
+// ---- reconstruction ----
+
+namespace {
+
+bool acelasi(const Cerc* a, const Cerc* b) {
+    return a && b && std::abs(a->cx - b->cx) < 1e-6 && std::abs(a->cy - b->cy) < 1e-6 &&
+           std::abs(a->r - b->r) < 1e-6;
+}
+
+double intoarcere(Punct2 p, Punct2 q, const Cerc& c) {
+    const double t1 = std::atan2(p.y - c.cy, p.x - c.cx);
+    const double t2 = std::atan2(q.y - c.cy, q.x - c.cx);
+    return numere::mod(t2 - t1 + PI, 2 * PI) - PI;
+}
+
+bool drept(const Punct3& v) {
+    return std::abs(v.b) < 1e-12;
+}
+
+Punct2 xy(const Punct3& v) {
+    return {v.x, v.y};
+}
+
+} // namespace
+
+Varfuri reconstruieste(const Puncte& pts, bool inchis, const Cercuri& cercuri_cunoscute) {
+    return reconstruieste(pts, inchis, IndexCercuri(cercuri_cunoscute));
+}
+
+Varfuri reconstruieste(const Puncte& intrare, bool inchis, const IndexCercuri& index) {
+    Puncte pts = intrare;
+    if (inchis && pts.size() >= 2 &&
+        std::hypot(pts.front().x - pts.back().x, pts.front().y - pts.back().y) < 1e-9)
+        pts.pop_back();
+    const std::size_t n = pts.size();
+    if (n < 2) return {};
+    const std::size_t nseg = inchis ? n : n - 1;
+    const Cercuri& cercuri = index.cercuri();
+    std::vector<const Cerc*> pe(nseg, nullptr);
+    for (std::size_t i = 0; i < nseg; ++i)
+        if (const auto c = index.cerc_segment(pts[i], pts[(i + 1) % n])) pe[i] = &cercuri[*c];
+
+    // A closed chain starts where an arc starts, so that no arc is cut at the seam.
+    std::size_t start = 0;
+    if (inchis)
+        for (std::size_t k = 0; k < nseg; ++k)
+            if (!acelasi(pe[(k + nseg - 1) % nseg], pe[k])) {
+                start = k;
+                break;
+            }
+    const auto ordine = [&](std::size_t k) { return (start + k) % nseg; };
+    const auto unghi = [&](std::size_t de_la, std::size_t pana_la, const Cerc& c) {
+        double u = 0;
+        for (std::size_t m = de_la; m <= pana_la; ++m) {
+            const std::size_t s = ordine(m);
+            u += intoarcere(pts[s], pts[(s + 1) % n], c);
+        }
+        return u;
+    };
+
+    Varfuri rez;
+    for (std::size_t k = 0; k < nseg;) {
+        const std::size_t i = ordine(k);
+        const Punct2 a = pts[i];
+        const Cerc* c = pe[i];
+        if (!c) {
+            rez.push_back({a.x, a.y, 0.0});
+            ++k;
+            continue;
+        }
+        std::size_t j = k;
+        while (j + 1 < nseg && acelasi(pe[ordine(j + 1)], c))
+            ++j;
+        const double u = unghi(k, j, *c);
+        if (std::abs(u) > radiani(359)) {
+            const std::size_t mij = (k + j + 1) / 2;
+            const Punct2 b = pts[ordine(mij)];
+            rez.push_back({a.x, a.y, std::tan(unghi(k, mij - 1, *c) / 4)});
+            rez.push_back({b.x, b.y, std::tan(unghi(mij, j, *c) / 4)});
+        } else {
+            rez.push_back({a.x, a.y, std::tan(u / 4)});
+        }
+        k = j + 1;
+    }
+    if (!inchis) rez.push_back({pts.back().x, pts.back().y, 0.0});
+
+    Varfuri curat;
+    curat.reserve(rez.size());
+    for (const Punct3& v : rez) {
+        const std::size_t m = curat.size();
+        if (m >= 2 && drept(curat[m - 1]) && drept(curat[m - 2]) &&
+            _coliniar(xy(curat[m - 2]), xy(curat[m - 1]), xy(v)))
+            curat.back() = v;
+        else
+            curat.push_back(v);
+    }
+    const std::size_t m = curat.size();
+    if (inchis && m >= 3 && drept(curat[m - 1]) && drept(curat[0]) && drept(curat[m - 2]) &&
+        _coliniar(xy(curat[m - 1]), xy(curat[0]), xy(curat[1])))
+        curat.erase(curat.begin());
+    return curat;
+}
+
+// ---- records ----
+
+model::Forma& _culori(model::Forma& f, const model::Forma* sablon) {
+    if (!sablon) return f;
+    f.umplere = sablon->umplere;
+    f.culoare = sablon->culoare;
+    f.grosime = sablon->grosime;
+    f.opacitate = sablon->opacitate;
+    f.grup = sablon->grup;
+    return f;
+}
+
+namespace {
+
+PuncteText puncte_text(const Varfuri& vf, double st, double jos) {
+    PuncteText out;
+    out.reserve(static_cast<qsizetype>(vf.size()));
+    for (const Punct3& p : vf)
+        out.append({formule::fmt(p.x - st), formule::fmt(p.y - jos), formule::fmt(p.b)});
+    return out;
+}
+
+} // namespace
+
+model::FormaPtr _polilinie(const Varfuri& varfuri, bool inchis, const std::vector<Varfuri>& inele,
+                           const model::Forma* sablon) {
+    using formule::fmt;
+    const QString layer = sablon ? sablon->layer : QStringLiteral("CONTUR");
+    if (inchis && inele.empty())
+        if (const auto d = geometrie::_dreptunghi(varfuri)) {
+            model::Campuri c;
+            c.seteaza(QStringLiteral("x"), fmt(d->x));
+            c.seteaza(QStringLiteral("y"), fmt(d->y));
+            c.seteaza(QStringLiteral("w"), fmt(d->w));
+            c.seteaza(QStringLiteral("h"), fmt(d->h));
+            c.seteaza(QStringLiteral("r"), fmt(d->r));
+            auto f = std::make_shared<model::Forma>(QString(), QStringLiteral("dreptunghi"), layer,
+                                                    std::move(c));
+            _culori(*f, sablon);
+            return f;
+        }
+    const ValoriEvaluate origine{{QStringLiteral("x"), 0.0}, {QStringLiteral("y"), 0.0}};
+    const geometrie::Cutie b =
+        geometrie::cutie(QStringLiteral("polilinie"), origine, varfuri, inchis, {}, inele);
+    model::Campuri c;
+    c.seteaza(QStringLiteral("x"), fmt(b[0]));
+    c.seteaza(QStringLiteral("y"), fmt(b[1]));
+    c.seteaza(QStringLiteral("w"), fmt(b[2] - b[0]));
+    c.seteaza(QStringLiteral("h"), fmt(b[3] - b[1]));
+    auto f =
+        std::make_shared<model::Forma>(QString(), QStringLiteral("polilinie"), layer, std::move(c));
+    f->puncte = puncte_text(varfuri, b[0], b[1]);
+    f->inchisa = inchis;
+    for (const Varfuri& inel : inele)
+        f->inele.append(puncte_text(inel, b[0], b[1]));
+    _culori(*f, sablon);
+    return f;
+}
+
+} // namespace operatii

@@ -1,0 +1,402 @@
+#pragma once
+
+// The drawing canvas: the widget that shows the open drawing and through
+// which it is edited. It holds the view, the tool and snap settings and the
+// per-shape caches that painting and snapping reuse between recalculations;
+// the drawing itself it reaches only through the editor, and it changes it
+// only by editor commands.
+//
+// One class spread over one source file per concern: construction and view
+// (plansa.cpp), the refresh after a recalculation (plansa_recalcul.cpp), the
+// shape index (plansa_index.cpp), snap data and object snapping
+// (plansa_prindere.cpp), ghosts (plansa_fantome.cpp), the snap marker
+// (plansa_semn.cpp), visible shapes and zoom to fit (plansa_incadrare.cpp),
+// and the first pieces of interaction, drawing tools and node editing
+// (plansa_interactiune.cpp, plansa_unelte.cpp, plansa_noduri.cpp).
+
+#include "baza/dict.h"
+#include "baza/tipuri.h"
+#include "calcul/calcul.h"
+#include "editor/editor.h"
+#include "geometrie/geometrie.h"
+#include "model/model.h"
+#include "plansa/index_spatial.h"
+
+#include <Eigen/Core>
+#include <QColor>
+#include <QCursor>
+#include <QHash>
+#include <QLineEdit>
+#include <QList>
+#include <QPointF>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QTransform>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QMimeData;
+class QPainter;
+class QTimer;
+
+namespace plansa {
+
+// ---------------------------------------------------------------------------
+// Vocabulary shared by the canvas and the main window. The translated tables
+// are built on first use, after the language is settled, and never change.
+
+struct Unealta {
+    QString eticheta;
+    QString scurtatura; // Qt key-sequence text
+};
+// Tool key -> label and shortcut, in the order the tools are offered.
+const DictOrdonat<QString, Unealta>& UNELTE();
+// Tool key -> the help text shown when the tool is chosen.
+const DictOrdonat<QString, QString>& AJUTOR_UNELTE();
+// Tool key -> the short hint beside the cursor; none for selection and nodes.
+const DictOrdonat<QString, QString>& INDICII_START();
+// Snap kind -> label, in menu order; `grila` is the grid.
+const DictOrdonat<QString, QString>& PRINDERI();
+// Snap kind -> priority class, lower wins; the grid has none.
+const DictOrdonat<QString, int>& PRIORITATE();
+
+inline const QString SELECTIE = QStringLiteral("selectie");
+inline const QString NODURI = QStringLiteral("noduri");
+
+// Widget pixels; a tolerance in millimetres is the value divided by the zoom.
+inline constexpr int PRINDERE_PX = 10;
+inline constexpr int SELECTIE_PX = 6;
+inline constexpr int MANER_PX = 5;
+inline constexpr int MANER_DEPARTE = 9;
+inline constexpr int ROTIRE_PX = 12;
+inline constexpr double PAS_ROTIRE = 15.0;   // degrees
+inline constexpr double MUTARE_LENTA = 0.05; // seconds
+
+inline const QColor CULOARE_SELECTIE{0xff, 0x7a, 0x00};
+inline const QColor CULOARE_EROARE{0xd0, 0x02, 0x1b};
+inline const QColor CULOARE_COTA{0x15, 0x65, 0xc0};
+inline const QColor CULOARE_COTA_LIBERA{0x9a, 0x9a, 0x9a};
+inline const QColor CULOARE_PRINDERE{0x00, 0xa0, 0xa0};
+
+// Suffixes, lower case with the point: drawings to import, pictures.
+const QStringList& FISIERE_IMPORT();
+const QStringList& IMAGINI();
+
+// A number with at most one decimal, ties to even, minus kept ("-0").
+QString _z(double v);
+
+// The in-place line edit for a text or a distance value. Completion goes
+// only through `terminat`: true accepts, false cancels.
+class _CampText : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit _CampText(QWidget* parent = nullptr);
+    std::function<void(bool)> terminat;
+    void gata(bool ok = true);
+
+protected:
+    void keyPressEvent(QKeyEvent* ev) override;
+    void focusOutEvent(QFocusEvent* ev) override;
+};
+
+// ---------------------------------------------------------------------------
+// Per-shape cache records
+
+// The geometry a pass computed for a shape. The pass shares unchanged value,
+// point and ring entries with its predecessor, so equality looks at the
+// pointers first and compares contents only when they differ; the field map
+// compares as a map.
+struct Semnatura {
+    QString tip;
+    bool inchisa = false;
+    QString text;
+    calcul::ValoriPtr val;
+    calcul::VarfuriPtr puncte;
+    calcul::InelePtr inele;
+};
+bool operator==(const Semnatura& a, const Semnatura& b);
+
+// What decides how a visible shape is painted.
+struct StilForma {
+    Semnatura sig;
+    std::optional<QString> culoare;
+    std::optional<QString> umplere;
+    double opacitate = 1.0;
+    std::optional<double> grosime;
+    QString layer;
+    std::optional<QString> copie_de;
+    QString font;
+    QString orient;
+    std::optional<QString> gen;
+    std::optional<QString> eroare;
+    std::optional<QString> text;
+    bool operator==(const StilForma&) const = default;
+};
+
+// The formula pair (x, y) that ties a new point to a snapped one.
+using Legatura = std::pair<QString, QString>;
+
+struct PunctPrindere {
+    QString fel; // nod, mijloc, centru, quadrant
+    double x = 0;
+    double y = 0;
+    QString nume; // the owning entry's key
+    std::optional<Legatura> legatura;
+    bool operator==(const PunctPrindere&) const = default;
+};
+
+struct CercPrindere {
+    double cx = 0;
+    double cy = 0;
+    double r = 0;
+    QString nume;
+    bool operator==(const CercPrindere&) const = default;
+};
+
+// A straight piece of an outline. Its ends are the outline's points as the
+// pass gave them: neighbouring pieces are recognised by exact equality.
+struct SegmentPrindere {
+    Punct2 a;
+    Punct2 b;
+    QString nume;
+    double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+    bool operator==(const SegmentPrindere&) const = default;
+};
+
+// The snap data of one shape in one pass, every array copy included.
+struct DatePrindere {
+    std::vector<PunctPrindere> pts;
+    std::vector<CercPrindere> cercuri;
+    std::vector<SegmentPrindere> seg;
+    std::optional<calcul::Cutie> cutie;
+};
+
+// One entry of the snap table. A deferred entry knows only its signature
+// and box; its data is computed when a query first reaches it.
+struct IntrarePrindere {
+    std::optional<Semnatura> sig; // none for a ghost
+    bool complet = false;
+    std::vector<PunctPrindere> pts;
+    std::vector<CercPrindere> cercuri;
+    std::vector<SegmentPrindere> seg;
+    std::optional<calcul::Cutie> cutie;
+    // Identity of the entry for the caches built on it: a raw address may be
+    // reused once the entry is gone, a serial number is not.
+    uint64_t serie = 0;
+};
+// Equal content; the serial number is not compared.
+bool operator==(const IntrarePrindere& a, const IntrarePrindere& b);
+using IntrarePtr = std::shared_ptr<const IntrarePrindere>;
+
+// The last object snap: the point, its kind and its link.
+struct Prins {
+    double x = 0;
+    double y = 0;
+    QString fel;
+    std::optional<Legatura> legatura;
+    bool operator==(const Prins&) const = default;
+};
+
+// A shape being edited, as it was when the edit began: its outlines for the
+// dashed preview and its snap data, offered under "~" + name.
+struct Fantoma {
+    std::vector<geometrie::Contur> contururi;
+    IntrarePtr intrare;
+};
+
+// The box index over the snap table, with every key's table position.
+struct IndexForme {
+    index_spatial::IndexCutii idx;
+    QHash<QString, qsizetype> ordine;
+};
+
+// Module functions of the canvas.
+Semnatura _semnatura(const model::Forma& f, const calcul::Calcul& calc);
+// The common step (dx, dy) when `nou` differs from `vechi` only by a move of
+// the kind's position fields.
+std::optional<Eigen::Array2d> _translatie_sig(const Semnatura& vechi, const Semnatura& nou);
+// The link of a snap point of copy `i` of shape `nume`; none without anchor.
+std::optional<Legatura> _leaga(const std::optional<geometrie::Ancora>& sablon, const QString& nume,
+                               int i, const ValoriEvaluate& v);
+
+// ---------------------------------------------------------------------------
+// The canvas
+
+class Plansa : public QWidget {
+    Q_OBJECT
+
+public:
+    // The largest selection drawn live in front and moved live.
+    static constexpr int LIMITA_FATA = 300;
+
+    explicit Plansa(editor::Editor& editor, QWidget* parent = nullptr);
+    ~Plansa() override;
+
+    // ---- view and editor ----
+    editor::Editor* ed;
+    double z = 0.5; // screen pixels per millimetre
+    double tx = 60.0;
+    double ty = 500.0;
+
+    QTransform transformare() const;
+    Punct2 la_lume(const QPointF& p) const;
+    QPointF la_ecran(double x, double y) const;
+
+    // ---- tool and snapping settings ----
+    QString unealta = SELECTIE;
+    bool prindere = true;
+    QSet<QString> prinderi;
+    bool leaga = false;
+    std::optional<Legatura> _leg_start;
+    double grila = 10.0; // grid step of grid snapping
+    bool arata_grila = true;
+    bool arata_indicii = true;
+
+    // ---- tool parameters ----
+    double contur_distanta = 5.0;
+    int contur_pasi = 1;
+    bool contur_exterior = true;
+    bool contur_rotund = false;
+    QString contur_layer;
+    QString cota_mod = QStringLiteral("auto");
+    double cota_ht = 10.0;
+    QString cota_zec;
+    QString forma_fel = QStringLiteral("poligon");
+    QHash<QString, int> forma_numar;
+
+    // ---- pointer and gesture state ----
+    std::optional<QPointF> _mouse_ecran;
+    struct Rotita {
+        double timp = 0.0;
+        int sens = 0;
+        int pasi = 0;
+    } _rotita;
+    std::optional<Prins> _prins;
+    std::optional<QPointF> _pan;
+    std::optional<std::pair<Punct2, QPointF>> _apasat;
+    std::optional<QString> _trage;
+    std::optional<editor::Editor::Originale> _originale;
+    std::pair<double, double> _deplasare{0.0, 0.0};
+    std::optional<std::pair<double, double>> _amanat;
+    bool _copiat = false;
+    bool _mutat = false;
+    std::optional<editor::Stare> _stare;
+    std::optional<Punct2> _curent;
+    std::vector<Punct2> _poli;
+    std::vector<Punct2> _cota_puncte;
+    std::optional<Punct2> _cota_apasat;
+    _CampText* _edit_cota = nullptr;
+    _CampText* _edit_text = nullptr;
+    QHash<QString, QSet<int>> _noduri_alese;
+    std::optional<std::vector<Punct2>> _de_sters;
+    bool mod_rotire = false;
+    QSet<QString> _sel_mod;
+    bool _era_ales = false;
+    double _rot_unghi = 0.0;
+    std::optional<QCursor> _cursor_rotire;
+    std::optional<Punct2> _centru_rot;
+    std::optional<std::vector<Punct2>> _calibrare;
+
+    // ---- painting caches ----
+    int64_t _versiune_fundal = 0;
+    DictOrdonat<QString, StilForma> _stil_forme;
+    QStringList _ordine_forme;
+    std::optional<int64_t> _calc_vazut;
+    double _cost_fundal = 0.0;
+    QTimer* _vedere_exacta = nullptr;
+    bool _exact_acum = false;
+    // Widget-pixel rectangle (x0, y0, x1, y1) of a cached picture being painted.
+    std::optional<std::array<double, 4>> _zona;
+
+    // ---- snapping and spatial caches ----
+    DictOrdonat<QString, IntrarePtr> _prindere_forme;
+    std::optional<IndexForme> _idx;
+    QHash<QString, std::pair<uint64_t, std::shared_ptr<const index_spatial::Segmente>>> _seg_np;
+    struct ToatePunctele {
+        std::vector<IntrarePtr> intrari; // keep the points below alive
+        std::vector<const PunctPrindere*> puncte;
+    };
+    std::optional<ToatePunctele> _puncte_prindere;
+    std::optional<Eigen::Array<double, Eigen::Dynamic, 2>> _puncte_np;
+
+    // ---- GL renderer bookkeeping ----
+    QSet<QString> _gl_nume;
+    QHash<QString, int> _gl_index;
+    QSet<QString> _gl_murdare;
+    int64_t _gl_versiune = 0;
+    DictOrdonat<QString, Fantoma> _fantome;
+
+    // ---- refresh after a recalculation (plansa_recalcul.cpp) ----
+    void _dupa_recalcul();
+    static std::optional<calcul::Cutie> _cutie_lenesa(const model::Forma& f,
+                                                      const calcul::Calcul& calc);
+    IntrarePtr _date(const QString& n);
+    const std::vector<const PunctPrindere*>& _toate_punctele();
+    QSet<QString> _fata() const;
+
+    // ---- shape index (plansa_index.cpp) ----
+    const IndexForme& _index();
+    std::vector<std::pair<QString, IntrarePtr>> _forme_langa(double x, double y, double tol);
+    std::shared_ptr<const index_spatial::Segmente> _segmente_np(const QString& n,
+                                                                const IntrarePtr& d);
+
+    // ---- snap data and snapping (plansa_prindere.cpp) ----
+    static DatePrindere _prindere_forma(const model::Forma& f, const calcul::Calcul& calc);
+    std::optional<geometrie::Cerc> _cerc_sub(const SegmentPrindere& seg, Punct2 p);
+    Punct2 prinde(const QPointF& pos, const QSet<QString>& exclude = {},
+                  const std::optional<Punct2>& ref = std::nullopt);
+    std::pair<double, std::optional<Punct2>> _prinde_pe_axa(double v, const QString& axa,
+                                                            const QSet<QString>& exclude);
+
+    // ---- ghosts (plansa_fantome.cpp) ----
+    void _pune_fantome(const QStringList& nume);
+    void _scoate_fantome(const QSet<QString>& pastreaza = {});
+
+    // ---- snap marker (plansa_semn.cpp) ----
+    void _semn_prindere(QPainter& p);
+
+    // ---- visible shapes and zoom to fit (plansa_incadrare.cpp) ----
+    QList<model::FormaPtr> _forme_vizibile() const;
+    QList<model::FormaPtr> forme_alegibile() const;
+    void tot();
+    void arata_forme(const QStringList& nume);
+    void _incadreaza(const std::vector<calcul::Cutie>& cut);
+
+    // ---- interaction (plansa_interactiune.cpp) ----
+    static QStringList _fisiere(const QMimeData* mime);
+
+    // ---- drawing tools (plansa_unelte.cpp) ----
+    void seteaza_unealta(const QString& u);
+
+    // ---- node editing (plansa_noduri.cpp) ----
+    // The points selected on the first selected shape.
+    QSet<int> noduri_alese() const;
+    void seteaza_noduri_alese(const QSet<int>& s);
+    void _seteaza_noduri(const QHash<QString, QSet<int>>& noi, bool pastreaza = false);
+
+Q_SIGNALS:
+    void cursor_mutat(double x, double y);
+    void unealta_schimbata(const QString& unealta);
+    void anvelopa_schimbata();
+    void noduri_schimbate();
+
+public Q_SLOTS:
+    void _vedere_oprita();
+    void _selectie_noua();
+
+private:
+    // The snap data of a shape, or empty data (one line on standard error)
+    // when the geometry behind it fails: the refresh runs inside the editor's
+    // signal and the queries inside event handlers, where no error may escape.
+    static DatePrindere _prindere_sigura(const model::Forma& f, const calcul::Calcul& calc);
+};
+
+} // namespace plansa

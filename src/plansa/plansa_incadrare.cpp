@@ -1,0 +1,115 @@
+// Visible and selectable shapes, and the view fitted to shapes.
+
+#include "plansa/plansa.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace plansa {
+
+namespace {
+
+QList<model::FormaPtr> pe_layere(const model::Document& doc, bool doar_deblocate) {
+    QSet<QString> layere;
+    for (const model::Layer& l : doc.layere)
+        if (l.vizibil && !(doar_deblocate && l.blocat)) layere.insert(l.nume);
+    QList<model::FormaPtr> r;
+    for (const model::FormaPtr& f : doc.forme)
+        if (layere.contains(f->layer)) r.append(f);
+    return r;
+}
+
+std::optional<double> numar(const model::Json& o, const char* cheie) {
+    const auto it = o.find(cheie);
+    if (it == o.end() || !it->is_number()) return std::nullopt;
+    return it->get<double>();
+}
+
+bool finita(const calcul::Cutie& c) {
+    return std::all_of(c.begin(), c.end(), [](double v) { return std::isfinite(v); });
+}
+
+} // namespace
+
+QList<model::FormaPtr> Plansa::_forme_vizibile() const {
+    return pe_layere(*ed->doc, false);
+}
+
+QList<model::FormaPtr> Plansa::forme_alegibile() const {
+    return pe_layere(*ed->doc, true);
+}
+
+void Plansa::tot() {
+    const calcul::Calcul& calc = *ed->calc;
+    const QList<model::FormaPtr> vizibile = _forme_vizibile();
+    std::vector<calcul::Cutie> cut;
+    for (const model::FormaPtr& f : vizibile)
+        if (calc.cutii.contains(f->nume)) cut.push_back(calc.cutii.value(f->nume));
+    // The first and the last copy of an array reach its outer edges.
+    static const ValoriEvaluate gol;
+    for (const model::FormaPtr& f : vizibile) {
+        if (!calc.cutii.contains(f->nume)) continue;
+        const calcul::Cutie c = calc.cutii.value(f->nume);
+        const calcul::ValoriPtr v = calc.val.value(f->nume);
+        const ValoriEvaluate& val = v ? *v : gol;
+        const auto [nx, ny] = geometrie::numar_instante(val);
+        const double dx = (nx - 1) * val.value(QStringLiteral("px"), 0.0);
+        const double dy = (ny - 1) * val.value(QStringLiteral("py"), 0.0);
+        cut.push_back({c[0] + dx, c[1] + dy, c[2] + dx, c[3] + dy});
+    }
+    for (const model::ImagineFundal& img : ed->doc->imagini) {
+        const model::Json& m = img.membri;
+        const auto viz = m.find("vizibila");
+        if (viz != m.end() && !model::adevarat(*viz)) continue;
+        // A damaged record without a place or a width has nothing to frame.
+        const auto x = numar(m, "x"), y = numar(m, "y"), w = numar(m, "w");
+        if (!x || !y || !w) continue;
+        const double raport = numar(m, "raport").value_or(1.0);
+        cut.push_back({*x, *y, *x + *w, *y + *w * raport});
+    }
+    _incadreaza(cut);
+}
+
+void Plansa::arata_forme(const QStringList& nume) {
+    const calcul::Calcul& calc = *ed->calc;
+    std::vector<calcul::Cutie> cut;
+    for (const QString& n : nume)
+        if (calc.cutii.contains(n)) cut.push_back(calc.cutii.value(n));
+    if (cut.empty()) return;
+    const Punct2 stsus = la_lume(QPointF(0, 0));
+    const Punct2 drjos = la_lume(QPointF(width(), height()));
+    const bool inauntru = std::all_of(cut.begin(), cut.end(), [&](const calcul::Cutie& c) {
+        return c[0] >= stsus.x && c[2] <= drjos.x && c[1] >= drjos.y && c[3] <= stsus.y;
+    });
+    if (inauntru) return;
+    _incadreaza(cut);
+}
+
+void Plansa::_incadreaza(const std::vector<calcul::Cutie>& cut) {
+    // A box that is not finite would take the view with it.
+    double st = 0, jos = 0, dr = 1000, sus = 700;
+    bool are = false;
+    for (const calcul::Cutie& c : cut) {
+        if (!finita(c)) continue;
+        if (!are) {
+            st = c[0];
+            jos = c[1];
+            dr = c[2];
+            sus = c[3];
+            are = true;
+            continue;
+        }
+        st = std::min(st, c[0]);
+        jos = std::min(jos, c[1]);
+        dr = std::max(dr, c[2]);
+        sus = std::max(sus, c[3]);
+    }
+    const double w = std::max(dr - st, 1.0), h = std::max(sus - jos, 1.0);
+    const double lat = width(), inalt = height();
+    z = std::clamp(std::min((lat - 80) / w, (inalt - 80) / h), 0.0001, 200.0);
+    tx = lat / 2 - (st + dr) / 2 * z;
+    ty = inalt / 2 + (jos + sus) / 2 * z;
+    update();
+}
+
+} // namespace plansa

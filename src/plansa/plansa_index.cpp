@@ -1,0 +1,54 @@
+// The box index over the snap table and the queries of shapes near a point.
+
+#include "plansa/plansa.h"
+
+namespace plansa {
+
+const IndexForme& Plansa::_index() {
+    if (_calc_vazut != ed->calc->numar) _dupa_recalcul();
+    if (!_idx) {
+        std::vector<std::pair<QString, std::optional<index_spatial::Cutie>>> cutii;
+        cutii.reserve(static_cast<size_t>(_prindere_forme.size()));
+        QHash<QString, qsizetype> ordine;
+        ordine.reserve(_prindere_forme.size());
+        for (const auto& [k, d] : _prindere_forme) {
+            ordine.insert(k, ordine.size());
+            cutii.emplace_back(k, d->cutie);
+        }
+        _idx.emplace(IndexForme{index_spatial::IndexCutii(cutii), std::move(ordine)});
+    }
+    return *_idx;
+}
+
+std::vector<std::pair<QString, IntrarePtr>> Plansa::_forme_langa(double x, double y, double tol) {
+    const IndexForme& index = _index();
+    // The index keeps its keys in table order, so its positions ascend in
+    // draw order as `ordine` does: no lookup needed to sort them.
+    const std::vector<int32_t> poz = index.idx._pozitii(x - tol, y - tol, x + tol, y + tol);
+    std::vector<std::pair<QString, IntrarePtr>> r;
+    r.reserve(poz.size());
+    for (int32_t k : poz) {
+        const QString& n = index.idx.chei.at(k);
+        r.emplace_back(n, _date(n));
+    }
+    return r;
+}
+
+std::shared_ptr<const index_spatial::Segmente> Plansa::_segmente_np(const QString& n,
+                                                                    const IntrarePtr& d) {
+    const auto it = _seg_np.constFind(n);
+    if (it != _seg_np.cend() && it->first == d->serie) return it->second;
+    auto a = std::make_shared<index_spatial::Segmente>(static_cast<Eigen::Index>(d->seg.size()), 4);
+    for (size_t i = 0; i < d->seg.size(); ++i) {
+        const SegmentPrindere& s = d->seg[i];
+        const auto k = static_cast<Eigen::Index>(i);
+        (*a)(k, 0) = s.a.x;
+        (*a)(k, 1) = s.a.y;
+        (*a)(k, 2) = s.b.x;
+        (*a)(k, 3) = s.b.y;
+    }
+    _seg_np.insert(n, {d->serie, a});
+    return a;
+}
+
+} // namespace plansa

@@ -1,0 +1,287 @@
+// The refresh after every recalculation: per-shape signatures, style records
+// and snap-data entries, redoing as little as the pass allows.
+
+#include "plansa/plansa.h"
+#include "plansa/plansa_intern.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace plansa {
+
+namespace {
+
+const QString TEXT = QStringLiteral("text");
+const QString COTA = QStringLiteral("cota");
+
+template <class T>
+bool acelasi(const std::shared_ptr<const T>& a, const std::shared_ptr<const T>& b) {
+    if (a == b) return true;
+    static const T gol{};
+    return (a ? *a : gol) == (b ? *b : gol);
+}
+
+QStringList fara(const QStringList& nume, const QSet<QString>& scoase) {
+    if (scoase.isEmpty()) return nume;
+    QStringList r;
+    r.reserve(nume.size());
+    for (const QString& n : nume)
+        if (!scoase.contains(n)) r.append(n);
+    return r;
+}
+
+// The shape's own attributes differ from those its style record was made from.
+bool alt_stil(const model::Forma& f, const StilForma& s) {
+    return f.culoare != s.culoare || f.umplere != s.umplere || f.opacitate != s.opacitate ||
+           f.grosime != s.grosime || f.layer != s.layer || f.copie_de != s.copie_de ||
+           f.font != s.font || f.orient != s.orient || f.gen != s.gen;
+}
+
+bool e_fantoma(const QString& cheie) {
+    return cheie.startsWith(u'~');
+}
+
+} // namespace
+
+bool operator==(const Semnatura& a, const Semnatura& b) {
+    return a.tip == b.tip && a.inchisa == b.inchisa && a.text == b.text && acelasi(a.val, b.val) &&
+           acelasi(a.puncte, b.puncte) && acelasi(a.inele, b.inele);
+}
+
+bool operator==(const IntrarePrindere& a, const IntrarePrindere& b) {
+    return a.sig == b.sig && a.complet == b.complet && a.pts == b.pts && a.cercuri == b.cercuri &&
+           a.seg == b.seg && a.cutie == b.cutie;
+}
+
+Semnatura _semnatura(const model::Forma& f, const calcul::Calcul& calc) {
+    const QString& n = f.nume;
+    return {f.tip, f.inchisa, f.text, calc.val.value(n), calc.puncte.value(n), calc.inele.value(n)};
+}
+
+std::optional<Eigen::Array2d> _translatie_sig(const Semnatura& vechi, const Semnatura& nou) {
+    if (vechi.tip != nou.tip || vechi.inchisa != nou.inchisa || vechi.text != nou.text ||
+        !acelasi(vechi.puncte, nou.puncte) || !acelasi(vechi.inele, nou.inele))
+        return std::nullopt;
+    const auto* axe = model::CAMPURI_AXA().gaseste(nou.tip);
+    if (!axe) return std::nullopt;
+    ValoriEvaluate a = vechi.val ? *vechi.val : ValoriEvaluate{};
+    ValoriEvaluate b = nou.val ? *nou.val : ValoriEvaluate{};
+    if (a.size() != b.size()) return std::nullopt;
+    for (auto it = a.cbegin(); it != a.cend(); ++it)
+        if (!b.contains(it.key())) return std::nullopt;
+
+    Eigen::Array2d pas(0.0, 0.0);
+    int k = 0;
+    for (const char* axa : {"x", "y"}) {
+        const model::CampuriAxa* c = axe->gaseste(QString::fromLatin1(axa));
+        const QStringList mutate = !c                      ? QStringList{}
+                                   : !c->pozitie.isEmpty() ? c->pozitie
+                                                           : c->intindere;
+        std::vector<double> delte;
+        for (const QString& camp : mutate)
+            if (a.contains(camp)) delte.push_back(b.value(camp) - a.value(camp));
+        if (!delte.empty()) {
+            const auto [mn, mx] = std::minmax_element(delte.begin(), delte.end());
+            if (*mx - *mn > 1e-09) return std::nullopt;
+            pas[k] = delte.front();
+        }
+        for (const QString& camp : mutate) {
+            a.remove(camp);
+            b.remove(camp);
+        }
+        ++k;
+    }
+    if (a != b) return std::nullopt;
+    return pas;
+}
+
+std::optional<calcul::Cutie> Plansa::_cutie_lenesa(const model::Forma& f,
+                                                   const calcul::Calcul& calc) {
+    const QString& n = f.nume;
+    const auto it = calc.cutii.constFind(n);
+    if (it == calc.cutii.cend()) return std::nullopt;
+    const calcul::Cutie c = *it;
+    const calcul::ValoriPtr v = calc.val.value(n);
+    static const ValoriEvaluate gol;
+    const ValoriEvaluate& val = v ? *v : gol;
+    // The last copy alone: listing every offset of a large array costs more
+    // than the whole refresh of an ordinary shape.
+    const auto [nx, ny] = geometrie::numar_instante(val);
+    const double dx = (nx - 1) * val.value(QStringLiteral("px"), 0.0);
+    const double dy = (ny - 1) * val.value(QStringLiteral("py"), 0.0);
+    const double m =
+        0.001 * (std::abs(c[2] - c[0]) + std::abs(c[3] - c[1]) + std::abs(dx) + std::abs(dy)) +
+        0.001;
+    return calcul::Cutie{std::min(c[0], c[0] + dx) - m, std::min(c[1], c[1] + dy) - m,
+                         std::max(c[2], c[2] + dx) + m, std::max(c[3], c[3] + dy) + m};
+}
+
+QSet<QString> Plansa::_fata() const {
+    QSet<QString> sel(ed->selectie.cbegin(), ed->selectie.cend());
+    if (sel.isEmpty() || (sel.size() > LIMITA_FATA && !_amanat)) return {};
+    QSet<QString> r = sel;
+    for (const model::FormaPtr& f : ed->doc->forme)
+        if (f->copie_de && sel.contains(*f->copie_de)) r.insert(f->nume);
+    return r;
+}
+
+IntrarePtr Plansa::_date(const QString& n) {
+    IntrarePtr* d = _prindere_forme.gaseste(n);
+    if (!d) return nullptr;
+    if ((*d)->complet) return *d;
+    const calcul::Calcul& calc = *ed->calc;
+    DatePrindere date;
+    if (const model::Forma* f = ed->doc->forma(n); f && calc.val.contains(n))
+        date = _prindere_sigura(*f, calc);
+    IntrarePtr nou = intern::intrare_completa((*d)->sig, std::move(date), (*d)->cutie);
+    *d = nou;
+    return nou;
+}
+
+const std::vector<const PunctPrindere*>& Plansa::_toate_punctele() {
+    if (!_puncte_prindere) {
+        ToatePunctele t;
+        for (const QString& k : _prindere_forme.chei()) {
+            IntrarePtr d = _date(k);
+            if (!d) continue;
+            for (const PunctPrindere& p : d->pts)
+                t.puncte.push_back(&p);
+            t.intrari.push_back(std::move(d));
+        }
+        _puncte_prindere = std::move(t);
+    }
+    return _puncte_prindere->puncte;
+}
+
+void Plansa::_dupa_recalcul() {
+    _prins.reset();
+    // Held for the whole refresh: a command run from a slot could replace it.
+    const std::shared_ptr<calcul::Calcul> pas = ed->calc;
+    const std::shared_ptr<model::Document> document = ed->doc;
+    const calcul::Calcul& calc = *pas;
+    const model::Document& doc = *document;
+    const QSet<QString> fata = _fata();
+
+    QSet<QString> layere;
+    for (const model::Layer& l : doc.layere)
+        if (l.vizibil) layere.insert(l.nume);
+    QStringList ordine;
+    ordine.reserve(doc.forme.size());
+    std::vector<const model::Forma*> vizibile;
+    vizibile.reserve(static_cast<size_t>(doc.forme.size()));
+    for (const model::FormaPtr& f : doc.forme)
+        if (layere.contains(f->layer)) {
+            ordine.append(f->nume);
+            vizibile.push_back(f.get());
+        }
+
+    const bool aceeasi_ordine = ordine == _ordine_forme;
+    const bool rapid = calc.doar_refacute && calc.numar_anterior == _calc_vazut && aceeasi_ordine &&
+                       _stil_forme.size() == ordine.size();
+
+    // The fast path edits the tables in place: only the shapes the pass
+    // rebuilt are looked at, every other entry stays as it is.
+    DictOrdonat<QString, IntrarePtr> vechi;
+    DictOrdonat<QString, StilForma> stil_vechi;
+    if (rapid) {
+        while (!_prindere_forme.empty()) {
+            const QString cheie = (_prindere_forme.end() - 1)->first;
+            if (!e_fantoma(cheie) || _stil_forme.contine(cheie)) break;
+            _prindere_forme.sterge(cheie);
+        }
+        // Style-only edits leave a shape out of `refacute` (its results are
+        // unchanged), yet they change how it is painted: the shapes whose
+        // style attributes differ are looked at too. The style table runs in
+        // draw order, so this is one walk without lookups.
+        QSet<QString> examinate;
+        std::vector<const model::Forma*> alese;
+        for (const QString& n : calc.refacute)
+            if (_stil_forme.contine(n))
+                if (const model::Forma* f = doc.forma(n)) {
+                    examinate.insert(n);
+                    alese.push_back(f);
+                }
+        auto st = _stil_forme.begin();
+        for (const model::Forma* f : vizibile) {
+            if ((st->first != f->nume || alt_stil(*f, st->second)) && !examinate.contains(f->nume))
+                alese.push_back(f);
+            ++st;
+        }
+        vizibile = std::move(alese);
+    } else {
+        vechi = std::move(_prindere_forme);
+        _prindere_forme.clear();
+        stil_vechi = std::move(_stil_forme);
+        _stil_forme.clear();
+    }
+    const DictOrdonat<QString, IntrarePtr>& intrari = rapid ? _prindere_forme : vechi;
+
+    bool spate = false;
+    if (!aceeasi_ordine) {
+        spate = fara(ordine, fata) != fara(_ordine_forme, fata);
+        _gl_murdare.unite(fata);
+        _ordine_forme = ordine;
+    }
+
+    const QSet<QString>* refolosite =
+        !rapid && calc.numar_anterior == _calc_vazut ? &calc.refolosite() : nullptr;
+    _calc_vazut = calc.numar;
+
+    for (const model::Forma* f : vizibile) {
+        const QString& n = f->nume;
+        IntrarePtr d = intrari.valoare(n);
+        Semnatura sig =
+            refolosite && d && d->sig && refolosite->contains(n) ? *d->sig : _semnatura(*f, calc);
+        const auto eroare = calc.erori.constFind(n);
+        const auto text = calc.texte.constFind(n);
+        StilForma st{sig,
+                     f->culoare,
+                     f->umplere,
+                     f->opacitate,
+                     f->grosime,
+                     f->layer,
+                     f->copie_de,
+                     f->font,
+                     f->orient,
+                     f->gen,
+                     eroare != calc.erori.cend() ? std::optional<QString>(*eroare) : std::nullopt,
+                     text != calc.texte.cend() ? std::optional<QString>(*text) : std::nullopt};
+        const StilForma* st_vechi = (rapid ? _stil_forme : stil_vechi).gaseste(n);
+        if (!st_vechi || !(*st_vechi == st)) {
+            if (!fata.contains(n))
+                spate = true;
+            else
+                _gl_murdare.insert(n);
+        }
+        // The font is no part of the signature, yet a text's box follows it.
+        const bool alt_font = f->tip == TEXT && st_vechi && st_vechi->font != f->font;
+        if (!d || !d->sig || !(*d->sig == sig) || alt_font) {
+            if ((f->tip == TEXT || f->tip == COTA) && calc.val.contains(n)) {
+                DatePrindere date = _prindere_sigura(*f, calc);
+                const auto cutie = date.cutie;
+                d = intern::intrare_completa(sig, std::move(date), cutie);
+            } else if (f->tip == TEXT || f->tip == COTA) {
+                d = intern::intrare_completa(sig, {}, std::nullopt);
+            } else {
+                auto e = std::make_shared<IntrarePrindere>();
+                e->sig = sig;
+                e->cutie = _cutie_lenesa(*f, calc);
+                e->serie = intern::serie_noua();
+                d = std::move(e);
+            }
+        }
+        _prindere_forme.seteaza(n, std::move(d));
+        _stil_forme.seteaza(n, std::move(st));
+    }
+
+    for (const auto& [g, fantoma] : _fantome)
+        _prindere_forme.seteaza(QStringLiteral("~") + g, fantoma.intrare);
+
+    if (spate) ++_versiune_fundal;
+    _idx.reset();
+    _puncte_np.reset();
+    _puncte_prindere.reset();
+    update();
+}
+
+} // namespace plansa
