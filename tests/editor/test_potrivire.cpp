@@ -142,3 +142,156 @@ TEST_F(Potrivire, BucataCuCurbeSiRefuzuri) {
         },
         0);
 }
+
+// ---------------------------------------------------------------------------
+// Whole shapes
+
+namespace {
+
+class PotrivireForme : public Potrivire {
+protected:
+    void SetUp() override {
+        // A rectangle drawn as a polyline with its sides cut in four.
+        PuncteText dreptunghi_rupt;
+        for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 0},
+                                                                   {10, 0},
+                                                                   {20, 0},
+                                                                   {30, 0},
+                                                                   {40, 0},
+                                                                   {40, 10},
+                                                                   {40, 20},
+                                                                   {30, 20},
+                                                                   {20, 20},
+                                                                   {10, 20},
+                                                                   {0, 20},
+                                                                   {0, 10}})
+            dreptunghi_rupt.append({QString::number(x), QString::number(y), "0"});
+        auto p = polilinie("P", dreptunghi_rupt, true, {{"x", "100"}, {"y", "0"}});
+        p->campuri.seteaza("nx", "lat/10");
+        p->campuri.seteaza("px", "50");
+        p->inele = {{{"5", "5", "0"},
+                     {"10", "5", "0"},
+                     {"15", "5", "0"},
+                     {"15", "15", "0"},
+                     {"5", "15", "0"}}};
+        p->layer = "TAIERE";
+        p->umplere = "#ff0000";
+        ed.doc->variabile.append(model::Variabila{"lat", "20"});
+        pune({dreptunghi("D", "0", "0", "10", "5"),
+              forma("C", "cerc", {{"cx", "0"}, {"cy", "50"}, {"r", "10"}}), p,
+              forma("L", "linie", {{"x1", "0"}, {"y1", "0"}, {"x2", "5"}, {"y2", "5"}}),
+              forma("T", "text", {{"x", "0"}, {"y", "0"}, {"h", "5"}}),
+              forma("K", "cota", {{"x1", "0"}, {"y1", "0"}, {"x2", "5"}, {"y2", "0"}})});
+    }
+    QStringList ordine() const {
+        QStringList r;
+        for (const auto& g : ed.doc->forme)
+            r << g->nume;
+        return r;
+    }
+    editor::Potrivire potriveste(bool inlocuieste = true, bool previz = false,
+                                 std::optional<std::vector<int>> alese = std::nullopt) {
+        return ed.potriveste_curbe("drepte", 0.01, 30.0, inlocuieste, alese, previz);
+    }
+};
+
+} // namespace
+
+TEST_F(PotrivireForme, FaraCandidati) {
+    ed.selecteaza({"L", "T", "K"});
+    const QByteArray inainte = text();
+    pas([&] { EXPECT_EQ(potriveste(true, true), editor::Potrivire{}); }, 0);
+    EXPECT_TRUE(jurnal.isEmpty());
+    pas([&] { EXPECT_EQ(potriveste(), editor::Potrivire{}); }, 0);
+    EXPECT_EQ(mesaje, QStringList{"Select the shapes to fit (polylines, rectangles, circles...)."});
+    ed.selecteaza({});
+    pas([&] { EXPECT_EQ(potriveste(), editor::Potrivire{}); }, 0);
+    EXPECT_EQ(text(), inainte);
+}
+
+TEST_F(PotrivireForme, PrevizualizareaNuSchimbaNimic) {
+    ed.selecteaza({"L", "P", "C"});
+    const QByteArray inainte = text();
+    uita();
+    const auto r = potriveste(true, true);
+    EXPECT_TRUE(jurnal.isEmpty());
+    EXPECT_EQ(text(), inainte);
+    EXPECT_EQ(pasi(), 0);
+    // P: 12 nodes and 5 in its hole become 4 and 4; the circle counts its samples.
+    ASSERT_EQ(r.contururi.size(), 3u);
+    const auto cerc = ed.calc->contururi(f("C"));
+    EXPECT_EQ(r.inainte, 12 + 5 + static_cast<int>(cerc[0].puncte.size()));
+    EXPECT_TRUE(r.contururi[0].inchisa);
+    EXPECT_TRUE(r.contururi[1].inchisa);
+    // In the drawing: P stands at x = 100.
+    double xmin = 1e9;
+    for (const Punct2& q : r.contururi[0].puncte)
+        xmin = std::min(xmin, q.x);
+    EXPECT_NEAR(xmin, 100, 1e-9);
+    // The same call for real gives the same counts.
+    editor::Potrivire real;
+    pas([&] { real = potriveste(); }, 1);
+    EXPECT_EQ(real.inainte, r.inainte);
+    EXPECT_EQ(real.dupa, r.dupa);
+    EXPECT_TRUE(real.contururi.empty());
+}
+
+TEST_F(PotrivireForme, InlocuiesteSubAcelasiNume) {
+    ed.selecteaza({"T", "P", "D", "L"});
+    const QByteArray inainte = text();
+    const QStringList ordinea = ordine();
+    pas([&] { potriveste(); }, 1);
+    EXPECT_EQ(ordine(), ordinea);
+    EXPECT_EQ(ed.selectie, (QStringList{"P", "D"}));
+    EXPECT_EQ(mesaje.size(), 1);
+    EXPECT_TRUE(mesaje[0].startsWith("Fit: 2"));
+    // Its own four corners: a rectangle again.
+    EXPECT_EQ(f("D").tip, "dreptunghi");
+    // P keeps its layer, style and multiplication formula; its hole is fitted.
+    const model::Forma& p = f("P");
+    EXPECT_EQ(p.tip, "polilinie");
+    EXPECT_EQ(p.puncte.size(), 4);
+    ASSERT_EQ(p.inele.size(), 1);
+    EXPECT_EQ(p.inele[0].size(), 4);
+    EXPECT_EQ(p.layer, "TAIERE");
+    EXPECT_EQ(p.umplere, "#ff0000");
+    EXPECT_EQ(camp("P", "nx"), "lat/10");
+    EXPECT_EQ(camp("P", "px"), "50");
+    EXPECT_EQ(camp("P", "x"), "100");
+    ed.anuleaza();
+    EXPECT_EQ(text(), inainte);
+}
+
+TEST_F(PotrivireForme, AlaturiCuNumeNoi) {
+    ed.selecteaza({"C", "D"});
+    const QStringList ordinea = ordine();
+    pas([&] { potriveste(false); }, 1);
+    EXPECT_EQ(ordine(), ordinea + QStringList({"P1", "D1"}));
+    EXPECT_EQ(ed.selectie, (QStringList{"P1", "D1"}));
+    EXPECT_EQ(f("C").tip, "cerc");
+}
+
+TEST_F(PotrivireForme, NoduriAleseDoarPeOSinguraPolilinie) {
+    struct Caz {
+        QStringList selectie;
+        std::optional<std::vector<int>> alese;
+        int inainte;
+    };
+    // P's stretch from node 0 to 4 counts 5; P whole 12 and 5 in its hole;
+    // the rectangle the 5 points of its closed outline.
+    const Caz cazuri[] = {
+        {{"P"}, std::vector<int>{0, 4}, 5},       {{"P"}, std::vector<int>{4}, 17},
+        {{"P", "D"}, std::vector<int>{0, 4}, 22}, {{"P", "L"}, std::vector<int>{0, 4}, 5},
+        {{"D"}, std::vector<int>{0, 1}, 5},
+    };
+    for (const Caz& c : cazuri) {
+        ed.selecteaza(c.selectie);
+        EXPECT_EQ(potriveste(true, true, c.alese).inainte, c.inainte)
+            << c.selectie.join(',').toStdString();
+    }
+    // A generated polygon has no stored points to fit in place: it is fitted whole.
+    const QString g = ed.adauga_generata("poligon", 0, 0, 10)->nume;
+    ed.selecteaza({g});
+    const auto r = potriveste(true, true, std::vector<int>{0, 1});
+    EXPECT_EQ(r.inainte, static_cast<int>(ed.noduri(g).size()));
+}
