@@ -430,29 +430,12 @@ QStringList
 Editor::_importa_in_desen(const std::function<RezultatImport(model::Document&)>& citeste,
                           const std::function<void(const RezultatImport&)>& dupa) {
     // A reader that fails leaves drawing and history as they were.
-    const Stare s = stare();
-    const bool era_modificat = modificat;
-    const QList<Stare> redo = _redo;
-    memoreaza(s);
     RezultatImport r;
-    try {
+    _cu_restaurare([&] {
+        memoreaza();
         r = citeste(*doc);
-    } catch (...) {
-        // Put back in place, keeping every shape object: the last pass and
-        // the snapshot cache stay those of this very drawing.
-        if (alt_desen(s)) {
-            QList<FormaPtr> candidati;
-            for (const FormaPtr& f : doc->forme)
-                if (!e_copie(*f)) candidati.append(f);
-            *doc = model::Document::from_dict(s, candidati, true);
-            if (reguli::are_reguli(*doc)) recalculeaza(std::nullopt, false);
-        }
-        _undo.removeLast();
-        _redo = redo;
-        modificat = era_modificat;
-        throw;
-    }
-    dupa(r);
+        dupa(r);
+    });
     return r.noi;
 }
 
