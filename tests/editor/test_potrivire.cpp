@@ -2,6 +2,11 @@
 
 #include "ajutor.h"
 
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+
 using namespace ajutor;
 
 namespace {
@@ -294,4 +299,126 @@ TEST_F(PotrivireForme, NoduriAleseDoarPeOSinguraPolilinie) {
     ed.selecteaza({g});
     const auto r = potriveste(true, true, std::vector<int>{0, 1});
     EXPECT_EQ(r.inainte, static_cast<int>(ed.noduri(g).size()));
+}
+
+// ---------------------------------------------------------------------------
+// What node mode shows, painted: the outline, its handles, the arc diamonds
+// and the Fit preview. Saved beside the test program to be looked at.
+
+namespace {
+
+double la_contur(Punct2 p, const geometrie::Puncte& c) {
+    double d = 1e300;
+    for (size_t k = 0; k + 1 < c.size(); ++k)
+        d = std::min(d, geometrie::dist_segment(p.x, p.y, c[k], c[k + 1]));
+    return d;
+}
+
+} // namespace
+
+TEST_F(Potrivire, CeSeVedeInModulNoduri) {
+    auto p = polilinie("P",
+                       {{"0", "0", "0"},
+                        {"60", "0", "0.4"},
+                        {"80", "30", "0", "", "", "simetric"},
+                        {"80", "50", M},
+                        {"40", "80", M},
+                        {"20", "60", "-0.3"},
+                        {"0", "40", "0"}},
+                       true, {{"x", "10"}, {"y", "20"}});
+    pune({p, forma("L", "linie", {{"x1", "0"}, {"y1", "0"}, {"x2", "110"}, {"y2", "-10"}})});
+    // The line starts on P's second node, where the pass drew it.
+    const Punct2 n1 = ed.noduri("P")[1];
+    f("L").campuri.seteaza("x1", formule::fmt(n1.x));
+    f("L").campuri.seteaza("y1", formule::fmt(n1.y));
+    ed.recalculeaza();
+    ASSERT_EQ(ed.lipite_de("P", {1}), (editor::NoduriAlese{{"L", {0}}}));
+    const geometrie::Puncte contur = ed.calc->contururi(f("P"))[0].puncte;
+    const std::vector<Punct2> noduri = ed.noduri("P");
+    const std::vector<bool> control = ed.tipuri_noduri("P");
+    const auto arce = ed.arce_noduri("P");
+    ed.selecteaza({"P"});
+    const auto previz = ed.potriveste_curbe("arce", 0.05, 30.0, true, std::nullopt, true);
+    // Anchors on the outline, diamonds on their arcs, the preview near the outline.
+    for (size_t k = 0; k < noduri.size(); ++k)
+        if (!control[k]) {
+            EXPECT_LT(la_contur(noduri[k], contur), 1e-9) << k;
+        }
+    ASSERT_EQ(arce.size(), 2u);
+    for (const auto& a : arce)
+        EXPECT_LT(la_contur(a.mijloc, contur), 0.02) << a.i;
+    ASSERT_EQ(previz.contururi.size(), 1u);
+    for (const Punct2& q : previz.contururi[0].puncte)
+        EXPECT_LT(la_contur(q, contur), 0.06);
+
+    // Millimetres to pixels: 5 px per mm, y up, a margin of 20 mm.
+    QImage img(600, 560, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    QPainter g(&img);
+    g.setRenderHint(QPainter::Antialiasing);
+    auto px = [](Punct2 q) { return QPointF((q.x + 10) * 5, 560 - (q.y + 10) * 5); };
+    auto linie = [&](const geometrie::Puncte& l, const QColor& c, double w) {
+        g.setPen(QPen(c, w));
+        for (size_t k = 0; k + 1 < l.size(); ++k)
+            g.drawLine(px(l[k]), px(l[k + 1]));
+    };
+    linie(contur, QColor("#1f5fbf"), 2);
+    linie(ed.calc->contururi(f("L"))[0].puncte, QColor("#1f5fbf"), 2);
+    linie(previz.contururi[0].puncte, QColor("#e07000"), 1);
+    g.setPen(QPen(Qt::black, 1));
+    for (size_t k = 0; k < noduri.size(); ++k) {
+        const QPointF c = px(noduri[k]);
+        g.setBrush(control[k] ? QColor("#ffffff") : QColor("#1f5fbf"));
+        if (control[k])
+            g.drawEllipse(c, 4, 4);
+        else
+            g.drawRect(QRectF(c.x() - 4, c.y() - 4, 8, 8));
+    }
+    g.setBrush(QColor("#00a0a0"));
+    for (const auto& a : arce) {
+        const QPointF c = px(a.mijloc);
+        g.drawPolygon(QPolygonF(
+            {c + QPointF(0, -6), c + QPointF(6, 0), c + QPointF(0, 6), c + QPointF(-6, 0)}));
+    }
+    // The node of the line glued to P's second node, ringed.
+    g.setBrush(Qt::NoBrush);
+    g.setPen(QPen(QColor("#d00000"), 2));
+    for (const auto& [n, ind] : ed.lipite_de("P", {1}))
+        for (int k : ind)
+            g.drawEllipse(px(ed.noduri(n)[static_cast<size_t>(k)]), 8, 8);
+    g.end();
+    EXPECT_TRUE(img.save(QCoreApplication::applicationDirPath() + "/mod_noduri.png"));
+
+    // Node 1 dragged by (10, 15) with the glued line end: the joint stays closed.
+    editor::NoduriAlese alese{{"P", {1}}};
+    for (const auto& [n, ind] : ed.lipite_de("P", {1}))
+        alese.seteaza(n, ind);
+    editor::StartNoduri start;
+    for (const QString n : {"P", "L"})
+        start.insert(n, {f(n).campuri, f(n).puncte});
+    EXPECT_TRUE(ed.muta_noduri(alese, start, 10, 15).isEmpty());
+    const Punct2 mutat = ed.noduri("P")[1];
+    EXPECT_NEAR(mutat.x, n1.x + 10, 1e-4);
+    EXPECT_NEAR(mutat.y, n1.y + 15, 1e-4);
+    EXPECT_NEAR(ed.noduri("L")[0].x, mutat.x, 1e-4);
+    EXPECT_NEAR(ed.noduri("L")[0].y, mutat.y, 1e-4);
+    EXPECT_NEAR(ed.noduri("P")[0].x, noduri[0].x, 1e-4) << "the other nodes stay";
+    EXPECT_NEAR(ed.noduri("P")[0].y, noduri[0].y, 1e-4);
+    QImage dupa(600, 560, QImage::Format_ARGB32);
+    dupa.fill(Qt::white);
+    g.begin(&dupa);
+    g.setRenderHint(QPainter::Antialiasing);
+    linie(contur, QColor("#c0c0c0"), 1);
+    linie(ed.calc->contururi(f("P"))[0].puncte, QColor("#1f5fbf"), 2);
+    linie(ed.calc->contururi(f("L"))[0].puncte, QColor("#1f5fbf"), 2);
+    g.setPen(QPen(Qt::black, 1));
+    g.setBrush(QColor("#1f5fbf"));
+    const std::vector<bool> control_dupa = ed.tipuri_noduri("P");
+    for (size_t k = 0; k < control_dupa.size(); ++k)
+        if (!control_dupa[k]) {
+            const QPointF c = px(ed.noduri("P")[k]);
+            g.drawRect(QRectF(c.x() - 4, c.y() - 4, 8, 8));
+        }
+    g.end();
+    EXPECT_TRUE(dupa.save(QCoreApplication::applicationDirPath() + "/mod_noduri_tras.png"));
 }
