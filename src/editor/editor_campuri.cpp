@@ -363,13 +363,7 @@ void Editor::grupeaza() {
         Q_EMIT mesaj(limbi::tr("Select at least two shapes to group them."));
         return;
     }
-    QSet<QString> folosite;
-    for (const FormaPtr& f : doc->forme)
-        if (are(f->grup)) folosite.insert(*f->grup);
-    int n = 1;
-    while (folosite.contains(QStringLiteral("G%1").arg(n)))
-        ++n;
-    const QString id = QStringLiteral("G%1").arg(n);
+    const QString id = _grup_nou();
     memoreaza();
     QSet<QString> vechi;
     QSet<const Forma*> alese;
