@@ -241,9 +241,7 @@ void Editor::sterge(const QStringList& nume) {
     QStringList eliberate;
     for (const FormaPtr& f : doc->forme) {
         if (sterse.contains(f->nume)) continue;
-        QStringList laturi;
-        for (const auto& [latura, cota] : f->cote)
-            if (sterse.contains(cota.ref)) laturi.append(latura);
+        const QStringList laturi = laturi_spre(*f, sterse);
         if (laturi.isEmpty()) continue;
         _scoate_cote(*f, laturi);
         eliberate.append(f->nume);

@@ -49,9 +49,7 @@ void Editor::_inlocuieste(const QSet<QString>& sterse, const QList<FormaPtr>& no
             inserate.insert(f.get());
         for (const FormaPtr& f : doc->forme) {
             if (sterse.contains(f->nume)) continue;
-            QStringList laturi;
-            for (const auto& [latura, cota] : f->cote)
-                if (sterse.contains(cota.ref)) laturi.append(latura);
+            const QStringList laturi = laturi_spre(*f, sterse);
             if (laturi.isEmpty()) continue;
             if (inserate.count(f.get())) {
                 // The pass has not seen this shape yet: its values would read as 0.
