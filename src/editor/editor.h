@@ -324,10 +324,6 @@ public:
     void calibreaza_imagine(qsizetype i, Punct2 a, Punct2 b, double distanta);
     int vectorizeaza(qsizetype i, int culori = 2, double netezire = 0.4, int pete = 20,
                      bool umplere = true);
-    // Names and inserts `noi` (at the end, or after `langa`), deletes `sterse`,
-    // recalculates and selects the new shapes. Records no undo step.
-    void _inlocuieste(const QSet<QString>& sterse, const QList<model::FormaPtr>& noi,
-                      const std::optional<QString>& langa = std::nullopt);
 
     // The status line after an import: count and skipped element kinds.
     void _spune_sarite(const DictOrdonat<QString, int>& sarite,
@@ -681,6 +677,53 @@ public:
     void _roteste90();
 
     // ---- end of copy rules, duplicates, mirroring and quarter turns ----
+
+    // ---- shape operations: replacement, shaping, curves, combining, repeat,
+    //      stacking order, corners, contours, fill, segment deletion ----
+
+    // Names `noi` afresh and inserts them after `langa` (at the end without
+    // it), releases the locks other shapes hold on `sterse`, removes those,
+    // recalculates and selects the new shapes. Records no undo step.
+    void _inlocuieste(const QSet<QString>& sterse, const QList<model::FormaPtr>& noi,
+                      const std::optional<QString>& langa = std::nullopt);
+    // "G" and the first number from 1 that no shape has as its group.
+    QString _grup_nou() const;
+
+    // `op`: "weld", "trim", "intersect", "simplify", "fata", "spate", "margine".
+    void operatie(const QString& op, bool pastreaza_sursa = false, bool pastreaza_tinta = false);
+
+    // Shapes and texts become polylines under their own names and places.
+    void in_curbe();
+    void combina();
+    // Splits combined shapes and unlinks shapes tied by formulas to others.
+    void separa();
+
+    // The copies made, repetition by repetition.
+    QStringList repeta(int copii, double dx, double dy);
+    // `mod`: "fata", "spate", "inainte", "inapoi".
+    void ordine(const QString& mod);
+
+    // `fel`: "rotunjire", "tesitura", "scobitura" or empty (sharp). The
+    // flags choose rectangle corners (bottom-left, bottom-right, top-right,
+    // top-left); `noduri` the point indices of polylines (none or empty: all).
+    // The number of corners made.
+    int colturi(const QString& fel, const QString& raza,
+                const std::array<bool, 4>& colturi_drept = {true, true, true, true},
+                const std::optional<QSet<int>>& noduri = std::nullopt);
+    int colturi(const QString& fel, double raza,
+                const std::array<bool, 4>& colturi_drept = {true, true, true, true},
+                const std::optional<QSet<int>>& noduri = std::nullopt);
+
+    void contur(double distanta, int pasi = 1, bool exterior = true, bool rotund = true,
+                const std::optional<QString>& layer = std::nullopt);
+    // Fills the smallest closed area around the point.
+    void umple(double x, double y);
+    // The stretch of outline that `sterge_segment` would remove. Changes nothing.
+    std::optional<geometrie::Puncte> segment_de_sters(const QString& nume, double x,
+                                                      double y) const;
+    void sterge_segment(const QString& nume, double x, double y);
+
+    // ---- end of shape operations ----
 
 Q_SIGNALS:
     void schimbat();

@@ -740,26 +740,6 @@ int Editor::vectorizeaza(qsizetype i, int culori, double netezire, int pete, boo
     return static_cast<int>(noi.size());
 }
 
-void Editor::_inlocuieste(const QSet<QString>& sterse, const QList<FormaPtr>& noi,
-                          const std::optional<QString>& langa) {
-    model::MultimeNume folosite = doc->nume_folosite();
-    QStringList nume;
-    for (const FormaPtr& f : noi) {
-        f->nume = model::Document::nume_nou(model::TIPURI().gaseste(f->tip)->litera, folosite);
-        folosite.insert(f->nume);
-        nume.append(f->nume);
-        doc->asigura_layer(f->layer);
-    }
-    qsizetype poz = doc->forme.size();
-    if (langa)
-        if (const FormaPtr v = doc->forma_ptr(*langa)) poz = doc->forme.indexOf(v) + 1;
-    for (const FormaPtr& f : noi)
-        doc->forme.insert(poz++, f);
-    if (!sterse.isEmpty()) doc->sterge(sterse);
-    recalculeaza();
-    selecteaza(nume);
-}
-
 // ---- end of files, clipboard, import, layers, pictures ----
 
 } // namespace editor

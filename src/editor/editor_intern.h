@@ -65,4 +65,12 @@ inline void muta_la_cutie(model::Forma& f, const geometrie::Cutie& vechi,
             f.campuri.seteaza(c, formule::fmt(m));
 }
 
+// The sides of `f` locked to a shape named in `nume`.
+inline QStringList laturi_spre(const model::Forma& f, const QSet<QString>& nume) {
+    QStringList r;
+    for (const auto& [latura, cota] : f.cote)
+        if (nume.contains(cota.ref)) r.append(latura);
+    return r;
+}
+
 } // namespace editor::intern

@@ -2,6 +2,7 @@
 #include "editor/editor_intern.h"
 
 #include "editor/reguli.h"
+#include "operatii/operatii.h"
 
 namespace editor {
 
@@ -56,6 +57,10 @@ bool Editor::_cu_restaurare(const std::function<void()>& comanda) {
     };
     try {
         comanda();
+    } catch (const operatii::EroareArgument& e) {
+        pune_inapoi();
+        Q_EMIT mesaj(e.mesaj());
+        return false;
     } catch (...) {
         pune_inapoi();
         throw;
