@@ -144,6 +144,10 @@ Geometrie poligon(const std::vector<Punct2>& exterior) {
     return verifica(p);
 }
 
+Geometrie inel_liniar(const std::vector<Punct2>& puncte) {
+    return inel(puncte, Inchidere::mereu);
+}
+
 Geometrie colectie(std::vector<Geometrie> membri) {
     if (membri.empty())
         return verifica(GEOSGeom_createEmptyCollection_r(context(), GEOS_GEOMETRYCOLLECTION));
@@ -299,6 +303,10 @@ Geometrie tampon(const GEOSGeometry* g, double latime, int segmente_cadran, Imbi
                  double limita_mitra) {
     return verifica(GEOSBufferWithStyle_r(context(), g, latime, segmente_cadran, GEOSBUF_CAP_ROUND,
                                           static_cast<int>(imbinare), limita_mitra));
+}
+
+Geometrie simplifica(const GEOSGeometry* g, double toleranta) {
+    return verifica(GEOSSimplify_r(context(), g, toleranta));
 }
 
 QString relatie(const GEOSGeometry* a, const GEOSGeometry* b) {

@@ -56,6 +56,9 @@ inline Geometrie poligon(std::initializer_list<Punct2> exterior,
                          const QList<QList<Punct2>>& gauri = {}) {
     return poligon(QList<Punct2>(exterior), gauri);
 }
+// A linear ring through a point chain: the first point is always added again
+// at the end, so 3 points make the 4 coordinates GEOS asks of a ring.
+Geometrie inel_liniar(const std::vector<Punct2>& puncte);
 // A collection that owns the members; an empty list gives an empty collection.
 Geometrie colectie(std::vector<Geometrie> membri);
 Geometrie clona(const GEOSGeometry* g);
@@ -105,6 +108,10 @@ enum class Imbinare {
 // Buffer with flat-ended lines never asked for: round caps, the given join.
 Geometrie tampon(const GEOSGeometry* g, double latime, int segmente_cadran = 16,
                  Imbinare imbinare = Imbinare::rotunda, double limita_mitra = 5.0);
+
+// Douglas-Peucker simplification, topology not kept: a ring may come back
+// collapsed, as a line string or empty.
+Geometrie simplifica(const GEOSGeometry* g, double toleranta);
 
 // The DE-9IM matrix of a against b, nine characters.
 QString relatie(const GEOSGeometry* a, const GEOSGeometry* b);

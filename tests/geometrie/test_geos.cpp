@@ -57,6 +57,20 @@ TEST(Geos, RelatieSiPuncteApropiate) {
     EXPECT_FALSE(geos::la_distanta(p.get(), q.get(), 1.999));
 }
 
+TEST(Geos, InelLiniarSiSimplificare) {
+    // Three points close a ring of four coordinates.
+    geos::Geometrie t = geos::inel_liniar({{0, 0}, {10, 0}, {10, 10}});
+    EXPECT_EQ(geos::tip(t.get()), GEOS_LINEARRING);
+    EXPECT_EQ(geos::puncte(t.get()).size(), 4u);
+    // Douglas-Peucker drops the points within the tolerance, even where the
+    // result crosses itself; what it leaves of a ring is read whatever its type.
+    geos::Geometrie l = geos::linie({{0, 0}, {5, 0.004}, {10, 0}, {10, 10}});
+    EXPECT_EQ(geos::coordonate(geos::simplifica(l.get(), 0.01).get()),
+              (QList<Punct2>{{0, 0}, {10, 0}, {10, 10}}));
+    geos::Geometrie turtit = geos::inel_liniar({{0, 0}, {5, 0.004}, {10, 0}});
+    EXPECT_LT(geos::coordonate(geos::simplifica(turtit.get(), 0.01).get()).size(), 4);
+}
+
 TEST(Geos, ColectiiSiUniuni) {
     geos::Geometrie gol = geos::colectie({});
     EXPECT_TRUE(geos::e_gol(gol.get()));
