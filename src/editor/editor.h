@@ -458,6 +458,8 @@ public:
     Originale originale(const QStringList& nume) const;
     // The total move from the record; the result lists what stayed (formulas).
     QStringList muta(const Originale& rec, double dx, double dy, bool doar_ele = false);
+    // The same without the recalculation, for callers that move several.
+    QStringList _muta(const Originale& rec, double dx, double dy);
     void muta_cu(double dx, double dy);
 
     // -- resizing --
@@ -470,6 +472,9 @@ public:
     OriginalRedim original_redim(const QString& nume) const;
     QStringList redimensioneaza(const QString& nume, const OriginalRedim& orig,
                                 const calcul::Cutie& cut_noua);
+    // The same without the recalculation, for callers that recalculate less.
+    QStringList _redimensioneaza(model::Forma& f, const OriginalRedim& orig,
+                                 const calcul::Cutie& cut_noua);
     QStringList _redimensioneaza_cerc(model::Forma& f, const calcul::Cutie& cut_noua);
 
     // -- rotation and the remembered transform --
@@ -724,6 +729,57 @@ public:
     void sterge_segment(const QString& nume, double x, double y);
 
     // ---- end of shape operations ----
+
+    // ---- shape operations II: free scaling, envelope, align and distribute,
+    //      joining curves ----
+
+    // Scales the selection by sx and sy (both above 0) about `centru`, the
+    // middle of the selection's box without it; every shape keeps its kind.
+    // `memo` false records no undo step (the canvas replays a drag from its
+    // own snapshot). The names of the shapes left as they were.
+    QStringList scaleaza(double sx, double sy, const std::optional<Punct2>& centru = std::nullopt,
+                         bool memo = true);
+    // A free curve rewritten point by point (arcs flattened first when the
+    // factors differ).
+    void _scaleaza_puncte(model::Forma& f, double sx, double sy, double cx, double cy);
+    // A text's height and width factor follow the two factors; it grows from
+    // the edge of its box that faces the centre.
+    void _intinde_text(model::Forma& f, const ValoriEvaluate& v, double sx, double sy,
+                       Punct2 centru);
+    // A polyline of plain numbers with a curved segment, no generator, no locks.
+    bool curba_libera(const model::Forma& f) const;
+    // The arcs of outline and holes replaced by chords; records no step.
+    void _arce_in_segmente(model::Forma& f);
+    // The texts and the circles and arcs lying as holes in the box of another
+    // shape: they only move under unequal factors.
+    QSet<QString> _rigide(const QList<model::FormaPtr>& forme) const;
+
+    // Replaces the named shapes (texts converted first, dimensions left) by
+    // their outlines deformed into the envelope, as one step.
+    void aplica_anvelopa(const QStringList& nume, const QString& mod,
+                         const std::vector<Punct2>& noduri, const calcul::Cutie& cutie);
+
+    // The selected shapes of one group, or one shape, with their common box
+    // (none when no member has a box).
+    struct Bloc {
+        QStringList nume;
+        std::optional<calcul::Cutie> cutie;
+    };
+    std::optional<calcul::Cutie> _cutie_forme(const QList<model::FormaPtr>& forme) const;
+    // Ordered by the place of each block's last member in `forme`.
+    std::vector<Bloc> _blocuri(const QList<model::FormaPtr>& forme) const;
+    // `mod`: "st", "cx", "dr", "jos", "cy", "sus"; `fata`: "ultima", "prima",
+    // "selectie", "origine".
+    void aliniaza(const QString& mod, const QString& fata = QStringLiteral("ultima"));
+    // `mod`: an edge or centre ("st", "cx", "dr", "jos", "cy", "sus") or equal
+    // gaps ("sh", "sv"), with the given gap when `spatiu` is set.
+    void distribuie(const QString& mod, std::optional<double> spatiu = std::nullopt);
+
+    // Joins the open curves of the selection whose ends lie within
+    // `toleranta`; the number of new shapes.
+    int uneste_curbe(double toleranta = 0.1);
+
+    // ---- end of shape operations II ----
 
 Q_SIGNALS:
     void schimbat();

@@ -533,6 +533,21 @@ Editor::Originale Editor::originale(const QStringList& nume) const {
 }
 
 QStringList Editor::muta(const Originale& rec, double dx, double dy, bool doar_ele) {
+    QStringList blocate = _muta(rec, dx, dy);
+    if (doar_ele) {
+        QSet<QString> mutate;
+        for (const auto& [n, v] : rec) {
+            (void)v;
+            mutate.insert(n);
+        }
+        recalculeaza(mutate);
+    } else {
+        recalculeaza();
+    }
+    return blocate;
+}
+
+QStringList Editor::_muta(const Originale& rec, double dx, double dy) {
     QStringList blocate;
     QSet<QString> mutate;
     for (const auto& [n, v] : rec) {
@@ -575,10 +590,6 @@ QStringList Editor::muta(const Originale& rec, double dx, double dy, bool doar_e
             }
         }
     }
-    if (doar_ele)
-        recalculeaza(mutate);
-    else
-        recalculeaza();
     return blocate;
 }
 
@@ -607,6 +618,15 @@ QStringList Editor::redimensioneaza(const QString& nume, const OriginalRedim& or
                                     const calcul::Cutie& cut_noua) {
     Forma* f = doc->forma(nume);
     if (!f) return {};
+    QStringList blocate = _redimensioneaza(*f, orig, cut_noua);
+    recalculeaza();
+    return blocate;
+}
+
+QStringList Editor::_redimensioneaza(Forma& forma, const OriginalRedim& orig,
+                                     const calcul::Cutie& cut_noua) {
+    Forma* f = &forma;
+    const QString& nume = f->nume;
     f->campuri = orig.campuri;
     doc->variabile = orig.variabile;
     if (f->tip == CERC) return _redimensioneaza_cerc(*f, cut_noua);
@@ -641,7 +661,6 @@ QStringList Editor::redimensioneaza(const QString& nume, const OriginalRedim& or
         }
         blocate.append(nume + u'.' + c + QStringLiteral(" = ") + text);
     }
-    recalculeaza();
     return blocate;
 }
 
@@ -664,7 +683,6 @@ QStringList Editor::_redimensioneaza_cerc(Forma& f, const calcul::Cutie& cut_nou
             f.campuri.seteaza(QStringLiteral("ry"), formule::fmt(ry));
         }
     }
-    recalculeaza();
     return blocate;
 }
 
