@@ -2,6 +2,9 @@
 
 #include "plansa/plansa.h"
 
+#include <QPainter>
+#include <QPen>
+
 namespace plansa {
 
 // Least form until the drawing tools exist: there is no polyline being drawn
@@ -17,5 +20,32 @@ void Plansa::seteaza_unealta(const QString& u) {
     Q_EMIT ed->mesaj(AJUTOR_UNELTE().valoare(u));
     update();
 }
+
+// Least form: the outlines of the ghosts kept for snapping. The previews of
+// the drawing tools join them here.
+void Plansa::_previzualizare(QPainter& p) {
+    if (_fantome.empty()) return;
+    QPen pen(QColor(0x9a, 0x9a, 0x9a), 1, Qt::DashLine);
+    pen.setCosmetic(true);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    for (const auto& [nume, fantoma] : _fantome)
+        for (const geometrie::Contur& c : fantoma.contururi) {
+            QPolygonF poligon;
+            poligon.reserve(static_cast<qsizetype>(c.puncte.size()));
+            for (const Punct2& q : c.puncte)
+                poligon << QPointF(q.x, q.y);
+            if (c.inchisa)
+                p.drawPolygon(poligon);
+            else
+                p.drawPolyline(poligon);
+        }
+}
+
+// The size readout, the distance annotations and the cursor hint come with
+// the drawing tools.
+void Plansa::_cote(QPainter&, const QSet<QString>&) {}
+void Plansa::_distante(QPainter&) {}
+void Plansa::_indiciu_desen(QPainter&) {}
 
 } // namespace plansa
