@@ -329,6 +329,8 @@ void Randare::pune(const QVariantList& k, const std::vector<Forma>& intrari, Pun
         for (const auto& [c, membri] : grupuri)
             for (const Membru& m : membri)
                 total += static_cast<size_t>(m.t->rows());
+        // Ranges are int32 in the draw calls.
+        if (total > static_cast<size_t>(INT32_MAX)) throw eroare("desenul are prea multe varfuri");
         std::vector<float> date(total * _PAS);
         std::vector<std::pair<CheieGrup, Grup>> noi;
         noi.reserve(grupuri.size());
@@ -364,7 +366,6 @@ void Randare::pune(const QVariantList& k, const std::vector<Forma>& intrari, Pun
             }
             noi.emplace_back(c, std::move(g));
         }
-        if (contor > static_cast<size_t>(INT32_MAX)) throw eroare("desenul are prea multe varfuri");
 
         bucati = std::move(noi);
         const Curent curent(*ctx, *supr);

@@ -53,6 +53,15 @@ public:
         QCoreApplication::processEvents();
     }
 
+    // Copies of copy rules stand in the drawing only until the next
+    // regeneration: these go in with a pass of their own.
+    void pune_copii(std::initializer_list<model::FormaPtr> copii) {
+        for (const auto& f : copii)
+            ed.doc->forme.append(f);
+        ed.calc = std::make_shared<calcul::Calcul>(*ed.doc, ed.calc.get());
+        Q_EMIT ed.schimbat();
+    }
+
     QImage poza() { return p->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     // Identifies the cached background picture: a new render makes a new pixmap.
     qint64 fundal() const { return p->_fundal ? p->_fundal->imagine.cacheKey() : 0; }
