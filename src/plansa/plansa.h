@@ -326,6 +326,23 @@ struct GeomGL {
     plansa_gl::TablouPtr tri;
 };
 
+// The geometry of the last upload, in upload order. The next upload walks
+// it in step with the drawing; the name index is made only when that walk
+// misses.
+class CacheGL {
+public:
+    std::vector<std::pair<QString, GeomGL>> intrari;
+    const GeomGL* gaseste(const QString& nume) const;
+    bool empty() const { return intrari.empty(); }
+    void clear() {
+        intrari.clear();
+        index_.reset();
+    }
+
+private:
+    mutable std::optional<QHash<QString, qsizetype>> index_;
+};
+
 // An arrow along a cut: its point and the unit direction of travel there.
 struct Sageata {
     double x = 0;
@@ -528,7 +545,10 @@ public:
     // renderer that could not be made or has failed is not tried again.
     std::unique_ptr<plansa_gl::Randare> _gl;
     bool _gl_incercat = false;
-    DictOrdonat<QString, GeomGL> _geom_gl;
+    CacheGL _geom_gl;
+    // The visible shapes of the last upload that the renderer does not draw,
+    // in drawing order: all the painter has left to paint beside it.
+    QStringList _gl_rest;
     std::map<std::tuple<qsizetype, QByteArray, QByteArray>, QImage> _imagini_qt;
     // Set by the CAM dock; the canvas only reads it.
     std::shared_ptr<const trasee::Previzualizare> trasee_cam;
@@ -540,6 +560,16 @@ public:
         std::optional<calcul::Cutie> cutie;
     };
     std::optional<CutieSelectie> _cutie_sel;
+    // The front set of the last paint, for the pass, selection and move it was made for.
+    struct FataVazuta {
+        int64_t numar = 0;
+        QStringList selectie;
+        bool amanat = false;
+        QSet<QString> fata;
+    };
+    std::optional<FataVazuta> _fata_vazuta;
+    // `_fata` once per pass, selection and move: it walks the whole drawing.
+    QSet<QString> _fata_desen();
     // Shapes whose painting failed, with the error last reported for each.
     QHash<QString, QString> _erori_desen;
 
@@ -547,6 +577,8 @@ public:
     void _imagine_alese(QPainter& p, const QSet<QString>& fata, double dpr);
     void _forme_desen(QPainter& p, const QSet<QString>& sari = {},
                       const std::optional<QSet<QString>>& doar = std::nullopt);
+    // The visible shapes in drawing order, only those of `doar` when given.
+    QList<model::FormaPtr> _forme_de_pictat(const std::optional<QSet<QString>>& doar) const;
     // The renderer made on first use; null when it is off or has failed.
     plansa_gl::Randare* _asigura_gl();
     QSet<QString> _forme_gl(QPainter& q, const CheieFundal& cheie, const QSet<QString>& fata,

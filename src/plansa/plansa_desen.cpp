@@ -44,6 +44,14 @@ void Plansa::_eroare_desen(const QString& nume, const std::exception& e) {
     std::fflush(stderr);
 }
 
+QSet<QString> Plansa::_fata_desen() {
+    const int64_t numar = ed->calc->numar;
+    if (!_fata_vazuta || _fata_vazuta->numar != numar ||
+        _fata_vazuta->amanat != _amanat.has_value() || _fata_vazuta->selectie != ed->selectie)
+        _fata_vazuta = FataVazuta{numar, ed->selectie, _amanat.has_value(), _fata()};
+    return _fata_vazuta->fata;
+}
+
 CheieFundal Plansa::_cheie_fundal(const QSet<QString>& fata, double dpr) const {
     CheieFundal k;
     k.fata = fata;
@@ -71,7 +79,7 @@ void Plansa::paintEvent(QPaintEvent*) {
     // per-shape guards is reported and the paint stops there.
     try {
         const double dpr = devicePixelRatioF();
-        const QSet<QString> fata = _fata();
+        const QSet<QString> fata = _fata_desen();
         const CheieFundal cheie = _cheie_fundal(fata, dpr);
         const int w = width(), h = height();
 
@@ -128,7 +136,15 @@ void Plansa::paintEvent(QPaintEvent*) {
                 q.setTransform(transformare() * QTransform::fromTranslate(mx, my));
                 _imagini(q);
                 const QSet<QString> pe_gl = _forme_gl(q, cheie, fata, W, H, mx, my, dpr);
-                _forme_desen(q, pe_gl.isEmpty() ? fata : fata | pe_gl);
+                if (pe_gl.isEmpty()) {
+                    _forme_desen(q, fata);
+                } else {
+                    // What the upload left out is all that remains: the painter
+                    // need not walk every shape the renderer already drew.
+                    QSet<QString> rest(_gl_rest.cbegin(), _gl_rest.cend());
+                    rest.subtract(fata);
+                    _forme_desen(q, fata.isEmpty() ? pe_gl : fata | pe_gl, rest);
+                }
             }
             _fundal = Fundal{cheie, imagine, z, tx, ty, mx, my};
             _cost_fundal = static_cast<double>(ceas.nsecsElapsed()) / 1e9;

@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QPen>
+#include <algorithm>
 #include <list>
 #include <mutex>
 
@@ -52,6 +53,32 @@ plansa_gl::Culoare _rgba(const QString& culoare) {
     return r;
 }
 
+QList<model::FormaPtr> Plansa::_forme_de_pictat(const std::optional<QSet<QString>>& doar) const {
+    const model::Document& doc = *ed->doc;
+    // A few names of a large drawing: found by the name index and put back in
+    // drawing order, rather than walking every shape on every paint.
+    if (!doar || doar->size() * 8 > doc.forme.size()) return _forme_vizibile();
+    QSet<QString> vizibile;
+    for (const model::Layer& l : doc.layere)
+        if (l.vizibil) vizibile.insert(l.nume);
+    const QHash<QString, qsizetype>& index = doc.forme.index_nume();
+    std::vector<qsizetype> poz;
+    poz.reserve(static_cast<size_t>(doar->size()));
+    for (const QString& n : *doar) {
+        const auto it = index.constFind(n);
+        if (it == index.cend()) continue;
+        // A rename in place leaves the index behind: walk the list then.
+        if (doc.forme[*it]->nume != n) return _forme_vizibile();
+        poz.push_back(*it);
+    }
+    std::sort(poz.begin(), poz.end());
+    QList<model::FormaPtr> r;
+    r.reserve(static_cast<qsizetype>(poz.size()));
+    for (const qsizetype i : poz)
+        if (vizibile.contains(doc.forme[i]->layer)) r.append(doc.forme[i]);
+    return r;
+}
+
 void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
                           const std::optional<QSet<QString>>& doar) {
     const std::shared_ptr<calcul::Calcul> pas = ed->calc;
@@ -68,7 +95,7 @@ void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
     const bool cu_stil = _calc_vazut && *_calc_vazut == calc.numar;
     const double zoom = std::abs(p.transform().m11());
 
-    for (const model::FormaPtr& fp : _forme_vizibile()) {
+    for (const model::FormaPtr& fp : _forme_de_pictat(doar)) {
         const model::Forma& f = *fp;
         const QString& n = f.nume;
         if (sari.contains(n) || (doar && !doar->contains(n))) continue;

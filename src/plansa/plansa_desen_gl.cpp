@@ -4,6 +4,7 @@
 #include "plansa/plansa.h"
 
 #include <QPainter>
+#include <cmath>
 #include <cstdio>
 
 namespace plansa {
@@ -81,6 +82,7 @@ void Plansa::_fara_gl(const std::exception& e) {
     _gl.reset();
     _gl_index.clear();
     _gl_nume.clear();
+    _gl_rest.clear();
 }
 
 QSet<QString> Plansa::_forme_gl(QPainter& q, const CheieFundal& cheie, const QSet<QString>& fata,
@@ -131,6 +133,17 @@ QSet<QString> Plansa::_forme_gl(QPainter& q, const CheieFundal& cheie, const QSe
     return _gl_nume - fata;
 }
 
+const GeomGL* CacheGL::gaseste(const QString& nume) const {
+    if (!index_) {
+        index_.emplace();
+        index_->reserve(static_cast<qsizetype>(intrari.size()));
+        for (size_t i = 0; i < intrari.size(); ++i)
+            index_->insert(intrari[i].first, static_cast<qsizetype>(i));
+    }
+    const auto it = index_->constFind(nume);
+    return it == index_->cend() ? nullptr : &intrari[static_cast<size_t>(*it)].second;
+}
+
 QSet<QString> Plansa::_pune_gl(const QVariantList& cheie) {
     const std::shared_ptr<calcul::Calcul> pas = ed->calc;
     const calcul::Calcul& calc = *pas;
@@ -139,51 +152,88 @@ QSet<QString> Plansa::_pune_gl(const QVariantList& cheie) {
     for (const model::Layer& l : doc.layere)
         culori_layer.insert(l.nume, l.culoare);
     const bool cu_stil = _calc_vazut && *_calc_vazut == calc.numar;
-    DictOrdonat<QString, GeomGL> vechi = std::move(_geom_gl);
-    DictOrdonat<QString, GeomGL> nou;
-    std::optional<QHash<size_t, QList<qsizetype>>> gemeni;
-    std::vector<const GeomGL*> vechi_lista;
+    const CacheGL vechi = std::move(_geom_gl);
+    _geom_gl.clear();
+    CacheGL nou;
+    std::optional<QHash<size_t, QList<size_t>>> gemeni;
 
+    const QList<model::FormaPtr> vizibile = _forme_vizibile();
     std::vector<plansa_gl::Forma> intrari;
-    QStringList nume;
+    intrari.reserve(static_cast<size_t>(vizibile.size()));
+    nou.intrari.reserve(static_cast<size_t>(vizibile.size()));
+    QStringList rest;
     bool are_cutie = false;
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 
-    for (const model::FormaPtr& fp : _forme_vizibile()) {
-        const model::Forma& f = *fp;
-        if (!pentru_gl(f, calc)) continue;
-        const QString& n = f.nume;
-        const StilForma* st = cu_stil ? _stil_forme.gaseste(n) : nullptr;
-        Semnatura sig = st ? st->sig : _semnatura(f, calc);
+    // The style records run in drawing order and the old upload in its own:
+    // walked in step, they mostly answer without a lookup.
+    auto st_urm = _stil_forme.begin();
+    const auto st_sfarsit = _stil_forme.end();
+    size_t vechi_urm = 0;
+    // Every shape at its old place: the names and their indices stay.
+    bool aceeasi_ordine = true;
+    // Neighbouring shapes mostly share their colour texts.
+    struct Memo {
+        QString text;
+        plansa_gl::Culoare c{};
+        bool are = false;
+        plansa_gl::Culoare operator()(const QString& t) {
+            if (!are || t != text) {
+                text = t;
+                c = _rgba(t);
+                are = true;
+            }
+            return c;
+        }
+    } rgba_u, rgba_l;
 
+    for (const model::FormaPtr& fp : vizibile) {
+        const model::Forma& f = *fp;
+        const QString& n = f.nume;
+        const StilForma* st = nullptr;
+        if (cu_stil) {
+            if (st_urm != st_sfarsit && st_urm->first == n)
+                st = &(st_urm++)->second;
+            else
+                st = _stil_forme.gaseste(n);
+        }
+        if (!pentru_gl(f, calc)) {
+            rest.append(n);
+            continue;
+        }
+        std::optional<Semnatura> facuta;
+        const Semnatura& sig = st ? st->sig : facuta.emplace(_semnatura(f, calc));
+
+        const GeomGL* v = nullptr;
+        if (vechi_urm < vechi.intrari.size() && vechi.intrari[vechi_urm].first == n) {
+            v = &vechi.intrari[vechi_urm++].second;
+        } else {
+            aceeasi_ordine = false;
+            v = vechi.gaseste(n);
+        }
         GeomGL g;
         bool gasit = false;
-        if (const GeomGL* v = vechi.gaseste(n)) {
+        if (v) {
             if (v->sig == sig) {
                 g = *v;
+                gasit = true;
             } else if (const auto d = _translatie_sig(v->sig, sig)) {
                 g = {sig, mutat(v->seg, *d), mutat(v->tri, *d)};
-            } else {
-                g = {sig, nullptr, nullptr};
+                gasit = true;
             }
-            gasit = g.seg != nullptr;
         } else if (!vechi.empty()) {
             if (!gemeni) {
                 gemeni.emplace();
-                for (const auto& [k, e] : vechi) {
-                    gemeni->operator[](hash_sig(e.sig))
-                        .append(static_cast<qsizetype>(vechi_lista.size()));
-                    vechi_lista.push_back(&e);
-                }
+                for (size_t i = 0; i < vechi.intrari.size(); ++i)
+                    (*gemeni)[hash_sig(vechi.intrari[i].second.sig)].append(i);
             }
             const auto it = gemeni->constFind(hash_sig(sig));
             if (it != gemeni->cend())
-                for (qsizetype i = it->size() - 1; i >= 0; --i) {
-                    const GeomGL* e = vechi_lista[static_cast<size_t>(it->at(i))];
-                    if (e->sig == sig) {
-                        g = *e;
+                for (qsizetype i = it->size() - 1; i >= 0 && !gasit; --i) {
+                    const GeomGL& e = vechi.intrari[it->at(i)].second;
+                    if (e.sig == sig) {
+                        g = e;
                         gasit = true;
-                        break;
                     }
                 }
         }
@@ -200,16 +250,15 @@ QSet<QString> Plansa::_pune_gl(const QVariantList& cheie) {
 
         std::optional<plansa_gl::Culoare> cul_u;
         if (plin) {
-            plansa_gl::Culoare c = _rgba(*f.umplere);
+            plansa_gl::Culoare c = rgba_u(*f.umplere);
             c[3] *= f.opacitate;
             cul_u = c;
         }
         std::optional<plansa_gl::Culoare> cul_l;
         if (!(f.culoare && f.culoare->isEmpty()))
-            cul_l = _rgba(f.culoare ? *f.culoare : culori_layer.value(f.layer));
+            cul_l = rgba_l(f.culoare ? *f.culoare : culori_layer.value(f.layer));
         intrari.push_back({g.seg, cul_l, 1.3, plin ? g.tri : nullptr, cul_u});
-        nou.seteaza(n, std::move(g));
-        nume.append(n);
+        nou.intrari.emplace_back(n, std::move(g));
         const auto c = calc.cutii.constFind(n);
         if (c != calc.cutii.cend()) {
             if (!are_cutie) {
@@ -226,16 +275,29 @@ QSet<QString> Plansa::_pune_gl(const QVariantList& cheie) {
             }
         }
     }
-    _geom_gl = std::move(nou);
     const Punct2 origine = are_cutie ? Punct2{(x0 + x1) / 2, (y0 + y1) / 2} : Punct2{0.0, 0.0};
-    // A drawing far off in float terms still uploads: the origin only has to
-    // be finite for the subtraction to keep precision.
-    _gl_index.clear();
+    aceeasi_ordine = aceeasi_ordine && vechi_urm == vechi.intrari.size() &&
+                     _gl_index.size() == static_cast<qsizetype>(nou.intrari.size()) &&
+                     _gl_nume.size() == _gl_index.size();
+    if (!aceeasi_ordine) {
+        _gl_index.clear();
+        _gl_nume.clear();
+    }
+    _gl_rest.clear();
+    // Only a finite origin keeps the float32 coordinates precise.
     _gl->pune(cheie, intrari,
               std::isfinite(origine.x) && std::isfinite(origine.y) ? origine : Punct2{0.0, 0.0});
-    for (qsizetype i = 0; i < nume.size(); ++i)
-        _gl_index.insert(nume[i], static_cast<int>(i));
-    return QSet<QString>(nume.cbegin(), nume.cend());
+    if (!aceeasi_ordine) {
+        _gl_index.reserve(static_cast<qsizetype>(nou.intrari.size()));
+        _gl_nume.reserve(static_cast<qsizetype>(nou.intrari.size()));
+        for (size_t i = 0; i < nou.intrari.size(); ++i) {
+            _gl_index.insert(nou.intrari[i].first, static_cast<int>(i));
+            _gl_nume.insert(nou.intrari[i].first);
+        }
+    }
+    _geom_gl = std::move(nou);
+    _gl_rest = std::move(rest);
+    return _gl_nume;
 }
 
 } // namespace plansa

@@ -331,11 +331,30 @@ void Randare::pune(const QVariantList& k, const std::vector<Forma>& intrari, Pun
                 total += static_cast<size_t>(m.t->rows());
         // Ranges are int32 in the draw calls.
         if (total > static_cast<size_t>(INT32_MAX)) throw eroare("desenul are prea multe varfuri");
-        std::vector<float> date(total * _PAS);
+        // Written straight into the buffer's own storage: no staging copy of
+        // a drawing that may take hundreds of megabytes.
+        const Curent curent(*ctx, *supr);
+        gl->glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        const auto marime = static_cast<qint64>(total * _PAS * sizeof(float));
+        // A drawing whose size stayed (one shape moved) rewrites the storage
+        // it has instead of having it allocated and cleared again.
+        if (marime != octeti || !are_buffer) {
+            octeti = -1;
+            gl->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(marime), nullptr,
+                             GL_STATIC_DRAW);
+            _verifica("glBufferData");
+            octeti = marime;
+            are_buffer = true;
+        }
+        float* v = nullptr;
+        if (total > 0) {
+            v = static_cast<float*>(gl->glMapBuffer(GL_ARRAY_BUFFER, GL_WRITE_ONLY));
+            _verifica("glMapBuffer");
+            if (!v) throw eroare("bufferul OpenGL nu se poate scrie");
+        }
         std::vector<std::pair<CheieGrup, Grup>> noi;
         noi.reserve(grupuri.size());
         size_t contor = 0;
-        float* v = date.data();
         const double ox = o.x, oy = o.y;
         for (const auto& [c, membri] : grupuri) {
             Grup g;
@@ -366,15 +385,11 @@ void Randare::pune(const QVariantList& k, const std::vector<Forma>& intrari, Pun
             }
             noi.emplace_back(c, std::move(g));
         }
-
-        bucati = std::move(noi);
-        const Curent curent(*ctx, *supr);
-        gl->glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        octeti = static_cast<qint64>(date.size() * sizeof(float));
-        gl->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(octeti),
-                         date.empty() ? nullptr : date.data(), GL_STATIC_DRAW);
+        const bool scris = total == 0 || gl->glUnmapBuffer(GL_ARRAY_BUFFER);
         gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
-        _verifica("glBufferData");
+        _verifica("glUnmapBuffer");
+        if (!scris) throw eroare("bufferul OpenGL s-a pierdut la scriere");
+        bucati = std::move(noi);
     } catch (...) {
         // The buffer may hold less than the groups would name.
         cheie.reset();

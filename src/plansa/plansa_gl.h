@@ -122,7 +122,8 @@ public:
     std::vector<std::pair<CheieGrup, Grup>> bucati; // in drawing order
     int forme = 0;
     Punct2 origine{0.0, 0.0};
-    qint64 octeti = 0; // size of the last upload
+    qint64 octeti = 0;       // size of the last upload
+    bool are_buffer = false; // the buffer has storage of `octeti` bytes
 
     void _multe(unsigned mod, const std::vector<int32_t>& primele, const std::vector<int32_t>& cate,
                 const std::vector<bool>* masca);

@@ -102,6 +102,12 @@ TEST_F(Forme, CreionulFiecareiStari) {
         EXPECT_EQ(pen.joinStyle(), c2.imbinare);
         EXPECT_EQ(contur[0].brush.style(), Qt::NoBrush);
     }
+    // All of them, looked at: selected, copies, errors, stroke widths, alpha.
+    p->z = 3;
+    p->tx = 20;
+    p->ty = 300;
+    poza().save(captura_desen("stari_forme"));
+
     // No outline, no fill, not selected, no error: nothing at all.
     ed.selecteaza({});
     EXPECT_TRUE(desen({"FS"}).empty());

@@ -182,6 +182,24 @@ TEST_F(TextGrila, PasiiGrileiDupaZoom) {
     }
 }
 
+TEST_F(TextGrila, GrilaLaTreiZoomuri) {
+    pune({dreptunghi("A", 0, 0, 40, 25)});
+    for (const double zoom : {0.5, 2.4, 20.0}) {
+        p->z = zoom;
+        p->tx = 120;
+        p->ty = 480;
+        const QImage img = poza();
+        img.save(captura_desen(QStringLiteral("grila_%1").arg(zoom)));
+        // The origin lines cross at the origin's pixel, over every other line.
+        const QPoint o = px(0, 0);
+        // On a pixel border each spreads over two columns or rows.
+        const auto rosiatic = [](QRgb c) { return qRed(c) - qGreen(c) > 15; };
+        const auto verzui = [](QRgb c) { return qGreen(c) - qRed(c) > 15; };
+        EXPECT_GE(numara(img, QRect(o.x() - 1, o.y() + 100, 2, 1), rosiatic), 1);
+        EXPECT_GE(numara(img, QRect(o.x() - 60, o.y() - 1, 1, 2), verzui), 1);
+    }
+}
+
 TEST_F(TextGrila, ZonaSiDepartareaDeOrigine) {
     p->z = 0.5;
     p->tx = 0; // the left edge lies on a multiple of the step: the first line is on it

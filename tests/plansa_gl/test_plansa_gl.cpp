@@ -90,6 +90,19 @@ TEST_F(PlansaGL, CeDeseneazaGL) {
     poza();
     ASSERT_TRUE(p->_gl);
     EXPECT_EQ(p->_gl_nume, (QSet<QString>{"A", "L", "N"}));
+    // The rest is the painter's, in drawing order, beside the renderer's picture.
+    EXPECT_EQ(p->_gl_rest, (QStringList{"T", "K", "G", "E"}));
+    p->z = 4;
+    p->tx = 100;
+    p->ty = 500;
+    const QImage img = poza();
+    const auto cerneala = [&](double x0, double y0, double x1, double y1) {
+        return numara(img, QRect(px(x0, y1), px(x1, y0)), [](QRgb c) {
+            return diferenta(c, FUNDAL_PLANSA.rgb()) > 60 && qBlue(c) < 200;
+        });
+    };
+    EXPECT_GT(cerneala(0, 60, 30, 75), 10) << "the text";
+    EXPECT_GT(cerneala(58, -2, 82, 22), 10) << "the stroke width";
     const plansa::GeomGL* lg = p->_geom_gl.gaseste("L");
     ASSERT_TRUE(lg);
     EXPECT_FALSE(lg->tri) << "a line is never filled";
