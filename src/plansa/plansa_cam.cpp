@@ -3,6 +3,7 @@
 
 #include "geometrie/geos.h"
 #include "plansa/plansa.h"
+#include "plansa/plansa_desen_intern.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -12,21 +13,9 @@
 
 namespace plansa {
 
+using namespace desen;
+
 namespace {
-
-QPen cosmetic(const QColor& c, double lat, Qt::PenStyle stil = Qt::SolidLine) {
-    QPen p(c, lat, stil);
-    p.setCosmetic(true);
-    return p;
-}
-
-QPolygonF poligon(const trasee::Linie& l) {
-    QPolygonF r;
-    r.reserve(static_cast<qsizetype>(l.size()));
-    for (const Punct2& q : l)
-        r << QPointF(q.x, q.y);
-    return r;
-}
 
 std::vector<QPolygonF> poligoane(const std::vector<trasee::Linie>& linii) {
     std::vector<QPolygonF> r;

@@ -2,6 +2,7 @@
 // arrowheads and the label, in world millimetres.
 
 #include "plansa/plansa.h"
+#include "plansa/plansa_desen_intern.h"
 #include "text_curbe/text_curbe.h"
 
 #include <QPainter>
@@ -24,9 +25,8 @@ void Plansa::_cota_vazuta(QPainter& p, const ValoriEvaluate& v, const QColor& cu
                           std::optional<double> valoare, std::optional<QString> text) {
     const geometrie::CotaGeometrie g = geometrie::cota_geometrie(v);
     const double ht = std::max(v.value(QStringLiteral("ht"), 10.0), 0.001);
-    QPen pen(culoare, 1);
-    pen.setCosmetic(true);
-    p.setPen(pen);
+    // One device pixel whatever the shape's stroke.
+    p.setPen(desen::cosmetic(culoare, 1));
     const auto pt = [](Punct2 a) { return QPointF(a.x, a.y); };
 
     for (const auto& [a, b] : {std::pair(g.p1, g.q1), std::pair(g.p2, g.q2)}) {
@@ -34,10 +34,7 @@ void Plansa::_cota_vazuta(QPainter& p, const ValoriEvaluate& v, const QColor& cu
         if (l > 1e-09) p.drawLine(pt(a), QPointF(b.x + nx / l * 0.3 * ht, b.y + ny / l * 0.3 * ht));
     }
     if (!g.arc.empty()) {
-        QPolygonF arc;
-        for (const Punct2& q : g.arc)
-            arc << pt(q);
-        p.drawPolyline(arc);
+        p.drawPolyline(desen::poligon(g.arc));
     } else {
         p.drawLine(pt(g.q1), pt(g.q2));
     }

@@ -3,6 +3,7 @@
 // layer of the selection, then the overlays in their order.
 
 #include "plansa/plansa.h"
+#include "plansa/plansa_desen_intern.h"
 
 #include <QElapsedTimer>
 #include <QPaintEvent>
@@ -160,13 +161,8 @@ void Plansa::paintEvent(QPaintEvent*) {
                 _forme_desen(p, {}, fata);
         }
         if (_de_sters && !_de_sters->empty()) {
-            QPen pen(CULOARE_EROARE, 3, Qt::DashLine);
-            pen.setCosmetic(true);
-            p.setPen(pen);
-            QPolygonF linie;
-            for (const Punct2& q : *_de_sters)
-                linie << QPointF(q.x, q.y);
-            p.drawPolyline(linie);
+            p.setPen(desen::cosmetic(CULOARE_EROARE, 3, Qt::DashLine));
+            p.drawPolyline(desen::poligon(*_de_sters));
         }
         _previzualizare(p);
         _trasee_cam_desen(p);

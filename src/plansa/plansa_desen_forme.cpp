@@ -2,6 +2,7 @@
 // each shape's state, texts and dimensions.
 
 #include "plansa/plansa.h"
+#include "plansa/plansa_desen_intern.h"
 #include "text_curbe/text_curbe.h"
 
 #include <QPainter>
@@ -12,23 +13,14 @@
 
 namespace plansa {
 
-namespace {
+using namespace desen;
 
-const QString TEXT = QStringLiteral("text");
-const QString COTA = QStringLiteral("cota");
-const QString LINIE = QStringLiteral("linie");
-const QString ARC = QStringLiteral("arc");
+namespace {
 
 QColor culoare_qt(const QString& text) {
     const plansa_gl::Culoare c = _rgba(text);
     return QColor::fromRgbF(static_cast<float>(c[0]), static_cast<float>(c[1]),
                             static_cast<float>(c[2]), static_cast<float>(c[3]));
-}
-
-QPen cosmetic(const QColor& c, double lat, Qt::PenStyle stil = Qt::SolidLine) {
-    QPen p(c, lat, stil);
-    p.setCosmetic(true);
-    return p;
 }
 
 } // namespace
@@ -127,17 +119,7 @@ void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
             };
             const bool plin = f.umplere && !f.umplere->isEmpty();
             if (plin && f.tip != LINIE && f.tip != ARC && f.tip != COTA && f.tip != TEXT) {
-                QPainterPath cale;
-                cale.setFillRule(Qt::OddEvenFill);
-                for (const geometrie::Contur& c : linii()) {
-                    if (!c.inchisa || c.puncte.size() <= 2) continue;
-                    QPolygonF poligon;
-                    poligon.reserve(static_cast<qsizetype>(c.puncte.size()));
-                    for (const Punct2& q : c.puncte)
-                        poligon << QPointF(q.x, q.y);
-                    cale.addPolygon(poligon);
-                    cale.closeSubpath();
-                }
+                const QPainterPath cale = arie_inchisa(linii());
                 QColor umplere = culoare_qt(*f.umplere);
                 umplere.setAlphaF(static_cast<float>(umplere.alphaF() * f.opacitate));
                 p.fillPath(cale, umplere);
@@ -186,13 +168,8 @@ void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
                 pol = it->poligoane;
             } else {
                 auto nou = std::make_shared<Poligoane>();
-                for (const geometrie::Contur& c : linii()) {
-                    QPolygonF poligon;
-                    poligon.reserve(static_cast<qsizetype>(c.puncte.size()));
-                    for (const Punct2& q : c.puncte)
-                        poligon << QPointF(q.x, q.y);
-                    nou->emplace_back(std::move(poligon), c.inchisa);
-                }
+                for (const geometrie::Contur& c : linii())
+                    nou->emplace_back(poligon(c.puncte), c.inchisa);
                 pol = nou;
                 _poligoane.insert(n, PoligoaneForma{std::move(sig), pol});
             }

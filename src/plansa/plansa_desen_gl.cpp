@@ -2,6 +2,7 @@
 // geometry reused from the last upload, and the fallback to the painter.
 
 #include "plansa/plansa.h"
+#include "plansa/plansa_desen_intern.h"
 
 #include <QPainter>
 #include <cmath>
@@ -9,12 +10,9 @@
 
 namespace plansa {
 
-namespace {
+using namespace desen;
 
-const QString TEXT = QStringLiteral("text");
-const QString COTA = QStringLiteral("cota");
-const QString LINIE = QStringLiteral("linie");
-const QString ARC = QStringLiteral("arc");
+namespace {
 
 bool umpluta(const model::Forma& f) {
     return f.umplere && !f.umplere->isEmpty() && f.tip != LINIE && f.tip != ARC;

@@ -5,6 +5,7 @@
 #include "limbi/limbi.h"
 #include "model/poze.h"
 #include "plansa/plansa.h"
+#include "plansa/plansa_desen_intern.h"
 
 #include <QInputDialog>
 #include <QPainter>
@@ -12,6 +13,8 @@
 #include <cmath>
 
 namespace plansa {
+
+using namespace desen;
 
 namespace {
 
@@ -29,12 +32,6 @@ bool adevarat(const model::Json& o, const char* cheie, bool implicit) {
     return it == o.end() ? implicit : model::adevarat(*it);
 }
 
-QPen cosmetic(const QColor& c, double lat, Qt::PenStyle stil = Qt::SolidLine) {
-    QPen p(c, lat, stil);
-    p.setCosmetic(true);
-    return p;
-}
-
 std::optional<double> cere_numar_qt(QWidget* parinte, const QString& titlu, const QString& eticheta,
                                     double valoare, double minim, double maxim, int zecimale) {
     bool ok = false;
@@ -50,17 +47,7 @@ void Plansa::_poza(QPainter& p, const model::Forma& f, const ValoriEvaluate* v) 
     if (!f.imagine || !v || v->isEmpty()) return;
     const std::optional<QImage> img = poze::qimage(*ed->doc, *f.imagine);
     if (!img) return;
-    QPainterPath cale;
-    cale.setFillRule(Qt::OddEvenFill);
-    for (const geometrie::Contur& c : ed->calc->contururi(f)) {
-        if (!c.inchisa || c.puncte.size() <= 2) continue;
-        QPolygonF poligon;
-        poligon.reserve(static_cast<qsizetype>(c.puncte.size()));
-        for (const Punct2& q : c.puncte)
-            poligon << QPointF(q.x, q.y);
-        cale.addPolygon(poligon);
-        cale.closeSubpath();
-    }
+    const QPainterPath cale = arie_inchisa(ed->calc->contururi(f));
     p.save();
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setOpacity(f.opacitate);

@@ -1,6 +1,7 @@
 // Drawing tools: choosing the current tool.
 
 #include "plansa/plansa.h"
+#include "plansa/plansa_desen_intern.h"
 
 #include <QPainter>
 #include <QPen>
@@ -25,21 +26,14 @@ void Plansa::seteaza_unealta(const QString& u) {
 // the drawing tools join them here.
 void Plansa::_previzualizare(QPainter& p) {
     if (_fantome.empty()) return;
-    QPen pen(QColor(0x9a, 0x9a, 0x9a), 1, Qt::DashLine);
-    pen.setCosmetic(true);
-    p.setPen(pen);
+    p.setPen(desen::cosmetic(QColor(0x9a, 0x9a, 0x9a), 1, Qt::DashLine));
     p.setBrush(Qt::NoBrush);
     for (const auto& [nume, fantoma] : _fantome)
-        for (const geometrie::Contur& c : fantoma.contururi) {
-            QPolygonF poligon;
-            poligon.reserve(static_cast<qsizetype>(c.puncte.size()));
-            for (const Punct2& q : c.puncte)
-                poligon << QPointF(q.x, q.y);
+        for (const geometrie::Contur& c : fantoma.contururi)
             if (c.inchisa)
-                p.drawPolygon(poligon);
+                p.drawPolygon(desen::poligon(c.puncte));
             else
-                p.drawPolyline(poligon);
-        }
+                p.drawPolyline(desen::poligon(c.puncte));
 }
 
 // The size readout, the distance annotations and the cursor hint come with

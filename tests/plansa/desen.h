@@ -6,6 +6,7 @@
 
 #include "ajutor.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -20,6 +21,17 @@ inline QString captura_desen(const QString& nume) {
     const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/desen");
     QDir().mkpath(dir);
     return dir + u'/' + nume + QStringLiteral(".png");
+}
+
+// The PNG bytes of a w x h picture of one colour.
+inline QByteArray png_plin(QColor c, int w, int h) {
+    QImage q(w, h, QImage::Format_RGB32);
+    q.fill(c);
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    q.save(&buf, "PNG");
+    return b;
 }
 
 inline int diferenta(QRgb a, QRgb b) {

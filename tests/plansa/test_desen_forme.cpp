@@ -145,15 +145,9 @@ TEST_F(Forme, UmplereCuGauriSiOrdinea) {
 }
 
 TEST_F(Forme, PozaIntreUmplereSiContur) {
-    QImage q(8, 8, QImage::Format_RGB32);
-    q.fill(Qt::red);
-    QByteArray b;
-    QBuffer buf(&b);
-    buf.open(QIODevice::WriteOnly);
-    q.save(&buf, "PNG");
     auto r = dreptunghi("R", 0, 0, 50, 50);
     r->umplere = "#ffffff";
-    r->imagine = poze::pune(*ed.doc, b);
+    r->imagine = poze::pune(*ed.doc, png_plin(Qt::red, 8, 8));
     pune({r});
     const auto apeluri = desen({"R"});
     std::vector<Apel::Fel> feluri;

@@ -102,13 +102,7 @@ TEST_F(Fundal, CeSchimbaCheia) {
     doua_forme();
     const auto img = [] {
         model::ImagineFundal im;
-        QImage q(4, 4, QImage::Format_RGB32);
-        q.fill(Qt::red);
-        QByteArray b;
-        QBuffer buf(&b);
-        buf.open(QIODevice::WriteOnly);
-        q.save(&buf, "PNG");
-        im.date = b.toBase64();
+        im.date = png_plin(Qt::red, 4, 4).toBase64();
         im.membri = {{"nume", "r.png"},  {"date", nullptr}, {"x", 0},
                      {"y", 0},           {"w", 40},         {"raport", 1},
                      {"opacitate", 0.5}, {"blocata", true}, {"vizibila", true}};

@@ -32,16 +32,6 @@ QByteArray cadrane(int w = 40, int h = 40) {
     return b;
 }
 
-QByteArray plin(QColor c, int w, int h) {
-    QImage q(w, h, QImage::Format_RGB32);
-    q.fill(c);
-    QByteArray b;
-    QBuffer buf(&b);
-    buf.open(QIODevice::WriteOnly);
-    q.save(&buf, "PNG");
-    return b;
-}
-
 model::ImagineFundal fundal_img(const QByteArray& octeti, model::Json membri) {
     model::ImagineFundal im;
     im.date = octeti.toBase64();
@@ -114,7 +104,7 @@ TEST_F(Imagini, PozaFormeiIntoarsaSiOglindita) {
 }
 
 TEST_F(Imagini, PozaTaiataDeContur) {
-    const QString cheie = poze::pune(*ed.doc, plin(Qt::red, 10, 10));
+    const QString cheie = poze::pune(*ed.doc, png_plin(Qt::red, 10, 10));
     auto rot =
         forma("ROT", "dreptunghi", {{"x", "0"}, {"y", "0"}, {"w", "80"}, {"h", "80"}, {"r", "30"}});
     rot->imagine = cheie;
@@ -164,7 +154,7 @@ TEST_F(Imagini, PozaTaiataDeContur) {
 }
 
 TEST_F(Imagini, ImaginiDeFundal) {
-    const QByteArray rosu = plin(Qt::red, 20, 10);
+    const QByteArray rosu = png_plin(Qt::red, 20, 10);
     auto& im = ed.doc->imagini;
     im.append(fundal_img(rosu, {{"x", 0}, {"y", 0}, {"w", 100}})); // no ratio: 2:1 from the pixels
     im.append(fundal_img(rosu, {{"x", 120}, {"y", 0}, {"w", 40}, {"raport", 1}, {"opacitate", 0}}));
@@ -209,7 +199,7 @@ TEST_F(Imagini, ImaginiDeFundal) {
 }
 
 TEST_F(Imagini, ImagineaDeSubPunct) {
-    const QByteArray rosu = plin(Qt::red, 20, 10);
+    const QByteArray rosu = png_plin(Qt::red, 20, 10);
     auto& im = ed.doc->imagini;
     im.append(fundal_img(rosu, {{"x", 0}, {"y", 0}, {"w", 50}, {"raport", 1}, {"blocata", false}}));
     im.append(
@@ -243,8 +233,8 @@ TEST_F(Imagini, CalibrareCuClicuri) {
     ASSERT_EQ(mesaje.size(), 1);
     EXPECT_TRUE(mesaje.last()[0].toString().startsWith("Place a background image first"));
 
-    ed.doc->imagini.append(
-        fundal_img(plin(Qt::red, 20, 10), {{"x", -10}, {"y", -10}, {"w", 200}, {"raport", 0.5}}));
+    ed.doc->imagini.append(fundal_img(png_plin(Qt::red, 20, 10),
+                                      {{"x", -10}, {"y", -10}, {"w", 200}, {"raport", 0.5}}));
     ed.recalculeaza();
     std::vector<std::tuple<QString, double, double>> cerute;
     std::optional<double> raspuns = 100.0;
