@@ -20,12 +20,15 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 class QTimer;
 
@@ -189,6 +192,8 @@ public:
     // A generated polyline becomes plain points of its present outline.
     // Records no undo step.
     bool ingheata(const QString& nume);
+    // The same without the recalculation, for callers that freeze several.
+    bool _ingheata(const QString& nume);
 
     // ---- variables ----
     QString adauga_variabila();
@@ -449,6 +454,77 @@ public:
 
     // ---- end of references, locking, parametric mode, adding shapes, moves, rotation ----
 
+    // ---- copy rules, duplicates, mirroring and quarter turns ----
+
+    // Everything recalculated while it lives ends with one `schimbat`, sent
+    // when the outermost one is left (also by an error).
+    class [[nodiscard]] UnSchimbat {
+    public:
+        explicit UnSchimbat(Editor& ed);
+        ~UnSchimbat() noexcept(false);
+        UnSchimbat(const UnSchimbat&) = delete;
+        UnSchimbat& operator=(const UnSchimbat&) = delete;
+
+    private:
+        Editor& ed_;
+        int erori_;
+    };
+    UnSchimbat un_schimbat() { return UnSchimbat(*this); }
+    int _schimbat_amanat = 0;
+    bool _schimbat_cerut = false;
+
+    // -- duplicates and linked duplicates --
+    void duplica();
+    void duplica_legat();
+    // Mirror (of the selection), turn and move of the named shapes so that
+    // their centre goes where `m` takes it. Records no undo step.
+    void aplica_transformare(const QStringList& nume, const transformari::Matrice& m);
+    // A repeat rule on `forme` whose step is `m`, `n` copies. Records no undo step.
+    void _pune_regula(const QList<model::FormaPtr>& forme, const transformari::Matrice& m, int n);
+
+    // -- copy-rule commands --
+    void pune_pe_cale();
+    // The formula's error text, or nothing. A text of any key but "ref" is
+    // checked and normalised; a flag is written as it is.
+    std::optional<QString> seteaza_regula(const QString& nume, const QString& cheie,
+                                          const QString& valoare);
+    template <std::same_as<bool> B>
+    std::optional<QString> seteaza_regula(const QString& nume, const QString& cheie, B valoare) {
+        return _seteaza_regula(nume, cheie, model::Json(valoare));
+    }
+    std::optional<QString> _seteaza_regula(const QString& nume, const QString& cheie,
+                                           model::Json valoare);
+    void separa_copii(const QString& nume);
+    void scoate_regula(const QString& nume);
+    // The guard of commands that must not touch a copy: true, and says so
+    // in the status line, when `nume` is a rule copy.
+    bool e_copie(const QString& nume);
+    // Whether the shape is a copy made by a rule (says nothing).
+    static bool e_copie(const model::Forma& f);
+
+    // -- general transform, mirroring and quarter turns --
+    // Side -> the side it becomes; covers all four.
+    using HartaLaturi = DictOrdonat<QString, QString>;
+    // Rewrites one frozen, unlocked shape in place, given the centre.
+    using TransformaForma = std::function<void(model::Forma&, double, double)>;
+    // The image of a box, given the centre.
+    using CutieNoua = std::function<calcul::Cutie(const calcul::Cutie&, double, double)>;
+    void _transforma(const HartaLaturi& harta_laturi, const TransformaForma& transforma,
+                     const CutieNoua& cutie_noua, bool memoreaza_pas = true);
+    void _transforma_forme(const QList<model::FormaPtr>& forme, const HartaLaturi& harta_laturi,
+                           const TransformaForma& transforma, const CutieNoua& cutie_noua);
+    // A pass after changes to `schimbate` alone.
+    void _recalculeaza_doar(const QSet<QString>& schimbate);
+    // The shape's geometry as plain numbers of the current pass; removes and
+    // returns its locks.
+    model::Cote _fixeaza_geometria(model::Forma& f);
+    void oglindeste(bool orizontal = true);
+    void _oglindeste(bool orizontal = true, bool memoreaza_pas = true);
+    void roteste90();
+    void _roteste90();
+
+    // ---- end of copy rules, duplicates, mirroring and quarter turns ----
+
 Q_SIGNALS:
     void schimbat();
     void selectie_schimbata();
@@ -470,5 +546,17 @@ private:
     // Names of the shapes in error whose error text contains any of `nume`.
     QStringList _in_eroare(const QStringList& nume) const;
 };
+
+// ---------------------------------------------------------------------------
+// Linear rewriting of fields for the mirror and the quarter turn
+
+// A term of `lin`: factor and field text.
+using Termen = std::pair<double, QString>;
+// The field text of c + sum of k * e: a number when every text is one, else
+// the plainest formula over the texts.
+QString lin(double c, const std::vector<Termen>& termeni);
+// Gives corner unde[i] the radius text of corner i (order of RAZE_COLTURI);
+// a table holding only some radii first gets the others as its "r".
+void _muta_razele(model::Campuri& k, const std::array<int, 4>& unde);
 
 } // namespace editor

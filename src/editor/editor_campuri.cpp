@@ -332,7 +332,7 @@ void Editor::seteaza_stil(const QStringList& nume, std::optional<double> grosime
         noi.append({f, g, o});
     }
     if (std::all_of(noi.cbegin(), noi.cend(), [](const Nou& x) {
-            return x.f->grosime == x.g && std::abs(x.f->opacitate - x.o) <= 1e-9;
+            return x.f->grosime == x.g && std::abs(x.f->opacitate - x.o) < 1e-9;
         }))
         return;
     memoreaza();

@@ -163,7 +163,7 @@ public:
 
 private:
     Cercuri cercuri_;
-    std::vector<std::uint32_t> mari_; // circles too large to put in cells
+    std::vector<std::uint32_t> mari_; // scanned for every point: too few or too large for cells
     double latura_ = 1.0;
     std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> celule_;
     std::optional<std::uint64_t> celula(Punct2 p) const;

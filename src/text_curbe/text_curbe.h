@@ -8,6 +8,7 @@
 
 #include "geometrie/geometrie.h"
 #include "geometrie/geos.h"
+#include "model/model.h"
 
 #include <QFont>
 #include <QString>
@@ -42,5 +43,12 @@ std::vector<Inel> inele_text(const QString& text, const QString& familie, double
 // null when the text has none.
 geos::Geometrie arie_text(const QString& text, const QString& familie, double h, double x, double y,
                           double a, double kx = 1.0);
+
+// The text shape `f` as closed curves placed by its evaluated fields `val`:
+// one closed polyline whose points are the leftmost ring and whose rings are
+// all the others (a rectangle for a lone axis-parallel box), with the text's
+// layer and style and an empty name. Null when the text has no contour or a
+// field is not finite. Adds nothing to any drawing.
+model::FormaPtr in_curbe(const model::Forma& f, const ValoriEvaluate& val);
 
 } // namespace text_curbe

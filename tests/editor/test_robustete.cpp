@@ -49,7 +49,10 @@ public:
 } // namespace
 
 TEST_F(Robustete, DesenulSeDeschide) {
-    EXPECT_EQ(ed.doc->forme.size(), 13);
+    // P4's rule adds one copy; the stored P4_1 is an ordinary shape, so the copy takes P4_1_.
+    EXPECT_EQ(ed.doc->forme.size(), 14);
+    ASSERT_NE(ed.doc->forma("P4_1_"), nullptr);
+    EXPECT_EQ(ed.doc->forma("P4_1_")->copie_de, "P4");
     EXPECT_TRUE(ed.calc->erori.isEmpty());
     EXPECT_EQ(ed.cale, desen);
 }
@@ -504,5 +507,141 @@ TEST_F(Robustete, FormeGenerateSiImaginiCuValoriAbsurde) {
         scrie(fisier, b);
         EXPECT_FALSE(ruleaza([&] { ed.adauga_imagine(fisier); }, "imagine " + std::to_string(i)));
         EXPECT_TRUE(text() == inainte);
+    }
+}
+
+TEST_F(Robustete, ReguliLaIntamplareRefacAceleasiCopii) {
+    // Rules of both kinds, one whose path is a copy's source, groups of two,
+    // formulas over variables and shapes; then the strange drawing of above.
+    const QByteArray cu_reguli = R"({"variabile": [["n", "3"], ["u", "30"]],
+        "forme": [
+         {"nume": "A", "tip": "dreptunghi", "campuri": {"x": "0", "y": "0", "w": "10", "h": "5"},
+          "regula": {"fel": "repeta", "id": "R1", "n": "n", "dx": "0", "dy": "0", "u": "u"}},
+         {"nume": "B", "tip": "cerc", "campuri": {"cx": "A.dr + 5", "cy": "0", "r": "3"},
+          "regula": {"fel": "repeta", "id": "R1", "n": "7"}},
+         {"nume": "P", "tip": "polilinie", "campuri": {"x": "100", "y": "0"},
+          "puncte": [["0", "0", "0"], ["40", "0", "0.5"], ["40", "30", "0"]], "inchisa": true,
+          "regula": {"fel": "cale", "id": "R2", "ref": "Drum", "pas": "P.lat"},
+          "inele": [[["5", "5", "0"], ["10", "5", "0"], ["8", "9", "0"]]]},
+         {"nume": "Drum", "tip": "arc", "campuri": {"cx": "0", "cy": "0", "r": "200", "a1": "0",
+          "a2": "180"}, "regula": {"fel": "repeta", "id": "R3", "oglinda": true, "dx": "0"}},
+         {"nume": "K", "tip": "cota", "orient": "h", "campuri": {"x1": "0", "y1": "-10",
+          "x2": "A.dr", "y2": "-10", "d": "5"}},
+         {"nume": "G", "tip": "polilinie", "gen": "stea", "campuri": {"x": "300", "y": "0"}},
+         {"nume": "T", "tip": "text", "text": "Ab", "campuri": {"x": "0", "y": "50", "h": "8",
+          "a": "10"}, "cote": {"st": {"ref": "A", "muchie": "dr", "d": "4"}}}
+        ]})";
+    auto copii = [this] {
+        QStringList r;
+        for (const auto& f : ed.doc->forme)
+            if (f->copie_de)
+                r << f->nume + " " + *f->copie_de + " " +
+                         QString::fromUtf8(model::scrie_json(f->to_dict()));
+        return r;
+    };
+    for (unsigned samanta : {0u, 1u, 2u, 3u}) {
+        scrie(desen, samanta % 2 ? QByteArray(ostil::DESEN) : cu_reguli);
+        ed.deschide(desen);
+        uita();
+        const QByteArray inainte = text();
+        std::mt19937 rng(7 + samanta);
+        const QStringList nume = {"A",   "B",   "P",  "Drum", "K",  "G",      "T",
+                                  "A_1", "P_2", "P4", "P4_1", "D1", "Nimeni", ""};
+        const QStringList texte = {"0", "-1", "2.5",   "5000",  "1e300", "nan",   "inf",
+                                   "",  "((", "n + 1", "A.lat", "A_1.x", "u * 2", "P.st"};
+        const char* chei[] = {"n", "dx", "dy", "u", "ox", "oy", "pas", "start", "ref", "zz"};
+        auto n = [&] { return nume[static_cast<qsizetype>(rng() % nume.size())]; };
+        auto t = [&] { return texte[static_cast<qsizetype>(rng() % texte.size())]; };
+        int cu_pas = 0;
+        int cu_copii = 0;
+        for (int pas = 0; pas < 120; ++pas) {
+            const int fel = static_cast<int>(rng() % 14);
+            const std::string caz = "pasul " + std::to_string(pas) + " fel " + std::to_string(fel);
+            const QByteArray t0 = text();
+            const QStringList c0 = copii();
+            const qsizetype u0 = pasi();
+            ruleaza(
+                [&] {
+                    switch (fel) {
+                    case 0:
+                        ed.selecteaza({n(), n()});
+                        ed.duplica();
+                        break;
+                    case 1:
+                        ed.selecteaza({n()});
+                        ed.duplica_legat();
+                        break;
+                    case 2:
+                        ed.selecteaza({n(), n(), n()});
+                        ed.pune_pe_cale();
+                        break;
+                    case 3:
+                        ed.seteaza_regula(n(), chei[rng() % std::size(chei)], t());
+                        break;
+                    case 4:
+                        ed.seteaza_regula(n(), rng() % 2 ? "oglinda" : "tangent", rng() % 2 == 0);
+                        break;
+                    case 5:
+                        ed.separa_copii(n());
+                        break;
+                    case 6:
+                        ed.scoate_regula(n());
+                        break;
+                    case 7:
+                        ed.selecteaza({n(), n()});
+                        ed.oglindeste(rng() % 2 == 0);
+                        break;
+                    case 8:
+                        ed.selecteaza({n(), n()});
+                        ed.roteste90();
+                        break;
+                    case 9:
+                        ed.selecteaza({n()});
+                        ed.muta_cu(15, -5);
+                        break;
+                    case 10:
+                        ed.seteaza_camp(n(), "x", t());
+                        break;
+                    case 11:
+                        ed.sterge({n()});
+                        break;
+                    case 12:
+                        ed.seteaza_variabila(0, QString("n"), t());
+                        break;
+                    default: {
+                        // A copy turned while it is made, as on the canvas: one step.
+                        ed.selecteaza({n()});
+                        auto pas_ = ed.un_pas();
+                        ed.copie_pe_loc();
+                        ed.porneste_repetare(ed.selectie);
+                        ed.roteste(37);
+                        break;
+                    }
+                    }
+                },
+                caz);
+            ASSERT_TRUE(ed.calc) << caz;
+            if (pasi() == u0) {
+                EXPECT_TRUE(text() == t0) << caz;
+                continue;
+            }
+            ASSERT_EQ(pasi(), u0 + 1) << caz;
+            const QByteArray t1 = text();
+            const QStringList c1 = copii();
+            ++cu_pas;
+            cu_copii += c1.isEmpty() ? 0 : 1;
+            ed.anuleaza();
+            EXPECT_TRUE(text() == t0) << caz;
+            EXPECT_EQ(copii(), c0) << caz;
+            ed.reface();
+            EXPECT_TRUE(text() == t1) << caz;
+            EXPECT_EQ(copii(), c1) << caz;
+        }
+        // Enough commands changed a drawing that had copies for the check to mean something.
+        EXPECT_GT(cu_pas, 20);
+        EXPECT_GT(cu_copii, 10);
+        while (!ed._undo.isEmpty())
+            ed.anuleaza();
+        EXPECT_EQ(text(), inainte);
     }
 }
