@@ -6,12 +6,11 @@
 #include "nesting/nesting.h"
 #include "panou_cam/panou_cam.h"
 
-#include <QPushButton>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace andocari {
-
 
 _Docher::_Docher(editor::Editor& ed_, plansa::Plansa& plansa)
     : ed(&ed_), pl(&plansa), lay(new QVBoxLayout(this)) {
@@ -27,7 +26,8 @@ void _Docher::_nedisponibil(const QString& titlu) {
     _gata();
 }
 
-DocherTransformare::DocherTransformare(editor::Editor& ed_, plansa::Plansa& plansa) : _Docher(ed_, plansa) {
+DocherTransformare::DocherTransformare(editor::Editor& ed_, plansa::Plansa& plansa)
+    : _Docher(ed_, plansa) {
     _nedisponibil(limbi::tr("Transform"));
 }
 
@@ -47,7 +47,8 @@ DocherColturi::DocherColturi(editor::Editor& ed_, plansa::Plansa& plansa) : _Doc
     _nedisponibil(limbi::tr("Corners"));
 }
 
-DocherPotrivire::DocherPotrivire(editor::Editor& ed_, plansa::Plansa& plansa) : _Docher(ed_, plansa) {
+DocherPotrivire::DocherPotrivire(editor::Editor& ed_, plansa::Plansa& plansa)
+    : _Docher(ed_, plansa) {
     _nedisponibil(limbi::tr("Fit Curves"));
 }
 
@@ -67,14 +68,14 @@ DocherNesting::DocherNesting(editor::Editor& ed_, plansa::Plansa& plansa) : _Doc
     _nedisponibil(limbi::tr("Nesting"));
 }
 
-DocherParametric::DocherParametric(editor::Editor& ed_, plansa::Plansa& plansa) : _Docher(ed_, plansa) {
+DocherParametric::DocherParametric(editor::Editor& ed_, plansa::Plansa& plansa)
+    : _Docher(ed_, plansa) {
     _nedisponibil(limbi::tr("Parametric"));
 }
 
 namespace {
 
-template <class Pagina>
-QWidget* fa(editor::Editor& ed, plansa::Plansa& plansa) {
+template <class Pagina> QWidget* fa(editor::Editor& ed, plansa::Plansa& plansa) {
     return new Pagina(ed, plansa);
 }
 
@@ -88,21 +89,26 @@ std::vector<Docher> _fa_dochere(bool cu_nesting, bool cu_ai) {
          &fa<DocherAliniere>},
         {QStringLiteral("repetare"), limbi::tr("Step and Repeat"), QStringLiteral("repetare"),
          &fa<DocherRepetare>},
-        {QStringLiteral("shaping"), limbi::tr("Shaping"), QStringLiteral("weld"), &fa<DocherShaping>},
-        {QStringLiteral("colturi"), limbi::tr("Corners"), QStringLiteral("colturi"), &fa<DocherColturi>},
+        {QStringLiteral("shaping"), limbi::tr("Shaping"), QStringLiteral("weld"),
+         &fa<DocherShaping>},
+        {QStringLiteral("colturi"), limbi::tr("Corners"), QStringLiteral("colturi"),
+         &fa<DocherColturi>},
         {QStringLiteral("potrivire"), limbi::tr("Fit Curves"), QStringLiteral("potrivire"),
          &fa<DocherPotrivire>},
-        {QStringLiteral("contur_d"), limbi::tr("Contour"), QStringLiteral("contur"), &fa<DocherContur>},
+        {QStringLiteral("contur_d"), limbi::tr("Contour"), QStringLiteral("contur"),
+         &fa<DocherContur>},
         {QStringLiteral("envelope"), limbi::tr("Envelope"), QStringLiteral("envelope"),
          &fa<DocherEnvelope>},
-        {QStringLiteral("unire"), limbi::tr("Join Curves"), QStringLiteral("uneste"), &fa<DocherUnire>},
+        {QStringLiteral("unire"), limbi::tr("Join Curves"), QStringLiteral("uneste"),
+         &fa<DocherUnire>},
     };
     if (cu_nesting)
         r.push_back({QStringLiteral("nesting"), limbi::tr("Nesting"), QStringLiteral("nesting"),
                      &fa<DocherNesting>});
-    r.push_back({QStringLiteral("parametric_d"), limbi::tr("Parametric"), QStringLiteral("variabile"),
-                 &fa<DocherParametric>});
-    r.push_back({QStringLiteral("cam"), limbi::tr("CAM"), QStringLiteral("cam"), &fa<panou_cam::DocherCAM>});
+    r.push_back({QStringLiteral("parametric_d"), limbi::tr("Parametric"),
+                 QStringLiteral("variabile"), &fa<DocherParametric>});
+    r.push_back({QStringLiteral("cam"), limbi::tr("CAM"), QStringLiteral("cam"),
+                 &fa<panou_cam::DocherCAM>});
     if (cu_ai)
         r.push_back({QStringLiteral("ai"), limbi::tr("AI Assistant"), QStringLiteral("ai"),
                      &fa<panou_ai::DocherAI>});
@@ -110,7 +116,8 @@ std::vector<Docher> _fa_dochere(bool cu_nesting, bool cu_ai) {
 }
 
 const std::vector<Docher>& DOCHERE() {
-    static const std::vector<Docher> t = _fa_dochere(nesting::exista(), qgetenv("QUILVANE_AI") == "1");
+    static const std::vector<Docher> t =
+        _fa_dochere(nesting::exista(), qgetenv("QUILVANE_AI") == "1");
     return t;
 }
 

@@ -38,10 +38,8 @@ QString _sfat(const QString& nume, const std::optional<QString>& tasta, const QS
 // ---------------------------------------------------------------------------
 // Crash log
 
-std::function<void(const QString&, const QString&)> cutie_eroare = [](const QString& titlu,
-                                                                      const QString& text) {
-    QMessageBox::critical(nullptr, titlu, text);
-};
+std::function<void(const QString&, const QString&)> cutie_eroare =
+    [](const QString& titlu, const QString& text) { QMessageBox::critical(nullptr, titlu, text); };
 
 QString _cale_jurnal() {
     QString baza = qEnvironmentVariable("LOCALAPPDATA");
@@ -65,8 +63,7 @@ void _erori(const QString& tip, const QString& val, const QStringList& tb) noexc
         // A log that cannot be written costs the log alone.
         if (QDir().mkpath(QFileInfo(cale).absolutePath())) {
             QFile f(cale);
-            if (f.open(QIODevice::Append | QIODevice::Text))
-                f.write((raport + u'\n').toUtf8());
+            if (f.open(QIODevice::Append | QIODevice::Text)) f.write((raport + u'\n').toUtf8());
         }
         if (stderr) {
             const QByteArray b = raport.toUtf8();

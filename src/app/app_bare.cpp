@@ -35,8 +35,8 @@ void Fereastra::_bara_standard() {
 
     // The drawing's parametric mode: the document holds the flag, the toggle
     // follows it after every change and calls the editor only on a real change.
-    auto* parametric = new QAction(icoane::icoana(QStringLiteral("variabile")),
-                                   limbi::tr("Parametric"), this);
+    auto* parametric =
+        new QAction(icoane::icoana(QStringLiteral("variabile")), limbi::tr("Parametric"), this);
     parametric->setCheckable(true);
     parametric->setToolTip(_sfat(
         limbi::tr("Parametric"), std::nullopt,
@@ -69,10 +69,11 @@ void Fereastra::_bara_standard() {
     prindere->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     prindere->setCheckable(true);
     prindere->setPopupMode(QToolButton::MenuButtonPopup);
-    prindere->setToolTip(_sfat(limbi::tr("Snap"), std::nullopt,
-                               limbi::tr("The mouse snaps to the shapes' points. Arrow = you choose "
-                                         "which points and whether what you draw stays attached "
-                                         "to them.")));
+    prindere->setToolTip(
+        _sfat(limbi::tr("Snap"), std::nullopt,
+              limbi::tr("The mouse snaps to the shapes' points. Arrow = you choose "
+                        "which points and whether what you draw stays attached "
+                        "to them.")));
     auto* meniu = new QMenu(prindere);
     meniu->setToolTipsVisible(true);
     const QVariant stocate = setari.value(QStringLiteral("prinderi"));
@@ -113,7 +114,8 @@ void Fereastra::_bara_standard() {
     leaga->setCheckable(true);
     leaga->setToolTip(limbi::tr("Checked: what you draw on a point of another shape stays attached "
                                 "to it (formulas) and follows it when the shape changes."));
-    leaga->setChecked(setari.value(QStringLiteral("leaga"), QStringLiteral("0")).toString() == u"1");
+    leaga->setChecked(setari.value(QStringLiteral("leaga"), QStringLiteral("0")).toString() ==
+                      u"1");
     plansa->leaga = leaga->isChecked();
     connect(leaga, &QAction::toggled, this, [this](bool x) {
         pazeste([&] {
@@ -134,8 +136,8 @@ void Fereastra::_bara_standard() {
     _grila->setToolTip(_sfat(limbi::tr("Show Grid"), QStringLiteral("F9"),
                              limbi::tr("Hide / show the grid lines. Grid snapping follows the step "
                                        "next to it (0 = none).")));
-    _grila->setChecked(setari.value(QStringLiteral("arata_grila"), QStringLiteral("1")).toString() ==
-                       u"1");
+    _grila->setChecked(
+        setari.value(QStringLiteral("arata_grila"), QStringLiteral("1")).toString() == u"1");
     plansa->arata_grila = _grila->isChecked();
     connect(_grila, &QAction::toggled, this, [this](bool x) {
         pazeste([&] {
@@ -158,8 +160,8 @@ void Fereastra::_bara_standard() {
         setari.value(QStringLiteral("grila"), plansa->grila).toString().toDouble(&ok);
     if (ok) plansa->grila = stocat;
     pas->setValue(plansa->grila);
-    pas->setToolTip(_sfat(limbi::tr("Grid"), std::nullopt,
-                          limbi::tr("Grid snapping step (0 = no grid).")));
+    pas->setToolTip(
+        _sfat(limbi::tr("Grid"), std::nullopt, limbi::tr("Grid snapping step (0 = no grid).")));
     connect(pas, &QDoubleSpinBox::valueChanged, this, [this](double v) {
         pazeste([&] {
             plansa->grila = v;
@@ -180,8 +182,9 @@ void Fereastra::_bara_unelte() {
     _unelte.clear();
     _taste_unelte.clear();
     for (const auto& [cheie, u] : plansa::UNELTE()) {
-        QAction* act = _a(cheie, u.eticheta, plansa::AJUTOR_UNELTE().valoare(cheie),
-                          [this, k = cheie] { plansa->seteaza_unealta(k); }, u.scurtatura, true);
+        QAction* act = _a(
+            cheie, u.eticheta, plansa::AJUTOR_UNELTE().valoare(cheie),
+            [this, k = cheie] { plansa->seteaza_unealta(k); }, u.scurtatura, true);
         act->setCheckable(true);
         grup->addAction(act);
         bara->addAction(act);
@@ -202,8 +205,8 @@ void Fereastra::_bara_unelte() {
         if (cheie == u"noduri" || cheie == u"text" || cheie == u"unghi") bara->addSeparator();
     }
     _unelte.valoare(plansa::SELECTIE)->setChecked(true);
-    for (const auto& [cod, tasta] :
-         {std::pair{QStringLiteral("al_st"), QStringLiteral("L")}, {QStringLiteral("al_cx"), QStringLiteral("C")}}) {
+    for (const auto& [cod, tasta] : {std::pair{QStringLiteral("al_st"), QStringLiteral("L")},
+                                     {QStringLiteral("al_cx"), QStringLiteral("C")}}) {
         QAction* act = a.valoare(cod);
         act->setToolTip(_sfat(act->text(), tasta, act->statusTip()));
     }

@@ -30,18 +30,16 @@ QString text_eroare(const std::exception& e) {
 } // namespace
 
 void Fereastra::_titlu() {
-    const QString nume =
-        ed->cale ? QFileInfo(*ed->cale).fileName() : limbi::tr("new drawing");
+    const QString nume = ed->cale ? QFileInfo(*ed->cale).fileName() : limbi::tr("new drawing");
     setWindowTitle(logo::NUME + QStringLiteral(" - ") + nume +
                    (ed->modificat ? QStringLiteral(" *") : QString()));
 }
 
 bool Fereastra::_poate_pierde() {
     if (!ed->modificat || (ed->doc->forme.isEmpty() && ed->doc->variabile.isEmpty())) return true;
-    const auto r = dialoguri.intrebare(this, logo::NUME, limbi::tr("Save the drawing first?"),
-                                       QMessageBox::Save | QMessageBox::Discard |
-                                           QMessageBox::Cancel,
-                                       QMessageBox::Save);
+    const auto r = dialoguri.intrebare(
+        this, logo::NUME, limbi::tr("Save the drawing first?"),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
     if (r == QMessageBox::Save) return salveaza();
     return r == QMessageBox::Discard;
 }
@@ -64,10 +62,11 @@ bool Fereastra::salveaza() {
 
 bool Fereastra::salveaza_ca() {
     const QString inceput = ed->cale ? *ed->cale : QDir::homePath();
-    QString cale = dialoguri.salvare(this, limbi::tr("Save As"), inceput,
-                                     limbi::tr("Quilvane (*.quilv)"));
+    QString cale =
+        dialoguri.salvare(this, limbi::tr("Save As"), inceput, limbi::tr("Quilvane (*.quilv)"));
     if (cale.isEmpty()) return false;
-    if (!cale.endsWith(QStringLiteral(".quilv"), Qt::CaseInsensitive)) cale += QStringLiteral(".quilv");
+    if (!cale.endsWith(QStringLiteral(".quilv"), Qt::CaseInsensitive))
+        cale += QStringLiteral(".quilv");
     const std::optional<QString> vechi = ed->cale;
     ed->cale = cale;
     if (salveaza()) return true;
@@ -89,9 +88,10 @@ void Fereastra::deschide(const std::optional<QString>& cale) {
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
         statusBar()->clearMessage();
-        dialoguri.critic(this, limbi::tr("Open"),
-                         limbi::tr("Cannot open {cale}:\n{e}",
-                                   {{QStringLiteral("cale"), *cale}, {QStringLiteral("e"), text_eroare(e)}}));
+        dialoguri.critic(
+            this, limbi::tr("Open"),
+            limbi::tr("Cannot open {cale}:\n{e}",
+                      {{QStringLiteral("cale"), *cale}, {QStringLiteral("e"), text_eroare(e)}}));
         return;
     }
     QApplication::restoreOverrideCursor();

@@ -20,7 +20,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace app {
 
-
 namespace {
 
 // Registry entries by key, an empty key a separator. `sari` passes over a
@@ -46,8 +45,10 @@ void Fereastra::_meniuri() {
     QMenu* fisier = bara->addMenu(limbi::tr("&File"));
     pune(fisier, a, {u"nou"_s, u"deschide"_s, u"salveaza"_s, u"salveaza_ca"_s});
     fisier->addSeparator();
-    meniu_recente = fisier->addMenu(icoane::icoana(QStringLiteral("deschide")), limbi::tr("Recent Drawings"));
-    connect(meniu_recente, &QMenu::aboutToShow, this, [this] { pazeste([this] { _umple_recente(); }); });
+    meniu_recente =
+        fisier->addMenu(icoane::icoana(QStringLiteral("deschide")), limbi::tr("Recent Drawings"));
+    connect(meniu_recente, &QMenu::aboutToShow, this,
+            [this] { pazeste([this] { _umple_recente(); }); });
     pune(fisier, a,
          {QString(), u"importa"_s, u"lista_piese"_s, u"exporta_ales"_s, u"exporta"_s,
           u"exporta_layere"_s, u"exporta_vector"_s, QString(), u"variante"_s});
@@ -67,25 +68,29 @@ void Fereastra::_meniuri() {
     QAction* indicii = meniu_vedere->addAction(limbi::tr("Hints at Cursor"));
     indicii->setCheckable(true);
     indicii->setChecked(plansa->arata_indicii);
-    indicii->setToolTip(limbi::tr("Short hints next to the mouse: what to do now, and the sizes while you draw."));
+    indicii->setToolTip(
+        limbi::tr("Short hints next to the mouse: what to do now, and the sizes while you draw."));
     connect(indicii, &QAction::toggled, this, [this](bool da) { pazeste([&] { _indicii(da); }); });
     meniu_vedere->addSeparator();
 
     QMenu* aranjare = bara->addMenu(limbi::tr("&Arrange"));
-    pune(aranjare, a,
-         {u"grupeaza"_s, u"degrupeaza"_s, QString(), u"al_st"_s, u"al_cx"_s, u"al_dr"_s,
-          u"al_sus"_s, u"al_cy"_s, u"al_jos"_s, QString(), u"ord_fata"_s, u"ord_inainte"_s,
-          u"ord_inapoi"_s, u"ord_spate"_s, QString(), u"ogl_h"_s, u"ogl_v"_s, u"rot"_s,
-          QString(), u"texte_mari"_s, u"texte_intoarse"_s, QString(), u"pe_cale"_s,
-          u"nesting"_s, u"cam"_s, u"simulare"_s, u"separa_copii"_s, QString(), u"lacat"_s,
-          u"lacat_deschis"_s},
+    pune(aranjare, a, {u"grupeaza"_s,   u"degrupeaza"_s, QString(),
+                       u"al_st"_s,      u"al_cx"_s,      u"al_dr"_s,
+                       u"al_sus"_s,     u"al_cy"_s,      u"al_jos"_s,
+                       QString(),       u"ord_fata"_s,   u"ord_inainte"_s,
+                       u"ord_inapoi"_s, u"ord_spate"_s,  QString(),
+                       u"ogl_h"_s,      u"ogl_v"_s,      u"rot"_s,
+                       QString(),       u"texte_mari"_s, u"texte_intoarse"_s,
+                       QString(),       u"pe_cale"_s,    u"nesting"_s,
+                       u"cam"_s,        u"simulare"_s,   u"separa_copii"_s,
+                       QString(),       u"lacat"_s,      u"lacat_deschis"_s},
          true);
 
     QMenu* forme = bara->addMenu(limbi::tr("&Shapes"));
     pune(forme, a,
-         {u"weld"_s, u"trim"_s, u"intersect"_s, u"simplify"_s, u"fata"_s, u"spate"_s,
-          u"margine"_s, QString(), u"combina"_s, u"separa"_s, u"curbe"_s, QString(),
-          u"colturi_d"_s, u"potrivire_d"_s});
+         {u"weld"_s, u"trim"_s, u"intersect"_s, u"simplify"_s, u"fata"_s, u"spate"_s, u"margine"_s,
+          QString(), u"combina"_s, u"separa"_s, u"curbe"_s, QString(), u"colturi_d"_s,
+          u"potrivire_d"_s});
 
     QMenu* fundal = bara->addMenu(limbi::tr("Bac&kground"));
     const struct {
@@ -94,14 +99,18 @@ void Fereastra::_meniuri() {
         QString sfat;
     } intrari[] = {
         {"pune_imagine", limbi::tr("Place Background Image..."),
-         limbi::tr("A picture on the canvas, semi-transparent and locked: you draw over it. (A picture "
-            "dragged onto the canvas or pasted with Ctrl+V comes in as an image you can move and "
-            "resize.)")},
+         limbi::tr(
+             "A picture on the canvas, semi-transparent and locked: you draw over it. (A picture "
+             "dragged onto the canvas or pasted with Ctrl+V comes in as an image you can move and "
+             "resize.)")},
         {"porneste_calibrarea", limbi::tr("Two-Point Scale"),
-         limbi::tr("Click two points on the picture and type the real distance: the picture takes its "
-            "true size.")},
-        {"setari_imagine", limbi::tr("Image Settings..."), limbi::tr("Transparency, size, position, locked / hidden.")},
-        {"vectorizeaza", limbi::tr("Vectorize Image..."), limbi::tr("The picture's outlines become shapes (trace), by color.")},
+         limbi::tr(
+             "Click two points on the picture and type the real distance: the picture takes its "
+             "true size.")},
+        {"setari_imagine", limbi::tr("Image Settings..."),
+         limbi::tr("Transparency, size, position, locked / hidden.")},
+        {"vectorizeaza", limbi::tr("Vectorize Image..."),
+         limbi::tr("The picture's outlines become shapes (trace), by color.")},
     };
     for (const auto& i : intrari) {
         QAction* act = fundal->addAction(i.text);
@@ -125,7 +134,8 @@ void Fereastra::_meniuri() {
     }
 
     QMenu* ajutor = bara->addMenu(limbi::tr("&Help"));
-    pune(ajutor, a, {u"ajutor"_s, u"exemple"_s, u"scrie_ne"_s, QString(), u"actualizari"_s, u"despre"_s});
+    pune(ajutor, a,
+         {u"ajutor"_s, u"exemple"_s, u"scrie_ne"_s, QString(), u"actualizari"_s, u"despre"_s});
 
     // Only the menus that exist now; later builders set their own.
     for (QMenu* m : bara->findChildren<QMenu*>())
@@ -142,11 +152,12 @@ void Fereastra::_meniu_unitati(QMenu* m) {
         QAction* act = m->addAction(eticheta);
         act->setCheckable(true);
         act->setChecked(cod == ed->unitati_import);
-        act->setToolTip(cod == u"auto"
-                            ? limbi::tr("The unit written in the DXF; if missing or obviously wrong, mm.")
-                            : limbi::tr("One unit in the file = {mm} mm.",
-                                 {{QStringLiteral("mm"),
-                                   formule::fmt(dxf_io::MM_PE_UNITATE.valoare(cod))}}));
+        act->setToolTip(
+            cod == u"auto"
+                ? limbi::tr("The unit written in the DXF; if missing or obviously wrong, mm.")
+                : limbi::tr(
+                      "One unit in the file = {mm} mm.",
+                      {{QStringLiteral("mm"), formule::fmt(dxf_io::MM_PE_UNITATE.valoare(cod))}}));
         connect(act, &QAction::triggered, this,
                 [this, c = cod] { pazeste([&] { _seteaza_unitati(c); }); });
         grup->addAction(act);
@@ -157,7 +168,8 @@ void Fereastra::_seteaza_unitati(const QString& cod) {
     ed->unitati_import = cod;
     setari.setValue(QStringLiteral("unitati_import"), cod);
     statusBar()->showMessage(
-        limbi::tr("DXFs are read in: {unitate}.", {{QStringLiteral("unitate"), dxf_io::UNITATI().valoare(cod)}}),
+        limbi::tr("DXFs are read in: {unitate}.",
+                  {{QStringLiteral("unitate"), dxf_io::UNITATI().valoare(cod)}}),
         6000);
 }
 
@@ -165,7 +177,8 @@ void Fereastra::_meniu_curbe(QMenu* m) {
     m->setToolTipsVisible(true);
     const QString mod = setari.value(QStringLiteral("dxf_curbe"), dxf_io::ARCE).toString();
     bool ok = false;
-    double tol = setari.value(QStringLiteral("dxf_toleranta"), arce::TOLERANTA).toString().toDouble(&ok);
+    double tol =
+        setari.value(QStringLiteral("dxf_toleranta"), arce::TOLERANTA).toString().toDouble(&ok);
     if (!ok) tol = arce::TOLERANTA;
     dxf_io::CURBE.mod = mod == dxf_io::SPLINE ? dxf_io::SPLINE : dxf_io::ARCE;
     // A stored tolerance counts only when it is one of those offered.
@@ -176,12 +189,14 @@ void Fereastra::_meniu_curbe(QMenu* m) {
     auto* grup = new QActionGroup(this);
     for (const double t : arce::TOLERANTE) {
         const QString ts = formule::fmt(t);
-        QAction* act = m->addAction(limbi::tr("Arcs and lines, deviation {t} mm", {{QStringLiteral("t"), ts}}));
+        QAction* act = m->addAction(
+            limbi::tr("Arcs and lines, deviation {t} mm", {{QStringLiteral("t"), ts}}));
         act->setCheckable(true);
         act->setChecked(dxf_io::CURBE.mod == dxf_io::ARCE && dxf_io::CURBE.toleranta == t);
-        act->setToolTip(limbi::tr("Any CNC reads them. Curves become the longest possible circular arcs, "
-                           "which do not stray from the curve by more than {t} mm.",
-                           {{QStringLiteral("t"), ts}}));
+        act->setToolTip(
+            limbi::tr("Any CNC reads them. Curves become the longest possible circular arcs, "
+                      "which do not stray from the curve by more than {t} mm.",
+                      {{QStringLiteral("t"), ts}}));
         connect(act, &QAction::triggered, this,
                 [this, t] { pazeste([&] { _seteaza_curbe(dxf_io::ARCE, t); }); });
         grup->addAction(act);
@@ -190,7 +205,8 @@ void Fereastra::_meniu_curbe(QMenu* m) {
     QAction* exact = m->addAction(limbi::tr("Exact curves (SPLINE, ELLIPSE)"));
     exact->setCheckable(true);
     exact->setChecked(dxf_io::CURBE.mod == dxf_io::SPLINE);
-    exact->setToolTip(limbi::tr("Exact curve, for drawing programs. Some machines do not read SPLINE."));
+    exact->setToolTip(
+        limbi::tr("Exact curve, for drawing programs. Some machines do not read SPLINE."));
     connect(exact, &QAction::triggered, this, [this] {
         pazeste([this] { _seteaza_curbe(dxf_io::SPLINE, dxf_io::CURBE.toleranta); });
     });
@@ -205,7 +221,7 @@ void Fereastra::_seteaza_curbe(const QString& mod, double tol) {
     statusBar()->showMessage(
         mod == dxf_io::ARCE
             ? limbi::tr("Curves come out in DXF as arcs and lines (deviation {tol} mm).",
-                 {{QStringLiteral("tol"), formule::fmt(tol)}})
+                        {{QStringLiteral("tol"), formule::fmt(tol)}})
             : limbi::tr("Curves come out in DXF as exact SPLINE / ELLIPSE."),
         6000);
 }

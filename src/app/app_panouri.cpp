@@ -70,16 +70,17 @@ void Fereastra::_panouri() {
     docuri.seteaza(QStringLiteral("panouri"), dock);
     meniu_vedere->addAction(dock->toggleViewAction());
 
-    QMenu* in_bara =
-        meniu_vedere->addMenu(icoane::icoana(QStringLiteral("proprietati")), limbi::tr("Panels in Bar"));
+    QMenu* in_bara = meniu_vedere->addMenu(icoane::icoana(QStringLiteral("proprietati")),
+                                           limbi::tr("Panels in Bar"));
     in_bara->setObjectName(QStringLiteral("fara_cautare"));
     for (const auto& [cheie, act] : panouri->actiuni)
         in_bara->addAction(act);
-    QMenu* deschide =
-        meniu_vedere->addMenu(icoane::icoana(QStringLiteral("proprietati")), limbi::tr("Open Panel"));
+    QMenu* deschide = meniu_vedere->addMenu(icoane::icoana(QStringLiteral("proprietati")),
+                                            limbi::tr("Open Panel"));
     for (const auto& [cheie, buton] : panouri->butoane) {
         QAction* act = deschide->addAction(buton->icon(), buton->text());
-        connect(act, &QAction::triggered, this, [this, k = cheie] { pazeste([&] { _docher(k); }); });
+        connect(act, &QAction::triggered, this,
+                [this, k = cheie] { pazeste([&] { _docher(k); }); });
     }
 
     QDockWidget* layere = docuri.valoare(QStringLiteral("layere"));
@@ -103,7 +104,8 @@ void Fereastra::_docher(const QString& cheie) {
 
 void Fereastra::_simulare() {
     _docher(QStringLiteral("cam"));
-    if (auto* p = qobject_cast<panou_cam::DocherCAM*>(panouri->pagini.valoare(QStringLiteral("cam"))))
+    if (auto* p =
+            qobject_cast<panou_cam::DocherCAM*>(panouri->pagini.valoare(QStringLiteral("cam"))))
         p->_simulare();
 }
 

@@ -23,12 +23,14 @@ void Fereastra::_scurtaturi() {
         scurtaturi->adauga(QStringLiteral("unealta_") + cheie, act->text(),
                            _taste_unelte.contine(cheie) ? _taste_unelte.valoare(cheie) : act);
     // The grid keeps its F9: no command may take it, or Qt would fire neither.
-    scurtaturi->adauga_fixa(_grila->text(), _grila->shortcut().toString(QKeySequence::PortableText));
+    scurtaturi->adauga_fixa(_grila->text(),
+                            _grila->shortcut().toString(QKeySequence::PortableText));
     scurtaturi->aplica_salvate();
     meniu_unelte->addSeparator();
     QAction* dialog = meniu_unelte->addAction(limbi::tr("Keyboard Shortcuts..."));
     dialog->setToolTip(limbi::tr("See all shortcuts and change them; any function can get one."));
-    connect(dialog, &QAction::triggered, this, [this] { pazeste([this] { arata_scurtaturile(); }); });
+    connect(dialog, &QAction::triggered, this,
+            [this] { pazeste([this] { arata_scurtaturile(); }); });
 }
 
 void Fereastra::arata_scurtaturile() {

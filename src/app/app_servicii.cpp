@@ -19,7 +19,8 @@ namespace app {
 
 void Fereastra::_indicii(bool da) {
     plansa->arata_indicii = da;
-    setari.setValue(QStringLiteral("indicii"), da ? QStringLiteral("true") : QStringLiteral("false"));
+    setari.setValue(QStringLiteral("indicii"),
+                    da ? QStringLiteral("true") : QStringLiteral("false"));
     plansa->update();
 }
 
@@ -49,9 +50,10 @@ void Fereastra::porneste_exemplu(const QString& id_) {
         lucru = exemple::pregateste_fisiere(*ex);
     } catch (const std::exception& e) {
         const QString text = dynamic_cast<const Eroare*>(&e) ? static_cast<const Eroare&>(e).mesaj()
-                                                              : QString::fromUtf8(e.what());
-        dialoguri.critic(this, limbi::tr("Guided Examples"),
-                         limbi::tr("The example cannot be opened:\n{e}", {{QStringLiteral("e"), text}}));
+                                                             : QString::fromUtf8(e.what());
+        dialoguri.critic(
+            this, limbi::tr("Guided Examples"),
+            limbi::tr("The example cannot be opened:\n{e}", {{QStringLiteral("e"), text}}));
         return;
     }
     if (lucru) {
@@ -72,11 +74,11 @@ void Fereastra::cauta_comanda() {
 void Fereastra::schimba_limba(const QString& cod) {
     if (cod == limbi::curenta()) return;
     limbi::alege(cod);
-    const auto raspuns = dialoguri.intrebare(
-        this, logo::NUME,
-        limbi::tr("The language changes after {n} restarts. Restart now?",
-                  {{QStringLiteral("n"), logo::NUME}}),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    const auto raspuns =
+        dialoguri.intrebare(this, logo::NUME,
+                            limbi::tr("The language changes after {n} restarts. Restart now?",
+                                      {{QStringLiteral("n"), logo::NUME}}),
+                            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (raspuns != QMessageBox::Yes) return;
     const std::optional<QString> cale = ed->cale;
     if (!close()) return;

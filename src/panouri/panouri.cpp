@@ -36,8 +36,7 @@ PanouObiecte::PanouObiecte(editor::Editor& ed_) : ed(&ed_) {
     nedisponibil(this, limbi::tr("Objects"));
 }
 
-PanouVariabile::PanouVariabile(editor::Editor& ed_)
-    : QGroupBox(limbi::tr("Variables")), ed(&ed_) {
+PanouVariabile::PanouVariabile(editor::Editor& ed_) : QGroupBox(limbi::tr("Variables")), ed(&ed_) {
     nedisponibil(this, limbi::tr("Variables"));
 }
 

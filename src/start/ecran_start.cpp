@@ -26,7 +26,6 @@
 
 namespace ecran_start {
 
-
 namespace {
 
 QSettings setari() {
@@ -162,7 +161,8 @@ EcranStart::EcranStart(QWidget* parent) : QWidget(parent) {
     sigla->setPixmap(logo::icoana().pixmap(56, 56));
     st->addWidget(sigla);
     st->addWidget(eticheta(logo::NUME, "titlu"));
-    st->addWidget(eticheta(limbi::tr("Version {v}", {{QStringLiteral("v"), logo::VERSIUNE}}), "sub"));
+    st->addWidget(
+        eticheta(limbi::tr("Version {v}", {{QStringLiteral("v"), logo::VERSIUNE}}), "sub"));
     st->addSpacing(14);
     const struct {
         QString text;
@@ -185,7 +185,8 @@ EcranStart::EcranStart(QWidget* parent) : QWidget(parent) {
         st->addWidget(buton);
     }
     st->addStretch(1);
-    st->addWidget(eticheta(limbi::tr("Tip: Ctrl+F finds any command by name. F1 = help."), "sub", true));
+    st->addWidget(
+        eticheta(limbi::tr("Tip: Ctrl+F finds any command by name. F1 = help."), "sub", true));
     la_pornire = new QCheckBox(limbi::tr("Show this screen at startup"));
     la_pornire->setChecked(arata_la_pornire());
     connect(la_pornire, &QCheckBox::toggled, this, [](bool da) {
@@ -207,8 +208,9 @@ EcranStart::EcranStart(QWidget* parent) : QWidget(parent) {
     connect(inchide, &QToolButton::clicked, this, &QWidget::hide);
     antet->addWidget(inchide);
     dr->addLayout(antet);
-    dr->addWidget(eticheta(
-        limbi::tr("step by step, checked as you go: learn Quilvane in a few minutes"), "sub", true));
+    dr->addWidget(
+        eticheta(limbi::tr("step by step, checked as you go: learn Quilvane in a few minutes"),
+                 "sub", true));
 
     ex = new QListWidget;
     ex->setObjectName(QStringLiteral("exemple"));
@@ -276,14 +278,14 @@ void EcranStart::_exemple() {
         if (gata)
             stare = limbi::tr("done");
         else if (pas != 0)
-            stare = limbi::tr("step {k} of {n}",
-                       {{QStringLiteral("k"), std::min(pas + 1, n)}, {QStringLiteral("n"), n}});
+            stare = limbi::tr("step {k} of {n}", {{QStringLiteral("k"), std::min(pas + 1, n)},
+                                                  {QStringLiteral("n"), n}});
         else
             stare = limbi::tr("{m} min", {{QStringLiteral("m"), e.minute}});
         std::optional<QImage> img;
         if (auto r = e.rezultat()) img = recente::miniatura(*r);
-        auto* it = new QListWidgetItem(QIcon(_cartela(e, img)),
-                                       exemple::text(e.titlu) + u'\n' + stare);
+        auto* it =
+            new QListWidgetItem(QIcon(_cartela(e, img)), exemple::text(e.titlu) + u'\n' + stare);
         it->setToolTip(exemple::text(e.descriere));
         it->setData(Qt::UserRole, e.id);
         it->setSizeHint(ex->gridSize() - QSize(8, 8));
@@ -321,8 +323,7 @@ void EcranStart::_ales(QListWidgetItem* it) {
 }
 
 bool EcranStart::eventFilter(QObject* obj, QEvent* ev) {
-    if (obj == parentWidget() && ev->type() == QEvent::Resize)
-        setGeometry(parentWidget()->rect());
+    if (obj == parentWidget() && ev->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
     return false;
 }
 

@@ -55,8 +55,7 @@ std::optional<int> intreg(const Json& v) {
 }
 
 bool nume_simplu(const QString& id) {
-    return !id.isEmpty() && !id.contains(u'/') && !id.contains(u'\\') && id != u"." &&
-           id != u"..";
+    return !id.isEmpty() && !id.contains(u'/') && !id.contains(u'\\') && id != u"." && id != u"..";
 }
 
 QString text_json(const Json& v) {
@@ -170,17 +169,20 @@ std::optional<QString> pregateste_fisiere(const Exemplu& ex) {
     if (ex.fisiere.isEmpty()) return std::nullopt;
     const QString lucru = dosar_lucru(ex);
     if (!QDir().mkpath(lucru))
-        throw Eroare(limbi::tr("Cannot create the folder {cale}.", {{QStringLiteral("cale"), lucru}}));
+        throw Eroare(
+            limbi::tr("Cannot create the folder {cale}.", {{QStringLiteral("cale"), lucru}}));
     for (const QString& nume : ex.fisiere) {
-        if (QDir::isAbsolutePath(nume) || QDir::fromNativeSeparators(nume).split(u'/').contains(u".."))
+        if (QDir::isAbsolutePath(nume) ||
+            QDir::fromNativeSeparators(nume).split(u'/').contains(u".."))
             continue;
         const QString sursa = QDir(ex.dosar).filePath(nume);
         const QString tinta = QDir(lucru).filePath(nume);
         if (!QFileInfo(sursa).isFile() || QFileInfo::exists(tinta)) continue;
         QFile in(sursa);
         if (!in.copy(tinta))
-            throw Eroare(limbi::tr("Cannot copy {cale}: {e}",
-                                   {{QStringLiteral("cale"), nume}, {QStringLiteral("e"), in.errorString()}}));
+            throw Eroare(
+                limbi::tr("Cannot copy {cale}: {e}", {{QStringLiteral("cale"), nume},
+                                                      {QStringLiteral("e"), in.errorString()}}));
         QFile out(tinta);
         if (out.open(QIODevice::ReadWrite))
             out.setFileTime(QFileInfo(sursa).lastModified(), QFileDevice::FileModificationTime);
