@@ -138,6 +138,7 @@ Puncte _elipsa_puncte(const ValoriEvaluate& v, bool inchis);
 std::vector<InelFin> inele_fine(const model::Forma& f, const calcul::Calcul& calc);
 // The circles of the arcs of the shapes, shape by shape, copy by copy.
 Cercuri cercuri(const QList<model::FormaPtr>& forme, const calcul::Calcul& calc);
+Cercuri cercuri(const model::Forma& f, const calcul::Calcul& calc);
 // The planar area of a closed shape (repaired when its outline crosses
 // itself), or null for an open shape or one without a ring of 3 points.
 geos::Geometrie poligon(const model::Forma& f, const calcul::Calcul& calc);
@@ -239,6 +240,19 @@ std::vector<geos::Geometrie> _desparte(const GEOSGeometry* linie, const GEOSGeom
 // Weld, trim or intersect of a selection that holds open paths.
 Rezultat _booleana_deschise(const QString& op, const QList<model::FormaPtr>& forme,
                             const QList<model::FormaPtr>& deschise, const calcul::Calcul& calc);
+
+// ---- convert to curves, combine, break apart ----
+
+// A rectangle, circle, ellipse, arc or line as a polyline record (never a
+// rectangle record), from the shape itself without its array copies; null
+// for polylines, texts and dimensions.
+model::FormaPtr in_curbe(const model::Forma& f, const calcul::Calcul& calc);
+// The closed rings of the closed shapes as one polyline, the first ring its
+// outline and the others further rings (even-odd), in the style of the last
+// shape given, open or not; null with fewer than two closed rings.
+model::FormaPtr combina(const QList<model::FormaPtr>& forme, const calcul::Calcul& calc);
+// One record per ring of a shape with several rings; empty otherwise.
+QList<model::FormaPtr> separa(const model::Forma& f, const calcul::Calcul& calc);
 
 // ---------------------------------------------------------------------------
 

@@ -255,7 +255,6 @@ PuncteText puncte_text(const Varfuri& vf, double st, double jos) {
 model::FormaPtr _polilinie(const Varfuri& varfuri, bool inchis, const std::vector<Varfuri>& inele,
                            const model::Forma* sablon) {
     using formule::fmt;
-    const QString layer = sablon ? sablon->layer : QStringLiteral("CONTUR");
     if (inchis && inele.empty())
         if (const auto d = geometrie::_dreptunghi(varfuri)) {
             model::Campuri c;
@@ -264,11 +263,21 @@ model::FormaPtr _polilinie(const Varfuri& varfuri, bool inchis, const std::vecto
             c.seteaza(QStringLiteral("w"), fmt(d->w));
             c.seteaza(QStringLiteral("h"), fmt(d->h));
             c.seteaza(QStringLiteral("r"), fmt(d->r));
-            auto f = std::make_shared<model::Forma>(QString(), QStringLiteral("dreptunghi"), layer,
-                                                    std::move(c));
+            auto f = std::make_shared<model::Forma>(
+                QString(), QStringLiteral("dreptunghi"),
+                sablon ? sablon->layer : QStringLiteral("CONTUR"), std::move(c));
             _culori(*f, sablon);
             return f;
         }
+    return intern::polilinie_pe_cutie(varfuri, inchis, inele, sablon);
+}
+
+namespace intern {
+
+model::FormaPtr polilinie_pe_cutie(const Varfuri& varfuri, bool inchis,
+                                   const std::vector<Varfuri>& inele, const model::Forma* sablon) {
+    using formule::fmt;
+    const QString layer = sablon ? sablon->layer : QStringLiteral("CONTUR");
     const ValoriEvaluate origine{{QStringLiteral("x"), 0.0}, {QStringLiteral("y"), 0.0}};
     const geometrie::Cutie b =
         geometrie::cutie(QStringLiteral("polilinie"), origine, varfuri, inchis, {}, inele);
@@ -286,5 +295,7 @@ model::FormaPtr _polilinie(const Varfuri& varfuri, bool inchis, const std::vecto
     _culori(*f, sablon);
     return f;
 }
+
+} // namespace intern
 
 } // namespace operatii

@@ -80,8 +80,7 @@ DatePrindere Plansa::_prindere_forma(const model::Forma& f, const calcul::Calcul
             const size_t capat = contururi[k].inchisa ? np : (np > 0 ? np - 1 : 0);
             for (size_t i = 0; i < capat; ++i) {
                 const Punct2 a = p[i], b = p[(i + 1) % np];
-                r.seg.push_back({a, b, n, std::min(a.x, b.x), std::min(a.y, b.y),
-                                 std::max(a.x, b.x), std::max(a.y, b.y)});
+                r.seg.push_back({a, b, n});
             }
         }
     }
@@ -164,17 +163,23 @@ Punct2 Plansa::prinde(const QPointF& pos, const QSet<QString>& exclude,
     struct Aproape {
         const SegmentPrindere* s;
         double d;
+        size_t ordin; // keeps equal distances in the order they were found
+        bool operator<(const Aproape& o) const { return d < o.d || (d == o.d && ordin < o.ordin); }
     };
     std::vector<Aproape> aproape;
     for (const auto& [cheie, d] : langa) {
         if (d->seg.empty() || exclude.contains(cheie)) continue;
         const Eigen::ArrayXd dist = index_spatial::dist_segmente(x, y, *_segmente_np(cheie, d));
         for (Eigen::Index i = 0; i < dist.size(); ++i)
-            if (dist[i] < tol) aproape.push_back({&d->seg[static_cast<size_t>(i)], dist[i]});
+            if (dist[i] < tol)
+                aproape.push_back({&d->seg[static_cast<size_t>(i)], dist[i], aproape.size()});
     }
-    std::stable_sort(aproape.begin(), aproape.end(),
-                     [](const Aproape& a, const Aproape& b) { return a.d < b.d; });
-    if (aproape.size() > MAX_APROAPE) aproape.resize(MAX_APROAPE);
+    // The nearest 60 of a stable sort, without sorting all of them.
+    if (aproape.size() > MAX_APROAPE) {
+        std::nth_element(aproape.begin(), aproape.begin() + MAX_APROAPE, aproape.end());
+        aproape.resize(MAX_APROAPE);
+    }
+    std::sort(aproape.begin(), aproape.end());
 
     if (prinderi.contains(INTERSECTIE)) {
         std::vector<std::optional<std::optional<geometrie::Cerc>>> cercuri(aproape.size());
@@ -186,6 +191,13 @@ Punct2 Plansa::prinde(const QPointF& pos, const QSet<QString>& exclude,
             for (size_t j = i + 1; j < aproape.size(); ++j) {
                 const SegmentPrindere& a = *aproape[i].s;
                 const SegmentPrindere& b = *aproape[j].s;
+                // Pieces whose boxes lie apart cannot cross; the margin is wider
+                // than the end tolerance of the crossing test.
+                const double ma = 1e-8 * (a.xmax() - a.xmin() + a.ymax() - a.ymin()) + 1e-12;
+                const double mb = 1e-8 * (b.xmax() - b.xmin() + b.ymax() - b.ymin()) + 1e-12;
+                if (a.xmax() + ma < b.xmin() - mb || b.xmax() + mb < a.xmin() - ma ||
+                    a.ymax() + ma < b.ymin() - mb || b.ymax() + mb < a.ymin() - ma)
+                    continue;
                 if (a.nume == b.nume && (a.b == b.a || b.b == a.a || a.a == b.a || a.b == b.b))
                     continue;
                 const auto p = geometrie::intersectie(a.a, a.b, b.a, b.b);
@@ -248,13 +260,22 @@ std::pair<double, std::optional<Punct2>> Plansa::_prinde_pe_axa(double v, const 
         _puncte_np = std::move(a);
     }
     const auto& a = *_puncte_np;
-    const Eigen::ArrayXd d = (a.col(col) - v).abs();
+    // One pass over the contiguous column, without a temporary the size of
+    // the drawing's points.
+    const double* c = a.col(col).data();
     std::vector<std::pair<double, Eigen::Index>> cand;
-    for (Eigen::Index k = 0; k < d.size(); ++k)
-        if (d[k] < t) cand.emplace_back(d[k], k);
-    std::stable_sort(cand.begin(), cand.end(),
-                     [](const auto& p, const auto& q) { return p.first < q.first; });
-    for (const auto& [dk, k] : cand) {
+    for (Eigen::Index k = 0; k < a.rows(); ++k) {
+        const double d = std::abs(c[k] - v);
+        if (d < t) cand.emplace_back(d, k);
+    }
+    // By distance, then list order; usually the first one qualifies, so the
+    // candidates come off a heap instead of being sorted.
+    const auto dupa = [](const auto& p, const auto& q) { return q < p; };
+    std::make_heap(cand.begin(), cand.end(), dupa);
+    while (!cand.empty()) {
+        std::pop_heap(cand.begin(), cand.end(), dupa);
+        const Eigen::Index k = cand.back().second;
+        cand.pop_back();
         const PunctPrindere* p = pts[static_cast<size_t>(k)];
         if (!exclude.contains(p->nume) && prinderi.contains(p->fel))
             return {a(k, col), Punct2{p->x, p->y}};
