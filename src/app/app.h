@@ -163,17 +163,7 @@ inline const QStringList NEDISPONIBILE = {
     QStringLiteral("tot_ales"),
     // canvas painting: the scale calibration of a background picture
     QStringLiteral("porneste_calibrarea"),
-    // shape operations, alignment and stacking order
-    QStringLiteral("ord_fata"),
-    QStringLiteral("ord_spate"),
-    QStringLiteral("ord_inainte"),
-    QStringLiteral("ord_inapoi"),
-    QStringLiteral("al_st"),
-    QStringLiteral("al_cx"),
-    QStringLiteral("al_dr"),
-    QStringLiteral("al_sus"),
-    QStringLiteral("al_cy"),
-    QStringLiteral("al_jos"),
+    // shape operations and alignment
     QStringLiteral("weld"),
     QStringLiteral("trim"),
     QStringLiteral("intersect"),
@@ -184,6 +174,12 @@ inline const QStringList NEDISPONIBILE = {
     QStringLiteral("combina"),
     QStringLiteral("separa"),
     QStringLiteral("curbe"),
+    QStringLiteral("al_st"),
+    QStringLiteral("al_cx"),
+    QStringLiteral("al_dr"),
+    QStringLiteral("al_sus"),
+    QStringLiteral("al_cy"),
+    QStringLiteral("al_jos"),
     // help, messages to the maker, updates, the 3D simulation
     QStringLiteral("ajutor"),
     QStringLiteral("scrie_ne"),

@@ -216,3 +216,22 @@ TEST_F(TestActiuni, TasteleUneltelorPePlansa) {
     EXPECT_TRUE(act("al_st")->toolTip().contains("(L)"));
     EXPECT_TRUE(act("al_cx")->toolTip().contains("(C)"));
 }
+
+TEST_F(TestActiuni, ComenzileEditoruluiLucreazaPeSelectiaDeAcum) {
+    fa();
+    doua_alese();
+    for (const char* k : {"rot", "ogl_h", "ogl_v", "grupeaza", "degrupeaza", "duplica", "sterge"}) {
+        ed().selecteaza({"A", "B"});
+        const qsizetype pasi = ed()._undo.size();
+        act(k)->trigger();
+        EXPECT_EQ(ed()._undo.size(), pasi + 1) << k;
+    }
+    EXPECT_EQ(ed().doc->forme.size(), 2); // the duplicates are left
+    ed().adauga_forma(dreptunghi("A", 0, 0, 100, 50));
+    ed().adauga_forma(dreptunghi("B", 200, 0, 40, 40));
+    ed().selecteaza({"A"});
+    act("ord_fata")->trigger();
+    EXPECT_EQ(ed().doc->forme.at(ed().doc->forme.size() - 1)->nume, "A");
+    act("ord_spate")->trigger();
+    EXPECT_EQ(ed().doc->forme.at(0)->nume, "A");
+}
