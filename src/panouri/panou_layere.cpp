@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <set>
+#include <utility>
 
 namespace panouri {
 
@@ -31,6 +32,16 @@ public:
         p->fillRect(opt.rect.adjusted(3, 3, -3, -3), fundal.value<QBrush>());
     }
 };
+
+// The cell already shows what `nou` holds: flags, texts, check state, icon
+// and colours.
+bool la_fel(const QTableWidgetItem* vechi, const QTableWidgetItem& nou) {
+    if (!vechi || vechi->flags() != nou.flags()) return false;
+    for (int rol : {Qt::DisplayRole, Qt::CheckStateRole, Qt::ToolTipRole, Qt::BackgroundRole,
+                    Qt::ForegroundRole})
+        if (vechi->data(rol) != nou.data(rol)) return false;
+    return vechi->icon().cacheKey() == nou.icon().cacheKey();
+}
 
 } // namespace
 
@@ -82,6 +93,7 @@ PanouLayere::PanouLayere(editor::Editor& editor) : QGroupBox(limbi::tr("Layers")
 
 void PanouLayere::reimprospateaza() {
     _umplu = true;
+    MarimiAmanate marimi(tab->horizontalHeader());
     const QList<model::Layer>& layere = ed->doc->layere;
     // Shapes come in long runs on one layer: the last name answers most of
     // them without hashing.
@@ -89,7 +101,7 @@ void PanouLayere::reimprospateaza() {
     const QString* ultim = nullptr;
     int* n_ultim = nullptr;
     for (const model::FormaPtr& f : ed->doc->forme) {
-        if (!ultim || f->layer != *ultim) {
+        if (!ultim || (!f->layer.isSharedWith(*ultim) && f->layer != *ultim)) {
             n_ultim = &numar[f->layer];
             ultim = &f->layer;
         }
@@ -100,7 +112,10 @@ void PanouLayere::reimprospateaza() {
         if (ed->doc->layer(n)) de_ales.insert(n);
     de_ales.insert(ed->layer_curent);
 
-    tab->setRowCount(static_cast<int>(layere.size()));
+    if (tab->rowCount() != layere.size()) {
+        marimi.opreste();
+        tab->setRowCount(static_cast<int>(layere.size()));
+    }
     const QIcon inchis = icoane::icoana(QStringLiteral("lacat"));
     const QIcon deschis = icoane::icoana(QStringLiteral("lacat_deschis"));
     const QColor stins(TEXT_STINS);
@@ -132,10 +147,18 @@ void PanouLayere::reimprospateaza() {
         if (!l.vizibil || l.blocat) nume->setForeground(stins);
         nume->setToolTip(limbi::tr("{n} shapes", {{"n", numar.value(l.nume, 0)}}));
 
-        tab->setItem(i, C_VIZ, viz);
-        tab->setItem(i, C_LACAT, lacat);
-        tab->setItem(i, C_CUL, cul);
-        tab->setItem(i, C_NUME, nume);
+        // A cell equal to the one shown stays: a drag emits `schimbat` at
+        // every step, and replacing an unchanged table repaints it each time.
+        const std::pair<int, QTableWidgetItem*> celule[] = {
+            {C_VIZ, viz}, {C_LACAT, lacat}, {C_CUL, cul}, {C_NUME, nume}};
+        for (const auto& [c, item] : celule) {
+            if (la_fel(tab->item(i, c), *item)) {
+                delete item;
+            } else {
+                marimi.opreste();
+                tab->setItem(i, c, item);
+            }
+        }
         if (de_ales.contains(l.nume)) sel.select(m->index(i, 0), m->index(i, C_NUME));
     }
     QItemSelectionModel* sm = tab->selectionModel();

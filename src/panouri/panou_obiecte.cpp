@@ -51,6 +51,22 @@ PanouObiecte::PanouObiecte(editor::Editor& editor, plansa::Plansa*) : ed(&editor
     connect(ed, &editor::Editor::selectie_schimbata, this, &PanouObiecte::_arata_selectia);
 }
 
+namespace {
+
+// Old ranges times new ranges above which a selection is replaced in two steps.
+constexpr qsizetype PERECHI_MAX = 1 << 16;
+
+// Equal texts; the rows keep the shapes' own texts, so that next time the
+// shared data answers without reading the characters.
+bool acelasi(QString& rand, const QString& forma) {
+    if (rand.isSharedWith(forma)) return true;
+    if (rand != forma) return false;
+    rand = forma;
+    return true;
+}
+
+} // namespace
+
 void PanouObiecte::reimprospateaza() {
     // Compared in place first: a move or a field edit keeps every row, and
     // then nothing is built.
@@ -59,8 +75,8 @@ void PanouObiecte::reimprospateaza() {
     bool la_fel = n == _nume.size();
     for (qsizetype i = 0; la_fel && i < n; ++i) {
         const model::Forma& f = *forme[n - 1 - i];
-        const RandObiect& r = _nume[i];
-        la_fel = f.nume == r.nume && f.layer == r.layer && f.tip == r.tip;
+        RandObiect& r = _nume[i];
+        la_fel = acelasi(r.nume, f.nume) && acelasi(r.layer, f.layer) && acelasi(r.tip, f.tip);
     }
     if (!la_fel) {
         RanduriObiecte randuri;
@@ -95,7 +111,16 @@ void PanouObiecte::_arata_selectia() {
             start = -1;
         }
     }
-    lista->selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
+    QItemSelectionModel* sm = lista->selectionModel();
+    // To announce a change Qt compares every old range with every new one:
+    // between two scattered selections of thousands of runs (the shapes of
+    // one layer among another's) emptying first is far cheaper.
+    if (sm->selection().size() * sel.size() > PERECHI_MAX) {
+        sm->clearSelection();
+        sm->select(sel, QItemSelectionModel::Select);
+    } else {
+        sm->select(sel, QItemSelectionModel::ClearAndSelect);
+    }
     _umplu = false;
     if (primul >= 0) lista->scrollTo(model->index(primul));
 }

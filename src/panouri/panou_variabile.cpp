@@ -48,6 +48,9 @@ PanouVariabile::PanouVariabile(editor::Editor& editor)
 
 void PanouVariabile::reimprospateaza() {
     _umplu = true;
+    // The computed column is put in anew every time.
+    MarimiAmanate marimi(tab->horizontalHeader());
+    marimi.opreste();
     const QList<model::Variabila>& variabile = ed->doc->variabile;
     const calcul::Calcul& c = *ed->calc;
     tab->setRowCount(static_cast<int>(variabile.size()));

@@ -22,6 +22,7 @@
 #include <optional>
 
 class QAction;
+class QHeaderView;
 class QListView;
 class QMenu;
 class QTableWidget;
@@ -79,6 +80,27 @@ Dialoguri dialoguri_implicite();
 void arata_mesaj(QWidget* parinte, FelMesaj fel, const QString& titlu, const QString& text);
 QColor alege_culoare(const QColor& initiala, QWidget* parinte, const QString& titlu);
 QAction* arata_meniu(QMenu& meniu, const QPoint& unde);
+
+// ---------------------------------------------------------------------------
+// A shown table measures every row again for its content-sized columns at
+// each cell put into it. From `opreste` until its end this keeps those
+// columns at their sizes; they are measured once, on the next turn of the
+// event loop, and only when something was put in.
+class MarimiAmanate {
+public:
+    explicit MarimiAmanate(QHeaderView* h) : h_(h) {}
+    ~MarimiAmanate();
+    MarimiAmanate(const MarimiAmanate&) = delete;
+    MarimiAmanate& operator=(const MarimiAmanate&) = delete;
+
+    // Before the first cell is written; again is harmless.
+    void opreste();
+
+private:
+    QHeaderView* h_;
+    bool oprit_ = false;
+    QList<int> sectiuni_;
+};
 
 // ---------------------------------------------------------------------------
 // Variables: name, formula, computed value.

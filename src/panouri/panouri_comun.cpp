@@ -4,6 +4,7 @@
 #include "model/model.h"
 
 #include <QColorDialog>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMessageBox>
 
@@ -57,6 +58,21 @@ QColor alege_culoare(const QColor& initiala, QWidget* parinte, const QString& ti
 
 QAction* arata_meniu(QMenu& meniu, const QPoint& unde) {
     return dialoguri().meniu(meniu, unde);
+}
+
+void MarimiAmanate::opreste() {
+    if (oprit_) return;
+    oprit_ = true;
+    for (int i = 0; i < h_->count(); ++i)
+        if (h_->sectionResizeMode(i) == QHeaderView::ResizeToContents) {
+            sectiuni_.append(i);
+            h_->setSectionResizeMode(i, QHeaderView::Fixed);
+        }
+}
+
+MarimiAmanate::~MarimiAmanate() {
+    for (int i : std::as_const(sectiuni_))
+        h_->setSectionResizeMode(i, QHeaderView::ResizeToContents);
 }
 
 } // namespace panouri

@@ -154,6 +154,25 @@ TEST_F(Obiecte, TheEditorsSelectionShowsAsRowRanges) {
     EXPECT_TRUE(randuri_alese().isEmpty());
 }
 
+TEST_F(Obiecte, ScatteredSelectionsReplaceEachOther) {
+    deschide(800);
+    // Every other shape, then the others (hundreds of runs each: replaced in
+    // two steps), then two shapes (one step).
+    QStringList pare, impare;
+    for (int i = 0; i < 800; ++i)
+        (i % 2 ? impare : pare).append(QStringLiteral("D%1").arg(i));
+    for (const QStringList& sel : {pare, impare, QStringList{"D3", "D500"}, pare}) {
+        ed.selecteaza(sel);
+        QStringList vazute;
+        for (int r : randuri_alese())
+            vazute.append(p->_nume[r].nume);
+        EXPECT_EQ(QSet<QString>(vazute.begin(), vazute.end()),
+                  QSet<QString>(sel.begin(), sel.end()));
+        EXPECT_TRUE(vizibil(randuri_alese().first()));
+        EXPECT_EQ(ed.selectie, sel); // nothing went back to the editor
+    }
+}
+
 TEST_F(Obiecte, ClicksGiveTheSelectionOrder) {
     deschide(8); // rows 0..7 are D7..D0
     ajutor::clic(lista(), 6, 0, Qt::ControlModifier);
