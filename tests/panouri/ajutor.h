@@ -20,6 +20,7 @@
 #include <QIcon>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
@@ -185,6 +186,14 @@ inline void scrie(QAbstractItemView& v, const QString& text) {
     QTest::keyClick(e, Qt::Key_Return);
     // The delegate commits on the next turn of the event loop.
     QCoreApplication::processEvents();
+}
+
+// The push button of a panel that reads `text`.
+inline QPushButton* buton(QWidget& panou, const QString& text) {
+    for (QPushButton* b : panou.findChildren<QPushButton*>())
+        if (b->text() == text) return b;
+    ADD_FAILURE() << "no button " << text.toStdString();
+    return nullptr;
 }
 
 // ---------------------------------------------------------------------------

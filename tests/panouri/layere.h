@@ -64,12 +64,7 @@ public:
         EXPECT_EQ(pasi(), inainte);
         EXPECT_EQ(jurnal.count("schimbat"), 1) << jurnal.join(",").toStdString();
     }
-    QPushButton* buton(const QString& text) {
-        for (QPushButton* b : p->findChildren<QPushButton*>())
-            if (b->text() == text) return b;
-        ADD_FAILURE() << "no button " << text.toStdString();
-        return nullptr;
-    }
+    QPushButton* buton(const QString& text) { return ajutor::buton(*p, text); }
 };
 
 inline qint64 icoana(const char* nume) {

@@ -25,12 +25,7 @@ public:
         uita();
     }
     QString text(int r, int c) { return tab().item(r, c)->text(); }
-    QPushButton* buton(const QString& text) {
-        for (QPushButton* b : p->findChildren<QPushButton*>())
-            if (b->text() == text) return b;
-        ADD_FAILURE() << "no button " << text.toStdString();
-        return nullptr;
-    }
+    QPushButton* buton(const QString& text) { return ajutor::buton(*p, text); }
     // Edits a cell as the user does: double click, type, Return.
     void editeaza(int r, int c, const QString& t) {
         ajutor::dublu_clic(tab(), r, c);
