@@ -4,6 +4,8 @@
 #include "calcul/calcul.h"
 #include "model/model.h"
 
+#include "comun/forme.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,21 +13,8 @@
 
 namespace {
 
-model::FormaPtr forma(const QString& nume, const QString& tip,
-                      std::vector<std::pair<QString, QString>> campuri, PuncteText puncte = {}) {
-    model::DateForma d;
-    d.nume = nume;
-    d.tip = tip;
-    for (const auto& [k, v] : campuri)
-        d.campuri.seteaza(k, v);
-    d.puncte = std::move(puncte);
-    d.inchisa = !d.puncte.isEmpty();
-    return std::make_shared<model::Forma>(std::move(d));
-}
-
-QString nr(double v) {
-    return QString::number(v);
-}
+using bench::forma;
+using bench::nr;
 
 // 10,000 shapes of every kind; one in two hundred is driven by a formula or a lock.
 std::unique_ptr<model::Document> desen(int n) {

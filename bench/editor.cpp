@@ -22,9 +22,9 @@ std::unique_ptr<editor::Editor> desen() {
         c.seteaza(QStringLiteral("y"), QString::number((i / 100) * 20));
         c.seteaza(QStringLiteral("w"), QStringLiteral("10"));
         c.seteaza(QStringLiteral("h"), QStringLiteral("10"));
-        ed->doc->forme.append(std::make_shared<model::Forma>(
-            QStringLiteral("D%1").arg(i + 1), QStringLiteral("dreptunghi"),
-            QStringLiteral("CONTUR"), c));
+        ed->doc->forme.append(std::make_shared<model::Forma>(QStringLiteral("D%1").arg(i + 1),
+                                                             QStringLiteral("dreptunghi"),
+                                                             QStringLiteral("CONTUR"), c));
     }
     ed->recalculeaza();
     (void)ed->stare();

@@ -53,6 +53,22 @@ void BM_FormulaMemorataLambda(benchmark::State& state) {
 }
 BENCHMARK(BM_FormulaMemorataLambda);
 
+// The same arithmetic written out by hand through the same callbacks: the
+// floor of the remembered formula, measured in the same run.
+[[gnu::noinline]] double de_mana(formule::FunctieNume n, formule::FunctieAtribut a) {
+    static const QString L = "L", A = "A", lat = "lat", B = "B", sus = "sus";
+    const double x = 2 * n(L) + a(A, lat) / 3;
+    const double y = a(B, sus);
+    return x - (y > 5 ? y : 5);
+}
+
+void BM_FormulaScrisaDeMana(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(de_mana(nume, atribut));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FormulaScrisaDeMana);
+
 // Reading of texts not in the tree memo: more distinct texts than it holds,
 // taken in turn, so every one is read again.
 void BM_CitireNoua(benchmark::State& state) {

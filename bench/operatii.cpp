@@ -136,8 +136,10 @@ void BM_UniuneTabla(benchmark::State& st) {
 BENCHMARK(BM_UniuneTabla)->Unit(benchmark::kMillisecond);
 
 // 10,000 shapes of every kind with arcs: circles, ellipses, arcs, rounded
-// rectangles, lines and bulged polylines with a hole.
-std::unique_ptr<Lucrare> amestec() {
+// rectangles, lines and bulged polylines with a hole. Without ellipses, those
+// places hold circles: 1,667 distinct ellipses outrun the ellipse cache, so
+// each one is refitted on every pass.
+std::unique_ptr<Lucrare> amestec(bool cu_elipse) {
     auto l = std::make_unique<Lucrare>();
     for (int i = 0; i < 10000; ++i) {
         const QString nume = QStringLiteral("F%1").arg(i);
@@ -148,7 +150,8 @@ std::unique_ptr<Lucrare> amestec() {
             f = forma(nume, "cerc", {{"cx", x}, {"cy", y}, {"r", "12"}});
             break;
         case 1:
-            f = forma(nume, "cerc", {{"cx", x}, {"cy", y}, {"rx", "15"}, {"ry", "8"}});
+            f = forma(nume, "cerc",
+                      {{"cx", x}, {"cy", y}, {"rx", "15"}, {"ry", cu_elipse ? "8" : "15"}});
             break;
         case 2:
             f = forma(nume, "arc",
@@ -179,32 +182,36 @@ std::unique_ptr<Lucrare> amestec() {
 }
 
 void BM_Poligon(benchmark::State& st) {
-    auto l = amestec();
+    auto l = amestec(st.range(0) != 0);
     for (auto _ : st)
         for (const auto& f : l->forme)
             benchmark::DoNotOptimize(operatii::poligon(*f, *l->calc).get());
 }
-BENCHMARK(BM_Poligon)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Poligon)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_IneleFine(benchmark::State& st) {
-    auto l = amestec();
+    auto l = amestec(st.range(0) != 0);
     for (auto _ : st)
         for (const auto& f : l->forme)
             benchmark::DoNotOptimize(operatii::inele_fine(*f, *l->calc).size());
 }
-BENCHMARK(BM_IneleFine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IneleFine)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-// Each iteration on a fresh pass: the memo of a pass fills once.
+// Each iteration on a fresh pass, made and dropped outside the timing: the
+// memo of a pass fills once.
 void BM_Lungimi(benchmark::State& st) {
-    auto l = amestec();
+    auto l = amestec(st.range(0) != 0);
     for (auto _ : st) {
         st.PauseTiming();
-        calcul::Calcul c(l->doc);
+        auto c = std::make_unique<calcul::Calcul>(l->doc);
         st.ResumeTiming();
         for (const auto& f : l->forme)
-            benchmark::DoNotOptimize(operatii::lungimi(*f, c)->total);
+            benchmark::DoNotOptimize(operatii::lungimi(*f, *c)->total);
+        st.PauseTiming();
+        c.reset();
+        st.ResumeTiming();
     }
 }
-BENCHMARK(BM_Lungimi)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lungimi)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace

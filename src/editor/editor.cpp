@@ -278,7 +278,10 @@ void Editor::recalculeaza(const std::optional<QSet<QString>>& schimbate, bool do
     _inv = {nullptr, {}};
     if (!doc->layer(layer_curent) && !doc->layere.isEmpty())
         layer_curent = doc->layere.first().nume;
-    Q_EMIT schimbat();
+    if (_schimbat_amanat > 0)
+        _schimbat_cerut = true;
+    else
+        Q_EMIT schimbat();
 }
 
 QStringList Editor::_fara_copii(const QStringList& nume) const {
@@ -347,6 +350,14 @@ QString Editor::_normal(const std::optional<QString>& text) {
 }
 
 bool Editor::ingheata(const QString& nume) {
+    if (!_ingheata(nume)) return false;
+    // Callers freeze before their own edits, which they have not yet
+    // announced: a full pass keeps them seen.
+    recalculeaza();
+    return true;
+}
+
+bool Editor::_ingheata(const QString& nume) {
     Forma* f = doc->forma(nume);
     if (!f || !are(f->gen) || !calc->val.contains(nume)) return false;
     // Looked up first: an unknown generator fails before anything changed.
@@ -369,9 +380,6 @@ bool Editor::ingheata(const QString& nume) {
     for (const QString& p : parametri)
         if (!proprii.contains(p)) f->campuri.sterge(p);
     f->gen.reset();
-    // Callers freeze before their own edits, which they have not yet
-    // announced: a full pass keeps them seen.
-    recalculeaza();
     return true;
 }
 

@@ -678,16 +678,8 @@ std::pair<double, double> Editor::centru_selectie() const {
 
 std::pair<double, double> Editor::_centru_selectie(const QList<FormaPtr>& forme) const {
     if (forme.isEmpty()) return {0.0, 0.0};
-    const double inf = std::numeric_limits<double>::infinity();
-    double x0 = inf, y0 = inf, x1 = -inf, y1 = -inf;
-    for (const FormaPtr& f : forme) {
-        const calcul::Cutie c = calc->cutii.value(f->nume);
-        x0 = std::min(x0, c[0]);
-        y0 = std::min(y0, c[1]);
-        x1 = std::max(x1, c[2]);
-        y1 = std::max(y1, c[3]);
-    }
-    return {(x0 + x1) / 2, (y0 + y1) / 2};
+    // The same point the copy rules turn about.
+    return reguli::_centru(forme, *calc);
 }
 
 Editor::PregatireRotire Editor::pregateste_rotire(const QStringList& nume) const {

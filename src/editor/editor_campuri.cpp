@@ -241,9 +241,7 @@ void Editor::sterge(const QStringList& nume) {
     QStringList eliberate;
     for (const FormaPtr& f : doc->forme) {
         if (sterse.contains(f->nume)) continue;
-        QStringList laturi;
-        for (const auto& [latura, cota] : f->cote)
-            if (sterse.contains(cota.ref)) laturi.append(latura);
+        const QStringList laturi = laturi_spre(*f, sterse);
         if (laturi.isEmpty()) continue;
         _scoate_cote(*f, laturi);
         eliberate.append(f->nume);
@@ -332,7 +330,7 @@ void Editor::seteaza_stil(const QStringList& nume, std::optional<double> grosime
         noi.append({f, g, o});
     }
     if (std::all_of(noi.cbegin(), noi.cend(), [](const Nou& x) {
-            return x.f->grosime == x.g && std::abs(x.f->opacitate - x.o) <= 1e-9;
+            return x.f->grosime == x.g && std::abs(x.f->opacitate - x.o) < 1e-9;
         }))
         return;
     memoreaza();
@@ -363,13 +361,7 @@ void Editor::grupeaza() {
         Q_EMIT mesaj(limbi::tr("Select at least two shapes to group them."));
         return;
     }
-    QSet<QString> folosite;
-    for (const FormaPtr& f : doc->forme)
-        if (are(f->grup)) folosite.insert(*f->grup);
-    int n = 1;
-    while (folosite.contains(QStringLiteral("G%1").arg(n)))
-        ++n;
-    const QString id = QStringLiteral("G%1").arg(n);
+    const QString id = _grup_nou();
     memoreaza();
     QSet<QString> vechi;
     QSet<const Forma*> alese;

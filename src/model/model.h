@@ -360,6 +360,7 @@ public:
     Document copie() const;
 
 private:
+    friend QByteArray text_fisier(const Document& doc);
     DateDocument scrie(QList<Intrare> forme_date) const;
 };
 

@@ -132,6 +132,9 @@ Rezultat _booleana_deschise(const QString& op, const QList<model::FormaPtr>& for
     std::vector<geos::Geometrie> arii;
     for (const model::FormaPtr& f : inchise)
         if (geos::Geometrie a = poligon(*f, calc)) arii.push_back(std::move(a));
+    // A closed outline that encloses nothing cuts nothing: it counts as no
+    // closed shape, so a line is never removed by one.
+    cu_geos([&] { std::erase_if(arii, [](const auto& a) { return geos::e_gol(a.get()); }); });
     // The path lines of every open shape, by shape.
     std::vector<std::vector<geos::Geometrie>> linii;
     for (const model::FormaPtr& f : deschise)

@@ -8,8 +8,6 @@
 #include "potrivire/arce.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cmath>
 #include <mutex>
 #include <unordered_map>
@@ -139,24 +137,13 @@ std::optional<Inele> inele_exacte(const model::Forma& f, const calcul::Calcul& c
 
 namespace {
 
-struct CheieElipsa {
-    std::array<double, 6> n; // cx, cy, rx, ry, a1, a2
-    bool inchis;
-    bool operator==(const CheieElipsa&) const = default;
-};
-
 struct HashElipsa {
-    std::size_t operator()(const CheieElipsa& k) const noexcept {
-        std::uint64_t h = k.inchis ? 0x9e3779b97f4a7c15ULL : 0;
-        for (double x : k.n)
-            h = (h ^ std::bit_cast<std::uint64_t>(x)) * 0x100000001b3ULL + (h >> 29);
-        return static_cast<std::size_t>(h);
-    }
+    std::size_t operator()(const geometrie::CheieMemo& k) const noexcept { return k.hash(); }
 };
 
 struct Elipse {
     std::mutex lacat;
-    std::unordered_map<CheieElipsa, Varfuri, HashElipsa> intrari;
+    std::unordered_map<geometrie::CheieMemo, Varfuri, HashElipsa> intrari;
 };
 
 Elipse& elipse() {
@@ -177,9 +164,11 @@ Varfuri elipsa_arce(const ValoriEvaluate& v, bool inchis) {
     // Nothing is sampled on an ellipse that has no finite size or place.
     for (double x : {cx, cy, r.rx, r.ry, a1, a2})
         if (!std::isfinite(x)) return {};
-    // -0.0 and 0.0 are one key: adding 0.0 turns the first into the second.
-    const CheieElipsa cheie{{cx + 0.0, cy + 0.0, r.rx + 0.0, r.ry + 0.0, a1 + 0.0, a2 + 0.0},
-                            inchis};
+    // Compared bit for bit once -0.0 is read as 0.0.
+    geometrie::CheieMemo cheie('e');
+    for (double x : {cx, cy, r.rx, r.ry, a1, a2})
+        cheie.adauga(x);
+    cheie.adauga(geometrie::Inchisa(inchis));
     Elipse& e = elipse();
     {
         std::lock_guard l(e.lacat);

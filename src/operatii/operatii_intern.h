@@ -26,6 +26,11 @@ inline bool finit(Punct2 p) {
 }
 bool finite(const Puncte& pts);
 
+// The polyline record over the box of the vertex list and its holes, never a
+// rectangle record.
+model::FormaPtr polilinie_pe_cutie(const Varfuri& varfuri, bool inchis,
+                                   const std::vector<Varfuri>& inele, const model::Forma* sablon);
+
 // Runs `f`; a failed GEOS call becomes the engine's refusal with GEOS's text.
 template <typename F> auto cu_geos(F&& f) -> decltype(f()) {
     try {

@@ -90,31 +90,43 @@ std::vector<InelFin> inele_fine(const model::Forma& f, const calcul::Calcul& cal
     return out;
 }
 
+namespace {
+
+void adauga_cercuri(const model::Forma& f, const calcul::Calcul& calc, Cercuri& out) {
+    const ValoriEvaluate& v = valori(calc, f.nume);
+    const auto p = calc.puncte.constFind(f.nume);
+    if (p == calc.puncte.cend() || !*p) throw FormaLipsa(f.nume);
+    Cercuri baza = geometrie::cercuri_forma(f.tip, v, **p, f.inchisa);
+    const bool cerc = f.tip == u"cerc";
+    if ((cerc || f.tip == u"arc") && baza.empty()) {
+        // An ellipse has the circles of the arcs that replace it.
+        const ValoriEvaluate origine{{QStringLiteral("x"), 0.0}, {QStringLiteral("y"), 0.0}};
+        baza = geometrie::cercuri_forma(QStringLiteral("polilinie"), origine, elipsa_arce(v, cerc),
+                                        cerc);
+    }
+    const auto g = calc.inele.constFind(f.nume);
+    if (g != calc.inele.cend() && *g)
+        for (const Varfuri& inel : **g) {
+            const Cercuri c = geometrie::cercuri_forma(QStringLiteral("polilinie"), v, inel, true);
+            baza.insert(baza.end(), c.begin(), c.end());
+        }
+    for (const Punct2& d : geometrie::instante(v))
+        for (const Cerc& c : baza)
+            out.push_back({c.cx + d.x, c.cy + d.y, c.r});
+}
+
+} // namespace
+
 Cercuri cercuri(const QList<model::FormaPtr>& forme, const calcul::Calcul& calc) {
     Cercuri out;
-    for (const model::FormaPtr& f : forme) {
-        const ValoriEvaluate& v = valori(calc, f->nume);
-        const auto p = calc.puncte.constFind(f->nume);
-        if (p == calc.puncte.cend() || !*p) throw FormaLipsa(f->nume);
-        Cercuri baza = geometrie::cercuri_forma(f->tip, v, **p, f->inchisa);
-        const bool cerc = f->tip == u"cerc";
-        if ((cerc || f->tip == u"arc") && baza.empty()) {
-            // An ellipse has the circles of the arcs that replace it.
-            const ValoriEvaluate origine{{QStringLiteral("x"), 0.0}, {QStringLiteral("y"), 0.0}};
-            baza = geometrie::cercuri_forma(QStringLiteral("polilinie"), origine,
-                                            elipsa_arce(v, cerc), cerc);
-        }
-        const auto g = calc.inele.constFind(f->nume);
-        if (g != calc.inele.cend() && *g)
-            for (const Varfuri& inel : **g) {
-                const Cercuri c =
-                    geometrie::cercuri_forma(QStringLiteral("polilinie"), v, inel, true);
-                baza.insert(baza.end(), c.begin(), c.end());
-            }
-        for (const Punct2& d : geometrie::instante(v))
-            for (const Cerc& c : baza)
-                out.push_back({c.cx + d.x, c.cy + d.y, c.r});
-    }
+    for (const model::FormaPtr& f : forme)
+        adauga_cercuri(*f, calc, out);
+    return out;
+}
+
+Cercuri cercuri(const model::Forma& f, const calcul::Calcul& calc) {
+    Cercuri out;
+    adauga_cercuri(f, calc, out);
     return out;
 }
 

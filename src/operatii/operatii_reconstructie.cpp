@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace operatii {
 
@@ -29,8 +30,9 @@ namespace {
 
 // Below this many circles a scan is cheaper than the cells.
 constexpr std::size_t PUTINE = 16;
-// A circle whose box spans more cells than this is scanned, not put in cells.
-constexpr double CELULE_MAX = 65536;
+// A circle whose box spans more columns of cells than this is scanned
+// instead of being put in cells.
+constexpr double COLOANE_MAX = 65536;
 // Cell coordinates stay well inside 32 bits.
 constexpr double COORD_MAX = 1e9;
 
@@ -71,29 +73,40 @@ IndexCercuri::IndexCercuri(const Cercuri& cercuri) : cercuri_(cercuri) {
         const Cerc& c = cercuri_[i];
         // Generous margins: a cell too many costs a test, a cell missed a match.
         const double m = 2 * TOL_CERC + 1e-7 * (std::abs(c.cx) + std::abs(c.cy) + c.r);
-        const double i0 = std::floor((c.cx - c.r - m) / latura_);
-        const double i1 = std::floor((c.cx + c.r + m) / latura_);
-        const double j0 = std::floor((c.cy - c.r - m) / latura_);
-        const double j1 = std::floor((c.cy + c.r + m) / latura_);
+        const double R = c.r + m, rho = c.r - m;
+        const double e = latura_ * 1e-6 + 1e-6 * R;
+        const double i0 = std::floor((c.cx - R) / latura_), i1 = std::floor((c.cx + R) / latura_);
+        const double j0 = std::floor((c.cy - R) / latura_), j1 = std::floor((c.cy + R) / latura_);
         if (!(std::max({std::abs(i0), std::abs(i1), std::abs(j0), std::abs(j1)}) < COORD_MAX) ||
-            (i1 - i0 + 1) * (j1 - j0 + 1) > CELULE_MAX) {
+            i1 - i0 + 1 > COLOANE_MAX) {
             mari_.push_back(i);
             continue;
         }
-        const double e = latura_ * 1e-6;
-        for (double ci = i0; ci <= i1; ++ci)
-            for (double cj = j0; cj <= j1; ++cj) {
-                const double x0 = ci * latura_ - e, x1 = (ci + 1) * latura_ + e;
-                const double y0 = cj * latura_ - e, y1 = (cj + 1) * latura_ + e;
-                // Only cells that the band around the rim reaches.
-                const double dx = std::max({x0 - c.cx, 0.0, c.cx - x1});
-                const double dy = std::max({y0 - c.cy, 0.0, c.cy - y1});
-                const double dmax = std::hypot(std::max(std::abs(c.cx - x0), std::abs(c.cx - x1)),
-                                               std::max(std::abs(c.cy - y0), std::abs(c.cy - y1)));
-                if (std::hypot(dx, dy) > c.r + m || dmax < c.r - m) continue;
-                celule_[cheie(static_cast<std::int64_t>(ci), static_cast<std::int64_t>(cj))]
-                    .push_back(i);
+        // Column by column, the cells that the band around the rim crosses:
+        // below and above the centre, or one run where the band has no hole.
+        for (double ci = i0; ci <= i1; ++ci) {
+            const double x0 = ci * latura_, x1 = (ci + 1) * latura_;
+            const double dmin = std::max({x0 - c.cx, 0.0, c.cx - x1});
+            const double dmax = std::max(std::abs(c.cx - x0), std::abs(c.cx - x1));
+            if (dmin > R + e) continue;
+            const double sus = std::sqrt(std::max(0.0, R * R - dmin * dmin)) + e;
+            const double jos = dmax < rho ? std::sqrt(rho * rho - dmax * dmax) - e : -1.0;
+            double ultima = -std::numeric_limits<double>::infinity();
+            const auto pune = [&](double ya, double yb) {
+                for (double cj = std::max(std::floor(ya / latura_), ultima + 1);
+                     cj <= std::floor(yb / latura_); ++cj) {
+                    celule_[cheie(static_cast<std::int64_t>(ci), static_cast<std::int64_t>(cj))]
+                        .push_back(i);
+                    ultima = cj;
+                }
+            };
+            if (jos > 0) {
+                pune(c.cy - sus, c.cy - jos);
+                pune(c.cy + jos, c.cy + sus);
+            } else {
+                pune(c.cy - sus, c.cy + sus);
             }
+        }
     }
 }
 
@@ -242,7 +255,6 @@ PuncteText puncte_text(const Varfuri& vf, double st, double jos) {
 model::FormaPtr _polilinie(const Varfuri& varfuri, bool inchis, const std::vector<Varfuri>& inele,
                            const model::Forma* sablon) {
     using formule::fmt;
-    const QString layer = sablon ? sablon->layer : QStringLiteral("CONTUR");
     if (inchis && inele.empty())
         if (const auto d = geometrie::_dreptunghi(varfuri)) {
             model::Campuri c;
@@ -251,11 +263,21 @@ model::FormaPtr _polilinie(const Varfuri& varfuri, bool inchis, const std::vecto
             c.seteaza(QStringLiteral("w"), fmt(d->w));
             c.seteaza(QStringLiteral("h"), fmt(d->h));
             c.seteaza(QStringLiteral("r"), fmt(d->r));
-            auto f = std::make_shared<model::Forma>(QString(), QStringLiteral("dreptunghi"), layer,
-                                                    std::move(c));
+            auto f = std::make_shared<model::Forma>(
+                QString(), QStringLiteral("dreptunghi"),
+                sablon ? sablon->layer : QStringLiteral("CONTUR"), std::move(c));
             _culori(*f, sablon);
             return f;
         }
+    return intern::polilinie_pe_cutie(varfuri, inchis, inele, sablon);
+}
+
+namespace intern {
+
+model::FormaPtr polilinie_pe_cutie(const Varfuri& varfuri, bool inchis,
+                                   const std::vector<Varfuri>& inele, const model::Forma* sablon) {
+    using formule::fmt;
+    const QString layer = sablon ? sablon->layer : QStringLiteral("CONTUR");
     const ValoriEvaluate origine{{QStringLiteral("x"), 0.0}, {QStringLiteral("y"), 0.0}};
     const geometrie::Cutie b =
         geometrie::cutie(QStringLiteral("polilinie"), origine, varfuri, inchis, {}, inele);
@@ -273,5 +295,7 @@ model::FormaPtr _polilinie(const Varfuri& varfuri, bool inchis, const std::vecto
     _culori(*f, sablon);
     return f;
 }
+
+} // namespace intern
 
 } // namespace operatii

@@ -20,11 +20,13 @@ int celula_axa(double v, double origine, double pas) {
 
 } // namespace
 
-IndexCutii::IndexCutii(const std::vector<std::pair<QString, std::optional<Cutie>>>& intrare)
+IndexCutii::IndexCutii(std::vector<std::pair<QString, std::optional<Cutie>>> intrare)
     : inceput_(static_cast<size_t>(LATURA) * LATURA + 1, 0) {
-    for (const auto& [k, c] : intrare) {
+    chei.reserve(static_cast<qsizetype>(intrare.size()));
+    cutii.reserve(intrare.size());
+    for (auto& [k, c] : intrare) {
         if (!c || !finita(*c)) continue;
-        chei.append(k);
+        chei.append(std::move(k));
         cutii.push_back(*c);
     }
     if (cutii.empty()) return;
@@ -48,6 +50,7 @@ IndexCutii::IndexCutii(const std::vector<std::pair<QString, std::optional<Cutie>
         int i0, j0, i1, j1;
     };
     std::vector<Domeniu> dom(cutii.size());
+    domenii_.resize(cutii.size());
     std::vector<int32_t> numar(static_cast<size_t>(LATURA) * LATURA, 0);
     const auto in_grila = [](int v) { return std::clamp(v, 0, CELULE); };
     for (size_t k = 0; k < cutii.size(); ++k) {
@@ -66,6 +69,8 @@ IndexCutii::IndexCutii(const std::vector<std::pair<QString, std::optional<Cutie>
                     ++numar[static_cast<size_t>(i) * LATURA + j];
         }
         dom[k] = d;
+        domenii_[k] = {static_cast<int16_t>(d.i0), static_cast<int16_t>(d.j0),
+                       static_cast<int16_t>(d.i1), static_cast<int16_t>(d.j1)};
     }
     for (size_t k = 0; k < numar.size(); ++k) {
         inceput_[k + 1] = inceput_[k] + numar[k];
@@ -100,15 +105,20 @@ std::vector<int32_t> IndexCutii::_pozitii(double qx0, double qy0, double qx1, do
     } else {
         cand = mari;
         if (i1 >= i0 && j1 >= j0) {
-            for (int i = std::max(i0, 0); i <= std::min(i1, CELULE); ++i)
-                for (int j = std::max(j0, 0); j <= std::min(j1, CELULE); ++j) {
+            const int a0 = std::max(i0, 0), a1 = std::min(i1, CELULE);
+            const int b0 = std::max(j0, 0), b1 = std::min(j1, CELULE);
+            for (int i = a0; i <= a1; ++i)
+                for (int j = b0; j <= b1; ++j) {
                     const size_t c = static_cast<size_t>(i) * LATURA + j;
-                    cand.insert(cand.end(), continut_.begin() + inceput_[c],
-                                continut_.begin() + inceput_[c + 1]);
+                    for (int32_t p = inceput_[c]; p < inceput_[c + 1]; ++p) {
+                        const int32_t k = continut_[static_cast<size_t>(p)];
+                        const auto& d = domenii_[static_cast<size_t>(k)];
+                        if (i == std::max<int>(d[0], a0) && j == std::max<int>(d[1], b0))
+                            cand.push_back(k);
+                    }
                 }
         }
         std::sort(cand.begin(), cand.end());
-        cand.erase(std::unique(cand.begin(), cand.end()), cand.end());
     }
     std::vector<int32_t> rez;
     for (int32_t k : cand) {

@@ -29,7 +29,7 @@ class IndexCutii {
 public:
     // Keys in the caller's order; absent boxes, and boxes that are not
     // finite, are left out.
-    explicit IndexCutii(const std::vector<std::pair<QString, std::optional<Cutie>>>& intrare);
+    explicit IndexCutii(std::vector<std::pair<QString, std::optional<Cutie>>> intrare);
 
     // The index's own copy of the input, in input order.
     QStringList chei;
@@ -63,6 +63,9 @@ private:
     std::vector<int32_t> inceput_;
     std::vector<int32_t> continut_;
     qsizetype ocupate_ = 0;
+    // Each key's rectangle of cells (i0, j0, i1, j1): a walk meets a key in
+    // every cell of it, and takes it only in the first.
+    std::vector<std::array<int16_t, 4>> domenii_;
 };
 
 // Distance from (x, y) to each segment, the projection clipped to the

@@ -34,6 +34,7 @@
 #include <QStringList>
 #include <QTransform>
 #include <QWidget>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -162,12 +163,16 @@ struct CercPrindere {
 };
 
 // A straight piece of an outline. Its ends are the outline's points as the
-// pass gave them: neighbouring pieces are recognised by exact equality.
+// pass gave them: neighbouring pieces are recognised by exact equality. Its
+// box follows from them (a large drawing holds millions of pieces).
 struct SegmentPrindere {
     Punct2 a;
     Punct2 b;
     QString nume;
-    double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+    double xmin() const { return std::min(a.x, b.x); }
+    double ymin() const { return std::min(a.y, b.y); }
+    double xmax() const { return std::max(a.x, b.x); }
+    double ymax() const { return std::max(a.y, b.y); }
     bool operator==(const SegmentPrindere&) const = default;
 };
 
@@ -215,7 +220,14 @@ struct Fantoma {
 // The box index over the snap table, with every key's table position.
 struct IndexForme {
     index_spatial::IndexCutii idx;
-    QHash<QString, qsizetype> ordine;
+    // The table position of each key of `idx`, by its position there.
+    std::vector<qsizetype> loc;
+    // Key -> table position, every key; made on first use, which the
+    // queries never need: they read positions from `loc`.
+    const QHash<QString, qsizetype>& ordine() const;
+
+    const DictOrdonat<QString, IntrarePtr>* tabel = nullptr;
+    mutable std::optional<QHash<QString, qsizetype>> ordine_;
 };
 
 // Module functions of the canvas.
@@ -326,6 +338,8 @@ public:
     };
     std::optional<ToatePunctele> _puncte_prindere;
     std::optional<Eigen::Array<double, Eigen::Dynamic, 2>> _puncte_np;
+    // Rows of `_puncte_np` ordered by x and by y; dropped with it.
+    std::optional<std::array<std::vector<int32_t>, 2>> _puncte_sortate;
 
     // ---- GL renderer bookkeeping ----
     QSet<QString> _gl_nume;
@@ -347,6 +361,8 @@ public:
     std::vector<std::pair<QString, IntrarePtr>> _forme_langa(double x, double y, double tol);
     std::shared_ptr<const index_spatial::Segmente> _segmente_np(const QString& n,
                                                                 const IntrarePtr& d);
+    // `_date` of the entry at a position of the table.
+    const IntrarePtr& _date_la(qsizetype poz);
 
     // ---- snap data and snapping (plansa_prindere.cpp) ----
     static DatePrindere _prindere_forma(const model::Forma& f, const calcul::Calcul& calc);

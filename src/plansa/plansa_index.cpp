@@ -2,6 +2,9 @@
 
 #include "plansa/plansa.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace plansa {
 
 const IndexForme& Plansa::_index() {
@@ -9,15 +12,32 @@ const IndexForme& Plansa::_index() {
     if (!_idx) {
         std::vector<std::pair<QString, std::optional<index_spatial::Cutie>>> cutii;
         cutii.reserve(static_cast<size_t>(_prindere_forme.size()));
-        QHash<QString, qsizetype> ordine;
-        ordine.reserve(_prindere_forme.size());
+        std::vector<qsizetype> loc;
+        loc.reserve(static_cast<size_t>(_prindere_forme.size()));
+        qsizetype i = 0;
         for (const auto& [k, d] : _prindere_forme) {
-            ordine.insert(k, ordine.size());
-            cutii.emplace_back(k, d->cutie);
+            // Absent boxes, and boxes that are not finite, are never found.
+            if (d->cutie && std::all_of(d->cutie->begin(), d->cutie->end(),
+                                        [](double v) { return std::isfinite(v); })) {
+                cutii.emplace_back(k, d->cutie);
+                loc.push_back(i);
+            }
+            ++i;
         }
-        _idx.emplace(IndexForme{index_spatial::IndexCutii(cutii), std::move(ordine)});
+        _idx.emplace(IndexForme{index_spatial::IndexCutii(std::move(cutii)), std::move(loc),
+                                &_prindere_forme, std::nullopt});
     }
     return *_idx;
+}
+
+const QHash<QString, qsizetype>& IndexForme::ordine() const {
+    if (!ordine_) {
+        ordine_.emplace();
+        ordine_->reserve(tabel->size());
+        for (const auto& [k, d] : *tabel)
+            ordine_->insert(k, ordine_->size());
+    }
+    return *ordine_;
 }
 
 std::vector<std::pair<QString, IntrarePtr>> Plansa::_forme_langa(double x, double y, double tol) {
@@ -28,10 +48,16 @@ std::vector<std::pair<QString, IntrarePtr>> Plansa::_forme_langa(double x, doubl
     std::vector<std::pair<QString, IntrarePtr>> r;
     r.reserve(poz.size());
     for (int32_t k : poz) {
-        const QString& n = index.idx.chei.at(k);
-        r.emplace_back(n, _date(n));
+        const qsizetype t = index.loc[static_cast<size_t>(k)];
+        r.emplace_back((_prindere_forme.begin() + t)->first, _date_la(t));
     }
     return r;
+}
+
+const IntrarePtr& Plansa::_date_la(qsizetype poz) {
+    auto& [n, d] = *(_prindere_forme.begin() + poz);
+    if (!d->complet) d = _date(n);
+    return d;
 }
 
 std::shared_ptr<const index_spatial::Segmente> Plansa::_segmente_np(const QString& n,

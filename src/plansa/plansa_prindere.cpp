@@ -5,6 +5,7 @@
 #include "plansa/plansa.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -80,8 +81,7 @@ DatePrindere Plansa::_prindere_forma(const model::Forma& f, const calcul::Calcul
             const size_t capat = contururi[k].inchisa ? np : (np > 0 ? np - 1 : 0);
             for (size_t i = 0; i < capat; ++i) {
                 const Punct2 a = p[i], b = p[(i + 1) % np];
-                r.seg.push_back({a, b, n, std::min(a.x, b.x), std::min(a.y, b.y),
-                                 std::max(a.x, b.x), std::max(a.y, b.y)});
+                r.seg.push_back({a, b, n});
             }
         }
     }
@@ -164,17 +164,23 @@ Punct2 Plansa::prinde(const QPointF& pos, const QSet<QString>& exclude,
     struct Aproape {
         const SegmentPrindere* s;
         double d;
+        size_t ordin; // keeps equal distances in the order they were found
+        bool operator<(const Aproape& o) const { return d < o.d || (d == o.d && ordin < o.ordin); }
     };
     std::vector<Aproape> aproape;
     for (const auto& [cheie, d] : langa) {
         if (d->seg.empty() || exclude.contains(cheie)) continue;
         const Eigen::ArrayXd dist = index_spatial::dist_segmente(x, y, *_segmente_np(cheie, d));
         for (Eigen::Index i = 0; i < dist.size(); ++i)
-            if (dist[i] < tol) aproape.push_back({&d->seg[static_cast<size_t>(i)], dist[i]});
+            if (dist[i] < tol)
+                aproape.push_back({&d->seg[static_cast<size_t>(i)], dist[i], aproape.size()});
     }
-    std::stable_sort(aproape.begin(), aproape.end(),
-                     [](const Aproape& a, const Aproape& b) { return a.d < b.d; });
-    if (aproape.size() > MAX_APROAPE) aproape.resize(MAX_APROAPE);
+    // The nearest 60 of a stable sort, without sorting all of them.
+    if (aproape.size() > MAX_APROAPE) {
+        std::nth_element(aproape.begin(), aproape.begin() + MAX_APROAPE, aproape.end());
+        aproape.resize(MAX_APROAPE);
+    }
+    std::sort(aproape.begin(), aproape.end());
 
     if (prinderi.contains(INTERSECTIE)) {
         std::vector<std::optional<std::optional<geometrie::Cerc>>> cercuri(aproape.size());
@@ -186,6 +192,13 @@ Punct2 Plansa::prinde(const QPointF& pos, const QSet<QString>& exclude,
             for (size_t j = i + 1; j < aproape.size(); ++j) {
                 const SegmentPrindere& a = *aproape[i].s;
                 const SegmentPrindere& b = *aproape[j].s;
+                // Pieces whose boxes lie apart cannot cross; the margin is wider
+                // than the end tolerance of the crossing test.
+                const double ma = 1e-8 * (a.xmax() - a.xmin() + a.ymax() - a.ymin()) + 1e-12;
+                const double mb = 1e-8 * (b.xmax() - b.xmin() + b.ymax() - b.ymin()) + 1e-12;
+                if (a.xmax() + ma < b.xmin() - mb || b.xmax() + mb < a.xmin() - ma ||
+                    a.ymax() + ma < b.ymin() - mb || b.ymax() + mb < a.ymin() - ma)
+                    continue;
                 if (a.nume == b.nume && (a.b == b.a || b.b == a.a || a.a == b.a || a.b == b.b))
                     continue;
                 const auto p = geometrie::intersectie(a.a, a.b, b.a, b.b);
@@ -248,13 +261,43 @@ std::pair<double, std::optional<Punct2>> Plansa::_prinde_pe_axa(double v, const 
         _puncte_np = std::move(a);
     }
     const auto& a = *_puncte_np;
-    const Eigen::ArrayXd d = (a.col(col) - v).abs();
+    // The rows in the order of each coordinate, made with the array: a drag
+    // asks on every mouse move, and the window then costs a binary search
+    // instead of a pass over every point of the drawing. Coordinates that are
+    // not finite are never within the tolerance and stay out.
+    if (!_puncte_sortate) {
+        std::array<std::vector<int32_t>, 2> s;
+        for (Eigen::Index c = 0; c < 2; ++c) {
+            const double* v_c = a.col(c).data();
+            for (Eigen::Index k = 0; k < a.rows(); ++k)
+                if (std::isfinite(v_c[k]))
+                    s[static_cast<size_t>(c)].push_back(static_cast<int32_t>(k));
+            std::sort(s[static_cast<size_t>(c)].begin(), s[static_cast<size_t>(c)].end(),
+                      [v_c](int32_t p, int32_t q) {
+                          return v_c[p] < v_c[q] || (v_c[p] == v_c[q] && p < q);
+                      });
+        }
+        _puncte_sortate = std::move(s);
+    }
+    const double* c = a.col(col).data();
+    const std::vector<int32_t>& ordine = (*_puncte_sortate)[static_cast<size_t>(col)];
+    // A window a little wider than the tolerance; the test below decides.
+    const double rezerva = (std::abs(v) + t) * 1e-12;
+    auto it = std::lower_bound(ordine.begin(), ordine.end(), v - t - rezerva,
+                               [c](int32_t k, double prag) { return c[k] < prag; });
     std::vector<std::pair<double, Eigen::Index>> cand;
-    for (Eigen::Index k = 0; k < d.size(); ++k)
-        if (d[k] < t) cand.emplace_back(d[k], k);
-    std::stable_sort(cand.begin(), cand.end(),
-                     [](const auto& p, const auto& q) { return p.first < q.first; });
-    for (const auto& [dk, k] : cand) {
+    for (; it != ordine.end() && c[*it] <= v + t + rezerva; ++it) {
+        const double d = std::abs(c[*it] - v);
+        if (d < t) cand.emplace_back(d, *it);
+    }
+    // By distance, then list order; usually the first one qualifies, so the
+    // candidates come off a heap instead of being sorted.
+    const auto dupa = [](const auto& p, const auto& q) { return q < p; };
+    std::make_heap(cand.begin(), cand.end(), dupa);
+    while (!cand.empty()) {
+        std::pop_heap(cand.begin(), cand.end(), dupa);
+        const Eigen::Index k = cand.back().second;
+        cand.pop_back();
         const PunctPrindere* p = pts[static_cast<size_t>(k)];
         if (!exclude.contains(p->nume) && prinderi.contains(p->fel))
             return {a(k, col), Punct2{p->x, p->y}};

@@ -165,22 +165,58 @@ void Plansa::_dupa_recalcul() {
     QSet<QString> layere;
     for (const model::Layer& l : doc.layere)
         if (l.vizibil) layere.insert(l.nume);
-    QStringList ordine;
-    ordine.reserve(doc.forme.size());
+    // Most shapes share their layer's text: its buffer identifies it.
+    const QChar* ultim_layer = nullptr;
+    bool ultim_vizibil = false;
+    const auto vizibil = [&](const QString& layer) {
+        if (layer.constData() != ultim_layer) {
+            ultim_layer = layer.constData();
+            ultim_vizibil = layere.contains(layer);
+        }
+        return ultim_vizibil;
+    };
+
+    // One walk over the drawing: the visible shapes, whether their order is
+    // the one last seen and, where the fast path may run, which of them
+    // changed a style attribute. Style-only edits leave a shape out of
+    // `refacute` (its results are unchanged), yet they change how it is
+    // painted. The new order is written out only once it differs.
+    const bool poate_rapid = calc.doar_refacute && calc.numar_anterior == _calc_vazut &&
+                             _stil_forme.size() == _ordine_forme.size();
     std::vector<const model::Forma*> vizibile;
     vizibile.reserve(static_cast<size_t>(doc.forme.size()));
-    for (const model::FormaPtr& f : doc.forme)
-        if (layere.contains(f->layer)) {
+    std::vector<const model::Forma*> alt_stil_la;
+    QStringList ordine;
+    bool aceeasi_ordine = true;
+    auto stil = _stil_forme.begin();
+    for (const model::FormaPtr& fp : doc.forme) {
+        const model::Forma* f = fp.get();
+        if (!vizibil(f->layer)) continue;
+        const qsizetype i = static_cast<qsizetype>(vizibile.size());
+        vizibile.push_back(f);
+        if (!aceeasi_ordine) {
             ordine.append(f->nume);
-            vizibile.push_back(f.get());
+        } else if (i < _ordine_forme.size() && _ordine_forme.at(i) == f->nume) {
+            if (poate_rapid) {
+                if (stil->first != f->nume || alt_stil(*f, stil->second)) alt_stil_la.push_back(f);
+                ++stil;
+            }
+        } else {
+            aceeasi_ordine = false;
+            ordine = _ordine_forme.mid(0, i);
+            ordine.append(f->nume);
         }
-
-    const bool aceeasi_ordine = ordine == _ordine_forme;
-    const bool rapid = calc.doar_refacute && calc.numar_anterior == _calc_vazut && aceeasi_ordine &&
-                       _stil_forme.size() == ordine.size();
+    }
+    if (aceeasi_ordine && static_cast<qsizetype>(vizibile.size()) != _ordine_forme.size()) {
+        aceeasi_ordine = false;
+        ordine = _ordine_forme.mid(0, static_cast<qsizetype>(vizibile.size()));
+    }
+    if (aceeasi_ordine) ordine = _ordine_forme;
+    const bool rapid = poate_rapid && aceeasi_ordine;
 
     // The fast path edits the tables in place: only the shapes the pass
-    // rebuilt are looked at, every other entry stays as it is.
+    // rebuilt or that changed style are looked at, every other entry stays
+    // as it is.
     DictOrdonat<QString, IntrarePtr> vechi;
     DictOrdonat<QString, StilForma> stil_vechi;
     if (rapid) {
@@ -189,10 +225,6 @@ void Plansa::_dupa_recalcul() {
             if (!e_fantoma(cheie) || _stil_forme.contine(cheie)) break;
             _prindere_forme.sterge(cheie);
         }
-        // Style-only edits leave a shape out of `refacute` (its results are
-        // unchanged), yet they change how it is painted: the shapes whose
-        // style attributes differ are looked at too. The style table runs in
-        // draw order, so this is one walk without lookups.
         QSet<QString> examinate;
         std::vector<const model::Forma*> alese;
         for (const QString& n : calc.refacute)
@@ -201,12 +233,8 @@ void Plansa::_dupa_recalcul() {
                     examinate.insert(n);
                     alese.push_back(f);
                 }
-        auto st = _stil_forme.begin();
-        for (const model::Forma* f : vizibile) {
-            if ((st->first != f->nume || alt_stil(*f, st->second)) && !examinate.contains(f->nume))
-                alese.push_back(f);
-            ++st;
-        }
+        for (const model::Forma* f : alt_stil_la)
+            if (!examinate.contains(f->nume)) alese.push_back(f);
         vizibile = std::move(alese);
     } else {
         vechi = std::move(_prindere_forme);
@@ -280,6 +308,7 @@ void Plansa::_dupa_recalcul() {
     if (spate) ++_versiune_fundal;
     _idx.reset();
     _puncte_np.reset();
+    _puncte_sortate.reset();
     _puncte_prindere.reset();
     update();
 }

@@ -239,7 +239,7 @@ TEST(Robustete, FormeCuValoriAbsurde) {
              return f; }()},
         {"text lung",
          [&] { auto f = forma("T", "text", {{"h", "0"}});
-             f->text = QString(20000, QChar(0x1F600));
+             f->text = QString(20000, QChar(0xF600));
              return f; }()},
         {"cota punct comun h",
          cota(

@@ -49,12 +49,17 @@ TEST_F(Recalcul, StratulCurentRamaneValid) {
 
 TEST_F(Recalcul, ReculculareaStergeCopiileSiCacheurile) {
     pune({cu_regula("A", "R1")});
-    ed.doc->forme.append(copie("A_1", "A"));
+    auto veche = copie("A_1", "A");
+    ed.doc->sterge({"A_1"});
+    ed.doc->forme.append(veche);
     ed._libere.insert({"A", "st"}, std::nullopt);
     ed._inv = {ed.calc.get(), {{"A", {"B"}}}};
     ed.selectie = {"A_1"};
     ed.recalculeaza();
-    EXPECT_EQ(ed.doc->forma("A_1"), nullptr);
+    // The stale copy is gone; the rule made a fresh one under the same name.
+    ASSERT_NE(ed.doc->forma("A_1"), nullptr);
+    EXPECT_NE(ed.doc->forma("A_1"), veche.get());
+    EXPECT_EQ(ed.doc->forme.size(), 2);
     EXPECT_TRUE(ed._libere.isEmpty());
     EXPECT_EQ(ed._inv.first, nullptr);
     EXPECT_TRUE(ed._inv.second.isEmpty());

@@ -76,6 +76,8 @@ TEST_F(Stiluri, Stil) {
         {{"A"}, std::nullopt, 5e-10, std::nullopt, 0.0, 0},
         {{"nimeni"}, 4.0, 0.5, std::nullopt, 0.0, 0},
         {{}, 4.0, 0.5, std::nullopt, 0.0, 0},
+        // Equal means closer than 1e-9, strictly.
+        {{"A"}, std::nullopt, 1e-9, std::nullopt, 1e-9, 1},
     };
     for (const Caz& c : cazuri) {
         pas([&] { ed.seteaza_stil(c.nume, c.grosime, c.opacitate); }, c.pasi);

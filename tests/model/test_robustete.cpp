@@ -16,6 +16,8 @@ bool citeste_si_salveaza(QByteArrayView text, const std::string& caz) {
     try {
         Document d = Document::from_dict(DateDocument::din_json(citeste_json(text)));
         QByteArray scris = text_fisier(d);
+        // Written from the fields, the file is the layout of the shapes' entries.
+        EXPECT_EQ(scris, scrie_json(d.to_dict(), capat_linie())) << caz;
         Document inapoi = Document::from_dict(DateDocument::din_json(citeste_json(scris)));
         EXPECT_EQ(text_fisier(inapoi), scris) << caz;
         // The everyday operations on what was read: copy, rename, delete, snapshot.
@@ -41,6 +43,7 @@ bool citeste_valoarea(const Json& j, const std::string& caz) {
     try {
         Document d = Document::from_dict(j);
         QByteArray scris = text_fisier(d);
+        EXPECT_EQ(scris, scrie_json(d.to_dict(), capat_linie())) << caz;
         Document inapoi = Document::from_dict(citeste_json(scris));
         EXPECT_EQ(text_fisier(inapoi), scris) << caz;
         return true;

@@ -59,10 +59,14 @@ inline PuncteText text_puncte(const std::vector<Punct3>& vf) {
     return p;
 }
 
-// A polyline at the origin: its points are drawing coordinates.
+// A polyline whose points are drawing coordinates: the pass puts the box
+// corner at ("x", "y"), so those are the box's.
 inline model::FormaPtr polilinie(const QString& nume, const std::vector<Punct3>& vf, bool inchisa,
                                  const std::vector<std::vector<Punct3>>& gauri = {}) {
-    auto f = forma(nume, "polilinie", {{"x", "0"}, {"y", "0"}});
+    const geometrie::Cutie b =
+        geometrie::cutie("polilinie", {{"x", 0}, {"y", 0}}, vf, inchisa, {}, gauri);
+    auto f = forma(nume, "polilinie",
+                   {{"x", n(b[0])}, {"y", n(b[1])}, {"w", n(b[2] - b[0])}, {"h", n(b[3] - b[1])}});
     f->puncte = text_puncte(vf);
     f->inchisa = inchisa;
     for (const auto& g : gauri)
@@ -79,6 +83,13 @@ struct Desen {
         doc.forme.append(f);
         c.reset();
         return f;
+    }
+    // The shapes appended in this order, and given back as a selection.
+    QList<model::FormaPtr> adauga(const std::vector<model::FormaPtr>& forme) {
+        QList<model::FormaPtr> l;
+        for (const auto& f : forme)
+            l.append(adauga(f));
+        return l;
     }
     calcul::Calcul& calc() {
         if (!c) c = std::make_unique<calcul::Calcul>(doc);

@@ -78,4 +78,256 @@ TEST(Booleana, DiscuriAnalitic) {
     }
 }
 
+model::FormaPtr stil(model::FormaPtr f, const QString& culoare) {
+    f->culoare = culoare;
+    f->umplere = culoare;
+    return f;
+}
+
+TEST(Booleana, AlteCazuriAnalitice) {
+    struct Caz {
+        const char* nume;
+        std::vector<model::FormaPtr> forme;
+        QString op;
+        QString tip;
+        double arie;
+    };
+    const std::vector<Caz> cazuri{
+        {"dreptunghi rotunjit",
+         {dreptunghi("A", 0, 0, 40, 25, 6)},
+         "margine",
+         "dreptunghi",
+         40 * 25 - (4 - PI) * 36},
+        {"inel", {cerc("A", 1, 1, 10), cerc("B", 1, 1, 4)}, "spate", "polilinie", PI * (100 - 16)},
+        {"dreptunghiuri intregi",
+         {dreptunghi("A", 0, 0, 10, 10), dreptunghi("B", 3, 4, 10, 10)},
+         "trim",
+         "polilinie",
+         100 - 7 * 6},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.nume);
+        Desen d;
+        const QList<model::FormaPtr> l = d.adauga(c.forme);
+        const Rezultat rez = booleana(c.op, l, d.calc());
+        ASSERT_EQ(rez.noi.size(), 1);
+        EXPECT_EQ(rez.noi[0]->tip, c.tip);
+        EXPECT_NEAR(arie_forma(*rez.noi[0]), c.arie, perimetru(*rez.noi[0]) * operatii::TOL_CORDA);
+        arce_pe_cercuri(rez.noi, operatii::cercuri(l, d.calc()));
+    }
+}
+
+TEST(Booleana, DreptunghiRotunjitRamaneDreptunghi) {
+    Desen d;
+    auto a = d.adauga(dreptunghi("A", 2, 3, 40, 25, 6));
+    auto b = d.adauga(dreptunghi("B", 100, 0, 5, 5));
+    const Rezultat rez = booleana("weld", {a, b}, d.calc());
+    ASSERT_EQ(rez.noi.size(), 2);
+    const auto& f = rez.noi[0]->tip == "dreptunghi" && rez.noi[0]->campuri.valoare("r") == "6"
+                        ? rez.noi[0]
+                        : rez.noi[1];
+    EXPECT_EQ(f->campuri.valoare("x"), "2");
+    EXPECT_EQ(f->campuri.valoare("y"), "3");
+    EXPECT_EQ(f->campuri.valoare("w"), "40");
+    EXPECT_EQ(f->campuri.valoare("h"), "25");
+    EXPECT_EQ(f->campuri.valoare("r"), "6");
+}
+
+TEST(Booleana, VarfuriExacteDinNumereIntregi) {
+    Desen d;
+    auto a = d.adauga(dreptunghi("A", 0, 0, 10, 10));
+    auto b = d.adauga(polilinie("B", {{5, -5, 0}, {15, 5, 0}, {5, 15, 0}}, true));
+    const Rezultat rez = booleana("weld", {a, b}, d.calc());
+    ASSERT_EQ(rez.noi.size(), 1);
+    const auto vf = citeste(*rez.noi[0]).inele[0].varfuri;
+    const std::vector<Punct2> astept{{0, 0}, {5, 0}, {5, -5}, {15, 5}, {5, 15}, {5, 10}, {0, 10}};
+    ASSERT_EQ(vf.size(), astept.size());
+    // The same vertices up to where the outline starts.
+    size_t k = 0;
+    while (k < vf.size() && !(std::abs(vf[k].x) < 1e-9 && std::abs(vf[k].y) < 1e-9))
+        ++k;
+    ASSERT_LT(k, vf.size());
+    for (size_t i = 0; i < vf.size(); ++i) {
+        EXPECT_NEAR(vf[(k + i) % vf.size()].x, astept[i].x, 1e-9);
+        EXPECT_NEAR(vf[(k + i) % vf.size()].y, astept[i].y, 1e-9);
+        EXPECT_EQ(vf[i].b, 0);
+    }
+    EXPECT_GT(arie_bulge(vf), 0); // counter-clockwise
+    EXPECT_NEAR(arie_forma(*rez.noi[0]), 100 + 100 - 50, 1e-9);
+}
+
+TEST(Booleana, CineRamaneSiStilul) {
+    struct Caz {
+        const char* nume;
+        QString op;
+        std::vector<model::FormaPtr> forme; // in selection order
+        QStringList ordine_desen;           // back to front
+        qsizetype noi;
+        QSet<QString> sterse;
+        QString stil; // outline colour of the new shapes
+    };
+    const auto A = [] { return stil(dreptunghi("A", 0, 0, 10, 10), "#a"); };
+    const auto B = [] { return stil(dreptunghi("B", 5, 5, 10, 10), "#b"); };
+    const auto C = [] { return stil(dreptunghi("C", 50, 0, 10, 10), "#c"); };
+    const auto M = [] { return stil(dreptunghi("M", 2, 2, 2, 2), "#m"); };
+    const std::vector<Caz> cazuri{
+        {"sudura suprapuse", "weld", {A(), B()}, {"A", "B"}, 1, {"A", "B"}, "#b"},
+        {"sudura departe", "weld", {A(), C()}, {"A", "C"}, 2, {"A", "C"}, "#c"},
+        {"taiere", "trim", {A(), B()}, {"A", "B"}, 1, {"B"}, "#b"},
+        {"taiere acoperita", "trim", {A(), M()}, {"A", "M"}, 0, {"M"}, ""},
+        {"intersectie departe", "intersect", {A(), C()}, {"A", "C"}, 0, {}, ""},
+        {"fata dupa desen", "fata", {B(), A()}, {"A", "B"}, 1, {"A", "B"}, "#b"},
+        {"spate dupa desen", "spate", {B(), A()}, {"A", "B"}, 1, {"A", "B"}, "#a"},
+        {"spate inversat", "spate", {A(), B()}, {"B", "A"}, 1, {"A", "B"}, "#b"},
+        {"fata acoperita", "fata", {M(), A()}, {"A", "M"}, 0, {"A", "M"}, ""},
+        {"simplificare", "simplify", {A(), B(), C()}, {"A", "C", "B"}, 1, {"A"}, "#a"},
+        {"margine", "margine", {A(), B()}, {"A", "B"}, 1, {}, "#b"},
+        {"margine una", "margine", {M()}, {"M"}, 1, {}, "#m"},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.nume);
+        Desen d;
+        for (const QString& n : c.ordine_desen)
+            for (const auto& f : c.forme)
+                if (f->nume == n) d.adauga(f);
+        const Rezultat rez =
+            booleana(c.op, QList<model::FormaPtr>(c.forme.begin(), c.forme.end()), d.calc());
+        EXPECT_EQ(rez.noi.size(), c.noi);
+        EXPECT_EQ(rez.sterse, c.sterse);
+        for (const auto& f : rez.noi) {
+            EXPECT_EQ(f->culoare, c.stil);
+            EXPECT_EQ(f->umplere.has_value(), c.op != "margine");
+            EXPECT_TRUE(f->nume.isEmpty());
+        }
+        // The drawing is left as it was.
+        EXPECT_EQ(d.doc.forme.size(), c.ordine_desen.size());
+    }
+}
+
+TEST(Booleana, SimplificareInStiva) {
+    // Front C over B over A: the front shape never changes; A is cut by both.
+    Desen d;
+    auto a = d.adauga(dreptunghi("A", 0, 0, 10, 10));
+    auto b = d.adauga(dreptunghi("B", 5, 0, 10, 10));
+    auto c = d.adauga(dreptunghi("C", 12, 0, 10, 10));
+    auto z = d.adauga(dreptunghi("Z", 100, 0, 1, 1));
+    const Rezultat rez = booleana("simplify", {c, z, a, b}, d.calc());
+    EXPECT_EQ(rez.sterse, (QSet<QString>{"A", "B"}));
+    ASSERT_EQ(rez.noi.size(), 2);
+    EXPECT_NEAR(arie_forma(*rez.noi[0]), 50, 1e-9);
+    EXPECT_NEAR(arie_forma(*rez.noi[1]), 70, 1e-9);
+}
+
+TEST(Booleana, SchimbareaMinimaInSimplificare) {
+    // Only a change of more than 1e-6 mm2 replaces a shape.
+    for (const auto& [dx, schimbat] :
+         std::vector<std::pair<double, bool>>{{1e-7, false}, {2e-7, true}}) {
+        Desen d;
+        auto a = d.adauga(dreptunghi("A", 0, 0, 10, 10));
+        auto b = d.adauga(dreptunghi("B", 10 - dx, 0, 10, 10));
+        const Rezultat rez = booleana("simplify", {a, b}, d.calc());
+        EXPECT_EQ(rez.sterse.contains("A"), schimbat) << dx;
+    }
+}
+
+TEST(Booleana, Refuzuri) {
+    const QString doua =
+        "At least two closed shapes are needed (rectangle, circle, closed polyline).";
+    struct Caz {
+        const char* nume;
+        QString op;
+        std::vector<model::FormaPtr> forme;
+        QString mesaj;
+    };
+    const std::vector<Caz> cazuri{
+        {"una si un text",
+         "weld",
+         {dreptunghi("A", 0, 0, 1, 1), forma("T", "text", {{"h", "3"}})},
+         doua},
+        {"margine fara forme", "margine", {forma("T", "text", {{"h", "3"}})}, doua},
+        {"operatie necunoscuta",
+         "topeste",
+         {dreptunghi("A", 0, 0, 1, 1), dreptunghi("B", 0, 0, 2, 2)},
+         "topeste"},
+        {"necunoscuta cu una", "topeste", {dreptunghi("A", 0, 0, 1, 1)}, doua},
+        {"simplificare cu linii",
+         "simplify",
+         {dreptunghi("A", 0, 0, 1, 1), linie("L", 0, 0, 5, 5)},
+         doua},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.nume);
+        Desen d;
+        const QList<model::FormaPtr> l = d.adauga(c.forme);
+        try {
+            booleana(c.op, l, d.calc());
+            ADD_FAILURE() << "not refused";
+        } catch (const EroareArgument& e) {
+            EXPECT_EQ(e.mesaj(), c.mesaj);
+        }
+    }
+}
+
+TEST(Booleana, LiniileNuConteazaLaSimplificare) {
+    Desen d;
+    auto a = d.adauga(dreptunghi("A", 0, 0, 10, 10));
+    auto b = d.adauga(dreptunghi("B", 5, 0, 10, 10));
+    auto l = d.adauga(linie("L", -5, 5, 30, 5));
+    const Rezultat rez = booleana("simplify", {a, l, b}, d.calc());
+    EXPECT_EQ(rez.sterse, QSet<QString>{"A"});
+}
+
+TEST(Booleana, FormaFaraArieEGoala) {
+    // A closed outline of no area: cut, it leaves nothing; cutting with it
+    // changes nothing.
+    Desen d;
+    auto a = d.adauga(dreptunghi("A", 0, 0, 10, 10));
+    auto z = d.adauga(polilinie("Z", {{0, 5, 0}, {5, 5, 0}, {20, 5, 0}}, true));
+    const Rezultat t = booleana("trim", {a, z}, d.calc());
+    EXPECT_TRUE(t.noi.isEmpty());
+    EXPECT_EQ(t.sterse, QSet<QString>{"Z"});
+    const Rezultat i = booleana("intersect", {a, z}, d.calc());
+    EXPECT_TRUE(i.noi.isEmpty());
+    EXPECT_TRUE(i.sterse.isEmpty());
+    const Rezultat t2 = booleana("trim", {z, a}, d.calc());
+    ASSERT_EQ(t2.noi.size(), 1);
+    EXPECT_NEAR(arie_forma(*t2.noi[0]), 100, 1e-9);
+    const Rezultat w = booleana("weld", {a, z}, d.calc());
+    ASSERT_EQ(w.noi.size(), 1);
+    EXPECT_EQ(w.sterse, (QSet<QString>{"A", "Z"}));
+}
+
+TEST(Booleana, CacheuriReciSiCalde) {
+    // The same drawing with cold and warm caches gives the same records.
+    const auto deseneaza = [](Desen& d) {
+        d.adauga(forma("E", "cerc", {{"cx", "0"}, {"cy", "0"}, {"rx", "12"}, {"ry", "7"}}));
+        d.adauga(dreptunghi("D", 3, -4, 20, 9, 2.5));
+        d.adauga(polilinie("P", {{-5, -9, 0.3}, {6, -9, 0}, {6, 2, -0.2}, {-5, 2, 0}}, true));
+        d.adauga(
+            forma("A", "cerc", {{"cx", "9"}, {"cy", "6"}, {"r", "5"}, {"nx", "2"}, {"px", "7"}}));
+    };
+    const auto texte = [](const Rezultat& r) {
+        std::vector<std::string> t;
+        for (const auto& f : r.noi)
+            t.push_back(f->to_dict().dump());
+        return t;
+    };
+    std::vector<std::vector<std::string>> rezultate;
+    for (int runda = 0; runda < 3; ++runda) {
+        operatii::_goleste_elipse();
+        geometrie::goleste_memo();
+        geometrie::seteaza_memo(runda != 1);
+        for (int k = 0; k < 2; ++k) { // cold, then warm
+            Desen d;
+            deseneaza(d);
+            for (const char* op :
+                 {"weld", "trim", "intersect", "simplify", "fata", "spate", "margine"})
+                rezultate.push_back(texte(booleana(op, d.doc.forme.lista(), d.calc())));
+        }
+    }
+    geometrie::seteaza_memo(true);
+    for (size_t i = 7; i < rezultate.size(); ++i)
+        EXPECT_EQ(rezultate[i], rezultate[i % 7]) << i;
+}
+
 } // namespace

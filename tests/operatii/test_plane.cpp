@@ -211,6 +211,14 @@ TEST(Poligon, AriiAnalitice) {
     EXPECT_EQ(geos::numar_gauri(g.get()), 1);
 }
 
+TEST(Poligon, Elipsa) {
+    const double a = 30, b = 12, hh = (a - b) * (a - b) / ((a + b) * (a + b));
+    const double p = PI * (a + b) * (1 + 3 * hh / (10 + std::sqrt(4 - 3 * hh)));
+    Desen d;
+    auto e = d.adauga(forma("E", "cerc", {{"cx", "5"}, {"cy", "-3"}, {"rx", n(a)}, {"ry", n(b)}}));
+    EXPECT_NEAR(arie(poligon(*e, d.calc())), PI * a * b, p * operatii::TOL_CORDA);
+}
+
 TEST(Poligon, PariImpare) {
     // Two overlapping holes leave their overlap filled; a hole reaching out
     // of the outline adds area.

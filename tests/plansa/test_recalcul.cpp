@@ -312,3 +312,33 @@ TEST_F(Recalcul, FontulUnuiTextSchimbaCutia) {
     EXPECT_EQ(*intrare("T"), *q->_prindere_forme.valoare("T"));
     EXPECT_NE(*intrare("T")->cutie, vechi);
 }
+
+TEST_F(Recalcul, FormeLangaSiSegmente) {
+    ed.doc->asigura_layer("ASCUNS");
+    auto h = dreptunghi("H", 0, 0, 10, 10);
+    h->layer = "ASCUNS";
+    pune({dreptunghi("A", 0, 0, 10, 10), h, dreptunghi("B", 2, 2, 10, 10),
+          polilinie("P", {}, true)});
+    ed.seteaza_layer_vizibil("ASCUNS", false);
+    ed.selecteaza({"A"});
+    p->_pune_fantome({"A"});
+    ed.seteaza_camp("A", "y", "1"); // a refresh takes the ghost in
+    QStringList nume;
+    for (const auto& [k, d] : p->_forme_langa(5, 5, 0.5)) {
+        nume << k;
+        EXPECT_TRUE(d->complet);
+    }
+    EXPECT_EQ(nume, (QStringList{"A", "B", "~A"}));
+    EXPECT_EQ(p->_index().ordine().value("P"), 2);
+    EXPECT_EQ(p->_index().ordine().value("~A"), 3);
+
+    const IntrarePtr b = p->_date("B");
+    const auto s1 = p->_segmente_np("B", b);
+    EXPECT_EQ(s1->rows(), 5);
+    EXPECT_EQ((*s1)(0, 0), 2);
+    EXPECT_EQ(p->_segmente_np("B", b), s1);
+    auto copie = std::make_shared<plansa::IntrarePrindere>(*b);
+    copie->serie = b->serie + 1000000; // equal content, another entry
+    EXPECT_NE(p->_segmente_np("B", copie), s1);
+    EXPECT_EQ(p->_segmente_np("P", p->_date("P"))->rows(), 0);
+}
