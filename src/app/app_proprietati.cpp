@@ -1,14 +1,17 @@
 // The context property bar and the colour palette: the frame that the
-// property-bar work fills, and the enabled states that follow the selection.
+// property-bar work fills, the palette, and the enabled states that follow
+// the selection.
 
 #include "app/app.h"
 
 #include "editor/editor.h"
 #include "limbi/limbi.h"
 #include "model/model.h"
+#include "panouri/paleta.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QScrollArea>
 #include <QSet>
 #include <QToolBar>
 
@@ -22,12 +25,18 @@ void Fereastra::_bara_proprietati() {
 }
 
 void Fereastra::_bara_paleta() {
-    // The palette's colours come with the palette itself.
     auto* bara = new QToolBar(limbi::tr("Palette"), this);
     bara->setObjectName(QStringLiteral("paleta"));
     bara->setMovable(false);
     bara->setOrientation(Qt::Vertical);
     addToolBar(Qt::RightToolBarArea, bara);
+    const auto [zona, p] = paleta::paleta_cu_scroll();
+    bara->addWidget(zona);
+    connect(p, &paleta::Paleta::umplere, this,
+            [this](const std::optional<QString>& c) { pazeste([&] { ed->seteaza_umplere(c); }); });
+    connect(p, &paleta::Paleta::contur, this, [this](const std::optional<QString>& c) {
+        pazeste([&] { ed->seteaza_culoare_contur(c); });
+    });
 }
 
 void Fereastra::_reface_bara() {
