@@ -304,6 +304,27 @@ TEST_F(Robustete, ArgumenteRaleNuSchimbaNimic) {
         {"curba pe formule", [&] { ed.fa_curba("P1", 50, 50); }},
         {"dreapta generata", [&] { ed.fa_dreapta("P2", 300, 300); }},
         {"dreapta pe formule", [&] { ed.fa_dreapta("P1", 50, 50); }},
+        {"potrivire fara selectie", [&] { ed.potriveste_curbe("arce", 0.1); }},
+        {"potrivire toleranta NaN",
+         [&] {
+             ed.selecteaza({"D1", "P2"});
+             ed.potriveste_curbe("arce", NaN);
+         }},
+        {"potrivire unghi NaN",
+         [&] {
+             ed.selecteaza({"D1"});
+             ed.potriveste_curbe("bezier", 0.1, NaN);
+         }},
+        {"potrivire previzualizare",
+         [&] {
+             ed.selecteaza({"D1", "C1", "A1", "P1", "P2", "T1", "K1"});
+             ed.potriveste_curbe("zz", -1, 1e9, false, std::nullopt, true);
+         }},
+        {"potrivire bucata pe formule",
+         [&] {
+             ed.selecteaza({"P1"});
+             ed.potriveste_curbe("drepte", 0.1, std::nullopt, true, std::vector<int>{0, 2});
+         }},
     };
     // A lock may name a shape that is not there, and a generated shape may
     // have no number for its place: both are stored, and the pass flags them.
@@ -367,8 +388,8 @@ TEST_F(Robustete, ComenziLaIntamplareSeAnuleazaPanaLaCapat) {
         const QStringList feluri_segment = {"drept", "arc", "bezier", "zz"};
         for (int pas = 0; pas < 200; ++pas) {
             // Then node commands come twice as often as the others.
-            int fel = static_cast<int>(rng() % (pas < 120 ? 26 : 42));
-            if (fel >= 34) fel -= 8;
+            int fel = static_cast<int>(rng() % (pas < 120 ? 26 : 44));
+            if (fel >= 35) fel -= 9;
             if (pas == 120) {
                 // Plain polylines for the node commands, added as one step.
                 ed.memoreaza();
@@ -534,6 +555,18 @@ TEST_F(Robustete, ComenziLaIntamplareSeAnuleazaPanaLaCapat) {
                     case 33:
                         ed.fa_dreapta(nn(), x(), x());
                         break;
+                    case 34: {
+                        const QString moduri[] = {"arce", "bezier", "drepte", "zz"};
+                        const double tol[] = {0.01, 0.5, 0, -1, NaN, 1e9};
+                        const std::optional<double> unghi[] = {std::nullopt, 30.0, -5.0, NaN};
+                        ed.selecteaza({nn(), nn()});
+                        std::optional<std::vector<int>> alese;
+                        if (rng() % 2)
+                            alese = std::vector<int>{static_cast<int>(i()), static_cast<int>(i())};
+                        ed.potriveste_curbe(moduri[rng() % 4], tol[rng() % 6], unghi[rng() % 4],
+                                            rng() % 2 == 0, alese, rng() % 3 == 0);
+                        break;
+                    }
                     default:
                         ed.seteaza_orient(n(), t());
                         break;
