@@ -9,6 +9,8 @@
 #include "baza/dict.h"
 #include "baza/tipuri.h"
 #include "calcul/calcul.h"
+#include "geometrie/geometrie.h"
+#include "geometrie/noduri.h"
 #include "model/model.h"
 #include "transformari/transformari.h"
 
@@ -85,11 +87,57 @@ struct Repetare {
     QStringList sursa;
 };
 
-// The state of an arc bend under way.
+// The state of an arc bend under way. The key holds the shape, the point,
+// the identity of the caller's drag-start list and that list's contents.
 struct Coarda {
-    std::optional<std::tuple<QString, int, PuncteText>> cheie;
+    std::optional<std::tuple<QString, int, const void*, PuncteText>> cheie;
     std::optional<std::pair<Punct2, Punct2>> capete;
     std::optional<model::Campuri> campuri;
+};
+
+// ---------------------------------------------------------------------------
+// Node editing: handles and drags, glued nodes, kinds, arcs, fitting, segments
+
+// Shape name -> handle indices (a drag's selection, the glued nodes found for it).
+using NoduriAlese = DictOrdonat<QString, std::vector<int>>;
+
+// What one shape's node drag starts from: copies of its fields and points.
+struct StartNod {
+    model::Campuri campuri;
+    PuncteText puncte;
+};
+using StartNoduri = QHash<QString, StartNod>;
+
+// The diamond handle of an arc segment: its start point and its middle.
+struct ManerArc {
+    int i = 0;
+    Punct2 mijloc;
+    bool operator==(const ManerArc&) const = default;
+};
+
+// The segment nearest a point: anchors, the controls between them, and the
+// place of the point along it (0 < t < 1).
+struct SegmentAproape {
+    int i = 0;
+    std::vector<int> ctrl;
+    int j = 0;
+    double t = 0;
+    bool operator==(const SegmentAproape&) const = default;
+};
+
+// Point lists read as numbers lately, each held so that its identity stays
+// its own: a list sharing a point's data with one of them reuses its number.
+struct PuncteCitite {
+    PuncteText puncte;
+    std::vector<Punct3> numere;
+};
+
+// Fit Curves: points before and nodes after, and a preview's fitted outlines.
+struct Potrivire {
+    int inainte = 0;
+    int dupa = 0;
+    std::vector<geometrie::Contur> contururi;
+    bool operator==(const Potrivire&) const = default;
 };
 
 // Shape name -> the names of the shapes that refer to it directly.
@@ -276,10 +324,6 @@ public:
     void calibreaza_imagine(qsizetype i, Punct2 a, Punct2 b, double distanta);
     int vectorizeaza(qsizetype i, int culori = 2, double netezire = 0.4, int pete = 20,
                      bool umplere = true);
-    // Names and inserts `noi` (at the end, or after `langa`), deletes `sterse`,
-    // recalculates and selects the new shapes. Records no undo step.
-    void _inlocuieste(const QSet<QString>& sterse, const QList<model::FormaPtr>& noi,
-                      const std::optional<QString>& langa = std::nullopt);
 
     // The status line after an import: count and skipped element kinds.
     void _spune_sarite(const DictOrdonat<QString, int>& sarite,
@@ -454,6 +498,115 @@ public:
 
     // ---- end of references, locking, parametric mode, adding shapes, moves, rotation ----
 
+    // ---- restore on error ----
+
+    // Runs one command so that an error leaves no trace: drawing, selection,
+    // undo and redo history and the modified flag are put back as they were.
+    // A refusal of the shape operations engine is then shown on `mesaj` and
+    // the result is false; any other error goes on to the caller.
+    bool _cu_restaurare(const std::function<void()>& comanda);
+
+    // ---- node editing: handles, drags, glued nodes ----
+
+    // Handle positions in the drawing: every stored point of a polyline (every
+    // generated vertex of a generated one), a line's two ends, a circle's
+    // right, top, left and bottom; none for other kinds.
+    std::vector<Punct2> noduri(const QString& nume) const;
+    // True for the handles that are Bezier control points.
+    std::vector<bool> tipuri_noduri(const QString& nume) const;
+    // One pointer move of a node drag: every shape starts again from `orig`
+    // and takes the whole displacement. Records no undo step; recalculates once.
+    // The messages of the shapes that did not move.
+    QStringList muta_noduri(const NoduriAlese& alese, const StartNoduri& orig, double dx,
+                            double dy);
+    std::optional<QString> muta_nod(const QString& nume, int i, const StartNod& orig, double dx,
+                                    double dy);
+    std::optional<QString> _muta_varfuri(const QString& nume, const std::vector<int>& indici,
+                                         const StartNod& orig, double dx, double dy);
+    static std::optional<QString> _muta_raze(model::Forma& f, const model::Campuri& campuri_o,
+                                             const std::vector<int>& indici, double dx, double dy);
+    // The handle across the anchor of a smooth or symmetric node follows the
+    // dragged control point k, now at (x, y) in the shape's point frame.
+    static void _maner_legat(model::Forma& f, const PuncteText& puncte_o, int k, double x,
+                             double y);
+    // The nodes of other lines and polylines lying within `tol` of the given
+    // nodes on both axes, in drawing order.
+    NoduriAlese lipite_de(const QString& nume, const std::vector<int>& indici,
+                          double tol = 0.01) const;
+
+    // ---- node editing: vertex lists, node and segment kinds ----
+
+    // The x, y and bulge of every point as numbers, or nothing after telling
+    // the user that the points have formulas.
+    std::optional<geometrie::Varfuri> _puncte_numere(const model::Forma& f);
+    // The polyline (frozen first when generated) and its vertex records, or
+    // nothing after a refusal.
+    std::optional<std::pair<model::Forma*, noduri::Varfuri>> _varfuri_forma(const QString& nume);
+    // Stores new points so that what did not move stays in place, and the size
+    // follows them. Raises noduri::EroareConversie for points that are not numbers.
+    void _puncte_noi(model::Forma& f, PuncteText puncte);
+    // Changes the chosen vertices (positions, ascending); a zero count changed nothing.
+    using SchimbareVarfuri =
+        std::function<int(noduri::Varfuri&, const std::vector<int>&, bool inchisa)>;
+    // `noduri::numerice` of a point list; a drag reads its start list and the
+    // moved one on every pointer move, which mostly share their points.
+    std::vector<Punct3> _numere_puncte(const PuncteText& puncte);
+    std::array<PuncteCitite, 2> _puncte_citite;
+    // `ingheata` without `schimbat`: the node command that froze the shape
+    // announces its own pass (or the restored one) when it ends.
+    bool _ingheata_tacut(const QString& nume);
+    // A node command that stops after freezing `nume` puts back the drawing
+    // of `s`, taken before the freeze, so that its step records nothing.
+    void _dezgheata(const QString& nume, bool era_generata, const Stare& s);
+    // The common step of the kind commands; the selection on the new points.
+    std::vector<int> _schimba_varfuri(const QString& nume, const std::vector<int>& indici,
+                                      const SchimbareVarfuri& fn);
+    std::vector<int> seteaza_fel_nod(const QString& nume, const std::vector<int>& indici,
+                                     const QString& fel);
+    std::vector<int> seteaza_segment(const QString& nume, const std::vector<int>& indici,
+                                     const QString& fel);
+    // The node kind and the segment kind all chosen vertices share, each when there is one.
+    std::pair<std::optional<QString>, std::optional<QString>>
+    fel_noduri(const QString& nume, const std::vector<int>& indici) const;
+
+    // ---- node editing: arcs ----
+
+    std::vector<ManerArc> arce_noduri(const QString& nume) const;
+    // One pointer move of an arc drag: the arc starting at point i passes at
+    // the pointer's distance from its chord. Records no undo step.
+    std::optional<QString> indoaie_arc(const QString& nume, int i, double x, double y,
+                                       const PuncteText& orig);
+
+    // ---- node editing: curve fitting ----
+
+    Potrivire potriveste_curbe(const QString& mod, double tol,
+                               std::optional<double> unghi = std::nullopt, bool inlocuieste = true,
+                               const std::optional<std::vector<int>>& noduri_alese = std::nullopt,
+                               bool previz = false);
+    Potrivire _potriveste_bucata(model::Forma& f, const QString& mod, double tol,
+                                 std::optional<double> unghi, const std::vector<int>& noduri_alese,
+                                 bool previz);
+
+    // ---- node editing: nodes and segments ----
+
+    // The segment of a polyline nearest a drawing point, however far.
+    std::optional<SegmentAproape> _segment_aproape(const QString& nume, double x, double y) const;
+    // The control points next to point i: those after it, then those before it.
+    static std::vector<int> _controale_langa(const model::Forma& f, int i);
+    // One node command on the polyline `nume`, as one step: a generated shape
+    // is frozen first; `fn` changes the shape (recording the step with the
+    // snapshot from before the freeze) and returns false when it stopped,
+    // which takes the freeze back. True when `fn` went through.
+    bool _comanda_noduri(const QString& nume,
+                         const std::function<bool(model::Forma&, const Stare&)>& fn);
+    void sterge_nod(const QString& nume, int i);
+    void adauga_nod(const QString& nume, double x, double y);
+    void fa_curba(const QString& nume, double x, double y);
+    void fa_dreapta(const QString& nume, double x, double y);
+    void _fa_dreapta(model::Forma& f, const geometrie::Segment& seg);
+
+    // ---- end of node editing ----
+
     // ---- copy rules, duplicates, mirroring and quarter turns ----
 
     // Everything recalculated while it lives ends with one `schimbat`, sent
@@ -524,6 +677,53 @@ public:
     void _roteste90();
 
     // ---- end of copy rules, duplicates, mirroring and quarter turns ----
+
+    // ---- shape operations: replacement, shaping, curves, combining, repeat,
+    //      stacking order, corners, contours, fill, segment deletion ----
+
+    // Names `noi` afresh and inserts them after `langa` (at the end without
+    // it), releases the locks other shapes hold on `sterse`, removes those,
+    // recalculates and selects the new shapes. Records no undo step.
+    void _inlocuieste(const QSet<QString>& sterse, const QList<model::FormaPtr>& noi,
+                      const std::optional<QString>& langa = std::nullopt);
+    // "G" and the first number from 1 that no shape has as its group.
+    QString _grup_nou() const;
+
+    // `op`: "weld", "trim", "intersect", "simplify", "fata", "spate", "margine".
+    void operatie(const QString& op, bool pastreaza_sursa = false, bool pastreaza_tinta = false);
+
+    // Shapes and texts become polylines under their own names and places.
+    void in_curbe();
+    void combina();
+    // Splits combined shapes and unlinks shapes tied by formulas to others.
+    void separa();
+
+    // The copies made, repetition by repetition.
+    QStringList repeta(int copii, double dx, double dy);
+    // `mod`: "fata", "spate", "inainte", "inapoi".
+    void ordine(const QString& mod);
+
+    // `fel`: "rotunjire", "tesitura", "scobitura" or empty (sharp). The
+    // flags choose rectangle corners (bottom-left, bottom-right, top-right,
+    // top-left); `noduri` the point indices of polylines (none or empty: all).
+    // The number of corners made.
+    int colturi(const QString& fel, const QString& raza,
+                const std::array<bool, 4>& colturi_drept = {true, true, true, true},
+                const std::optional<QSet<int>>& noduri = std::nullopt);
+    int colturi(const QString& fel, double raza,
+                const std::array<bool, 4>& colturi_drept = {true, true, true, true},
+                const std::optional<QSet<int>>& noduri = std::nullopt);
+
+    void contur(double distanta, int pasi = 1, bool exterior = true, bool rotund = true,
+                const std::optional<QString>& layer = std::nullopt);
+    // Fills the smallest closed area around the point.
+    void umple(double x, double y);
+    // The stretch of outline that `sterge_segment` would remove. Changes nothing.
+    std::optional<geometrie::Puncte> segment_de_sters(const QString& nume, double x,
+                                                      double y) const;
+    void sterge_segment(const QString& nume, double x, double y);
+
+    // ---- end of shape operations ----
 
 Q_SIGNALS:
     void schimbat();

@@ -241,9 +241,7 @@ void Editor::sterge(const QStringList& nume) {
     QStringList eliberate;
     for (const FormaPtr& f : doc->forme) {
         if (sterse.contains(f->nume)) continue;
-        QStringList laturi;
-        for (const auto& [latura, cota] : f->cote)
-            if (sterse.contains(cota.ref)) laturi.append(latura);
+        const QStringList laturi = laturi_spre(*f, sterse);
         if (laturi.isEmpty()) continue;
         _scoate_cote(*f, laturi);
         eliberate.append(f->nume);
@@ -363,13 +361,7 @@ void Editor::grupeaza() {
         Q_EMIT mesaj(limbi::tr("Select at least two shapes to group them."));
         return;
     }
-    QSet<QString> folosite;
-    for (const FormaPtr& f : doc->forme)
-        if (are(f->grup)) folosite.insert(*f->grup);
-    int n = 1;
-    while (folosite.contains(QStringLiteral("G%1").arg(n)))
-        ++n;
-    const QString id = QStringLiteral("G%1").arg(n);
+    const QString id = _grup_nou();
     memoreaza();
     QSet<QString> vechi;
     QSet<const Forma*> alese;

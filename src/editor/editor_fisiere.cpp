@@ -430,29 +430,12 @@ QStringList
 Editor::_importa_in_desen(const std::function<RezultatImport(model::Document&)>& citeste,
                           const std::function<void(const RezultatImport&)>& dupa) {
     // A reader that fails leaves drawing and history as they were.
-    const Stare s = stare();
-    const bool era_modificat = modificat;
-    const QList<Stare> redo = _redo;
-    memoreaza(s);
     RezultatImport r;
-    try {
+    _cu_restaurare([&] {
+        memoreaza();
         r = citeste(*doc);
-    } catch (...) {
-        // Put back in place, keeping every shape object: the last pass and
-        // the snapshot cache stay those of this very drawing.
-        if (alt_desen(s)) {
-            QList<FormaPtr> candidati;
-            for (const FormaPtr& f : doc->forme)
-                if (!e_copie(*f)) candidati.append(f);
-            *doc = model::Document::from_dict(s, candidati, true);
-            if (reguli::are_reguli(*doc)) recalculeaza(std::nullopt, false);
-        }
-        _undo.removeLast();
-        _redo = redo;
-        modificat = era_modificat;
-        throw;
-    }
-    dupa(r);
+        dupa(r);
+    });
     return r.noi;
 }
 
@@ -755,26 +738,6 @@ int Editor::vectorizeaza(qsizetype i, int culori, double netezire, int pete, boo
                            "see them better.",
                            {{"n", noi.size()}, {"name", nume}}));
     return static_cast<int>(noi.size());
-}
-
-void Editor::_inlocuieste(const QSet<QString>& sterse, const QList<FormaPtr>& noi,
-                          const std::optional<QString>& langa) {
-    model::MultimeNume folosite = doc->nume_folosite();
-    QStringList nume;
-    for (const FormaPtr& f : noi) {
-        f->nume = model::Document::nume_nou(model::TIPURI().gaseste(f->tip)->litera, folosite);
-        folosite.insert(f->nume);
-        nume.append(f->nume);
-        doc->asigura_layer(f->layer);
-    }
-    qsizetype poz = doc->forme.size();
-    if (langa)
-        if (const FormaPtr v = doc->forma_ptr(*langa)) poz = doc->forme.indexOf(v) + 1;
-    for (const FormaPtr& f : noi)
-        doc->forme.insert(poz++, f);
-    if (!sterse.isEmpty()) doc->sterge(sterse);
-    recalculeaza();
-    selecteaza(nume);
 }
 
 // ---- end of files, clipboard, import, layers, pictures ----

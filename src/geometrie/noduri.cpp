@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <string>
 #include <type_traits>
 
 namespace noduri {
@@ -24,55 +25,15 @@ double lungime(double dx, double dy) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-// Ordinary decimal or exponent notation, blanks around it allowed; no
-// formula, no decimal comma, no inf or nan.
-std::optional<double> decimal(const QString& text) {
-    const QString t = text.trimmed();
-    char buf[64];
-    const qsizetype n = t.size();
-    if (n == 0 || n >= static_cast<qsizetype>(sizeof buf)) return std::nullopt;
-    for (qsizetype k = 0; k < n; ++k) {
-        const char16_t c = t[k].unicode();
-        const bool permis = (c >= u'0' && c <= u'9') || c == u'.' || c == u'e' || c == u'E' ||
-                            c == u'+' || c == u'-';
-        if (!permis) return std::nullopt;
-        buf[k] = static_cast<char>(c);
-    }
-    const char* inceput = buf;
-    const char* sfarsit = buf + n;
-    if (*inceput == '+' && n > 1 && inceput[1] != '-') ++inceput;
-    double v = 0;
-    auto [ptr, ec] = std::from_chars(inceput, sfarsit, v);
-    if (ptr != sfarsit) return std::nullopt;
-    if (ec == std::errc::result_out_of_range) {
-        // Too large reads as infinite, too small as zero, keeping the sign.
-        const char* e = std::find_if(inceput, sfarsit, [](char c) { return c == 'e' || c == 'E'; });
-        const bool mare = e != sfarsit && e[1] != '-';
-        const double semn = *inceput == '-' ? -1.0 : 1.0;
-        return mare ? semn * std::numeric_limits<double>::infinity() : semn * 0.0;
-    }
-    if (ec != std::errc()) return std::nullopt;
-    return v;
-}
-
 double numar(const PunctText& p, qsizetype i) {
     if (i >= p.size()) {
         if (i == 2) return 0.0; // a point stored without its bulge is straight
         throw EroareConversie(limbi::tr("A point has no coordinates."));
     }
-    std::optional<double> n = decimal(p[i]);
+    std::optional<double> n = zecimal(p[i]);
     if (!n)
         throw EroareConversie(limbi::tr("Not a plain number in a point: {text}", {{"text", p[i]}}));
     return *n;
-}
-
-// The first three items of every point as numbers.
-std::vector<Punct3> numerice(const PuncteText& puncte) {
-    std::vector<Punct3> r;
-    r.reserve(static_cast<size_t>(puncte.size()));
-    for (const PunctText& p : puncte)
-        r.push_back({numar(p, 0), numar(p, 1), numar(p, 2)});
-    return r;
 }
 
 QStringList extra_din(const PunctText& p) {
@@ -80,6 +41,49 @@ QStringList extra_din(const PunctText& p) {
 }
 
 } // namespace
+
+std::optional<double> zecimal(const QString& text) {
+    const QString t = text.trimmed();
+    const qsizetype n = t.size();
+    if (n == 0) return std::nullopt;
+    // Any length: `fmt` writes large numbers out in full.
+    std::string buf(static_cast<size_t>(n), '\0');
+    for (qsizetype k = 0; k < n; ++k) {
+        const char16_t c = t[k].unicode();
+        const bool permis = (c >= u'0' && c <= u'9') || c == u'.' || c == u'e' || c == u'E' ||
+                            c == u'+' || c == u'-';
+        if (!permis) return std::nullopt;
+        buf[static_cast<size_t>(k)] = static_cast<char>(c);
+    }
+    const char* inceput = buf.data();
+    const char* sfarsit = inceput + n;
+    if (*inceput == '+' && n > 1 && inceput[1] != '-') ++inceput;
+    double v = 0;
+    auto [ptr, ec] = std::from_chars(inceput, sfarsit, v);
+    if (ptr != sfarsit) return std::nullopt;
+    if (ec == std::errc::result_out_of_range) {
+        // Too small reads as zero, keeping the sign; too large would be
+        // written back as "0", so it is no number here.
+        const char* e = std::find_if(inceput, sfarsit, [](char c) { return c == 'e' || c == 'E'; });
+        const bool mare = e != sfarsit && e[1] != '-';
+        if (mare) return std::nullopt;
+        return *inceput == '-' ? -0.0 : 0.0;
+    }
+    if (ec != std::errc() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+Punct3 numeric(const PunctText& p) {
+    return {numar(p, 0), numar(p, 1), numar(p, 2)};
+}
+
+std::vector<Punct3> numerice(const PuncteText& puncte) {
+    std::vector<Punct3> r;
+    r.reserve(static_cast<size_t>(puncte.size()));
+    for (const PunctText& p : puncte)
+        r.push_back(numeric(p));
+    return r;
+}
 
 const DictOrdonat<QString, QString>& FELURI_NOD() {
     static const DictOrdonat<QString, QString> t{{ASCUTIT, limbi::tr("Sharp")},
@@ -124,14 +128,19 @@ PunctText cu_fel_nod(const PunctText& p, const QString& fel) {
     return r.mid(0, 3);
 }
 
-Varfuri din_puncte(const PuncteText& puncte, std::optional<bool> inchisa) {
-    const std::vector<Punct3> num = numerice(puncte);
+namespace {
+
+// `puncte`, when given, holds the texts the numbers were read from: its
+// items from the fourth on become the records' extra entries.
+Varfuri din_numere(const std::vector<Punct3>& num, std::optional<bool> inchisa,
+                   const PuncteText* puncte) {
+    auto extra = [puncte](int k) { return puncte ? extra_din((*puncte)[k]) : QStringList(); };
     const auto segs = geometrie::segmente(num, inchisa);
     Varfuri r;
     r.reserve(segs.size() + 1);
     for (const auto& s : segs) {
         const Punct3& pi = num[static_cast<size_t>(s.i)];
-        Varf v{pi.x, pi.y, extra_din(puncte[s.i]), 0.0, {}, {}, s.i};
+        Varf v{pi.x, pi.y, extra(s.i), 0.0, {}, {}, s.i};
         if (!s.ctrl.empty()) {
             const Punct3& pj = num[static_cast<size_t>(s.j)];
             auto [c1, c2] = geometrie::_controale(num, s.ctrl, pi, pj);
@@ -149,9 +158,33 @@ Varfuri din_puncte(const PuncteText& puncte, std::optional<bool> inchisa) {
             if (geometrie::e_control(num[static_cast<size_t>(k)].b)) continue;
             if (r.empty() || r.back().index != k) {
                 const Punct3& pk = num[static_cast<size_t>(k)];
-                r.push_back(Varf{pk.x, pk.y, extra_din(puncte[k]), 0.0, {}, {}, k});
+                r.push_back(Varf{pk.x, pk.y, extra(k), 0.0, {}, {}, k});
             }
             break;
+        }
+    }
+    return r;
+}
+
+} // namespace
+
+Varfuri din_puncte(const PuncteText& puncte, std::optional<bool> inchisa) {
+    return din_numere(numerice(puncte), inchisa, &puncte);
+}
+
+Varfuri din_numere(const std::vector<Punct3>& puncte, std::optional<bool> inchisa) {
+    return din_numere(puncte, inchisa, nullptr);
+}
+
+std::vector<Punct3> in_numere(const Varfuri& varfuri) {
+    std::vector<Punct3> r;
+    r.reserve(varfuri.size() * 3);
+    for (const Varf& v : varfuri) {
+        r.push_back({v.x, v.y, v.c1 ? 0.0 : v.bulge});
+        if (v.c1) {
+            const Punct2 c2 = v.c2.value_or(*v.c1);
+            r.push_back({v.c1->x, v.c1->y, geometrie::BEZ});
+            r.push_back({c2.x, c2.y, geometrie::BEZ});
         }
     }
     return r;

@@ -77,6 +77,16 @@ using Formatare = std::function<QString(double)>;
 // Anchor position in the old point list -> its position in the new one.
 using HartaPozitii = QHash<int, int>;
 
+// The strict reader of point items: ordinary decimal or exponent notation
+// with a point, blanks around it allowed; nothing for a formula, a decimal
+// comma, inf, nan or a number too large for a double.
+std::optional<double> zecimal(const QString& text);
+// The first three items of a point read by `zecimal` (a missing bulge reads
+// as 0); raises EroareConversie when one is no such number.
+Punct3 numeric(const PunctText& p);
+// `numeric` of every point, in order.
+std::vector<Punct3> numerice(const PuncteText& puncte);
+
 QString fel_nod(const PunctText& p);
 PunctText cu_fel_nod(const PunctText& p, const QString& fel);
 
@@ -84,6 +94,11 @@ PunctText cu_fel_nod(const PunctText& p, const QString& fel);
 // EroareConversie otherwise. A missing bulge reads as 0. `inchisa` empty lets
 // the control points at the ends decide.
 Varfuri din_puncte(const PuncteText& puncte, std::optional<bool> inchisa);
+
+// The same from numbers (control points marked by their bulge); no extra entries.
+Varfuri din_numere(const std::vector<Punct3>& puncte, std::optional<bool> inchisa);
+// The records as numbers, laid out as `in_puncte` lays out texts.
+std::vector<Punct3> in_numere(const Varfuri& varfuri);
 
 // Writes the records back: every cubic as two control points after its
 // anchor, with the formatted marker as bulge.

@@ -51,6 +51,7 @@
 #include <utility>
 #include <vector>
 
+class QAction;
 class QKeyEvent;
 class QMimeData;
 class QMouseEvent;
@@ -402,6 +403,10 @@ public:
     Punct2 la_lume(const QPointF& p) const;
     QPointF la_ecran(double x, double y) const;
 
+    // The main window's action registry itself (not a copy), so that later
+    // entries reach the context menu; none without a window.
+    const DictOrdonat<QString, QAction*>* actiuni = nullptr;
+
     // ---- tool and snapping settings ----
     QString unealta = SELECTIE;
     bool prindere = true;
@@ -478,6 +483,8 @@ public:
     };
     std::optional<ToatePunctele> _puncte_prindere;
     std::optional<Eigen::Array<double, Eigen::Dynamic, 2>> _puncte_np;
+    // Rows of `_puncte_np` ordered by x and by y; dropped with it.
+    std::optional<std::array<std::vector<int32_t>, 2>> _puncte_sortate;
 
     // ---- GL renderer bookkeeping ----
     QSet<QString> _gl_nume;

@@ -32,6 +32,13 @@ public:
         uita();
     }
     QByteArray text() const { return model::text_fisier(*ed.doc); }
+    // The start of a node drag, as the canvas takes it at the press.
+    editor::StartNoduri start(const QStringList& nume) const {
+        editor::StartNoduri r;
+        for (const QString& n : nume)
+            if (const model::Forma* f = ed.doc->forma(n)) r.insert(n, {f->campuri, f->puncte});
+        return r;
+    }
 
     // Runs a command that may fail only with an Eroare; true when it did not fail.
     static bool ruleaza(const std::function<void()>& comanda, const std::string& caz) {
@@ -217,6 +224,107 @@ TEST_F(Robustete, ArgumenteRaleNuSchimbaNimic) {
         {"imagine fisier lipsa", [&] { ed.adauga_imagine(tmp.cale("lipsa.png")); }},
         {"generator necunoscut", [&] { ed.adauga_generata("spirala", 0, 0, 10); }},
         {"generator NaN", [&] { ed.adauga_generata("poligon", NaN, INF, NaN); }},
+        // Node editing: the start of a drag taken from the drawing itself.
+        {"noduri lipsa", [&] { (void)ed.noduri(lipsa), (void)ed.tipuri_noduri(lipsa); }},
+        {"muta noduri lipsa",
+         [&] {
+             ed.muta_noduri({{lipsa, {0}}}, start({lipsa}), 1, 1);
+         }},
+        {"muta noduri fara start",
+         [&] {
+             ed.muta_noduri({{"P1", {0}}, {"L1", {0}}}, {}, 1, 1);
+         }},
+        {"muta noduri NaN",
+         [&] {
+             ed.muta_noduri({{"L1", {0}}, {"C1", {1}}}, start({"L1", "C1"}), NaN, 1);
+         }},
+        {"muta noduri infinit",
+         [&] {
+             ed.muta_noduri({{"L1", {1}}}, start({"L1"}), 0, -INF);
+         }},
+        {"muta noduri indici rai",
+         [&] {
+             ed.muta_noduri({{"L1", {-1, 2}}, {"C1", {-1, 4, 1 << 30}}, {"D1", {0}}},
+                            start({"L1", "C1", "D1"}), 5, 5);
+         }},
+        {"muta noduri pe formule",
+         [&] {
+             ed.muta_noduri({{"P1", {0}}}, start({"P1"}), 5, 5);
+         }},
+        {"muta noduri generata",
+         [&] {
+             ed.muta_noduri({{"P2", {0}}}, start({"P2"}), 5, 5);
+         }},
+        {"muta nod departe", [&] { ed.muta_nod("L1", 1 << 30, start({"L1"})["L1"], 1, 1); }},
+        {"lipite lipsa", [&] { (void)ed.lipite_de(lipsa, {0}); }},
+        {"lipite toleranta NaN",
+         [&] {
+             (void)ed.lipite_de("L1", {0, 1}, NaN);
+         }},
+        {"fel nod lipsa", [&] { ed.seteaza_fel_nod(lipsa, {0}, "neted"); }},
+        {"fel nod fara puncte", [&] { ed.seteaza_fel_nod("P1", {}, "neted"); }},
+        {"fel nod pe formule",
+         [&] {
+             ed.seteaza_fel_nod("P1", {0, 1}, "neted");
+         }},
+        {"fel nod necunoscut", [&] { ed.seteaza_fel_nod("P2", {0}, "rotund"); }},
+        {"fel nod indici rai",
+         [&] {
+             ed.seteaza_fel_nod("P2", {-1, 1 << 30}, "neted");
+         }},
+        {"segment necunoscut", [&] { ed.seteaza_segment("P2", {0}, "spirala"); }},
+        {"segment pe dreptunghi", [&] { ed.seteaza_segment("D1", {0}, "arc"); }},
+        {"segment deja drept", [&] { ed.seteaza_segment("P4", {0}, "drept"); }},
+        {"feluri noduri",
+         [&] {
+             (void)ed.fel_noduri("P1", {-1, 0, 99});
+         }},
+        {"arce lipsa", [&] { (void)ed.arce_noduri(lipsa); }},
+        {"indoaie lipsa", [&] { ed.indoaie_arc(lipsa, 0, 1, 1, {}); }},
+        {"indoaie -1", [&] { ed.indoaie_arc("P1", -1, 1, 1, ed.doc->forma("P1")->puncte); }},
+        {"indoaie departe",
+         [&] { ed.indoaie_arc("P1", 1 << 30, 1, 1, ed.doc->forma("P1")->puncte); }},
+        {"indoaie NaN", [&] { ed.indoaie_arc("P1", 1, NaN, INF, ed.doc->forma("P1")->puncte); }},
+        {"indoaie generata",
+         [&] {
+             ed.indoaie_arc("P2", 0, 1, 1, {{"0", "0", "1"}});
+         }},
+        {"segment aproape", [&] { (void)ed._segment_aproape("P1", NaN, 0); }},
+        {"controale departe",
+         [&] { (void)editor::Editor::_controale_langa(*ed.doc->forma("P1"), -7); }},
+        {"sterge nod lipsa", [&] { ed.sterge_nod(lipsa, 0); }},
+        {"sterge nod -1", [&] { ed.sterge_nod("P1", -1); }},
+        {"sterge nod departe", [&] { ed.sterge_nod("P2", 1 << 30); }},
+        {"sterge nod pe formule", [&] { ed.sterge_nod("P1", 0); }},
+        {"adauga nod lipsa", [&] { ed.adauga_nod(lipsa, 0, 0); }},
+        {"adauga nod NaN", [&] { ed.adauga_nod("P2", NaN, 0); }},
+        {"adauga nod pe formule", [&] { ed.adauga_nod("P1", 50, 50); }},
+        {"curba lipsa", [&] { ed.fa_curba(lipsa, 0, 0); }},
+        {"curba infinit", [&] { ed.fa_curba("P2", INF, 0); }},
+        {"curba pe formule", [&] { ed.fa_curba("P1", 50, 50); }},
+        {"dreapta generata", [&] { ed.fa_dreapta("P2", 300, 300); }},
+        {"dreapta pe formule", [&] { ed.fa_dreapta("P1", 50, 50); }},
+        {"potrivire fara selectie", [&] { ed.potriveste_curbe("arce", 0.1); }},
+        {"potrivire toleranta NaN",
+         [&] {
+             ed.selecteaza({"D1", "P2"});
+             ed.potriveste_curbe("arce", NaN);
+         }},
+        {"potrivire unghi NaN",
+         [&] {
+             ed.selecteaza({"D1"});
+             ed.potriveste_curbe("bezier", 0.1, NaN);
+         }},
+        {"potrivire previzualizare",
+         [&] {
+             ed.selecteaza({"D1", "C1", "A1", "P1", "P2", "T1", "K1"});
+             ed.potriveste_curbe("zz", -1, 1e9, false, std::nullopt, true);
+         }},
+        {"potrivire bucata pe formule",
+         [&] {
+             ed.selecteaza({"P1"});
+             ed.potriveste_curbe("drepte", 0.1, std::nullopt, true, std::vector<int>{0, 2});
+         }},
     };
     // A lock may name a shape that is not there, and a generated shape may
     // have no number for its place: both are stored, and the pass flags them.
@@ -270,8 +378,34 @@ TEST_F(Robustete, ComenziLaIntamplareSeAnuleazaPanaLaCapat) {
         auto t = [&] { return texte[static_cast<qsizetype>(rng() % texte.size())]; };
         auto x = [&] { return numere[rng() % std::size(numere)]; };
         auto i = [&] { return static_cast<qsizetype>(rng() % 8) - 2; };
-        for (int pas = 0; pas < 120; ++pas) {
-            const int fel = static_cast<int>(rng() % 26);
+        // The node commands join after the first 120 steps, which keep the
+        // sequences the seeds were found with.
+        const QStringList cu_noduri = {"P1", "P2", "P3", "P4", "L1", "C1", "N1", "N2"};
+        auto nn = [&] {
+            return rng() % 4 ? cu_noduri[static_cast<qsizetype>(rng() % cu_noduri.size())] : n();
+        };
+        const QStringList feluri_nod = {"", "neted", "simetric", "zz"};
+        const QStringList feluri_segment = {"drept", "arc", "bezier", "zz"};
+        for (int pas = 0; pas < 200; ++pas) {
+            // Then node commands come twice as often as the others.
+            int fel = static_cast<int>(rng() % (pas < 120 ? 26 : 44));
+            if (fel >= 35) fel -= 9;
+            if (pas == 120) {
+                // Plain polylines for the node commands, added as one step.
+                ed.memoreaza();
+                ed.doc->adauga(polilinie("N1",
+                                         {{"0", "0", "0.3"},
+                                          {"50", "0", "0"},
+                                          {"60", "10", "1000000"},
+                                          {"60", "40", "1000000"},
+                                          {"50", "50", "0", "", "", "neted"},
+                                          {"0", "50", "0"}},
+                                         true, {{"x", "0"}, {"y", "0"}}));
+                ed.doc->adauga(
+                    polilinie("N2", {{"100", "0", "0"}, {"150", "0", "-0.5"}, {"200", "50", "0"}},
+                              false, {{"x", "100"}, {"y", "0"}}));
+                ed.recalculeaza();
+            }
             const std::string caz = "pasul " + std::to_string(pas) + " fel " + std::to_string(fel);
             const QByteArray t0 = text();
             const qsizetype u0 = pasi();
@@ -371,6 +505,68 @@ TEST_F(Robustete, ComenziLaIntamplareSeAnuleazaPanaLaCapat) {
                     case 24:
                         ed.deblocheaza({n()});
                         break;
+                    case 26: {
+                        // A node drag as the canvas makes it: glued nodes
+                        // added at the press, one step at the release.
+                        const QString a = nn();
+                        editor::NoduriAlese alese{
+                            {a, {static_cast<int>(i()), static_cast<int>(i())}}};
+                        for (const auto& [b, ind] : ed.lipite_de(a, alese.valoare(a)))
+                            alese.seteaza(b, ind);
+                        QStringList cine;
+                        for (const auto& [b, ind] : alese)
+                            cine << b;
+                        const editor::Stare s = ed.stare();
+                        const editor::StartNoduri o = start(cine);
+                        ed.muta_noduri(alese, o, x(), x());
+                        ed.muta_noduri(alese, o, x(), x());
+                        if (ed.alt_desen(s)) ed.memoreaza(s);
+                        break;
+                    }
+                    case 27: {
+                        const QString a = nn();
+                        const model::Forma* g = ed.doc->forma(a);
+                        const PuncteText orig = g ? g->puncte : PuncteText();
+                        const int k = static_cast<int>(i());
+                        ed._coarda = {};
+                        const editor::Stare s = ed.stare();
+                        ed.indoaie_arc(a, k, x(), x(), orig);
+                        ed.indoaie_arc(a, k, x(), x(), orig);
+                        if (ed.alt_desen(s)) ed.memoreaza(s);
+                        break;
+                    }
+                    case 28:
+                        ed.seteaza_fel_nod(nn(), {static_cast<int>(i()), static_cast<int>(i())},
+                                           feluri_nod[rng() % 4]);
+                        break;
+                    case 29:
+                        ed.seteaza_segment(nn(), {static_cast<int>(i()), static_cast<int>(i())},
+                                           feluri_segment[rng() % 4]);
+                        break;
+                    case 30:
+                        ed.sterge_nod(nn(), static_cast<int>(i()));
+                        break;
+                    case 31:
+                        ed.adauga_nod(nn(), x(), x());
+                        break;
+                    case 32:
+                        ed.fa_curba(nn(), x(), x());
+                        break;
+                    case 33:
+                        ed.fa_dreapta(nn(), x(), x());
+                        break;
+                    case 34: {
+                        const QString moduri[] = {"arce", "bezier", "drepte", "zz"};
+                        const double tol[] = {0.01, 0.5, 0, -1, NaN, 1e9};
+                        const std::optional<double> unghi[] = {std::nullopt, 30.0, -5.0, NaN};
+                        ed.selecteaza({nn(), nn()});
+                        std::optional<std::vector<int>> alese;
+                        if (rng() % 2)
+                            alese = std::vector<int>{static_cast<int>(i()), static_cast<int>(i())};
+                        ed.potriveste_curbe(moduri[rng() % 4], tol[rng() % 6], unghi[rng() % 4],
+                                            rng() % 2 == 0, alese, rng() % 3 == 0);
+                        break;
+                    }
                     default:
                         ed.seteaza_orient(n(), t());
                         break;

@@ -218,10 +218,25 @@ TEST(NoduriConversie, TexteleNumerice) {
         double valoare;
     };
     const Caz cazuri[] = {
-        {" 5 ", true, 5},  {"1e3", true, 1000}, {"-2.5E-1", true, -0.25}, {"+7", true, 7},
-        {".5", true, 0.5}, {"1,5", false, 0},   {"a+1", false, 0},        {"", false, 0},
-        {"inf", false, 0}, {"nan", false, 0},   {"1e5e5", false, 0},      {"+-1", false, 0},
-        {"2*3", false, 0}, {"--1", false, 0},   {"1 2", false, 0},
+        {" 5 ", true, 5},
+        {"1e3", true, 1000},
+        {"-2.5E-1", true, -0.25},
+        {"+7", true, 7},
+        {".5", true, 0.5},
+        {"1,5", false, 0},
+        {"a+1", false, 0},
+        {"", false, 0},
+        {"inf", false, 0},
+        {"nan", false, 0},
+        {"1e5e5", false, 0},
+        {"+-1", false, 0},
+        {"2*3", false, 0},
+        {"--1", false, 0},
+        {"1 2", false, 0},
+        // Too large would come back "0" from `fmt`; too small is a plain zero.
+        {"1e999", false, 0},
+        {"-1e999", false, 0},
+        {"1e-999", true, 0},
     };
     for (const Caz& c : cazuri) {
         const PuncteText p{PunctText{QString::fromUtf8(c.text), "0", "0"}};
@@ -232,7 +247,10 @@ TEST(NoduriConversie, TexteleNumerice) {
         } else {
             EXPECT_THROW(noduri::din_puncte(p, false), noduri::EroareConversie) << c.text;
         }
+        EXPECT_EQ(noduri::zecimal(QString::fromUtf8(c.text)).has_value(), c.bun) << c.text;
     }
+    // What `fmt` writes reads back, however long.
+    EXPECT_EQ(noduri::zecimal(formule::fmt(1e300)), 1e300);
     // A formula anywhere in the first three items fails, also in a control point.
     const PuncteText f{P({"0", "0", "0"}), P({"1", "1", "BEZ"}), P({"2", "0", "0"})};
     EXPECT_THROW(noduri::din_puncte(f, false), noduri::EroareConversie);

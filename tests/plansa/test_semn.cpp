@@ -1,6 +1,6 @@
 // The snap marker, painted as the paint pipeline will paint it: glyph and
 // label at the snapped point's widget position. Each kind's picture is
-// saved in the build tree (semne_prindere/) to be looked at.
+// saved beside the test program (semne_prindere/) to be looked at.
 
 #include "ajutor.h"
 
@@ -15,6 +15,13 @@ using plansa::Prins;
 namespace {
 
 const QColor NEGRU(0, 0, 0);
+
+// In the build tree, wherever the test is run from.
+QString poza(const QString& nume) {
+    const QString dir = QCoreApplication::applicationDirPath() + "/semne_prindere";
+    QDir().mkpath(dir);
+    return dir + "/" + nume + ".png";
+}
 
 class Semn : public PlansaTest {
 public:
@@ -59,7 +66,6 @@ bool e_turcoaz(const QImage& img, int x, int y) {
 } // namespace
 
 TEST_F(Semn, FiecareFelSiPoza) {
-    QDir().mkpath("semne_prindere");
     // Points on each glyph's outline, and a point inside each that stays dark.
     struct Caz {
         const char* fel;
@@ -85,7 +91,7 @@ TEST_F(Semn, FiecareFelSiPoza) {
     int i = 0;
     for (const Caz& c : cazuri) {
         const QImage img = pictat(c.fel);
-        img.save(QString("semne_prindere/%1.png").arg(c.fel));
+        img.save(poza(c.fel));
         f.drawImage(QRect((i % 5) * 360, (i / 5) * 180, 360, 180), img, QRect(80, 80, 120, 60));
         ++i;
         for (const QPoint& q : c.pe)
@@ -97,7 +103,7 @@ TEST_F(Semn, FiecareFelSiPoza) {
         EXPECT_EQ(QColor(img.pixel(109, 107)), NEGRU) << c.fel;
     }
     f.end();
-    foaie.save("semne_prindere/toate.png");
+    foaie.save(poza("toate"));
 }
 
 TEST_F(Semn, NotaDeLegatura) {
@@ -116,7 +122,7 @@ TEST_F(Semn, NotaDeLegatura) {
     }
     p->leaga = true;
     p->unealta = "linie";
-    pictat("nod", leg).save("semne_prindere/nod_legat.png");
+    pictat("nod", leg).save(poza("nod_legat"));
 }
 
 TEST_F(Semn, UrmeazaVederea) {

@@ -1,0 +1,83 @@
+// Shape commands on large drawings: the replacement step that names and
+// inserts many new shapes, and the segment-deletion preview that runs on
+// every mouse move.
+//
+// The machine is shared: read the minimum of the repetitions, and compare
+// figures within one run only.
+
+#include "editor/editor.h"
+
+#include <QString>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+model::FormaPtr dreptunghi(const QString& nume, double x, double y) {
+    model::Campuri c;
+    c.seteaza(QStringLiteral("x"), QString::number(x));
+    c.seteaza(QStringLiteral("y"), QString::number(y));
+    c.seteaza(QStringLiteral("w"), QStringLiteral("10"));
+    c.seteaza(QStringLiteral("h"), QStringLiteral("10"));
+    return std::make_shared<model::Forma>(nume, QStringLiteral("dreptunghi"),
+                                          QStringLiteral("CONTUR"), c);
+}
+
+// A grid of `n` rectangles, recalculated once.
+std::unique_ptr<editor::Editor> grila(int n) {
+    auto ed = std::make_unique<editor::Editor>();
+    for (int i = 0; i < n; ++i)
+        ed->doc->forme.append(
+            dreptunghi(QStringLiteral("D%1").arg(i + 1), (i % 100) * 20.0, (i / 100) * 20.0));
+    ed->recalculeaza();
+    return ed;
+}
+
+// `n` new shapes named and inserted after the middle shape of 2n, one of which
+// goes: naming, insertion, release of locks and the pass. Items are new shapes,
+// so the time per item stays flat when the step is linear.
+void BM_InlocuiesteForme(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto ed = grila(2 * n);
+        QList<model::FormaPtr> noi;
+        for (int i = 0; i < n; ++i)
+            noi.append(dreptunghi(QString(), (i % 100) * 20.0 + 5, (i / 100) * 20.0 + 5));
+        const QString langa = QStringLiteral("D%1").arg(n);
+        state.ResumeTiming();
+        ed->_inlocuieste({langa}, noi, langa);
+        benchmark::DoNotOptimize(ed->selectie.size());
+        state.PauseTiming();
+        ed.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_InlocuiesteForme)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// The reference: the pass alone over the same drawing, the first 2n shapes
+// taken from the previous pass as in the step.
+void BM_CalculAcelasiDesen(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto ed = grila(2 * n);
+        for (int i = 0; i < n; ++i)
+            ed->doc->forme.append(dreptunghi(QStringLiteral("N%1").arg(i + 1), (i % 100) * 20.0 + 5,
+                                             (i / 100) * 20.0 + 5));
+        state.ResumeTiming();
+        ed->recalculeaza();
+        state.PauseTiming();
+        ed.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_CalculAcelasiDesen)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5);
+
+} // namespace
