@@ -10,6 +10,7 @@
 #include <QAbstractListModel>
 #include <QColor>
 #include <QGroupBox>
+#include <QScrollArea>
 #include <QList>
 #include <QModelIndex>
 #include <QPoint>
@@ -203,6 +204,19 @@ public:
     void reimprospateaza();
     void _arata_selectia();
     void _alese();
+};
+
+// ---------------------------------------------------------------------------
+// Properties of the selection: the first page of the panel bar.
+
+class PanouProprietati : public QScrollArea {
+    Q_OBJECT
+
+public:
+    PanouProprietati(editor::Editor& editor, plansa::Plansa& plansa);
+
+    editor::Editor* ed;
+    plansa::Plansa* pl;
 };
 
 } // namespace panouri

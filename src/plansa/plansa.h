@@ -43,6 +43,7 @@
 #include <utility>
 #include <vector>
 
+class QAction;
 class QMimeData;
 class QPainter;
 class QTimer;
@@ -261,6 +262,10 @@ public:
     QTransform transformare() const;
     Punct2 la_lume(const QPointF& p) const;
     QPointF la_ecran(double x, double y) const;
+
+    // The main window's action registry itself (not a copy), so that later
+    // entries reach the context menu; none without a window.
+    const DictOrdonat<QString, QAction*>* actiuni = nullptr;
 
     // ---- tool and snapping settings ----
     QString unealta = SELECTIE;
