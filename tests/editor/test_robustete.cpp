@@ -325,6 +325,114 @@ TEST_F(Robustete, ArgumenteRaleNuSchimbaNimic) {
              ed.selecteaza({"P1"});
              ed.potriveste_curbe("drepte", 0.1, std::nullopt, true, std::vector<int>{0, 2});
          }},
+        // Shape operations II: free scaling, envelope, align, distribute, join.
+        {"scalare zero",
+         [&] {
+             ed.selecteaza({"D1", "C1", "T1", "P1"});
+             ed.scaleaza(0, 2);
+         }},
+        {"scalare negativa",
+         [&] {
+             ed.selecteaza({"D1", "C1"});
+             ed.scaleaza(2, -1);
+         }},
+        {"scalare NaN",
+         [&] {
+             ed.selecteaza({"D1", "L1", "K1"});
+             ed.scaleaza(NaN, 1, std::nullopt, false);
+         }},
+        {"scalare infinita",
+         [&] {
+             ed.selecteaza({"D1", "A1"});
+             ed.scaleaza(INF, INF);
+         }},
+        {"scalare centru NaN",
+         [&] {
+             ed.selecteaza({"D1", "P1"});
+             ed.scaleaza(2, 2, Punct2{NaN, 0});
+         }},
+        {"scalare fara selectie",
+         [&] {
+             ed.selecteaza({});
+             ed.scaleaza(2, 3);
+         }},
+        {"anvelopa mod necunoscut",
+         [&] {
+             ed.aplica_anvelopa({"D1", "T1"}, "zz", std::vector<Punct2>(8), {0, 0, 10, 10});
+         }},
+        {"anvelopa noduri putine",
+         [&] {
+             ed.aplica_anvelopa({"D1", "T1"}, "liber", std::vector<Punct2>(8), {0, 0, 10, 10});
+         }},
+        {"anvelopa noduri multe",
+         [&] {
+             ed.aplica_anvelopa({"D1"}, "arc", std::vector<Punct2>(24), {0, 0, 10, 10});
+         }},
+        {"anvelopa cutie NaN",
+         [&] {
+             ed.aplica_anvelopa({"D1"}, "drept", std::vector<Punct2>(8), {0, NaN, 10, 10});
+         }},
+        {"anvelopa nod infinit",
+         [&] {
+             std::vector<Punct2> n(8);
+             n[5] = {INF, 0};
+             ed.aplica_anvelopa({"C1"}, "dublu", n, {0, 0, 10, 10});
+         }},
+        {"anvelopa pe cote",
+         [&] {
+             ed.aplica_anvelopa({"K1", "K2", lipsa, QString()}, "arc", std::vector<Punct2>(8),
+                                {0, 0, 10, 10});
+         }},
+        {"aliniere una",
+         [&] {
+             ed.selecteaza({"D1"});
+             ed.aliniaza("st");
+         }},
+        {"aliniere la origine fara selectie",
+         [&] {
+             ed.selecteaza({});
+             ed.aliniaza("cx", "origine");
+         }},
+        {"aliniere un grup",
+         [&] {
+             ed.selecteaza({"L1"});
+             ed.aliniaza("sus", "prima");
+         }},
+        {"aliniere mod necunoscut",
+         [&] {
+             ed.selecteaza({"D1", "C1", "P1"});
+             ed.aliniaza("zz", "selectie");
+         }},
+        {"distribuire mod necunoscut",
+         [&] {
+             ed.selecteaza({"D1", "C1", "P1", "I1"});
+             ed.distribuie("zz");
+         }},
+        {"distribuire spatiu NaN",
+         [&] {
+             ed.selecteaza({"D1", "C1", "P1"});
+             ed.distribuie("sh", NaN);
+         }},
+        {"distribuire prea putine",
+         [&] {
+             ed.selecteaza({"D1", "C1"});
+             ed.distribuie("cy");
+         }},
+        {"unire toleranta NaN",
+         [&] {
+             ed.selecteaza({"L1", "A1"});
+             ed.uneste_curbe(NaN);
+         }},
+        {"unire toleranta infinita",
+         [&] {
+             ed.selecteaza({"L1", "A1"});
+             ed.uneste_curbe(-INF);
+         }},
+        {"unire fara curbe deschise",
+         [&] {
+             ed.selecteaza({"D1", "C1", "P1", "T1", "K1"});
+             ed.uneste_curbe(1e9);
+         }},
     };
     // A lock may name a shape that is not there, and a generated shape may
     // have no number for its place: both are stored, and the pass flags them.
@@ -587,6 +695,119 @@ TEST_F(Robustete, ComenziLaIntamplareSeAnuleazaPanaLaCapat) {
                 EXPECT_TRUE(text() == t1) << caz;
             }
         }
+        // Then scaling, envelopes, alignment and joining, on shapes added as
+        // one step: open curves whose ends meet, a group, a free curve, texts.
+        ed.memoreaza();
+        ed.doc->adauga(forma("J1", "linie", {{"x1", "0"}, {"y1", "0"}, {"x2", "40"}, {"y2", "0"}}));
+        ed.doc->adauga(
+            forma("J2", "linie", {{"x1", "40.05"}, {"y1", "0"}, {"x2", "40"}, {"y2", "30"}}));
+        ed.doc->adauga(forma(
+            "J3", "arc", {{"cx", "20"}, {"cy", "30"}, {"r", "20"}, {"a1", "0"}, {"a2", "180"}}));
+        auto j4 = polilinie("J4",
+                            {{"0", "0", "0.4"},
+                             {"30", "0", "0", "2", "rotunjire"},
+                             {"30", "20", "0"},
+                             {"0.02", "0", "0"}},
+                            false, {{"x", "100"}, {"y", "0"}, {"w", "30"}, {"h", "20"}});
+        j4->grup = "GJ";
+        ed.doc->adauga(j4);
+        auto j5 = forma("J5", "text", {{"x", "J1.dr"}, {"y", "50"}, {"h", "8"}, {"a", "30"}});
+        j5->text = "Ab";
+        j5->grup = "GJ";
+        ed.doc->adauga(j5);
+        ed.doc->adauga(forma("J6", "cerc", {{"cx", "110"}, {"cy", "10"}, {"r", "3"}}));
+        ed.recalculeaza();
+        const QStringList cu_scalare = {"J1", "J2", "J3", "J4", "J5", "J6", "D1",    "C1",
+                                        "P1", "T1", "K1", "A1", "L1", "P2", "Nimeni"};
+        auto ns = [&] { return cu_scalare[static_cast<qsizetype>(rng() % cu_scalare.size())]; };
+        auto alege = [&] {
+            QStringList sel;
+            for (int k = 0, c = 1 + static_cast<int>(rng() % 4); k < c; ++k)
+                sel << ns();
+            ed.selecteaza(sel);
+        };
+        const double factori[] = {2, 0.5, 1, 3, 1e-3, 2 + 1e-12, 0, -1, NaN, INF};
+        const QStringList moduri_al = {"st", "cx", "dr", "jos", "cy", "sus", "zz"};
+        const QStringList fete = {"ultima", "prima", "selectie", "origine", "zz"};
+        const QStringList moduri_d = {"st", "cx", "dr", "sh", "jos", "cy", "sus", "sv", "zz"};
+        const QStringList moduri_a = {"drept", "arc", "dublu", "liber", "zz"};
+        const std::optional<double> spatii[] = {std::nullopt, 0.0, 5.0, -3.0, NaN};
+        const double tol[] = {0.1, 0.01, 0, 1, 50, -1, NaN};
+        int facute = 0;
+        for (int pas = 0; pas < 60; ++pas) {
+            const int fel = static_cast<int>(rng() % 6);
+            const std::string caz =
+                "operatii II pasul " + std::to_string(pas) + " fel " + std::to_string(fel);
+            const QByteArray t0 = text();
+            const qsizetype u0 = pasi();
+            ruleaza(
+                [&] {
+                    alege();
+                    switch (fel) {
+                    case 0:
+                        ed.scaleaza(factori[rng() % std::size(factori)],
+                                    factori[rng() % std::size(factori)],
+                                    rng() % 2 ? std::optional<Punct2>() : Punct2{x(), 5});
+                        break;
+                    case 1: {
+                        // A resize drag: replayed from its start, one step at the release.
+                        const editor::Stare s = ed.stare();
+                        const QStringList sel = ed.selectie;
+                        ed.scaleaza(factori[rng() % 5], factori[rng() % 5], Punct2{0, 0}, false);
+                        ed._restaureaza(s);
+                        ed.recalculeaza();
+                        ed.selecteaza(sel);
+                        ed.scaleaza(factori[rng() % 5], 1, Punct2{0, 0}, false);
+                        if (ed.alt_desen(s)) ed.memoreaza(s);
+                        break;
+                    }
+                    case 2: {
+                        const QString mod = moduri_a[rng() % moduri_a.size()];
+                        const auto c = ed._cutie_forme(ed.forme_selectate())
+                                           .value_or(calcul::Cutie{0, 0, 10, 10});
+                        std::vector<Punct2> cadru;
+                        const Punct2 colturi[] = {
+                            {c[0], c[1]}, {c[2], c[1]}, {c[2], c[3]}, {c[0], c[3]}};
+                        for (int k = 0; k < 8; ++k) {
+                            const Punct2 a = colturi[k / 2], b = colturi[(k / 2 + 1) % 4];
+                            cadru.push_back(k % 2 ? Punct2{(a.x + b.x) / 2, (a.y + b.y) / 2} : a);
+                        }
+                        if (mod == "liber")
+                            for (int k = 0; k < 16; ++k)
+                                cadru.push_back(colturi[k / 4]);
+                        // A node pulled somewhere, and now and then a list of the wrong length.
+                        cadru[rng() % cadru.size()] = {c[0] + x(), c[1] - 5};
+                        if (rng() % 5 == 0) cadru.pop_back();
+                        ed.aplica_anvelopa(ed.selectie, mod, cadru, c);
+                        break;
+                    }
+                    case 3:
+                        ed.aliniaza(moduri_al[rng() % moduri_al.size()], fete[rng() % fete.size()]);
+                        break;
+                    case 4:
+                        ed.distribuie(moduri_d[rng() % moduri_d.size()],
+                                      spatii[rng() % std::size(spatii)]);
+                        break;
+                    default:
+                        ed.uneste_curbe(tol[rng() % std::size(tol)]);
+                        break;
+                    }
+                },
+                caz);
+            ASSERT_TRUE(ed.calc) << caz;
+            if (pasi() == u0) {
+                EXPECT_TRUE(text() == t0) << caz;
+            } else {
+                ASSERT_EQ(pasi(), u0 + 1) << caz;
+                ++facute;
+                const QByteArray t1 = text();
+                ed.anuleaza();
+                EXPECT_TRUE(text() == t0) << caz;
+                ed.reface();
+                EXPECT_TRUE(text() == t1) << caz;
+            }
+        }
+        EXPECT_GT(facute, 10);
         // What the commands left still saves and reads back.
         ruleaza([&] { ed.salveaza(tmp.cale("dupa.quilv")); }, "salvare");
         ruleaza([&] { model::citeste_fisier(tmp.cale("dupa.quilv")); }, "recitire");
