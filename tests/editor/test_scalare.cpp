@@ -33,6 +33,12 @@ model::FormaPtr cu_arc(const QString& n, PuncteText puncte = {}) {
     return polilinie(n, puncte, true, {{"x", "5"}, {"y", "5"}, {"w", "10"}, {"h", "15"}});
 }
 
+// The same outline with a Bezier span where the arc was: the only curve.
+model::FormaPtr cu_bezier(const QString& n) {
+    return cu_arc(
+        n, {{"0", "0", "0"}, {"3", "0", "1000000"}, {"7", "4", "1000000"}, {"10", "10", "0"}});
+}
+
 class Scalare : public EditorTest {
 public:
     calcul::Cutie cutie(const QString& n) { return ed.calc->cutii.value(n); }
@@ -179,7 +185,7 @@ TEST_F(Scalare, FiecareFelDupaRegulaLui) {
     EXPECT_EQ(camp("A1", "a2"), "90");
 }
 
-TEST_F(Scalare, CerculSinguarDevineElipsaPeLoc) {
+TEST_F(Scalare, CerculSingurDevineElipsaPeLoc) {
     pune({cerc("C1", "10", "20", "5")});
     ed.selecteaza({"C1"});
     EXPECT_TRUE(ed.scaleaza(2, 1).isEmpty());
@@ -283,9 +289,7 @@ TEST_F(Scalare, CurbeLibere) {
         {cu_arc("P5",
                 {{"0", "0", "0", "D1.w / 4", "rotunjire"}, {"10", "0", "0"}, {"10", "10", "0.5"}}),
          true},
-        {cu_arc("P6",
-                {{"0", "0", "0"}, {"3", "0", "1000000"}, {"7", "4", "1000000"}, {"10", "10", "0"}}),
-         true},
+        {cu_bezier("P6"), true},
         {cote, false},
         {gen, false},
         {dreptunghi("D2"), false},
@@ -336,10 +340,7 @@ TEST_F(Scalare, ArceleDevinSegmente) {
     // and a curve of Bezier spans alone is neither touched nor recalculated.
     auto p2 = polilinie("P2", {{"0", "0", "0.5"}, {"10", "0", "0.5"}, {"20", "0", "0.5"}});
     editor::Editor::_marime_fireasca(*p2);
-    pune({p2,
-          cu_arc(
-              "P3",
-              {{"0", "0", "0"}, {"3", "0", "1000000"}, {"7", "4", "1000000"}, {"10", "10", "0"}})});
+    pune({p2, cu_bezier("P3")});
     ed._arce_in_segmente(f("P2"));
     EXPECT_GT(f("P2").puncte.size(), 3);
     EXPECT_EQ(f("P2").puncte.last().value(0), "20");
@@ -387,8 +388,7 @@ TEST_F(Scalare, PuncteScalate) {
     aproape(cutie("P1"), {2 * c1[0], c1[1], 2 * c1[2], c1[3]});
 
     // A Bezier control point keeps its marker.
-    pune({cu_arc(
-        "P2", {{"0", "0", "0"}, {"3", "0", "1000000"}, {"7", "4", "1000000"}, {"10", "10", "0"}})});
+    pune({cu_bezier("P2")});
     ed.selecteaza({"P2"});
     ed.scaleaza(3, 1);
     EXPECT_EQ(puncte("P2", 2), QStringList({"0", "1000000", "1000000", "0"}));
