@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <cmath>
 #include <functional>
+#include <iostream>
 #include <limits>
 #include <random>
 
@@ -304,6 +305,72 @@ TEST_F(Robustete, ArgumenteRaleNuSchimbaNimic) {
         {"curba pe formule", [&] { ed.fa_curba("P1", 50, 50); }},
         {"dreapta generata", [&] { ed.fa_dreapta("P2", 300, 300); }},
         {"dreapta pe formule", [&] { ed.fa_dreapta("P1", 50, 50); }},
+        // Shape operations: refusals before anything is recorded.
+        {"operatie necunoscuta",
+         [&] {
+             ed.selecteaza({"D1", "C1"});
+             ed.operatie("zz");
+         }},
+        {"operatie fara selectie",
+         [&] {
+             ed.selecteaza({});
+             ed.operatie("weld", true, true);
+         }},
+        {"operatie pe text",
+         [&] {
+             ed.selecteaza({"D1", "T1", "K1"});
+             ed.operatie("weld");
+         }},
+        {"operatie linie singura",
+         [&] {
+             ed.selecteaza({"L1"});
+             ed.operatie("trim");
+         }},
+        {"curbe pe cote",
+         [&] {
+             ed.selecteaza({"K1", "K2", lipsa});
+             ed.in_curbe();
+         }},
+        {"combina una",
+         [&] {
+             ed.selecteaza({"D1", "L1"});
+             ed.combina();
+         }},
+        {"separa nimic",
+         [&] {
+             ed.selecteaza({"I1"});
+             ed.separa();
+         }},
+        {"repeta NaN",
+         [&] {
+             ed.selecteaza({"D1"});
+             ed.repeta(3, NaN, 0);
+         }},
+        {"repeta infinit",
+         [&] {
+             ed.selecteaza({"D1"});
+             ed.repeta(3, 0, -INF);
+         }},
+        {"repeta negativ",
+         [&] {
+             ed.selecteaza({"D1"});
+             ed.repeta(-5, 10, 10);
+         }},
+        {"repeta fara selectie",
+         [&] {
+             ed.selecteaza({});
+             ed.repeta(3, 10, 10);
+         }},
+        {"ordine necunoscuta",
+         [&] {
+             ed.selecteaza({"D1"});
+             ed.ordine("sus");
+         }},
+        {"ordine fara selectie",
+         [&] {
+             ed.selecteaza({});
+             ed.ordine("fata");
+         }},
     };
     // A lock may name a shape that is not there, and a generated shape may
     // have no number for its place: both are stored, and the pass flags them.
@@ -365,10 +432,49 @@ TEST_F(Robustete, ComenziLaIntamplareSeAnuleazaPanaLaCapat) {
         };
         const QStringList feluri_nod = {"", "neted", "simetric", "zz"};
         const QStringList feluri_segment = {"drept", "arc", "bezier", "zz"};
-        for (int pas = 0; pas < 200; ++pas) {
+        // The shape operations join after step 200, on shapes added then.
+        const QStringList cu_operatii = {"S1", "S2", "S3", "S4", "S5", "S6", "D1", "C1", "P1"};
+        auto nf = [&] {
+            return rng() % 4 ? cu_operatii[static_cast<qsizetype>(rng() % cu_operatii.size())]
+                             : n();
+        };
+        auto selecteaza = [&](int cate) {
+            QStringList sel;
+            for (int k = 0; k < cate; ++k)
+                sel << nf();
+            ed.selecteaza(sel);
+        };
+        const QStringList chei_op = {"weld", "trim",  "intersect", "simplify",
+                                     "fata", "spate", "margine",   "zz"};
+        const QStringList moduri = {"fata", "spate", "inainte", "inapoi", "zz"};
+        int operatii_facute = 0;
+        for (int pas = 0; pas < 300; ++pas) {
             // Then node commands come twice as often as the others.
             int fel = static_cast<int>(rng() % (pas < 120 ? 26 : 42));
             if (fel >= 34) fel -= 8;
+            if (pas >= 200 && rng() % 2) fel = 100 + static_cast<int>(rng() % 7);
+            if (pas == 200) {
+                // Overlapping closed shapes, a line across them, a shape with
+                // a hole and a text, added as one step.
+                ed.memoreaza();
+                ed.doc->adauga(dreptunghi("S1", "0", "0", "40", "30"));
+                ed.doc->adauga(forma("S2", "cerc", {{"cx", "S1.dr"}, {"cy", "15"}, {"r", "12"}}));
+                ed.doc->adauga(forma("S3", "linie",
+                                     {{"x1", "-10"}, {"y1", "10"}, {"x2", "80"}, {"y2", "20"}}));
+                auto s4 = polilinie("S4", {{"0", "0"}, {"30", "0"}, {"30", "30"}, {"0", "30"}},
+                                    true, {{"x", "20"}, {"y", "-10"}});
+                s4->inele = {{{"5", "5"}, {"10", "5"}, {"10", "10"}}};
+                s4->grup = "G9";
+                ed.doc->adauga(s4);
+                auto s5 = forma("S5", "text", {{"x", "0"}, {"y", "40"}, {"h", "8"}});
+                s5->text = "Ab";
+                ed.doc->adauga(s5);
+                auto s6 = dreptunghi("S6", "S1.dr + 5", "0", "10", "10");
+                s6->cote.seteaza("jos", model::CotaBlocata{"S2", "sus", "1"});
+                s6->grup = "G9";
+                ed.doc->adauga(s6);
+                ed.recalculeaza();
+            }
             if (pas == 120) {
                 // Plain polylines for the node commands, added as one step.
                 ed.memoreaza();
@@ -534,6 +640,31 @@ TEST_F(Robustete, ComenziLaIntamplareSeAnuleazaPanaLaCapat) {
                     case 33:
                         ed.fa_dreapta(nn(), x(), x());
                         break;
+                    case 100:
+                    case 101:
+                        selecteaza(1 + static_cast<int>(rng() % 3));
+                        ed.operatie(chei_op[rng() % chei_op.size()], rng() % 2, rng() % 2);
+                        break;
+                    case 102:
+                        selecteaza(1 + static_cast<int>(rng() % 3));
+                        ed.in_curbe();
+                        break;
+                    case 103:
+                        selecteaza(1 + static_cast<int>(rng() % 3));
+                        ed.combina();
+                        break;
+                    case 104:
+                        selecteaza(1 + static_cast<int>(rng() % 2));
+                        ed.separa();
+                        break;
+                    case 105:
+                        selecteaza(1 + static_cast<int>(rng() % 2));
+                        ed.repeta(static_cast<int>(rng() % 3), x(), x());
+                        break;
+                    case 106:
+                        selecteaza(1 + static_cast<int>(rng() % 3));
+                        ed.ordine(moduri[rng() % moduri.size()]);
+                        break;
                     default:
                         ed.seteaza_orient(n(), t());
                         break;
@@ -547,6 +678,7 @@ TEST_F(Robustete, ComenziLaIntamplareSeAnuleazaPanaLaCapat) {
                 EXPECT_TRUE(text() == t0) << caz;
             } else {
                 ASSERT_EQ(pasi(), u0 + 1) << caz;
+                if (fel >= 100) ++operatii_facute;
                 const QByteArray t1 = text();
                 ed.anuleaza();
                 EXPECT_TRUE(text() == t0) << caz;
@@ -559,6 +691,7 @@ TEST_F(Robustete, ComenziLaIntamplareSeAnuleazaPanaLaCapat) {
         ruleaza([&] { model::citeste_fisier(tmp.cale("dupa.quilv")); }, "recitire");
         // Enough of the commands did something for the undo to be worth checking.
         EXPECT_GT(pasi(), 20);
+        EXPECT_GT(operatii_facute, 10);
         while (!ed._undo.isEmpty())
             ed.anuleaza();
         EXPECT_EQ(text(), inainte);
