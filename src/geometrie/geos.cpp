@@ -175,6 +175,12 @@ bool contine(const GEOSPreparedGeometry* g, double x, double y) {
     return r == 1;
 }
 
+bool contine(const GEOSGeometry* a, const GEOSGeometry* b) {
+    const char r = GEOSContains_r(context(), a, b);
+    if (r == 2) arunca();
+    return r == 1;
+}
+
 double arie(const GEOSGeometry* g) {
     double a = 0;
     if (!GEOSArea_r(context(), g, &a)) arunca();
@@ -274,6 +280,19 @@ Geometrie uniune(const std::vector<const GEOSGeometry*>& geometrii) {
 
 Geometrie uneste_linii(const GEOSGeometry* g) {
     return verifica(GEOSLineMerge_r(context(), g));
+}
+
+Geometrie poligonizeaza(const GEOSGeometry* linii) {
+    const GEOSGeometry* const intrari[] = {linii};
+    return verifica(GEOSPolygonize_r(context(), intrari, 1));
+}
+
+double proiecteaza(const GEOSGeometry* linie, double x, double y) {
+    Geometrie p = punct(x, y);
+    // A distance is never negative: -1 is GEOS's failure.
+    const double t = GEOSProject_r(context(), linie, p.get());
+    if (t < 0) arunca();
+    return t;
 }
 
 Geometrie tampon(const GEOSGeometry* g, double latime, int segmente_cadran, Imbinare imbinare,

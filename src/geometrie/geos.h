@@ -63,6 +63,9 @@ Geometrie clona(const GEOSGeometry* g);
 Pregatita pregateste(const GEOSGeometry* g);
 // True when the point lies in the interior of the prepared geometry.
 bool contine(const GEOSPreparedGeometry* g, double x, double y);
+// True when b lies in a and not only on its boundary: a point on an edge or
+// in a hole of a polygon is outside it.
+bool contine(const GEOSGeometry* a, const GEOSGeometry* b);
 double arie(const GEOSGeometry* g);
 double lungime(const GEOSGeometry* g);
 bool e_gol(const GEOSGeometry* g);
@@ -89,6 +92,10 @@ Geometrie uniune_unara(const GEOSGeometry* g);
 // collection.
 Geometrie uniune(const std::vector<const GEOSGeometry*>& geometrii);
 Geometrie uneste_linii(const GEOSGeometry* g);
+// The polygons, holes included, that noded line work closes, as a collection.
+Geometrie poligonizeaza(const GEOSGeometry* linii);
+// The distance along a line string, from its start, of its point nearest to (x, y).
+double proiecteaza(const GEOSGeometry* linie, double x, double y);
 
 enum class Imbinare {
     rotunda = GEOSBUF_JOIN_ROUND,

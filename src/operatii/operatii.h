@@ -254,6 +254,79 @@ model::FormaPtr combina(const QList<model::FormaPtr>& forme, const calcul::Calcu
 // One record per ring of a shape with several rings; empty otherwise.
 QList<model::FormaPtr> separa(const model::Forma& f, const calcul::Calcul& calc);
 
+// ---- offset contours ----
+
+// Contours at `pasi` whole multiples of `distanta`, outside or inside, with
+// rounded or mitred corners. A rectangle without locked distances and a true
+// circle give records whose fields are formulas over the source's; any other
+// closed shape is buffered. Inside steps stop once nothing fits. Refused for
+// open shapes and for a distance that is not a positive number.
+QList<model::FormaPtr> contur(const model::Forma& f, const calcul::Calcul& calc, double distanta,
+                              int pasi = 1, bool exterior = true, bool rotund = true);
+// The area buffered by the signed distance `s`, rebuilt with arcs on the
+// sources' circles grown and shrunk by |s| and, with rounded joins, on the
+// circles of radius |s| around their vertices; styled after `sablon`.
+QList<model::FormaPtr> _contur_arie(const GEOSGeometry* arie,
+                                    const std::vector<const model::Forma*>& forme,
+                                    const calcul::Calcul& calc, double s, bool rotund,
+                                    const model::Forma* sablon);
+// Contours of the union of the closed shapes (open ones ignored), in the
+// style of the last closed shape.
+QList<model::FormaPtr> contur_grup(const QList<model::FormaPtr>& forme, const calcul::Calcul& calc,
+                                   double distanta, int pasi = 1, bool exterior = true,
+                                   bool rotund = true);
+
+// ---- smart fill ----
+
+// The smallest zone that the edges of the shapes (texts and dimensions
+// aside) close strictly around (x, y), as new unstyled shapes; empty when no
+// zone holds the point.
+QList<model::FormaPtr> umplere_inteligenta(const QList<model::FormaPtr>& forme,
+                                           const calcul::Calcul& calc, double x, double y);
+// Both ends carried PRELUNGIRE further along their end segments, so that an
+// end that stops on an edge crosses it.
+Puncte _prelungeste(const Puncte& pts);
+
+// ---- segment trimming ----
+
+struct BucatiSegment {
+    Puncte sters;                 // the piece, in the ring's direction
+    QList<model::FormaPtr> forme; // what remains, in the picked shape's style
+};
+// The piece of the picked shape's ring nearest to (x, y) between the two
+// nearest cuts by the other shapes' outlines; the whole ring when nothing
+// cuts it. Nothing for texts, dimensions and shapes without rings.
+std::optional<BucatiSegment> bucati_segment(const model::Forma& f, const calcul::Calcul& calc,
+                                            const QList<model::FormaPtr>& altele, double x,
+                                            double y);
+// The points of a line string from distance t0 to t1 along it; on a closed
+// ring with t1 <= t0, over its start point.
+Puncte _sub(const GEOSGeometry* linie, double t0, double t1, bool inchis);
+
+// ---- vertex corners and chains ----
+
+// The chosen sharp vertices replaced by a corner of FELURI_COLT ("rotunjire",
+// "scobitura", "tesitura") of the given size, and how many were made. A kind
+// outside the table is refused with the kind itself as the message.
+std::pair<Varfuri, int> colturi_varfuri(const Varfuri& vf, bool inchis, const QSet<int>& indici,
+                                        const QString& fel, double raza);
+// An open vertex list run backwards, bulges moved to the other end of their
+// segments; control points keep their slots.
+Varfuri inverseaza(const Varfuri& vf);
+
+struct Lant {
+    std::vector<int> indici; // the pieces, the first one first, then in joining order
+    Varfuri varfuri;
+    bool inchis = false;
+    bool operator==(const Lant&) const = default;
+};
+// Open pieces joined where their ends lie within `toleranta`, each chain
+// grown greedily at both ends and closed when its ends meet.
+std::vector<Lant> uneste_lanturi(const std::vector<Varfuri>& bucati, double toleranta);
+// The chain and the piece glued at the midpoint of the chain's end and the
+// piece's start.
+Varfuri lipeste(const Varfuri& lant, const Varfuri& alt);
+
 // ---------------------------------------------------------------------------
 
 template <typename F> void IndexCercuri::candidati(Punct2 p, F&& f) const {

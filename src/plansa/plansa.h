@@ -338,6 +338,8 @@ public:
     };
     std::optional<ToatePunctele> _puncte_prindere;
     std::optional<Eigen::Array<double, Eigen::Dynamic, 2>> _puncte_np;
+    // Rows of `_puncte_np` ordered by x and by y; dropped with it.
+    std::optional<std::array<std::vector<int32_t>, 2>> _puncte_sortate;
 
     // ---- GL renderer bookkeeping ----
     QSet<QString> _gl_nume;

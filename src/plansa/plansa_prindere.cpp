@@ -5,6 +5,7 @@
 #include "plansa/plansa.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -260,13 +261,34 @@ std::pair<double, std::optional<Punct2>> Plansa::_prinde_pe_axa(double v, const 
         _puncte_np = std::move(a);
     }
     const auto& a = *_puncte_np;
-    // One pass over the contiguous column, without a temporary the size of
-    // the drawing's points.
+    // The rows in the order of each coordinate, made with the array: a drag
+    // asks on every mouse move, and the window then costs a binary search
+    // instead of a pass over every point of the drawing. Coordinates that are
+    // not finite are never within the tolerance and stay out.
+    if (!_puncte_sortate) {
+        std::array<std::vector<int32_t>, 2> s;
+        for (Eigen::Index c = 0; c < 2; ++c) {
+            const double* v_c = a.col(c).data();
+            for (Eigen::Index k = 0; k < a.rows(); ++k)
+                if (std::isfinite(v_c[k]))
+                    s[static_cast<size_t>(c)].push_back(static_cast<int32_t>(k));
+            std::sort(s[static_cast<size_t>(c)].begin(), s[static_cast<size_t>(c)].end(),
+                      [v_c](int32_t p, int32_t q) {
+                          return v_c[p] < v_c[q] || (v_c[p] == v_c[q] && p < q);
+                      });
+        }
+        _puncte_sortate = std::move(s);
+    }
     const double* c = a.col(col).data();
+    const std::vector<int32_t>& ordine = (*_puncte_sortate)[static_cast<size_t>(col)];
+    // A window a little wider than the tolerance; the test below decides.
+    const double rezerva = (std::abs(v) + t) * 1e-12;
+    auto it = std::lower_bound(ordine.begin(), ordine.end(), v - t - rezerva,
+                               [c](int32_t k, double prag) { return c[k] < prag; });
     std::vector<std::pair<double, Eigen::Index>> cand;
-    for (Eigen::Index k = 0; k < a.rows(); ++k) {
-        const double d = std::abs(c[k] - v);
-        if (d < t) cand.emplace_back(d, k);
+    for (; it != ordine.end() && c[*it] <= v + t + rezerva; ++it) {
+        const double d = std::abs(c[*it] - v);
+        if (d < t) cand.emplace_back(d, *it);
     }
     // By distance, then list order; usually the first one qualifies, so the
     // candidates come off a heap instead of being sorted.

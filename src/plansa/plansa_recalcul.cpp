@@ -308,6 +308,7 @@ void Plansa::_dupa_recalcul() {
     if (spate) ++_versiune_fundal;
     _idx.reset();
     _puncte_np.reset();
+    _puncte_sortate.reset();
     _puncte_prindere.reset();
     update();
 }

@@ -198,5 +198,34 @@ TEST_F(Aleator, CanvasulUrmeazaComenzile) {
         p->z = 1;
         p->tx = 540;
         p->ty = 390;
+
+        // Axis snapping against a walk over every snap point.
+        if (pas % 5 == 0) {
+            const auto& pts = p->_toate_punctele();
+            for (int k = 0; k < 8; ++k) {
+                p->z = std::exp(u(std::log(0.5), std::log(10)));
+                const double t = plansa::PRINDERE_PX / p->z;
+                const QString axa = k % 2 ? "x" : "y";
+                const QSet<QString> exclude{una()};
+                const double v = u(-220, 220);
+                std::optional<size_t> best;
+                double bd = 0;
+                for (size_t j = 0; j < pts.size(); ++j) {
+                    const double d = std::abs((axa == "x" ? pts[j]->x : pts[j]->y) - v);
+                    if (d < t && (!best || d < bd) && !exclude.contains(pts[j]->nume) &&
+                        p->prinderi.contains(pts[j]->fel)) {
+                        best = j;
+                        bd = d;
+                    }
+                }
+                const auto r = p->_prinde_pe_axa(v, axa, exclude);
+                ASSERT_EQ(r.second.has_value(), best.has_value()) << "pas " << pas;
+                if (best) {
+                    EXPECT_EQ(*r.second, (Punct2{pts[*best]->x, pts[*best]->y}));
+                    EXPECT_EQ(r.first, axa == "x" ? pts[*best]->x : pts[*best]->y);
+                }
+            }
+            p->z = 1;
+        }
     }
 }
