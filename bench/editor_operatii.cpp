@@ -23,6 +23,16 @@ model::FormaPtr dreptunghi(const QString& nume, double x, double y) {
                                           QStringLiteral("CONTUR"), c);
 }
 
+model::FormaPtr linie(const QString& nume, double x1, double y1, double x2, double y2) {
+    model::Campuri c;
+    c.seteaza(QStringLiteral("x1"), QString::number(x1));
+    c.seteaza(QStringLiteral("y1"), QString::number(y1));
+    c.seteaza(QStringLiteral("x2"), QString::number(x2));
+    c.seteaza(QStringLiteral("y2"), QString::number(y2));
+    return std::make_shared<model::Forma>(nume, QStringLiteral("linie"), QStringLiteral("CONTUR"),
+                                          c);
+}
+
 // A grid of `n` rectangles, recalculated once.
 std::unique_ptr<editor::Editor> grila(int n) {
     auto ed = std::make_unique<editor::Editor>();
@@ -79,5 +89,21 @@ BENCHMARK(BM_CalculAcelasiDesen)
     ->Arg(5000)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5);
+
+// The preview of segment deletion over 5,000 visible shapes: a line across
+// the grid crossed by 10 others, hovered between two crossings.
+void BM_SegmentDeSters(benchmark::State& state) {
+    auto ed = grila(4989);
+    ed->doc->forme.append(linie(QStringLiteral("L1"), -5, 1005, 2005, 1005));
+    for (int i = 0; i < 10; ++i)
+        ed->doc->forme.append(linie(QStringLiteral("L%1").arg(i + 2), 100.0 + 190 * i + 2.5, 1000,
+                                    100.0 + 190 * i + 2.5, 1010));
+    ed->recalculeaza();
+    const double x = 100 + 190 * 4 + 100;
+    if (!ed->segment_de_sters(QStringLiteral("L1"), x, 1005)) state.SkipWithError("no piece");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ed->segment_de_sters(QStringLiteral("L1"), x, 1005));
+}
+BENCHMARK(BM_SegmentDeSters)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 } // namespace
