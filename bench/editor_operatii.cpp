@@ -5,6 +5,7 @@
 // The machine is shared: read the minimum of the repetitions, and compare
 // figures within one run only.
 
+#include "comun/forme.h"
 #include "editor/editor.h"
 
 #include <QString>
@@ -13,24 +14,17 @@
 
 namespace {
 
+using bench::forma;
+using bench::nr;
+
 model::FormaPtr dreptunghi(const QString& nume, double x, double y) {
-    model::Campuri c;
-    c.seteaza(QStringLiteral("x"), QString::number(x));
-    c.seteaza(QStringLiteral("y"), QString::number(y));
-    c.seteaza(QStringLiteral("w"), QStringLiteral("10"));
-    c.seteaza(QStringLiteral("h"), QStringLiteral("10"));
-    return std::make_shared<model::Forma>(nume, QStringLiteral("dreptunghi"),
-                                          QStringLiteral("CONTUR"), c);
+    return forma(nume, QStringLiteral("dreptunghi"),
+                 {{"x", nr(x)}, {"y", nr(y)}, {"w", "10"}, {"h", "10"}});
 }
 
 model::FormaPtr linie(const QString& nume, double x1, double y1, double x2, double y2) {
-    model::Campuri c;
-    c.seteaza(QStringLiteral("x1"), QString::number(x1));
-    c.seteaza(QStringLiteral("y1"), QString::number(y1));
-    c.seteaza(QStringLiteral("x2"), QString::number(x2));
-    c.seteaza(QStringLiteral("y2"), QString::number(y2));
-    return std::make_shared<model::Forma>(nume, QStringLiteral("linie"), QStringLiteral("CONTUR"),
-                                          c);
+    return forma(nume, QStringLiteral("linie"),
+                 {{"x1", nr(x1)}, {"y1", nr(y1)}, {"x2", nr(x2)}, {"y2", nr(y2)}});
 }
 
 // A grid of `n` rectangles, recalculated once.
