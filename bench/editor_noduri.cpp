@@ -157,4 +157,33 @@ BENCHMARK(BM_IndoaieArc)
     ->ComputeStatistics("min", minim)
     ->ReportAggregatesOnly(true);
 
+// The Fit Curves preview of a 2,000-node closed outline, as the panel asks
+// for it on every change of its settings.
+void BM_PotrivestePreviz(benchmark::State& st) {
+    editor::Editor ed;
+    PuncteText p;
+    constexpr int N = 2000;
+    for (int k = 0; k < N; ++k) {
+        const double a = 2 * std::numbers::pi * k / N;
+        const double r = 200 + 15 * std::sin(12 * a) + 3 * std::sin(61 * a);
+        p.append({f(r * std::cos(a)), f(r * std::sin(a)), "0"});
+    }
+    auto poli = std::make_shared<model::Forma>("P", "polilinie");
+    poli->puncte = p;
+    poli->inchisa = true;
+    ed.doc->forme.append(poli);
+    ed.recalculeaza();
+    ed.selecteaza({"P"});
+    const QString mod = QString::fromLatin1(st.range(0) ? "bezier" : "arce");
+    for (auto _ : st)
+        benchmark::DoNotOptimize(ed.potriveste_curbe(mod, 0.1, 45.0, true, std::nullopt, true));
+}
+BENCHMARK(BM_PotrivestePreviz)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", minim)
+    ->ReportAggregatesOnly(true);
+
 } // namespace

@@ -1,6 +1,7 @@
 // A command that fails half-way leaves no trace.
 
 #include "ajutor.h"
+#include "operatii/operatii.h"
 
 using namespace ajutor;
 
@@ -99,4 +100,18 @@ TEST_F(Restaurare, IstoriaPlinaRamaneIntreaga) {
     EXPECT_TRUE(aceeasi(0, istoria[1]));
     EXPECT_TRUE(aceeasi(pasi() - 2, istoria.last()));
     EXPECT_TRUE(ed._redo.isEmpty());
+}
+
+TEST_F(Restaurare, RefuzulOperatiilorSeSpune) {
+    const QByteArray inainte = text();
+    const qsizetype u = pasi();
+    EXPECT_FALSE(ed._cu_restaurare([&] {
+        ed.memoreaza();
+        f("B").campuri.seteaza("w", "1");
+        ed.recalculeaza();
+        throw operatii::EroareArgument("At least two closed shapes are needed.");
+    }));
+    EXPECT_EQ(text(), inainte);
+    EXPECT_EQ(pasi(), u);
+    EXPECT_EQ(mesaje, QStringList{"At least two closed shapes are needed."});
 }

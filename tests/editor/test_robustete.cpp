@@ -423,6 +423,27 @@ TEST_F(Robustete, ArgumenteRaleNuSchimbaNimic) {
         {"sterge segment text", [&] { ed.sterge_segment("T1", 0, -50); }},
         {"sterge segment copie", [&] { ed.sterge_segment("P4_1_", 800, 300); }},
         {"segment de sters", [&] { (void)ed.segment_de_sters("L1", 10, 10); }},
+        {"potrivire fara selectie", [&] { ed.potriveste_curbe("arce", 0.1); }},
+        {"potrivire toleranta NaN",
+         [&] {
+             ed.selecteaza({"D1", "P2"});
+             ed.potriveste_curbe("arce", NaN);
+         }},
+        {"potrivire unghi NaN",
+         [&] {
+             ed.selecteaza({"D1"});
+             ed.potriveste_curbe("bezier", 0.1, NaN);
+         }},
+        {"potrivire previzualizare",
+         [&] {
+             ed.selecteaza({"D1", "C1", "A1", "P1", "P2", "T1", "K1"});
+             ed.potriveste_curbe("zz", -1, 1e9, false, std::nullopt, true);
+         }},
+        {"potrivire bucata pe formule",
+         [&] {
+             ed.selecteaza({"P1"});
+             ed.potriveste_curbe("drepte", 0.1, std::nullopt, true, std::vector<int>{0, 2});
+         }},
     };
     // A lock may name a shape that is not there, and a generated shape may
     // have no number for its place: both are stored, and the pass flags them.
@@ -499,7 +520,7 @@ TEST_F(Robustete, ComenziLaIntamplareSeAnuleazaPanaLaCapat) {
         };
         const QStringList chei_op = {"weld", "trim",  "intersect", "simplify",
                                      "fata", "spate", "margine",   "zz"};
-        const QStringList moduri = {"fata", "spate", "inainte", "inapoi", "zz"};
+        const QStringList moduri_ordine = {"fata", "spate", "inainte", "inapoi", "zz"};
         const QStringList feluri_colt = {"rotunjire", "tesitura", "scobitura", "", "zz"};
         // Inside, between and on the shapes added at step 200, and far away.
         const std::pair<double, double> puncte[] = {{5, 5},  {40, 15}, {30, 20}, {25, -5},
@@ -507,8 +528,8 @@ TEST_F(Robustete, ComenziLaIntamplareSeAnuleazaPanaLaCapat) {
         int operatii_facute = 0;
         for (int pas = 0; pas < 360; ++pas) {
             // Then node commands come twice as often as the others.
-            int fel = static_cast<int>(rng() % (pas < 120 ? 26 : 42));
-            if (fel >= 34) fel -= 8;
+            int fel = static_cast<int>(rng() % (pas < 120 ? 26 : 44));
+            if (fel >= 35) fel -= 9;
             if (pas >= 200) fel = 100 + static_cast<int>(rng() % 11);
             if (pas == 200) {
                 // The steps so far undo to the start. The shape operations
@@ -734,7 +755,7 @@ TEST_F(Robustete, ComenziLaIntamplareSeAnuleazaPanaLaCapat) {
                     }
                     case 106:
                         selecteaza(1 + static_cast<int>(rng() % 3));
-                        ed.ordine(moduri[rng() % moduri.size()]);
+                        ed.ordine(moduri_ordine[rng() % moduri_ordine.size()]);
                         break;
                     case 107: {
                         selecteaza(1 + static_cast<int>(rng() % 2));
@@ -768,6 +789,18 @@ TEST_F(Robustete, ComenziLaIntamplareSeAnuleazaPanaLaCapat) {
                         EXPECT_EQ(pasi(), u0) << caz;
                         EXPECT_TRUE(text() == t0) << caz;
                         ed.sterge_segment(a, px, py);
+                        break;
+                    }
+                    case 34: {
+                        const QString moduri[] = {"arce", "bezier", "drepte", "zz"};
+                        const double tol[] = {0.01, 0.5, 0, -1, NaN, 1e9};
+                        const std::optional<double> unghi[] = {std::nullopt, 30.0, -5.0, NaN};
+                        ed.selecteaza({nn(), nn()});
+                        std::optional<std::vector<int>> alese;
+                        if (rng() % 2)
+                            alese = std::vector<int>{static_cast<int>(i()), static_cast<int>(i())};
+                        ed.potriveste_curbe(moduri[rng() % 4], tol[rng() % 6], unghi[rng() % 4],
+                                            rng() % 2 == 0, alese, rng() % 3 == 0);
                         break;
                     }
                     default:

@@ -1,0 +1,210 @@
+#pragma once
+
+// The real main window, shown normal at its own size offscreen, with a
+// settings store, a home and a log folder of the test's own, and every box,
+// file dialog and launcher answered by the test.
+
+#include "app/app.h"
+#include "comenzi/ajutor.h"
+#include "editor/editor.h"
+#include "model/model.h"
+#include "plansa/plansa.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+// Failures show texts as texts.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace ajutor {
+
+inline model::FormaPtr dreptunghi(const QString& nume, double x, double y, double w, double h) {
+    model::DateForma d;
+    d.nume = nume;
+    d.tip = QStringLiteral("dreptunghi");
+    d.campuri.seteaza(QStringLiteral("x"), QString::number(x));
+    d.campuri.seteaza(QStringLiteral("y"), QString::number(y));
+    d.campuri.seteaza(QStringLiteral("w"), QString::number(w));
+    d.campuri.seteaza(QStringLiteral("h"), QString::number(h));
+    return std::make_shared<model::Forma>(std::move(d));
+}
+
+// An environment variable set for the life of the object, then restored.
+class Variabila {
+public:
+    Variabila(const char* nume, const QByteArray& valoare, bool sterge = false)
+        : nume_(nume), era_(qEnvironmentVariableIsSet(nume)), vechi_(qgetenv(nume)) {
+        if (sterge)
+            qunsetenv(nume);
+        else
+            qputenv(nume, valoare);
+    }
+    ~Variabila() {
+        if (era_)
+            qputenv(nume_, vechi_);
+        else
+            qunsetenv(nume_);
+    }
+
+private:
+    const char* nume_;
+    bool era_;
+    QByteArray vechi_;
+};
+
+struct Intrebare {
+    QString titlu;
+    QString text;
+};
+
+class TestFereastra : public ::testing::Test {
+protected:
+    SetariTemporare setari_temp;
+    QTemporaryDir acasa;
+    std::unique_ptr<Variabila> var_acasa;
+    std::unique_ptr<Variabila> var_log;
+    std::unique_ptr<app::Fereastra> f;
+
+    std::vector<Intrebare> intrebari;
+    QMessageBox::StandardButton raspuns = QMessageBox::Cancel;
+    // Answered in turn before `raspuns` takes over.
+    std::vector<QMessageBox::StandardButton> raspunsuri_rand;
+    std::vector<Intrebare> critice;
+    std::vector<Intrebare> avertismente;
+    std::vector<Intrebare> informatii;
+    QString de_salvat; // the answer of the save dialog
+    int dialoguri_salvare = 0;
+    QString start_salvare;
+    QString de_deschis; // the answer of the open dialog
+    struct DialogFisier {
+        QString titlu;
+        QString start;
+        QString filtru;
+    };
+    std::vector<DialogFisier> dialoguri_deschidere;
+    // The item chooser: the answer, and what it was shown.
+    std::optional<QString> de_ales;
+    QStringList elemente_alese;
+    int curent_ales = -1;
+    int alegeri = 0;
+    // The number box: the answer, and what it was shown.
+    std::optional<double> de_numar;
+    std::vector<std::tuple<QString, double, double, double, int>> numere;
+    // Plays the user inside a dialog of the window, which then closes.
+    std::function<void(QDialog&)> in_dialog;
+    std::vector<std::pair<QString, QStringList>> lansari;
+
+    void SetUp() override {
+        var_acasa = std::make_unique<Variabila>("HOME", acasa.path().toUtf8());
+        var_log = std::make_unique<Variabila>("LOCALAPPDATA", acasa.filePath("local").toUtf8());
+    }
+
+    void TearDown() override {
+        f.reset();
+        var_log.reset();
+        var_acasa.reset();
+    }
+
+    void pune_dialoguri(app::Fereastra& w) {
+        w.dialoguri.intrebare = [this](QWidget*, const QString& titlu, const QString& text,
+                                       QMessageBox::StandardButtons, QMessageBox::StandardButton) {
+            intrebari.push_back({titlu, text});
+            if (raspunsuri_rand.empty()) return raspuns;
+            const auto r = raspunsuri_rand.front();
+            raspunsuri_rand.erase(raspunsuri_rand.begin());
+            return r;
+        };
+        w.dialoguri.critic = [this](QWidget*, const QString& titlu, const QString& text) {
+            critice.push_back({titlu, text});
+        };
+        w.dialoguri.salvare = [this](QWidget*, const QString&, const QString& start,
+                                     const QString&) {
+            ++dialoguri_salvare;
+            start_salvare = start;
+            return de_salvat;
+        };
+        w.dialoguri.deschidere = [this](QWidget*, const QString& titlu, const QString& start,
+                                        const QString& filtru) {
+            dialoguri_deschidere.push_back({titlu, start, filtru});
+            return de_deschis;
+        };
+        w.dialoguri.avertisment = [this](QWidget*, const QString& titlu, const QString& text) {
+            avertismente.push_back({titlu, text});
+        };
+        w.dialoguri.informatie = [this](QWidget*, const QString& titlu, const QString& text) {
+            informatii.push_back({titlu, text});
+        };
+        w.dialoguri.alegere = [this](QWidget*, const QString&, const QString&,
+                                     const QStringList& elemente, int curent) {
+            ++alegeri;
+            elemente_alese = elemente;
+            curent_ales = curent;
+            return de_ales;
+        };
+        w.dialoguri.numar = [this](QWidget*, const QString& titlu, const QString&, double valoare,
+                                   double minim, double maxim, int zecimale) {
+            numere.emplace_back(titlu, valoare, minim, maxim, zecimale);
+            return de_numar;
+        };
+        w.dialoguri.ruleaza = [this](QDialog& d) {
+            QTimer::singleShot(0, &d, [this, &d] {
+                QCoreApplication::processEvents();
+                if (in_dialog) in_dialog(d);
+                // Whatever the user left open closes, as a click on its cross would.
+                if (d.isVisible()) d.close();
+            });
+            return d.exec();
+        };
+        w.dialoguri.lanseaza = [this](const QString& program, const QStringList& argumente) {
+            lansari.emplace_back(program, argumente);
+            return true;
+        };
+    }
+
+    // The window made, answered by the test and shown normal at 1500 x 900
+    // (the offscreen screen is smaller than a maximised window would need).
+    app::Fereastra& fa() {
+        f = std::make_unique<app::Fereastra>();
+        pune_dialoguri(*f);
+        f->resize(1500, 900);
+        f->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+        QCoreApplication::processEvents();
+        return *f;
+    }
+
+    editor::Editor& ed() { return *f->ed; }
+    QAction* act(const char* cheie) { return f->a.valoare(QString::fromLatin1(cheie)); }
+    QString stare() { return f->statusBar()->currentMessage(); }
+
+    // Two rectangles, both selected, the second last.
+    void doua_alese() {
+        ed().adauga_forma(dreptunghi("A", 0, 0, 100, 50));
+        ed().adauga_forma(dreptunghi("B", 200, 0, 40, 40));
+        ed().selecteaza({"A", "B"});
+    }
+
+    // Keyboard focus into the canvas, as a click there would put it.
+    void focus_plansa() {
+        f->activateWindow();
+        f->plansa->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+    }
+};
+
+} // namespace ajutor
