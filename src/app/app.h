@@ -159,17 +159,7 @@ inline const QStringList NEDISPONIBILE = {
     QStringLiteral("tot_ales"),
     // canvas painting: the scale calibration of a background picture
     QStringLiteral("porneste_calibrarea"),
-    // shape operations and alignment
-    QStringLiteral("weld"),
-    QStringLiteral("trim"),
-    QStringLiteral("intersect"),
-    QStringLiteral("simplify"),
-    QStringLiteral("fata"),
-    QStringLiteral("spate"),
-    QStringLiteral("margine"),
-    QStringLiteral("combina"),
-    QStringLiteral("separa"),
-    QStringLiteral("curbe"),
+    // alignment
     QStringLiteral("al_st"),
     QStringLiteral("al_cx"),
     QStringLiteral("al_dr"),

@@ -241,3 +241,29 @@ TEST_F(TestActiuni, ComenzileEditoruluiLucreazaPeSelectiaDeAcum) {
     act("ord_spate")->trigger();
     EXPECT_EQ(ed().doc->forme.at(0)->nume, "A");
 }
+
+TEST_F(TestActiuni, OperatiileDeFormaDinFereastra) {
+    fa();
+    ed().adauga_forma(dreptunghi("A", 0, 0, 100, 50));
+    ed().adauga_forma(dreptunghi("B", 50, 0, 100, 50));
+    ed().selecteaza({"A", "B"});
+    act("weld")->trigger();
+    ASSERT_EQ(ed().selectie.size(), 1);
+    const QString sudat = ed().selectie.first();
+    EXPECT_EQ(ed().doc->forme.size(), 1);
+    EXPECT_EQ(ed().calc->cutii.value(sudat), (calcul::Cutie{0, 0, 150, 50}));
+    // The welded rectangle becomes a polyline under its own name.
+    act("curbe")->trigger();
+    EXPECT_EQ(ed().doc->forma(sudat)->tip, "polilinie");
+    // Refusals say why in the status line.
+    act("curbe")->trigger();
+    EXPECT_EQ(stare(), "The selected shapes are already curves (or are dimensions).");
+    act("separa")->trigger();
+    EXPECT_EQ(stare(), "Break Apart works on a combined shape (with several outlines) or on "
+                       "shapes linked to other shapes (like an outline).");
+    // Undo goes back step by step to the two rectangles.
+    ed().anuleaza();
+    ed().anuleaza();
+    EXPECT_NE(ed().doc->forma("A"), nullptr);
+    EXPECT_NE(ed().doc->forma("B"), nullptr);
+}
