@@ -2,7 +2,10 @@
 // disjoint rounded rectangles, the boundary of a checkerboard whose squares
 // touch at their corners, and areas, flattened rings and lengths of a large
 // mixed drawing. Each operation has a twin that times GEOS's unary union of
-// the same prepared polygons; compare the two within one run.
+// the same prepared polygons; compare the two within one run. Then offsets
+// of a large polyline against the GEOS buffer alone, smart fill against
+// noding and polygonising alone, segment trimming in a large drawing and
+// chain joining of many shuffled pieces.
 
 #include "operatii/operatii.h"
 #include "calcul/calcul.h"
@@ -10,7 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -213,5 +219,154 @@ void BM_Lungimi(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_Lungimi)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// ---- offsets, fill, trimming, chains ----
+
+// A closed polyline of 10,000 vertices, one in five starting an arc: a ring
+// 2 m across whose rim waves in and out by 20 mm a hundred times.
+std::unique_ptr<Lucrare> roata() {
+    auto l = std::make_unique<Lucrare>();
+    auto f = forma("P", "polilinie", {{"x", "0"}, {"y", "0"}});
+    const int n = 10000;
+    const double pi = 3.141592653589793;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * pi * i / n;
+        const double r = 1000 + 20 * std::sin(2 * pi * i / 100);
+        f->puncte.append({nr(1000 + r * std::cos(a)), nr(1000 + r * std::sin(a)),
+                          i % 5 == 0 ? QStringLiteral("0.05") : QStringLiteral("0")});
+    }
+    f->inchisa = true;
+    l->doc.forme.append(f);
+    l->gata();
+    return l;
+}
+
+void BM_Contur(benchmark::State& st) {
+    auto l = roata();
+    const int pasi = static_cast<int>(st.range(0));
+    for (auto _ : st) {
+        auto r = operatii::contur(*l->forme[0], *l->calc, 5, pasi);
+        benchmark::DoNotOptimize(r.size());
+    }
+}
+BENCHMARK(BM_Contur)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// The GEOS buffer alone at the same distances, with the quadrant segments
+// the contour uses at each.
+void BM_TamponGeos(benchmark::State& st) {
+    auto l = roata();
+    const geos::Geometrie arie = operatii::poligon(*l->forme[0], *l->calc);
+    const int pasi = static_cast<int>(st.range(0));
+    for (auto _ : st)
+        for (int k = 1; k <= pasi; ++k) {
+            const double d = 5.0 * k;
+            const int segmente = std::max(
+                8, static_cast<int>(std::ceil((3.141592653589793 / 2) / operatii::_pas(d))));
+            geos::Geometrie t = geos::tampon(arie.get(), d, segmente, geos::Imbinare::rotunda,
+                                             operatii::MITRE_CONTUR);
+            benchmark::DoNotOptimize(t.get());
+        }
+}
+BENCHMARK(BM_TamponGeos)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+void BM_ConturGrupCercuri(benchmark::State& st) {
+    auto l = cercuri(1000);
+    for (auto _ : st) {
+        auto r = operatii::contur_grup(l->forme, *l->calc, 3);
+        benchmark::DoNotOptimize(r.size());
+    }
+}
+BENCHMARK(BM_ConturGrupCercuri)->Unit(benchmark::kMillisecond);
+
+// 100 horizontal and 100 vertical lines 10 mm apart and 200 circles among
+// them: about 10,000 cells.
+std::unique_ptr<Lucrare> diez() {
+    auto l = std::make_unique<Lucrare>();
+    for (int i = 0; i < 100; ++i) {
+        const QString c = nr(10.0 * i);
+        l->doc.forme.append(forma(QStringLiteral("H%1").arg(i), "linie",
+                                  {{"x1", "-5"}, {"y1", c}, {"x2", "995"}, {"y2", c}}));
+        l->doc.forme.append(forma(QStringLiteral("V%1").arg(i), "linie",
+                                  {{"x1", c}, {"y1", "-5"}, {"x2", c}, {"y2", "995"}}));
+    }
+    for (int i = 0; i < 200; ++i)
+        l->doc.forme.append(forma(
+            QStringLiteral("C%1").arg(i), "cerc",
+            {{"cx", nr(23.0 + 70 * (i % 14))}, {"cy", nr(27.0 + 68 * (i / 14))}, {"r", "6"}}));
+    l->gata();
+    return l;
+}
+
+void BM_Umplere(benchmark::State& st) {
+    auto l = diez();
+    for (auto _ : st) {
+        auto r = operatii::umplere_inteligenta(l->forme, *l->calc, 495, 495);
+        benchmark::DoNotOptimize(r.size());
+    }
+}
+BENCHMARK(BM_Umplere)->Unit(benchmark::kMillisecond);
+
+// Noding and polygonising the same edges, made once outside the timing.
+void BM_PoligonizareGeos(benchmark::State& st) {
+    auto l = diez();
+    std::vector<geos::Geometrie> linii;
+    for (const auto& f : l->forme)
+        for (auto& inel : operatii::inele_fine(*f, *l->calc)) {
+            if (inel.inchis) inel.puncte.push_back(inel.puncte.front());
+            linii.push_back(geos::linie(inel.puncte));
+        }
+    const geos::Geometrie toate = geos::colectie(std::move(linii));
+    for (auto _ : st) {
+        geos::Geometrie retea = geos::uniune_unara(toate.get());
+        geos::Geometrie zone = geos::poligonizeaza(retea.get());
+        benchmark::DoNotOptimize(zone.get());
+    }
+}
+BENCHMARK(BM_PoligonizareGeos)->Unit(benchmark::kMillisecond);
+
+// 5,000 rounded rectangles and circles; a long line through ten of them.
+void BM_BucatiSegment(benchmark::State& st) {
+    auto l = std::make_unique<Lucrare>();
+    for (int i = 0; i < 5000; ++i) {
+        const QString x = nr(40.0 * (i % 100)), y = nr(40.0 * (i / 100));
+        l->doc.forme.append(
+            i % 2 ? forma(QStringLiteral("F%1").arg(i), "cerc", {{"cx", x}, {"cy", y}, {"r", "12"}})
+                  : forma(QStringLiteral("F%1").arg(i), "dreptunghi",
+                          {{"x", x}, {"y", y}, {"w", "25"}, {"h", "15"}, {"r", "3"}}));
+    }
+    l->doc.forme.append(
+        forma("L", "linie", {{"x1", "-10"}, {"y1", "805"}, {"x2", "390"}, {"y2", "805"}}));
+    l->gata();
+    const model::FormaPtr ales = l->forme.last();
+    for (auto _ : st) {
+        auto r = operatii::bucati_segment(*ales, *l->calc, l->forme, 195, 806);
+        benchmark::DoNotOptimize(r->forme.size());
+    }
+}
+BENCHMARK(BM_BucatiSegment)->Unit(benchmark::kMillisecond);
+
+// 1,000 closed loops of ten sides each, pieces shuffled in order and direction.
+void BM_UnesteLanturi(benchmark::State& st) {
+    std::vector<operatii::Varfuri> bucati;
+    for (int k = 0; k < 1000; ++k) {
+        const double cx = 50.0 * (k % 40), cy = 50.0 * (k / 40);
+        for (int s = 0; s < 10; ++s) {
+            const double a0 = 2 * 3.141592653589793 * s / 10;
+            const double a1 = 2 * 3.141592653589793 * (s + 1) / 10;
+            operatii::Varfuri p{{cx + 20 * std::cos(a0), cy + 20 * std::sin(a0), 0},
+                                {cx + 20 * std::cos(a1), cy + 20 * std::sin(a1), 0}};
+            if ((k + s) % 3 == 0) p = operatii::inverseaza(p);
+            bucati.push_back(p);
+        }
+    }
+    std::mt19937 gen(3);
+    std::shuffle(bucati.begin(), bucati.end(), gen);
+    for (auto _ : st) {
+        auto r = operatii::uneste_lanturi(bucati, 0.01);
+        benchmark::DoNotOptimize(r.size());
+    }
+    st.counters["lanturi"] = static_cast<double>(operatii::uneste_lanturi(bucati, 0.01).size());
+}
+BENCHMARK(BM_UnesteLanturi)->Unit(benchmark::kMillisecond);
 
 } // namespace

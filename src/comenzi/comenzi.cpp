@@ -248,4 +248,15 @@ void CautareComenzi::ruleaza(QListWidgetItem* it) {
     a->trigger();
 }
 
+QString nedisponibil(const QString& nume) {
+    return limbi::tr("{nume} is not available yet.", {{QStringLiteral("nume"), nume}});
+}
+
+QLabel* eticheta_nedisponibila(const QString& nume) {
+    auto* l = new QLabel(nedisponibil(nume));
+    l->setWordWrap(true);
+    l->setStyleSheet(QStringLiteral("color:#888"));
+    return l;
+}
+
 } // namespace comenzi

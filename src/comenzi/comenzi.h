@@ -11,6 +11,7 @@
 #include <QString>
 #include <vector>
 
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
@@ -63,5 +64,11 @@ public:
 
 // The style sheet of the popup.
 QString _stil();
+
+// What a command or a page whose work is not part of the program yet
+// answers: "{nume} is not available yet.", translated.
+QString nedisponibil(const QString& nume);
+// That answer as the grey text of a page that stands in for its panel.
+QLabel* eticheta_nedisponibila(const QString& nume);
 
 } // namespace comenzi

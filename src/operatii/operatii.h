@@ -1,9 +1,11 @@
 #pragma once
 
 // The shape operations engine: shapes as exact rings (straight segments and
-// bulge arcs), flattened rings and planar areas; the shaping operations and
-// the cutting of open paths on those areas; and the way back from an area to
-// shape records whose arcs lie on the circles the sources carried.
+// bulge arcs), flattened rings and planar areas; the shaping operations, the
+// cutting of open paths, offset contours, smart fill and segment trimming on
+// those areas; conversion to curves, combining, breaking apart, vertex
+// corners and chain joining on the exact rings; and the way back from an
+// area to shape records whose arcs lie on the circles the sources carried.
 //
 // The engine reads the shapes and the calculation pass it is given and changes
 // neither: it returns new records with empty names and, for the shaping

@@ -110,11 +110,26 @@ IndexCercuri::IndexCercuri(const Cercuri& cercuri) : cercuri_(cercuri) {
     }
 }
 
+namespace {
+
+// Far from the rim by more than rounding can explain: decided without the
+// exact test, which most candidates of a crowded cell fail.
+bool departe_de_cerc(Punct2 p, const Cerc& c) {
+    const double dx = p.x - c.cx, dy = p.y - c.cy;
+    const double d2 = dx * dx + dy * dy;
+    const double afara = c.r + TOL_CERC, inauntru = c.r - TOL_CERC;
+    return d2 > afara * afara * (1 + 1e-9) ||
+           (inauntru > 0 && d2 < inauntru * inauntru * (1 - 1e-9));
+}
+
+} // namespace
+
 std::optional<std::size_t> IndexCercuri::cerc_segment(Punct2 a, Punct2 b) const {
     const double coarda = std::hypot(a.x - b.x, a.y - b.y);
     std::optional<std::size_t> gasit;
     candidati(a, [&](std::size_t i) {
         const Cerc& c = cercuri_[i];
+        if (departe_de_cerc(a, c)) return false;
         if (_pe_cerc(a, c) && _pe_cerc(b, c) &&
             coarda <= 2.5 * c.r * std::sin(_pas(c.r) / 2) + 1e-6) {
             gasit = i;

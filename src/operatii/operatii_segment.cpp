@@ -52,21 +52,41 @@ bool cutii_se_ating(const geos::Anvelopa& a, const geos::Anvelopa& b) {
     return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax;
 }
 
-// The box of every array copy of a shape together, from the pass; nothing
-// when the pass has no box for it.
-std::optional<geos::Anvelopa> cutie_forma(const model::Forma& g, const calcul::Calcul& calc) {
+// A shape whose array counts are written "1" has one copy, whatever its
+// steps. The counts are read from the record, where they are its last fields,
+// because looking every shape up in the pass's values costs more than the
+// rest of the trimming in a large drawing.
+bool un_exemplar(const model::Forma& g) {
+    static const QString UNU = QStringLiteral("1");
+    int gasite = 0;
+    for (auto it = g.campuri.end(); it != g.campuri.begin() && gasite < 2;) {
+        --it;
+        const QString& k = it->first;
+        if (k.size() != 2 || k.at(0) != u'n' || (k.at(1) != u'x' && k.at(1) != u'y')) continue;
+        if (it->second != UNU) return false;
+        ++gasite;
+    }
+    return gasite == 2;
+}
+
+// Whether a shape of the pass may reach the box: its own box from the pass,
+// widened over its array copies. True when the pass has no finite box for
+// it, so that it is flattened and tested exactly.
+bool poate_atinge(const model::Forma& g, const calcul::Calcul& calc, const geos::Anvelopa& cutie) {
     const auto c = calc.cutii.constFind(g.nume);
+    if (c == calc.cutii.cend()) return true;
+    const geos::Anvelopa b{(*c)[0], (*c)[1], (*c)[2], (*c)[3]};
+    if (!std::isfinite(b.xmin + b.ymin + b.xmax + b.ymax) || cutii_se_ating(b, cutie)) return true;
+    if (un_exemplar(g)) return false;
     const auto v = calc.val.constFind(g.nume);
-    if (c == calc.cutii.cend() || v == calc.val.cend() || !*v) return std::nullopt;
+    if (v == calc.val.cend() || !*v) return true;
     const auto [nx, ny] = geometrie::numar_instante(**v);
-    const double px = geometrie::camp(**v, QStringLiteral("px"), 0.0);
-    const double py = geometrie::camp(**v, QStringLiteral("py"), 0.0);
-    const double dx = (nx - 1) * px, dy = (ny - 1) * py;
-    geos::Anvelopa a{(*c)[0] + std::min(dx, 0.0), (*c)[1] + std::min(dy, 0.0),
-                     (*c)[2] + std::max(dx, 0.0), (*c)[3] + std::max(dy, 0.0)};
-    for (double z : {a.xmin, a.ymin, a.xmax, a.ymax})
-        if (!std::isfinite(z)) return std::nullopt;
-    return a;
+    const double dx = (nx - 1) * geometrie::camp(**v, QStringLiteral("px"), 0.0);
+    const double dy = (ny - 1) * geometrie::camp(**v, QStringLiteral("py"), 0.0);
+    const geos::Anvelopa toate{b.xmin + std::min(dx, 0.0), b.ymin + std::min(dy, 0.0),
+                               b.xmax + std::max(dx, 0.0), b.ymax + std::max(dy, 0.0)};
+    return !std::isfinite(toate.xmin + toate.ymin + toate.xmax + toate.ymax) ||
+           cutii_se_ating(toate, cutie);
 }
 
 } // namespace
@@ -126,8 +146,7 @@ std::optional<BucatiSegment> bucati_segment(const model::Forma& f, const calcul:
         std::vector<geos::Geometrie> taietori;
         for (const model::FormaPtr& g : altele) {
             if (g->nume == f.nume || g->tip == u"text" || g->tip == u"cota") continue;
-            const std::optional<geos::Anvelopa> cg = cutie_forma(*g, calc);
-            if (cg && !cutii_se_ating(*cg, larga)) continue;
+            if (!poate_atinge(*g, calc, larga)) continue;
             for (InelFin& inel : inele_fine(*g, calc)) {
                 if (inel.puncte.size() < 2 || !finite(inel.puncte)) continue;
                 if (inel.inchis) inel.puncte.push_back(inel.puncte.front());

@@ -57,6 +57,38 @@ TEST(Geos, RelatieSiPuncteApropiate) {
     EXPECT_FALSE(geos::la_distanta(p.get(), q.get(), 1.999));
 }
 
+TEST(Geos, PoligonizareProiectieSiContinere) {
+    // A square with a diagonal and a ring inside one half: three zones, the
+    // half around the ring with a hole.
+    std::vector<geos::Geometrie> l;
+    l.push_back(geos::linie({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}));
+    l.push_back(geos::linie({{0, 0}, {10, 10}}));
+    l.push_back(geos::linie({{6, 1}, {8, 1}, {8, 3}, {6, 1}}));
+    geos::Geometrie retea = geos::uniune_unara(geos::colectie(std::move(l)).get());
+    geos::Geometrie zone = geos::poligonizeaza(retea.get());
+    ASSERT_EQ(geos::numar_membri(zone.get()), 3);
+    std::vector<double> arii;
+    int gauri = 0;
+    for (int i = 0; i < 3; ++i) {
+        arii.push_back(geos::arie(geos::membru(zone.get(), i)));
+        gauri += geos::numar_gauri(geos::membru(zone.get(), i));
+    }
+    std::sort(arii.begin(), arii.end());
+    EXPECT_EQ(arii, (std::vector<double>{2, 48, 50}));
+    EXPECT_EQ(gauri, 1);
+
+    geos::Geometrie p = geos::poligon(PATRAT, {GAURA});
+    EXPECT_TRUE(geos::contine(p.get(), geos::punct(1, 1).get()));
+    EXPECT_FALSE(geos::contine(p.get(), geos::punct(5, 5).get()));
+    EXPECT_FALSE(geos::contine(p.get(), geos::punct(10, 5).get()));
+
+    geos::Geometrie u = geos::linie({{0, 0}, {10, 0}, {10, 10}});
+    EXPECT_DOUBLE_EQ(geos::proiecteaza(u.get(), 4, -3), 4);
+    EXPECT_DOUBLE_EQ(geos::proiecteaza(u.get(), 12, 7), 17);
+    EXPECT_DOUBLE_EQ(geos::proiecteaza(u.get(), -5, 0), 0);
+    EXPECT_THROW(geos::proiecteaza(p.get(), 1, 1), geos::EroareGeos);
+}
+
 TEST(Geos, ColectiiSiUniuni) {
     geos::Geometrie gol = geos::colectie({});
     EXPECT_TRUE(geos::e_gol(gol.get()));

@@ -9,6 +9,7 @@
 #include "operatii/operatii.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <utility>
@@ -50,6 +51,16 @@ inline model::FormaPtr arc(const QString& nume, double cx, double cy, double r, 
 
 inline model::FormaPtr linie(const QString& nume, double x1, double y1, double x2, double y2) {
     return forma(nume, "linie", {{"x1", n(x1)}, {"y1", n(y1)}, {"x2", n(x2)}, {"y2", n(y2)}});
+}
+
+// The text of the engine's refusal; empty when `f` runs through.
+inline QString refuz(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const operatii::EroareArgument& e) {
+        return e.mesaj();
+    }
+    return {};
 }
 
 inline PuncteText text_puncte(const std::vector<Punct3>& vf) {

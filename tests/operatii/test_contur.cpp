@@ -16,15 +16,6 @@ namespace {
 
 const QString DESCHISE = "The outline can only be made on closed shapes.";
 
-QString mesaj(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const EroareArgument& e) {
-        return e.mesaj();
-    }
-    return {};
-}
-
 // The field texts of a record, in its own order, up to the array fields.
 QStringList texte(const model::Forma& f) {
     QStringList out;
@@ -227,20 +218,20 @@ TEST(Contur, Refuzuri) {
     auto r = d.adauga(dreptunghi("R", 0, 0, 10, 10));
     for (const auto& f : {l, a, p, t}) {
         SCOPED_TRACE(f->tip.toStdString());
-        EXPECT_EQ(mesaj([&] { contur(*f, d.calc(), 2); }), DESCHISE);
+        EXPECT_EQ(refuz([&] { contur(*f, d.calc(), 2); }), DESCHISE);
         // No steps: nothing is looked at, so nothing is refused.
         EXPECT_TRUE(contur(*f, d.calc(), 2, 0).isEmpty());
     }
-    EXPECT_EQ(mesaj([&] { contur_grup({l, a, p, t}, d.calc(), 2); }), DESCHISE);
-    EXPECT_EQ(mesaj([&] { contur_grup({l, a}, d.calc(), 2, 0); }), DESCHISE);
-    EXPECT_EQ(mesaj([&] { contur_grup({}, d.calc(), 2); }), DESCHISE);
+    EXPECT_EQ(refuz([&] { contur_grup({l, a, p, t}, d.calc(), 2); }), DESCHISE);
+    EXPECT_EQ(refuz([&] { contur_grup({l, a}, d.calc(), 2, 0); }), DESCHISE);
+    EXPECT_EQ(refuz([&] { contur_grup({}, d.calc(), 2); }), DESCHISE);
     // A shape the pass does not hold is not looked at without steps either.
     EXPECT_TRUE(contur(*cerc("X", 0, 0, 1), d.calc(), 2, 0).isEmpty());
     for (double dist : {0.0, -1.0, std::nan(""), HUGE_VAL}) {
         SCOPED_TRACE(dist);
-        EXPECT_EQ(mesaj([&] { contur(*r, d.calc(), dist); }),
+        EXPECT_EQ(refuz([&] { contur(*r, d.calc(), dist); }),
                   "The contour distance must be greater than zero.");
-        EXPECT_EQ(mesaj([&] { contur_grup({r}, d.calc(), dist); }),
+        EXPECT_EQ(refuz([&] { contur_grup({r}, d.calc(), dist); }),
                   "The contour distance must be greater than zero.");
     }
 }

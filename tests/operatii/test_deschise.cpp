@@ -16,15 +16,6 @@ model::FormaPtr stil(model::FormaPtr f, const QString& culoare) {
     return f;
 }
 
-QString mesaj(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const EroareArgument& e) {
-        return e.mesaj();
-    }
-    return {};
-}
-
 const QString TAIATE =
     "Lines are cut by closed shapes (rectangle, circle, closed polyline): select the lines and "
     "the shape.";
@@ -148,17 +139,17 @@ TEST(Deschise, Refuzuri) {
     auto c = d.adauga(linie("C", 0, 5, 10, 5));
     auto t = d.adauga(forma("T", "text", {{"h", "3"}}));
     calcul::Calcul& calc = d.calc();
-    EXPECT_EQ(mesaj([&] { booleana("trim", {a}, calc); }), TAIATE);
-    EXPECT_EQ(mesaj([&] { booleana("trim", {a, t}, calc); }), TAIATE);
-    EXPECT_EQ(mesaj([&] { booleana("intersect", {a, c}, calc); }), TAIATE);
+    EXPECT_EQ(refuz([&] { booleana("trim", {a}, calc); }), TAIATE);
+    EXPECT_EQ(refuz([&] { booleana("trim", {a, t}, calc); }), TAIATE);
+    EXPECT_EQ(refuz([&] { booleana("intersect", {a, c}, calc); }), TAIATE);
     // A cutter running along the target.
-    EXPECT_EQ(mesaj([&] {
+    EXPECT_EQ(refuz([&] {
                   booleana("trim", {a, b}, calc);
               }),
               "Input geometry segment overlaps with the splitter.");
     // A closed shape that encloses nothing counts as none.
     auto z = d.adauga(polilinie("Z", {{0, 5, 0}, {5, 5, 0}, {20, 5, 0}}, true));
-    EXPECT_EQ(mesaj([&] { booleana("intersect", {z, a}, d.calc()); }), TAIATE);
+    EXPECT_EQ(refuz([&] { booleana("intersect", {z, a}, d.calc()); }), TAIATE);
     const Rezultat w = booleana("weld", {z, a, c}, d.calc());
     EXPECT_EQ(w.sterse, (QSet<QString>{"A", "C"}));
     EXPECT_EQ(w.noi.size(), 2);

@@ -1,0 +1,202 @@
+// Start-up, the crash log and the tooltip text.
+
+#include "app/app.h"
+
+#include "ai/ai_local.h"
+#include "ajutor/actualizari.h"
+#include "ajutor/logo.h"
+#include "baza/eroare.h"
+#include "limbi/limbi.h"
+#include "limbi/tema.h"
+#include "start/ecran_start.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+#include <boost/core/demangle.hpp>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cxxabi.h>
+#include <exception>
+#include <typeinfo>
+
+namespace app {
+
+// ---------------------------------------------------------------------------
+// Tooltip text
+
+QString _sfat(const QString& nume, const std::optional<QString>& tasta, const QString& text) {
+    QString r = QStringLiteral("<p style='white-space:pre-wrap; max-width:360px'><b>") + nume +
+                QStringLiteral("</b>");
+    if (tasta && !tasta->isEmpty())
+        r += QStringLiteral(" &nbsp;<span style='color:#777'>(") + *tasta +
+             QStringLiteral(")</span>");
+    return r + QStringLiteral("<br>") + text + QStringLiteral("</p>");
+}
+
+// ---------------------------------------------------------------------------
+// Crash log
+
+std::function<void(const QString&, const QString&)> cutie_eroare =
+    [](const QString& titlu, const QString& text) { QMessageBox::critical(nullptr, titlu, text); };
+
+QString _cale_jurnal() {
+    QString baza = qEnvironmentVariable("LOCALAPPDATA");
+    if (baza.isEmpty()) baza = QDir::homePath();
+    return QDir(baza).filePath(QStringLiteral("Halvorin/Quilvane/quilvane_erori.log"));
+}
+
+QString _raport(const QString& tip, const QString& val, const QStringList& tb) {
+    QString r = QStringLiteral("Calls (outermost first):\n");
+    for (const QString& apel : tb)
+        r += QStringLiteral("  ") + apel + u'\n';
+    r += tip;
+    if (!val.isEmpty()) r += QStringLiteral(": ") + val;
+    return r + u'\n';
+}
+
+void _erori(const QString& tip, const QString& val, const QStringList& tb) noexcept {
+    try {
+        const QString raport = _raport(tip, val, tb);
+        const QString cale = _cale_jurnal();
+        // A log that cannot be written costs the log alone.
+        if (QDir().mkpath(QFileInfo(cale).absolutePath())) {
+            QFile f(cale);
+            if (f.open(QIODevice::Append | QIODevice::Text)) f.write((raport + u'\n').toUtf8());
+        }
+        if (stderr) {
+            const QByteArray b = raport.toUtf8();
+            std::fwrite(b.constData(), 1, static_cast<size_t>(b.size()), stderr);
+            std::fflush(stderr);
+        }
+        if (qobject_cast<QApplication*>(QCoreApplication::instance()) && cutie_eroare)
+            cutie_eroare(limbi::tr("{nume} - error", {{QStringLiteral("nume"), logo::NUME}}),
+                         raport.right(2000));
+    } catch (...) {
+        // The hook is the last place an error can go.
+    }
+}
+
+void _eroarea_curenta() noexcept {
+    try {
+        const std::type_info* t = abi::__cxa_current_exception_type();
+        QString tip = t ? QString::fromStdString(boost::core::demangle(t->name()))
+                        : QStringLiteral("unknown error");
+        QString val;
+        std::shared_ptr<const baza::Urma> urma;
+        try {
+            throw;
+        } catch (const Eroare& e) {
+            val = e.mesaj();
+            urma = e.urma();
+        } catch (const std::exception& e) {
+            val = QString::fromUtf8(e.what());
+        } catch (...) {
+        }
+        // Other errors carry no calls of their own: those that reached here do.
+        if (!urma) urma = baza::urma_aici();
+        _erori(tip, val, urma ? baza::apeluri(*urma) : QStringList());
+    } catch (...) {
+    }
+}
+
+void pazeste(const std::function<void()>& f) noexcept {
+    try {
+        f();
+    } catch (...) {
+        _eroarea_curenta();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Start-up
+
+std::function<double()> ceas = [] {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+};
+
+int _intarziere(double scurs) {
+    const double ms = std::trunc((2.0 - scurs) * 1000.0);
+    return ms > 0 ? static_cast<int>(ms) : 0;
+}
+
+Aplicatie::Aplicatie(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Aplicatie::notify(QObject* obj, QEvent* ev) {
+    try {
+        return QApplication::notify(obj, ev);
+    } catch (...) {
+        _eroarea_curenta();
+        return false;
+    }
+}
+
+Pornire::~Pornire() = default;
+
+void Pornire::arata() {
+    aratat = true;
+    fereastra->showMaximized();
+    if (ecran) ecran->close();
+    if (argv.size() > 1)
+        fereastra->deschide(argv[1]);
+    else if (ecran_start::arata_la_pornire())
+        fereastra->arata_start();
+}
+
+std::unique_ptr<Pornire> porneste(const QStringList& argv) {
+    auto p = std::make_unique<Pornire>();
+    p->argv = argv;
+    const double t0 = ceas();
+    p->ecran.reset(logo::ecran_pornire(limbi::tr("Starting...")));
+    p->ecran->show();
+    p->fereastra = std::make_unique<Fereastra>();
+    p->fereastra->_actualizari =
+        actualizari::porneste(p->fereastra.get(), logo::NUME, logo::VERSIUNE);
+    const QSettings setari(QStringLiteral("Quilvane"), QStringLiteral("Quilvane"));
+    if (setari.value(QStringLiteral("ai/furnizor"), QStringLiteral("quilvane")).toString() ==
+        u"quilvane") {
+        try {
+            ai_local::porneste();
+        } catch (const std::system_error&) {
+            // The assistant's page shows the server's state itself.
+        }
+    }
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp,
+                     [] { pazeste([] { ai_local::opreste(); }); });
+    p->ecran->mesaj(limbi::tr("Ready"));
+    p->intarziere = _intarziere(ceas() - t0);
+    QTimer::singleShot(p->intarziere, p->fereastra.get(),
+                       [pp = p.get()] { pazeste([pp] { pp->arata(); }); });
+    return p;
+}
+
+int main(int& argc, char** argv) {
+    std::set_terminate([] {
+        if (std::current_exception()) {
+            try {
+                throw;
+            } catch (...) {
+                _eroarea_curenta();
+            }
+        }
+        std::abort();
+    });
+    logo::pregateste_windows();
+    std::unique_ptr<Aplicatie> aplicatie;
+    try {
+        aplicatie = std::make_unique<Aplicatie>(argc, argv);
+        QApplication::setApplicationName(logo::NUME);
+        QApplication::setWindowIcon(logo::icoana());
+        QApplication::setLayoutDirection(limbi::directie());
+        aplicatie->setStyleSheet(tema::QSS);
+        const std::unique_ptr<Pornire> p = porneste(QCoreApplication::arguments());
+        return QApplication::exec();
+    } catch (...) {
+        _eroarea_curenta();
+        return 1;
+    }
+}
+
+} // namespace app

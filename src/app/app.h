@@ -1,0 +1,319 @@
+#pragma once
+
+// The program: its start-up, the crash log that records every error no
+// handler caught, and the main window `Fereastra` around the editor and the
+// canvas, with the one table of its commands.
+//
+// The window is one class spread over one source file per concern: the
+// frame and its wiring (app_fereastra.cpp), the action registry
+// (app_actiuni.cpp), the menus (app_meniuri.cpp), the standard and tools
+// toolbars (app_bare.cpp), the docks and panel pages (app_panouri.cpp), the
+// shortcuts (app_scurtaturi.cpp), the window services (app_servicii.cpp),
+// and the first pieces of the document commands and the property bar
+// (app_document.cpp, app_proprietati.cpp).
+
+#include "baza/dict.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QDockWidget;
+class QLabel;
+class QMenu;
+class QToolBar;
+
+namespace actualizari {
+class Verificare;
+}
+namespace bara_panouri {
+class BaraPanouri;
+}
+namespace comenzi {
+class CautareComenzi;
+}
+namespace ecran_start {
+class EcranStart;
+}
+namespace editor {
+class Editor;
+}
+namespace ghid {
+class Ghid;
+}
+namespace logo {
+class Ecran;
+}
+namespace panouri {
+class PanouProprietati;
+}
+namespace plansa {
+class Plansa;
+}
+namespace scurtaturi {
+class Scurtaturi;
+}
+
+namespace app {
+
+// ---------------------------------------------------------------------------
+// Tooltip text
+
+// The rich tooltip of a command: the name in bold, its key in grey brackets
+// when it has one, the description below. Nothing is escaped: a caller may
+// put markup into the description.
+QString _sfat(const QString& nume, const std::optional<QString>& tasta, const QString& text);
+
+// ---------------------------------------------------------------------------
+// Crash log
+
+// The log file: "quilvane_erori.log" in "Halvorin/Quilvane" under
+// LOCALAPPDATA, or under the home folder when that is unset or empty.
+QString _cale_jurnal();
+// The report of one error: the calls that led to it, outermost first, then
+// a line with its kind and message; it ends with a line break.
+QString _raport(const QString& tip, const QString& val, const QStringList& tb);
+// The crash hook: appends the report to the log, echoes it to the standard
+// error stream and, once the application object exists, shows its last
+// 2000 characters in a box. Never throws, never ends the process.
+void _erori(const QString& tip, const QString& val, const QStringList& tb) noexcept;
+// Called inside a catch block: hands the error being handled to the hook,
+// with the calls where it was raised when it is one of ours.
+void _eroarea_curenta() noexcept;
+// Runs `f`; an error it raises goes to the hook instead of further up. Every
+// handler that Qt calls into is run through this: no error may unwind
+// through Qt's frames.
+void pazeste(const std::function<void()>& f) noexcept;
+
+// The box of the hook (title, text); replaced by tests.
+extern std::function<void(const QString&, const QString&)> cutie_eroare;
+
+// ---------------------------------------------------------------------------
+// Start-up
+
+// Seconds of a monotonic clock; replaced by tests.
+extern std::function<double()> ceas;
+// Milliseconds the splash still has to stay so that it shows 2 s in all.
+int _intarziere(double scurs);
+
+// The application object: the last net under every event handler.
+class Aplicatie : public QApplication {
+public:
+    Aplicatie(int& argc, char** argv);
+    bool notify(QObject* obj, QEvent* ev) override;
+};
+
+class Fereastra;
+
+// What the deferred show step keeps: the window, the splash and the
+// command line.
+struct Pornire {
+    std::unique_ptr<Fereastra> fereastra;
+    std::unique_ptr<logo::Ecran> ecran;
+    QStringList argv;
+    int intarziere = 0;
+    bool aratat = false;
+
+    ~Pornire();
+    // Shows the window maximised, closes the splash, then opens the drawing
+    // named on the command line or shows the start screen.
+    void arata();
+};
+
+// Steps from the start time on, with the application object existing:
+// splash, window, update checker, the local model server, the timer of the
+// show step.
+std::unique_ptr<Pornire> porneste(const QStringList& argv);
+// The whole start-up and the event loop; the exit code of the process.
+// `argc` and `argv` outlive the application object made from them.
+int main(int& argc, char** argv);
+
+// ---------------------------------------------------------------------------
+// The main window
+
+// Commands whose work is not part of the program yet: each answers
+// "{nume} is not available yet." in the status line and changes nothing.
+// The work that brings a command removes its keys here.
+inline const QStringList NEDISPONIBILE = {
+    // document commands
+    QStringLiteral("nou"),
+    QStringLiteral("deschide"),
+    QStringLiteral("importa"),
+    QStringLiteral("exporta"),
+    QStringLiteral("exporta_layere"),
+    QStringLiteral("exporta_vector"),
+    QStringLiteral("lista_piese"),
+    QStringLiteral("variante"),
+    QStringLiteral("exporta_ales"),
+    QStringLiteral("copiaza"),
+    QStringLiteral("insereaza"),
+    QStringLiteral("texte_mari"),
+    QStringLiteral("texte_intoarse"),
+    QStringLiteral("pune_imagine"),
+    QStringLiteral("setari_imagine"),
+    QStringLiteral("vectorizeaza"),
+    // the property bar
+    QStringLiteral("tot_ales"),
+    // canvas painting: the scale calibration of a background picture
+    QStringLiteral("porneste_calibrarea"),
+    // shape operations and alignment
+    QStringLiteral("weld"),
+    QStringLiteral("trim"),
+    QStringLiteral("intersect"),
+    QStringLiteral("simplify"),
+    QStringLiteral("fata"),
+    QStringLiteral("spate"),
+    QStringLiteral("margine"),
+    QStringLiteral("combina"),
+    QStringLiteral("separa"),
+    QStringLiteral("curbe"),
+    QStringLiteral("al_st"),
+    QStringLiteral("al_cx"),
+    QStringLiteral("al_dr"),
+    QStringLiteral("al_sus"),
+    QStringLiteral("al_cy"),
+    QStringLiteral("al_jos"),
+    // help, messages to the maker, updates, the 3D simulation
+    QStringLiteral("ajutor"),
+    QStringLiteral("scrie_ne"),
+    QStringLiteral("actualizari"),
+    QStringLiteral("simulare"),
+};
+
+// The window's dialogs and the program launcher; replaced by tests.
+struct Dialoguri {
+    std::function<QMessageBox::StandardButton(QWidget*, const QString& titlu, const QString& text,
+                                              QMessageBox::StandardButtons butoane,
+                                              QMessageBox::StandardButton implicit)>
+        intrebare;
+    std::function<void(QWidget*, const QString& titlu, const QString& text)> critic;
+    // (title, starting path, filter) -> the chosen file, empty when cancelled
+    std::function<QString(QWidget*, const QString& titlu, const QString& start,
+                          const QString& filtru)>
+        salvare;
+    // Starts a program detached; false when it could not be started.
+    std::function<bool(const QString& program, const QStringList& argumente)> lanseaza;
+
+    static Dialoguri implicite();
+};
+
+class Fereastra : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Tool key -> the alignment that its key performs in the Select tool on
+    // two or more shapes, instead of choosing the tool.
+    static inline const DictOrdonat<QString, QString> ALINIERE_PE_UNEALTA = {
+        {QStringLiteral("linie"), QStringLiteral("st")},
+        {QStringLiteral("contur"), QStringLiteral("cx")}};
+
+    // Builds the whole window, hidden.
+    Fereastra();
+    ~Fereastra() override;
+
+    QSettings setari;
+    std::unique_ptr<editor::Editor> ed;
+    plansa::Plansa* plansa = nullptr;
+    bool _clip_extern = false;
+    DictOrdonat<QString, QAction*> a;
+    QMenu* meniu_recente = nullptr;
+    QMenu* meniu_vedere = nullptr;
+    QMenu* meniu_unelte = nullptr;
+    DictOrdonat<QString, QAction*> _prinderi;
+    QToolBar* bp = nullptr;
+    DictOrdonat<QString, QWidget*> _campuri_bp;
+    DictOrdonat<QString, QAction*> _unelte;
+    DictOrdonat<QString, QAction*> _taste_unelte;
+    panouri::PanouProprietati* proprietati = nullptr;
+    DictOrdonat<QString, QDockWidget*> docuri;
+    bara_panouri::BaraPanouri* panouri = nullptr;
+    std::unique_ptr<scurtaturi::Scurtaturi> scurtaturi;
+    QLabel* coord = nullptr;
+    QLabel* culori = nullptr;
+    QLabel* n_ales = nullptr;
+    DictOrdonat<QString, QAction*> _act_nod;
+    comenzi::CautareComenzi* _cautare = nullptr;
+    ecran_start::EcranStart* start = nullptr;
+    ghid::Ghid* ghid = nullptr;
+    actualizari::Verificare* _actualizari = nullptr;
+    std::unique_ptr<logo::Ecran> _ecran;
+    // The grid toggle and the parametric toggle of the standard toolbar.
+    QAction* _grila = nullptr;
+    Dialoguri dialoguri;
+
+    // ---- action registry (app_actiuni.cpp) ----
+    QAction* _a(const QString& icon, const QString& nume, const QString& text,
+                std::function<void()> functie, const std::optional<QString>& tasta = std::nullopt,
+                bool pe_plansa = false);
+    void _actiuni();
+    // The handler of a command: `functie`, or the not-available answer with
+    // the command's name while `cheie` is listed in NEDISPONIBILE.
+    std::function<void()> _comanda(const QString& cheie, std::function<void()> functie,
+                                   std::function<QString()> nume);
+    // "{nume} is not available yet." in the status line.
+    void _nedisponibil(const QString& nume);
+
+    // ---- menus (app_meniuri.cpp) ----
+    void _meniuri();
+    void _meniu_unitati(QMenu* m);
+    void _meniu_curbe(QMenu* m);
+    void _seteaza_unitati(const QString& cod);
+    void _seteaza_curbe(const QString& mod, double tol);
+
+    // ---- toolbars (app_bare.cpp) ----
+    void _bara_standard();
+    void _bara_unelte();
+    void _tasta_unealta(const QString& cod);
+
+    // ---- shortcuts (app_scurtaturi.cpp) ----
+    void _scurtaturi();
+    void arata_scurtaturile();
+
+    // ---- docks and panel pages (app_panouri.cpp) ----
+    void _panouri();
+    void _simulare();
+    void _docher(const QString& cheie);
+
+    // ---- window services (app_servicii.cpp) ----
+    void _indicii(bool da);
+    void arata_start();
+    void porneste_exemplu(const QString& id_);
+    void cauta_comanda();
+    void schimba_limba(const QString& cod);
+    void despre();
+
+    // ---- property bar (app_proprietati.cpp) ----
+    void _bara_proprietati();
+    void _bara_paleta();
+    void _reface_bara();
+    void _dupa_schimbare();
+    void _numara_alese();
+
+    // ---- document commands (app_document.cpp) ----
+    void _titlu();
+    // True when the drawing may be left, after asking to save changes.
+    bool _poate_pierde();
+    // True only when the drawing was written.
+    bool salveaza();
+    bool salveaza_ca();
+    // With a path: opens it, reporting a failure in a box. Without one it
+    // asks for a file, which is not part of the program yet.
+    void deschide(const std::optional<QString>& cale = std::nullopt);
+    void _deschide_recent(const QString& cale);
+    void _umple_recente();
+
+protected:
+    void closeEvent(QCloseEvent* ev) override;
+
+private:
+    void _conexiuni();
+};
+
+} // namespace app

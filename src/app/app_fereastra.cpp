@@ -1,0 +1,152 @@
+// The main window's frame: construction order, status bar and the wiring
+// of the editor's and the canvas's signals.
+
+#include "app/app.h"
+
+#include "ajutor/logo.h"
+#include "comenzi/bara_panouri.h"
+#include "comenzi/comenzi.h"
+#include "comenzi/scurtaturi.h"
+#include "editor/editor.h"
+#include "limbi/limbi.h"
+#include "plansa/plansa.h"
+#include "start/ecran_start.h"
+#include "start/ghid.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace app {
+
+Dialoguri Dialoguri::implicite() {
+    Dialoguri d;
+    d.intrebare = [](QWidget* p, const QString& titlu, const QString& text,
+                     QMessageBox::StandardButtons butoane, QMessageBox::StandardButton implicit) {
+        return QMessageBox::question(p, titlu, text, butoane, implicit);
+    };
+    d.critic = [](QWidget* p, const QString& titlu, const QString& text) {
+        QMessageBox::critical(p, titlu, text);
+    };
+    d.salvare = [](QWidget* p, const QString& titlu, const QString& start, const QString& filtru) {
+        return QFileDialog::getSaveFileName(p, titlu, start, filtru);
+    };
+    d.lanseaza = [](const QString& program, const QStringList& argumente) {
+        return QProcess::startDetached(program, argumente);
+    };
+    return d;
+}
+
+Fereastra::Fereastra()
+    : setari(QStringLiteral("Quilvane"), QStringLiteral("Quilvane")),
+      ed(std::make_unique<editor::Editor>()), dialoguri(Dialoguri::implicite()) {
+    // The editor skips its background work while a dialog of ours is open.
+    ed->dialog_modal = [] { return QApplication::activeModalWidget() != nullptr; };
+    plansa = new plansa::Plansa(*ed);
+
+    if (QClipboard* cb = QGuiApplication::clipboard())
+        connect(cb, &QClipboard::dataChanged, this, [this] { _clip_extern = true; });
+
+    resize(1500, 900);
+    setCentralWidget(plansa);
+    setIconSize(QSize(24, 24));
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
+
+    _actiuni();
+    _meniuri();
+    _bara_standard();
+    addToolBarBreak();
+    _bara_proprietati();
+    _bara_unelte();
+    _panouri();
+    _bara_paleta();
+    _scurtaturi();
+
+    coord = new QLabel;
+    coord->setMinimumWidth(170);
+    culori = new QLabel;
+    n_ales = new QLabel;
+    statusBar()->addPermanentWidget(n_ales);
+    statusBar()->addPermanentWidget(culori);
+    statusBar()->addPermanentWidget(coord);
+
+    _conexiuni();
+
+    ed->recalculeaza();
+    _titlu();
+    _reface_bara();
+    QTimer::singleShot(0, plansa, [this] { pazeste([this] { plansa->tot(); }); });
+
+    _cautare = nullptr;
+    start = new ecran_start::EcranStart(plansa);
+    start->hide();
+    connect(start, &ecran_start::EcranStart::nou, this,
+            [this] { pazeste([this] { a.valoare(QStringLiteral("nou"))->trigger(); }); });
+    connect(start, &ecran_start::EcranStart::deschide, this,
+            [this] { pazeste([this] { a.valoare(QStringLiteral("deschide"))->trigger(); }); });
+    connect(start, &ecran_start::EcranStart::importa, this,
+            [this] { pazeste([this] { a.valoare(QStringLiteral("importa"))->trigger(); }); });
+    connect(start, &ecran_start::EcranStart::deschide_cale, this,
+            [this](const QString& c) { pazeste([&] { _deschide_recent(c); }); });
+    connect(start, &ecran_start::EcranStart::exemplu, this,
+            [this](const QString& id) { pazeste([&] { porneste_exemplu(id); }); });
+
+    ghid = new ghid::Ghid(this);
+    connect(ghid, &ghid::Ghid::alte_exemple, this, [this] { pazeste([this] { arata_start(); }); });
+
+    connect(ed.get(), &editor::Editor::schimbat, this, [this] {
+        pazeste([this] {
+            if (start->isVisible() && ed->modificat) start->hide();
+        });
+    });
+}
+
+Fereastra::~Fereastra() {
+    // What works on the editor goes before it.
+    for (auto& [cheie, dock] : docuri)
+        delete dock;
+    delete takeCentralWidget();
+}
+
+void Fereastra::_conexiuni() {
+    connect(plansa, &plansa::Plansa::cursor_mutat, this, [this](double x, double y) {
+        pazeste([&] {
+            coord->setText(QStringLiteral("X ") + QString::number(x, 'f', 1) +
+                           QStringLiteral("   Y ") + QString::number(y, 'f', 1));
+        });
+    });
+    connect(ed.get(), &editor::Editor::mesaj, this,
+            [this](const QString& t) { pazeste([&] { statusBar()->showMessage(t, 12000); }); });
+    connect(ed.get(), &editor::Editor::schimbat, this, [this] { pazeste([this] { _titlu(); }); });
+    connect(ed.get(), &editor::Editor::schimbat, this,
+            [this] { pazeste([this] { _dupa_schimbare(); }); });
+    connect(ed.get(), &editor::Editor::selectie_schimbata, this,
+            [this] { pazeste([this] { _reface_bara(); }); });
+    connect(ed.get(), &editor::Editor::selectie_schimbata, this,
+            [this] { pazeste([this] { _numara_alese(); }); });
+    connect(plansa, &plansa::Plansa::unealta_schimbata, this,
+            [this](const QString&) { pazeste([this] { _reface_bara(); }); });
+    connect(plansa, &plansa::Plansa::noduri_schimbate, this, [this] {
+        pazeste([this] {
+            if (plansa->unealta == plansa::NODURI)
+                QTimer::singleShot(0, this, [this] { pazeste([this] { _reface_bara(); }); });
+        });
+    });
+}
+
+void Fereastra::closeEvent(QCloseEvent* ev) {
+    bool poate = false;
+    pazeste([&] { poate = _poate_pierde(); });
+    if (poate)
+        ev->accept();
+    else
+        ev->ignore();
+}
+
+} // namespace app

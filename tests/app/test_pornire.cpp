@@ -1,0 +1,283 @@
+// Start-up: the tooltip text, the splash's remaining time, the deferred show
+// step, the crash log reached from a real click, and the built program.
+
+#include "ajutor.h"
+#include "ajutor/logo.h"
+#include "baza/eroare.h"
+#include "start/ecran_start.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QToolBar>
+#include <QToolButton>
+#include <cstdio>
+#include <stdexcept>
+#include <unistd.h>
+
+using namespace ajutor;
+
+namespace {
+
+QString citeste(const QString& cale) {
+    QFile f(cale);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+// The standard error stream written to a file while it lives.
+class EroareStandard {
+public:
+    explicit EroareStandard(const QString& cale) : cale_(cale) {
+        std::fflush(stderr);
+        vechi_ = dup(fileno(stderr));
+        FILE* f = std::fopen(cale.toLocal8Bit().constData(), "w");
+        dup2(fileno(f), fileno(stderr));
+        std::fclose(f);
+    }
+    ~EroareStandard() { inchide(); }
+    QString text() {
+        inchide();
+        return citeste(cale_);
+    }
+
+private:
+    void inchide() {
+        if (vechi_ < 0) return;
+        std::fflush(stderr);
+        dup2(vechi_, fileno(stderr));
+        close(vechi_);
+        vechi_ = -1;
+    }
+    QString cale_;
+    int vechi_ = -1;
+};
+
+} // namespace
+
+// A handler that raises an error inside a function of its own, with external
+// linkage so that the report can name it.
+[[gnu::noinline]] void ridica_eroarea_lunga();
+void ridica_eroarea_lunga() {
+    throw Eroare(QString(4900, u'x') + QStringLiteral(" END"));
+}
+
+TEST(Sfat, NumeleTastaSiDescriereaFaraEscapare) {
+    const struct {
+        QString nume;
+        std::optional<QString> tasta;
+        QString text;
+        QString asteptat;
+    } cazuri[] = {
+        {"Save", QStringLiteral("Ctrl+S"), "Save it.",
+         "<p style='white-space:pre-wrap; max-width:360px'><b>Save</b> &nbsp;<span "
+         "style='color:#777'>(Ctrl+S)</span><br>Save it.</p>"},
+        {"Weld", std::nullopt, "Joins.",
+         "<p style='white-space:pre-wrap; max-width:360px'><b>Weld</b><br>Joins.</p>"},
+        {"Weld", QString(), "",
+         "<p style='white-space:pre-wrap; max-width:360px'><b>Weld</b><br></p>"},
+        {"A <b>&", QStringLiteral("L"), "x & <i>y</i>\nz",
+         "<p style='white-space:pre-wrap; max-width:360px'><b>A <b>&</b> &nbsp;<span "
+         "style='color:#777'>(L)</span><br>x & <i>y</i>\nz</p>"},
+    };
+    for (const auto& c : cazuri)
+        EXPECT_EQ(app::_sfat(c.nume, c.tasta, c.text), c.asteptat) << c.nume.toStdString();
+}
+
+TEST(Pornire, IntarziereaEcranuluiDePornire) {
+    const struct {
+        double scurs;
+        int ms;
+    } cazuri[] = {{0.0, 2000}, {0.25, 1750}, {0.5, 1500}, {1.9995, 0}, {2.0, 0}, {2.5, 0}};
+    for (const auto& c : cazuri)
+        EXPECT_EQ(app::_intarziere(c.scurs), c.ms) << c.scurs;
+}
+
+class TestPornire : public TestFereastra {
+protected:
+    std::function<double()> ceas_vechi = app::ceas;
+    void TearDown() override {
+        app::ceas = ceas_vechi;
+        TestFereastra::TearDown();
+    }
+    // The clock reads `timpi` in turn.
+    void ceas(std::vector<double> timpi) {
+        app::ceas = [t = std::move(timpi), i = size_t(0)]() mutable {
+            return t[std::min(i++, t.size() - 1)];
+        };
+    }
+    QString desen() {
+        editor::Editor e;
+        e.adauga_forma(dreptunghi("P", 0, 0, 300, 200));
+        const QString cale = acasa.filePath("usa.quilv");
+        e.salveaza(cale);
+        return cale;
+    }
+    std::unique_ptr<app::Pornire> porneste(const QStringList& argv) {
+        auto p = app::porneste(argv);
+        pune_dialoguri(*p->fereastra);
+        return p;
+    }
+};
+
+TEST_F(TestPornire, FereastraAsteaptaCeasulApoiArataDesenulSauEcranulDeStart) {
+    // Built in 0.25 s: it waits 1.75 s, hidden, behind the splash.
+    ceas({10.0, 10.25});
+    auto p = porneste({"quilvane"});
+    EXPECT_EQ(p->intarziere, 1750);
+    EXPECT_TRUE(p->ecran->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(p->fereastra->isVisible());
+    EXPECT_FALSE(p->aratat);
+    p.reset();
+
+    // Built in 2.5 s: shown at the first turn, with the start screen (never stored).
+    ceas({10.0, 12.5});
+    p = porneste({"quilvane"});
+    EXPECT_EQ(p->intarziere, 0);
+    QTRY_VERIFY(p->aratat);
+    EXPECT_TRUE(p->fereastra->isVisible());
+    EXPECT_FALSE(p->ecran->isVisible());
+    EXPECT_TRUE(p->fereastra->start->isVisible());
+    p.reset();
+
+    // Two arguments: only the first is opened, no start screen.
+    const QString cale = desen();
+    p = porneste({"quilvane", cale, "al_doilea.quilv"});
+    QTRY_VERIFY(p->aratat);
+    EXPECT_EQ(p->fereastra->ed->cale, cale);
+    EXPECT_EQ(p->fereastra->ed->doc->forme.size(), 1);
+    EXPECT_FALSE(p->fereastra->start->isVisible());
+    EXPECT_EQ(p->fereastra->windowTitle(), "Quilvane - usa.quilv");
+    p.reset();
+
+    // The start screen switched off: the empty drawing alone.
+    setari_program().setValue("start/arata", "false");
+    p = porneste({"quilvane"});
+    QTRY_VERIFY(p->aratat);
+    EXPECT_FALSE(p->fereastra->start->isVisible());
+    EXPECT_EQ(p->fereastra->windowTitle(), "Quilvane - new drawing");
+}
+
+TEST_F(TestPornire, UnDesenCareNuSePoateDeschideEsteSpusIarFereastraRamane) {
+    ceas({0.0, 3.0});
+    const QString cale = acasa.filePath("stricat.quilv");
+    QFile fis(cale);
+    ASSERT_TRUE(fis.open(QIODevice::WriteOnly));
+    fis.write("{ not json");
+    fis.close();
+    auto p = porneste({"quilvane", cale});
+    QTRY_VERIFY(p->aratat);
+    ASSERT_EQ(critice.size(), 1u);
+    EXPECT_EQ(critice[0].titlu, "Open");
+    EXPECT_TRUE(critice[0].text.startsWith("Cannot open " + cale + ":\n"));
+    EXPECT_EQ(p->fereastra->ed->cale, std::nullopt);
+    EXPECT_TRUE(p->fereastra->isVisible());
+}
+
+class TestJurnal : public TestFereastra {
+protected:
+    std::vector<Intrebare> cutii;
+    std::function<void(const QString&, const QString&)> cutie_veche = app::cutie_eroare;
+    void SetUp() override {
+        TestFereastra::SetUp();
+        app::cutie_eroare = [this](const QString& t, const QString& x) { cutii.push_back({t, x}); };
+    }
+    void TearDown() override {
+        app::cutie_eroare = cutie_veche;
+        TestFereastra::TearDown();
+    }
+    // A command of the window's own factory, on the standard toolbar, clicked.
+    void clic_pe(QAction* act) {
+        auto* bara = f->findChild<QToolBar*>("standard");
+        bara->addAction(act);
+        QCoreApplication::processEvents();
+        auto* buton = qobject_cast<QToolButton*>(bara->widgetForAction(act));
+        ASSERT_NE(buton, nullptr);
+        QTest::mouseClick(buton, Qt::LeftButton);
+    }
+};
+
+TEST_F(TestJurnal, EroareaDinTrUnClicMergeInJurnalIntreagaSiInCutieUltimele2000) {
+    fa();
+    QAction* boom = f->_a("", "Boom", "Raises.", [] { ridica_eroarea_lunga(); });
+    EroareStandard eroare(acasa.filePath("stderr.txt"));
+    clic_pe(boom);
+    const QString ecou = eroare.text();
+
+    const QString jurnal = citeste(acasa.filePath("local/Halvorin/Quilvane/quilvane_erori.log"));
+    ASSERT_TRUE(jurnal.endsWith("\n\n"));
+    const QString raport = jurnal.chopped(1);
+    EXPECT_GE(raport.size(), 5000);
+    EXPECT_TRUE(raport.endsWith("Eroare: " + QString(4900, u'x') + " END\n"));
+    EXPECT_TRUE(raport.startsWith("Calls (outermost first):\n"));
+    // The calls are those where the error was raised, outermost first.
+    const qsizetype ridica = raport.indexOf("ridica_eroarea_lunga");
+    EXPECT_GT(ridica, 0);
+    EXPECT_LT(raport.indexOf("TestBody"), ridica);
+    EXPECT_EQ(ecou, raport);
+    ASSERT_EQ(cutii.size(), 1u);
+    EXPECT_EQ(cutii[0].titlu, "Quilvane - error");
+    EXPECT_EQ(cutii[0].text, raport.right(2000));
+
+    // The loop goes on: the same button again, and an error of another kind.
+    clic_pe(boom);
+    QAction* alta = f->_a("", "Other", "", [] { throw std::runtime_error("plain"); });
+    clic_pe(alta);
+    const QString trei = citeste(acasa.filePath("local/Halvorin/Quilvane/quilvane_erori.log"));
+    EXPECT_EQ(trei.count("Calls (outermost first):"), 3);
+    EXPECT_TRUE(trei.startsWith(jurnal + jurnal));
+    EXPECT_TRUE(trei.endsWith("std::runtime_error: plain\n\n"));
+    EXPECT_EQ(cutii.size(), 3u);
+    EXPECT_TRUE(f->isVisible());
+}
+
+TEST_F(TestJurnal, FaraLocalAppDataJurnalulEsteSubAcasa) {
+    Variabila fara("LOCALAPPDATA", "", true);
+    fa();
+    clic_pe(f->_a("", "Boom", "", [] { throw Eroare("under home"); }));
+    EXPECT_TRUE(citeste(acasa.filePath("Halvorin/Quilvane/quilvane_erori.log"))
+                    .endsWith("Eroare: under home\n\n"));
+    Variabila goala("LOCALAPPDATA", "");
+    clic_pe(f->_a("", "Boom", "", [] { throw Eroare("empty"); }));
+    EXPECT_TRUE(citeste(acasa.filePath("Halvorin/Quilvane/quilvane_erori.log"))
+                    .endsWith("Eroare: empty\n\n"));
+}
+
+TEST_F(TestJurnal, UnJurnalCareNuSePoateScrieLasaEcoulSiCutia) {
+    // A folder where the file should be: no rights would not stop root.
+    ASSERT_TRUE(QDir().mkpath(acasa.filePath("local/Halvorin/Quilvane/quilvane_erori.log")));
+    fa();
+    EroareStandard eroare(acasa.filePath("stderr.txt"));
+    clic_pe(f->_a("", "Boom", "", [] { throw Eroare("no log"); }));
+    EXPECT_TRUE(eroare.text().endsWith("Eroare: no log\n"));
+    ASSERT_EQ(cutii.size(), 1u);
+    EXPECT_TRUE(cutii[0].text.endsWith("Eroare: no log\n"));
+    EXPECT_TRUE(QFileInfo(acasa.filePath("local/Halvorin/Quilvane/quilvane_erori.log")).isDir());
+}
+
+TEST(Program, PornitPeUnDesenRamanePornitCuJurnalulGol) {
+    QTemporaryDir acasa;
+    {
+        editor::Editor e;
+        e.adauga_forma(dreptunghi("P", 0, 0, 300, 200));
+        e.salveaza(acasa.filePath("usa.quilv"));
+    }
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", acasa.path());
+    env.insert("XDG_CONFIG_HOME", acasa.filePath("config"));
+    env.insert("LOCALAPPDATA", acasa.filePath("local"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(QUILVANE_PROGRAM), {acasa.filePath("usa.quilv")});
+    ASSERT_TRUE(p.waitForStarted());
+    // Past the splash's 2 s and the opening of the drawing.
+    EXPECT_FALSE(p.waitForFinished(3500)) << p.readAll().toStdString();
+    EXPECT_EQ(p.state(), QProcess::Running);
+    p.kill();
+    p.waitForFinished();
+    EXPECT_FALSE(QFileInfo::exists(acasa.filePath("local/Halvorin/Quilvane/quilvane_erori.log")));
+}

@@ -1,0 +1,82 @@
+// Shortcuts: every command and tool registered with its built-in key, the
+// user's saved keys applied at start, the grid's F9 kept out of reach.
+
+#include "ajutor.h"
+#include "comenzi/scurtaturi.h"
+
+#include <QMenu>
+
+using namespace ajutor;
+
+class TestScurtaturi : public TestFereastra {};
+
+TEST_F(TestScurtaturi, FaraSchimbariUneltelePornescCuTastaLor) {
+    fa();
+    const auto& lista = f->scurtaturi->lista;
+    EXPECT_EQ(lista.size(), f->a.size() + 14);
+    EXPECT_EQ(lista.gaseste("parametric")->actiune, act("parametric"));
+    EXPECT_EQ(lista.gaseste("unealta_linie")->actiune, f->_taste_unelte.valoare("linie"));
+    EXPECT_EQ(lista.gaseste("unealta_linie")->tasta, "L");
+    EXPECT_EQ(lista.gaseste("unealta_dreptunghi")->actiune, f->_unelte.valoare("dreptunghi"));
+    EXPECT_EQ(lista.gaseste("sterge")->tasta, "Del");
+    // The grid is no entry, and its key is held against every entry.
+    for (const auto& [cod, r] : lista)
+        EXPECT_NE(r.actiune, f->_grila) << cod.toStdString();
+    ASSERT_EQ(f->scurtaturi->fixe.size(), 1);
+    EXPECT_EQ(f->scurtaturi->fixe[0].tasta, "F9");
+    // The dialog's entry comes last in the Tools menu, after a separator.
+    const QList<QAction*> unelte = f->meniu_unelte->actions();
+    EXPECT_EQ(unelte.last()->text(), "Keyboard Shortcuts...");
+    EXPECT_TRUE(unelte[unelte.size() - 2]->isSeparator());
+
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    focus_plansa();
+    const struct {
+        Qt::Key tasta;
+        Qt::KeyboardModifiers mod;
+        const char* unealta;
+    } taste[] = {{Qt::Key_F10, {}, "noduri"},       {Qt::Key_F6, {}, "dreptunghi"},
+                 {Qt::Key_F7, {}, "cerc"},          {Qt::Key_A, {}, "arc"},
+                 {Qt::Key_L, {}, "linie"},          {Qt::Key_P, {}, "polilinie"},
+                 {Qt::Key_Y, {}, "forma"},          {Qt::Key_F8, {}, "text"},
+                 {Qt::Key_D, {}, "cota"},           {Qt::Key_D, Qt::ShiftModifier, "unghi"},
+                 {Qt::Key_G, {}, "sterge_segment"}, {Qt::Key_U, {}, "umplere"},
+                 {Qt::Key_C, {}, "contur"},         {Qt::Key_V, {}, "selectie"}};
+    for (const auto& t : taste) {
+        QTest::keyClick(f->plansa, t.tasta, t.mod);
+        EXPECT_EQ(f->plansa->unealta, t.unealta);
+    }
+}
+
+TEST_F(TestScurtaturi, TasteleSalvateSeAplicaLaPornire) {
+    setari_program().setValue(
+        "scurtaturi",
+        R"({"nu_exista": "Ctrl+9", "salveaza": "", "unealta_linie": "Ctrl+Shift+K", "weld": "Ctrl+W"})");
+    fa();
+    EXPECT_TRUE(act("salveaza")->shortcut().isEmpty());
+    EXPECT_EQ(act("weld")->shortcut(), QKeySequence("Ctrl+W"));
+    EXPECT_TRUE(act("weld")->toolTip().contains("(Ctrl+W)"));
+    EXPECT_FALSE(act("salveaza")->toolTip().contains("Ctrl+S"));
+    EXPECT_EQ(f->_taste_unelte.valoare("linie")->shortcut(), QKeySequence("Ctrl+Shift+K"));
+    EXPECT_TRUE(f->_unelte.valoare("linie")->shortcut().isEmpty());
+
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    focus_plansa();
+    // A command in no toolbar reacts to its new key; Ctrl+S no longer saves.
+    doua_alese();
+    QTest::keyClick(f->plansa, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(stare(), "Weld is not available yet.");
+    QTest::keyClick(f->plansa, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(dialoguri_salvare, 0);
+    // The Line key moved: with two shapes it aligns, with one it chooses Line.
+    QTest::keyClick(f->plansa, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(f->plansa->unealta, "selectie");
+    EXPECT_EQ(stare(), "Align Left is not available yet.");
+    ed().selecteaza({"A"});
+    QTest::keyClick(f->plansa, Qt::Key_L);
+    EXPECT_EQ(f->plansa->unealta, "selectie");
+    QTest::keyClick(f->plansa, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(f->plansa->unealta, "linie");
+}
