@@ -243,6 +243,11 @@ struct IndexForme {
 // Module functions of the canvas.
 // `p` moved onto the nearest ray from `ref` at a multiple of 45 degrees.
 Punct2 _pe_unghi(Punct2 ref, Punct2 p);
+// A turn in degrees brought within [-180, 180) and, with `pas`, to the
+// nearest multiple of PAS_ROTIRE, ties to even.
+double _unghi_rotire(double a, bool pas);
+// The angle label of a rotation: two decimals at most, then the degree sign.
+QString _text_unghi(double a);
 Semnatura _semnatura(const model::Forma& f, const calcul::Calcul& calc);
 // The common step (dx, dy) when `nou` differs from `vechi` only by a move of
 // the kind's position fields.

@@ -33,6 +33,16 @@ bool in_patrat(const QPointF& a, const QPointF& b, double tol) {
 
 } // namespace
 
+double _unghi_rotire(double a, bool pas) {
+    a = numere::mod(a + 180, 360) - 180;
+    if (pas) a = std::nearbyint(a / PAS_ROTIRE) * PAS_ROTIRE;
+    return a;
+}
+
+QString _text_unghi(double a) {
+    return formule::fmt(numere::rotunjeste(a, 2)) + QStringLiteral("°");
+}
+
 std::vector<QPointF> Plansa::_manere_rotire() {
     if (!mod_rotire || unealta != SELECTIE || _trage == CHENAR) return {};
     const std::optional<calcul::Cutie> c = _cutie_selectie();
@@ -92,9 +102,8 @@ void Plansa::_incepe_rotirea(const QPointF& pos) {
 void Plansa::_roteste_cu_mouse(const QPointF& pos, bool pas) {
     if (!_rot) return;
     const Punct2 w = la_lume(pos);
-    double a = std::atan2(w.y - _rot->cy, w.x - _rot->cx) * GRADE - _rot->a0;
-    a = numere::mod(a + 180, 360) - 180;
-    if (pas) a = std::nearbyint(a / PAS_ROTIRE) * PAS_ROTIRE;
+    const double a =
+        _unghi_rotire(std::atan2(w.y - _rot->cy, w.x - _rot->cx) * GRADE - _rot->a0, pas);
     _rot_unghi = a;
     _rot_pos = pos;
     ed->roteste_la(_rot->prep, a, _rot->cx, _rot->cy);
@@ -189,7 +198,7 @@ void Plansa::_desen_rotire(QPainter& p, const std::vector<QPointF>& manere) {
     font.setPointSize(10);
     font.setBold(true);
     p.setFont(font);
-    const QString text = formule::fmt(numere::rotunjeste(_rot_unghi, 2)) + QStringLiteral("°");
+    const QString text = _text_unghi(_rot_unghi);
     const QRectF eticheta(_rot_pos.x() + 14, _rot_pos.y() + 10,
                           QFontMetrics(font).horizontalAdvance(text) + 10, 20);
     p.setPen(Qt::NoPen);

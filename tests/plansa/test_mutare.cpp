@@ -9,9 +9,9 @@ using namespace evenimente;
 
 namespace {
 
-class Mutare : public Gest {
+class MutarePlansa : public Gest {
 public:
-    Mutare() {
+    MutarePlansa() {
         p->prindere = false;
         pune({dreptunghi("A", 0, 0, 100, 50), dreptunghi("B", 200, 0, 20, 20)});
     }
@@ -21,7 +21,7 @@ public:
 
 } // namespace
 
-TEST_F(Mutare, ZonaMoartaApoiTotalulDeLaApasare) {
+TEST_F(MutarePlansa, ZonaMoartaApoiTotalulDeLaApasare) {
     ed.selecteaza({"A"});
     const qsizetype pasi = ed._undo.size();
     apasa_a();
@@ -45,7 +45,7 @@ TEST_F(Mutare, ZonaMoartaApoiTotalulDeLaApasare) {
     EXPECT_EQ(camp("A", "y"), "0");
 }
 
-TEST_F(Mutare, ShiftTineDeplasareaPeUnghiuri) {
+TEST_F(MutarePlansa, ShiftTineDeplasareaPeUnghiuri) {
     // Shift at the press would take A out of the selection; it counts per move.
     ed.selecteaza({"A"});
     apasa_a();
@@ -57,7 +57,7 @@ TEST_F(Mutare, ShiftTineDeplasareaPeUnghiuri) {
     elibereaza(p.get(), la(60, 34), Qt::LeftButton, Qt::ShiftModifier);
 }
 
-TEST_F(Mutare, UnPasLentAmanaRestulPanaLaEliberare) {
+TEST_F(MutarePlansa, UnPasLentAmanaRestulPanaLaEliberare) {
     ed.selecteaza({"A"});
     // Every reading of the clock is 0.06 s after the one before.
     p->ceas = [this] { return timp += 0.06; };
@@ -83,7 +83,7 @@ TEST_F(Mutare, UnPasLentAmanaRestulPanaLaEliberare) {
     EXPECT_EQ(camp("A", "x"), "40");
 }
 
-TEST_F(Mutare, CopiaInTimpulMutariiVii) {
+TEST_F(MutarePlansa, CopiaInTimpulMutariiVii) {
     ed.selecteaza({"A"});
     p->mod_rotire = true;
     p->_centru_rot = Punct2{0, 0};
@@ -113,7 +113,7 @@ TEST_F(Mutare, CopiaInTimpulMutariiVii) {
     EXPECT_EQ(camp("A", "x"), "0");
 }
 
-TEST_F(Mutare, CopiaInTimpulMutariiAmanate) {
+TEST_F(MutarePlansa, CopiaInTimpulMutariiAmanate) {
     QStringList multe;
     for (int i = 0; i < 301; ++i) {
         ed.doc->forme.append(dreptunghi(QStringLiteral("R%1").arg(i), 300 + i * 3, 0, 2, 2));
@@ -137,7 +137,7 @@ TEST_F(Mutare, CopiaInTimpulMutariiAmanate) {
     EXPECT_EQ(ed.doc->forme.size(), 2 + 301);
 }
 
-TEST_F(Mutare, ManereleUneiSingureForme) {
+TEST_F(MutarePlansa, ManereleUneiSingureForme) {
     ed.selecteaza({"A"});
     // The right side's handle, 9 px right of the side's middle, to x = -30.
     const QPointF h5 = la(100, 25) + QPointF(9, 0);
@@ -159,7 +159,7 @@ TEST_F(Mutare, ManereleUneiSingureForme) {
     EXPECT_EQ(ed._undo.size(), pasi);
 }
 
-TEST_F(Mutare, LaturaSeAliniazaCuAlteForme) {
+TEST_F(MutarePlansa, LaturaSeAliniazaCuAlteForme) {
     p->prindere = true;
     p->prinderi.remove("grila");
     ed.selecteaza({"A"});
@@ -180,7 +180,7 @@ TEST_F(Mutare, LaturaSeAliniazaCuAlteForme) {
     EXPECT_EQ(p->_lipit_axa, std::nullopt);
 }
 
-TEST_F(Mutare, PanoramareaSiPuncteleCurente) {
+TEST_F(MutarePlansa, PanoramareaSiPuncteleCurente) {
     apasa(p.get(), QPointF(500, 400), Qt::MiddleButton);
     muta(p.get(), QPointF(530, 380), Qt::MiddleButton);
     EXPECT_EQ(p->tx, 130);
