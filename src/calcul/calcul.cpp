@@ -247,11 +247,9 @@ DictOrdonat<QString, QString> campuri_din_cote(const model::DateForma& f) {
 // ---------------------------------------------------------------------------
 // Dimension label
 
-QString text_cota(const model::DateForma& f, const ValoriEvaluate& val) {
-    const double v = geometrie::cota_geometrie(val).val;
-    const QString sufix = f.orient == QStringLiteral("u") ? QString(QChar(0x00B0)) : QString();
+QString numar_cota(double v, const QString& zec) {
     bool ok = false;
-    const QString t = f.text.trimmed();
+    const QString t = zec.trimmed();
     const qlonglong n = t.isEmpty() ? -1 : t.toLongLong(&ok);
     QString s;
     if (ok && n >= 0) {
@@ -267,7 +265,13 @@ QString text_cota(const model::DateForma& f, const ValoriEvaluate& val) {
         if (r == 0.0) r = 0.0; // no "-0"
         s = QString::fromStdString(numere::g(r, 6));
     }
-    return s + sufix;
+    return s;
+}
+
+QString text_cota(const model::DateForma& f, const ValoriEvaluate& val) {
+    const double v = geometrie::cota_geometrie(val).val;
+    const QString sufix = f.orient == QStringLiteral("u") ? QString(QChar(0x00B0)) : QString();
+    return numar_cota(v, f.text) + sufix;
 }
 
 // ---------------------------------------------------------------------------

@@ -104,6 +104,9 @@ DictOrdonat<QString, QString> campuri_din_cote(const model::DateForma& f);
 
 // The label of a dimension from its evaluated fields (with "o").
 QString text_cota(const model::DateForma& f, const ValoriEvaluate& val);
+// A dimension's number: `zec` (a whole count, blanks and a sign allowed)
+// decimals, or rounded to 2 and written with 6 significant digits.
+QString numar_cota(double v, const QString& zec);
 
 // ---------------------------------------------------------------------------
 // Change stamps: every input of a plain shape's record except its name.

@@ -17,18 +17,24 @@
 #include "baza/dict.h"
 #include "baza/tipuri.h"
 #include "calcul/calcul.h"
+#include "cam/trasee.h"
 #include "editor/editor.h"
 #include "geometrie/geometrie.h"
 #include "model/model.h"
 #include "plansa/index_spatial.h"
+#include "plansa/plansa_gl.h"
 
 #include <Eigen/Core>
 #include <QColor>
 #include <QCursor>
 #include <QHash>
+#include <QImage>
 #include <QLineEdit>
 #include <QList>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QPointF>
+#include <QPolygonF>
 #include <QRectF>
 #include <QSet>
 #include <QString>
@@ -39,8 +45,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -54,6 +62,7 @@ class QMenu;
 class QMimeData;
 class QMouseEvent;
 class QPainter;
+class QPaintEvent;
 class QTimer;
 class QWheelEvent;
 
@@ -255,6 +264,135 @@ std::optional<Eigen::Array2d> _translatie_sig(const Semnatura& vechi, const Semn
 // The link of a snap point of copy `i` of shape `nume`; none without anchor.
 std::optional<Legatura> _leaga(const std::optional<geometrie::Ancora>& sablon, const QString& nume,
                                int i, const ValoriEvaluate& v);
+
+// ---------------------------------------------------------------------------
+// Painting records
+
+// A layer as the pictures show it.
+struct StareLayer {
+    QString nume;
+    QString culoare;
+    bool vizibil = true;
+    bool operator==(const StareLayer&) const = default;
+};
+
+// Everything the cached background picture shows apart from the view. The
+// background images enter as their written records without the picture
+// data, so comparing them costs the same whatever the pictures' size.
+struct CheieFundal {
+    QSet<QString> fata;
+    int64_t versiune = 0;
+    int w = 0;
+    int h = 0;
+    double dpr = 1.0;
+    QStringList selectie;
+    bool grila = true;
+    std::vector<StareLayer> layere;
+    std::vector<std::string> imagini;
+    std::optional<std::vector<Punct2>> calibrare;
+    std::optional<Punct2> curent; // only while a calibration runs
+    bool operator==(const CheieFundal&) const = default;
+};
+
+// The last full render of the background: its picture shows at logical
+// point (u, v) what the widget point (u - mx, v - my) showed in view (z, tx, ty).
+struct Fundal {
+    CheieFundal cheie;
+    QPixmap imagine;
+    double z = 0;
+    double tx = 0;
+    double ty = 0;
+    int mx = 0;
+    int my = 0;
+};
+
+// What the front picture of a deferred move shows.
+struct CheieFata {
+    QSet<QString> fata;
+    int64_t numar = 0;
+    double z = 0;
+    double tx = 0;
+    double ty = 0;
+    int w = 0;
+    int h = 0;
+    double dpr = 1.0;
+    bool operator==(const CheieFata&) const = default;
+};
+
+struct ImagineFata {
+    CheieFata cheie;
+    QPixmap imagine;
+    int x0 = 0; // widget position of the picture's top-left corner
+    int y0 = 0;
+};
+
+// A shape's outlines as the painter draws them, with the geometry they show.
+using Poligoane = std::vector<std::pair<QPolygonF, bool>>;
+struct PoligoaneForma {
+    Semnatura sig;
+    std::shared_ptr<const Poligoane> poligoane;
+};
+
+// A shape's geometry in the renderer's last upload; no triangles until a
+// fill needed them.
+struct GeomGL {
+    Semnatura sig;
+    plansa_gl::TablouPtr seg;
+    plansa_gl::TablouPtr tri;
+};
+
+// The geometry of the last upload, in upload order. The next upload walks
+// it in step with the drawing; the name index is made only when that walk
+// misses.
+class CacheGL {
+public:
+    std::vector<std::pair<QString, GeomGL>> intrari;
+    const GeomGL* gaseste(const QString& nume) const;
+    bool empty() const { return intrari.empty(); }
+    void clear() {
+        intrari.clear();
+        index_.reset();
+    }
+
+private:
+    mutable std::optional<QHash<QString, qsizetype>> index_;
+};
+
+// An arrow along a cut: its point and the unit direction of travel there.
+struct Sageata {
+    double x = 0;
+    double y = 0;
+    double ux = 0;
+    double uy = 0;
+    bool operator==(const Sageata&) const = default;
+};
+
+// The Qt geometry of one toolpath preview, made on its first paint and kept
+// while the canvas shows that very preview.
+struct TraseeQt {
+    std::weak_ptr<const trasee::Previzualizare> pentru;
+    std::vector<QPainterPath> benzi;
+    std::vector<QPolygonF> rapide;
+    std::vector<QPolygonF> taieri;
+    std::vector<QPolygonF> intrari;
+    std::optional<double> pas; // the spacing the arrows were placed for
+    std::vector<Sageata> sageti;
+};
+
+// The number dialog of the calibration: (parent, title, label, value,
+// minimum, maximum, decimals) -> the typed value, none when cancelled.
+using CereNumar = std::function<std::optional<double>(QWidget*, const QString&, const QString&,
+                                                      double, double, double, int)>;
+
+// The colour quadruple of a colour text as Qt parses it ("#AARRGGBB"
+// included); the last 1024 texts keep their result.
+plansa_gl::Culoare _rgba(const QString& culoare);
+// The band one operation's tool cuts along its passes, `d` wide, in millimetres.
+QPainterPath _banda_cale(double d, const std::vector<trasee::Linie>& linii);
+// Arrows every `pas` millimetres along each cut, the first half a spacing in.
+std::vector<Sageata> _sageti(const std::vector<trasee::Linie>& taieri, double pas);
+// A dimension's number: `zec` decimals, or the automatic form.
+QString _cota_text(double val, const QString& zec);
 
 // ---------------------------------------------------------------------------
 // The canvas
@@ -545,10 +683,6 @@ public:
     void _umple_meniu(QMenu& m);
     void _meniu(const QMouseEvent& ev);
 
-    // PROVIZORIU until painting lands
-    std::optional<int> _imagine_sel;
-    std::optional<qsizetype> _imagine_la(const QPointF& pos) const;
-    void _click_calibrare(const QPointF& pos);
     void _manere(QPainter& p);
 
 protected:
@@ -612,6 +746,81 @@ public:
     QSet<int> noduri_alese() const;
     void seteaza_noduri_alese(const QSet<int>& s);
     void _seteaza_noduri(const QHash<QString, QSet<int>>& noi, bool pastreaza = false);
+
+    // ---- painting (plansa_desen*.cpp, plansa_imagini.cpp, plansa_grila.cpp,
+    //      plansa_cam.cpp, plansa_cota.cpp) ----
+    std::optional<Fundal> _fundal;
+    std::optional<ImagineFata> _imagine_sel;
+    QHash<QString, PoligoaneForma> _poligoane;
+    // The renderer while it works; `_gl_incercat` once it was asked for: a
+    // renderer that could not be made or has failed is not tried again.
+    std::unique_ptr<plansa_gl::Randare> _gl;
+    bool _gl_incercat = false;
+    CacheGL _geom_gl;
+    // The visible shapes of the last upload that the renderer does not draw,
+    // in drawing order: all the painter has left to paint beside it.
+    QStringList _gl_rest;
+    std::map<std::tuple<qsizetype, QByteArray, QByteArray>, QImage> _imagini_qt;
+    // Set by the CAM dock; the canvas only reads it.
+    std::shared_ptr<const trasee::Previzualizare> trasee_cam;
+    TraseeQt _trasee_qt;
+    CereNumar cere_numar;
+    // The front set of the last paint, for the pass, selection and move it was made for.
+    struct FataVazuta {
+        int64_t numar = 0;
+        QStringList selectie;
+        bool amanat = false;
+        QSet<QString> fata;
+    };
+    std::optional<FataVazuta> _fata_vazuta;
+    // `_fata` once per pass, selection and move: it walks the whole drawing.
+    QSet<QString> _fata_desen();
+    // Shapes whose painting failed, with the error last reported for each.
+    QHash<QString, QString> _erori_desen;
+
+    CheieFundal _cheie_fundal(const QSet<QString>& fata, double dpr) const;
+    void _imagine_alese(QPainter& p, const QSet<QString>& fata, double dpr);
+    void _forme_desen(QPainter& p, const QSet<QString>& sari = {},
+                      const std::optional<QSet<QString>>& doar = std::nullopt);
+    // The visible shapes in drawing order, only those of `doar` when given.
+    QList<model::FormaPtr> _forme_de_pictat(const std::optional<QSet<QString>>& doar) const;
+    // The renderer made on first use; null when it is off or has failed.
+    plansa_gl::Randare* _asigura_gl();
+    QSet<QString> _forme_gl(QPainter& q, const CheieFundal& cheie, const QSet<QString>& fata,
+                            double W, double H, int mx, int my, double dpr);
+    QSet<QString> _pune_gl(const QVariantList& cheie);
+    // The renderer failed: its one line on standard error, the painter from now on.
+    void _fara_gl(const std::exception& e);
+    void _poza(QPainter& p, const model::Forma& f, const ValoriEvaluate* v);
+    QImage _imagine_qt(const model::ImagineFundal& im);
+    void _imagini(QPainter& p);
+    std::optional<qsizetype> _imagine_la(const QPointF& pos) const;
+    void porneste_calibrarea();
+    void _click_calibrare(const QPointF& pos);
+    void _text(QPainter& p, const model::Forma& f, const QColor& culoare);
+    void _grila(QPainter& p);
+    void _trasee_cam_desen(QPainter& p);
+    void _ordine_cam_desen(QPainter& p, const std::vector<Punct2>& repere);
+    void _cota(QPainter& p, const model::Forma& f, const QColor& culoare, const QString& text);
+    void _cota_vazuta(QPainter& p, const ValoriEvaluate& v, const QColor& culoare,
+                      std::optional<double> valoare = std::nullopt,
+                      std::optional<QString> text = std::nullopt);
+    // The overlays of interaction, drawing tools and node editing; empty
+    // until those are built.
+    void _previzualizare(QPainter& p);
+    void _cote(QPainter& p, const QSet<QString>& selectate);
+    void _distante(QPainter& p);
+    void _noduri_desen(QPainter& p);
+    void _anvelopa_desen(QPainter& p);
+    void _indiciu_desen(QPainter& p);
+
+protected:
+    void paintEvent(QPaintEvent* ev) override;
+
+public:
+    // One line on standard error for a shape that could not be painted, once
+    // per shape and error.
+    void _eroare_desen(const QString& nume, const std::exception& e);
 
 Q_SIGNALS:
     void cursor_mutat(double x, double y);

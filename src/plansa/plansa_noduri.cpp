@@ -28,4 +28,8 @@ void Plansa::_seteaza_noduri(const QHash<QString, QSet<int>>& noi, bool pastreaz
     update();
 }
 
+// The node marks and the envelope come with node editing on the canvas.
+void Plansa::_noduri_desen(QPainter&) {}
+void Plansa::_anvelopa_desen(QPainter&) {}
+
 } // namespace plansa

@@ -214,8 +214,8 @@ public:
         qApp->setStyleSheet(QString());
     }
 
-    // The panel, made by `fa` over the editor, laid out in a shown window of
-    // the given size; the first recalculation fills it.
+    // The panel, built over `ed`, shown as a window of the given size; the
+    // next recalculation fills it. The fixture keeps it until the test ends.
     template <class P> P& arata(std::unique_ptr<P> panou, QSize marime = {320, 360}) {
         P& p = *panou;
         p.resize(marime);

@@ -79,10 +79,12 @@ TEST(Tabele, ZCuOZecimala) {
 // The field as the canvas uses it: put on a window, focused, typed into.
 class CampText : public ::testing::Test {
 public:
+    // Declared first, so that it outlives the window: closing the window
+    // takes the focus away and the field still reports it.
+    QList<bool> apeluri;
     QWidget fereastra;
     _CampText* camp = new _CampText(&fereastra);
     QLineEdit* altul = new QLineEdit(&fereastra);
-    QList<bool> apeluri;
 
     CampText() {
         fereastra.resize(300, 100);

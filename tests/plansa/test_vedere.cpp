@@ -94,7 +94,13 @@ TEST(VedereSetari, IndiciileDinSetari) {
 
 TEST_F(Vedere, CeasulVederiiSeAduna) {
     int apeluri = 0;
-    QObject::connect(p->_vedere_exacta, &QTimer::timeout, [&] { ++apeluri; });
+    bool exact = false;
+    // Read at the timeout itself: the repaint it asks for renders exactly and
+    // clears the flag again.
+    QObject::connect(p->_vedere_exacta, &QTimer::timeout, [&] {
+        ++apeluri;
+        exact = p->_exact_acum;
+    });
     p->_vedere_exacta->start();
     QTest::qWait(50);
     p->_vedere_exacta->start(); // a new view change pushes the timeout back
@@ -103,7 +109,7 @@ TEST_F(Vedere, CeasulVederiiSeAduna) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return apeluri > 0; }, 2000));
     QTest::qWait(200);
     EXPECT_EQ(apeluri, 1);
-    EXPECT_TRUE(p->_exact_acum);
+    EXPECT_TRUE(exact);
 }
 
 TEST_F(Vedere, IncadrareaExemplelor) {

@@ -1,0 +1,210 @@
+// The painter's drawing of shapes: fills, pictures, outlines in the look of
+// each shape's state, texts and dimensions.
+
+#include "plansa/plansa.h"
+#include "plansa/plansa_desen_intern.h"
+#include "text_curbe/text_curbe.h"
+
+#include <QPainter>
+#include <QPen>
+#include <algorithm>
+#include <list>
+#include <mutex>
+
+namespace plansa {
+
+using namespace desen;
+
+namespace {
+
+QColor culoare_qt(const QString& text) {
+    const plansa_gl::Culoare c = _rgba(text);
+    return QColor::fromRgbF(static_cast<float>(c[0]), static_cast<float>(c[1]),
+                            static_cast<float>(c[2]), static_cast<float>(c[3]));
+}
+
+} // namespace
+
+plansa_gl::Culoare _rgba(const QString& culoare) {
+    static std::mutex lacat;
+    static std::list<std::pair<QString, plansa_gl::Culoare>> ordine; // most recent first
+    static QHash<QString, std::list<std::pair<QString, plansa_gl::Culoare>>::iterator> memo;
+    const std::lock_guard<std::mutex> l(lacat);
+    if (const auto it = memo.constFind(culoare); it != memo.cend()) {
+        ordine.splice(ordine.begin(), ordine, *it);
+        return (*it)->second;
+    }
+    const QColor c = QColor::fromString(culoare);
+    const plansa_gl::Culoare r{c.redF(), c.greenF(), c.blueF(), c.alphaF()};
+    ordine.emplace_front(culoare, r);
+    memo.insert(culoare, ordine.begin());
+    if (ordine.size() > 1024) {
+        memo.remove(ordine.back().first);
+        ordine.pop_back();
+    }
+    return r;
+}
+
+QList<model::FormaPtr> Plansa::_forme_de_pictat(const std::optional<QSet<QString>>& doar) const {
+    const model::Document& doc = *ed->doc;
+    // A few names of a large drawing: found by the name index and put back in
+    // drawing order, rather than walking every shape on every paint.
+    if (!doar || doar->size() * 8 > doc.forme.size()) return _forme_vizibile();
+    QSet<QString> vizibile;
+    for (const model::Layer& l : doc.layere)
+        if (l.vizibil) vizibile.insert(l.nume);
+    const QHash<QString, qsizetype>& index = doc.forme.index_nume();
+    std::vector<qsizetype> poz;
+    poz.reserve(static_cast<size_t>(doar->size()));
+    for (const QString& n : *doar) {
+        const auto it = index.constFind(n);
+        if (it == index.cend()) continue;
+        // A rename in place leaves the index behind: walk the list then.
+        if (doc.forme[*it]->nume != n) return _forme_vizibile();
+        poz.push_back(*it);
+    }
+    std::sort(poz.begin(), poz.end());
+    QList<model::FormaPtr> r;
+    r.reserve(static_cast<qsizetype>(poz.size()));
+    for (const qsizetype i : poz)
+        if (vizibile.contains(doc.forme[i]->layer)) r.append(doc.forme[i]);
+    return r;
+}
+
+void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
+                          const std::optional<QSet<QString>>& doar) {
+    const std::shared_ptr<calcul::Calcul> pas = ed->calc;
+    const calcul::Calcul& calc = *pas;
+    const model::Document& doc = *ed->doc;
+    const std::array<double, 4> zona =
+        _zona ? *_zona : std::array<double, 4>{0.0, 0.0, 1.0 * width(), 1.0 * height()};
+    const Punct2 stsus = la_lume(QPointF(zona[0], zona[1]));
+    const Punct2 drjos = la_lume(QPointF(zona[2], zona[3]));
+    const QSet<QString> alese(ed->selectie.cbegin(), ed->selectie.cend());
+    QHash<QString, QString> culori_layer;
+    for (const model::Layer& l : doc.layere)
+        culori_layer.insert(l.nume, l.culoare);
+    const bool cu_stil = _calc_vazut && *_calc_vazut == calc.numar;
+    const double zoom = std::abs(p.transform().m11());
+
+    for (const model::FormaPtr& fp : _forme_de_pictat(doar)) {
+        const model::Forma& f = *fp;
+        const QString& n = f.nume;
+        if (sari.contains(n) || (doar && !doar->contains(n))) continue;
+        // A shape whose geometry cannot be drawn is left out alone.
+        try {
+            const calcul::ValoriPtr vp = calc.val.value(n);
+            const auto cutie = calc.cutii.constFind(n);
+            if (cutie != calc.cutii.cend() && f.tip != TEXT) {
+                const double nx = vp ? vp->value(QStringLiteral("nx"), 1.0) : 1.0;
+                const double ny = vp ? vp->value(QStringLiteral("ny"), 1.0) : 1.0;
+                const calcul::Cutie& c = *cutie;
+                if (nx * ny <= 1 &&
+                    (c[0] > drjos.x || c[2] < stsus.x || c[1] > stsus.y || c[3] < drjos.y))
+                    continue;
+            }
+            const bool ales = alese.contains(n);
+            const bool copie_aleasa = f.copie_de && alese.contains(*f.copie_de);
+            const bool eroare = calc.erori.contains(n);
+            const bool fara_contur = f.culoare && f.culoare->isEmpty();
+            const QString text_contur = !f.culoare             ? culori_layer.value(f.layer)
+                                        : f.culoare->isEmpty() ? QStringLiteral("#000000")
+                                                               : *f.culoare;
+            const QColor contur = culoare_qt(text_contur);
+
+            std::optional<std::vector<geometrie::Contur>> contururi;
+            const auto linii = [&]() -> const std::vector<geometrie::Contur>& {
+                if (!contururi) contururi = calc.contururi(f);
+                return *contururi;
+            };
+            const bool plin = f.umplere && !f.umplere->isEmpty();
+            if (plin && f.tip != LINIE && f.tip != ARC && f.tip != COTA && f.tip != TEXT) {
+                const QPainterPath cale = arie_inchisa(linii());
+                QColor umplere = culoare_qt(*f.umplere);
+                umplere.setAlphaF(static_cast<float>(umplere.alphaF() * f.opacitate));
+                p.fillPath(cale, umplere);
+            }
+            if (f.imagine && !f.imagine->isEmpty()) _poza(p, f, vp.get());
+
+            QPen pen;
+            if (ales)
+                pen = cosmetic(CULOARE_SELECTIE, 2.4);
+            else if (copie_aleasa)
+                pen = cosmetic(CULOARE_SELECTIE, 1.2, Qt::DashLine);
+            else if (eroare)
+                pen = cosmetic(CULOARE_EROARE, 1.3, Qt::DashLine);
+            else if (fara_contur)
+                pen = QPen(Qt::NoPen);
+            else
+                pen = cosmetic(contur, 1.3);
+            if (f.grosime && *f.grosime != 0.0 && !ales && !eroare && !fara_contur &&
+                *f.grosime * zoom > 1.3) {
+                pen = QPen(contur, *f.grosime, Qt::SolidLine);
+                pen.setJoinStyle(Qt::MiterJoin);
+            }
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            const bool fara_pen = pen.style() == Qt::NoPen;
+
+            if (f.tip == TEXT) {
+                const QColor c = plin && !ales ? culoare_qt(*f.umplere)
+                                 : !fara_pen   ? pen.color()
+                                               : QColor(0, 0, 0);
+                _text(p, f, c);
+                continue;
+            }
+            if (f.tip == COTA) {
+                _cota(p, f, fara_pen ? contur : pen.color(), calc.texte.value(n));
+                continue;
+            }
+            if (fara_pen) continue;
+
+            Semnatura sig;
+            const StilForma* st = cu_stil ? _stil_forme.gaseste(n) : nullptr;
+            sig = st ? st->sig : _semnatura(f, calc);
+            const auto it = _poligoane.find(n);
+            std::shared_ptr<const Poligoane> pol;
+            if (it != _poligoane.end() && it->sig == sig) {
+                pol = it->poligoane;
+            } else {
+                auto nou = std::make_shared<Poligoane>();
+                for (const geometrie::Contur& c : linii())
+                    nou->emplace_back(poligon(c.puncte), c.inchisa);
+                pol = nou;
+                _poligoane.insert(n, PoligoaneForma{std::move(sig), pol});
+            }
+            for (const auto& [poligon, inchis] : *pol)
+                if (inchis)
+                    p.drawPolygon(poligon);
+                else
+                    p.drawPolyline(poligon);
+        } catch (const std::exception& e) {
+            _eroare_desen(n, e);
+        }
+    }
+}
+
+void Plansa::_text(QPainter& p, const model::Forma& f, const QColor& culoare) {
+    const calcul::ValoriPtr vp = ed->calc->val.value(f.nume);
+    if (!vp || f.text.isEmpty()) return;
+    const ValoriEvaluate& v = *vp;
+    const double h = std::max(v.value(QStringLiteral("h"), 0.0), 0.001);
+    const double kx = geometrie::lat_text(v);
+    const double x = v.value(QStringLiteral("x"), 0.0), y = v.value(QStringLiteral("y"), 0.0);
+    const double a = v.value(QStringLiteral("a"), 0.0);
+    // Hinting off, as the outlines and the measured box are made: the glyphs
+    // fill the box they were measured by at every zoom.
+    const QFont font = text_curbe::font_qt(f.font, 100);
+    for (const Punct2& d : geometrie::instante(v)) {
+        p.save();
+        p.translate(x + d.x, y + d.y);
+        p.rotate(a);
+        p.scale(h / 100 * kx, -h / 100);
+        p.setFont(font);
+        p.setPen(culoare);
+        p.drawText(QPointF(0, 0), f.text);
+        p.restore();
+    }
+}
+
+} // namespace plansa

@@ -1,0 +1,49 @@
+#pragma once
+
+// Helpers shared by the canvas's painting files.
+
+#include "geometrie/geometrie.h"
+
+#include <QColor>
+#include <QPainterPath>
+#include <QPen>
+#include <QPolygonF>
+#include <QString>
+#include <vector>
+
+namespace plansa::desen {
+
+inline const QString TEXT = QStringLiteral("text");
+inline const QString COTA = QStringLiteral("cota");
+inline const QString LINIE = QStringLiteral("linie");
+inline const QString ARC = QStringLiteral("arc");
+
+// A pen whose width is in screen pixels whatever the zoom.
+inline QPen cosmetic(const QColor& c, double latime, Qt::PenStyle stil = Qt::SolidLine) {
+    QPen p(c, latime, stil);
+    p.setCosmetic(true);
+    return p;
+}
+
+inline QPolygonF poligon(const std::vector<Punct2>& puncte) {
+    QPolygonF r;
+    r.reserve(static_cast<qsizetype>(puncte.size()));
+    for (const Punct2& q : puncte)
+        r << QPointF(q.x, q.y);
+    return r;
+}
+
+// The even-odd area of the closed contours of more than two points: holes
+// and overlaps stay empty, open contours add nothing.
+inline QPainterPath arie_inchisa(const std::vector<geometrie::Contur>& contururi) {
+    QPainterPath cale;
+    cale.setFillRule(Qt::OddEvenFill);
+    for (const geometrie::Contur& c : contururi) {
+        if (!c.inchisa || c.puncte.size() <= 2) continue;
+        cale.addPolygon(poligon(c.puncte));
+        cale.closeSubpath();
+    }
+    return cale;
+}
+
+} // namespace plansa::desen

@@ -1,0 +1,238 @@
+// The canvas with its GL renderer: the same drawing by GL and by the
+// painter, which shapes GL takes, the highlight and the hidden front, the
+// deferred move, when the upload is rebuilt and how geometry is reused, and
+// the fallback to the painter with its one line.
+
+#include "plansa/desen.h"
+
+#include <QTest>
+
+using namespace ajutor;
+
+namespace {
+
+class PlansaGL : public PlansaTest {
+public:
+    PlansaGL() {
+        p->resize(800, 600);
+        QCoreApplication::processEvents();
+    }
+    QImage poza() { return p->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QPoint px(double x, double y) const { return p->la_ecran(x, y).toPoint(); }
+
+    // A drawing of every plain kind, filled opaque and translucent.
+    void desen_simplu() {
+        auto a = dreptunghi("A", 0, 0, 120, 80);
+        a->umplere = "#3080c0";
+        auto b = cerc("B", 200, 60, 50);
+        b->umplere = "#80e03020"; // alpha first: half transparent
+        auto c = dreptunghi("C", 60, 40, 100, 60);
+        c->umplere = "#20a040";
+        c->opacitate = 0.5;
+        auto pl = polilinie("P",
+                            {{"0", "0", "0"},
+                             {"80", "0", "0"},
+                             {"80", "60", "0"},
+                             {"40", "90", "0"},
+                             {"0", "60", "0"}},
+                            true);
+        pl->campuri.seteaza("x", "300");
+        pl->campuri.seteaza("y", "0");
+        pl->umplere = "#f0c000";
+        auto l = linie("L", -20, -20, 400, 150);
+        l->culoare = "#c000c0";
+        pune({a, b, c, pl, l});
+        p->tot();
+    }
+};
+
+} // namespace
+
+TEST_F(PlansaGL, AcelasiDesenPrinGLSiPictor) {
+    desen_simplu();
+    const QImage gl = poza();
+    ASSERT_TRUE(p->_gl) << "the canvas renderer under the virtual display";
+    EXPECT_EQ(p->_gl_nume, (QSet<QString>{"A", "B", "C", "P", "L"}));
+    gl.save(captura_desen("gl_desen"));
+
+    auto pictor = proaspata();
+    pictor->resize(800, 600);
+    pictor->_gl_incercat = true;
+    const QImage pic = pictor->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    pic.save(captura_desen("pictor_desen"));
+
+    // Inside the fills (away from outlines) and on the background: alike.
+    const std::pair<double, double> puncte[] = {
+        {20, 20},  {100, 20}, {110, 70}, {80, 60},   {200, 60},  {230, 40},
+        {140, 90}, {320, 20}, {340, 70}, {-40, 120}, {250, 140}, {420, 10},
+    };
+    for (const auto& [x, y] : puncte) {
+        const QPoint q = px(x, y);
+        EXPECT_LE(diferenta(gl.pixel(q), pic.pixel(q)), 2)
+            << x << ", " << y << ": " << QColor(gl.pixel(q)).name().toStdString() << " vs "
+            << QColor(pic.pixel(q)).name().toStdString();
+    }
+}
+
+TEST_F(PlansaGL, CeDeseneazaGL) {
+    auto a = dreptunghi("A", 0, 0, 50, 50);
+    auto t = text("T", 0, 60, "text");
+    auto k =
+        forma("K", "cota", {{"x1", "0"}, {"y1", "0"}, {"x2", "50"}, {"y2", "0"}, {"d", "-10"}});
+    auto g = dreptunghi("G", 60, 0, 20, 20);
+    g->grosime = 1.0;
+    auto e = forma("E", "dreptunghi", {{"x", "lipsa"}, {"y", "0"}, {"w", "5"}, {"h", "5"}});
+    auto l = linie("L", 0, 0, 50, 50);
+    l->umplere = "#ff0000";
+    auto nimic = dreptunghi("N", 90, 0, 10, 10);
+    nimic->culoare = QString();
+    pune({a, t, k, g, e, l, nimic});
+    poza();
+    ASSERT_TRUE(p->_gl);
+    EXPECT_EQ(p->_gl_nume, (QSet<QString>{"A", "L", "N"}));
+    // The rest is the painter's, in drawing order, beside the renderer's picture.
+    EXPECT_EQ(p->_gl_rest, (QStringList{"T", "K", "G", "E"}));
+    p->z = 4;
+    p->tx = 100;
+    p->ty = 500;
+    const QImage img = poza();
+    const auto cerneala = [&](double x0, double y0, double x1, double y1) {
+        return numara(img, QRect(px(x0, y1), px(x1, y0)), [](QRgb c) {
+            return diferenta(c, FUNDAL_PLANSA.rgb()) > 60 && qBlue(c) < 200;
+        });
+    };
+    EXPECT_GT(cerneala(0, 60, 30, 75), 10) << "the text";
+    EXPECT_GT(cerneala(58, -2, 82, 22), 10) << "the stroke width";
+    const plansa::GeomGL* lg = p->_geom_gl.gaseste("L");
+    ASSERT_TRUE(lg);
+    EXPECT_FALSE(lg->tri) << "a line is never filled";
+}
+
+TEST_F(PlansaGL, FataAscunsaSiEvidentiere) {
+    desen_simplu();
+    ed.selecteaza({"A"});
+    const QImage img = poza();
+    ASSERT_TRUE(p->_gl);
+    // In the upload, hidden from the picture, painted live on top.
+    EXPECT_TRUE(p->_gl_index.contains("A"));
+    const QImage fundal = p->_fundal->imagine.toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint m(p->_fundal->mx, p->_fundal->my);
+    EXPECT_FALSE(aproape(fundal.pixel(px(20, 20) + m), QColor("#3080c0"), 10));
+    EXPECT_TRUE(aproape(img.pixel(px(20, 20)), QColor("#3080c0"), 3));
+
+    // More than the front limit: no front, the selection highlighted in the picture.
+    QStringList multe;
+    for (int i = 0; i < 301; ++i) {
+        auto f =
+            dreptunghi(QStringLiteral("M%1").arg(i), 500 + (i % 20) * 12, (i / 20) * 12, 10, 10);
+        ed.doc->forme.append(f);
+        multe << f->nume;
+    }
+    ed.recalculeaza();
+    p->tot();
+    ed.selecteaza(multe);
+    const QImage mare = poza();
+    mare.save(captura_desen("gl_selectie_301"));
+    ASSERT_TRUE(p->_fata().isEmpty());
+    ASSERT_TRUE(p->_gl);
+    const QImage f2 = p->_fundal->imagine.toImage();
+    const int portocalii =
+        numara(f2, f2.rect(), [](QRgb c) { return aproape(c, plansa::CULOARE_SELECTIE, 40); });
+    EXPECT_GT(portocalii, 1000);
+
+    // A deferred move of them: the front picture, drawn by the renderer.
+    p->_amanat = std::pair{0.0, 0.0};
+    p->_deplasare = {30.0 / p->z, 0.0};
+    const QImage mutat = poza();
+    mutat.save(captura_desen("gl_mutare_amanata"));
+    ASSERT_TRUE(p->_gl);
+    ASSERT_TRUE(p->_imagine_sel);
+    EXPECT_GT(numara(mutat, mutat.rect(),
+                     [](QRgb c) { return aproape(c, plansa::CULOARE_SELECTIE, 40); }),
+              portocalii / 2);
+}
+
+TEST_F(PlansaGL, CandSeReconstruiesteIncarcarea) {
+    desen_simplu();
+    poza();
+    ASSERT_TRUE(p->_gl);
+    const QVariantList k = *p->_gl->cheie;
+    const auto seg_a = p->_geom_gl.gaseste("A")->seg;
+    const auto tri_a = p->_geom_gl.gaseste("A")->tri;
+    ASSERT_TRUE(tri_a);
+
+    // Selection and view alone: masks and the view, no upload.
+    ed.selecteaza({"B"});
+    poza();
+    p->tx += 1000;
+    p->z *= 1.5;
+    poza();
+    ed.selecteaza({});
+    EXPECT_EQ(*p->_gl->cheie, k);
+
+    // An unselected shape moved: a new upload, its arrays shifted, not rebuilt.
+    ed.selecteaza({});
+    ed.seteaza_camp("A", "x", "10");
+    poza();
+    ASSERT_TRUE(p->_gl);
+    EXPECT_NE(*p->_gl->cheie, k);
+    const plansa::GeomGL* a = p->_geom_gl.gaseste("A");
+    ASSERT_TRUE(a->tri);
+    EXPECT_NE(a->seg, seg_a);
+    EXPECT_TRUE(((a->seg->col(0) - seg_a->col(0)) == 10).all());
+    EXPECT_TRUE((a->seg->col(1) == seg_a->col(1)).all());
+    EXPECT_TRUE(((a->tri->col(0) - tri_a->col(0)) == 10).all());
+
+    // A twin pasted in place takes the original's arrays.
+    auto a2 = dreptunghi("A2", 10, 0, 120, 80);
+    a2->umplere = "#3080c0";
+    pune({a2});
+    poza();
+    EXPECT_EQ(p->_geom_gl.gaseste("A2")->seg, p->_geom_gl.gaseste("A")->seg);
+
+    // A layer colour: rebuilt in the new colour.
+    const QVariantList k2 = *p->_gl->cheie;
+    ed.seteaza_layer_culoare({"CONTUR"}, "#ff0000");
+    poza();
+    EXPECT_NE(*p->_gl->cheie, k2);
+    EXPECT_TRUE(p->_gl_nume.contains("L"));
+}
+
+TEST_F(PlansaGL, EsecTreceLaPictorOSinguraData) {
+    desen_simplu();
+    poza();
+    ASSERT_TRUE(p->_gl);
+    // A program name the context never made: the next picture fails.
+    p->_gl->prog = 999999;
+    p->_fundal.reset();
+    testing::internal::CaptureStderr();
+    const QImage img = poza();
+    p->_fundal.reset();
+    poza();
+    p->_fundal.reset();
+    ed.selecteaza({"A"});
+    p->_amanat = std::pair{0.0, 0.0};
+    poza();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("Quilvane: plansa fara OpenGL: ", 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_FALSE(p->_gl);
+    EXPECT_TRUE(p->_gl_incercat);
+    // The very picture that failed is completed by the painter.
+    EXPECT_TRUE(aproape(img.pixel(px(20, 20)), QColor("#3080c0"), 3));
+}
+
+TEST_F(PlansaGL, FaraGLDinMediu) {
+    qputenv("QUILVANE_FARA_GL", "da");
+    auto q = proaspata();
+    q->resize(800, 600);
+    desen_simplu();
+    testing::internal::CaptureStderr();
+    q->grab();
+    const std::string err = testing::internal::GetCapturedStderr();
+    qunsetenv("QUILVANE_FARA_GL");
+    EXPECT_EQ(err, "");
+    EXPECT_FALSE(q->_gl);
+    EXPECT_TRUE(q->_gl_incercat);
+    EXPECT_TRUE(q->_gl_nume.isEmpty());
+}
