@@ -31,7 +31,7 @@ Plansa::Plansa(editor::Editor& editor, QWidget* parent) : QWidget(parent), ed(&e
     arata_indicii =
         indicii.typeId() == QMetaType::Bool ? indicii.toBool() : indicii.toString() == u"true";
 
-    ceas = [] {
+    timp_monoton = [] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
             .count();
     };

@@ -553,7 +553,7 @@ public:
 
     // One monotonic clock in seconds for the live-move timer and the wheel
     // run; tests replace it.
-    std::function<double()> ceas;
+    std::function<double()> timp_monoton;
     // Shows a built menu at a global position; `exec` unless replaced, so
     // that the building half can be inspected without a modal loop.
     std::function<void(QMenu&, const QPoint&)> arata_meniu;

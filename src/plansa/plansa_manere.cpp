@@ -122,6 +122,16 @@ void Plansa::_manere(QPainter& p) {
     p.setBrush(Qt::NoBrush);
 }
 
+// Routed to nothing until the editor scales a selection freely: the drag
+// of a whole selection's handle changes nothing meanwhile.
+QStringList Plansa::_scaleaza_selectia(const OrigSelectie&, Punct2, Punct2) {
+    return {};
+}
+
+QStringList Plansa::_intinde_selectia(const OrigSelectie&, const QString&, double, double) {
+    return {};
+}
+
 void Plansa::_din_stare(const editor::Stare& s) {
     // Shapes whose record still matches the snapshot are taken as they are,
     // so a step rebuilds only what the drag changed; copies made by rules

@@ -129,9 +129,9 @@ bool Plansa::_muta_selectia(const QMouseEvent& ev, Punct2 p) {
     _deplasare = {dx, dy};
     _mutat = true;
     if (!_amanat) {
-        const double t0 = ceas();
+        const double t0 = timp_monoton();
         const QStringList r = ed->muta(*_originale, dx, dy, true);
-        const double durata = ceas() - t0;
+        const double durata = timp_monoton() - t0;
         _refuzuri("Not moved (they are formulas): ", r, QStringLiteral(", "));
         // One slow step and the rest of the drag moves only a picture.
         if (durata > MUTARE_LENTA) _amanat = std::pair{dx, dy};

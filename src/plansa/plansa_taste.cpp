@@ -13,7 +13,7 @@ namespace plansa {
 void Plansa::wheelEvent(QWheelEvent* ev) {
     const QPointF pos = ev->position();
     const Punct2 w = la_lume(pos);
-    const double acum = ceas();
+    const double acum = timp_monoton();
     const int sens = ev->angleDelta().y() > 0 ? 1 : -1;
     const int pasi =
         acum - _rotita.timp < 0.09 && sens == _rotita.sens ? std::min(_rotita.pasi + 1, 6) : 0;

@@ -70,7 +70,7 @@ public:
         p->z = 2;
         p->tx = 100;
         p->ty = 700;
-        p->ceas = [this] { return timp; };
+        p->timp_monoton = [this] { return timp; };
         QObject::connect(&ed, &editor::Editor::mesaj, [this](const QString& t) { mesaje << t; });
         p->activateWindow();
         p->setFocus();

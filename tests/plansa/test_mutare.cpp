@@ -60,7 +60,7 @@ TEST_F(MutarePlansa, ShiftTineDeplasareaPeUnghiuri) {
 TEST_F(MutarePlansa, UnPasLentAmanaRestulPanaLaEliberare) {
     ed.selecteaza({"A"});
     // Every reading of the clock is 0.06 s after the one before.
-    p->ceas = [this] { return timp += 0.06; };
+    p->timp_monoton = [this] { return timp += 0.06; };
     apasa_a();
     muta(p.get(), la(60, 25));
     EXPECT_EQ(p->_amanat, (std::pair{10.0, 0.0}));
@@ -75,7 +75,7 @@ TEST_F(MutarePlansa, UnPasLentAmanaRestulPanaLaEliberare) {
     EXPECT_EQ(ed._undo.size(), pasi + 1);
 
     // A step within the limit stays live.
-    p->ceas = [this] { return timp += 0.05; };
+    p->timp_monoton = [this] { return timp += 0.05; };
     apasa(p.get(), la(80, 25));
     muta(p.get(), la(90, 25));
     EXPECT_EQ(p->_amanat, std::nullopt);

@@ -59,7 +59,9 @@ TEST_F(Taste, RotitaAccelereazaIntrUnSens) {
         timp += 0.01;
         rotita(p.get(), unde, in);
         EXPECT_LE(p->z / z, std::pow(1.2, 4) + 1e-12);
-        if (i >= 6) EXPECT_NEAR(p->z / z, std::pow(1.2, 4), 1e-12);
+        if (i >= 6) {
+            EXPECT_NEAR(p->z / z, std::pow(1.2, 4), 1e-12);
+        }
     }
     // The limits hold and the point under the pointer does not drift.
     p->z = 450;
