@@ -60,34 +60,21 @@ void Fereastra::_actiuni() {
         std::function<void()> functie; // empty: not part of the program yet
     };
     std::vector<Rand> randuri = {
-        {"nou",
-         limbi::tr("New"),
-         limbi::tr("Start a new, empty drawing."),
-         "nou",
-         "Ctrl+N",
-         false,
-         {}},
-        {"deschide",
-         limbi::tr("Open"),
+        {"nou", limbi::tr("New"), limbi::tr("Start a new, empty drawing."), "nou", "Ctrl+N", false,
+         [this] { nou(); }},
+        {"deschide", limbi::tr("Open"),
          limbi::tr(
              "Open a .quilv drawing, a DXF or a PDF / SVG / EPS written by Quilvane (with its "
              "formulas)."),
-         "deschide",
-         "Ctrl+O",
-         false,
-         {}},
+         "deschide", "Ctrl+O", false, [this] { deschide(); }},
         {"salveaza", limbi::tr("Save"), limbi::tr("Save the drawing (.quilv, with formulas)."),
          "salveaza", "Ctrl+S", false, [this] { salveaza(); }},
         {"salveaza_ca", limbi::tr("Save As..."), limbi::tr("Save under another name."), nullptr,
          "Ctrl+Shift+S", false, [this] { salveaza_ca(); }},
-        {"importa",
-         limbi::tr("Import"),
+        {"importa", limbi::tr("Import"),
          limbi::tr("Add a DXF, a .quilv or a PDF / SVG / EPS to the current drawing. Also works by "
                    "dragging it from Explorer onto the canvas."),
-         "importa",
-         "Ctrl+I",
-         false,
-         {}},
+         "importa", "Ctrl+I", false, [this] { importa(); }},
         {"exporta",
          limbi::tr("Export All"),
          limbi::tr(
@@ -146,22 +133,13 @@ void Fereastra::_actiuni() {
          [e] { e->reface(); }},
         {"tot", limbi::tr("Zoom All"), limbi::tr("Zoom to the whole drawing."), "tot", "F", false,
          [this] { plansa->tot(); }},
-        {"copiaza",
-         limbi::tr("Copy"),
-         limbi::tr("Copy the selected shapes."),
-         nullptr,
-         "Ctrl+C",
-         true,
-         {}},
-        {"insereaza",
-         limbi::tr("Paste"),
+        {"copiaza", limbi::tr("Copy"), limbi::tr("Copy the selected shapes."), nullptr, "Ctrl+C",
+         true, [this] { copiaza(); }},
+        {"insereaza", limbi::tr("Paste"),
          limbi::tr(
              "Paste the copied shapes, or a picture copied in another program (a screenshot): it "
              "comes in as an image you can move and resize."),
-         nullptr,
-         "Ctrl+V",
-         true,
-         {}},
+         nullptr, "Ctrl+V", true, [this] { lipeste(); }},
         {"duplica", limbi::tr("Duplicate"),
          limbi::tr(
              "An ordinary copy, linked to nothing. Move / rotate a copy once (right click while "
@@ -342,25 +320,17 @@ void Fereastra::_actiuni() {
          "Ctrl+Q",
          true,
          {}},
-        {"texte_mari",
-         limbi::tr("Grow Texts to Fit..."),
+        {"texte_mari", limbi::tr("Grow Texts to Fit..."),
          limbi::tr(
              "The selected texts (none selected = all) grow as much as they can, up to a height "
              "you choose: each stops when it reaches an outline (any layer) or another text, the "
              "others keep growing. Centred stays centred, against an edge stays there."),
-         "text",
-         nullptr,
-         false,
-         {}},
-        {"texte_intoarse",
-         limbi::tr("Turn Upside-Down Texts"),
+         "text", nullptr, false, [this] { mareste_texte(); }},
+        {"texte_intoarse", limbi::tr("Turn Upside-Down Texts"),
          limbi::tr(
              "The selected texts (none selected = all) that read upside down turn 180 degrees in "
              "place, so they read normally."),
-         nullptr,
-         nullptr,
-         false,
-         {}},
+         nullptr, nullptr, false, [this] { intoarce_texte(); }},
         {"lacat", limbi::tr("Lock Distances"),
          limbi::tr(
              "The shape follows the shape it sits in: the distances to its edges are locked."),
