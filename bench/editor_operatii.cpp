@@ -5,6 +5,7 @@
 // The machine is shared: read the minimum of the repetitions, and compare
 // figures within one run only.
 
+#include "comun/forme.h"
 #include "editor/editor.h"
 
 #include <QString>
@@ -13,14 +14,17 @@
 
 namespace {
 
+using bench::forma;
+using bench::nr;
+
 model::FormaPtr dreptunghi(const QString& nume, double x, double y) {
-    model::Campuri c;
-    c.seteaza(QStringLiteral("x"), QString::number(x));
-    c.seteaza(QStringLiteral("y"), QString::number(y));
-    c.seteaza(QStringLiteral("w"), QStringLiteral("10"));
-    c.seteaza(QStringLiteral("h"), QStringLiteral("10"));
-    return std::make_shared<model::Forma>(nume, QStringLiteral("dreptunghi"),
-                                          QStringLiteral("CONTUR"), c);
+    return forma(nume, QStringLiteral("dreptunghi"),
+                 {{"x", nr(x)}, {"y", nr(y)}, {"w", "10"}, {"h", "10"}});
+}
+
+model::FormaPtr linie(const QString& nume, double x1, double y1, double x2, double y2) {
+    return forma(nume, QStringLiteral("linie"),
+                 {{"x1", nr(x1)}, {"y1", nr(y1)}, {"x2", nr(x2)}, {"y2", nr(y2)}});
 }
 
 // A grid of `n` rectangles, recalculated once.
@@ -79,5 +83,21 @@ BENCHMARK(BM_CalculAcelasiDesen)
     ->Arg(5000)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5);
+
+// The preview of segment deletion over 5,000 visible shapes: a line across
+// the grid crossed by 10 others, hovered between two crossings.
+void BM_SegmentDeSters(benchmark::State& state) {
+    auto ed = grila(4989);
+    ed->doc->forme.append(linie(QStringLiteral("L1"), -5, 1005, 2005, 1005));
+    for (int i = 0; i < 10; ++i)
+        ed->doc->forme.append(linie(QStringLiteral("L%1").arg(i + 2), 100.0 + 190 * i + 2.5, 1000,
+                                    100.0 + 190 * i + 2.5, 1010));
+    ed->recalculeaza();
+    const double x = 100 + 190 * 4 + 100;
+    if (!ed->segment_de_sters(QStringLiteral("L1"), x, 1005)) state.SkipWithError("no piece");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ed->segment_de_sters(QStringLiteral("L1"), x, 1005));
+}
+BENCHMARK(BM_SegmentDeSters)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 } // namespace

@@ -9,10 +9,13 @@
 // (app_actiuni.cpp), the menus (app_meniuri.cpp), the standard and tools
 // toolbars (app_bare.cpp), the docks and panel pages (app_panouri.cpp), the
 // shortcuts (app_scurtaturi.cpp), the window services (app_servicii.cpp),
-// and the first pieces of the document commands and the property bar
-// (app_document.cpp, app_proprietati.cpp).
+// the first pieces of the property bar (app_proprietati.cpp), and the
+// document commands: drawing files (fereastra_fisiere.cpp), clipboard and
+// import (fereastra_clipboard.cpp), background images
+// (fereastra_imagine.cpp) and the text commands (fereastra_texte.cpp).
 
 #include "baza/dict.h"
+#include "baza/tipuri.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -25,6 +28,7 @@
 #include <optional>
 
 class QAction;
+class QDialog;
 class QDockWidget;
 class QLabel;
 class QMenu;
@@ -143,37 +147,19 @@ int main(int& argc, char** argv);
 // The work that brings a command removes its keys here.
 inline const QStringList NEDISPONIBILE = {
     // document commands
-    QStringLiteral("nou"),
-    QStringLiteral("deschide"),
-    QStringLiteral("importa"),
     QStringLiteral("exporta"),
     QStringLiteral("exporta_layere"),
     QStringLiteral("exporta_vector"),
     QStringLiteral("lista_piese"),
     QStringLiteral("variante"),
     QStringLiteral("exporta_ales"),
-    QStringLiteral("copiaza"),
-    QStringLiteral("insereaza"),
-    QStringLiteral("texte_mari"),
-    QStringLiteral("texte_intoarse"),
-    QStringLiteral("pune_imagine"),
-    QStringLiteral("setari_imagine"),
     QStringLiteral("vectorizeaza"),
+    QStringLiteral("importa_stl"),
     // the property bar
     QStringLiteral("tot_ales"),
     // canvas painting: the scale calibration of a background picture
     QStringLiteral("porneste_calibrarea"),
-    // shape operations and alignment
-    QStringLiteral("weld"),
-    QStringLiteral("trim"),
-    QStringLiteral("intersect"),
-    QStringLiteral("simplify"),
-    QStringLiteral("fata"),
-    QStringLiteral("spate"),
-    QStringLiteral("margine"),
-    QStringLiteral("combina"),
-    QStringLiteral("separa"),
-    QStringLiteral("curbe"),
+    // alignment
     QStringLiteral("al_st"),
     QStringLiteral("al_cx"),
     QStringLiteral("al_dr"),
@@ -200,6 +186,23 @@ struct Dialoguri {
         salvare;
     // Starts a program detached; false when it could not be started.
     std::function<bool(const QString& program, const QStringList& argumente)> lanseaza;
+    // (title, starting folder, filter) -> the chosen file, empty when cancelled
+    std::function<QString(QWidget*, const QString& titlu, const QString& start,
+                          const QString& filtru)>
+        deschidere;
+    std::function<void(QWidget*, const QString& titlu, const QString& text)> avertisment;
+    std::function<void(QWidget*, const QString& titlu, const QString& text)> informatie;
+    // (title, label, items, current) -> the chosen item, none when cancelled
+    std::function<std::optional<QString>(QWidget*, const QString& titlu, const QString& eticheta,
+                                         const QStringList& elemente, int curent)>
+        alegere;
+    // (title, label, value, least, most, decimals) -> the number, none when
+    // cancelled
+    std::function<std::optional<double>(QWidget*, const QString& titlu, const QString& eticheta,
+                                        double valoare, double minim, double maxim, int zecimale)>
+        numar;
+    // Runs one of the window's own dialogs modally.
+    std::function<int(QDialog&)> ruleaza;
 
     static Dialoguri implicite();
 };
@@ -296,24 +299,50 @@ public:
     void _dupa_schimbare();
     void _numara_alese();
 
-    // ---- document commands (app_document.cpp) ----
+    // ---- drawing files (fereastra_fisiere.cpp) ----
     void _titlu();
+    // The folder the file dialogs open in, and remembering it.
+    QString _dir();
+    void _tine_dir(const QString& cale);
     // True when the drawing may be left, after asking to save changes.
     bool _poate_pierde();
+    void nou();
+    // Without a path it asks first, then for a file; with one it opens it.
+    void deschide(const std::optional<QString>& cale = std::nullopt);
+    void _umple_recente();
+    void _deschide_recent(const QString& cale);
     // True only when the drawing was written.
     bool salveaza();
     bool salveaza_ca();
-    // With a path: opens it, reporting a failure in a box. Without one it
-    // asks for a file, which is not part of the program yet.
-    void deschide(const std::optional<QString>& cale = std::nullopt);
-    void _deschide_recent(const QString& cale);
-    void _umple_recente();
+    QString _baza_export();
+
+    // ---- clipboard and import (fereastra_clipboard.cpp) ----
+    void copiaza();
+    void lipeste();
+    void importa();
+    // The drawing point under the middle of the canvas.
+    Punct2 _centru_ecran();
+    void importa_stl(const QString& cale);
+
+    // ---- background images (fereastra_imagine.cpp) ----
+    void pune_imagine();
+    // The index of the picture to work on, none when there is none or the
+    // user cancelled.
+    std::optional<qsizetype> _alege_imagine(const QString& titlu);
+    void setari_imagine();
+    QLabel* _eticheta_info(const QString& text);
+
+    // ---- text commands (fereastra_texte.cpp) ----
+    void mareste_texte();
+    void intoarce_texte();
 
 protected:
     void closeEvent(QCloseEvent* ev) override;
 
 private:
     void _conexiuni();
+    // Writes the drawing; a failure is shown under `titlu` and loses nothing.
+    bool _scrie(const QString& cale, const QString& titlu);
 };
 
 } // namespace app

@@ -18,7 +18,9 @@
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QLabel>
+#include <QMimeData>
 #include <QProcess>
 #include <QStatusBar>
 #include <QTimer>
@@ -40,6 +42,32 @@ Dialoguri Dialoguri::implicite() {
     d.lanseaza = [](const QString& program, const QStringList& argumente) {
         return QProcess::startDetached(program, argumente);
     };
+    d.deschidere = [](QWidget* p, const QString& titlu, const QString& start,
+                      const QString& filtru) {
+        return QFileDialog::getOpenFileName(p, titlu, start, filtru);
+    };
+    d.avertisment = [](QWidget* p, const QString& titlu, const QString& text) {
+        QMessageBox::warning(p, titlu, text);
+    };
+    d.informatie = [](QWidget* p, const QString& titlu, const QString& text) {
+        QMessageBox::information(p, titlu, text);
+    };
+    d.alegere = [](QWidget* p, const QString& titlu, const QString& eticheta,
+                   const QStringList& elemente, int curent) -> std::optional<QString> {
+        bool ok = false;
+        const QString r = QInputDialog::getItem(p, titlu, eticheta, elemente, curent, false, &ok);
+        if (!ok) return std::nullopt;
+        return r;
+    };
+    d.numar = [](QWidget* p, const QString& titlu, const QString& eticheta, double valoare,
+                 double minim, double maxim, int zecimale) -> std::optional<double> {
+        bool ok = false;
+        const double r =
+            QInputDialog::getDouble(p, titlu, eticheta, valoare, minim, maxim, zecimale, &ok);
+        if (!ok) return std::nullopt;
+        return r;
+    };
+    d.ruleaza = [](QDialog& dlg) { return dlg.exec(); };
     return d;
 }
 
@@ -51,7 +79,12 @@ Fereastra::Fereastra()
     plansa = new plansa::Plansa(*ed);
 
     if (QClipboard* cb = QGuiApplication::clipboard())
-        connect(cb, &QClipboard::dataChanged, this, [this] { _clip_extern = true; });
+        connect(cb, &QClipboard::dataChanged, this, [this, cb] {
+            // Our own Copy offers its shapes there too: that is no outside change.
+            const QMimeData* m = cb->mimeData();
+            if (!m || !m->hasFormat(QString::fromLatin1(editor::Editor::MIME_FORME)))
+                _clip_extern = true;
+        });
 
     resize(1500, 900);
     setCentralWidget(plansa);

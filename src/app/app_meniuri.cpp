@@ -97,26 +97,31 @@ void Fereastra::_meniuri() {
         const char* cheie;
         QString text;
         QString sfat;
+        std::function<void()> functie; // empty: not part of the program yet
     } intrari[] = {
         {"pune_imagine", limbi::tr("Place Background Image..."),
          limbi::tr(
              "A picture on the canvas, semi-transparent and locked: you draw over it. (A picture "
              "dragged onto the canvas or pasted with Ctrl+V comes in as an image you can move and "
-             "resize.)")},
-        {"porneste_calibrarea", limbi::tr("Two-Point Scale"),
+             "resize.)"),
+         [this] { pune_imagine(); }},
+        {"porneste_calibrarea",
+         limbi::tr("Two-Point Scale"),
          limbi::tr(
              "Click two points on the picture and type the real distance: the picture takes its "
-             "true size.")},
+             "true size."),
+         {}},
         {"setari_imagine", limbi::tr("Image Settings..."),
-         limbi::tr("Transparency, size, position, locked / hidden.")},
-        {"vectorizeaza", limbi::tr("Vectorize Image..."),
-         limbi::tr("The picture's outlines become shapes (trace), by color.")},
+         limbi::tr("Transparency, size, position, locked / hidden."), [this] { setari_imagine(); }},
+        {"vectorizeaza",
+         limbi::tr("Vectorize Image..."),
+         limbi::tr("The picture's outlines become shapes (trace), by color."),
+         {}},
     };
     for (const auto& i : intrari) {
         QAction* act = fundal->addAction(i.text);
         act->setToolTip(i.sfat);
-        // All four wait for the document commands and the canvas painting.
-        auto f = _comanda(QString::fromLatin1(i.cheie), {}, [t = i.text] { return t; });
+        auto f = _comanda(QString::fromLatin1(i.cheie), i.functie, [t = i.text] { return t; });
         connect(act, &QAction::triggered, this, [f] { pazeste(f); });
     }
 

@@ -3,9 +3,11 @@
 #include "plansa/plansa.h"
 #include "texte/texte.h"
 
+#include <QMenu>
 #include <QSettings>
 #include <QTimer>
 #include <QVariant>
+#include <chrono>
 
 namespace plansa {
 
@@ -28,6 +30,12 @@ Plansa::Plansa(editor::Editor& editor, QWidget* parent) : QWidget(parent), ed(&e
                                  .value(QStringLiteral("indicii"), QStringLiteral("true"));
     arata_indicii =
         indicii.typeId() == QMetaType::Bool ? indicii.toBool() : indicii.toString() == u"true";
+
+    timp_monoton = [] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
+    arata_meniu = [](QMenu& m, const QPoint& unde) { m.exec(unde); };
 
     _vedere_exacta = new QTimer(this);
     _vedere_exacta->setSingleShot(true);

@@ -35,6 +35,7 @@
 #include <QPixmap>
 #include <QPointF>
 #include <QPolygonF>
+#include <QRectF>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -49,15 +50,21 @@
 #include <optional>
 #include <tuple>
 #include <utility>
+#include <variant>
 #include <vector>
 
 class QAction;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QKeyEvent;
+class QMenu;
 class QMimeData;
 class QMouseEvent;
 class QPainter;
 class QPaintEvent;
 class QTimer;
+class QWheelEvent;
 
 namespace plansa {
 
@@ -243,6 +250,13 @@ struct IndexForme {
 };
 
 // Module functions of the canvas.
+// `p` moved onto the nearest ray from `ref` at a multiple of 45 degrees.
+Punct2 _pe_unghi(Punct2 ref, Punct2 p);
+// A turn in degrees brought within [-180, 180) and, with `pas`, to the
+// nearest multiple of PAS_ROTIRE, ties to even.
+double _unghi_rotire(double a, bool pas);
+// The angle label of a rotation: two decimals at most, then the degree sign.
+QString _text_unghi(double a);
 Semnatura _semnatura(const model::Forma& f, const calcul::Calcul& calc);
 // The common step (dx, dy) when `nou` differs from `vechi` only by a move of
 // the kind's position fields.
@@ -531,11 +545,201 @@ public:
     void arata_forme(const QStringList& nume);
     void _incadreaza(const std::vector<calcul::Cutie>& cut);
 
-    // ---- interaction (plansa_interactiune.cpp) ----
-    static QStringList _fisiere(const QMimeData* mime);
+    // ---- interaction: hit tests and selection (plansa_selectie.cpp,
+    //      plansa_interactiune.cpp), pointer gestures (plansa_mouse*.cpp),
+    //      handles (plansa_manere.cpp), rotation (plansa_rotire.cpp), wheel and
+    //      keys (plansa_taste.cpp), drops (plansa_fisiere.cpp), context menu
+    //      (plansa_meniu.cpp) ----
 
+    // One monotonic clock in seconds for the live-move timer and the wheel
+    // run; tests replace it.
+    std::function<double()> timp_monoton;
+    // Shows a built menu at a global position; `exec` unless replaced, so
+    // that the building half can be inspected without a modal loop.
+    std::function<void(QMenu&, const QPoint&)> arata_meniu;
+
+    // The press record of a handle drag of the whole selection.
+    struct OrigSelectie {
+        editor::Stare stare;
+        calcul::Cutie cutie{};
+    };
+    // A handle drag: the one shape resized parametrically, or none for the
+    // whole selection; the handle; what every step starts from; the offset
+    // in millimetres from the pressed point to the handle's anchor.
+    struct ApasareManer {
+        std::optional<QString> nume;
+        int colt = 0;
+        std::variant<OrigSelectie, editor::Editor::OriginalRedim> orig;
+        Punct2 decalaj;
+        // The box at the press, whichever kind.
+        const calcul::Cutie& cutie() const;
+    };
+    // The guide of a side drag aligned with a point of another shape.
+    struct LipitAxa {
+        QString axa;
+        double v = 0;
+        Punct2 punct;
+    };
+    // A background-image drag: index, its place at the press, the press
+    // point and the undo snapshot.
+    struct ImagineTrasa {
+        qsizetype i = 0;
+        double x0 = 0;
+        double y0 = 0;
+        Punct2 start;
+        editor::Stare stare;
+    };
+    // A node drag: chosen nodes, the shapes at the press, the grabbed node.
+    struct NodTras {
+        editor::NoduriAlese alese;
+        editor::StartNoduri orig;
+        Punct2 start;
+    };
+    // An arc bend: shape, segment, its point list at the press.
+    struct ArcTras {
+        QString nume;
+        int i = 0;
+        PuncteText puncte;
+    };
+    // A rotation under way: the preparation every step starts from, the
+    // centre, the start angle and the undo snapshot.
+    struct Rotire {
+        editor::Editor::PregatireRotire prep;
+        double cx = 0;
+        double cy = 0;
+        double a0 = 0;
+        editor::Stare stare;
+    };
+
+    std::optional<ApasareManer> _maner;
+    std::optional<LipitAxa> _lipit_axa;
+    std::optional<ImagineTrasa> _img_trasa;
+    std::optional<int> _nod_anv;
+    std::optional<NodTras> _nod;
+    std::optional<ArcTras> _arc;
+    std::optional<Rotire> _rot;
+    QPointF _rot_pos;
+
+    // The selection box of a pass and a selection; the pass number joins
+    // the pass's address, which a later pass may reuse.
+    struct CutieSelectie {
+        const calcul::Calcul* calc = nullptr;
+        int64_t numar = 0;
+        QStringList selectie;
+        std::optional<calcul::Cutie> cutie;
+    };
+    std::optional<CutieSelectie> _cutie_sel;
+
+    // ---- hit tests and selection ----
+    std::optional<calcul::Cutie> _cutie_selectie();
+    std::optional<QString> forma_la(const QPointF& pos);
+    QStringList forme_in_chenar(Punct2 a, Punct2 b) const;
+    QStringList _adauga_la_selectie(const QStringList& sel, const QStringList& tinta) const;
+
+    // ---- pointer gestures ----
+    void _muta_copie();
+    void _apasa_maner(const QPointF& pos, int colt);
+    void _clic_selectie(const QMouseEvent& ev);
+    void _apasa_desen(const QMouseEvent& ev);
+    // False while the pointer is still in the dead zone of the press.
+    bool _muta_selectia(const QMouseEvent& ev, Punct2 p);
+    void _trage_maner(const QPointF& pos, const QSet<QString>& exclude,
+                      const std::optional<Punct2>& ref);
+    void _gata_mutarea();
+    void _gata_chenarul(const QMouseEvent& ev);
+    // The editor's refusals after a translated prefix, on its status signal.
+    void _refuzuri(const char* prefix, const QStringList& texte, const QString& separator);
+    void _cursor_dupa_loc(const QPointF& pos);
+
+    // ---- handles ----
+    std::vector<std::optional<QPointF>> _colturi();
+    std::optional<int> _maner_la(const QPointF& pos);
+    static Punct2 _punct_maner(const calcul::Cutie& cut, int colt);
+    QStringList _scaleaza_selectia(const OrigSelectie& orig, Punct2 fix, Punct2 p);
+    QStringList _intinde_selectia(const OrigSelectie& orig, const QString& axa, double fix,
+                                  double v);
+    // The drawing of the snapshot, reusing the shapes that still match it,
+    // and its pass; no selection signal.
+    void _din_stare(const editor::Stare& s);
+
+    // ---- rotation ----
+    std::vector<QPointF> _manere_rotire();
+    std::optional<Punct2> _centru_rotire();
+    bool _pe_centru_rotire(const QPointF& pos);
+    std::optional<int> _maner_rotire_la(const QPointF& pos);
+    void _incepe_rotirea(const QPointF& pos);
+    void _roteste_cu_mouse(const QPointF& pos, bool pas);
+    void _roteste_copie();
+    const QCursor& _cursor_rot();
+    void _desen_rotire(QPainter& p, const std::vector<QPointF>& manere);
+
+    // ---- drops ----
+    static QStringList _fisiere(const QMimeData* mime);
+    void importa_la(const QStringList& fisiere, double x, double y);
+    void _asigura_vizibil(const QStringList& nume);
+
+    // ---- context menu ----
+    // Fills `m` for the current selection (the building half of `_meniu`).
+    void _umple_meniu(QMenu& m);
+    void _meniu(const QMouseEvent& ev);
+
+    void _manere(QPainter& p);
+
+protected:
+    void mousePressEvent(QMouseEvent* ev) override;
+    void mouseMoveEvent(QMouseEvent* ev) override;
+    void mouseReleaseEvent(QMouseEvent* ev) override;
+    void mouseDoubleClickEvent(QMouseEvent* ev) override;
+    void wheelEvent(QWheelEvent* ev) override;
+    void keyPressEvent(QKeyEvent* ev) override;
+    void dragEnterEvent(QDragEnterEvent* ev) override;
+    void dragMoveEvent(QDragMoveEvent* ev) override;
+    void dropEvent(QDropEvent* ev) override;
+
+public:
     // ---- drawing tools (plansa_unelte.cpp) ----
     void seteaza_unealta(const QString& u);
+
+    // ---- what the pointer handlers hand to the drawing tools
+    //      (plansa_unelte_apasare.cpp) and to node and envelope editing
+    //      (plansa_anvelopa.cpp): least forms, completed there ----
+
+    // The click zone of a distance label drawn by the last paint.
+    struct ZonaCota {
+        QRectF zona;
+        QString latura;
+        bool blocata = false;
+        QString ref;
+        QString muchie;
+    };
+    std::vector<ZonaCota> _zone_cote;
+    std::optional<ZonaCota> _zona_cota(const QPointF& pos) const;
+    void _click_cota(const ZonaCota& z);
+    void _meniu_cota(const QMouseEvent& ev, const ZonaCota& z);
+    // The one selected shape whose distances and handles are shown.
+    const model::Forma* _o_selectata() const;
+    void _apasa_unealta(const QPointF& pos);
+    void _termina_poli(bool inchisa = false);
+    std::optional<Legatura> _legatura() const;
+    void _creeaza(Punct2 a, const std::optional<Punct2>& b, const std::optional<Legatura>& la,
+                  const std::optional<Legatura>& lb);
+    void _cota_lasata(const QPointF& pos);
+    void editeaza_text(const QString& nume);
+    void _text_nou(const QString& x, const QString& y, Punct2 p, bool automat);
+
+    // The envelope under way; the shapes it holds are all the selection
+    // code reads of it.
+    struct Anvelopa {
+        QStringList forme;
+    };
+    std::optional<Anvelopa> anvelopa;
+    std::optional<int> _nod_anvelopa_la(const QPointF& pos) const;
+    void _muta_nod_anvelopa(double x, double y);
+    void aplica_anvelopa();
+    void renunta_anvelopa();
+    std::optional<int> _nod_la(const QPointF& pos) const;
+    void _chenar_noduri(const QMouseEvent& ev);
+    void _meniu_noduri(const QMouseEvent& ev);
 
     // ---- node editing (plansa_noduri.cpp) ----
     // The points selected on the first selected shape.
@@ -561,12 +765,6 @@ public:
     std::shared_ptr<const trasee::Previzualizare> trasee_cam;
     TraseeQt _trasee_qt;
     CereNumar cere_numar;
-    struct CutieSelectie {
-        int64_t numar = 0;
-        QStringList selectie;
-        std::optional<calcul::Cutie> cutie;
-    };
-    std::optional<CutieSelectie> _cutie_sel;
     // The front set of the last paint, for the pass, selection and move it was made for.
     struct FataVazuta {
         int64_t numar = 0;
@@ -609,20 +807,15 @@ public:
                       std::optional<QString> text = std::nullopt);
     // The overlays of interaction, drawing tools and node editing; empty
     // until those are built.
-    std::optional<calcul::Cutie> _cutie_selectie();
     void _previzualizare(QPainter& p);
     void _cote(QPainter& p, const QSet<QString>& selectate);
     void _distante(QPainter& p);
-    void _manere(QPainter& p);
     void _noduri_desen(QPainter& p);
     void _anvelopa_desen(QPainter& p);
     void _indiciu_desen(QPainter& p);
 
 protected:
     void paintEvent(QPaintEvent* ev) override;
-    void mousePressEvent(QMouseEvent* ev) override;
-    void mouseMoveEvent(QMouseEvent* ev) override;
-    void keyPressEvent(QKeyEvent* ev) override;
 
 public:
     // One line on standard error for a shape that could not be painted, once

@@ -2,11 +2,54 @@
 
 // Helpers shared by the canvas's source files.
 
+#include "baza/eroare.h"
 #include "plansa/plansa.h"
 
+#include <QHash>
+#include <QStringList>
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <exception>
+#include <optional>
 
 namespace plansa::intern {
+
+// Gestures (`_trage`) and the tool keys the handlers test.
+inline const QString MUTA = QStringLiteral("muta");
+inline const QString CHENAR = QStringLiteral("chenar");
+inline const QString MANER = QStringLiteral("maner");
+inline const QString IMAGINE = QStringLiteral("imagine");
+inline const QString CENTRU_ROT = QStringLiteral("centru_rot");
+inline const QString ROTESTE = QStringLiteral("roteste");
+inline const QString ANVELOPA = QStringLiteral("anvelopa");
+inline const QString DESEN = QStringLiteral("desen");
+inline const QString NOD = QStringLiteral("nod");
+inline const QString ARC = QStringLiteral("arc");
+inline const QString CHENAR_NODURI = QStringLiteral("chenar_noduri");
+
+inline const QString POLILINIE = QStringLiteral("polilinie");
+inline const QString LINIE = QStringLiteral("linie");
+inline const QString DREPTUNGHI = QStringLiteral("dreptunghi");
+inline const QString TEXT = QStringLiteral("text");
+inline const QString COTA = QStringLiteral("cota");
+inline const QString UNGHI = QStringLiteral("unghi");
+inline const QString STERGE_SEGMENT = QStringLiteral("sterge_segment");
+
+// Runs an event handler's work so that no error leaves the event loop: the
+// editor's refusals go to the status line, anything else there too and as
+// one line on standard error.
+template <class F> void cu_garda(editor::Editor& ed, F&& f) {
+    try {
+        f();
+    } catch (const Eroare& e) {
+        Q_EMIT ed.mesaj(e.mesaj());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Quilvane: plansa: %s\n", e.what());
+        std::fflush(stderr);
+        Q_EMIT ed.mesaj(QString::fromUtf8(e.what()));
+    }
+}
 
 // A serial number no entry has had before.
 inline uint64_t serie_noua() {
@@ -26,6 +69,28 @@ inline IntrarePtr intrare_completa(std::optional<Semnatura> sig, DatePrindere da
     e->cutie = cutie;
     e->serie = serie_noua();
     return e;
+}
+
+// The box around the boxes that `cutii` holds for `nume`, none when it
+// holds none of them; `gasite` receives the names that have one, in order.
+inline std::optional<calcul::Cutie> cutie_comuna(const QHash<QString, calcul::Cutie>& cutii,
+                                                 const QStringList& nume,
+                                                 QStringList* gasite = nullptr) {
+    std::optional<calcul::Cutie> r;
+    for (const QString& n : nume) {
+        const auto it = cutii.constFind(n);
+        if (it == cutii.cend()) continue;
+        if (gasite) gasite->append(n);
+        if (!r) {
+            r = *it;
+            continue;
+        }
+        (*r)[0] = std::min((*r)[0], (*it)[0]);
+        (*r)[1] = std::min((*r)[1], (*it)[1]);
+        (*r)[2] = std::max((*r)[2], (*it)[2]);
+        (*r)[3] = std::max((*r)[3], (*it)[3]);
+    }
+    return r;
 }
 
 } // namespace plansa::intern

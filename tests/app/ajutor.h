@@ -12,13 +12,24 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <ostream>
+#include <tuple>
 #include <utility>
 #include <vector>
+
+// Failures show texts as texts.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace ajutor {
 
@@ -71,9 +82,31 @@ protected:
 
     std::vector<Intrebare> intrebari;
     QMessageBox::StandardButton raspuns = QMessageBox::Cancel;
+    // Answered in turn before `raspuns` takes over.
+    std::vector<QMessageBox::StandardButton> raspunsuri_rand;
     std::vector<Intrebare> critice;
+    std::vector<Intrebare> avertismente;
+    std::vector<Intrebare> informatii;
     QString de_salvat; // the answer of the save dialog
     int dialoguri_salvare = 0;
+    QString start_salvare;
+    QString de_deschis; // the answer of the open dialog
+    struct DialogFisier {
+        QString titlu;
+        QString start;
+        QString filtru;
+    };
+    std::vector<DialogFisier> dialoguri_deschidere;
+    // The item chooser: the answer, and what it was shown.
+    std::optional<QString> de_ales;
+    QStringList elemente_alese;
+    int curent_ales = -1;
+    int alegeri = 0;
+    // The number box: the answer, and what it was shown.
+    std::optional<double> de_numar;
+    std::vector<std::tuple<QString, double, double, double, int>> numere;
+    // Plays the user inside a dialog of the window, which then closes.
+    std::function<void(QDialog&)> in_dialog;
     std::vector<std::pair<QString, QStringList>> lansari;
 
     void SetUp() override {
@@ -91,14 +124,51 @@ protected:
         w.dialoguri.intrebare = [this](QWidget*, const QString& titlu, const QString& text,
                                        QMessageBox::StandardButtons, QMessageBox::StandardButton) {
             intrebari.push_back({titlu, text});
-            return raspuns;
+            if (raspunsuri_rand.empty()) return raspuns;
+            const auto r = raspunsuri_rand.front();
+            raspunsuri_rand.erase(raspunsuri_rand.begin());
+            return r;
         };
         w.dialoguri.critic = [this](QWidget*, const QString& titlu, const QString& text) {
             critice.push_back({titlu, text});
         };
-        w.dialoguri.salvare = [this](QWidget*, const QString&, const QString&, const QString&) {
+        w.dialoguri.salvare = [this](QWidget*, const QString&, const QString& start,
+                                     const QString&) {
             ++dialoguri_salvare;
+            start_salvare = start;
             return de_salvat;
+        };
+        w.dialoguri.deschidere = [this](QWidget*, const QString& titlu, const QString& start,
+                                        const QString& filtru) {
+            dialoguri_deschidere.push_back({titlu, start, filtru});
+            return de_deschis;
+        };
+        w.dialoguri.avertisment = [this](QWidget*, const QString& titlu, const QString& text) {
+            avertismente.push_back({titlu, text});
+        };
+        w.dialoguri.informatie = [this](QWidget*, const QString& titlu, const QString& text) {
+            informatii.push_back({titlu, text});
+        };
+        w.dialoguri.alegere = [this](QWidget*, const QString&, const QString&,
+                                     const QStringList& elemente, int curent) {
+            ++alegeri;
+            elemente_alese = elemente;
+            curent_ales = curent;
+            return de_ales;
+        };
+        w.dialoguri.numar = [this](QWidget*, const QString& titlu, const QString&, double valoare,
+                                   double minim, double maxim, int zecimale) {
+            numere.emplace_back(titlu, valoare, minim, maxim, zecimale);
+            return de_numar;
+        };
+        w.dialoguri.ruleaza = [this](QDialog& d) {
+            QTimer::singleShot(0, &d, [this, &d] {
+                QCoreApplication::processEvents();
+                if (in_dialog) in_dialog(d);
+                // Whatever the user left open closes, as a click on its cross would.
+                if (d.isVisible()) d.close();
+            });
+            return d.exec();
         };
         w.dialoguri.lanseaza = [this](const QString& program, const QStringList& argumente) {
             lansari.emplace_back(program, argumente);

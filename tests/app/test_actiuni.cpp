@@ -71,6 +71,12 @@ TEST_F(TestActiuni, ComenzileNeconstruiteSpunAsaSiNuSchimbaNimic) {
     const QString inainte = QString::fromStdString(ed().doc->to_dict().ca_json().dump());
     const qsizetype pasi = ed()._undo.size();
     for (const QString& cheie : app::NEDISPONIBILE) {
+        if (cheie == "importa_stl") {
+            // Reached from Import with a model file, not from an entry of its own.
+            f->importa_stl(acasa.filePath("model.stl"));
+            EXPECT_EQ(stare(), "3D model for a relief is not available yet.");
+            continue;
+        }
         QAction* a = f->a.valoare(cheie);
         QString nume;
         if (a) {
@@ -234,4 +240,30 @@ TEST_F(TestActiuni, ComenzileEditoruluiLucreazaPeSelectiaDeAcum) {
     EXPECT_EQ(ed().doc->forme.at(ed().doc->forme.size() - 1)->nume, "A");
     act("ord_spate")->trigger();
     EXPECT_EQ(ed().doc->forme.at(0)->nume, "A");
+}
+
+TEST_F(TestActiuni, OperatiileDeFormaDinFereastra) {
+    fa();
+    ed().adauga_forma(dreptunghi("A", 0, 0, 100, 50));
+    ed().adauga_forma(dreptunghi("B", 50, 0, 100, 50));
+    ed().selecteaza({"A", "B"});
+    act("weld")->trigger();
+    ASSERT_EQ(ed().selectie.size(), 1);
+    const QString sudat = ed().selectie.first();
+    EXPECT_EQ(ed().doc->forme.size(), 1);
+    EXPECT_EQ(ed().calc->cutii.value(sudat), (calcul::Cutie{0, 0, 150, 50}));
+    // The welded rectangle becomes a polyline under its own name.
+    act("curbe")->trigger();
+    EXPECT_EQ(ed().doc->forma(sudat)->tip, "polilinie");
+    // Refusals say why in the status line.
+    act("curbe")->trigger();
+    EXPECT_EQ(stare(), "The selected shapes are already curves (or are dimensions).");
+    act("separa")->trigger();
+    EXPECT_EQ(stare(), "Break Apart works on a combined shape (with several outlines) or on "
+                       "shapes linked to other shapes (like an outline).");
+    // Undo goes back step by step to the two rectangles.
+    ed().anuleaza();
+    ed().anuleaza();
+    EXPECT_NE(ed().doc->forma("A"), nullptr);
+    EXPECT_NE(ed().doc->forma("B"), nullptr);
 }

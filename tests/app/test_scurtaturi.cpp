@@ -67,7 +67,10 @@ TEST_F(TestScurtaturi, TasteleSalvateSeAplicaLaPornire) {
     // A command in no toolbar reacts to its new key; Ctrl+S no longer saves.
     doua_alese();
     QTest::keyClick(f->plansa, Qt::Key_W, Qt::ControlModifier);
-    EXPECT_EQ(stare(), "Weld is not available yet.");
+    EXPECT_EQ(ed().doc->forma("A"), nullptr) << "welded";
+    EXPECT_EQ(ed().selectie.size(), 2);
+    ed().anuleaza();
+    ASSERT_EQ(ed().selectie, QStringList({"A", "B"}));
     QTest::keyClick(f->plansa, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(dialoguri_salvare, 0);
     // The Line key moved: with two shapes it aligns, with one it chooses Line.

@@ -117,7 +117,8 @@ TEST_F(TestServicii, OSalvareCareNuReusesteSpuneDeCe) {
     de_salvat = acasa.filePath("lipsa/sub/usa.quilv");
     EXPECT_FALSE(f->salveaza());
     ASSERT_EQ(critice.size(), 1u);
-    EXPECT_EQ(critice[0].titlu, "Save");
+    // A drawing without a path is saved through Save As.
+    EXPECT_EQ(critice[0].titlu, "Save As");
     EXPECT_TRUE(critice[0].text.startsWith("The file could not be written: "));
     EXPECT_EQ(ed().cale, std::nullopt);
     EXPECT_TRUE(ed().modificat);
@@ -185,10 +186,13 @@ TEST_F(TestServicii, EcranulDeStart) {
     act("start")->trigger();
     ASSERT_TRUE(f->start->isVisible());
     EXPECT_EQ(f->start->geometry(), f->plansa->rect());
-    // Its buttons reach the window's commands, which are not built yet.
+    // Its buttons reach the window's commands.
     for (auto* b : f->start->findChildren<QPushButton*>())
         if (b->text().contains("New drawing")) QTest::mouseClick(b, Qt::LeftButton);
-    EXPECT_EQ(stare(), "New is not available yet.");
+    EXPECT_FALSE(f->start->isVisible());
+    EXPECT_EQ(f->windowTitle(), "Quilvane - new drawing");
+    act("start")->trigger();
+    ASSERT_TRUE(f->start->isVisible());
     // The start-up box writes at once.
     f->start->la_pornire->click();
     EXPECT_EQ(setari_program().value("start/arata").toString(), "false");

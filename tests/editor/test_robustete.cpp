@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <cmath>
 #include <functional>
+#include <iostream>
 #include <limits>
 #include <random>
 
@@ -304,6 +305,124 @@ TEST_F(Robustete, ArgumenteRaleNuSchimbaNimic) {
         {"curba pe formule", [&] { ed.fa_curba("P1", 50, 50); }},
         {"dreapta generata", [&] { ed.fa_dreapta("P2", 300, 300); }},
         {"dreapta pe formule", [&] { ed.fa_dreapta("P1", 50, 50); }},
+        // Shape operations: refusals before anything is recorded.
+        {"operatie necunoscuta",
+         [&] {
+             ed.selecteaza({"D1", "C1"});
+             ed.operatie("zz");
+         }},
+        {"operatie fara selectie",
+         [&] {
+             ed.selecteaza({});
+             ed.operatie("weld", true, true);
+         }},
+        {"operatie pe text",
+         [&] {
+             ed.selecteaza({"D1", "T1", "K1"});
+             ed.operatie("weld");
+         }},
+        {"operatie linie singura",
+         [&] {
+             ed.selecteaza({"L1"});
+             ed.operatie("trim");
+         }},
+        {"curbe pe cote",
+         [&] {
+             ed.selecteaza({"K1", "K2", lipsa});
+             ed.in_curbe();
+         }},
+        {"combina una",
+         [&] {
+             ed.selecteaza({"D1", "L1"});
+             ed.combina();
+         }},
+        {"separa nimic",
+         [&] {
+             ed.selecteaza({"I1"});
+             ed.separa();
+         }},
+        {"repeta NaN",
+         [&] {
+             ed.selecteaza({"D1"});
+             ed.repeta(3, NaN, 0);
+         }},
+        {"repeta infinit",
+         [&] {
+             ed.selecteaza({"D1"});
+             ed.repeta(3, 0, -INF);
+         }},
+        {"repeta negativ",
+         [&] {
+             ed.selecteaza({"D1"});
+             ed.repeta(-5, 10, 10);
+         }},
+        {"repeta fara selectie",
+         [&] {
+             ed.selecteaza({});
+             ed.repeta(3, 10, 10);
+         }},
+        {"ordine necunoscuta",
+         [&] {
+             ed.selecteaza({"D1"});
+             ed.ordine("sus");
+         }},
+        {"ordine fara selectie",
+         [&] {
+             ed.selecteaza({});
+             ed.ordine("fata");
+         }},
+        {"colturi pe cerc",
+         [&] {
+             ed.selecteaza({"C1", "T1"});
+             ed.colturi("rotunjire", "2");
+         }},
+        {"colturi fel necunoscut",
+         [&] {
+             ed.selecteaza({"D1", "P1"});
+             ed.colturi("zz", "2");
+         }},
+        {"colturi raza rea",
+         [&] {
+             ed.selecteaza({"D1", "P1"});
+             ed.colturi("rotunjire", "((");
+         }},
+        {"colturi raza nan",
+         [&] {
+             ed.selecteaza({"D1", "P1"});
+             ed.colturi("tesitura", NaN);
+         }},
+        {"colturi raza infinita",
+         [&] {
+             ed.selecteaza({"D1", "P1"});
+             ed.colturi("tesitura", "=-inf");
+         }},
+        {"contur fara selectie",
+         [&] {
+             ed.selecteaza({});
+             ed.contur(5);
+         }},
+        {"contur NaN",
+         [&] {
+             ed.selecteaza({"D1"});
+             ed.contur(NaN, 2);
+         }},
+        {"contur deschis",
+         [&] {
+             ed.selecteaza({"L1"});
+             ed.contur(5);
+         }},
+        {"contur prea adanc",
+         [&] {
+             ed.selecteaza({"I1"});
+             ed.contur(500, 1, false);
+         }},
+        {"umple NaN", [&] { ed.umple(NaN, INF); }},
+        {"umple afara", [&] { ed.umple(-1e6, -1e6); }},
+        {"sterge segment lipsa", [&] { ed.sterge_segment(lipsa, 0, 0); }},
+        {"sterge segment NaN", [&] { ed.sterge_segment("L1", NaN, 0); }},
+        {"sterge segment text", [&] { ed.sterge_segment("T1", 0, -50); }},
+        {"sterge segment copie", [&] { ed.sterge_segment("P4_1_", 800, 300); }},
+        {"segment de sters", [&] { (void)ed.segment_de_sters("L1", 10, 10); }},
         {"potrivire fara selectie", [&] { ed.potriveste_curbe("arce", 0.1); }},
         {"potrivire toleranta NaN",
          [&] {
@@ -494,10 +613,62 @@ TEST_F(Robustete, ComenziLaIntamplareSeAnuleazaPanaLaCapat) {
         };
         const QStringList feluri_nod = {"", "neted", "simetric", "zz"};
         const QStringList feluri_segment = {"drept", "arc", "bezier", "zz"};
-        for (int pas = 0; pas < 200; ++pas) {
+        // The shape operations follow from step 200, on shapes added then and
+        // those of the drawing, with offsets and distances of sane size.
+        const QStringList cu_operatii = {"S1", "S2", "S3", "S4", "S5", "S6", "D1",     "C1",
+                                         "L1", "A1", "P1", "P2", "T1", "K1", "Nimeni", ""};
+        auto nf = [&] { return cu_operatii[static_cast<qsizetype>(rng() % cu_operatii.size())]; };
+        const double marimi[] = {0, 1, -1, 0.5, 10, -25, 1000, NaN, INF};
+        auto xo = [&] { return marimi[rng() % std::size(marimi)]; };
+        auto selecteaza = [&](int cate) {
+            QStringList sel;
+            for (int k = 0; k < cate; ++k)
+                sel << nf();
+            ed.selecteaza(sel);
+        };
+        const QStringList chei_op = {"weld", "trim",  "intersect", "simplify",
+                                     "fata", "spate", "margine",   "zz"};
+        const QStringList moduri_ordine = {"fata", "spate", "inainte", "inapoi", "zz"};
+        const QStringList feluri_colt = {"rotunjire", "tesitura", "scobitura", "", "zz"};
+        // Inside, between and on the shapes added at step 200, and far away.
+        const std::pair<double, double> puncte[] = {{5, 5},  {40, 15}, {30, 20}, {25, -5},
+                                                    {45, 2}, {0, 10},  {NaN, 1}, {-1e9, 0}};
+        int operatii_facute = 0;
+        for (int pas = 0; pas < 360; ++pas) {
             // Then node commands come twice as often as the others.
             int fel = static_cast<int>(rng() % (pas < 120 ? 26 : 44));
             if (fel >= 35) fel -= 9;
+            if (pas >= 200) fel = 100 + static_cast<int>(rng() % 11);
+            if (pas == 200) {
+                // The steps so far undo to the start. The shape operations
+                // start over from there: those steps put shapes at absurd
+                // places, where the engine's planar work over the whole
+                // drawing (fill, segment deletion) takes far too long.
+                EXPECT_GT(pasi(), 20);
+                while (!ed._undo.isEmpty())
+                    ed.anuleaza();
+                EXPECT_EQ(text(), inainte);
+                // Overlapping closed shapes, a line across them, a shape with
+                // a hole and a text, added as one step.
+                ed.memoreaza();
+                ed.doc->adauga(dreptunghi("S1", "0", "0", "40", "30"));
+                ed.doc->adauga(forma("S2", "cerc", {{"cx", "S1.dr"}, {"cy", "15"}, {"r", "12"}}));
+                ed.doc->adauga(forma("S3", "linie",
+                                     {{"x1", "-10"}, {"y1", "10"}, {"x2", "80"}, {"y2", "20"}}));
+                auto s4 = polilinie("S4", {{"0", "0"}, {"30", "0"}, {"30", "30"}, {"0", "30"}},
+                                    true, {{"x", "20"}, {"y", "-10"}});
+                s4->inele = {{{"5", "5"}, {"10", "5"}, {"10", "10"}}};
+                s4->grup = "G9";
+                ed.doc->adauga(s4);
+                auto s5 = forma("S5", "text", {{"x", "0"}, {"y", "40"}, {"h", "8"}});
+                s5->text = "Ab";
+                ed.doc->adauga(s5);
+                auto s6 = dreptunghi("S6", "S1.dr + 5", "0", "10", "10");
+                s6->cote.seteaza("jos", model::CotaBlocata{"S2", "sus", "1"});
+                s6->grup = "G9";
+                ed.doc->adauga(s6);
+                ed.recalculeaza();
+            }
             if (pas == 120) {
                 // Plain polylines for the node commands, added as one step.
                 ed.memoreaza();
@@ -663,6 +834,71 @@ TEST_F(Robustete, ComenziLaIntamplareSeAnuleazaPanaLaCapat) {
                     case 33:
                         ed.fa_dreapta(nn(), x(), x());
                         break;
+                    case 100:
+                    case 101: {
+                        selecteaza(1 + static_cast<int>(rng() % 3));
+                        const QString op = chei_op[rng() % chei_op.size()];
+                        const bool pastreaza_s = rng() % 2, pastreaza_t = rng() % 2;
+                        ed.operatie(op, pastreaza_s, pastreaza_t);
+                        break;
+                    }
+                    case 102:
+                        selecteaza(1 + static_cast<int>(rng() % 3));
+                        ed.in_curbe();
+                        break;
+                    case 103:
+                        selecteaza(1 + static_cast<int>(rng() % 3));
+                        ed.combina();
+                        break;
+                    case 104:
+                        selecteaza(1 + static_cast<int>(rng() % 2));
+                        ed.separa();
+                        break;
+                    case 105: {
+                        selecteaza(1 + static_cast<int>(rng() % 2));
+                        const int copii = static_cast<int>(rng() % 3);
+                        const double dx = xo(), dy = xo();
+                        ed.repeta(copii, dx, dy);
+                        break;
+                    }
+                    case 106:
+                        selecteaza(1 + static_cast<int>(rng() % 3));
+                        ed.ordine(moduri_ordine[rng() % moduri_ordine.size()]);
+                        break;
+                    case 107: {
+                        selecteaza(1 + static_cast<int>(rng() % 2));
+                        std::optional<QSet<int>> alese;
+                        if (rng() % 2) alese = QSet<int>{static_cast<int>(i()), 2};
+                        const QString fel_colt = feluri_colt[rng() % feluri_colt.size()];
+                        const QString raza = t();
+                        const bool bl = rng() % 2, tr = rng() % 2;
+                        ed.colturi(fel_colt, raza, {bl, true, tr, false}, alese);
+                        break;
+                    }
+                    case 108: {
+                        selecteaza(1 + static_cast<int>(rng() % 3));
+                        const double d = xo();
+                        const int cati = static_cast<int>(rng() % 3);
+                        const bool afara = rng() % 2, rotund = rng() % 2;
+                        const QString layer = rng() % 2 ? QString("NOU") : QString();
+                        ed.contur(d, cati, afara, rotund, layer);
+                        break;
+                    }
+                    case 109: {
+                        const auto& [px, py] = puncte[rng() % std::size(puncte)];
+                        ed.umple(px, py);
+                        break;
+                    }
+                    case 110: {
+                        const auto& [px, py] = puncte[rng() % std::size(puncte)];
+                        const QString a = nf();
+                        // The preview never leaves a trace.
+                        (void)ed.segment_de_sters(a, px, py);
+                        EXPECT_EQ(pasi(), u0) << caz;
+                        EXPECT_TRUE(text() == t0) << caz;
+                        ed.sterge_segment(a, px, py);
+                        break;
+                    }
                     case 34: {
                         const QString moduri[] = {"arce", "bezier", "drepte", "zz"};
                         const double tol[] = {0.01, 0.5, 0, -1, NaN, 1e9};
@@ -688,6 +924,7 @@ TEST_F(Robustete, ComenziLaIntamplareSeAnuleazaPanaLaCapat) {
                 EXPECT_TRUE(text() == t0) << caz;
             } else {
                 ASSERT_EQ(pasi(), u0 + 1) << caz;
+                if (fel >= 100) ++operatii_facute;
                 const QByteArray t1 = text();
                 ed.anuleaza();
                 EXPECT_TRUE(text() == t0) << caz;
@@ -813,6 +1050,7 @@ TEST_F(Robustete, ComenziLaIntamplareSeAnuleazaPanaLaCapat) {
         ruleaza([&] { model::citeste_fisier(tmp.cale("dupa.quilv")); }, "recitire");
         // Enough of the commands did something for the undo to be worth checking.
         EXPECT_GT(pasi(), 20);
+        EXPECT_GT(operatii_facute, 10) << samanta;
         while (!ed._undo.isEmpty())
             ed.anuleaza();
         EXPECT_EQ(text(), inainte);

@@ -1,0 +1,129 @@
+// Copy, Paste and Import: shapes and pictures brought into the open drawing
+// without replacing it. Paste takes whichever clipboard changed last.
+
+#include "app/app.h"
+
+#include "baza/eroare.h"
+#include "editor/editor.h"
+#include "limbi/limbi.h"
+#include "model/poze.h"
+#include "plansa/plansa.h"
+#include "start/ecran_start.h"
+
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QUrl>
+
+namespace app {
+
+namespace {
+
+QString text_eroare(const std::exception& e) {
+    if (const auto* q = dynamic_cast<const Eroare*>(&e)) return q->mesaj();
+    return QString::fromUtf8(e.what());
+}
+
+// From the last point of the file name, lower case; none without one.
+QString sufix(const QString& cale) {
+    const QString nume = QFileInfo(cale).fileName();
+    const qsizetype i = nume.lastIndexOf(u'.');
+    return i < 0 ? QString() : nume.mid(i).toLower();
+}
+
+// Picture files come in at the view centre through the canvas, which
+// reports each file that fails. Until the canvas can import, the command
+// says it is not available.
+void importa_poze(Fereastra& f, const QStringList& cai) {
+    (void)cai;
+    f._nedisponibil(limbi::tr("Import"));
+}
+
+} // namespace
+
+void Fereastra::copiaza() {
+    ed->copiaza();
+    _clip_extern = false;
+}
+
+Punct2 Fereastra::_centru_ecran() {
+    return plansa->la_lume(QPointF(plansa->rect().center()));
+}
+
+void Fereastra::lipeste() {
+    const QClipboard* cb = QGuiApplication::clipboard();
+    const QMimeData* m = cb ? cb->mimeData() : nullptr;
+    if (_clip_extern && m) {
+        QStringList poze;
+        if (m->hasUrls())
+            for (const QUrl& u : m->urls()) {
+                if (!u.isLocalFile()) continue;
+                const QString cale = u.toLocalFile();
+                if (plansa::IMAGINI().contains(sufix(cale)) && !QFileInfo(cale).isDir())
+                    poze << cale;
+            }
+        if (!poze.isEmpty()) {
+            importa_poze(*this, poze);
+            return;
+        }
+        if (m->hasImage()) {
+            const QImage img = cb->image();
+            if (!img.isNull()) {
+                start->hide();
+                ed->adauga_poza(poze::png(img), limbi::tr("from clipboard"), _centru_ecran());
+                return;
+            }
+        }
+    }
+    ed->insereaza();
+}
+
+void Fereastra::importa() {
+    start->hide();
+    QStringList tipare;
+    for (const QString& s : plansa::IMAGINI())
+        tipare << u'*' + s;
+    const QString filtru =
+        limbi::tr("Drawings (*.dxf *.quilv *.pdf *.svg *.eps);;DXF (*.dxf);;Quilvane "
+                  "(*.quilv);;PDF / SVG / EPS (*.pdf *.svg *.eps)") +
+        QStringLiteral(";;") + limbi::tr("Images") + QStringLiteral(" (") + tipare.join(u' ') +
+        QStringLiteral(")") + QStringLiteral(";;") + limbi::tr("3D model for a relief") +
+        QStringLiteral(" (*.stl)");
+    const QString titlu = limbi::tr("Import");
+    const QString cale = dialoguri.deschidere(this, titlu, _dir(), filtru);
+    if (cale.isEmpty()) return;
+    const QString s = sufix(cale);
+    if (s == u".stl") {
+        _tine_dir(cale);
+        importa_stl(cale);
+        return;
+    }
+    if (plansa::IMAGINI().contains(s)) {
+        // Kept even when the picture then fails to load.
+        _tine_dir(cale);
+        importa_poze(*this, {cale});
+        return;
+    }
+    try {
+        ed->importa(cale);
+    } catch (const std::exception& e) {
+        dialoguri.critic(
+            this, titlu,
+            limbi::tr("Cannot read {cale}:\n{e}",
+                      {{QStringLiteral("cale"), cale}, {QStringLiteral("e"), text_eroare(e)}}));
+        return;
+    }
+    _tine_dir(cale);
+    plansa->tot();
+}
+
+void Fereastra::importa_stl(const QString& cale) {
+    // The height-map import is not part of the program yet.
+    (void)cale;
+    if (NEDISPONIBILE.contains(QStringLiteral("importa_stl")))
+        _nedisponibil(limbi::tr("3D model for a relief"));
+}
+
+} // namespace app

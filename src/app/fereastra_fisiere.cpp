@@ -1,0 +1,192 @@
+// The drawing file commands: New, Open, Save, Save As and the recent
+// drawings, with the title, the last folder of the file dialogs and the
+// question before a drawing is left. No failure of a dialog, a read or a
+// write gives up the drawing or its unsaved changes.
+
+#include "app/app.h"
+
+#include "ajutor/logo.h"
+#include "baza/eroare.h"
+#include "editor/editor.h"
+#include "limbi/limbi.h"
+#include "model/model.h"
+#include "plansa/plansa.h"
+#include "start/ecran_start.h"
+#include "start/recente.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QStatusBar>
+
+namespace app {
+
+namespace {
+
+QString text_eroare(const std::exception& e) {
+    if (const auto* q = dynamic_cast<const Eroare*>(&e)) return q->mesaj();
+    return QString::fromUtf8(e.what());
+}
+
+// The wait cursor for as long as it lives, whichever way the scope ends.
+class CursorAsteptare {
+public:
+    CursorAsteptare() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CursorAsteptare() { QApplication::restoreOverrideCursor(); }
+    CursorAsteptare(const CursorAsteptare&) = delete;
+    CursorAsteptare& operator=(const CursorAsteptare&) = delete;
+};
+
+} // namespace
+
+void Fereastra::_titlu() {
+    const QString nume = ed->cale ? QFileInfo(*ed->cale).fileName() : limbi::tr("new drawing");
+    setWindowTitle(logo::NUME + QStringLiteral(" - ") + nume +
+                   (ed->modificat ? QStringLiteral(" *") : QString()));
+}
+
+QString Fereastra::_dir() {
+    return setari.value(QStringLiteral("folder"), QDir::homePath()).toString();
+}
+
+void Fereastra::_tine_dir(const QString& cale) {
+    setari.setValue(QStringLiteral("folder"), QFileInfo(cale).absolutePath());
+}
+
+bool Fereastra::_poate_pierde() {
+    if (!ed->modificat || (ed->doc->forme.isEmpty() && ed->doc->variabile.isEmpty())) return true;
+    const auto r = dialoguri.intrebare(
+        this, logo::NUME, limbi::tr("Save the drawing first?"),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    if (r == QMessageBox::Save) return salveaza();
+    return r == QMessageBox::Discard;
+}
+
+void Fereastra::nou() {
+    start->hide();
+    if (!_poate_pierde()) return;
+    ed->nou();
+    _titlu();
+    plansa->tot();
+}
+
+void Fereastra::deschide(const std::optional<QString>& cale_data) {
+    QString cale;
+    if (cale_data) {
+        cale = *cale_data;
+    } else {
+        if (!_poate_pierde()) return;
+        cale = dialoguri.deschidere(
+            this, limbi::tr("Open"), _dir(),
+            limbi::tr("Drawings (*.quilv *.dxf *.pdf *.svg *.eps);;Quilvane (*.quilv);;DXF "
+                      "(*.dxf);;PDF / SVG / EPS written by Quilvane (*.pdf *.svg *.eps)"));
+        if (cale.isEmpty()) return;
+    }
+    start->hide();
+    statusBar()->showMessage(
+        limbi::tr("Opening {f}...", {{QStringLiteral("f"), QFileInfo(cale).fileName()}}));
+    try {
+        const CursorAsteptare cursor;
+        // Message and cursor show before the read blocks the window.
+        QCoreApplication::processEvents();
+        ed->deschide(cale);
+    } catch (const std::exception& e) {
+        statusBar()->clearMessage();
+        dialoguri.critic(
+            this, limbi::tr("Open"),
+            limbi::tr("Cannot open {cale}:\n{e}",
+                      {{QStringLiteral("cale"), cale}, {QStringLiteral("e"), text_eroare(e)}}));
+        return;
+    }
+    _tine_dir(cale);
+    _titlu();
+    plansa->tot();
+    recente::adauga(cale, ed->doc.get(), ed->calc.get());
+}
+
+void Fereastra::_umple_recente() {
+    meniu_recente->clear();
+    const QStringList cai = recente::lista();
+    for (qsizetype i = 0; i < cai.size(); ++i) {
+        const QString cale = cai[i];
+        QAction* act = meniu_recente->addAction(u'&' + QString::number((i + 1) % 10) +
+                                                QStringLiteral("  ") + QFileInfo(cale).fileName());
+        act->setToolTip(cale);
+        act->setStatusTip(cale);
+        connect(act, &QAction::triggered, this,
+                [this, cale] { pazeste([&] { _deschide_recent(cale); }); });
+    }
+    if (cai.isEmpty()) {
+        meniu_recente->addAction(limbi::tr("(no recent drawings)"))->setEnabled(false);
+        return;
+    }
+    meniu_recente->addSeparator();
+    connect(meniu_recente->addAction(limbi::tr("Clear List")), &QAction::triggered, this,
+            [] { pazeste([] { recente::goleste(); }); });
+}
+
+void Fereastra::_deschide_recent(const QString& cale) {
+    if (!QFileInfo(cale).isFile()) {
+        recente::scoate(cale);
+        dialoguri.avertisment(
+            this, logo::NUME,
+            limbi::tr("The file is no longer there:\n{f}", {{QStringLiteral("f"), cale}}));
+        return;
+    }
+    if (!_poate_pierde()) return;
+    deschide(cale);
+}
+
+bool Fereastra::_scrie(const QString& cale, const QString& titlu) {
+    try {
+        ed->salveaza(cale);
+    } catch (const std::exception& e) {
+        // The editor changes path and flag only after a complete write.
+        dialoguri.critic(this, titlu,
+                         limbi::tr("The file could not be written: {e}",
+                                   {{QStringLiteral("e"), text_eroare(e)}}));
+        return false;
+    }
+    recente::adauga(cale, ed->doc.get(), ed->calc.get());
+    _titlu();
+    statusBar()->showMessage(limbi::tr("Saved: {cale}", {{QStringLiteral("cale"), cale}}), 5000);
+    return true;
+}
+
+bool Fereastra::salveaza() {
+    if (!ed->cale) return salveaza_ca();
+    return _scrie(*ed->cale, limbi::tr("Save"));
+}
+
+bool Fereastra::salveaza_ca() {
+    QString inceput = _dir();
+    if (ed->cale) {
+        const QFileInfo fi(*ed->cale);
+        inceput = QDir(fi.path()).filePath(fi.completeBaseName() + QStringLiteral(".quilv"));
+    }
+    const QString titlu = limbi::tr("Save As");
+    QString cale = dialoguri.salvare(this, titlu, inceput, QStringLiteral("Quilvane (*.quilv)"));
+    if (cale.isEmpty()) return false;
+    if (!cale.endsWith(QStringLiteral(".quilv"), Qt::CaseInsensitive)) {
+        cale += QStringLiteral(".quilv");
+        // The dialog confirmed the name as typed, not this one.
+        if (QFileInfo::exists(cale) &&
+            dialoguri.intrebare(
+                this, titlu,
+                limbi::tr("{f} already exists.\nReplace it?", {{QStringLiteral("f"), cale}}),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+            return false;
+    }
+    if (!_scrie(cale, titlu)) return false;
+    _tine_dir(cale);
+    return true;
+}
+
+QString Fereastra::_baza_export() {
+    if (!ed->cale) return limbi::tr("drawing");
+    return QFileInfo(*ed->cale).completeBaseName();
+}
+
+} // namespace app

@@ -1,0 +1,189 @@
+// Background pictures: placing one, choosing one, and the Image Settings
+// dialog that applies its values live and leaves one undo step.
+
+#include "app/app.h"
+
+#include "baza/eroare.h"
+#include "editor/editor.h"
+#include "formule/formule.h"
+#include "limbi/limbi.h"
+#include "model/model.h"
+#include "plansa/plansa.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <cmath>
+
+namespace app {
+
+namespace {
+
+QString text_eroare(const std::exception& e) {
+    if (const auto* q = dynamic_cast<const Eroare*>(&e)) return q->mesaj();
+    return QString::fromUtf8(e.what());
+}
+
+const model::Json* membru(const model::Json& m, const char* cheie) {
+    auto it = m.find(cheie);
+    return it == m.end() || it->is_null() ? nullptr : &*it;
+}
+
+// A hand-made record may lack a value or hold another type: the default then.
+double numar(const model::Json& m, const char* cheie, double implicit) {
+    const model::Json* v = membru(m, cheie);
+    return v && v->is_number() ? v->get<double>() : implicit;
+}
+
+bool boolean(const model::Json& m, const char* cheie, bool implicit) {
+    const model::Json* v = membru(m, cheie);
+    return v && v->is_boolean() ? v->get<bool>() : implicit;
+}
+
+QString nume_imagine(const model::Json& m) {
+    const model::Json* v = membru(m, "nume");
+    return v ? model::ca_text(*v) : QString();
+}
+
+} // namespace
+
+QLabel* Fereastra::_eticheta_info(const QString& text) {
+    auto* l = new QLabel(text);
+    l->setStyleSheet(QStringLiteral("color:#666"));
+    l->setWordWrap(true);
+    return l;
+}
+
+void Fereastra::pune_imagine() {
+    QStringList tipare;
+    for (const QString& s : plansa::IMAGINI())
+        tipare << u'*' + s;
+    const QString cale = dialoguri.deschidere(this, limbi::tr("Background image"), _dir(),
+                                              limbi::tr("Images") + QStringLiteral(" (") +
+                                                  tipare.join(u' ') + QStringLiteral(")"));
+    if (cale.isEmpty()) return;
+    // Before the read: a file that fails still sets the next dialog's folder.
+    _tine_dir(cale);
+    try {
+        ed->adauga_imagine(cale, _centru_ecran());
+    } catch (const std::exception& e) {
+        dialoguri.avertisment(
+            this, limbi::tr("Image"),
+            limbi::tr("Cannot read: {e}", {{QStringLiteral("e"), text_eroare(e)}}));
+    }
+}
+
+std::optional<qsizetype> Fereastra::_alege_imagine(const QString& titlu) {
+    const QList<model::ImagineFundal>& imagini = ed->doc->imagini;
+    if (imagini.isEmpty()) {
+        dialoguri.informatie(this, titlu,
+                             limbi::tr("There is no background image. Background > Place "
+                                       "Background Image (or drag the picture from Explorer "
+                                       "onto the canvas)."));
+        return std::nullopt;
+    }
+    if (imagini.size() == 1) return 0;
+    QStringList etichete;
+    for (qsizetype i = 0; i < imagini.size(); ++i) {
+        QString n = nume_imagine(imagini[i].membri);
+        if (n.isEmpty()) n = limbi::tr("image");
+        etichete << QString::number(i + 1) + QStringLiteral(". ") + n;
+    }
+    const auto ales = dialoguri.alegere(this, titlu, limbi::tr("Image:"), etichete,
+                                        static_cast<int>(etichete.size() - 1));
+    if (!ales) return std::nullopt;
+    const qsizetype i = etichete.indexOf(*ales);
+    if (i < 0) return std::nullopt;
+    return i;
+}
+
+void Fereastra::setari_imagine() {
+    const auto ales = _alege_imagine(limbi::tr("Image Settings"));
+    if (!ales) return;
+    const qsizetype i = *ales;
+    const model::Json m = ed->doc->imagini[i].membri;
+
+    QDialog dlg(this);
+    dlg.setWindowTitle(limbi::tr("Image: {nume}", {{QStringLiteral("nume"), nume_imagine(m)}}));
+    auto* form = new QFormLayout(&dlg);
+    const editor::Stare stare = ed->stare();
+
+    const auto camp = [&dlg](double val, const QString& sufix = QStringLiteral(" mm"),
+                             double minim = -10000000.0) {
+        auto* c = new QDoubleSpinBox(&dlg);
+        c->setRange(minim, 10000000.0);
+        c->setDecimals(2);
+        c->setValue(val);
+        c->setSuffix(sufix);
+        return c;
+    };
+    const double w0 = numar(m, "w", 0.0);
+    QDoubleSpinBox* w = camp(w0, QStringLiteral(" mm"), 0.01);
+    QDoubleSpinBox* x = camp(numar(m, "x", 0.0));
+    QDoubleSpinBox* y = camp(numar(m, "y", 0.0));
+    auto* opacitate = new QSlider(Qt::Horizontal, &dlg);
+    opacitate->setRange(5, 100);
+    // Halves to even, as everywhere a stored number is rounded.
+    opacitate->setValue(static_cast<int>(std::nearbyint(numar(m, "opacitate", 0.5) * 100.0)));
+    auto* blocata =
+        new QCheckBox(limbi::tr("Locked (does not move, clicks pass through to the shapes)"), &dlg);
+    blocata->setChecked(boolean(m, "blocata", true));
+    auto* vizibila = new QCheckBox(limbi::tr("Visible"), &dlg);
+    vizibila->setChecked(boolean(m, "vizibila", true));
+
+    form->addRow(limbi::tr("Width"), w);
+    form->addRow(_eticheta_info(
+        limbi::tr("The height follows the picture ({h} mm now).",
+                  {{QStringLiteral("h"), formule::fmt(w0 * numar(m, "raport", 1.0))}})));
+    form->addRow(limbi::tr("X (left)"), x);
+    form->addRow(limbi::tr("Y (bottom)"), y);
+    form->addRow(limbi::tr("Opacity"), opacitate);
+    form->addRow(blocata);
+    form->addRow(vizibila);
+
+    // Every change writes all six values: the picture shows what the dialog shows.
+    const auto aplica = [&] {
+        pazeste([&] {
+            ed->seteaza_imagine(i,
+                                model::Json{{"w", w->value()},
+                                            {"x", x->value()},
+                                            {"y", y->value()},
+                                            {"opacitate", opacitate->value() / 100.0},
+                                            {"blocata", blocata->isChecked()},
+                                            {"vizibila", vizibila->isChecked()}},
+                                false);
+        });
+    };
+    for (QDoubleSpinBox* c : {w, x, y})
+        connect(c, &QDoubleSpinBox::valueChanged, &dlg, aplica);
+    connect(opacitate, &QSlider::valueChanged, &dlg, aplica);
+    connect(blocata, &QCheckBox::toggled, &dlg, aplica);
+    connect(vizibila, &QCheckBox::toggled, &dlg, aplica);
+
+    auto* butoane = new QDialogButtonBox(QDialogButtonBox::Ok, &dlg);
+    connect(butoane, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QPushButton* sterge =
+        butoane->addButton(limbi::tr("Remove Image"), QDialogButtonBox::DestructiveRole);
+    bool sters = false;
+    connect(sterge, &QPushButton::clicked, &dlg, [&] {
+        dlg.reject();
+        sters = true;
+        pazeste([&] { ed->sterge_imagine(i); });
+    });
+    form->addRow(butoane);
+
+    // OK, Esc and the close button all keep what was applied: no Cancel.
+    dialoguri.ruleaza(dlg);
+    if (sters) return;
+    if (ed->alt_desen(stare)) {
+        ed->memoreaza(stare);
+        _titlu();
+    }
+}
+
+} // namespace app

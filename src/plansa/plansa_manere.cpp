@@ -1,0 +1,158 @@
+// The eight handles around the selection: where they stand on screen, which
+// one is under the pointer, how they are painted, and the two drags that
+// scale or stretch the whole selection from the drawing at the press.
+
+#include "editor/reguli.h"
+#include "plansa/plansa.h"
+#include "plansa/plansa_intern.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+namespace plansa {
+
+using namespace intern;
+
+namespace {
+
+const QSet<QString>& CU_MANERE() {
+    static const QSet<QString> t{QStringLiteral("dreptunghi"), QStringLiteral("polilinie"),
+                                 QStringLiteral("cerc"), QStringLiteral("text")};
+    return t;
+}
+
+// Handle index -> the push, in widget pixels, away from the box.
+constexpr std::array<std::array<int, 2>, 8> IMPINS{
+    {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}, {0, 1}, {1, 0}, {0, -1}, {-1, 0}}};
+
+} // namespace
+
+const calcul::Cutie& Plansa::ApasareManer::cutie() const {
+    if (const auto* s = std::get_if<OrigSelectie>(&orig)) return s->cutie;
+    return std::get<editor::Editor::OriginalRedim>(orig).cutie;
+}
+
+Punct2 Plansa::_punct_maner(const calcul::Cutie& cut, int colt) {
+    const auto [st, jos, dr, sus] = cut;
+    const double mx = (st + dr) / 2, my = (jos + sus) / 2;
+    const std::array<Punct2, 8> ancore{
+        {{st, jos}, {dr, jos}, {dr, sus}, {st, sus}, {mx, jos}, {dr, my}, {mx, sus}, {st, my}}};
+    return ancore.at(static_cast<size_t>(colt));
+}
+
+std::vector<std::optional<QPointF>> Plansa::_colturi() {
+    const model::Forma* f = _o_selectata();
+    std::optional<calcul::Cutie> c;
+    if (!f && ed->selectie.size() > 1 && _trage != CHENAR) {
+        c = _cutie_selectie();
+    } else if (f && CU_MANERE().contains(f->tip)) {
+        c = ed->calc->cutii.value(f->nume);
+    }
+    if (!c) return {};
+    std::vector<std::optional<QPointF>> r(8);
+    for (int i = 0; i < 8; ++i) {
+        const Punct2 a = _punct_maner(*c, i);
+        const auto [sx, sy] = IMPINS[static_cast<size_t>(i)];
+        r[static_cast<size_t>(i)] =
+            la_ecran(a.x, a.y) + QPointF(sx * MANER_DEPARTE, sy * MANER_DEPARTE);
+    }
+    const double lat = r[1]->x() - r[0]->x();
+    const double ina = r[0]->y() - r[3]->y();
+    // A side handle needs room for itself and both corners.
+    constexpr double loc = 6 * MANER_PX + 2 * MANER_DEPARTE;
+    for (int i = 4; i < 8; ++i)
+        if (!((i % 2 == 0 ? lat : ina) > loc)) r[static_cast<size_t>(i)].reset();
+    return r;
+}
+
+std::optional<int> Plansa::_maner_la(const QPointF& pos) {
+    if (mod_rotire || anvelopa) return std::nullopt;
+    const std::vector<std::optional<QPointF>> m = _colturi();
+    constexpr double tol = MANER_PX + 2;
+    for (size_t i = 0; i < m.size(); ++i)
+        if (m[i] && std::abs(m[i]->x() - pos.x()) <= tol && std::abs(m[i]->y() - pos.y()) <= tol)
+            return static_cast<int>(i);
+    return std::nullopt;
+}
+
+void Plansa::_manere(QPainter& p) {
+    const std::vector<QPointF> rot = _manere_rotire();
+    if (!rot.empty()) {
+        _desen_rotire(p, rot);
+        return;
+    }
+    if (anvelopa) return;
+    if (_trage == MANER && _maner) {
+        const calcul::Cutie& c = _maner->cutie();
+        p.setPen(QPen(QColor(0x7a, 0x86, 0x99), 1, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(la_ecran(c[0], c[3]), la_ecran(c[2], c[1])));
+        if (_lipit_axa) {
+            const QPointF q = la_ecran(_lipit_axa->punct.x, _lipit_axa->punct.y);
+            p.setPen(QPen(QColor(0xe0, 0x45, 0x7b), 1, Qt::DashLine));
+            if (_lipit_axa->axa == u"x")
+                p.drawLine(QPointF(q.x(), 0), QPointF(q.x(), height()));
+            else
+                p.drawLine(QPointF(0, q.y()), QPointF(width(), q.y()));
+        }
+    }
+    const std::vector<std::optional<QPointF>> m = _colturi();
+    if (ed->selectie.size() > 1 && !m.empty() && _trage != MANER) {
+        p.setPen(QPen(CULOARE_SELECTIE, 1, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(*m[3], *m[1]));
+    }
+    p.setPen(QPen(CULOARE_SELECTIE, 1));
+    p.setBrush(QColor(0xff, 0xff, 0xff));
+    for (size_t i = 0; i < m.size(); ++i) {
+        if (!m[i]) continue;
+        const QPointF& q = *m[i];
+        double w = MANER_PX, h = MANER_PX;
+        if (i == 5 || i == 7) {
+            w = MANER_PX - 1.5;
+            h = MANER_PX + 1;
+        } else if (i == 4 || i == 6) {
+            w = MANER_PX + 1;
+            h = MANER_PX - 1.5;
+        }
+        p.drawRect(QRectF(q.x() - w, q.y() - h, 2 * w, 2 * h));
+    }
+    p.setBrush(Qt::NoBrush);
+}
+
+// Routed to nothing until the editor scales a selection freely: the drag
+// of a whole selection's handle changes nothing meanwhile.
+QStringList Plansa::_scaleaza_selectia(const OrigSelectie&, Punct2, Punct2) {
+    return {};
+}
+
+QStringList Plansa::_intinde_selectia(const OrigSelectie&, const QString&, double, double) {
+    return {};
+}
+
+void Plansa::_din_stare(const editor::Stare& s) {
+    // Shapes whose record still matches the snapshot are taken as they are,
+    // so a step rebuilds only what the drag changed; copies made by rules
+    // are regenerated, never reused.
+    QList<model::FormaPtr> candidati;
+    candidati.reserve(ed->doc->forme.size());
+    std::unordered_set<const model::Forma*> vechi;
+    for (const model::FormaPtr& f : ed->doc->forme)
+        if (!editor::Editor::e_copie(*f)) {
+            candidati.append(f);
+            vechi.insert(f.get());
+        }
+    ed->doc = std::make_shared<model::Document>(model::Document::from_dict(s, candidati, false));
+    QSet<QString> refacute;
+    for (const model::FormaPtr& f : ed->doc->forme)
+        if (!vechi.count(f.get())) refacute.insert(f->nume);
+    if (reguli::are_reguli(*ed->doc))
+        ed->recalculeaza(std::nullopt, false);
+    else
+        ed->recalculeaza(refacute, false);
+    ed->_stare_forme = editor::CacheStare{ed->_gen, ed->doc, ed->doc->forme.size(), s.forme};
+}
+
+} // namespace plansa

@@ -1,0 +1,383 @@
+// The drawing file commands in the real window: the question before a
+// drawing is left, under every command that leaves one; Open, Save, Save As
+// and the Recent Drawings submenu, and their failures.
+
+#include "ajutor.h"
+#include "start/ecran_start.h"
+#include "start/recente.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+
+using namespace ajutor;
+
+namespace {
+
+QString citeste(const QString& cale) {
+    QFile f(cale);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+void scrie(const QString& cale, const QByteArray& date) {
+    QDir().mkpath(QFileInfo(cale).absolutePath());
+    QFile f(cale);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(date);
+}
+
+QStringList forme(editor::Editor& e) {
+    QStringList r;
+    for (const auto& f : e.doc->forme)
+        r << f->nume;
+    return r;
+}
+
+} // namespace
+
+class TestFisiere : public TestFereastra {
+protected:
+    // A saved drawing with one shape of the given name.
+    QString desen(const QString& nume_fisier, const QString& forma) {
+        editor::Editor e;
+        e.adauga_forma(dreptunghi(forma, 0, 0, 300, 100));
+        const QString c = acasa.filePath(nume_fisier);
+        QDir().mkpath(QFileInfo(c).absolutePath());
+        e.salveaza(c);
+        return c;
+    }
+    // The menu as the user opens it.
+    QList<QAction*> meniu_recente() {
+        Q_EMIT f->meniu_recente->aboutToShow();
+        return f->meniu_recente->actions();
+    }
+};
+
+// Every answer to the question under every command that leaves a drawing.
+TEST_F(TestFisiere, IntrebareaInainteDeAPierdeDesenul) {
+    const QString alt = desen("alt.quilv", "Z");
+    // A target whose folder is a regular file: no write succeeds, root or not.
+    scrie(acasa.filePath("fisier"), "x");
+    const QString stricat = acasa.filePath("fisier/plan.quilv");
+
+    const struct {
+        const char* fel;
+        QMessageBox::StandardButton raspuns;
+        const char* cale;    // the drawing's own path, or none
+        const char* salvare; // the Save As answer
+        bool merge;          // the command goes on
+        bool critic;         // a failed write is shown
+    } cazuri[] = {
+        {"Save, drawing with a path", QMessageBox::Save, "plan.quilv", "", true, false},
+        {"Save, Save As cancelled", QMessageBox::Save, nullptr, "", false, false},
+        {"Save, Save As to a name", QMessageBox::Save, nullptr, "nou", true, false},
+        {"Save that fails", QMessageBox::Save, "fisier/plan.quilv", "", false, true},
+        {"Save As that fails", QMessageBox::Save, nullptr, "fisier/plan", false, true},
+        {"Discard", QMessageBox::Discard, nullptr, "", true, false},
+        {"Cancel", QMessageBox::Cancel, "plan.quilv", "", false, false},
+    };
+    const char* comenzi[] = {"New", "Open", "Recent", "Close"};
+
+    for (const auto& r : cazuri)
+        for (const char* comanda : comenzi) {
+            const std::string caz = std::string(r.fel) + " / " + comanda;
+            intrebari.clear();
+            critice.clear();
+            fa();
+            raspuns = r.raspuns;
+            de_salvat = *r.salvare ? acasa.filePath(r.salvare) : QString();
+            de_deschis = alt;
+            if (r.cale) ed().cale = acasa.filePath(r.cale);
+            ed().adauga_forma(dreptunghi("A", 0, 0, 100, 50));
+            ed().adauga_variabila();
+            const std::optional<QString> cale = ed().cale;
+            const qsizetype pasi = ed()._undo.size();
+
+            const QString c = comanda;
+            if (c == "New")
+                act("nou")->trigger();
+            else if (c == "Open")
+                act("deschide")->trigger();
+            else if (c == "Recent")
+                f->_deschide_recent(alt);
+            else
+                f->close();
+
+            ASSERT_EQ(intrebari.size(), 1u) << caz;
+            EXPECT_EQ(intrebari[0].text, "Save the drawing first?") << caz;
+            EXPECT_EQ(critice.size(), r.critic ? 1u : 0u) << caz;
+            if (r.critic) {
+                EXPECT_TRUE(critice[0].text.startsWith("The file could not be written: ")) << caz;
+            }
+            if (!r.merge) {
+                // Nothing lost: shapes, variables, path, flag and history.
+                EXPECT_EQ(forme(ed()), QStringList({"A"})) << caz;
+                EXPECT_EQ(ed().doc->variabile.size(), 1) << caz;
+                EXPECT_EQ(ed().cale, cale) << caz;
+                EXPECT_TRUE(ed().modificat) << caz;
+                EXPECT_EQ(ed()._undo.size(), pasi) << caz;
+                EXPECT_TRUE(f->isVisible()) << caz;
+                EXPECT_TRUE(f->windowTitle().endsWith(" *")) << caz;
+                EXPECT_FALSE(QFileInfo::exists(stricat)) << caz;
+                continue;
+            }
+            if (r.raspuns == QMessageBox::Save) {
+                const QString scris = r.cale ? acasa.filePath(r.cale) : de_salvat + ".quilv";
+                EXPECT_TRUE(citeste(scris).contains("\"A\"")) << caz;
+                QFile::remove(scris);
+            }
+            if (c == "New") {
+                EXPECT_TRUE(forme(ed()).isEmpty()) << caz;
+            } else if (c == "Close") {
+                EXPECT_FALSE(f->isVisible()) << caz;
+            } else {
+                EXPECT_EQ(forme(ed()), QStringList({"Z"})) << caz;
+            }
+            if (c != "Close") {
+                EXPECT_FALSE(ed().modificat) << caz;
+            }
+        }
+}
+
+TEST_F(TestFisiere, NouFaraIntrebareCandNuEsteNimicDePierdut) {
+    fa();
+    f->arata_start();
+    // No change; then a change whose shapes and variables are all gone.
+    act("nou")->trigger();
+    ed().adauga_forma(dreptunghi("A", 0, 0, 100, 50));
+    ed().sterge({"A"});
+    ASSERT_TRUE(ed().modificat);
+    act("nou")->trigger();
+    EXPECT_TRUE(intrebari.empty());
+    EXPECT_FALSE(f->start->isVisible());
+    EXPECT_EQ(f->windowTitle(), "Quilvane - new drawing");
+    EXPECT_TRUE(ed()._undo.isEmpty());
+    // The start screen goes even when the question is cancelled.
+    ed().adauga_forma(dreptunghi("A", 0, 0, 100, 50));
+    f->arata_start();
+    raspuns = QMessageBox::Cancel;
+    act("nou")->trigger();
+    EXPECT_FALSE(f->start->isVisible());
+    EXPECT_EQ(forme(ed()), QStringList({"A"}));
+}
+
+TEST_F(TestFisiere, DeschidereaDinDialog) {
+    const QString b = desen("a/b.quilv", "B");
+    fa();
+    const double z = f->plansa->z;
+    // Discard, then a cancelled dialog: the drawing stays, still modified.
+    ed().adauga_forma(dreptunghi("A", 0, 0, 10, 10));
+    raspuns = QMessageBox::Discard;
+    act("deschide")->trigger();
+    ASSERT_EQ(dialoguri_deschidere.size(), 1u);
+    EXPECT_EQ(dialoguri_deschidere[0].titlu, "Open");
+    EXPECT_EQ(dialoguri_deschidere[0].start, QDir::homePath());
+    EXPECT_EQ(dialoguri_deschidere[0].filtru,
+              "Drawings (*.quilv *.dxf *.pdf *.svg *.eps);;Quilvane (*.quilv);;DXF (*.dxf);;PDF "
+              "/ SVG / EPS written by Quilvane (*.pdf *.svg *.eps)");
+    EXPECT_EQ(forme(ed()), QStringList({"A"}));
+    EXPECT_TRUE(ed().modificat);
+
+    de_deschis = b;
+    f->arata_start();
+    act("deschide")->trigger();
+    EXPECT_EQ(forme(ed()), QStringList({"B"}));
+    EXPECT_EQ(ed().cale, b);
+    EXPECT_EQ(f->windowTitle(), "Quilvane - b.quilv");
+    EXPECT_FALSE(f->start->isVisible());
+    EXPECT_EQ(stare(), "Opening b.quilv...");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(setari_program().value("folder").toString(), acasa.filePath("a"));
+    EXPECT_EQ(recente::lista(), QStringList({b}));
+    EXPECT_NE(f->plansa->z, z);
+    // The next dialog starts in that folder.
+    act("deschide")->trigger();
+    EXPECT_EQ(dialoguri_deschidere.back().start, acasa.filePath("a"));
+}
+
+TEST_F(TestFisiere, ODeschidereEsuataNuSchimbaNimic) {
+    const QString b = desen("b.quilv", "B");
+    const QString rau = acasa.filePath("rau/stricat.quilv");
+    scrie(rau, "{ not json");
+    scrie(acasa.filePath("rau/plan.dxf"), "0\nEOF\n");
+    scrie(acasa.filePath("rau/plan.svg"), "<svg/>");
+    fa();
+    f->deschide(b);
+    ed().adauga_forma(dreptunghi("A", 0, 0, 10, 10));
+    const double z = f->plansa->z, tx = f->plansa->tx;
+    for (const char* nume : {"stricat.quilv", "plan.dxf", "plan.svg", "lipsa.quilv"}) {
+        critice.clear();
+        const QString c = acasa.filePath(QStringLiteral("rau/") + nume);
+        f->deschide(c);
+        ASSERT_EQ(critice.size(), 1u) << nume;
+        EXPECT_EQ(critice[0].titlu, "Open");
+        const QStringList randuri = critice[0].text.split('\n');
+        ASSERT_GE(randuri.size(), 2) << nume;
+        EXPECT_EQ(randuri[0], "Cannot open " + c + ":");
+        EXPECT_FALSE(randuri[1].isEmpty()) << nume;
+        EXPECT_EQ(forme(ed()), QStringList({"B", "A"})) << nume;
+        EXPECT_EQ(ed().cale, b);
+        EXPECT_TRUE(ed().modificat);
+        EXPECT_EQ(stare(), "");
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(setari_program().value("folder").toString(), acasa.path());
+        EXPECT_EQ(recente::lista(), QStringList({b}));
+        EXPECT_EQ(f->plansa->z, z);
+        EXPECT_EQ(f->plansa->tx, tx);
+    }
+    EXPECT_TRUE(critice[0].text.endsWith("No such file or directory"))
+        << critice[0].text.toStdString();
+}
+
+TEST_F(TestFisiere, SalvareSiTitlu) {
+    const QString b = desen("a/b.quilv", "B");
+    fa();
+    f->deschide(b);
+    QDir().mkpath(acasa.filePath("alt"));
+    setari_program().setValue("folder", acasa.filePath("alt"));
+    EXPECT_EQ(f->_baza_export(), "b");
+    ed().adauga_forma(dreptunghi("A", 0, 0, 10, 10));
+    EXPECT_EQ(f->windowTitle(), "Quilvane - b.quilv *");
+    act("salveaza")->trigger();
+    EXPECT_EQ(dialoguri_salvare, 0);
+    EXPECT_EQ(f->windowTitle(), "Quilvane - b.quilv");
+    EXPECT_EQ(stare(), "Saved: " + b);
+    EXPECT_TRUE(citeste(b).contains("\"A\""));
+    // Save leaves the last folder alone.
+    EXPECT_EQ(setari_program().value("folder").toString(), acasa.filePath("alt"));
+    EXPECT_EQ(recente::lista(), QStringList({b}));
+
+    // A new drawing: Save is Save As in the last folder.
+    act("nou")->trigger();
+    EXPECT_EQ(f->_baza_export(), "drawing");
+    ed().adauga_forma(dreptunghi("A", 0, 0, 10, 10));
+    de_salvat = acasa.filePath("alt/c");
+    act("salveaza")->trigger();
+    EXPECT_EQ(start_salvare, acasa.filePath("alt"));
+    EXPECT_EQ(ed().cale, acasa.filePath("alt/c.quilv"));
+    EXPECT_EQ(recente::lista(), QStringList({acasa.filePath("alt/c.quilv"), b}));
+}
+
+TEST_F(TestFisiere, NumeleDinSalvareaCa) {
+    scrie(acasa.filePath("existent.quilv"), "vechi");
+    const struct {
+        const char* tastat;
+        const char* scris;
+        std::vector<QMessageBox::StandardButton> raspunsuri; // to the replace question
+        bool scrie;
+    } nume[] = {
+        {"plan", "plan.quilv", {}, true},
+        {"plan.dxf", "plan.dxf.quilv", {}, true},
+        {"plan.QUILV", "plan.QUILV", {}, true},
+        // The dialog confirmed "existent", not the file that gains the suffix.
+        {"existent", "existent.quilv", {QMessageBox::No}, false},
+        {"existent", "existent.quilv", {QMessageBox::Yes}, true},
+    };
+    for (const auto& c : nume) {
+        fa();
+        ed().adauga_forma(dreptunghi("A", 0, 0, 10, 10));
+        intrebari.clear();
+        raspunsuri_rand = c.raspunsuri;
+        de_salvat = acasa.filePath(c.tastat);
+        const QString scris = acasa.filePath(c.scris);
+        EXPECT_EQ(f->salveaza_ca(), c.scrie) << c.tastat;
+        EXPECT_EQ(intrebari.size(), c.raspunsuri.size()) << c.tastat;
+        if (!c.raspunsuri.empty()) {
+            EXPECT_EQ(intrebari[0].text, scris + " already exists.\nReplace it?");
+        }
+        EXPECT_EQ(citeste(scris).contains("\"A\""), c.scrie) << c.tastat;
+        EXPECT_EQ(ed().cale, c.scrie ? std::optional(scris) : std::nullopt) << c.tastat;
+        EXPECT_EQ(ed().modificat, !c.scrie) << c.tastat;
+        if (c.scrie) {
+            EXPECT_EQ(stare(), "Saved: " + scris);
+            EXPECT_EQ(f->windowTitle(), "Quilvane - " + QString(c.scris));
+        } else {
+            EXPECT_EQ(citeste(scris), "vechi");
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(acasa.filePath("plan.QUILV.quilv")));
+
+    // The name offered: the drawing's own, with the drawing suffix.
+    const QString b = desen("a/b.quilv", "B");
+    const QString j = desen("a/j.tar.json", "J");
+    for (const auto& [deschis, propus] : {std::pair(b, acasa.filePath("a/b.quilv")),
+                                          std::pair(j, acasa.filePath("a/j.tar.quilv"))}) {
+        f->deschide(deschis);
+        de_salvat.clear();
+        EXPECT_FALSE(f->salveaza_ca());
+        EXPECT_EQ(start_salvare, propus);
+    }
+    // Save As remembers the folder.
+    de_salvat = acasa.filePath("alt/d");
+    QDir().mkpath(acasa.filePath("alt"));
+    EXPECT_TRUE(f->salveaza_ca());
+    EXPECT_EQ(setari_program().value("folder").toString(), acasa.filePath("alt"));
+}
+
+TEST_F(TestFisiere, MeniulDesenelorRecente) {
+    QStringList cai;
+    for (int i = 1; i <= 11; ++i) {
+        cai.prepend(desen(QStringLiteral("d%1.quilv").arg(i), QStringLiteral("D%1").arg(i)));
+        recente::adauga(cai.first());
+    }
+    fa();
+    QList<QAction*> l = meniu_recente();
+    ASSERT_EQ(l.size(), 12);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(l[i]->text(), QStringLiteral("&%1  d%2.quilv").arg((i + 1) % 10).arg(11 - i));
+        EXPECT_EQ(l[i]->toolTip(), cai[i]);
+        EXPECT_EQ(l[i]->statusTip(), cai[i]);
+    }
+    EXPECT_TRUE(l[10]->isSeparator());
+    EXPECT_EQ(l[11]->text(), "Clear List");
+    f->meniu_recente->popup(f->mapToGlobal(QPoint(200, 120)));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->meniu_recente->grab().save(captura("recente_pline.png")));
+    f->meniu_recente->close();
+    // Showing it filled it afresh.
+    l = f->meniu_recente->actions();
+
+    // Choosing one opens it: the question first.
+    ed().adauga_forma(dreptunghi("A", 0, 0, 10, 10));
+    raspuns = QMessageBox::Discard;
+    l[2]->trigger();
+    EXPECT_EQ(intrebari.size(), 1u);
+    EXPECT_EQ(forme(ed()), QStringList({"D9"}));
+    EXPECT_EQ(recente::lista().first(), cai[2]);
+
+    // One deleted after the menu was shown: a warning, no question, gone.
+    l = meniu_recente();
+    ed().adauga_forma(dreptunghi("A", 0, 0, 10, 10));
+    QFile::remove(cai[4]);
+    l[4]->trigger();
+    ASSERT_EQ(avertismente.size(), 1u);
+    EXPECT_EQ(avertismente[0].titlu, "Quilvane");
+    EXPECT_EQ(avertismente[0].text, "The file is no longer there:\n" + cai[4]);
+    EXPECT_EQ(intrebari.size(), 1u);
+    EXPECT_EQ(forme(ed()), QStringList({"D9", "A"}));
+    EXPECT_FALSE(recente::_citeste().contains(cai[4]));
+    l = meniu_recente();
+    EXPECT_EQ(l.size(), 11);
+    for (QAction* a : l) {
+        EXPECT_FALSE(a->text().contains("d7.quilv"));
+    }
+
+    // Clear List empties it for the next showing.
+    l.last()->trigger();
+    l = meniu_recente();
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_EQ(l[0]->text(), "(no recent drawings)");
+    EXPECT_FALSE(l[0]->isEnabled());
+    f->meniu_recente->popup(f->mapToGlobal(QPoint(200, 120)));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->meniu_recente->grab().save(captura("recente_goale.png")));
+    f->meniu_recente->close();
+
+    // The start screen's recent drawings take the same way.
+    const QString vechi = desen("vechi.quilv", "V");
+    recente::adauga(vechi);
+    QFile::remove(vechi);
+    Q_EMIT f->start->deschide_cale(vechi);
+    EXPECT_EQ(avertismente.size(), 2u);
+    EXPECT_TRUE(recente::_citeste().isEmpty());
+}

@@ -1,0 +1,284 @@
+// Background pictures in the real window: placing one, choosing one, and
+// the Image Settings dialog typed into as a user would, with the undo step
+// it leaves.
+
+#include "ajutor.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+
+using namespace ajutor;
+
+namespace {
+
+model::Json& membri(editor::Editor& e, qsizetype i) {
+    return e.doc->imagini[i].membri;
+}
+
+double numar(editor::Editor& e, qsizetype i, const char* cheie) {
+    return membri(e, i).at(cheie).get<double>();
+}
+
+// The controls of the open dialog, in form order.
+struct Controale {
+    QDoubleSpinBox* w;
+    QDoubleSpinBox* x;
+    QDoubleSpinBox* y;
+    QSlider* opacitate;
+    QCheckBox* blocata;
+    QCheckBox* vizibila;
+    QPushButton* sterge;
+    QLabel* info;
+};
+
+Controale controale(QDialog& d) {
+    const auto c = d.findChildren<QDoubleSpinBox*>();
+    const auto b = d.findChildren<QCheckBox*>();
+    Controale r{c.value(0), c.value(1), c.value(2), d.findChild<QSlider*>(),
+                b.value(0), b.value(1), nullptr,    nullptr};
+    for (QPushButton* p : d.findChildren<QPushButton*>())
+        if (p->text() == "Remove Image") r.sterge = p;
+    for (QLabel* l : d.findChildren<QLabel*>())
+        if (l->text().startsWith("The height follows")) r.info = l;
+    return r;
+}
+
+// Typing into a spin box replaces its number, the suffix stays.
+void tasteaza(QDoubleSpinBox* c, const QString& text) {
+    c->setFocus();
+    c->selectAll();
+    QTest::keyClicks(c, text);
+}
+
+} // namespace
+
+class TestImagine : public TestFereastra {
+protected:
+    // A picture file of `w` x `h` pixels at 10 pixels per mm.
+    QString poza(const QString& nume, int w = 400, int h = 200) {
+        QImage img(w, h, QImage::Format_RGB32);
+        img.fill(QColor(200, 180, 120));
+        img.setDotsPerMeterX(10000);
+        img.setDotsPerMeterY(10000);
+        const QString c = acasa.filePath(nume);
+        QDir().mkpath(QFileInfo(c).absolutePath());
+        EXPECT_TRUE(img.save(c));
+        return c;
+    }
+    // The drawing with `n` pictures, saved, so that nothing is pending.
+    void cu_imagini(int n) {
+        for (int i = 0; i < n; ++i)
+            ed().adauga_imagine(poza(QStringLiteral("p%1.png").arg(i + 1)));
+        ed().salveaza(acasa.filePath("cu_imagini.quilv"));
+    }
+    void seteaza(qsizetype i, const model::Json& v) { ed().seteaza_imagine(i, v, false); }
+};
+
+TEST_F(TestImagine, PunereaUneiImaginiDeFundal) {
+    const QString p = poza("poze/a.png");
+    fa();
+    de_deschis = p;
+    f->a.valoare("tot")->trigger();
+    const Punct2 v = f->_centru_ecran();
+    f->pune_imagine();
+    ASSERT_EQ(dialoguri_deschidere.size(), 1u);
+    EXPECT_EQ(dialoguri_deschidere[0].titlu, "Background image");
+    EXPECT_EQ(dialoguri_deschidere[0].start, QDir::homePath());
+    EXPECT_EQ(dialoguri_deschidere[0].filtru,
+              "Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp *.tif *.tiff)");
+    ASSERT_EQ(ed().doc->imagini.size(), 1);
+    // 40 x 20 mm, centred on the view, locked and half transparent.
+    EXPECT_NEAR(numar(ed(), 0, "w"), 40, 1e-9);
+    EXPECT_NEAR(numar(ed(), 0, "x"), v.x - 20, 1e-9);
+    EXPECT_NEAR(numar(ed(), 0, "y"), v.y - 10, 1e-9);
+    EXPECT_EQ(ed()._undo.size(), 1);
+    EXPECT_EQ(setari_program().value("folder").toString(), acasa.filePath("poze"));
+
+    // A file that is no picture: a warning, nothing added, its folder kept.
+    QDir().mkpath(acasa.filePath("rau"));
+    QFile rau(acasa.filePath("rau/x.png"));
+    ASSERT_TRUE(rau.open(QIODevice::WriteOnly));
+    rau.write("not a picture");
+    rau.close();
+    de_deschis = acasa.filePath("rau/x.png");
+    f->pune_imagine();
+    ASSERT_EQ(avertismente.size(), 1u);
+    EXPECT_EQ(avertismente[0].titlu, "Image");
+    EXPECT_EQ(avertismente[0].text, "Cannot read: not an image");
+    EXPECT_EQ(ed().doc->imagini.size(), 1);
+    EXPECT_EQ(ed()._undo.size(), 1);
+    EXPECT_EQ(setari_program().value("folder").toString(), acasa.filePath("rau"));
+    // Cancelled: nothing.
+    de_deschis.clear();
+    f->pune_imagine();
+    EXPECT_EQ(ed().doc->imagini.size(), 1);
+}
+
+TEST_F(TestImagine, AlegereaImaginii) {
+    fa();
+    int deschise = 0;
+    QString titlu;
+    in_dialog = [&](QDialog& d) {
+        ++deschise;
+        titlu = d.windowTitle();
+    };
+    // None: a word, and no dialog.
+    f->setari_imagine();
+    ASSERT_EQ(informatii.size(), 1u);
+    EXPECT_EQ(informatii[0].titlu, "Image Settings");
+    EXPECT_TRUE(informatii[0].text.startsWith("There is no background image."));
+    EXPECT_EQ(deschise, 0);
+    // One: no chooser.
+    cu_imagini(1);
+    f->setari_imagine();
+    EXPECT_EQ(alegeri, 0);
+    EXPECT_EQ(deschise, 1);
+    EXPECT_EQ(titlu, "Image: p1.png");
+    // Three, one without a name: the last added offered first.
+    cu_imagini(2);
+    seteaza(1, {{"nume", nullptr}});
+    de_ales = std::nullopt;
+    f->setari_imagine();
+    EXPECT_EQ(elemente_alese, QStringList({"1. p1.png", "2. image", "3. p2.png"}));
+    EXPECT_EQ(curent_ales, 2);
+    EXPECT_EQ(deschise, 1);
+    de_ales = "2. image";
+    f->setari_imagine();
+    EXPECT_EQ(deschise, 2);
+    EXPECT_EQ(titlu, "Image: ");
+    de_ales = "3. p2.png";
+    f->setari_imagine();
+    EXPECT_EQ(titlu, "Image: p2.png");
+}
+
+TEST_F(TestImagine, CeSeTasteazaSeVedeIndataSiLasaUnPas) {
+    fa();
+    cu_imagini(1);
+    seteaza(0, {{"w", 100.0}, {"x", 10.0}, {"y", 20.0}, {"raport", 0.5}});
+    std::vector<double> latimi;
+    QObject::connect(&ed(), &editor::Editor::schimbat, f.get(),
+                     [&] { latimi.push_back(numar(ed(), 0, "w")); });
+    const qsizetype pasi = ed()._undo.size();
+    QString info;
+    in_dialog = [&](QDialog& d) {
+        Controale c = controale(d);
+        ASSERT_TRUE(c.w && c.info);
+        EXPECT_EQ(c.w->text(), "100.00 mm");
+        tasteaza(c.w, "250");
+        info = c.info->text();
+        EXPECT_TRUE(d.grab().save(captura("setari_imagine.png")));
+    };
+    f->setari_imagine();
+    // Each typed digit applied at once; the label kept the height it opened with.
+    EXPECT_EQ(latimi, (std::vector<double>{2, 25, 250}));
+    EXPECT_EQ(info, "The height follows the picture (50 mm now).");
+    EXPECT_EQ(ed()._undo.size(), pasi + 1);
+    EXPECT_TRUE(ed().modificat);
+    EXPECT_TRUE(f->windowTitle().endsWith(" *"));
+    ed().anuleaza();
+    EXPECT_EQ(numar(ed(), 0, "w"), 100);
+
+    // Esc after changes keeps them, with one step, as OK does.
+    for (const bool esc : {true, false}) {
+        const qsizetype n = ed()._undo.size();
+        in_dialog = [&](QDialog& d) {
+            Controale c = controale(d);
+            c.opacitate->setValue(esc ? 80 : 60);
+            tasteaza(c.x, esc ? "-5.5" : "7");
+            c.blocata->setChecked(!esc);
+            if (esc)
+                QTest::keyClick(&d, Qt::Key_Escape);
+            else
+                QTest::mouseClick(d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                                  Qt::LeftButton);
+            EXPECT_FALSE(d.isVisible());
+        };
+        f->setari_imagine();
+        EXPECT_EQ(ed()._undo.size(), n + 1) << esc;
+        EXPECT_EQ(numar(ed(), 0, "opacitate"), esc ? 0.8 : 0.6);
+        EXPECT_EQ(numar(ed(), 0, "x"), esc ? -5.5 : 7);
+        EXPECT_EQ(membri(ed(), 0).at("blocata").get<bool>(), !esc);
+    }
+}
+
+TEST_F(TestImagine, OValoareIntoarsaLaLocNuLasaNimic) {
+    fa();
+    cu_imagini(1);
+    seteaza(0, {{"w", 100.0}, {"x", 10.0}, {"y", 20.0}, {"opacitate", 0.5}});
+    const qsizetype pasi = ed()._undo.size();
+    in_dialog = [&](QDialog& d) {
+        Controale c = controale(d);
+        tasteaza(c.w, "101");
+        tasteaza(c.w, "100");
+        c.vizibila->setChecked(false);
+        c.vizibila->setChecked(true);
+    };
+    f->setari_imagine();
+    EXPECT_EQ(ed()._undo.size(), pasi);
+    EXPECT_FALSE(ed().modificat);
+    EXPECT_EQ(f->windowTitle(), "Quilvane - cu_imagini.quilv");
+}
+
+TEST_F(TestImagine, ValorileSuntRotunjiteCaInDialog) {
+    fa();
+    cu_imagini(1);
+    const struct {
+        model::Json inainte;
+        int opacitate;     // what the slider shows
+        double w, x, opac; // what the first change writes
+    } cazuri[] = {
+        {{{"w", 123.456}, {"x", 1.005}, {"opacitate", 0.5}}, 50, 123.46, 1.0, 0.5},
+        {{{"w", 10.0}, {"x", 0.0}, {"opacitate", 0.01}}, 5, 10, 0, 0.05},
+        {{{"w", 10.0}, {"x", 0.0}, {"opacitate", nullptr}}, 50, 10, 0, 0.5},
+        {{{"w", 10.0}, {"x", 0.0}, {"opacitate", 0.125}}, 12, 10, 0, 0.12},
+        {{{"w", 10.0}, {"x", 0.0}, {"opacitate", 0.375}}, 38, 10, 0, 0.38},
+    };
+    for (const auto& c : cazuri) {
+        seteaza(0, c.inainte);
+        const qsizetype n = ed()._undo.size();
+        int aratat = -1;
+        in_dialog = [&](QDialog& d) {
+            Controale k = controale(d);
+            aratat = k.opacitate->value();
+            // Even ticking Visible off and on writes what the dialog shows.
+            k.vizibila->setChecked(false);
+            k.vizibila->setChecked(true);
+        };
+        f->setari_imagine();
+        EXPECT_EQ(aratat, c.opacitate) << c.inainte.dump();
+        EXPECT_DOUBLE_EQ(numar(ed(), 0, "w"), c.w);
+        EXPECT_DOUBLE_EQ(numar(ed(), 0, "x"), c.x);
+        EXPECT_DOUBLE_EQ(numar(ed(), 0, "opacitate"), c.opac);
+        EXPECT_EQ(ed()._undo.size(), n + 1) << c.inainte.dump();
+    }
+}
+
+TEST_F(TestImagine, EliminareaPrimeiSiUltimeiDinDoua) {
+    for (const qsizetype ales : {0, 1}) {
+        fa();
+        cu_imagini(2);
+        de_ales = ales == 0 ? "1. p1.png" : "2. p2.png";
+        const qsizetype pasi = ed()._undo.size();
+        in_dialog = [&](QDialog& d) {
+            Controale c = controale(d);
+            c.opacitate->setValue(70);
+            QTest::mouseClick(c.sterge, Qt::LeftButton);
+            EXPECT_FALSE(d.isVisible());
+        };
+        f->setari_imagine();
+        ASSERT_EQ(ed().doc->imagini.size(), 1) << ales;
+        EXPECT_EQ(model::ca_text(membri(ed(), 0).at("nume")), ales == 0 ? "p2.png" : "p1.png");
+        EXPECT_EQ(ed()._undo.size(), pasi + 1) << ales;
+        ed().anuleaza();
+        ASSERT_EQ(ed().doc->imagini.size(), 2);
+        EXPECT_EQ(numar(ed(), ales, "opacitate"), 0.7) << ales;
+        EXPECT_EQ(numar(ed(), 1 - ales, "opacitate"), 0.5) << ales;
+        EXPECT_EQ(ed()._undo.size(), pasi);
+    }
+}

@@ -1,0 +1,83 @@
+// Grow Texts to Fit and Turn Upside-Down Texts from the window: what they
+// act on, the height asked for, and what the status line says.
+
+#include "ajutor.h"
+
+using namespace ajutor;
+
+namespace {
+
+model::FormaPtr text(const QString& nume, double x, double y, double h, double a = 0) {
+    model::DateForma d;
+    d.nume = nume;
+    d.tip = QStringLiteral("text");
+    d.campuri.seteaza(QStringLiteral("x"), QString::number(x));
+    d.campuri.seteaza(QStringLiteral("y"), QString::number(y));
+    d.campuri.seteaza(QStringLiteral("h"), QString::number(h));
+    d.campuri.seteaza(QStringLiteral("a"), QString::number(a));
+    d.text = QStringLiteral("Door");
+    return std::make_shared<model::Forma>(std::move(d));
+}
+
+} // namespace
+
+class TestTexteComenzi : public TestFereastra {
+protected:
+    QString h(const QString& nume) {
+        return ed().doc->forma(nume)->campuri.valoare(QStringLiteral("h"));
+    }
+};
+
+TEST_F(TestTexteComenzi, CresterePanaLaInaltimeaAleasa) {
+    fa();
+    ed().adauga_forma(dreptunghi("R", -500, -500, 1000, 1000));
+    ed().adauga_forma(text("T", -20, -5, 10));
+    ed().adauga_forma(text("U", -20, 300, 10));
+
+    // Only another shape selected: nothing to act on, no height asked.
+    ed().selecteaza({"R"});
+    act("texte_mari")->trigger();
+    EXPECT_EQ(stare(), "No text to grow (select texts, or nothing for all of them).");
+    EXPECT_TRUE(numere.empty());
+
+    // Cancelled: neither the drawing nor the stored height changes.
+    ed().selecteaza({"T"});
+    const qsizetype pasi = ed()._undo.size();
+    act("texte_mari")->trigger();
+    ASSERT_EQ(numere.size(), 1u);
+    EXPECT_EQ(numere[0], std::make_tuple(QString("Grow Texts to Fit"), 80.0, 2.0, 1000.0, 1));
+    EXPECT_EQ(h("T"), "10");
+    EXPECT_EQ(ed()._undo.size(), pasi);
+    EXPECT_FALSE(setari_program().contains("texte/h_max"));
+
+    // Only the selected one grows, up to the height chosen, in one step.
+    de_numar = 40.0;
+    act("texte_mari")->trigger();
+    EXPECT_EQ(h("T"), "40");
+    EXPECT_EQ(h("U"), "10");
+    EXPECT_EQ(ed()._undo.size(), pasi + 1);
+    EXPECT_EQ(stare(), "1 texts grown; 0 had no room to grow.");
+    EXPECT_EQ(setari_program().value("texte/h_max").toDouble(), 40.0);
+    // The next time the last height is offered.
+    ed().selecteaza({});
+    de_numar = std::nullopt;
+    act("texte_mari")->trigger();
+    EXPECT_EQ(std::get<1>(numere.back()), 40.0);
+}
+
+TEST_F(TestTexteComenzi, IntoarcereaTextelorRasturnate) {
+    fa();
+    act("texte_intoarse")->trigger();
+    EXPECT_EQ(stare(), "No text reads upside down.");
+    ed().adauga_forma(text("T", 0, 0, 10, 180));
+    ed().adauga_forma(text("U", 0, 100, 10, 0));
+    ed().selecteaza({});
+    const qsizetype pasi = ed()._undo.size();
+    act("texte_intoarse")->trigger();
+    EXPECT_EQ(stare(), "1 texts turned to read normally.");
+    EXPECT_EQ(ed().doc->forma("T")->campuri.valoare("a"), "0");
+    EXPECT_EQ(ed()._undo.size(), pasi + 1);
+    act("texte_intoarse")->trigger();
+    EXPECT_EQ(stare(), "No text reads upside down.");
+    EXPECT_EQ(ed()._undo.size(), pasi + 1);
+}
