@@ -41,7 +41,8 @@ const model::Forma* Plansa::_o_selectata() const {
 }
 
 // Least form: the tools' own presses come with them; the dispatch is here.
-void Plansa::_apasa_unealta(const QPointF&) {
+void Plansa::_apasa_unealta(const QPointF& pos) {
+    if (unealta == NODURI && _apasa_noduri(pos)) return;
     update();
 }
 
