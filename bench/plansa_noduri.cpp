@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -34,10 +35,21 @@ struct Desen {
     std::unique_ptr<plansa::Plansa> p;
 };
 
+std::vector<Desen*>& desene() {
+    static std::vector<Desen*> v;
+    return v;
+}
+
 // A shown canvas on a drawing; it goes before the application does.
 Desen* desen_nou(const std::function<void(editor::Editor&)>& umple) {
     auto* d = new Desen();
-    qAddPostRoutine([d] { delete d; });
+    if (desene().empty())
+        qAddPostRoutine([] {
+            for (Desen* x : desene())
+                delete x;
+            desene().clear();
+        });
+    desene().push_back(d);
     umple(d->ed);
     d->ed.doc->asigura_layer(QStringLiteral("CONTUR"));
     d->ed.recalculeaza();
@@ -103,7 +115,8 @@ void BM_TragereAnvelopa(benchmark::State& state) {
     std::vector<double> t;
     int k = 0;
     for (auto _ : state) {
-        const QPointF unde = start + QPointF((k % 7) * 3.0, -((++k % 5) * 4.0));
+        ++k;
+        const QPointF unde = start + QPointF((k % 7) * 3.0, -((k % 5) * 4.0));
         const auto a = std::chrono::steady_clock::now();
         trimite(&p, QEvent::MouseMove, unde, Qt::LeftButton);
         t.push_back(ms_din(a));

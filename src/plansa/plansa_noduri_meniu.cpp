@@ -54,7 +54,11 @@ void Plansa::_umple_meniu_noduri(QMenu& m, const QPointF& pos) {
         return;
     }
     if (!noduri_alese().contains(*i)) seteaza_noduri_alese({*i});
-    std::vector<int> alese(noduri_alese().cbegin(), noduri_alese().cend());
+    // Indices past the shape's points (left by an undo) are not handed on.
+    const int are = static_cast<int>(ed->noduri(n).size());
+    std::vector<int> alese;
+    for (const int k : noduri_alese())
+        if (k < are) alese.push_back(k);
     std::sort(alese.begin(), alese.end());
 
     for (const auto& [cheie, eticheta] : ::noduri::FELURI_NOD())

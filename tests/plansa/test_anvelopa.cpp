@@ -213,11 +213,16 @@ TEST_F(AnvelopaPlansa, CeOInchideSiCeO_LasaDeschisa) {
 
 TEST_F(AnvelopaPlansa, UnTextSeVedeCaSiCurbe) {
     pune({text("T", 0, 0, "Hi")});
+    p->z = 25;
+    p->tx = 200;
+    p->ty = 600;
     const auto inainte = ed.stare();
     ASSERT_TRUE(deschide({"T"}, "arc"));
     EXPECT_GE(p->anvelopa->previz.size(), 2u) << "the glyph outlines";
-    trage(p.get(), nod(5), la(p->anvelopa->noduri[5].x, p->anvelopa->noduri[5].y + 10));
+    apasa(p.get(), nod(5));
+    muta(p.get(), la(p->anvelopa->noduri[5].x, p->anvelopa->noduri[5].y + 6));
     p->grab().save(captura_desen("anvelopa_text"));
+    elibereaza(p.get(), nod(5));
     p->renunta_anvelopa();
     EXPECT_FALSE(ed.alt_desen(inainte));
     EXPECT_EQ(ed.doc->forma("T")->tip, "text");

@@ -370,3 +370,23 @@ TEST_F(DesenNoduri, SuprapunereaCuFeluriManereSiArce) {
     const QImage fara = p->grab().toImage();
     EXPECT_FALSE(aproape(fara.pixel(p->la_ecran(50, -100).toPoint()), albastru));
 }
+
+TEST_F(MeniuNoduri, IndiciiRamasiInUrmaSuntIgnorati) {
+    patrat_si_linie();
+    noduri_pe({"P"});
+    ed.adauga_nod("P", 20, 20);
+    p->seteaza_noduri_alese({3, 4});
+    // The added point goes again: index 4 is past the shape's points now.
+    ed.anuleaza();
+    ASSERT_EQ(ed.noduri("P").size(), 4u);
+    EXPECT_EQ(p->noduri_alese(), (QSet<int>{3, 4}));
+    p->grab();
+    apasa(p.get(), la(0, 20));
+    muta(p.get(), la(0, 25));
+    elibereaza(p.get(), la(0, 25));
+    EXPECT_NEAR(punct("P", 3).y, 25, 1e-9);
+    EXPECT_EQ(ed.noduri("P").size(), 4u);
+    dreapta(la(0, 25), "Point: symmetric");
+    ASSERT_EQ(p->noduri_alese().size(), 1);
+    EXPECT_EQ(::noduri::fel_nod(ed.doc->forma("P")->puncte[*p->noduri_alese().begin()]), "simetric");
+}
