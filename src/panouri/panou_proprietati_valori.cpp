@@ -55,7 +55,7 @@ std::optional<double> _dist(const calcul::Calcul& calc, const QString& nume,
 }
 
 void PanouProprietati::_arata_lungimea(const QList<model::FormaPtr>& sel) {
-    if (!_lungime) return;
+    if (!_lungime || !ed->calc) return;
     try {
         QString text;
         if (sel.size() == 1) {
@@ -83,6 +83,7 @@ void PanouProprietati::_arata_lungimea(const QList<model::FormaPtr>& sel) {
 }
 
 void PanouProprietati::reimprospateaza() {
+    if (!ed->calc) return;
     const QList<model::FormaPtr> sel = ed->forme_selectate();
     calcul::Calcul& calc = *ed->calc;
 

@@ -289,3 +289,50 @@ TEST_F(Pagini, StyleRows) {
 }
 
 } // namespace
+
+namespace {
+
+// Records only a hand-edited or foreign drawing file could hold: the page
+// still builds, shows what it can and sends nothing.
+TEST_F(Pagini, ForeignRecordsStillBuildAPage) {
+    auto d1 = ajutor::dreptunghi("D1", "0", "0", "100", "100");
+    auto d2 = ajutor::dreptunghi("D2", "10", "10", "20", "20");
+    d2->cote.seteaza("st", model::CotaBlocata{"D1", std::nullopt, std::nullopt});
+    auto k = cota("K1", "z");
+    auto s = ajutor::dreptunghi("S1", "300");
+    s->regula = model::Json{{"fel", "spirala"}, {"id", "R1"}, {"n", 2}};
+    deschide({d1, d2, k, s});
+    const qsizetype inainte = pasi();
+
+    alege({"D2"});
+    EXPECT_EQ(p->_cote_ui[0].second.eticheta->text(), "relative to D1 (left)");
+    EXPECT_EQ(p->_cote_ui[0].second.camp->edit->text(), "0");
+
+    alege({"K1"});
+    for (QComboBox* c : p->widget()->findChildren<QComboBox*>())
+        if (c->findText("Horizontal") >= 0) {
+            EXPECT_EQ(c->currentIndex(), -1);
+        }
+
+    alege({"S1"});
+    for (QGroupBox* g : p->widget()->findChildren<QGroupBox*>())
+        if (g->title() == "Rule") {
+            EXPECT_TRUE(g->findChild<QCheckBox*>());
+        }
+    EXPECT_TRUE(titluri_campuri("r").isEmpty());
+
+    // A generator kind the table lacks: no section, the kind's own label.
+    auto p1 = ajutor::polilinie("P1", {{"0", "0", "0"}, {"10", "0", "0"}});
+    ed.doc->adauga(p1);
+    ed.recalculeaza();
+    alege({"P1"});
+    p1->gen = "nimic";
+    p->construieste();
+    EXPECT_TRUE(widget<QLabel>("Polyline"));
+    EXPECT_EQ(p->_tab_puncte, nullptr);
+    EXPECT_EQ(titluri_campuri(), (QStringList{"x", "y", "nx", "ny", "px", "py"}));
+    p1->gen.reset();
+    EXPECT_EQ(pasi(), inainte);
+}
+
+} // namespace
