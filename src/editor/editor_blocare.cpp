@@ -299,8 +299,6 @@ std::optional<QString> Editor::seteaza_cota(const QString& nume, const QString& 
                                             const QString& text) {
     Forma* f = doc->forma(nume);
     if (!f || !f->cote.contine(latura)) return std::nullopt;
-    // A blank distance is refused here, not read as 0 as a blank field is.
-    if (text.trimmed().isEmpty()) return verifica(text);
     if (auto e = _verifica_camp(text)) return e;
     const QString t = _normal(text);
     model::CotaBlocata* c = f->cote.gaseste(latura);

@@ -165,7 +165,10 @@ void Plansa::_editeaza_cota(const ZonaCota& zc) {
         _edit_cota = nullptr;
         acesta->deleteLater();
         cu_garda(*ed, [&] {
-            if (const std::optional<QString> err = ed->seteaza_cota(nume, latura, t))
+            // The editor reads a blank distance as 0; typed here it is a slip.
+            const std::optional<QString> err =
+                t.trimmed().isEmpty() ? ed->verifica(t) : ed->seteaza_cota(nume, latura, t);
+            if (err)
                 Q_EMIT ed->mesaj(limbi::tr("The distance was not changed: {err}", {{"err", *err}}));
         });
         setFocus();
