@@ -117,13 +117,16 @@ TEST_F(Apasare, ControaleleSelectieiInOrdine) {
 TEST_F(Apasare, UneltelePrimescApasareaSauDeseneaza) {
     pune({dreptunghi("A", 0, 0, 100, 50)});
     ed.selecteaza({"A"});
+    // Away from A: the tools find nothing to cut, fill or contour there.
     for (const QString u : {"noduri", "sterge_segment", "umplere", "contur", "cota", "unghi"}) {
         p->seteaza_unealta(u);
-        apasa(p.get(), la(50, 25));
         // Node mode settles a press on a selected shape's body at the release.
-        EXPECT_EQ(p->_trage, u == "noduri" ? std::optional<QString>("chenar_noduri") : std::nullopt)
+        const bool noduri = u == "noduri";
+        const QPointF q = noduri ? la(50, 25) : la(300, 300);
+        apasa(p.get(), q);
+        EXPECT_EQ(p->_trage, noduri ? std::optional<QString>("chenar_noduri") : std::nullopt)
             << u.toStdString();
-        elibereaza(p.get(), la(50, 25));
+        elibereaza(p.get(), q);
     }
     EXPECT_EQ(sel(), QStringList{"A"});
 
