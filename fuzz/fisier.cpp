@@ -11,13 +11,15 @@ using namespace model;
 
 namespace {
 
+// Equal as drawings: what the file can hold. Fields that the kind ignores
+// (a turn without a picture, points of a circle) are read but never written.
 bool la_fel(const Document& a, const Document& b) {
     if (a.forme.size() != b.forme.size() || a.parametric != b.parametric ||
         a.variabile != b.variabile || a.layere != b.layere || !egal(a.cam, b.cam) ||
         !egal(a.variante, b.variante) || a.imagini != b.imagini || a.poze.size() != b.poze.size())
         return false;
     for (qsizetype i = 0; i < a.forme.size(); ++i)
-        if (!(static_cast<const DateForma&>(*a.forme[i]) == *b.forme[i])) return false;
+        if (!egal(a.forme[i]->to_dict(), b.forme[i]->to_dict())) return false;
     return true;
 }
 
@@ -40,6 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* date, size_t n) {
     QV_CERE(direct.has_value() == arbore.has_value());
     QV_CERE(e_direct == e_arbore);
     if (!direct) return 0;
+    for (qsizetype i = 0; i < direct->forme.size(); ++i)
+        QV_CERE(static_cast<const DateForma&>(*direct->forme[i]) == *arbore->forme[i]);
     QV_CERE(la_fel(*direct, *arbore));
 
     const QByteArray scris = text_fisier(*direct);
