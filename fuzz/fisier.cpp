@@ -11,16 +11,11 @@ using namespace model;
 
 namespace {
 
-// Equal as drawings: what the file can hold. Fields that the kind ignores
-// (a turn without a picture, points of a circle) are read but never written.
+// Equal as drawings: in what the file can hold. Fields that the kind
+// ignores (a turn without a picture, points of a circle) and pictures no
+// shape shows are read but never written.
 bool la_fel(const Document& a, const Document& b) {
-    if (a.forme.size() != b.forme.size() || a.parametric != b.parametric ||
-        a.variabile != b.variabile || a.layere != b.layere || !egal(a.cam, b.cam) ||
-        !egal(a.variante, b.variante) || a.imagini != b.imagini || a.poze.size() != b.poze.size())
-        return false;
-    for (qsizetype i = 0; i < a.forme.size(); ++i)
-        if (!egal(a.forme[i]->to_dict(), b.forme[i]->to_dict())) return false;
-    return true;
+    return egal(a.to_dict().ca_json(), b.to_dict().ca_json());
 }
 
 } // namespace

@@ -55,9 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* date, size_t n) {
     const QString text = QString::fromUtf8(intrare(date, n, 4096));
     const Rezultat compilat = incearca([&] { return evalueaza(text, nume, atribut); });
     const Rezultat arbore = incearca([&] {
-        const QString c = curata(text);
-        if (auto x = numar_simplu(c)) return *x;
-        return _eval(*_parseaza(c), nume, atribut).ca_double();
+        if (auto x = numar_simplu(text)) return *x;
+        return _eval(*_parseaza(curata(text)), nume, atribut).ca_double();
     });
     QV_CERE(compilat == arbore);
     QV_CERE(incearca([&] { return evalueaza(text, nume, atribut); }) == compilat);
