@@ -368,6 +368,23 @@ TEST_F(TestBaraProprietati, EscEnterAndTheRefreshOfFocusedFields) {
     EXPECT_EQ(pasi(), p0 + 1);
     EXPECT_TRUE(f->plansa->hasFocus());
     EXPECT_EQ(text("Y"), "10");
+    // Leaving an edited field by Tab commits it; leaving an untouched one
+    // commits nothing, not even its rounded shown value.
+    scrie("X", "3", Qt::Key_Tab);
+    EXPECT_EQ(pasi(), p0 + 2);
+    EXPECT_EQ(text("X"), "3");
+    ed().muta_cu(1.0 / 3, 0);
+    const qsizetype p2 = pasi();
+    camp("X")->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    focus_plansa();
+    EXPECT_EQ(pasi(), p2);
+    EXPECT_EQ(c("A", "x"), "3.3333");
+    // A focused field that is not modified follows the drawing.
+    camp("Y")->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    ed().muta_cu(0, 1);
+    EXPECT_EQ(text("Y"), "11");
     // Typing without committing survives a change made elsewhere.
     app::_CampBara* w = camp("W");
     w->setFocus(Qt::MouseFocusReason);
@@ -376,7 +393,7 @@ TEST_F(TestBaraProprietati, EscEnterAndTheRefreshOfFocusedFields) {
     QTest::keyClicks(w, "123");
     ed().muta_cu(5, 0);
     EXPECT_EQ(w->text(), "123");
-    EXPECT_EQ(text("X"), "5");
+    EXPECT_EQ(text("X"), "8.3333");
     // A rebuild while it is being typed into commits nothing into the next bar.
     const qsizetype p1 = pasi();
     ed().selecteaza({"A"});
