@@ -136,3 +136,39 @@ std::vector<Docher> _fa_dochere(bool cu_nesting, bool cu_ai);
 const std::vector<Docher>& DOCHERE();
 
 } // namespace andocari
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace andocari {
+
+// The corner-rule editor: a kind and a radius, the last rule used shared by
+// every live editor and kept across runs, and a list of saved rules.
+class RegulaColt : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit RegulaColt(bool compact = false, QWidget* parent = nullptr);
+    ~RegulaColt() override;
+
+    // (kind key, radius text trimmed; "0" when blank)
+    std::pair<QString, QString> regula() const;
+    // Stores the rule as the last one used; the other editors show it.
+    void tine_minte();
+
+    QComboBox* salvate;
+    QComboBox* fel;
+    QLineEdit* raza;
+    QLabel* _et_raza;
+
+    void _incarca_ultima();
+    void _raza_vizibila();
+    void _schimbat();
+    void _umple();
+    void _din_lista(int i);
+    void _salveaza();
+    void _sterge();
+};
+
+} // namespace andocari
