@@ -50,23 +50,9 @@ void seteaza_cota_mod(plansa::Plansa& p, const QString& mod) {
     p.update();
 }
 
-// Every point of the selected polylines and lines but the Bezier handles.
-void alege_toate_nodurile(plansa::Plansa& p, const editor::Editor& ed) {
-    QHash<QString, QSet<int>> noi;
-    for (const model::FormaPtr& f : ed.forme_selectate()) {
-        QSet<int> s;
-        if (f->tip == u"linie") {
-            s = {0, 1};
-        } else if (f->tip == u"polilinie") {
-            for (qsizetype i = 0; i < f->puncte.size(); ++i) {
-                const QString b = f->puncte[i].value(2, QStringLiteral("0"));
-                const std::optional<double> v = formule::numar_simplu(b);
-                if (!v || !geometrie::e_control(*v)) s.insert(static_cast<int>(i));
-            }
-        }
-        if (!s.isEmpty()) noi.insert(f->nume, s);
-    }
-    p._seteaza_noduri(noi);
+// Every anchor of the selected polylines and lines: the canvas's own.
+void alege_toate_nodurile(plansa::Plansa& p, const editor::Editor&) {
+    p.alege_toate_nodurile();
 }
 
 } // namespace
