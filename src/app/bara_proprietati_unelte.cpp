@@ -42,19 +42,6 @@ QSet<int> multime(const std::vector<int>& v) {
     return QSet<int>(v.cbegin(), v.cend());
 }
 
-// Mode, forgotten first point, repaint: the canvas's own mode change.
-void seteaza_cota_mod(plansa::Plansa& p, const QString& mod) {
-    p.cota_mod = mod;
-    p._cota_puncte.clear();
-    p._cota_apasat.reset();
-    p.update();
-}
-
-// Every anchor of the selected polylines and lines: the canvas's own.
-void alege_toate_nodurile(plansa::Plansa& p, const editor::Editor&) {
-    p.alege_toate_nodurile();
-}
-
 } // namespace
 
 void Fereastra::_bara_cota() {
@@ -76,7 +63,7 @@ void Fereastra::_bara_cota() {
             act->setChecked(plansa->cota_mod == mod);
             act->setToolTip(_sfat(moduri[i].second, std::nullopt, desc[i]));
             connect(act, &QAction::triggered, this,
-                    [this, mod] { pazeste([&] { seteaza_cota_mod(*plansa, mod); }); });
+                    [this, mod] { pazeste([&] { plansa->seteaza_cota_mod(mod); }); });
             grup->addAction(act);
             bp->addAction(act);
         }
@@ -333,7 +320,7 @@ void Fereastra::_stari_noduri() {
 
 void Fereastra::_alege_tot() {
     if (plansa->unealta == plansa::NODURI && !ed->selectie.isEmpty()) {
-        alege_toate_nodurile(*plansa, *ed);
+        plansa->alege_toate_nodurile();
         return;
     }
     QStringList nume;
