@@ -437,6 +437,9 @@ public:
     bool contur_exterior = true;
     bool contur_rotund = false;
     QString contur_layer;
+    // The fit-curves preview, in millimetres; its page sets it and asks for
+    // a repaint.
+    std::vector<geometrie::Contur> previz_potrivire;
     QString cota_mod = QStringLiteral("auto");
     double cota_ht = 10.0;
     QString cota_zec;
@@ -731,8 +734,13 @@ public:
     // code reads of it.
     struct Anvelopa {
         QStringList forme;
+        QString mod = QStringLiteral("arc");
     };
     std::optional<Anvelopa> anvelopa;
+    // Opens an edit on the selection (not dimensions); false, with the
+    // reason in the status line, when there is nothing to distort.
+    bool porneste_anvelopa(const QString& mod = QStringLiteral("arc"));
+    void seteaza_mod_anvelopa(const QString& mod);
     std::optional<int> _nod_anvelopa_la(const QPointF& pos) const;
     void _muta_nod_anvelopa(double x, double y);
     void aplica_anvelopa();
@@ -808,6 +816,7 @@ public:
     // The overlays of interaction, drawing tools and node editing; empty
     // until those are built.
     void _previzualizare(QPainter& p);
+    void _previz_potrivire(QPainter& p);
     void _cote(QPainter& p, const QSet<QString>& selectate);
     void _distante(QPainter& p);
     void _noduri_desen(QPainter& p);

@@ -3,6 +3,8 @@
 
 #include "plansa/plansa.h"
 
+#include "limbi/limbi.h"
+
 #include <QMouseEvent>
 #include <cmath>
 
@@ -13,6 +15,41 @@ std::optional<int> Plansa::_nod_anvelopa_la(const QPointF&) const {
     return std::nullopt;
 }
 void Plansa::_muta_nod_anvelopa(double, double) {}
+
+// Least form: the edit opens over the selection with its refusals; the
+// mesh, its preview and the distortion are completed here.
+bool Plansa::porneste_anvelopa(const QString& mod) {
+    QStringList forme;
+    QList<model::FormaPtr> sel;
+    for (const model::FormaPtr& f : ed->forme_selectate())
+        if (f->tip != u"cota") {
+            forme << f->nume;
+            sel << f;
+        }
+    if (forme.isEmpty()) {
+        Q_EMIT ed->mesaj(limbi::tr("Select the shapes to distort."));
+        return false;
+    }
+    const auto c = ed->_cutie_forme(sel);
+    if (!c || (*c)[2] - (*c)[0] < 1e-9 || (*c)[3] - (*c)[1] < 1e-9) {
+        Q_EMIT ed->mesaj(limbi::tr("Distort needs shapes with width and height."));
+        return false;
+    }
+    if (unealta != SELECTIE) seteaza_unealta(SELECTIE);
+    mod_rotire = false;
+    anvelopa = Anvelopa{forme, mod};
+    Q_EMIT ed->mesaj(
+        limbi::tr("Distort: drag the nodes (red squares). Enter / Apply = done, Esc = cancel."));
+    Q_EMIT anvelopa_schimbata();
+    update();
+    return true;
+}
+
+void Plansa::seteaza_mod_anvelopa(const QString& mod) {
+    if (!anvelopa || anvelopa->mod == mod) return;
+    anvelopa->mod = mod;
+    update();
+}
 
 void Plansa::aplica_anvelopa() {
     renunta_anvelopa();

@@ -25,6 +25,7 @@ void Plansa::seteaza_unealta(const QString& u) {
 // Least form: the outlines of the ghosts kept for snapping. The previews of
 // the drawing tools join them here.
 void Plansa::_previzualizare(QPainter& p) {
+    _previz_potrivire(p);
     if (_fantome.empty()) return;
     p.setPen(desen::cosmetic(QColor(0x9a, 0x9a, 0x9a), 1, Qt::DashLine));
     p.setBrush(Qt::NoBrush);
