@@ -98,6 +98,7 @@ TEST_F(Potrivire, PrevizualizareaUrmeazaSelectiaSiSeStingeLaAscundere) {
     EXPECT_TRUE(QRegularExpression("^Of \\d+ points, \\d+ remain\\.$").match(p.rezultat->text()).hasMatch())
         << p.rezultat->text().toStdString();
     EXPECT_GT(magenta(), 50);
+    pl->grab().save(captura("docher_potrivire_plansa.png"));
 
     // The drawing changes under it: undo redoes it from the restored drawing.
     const QByteArray inainte = text();
