@@ -1,6 +1,7 @@
 // Gestures on a large drawing, from the event sent to the canvas to its
 // `update()`: one live-drag step of 50 selected shapes, the editor's move
-// alone for its share, a hover move, and a deferred step of 301.
+// alone for its share, a hover move, a deferred step of 301, and a step of
+// the corner handle scaling the 50.
 //
 // The machine is shared: compare the minimum of the repetitions, and ratios
 // within one run of this program.
@@ -173,5 +174,32 @@ void BM_Plutire(benchmark::State& state) {
     pasi(state, t);
 }
 BENCHMARK(BM_Plutire)->Unit(benchmark::kMicrosecond)->Apply(repetat);
+
+// The top-right handle of the 50 dragged 3 mm out and back: each step
+// rebuilds the drawing from the press snapshot and scales the 50 once.
+void BM_ManerColt(benchmark::State& state) {
+    Desen& d = desen();
+    plansa::Plansa& p = *d.p;
+    d.ed.selecteaza(primele(50));
+    const calcul::Cutie c = *p._cutie_selectie();
+    const QPointF impins(9, -9);
+    const QPointF maner = p.la_ecran(c[2], c[3]) + impins;
+    trimite_buton(&p, QEvent::MouseButtonPress, maner);
+    std::vector<double> t;
+    int k = 0;
+    for (auto _ : state) {
+        const double dx = (++k % 2) ? 3.0 : -3.0;
+        const QPointF unde = p.la_ecran(c[2] + dx, c[3]) + impins;
+        const auto a = std::chrono::steady_clock::now();
+        trimite_mutare(&p, unde, Qt::LeftButton);
+        t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a)
+                        .count());
+    }
+    state.counters["scalat"] = p._maner && !p._maner->nume ? 1 : 0;
+    trimite_buton(&p, QEvent::MouseButtonRelease, maner);
+    d.ed.anuleaza();
+    pasi(state, t);
+}
+BENCHMARK(BM_ManerColt)->Unit(benchmark::kMillisecond)->Apply(repetat);
 
 } // namespace

@@ -80,8 +80,9 @@ void Fereastra::schimba_limba(const QString& cod) {
                                       {{QStringLiteral("n"), logo::NUME}}),
                             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (raspuns != QMessageBox::Yes) return;
-    const std::optional<QString> cale = ed->cale;
     if (!close()) return;
+    // Read after the close: its question may have saved under a new name.
+    const std::optional<QString> cale = ed->cale;
     // The program's own file: argv[0] may be relative or found through PATH.
     dialoguri.lanseaza(QCoreApplication::applicationFilePath(),
                        cale ? QStringList{*cale} : QStringList{});

@@ -33,12 +33,11 @@ QString sufix(const QString& cale) {
     return i < 0 ? QString() : nume.mid(i).toLower();
 }
 
-// Picture files come in at the view centre through the canvas, which
-// reports each file that fails. Until the canvas can import, the command
-// says it is not available.
+// Picture files as picture shapes centred in the view; the canvas reports
+// each file that fails while the others still come in.
 void importa_poze(Fereastra& f, const QStringList& cai) {
-    (void)cai;
-    f._nedisponibil(limbi::tr("Import"));
+    const Punct2 c = f._centru_ecran();
+    f.plansa->importa_la(cai, c.x, c.y);
 }
 
 } // namespace

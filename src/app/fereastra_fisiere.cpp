@@ -111,8 +111,10 @@ void Fereastra::_umple_recente() {
     const QStringList cai = recente::lista();
     for (qsizetype i = 0; i < cai.size(); ++i) {
         const QString cale = cai[i];
+        // An ampersand of the name is shown, not taken for an accelerator.
+        const QString nume = QFileInfo(cale).fileName().replace(u'&', QStringLiteral("&&"));
         QAction* act = meniu_recente->addAction(u'&' + QString::number((i + 1) % 10) +
-                                                QStringLiteral("  ") + QFileInfo(cale).fileName());
+                                                QStringLiteral("  ") + nume);
         act->setToolTip(cale);
         act->setStatusTip(cale);
         connect(act, &QAction::triggered, this,

@@ -1,24 +1,127 @@
-// The properties page; it stands in for the panel until that is built.
+// The properties panel's frame: the wiring, the structural key and the page
+// build that throws the old page away safely.
 
-#include "comenzi/comenzi.h"
+#include "editor/editor.h"
 #include "limbi/limbi.h"
+#include "model/model.h"
 #include "panouri/panouri.h"
+#include "plansa/plansa.h"
 
 #include <QLabel>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace panouri {
 
-PanouProprietati::PanouProprietati(editor::Editor& editor, plansa::Plansa& plansa)
-    : ed(&editor), pl(&plansa) {
+namespace {
+
+std::optional<QString> text_regula(const model::Forma& f, const char* cheie) {
+    if (!f.regula || !f.regula->is_object()) return std::nullopt;
+    const auto it = f.regula->find(cheie);
+    if (it == f.regula->end()) return std::nullopt;
+    return model::ca_text(*it);
+}
+
+} // namespace
+
+PanouProprietati::PanouProprietati(editor::Editor& editor, plansa::Plansa& p)
+    : ed(&editor), plansa(&p) {
     setWidgetResizable(true);
+    setMinimumWidth(330);
     setFrameShape(QFrame::NoFrame);
-    auto* interior = new QWidget;
-    auto* lay = new QVBoxLayout(interior);
-    lay->setContentsMargins(8, 8, 8, 8);
-    lay->addWidget(comenzi::eticheta_nedisponibila(limbi::tr("Properties")));
+    connect(ed, &editor::Editor::selectie_schimbata, this, &PanouProprietati::construieste);
+    connect(ed, &editor::Editor::schimbat, this, &PanouProprietati::_dupa_recalcul);
+    connect(plansa, &plansa::Plansa::noduri_schimbate, this, &PanouProprietati::_randuri_alese);
+    _din_tabel = false;
+    construieste();
+}
+
+PanouProprietati::Cheie PanouProprietati::_cheie() const {
+    Cheie k;
+    for (const model::FormaPtr& f : ed->forme_selectate()) {
+        k.nume.append(f->nume);
+        ElementCheie e;
+        e.tip = f->tip;
+        e.gen = f->gen;
+        e.fel = text_regula(*f, "fel");
+        e.ref = text_regula(*f, "ref");
+        e.puncte = f->puncte.size();
+        e.layer = f->layer;
+        e.inchisa = f->inchisa;
+        for (const auto& [latura, c] : f->cote)
+            e.cote.append({latura, c.ref, c.muchie.value_or(QString())});
+        std::sort(e.cote.begin(), e.cote.end());
+        e.fixe = f->fixe;
+        k.forme.append(std::move(e));
+    }
+    for (const model::Layer& l : ed->doc->layere)
+        k.layere.append(l.nume);
+    return k;
+}
+
+void PanouProprietati::_dupa_recalcul() {
+    if (_cheie() != _structura)
+        construieste();
+    else
+        reimprospateaza();
+}
+
+QLabel* PanouProprietati::_info(const QString& text) const {
+    auto* l = new QLabel(text);
+    l->setWordWrap(true);
+    l->setStyleSheet(QStringLiteral("color: #555;"));
+    return l;
+}
+
+CampFormula* PanouProprietati::camp(const QString& fel, const QString& cheie) const {
+    for (const auto& [k, c] : _campuri)
+        if (k.first == fel && k.second == cheie) return c;
+    return nullptr;
+}
+
+CampFormula* PanouProprietati::_camp_nou(const QString& fel, const QString& cheie,
+                                         CampFormula::Aplica aplica) {
+    auto* c = new CampFormula(std::move(aplica));
+    _campuri.append({{fel, cheie}, c});
+    return c;
+}
+
+void PanouProprietati::construieste() {
+    _structura = _cheie();
+    _campuri.clear();
+    _cote_ui.clear();
+    _eroare = nullptr;
+    _tab_puncte = nullptr;
+    _lungime = nullptr;
+
+    auto* pagina = new QWidget;
+    auto* lay = new QVBoxLayout(pagina);
+    const QList<model::FormaPtr> sel = ed->forme_selectate();
+    if (sel.isEmpty()) {
+        QLabel* l = _info(limbi::tr("Nothing selected"));
+        l->setToolTip(limbi::tr("Click a shape to see its properties."));
+        lay->addWidget(l);
+    } else if (sel.size() == 1) {
+        _o_forma(lay, sel.first());
+    } else {
+        _mai_multe(lay, sel);
+    }
     lay->addStretch(1);
-    setWidget(interior);
+
+    // The rebuild may run inside a signal of a widget of the old page: that
+    // page must outlive the signal, and its focused field must not finish
+    // an edit while it is taken down.
+    if (QWidget* vechi = widget()) {
+        vechi->blockSignals(true);
+        for (QWidget* w : vechi->findChildren<QWidget*>())
+            w->blockSignals(true);
+        takeWidget();
+        vechi->deleteLater();
+    }
+    setWidget(pagina);
+    verticalScrollBar()->setValue(0);
+    reimprospateaza();
 }
 
 } // namespace panouri

@@ -206,17 +206,6 @@ public:
     void _alese();
 };
 
-// ---------------------------------------------------------------------------
-// Properties of the selection: the first page of the panel bar.
-
-class PanouProprietati : public QScrollArea {
-    Q_OBJECT
-
-public:
-    PanouProprietati(editor::Editor& editor, plansa::Plansa& plansa);
-
-    editor::Editor* ed;
-    plansa::Plansa* pl;
-};
-
 } // namespace panouri
+
+#include "panouri/panou_proprietati.h"

@@ -27,6 +27,16 @@ const QSet<QString>& CU_MANERE() {
 constexpr std::array<std::array<int, 2>, 8> IMPINS{
     {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}, {0, 1}, {1, 0}, {0, -1}, {-1, 0}}};
 
+// A dashed rectangle cut to a margin around the widget: the parts cut off
+// are never seen, and a frame a million screens long would be dashed whole.
+QRectF in_vedere(const QRectF& r, const QSize& w) {
+    constexpr double M = 1000;
+    const auto taie = [](double v, double hi) { return std::clamp(v, -M, hi + M); };
+    const double x0 = taie(r.left(), w.width()), x1 = taie(r.right(), w.width());
+    const double y0 = taie(r.top(), w.height()), y1 = taie(r.bottom(), w.height());
+    return QRectF(QPointF(x0, y0), QPointF(x1, y1));
+}
+
 } // namespace
 
 const calcul::Cutie& Plansa::ApasareManer::cutie() const {
@@ -88,7 +98,7 @@ void Plansa::_manere(QPainter& p) {
         const calcul::Cutie& c = _maner->cutie();
         p.setPen(QPen(QColor(0x7a, 0x86, 0x99), 1, Qt::DashLine));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(QRectF(la_ecran(c[0], c[3]), la_ecran(c[2], c[1])));
+        p.drawRect(in_vedere(QRectF(la_ecran(c[0], c[3]), la_ecran(c[2], c[1])), size()));
         if (_lipit_axa) {
             const QPointF q = la_ecran(_lipit_axa->punct.x, _lipit_axa->punct.y);
             p.setPen(QPen(QColor(0xe0, 0x45, 0x7b), 1, Qt::DashLine));
@@ -102,7 +112,7 @@ void Plansa::_manere(QPainter& p) {
     if (ed->selectie.size() > 1 && !m.empty() && _trage != MANER) {
         p.setPen(QPen(CULOARE_SELECTIE, 1, Qt::DashLine));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(QRectF(*m[3], *m[1]));
+        p.drawRect(in_vedere(QRectF(*m[3], *m[1]), size()));
     }
     p.setPen(QPen(CULOARE_SELECTIE, 1));
     p.setBrush(QColor(0xff, 0xff, 0xff));
@@ -122,14 +132,28 @@ void Plansa::_manere(QPainter& p) {
     p.setBrush(Qt::NoBrush);
 }
 
-// Routed to nothing until the editor scales a selection freely: the drag
-// of a whole selection's handle changes nothing meanwhile.
-QStringList Plansa::_scaleaza_selectia(const OrigSelectie&, Punct2, Punct2) {
-    return {};
+QStringList Plansa::_scaleaza_selectia(const OrigSelectie& orig, Punct2 fix, Punct2 p) {
+    const auto [st, jos, dr, sus] = orig.cutie;
+    const double w = dr - st, h = sus - jos;
+    const double kx = w > 1e-9 ? std::abs(p.x - fix.x) / w : 0.0;
+    const double ky = h > 1e-9 ? std::abs(p.y - fix.y) / h : 0.0;
+    const double k = std::max(kx, ky);
+    // The drawing keeps what the previous step gave it.
+    if (k < 1e-6) return {};
+    _din_stare(orig.stare);
+    return ed->scaleaza(k, k, fix, false);
 }
 
-QStringList Plansa::_intinde_selectia(const OrigSelectie&, const QString&, double, double) {
-    return {};
+QStringList Plansa::_intinde_selectia(const OrigSelectie& orig, const QString& axa, double fix,
+                                      double v) {
+    const auto [st, jos, dr, sus] = orig.cutie;
+    const bool pe_x = axa == u"x";
+    const double lung = pe_x ? dr - st : sus - jos;
+    const double k = lung > 1e-9 ? std::abs(v - fix) / lung : 0.0;
+    if (k < 1e-6) return {};
+    _din_stare(orig.stare);
+    return pe_x ? ed->scaleaza(k, 1.0, Punct2{fix, jos}, false)
+                : ed->scaleaza(1.0, k, Punct2{st, fix}, false);
 }
 
 void Plansa::_din_stare(const editor::Stare& s) {

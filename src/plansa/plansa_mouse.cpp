@@ -100,7 +100,8 @@ void Plansa::_apasa_maner(const QPointF& pos, int colt) {
     const Punct2 w = la_lume(pos);
     const model::Forma* f =
         ed->selectie.size() == 1 ? ed->doc->forma(ed->selectie.first()) : nullptr;
-    const bool toata = ed->selectie.size() > 1 || (f && f->tip == TEXT);
+    // Texts and free curves have no parametric resize: they scale as a whole.
+    const bool toata = ed->selectie.size() > 1 || (f && (f->tip == TEXT || ed->curba_libera(*f)));
     if (toata || !f) {
         const std::optional<calcul::Cutie> cut = _cutie_selectie();
         if (!cut) return;

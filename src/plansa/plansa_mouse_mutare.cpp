@@ -92,8 +92,9 @@ void Plansa::mouseMoveEvent(QMouseEvent* ev) {
                 _refuzuri("Not moved: ", r, QStringLiteral("; "));
             }
         } else if (unealta == STERGE_SEGMENT && !_trage) {
-            // Routed to nothing until the editor's segment deletion exists.
-            _de_sters.reset();
+            const std::optional<QString> n = forma_la(pos);
+            const Punct2 w = la_lume(pos);
+            _de_sters = n ? ed->segment_de_sters(*n, w.x, w.y) : std::nullopt;
         } else if ((unealta == COTA || unealta == UNGHI) && !_cota_puncte.empty()) {
             _curent = p;
         }

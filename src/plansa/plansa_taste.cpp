@@ -2,6 +2,7 @@
 // the canvas's own keys back out, finish, and nudge the selection.
 
 #include "plansa/plansa.h"
+#include "plansa/plansa_intern.h"
 
 #include <QKeyEvent>
 #include <QWheelEvent>
@@ -28,62 +29,65 @@ void Plansa::wheelEvent(QWheelEvent* ev) {
 }
 
 void Plansa::keyPressEvent(QKeyEvent* ev) {
-    const int k = ev->key();
-    const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter;
-    if (anvelopa && k == Qt::Key_Escape) {
-        renunta_anvelopa();
-        return;
-    }
-    if (anvelopa && enter) {
-        aplica_anvelopa();
-        return;
-    }
-    if (k == Qt::Key_Escape) {
-        // One level at a time, the innermost first.
-        if (_calibrare) {
-            _calibrare.reset();
-            _curent.reset();
-        } else if (!_poli.empty()) {
-            _poli.clear();
-        } else if (!_cota_puncte.empty()) {
-            _cota_puncte.clear();
-            _curent.reset();
-        } else if (unealta != SELECTIE) {
-            seteaza_unealta(SELECTIE);
-        } else {
-            ed->selecteaza({});
+    // Finishing a polyline or an envelope and nudging are editor commands.
+    intern::cu_garda(*ed, [&] {
+        const int k = ev->key();
+        const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter;
+        if (anvelopa && k == Qt::Key_Escape) {
+            renunta_anvelopa();
+            return;
         }
-        setCursor(unealta == SELECTIE ? Qt::ArrowCursor : Qt::CrossCursor);
-        update();
-        return;
-    }
-    if (enter && !_poli.empty()) {
-        _termina_poli();
-        return;
-    }
-    if (k == Qt::Key_Backspace && !_poli.empty()) {
-        _poli.pop_back();
-        update();
-        return;
-    }
-    const double pas = ev->modifiers() & Qt::ShiftModifier ? 10.0 : 1.0;
-    switch (k) {
-    case Qt::Key_Left:
-        ed->muta_cu(-pas, 0);
-        return;
-    case Qt::Key_Right:
-        ed->muta_cu(pas, 0);
-        return;
-    case Qt::Key_Up:
-        ed->muta_cu(0, pas);
-        return;
-    case Qt::Key_Down:
-        ed->muta_cu(0, -pas);
-        return;
-    default:
-        // The window's shortcuts see every other key.
-        QWidget::keyPressEvent(ev);
-    }
+        if (anvelopa && enter) {
+            aplica_anvelopa();
+            return;
+        }
+        if (k == Qt::Key_Escape) {
+            // One level at a time, the innermost first.
+            if (_calibrare) {
+                _calibrare.reset();
+                _curent.reset();
+            } else if (!_poli.empty()) {
+                _poli.clear();
+            } else if (!_cota_puncte.empty()) {
+                _cota_puncte.clear();
+                _curent.reset();
+            } else if (unealta != SELECTIE) {
+                seteaza_unealta(SELECTIE);
+            } else {
+                ed->selecteaza({});
+            }
+            setCursor(unealta == SELECTIE ? Qt::ArrowCursor : Qt::CrossCursor);
+            update();
+            return;
+        }
+        if (enter && !_poli.empty()) {
+            _termina_poli();
+            return;
+        }
+        if (k == Qt::Key_Backspace && !_poli.empty()) {
+            _poli.pop_back();
+            update();
+            return;
+        }
+        const double pas = ev->modifiers() & Qt::ShiftModifier ? 10.0 : 1.0;
+        switch (k) {
+        case Qt::Key_Left:
+            ed->muta_cu(-pas, 0);
+            return;
+        case Qt::Key_Right:
+            ed->muta_cu(pas, 0);
+            return;
+        case Qt::Key_Up:
+            ed->muta_cu(0, pas);
+            return;
+        case Qt::Key_Down:
+            ed->muta_cu(0, -pas);
+            return;
+        default:
+            // The window's shortcuts see every other key.
+            QWidget::keyPressEvent(ev);
+        }
+    });
 }
 
 } // namespace plansa

@@ -214,3 +214,72 @@ TEST_F(TestClipboard, UnImportEsuatSpuneDeCeSiNuTineDosarul) {
     EXPECT_EQ(stare(), "3D model for a relief is not available yet.");
     EXPECT_EQ(setari_program().value("folder").toString(), acasa.filePath("r"));
 }
+
+// Picture files copied in a file manager, among other things: the local
+// pictures come in at the view centre, everything else is passed over.
+TEST_F(TestClipboard, PozeleCopiateCaFisiereVinInCentrulVederii) {
+    QDir().mkpath(acasa.filePath("p"));
+    ASSERT_TRUE(captura_ecran().save(acasa.filePath("p/una.png")));
+    ASSERT_TRUE(captura_ecran().save(acasa.filePath("p/PHOTO.JPG"), "JPG"));
+    QFile dxf(acasa.filePath("p/plan.dxf"));
+    ASSERT_TRUE(dxf.open(QIODevice::WriteOnly));
+    dxf.write("0\nEOF\n");
+    dxf.close();
+    fa();
+    ed().adauga_forma(dreptunghi("A", 0, 0, 100, 50));
+    ed().selecteaza({"A"});
+    act("copiaza")->trigger();
+    const double z = f->plansa->z, tx = f->plansa->tx;
+    urls({acasa.filePath("p/una.png"), acasa.filePath("p/plan.dxf"), "https://example.com/poza.png",
+          acasa.filePath("p/PHOTO.JPG"), acasa.filePath("p/lipsa.png")});
+    act("insereaza")->trigger();
+    // The internal copy did not come; the two pictures did, in their order.
+    ASSERT_EQ(forme(ed()), QStringList({"A", "I1", "I2"}));
+    const Punct2 v = centru_vedere();
+    for (const char* n : {"I1", "I2"}) {
+        const Punct2 c = centru(n);
+        EXPECT_NEAR(c.x, v.x, 1e-3) << n;
+        EXPECT_NEAR(c.y, v.y, 1e-3) << n;
+    }
+    // The file that is gone says so; the view stays where it was.
+    EXPECT_TRUE(stare().startsWith("Cannot read lipsa.png: ")) << stare().toStdString();
+    EXPECT_EQ(f->plansa->z, z);
+    EXPECT_EQ(f->plansa->tx, tx);
+}
+
+// Import of a picture: at the view centre, the view unmoved, the folder kept
+// even when the file is no picture.
+TEST_F(TestClipboard, ImportulUneiPoze) {
+    QDir().mkpath(acasa.filePath("p"));
+    ASSERT_TRUE(captura_ecran().save(acasa.filePath("p/ecran.png")));
+    QFile rau(acasa.filePath("q/rau.png"));
+    QDir().mkpath(acasa.filePath("q"));
+    ASSERT_TRUE(rau.open(QIODevice::WriteOnly));
+    rau.write("no picture here");
+    rau.close();
+    fa();
+    ed().adauga_forma(dreptunghi("A", 0, 0, 100, 50));
+    const double z = f->plansa->z, tx = f->plansa->tx, ty = f->plansa->ty;
+
+    de_deschis = acasa.filePath("p/ecran.png");
+    act("importa")->trigger();
+    ASSERT_EQ(forme(ed()), QStringList({"A", "I1"}));
+    EXPECT_EQ(ed().selectie, QStringList({"I1"}));
+    const Punct2 c = centru("I1"), v = centru_vedere();
+    EXPECT_NEAR(c.x, v.x, 1e-3);
+    EXPECT_NEAR(c.y, v.y, 1e-3);
+    EXPECT_EQ(f->plansa->z, z);
+    EXPECT_EQ(f->plansa->tx, tx);
+    EXPECT_EQ(f->plansa->ty, ty);
+    EXPECT_EQ(setari_program().value("folder").toString(), acasa.filePath("p"));
+    EXPECT_TRUE(critice.empty());
+
+    const qsizetype pasi = ed()._undo.size();
+    de_deschis = acasa.filePath("q/rau.png");
+    act("importa")->trigger();
+    EXPECT_EQ(forme(ed()), QStringList({"A", "I1"}));
+    EXPECT_EQ(ed()._undo.size(), pasi);
+    EXPECT_TRUE(stare().startsWith("Cannot read rau.png: ")) << stare().toStdString();
+    EXPECT_EQ(setari_program().value("folder").toString(), acasa.filePath("q"));
+    EXPECT_TRUE(critice.empty());
+}

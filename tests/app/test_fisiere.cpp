@@ -3,6 +3,7 @@
 // and the Recent Drawings submenu, and their failures.
 
 #include "ajutor.h"
+#include "limbi/limbi.h"
 #include "start/ecran_start.h"
 #include "start/recente.h"
 
@@ -76,13 +77,14 @@ TEST_F(TestFisiere, IntrebareaInainteDeAPierdeDesenul) {
         {"Discard", QMessageBox::Discard, nullptr, "", true, false},
         {"Cancel", QMessageBox::Cancel, "plan.quilv", "", false, false},
     };
-    const char* comenzi[] = {"New", "Open", "Recent", "Close"};
+    const char* comenzi[] = {"New", "Open", "Recent", "Close", "Language"};
 
     for (const auto& r : cazuri)
         for (const char* comanda : comenzi) {
             const std::string caz = std::string(r.fel) + " / " + comanda;
             intrebari.clear();
             critice.clear();
+            lansari.clear();
             fa();
             raspuns = r.raspuns;
             de_salvat = *r.salvare ? acasa.filePath(r.salvare) : QString();
@@ -100,8 +102,15 @@ TEST_F(TestFisiere, IntrebareaInainteDeAPierdeDesenul) {
                 act("deschide")->trigger();
             else if (c == "Recent")
                 f->_deschide_recent(alt);
-            else
+            else if (c == "Close")
                 f->close();
+            else {
+                // Yes to the restart, then the question of the close.
+                raspunsuri_rand = {QMessageBox::Yes};
+                f->schimba_limba(limbi::curenta() == "de" ? "fr" : "de");
+                ASSERT_FALSE(intrebari.empty()) << caz;
+                intrebari.erase(intrebari.begin());
+            }
 
             ASSERT_EQ(intrebari.size(), 1u) << caz;
             EXPECT_EQ(intrebari[0].text, "Save the drawing first?") << caz;
@@ -119,21 +128,29 @@ TEST_F(TestFisiere, IntrebareaInainteDeAPierdeDesenul) {
                 EXPECT_TRUE(f->isVisible()) << caz;
                 EXPECT_TRUE(f->windowTitle().endsWith(" *")) << caz;
                 EXPECT_FALSE(QFileInfo::exists(stricat)) << caz;
+                EXPECT_TRUE(lansari.empty()) << caz;
                 continue;
             }
+            QStringList argumente;
             if (r.raspuns == QMessageBox::Save) {
                 const QString scris = r.cale ? acasa.filePath(r.cale) : de_salvat + ".quilv";
                 EXPECT_TRUE(citeste(scris).contains("\"A\"")) << caz;
                 QFile::remove(scris);
+                argumente << scris;
+            }
+            if (c == "Language") {
+                // The restart opens the drawing under the name it was just saved as.
+                ASSERT_EQ(lansari.size(), 1u) << caz;
+                EXPECT_EQ(lansari[0].second, argumente) << caz;
             }
             if (c == "New") {
                 EXPECT_TRUE(forme(ed()).isEmpty()) << caz;
-            } else if (c == "Close") {
+            } else if (c == "Close" || c == "Language") {
                 EXPECT_FALSE(f->isVisible()) << caz;
             } else {
                 EXPECT_EQ(forme(ed()), QStringList({"Z"})) << caz;
             }
-            if (c != "Close") {
+            if (c != "Close" && c != "Language") {
                 EXPECT_FALSE(ed().modificat) << caz;
             }
         }
@@ -380,4 +397,10 @@ TEST_F(TestFisiere, MeniulDesenelorRecente) {
     Q_EMIT f->start->deschide_cale(vechi);
     EXPECT_EQ(avertismente.size(), 2u);
     EXPECT_TRUE(recente::_citeste().isEmpty());
+
+    // An ampersand in a file name shows as itself; the digit stays the key.
+    recente::adauga(desen("scaun & masa.quilv", "S"));
+    l = meniu_recente();
+    ASSERT_FALSE(l.isEmpty());
+    EXPECT_EQ(l[0]->text(), "&1  scaun && masa.quilv");
 }

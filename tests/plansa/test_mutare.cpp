@@ -216,6 +216,12 @@ TEST_F(MutarePlansa, PanoramareaSiPuncteleCurente) {
     }
 
     p->seteaza_unealta("sterge_segment");
+    // Over an edge of A: the piece the tool would remove, on A's outline.
+    muta(p.get(), la(50, 0), Qt::NoButton);
+    ASSERT_TRUE(p->_de_sters);
+    ASSERT_FALSE(p->_de_sters->empty());
+    for (const Punct2& q : *p->_de_sters)
+        EXPECT_TRUE(q.x == 0 || q.x == 100 || q.y == 0 || q.y == 50) << q.x << "," << q.y;
     p->_de_sters = std::vector<Punct2>{{0, 0}, {1, 1}};
     muta(p.get(), la(800, 800), Qt::NoButton);
     EXPECT_EQ(p->_de_sters, std::nullopt);

@@ -1,0 +1,157 @@
+// The value refresh: current texts, values, error marks, lengths and
+// distances written into the widgets the page registered, none rebuilt.
+
+#include "baza/numere.h"
+#include "calcul/calcul.h"
+#include "editor/editor.h"
+#include "formule/formule.h"
+#include "limbi/limbi.h"
+#include "model/model.h"
+#include "operatii/operatii.h"
+#include "panouri/panouri.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTableWidget>
+
+namespace panouri {
+
+namespace {
+
+// An error item of field `c`: at the start or after "; ", followed by ":".
+bool marcat(const QString& err, const QString& c) {
+    if (err.isEmpty()) return false;
+    const QString item = c + u':';
+    return err.startsWith(item) || err.contains(QStringLiteral("; ") + item);
+}
+
+std::optional<double> evalueaza(calcul::Calcul& calc, const QString& text) {
+    try {
+        return calc.evalueaza(text);
+    } catch (...) {
+        // Any failure of the formula means no value to show.
+        return std::nullopt;
+    }
+}
+
+QString lungime_text(double v) {
+    return formule::fmt(numere::rotunjeste(v, 3)) + QStringLiteral(" mm");
+}
+
+void seteaza_text(QLabel* l, const QString& t) {
+    if (l->text() != t) l->setText(t);
+}
+
+} // namespace
+
+std::optional<double> _dist(const calcul::Calcul& calc, const QString& nume,
+                            const model::CotaBlocata& cota, const QString& latura) {
+    const auto c = calc.cutii.constFind(nume);
+    const auto k = calc.cutii.constFind(cota.ref);
+    const model::Latura* l = model::LATURI().gaseste(latura);
+    const int* e = calcul::INDEX_MUCHIE().gaseste(cota.muchie.value_or(QStringLiteral("st")));
+    if (c == calc.cutii.cend() || k == calc.cutii.cend() || !l || !e) return std::nullopt;
+    return ((*c)[static_cast<size_t>(l->index)] - (*k)[static_cast<size_t>(*e)]) * l->semn;
+}
+
+void PanouProprietati::_arata_lungimea(const QList<model::FormaPtr>& sel) {
+    if (!_lungime || !ed->calc) return;
+    try {
+        QString text;
+        if (sel.size() == 1) {
+            const model::Forma& f = *sel.first();
+            const calcul::LungimiPtr l = operatii::lungimi(f, *ed->calc);
+            text = lungime_text(l->total);
+            if (f.tip == u"polilinie" && !l->arce.empty()) {
+                QStringList arce;
+                for (size_t i = 0; i < l->arce.size() && i < 12; ++i)
+                    arce.append(formule::fmt(numere::rotunjeste(l->arce[i], 3)));
+                QString lista = arce.join(QStringLiteral(", "));
+                if (l->arce.size() > 12) lista += QStringLiteral(" ...");
+                text += u'\n' + limbi::tr("Arcs: {lista}", {{"lista", lista}});
+            }
+        } else {
+            double total = 0;
+            for (const model::FormaPtr& f : sel)
+                total += operatii::lungimi(*f, *ed->calc)->total;
+            text = lungime_text(total);
+        }
+        seteaza_text(_lungime, text);
+    } catch (const std::exception&) {
+        // A length that cannot be computed leaves the last one shown.
+    }
+}
+
+void PanouProprietati::reimprospateaza() {
+    if (!ed->calc) return;
+    const QList<model::FormaPtr> sel = ed->forme_selectate();
+    calcul::Calcul& calc = *ed->calc;
+
+    if (!sel.isEmpty() && sel.first()->regula && sel.first()->regula->is_object()) {
+        const model::Json& r = *sel.first()->regula;
+        const bool marcate = calc.erori.value(sel.first()->nume).contains(QStringLiteral("regula"));
+        for (const auto& [k, c] : _campuri) {
+            if (k.first != u"r" || !c) continue;
+            const auto it = r.find(k.second.toStdString());
+            const QString text = it == r.end() ? QStringLiteral("0") : model::ca_text(*it);
+            c->seteaza(text, evalueaza(calc, text), marcate);
+        }
+    }
+
+    _arata_lungimea(sel);
+    if (sel.size() != 1) return;
+
+    const model::Forma& f = *sel.first();
+    const QString err = calc.erori.value(f.nume);
+    const DictOrdonat<QString, QString> conduse = calcul::campuri_din_cote(f);
+
+    for (const auto& [k, c] : _campuri) {
+        if (k.first != u"c") continue;
+        if (!c) return;
+        const QString& nume_camp = k.second;
+        if (conduse.contine(nume_camp)) {
+            c->seteaza(formule::fmt(calc.valoare(f.nume, nume_camp)));
+            continue;
+        }
+        QString text;
+        if (const QString* t = f.campuri.gaseste(nume_camp))
+            text = *t;
+        else
+            text = model::CAMPURI_IMPLICIT().valoare(nume_camp, QStringLiteral("0"));
+        c->seteaza(text, calc.valoare(f.nume, nume_camp), marcat(err, nume_camp));
+    }
+
+    for (const auto& [latura, rand] : _cote_ui) {
+        if (!rand.bifa || !rand.camp || !rand.eticheta) return;
+        if (const model::CotaBlocata* cota = f.cote.gaseste(latura)) {
+            rand.camp->seteaza(cota->d.value_or(QStringLiteral("0")),
+                               _dist(calc, f.nume, *cota, latura),
+                               err.contains(QStringLiteral("cota")));
+            continue;
+        }
+        if (const std::optional<editor::Libera> lib = ed->cota_libera(f.nume, latura)) {
+            rand.camp->seteaza(formule::fmt(lib->d));
+            seteaza_text(rand.eticheta, limbi::tr("free, relative to {ref}", {{"ref", lib->ref}}));
+            rand.bifa->setEnabled(true);
+        } else {
+            rand.camp->seteaza(QString());
+            seteaza_text(rand.eticheta, limbi::tr("nothing on this side"));
+            rand.bifa->setEnabled(false);
+        }
+    }
+
+    if (_eroare) {
+        QString nota = calc.note.value(f.nume);
+        if (nota.count(u';') >= 3)
+            nota = nota.split(QStringLiteral("; ")).mid(0, 3).join(QStringLiteral("; ")) +
+                   QStringLiteral(" ...");
+        QStringList linii;
+        if (!err.isEmpty()) linii.append(limbi::tr("Error: {err}", {{"err", err}}));
+        if (!nota.isEmpty()) linii.append(limbi::tr("Warning: {nota}", {{"nota", nota}}));
+        seteaza_text(_eroare, linii.join(u'\n'));
+    }
+
+    if (f.tip == u"polilinie" && _tab_puncte) _umple_puncte(f);
+}
+
+} // namespace panouri
