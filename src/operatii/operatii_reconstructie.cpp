@@ -33,6 +33,9 @@ constexpr std::size_t PUTINE = 16;
 // A circle whose box spans more columns of cells than this is scanned
 // instead of being put in cells.
 constexpr double COLOANE_MAX = 65536;
+// A circle that would fill more cells than this is scanned instead: far from
+// the origin the rounding margin widens its band until it covers a disc.
+constexpr double CELULE_MAX = 16384;
 // Cell coordinates stay well inside 32 bits.
 constexpr double COORD_MAX = 1e9;
 
@@ -84,29 +87,42 @@ IndexCercuri::IndexCercuri(const Cercuri& cercuri) : cercuri_(cercuri) {
         }
         // Column by column, the cells that the band around the rim crosses:
         // below and above the centre, or one run where the band has no hole.
-        for (double ci = i0; ci <= i1; ++ci) {
-            const double x0 = ci * latura_, x1 = (ci + 1) * latura_;
-            const double dmin = std::max({x0 - c.cx, 0.0, c.cx - x1});
-            const double dmax = std::max(std::abs(c.cx - x0), std::abs(c.cx - x1));
-            if (dmin > R + e) continue;
-            const double sus = std::sqrt(std::max(0.0, R * R - dmin * dmin)) + e;
-            const double jos = dmax < rho ? std::sqrt(rho * rho - dmax * dmax) - e : -1.0;
-            double ultima = -std::numeric_limits<double>::infinity();
-            const auto pune = [&](double ya, double yb) {
-                for (double cj = std::max(std::floor(ya / latura_), ultima + 1);
-                     cj <= std::floor(yb / latura_); ++cj) {
-                    celule_[cheie(static_cast<std::int64_t>(ci), static_cast<std::int64_t>(cj))]
-                        .push_back(i);
-                    ultima = cj;
+        // The first walk only counts them.
+        double numar = 0;
+        const auto coloane = [&](auto&& pune) {
+            for (double ci = i0; ci <= i1; ++ci) {
+                const double x0 = ci * latura_, x1 = (ci + 1) * latura_;
+                const double dmin = std::max({x0 - c.cx, 0.0, c.cx - x1});
+                const double dmax = std::max(std::abs(c.cx - x0), std::abs(c.cx - x1));
+                if (dmin > R + e) continue;
+                const double sus = std::sqrt(std::max(0.0, R * R - dmin * dmin)) + e;
+                const double jos = dmax < rho ? std::sqrt(rho * rho - dmax * dmax) - e : -1.0;
+                double ultima = -std::numeric_limits<double>::infinity();
+                const auto rand = [&](double ya, double yb) {
+                    const double cj0 = std::max(std::floor(ya / latura_), ultima + 1);
+                    const double cj1 = std::floor(yb / latura_);
+                    if (cj1 < cj0) return;
+                    pune(ci, cj0, cj1);
+                    ultima = cj1;
+                };
+                if (jos > 0) {
+                    rand(c.cy - sus, c.cy - jos);
+                    rand(c.cy + jos, c.cy + sus);
+                } else {
+                    rand(c.cy - sus, c.cy + sus);
                 }
-            };
-            if (jos > 0) {
-                pune(c.cy - sus, c.cy - jos);
-                pune(c.cy + jos, c.cy + sus);
-            } else {
-                pune(c.cy - sus, c.cy + sus);
             }
+        };
+        coloane([&](double, double cj0, double cj1) { numar += cj1 - cj0 + 1; });
+        if (numar > CELULE_MAX) {
+            mari_.push_back(i);
+            continue;
         }
+        coloane([&](double ci, double cj0, double cj1) {
+            for (double cj = cj0; cj <= cj1; ++cj)
+                celule_[cheie(static_cast<std::int64_t>(ci), static_cast<std::int64_t>(cj))]
+                    .push_back(i);
+        });
     }
 }
 

@@ -34,6 +34,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPointF>
+#include <QPointer>
 #include <QPolygonF>
 #include <QRectF>
 #include <QSet>
@@ -229,6 +230,16 @@ struct Prins {
     bool operator==(const Prins&) const = default;
 };
 
+// A picked dimension point: snapped, with the snap's link when it had one.
+struct PunctCota : Punct2 {
+    std::optional<Legatura> legatura;
+    PunctCota() = default;
+    PunctCota(double x_, double y_, std::optional<Legatura> l = std::nullopt)
+        : Punct2{x_, y_}, legatura(std::move(l)) {}
+    PunctCota(Punct2 p, std::optional<Legatura> l = std::nullopt)
+        : Punct2(p), legatura(std::move(l)) {}
+};
+
 // A shape being edited, as it was when the edit began: its outlines for the
 // dashed preview and its snap data, offered under "~" + name.
 struct Fantoma {
@@ -250,6 +261,20 @@ struct IndexForme {
 };
 
 // Module functions of the canvas.
+// The modifiers the application holds now. The circle tool and the paint-time
+// previews read the keyboard through this, not through an event.
+Qt::KeyboardModifiers _taste_tinute();
+// Shift held: the circle grows from its centre.
+bool _din_centru();
+// The ellipse of a drag from (x1, y1) to (x2, y2); with Ctrl held the circle
+// in the square on the press corner, towards the pointer.
+struct Elipsa {
+    double cx = 0;
+    double cy = 0;
+    double rx = 0;
+    double ry = 0;
+};
+Elipsa _elipsa_trasa(double x1, double y1, double x2, double y2);
 // `p` moved onto the nearest ray from `ref` at a multiple of 45 degrees.
 Punct2 _pe_unghi(Punct2 ref, Punct2 p);
 // A turn in degrees brought within [-180, 180) and, with `pas`, to the
@@ -437,9 +462,6 @@ public:
     bool contur_exterior = true;
     bool contur_rotund = false;
     QString contur_layer;
-    // The fit-curves preview, in millimetres; its page sets it and asks for
-    // a repaint.
-    std::vector<geometrie::Contur> previz_potrivire;
     QString cota_mod = QStringLiteral("auto");
     double cota_ht = 10.0;
     QString cota_zec;
@@ -465,10 +487,12 @@ public:
     std::optional<editor::Stare> _stare;
     std::optional<Punct2> _curent;
     std::vector<Punct2> _poli;
-    std::vector<Punct2> _cota_puncte;
+    std::vector<PunctCota> _cota_puncte;
+    // The widget position (x, y) of the press that picked the last point.
     std::optional<Punct2> _cota_apasat;
-    _CampText* _edit_cota = nullptr;
-    _CampText* _edit_text = nullptr;
+    // The open in-place fields; a field already gone reads as none.
+    QPointer<QLineEdit> _edit_cota;
+    QPointer<_CampText> _edit_text;
     QHash<QString, QSet<int>> _noduri_alese;
     std::optional<std::vector<Punct2>> _de_sters;
     bool mod_rotire = false;
@@ -698,6 +722,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* ev) override;
     void dragMoveEvent(QDragMoveEvent* ev) override;
     void dropEvent(QDropEvent* ev) override;
+    void leaveEvent(QEvent* ev) override;
 
 public:
     // ---- drawing tools (plansa_unelte.cpp) ----
@@ -717,8 +742,8 @@ public:
     };
     std::vector<ZonaCota> _zone_cote;
     std::optional<ZonaCota> _zona_cota(const QPointF& pos) const;
-    void _click_cota(const ZonaCota& z);
-    void _meniu_cota(const QMouseEvent& ev, const ZonaCota& z);
+    void _click_cota(const ZonaCota& zona);
+    void _meniu_cota(const QMouseEvent& ev, const ZonaCota& zona);
     // The one selected shape whose distances and handles are shown.
     const model::Forma* _o_selectata() const;
     void _apasa_unealta(const QPointF& pos);
@@ -729,6 +754,27 @@ public:
     void _cota_lasata(const QPointF& pos);
     void editeaza_text(const QString& nume);
     void _text_nou(const QString& x, const QString& y, Punct2 p, bool automat);
+
+    // ---- drawing tools: creation (plansa_unelte_apasare.cpp), dimensions
+    //      (plansa_cota.cpp), labels (plansa_cota_distante.cpp), in-place
+    //      fields (plansa_unelte_text.cpp), previews and hints
+    //      (plansa_unelte_previz.cpp) ----
+    DictOrdonat<QString, double> _forma_numar() const;
+    std::vector<Punct2> _forma_previzualizata(double cx, double cy, double r) const;
+    QString _mod_cota() const;
+    void seteaza_cota_mod(const QString& mod);
+    // The values of the dimension the picked points and `c` make, and its mode.
+    std::pair<ValoriEvaluate, QString> _cota_valori(Punct2 c) const;
+    void _apasa_cota(const QPointF& pos);
+    // The snapped point and link of a dimension pick.
+    PunctCota _punct_cota(const QPointF& pos);
+    // A hidden text field over the world anchor (x, y), for a text h mm high.
+    _CampText* _camp_text(double x, double y, double h, const QString& font, const QString& text);
+    void _porneste_camp(_CampText* camp, std::function<void(const QString&)> aplica);
+    void _editeaza_cota(const ZonaCota& zona);
+    // Fills the menu of a distance label (the building half of `_meniu_cota`).
+    void _umple_meniu_cota(QMenu& m, const ZonaCota& zona);
+    std::optional<QString> _indiciu();
 
     // The envelope under way; the shapes it holds are all the selection
     // code reads of it.
@@ -771,6 +817,8 @@ public:
     std::map<std::tuple<qsizetype, QByteArray, QByteArray>, QImage> _imagini_qt;
     // Set by the CAM dock; the canvas only reads it.
     std::shared_ptr<const trasee::Previzualizare> trasee_cam;
+    // The Fit Curves docker's fitted outlines while its preview is on.
+    std::vector<geometrie::Contur> previz_potrivire;
     TraseeQt _trasee_qt;
     CereNumar cere_numar;
     // The front set of the last paint, for the pass, selection and move it was made for.
@@ -816,7 +864,6 @@ public:
     // The overlays of interaction, drawing tools and node editing; empty
     // until those are built.
     void _previzualizare(QPainter& p);
-    void _previz_potrivire(QPainter& p);
     void _cote(QPainter& p, const QSet<QString>& selectate);
     void _distante(QPainter& p);
     void _noduri_desen(QPainter& p);

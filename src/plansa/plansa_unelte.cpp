@@ -1,16 +1,25 @@
-// Drawing tools: choosing the current tool.
+// Drawing tools: choosing the current tool and the dimension mode.
 
 #include "plansa/plansa.h"
-#include "plansa/plansa_desen_intern.h"
+#include "plansa/plansa_intern.h"
 
-#include <QPainter>
-#include <QPen>
+#include <QGuiApplication>
 
 namespace plansa {
 
-// Least form until the drawing tools exist: there is no polyline being drawn
-// yet to finish; the tools add that step here, before the ghosts go.
+using namespace intern;
+
+Qt::KeyboardModifiers _taste_tinute() {
+    return QGuiApplication::keyboardModifiers();
+}
+
+bool _din_centru() {
+    return _taste_tinute() & Qt::ShiftModifier;
+}
+
 void Plansa::seteaza_unealta(const QString& u) {
+    // Leaving the polyline, or clicking its own tool again, keeps what was clicked.
+    _termina_poli(false);
     if (u != NODURI) _scoate_fantome();
     unealta = u;
     _curent.reset();
@@ -22,25 +31,17 @@ void Plansa::seteaza_unealta(const QString& u) {
     update();
 }
 
-// Least form: the outlines of the ghosts kept for snapping. The previews of
-// the drawing tools join them here.
-void Plansa::_previzualizare(QPainter& p) {
-    _previz_potrivire(p);
-    if (_fantome.empty()) return;
-    p.setPen(desen::cosmetic(QColor(0x9a, 0x9a, 0x9a), 1, Qt::DashLine));
-    p.setBrush(Qt::NoBrush);
-    for (const auto& [nume, fantoma] : _fantome)
-        for (const geometrie::Contur& c : fantoma.contururi)
-            if (c.inchisa)
-                p.drawPolygon(desen::poligon(c.puncte));
-            else
-                p.drawPolyline(desen::poligon(c.puncte));
+QString Plansa::_mod_cota() const {
+    if (unealta == UNGHI) return QStringLiteral("u");
+    // The angle belongs to its own tool; a stored "u" leaves the choice to the pointer.
+    return cota_mod == u"u" ? QStringLiteral("auto") : cota_mod;
 }
 
-// The size readout, the distance annotations and the cursor hint come with
-// the drawing tools.
-void Plansa::_cote(QPainter&, const QSet<QString>&) {}
-void Plansa::_distante(QPainter&) {}
-void Plansa::_indiciu_desen(QPainter&) {}
+void Plansa::seteaza_cota_mod(const QString& mod) {
+    cota_mod = mod;
+    _cota_puncte.clear();
+    _curent.reset();
+    update();
+}
 
 } // namespace plansa

@@ -209,6 +209,27 @@ TEST(IndexCercuri, AcelasiCercCaScanarea) {
     }
 }
 
+// Far from the origin the rounding margin is much wider than small circles:
+// each would have filled a disc of some 30,000 cells, gigabytes for a few
+// thousand circles (the rounded corners of one large offset outline).
+TEST(IndexCercuri, CercuriMiciDeparteDeOrigine) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> poz(-1, 1), unghi(0, 2 * PI);
+    for (const double departe : {1e7, 1.5e8}) {
+        Cercuri cercuri;
+        for (int i = 0; i < 3000; ++i)
+            cercuri.push_back({departe + 1000 * poz(rng), departe + 1000 * poz(rng), 0.05});
+        const operatii::IndexCercuri index(cercuri);
+        for (int k = 0; k < 300; ++k) {
+            const geometrie::Cerc& c = cercuri[static_cast<size_t>(k) * 7];
+            const double t = unghi(rng), d = operatii::_pas(c.r);
+            const Punct2 a{c.cx + c.r * std::cos(t), c.cy + c.r * std::sin(t)};
+            const Punct2 b{c.cx + c.r * std::cos(t + d), c.cy + c.r * std::sin(t + d)};
+            ASSERT_EQ(index.cerc_segment(a, b), scanare(cercuri, a, b)) << departe << " " << k;
+        }
+    }
+}
+
 TEST(Polilinie, DreptunghiSauPolilinie) {
     const std::vector<Punct3> patrat{{1, 2, 0}, {11, 2, 0}, {11, 7, 0}, {1, 7, 0}};
     const auto d = operatii::_polilinie(patrat, true);

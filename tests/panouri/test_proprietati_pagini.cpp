@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QDoubleSpinBox>
 #include <QSpinBox>
+#include <QToolButton>
 
 namespace {
 
@@ -333,6 +334,65 @@ TEST_F(Pagini, ForeignRecordsStillBuildAPage) {
     EXPECT_EQ(titluri_campuri(), (QStringList{"x", "y", "nx", "ny", "px", "py"}));
     p1->gen.reset();
     EXPECT_EQ(pasi(), inainte);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Pagini, SectionControlsEachMakeOneStep) {
+    deschide_tot();
+    const qsizetype inainte = pasi();
+
+    // Generator and multiplication fields refresh the page in place.
+    alege({stea});
+    QWidget* pagina = p->widget();
+    tasteaza("n", "8");
+    tasteaza("nx", "5");
+    tasteaza("px", "32");
+    EXPECT_EQ(camp(stea, "n"), "8");
+    EXPECT_EQ(camp(stea, "nx"), "5");
+    EXPECT_EQ(camp(stea, "px"), "32");
+    EXPECT_EQ(p->widget(), pagina);
+    EXPECT_EQ(pasi() - inainte, 3);
+
+    // "Different corners" rebuilds the page from inside its own signal.
+    alege({"D1"});
+    QCheckBox* dif = widget<QCheckBox>("Different corners");
+    ASSERT_TRUE(dif);
+    QTest::mouseClick(dif, Qt::LeftButton, {}, QPoint(6, dif->height() / 2));
+    goleste();
+    EXPECT_TRUE(f("D1").campuri.contine("r1"));
+    EXPECT_EQ(titluri_campuri().mid(0, 8),
+              (QStringList{"x", "y", "w", "h", "r1", "r2", "r3", "r4"}));
+    EXPECT_EQ(pasi() - inainte, 4);
+
+    // Unlock all: one step, the shape stays where it was.
+    alege({"D2"});
+    const auto cutie = ed.calc->cutii.value("D2");
+    QToolButton* deblocheaza = nullptr;
+    for (QToolButton* b : p->widget()->findChildren<QToolButton*>())
+        if (b->toolTip() == "Unlock all distances (stays in place)") deblocheaza = b;
+    ASSERT_TRUE(deblocheaza);
+    ASSERT_TRUE(deblocheaza->isEnabled());
+    QTest::mouseClick(deblocheaza, Qt::LeftButton);
+    goleste();
+    EXPECT_TRUE(f("D2").cote.empty());
+    EXPECT_EQ(ed.calc->cutii.value("D2"), cutie);
+    EXPECT_EQ(pasi() - inainte, 5);
+
+    // The measuring mode of a linear dimension.
+    alege({"K1"});
+    QComboBox* mod = nullptr;
+    for (QComboBox* c : p->widget()->findChildren<QComboBox*>())
+        if (c->findText("Horizontal") >= 0) mod = c;
+    ASSERT_TRUE(mod);
+    EXPECT_EQ(mod->count(), 3);
+    mod->setFocus();
+    QTest::keyClick(mod, Qt::Key_Down);
+    EXPECT_EQ(f("K1").orient, "v");
+    EXPECT_EQ(pasi() - inainte, 6);
+    EXPECT_TRUE(dialoguri.mesaje.isEmpty());
 }
 
 } // namespace

@@ -115,11 +115,12 @@ TEST_F(Apasare, ControaleleSelectieiInOrdine) {
 TEST_F(Apasare, UneltelePrimescApasareaSauDeseneaza) {
     pune({dreptunghi("A", 0, 0, 100, 50)});
     ed.selecteaza({"A"});
+    // Away from A: the tools find nothing to cut, fill or contour there.
     for (const QString u : {"noduri", "sterge_segment", "umplere", "contur", "cota", "unghi"}) {
         p->seteaza_unealta(u);
-        apasa(p.get(), la(50, 25));
+        apasa(p.get(), la(300, 300));
         EXPECT_EQ(p->_trage, std::nullopt) << u.toStdString();
-        elibereaza(p.get(), la(50, 25));
+        elibereaza(p.get(), la(300, 300));
     }
     EXPECT_EQ(sel(), QStringList{"A"});
 

@@ -103,7 +103,8 @@ TEST_F(Eliberare, EliberareaFaraGestSiACotei) {
     EXPECT_EQ(p->_curent, std::nullopt);
     // A dimension press ends with the dimension tool, before anything else.
     p->seteaza_unealta("cota");
-    p->_cota_apasat = Punct2{0, 0};
+    // Released where it was pressed: no second point is picked.
+    p->_cota_apasat = Punct2{la(500, 500).x(), la(500, 500).y()};
     p->_curent = Punct2{1, 2};
     elibereaza(p.get(), la(500, 500));
     EXPECT_EQ(p->_cota_apasat, std::nullopt);
