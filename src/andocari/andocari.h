@@ -95,7 +95,7 @@ class RegulaColt : public QWidget {
     Q_OBJECT
 
 public:
-    explicit RegulaColt(bool compact = false);
+    explicit RegulaColt(bool compact = false, QWidget* parent = nullptr);
     ~RegulaColt() override;
 
     // Kind key -> label, in list order; built on first use.

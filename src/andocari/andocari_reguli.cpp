@@ -90,8 +90,8 @@ const std::vector<std::pair<QString, QString>>& RegulaColt::FELURI() {
     return t;
 }
 
-RegulaColt::RegulaColt(bool compact)
-    : salvate(new QComboBox), fel(new QComboBox), raza(new QLineEdit),
+RegulaColt::RegulaColt(bool compact, QWidget* parent)
+    : QWidget(parent), salvate(new QComboBox), fel(new QComboBox), raza(new QLineEdit),
       _et_raza(new QLabel(limbi::tr("Radius"))) {
     QBoxLayout* sus = compact ? static_cast<QBoxLayout*>(new QHBoxLayout(this))
                               : static_cast<QBoxLayout*>(new QVBoxLayout(this));

@@ -9,7 +9,8 @@
 // (app_actiuni.cpp), the menus (app_meniuri.cpp), the standard and tools
 // toolbars (app_bare.cpp), the docks and panel pages (app_panouri.cpp), the
 // shortcuts (app_scurtaturi.cpp), the window services (app_servicii.cpp),
-// the first pieces of the property bar (app_proprietati.cpp), and the
+// the context property bar, palette and status readouts
+// (bara_proprietati*.cpp), and the
 // document commands: drawing files (fereastra_fisiere.cpp), clipboard and
 // import (fereastra_clipboard.cpp), background images
 // (fereastra_imagine.cpp) and the text commands (fereastra_texte.cpp).
@@ -18,11 +19,13 @@
 #include "baza/tipuri.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,6 +36,7 @@ class QDockWidget;
 class QLabel;
 class QMenu;
 class QToolBar;
+class QToolButton;
 
 namespace actualizari {
 class Verificare;
@@ -54,6 +58,9 @@ class Ghid;
 }
 namespace logo {
 class Ecran;
+}
+namespace model {
+class Forma;
 }
 namespace panouri {
 class PanouProprietati;
@@ -155,8 +162,6 @@ inline const QStringList NEDISPONIBILE = {
     QStringLiteral("exporta_ales"),
     QStringLiteral("vectorizeaza"),
     QStringLiteral("importa_stl"),
-    // the property bar
-    QStringLiteral("tot_ales"),
     // canvas painting: the scale calibration of a background picture
     QStringLiteral("porneste_calibrarea"),
     // alignment
@@ -207,6 +212,27 @@ struct Dialoguri {
     static Dialoguri implicite();
 };
 
+// A typed field of the property bar. Esc puts back the text it had when it
+// got the focus and commits nothing; Return and Enter commit, then hand the
+// keyboard back to the canvas.
+class _CampBara : public QLineEdit {
+public:
+    explicit _CampBara(plansa::Plansa* plansa, QWidget* parent = nullptr);
+
+    plansa::Plansa* _plansa;
+    QString _la_intrare;
+
+protected:
+    void focusInEvent(QFocusEvent* ev) override;
+    void keyPressEvent(QKeyEvent* ev) override;
+    void focusOutEvent(QFocusEvent* ev) override;
+};
+
+// A text that starts with a sign is one whole formula rather than an edit
+// of the shown value `acum`: it continues that value, or it adds terms at
+// its outer level.
+bool _e_formula_intreaga(const QString& t, double acum);
+
 class Fereastra : public QMainWindow {
     Q_OBJECT
 
@@ -231,7 +257,9 @@ public:
     QMenu* meniu_unelte = nullptr;
     DictOrdonat<QString, QAction*> _prinderi;
     QToolBar* bp = nullptr;
-    DictOrdonat<QString, QWidget*> _campuri_bp;
+    DictOrdonat<QString, _CampBara*> _campuri_bp;
+    // Parent of what one build of the property bar makes besides widgets.
+    QObject* _bara_gen = nullptr;
     DictOrdonat<QString, QAction*> _unelte;
     DictOrdonat<QString, QAction*> _taste_unelte;
     panouri::PanouProprietati* proprietati = nullptr;
@@ -241,6 +269,7 @@ public:
     QLabel* coord = nullptr;
     QLabel* culori = nullptr;
     QLabel* n_ales = nullptr;
+    // The node bar's kind actions under "nod/<kind>" and "seg/<kind>".
     DictOrdonat<QString, QAction*> _act_nod;
     comenzi::CautareComenzi* _cautare = nullptr;
     ecran_start::EcranStart* start = nullptr;
@@ -292,11 +321,39 @@ public:
     void schimba_limba(const QString& cod);
     void despre();
 
-    // ---- property bar (app_proprietati.cpp) ----
+    // ---- property bar (bara_proprietati*.cpp) ----
     void _bara_proprietati();
-    void _bara_paleta();
     void _reface_bara();
+    // A labelled field appended to the bar, or handed to `pune`.
+    _CampBara* _camp(const QString& eticheta, const QString& sfat, int latime = 70,
+                     std::function<void(const QString&)> apasa = {},
+                     const std::optional<QString>& icoana_ = std::nullopt,
+                     const std::optional<QString>& nume = std::nullopt,
+                     std::function<void(QWidget*)> pune = {});
+    // A column on the bar; the callback stacks widgets in it.
+    std::function<void(QWidget*)> _coloana();
+    // The number a typed text means against the shown value; none after the
+    // refusal was named in the status line.
+    std::optional<double> _valoare_scrisa(const QString& c, const QString& t, double acum);
     void _dupa_schimbare();
+    void _bara_selectie(const QList<std::shared_ptr<model::Forma>>& sel);
+    bool _proportional();
+    QToolButton* _buton_proportional();
+    void _seteaza_cutie(const QString& c, const QString& text);
+    // Start point, length and angle (0 to under 360) of a line.
+    std::array<double, 4> _linie(const model::Forma& f);
+    void _seteaza_linie(const QString& ce, const QString& text);
+    void _roteste_scris(const QString& text);
+    void _bara_model();
+    void _seteaza_var(qsizetype i, const QString& n, const QString& t);
+    void _bara_cota();
+    void _bara_forma();
+    void _bara_contur();
+    void _bara_noduri(const std::shared_ptr<model::Forma>& f);
+    void _stari_noduri();
+    void _alege_tot();
+    void _bara_paleta();
+    void _arata_culori(const QList<std::shared_ptr<model::Forma>>& sel);
     void _numara_alese();
 
     // ---- drawing files (fereastra_fisiere.cpp) ----

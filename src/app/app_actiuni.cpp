@@ -173,7 +173,7 @@ void Fereastra::_actiuni() {
          nullptr,
          "Ctrl+A",
          true,
-         {}},
+         [this] { _alege_tot(); }},
         {"colturi_d", limbi::tr("Corners..."),
          limbi::tr("Rounding / chamfer / notch on corners, with saved rules."), "colturi", nullptr,
          false, [this] { _docher(QStringLiteral("colturi")); }},

@@ -1,0 +1,267 @@
+// The context property bar's frame: the toolbar, its typed fields and their
+// keys, the rebuild that picks the bar for the tool and selection, typed
+// values, and the refresh after every change of the drawing.
+
+#include "app/app.h"
+
+#include "baza/eroare.h"
+#include "calcul/calcul.h"
+#include "editor/editor.h"
+#include "formule/formule.h"
+#include "icoane/icoane.h"
+#include "limbi/limbi.h"
+#include "model/model.h"
+#include "plansa/plansa.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+#include <cmath>
+
+namespace app {
+
+_CampBara::_CampBara(plansa::Plansa* plansa, QWidget* parent)
+    : QLineEdit(parent), _plansa(plansa) {}
+
+void _CampBara::focusInEvent(QFocusEvent* ev) {
+    _la_intrare = text();
+    QLineEdit::focusInEvent(ev);
+}
+
+void _CampBara::keyPressEvent(QKeyEvent* ev) {
+    if (ev->key() == Qt::Key_Escape) {
+        // With the signals blocked, leaving the field commits nothing.
+        blockSignals(true);
+        setText(_la_intrare);
+        setModified(false);
+        if (_plansa) _plansa->setFocus();
+        blockSignals(false);
+        ev->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(ev);
+    if ((ev->key() == Qt::Key_Return || ev->key() == Qt::Key_Enter) && _plansa) {
+        // Committed already: leaving must not commit the same text again.
+        blockSignals(true);
+        _plansa->setFocus();
+        blockSignals(false);
+    }
+}
+
+void _CampBara::focusOutEvent(QFocusEvent* ev) {
+    // Leaving a field that was not edited commits nothing: a shown value is
+    // rounded and would move what it shows.
+    const bool tacut = !isModified() && !signalsBlocked();
+    if (tacut) blockSignals(true);
+    QLineEdit::focusOutEvent(ev);
+    if (tacut) blockSignals(false);
+}
+
+bool _e_formula_intreaga(const QString& t, double acum) {
+    const QString aratat = formule::fmt(acum);
+    if (QString(t).replace(u',', u'.').startsWith(QString(aratat).replace(u',', u'.'))) return true;
+    if (t.startsWith(u'*') || t.startsWith(u'/')) return false;
+    const QString s = QString(t).remove(u' ');
+    int adancime = 0;
+    QChar inainte;
+    bool are_inainte = false;
+    for (qsizetype i = 1; i < s.size(); ++i) {
+        const QChar ch = s[i];
+        if (ch == u'(')
+            ++adancime;
+        else if (ch == u')')
+            --adancime;
+        else if ((ch == u'+' || ch == u'-') && adancime == 0 && are_inainte &&
+                 (inainte.isLetterOrNumber() || inainte == u'.' || inainte == u'_' ||
+                  inainte == u')'))
+            return true;
+        inainte = ch;
+        are_inainte = true;
+    }
+    return false;
+}
+
+void Fereastra::_bara_proprietati() {
+    bp = new QToolBar(limbi::tr("Properties"), this);
+    bp->setObjectName(QStringLiteral("bara_proprietati"));
+    bp->setMovable(false);
+    addToolBar(bp);
+    _campuri_bp.clear();
+}
+
+_CampBara* Fereastra::_camp(const QString& eticheta, const QString& sfat, int latime,
+                            std::function<void(const QString&)> apasa,
+                            const std::optional<QString>& icoana_,
+                            const std::optional<QString>& nume,
+                            std::function<void(QWidget*)> pune) {
+    auto* cutie = new QWidget;
+    cutie->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto* lay = new QHBoxLayout(cutie);
+    lay->setContentsMargins(4, 0, 4, 0);
+    lay->setSpacing(3);
+    auto* et = new QLabel(eticheta);
+    et->setStyleSheet(QStringLiteral("color:#555"));
+    if (icoana_ && !icoana_->isEmpty()) {
+        // Until an icon has a drawing the label keeps its text.
+        const QIcon ic = icoane::icoana(*icoana_);
+        if (!ic.isNull()) et->setPixmap(ic.pixmap(20, 20));
+    }
+    auto* camp = new _CampBara(plansa);
+    camp->setFixedWidth(latime);
+    const QString s = _sfat(nume.value_or(eticheta), std::nullopt, sfat);
+    camp->setToolTip(s);
+    et->setToolTip(s);
+    if (apasa)
+        connect(camp, &QLineEdit::editingFinished, this, [this, camp, apasa = std::move(apasa)] {
+            pazeste([&] {
+                camp->setModified(false);
+                apasa(camp->text());
+            });
+        });
+    lay->addWidget(et);
+    lay->addWidget(camp);
+    if (pune)
+        pune(cutie);
+    else
+        bp->addWidget(cutie);
+    return camp;
+}
+
+std::function<void(QWidget*)> Fereastra::_coloana() {
+    auto* cutie = new QWidget;
+    cutie->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto* lay = new QVBoxLayout(cutie);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(1);
+    bp->addWidget(cutie);
+    return [lay](QWidget* w) { lay->addWidget(w, 0, Qt::AlignRight); };
+}
+
+void Fereastra::_reface_bara() {
+    // A field that still has the focus must not commit into the next bar
+    // while it is taken down.
+    for (const auto& [k, camp] : _campuri_bp)
+        camp->blockSignals(true);
+    const QList<QAction*> vechi = bp->actions();
+    bp->clear();
+    // The bar's own widget actions and separators go with their widgets;
+    // the registry's actions stay. Later, as a field may still be inside
+    // its own key handler.
+    for (QAction* act : vechi)
+        if (act->parent() == bp) act->deleteLater();
+    if (_bara_gen) _bara_gen->deleteLater();
+    _bara_gen = new QObject(bp);
+    _campuri_bp.clear();
+    _act_nod.clear();
+
+    const QString u = plansa->unealta;
+    const QList<model::FormaPtr> sel = ed->forme_selectate();
+    if (u == u"cota" || u == u"unghi")
+        _bara_cota();
+    else if (u == u"forma")
+        _bara_forma();
+    else if (u == u"contur")
+        _bara_contur();
+    else if (u == plansa::NODURI && sel.size() == 1 && sel.first()->tip == u"polilinie")
+        _bara_noduri(sel.first());
+    else if (sel.isEmpty())
+        _bara_model();
+    else
+        _bara_selectie(sel);
+    _dupa_schimbare();
+}
+
+std::optional<double> Fereastra::_valoare_scrisa(const QString& c, const QString& text,
+                                                 double acum) {
+    QString t = text;
+    const QString aratat = formule::fmt(acum);
+    if (t.startsWith(u'=')) {
+        t = t.mid(1).trimmed();
+    } else if (t.size() > 1 && QStringLiteral("+-*/").contains(t[0]) &&
+               !_e_formula_intreaga(t, acum)) {
+        t = u'(' + aratat + u')' + t;
+    }
+    // Commas are decimal points unless they may separate a call's arguments.
+    if (!QString(t).remove(u'(' + aratat + u')').contains(u'(')) t.replace(u',', u'.');
+    double v = 0;
+    try {
+        v = ed->calc->evalueaza(t);
+    } catch (const Eroare& e) {
+        Q_EMIT ed->mesaj(c + QStringLiteral(": ") + e.mesaj());
+        _dupa_schimbare();
+        return std::nullopt;
+    }
+    if (!std::isfinite(v)) {
+        // It would be written as 0 into the fields it reached.
+        Q_EMIT ed->mesaj(c + QStringLiteral(": ") + limbi::tr("the value is not a finite number."));
+        _dupa_schimbare();
+        return std::nullopt;
+    }
+    return v;
+}
+
+void Fereastra::_dupa_schimbare() {
+    const QList<model::FormaPtr> sel = ed->forme_selectate();
+    if (!sel.isEmpty() && _campuri_bp.contine(QStringLiteral("X"))) {
+        bool are = false;
+        double st = 0, jos = 0, dr = 0, sus = 0;
+        for (const model::FormaPtr& f : sel) {
+            const auto it = ed->calc->cutii.constFind(f->nume);
+            if (it == ed->calc->cutii.cend()) continue;
+            const calcul::Cutie& c = *it;
+            if (!are) {
+                st = c[0], jos = c[1], dr = c[2], sus = c[3];
+                are = true;
+            } else {
+                st = std::min(st, c[0]), jos = std::min(jos, c[1]);
+                dr = std::max(dr, c[2]), sus = std::max(sus, c[3]);
+            }
+        }
+        if (are) {
+            std::vector<std::pair<QString, double>> valori = {{QStringLiteral("X"), st},
+                                                              {QStringLiteral("Y"), jos},
+                                                              {QStringLiteral("W"), dr - st},
+                                                              {QStringLiteral("H"), sus - jos}};
+            if (_campuri_bp.contine(QStringLiteral("lungime"))) {
+                const auto l = _linie(*sel.first());
+                valori.emplace_back(QStringLiteral("lungime"), l[2]);
+                valori.emplace_back(QStringLiteral("unghi_linie"), l[3]);
+            }
+            for (const auto& [k, v] : valori) {
+                _CampBara* camp = _campuri_bp.valoare(k);
+                if (!camp || (camp->hasFocus() && camp->isModified())) continue;
+                camp->setText(formule::fmt(v));
+            }
+        }
+    } else if (sel.isEmpty()) {
+        for (const auto& [k, camp] : _campuri_bp) {
+            if (camp->hasFocus()) continue;
+            for (const model::Variabila& var : ed->doc->variabile)
+                if (var.nume == k) {
+                    camp->setText(var.formula);
+                    break;
+                }
+        }
+    }
+
+    const qsizetype n = sel.size();
+    for (const char* k : {"weld", "trim", "intersect", "simplify", "fata", "spate", "combina",
+                          "pe_cale", "al_st", "al_cx", "al_dr", "al_sus", "al_cy", "al_jos"})
+        if (QAction* act = a.valoare(QString::fromLatin1(k))) act->setEnabled(n >= 2);
+    for (const char* k : {"margine", "ogl_h", "ogl_v", "rot", "ord_fata", "ord_inainte",
+                          "ord_inapoi", "ord_spate", "curbe", "lacat", "lacat_deschis", "separa"})
+        if (QAction* act = a.valoare(QString::fromLatin1(k))) act->setEnabled(n >= 1);
+    bool cu_regula = false;
+    for (const model::FormaPtr& f : sel)
+        cu_regula = cu_regula || (f->regula && !f->regula->empty() && !f->regula->is_null());
+    if (QAction* act = a.valoare(QStringLiteral("separa_copii"))) act->setEnabled(cu_regula);
+
+    _arata_culori(sel);
+    _stari_noduri();
+}
+
+} // namespace app
