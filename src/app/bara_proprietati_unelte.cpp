@@ -52,7 +52,7 @@ void seteaza_cota_mod(plansa::Plansa& p, const QString& mod) {
 
 // Every point of the selected polylines and lines but the Bezier handles.
 void alege_toate_nodurile(plansa::Plansa& p, const editor::Editor& ed) {
-    QHash<QString, QSet<int>> noi;
+    plansa::NoduriSelectate noi;
     for (const model::FormaPtr& f : ed.forme_selectate()) {
         QSet<int> s;
         if (f->tip == u"linie") {
@@ -64,7 +64,7 @@ void alege_toate_nodurile(plansa::Plansa& p, const editor::Editor& ed) {
                 if (!v || !geometrie::e_control(*v)) s.insert(static_cast<int>(i));
             }
         }
-        if (!s.isEmpty()) noi.insert(f->nume, s);
+        if (!s.isEmpty()) noi.seteaza(f->nume, s);
     }
     p._seteaza_noduri(noi);
 }
