@@ -7,6 +7,7 @@
 #include "plansa/plansa_intern.h"
 
 #include <QPainter>
+#include <cmath>
 
 namespace plansa {
 
@@ -81,18 +82,31 @@ void Plansa::_noduri_desen(QPainter& p) {
         p.drawEllipse(la_ecran(a.mijloc.x, a.mijloc.y), 4.0, 4.0);
 
     // The first polyline or line is left out even behind a primary shape of
-    // another kind: it is not offered to the press either.
-    p.setPen(QPen(ALBASTRU, 1));
+    // another kind: it is not offered to the press either. The squares go
+    // out in two batches, one per fill, aligned to the pixel grid so that
+    // they need no antialiasing.
     const QStringList forme = _forme_cu_noduri();
+    QList<QRectF> albe, pline;
     for (qsizetype k = 1; k < forme.size() && k <= MAX_USOARE; ++k) {
         const QSet<int> ale_ei = _noduri_alese.value(forme[k]);
         const std::vector<Punct2> pts = ed->noduri(forme[k]);
         const std::vector<bool> ctrl = ed->tipuri_noduri(forme[k]);
         for (size_t i = 0; i < pts.size(); ++i) {
             if (i < ctrl.size() && ctrl[i]) continue;
-            p.setBrush(ale_ei.contains(static_cast<int>(i)) ? ALBASTRU : QColor(Qt::white));
-            patrat(p, la_ecran(pts[i].x, pts[i].y));
+            const QPointF q = la_ecran(pts[i].x, pts[i].y);
+            const QRectF r(std::round(q.x()) - 3.5, std::round(q.y()) - 3.5, 8, 8);
+            (ale_ei.contains(static_cast<int>(i)) ? pline : albe).append(r);
         }
+    }
+    p.setPen(QPen(ALBASTRU, 1));
+    if (!albe.isEmpty() || !pline.isEmpty()) {
+        const bool netezit = p.testRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setBrush(Qt::white);
+        p.drawRects(albe);
+        p.setBrush(ALBASTRU);
+        p.drawRects(pline);
+        p.setRenderHint(QPainter::Antialiasing, netezit);
     }
     p.setBrush(Qt::NoBrush);
 }
