@@ -136,3 +136,30 @@ TEST_F(Potrivire, FaraInlocuireFormaNouaDeasupra) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Potrivire, PuncteleAleseRefacPrevizualizarea) {
+    pune({polilinie("P",
+                    {{"0", "0", "0"}, {"5+5", "0", "0"}, {"20", "0", "0"}, {"20", "20", "0"},
+                     {"0", "20", "0"}},
+                    true)});
+    auto& p = pagina<andocari::DocherPotrivire>();
+    ed.selecteaza({"P"});
+    clic(p.previz);
+    EXPECT_FALSE(pl->previz_potrivire.empty());
+
+    // Two points chosen in point mode: only their stretch would be refitted,
+    // which formulas forbid, said at each refresh.
+    pl->seteaza_unealta("noduri");
+    uita();
+    pl->seteaza_noduri_alese({0, 2});
+    EXPECT_TRUE(pl->previz_potrivire.empty());
+    EXPECT_EQ(p.rezultat->text(), "Select the shapes to fit.");
+    EXPECT_EQ(mesaje, QStringList{"The points have formulas: change them from the table in Properties."});
+
+    pl->seteaza_noduri_alese({});
+    EXPECT_FALSE(pl->previz_potrivire.empty());
+}
+
+} // namespace
