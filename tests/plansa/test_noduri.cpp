@@ -390,3 +390,14 @@ TEST_F(MeniuNoduri, IndiciiRamasiInUrmaSuntIgnorati) {
     ASSERT_EQ(p->noduri_alese().size(), 1);
     EXPECT_EQ(::noduri::fel_nod(ed.doc->forma("P")->puncte[*p->noduri_alese().begin()]), "simetric");
 }
+
+TEST_F(NoduriPlansa, DupaDubluClicPrimaApasarePeUnPunctIlTrage) {
+    patrat_si_linie();
+    dublu_clic(p.get(), la(20, 20));
+    ASSERT_EQ(p->unealta, "noduri");
+    apasa(p.get(), la(0, 20));
+    EXPECT_EQ(p->_trage, "nod");
+    muta(p.get(), la(-10, 30));
+    elibereaza(p.get(), la(-10, 30));
+    EXPECT_NEAR(punct("P", 3).x, -10, 1e-9);
+}
