@@ -44,6 +44,14 @@ inline model::FormaPtr dreptunghi(const QString& nume, double x, double y, doubl
     return std::make_shared<model::Forma>(std::move(d));
 }
 
+// The drawing's shape names in stacking order.
+inline QStringList forme(editor::Editor& e) {
+    QStringList r;
+    for (const auto& f : e.doc->forme)
+        r << f->nume;
+    return r;
+}
+
 // An environment variable set for the life of the object, then restored.
 class Variabila {
 public:

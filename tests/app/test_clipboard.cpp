@@ -16,13 +16,6 @@ using namespace ajutor;
 
 namespace {
 
-QStringList forme(editor::Editor& e) {
-    QStringList r;
-    for (const auto& f : e.doc->forme)
-        r << f->nume;
-    return r;
-}
-
 // A screenshot as another program leaves it on the clipboard.
 QImage captura_ecran() {
     QImage img(300, 150, QImage::Format_RGB32);

@@ -27,13 +27,6 @@ void scrie(const QString& cale, const QByteArray& date) {
     f.write(date);
 }
 
-QStringList forme(editor::Editor& e) {
-    QStringList r;
-    for (const auto& f : e.doc->forme)
-        r << f->nume;
-    return r;
-}
-
 } // namespace
 
 class TestFisiere : public TestFereastra {

@@ -14,17 +14,6 @@
 
 using namespace ajutor;
 
-namespace {
-
-QStringList forme(editor::Editor& e) {
-    QStringList r;
-    for (const auto& f : e.doc->forme)
-        r << f->nume;
-    return r;
-}
-
-} // namespace
-
 class TestLucruCuDesene : public TestFereastra {
 protected:
     void tasta(Qt::Key k) {
