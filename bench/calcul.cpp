@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -90,6 +91,18 @@ void BM_TrecereCompleta(benchmark::State& st) {
 }
 BENCHMARK(BM_TrecereCompleta)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// The same pass freed as the editor frees a replaced one, off the caller's thread.
+void BM_TrecereCompletaEliberataDeparte(benchmark::State& st) {
+    auto doc = desen(static_cast<int>(st.range(0)));
+    for (auto _ : st) {
+        auto c = std::make_unique<calcul::Calcul>(*doc);
+        benchmark::DoNotOptimize(c->val.size());
+        calcul::elibereaza(std::move(c));
+    }
+    st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+BENCHMARK(BM_TrecereCompletaEliberataDeparte)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 // The pass after a drag moved 50 shapes, the editor naming them.
 void BM_TrecereDupaMutare(benchmark::State& st) {
     auto doc = desen(10000);
@@ -108,11 +121,15 @@ void BM_TrecereDupaMutare(benchmark::State& st) {
                     if (auto v = formule::numar_simplu(*t)) *t = nr(*v + pas);
         pas = -pas;
         auto urm = std::make_unique<calcul::Calcul>(*doc, prev.get(), schimbate);
-        prev = std::move(urm);
+        if (st.range(0))
+            calcul::elibereaza(std::exchange(prev, std::move(urm)));
+        else
+            prev = std::move(urm);
         benchmark::DoNotOptimize(prev->val.size());
     }
 }
-BENCHMARK(BM_TrecereDupaMutare)->Unit(benchmark::kMillisecond);
+// 0: the previous pass freed in the loop; 1: freed as the editor frees it.
+BENCHMARK(BM_TrecereDupaMutare)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Shape i locked to shape i - 1; the first follows a variable that changes.
 void BM_Lant(benchmark::State& st) {

@@ -56,13 +56,22 @@ void BM_ScrieFisier(benchmark::State& st) {
 }
 BENCHMARK(BM_ScrieFisier)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// What opening a drawing does: the shapes built as they are read.
 void BM_CitesteFisier(benchmark::State& st) {
     QByteArray text = text_fisier(desen(static_cast<int>(st.range(0))));
     st.counters["octeti"] = static_cast<double>(text.size());
     for (auto _ : st)
-        benchmark::DoNotOptimize(Document::from_dict(DateDocument::din_json(citeste_json(text))));
+        benchmark::DoNotOptimize(citeste_text(text));
 }
 BENCHMARK(BM_CitesteFisier)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same through a whole JSON tree, the road of hand-built data.
+void BM_CitesteArbore(benchmark::State& st) {
+    QByteArray text = text_fisier(desen(static_cast<int>(st.range(0))));
+    for (auto _ : st)
+        benchmark::DoNotOptimize(Document::from_dict(DateDocument::din_json(citeste_json(text))));
+}
+BENCHMARK(BM_CitesteArbore)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The editor's snapshot when nothing changed: every shape hands back its entry.
 void BM_InstantaneuNeschimbat(benchmark::State& st) {

@@ -93,6 +93,8 @@ void BM_TragereDreptunghi(benchmark::State& state) {
                 Qt::LeftButton);
         state.SetIterationTime(ms(a) / 1000);
     }
+    // The moves were a drawing drag, and they snapped.
+    state.counters["desen"] = p._trage == QStringLiteral("desen") && p._curent ? 1 : 0;
     // Back to nothing: the release on the press point makes no shape.
     trimite(&p, QEvent::MouseMove, start, Qt::NoButton, Qt::LeftButton);
     p._curent.reset();

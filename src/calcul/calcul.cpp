@@ -9,6 +9,9 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <thread>
 
 namespace calcul {
 
@@ -470,15 +473,20 @@ Calcul::Calcul(const model::Document& doc_, const Calcul* anterior,
         }
 
         refacute.append(n);
-        _sterge_rezultate(n);
         bool facut = false;
         if (st && anterior && anterior->val.contains(n) && !anterior->erori.contains(n)) {
             if (auto t = _translatie(f, vechi, st)) {
-                _restaureaza(n, n);
+                // Removing and putting back the same entries would only
+                // unshare the tables that a move does not change.
+                if (!_ca_anterior(n)) {
+                    _sterge_rezultate(n);
+                    _restaureaza(n, n);
+                }
                 _deplaseaza(f, t->first, t->second);
                 facut = true;
             }
         }
+        if (!facut) _sterge_rezultate(n);
         if (!facut && st && anterior && !vechi) {
             if (auto s = _geaman(st)) {
                 _restaureaza(n, *s);
@@ -543,6 +551,28 @@ void Calcul::_sterge_rezultate(const QString& n) {
     scoate(texte, n);
     std::lock_guard l(_lacat_lungimi);
     scoate(_lungimi, n);
+}
+
+namespace {
+template <class T>
+bool aceeasi_intrare(const QHash<QString, T>& a, const QHash<QString, T>& b, const QString& n) {
+    const auto x = a.constFind(n);
+    const auto y = b.constFind(n);
+    if (x == a.cend() || y == b.cend()) return (x == a.cend()) == (y == b.cend());
+    return *x == *y;
+}
+} // namespace
+
+bool Calcul::_ca_anterior(const QString& n) const {
+    const Calcul& a = *_anterior;
+    if (!aceeasi_intrare(val, a.val, n) || !aceeasi_intrare(puncte, a.puncte, n) ||
+        !aceeasi_intrare(noduri, a.noduri, n) || !aceeasi_intrare(colturi, a.colturi, n) ||
+        !aceeasi_intrare(note, a.note, n) || !aceeasi_intrare(erori, a.erori, n) ||
+        !aceeasi_intrare(cutii, a.cutii, n) || !aceeasi_intrare(inele, a.inele, n) ||
+        !aceeasi_intrare(texte, a.texte, n))
+        return false;
+    std::scoped_lock l(_lacat_lungimi, a._lacat_lungimi);
+    return aceeasi_intrare(_lungimi, a._lungimi, n);
 }
 
 void Calcul::_restaureaza(const QString& n, const QString& din) {
@@ -1131,6 +1161,77 @@ std::vector<Contur> Calcul::contururi(const Forma& f) const {
             r.push_back(std::move(k));
         }
     return r;
+}
+
+// ---------------------------------------------------------------------------
+// Freeing
+
+namespace {
+
+// One thread frees the passes handed to `elibereaza`, in order.
+class Eliberator {
+public:
+    struct Lucru {
+        // Members go in reverse order: the pass before what it reads.
+        std::shared_ptr<const void> pastrat;
+        std::unique_ptr<Calcul> pas;
+    };
+
+    static Eliberator& unul() {
+        static Eliberator e;
+        return e;
+    }
+
+    void da(Lucru l) {
+        {
+            std::lock_guard g(m_);
+            // A thread that cannot keep up frees on the caller's instead of piling up.
+            if (coada_.size() < 16) {
+                coada_.push_back(std::move(l));
+                cv_.notify_one();
+                return;
+            }
+        }
+        l.pas.reset();
+    }
+
+    ~Eliberator() {
+        {
+            std::lock_guard g(m_);
+            gata_ = true;
+        }
+        cv_.notify_one();
+        fir_.join();
+    }
+
+private:
+    Eliberator() : fir_([this] { ruleaza(); }) {}
+
+    void ruleaza() {
+        std::unique_lock g(m_);
+        while (true) {
+            cv_.wait(g, [this] { return gata_ || !coada_.empty(); });
+            if (coada_.empty()) return;
+            Lucru l = std::move(coada_.front());
+            coada_.pop_front();
+            g.unlock();
+            l.pas.reset();
+            l.pastrat.reset();
+            g.lock();
+        }
+    }
+
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::deque<Lucru> coada_;
+    bool gata_ = false;
+    std::thread fir_;
+};
+
+} // namespace
+
+void elibereaza(std::unique_ptr<Calcul> pas, std::shared_ptr<const void> pastrat) {
+    Eliberator::unul().da({std::move(pastrat), std::move(pas)});
 }
 
 } // namespace calcul

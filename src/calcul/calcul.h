@@ -281,6 +281,8 @@ private:
     Colturi _colturi(const model::Forma& f, QStringList& erori_);
     void _sterge_rezultate(const QString& n);
     void _restaureaza(const QString& n, const QString& din);
+    // Every table still holds the previous pass's entry for `n` (or none).
+    bool _ca_anterior(const QString& n) const;
     void _deplaseaza(const model::Forma& f, double dx, double dy);
     std::optional<QString> _geaman(const StampilaPtr& st);
 };
@@ -289,5 +291,11 @@ size_t qHash(const Calcul::Cheie& c, size_t seed = 0);
 
 // Formula errors all pass through this; the pass number counter.
 int64_t _numar_curent();
+
+// Frees a replaced pass on a thread of its own, then `pastrat` (what the pass
+// reads by pointer, as its document). Freeing the tables of a large pass costs
+// milliseconds that a drag step would otherwise spend before anything is
+// painted; what the pass shares with newer ones is counted atomically.
+void elibereaza(std::unique_ptr<Calcul> pas, std::shared_ptr<const void> pastrat = {});
 
 } // namespace calcul

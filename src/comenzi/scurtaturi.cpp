@@ -52,8 +52,10 @@ Conflicte conflicte(const Taste& taste, const QList<Fixa>& fixe) {
         if (!tasta.isEmpty()) grupuri[tasta] << cod;
     Conflicte r;
     for (const auto& [tasta, coduri] : grupuri) {
-        const auto fixate = std::count_if(fixe.begin(), fixe.end(),
-                                          [&](const Fixa& f) { return f.tasta == tasta; });
+        // A named copy: clang 14 refuses structured bindings captured by a lambda.
+        const QString& t = tasta;
+        const auto fixate =
+            std::count_if(fixe.begin(), fixe.end(), [&](const Fixa& f) { return f.tasta == t; });
         if (coduri.size() + fixate >= 2) r.seteaza(tasta, coduri);
     }
     return r;

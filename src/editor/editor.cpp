@@ -107,7 +107,9 @@ void Editor::_seteaza_calc(std::unique_ptr<calcul::Calcul> c) {
     // The pass reads its document by pointer: whoever still holds the pass
     // keeps that document alive, also after undo or open replaced `doc`.
     std::shared_ptr<const model::Document> d = doc;
-    calc = std::shared_ptr<calcul::Calcul>(c.release(), [d](calcul::Calcul* p) { delete p; });
+    calc = std::shared_ptr<calcul::Calcul>(c.release(), [d](calcul::Calcul* p) mutable {
+        calcul::elibereaza(std::unique_ptr<calcul::Calcul>(p), std::move(d));
+    });
 }
 
 // ---------------------------------------------------------------------------

@@ -56,11 +56,16 @@ template <class F> auto ca_eroare_fisier(F&& f) {
     }
 }
 
-model::DateDocument citeste_date(const QString& cale) {
+QByteArray citeste_octeti(const QString& cale) {
     QFile f(cale);
     if (!f.open(QIODevice::ReadOnly)) throw model::EroareFisier(f.errorString());
-    const QByteArray date = f.readAll();
+    QByteArray date = f.readAll();
     if (f.error() != QFileDevice::NoError) throw model::EroareFisier(f.errorString());
+    return date;
+}
+
+model::DateDocument citeste_date(const QString& cale) {
+    const QByteArray date = citeste_octeti(cale);
     return ca_eroare_fisier(
         [&] { return model::DateDocument::din_json(model::citeste_json(date)); });
 }
@@ -177,7 +182,10 @@ void Editor::deschide(const QString& cale_fisier) {
         _spune_sarite(r.sarite, r.noi.size(), false);
         return;
     }
-    _incarca(document_din(citeste_date(cale_fisier)), cale_fisier);
+    const QByteArray date = citeste_octeti(cale_fisier);
+    _incarca(ca_eroare_fisier(
+                 [&] { return std::make_shared<model::Document>(model::citeste_text(date)); }),
+             cale_fisier);
 }
 
 void Editor::salveaza(const QString& cale_fisier) {

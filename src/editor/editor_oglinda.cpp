@@ -190,10 +190,12 @@ void Editor::_transforma_forme(const QList<FormaPtr>& forme, const HartaLaturi& 
 
 void Editor::_recalculeaza_doar(const QSet<QString>& schimbate) {
     // Copies are made anew by every pass: with rules nothing can be trusted.
+    // Otherwise only these records changed, so readers that saw the last
+    // pass may refresh only what this one rebuilt.
     if (reguli::are_reguli(*doc))
         recalculeaza(std::nullopt, false);
     else
-        recalculeaza(schimbate, false);
+        recalculeaza(schimbate);
 }
 
 // ---------------------------------------------------------------------------

@@ -1100,7 +1100,9 @@ void prinderi_cerc(const ValoriEvaluate& v, std::vector<PunctPrindere>& out) {
 void prinderi_arc(const ValoriEvaluate& v, std::vector<PunctPrindere>& out) {
     const double cx = camp(v, QStringLiteral("cx")), cy = camp(v, QStringLiteral("cy"));
     const double a1 = camp(v, QStringLiteral("a1")), a2 = camp(v, QStringLiteral("a2"));
-    const auto [rx, ry] = raze(v);
+    // Plain names: clang 14 refuses structured bindings captured by a lambda.
+    const Raze raze_arc = raze(v);
+    const double rx = raze_arc.rx, ry = raze_arc.ry;
     double sweep = numere::mod(a2 - a1, 360.0);
     if (sweep == 0) sweep = 360; // equal ends: a full turn
     auto pe = [&](double unghi) {

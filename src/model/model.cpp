@@ -1307,7 +1307,12 @@ Document Document::from_dict(const DateDocument& d,
         }
         forme.append(std::move(f));
     }
+    return _din_parti(d, std::move(forme));
+}
 
+Document Document::_din_parti(const DateDocument& d, QList<FormaPtr> forme) {
+    const Json& o = d.obiect;
+    if (!o.is_object()) throw EroareFisier(tr("The drawing is not a JSON object."));
     QList<Variabila> variabile;
     if (const Json* v = membru(o, "variabile")) {
         if (!v->is_array()) throw EroareFisier(tr("The variables of the drawing are not a list."));

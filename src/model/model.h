@@ -356,6 +356,8 @@ public:
                               const std::optional<QList<FormaPtr>>& refolosite = {},
                               bool sigure = false);
     static Document from_dict(const Json& d);
+    // The rest of `from_dict` once the shapes are built: `d.forme` is not read.
+    static Document _din_parti(const DateDocument& d, QList<FormaPtr> forme);
     // A deep copy sharing nothing with this one (a worker's own drawing).
     Document copie() const;
 
@@ -393,6 +395,10 @@ Json citeste_json(QByteArrayView text);
 const char* capat_linie();
 // The on-disk bytes of a drawing.
 QByteArray text_fisier(const Document& doc);
+// A document from the bytes of a drawing file, as
+// `Document::from_dict(DateDocument::din_json(citeste_json(text)))` gives it,
+// with the same errors; the shapes are built as they are read, without a tree.
+Document citeste_text(QByteArrayView text);
 // Reads a drawing file into a new document; raises EroareFisier.
 Document citeste_fisier(const QString& cale);
 // Writes the drawing atomically; raises EroareFisier.

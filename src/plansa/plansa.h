@@ -589,6 +589,11 @@ public:
     struct OrigSelectie {
         editor::Stare stare;
         calcul::Cutie cutie{};
+        // What a step may have changed, as the snapshot holds it: the
+        // selected shapes' entries by name and the variables. Empty when
+        // some selected shape has no entry there (the whole snapshot then).
+        std::vector<std::pair<QString, model::Intrare>> intrari;
+        QList<model::Variabila> variabile;
     };
     // A handle drag: the one shape resized parametrically, or none for the
     // whole selection; the handle; what every step starts from; the offset
@@ -688,6 +693,10 @@ public:
     // The drawing of the snapshot, reusing the shapes that still match it,
     // and its pass; no selection signal.
     void _din_stare(const editor::Stare& s);
+    // The same for a handle drag's press record: only what a scaling of the
+    // selection can change is put back, and the pass is told so.
+    void _din_stare(const OrigSelectie& o);
+    OrigSelectie _orig_selectie(editor::Stare s, const calcul::Cutie& cut) const;
 
     // ---- rotation ----
     std::vector<QPointF> _manere_rotire();

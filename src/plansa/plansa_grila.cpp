@@ -42,7 +42,8 @@ void Plansa::_grila(QPainter& p) {
     const double mare = pas * (incepe_cu_1(pas) ? 5 : 2);
     const std::array<double, 4> zona =
         _zona ? *_zona : std::array<double, 4>{0.0, 0.0, 1.0 * width(), 1.0 * height()};
-    const auto [x0, y0, x1, y1] = zona;
+    // Plain names: clang 14 refuses structured bindings captured by a lambda.
+    const double x0 = zona[0], y0 = zona[1], x1 = zona[2], y1 = zona[3];
     const Punct2 stsus = la_lume(QPointF(x0, y0));
     const Punct2 drjos = la_lume(QPointF(x1, y1));
     const auto e_mare = [mare](double v) {

@@ -140,7 +140,7 @@ QStringList Plansa::_scaleaza_selectia(const OrigSelectie& orig, Punct2 fix, Pun
     const double k = std::max(kx, ky);
     // The drawing keeps what the previous step gave it.
     if (k < 1e-6) return {};
-    _din_stare(orig.stare);
+    _din_stare(orig);
     return ed->scaleaza(k, k, fix, false);
 }
 
@@ -151,7 +151,7 @@ QStringList Plansa::_intinde_selectia(const OrigSelectie& orig, const QString& a
     const double lung = pe_x ? dr - st : sus - jos;
     const double k = lung > 1e-9 ? std::abs(v - fix) / lung : 0.0;
     if (k < 1e-6) return {};
-    _din_stare(orig.stare);
+    _din_stare(orig);
     return pe_x ? ed->scaleaza(k, 1.0, Punct2{fix, jos}, false)
                 : ed->scaleaza(1.0, k, Punct2{st, fix}, false);
 }
@@ -177,6 +177,56 @@ void Plansa::_din_stare(const editor::Stare& s) {
     else
         ed->recalculeaza(refacute, false);
     ed->_stare_forme = editor::CacheStare{ed->_gen, ed->doc, ed->doc->forme.size(), s.forme};
+}
+
+Plansa::OrigSelectie Plansa::_orig_selectie(editor::Stare s, const calcul::Cutie& cut) const {
+    OrigSelectie o{std::move(s), cut, {}, ed->doc->variabile};
+    const QSet<QString> alese(ed->selectie.cbegin(), ed->selectie.cend());
+    for (const model::Intrare& e : o.stare.forme) {
+        const auto it = e->find("nume");
+        if (it == e->end() || !it->is_string()) continue;
+        const QString n = QString::fromStdString(it->get<std::string>());
+        if (alese.contains(n)) o.intrari.emplace_back(n, e);
+    }
+    if (o.intrari.size() != static_cast<size_t>(alese.size())) o.intrari.clear();
+    return o;
+}
+
+void Plansa::_din_stare(const OrigSelectie& o) {
+    // A scaling rewrites the selected shapes and at most the variables;
+    // copy rules regenerate from anything, so they take the whole snapshot.
+    if (o.intrari.empty() || reguli::are_reguli(*ed->doc)) {
+        _din_stare(o.stare);
+        return;
+    }
+    model::Document& doc = *ed->doc;
+    std::vector<std::pair<qsizetype, model::FormaPtr>> noi;
+    for (const auto& [n, e] : o.intrari) {
+        const auto it = doc.forme.index_nume().constFind(n);
+        if (it == doc.forme.index_nume().cend()) {
+            _din_stare(o.stare);
+            return;
+        }
+        const model::FormaPtr& f = doc.forme.at(*it);
+        if (f->_intrare_salvata == e && f->_la_fel(*e)) continue;
+        model::FormaPtr g = model::Forma::from_dict(*e);
+        g->_intrare_salvata = e;
+        noi.emplace_back(*it, std::move(g));
+    }
+    const bool variabile = doc.variabile != o.variabile;
+    if (noi.empty() && !variabile) return;
+    QSet<QString> schimbate;
+    for (auto& [i, g] : noi) {
+        schimbate.insert(g->nume);
+        doc.forme.replace(i, std::move(g));
+    }
+    if (variabile) {
+        // A variable may move any shape that has formulas.
+        doc.variabile = o.variabile;
+        ed->recalculeaza();
+    } else {
+        ed->recalculeaza(schimbate);
+    }
 }
 
 } // namespace plansa

@@ -107,7 +107,7 @@ void Plansa::_apasa_maner(const QPointF& pos, int colt) {
         if (!cut) return;
         const Punct2 a = _punct_maner(*cut, colt);
         _stare = ed->stare();
-        _maner = ApasareManer{std::nullopt, colt, OrigSelectie{*_stare, *cut},
+        _maner = ApasareManer{std::nullopt, colt, _orig_selectie(*_stare, *cut),
                               Punct2{a.x - w.x, a.y - w.y}};
     } else {
         const QString n = f->nume;

@@ -10,9 +10,31 @@ using namespace model;
 
 namespace {
 
+// The direct reader gives what the tree reader gives: the same drawing, or
+// the same message.
+void cititorii_la_fel(QByteArrayView text, const std::string& caz) {
+    auto citeste = [&](auto&& f) -> std::pair<QByteArray, QString> {
+        try {
+            Document d = f();
+            return {text_fisier(d), QString()};
+        } catch (const Eroare& e) {
+            return {QByteArray(), e.mesaj()};
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << caz << ": " << typeid(e).name() << " " << e.what();
+        }
+        return {};
+    };
+    auto direct = citeste([&] { return citeste_text(text); });
+    auto arbore =
+        citeste([&] { return Document::from_dict(DateDocument::din_json(citeste_json(text))); });
+    EXPECT_EQ(direct.first, arbore.first) << caz;
+    EXPECT_EQ(direct.second, arbore.second) << caz;
+}
+
 // Reads as the open command does; what is read must save and read back the
 // same. Only an Eroare may leave the reader. True when the read succeeded.
 bool citeste_si_salveaza(QByteArrayView text, const std::string& caz) {
+    cititorii_la_fel(text, caz);
     try {
         Document d = Document::from_dict(DateDocument::din_json(citeste_json(text)));
         QByteArray scris = text_fisier(d);
@@ -116,6 +138,51 @@ TEST(Robustete, TexteleFisieruluiNeobisnuite) {
         desen + QByteArray(1, '\0'),
         QByteArray("{\"a\": 123456789012345678901234567890123456789012345678901234567890}"),
         QByteArray("{\"a\": -0.0000000000000000000000000000000000000000000000000000001e-400}"),
+    };
+    for (size_t i = 0; i < cazuri.size(); ++i)
+        citeste_si_salveaza(cazuri[i], "caz " + std::to_string(i));
+}
+
+// The places where the direct reader hands a shape or the whole file to the
+// tree reader; each must read as the tree reader reads it.
+TEST(Robustete, CititorulDirectCaArborele) {
+    auto desen = [](const char* forme) {
+        return QByteArray("{\"format\": \"quilvane\", \"forme\": [") + forme + "]}";
+    };
+    const std::vector<QByteArray> cazuri = {
+        desen(R"({"nume": "A", "tip": "cerc", "nume": "B"})"),
+        desen(R"({"nume": "A", "tip": "cerc", "campuri": {"r": "1", "cx": "2", "r": "3"}})"),
+        desen(R"({"nume": "A", "tip": "cerc", "campuri": {"r": 5, "cx": 2.50, "cy": true}})"),
+        desen(R"({"nume": "A", "tip": "cerc", "layer": null, "culoare": null, "text": 7})"),
+        desen(R"({"nume": "A", "tip": "polilinie", "puncte": [[0, "1", 2.5], []], "inchisa": 1})"),
+        desen(R"({"nume": "A", "tip": "polilinie", "puncte": [], "inele": [], "fixe": []})"),
+        desen(
+            R"({"nume": "A", "tip": "polilinie", "inele": [[["0", "0"]], []], "fixe": ["x", 1]})"),
+        desen(R"({"nume": "A", "tip": "cerc", "cote": {"st": {"ref": "B", "d": null}}})"),
+        desen(R"({"nume": "A", "tip": "cerc", "cote": {"st": {"ref": "B", "x": 1, "ref": "C"}}})"),
+        desen(R"({"nume": "A", "tip": "cerc", "cote": {"st": {"ref": "B"}, "st": {"d": "4"}}})"),
+        desen(R"({"nume": "A", "tip": "cerc", "cote": {"st": 3}})"),
+        desen(R"({"nume": "A\u0041\n\ud83d\ude00", "tip": "text", "text": "\"x\"\\"})"),
+        desen(R"({"nume": "A", "tip": "necunoscut"})"),
+        desen(R"({"nume": "A", "tip": "cerc", "gen": "nimic"})"),
+        desen(R"({"nume": "A"})"),
+        desen(R"({})"),
+        desen(R"({"nume": "A", "tip": "cerc"}, 5)"),
+        desen(R"({"nume": "A", "tip": "cerc"},)"),
+        desen(R"({"nume": "A", "tip": "cerc", "regula": {"fel": "repeta"}, "copie_de": "X"})"),
+        desen(R"({"nume": "A", "tip": "cerc", "grosime": "0.5", "opacitate": 0, "img_rot": -3})"),
+        desen(R"({"nume": "A", "tip": "cerc", "alta": [1, {"b": [null]}], "imagine": "k"})"),
+        desen(R"({"nume": "A", "tip": "cerc"}, {"nume": "A", "tip": "cerc", "layer": "Nou"})"),
+        QByteArray(R"({"forme": [{"nume": "A", "tip": "cerc"}], "forme": []})"),
+        QByteArray(R"({"forme": null, "layere": [{"nume": "L"}]})"),
+        QByteArray(R"({"forme": {}})"),
+        QByteArray(
+            R"({"forme": [{"nume": "A", "tip": "cerc", "layer": "X"}], "parametric": null})"),
+        QByteArray(R"({"forme": [{"nume": "A", "tip": "cerc"}]} x)"),
+        QByteArray(
+            R"({"variabile": [["a", "1"]], "forme": [{"nume": "A", "tip": "cerc"}], "layere": 5})"),
+        QByteArray(R"({})"),
+        QByteArray(R"([])"),
     };
     for (size_t i = 0; i < cazuri.size(); ++i)
         citeste_si_salveaza(cazuri[i], "caz " + std::to_string(i));

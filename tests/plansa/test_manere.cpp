@@ -107,6 +107,24 @@ TEST_F(ManereSelectie, PasiiNuSeAdunaSiFixulNuSchimbaNimic) {
     EXPECT_TRUE(p->_colturi().empty()) << "a single line has no handles";
 }
 
+TEST_F(ManereSelectie, VariabilaRescrisaRevineLaFiecarePas) {
+    // A's width is a variable: each step rewrites it from its value at the press.
+    ed.doc->variabile.append(model::Variabila{"lat", "16"});
+    ed.doc->forma("A")->campuri.seteaza("w", "lat");
+    ed.recalculeaza();
+    apasa(p.get(), maner(2));
+    muta(p.get(), spre(2, 80, 80));
+    EXPECT_EQ(ed.doc->variabile.at(0).formula, "32");
+    muta(p.get(), spre(2, 60, 60));
+    EXPECT_EQ(ed.doc->variabile.at(0).formula, "24");
+    EXPECT_EQ(camp("A", "w"), "lat");
+    EXPECT_EQ(cutie_sel(), (calcul::Cutie{0, 0, 60, 60}));
+    elibereaza(p.get(), spre(2, 60, 60));
+    ed.anuleaza();
+    EXPECT_EQ(ed.doc->variabile.at(0).formula, "16");
+    EXPECT_EQ(cutie_sel(), (calcul::Cutie{0, 0, 40, 40}));
+}
+
 TEST_F(ManereSelectie, CeApasareScaleazaSelectiaIntreaga) {
     // A free curve: a polyline of plain numbers with an arc.
     pune({polilinie("P", {{"0", "0", "0.4"}, {"30", "0"}, {"30", "20"}}, true),

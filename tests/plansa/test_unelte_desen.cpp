@@ -354,3 +354,51 @@ TEST_F(Desen, PolylineShiftStepsAndCurrentLayer) {
     EXPECT_EQ(f->layer, "GRAVURA");
     EXPECT_EQ(f->puncte.value(1).mid(0, 2), (QStringList{"9.5", "9.5"}));
 }
+
+TEST_F(Desen, PressToolsFillContourAndDeleteSegment) {
+    pune({dreptunghi("A", 0, 0, 40, 20), dreptunghi("B", 100, 0, 20, 20),
+          linie("L", -10, 10, 50, 10)});
+    // Smart fill inside A, above the line: one new shape, one step.
+    p->seteaza_unealta("umplere");
+    clic(p.get(), la(20, 15));
+    ASSERT_EQ(ed.doc->forme.size(), 4);
+    EXPECT_EQ(ed._undo.size(), 4);
+    EXPECT_EQ(sel(), QStringList{ed.doc->forme.last()->nume});
+    EXPECT_EQ(cutie(sel().first()), (calcul::Cutie{0, 10, 40, 20}));
+    // Outside any closed area: refused with the reason, nothing changes.
+    clic(p.get(), la(300, 300));
+    EXPECT_EQ(ed.doc->forme.size(), 4);
+    EXPECT_EQ(mesaje.last(), "This is not a closed area.");
+    ed.anuleaza();
+
+    // Contour: the clicked shape alone becomes the selection first.
+    ed.selecteaza({"A", "B"});
+    p->seteaza_unealta("contur");
+    p->contur_distanta = 2;
+    clic(p.get(), la(120, 10));
+    ASSERT_EQ(ed.doc->forme.size(), 4);
+    ASSERT_EQ(sel().size(), 1);
+    const model::Forma* contur = ed.doc->forma(sel().first());
+    ASSERT_TRUE(contur);
+    EXPECT_EQ(contur->layer, "CONTUR"); // no layer chosen: the current one
+    const calcul::Cutie c = cutie(contur->nume);
+    EXPECT_NEAR(c[0], 98, 1e-6);
+    EXPECT_NEAR(c[2], 122, 1e-6);
+    // On empty canvas: nothing, and the selection stays.
+    ed.selecteaza({"A"});
+    clic(p.get(), la(300, 300));
+    EXPECT_EQ(sel(), QStringList{"A"});
+    EXPECT_EQ(ed.doc->forme.size(), 4);
+    ed.anuleaza();
+
+    // Segment delete: hovering shows the piece, the click removes it.
+    p->seteaza_unealta("sterge_segment");
+    muta(p.get(), la(-5, 10), Qt::NoButton);
+    ASSERT_TRUE(p->_de_sters);
+    clic(p.get(), la(-5, 10));
+    EXPECT_FALSE(p->_de_sters);
+    EXPECT_FALSE(ed.doc->forma("L"));
+    EXPECT_GT(ed.doc->forme.size(), 2);
+    muta(p.get(), la(300, 300), Qt::NoButton);
+    EXPECT_FALSE(p->_de_sters);
+}

@@ -1,0 +1,92 @@
+// Writes the seed inputs of the harnesses, each made by the program's own
+// writer: drawings as they are saved, clipboard data as copying leaves it,
+// and formulas as users type them. Run once after a change of the file
+// layout: fuzz_seminte <folder of fuzz/corpus>.
+
+#include "comun/ostil.h"
+#include "model/model.h"
+
+#include <QDir>
+#include <QFile>
+#include <cstdio>
+
+using namespace model;
+
+namespace {
+
+void scrie(const QString& cale, const QByteArray& b) {
+    QFile f(cale);
+    if (!f.open(QIODevice::WriteOnly) || f.write(b) != b.size())
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(cale));
+}
+
+Document mic() {
+    Document d;
+    d.variabile = {{"L", "100"}, {"H", "L/2"}};
+    auto r = std::make_shared<Forma>("D1", "dreptunghi", "CONTUR",
+                                     Campuri{{"x", "0"}, {"y", "0"}, {"w", "L"}, {"h", "H"}});
+    auto c = std::make_shared<Forma>("C1", "cerc", "CONTUR",
+                                     Campuri{{"cx", "D1.dr + 10"}, {"cy", "D1.my"}, {"r", "5"}});
+    c->cote.seteaza("st", {"D1", QString("dr"), QString("5")});
+    auto p = std::make_shared<Forma>("P1", "polilinie", "Piese", Campuri{{"x", "D1.st"}});
+    p->puncte = {{"0", "0", "0"},
+                 {"20", "0", "0.4142"},
+                 {"20", "10", "1000000"},
+                 {"10", "15", "1000000"},
+                 {"0", "10", "0", "2", "rotunjire"}};
+    p->inchisa = true;
+    d.forme.append(r);
+    d.forme.append(c);
+    d.forme.append(p);
+    d.asigura_layer("Piese");
+    return d;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_seminte <corpus folder>\n");
+        return 2;
+    }
+    const QDir dir(QString::fromLocal8Bit(argv[1]));
+    for (const char* h : {"fisier", "calcul", "lipire", "formule"})
+        dir.mkpath(QString::fromLatin1(h));
+
+    const Document mare = Document::from_dict(citeste_json(ostil::DESEN));
+    const Document m = mic();
+    const Document gol;
+    for (const char* h : {"fisier", "calcul"}) {
+        const QString d = dir.filePath(QString::fromLatin1(h));
+        scrie(d + "/desen.quilv", text_fisier(mare));
+        scrie(d + "/mic.quilv", text_fisier(m));
+        scrie(d + "/gol.quilv", text_fisier(gol));
+    }
+    // The clipboard holds the copied shapes' entries and their pictures.
+    for (const auto& [nume, doc] : {std::pair{"desen", &mare}, std::pair{"mic", &m}}) {
+        Json o = Json::object();
+        o["forme"] = Json::array();
+        for (const FormaPtr& f : doc->forme)
+            o["forme"].push_back(f->to_dict());
+        Json p = Json::object();
+        for (const auto& [k, v] : doc->poze)
+            p[k.toStdString()] = v.toStdString();
+        o["poze"] = std::move(p);
+        scrie(dir.filePath(QStringLiteral("lipire/%1.json").arg(QString::fromLatin1(nume))),
+              scrie_json(o));
+    }
+    const char* formule[] = {"2*L + A.lat/3 - max(B.sus, 5)",
+                             "=12,5",
+                             "-(n ** 2) // 4 % 3",
+                             "sin(30) + cos(pi) * sqrt(abs(-16))",
+                             "round(2.5) + floor(-1.5) + ceil(0.1) + min(1, 2, 3)",
+                             "2 ** 64 * 2 ** 64 - 1",
+                             "1 / 0",
+                             "L +",
+                             "mare * 10",
+                             "((((((((((1))))))))))"};
+    int i = 0;
+    for (const char* f : formule)
+        scrie(dir.filePath(QStringLiteral("formule/%1.txt").arg(++i, 2, 10, QChar(u'0'))), f);
+    return 0;
+}
