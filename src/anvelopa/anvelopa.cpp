@@ -1,5 +1,6 @@
 #include "anvelopa/anvelopa.h"
 
+#include "geometrie/geometrie.h"
 #include "geometrie/geos.h"
 #include "limbi/limbi.h"
 
@@ -92,7 +93,55 @@ Punct2 mapat(Mod m, const Noduri& n, const Cutie& cutie, double x, double y) {
 int numar_latura(const Latura& l) {
     for (size_t k = 0; k < LATURI.size(); ++k)
         if (LATURI[k] == l) return static_cast<int>(k);
-    return 0;
+    throw geometrie::EroareCheie(QStringLiteral("(%1, %2, %3)").arg(l[0]).arg(l[1]).arg(l[2]));
+}
+
+// Everything below reads the list by index: a wrong mode or length stops here.
+Mod verificat(const QString& mod, const Noduri& n) {
+    if (!MODURI().contine(mod)) throw geometrie::EroareCheie(mod);
+    if (static_cast<int>(n.size()) != numar_noduri(mod))
+        throw geometrie::EroareCheie(QString::number(n.size()));
+    return mod_din(mod);
+}
+
+void index_verificat(int i, int de_la, int pana_la) {
+    if (i < de_la || i >= pana_la) throw geometrie::EroareCheie(QString::number(i));
+}
+
+Punct2& la(Noduri& n, int i) {
+    return n[static_cast<size_t>(i)];
+}
+Punct2 la(const Noduri& n, int i) {
+    return n[static_cast<size_t>(i)];
+}
+
+std::vector<Punct2> puncte_latura(Mod m, const Noduri& noduri, int k, int n) {
+    std::vector<Punct2> r;
+    r.reserve(static_cast<size_t>(n) + 1);
+    for (int p = 0; p <= n; ++p)
+        r.push_back(punct(m, noduri, k, static_cast<double>(p) / n));
+    return r;
+}
+
+// How many points the densification of the rings gives, or more than
+// MAX_PUNCTE as soon as that is certain.
+size_t numar_densificat(const std::vector<Inel>& inele, double pas) {
+    size_t total = 0;
+    for (const Inel& inel : inele) {
+        const size_t n = inel.puncte.size();
+        total += n;
+        if (n < 2) continue;
+        const size_t segmente = inel.inchis ? n : n - 1;
+        for (size_t i = 0; i < segmente; ++i) {
+            const Punct2 a = inel.puncte[i], b = inel.puncte[(i + 1) % n];
+            const double q = std::ceil(std::hypot(b.x - a.x, b.y - a.y) / pas);
+            // Infinite or NaN lengths count as too many.
+            if (!(q <= static_cast<double>(MAX_PUNCTE))) return MAX_PUNCTE + 1;
+            if (q > 1) total += static_cast<size_t>(q) - 1;
+            if (total > MAX_PUNCTE) return total;
+        }
+    }
+    return total;
 }
 
 } // namespace
@@ -133,11 +182,163 @@ Punct2 _bezier(Punct2 p0, Punct2 c1, Punct2 c2, Punct2 p3, double t) {
 }
 
 Punct2 punct_latura(const QString& mod, const Noduri& noduri, const Latura& latura, double t) {
-    return punct(mod_din(mod), noduri, numar_latura(latura), t);
+    return punct(verificat(mod, noduri), noduri, numar_latura(latura), t);
 }
 
 Punct2 mapeaza(const QString& mod, const Noduri& noduri, const Cutie& cutie, double x, double y) {
-    return mapat(mod_din(mod), noduri, cutie, x, y);
+    return mapat(verificat(mod, noduri), noduri, cutie, x, y);
+}
+
+std::vector<Punct2> latura_puncte(const QString& mod, const Noduri& noduri, const Latura& latura,
+                                  int n) {
+    if (n < 1) throw geometrie::EroareCheie(QString::number(n));
+    return puncte_latura(verificat(mod, noduri), noduri, numar_latura(latura), n);
+}
+
+std::vector<Punct2> contur(const QString& mod, const Noduri& noduri) {
+    const Mod m = verificat(mod, noduri);
+    const int n = PUNCTE_LATURA;
+    std::vector<Punct2> r = puncte_latura(m, noduri, 0, n);
+    r.reserve(4 * static_cast<size_t>(n) + 1);
+    const std::vector<Punct2> dreapta = puncte_latura(m, noduri, 1, n);
+    r.insert(r.end(), dreapta.begin() + 1, dreapta.end());
+    // Top and left run the other way round the frame.
+    const std::vector<Punct2> sus = puncte_latura(m, noduri, 2, n);
+    r.insert(r.end(), sus.rbegin() + 1, sus.rend());
+    const std::vector<Punct2> stanga = puncte_latura(m, noduri, 3, n);
+    r.insert(r.end(), stanga.rbegin() + 1, stanga.rend());
+    return r;
+}
+
+Noduri _cu_mijloace(const Noduri& noduri) {
+    if (noduri.size() < 8) throw geometrie::EroareCheie(QString::number(noduri.size()));
+    Noduri r = noduri;
+    for (const Latura& l : LATURI) {
+        const Punct2 a = la(r, l[0]), b = la(r, l[2]);
+        la(r, l[1]) = {(a.x + b.x) / 2, (a.y + b.y) / 2};
+    }
+    return r;
+}
+
+Noduri noduri_initiale(const Cutie& cutie, const QString& mod) {
+    const auto [st, jos, dr, sus] = cutie;
+    const Noduri n = _cu_mijloace({{st, jos}, {}, {dr, jos}, {}, {dr, sus}, {}, {st, sus}, {}});
+    return schimba_mod(n, QStringLiteral("arc"), mod);
+}
+
+Noduri schimba_mod(const Noduri& noduri, const QString& vechi, const QString& nou) {
+    const Mod mv = verificat(vechi, noduri);
+    if (!MODURI().contine(nou)) throw geometrie::EroareCheie(nou);
+    const Mod mn = mod_din(nou);
+    if (mn == Mod::liber) return _spre_liber(noduri, vechi);
+    Noduri r(noduri.begin(), noduri.begin() + 8);
+    for (size_t k = 0; k < LATURI.size(); ++k) {
+        const Latura& l = LATURI[k];
+        const Punct2 a = la(noduri, l[0]), b = la(noduri, l[2]);
+        Punct2& mijloc = la(r, l[1]);
+        if (mv == Mod::liber) {
+            mijloc = mn == Mod::drept ? Punct2{(a.x + b.x) / 2, (a.y + b.y) / 2}
+                                      : punct(mv, noduri, static_cast<int>(k), t_nod(mn));
+        } else {
+            const Punct2 d = mv == Mod::drept ? Punct2{0.0, 0.0} : deplasare(vechi, a, b, mijloc);
+            mijloc = pozitie_nod_mijloc(nou, a, b, d);
+        }
+    }
+    return r;
+}
+
+Noduri _spre_liber(const Noduri& noduri, const QString& vechi) {
+    const Mod m = verificat(vechi, noduri);
+    Noduri r(noduri.begin(), noduri.begin() + 8);
+    r.resize(24);
+    for (size_t k = 0; k < LATURI.size(); ++k) {
+        const int latura = static_cast<int>(k);
+        la(r, LATURI[k][1]) = punct(m, noduri, latura, 0.5);
+        for (int h = 0; h < 2; ++h) {
+            const double t0 = 0.5 * h;
+            Punct2 q[4];
+            for (int s = 0; s < 4; ++s)
+                q[s] = punct(m, noduri, latura, t0 + 0.5 * (s / 3.0));
+            // The cubic through q0..q3 at its parameters 0, 1/3, 2/3 and 1.
+            const Punct2 c1{(-5 * q[0].x + 18 * q[1].x - 9 * q[2].x + 2 * q[3].x) / 6,
+                            (-5 * q[0].y + 18 * q[1].y - 9 * q[2].y + 2 * q[3].y) / 6};
+            const Punct2 c2{(2 * q[0].x - 9 * q[1].x + 18 * q[2].x - 5 * q[3].x) / 6,
+                            (2 * q[0].y - 9 * q[1].y + 18 * q[2].y - 5 * q[3].y) / 6};
+            const int i = 8 + 4 * latura + 2 * h;
+            la(r, i) = c1;
+            la(r, i + 1) = c2;
+        }
+    }
+    return r;
+}
+
+int nod_maner(int i) {
+    index_verificat(i, 8, 24);
+    const int k = (i - 8) / 4, h = (i - 8) % 4;
+    const Latura& l = LATURI[static_cast<size_t>(k)];
+    return h == 0 ? l[0] : h == 3 ? l[2] : l[1];
+}
+
+std::array<int, 2> manere_nod(int n) {
+    index_verificat(n, 0, 8);
+    std::array<int, 2> r{};
+    size_t gasite = 0;
+    for (int i = 8; i < 24 && gasite < 2; ++i)
+        if (nod_maner(i) == n) r[gasite++] = i;
+    return r;
+}
+
+Noduri muta_colt(const QString& mod, const Noduri& noduri, int i, double x, double y) {
+    const Mod m = verificat(mod, noduri);
+    if (m == Mod::liber) return muta_nod(mod, noduri, i, x, y);
+    index_verificat(i, 0, 8);
+    if (i % 2) throw geometrie::EroareCheie(QString::number(i));
+    Noduri r = noduri;
+    struct Dep {
+        Latura l;
+        Punct2 d;
+    };
+    std::vector<Dep> laturi;
+    for (const Latura& l : LATURI)
+        if (l[0] == i || l[2] == i)
+            laturi.push_back({l, deplasare(mod, la(noduri, l[0]), la(noduri, l[2]), la(noduri, l[1]))});
+    la(r, i) = {x, y};
+    for (const Dep& d : laturi)
+        la(r, d.l[1]) = pozitie_nod_mijloc(mod, la(r, d.l[0]), la(r, d.l[2]), d.d);
+    return r;
+}
+
+Noduri muta_nod(const QString& mod, const Noduri& noduri, int i, double x, double y) {
+    const Mod m = verificat(mod, noduri);
+    index_verificat(i, 0, static_cast<int>(noduri.size()));
+    if (m != Mod::liber) {
+        if (i % 2 == 0) return muta_colt(mod, noduri, i, x, y);
+        Noduri r = noduri;
+        la(r, i) = {x, y};
+        return r;
+    }
+    Noduri r = noduri;
+    const Punct2 vechi = la(noduri, i);
+    const double dx = x - vechi.x, dy = y - vechi.y;
+    la(r, i) = {x, y};
+    if (i < 8) {
+        for (const int h : manere_nod(i))
+            la(r, h) = {la(noduri, h).x + dx, la(noduri, h).y + dy};
+        return r;
+    }
+    const int nod = nod_maner(i);
+    // A corner may form a cusp; a middle node stays smooth.
+    if (nod % 2 == 0) return r;
+    const std::array<int, 2> manere = manere_nod(nod);
+    const int alt = manere[0] == i ? manere[1] : manere[0];
+    const Punct2 c = la(noduri, nod), o = la(noduri, alt);
+    const double vx = x - c.x, vy = y - c.y;
+    const double v = std::hypot(vx, vy);
+    if (v > 1e-12) {
+        const double L = std::hypot(o.x - c.x, o.y - c.y);
+        la(r, alt) = {c.x - vx * L / v, c.y - vy * L / v};
+    }
+    return r;
 }
 
 std::vector<Punct2> _densifica(const std::vector<Punct2>& pts, bool inchis, double pas) {
@@ -162,9 +363,14 @@ std::vector<Punct2> _densifica(const std::vector<Punct2>& pts, bool inchis, doub
 
 std::vector<Inel> deformeaza(const std::vector<Inel>& inele, const QString& mod,
                              const Noduri& noduri, const Cutie& cutie) {
-    const Mod m = mod_din(mod);
+    const Mod m = verificat(mod, noduri);
     const auto [st, jos, dr, sus] = cutie;
     const double pas = std::max({dr - st, sus - jos, 1e-06}) / 300.0;
+    if (numar_densificat(inele, pas) > MAX_PUNCTE)
+        throw EroarePrea(limbi::tr(
+            "The shapes are far larger than the envelope's box: distorting them would make more "
+            "than {n} points. Open the envelope again on them.",
+            {{QStringLiteral("n"), QString::number(MAX_PUNCTE)}}));
     std::vector<Inel> r;
     r.reserve(inele.size());
     for (const Inel& inel : inele) {

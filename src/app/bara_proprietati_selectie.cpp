@@ -304,7 +304,7 @@ void Fereastra::_bara_model() {
             if (ed->doc->variabile[j].nume == n) i = j;
         if (i < 0) continue;
         _campuri_bp.seteaza(
-            n, _camp(n, sfat, 80, [this, i, n](const QString& t) { _seteaza_var(i, n, t); }));
+            n, _camp(n, sfat, 80, [this, i, n = n](const QString& t) { _seteaza_var(i, n, t); }));
     }
     bp->addWidget(new QLabel(limbi::tr(" mm ")));
 }

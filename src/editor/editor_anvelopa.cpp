@@ -67,6 +67,8 @@ void Editor::aplica_anvelopa(const QStringList& nume, const QString& mod,
                 deformate = anvelopa::deformeaza(inele, mod, noduri, cutie);
             } catch (const geos::EroareGeos& e) {
                 throw operatii::EroareArgument(e.mesaj());
+            } catch (const anvelopa::EroarePrea& e) {
+                throw operatii::EroareArgument(e.mesaj());
             }
 
             auto varfuri = [](const std::vector<Punct2>& pts) {

@@ -221,7 +221,7 @@ QGroupBox* PanouProprietati::_generator(const model::FormaPtr& f) {
     auto* form = new QFormLayout(g);
     const QString nume = f->nume;
     for (const auto& [k, eticheta] : generatoare::etichete(gen)) {
-        CampFormula* cf = _camp_nou(QStringLiteral("c"), k, [this, nume, k](const QString& t) {
+        CampFormula* cf = _camp_nou(QStringLiteral("c"), k, [this, nume, k = k](const QString& t) {
             return ed->seteaza_camp(nume, k, t);
         });
         form->addRow(eticheta, cf);

@@ -14,6 +14,7 @@
 // and the first pieces of interaction, drawing tools and node editing
 // (plansa_interactiune.cpp, plansa_unelte.cpp, plansa_noduri.cpp).
 
+#include "anvelopa/anvelopa.h"
 #include "baza/dict.h"
 #include "baza/tipuri.h"
 #include "calcul/calcul.h"
@@ -160,6 +161,17 @@ struct StilForma {
     std::optional<QString> eroare;
     std::optional<QString> text;
     bool operator==(const StilForma&) const = default;
+};
+
+// Shape name -> its selected point indices, in the order the names came
+// in; two selections are equal as maps of sets, whatever their order.
+class NoduriSelectate : public DictOrdonat<QString, QSet<int>> {
+public:
+    using DictOrdonat::DictOrdonat;
+    bool isEmpty() const { return empty(); }
+    QSet<int> value(const QString& nume) const { return valoare(nume); }
+    bool operator==(const NoduriSelectate& o) const;
+    bool operator==(const QHash<QString, QSet<int>>& o) const;
 };
 
 // The formula pair (x, y) that ties a new point to a snapped one.
@@ -493,7 +505,7 @@ public:
     // The open in-place fields; a field already gone reads as none.
     QPointer<QLineEdit> _edit_cota;
     QPointer<_CampText> _edit_text;
-    QHash<QString, QSet<int>> _noduri_alese;
+    NoduriSelectate _noduri_alese;
     std::optional<std::vector<Punct2>> _de_sters;
     bool mod_rotire = false;
     QSet<QString> _sel_mod;
@@ -785,25 +797,50 @@ public:
     void _umple_meniu_cota(QMenu& m, const ZonaCota& zona);
     std::optional<QString> _indiciu();
 
-    // The envelope under way; the shapes it holds are all the selection
-    // code reads of it.
+    // ---- the envelope (plansa_anvelopa.cpp, plansa_anvelopa_desen.cpp) ----
+
+    // The envelope under way: its side mode and nodes, the box it maps from,
+    // the shapes it distorts with their outlines taken at the opening, and
+    // those outlines distorted by the current nodes.
     struct Anvelopa {
-        QStringList forme;
+        QString mod{};
+        std::vector<Punct2> noduri{};
+        calcul::Cutie cutie{};
+        QStringList forme{};
+        std::vector<anvelopa::Inel> inele{};
+        std::vector<anvelopa::Inel> previz{};
     };
     std::optional<Anvelopa> anvelopa;
-    std::optional<int> _nod_anvelopa_la(const QPointF& pos) const;
-    void _muta_nod_anvelopa(double x, double y);
+    // Opens an envelope on the selection (false, with the reason on the
+    // editor's status line, when it cannot); one already open starts over.
+    bool porneste_anvelopa(const QString& mod = QStringLiteral("arc"));
+    void seteaza_mod_anvelopa(const QString& mod);
     void aplica_anvelopa();
     void renunta_anvelopa();
-    std::optional<int> _nod_la(const QPointF& pos) const;
-    void _chenar_noduri(const QMouseEvent& ev);
-    void _meniu_noduri(const QMouseEvent& ev);
+    void _previz_anvelopa();
+    std::vector<int> _noduri_anvelopa_vazute() const;
+    std::optional<int> _nod_anvelopa_la(const QPointF& pos) const;
+    void _muta_nod_anvelopa(double x, double y);
 
-    // ---- node editing (plansa_noduri.cpp) ----
+    // ---- node editing (plansa_noduri.cpp, plansa_noduri_desen.cpp,
+    //      plansa_noduri_meniu.cpp) ----
+
     // The points selected on the first selected shape.
     QSet<int> noduri_alese() const;
     void seteaza_noduri_alese(const QSet<int>& s);
-    void _seteaza_noduri(const QHash<QString, QSet<int>>& noi, bool pastreaza = false);
+    void _seteaza_noduri(const NoduriSelectate& noi, bool pastreaza = false);
+    QStringList _forme_cu_noduri() const;
+    void alege_toate_nodurile();
+    std::optional<int> _nod_la(const QPointF& pos) const;
+    std::optional<std::pair<QString, int>> _nod_la_toate(const QPointF& pos) const;
+    std::optional<int> _arc_la(const QPointF& pos) const;
+    // The node-mode press; false when it leaves the repaint to its caller.
+    bool _apasa_noduri(const QPointF& pos);
+    void _chenar_noduri(const QMouseEvent& ev);
+    void _meniu_noduri(const QMouseEvent& ev);
+    // Fills `m` for a right press at `pos` on the first selected polyline
+    // (the building half of `_meniu_noduri`).
+    void _umple_meniu_noduri(QMenu& m, const QPointF& pos);
 
     // ---- painting (plansa_desen*.cpp, plansa_imagini.cpp, plansa_grila.cpp,
     //      plansa_cam.cpp, plansa_cota.cpp) ----

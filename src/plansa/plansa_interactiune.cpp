@@ -10,9 +10,9 @@ void Plansa::_selectie_noua() {
     const QSet<QString> s(ed->selectie.cbegin(), ed->selectie.cend());
     _scoate_fantome(s);
     if (s != _sel_mod) {
-        QHash<QString, QSet<int>> raman;
-        for (auto it = _noduri_alese.cbegin(); it != _noduri_alese.cend(); ++it)
-            if (s.contains(it.key())) raman.insert(it.key(), it.value());
+        NoduriSelectate raman;
+        for (const auto& [n, i] : _noduri_alese)
+            if (s.contains(n)) raman.seteaza(n, i);
         _seteaza_noduri(raman);
     }
     if (anvelopa && QSet<QString>(anvelopa->forme.cbegin(), anvelopa->forme.cend()) != s)

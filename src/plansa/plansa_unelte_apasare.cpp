@@ -70,7 +70,7 @@ void Plansa::_apasa_unealta(const QPointF& pos) {
     const QString u = unealta;
     const Punct2 w = la_lume(pos);
     if (u == NODURI) {
-        // The node press belongs to node editing, which joins here.
+        if (_apasa_noduri(pos)) return;
     } else if (u == STERGE_SEGMENT) {
         if (const std::optional<QString> n = forma_la(pos)) {
             ed->sterge_segment(*n, w.x, w.y);

@@ -198,8 +198,9 @@ TEST_F(TestBaraProprietati, FieldResizeOfOneRectangle) {
                   QStringList({k.x, k.y, k.w, k.h}));
         EXPECT_EQ(ed().doc->variabile[0].formula, k.L);
         EXPECT_EQ(pasi(), p0 + 1);
-        if (k.refuz)
+        if (k.refuz) {
             EXPECT_EQ(stare(), QString("Not changed (formulas / locked distances): ") + k.refuz);
+        }
         // The field shows the size that resulted.
         EXPECT_EQ(text("W"), formule::fmt(cutie("D1")[2] - cutie("D1")[0]));
     }

@@ -48,14 +48,16 @@ TEST_F(Apasare, ButonulDreptAlegeMeniulSauCapatul) {
         apasa(p.get(), la(300, 300), Qt::RightButton);
     }
     EXPECT_EQ(meniuri, 4);
-    // Node mode has its own menu; a distance label too.
+    // Node mode has its own menu, which off a selected polyline gives way to
+    // the shape menu; a distance label has its own.
     p->seteaza_unealta("noduri");
     apasa(p.get(), la(300, 300), Qt::RightButton);
+    EXPECT_EQ(meniuri, 5);
     p->seteaza_unealta("selectie");
     p->_zone_cote = {
         {QRectF(la(300, 300) - QPointF(10, 10), QSizeF(20, 20)), "st", false, "A", "dr"}};
     apasa(p.get(), la(300, 300), Qt::RightButton);
-    EXPECT_EQ(meniuri, 4);
+    EXPECT_EQ(meniuri, 5);
     // A left press on the label is the label's own: no box, no gesture.
     ed.selecteaza({"A"});
     clic(p.get(), la(300, 300));
@@ -68,7 +70,7 @@ TEST_F(Apasare, ButonulDreptAlegeMeniulSauCapatul) {
     clic(p.get(), la(0, 100));
     clic(p.get(), la(40, 100));
     apasa(p.get(), la(40, 100), Qt::RightButton);
-    EXPECT_EQ(meniuri, 4);
+    EXPECT_EQ(meniuri, 5);
     EXPECT_TRUE(p->_poli.empty());
     ASSERT_EQ(ed.doc->forme.size(), 2);
     const model::Forma& f = *ed.doc->forme.last();
@@ -118,9 +120,13 @@ TEST_F(Apasare, UneltelePrimescApasareaSauDeseneaza) {
     // Away from A: the tools find nothing to cut, fill or contour there.
     for (const QString u : {"noduri", "sterge_segment", "umplere", "contur", "cota", "unghi"}) {
         p->seteaza_unealta(u);
-        apasa(p.get(), la(300, 300));
-        EXPECT_EQ(p->_trage, std::nullopt) << u.toStdString();
-        elibereaza(p.get(), la(300, 300));
+        // Node mode settles a press on a selected shape's body at the release.
+        const bool noduri = u == "noduri";
+        const QPointF q = noduri ? la(50, 25) : la(300, 300);
+        apasa(p.get(), q);
+        EXPECT_EQ(p->_trage, noduri ? std::optional<QString>("chenar_noduri") : std::nullopt)
+            << u.toStdString();
+        elibereaza(p.get(), q);
     }
     EXPECT_EQ(sel(), QStringList{"A"});
 

@@ -163,7 +163,7 @@ TEST_F(Selectie, SchimbareaSelectieiReseteazaStareaPlansei) {
     EXPECT_EQ(p->_noduri_alese.size(), 2);
 
     QSignalSpy anvelopa(p.get(), &plansa::Plansa::anvelopa_schimbata);
-    p->anvelopa = plansa::Plansa::Anvelopa{{"A", "B"}};
+    p->anvelopa = plansa::Plansa::Anvelopa{.forme = {"A", "B"}};
     ed.selecteaza({"A"});
     EXPECT_EQ(p->_noduri_alese, (QHash<QString, QSet<int>>{{"A", {0, 1}}}));
     EXPECT_TRUE(p->_fantome.contine("A"));
@@ -175,7 +175,7 @@ TEST_F(Selectie, SchimbareaSelectieiReseteazaStareaPlansei) {
     EXPECT_EQ(anvelopa.count(), 1);
 
     // Growing the selection ends an envelope as well.
-    p->anvelopa = plansa::Plansa::Anvelopa{{"A"}};
+    p->anvelopa = plansa::Plansa::Anvelopa{.forme = {"A"}};
     ed.selecteaza({"A", "C"});
     EXPECT_FALSE(p->anvelopa);
     EXPECT_EQ(anvelopa.count(), 2);

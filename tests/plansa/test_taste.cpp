@@ -115,11 +115,11 @@ TEST_F(Taste, EscapeIeseCateUnNivel) {
     QSignalSpy anvelopa(p.get(), &plansa::Plansa::anvelopa_schimbata);
     p->seteaza_unealta("polilinie");
     p->_poli = {{0, 0}, {10, 0}};
-    p->anvelopa = plansa::Plansa::Anvelopa{{"A"}};
+    p->anvelopa = plansa::Plansa::Anvelopa{.forme = {"A"}};
     EXPECT_TRUE(tasta(Qt::Key_Escape));
     EXPECT_FALSE(p->anvelopa);
     EXPECT_EQ(p->_poli.size(), 2u);
-    p->anvelopa = plansa::Plansa::Anvelopa{{"A"}};
+    p->anvelopa = plansa::Plansa::Anvelopa{.forme = {"A"}};
     EXPECT_TRUE(tasta(Qt::Key_Enter));
     EXPECT_FALSE(p->anvelopa);
     EXPECT_EQ(p->_poli.size(), 2u);

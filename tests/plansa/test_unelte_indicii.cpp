@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 
 using namespace ajutor;
 using namespace evenimente;
@@ -193,4 +194,28 @@ TEST_F(Indicii, PreviewsReadoutAndLabelsArePainted) {
     EXPECT_GT(numara(img, zona.adjusted(2, 2, -2, -2), plansa::CULOARE_COTA_LIBERA) +
                   numara(img, zona.adjusted(2, 2, -2, -2), plansa::CULOARE_COTA),
               5);
+}
+
+TEST_F(Indicii, SelectionReadoutShowsWhereItShould) {
+    const QColor text(0x33, 0x33, 0x33);
+    pune({dreptunghi("A", 0, 0, 10, 10), forma("K", "cota", {{"x2", "40"}, {"ht", "5"}})});
+    // The readout alone, drawn on white: dark pixels just above the box's top-left.
+    const auto scris = [&](const QSet<QString>& sel) {
+        QImage img(p->size(), QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter q(&img);
+        p->_cote(q, sel);
+        q.end();
+        const QPointF a = la(0, 10);
+        return numara(img, QRect(a.toPoint() + QPoint(0, -20), QSize(120, 18)), text, false);
+    };
+    EXPECT_GT(scris({"A"}), 5);
+    EXPECT_EQ(scris({}), 0);
+    EXPECT_EQ(scris({"K"}), 0); // dimensions alone have none
+    EXPECT_EQ(scris({"nope"}), 0);
+    p->_trage = "muta";
+    EXPECT_EQ(scris({"A"}), 0);
+    p->_trage.reset();
+    p->seteaza_unealta("cota");
+    EXPECT_EQ(scris({"A"}), 0);
 }
