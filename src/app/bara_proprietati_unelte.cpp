@@ -7,9 +7,7 @@
 
 #include "andocari/andocari.h"
 #include "editor/editor.h"
-#include "formule/formule.h"
 #include "geometrie/generatoare.h"
-#include "geometrie/geometrie.h"
 #include "geometrie/noduri.h"
 #include "icoane/icoane.h"
 #include "limbi/limbi.h"
@@ -42,33 +40,6 @@ QSet<int> multime(const std::vector<int>& v) {
     return QSet<int>(v.cbegin(), v.cend());
 }
 
-// Mode, forgotten first point, repaint: the canvas's own mode change.
-void seteaza_cota_mod(plansa::Plansa& p, const QString& mod) {
-    p.cota_mod = mod;
-    p._cota_puncte.clear();
-    p._cota_apasat.reset();
-    p.update();
-}
-
-// Every point of the selected polylines and lines but the Bezier handles.
-void alege_toate_nodurile(plansa::Plansa& p, const editor::Editor& ed) {
-    QHash<QString, QSet<int>> noi;
-    for (const model::FormaPtr& f : ed.forme_selectate()) {
-        QSet<int> s;
-        if (f->tip == u"linie") {
-            s = {0, 1};
-        } else if (f->tip == u"polilinie") {
-            for (qsizetype i = 0; i < f->puncte.size(); ++i) {
-                const QString b = f->puncte[i].value(2, QStringLiteral("0"));
-                const std::optional<double> v = formule::numar_simplu(b);
-                if (!v || !geometrie::e_control(*v)) s.insert(static_cast<int>(i));
-            }
-        }
-        if (!s.isEmpty()) noi.insert(f->nume, s);
-    }
-    p._seteaza_noduri(noi);
-}
-
 } // namespace
 
 void Fereastra::_bara_cota() {
@@ -90,7 +61,7 @@ void Fereastra::_bara_cota() {
             act->setChecked(plansa->cota_mod == mod);
             act->setToolTip(_sfat(moduri[i].second, std::nullopt, desc[i]));
             connect(act, &QAction::triggered, this,
-                    [this, mod] { pazeste([&] { seteaza_cota_mod(*plansa, mod); }); });
+                    [this, mod] { pazeste([&] { plansa->seteaza_cota_mod(mod); }); });
             grup->addAction(act);
             bp->addAction(act);
         }
@@ -347,7 +318,7 @@ void Fereastra::_stari_noduri() {
 
 void Fereastra::_alege_tot() {
     if (plansa->unealta == plansa::NODURI && !ed->selectie.isEmpty()) {
-        alege_toate_nodurile(*plansa, *ed);
+        plansa->alege_toate_nodurile();
         return;
     }
     QStringList nume;
