@@ -1,20 +1,101 @@
+// The page base, the form helpers, the settings helpers and the table of
+// pages.
+
 #include "andocari/andocari.h"
 
 #include "ai/panou_ai.h"
 #include "comenzi/comenzi.h"
+#include "icoane/icoane.h"
 #include "limbi/limbi.h"
 #include "nesting/nesting.h"
 #include "panou_cam/panou_cam.h"
 
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace andocari {
+
+// ---- form helpers ----
+
+QDoubleSpinBox* _numar(double minim, double maxim, double val, const QString& sufix,
+                       int zecimale) {
+    auto* s = new QDoubleSpinBox;
+    s->setRange(minim, maxim);
+    s->setDecimals(zecimale);
+    s->setValue(val);
+    s->setSuffix(sufix);
+    s->setKeyboardTracking(false);
+    return s;
+}
+
+QLabel* _info(const QString& text) {
+    auto* l = new QLabel(text);
+    l->setWordWrap(true);
+    l->setStyleSheet(QStringLiteral("color:#666"));
+    return l;
+}
+
+QPushButton* _buton_icoana(const QString& nume, const QString& sfat, std::function<void()> fn) {
+    auto* b = new QPushButton;
+    b->setIcon(icoane::icoana(nume));
+    b->setIconSize(QSize(24, 24));
+    b->setToolTip(sfat);
+    QObject::connect(b, &QPushButton::clicked, b, [fn = std::move(fn)] { fn(); });
+    return b;
+}
+
+// ---- settings ----
+
+std::unique_ptr<QSettings> _setari() {
+    return std::make_unique<QSettings>(QStringLiteral("Quilvane"), QStringLiteral("Quilvane"));
+}
+
+Json _citeste(const QString& cheie, const Json& implicit) {
+    const QVariant v = _setari()->value(cheie, QString());
+    if (v.userType() != QMetaType::QString) return implicit;
+    QString text = v.toString();
+    if (text.isEmpty()) text = QStringLiteral("null");
+    Json j = Json::parse(text.toStdString(), nullptr, false);
+    if (j.is_discarded() || j.is_null()) return implicit;
+    return j;
+}
+
+int _index(const Json& v, int n) {
+    int i = 0;
+    if (v.is_number_integer()) {
+        const auto x = v.get<long long>();
+        i = x < 0 || x >= n ? -1 : static_cast<int>(x);
+    } else if (v.is_number_float()) {
+        const double x = std::trunc(v.get<double>());
+        i = std::isfinite(x) && x >= 0 && x < n ? static_cast<int>(x) : -1;
+    } else if (v.is_string()) {
+        bool ok = false;
+        const long long x = QString::fromStdString(v.get<std::string>()).trimmed().toLongLong(&ok);
+        i = ok && x >= 0 && x < n ? static_cast<int>(x) : -1;
+    }
+    return i < 0 ? 0 : i;
+}
+
+// ---- the page base ----
 
 _Docher::_Docher(editor::Editor& ed_, plansa::Plansa& plansa)
     : ed(&ed_), pl(&plansa), lay(new QVBoxLayout(this)) {
     lay->setContentsMargins(8, 8, 8, 8);
+}
+
+QPushButton* _Docher::_aplica(const QString& text, std::function<void()> fn, const QString& ic) {
+    auto* b = new QPushButton(text);
+    if (!ic.isEmpty())
+        b->setIcon(icoane::icoana(ic));
+    else if (text == limbi::tr("Apply"))
+        b->setIcon(icoane::icoana(QStringLiteral("aplica")));
+    else if (text == limbi::tr("Cancel"))
+        b->setIcon(icoane::icoana(QStringLiteral("renunta")));
+    connect(b, &QPushButton::clicked, this, [fn = std::move(fn)] { fn(); });
+    return b;
 }
 
 void _Docher::_gata() {
@@ -26,44 +107,6 @@ void _Docher::_nedisponibil(const QString& titlu) {
     _gata();
 }
 
-DocherTransformare::DocherTransformare(editor::Editor& ed_, plansa::Plansa& plansa)
-    : _Docher(ed_, plansa) {
-    _nedisponibil(limbi::tr("Transform"));
-}
-
-DocherAliniere::DocherAliniere(editor::Editor& ed_, plansa::Plansa& plansa) : _Docher(ed_, plansa) {
-    _nedisponibil(limbi::tr("Align and Distribute"));
-}
-
-DocherRepetare::DocherRepetare(editor::Editor& ed_, plansa::Plansa& plansa) : _Docher(ed_, plansa) {
-    _nedisponibil(limbi::tr("Step and Repeat"));
-}
-
-DocherShaping::DocherShaping(editor::Editor& ed_, plansa::Plansa& plansa) : _Docher(ed_, plansa) {
-    _nedisponibil(limbi::tr("Shaping"));
-}
-
-DocherColturi::DocherColturi(editor::Editor& ed_, plansa::Plansa& plansa) : _Docher(ed_, plansa) {
-    _nedisponibil(limbi::tr("Corners"));
-}
-
-DocherPotrivire::DocherPotrivire(editor::Editor& ed_, plansa::Plansa& plansa)
-    : _Docher(ed_, plansa) {
-    _nedisponibil(limbi::tr("Fit Curves"));
-}
-
-DocherContur::DocherContur(editor::Editor& ed_, plansa::Plansa& plansa) : _Docher(ed_, plansa) {
-    _nedisponibil(limbi::tr("Contour"));
-}
-
-DocherEnvelope::DocherEnvelope(editor::Editor& ed_, plansa::Plansa& plansa) : _Docher(ed_, plansa) {
-    _nedisponibil(limbi::tr("Envelope"));
-}
-
-DocherUnire::DocherUnire(editor::Editor& ed_, plansa::Plansa& plansa) : _Docher(ed_, plansa) {
-    _nedisponibil(limbi::tr("Join Curves"));
-}
-
 DocherNesting::DocherNesting(editor::Editor& ed_, plansa::Plansa& plansa) : _Docher(ed_, plansa) {
     _nedisponibil(limbi::tr("Nesting"));
 }
@@ -73,6 +116,8 @@ DocherParametric::DocherParametric(editor::Editor& ed_, plansa::Plansa& plansa)
     _nedisponibil(limbi::tr("Parametric"));
 }
 
+// ---- the table ----
+
 namespace {
 
 template <class Pagina> QWidget* fa(editor::Editor& ed, plansa::Plansa& plansa) {
@@ -81,7 +126,7 @@ template <class Pagina> QWidget* fa(editor::Editor& ed, plansa::Plansa& plansa) 
 
 } // namespace
 
-std::vector<Docher> _fa_dochere(bool cu_nesting, bool cu_ai) {
+std::vector<Docher> _fa_dochere(bool cu_nesting, const QByteArray& ai) {
     std::vector<Docher> r = {
         {QStringLiteral("transformare"), limbi::tr("Transform"), QStringLiteral("rot"),
          &fa<DocherTransformare>},
@@ -109,15 +154,14 @@ std::vector<Docher> _fa_dochere(bool cu_nesting, bool cu_ai) {
                  QStringLiteral("variabile"), &fa<DocherParametric>});
     r.push_back({QStringLiteral("cam"), limbi::tr("CAM"), QStringLiteral("cam"),
                  &fa<panou_cam::DocherCAM>});
-    if (cu_ai)
+    if (ai == "1")
         r.push_back({QStringLiteral("ai"), limbi::tr("AI Assistant"), QStringLiteral("ai"),
                      &fa<panou_ai::DocherAI>});
     return r;
 }
 
 const std::vector<Docher>& DOCHERE() {
-    static const std::vector<Docher> t =
-        _fa_dochere(nesting::exista(), qgetenv("QUILVANE_AI") == "1");
+    static const std::vector<Docher> t = _fa_dochere(nesting::exista(), qgetenv("QUILVANE_AI"));
     return t;
 }
 

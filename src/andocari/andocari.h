@@ -2,13 +2,30 @@
 
 // The editing pages of the panel bar (dockers) and the table from which the
 // main window builds them, in bar order. Every page is a small form over the
-// window's editor and canvas.
+// window's editor and canvas: one click is one editor command, one undo step.
 
+#include <QByteArray>
+#include <QSettings>
 #include <QString>
 #include <QWidget>
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <utility>
 #include <vector>
 
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
 class QPushButton;
+class QSpinBox;
+class QStackedWidget;
 class QVBoxLayout;
 
 namespace editor {
@@ -20,6 +37,32 @@ class Plansa;
 
 namespace andocari {
 
+// ---- form helpers ----
+
+// A millimetre box: range, decimals, value, suffix, then keyboard tracking
+// off, so typing reports once, on Enter or leaving the field.
+QDoubleSpinBox* _numar(double minim = -100000.0, double maxim = 100000.0, double val = 0.0,
+                       const QString& sufix = QStringLiteral(" mm"), int zecimale = 3);
+// A grey hint that wraps.
+QLabel* _info(const QString& text);
+QPushButton* _buton_icoana(const QString& nume, const QString& sfat, std::function<void()> fn);
+
+// ---- settings ----
+
+using Json = nlohmann::ordered_json;
+
+std::unique_ptr<QSettings> _setari();
+// The JSON stored under `cheie`; missing, empty, unparsable, non-text or
+// null gives `implicit`.
+Json _citeste(const QString& cheie, const Json& implicit);
+// A list index: numbers cut toward zero, texts holding an integer; anything
+// else, or outside 0..n-1, gives 0.
+int _index(const Json& v, int n);
+// How a corner rule reads in the saved list.
+QString nume_regula(const QString& fel, const QString& raza);
+
+// ---- the page base ----
+
 // The base of every editing page: the editor and canvas it works on and
 // the layout into which the page stacks its controls from the top.
 class _Docher : public QWidget {
@@ -28,6 +71,10 @@ class _Docher : public QWidget {
 public:
     _Docher(editor::Editor& ed, plansa::Plansa& plansa);
 
+    // The action button, not placed: an explicit icon wins, else "Apply"
+    // and "Cancel" (as translated now) bring their own.
+    QPushButton* _aplica(const QString& text, std::function<void()> fn,
+                         const QString& ic = QString());
     // The closing stretch, which keeps the controls packed at the top.
     void _gata();
 
@@ -40,11 +87,82 @@ protected:
     void _nedisponibil(const QString& titlu);
 };
 
+// ---- corner rules ----
+
+// A corner kind and radius, the last one used shared by every live editor
+// and across runs, with a list of saved rules.
+class RegulaColt : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit RegulaColt(bool compact = false, QWidget* parent = nullptr);
+    ~RegulaColt() override;
+
+    // Kind key -> label, in list order; built on first use.
+    static const std::vector<std::pair<QString, QString>>& FELURI();
+
+    // (kind key, trimmed radius text; empty reads "0").
+    std::pair<QString, QString> regula() const;
+    // Stores the rule as the last one and reloads the other live editors.
+    void tine_minte();
+
+    void _incarca_ultima();
+    void _raza_vizibila();
+    void _schimbat();
+    void _umple();
+    void _din_lista(int i);
+    void _salveaza();
+    void _sterge();
+
+    QComboBox* salvate;
+    QComboBox* fel;
+    QLineEdit* raza;
+    QLabel* _et_raza;
+
+    // Every live rule editor; walk a copy.
+    static std::vector<RegulaColt*>& _toate();
+
+private:
+    void _alege_fel(const QString& cheie);
+};
+
+// ---- the pages ----
+
 class DocherTransformare : public _Docher {
     Q_OBJECT
 
 public:
     DocherTransformare(editor::Editor& ed, plansa::Plansa& plansa);
+
+    // Sub-page (title, hint), in button order; built on first use.
+    static const std::vector<std::pair<QString, QString>>& PAGINI();
+
+    using Cutie = std::array<double, 4>;
+    std::optional<Cutie> _cutie() const;
+    void _din_selectie();
+    void _pozitie_absoluta();
+    void _lat_prop(double v);
+    void _repeta(const std::function<void()>& fn);
+    void aplica();
+
+    QButtonGroup* grup;
+    QStackedWidget* stiva;
+    QDoubleSpinBox* px;
+    QDoubleSpinBox* py;
+    QCheckBox* relativ;
+    QDoubleSpinBox* unghi;
+    QDoubleSpinBox* sx;
+    QDoubleSpinBox* sy;
+    QCheckBox* prop_s;
+    QDoubleSpinBox* lat;
+    QDoubleSpinBox* inalt;
+    QCheckBox* prop_m;
+    QSpinBox* copii;
+    std::optional<double> _raport;
+
+private:
+    // Set while a copy run lasts: the fields keep the values shown at Apply.
+    bool _in_rulare = false;
 };
 
 class DocherAliniere : public _Docher {
@@ -52,6 +170,16 @@ class DocherAliniere : public _Docher {
 
 public:
     DocherAliniere(editor::Editor& ed, plansa::Plansa& plansa);
+
+    // Align reference (key, label), in list order; built on first use.
+    static const std::vector<std::pair<QString, QString>>& FATA();
+
+    void _aliniaza(const QString& mod);
+    void _distribuie(const QString& mod);
+
+    QComboBox* fata;
+    QCheckBox* cu_spatiu;
+    QDoubleSpinBox* spatiu;
 };
 
 class DocherRepetare : public _Docher {
@@ -59,6 +187,18 @@ class DocherRepetare : public _Docher {
 
 public:
     DocherRepetare(editor::Editor& ed, plansa::Plansa& plansa);
+
+    struct Axa {
+        QComboBox* tip;
+        QDoubleSpinBox* distanta;
+        QComboBox* directie;
+    };
+    // Step from one copy to the next, [dx, dy].
+    std::array<double, 2> pas() const;
+    void aplica();
+
+    std::map<QString, Axa> campuri;
+    QSpinBox* copii;
 };
 
 class DocherShaping : public _Docher {
@@ -66,6 +206,15 @@ class DocherShaping : public _Docher {
 
 public:
     DocherShaping(editor::Editor& ed, plansa::Plansa& plansa);
+
+    // Operation (key, label), in list order; built on first use.
+    static const std::vector<std::pair<QString, QString>>& OPERATII();
+
+    void aplica();
+
+    QComboBox* op;
+    QCheckBox* sursa;
+    QCheckBox* tinta;
 };
 
 class DocherColturi : public _Docher {
@@ -73,6 +222,12 @@ class DocherColturi : public _Docher {
 
 public:
     DocherColturi(editor::Editor& ed, plansa::Plansa& plansa);
+
+    void aplica();
+
+    RegulaColt* regula;
+    // Corner index (bottom-left, bottom-right, top-right, top-left) -> box.
+    std::map<int, QCheckBox*> colt;
 };
 
 class DocherPotrivire : public _Docher {
@@ -80,8 +235,34 @@ class DocherPotrivire : public _Docher {
 
 public:
     DocherPotrivire(editor::Editor& ed, plansa::Plansa& plansa);
-    // The live preview switch; none until the page is built.
+
+    struct Param {
+        QString mod;
+        double tol = 0;
+        std::optional<double> unghi;
+        bool inlocuieste = true;
+        std::optional<std::vector<int>> noduri_alese;
+    };
+    Param _param() const;
+    void _schimbat();
+    void _reface();
+    void _previz(bool da);
+    void aplica();
+
+    QButtonGroup* mod;
+    QDoubleSpinBox* tol;
+    QCheckBox* colturi;
+    QDoubleSpinBox* unghi;
+    QCheckBox* inlocuieste;
+    QLabel* rezultat;
+    // The live preview switch; the window checks it when it opens the page.
     QPushButton* previz = nullptr;
+
+protected:
+    void hideEvent(QHideEvent* ev) override;
+
+private:
+    QWidget* _rand_unghi;
 };
 
 class DocherContur : public _Docher {
@@ -89,6 +270,11 @@ class DocherContur : public _Docher {
 
 public:
     DocherContur(editor::Editor& ed, plansa::Plansa& plansa);
+
+    QComboBox* sens;
+    QDoubleSpinBox* dist;
+    QSpinBox* pasi;
+    QComboBox* colt;
 };
 
 class DocherEnvelope : public _Docher {
@@ -96,6 +282,16 @@ class DocherEnvelope : public _Docher {
 
 public:
     DocherEnvelope(editor::Editor& ed, plansa::Plansa& plansa);
+
+    QString _mod() const;
+    void _porneste();
+    void _stare();
+
+    QPushButton* nou;
+    QButtonGroup* mod;
+    QPushButton* bun;
+    QPushButton* renunta;
+    bool activ = false;
 };
 
 class DocherUnire : public _Docher {
@@ -103,6 +299,8 @@ class DocherUnire : public _Docher {
 
 public:
     DocherUnire(editor::Editor& ed, plansa::Plansa& plansa);
+
+    QDoubleSpinBox* tol;
 };
 
 class DocherNesting : public _Docher {
@@ -119,6 +317,8 @@ public:
     DocherParametric(editor::Editor& ed, plansa::Plansa& plansa);
 };
 
+// ---- the table ----
+
 // One page of the table: key, translated title, icon name and how the page
 // is made from the window's editor and canvas.
 struct Docher {
@@ -129,46 +329,10 @@ struct Docher {
 };
 
 // The rows, in bar order; `nesting` only when the engine can be loaded,
-// `ai` only when asked for.
-std::vector<Docher> _fa_dochere(bool cu_nesting, bool cu_ai);
+// `ai` only when `ai` (the value of QUILVANE_AI) is exactly "1".
+std::vector<Docher> _fa_dochere(bool cu_nesting, const QByteArray& ai);
 // The table of this run, built on first use: the engine and the
 // environment variable QUILVANE_AI are consulted then, once.
 const std::vector<Docher>& DOCHERE();
-
-} // namespace andocari
-
-class QComboBox;
-class QLabel;
-class QLineEdit;
-
-namespace andocari {
-
-// The corner-rule editor: a kind and a radius, the last rule used shared by
-// every live editor and kept across runs, and a list of saved rules.
-class RegulaColt : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit RegulaColt(bool compact = false, QWidget* parent = nullptr);
-    ~RegulaColt() override;
-
-    // (kind key, radius text trimmed; "0" when blank)
-    std::pair<QString, QString> regula() const;
-    // Stores the rule as the last one used; the other editors show it.
-    void tine_minte();
-
-    QComboBox* salvate;
-    QComboBox* fel;
-    QLineEdit* raza;
-    QLabel* _et_raza;
-
-    void _incarca_ultima();
-    void _raza_vizibila();
-    void _schimbat();
-    void _umple();
-    void _din_lista(int i);
-    void _salveaza();
-    void _sterge();
-};
 
 } // namespace andocari

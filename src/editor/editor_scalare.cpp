@@ -267,8 +267,8 @@ QStringList Editor::scaleaza(double sx, double sy, const std::optional<Punct2>& 
     // Each shape is read from a pass that holds every shape scaled before it.
     // A shape of plain numbers depends on nothing, so its own values stand in
     // any pass since its last change: passes wait until a shape with formulas
-    // (or locks, or rules) is read, or a helper needs its own result, and
-    // then cover every change at once. Texts and flattened curves of plain
+    // (or locks, or rules) that reads a change is read, or a helper needs its
+    // own result, and then cover every change at once. Texts and flattened curves of plain
     // numbers finish after the next pass, whenever it comes.
     QSet<QString> amanate;
     bool complet = false;
@@ -298,13 +298,22 @@ QStringList Editor::scaleaza(double sx, double sy, const std::optional<Punct2>& 
         curbe.clear();
     };
 
+    // A shape with formulas waits for a pass only when it reads, directly or
+    // through others, a change still waiting for one.
+    auto citeste_amanate = [&](const QString& n) {
+        if (complet) return true;
+        for (const QString& a : amanate)
+            if (depind_de(a).contains(n)) return true;
+        return false;
+    };
+
     for (const FormaPtr& fp : forme) {
         Forma& f = *fp;
         const QString n = f.nume;
         const calcul::StampilaPtr* st = calc->_stampile.gaseste(n);
         const bool simpla = st && *st;
         if (!simpla)
-            while (!amanate.isEmpty() || complet)
+            while (citeste_amanate(n))
                 treci();
         const calcul::ValoriPtr vp = calc->val.value(n);
         if (!vp || !calc->cutii.contains(n)) continue;

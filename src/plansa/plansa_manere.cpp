@@ -8,7 +8,9 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <unordered_set>
 
 namespace plansa {
@@ -140,8 +142,15 @@ QStringList Plansa::_scaleaza_selectia(const OrigSelectie& orig, Punct2 fix, Pun
     const double k = std::max(kx, ky);
     // The drawing keeps what the previous step gave it.
     if (k < 1e-6) return {};
+    auto t0 = std::chrono::steady_clock::now();
     _din_stare(orig);
-    return ed->scaleaza(k, k, fix, false);
+    auto t1 = std::chrono::steady_clock::now();
+    auto r = ed->scaleaza(k, k, fix, false);
+    auto t2 = std::chrono::steady_clock::now();
+    std::fprintf(stderr, "TIMP din_stare %.2f scaleaza %.2f\n",
+                 std::chrono::duration<double, std::milli>(t1 - t0).count(),
+                 std::chrono::duration<double, std::milli>(t2 - t1).count());
+    return r;
 }
 
 QStringList Plansa::_intinde_selectia(const OrigSelectie& orig, const QString& axa, double fix,
@@ -200,26 +209,30 @@ void Plansa::_din_stare(const OrigSelectie& o) {
         return;
     }
     model::Document& doc = *ed->doc;
-    std::vector<std::pair<qsizetype, model::FormaPtr>> noi;
+    std::vector<model::Forma*> alese;
+    alese.reserve(o.intrari.size());
     for (const auto& [n, e] : o.intrari) {
         const auto it = doc.forme.index_nume().constFind(n);
         if (it == doc.forme.index_nume().cend()) {
             _din_stare(o.stare);
             return;
         }
-        const model::FormaPtr& f = doc.forme.at(*it);
-        if (f->_intrare_salvata == e && f->_la_fel(*e)) continue;
-        model::FormaPtr g = model::Forma::from_dict(*e);
-        g->_intrare_salvata = e;
-        noi.emplace_back(*it, std::move(g));
+        alese.push_back(doc.forme.at(*it).get());
+    }
+    // Put back in the same objects, as the scaling changed them: the pass
+    // then sees the same list and looks only at these.
+    QSet<QString> schimbate;
+    for (size_t i = 0; i < alese.size(); ++i) {
+        model::Forma& f = *alese[i];
+        const model::Intrare& e = o.intrari[i].second;
+        if (f._intrare_salvata == e && f._la_fel(*e)) continue;
+        const model::FormaPtr g = model::Forma::from_dict(*e);
+        static_cast<model::DateForma&>(f) = std::move(static_cast<model::DateForma&>(*g));
+        f._intrare_salvata = e;
+        schimbate.insert(f.nume);
     }
     const bool variabile = doc.variabile != o.variabile;
-    if (noi.empty() && !variabile) return;
-    QSet<QString> schimbate;
-    for (auto& [i, g] : noi) {
-        schimbate.insert(g->nume);
-        doc.forme.replace(i, std::move(g));
-    }
+    if (schimbate.isEmpty() && !variabile) return;
     if (variabile) {
         // A variable may move any shape that has formulas.
         doc.variabile = o.variabile;

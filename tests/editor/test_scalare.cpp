@@ -130,6 +130,19 @@ TEST_F(Scalare, TrecerilePeFormeEgaleCuUnaCompleta) {
         }
         intai = false;
     }
+    // Shapes with formulas that read nothing scaled share the one pass.
+    pune({dreptunghi("A1", "0", "100", "10", "10"), dreptunghi("A2", "A1.dr + 50", "100", "5", "5"),
+          dreptunghi("A3", "40", "100", "10", "10"), cerc("A4", "A1.mx", "A1.sus + 9", "2"),
+          dreptunghi("A5", "A3.dr + 1", "100", "4", "4")});
+    ed.selecteaza({"A3", "A4", "A2", "A5"});
+    const int64_t inainte = ed.calc->numar;
+    ed.scaleaza(2, 2, Punct2{0, 0});
+    EXPECT_EQ(ed.calc->numar - inainte, 2); // A5 reads A3, scaled before it
+    const calcul::Calcul plin(*ed.doc);
+    for (const QString n : {"A1", "A2", "A3", "A4", "A5"}) {
+        SCOPED_TRACE(n.toStdString());
+        aproape(cutie(n), plin.cutii.value(n), 0);
+    }
     // Without a piece the text stretches, and finishes before the circle
     // that reads it is read.
     pune({text("T3", {{"x", "0"}, {"y", "80"}, {"h", "6"}}), cerc("C3", "T3.dr", "T3.sus", "1")});
