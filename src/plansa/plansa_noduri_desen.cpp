@@ -6,6 +6,7 @@
 #include "plansa/plansa.h"
 #include "plansa/plansa_intern.h"
 
+#include <QImage>
 #include <QPainter>
 #include <cmath>
 
@@ -30,6 +31,29 @@ void romb(QPainter& p, const QPointF& q) {
     const QPointF v[4] = {{q.x(), q.y() - 5.5}, {q.x() + 5.5, q.y()}, {q.x(), q.y() + 5.5},
                           {q.x() - 5.5, q.y()}};
     p.drawPolygon(v, 4);
+}
+
+// Up to 20,000 squares (a 1 px outline, white or filled inside), in order, later
+// ones over earlier ones: written pixel by pixel into one picture, which a
+// painter call per square could not do within a frame.
+void patrate_usoare(QPainter& p, const std::vector<std::pair<QPoint, bool>>& patrate,
+                    const QRect& zona) {
+    if (patrate.empty()) return;
+    QImage img(zona.size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    const QRgb albastru = ALBASTRU.rgba(), alb = qRgba(255, 255, 255, 255);
+    for (const auto& [c, plin] : patrate) {
+        const int x0 = c.x() - 4 - zona.left(), y0 = c.y() - 4 - zona.top();
+        for (int dy = 0; dy < 9; ++dy) {
+            auto* rand = reinterpret_cast<QRgb*>(img.scanLine(y0 + dy)) + x0;
+            const bool margine = dy == 0 || dy == 8;
+            rand[0] = rand[8] = albastru;
+            const QRgb mijloc = plin || margine ? albastru : alb;
+            for (int dx = 1; dx < 8; ++dx)
+                rand[dx] = mijloc;
+        }
+    }
+    p.drawImage(zona.topLeft(), img);
 }
 
 } // namespace
@@ -82,11 +106,11 @@ void Plansa::_noduri_desen(QPainter& p) {
         p.drawEllipse(la_ecran(a.mijloc.x, a.mijloc.y), 4.0, 4.0);
 
     // The first polyline or line is left out even behind a primary shape of
-    // another kind: it is not offered to the press either. The squares go
-    // out in two batches, one per fill, aligned to the pixel grid so that
-    // they need no antialiasing.
+    // another kind: it is not offered to the press either.
     const QStringList forme = _forme_cu_noduri();
-    QList<QRectF> albe, pline;
+    std::vector<std::pair<QPoint, bool>> patrate;
+    QRect zona;
+    const QRect vazut = rect().adjusted(-5, -5, 5, 5);
     for (qsizetype k = 1; k < forme.size() && k <= MAX_USOARE; ++k) {
         const QSet<int> ale_ei = _noduri_alese.value(forme[k]);
         const std::vector<Punct2> pts = ed->noduri(forme[k]);
@@ -94,20 +118,14 @@ void Plansa::_noduri_desen(QPainter& p) {
         for (size_t i = 0; i < pts.size(); ++i) {
             if (i < ctrl.size() && ctrl[i]) continue;
             const QPointF q = la_ecran(pts[i].x, pts[i].y);
-            const QRectF r(std::round(q.x()) - 3.5, std::round(q.y()) - 3.5, 8, 8);
-            (ale_ei.contains(static_cast<int>(i)) ? pline : albe).append(r);
+            if (!vazut.contains(q.toPoint())) continue;
+            const QPoint c(static_cast<int>(std::lround(q.x())), static_cast<int>(std::lround(q.y())));
+            patrate.emplace_back(c, ale_ei.contains(static_cast<int>(i)));
+            zona |= QRect(c.x() - 4, c.y() - 4, 9, 9);
         }
     }
+    patrate_usoare(p, patrate, zona);
     p.setPen(QPen(ALBASTRU, 1));
-    if (!albe.isEmpty() || !pline.isEmpty()) {
-        const bool netezit = p.testRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setBrush(Qt::white);
-        p.drawRects(albe);
-        p.setBrush(ALBASTRU);
-        p.drawRects(pline);
-        p.setRenderHint(QPainter::Antialiasing, netezit);
-    }
     p.setBrush(Qt::NoBrush);
 }
 
