@@ -7,9 +7,7 @@
 
 #include "andocari/andocari.h"
 #include "editor/editor.h"
-#include "formule/formule.h"
 #include "geometrie/generatoare.h"
-#include "geometrie/geometrie.h"
 #include "geometrie/noduri.h"
 #include "icoane/icoane.h"
 #include "limbi/limbi.h"

@@ -231,13 +231,23 @@ std::shared_ptr<const Editor::CutiiVizibile> Editor::_cutii_vizibile() {
         tabel = std::move(t);
     } else {
         auto t = std::make_shared<CutiiVizibile>();
+        t->cutii.reserve(static_cast<size_t>(doc->forme.size()));
         for (const FormaPtr& f : doc->forme) {
             if (!vizibile.contains(f->layer)) continue;
             auto it = calc->cutii.constFind(f->nume);
             if (it == calc->cutii.cend()) continue;
-            t->index.insert(f->nume, t->nume.size());
             t->nume.append(f->nume);
             t->cutii.push_back(*it);
+        }
+        // A pass over the same shapes keeps the name index: building it is
+        // most of the cost on a large drawing.
+        if (_cutii_v && _cutii_v->tabel->nume == t->nume) {
+            t->nume = _cutii_v->tabel->nume;
+            t->index = _cutii_v->tabel->index;
+        } else {
+            t->index.reserve(t->nume.size());
+            for (qsizetype i = 0; i < t->nume.size(); ++i)
+                t->index.insert(t->nume[i], i);
         }
         tabel = std::move(t);
     }
