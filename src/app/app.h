@@ -164,13 +164,6 @@ inline const QStringList NEDISPONIBILE = {
     QStringLiteral("importa_stl"),
     // canvas painting: the scale calibration of a background picture
     QStringLiteral("porneste_calibrarea"),
-    // alignment
-    QStringLiteral("al_st"),
-    QStringLiteral("al_cx"),
-    QStringLiteral("al_dr"),
-    QStringLiteral("al_sus"),
-    QStringLiteral("al_cy"),
-    QStringLiteral("al_jos"),
     // help, messages to the maker, updates, the 3D simulation
     QStringLiteral("ajutor"),
     QStringLiteral("scrie_ne"),

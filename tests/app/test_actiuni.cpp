@@ -184,7 +184,8 @@ TEST_F(TestActiuni, TasteleUneltelorPePlansa) {
     QTest::keyClick(f->plansa, Qt::Key_L);
     EXPECT_EQ(f->plansa->unealta, "selectie");
     EXPECT_TRUE(f->_unelte.valoare("selectie")->isChecked());
-    EXPECT_EQ(stare(), "Align Left is not available yet.");
+    EXPECT_EQ(ed().calc->cutii.value("A")[0], 200);
+    ed().anuleaza();
 
     // One shape: L chooses Line, and its button follows.
     ed().selecteaza({"A"});
@@ -266,4 +267,28 @@ TEST_F(TestActiuni, OperatiileDeFormaDinFereastra) {
     ed().anuleaza();
     EXPECT_NE(ed().doc->forma("A"), nullptr);
     EXPECT_NE(ed().doc->forma("B"), nullptr);
+}
+
+TEST_F(TestActiuni, AliniereaDinFereastraDupaUltimaAleasa) {
+    fa();
+    ed().adauga_forma(dreptunghi("A", 0, 0, 100, 50));
+    ed().adauga_forma(dreptunghi("B", 300, 200, 40, 20));
+    const struct {
+        const char* cheie;
+        calcul::Cutie a;
+    } cazuri[] = {
+        {"al_st", {300, 0, 400, 50}},   {"al_dr", {240, 0, 340, 50}},
+        {"al_cx", {270, 0, 370, 50}},   {"al_jos", {0, 200, 100, 250}},
+        {"al_sus", {0, 170, 100, 220}}, {"al_cy", {0, 185, 100, 235}},
+    };
+    for (const auto& c : cazuri) {
+        ed().selecteaza({"A", "B"});
+        const qsizetype pasi = ed()._undo.size();
+        act(c.cheie)->trigger();
+        EXPECT_EQ(ed().calc->cutii.value("A"), c.a) << c.cheie;
+        EXPECT_EQ(ed().calc->cutii.value("B"), (calcul::Cutie{300, 200, 340, 220})) << c.cheie;
+        EXPECT_EQ(ed()._undo.size(), pasi + 1) << c.cheie;
+        ed().anuleaza();
+        EXPECT_EQ(ed().calc->cutii.value("A"), (calcul::Cutie{0, 0, 100, 50})) << c.cheie;
+    }
 }

@@ -76,7 +76,7 @@ TEST_F(TestScurtaturi, TasteleSalvateSeAplicaLaPornire) {
     // The Line key moved: with two shapes it aligns, with one it chooses Line.
     QTest::keyClick(f->plansa, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(f->plansa->unealta, "selectie");
-    EXPECT_EQ(stare(), "Align Left is not available yet.");
+    EXPECT_EQ(ed().calc->cutii.value("A")[0], 200) << "aligned left on B";
     ed().selecteaza({"A"});
     QTest::keyClick(f->plansa, Qt::Key_L);
     EXPECT_EQ(f->plansa->unealta, "selectie");
