@@ -162,8 +162,6 @@ inline const QStringList NEDISPONIBILE = {
     QStringLiteral("exporta_ales"),
     QStringLiteral("vectorizeaza"),
     QStringLiteral("importa_stl"),
-    // canvas painting: the scale calibration of a background picture
-    QStringLiteral("porneste_calibrarea"),
     // help, messages to the maker, updates, the 3D simulation
     QStringLiteral("ajutor"),
     QStringLiteral("scrie_ne"),

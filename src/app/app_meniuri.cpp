@@ -105,12 +105,11 @@ void Fereastra::_meniuri() {
              "dragged onto the canvas or pasted with Ctrl+V comes in as an image you can move and "
              "resize.)"),
          [this] { pune_imagine(); }},
-        {"porneste_calibrarea",
-         limbi::tr("Two-Point Scale"),
+        {"porneste_calibrarea", limbi::tr("Two-Point Scale"),
          limbi::tr(
              "Click two points on the picture and type the real distance: the picture takes its "
              "true size."),
-         {}},
+         [this] { plansa->porneste_calibrarea(); }},
         {"setari_imagine", limbi::tr("Image Settings..."),
          limbi::tr("Transparency, size, position, locked / hidden."), [this] { setari_imagine(); }},
         {"vectorizeaza",

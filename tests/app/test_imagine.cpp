@@ -4,6 +4,8 @@
 
 #include "ajutor.h"
 
+#include <QMenuBar>
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -281,4 +283,22 @@ TEST_F(TestImagine, EliminareaPrimeiSiUltimeiDinDoua) {
         EXPECT_EQ(numar(ed(), 1 - ales, "opacitate"), 0.5) << ales;
         EXPECT_EQ(ed()._undo.size(), pasi);
     }
+}
+
+TEST_F(TestImagine, ScaraDinDouaPuncteDinMeniu) {
+    fa();
+    QAction* a = nullptr;
+    for (QAction* x : f->menuBar()->findChildren<QAction*>())
+        if (x->text() == "Two-Point Scale") a = x;
+    ASSERT_NE(a, nullptr);
+    a->trigger();
+    EXPECT_EQ(stare(), "Place a background image first (Background > Place image, or drag the "
+                       "picture onto the canvas).");
+    de_deschis = poza("poze/a.png");
+    f->pune_imagine();
+    a->trigger();
+    EXPECT_EQ(stare(), "Scale: click a point on the picture, then another one whose distance you "
+                       "know (Esc = cancel).");
+    EXPECT_TRUE(f->plansa->_calibrare.has_value());
+    EXPECT_EQ(ed()._undo.size(), 1);
 }
