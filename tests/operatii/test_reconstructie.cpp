@@ -167,7 +167,7 @@ TEST(Reconstructie, PrimulVarfRamaneLangaUnArc) {
     EXPECT_EQ(vd[0], (Punct3{10, 0, 0}));
 }
 
-// The circle the spec's scan gives a chord: the first in list order.
+// The circle a plain scan gives a chord: the first in list order.
 std::optional<size_t> scanare(const Cercuri& c, Punct2 a, Punct2 b) {
     for (size_t i = 0; i < c.size(); ++i)
         if (c[i].r >= 1e-6 && operatii::_pe_cerc(a, c[i]) && operatii::_pe_cerc(b, c[i]) &&
