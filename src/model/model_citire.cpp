@@ -75,13 +75,7 @@ public:
         spatiu();
         if (i_ < t_.size() && t_[i_] == '}') return std::nullopt;
         while (true) {
-            spatiu();
-            if (i_ >= t_.size() || t_[i_] != '"') eroare();
-            std::string k = text();
-            spatiu();
-            if (i_ >= t_.size() || t_[i_] != ':') eroare();
-            ++i_;
-            spatiu();
+            std::string k = citeste_cheie();
             for (const auto& [c, v] : m)
                 if (c == k) return std::nullopt;
             if (k == "forme") {

@@ -63,6 +63,18 @@ public:
 protected:
     static constexpr int ADANCIME_MAX = 512;
 
+    // A member's key and its colon, with the blanks around them.
+    std::string citeste_cheie() {
+        spatiu();
+        if (i_ >= t_.size() || t_[i_] != '"') eroare();
+        std::string k = text();
+        spatiu();
+        if (i_ >= t_.size() || t_[i_] != ':') eroare();
+        ++i_;
+        spatiu();
+        return k;
+    }
+
     [[noreturn]] void eroare() const {
         throw EroareFisier(limbi::tr("The file is not valid JSON (at byte {poz}).",
                                      {{"poz", static_cast<long long>(i_)}}));
@@ -123,13 +135,7 @@ protected:
             return o;
         }
         while (true) {
-            spatiu();
-            if (i_ >= t_.size() || t_[i_] != '"') eroare();
-            std::string k = text();
-            spatiu();
-            if (i_ >= t_.size() || t_[i_] != ':') eroare();
-            ++i_;
-            spatiu();
+            std::string k = citeste_cheie();
             Json v = valoare(adancime + 1);
             // A repeated key keeps its first place and takes the last value.
             if (auto it = poz.find(k); it != poz.end()) {

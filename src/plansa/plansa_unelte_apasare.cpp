@@ -17,10 +17,6 @@ using namespace intern;
 
 namespace {
 
-const QString CERC = QStringLiteral("cerc");
-const QString ARC_T = QStringLiteral("arc");
-const QString FORMA = QStringLiteral("forma");
-
 // The preset kind -> its count parameter.
 QString parametru_numar(const QString& fel) {
     return fel == u"roata" ? QStringLiteral("z") : QStringLiteral("n");
@@ -196,7 +192,7 @@ void Plansa::_creeaza(Punct2 a, const std::optional<Punct2>& b, const std::optio
             pune("rx", formule::fmt(e.rx));
             pune("ry", formule::fmt(e.ry));
         }
-    } else if (u == ARC_T) {
+    } else if (u == ARC) {
         const double a1 = std::atan2(y2 - y1, x2 - x1) * 180.0 / std::numbers::pi;
         pune("cx", X1);
         pune("cy", Y1);

@@ -19,10 +19,6 @@ using namespace intern;
 
 namespace {
 
-const QString CERC = QStringLiteral("cerc");
-const QString ARC_T = QStringLiteral("arc");
-const QString FORMA = QStringLiteral("forma");
-
 double grade(double dy, double dx) {
     return std::atan2(dy, dx) * 180.0 / std::numbers::pi;
 }
@@ -66,7 +62,7 @@ void Plansa::_previzualizare(QPainter& p) {
         } else if (unealta == CERC) {
             const Elipsa e = _elipsa_trasa(x1, y1, x2, y2);
             p.drawEllipse(QPointF(e.cx, e.cy), e.rx, e.ry);
-        } else if (unealta == ARC_T) {
+        } else if (unealta == ARC) {
             const double a1 = grade(y2 - y1, x2 - x1);
             p.drawPolyline(desen::poligon(geometrie::arc_puncte(x1, y1, r, a1, a1 + 90)));
             p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
@@ -114,7 +110,7 @@ void Plansa::_cote(QPainter& p, const QSet<QString>& sel) {
         if (unealta == CERC && !_din_centru()) {
             const Elipsa e = _elipsa_trasa(x1, y1, x2, y2);
             text = x(2 * e.rx, 2 * e.ry);
-        } else if (unealta == CERC || unealta == ARC_T || unealta == FORMA) {
+        } else if (unealta == CERC || unealta == ARC || unealta == FORMA) {
             text = QStringLiteral("R ") + r;
         } else if (unealta == LINIE) {
             text = QStringLiteral("L ") + r;
@@ -156,7 +152,7 @@ std::optional<QString> Plansa::_indiciu() {
             const Elipsa e = _elipsa_trasa(x0, y0, x1, y1);
             return limbi::tr("W {w}   H {h}", {{"w", _z(2 * e.rx)}, {"h", _z(2 * e.ry)}});
         }
-        if (u == CERC || u == ARC_T || u == FORMA)
+        if (u == CERC || u == ARC || u == FORMA)
             return limbi::tr("R {r}", {{"r", _z(std::hypot(dx, dy))}});
         if (u == LINIE || u == COTA) return lungime(dx, dy, "L {l}   {a}°");
         return std::nullopt;
