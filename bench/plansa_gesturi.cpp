@@ -10,7 +10,7 @@
 #include "model/model.h"
 #include "plansa/plansa.h"
 
-#include "comun/forme.h"
+#include "comun/plansa_afisata.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -29,10 +29,9 @@ using bench::nr;
 constexpr int LATURA = 100; // shapes per row
 constexpr double PAS = 12;  // mm between shapes
 
-struct Desen {
-    editor::Editor ed;
-    std::unique_ptr<plansa::Plansa> p;
-};
+using bench::Desen;
+using bench::minim;
+using bench::repetat;
 
 QString nume(int i) {
     return QStringLiteral("F%1").arg(i);
@@ -41,31 +40,17 @@ QString nume(int i) {
 // 10,000 rectangles on a grid, ten sides locked to their left neighbours
 // (the first of them to a shape that moves), the canvas shown at 1.5 px/mm.
 Desen& desen() {
-    static Desen* d = nullptr;
-    if (d) return *d;
-    d = new Desen();
-    // A shown widget must go before the application does.
-    qAddPostRoutine([] {
-        delete d;
-        d = nullptr;
-    });
-    for (int i = 0; i < LATURA * LATURA; ++i)
-        d->ed.doc->forme.append(forma(nume(i), "dreptunghi",
-                                      {{"x", nr((i % LATURA) * PAS)},
-                                       {"y", nr((i / LATURA) * PAS)},
-                                       {"w", "8"},
-                                       {"h", "5"}}));
-    d->ed.doc->asigura_layer(QStringLiteral("CONTUR"));
-    d->ed.recalculeaza();
-    for (int i = 50; i < 60; ++i)
-        d->ed.blocheaza(nume(i), QStringLiteral("st"), nume(i - 1), QStringLiteral("dr"));
-    d->p = std::make_unique<plansa::Plansa>(d->ed);
-    d->p->resize(1080, 780);
-    d->p->z = 1.5;
-    d->p->tx = 40;
-    d->p->ty = 740;
-    d->p->show();
-    QApplication::processEvents();
+    static Desen* d = bench::desen_nou(
+        [](editor::Editor& ed) { bench::grila_dreptunghiuri(ed, LATURA, PAS, nume); },
+        [](editor::Editor& ed) {
+            for (int i = 50; i < 60; ++i)
+                ed.blocheaza(nume(i), QStringLiteral("st"), nume(i - 1), QStringLiteral("dr"));
+        },
+        [](plansa::Plansa& p) {
+            p.z = 1.5;
+            p.tx = 40;
+            p.ty = 740;
+        });
     return *d;
 }
 
@@ -85,14 +70,6 @@ void trimite_buton(QWidget* w, QEvent::Type tip, QPointF pos) {
     QMouseEvent e(tip, pos, w->mapToGlobal(pos), Qt::LeftButton,
                   tip == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
     QApplication::sendEvent(w, &e);
-}
-
-double minim(const std::vector<double>& v) {
-    return *std::min_element(v.begin(), v.end());
-}
-
-void repetat(benchmark::internal::Benchmark* b) {
-    b->Repetitions(5)->ComputeStatistics("min", minim)->DisplayAggregatesOnly(true);
 }
 
 // Median and largest of the steps' own times, in milliseconds.

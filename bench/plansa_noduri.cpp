@@ -11,7 +11,7 @@
 #include "model/model.h"
 #include "plansa/plansa.h"
 
-#include "comun/forme.h"
+#include "comun/plansa_afisata.h"
 
 #include <QApplication>
 #include <QImage>
@@ -30,49 +30,19 @@ namespace {
 using bench::forma;
 using bench::nr;
 
-struct Desen {
-    editor::Editor ed;
-    std::unique_ptr<plansa::Plansa> p;
-};
+using bench::Desen;
+using bench::minim;
+using bench::repetat;
 
-std::vector<Desen*>& desene() {
-    static std::vector<Desen*> v;
-    return v;
-}
-
-// A shown canvas on a drawing; it goes before the application does.
+// A shown canvas on a drawing, without snapping.
 Desen* desen_nou(const std::function<void(editor::Editor&)>& umple) {
-    auto* d = new Desen();
-    if (desene().empty())
-        qAddPostRoutine([] {
-            for (Desen* x : desene())
-                delete x;
-            desene().clear();
-        });
-    desene().push_back(d);
-    umple(d->ed);
-    d->ed.doc->asigura_layer(QStringLiteral("CONTUR"));
-    d->ed.recalculeaza();
-    d->p = std::make_unique<plansa::Plansa>(d->ed);
-    d->p->resize(1080, 780);
-    d->p->prindere = false;
-    d->p->show();
-    QApplication::processEvents();
-    return d;
+    return bench::desen_nou(umple, {}, [](plansa::Plansa& p) { p.prindere = false; });
 }
 
 void trimite(QWidget* w, QEvent::Type tip, QPointF pos, Qt::MouseButtons tinute) {
     const Qt::MouseButton b = tip == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent e(tip, pos, w->mapToGlobal(pos), b, tinute, {});
     QApplication::sendEvent(w, &e);
-}
-
-double minim(const std::vector<double>& v) {
-    return *std::min_element(v.begin(), v.end());
-}
-
-void repetat(benchmark::internal::Benchmark* b) {
-    b->Repetitions(5)->ComputeStatistics("min", minim)->DisplayAggregatesOnly(true);
 }
 
 double ms_din(std::chrono::steady_clock::time_point a) {
@@ -85,9 +55,9 @@ Desen& plin() {
     static Desen* d = desen_nou([](editor::Editor& ed) {
         for (int i = 0; i < 25; ++i) {
             const double k = i * 2.0;
-            ed.doc->forme.append(forma(QStringLiteral("D%1").arg(i), "dreptunghi",
-                                       {{"x", nr(k)}, {"y", nr(k)}, {"w", nr(300 - 2 * k)},
-                                        {"h", nr(200 - 2 * k)}}));
+            ed.doc->forme.append(forma(
+                QStringLiteral("D%1").arg(i), "dreptunghi",
+                {{"x", nr(k)}, {"y", nr(k)}, {"w", nr(300 - 2 * k)}, {"h", nr(200 - 2 * k)}}));
             ed.doc->forme.append(forma(QStringLiteral("C%1").arg(i), "cerc",
                                        {{"cx", "150"}, {"cy", "100"}, {"r", nr(98 - 1.5 * i)}}));
         }

@@ -9,7 +9,7 @@
 #include "model/model.h"
 #include "plansa/plansa.h"
 
-#include "comun/forme.h"
+#include "comun/plansa_afisata.h"
 
 #include <QApplication>
 #include <QImage>
@@ -29,50 +29,28 @@ using bench::nr;
 constexpr int LATURA = 100;
 constexpr double PAS = 12;
 
-struct Desen {
-    editor::Editor ed;
-    std::unique_ptr<plansa::Plansa> p;
-};
+using bench::Desen;
+using bench::repetat;
 
 // 10,000 rectangles on a grid, one of them selected, the canvas shown.
 Desen& desen() {
-    static Desen* d = nullptr;
-    if (d) return *d;
-    d = new Desen();
-    qAddPostRoutine([] {
-        delete d;
-        d = nullptr;
-    });
-    for (int i = 0; i < LATURA * LATURA; ++i)
-        d->ed.doc->forme.append(forma(QStringLiteral("F%1").arg(i), "dreptunghi",
-                                      {{"x", nr((i % LATURA) * PAS)},
-                                       {"y", nr((i / LATURA) * PAS)},
-                                       {"w", "8"},
-                                       {"h", "5"}}));
-    d->ed.doc->asigura_layer(QStringLiteral("CONTUR"));
-    d->ed.recalculeaza();
-    d->ed.selecteaza({QStringLiteral("F5050")});
-    d->p = std::make_unique<plansa::Plansa>(d->ed);
-    d->p->resize(1080, 780);
-    d->p->z = 1.5;
-    d->p->tx = 40;
-    d->p->ty = 740;
-    d->p->show();
-    QApplication::processEvents();
+    static Desen* d = bench::desen_nou(
+        [](editor::Editor& ed) {
+            bench::grila_dreptunghiuri(ed, LATURA, PAS,
+                                       [](int i) { return QStringLiteral("F%1").arg(i); });
+        },
+        [](editor::Editor& ed) { ed.selecteaza({QStringLiteral("F5050")}); },
+        [](plansa::Plansa& p) {
+            p.z = 1.5;
+            p.tx = 40;
+            p.ty = 740;
+        });
     return *d;
 }
 
 void trimite(QWidget* w, QEvent::Type tip, QPointF pos, Qt::MouseButton b, Qt::MouseButtons t) {
     QMouseEvent e(tip, pos, w->mapToGlobal(pos), b, t, {});
     QApplication::sendEvent(w, &e);
-}
-
-double minim(const std::vector<double>& v) {
-    return *std::min_element(v.begin(), v.end());
-}
-
-void repetat(benchmark::internal::Benchmark* b) {
-    b->Repetitions(5)->ComputeStatistics("min", minim)->DisplayAggregatesOnly(true);
 }
 
 double ms(std::chrono::steady_clock::time_point a) {
