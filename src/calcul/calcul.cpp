@@ -79,13 +79,12 @@ uint64_t amesteca(uint64_t h, size_t k) {
     return x;
 }
 
-template <class T> void scoate(QHash<QString, T>& t, const QString& n) {
-    // Removing only what is there keeps untouched tables shared with the previous pass.
-    if (t.contains(n)) t.remove(n);
+template <class T> void scoate(Tabel<T>& t, const QString& n) {
+    t.remove(n);
 }
 
 template <class T>
-void pune_din(QHash<QString, T>& t, const QHash<QString, T>& din, const QString& n,
+void pune_din(Tabel<T>& t, const Tabel<T>& din, const QString& n,
               const QString& sursa) {
     auto it = din.constFind(sursa);
     if (it != din.cend()) t.insert(n, *it);
@@ -517,7 +516,7 @@ Calcul::Calcul(const model::Document& doc_, const Calcul* anterior,
             for (const auto& n : fara_stampila)
                 _stampile.sterge(n);
         } else {
-            DictOrdonat<QString, StampilaPtr> rest;
+            TabelOrdonat<StampilaPtr> rest;
             for (const auto& [n, s] : _stampile)
                 if (!fara_stampila.contains(n)) rest.seteaza(n, s);
             _stampile = std::move(rest);
@@ -555,7 +554,7 @@ void Calcul::_sterge_rezultate(const QString& n) {
 
 namespace {
 template <class T>
-bool aceeasi_intrare(const QHash<QString, T>& a, const QHash<QString, T>& b, const QString& n) {
+bool aceeasi_intrare(const Tabel<T>& a, const Tabel<T>& b, const QString& n) {
     const auto x = a.constFind(n);
     const auto y = b.constFind(n);
     if (x == a.cend() || y == b.cend()) return (x == a.cend()) == (y == b.cend());

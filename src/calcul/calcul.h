@@ -10,6 +10,7 @@
 // pointer, so a reader holding an older pass may keep reading it.
 
 #include "baza/dict.h"
+#include "calcul/tabel.h"
 #include "baza/tipuri.h"
 #include "formule/formule.h"
 #include "geometrie/geometrie.h"
@@ -141,7 +142,7 @@ _translatie(const model::DateForma& f, const StampilaPtr& vechi, const StampilaP
 // The pass.
 class Calcul {
 public:
-    template <class T> using Tabel = QHash<QString, T>;
+    template <class T> using Tabel = calcul::Tabel<T>;
 
     // Builds the pass. `anterior` is only read; `schimbate` names the shapes
     // changed since it. Only formula errors are absorbed; any other error
@@ -194,7 +195,7 @@ public:
     // Internal state kept for the queries and the next pass.
     QHash<QString, model::FormaPtr> _forme;
     DictOrdonat<QString, QString> _vars;
-    DictOrdonat<QString, StampilaPtr> _stampile;
+    TabelOrdonat<StampilaPtr> _stampile;
 
     // Evaluation key: ("v", name), ("r", name, field), ("p", name, i, k),
     // ("g", name), ("c", name).

@@ -32,7 +32,7 @@ void Plansa::_distante(QPainter& p) {
     _zone_cote.clear();
     const model::Forma* f = _o_selectata();
     if (!f) return;
-    const QHash<QString, calcul::Cutie>& cutii = ed->calc->cutii;
+    const calcul::Tabel<calcul::Cutie>& cutii = ed->calc->cutii;
     const calcul::Cutie cutie = cutii.value(f->nume);
     const QPointF a = la_ecran(cutie[0], cutie[3]);
     const QPointF b = la_ecran(cutie[2], cutie[1]);

@@ -75,7 +75,7 @@ inline IntrarePtr intrare_completa(std::optional<Semnatura> sig, DatePrindere da
 
 // The box around the boxes that `cutii` holds for `nume`, none when it
 // holds none of them; `gasite` receives the names that have one, in order.
-inline std::optional<calcul::Cutie> cutie_comuna(const QHash<QString, calcul::Cutie>& cutii,
+inline std::optional<calcul::Cutie> cutie_comuna(const calcul::Tabel<calcul::Cutie>& cutii,
                                                  const QStringList& nume,
                                                  QStringList* gasite = nullptr) {
     std::optional<calcul::Cutie> r;

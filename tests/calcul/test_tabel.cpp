@@ -1,0 +1,169 @@
+// Result tables shared between passes: each copy reads its own entries while
+// later copies change theirs, across folds of the changes into a new base.
+
+#include "calcul/tabel.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <vector>
+
+using calcul::Tabel;
+
+namespace {
+
+using Model = std::map<QString, int>;
+
+// Every live entry exactly once, through iteration and through lookups.
+void ca_modelul(const Tabel<int>& t, const Model& m) {
+    ASSERT_EQ(t.size(), static_cast<qsizetype>(m.size()));
+    EXPECT_EQ(t.isEmpty(), m.empty());
+    Model vazut;
+    for (auto it = t.cbegin(); it != t.cend(); ++it) {
+        EXPECT_TRUE(vazut.emplace(it.key(), *it).second) << it.key().toStdString();
+        EXPECT_EQ(it.value(), *it);
+    }
+    EXPECT_EQ(vazut, m);
+    for (const auto& [k, v] : m) {
+        ASSERT_TRUE(t.contains(k)) << k.toStdString();
+        EXPECT_EQ(t.value(k), v);
+        const auto it = t.constFind(k);
+        ASSERT_NE(it, t.cend());
+        EXPECT_EQ(it.key(), k);
+        EXPECT_EQ(*it, v);
+    }
+    EXPECT_EQ(QSet<QString>(t.keyBegin(), t.keyEnd()).size(), t.size());
+}
+
+QString cheie(int i) {
+    return QStringLiteral("F%1").arg(i);
+}
+
+} // namespace
+
+TEST(Tabel, CopiaVecheIsiPastreazaValorile) {
+    Tabel<int> a;
+    for (int i = 0; i < 1000; ++i)
+        a.insert(cheie(i), i);
+    Tabel<int> b = a;
+    b.insert(cheie(1), -1); // overwrite
+    b.remove(cheie(2));     // remove
+    b.remove(cheie(3));     // remove, then put back
+    b.insert(cheie(3), 33);
+    b.insert(QStringLiteral("nou"), 7);
+    *b.find(cheie(4)) = 44; // written through the entry
+    b[cheie(5)] += 50;
+    EXPECT_EQ(b.find(QStringLiteral("lipsa")), b.end());
+    EXPECT_EQ(b.find(cheie(2)), b.end());
+    EXPECT_FALSE(b.remove(cheie(2)));
+
+    EXPECT_TRUE(a._aceeasi_baza(b)); // only the changes are b's own
+    EXPECT_LE(b._schimbari(), 6);
+    Model ma, mb;
+    for (int i = 0; i < 1000; ++i)
+        ma[cheie(i)] = i;
+    mb = ma;
+    mb[cheie(1)] = -1;
+    mb.erase(cheie(2));
+    mb[cheie(3)] = 33;
+    mb[QStringLiteral("nou")] = 7;
+    mb[cheie(4)] = 44;
+    mb[cheie(5)] = 55;
+    ca_modelul(a, ma);
+    ca_modelul(b, mb);
+    EXPECT_FALSE(a == b);
+    EXPECT_TRUE(Tabel<int>(b) == b);
+}
+
+// A chain of passes, each a copy of the last with random changes, against a
+// plain map per pass; enough changes to fold several times on the way.
+TEST(Tabel, LantDeCopiiCaHartiSimple) {
+    std::mt19937 rng(11);
+    std::vector<Tabel<int>> pasi(1);
+    std::vector<Model> modele(1);
+    bool pliat = false;
+    for (int p = 0; p < 60; ++p) {
+        Tabel<int> t = pasi.back();
+        Model m = modele.back();
+        const int schimbari = p == 0 ? 400 : static_cast<int>(rng() % 40);
+        for (int s = 0; s < schimbari; ++s) {
+            const QString k = cheie(static_cast<int>(rng() % 500));
+            const int v = static_cast<int>(rng() % 1000);
+            switch (rng() % 4) {
+            case 0:
+                t.insert(k, v);
+                m[k] = v;
+                break;
+            case 1:
+                EXPECT_EQ(t.remove(k), m.erase(k) == 1);
+                break;
+            case 2:
+                if (auto it = t.find(k); it != t.end()) {
+                    *it = v;
+                    m[k] = v;
+                } else {
+                    EXPECT_EQ(m.count(k), 0u);
+                }
+                break;
+            default:
+                t[k] = v;
+                m[k] = v;
+                break;
+            }
+        }
+        pliat = pliat || (p > 0 && !t._aceeasi_baza(pasi.back()));
+        pasi.push_back(std::move(t));
+        modele.push_back(std::move(m));
+    }
+    EXPECT_TRUE(pliat);
+    for (size_t i = 0; i < pasi.size(); ++i) {
+        SCOPED_TRACE(i);
+        ca_modelul(pasi[i], modele[i]);
+    }
+}
+
+// The ordered table against the plain ordered one: same entries in the same
+// order in every copy, removals and re-insertions included.
+TEST(TabelOrdonat, LantDeCopiiInOrdineaDictionarului) {
+    using Dict = DictOrdonat<QString, int>;
+    std::mt19937 rng(5);
+    std::vector<calcul::TabelOrdonat<int>> pasi(1);
+    std::vector<Dict> modele(1);
+    for (int p = 0; p < 60; ++p) {
+        calcul::TabelOrdonat<int> t = pasi.back();
+        Dict m = modele.back();
+        const int schimbari = p == 0 ? 300 : static_cast<int>(rng() % 30);
+        for (int s = 0; s < schimbari; ++s) {
+            const QString k = cheie(static_cast<int>(rng() % 400));
+            const int v = static_cast<int>(rng() % 1000);
+            if (rng() % 3 == 0) {
+                EXPECT_EQ(t.sterge(k), m.sterge(k));
+            } else {
+                t.seteaza(k, v);
+                m.seteaza(k, v);
+            }
+        }
+        pasi.push_back(std::move(t));
+        modele.push_back(std::move(m));
+    }
+    for (size_t i = 0; i < pasi.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& t = pasi[i];
+        const Dict& m = modele[i];
+        ASSERT_EQ(t.size(), m.size());
+        EXPECT_EQ(t.empty(), m.empty());
+        std::vector<std::pair<QString, int>> a(t.begin(), t.end());
+        std::vector<std::pair<QString, int>> b(m.begin(), m.end());
+        EXPECT_EQ(a, b);
+        for (int k = 0; k < 400; ++k) {
+            const int* x = t.gaseste(cheie(k));
+            const int* y = m.gaseste(cheie(k));
+            ASSERT_EQ(x == nullptr, y == nullptr);
+            if (x) {
+                EXPECT_EQ(*x, *y);
+            }
+        }
+    }
+}
