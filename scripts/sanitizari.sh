@@ -7,7 +7,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/instaleaza.sh
 dir=${QUILVANE_SAN_DIR:-build-san}
-flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+# gcc leaves a double converted to an integer outside its range out of
+# "undefined": it is asked for by name.
+flags="-fsanitize=address,undefined,float-cast-overflow"
+flags+=" -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer"
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DQUILVANE_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="-O1 $flags" \
   -DCMAKE_EXE_LINKER_FLAGS="$flags" >/dev/null
