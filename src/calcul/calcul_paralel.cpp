@@ -182,11 +182,8 @@ namespace {
 
 // The values of a table no other pass shares, moved out; a shared one costs
 // one decrement to let go.
-template <class K, class T> void scoate_valori(QHash<K, T>& t, std::vector<T>& in) {
-    if (t.isEmpty() || !t.isDetached()) return;
-    in.reserve(in.size() + static_cast<size_t>(t.size()));
-    for (auto it = t.begin(); it != t.end(); ++it)
-        in.push_back(std::move(*it));
+template <class T> void scoate_valori(Tabel<T>& t, std::vector<T>& in) {
+    t._scoate_valori(in);
 }
 
 // Entries let go of at a time.
@@ -210,9 +207,7 @@ Calcul::~Calcul() {
     scoate_valori(noduri, varfuri);
     scoate_valori(inele, inele_);
     scoate_valori(colturi, colturi_);
-    stampile.reserve(static_cast<size_t>(_stampile.size()));
-    for (auto& p : _stampile)
-        stampile.push_back(std::move(p.second));
+    _stampile._scoate_valori(stampile);
     if (!_memo.isEmpty() && _memo.isDetached())
         for (auto it = _memo.begin(); it != _memo.end(); ++it)
             if (it->geo) geo.push_back(std::move(it->geo));

@@ -51,8 +51,7 @@ bool la_fel_cutie(const calcul::Cutie& a, const calcul::Cutie& b) {
 
 // Same names, and each pair of entries equal by `egal`.
 template <class T, class F>
-void tabel_la_fel(const char* nume, const QHash<QString, T>& a, const QHash<QString, T>& b,
-                  F egal) {
+void tabel_la_fel(const char* nume, const calcul::Tabel<T>& a, const calcul::Tabel<T>& b, F egal) {
     SCOPED_TRACE(nume);
     ASSERT_EQ(a.size(), b.size());
     for (auto it = a.cbegin(); it != a.cend(); ++it) {
