@@ -1232,7 +1232,13 @@ public:
     }
 
 private:
-    Eliberator() : fir_([this] { ruleaza(); }) {}
+    // Freeing a large pass uses the shared thread pool: built first, the pool
+    // is torn down at exit only after this thread has finished its queue.
+    Eliberator() : fir_(porneste(this)) {}
+    static std::thread porneste(Eliberator* e) {
+        pe_toate_firele([] {});
+        return std::thread([e] { e->ruleaza(); });
+    }
 
     void ruleaza() {
         std::unique_lock g(m_);
