@@ -848,7 +848,10 @@ const QString& nume_functie(int f) {
 // its own (threaded code): one indirect jump a step, predicted per step.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"
-const Instr* ruleaza_dubli(const Instr* p, double*& s, FunctieNume& nume, FunctieAtribut& atribut) {
+const Instr* ruleaza_dubli(const Instr* p, double*& varf, FunctieNume& nume,
+                           FunctieAtribut& atribut) {
+    // A copy the callbacks cannot reach stays in a register across them.
+    double* s = varf;
     static const void* const SALT[] = {
 #define QV_SALT(n) &&l_##n,
         QV_PASI_DUBLI(QV_SALT)
@@ -991,6 +994,7 @@ l_DAtan2:
     s[-1] = std::atan2(s[-1], s[0]) * RADIANI_LA_GRADE;
     QV_URM;
 l_DSfarsit:
+    varf = s;
     return p;
 #undef QV_URM
 }
@@ -1200,21 +1204,26 @@ public:
         PCod cod;
     };
 
+    // The slot last found for this very buffer, or null.
+    Loc* dupa_adresa(const QString& text) {
+        const Adresa& a = adresa(text);
+        if (a.p != text.constData() || a.n != text.size() || a.loc->fel == Gol) return nullptr;
+        // The slot holding this very buffer keeps it alive and unchanged; a
+        // text without a buffer of its own is compared.
+        if (a.loc->text.constData() == a.p || acelasi(a.loc->text, text)) return a.loc;
+        return nullptr;
+    }
+
     // The slot that holds `text`, or null.
     Loc* gaseste(const QString& text, uint64_t& h) {
-        Adresa& a = adresa(text);
-        if (a.p == text.constData() && a.n == text.size() && a.loc->fel != Gol) {
-            // The slot holding this very buffer keeps it alive and unchanged;
-            // a text without a buffer of its own is compared.
-            if (a.loc->text.constData() == a.p || acelasi(a.loc->text, text)) return a.loc;
-        }
+        if (Loc* l = dupa_adresa(text)) return l;
         h = hash_text(text);
         Loc* set = &loc_[(h % SETURI) * 2];
         for (int k = 0; k < 2; ++k) {
             Loc& l = set[k];
             if (l.h == h && l.fel != Gol && acelasi(l.text, text)) {
                 ultim_[h % SETURI] = static_cast<uint8_t>(k);
-                a = {text.constData(), text.size(), &l};
+                adresa(text) = {text.constData(), text.size(), &l};
                 return &l;
             }
         }
@@ -1263,9 +1272,26 @@ private:
 
     static bool acelasi(const QString& a, const QString& b) {
         return a.size() == b.size() &&
-               (a.constData() == b.constData() ||
-                std::memcmp(a.constData(), b.constData(),
-                            static_cast<size_t>(a.size()) * sizeof(QChar)) == 0);
+               (a.constData() == b.constData() || egale(a.constData(), b.constData(), a.size()));
+    }
+
+    // Field texts are short: compared inline, sixteen bytes a step, without a
+    // call into the C library.
+    static bool egale(const QChar* x, const QChar* y, qsizetype n) {
+        const auto* a = reinterpret_cast<const unsigned char*>(x);
+        const auto* b = reinterpret_cast<const unsigned char*>(y);
+        size_t m = static_cast<size_t>(n) * sizeof(QChar);
+        auto cuvant = [](const unsigned char* q) {
+            uint64_t w;
+            std::memcpy(&w, q, 8);
+            return w;
+        };
+        if (m < 8) return std::memcmp(a, b, m) == 0;
+        uint64_t dif = cuvant(a + m - 8) ^ cuvant(b + m - 8);
+        for (size_t k = 0; k + 16 <= m; k += 16)
+            dif |= (cuvant(a + k) ^ cuvant(b + k)) | (cuvant(a + k + 8) ^ cuvant(b + k + 8));
+        if (m & 8) dif |= cuvant(a + (m & ~size_t{15})) ^ cuvant(b + (m & ~size_t{15}));
+        return dif == 0;
     }
 
     std::vector<Loc> loc_ = std::vector<Loc>(SETURI * 2);
@@ -1296,7 +1322,9 @@ inline Fata& fata() {
     return fata_noua();
 }
 
-inline double ruleaza_pe(Fata& f, const Cod& cod, FunctieNume nume, FunctieAtribut atribut) {
+// Apart from the lookup, so that a text found costs the lookup a frame of its own.
+[[gnu::noinline]] double ruleaza_pe(Fata& f, const Cod& cod, FunctieNume nume,
+                                    FunctieAtribut atribut) {
     struct Garda {
         Fata& f;
         ~Garda() { f.iesire(); }
@@ -1307,6 +1335,36 @@ inline double ruleaza_pe(Fata& f, const Cod& cod, FunctieNume nume, FunctieAtrib
     double* s = st.date();
     ruleaza_dubli(cod.pasi.data(), s, nume, atribut);
     return s[-1];
+}
+
+[[gnu::noinline]] std::optional<double> numar_simplu_lent(const QString& text) {
+    Fata& f = fata();
+    uint64_t h = 0;
+    if (const Fata::Loc* l = f.gaseste(text, h)) {
+        if (l->fel == Fata::Numar) return l->numar;
+        return std::nullopt;
+    }
+    std::optional<double> v = citeste_numar_simplu(curata(text));
+    f.pune(text, h, v);
+    return v;
+}
+
+[[gnu::noinline]] double evalueaza_lent(const QString& text, FunctieNume nume,
+                                        FunctieAtribut atribut) {
+    Fata& f = fata();
+    uint64_t h = 0;
+    Fata::Loc* l = f.gaseste(text, h);
+    if (l) {
+        if (l->fel == Fata::Numar) return l->numar;
+        if (l->cod) return ruleaza_pe(f, *l->cod, nume, atribut);
+    } else {
+        const std::optional<double> v = citeste_numar_simplu(curata(text));
+        l = &f.pune(text, h, v);
+        if (v) return *v;
+    }
+    PCod cod = citita(curata(text)).cod;
+    l->cod = cod;
+    return ruleaza_pe(f, *cod, nume, atribut);
 }
 
 } // namespace formule::intern
@@ -1337,15 +1395,12 @@ QString Valoare::text() const {
 }
 
 std::optional<double> numar_simplu(const QString& text) {
-    Fata& f = fata();
-    uint64_t h = 0;
-    if (const Fata::Loc* l = f.gaseste(text, h)) {
-        if (l->fel == Fata::Numar) return l->numar;
-        return std::nullopt;
-    }
-    std::optional<double> v = citeste_numar_simplu(curata(text));
-    f.pune(text, h, v);
-    return v;
+    if (Fata* f = fata_rapida) [[likely]]
+        if (const Fata::Loc* l = f->dupa_adresa(text)) [[likely]] {
+            if (l->fel == Fata::Numar) return l->numar;
+            return std::nullopt;
+        }
+    return numar_simplu_lent(text);
 }
 
 bool e_formula(const QString& text) {
@@ -1361,20 +1416,12 @@ Valoare _eval(const Nod& n, FunctieNume nume, FunctieAtribut atribut) {
 }
 
 double evalueaza(const QString& text, FunctieNume nume, FunctieAtribut atribut) {
-    Fata& f = fata();
-    uint64_t h = 0;
-    Fata::Loc* l = f.gaseste(text, h);
-    if (l) {
-        if (l->fel == Fata::Numar) return l->numar;
-        if (l->cod) return ruleaza_pe(f, *l->cod, nume, atribut);
-    } else {
-        const std::optional<double> v = citeste_numar_simplu(curata(text));
-        l = &f.pune(text, h, v);
-        if (v) return *v;
-    }
-    PCod cod = citita(curata(text)).cod;
-    l->cod = cod;
-    return ruleaza_pe(f, *cod, nume, atribut);
+    if (Fata* f = fata_rapida) [[likely]]
+        if (const Fata::Loc* l = f->dupa_adresa(text)) [[likely]] {
+            if (l->fel == Fata::Numar) return l->numar;
+            if (l->cod) return ruleaza_pe(*f, *l->cod, nume, atribut);
+        }
+    return evalueaza_lent(text, nume, atribut);
 }
 
 } // namespace formule
