@@ -12,6 +12,10 @@
 #include <mutex>
 #include <unordered_map>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace formule::intern {
 
 // ---- exact integers -------------------------------------------------------
@@ -1150,23 +1154,33 @@ private:
                (a.constData() == b.constData() || egale(a.constData(), b.constData(), a.size()));
     }
 
-    // Field texts are short: compared sixteen bytes a step, without a call
-    // into the C library.
+    // Field texts are short: compared sixteen bytes a step, the last step
+    // overlapping the one before, without a call into the C library.
     static bool egale(const QChar* x, const QChar* y, qsizetype n) {
         const auto* a = reinterpret_cast<const unsigned char*>(x);
         const auto* b = reinterpret_cast<const unsigned char*>(y);
-        size_t m = static_cast<size_t>(n) * sizeof(QChar);
-        auto cuvant = [](const unsigned char* q) {
-            uint64_t w;
-            std::memcpy(&w, q, 8);
-            return w;
-        };
-        if (m < 8) return std::memcmp(a, b, m) == 0;
-        uint64_t dif = cuvant(a + m - 8) ^ cuvant(b + m - 8);
-        for (size_t k = 0; k + 16 <= m; k += 16)
-            dif |= (cuvant(a + k) ^ cuvant(b + k)) | (cuvant(a + k + 8) ^ cuvant(b + k + 8));
-        if (m & 8) dif |= cuvant(a + (m & ~size_t{15})) ^ cuvant(b + (m & ~size_t{15}));
-        return dif == 0;
+        const size_t m = static_cast<size_t>(n) * sizeof(QChar);
+        if (m < 16) {
+            if (m < 8) return std::memcmp(a, b, m) == 0;
+            return (cuvant(a) ^ cuvant(b)) == 0 && (cuvant(a + m - 8) ^ cuvant(b + m - 8)) == 0;
+        }
+        for (size_t k = 0; k + 16 < m; k += 16)
+            if (!egale16(a + k, b + k)) return false;
+        return egale16(a + m - 16, b + m - 16);
+    }
+    static uint64_t cuvant(const unsigned char* q) {
+        uint64_t w;
+        std::memcpy(&w, q, 8);
+        return w;
+    }
+    static bool egale16(const unsigned char* a, const unsigned char* b) {
+#if defined(__SSE2__)
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(x, y)) == 0xffff;
+#else
+        return ((cuvant(a) ^ cuvant(b)) | (cuvant(a + 8) ^ cuvant(b + 8))) == 0;
+#endif
     }
 
     std::vector<Loc> loc_ = std::vector<Loc>(SETURI * 2);
@@ -1174,7 +1188,9 @@ private:
     std::vector<Adresa> adrese_ = std::vector<Adresa>(ADRESE);
     std::vector<PCod> retrase_;
 
-    [[gnu::noinline]] void goleste() { retrase_.clear(); }
+    [[gnu::noinline]] void goleste() {
+        retrase_.clear();
+    }
 };
 static_assert(Fata::ADRESE == size_t{1} << 12);
 
