@@ -1062,7 +1062,8 @@ Citita citita(const QString& curat) {
     Citita c;
     c.arbore = citeste(curat);
     c.cod = compileaza(c.arbore);
-    shard.pune(curat, c);
+    // A key without a buffer of its own would change with its owner's memory.
+    shard.pune(curat.data_ptr().isMutable() ? curat : QString(curat.constData(), curat.size()), c);
     return c;
 }
 
