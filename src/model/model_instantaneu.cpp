@@ -18,17 +18,16 @@ namespace {
 
 using Cuvinte = std::vector<uintptr_t>;
 
+// The buffer a handle points into; a null text and an empty one differ
+// here, which only sends such a shape the long way.
 uintptr_t id(const QString& s) {
-    return reinterpret_cast<uintptr_t>(s.constData());
+    return reinterpret_cast<uintptr_t>(s.data_ptr().data());
 }
 template <class T> uintptr_t id(const QList<T>& l) {
     return reinterpret_cast<uintptr_t>(l.constData());
 }
 uintptr_t id(const std::optional<QString>& s) {
     return s ? id(*s) : 0;
-}
-uintptr_t marime(qsizetype n) {
-    return static_cast<uintptr_t>(n);
 }
 
 uintptr_t semne(const DateForma& f) {
@@ -43,39 +42,56 @@ uintptr_t semne(const DateForma& f) {
 // Every field of a shape as identity words, in one fixed order; numbers go
 // apart so that they are compared by value, as the shape's own check does.
 // The rule object has no shared buffer: only whether it is there is told.
+// A count is checked at once, as it bounds the words read after it.
 template <class S> bool parcurge(const DateForma& f, S& s) {
-    if (!(s.cuv(semne(f)) && s.cuv(id(f.nume)) && s.cuv(id(f.tip)) && s.cuv(id(f.layer)) &&
-          s.cuv(id(f.puncte)) && s.cuv(id(f.text)) && s.cuv(id(f.fixe)) && s.cuv(id(f.inele)) &&
-          s.cuv(id(f.orient)) && s.cuv(id(f.font)) && s.cuv(id(f.umplere)) &&
-          s.cuv(id(f.culoare)) && s.cuv(id(f.gen)) && s.cuv(id(f.copie_de)) && s.cuv(id(f.grup)) &&
-          s.cuv(id(f.imagine)) && s.nr(f.grosime ? *f.grosime : 0.0) && s.nr(f.opacitate) &&
-          s.cuv(marime(f.campuri.size()))))
-        return false;
+    s.cuv(semne(f));
+    for (const QString* t : {&f.nume, &f.tip, &f.layer, &f.text, &f.orient, &f.font})
+        s.cuv(id(*t));
+    s.cuv(id(f.puncte));
+    s.cuv(id(f.fixe));
+    s.cuv(id(f.inele));
+    for (const std::optional<QString>* t :
+         {&f.umplere, &f.culoare, &f.gen, &f.copie_de, &f.grup, &f.imagine})
+        s.cuv(id(*t));
+    s.nr(f.grosime ? *f.grosime : 0.0);
+    s.nr(f.opacitate);
     // Keys too: removing one field and adding another keeps the count.
-    for (const auto& [k, v] : f.campuri)
-        if (!s.cuv(id(k)) || !s.cuv(id(v))) return false;
-    if (!s.cuv(marime(f.cote.size()))) return false;
-    for (const auto& [k, c] : f.cote)
-        if (!s.cuv(id(k)) || !s.cuv(id(c.ref)) ||
-            !s.cuv(uintptr_t{c.muchie.has_value()} | uintptr_t{c.d.has_value()} << 1) ||
-            !s.cuv(id(c.muchie)) || !s.cuv(id(c.d)))
-            return false;
-    return true;
+    if (!s.marime(f.campuri.size())) return false;
+    for (const auto& [k, v] : f.campuri) {
+        s.cuv(id(k));
+        s.cuv(id(v));
+    }
+    if (!s.marime(f.cote.size())) return false;
+    for (const auto& [k, c] : f.cote) {
+        s.cuv(id(k));
+        s.cuv(id(c.ref));
+        s.cuv(uintptr_t{c.muchie.has_value()} | uintptr_t{c.d.has_value()} << 1);
+        s.cuv(id(c.muchie));
+        s.cuv(id(c.d));
+    }
+    return s.bun();
 }
 
 struct Scrie {
     Cuvinte& c;
-    bool cuv(uintptr_t w) {
-        c.push_back(w);
+    void cuv(uintptr_t w) { c.push_back(w); }
+    void nr(double v) { cuv(std::bit_cast<uintptr_t>(v)); }
+    bool marime(qsizetype n) {
+        cuv(static_cast<uintptr_t>(n));
         return true;
     }
-    bool nr(double v) { return cuv(std::bit_cast<uintptr_t>(v)); }
+    bool bun() const { return true; }
 };
 
+// Differences gathered without a branch per word: almost every shape agrees.
 struct Compara {
     const uintptr_t* p;
-    bool cuv(uintptr_t w) { return *p++ == w; }
-    bool nr(double v) { return std::bit_cast<double>(*p++) == v; }
+    uintptr_t dif = 0;
+    bool numere = true;
+    void cuv(uintptr_t w) { dif |= *p++ ^ w; }
+    void nr(double v) { numere &= std::bit_cast<double>(*p++) == v; }
+    bool marime(qsizetype n) { return *p++ == static_cast<uintptr_t>(n); }
+    bool bun() const { return dif == 0 && numere; }
 };
 
 // A shape's record: its length in words, the entry (none for a copy, which
@@ -110,69 +126,135 @@ Intrare Forma::_memo_cu_amprenta(std::vector<uintptr_t>& amprenta,
     return e;
 }
 
+namespace {
+
+// The check of one shape waits on memory: on its record and on its field
+// table, two heap blocks apart. Asking for both some shapes ahead keeps
+// several of them on the way at once.
+constexpr qsizetype AVANS = 4;
+
+// Inlined: called apart, a function of prefetches alone counts as having no
+// effect, and the compiler drops the call.
+[[gnu::always_inline]] inline void cere(const void* p, size_t octeti) {
+    const char* c = static_cast<const char*>(p);
+    for (size_t i = 0; i < octeti; i += 64)
+        __builtin_prefetch(c + i);
+}
+
+[[gnu::always_inline]] inline void cere_inainte(const Forme& forme, qsizetype i) {
+    if (i + 2 * AVANS < forme.size()) cere(forme[i + 2 * AVANS].get(), sizeof(Forma));
+    if (i + AVANS < forme.size()) {
+        const Forma& f = *forme[i + AVANS];
+        if (!f.campuri.empty())
+            cere(&*f.campuri.begin(),
+                 static_cast<size_t>(f.campuri.size()) * sizeof(*f.campuri.begin()));
+        if (!f.cote.empty())
+            cere(&*f.cote.begin(), static_cast<size_t>(f.cote.size()) * sizeof(*f.cote.begin()));
+    }
+}
+
+// Appends the record of a shape that the snapshot holds; gives its entry.
+Intrare inregistreaza(Forma& f, Cuvinte& c, std::shared_ptr<const void>& tine) {
+    const size_t inceput = c.size();
+    c.insert(c.end(), {0, 0});
+    Intrare e = f._memo_cu_amprenta(c, tine);
+    c[inceput] = c.size() - inceput;
+    c[inceput + 1] = reinterpret_cast<uintptr_t>(e.get());
+    return e;
+}
+
+} // namespace
+
 struct Document::Memo {
     QList<Intrare> lista;                            // the shape entries handed out last
     Cuvinte cuvinte;                                 // one record per shape, in list order
     std::vector<std::shared_ptr<const void>> tinute; // per shape: what keeps its buffers alive
 
-    bool la_fel(const Forme& forme) const {
+    // Brings the records up to the shapes in place while every shape keeps
+    // its place, its kind of record and the length of its record; false when
+    // they must be built again. The records and the list stay in step either way.
+    bool actualizeaza(const Forme& forme) {
         if (tinute.size() != static_cast<size_t>(forme.size())) return false;
-        const uintptr_t* p = cuvinte.data();
+        uintptr_t* p = cuvinte.data();
+        qsizetype j = 0;
+        std::optional<QList<Intrare>> noua;
+        Cuvinte rand;
+        bool la_loc = true;
         for (qsizetype i = 0; i < forme.size(); ++i) {
-            if (!neschimbata(*forme[i], p, tinute[static_cast<size_t>(i)])) return false;
+            cere_inainte(forme, i);
+            Forma& f = *forme[i];
+            auto& tine = tinute[static_cast<size_t>(i)];
+            if (!neschimbata(f, p, tine)) {
+                if (!p[1] || setat(f.copie_de)) {
+                    la_loc = false;
+                    break;
+                }
+                rand.clear();
+                std::shared_ptr<const void> t;
+                Intrare e = inregistreaza(f, rand, t);
+                if (rand.size() != p[0]) {
+                    la_loc = false;
+                    break;
+                }
+                if (!noua) {
+                    noua = lista;
+                    noua->detach();
+                }
+                std::copy(rand.begin(), rand.end(), p);
+                tine = std::move(t);
+                (*noua)[j] = std::move(e);
+            }
+            if (p[1]) ++j;
             p += p[0];
         }
-        return true;
+        if (noua) lista = std::move(*noua);
+        return la_loc;
     }
-};
 
-DateDocument Document::to_dict_memo(const std::optional<QList<Intrare>>& forme_date) {
-    if (forme_date) return scrie(*forme_date);
-    if (memo_ && memo_->la_fel(forme)) return scrie(memo_->lista);
-
-    // Shapes that still match the previous records keep them; the others
-    // go through their own memoised writer.
-    auto nou = std::make_shared<Memo>();
-    Memo* vechi = memo_.get();
-    const size_t n = static_cast<size_t>(forme.size());
-    nou->lista.reserve(forme.size());
-    nou->tinute.reserve(n);
-    nou->cuvinte.reserve(vechi ? vechi->cuvinte.size() : n * 32);
-    const uintptr_t* p = vechi ? vechi->cuvinte.data() : nullptr;
-    const size_t n_vechi = vechi ? vechi->tinute.size() : 0;
-    qsizetype j = 0;
-    // The old records lend their states as they go: half lent, they must not stay.
-    try {
+    // The records of all shapes; those that still match `vechi` at their
+    // place are taken from it, the others go through the shape's own
+    // memoised writer. `vechi` lends its states and is spent.
+    static std::shared_ptr<Memo> din(const Forme& forme, Memo* vechi) {
+        auto nou = std::make_shared<Memo>();
+        const size_t n = static_cast<size_t>(forme.size());
+        nou->lista.reserve(forme.size());
+        nou->tinute.reserve(n);
+        nou->cuvinte.reserve(vechi ? vechi->cuvinte.size() : n * 32);
+        const uintptr_t* p = vechi ? vechi->cuvinte.data() : nullptr;
+        const size_t n_vechi = vechi ? vechi->tinute.size() : 0;
+        qsizetype j = 0;
         for (size_t i = 0; i < n; ++i) {
-            const FormaPtr& f = forme[static_cast<qsizetype>(i)];
+            Forma& f = *forme[static_cast<qsizetype>(i)];
             const bool are_vechi = i < n_vechi;
-            if (are_vechi && neschimbata(*f, p, vechi->tinute[i])) {
+            if (are_vechi && neschimbata(f, p, vechi->tinute[i])) {
                 nou->cuvinte.insert(nou->cuvinte.end(), p, p + p[0]);
                 nou->tinute.push_back(std::move(vechi->tinute[i]));
                 if (p[1]) nou->lista.append(vechi->lista[j]);
-            } else if (setat(f->copie_de)) {
+            } else if (setat(f.copie_de)) {
                 nou->cuvinte.insert(nou->cuvinte.end(), {ANTET, 0});
                 nou->tinute.emplace_back();
             } else {
-                const size_t inceput = nou->cuvinte.size();
-                nou->cuvinte.insert(nou->cuvinte.end(), {0, 0});
-                std::shared_ptr<const void> tine;
-                Intrare e = f->_memo_cu_amprenta(nou->cuvinte, tine);
-                nou->cuvinte[inceput] = nou->cuvinte.size() - inceput;
-                nou->cuvinte[inceput + 1] = reinterpret_cast<uintptr_t>(e.get());
-                nou->tinute.push_back(std::move(tine));
-                nou->lista.append(std::move(e));
+                nou->tinute.emplace_back();
+                nou->lista.append(inregistreaza(f, nou->cuvinte, nou->tinute.back()));
             }
             if (are_vechi) {
                 if (p[1]) ++j;
                 p += p[0];
             }
         }
+        return nou;
+    }
+};
+
+DateDocument Document::to_dict_memo(const std::optional<QList<Intrare>>& forme_date) {
+    if (forme_date) return scrie(*forme_date);
+    try {
+        if (!memo_ || !memo_->actualizeaza(forme)) memo_ = Memo::din(forme, memo_.get());
     } catch (...) {
+        // Records half brought up or half lent out must not be trusted later.
         memo_.reset();
         throw;
     }
-    memo_ = std::move(nou);
     return scrie(memo_->lista);
 }
 

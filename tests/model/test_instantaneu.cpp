@@ -93,6 +93,13 @@ TEST(Instantaneu, FiecareEditareSeVedeInUrmatorul) {
              f(d, "D1").campuri.seteaza("r4", "3");
          },
          {"D1"}},
+        {"field added", [](Document& d) { f(d, "K1").campuri.seteaza("zz", "1"); }, {"K1"}},
+        {"two shapes, the later one grown",
+         [](Document& d) {
+             f(d, "P1").puncte[0][0] = "1";
+             f(d, "K1").cote.seteaza("jos", {"D1", std::nullopt, std::nullopt});
+         },
+         {"P1", "K1"}},
         {"point", [](Document& d) { f(d, "P1").puncte[1][0] = "11"; }, {"P1"}},
         {"point added",
          [](Document& d) {
