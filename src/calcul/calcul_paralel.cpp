@@ -14,7 +14,7 @@ namespace calcul {
 namespace {
 
 // Below this the threads cost more than they save.
-std::atomic<qsizetype> PRAG{512};
+std::atomic<qsizetype> PRAG{1};
 
 // Positions a thread takes at a time: few enough to share the work evenly,
 // enough that the shared counter is seldom touched.
@@ -29,24 +29,37 @@ constexpr unsigned FIRE_MAX = 8;
 class Bazin {
 public:
     static Bazin& unul() {
-        static Bazin b;
-        return b;
+        // Never freed, only stopped: a pass let go of on another thread while
+        // the program exits still finds the pool, and does its work alone.
+        static Bazin* b = new Bazin;
+        static const Oprire oprire{b};
+        return *b;
     }
 
     void ruleaza(const std::function<void()>& corp) {
         // Work handed out from inside shared work runs where it is.
-        if (in_lucru || fire_.empty()) {
+        if (in_lucru) {
             corp();
             return;
         }
         std::lock_guard folosit(ocupat_);
-        in_lucru = true;
         {
             std::lock_guard g(m_);
-            lucru_ = &corp;
-            ++generatie_;
-            ramase_ = fire_.size();
+            if (oprit_ || fire_.empty()) {
+                in_lucru = true;
+            } else {
+                lucru_ = &corp;
+                ++generatie_;
+            }
         }
+        if (in_lucru) {
+            struct Iesire {
+                ~Iesire() { in_lucru = false; }
+            } iesire;
+            corp();
+            return;
+        }
+        in_lucru = true;
         porneste_.notify_all();
         std::exception_ptr e;
         try {
@@ -54,9 +67,11 @@ public:
         } catch (...) {
             e = std::current_exception();
         }
+        // The work is all taken once `corp` returns here: a worker not yet
+        // woken (on a busy machine) is not waited for.
         std::unique_lock g(m_);
-        terminat_.wait(g, [this] { return ramase_ == 0; });
         lucru_ = nullptr;
+        terminat_.wait(g, [this] { return ramase_ == 0; });
         in_lucru = false;
         if (e) std::rethrow_exception(e);
     }
@@ -64,7 +79,21 @@ public:
     Bazin(const Bazin&) = delete;
     Bazin& operator=(const Bazin&) = delete;
 
-    ~Bazin() {
+private:
+    struct Oprire {
+        Bazin* b;
+        ~Oprire() { b->opreste(); }
+    };
+
+    Bazin() {
+        const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, FIRE_MAX);
+        fire_.reserve(n - 1);
+        for (unsigned i = 1; i < n; ++i)
+            fire_.emplace_back([this] { bucla(); });
+    }
+
+    // Work already handed out is finished first.
+    void opreste() {
         {
             std::lock_guard g(m_);
             oprit_ = true;
@@ -74,23 +103,17 @@ public:
             f.join();
     }
 
-private:
-    Bazin() {
-        const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, FIRE_MAX);
-        fire_.reserve(n - 1);
-        for (unsigned i = 1; i < n; ++i)
-            fire_.emplace_back([this] { bucla(); });
-    }
-
     void bucla() {
         in_lucru = true;
         uint64_t vazut = 0;
         std::unique_lock g(m_);
         for (;;) {
             porneste_.wait(g, [&] { return oprit_ || generatie_ != vazut; });
-            if (oprit_) return;
+            if (generatie_ == vazut) return;
             vazut = generatie_;
             const std::function<void()>* corp = lucru_;
+            if (!corp) continue; // woken after the caller finished
+            ++ramase_;
             g.unlock();
             (*corp)();
             g.lock();
@@ -105,7 +128,7 @@ private:
     std::condition_variable terminat_;
     const std::function<void()>* lucru_ = nullptr;
     uint64_t generatie_ = 0;
-    size_t ramase_ = 0;
+    size_t ramase_ = 0; // workers inside the current work
     bool oprit_ = false;
     std::vector<std::thread> fire_;
 };
@@ -198,7 +221,13 @@ Calcul::~Calcul() {
     // Letting go of a large pass is mostly freeing each shape's entries, which
     // threads can share out; the tables are then freed with empty values.
     const qsizetype prag = PRAG.load();
-    if (prag <= 0 || val.size() < prag) return;
+    if (prag <= 0 || val.size() < prag || !val.isDetached()) return;
+    // Entries shared with a neighbouring pass cost one decrement each: only a
+    // pass that owns most of its own is worth sharing out.
+    int proprii = 0, vazute = 0;
+    for (auto it = val.cbegin(); it != val.cend() && vazute < 64; ++it, ++vazute)
+        proprii += it->use_count() == 1 ? 1 : 0;
+    if (proprii * 2 < vazute) return;
     std::vector<ValoriPtr> valori;
     std::vector<VarfuriPtr> varfuri;
     std::vector<StampilaPtr> stampile;
