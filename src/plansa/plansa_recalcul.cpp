@@ -200,8 +200,7 @@ void Plansa::_dupa_recalcul() {
     // `refacute` (its results are unchanged), yet they change how it is
     // painted. The new order is written out only once it differs.
     const bool frate = calc.doar_refacute && _baza_vazuta && calc.numar_anterior == _baza_vazuta;
-    const bool poate_rapid = calc.doar_refacute &&
-                             (calc.numar_anterior == _calc_vazut || frate) &&
+    const bool poate_rapid = calc.doar_refacute && (calc.numar_anterior == _calc_vazut || frate) &&
                              _stil_forme.size() == _ordine_forme.size();
     std::vector<const model::Forma*> vizibile;
     vizibile.reserve(static_cast<size_t>(doc.forme.size()));
