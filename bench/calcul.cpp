@@ -2,6 +2,7 @@
 // locked shapes, and the outlines of a large array multiplication.
 
 #include "calcul/calcul.h"
+#include "calcul/calcul_paralel.h"
 #include "model/model.h"
 
 #include "comun/forme.h"
@@ -90,6 +91,20 @@ void BM_TrecereCompleta(benchmark::State& st) {
     st.SetItemsProcessed(st.iterations() * st.range(0));
 }
 BENCHMARK(BM_TrecereCompleta)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same pass on the calling thread alone, for the ratio within one run.
+void BM_TrecereCompletaUnFir(benchmark::State& st) {
+    auto doc = desen(static_cast<int>(st.range(0)));
+    const qsizetype prag = calcul::prag_paralel();
+    calcul::seteaza_prag_paralel(0);
+    for (auto _ : st) {
+        calcul::Calcul c(*doc);
+        benchmark::DoNotOptimize(c.val.size());
+    }
+    calcul::seteaza_prag_paralel(prag);
+    st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+BENCHMARK(BM_TrecereCompletaUnFir)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The same pass freed as the editor frees a replaced one, off the caller's thread.
 void BM_TrecereCompletaEliberataDeparte(benchmark::State& st) {

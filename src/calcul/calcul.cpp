@@ -1,4 +1,5 @@
 #include "calcul/calcul.h"
+#include "calcul/calcul_paralel.h"
 
 #include "baza/numere.h"
 #include "geometrie/generatoare.h"
@@ -448,6 +449,10 @@ Calcul::Calcul(const model::Document& doc_, const Calcul* anterior,
     // Stamp removals are gathered and applied at the end: one removal from
     // the ordered table costs a reindexing.
     QSet<QString> fara_stampila;
+    std::vector<PrePas::Forma> pre =
+        PrePas::ruleaza(*this, anterior, aceeasi, schimbate.has_value());
+    // A first pass over distinct names finds nothing of a shape to remove.
+    const bool fara_urme = !anterior && _forme.size() == n_forme;
     for (qsizetype i = 0; i < n_forme; ++i) {
         const Forma& f = *_lista.at(i);
         const QString& n = f.nume;
@@ -465,7 +470,8 @@ Calcul::Calcul(const model::Document& doc_, const Calcul* anterior,
         StampilaPtr vechi;
         if (anterior && (!aceeasi || anterior->_cu_stampila[poz]))
             vechi = anterior->_stampile.valoare(n);
-        StampilaPtr st = _stampila(f, vechi);
+        StampilaPtr st =
+            !pre.empty() && pre[poz].cu_stampila ? std::move(pre[poz].st) : _stampila(f, vechi);
         _cu_stampila[poz] = st ? 1 : 0;
         if (st && vechi && (st == vechi || *st == *vechi)) {
             _refolosit_poz[poz] = 1;
@@ -486,14 +492,19 @@ Calcul::Calcul(const model::Document& doc_, const Calcul* anterior,
                 facut = true;
             }
         }
-        if (!facut) _sterge_rezultate(n);
+        if (!facut && !fara_urme) _sterge_rezultate(n);
         if (!facut && st && anterior && !vechi) {
             if (auto s = _geaman(st)) {
                 _restaureaza(n, *s);
                 facut = true;
             }
         }
-        if (!facut) _calculeaza_forma(f);
+        if (!facut) {
+            if (!pre.empty() && pre[poz].rez)
+                _pune_rezultat(n, std::move(*pre[poz].rez));
+            else
+                _calculeaza_forma(f);
+        }
         if (st) {
             fara_stampila.remove(n);
             _stampile.seteaza(n, st);
@@ -1050,7 +1061,12 @@ Colturi Calcul::_colturi(const Forma& f, QStringList& erori_) {
 }
 
 void Calcul::_calculeaza_forma(const Forma& f) {
+    _pune_rezultat(f.nume, _rezultat_forma(f));
+}
+
+Calcul::Rezultat Calcul::_rezultat_forma(const Forma& f) {
     const QString& n = f.nume;
+    Rezultat rez;
     QStringList err;
     GeoPtr g;
     try {
@@ -1075,35 +1091,47 @@ void Calcul::_calculeaza_forma(const Forma& f) {
         v[QStringLiteral("w")] = b[2] - b[0];
         v[QStringLiteral("h")] = b[3] - b[1];
         auto nod = std::make_shared<const Varfuri>(deplasat(g->varfuri, -b[0], -b[1]));
-        noduri.insert(n, nod);
+        rez.noduri = nod;
         VarfuriPtr pct = nod;
         Colturi c = _colturi(f, err);
         if (!c.empty()) {
             auto cp = std::make_shared<const Colturi>(std::move(c));
-            colturi.insert(n, cp);
+            rez.colturi = cp;
             std::map<int, colturi::Regula> reguli;
             for (const auto& [i, r] : *cp)
                 reguli.emplace(i, colturi::Regula{r.fel, r.raza});
-            auto rez = colturi::aplica(*nod, f.inchisa, reguli);
-            pct = std::make_shared<const Varfuri>(std::move(rez.varfuri));
-            if (!rez.note.isEmpty()) note.insert(n, rez.note.join(QStringLiteral("; ")));
+            auto aplicat = colturi::aplica(*nod, f.inchisa, reguli);
+            pct = std::make_shared<const Varfuri>(std::move(aplicat.varfuri));
+            if (!aplicat.note.isEmpty()) rez.note = aplicat.note.join(QStringLiteral("; "));
         }
-        puncte.insert(n, pct);
+        rez.puncte = std::move(pct);
         auto in = std::make_shared<Inele>();
         in->reserve(g->inele.size());
         for (const auto& r : g->inele)
             in->push_back(deplasat(r, -b[0], -b[1]));
-        inele.insert(n, std::move(in));
-    } else {
-        puncte.insert(n, fara_puncte());
+        rez.inele = std::move(in);
     }
     if (f.tip == COTA) {
         if (!v.contains(QStringLiteral("o"))) v[QStringLiteral("o")] = cod_orient(f.orient);
-        texte.insert(n, text_cota(f, v));
+        rez.text = text_cota(f, v);
     }
-    val.insert(n, std::make_shared<const ValoriEvaluate>(std::move(v)));
-    cutii.insert(n, b);
-    if (!err.isEmpty()) erori.insert(n, uneste_distincte(err));
+    rez.val = std::make_shared<const ValoriEvaluate>(std::move(v));
+    rez.cutie = b;
+    if (!err.isEmpty()) rez.erori = uneste_distincte(err);
+    return rez;
+}
+
+void Calcul::_pune_rezultat(const QString& n, Rezultat r) {
+    if (r.noduri) noduri.insert(n, std::move(r.noduri));
+    if (r.colturi) colturi.insert(n, std::move(r.colturi));
+    if (r.note) note.insert(n, std::move(*r.note));
+    // The one empty list is shared by reference on this thread only.
+    puncte.insert(n, r.puncte ? std::move(r.puncte) : fara_puncte());
+    if (r.inele) inele.insert(n, std::move(r.inele));
+    if (r.text) texte.insert(n, std::move(*r.text));
+    val.insert(n, std::move(r.val));
+    cutii.insert(n, r.cutie);
+    if (r.erori) erori.insert(n, std::move(*r.erori));
 }
 
 // ---------------------------------------------------------------------------

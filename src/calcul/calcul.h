@@ -151,6 +151,7 @@ public:
                     bool doar_mutate = true);
     Calcul(const Calcul&) = delete;
     Calcul& operator=(const Calcul&) = delete;
+    ~Calcul();
 
     // Per-shape tables. Values are shared with neighbouring passes: never
     // change one in place.
@@ -264,6 +265,16 @@ private:
     mutable std::optional<QSet<QString>> _refolosite;
     mutable std::mutex _lacat_refolosite;
     std::optional<QHash<size_t, QList<std::pair<StampilaPtr, QString>>>> _gemeni;
+
+    // What one shape yields for the tables; `_calculeaza_forma` stores it.
+    struct Rezultat;
+    Rezultat _rezultat_forma(const model::Forma& f);
+    void _pune_rezultat(const QString& n, Rezultat r);
+    // An evaluator over `principal`'s shapes and variables with tables and
+    // memo of its own, for a worker thread; it is no pass and takes no number.
+    struct Ciorna {};
+    Calcul(const Calcul& principal, Ciorna);
+    friend struct PrePas;
 
     ValoareMemo _get(const Cheie& c);
     ValoareMemo _calc(const Cheie& c);

@@ -26,6 +26,10 @@ using namespace intern;
 // ---------------------------------------------------------------------------
 // Tables
 
+// Field names are literals: copies of them on the calculation's threads touch
+// no shared counter.
+using namespace Qt::Literals::StringLiterals;
+
 const DictOrdonat<QString, TipForma>& TIPURI() {
     static const DictOrdonat<QString, TipForma> t = [] {
         DictOrdonat<QString, TipForma> r;
@@ -35,14 +39,16 @@ const DictOrdonat<QString, TipForma>& TIPURI() {
                 QString::fromLatin1(tip),
                 TipForma{std::move(c), std::move(poz), QString::fromLatin1(litera), tr(eticheta)});
         };
-        rand("dreptunghi", {"x", "y", "w", "h", "r"}, {{"x", X}, {"y", Y}}, "D", "Rectangle");
-        rand("cerc", {"cx", "cy", "r"}, {{"cx", X}, {"cy", Y}}, "C", "Circle");
-        rand("linie", {"x1", "y1", "x2", "y2"}, {{"x1", X}, {"y1", Y}, {"x2", X}, {"y2", Y}}, "L",
-             "Line");
-        rand("arc", {"cx", "cy", "r", "a1", "a2"}, {{"cx", X}, {"cy", Y}}, "A", "Arc");
-        rand("polilinie", {"x", "y", "w", "h"}, {{"x", X}, {"y", Y}}, "P", "Polyline");
-        rand("text", {"x", "y", "h", "a"}, {{"x", X}, {"y", Y}}, "T", "Text");
-        rand("cota", {"x1", "y1", "x2", "y2", "x3", "y3", "d", "ht"},
+        rand("dreptunghi", {u"x"_s, u"y"_s, u"w"_s, u"h"_s, u"r"_s}, {{"x", X}, {"y", Y}}, "D",
+             "Rectangle");
+        rand("cerc", {u"cx"_s, u"cy"_s, u"r"_s}, {{"cx", X}, {"cy", Y}}, "C", "Circle");
+        rand("linie", {u"x1"_s, u"y1"_s, u"x2"_s, u"y2"_s},
+             {{"x1", X}, {"y1", Y}, {"x2", X}, {"y2", Y}}, "L", "Line");
+        rand("arc", {u"cx"_s, u"cy"_s, u"r"_s, u"a1"_s, u"a2"_s}, {{"cx", X}, {"cy", Y}}, "A",
+             "Arc");
+        rand("polilinie", {u"x"_s, u"y"_s, u"w"_s, u"h"_s}, {{"x", X}, {"y", Y}}, "P", "Polyline");
+        rand("text", {u"x"_s, u"y"_s, u"h"_s, u"a"_s}, {{"x", X}, {"y", Y}}, "T", "Text");
+        rand("cota", {u"x1"_s, u"y1"_s, u"x2"_s, u"y2"_s, u"x3"_s, u"y3"_s, u"d"_s, u"ht"_s},
              {{"x1", X}, {"y1", Y}, {"x2", X}, {"y2", Y}, {"x3", X}, {"y3", Y}}, "K", "Dimension");
         return r;
     }();
@@ -169,22 +175,23 @@ const QStringList& CULORI_LAYER() {
 }
 
 const QStringList& RAZE_ELIPSA() {
-    static const QStringList t{"rx", "ry"};
+    static const QStringList t{u"rx"_s, u"ry"_s};
     return t;
 }
 
 const Campuri& CAMPURI_IMPLICIT() {
-    static const Campuri t{{"kx", "100"}};
+    static const Campuri t{{u"kx"_s, u"100"_s}};
     return t;
 }
 
 const QStringList& MULTIPLICARE() {
-    static const QStringList t{"nx", "ny", "px", "py"};
+    static const QStringList t{u"nx"_s, u"ny"_s, u"px"_s, u"py"_s};
     return t;
 }
 
 const Campuri& MULTIPLICARE_IMPLICIT() {
-    static const Campuri t{{"nx", "1"}, {"ny", "1"}, {"px", "0"}, {"py", "0"}};
+    static const Campuri t{
+        {u"nx"_s, u"1"_s}, {u"ny"_s, u"1"_s}, {u"px"_s, u"0"_s}, {u"py"_s, u"0"_s}};
     return t;
 }
 

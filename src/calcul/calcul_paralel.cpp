@@ -1,0 +1,248 @@
+#include "calcul/calcul_paralel.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace calcul {
+
+namespace {
+
+// Below this the threads cost more than they save.
+std::atomic<qsizetype> PRAG{512};
+
+// Positions a thread takes at a time: few enough to share the work evenly,
+// enough that the shared counter is seldom touched.
+constexpr qsizetype FELIE = 64;
+
+// Enough threads to hide the sequential rest of the pass; more only contend
+// on the allocator.
+constexpr unsigned FIRE_MAX = 8;
+
+// Worker threads started on first use and joined at exit. One caller at a
+// time: the work of a pass is handed to all workers at once.
+class Bazin {
+public:
+    static Bazin& unul() {
+        static Bazin b;
+        return b;
+    }
+
+    void ruleaza(const std::function<void()>& corp) {
+        // Work handed out from inside shared work runs where it is.
+        if (in_lucru || fire_.empty()) {
+            corp();
+            return;
+        }
+        std::lock_guard folosit(ocupat_);
+        in_lucru = true;
+        {
+            std::lock_guard g(m_);
+            lucru_ = &corp;
+            ++generatie_;
+            ramase_ = fire_.size();
+        }
+        porneste_.notify_all();
+        std::exception_ptr e;
+        try {
+            corp();
+        } catch (...) {
+            e = std::current_exception();
+        }
+        std::unique_lock g(m_);
+        terminat_.wait(g, [this] { return ramase_ == 0; });
+        lucru_ = nullptr;
+        in_lucru = false;
+        if (e) std::rethrow_exception(e);
+    }
+
+    Bazin(const Bazin&) = delete;
+    Bazin& operator=(const Bazin&) = delete;
+
+    ~Bazin() {
+        {
+            std::lock_guard g(m_);
+            oprit_ = true;
+        }
+        porneste_.notify_all();
+        for (auto& f : fire_)
+            f.join();
+    }
+
+private:
+    Bazin() {
+        const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, FIRE_MAX);
+        fire_.reserve(n - 1);
+        for (unsigned i = 1; i < n; ++i)
+            fire_.emplace_back([this] { bucla(); });
+    }
+
+    void bucla() {
+        in_lucru = true;
+        uint64_t vazut = 0;
+        std::unique_lock g(m_);
+        for (;;) {
+            porneste_.wait(g, [&] { return oprit_ || generatie_ != vazut; });
+            if (oprit_) return;
+            vazut = generatie_;
+            const std::function<void()>* corp = lucru_;
+            g.unlock();
+            (*corp)();
+            g.lock();
+            if (--ramase_ == 0) terminat_.notify_one();
+        }
+    }
+
+    static thread_local bool in_lucru;
+    std::mutex ocupat_;
+    std::mutex m_;
+    std::condition_variable porneste_;
+    std::condition_variable terminat_;
+    const std::function<void()>* lucru_ = nullptr;
+    uint64_t generatie_ = 0;
+    size_t ramase_ = 0;
+    bool oprit_ = false;
+    std::vector<std::thread> fire_;
+};
+
+thread_local bool Bazin::in_lucru = false;
+
+} // namespace
+
+void seteaza_prag_paralel(qsizetype prag) {
+    PRAG.store(prag);
+}
+
+qsizetype prag_paralel() {
+    return PRAG.load();
+}
+
+void pe_toate_firele(const std::function<void()>& corp) {
+    Bazin::unul().ruleaza(corp);
+}
+
+Calcul::Calcul(const Calcul& principal, Ciorna)
+    : doc(principal.doc), _forme(principal._forme), _vars(principal._vars) {}
+
+std::vector<PrePas::Forma> PrePas::ruleaza(const Calcul& pas, const Calcul* anterior, bool aceeasi,
+                                           bool cu_promisiune) {
+    const qsizetype n = pas._lista.size();
+    const qsizetype prag = PRAG.load();
+    // With the editor's promise most shapes are skipped unseen: nothing to share out.
+    if (prag <= 0 || n < prag || (anterior && cu_promisiune)) return {};
+
+    std::vector<Forma> rez(static_cast<size_t>(n));
+    std::atomic<qsizetype> urmator{0};
+    const auto corp = [&] {
+        // Built on first need: a thread that finds no work left costs nothing.
+        std::unique_ptr<Calcul> ciorna;
+        for (;;) {
+            const qsizetype start = urmator.fetch_add(FELIE, std::memory_order_relaxed);
+            if (start >= n) break;
+            const qsizetype capat = std::min(n, start + FELIE);
+            for (qsizetype i = start; i < capat; ++i) {
+                const model::Forma& f = *pas._lista.at(i);
+                const QString& nume = f.nume;
+                Forma& r = rez[static_cast<size_t>(i)];
+                // Whatever fails here is left to the pass, which fails the same way in order.
+                try {
+                    StampilaPtr vechi;
+                    if (anterior && (!aceeasi || anterior->_cu_stampila[static_cast<size_t>(i)]))
+                        vechi = anterior->_stampile.valoare(nume);
+                    r.st = _stampila(f, vechi);
+                    r.cu_stampila = true;
+                    if (!r.st) continue; // shapes that read other shapes wait for the pass
+                    if (vechi && (r.st == vechi || *r.st == *vechi)) continue;
+                    if (vechi && anterior->val.contains(nume) && !anterior->erori.contains(nume) &&
+                        _translatie(f, vechi, r.st))
+                        continue;
+                    if (!ciorna) ciorna.reset(new Calcul(pas, Calcul::Ciorna{}));
+                    r.rez = ciorna->_rezultat_forma(f);
+                } catch (...) {
+                    r.rez.reset();
+                }
+            }
+            // The memo holds only this thread's own shapes: freed here, not by the pass.
+            if (ciorna) {
+                ciorna->_memo.clear();
+                ciorna->_esecuri.clear();
+            }
+        }
+    };
+    Bazin::unul().ruleaza(corp);
+    return rez;
+}
+
+namespace {
+
+// The values of a table no other pass shares, moved out; a shared one costs
+// one decrement to let go.
+template <class K, class T> void scoate_valori(QHash<K, T>& t, std::vector<T>& in) {
+    if (t.isEmpty() || !t.isDetached()) return;
+    in.reserve(in.size() + static_cast<size_t>(t.size()));
+    for (auto it = t.begin(); it != t.end(); ++it)
+        in.push_back(std::move(*it));
+}
+
+// Entries let go of at a time.
+constexpr size_t FELIE_ELIBERARE = 256;
+
+} // namespace
+
+Calcul::~Calcul() {
+    // Letting go of a large pass is mostly freeing each shape's entries, which
+    // threads can share out; the tables are then freed with empty values.
+    const qsizetype prag = PRAG.load();
+    if (prag <= 0 || val.size() < prag) return;
+    std::vector<ValoriPtr> valori;
+    std::vector<VarfuriPtr> varfuri;
+    std::vector<StampilaPtr> stampile;
+    std::vector<GeoPtr> geo;
+    std::vector<InelePtr> inele_;
+    std::vector<ColturiPtr> colturi_;
+    scoate_valori(val, valori);
+    scoate_valori(puncte, varfuri);
+    scoate_valori(noduri, varfuri);
+    scoate_valori(inele, inele_);
+    scoate_valori(colturi, colturi_);
+    stampile.reserve(static_cast<size_t>(_stampile.size()));
+    for (auto& p : _stampile)
+        stampile.push_back(std::move(p.second));
+    if (!_memo.isEmpty() && _memo.isDetached())
+        for (auto it = _memo.begin(); it != _memo.end(); ++it)
+            if (it->geo) geo.push_back(std::move(it->geo));
+    std::atomic<size_t> urmator{0};
+    pe_toate_firele([&] {
+        // Each counter value is one slice of one list, the lists end to end.
+        for (;;) {
+            size_t k = urmator.fetch_add(1, std::memory_order_relaxed);
+            bool facut = false;
+            auto incearca = [&](auto& v) {
+                if (facut) return;
+                const size_t felii = (v.size() + FELIE_ELIBERARE - 1) / FELIE_ELIBERARE;
+                if (k < felii) {
+                    const size_t capat = std::min(v.size(), (k + 1) * FELIE_ELIBERARE);
+                    for (size_t i = k * FELIE_ELIBERARE; i < capat; ++i)
+                        v[i].reset();
+                    facut = true;
+                } else {
+                    k -= felii;
+                }
+            };
+            incearca(valori);
+            incearca(stampile);
+            incearca(varfuri);
+            incearca(geo);
+            incearca(inele_);
+            incearca(colturi_);
+            if (!facut) return;
+        }
+    });
+}
+
+} // namespace calcul
