@@ -7,7 +7,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/instaleaza.sh
 dir=${QUILVANE_SAN_DIR:-build-san}
-flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+# gcc leaves a double converted to an integer outside its range out of
+# "undefined": it is asked for by name.
+flags="-fsanitize=address,undefined,float-cast-overflow"
+flags+=" -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer"
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DQUILVANE_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="-O1 $flags" \
   -DCMAKE_EXE_LINKER_FLAGS="$flags" >/dev/null
@@ -15,9 +18,12 @@ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DQUILVANE_BENCH=OFF \
 mem_kb=$(awk '/MemAvailable/ {print $2}' /proc/meminfo)
 jobs=$(( mem_kb / 2500000 )); [ "$jobs" -lt 1 ] && jobs=1
 [ "$jobs" -gt "$(nproc)" ] && jobs=$(nproc)
-cmake --build "$dir" -j"${QUILVANE_SAN_JOBS:-$jobs}"
+jobs=${QUILVANE_SAN_JOBS:-$jobs}
+cmake --build "$dir" -j"$jobs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 cd "$dir"
-ctest --output-on-failure -j"$(nproc)" "$@"
+# A sanitized test process takes several times the memory of a normal one:
+# as many at once as compile jobs.
+ctest --output-on-failure -j"$jobs" "$@"

@@ -271,7 +271,7 @@ TEST_F(Segmente, AdaugaNodImparteCurba) {
     EXPECT_EQ(puncte()[3][2], M);
     EXPECT_EQ(puncte()[4], (PunctText{"0", "0", "0"}));
     // The two halves trace the old curve: the new anchor lies on it.
-    const PunctText& m = puncte()[1];
+    const PunctText m = puncte()[1];
     const Punct2 b =
         geometrie::bezier(Punct2{10, 0}, Punct2{0, 10}, Punct2{10, 10}, Punct2{0, 0}, s->t);
     EXPECT_NEAR(m[0].toDouble(), b.x, 1e-4);
