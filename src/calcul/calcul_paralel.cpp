@@ -14,7 +14,7 @@ namespace calcul {
 namespace {
 
 // Below this the threads cost more than they save.
-std::atomic<qsizetype> PRAG{512};
+std::atomic<qsizetype> PRAG{1};
 
 // Positions a thread takes at a time: few enough to share the work evenly,
 // enough that the shared counter is seldom touched.
@@ -29,24 +29,38 @@ constexpr unsigned FIRE_MAX = 8;
 class Bazin {
 public:
     static Bazin& unul() {
-        static Bazin b;
-        return b;
+        // Never freed, only stopped: a pass let go of on another thread while
+        // the program exits still finds the pool, and does its work alone.
+        static Bazin* b = new Bazin;
+        static const Oprire oprire{b};
+        return *b;
     }
 
     void ruleaza(const std::function<void()>& corp) {
         // Work handed out from inside shared work runs where it is.
-        if (in_lucru || fire_.empty()) {
+        if (in_lucru) {
             corp();
             return;
         }
         std::lock_guard folosit(ocupat_);
-        in_lucru = true;
         {
             std::lock_guard g(m_);
-            lucru_ = &corp;
-            ++generatie_;
-            ramase_ = fire_.size();
+            if (oprit_ || fire_.empty()) {
+                in_lucru = true;
+            } else {
+                lucru_ = &corp;
+                ++generatie_;
+                ramase_ = fire_.size();
+            }
         }
+        if (in_lucru) {
+            struct Iesire {
+                ~Iesire() { in_lucru = false; }
+            } iesire;
+            corp();
+            return;
+        }
+        in_lucru = true;
         porneste_.notify_all();
         std::exception_ptr e;
         try {
@@ -64,7 +78,21 @@ public:
     Bazin(const Bazin&) = delete;
     Bazin& operator=(const Bazin&) = delete;
 
-    ~Bazin() {
+private:
+    struct Oprire {
+        Bazin* b;
+        ~Oprire() { b->opreste(); }
+    };
+
+    Bazin() {
+        const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, FIRE_MAX);
+        fire_.reserve(n - 1);
+        for (unsigned i = 1; i < n; ++i)
+            fire_.emplace_back([this] { bucla(); });
+    }
+
+    // Work already handed out is finished first.
+    void opreste() {
         {
             std::lock_guard g(m_);
             oprit_ = true;
@@ -74,21 +102,13 @@ public:
             f.join();
     }
 
-private:
-    Bazin() {
-        const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, FIRE_MAX);
-        fire_.reserve(n - 1);
-        for (unsigned i = 1; i < n; ++i)
-            fire_.emplace_back([this] { bucla(); });
-    }
-
     void bucla() {
         in_lucru = true;
         uint64_t vazut = 0;
         std::unique_lock g(m_);
         for (;;) {
             porneste_.wait(g, [&] { return oprit_ || generatie_ != vazut; });
-            if (oprit_) return;
+            if (generatie_ == vazut) return;
             vazut = generatie_;
             const std::function<void()>* corp = lucru_;
             g.unlock();

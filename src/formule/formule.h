@@ -46,7 +46,10 @@ public:
                                                 std::is_invocable_r_v<R, F&, A...>>>
     RefFunctie(F&& f) noexcept { // NOLINT: implicit by design
         using D = std::decay_t<F>;
-        if constexpr (std::is_pointer_v<D> && std::is_function_v<std::remove_pointer_t<D>>) {
+        if constexpr (std::is_same_v<D, R (*)(A...)>) {
+            // Called straight, without a step through a trampoline.
+            tinta_.functie = reinterpret_cast<void (*)()>(static_cast<D>(f));
+        } else if constexpr (std::is_pointer_v<D> && std::is_function_v<std::remove_pointer_t<D>>) {
             tinta_.functie = reinterpret_cast<void (*)()>(static_cast<D>(f));
             apel_ = [](Tinta t, A... a) -> R {
                 return reinterpret_cast<D>(t.functie)(std::forward<A>(a)...);
@@ -59,7 +62,10 @@ public:
         }
     }
 
-    R operator()(A... a) const { return apel_(tinta_, std::forward<A>(a)...); }
+    R operator()(A... a) const {
+        if (!apel_) return reinterpret_cast<R (*)(A...)>(tinta_.functie)(std::forward<A>(a)...);
+        return apel_(tinta_, std::forward<A>(a)...);
+    }
 
 private:
     union Tinta {
@@ -67,7 +73,7 @@ private:
         void (*functie)();
     };
     Tinta tinta_{};
-    R (*apel_)(Tinta, A...) = nullptr;
+    R (*apel_)(Tinta, A...) = nullptr; // null: `tinta_` is a function of this very signature
 };
 
 // `nume(n)` gives the value of the name n; `atribut(n, a)` the value of

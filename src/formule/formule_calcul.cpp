@@ -12,6 +12,10 @@
 #include <mutex>
 #include <unordered_map>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace formule::intern {
 
 // ---- exact integers -------------------------------------------------------
@@ -843,172 +847,51 @@ const QString& nume_functie(int f) {
     return FUNCTII[f];
 }
 
-// Runs steps on doubles from `p` up to the end of their run; `s` points
-// past the top of the stack. Each step jumps to the next through a table of
-// its own (threaded code): one indirect jump a step, predicted per step.
+// Runs steps on doubles from `p` up to the end of their run; `varf` points
+// past the top of the stack, whose lowest slot is a spare one below the
+// values. Each step jumps to the next through a table of its own (threaded
+// code): one indirect jump a step, predicted per step. The top of the stack
+// is held in a register, so a chain of steps does not wait on memory.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"
-const Instr* ruleaza_dubli(const Instr* p, double*& s, FunctieNume& nume, FunctieAtribut& atribut) {
+const Instr* ruleaza_dubli(const Instr* p, double*& varf, FunctieNume& nume,
+                           FunctieAtribut& atribut) {
     static const void* const SALT[] = {
 #define QV_SALT(n) &&l_##n,
         QV_PASI_DUBLI(QV_SALT)
 #undef QV_SALT
     };
 #define QV_URM goto* SALT[static_cast<size_t>((++p)->pas)]
+    // Copies the callbacks cannot reach stay in registers across them.
+    double* s = varf;
+    double v = *--s; // on an empty stack, the spare slot
     goto* SALT[static_cast<size_t>(p->pas)];
-l_DConst:
-    *s++ = p->k;
-    QV_URM;
-l_DNume:
-    *s++ = nume(*p->a);
-    QV_URM;
-l_DAtribut:
-    *s++ = atribut(*p->a, *p->b);
-    QV_URM;
-l_DNeg:
-    s[-1] = -s[-1];
-    QV_URM;
-l_DPlus:
-    --s;
-    s[-1] = s[-1] + s[0];
-    QV_URM;
-l_DMinus:
-    --s;
-    s[-1] = s[-1] - s[0];
-    QV_URM;
-l_DOri:
-    --s;
-    s[-1] = s[-1] * s[0];
-    QV_URM;
-l_DImpartit:
-    --s;
-    if (s[0] == 0) impartire_la_zero();
-    s[-1] = s[-1] / s[0];
-    QV_URM;
-l_DImpartitIntreg:
-    --s;
-    if (s[0] == 0) impartire_la_zero();
-    s[-1] = numere::div(s[-1], s[0]);
-    QV_URM;
-l_DModulo:
-    --s;
-    if (s[0] == 0) impartire_la_zero();
-    s[-1] = numere::mod(s[-1], s[0]);
-    QV_URM;
-l_DPutere:
-    --s;
-    s[-1] = putere_reala(s[-1], s[0]);
-    QV_URM;
-l_DPlusK:
-    s[-1] = s[-1] + p->k;
-    QV_URM;
-l_DMinusK:
-    s[-1] = s[-1] - p->k;
-    QV_URM;
-l_DOriK:
-    s[-1] = s[-1] * p->k;
-    QV_URM;
-l_DImpartitK:
-    if (p->k == 0) impartire_la_zero();
-    s[-1] = s[-1] / p->k;
-    QV_URM;
-l_DKPlus:
-    s[-1] = p->k + s[-1];
-    QV_URM;
-l_DKMinus:
-    s[-1] = p->k - s[-1];
-    QV_URM;
-l_DKOri:
-    s[-1] = p->k * s[-1];
-    QV_URM;
-l_DKImpartit:
-    if (s[-1] == 0) impartire_la_zero();
-    s[-1] = p->k / s[-1];
-    QV_URM;
-    // A NaN on either side never wins a comparison, as in exact order.
-l_DMin:
-    s -= p->n;
-    for (uint32_t k = 1; k < p->n; ++k)
-        if (s[k] < s[0]) s[0] = s[k];
-    ++s;
-    QV_URM;
-l_DMax:
-    s -= p->n;
-    for (uint32_t k = 1; k < p->n; ++k)
-        if (s[k] > s[0]) s[0] = s[k];
-    ++s;
-    QV_URM;
-l_DMinK:
-    if (p->k < s[-1]) s[-1] = p->k;
-    QV_URM;
-l_DMaxK:
-    if (p->k > s[-1]) s[-1] = p->k;
-    QV_URM;
-l_DAbs:
-    s[-1] = std::fabs(s[-1]);
-    QV_URM;
-l_DRound:
-    if (std::isnan(s[-1]))
-        esec(nume_functie(3), QStringLiteral("cannot convert NaN to an integer"));
-    if (std::isinf(s[-1]))
-        esec(nume_functie(3), QStringLiteral("cannot convert an infinity to an integer"));
-    // The exact integer has no sign of zero.
-    s[-1] = numere::rotunjeste_par(s[-1]) + 0.0;
-    QV_URM;
-l_DRoundCifre:
-    if (std::isfinite(s[-1]) && p->k <= 323) {
-        if (p->k < -308) {
-            s[-1] = 0.0 * s[-1];
-        } else {
-            const double r = numere::rotunjeste(s[-1], static_cast<int>(p->k));
-            if (std::isinf(r))
-                esec(nume_functie(3), QStringLiteral("rounded value too large to represent"));
-            s[-1] = r;
-        }
-    }
-    QV_URM;
-l_DSqrt:
-    if (s[-1] < 0) esec(nume_functie(4), QStringLiteral("math domain error"));
-    s[-1] = std::sqrt(s[-1]);
-    QV_URM;
-l_DSin:
-    if (std::isinf(s[-1])) esec(nume_functie(5), QStringLiteral("math domain error"));
-    s[-1] = std::sin(s[-1] * GRADE_LA_RADIANI);
-    QV_URM;
-l_DCos:
-    if (std::isinf(s[-1])) esec(nume_functie(6), QStringLiteral("math domain error"));
-    s[-1] = std::cos(s[-1] * GRADE_LA_RADIANI);
-    QV_URM;
-l_DTan:
-    if (std::isinf(s[-1])) esec(nume_functie(7), QStringLiteral("math domain error"));
-    s[-1] = std::tan(s[-1] * GRADE_LA_RADIANI);
-    QV_URM;
-l_DAtan:
-    s[-1] = std::atan(s[-1]) * RADIANI_LA_GRADE;
-    QV_URM;
-l_DAtan2:
-    --s;
-    s[-1] = std::atan2(s[-1], s[0]) * RADIANI_LA_GRADE;
-    QV_URM;
+#include "formule/formule_pasi_dubli.inc"
 l_DSfarsit:
+    *s++ = v;
+    varf = s;
     return p;
 #undef QV_URM
 }
 #pragma GCC diagnostic pop
 
-// A stack of doubles, on the native stack while it is small.
+constexpr size_t STIVA_LOCALA = 32;
+
+// A stack of doubles, on the native stack while it is small, above the
+// spare slot the runner reads when it starts on an empty stack.
 class StivaDubla {
 public:
     explicit StivaDubla(size_t n) : p_(local_) {
-        if (n > LOCAL) {
-            mare_ = std::make_unique<double[]>(n);
+        if (n + 1 > LOCAL) {
+            mare_ = std::make_unique<double[]>(n + 1);
             p_ = mare_.get();
         }
+        p_[0] = 0;
     }
-    double* date() { return p_; }
+    double* date() { return p_ + 1; }
 
 private:
-    static constexpr size_t LOCAL = 32;
+    static constexpr size_t LOCAL = STIVA_LOCALA;
     double local_[LOCAL];
     std::unique_ptr<double[]> mare_;
     double* p_;
@@ -1179,7 +1062,8 @@ Citita citita(const QString& curat) {
     Citita c;
     c.arbore = citeste(curat);
     c.cod = compileaza(c.arbore);
-    shard.pune(curat, c);
+    // A key without a buffer of its own would change with its owner's memory.
+    shard.pune(curat.data_ptr().isMutable() ? curat : QString(curat.constData(), curat.size()), c);
     return c;
 }
 
@@ -1200,21 +1084,26 @@ public:
         PCod cod;
     };
 
+    // The slot last found for this very buffer, or null.
+    Loc* dupa_adresa(const QString& text) {
+        const Adresa& a = adresa(text);
+        if (a.p != text.constData() || a.n != text.size() || a.loc->fel == Gol) return nullptr;
+        // The slot holding this very buffer keeps it alive and unchanged; a
+        // text without a buffer of its own is compared.
+        if (a.loc->text.constData() == a.p || acelasi(a.loc->text, text)) return a.loc;
+        return nullptr;
+    }
+
     // The slot that holds `text`, or null.
     Loc* gaseste(const QString& text, uint64_t& h) {
-        Adresa& a = adresa(text);
-        if (a.p == text.constData() && a.n == text.size() && a.loc->fel != Gol) {
-            // The slot holding this very buffer keeps it alive and unchanged;
-            // a text without a buffer of its own is compared.
-            if (a.loc->text.constData() == a.p || acelasi(a.loc->text, text)) return a.loc;
-        }
+        if (Loc* l = dupa_adresa(text)) return l;
         h = hash_text(text);
         Loc* set = &loc_[(h % SETURI) * 2];
         for (int k = 0; k < 2; ++k) {
             Loc& l = set[k];
             if (l.h == h && l.fel != Gol && acelasi(l.text, text)) {
                 ultim_[h % SETURI] = static_cast<uint8_t>(k);
-                a = {text.constData(), text.size(), &l};
+                adresa(text) = {text.constData(), text.size(), &l};
                 return &l;
             }
         }
@@ -1263,9 +1152,36 @@ private:
 
     static bool acelasi(const QString& a, const QString& b) {
         return a.size() == b.size() &&
-               (a.constData() == b.constData() ||
-                std::memcmp(a.constData(), b.constData(),
-                            static_cast<size_t>(a.size()) * sizeof(QChar)) == 0);
+               (a.constData() == b.constData() || egale(a.constData(), b.constData(), a.size()));
+    }
+
+    // Field texts are short: compared sixteen bytes a step, the last step
+    // overlapping the one before, without a call into the C library.
+    static bool egale(const QChar* x, const QChar* y, qsizetype n) {
+        const auto* a = reinterpret_cast<const unsigned char*>(x);
+        const auto* b = reinterpret_cast<const unsigned char*>(y);
+        const size_t m = static_cast<size_t>(n) * sizeof(QChar);
+        if (m < 16) {
+            if (m < 8) return std::memcmp(a, b, m) == 0;
+            return (cuvant(a) ^ cuvant(b)) == 0 && (cuvant(a + m - 8) ^ cuvant(b + m - 8)) == 0;
+        }
+        for (size_t k = 0; k + 16 < m; k += 16)
+            if (!egale16(a + k, b + k)) return false;
+        return egale16(a + m - 16, b + m - 16);
+    }
+    static uint64_t cuvant(const unsigned char* q) {
+        uint64_t w;
+        std::memcpy(&w, q, 8);
+        return w;
+    }
+    static bool egale16(const unsigned char* a, const unsigned char* b) {
+#if defined(__SSE2__)
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(x, y)) == 0xffff;
+#else
+        return ((cuvant(a) ^ cuvant(b)) | (cuvant(a + 8) ^ cuvant(b + 8))) == 0;
+#endif
     }
 
     std::vector<Loc> loc_ = std::vector<Loc>(SETURI * 2);
@@ -1273,7 +1189,9 @@ private:
     std::vector<Adresa> adrese_ = std::vector<Adresa>(ADRESE);
     std::vector<PCod> retrase_;
 
-    [[gnu::noinline]] void goleste() { retrase_.clear(); }
+    [[gnu::noinline]] void goleste() {
+        retrase_.clear();
+    }
 };
 static_assert(Fata::ADRESE == size_t{1} << 12);
 
@@ -1296,17 +1214,56 @@ inline Fata& fata() {
     return fata_noua();
 }
 
-inline double ruleaza_pe(Fata& f, const Cod& cod, FunctieNume nume, FunctieAtribut atribut) {
+// Apart from the lookup, so that a text found costs the lookup no frame.
+[[gnu::noinline]] double ruleaza_pe(Fata& f, const Cod& cod, FunctieNume nume,
+                                    FunctieAtribut atribut) {
     struct Garda {
         Fata& f;
         ~Garda() { f.iesire(); }
     } garda{f};
     ++f.active;
     if (!cod.doar_dublu) return ruleaza_valoare(cod, nume, atribut).ca_double();
+    if (cod.adancime_d < STIVA_LOCALA) [[likely]] {
+        double st[STIVA_LOCALA];
+        st[0] = 0; // the spare slot
+        double* s = st + 1;
+        ruleaza_dubli(cod.pasi.data(), s, nume, atribut);
+        return s[-1];
+    }
     StivaDubla st(cod.adancime_d);
     double* s = st.date();
     ruleaza_dubli(cod.pasi.data(), s, nume, atribut);
     return s[-1];
+}
+
+[[gnu::noinline]] std::optional<double> numar_simplu_lent(const QString& text) {
+    Fata& f = fata();
+    uint64_t h = 0;
+    if (const Fata::Loc* l = f.gaseste(text, h)) {
+        if (l->fel == Fata::Numar) return l->numar;
+        return std::nullopt;
+    }
+    std::optional<double> v = citeste_numar_simplu(curata(text));
+    f.pune(text, h, v);
+    return v;
+}
+
+[[gnu::noinline]] double evalueaza_lent(const QString& text, FunctieNume nume,
+                                        FunctieAtribut atribut) {
+    Fata& f = fata();
+    uint64_t h = 0;
+    Fata::Loc* l = f.gaseste(text, h);
+    if (l) {
+        if (l->fel == Fata::Numar) return l->numar;
+        if (l->cod) return ruleaza_pe(f, *l->cod, nume, atribut);
+    } else {
+        const std::optional<double> v = citeste_numar_simplu(curata(text));
+        l = &f.pune(text, h, v);
+        if (v) return *v;
+    }
+    PCod cod = citita(curata(text)).cod;
+    l->cod = cod;
+    return ruleaza_pe(f, *cod, nume, atribut);
 }
 
 } // namespace formule::intern
@@ -1337,15 +1294,12 @@ QString Valoare::text() const {
 }
 
 std::optional<double> numar_simplu(const QString& text) {
-    Fata& f = fata();
-    uint64_t h = 0;
-    if (const Fata::Loc* l = f.gaseste(text, h)) {
-        if (l->fel == Fata::Numar) return l->numar;
-        return std::nullopt;
-    }
-    std::optional<double> v = citeste_numar_simplu(curata(text));
-    f.pune(text, h, v);
-    return v;
+    if (Fata* f = fata_rapida) [[likely]]
+        if (const Fata::Loc* l = f->dupa_adresa(text)) [[likely]] {
+            if (l->fel == Fata::Numar) return l->numar;
+            return std::nullopt;
+        }
+    return numar_simplu_lent(text);
 }
 
 bool e_formula(const QString& text) {
@@ -1360,21 +1314,40 @@ Valoare _eval(const Nod& n, FunctieNume nume, FunctieAtribut atribut) {
     return ruleaza_valoare(*compileaza(n), nume, atribut);
 }
 
+// A text found with a compiled form on doubles runs here, lookup, stack and
+// steps in one frame; everything else takes the long way.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
 double evalueaza(const QString& text, FunctieNume nume, FunctieAtribut atribut) {
-    Fata& f = fata();
-    uint64_t h = 0;
-    Fata::Loc* l = f.gaseste(text, h);
-    if (l) {
-        if (l->fel == Fata::Numar) return l->numar;
-        if (l->cod) return ruleaza_pe(f, *l->cod, nume, atribut);
-    } else {
-        const std::optional<double> v = citeste_numar_simplu(curata(text));
-        l = &f.pune(text, h, v);
-        if (v) return *v;
-    }
-    PCod cod = citita(curata(text)).cod;
-    l->cod = cod;
-    return ruleaza_pe(f, *cod, nume, atribut);
+    Fata* const f = fata_rapida;
+    const Fata::Loc* const l = f ? f->dupa_adresa(text) : nullptr;
+    if (!l) [[unlikely]]
+        return evalueaza_lent(text, nume, atribut);
+    if (l->fel == Fata::Numar) return l->numar;
+    const Cod* const cod = l->cod.get();
+    if (!cod || !cod->doar_dublu || cod->adancime_d >= STIVA_LOCALA) [[unlikely]]
+        return evalueaza_lent(text, nume, atribut);
+    struct Garda {
+        Fata& f;
+        ~Garda() { f.iesire(); }
+    } garda{*f};
+    ++f->active;
+    static const void* const SALT[] = {
+#define QV_SALT(n) &&l_##n,
+        QV_PASI_DUBLI(QV_SALT)
+#undef QV_SALT
+    };
+#define QV_URM goto* SALT[static_cast<size_t>((++p)->pas)]
+    double stiva[STIVA_LOCALA];
+    double* s = stiva;
+    double v = 0; // the spare slot
+    const Instr* p = cod->pasi.data();
+    goto* SALT[static_cast<size_t>(p->pas)];
+#include "formule/formule_pasi_dubli.inc"
+l_DSfarsit:
+    return v;
+#undef QV_URM
 }
+#pragma GCC diagnostic pop
 
 } // namespace formule

@@ -229,3 +229,25 @@ TEST(TrecereParalela, PeAlteFireDeodata) {
     identice(*a, *unul);
     identice(*b, *unul);
 }
+
+TEST(TrecereParalelaDeathTest, IesireaCuOTrecereMareInCursDeEliberare) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The freeing thread started before the pool: at exit the pool stops
+    // first, and the passes still being freed must not wait on it.
+    EXPECT_EXIT(
+        {
+            model::Document mic;
+            adauga(mic, dreptunghi("R", "0", "0", "1", "1"));
+            calcul::elibereaza(std::make_unique<Calcul>(mic));
+            auto doc = std::make_shared<model::Document>();
+            desen_mare(*doc, 1200, 5);
+            std::vector<std::unique_ptr<Calcul>> pasi;
+            for (int i = 0; i < 4; ++i)
+                pasi.push_back(std::make_unique<Calcul>(*doc));
+            // Queued together: the last ones are freed while the program exits.
+            for (auto& p : pasi)
+                calcul::elibereaza(std::move(p), doc);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}

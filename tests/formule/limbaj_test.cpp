@@ -767,6 +767,28 @@ TEST(Memo, SharedWithWorkerThreads) {
     EXPECT_EQ(gresite.load(), 0);
 }
 
+// A text over a caller's buffer is remembered by address too: the same
+// buffer written over must be read again, whatever the length and wherever
+// the change falls.
+TEST(Memo, ABufferWrittenOverIsReadAgain) {
+    auto zero = [](const QString&) { return 0.0; };
+    auto zero2 = [](const QString&, const QString&) { return 0.0; };
+    std::vector<char16_t> buf(64);
+    for (qsizetype n = 1; n <= 41; n += 2) {
+        for (qsizetype i = 0; i < n; ++i)
+            buf[i] = i % 2 ? u'+' : u'0';
+        for (qsizetype k = 0; k < n; k += 2) {
+            const QString gol = QString::fromRawData(reinterpret_cast<QChar*>(buf.data()), n);
+            ASSERT_EQ(evalueaza(gol, zero, zero2), 0.0) << n << " " << k;
+            buf[k] = u'1';
+            const QString unu = QString::fromRawData(reinterpret_cast<QChar*>(buf.data()), n);
+            ASSERT_EQ(evalueaza(unu, zero, zero2), 1.0) << n << " " << k;
+            ASSERT_EQ(numar_simplu(unu), n == 1 ? std::optional<double>(1.0) : std::nullopt);
+            buf[k] = u'0';
+        }
+    }
+}
+
 TEST(Tabele, FunctionsAndConstants) {
     EXPECT_EQ(FUNCTII, QStringList({"min", "max", "abs", "round", "sqrt", "sin", "cos", "tan",
                                     "atan", "atan2"}));
