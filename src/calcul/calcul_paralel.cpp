@@ -50,7 +50,6 @@ public:
             } else {
                 lucru_ = &corp;
                 ++generatie_;
-                ramase_ = fire_.size();
             }
         }
         if (in_lucru) {
@@ -68,9 +67,11 @@ public:
         } catch (...) {
             e = std::current_exception();
         }
+        // The work is all taken once `corp` returns here: a worker not yet
+        // woken (on a busy machine) is not waited for.
         std::unique_lock g(m_);
-        terminat_.wait(g, [this] { return ramase_ == 0; });
         lucru_ = nullptr;
+        terminat_.wait(g, [this] { return ramase_ == 0; });
         in_lucru = false;
         if (e) std::rethrow_exception(e);
     }
@@ -111,6 +112,8 @@ private:
             if (generatie_ == vazut) return;
             vazut = generatie_;
             const std::function<void()>* corp = lucru_;
+            if (!corp) continue; // woken after the caller finished
+            ++ramase_;
             g.unlock();
             (*corp)();
             g.lock();
@@ -125,7 +128,7 @@ private:
     std::condition_variable terminat_;
     const std::function<void()>* lucru_ = nullptr;
     uint64_t generatie_ = 0;
-    size_t ramase_ = 0;
+    size_t ramase_ = 0; // workers inside the current work
     bool oprit_ = false;
     std::vector<std::thread> fire_;
 };
@@ -218,7 +221,13 @@ Calcul::~Calcul() {
     // Letting go of a large pass is mostly freeing each shape's entries, which
     // threads can share out; the tables are then freed with empty values.
     const qsizetype prag = PRAG.load();
-    if (prag <= 0 || val.size() < prag) return;
+    if (prag <= 0 || val.size() < prag || !val.isDetached()) return;
+    // Entries shared with a neighbouring pass cost one decrement each: only a
+    // pass that owns most of its own is worth sharing out.
+    int proprii = 0, vazute = 0;
+    for (auto it = val.cbegin(); it != val.cend() && vazute < 64; ++it, ++vazute)
+        proprii += it->use_count() == 1 ? 1 : 0;
+    if (proprii * 2 < vazute) return;
     std::vector<ValoriPtr> valori;
     std::vector<VarfuriPtr> varfuri;
     std::vector<StampilaPtr> stampile;

@@ -371,6 +371,42 @@ Valoare aplica_functie(int functie, const QString& f, const Valoare* arg, qsizet
 namespace {
 
 // Steps on doubles, in the order of the threaded runner's table.
+// The constant operations on the top of the stack.
+#define QV_OPERATII_K(X)                                                                           \
+    X(PlusK)                                                                                       \
+    X(MinusK)                                                                                      \
+    X(OriK)                                                                                        \
+    X(ImpartitK)                                                                                   \
+    X(KPlus)                                                                                       \
+    X(KMinus)                                                                                      \
+    X(KOri)                                                                                        \
+    X(KImpartit)                                                                                   \
+    X(MinK)                                                                                        \
+    X(MaxK)
+
+// A name or an attribute and the constant operation that follows it, as one step.
+#define QV_PASI_FRUNZA_K(X)                                                                        \
+    X(DNumePlusK)                                                                                  \
+    X(DNumeMinusK)                                                                                 \
+    X(DNumeOriK)                                                                                   \
+    X(DNumeImpartitK)                                                                              \
+    X(DNumeKPlus)                                                                                  \
+    X(DNumeKMinus)                                                                                 \
+    X(DNumeKOri)                                                                                   \
+    X(DNumeKImpartit)                                                                              \
+    X(DNumeMinK)                                                                                   \
+    X(DNumeMaxK)                                                                                   \
+    X(DAtributPlusK)                                                                               \
+    X(DAtributMinusK)                                                                              \
+    X(DAtributOriK)                                                                                \
+    X(DAtributImpartitK)                                                                           \
+    X(DAtributKPlus)                                                                               \
+    X(DAtributKMinus)                                                                              \
+    X(DAtributKOri)                                                                                \
+    X(DAtributKImpartit)                                                                           \
+    X(DAtributMinK)                                                                                \
+    X(DAtributMaxK)
+
 #define QV_PASI_DUBLI(X)                                                                           \
     X(DConst)                                                                                      \
     X(DNume)                                                                                       \
@@ -404,6 +440,7 @@ namespace {
     X(DTan)                                                                                        \
     X(DAtan)                                                                                       \
     X(DAtan2)                                                                                      \
+    QV_PASI_FRUNZA_K(X)                                                                            \
     X(DSfarsit)
 
 enum class Pas : uint8_t {
@@ -638,12 +675,37 @@ private:
     void pune(Instr i, int d, int v) {
         const bool dublu = i.pas < Pas::DSfarsit;
         if (!dublu && in_dubli_) cod_.pasi.push_back(Instr{});
+        if (dublu && in_dubli_ && uneste(cod_.pasi.back(), i)) {
+            // One dispatch less; the steps and their order stay the same.
+        } else {
+            cod_.pasi.push_back(i);
+        }
         in_dubli_ = dublu;
-        cod_.pasi.push_back(i);
         d_ += d;
         v_ += v;
         cod_.adancime_d = std::max(cod_.adancime_d, static_cast<size_t>(d_));
         cod_.adancime_v = std::max(cod_.adancime_v, static_cast<size_t>(v_));
+    }
+    // A name or an attribute followed by a constant operation becomes the
+    // step that does both.
+    static bool uneste(Instr& frunza, const Instr& op) {
+#define QV_LISTA(n) Pas::D##n,
+        static constexpr Pas K[] = {QV_OPERATII_K(QV_LISTA)};
+#undef QV_LISTA
+#define QV_LISTA(n) Pas::DNume##n,
+        static constexpr Pas NUME[] = {QV_OPERATII_K(QV_LISTA)};
+#undef QV_LISTA
+#define QV_LISTA(n) Pas::DAtribut##n,
+        static constexpr Pas ATRIBUT[] = {QV_OPERATII_K(QV_LISTA)};
+#undef QV_LISTA
+        if (frunza.pas != Pas::DNume && frunza.pas != Pas::DAtribut) return false;
+        for (size_t k = 0; k < std::size(K); ++k) {
+            if (K[k] != op.pas) continue;
+            frunza.pas = frunza.pas == Pas::DNume ? NUME[k] : ATRIBUT[k];
+            frunza.k = op.k;
+            return true;
+        }
+        return false;
     }
     void pune(Pas p, int d, int v) {
         Instr i;
@@ -671,8 +733,12 @@ private:
         }
     }
 
-    void copil(const Nod& n, bool dublu) { copii_.emplace_back(&n, dublu); }
-    void dupa(Instr i, int d, int v) { dupa_ = Sarcina{nullptr, false, true, i, d, v}; }
+    void copil(const Nod& n, bool dublu) {
+        copii_.emplace_back(&n, dublu);
+    }
+    void dupa(Instr i, int d, int v) {
+        dupa_ = Sarcina{nullptr, false, true, i, d, v};
+    }
     void dupa(Pas p, int d, int v) {
         Instr i;
         i.pas = p;

@@ -572,11 +572,6 @@ bool operator==(const DateForma& a, const DateForma& b) {
 // ---------------------------------------------------------------------------
 // Forma
 
-struct Forma::Stare {
-    Intrare intrare;
-    DateForma date;
-};
-
 Forma::Forma(DateForma date) : DateForma(std::move(date)) {
     const TipForma& t = tip_forma(tip);
     for (const QString& c : t.campuri)
@@ -1278,15 +1273,6 @@ DateDocument Document::to_dict() const {
     l.reserve(forme.size());
     for (const FormaPtr& f : forme)
         if (!setat(f->copie_de)) l.append(std::make_shared<const Json>(f->to_dict()));
-    return scrie(std::move(l));
-}
-
-DateDocument Document::to_dict_memo(const std::optional<QList<Intrare>>& forme_date) {
-    if (forme_date) return scrie(*forme_date);
-    QList<Intrare> l;
-    l.reserve(forme.size());
-    for (const FormaPtr& f : forme)
-        if (!setat(f->copie_de)) l.append(f->to_dict_memo());
     return scrie(std::move(l));
 }
 

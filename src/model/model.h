@@ -20,6 +20,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <vector>
 
 namespace model {
 
@@ -168,11 +169,16 @@ public:
 
     // The memo with its check state, copied into a separate entry (deep copies).
     void _copiaza_memo_din(const Forma& alta);
+    // The memoised entry, with the remembered state made to hold the very
+    // buffers the shape holds now: their identities are appended to
+    // `amprenta`, and `tine` gets the state that keeps them alive.
+    Intrare _memo_cu_amprenta(std::vector<uintptr_t>& amprenta, std::shared_ptr<const void>& tine);
 
-private:
-    struct Stare;
     // The data the remembered entry was written from; lets the check of an
     // unchanged shape compare shared buffers instead of every text.
+    struct Stare;
+
+private:
     std::shared_ptr<const Stare> stare_;
     void retine(Intrare intrare);
 };
@@ -364,6 +370,10 @@ public:
 private:
     friend QByteArray text_fisier(const Document& doc);
     DateDocument scrie(QList<Intrare> forme_date) const;
+    // What the last memoised snapshot was written from, so that an unchanged
+    // drawing is known from the shapes' own records alone.
+    struct Memo;
+    std::shared_ptr<Memo> memo_;
 };
 
 // Renaming inside one shape: its name, every field text, items 0..3 of every

@@ -8,7 +8,15 @@
 #include <optional>
 #include <string>
 
-namespace model::intern {
+namespace model {
+
+// The data a shape's remembered entry was written from.
+struct Forma::Stare {
+    Intrare intrare;
+    DateForma date;
+};
+
+namespace intern {
 
 // Set and not empty.
 inline bool setat(const std::optional<QString>& s) {
@@ -28,4 +36,5 @@ inline std::string u8(const QString& s) {
 // A quarter-turn count reduced into 0..3.
 int rot4(int r);
 
-} // namespace model::intern
+} // namespace intern
+} // namespace model

@@ -1,0 +1,202 @@
+// The memoised snapshot of a document: every edit of a shape shows in the
+// next snapshot, and nothing else gets a new entry.
+
+#include "model/model.h"
+
+#include <QSet>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace model;
+
+namespace {
+
+Document desen() {
+    Document d;
+    d.variabile = {{"L", "120"}};
+    d.asigura_layer("Piese");
+    auto r = std::make_shared<Forma>("D1", "dreptunghi", "CONTUR",
+                                     Campuri{{"w", "L"}, {"h", "40"}, {"r2", "3"}});
+    r->cote.seteaza("st", {"T1", QString("dr"), QString("5")});
+    r->fixe = {"y"};
+    r->culoare = "";
+    r->grosime = 0.35;
+    r->imagine = "00112233aabbccdd";
+    r->img_rot = 3;
+    d.adauga(r);
+    auto p = std::make_shared<Forma>("P1", "polilinie", "Piese");
+    p->puncte = {{"0", "0", "0.5"}, {"10", "0", "0"}, {"10", "10", "0"}};
+    p->inchisa = true;
+    p->inele = {{{"1", "1", "0"}, {"2", "2", "0"}}};
+    p->regula = Json{{"fel", "repeta"}, {"id", "R1"}, {"n", "3"}};
+    d.adauga(p);
+    auto t = std::make_shared<Forma>("T1", "text");
+    t->text = "Piesa";
+    t->font = "DejaVu Sans";
+    d.adauga(t);
+    auto k = std::make_shared<Forma>("K1", "cota");
+    k->text = "2";
+    d.adauga(k);
+    auto x = std::make_shared<Forma>("X1", "dreptunghi");
+    x->copie_de = "D1";
+    d.adauga(x);
+    return d;
+}
+
+QString nume(const Intrare& e) {
+    return QString::fromStdString((*e)["nume"].get<std::string>());
+}
+
+// What the shapes' own memoised writers give, shape by shape.
+QList<Intrare> forma_cu_forma(Document& d) {
+    QList<Intrare> l;
+    for (const FormaPtr& f : d.forme)
+        if (!f->copie_de || f->copie_de->isEmpty()) l.append(f->to_dict_memo());
+    return l;
+}
+
+// The snapshot holds the shapes' own entries, reads as a fresh one and gives
+// new entries to `schimbate` alone.
+void verifica(Document& d, const DateDocument& inainte, const QSet<QString>& schimbate,
+              const std::string& caz) {
+    DateDocument s = d.to_dict_memo();
+    EXPECT_EQ(s.forme, forma_cu_forma(d)) << caz;
+    EXPECT_EQ(scrie_json(s), scrie_json(d.to_dict())) << caz;
+    QSet<QString> noi;
+    for (const Intrare& e : s.forme)
+        if (!inainte.forme.contains(e)) noi.insert(nume(e));
+    EXPECT_EQ(noi, schimbate) << caz;
+    EXPECT_EQ(d.to_dict_memo().forme, s.forme) << caz;
+}
+
+Forma& f(Document& d, const char* n) {
+    return *d.forma(QString::fromLatin1(n));
+}
+
+} // namespace
+
+TEST(Instantaneu, FiecareEditareSeVedeInUrmatorul) {
+    struct Caz {
+        const char* nume;
+        std::function<void(Document&)> editeaza;
+        QSet<QString> schimbate;
+    };
+    const std::vector<Caz> cazuri = {
+        {"nothing", [](Document&) {}, {}},
+        {"field value", [](Document& d) { f(d, "D1").campuri.seteaza("w", "7"); }, {"D1"}},
+        {"field set to an equal text",
+         [](Document& d) { f(d, "D1").campuri.seteaza("w", QString("L").append("")); },
+         {}},
+        {"field removed, another added",
+         [](Document& d) {
+             f(d, "D1").campuri.sterge("r2");
+             f(d, "D1").campuri.seteaza("r4", "3");
+         },
+         {"D1"}},
+        {"field added", [](Document& d) { f(d, "K1").campuri.seteaza("zz", "1"); }, {"K1"}},
+        {"two shapes, the later one grown",
+         [](Document& d) {
+             f(d, "P1").puncte[0][0] = "1";
+             f(d, "K1").cote.seteaza("jos", {"D1", std::nullopt, std::nullopt});
+         },
+         {"P1", "K1"}},
+        {"point", [](Document& d) { f(d, "P1").puncte[1][0] = "11"; }, {"P1"}},
+        {"point added",
+         [](Document& d) {
+             f(d, "P1").puncte.append({"5", "5", "0"});
+         },
+         {"P1"}},
+        {"ring point", [](Document& d) { f(d, "P1").inele[0][0][1] = "3"; }, {"P1"}},
+        {"open", [](Document& d) { f(d, "P1").inchisa = false; }, {"P1"}},
+        {"rule", [](Document& d) { (*f(d, "P1").regula)["n"] = "4"; }, {"P1"}},
+        {"rule added",
+         [](Document& d) {
+             f(d, "D1").regula = Json{{"fel", "oglinda"}};
+         },
+         {"D1"}},
+        {"renamed in place", [](Document& d) { f(d, "K1").nume = "K2"; }, {"K2"}},
+        {"renamed across the drawing",
+         [](Document& d) { d.redenumeste("T1", "T7"); },
+         {"T7", "D1"}},
+        {"layer", [](Document& d) { f(d, "T1").layer = "Piese"; }, {"T1"}},
+        {"text", [](Document& d) { f(d, "T1").text += "!"; }, {"T1"}},
+        {"font", [](Document& d) { f(d, "T1").font.clear(); }, {"T1"}},
+        {"orientation", [](Document& d) { f(d, "K1").orient = "v"; }, {"K1"}},
+        {"locked distance", [](Document& d) { f(d, "D1").cote.gaseste("st")->d = "6"; }, {"D1"}},
+        {"locked edge dropped",
+         [](Document& d) { f(d, "D1").cote.gaseste("st")->muchie.reset(); },
+         {"D1"}},
+        {"locked edge changed",
+         [](Document& d) { f(d, "D1").cote.gaseste("st")->muchie = "sus"; },
+         {"D1"}},
+        {"fixed", [](Document& d) { f(d, "D1").fixe.append("x"); }, {"D1"}},
+        {"fill", [](Document& d) { f(d, "D1").umplere = "#00ff00"; }, {"D1"}},
+        {"colour unset", [](Document& d) { f(d, "D1").culoare.reset(); }, {"D1"}},
+        {"thickness", [](Document& d) { f(d, "D1").grosime = 0.5; }, {"D1"}},
+        {"opacity", [](Document& d) { f(d, "D1").opacitate = 0.25; }, {"D1"}},
+        {"group", [](Document& d) { f(d, "D1").grup = "G1"; }, {"D1"}},
+        {"picture turned", [](Document& d) { f(d, "D1").img_rot = 1; }, {"D1"}},
+        {"picture mirrored", [](Document& d) { f(d, "D1").img_ogl = true; }, {"D1"}},
+        {"became a copy", [](Document& d) { f(d, "T1").copie_de = "D1"; }, {}},
+        {"no longer a copy", [](Document& d) { f(d, "X1").copie_de.reset(); }, {"X1"}},
+        {"reordered",
+         [](Document& d) { std::swap(d.forme.modifica()[0], d.forme.modifica()[2]); },
+         {}},
+        {"removed", [](Document& d) { d.sterge({"K1"}); }, {}},
+        {"pasted in front",
+         [](Document& d) { d.forme.insert(0, std::make_shared<Forma>("C9", "cerc")); },
+         {"C9"}},
+        {"another shape's data",
+         [](Document& d) { static_cast<DateForma&>(f(d, "T1")) = f(d, "K1"); },
+         {"K1"}},
+        {"memo replaced by an equal entry",
+         [](Document& d) {
+             f(d, "T1")._intrare_salvata = std::make_shared<const Json>(f(d, "T1").to_dict());
+         },
+         {"T1"}},
+        {"rebuilt from its entry",
+         [](Document& d) {
+             qsizetype i = d.forme.indexOf(d.forma_ptr("T1"));
+             d.forme.replace(i, Forma::from_dict(f(d, "T1").to_dict()));
+         },
+         {"T1"}},
+    };
+    for (const Caz& c : cazuri) {
+        Document d = desen();
+        DateDocument s0 = d.to_dict_memo();
+        ASSERT_TRUE(d.to_dict_memo().forme.isSharedWith(s0.forme)) << c.nume;
+        c.editeaza(d);
+        verifica(d, s0, c.schimbate, c.nume);
+    }
+}
+
+// Undo rebuilds a new document that reuses the shapes: its snapshots give
+// the restored entries back and still see the next edit.
+TEST(Instantaneu, DupaRestaurare) {
+    Document d = desen();
+    DateDocument s0 = d.to_dict_memo();
+    f(d, "D1").campuri.seteaza("h", "41");
+    f(d, "T1").nume = "T2";
+    DateDocument s1 = d.to_dict_memo();
+
+    QList<FormaPtr> curente(d.forme.begin(), d.forme.end());
+    Document r = Document::from_dict(s0, curente, true);
+    verifica(r, s0, {}, "undo");
+    f(r, "P1").puncte[0][2] = "0";
+    verifica(r, s0, {"P1"}, "edit after undo");
+
+    Document r2 = Document::from_dict(s1, QList<FormaPtr>(r.forme.begin(), r.forme.end()), true);
+    verifica(r2, s1, {}, "redo");
+}
+
+// An equal text in another buffer keeps the entry; the remembered state is
+// then taken anew, and an edit of that very field is still seen.
+TEST(Instantaneu, TextEgalApoiSchimbat) {
+    Document d = desen();
+    DateDocument s0 = d.to_dict_memo();
+    f(d, "T1").text = QString("Pie").append("sa");
+    verifica(d, s0, {}, "equal text");
+    verifica(d, s0, {}, "again");
+    f(d, "T1").text[0] = u'X';
+    verifica(d, s0, {"T1"}, "edited in place");
+}
