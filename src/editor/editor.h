@@ -739,6 +739,10 @@ public:
     // own snapshot). The names of the shapes left as they were.
     QStringList scaleaza(double sx, double sy, const std::optional<Punct2>& centru = std::nullopt,
                          bool memo = true);
+    // Makes `pas` the current pass again, without a recalculation, for a
+    // caller that has put the drawing back as that pass describes it (a
+    // handle drag, at each step): the next pass then starts from there.
+    void _de_la_pasul(std::shared_ptr<calcul::Calcul> pas);
     // A free curve rewritten point by point (arcs flattened first when the
     // factors differ).
     void _scaleaza_puncte(model::Forma& f, double sx, double sy, double cx, double cy);

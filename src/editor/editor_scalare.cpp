@@ -190,6 +190,13 @@ void intinde_locul(Forma& f, const ValoriEvaluate& v, double sx, double sy, Punc
 
 } // namespace
 
+void Editor::_de_la_pasul(std::shared_ptr<calcul::Calcul> pas) {
+    calc = std::move(pas);
+    // Derived from the pass that is left.
+    _libere.clear();
+    _inv = {nullptr, {}};
+}
+
 void Editor::_arce_in_segmente(Forma& f) {
     if (arce_in_segmente(f, *calc)) recalculeaza();
 }

@@ -46,23 +46,13 @@ IndexCutii::IndexCutii(std::vector<std::pair<QString, std::optional<Cutie>>> int
     pas = lat / CELULE;
 
     // Two passes: count each cell's keys, then lay them out in key order.
-    struct Domeniu {
-        int i0, j0, i1, j1;
-    };
     std::vector<Domeniu> dom(cutii.size());
     domenii_.resize(cutii.size());
     std::vector<int32_t> numar(static_cast<size_t>(LATURA) * LATURA, 0);
-    const auto in_grila = [](int v) { return std::clamp(v, 0, CELULE); };
     for (size_t k = 0; k < cutii.size(); ++k) {
-        const Cutie& c = cutii[k];
-        const auto [i0, j0] = _celula(c[0], c[1]);
-        const auto [i1, j1] = _celula(c[2], c[3]);
-        Domeniu d{in_grila(i0), in_grila(j0), in_grila(i1), in_grila(j1)};
-        const int64_t n = int64_t{d.i1 - d.i0 + 1} * (d.j1 - d.j0 + 1);
-        if (n > MAX_CELULE) {
+        Domeniu d = _domeniu(cutii[k]);
+        if (d.i0 > d.i1) {
             mari.push_back(static_cast<int32_t>(k));
-            d.i0 = 1;
-            d.i1 = 0; // no cells
         } else {
             for (int i = d.i0; i <= d.i1; ++i)
                 for (int j = d.j0; j <= d.j1; ++j)
@@ -89,6 +79,41 @@ IndexCutii::IndexCutii(std::vector<std::pair<QString, std::optional<Cutie>>> int
 
 std::pair<int, int> IndexCutii::_celula(double x, double y) const {
     return {celula_axa(x, x0, pas), celula_axa(y, y0, pas)};
+}
+
+IndexCutii::Domeniu IndexCutii::_domeniu(const Cutie& c) const {
+    const auto in_grila = [](int v) { return std::clamp(v, 0, CELULE); };
+    const auto [i0, j0] = _celula(c[0], c[1]);
+    const auto [i1, j1] = _celula(c[2], c[3]);
+    Domeniu d{in_grila(i0), in_grila(j0), in_grila(i1), in_grila(j1)};
+    const int64_t n = int64_t{d.i1 - d.i0 + 1} * (d.j1 - d.j0 + 1);
+    if (n > MAX_CELULE) {
+        d.i0 = 1;
+        d.i1 = 0; // no cells
+    }
+    return d;
+}
+
+bool IndexCutii::muta(int32_t k, const Cutie& c) {
+    const auto poz = static_cast<size_t>(k);
+    std::array<int16_t, 4>& d = domenii_.at(poz);
+    if (d[0] > d[2]) {
+        cutii[poz] = c;
+        return true;
+    }
+    const Domeniu nou = _domeniu(c);
+    if (nou.i0 == d[0] && nou.j0 == d[1] && nou.i1 == d[2] && nou.j1 == d[3]) {
+        cutii[poz] = c;
+        return true;
+    }
+    // A drag moves the same few keys again and again; a change of most of
+    // the drawing is cheaper rebuilt.
+    if (scoase_ >= std::max<size_t>(64, cutii.size() / 16)) return false;
+    ++scoase_;
+    d[0] = INT16_MAX;
+    mari.push_back(k);
+    cutii[poz] = c;
+    return true;
 }
 
 std::vector<int32_t> IndexCutii::_pozitii(double qx0, double qy0, double qx1, double qy1) const {

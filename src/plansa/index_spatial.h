@@ -52,6 +52,12 @@ public:
     // The positions behind `in_cutie`, ascending.
     std::vector<int32_t> _pozitii(double qx0, double qy0, double qx1, double qy1) const;
 
+    // Gives key `k` (a position into `chei`) the box `c`, finite, in place
+    // of a rebuild: a box that leaves its cells is tested on every query, as
+    // the large ones are. False, and nothing changed, once so many keys have
+    // left their cells that a rebuild is cheaper than the queries.
+    bool muta(int32_t k, const Cutie& c);
+
     // The keys of one cell in entry order; cells that hold none.
     QStringList celula(int i, int j) const;
     qsizetype celule_ocupate() const { return ocupate_; }
@@ -63,9 +69,18 @@ private:
     std::vector<int32_t> inceput_;
     std::vector<int32_t> continut_;
     qsizetype ocupate_ = 0;
+    // Keys tested on every query because they left their cells.
+    size_t scoase_ = 0;
     // Each key's rectangle of cells (i0, j0, i1, j1): a walk meets a key in
-    // every cell of it, and takes it only in the first.
+    // every cell of it, and takes it only in the first. i0 > i1 marks a key
+    // kept out of the cells; one that left them still stands in its old
+    // cells with i0 = INT16_MAX, which no walk takes.
     std::vector<std::array<int16_t, 4>> domenii_;
+
+    struct Domeniu {
+        int i0, j0, i1, j1;
+    };
+    Domeniu _domeniu(const Cutie& c) const;
 };
 
 // Distance from (x, y) to each segment, the projection clipped to the

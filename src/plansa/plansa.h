@@ -520,6 +520,11 @@ public:
     DictOrdonat<QString, StilForma> _stil_forme;
     QStringList _ordine_forme;
     std::optional<int64_t> _calc_vazut;
+    // The pass that the last pass seen was told it differs from only in
+    // `_refacute_vazute`: a later pass from that same one differs from the
+    // pass seen only in both lists (the steps of a handle drag).
+    std::optional<int64_t> _baza_vazuta;
+    QStringList _refacute_vazute;
     double _cost_fundal = 0.0;
     QTimer* _vedere_exacta = nullptr;
     bool _exact_acum = false;
@@ -529,6 +534,9 @@ public:
     // ---- snapping and spatial caches ----
     DictOrdonat<QString, IntrarePtr> _prindere_forme;
     std::optional<IndexForme> _idx;
+    // Gives the index's keys their new boxes in place; false when only a
+    // rebuild will do (the index is then dropped by the caller).
+    bool _muta_in_index(const std::vector<std::pair<QString, calcul::Cutie>>& cutii);
     QHash<QString, std::pair<uint64_t, std::shared_ptr<const index_spatial::Segmente>>> _seg_np;
     struct ToatePunctele {
         std::vector<IntrarePtr> intrari; // keep the points below alive
@@ -606,6 +614,14 @@ public:
         // some selected shape has no entry there (the whole snapshot then).
         std::vector<std::pair<QString, model::Intrare>> intrari;
         QList<model::Variabila> variabile;
+        // The press pass and the selected shapes as they were then, in the
+        // order of `intrari`: a step puts them back and scales from that
+        // pass, one pass a step. Empty when `intrari` is.
+        std::shared_ptr<calcul::Calcul> pas;
+        std::vector<std::pair<model::FormaPtr, model::DateForma>> forme;
+        // The number of the pass the last step left; a step may start from
+        // the press pass only while no other pass came after it.
+        mutable std::optional<int64_t> ultim_pas;
     };
     // A handle drag: the one shape resized parametrically, or none for the
     // whole selection; the handle; what every step starts from; the offset
@@ -708,6 +724,13 @@ public:
     // The same for a handle drag's press record: only what a scaling of the
     // selection can change is put back, and the pass is told so.
     void _din_stare(const OrigSelectie& o);
+    // One step of a selection-wide handle drag: the drawing as at the press,
+    // then `scaleaza` with the step's factors, centre (x, y).
+    QStringList _scaleaza_de_la(const OrigSelectie& o, double sx, double sy, Punct2 centru);
+    // The selected shapes put back as at the press and the press pass made
+    // current, with nothing recalculated; false (nothing done) where that
+    // cannot be trusted.
+    bool _la_apasare(const OrigSelectie& o);
     OrigSelectie _orig_selectie(editor::Stare s, const calcul::Cutie& cut) const;
 
     // ---- rotation ----

@@ -30,6 +30,21 @@ const IndexForme& Plansa::_index() {
     return *_idx;
 }
 
+bool Plansa::_muta_in_index(const std::vector<std::pair<QString, calcul::Cutie>>& cutii) {
+    if (cutii.empty()) return true;
+    IndexForme& index = *_idx;
+    const QHash<QString, qsizetype>& ordine = index.ordine();
+    for (const auto& [n, c] : cutii) {
+        // Only keys with a finite box are in the index, in table order.
+        const auto it = ordine.constFind(n);
+        if (it == ordine.cend()) return false;
+        const auto l = std::lower_bound(index.loc.begin(), index.loc.end(), *it);
+        if (l == index.loc.end() || *l != *it) return false;
+        if (!index.idx.muta(static_cast<int32_t>(l - index.loc.begin()), c)) return false;
+    }
+    return true;
+}
+
 const QHash<QString, qsizetype>& IndexForme::ordine() const {
     if (!ordine_) {
         ordine_.emplace();

@@ -8,9 +8,7 @@
 
 #include <QPainter>
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <unordered_set>
 
 namespace plansa {
@@ -142,15 +140,7 @@ QStringList Plansa::_scaleaza_selectia(const OrigSelectie& orig, Punct2 fix, Pun
     const double k = std::max(kx, ky);
     // The drawing keeps what the previous step gave it.
     if (k < 1e-6) return {};
-    auto t0 = std::chrono::steady_clock::now();
-    _din_stare(orig);
-    auto t1 = std::chrono::steady_clock::now();
-    auto r = ed->scaleaza(k, k, fix, false);
-    auto t2 = std::chrono::steady_clock::now();
-    std::fprintf(stderr, "TIMP din_stare %.2f scaleaza %.2f\n",
-                 std::chrono::duration<double, std::milli>(t1 - t0).count(),
-                 std::chrono::duration<double, std::milli>(t2 - t1).count());
-    return r;
+    return _scaleaza_de_la(orig, k, k, fix);
 }
 
 QStringList Plansa::_intinde_selectia(const OrigSelectie& orig, const QString& axa, double fix,
@@ -160,9 +150,46 @@ QStringList Plansa::_intinde_selectia(const OrigSelectie& orig, const QString& a
     const double lung = pe_x ? dr - st : sus - jos;
     const double k = lung > 1e-9 ? std::abs(v - fix) / lung : 0.0;
     if (k < 1e-6) return {};
-    _din_stare(orig);
-    return pe_x ? ed->scaleaza(k, 1.0, Punct2{fix, jos}, false)
-                : ed->scaleaza(1.0, k, Punct2{st, fix}, false);
+    return pe_x ? _scaleaza_de_la(orig, k, 1.0, Punct2{fix, jos})
+                : _scaleaza_de_la(orig, 1.0, k, Punct2{st, fix});
+}
+
+QStringList Plansa::_scaleaza_de_la(const OrigSelectie& o, double sx, double sy, Punct2 centru) {
+    if (!_la_apasare(o)) {
+        _din_stare(o);
+        return ed->scaleaza(sx, sy, centru, false);
+    }
+    const QStringList r = ed->scaleaza(sx, sy, centru, false);
+    // A scaling that made no pass leaves the press pass current, unseen.
+    if (ed->calc == o.pas) {
+        QSet<QString> alese;
+        for (const auto& [n, e] : o.intrari)
+            alese.insert(n);
+        ed->recalculeaza(alese);
+    }
+    o.ultim_pas = ed->calc->numar;
+    return r;
+}
+
+bool Plansa::_la_apasare(const OrigSelectie& o) {
+    if (!o.pas || o.forme.empty() || o.forme.size() != o.intrari.size()) return false;
+    // The press pass describes the drawing only while the steps alone have
+    // recalculated it since, on the same document and shape list.
+    if (ed->calc->numar != o.ultim_pas.value_or(o.pas->numar)) return false;
+    model::Document& doc = *ed->doc;
+    if (o.pas->doc != &doc || reguli::are_reguli(doc)) return false;
+    for (const auto& [f, date] : o.forme) {
+        const auto it = doc.forme.index_nume().constFind(date.nume);
+        if (it == doc.forme.index_nume().cend() || doc.forme.at(*it) != f) return false;
+    }
+    for (size_t i = 0; i < o.forme.size(); ++i) {
+        const auto& [f, date] = o.forme[i];
+        static_cast<model::DateForma&>(*f) = date;
+        f->_intrare_salvata = o.intrari[i].second;
+    }
+    doc.variabile = o.variabile;
+    ed->_de_la_pasul(o.pas);
+    return true;
 }
 
 void Plansa::_din_stare(const editor::Stare& s) {
@@ -189,7 +216,7 @@ void Plansa::_din_stare(const editor::Stare& s) {
 }
 
 Plansa::OrigSelectie Plansa::_orig_selectie(editor::Stare s, const calcul::Cutie& cut) const {
-    OrigSelectie o{std::move(s), cut, {}, ed->doc->variabile};
+    OrigSelectie o{std::move(s), cut, {}, ed->doc->variabile, nullptr, {}, std::nullopt};
     const QSet<QString> alese(ed->selectie.cbegin(), ed->selectie.cend());
     for (const model::Intrare& e : o.stare.forme) {
         const auto it = e->find("nume");
@@ -198,6 +225,16 @@ Plansa::OrigSelectie Plansa::_orig_selectie(editor::Stare s, const calcul::Cutie
         if (alese.contains(n)) o.intrari.emplace_back(n, e);
     }
     if (o.intrari.size() != static_cast<size_t>(alese.size())) o.intrari.clear();
+    for (const auto& [n, e] : o.intrari) {
+        const model::FormaPtr f = ed->doc->forma_ptr(n);
+        // The shape must be what its entry says, or the entry is the one to trust.
+        if (!f || !f->_la_fel(*e)) {
+            o.forme.clear();
+            break;
+        }
+        o.forme.emplace_back(f, static_cast<const model::DateForma&>(*f));
+    }
+    if (!o.forme.empty()) o.pas = ed->calc;
     return o;
 }
 

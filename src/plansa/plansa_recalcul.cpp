@@ -5,6 +5,7 @@
 #include "plansa/plansa_intern.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace plansa {
@@ -30,15 +31,32 @@ QStringList fara(const QStringList& nume, const QSet<QString>& scoase) {
     return r;
 }
 
+// Texts copied from one another share their buffer: the walk below meets
+// ten thousand of them per refresh, and a shared buffer needs no call.
+bool acelasi_text(const QString& a, const QString& b) {
+    if (a.constData() == b.constData()) return a.size() == b.size();
+    return a == b;
+}
+bool acelasi_text(const std::optional<QString>& a, const std::optional<QString>& b) {
+    if (!a || !b) return !a == !b;
+    return acelasi_text(*a, *b);
+}
+
 // The shape's own attributes differ from those its style record was made from.
 bool alt_stil(const model::Forma& f, const StilForma& s) {
-    return f.culoare != s.culoare || f.umplere != s.umplere || f.opacitate != s.opacitate ||
-           f.grosime != s.grosime || f.layer != s.layer || f.copie_de != s.copie_de ||
-           f.font != s.font || f.orient != s.orient || f.gen != s.gen;
+    return !acelasi_text(f.culoare, s.culoare) || !acelasi_text(f.umplere, s.umplere) ||
+           f.opacitate != s.opacitate || f.grosime != s.grosime ||
+           !acelasi_text(f.layer, s.layer) || !acelasi_text(f.copie_de, s.copie_de) ||
+           !acelasi_text(f.font, s.font) || !acelasi_text(f.orient, s.orient) ||
+           !acelasi_text(f.gen, s.gen);
 }
 
 bool e_fantoma(const QString& cheie) {
     return cheie.startsWith(u'~');
+}
+
+bool finita(const calcul::Cutie& c) {
+    return std::all_of(c.begin(), c.end(), [](double v) { return std::isfinite(v); });
 }
 
 } // namespace
@@ -181,7 +199,8 @@ void Plansa::_dupa_recalcul() {
     // changed a style attribute. Style-only edits leave a shape out of
     // `refacute` (its results are unchanged), yet they change how it is
     // painted. The new order is written out only once it differs.
-    const bool poate_rapid = calc.doar_refacute && calc.numar_anterior == _calc_vazut &&
+    const bool frate = calc.doar_refacute && _baza_vazuta && calc.numar_anterior == _baza_vazuta;
+    const bool poate_rapid = calc.doar_refacute && (calc.numar_anterior == _calc_vazut || frate) &&
                              _stil_forme.size() == _ordine_forme.size();
     std::vector<const model::Forma*> vizibile;
     vizibile.reserve(static_cast<size_t>(doc.forme.size()));
@@ -196,9 +215,10 @@ void Plansa::_dupa_recalcul() {
         vizibile.push_back(f);
         if (!aceeasi_ordine) {
             ordine.append(f->nume);
-        } else if (i < _ordine_forme.size() && _ordine_forme.at(i) == f->nume) {
+        } else if (i < _ordine_forme.size() && acelasi_text(_ordine_forme.at(i), f->nume)) {
             if (poate_rapid) {
-                if (stil->first != f->nume || alt_stil(*f, stil->second)) alt_stil_la.push_back(f);
+                if (!acelasi_text(stil->first, f->nume) || alt_stil(*f, stil->second))
+                    alt_stil_la.push_back(f);
                 ++stil;
             }
         } else {
@@ -219,20 +239,30 @@ void Plansa::_dupa_recalcul() {
     // as it is.
     DictOrdonat<QString, IntrarePtr> vechi;
     DictOrdonat<QString, StilForma> stil_vechi;
+    // The box index follows the fast path in place while the table keeps its
+    // keys and places: a drag then moves a few boxes instead of rebuilding
+    // the index of the whole drawing at the next query.
+    bool index_pastrat = rapid && _idx && _fantome.empty();
+    std::vector<std::pair<QString, calcul::Cutie>> cutii_noi;
     if (rapid) {
         while (!_prindere_forme.empty()) {
             const QString cheie = (_prindere_forme.end() - 1)->first;
             if (!e_fantoma(cheie) || _stil_forme.contine(cheie)) break;
             _prindere_forme.sterge(cheie);
+            index_pastrat = false;
         }
         QSet<QString> examinate;
         std::vector<const model::Forma*> alese;
-        for (const QString& n : calc.refacute)
-            if (_stil_forme.contine(n))
-                if (const model::Forma* f = doc.forma(n)) {
-                    examinate.insert(n);
-                    alese.push_back(f);
-                }
+        const std::array<const QStringList*, 2> liste{&calc.refacute, &_refacute_vazute};
+        for (const QStringList* lista : liste) {
+            if (lista == &_refacute_vazute && !frate) break;
+            for (const QString& n : *lista)
+                if (_stil_forme.contine(n) && !examinate.contains(n))
+                    if (const model::Forma* f = doc.forma(n)) {
+                        examinate.insert(n);
+                        alese.push_back(f);
+                    }
+        }
         for (const model::Forma* f : alt_stil_la)
             if (!examinate.contains(f->nume)) alese.push_back(f);
         vizibile = std::move(alese);
@@ -254,6 +284,13 @@ void Plansa::_dupa_recalcul() {
     const QSet<QString>* refolosite =
         !rapid && calc.numar_anterior == _calc_vazut ? &calc.refolosite() : nullptr;
     _calc_vazut = calc.numar;
+    if (calc.doar_refacute && calc.numar_anterior) {
+        _baza_vazuta = calc.numar_anterior;
+        _refacute_vazute = calc.refacute;
+    } else {
+        _baza_vazuta.reset();
+        _refacute_vazute.clear();
+    }
 
     for (const model::Forma* f : vizibile) {
         const QString& n = f->nume;
@@ -297,6 +334,16 @@ void Plansa::_dupa_recalcul() {
                 e->serie = intern::serie_noua();
                 d = std::move(e);
             }
+            if (index_pastrat) {
+                const IntrarePtr inainte = intrari.valoare(n);
+                const auto& a = inainte ? inainte->cutie : std::nullopt;
+                if (a != d->cutie) {
+                    if (a && d->cutie && finita(*a) && finita(*d->cutie))
+                        cutii_noi.emplace_back(n, *d->cutie);
+                    else
+                        index_pastrat = false;
+                }
+            }
         }
         _prindere_forme.seteaza(n, std::move(d));
         _stil_forme.seteaza(n, std::move(st));
@@ -306,7 +353,7 @@ void Plansa::_dupa_recalcul() {
         _prindere_forme.seteaza(QStringLiteral("~") + g, fantoma.intrare);
 
     if (spate) ++_versiune_fundal;
-    _idx.reset();
+    if (!index_pastrat || !_muta_in_index(cutii_noi)) _idx.reset();
     _puncte_np.reset();
     _puncte_sortate.reset();
     _puncte_prindere.reset();

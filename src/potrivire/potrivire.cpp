@@ -60,7 +60,8 @@ Puncte puncte_dese(const std::vector<Punct3>& vf0, bool inchis, double tol) {
         const double c = dist(pa, pb);
         cand.clear();
         // An arc over a zero chord has no centre: it is read as the point it is.
-        if (std::fabs(a.b) <= 1e-12 || !(c > 0.0)) {
+        // A bulge that is no number bends nothing: the segment stays straight.
+        if (std::fabs(a.b) <= 1e-12 || !(c > 0.0) || std::isnan(a.b)) {
             cand.push_back(pb);
         } else {
             const double theta = std::fabs(4 * std::atan(a.b));
@@ -88,7 +89,9 @@ Puncte _deseste(const Puncte& q, bool inchis, double tol) {
     for (size_t k = 0; k < bucati; ++k) {
         const Punct2 a = q[k], b = q[(k + 1) % n];
         rez.push_back(a);
-        const auto m = static_cast<long long>(dist(a, b) / pas);
+        // Infinite coordinates give no number of steps: none are added.
+        const double pasi = dist(a, b) / pas;
+        const auto m = pasi > 0 ? static_cast<long long>(pasi) : 0LL;
         for (long long t = 1; t <= m; ++t)
             rez.push_back({a.x + (b.x - a.x) * t / (m + 1), a.y + (b.y - a.y) * t / (m + 1)});
     }

@@ -113,6 +113,57 @@ TEST(IndexCutii, LaFelCaOCautareLiniara) {
     }
 }
 
+TEST(IndexCutii, CutiiMutateLaFelCaOCautareLiniara) {
+    // Moves in place, against a scan of the boxes as they are now: a few
+    // keys dragged again and again (within their cells, across them, far
+    // out of the extent, grown large), then until a rebuild is asked for.
+    std::mt19937 gen(11);
+    std::uniform_real_distribution<double> poz(-500, 500), lat(0, 40), pas(-30, 30);
+    Intrare in;
+    for (int i = 0; i < 2000; ++i) {
+        const double x = poz(gen), y = poz(gen);
+        in.emplace_back(
+            QString::number(i),
+            std::optional<Cutie>({x, y, x + lat(gen) * (i % 13 == 0 ? 30 : 1), y + lat(gen)}));
+    }
+    IndexCutii idx(in);
+    const auto verifica = [&] {
+        for (int q = 0; q < 100; ++q) {
+            const double x = poz(gen) * 1.5, y = poz(gen) * 1.5, tol = q % 5 ? lat(gen) : 900;
+            QStringList liniar;
+            for (const auto& [k, c] : in)
+                if ((*c)[0] <= x + tol && (*c)[2] >= x - tol && (*c)[1] <= y + tol &&
+                    (*c)[3] >= y - tol)
+                    liniar << k;
+            ASSERT_EQ(idx.langa(x, y, tol), liniar);
+        }
+    };
+    const auto muta = [&](int k, const Cutie& c) {
+        const bool bine = idx.muta(k, c);
+        if (bine) *in[static_cast<size_t>(k)].second = c;
+        return bine;
+    };
+    for (int runda = 0; runda < 20; ++runda) {
+        for (int k = 0; k < 50; ++k) {
+            Cutie c = *in[static_cast<size_t>(k)].second;
+            const double dx = runda % 7 == 6 ? 5000 : pas(gen) / (k % 2 ? 100 : 1);
+            const double dy = pas(gen) / (k % 2 ? 100 : 1);
+            c = {c[0] + dx, c[1] + dy, c[2] + dx + (k == 3 ? 600 : 0), c[3] + dy};
+            ASSERT_TRUE(muta(k, c));
+        }
+        verifica();
+    }
+    // Past the bound the index says so and keeps what it had.
+    int k = 50;
+    for (; k < 2000; ++k) {
+        Cutie c = *in[static_cast<size_t>(k)].second;
+        c = {c[0] + 100, c[1], c[2] + 100, c[3]};
+        if (!muta(k, c)) break;
+    }
+    EXPECT_LT(k, 2000);
+    verifica();
+}
+
 TEST(DistSegmente, Exemple) {
     Segmente a(4, 4);
     a << 0, 0, 2, 0,   //

@@ -109,6 +109,48 @@ TEST_F(ManereSelectie, PasiiNuSeAdunaSiFixulNuSchimbaNimic) {
     EXPECT_TRUE(p->_colturi().empty()) << "a single line has no handles";
 }
 
+TEST_F(ManereSelectie, FiecarePasEOTrecereDinCeaDeLaApasare) {
+    // C is locked to B's right side, so it follows every step. Each step is
+    // one pass made from the press pass, equal to a pass of the drawing from
+    // scratch, and the canvas shows what a canvas new to it would.
+    ASSERT_FALSE(ed.blocheaza("C", "st", "B", "dr"));
+    ed.selecteaza({"A", "B"});
+    const int64_t la_apasare = ed.calc->numar;
+    apasa(p.get(), maner(2));
+    const struct {
+        Punct2 la;
+        double dr_c;
+    } pasi[] = {
+        {{80, 80}, 250}, {{60, 20}, 230}, {{60, 20}, 230}, {{40, 40}, 210}, {{90, 10}, 260}};
+    for (const auto& pas : pasi) {
+        SCOPED_TRACE(pas.la.x);
+        muta(p.get(), spre(2, pas.la.x, pas.la.y));
+        EXPECT_EQ(ed.calc->numar_anterior, la_apasare);
+        EXPECT_EQ(cutie("C")[2], pas.dr_c);
+        calcul::Calcul nou(*ed.doc);
+        for (const model::FormaPtr& f : ed.doc->forme) {
+            EXPECT_EQ(ed.calc->cutii.value(f->nume), nou.cutii.value(f->nume))
+                << f->nume.toStdString();
+            EXPECT_EQ(*ed.calc->val.value(f->nume), *nou.val.value(f->nume));
+        }
+        auto q = proaspata();
+        q->_forme_langa(0, 0, 0);
+        ASSERT_EQ(p->_prindere_forme.size(), q->_prindere_forme.size());
+        for (const auto& [k, d] : q->_prindere_forme) {
+            const plansa::IntrarePtr e = p->_prindere_forme.valoare(k);
+            ASSERT_TRUE(e) << k.toStdString();
+            EXPECT_EQ(e->sig, d->sig) << k.toStdString();
+            EXPECT_EQ(e->cutie, d->cutie) << k.toStdString();
+        }
+    }
+    const qsizetype inainte = ed._undo.size();
+    elibereaza(p.get(), spre(2, 90, 10));
+    EXPECT_EQ(ed._undo.size(), inainte + 1);
+    ed.anuleaza();
+    EXPECT_EQ(cutie_sel(), (calcul::Cutie{0, 0, 40, 40}));
+    EXPECT_EQ(cutie("C"), (calcul::Cutie{200, 0, 210, 10}));
+}
+
 TEST_F(ManereSelectie, VariabilaRescrisaRevineLaFiecarePas) {
     // A's width is a variable: each step rewrites it from its value at the press.
     ed.doc->variabile.append(model::Variabila{"lat", "16"});

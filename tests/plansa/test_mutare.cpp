@@ -226,3 +226,66 @@ TEST_F(MutarePlansa, PanoramareaSiPuncteleCurente) {
     muta(p.get(), la(800, 800), Qt::NoButton);
     EXPECT_EQ(p->_de_sters, std::nullopt);
 }
+
+namespace {
+
+// The names near a point on two canvases, and the snap each finds there.
+void la_fel_ca_o_plansa_noua(Gest& t, const std::vector<Punct2>& puncte) {
+    auto q = t.proaspata();
+    q->prindere = t.p->prindere;
+    q->prinderi = t.p->prinderi;
+    for (const Punct2& u : puncte) {
+        SCOPED_TRACE(QString("%1 %2").arg(u.x).arg(u.y).toStdString());
+        QStringList a, b;
+        for (const auto& [k, d] : t.p->_forme_langa(u.x, u.y, 3))
+            a << k;
+        for (const auto& [k, d] : q->_forme_langa(u.x, u.y, 3))
+            b << k;
+        EXPECT_EQ(a, b);
+        const Punct2 pa = t.p->prinde(t.la(u.x, u.y), {}), pb = q->prinde(t.la(u.x, u.y), {});
+        EXPECT_EQ(pa.x, pb.x);
+        EXPECT_EQ(pa.y, pb.y);
+        EXPECT_EQ(t.p->_prins, q->_prins);
+    }
+}
+
+} // namespace
+
+TEST_F(MutarePlansa, IndexulUrmeazaFormeleMutateSterseSauAnulate) {
+    // The live steps move A's box in the index kept from the press; undo,
+    // redo and delete refresh it as they must. After each, every query
+    // answers as on a canvas that has seen only the present drawing.
+    p->prindere = true;
+    p->prinderi = {QStringLiteral("nod")};
+    const std::vector<Punct2> puncte{{0, 0},     {100, 50}, {300, 130}, {400, 180},
+                                     {350, 155}, {200, 0},  {220, 20}};
+    ASSERT_TRUE(p->_forme_langa(0, 0, 1).size() == 1);
+    apasa_a();
+    for (double d : {20.0, 150.0, 300.0}) {
+        muta(p.get(), la(50 + d, 25 + d / 2));
+        EXPECT_EQ(cutie("A"), (calcul::Cutie{d, d / 2, 100 + d, 50 + d / 2}));
+    }
+    elibereaza(p.get(), la(350, 175));
+    // Kept through the drag: A left its cells and is tested on every query.
+    ASSERT_TRUE(p->_idx);
+    ASSERT_EQ(p->_idx->idx.mari.size(), 1u);
+    EXPECT_EQ(p->_idx->idx.chei.at(p->_idx->idx.mari[0]), "A");
+    EXPECT_EQ(p->prinde(la(300.5, 150.5)).x, 300);
+    EXPECT_EQ(p->_prins->fel, "nod");
+    la_fel_ca_o_plansa_noua(*this, puncte);
+
+    ed.anuleaza();
+    EXPECT_EQ(p->prinde(la(0.5, 0.5)).x, 0);
+    ASSERT_TRUE(p->_prins);
+    p->prinde(la(300.5, 150.5));
+    EXPECT_FALSE(p->_prins);
+    la_fel_ca_o_plansa_noua(*this, puncte);
+
+    ed.reface();
+    la_fel_ca_o_plansa_noua(*this, puncte);
+    ed.sterge({"A"});
+    p->prinde(la(300.5, 150.5));
+    EXPECT_FALSE(p->_prins);
+    EXPECT_TRUE(p->_forme_langa(350, 175, 1).empty());
+    la_fel_ca_o_plansa_noua(*this, puncte);
+}

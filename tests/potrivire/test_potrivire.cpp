@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 using namespace potrivire;
@@ -56,6 +57,10 @@ TEST(PuncteDese, TableOfPaths) {
          true,
          44},
         {"arc over a zero chord", {{0, 0, 0.5}, {0, 0, 0}, {10, 0, 0}}, false, 12},
+        {"bulge that is no number is straight",
+         {{0, 0, std::numeric_limits<double>::quiet_NaN()}, {10, 0, 0}},
+         false,
+         12},
     };
     for (const auto& c : cazuri) {
         const auto q = puncte_dese(c.vf, c.inchis, 0.2);
@@ -105,6 +110,9 @@ TEST(Deseste, ShortListsAndSteps) {
     // The step never drops below per / 3000.
     const auto lung = _deseste({{0, 0}, {30000, 0}}, false, 0.0001);
     EXPECT_EQ(lung.size(), 3002u);
+    // An infinite side has no number of steps: its ends only.
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(_deseste({{0, 0}, {inf, 0}}, false, 0.2), (Puncte{{0, 0}, {inf, 0}}));
 }
 
 TEST(DistCoarda, SegmentDistances) {
