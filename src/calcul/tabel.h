@@ -277,6 +277,9 @@ public:
         return true;
     }
 
+    // No other table shares the base.
+    bool isDetached() const { return _baza.isDetached(); }
+
     // Moves out the values this table alone holds, for freeing them elsewhere;
     // what another table shares costs one decrement later. Leaves the table
     // fit only for destruction.
