@@ -281,6 +281,7 @@ public:
     // New, open, save. `deschide` picks the reader by the file's suffix;
     // a file that fails to read leaves the open drawing as it was.
     void nou();
+    void _deschide(const QString& cale_fisier);
     void _incarca(std::shared_ptr<model::Document> d, const std::optional<QString>& cale_noua,
                   bool gol = false);
     void deschide(const QString& cale_fisier);

@@ -140,6 +140,39 @@ void Editor::_incarca(std::shared_ptr<model::Document> d, const std::optional<QS
 }
 
 void Editor::deschide(const QString& cale_fisier) {
+    // A drawing that reads but whose first pass fails (a damaged file) must
+    // leave the open drawing, its history and its pass as they were: the pass
+    // reads its document by pointer.
+    auto doc_vechi = doc;
+    auto cale_veche = cale;
+    const bool modificat_vechi = modificat;
+    auto undo_vechi = _undo;
+    auto redo_vechi = _redo;
+    auto selectie_veche = selectie;
+    auto repeta_vechi = _repeta;
+    const QString layer_vechi = layer_curent;
+    try {
+        _deschide(cale_fisier);
+    } catch (...) {
+        const auto doc_nou = doc;
+        doc = std::move(doc_vechi);
+        cale = std::move(cale_veche);
+        modificat = modificat_vechi;
+        _undo = std::move(undo_vechi);
+        _redo = std::move(redo_vechi);
+        selectie = std::move(selectie_veche);
+        _repeta = std::move(repeta_vechi);
+        layer_curent = layer_vechi;
+        // Imported drawings told of their empty selection before their pass.
+        if (doc_nou && doc_nou != doc &&
+            (sufix(cale_fisier) == QStringLiteral(".dxf") ||
+             VECTORI().contains(sufix(cale_fisier))))
+            Q_EMIT selectie_schimbata();
+        throw;
+    }
+}
+
+void Editor::_deschide(const QString& cale_fisier) {
     const QString s = sufix(cale_fisier);
     const Cititori& c = cititori();
     // Readers fill a drawing of their own: one that fails leaves this one as it was.

@@ -300,3 +300,36 @@ TEST_F(Fisiere, SalvareEsuataPastreazaFisierulSiStarea) {
     EXPECT_EQ(QDir(tmp.dir.path()).entryList(QDir::Files), QStringList({"a.quilv"}))
         << "no temporary file is left behind";
 }
+
+// Two shapes of one name and different kinds read, yet their first pass
+// fails: the open drawing, its history and its pass must stay.
+TEST_F(Fisiere, UnDesenCuPrimaTrecereEsuataLasaDesenulNeatins) {
+    const char* dreptunghi_a =
+        "{\"nume\": \"A\", \"tip\": \"dreptunghi\", \"campuri\": {\"x\": \"0\", \"y\": \"0\", "
+        "\"w\": \"1\", \"h\": \"1\"}}";
+    const char* cota_a = "{\"nume\": \"A\", \"tip\": \"cota\", \"campuri\": {\"x1\": \"0\", "
+                         "\"y1\": \"0\", \"x2\": \"1\", \"y2\": \"1\", \"o\": \"5\"}}";
+    const QString a = tmp.cale("dublura.quilv");
+    scrie(a, QStringLiteral("{\"forme\": [%1, %2]}").arg(cota_a, dreptunghi_a).toUtf8());
+    const QString salvat = tmp.cale("inainte.quilv");
+    ed.memoreaza();
+    ed.selecteaza({"D1"});
+    ed.salveaza(salvat);
+    ed.modificat = true;
+    const auto inainte = ed.doc;
+    const auto* pas = ed.calc.get();
+    const auto undo = ed._undo.size();
+    uita();
+    EXPECT_THROW(ed.deschide(a), Eroare);
+    EXPECT_EQ(ed.doc, inainte);
+    EXPECT_EQ(ed.calc.get(), pas);
+    EXPECT_EQ(ed.calc->doc, ed.doc.get());
+    EXPECT_EQ(ed._undo.size(), undo);
+    EXPECT_EQ(ed.cale, salvat);
+    EXPECT_TRUE(ed.modificat);
+    EXPECT_EQ(ed.selectie, QStringList{"D1"});
+    EXPECT_TRUE(jurnal.isEmpty()) << jurnal.join(",").toStdString();
+    ed.recalculeaza();
+    EXPECT_EQ(ed.calc->doc, ed.doc.get());
+    EXPECT_EQ(ed.doc->forme.size(), 3);
+}
