@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <thread>
 
@@ -85,8 +87,7 @@ template <class T> void scoate(Tabel<T>& t, const QString& n) {
 }
 
 template <class T>
-void pune_din(Tabel<T>& t, const Tabel<T>& din, const QString& n,
-              const QString& sursa) {
+void pune_din(Tabel<T>& t, const Tabel<T>& din, const QString& n, const QString& sursa) {
     auto it = din.constFind(sursa);
     if (it != din.cend()) t.insert(n, *it);
 }
@@ -376,6 +377,7 @@ Calcul::Calcul(const model::Document& doc_, const Calcul* anterior,
                const std::optional<QSet<QString>>& schimbate, bool doar_mutate)
     : doc(&doc_) {
     numar = ++NUMAR;
+    _inregistreaza = true;
     if (anterior) numar_anterior = anterior->numar;
     _anterior = anterior;
     _lista = doc->forme.lista();
@@ -445,6 +447,48 @@ Calcul::Calcul(const model::Document& doc_, const Calcul* anterior,
             if (auto it = _forme.constFind(n); it != _forme.cend())
                 schimbate_obiecte.insert(it->get());
 
+    // Told what changed over the same list, the pass looks only at those
+    // shapes and at the shapes without a stamp; of the latter, those whose
+    // readings are all unchanged keep their results.
+    const bool cu_urme = aceeasi && schimbate.has_value();
+    if (aceeasi) _urme = anterior->_urme;
+    QSet<QString> variabile_schimbate;
+    QHash<QString, char> stare_urme;
+    std::vector<qsizetype> de_vazut;
+    if (cu_urme) {
+        const auto schimbata = [&](const QString& v) {
+            const auto a = anterior->var.constFind(v);
+            const auto b = var.constFind(v);
+            if (a == anterior->var.cend() || b == var.cend()) return true;
+            if (anterior->var_erori.contains(v) || var_erori.contains(v)) return true;
+            return std::bit_cast<uint64_t>(*a) != std::bit_cast<uint64_t>(*b);
+        };
+        for (const auto& [v, text] : _vars)
+            if (schimbata(v)) variabile_schimbate.insert(v);
+        for (const auto& [v, text] : anterior->_vars)
+            if (!_vars.contine(v)) variabile_schimbate.insert(v);
+
+        _pozitii = anterior->_pozitii;
+        if (!_pozitii) {
+            auto p = std::make_shared<QHash<const Forma*, qsizetype>>();
+            p->reserve(n_forme);
+            for (qsizetype i = 0; i < n_forme; ++i)
+                p->insert(_lista.at(i).get(), i);
+            _pozitii = std::move(p);
+        }
+        de_vazut.reserve(static_cast<size_t>(schimbate_obiecte.size()) + 64);
+        for (const Forma* f : std::as_const(schimbate_obiecte))
+            if (auto it = _pozitii->constFind(f); it != _pozitii->cend()) de_vazut.push_back(*it);
+        const char* cu = anterior->_cu_stampila.data();
+        const char* capat = cu + anterior->_cu_stampila.size();
+        for (const char* p = cu; (p = static_cast<const char*>(std::memchr(p, 0, capat - p))); ++p)
+            de_vazut.push_back(p - cu);
+        std::sort(de_vazut.begin(), de_vazut.end());
+        de_vazut.erase(std::unique(de_vazut.begin(), de_vazut.end()), de_vazut.end());
+        // Every position not looked at is a stamped shape the promise keeps.
+        _refolosit_poz = anterior->_cu_stampila;
+    }
+
     // Stamp removals are gathered and applied at the end: one removal from
     // the ordered table costs a reindexing.
     QSet<QString> fara_stampila;
@@ -452,7 +496,7 @@ Calcul::Calcul(const model::Document& doc_, const Calcul* anterior,
         PrePas::ruleaza(*this, anterior, aceeasi, schimbate.has_value());
     // A first pass over distinct names finds nothing of a shape to remove.
     const bool fara_urme = !anterior && _forme.size() == n_forme;
-    for (qsizetype i = 0; i < n_forme; ++i) {
+    const auto viziteaza = [&](qsizetype i) {
         const Forma& f = *_lista.at(i);
         const QString& n = f.nume;
         const size_t poz = static_cast<size_t>(i);
@@ -460,21 +504,37 @@ Calcul::Calcul(const model::Document& doc_, const Calcul* anterior,
         if (schimbate && anterior) {
             const bool avea =
                 aceeasi ? anterior->_cu_stampila[poz] != 0 : anterior->_stampile.contine(n);
-            if (avea && !(aceeasi ? schimbate_obiecte.contains(&f) : schimbate->contains(n))) {
+            const bool declarata =
+                aceeasi ? schimbate_obiecte.contains(&f) : schimbate->contains(n);
+            if (avea && !declarata) {
                 _cu_stampila[poz] = 1;
                 _refolosit_poz[poz] = 1;
-                continue;
+                return;
+            }
+            // An unchanged record without a stamp still has none. Such a shape
+            // counts as rewritten for readers whether computed or carried over.
+            if (cu_urme && !declarata) {
+                _cu_stampila[poz] = 0;
+                _refolosit_poz[poz] = 0;
+                refacute.append(n);
+                if (_neatinsa(n, *schimbate, variabile_schimbate, stare_urme)) return;
+                _sterge_rezultate(n);
+                _calculeaza_forma(f);
+                _pastreaza_urme(f);
+                return;
             }
         }
+        _refolosit_poz[poz] = 0;
         StampilaPtr vechi;
         if (anterior && (!aceeasi || anterior->_cu_stampila[poz]))
             vechi = anterior->_stampile.valoare(n);
         StampilaPtr st =
             !pre.empty() && pre[poz].cu_stampila ? std::move(pre[poz].st) : _stampila(f, vechi);
         _cu_stampila[poz] = st ? 1 : 0;
+        if (st && !_urme.isEmpty() && _urme.contains(n)) _urme.remove(n);
         if (st && vechi && (st == vechi || *st == *vechi)) {
             _refolosit_poz[poz] = 1;
-            continue;
+            return;
         }
 
         refacute.append(n);
@@ -504,12 +564,20 @@ Calcul::Calcul(const model::Document& doc_, const Calcul* anterior,
             else
                 _calculeaza_forma(f);
         }
+        if (!st) _pastreaza_urme(f);
         if (st) {
             fara_stampila.remove(n);
             _stampile.seteaza(n, st);
         } else if (_stampile.contine(n)) {
             fara_stampila.insert(n);
         }
+    };
+    if (cu_urme) {
+        for (const qsizetype i : de_vazut)
+            viziteaza(i);
+    } else {
+        for (qsizetype i = 0; i < n_forme; ++i)
+            viziteaza(i);
     }
 
     if (anterior && !aceeasi) {
@@ -537,6 +605,10 @@ Calcul::Calcul(const model::Document& doc_, const Calcul* anterior,
     doar_refacute = doar_mutate && schimbate.has_value() && anterior != nullptr;
     _anterior = nullptr;
     _gemeni.reset();
+    _inregistreaza = false;
+    _citiri.clear();
+    _ultime_citiri = nullptr;
+    _ultim_cititor.clear();
 }
 
 const QSet<QString>& Calcul::refolosite() const {
@@ -564,8 +636,7 @@ void Calcul::_sterge_rezultate(const QString& n) {
 }
 
 namespace {
-template <class T>
-bool aceeasi_intrare(const Tabel<T>& a, const Tabel<T>& b, const QString& n) {
+template <class T> bool aceeasi_intrare(const Tabel<T>& a, const Tabel<T>& b, const QString& n) {
     const auto x = a.constFind(n);
     const auto y = b.constFind(n);
     if (x == a.cend() || y == b.cend()) return (x == a.cend()) == (y == b.cend());
@@ -706,6 +777,7 @@ void Calcul::_calculeaza_amanata(const Cheie& cheie) {
 }
 
 Calcul::ValoareMemo Calcul::_get(const Cheie& c) {
+    if (_inregistreaza && !_cadre.empty()) _noteaza(c);
     if (auto it = _memo.constFind(c); it != _memo.cend()) return *it;
     if (auto it = _esecuri.constFind(c); it != _esecuri.cend()) std::rethrow_exception(*it);
     const int adancime = static_cast<int>(_cadre.size());
@@ -754,6 +826,94 @@ Calcul::ValoareMemo Calcul::_get(const Cheie& c) {
     return v;
 }
 
+void Calcul::_noteaza(const Cheie& c) {
+    const Cheie& cititor = _cadre.back().cheie;
+    // Variables are evaluated anew by every pass.
+    if (cititor.fel == 'v') return;
+    const QString& cine = cititor.nume;
+    if (c.fel != 'v' && (c.nume.constData() == cine.constData() || c.nume == cine)) return;
+    if (!_ultime_citiri ||
+        (cine.constData() != _ultim_cititor.constData() && cine != _ultim_cititor)) {
+        auto& u = _citiri[cine];
+        if (!u) u = std::make_shared<Urme>();
+        _ultime_citiri = u.get();
+        _ultim_cititor = cine;
+    }
+    std::vector<QString>& l = c.fel == 'v' ? _ultime_citiri->variabile : _ultime_citiri->forme;
+    for (const QString& x : l)
+        if (x.constData() == c.nume.constData() || x == c.nume) return;
+    l.push_back(c.nume);
+}
+
+void Calcul::_pastreaza_urme(const Forma& f) {
+    const QString& n = f.nume;
+    // Copy rules are applied by the editor around the pass: those shapes are
+    // always computed.
+    const bool reguli = (f.regula && !f.regula->empty()) || (f.copie_de && !f.copie_de->isEmpty());
+    if (reguli || erori.contains(n)) {
+        if (_urme.contains(n)) _urme.remove(n);
+        return;
+    }
+    static const UrmePtr GOALE = std::make_shared<const Urme>();
+    const auto it = _citiri.constFind(n);
+    _urme.insert(n, it == _citiri.cend() ? GOALE : UrmePtr(*it));
+}
+
+bool Calcul::_neatinsa(const QString& n0, const QSet<QString>& schimbate,
+                       const QSet<QString>& variabile_schimbate,
+                       QHash<QString, char>& stare) const {
+    // stare: 1 carried over, 2 computed anew, 0 being looked at (met again
+    // only through a loop, which a stored reading never has: computed anew).
+    const Calcul& a = *_anterior;
+    struct Pas {
+        QString nume;
+        UrmePtr urme;
+        size_t k = 0;
+    };
+    std::vector<Pas> stiva;
+    // The verdict when the shape's own state gives it; otherwise 0 and the
+    // shape waits on the stack for the shapes it read.
+    const auto deschide = [&](const QString& n) -> char {
+        if (auto it = stare.constFind(n); it != stare.cend()) return *it == 1 ? 1 : 2;
+        const auto verdict = [&](char v) {
+            stare.insert(n, v);
+            return v;
+        };
+        if (schimbate.contains(n)) return verdict(2);
+        const auto f = _forme.constFind(n);
+        if (f == _forme.cend()) return verdict(2);
+        const Forma& fm = **f;
+        if ((fm.regula && !fm.regula->empty()) || (fm.copie_de && !fm.copie_de->isEmpty()))
+            return verdict(2);
+        if (!a.val.contains(n) || a.erori.contains(n)) return verdict(2);
+        UrmePtr u = a._urme.value(n);
+        // A shape read without readings of its own was plain: kept by the promise.
+        if (!u) return verdict(a._stampile.contine(n) ? 1 : 2);
+        for (const QString& v : u->variabile)
+            if (variabile_schimbate.contains(v)) return verdict(2);
+        stare.insert(n, 0);
+        stiva.push_back({n, std::move(u), 0});
+        return 0;
+    };
+    if (const char v = deschide(n0)) return v == 1;
+    while (!stiva.empty()) {
+        Pas& p = stiva.back();
+        if (p.k == p.urme->forme.size()) {
+            stare.insert(p.nume, 1);
+            stiva.pop_back();
+            continue;
+        }
+        const QString& d = p.urme->forme[p.k++];
+        if (deschide(d) == 2) {
+            // Each shape on the stack read the next one.
+            for (const Pas& q : stiva)
+                stare.insert(q.nume, 2);
+            stiva.clear();
+        }
+    }
+    return stare.value(n0) == 1;
+}
+
 const QString& Calcul::_text_camp(const Forma& f, const QString& camp) const {
     static const QString ZERO = QStringLiteral("0");
     if (const QString* t = f.campuri.gaseste(camp)) return *t;
@@ -766,6 +926,7 @@ double Calcul::_get_numar(const Cheie& c) {
     if (c.fel == 'r' || c.fel == 'p') {
         auto it = _forme.constFind(c.nume);
         if (it != _forme.cend()) {
+            if (_inregistreaza && !_cadre.empty()) _noteaza(c);
             const Forma& f = **it;
             if (c.fel == 'r') {
                 if (auto n = formule::numar_simplu(_text_camp(f, c.camp))) return *n;

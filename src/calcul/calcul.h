@@ -10,8 +10,8 @@
 // pointer, so a reader holding an older pass may keep reading it.
 
 #include "baza/dict.h"
-#include "calcul/tabel.h"
 #include "baza/tipuri.h"
+#include "calcul/tabel.h"
 #include "formule/formule.h"
 #include "geometrie/geometrie.h"
 #include "model/model.h"
@@ -193,6 +193,17 @@ public:
     // The outlines of the shape, every array copy one after another.
     std::vector<Contur> contururi(const model::Forma& f) const;
 
+    // What a shape read of other shapes and of the variables while it was
+    // computed: a shape whose record and readings are unchanged is carried
+    // over by the next pass as it is.
+    struct Urme {
+        std::vector<QString> forme;
+        std::vector<QString> variabile;
+    };
+    using UrmePtr = std::shared_ptr<const Urme>;
+    // Kept only for shapes without a stamp that computed without an error.
+    Tabel<UrmePtr> _urme;
+
     // Internal state kept for the queries and the next pass.
     QHash<QString, model::FormaPtr> _forme;
     DictOrdonat<QString, QString> _vars;
@@ -262,10 +273,25 @@ private:
     QList<model::FormaPtr> _lista;  // the document's shape list as it was read
     QStringList _nume_lista;        // their names at that moment
     std::vector<char> _cu_stampila; // by position: the shape has a stamp
+    // Shape -> position, built for the first pass told what changed and kept
+    // while the list stays the same.
+    std::shared_ptr<const QHash<const model::Forma*, qsizetype>> _pozitii;
     std::vector<char> _refolosit_poz;
     mutable std::optional<QSet<QString>> _refolosite;
     mutable std::mutex _lacat_refolosite;
     std::optional<QHash<size_t, QList<std::pair<StampilaPtr, QString>>>> _gemeni;
+
+    // Readings of this pass by reader, gathered while the pass is built.
+    bool _inregistreaza = false;
+    QHash<QString, std::shared_ptr<Urme>> _citiri;
+    QString _ultim_cititor; // held: its buffer cannot be reused by another name
+    Urme* _ultime_citiri = nullptr;
+    void _noteaza(const Cheie& c);
+    void _pastreaza_urme(const model::Forma& f);
+    // The shape may be carried over: its readings in the previous pass are
+    // all unchanged (every shape it read likewise).
+    bool _neatinsa(const QString& n, const QSet<QString>& schimbate,
+                   const QSet<QString>& variabile_schimbate, QHash<QString, char>& stare) const;
 
     // What one shape yields for the tables; `_calculeaza_forma` stores it.
     struct Rezultat;

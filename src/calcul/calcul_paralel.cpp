@@ -14,7 +14,7 @@ namespace calcul {
 namespace {
 
 // Below this the threads cost more than they save.
-std::atomic<qsizetype> PRAG{1};
+std::atomic<qsizetype> PRAG{512};
 
 // Positions a thread takes at a time: few enough to share the work evenly,
 // enough that the shared counter is seldom touched.

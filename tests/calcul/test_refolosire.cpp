@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <random>
 
 using namespace ajutor;
@@ -387,6 +389,251 @@ TEST(Refolosire, EchivalentaCuOTrecereNouaLaEditariAleatoare) {
             anterior = std::move(urm);
         }
     }
+}
+
+// ---------------------------------------------------------------------------
+// Shapes that read other shapes or the variables, edited in place over the
+// same list and named as the editor names them.
+
+TEST(Refolosire, CitirileNeschimbatePastreazaRezultatele) {
+    model::Document doc;
+    variabila(doc, "a", "5");
+    auto p = dreptunghi("P", "0", "0", "10", "4");
+    auto q = dreptunghi("Q", "50", "0", "8", "4");
+    auto fa = dreptunghi("A", "P.dr + 1", "0", "3", "3"); // reads P
+    auto fb = dreptunghi("B", "a * 2", "20", "3", "3");   // reads a variable
+    auto fc = dreptunghi("C", "0", "0", "2", "2");        // locked to A
+    blocheaza(*fc, "st", "A", "dr", "1");
+    auto fd = dreptunghi("D", "0", "30", "Q.lat", "2");    // reads Q's width only
+    auto fe = dreptunghi("E", "Q.nx * 5", "40", "1", "1"); // reads a plain field of Q
+    for (auto& f : {fa, fb, fc, fd, fe, p, q})             // the readers come before what they read
+        adauga(doc, f);
+    auto pas = std::make_unique<Calcul>(doc);
+    const QStringList fara_stampila{"A", "B", "C", "D", "E"};
+
+    struct Caz {
+        const char* ce;
+        std::function<void()> editare;
+        QSet<QString> numite;
+        QStringList purtate; // carried over: the very same entries
+    };
+    const std::vector<Caz> cazuri{
+        {"Q moves: D and E read it and are computed, the rest carried",
+         [&] { q->campuri.seteaza("x", "70"); },
+         {"Q"},
+         {"A", "B", "C"}},
+        {"P moves: A and C (locked to A) follow",
+         [&] { p->campuri.seteaza("x", "5"); },
+         {"P"},
+         {"B", "D", "E"}},
+        {"nothing named", [] {}, {}, {"A", "B", "C", "D", "E"}},
+        {"the variable keeps its value",
+         [&] { doc.variabile[0].formula = "10 / 2"; },
+         {},
+         {"A", "B", "C", "D", "E"}},
+        {"the variable changes", [&] { doc.variabile[0].formula = "6"; }, {}, {"A", "C", "D", "E"}},
+        {"Q's copies: E follows", [&] { q->campuri.seteaza("nx", "2"); }, {"Q"}, {"A", "B", "C"}},
+        {"a loop through a shape nobody named: P reads C",
+         [&] { p->campuri.seteaza("x", "C.st"); },
+         {"P"},
+         {"B", "D", "E"}},
+        {"the loop broken", [&] { p->campuri.seteaza("x", "0"); }, {"P"}, {"B", "D", "E"}},
+        {"D reads a missing attribute",
+         [&] { fd->campuri.seteaza("w", "Q.nimic"); },
+         {"D"},
+         {"A", "B", "C", "E"}},
+        {"after an error D is computed again", [] {}, {}, {"A", "B", "C", "E"}},
+        {"D mended", [&] { fd->campuri.seteaza("w", "Q.lat"); }, {"D"}, {"A", "B", "C", "E"}},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.ce);
+        c.editare();
+        auto urm = std::make_unique<Calcul>(doc, pas.get(), c.numite);
+        Calcul proaspat(doc);
+        la_fel(*urm, proaspat);
+        for (const QString& n : fara_stampila) {
+            SCOPED_TRACE(n.toStdString());
+            // Readers of the pass see every shape without a stamp as rewritten.
+            EXPECT_TRUE(urm->refacute.contains(n));
+            EXPECT_EQ(urm->val[n] == pas->val[n], c.purtate.contains(n));
+        }
+        pas = std::move(urm);
+    }
+    EXPECT_TRUE(pas->erori.isEmpty());
+}
+
+// The loop of the case above, asserted on its own: both ends fail as in a fresh pass.
+TEST(Refolosire, BuclaPrintrOFormaNenumita) {
+    model::Document doc;
+    auto fa = dreptunghi("A", "P.dr + 1", "0", "3", "3");
+    auto p = dreptunghi("P", "0", "0", "10", "4");
+    adauga(doc, fa);
+    adauga(doc, p);
+    Calcul a(doc);
+    p->campuri.seteaza("x", "A.st");
+    Calcul b(doc, &a, QSet<QString>{"P"});
+    EXPECT_TRUE(b.erori.contains("A"));
+    EXPECT_TRUE(b.erori.contains("P"));
+    Calcul proaspat(doc);
+    la_fel(b, proaspat);
+}
+
+TEST(Refolosire, CitiriAleatoareIntreFormePeAceeasiLista) {
+    std::mt19937 rng(2026);
+    auto n_int = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+    auto numar = [&] { return QString::number(n_int(-40, 40)); };
+    const QStringList atribute{"lat",   "dr", "st", "sus", "jos", "mx", "my",
+                               "inalt", "x",  "w",  "nx",  "v2x", "cx", "nimic"};
+    int purtate = 0, calculate = 0;
+    for (int runda = 0; runda < 25; ++runda) {
+        SCOPED_TRACE(runda);
+        model::Document doc;
+        variabila(doc, "a", "10");
+        variabila(doc, "b", "S1.lat");
+        const int n_forme = 14;
+        for (int i = 1; i <= n_forme; ++i) {
+            const QString n = QStringLiteral("S%1").arg(i);
+            switch (n_int(0, 3)) {
+            case 0:
+                adauga(doc, forma(n, "cerc", {{"cx", numar()}, {"cy", numar()}, {"r", "3"}}));
+                break;
+            case 1:
+                adauga(doc, polilinie(n, {{"0", "0", "0"}, {numar(), "0", "0.2"}, {"3", "7", "0"}},
+                                      {{"x", numar()}, {"y", numar()}}));
+                break;
+            case 2:
+                adauga(doc, forma(n, "linie", {{"x1", numar()}, {"x2", numar()}, {"y2", "4"}}));
+                break;
+            default:
+                adauga(doc, dreptunghi(n, numar(), numar(), QString::number(n_int(1, 20)), "5"));
+                break;
+            }
+        }
+        const auto& lista = doc.forme.lista();
+        auto oarecare = [&] { return lista.at(n_int(0, lista.size() - 1)); };
+        auto camp = [&](const model::FormaPtr& f) {
+            QStringList chei;
+            for (const auto& [k, v] : f->campuri)
+                chei.append(k);
+            return chei.at(n_int(0, chei.size() - 1));
+        };
+        auto citire = [&] {
+            switch (n_int(0, 3)) {
+            case 0:
+                return QStringLiteral("a * %1").arg(n_int(1, 3));
+            case 1:
+                return QStringLiteral("b + 1");
+            default:
+                return QStringLiteral("%1.%2 + %3")
+                    .arg(oarecare()->nume, atribute.at(n_int(0, atribute.size() - 1)), numar());
+            }
+        };
+        auto pas = std::make_unique<Calcul>(doc);
+        for (int k = 0; k < 30; ++k) {
+            SCOPED_TRACE(k);
+            QSet<QString> numite;
+            const model::FormaPtr f = oarecare();
+            switch (n_int(0, 10)) {
+            case 0: // a move of its plain position fields
+                for (const auto& c : {"x", "cx", "x1", "x2"})
+                    if (auto* t = f->campuri.gaseste(c))
+                        if (auto v = formule::numar_simplu(*t)) *t = QString::number(*v + 3.5);
+                numite.insert(f->nume);
+                break;
+            case 1:
+            case 2: // a field reading another shape or a variable
+                f->campuri.seteaza(camp(f), citire());
+                numite.insert(f->nume);
+                break;
+            case 3: // a field back to a number
+                f->campuri.seteaza(camp(f), QString::number(n_int(1, 9)));
+                numite.insert(f->nume);
+                break;
+            case 4: { // a lock
+                const auto g = oarecare();
+                const QStringList laturi{"st", "dr", "jos", "sus"};
+                blocheaza(*f, laturi.at(n_int(0, 3)), g->nume, laturi.at(n_int(0, 3)),
+                          QString::number(n_int(0, 3)));
+                numite.insert(f->nume);
+                break;
+            }
+            case 5: // locks removed
+                f->cote = {};
+                numite.insert(f->nume);
+                break;
+            case 6: // the plain variable, sometimes to the value it has
+                doc.variabile[0].formula = QString::number(n_int(9, 11));
+                break;
+            case 7: { // the variable reading a shape, or failing
+                const int v = n_int(0, 2);
+                doc.variabile[1].formula = v == 0   ? QStringLiteral("%1.dr").arg(oarecare()->nume)
+                                           : v == 1 ? QStringLiteral("a + 1")
+                                                    : QStringLiteral("nimic");
+                break;
+            }
+            case 8: { // two shapes reading each other
+                const auto g = oarecare();
+                f->campuri.seteaza(camp(f), g->nume + ".dr");
+                g->campuri.seteaza(camp(g), f->nume + ".st");
+                numite = {f->nume, g->nume};
+                break;
+            }
+            case 9: // copies counted by another shape
+                f->campuri.seteaza("nx", QStringLiteral("%1.lat / 10").arg(oarecare()->nume));
+                numite.insert(f->nume);
+                break;
+            default: // nothing
+                break;
+            }
+            auto urm = std::make_unique<Calcul>(doc, pas.get(), numite);
+            Calcul proaspat(doc);
+            la_fel(*urm, proaspat);
+            for (const auto& g : doc.forme) {
+                const bool refacuta = urm->refacute.contains(g->nume);
+                EXPECT_NE(refacuta, urm->refolosite().contains(g->nume));
+                if (!urm->_stampile.contine(g->nume)) {
+                    EXPECT_TRUE(refacuta);
+                    (urm->val[g->nume] == pas->val[g->nume] ? purtate : calculate) += 1;
+                }
+            }
+            pas = std::move(urm);
+        }
+    }
+    // Both ways were taken many times.
+    EXPECT_GT(purtate, 200);
+    EXPECT_GT(calculate, 200);
+}
+
+// A long chain in the drawing last first: deciding what to carry over walks
+// it without recursion, and a change at its root reaches its end.
+TEST(Refolosire, LantLungInversPurtatSiRecalculat) {
+    model::Document doc;
+    const int n = 5000;
+    QList<model::FormaPtr> l;
+    l.append(dreptunghi("C0", "0", "0", "2", "1"));
+    for (int i = 1; i < n; ++i) {
+        auto f = dreptunghi(QStringLiteral("C%1").arg(i), "0", "0", "1", "1");
+        blocheaza(*f, "st", QStringLiteral("C%1").arg(i - 1), "dr", "1");
+        l.append(f);
+    }
+    auto liber = dreptunghi("L", "0", "9", "1", "1");
+    l.append(liber);
+    std::reverse(l.begin(), l.end());
+    for (const auto& f : l)
+        adauga(doc, f);
+    auto a = std::make_unique<Calcul>(doc);
+    const QString ultim = QStringLiteral("C%1").arg(n - 1);
+
+    liber->campuri.seteaza("x", "4");
+    auto b = std::make_unique<Calcul>(doc, a.get(), QSet<QString>{"L"});
+    EXPECT_EQ(b->val[ultim], a->val[ultim]);
+    EXPECT_EQ(b->valoare("L", "x"), 4);
+
+    l.last()->campuri.seteaza("x", "10"); // the root, C0
+    auto c = std::make_unique<Calcul>(doc, b.get(), QSet<QString>{"C0"});
+    EXPECT_EQ(c->valoare(ultim, "x"), b->valoare(ultim, "x") + 10);
+    Calcul proaspat(doc);
+    la_fel(*c, proaspat);
 }
 
 // ---------------------------------------------------------------------------
