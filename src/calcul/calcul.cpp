@@ -333,6 +333,53 @@ _translatie(const model::DateForma& f, const StampilaPtr& vechi, const StampilaP
         return std::nullopt;
     const auto* axe = model::CAMPURI_AXA().gaseste(f.tip);
     if (!axe) return std::nullopt;
+    static const QStringList nimic;
+    // A move rewrites values in place: the same fields in the same order are
+    // compared side by side, without building maps.
+    const auto& ca = a0.campuri;
+    const auto& cb = b0.campuri;
+    bool in_ordine = ca.size() == cb.size() && ca.size() <= 64;
+    for (size_t j = 0; in_ordine && j < ca.size(); ++j)
+        in_ordine = ca[j].first == cb[j].first;
+    if (in_ordine) {
+        uint64_t pe_axa = 0;
+        double pas[2] = {0.0, 0.0};
+        int i = 0;
+        for (const QString& axa : {AX, AY}) {
+            const auto* c = axe->gaseste(axa);
+            const QStringList& chei = !c ? nimic : c->pozitie.isEmpty() ? c->intindere : c->pozitie;
+            if (chei.size() > 8) {
+                in_ordine = false;
+                break;
+            }
+            double dif[8];
+            size_t nd = 0;
+            uint64_t ale_axei = 0;
+            for (const auto& k : chei) {
+                for (size_t j = 0; j < ca.size(); ++j) {
+                    if (ca[j].first != k) continue;
+                    ale_axei |= uint64_t{1} << j;
+                    if (pe_axa >> j & 1) break; // taken by the other axis
+                    const double na = formule::numar_simplu(ca[j].second).value_or(0.0);
+                    const double nb = formule::numar_simplu(cb[j].second).value_or(0.0);
+                    dif[nd++] = nb - na;
+                    break;
+                }
+            }
+            if (nd) {
+                const auto [mn, mx] = std::minmax_element(dif, dif + nd);
+                if (*mx - *mn > 1e-9) return std::nullopt;
+                pas[i] = dif[0];
+            }
+            pe_axa |= ale_axei;
+            ++i;
+        }
+        if (in_ordine) {
+            for (size_t j = 0; j < ca.size(); ++j)
+                if (!(pe_axa >> j & 1) && ca[j].second != cb[j].second) return std::nullopt;
+            return std::make_pair(pas[0], pas[1]);
+        }
+    }
     QHash<QString, QString> a, b;
     for (const auto& [k, v] : a0.campuri)
         a.insert(k, v);
@@ -345,7 +392,6 @@ _translatie(const model::DateForma& f, const StampilaPtr& vechi, const StampilaP
     int i = 0;
     for (const QString& axa : {AX, AY}) {
         const auto* c = axe->gaseste(axa);
-        static const QStringList nimic;
         const QStringList& chei = !c ? nimic : c->pozitie.isEmpty() ? c->intindere : c->pozitie;
         std::vector<double> dif;
         for (const auto& k : chei) {
@@ -389,7 +435,10 @@ Calcul::Calcul(const model::Document& doc_, const Calcul* anterior,
     bool aceeasi = anterior && anterior->_lista.size() == n_forme &&
                    anterior->_lista.constData() == _lista.constData() &&
                    anterior->_forme.size() == n_forme;
+    // One shape record per position, each elsewhere in memory: asked for ahead.
+    constexpr qsizetype INAINTE = 16;
     for (qsizetype i = 0; aceeasi && i < n_forme; ++i) {
+        if (i + INAINTE < n_forme) __builtin_prefetch(&_lista.at(i + INAINTE)->nume);
         const QString& a = _lista.at(i)->nume;
         const QString& b = anterior->_nume_lista.at(i);
         aceeasi = a.size() == b.size() && (a.constData() == b.constData() || a == b);
@@ -451,7 +500,10 @@ Calcul::Calcul(const model::Document& doc_, const Calcul* anterior,
     // shapes and at the shapes without a stamp; of the latter, those whose
     // readings are all unchanged keep their results.
     const bool cu_urme = aceeasi && schimbate.has_value();
-    if (aceeasi) _urme = anterior->_urme;
+    if (aceeasi) {
+        _urme = anterior->_urme;
+        _pozitii = anterior->_pozitii;
+    }
     QSet<QString> variabile_schimbate;
     QHash<QString, char> stare_urme;
     std::vector<qsizetype> de_vazut;
@@ -468,7 +520,6 @@ Calcul::Calcul(const model::Document& doc_, const Calcul* anterior,
         for (const auto& [v, text] : anterior->_vars)
             if (!_vars.contine(v)) variabile_schimbate.insert(v);
 
-        _pozitii = anterior->_pozitii;
         if (!_pozitii) {
             auto p = std::make_shared<QHash<const Forma*, qsizetype>>();
             p->reserve(n_forme);

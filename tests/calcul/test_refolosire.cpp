@@ -69,6 +69,12 @@ TEST(Stampile, Translatie) {
         {"virgula zecimala", f("text", {{"x", "10"}}), f("text", {{"x", "12,5"}}),
          std::make_pair(2.5, 0.0)},
         {"varfurile polilinie", polilinie("F", pct), polilinie("F", pct_mutat), std::nullopt},
+        {"campuri in alta ordine", f("dreptunghi", {{"x", "0"}, {"y", "0"}, {"w", "2"}}),
+         f("dreptunghi", {{"w", "2"}, {"y", "-5"}, {"x", "10"}}), std::make_pair(10.0, -5.0)},
+        {"un camp in plus", f("dreptunghi", {{"x", "0"}}),
+         f("dreptunghi", {{"x", "3"}, {"w", "1"}}), std::nullopt},
+        {"alt camp in acelasi loc", f("dreptunghi", {{"x", "0"}, {"w", "1"}}),
+         f("dreptunghi", {{"x", "3"}, {"h", "1"}}), std::nullopt},
     };
     for (const auto& k : cazuri) {
         SCOPED_TRACE(k.nume);
