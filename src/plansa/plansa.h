@@ -160,6 +160,10 @@ struct StilForma {
     std::optional<QString> gen;
     std::optional<QString> eroare;
     std::optional<QString> text;
+    // The picture's key (a shared text, so kept by reference) and its orientation.
+    std::optional<QString> imagine;
+    int img_rot = 0;
+    bool img_ogl = false;
     bool operator==(const StilForma&) const = default;
 };
 

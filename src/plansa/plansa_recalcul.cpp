@@ -42,13 +42,19 @@ bool acelasi_text(const std::optional<QString>& a, const std::optional<QString>&
     return acelasi_text(*a, *b);
 }
 
+// Most shapes hold no picture: their flags answer without a text compare.
+bool alta_poza(const model::Forma& f, const StilForma& s) {
+    if (!f.imagine && !s.imagine) return false;
+    return !acelasi_text(f.imagine, s.imagine) || f.img_rot != s.img_rot || f.img_ogl != s.img_ogl;
+}
+
 // The shape's own attributes differ from those its style record was made from.
 bool alt_stil(const model::Forma& f, const StilForma& s) {
     return !acelasi_text(f.culoare, s.culoare) || !acelasi_text(f.umplere, s.umplere) ||
            f.opacitate != s.opacitate || f.grosime != s.grosime ||
            !acelasi_text(f.layer, s.layer) || !acelasi_text(f.copie_de, s.copie_de) ||
            !acelasi_text(f.font, s.font) || !acelasi_text(f.orient, s.orient) ||
-           !acelasi_text(f.gen, s.gen);
+           !acelasi_text(f.gen, s.gen) || alta_poza(f, s);
 }
 
 bool e_fantoma(const QString& cheie) {
@@ -310,7 +316,10 @@ void Plansa::_dupa_recalcul() {
                      f->orient,
                      f->gen,
                      eroare != calc.erori.cend() ? std::optional<QString>(*eroare) : std::nullopt,
-                     text != calc.texte.cend() ? std::optional<QString>(*text) : std::nullopt};
+                     text != calc.texte.cend() ? std::optional<QString>(*text) : std::nullopt,
+                     f->imagine,
+                     f->img_rot,
+                     f->img_ogl};
         const StilForma* st_vechi = (rapid ? _stil_forme : stil_vechi).gaseste(n);
         if (!st_vechi || !(*st_vechi == st)) {
             if (!fata.contains(n))

@@ -309,3 +309,83 @@ TEST_F(Imagini, CalibrareCuClicuri) {
     QTest::mouseClick(p.get(), Qt::LeftButton, {}, px(10, 0));
     EXPECT_EQ(ed.doc->imagini.last().membri["w"].get<double>(), 800);
 }
+
+// A picture changed on an unselected shape, its outline left as it was: the
+// pass lists no rebuilt shape, yet the cached background must show the new
+// picture (and the other shape stays painted).
+TEST_F(Imagini, PozaSchimbataFaraSelectie) {
+    struct Caz {
+        const char* nume;
+        std::function<void(model::Forma&)> schimba;
+        const char* stanga_sus; // quadrant seen at the top-left corner after the edit
+    };
+    const Caz cazuri[] = {
+        {"turned", [](model::Forma& f) { f.img_rot = 2; }, "galben"},
+        {"mirrored", [](model::Forma& f) { f.img_ogl = true; }, "verde"},
+        {"other picture",
+         [this](model::Forma& f) { f.imagine = poze::pune(*ed.doc, png_plin(Qt::blue, 8, 8)); },
+         "albastru"},
+        {"picture taken off", [](model::Forma& f) { f.imagine.reset(); }, nullptr},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.nume);
+        ed.nou();
+        auto f = dreptunghi("P", 0, 0, 100, 50);
+        f->imagine = poze::pune(*ed.doc, cadrane());
+        auto alt = dreptunghi("B", 150, 0, 50, 50);
+        alt->umplere = QStringLiteral("#000000");
+        pune({f, alt});
+        const QImage inainte = poza();
+        ASSERT_EQ(nume_culoare(la(inainte, 10, 40)).toStdString(), "rosu");
+        const qint64 k = fundal();
+
+        // As the editor does a style-only edit: one undo step, the shape
+        // named as the only one changed.
+        ed.memoreaza();
+        c.schimba(*ed.doc->forma("P"));
+        ed.recalculeaza(QSet<QString>{"P"});
+        QCoreApplication::processEvents();
+        const QImage dupa = poza();
+        EXPECT_NE(fundal(), k);
+        if (c.stanga_sus)
+            EXPECT_EQ(nume_culoare(la(dupa, 10, 40)).toStdString(), c.stanga_sus);
+        else
+            EXPECT_TRUE(aproape(la(dupa, 10, 40).rgb(), FUNDAL_PLANSA, 10));
+        EXPECT_TRUE(aproape(la(dupa, 175, 25).rgb(), QColor(Qt::black), 10));
+        // What a canvas that never saw the old picture paints.
+        auto q = proaspata();
+        q->_gl_incercat = true;
+        q->arata_grila = p->arata_grila;
+        q->resize(p->size());
+        const QImage curat = q->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(dupa == curat) << "differs from a fresh canvas";
+    }
+}
+
+// The user's way to the same edit: mirror the picture, click it away, undo,
+// click away again, redo, the canvas painted after every step as the event
+// loop would. The redo changes only the picture of an unselected shape.
+TEST_F(Imagini, RefacereaOglinziiUneiPozeNeselectate) {
+    auto f = dreptunghi("P", 0, 0, 100, 50);
+    f->imagine = poze::pune(*ed.doc, cadrane());
+    pune({f, dreptunghi("B", 150, 0, 50, 50)});
+    QImage img;
+    const auto pas = [&](const std::function<void()>& fa) {
+        fa();
+        QCoreApplication::processEvents();
+        img = poza();
+        return nume_culoare(la(img, 10, 40)).toStdString();
+    };
+    ASSERT_EQ(pas([] {}), "rosu");
+    pas([&] { ed.selecteaza({"P"}); });
+    EXPECT_EQ(pas([&] { ed.oglindeste(true); }), "verde");
+    EXPECT_EQ(pas([&] { ed.selecteaza({}); }), "verde");
+    pas([&] { ed.anuleaza(); });
+    EXPECT_EQ(pas([&] { ed.selecteaza({}); }), "rosu");
+    img.save(captura_desen("poza_inainte_de_refacere"));
+    EXPECT_EQ(pas([&] { ed.reface(); }), "verde");
+    img.save(captura_desen("poza_dupa_refacere"));
+    ASSERT_TRUE(ed.selectie.isEmpty());
+    ASSERT_TRUE(ed.doc->forma("P")->img_ogl);
+    EXPECT_EQ(nume_culoare(la(img, 90, 40)).toStdString(), "rosu");
+}
