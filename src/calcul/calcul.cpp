@@ -907,6 +907,12 @@ void Calcul::_pastreaza_urme(const Forma& f) {
     }
     static const UrmePtr GOALE = std::make_shared<const Urme>();
     const auto it = _citiri.constFind(n);
+    const Urme& noi = it == _citiri.cend() ? *GOALE : **it;
+    // Read the same as before: the entry carried over stays, shared.
+    if (const auto v = _urme.constFind(n); v != _urme.cend()) {
+        const Urme& u = **v;
+        if (u.forme == noi.forme && u.variabile == noi.variabile) return;
+    }
     _urme.insert(n, it == _citiri.cend() ? GOALE : UrmePtr(*it));
 }
 
@@ -931,17 +937,20 @@ bool Calcul::_neatinsa(const QString& n0, const QSet<QString>& schimbate,
             return v;
         };
         if (schimbate.contains(n)) return verdict(2);
+        UrmePtr u = a._urme.value(n);
+        // A shape read without readings of its own was plain: kept by the promise.
+        if (!u) return verdict(a._stampile.contine(n) && !a.erori.contains(n) ? 1 : 2);
+        for (const QString& v : u->variabile)
+            if (variabile_schimbate.contains(v)) return verdict(2);
+        // Along a chain the shape read is most often already known as changed.
+        for (const QString& d : u->forme)
+            if (auto it = stare.constFind(d); it != stare.cend() && *it != 1) return verdict(2);
         const auto f = _forme.constFind(n);
         if (f == _forme.cend()) return verdict(2);
         const Forma& fm = **f;
         if ((fm.regula && !fm.regula->empty()) || (fm.copie_de && !fm.copie_de->isEmpty()))
             return verdict(2);
         if (!a.val.contains(n) || a.erori.contains(n)) return verdict(2);
-        UrmePtr u = a._urme.value(n);
-        // A shape read without readings of its own was plain: kept by the promise.
-        if (!u) return verdict(a._stampile.contine(n) ? 1 : 2);
-        for (const QString& v : u->variabile)
-            if (variabile_schimbate.contains(v)) return verdict(2);
         stare.insert(n, 0);
         stiva.push_back({n, std::move(u), 0});
         return 0;
