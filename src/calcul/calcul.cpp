@@ -504,6 +504,7 @@ Calcul::Calcul(const model::Document& doc_, const Calcul* anterior,
         _urme = anterior->_urme;
         _pozitii = anterior->_pozitii;
     }
+    if (anterior) _citiri.reserve(anterior->_urme.size());
     QSet<QString> variabile_schimbate;
     QHash<QString, char> stare_urme;
     std::vector<qsizetype> de_vazut;
@@ -532,7 +533,9 @@ Calcul::Calcul(const model::Document& doc_, const Calcul* anterior,
             if (auto it = _pozitii->constFind(f); it != _pozitii->cend()) de_vazut.push_back(*it);
         const char* cu = anterior->_cu_stampila.data();
         const char* capat = cu + anterior->_cu_stampila.size();
-        for (const char* p = cu; (p = static_cast<const char*>(std::memchr(p, 0, capat - p))); ++p)
+        // An empty list has no buffer: memchr is not asked about it.
+        for (const char* p = cu;
+             p < capat && (p = static_cast<const char*>(std::memchr(p, 0, capat - p))); ++p)
             de_vazut.push_back(p - cu);
         std::sort(de_vazut.begin(), de_vazut.end());
         de_vazut.erase(std::unique(de_vazut.begin(), de_vazut.end()), de_vazut.end());
@@ -885,15 +888,18 @@ void Calcul::_noteaza(const Cheie& c) {
     if (c.fel != 'v' && (c.nume.constData() == cine.constData() || c.nume == cine)) return;
     if (!_ultime_citiri ||
         (cine.constData() != _ultim_cititor.constData() && cine != _ultim_cititor)) {
-        auto& u = _citiri[cine];
-        if (!u) u = std::make_shared<Urme>();
-        _ultime_citiri = u.get();
+        _ultime_citiri = &_citiri[cine];
         _ultim_cititor = cine;
     }
-    std::vector<QString>& l = c.fel == 'v' ? _ultime_citiri->variabile : _ultime_citiri->forme;
-    for (const QString& x : l)
-        if (x.constData() == c.nume.constData() || x == c.nume) return;
-    l.push_back(c.nume);
+    auto adauga = [&](auto& l) {
+        for (const QString& x : l)
+            if (x.constData() == c.nume.constData() || x == c.nume) return;
+        l.append(c.nume);
+    };
+    if (c.fel == 'v')
+        adauga(_ultime_citiri->variabile);
+    else
+        adauga(_ultime_citiri->forme);
 }
 
 void Calcul::_pastreaza_urme(const Forma& f) {
@@ -906,14 +912,24 @@ void Calcul::_pastreaza_urme(const Forma& f) {
         return;
     }
     static const UrmePtr GOALE = std::make_shared<const Urme>();
+    static const Citiri NIMIC;
     const auto it = _citiri.constFind(n);
-    const Urme& noi = it == _citiri.cend() ? *GOALE : **it;
+    const Citiri& noi = it == _citiri.cend() ? NIMIC : *it;
+    const auto la_fel = [](const auto& a, const std::vector<QString>& b) {
+        return static_cast<size_t>(a.size()) == b.size() &&
+               std::equal(b.begin(), b.end(), a.begin());
+    };
     // Read the same as before: the entry carried over stays, shared.
-    if (const auto v = _urme.constFind(n); v != _urme.cend()) {
-        const Urme& u = **v;
-        if (u.forme == noi.forme && u.variabile == noi.variabile) return;
+    if (const auto v = _urme.constFind(n); v != _urme.cend())
+        if (la_fel(noi.forme, (*v)->forme) && la_fel(noi.variabile, (*v)->variabile)) return;
+    if (noi.forme.isEmpty() && noi.variabile.isEmpty()) {
+        _urme.insert(n, GOALE);
+        return;
     }
-    _urme.insert(n, it == _citiri.cend() ? GOALE : UrmePtr(*it));
+    auto u = std::make_shared<Urme>();
+    u->forme.assign(noi.forme.begin(), noi.forme.end());
+    u->variabile.assign(noi.variabile.begin(), noi.variabile.end());
+    _urme.insert(n, std::move(u));
 }
 
 bool Calcul::_neatinsa(const QString& n0, const QSet<QString>& schimbate,
@@ -924,7 +940,7 @@ bool Calcul::_neatinsa(const QString& n0, const QSet<QString>& schimbate,
     const Calcul& a = *_anterior;
     struct Pas {
         QString nume;
-        UrmePtr urme;
+        const Urme* urme;
         size_t k = 0;
     };
     std::vector<Pas> stiva;
@@ -937,7 +953,9 @@ bool Calcul::_neatinsa(const QString& n0, const QSet<QString>& schimbate,
             return v;
         };
         if (schimbate.contains(n)) return verdict(2);
-        UrmePtr u = a._urme.value(n);
+        // The previous pass keeps its readings alive while this one is built.
+        const auto iu = a._urme.constFind(n);
+        const Urme* u = iu == a._urme.cend() ? nullptr : iu->get();
         // A shape read without readings of its own was plain: kept by the promise.
         if (!u) return verdict(a._stampile.contine(n) && !a.erori.contains(n) ? 1 : 2);
         for (const QString& v : u->variabile)
@@ -952,7 +970,7 @@ bool Calcul::_neatinsa(const QString& n0, const QSet<QString>& schimbate,
             return verdict(2);
         if (!a.val.contains(n) || a.erori.contains(n)) return verdict(2);
         stare.insert(n, 0);
-        stiva.push_back({n, std::move(u), 0});
+        stiva.push_back({n, u, 0});
         return 0;
     };
     if (const char v = deschide(n0)) return v == 1;

@@ -21,6 +21,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <array>
 #include <climits>
 #include <cstdint>
@@ -283,9 +284,15 @@ private:
 
     // Readings of this pass by reader, gathered while the pass is built.
     bool _inregistreaza = false;
-    QHash<QString, std::shared_ptr<Urme>> _citiri;
-    QString _ultim_cititor; // held: its buffer cannot be reused by another name
-    Urme* _ultime_citiri = nullptr;
+    // Kept without an allocation of their own for the few names a shape reads;
+    // stored as `Urme` only where they differ from the previous pass's.
+    struct Citiri {
+        QVarLengthArray<QString, 4> forme;
+        QVarLengthArray<QString, 2> variabile;
+    };
+    QHash<QString, Citiri> _citiri;
+    QString _ultim_cititor;           // held: its buffer cannot be reused by another name
+    Citiri* _ultime_citiri = nullptr; // valid until the next insertion, which resets it
     void _noteaza(const Cheie& c);
     void _pastreaza_urme(const model::Forma& f);
     // The shape may be carried over: its readings in the previous pass are
