@@ -92,6 +92,11 @@ void pune_din(Tabel<T>& t, const Tabel<T>& din, const QString& n, const QString&
     if (it != din.cend()) t.insert(n, *it);
 }
 
+// A source or a copy of a copy rule: the editor makes the copies around the pass.
+bool cu_reguli(const model::DateForma& f) {
+    return (f.regula && !f.regula->empty()) || (f.copie_de && !f.copie_de->isEmpty());
+}
+
 size_t hash_stampila(const Stampila& s) {
     size_t h = qHashMulti(0, s.tip, s.inchisa, s.text, s.orient, s.gen, s.font);
     for (const auto& a : s.fixe)
@@ -292,9 +297,7 @@ bool _e_numar(const QString& t) {
 }
 
 StampilaPtr _stampila(const Forma& f, const StampilaPtr& vechi) {
-    if (!f.cote.empty() || (f.regula && !f.regula->empty()) ||
-        (f.copie_de && !f.copie_de->isEmpty()))
-        return nullptr;
+    if (!f.cote.empty() || cu_reguli(f)) return nullptr;
     auto st = std::make_shared<Stampila>();
     st->tip = f.tip;
     st->inchisa = f.inchisa;
@@ -334,85 +337,57 @@ _translatie(const model::DateForma& f, const StampilaPtr& vechi, const StampilaP
     const auto* axe = model::CAMPURI_AXA().gaseste(f.tip);
     if (!axe) return std::nullopt;
     static const QStringList nimic;
-    // A move rewrites values in place: the same fields in the same order are
-    // compared side by side, without building maps.
     const auto& ca = a0.campuri;
     const auto& cb = b0.campuri;
-    bool in_ordine = ca.size() == cb.size() && ca.size() <= 64;
-    for (size_t j = 0; in_ordine && j < ca.size(); ++j)
-        in_ordine = ca[j].first == cb[j].first;
-    if (in_ordine) {
-        uint64_t pe_axa = 0;
-        double pas[2] = {0.0, 0.0};
-        int i = 0;
-        for (const QString& axa : {AX, AY}) {
-            const auto* c = axe->gaseste(axa);
-            const QStringList& chei = !c ? nimic : c->pozitie.isEmpty() ? c->intindere : c->pozitie;
-            if (chei.size() > 8) {
-                in_ordine = false;
-                break;
-            }
-            double dif[8];
-            size_t nd = 0;
-            uint64_t ale_axei = 0;
-            for (const auto& k : chei) {
-                for (size_t j = 0; j < ca.size(); ++j) {
-                    if (ca[j].first != k) continue;
-                    ale_axei |= uint64_t{1} << j;
-                    if (pe_axa >> j & 1) break; // taken by the other axis
-                    const double na = formule::numar_simplu(ca[j].second).value_or(0.0);
-                    const double nb = formule::numar_simplu(cb[j].second).value_or(0.0);
-                    dif[nd++] = nb - na;
-                    break;
-                }
-            }
-            if (nd) {
-                const auto [mn, mx] = std::minmax_element(dif, dif + nd);
-                if (*mx - *mn > 1e-9) return std::nullopt;
-                pas[i] = dif[0];
-            }
-            pe_axa |= ale_axei;
-            ++i;
+    if (ca.size() != cb.size()) return std::nullopt;
+    // Where each old field stands among the new ones: in the same place
+    // after a move, which rewrites values in place.
+    QVarLengthArray<size_t, 16> in_b(static_cast<qsizetype>(ca.size()));
+    for (size_t j = 0; j < ca.size(); ++j) {
+        size_t k = j;
+        if (cb[k].first != ca[j].first) {
+            k = 0;
+            while (k < cb.size() && cb[k].first != ca[j].first)
+                ++k;
+            if (k == cb.size()) return std::nullopt;
         }
-        if (in_ordine) {
-            for (size_t j = 0; j < ca.size(); ++j)
-                if (!(pe_axa >> j & 1) && ca[j].second != cb[j].second) return std::nullopt;
-            return std::make_pair(pas[0], pas[1]);
-        }
+        in_b[static_cast<qsizetype>(j)] = k;
     }
-    QHash<QString, QString> a, b;
-    for (const auto& [k, v] : a0.campuri)
-        a.insert(k, v);
-    for (const auto& [k, v] : b0.campuri)
-        b.insert(k, v);
-    if (a.size() != b.size()) return std::nullopt;
-    for (auto it = a.cbegin(); it != a.cend(); ++it)
-        if (!b.contains(it.key())) return std::nullopt;
+    // The fields an axis took are left out of the other axis and of the
+    // comparison of the rest.
+    QVarLengthArray<char, 16> pe_axa(static_cast<qsizetype>(ca.size()), 0);
     double pas[2] = {0.0, 0.0};
     int i = 0;
     for (const QString& axa : {AX, AY}) {
         const auto* c = axe->gaseste(axa);
         const QStringList& chei = !c ? nimic : c->pozitie.isEmpty() ? c->intindere : c->pozitie;
-        std::vector<double> dif;
+        QVarLengthArray<double, 8> dif;
+        QVarLengthArray<qsizetype, 8> ale_axei;
         for (const auto& k : chei) {
-            auto ia = a.constFind(k);
-            if (ia == a.cend()) continue;
-            const double na = formule::numar_simplu(*ia).value_or(0.0);
-            const double nb = formule::numar_simplu(b.value(k)).value_or(0.0);
-            dif.push_back(nb - na);
+            for (size_t j = 0; j < ca.size(); ++j) {
+                if (ca[j].first != k) continue;
+                const auto q = static_cast<qsizetype>(j);
+                ale_axei.append(q);
+                if (pe_axa[q]) break;
+                const double na = formule::numar_simplu(ca[j].second).value_or(0.0);
+                const double nb = formule::numar_simplu(cb[in_b[q]].second).value_or(0.0);
+                dif.append(nb - na);
+                break;
+            }
         }
-        if (!dif.empty()) {
+        if (!dif.isEmpty()) {
             const auto [mn, mx] = std::minmax_element(dif.begin(), dif.end());
             if (*mx - *mn > 1e-9) return std::nullopt;
             pas[i] = dif.front();
         }
-        for (const auto& k : chei) {
-            a.remove(k);
-            b.remove(k);
-        }
+        for (const qsizetype q : ale_axei)
+            pe_axa[q] = 1;
         ++i;
     }
-    if (a != b) return std::nullopt;
+    for (size_t j = 0; j < ca.size(); ++j) {
+        const auto q = static_cast<qsizetype>(j);
+        if (!pe_axa[q] && ca[j].second != cb[in_b[q]].second) return std::nullopt;
+    }
     return std::make_pair(pas[0], pas[1]);
 }
 
@@ -904,10 +879,8 @@ void Calcul::_noteaza(const Cheie& c) {
 
 void Calcul::_pastreaza_urme(const Forma& f) {
     const QString& n = f.nume;
-    // Copy rules are applied by the editor around the pass: those shapes are
-    // always computed.
-    const bool reguli = (f.regula && !f.regula->empty()) || (f.copie_de && !f.copie_de->isEmpty());
-    if (reguli || erori.contains(n)) {
+    // Shapes of copy rules are always computed.
+    if (cu_reguli(f) || erori.contains(n)) {
         if (_urme.contains(n)) _urme.remove(n);
         return;
     }
@@ -965,9 +938,7 @@ bool Calcul::_neatinsa(const QString& n0, const QSet<QString>& schimbate,
             if (auto it = stare.constFind(d); it != stare.cend() && *it != 1) return verdict(2);
         const auto f = _forme.constFind(n);
         if (f == _forme.cend()) return verdict(2);
-        const Forma& fm = **f;
-        if ((fm.regula && !fm.regula->empty()) || (fm.copie_de && !fm.copie_de->isEmpty()))
-            return verdict(2);
+        if (cu_reguli(**f)) return verdict(2);
         if (!a.val.contains(n) || a.erori.contains(n)) return verdict(2);
         stare.insert(n, 0);
         stiva.push_back({n, u, 0});
