@@ -23,13 +23,13 @@ using model::Forma;
 
 namespace {
 
-const QString DREPTUNGHI = QStringLiteral("dreptunghi");
-const QString CERC = QStringLiteral("cerc");
-const QString ARC = QStringLiteral("arc");
-const QString LINIE = QStringLiteral("linie");
-const QString POLILINIE = QStringLiteral("polilinie");
-const QString TEXT = QStringLiteral("text");
-const QString COTA = QStringLiteral("cota");
+using model::ARC;
+using model::CERC;
+using model::COTA;
+using model::DREPTUNGHI;
+using model::LINIE;
+using model::POLILINIE;
+using model::TEXT;
 const QString AX = QStringLiteral("x");
 const QString AY = QStringLiteral("y");
 

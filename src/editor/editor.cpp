@@ -57,13 +57,12 @@ const QStringList& VECTORI() {
 }
 
 const QSet<QString>& INCHISE() {
-    static const QSet<QString> t{DREPTUNGHI, QStringLiteral("cerc")};
+    static const QSet<QString> t{DREPTUNGHI, model::CERC};
     return t;
 }
 
 const QStringList& RIGIDE() {
-    static const QStringList t{QStringLiteral("cerc"), QStringLiteral("arc"),
-                               QStringLiteral("text")};
+    static const QStringList t{model::CERC, model::ARC, model::TEXT};
     return t;
 }
 

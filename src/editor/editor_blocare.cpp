@@ -25,7 +25,7 @@ using namespace intern;
 
 namespace {
 
-const QString CERC = QStringLiteral("cerc");
+using model::CERC;
 
 const QRegularExpression& ref_fara_grup() {
     static const QRegularExpression r(QStringLiteral(R"((?<![\w.])[A-Za-z_]\w*\.)"),
@@ -823,8 +823,7 @@ QStringList Editor::_fa_parametric(QStringList noi, bool contur) {
 }
 
 FormaPtr Editor::adauga_forma(FormaPtr f, bool automat) {
-    static const QSet<QString> fara_umplere{QStringLiteral("linie"), QStringLiteral("arc"),
-                                            QStringLiteral("text"), QStringLiteral("cota")};
+    static const QSet<QString> fara_umplere{model::LINIE, model::ARC, model::TEXT, model::COTA};
     memoreaza();
     if (f->layer.isEmpty()) f->layer = layer_curent;
     if (!f->umplere && !fara_umplere.contains(f->tip)) f->umplere = umplere_implicita;

@@ -15,8 +15,8 @@
 
 namespace editor::intern {
 
-inline const QString POLILINIE = QStringLiteral("polilinie");
-inline const QString DREPTUNGHI = QStringLiteral("dreptunghi");
+using model::DREPTUNGHI;
+using model::POLILINIE;
 
 inline bool are(const std::optional<QString>& s) {
     return s && !s->isEmpty();

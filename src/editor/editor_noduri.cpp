@@ -17,8 +17,8 @@ using namespace intern;
 
 namespace {
 
-const QString LINIE = QStringLiteral("linie");
-const QString CERC = QStringLiteral("cerc");
+using model::CERC;
+using model::LINIE;
 
 bool finit(double a, double b) {
     return std::isfinite(a) && std::isfinite(b);

@@ -203,11 +203,11 @@ void Editor::_recalculeaza_doar(const QSet<QString>& schimbate) {
 
 namespace {
 
-const QString CERC = QStringLiteral("cerc");
-const QString ARC = QStringLiteral("arc");
-const QString LINIE = QStringLiteral("linie");
-const QString TEXT = QStringLiteral("text");
-const QString COTA = QStringLiteral("cota");
+using model::ARC;
+using model::CERC;
+using model::COTA;
+using model::LINIE;
+using model::TEXT;
 
 const Editor::HartaLaturi& harta_oglinda(bool orizontal) {
     static const Editor::HartaLaturi o{{QStringLiteral("st"), QStringLiteral("dr")},

@@ -25,8 +25,7 @@ bool setari_bune(double tol, std::optional<double> unghi) {
 }
 
 const QSet<QString>& FARA_POTRIVIRE() {
-    static const QSet<QString> t{QStringLiteral("cota"), QStringLiteral("text"),
-                                 QStringLiteral("linie")};
+    static const QSet<QString> t{model::COTA, model::TEXT, model::LINIE};
     return t;
 }
 

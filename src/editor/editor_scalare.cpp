@@ -19,11 +19,11 @@ using namespace intern;
 
 namespace {
 
-const QString TEXT = QStringLiteral("text");
-const QString CERC = QStringLiteral("cerc");
-const QString ARC = QStringLiteral("arc");
-const QString LINIE = QStringLiteral("linie");
-const QString COTA = QStringLiteral("cota");
+using model::ARC;
+using model::CERC;
+using model::COTA;
+using model::LINIE;
+using model::TEXT;
 const QString ZERO = QStringLiteral("0");
 
 // The two factor tests leave a gap: at a difference of exactly 1e-12 the

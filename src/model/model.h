@@ -52,6 +52,15 @@ public:
 inline const QString X = QStringLiteral("X");
 inline const QString Y = QStringLiteral("Y");
 
+// The shape kinds, the keys of TIPURI: every module names a kind through these.
+inline const QString DREPTUNGHI = QStringLiteral("dreptunghi");
+inline const QString CERC = QStringLiteral("cerc");
+inline const QString LINIE = QStringLiteral("linie");
+inline const QString ARC = QStringLiteral("arc");
+inline const QString POLILINIE = QStringLiteral("polilinie");
+inline const QString TEXT = QStringLiteral("text");
+inline const QString COTA = QStringLiteral("cota");
+
 struct TipForma {
     QStringList campuri;                       // the kind's fields, in order
     DictOrdonat<QString, QString> pozitionale; // position field -> X or Y

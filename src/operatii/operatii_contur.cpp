@@ -72,7 +72,7 @@ model::FormaPtr dreptunghi(const model::Forma& f, const ValoriEvaluate& v, bool 
         if (f.campuri.contine(camp))
             c.seteaza(camp, raza(camp, efective[static_cast<std::size_t>(i)].second));
     }
-    return noua(f, QStringLiteral("dreptunghi"), std::move(c));
+    return noua(f, model::DREPTUNGHI, std::move(c));
 }
 
 model::FormaPtr cerc(const model::Forma& f, bool exterior, const QString& D) {
@@ -82,7 +82,7 @@ model::FormaPtr cerc(const model::Forma& f, bool exterior, const QString& D) {
     c.seteaza(QStringLiteral("cy"), ref(N, QStringLiteral("cy")));
     c.seteaza(QStringLiteral("r"),
               ref(N, QStringLiteral("r")) + QLatin1String(exterior ? " + " : " - ") + D);
-    return noua(f, QStringLiteral("cerc"), std::move(c));
+    return noua(f, model::CERC, std::move(c));
 }
 
 } // namespace

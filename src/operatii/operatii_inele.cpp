@@ -20,7 +20,7 @@ FormaLipsa::FormaLipsa(const QString& nume)
     : Eroare(limbi::tr("shape {n} does not exist", {{QStringLiteral("n"), nume}})) {}
 
 const QSet<QString>& INCHISE() {
-    static const QSet<QString> t{QStringLiteral("dreptunghi"), QStringLiteral("cerc")};
+    static const QSet<QString> t{model::DREPTUNGHI, model::CERC};
     return t;
 }
 
@@ -61,8 +61,8 @@ double _pas(double r) {
 
 namespace {
 
-const QString CERC = QStringLiteral("cerc");
-const QString ARC = QStringLiteral("arc");
+using model::ARC;
+using model::CERC;
 
 double camp(const ValoriEvaluate& v, const char* nume) {
     return geometrie::camp(v, QLatin1String(nume));

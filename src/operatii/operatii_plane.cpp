@@ -101,13 +101,12 @@ void adauga_cercuri(const model::Forma& f, const calcul::Calcul& calc, Cercuri& 
     if ((cerc || f.tip == u"arc") && baza.empty()) {
         // An ellipse has the circles of the arcs that replace it.
         const ValoriEvaluate origine{{QStringLiteral("x"), 0.0}, {QStringLiteral("y"), 0.0}};
-        baza = geometrie::cercuri_forma(QStringLiteral("polilinie"), origine, elipsa_arce(v, cerc),
-                                        cerc);
+        baza = geometrie::cercuri_forma(model::POLILINIE, origine, elipsa_arce(v, cerc), cerc);
     }
     const auto g = calc.inele.constFind(f.nume);
     if (g != calc.inele.cend() && *g)
         for (const Varfuri& inel : **g) {
-            const Cercuri c = geometrie::cercuri_forma(QStringLiteral("polilinie"), v, inel, true);
+            const Cercuri c = geometrie::cercuri_forma(model::POLILINIE, v, inel, true);
             baza.insert(baza.end(), c.begin(), c.end());
         }
     for (const Punct2& d : geometrie::instante(v))

@@ -295,8 +295,8 @@ model::FormaPtr _polilinie(const Varfuri& varfuri, bool inchis, const std::vecto
             c.seteaza(QStringLiteral("h"), fmt(d->h));
             c.seteaza(QStringLiteral("r"), fmt(d->r));
             auto f = std::make_shared<model::Forma>(
-                QString(), QStringLiteral("dreptunghi"),
-                sablon ? sablon->layer : QStringLiteral("CONTUR"), std::move(c));
+                QString(), model::DREPTUNGHI, sablon ? sablon->layer : QStringLiteral("CONTUR"),
+                std::move(c));
             _culori(*f, sablon);
             return f;
         }
@@ -311,14 +311,13 @@ model::FormaPtr polilinie_pe_cutie(const Varfuri& varfuri, bool inchis,
     const QString layer = sablon ? sablon->layer : QStringLiteral("CONTUR");
     const ValoriEvaluate origine{{QStringLiteral("x"), 0.0}, {QStringLiteral("y"), 0.0}};
     const geometrie::Cutie b =
-        geometrie::cutie(QStringLiteral("polilinie"), origine, varfuri, inchis, {}, inele);
+        geometrie::cutie(model::POLILINIE, origine, varfuri, inchis, {}, inele);
     model::Campuri c;
     c.seteaza(QStringLiteral("x"), fmt(b[0]));
     c.seteaza(QStringLiteral("y"), fmt(b[1]));
     c.seteaza(QStringLiteral("w"), fmt(b[2] - b[0]));
     c.seteaza(QStringLiteral("h"), fmt(b[3] - b[1]));
-    auto f =
-        std::make_shared<model::Forma>(QString(), QStringLiteral("polilinie"), layer, std::move(c));
+    auto f = std::make_shared<model::Forma>(QString(), model::POLILINIE, layer, std::move(c));
     f->puncte = puncte_text(varfuri, b[0], b[1]);
     f->inchisa = inchis;
     for (const Varfuri& inel : inele)

@@ -53,8 +53,7 @@ void PanouProprietati::_randuri_stil(QFormLayout* form, const QList<model::Forma
         form->addRow(limbi::tr("Line"), g);
     }
 
-    static const QSet<QString> fara_umplere = {QStringLiteral("linie"), QStringLiteral("arc"),
-                                               QStringLiteral("cota"), QStringLiteral("text")};
+    static const QSet<QString> fara_umplere = {model::LINIE, model::ARC, model::COTA, model::TEXT};
     const bool cu_umplere = std::any_of(forme.cbegin(), forme.cend(), [](const model::FormaPtr& f) {
         return f->umplere && !f->umplere->isEmpty() && !fara_umplere.contains(f->tip);
     });
@@ -65,9 +64,8 @@ void PanouProprietati::_randuri_stil(QFormLayout* form, const QList<model::Forma
         t->setValue(static_cast<int>(numere::rotunjeste_par((1.0 - prima.opacitate) * 100.0)));
         t->setToolTip(limbi::tr("Fill transparency: 0 % = solid, 100 % = invisible. What is "
                                 "underneath shows through."));
-        connect(t, &QSpinBox::valueChanged, this, [this, nume](int v) {
-            ed->seteaza_stil(nume, std::nullopt, 1.0 - v / 100.0);
-        });
+        connect(t, &QSpinBox::valueChanged, this,
+                [this, nume](int v) { ed->seteaza_stil(nume, std::nullopt, 1.0 - v / 100.0); });
         form->addRow(limbi::tr("Transparency"), t);
     }
 

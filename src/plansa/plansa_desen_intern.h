@@ -13,10 +13,10 @@
 
 namespace plansa::desen {
 
-inline const QString TEXT = QStringLiteral("text");
-inline const QString COTA = QStringLiteral("cota");
-inline const QString LINIE = QStringLiteral("linie");
-inline const QString ARC = QStringLiteral("arc");
+using model::ARC;
+using model::COTA;
+using model::LINIE;
+using model::TEXT;
 
 // A pen whose width is in screen pixels whatever the zoom.
 inline QPen cosmetic(const QColor& c, double latime, Qt::PenStyle stil = Qt::SolidLine) {

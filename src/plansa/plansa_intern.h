@@ -25,16 +25,16 @@ inline const QString ROTESTE = QStringLiteral("roteste");
 inline const QString ANVELOPA = QStringLiteral("anvelopa");
 inline const QString DESEN = QStringLiteral("desen");
 inline const QString NOD = QStringLiteral("nod");
-inline const QString ARC = QStringLiteral("arc");
+using model::ARC;
 inline const QString CHENAR_NODURI = QStringLiteral("chenar_noduri");
 
-inline const QString POLILINIE = QStringLiteral("polilinie");
-inline const QString LINIE = QStringLiteral("linie");
-inline const QString DREPTUNGHI = QStringLiteral("dreptunghi");
-inline const QString CERC = QStringLiteral("cerc");
+using model::CERC;
+using model::DREPTUNGHI;
+using model::LINIE;
+using model::POLILINIE;
 inline const QString FORMA = QStringLiteral("forma");
-inline const QString TEXT = QStringLiteral("text");
-inline const QString COTA = QStringLiteral("cota");
+using model::COTA;
+using model::TEXT;
 inline const QString UNGHI = QStringLiteral("unghi");
 inline const QString STERGE_SEGMENT = QStringLiteral("sterge_segment");
 

@@ -18,8 +18,7 @@ using namespace intern;
 namespace {
 
 const QSet<QString>& CU_MANERE() {
-    static const QSet<QString> t{QStringLiteral("dreptunghi"), QStringLiteral("polilinie"),
-                                 QStringLiteral("cerc"), QStringLiteral("text")};
+    static const QSet<QString> t{model::DREPTUNGHI, model::POLILINIE, model::CERC, model::TEXT};
     return t;
 }
 

@@ -14,7 +14,7 @@ namespace plansa {
 
 namespace {
 
-const QString TEXT = QStringLiteral("text");
+using model::TEXT;
 const QString INTERSECTIE = QStringLiteral("intersectie");
 const QString PERPENDICULAR = QStringLiteral("perpendicular");
 const QString TANGENT = QStringLiteral("tangent");

@@ -12,8 +12,8 @@ namespace plansa {
 
 namespace {
 
-const QString TEXT = QStringLiteral("text");
-const QString COTA = QStringLiteral("cota");
+using model::COTA;
+using model::TEXT;
 
 template <class T>
 bool acelasi(const std::shared_ptr<const T>& a, const std::shared_ptr<const T>& b) {

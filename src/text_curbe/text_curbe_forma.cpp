@@ -22,7 +22,7 @@ model::FormaPtr in_curbe(const model::Forma& f, const ValoriEvaluate& val) {
     const std::vector<Inel> inele = inele_text(f.text, f.font, std::max(h, 0.001), x, y, a, kx);
     if (inele.empty()) return nullptr;
 
-    model::Forma sablon(QString(), QStringLiteral("polilinie"), f.layer);
+    model::Forma sablon(QString(), model::POLILINIE, f.layer);
     sablon.umplere = f.umplere;
     sablon.culoare = f.culoare;
     sablon.grosime = f.grosime;

@@ -111,8 +111,8 @@ double cere(const ValoriEvaluate& v, const QString& cheie) {
 std::array<double, 4> cutie_contur(const Varfuri& puncte, bool inchisa,
                                    const std::vector<Varfuri>& inele) {
     const ValoriEvaluate origine{{QStringLiteral("x"), 0.0}, {QStringLiteral("y"), 0.0}};
-    const auto c = geometrie::cutie(QStringLiteral("polilinie"), origine, puncte, inchisa,
-                                    QString(), inele, QString());
+    const auto c =
+        geometrie::cutie(model::POLILINIE, origine, puncte, inchisa, QString(), inele, QString());
     return {c[0], c[1], c[2], c[3]};
 }
 
@@ -173,7 +173,7 @@ FormaPtr _polilinie_din(const Forma& f, const Varfuri& vf, bool inchisa,
     campuri.seteaza(QStringLiteral("h"), fmt(sus - jos));
     model::DateForma date;
     date.nume = f.nume;
-    date.tip = QStringLiteral("polilinie");
+    date.tip = model::POLILINIE;
     date.layer = f.layer;
     date.campuri = std::move(campuri);
     date.puncte = relativ(vf);
