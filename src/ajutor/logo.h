@@ -3,6 +3,8 @@
 // The product's identity, its application icon and the splash window that
 // greets at start-up and serves as the About window.
 
+#include "baza/produs.h"
+
 #include <QColor>
 #include <QIcon>
 #include <QLabel>
@@ -15,9 +17,9 @@ class QMouseEvent;
 
 namespace logo {
 
-inline const QString NUME = QStringLiteral("Quilvane");
-inline const QString VERSIUNE = QStringLiteral("1.66.1");
-inline const QString AUTOR = QStringLiteral("Halvorin");
+using produs::AUTOR;
+using produs::NUME;
+using produs::VERSIUNE;
 // The explicit taskbar identity of the process on Windows.
 inline const QString ID_WINDOWS = QStringLiteral("Quilvane.Quilvane");
 // Pixel sizes of the application icon, ascending.

@@ -406,6 +406,11 @@ bool egal(const Json& a, const Json& b);
 // lines and none at the end. Invalid UTF-8 is written as U+FFFD.
 QByteArray scrie_json(const Json& j, const char* capat = "\n");
 QByteArray scrie_json(const DateDocument& d, const char* capat = "\n");
+// The dynamic language's default JSON text, as settings hold it: one line, ", "
+// between items and ": " after a key, keys in order, shortest round-trip
+// floats; with `ascii` every character beyond ASCII is a \u escape (surrogate
+// pairs beyond the first plane), else it is written raw.
+QByteArray scrie_json_linie(const Json& j, bool ascii = true);
 // Strict JSON, plus a leading byte-order mark and the NaN / Infinity tokens
 // that the layout writes for non-finite numbers. Raises EroareFisier.
 Json citeste_json(QByteArrayView text);

@@ -73,6 +73,11 @@ private:
 class Scriitor {
 public:
     explicit Scriitor(const char* capat) : capat_(capat), lung_capat_(std::strlen(capat)) {}
+    // One line, ", " between items; with `ascii` every character beyond ASCII as \u escapes.
+    struct PeOLinie {
+        bool ascii;
+    };
+    explicit Scriitor(PeOLinie l) : capat_(""), lung_capat_(0), o_linie_(true), ascii_(l.ascii) {}
 
     void valoare(const Json& v, int nivel) {
         switch (v.type()) {
@@ -129,13 +134,13 @@ public:
     }
     void membru(int nivel, const char* cheie) { membru(nivel, std::string_view(cheie)); }
     void element(int nivel) {
-        if (!primul_) o_.pune(',');
+        if (!primul_) o_.pune(o_linie_ ? std::string_view(", ") : std::string_view(","));
         primul_ = false;
-        linie(nivel);
+        if (!o_linie_) linie(nivel);
     }
     // An empty container closes on its own line.
     void inchide(char c, int nivel, bool) {
-        if (!primul_) linie(nivel);
+        if (!primul_ && !o_linie_) linie(nivel);
         primul_ = false;
         o_.pune(c);
     }
@@ -165,7 +170,10 @@ public:
             unsigned char c = static_cast<unsigned char>(s[i]);
             if (c >= 0x80) {
                 size_t l = lungime_utf8(s, i);
-                if (l == 0) {
+                if (ascii_) {
+                    escape(l == 0 ? std::string_view("\xEF\xBF\xBD") : s.substr(i, l));
+                    i += l == 0 ? 1 : l;
+                } else if (l == 0) {
                     o_.pune("\xEF\xBF\xBD"); // a byte that starts no valid sequence
                     ++i;
                 } else {
@@ -388,6 +396,18 @@ private:
         inchide(']', nivel, g);
     }
 
+    // One UTF-8 sequence as \uXXXX, in surrogate pairs beyond the first plane.
+    void escape(std::string_view u8) {
+        const QString q = QString::fromUtf8(u8.data(), static_cast<qsizetype>(u8.size()));
+        static const char hex[] = "0123456789abcdef";
+        for (const QChar ch : q) {
+            const char16_t u = ch.unicode();
+            const char e[6] = {'\\', 'u', hex[(u >> 12) & 15], hex[(u >> 8) & 15], hex[(u >> 4) & 15],
+                               hex[u & 15]};
+            o_.pune(std::string_view(e, 6));
+        }
+    }
+
     void linie(int nivel) {
         o_.asigura(lung_capat_ + static_cast<size_t>(nivel));
         char* p = o_.loc();
@@ -400,6 +420,8 @@ private:
     size_t lung_capat_;
     Tampon o_;
     bool primul_ = false;
+    bool o_linie_ = false;
+    bool ascii_ = false;
 };
 
 // The drawing's top level with the shape list written by `forme`.
@@ -447,6 +469,12 @@ QByteArray scrie_document(const DateDocument& d, const char* capat, const Forme&
 
 QByteArray scrie_json(const Json& j, const char* capat) {
     Scriitor s(capat);
+    s.valoare(j, 0);
+    return s.rezultat();
+}
+
+QByteArray scrie_json_linie(const Json& j, bool ascii) {
+    Scriitor s(Scriitor::PeOLinie{ascii});
     s.valoare(j, 0);
     return s.rezultat();
 }

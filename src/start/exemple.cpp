@@ -1,6 +1,7 @@
 #include "start/exemple.h"
 
 #include "baza/eroare.h"
+#include "baza/produs.h"
 #include "limbi/limbi.h"
 
 #include <QDir>
@@ -84,9 +85,7 @@ QString dosar_kit() {
 }
 
 QString dosar_descarcate() {
-    QString baza = qEnvironmentVariable("APPDATA");
-    if (baza.isEmpty()) baza = QDir(acasa()).filePath(QStringLiteral(".config"));
-    return QDir(baza).filePath(QStringLiteral("Quilvane/exemple"));
+    return QDir(produs::dosar_setari()).filePath(QStringLiteral("exemple"));
 }
 
 QString dosar_lucru(const Exemplu& ex) {

@@ -373,3 +373,19 @@ TEST(Fisier, CopiaNuImparteNimic) {
     for (const FormaPtr& f : r.forme)
         EXPECT_FALSE(din_copie.contains(f));
 }
+
+// Settings hold JSON text as the dynamic language's default writer lays it out.
+TEST(Fisier, JsonPeOLinieCaScriitorulImplicit) {
+    Json j = Json::object();
+    j["ă"] = "Șir «ß» 😀";
+    j["n"] = Json::array({1, 2.0, 1e-05, Json::object(), Json::array()});
+    j["o"] = Json::object({{"a", nullptr}, {"b", true}});
+    j["esc"] = "\"\\\n\x01";
+    EXPECT_EQ(scrie_json_linie(j).toStdString(),
+              R"({"\u0103": "\u0218ir \u00ab\u00df\u00bb \ud83d\ude00", "n": [1, 2.0, 1e-05, {}, []], )"
+              R"("o": {"a": null, "b": true}, "esc": "\"\\\n\u0001"})");
+    EXPECT_EQ(scrie_json_linie(j, false).toStdString(),
+              R"({"ă": "Șir «ß» 😀", "n": [1, 2.0, 1e-05, {}, []], )"
+              R"("o": {"a": null, "b": true}, "esc": "\"\\\n\u0001"})");
+    EXPECT_EQ(citeste_json(scrie_json_linie(j)), j);
+}
