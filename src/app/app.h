@@ -16,6 +16,7 @@
 // (fereastra_imagine.cpp) and the text commands (fereastra_texte.cpp).
 
 #include "baza/dict.h"
+#include "comenzi/dialoguri.h"
 #include "baza/tipuri.h"
 
 #include <QApplication>
@@ -170,38 +171,7 @@ inline const QStringList NEDISPONIBILE = {
 };
 
 // The window's dialogs and the program launcher; replaced by tests.
-struct Dialoguri {
-    std::function<QMessageBox::StandardButton(QWidget*, const QString& titlu, const QString& text,
-                                              QMessageBox::StandardButtons butoane,
-                                              QMessageBox::StandardButton implicit)>
-        intrebare;
-    std::function<void(QWidget*, const QString& titlu, const QString& text)> critic;
-    // (title, starting path, filter) -> the chosen file, empty when cancelled
-    std::function<QString(QWidget*, const QString& titlu, const QString& start,
-                          const QString& filtru)>
-        salvare;
-    // Starts a program detached; false when it could not be started.
-    std::function<bool(const QString& program, const QStringList& argumente)> lanseaza;
-    // (title, starting folder, filter) -> the chosen file, empty when cancelled
-    std::function<QString(QWidget*, const QString& titlu, const QString& start,
-                          const QString& filtru)>
-        deschidere;
-    std::function<void(QWidget*, const QString& titlu, const QString& text)> avertisment;
-    std::function<void(QWidget*, const QString& titlu, const QString& text)> informatie;
-    // (title, label, items, current) -> the chosen item, none when cancelled
-    std::function<std::optional<QString>(QWidget*, const QString& titlu, const QString& eticheta,
-                                         const QStringList& elemente, int curent)>
-        alegere;
-    // (title, label, value, least, most, decimals) -> the number, none when
-    // cancelled
-    std::function<std::optional<double>(QWidget*, const QString& titlu, const QString& eticheta,
-                                        double valoare, double minim, double maxim, int zecimale)>
-        numar;
-    // Runs one of the window's own dialogs modally.
-    std::function<int(QDialog&)> ruleaza;
-
-    static Dialoguri implicite();
-};
+using Dialoguri = comenzi::Dialoguri;
 
 // A typed field of the property bar. Esc puts back the text it had when it
 // got the focus and commits nothing; Return and Enter commit, then hand the

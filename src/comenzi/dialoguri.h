@@ -1,0 +1,56 @@
+#pragma once
+
+// The dialogs and the program launcher every window and page asks through, so
+// that tests answer them instead of a user. The window keeps its own copy
+// (taken from `dialoguri()` when it is built); pages and dialogs below the
+// window ask `dialoguri()`.
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class QDialog;
+class QWidget;
+
+namespace comenzi {
+
+struct Dialoguri {
+    std::function<QMessageBox::StandardButton(QWidget*, const QString& titlu, const QString& text,
+                                              QMessageBox::StandardButtons butoane,
+                                              QMessageBox::StandardButton implicit)>
+        intrebare;
+    std::function<void(QWidget*, const QString& titlu, const QString& text)> critic;
+    // (title, starting path, filter) -> the chosen file, empty when cancelled
+    std::function<QString(QWidget*, const QString& titlu, const QString& start,
+                          const QString& filtru)>
+        salvare;
+    // Starts a program detached; false when it could not be started.
+    std::function<bool(const QString& program, const QStringList& argumente)> lanseaza;
+    // (title, starting folder, filter) -> the chosen file, empty when cancelled
+    std::function<QString(QWidget*, const QString& titlu, const QString& start,
+                          const QString& filtru)>
+        deschidere;
+    std::function<void(QWidget*, const QString& titlu, const QString& text)> avertisment;
+    std::function<void(QWidget*, const QString& titlu, const QString& text)> informatie;
+    // (title, label, items, current) -> the chosen item, none when cancelled
+    std::function<std::optional<QString>(QWidget*, const QString& titlu, const QString& eticheta,
+                                         const QStringList& elemente, int curent)>
+        alegere;
+    // (title, label, value, least, most, decimals) -> the number, none when
+    // cancelled
+    std::function<std::optional<double>(QWidget*, const QString& titlu, const QString& eticheta,
+                                        double valoare, double minim, double maxim, int zecimale)>
+        numar;
+    // Runs one of the window's own dialogs modally.
+    std::function<int(QDialog&)> ruleaza;
+
+    // QMessageBox, QFileDialog, QInputDialog, QProcess and QDialog::exec.
+    static Dialoguri implicite();
+};
+
+// The process's hooks, `Dialoguri::implicite()` until a test replaces them.
+Dialoguri& dialoguri();
+
+} // namespace comenzi
