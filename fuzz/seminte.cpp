@@ -1,12 +1,13 @@
 // Writes the seed inputs of the harnesses, each made by the program's own
 // writer: drawings as they are saved, clipboard data as copying leaves it,
-// and formulas as users type them. Run once after a change of the file
-// layout: fuzz_seminte <folder of fuzz/corpus>.
+// formulas as users type them, and the property runs' nesting jobs. Run once
+// after a change of the file layout: fuzz_seminte <folder of fuzz/corpus>.
 
 #include "cam/profiluri.h"
 #include "cam/scule.h"
 #include "comun/ostil.h"
 #include "model/model.h"
+#include "nesting/probleme_drept.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
-    for (const char* h : {"fisier", "calcul", "lipire", "formule", "profil"})
+    for (const char* h : {"fisier", "calcul", "lipire", "formule", "nest_drept", "profil"})
         dir.mkpath(QString::fromLatin1(h));
 
     const Document mare = Document::from_dict(citeste_json(ostil::DESEN));
@@ -133,6 +134,10 @@ int main(int argc, char** argv) {
     int i = 0;
     for (const char* f : formule)
         scrie(dir.filePath(QStringLiteral("formule/%1.txt").arg(++i, 2, 10, QChar(u'0'))), f);
+    // The rectangle jobs of the property run, in the harness's byte form.
+    for (uint64_t s = 0; s < 200; ++s)
+        scrie(dir.filePath(QStringLiteral("nest_drept/%1.bin").arg(s, 3, 10, QChar(u'0'))),
+              probleme_drept::codeaza(probleme_drept::aleatoare(s)));
     profiluri_(dir);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "baza/numere.h"
 
 #include <QList>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -255,8 +256,32 @@ double rotunjeste_par(double x) {
     return std::nearbyint(x);
 }
 
+namespace {
+
+constexpr double PUTERI10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The rounding without the decimal text, where the product's fraction is far
+// enough from one half that its rounding error cannot change the direction.
+// Nothing when the text is needed (a tie or near one, or a large product).
+std::optional<double> rotunjeste_repede(double x, int n) {
+    if (n < 0 || n > 15) return std::nullopt;
+    const double p = PUTERI10[n];
+    const double y = x * p;
+    if (!(std::fabs(y) < 4.0e15)) return std::nullopt;
+    const double f = std::floor(y);
+    const double d = y - f;
+    if (std::fabs(d - 0.5) <= 1e-9 * std::max(std::fabs(y), 1.0)) return std::nullopt;
+    // Both are exact in a double, so the quotient is the double nearest the decimal.
+    const double r = (d < 0.5 ? f : f + 1.0) / p;
+    return r == 0 ? std::copysign(0.0, x) : r;
+}
+
+} // namespace
+
 double rotunjeste(double x, int n) {
     if (!std::isfinite(x) || x == 0) return x;
+    if (const auto r = rotunjeste_repede(x, n)) return *r;
     if (n >= 0) {
         // Beyond the last fractional digit a double can hold, nothing changes.
         if (n > 1100) return x;

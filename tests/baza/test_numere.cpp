@@ -4,8 +4,12 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -68,6 +72,33 @@ TEST(Numere, RoundToDecimalPlaces) {
         EXPECT_EQ(numere::rotunjeste(c.x, c.n), c.asteptat) << c.x << " " << c.n;
     EXPECT_EQ(numere::rotunjeste_par(-2.5), -2.0);
     EXPECT_EQ(numere::rotunjeste_par(0.5), 0.0);
+}
+
+// The shortcut that skips the decimal text must give the text's answer bit
+// for bit: ties, near-ties, signs and every magnitude it takes.
+TEST(Numere, RoundingShortcutAgreesWithTheDecimalText) {
+    const auto din_text = [](double x, int n) {
+        return std::strtod(numere::fix(x, n).c_str(), nullptr);
+    };
+    std::mt19937_64 gen(7);
+    std::uniform_real_distribution<double> mant(-1.0, 1.0);
+    std::uniform_int_distribution<int> exp(-12, 16), zec(0, 15), k(-100000, 100000);
+    std::vector<std::pair<double, int>> cazuri{{1.15, 1}, {2.675, 2}, {0.25, 1}, {0.75, 1},
+                                                {-0.25, 1}, {-0.0001, 3}, {1e-300, 9}};
+    for (int i = 0; i < 200000; ++i) {
+        const int n = zec(gen);
+        cazuri.emplace_back(mant(gen) * std::pow(10.0, exp(gen)), n);
+        // Exact and nearly exact halves at the digit being rounded.
+        const double jum = (k(gen) + 0.5) / std::pow(2.0, zec(gen) % 6);
+        const double t = jum / std::pow(10.0, n % 4);
+        cazuri.emplace_back(t, n % 4);
+        cazuri.emplace_back(std::nextafter(t, 1e300), n % 4);
+        cazuri.emplace_back(std::nextafter(t, -1e300), n % 4);
+    }
+    for (const auto& [x, n] : cazuri) {
+        const double a = numere::rotunjeste(x, n), b = din_text(x, n);
+        ASSERT_TRUE(std::memcmp(&a, &b, sizeof a) == 0) << numere::repr(x) << " " << n;
+    }
 }
 
 TEST(Numere, FormatTexts) {
