@@ -123,21 +123,29 @@ Geometrie linie(const std::vector<Punct2>& puncte) {
     return verifica(GEOSGeom_createLineString_r(context(), secventa(puncte, Inchidere::niciuna)));
 }
 
-Geometrie poligon(const QList<Punct2>& exterior, const QList<QList<Punct2>>& gauri) {
-    Geometrie coaja = inel(exterior, Inchidere::daca_lipseste);
-    std::vector<Geometrie> gi;
-    for (const auto& g : gauri)
-        gi.push_back(inel(g, Inchidere::daca_lipseste));
+namespace {
+
+Geometrie din_inele(Geometrie coaja, std::vector<Geometrie> gauri) {
     std::vector<GEOSGeometry*> brute;
-    for (auto& g : gi)
+    for (auto& g : gauri)
         brute.push_back(g.get());
     GEOSGeometry* p = GEOSGeom_createPolygon_r(context(), coaja.get(), brute.data(),
                                                static_cast<unsigned>(brute.size()));
     // GEOS takes the rings, also when it fails: a leak is safer than a double free.
     (void)coaja.release();
-    for (auto& g : gi)
+    for (auto& g : gauri)
         (void)g.release();
     return verifica(p);
+}
+
+} // namespace
+
+Geometrie poligon(const QList<Punct2>& exterior, const QList<QList<Punct2>>& gauri) {
+    Geometrie coaja = inel(exterior, Inchidere::daca_lipseste);
+    std::vector<Geometrie> gi;
+    for (const auto& g : gauri)
+        gi.push_back(inel(g, Inchidere::daca_lipseste));
+    return din_inele(std::move(coaja), std::move(gi));
 }
 
 Geometrie poligon(const std::vector<Punct2>& exterior) {
@@ -397,15 +405,7 @@ Geometrie orienteaza(const GEOSGeometry* poligon, bool exterior_orar) {
         orienteaza(g, !exterior_orar);
         gi.push_back(inel(g, Inchidere::niciuna));
     }
-    std::vector<GEOSGeometry*> brute;
-    for (auto& g : gi)
-        brute.push_back(g.get());
-    GEOSGeometry* p = GEOSGeom_createPolygon_r(context(), coaja.get(), brute.data(),
-                                               static_cast<unsigned>(brute.size()));
-    (void)coaja.release();
-    for (auto& g : gi)
-        (void)g.release();
-    return verifica(p);
+    return din_inele(std::move(coaja), std::move(gi));
 }
 
 bool contine_linie(const GEOSPreparedGeometry* g, Punct2 a, Punct2 b) {
