@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
 
 using namespace ajutor;
 
@@ -95,4 +96,80 @@ TEST_F(TestProprietatiForme, AnEllipseShowsItsTwoRadiiAndEachChangesIt) {
     ASSERT_TRUE(f->proprietati->camp("c", "rx"));
     EXPECT_EQ(f->proprietati->camp("c", "rx")->edit->text(), "50");
     EXPECT_EQ(f->proprietati->camp("c", "ry")->edit->text(), "30");
+}
+
+// A formula that fails is seen: its field is red where it stands, the error
+// line is in view at the top of the page, and the status line says it once.
+TEST_F(TestProprietatiForme, AFailingFormulaIsSeenWhereItStands) {
+    pregateste();
+    ed().adauga_forma(dreptunghi("D1", 0, 0, 100, 50));
+    ed().adauga_forma(dreptunghi("D2", 0, 100, 100, 50));
+    ed().adauga_forma(dreptunghi("D3", 0, 200, 100, 50));
+    ed().adauga_forma(dreptunghi("D4", 0, 300, 100, 50));
+    const struct {
+        const char* forma;
+        const char* camp;
+        const char* text;
+        const char* eroare;
+    } cazuri[] = {
+        {"D1", "w", "Q*2", "does not exist: Q"},
+        {"D2", "h", "D1.zz", "D1 has no zz"},
+        {"D3", "w", "D4.w", nullptr},
+        {"D4", "w", "D3.w", "cycle: the dimensions / formulas depend on each other"},
+    };
+    for (const auto& c : cazuri) {
+        ed().selecteaza({c.forma});
+        QCoreApplication::processEvents();
+        f->statusBar()->clearMessage();
+        scrie(c.camp, c.text);
+        if (!c.eroare) continue;
+        const QString eroare = c.eroare;
+        SCOPED_TRACE(c.forma);
+        EXPECT_EQ(ed().calc->erori.value(c.forma), eroare);
+        panouri::CampFormula* camp = f->proprietati->camp("c", c.camp);
+        ASSERT_TRUE(camp);
+        EXPECT_EQ(camp->edit->styleSheet(), panouri::STIL_EROARE);
+        // Only the field that fails.
+        EXPECT_NE(f->proprietati->camp("c", "x")->edit->styleSheet(), panouri::STIL_EROARE);
+        QLabel* linie = f->proprietati->_eroare;
+        ASSERT_TRUE(linie);
+        EXPECT_TRUE(linie->isVisible());
+        EXPECT_TRUE(linie->text().contains(eroare));
+        const QRect unde(linie->mapTo(f->proprietati->viewport(), QPoint(0, 0)), linie->size());
+        EXPECT_TRUE(f->proprietati->viewport()->rect().contains(unde));
+        EXPECT_TRUE(stare().contains(eroare)) << stare().toStdString();
+        EXPECT_TRUE(stare().contains(c.forma)) << stare().toStdString();
+    }
+    // Both shapes of the cycle are named at once.
+    EXPECT_TRUE(stare().startsWith("D3, D4: ")) << stare().toStdString();
+
+    // Once: another edit that leaves the errors as they were says nothing.
+    f->statusBar()->clearMessage();
+    scrie("x", "10");
+    EXPECT_EQ(stare(), "");
+    // A field without an error is plain again once it reads.
+    scrie("w", "40");
+    EXPECT_NE(f->proprietati->camp("c", "w")->edit->styleSheet(), panouri::STIL_EROARE);
+    EXPECT_FALSE(f->proprietati->_eroare->isVisible());
+}
+
+// A text that does not read is refused with where it stops making sense.
+TEST_F(TestProprietatiForme, ASyntaxErrorSaysWhere) {
+    pregateste();
+    ed().adauga_forma(dreptunghi("D1", 0, 0, 100, 50));
+    ed().selecteaza({"D1"});
+    QCoreApplication::processEvents();
+    QStringList mesaje;
+    const panouri::Dialoguri vechi = panouri::dialoguri();
+    panouri::dialoguri().mesaj = [&](QWidget*, panouri::FelMesaj, const QString&,
+                                     const QString& t) { mesaje << t; };
+    scrie("w", "(L/2+");
+    scrie("h", "L*/2");
+    panouri::dialoguri() = vechi;
+    ASSERT_EQ(mesaje.size(), 2);
+    EXPECT_EQ(mesaje[0], "cannot understand: (L/2+\n"
+                         "The formula ends too early: something is missing at the end.");
+    EXPECT_EQ(mesaje[1], "cannot understand: L*/2\n"
+                         "It stops making sense at character 3: /2");
+    EXPECT_EQ(ed().doc->forma("D1")->campuri.valoare("w"), "100");
 }
