@@ -90,6 +90,15 @@ void Fereastra::_bara_proprietati() {
     bp->setObjectName(QStringLiteral("bara_proprietati"));
     bp->setMovable(false);
     addToolBar(bp);
+    // One height for every bar, that of the tallest (two rows of fields), so
+    // that the canvas below does not move when the bar changes.
+    const auto col = _coloana();
+    _camp(QStringLiteral("X"), QString(), 95, {}, std::nullopt, std::nullopt, col);
+    _camp(QStringLiteral("Y"), QString(), 95, {}, std::nullopt, std::nullopt, col);
+    bp->setMinimumHeight(bp->sizeHint().height());
+    const QList<QAction*> proba = bp->actions();
+    bp->clear();
+    qDeleteAll(proba);
     _campuri_bp.clear();
 }
 

@@ -520,6 +520,11 @@ public:
     std::vector<Punct2> noduri(const QString& nume) const;
     // True for the handles that are Bezier control points.
     std::vector<bool> tipuri_noduri(const QString& nume) const;
+    // What a node drag of the shape starts from. A polyline shown stretched
+    // to its plain-number width or height starts from the points as shown,
+    // at that size: a move then shifts only the dragged nodes, where the
+    // points' own size would pull the others back.
+    StartNod start_nod(const QString& nume) const;
     // One pointer move of a node drag: every shape starts again from `orig`
     // and takes the whole displacement. Records no undo step; recalculates once.
     // The messages of the shapes that did not move.

@@ -118,6 +118,11 @@ void PanouProprietati::reimprospateaza() {
             text = *t;
         else
             text = model::CAMPURI_IMPLICIT().valoare(nume_camp, QStringLiteral("0"));
+        // A polyline without a size of its own (none, or 0) is drawn at the
+        // size of its points: that is the size it shows.
+        if (f.tip == u"polilinie" && (nume_camp == u"w" || nume_camp == u"h"))
+            if (const auto v = formule::numar_simplu(text); v && *v <= 1e-9)
+                text = formule::fmt(calc.valoare(f.nume, nume_camp));
         // The shape's error names the field only for some failures: a field
         // whose own formula fails is marked where it stands.
         const bool rau = marcat(err, nume_camp) ||

@@ -173,3 +173,42 @@ TEST_F(TestProprietatiForme, ASyntaxErrorSaysWhere) {
                          "It stops making sense at character 3: /2");
     EXPECT_EQ(ed().doc->forma("D1")->campuri.valoare("w"), "100");
 }
+
+// A polyline drawn with the tool shows its real size in the panel as on the
+// bar; stretched by its width, a node drag moves only the dragged node.
+TEST_F(TestProprietatiForme, APolylineShowsItsSizeAndKeepsItsStretchUnderANodeDrag) {
+    pregateste();
+    f->plansa->seteaza_unealta("polilinie");
+    for (const QPointF& p : {la(0, 0), la(310, 0), la(200, 370)})
+        QTest::mouseClick(f->plansa, Qt::LeftButton, {}, p.toPoint());
+    QTest::keyClick(f->plansa, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ed().selectie.size(), 1);
+    const QString p = ed().selectie.first();
+    ASSERT_EQ(ed().doc->forma(p)->tip, model::POLILINIE);
+    EXPECT_EQ(f->proprietati->camp("c", "w")->edit->text(), "310");
+    EXPECT_EQ(f->proprietati->camp("c", "h")->edit->text(), "370");
+    EXPECT_EQ(f->_campuri_bp.valoare("W")->text(), "310");
+    EXPECT_EQ(f->_campuri_bp.valoare("H")->text(), "370");
+
+    scrie("w", "400");
+    EXPECT_DOUBLE_EQ(cutie(p)[2] - cutie(p)[0], 400);
+    f->plansa->seteaza_unealta("noduri");
+    QCoreApplication::processEvents();
+    const std::vector<Punct2> inainte = ed().noduri(p);
+    ASSERT_EQ(inainte.size(), 3u);
+    const QPointF de = la(inainte[2].x, inainte[2].y);
+    trage_mouse(f->plansa, de, de + QPointF(0, -30));
+    const std::vector<Punct2> dupa = ed().noduri(p);
+    ASSERT_EQ(dupa.size(), 3u);
+    for (int i : {0, 1}) {
+        EXPECT_NEAR(dupa[i].x, inainte[i].x, 1e-6) << i;
+        EXPECT_NEAR(dupa[i].y, inainte[i].y, 1e-6) << i;
+    }
+    EXPECT_NEAR(dupa[2].x, inainte[2].x, 1e-6);
+    EXPECT_NEAR(dupa[2].y, inainte[2].y + 30, 1e-6);
+    // One undo brings the stretched shape back as it was.
+    act("anuleaza")->trigger();
+    EXPECT_EQ(ed().doc->forma(p)->campuri.valoare("w"), "400");
+    EXPECT_NEAR(ed().noduri(p)[2].y, inainte[2].y, 1e-6);
+}
