@@ -210,6 +210,11 @@ std::optional<double> Fereastra::_valoare_scrisa(const QString& c, const QString
         _dupa_schimbare();
         return std::nullopt;
     }
+    if (std::abs(v) > editor::LIMITA_MM) {
+        Q_EMIT ed->mesaj(c + QStringLiteral(": ") + editor::prea_mare());
+        _dupa_schimbare();
+        return std::nullopt;
+    }
     return v;
 }
 

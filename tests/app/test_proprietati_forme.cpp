@@ -212,3 +212,52 @@ TEST_F(TestProprietatiForme, APolylineShowsItsSizeAndKeepsItsStretchUnderANodeDr
     EXPECT_EQ(ed().doc->forma(p)->campuri.valoare("w"), "400");
     EXPECT_NEAR(ed().noduri(p)[2].y, inainte[2].y, 1e-6);
 }
+
+// Sizes and coordinates stay within the drawing's limit: a typed value
+// beyond it, or one that would carry a shape beyond it, is refused with a
+// clear message and nothing changed.
+TEST_F(TestProprietatiForme, HugeValuesAreRefusedAndChangeNothing) {
+    pregateste();
+    ed().adauga_variabila();
+    ASSERT_FALSE(ed().seteaza_variabila(0, QString("L"), "600"));
+    ed().adauga_forma(dreptunghi("D1", 0, 0, 200, 50));
+    ed().selecteaza({"D1"});
+    QCoreApplication::processEvents();
+    const QByteArray inainte = QByteArray::fromStdString(ed().doc->to_dict().ca_json().dump());
+    const qsizetype pasi = ed()._undo.size();
+    const QString refuz =
+        "Too large: sizes and coordinates stay within 1000000000 mm. Nothing was changed.";
+    QStringList mesaje;
+    const panouri::Dialoguri vechi = panouri::dialoguri();
+    panouri::dialoguri().mesaj = [&](QWidget*, panouri::FelMesaj, const QString&,
+                                     const QString& t) { mesaje << t; };
+    scrie("w", "1e300");
+    scrie("h", "L*1e12");
+    scrie("x", "999999900");
+    panouri::dialoguri() = vechi;
+    EXPECT_EQ(mesaje, QStringList({refuz, refuz, refuz}));
+    EXPECT_EQ(f->proprietati->camp("c", "w")->edit->text(), "200");
+
+    // On the bar, and through the model size.
+    for (const auto& [camp, text] : {std::pair{"W", "1e300"}, {"X", "999999950"}}) {
+        app::_CampBara* b = f->_campuri_bp.valoare(camp);
+        ASSERT_TRUE(b) << camp;
+        QTest::mouseClick(b, Qt::LeftButton);
+        b->selectAll();
+        QTest::keyClicks(b, text);
+        QTest::keyClick(b, Qt::Key_Return);
+        EXPECT_EQ(stare(), QString(camp) + ": " + refuz);
+    }
+    EXPECT_EQ(f->_campuri_bp.valoare("W")->text(), "200");
+    ed().selecteaza({});
+    QCoreApplication::processEvents();
+    app::_CampBara* l = f->_campuri_bp.valoare("L");
+    ASSERT_TRUE(l);
+    QTest::mouseClick(l, Qt::LeftButton);
+    l->selectAll();
+    QTest::keyClicks(l, "6e12");
+    QTest::keyClick(l, Qt::Key_Return);
+    EXPECT_TRUE(stare().endsWith(refuz)) << stare().toStdString();
+    EXPECT_EQ(QByteArray::fromStdString(ed().doc->to_dict().ca_json().dump()), inainte);
+    EXPECT_EQ(ed()._undo.size(), pasi);
+}
