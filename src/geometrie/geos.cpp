@@ -2,7 +2,10 @@
 
 #include "limbi/limbi.h"
 
+#include <array>
+#include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -233,6 +236,18 @@ const GEOSGeometry* exterior(const GEOSGeometry* poligon) {
     return r;
 }
 
+Geometrie doar_exterior(const GEOSGeometry* poligon) {
+    GEOSGeometry* inel = GEOSGeom_clone_r(context(), exterior(poligon));
+    if (!inel) arunca();
+    return verifica(GEOSGeom_createPolygon_r(context(), inel, nullptr, 0));
+}
+
+int numar_puncte(const GEOSGeometry* g) {
+    const int n = GEOSGeomGetNumPoints_r(context(), g);
+    if (n < 0) arunca();
+    return n;
+}
+
 int numar_gauri(const GEOSGeometry* poligon) {
     const int n = GEOSGetNumInteriorRings_r(context(), poligon);
     if (n < 0) arunca();
@@ -307,6 +322,73 @@ Geometrie tampon(const GEOSGeometry* g, double latime, int segmente_cadran, Imbi
 
 Geometrie simplifica(const GEOSGeometry* g, double toleranta) {
     return verifica(GEOSSimplify_r(context(), g, toleranta));
+}
+
+Geometrie simplifica_topologic(const GEOSGeometry* g, double toleranta) {
+    return verifica(GEOSTopologyPreserveSimplify_r(context(), g, toleranta));
+}
+
+namespace {
+
+struct Afin {
+    double a, b, c, d, xoff, yoff;
+};
+
+Geometrie transforma(const GEOSGeometry* g, const Afin& m) {
+    return verifica(GEOSGeom_transformXY_r(
+        context(), g,
+        [](double* x, double* y, void* date) {
+            const Afin& t = *static_cast<const Afin*>(date);
+            const double x0 = *x, y0 = *y;
+            *x = t.a * x0 + t.b * y0 + t.xoff;
+            *y = t.c * x0 + t.d * y0 + t.yoff;
+            return 1;
+        },
+        const_cast<Afin*>(&m)));
+}
+
+} // namespace
+
+Geometrie roteste(const GEOSGeometry* g, double grade) {
+    const double u = grade * std::numbers::pi / 180.0;
+    double c = std::cos(u), s = std::sin(u);
+    if (std::fabs(c) < 2.5e-16) c = 0.0;
+    if (std::fabs(s) < 2.5e-16) s = 0.0;
+    return transforma(g, {c, -s, s, c, 0.0, 0.0});
+}
+
+Geometrie muta(const GEOSGeometry* g, double dx, double dy) {
+    return verifica(GEOSGeom_transformXY_r(
+        context(), g,
+        [](double* x, double* y, void* date) {
+            const double* d = static_cast<const double*>(date);
+            *x = *x + d[0];
+            *y = *y + d[1];
+            return 1;
+        },
+        std::array<double, 2>{dx, dy}.data()));
+}
+
+Geometrie invelitoare_convexa(const GEOSGeometry* g) {
+    return verifica(GEOSConvexHull_r(context(), g));
+}
+
+bool intersecteaza(const GEOSGeometry* a, const GEOSGeometry* b) {
+    const char r = GEOSIntersects_r(context(), a, b);
+    if (r == 2) arunca();
+    return r == 1;
+}
+
+bool atinge(const GEOSGeometry* a, const GEOSGeometry* b) {
+    const char r = GEOSTouches_r(context(), a, b);
+    if (r == 2) arunca();
+    return r == 1;
+}
+
+bool contine(const GEOSPreparedGeometry* a, const GEOSGeometry* b) {
+    const char r = GEOSPreparedContains_r(context(), a, b);
+    if (r == 2) arunca();
+    return r == 1;
 }
 
 QString relatie(const GEOSGeometry* a, const GEOSGeometry* b) {

@@ -82,6 +82,10 @@ int numar_membri(const GEOSGeometry* g);
 const GEOSGeometry* membru(const GEOSGeometry* g, int i);
 // The rings of a polygon, owned by it.
 const GEOSGeometry* exterior(const GEOSGeometry* poligon);
+// A new polygon of the exterior ring alone: the holes filled.
+Geometrie doar_exterior(const GEOSGeometry* poligon);
+// How many coordinates a point, line string or ring holds.
+int numar_puncte(const GEOSGeometry* g);
 int numar_gauri(const GEOSGeometry* poligon);
 const GEOSGeometry* gaura(const GEOSGeometry* poligon, int i);
 // The coordinates of one point, line string or ring, in stored order.
@@ -112,6 +116,18 @@ Geometrie tampon(const GEOSGeometry* g, double latime, int segmente_cadran = 16,
 // Douglas-Peucker simplification, topology not kept: a ring may come back
 // collapsed, as a line string or empty.
 Geometrie simplifica(const GEOSGeometry* g, double toleranta);
+// Simplification that keeps the topology: rings stay rings, holes stay inside.
+Geometrie simplifica_topologic(const GEOSGeometry* g, double toleranta);
+
+// Rotation about (0, 0) by `grade` degrees counter-clockwise; a sine or cosine
+// below 2.5e-16 in size counts as 0, so quarter turns are exact.
+Geometrie roteste(const GEOSGeometry* g, double grade);
+Geometrie muta(const GEOSGeometry* g, double dx, double dy);
+Geometrie invelitoare_convexa(const GEOSGeometry* g);
+bool intersecteaza(const GEOSGeometry* a, const GEOSGeometry* b);
+bool atinge(const GEOSGeometry* a, const GEOSGeometry* b);
+// True when b lies in the prepared a and not only on its boundary.
+bool contine(const GEOSPreparedGeometry* a, const GEOSGeometry* b);
 
 // The DE-9IM matrix of a against b, nine characters.
 QString relatie(const GEOSGeometry* a, const GEOSGeometry* b);
