@@ -307,9 +307,9 @@ aseaza_forme(nesting::_Asezator& A, double timp, int64_t seed, bool automat,
         }
         const Geo& U = A._umflata(i, u, o.B);
         alte.push_back(Geo::din(geos::muta(U.get(), tx, ty)));
-        asezate.seteaza(i, std::make_shared<const nesting::_Loc>(nesting::_Loc{
-                               A.scor(tx, ty), {A.forma.at(i), u}, U, tx, ty, p, u, tx - o.x0,
-                               ty - o.y0}));
+        asezate.seteaza(
+            i, std::make_shared<const nesting::_Loc>(nesting::_Loc{
+                   A.scor(tx, ty), {A.forma.at(i), u}, U, tx, ty, p, u, tx - o.x0, ty - o.y0}));
     }
     InfoForme info;
     info.runde = b.runde;

@@ -59,11 +59,10 @@ typedef void (*kv_scrie_forme)(void* ctx, const double* poz, size_t n_poz, const
 typedef int kv_forme_aseaza(const double* cadru, const double* fixe, const size_t* fixe_n,
                             size_t n_fixe, const double* ocupat, size_t n_ocupat,
                             const double* piese, size_t n_piese, size_t n_unghiuri,
-                            const double* orientari, const double* varfuri,
-                            const size_t* varfuri_n, int vertical, double distanta,
-                            double arie_prag, int automat, double timp, int64_t seed,
-                            kv_opreste opreste, void* ctx_opreste, kv_scrie_forme scrie,
-                            void* ctx_scrie);
+                            const double* orientari, const double* varfuri, const size_t* varfuri_n,
+                            int vertical, double distanta, double arie_prag, int automat,
+                            double timp, int64_t seed, kv_opreste opreste, void* ctx_opreste,
+                            kv_scrie_forme scrie, void* ctx_scrie);
 }
 
 namespace nest_rs {

@@ -144,9 +144,10 @@ public:
                                                    const nest_drept::Asezare& asez);
 
     std::vector<std::vector<int>> ordini_clasice() const;
-    std::optional<std::pair<Asezate, std::vector<int>>>
-    scoate_si_pune(const Asezate& asezate, const std::vector<int>& rest, nest_drept::Aleator& rnd,
-                   const Opreste& opreste);
+    std::optional<std::pair<Asezate, std::vector<int>>> scoate_si_pune(const Asezate& asezate,
+                                                                       const std::vector<int>& rest,
+                                                                       nest_drept::Aleator& rnd,
+                                                                       const Opreste& opreste);
 
     // The area of piece i's simplified outline.
     double arie(int i) const { return arii_[static_cast<size_t>(i)]; }

@@ -108,8 +108,8 @@ _Asezator::_Asezator(const std::vector<const GEOSGeometry*>& contururi, const GE
                      const std::vector<const GEOSGeometry*>& obstacole, double distanta_,
                      const std::vector<double>& rotiri_, const QString& umplere,
                      std::optional<double> prag_rotire)
-    : _Asezator(motor_sau_eroare(_motor()), contururi, zona, obstacole, distanta_, rotiri_,
-                umplere, prag_rotire) {}
+    : _Asezator(motor_sau_eroare(_motor()), contururi, zona, obstacole, distanta_, rotiri_, umplere,
+                prag_rotire) {}
 
 _Asezator::_Asezator(const Motor& m, const std::vector<const GEOSGeometry*>& contururi,
                      const GEOSGeometry* zona, const std::vector<const GEOSGeometry*>& obstacole,
@@ -138,9 +138,9 @@ _Asezator::_Asezator(const Motor& m, const std::vector<const GEOSGeometry*>& con
         if (geos::tip(p) == GEOS_POLYGON && geos::arie(p) > 1e-6)
             if (Geo s = _simplu(p)) fixe.push_back(std::move(s));
     for (const GEOSGeometry* o : obstacole) {
-        const geos::Geometrie q =
-            distanta > 1e-9 ? geos::tampon(o, distanta, 16, geos::Imbinare::ascutita, 4.0)
-                            : geos::clona(o);
+        const geos::Geometrie q = distanta > 1e-9
+                                      ? geos::tampon(o, distanta, 16, geos::Imbinare::ascutita, 4.0)
+                                      : geos::clona(o);
         const Geo plin = _plin(q.get());
         if (Geo s = _simplu(plin.get())) fixe.push_back(std::move(s));
     }
@@ -207,7 +207,8 @@ const Geo& _Asezator::_umflata(int i, double unghi, const Geo& B) {
     auto it = _umflat.find(k);
     if (it != _umflat.end()) return it->second;
     Geo u = B;
-    if (distanta > 1e-9) u = Geo::din(geos::tampon(B.get(), distanta, 16, geos::Imbinare::ascutita, 8.0));
+    if (distanta > 1e-9)
+        u = Geo::din(geos::tampon(B.get(), distanta, 16, geos::Imbinare::ascutita, 8.0));
     if (geos::tip(u.get()) != GEOS_POLYGON) u = _plin(u.get());
     return _umflat.emplace(k, std::move(u)).first->second;
 }
@@ -302,8 +303,8 @@ Loc _Asezator::loc(int i, const Asezate& asezate) {
             }
         }
         if (lovit) continue;
-        return std::make_shared<const _Loc>(_Loc{s, {f_i, u}, _umflata(i, u, o.B), tx, ty, p, u,
-                                                 tx - o.x0, ty - o.y0});
+        return std::make_shared<const _Loc>(
+            _Loc{s, {f_i, u}, _umflata(i, u, o.B), tx, ty, p, u, tx - o.x0, ty - o.y0});
     }
     return nullptr;
 }

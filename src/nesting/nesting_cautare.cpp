@@ -62,8 +62,9 @@ QString _Sesiune::text_stare(const Cheie& c) const {
     const QString rand1 = text_compactare(ceas() - t0, compactare);
     const QString mm = QString::fromStdString(numere::g(nest_drept::folosit(c)));
     const QString rand2 =
-        A.vertical ? limbi::tr("Now: {stare}, using {mm} mm of width", {{"stare", cat}, {"mm", mm}})
-                   : limbi::tr("Now: {stare}, using {mm} mm of height", {{"stare", cat}, {"mm", mm}});
+        A.vertical
+            ? limbi::tr("Now: {stare}, using {mm} mm of width", {{"stare", cat}, {"mm", mm}})
+            : limbi::tr("Now: {stare}, using {mm} mm of height", {{"stare", cat}, {"mm", mm}});
     return rand1 + u'\n' + rand2;
 }
 
@@ -154,8 +155,8 @@ int64_t _recoace(_Asezator& A, _Sesiune& S, const Asezate& asezate0, const std::
         }
         const Cheie c = A.cost(a, r);
         const double d = A.scalar(c) - A.scalar(curent.cheie);
-        const bool primit = c <= curent.cheie ||
-                            rnd.real() < std::exp(std::min(0.0, -d / std::max(temp, 1e-09)));
+        const bool primit =
+            c <= curent.cheie || rnd.real() < std::exp(std::min(0.0, -d / std::max(temp, 1e-09)));
         if (c < S.cel_mai_bun->cheie) {
             S.cel_mai_bun = Notata{c, a, r};
             fara_castig = 0;
@@ -255,9 +256,7 @@ Rezultat aseaza(const std::vector<const GEOSGeometry*>& contururi, const GEOSGeo
         info.seteaza(QStringLiteral("cost_start"), c);
         S.cost_start = c;
     };
-    const auto secunde = [&] {
-        info.seteaza(QStringLiteral("secunde"), rot1(ceas() - S.t0));
-    };
+    const auto secunde = [&] { info.seteaza(QStringLiteral("secunde"), rot1(ceas() - S.t0)); };
 
     if (A.drept_dreptunghiulare()) {
         A.plus = plus;
@@ -279,12 +278,13 @@ Rezultat aseaza(const std::vector<const GEOSGeometry*>& contururi, const GEOSGeo
         }
     } else if (rapid) {
         A.plus = plus;
-        auto [a, r, inf] = nest_rs::aseaza_forme(A, compactare, seed, automat,
-                                                 [&S] { return S.opreste(); });
+        auto [a, r, inf] =
+            nest_rs::aseaza_forme(A, compactare, seed, automat, [&S] { return S.opreste(); });
         asezate = std::move(a);
         rest = std::move(r);
         pune_start(inf.cost_start);
-        if (automat && inf.prag) info.seteaza(QStringLiteral("prag"), rot1(100 * *inf.prag / arie_zona));
+        if (automat && inf.prag)
+            info.seteaza(QStringLiteral("prag"), rot1(100 * *inf.prag / arie_zona));
         if (compactare > 0) {
             info.seteaza(QStringLiteral("ordini"), static_cast<double>(inf.runde + 1));
             secunde();
@@ -293,7 +293,8 @@ Rezultat aseaza(const std::vector<const GEOSGeometry*>& contururi, const GEOSGeo
         const auto clasice = A.ordini_clasice();
         const std::vector<int>& ordine = clasice.front();
         Asezare prima = A.asezare(ordine, [&S](int nr, int n) {
-            return S.spune(nr, n, limbi::tr("Placing pieces: {i} of {n}", {{"i", nr + 1}, {"n", n}}));
+            return S.spune(nr, n,
+                           limbi::tr("Placing pieces: {i} of {n}", {{"i", nr + 1}, {"n", n}}));
         });
         asezate = std::move(prima.asezate);
         rest = std::move(prima.rest);

@@ -60,8 +60,8 @@ Cheie _Asezator::cost(const Asezate& asezate, const std::vector<int>& rest) {
     const double a = vertical ? x2 : y2, lat = vertical ? y2 : x2;
     const auto& ocupat = _ocupat_drept();
     cutii.insert(cutii.end(), ocupat.begin(), ocupat.end());
-    const double mare = nest_drept::liber_mare(
-        {cadru.xmin, cadru.ymin, cadru.xmax + d, cadru.ymax + d}, cutii);
+    const double mare =
+        nest_drept::liber_mare({cadru.xmin, cadru.ymin, cadru.xmax + d, cadru.ymax + d}, cutii);
     return nest_drept::cheie_cost(rot1(arie_rest), static_cast<double>(rest.size()), rotite,
                                   rot1(a), rot1(lat), mare);
 }
@@ -104,7 +104,8 @@ nest_drept::Problema _Asezator::problema_drept() {
         const auto adauga = [&](double u, bool rot) {
             const Geo& B = orientata(i, u).B;
             const double w = B.cutie.xmax + d, h = B.cutie.ymax + d;
-            if (vazute.emplace(numere::rotunjeste(w, 3) + 0.0, numere::rotunjeste(h, 3) + 0.0).second)
+            if (vazute.emplace(numere::rotunjeste(w, 3) + 0.0, numere::rotunjeste(h, 3) + 0.0)
+                    .second)
                 opt.push_back({w, h, u, rot});
         };
         for (double u : rotiri)
@@ -134,9 +135,15 @@ std::pair<Asezate, std::vector<int>> _Asezator::din_drept(const nest_drept::Prob
             rest.push_back(i);
             continue;
         }
-        asezate.seteaza(i, std::make_shared<const _Loc>(_Loc{
-                               scor(poz.x, poz.y), {forma.at(i), poz.u}, _umflata(i, poz.u, o.B),
-                               poz.x, poz.y, p, poz.u, poz.x - o.x0, poz.y - o.y0}));
+        asezate.seteaza(i, std::make_shared<const _Loc>(_Loc{scor(poz.x, poz.y),
+                                                             {forma.at(i), poz.u},
+                                                             _umflata(i, poz.u, o.B),
+                                                             poz.x,
+                                                             poz.y,
+                                                             p,
+                                                             poz.u,
+                                                             poz.x - o.x0,
+                                                             poz.y - o.y0}));
     }
     return {std::move(asezate), std::move(rest)};
 }
@@ -182,8 +189,8 @@ _Asezator::scoate_si_pune(const Asezate& asezate, const std::vector<int>& rest,
                           nest_drept::Aleator& rnd, const Opreste& opreste) {
     const auto n = static_cast<int64_t>(asezate.size());
     if (n == 0) return std::nullopt;
-    const auto k = static_cast<size_t>(
-        rnd.intreg(2, std::max<int64_t>(2, std::min<int64_t>(6, n / 2 + 1))));
+    const auto k =
+        static_cast<size_t>(rnd.intreg(2, std::max<int64_t>(2, std::min<int64_t>(6, n / 2 + 1))));
     const std::vector<int> chei = asezate.chei();
     std::vector<int> scoase;
     if (rnd.real() < 0.6) {

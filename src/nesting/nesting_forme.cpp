@@ -51,8 +51,7 @@ Geo _simplu(const GEOSGeometry* p, double tol) {
     const Geo q = _plin(p);
     if (!q || coordonate_inel(q) <= MAX_VARFURI) return q;
     for (;;) {
-        const geos::Geometrie t =
-            geos::tampon(q.get(), tol, 16, geos::Imbinare::ascutita, 4.0);
+        const geos::Geometrie t = geos::tampon(q.get(), tol, 16, geos::Imbinare::ascutita, 4.0);
         const geos::Geometrie s = geos::simplifica_topologic(t.get(), 0.9 * tol);
         Geo r = _plin(s.get());
         if (!r || coordonate_inel(r) <= MAX_VARFURI || tol > 50) return r;

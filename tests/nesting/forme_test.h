@@ -25,9 +25,9 @@ inline geos::Geometrie forma_l(double x, double y, double a, double b, double t)
 // A square of side a with a square hole of side g in its middle.
 inline geos::Geometrie cu_gaura(double x, double y, double a, double g) {
     const double m = (a - g) / 2;
-    return geos::poligon({{x, y}, {x + a, y}, {x + a, y + a}, {x, y + a}},
-                         {{{x + m, y + m}, {x + m, y + m + g}, {x + m + g, y + m + g},
-                           {x + m + g, y + m}}});
+    return geos::poligon(
+        {{x, y}, {x + a, y}, {x + a, y + a}, {x, y + a}},
+        {{{x + m, y + m}, {x + m, y + m + g}, {x + m + g, y + m + g}, {x + m + g, y + m}}});
 }
 
 inline std::vector<Punct2> plat(const generatoare::Varfuri& v, double x, double y) {
