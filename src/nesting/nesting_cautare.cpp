@@ -320,9 +320,14 @@ Rezultat aseaza(const std::vector<const GEOSGeometry*>& contururi, const GEOSGeo
             if (A.cost(a2, r2) < A.cost(asezate, rest)) std::tie(asezate, rest) = std::tie(a2, r2);
         }
         if (compactare > 0 && !asezate.empty() && !S.oprit) {
+            const Cheie inainte = A.cost(asezate, rest);
             const int64_t runde = _recoace(A, S, asezate, rest, clasice, ordine, rnd);
-            asezate = S.cel_mai_bun->asezate;
-            rest = S.cel_mai_bun->rest;
+            // Compaction moves pieces to better scores, not to better keys: the
+            // walk's best can be worse than the layout it was handed.
+            if (!(inainte < S.cel_mai_bun->cheie)) {
+                asezate = S.cel_mai_bun->asezate;
+                rest = S.cel_mai_bun->rest;
+            }
             info.seteaza(QStringLiteral("ordini"), static_cast<double>(runde + 1));
             secunde();
         }
