@@ -296,9 +296,7 @@ aseaza_forme(nesting::_Asezator& A, double timp, int64_t seed, bool automat,
         const Geo p = Geo::din(geos::muta(o.B.get(), tx, ty));
         const auto loveste = [&p](const std::vector<Geo>& v) {
             for (const Geo& F : v)
-                if (F && nesting::_se_ating(p.cutie, F.cutie) &&
-                    geos::arie(geos::intersectie(p.get(), F.get()).get()) > 0.5)
-                    return true;
+                if (F && nesting::_se_calca(p, F)) return true;
             return false;
         };
         if (!A.in_zona(p.get()) || loveste(A.fixe) || loveste(alte)) {

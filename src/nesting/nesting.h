@@ -60,6 +60,11 @@ std::optional<Motor> _motor();
 // Strict box overlap: boxes that share an edge or a corner do not overlap.
 bool _se_ating(const geos::Anvelopa& a, const geos::Anvelopa& b);
 
+struct Geo;
+// The clash test of every exact check: the boxes overlap strictly and the
+// outlines share more than 0.5 mm2.
+bool _se_calca(const Geo& a, const Geo& b);
+
 // Identifies a placed outline in the no-fit-polygon caches: a shape and an angle.
 struct CheieLoc {
     int forma = 0;

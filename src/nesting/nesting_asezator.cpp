@@ -275,8 +275,7 @@ Loc _Asezator::loc(int i, const Asezate& asezate) {
         if (!in_zona(p.get())) continue;
         bool lovit = false;
         for (const Geo& F : fixe) {
-            if (_se_ating(p.cutie, F.cutie) &&
-                geos::arie(geos::intersectie(p.get(), F.get()).get()) > 0.5) {
+            if (_se_calca(p, F)) {
                 lovit = true;
                 break;
             }
@@ -296,8 +295,7 @@ Loc _Asezator::loc(int i, const Asezate& asezate) {
             pb = muta(it->second, tx, ty);
         }
         for (const auto& [j, a] : asezate) {
-            if (_se_ating(pb.cutie, a->p.cutie) &&
-                geos::arie(geos::intersectie(pb.get(), a->p.get()).get()) > 0.5) {
+            if (_se_calca(pb, a->p)) {
                 lovit = true;
                 break;
             }

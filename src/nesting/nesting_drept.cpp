@@ -129,8 +129,7 @@ std::pair<Asezate, std::vector<int>> _Asezator::din_drept(const nest_drept::Prob
         const Geo p = Geo::din(geos::muta(o.B.get(), poz.x, poz.y));
         bool bun = in_zona(p.get());
         for (size_t f = 0; bun && f < fixe.size(); ++f)
-            bun = !(_se_ating(p.cutie, fixe[f].cutie) &&
-                    geos::arie(geos::intersectie(p.get(), fixe[f].get()).get()) > 0.5);
+            bun = !_se_calca(p, fixe[f]);
         if (!bun) {
             rest.push_back(i);
             continue;

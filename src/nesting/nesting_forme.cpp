@@ -80,4 +80,12 @@ bool _se_ating(const geos::Anvelopa& a, const geos::Anvelopa& b) {
     return a.xmin < b.xmax && b.xmin < a.xmax && a.ymin < b.ymax && b.ymin < a.ymax;
 }
 
+bool _se_calca(const Geo& a, const Geo& b) {
+    if (!_se_ating(a.cutie, b.cutie)) return false;
+    // Most pairs that pass the boxes stand apart: the predicate is far
+    // cheaper than the overlay, and an empty intersection has no area.
+    if (!geos::intersecteaza(a.get(), b.get())) return false;
+    return geos::arie(geos::intersectie(a.get(), b.get()).get()) > 0.5;
+}
+
 } // namespace nesting

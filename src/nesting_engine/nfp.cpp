@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <compare>
 
 namespace nfp {
 
@@ -72,8 +73,10 @@ std::vector<Punct2> _convex_hull(std::span<const Punct2> points) {
     p.reserve(points.size());
     for (const Punct2& q : points)
         p.push_back({numere::rotunjeste(q.x, 9), numere::rotunjeste(q.y, 9)});
+    // A total order, so that a NaN cannot break the sort.
     const auto mai_mic = [](const Punct2& a, const Punct2& b) {
-        return a.x < b.x || (a.x == b.x && a.y < b.y);
+        const auto c = std::strong_order(a.x + 0.0, b.x + 0.0);
+        return c < 0 || (c == 0 && std::strong_order(a.y + 0.0, b.y + 0.0) < 0);
     };
     std::sort(p.begin(), p.end(), mai_mic);
     p.erase(std::unique(p.begin(), p.end()), p.end());

@@ -59,8 +59,7 @@ inline Multi pune(const Multi& m, const nesting::Plasare& pl) {
     const double u = pl.unghi * std::numbers::pi / 180.0;
     const double c = std::cos(u), s = std::sin(u);
     Multi r;
-    bg::strategy::transform::matrix_transformer<double, 2, 2> t(c, -s, pl.dx, s, c, pl.dy, 0, 0,
-                                                                1);
+    bg::strategy::transform::matrix_transformer<double, 2, 2> t(c, -s, pl.dx, s, c, pl.dy, 0, 0, 1);
     bg::transform(m, r, t);
     bg::correct(r);
     return r;
@@ -87,9 +86,9 @@ inline Multi crescut(const Multi& m, double d) {
     return r;
 }
 
-
 inline std::string judeca(const std::vector<const GEOSGeometry*>& contururi,
-                          const GEOSGeometry* zona, const std::vector<const GEOSGeometry*>& obstacole,
+                          const GEOSGeometry* zona,
+                          const std::vector<const GEOSGeometry*>& obstacole,
                           const nesting::Rezultat& r) {
     std::ostringstream err;
     // The round-joined growth of 2048 sides lies outside the true TOL growth.
@@ -98,14 +97,16 @@ inline std::string judeca(const std::vector<const GEOSGeometry*>& contururi,
     for (const GEOSGeometry* o : obstacole)
         obst.push_back(din_geos(o));
     for (const auto& [i, pl] : r.asezari) {
-        if (i < 0 || static_cast<size_t>(i) >= contururi.size() || !contururi[static_cast<size_t>(i)]) {
+        if (i < 0 || static_cast<size_t>(i) >= contururi.size() ||
+            !contururi[static_cast<size_t>(i)]) {
             err << "piece " << i << " has no outline; ";
             continue;
         }
         const Multi p = pune(din_geos(contururi[static_cast<size_t>(i)]), pl);
         if (!bg::covered_by(p, z)) err << "piece " << i << " leaves the zone; ";
         for (size_t k = 0; k < obst.size(); ++k)
-            if (arie_comuna(p, obst[k]) > 0.5) err << "piece " << i << " covers obstacle " << k << "; ";
+            if (arie_comuna(p, obst[k]) > 0.5)
+                err << "piece " << i << " covers obstacle " << k << "; ";
         for (size_t k = 0; k < puse.size(); ++k)
             if (arie_comuna(p, puse[k]) > 0.5) err << "piece " << i << " overlaps another; ";
         puse.push_back(p);

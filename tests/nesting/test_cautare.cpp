@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <thread>
 
 using namespace nesting;
 using namespace forme_test;
@@ -198,13 +199,13 @@ TEST(Aseaza, RectangleRoad) {
     Ascultator a;
     Ceas d;
     d.pas = 1e-3;
-    const Rezultat r1 =
-        aseaza(brute(p), zona.get(), {}, 5, {0, 90}, "orizontal", a.progres(), 0.05, 0, {}, false,
-               d.f());
+    const Rezultat r1 = aseaza(brute(p), zona.get(), {}, 5, {0, 90}, "orizontal", a.progres(), 0.05,
+                               0, {}, false, d.f());
     EXPECT_EQ(numar(r1.info, "ordini"), 1.0);
     EXPECT_TRUE(r1.info.contine("secunde"));
     ASSERT_GE(a.rapoarte.size(), 2u);
-    EXPECT_TRUE(a.rapoarte.front().text.endsWith("Now: 6 pieces still do not fit, using 0 mm of height"));
+    EXPECT_TRUE(
+        a.rapoarte.front().text.endsWith("Now: 6 pieces still do not fit, using 0 mm of height"));
     EXPECT_EQ(a.rapoarte.back().text, limbi::tr("Done"));
     EXPECT_EQ(a.rapoarte.back().facut, 1.0);
 }
@@ -220,23 +221,21 @@ TEST(Aseaza, PlacerRoadFiguresAndTheAutomaticThreshold) {
         return t;
     }();
     Ceas c;
-    const Rezultat r =
-        aseaza(brute(p), zona.get(), {}, 4, {0}, "orizontal", {}, 0, 0, PragRotire::automat(),
-               false, c.f());
+    const Rezultat r = aseaza(brute(p), zona.get(), {}, 4, {0}, "orizontal", {}, 0, 0,
+                              PragRotire::automat(), false, c.f());
     EXPECT_EQ(r.info.chei().front(), "cost_start");
     ASSERT_TRUE(r.info.contine("prag"));
     EXPECT_EQ(r.info.chei()[1], "prag");
     EXPECT_FALSE(r.info.contine("ordini"));
     const Cheie& cost = cheie(r.info, "cost");
-    EXPECT_EQ(numar(r.info, "umplere"),
-              numere::rotunjeste(100 * (total - cost[0]) / 720000.0, 1));
+    EXPECT_EQ(numar(r.info, "umplere"), numere::rotunjeste(100 * (total - cost[0]) / 720000.0, 1));
     EXPECT_EQ(numar(r.info, "rotite"), cost[2]);
     EXPECT_EQ(numar(r.info, "folosit"), nest_drept::folosit(cost));
     EXPECT_FALSE(std::get<bool>(*r.info.gaseste("vertical")));
 
     // With every angle allowed there are no extra ones: no threshold figure.
-    const Rezultat r4 = aseaza(brute(p), zona.get(), {}, 4, {0, 90, 180, 270}, "vertical", {}, 0,
-                               0, PragRotire::automat(), false, c.f());
+    const Rezultat r4 = aseaza(brute(p), zona.get(), {}, 4, {0, 90, 180, 270}, "vertical", {}, 0, 0,
+                               PragRotire::automat(), false, c.f());
     EXPECT_FALSE(r4.info.contine("prag"));
     EXPECT_TRUE(std::get<bool>(*r4.info.gaseste("vertical")));
 }
@@ -248,14 +247,14 @@ TEST(Aseaza, CancelDuringTheFirstPass) {
     Ascultator a;
     a.pana = 4; // the fourth report answers "stop": three pieces were tried
     Ceas c;
-    const Rezultat r = aseaza(brute(p), zona.get(), {}, 4, {0}, "orizontal", a.progres(), 10, 0,
-                              {}, false, c.f());
+    const Rezultat r =
+        aseaza(brute(p), zona.get(), {}, 4, {0}, "orizontal", a.progres(), 10, 0, {}, false, c.f());
     EXPECT_EQ(a.rapoarte.size(), 4u);
     for (size_t k = 0; k < 4; ++k) {
         EXPECT_EQ(a.rapoarte[k].facut, static_cast<double>(k));
         EXPECT_EQ(a.rapoarte[k].total, 9.0);
-        EXPECT_EQ(a.rapoarte[k].text,
-                  limbi::tr("Placing pieces: {i} of {n}", {{"i", static_cast<int>(k + 1)}, {"n", 9}}));
+        EXPECT_EQ(a.rapoarte[k].text, limbi::tr("Placing pieces: {i} of {n}",
+                                                {{"i", static_cast<int>(k + 1)}, {"n", 9}}));
     }
     EXPECT_EQ(r.asezari.size(), 3);
     EXPECT_EQ(r.afara.size(), 7u);
@@ -315,4 +314,24 @@ TEST(Aseaza, LaterStopsNeverEndWorse) {
         EXPECT_LE(cheie_k, A.cost(start.asezate, start.rest));
         inainte = cheie_k;
     }
+}
+
+// Calls on two threads at once share nothing: each gives what it gives alone.
+TEST(Aseaza, TwoThreadsAtOnce) {
+    limbi::tr("Done"); // the table is loaded once, before the threads
+    const auto ruleaza = [] {
+        auto p = piese_mixte();
+        const auto zona = dreptunghi(0, 0, 1300, 700);
+        Ceas c;
+        c.pas = 1e-3;
+        return aseaza(brute(p), zona.get(), {}, 4, {0, 90}, "orizontal", {}, 0.1, 0, {}, false,
+                      c.f());
+    };
+    const Rezultat singur = ruleaza();
+    Rezultat a, b;
+    std::thread ta([&] { a = ruleaza(); }), tb([&] { b = ruleaza(); });
+    ta.join();
+    tb.join();
+    EXPECT_EQ(a.asezari, singur.asezari);
+    EXPECT_EQ(b.asezari, singur.asezari);
 }

@@ -94,12 +94,12 @@ TEST_F(PunteForme, EveryPlacementIsCheckedAgain) {
     doua.push_back(dreptunghi(60, 60, 8, 8));
     doua.push_back(dreptunghi(80, 60, 8, 8));
     A.fixe.push_back(Geo::din(geos::uniune_unara(geos::colectie(std::move(doua)).get())));
-    F.poz = {0, 0, 100, 40,   // clear: accepted
-             1, 0, 7.9375, 0, // 0.5 mm2 over the obstacle: accepted
-             2, 0, 102, 44,   // over piece 0, accepted before it
-             3, 0, 7.925, 0,  // 0.6 mm2 over the obstacle
-             4, 0, 192.5, 30, // 0.5 mm out of the zone
-             5, 0, 81, 61};   // over the two-part region
+    F.poz = {0, 0, 100,    40,  // clear: accepted
+             1, 0, 7.9375, 0,   // 0.5 mm2 over the obstacle: accepted
+             2, 0, 102,    44,  // over piece 0, accepted before it
+             3, 0, 7.925,  0,   // 0.6 mm2 over the obstacle
+             4, 0, 192.5,  30,  // 0.5 mm out of the zone
+             5, 0, 81,     61}; // over the two-part region
     F.rest = {2};
     const auto [as, rest, info] = nest_rs::aseaza_forme(A, 0);
     EXPECT_EQ(F.fixe_n.size(), 1u);
@@ -122,10 +122,22 @@ TEST_F(PunteForme, ResultsOfAnotherShapeAreRefused) {
         std::function<void()> strica;
     };
     const Caz cazuri[] = {
-        {"k outside the pieces", [] { F.poz = {1, 0, 0, 0}; }},
-        {"o outside the angles", [] { F.poz = {0, 1, 0, 0}; }},
-        {"a placement of three", [] { F.poz = {0, 0, 0}; }},
-        {"a NaN shift", [nan] { F.poz = {0, 0, nan, 0}; }},
+        {"k outside the pieces",
+         [] {
+             F.poz = {1, 0, 0, 0};
+         }},
+        {"o outside the angles",
+         [] {
+             F.poz = {0, 1, 0, 0};
+         }},
+        {"a placement of three",
+         [] {
+             F.poz = {0, 0, 0};
+         }},
+        {"a NaN shift",
+         [nan] {
+             F.poz = {0, 0, nan, 0};
+         }},
         {"a left-over outside the pieces", [] { F.rest = {3}; }},
         {"a starting cost of five", [] { F.cost_start.pop_back(); }},
         {"a NaN threshold", [nan] { F.prag = nan; }},
@@ -151,12 +163,13 @@ TEST_F(PunteForme, TheNativeRoadOfTheDriver) {
     F.prag = 2500;
     F.intrebari_opreste = 2;
     std::vector<QString> texte;
-    const Rezultat r = aseaza(brute(p), zona.get(), {}, 0, {0, 180}, "orizontal",
-                              [&texte](double, double, const QString& t) {
-                                  texte.push_back(t);
-                                  return true;
-                              },
-                              3, 0, PragRotire::automat(), true);
+    const Rezultat r = aseaza(
+        brute(p), zona.get(), {}, 0, {0, 180}, "orizontal",
+        [&texte](double, double, const QString& t) {
+            texte.push_back(t);
+            return true;
+        },
+        3, 0, PragRotire::automat(), true);
     EXPECT_EQ(F.automat, 1);
     EXPECT_EQ(F.n_unghiuri, 4u); // the extra angles are restored for the engine
     EXPECT_EQ(r.asezari.size(), 2);
