@@ -63,6 +63,25 @@ QString _mutat(const QString& text, double d) {
            QStringLiteral(")");
 }
 
+namespace {
+
+// Whether the formula reads a shape of the set ("D1.dr + 10").
+bool citeste_din(const QString& text, const QSet<QString>& multime) {
+    if (!text.contains(u'.')) return false;
+    auto it = editor::_REF_FORMA().globalMatch(text);
+    while (it.hasNext())
+        if (multime.contains(it.next().captured(1))) return true;
+    return false;
+}
+
+double valoare_camp(const calcul::Calcul& c, const QString& forma, const QString& camp) {
+    auto it = c.val.constFind(forma);
+    if (it == c.val.cend() || !*it) return 0.0;
+    return (*it)->value(camp, 0.0);
+}
+
+} // namespace
+
 void _deplaseaza(editor::Editor& ed, const QStringList& nume, double dx, double dy) {
     const QSet<QString> multime(nume.begin(), nume.end());
     struct Axa {
@@ -72,6 +91,15 @@ void _deplaseaza(editor::Editor& ed, const QStringList& nume, double dx, double 
     };
     const Axa axe[] = {{QStringLiteral("x"), dx, QStringLiteral("st"), QStringLiteral("dr")},
                        {QStringLiteral("y"), dy, QStringLiteral("jos"), QStringLiteral("sus")}};
+    // A position that follows another shape of the set already moves with
+    // it: shifted too, it would move twice. Such fields take, after the
+    // pass, only what their own move still lacks.
+    struct Amanat {
+        QString forma, camp;
+        double d, inainte;
+    };
+    std::vector<Amanat> amanate;
+    const std::shared_ptr<calcul::Calcul> inainte = ed.calc;
     for (const QString& n : nume) {
         model::Forma* f = ed.doc->forma(n);
         if (!f) continue;
@@ -92,11 +120,25 @@ void _deplaseaza(editor::Editor& ed, const QStringList& nume, double dx, double 
             if (!pe_axe) continue;
             const model::CampuriAxa* c = pe_axe->gaseste(a.axa);
             if (!c) continue;
-            for (const QString& camp : c->pozitie.isEmpty() ? c->intindere : c->pozitie)
-                f->campuri.seteaza(camp, _mutat(f->campuri.valoare(camp, QStringLiteral("0")), a.d));
+            for (const QString& camp : c->pozitie.isEmpty() ? c->intindere : c->pozitie) {
+                const QString t = f->campuri.valoare(camp, QStringLiteral("0"));
+                if (inainte && citeste_din(t, multime))
+                    amanate.push_back({n, camp, a.d, valoare_camp(*inainte, n, camp)});
+                else
+                    f->campuri.seteaza(camp, _mutat(t, a.d));
+            }
         }
     }
     ed.recalculeaza(schimbate(ed, nume), true);
+    bool inca = false;
+    for (const Amanat& a : amanate) {
+        const double lipsa = a.d - (valoare_camp(*ed.calc, a.forma, a.camp) - a.inainte);
+        if (std::fabs(lipsa) < 1e-9) continue;
+        model::Forma* f = ed.doc->forma(a.forma);
+        f->campuri.seteaza(a.camp, _mutat(f->campuri.valoare(a.camp), lipsa));
+        inca = true;
+    }
+    if (inca) ed.recalculeaza(schimbate(ed, nume), true);
 }
 
 Toate toate(const model::Document& doc, const std::vector<Rand>& randuri_,
@@ -136,7 +178,8 @@ Toate toate(const model::Document& doc, const std::vector<Rand>& randuri_,
         }
         model::Document& dv = *ev->doc;
         model::MultimeNume folosite = ed->doc->nume_folosite();
-        for (const QString& n : dv.nume_folosite().nume())
+        const model::MultimeNume ale_variantei = dv.nume_folosite();
+        for (const QString& n : ale_variantei.nume())
             folosite.insert(n);
         QStringList vechi;
         for (const model::Variabila& v : dv.variabile)
