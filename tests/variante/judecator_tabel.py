@@ -3,6 +3,7 @@
   fixtures DIR          writes the fixture workbooks and texts into DIR
   xlsx FILE             the rows openpyxl reads from the first worksheet, as JSON
   csv FILE D Q DQ SP    the records csv.reader splits with that dialect, as JSON
+  serial E1904 X...     openpyxl's dates of Excel serials, as JSON (null: out of range)
   cp1250                what the cp1250 codec makes of each byte, as JSON
 """
 
@@ -192,6 +193,15 @@ def main():
         r = citeste_xlsx(sys.argv[2])
     elif fel == "csv":
         r = citeste_csv(*sys.argv[2:7])
+    elif fel == "serial":
+        from openpyxl.utils.datetime import from_excel, MAC_EPOCH, WINDOWS_EPOCH
+        epoca = MAC_EPOCH if sys.argv[2] == "1" else WINDOWS_EPOCH
+        r = []
+        for v in sys.argv[3:]:
+            try:
+                r.append(celula(from_excel(float(v), epoca)))
+            except (OverflowError, ValueError):
+                r.append(None)
     elif fel == "cp1250":
         r = []
         for b in range(256):
