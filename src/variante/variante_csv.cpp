@@ -66,36 +66,63 @@ QString _decodeaza(const QByteArray& date) {
     return QString::fromLatin1(date);
 }
 
-QList<QStringList> _imparte(const QString& text, const Dialect& d) {
-    enum Stare { START_RAND, START_CAMP, IN_CAMP, IN_GHILIMELE, GHILIMEA_IN_GHILIMELE, CAPAT };
-    QList<QStringList> r;
-    QStringList campuri;
-    QString camp;
-    qsizetype lungime = 0; // code points of `camp`
-    Stare s = START_RAND;
+namespace {
 
-    auto adauga = [&](QChar c) {
-        if (!c.isLowSurrogate()) {
+// The reader's state machine over the whole text. A field is kept as a run
+// of the text while it is one, so most fields are copied once, when the
+// sink takes them. The sink gets `camp(QStringView)` and `rand()`.
+template <class Sink> void imparte(const QString& text, const Dialect& d, Sink& sink) {
+    enum Stare { START_RAND, START_CAMP, IN_CAMP, IN_GHILIMELE, GHILIMEA_IN_GHILIMELE, CAPAT };
+    QString buf;                 // what a field gathered before its current run
+    qsizetype a = 0, b = 0;      // the current run [a, b) of the text
+    qsizetype lungime = 0;       // code points of the field
+    bool are_campuri = false;    // the record holds a field
+    Stare s = START_RAND;
+    const QChar* t = text.constData();
+
+    auto adauga = [&](qsizetype i) {
+        if (!t[i].isLowSurrogate()) {
             if (lungime >= LUNGIME_CELULA)
                 throw EroareTabel(limbi::tr("A cell is longer than {n} characters.",
                                             {{"n", static_cast<long long>(LUNGIME_CELULA)}}));
             ++lungime;
         }
-        camp.append(c);
+        if (b == a) {
+            a = i;
+            b = i + 1;
+        } else if (b == i) {
+            ++b;
+        } else {
+            buf.append(QStringView(t + a, b - a));
+            a = i;
+            b = i + 1;
+        }
     };
     auto salveaza = [&] {
-        campuri.append(camp);
-        camp.clear();
+        if (buf.isEmpty()) {
+            sink.camp(QStringView(t + a, b - a));
+        } else {
+            buf.append(QStringView(t + a, b - a));
+            sink.camp(QStringView(buf));
+            buf.clear();
+        }
+        a = b = 0;
         lungime = 0;
+        are_campuri = true;
     };
-    // One character, or the end of a line (`sfarsit`), as the reader's state machine takes them.
-    auto pas = [&](QChar c, bool sfarsit) {
+    auto gata = [&] {
+        sink.rand();
+        are_campuri = false;
+    };
+    // One character at i, or the end of a line (i < 0).
+    auto pas = [&](qsizetype i) {
+        const bool sfarsit = i < 0;
+        const QChar c = sfarsit ? QChar() : t[i];
         const bool capat = !sfarsit && e_capat(c);
         switch (s) {
         case START_RAND:
             if (sfarsit) {
-                r.append(campuri);
-                campuri.clear();
+                gata();
                 return;
             }
             if (capat) {
@@ -114,7 +141,7 @@ QList<QStringList> _imparte(const QString& text, const Dialect& d) {
             } else if (c == d.delimitator) {
                 salveaza();
             } else {
-                adauga(c);
+                adauga(i);
                 s = IN_CAMP;
             }
             break;
@@ -126,7 +153,7 @@ QList<QStringList> _imparte(const QString& text, const Dialect& d) {
                 salveaza();
                 s = START_CAMP;
             } else {
-                adauga(c);
+                adauga(i);
             }
             break;
         case IN_GHILIMELE:
@@ -134,12 +161,12 @@ QList<QStringList> _imparte(const QString& text, const Dialect& d) {
             } else if (c == d.ghilimele) {
                 s = d.dublate ? GHILIMEA_IN_GHILIMELE : IN_CAMP;
             } else {
-                adauga(c);
+                adauga(i);
             }
             break;
         case GHILIMEA_IN_GHILIMELE:
             if (!sfarsit && c == d.ghilimele) {
-                adauga(c);
+                adauga(i);
                 s = IN_GHILIMELE;
             } else if (!sfarsit && c == d.delimitator) {
                 salveaza();
@@ -149,45 +176,104 @@ QList<QStringList> _imparte(const QString& text, const Dialect& d) {
                 s = sfarsit ? START_RAND : CAPAT;
             } else {
                 // Text after a closing quote is kept.
-                adauga(c);
+                adauga(i);
                 s = IN_CAMP;
             }
             break;
         case CAPAT:
             if (sfarsit) {
-                r.append(campuri);
-                campuri.clear();
+                gata();
                 s = START_RAND;
             }
             break;
         }
-        if (s == START_RAND && sfarsit && !campuri.isEmpty()) {
-            r.append(campuri);
-            campuri.clear();
-        }
+        if (s == START_RAND && sfarsit && are_campuri) gata();
     };
 
     // Lines end after LF, CR LF or a lone CR; each is followed by its end mark.
     const qsizetype n = text.size();
     qsizetype i = 0;
     while (i < n) {
-        const QChar c = text[i];
-        pas(c, false);
+        // The common case, inside an unquoted field, without the state machine.
+        if (s == IN_CAMP) {
+            const qsizetype j0 = i;
+            while (i < n && t[i] != d.delimitator && !e_capat(t[i]))
+                ++i;
+            if (i > j0) {
+                qsizetype cp = 0;
+                for (qsizetype j = j0; j < i; ++j)
+                    cp += !t[j].isLowSurrogate();
+                if (lungime + cp > LUNGIME_CELULA)
+                    throw EroareTabel(limbi::tr("A cell is longer than {n} characters.",
+                                                {{"n", static_cast<long long>(LUNGIME_CELULA)}}));
+                if (b == j0) {
+                    b = i;
+                } else {
+                    if (b > a) buf.append(QStringView(t + a, b - a));
+                    a = j0;
+                    b = i;
+                }
+                lungime += cp;
+            }
+            if (i == n) {
+                pas(-1);
+                break;
+            }
+        }
+        const QChar c = t[i];
+        pas(i);
         ++i;
-        if (c == u'\r' && i < n && text[i] == u'\n') {
-            pas(text[i], false);
+        if (c == u'\r' && i < n && t[i] == u'\n') {
+            pas(i);
             ++i;
-            pas(QChar(), true);
+            pas(-1);
         } else if (e_capat(c) || i == n) {
-            pas(QChar(), true);
+            pas(-1);
         }
     }
     // The end of the text ends an open quote.
-    if (s == IN_GHILIMELE || lungime != 0 || !camp.isEmpty()) {
+    if (s == IN_GHILIMELE || lungime != 0 || !buf.isEmpty()) {
         salveaza();
-        r.append(campuri);
+        gata();
     }
-    return r;
+}
+
+// Every record, fields as they are.
+struct Inregistrari {
+    QList<QStringList> r;
+    QStringList rec;
+    void camp(QStringView v) { rec.append(v.toString()); }
+    void rand() {
+        r.append(std::move(rec));
+        rec = QStringList();
+    }
+};
+
+// Trimmed fields; records without a non-empty field dropped.
+struct Curate {
+    Tabel r;
+    QStringList rec;
+    bool plin = false;
+    void camp(QStringView v) {
+        const QStringView c = v.trimmed();
+        plin = plin || !c.isEmpty();
+        rec.append(c.toString());
+    }
+    void rand() {
+        const qsizetype n = rec.size();
+        if (plin) r.append(std::move(rec));
+        rec = QStringList();
+        rec.reserve(n);
+        plin = false;
+    }
+};
+
+} // namespace
+
+QList<QStringList> _imparte(const QString& text, const Dialect& d) {
+    Inregistrari t;
+    imparte(text, d, t);
+    return std::move(t.r);
 }
 
 std::optional<Dialect> _adulmeca(const QString& text) {
@@ -270,16 +356,9 @@ Tabel _citeste_text(const QByteArray& date) {
         throw EroareTabel(limbi::tr("The file is larger than {n} MiB.",
                                     {{"n", static_cast<long long>(MAX_TEXT / (1024 * 1024))}}));
     const QString text = _decodeaza(date);
-    Tabel r;
-    for (QStringList rec : _imparte(text, _dialect(text))) {
-        bool gol = true;
-        for (QString& c : rec) {
-            c = c.trimmed();
-            if (!c.isEmpty()) gol = false;
-        }
-        if (!gol) r.append(std::move(rec));
-    }
-    return r;
+    Curate c;
+    imparte(text, _dialect(text), c);
+    return std::move(c.r);
 }
 
 } // namespace variante

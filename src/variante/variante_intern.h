@@ -25,6 +25,11 @@ inline constexpr int MAX_RAND = 1048576;
 // The problem of a row whose formulas fail: its first three error lines.
 QString _lasat_afara(const QString& v, const QStringList& e);
 
+// `toate` as the plain algorithm does it, one paste and one move per piece:
+// the reference the faster path must equal.
+Toate _toate_pas_cu_pas(const model::Document& doc, const std::vector<Rand>& randuri_,
+                        const std::optional<std::pair<double, double>>& placa);
+
 Tabel _citeste_text(const QByteArray& date);
 // `nume` names the file in the message for bytes that are no zip.
 Tabel _citeste_xlsx(QIODevice& dispozitiv, const QString& nume);

@@ -8,6 +8,7 @@
 #include "formule/formule.h"
 #include "limbi/limbi.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -80,9 +81,18 @@ double valoare_camp(const calcul::Calcul& c, const QString& forma, const QString
     return (*it)->value(camp, 0.0);
 }
 
-} // namespace
+// A position field that reads a shape of the moving set, left for after the pass.
+struct Amanat {
+    QString forma, camp;
+    double d, inainte;
+};
 
-void _deplaseaza(editor::Editor& ed, const QStringList& nume, double dx, double dy) {
+// The move written into the fields and locks, without a pass. A position
+// that follows another shape of the set already moves with it: shifted too,
+// it would move twice; such fields are returned instead, with their value
+// in `inainte` (none without a pass: they then count only as found).
+std::vector<Amanat> muta_campuri(model::Document& doc, const QStringList& nume, double dx,
+                                 double dy, const calcul::Calcul* inainte) {
     const QSet<QString> multime(nume.begin(), nume.end());
     struct Axa {
         QString axa;
@@ -91,17 +101,9 @@ void _deplaseaza(editor::Editor& ed, const QStringList& nume, double dx, double 
     };
     const Axa axe[] = {{QStringLiteral("x"), dx, QStringLiteral("st"), QStringLiteral("dr")},
                        {QStringLiteral("y"), dy, QStringLiteral("jos"), QStringLiteral("sus")}};
-    // A position that follows another shape of the set already moves with
-    // it: shifted too, it would move twice. Such fields take, after the
-    // pass, only what their own move still lacks.
-    struct Amanat {
-        QString forma, camp;
-        double d, inainte;
-    };
     std::vector<Amanat> amanate;
-    const std::shared_ptr<calcul::Calcul> inainte = ed.calc;
     for (const QString& n : nume) {
-        model::Forma* f = ed.doc->forma(n);
+        model::Forma* f = doc.forma(n);
         if (!f) continue;
         for (const Axa& a : axe) {
             if (std::fabs(a.d) < 1e-12) continue;
@@ -122,14 +124,23 @@ void _deplaseaza(editor::Editor& ed, const QStringList& nume, double dx, double 
             if (!c) continue;
             for (const QString& camp : c->pozitie.isEmpty() ? c->intindere : c->pozitie) {
                 const QString t = f->campuri.valoare(camp, QStringLiteral("0"));
-                if (inainte && citeste_din(t, multime))
-                    amanate.push_back({n, camp, a.d, valoare_camp(*inainte, n, camp)});
+                if (citeste_din(t, multime))
+                    amanate.push_back({n, camp, a.d, inainte ? valoare_camp(*inainte, n, camp) : 0.0});
                 else
                     f->campuri.seteaza(camp, _mutat(t, a.d));
             }
         }
     }
+    return amanate;
+}
+
+} // namespace
+
+void _deplaseaza(editor::Editor& ed, const QStringList& nume, double dx, double dy) {
+    const std::shared_ptr<calcul::Calcul> inainte = ed.calc;
+    const std::vector<Amanat> amanate = muta_campuri(*ed.doc, nume, dx, dy, inainte.get());
     ed.recalculeaza(schimbate(ed, nume), true);
+    // The deferred fields take only what the pass did not already move.
     bool inca = false;
     for (const Amanat& a : amanate) {
         const double lipsa = a.d - (valoare_camp(*ed.calc, a.forma, a.camp) - a.inainte);
@@ -141,8 +152,65 @@ void _deplaseaza(editor::Editor& ed, const QStringList& nume, double dx, double 
     if (inca) ed.recalculeaza(schimbate(ed, nume), true);
 }
 
-Toate toate(const model::Document& doc, const std::vector<Rand>& randuri_,
-            const std::optional<std::pair<double, double>>& placa, const Progres& progres) {
+namespace {
+
+// Where the pieces go: rows from x = 0 to the right, each row below the last.
+struct Asezare {
+    double x = 0.0, y = 0.0, rand_h = 0.0;
+    // The offset that brings a copy of box `c` to its place.
+    std::pair<double, double> urmator(const calcul::Cutie& c) {
+        const double w = c[2] - c[0];
+        const double h = c[3] - c[1];
+        if (x > 0 && x + w > LATIME_RAND) {
+            x = 0.0;
+            y = y - rand_h - DISTANTA;
+            rand_h = 0.0;
+        }
+        const std::pair<double, double> d{x - c[0], y - h - c[1]};
+        x = x + w + DISTANTA;
+        rand_h = std::max(rand_h, h);
+        return d;
+    }
+};
+
+bool nume_simplu(const QString& n) {
+    static const QRegularExpression r(QStringLiteral(R"(\A\w+\z)"),
+                                      QRegularExpression::UseUnicodePropertiesOption);
+    return r.match(n).hasMatch();
+}
+
+// A piece's records with names, groups and rule ids of its own, so that the
+// pieces of one paste rename as they would one paste each.
+void cu_nume_proprii(const QList<Json>& date, int64_t piesa, QList<Json>& in) {
+    const QString p = QStringLiteral("__buc%1__").arg(piesa);
+    QHash<QString, QString> h;
+    for (const Json& r : date)
+        if (auto n = r.find("nume"); n != r.end()) h.insert(model::ca_text(*n), p + model::ca_text(*n));
+    for (const Json& r : date) {
+        const model::FormaPtr f = model::Forma::from_dict(r);
+        model::redenumeste_in_forma_mult(*f, h);
+        if (f->grup && !f->grup->isEmpty()) f->grup = p + *f->grup;
+        if (f->regula && f->regula->is_object() && !f->regula->empty()) {
+            auto id = f->regula->find("id");
+            (*f->regula)["id"] =
+                (id != f->regula->end() && !id->is_null() ? p + model::ca_text(*id) : p)
+                    .toStdString();
+        }
+        in.append(f->to_dict());
+    }
+}
+
+// The last `n` shapes of the list that are not rule copies, in list order.
+QStringList ultimele(const model::Document& d, qsizetype n) {
+    QStringList noi;
+    for (qsizetype j = d.forme.size() - 1; j >= 0 && noi.size() < n; --j)
+        if (!e_copie(*d.forme[j])) noi.prepend(d.forme[j]->nume);
+    return noi;
+}
+
+Toate toate_(const model::Document& doc, const std::vector<Rand>& randuri_,
+             const std::optional<std::pair<double, double>>& placa, const Progres& progres,
+             bool pas_cu_pas) {
     auto nou = std::make_shared<model::Document>(doc.layere);
     nou->poze = doc.poze;
     nou->parametric = doc.parametric;
@@ -163,8 +231,27 @@ Toate toate(const model::Document& doc, const std::vector<Rand>& randuri_,
         return rez;
     }
 
+    // Pasting every piece on its own makes one pass over the whole result
+    // per piece. The pieces are rather moved in their variant's own drawing
+    // and pasted together, which gives the same drawing: one paste per row
+    // when copy rules name their copies after what is there already.
+    const bool cu_reguli = reguli::are_reguli(doc);
+    for (const model::FormaPtr& f : doc.forme)
+        if (!nume_simplu(f->nume)) pas_cu_pas = true;
+    QList<Json> lot;
+    QStringList surse_lot;
+    auto lipeste = [&](DictOrdonat<QString, QStringList>& harta) {
+        if (lot.isEmpty()) return;
+        ed->_pune_copii(lot, 0.0, 0.0);
+        const QStringList noi = ultimele(*ed->doc, lot.size());
+        for (qsizetype j = 0; j < noi.size() && j < surse_lot.size(); ++j)
+            harta[surse_lot[j]].append(noi[j]);
+        lot.clear();
+        surse_lot.clear();
+    };
+
     DictOrdonat<QString, QStringList> harta;
-    double x = 0.0, y = 0.0, rand_h = 0.0;
+    Asezare asezare;
     int64_t facute = 0;
     for (size_t i = 0; i < randuri_.size(); ++i) {
         const Rand& r = randuri_[i];
@@ -203,30 +290,67 @@ Toate toate(const model::Document& doc, const std::vector<Rand>& randuri_,
             date.append(f->to_dict());
             surse.append(f->nume);
         }
-        for (int64_t b = 0; b < r.buc; ++b) {
-            ed->_pune_copii(date, 0.0, 0.0);
-            // The pasted shapes are the last non-copies of the list, in record order.
-            QStringList noi;
-            for (qsizetype j = ed->doc->forme.size() - 1; j >= 0 && noi.size() < date.size(); --j)
-                if (!e_copie(*ed->doc->forme[j])) noi.prepend(ed->doc->forme[j]->nume);
-            for (qsizetype j = 0; j < noi.size() && j < surse.size(); ++j)
-                harta[surse[j]].append(noi[j]);
-            if (const auto c = _cutie(*ed, noi)) {
-                const double w = (*c)[2] - (*c)[0];
-                const double h = (*c)[3] - (*c)[1];
-                if (x > 0 && x + w > LATIME_RAND) {
-                    x = 0.0;
-                    y = y - rand_h - DISTANTA;
-                    rand_h = 0.0;
+
+        if (pas_cu_pas) {
+            for (int64_t b = 0; b < r.buc; ++b) {
+                ed->_pune_copii(date, 0.0, 0.0);
+                const QStringList noi = ultimele(*ed->doc, date.size());
+                for (qsizetype j = 0; j < noi.size() && j < surse.size(); ++j)
+                    harta[surse[j]].append(noi[j]);
+                if (const auto c = _cutie(*ed, noi)) {
+                    const auto [dx, dy] = asezare.urmator(*c);
+                    _deplaseaza(*ed, noi, dx, dy);
                 }
-                _deplaseaza(*ed, noi, x - (*c)[0], y - h - (*c)[1]);
-                x = x + w + DISTANTA;
-                rand_h = std::max(rand_h, h);
+                ++facute;
+                if (progres) progres(facute, total);
             }
+            continue;
+        }
+
+        // Every copy pasted in place has the variant's own box.
+        const auto c = _cutie(*ev, surse);
+        // Whether a move needs the variant's pass: some position reads
+        // another shape of the piece.
+        bool cu_pas = false;
+        if (c) {
+            model::Document proba = model::Document::from_dict(dv.to_dict());
+            cu_pas = !muta_campuri(proba, surse, 1.0, 1.0, nullptr).empty();
+            if (cu_pas) ev->recalculeaza();
+        }
+        for (int64_t b = 0; b < r.buc; ++b) {
+            QList<Json> mutate = date;
+            if (c) {
+                const auto [dx, dy] = asezare.urmator(*c);
+                if (cu_pas) {
+                    const editor::Editor::Originale inainte = ev->originale(surse);
+                    _deplaseaza(*ev, surse, dx, dy);
+                    mutate.clear();
+                    for (const QString& n : surse)
+                        mutate.append(ev->doc->forma(n)->to_dict());
+                    for (const auto& [n, o] : inainte) {
+                        model::Forma* f = ev->doc->forma(n);
+                        f->campuri = o.first;
+                        f->cote = o.second;
+                    }
+                    ev->recalculeaza(schimbate(*ev, surse), true);
+                } else {
+                    model::Document s;
+                    for (const Json& x : date)
+                        s.forme.append(model::Forma::from_dict(x));
+                    (void)muta_campuri(s, surse, dx, dy, nullptr);
+                    mutate.clear();
+                    for (const model::FormaPtr& f : s.forme)
+                        mutate.append(f->to_dict());
+                }
+            }
+            cu_nume_proprii(mutate, facute, lot);
+            surse_lot.append(surse);
             ++facute;
             if (progres) progres(facute, total);
         }
+        if (cu_reguli) lipeste(harta);
     }
+    lipeste(harta);
 
     const Json job = job_pe_copii(doc.cam, harta);
     if (!job.empty()) ed->doc->cam = job;
@@ -250,6 +374,18 @@ Toate toate(const model::Document& doc, const std::vector<Rand>& randuri_,
     }
     ed->selectie.clear();
     return rez;
+}
+
+} // namespace
+
+Toate toate(const model::Document& doc, const std::vector<Rand>& randuri_,
+            const std::optional<std::pair<double, double>>& placa, const Progres& progres) {
+    return toate_(doc, randuri_, placa, progres, false);
+}
+
+Toate _toate_pas_cu_pas(const model::Document& doc, const std::vector<Rand>& randuri_,
+                        const std::optional<std::pair<double, double>>& placa) {
+    return toate_(doc, randuri_, placa, {}, true);
 }
 
 } // namespace variante

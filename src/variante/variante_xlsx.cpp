@@ -108,10 +108,12 @@ public:
     bool start() const { return r_.isStartElement(); }
     bool sfarsit() const { return r_.isEndElement(); }
     bool este(QLatin1String nume) const { return r_.name() == nume; }
-    QString atribut(QLatin1String nume) const {
+    QString atribut(QLatin1String nume) const { return atribut_v(nume).toString(); }
+    // A view that lives until the next token.
+    QStringView atribut_v(QLatin1String nume) const {
         for (const QXmlStreamAttribute& a : r_.attributes())
-            if (a.name() == nume) return a.value().toString();
-        return QString();
+            if (a.name() == nume) return a.value();
+        return {};
     }
     bool are_atribut(QLatin1String nume) const {
         for (const QXmlStreamAttribute& a : r_.attributes())
@@ -262,7 +264,7 @@ std::vector<bool> stiluri_data(Pachet& pachet, const QString& parte) {
 }
 
 // "B12" -> (column 1, row 12), 0-based column; nothing when it is no reference.
-std::optional<std::pair<int, int>> referinta(const QString& r) {
+std::optional<std::pair<int, int>> referinta(QStringView r) {
     qsizetype i = 0;
     if (i < r.size() && r[i] == u'$') ++i;
     int64_t col = 0;
@@ -288,21 +290,29 @@ std::optional<std::pair<int, int>> referinta(const QString& r) {
     throw EroareTabel(limbi::tr("The worksheet has a cell beyond XFD1048576."));
 }
 
+// [+-]?digits with the sign and leading zeros dropped; nothing for other texts.
+std::optional<QString> cifre(QStringView t) {
+    qsizetype i = 0;
+    const bool minus = !t.isEmpty() && t[0] == u'-';
+    if (!t.isEmpty() && (t[0] == u'-' || t[0] == u'+')) ++i;
+    if (i == t.size()) return std::nullopt;
+    for (qsizetype j = i; j < t.size(); ++j)
+        if (t[j] < u'0' || t[j] > u'9') return std::nullopt;
+    while (i + 1 < t.size() && t[i] == u'0')
+        ++i;
+    const QStringView c = t.mid(i);
+    if (minus && c != u"0") return QStringLiteral("-") + c.toString();
+    return c.toString();
+}
+
 Celula numar(const QString& v, bool data, bool din_1904) {
     const QString t = v.trimmed();
     const bool real = t.contains(u'.') || t.contains(u'e') || t.contains(u'E');
     double x = 0;
     if (!real) {
-        static const QRegularExpression intreg(QStringLiteral("\\A([+-]?)0*([0-9]+)\\z"));
-        const auto m = intreg.match(t);
-        if (!m.hasMatch()) return t;
-        const QString cifre = m.captured(2);
-        if (!data) {
-            const bool zero = cifre == QLatin1String("0");
-            return Intreg{(m.captured(1) == QLatin1String("-") && !zero ? QStringLiteral("-")
-                                                                        : QString()) +
-                          cifre};
-        }
+        auto c = cifre(t);
+        if (!c) return t;
+        if (!data) return Intreg{*c};
         x = t.toDouble();
     } else {
         const std::string s = t.toStdString();
@@ -414,18 +424,18 @@ Tabel randuri_foaie(const QByteArray& date, const QString& parte, const Foaie& f
 
         int col = ultima + 1;
         if (x.are_atribut(QLatin1String("r"))) {
-            const QString ref = x.atribut(QLatin1String("r"));
+            const QStringView ref = x.atribut_v(QLatin1String("r"));
             const auto p = referinta(ref);
             if (!p)
-                throw EroareTabel(
-                    limbi::tr("The worksheet has a bad cell reference: {r}.", {{"r", ref}}));
+                throw EroareTabel(limbi::tr("The worksheet has a bad cell reference: {r}.",
+                                            {{"r", ref.toString()}}));
             if (p->first >= MAX_COLOANA || p->second > MAX_RAND) dincolo();
             col = p->first;
         } else if (col >= MAX_COLOANA) {
             dincolo();
         }
         const QString tip = x.atribut(QLatin1String("t"));
-        const int stil = x.atribut(QLatin1String("s")).toInt();
+        const int stil = x.atribut_v(QLatin1String("s")).toInt();
         QString v;
         bool are_v = false;
         QString inline_;

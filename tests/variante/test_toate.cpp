@@ -4,6 +4,7 @@
 
 #include "calcul/calcul.h"
 #include "formule/formule.h"
+#include "variante/variante_intern.h"
 
 #include <limits>
 
@@ -224,6 +225,51 @@ TEST(Toate, PreaMulteBucati) {
     const auto s = variante::toate(
         *d, {Rand{"A", std::numeric_limits<int64_t>::max(), {}}, Rand{"B", 5, {}}});
     EXPECT_EQ(s.probleme, QStringList{"At most 5000 pieces at once."});
+}
+
+} // namespace
+
+namespace {
+
+// Every kind of content a piece can carry: locks, a position following
+// another shape, a text field, a group, a copy rule, a CAM operation.
+std::shared_ptr<model::Document> bogat(bool cu_regula) {
+    auto d = std::make_shared<model::Document>();
+    d->variabile = {{"L", "600"}, {"H", "L*2"}};
+    d->adauga(dreptunghi("D1", "10", "20", "L", "H"));
+    auto m = dreptunghi("D2", "0", "1000", "30", "120");
+    m->cote.seteaza("dr", model::CotaBlocata{"D1", QStringLiteral("dr"), QStringLiteral("40")});
+    m->grup = "G1";
+    d->adauga(m);
+    auto f = dreptunghi("D3", "D1.st + 15", "D1.sus - 50", "20", "20");
+    f->grup = "G1";
+    d->adauga(f);
+    d->adauga(text("T1", "{Name} {L}", "D1.mx", "60"));
+    d->adauga(forma("L1", model::LINIE, {{"x1", "D1.st"}, {"y1", "0"}, {"x2", "D1.dr"}, {"y2", "5"}}));
+    if (cu_regula) {
+        auto r = dreptunghi("D4", "100", "100", "10", "10");
+        r->regula =
+            reguli::regula_noua("repeta", "R1", Json{{"n", "2"}, {"dx", "30"}, {"dy", "0"}});
+        d->adauga(r);
+    }
+    d->cam = model::citeste_json(R"({"operatii": [{"forme": ["D1", "D3"]}]})");
+    d->parametric = true;
+    return d;
+}
+
+TEST(Toate, LaFelCaOLipirePeBucata) {
+    const std::vector<Rand> r = {Rand{"A", 3, {{"L", "L+100"}, {"Name", "Stânga"}}},
+                                 Rand{"Rau", 2, {{"H", "Nu"}}}, Rand{"", 0, {}},
+                                 Rand{"C", 4, {{"L", "2900"}}}, Rand{"D", 2, {}}};
+    for (const bool cu_regula : {false, true}) {
+        const auto d = bogat(cu_regula);
+        const auto repede = variante::toate(*d, r, std::pair{2800.0, 2070.0});
+        const auto incet = variante::_toate_pas_cu_pas(*d, r, std::pair{2800.0, 2070.0});
+        EXPECT_EQ(text_desen(*repede.doc), text_desen(*incet.doc)) << cu_regula;
+        EXPECT_EQ(repede.probleme, incet.probleme);
+        EXPECT_EQ(repede.placa, incet.placa);
+        EXPECT_EQ(repede.doc->forme.size(), incet.doc->forme.size());
+    }
 }
 
 } // namespace
