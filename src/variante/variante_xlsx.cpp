@@ -25,12 +25,8 @@ namespace variante {
 
 namespace {
 
-QString tr_parte(const char* text, const QString& parte) {
-    return limbi::tr(text, {{"p", parte}});
-}
-
 [[noreturn]] void stricat(const QString& parte) {
-    throw EroareTabel(tr_parte("The workbook part {p} is damaged or encrypted.", parte));
+    throw EroareTabel(limbi::tr("The workbook part {p} is damaged or encrypted.", {{"p", parte}}));
 }
 
 // Relationship types are compared by their last word: the transitional and
@@ -96,9 +92,9 @@ public:
         while (!r_.atEnd()) {
             const auto t = r_.readNext();
             if (t == QXmlStreamReader::DTD)
-                throw EroareTabel(
-                    tr_parte("The workbook part {p} holds a DTD, which workbooks never use.",
-                             parte_));
+                throw EroareTabel(limbi::tr(
+                    "The workbook part {p} holds a DTD, which workbooks never use.",
+                    {{"p", parte_}}));
             if (t == QXmlStreamReader::StartElement || t == QXmlStreamReader::EndElement)
                 return true;
         }
@@ -612,7 +608,7 @@ Tabel _citeste_xlsx(QIODevice& dispozitiv, const QString& nume) {
     const QString carte = radacina->tinta;
     const auto date_carte = pachet.parte(carte);
     if (!date_carte)
-        throw EroareTabel(tr_parte("The workbook part {p} is missing.", carte));
+        throw EroareTabel(limbi::tr("The workbook part {p} is missing.", {{"p", carte}}));
     const auto leg = legaturi(pachet, carte);
 
     bool din_1904 = false;
@@ -639,7 +635,8 @@ Tabel _citeste_xlsx(QIODevice& dispozitiv, const QString& nume) {
     std::vector<bool> d;
     if (auto l = prima(leg, QLatin1String("styles"))) d = stiluri_data(pachet, l->tinta);
     const auto date_foaie = pachet.parte(*foaie);
-    if (!date_foaie) throw EroareTabel(tr_parte("The workbook part {p} is missing.", *foaie));
+    if (!date_foaie)
+        throw EroareTabel(limbi::tr("The workbook part {p} is missing.", {{"p", *foaie}}));
     return randuri_foaie(*date_foaie, *foaie, Foaie{s, d, din_1904});
 }
 
