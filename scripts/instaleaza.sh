@@ -10,7 +10,7 @@ PACHETE=(
   libgeos-dev libsqlite3-dev zlib1g-dev libqpdf-dev libquazip1-qt6-dev
   # QuaZip's CMake config looks for these two
   qt6-5compat-dev libbz2-dev
-  libeigen3-dev nlohmann-json3-dev libboost-dev
+  libeigen3-dev nlohmann-json3-dev libboost-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fontconfig
   xvfb xauth python3
