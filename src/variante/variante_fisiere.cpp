@@ -3,6 +3,7 @@
 #include "variante/variante.h"
 #include "variante/variante_intern.h"
 
+#include "cam/post.h"
 #include "editor/editor.h"
 #include "limbi/limbi.h"
 
@@ -43,21 +44,23 @@ void scrie_dxf(const QString&, const model::Document&) {
     throw Eroare(limbi::tr("DXF export is not available yet."));
 }
 
-// The machine programs (suffix, text) of a variant's CAM job; absent while
-// the program has no post-processor.
+// The post-processor the drawing's job would take: until the job is part of
+// the program, the library's default (the first marked default, else the
+// first); none when the program has no definition at all.
+std::optional<post::Postprocesor> postprocesor(const model::Document&) {
+    return post::gaseste(QString());
+}
+
+// The machine programs (suffix, text) of a variant's job and its warnings.
 struct Programe {
-    QString extensie;
     QList<std::pair<QString, QString>> fisiere;
     QStringList avertismente;
 };
-struct Post {
-    QString extensie;
-};
-std::optional<Post> postprocesor(const model::Document&) {
-    return std::nullopt;
-}
-Programe programe(const model::Document&, const calcul::Calcul&, const Post& p) {
-    return Programe{p.extensie, {}, {}};
+
+// Generating the programs is the CAM job's: until it is part of the
+// program, every variant says so for this kind.
+Programe programe(const model::Document&, const calcul::Calcul&, const post::Postprocesor&) {
+    throw Eroare(limbi::tr("Machine programs are not available yet."));
 }
 
 } // namespace
@@ -67,7 +70,7 @@ Fisiere exporta(const model::Document& doc, const std::vector<Rand>& randuri_,
                 const Progres& progres) {
     const QDir dir(folder);
     Fisiere rez;
-    std::optional<Post> post;
+    std::optional<post::Postprocesor> post;
     if (feluri.contains(QLatin1String("tap"))) {
         post = postprocesor(doc);
         if (!post) rez.probleme.append(limbi::tr("No postprocessor was found."));
@@ -102,7 +105,7 @@ Fisiere exporta(const model::Document& doc, const std::vector<Rand>& randuri_,
                     if (!post) continue;
                     const Programe p = programe(*ev->doc, *ev->calc, *post);
                     for (const auto& [sufix, text] : p.fisiere) {
-                        const QString c = dir.filePath(nume + sufix + p.extensie);
+                        const QString c = dir.filePath(nume + sufix + post->extensie);
                         scrie_octeti(c, ascii(text));
                         rez.scrise.append(c);
                     }
