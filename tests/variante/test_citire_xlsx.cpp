@@ -82,6 +82,16 @@ QByteArray carte(const QByteArray& randuri, const QByteArray& siruri = {},
     return zip(p);
 }
 
+// The parts of a workbook of one sheet with the sheet's own XML.
+Parti parti_foaie(const QByteArray& xml) {
+    return {{"_rels/.rels", RELS},
+            {"xl/workbook.xml", carte_xml(R"(<sheet name="A" r:id="rId1"/>)")},
+            {"xl/_rels/workbook.xml.rels",
+             "<Relationships>" + rel("rId1", "worksheet", "worksheets/sheet1.xml") +
+                 "</Relationships>"},
+            {"xl/worksheets/sheet1.xml", xml}};
+}
+
 Tabel citeste(const QByteArray& b) {
     return variante::citeste_tabel(b, ".xlsx", "carte.xlsx");
 }
@@ -251,12 +261,7 @@ TEST(Xlsx, CartiOstile) {
 
 TEST(Xlsx, ArhiveStricateSauCriptate) {
     const QByteArray foaie_xml = foaie(R"(<row><c t="inlineStr"><is><t>SEMN</t></is></c></row>)");
-    const Parti p = {{"_rels/.rels", RELS},
-                     {"xl/workbook.xml", carte_xml(R"(<sheet name="A" r:id="rId1"/>)")},
-                     {"xl/_rels/workbook.xml.rels",
-                      "<Relationships>" + rel("rId1", "worksheet", "worksheets/sheet1.xml") +
-                          "</Relationships>"},
-                     {"xl/worksheets/sheet1.xml", foaie_xml}};
+    const Parti p = parti_foaie(foaie_xml);
     QByteArray stocat = zip(p, 0);
     EXPECT_EQ(citeste(stocat), Tabel{{"SEMN"}});
     stocat.replace("SEMN", "SEMM");
@@ -268,12 +273,7 @@ TEST(Xlsx, ArhiveStricateSauCriptate) {
 TEST(Xlsx, BombaZip) {
     QByteArray mult(static_cast<qsizetype>(variante::MAX_PARTE) + 4096, ' ');
     mult.replace(0, 12, "<worksheet/>");
-    const Parti p = {{"_rels/.rels", RELS},
-                     {"xl/workbook.xml", carte_xml(R"(<sheet name="A" r:id="rId1"/>)")},
-                     {"xl/_rels/workbook.xml.rels",
-                      "<Relationships>" + rel("rId1", "worksheet", "worksheets/sheet1.xml") +
-                          "</Relationships>"},
-                     {"xl/worksheets/sheet1.xml", mult}};
+    const Parti p = parti_foaie(mult);
     const QByteArray z = zip(p);
     EXPECT_LT(z.size(), 1024 * 1024);
     EXPECT_EQ(eroare(z),
