@@ -51,7 +51,7 @@ private:
     }
     // The next group inside a section: the data may not end there.
     void cere(Grup& g) {
-        if (!urmator(g)) fara_endsec(ultima_ + 1);
+        if (!urmator(g)) fara_endsec(ultima_ + 2);
     }
     void sari_sectiunea();
     void antet();
@@ -230,7 +230,7 @@ void Parcurgere::entitate(const Grup& g0, Entitate& e) {
         // Its VERTEX entities up to SEQEND; frame points of a spline-fit
         // polyline are no part of its outline.
         for (;;) {
-            if (!urmator(g)) fara_endsec(ultima_ + 1);
+            if (!urmator(g)) fara_endsec(ultima_ + 2);
             if (e_zero(g, "VERTEX")) {
                 grupuri_entitate();
                 Punct3 v;
@@ -256,7 +256,7 @@ void Parcurgere::entitate(const Grup& g0, Entitate& e) {
         }
     } else if (e.fel == Fel::INSERT) {
         for (;;) {
-            if (!urmator(g)) fara_endsec(ultima_ + 1);
+            if (!urmator(g)) fara_endsec(ultima_ + 2);
             if (e_zero(g, "ATTRIB")) {
                 grupuri_entitate();
                 continue;

@@ -362,7 +362,9 @@ QString din_johab(QByteArrayView b) {
                 continue;
             }
         }
+        // A bad pair costs its first byte; a plain character after it stays.
         r += QChar::ReplacementCharacter;
+        if (b2 < 0x80) --i;
     }
     return r;
 }
@@ -371,6 +373,18 @@ bool ascii(QByteArrayView b) {
     for (const char c : b)
         if (static_cast<unsigned char>(c) >= 0x80) return false;
     return true;
+}
+
+// A decoder that holds back an unfinished character at the end drops it:
+// a NUL after the bytes finishes it as a bad pair. Some codecs put U+001A
+// in place of a bad byte.
+QString cu_capat(QStringDecoder& d, QByteArrayView b) {
+    QByteArray x(b.data(), b.size());
+    x.append('\0');
+    QString r = d.decode(x);
+    if (r.endsWith(QChar(0))) r.chop(1);
+    if (!b.contains('\x1a')) r.replace(QChar(0x1a), QChar::ReplacementCharacter);
+    return r;
 }
 
 } // namespace
@@ -390,7 +404,7 @@ QString decodeaza(const QString& codec, QByteArrayView octeti) {
         return QString::fromUtf8(octeti);
     QStringDecoder d(codec.toLatin1().constData(), QStringConverter::Flag::Stateless);
     if (!d.isValid()) d = QStringDecoder("windows-1252", QStringConverter::Flag::Stateless);
-    return d.decode(octeti);
+    return cu_capat(d, octeti);
 }
 
 std::optional<QString> decodeaza_strict(const QString& codec, QByteArrayView octeti) {
@@ -547,7 +561,7 @@ QString Decodor::bruta(std::string_view o) {
     if (ascii(b)) return QString::fromLatin1(b);
     if (utf8_) return QString::fromUtf8(b);
     if (codec_ == JOHAB) return din_johab(b);
-    return decodor_.decode(b);
+    return cu_capat(decodor_, b);
 }
 
 QString Decodor::text(std::string_view octeti) {
