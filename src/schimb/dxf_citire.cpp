@@ -31,6 +31,19 @@ std::string_view taie(std::string_view s) {
     return s;
 }
 
+// An entity made empty again, keeping what it had allocated.
+void goleste(Entitate& e) {
+    e.fel = Fel::ALTUL;
+    e.hartie = false;
+    e.i70 = e.i71 = 0;
+    e.are = 0;
+    e.text.clear();
+    e.p10 = e.p11 = V3{};
+    e.extr = V3{0, 0, 1};
+    e.vf.clear();
+    e.spline.reset();
+}
+
 [[noreturn]] void fara_endsec(int64_t linie) {
     stricat(linie, limbi::tr("a section has no ENDSEC"));
 }
@@ -198,7 +211,7 @@ void Parcurgere::entitati_sectiune(const std::function<void(const Entitate&)>& f
         if (e_zero(g, "ENDSEC")) return;
         if (e_zero(g, "SECTION") || e_zero(g, "EOF")) fara_endsec(g.linie);
         if (g.cod != 0) continue;
-        e = Entitate{};
+        goleste(e);
         entitate(g, e);
         fiecare(e);
     }

@@ -19,6 +19,8 @@ namespace {
 
 constexpr double PI = std::numbers::pi;
 constexpr double BEZ = geometrie::BEZ;
+// The highest degree the fallback evaluates.
+constexpr size_t GRAD_MAX = 25;
 
 struct P2 {
     double x = 0, y = 0;
@@ -166,7 +168,7 @@ P2 punct_spline(const Curba& c, double t) {
     size_t k = static_cast<size_t>(std::upper_bound(c.u.begin() + p, c.u.begin() + n, t) -
                                    c.u.begin()) - 1;
     k = std::clamp(k, p, n - 1);
-    std::vector<double> x(p + 1), y(p + 1), w(p + 1);
+    double x[GRAD_MAX + 1], y[GRAD_MAX + 1], w[GRAD_MAX + 1];
     for (size_t j = 0; j <= p; ++j) {
         const double wj = c.w.empty() ? 1.0 : c.w[k - p + j];
         x[j] = c.d[k - p + j].x * wj;
@@ -214,7 +216,7 @@ template <typename F> void aplatizeaza(const F& punct, double t0, double t1, dou
                 return l > 0 ? std::fabs((q.x - x.pa.x) * ab.y - (q.y - x.pa.y) * ab.x) / l
                              : lung(q - x.pa);
             };
-            if (x.adancime >= 14 ||
+            if (x.adancime >= 10 ||
                 std::max({abatere(pm), abatere(q1), abatere(q3)}) <= tol) {
                 out.push_back({x.pb.x, x.pb.y, 0.0});
                 if (static_cast<int64_t>(out.size()) > MAX_VARFURI) {
@@ -377,7 +379,7 @@ Varfuri _aplatizeaza_curba(const Entitate& e, const Matrice& m, double tol, Cont
     }
     if (e.fel != Fel::SPLINE || !e.spline) nu_se_poate();
     const Curba c = curba(*e.spline);
-    if (c.p > 25) nu_se_poate();
+    if (c.p > static_cast<int>(GRAD_MAX)) nu_se_poate();
     const size_t p = static_cast<size_t>(c.p), n = c.d.size();
     for (size_t k = p; k < n; ++k) {
         if (!(c.u[k + 1] > c.u[k])) continue;

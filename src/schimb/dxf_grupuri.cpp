@@ -134,23 +134,34 @@ bool CititorGrupuri::urmator_text(Grup& g) {
         p_ = nl ? nl + 1 : sfarsit_;
         ++linie_;
     };
-    // Blank lines at the very end are no group.
-    const char* q = p_;
-    while (q < sfarsit_ && (e_spatiu(*q) || *q == '\n'))
-        ++q;
-    if (q == sfarsit_) {
-        p_ = sfarsit_;
-        return false;
-    }
+    if (p_ >= sfarsit_) return false;
     const int64_t la = linie_;
     std::string_view rand;
     linie(rand);
-    rand = taie(rand);
-    int cod = -1;
-    const auto r = std::from_chars(rand.data(), rand.data() + rand.size(), cod);
-    if (rand.empty() || r.ec != std::errc() || r.ptr != rand.data() + rand.size() ||
-        valoare_cod(cod) == Valoare::NICIUNA)
+    // The code: an integer between blanks, read by hand (it is every other line).
+    const char* c = rand.data();
+    const char* s = c + rand.size();
+    while (c < s && e_spatiu(*c))
+        ++c;
+    if (c == s) {
+        // Blank lines at the very end are no group.
+        const char* q = p_;
+        while (q < sfarsit_ && (e_spatiu(*q) || *q == '\n'))
+            ++q;
+        if (q == sfarsit_) {
+            p_ = sfarsit_;
+            return false;
+        }
         stricat(la, detaliu_cod());
+    }
+    int cod = 0, cifre = 0;
+    while (c < s && *c >= '0' && *c <= '9' && cifre < 6) {
+        cod = cod * 10 + (*c++ - '0');
+        ++cifre;
+    }
+    while (c < s && e_spatiu(*c))
+        ++c;
+    if (cifre == 0 || c != s || valoare_cod(cod) == Valoare::NICIUNA) stricat(la, detaliu_cod());
     if (p_ >= sfarsit_) stricat(la + 1, limbi::tr("the value is missing"));
     std::string_view val;
     linie(val);
@@ -554,6 +565,7 @@ void Decodor::seteaza(const QString& versiune, const QString& pagina) {
             decodor_ = QStringDecoder("windows-1252", QStringConverter::Flag::Stateless);
     }
     nume_.clear();
+    recente_ = {};
 }
 
 QString Decodor::bruta(std::string_view o) {
@@ -569,8 +581,12 @@ QString Decodor::text(std::string_view octeti) {
 }
 
 const QString& Decodor::nume(std::string_view octeti) {
+    // Type and layer names alternate: the last few are compared first.
+    for (const auto* r : recente_)
+        if (r && r->first == octeti) return r->second;
     auto it = nume_.find(octeti);
     if (it == nume_.end()) it = nume_.emplace(std::string(octeti), text(octeti)).first;
+    recente_[urmatorul_++ % 4] = &*it;
     return it->second;
 }
 

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringDecoder>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -104,6 +105,8 @@ private:
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     std::unordered_map<std::string, QString, Hash, std::equal_to<>> nume_;
+    std::array<const std::pair<const std::string, QString>*, 4> recente_{};
+    unsigned urmatorul_ = 0;
 };
 
 // The codec name of a $DWGCODEPAGE value; "windows-1252" for names not known.

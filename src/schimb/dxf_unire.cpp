@@ -4,8 +4,11 @@
 #include "schimb/dxf_io.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <cstdint>
+#include <cstring>
+#include <optional>
 
 namespace dxf_io {
 
@@ -13,15 +16,135 @@ namespace {
 
 using Cheie = std::pair<double, double>;
 
-struct HashCheie {
-    size_t operator()(const Cheie& k) const {
-        return std::hash<double>{}(k.first) * 1000003u ^ std::hash<double>{}(k.second);
+uint64_t amesteca(uint64_t x) {
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    x *= 0xc4ceb9fe1a85ec53ULL;
+    return x ^ (x >> 33);
+}
+
+uint64_t biti(double d) {
+    uint64_t u;
+    std::memcpy(&u, &d, sizeof u);
+    return u;
+}
+
+// One layer's open pieces, their vertices side by side: a chain takes its
+// pieces from anywhere in the pool.
+struct Piscina {
+    QString layer;
+    std::vector<Punct3> varfuri;
+    std::vector<size_t> inceput{0}; // piece i: varfuri[inceput[i] .. inceput[i + 1])
+
+    size_t n() const { return inceput.size() - 1; }
+    const Punct3* v(size_t i) const { return varfuri.data() + inceput[i]; }
+    size_t marime(size_t i) const { return inceput[i + 1] - inceput[i]; }
+    void adauga(const geometrie::Varfuri& vf) {
+        varfuri.insert(varfuri.end(), vf.begin(), vf.end());
+        inceput.push_back(varfuri.size());
     }
 };
 
-bool inchis(const geometrie::Varfuri& vf) {
-    return vf.size() >= 3 && _cheie(vf.front()) == _cheie(vf.back());
-}
+// The end keys of a pool: each end's group of equal keys, and per group the
+// pieces with an end there in ascending order (a piece with both ends in
+// one group twice). The ends are first dealt by a hash of their key into
+// buckets small enough for the cache, then grouped bucket by bucket: large
+// pools stay in step with their size.
+struct Index {
+    std::vector<uint32_t> grup;    // at 2i the start's group of piece i, at 2i+1 its end's
+    std::vector<uint32_t> inceput; // per group the start of its run in `piese`, and the total
+    std::vector<uint32_t> piese;
+
+    explicit Index(const Piscina& p) {
+        const size_t n = p.n(), m = 2 * n;
+        struct Capat {
+            Cheie k;
+            uint64_t h;
+            uint32_t e;
+        };
+        int b = 0;
+        while (b < 16 && (size_t{2048} << b) < m)
+            ++b;
+        const size_t galeti = size_t{1} << b;
+        auto galeata = [&](uint64_t h) { return b ? static_cast<size_t>(h >> (64 - b)) : 0; };
+        std::vector<Capat> capete(m);
+        std::vector<uint32_t> la(galeti + 1, 0);
+        for (size_t e = 0; e < m; ++e) {
+            const Punct3& v = e % 2 ? p.v(e / 2)[p.marime(e / 2) - 1] : p.v(e / 2)[0];
+            Capat& c = capete[e];
+            c.k = _cheie(v);
+            c.h = amesteca(biti(c.k.first) * 0x9e3779b97f4a7c15ULL ^ biti(c.k.second));
+            c.e = static_cast<uint32_t>(e);
+            ++la[galeata(c.h) + 1];
+        }
+        for (size_t i = 0; i < galeti; ++i)
+            la[i + 1] += la[i];
+        std::vector<Capat> dupa(m);
+        {
+            std::vector<uint32_t> poz(la.begin(), la.end() - 1);
+            for (const Capat& c : capete)
+                dupa[poz[galeata(c.h)]++] = c;
+        }
+        capete = {};
+        grup.resize(m);
+        // Per bucket: its keys, each a group.
+        std::vector<uint32_t> sloturi;
+        std::vector<Cheie> chei;
+        uint32_t grupuri = 0;
+        for (size_t g = 0; g < galeti; ++g) {
+            const size_t i0 = la[g], i1 = la[g + 1];
+            if (i0 == i1) continue;
+            size_t t = 16;
+            while (t < 2 * (i1 - i0))
+                t *= 2;
+            sloturi.assign(t, UINT32_MAX);
+            chei.clear();
+            for (size_t i = i0; i < i1; ++i) {
+                const Capat& c = dupa[i];
+                size_t s = c.h & (t - 1);
+                while (sloturi[s] != UINT32_MAX && chei[sloturi[s]] != c.k)
+                    s = (s + 1) & (t - 1);
+                if (sloturi[s] == UINT32_MAX) {
+                    sloturi[s] = static_cast<uint32_t>(chei.size());
+                    chei.push_back(c.k);
+                }
+                grup[c.e] = grupuri + sloturi[s];
+            }
+            grupuri += static_cast<uint32_t>(chei.size());
+        }
+        // Groups numbered by their first end, so that ends near in the file
+        // have groups near in the tables; then the runs of `piese`.
+        std::vector<uint32_t> nou(grupuri, UINT32_MAX);
+        uint32_t urm = 0;
+        for (uint32_t& x : grup) {
+            if (nou[x] == UINT32_MAX) nou[x] = urm++;
+            x = nou[x];
+        }
+        inceput.assign(grupuri + 1, 0);
+        for (const uint32_t x : grup)
+            ++inceput[x + 1];
+        for (size_t i = 0; i < grupuri; ++i)
+            inceput[i + 1] += inceput[i];
+        std::vector<uint32_t> poz(inceput.begin(), inceput.end() - 1);
+        piese.resize(m);
+        for (size_t e = 0; e < m; ++e)
+            piese[poz[grup[e]]++] = static_cast<uint32_t>(e / 2);
+    }
+};
+
+// One piece of a chain, taken as it is or turned.
+struct Pas {
+    uint32_t piesa;
+    bool intoarsa;
+};
+// A chain: its seed at `inceput` in the steps, then n1 pieces grown at its
+// end and n2 grown from the seed's start once the chain was turned.
+struct Lant {
+    size_t inceput;
+    uint32_t n1, n2;
+    bool intors, inchis;
+};
 
 // Appends `b` (already turned to start where the chain ends) to the chain.
 void adauga(geometrie::Varfuri& lant, const geometrie::Varfuri& b) {
@@ -31,10 +154,22 @@ void adauga(geometrie::Varfuri& lant, const geometrie::Varfuri& b) {
 
 } // namespace
 
+namespace {
+
+// Round half to even, as std::nearbyint in the default rounding mode, without
+// the library call: adding and taking away 2^52 leaves the nearest integer.
+double la_intreg(double x) {
+    constexpr double M = 4503599627370496.0; // 2^52
+    if (!(std::fabs(x) < M)) return x;       // already whole (or not a number)
+    return x >= 0 ? (x + M) - M : -((-x + M) - M);
+}
+
+} // namespace
+
 std::pair<double, double> _cheie(const Punct3& p) {
     // Rounded quotients stay doubles: a huge coordinate has no integer.
     // + 0.0 makes -0 and 0 one key.
-    return {std::nearbyint(p.x / LIPIRE) + 0.0, std::nearbyint(p.y / LIPIRE) + 0.0};
+    return {la_intreg(p.x / LIPIRE) + 0.0, la_intreg(p.y / LIPIRE) + 0.0};
 }
 
 geometrie::Varfuri _intoarce(const geometrie::Varfuri& vf) {
@@ -60,7 +195,8 @@ std::vector<Bucata> _uneste(const std::vector<Bucata>& bucati) {
     std::vector<Bucata> rez;
     // Open pieces per layer, layers in the order of their first open piece.
     QHash<QString, size_t> index_layer;
-    std::vector<std::pair<QString, std::vector<const Bucata*>>> piscine;
+    std::vector<Piscina> piscine;
+    size_t ultima = SIZE_MAX;
     for (const Bucata& b : bucati) {
         if (b.vf.size() < 2) continue;
         if (b.inchisa) {
@@ -74,60 +210,80 @@ std::vector<Bucata> _uneste(const std::vector<Bucata>& bucati) {
                 continue;
             }
         }
-        auto it = index_layer.constFind(b.layer);
-        if (it == index_layer.cend()) {
-            it = index_layer.insert(b.layer, piscine.size());
-            piscine.push_back({b.layer, {}});
+        // Pieces of one layer mostly come one after another.
+        if (ultima == SIZE_MAX || piscine[ultima].layer != b.layer) {
+            auto it = index_layer.constFind(b.layer);
+            if (it == index_layer.cend()) {
+                it = index_layer.insert(b.layer, piscine.size());
+                piscine.push_back({b.layer, {}, {0}});
+            }
+            ultima = *it;
         }
-        piscine[*it].second.push_back(&b);
+        piscine[ultima].adauga(b.vf);
     }
-    for (const auto& [layer, piscina] : piscine) {
-        // End key -> pool numbers, ascending; a piece with both ends there twice.
-        std::unordered_map<Cheie, std::vector<size_t>, HashCheie> la;
-        la.reserve(piscina.size() * 2);
-        for (size_t i = 0; i < piscina.size(); ++i) {
-            la[_cheie(piscina[i]->vf.front())].push_back(i);
-            la[_cheie(piscina[i]->vf.back())].push_back(i);
-        }
-        std::vector<char> folosit(piscina.size(), 0);
-        // Per key, the first entry that may still be unused.
-        std::unordered_map<Cheie, size_t, HashCheie> de_la;
-        auto urmatorul = [&](const Cheie& k) -> std::optional<size_t> {
-            const auto it = la.find(k);
-            if (it == la.end()) return std::nullopt;
-            size_t& j = de_la[k];
-            while (j < it->second.size() && folosit[it->second[j]])
+    for (const Piscina& p : piscine) {
+        const Index idx(p);
+        const size_t n = p.n();
+        std::vector<char> folosit(n, 0);
+        std::vector<uint32_t> cursor(idx.inceput.begin(), idx.inceput.end() - 1);
+        // The first piece not yet used with an end in group g.
+        auto urmatorul = [&](uint32_t g) -> std::optional<uint32_t> {
+            uint32_t& j = cursor[g];
+            while (j < idx.inceput[g + 1] && folosit[idx.piese[j]])
                 ++j;
-            if (j == it->second.size()) return std::nullopt;
-            return it->second[j];
+            if (j == idx.inceput[g + 1]) return std::nullopt;
+            return idx.piese[j];
         };
-        for (size_t s = 0; s < piscina.size(); ++s) {
+        // First which pieces each chain takes, on the end groups alone; then
+        // the vertex lists, read ahead: the pieces of a chain lie anywhere.
+        std::vector<Pas> pasi;
+        std::vector<Lant> lanturi;
+        for (size_t s = 0; s < n; ++s) {
             if (folosit[s]) continue;
             folosit[s] = 1;
-            geometrie::Varfuri lant = piscina[s]->vf;
-            bool intors = false;
+            Lant l{pasi.size(), 0, 0, false, false};
+            pasi.push_back({static_cast<uint32_t>(s), false});
+            size_t varfuri = p.marime(s);
+            uint32_t g_prim = idx.grup[2 * s], g_ultim = idx.grup[2 * s + 1];
             for (int faza = 0; faza < 2; ++faza) {
-                while (!inchis(lant)) {
-                    const Cheie capat = _cheie(lant.back());
-                    const std::optional<size_t> i = urmatorul(capat);
+                while (!(varfuri >= 3 && g_prim == g_ultim)) {
+                    const std::optional<uint32_t> i = urmatorul(g_ultim);
                     if (!i) break;
                     folosit[*i] = 1;
-                    const geometrie::Varfuri& b = piscina[*i]->vf;
-                    if (_cheie(b.front()) != capat)
-                        adauga(lant, _intoarce(b));
-                    else
-                        adauga(lant, b);
+                    const bool intoarsa = idx.grup[2 * *i] != g_ultim;
+                    g_ultim = idx.grup[2 * *i + (intoarsa ? 0 : 1)];
+                    pasi.push_back({*i, intoarsa});
+                    varfuri += p.marime(*i) - 1;
+                    ++(faza == 0 ? l.n1 : l.n2);
                 }
                 if (faza == 0) {
-                    if (_cheie(lant.front()) == _cheie(lant.back())) break;
-                    lant = _intoarce(lant);
-                    intors = true;
+                    if (g_prim == g_ultim) break;
+                    std::swap(g_prim, g_ultim);
+                    l.intors = true;
                 }
             }
-            if (intors) lant = _intoarce(lant);
-            const bool e_inchis = lant.size() > 2 && _cheie(lant.front()) == _cheie(lant.back());
-            if (e_inchis) lant.pop_back();
-            rez.push_back({layer, std::move(lant), e_inchis});
+            l.inchis = varfuri > 2 && g_prim == g_ultim;
+            lanturi.push_back(l);
+        }
+        auto bucata = [&](size_t k) {
+            if (k + 6 < pasi.size()) __builtin_prefetch(p.v(pasi[k + 6].piesa));
+            const Punct3* v = p.v(pasi[k].piesa);
+            return geometrie::Varfuri(v, v + p.marime(pasi[k].piesa));
+        };
+        for (const Lant& l : lanturi) {
+            geometrie::Varfuri lant = bucata(l.inceput);
+            size_t k = l.inceput + 1;
+            for (uint32_t j = 0; j < l.n1 + l.n2; ++j, ++k) {
+                if (j == l.n1 && l.intors) lant = _intoarce(lant);
+                const geometrie::Varfuri b = bucata(k);
+                adauga(lant, pasi[k].intoarsa ? _intoarce(b) : b);
+            }
+            if (l.intors) {
+                if (l.n2 == 0) lant = _intoarce(lant);
+                lant = _intoarce(lant);
+            }
+            if (l.inchis) lant.pop_back();
+            rez.push_back({p.layer, std::move(lant), l.inchis});
         }
     }
     return rez;
