@@ -31,6 +31,20 @@ std::string_view taie(std::string_view s) {
     return s;
 }
 
+// The scalar an entity keeps for group codes 38, 40 to 45, 50 and 51.
+Nr nr_cod(int c) {
+    switch (c) {
+    case 38:
+        return N38;
+    case 50:
+        return N50;
+    case 51:
+        return N51;
+    default:
+        return static_cast<Nr>(N40 + (c - 40));
+    }
+}
+
 // An entity made empty again, keeping what it had allocated.
 void goleste(Entitate& e) {
     e.fel = Fel::ALTUL;
@@ -377,31 +391,15 @@ void Parcurgere::umple(Entitate& e) {
                 e.are |= static_cast<uint16_t>(1u << NR);
                 break;
             case 38:
-                nr(N38, g);
-                break;
             case 40:
-                nr(N40, g);
-                break;
             case 41:
-                nr(N41, g);
-                break;
             case 42:
-                nr(N42, g);
-                break;
             case 43:
-                nr(N43, g);
-                break;
             case 44:
-                nr(N44, g);
-                break;
             case 45:
-                nr(N45, g);
-                break;
             case 50:
-                nr(N50, g);
-                break;
             case 51:
-                nr(N51, g);
+                nr(nr_cod(c), g);
                 break;
             case 70:
                 e.i70 = static_cast<int>(std::clamp<int64_t>(intreg(g), -1000000, 1000000));

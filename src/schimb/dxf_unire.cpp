@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 namespace dxf_io {
@@ -68,25 +69,28 @@ struct Index {
             ++b;
         const size_t galeti = size_t{1} << b;
         auto galeata = [&](uint64_t h) { return b ? static_cast<size_t>(h >> (64 - b)) : 0; };
-        std::vector<Capat> capete(m);
-        std::vector<uint32_t> la(galeti + 1, 0);
-        for (size_t e = 0; e < m; ++e) {
+        auto capat = [&](size_t e) {
             const Punct3& v = e % 2 ? p.v(e / 2)[p.marime(e / 2) - 1] : p.v(e / 2)[0];
-            Capat& c = capete[e];
+            Capat c;
             c.k = _cheie(v);
             c.h = amesteca(biti(c.k.first) * 0x9e3779b97f4a7c15ULL ^ biti(c.k.second));
             c.e = static_cast<uint32_t>(e);
-            ++la[galeata(c.h) + 1];
-        }
+            return c;
+        };
+        // Counted, then dealt: the keys are cheaper to make twice than to keep.
+        std::vector<uint32_t> la(galeti + 1, 0);
+        for (size_t e = 0; e < m; ++e)
+            ++la[galeata(capat(e).h) + 1];
         for (size_t i = 0; i < galeti; ++i)
             la[i + 1] += la[i];
-        std::vector<Capat> dupa(m);
+        const std::unique_ptr<Capat[]> dupa(new Capat[m]);
         {
             std::vector<uint32_t> poz(la.begin(), la.end() - 1);
-            for (const Capat& c : capete)
+            for (size_t e = 0; e < m; ++e) {
+                const Capat c = capat(e);
                 dupa[poz[galeata(c.h)]++] = c;
+            }
         }
-        capete = {};
         grup.resize(m);
         // Per bucket: its keys, each a group.
         std::vector<uint32_t> sloturi;
