@@ -14,6 +14,8 @@ PACHETE=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fontconfig
   xvfb xauth python3
+  # the outside judge of the DXF tests and the maker of their fixtures
+  python3-ezdxf
   # judges of the table readers in the tests
   python3-openpyxl
   # llvmpipe: the GL renderer of the canvas under Xvfb (tests, benchmarks)
