@@ -12,6 +12,8 @@ PACHETE=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fontconfig
   xvfb xauth python3
+  # the outside judge of the DXF tests and the maker of their fixtures
+  python3-ezdxf
   # llvmpipe: the GL renderer of the canvas under Xvfb (tests, benchmarks)
   libgl1-mesa-dri
   # What fontconfig puts in place of the icon labels' "Segoe UI" (DejaVu Sans,
