@@ -173,7 +173,7 @@ TEST_F(TestDialog, Previzualizarea) {
              rand("", 4)});
     auto& d = deschide();
     EXPECT_EQ(d.detalii->text(),
-              "<b>&lt;img src=&#x27;x.png&#x27;&gt;</b><br>600 × 2000 mm<br>2 pieces");
+              "<b>&lt;img src='x.png'&gt;</b><br>600 × 2000 mm<br>2 pieces");
     d.tabel->setCurrentCell(2, 0);
     EXPECT_TRUE(d.detalii->text().startsWith("<b>Variant 3</b><br>"));
     EXPECT_TRUE(d.detalii->text().endsWith("<br>4 pieces"));
