@@ -3,6 +3,8 @@
 // formulas as users type them, and the property runs' nesting jobs. Run once
 // after a change of the file layout: fuzz_seminte <folder of fuzz/corpus>.
 
+#include "cam/profiluri.h"
+#include "cam/scule.h"
 #include "comun/ostil.h"
 #include "model/model.h"
 #include "nesting/forme_octeti.h"
@@ -46,6 +48,49 @@ Document mic() {
     return d;
 }
 
+// Machine profiles as the store writes them and as an export carries them.
+void profiluri_(const QDir& dir) {
+    using profiluri::Profil;
+    const auto scrie_profil = [&](const char* nume, const Json& d) {
+        scrie(dir.filePath(QStringLiteral("profil/%1.qvprofil").arg(QString::fromLatin1(nume))),
+              scrie_json(d, capat_linie()));
+    };
+    Profil implicit;
+    implicit.nume = QStringLiteral("My machine");
+    implicit.materiale = scule::materiale_implicite();
+    for (const scule::Scula& s : scule::implicite())
+        implicit.scule.push_back(s.in_dict());
+    scrie_profil("implicit", implicit.in_dict());
+
+    Profil cu_date;
+    cu_date.nume = QStringLiteral("Mașină CNC");
+    cu_date.post = QStringLiteral("Gen");
+    cu_date.masa = {1220.0, 2440.0};
+    cu_date.materiale = {QStringLiteral("MDF"), QStringLiteral("PAL")};
+    scule::Scula v = scule::implicite()[3];
+    v.date = citeste_json(R"({"MDF": {"turatie": "16000", "f_taiere": 4500, "extra": 1}})");
+    scule::Scula f;
+    f.nume = QStringLiteral("Form");
+    f.tip = QStringLiteral("forma");
+    f.pune_profil({{0, 0}, {3, 0}, {3, 2}, {6, 8}});
+    cu_date.scule = {v.in_dict(), f.in_dict()};
+    cu_date.sabloane = citeste_json(R"({"Contur": {"adancime": 18.5, "treceri": [1, 2]}})");
+    cu_date.material["grosime"] = 12.5;
+    scrie_profil("date", cu_date.in_dict());
+
+    Json exportat = cu_date.in_dict();
+    Json def = {{"format", "qvpost"}, {"nume", "Gen"}, {"spatiu", " "}};
+    def["posturi"] = Json::array({{{"nume", "Generic"},
+                                   {"scule", {1, 99}},
+                                   {"inceput", {"G90", "[S] M03"}},
+                                   {"sfarsit", {"M30"}}}});
+    exportat["postprocesor"] = def;
+    scrie_profil("export", exportat);
+    Json alt = exportat;
+    alt["postprocesor"]["nume"] = "Nou";
+    scrie_profil("export_nou", alt);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -54,7 +99,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
-    for (const char* h : {"fisier", "calcul", "lipire", "formule", "nest_drept", "nfp", "nesting"})
+    for (const char* h :
+         {"fisier", "calcul", "lipire", "formule", "nest_drept", "profil", "nfp", "nesting"})
         dir.mkpath(QString::fromLatin1(h));
 
     const Document mare = Document::from_dict(citeste_json(ostil::DESEN));
@@ -124,5 +170,6 @@ int main(int argc, char** argv) {
     for (const auto& r : inele)
         scrie(dir.filePath(QStringLiteral("nfp/%1.bin").arg(++k, 2, 10, QChar(u'0'))),
               forme_octeti::inel_octeti(r));
+    profiluri_(dir);
     return 0;
 }

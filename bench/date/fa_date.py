@@ -65,14 +65,13 @@ def forme():
     f.append(([(0, 0), (240, 0), (240, 200), (180, 200), (180, 60), (60, 60), (60, 200), (0, 200)], [invers(cerc(120, 30, 12, 10))]))
     # a hexagon with a hexagonal hole and notched edges
     f.append((zimti(cerc(120, 104, 120, 6), 1, 18), [invers(cerc(120, 104, 50, 6))]))
-    # a flange: a rounded rectangle with bolt holes and a key slot
+    # a flange: a rounded rectangle with bolt holes
     rr = []
     for k in range(4):
         cx, cy = [(330, 130), (70, 130), (70, 70), (330, 70)][k]
         for j in range(6):
             a = math.pi / 2 * k + math.pi / 2 * j / 5
             rr.append((cx + 70 * math.cos(a), cy + 70 * math.sin(a)))
-    rr = rr[:3] + [(280, 200), (280, 170), (250, 170), (250, 200)] + rr[3:]
     f.append((rr, [invers(cerc(70, 100, 15, 10)), invers(cerc(330, 100, 15, 10)), invers(cerc(200, 100, 40, 16))]))
     # a cross with a square hole
     f.append(([(70, 0), (150, 0), (150, 70), (220, 70), (220, 150), (150, 150), (150, 220), (70, 220), (70, 150), (0, 150), (0, 70), (70, 70)], [invers(dreptunghi(95, 95, 30, 30))]))

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -158,8 +159,6 @@ inline const QStringList NEDISPONIBILE = {
     QStringLiteral("exporta"),
     QStringLiteral("exporta_layere"),
     QStringLiteral("exporta_vector"),
-    QStringLiteral("lista_piese"),
-    QStringLiteral("variante"),
     QStringLiteral("exporta_ales"),
     QStringLiteral("vectorizeaza"),
     QStringLiteral("importa_stl"),
@@ -350,12 +349,30 @@ public:
     void setari_imagine();
     QLabel* _eticheta_info(const QString& text);
 
+    // ---- part list import (fereastra_lista_piese.cpp) ----
+    void lista_piese();
+
+    // ---- variants from a table (app_variante.cpp) ----
+    void variante();
+    // Opens the drawing with all variants and selects its pieces with the
+    // sheet last, for nesting.
+    void deschide_variante(const QString& cale, const std::optional<QString>& placa);
+
     // ---- text commands (fereastra_texte.cpp) ----
     void mareste_texte();
     void intoarce_texte();
 
+    // ---- keyboard focus (fereastra_focalizare.cpp) ----
+    // The widget of this window that last took the focus.
+    QPointer<QWidget> _focus_ultim;
+    void _pazeste_focusul();
+
 protected:
     void closeEvent(QCloseEvent* ev) override;
+    // Focus that Qt hands on by itself, because the focused widget went away
+    // or the window came back without one, goes to the canvas: a field takes
+    // the keys only when the user clicks or tabs into it.
+    bool eventFilter(QObject* obj, QEvent* ev) override;
 
 private:
     void _conexiuni();

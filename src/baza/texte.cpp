@@ -1,5 +1,7 @@
 #include "baza/texte.h"
 
+#include <QFileInfo>
+
 namespace texte {
 
 qsizetype lungime(const QString& s) {
@@ -9,6 +11,22 @@ qsizetype lungime(const QString& s) {
         ++n;
     }
     return n;
+}
+
+QString primele(const QString& s, qsizetype n) {
+    qsizetype i = 0;
+    for (qsizetype k = 0; k < n && i < s.size(); ++k)
+        i += (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) ? 2 : 1;
+    return s.left(i);
+}
+
+QString ultimele(const QString& s, qsizetype n) {
+    qsizetype i = s.size();
+    for (qsizetype k = 0; k < n && i > 0; ++k) {
+        --i;
+        if (i > 0 && s[i].isLowSurrogate() && s[i - 1].isHighSurrogate()) --i;
+    }
+    return s.mid(i);
 }
 
 namespace {
@@ -76,6 +94,12 @@ QString json_text(const QString& s) {
     }
     r += u'"';
     return r;
+}
+
+QString tulpina(const QString& cale) {
+    const QString nume = QFileInfo(cale).fileName();
+    const qsizetype punct = nume.lastIndexOf(u'.');
+    return punct <= 0 ? nume : nume.left(punct);
 }
 
 } // namespace texte

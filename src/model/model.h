@@ -195,6 +195,9 @@ private:
 // The shape's own field names: kind fields, then r1..r4, kx, rx/ry and the
 // generator's parameters where they apply (never the multiplication fields).
 QStringList campuri_forma(const DateForma& f);
+// A circle or arc that carries its own radii "rx" and "ry": it is drawn from
+// them, its "r" no longer counts.
+bool e_elipsa(const DateForma& f);
 
 struct Layer {
     QString nume;
@@ -414,6 +417,18 @@ QByteArray scrie_json_linie(const Json& j, bool ascii = true);
 // Strict JSON, plus a leading byte-order mark and the NaN / Infinity tokens
 // that the layout writes for non-finite numbers. Raises EroareFisier.
 Json citeste_json(QByteArrayView text);
+
+// The JSON of a file of its own kind (profiles, post-processors), held to
+// the letter: no byte-order mark, valid UTF-8 throughout, and no NaN or
+// infinite number. Raises EroareFisier with the reason.
+Json citeste_json_strict(QByteArrayView text);
+// Every number of the value is finite.
+bool numere_finite(const Json& v);
+// The whole file, or EroareFisier "Cannot open {cale}: {motiv}".
+QByteArray citeste_octeti(const QString& cale);
+// Writes the bytes atomically (an old file stays as it was when writing
+// fails), or EroareFisier "Cannot write {cale}: {motiv}".
+void scrie_octeti(const QString& cale, const QByteArray& date);
 
 // The platform's text line end: CR LF on Windows, LF elsewhere.
 const char* capat_linie();

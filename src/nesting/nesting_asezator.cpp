@@ -173,7 +173,7 @@ const Orientata& _Asezator::orientata(int i, double unghi) {
     auto it = _orient.find(k);
     if (it != _orient.end()) return it->second;
     const Geo& s = simple[static_cast<size_t>(i)];
-    const Geo p = unghi != 0 ? Geo::din(geos::roteste(s.get(), unghi)) : s;
+    const Geo p = unghi != 0 ? Geo::din(geos::roteste(s.get(), unghi, {0, 0})) : s;
     const double x0 = p.cutie.xmin, y0 = p.cutie.ymin;
     return _orient.emplace(k, Orientata{muta(p, -x0, -y0), x0, y0}).first->second;
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -134,6 +135,39 @@ TEST(Numere, FormatTexts) {
     EXPECT_FALSE(numere::formateaza(2.5, U".f"));
 }
 
+TEST(Numere, NumbersReadFromTexts) {
+    const std::pair<const char*, std::optional<double>> reale[] = {
+        {"12", 12.0},     {" -1.5e3 ", -1500.0}, {"+.5", 0.5},      {"5.", 5.0},
+        {"1E-2", 0.01},   {"1e-400", 0.0},       {"-1e-400", -0.0}, {"0.000e999", 0.0},
+        {"1e999", {}},    {"1e308", 1e308},      {"nan", {}},       {"inf", {}},
+        {"1_000", {}},    {"12,5", {}},          {".", {}},         {"e5", {}},
+        {"1e", {}},       {"1e+", {}},           {"--1", {}},       {"", {}},
+        {"0x10", {}},     {"1 2", {}},
+    };
+    for (const auto& [t, v] : reale) {
+        const auto r = numere::real_din_text(QString::fromUtf8(t));
+        EXPECT_EQ(r.has_value(), v.has_value()) << t;
+        if (r && v) {
+            EXPECT_EQ(*r, *v) << t;
+            EXPECT_EQ(std::signbit(*r), std::signbit(*v)) << t;
+        }
+    }
+    const std::pair<const char*, std::optional<int64_t>> intregi[] = {
+        {"12", 12},
+        {" -7 ", -7},
+        {"+3", 3},
+        {"9223372036854775807", INT64_MAX},
+        {"-9223372036854775808", INT64_MIN},
+        {"9223372036854775808", {}},
+        {"12.0", {}},
+        {"1_0", {}},
+        {"", {}},
+        {"-", {}},
+    };
+    for (const auto& [t, v] : intregi)
+        EXPECT_EQ(numere::intreg_din_text(QString::fromUtf8(t)), v) << t;
+}
+
 TEST(Dict, KeepsInsertionOrderAndLooksUp) {
     DictOrdonat<QString, int> d;
     d.seteaza(QStringLiteral("z"), 1);
@@ -159,6 +193,22 @@ TEST(Texte, CodePointsNotUtf16Units) {
     EXPECT_FALSE(bmp < astral);
     EXPECT_EQ(texte::compara(QStringLiteral("ab"), QStringLiteral("abc")), -1);
     EXPECT_EQ(texte::compara(QStringLiteral("b"), QStringLiteral("b")), 0);
+    // Cuts never split a surrogate pair.
+    const QString t = QStringLiteral("a") + astral + QStringLiteral("b") + astral;
+    EXPECT_EQ(texte::primele(t, 2), QStringLiteral("a") + astral);
+    EXPECT_EQ(texte::ultimele(t, 1), astral);
+    EXPECT_EQ(texte::ultimele(t, 3), astral + QStringLiteral("b") + astral);
+    EXPECT_EQ(texte::primele(t, 10), t);
+    EXPECT_EQ(texte::ultimele(t, 0), QString());
+}
+
+TEST(Texte, StemDropsTheLastExtension) {
+    const std::pair<const char*, const char*> cazuri[] = {
+        {"/a/router-3.qvpost", "router-3"}, {"a.b.txt", "a.b"}, {".qvpost", ".qvpost"},
+        {"fara", "fara"},                   {"d.x/y", "y"},
+    };
+    for (const auto& [cale, t] : cazuri)
+        EXPECT_EQ(texte::tulpina(QString::fromUtf8(cale)), t) << cale;
 }
 
 } // namespace

@@ -153,12 +153,12 @@ TEST(Geos, RotationSnapsQuarterTurnsAndMovesAreExact) {
     };
     for (const Caz& c : {Caz{90, {0, 1}}, Caz{180, {-1, 0}}, Caz{270, {0, -1}}, Caz{-90, {0, -1}},
                          Caz{0, {1, 0}}}) {
-        const auto r = geos::roteste(g.get(), c.grade);
+        const auto r = geos::roteste(g.get(), c.grade, {0, 0});
         const auto p = geos::puncte(geos::exterior(r.get()));
         EXPECT_EQ(p.front(), c.primul) << c.grade;
         EXPECT_FALSE(std::signbit(p.front().x) && p.front().x == 0) << c.grade;
     }
-    const auto r45 = geos::roteste(g.get(), 45);
+    const auto r45 = geos::roteste(g.get(), 45, {0, 0});
     EXPECT_NEAR(geos::puncte(geos::exterior(r45.get())).front().x, std::sqrt(0.5), 1e-15);
     const auto m = geos::muta(g.get(), 0.5, -2);
     EXPECT_EQ(geos::puncte(geos::exterior(m.get()))[2], (Punct2{3.5, -1}));

@@ -23,3 +23,17 @@ TEST(Esicup, ReadsAnInstance) {
                 4 * geos::arie(esicup::contururi(in).front().get()), 1e-9);
     EXPECT_THROW(esicup::citeste(QStringLiteral("/nu/exista.json")), std::runtime_error);
 }
+
+// The committed sheets of the benchmarks hold valid outlines only: GEOS
+// refuses to overlay invalid ones.
+TEST(Esicup, CommittedSheetsAreValid) {
+    for (const char* nume : {"piese_cu_gauri", "dreptunghiuri_200"}) {
+        const esicup::Instanta in = esicup::citeste(QStringLiteral(QUILVANE_BENCH_DATE "/") +
+                                                    QString::fromLatin1(nume) + ".json");
+        EXPECT_TRUE(in.lungime);
+        EXPECT_EQ(in.distanta, 6.0);
+        const auto piese = esicup::contururi(in);
+        for (size_t i = 0; i < piese.size(); ++i)
+            EXPECT_TRUE(geos::e_valid(piese[i].get())) << nume << " " << i;
+    }
+}
