@@ -88,6 +88,43 @@ void profiluri_(const QDir& dir) {
     scrie_profil("export_nou", alt);
 }
 
+// Post-processor definitions: the built-in ones as the library writes them,
+// and a few that take other paths through the writer.
+void posturi_(const QDir& dir) {
+    const QDir sursa(QStringLiteral(QUILVANE_SURSA_SEMINTE));
+    const QDir kit(sursa.filePath(QStringLiteral("resurse/post")));
+    for (const QString& n : kit.entryList({QStringLiteral("*.qvpost")}, QDir::Files, QDir::Name)) {
+        QFile f(kit.filePath(n));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        scrie(dir.filePath(QStringLiteral("post/") + n), scrie_json(citeste_json(f.readAll()), capat_linie()));
+    }
+    const char* alte[] = {
+        R"({"format": "qvpost", "nume": "Mic", "posturi": [{"nume": "Generic", "sfarsit": ["M30"]}]})",
+        R"({"format": "qvpost", "nume": "Blocuri", "fisier_pe_scula": true,
+            "numerotare": {"format": "N{n:04}", "start": 5, "pas": 5, "numara_nenumerotate": false},
+            "coduri": {"rapid": "G0", "avans": "G1"}, "zecimale_coord": 2, "zecimale_avans": 0,
+            "posturi": [{"scule": [1, 1], "inceput": ["T[T] M6", "[S] M3"], "sfarsit": ["M30"]},
+                        {"scule": [2, 10], "x_home": 10.5, "schimbare": ["T[T] M6"],
+                         "sfarsit": ["G00 [XH] [YH] [ZH]", "M30"]}]})",
+        R"({"format": "qvpost", "nume": "Rotativ", "rotativ": {"litera": "B", "avans": "invers"},
+            "arce": false, "sfarsit_linie": "\n", "comentariu": "; {text}", "inceput": ["%"],
+            "posturi": [{"nume": "A", "scule": [1, 99], "inceput": ["G00 [SAFEZ]"]}]})",
+    };
+    int i = 0;
+    for (const char* d : alte)
+        scrie(dir.filePath(QStringLiteral("post/alt%1.qvpost").arg(++i)),
+              scrie_json(citeste_json(QByteArray(d)), capat_linie()));
+}
+
+// Another package's post files: the test fixtures, written by hand from the format.
+void pp_(const QDir& dir) {
+    const QDir sursa(QStringLiteral(QUILVANE_SURSA_SEMINTE "/tests/cam/pp"));
+    for (const QString& n : sursa.entryList({QStringLiteral("*.pp")}, QDir::Files, QDir::Name)) {
+        QFile f(sursa.filePath(n));
+        if (f.open(QIODevice::ReadOnly)) scrie(dir.filePath(QStringLiteral("import_post/") + n), f.readAll());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -96,7 +133,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
-    for (const char* h : {"fisier", "calcul", "lipire", "formule", "nest_drept", "profil"})
+    for (const char* h : {"fisier", "calcul", "lipire", "formule", "nest_drept", "profil", "post", "import_post"})
         dir.mkpath(QString::fromLatin1(h));
 
     const Document mare = Document::from_dict(citeste_json(ostil::DESEN));
@@ -139,5 +176,7 @@ int main(int argc, char** argv) {
         scrie(dir.filePath(QStringLiteral("nest_drept/%1.bin").arg(s, 3, 10, QChar(u'0'))),
               probleme_drept::codeaza(probleme_drept::aleatoare(s)));
     profiluri_(dir);
+    posturi_(dir);
+    pp_(dir);
     return 0;
 }
