@@ -116,13 +116,21 @@ void posturi_(const QDir& dir) {
               scrie_json(citeste_json(QByteArray(d)), capat_linie()));
 }
 
-// Another package's post files: the test fixtures, written by hand from the format.
+// Another package's post files, small ones that take the reader's and the
+// conversion's paths; the test fixtures of tests/cam/pp are replayed beside them.
 void pp_(const QDir& dir) {
-    const QDir sursa(QStringLiteral(QUILVANE_SURSA_SEMINTE "/tests/cam/pp"));
-    for (const QString& n : sursa.entryList({QStringLiteral("*.pp")}, QDir::Files, QDir::Name)) {
-        QFile f(sursa.filePath(n));
-        if (f.open(QIODevice::ReadOnly)) scrie(dir.filePath(QStringLiteral("import_post/") + n), f.readAll());
-    }
+    const char* fisiere[][2] = {
+        {"numerotat.pp", "+ Router T1-T10\nPOST_NAME = \"Router (mm)\"\nLINE_ENDING = \"[13][10]\"\n"
+                         "VAR LINE_NUMBER = [N|A|N|1.0]\nVAR X_POSITION = [X|C| X|1.3]\n"
+                         "begin HEADER\n\"%\"\n\"[N] G21\"\n\"[N] ( [TOOLNAME] )\"\n"
+                         "begin RAPID_MOVE\n\"[N] G00 [X] [Y] [Z]\"\nbegin CW_ARC_MOVE\n\"[N] G02 [X] [Y] [I] [J]\"\n"
+                         "begin FOOTER\n\"[N] M30\"\n"},
+        {"simplu.pp", "POST_NAME = Mill\nUNITS = inch\nvar TOOL_NUMBER = [TOOL|A|T|1.0]\n"
+                      "begin HEADER\n\"T[TOOL] M6\"\n\"G00 [X]\"\nbegin RAPID_MOVE\n\"G0[X][Y][Z]\"\n"
+                      "begin NEW_SEGMENT\n\"M0\"\nfunction f()\n  x = 5\nend\n"},
+    };
+    for (const auto& [nume, text] : fisiere)
+        scrie(dir.filePath(QStringLiteral("import_post/") + QString::fromLatin1(nume)), QByteArray(text));
 }
 
 } // namespace

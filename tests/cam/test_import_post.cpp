@@ -34,15 +34,6 @@ protected:
     }
 };
 
-QString mesaj(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Eroare& e) {
-        return e.mesaj();
-    }
-    return QStringLiteral("(no error)");
-}
-
 // A file that converts: a rapid move, a clockwise arc unless told, and the given lines.
 QByteArray pp(const QByteArray& rest, const QByteArray& rapid = "\"G00 [X] [Y] [Z]\"",
               bool arc = true) {

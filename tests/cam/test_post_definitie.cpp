@@ -1,6 +1,7 @@
 // The post-processor definition: blocks, settings, descriptions and the
 // number format of machine programs.
 
+#include "ajutor.h"
 #include "cam/post.h"
 
 #include "limbi/limbi.h"
@@ -16,25 +17,12 @@ using post::Postprocesor;
 
 namespace {
 
-Json j(const char* text) {
-    return model::citeste_json(QByteArray(text));
-}
-
 // "format" and one block, the rest as given.
 Json def(const char* membri = "{}") {
     Json d = j(membri);
     d["format"] = "qvpost";
     if (!d.contains("posturi")) d["posturi"] = j(R"([{"nume": "Generic", "sfarsit": ["M30"]}])");
     return d;
-}
-
-QString mesaj(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Eroare& e) {
-        return e.mesaj();
-    }
-    return QStringLiteral("(no error)");
 }
 
 TEST(Definitie, DefaultsOfAMinimalDefinition) {

@@ -1,5 +1,6 @@
 // Joined programs, the simulator variant and the sample programs.
 
+#include "ajutor.h"
 #include "cam/post.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +10,6 @@ using post::Postprocesor;
 using post::Program;
 
 namespace {
-
-Json j(const char* text) {
-    return model::citeste_json(QByteArray(text));
-}
 
 Json def(const char* posturi, const char* membri = "{}") {
     Json d = j(membri);

@@ -14,10 +14,6 @@ using post::Program;
 
 namespace {
 
-Json j(const char* text) {
-    return model::citeste_json(QByteArray(text));
-}
-
 // The worked example's definition: every setting absent but the comment template.
 Json exemplu(const char* membri = "{}") {
     Json d = j(membri);
@@ -59,15 +55,6 @@ QStringList linii(const QString& t) {
     EXPECT_EQ(l.last(), "");
     l.removeLast();
     return l;
-}
-
-QString mesaj(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Eroare& e) {
-        return e.mesaj();
-    }
-    return QStringLiteral("(no error)");
 }
 
 TEST(Program, WorkedExampleLineByLine) {
