@@ -5,14 +5,17 @@
 #include "ai/ai_local.h"
 #include "ajutor/actualizari.h"
 #include "ajutor/logo.h"
+#include "andocari/andocari.h"
 #include "baza/eroare.h"
 #include "limbi/limbi.h"
 #include "limbi/tema.h"
+#include "schimb/dxf_io.h"
 #include "start/ecran_start.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTimer>
+#include <algorithm>
 #include <boost/core/demangle.hpp>
 #include <chrono>
 #include <cmath>
@@ -151,20 +154,30 @@ std::unique_ptr<Pornire> porneste(const QStringList& argv) {
     const double t0 = ceas();
     p->ecran.reset(logo::ecran_pornire(limbi::tr("Starting...")));
     p->ecran->show();
+    // The readers of the file-exchange modules, before the window uses them.
+    dxf_io::instaleaza();
     p->fereastra = std::make_unique<Fereastra>();
     p->fereastra->_actualizari =
         actualizari::porneste(p->fereastra.get(), logo::NUME, logo::VERSIUNE);
+    // The server loads a model of 2.5 GB: only for a page that can use it.
+    const auto& pagini = andocari::DOCHERE();
+    const bool pagina_ai = std::any_of(pagini.begin(), pagini.end(),
+                                       [](const andocari::Docher& d) { return d.cheie == u"ai"; });
     const QSettings setari(QStringLiteral("Quilvane"), QStringLiteral("Quilvane"));
-    if (setari.value(QStringLiteral("ai/furnizor"), QStringLiteral("quilvane")).toString() ==
-        u"quilvane") {
+    if (pagina_ai &&
+        setari.value(QStringLiteral("ai/furnizor"), QStringLiteral("quilvane")).toString() ==
+            u"quilvane") {
         try {
             ai_local::porneste();
         } catch (const std::system_error&) {
             // The assistant's page shows the server's state itself.
         }
     }
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp,
-                     [] { pazeste([] { ai_local::opreste(); }); });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] {
+        // Workers first: a round or a download still under way ends and is dropped.
+        pazeste([] { ai_local::opreste_firele(); });
+        pazeste([] { ai_local::opreste(); });
+    });
     p->ecran->mesaj(limbi::tr("Ready"));
     p->intarziere = _intarziere(ceas() - t0);
     QTimer::singleShot(p->intarziere, p->fereastra.get(),

@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "comenzi/ajutor.h"
+#include "comun/variabila.h"
 #include "editor/editor.h"
 #include "model/model.h"
 #include "plansa/plansa.h"
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +27,21 @@
 #include <tuple>
 #include <utility>
 #include <vector>
+
+// A move with the given buttons held, as Qt delivers it to the widget.
+inline void muta_mouse(QWidget* w, QPointF pos, Qt::MouseButtons tinute = Qt::LeftButton,
+                       Qt::KeyboardModifiers m = {}) {
+    QMouseEvent e(QEvent::MouseMove, pos, w->mapToGlobal(pos), Qt::NoButton, tinute, m);
+    QApplication::sendEvent(w, &e);
+}
+
+// Press, a move on the way, and release, with the left button.
+inline void trage_mouse(QWidget* w, QPointF de, QPointF la, Qt::KeyboardModifiers m = {}) {
+    QTest::mousePress(w, Qt::LeftButton, m, de.toPoint());
+    muta_mouse(w, (de + la) / 2, Qt::LeftButton, m);
+    muta_mouse(w, la, Qt::LeftButton, m);
+    QTest::mouseRelease(w, Qt::LeftButton, m, la.toPoint());
+}
 
 // Failures show texts as texts.
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -52,28 +69,7 @@ inline QStringList forme(editor::Editor& e) {
     return r;
 }
 
-// An environment variable set for the life of the object, then restored.
-class Variabila {
-public:
-    Variabila(const char* nume, const QByteArray& valoare, bool sterge = false)
-        : nume_(nume), era_(qEnvironmentVariableIsSet(nume)), vechi_(qgetenv(nume)) {
-        if (sterge)
-            qunsetenv(nume);
-        else
-            qputenv(nume, valoare);
-    }
-    ~Variabila() {
-        if (era_)
-            qputenv(nume_, vechi_);
-        else
-            qunsetenv(nume_);
-    }
-
-private:
-    const char* nume_;
-    bool era_;
-    QByteArray vechi_;
-};
+using comun::Variabila;
 
 struct Intrebare {
     QString titlu;
