@@ -41,12 +41,13 @@ geometrie::Varfuri mutate(const geometrie::Varfuri& vf, double dx, double dy) {
     return r;
 }
 
-// The decimals of a dimension: its text read as a whole number.
+// The decimals of a dimension: its text read as a whole number, held within
+// the 0 to 8 that DXF knows.
 std::optional<int> zecimale(const QString& text) {
     bool ok = false;
     const int n = text.trimmed().toInt(&ok);
     if (!ok) return std::nullopt;
-    return n;
+    return std::clamp(n, 0, 8);
 }
 
 Punct2 plus(Punct2 a, Punct2 b) {

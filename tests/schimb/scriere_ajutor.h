@@ -171,7 +171,7 @@ inline Json asteptat(const model::Document& doc, const std::optional<QSet<QStrin
                 ent.push_back({{"tip", "DIMENSION"}});
                 const double ht = v.value("ht", 10);
                 bool ok = false;
-                const int zec = f->text.trimmed().toInt(&ok);
+                const int zec = std::clamp(f->text.trimmed().toInt(&ok), 0, 8);
                 cote.push_back({{"stil",
                                  {{"dimtxt", ht},
                                   {"dimasz", ht * 0.7},
