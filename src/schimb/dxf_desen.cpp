@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace dxf_io {
 
@@ -20,13 +21,45 @@ namespace {
     throw model::EroareFisier(limbi::tr("The file could not be written: {e}", {{"e", motiv}}));
 }
 
+// A number as DXF text into `b` (at least 400 bytes); its length.
+size_t numar_in(double x, char* b) {
+    if (!std::isfinite(x)) nu_se_scrie(limbi::tr("a value is not a finite number"));
+    char* e;
+    if (std::fabs(x) < 400000.0) {
+        // Drawing sizes: the ten decimals of a whole count of 1e-10, by hand.
+        const double m = x * 1e10;
+        const auto k = static_cast<int64_t>(m < 0 ? m - 0.5 : m + 0.5);
+        const uint64_t u = static_cast<uint64_t>(k < 0 ? -k : k);
+        char* p = b;
+        if (k < 0) *p++ = '-';
+        const auto r = std::to_chars(p, b + 400, u / 10000000000ULL);
+        p = r.ptr;
+        *p++ = '.';
+        uint64_t f = u % 10000000000ULL;
+        for (int i = 9; i >= 0; --i) {
+            p[i] = static_cast<char>('0' + f % 10);
+            f /= 10;
+        }
+        e = p + 10;
+    } else {
+        e = std::to_chars(b, b + 400, x, std::chars_format::fixed, 10).ptr;
+    }
+    while (e[-1] == '0')
+        --e;
+    if (e[-1] == '.') *e++ = '0';
+    size_t n = static_cast<size_t>(e - b);
+    if (n == 4 && std::memcmp(b, "-0.0", 4) == 0) {
+        std::memcpy(b, "0.0", 3);
+        n = 3;
+    }
+    return n;
+}
+
 // One record's groups, code and value per line.
 class Grupuri {
 public:
     void g(int cod, std::string_view v) {
-        char b[8];
-        const int n = std::snprintf(b, sizeof b, "%3d\n", cod);
-        o_.append(b, n);
+        cod_(cod);
         o_.append(v.data(), static_cast<qsizetype>(v.size()));
         o_.append('\n');
     }
@@ -35,7 +68,11 @@ public:
         g(cod, std::string_view(u.constData(), static_cast<size_t>(u.size())));
     }
     void g(int cod, const char* v) { g(cod, std::string_view(v)); }
-    void n(int cod, double x) { g(cod, _numar(x)); }
+    void n(int cod, double x) {
+        char b[400];
+        const size_t k = numar_in(x, b);
+        g(cod, std::string_view(b, k));
+    }
     void i(int cod, int64_t x) {
         char b[24];
         const auto r = std::to_chars(b, b + sizeof b, x);
@@ -57,6 +94,23 @@ public:
     const QByteArray& date() const { return o_; }
 
 private:
+    // The code right-aligned in three places, as DXF writers lay it out.
+    void cod_(int cod) {
+        char b[8];
+        int k = 0;
+        char c[6];
+        int n = 0;
+        do {
+            c[n++] = static_cast<char>('0' + cod % 10);
+            cod /= 10;
+        } while (cod > 0 && n < 5);
+        for (int s = n; s < 3; ++s)
+            b[k++] = ' ';
+        while (n > 0)
+            b[k++] = c[--n];
+        b[k++] = '\n';
+        o_.append(b, k);
+    }
     QByteArray o_;
 };
 
@@ -166,15 +220,8 @@ QString _nume_layer(const QString& s) {
 }
 
 std::string _numar(double x) {
-    if (!std::isfinite(x)) nu_se_scrie(limbi::tr("a value is not a finite number"));
     char b[400];
-    const auto r = std::to_chars(b, b + sizeof b, x, std::chars_format::fixed, 10);
-    std::string s(b, static_cast<size_t>(r.ptr - b));
-    while (s.back() == '0')
-        s.pop_back();
-    if (s.back() == '.') s += '0';
-    if (s == "-0.0") s = "0.0";
-    return s;
+    return std::string(b, numar_in(x, b));
 }
 
 // ---- the drawing ----
