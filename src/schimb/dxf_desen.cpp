@@ -652,43 +652,28 @@ QByteArray DesenDxf::text_fisier() const {
 
     o.g(0, "SECTION");
     o.g(2, "OBJECTS");
-    o.g(0, "DICTIONARY");
-    o.h(5, d.dict);
-    o.h(330, 0);
-    o.g(100, "AcDbDictionary");
-    o.i(281, 1);
-    o.g(3, "ACAD_GROUP");
-    o.h(350, d.d_group);
-    o.g(3, "ACAD_LAYOUT");
-    o.h(350, d.d_layout);
-    o.g(3, "ACAD_PLOTSTYLENAME");
-    o.h(350, d.d_plot);
-    o.g(0, "DICTIONARY");
-    o.h(5, d.d_group);
-    o.h(330, d.dict);
-    o.g(100, "AcDbDictionary");
-    o.i(281, 1);
-    o.g(0, "ACDBDICTIONARYWDFLT");
-    o.h(5, d.d_plot);
-    o.h(330, d.dict);
-    o.g(100, "AcDbDictionary");
-    o.i(281, 1);
-    o.g(3, "Normal");
-    o.h(350, d.placeholder);
+    auto dictionar = [&](const char* tip, uint64_t h, uint64_t proprietar,
+                         std::initializer_list<std::pair<const char*, uint64_t>> intrari) {
+        o.g(0, tip);
+        o.h(5, h);
+        o.h(330, proprietar);
+        o.g(100, "AcDbDictionary");
+        o.i(281, 1);
+        for (const auto& [cheie, valoare] : intrari) {
+            o.g(3, cheie);
+            o.h(350, valoare);
+        }
+    };
+    dictionar("DICTIONARY", d.dict, 0,
+              {{"ACAD_GROUP", d.d_group}, {"ACAD_LAYOUT", d.d_layout}, {"ACAD_PLOTSTYLENAME", d.d_plot}});
+    dictionar("DICTIONARY", d.d_group, d.dict, {});
+    dictionar("ACDBDICTIONARYWDFLT", d.d_plot, d.dict, {{"Normal", d.placeholder}});
     o.g(100, "AcDbDictionaryWithDefault");
     o.h(340, d.placeholder);
     o.g(0, "ACDBPLACEHOLDER");
     o.h(5, d.placeholder);
     o.h(330, d.d_plot);
-    o.g(0, "DICTIONARY");
-    o.h(5, d.d_layout);
-    o.h(330, d.dict);
-    o.g(100, "AcDbDictionary");
-    o.i(281, 1);
-    o.g(3, "Layout1");
-    o.h(350, d.l_hartie);
-    o.g(3, "Model");
-    o.h(350, d.l_model);
+    dictionar("DICTIONARY", d.d_layout, d.dict, {{"Layout1", d.l_hartie}, {"Model", d.l_model}});
     auto layout = [&](uint64_t h, const char* nume, int ordine, uint64_t br) {
         o.g(0, "LAYOUT");
         o.h(5, h);
