@@ -2,6 +2,7 @@
 // output group, import and the two outputs, through its real widgets.
 
 #include "ajutor.h"
+#include "cam/post.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -316,7 +317,10 @@ TEST_F(TestDialog, FisierePeVarianta) {
     EXPECT_EQ(g.mesaje.back().text, "3 files written in " + tmp.path() + ".");
     d.feluri.valoare("quilv")->setChecked(false);
     d.feluri.valoare("tap")->setChecked(true);
+    // No post-processor anywhere: the built-in folder is an empty one.
+    post::folder_kit_fortat = tmp.filePath("kit_gol");
     d._fisiere();
+    post::folder_kit_fortat.clear();
     EXPECT_EQ(g.mesaje.back().fel, "avertisment");
     EXPECT_EQ(g.mesaje.back().text, "0 files written in " + tmp.path() +
                                         ".\n\nCheck:\n• No postprocessor was found.");
@@ -358,6 +362,28 @@ TEST_F(TestDialog, GriInCeluleleGoale) {
     img.save(captura("variante_gri.png"));
     EXPECT_GT(gri(2), 5);  // L empty: its formula in grey
     EXPECT_EQ(gri(4), 0);  // the text field has no grey value
+}
+
+} // namespace
+
+namespace {
+
+// The empty-state page and the import question as the user sees them.
+TEST_F(TestDialog, Capturi) {
+    g.editor_._incarca(std::make_shared<model::Document>(), std::nullopt);
+    auto& d = deschide();
+    d.show();
+    QCoreApplication::processEvents();
+    const QImage gol = d.grab().toImage();
+    EXPECT_EQ(gol.size(), QSize(560, 300));
+    gol.save(captura("variante_gol.png"));
+    const auto m = comenzi::cutie_butoane(nullptr, "Import table", "The table already has 3 rows.",
+                                          {"Replace them", "Add after them", "Cancel"});
+    m->show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(m->buttons().size(), 3);
+    EXPECT_EQ(m->buttonRole(m->buttons().last()), QMessageBox::RejectRole);
+    m->grab().save(captura("variante_intrebare.png"));
 }
 
 } // namespace
