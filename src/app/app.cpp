@@ -9,6 +9,7 @@
 #include "baza/eroare.h"
 #include "limbi/limbi.h"
 #include "limbi/tema.h"
+#include "schimb/dxf_io.h"
 #include "start/ecran_start.h"
 
 #include <QDir>
@@ -153,6 +154,8 @@ std::unique_ptr<Pornire> porneste(const QStringList& argv) {
     const double t0 = ceas();
     p->ecran.reset(logo::ecran_pornire(limbi::tr("Starting...")));
     p->ecran->show();
+    // The readers of the file-exchange modules, before the window uses them.
+    dxf_io::instaleaza();
     p->fereastra = std::make_unique<Fereastra>();
     p->fereastra->_actualizari =
         actualizari::porneste(p->fereastra.get(), logo::NUME, logo::VERSIUNE);
