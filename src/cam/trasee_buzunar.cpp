@@ -92,18 +92,21 @@ Avertizari buzunar(Traseu& t, const Arie& arie, double raza, double pas,
         bool inchis;
     };
     std::vector<Element> elemente;
-    if (mod == QLatin1String("zigzag")) {
-        for (const auto& rand : _randuri(a0, pas, unghi))
-            if (ListaSeg s = din_inel(rand, false); !s->empty()) elemente.push_back({s, false});
-        const std::vector<Inel> margine = inele(a0, !climb);
-        Punct2 poz = elemente.empty() ? Punct2{0.0, 0.0} : elemente.back().segs->back().p1;
-        for (std::size_t i : ordoneaza(margine, poz)) {
-            const ListaSeg s = inel_segs(margine[i], prim, d0);
+    // The rings of one set, each restarted at its point nearest where the plan stands.
+    auto inele_in_plan = [&](const std::vector<Inel>& rings, double d, Punct2& poz) {
+        for (std::size_t i : ordoneaza(rings, poz)) {
+            const ListaSeg s = inel_segs(rings[i], prim, d);
             if (s->empty()) continue;
             const ListaSeg r = offset_exact::roteste(*s, poz);
             elemente.push_back({r, true});
             poz = r->front().p0;
         }
+    };
+    if (mod == QLatin1String("zigzag")) {
+        for (const auto& rand : _randuri(a0, pas, unghi))
+            if (ListaSeg s = din_inel(rand, false); !s->empty()) elemente.push_back({s, false});
+        Punct2 poz = elemente.empty() ? Punct2{0.0, 0.0} : elemente.back().segs->back().p1;
+        inele_in_plan(inele(a0, !climb), d0, poz);
     } else {
         std::vector<std::pair<std::vector<Inel>, double>> nivel;
         for (long k = 0; k <= 10000; ++k) {
@@ -112,16 +115,8 @@ Avertizari buzunar(Traseu& t, const Arie& arie, double raza, double pas,
             nivel.emplace_back(inele(g, !climb), d0 + static_cast<double>(k) * pas);
         }
         Punct2 poz = intern::start_din(t);
-        for (auto it = nivel.rbegin(); it != nivel.rend(); ++it) {
-            const auto& [rings, d] = *it;
-            for (std::size_t i : ordoneaza(rings, poz)) {
-                const ListaSeg s = inel_segs(rings[i], prim, d);
-                if (s->empty()) continue;
-                const ListaSeg r = offset_exact::roteste(*s, poz);
-                elemente.push_back({r, true});
-                poz = r->front().p0;
-            }
-        }
+        for (auto it = nivel.rbegin(); it != nivel.rend(); ++it)
+            inele_in_plan(it->first, it->second, poz);
     }
 
     if (colturi_lista && !colturi_lista->empty()) {
