@@ -319,6 +319,14 @@ std::optional<Cutie> _cutie(const std::vector<Rezultat>& rezultate);
 // The result mirrored about the turn-over axis of the box, then shifted.
 Rezultat _oglindit(const Rezultat& r, const QString& intoarcere, const Cutie& cutie, double dx,
                    double dy);
+// The results with moves written under the post: a new program for each
+// change of block (or of tool, with `pe_scula`), each title as a comment,
+// X and Y less the origin, Z plus `dz`, I and J from the last position
+// written; wrapped onto the rotary axis with `rot`.
+std::vector<post::Program> _scrie(const post::Postprocesor& post,
+                                  const std::vector<Rezultat>& rezultate, Punct2 origine,
+                                  double dz, double safe_z, const std::optional<Json>& rot,
+                                  bool pe_scula, const Material& material);
 // Writes one result's moves wrapped onto the rotary axis; gives the position
 // reached (unrolled, origin applied, without the Z shift).
 std::optional<trasee::Poz> _infasurat(post::Program& prog, const Miscari& miscari, double ox,

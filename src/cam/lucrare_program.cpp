@@ -74,6 +74,47 @@ std::optional<trasee::Poz> _infasurat(post::Program& prog, const Miscari& miscar
     return poz;
 }
 
+std::vector<post::Program> _scrie(const post::Postprocesor& post,
+                                  const std::vector<Rezultat>& rezultate, Punct2 o, double dz,
+                                  double safe, const std::optional<Json>& rot, bool pe_scula,
+                                  const Material& material) {
+    std::vector<post::Program> programe;
+    // Blocks are told apart by identity: two blocks may read alike.
+    std::vector<const post::Bloc*> blocuri;
+    std::optional<trasee::Poz> poz;
+    for (const Rezultat& x : rezultate) {
+        if (x.miscari.empty()) continue;
+        const scule::Scula s = x.op->unealta(&material);
+        const post::Bloc& bloc = post.bloc_pentru(s.numar);
+        if (programe.empty() || blocuri.back() != &bloc ||
+            (pe_scula && s.numar != programe.back()._scula)) {
+            programe.emplace_back(post, bloc, s.numar, s.turatie, safe, rot);
+            blocuri.push_back(&bloc);
+        } else if (s.numar != programe.back()._scula) {
+            programe.back().schimba_scula(s.numar, s.turatie);
+        }
+        post::Program& p = programe.back();
+        p.comentariu(x.op->titlu());
+        if (rot) {
+            poz = _infasurat(p, x.miscari, o.x, o.y, dz, poz, material.diametru, *rot);
+            continue;
+        }
+        for (const trasee::Miscare& m : x.miscari) {
+            const double mx = m.x - o.x, my = m.y - o.y, mz = m.z + dz;
+            if (m.fel == 'r') {
+                p.rapid(mx, my, mz);
+            } else if (m.fel == 'l') {
+                p.avans(mx, my, mz, m.f);
+            } else {
+                const double px = poz ? poz->x : mx, py = poz ? poz->y : my;
+                p.arc(mx, my, mz, m.cx - o.x - px, m.cy - o.y - py, m.orar, m.f);
+            }
+            poz = trasee::Poz{mx, my, mz};
+        }
+    }
+    return programe;
+}
+
 Lucrare::Programe Lucrare::_programe(const model::Document& doc, const calcul::Calcul& calc,
                                      const post::Postprocesor* postprocesor_, int fata,
                                      bool desfasurat) const {
@@ -111,39 +152,7 @@ Lucrare::Programe Lucrare::_programe(const model::Document& doc, const calcul::C
     const double dz = material.dz();
     const double safe = material.safe_z + dz;
 
-    // Blocks are told apart by identity: two blocks may read alike.
-    std::vector<const post::Bloc*> blocuri;
-    std::optional<trasee::Poz> poz;
-    for (const Rezultat& x : r.rezultate) {
-        if (x.miscari.empty()) continue;
-        const scule::Scula s = x.op->unealta(&material);
-        const post::Bloc& bloc = post.bloc_pentru(s.numar);
-        if (r.programe.empty() || blocuri.back() != &bloc ||
-            (pe_scula && s.numar != r.programe.back()._scula)) {
-            r.programe.emplace_back(post, bloc, s.numar, s.turatie, safe, rot);
-            blocuri.push_back(&bloc);
-        } else if (s.numar != r.programe.back()._scula) {
-            r.programe.back().schimba_scula(s.numar, s.turatie);
-        }
-        post::Program& p = r.programe.back();
-        p.comentariu(x.op->titlu());
-        if (rot) {
-            poz = _infasurat(p, x.miscari, o.x, o.y, dz, poz, material.diametru, *rot);
-            continue;
-        }
-        for (const trasee::Miscare& m : x.miscari) {
-            const double mx = m.x - o.x, my = m.y - o.y, mz = m.z + dz;
-            if (m.fel == 'r') {
-                p.rapid(mx, my, mz);
-            } else if (m.fel == 'l') {
-                p.avans(mx, my, mz, m.f);
-            } else {
-                const double px = poz ? poz->x : mx, py = poz ? poz->y : my;
-                p.arc(mx, my, mz, m.cx - o.x - px, m.cy - o.y - py, m.orar, m.f);
-            }
-            poz = trasee::Poz{mx, my, mz};
-        }
-    }
+    r.programe = _scrie(post, r.rezultate, o, dz, safe, rot, pe_scula, material);
     return r;
 }
 
