@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 
 namespace lucrare {
@@ -24,6 +25,18 @@ QString g(double x) {
 
 Rezultat fara_miscari(const OperatieC& op, QStringList avertismente) {
     return Rezultat{op, {}, std::move(avertismente), 0.0, nullptr, {}};
+}
+
+// Laps of the ramp over all levels, reckoned on the shortest closed outline
+// of the shapes, beyond PASI_MAX; a ramp that is not finite always is.
+bool prea_lunga(double rampa, std::size_t nivele, const Forme& forme, const calcul::Calcul& calc) {
+    if (!std::isfinite(rampa)) return true;
+    if (rampa <= trasee::EPS || nivele == 0) return false;
+    double scurt = std::numeric_limits<double>::infinity();
+    for (const trasee::Drum& d : drumuri_forme(forme, calc))
+        if (d.inchis) scurt = std::min(scurt, trasee::lungime(*d.segs));
+    if (!(scurt > trasee::EPS)) return false;
+    return static_cast<double>(nivele) * rampa / scurt > PASI_MAX;
 }
 
 } // namespace
@@ -77,7 +90,15 @@ Rezultat genereaza_op(const OperatieC& op_, const model::Document& doc, const ca
         av.append(*treceri);
         return fara_miscari(op_, av);
     }
-    const std::vector<double> nivele = gaurire ? std::vector<double>{} : trasee::niveluri(op.adancime, s.pas_z);
+    const std::vector<double> nivele =
+        gaurire ? std::vector<double>{} : trasee::niveluri(op.adancime, s.pas_z);
+    // The strategies follow a ramp around a contour for as many laps as it
+    // takes: a stored 1e300 must not hang the job either.
+    if (!gaurire && prea_lunga(op.rampa, nivele.size(), fo.forme, calc)) {
+        av.append(tr("The ramp winds more than {n} times around the contours; make it shorter.",
+                     {{"n", static_cast<int64_t>(PASI_MAX)}}));
+        return fara_miscari(op_, av);
+    }
 
     if (gaurire) {
         Forme cercuri_alese;

@@ -90,6 +90,20 @@ TEST_F(Generare, OperationWarningsInTheirOrder) {
          {jos.arg("1e+09"),
           QStringLiteral("The depth needs more than 10000 passes; check the depth and the step-down.")},
          false},
+        {"a ramp beyond the bound", [] {
+             auto o = operatie("profil", {"D1"}, 5);
+             o->rampa = 1e300;
+             return o;
+         },
+         {QStringLiteral("The ramp winds more than 10000 times around the contours; make it shorter.")},
+         false},
+        {"a ramp of many laps", [] {
+             auto o = operatie("profil", {"D2", "D1"}, 12, scula(6.0));
+             o->rampa = 40 * 10000 / 2 + 1; // two levels around a 40 mm square
+             return o;
+         },
+         {QStringLiteral("The ramp winds more than 10000 times around the contours; make it shorter.")},
+         false},
         {"pecks beyond the bound", [] {
              auto o = operatie("gaurire", {"C605"}, 5000);
              o->ciocanire = 0.01;
