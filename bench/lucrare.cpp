@@ -24,8 +24,9 @@ QString n(double v) {
     return QString::number(v, 'g', 17);
 }
 
-// 300 shapes on a grid: rectangles, circles and lines; 50 operations over
-// them, every fourth on side 2, of the four plain kinds.
+// 300 shapes on a grid: rectangles, circles, lines and a text in six (the
+// labels of the parts); 50 operations over them, every fourth on side 2, of
+// the four plain kinds.
 struct Job {
     model::Document doc;
     Lucrare l;
@@ -36,7 +37,11 @@ struct Job {
         for (int i = 0; i < 300; ++i) {
             const double x = (i % 20) * 60.0, y = (i / 20) * 50.0;
             const QString nm = QStringLiteral("F%1").arg(i);
-            if (i % 3 == 0)
+            if (i % 6 == 5) {
+                auto t = forma(nm, model::TEXT, {{"x", n(x)}, {"y", n(y)}, {"h", "18"}});
+                t->text = QStringLiteral("P%1").arg(i);
+                doc.adauga(t);
+            } else if (i % 3 == 0)
                 doc.adauga(forma(nm, model::DREPTUNGHI,
                                  {{"x", n(x)}, {"y", n(y)}, {"w", "40"}, {"h", "30"}, {"r", "3"}}));
             else if (i % 3 == 1)

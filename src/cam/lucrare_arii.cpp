@@ -148,7 +148,8 @@ std::vector<trasee::Drum> drumuri_forme(const Forme& forme, const calcul::Calcul
     std::vector<trasee::Drum> r;
     for (const model::FormaPtr& f : forme) {
         if (e_text(*f)) {
-            for (const trasee::Arie& p : trasee::poligoane(_arie_text(*f, calc))) {
+            // The letters' region as the pass keeps it: the same region again.
+            for (const trasee::Arie& p : trasee::poligoane(arie_forme({f}, calc))) {
                 r.push_back({trasee::din_inel(geos::puncte(geos::exterior(p.get())), true), true});
                 for (int k = 0; k < geos::numar_gauri(p.get()); ++k)
                     r.push_back({trasee::din_inel(geos::puncte(geos::gaura(p.get(), k)), true), true});

@@ -27,16 +27,34 @@ Rezultat fara_miscari(const OperatieC& op, QStringList avertismente) {
     return Rezultat{op, {}, std::move(avertismente), 0.0, nullptr, {}};
 }
 
-// Laps of the ramp over all levels, reckoned on the shortest closed outline
-// of the shapes, beyond PASI_MAX; a ramp that is not finite always is.
-bool prea_lunga(double rampa, std::size_t nivele, const Forme& forme, const calcul::Calcul& calc) {
+// Laps of the ramp over all levels, reckoned on the shortest closed contour
+// (`scurt`, mm) beyond PASI_MAX; a ramp that is not finite always is.
+bool prea_lunga(double rampa, std::size_t nivele, double scurt) {
     if (!std::isfinite(rampa)) return true;
-    if (rampa <= trasee::EPS || nivele == 0) return false;
-    double scurt = std::numeric_limits<double>::infinity();
-    for (const trasee::Drum& d : drumuri_forme(forme, calc))
-        if (d.inchis) scurt = std::min(scurt, trasee::lungime(*d.segs));
-    if (!(scurt > trasee::EPS)) return false;
+    if (rampa <= trasee::EPS || nivele == 0 || !(scurt > trasee::EPS)) return false;
     return static_cast<double>(nivele) * rampa / scurt > PASI_MAX;
+}
+
+double cel_mai_scurt(const std::vector<trasee::Drum>& drumuri) {
+    double r = std::numeric_limits<double>::infinity();
+    for (const trasee::Drum& d : drumuri)
+        if (d.inchis) r = std::min(r, trasee::lungime(*d.segs));
+    return r;
+}
+
+double cel_mai_scurt(const trasee::Arie& arie) {
+    double r = std::numeric_limits<double>::infinity();
+    for (const trasee::Arie& p : trasee::poligoane(arie)) {
+        r = std::min(r, geos::lungime(geos::exterior(p.get())));
+        for (int k = 0; k < geos::numar_gauri(p.get()); ++k)
+            r = std::min(r, geos::lungime(geos::gaura(p.get(), k)));
+    }
+    return r;
+}
+
+QString text_rampa() {
+    return tr("The ramp winds more than {n} times around the contours; make it shorter.",
+              {{"n", static_cast<int64_t>(PASI_MAX)}});
 }
 
 } // namespace
@@ -94,9 +112,8 @@ Rezultat genereaza_op(const OperatieC& op_, const model::Document& doc, const ca
         gaurire ? std::vector<double>{} : trasee::niveluri(op.adancime, s.pas_z);
     // The strategies follow a ramp around a contour for as many laps as it
     // takes: a stored 1e300 must not hang the job either.
-    if (!gaurire && prea_lunga(op.rampa, nivele.size(), fo.forme, calc)) {
-        av.append(tr("The ramp winds more than {n} times around the contours; make it shorter.",
-                     {{"n", static_cast<int64_t>(PASI_MAX)}}));
+    if (!gaurire && !std::isfinite(op.rampa)) {
+        av.append(text_rampa());
         return fara_miscari(op_, av);
     }
 
@@ -127,10 +144,15 @@ Rezultat genereaza_op(const OperatieC& op_, const model::Document& doc, const ca
         (void)trasee::gaurire(t, centre, op.adancime, op.ciocanire, s.f_coborare, ordine_op(op, s),
                               rang);
     } else if (op.tip == QLatin1String("profil") && op.parte == QLatin1String("pe_linie")) {
+        const std::vector<trasee::Drum> drumuri = drumuri_forme(fo.forme, calc);
+        if (prea_lunga(op.rampa, nivele.size(), cel_mai_scurt(drumuri))) {
+            av.append(text_rampa());
+            return fara_miscari(op_, av);
+        }
         std::optional<std::vector<trasee::FormaRang>> rang;
         if (manual) rang = _rang_forme(op, fo.forme, calc);
-        (void)trasee::pe_linie(t, drumuri_forme(fo.forme, calc), nivele, op.rampa, s.f_coborare,
-                               s.f_taiere, ordine_op(op, s), rang);
+        (void)trasee::pe_linie(t, drumuri, nivele, op.rampa, s.f_coborare, s.f_taiere,
+                               ordine_op(op, s), rang);
     } else {
         const trasee::Arie arie = arie_forme(fo.forme, calc);
         if (trasee::goala(arie)) {
@@ -142,6 +164,10 @@ Rezultat genereaza_op(const OperatieC& op_, const model::Document& doc, const ca
                 av.append(tr("The open lines among the chosen shapes are left out."));
                 break;
             }
+        if (prea_lunga(op.rampa, nivele.size(), cel_mai_scurt(arie))) {
+            av.append(text_rampa());
+            return fara_miscari(op_, av);
+        }
         const double raza = s.raza_la(op.adancime);
         std::optional<std::vector<trasee::Colt>> colturi;
         if (op.dogbone) colturi = colturi_forme(fo.forme, calc);

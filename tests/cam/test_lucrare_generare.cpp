@@ -98,8 +98,17 @@ TEST_F(Generare, OperationWarningsInTheirOrder) {
          {QStringLiteral("The ramp winds more than 10000 times around the contours; make it shorter.")},
          false},
         {"a ramp of many laps", [] {
-             auto o = operatie("profil", {"D2", "D1"}, 12, scula(6.0));
+             auto o = operatie("profil", {"D2", "L1"}, 12, scula(6.0));
              o->rampa = 40 * 10000 / 2 + 1; // two levels around a 40 mm square
+             return o;
+         },
+         {QStringLiteral("The open lines among the chosen shapes are left out."),
+          QStringLiteral("The ramp winds more than 10000 times around the contours; make it shorter.")},
+         false},
+        {"a ramp of many laps on the line", [] {
+             auto o = operatie("profil", {"D2"}, 12, scula(6.0));
+             o->parte = QStringLiteral("pe_linie");
+             o->rampa = 40 * 10000 / 2 + 1;
              return o;
          },
          {QStringLiteral("The ramp winds more than 10000 times around the contours; make it shorter.")},
