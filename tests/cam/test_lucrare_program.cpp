@@ -26,7 +26,7 @@ Json definitie_blocuri(const char* nume, const std::vector<std::pair<int, int>>&
     Json b = Json::array();
     int k = 0;
     for (const auto& [a, z] : game)
-        b.push_back({{"nume", "b" + std::to_string(++k)},
+        b.push_back({{"nume", QStringLiteral("b%1").arg(++k).toStdString()},
                      {"scule", {a, z}},
                      {"inceput", {"T[T] M06", "[S] M03"}},
                      {"schimbare", {"T[T] M06", "[S] M03"}},
