@@ -2,10 +2,12 @@
 // chosen point, and a right click on a palette swatch.
 
 #include "ajutor.h"
+#include "limbi/tema.h"
 #include "panouri/paleta.h"
 
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QToolBar>
 
 using namespace ajutor;
@@ -67,4 +69,40 @@ TEST_F(TestMici, ARightClickOnASwatchOpensNoToolbarMenu) {
     QCoreApplication::processEvents();
     EXPECT_EQ(meniu.vazute, 0);
     EXPECT_EQ(ed().doc->forma("D1")->culoare, paleta->_casute[5].culoare);
+}
+
+// A checkable entry with an icon shows whether it is on: the grid in the
+// View menu looks different checked and unchecked.
+TEST_F(TestMici, ACheckableMenuEntryWithAnIconShowsItsState) {
+    // The program's own look, as start-up sets it.
+    qApp->setStyleSheet(tema::QSS);
+    struct Fara {
+        ~Fara() { qApp->setStyleSheet(QString()); }
+    } fara;
+    fa();
+    QAction* grila = f->_grila;
+    ASSERT_TRUE(grila && grila->isCheckable() && !grila->icon().isNull());
+    QMenu* m = f->meniu_vedere;
+    m->popup(f->mapToGlobal(QPoint(100, 100)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m));
+    const auto rand = [&] {
+        QCoreApplication::processEvents();
+        return m->grab(m->actionGeometry(grila)).toImage();
+    };
+    grila->setChecked(true);
+    const QImage pornit = rand();
+    grila->setChecked(false);
+    const QImage oprit = rand();
+    m->close();
+    // Checked, the icon stands in a frame of the accent colour.
+    const auto are_accent = [](const QImage& img) {
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width() / 4; ++x)
+                if (img.pixelColor(x, y) == QColor(tema::ACCENT)) return true;
+        return false;
+    };
+    EXPECT_TRUE(are_accent(pornit));
+    EXPECT_FALSE(are_accent(oprit));
+    pornit.save(captura("meniu_bifat.png"));
+    oprit.save(captura("meniu_nebifat.png"));
 }
