@@ -18,6 +18,10 @@ PACHETE=(
   python3-ezdxf
   # judges of the table readers in the tests
   python3-openpyxl
+  # WEBP and TIFF pictures (background images, tracing)
+  qt6-image-formats-plugins
+  # judges of the STL reader and of the 16-bit height-map PNG
+  python3-stl python3-numpy pngcheck
   # llvmpipe: the GL renderer of the canvas under Xvfb (tests, benchmarks)
   libgl1-mesa-dri
   # What fontconfig puts in place of the icon labels' "Segoe UI" (DejaVu Sans,
