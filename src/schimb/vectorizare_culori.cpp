@@ -61,9 +61,13 @@ Pixeli _pixeli(const model::ImagineFundal& im) {
     QImage img = QImage::fromData(*octeti);
     if (img.isNull()) nu_se_citeste();
     const int latura = std::max(img.width(), img.height());
-    if (std::abs(latura - PIXELI_LUCRU) > 50)
+    if (std::abs(latura - PIXELI_LUCRU) > 50) {
+        // A picture of 1 x 100000 scales to no width at all, which Qt would
+        // widen to one pixel of a colour that is not the picture's.
+        if (img.size().scaled(PIXELI_LUCRU, PIXELI_LUCRU, Qt::KeepAspectRatio).isEmpty())
+            nu_se_citeste();
         img = img.scaled(PIXELI_LUCRU, PIXELI_LUCRU, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    // A picture of 1 x 100000 scales to no width at all.
+    }
     if (img.isNull() || img.width() < 1 || img.height() < 1) nu_se_citeste();
     img = img.convertToFormat(QImage::Format_RGBA8888);
     if (img.isNull()) nu_se_citeste();
