@@ -177,6 +177,8 @@ TEST_F(TestVectorizare, DinMeniuCuTreiCuloriFaraUmplere) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(f->grab().save(captura("vectorizare_plansa.png")));
     ed().seteaza_imagine(0, {{"vizibila", true}}, false);
+    // The same drawing for the program itself to open.
+    ed().salveaza(captura("vectorizat.quilv"));
 
     ed().anuleaza();
     EXPECT_EQ(ed().doc->forme.size(), forme_inainte);

@@ -77,6 +77,18 @@ TEST(Vectorizare, ImagineaDeLucru) {
         EXPECT_EQ(p.scara, c.scara) << c.w << " x " << c.h;
         EXPECT_EQ(p.rgb.size(), size_t(3) * p.w * p.h);
     }
+    // Every format of the Place Background Image chooser that Qt can write.
+    QImage rosu(1400, 10, QImage::Format_RGB32);
+    rosu.fill(QColor(200, 0, 0));
+    for (const char* format : {"PNG", "JPEG", "BMP", "WEBP", "TIFF"}) {
+        QByteArray b;
+        QBuffer buf(&b);
+        buf.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(rosu.save(&buf, format)) << format;
+        const Pixeli p = _pixeli(inregistrare(b));
+        EXPECT_EQ(QSize(p.w, p.h), QSize(1400, 10)) << format;
+        EXPECT_NEAR(p.rgb[0], 200, 8) << format;
+    }
     // Laid over white: transparent is white, half-transparent black grey.
     QImage t(1400, 2, QImage::Format_ARGB32);
     t.fill(QColor(0, 0, 0, 0));
