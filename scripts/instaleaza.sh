@@ -20,8 +20,9 @@ PACHETE=(
   python3-openpyxl
   # WEBP and TIFF pictures (background images, tracing)
   qt6-image-formats-plugins
-  # judges of the STL reader and of the 16-bit height-map PNG
-  python3-stl python3-numpy pngcheck
+  # judges of the STL reader, of the 16-bit height-map PNG and of the logo
+  # files in the tests (the ICO reader and the PNG checker)
+  python3-stl python3-numpy icoutils pngcheck
   # llvmpipe: the GL renderer of the canvas under Xvfb (tests, benchmarks)
   libgl1-mesa-dri
   # What fontconfig puts in place of the icon labels' "Segoe UI" (DejaVu Sans,
