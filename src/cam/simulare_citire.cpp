@@ -1,0 +1,505 @@
+// The machine-program reader. Lines of plain ASCII (nearly every program) are
+// scanned directly; any other line goes through the patterns themselves,
+// whose \s and \d are Unicode classes. Both give the same words for ASCII,
+// which the tests check on random lines.
+
+#include "baza/numere.h"
+#include "cam/simulare.h"
+#include "cam/simulare_intern.h"
+#include "limbi/limbi.h"
+
+#include <QRegularExpression>
+#include <charconv>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+namespace simulare {
+
+using limbi::tr;
+
+namespace {
+
+constexpr double SUB_SUS = 1e-6;   // below z_sus by more than this is in the material
+constexpr double TOL_ARC = 0.05;   // how far an arc's end may miss its circle
+constexpr double Z_PORNIRE = 20.0; // the first move starts at least this above z_sus
+constexpr double AVANS_LIPSA = 1000.0;
+
+// ---- numbers ----
+
+// A matched number: an optional minus, ASCII digits and at most one point.
+std::optional<double> real_(std::string_view s) {
+    if (s.empty()) return std::nullopt;
+    double v = 0.0;
+    const auto [p, ec] =
+        std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::fixed);
+    if (ec == std::errc::result_out_of_range) {
+        // Beyond the double range is unreadable; below it is a zero.
+        for (char c : s) {
+            if (c == '.') break;
+            if (c >= '1' && c <= '9') return std::nullopt;
+        }
+        v = s.front() == '-' ? -0.0 : 0.0;
+    } else if (ec != std::errc() || p != s.data() + s.size()) {
+        return std::nullopt;
+    }
+    if (!(std::fabs(v) < MAX_NUMAR)) return std::nullopt;
+    return v;
+}
+
+std::optional<int> intreg_(std::string_view s) {
+    int v = 0;
+    const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+// A matched span whose digits may be any Unicode decimal digits, as ASCII.
+std::string ascii_(QStringView s) {
+    std::string r;
+    r.reserve(static_cast<size_t>(s.size()));
+    for (char32_t u : s.toUcs4()) {
+        if (u == U'-' || u == U'.') {
+            r.push_back(static_cast<char>(u));
+        } else {
+            const int d = QChar::digitValue(u);
+            r.push_back(d >= 0 ? static_cast<char>('0' + d) : '?');
+        }
+    }
+    return r;
+}
+
+// ---- the patterns ----
+
+constexpr auto UNICODE = QRegularExpression::UseUnicodePropertiesOption;
+
+const QRegularExpression& re_g() {
+    static const QRegularExpression r(QStringLiteral("G\\s*(\\d+)"), UNICODE);
+    return r;
+}
+const QRegularExpression& re_m30() {
+    static const QRegularExpression r(QStringLiteral("M\\s*30(?!\\d)"), UNICODE);
+    return r;
+}
+const QRegularExpression& re_schimbare() {
+    static const QRegularExpression r(QStringLiteral("T\\s*(\\d+)\\s*M\\s*0?6(?!\\d)"), UNICODE);
+    return r;
+}
+const QRegularExpression& re_m3() {
+    static const QRegularExpression r(QStringLiteral("M\\s*0?3(?!\\d)"), UNICODE);
+    return r;
+}
+const QRegularExpression& re_m4() {
+    static const QRegularExpression r(QStringLiteral("M\\s*0?4(?!\\d)"), UNICODE);
+    return r;
+}
+const QRegularExpression& re_m5() {
+    static const QRegularExpression r(QStringLiteral("M\\s*0?5(?!\\d)"), UNICODE);
+    return r;
+}
+
+const QRegularExpression* re_litera(QChar l) {
+    static const auto fa = [](const char* p) {
+        return QRegularExpression(QString::fromLatin1(p), UNICODE);
+    };
+    static const QRegularExpression f = fa("F\\s*(-?\\d*\\.?\\d+)"), x = fa("X\\s*(-?\\d*\\.?\\d+)"),
+                                    y = fa("Y\\s*(-?\\d*\\.?\\d+)"), z = fa("Z\\s*(-?\\d*\\.?\\d+)"),
+                                    i = fa("I\\s*(-?\\d*\\.?\\d+)"), j = fa("J\\s*(-?\\d*\\.?\\d+)");
+    switch (l.unicode()) {
+    case u'F': return &f;
+    case u'X': return &x;
+    case u'Y': return &y;
+    case u'Z': return &z;
+    case u'I': return &i;
+    case u'J': return &j;
+    default: return nullptr;
+    }
+}
+
+// ---- the direct scan of ASCII lines ----
+
+inline bool alb(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+inline bool cifra(char c) {
+    return c >= '0' && c <= '9';
+}
+
+struct Scaner {
+    std::string_view s;
+    size_t n = s.size();
+
+    char la(size_t p) const { return p < n ? s[p] : '\0'; }
+    size_t sari_alb(size_t p) const {
+        while (p < n && alb(s[p]))
+            ++p;
+        return p;
+    }
+    size_t sari_cifre(size_t p) const {
+        while (p < n && cifra(s[p]))
+            ++p;
+        return p;
+    }
+    // The end of a number at p, or npos.
+    size_t numar(size_t p) const {
+        size_t q = la(p) == '-' ? p + 1 : p;
+        const size_t d = sari_cifre(q);
+        if (la(d) == '.' && cifra(la(d + 1))) return sari_cifre(d + 1);
+        return d > q ? d : std::string_view::npos;
+    }
+    // The digit after "0?" at p when no digit follows it, else 0.
+    char cifra_m(size_t p) const {
+        if (la(p) == '0' && cifra(la(p + 1)) && !cifra(la(p + 2))) return la(p + 1);
+        if (cifra(la(p)) && !cifra(la(p + 1))) return la(p);
+        return '\0';
+    }
+};
+
+// ---- comments ----
+
+// "\(([^)]*)\)|;(.*)$", leftmost match first, without the quadratic search of
+// a pattern engine on a line full of unclosed parentheses.
+template <class F> void comentarii_(QStringView l, F&& gasit) {
+    const qsizetype n = l.size();
+    bool fara_inchidere = false; // no ')' is left: no later '(' can close
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = l[i].unicode();
+        if (c == u'(' && !fara_inchidere) {
+            const qsizetype j = l.indexOf(u')', i + 1);
+            if (j >= 0) {
+                gasit(i, j + 1, l.sliced(i + 1, j - i - 1));
+                i = j;
+                continue;
+            }
+            fara_inchidere = true;
+        } else if (c == u';') {
+            gasit(i, n, l.sliced(i + 1));
+            return;
+        }
+    }
+}
+
+// ---- the reader ----
+
+struct Cititor {
+    Cititor(double z_sus_, bool tipare_) : z_sus(z_sus_), tipare(tipare_) {}
+
+    double z_sus;
+    bool tipare;
+    Citire r;
+
+    double x = 0.0, y = 0.0;
+    std::optional<double> z;
+    int scula = 0;
+    std::optional<double> avans;
+    int mod = -1;
+    bool ax = false;
+    int m30 = 0;
+    int64_t bucati = 0;
+    bool oprit = false;
+
+    QString curata;
+    std::string ascii;
+
+    void problema(Problema::Gravitate g, int linie, QString mesaj) {
+        r.probleme.push_back({g, linie, std::move(mesaj)});
+    }
+
+    void linie(QStringView l, int nr) {
+        l = l.trimmed();
+        if (l.isEmpty() || l.front() == u'%') return;
+
+        // Comments; each match becomes one blank.
+        QStringView rest = l;
+        qsizetype scris = 0;
+        bool are = false;
+        comentarii_(l, [&](qsizetype a, qsizetype b, QStringView g) {
+            const QStringView t = g.trimmed();
+            if (!t.isEmpty()) r.comentarii.emplace_back(nr, t.toString());
+            if (!are) curata.clear();
+            are = true;
+            curata.append(l.sliced(scris, a - scris));
+            curata.append(u' ');
+            scris = b;
+        });
+        if (are) {
+            curata.append(l.sliced(scris));
+            rest = curata;
+        }
+
+        ascii.clear();
+        bool doar_ascii = !tipare;
+        bool alb_tot = true;
+        if (doar_ascii) {
+            ascii.resize(static_cast<size_t>(rest.size()));
+            for (qsizetype i = 0; i < rest.size(); ++i) {
+                const char16_t u = rest[i].unicode();
+                if (u >= 128) {
+                    doar_ascii = false;
+                    break;
+                }
+                char c = static_cast<char>(u);
+                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+                if (!alb(c)) alb_tot = false;
+                ascii[static_cast<size_t>(i)] = c;
+            }
+        }
+        intern::Cuvinte c;
+        if (doar_ascii) {
+            if (alb_tot) return;
+            c = intern::cuvinte_ascii(ascii);
+        } else {
+            const QString sus = rest.toString().toUpper();
+            if (sus.trimmed().isEmpty()) return;
+            c = intern::cuvinte_tipare(sus);
+        }
+        cuvinte(c, nr);
+    }
+
+    void cuvinte(const intern::Cuvinte& c, int nr) {
+        // Program end: an error once a later line moves.
+        if (c.m30) {
+            m30 = nr;
+        } else if (m30 != 0 && c.g_miscare >= 0) {
+            problema(Problema::Gravitate::grav, m30,
+                     tr("M30 before the end of the program: the machine stops here and the rest "
+                        "(from line {n}) is not run.",
+                        {{"n", nr}}));
+            m30 = 0;
+        }
+        if (c.t) {
+            scula = *c.t;
+            if (std::find(r.scule.begin(), r.scule.end(), scula) == r.scule.end())
+                r.scule.push_back(scula);
+            ax = false;
+        }
+        if (c.porneste) ax = true;
+        if (c.opreste) ax = false;
+        if (c.g53) return;
+        if (c.f) avans = c.f;
+        if (c.g_miscare >= 0) mod = c.g_miscare;
+        if (mod < 0 || (!c.x && !c.y && !c.z)) return;
+
+        if (!z) z = c.z ? std::max(*c.z, z_sus + Z_PORNIRE) : z_sus + Z_PORNIRE;
+        const Poz de_la{x, y, *z};
+        const Poz la{c.x.value_or(x), c.y.value_or(y), c.z.value_or(*z)};
+
+        Element el = _Linie({de_la.x, de_la.y}, {la.x, la.y});
+        if (mod == 2 || mod == 3)
+            el = _Arc({de_la.x, de_la.y}, {la.x, la.y},
+                      {de_la.x + c.i.value_or(0.0), de_la.y + c.j.value_or(0.0)}, mod == 2);
+        bucati += intern::bucati(el);
+        if (bucati > MAX_BUCATI) {
+            problema(Problema::Gravitate::grav, nr,
+                     tr("The program is too long to simulate: it stops at line {n}.", {{"n", nr}}));
+            oprit = true;
+            return;
+        }
+        x = la.x;
+        y = la.y;
+        z = la.z;
+
+        if (mod == 0) {
+            if ((c.x || c.y) && de_la.z < z_sus - SUB_SUS)
+                problema(Problema::Gravitate::grav, nr,
+                         tr("Rapid move through the material (at Z{z:.1f}): the tool can break.",
+                            {{"z", de_la.z}}));
+            r.miscari.push_back(
+                {Miscare::Tip::rapid, de_la, la, scula, std::nullopt, std::move(el), nr, false});
+            return;
+        }
+        const bool in_material = std::min(de_la.z, la.z) < z_sus - SUB_SUS;
+        if (in_material && !ax) {
+            problema(Problema::Gravitate::grav, nr,
+                     tr("Cutting with tool T{t} not started (no M03).", {{"t", scula}}));
+            ax = true;
+        }
+        if (in_material && (!avans || *avans == 0.0)) {
+            problema(Problema::Gravitate::atentie, nr, tr("Cutting without a feed rate (F)."));
+            avans = AVANS_LIPSA;
+        }
+        if (const auto* a = std::get_if<_Arc>(&el)) {
+            if (std::fabs(std::hypot(la.x - a->c.x, la.y - a->c.y) - a->raza) > TOL_ARC)
+                problema(Problema::Gravitate::grav, nr,
+                         tr("The arc does not close: the end point is not on the circle (I/J "
+                            "wrong)."));
+        }
+        r.miscari.push_back(
+            {Miscare::Tip::taiere, de_la, la, scula, avans, std::move(el), nr, in_material});
+    }
+
+    Citire citeste(const QString& text) {
+        const QChar* d = text.constData();
+        const qsizetype n = text.size();
+        QString fara_cr;
+        int64_t nr = 0;
+        for (qsizetype start = 0; start <= n && !oprit;) {
+            qsizetype sfarsit = text.indexOf(u'\n', start);
+            if (sfarsit < 0) sfarsit = n;
+            if (++nr > INT_MAX) break;
+            QStringView l(d + start, sfarsit - start);
+            if (l.contains(u'\r')) {
+                fara_cr = l.toString();
+                fara_cr.remove(u'\r');
+                l = fara_cr;
+            }
+            linie(l, static_cast<int>(nr));
+            start = sfarsit + 1;
+        }
+        if (r.miscari.capacity() > r.miscari.size() + r.miscari.size() / 4 + 16)
+            r.miscari.shrink_to_fit();
+        return std::move(r);
+    }
+};
+
+} // namespace
+
+namespace intern {
+
+Cuvinte cuvinte_ascii(std::string_view s) {
+    Cuvinte c;
+    const Scaner sc{s};
+    const size_t n = s.size();
+    bool t_decis = false;
+    unsigned decise = 0; // one bit per letter of F X Y Z I J
+    const auto litera = [&](size_t i, unsigned bit, std::optional<double>& v) {
+        if (decise & bit) return;
+        const size_t q = sc.sari_alb(i + 1);
+        const size_t e = sc.numar(q);
+        if (e == std::string_view::npos) return;
+        decise |= bit;
+        v = real_(s.substr(q, e - q));
+    };
+    for (size_t i = 0; i < n; ++i) {
+        switch (s[i]) {
+        case 'G': {
+            const size_t q = sc.sari_alb(i + 1);
+            const size_t e = sc.sari_cifre(q);
+            if (e == q) break;
+            if (c.g_miscare < 0) {
+                const auto v = intreg_(s.substr(q, e - q));
+                if (v && *v >= 0 && *v <= 3) c.g_miscare = *v;
+            }
+            i = e - 1;
+            break;
+        }
+        case 'M': {
+            const size_t q = sc.sari_alb(i + 1);
+            if (sc.la(q) == '3' && sc.la(q + 1) == '0' && !cifra(sc.la(q + 2))) c.m30 = true;
+            const char m = sc.cifra_m(q);
+            if (m == '3' || m == '4') c.porneste = true;
+            if (m == '5') c.opreste = true;
+            if (sc.la(i + 1) == '3' && sc.la(i + 2) == '3') c.porneste = true;
+            break;
+        }
+        case 'T': {
+            if (t_decis) break;
+            const size_t q = sc.sari_alb(i + 1);
+            const size_t e = sc.sari_cifre(q);
+            if (e == q) break;
+            size_t m = sc.sari_alb(e);
+            if (sc.la(m) != 'M') break;
+            if (sc.cifra_m(sc.sari_alb(m + 1)) != '6') break;
+            t_decis = true;
+            c.t = intreg_(s.substr(q, e - q));
+            break;
+        }
+        case 'F': litera(i, 1u, c.f); break;
+        case 'X': litera(i, 2u, c.x); break;
+        case 'Y': litera(i, 4u, c.y); break;
+        case 'Z': litera(i, 8u, c.z); break;
+        case 'I': litera(i, 16u, c.i); break;
+        case 'J': litera(i, 32u, c.j); break;
+        default: break;
+        }
+    }
+    // G53 in the line once its blanks are gone.
+    char a = '\0', b = '\0';
+    for (char ch : s) {
+        if (ch == ' ') continue;
+        if (a == 'G' && b == '5' && ch == '3') {
+            c.g53 = true;
+            break;
+        }
+        a = b;
+        b = ch;
+    }
+    return c;
+}
+
+Cuvinte cuvinte_tipare(const QString& l) {
+    Cuvinte c;
+    for (auto it = re_g().globalMatch(l); it.hasNext();) {
+        const auto m = it.next();
+        if (c.g_miscare >= 0) continue;
+        const auto v = intreg_(ascii_(m.capturedView(1)));
+        if (v && *v >= 0 && *v <= 3) c.g_miscare = *v;
+    }
+    c.m30 = re_m30().match(l).hasMatch();
+    if (const auto m = re_schimbare().match(l); m.hasMatch())
+        c.t = intreg_(ascii_(m.capturedView(1)));
+    c.porneste = re_m3().match(l).hasMatch() || re_m4().match(l).hasMatch() ||
+                 l.contains(QLatin1String("M33"));
+    c.opreste = re_m5().match(l).hasMatch();
+    c.g53 = QString(l).remove(u' ').contains(QLatin1String("G53"));
+    c.f = _val(u'F', l);
+    c.x = _val(u'X', l);
+    c.y = _val(u'Y', l);
+    c.z = _val(u'Z', l);
+    c.i = _val(u'I', l);
+    c.j = _val(u'J', l);
+    return c;
+}
+
+void comentarii(QStringView linie,
+                const std::function<void(qsizetype, qsizetype, QStringView)>& gasit) {
+    comentarii_(linie, gasit);
+}
+
+Citire citeste_tipare(const QString& text, double z_sus) {
+    return Cititor(z_sus, true).citeste(text);
+}
+
+} // namespace intern
+
+std::optional<double> _val(QChar litera, QStringView text) {
+    const QRegularExpression* re = re_litera(litera);
+    QRegularExpression propriu;
+    if (re == nullptr) {
+        propriu = QRegularExpression(QRegularExpression::escape(QString(litera)) +
+                                         QStringLiteral("\\s*(-?\\d*\\.?\\d+)"),
+                                     UNICODE);
+        re = &propriu;
+    }
+    const auto m = re->match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    return real_(ascii_(m.capturedView(1)));
+}
+
+Citire citeste(const QString& text, double z_sus) {
+    return Cititor(z_sus, false).citeste(text);
+}
+
+QString text_tip(Miscare::Tip t) {
+    return t == Miscare::Tip::rapid ? QStringLiteral("rapid") : QStringLiteral("taiere");
+}
+
+std::optional<Miscare::Tip> tip_din_text(QStringView t) {
+    if (t == u"rapid") return Miscare::Tip::rapid;
+    if (t == u"taiere") return Miscare::Tip::taiere;
+    return std::nullopt;
+}
+
+QString text_gravitate(Problema::Gravitate g) {
+    return g == Problema::Gravitate::grav ? QStringLiteral("grav") : QStringLiteral("atentie");
+}
+
+std::optional<Problema::Gravitate> gravitate_din_text(QStringView t) {
+    if (t == u"grav") return Problema::Gravitate::grav;
+    if (t == u"atentie") return Problema::Gravitate::atentie;
+    return std::nullopt;
+}
+
+} // namespace simulare

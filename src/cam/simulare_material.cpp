@@ -1,0 +1,248 @@
+// The simulated stock: a float32 height field cut along straight pieces.
+
+#include "baza/numere.h"
+#include "cam/simulare.h"
+#include "limbi/limbi.h"
+#include "operatii/operatii.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace simulare {
+
+namespace {
+
+// A count for the refusal's text: whole when it can be, as it is otherwise.
+QString numar_celule(double v) {
+    if (std::isfinite(v) && std::fabs(v) < 1e15) return QString::number(static_cast<long long>(v));
+    return QString::fromStdString(numere::g(v));
+}
+
+int in_interval(double v, int lo, int hi) {
+    if (!(v > lo)) return lo; // NaN too
+    if (v >= hi) return hi;
+    return static_cast<int>(v);
+}
+
+// The part s0..s1 (of 0..1) of the segment a→b inside the rectangle, or false.
+bool decupeaza(double ax, double ay, double bx, double by, double xmin, double xmax, double ymin,
+               double ymax, double& s0, double& s1) {
+    s0 = 0.0;
+    s1 = 1.0;
+    const double d[2] = {bx - ax, by - ay};
+    const double a[2] = {ax, ay};
+    const double lo[2] = {xmin, ymin}, hi[2] = {xmax, ymax};
+    for (int k = 0; k < 2; ++k) {
+        if (d[k] == 0.0) {
+            if (a[k] < lo[k] || a[k] > hi[k]) return false;
+            continue;
+        }
+        double u = (lo[k] - a[k]) / d[k], v = (hi[k] - a[k]) / d[k];
+        if (u > v) std::swap(u, v);
+        s0 = std::max(s0, u);
+        s1 = std::min(s1, v);
+        if (!(s0 <= s1)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+Material::Material(double x0_, double y0_, double latime_, double inaltime_, double grosime_,
+                   double pas_)
+    : x0(x0_), y0(y0_), latime(latime_), inaltime(inaltime_), grosime(grosime_), pas(pas_), nx(0),
+      ny(0), fund(-(grosime_ + SUB_MATERIAL)) {
+    const double fx = std::ceil(latime / pas), fy = std::ceil(inaltime / pas);
+    const bool finite = std::isfinite(x0) && std::isfinite(y0) && std::isfinite(latime) &&
+                        std::isfinite(inaltime) && std::isfinite(grosime) && std::isfinite(pas);
+    const double cx = std::max(2.0, fx), cy = std::max(2.0, fy);
+    // Checked before any allocation: a hostile extent never reaches one.
+    if (!finite || !(pas > 0.0) || !(cx * cy <= 16.0 * static_cast<double>(MAX_CELULE)))
+        throw operatii::EroareArgument(
+            limbi::tr("The simulated block is too large: {nx} × {ny} points at {p:g} mm.",
+                      {{"nx", numar_celule(std::isnan(fx) ? fx : cx)},
+                       {"ny", numar_celule(std::isnan(fy) ? fy : cy)},
+                       {"p", pas}}));
+    nx = static_cast<int>(cx);
+    ny = static_cast<int>(cy);
+    z = Tablou(ny, nx, 0.0f);
+}
+
+void Material::reset() {
+    z.umple(0.0f);
+    murdar = std::array<int, 4>{0, nx, 0, ny};
+}
+
+void Material::pune(const Tablou& t) {
+    pune(t.date(), t.ny(), t.nx());
+}
+
+void Material::pune(const float* date, std::ptrdiff_t randuri, std::ptrdiff_t coloane) {
+    z.pune(date, randuri, coloane);
+    murdar = std::array<int, 4>{0, nx, 0, ny};
+}
+
+void Material::pune(float valoare) {
+    z.umple(valoare);
+    murdar = std::array<int, 4>{0, nx, 0, ny};
+}
+
+void Material::_marcheaza(int i0, int i1, int j0, int j1) {
+    if (!murdar) {
+        murdar = std::array<int, 4>{i0, i1, j0, j1};
+        return;
+    }
+    auto& m = *murdar;
+    m = {std::min(m[0], i0), std::max(m[1], i1), std::min(m[2], j0), std::max(m[3], j1)};
+}
+
+void Material::taie(const Poz& p0, const Poz& p1, const Forma& forma) {
+    double ax = p0.x - x0, ay = p0.y - y0, az = p0.z;
+    double bx = p1.x - x0, by = p1.y - y0, bz = p1.z;
+    if (!(std::isfinite(ax) && std::isfinite(ay) && std::isfinite(az) && std::isfinite(bx) &&
+          std::isfinite(by) && std::isfinite(bz)))
+        return;
+    if (std::min(az, bz) >= 0.0) return;
+    const bool plata = forma.tip == QLatin1String("cilindrica");
+    if (forma.tip == QLatin1String("forma") && forma.profil.empty())
+        (void)forma.ridicare(0.0); // refuses before anything changes
+
+    double r = 0.71 * pas;
+    if (forma.raza > r) r = forma.raza;
+
+    // The candidate box, in doubles and clamped before it becomes cells.
+    const int i0 = in_interval(std::floor((std::min(ax, bx) - r) / pas), 0, nx);
+    const int i1 = in_interval(std::ceil((std::max(ax, bx) + r) / pas) + 1.0, 0, nx);
+    const int j0 = in_interval(std::floor((std::min(ay, by) - r) / pas), 0, ny);
+    const int j1 = in_interval(std::ceil((std::max(ay, by) + r) / pas) + 1.0, 0, ny);
+    if (i0 >= i1 || j0 >= j1) return;
+
+    bool coborare = (bx - ax) * (bx - ax) + (by - ay) * (by - ay) < 1e-12;
+    // A move reaching far beyond the box is cut by its part near the box,
+    // so that float32 keeps the precision of the cells it reaches.
+    const double marja = r + pas;
+    const double xmin = i0 * pas - marja, xmax = i1 * pas + marja;
+    const double ymin = j0 * pas - marja, ymax = j1 * pas + marja;
+    const auto afara = [&](double x, double y) {
+        return x < xmin || x > xmax || y < ymin || y > ymax;
+    };
+    if (!coborare && (afara(ax, ay) || afara(bx, by))) {
+        double s0 = 0.0, s1 = 1.0;
+        if (!decupeaza(ax, ay, bx, by, xmin, xmax, ymin, ymax, s0, s1)) return;
+        const double vx = bx - ax, vy = by - ay, vz = bz - az;
+        const double nax = ax + s0 * vx, nay = ay + s0 * vy, naz = az + s0 * vz;
+        bx = ax + s1 * vx;
+        by = ay + s1 * vy;
+        bz = az + s1 * vz;
+        ax = nax;
+        ay = nay;
+        az = naz;
+        coborare = (bx - ax) * (bx - ax) + (by - ay) * (by - ay) < 1e-12;
+    }
+    if (coborare) {
+        // The plunge cuts at its lower end.
+        az = bz = std::min(az, bz);
+        bx = ax;
+        by = ay;
+    }
+
+    const double vx = bx - ax, vy = by - ay;
+    const double l2 = vx * vx + vy * vy;
+    const float axf = static_cast<float>(ax), ayf = static_cast<float>(ay);
+    const float azf = static_cast<float>(az), dzf = static_cast<float>(bz - az);
+    const float vxf = static_cast<float>(vx), vyf = static_cast<float>(vy);
+    const float l2f = static_cast<float>(l2);
+    const float r2f = static_cast<float>(r * r);
+    const float fundf = static_cast<float>(fund);
+
+    // Rows are cut only where the move's reach can meet them; the margin
+    // covers every rounding of the float32 test.
+    const double scara = std::max({std::fabs(ax), std::fabs(bx), std::fabs(ay), std::fabs(by),
+                                   nx * pas, ny * pas});
+    const double rr = r + pas + 1e-5 * (scara + r);
+
+    std::vector<float> cx(static_cast<size_t>(i1 - i0));
+    for (int i = i0; i < i1; ++i)
+        cx[static_cast<size_t>(i - i0)] = static_cast<float>((i + 0.5) * pas);
+    std::vector<float> tt, ee, hh;
+    bool atins = false;
+
+    for (int j = j0; j < j1; ++j) {
+        const double cyd = (j + 0.5) * pas;
+        // The x range of the move's points within rr of this row, grown by rr.
+        double xa, xb;
+        if (coborare || vy == 0.0) {
+            if (std::fabs(ay - cyd) > rr) continue;
+            xa = std::min(ax, bx);
+            xb = std::max(ax, bx);
+        } else {
+            double sa = (cyd - rr - ay) / vy, sb = (cyd + rr - ay) / vy;
+            if (sa > sb) std::swap(sa, sb);
+            sa = std::max(sa, 0.0);
+            sb = std::min(sb, 1.0);
+            if (!(sa <= sb)) continue;
+            xa = ax + sa * vx;
+            xb = ax + sb * vx;
+            if (xa > xb) std::swap(xa, xb);
+        }
+        const int ia = std::max(i0, in_interval(std::floor((xa - rr) / pas - 0.5), 0, nx));
+        const int ib = std::min(i1, in_interval(std::ceil((xb + rr) / pas - 0.5) + 1.0, 0, nx));
+        if (ia >= ib) continue;
+
+        const float dy = static_cast<float>(cyd) - ayf;
+        float* z_rand = z.rand(j);
+        const float* cxr = cx.data() - i0;
+        if (plata) {
+            for (int i = ia; i < ib; ++i) {
+                const float dx = cxr[i] - axf;
+                float t = coborare ? 0.0f : (dx * vxf + dy * vyf) / l2f;
+                t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+                const float ex = dx - t * vxf, ey = dy - t * vyf;
+                const float e2 = ex * ex + ey * ey;
+                float zz = azf + t * dzf;
+                zz = zz > fundf ? zz : fundf;
+                const bool ajunge = e2 <= r2f;
+                atins |= ajunge;
+                const float vechi = z_rand[i];
+                z_rand[i] = ajunge && zz < vechi ? zz : vechi;
+            }
+            continue;
+        }
+        // A shaped cutter: its surface at every distance, the kind chosen once a row.
+        const size_t m = static_cast<size_t>(ib - ia);
+        tt.resize(m);
+        ee.resize(m);
+        hh.resize(m);
+        bool rand_atins = false;
+        for (size_t k = 0; k < m; ++k) {
+            const float dx = cxr[ia + static_cast<int>(k)] - axf;
+            float t = coborare ? 0.0f : (dx * vxf + dy * vyf) / l2f;
+            t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+            const float ex = dx - t * vxf, ey = dy - t * vyf;
+            const float e2 = ex * ex + ey * ey;
+            tt[k] = t;
+            ee[k] = e2 <= r2f ? std::sqrt(e2) : -1.0f;
+            rand_atins |= e2 <= r2f;
+        }
+        if (!rand_atins) continue;
+        atins = true;
+        forma.ridicare(std::span<const float>(ee), std::span<float>(hh));
+        for (size_t k = 0; k < m; ++k) {
+            if (ee[k] < 0.0f) continue;
+            float zz = azf + tt[k] * dzf + hh[k];
+            zz = zz > fundf ? zz : fundf;
+            float& c = z_rand[ia + static_cast<int>(k)];
+            if (zz < c) c = zz;
+        }
+    }
+    if (atins) _marcheaza(i0, i1, j0, j1);
+}
+
+double pas_automat(double w, double h) {
+    for (double p : PASI)
+        if ((w / p) * (h / p) <= static_cast<double>(MAX_CELULE)) return p;
+    return PASI.back();
+}
+
+} // namespace simulare
