@@ -18,6 +18,8 @@ PACHETE=(
   python3-ezdxf
   # judges of the table readers in the tests
   python3-openpyxl
+  # LinuxCNC's stand-alone G-code interpreter (rs274): the judge of the program reader
+  linuxcnc-uspace
   # llvmpipe: the GL renderer of the canvas under Xvfb (tests, benchmarks)
   libgl1-mesa-dri
   # What fontconfig puts in place of the icon labels' "Segoe UI" (DejaVu Sans,

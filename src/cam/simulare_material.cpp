@@ -25,25 +25,48 @@ int in_interval(double v, int lo, int hi) {
     return static_cast<int>(v);
 }
 
-// The part s0..s1 (of 0..1) of the segment a→b inside the rectangle, or false.
-bool decupeaza(double ax, double ay, double bx, double by, double xmin, double xmax, double ymin,
-               double ymax, double& s0, double& s1) {
-    s0 = 0.0;
-    s1 = 1.0;
-    const double d[2] = {bx - ax, by - ay};
-    const double a[2] = {ax, ay};
+// The part of the segment a→b inside the rectangle, its ends placed on the
+// sides they cross from the coordinate along that side, which keeps them
+// exact for a move that starts or ends very far away. False when it misses.
+bool decupeaza(Poz& a, Poz& b, double xmin, double xmax, double ymin, double ymax) {
+    const double da[2] = {b.x - a.x, b.y - a.y};
     const double lo[2] = {xmin, ymin}, hi[2] = {xmax, ymax};
+    const double ca[2] = {a.x, a.y};
+    double s0 = 0.0, s1 = 1.0;
+    int k0 = -1, k1 = -1;
+    double l0 = 0.0, l1 = 0.0;
     for (int k = 0; k < 2; ++k) {
-        if (d[k] == 0.0) {
-            if (a[k] < lo[k] || a[k] > hi[k]) return false;
+        if (da[k] == 0.0) {
+            if (ca[k] < lo[k] || ca[k] > hi[k]) return false;
             continue;
         }
-        double u = (lo[k] - a[k]) / d[k], v = (hi[k] - a[k]) / d[k];
-        if (u > v) std::swap(u, v);
-        s0 = std::max(s0, u);
-        s1 = std::min(s1, v);
+        double u = (lo[k] - ca[k]) / da[k], v = (hi[k] - ca[k]) / da[k];
+        double lu = lo[k], lv = hi[k];
+        if (u > v) {
+            std::swap(u, v);
+            std::swap(lu, lv);
+        }
+        if (u > s0) {
+            s0 = u;
+            k0 = k;
+            l0 = lu;
+        }
+        if (v < s1) {
+            s1 = v;
+            k1 = k;
+            l1 = lv;
+        }
         if (!(s0 <= s1)) return false;
     }
+    const Poz a0 = a;
+    const double dz = b.z - a.z;
+    const auto pe_latura = [&](int k, double l) {
+        const double f = (l - (k == 0 ? a0.x : a0.y)) / da[k];
+        return k == 0 ? Poz{l, a0.y + f * da[1], a0.z + f * dz}
+                      : Poz{a0.x + f * da[0], l, a0.z + f * dz};
+    };
+    if (k1 >= 0) b = pe_latura(k1, l1);
+    if (k0 >= 0) a = pe_latura(k0, l0);
     return true;
 }
 
@@ -128,16 +151,17 @@ void Material::taie(const Poz& p0, const Poz& p1, const Forma& forma) {
         return x < xmin || x > xmax || y < ymin || y > ymax;
     };
     if (!coborare && (afara(ax, ay) || afara(bx, by))) {
-        double s0 = 0.0, s1 = 1.0;
-        if (!decupeaza(ax, ay, bx, by, xmin, xmax, ymin, ymax, s0, s1)) return;
-        const double vx = bx - ax, vy = by - ay, vz = bz - az;
-        const double nax = ax + s0 * vx, nay = ay + s0 * vy, naz = az + s0 * vz;
-        bx = ax + s1 * vx;
-        by = ay + s1 * vy;
-        bz = az + s1 * vz;
-        ax = nax;
-        ay = nay;
-        az = naz;
+        Poz a{ax, ay, az}, b{bx, by, bz};
+        if (!decupeaza(a, b, xmin, xmax, ymin, ymax)) return;
+        ax = a.x;
+        ay = a.y;
+        az = a.z;
+        bx = b.x;
+        by = b.y;
+        bz = b.z;
+        if (!(std::isfinite(ax) && std::isfinite(ay) && std::isfinite(az) && std::isfinite(bx) &&
+              std::isfinite(by) && std::isfinite(bz)))
+            return;
         coborare = (bx - ax) * (bx - ax) + (by - ay) * (by - ay) < 1e-12;
     }
     if (coborare) {
