@@ -39,12 +39,14 @@ using trasee::RAPID_MM_MIN;
 
 // ---- line and arc elements (XY, mm, radians) ----
 
+// Lengths are read-only values computed on demand: moves stay compact.
 struct _Linie {
     static constexpr char tip = 'L';
-    _Linie(Punct2 a, Punct2 b);
+    _Linie(Punct2 a_, Punct2 b_) : a(a_), b(b_) {}
     Punct2 a;
     Punct2 b;
-    double lungime;
+    // The distance from a to b.
+    double lungime() const;
     // The point at distance d from the start, extrapolated beyond the end.
     Punct2 punct(double d) const;
 };
@@ -55,11 +57,11 @@ struct _Arc {
     // decides the sweep, 2π when it lies at the start's angle.
     _Arc(Punct2 a, Punct2 b, Punct2 c, bool orar);
     Punct2 c;
-    bool orar;
     double raza;  // from the start to the centre
     double a0;    // angle of the start seen from the centre
     double unghi; // sweep in the direction of `orar`, (1e-9, 2π]
-    double lungime;
+    bool orar;
+    double lungime() const { return raza * unghi; }
     // The point at arc length d from the start, on round the circle beyond the end.
     Punct2 punct(double d) const;
 };
@@ -74,15 +76,17 @@ std::optional<Punct2> punct(const Element& e, double d);
 
 // ---- the reader ----
 
+// One read move. The fields are laid out for size, not in the order a
+// program states them: a million-line program holds a million of these.
 struct Miscare {
     enum class Tip : uint8_t { rapid, taiere };
-    Tip tip = Tip::rapid;
     Poz de_la;
     Poz la;
-    int scula = 0;
     std::optional<double> avans; // mm/min; absent for rapids
     Element element;
+    int scula = 0;
     int linie = 0;
+    Tip tip = Tip::rapid;
     bool in_material = false;
 };
 

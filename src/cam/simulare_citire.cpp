@@ -202,6 +202,7 @@ struct Cititor {
 
     QString curata;
     std::string ascii;
+    intern::Cuvinte cuv;
 
     void problema(Problema::Gravitate g, int linie, QString mesaj) {
         r.probleme.push_back({g, linie, std::move(mesaj)});
@@ -211,51 +212,71 @@ struct Cititor {
         l = l.trimmed();
         if (l.isEmpty() || l.front() == u'%') return;
 
-        // Comments; each match becomes one blank.
-        QStringView rest = l;
-        qsizetype scris = 0;
-        bool are = false;
-        comentarii_(l, [&](qsizetype a, qsizetype b, QStringView g) {
-            const QStringView t = g.trimmed();
-            if (!t.isEmpty()) r.comentarii.emplace_back(nr, t.toString());
-            if (!are) curata.clear();
-            are = true;
-            curata.append(l.sliced(scris, a - scris));
-            curata.append(u' ');
-            scris = b;
-        });
-        if (are) {
-            curata.append(l.sliced(scris));
-            rest = curata;
+        // One pass tells whether the line is ASCII and may hold a comment.
+        const char16_t* d = reinterpret_cast<const char16_t*>(l.utf16());
+        const size_t n = static_cast<size_t>(l.size());
+        char16_t toate = 0, semn = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const char16_t c = d[i];
+            toate |= c;
+            semn |= static_cast<char16_t>((c == u'(') | (c == u';'));
+        }
+        if (!tipare && toate < 128 && !semn) {
+            spre_ascii(d, n);
+            intern::cuvinte_ascii(ascii, cuv);
+            cuvinte(cuv, nr);
+            return;
         }
 
-        ascii.clear();
-        bool doar_ascii = !tipare;
-        bool alb_tot = true;
-        if (doar_ascii) {
-            ascii.resize(static_cast<size_t>(rest.size()));
-            for (qsizetype i = 0; i < rest.size(); ++i) {
-                const char16_t u = rest[i].unicode();
-                if (u >= 128) {
-                    doar_ascii = false;
-                    break;
-                }
-                char c = static_cast<char>(u);
-                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-                if (!alb(c)) alb_tot = false;
-                ascii[static_cast<size_t>(i)] = c;
+        // Comments; each match becomes one blank.
+        QStringView rest = l;
+        if (semn) {
+            qsizetype scris = 0;
+            bool are = false;
+            comentarii_(l, [&](qsizetype a, qsizetype b, QStringView g) {
+                const QStringView t = g.trimmed();
+                if (!t.isEmpty()) r.comentarii.emplace_back(nr, t.toString());
+                if (!are) curata.clear();
+                are = true;
+                curata.append(l.sliced(scris, a - scris));
+                curata.append(u' ');
+                scris = b;
+            });
+            if (are) {
+                curata.append(l.sliced(scris));
+                rest = curata;
             }
         }
-        intern::Cuvinte c;
-        if (doar_ascii) {
-            if (alb_tot) return;
-            c = intern::cuvinte_ascii(ascii);
-        } else {
-            const QString sus = rest.toString().toUpper();
-            if (sus.trimmed().isEmpty()) return;
-            c = intern::cuvinte_tipare(sus);
+
+        // A line left blank says nothing: its words change no state.
+        if (!tipare && in_ascii(rest)) {
+            intern::cuvinte_ascii(ascii, cuv);
+            cuvinte(cuv, nr);
+            return;
         }
-        cuvinte(c, nr);
+        const QString sus = rest.toString().toUpper();
+        if (sus.trimmed().isEmpty()) return;
+        cuvinte(intern::cuvinte_tipare(sus), nr);
+    }
+
+    // The line in upper-case ASCII into `ascii`, when it is ASCII.
+    bool in_ascii(QStringView l) {
+        const char16_t* d = reinterpret_cast<const char16_t*>(l.utf16());
+        const size_t n = static_cast<size_t>(l.size());
+        char16_t sus = 0;
+        for (size_t i = 0; i < n; ++i)
+            sus |= d[i];
+        if (sus >= 128) return false;
+        spre_ascii(d, n);
+        return true;
+    }
+    void spre_ascii(const char16_t* d, size_t n) {
+        ascii.resize(n);
+        char* o = ascii.data();
+        for (size_t i = 0; i < n; ++i) {
+            const char c = static_cast<char>(d[i]);
+            o[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+        }
     }
 
     void cuvinte(const intern::Cuvinte& c, int nr) {
@@ -283,56 +304,80 @@ struct Cititor {
         if (mod < 0 || (!c.x && !c.y && !c.z)) return;
 
         if (!z) z = c.z ? std::max(*c.z, z_sus + Z_PORNIRE) : z_sus + Z_PORNIRE;
-        const Poz de_la{x, y, *z};
-        const Poz la{c.x.value_or(x), c.y.value_or(y), c.z.value_or(*z)};
-
-        Element el = _Linie({de_la.x, de_la.y}, {la.x, la.y});
+        // The move is made in its place in the list, and taken back when the
+        // budget of pieces is spent.
+        Miscare& m = r.miscari.emplace_back();
+        m.de_la = {x, y, *z};
+        m.la = {c.x.value_or(x), c.y.value_or(y), c.z.value_or(*z)};
+        m.scula = scula;
+        m.linie = nr;
+        const Punct2 a{m.de_la.x, m.de_la.y}, b{m.la.x, m.la.y};
+        const _Arc* arc = nullptr;
         if (mod == 2 || mod == 3)
-            el = _Arc({de_la.x, de_la.y}, {la.x, la.y},
-                      {de_la.x + c.i.value_or(0.0), de_la.y + c.j.value_or(0.0)}, mod == 2);
-        bucati += intern::bucati(el);
+            arc = &m.element.emplace<_Arc>(
+                a, b, Punct2{a.x + c.i.value_or(0.0), a.y + c.j.value_or(0.0)}, mod == 2);
+        else
+            m.element.emplace<_Linie>(a, b);
+        bucati += intern::bucati(m.element);
         if (bucati > MAX_BUCATI) {
+            r.miscari.pop_back();
             problema(Problema::Gravitate::grav, nr,
                      tr("The program is too long to simulate: it stops at line {n}.", {{"n", nr}}));
             oprit = true;
             return;
         }
-        x = la.x;
-        y = la.y;
-        z = la.z;
+        x = m.la.x;
+        y = m.la.y;
+        z = m.la.z;
 
         if (mod == 0) {
-            if ((c.x || c.y) && de_la.z < z_sus - SUB_SUS)
+            m.tip = Miscare::Tip::rapid;
+            if ((c.x || c.y) && m.de_la.z < z_sus - SUB_SUS)
                 problema(Problema::Gravitate::grav, nr,
                          tr("Rapid move through the material (at Z{z:.1f}): the tool can break.",
-                            {{"z", de_la.z}}));
-            r.miscari.push_back(
-                {Miscare::Tip::rapid, de_la, la, scula, std::nullopt, std::move(el), nr, false});
+                            {{"z", m.de_la.z}}));
             return;
         }
-        const bool in_material = std::min(de_la.z, la.z) < z_sus - SUB_SUS;
-        if (in_material && !ax) {
+        m.tip = Miscare::Tip::taiere;
+        m.in_material = std::min(m.de_la.z, m.la.z) < z_sus - SUB_SUS;
+        if (m.in_material && !ax) {
             problema(Problema::Gravitate::grav, nr,
                      tr("Cutting with tool T{t} not started (no M03).", {{"t", scula}}));
             ax = true;
         }
-        if (in_material && (!avans || *avans == 0.0)) {
-            problema(Problema::Gravitate::atentie, nr, tr("Cutting without a feed rate (F)."));
+        if (m.in_material && (!avans || *avans == 0.0)) {
+            problema(Problema::Gravitate::atentie, nr, fara_avans());
             avans = AVANS_LIPSA;
         }
-        if (const auto* a = std::get_if<_Arc>(&el)) {
-            if (std::fabs(std::hypot(la.x - a->c.x, la.y - a->c.y) - a->raza) > TOL_ARC)
-                problema(Problema::Gravitate::grav, nr,
-                         tr("The arc does not close: the end point is not on the circle (I/J "
-                            "wrong)."));
+        m.avans = avans;
+        if (arc != nullptr) {
+            const double dx = b.x - arc->c.x, dy = b.y - arc->c.y;
+            if (std::fabs(std::sqrt(dx * dx + dy * dy) - arc->raza) > TOL_ARC)
+                problema(Problema::Gravitate::grav, nr, arc_deschis());
         }
-        r.miscari.push_back(
-            {Miscare::Tip::taiere, de_la, la, scula, avans, std::move(el), nr, in_material});
+    }
+
+    // The messages without values, looked up once per program.
+    QString mesaj_arc, mesaj_avans;
+    const QString& arc_deschis() {
+        if (mesaj_arc.isEmpty())
+            mesaj_arc = tr("The arc does not close: the end point is not on the circle (I/J "
+                           "wrong).");
+        return mesaj_arc;
+    }
+    const QString& fara_avans() {
+        if (mesaj_avans.isEmpty()) mesaj_avans = tr("Cutting without a feed rate (F).");
+        return mesaj_avans;
     }
 
     Citire citeste(const QString& text) {
         const QChar* d = text.constData();
         const qsizetype n = text.size();
+        // Room for a move a line: untouched room costs no memory, and what
+        // is left over goes at the end.
+        const char16_t* t16 = reinterpret_cast<const char16_t*>(text.utf16());
+        const int64_t linii = std::count(t16, t16 + n, u'\n') + 1;
+        r.miscari.reserve(static_cast<size_t>(std::min(linii, MAX_BUCATI)));
         QString fara_cr;
         int64_t nr = 0;
         for (qsizetype start = 0; start <= n && !oprit;) {
@@ -348,7 +393,7 @@ struct Cititor {
             linie(l, static_cast<int>(nr));
             start = sfarsit + 1;
         }
-        if (r.miscari.capacity() > r.miscari.size() + r.miscari.size() / 4 + 16)
+        if (r.miscari.capacity() > r.miscari.size() + r.miscari.size() / 8 + 16)
             r.miscari.shrink_to_fit();
         return std::move(r);
     }
@@ -358,8 +403,16 @@ struct Cititor {
 
 namespace intern {
 
-Cuvinte cuvinte_ascii(std::string_view s) {
-    Cuvinte c;
+void cuvinte_ascii(std::string_view s, Cuvinte& c) {
+    c.g_miscare = -1;
+    c.m30 = c.porneste = c.opreste = c.g53 = false;
+    c.t.reset();
+    c.f.reset();
+    c.x.reset();
+    c.y.reset();
+    c.z.reset();
+    c.i.reset();
+    c.j.reset();
     const Scaner sc{s};
     const size_t n = s.size();
     bool t_decis = false;
@@ -375,6 +428,18 @@ Cuvinte cuvinte_ascii(std::string_view s) {
     for (size_t i = 0; i < n; ++i) {
         switch (s[i]) {
         case 'G': {
+            // G53 once the blanks are gone: G, 5 and 3 with only blanks between
+            if (!c.g53) {
+                size_t p = i + 1;
+                while (sc.la(p) == ' ')
+                    ++p;
+                if (sc.la(p) == '5') {
+                    ++p;
+                    while (sc.la(p) == ' ')
+                        ++p;
+                    c.g53 = sc.la(p) == '3';
+                }
+            }
             const size_t q = sc.sari_alb(i + 1);
             const size_t e = sc.sari_cifre(q);
             if (e == q) break;
@@ -415,17 +480,11 @@ Cuvinte cuvinte_ascii(std::string_view s) {
         default: break;
         }
     }
-    // G53 in the line once its blanks are gone.
-    char a = '\0', b = '\0';
-    for (char ch : s) {
-        if (ch == ' ') continue;
-        if (a == 'G' && b == '5' && ch == '3') {
-            c.g53 = true;
-            break;
-        }
-        a = b;
-        b = ch;
-    }
+}
+
+Cuvinte cuvinte_ascii(std::string_view s) {
+    Cuvinte c;
+    cuvinte_ascii(s, c);
     return c;
 }
 

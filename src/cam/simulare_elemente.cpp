@@ -9,24 +9,32 @@
 namespace simulare {
 
 namespace {
+
 constexpr double DOI_PI = 2.0 * std::numbers::pi;
+
+// The reader keeps every coordinate below 1e100, so the squares stay finite.
+double dist(double dx, double dy) {
+    return std::sqrt(dx * dx + dy * dy);
+}
+} // namespace
+
+double _Linie::lungime() const {
+    return dist(b.x - a.x, b.y - a.y);
 }
 
-_Linie::_Linie(Punct2 a_, Punct2 b_) : a(a_), b(b_), lungime(std::hypot(b_.x - a_.x, b_.y - a_.y)) {}
-
 Punct2 _Linie::punct(double d) const {
-    if (lungime < 1e-12) return a;
-    return {a.x + (b.x - a.x) * d / lungime, a.y + (b.y - a.y) * d / lungime};
+    const double l = lungime();
+    if (l < 1e-12) return a;
+    return {a.x + (b.x - a.x) * d / l, a.y + (b.y - a.y) * d / l};
 }
 
 _Arc::_Arc(Punct2 a, Punct2 b, Punct2 c_, bool orar_)
-    : c(c_), orar(orar_), raza(std::hypot(a.x - c_.x, a.y - c_.y)),
-      a0(std::atan2(a.y - c_.y, a.x - c_.x)) {
+    : c(c_), raza(dist(a.x - c_.x, a.y - c_.y)), a0(std::atan2(a.y - c_.y, a.x - c_.x)),
+      orar(orar_) {
     const double a1 = std::atan2(b.y - c.y, b.x - c.x);
     double d = orar ? a0 - a1 : a1 - a0;
     d = numere::mod(d, DOI_PI);
     unghi = d > 1e-9 ? d : DOI_PI;
-    lungime = raza * unghi;
 }
 
 Punct2 _Arc::punct(double d) const {
@@ -40,8 +48,8 @@ char tip_element(const Element& e) {
 }
 
 double lungime(const Element& e) {
-    if (const auto* l = std::get_if<_Linie>(&e)) return l->lungime;
-    if (const auto* a = std::get_if<_Arc>(&e)) return a->lungime;
+    if (const auto* l = std::get_if<_Linie>(&e)) return l->lungime();
+    if (const auto* a = std::get_if<_Arc>(&e)) return a->lungime();
     return 0.0;
 }
 

@@ -29,8 +29,9 @@ struct Cuvinte {
 
 // By the patterns, compiled once, with Unicode classes.
 Cuvinte cuvinte_tipare(const QString& linie);
-// By a direct scan of an upper-case ASCII line.
+// By a direct scan of an upper-case ASCII line (into `c`, every field set).
 Cuvinte cuvinte_ascii(std::string_view linie);
+void cuvinte_ascii(std::string_view linie, Cuvinte& c);
 
 // The comments of a line, left to right: a parenthesised text without a
 // closing parenthesis inside, or everything from a semicolon on. Calls

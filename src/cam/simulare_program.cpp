@@ -26,7 +26,7 @@ void puncte_(const Miscare& m, std::vector<Poz>& p) {
     }
     const double z0 = m.de_la.z, z1 = m.la.z;
     for (int i = 0; i <= n; ++i) {
-        const Punct2 q = a->punct(a->lungime * i / n);
+        const Punct2 q = a->punct(a->lungime() * i / n);
         p.push_back({q.x, q.y, z0 + (z1 - z0) * i / n});
     }
 }
@@ -39,7 +39,7 @@ Poz intre(const Poz& a, const Poz& b, double f) {
 
 int64_t intern::bucati(const Element& e) {
     const auto* a = std::get_if<_Arc>(&e);
-    if (a == nullptr || !(a->lungime > 1e-9)) return 1;
+    if (a == nullptr || !(a->lungime() > 1e-9)) return 1;
     return std::max<int64_t>(
         2, static_cast<int64_t>(std::ceil(a->unghi * (180.0 / std::numbers::pi) / ARC_GRADE)));
 }

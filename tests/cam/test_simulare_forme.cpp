@@ -35,14 +35,14 @@ TEST(ElementeMiscare, SweepLengthAndPointsOfArcs) {
     for (const Caz& c : cazuri) {
         const _Arc a(c.a, c.b, c.c, c.orar);
         EXPECT_NEAR(a.unghi, c.unghi, 1e-12);
-        EXPECT_DOUBLE_EQ(a.lungime, a.raza * a.unghi);
+        EXPECT_DOUBLE_EQ(a.lungime(), a.raza * a.unghi);
         langa(a.punct(0), c.a);
-        if (c.unghi < 2 * PI) langa(a.punct(a.lungime), c.b);
+        if (c.unghi < 2 * PI) langa(a.punct(a.lungime()), c.b);
     }
     // an end off its circle: the last point lies on the circle towards that end
     const _Arc off({10, 0}, {0, 12}, {0, 0}, false);
     EXPECT_DOUBLE_EQ(off.raza, 10.0);
-    langa(off.punct(off.lungime), {0, 10});
+    langa(off.punct(off.lungime()), {0, 10});
     // a zero radius never divides by zero
     const _Arc nul({1, 1}, {2, 2}, {1, 1}, true);
     langa(nul.punct(5), {1, 1});
@@ -51,7 +51,7 @@ TEST(ElementeMiscare, SweepLengthAndPointsOfArcs) {
 
 TEST(ElementeMiscare, PointsOfLines) {
     const _Linie l({0, 0}, {10, 0});
-    EXPECT_DOUBLE_EQ(l.lungime, 10.0);
+    EXPECT_DOUBLE_EQ(l.lungime(), 10.0);
     langa(l.punct(2.5), {2.5, 0});
     langa(l.punct(0), {0, 0});
     langa(l.punct(15), {15, 0}); // extrapolated

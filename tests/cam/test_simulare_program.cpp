@@ -57,10 +57,10 @@ TEST(ProgramSimulat, PiecesAndTheirTimes) {
     EXPECT_NEAR(p.segmente[3].t1 - p.segmente[3].t0, 0.4, 1e-12);
     // arcs in chords of at most 5°: 270° in 54, 90° in 18, a whole circle in 72
     const auto bucati = [&](int linie) {
-        std::vector<const Segment*> r;
+        std::vector<const Segment*> v;
         for (const Segment& s : p.segmente)
-            if (s.linie == linie) r.push_back(&s);
-        return r;
+            if (s.linie == linie) v.push_back(&s);
+        return v;
     };
     EXPECT_EQ(bucati(6).size(), 54u);
     EXPECT_EQ(bucati(7).size(), 18u);

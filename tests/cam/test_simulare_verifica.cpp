@@ -52,8 +52,14 @@ Citire taieri(std::initializer_list<std::pair<int, double>> scula_adancime) {
     Citire c;
     int linie = 0;
     for (const auto& [t, z] : scula_adancime)
-        c.miscari.push_back({Miscare::Tip::taiere, {0, 0, 0}, {1, 0, z}, t, 100.0,
-                             _Linie({0, 0}, {1, 0}), ++linie, true});
+        c.miscari.push_back({.de_la = {0, 0, 0},
+                             .la = {1, 0, z},
+                             .avans = 100.0,
+                             .element = _Linie({0, 0}, {1, 0}),
+                             .scula = t,
+                             .linie = ++linie,
+                             .tip = Miscare::Tip::taiere,
+                             .in_material = true});
     return c;
 }
 
