@@ -8,6 +8,7 @@
 //   same candidate boxes (bound: 3× per candidate cell); counter cells/s;
 // - the median jump to a random instant of 10,000 pieces on 1,000,000 cells
 //   against playing the whole program from a fresh stock (bound: 0.15×).
+// With --benchmark_repetitions=N each reports its fastest run as "_min" too.
 
 #include "cam/simulare.h"
 
@@ -24,6 +25,11 @@
 using namespace simulare;
 
 namespace {
+
+// The fastest of repeated runs: the figure least disturbed by other work on the machine.
+double cel_mai_mic(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
 
 const QString& program_mare() {
     static const QString t = [] {
@@ -76,7 +82,7 @@ void BM_Citeste(benchmark::State& st) {
     st.counters["lines/s"] = benchmark::Counter(1e6, benchmark::Counter::kIsIterationInvariantRate);
     st.counters["bytes/move"] = static_cast<double>(octeti) / static_cast<double>(miscari);
 }
-BENCHMARK(BM_Citeste)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Citeste)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", cel_mai_mic);
 
 // Lines split at line feeds, and every number after a letter converted.
 void BM_CitesteMinim(benchmark::State& st) {
@@ -108,7 +114,7 @@ void BM_CitesteMinim(benchmark::State& st) {
     }
     st.counters["lines/s"] = benchmark::Counter(1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_CitesteMinim)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CitesteMinim)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", cel_mai_mic);
 
 struct Bucata {
     Poz p0, p1;
@@ -125,7 +131,8 @@ const std::vector<Bucata>& bucati() {
         for (int i = 0; i < 1000; ++i) {
             const Poz a{xy(g), xy(g), z(g)};
             const double lung = l(g), unghi = u(g);
-            v.push_back({a, {a.x + lung * std::cos(unghi), a.y + lung * std::sin(unghi), z(g)}, r(g)});
+            v.push_back(
+                {a, {a.x + lung * std::cos(unghi), a.y + lung * std::sin(unghi), z(g)}, r(g)});
         }
         return v;
     }();
@@ -164,7 +171,11 @@ void BM_Taie(benchmark::State& st) {
     st.counters["cells/s"] =
         benchmark::Counter(celule_candidate(m), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_Taie)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Taie)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", cel_mai_mic);
 
 void BM_TaieMinim(benchmark::State& st) {
     Material m(0, 0, 1000, 1000, 18, 0.5);
@@ -182,7 +193,7 @@ void BM_TaieMinim(benchmark::State& st) {
     st.counters["cells/s"] =
         benchmark::Counter(celule_candidate(m), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_TaieMinim)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TaieMinim)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", cel_mai_mic);
 
 // 10,000 straight cuts over 500 × 500 mm.
 const Citire& program_salturi() {

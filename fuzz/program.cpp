@@ -55,8 +55,8 @@ void verifica_miscari(const Citire& c, int linii, double z_sus) {
 }
 
 bool la_fel(const Citire& a, const Citire& b) {
-    if (a.miscari.size() != b.miscari.size() || a.probleme != b.probleme ||
-        a.scule != b.scule || a.comentarii != b.comentarii)
+    if (a.miscari.size() != b.miscari.size() || a.probleme != b.probleme || a.scule != b.scule ||
+        a.comentarii != b.comentarii)
         return false;
     for (size_t i = 0; i < a.miscari.size(); ++i) {
         const Miscare &x = a.miscari[i], &y = b.miscari[i];

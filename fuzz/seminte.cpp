@@ -106,7 +106,8 @@ void programe_(const QDir& dir) {
                      "G2 X10 Y0 I5.03 J0\nM30\nG0 Z20\n"},
         {"comentarii", "G1 X5 (ROUGH 6MM) F1\nG1 X6 ; finish\nG1 X7 () F2\n(a;b)G1X8\n"
                        "G1 X9 (open ; rest\n(one) G1 (two)X10 ( three )\n(unclosed G1 X11\n"
-                       "X1(comment)2\n(\xc3\xa9tape) G1 X\xd9\xa3 Y\xc2\xa0" "7 F1\n"},
+                       "X1(comment)2\n(\xc3\xa9tape) G1 X\xd9\xa3 Y\xc2\xa0"
+                       "7 F1\n"},
         {"arce", "M3 F600\nG0 X10 Y0 Z1\nG1 Z-1\nG2 X0 Y10 I-10 J0\nG3 X-10 Y0 I0 J-10\n"
                  "G2 X-10 Y0 I10 J0 Z-3\nG2 X-10 Y0 I0.0000000001 J0\nG3 X1 Y1 I1000000 J0\n"},
         {"numere", "G1 X1 F1 M3\nX1" + QByteArray(120, '0') + " Y2\nY" + QByteArray(400, '9') +
@@ -126,7 +127,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
-    for (const char* h : {"fisier", "calcul", "lipire", "formule", "nest_drept", "profil", "program"})
+    for (const char* h :
+         {"fisier", "calcul", "lipire", "formule", "nest_drept", "profil", "program"})
         dir.mkpath(QString::fromLatin1(h));
 
     const Document mare = Document::from_dict(citeste_json(ostil::DESEN));

@@ -109,7 +109,7 @@ std::optional<Problema::Gravitate> gravitate_din_text(QStringView t);
 struct Citire {
     std::vector<Miscare> miscari;
     std::vector<Problema> probleme;
-    std::vector<int> scule;                        // T numbers of the tool changes, each once
+    std::vector<int> scule;                          // T numbers of the tool changes, each once
     std::vector<std::pair<int, QString>> comentarii; // (line, text), in text order
 };
 
@@ -200,6 +200,10 @@ public:
     // lies within the cutter's reach of the move goes down to the cutter's
     // surface there. Heights only go down.
     void taie(const Poz& p0, const Poz& p1, const Forma& forma);
+
+private:
+    // Room for one cut's parameters, distances and cutter heights, kept between cuts.
+    std::vector<float> _t, _e, _h;
 };
 
 // The grid step for an area of w by h mm: the first of PASI within MAX_CELULE.
@@ -264,8 +268,7 @@ struct Cutie {
 
 // Where the program cuts into the material, grown by raza + margine; a
 // 100 mm square at the origin when it never does. z_sus is not used.
-Cutie cutie(const Citire& citire, double z_sus = 0.0, double raza = 0.0,
-            double margine = MARGINE);
+Cutie cutie(const Citire& citire, double z_sus = 0.0, double raza = 0.0, double margine = MARGINE);
 
 // The program against its job: T numbers used for different tools, tools the
 // job lacks, a cut into the table, V-bits and form tools going deeper than

@@ -9,8 +9,8 @@
 #include "limbi/limbi.h"
 
 #include <QRegularExpression>
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <numbers>
@@ -104,17 +104,27 @@ const QRegularExpression* re_litera(QChar l) {
     static const auto fa = [](const char* p) {
         return QRegularExpression(QString::fromLatin1(p), UNICODE);
     };
-    static const QRegularExpression f = fa("F\\s*(-?\\d*\\.?\\d+)"), x = fa("X\\s*(-?\\d*\\.?\\d+)"),
-                                    y = fa("Y\\s*(-?\\d*\\.?\\d+)"), z = fa("Z\\s*(-?\\d*\\.?\\d+)"),
-                                    i = fa("I\\s*(-?\\d*\\.?\\d+)"), j = fa("J\\s*(-?\\d*\\.?\\d+)");
+    static const QRegularExpression f = fa("F\\s*(-?\\d*\\.?\\d+)"),
+                                    x = fa("X\\s*(-?\\d*\\.?\\d+)"),
+                                    y = fa("Y\\s*(-?\\d*\\.?\\d+)"),
+                                    z = fa("Z\\s*(-?\\d*\\.?\\d+)"),
+                                    i = fa("I\\s*(-?\\d*\\.?\\d+)"),
+                                    j = fa("J\\s*(-?\\d*\\.?\\d+)");
     switch (l.unicode()) {
-    case u'F': return &f;
-    case u'X': return &x;
-    case u'Y': return &y;
-    case u'Z': return &z;
-    case u'I': return &i;
-    case u'J': return &j;
-    default: return nullptr;
+    case u'F':
+        return &f;
+    case u'X':
+        return &x;
+    case u'Y':
+        return &y;
+    case u'Z':
+        return &z;
+    case u'I':
+        return &i;
+    case u'J':
+        return &j;
+    default:
+        return nullptr;
     }
 }
 
@@ -471,13 +481,26 @@ void cuvinte_ascii(std::string_view s, Cuvinte& c) {
             c.t = intreg_(s.substr(q, e - q));
             break;
         }
-        case 'F': litera(i, 1u, c.f); break;
-        case 'X': litera(i, 2u, c.x); break;
-        case 'Y': litera(i, 4u, c.y); break;
-        case 'Z': litera(i, 8u, c.z); break;
-        case 'I': litera(i, 16u, c.i); break;
-        case 'J': litera(i, 32u, c.j); break;
-        default: break;
+        case 'F':
+            litera(i, 1u, c.f);
+            break;
+        case 'X':
+            litera(i, 2u, c.x);
+            break;
+        case 'Y':
+            litera(i, 4u, c.y);
+            break;
+        case 'Z':
+            litera(i, 8u, c.z);
+            break;
+        case 'I':
+            litera(i, 16u, c.i);
+            break;
+        case 'J':
+            litera(i, 32u, c.j);
+            break;
+        default:
+            break;
         }
     }
 }

@@ -45,11 +45,9 @@ bool crescator(const std::vector<std::pair<double, double>>& p) {
 // The profile's h at distance e. Radii that never decrease: linear between
 // the points around e, the first h below the first radius, the last h
 // beyond the last, and on a vertical flank the h of its last point.
-template <class R>
-R profil_crescator(const std::vector<std::pair<double, double>>& p, R e) {
-    const auto dupa = std::upper_bound(p.begin(), p.end(), e, [](R v, const auto& q) {
-        return v < static_cast<R>(q.first);
-    });
+template <class R> R profil_crescator(const std::vector<std::pair<double, double>>& p, R e) {
+    const auto dupa = std::upper_bound(
+        p.begin(), p.end(), e, [](R v, const auto& q) { return v < static_cast<R>(q.first); });
     if (dupa == p.begin()) return static_cast<R>(p.front().second);
     if (dupa == p.end()) return static_cast<R>(p.back().second);
     const auto& a = *(dupa - 1);
@@ -63,8 +61,7 @@ R profil_crescator(const std::vector<std::pair<double, double>>& p, R e) {
 // An undercut profile (a radius decreases somewhere): the first segment from
 // the tip whose radii span e, interpolated there (a vertical one gives the
 // h of its upper point); outside every segment, as a rising profile would.
-template <class R>
-R profil_subtaiat(const std::vector<std::pair<double, double>>& p, R e) {
+template <class R> R profil_subtaiat(const std::vector<std::pair<double, double>>& p, R e) {
     for (size_t k = 0; k + 1 < p.size(); ++k) {
         const R ra = static_cast<R>(p[k].first), ha = static_cast<R>(p[k].second);
         const R rb = static_cast<R>(p[k + 1].first), hb = static_cast<R>(p[k + 1].second);
@@ -72,8 +69,7 @@ R profil_subtaiat(const std::vector<std::pair<double, double>>& p, R e) {
         if (ra == rb) return hb;
         return ha + (e - ra) / (rb - ra) * (hb - ha);
     }
-    return static_cast<R>(e < static_cast<R>(p.front().first) ? p.front().second
-                                                                : p.back().second);
+    return static_cast<R>(e < static_cast<R>(p.front().first) ? p.front().second : p.back().second);
 }
 
 template <class R> void ridicari(const Forma& f, std::span<const R> e, std::span<R> h) {
@@ -128,8 +124,10 @@ Forma Forma::din_scula(const scule::Scula& s) {
 
 double Forma::inaltime_taiere() const {
     switch (fel_(tip)) {
-    case Fel::v: return raza / tangenta_v(unghi);
-    case Fel::sferica: return raza;
+    case Fel::v:
+        return raza / tangenta_v(unghi);
+    case Fel::sferica:
+        return raza;
     case Fel::forma: {
         if (profil.empty()) fara_profil();
         double h = profil.front().second;
@@ -137,7 +135,8 @@ double Forma::inaltime_taiere() const {
             h = std::max(h, p.second);
         return h;
     }
-    default: return 0.0;
+    default:
+        return 0.0;
     }
 }
 

@@ -17,12 +17,12 @@ namespace simulare::intern {
 
 // What one line (comments removed, upper case) says.
 struct Cuvinte {
-    int g_miscare = -1;     // the first G word that is 0, 1, 2 or 3; -1 for none
-    bool m30 = false;       // program end
-    std::optional<int> t;   // the T number of a tool change
-    bool porneste = false;  // M3, M4 or the text M33
-    bool opreste = false;   // M5
-    bool g53 = false;       // machine coordinates
+    int g_miscare = -1;    // the first G word that is 0, 1, 2 or 3; -1 for none
+    bool m30 = false;      // program end
+    std::optional<int> t;  // the T number of a tool change
+    bool porneste = false; // M3, M4 or the text M33
+    bool opreste = false;  // M5
+    bool g53 = false;      // machine coordinates
     std::optional<double> f, x, y, z, i, j;
     bool operator==(const Cuvinte&) const = default;
 };

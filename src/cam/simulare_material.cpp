@@ -175,91 +175,164 @@ void Material::taie(const Poz& p0, const Poz& p1, const Forma& forma) {
     const double l2 = vx * vx + vy * vy;
     const float axf = static_cast<float>(ax), ayf = static_cast<float>(ay);
     const float azf = static_cast<float>(az), dzf = static_cast<float>(bz - az);
-    const float vxf = static_cast<float>(vx), vyf = static_cast<float>(vy);
-    const float l2f = static_cast<float>(l2);
+    // A plunge has t = 0 everywhere: no direction, and a unit divisor.
+    const float vxf = coborare ? 0.0f : static_cast<float>(vx);
+    const float vyf = coborare ? 0.0f : static_cast<float>(vy);
+    const float l2f = coborare ? 1.0f : static_cast<float>(l2);
     const float r2f = static_cast<float>(r * r);
     const float fundf = static_cast<float>(fund);
 
     // Rows are cut only where the move's reach can meet them; the margin
-    // covers every rounding of the float32 test.
-    const double scara = std::max({std::fabs(ax), std::fabs(bx), std::fabs(ay), std::fabs(by),
-                                   nx * pas, ny * pas});
-    const double rr = r + pas + 1e-5 * (scara + r);
+    // covers every rounding of the float32 test (a few parts in 1e7 of the
+    // coordinates).
+    const double scara =
+        std::max({std::fabs(ax), std::fabs(bx), std::fabs(ay), std::fabs(by), nx * pas, ny * pas});
+    const double rr = r + 1e-5 * (scara + r) + 1e-9;
 
     std::vector<float> cx(static_cast<size_t>(i1 - i0));
     for (int i = i0; i < i1; ++i)
         cx[static_cast<size_t>(i - i0)] = static_cast<float>((i + 0.5) * pas);
-    std::vector<float> tt, ee, hh;
-    bool atins = false;
+    std::vector<float>&tt = _t, &ee = _e, &hh = _h;
+    int atinse = 0;
 
+    // Where each row crosses the move's reach: the reach is convex, so its
+    // two end disks and the band between them give one interval of cells.
+    std::vector<std::array<int, 2>> randuri(static_cast<size_t>(j1 - j0));
     for (int j = j0; j < j1; ++j) {
         const double cyd = (j + 0.5) * pas;
-        // The x range of the move's points within rr of this row, grown by rr.
-        double xa, xb;
-        if (coborare || vy == 0.0) {
-            if (std::fabs(ay - cyd) > rr) continue;
-            xa = std::min(ax, bx);
-            xb = std::max(ax, bx);
-        } else {
-            double sa = (cyd - rr - ay) / vy, sb = (cyd + rr - ay) / vy;
-            if (sa > sb) std::swap(sa, sb);
-            sa = std::max(sa, 0.0);
-            sb = std::min(sb, 1.0);
-            if (!(sa <= sb)) continue;
-            xa = ax + sa * vx;
-            xb = ax + sb * vx;
-            if (xa > xb) std::swap(xa, xb);
+        auto& [ia, ib] = randuri[static_cast<size_t>(j - j0)];
+        ia = ib = 0;
+        double xa = HUGE_VAL, xb = -HUGE_VAL;
+        const auto disc = [&](double px, double py) {
+            const double h = rr * rr - (cyd - py) * (cyd - py);
+            if (h < 0.0) return;
+            const double w = std::sqrt(h);
+            xa = std::min(xa, px - w);
+            xb = std::max(xb, px + w);
+        };
+        disc(ax, ay);
+        if (!coborare) {
+            disc(bx, by);
+            // the band: perpendicular distance within rr, projection within the move
+            const double l = std::sqrt(l2), dy0 = cyd - ay;
+            double lo = -HUGE_VAL, hi = HUGE_VAL;
+            if (vy != 0.0) {
+                // perp(x) = ((x - ax) vy - dy0 vx) / l, linear in x
+                double u = ax + (dy0 * vx - rr * l) / vy, v = ax + (dy0 * vx + rr * l) / vy;
+                if (u > v) std::swap(u, v);
+                lo = u;
+                hi = v;
+            } else if (std::fabs(dy0) > rr) {
+                lo = HUGE_VAL;
+            }
+            if (vx != 0.0) {
+                // t(x) = ((x - ax) vx + dy0 vy) / l2 within [0, 1]
+                double u = ax - dy0 * vy / vx, v = ax + (l2 - dy0 * vy) / vx;
+                if (u > v) std::swap(u, v);
+                lo = std::max(lo, u);
+                hi = std::min(hi, v);
+            } else if (dy0 * vy < 0.0 || dy0 * vy > l2) {
+                lo = HUGE_VAL;
+            }
+            if (lo <= hi) {
+                xa = std::min(xa, lo);
+                xb = std::max(xb, hi);
+            }
         }
-        const int ia = std::max(i0, in_interval(std::floor((xa - rr) / pas - 0.5), 0, nx));
-        const int ib = std::min(i1, in_interval(std::ceil((xb + rr) / pas - 0.5) + 1.0, 0, nx));
-        if (ia >= ib) continue;
+        if (!(xa <= xb)) continue;
+        ia = std::max(i0, in_interval(std::floor(xa / pas - 0.5), 0, nx));
+        ib = std::min(i1, in_interval(std::ceil(xb / pas - 0.5) + 1.0, 0, nx));
+    }
 
-        const float dy = static_cast<float>(cyd) - ayf;
-        float* z_rand = z.rand(j);
-        const float* cxr = cx.data() - i0;
+    // The rows a little ahead are asked of memory while this one is cut.
+    constexpr int INAINTE = 16;
+    const auto cere = [&](int j) {
+        if (j >= j1) return;
+        const auto [ia, ib] = randuri[static_cast<size_t>(j - j0)];
+        const float* p = z.rand(j);
+        for (int i = ia; i < ib; i += 16)
+            __builtin_prefetch(p + i, 1);
+        if (ia < ib) __builtin_prefetch(p + ib - 1, 1);
+    };
+    // The tip's parameter and distance of a cell of row j (dy from the move's start).
+    const auto rand_t = [&](int ia, int m, float dy, float* t_, float* e_) {
+        const float dyv = dy * vyf;
+        const float* __restrict cxr = cx.data() + (ia - i0);
+        int n = 0;
+        for (int k = 0; k < m; ++k) {
+            const float dx = cxr[k] - axf;
+            const float t = std::min(std::max((dx * vxf + dyv) / l2f, 0.0f), 1.0f);
+            const float ex = dx - t * vxf, ey = dy - t * vyf;
+            const float e2 = ex * ex + ey * ey;
+            const bool ajunge = e2 <= r2f;
+            n += ajunge;
+            t_[k] = t;
+            e_[k] = ajunge ? e2 : -1.0f;
+        }
+        return n;
+    };
+    const auto dy_rand = [&](int j) { return static_cast<float>((j + 0.5) * pas) - ayf; };
+
+    if (!plata) {
+        // A shaped cutter: the surface at every distance reached, in one call.
+        size_t total = 0;
+        for (const auto& [ia, ib] : randuri)
+            total += static_cast<size_t>(std::max(0, ib - ia));
+        tt.resize(total);
+        ee.resize(total);
+        size_t o = 0;
+        for (int j = j0; j < j1; ++j) {
+            const auto [ia, ib] = randuri[static_cast<size_t>(j - j0)];
+            if (ia >= ib) continue;
+            atinse += rand_t(ia, ib - ia, dy_rand(j), tt.data() + o, ee.data() + o);
+            o += static_cast<size_t>(ib - ia);
+        }
+        if (atinse == 0) return;
+        for (float& e : ee)
+            e = e >= 0.0f ? std::sqrt(e) : -1.0f;
+        hh.resize(total);
+        forma.ridicare(std::span<const float>(ee), std::span<float>(hh));
+    }
+
+    for (int j = j0; j < std::min(j1, j0 + INAINTE); ++j)
+        cere(j);
+    size_t o = 0;
+    for (int j = j0; j < j1; ++j) {
+        cere(j + INAINTE);
+        const auto [ia, ib] = randuri[static_cast<size_t>(j - j0)];
+        if (ia >= ib) continue;
+        float* __restrict z_rand = z.rand(j) + ia;
+        const int m = ib - ia;
         if (plata) {
-            for (int i = ia; i < ib; ++i) {
-                const float dx = cxr[i] - axf;
-                float t = coborare ? 0.0f : (dx * vxf + dy * vyf) / l2f;
-                t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+            const float dy = dy_rand(j);
+            const float dyv = dy * vyf;
+            const float* __restrict cxr = cx.data() + (ia - i0);
+            for (int k = 0; k < m; ++k) {
+                const float dx = cxr[k] - axf;
+                const float t = std::min(std::max((dx * vxf + dyv) / l2f, 0.0f), 1.0f);
                 const float ex = dx - t * vxf, ey = dy - t * vyf;
                 const float e2 = ex * ex + ey * ey;
-                float zz = azf + t * dzf;
-                zz = zz > fundf ? zz : fundf;
+                const float zz = std::max(azf + t * dzf, fundf);
                 const bool ajunge = e2 <= r2f;
-                atins |= ajunge;
-                const float vechi = z_rand[i];
-                z_rand[i] = ajunge && zz < vechi ? zz : vechi;
+                atinse += ajunge;
+                const float vechi = z_rand[k];
+                const float nou = std::min(zz, vechi);
+                z_rand[k] = ajunge ? nou : vechi;
             }
             continue;
         }
-        // A shaped cutter: its surface at every distance, the kind chosen once a row.
-        const size_t m = static_cast<size_t>(ib - ia);
-        tt.resize(m);
-        ee.resize(m);
-        hh.resize(m);
-        bool rand_atins = false;
-        for (size_t k = 0; k < m; ++k) {
-            const float dx = cxr[ia + static_cast<int>(k)] - axf;
-            float t = coborare ? 0.0f : (dx * vxf + dy * vyf) / l2f;
-            t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
-            const float ex = dx - t * vxf, ey = dy - t * vyf;
-            const float e2 = ex * ex + ey * ey;
-            tt[k] = t;
-            ee[k] = e2 <= r2f ? std::sqrt(e2) : -1.0f;
-            rand_atins |= e2 <= r2f;
+        const float* __restrict t_ = tt.data() + o;
+        const float* __restrict e_ = ee.data() + o;
+        const float* __restrict h_ = hh.data() + o;
+        for (int k = 0; k < m; ++k) {
+            const float zz = std::max(azf + t_[k] * dzf + h_[k], fundf);
+            const float vechi = z_rand[k];
+            const float nou = std::min(zz, vechi);
+            z_rand[k] = e_[k] >= 0.0f ? nou : vechi;
         }
-        if (!rand_atins) continue;
-        atins = true;
-        forma.ridicare(std::span<const float>(ee), std::span<float>(hh));
-        for (size_t k = 0; k < m; ++k) {
-            if (ee[k] < 0.0f) continue;
-            float zz = azf + tt[k] * dzf + hh[k];
-            zz = zz > fundf ? zz : fundf;
-            float& c = z_rand[ia + static_cast<int>(k)];
-            if (zz < c) c = zz;
-        }
+        o += static_cast<size_t>(m);
     }
+    const bool atins = atinse > 0;
     if (atins) _marcheaza(i0, i1, j0, j1);
 }
 

@@ -61,18 +61,17 @@ Program::Program(const Citire& citire, std::map<int, Forma> forme_, Forma forma_
     double timp = 0.0;
     for (const Miscare& m : citire.miscari) {
         // A feed that is missing, zero or negative is timed as a rapid.
-        const double viteza = m.tip == Miscare::Tip::rapid || !m.avans || !(*m.avans > 0.0)
-                                  ? RAPID_MM_MIN
-                                  : *m.avans;
+        const double viteza =
+            m.tip == Miscare::Tip::rapid || !m.avans || !(*m.avans > 0.0) ? RAPID_MM_MIN : *m.avans;
         p.clear();
         puncte_(m, p);
         for (Poz& q : p)
             q.z -= z_sus;
         for (size_t i = 0; i + 1 < p.size(); ++i) {
             if (static_cast<int64_t>(segmente.size()) >= MAX_BUCATI) break;
-            double durata = std::hypot(p[i + 1].x - p[i].x, p[i + 1].y - p[i].y,
-                                       p[i + 1].z - p[i].z) /
-                            viteza * 60.0;
+            double durata =
+                std::hypot(p[i + 1].x - p[i].x, p[i + 1].y - p[i].y, p[i + 1].z - p[i].z) / viteza *
+                60.0;
             if (!(durata >= 0.0)) durata = 0.0;
             const double t1 = std::min(timp + durata, TIMP_MAX);
             segmente.push_back({p[i], p[i + 1], timp, t1, m.scula, m.tip, m.linie});

@@ -54,9 +54,9 @@ std::vector<Problema> verifica(const Citire& citire, const std::map<int, Forma>&
     const std::set<int> scule(citire.scule.begin(), citire.scule.end());
     for (int t : scule)
         if (!forme.contains(t))
-            r.push_back({G::atentie, 0,
-                         tr("T{t} is not in the job: it is simulated as a 6 mm cutter.",
-                            {{"t", t}})});
+            r.push_back(
+                {G::atentie, 0,
+                 tr("T{t} is not in the job: it is simulated as a 6 mm cutter.", {{"t", t}})});
     bool masa = false;
     for (const Miscare& m : citire.miscari) {
         if (m.tip == Miscare::Tip::rapid) continue;

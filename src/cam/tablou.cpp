@@ -14,8 +14,7 @@ void Tablou::pune(const float* date, std::ptrdiff_t randuri, std::ptrdiff_t colo
                        {"ny", ny_},
                        {"nx", nx_}}));
     // A grid copied into itself stays as it is.
-    if (!z_.empty() && date != z_.data())
-        std::memmove(z_.data(), date, z_.size() * sizeof(float));
+    if (!z_.empty() && date != z_.data()) std::memmove(z_.data(), date, z_.size() * sizeof(float));
 }
 
 } // namespace simulare

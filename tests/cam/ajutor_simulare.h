@@ -66,4 +66,3 @@ inline void PrintTo(const Problema& p, std::ostream* o) {
 }
 
 } // namespace simulare
-

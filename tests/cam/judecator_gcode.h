@@ -11,8 +11,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace judecator {
 
@@ -34,7 +34,8 @@ struct Rezultat {
 inline Rezultat ruleaza(const QString& program, const std::vector<int>& scule) {
     Rezultat r;
     if (QStringLiteral(QUILVANE_RS274).isEmpty()) {
-        r.iesire = QStringLiteral("rs274 is missing: scripts/instaleaza.sh installs linuxcnc-uspace");
+        r.iesire =
+            QStringLiteral("rs274 is missing: scripts/instaleaza.sh installs linuxcnc-uspace");
         return r;
     }
     QTemporaryDir dir;
@@ -72,7 +73,8 @@ inline Rezultat ruleaza(const QString& program, const std::vector<int>& scule) {
         if (fel == QLatin1String("ARC_FEED") && v.size() >= 6)
             r.mutari.push_back({'a', v[0], v[1], v[5], v[2], v[3], static_cast<int>(v[4])});
         else if (v.size() >= 3)
-            r.mutari.push_back({fel == QLatin1String("STRAIGHT_FEED") ? 'l' : 'r', v[0], v[1], v[2]});
+            r.mutari.push_back(
+                {fel == QLatin1String("STRAIGHT_FEED") ? 'l' : 'r', v[0], v[1], v[2]});
     }
     return r;
 }

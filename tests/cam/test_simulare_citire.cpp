@@ -14,8 +14,8 @@ namespace {
 
 const QString NU_PORNIT = QStringLiteral("Cutting with tool T%1 not started (no M03).");
 const QString FARA_F = QStringLiteral("Cutting without a feed rate (F).");
-const QString ARC = QStringLiteral(
-    "The arc does not close: the end point is not on the circle (I/J wrong).");
+const QString ARC =
+    QStringLiteral("The arc does not close: the end point is not on the circle (I/J wrong).");
 
 QString m30(int n) {
     return QStringLiteral("M30 before the end of the program: the machine stops here and the rest "
@@ -95,7 +95,9 @@ TEST(CitireProgram, MovesOfTheDialect) {
          0,
          {"rapid 0,0,20>1,0,20 T3 L2", "rapid 1,0,20>2,0,20 T3 L4", "rapid 2,0,20>3,0,20 T5 L6"}},
         // carriage returns go, wherever they are
-        {"G0 X1\r\nG1 X2\r0 F1\r\n", 0, {"rapid 0,0,20>1,0,20 T0 L1", "taiere 1,0,20>20,0,20 T0 F1 L2"}},
+        {"G0 X1\r\nG1 X2\r0 F1\r\n",
+         0,
+         {"rapid 0,0,20>1,0,20 T0 L1", "taiere 1,0,20>20,0,20 T0 F1 L2"}},
         // Unicode digits and blanks read as the patterns' classes say
         {"G1 X\u0663 Y\u00a07 F1", 0, {"taiere 0,0,20>3,7,20 T0 F1 L1"}},
         {"(\u00e9tape) G1 X5 F1 \u00c9", 0, {"taiere 0,0,20>5,0,20 T0 F1 L1"}},
@@ -108,8 +110,8 @@ TEST(CitireProgram, MovesOfTheDialect) {
 }
 
 TEST(CitireProgram, NumbersBeyondWhatTheReaderHoldsAreMissingWords) {
-    const QString mare = QStringLiteral("1") + QString(100, u'0');   // 1e100
-    const QString incape = QStringLiteral("1") + QString(99, u'0');  // 1e99
+    const QString mare = QStringLiteral("1") + QString(100, u'0');  // 1e100
+    const QString incape = QStringLiteral("1") + QString(99, u'0'); // 1e99
     const QString imens = QStringLiteral("9") + QString(400, u'9'); // beyond the double range
     const QString mic = QStringLiteral("0.") + QString(400, u'0') + u'1';
     const Citire c = citeste(QStringLiteral("G1 X1 F1\nX%1 Y2\nX%2\nY%3 X3\nG99999999999 X4\n"
@@ -117,9 +119,9 @@ TEST(CitireProgram, NumbersBeyondWhatTheReaderHoldsAreMissingWords) {
                                  .arg(mare, incape, imens, mic));
     EXPECT_EQ(text(c.miscari),
               linii({"taiere 0,0,20>1,0,20 T0 F1 L1", "taiere 1,0,20>1,2,20 T0 F1 L2",
-                           "taiere 1,2,20>1e+99,2,20 T0 F1 L3", "taiere 1e+99,2,20>3,2,20 T0 F1 L4",
-                           "taiere 3,2,20>4,2,20 T0 F1 L5", "taiere 4,2,20>5,2,20 T0 F1 L6",
-                           "taiere 5,2,20>5,0,20 T0 F1 L7", "taiere 5,0,20>6,0,20 T0 F1 L8"}));
+                     "taiere 1,2,20>1e+99,2,20 T0 F1 L3", "taiere 1e+99,2,20>3,2,20 T0 F1 L4",
+                     "taiere 3,2,20>4,2,20 T0 F1 L5", "taiere 4,2,20>5,2,20 T0 F1 L6",
+                     "taiere 5,2,20>5,0,20 T0 F1 L7", "taiere 5,0,20>6,0,20 T0 F1 L8"}));
     EXPECT_TRUE(c.scule.empty());
     EXPECT_TRUE(std::signbit(c.miscari[6].la.y)); // an underflow keeps its sign
 }
@@ -138,13 +140,14 @@ TEST(CitireProgram, CommentsKeepTheirCaseAndLeaveOneBlank) {
     // "(open" stays in the line and reads as letters; X1(comment)2 is X1 then a lone 2
     EXPECT_EQ(text(c.miscari),
               linii({"taiere 0,0,20>5,0,20 T0 F1 L1", "taiere 5,0,20>6,0,20 T0 F1 L2",
-                           "taiere 6,0,20>7,0,20 T0 F2 L3", "taiere 7,0,20>8,0,20 T0 F2 L4",
-                           "taiere 8,0,20>9,0,20 T0 F2 L5", "taiere 9,0,20>10,0,20 T0 F2 L6",
-                           "taiere 10,0,20>11,0,20 T0 F2 L7", "taiere 11,0,20>1,0,20 T0 F2 L8"}));
+                     "taiere 6,0,20>7,0,20 T0 F2 L3", "taiere 7,0,20>8,0,20 T0 F2 L4",
+                     "taiere 8,0,20>9,0,20 T0 F2 L5", "taiere 9,0,20>10,0,20 T0 F2 L6",
+                     "taiere 10,0,20>11,0,20 T0 F2 L7", "taiere 11,0,20>1,0,20 T0 F2 L8"}));
 }
 
 TEST(CitireProgram, ToolNumbersEachOnceInTheOrderOfTheirFirstChange) {
-    const Citire c = citeste(QStringLiteral("T3 M6\nT1M06\nT3 M6\nT12 M6 M3\nM6 T7\nT8 M66\nT9 M006"));
+    const Citire c =
+        citeste(QStringLiteral("T3 M6\nT1M06\nT3 M6\nT12 M6 M3\nM6 T7\nT8 M66\nT9 M006"));
     EXPECT_EQ(c.scule, (std::vector<int>{3, 1, 12}));
 }
 
@@ -174,8 +177,7 @@ TEST(CitireProgram, ProblemsAndWhereTheyBelong) {
         {"F1\nT2 M6 M3\nG1 Z-1", {}},
         {"F1\nM3\nM6 T2\nG1 Z-1", {}},
         // the feed: warned once, until an F0
-        {"M3\nG1 Z-1\nG1 Z-2\nF0\nG1 Z-3",
-         {"atentie 2: " + FARA_F, "atentie 5: " + FARA_F}},
+        {"M3\nG1 Z-1\nG1 Z-2\nF0\nG1 Z-3", {"atentie 2: " + FARA_F, "atentie 5: " + FARA_F}},
         // cuts above the stock need neither spindle nor feed
         {"G1 Z5\nG1 X5 Z0", {}},
         // arcs 0.06 mm off their circle are reported, 0.04 mm not; an R arc has its
@@ -225,10 +227,23 @@ TEST(CitireProgram, ValueAfterALetter) {
         std::optional<double> x;
     };
     const Caz cazuri[] = {
-        {"X5", 5.0},      {"X 5", 5.0},    {"X-.5", -0.5}, {"X5.", 5.0},  {"X.5.5", 0.5},
-        {"X+5", {}},      {"X--5", {}},    {"X", {}},      {"AX1", 1.0},  {"X.X2", 2.0},
-        {"X-X-3", -3.0},  {"X1e9", 1.0},   {"x5", {}},     {"X007", 7.0}, {"X-0", -0.0},
-        {"X\u00a05", 5.0}, {"X\u0661\u0662.\u0665", 12.5},
+        {"X5", 5.0},
+        {"X 5", 5.0},
+        {"X-.5", -0.5},
+        {"X5.", 5.0},
+        {"X.5.5", 0.5},
+        {"X+5", {}},
+        {"X--5", {}},
+        {"X", {}},
+        {"AX1", 1.0},
+        {"X.X2", 2.0},
+        {"X-X-3", -3.0},
+        {"X1e9", 1.0},
+        {"x5", {}},
+        {"X007", 7.0},
+        {"X-0", -0.0},
+        {"X\u00a05", 5.0},
+        {"X\u0661\u0662.\u0665", 12.5},
     };
     for (const Caz& c : cazuri)
         EXPECT_EQ(_val(u'X', QString::fromUtf8(c.text)), c.x) << c.text;

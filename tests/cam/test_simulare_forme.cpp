@@ -27,7 +27,7 @@ TEST(ElementeMiscare, SweepLengthAndPointsOfArcs) {
     const Caz cazuri[] = {
         {{10, 0}, {0, 10}, {0, 0}, true, 1.5 * PI},
         {{10, 0}, {0, 10}, {0, 0}, false, 0.5 * PI},
-        {{10, 0}, {10, 0}, {0, 0}, true, 2 * PI},     // end at the start: a whole circle
+        {{10, 0}, {10, 0}, {0, 0}, true, 2 * PI}, // end at the start: a whole circle
         {{10, 0}, {10, 0}, {0, 0}, false, 2 * PI},
         {{-10, 0}, {-10, -1e-12}, {0, 0}, false, 2 * PI}, // the start angle is π: no wrap error
         {{0, 5}, {0, -5}, {0, 0}, true, PI},
@@ -97,8 +97,7 @@ TEST(FormaTaietor, HeightsOfEveryKind) {
         {forma("burghiu", 3), 0.0, {{2, 1.2017212380551208}, {10, 6.008606190275604}}},
         {forma("cilindrica", 3), 0.0, {{0, 0}, {2, 0}, {7, 0}}},
         {forma("altceva", 3), 0.0, {{2, 0}}},
-        {forma("forma", 9, 90, trepte), 12.0,
-         {{1, 0}, {3, 0}, {6, 3}, {9, 12}, {10, 12}, {-1, 0}}},
+        {forma("forma", 9, 90, trepte), 12.0, {{1, 0}, {3, 0}, {6, 3}, {9, 12}, {10, 12}, {-1, 0}}},
         // a flank at the start: the last point of those sharing the radius
         {forma("forma", 4, 90, {{0, 0}, {0, 2}, {4, 6}}), 6.0, {{0, 2}, {2, 4}}},
     };
@@ -124,11 +123,11 @@ TEST(FormaTaietor, HeightsOfEveryKind) {
 TEST(FormaTaietor, UndercutProfilesTakeTheFirstSegmentThatReachesTheDistance) {
     // radii 2 → 5 → 3 → 6: a neck between h 4 and h 6
     const Forma f = forma("forma", 6, 90, {{2, 0}, {5, 4}, {3, 6}, {6, 10}});
-    EXPECT_DOUBLE_EQ(f.ridicare(1.0), 0.0);  // below every radius
-    EXPECT_DOUBLE_EQ(f.ridicare(3.5), 2.0);  // on the first segment, not the neck
+    EXPECT_DOUBLE_EQ(f.ridicare(1.0), 0.0); // below every radius
+    EXPECT_DOUBLE_EQ(f.ridicare(3.5), 2.0); // on the first segment, not the neck
     EXPECT_DOUBLE_EQ(f.ridicare(5.0), 4.0);
     EXPECT_DOUBLE_EQ(f.ridicare(5.5), 6.0 + 2.5 / 3.0 * 4.0); // only the last segment reaches 5.5
-    EXPECT_DOUBLE_EQ(f.ridicare(7.0), 10.0); // beyond every radius
+    EXPECT_DOUBLE_EQ(f.ridicare(7.0), 10.0);                  // beyond every radius
 }
 
 TEST(FormaTaietor, AFormShapeWithoutProfileIsRefused) {

@@ -4,8 +4,8 @@
 #include "ajutor_simulare.h"
 #include "operatii/operatii.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <random>
 
 using namespace simulare;
@@ -45,8 +45,8 @@ void taie_model(Material& m, const Poz& p0, const Poz& p1, const Forma& f) {
         for (int i = i0; i < i1; ++i) {
             const float dx = static_cast<float>((i + 0.5) * m.pas) - static_cast<float>(ax);
             const float dy = static_cast<float>((j + 0.5) * m.pas) - static_cast<float>(ay);
-            float t = coborare ? 0.0f
-                               : (dx * static_cast<float>(vx) + dy * static_cast<float>(vy)) / l2;
+            float t =
+                coborare ? 0.0f : (dx * static_cast<float>(vx) + dy * static_cast<float>(vy)) / l2;
             t = std::clamp(t, 0.0f, 1.0f);
             const float ex = dx - t * static_cast<float>(vx), ey = dy - t * static_cast<float>(vy);
             const float e2 = ex * ex + ey * ey;
@@ -69,7 +69,8 @@ void taie_model(Material& m, const Poz& p0, const Poz& p1, const Forma& f) {
 double distanta(const Material& m, int i, int j, const Poz& p0, const Poz& p1) {
     const double cx = m.x0 + (i + 0.5) * m.pas, cy = m.y0 + (j + 0.5) * m.pas;
     const double vx = p1.x - p0.x, vy = p1.y - p0.y, l2 = vx * vx + vy * vy;
-    const double t = l2 < 1e-12 ? 0.0 : std::clamp(((cx - p0.x) * vx + (cy - p0.y) * vy) / l2, 0.0, 1.0);
+    const double t =
+        l2 < 1e-12 ? 0.0 : std::clamp(((cx - p0.x) * vx + (cy - p0.y) * vy) / l2, 0.0, 1.0);
     return std::hypot(cx - p0.x - t * vx, cy - p0.y - t * vy);
 }
 
@@ -87,8 +88,8 @@ TEST(MaterialSimulat, GridOfTheBlock) {
         double latime, pas;
         int nx;
     };
-    for (const Caz c : {Caz{100.3, 0.5, 201}, Caz{0.05, 0.1, 2}, Caz{100, 0.1, 1000},
-                        Caz{-5, 1, 2}, Caz{0, 1, 2}})
+    for (const Caz c : {Caz{100.3, 0.5, 201}, Caz{0.05, 0.1, 2}, Caz{100, 0.1, 1000}, Caz{-5, 1, 2},
+                        Caz{0, 1, 2}})
         EXPECT_EQ(Material(3, 4, c.latime, 1, 18, c.pas).nx, c.nx) << c.latime;
 }
 
@@ -100,11 +101,13 @@ TEST(MaterialSimulat, BlocksThatCannotBeMadeAreRefusedBeforeAnyAllocation) {
         const char* mesaj;
     };
     const Caz cazuri[] = {
-        {0, 1e300, 1e300, 0.1, "The simulated block is too large: 1e+301 × 1e+301 points at 0.1 mm."},
+        {0, 1e300, 1e300, 0.1,
+         "The simulated block is too large: 1e+301 × 1e+301 points at 0.1 mm."},
         {0, 8001, 8000, 1, "The simulated block is too large: 8001 × 8000 points at 1 mm."},
         {0, 100, 100, 0, "The simulated block is too large: inf × inf points at 0 mm."},
         {0, 100, 100, -1, "The simulated block is too large: 2 × 2 points at -1 mm."},
-        {0, 100, 100, 1e-300, "The simulated block is too large: 1e+302 × 1e+302 points at 1e-300 mm."},
+        {0, 100, 100, 1e-300,
+         "The simulated block is too large: 1e+302 × 1e+302 points at 1e-300 mm."},
         {0, nan, 100, 1, "The simulated block is too large: nan × 100 points at 1 mm."},
         {inf, 100, 100, 1, "The simulated block is too large: 100 × 100 points at 1 mm."},
     };
@@ -145,7 +148,7 @@ TEST(MaterialSimulat, PlungesRampsAndTheFloor) {
     EXPECT_EQ(r.z(12, 20), static_cast<float>(-1.05));
     EXPECT_EQ(r.z(10, 7), 0.0f); // beyond the start ...
     ASSERT_TRUE(r.murdar);
-    EXPECT_LE((*r.murdar)[0], 7); // ... yet inside the dirty box
+    EXPECT_LE((*r.murdar)[0], 7);  // ... yet inside the dirty box
     EXPECT_EQ(r.z(10, 32), -2.0f); // beyond the end: the end's height
 }
 
@@ -190,7 +193,7 @@ TEST(MaterialSimulat, HeightsGoInWholeOrNotAtAll) {
     for (int k = 0; k < 12; ++k)
         rand_major[static_cast<size_t>(k)] = -0.25f * static_cast<float>(k);
     m.pune(rand_major.data(), 3, 4);
-    EXPECT_EQ(m.z(2, 1), -2.25f); // row 2, column 1
+    EXPECT_EQ(m.z(2, 1), -2.25f);  // row 2, column 1
     EXPECT_EQ(m.z.date(), buffer); // the same buffer for the display
     const Tablou dupa = m.copie();
     m.murdar.reset();
@@ -242,13 +245,13 @@ TEST(MaterialSimulat, CutsEqualTheCellByCellRuleOverTheWholeBox) {
         for (int n = 0; n < 4; ++n) {
             Poz p0{xy(g), xy(g), z(g)}, p1{xy(g), xy(g), z(g)};
             if (n == 3) p1 = {p0.x, p0.y, z(g)}; // a plunge
-            const bool inauntru = p0.x > 4 && p0.x < 102 && p1.x > 4 && p1.x < 102 &&
-                                  p0.y > -1 && p0.y < 77 && p1.y > -1 && p1.y < 77;
+            const bool inauntru = p0.x > 4 && p0.x < 102 && p1.x > 4 && p1.x < 102 && p0.y > -1 &&
+                                  p0.y < 77 && p1.y > -1 && p1.y < 77;
             a.taie(p0, p1, f);
             taie_model(b, p0, p1, f);
-            ASSERT_EQ(a.murdar, b.murdar) << k << " " << n << ": " << p_(p0).toStdString() << " > "
-                                          << p_(p1).toStdString() << " " << f.tip.toStdString()
-                                          << " r " << f.raza;
+            ASSERT_EQ(a.murdar, b.murdar)
+                << k << " " << n << ": " << p_(p0).toStdString() << " > " << p_(p1).toStdString()
+                << " " << f.tip.toStdString() << " r " << f.raza;
             for (int j = 0; j < a.ny; ++j)
                 for (int i = 0; i < a.nx; ++i) {
                     if (inauntru) {
@@ -260,9 +263,9 @@ TEST(MaterialSimulat, CutsEqualTheCellByCellRuleOverTheWholeBox) {
                     if (std::fabs(a.z(j, i) - b.z(j, i)) <= 1e-3) continue;
                     const double d = distanta(a, i, j, p0, p1);
                     ASSERT_LT(std::fabs(d - std::max(f.raza, 0.71 * a.pas)), 1e-3)
-                        << k << " cell " << i << "," << j << " " << a.z(j, i) << " vs "
-                        << b.z(j, i) << " move " << p_(p0).toStdString() << " > "
-                        << p_(p1).toStdString() << " r " << f.raza << " d " << d;
+                        << k << " cell " << i << "," << j << " " << a.z(j, i) << " vs " << b.z(j, i)
+                        << " move " << p_(p0).toStdString() << " > " << p_(p1).toStdString()
+                        << " r " << f.raza << " d " << d;
                 }
             if (!inauntru) { // the rounding of a clipped move does not add up
                 b.pune(a.z);
@@ -276,9 +279,9 @@ TEST(MaterialSimulat, AutomaticStep) {
     struct Caz {
         double w, h, pas;
     };
-    for (const Caz c : {Caz{100, 100, 0.1}, Caz{200, 200, 0.1}, Caz{400, 400, 0.25},
-                        Caz{1000, 600, 0.5}, Caz{2800, 2070, 2.0}, Caz{5000, 5000, 2.0},
-                        Caz{2000, 2000, 1.0}})
+    for (const Caz c :
+         {Caz{100, 100, 0.1}, Caz{200, 200, 0.1}, Caz{400, 400, 0.25}, Caz{1000, 600, 0.5},
+          Caz{2800, 2070, 2.0}, Caz{5000, 5000, 2.0}, Caz{2000, 2000, 1.0}})
         EXPECT_EQ(pas_automat(c.w, c.h), c.pas) << c.w << " × " << c.h;
 }
 

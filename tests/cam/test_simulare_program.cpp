@@ -3,8 +3,8 @@
 
 #include "ajutor_simulare.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <random>
 
 using namespace simulare;
@@ -39,10 +39,10 @@ TEST(ProgramSimulat, AProgramWithoutMoves) {
 
 TEST(ProgramSimulat, PiecesAndTheirTimes) {
     Material m(-20, -20, 40, 40, 18, 1);
-    const Citire c = citeste(QStringLiteral("G0 X100 Z5\n"        // rapid 100 mm in X, 15 in Z
-                                            "G1 X0 F600\n"        // 100 mm at 600: 10 s
-                                            "G1 X100 F0\n"        // without a feed: as a rapid
-                                            "G1 X0 F-600\n"       // a negative feed: as a rapid
+    const Citire c = citeste(QStringLiteral("G0 X100 Z5\n"  // rapid 100 mm in X, 15 in Z
+                                            "G1 X0 F600\n"  // 100 mm at 600: 10 s
+                                            "G1 X100 F0\n"  // without a feed: as a rapid
+                                            "G1 X0 F-600\n" // a negative feed: as a rapid
                                             "G0 X10 Y0\nG2 X0 Y10 I-10 J0 F60\n"
                                             "G3 X-10 Y0 I0 J-10\n"
                                             "G2 X-10 Y0 I10 J0 Z-2\n"));

@@ -2,8 +2,8 @@
 
 #include "ajutor_simulare.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <numbers>
 
 using namespace simulare;
@@ -27,12 +27,14 @@ TEST(CutieProgram, WhereTheProgramCutsIntoTheMaterial) {
     };
     const Caz cazuri[] = {
         {"", 3, 10, {0, 0, 100, 100}},
-        {"G0 X-50 Y-50 Z-5\nG0 X500 Y30\n", 3, 10, {0, 0, 100, 100}}, // rapids never count
+        {"G0 X-50 Y-50 Z-5\nG0 X500 Y30\n", 3, 10, {0, 0, 100, 100}},   // rapids never count
         {"G1 X-50 Y-50 Z5\nG1 X500 Y30 Z0\n", 3, 10, {0, 0, 100, 100}}, // nor cuts above the top
-        {"G0 X5 Y5 Z1\nG1 Z-1\n", 3, MARGINE, {-8, -8, 26, 26}},      // a plunge: its end
+        {"G0 X5 Y5 Z1\nG1 Z-1\n", 3, MARGINE, {-8, -8, 26, 26}},        // a plunge: its end
         {"G0 Z1\nG1 Z-1\nG1 X100\n", 0, 10, {-10, -10, 120, 20}},
         // an arc by 9 points at equal lengths, not by its exact bulge
-        {"G0 X10 Y0 Z1\nG1 Z-1\nG3 X0 Y-10 I-10 J0\n", 0, 0,
+        {"G0 X10 Y0 Z1\nG1 Z-1\nG3 X0 Y-10 I-10 J0\n",
+         0,
+         0,
          {-10 * COS, -10, 10 + 10 * COS, 10 + 10 * COS}},
     };
     for (const Caz& c : cazuri) {
@@ -82,9 +84,8 @@ TEST(VerificaProgram, CutsIntoTheTable) {
 }
 
 TEST(VerificaProgram, VBitsAndFormToolsDeeperThanTheyCut) {
-    const std::map<int, Forma> forme{{1, v(5, "T1 V-bit 10 mm 90°")},
-                                     {2, v(5, "T2 V-bit 10 mm 90°")},
-                                     {4, Forma{}}};
+    const std::map<int, Forma> forme{
+        {1, v(5, "T1 V-bit 10 mm 90°")}, {2, v(5, "T2 V-bit 10 mm 90°")}, {4, Forma{}}};
     EXPECT_EQ(text(verifica(taieri({{1, -5.005}}), forme, 18.0)), "");
     EXPECT_EQ(text(verifica(taieri({{1, -5.005}, {1, -5.5}, {1, -7}, {2, -6}, {4, -9}, {3, -9}}),
                             forme, 18.0)),
@@ -110,10 +111,11 @@ TEST(VerificaProgram, ConflictsAndToolsTheJobLacks) {
         {3, {"T3 V-bit 10 mm 90°", "T3 Flat end mill 6 mm"}}};
     const auto r = verifica(c, forme, 18.0, 0.0, 2.0, conflicte);
     // the T number in conflict gets no V warning
-    EXPECT_EQ(text(r), linii({"grav 0: T3 is used for different tools (T3 V-bit 10 mm 90° / T3 "
-                              "Flat end mill 6 mm): the machine has only one T3.",
-                              "atentie 0: T2 is not in the job: it is simulated as a 6 mm cutter.",
-                              "atentie 0: T5 is not in the job: it is simulated as a 6 mm cutter."}));
+    EXPECT_EQ(text(r),
+              linii({"grav 0: T3 is used for different tools (T3 V-bit 10 mm 90° / T3 "
+                     "Flat end mill 6 mm): the machine has only one T3.",
+                     "atentie 0: T2 is not in the job: it is simulated as a 6 mm cutter.",
+                     "atentie 0: T5 is not in the job: it is simulated as a 6 mm cutter."}));
     // the tool 0 of a program without tool changes is never missing
     EXPECT_EQ(text(verifica(taieri({{0, -1}}), {}, 18.0)), "");
     // conflicts do not depend on the moves
