@@ -10,11 +10,14 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace simulare {
 
@@ -75,57 +78,37 @@ std::string ascii_(QStringView s) {
 
 constexpr auto UNICODE = QRegularExpression::UseUnicodePropertiesOption;
 
-const QRegularExpression& re_g() {
-    static const QRegularExpression r(QStringLiteral("G\\s*(\\d+)"), UNICODE);
-    return r;
-}
-const QRegularExpression& re_m30() {
-    static const QRegularExpression r(QStringLiteral("M\\s*30(?!\\d)"), UNICODE);
-    return r;
-}
-const QRegularExpression& re_schimbare() {
-    static const QRegularExpression r(QStringLiteral("T\\s*(\\d+)\\s*M\\s*0?6(?!\\d)"), UNICODE);
-    return r;
-}
-const QRegularExpression& re_m3() {
-    static const QRegularExpression r(QStringLiteral("M\\s*0?3(?!\\d)"), UNICODE);
-    return r;
-}
-const QRegularExpression& re_m4() {
-    static const QRegularExpression r(QStringLiteral("M\\s*0?4(?!\\d)"), UNICODE);
-    return r;
-}
-const QRegularExpression& re_m5() {
-    static const QRegularExpression r(QStringLiteral("M\\s*0?5(?!\\d)"), UNICODE);
-    return r;
+// The reader's patterns, compiled once: the words, then a number after each
+// letter that `_val` is asked for.
+enum Tipar { G, M30, SCHIMBARE, M3, M4, M5, LITERE };
+constexpr const char* LITERE_VAL = "FXYZIJ";
+
+const QRegularExpression& tipar(int k) {
+    static const std::vector<QRegularExpression> r = [] {
+        std::vector<QRegularExpression> v;
+        for (const char* p : {"G\\s*(\\d+)", "M\\s*30(?!\\d)", "T\\s*(\\d+)\\s*M\\s*0?6(?!\\d)",
+                              "M\\s*0?3(?!\\d)", "M\\s*0?4(?!\\d)", "M\\s*0?5(?!\\d)"})
+            v.emplace_back(QString::fromLatin1(p), UNICODE);
+        for (const char* l = LITERE_VAL; *l != '\0'; ++l)
+            v.emplace_back(QLatin1Char(*l) + QStringLiteral("\\s*(-?\\d*\\.?\\d+)"), UNICODE);
+        return v;
+    }();
+    return r[static_cast<size_t>(k)];
 }
 
+// A letter's place in LITERE_VAL plus one; 0 for every other character.
+constexpr std::array<uint8_t, 256> INDICE_LITERA = [] {
+    std::array<uint8_t, 256> t{};
+    for (int k = 0; LITERE_VAL[k] != '\0'; ++k)
+        t[static_cast<unsigned char>(LITERE_VAL[k])] = static_cast<uint8_t>(k + 1);
+    return t;
+}();
+
 const QRegularExpression* re_litera(QChar l) {
-    static const auto fa = [](const char* p) {
-        return QRegularExpression(QString::fromLatin1(p), UNICODE);
-    };
-    static const QRegularExpression f = fa("F\\s*(-?\\d*\\.?\\d+)"),
-                                    x = fa("X\\s*(-?\\d*\\.?\\d+)"),
-                                    y = fa("Y\\s*(-?\\d*\\.?\\d+)"),
-                                    z = fa("Z\\s*(-?\\d*\\.?\\d+)"),
-                                    i = fa("I\\s*(-?\\d*\\.?\\d+)"),
-                                    j = fa("J\\s*(-?\\d*\\.?\\d+)");
-    switch (l.unicode()) {
-    case u'F':
-        return &f;
-    case u'X':
-        return &x;
-    case u'Y':
-        return &y;
-    case u'Z':
-        return &z;
-    case u'I':
-        return &i;
-    case u'J':
-        return &j;
-    default:
-        return nullptr;
-    }
+    const char* p = l.unicode() < 128 && l.unicode() != 0
+                        ? std::strchr(LITERE_VAL, static_cast<char>(l.unicode()))
+                        : nullptr;
+    return p == nullptr ? nullptr : &tipar(LITERE + static_cast<int>(p - LITERE_VAL));
 }
 
 // ---- the direct scan of ASCII lines ----
@@ -426,14 +409,16 @@ void cuvinte_ascii(std::string_view s, Cuvinte& c) {
     const Scaner sc{s};
     const size_t n = s.size();
     bool t_decis = false;
-    unsigned decise = 0; // one bit per letter of F X Y Z I J
-    const auto litera = [&](size_t i, unsigned bit, std::optional<double>& v) {
+    unsigned decise = 0; // one bit per letter of LITERE_VAL
+    std::optional<double>* const valori[] = {&c.f, &c.x, &c.y, &c.z, &c.i, &c.j};
+    const auto litera = [&](size_t i, int k) {
+        const unsigned bit = 1u << k;
         if (decise & bit) return;
         const size_t q = sc.sari_alb(i + 1);
         const size_t e = sc.numar(q);
         if (e == std::string_view::npos) return;
         decise |= bit;
-        v = real_(s.substr(q, e - q));
+        *valori[k] = real_(s.substr(q, e - q));
     };
     for (size_t i = 0; i < n; ++i) {
         switch (s[i]) {
@@ -481,26 +466,11 @@ void cuvinte_ascii(std::string_view s, Cuvinte& c) {
             c.t = intreg_(s.substr(q, e - q));
             break;
         }
-        case 'F':
-            litera(i, 1u, c.f);
+        default: {
+            const int k = INDICE_LITERA[static_cast<unsigned char>(s[i])];
+            if (k > 0) litera(i, k - 1);
             break;
-        case 'X':
-            litera(i, 2u, c.x);
-            break;
-        case 'Y':
-            litera(i, 4u, c.y);
-            break;
-        case 'Z':
-            litera(i, 8u, c.z);
-            break;
-        case 'I':
-            litera(i, 16u, c.i);
-            break;
-        case 'J':
-            litera(i, 32u, c.j);
-            break;
-        default:
-            break;
+        }
         }
     }
 }
@@ -513,18 +483,18 @@ Cuvinte cuvinte_ascii(std::string_view s) {
 
 Cuvinte cuvinte_tipare(const QString& l) {
     Cuvinte c;
-    for (auto it = re_g().globalMatch(l); it.hasNext();) {
+    for (auto it = tipar(G).globalMatch(l); it.hasNext();) {
         const auto m = it.next();
         if (c.g_miscare >= 0) continue;
         const auto v = intreg_(ascii_(m.capturedView(1)));
         if (v && *v >= 0 && *v <= 3) c.g_miscare = *v;
     }
-    c.m30 = re_m30().match(l).hasMatch();
-    if (const auto m = re_schimbare().match(l); m.hasMatch())
+    c.m30 = tipar(M30).match(l).hasMatch();
+    if (const auto m = tipar(SCHIMBARE).match(l); m.hasMatch())
         c.t = intreg_(ascii_(m.capturedView(1)));
-    c.porneste = re_m3().match(l).hasMatch() || re_m4().match(l).hasMatch() ||
+    c.porneste = tipar(M3).match(l).hasMatch() || tipar(M4).match(l).hasMatch() ||
                  l.contains(QLatin1String("M33"));
-    c.opreste = re_m5().match(l).hasMatch();
+    c.opreste = tipar(M5).match(l).hasMatch();
     c.g53 = QString(l).remove(u' ').contains(QLatin1String("G53"));
     c.f = _val(u'F', l);
     c.x = _val(u'X', l);
