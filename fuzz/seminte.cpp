@@ -1,17 +1,22 @@
 // Writes the seed inputs of the harnesses, each made by the program's own
 // writer: drawings as they are saved, clipboard data as copying leaves it,
-// formulas as users type them, and the property runs' nesting jobs. Run once
+// formulas as users type them, the property runs' nesting jobs, and DXF
+// files as the DXF writer makes them. Run once
 // after a change of the file layout: fuzz_seminte <folder of fuzz/corpus>.
 
 #include "cam/profiluri.h"
 #include "cam/scule.h"
 #include "comun/ostil.h"
 #include "model/model.h"
+#include "nesting/forme_octeti.h"
 #include "nesting/probleme_drept.h"
+#include "schimb/dxf_io.h"
 
 #include <QDir>
 #include <QFile>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 using namespace model;
 
@@ -119,6 +124,51 @@ void programe_(const QDir& dir) {
         scrie(dir.filePath(QStringLiteral("program/%1.ngc").arg(QString::fromLatin1(nume))), text);
 }
 
+// Post-processor definitions: the built-in ones as the library writes them,
+// and a few that take other paths through the writer.
+void posturi_(const QDir& dir) {
+    const QDir sursa(QStringLiteral(QUILVANE_SURSA_SEMINTE));
+    const QDir kit(sursa.filePath(QStringLiteral("resurse/post")));
+    for (const QString& n : kit.entryList({QStringLiteral("*.qvpost")}, QDir::Files, QDir::Name)) {
+        QFile f(kit.filePath(n));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        scrie(dir.filePath(QStringLiteral("post/") + n), scrie_json(citeste_json(f.readAll()), capat_linie()));
+    }
+    const char* alte[] = {
+        R"({"format": "qvpost", "nume": "Mic", "posturi": [{"nume": "Generic", "sfarsit": ["M30"]}]})",
+        R"({"format": "qvpost", "nume": "Blocuri", "fisier_pe_scula": true,
+            "numerotare": {"format": "N{n:04}", "start": 5, "pas": 5, "numara_nenumerotate": false},
+            "coduri": {"rapid": "G0", "avans": "G1"}, "zecimale_coord": 2, "zecimale_avans": 0,
+            "posturi": [{"scule": [1, 1], "inceput": ["T[T] M6", "[S] M3"], "sfarsit": ["M30"]},
+                        {"scule": [2, 10], "x_home": 10.5, "schimbare": ["T[T] M6"],
+                         "sfarsit": ["G00 [XH] [YH] [ZH]", "M30"]}]})",
+        R"({"format": "qvpost", "nume": "Rotativ", "rotativ": {"litera": "B", "avans": "invers"},
+            "arce": false, "sfarsit_linie": "\n", "comentariu": "; {text}", "inceput": ["%"],
+            "posturi": [{"nume": "A", "scule": [1, 99], "inceput": ["G00 [SAFEZ]"]}]})",
+    };
+    int i = 0;
+    for (const char* d : alte)
+        scrie(dir.filePath(QStringLiteral("post/alt%1.qvpost").arg(++i)),
+              scrie_json(citeste_json(QByteArray(d)), capat_linie()));
+}
+
+// Another package's post files, small ones that take the reader's and the
+// conversion's paths; the test fixtures of tests/cam/pp are replayed beside them.
+void pp_(const QDir& dir) {
+    const char* fisiere[][2] = {
+        {"numerotat.pp", "+ Router T1-T10\nPOST_NAME = \"Router (mm)\"\nLINE_ENDING = \"[13][10]\"\n"
+                         "VAR LINE_NUMBER = [N|A|N|1.0]\nVAR X_POSITION = [X|C| X|1.3]\n"
+                         "begin HEADER\n\"%\"\n\"[N] G21\"\n\"[N] ( [TOOLNAME] )\"\n"
+                         "begin RAPID_MOVE\n\"[N] G00 [X] [Y] [Z]\"\nbegin CW_ARC_MOVE\n\"[N] G02 [X] [Y] [I] [J]\"\n"
+                         "begin FOOTER\n\"[N] M30\"\n"},
+        {"simplu.pp", "POST_NAME = Mill\nUNITS = inch\nvar TOOL_NUMBER = [TOOL|A|T|1.0]\n"
+                      "begin HEADER\n\"T[TOOL] M6\"\n\"G00 [X]\"\nbegin RAPID_MOVE\n\"G0[X][Y][Z]\"\n"
+                      "begin NEW_SEGMENT\n\"M0\"\nfunction f()\n  x = 5\nend\n"},
+    };
+    for (const auto& [nume, text] : fisiere)
+        scrie(dir.filePath(QStringLiteral("import_post/") + QString::fromLatin1(nume)), QByteArray(text));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -127,8 +177,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
-    for (const char* h :
-         {"fisier", "calcul", "lipire", "formule", "nest_drept", "profil", "program"})
+    for (const char* h : {"fisier", "calcul", "lipire", "formule", "nest_drept", "profil", "post",
+                          "import_post", "nfp", "nesting", "program"})
         dir.mkpath(QString::fromLatin1(h));
 
     const Document mare = Document::from_dict(citeste_json(ostil::DESEN));
@@ -170,7 +220,54 @@ int main(int argc, char** argv) {
     for (uint64_t s = 0; s < 200; ++s)
         scrie(dir.filePath(QStringLiteral("nest_drept/%1.bin").arg(s, 3, 10, QChar(u'0'))),
               probleme_drept::codeaza(probleme_drept::aleatoare(s)));
+    // The free-form jobs of the property run.
+    for (uint64_t s = 0; s < 24; ++s)
+        scrie(dir.filePath(QStringLiteral("nesting/%1.bin").arg(s, 2, 10, QChar(u'0'))),
+              forme_octeti::codeaza(lucrari_forme::aleator(s)));
+    // Rings for the primitives: the test's outlines and the hostile ones.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<std::vector<Punct2>> inele = {
+        {{0, 0}, {1, 0}, {1, 1}, {0, 1}},
+        {{0, 0}, {0, 1}, {1, 1}, {1, 0}, {0, 0}},
+        {{0, 0}, {2, 0}, {2, 2}, {1, 1}, {0, 2}},
+        {{0, 0}, {1, 0}, {2, 0}, {3, 0}},
+        {{0, 0}, {1, 0}, {1, 0}, {1, 1}, {1, 1}, {0, 1}},
+        {{0, 0}, {nan, 0}, {1, 1}, {0, 1}},
+        {{0, 0}, {inf, 0}, {1, -inf}, {0, 1}},
+        {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {4, 0}},
+    };
+    for (const auto& g : {forme_test::forma_l(0, 0, 300, 200, 60),
+                          forme_test::stea(0, 0, 7, 100, 30), forme_test::roata(0, 0, 10, 6, 15)})
+        inele.push_back(geos::puncte(geos::exterior(g.get())));
+    std::vector<Punct2> cerc;
+    for (int k = 0; k < 6000; ++k)
+        cerc.push_back({100 * std::cos(k * 2 * M_PI / 6000), 100 * std::sin(k * 2 * M_PI / 6000)});
+    inele.push_back(cerc);
+    int k = 0;
+    for (const auto& r : inele)
+        scrie(dir.filePath(QStringLiteral("nfp/%1.bin").arg(++k, 2, 10, QChar(u'0'))),
+              forme_octeti::inel_octeti(r));
     profiluri_(dir);
     programe_(dir);
+    posturi_(dir);
+    pp_(dir);
+    // DXF files as the writer makes them, in both curve modes, beside the
+    // ones ezdxf wrote.
+    dir.mkpath(QStringLiteral("dxf"));
+    for (const QString& mod : {dxf_io::ARCE, dxf_io::SPLINE}) {
+        dxf_io::CURBE.mod = mod;
+        for (const auto& [nume, doc] : {std::pair{"desen", &mare}, std::pair{"mic", &m}}) {
+            const QString cale =
+                dir.filePath(QStringLiteral("dxf/scris_%1_%2.dxf").arg(QString::fromLatin1(nume), mod));
+            try {
+                dxf_io::scrie(*doc, cale, QSet<QString>{QStringLiteral("CONTUR"),
+                                                        QStringLiteral("GAURI"), QStringLiteral("Piese")});
+            } catch (const Eroare& e) {
+                std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(cale), e.what());
+            }
+        }
+    }
+    dxf_io::CURBE = dxf_io::Curbe{};
     return 0;
 }

@@ -55,6 +55,9 @@ class EcranStart;
 namespace editor {
 class Editor;
 }
+namespace exemple {
+class Gazda;
+}
 namespace ghid {
 class Ghid;
 }
@@ -159,8 +162,6 @@ inline const QStringList NEDISPONIBILE = {
     QStringLiteral("exporta"),
     QStringLiteral("exporta_layere"),
     QStringLiteral("exporta_vector"),
-    QStringLiteral("lista_piese"),
-    QStringLiteral("variante"),
     QStringLiteral("exporta_ales"),
     QStringLiteral("vectorizeaza"),
     QStringLiteral("importa_stl"),
@@ -194,6 +195,10 @@ protected:
 // of the shown value `acum`: it continues that value, or it adds terms at
 // its outer level.
 bool _e_formula_intreaga(const QString& t, double acum);
+
+class Fereastra;
+// The host the guided examples use.
+std::unique_ptr<exemple::Gazda> _gazda_ghid(Fereastra& f);
 
 class Fereastra : public QMainWindow {
     Q_OBJECT
@@ -282,6 +287,8 @@ public:
     void cauta_comanda();
     void schimba_limba(const QString& cod);
     void despre();
+    // The window as the guided examples see it.
+    std::unique_ptr<exemple::Gazda> _gazda;
 
     // ---- property bar (bara_proprietati*.cpp) ----
     void _bara_proprietati();
@@ -350,6 +357,15 @@ public:
     std::optional<qsizetype> _alege_imagine(const QString& titlu);
     void setari_imagine();
     QLabel* _eticheta_info(const QString& text);
+
+    // ---- part list import (fereastra_lista_piese.cpp) ----
+    void lista_piese();
+
+    // ---- variants from a table (app_variante.cpp) ----
+    void variante();
+    // Opens the drawing with all variants and selects its pieces with the
+    // sheet last, for nesting.
+    void deschide_variante(const QString& cale, const std::optional<QString>& placa);
 
     // ---- text commands (fereastra_texte.cpp) ----
     void mareste_texte();
