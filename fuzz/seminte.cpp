@@ -4,6 +4,7 @@
 // files as the DXF writer makes them. Run once
 // after a change of the file layout: fuzz_seminte <folder of fuzz/corpus>.
 
+#include "cam/post.h"
 #include "cam/profiluri.h"
 #include "cam/scule.h"
 #include "comun/ostil.h"
@@ -14,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -122,6 +124,22 @@ void programe_(const QDir& dir) {
     };
     for (const auto& [nume, text] : programe)
         scrie(dir.filePath(QStringLiteral("program/%1.ngc").arg(QString::fromLatin1(nume))), text);
+    // The sample programs of the built-in posts and of their simulation variants.
+    const QDir kit(
+        QDir(QStringLiteral(QUILVANE_SURSA_SEMINTE)).filePath(QStringLiteral("resurse/post")));
+    for (const QString& n : kit.entryList({QStringLiteral("*.qvpost")}, QDir::Files, QDir::Name)) {
+        const post::Postprocesor p = post::_citeste(kit.filePath(n));
+        const QString tulpina = QFileInfo(n).completeBaseName();
+        for (const auto& [fel, q] :
+             {std::pair{"post", p}, std::pair{"sim", post::pentru_simulare(p)}}) {
+            int k = 0;
+            for (const auto& [fisier, text] : post::program_proba(q))
+                scrie(dir.filePath(QStringLiteral("program/%1_%2_%3.ngc")
+                                       .arg(QString::fromLatin1(fel), tulpina)
+                                       .arg(++k)),
+                      text.toUtf8());
+        }
+    }
 }
 
 // Post-processor definitions: the built-in ones as the library writes them,
@@ -132,7 +150,8 @@ void posturi_(const QDir& dir) {
     for (const QString& n : kit.entryList({QStringLiteral("*.qvpost")}, QDir::Files, QDir::Name)) {
         QFile f(kit.filePath(n));
         if (!f.open(QIODevice::ReadOnly)) continue;
-        scrie(dir.filePath(QStringLiteral("post/") + n), scrie_json(citeste_json(f.readAll()), capat_linie()));
+        scrie(dir.filePath(QStringLiteral("post/") + n),
+              scrie_json(citeste_json(f.readAll()), capat_linie()));
     }
     const char* alte[] = {
         R"({"format": "qvpost", "nume": "Mic", "posturi": [{"nume": "Generic", "sfarsit": ["M30"]}]})",
@@ -156,17 +175,21 @@ void posturi_(const QDir& dir) {
 // conversion's paths; the test fixtures of tests/cam/pp are replayed beside them.
 void pp_(const QDir& dir) {
     const char* fisiere[][2] = {
-        {"numerotat.pp", "+ Router T1-T10\nPOST_NAME = \"Router (mm)\"\nLINE_ENDING = \"[13][10]\"\n"
-                         "VAR LINE_NUMBER = [N|A|N|1.0]\nVAR X_POSITION = [X|C| X|1.3]\n"
-                         "begin HEADER\n\"%\"\n\"[N] G21\"\n\"[N] ( [TOOLNAME] )\"\n"
-                         "begin RAPID_MOVE\n\"[N] G00 [X] [Y] [Z]\"\nbegin CW_ARC_MOVE\n\"[N] G02 [X] [Y] [I] [J]\"\n"
-                         "begin FOOTER\n\"[N] M30\"\n"},
-        {"simplu.pp", "POST_NAME = Mill\nUNITS = inch\nvar TOOL_NUMBER = [TOOL|A|T|1.0]\n"
-                      "begin HEADER\n\"T[TOOL] M6\"\n\"G00 [X]\"\nbegin RAPID_MOVE\n\"G0[X][Y][Z]\"\n"
-                      "begin NEW_SEGMENT\n\"M0\"\nfunction f()\n  x = 5\nend\n"},
+        {"numerotat.pp",
+         "+ Router T1-T10\nPOST_NAME = \"Router (mm)\"\nLINE_ENDING = \"[13][10]\"\n"
+         "VAR LINE_NUMBER = [N|A|N|1.0]\nVAR X_POSITION = [X|C| X|1.3]\n"
+         "begin HEADER\n\"%\"\n\"[N] G21\"\n\"[N] ( [TOOLNAME] )\"\n"
+         "begin RAPID_MOVE\n\"[N] G00 [X] [Y] [Z]\"\nbegin CW_ARC_MOVE\n\"[N] G02 [X] [Y] [I] "
+         "[J]\"\n"
+         "begin FOOTER\n\"[N] M30\"\n"},
+        {"simplu.pp",
+         "POST_NAME = Mill\nUNITS = inch\nvar TOOL_NUMBER = [TOOL|A|T|1.0]\n"
+         "begin HEADER\n\"T[TOOL] M6\"\n\"G00 [X]\"\nbegin RAPID_MOVE\n\"G0[X][Y][Z]\"\n"
+         "begin NEW_SEGMENT\n\"M0\"\nfunction f()\n  x = 5\nend\n"},
     };
     for (const auto& [nume, text] : fisiere)
-        scrie(dir.filePath(QStringLiteral("import_post/") + QString::fromLatin1(nume)), QByteArray(text));
+        scrie(dir.filePath(QStringLiteral("import_post/") + QString::fromLatin1(nume)),
+              QByteArray(text));
 }
 
 } // namespace
@@ -258,11 +281,12 @@ int main(int argc, char** argv) {
     for (const QString& mod : {dxf_io::ARCE, dxf_io::SPLINE}) {
         dxf_io::CURBE.mod = mod;
         for (const auto& [nume, doc] : {std::pair{"desen", &mare}, std::pair{"mic", &m}}) {
-            const QString cale =
-                dir.filePath(QStringLiteral("dxf/scris_%1_%2.dxf").arg(QString::fromLatin1(nume), mod));
+            const QString cale = dir.filePath(
+                QStringLiteral("dxf/scris_%1_%2.dxf").arg(QString::fromLatin1(nume), mod));
             try {
-                dxf_io::scrie(*doc, cale, QSet<QString>{QStringLiteral("CONTUR"),
-                                                        QStringLiteral("GAURI"), QStringLiteral("Piese")});
+                dxf_io::scrie(*doc, cale,
+                              QSet<QString>{QStringLiteral("CONTUR"), QStringLiteral("GAURI"),
+                                            QStringLiteral("Piese")});
             } catch (const Eroare& e) {
                 std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(cale), e.what());
             }

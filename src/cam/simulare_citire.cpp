@@ -294,7 +294,10 @@ struct Cititor {
         if (c.g53) return;
         if (c.f) avans = c.f;
         if (c.g_miscare >= 0) mod = c.g_miscare;
-        if (mod < 0 || (!c.x && !c.y && !c.z)) return;
+        // An arc may give only its centre: a whole circle that ends where it
+        // starts, as the posts write it and as a machine runs it.
+        const bool doar_centru = (mod == 2 || mod == 3) && (c.i || c.j);
+        if (mod < 0 || (!c.x && !c.y && !c.z && !doar_centru)) return;
 
         if (!z) z = c.z ? std::max(*c.z, z_sus + Z_PORNIRE) : z_sus + Z_PORNIRE;
         // The move is made in its place in the list, and taken back when the

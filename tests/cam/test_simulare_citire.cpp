@@ -86,6 +86,11 @@ TEST(CitireProgram, MovesOfTheDialect) {
          {"rapid 0,0,20>10,0,20 T0 L1", "taiere 10,0,20>0,10,20 T0 A c=0,0 cw L2",
           "taiere 0,10,20>10,0,20 T0 A c=0,0 ccw L3"}},
         {"G2 X0 Y0 R5", 0, {"taiere 0,0,20>0,0,20 T0 A c=0,0 cw L1"}},
+        // a whole circle may give only its centre; other modes need a coordinate
+        {"G0 X5 Y5\nG2 I-5 J0\nG1 I3\nJ2\nG3 J1",
+         0,
+         {"rapid 0,0,20>5,5,20 T0 L1", "taiere 5,5,20>5,5,20 T0 A c=0,5 cw L2",
+          "taiere 5,5,20>5,5,20 T0 A c=5,6 ccw L5"}},
         // G53 lines move nothing and keep the mode; "G 53" and "G530" count too
         {"G1 X1 F1\nG53 G0 Z0\nG 53 X9\nG530 X9\nX2",
          0,
