@@ -4,6 +4,7 @@
 // files as the DXF writer makes them. Run once
 // after a change of the file layout: fuzz_seminte <folder of fuzz/corpus>.
 
+#include "cam/lucrare.h"
 #include "cam/post.h"
 #include "cam/profiluri.h"
 #include "cam/scule.h"
@@ -150,8 +151,7 @@ void posturi_(const QDir& dir) {
     for (const QString& n : kit.entryList({QStringLiteral("*.qvpost")}, QDir::Files, QDir::Name)) {
         QFile f(kit.filePath(n));
         if (!f.open(QIODevice::ReadOnly)) continue;
-        scrie(dir.filePath(QStringLiteral("post/") + n),
-              scrie_json(citeste_json(f.readAll()), capat_linie()));
+        scrie(dir.filePath(QStringLiteral("post/") + n), scrie_json(citeste_json(f.readAll()), capat_linie()));
     }
     const char* alte[] = {
         R"({"format": "qvpost", "nume": "Mic", "posturi": [{"nume": "Generic", "sfarsit": ["M30"]}]})",
@@ -175,21 +175,73 @@ void posturi_(const QDir& dir) {
 // conversion's paths; the test fixtures of tests/cam/pp are replayed beside them.
 void pp_(const QDir& dir) {
     const char* fisiere[][2] = {
-        {"numerotat.pp",
-         "+ Router T1-T10\nPOST_NAME = \"Router (mm)\"\nLINE_ENDING = \"[13][10]\"\n"
-         "VAR LINE_NUMBER = [N|A|N|1.0]\nVAR X_POSITION = [X|C| X|1.3]\n"
-         "begin HEADER\n\"%\"\n\"[N] G21\"\n\"[N] ( [TOOLNAME] )\"\n"
-         "begin RAPID_MOVE\n\"[N] G00 [X] [Y] [Z]\"\nbegin CW_ARC_MOVE\n\"[N] G02 [X] [Y] [I] "
-         "[J]\"\n"
-         "begin FOOTER\n\"[N] M30\"\n"},
-        {"simplu.pp",
-         "POST_NAME = Mill\nUNITS = inch\nvar TOOL_NUMBER = [TOOL|A|T|1.0]\n"
-         "begin HEADER\n\"T[TOOL] M6\"\n\"G00 [X]\"\nbegin RAPID_MOVE\n\"G0[X][Y][Z]\"\n"
-         "begin NEW_SEGMENT\n\"M0\"\nfunction f()\n  x = 5\nend\n"},
+        {"numerotat.pp", "+ Router T1-T10\nPOST_NAME = \"Router (mm)\"\nLINE_ENDING = \"[13][10]\"\n"
+                         "VAR LINE_NUMBER = [N|A|N|1.0]\nVAR X_POSITION = [X|C| X|1.3]\n"
+                         "begin HEADER\n\"%\"\n\"[N] G21\"\n\"[N] ( [TOOLNAME] )\"\n"
+                         "begin RAPID_MOVE\n\"[N] G00 [X] [Y] [Z]\"\nbegin CW_ARC_MOVE\n\"[N] G02 [X] [Y] [I] [J]\"\n"
+                         "begin FOOTER\n\"[N] M30\"\n"},
+        {"simplu.pp", "POST_NAME = Mill\nUNITS = inch\nvar TOOL_NUMBER = [TOOL|A|T|1.0]\n"
+                      "begin HEADER\n\"T[TOOL] M6\"\n\"G00 [X]\"\nbegin RAPID_MOVE\n\"G0[X][Y][Z]\"\n"
+                      "begin NEW_SEGMENT\n\"M0\"\nfunction f()\n  x = 5\nend\n"},
     };
     for (const auto& [nume, text] : fisiere)
-        scrie(dir.filePath(QStringLiteral("import_post/") + QString::fromLatin1(nume)),
-              QByteArray(text));
+        scrie(dir.filePath(QStringLiteral("import_post/") + QString::fromLatin1(nume)), QByteArray(text));
+}
+
+// CAM jobs as the job writes them, over the shapes of the harness's drawing
+// (D1, C1, L1, A1): every kind, both sides, a cylinder, the manual order,
+// and the values the job must bound.
+void lucrari_(const QDir& dir) {
+    using lucrare::Lucrare;
+    using lucrare::Operatie;
+    auto op = [](const char* tip, QStringList forme, double adancime) {
+        auto o = std::make_shared<Operatie>();
+        o->tip = QString::fromLatin1(tip);
+        o->forme = std::move(forme);
+        o->adancime = adancime;
+        return o;
+    };
+    const auto scrie_lucrare = [&](const char* nume, const Lucrare& l) {
+        scrie(dir.filePath(QStringLiteral("lucrare/%1.json").arg(QString::fromLatin1(nume))),
+              scrie_json(l.in_dict()));
+    };
+    scrie_lucrare("gol", Lucrare());
+
+    auto contur = op("profil", {"D1", "C1"}, 19);
+    contur->ordine = QStringLiteral("manual");
+    contur->ordine_forme = {QStringLiteral("C1"), QStringLiteral("D1")};
+    auto gauri = op("gaurire", {"C1"}, 8);
+    gauri->ciocanire = 3;
+    gauri->scula = scule::implicite()[6].in_dict();
+    auto buzunar = op("buzunar", {"D1"}, 4);
+    buzunar->mod = QStringLiteral("zigzag");
+    buzunar->unghi = 30;
+    buzunar->fata = 2;
+    auto linie = op("profil", {"L1", "A1"}, 2);
+    linie->parte = QStringLiteral("pe_linie");
+    Lucrare doua(std::nullopt, {contur, gauri, buzunar, linie});
+    doua.material.intoarcere = QStringLiteral("sus_jos");
+    doua.material.dx2 = 1.5;
+    doua.material.origine = QStringLiteral("centru");
+    doua.material.z0 = QStringLiteral("masina");
+    doua.material.martir = 3;
+    scrie_lucrare("doua_fete", doua);
+
+    auto strat = op("buzunar", {}, 3);
+    strat->layer = QStringLiteral("CONTUR");
+    strat->dogbone = true;
+    Lucrare rot(std::nullopt, {linie, strat, op("gravura_v", {"D1"}, 3), op("relief", {"D1"}, 5)});
+    rot.material.rotativ = true;
+    rot.material.z0 = QStringLiteral("axa");
+    rot.material.diametru = 30;
+    scrie_lucrare("rotativ", rot);
+
+    auto adanc = op("profil", {"D1"}, 1e9);
+    auto rampa = op("buzunar", {"D1"}, 6);
+    rampa->rampa = 1e300;
+    auto lipsa = op("profil", {"Nimic"}, 5);
+    lipsa->layer = QStringLiteral("Sters");
+    scrie_lucrare("margini", Lucrare(std::nullopt, {adanc, rampa, lipsa}));
 }
 
 } // namespace
@@ -201,7 +253,7 @@ int main(int argc, char** argv) {
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     for (const char* h : {"fisier", "calcul", "lipire", "formule", "nest_drept", "profil", "post",
-                          "import_post", "nfp", "nesting", "program"})
+                          "import_post", "nfp", "nesting", "lucrare", "program"})
         dir.mkpath(QString::fromLatin1(h));
 
     const Document mare = Document::from_dict(citeste_json(ostil::DESEN));
@@ -275,18 +327,18 @@ int main(int argc, char** argv) {
     programe_(dir);
     posturi_(dir);
     pp_(dir);
+    lucrari_(dir);
     // DXF files as the writer makes them, in both curve modes, beside the
     // ones ezdxf wrote.
     dir.mkpath(QStringLiteral("dxf"));
     for (const QString& mod : {dxf_io::ARCE, dxf_io::SPLINE}) {
         dxf_io::CURBE.mod = mod;
         for (const auto& [nume, doc] : {std::pair{"desen", &mare}, std::pair{"mic", &m}}) {
-            const QString cale = dir.filePath(
-                QStringLiteral("dxf/scris_%1_%2.dxf").arg(QString::fromLatin1(nume), mod));
+            const QString cale =
+                dir.filePath(QStringLiteral("dxf/scris_%1_%2.dxf").arg(QString::fromLatin1(nume), mod));
             try {
-                dxf_io::scrie(*doc, cale,
-                              QSet<QString>{QStringLiteral("CONTUR"), QStringLiteral("GAURI"),
-                                            QStringLiteral("Piese")});
+                dxf_io::scrie(*doc, cale, QSet<QString>{QStringLiteral("CONTUR"),
+                                                        QStringLiteral("GAURI"), QStringLiteral("Piese")});
             } catch (const Eroare& e) {
                 std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(cale), e.what());
             }
