@@ -5,7 +5,10 @@
 #include <QPushButton>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QMenu>
 #include <QProcess>
+#include <cstdio>
+#include <exception>
 
 namespace comenzi {
 
@@ -61,6 +64,16 @@ Dialoguri Dialoguri::implicite() {
     d.dosar = [](QWidget* p, const QString& titlu, const QString& start) {
         return QFileDialog::getExistingDirectory(p, titlu, start);
     };
+    d.meniu = [](QMenu& meniu, const QPoint& unde) { return meniu.exec(unde); };
+    d.eroare = [] {
+        try {
+            throw;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+        } catch (...) {
+            std::fprintf(stderr, "unknown error\n");
+        }
+    };
     return d;
 }
 
@@ -78,6 +91,17 @@ std::unique_ptr<QMessageBox> cutie_butoane(QWidget* parinte, const QString& titl
 Dialoguri& dialoguri() {
     static Dialoguri d = Dialoguri::implicite();
     return d;
+}
+
+void pazeste(const std::function<void()>& f) noexcept {
+    try {
+        f();
+    } catch (...) {
+        try {
+            if (const auto& e = dialoguri().eroare) e();
+        } catch (...) {
+        }
+    }
 }
 
 } // namespace comenzi

@@ -12,7 +12,10 @@
 #include <memory>
 #include <optional>
 
+class QAction;
 class QDialog;
+class QMenu;
+class QPoint;
 class QWidget;
 
 namespace comenzi {
@@ -53,8 +56,14 @@ struct Dialoguri {
         butoane;
     // (title, starting folder) -> an existing folder, empty when cancelled
     std::function<QString(QWidget*, const QString& titlu, const QString& start)> dosar;
+    // Runs a built menu at a screen position; the chosen entry or none.
+    std::function<QAction*(QMenu& meniu, const QPoint& unde)> meniu;
+    // An error that no handler caught, called inside its catch block. The
+    // window puts its crash hook here; until then the message goes to the
+    // standard error stream.
+    std::function<void()> eroare;
 
-    // QMessageBox, QFileDialog, QInputDialog, QProcess and QDialog::exec.
+    // QMessageBox, QFileDialog, QInputDialog, QProcess, QDialog::exec and QMenu::exec.
     static Dialoguri implicite();
 };
 
@@ -65,5 +74,9 @@ std::unique_ptr<QMessageBox> cutie_butoane(QWidget* parinte, const QString& titl
 
 // The process's hooks, `Dialoguri::implicite()` until a test replaces them.
 Dialoguri& dialoguri();
+
+// Runs `f`; an error it raises goes to `dialoguri().eroare` instead of up
+// through Qt's frames. Pages below the window run their handlers through it.
+void pazeste(const std::function<void()>& f) noexcept;
 
 } // namespace comenzi
