@@ -468,7 +468,7 @@ TEST_F(Logica, ShapesAndTheirManualOrder) {
     for (const Numar& c : {Numar{0, "0 shapes"}, Numar{1, "1 shape"}, Numar{12, "12 shapes"}}) {
         Json f = Json::array();
         for (int i = 0; i < c.n; ++i)
-            f.push_back("D" + std::to_string(i));
+            f.push_back(QStringLiteral("D%1").arg(i).toStdString());
         EXPECT_EQ(deschide(operatie({{"forme", f}})).forme->text(), c.text);
     }
 
