@@ -19,15 +19,15 @@ namespace ajutor_cam {
 
 inline Json scula(const char* id, const char* tip, int numar, const char* nume, double diametru,
                   double unghi = 90) {
-    return {{"id", id},           {"tip", tip},     {"numar", numar},
-            {"nume", nume},       {"diametru", diametru}, {"unghi", unghi}};
+    return {{"id", id},     {"tip", tip},           {"numar", numar},
+            {"nume", nume}, {"diametru", diametru}, {"unghi", unghi}};
 }
 
 // In library order: a V-bit first, so that no kind finds its tool by luck.
 inline std::vector<Json> biblioteca_test() {
-    return {scula("v90", "v", 4, "V 90", 12, 90),       scula("f6", "cilindrica", 1, "Mill 6", 6),
-            scula("b8", "burghiu", 3, "Drill 8", 8),    scula("f3", "cilindrica", 2, "Mill 3", 3),
-            scula("s6", "sferica", 6, "Ball 6", 6),     scula("v60", "v", 5, "V 60", 6, 60),
+    return {scula("v90", "v", 4, "V 90", 12, 90),    scula("f6", "cilindrica", 1, "Mill 6", 6),
+            scula("b8", "burghiu", 3, "Drill 8", 8), scula("f3", "cilindrica", 2, "Mill 3", 3),
+            scula("s6", "sferica", 6, "Ball 6", 6),  scula("v60", "v", 5, "V 60", 6, 60),
             scula("m7", "forma", 7, "Ogee", 10)};
 }
 
@@ -61,11 +61,10 @@ protected:
     }
 
     // The dialog built and shown, as the page opens it.
-    panou_cam::DialogOperatie& deschide(const lucrare::Operatie& op, const QStringList& selectie = {},
-                                        const panou_cam::Layere& layere = {},
-                                        panou_cam::Relief3D relief = {},
-                                        panou_cam::Automat automat = {},
-                                        const lucrare::Material& m = {}) {
+    panou_cam::DialogOperatie&
+    deschide(const lucrare::Operatie& op, const QStringList& selectie = {},
+             const panou_cam::Layere& layere = {}, panou_cam::Relief3D relief = {},
+             panou_cam::Automat automat = {}, const lucrare::Material& m = {}) {
         d = std::make_unique<panou_cam::DialogOperatie>(op, m, selectie, layere, nullptr,
                                                         std::move(relief), std::move(automat));
         d->show();

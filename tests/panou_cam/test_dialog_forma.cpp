@@ -74,9 +74,9 @@ TEST_F(Forma, OpensForEveryKindWithItsOwnToolAndLayer) {
         EXPECT_EQ(dl.poza_v->pixmap().size(), QSize(420, 140));
         dl.grab().save(dosar_desen() + "/dialog_" + TIPURI[k] + ".png");
     }
-    const char* chei[] = {"fata",     "start",         "parte",    "mod",   "unghi",   "sens",
-                          "rampa",    "adaos",         "ciocanire", "plata", "degajare", "profil_relief",
-                          "panta",    "netezire",      "pas_fin",  "capat", "intrare"};
+    const char* chei[] = {"fata",  "start",    "parte",     "mod",   "unghi",    "sens",
+                          "rampa", "adaos",    "ciocanire", "plata", "degajare", "profil_relief",
+                          "panta", "netezire", "pas_fin",   "capat", "intrare"};
     for (size_t i = 0; i < 17; ++i)
         EXPECT_EQ(d->randuri[i].cheie, chei[i]);
 }
@@ -110,8 +110,8 @@ TEST_F(Forma, DepthBoxesAndStoredNumbers) {
 
     lucrare::Material m;
     m.grosime = 18.5;
-    auto& pr = deschide(operatie({{"adancime", 0}, {"pas_fin", 10.4}, {"unghi", 400}}), {}, {}, {},
-                       {}, m);
+    auto& pr =
+        deschide(operatie({{"adancime", 0}, {"pas_fin", 10.4}, {"unghi", 400}}), {}, {}, {}, {}, m);
     EXPECT_EQ(pr.adancime->value(), 0.01);
     EXPECT_EQ(pr.adancime->toolTip(),
               "Material thickness: 18.5 mm. For a through cut, a little more (e.g. +0.5 mm).");
@@ -155,9 +155,13 @@ TEST_F(Forma, ToolListChoosesByIdThenByKind) {
         {{{"tip", "gravura_v"}}, "T4 · V 90", 7},
         {{{"tip", "relief"}}, "T6 · Ball 6", 7},
         // A tool the library lacks goes first, current.
-        {{{"tip", "profil"}, {"scula", scula("x1", "cilindrica", 12, "Gone", 10)}}, "T12 · Gone", 8},
+        {{{"tip", "profil"}, {"scula", scula("x1", "cilindrica", 12, "Gone", 10)}},
+         "T12 · Gone",
+         8},
         // A tool is never moved to the kind's preference.
-        {{{"tip", "gravura_v"}, {"scula", scula("f3", "cilindrica", 2, "Mill 3", 3)}}, "T2 · Mill 3", 7},
+        {{{"tip", "gravura_v"}, {"scula", scula("f3", "cilindrica", 2, "Mill 3", 3)}},
+         "T2 · Mill 3",
+         7},
     };
     for (const Caz& c : cazuri) {
         auto& dl = deschide(operatie(c.op));
@@ -172,7 +176,8 @@ TEST_F(Forma, ToolListChoosesByIdThenByKind) {
     // Two tools alike but for their id both appear.
     profil("Masina", "ISO", "{}", {},
            {scula("a", "cilindrica", 1, "Mill", 6), scula("b", "cilindrica", 1, "Mill", 6)});
-    EXPECT_EQ(texte(*deschide(operatie(Json::object())).scula), QStringList({"T1 · Mill", "T1 · Mill"}));
+    EXPECT_EQ(texte(*deschide(operatie(Json::object())).scula),
+              QStringList({"T1 · Mill", "T1 · Mill"}));
 }
 
 TEST_F(Forma, OkStoresTheLibrarysRecordOfTheTool) {
@@ -196,7 +201,8 @@ TEST_F(Forma, LibraryEditRefillsAndKeepsTheToolById) {
         if (schimba) schimba();
         return raspuns;
     };
-    auto& dl = deschide(operatie({{"tip", "profil"}, {"scula", scula("f3", "cilindrica", 2, "Mill 3", 3)}}));
+    auto& dl = deschide(
+        operatie({{"tip", "profil"}, {"scula", scula("f3", "cilindrica", 2, "Mill 3", 3)}}));
     auto* b = dl.b_biblioteca;
     schimba = [&] {
         profil("Masina", "ISO", "{}", {},
@@ -217,7 +223,9 @@ TEST_F(Forma, LibraryEditRefillsAndKeepsTheToolById) {
 
     // The remembered tool gone: entry 0, and the operation's own tool is not listed.
     raspuns = QDialog::Accepted;
-    schimba = [&] { profil("Masina", "ISO", "{}", {}, {scula("z", "v", 1, "Z", 2), scula("y", "v", 2, "Y", 2)}); };
+    schimba = [&] {
+        profil("Masina", "ISO", "{}", {}, {scula("z", "v", 1, "Z", 2), scula("y", "v", 2, "Y", 2)});
+    };
     QTest::mouseClick(b, Qt::LeftButton);
     EXPECT_EQ(texte(*dl.scula), QStringList({"T1 · Z", "T2 · Y"}));
     EXPECT_EQ(dl.scula->currentIndex(), 0);
@@ -225,7 +233,8 @@ TEST_F(Forma, LibraryEditRefillsAndKeepsTheToolById) {
     // A drilling without a tool chooses by its kind again after the edit.
     auto& g = deschide(operatie({{"tip", "gaurire"}}));
     schimba = [&] {
-        profil("Masina", "ISO", "{}", {}, {scula("z", "v", 1, "Z", 2), scula("b", "burghiu", 2, "B", 5)});
+        profil("Masina", "ISO", "{}", {},
+               {scula("z", "v", 1, "Z", 2), scula("b", "burghiu", 2, "B", 5)});
     };
     g.scula->setCurrentIndex(0);
     QTest::mouseClick(g.b_biblioteca, Qt::LeftButton);
@@ -239,11 +248,16 @@ TEST_F(Forma, RoughingListAndClearingMenu) {
         int curent;
     };
     const Caz cazuri[] = {
-        {Json::object(), {"None (the finishing tool goes down in steps)", "T1 · Mill 6", "T2 · Mill 3"}, 0},
+        {Json::object(),
+         {"None (the finishing tool goes down in steps)", "T1 · Mill 6", "T2 · Mill 3"},
+         0},
         {scula("f3", "cilindrica", 7, "Renamed", 3),
-         {"None (the finishing tool goes down in steps)", "T1 · Mill 6", "T2 · Mill 3"}, 2},
+         {"None (the finishing tool goes down in steps)", "T1 · Mill 6", "T2 · Mill 3"},
+         2},
         {scula("x", "cilindrica", 9, "Mill 20", 20),
-         {"None (the finishing tool goes down in steps)", "T1 · Mill 6", "T2 · Mill 3", "T9 · Mill 20"}, 3},
+         {"None (the finishing tool goes down in steps)", "T1 · Mill 6", "T2 · Mill 3",
+          "T9 · Mill 20"},
+         3},
     };
     for (const Caz& c : cazuri) {
         auto& dl = deschide(operatie({{"tip", "relief"}, {"scula_plata", c.plata}}));

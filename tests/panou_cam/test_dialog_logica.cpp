@@ -27,12 +27,13 @@ struct Regula {
     const char* cand; // five letters
 };
 const Regula TABEL[] = {
-    {"fata", "ddddd"},      {"start", "---d-"},     {"parte", "d----"},     {"mod", "-d---"},
-    {"unghi", "-Z--d"},     {"sens", "Ld---"},      {"rampa", "dd---"},     {"adaos", "Ld--P"},
-    {"ciocanire", "--d--"}, {"plata", "----d"},     {"degajare", "---d-"},  {"profil_relief", "----d"},
-    {"panta", "----C"},     {"netezire", "----d"},  {"pas_fin", "----d"},   {"capat", "E-E--"},
-    {"intrare", "d----"},   {"dogbone", "Ld---"},   {"r_relief", "----d"},  {"ordine", "d-d--"},
-    {"manual", "M-M--"},
+    {"fata", "ddddd"},     {"start", "---d-"},    {"parte", "d----"},
+    {"mod", "-d---"},      {"unghi", "-Z--d"},    {"sens", "Ld---"},
+    {"rampa", "dd---"},    {"adaos", "Ld--P"},    {"ciocanire", "--d--"},
+    {"plata", "----d"},    {"degajare", "---d-"}, {"profil_relief", "----d"},
+    {"panta", "----C"},    {"netezire", "----d"}, {"pas_fin", "----d"},
+    {"capat", "E-E--"},    {"intrare", "d----"},  {"dogbone", "Ld---"},
+    {"r_relief", "----d"}, {"ordine", "d-d--"},   {"manual", "M-M--"},
 };
 
 struct Stare {
@@ -44,14 +45,22 @@ struct Stare {
 
 bool asteptat(const Regula& r, int tip, const Stare& s) {
     switch (r.cand[tip]) {
-    case 'd': return true;
-    case '-': return false;
-    case 'L': return s.parte != "pe_linie";
-    case 'Z': return s.mod == "zigzag";
-    case 'P': return s.plata;
-    case 'C': return s.profil != "con";
-    case 'E': return s.ordine == "capat";
-    case 'M': return s.ordine == "manual";
+    case 'd':
+        return true;
+    case '-':
+        return false;
+    case 'L':
+        return s.parte != "pe_linie";
+    case 'Z':
+        return s.mod == "zigzag";
+    case 'P':
+        return s.plata;
+    case 'C':
+        return s.profil != "con";
+    case 'E':
+        return s.ordine == "capat";
+    case 'M':
+        return s.ordine == "manual";
     }
     return false;
 }
@@ -88,8 +97,8 @@ TEST_F(Logica, RowsFollowTheKindAndTheChoices) {
                         for (bool layer : {false, true})
                             stari.push_back({parte, mod, profil, plata, ordine, layer});
     for (int t = 0; t < tipuri.size(); ++t) {
-        auto& dl = deschide(operatie({{"tip", tipuri[t].toStdString()}}), {"D1"},
-                            {{"Contur", "#1f5fbf"}});
+        auto& dl =
+            deschide(operatie({{"tip", tipuri[t].toStdString()}}), {"D1"}, {{"Contur", "#1f5fbf"}});
         for (const Stare& s : stari) {
             dl.parte->setCurrentIndex(dl.parte->findData(s.parte));
             dl.mod->setCurrentIndex(dl.mod->findData(s.mod));
@@ -135,16 +144,30 @@ TEST_F(Logica, OkReadsEveryFieldOfEveryKind) {
         Json asteptat; // fields the user changed, as the operation holds them
     };
     const Caz cazuri[] = {
-        {"profil", {{"parte", "interior"}, {"climb", false}, {"ordine", "capat"}, {"capat", "sus"},
-                    {"intrare", "mijloc"}, {"rampa", 12.0}, {"adaos", 0.25}, {"dogbone", true}}},
+        {"profil",
+         {{"parte", "interior"},
+          {"climb", false},
+          {"ordine", "capat"},
+          {"capat", "sus"},
+          {"intrare", "mijloc"},
+          {"rampa", 12.0},
+          {"adaos", 0.25},
+          {"dogbone", true}}},
         {"buzunar", {{"mod", "zigzag"}, {"unghi", 45.0}, {"rampa", 0.0}, {"adaos", 1.0}}},
         {"gaurire", {{"ciocanire", 2.5}, {"ordine", "mijloc"}}},
         {"gravura_v", {{"start", 1.5}}},
-        {"relief", {{"profil_relief", "tesit"}, {"panta", 4.0}, {"netezire", 0.5}, {"pas_fin", 8.0},
-                    {"inversat", true}, {"unghi", 90.0}}},
+        {"relief",
+         {{"profil_relief", "tesit"},
+          {"panta", 4.0},
+          {"netezire", 0.5},
+          {"pas_fin", 8.0},
+          {"inversat", true},
+          {"unghi", 90.0}}},
     };
     for (const Caz& c : cazuri) {
-        const Json dat = {{"tip", c.tip}, {"forme", {"D1"}}, {"scula_plata", Json::object()},
+        const Json dat = {{"tip", c.tip},
+                          {"forme", {"D1"}},
+                          {"scula_plata", Json::object()},
                           {"scule_rest", Json::array({scula("r1", "cilindrica", 8, "Rest", 2)})}};
         auto& dl = deschide(operatie(dat), {"D1"}, {{"Contur", "#123456"}});
         dl.nume->setFocus();
@@ -156,7 +179,8 @@ TEST_F(Logica, OkReadsEveryFieldOfEveryKind) {
             if (k == "climb") alege_date(dl.sens, v.get<bool>());
             if (k == "ordine") alege_date(dl.ordine, QString::fromStdString(v.get<std::string>()));
             if (k == "capat") alege_date(dl.capat, QString::fromStdString(v.get<std::string>()));
-            if (k == "intrare") alege_date(dl.intrare, QString::fromStdString(v.get<std::string>()));
+            if (k == "intrare")
+                alege_date(dl.intrare, QString::fromStdString(v.get<std::string>()));
             if (k == "mod") alege_date(dl.mod, QString::fromStdString(v.get<std::string>()));
             if (k == "profil_relief")
                 alege_date(dl.profil_relief, QString::fromStdString(v.get<std::string>()));
@@ -198,15 +222,17 @@ TEST_F(Logica, OkReadsEveryFieldOfEveryKind) {
 
 TEST_F(Logica, HiddenFieldsPassThroughAsTheFormOfferedThem) {
     // A profile whose pocket, relief and drilling fields the form hides.
-    const Json dat = {{"tip", "profil"}, {"forme", {"A", "B"}}, {"mod", "zigzag"},
-                      {"pas_fin", 10.4}, {"ciocanire", 3.333}, {"panta", 2000},
-                      {"profil_relief", "tesit"}, {"inversat", true}, {"netezire", 1.25},
-                      {"scula", scula("f6", "cilindrica", 1, "Mill 6", 6)}};
+    const Json dat = {
+        {"tip", "profil"},          {"forme", {"A", "B"}},
+        {"mod", "zigzag"},          {"pas_fin", 10.4},
+        {"ciocanire", 3.333},       {"panta", 2000},
+        {"profil_relief", "tesit"}, {"inversat", true},
+        {"netezire", 1.25},         {"scula", scula("f6", "cilindrica", 1, "Mill 6", 6)}};
     auto& dl = deschide(operatie(dat));
     ok();
     ASSERT_EQ(dl.result(), QDialog::Accepted);
     EXPECT_EQ(dl.op.mod, "zigzag");
-    EXPECT_EQ(dl.op.pas_fin, 10);    // 0 decimals
+    EXPECT_EQ(dl.op.pas_fin, 10);     // 0 decimals
     EXPECT_EQ(dl.op.ciocanire, 3.33); // 2 decimals
     EXPECT_EQ(dl.op.panta, 1000);     // the box's most
     EXPECT_EQ(dl.op.profil_relief, "tesit");
@@ -215,7 +241,9 @@ TEST_F(Logica, HiddenFieldsPassThroughAsTheFormOfferedThem) {
     EXPECT_TRUE(dl.op.ordine_forme.isEmpty()); // the list is the shapes in their order
 
     // One move in the list: the whole new order is stored.
-    auto& m = deschide(operatie({{"tip", "gaurire"}, {"forme", {"A", "B", "C"}}, {"ordine", "manual"},
+    auto& m = deschide(operatie({{"tip", "gaurire"},
+                                 {"forme", {"A", "B", "C"}},
+                                 {"ordine", "manual"},
                                  {"scula", scula("b8", "burghiu", 3, "Drill 8", 8)}}));
     m.l_manual->setCurrentRow(2);
     QTest::mouseClick(m.b_mai_devreme, Qt::LeftButton);
@@ -232,7 +260,9 @@ TEST_F(Logica, RefusalsKeepTheDialogOpen) {
     };
     const Caz cazuri[] = {
         {{{"tip", "profil"}}, "Profile", "Select the shapes on the drawing, or choose a layer."},
-        {{{"tip", "gravura_v"}, {"layer", "L"}, {"scula", scula("f3", "cilindrica", 2, "Mill 3", 3)}},
+        {{{"tip", "gravura_v"},
+          {"layer", "L"},
+          {"scula", scula("f3", "cilindrica", 2, "Mill 3", 3)}},
          "V engraving",
          "V engraving needs a V-bit."},
     };
@@ -287,7 +317,8 @@ TEST_F(Logica, AutomaticChoiceFillsTheFormFromACopy) {
             {{"scula", v},
              {"adancime", 4.25},
              {"scula_plata", scula("f3", "cilindrica", 2, "Mill 3", 3)},
-             {"scule_rest", Json::array({Json::object(), scula("f6", "cilindrica", 1, "Mill 6", 6)})}},
+             {"scule_rest",
+              Json::array({Json::object(), scula("f6", "cilindrica", 1, "Mill 6", 6)})}},
             QStringList({"The widest place is 9 mm.", "Mill 6 clears the floor."}));
     };
     const Operatie op = operatie({{"tip", "gravura_v"}, {"forme", {"T1"}}, {"adancime", 2}});
@@ -400,32 +431,37 @@ TEST_F(Logica, ClearingToolsSortedLargestFirstAndMatchedById) {
 
 TEST_F(Logica, PictureFollowsTheFormAndFallsBackWithoutATool) {
     auto culoare = [](const QWidget& w) { return w.palette().color(w.foregroundRole()).name(); };
-    auto& v = deschide(operatie({{"tip", "gravura_v"}, {"adancime", 2}, {"start", 1},
+    auto& v = deschide(operatie({{"tip", "gravura_v"},
+                                 {"adancime", 2},
+                                 {"start", 1},
                                  {"scula_plata", scula("f3", "cilindrica", 2, "Mill 3", 3)}}));
     // No tool at all: the 12 mm, 90° V.
     v.scula->clear();
     EXPECT_EQ(v.poza_v->pixmap().toImage(),
-              icoane::poza_gravura_v({.adancime = 2, .start = 1, .freze = {3},
-                                      .culoare_text = culoare(v)})
+              icoane::poza_gravura_v(
+                  {.adancime = 2, .start = 1, .freze = {3}, .culoare_text = culoare(v)})
                   .toImage());
     // A flat end mill on a V engraving is pictured as a 90° V of its diameter.
     v.scula->addItem("T1 · Mill 6", QVariant::fromValue(biblioteca_test()[1]));
-    EXPECT_EQ(v.poza_v->pixmap().toImage(),
-              icoane::poza_gravura_v({.diam_v = 6, .adancime = 2, .start = 1, .freze = {3},
-                                      .culoare_text = culoare(v)})
-                  .toImage());
+    EXPECT_EQ(
+        v.poza_v->pixmap().toImage(),
+        icoane::poza_gravura_v(
+            {.diam_v = 6, .adancime = 2, .start = 1, .freze = {3}, .culoare_text = culoare(v)})
+            .toImage());
     // Typing a depth redraws it.
     tasteaza(v.adancime, "1");
-    EXPECT_EQ(v.poza_v->pixmap().toImage(),
-              icoane::poza_gravura_v({.diam_v = 6, .adancime = 1, .start = 1, .freze = {3},
-                                      .culoare_text = culoare(v)})
-                  .toImage());
+    EXPECT_EQ(
+        v.poza_v->pixmap().toImage(),
+        icoane::poza_gravura_v(
+            {.diam_v = 6, .adancime = 1, .start = 1, .freze = {3}, .culoare_text = culoare(v)})
+            .toImage());
 
     lucrare::Material m;
     m.grosime = 12;
-    auto& r = deschide(operatie({{"tip", "relief"}, {"adancime", 5}, {"panta", 3},
-                                 {"scula", biblioteca_test()[4]}}),
-                       {}, {}, {}, {}, m);
+    auto& r = deschide(
+        operatie(
+            {{"tip", "relief"}, {"adancime", 5}, {"panta", 3}, {"scula", biblioteca_test()[4]}}),
+        {}, {}, {}, {}, m);
     const icoane::OptiuniOperatie o{.grosime = 12,
                                     .tip_scula = "sferica",
                                     .diam = 6,
@@ -478,7 +514,8 @@ TEST_F(Logica, ShapesAndTheirManualOrder) {
         operatie({{"tip", "gaurire"}, {"forme", {"A", "B", "C", "D", "E"}}, {"ordine", "manual"}});
     const Operatie inainte = op;
     auto& dl = deschide(op, sel);
-    EXPECT_EQ(texte_lista(*dl.l_manual), QStringList({"1.  A", "2.  B", "3.  C", "4.  D", "5.  E"}));
+    EXPECT_EQ(texte_lista(*dl.l_manual),
+              QStringList({"1.  A", "2.  B", "3.  C", "4.  D", "5.  E"}));
     // Row 3 earlier: the numbers run from 1 again and the moved shape stays current.
     dl.l_manual->setCurrentRow(2);
     QTest::mouseClick(dl.b_mai_devreme, Qt::LeftButton);
@@ -529,8 +566,12 @@ TEST_F(Logica, RememberedChoicesPerKind) {
     unealta["profil"] = Json::array({Json::array({0.0, 1.5})});
     for (const Caz& c : cazuri) {
         setari_program().clear();
-        Operatie op = operatie({{"tip", c.tip}, {"parte", "interior"}, {"intrare", "colt"},
-                                {"ordine", "capat"}, {"capat", "sus"}, {"scula", unealta},
+        Operatie op = operatie({{"tip", c.tip},
+                                {"parte", "interior"},
+                                {"intrare", "colt"},
+                                {"ordine", "capat"},
+                                {"capat", "sus"},
+                                {"scula", unealta},
                                 {"scule_rest", Json::array({unealta})}});
         panou_cam::_tine_minte(op);
         QSettings s = setari_program();
