@@ -558,8 +558,11 @@ Document citeste_fisier(const QString& cale) {
 
 void scrie_fisier(const Document& doc, const QString& cale) {
     QByteArray date = text_fisier(doc);
+    // Unbuffered: a buffered write that fails at the flush inside commit() (a
+    // full disk) goes unreported and leaves a cut drawing in place of the old one.
     QSaveFile f(cale);
-    if (!f.open(QIODevice::WriteOnly) || f.write(date) != date.size() || !f.commit())
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(date) != date.size() ||
+        !f.commit())
         throw EroareFisier(
             tr("Cannot write {cale}: {motiv}", {{"cale", cale}, {"motiv", f.errorString()}}));
 }

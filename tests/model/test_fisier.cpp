@@ -1,5 +1,6 @@
 #include "model/model.h"
 
+#include "comun/limita_fisier.h"
 #include "comun/temp.h"
 
 #include <QFile>
@@ -291,6 +292,20 @@ TEST(Fisier, UnFisierStricatNuSeCiteste) {
     }
     EXPECT_THROW(citeste_fisier(tmp.cale("lipsa.quilv")), EroareFisier);
     EXPECT_THROW(scrie_fisier(Document(), tmp.cale("nu/exista/x.quilv")), EroareFisier);
+
+    // A disk that fills up mid-way: the error is told and the old drawing stays whole.
+    const QString vechi = tmp.cale("vechi.quilv");
+    scrie_fisier(Document(), vechi);
+    const QByteArray inainte = text_fisier(Document());
+    Document mare;
+    mare.variabile = {{"nota", QString(4096, u'x')}};
+    {
+        const LimitaFisier limita(1024);
+        EXPECT_THROW(scrie_fisier(mare, vechi), EroareFisier);
+    }
+    QFile f(vechi);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), inainte);
 }
 
 TEST(Fisier, TexteInvalideNuOpresSalvarea) {
