@@ -46,8 +46,12 @@ QString stem(const QString& cale) {
 }
 
 bool scrie_atomic(const QString& cale, const QByteArray& date, QString* motiv) {
+    // Unbuffered: a buffered write that fails at the flush inside commit()
+    // goes unreported and leaves a cut file in place of the old one.
     QSaveFile f(cale);
-    if (f.open(QIODevice::WriteOnly) && f.write(date) == date.size() && f.commit()) return true;
+    if (f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && f.write(date) == date.size() &&
+        f.commit())
+        return true;
     if (motiv) *motiv = f.errorString();
     f.cancelWriting();
     return false;
@@ -107,8 +111,9 @@ std::pair<int, int> scrie_png(const QString& cale, const Straturi& straturi_, in
         p.setTransform(QTransform(k, 0, 0, -k, -r.left() * k, r.bottom() * k));
         _deseneaza(p, straturi_);
     }
-    QSaveFile f(cale);
-    if (!f.open(QIODevice::WriteOnly) || !img.save(&f, "PNG") || !f.commit()) nu_scrie(cale);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    if (!img.save(&png, "PNG") || !intern::scrie_atomic(cale, png.data())) nu_scrie(cale);
     return {img.width(), img.height()};
 }
 
