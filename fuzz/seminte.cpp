@@ -5,10 +5,17 @@
 
 #include "comun/ostil.h"
 #include "model/model.h"
+#include "schimb/export_vector.h"
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
 #include <cstdio>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFEmbeddedFileDocumentHelper.hh>
+#include <qpdf/QPDFFileSpecObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 
 using namespace model;
 
@@ -42,6 +49,48 @@ Document mic() {
     return d;
 }
 
+// The painter layers of a drawing as the export writes them: a filled
+// outline with an arc, a stroked curve and a text.
+export_vector::Straturi straturi() {
+    export_vector::Strat a;
+    export_vector::_adauga_varfuri(a.cale, {{0, 0, 0}, {40, 0, 0.4142}, {40, 20, 0}, {0, 20, 0}},
+                                   true);
+    a.umplere = "#1f5fbf";
+    a.opacitate = 0.5;
+    a.contur = "#000000";
+    export_vector::Strat b;
+    b.cale.moveTo(0, 30);
+    b.cale.cubicTo(10, 50, 30, 10, 40, 30);
+    b.contur = "#80c0392b";
+    b.grosime = 0.5;
+    export_vector::Strat t;
+    t.cale = export_vector::_cale_text("Q1", "", 5, 5, 8, 15);
+    t.umplere = "#000000";
+    return {a, b, t};
+}
+
+// The seed of the drawing reader: its suffix byte, then the file.
+void scrie_purtator(const QString& cale, char sufix, const QString& fisier) {
+    QFile f(fisier);
+    if (!f.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(fisier));
+        return;
+    }
+    scrie(cale, QByteArray(1, sufix) + f.readAll());
+}
+
+// A PDF made by qpdf alone that carries a drawing as an attachment.
+void pdf_qpdf(const QString& cale, const QByteArray& json) {
+    QPDF q;
+    q.emptyPDF();
+    QPDFEmbeddedFileDocumentHelper(q).replaceEmbeddedFile(
+        "desen.quilv", QPDFFileSpecObjectHelper::createFileSpec(
+                           q, "desen.quilv",
+                           QPDFEFStreamObjectHelper::createEFStream(q, json.toStdString())));
+    QPDFWriter w(q, cale.toLocal8Bit().constData());
+    w.write();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -49,8 +98,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: fuzz_seminte <corpus folder>\n");
         return 2;
     }
+    // The export writers lay out text and paint PDF pages.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication aplicatie(argc, argv);
     const QDir dir(QString::fromLocal8Bit(argv[1]));
-    for (const char* h : {"fisier", "calcul", "lipire", "formule"})
+    for (const char* h : {"fisier", "calcul", "lipire", "formule", "desen_ascuns"})
         dir.mkpath(QString::fromLatin1(h));
 
     const Document mare = Document::from_dict(citeste_json(ostil::DESEN));
@@ -88,5 +140,23 @@ int main(int argc, char** argv) {
     int i = 0;
     for (const char* f : formule)
         scrie(dir.filePath(QStringLiteral("formule/%1.txt").arg(++i, 2, 10, QChar(u'0'))), f);
+
+    // Exported files that carry a drawing, and one PDF attached by qpdf alone.
+    QTemporaryDir tmp;
+    const export_vector::Straturi s = straturi();
+    const QString d = dir.filePath(QStringLiteral("desen_ascuns"));
+    export_vector::scrie_svg(tmp.filePath("m.svg"), s, &m);
+    export_vector::scrie_eps(tmp.filePath("m.eps"), s, &m);
+    export_vector::scrie_pdf(tmp.filePath("m.pdf"), s, &m);
+    export_vector::scrie_pdf_foi(tmp.filePath("f.pdf"), s,
+                                 export_vector::aseaza(export_vector::cutie(s), "A4", 5.0), &gol);
+    export_vector::scrie_svg(tmp.filePath("fara.svg"), s);
+    pdf_qpdf(tmp.filePath("q.pdf"), scrie_json(m.to_dict()));
+    scrie_purtator(d + "/mic.svg", 0, tmp.filePath("m.svg"));
+    scrie_purtator(d + "/mic.eps", 1, tmp.filePath("m.eps"));
+    scrie_purtator(d + "/mic.pdf", 2, tmp.filePath("m.pdf"));
+    scrie_purtator(d + "/foi.pdf", 2, tmp.filePath("f.pdf"));
+    scrie_purtator(d + "/fara.svg", 0, tmp.filePath("fara.svg"));
+    scrie_purtator(d + "/qpdf.pdf", 2, tmp.filePath("q.pdf"));
     return 0;
 }
