@@ -9,9 +9,10 @@
 #include "model/poze.h"
 #include "schimb/export_vector_intern.h"
 
-#include <QPainter>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 namespace export_vector {
 
@@ -118,50 +119,62 @@ QByteArray _png(const QImage& img) {
 
 namespace {
 
-// The picture on opaque white at most `max_px` on its longer side.
-QImage pe_alb(const QImage& img, int max_px) {
-    QImage im = std::max(img.width(), img.height()) > max_px
-                    ? img.scaled(max_px, max_px, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                    : img;
-    if (im.isNull()) return QImage();
-    if (!im.hasAlphaChannel()) return im.convertToFormat(QImage::Format_RGB888);
-    // Source-over on white, on the painter's fast 32-bit path, then to 8-bit RGB.
-    QImage alb(im.size(), QImage::Format_RGB32);
-    alb.fill(Qt::white);
-    {
-        QPainter p(&alb);
-        p.drawImage(0, 0, im);
-    }
-    return alb.convertToFormat(QImage::Format_RGB888);
+// The picture at most `max_px` on its longer side, premultiplied.
+QImage premultiplicata(const QImage& img, int max_px) {
+    const QImage im = std::max(img.width(), img.height()) > max_px
+                          ? img.scaled(max_px, max_px, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                          : img;
+    return im.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-// The rows' 3 w bytes back to back (never the padding of a stored row) as
-// lower-case hex, in lines of 128 characters.
+// The picture laid over opaque white, its rows' 3 w bytes back to back as
+// lower-case hex, in lines of 128 characters. Over white, source-over of a
+// premultiplied pixel paints each channel plus 255 minus its alpha.
 QList<QByteArray> linii_hex(const QImage& im) {
-    static const char cifre[] = "0123456789abcdef";
+    static const std::array<std::array<char, 2>, 256> hex = [] {
+        std::array<std::array<char, 2>, 256> t{};
+        const char* cifre = "0123456789abcdef";
+        for (int i = 0; i < 256; ++i)
+            t[static_cast<size_t>(i)] = {cifre[i >> 4], cifre[i & 15]};
+        return t;
+    }();
     QList<QByteArray> linii;
     if (im.isNull()) return linii;
-    const qsizetype rand = 3 * static_cast<qsizetype>(im.width());
-    const qsizetype tot = rand * im.height() * 2;
+    const qsizetype w = im.width();
+    const qsizetype tot = 6 * w * im.height();
     linii.reserve((tot + 127) / 128);
+    std::vector<uchar> rand(static_cast<size_t>(3 * w));
     QByteArray linie(128, Qt::Uninitialized);
     char* p = linie.data();
-    int in_linie = 0;
+    qsizetype loc = 64; // bytes the current line still takes
     for (int y = 0; y < im.height(); ++y) {
-        const uchar* s = im.constScanLine(y);
-        for (qsizetype i = 0; i < rand; ++i) {
-            *p++ = cifre[s[i] >> 4];
-            *p++ = cifre[s[i] & 15];
-            if ((in_linie += 2) == 128) {
+        const QRgb* s = reinterpret_cast<const QRgb*>(im.constScanLine(y));
+        uchar* r = rand.data();
+        for (qsizetype x = 0; x < w; ++x) {
+            const QRgb c = s[x];
+            const int alb = 255 - qAlpha(c);
+            *r++ = static_cast<uchar>(qRed(c) + alb);
+            *r++ = static_cast<uchar>(qGreen(c) + alb);
+            *r++ = static_cast<uchar>(qBlue(c) + alb);
+        }
+        const uchar* b = rand.data();
+        qsizetype rest = 3 * w;
+        while (rest > 0) {
+            const qsizetype k = std::min(rest, loc);
+            for (qsizetype i = 0; i < k; ++i, p += 2)
+                std::memcpy(p, hex[b[i]].data(), 2);
+            b += k;
+            rest -= k;
+            if ((loc -= k) == 0) {
                 linii.append(linie);
                 linie = QByteArray(128, Qt::Uninitialized);
                 p = linie.data();
-                in_linie = 0;
+                loc = 64;
             }
         }
     }
-    if (in_linie > 0) {
-        linie.truncate(in_linie);
+    if (loc < 64) {
+        linie.truncate(2 * (64 - loc));
         linii.append(linie);
     }
     return linii;
@@ -174,7 +187,7 @@ QList<QByteArray> _poza_eps(const QByteArray& cale_ps, const QImage& img,
     QList<QByteArray> o;
     o.append("gsave " + cale_ps + " eoclip");
     if (!matrici.isEmpty()) {
-        const QImage im = pe_alb(img, max_px);
+        const QImage im = premultiplicata(img, max_px);
         const QByteArray w = QByteArray::number(im.width());
         const QByteArray h = QByteArray::number(im.height());
         const QByteArray rand = "/rand " + QByteArray::number(3 * qint64(im.width())) +
@@ -233,6 +246,14 @@ QByteArray date_svg(const std::vector<Comanda>& c, const QRectF& r) {
     return d;
 }
 
+// About the text the layers' paths take, so that the file grows in one piece.
+qsizetype marime_estimata(const Straturi& straturi_) {
+    qsizetype n = 4096;
+    for (const Strat& s : straturi_)
+        n += 100 + 16 * static_cast<qsizetype>(s.cale.elementCount());
+    return n;
+}
+
 QByteArray nume_culoare(const QColor& c) {
     return c.name().toLatin1();
 }
@@ -245,6 +266,7 @@ void scrie_svg(const QString& cale, const Straturi& straturi_, const model::Docu
     const double w = std::max(r.width(), 0.001), h = std::max(r.height(), 0.001);
     const QByteArray nl = model::capat_linie();
     QByteArray o;
+    o.reserve(marime_estimata(straturi_));
     QByteArray sw, sh;
     n_in(sw, w);
     n_in(sh, h);
@@ -314,7 +336,10 @@ void scrie_svg(const QString& cale, const Straturi& straturi_, const model::Docu
                 o += '"';
             }
         }
-        o += " d=\"" + d + "\"/>" + nl;
+        o += " d=\"";
+        o += d;
+        o += "\"/>";
+        o += nl;
     }
     o += "</svg>" + nl;
     scrie_text(cale, o);
@@ -370,6 +395,7 @@ void scrie_eps(const QString& cale, const Straturi& straturi_, const model::Docu
     const double w = r.width() * pt, h = r.height() * pt;
     const QByteArray nl = model::capat_linie();
     QByteArray o;
+    o.reserve(2 * marime_estimata(straturi_));
     o += "%!PS-Adobe-3.0 EPSF-3.0" + nl;
     o += "%%BoundingBox: 0 0 " + fix(std::ceil(w), 0) + ' ' + fix(std::ceil(h), 0) + nl;
     o += "%%HiResBoundingBox: 0 0 " + fix(w, 3) + ' ' + fix(h, 3) + nl;
@@ -395,16 +421,20 @@ void scrie_eps(const QString& cale, const Straturi& straturi_, const model::Docu
         if (c.empty()) continue;
         const QByteArray ps = cale_ps(c);
         if (s.poza)
-            for (const QByteArray& l : _poza_eps(ps, s.poza->img, s.poza->matrici))
-                o += l + nl;
+            for (const QByteArray& l : _poza_eps(ps, s.poza->img, s.poza->matrici)) {
+                o += l;
+                o += nl;
+            }
         if (are_culoare(s.umplere)) {
-            o += ps + ' ';
+            o += ps;
+            o += ' ';
             rgb_in(o, _hex(*s.umplere, s.opacitate, true));
             o += " setrgbcolor eofill" + nl;
         }
         if (are_culoare(s.contur)) {
             // Only the stroke colour's own alpha is flattened, never the layer's opacity.
-            o += ps + ' ';
+            o += ps;
+            o += ' ';
             rgb_in(o, _hex(*s.contur, 1.0, true));
             o += " setrgbcolor ";
             n_in(o, s.grosime);
