@@ -12,6 +12,8 @@ PACHETE=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fontconfig
   xvfb xauth python3
+  # Outside judges of the exported files in the tests: PDF, SVG and EPS
+  qpdf poppler-utils librsvg2-bin ghostscript
   # llvmpipe: the GL renderer of the canvas under Xvfb (tests, benchmarks)
   libgl1-mesa-dri
   # What fontconfig puts in place of the icon labels' "Segoe UI" (DejaVu Sans,

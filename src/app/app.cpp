@@ -8,6 +8,7 @@
 #include "baza/eroare.h"
 #include "limbi/limbi.h"
 #include "limbi/tema.h"
+#include "schimb/export_vector.h"
 #include "start/ecran_start.h"
 
 #include <QDir>
@@ -151,6 +152,8 @@ std::unique_ptr<Pornire> porneste(const QStringList& argv) {
     const double t0 = ceas();
     p->ecran.reset(logo::ecran_pornire(limbi::tr("Starting...")));
     p->ecran->show();
+    // Open and Import read the drawing that exported files carry.
+    export_vector::instaleaza();
     p->fereastra = std::make_unique<Fereastra>();
     p->fereastra->_actualizari =
         actualizari::porneste(p->fereastra.get(), logo::NUME, logo::VERSIUNE);

@@ -12,6 +12,8 @@
 #include <array>
 #include <cstring>
 #include <exception>
+// (clang needs the complete JSON type that the other qpdf headers only declare.)
+#include <qpdf/JSON.hh>
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFEmbeddedFileDocumentHelper.hh>
@@ -31,8 +33,9 @@ namespace {
 // expand into all memory.
 constexpr size_t MAX_DESPACHETAT = size_t{256} << 20;
 
-[[noreturn]] void stricat(const QString& motiv) {
-    throw model::EroareFisier(tr("The embedded drawing is damaged: {motiv}", {{"motiv", motiv}}));
+// The reason is for the reader of the code: the carrier answers none whatever it was.
+[[noreturn]] void stricat(const char* /*motiv*/) {
+    throw model::EroareFisier(tr("The drawing carried in the file is damaged."));
 }
 
 // Standard base64 as the lenient decoder reads it: characters outside the
@@ -48,7 +51,7 @@ QByteArray din_base64(const QString& text) {
         return t;
     }();
     for (const QChar c : text)
-        if (c.unicode() >= 128) stricat(tr("not ASCII"));
+        if (c.unicode() >= 128) stricat("not ASCII");
     QByteArray o;
     o.reserve(text.size() / 4 * 3 + 3);
     int poz = 0, umplutura = 0;
@@ -82,7 +85,7 @@ QByteArray din_base64(const QString& text) {
         }
         poz = (poz + 1) % 4;
     }
-    if (poz != 0) stricat(tr("incorrect base64 padding"));
+    if (poz != 0) stricat("incorrect base64 padding");
     return o;
 }
 
@@ -114,19 +117,19 @@ QByteArray decomprima(const QByteArray& date) {
         const size_t scris = buf.size() - z.avail_out;
         if (static_cast<size_t>(o.size()) + scris > MAX_DESPACHETAT) {
             inflateEnd(&z);
-            stricat(tr("too large"));
+            stricat("too large");
         }
         o.append(buf.data(), static_cast<qsizetype>(scris));
         if (r == Z_OK && z.avail_in == 0 && scris == 0) break;
     } while (r != Z_STREAM_END);
     inflateEnd(&z);
-    if (r != Z_STREAM_END) stricat(tr("not a complete zlib stream"));
+    if (r != Z_STREAM_END) stricat("not a complete zlib stream");
     return o;
 }
 
 // Strict UTF-8 JSON.
 model::Json json_utf8(const QByteArray& date) {
-    if (!date.isValidUtf8()) stricat(tr("not UTF-8"));
+    if (!date.isValidUtf8()) stricat("not UTF-8");
     return model::citeste_json(date);
 }
 

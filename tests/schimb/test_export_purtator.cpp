@@ -7,6 +7,8 @@
 
 #include <QFile>
 #include <QRegularExpression>
+// (clang needs the complete JSON type that the other qpdf headers only declare.)
+#include <qpdf/JSON.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFEmbeddedFileDocumentHelper.hh>
 #include <qpdf/QPDFFileSpecObjectHelper.hh>
