@@ -6,18 +6,13 @@
 #include "comun/ostil.h"
 #include "model/model.h"
 #include "schimb/export_vector.h"
+#include "schimb/pdf_atasate.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdio>
-// (clang needs the complete JSON type that the other qpdf headers only declare.)
-#include <qpdf/JSON.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFEmbeddedFileDocumentHelper.hh>
-#include <qpdf/QPDFFileSpecObjectHelper.hh>
-#include <qpdf/QPDFWriter.hh>
 
 using namespace model;
 
@@ -83,14 +78,9 @@ void scrie_purtator(const QString& cale, char sufix, const QString& fisier) {
 
 // A PDF made by qpdf alone that carries a drawing as an attachment.
 void pdf_qpdf(const QString& cale, const QByteArray& json) {
-    QPDF q;
-    q.emptyPDF();
-    QPDFEmbeddedFileDocumentHelper(q).replaceEmbeddedFile(
-        "desen.quilv", QPDFFileSpecObjectHelper::createFileSpec(
-                           q, "desen.quilv",
-                           QPDFEFStreamObjectHelper::createEFStream(q, json.toStdString())));
-    QPDFWriter w(q, cale.toLocal8Bit().constData());
-    w.write();
+    const std::string pdf =
+        pdf_atasate::gol_cu_atasat("desen.quilv", "desen.quilv", json.toStdString());
+    scrie(cale, QByteArray(pdf.data(), static_cast<qsizetype>(pdf.size())));
 }
 
 } // namespace

@@ -6,20 +6,13 @@
 #include "editor/editor.h"
 #include "limbi/limbi.h"
 #include "schimb/export_vector_intern.h"
+#include "schimb/pdf_atasate.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <array>
 #include <cstring>
 #include <exception>
-// (clang needs the complete JSON type that the other qpdf headers only declare.)
-#include <qpdf/JSON.hh>
-#include <qpdf/Pipeline.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFEmbeddedFileDocumentHelper.hh>
-#include <qpdf/QPDFFileSpecObjectHelper.hh>
-#include <qpdf/QPDFLogger.hh>
-#include <qpdf/QPDFWriter.hh>
 #include <stdexcept>
 #include <zlib.h>
 
@@ -133,32 +126,6 @@ model::Json json_utf8(const QByteArray& date) {
     return model::citeste_json(date);
 }
 
-// ---- PDF through qpdf ----
-
-// Collects a stream's data and refuses more than `max` bytes.
-class Colector : public Pipeline {
-public:
-    Colector(std::string& o, size_t max) : Pipeline("colector", nullptr), o_(o), max_(max) {}
-    void write(unsigned char const* date, size_t n) override {
-        if (o_.size() + n > max_) throw std::length_error("embedded file too large");
-        o_.append(reinterpret_cast<const char*>(date), n);
-    }
-    void finish() override {}
-
-private:
-    std::string& o_;
-    size_t max_;
-};
-
-void tacut(QPDF& q) {
-    auto l = QPDFLogger::create();
-    l->setWarn(l->discard());
-    l->setInfo(l->discard());
-    l->setError(l->discard());
-    q.setLogger(l);
-    q.setSuppressWarnings(true);
-}
-
 QByteArray citeste_tot(const QString& cale) {
     QFile f(cale);
     if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read");
@@ -169,21 +136,11 @@ QByteArray citeste_tot(const QString& cale) {
 
 std::optional<model::Json> din_pdf(const QString& cale) {
     const QByteArray date = citeste_tot(cale);
-    QPDF q;
-    tacut(q);
-    q.processMemoryFile("desen.pdf", date.constData(), static_cast<size_t>(date.size()));
-    QPDFEmbeddedFileDocumentHelper atasate(q);
-    const std::string nume = NUME_ATASAT.toStdString();
-    for (auto& [cheie, fs] : atasate.getEmbeddedFiles()) {
-        if (cheie != nume && fs->getFilename() != nume) continue;
-        QPDFObjectHandle s = fs->getEmbeddedFileStream();
-        if (!s.isStream()) return std::nullopt;
-        std::string continut;
-        Colector c(continut, MAX_DESPACHETAT);
-        if (!s.pipeStreamData(&c, 0, qpdf_dl_all, true)) return std::nullopt;
-        return json_utf8(QByteArray(continut.data(), static_cast<qsizetype>(continut.size())));
-    }
-    return std::nullopt;
+    const std::optional<std::string> c = pdf_atasate::citeste(
+        date.constData(), static_cast<size_t>(date.size()), NUME_ATASAT.toStdString(),
+        MAX_DESPACHETAT);
+    if (!c) return std::nullopt;
+    return json_utf8(QByteArray(c->data(), static_cast<qsizetype>(c->size())));
 }
 
 // The lines of a text, broken at every line break the dynamic language knows.
@@ -281,21 +238,10 @@ namespace intern {
 
 QByteArray ataseaza(const QByteArray& pdf, const model::Document& doc) {
     const QByteArray json = model::scrie_json(doc.to_dict(), "\n");
-    QPDF q;
-    tacut(q);
-    q.processMemoryFile("export.pdf", pdf.constData(), static_cast<size_t>(pdf.size()));
-    auto ef = QPDFEFStreamObjectHelper::createEFStream(
-        q, std::string(json.constData(), static_cast<size_t>(json.size())));
-    ef.setSubtype("application/json");
-    const std::string nume = NUME_ATASAT.toStdString();
-    QPDFEmbeddedFileDocumentHelper(q).replaceEmbeddedFile(
-        nume, QPDFFileSpecObjectHelper::createFileSpec(q, nume, ef));
-    QPDFWriter w(q);
-    w.setOutputMemory();
-    w.write();
-    auto b = w.getBufferSharedPointer();
-    return QByteArray(reinterpret_cast<const char*>(b->getBuffer()),
-                      static_cast<qsizetype>(b->getSize()));
+    const std::string o = pdf_atasate::ataseaza(
+        pdf.constData(), static_cast<size_t>(pdf.size()), NUME_ATASAT.toStdString(),
+        std::string(json.constData(), static_cast<size_t>(json.size())), "application/json");
+    return QByteArray(o.data(), static_cast<qsizetype>(o.size()));
 }
 
 } // namespace intern

@@ -4,15 +4,10 @@
 #include "fixtura.h"
 
 #include "comun/temp.h"
+#include "schimb/pdf_atasate.h"
 
 #include <QFile>
 #include <QRegularExpression>
-// (clang needs the complete JSON type that the other qpdf headers only declare.)
-#include <qpdf/JSON.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFEmbeddedFileDocumentHelper.hh>
-#include <qpdf/QPDFFileSpecObjectHelper.hh>
-#include <qpdf/QPDFWriter.hh>
 #include <zlib.h>
 
 namespace ev = export_vector;
@@ -70,17 +65,22 @@ QByteArray zerouri(size_t n) {
 }
 
 // A PDF made by qpdf alone, with the given attachments (name-tree key, file
-// name, content).
+// name, content) added one by one.
 void pdf_cu_atasate(const QString& cale,
                     const std::vector<std::tuple<std::string, std::string, std::string>>& atasate) {
-    QPDF q;
-    q.emptyPDF();
-    QPDFEmbeddedFileDocumentHelper ef(q);
-    for (const auto& [cheie, nume, continut] : atasate)
-        ef.replaceEmbeddedFile(cheie, QPDFFileSpecObjectHelper::createFileSpec(
-                                          q, nume, QPDFEFStreamObjectHelper::createEFStream(q, continut)));
-    QPDFWriter w(q, cale.toLocal8Bit().constData());
-    w.write();
+    std::string pdf = pdf_atasate::gol_cu_atasat("gol", "gol", "");
+    for (const auto& [cheie, nume, continut] : atasate) {
+        // Attached under its key, then the file name changed to the one asked for.
+        pdf = pdf_atasate::ataseaza(pdf.data(), pdf.size(), cheie, continut, "");
+        if (nume != cheie) {
+            const std::string vechi = "/F (" + cheie + ")", nou = "/F (" + nume + ")";
+            const std::string vechi_u = "/UF (" + cheie + ")", nou_u = "/UF (" + nume + ")";
+            for (const auto& [a, b] : {std::pair{vechi, nou}, std::pair{vechi_u, nou_u}})
+                for (size_t i = pdf.find(a); i != std::string::npos; i = pdf.find(a, i + b.size()))
+                    pdf.replace(i, a.size(), b);
+        }
+    }
+    scrie(cale, QByteArray(pdf.data(), static_cast<qsizetype>(pdf.size())));
 }
 
 class Purtator : public ::testing::Test {
