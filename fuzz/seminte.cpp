@@ -1,10 +1,14 @@
 // Writes the seed inputs of the harnesses, each made by the program's own
 // writer: drawings as they are saved, clipboard data as copying leaves it,
-// and formulas as users type them. Run once after a change of the file
-// layout: fuzz_seminte <folder of fuzz/corpus>.
+// formulas as users type them, the property runs' nesting jobs, and exported
+// files that carry a drawing. Run once
+// after a change of the file layout: fuzz_seminte <folder of fuzz/corpus>.
 
+#include "cam/profiluri.h"
+#include "cam/scule.h"
 #include "comun/ostil.h"
 #include "model/model.h"
+#include "nesting/probleme_drept.h"
 #include "schimb/export_vector.h"
 #include "schimb/pdf_atasate.h"
 
@@ -83,6 +87,49 @@ void pdf_qpdf(const QString& cale, const QByteArray& json) {
     scrie(cale, QByteArray(pdf.data(), static_cast<qsizetype>(pdf.size())));
 }
 
+// Machine profiles as the store writes them and as an export carries them.
+void profiluri_(const QDir& dir) {
+    using profiluri::Profil;
+    const auto scrie_profil = [&](const char* nume, const Json& d) {
+        scrie(dir.filePath(QStringLiteral("profil/%1.qvprofil").arg(QString::fromLatin1(nume))),
+              scrie_json(d, capat_linie()));
+    };
+    Profil implicit;
+    implicit.nume = QStringLiteral("My machine");
+    implicit.materiale = scule::materiale_implicite();
+    for (const scule::Scula& s : scule::implicite())
+        implicit.scule.push_back(s.in_dict());
+    scrie_profil("implicit", implicit.in_dict());
+
+    Profil cu_date;
+    cu_date.nume = QStringLiteral("Mașină CNC");
+    cu_date.post = QStringLiteral("Gen");
+    cu_date.masa = {1220.0, 2440.0};
+    cu_date.materiale = {QStringLiteral("MDF"), QStringLiteral("PAL")};
+    scule::Scula v = scule::implicite()[3];
+    v.date = citeste_json(R"({"MDF": {"turatie": "16000", "f_taiere": 4500, "extra": 1}})");
+    scule::Scula f;
+    f.nume = QStringLiteral("Form");
+    f.tip = QStringLiteral("forma");
+    f.pune_profil({{0, 0}, {3, 0}, {3, 2}, {6, 8}});
+    cu_date.scule = {v.in_dict(), f.in_dict()};
+    cu_date.sabloane = citeste_json(R"({"Contur": {"adancime": 18.5, "treceri": [1, 2]}})");
+    cu_date.material["grosime"] = 12.5;
+    scrie_profil("date", cu_date.in_dict());
+
+    Json exportat = cu_date.in_dict();
+    Json def = {{"format", "qvpost"}, {"nume", "Gen"}, {"spatiu", " "}};
+    def["posturi"] = Json::array({{{"nume", "Generic"},
+                                   {"scule", {1, 99}},
+                                   {"inceput", {"G90", "[S] M03"}},
+                                   {"sfarsit", {"M30"}}}});
+    exportat["postprocesor"] = def;
+    scrie_profil("export", exportat);
+    Json alt = exportat;
+    alt["postprocesor"]["nume"] = "Nou";
+    scrie_profil("export_nou", alt);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -94,7 +141,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication aplicatie(argc, argv);
     const QDir dir(QString::fromLocal8Bit(argv[1]));
-    for (const char* h : {"fisier", "calcul", "lipire", "formule", "desen_ascuns"})
+    for (const char* h :
+         {"fisier", "calcul", "lipire", "formule", "nest_drept", "profil", "desen_ascuns"})
         dir.mkpath(QString::fromLatin1(h));
 
     const Document mare = Document::from_dict(citeste_json(ostil::DESEN));
@@ -150,5 +198,11 @@ int main(int argc, char** argv) {
     scrie_purtator(d + "/foi.pdf", 2, tmp.filePath("f.pdf"));
     scrie_purtator(d + "/fara.svg", 0, tmp.filePath("fara.svg"));
     scrie_purtator(d + "/qpdf.pdf", 2, tmp.filePath("q.pdf"));
+
+    // The rectangle jobs of the property run, in the harness's byte form.
+    for (uint64_t s = 0; s < 200; ++s)
+        scrie(dir.filePath(QStringLiteral("nest_drept/%1.bin").arg(s, 3, 10, QChar(u'0'))),
+              probleme_drept::codeaza(probleme_drept::aleatoare(s)));
+    profiluri_(dir);
     return 0;
 }

@@ -8,7 +8,7 @@ PACHETE=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libqt6openglwidgets6 qt6-svg-dev
   libgl-dev libglx-dev libxkbcommon-dev
   libgeos-dev libsqlite3-dev zlib1g-dev libqpdf-dev libquazip1-qt6-dev
-  libeigen3-dev nlohmann-json3-dev libboost-dev
+  libeigen3-dev nlohmann-json3-dev libboost-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fontconfig
   xvfb xauth python3

@@ -5,6 +5,7 @@
 #include "ai/ai_local.h"
 #include "ajutor/actualizari.h"
 #include "ajutor/logo.h"
+#include "andocari/andocari.h"
 #include "baza/eroare.h"
 #include "limbi/limbi.h"
 #include "limbi/tema.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTimer>
+#include <algorithm>
 #include <boost/core/demangle.hpp>
 #include <chrono>
 #include <cmath>
@@ -157,17 +159,25 @@ std::unique_ptr<Pornire> porneste(const QStringList& argv) {
     p->fereastra = std::make_unique<Fereastra>();
     p->fereastra->_actualizari =
         actualizari::porneste(p->fereastra.get(), logo::NUME, logo::VERSIUNE);
+    // The server loads a model of 2.5 GB: only for a page that can use it.
+    const auto& pagini = andocari::DOCHERE();
+    const bool pagina_ai = std::any_of(pagini.begin(), pagini.end(),
+                                       [](const andocari::Docher& d) { return d.cheie == u"ai"; });
     const QSettings setari(QStringLiteral("Quilvane"), QStringLiteral("Quilvane"));
-    if (setari.value(QStringLiteral("ai/furnizor"), QStringLiteral("quilvane")).toString() ==
-        u"quilvane") {
+    if (pagina_ai &&
+        setari.value(QStringLiteral("ai/furnizor"), QStringLiteral("quilvane")).toString() ==
+            u"quilvane") {
         try {
             ai_local::porneste();
         } catch (const std::system_error&) {
             // The assistant's page shows the server's state itself.
         }
     }
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp,
-                     [] { pazeste([] { ai_local::opreste(); }); });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] {
+        // Workers first: a round or a download still under way ends and is dropped.
+        pazeste([] { ai_local::opreste_firele(); });
+        pazeste([] { ai_local::opreste(); });
+    });
     p->ecran->mesaj(limbi::tr("Ready"));
     p->intarziere = _intarziere(ceas() - t0);
     QTimer::singleShot(p->intarziere, p->fereastra.get(),

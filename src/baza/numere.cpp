@@ -1,6 +1,7 @@
 #include "baza/numere.h"
 
 #include <QList>
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -173,12 +174,127 @@ int64_t mod(int64_t a, int64_t b) {
     return r;
 }
 
+namespace {
+
+bool cifra(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+} // namespace
+
+std::optional<double> real_din_text(QStringView t) {
+    t = t.trimmed();
+    const qsizetype n = t.size();
+    qsizetype i = 0;
+    std::string s;
+    s.reserve(static_cast<size_t>(n));
+    if (i < n && (t[i] == u'+' || t[i] == u'-')) {
+        if (t[i] == u'-') s.push_back('-');
+        ++i;
+    }
+    // The decimal order of the first non-zero digit tells an overflow from
+    // an underflow when the value leaves the double range.
+    long long ordin = 0;
+    bool nenul = false;
+    qsizetype cifre = 0, intregi = 0;
+    for (; i < n && cifra(t[i]); ++i, ++cifre, ++intregi) {
+        if (!nenul && t[i] != u'0') nenul = true;
+        if (nenul) ++ordin;
+        s.push_back(static_cast<char>(t[i].unicode()));
+    }
+    if (nenul) --ordin;
+    if (i < n && t[i] == u'.') {
+        s.push_back('.');
+        for (++i; i < n && cifra(t[i]); ++i, ++cifre) {
+            if (!nenul) {
+                --ordin;
+                nenul = t[i] != u'0';
+            }
+            s.push_back(static_cast<char>(t[i].unicode()));
+        }
+    }
+    if (cifre == 0) return std::nullopt;
+    if (i < n && (t[i] == u'e' || t[i] == u'E')) {
+        s.push_back('e');
+        bool minus = false;
+        if (++i < n && (t[i] == u'+' || t[i] == u'-')) {
+            minus = t[i] == u'-';
+            s.push_back(static_cast<char>(t[i++].unicode()));
+        }
+        const qsizetype inceput = i;
+        long long exp = 0;
+        for (; i < n && cifra(t[i]); ++i) {
+            s.push_back(static_cast<char>(t[i].unicode()));
+            if (exp < 1000000000) exp = exp * 10 + (t[i].unicode() - u'0');
+        }
+        if (i == inceput) return std::nullopt;
+        ordin += minus ? -exp : exp;
+    }
+    if (i != n) return std::nullopt;
+    double v = 0;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ptr != s.data() + s.size()) return std::nullopt;
+    if (r.ec == std::errc::result_out_of_range) {
+        if (ordin >= 0) return std::nullopt; // beyond the largest double
+        return s[0] == '-' ? -0.0
+                           : 0.0; // below the smallest: zero, as the dynamic language reads it
+    }
+    if (r.ec != std::errc() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::optional<int64_t> intreg_din_text(QStringView t) {
+    t = t.trimmed();
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    bool negativ = false;
+    if (i < n && (t[i] == u'+' || t[i] == u'-')) negativ = t[i++] == u'-';
+    if (i == n) return std::nullopt;
+    // Accumulated as a negative number, whose range holds INT64_MIN.
+    int64_t v = 0;
+    for (; i < n; ++i) {
+        if (!cifra(t[i])) return std::nullopt;
+        const int c = t[i].unicode() - u'0';
+        if (v < (std::numeric_limits<int64_t>::min() + c) / 10) return std::nullopt;
+        v = v * 10 - c;
+    }
+    if (!negativ) {
+        if (v == std::numeric_limits<int64_t>::min()) return std::nullopt;
+        v = -v;
+    }
+    return v;
+}
+
 double rotunjeste_par(double x) {
     return std::nearbyint(x);
 }
 
+namespace {
+
+constexpr double PUTERI10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The rounding without the decimal text, where the product's fraction is far
+// enough from one half that its rounding error cannot change the direction.
+// Nothing when the text is needed (a tie or near one, or a large product).
+std::optional<double> rotunjeste_repede(double x, int n) {
+    if (n < 0 || n > 15) return std::nullopt;
+    const double p = PUTERI10[n];
+    const double y = x * p;
+    if (!(std::fabs(y) < 4.0e15)) return std::nullopt;
+    const double f = std::floor(y);
+    const double d = y - f;
+    if (std::fabs(d - 0.5) <= 1e-9 * std::max(std::fabs(y), 1.0)) return std::nullopt;
+    // Both are exact in a double, so the quotient is the double nearest the decimal.
+    const double r = (d < 0.5 ? f : f + 1.0) / p;
+    return r == 0 ? std::copysign(0.0, x) : r;
+}
+
+} // namespace
+
 double rotunjeste(double x, int n) {
     if (!std::isfinite(x) || x == 0) return x;
+    if (const auto r = rotunjeste_repede(x, n)) return *r;
     if (n >= 0) {
         // Beyond the last fractional digit a double can hold, nothing changes.
         if (n > 1100) return x;

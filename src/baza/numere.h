@@ -5,6 +5,7 @@
 // every floored or tie-to-even operation goes through here.
 
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,6 +26,15 @@ std::string repr_prag(double x, int prag);
 // Fixed notation with exactly `zecimale` (>= 0) digits, rounded from the
 // exact binary value, exact ties to the even digit. Never an exponent.
 std::string fix(double x, int zecimale);
+
+// A decimal number written as text, blanks around it allowed: an optional
+// sign, digits with an optional point (or a point and digits), an optional
+// exponent. Nothing for any other text, for "nan" and "inf", for digit
+// separators and for a value beyond the double range (an underflow is 0).
+std::optional<double> real_din_text(QStringView t);
+// A whole decimal number with an optional sign, blanks around it allowed;
+// nothing for any other text and for a value that does not fit 64 bits.
+std::optional<int64_t> intreg_din_text(QStringView t);
 
 // printf-style "%.{p}g".
 std::string g(double x, int precizie = 6);

@@ -1,5 +1,7 @@
 #include "baza/texte.h"
 
+#include <QFileInfo>
+
 namespace texte {
 
 qsizetype lungime(const QString& s) {
@@ -76,6 +78,12 @@ QString json_text(const QString& s) {
     }
     r += u'"';
     return r;
+}
+
+QString tulpina(const QString& cale) {
+    const QString nume = QFileInfo(cale).fileName();
+    const qsizetype punct = nume.lastIndexOf(u'.');
+    return punct <= 0 ? nume : nume.left(punct);
 }
 
 } // namespace texte

@@ -12,6 +12,10 @@ qsizetype lungime(const QString& s);
 int compara(const QString& a, const QString& b);
 inline bool mai_mic(const QString& a, const QString& b) { return compara(a, b) < 0; }
 
+// The file name of a path without its last extension ("a.b.txt" gives
+// "a.b"); a name whose only point leads it is kept whole.
+QString tulpina(const QString& cale);
+
 // A JSON string literal in the plain-ASCII form of the stored settings: every
 // character outside space to tilde as a \u escape (UTF-16 units, as a JSON
 // reader pairs them back), the usual short escapes kept.

@@ -2,7 +2,10 @@
 
 #include "limbi/limbi.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -120,21 +123,29 @@ Geometrie linie(const std::vector<Punct2>& puncte) {
     return verifica(GEOSGeom_createLineString_r(context(), secventa(puncte, Inchidere::niciuna)));
 }
 
-Geometrie poligon(const QList<Punct2>& exterior, const QList<QList<Punct2>>& gauri) {
-    Geometrie coaja = inel(exterior, Inchidere::daca_lipseste);
-    std::vector<Geometrie> gi;
-    for (const auto& g : gauri)
-        gi.push_back(inel(g, Inchidere::daca_lipseste));
+namespace {
+
+Geometrie din_inele(Geometrie coaja, std::vector<Geometrie> gauri) {
     std::vector<GEOSGeometry*> brute;
-    for (auto& g : gi)
+    for (auto& g : gauri)
         brute.push_back(g.get());
     GEOSGeometry* p = GEOSGeom_createPolygon_r(context(), coaja.get(), brute.data(),
                                                static_cast<unsigned>(brute.size()));
     // GEOS takes the rings, also when it fails: a leak is safer than a double free.
     (void)coaja.release();
-    for (auto& g : gi)
+    for (auto& g : gauri)
         (void)g.release();
     return verifica(p);
+}
+
+} // namespace
+
+Geometrie poligon(const QList<Punct2>& exterior, const QList<QList<Punct2>>& gauri) {
+    Geometrie coaja = inel(exterior, Inchidere::daca_lipseste);
+    std::vector<Geometrie> gi;
+    for (const auto& g : gauri)
+        gi.push_back(inel(g, Inchidere::daca_lipseste));
+    return din_inele(std::move(coaja), std::move(gi));
 }
 
 Geometrie poligon(const std::vector<Punct2>& exterior) {
@@ -273,6 +284,10 @@ Geometrie uniune_unara(const GEOSGeometry* g) {
     return verifica(GEOSUnaryUnion_r(context(), g));
 }
 
+Geometrie uniune(const GEOSGeometry* a, const GEOSGeometry* b) {
+    return verifica(GEOSUnion_r(context(), a, b));
+}
+
 Geometrie uniune(const std::vector<const GEOSGeometry*>& geometrii) {
     std::vector<Geometrie> copii;
     copii.reserve(geometrii.size());
@@ -307,6 +322,121 @@ Geometrie tampon(const GEOSGeometry* g, double latime, int segmente_cadran, Imbi
 
 Geometrie simplifica(const GEOSGeometry* g, double toleranta) {
     return verifica(GEOSSimplify_r(context(), g, toleranta));
+}
+
+Geometrie simplifica_topologic(const GEOSGeometry* g, double toleranta) {
+    return verifica(GEOSTopologyPreserveSimplify_r(context(), g, toleranta));
+}
+
+void normalizeaza(GEOSGeometry* g) {
+    if (GEOSNormalize_r(context(), g) != 0) arunca();
+}
+
+Geometrie frontiera(const GEOSGeometry* g) {
+    return verifica(GEOSBoundary_r(context(), g));
+}
+
+Punct2 centroid(const GEOSGeometry* g) {
+    Geometrie c = verifica(GEOSGetCentroid_r(context(), g));
+    Punct2 p;
+    if (!GEOSGeomGetX_r(context(), c.get(), &p.x) || !GEOSGeomGetY_r(context(), c.get(), &p.y))
+        arunca();
+    return p;
+}
+
+namespace {
+
+struct Afin {
+    double a, b, d, e, xoff, yoff;
+};
+
+int transforma(double* x, double* y, void* date) {
+    const Afin& m = *static_cast<const Afin*>(date);
+    const double x0 = *x, y0 = *y;
+    *x = m.a * x0 + m.b * y0 + m.xoff;
+    *y = m.d * x0 + m.e * y0 + m.yoff;
+    return 1;
+}
+
+} // namespace
+
+Geometrie roteste(const GEOSGeometry* g, double grade, Punct2 c) {
+    const double u = grade * std::numbers::pi / 180.0;
+    double cs = std::cos(u), sn = std::sin(u);
+    if (std::fabs(cs) < 2.5e-16) cs = 0.0;
+    if (std::fabs(sn) < 2.5e-16) sn = 0.0;
+    Afin m{cs, -sn, sn, cs, c.x - c.x * cs + c.y * sn, c.y - c.x * sn - c.y * cs};
+    return verifica(GEOSGeom_transformXY_r(context(), g, &transforma, &m));
+}
+
+Geometrie poligon_gol() {
+    return verifica(GEOSGeom_createEmptyPolygon_r(context()));
+}
+
+double arie_dubla_semnata(const std::vector<Punct2>& inel) {
+    const size_t n = inel.size();
+    double s = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const Punct2& a = inel[i];
+        const Punct2& b = inel[(i + 1) % n];
+        s += a.x * b.y - b.x * a.y;
+    }
+    return s;
+}
+
+void orienteaza(std::vector<Punct2>& inel, bool orar) {
+    const double a = arie_dubla_semnata(inel);
+    if ((orar && a > 0) || (!orar && a < 0)) {
+        // p0 stays first; a closed ring keeps its closing copy of p0 last.
+        const bool inchis = inel.size() > 1 && inel.front() == inel.back();
+        auto sfarsit = inchis ? inel.end() - 1 : inel.end();
+        if (inel.size() > 1) std::reverse(inel.begin() + 1, sfarsit);
+    }
+}
+
+Geometrie orienteaza(const GEOSGeometry* poligon, bool exterior_orar) {
+    std::vector<Punct2> ext = puncte(exterior(poligon));
+    orienteaza(ext, exterior_orar);
+    Geometrie coaja = inel(ext, Inchidere::niciuna);
+    std::vector<Geometrie> gi;
+    const int n = numar_gauri(poligon);
+    for (int i = 0; i < n; ++i) {
+        std::vector<Punct2> g = puncte(gaura(poligon, i));
+        orienteaza(g, !exterior_orar);
+        gi.push_back(inel(g, Inchidere::niciuna));
+    }
+    return din_inele(std::move(coaja), std::move(gi));
+}
+
+bool contine_linie(const GEOSPreparedGeometry* g, Punct2 a, Punct2 b) {
+    Geometrie l = linie(std::vector<Punct2>{a, b});
+    const char r = GEOSPreparedContains_r(context(), g, l.get());
+    if (r == 2) arunca();
+    return r == 1;
+}
+
+bool intersecteaza(const GEOSPreparedGeometry* a, const GEOSGeometry* b) {
+    const char r = GEOSPreparedIntersects_r(context(), a, b);
+    if (r == 2) arunca();
+    return r == 1;
+}
+
+bool acopera(const GEOSPreparedGeometry* a, const GEOSGeometry* b) {
+    const char r = GEOSPreparedCovers_r(context(), a, b);
+    if (r == 2) arunca();
+    return r == 1;
+}
+
+double distanta(const GEOSPreparedGeometry* a, const GEOSGeometry* b) {
+    double d = 0;
+    if (!GEOSPreparedDistance_r(context(), a, b, &d)) arunca();
+    return d;
+}
+
+double hausdorff(const GEOSGeometry* a, const GEOSGeometry* b) {
+    double d = 0;
+    if (!GEOSHausdorffDistance_r(context(), a, b, &d)) arunca();
+    return d;
 }
 
 QString relatie(const GEOSGeometry* a, const GEOSGeometry* b) {

@@ -91,6 +91,7 @@ Geometrie intersectie(const GEOSGeometry* a, const GEOSGeometry* b);
 Geometrie diferenta(const GEOSGeometry* a, const GEOSGeometry* b);
 Geometrie diferenta_simetrica(const GEOSGeometry* a, const GEOSGeometry* b);
 Geometrie uniune_unara(const GEOSGeometry* g);
+Geometrie uniune(const GEOSGeometry* a, const GEOSGeometry* b);
 // The unary union of copies of the geometries; an empty list gives an empty
 // collection.
 Geometrie uniune(const std::vector<const GEOSGeometry*>& geometrii);
@@ -113,9 +114,42 @@ Geometrie tampon(const GEOSGeometry* g, double latime, int segmente_cadran = 16,
 // collapsed, as a line string or empty.
 Geometrie simplifica(const GEOSGeometry* g, double toleranta);
 
+// Douglas-Peucker that keeps the topology: rings stay rings, holes stay apart.
+// At 0 only redundant vertices go.
+Geometrie simplifica_topologic(const GEOSGeometry* g, double toleranta);
+// Rewrites g in place in GEOS's canonical vertex and ring order.
+void normalizeaza(GEOSGeometry* g);
+Geometrie frontiera(const GEOSGeometry* g);
+// The centroid of a non-empty geometry.
+Punct2 centroid(const GEOSGeometry* g);
+// g turned by `grade` counter-clockwise about c. Cosine and sine below 2.5e-16
+// count as 0, so 0 is exactly the identity and quarter turns are exact.
+Geometrie roteste(const GEOSGeometry* g, double grade, Punct2 c);
+// An empty polygon.
+Geometrie poligon_gol();
+
+// Twice the signed area of a point ring (shoelace), positive counter-clockwise;
+// the ring may or may not repeat its first point.
+double arie_dubla_semnata(const std::vector<Punct2>& inel);
+// Turns a ring to run clockwise (orar) or counter-clockwise by reversing it
+// behind its first point: p0, pn-1, ..., p1, p0. A ring of zero area is left as it is.
+void orienteaza(std::vector<Punct2>& inel, bool orar);
+// The polygon with its exterior clockwise (or counter-clockwise) and its holes
+// the other way, every ring keeping its first point.
+Geometrie orienteaza(const GEOSGeometry* poligon, bool exterior_orar);
+
+// The prepared predicates answer exactly as the plain ones.
+// True when the segment a-b lies in the interior of g (its boundary counts as outside).
+bool contine_linie(const GEOSPreparedGeometry* g, Punct2 a, Punct2 b);
+bool intersecteaza(const GEOSPreparedGeometry* a, const GEOSGeometry* b);
+bool acopera(const GEOSPreparedGeometry* a, const GEOSGeometry* b);
+double distanta(const GEOSPreparedGeometry* a, const GEOSGeometry* b);
+
 // The DE-9IM matrix of a against b, nine characters.
 QString relatie(const GEOSGeometry* a, const GEOSGeometry* b);
 double distanta(const GEOSGeometry* a, const GEOSGeometry* b);
+// The discrete Hausdorff distance between the vertices of a and b.
+double hausdorff(const GEOSGeometry* a, const GEOSGeometry* b);
 // Distance at most d, decided without computing more than needed.
 bool la_distanta(const GEOSGeometry* a, const GEOSGeometry* b, double d);
 // The nearest pair of points, the first on a.

@@ -421,6 +421,18 @@ QByteArray scrie_json_linie(const Json& j, bool ascii = true);
 // that the layout writes for non-finite numbers. Raises EroareFisier.
 Json citeste_json(QByteArrayView text);
 
+// The JSON of a file of its own kind (profiles, post-processors), held to
+// the letter: no byte-order mark, valid UTF-8 throughout, and no NaN or
+// infinite number. Raises EroareFisier with the reason.
+Json citeste_json_strict(QByteArrayView text);
+// Every number of the value is finite.
+bool numere_finite(const Json& v);
+// The whole file, or EroareFisier "Cannot open {cale}: {motiv}".
+QByteArray citeste_octeti(const QString& cale);
+// Writes the bytes atomically (an old file stays as it was when writing
+// fails), or EroareFisier "Cannot write {cale}: {motiv}".
+void scrie_octeti(const QString& cale, const QByteArray& date);
+
 // The platform's text line end: CR LF on Windows, LF elsewhere.
 const char* capat_linie();
 // The on-disk bytes of a drawing.

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -531,8 +532,55 @@ Json citeste_json(QByteArrayView text) {
     return Cititor(std::string_view(text.data(), static_cast<size_t>(text.size()))).document();
 }
 
+bool numere_finite(const Json& v) {
+    switch (v.type()) {
+    case Json::value_t::number_float:
+        return std::isfinite(v.get<double>());
+    case Json::value_t::object:
+    case Json::value_t::array:
+        for (const Json& e : v)
+            if (!numere_finite(e)) return false;
+        return true;
+    default:
+        return true;
+    }
+}
+
+Json citeste_json_strict(QByteArrayView text) {
+    if (text.startsWith("\xEF\xBB\xBF"))
+        throw EroareFisier(tr("The file begins with a byte-order mark."));
+    QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    (void)QString(dec.decode(text));
+    if (dec.hasError()) throw EroareFisier(tr("The file is not valid UTF-8 text."));
+    Json j = citeste_json(text);
+    if (!numere_finite(j)) throw EroareFisier(tr("The file holds a number that is not finite."));
+    return j;
+}
+
 // ---------------------------------------------------------------------------
 // Files
+
+QByteArray citeste_octeti(const QString& cale) {
+    QFile f(cale);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EroareFisier(
+            tr("Cannot open {cale}: {motiv}", {{"cale", cale}, {"motiv", f.errorString()}}));
+    QByteArray date = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw EroareFisier(
+            tr("Cannot open {cale}: {motiv}", {{"cale", cale}, {"motiv", f.errorString()}}));
+    return date;
+}
+
+void scrie_octeti(const QString& cale, const QByteArray& date) {
+    // Unbuffered: a buffered write that fails at the flush inside commit() (a
+    // full disk) goes unreported and leaves a cut file in place of the old one.
+    QSaveFile f(cale);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(date) != date.size() ||
+        !f.commit())
+        throw EroareFisier(
+            tr("Cannot write {cale}: {motiv}", {{"cale", cale}, {"motiv", f.errorString()}}));
+}
 
 const char* capat_linie() {
 #ifdef Q_OS_WIN
@@ -543,11 +591,7 @@ const char* capat_linie() {
 }
 
 Document citeste_fisier(const QString& cale) {
-    QFile f(cale);
-    if (!f.open(QIODevice::ReadOnly))
-        throw EroareFisier(
-            tr("Cannot open {cale}: {motiv}", {{"cale", cale}, {"motiv", f.errorString()}}));
-    QByteArray date = f.readAll();
+    const QByteArray date = citeste_octeti(cale);
     try {
         return citeste_text(date);
     } catch (const Eroare& e) {
@@ -557,14 +601,7 @@ Document citeste_fisier(const QString& cale) {
 }
 
 void scrie_fisier(const Document& doc, const QString& cale) {
-    QByteArray date = text_fisier(doc);
-    // Unbuffered: a buffered write that fails at the flush inside commit() (a
-    // full disk) goes unreported and leaves a cut drawing in place of the old one.
-    QSaveFile f(cale);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(date) != date.size() ||
-        !f.commit())
-        throw EroareFisier(
-            tr("Cannot write {cale}: {motiv}", {{"cale", cale}, {"motiv", f.errorString()}}));
+    scrie_octeti(cale, text_fisier(doc));
 }
 
 } // namespace model

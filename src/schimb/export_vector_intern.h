@@ -17,10 +17,6 @@ QByteArray ataseaza(const QByteArray& pdf, const model::Document& doc);
 // for plan.final.pdf); a name that starts or ends with its only point keeps it.
 QString stem(const QString& cale);
 
-// Replaces the file with `date` in one step, any old file left as it was on
-// failure; false when it could not be written, with the reason in `motiv`.
-bool scrie_atomic(const QString& cale, const QByteArray& date, QString* motiv = nullptr);
-
 // Appends `_n` of x.
 void n_in(QByteArray& o, double x);
 

@@ -15,7 +15,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
@@ -35,6 +34,15 @@ constexpr double MAX_PIXELI = 268435456.0;
     throw model::EroareFisier(tr("cannot write {f}", {{"f", cale}}));
 }
 
+// Written in one step, any old file left as it was when that fails.
+void scrie_sau_refuza(const QString& cale, const QByteArray& date) {
+    try {
+        model::scrie_octeti(cale, date);
+    } catch (const model::EroareFisier&) {
+        nu_scrie(cale);
+    }
+}
+
 } // namespace
 
 namespace intern {
@@ -43,18 +51,6 @@ QString stem(const QString& cale) {
     const QString nume = QFileInfo(cale).fileName();
     const qsizetype i = nume.lastIndexOf(u'.');
     return i > 0 && i < nume.size() - 1 ? nume.left(i) : nume;
-}
-
-bool scrie_atomic(const QString& cale, const QByteArray& date, QString* motiv) {
-    // Unbuffered: a buffered write that fails at the flush inside commit()
-    // goes unreported and leaves a cut file in place of the old one.
-    QSaveFile f(cale);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && f.write(date) == date.size() &&
-        f.commit())
-        return true;
-    if (motiv) *motiv = f.errorString();
-    f.cancelWriting();
-    return false;
 }
 
 } // namespace intern
@@ -113,7 +109,8 @@ std::pair<int, int> scrie_png(const QString& cale, const Straturi& straturi_, in
     }
     QBuffer png;
     png.open(QIODevice::WriteOnly);
-    if (!img.save(&png, "PNG") || !intern::scrie_atomic(cale, png.data())) nu_scrie(cale);
+    if (!img.save(&png, "PNG")) nu_scrie(cale);
+    scrie_sau_refuza(cale, png.data());
     return {img.width(), img.height()};
 }
 
@@ -139,7 +136,7 @@ void scrie_pdf_cu(const QString& cale, const model::Document* doc, const QString
     }
     QByteArray pdf = buf.data();
     if (doc) pdf = intern::ataseaza(pdf, *doc);
-    if (!intern::scrie_atomic(cale, pdf)) nu_scrie(cale);
+    scrie_sau_refuza(cale, pdf);
 }
 
 // Qt lays PDF pages out in whole points rounded to the nearest, which would

@@ -215,15 +215,6 @@ QList<QByteArray> _poza_eps(const QByteArray& cale_ps, const QImage& img,
 
 namespace {
 
-[[noreturn]] void nu_scrie(const QString& motiv) {
-    throw model::EroareFisier(motiv);
-}
-
-void scrie_text(const QString& cale, const QByteArray& text) {
-    QString motiv;
-    if (!intern::scrie_atomic(cale, text, &motiv)) nu_scrie(motiv);
-}
-
 // SVG path data in the file's frame (x - left, bottom - y).
 QByteArray date_svg(const std::vector<Comanda>& c, const QRectF& r) {
     QByteArray d;
@@ -342,7 +333,7 @@ void scrie_svg(const QString& cale, const Straturi& straturi_, const model::Docu
         o += nl;
     }
     o += "</svg>" + nl;
-    scrie_text(cale, o);
+    model::scrie_octeti(cale, o);
 }
 
 namespace {
@@ -444,7 +435,7 @@ void scrie_eps(const QString& cale, const Straturi& straturi_, const model::Docu
     o += "grestore" + nl;
     o += "showpage" + nl;
     o += "%%EOF" + nl;
-    scrie_text(cale, o);
+    model::scrie_octeti(cale, o);
 }
 
 } // namespace export_vector

@@ -5,6 +5,7 @@
 // file dialog and launcher answered by the test.
 
 #include "app/app.h"
+#include "comun/variabila.h"
 #include "comenzi/ajutor.h"
 #include "editor/editor.h"
 #include "model/model.h"
@@ -52,28 +53,7 @@ inline QStringList forme(editor::Editor& e) {
     return r;
 }
 
-// An environment variable set for the life of the object, then restored.
-class Variabila {
-public:
-    Variabila(const char* nume, const QByteArray& valoare, bool sterge = false)
-        : nume_(nume), era_(qEnvironmentVariableIsSet(nume)), vechi_(qgetenv(nume)) {
-        if (sterge)
-            qunsetenv(nume);
-        else
-            qputenv(nume, valoare);
-    }
-    ~Variabila() {
-        if (era_)
-            qputenv(nume_, vechi_);
-        else
-            qunsetenv(nume_);
-    }
-
-private:
-    const char* nume_;
-    bool era_;
-    QByteArray vechi_;
-};
+using comun::Variabila;
 
 struct Intrebare {
     QString titlu;

@@ -1,6 +1,7 @@
 // Start-up: the tooltip text, the splash's remaining time, the deferred show
 // step, the crash log reached from a real click, and the built program.
 
+#include "ai/ai_local.h"
 #include "ajutor.h"
 #include "ajutor/logo.h"
 #include "baza/eroare.h"
@@ -158,6 +159,27 @@ TEST_F(TestPornire, FereastraAsteaptaCeasulApoiArataDesenulSauEcranulDeStart) {
     QTRY_VERIFY(p->aratat);
     EXPECT_FALSE(p->fereastra->start->isVisible());
     EXPECT_EQ(p->fereastra->windowTitle(), "Quilvane - new drawing");
+}
+
+TEST_F(TestPornire, FaraPaginaAsistentuluiServerulLocalNuPorneste) {
+    // The built-in model chosen (the default) and installed, but no page
+    // that could use it: the model of 2.5 GB is not loaded.
+    ASSERT_TRUE(qgetenv("QUILVANE_AI").isEmpty());
+    Variabila llama("QUILVANE_LLAMA", QUILVANE_LLAMA_FALS);
+    const QString arg = acasa.filePath("argumente.txt");
+    Variabila inreg("LLAMA_FALS_ARGUMENTE", arg.toUtf8());
+    ASSERT_TRUE(QDir().mkpath(ai_local::dosar()));
+    QFile m(ai_local::cale_model());
+    ASSERT_TRUE(m.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(m.resize(ai_local::MARIME()));
+    m.close();
+    ASSERT_TRUE(ai_local::instalat());
+    ceas({0.0, 3.0});
+    auto p = porneste({"quilvane"});
+    QTRY_VERIFY(p->aratat);
+    QTest::qWait(300);
+    EXPECT_FALSE(QFile::exists(arg));
+    EXPECT_FALSE(QFile::exists(QDir(ai_local::dosar()).filePath("motor.log")));
 }
 
 TEST_F(TestPornire, UnDesenCareNuSePoateDeschideEsteSpusIarFereastraRamane) {

@@ -4,7 +4,12 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <optional>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -69,6 +74,33 @@ TEST(Numere, RoundToDecimalPlaces) {
     EXPECT_EQ(numere::rotunjeste_par(0.5), 0.0);
 }
 
+// The shortcut that skips the decimal text must give the text's answer bit
+// for bit: ties, near-ties, signs and every magnitude it takes.
+TEST(Numere, RoundingShortcutAgreesWithTheDecimalText) {
+    const auto din_text = [](double x, int n) {
+        return std::strtod(numere::fix(x, n).c_str(), nullptr);
+    };
+    std::mt19937_64 gen(7);
+    std::uniform_real_distribution<double> mant(-1.0, 1.0);
+    std::uniform_int_distribution<int> exp(-12, 16), zec(0, 15), k(-100000, 100000);
+    std::vector<std::pair<double, int>> cazuri{{1.15, 1}, {2.675, 2}, {0.25, 1}, {0.75, 1},
+                                                {-0.25, 1}, {-0.0001, 3}, {1e-300, 9}};
+    for (int i = 0; i < 200000; ++i) {
+        const int n = zec(gen);
+        cazuri.emplace_back(mant(gen) * std::pow(10.0, exp(gen)), n);
+        // Exact and nearly exact halves at the digit being rounded.
+        const double jum = (k(gen) + 0.5) / std::pow(2.0, zec(gen) % 6);
+        const double t = jum / std::pow(10.0, n % 4);
+        cazuri.emplace_back(t, n % 4);
+        cazuri.emplace_back(std::nextafter(t, 1e300), n % 4);
+        cazuri.emplace_back(std::nextafter(t, -1e300), n % 4);
+    }
+    for (const auto& [x, n] : cazuri) {
+        const double a = numere::rotunjeste(x, n), b = din_text(x, n);
+        ASSERT_TRUE(std::memcmp(&a, &b, sizeof a) == 0) << numere::repr(x) << " " << n;
+    }
+}
+
 TEST(Numere, FormatTexts) {
     struct Caz {
         double x;
@@ -103,6 +135,39 @@ TEST(Numere, FormatTexts) {
     EXPECT_FALSE(numere::formateaza(2.5, U".f"));
 }
 
+TEST(Numere, NumbersReadFromTexts) {
+    const std::pair<const char*, std::optional<double>> reale[] = {
+        {"12", 12.0},     {" -1.5e3 ", -1500.0}, {"+.5", 0.5},      {"5.", 5.0},
+        {"1E-2", 0.01},   {"1e-400", 0.0},       {"-1e-400", -0.0}, {"0.000e999", 0.0},
+        {"1e999", {}},    {"1e308", 1e308},      {"nan", {}},       {"inf", {}},
+        {"1_000", {}},    {"12,5", {}},          {".", {}},         {"e5", {}},
+        {"1e", {}},       {"1e+", {}},           {"--1", {}},       {"", {}},
+        {"0x10", {}},     {"1 2", {}},
+    };
+    for (const auto& [t, v] : reale) {
+        const auto r = numere::real_din_text(QString::fromUtf8(t));
+        EXPECT_EQ(r.has_value(), v.has_value()) << t;
+        if (r && v) {
+            EXPECT_EQ(*r, *v) << t;
+            EXPECT_EQ(std::signbit(*r), std::signbit(*v)) << t;
+        }
+    }
+    const std::pair<const char*, std::optional<int64_t>> intregi[] = {
+        {"12", 12},
+        {" -7 ", -7},
+        {"+3", 3},
+        {"9223372036854775807", INT64_MAX},
+        {"-9223372036854775808", INT64_MIN},
+        {"9223372036854775808", {}},
+        {"12.0", {}},
+        {"1_0", {}},
+        {"", {}},
+        {"-", {}},
+    };
+    for (const auto& [t, v] : intregi)
+        EXPECT_EQ(numere::intreg_din_text(QString::fromUtf8(t)), v) << t;
+}
+
 TEST(Dict, KeepsInsertionOrderAndLooksUp) {
     DictOrdonat<QString, int> d;
     d.seteaza(QStringLiteral("z"), 1);
@@ -128,6 +193,15 @@ TEST(Texte, CodePointsNotUtf16Units) {
     EXPECT_FALSE(bmp < astral);
     EXPECT_EQ(texte::compara(QStringLiteral("ab"), QStringLiteral("abc")), -1);
     EXPECT_EQ(texte::compara(QStringLiteral("b"), QStringLiteral("b")), 0);
+}
+
+TEST(Texte, StemDropsTheLastExtension) {
+    const std::pair<const char*, const char*> cazuri[] = {
+        {"/a/router-3.qvpost", "router-3"}, {"a.b.txt", "a.b"}, {".qvpost", ".qvpost"},
+        {"fara", "fara"},                   {"d.x/y", "y"},
+    };
+    for (const auto& [cale, t] : cazuri)
+        EXPECT_EQ(texte::tulpina(QString::fromUtf8(cale)), t) << cale;
 }
 
 } // namespace

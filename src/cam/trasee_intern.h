@@ -1,0 +1,33 @@
+#pragma once
+
+// Helpers shared by the toolpath engine's source files.
+
+#include "baza/tipuri.h"
+#include "geometrie/geos.h"
+
+#include <vector>
+
+#include <cmath>
+
+namespace trasee::intern {
+
+// Refuses a value that is not a finite number (operatii::EroareArgument).
+[[noreturn]] void nefinit();
+
+inline void finit(double v) {
+    if (!std::isfinite(v)) nefinit();
+}
+inline void finit(Punct2 p) {
+    finit(p.x);
+    finit(p.y);
+}
+
+// The polygon of a ring, closed when it is open; none below 4 coordinates,
+// which the Parts treat as refused.
+geos::Geometrie poligon_inel(const std::vector<Punct2>& c);
+
+inline double dist(Punct2 a, Punct2 b) {
+    return std::hypot(b.x - a.x, b.y - a.y);
+}
+
+} // namespace trasee::intern

@@ -1,0 +1,469 @@
+#include "nesting/nest_drept.h"
+
+#include "baza/eroare.h"
+#include "baza/numere.h"
+#include "limbi/limbi.h"
+
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <unordered_set>
+
+namespace nest_drept {
+
+namespace {
+
+[[noreturn]] void fara_date(int i) {
+    throw Eroare(limbi::tr("The nesting job has no data for piece {i}.", {{"i", i}}));
+}
+
+double rot1(double x) {
+    return numere::rotunjeste(x, 1);
+}
+
+// Stable sort of `v` by a number per element, ascending.
+template <typename F> void sorteaza_dupa(std::vector<int>& v, F&& masura) {
+    std::vector<std::pair<double, int>> chei;
+    chei.reserve(v.size());
+    for (int i : v)
+        chei.emplace_back(masura(i), i);
+    std::stable_sort(chei.begin(), chei.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t k = 0; k < v.size(); ++k)
+        v[k] = chei[k].second;
+}
+
+// The first `k` pieces of the layout, nearest first by the distance of their
+// box centres to (cx, cy); equal distances keep the layout's order.
+std::vector<int> cele_mai_apropiate(const Pozitii& poz, double cx, double cy, size_t k) {
+    std::vector<int> piese = poz.chei();
+    std::vector<double> d;
+    d.reserve(piese.size());
+    for (const auto& [i, p] : poz)
+        d.push_back(std::hypot(p.x + p.w / 2 - cx, p.y + p.h / 2 - cy));
+    std::vector<size_t> idx(piese.size());
+    for (size_t j = 0; j < idx.size(); ++j)
+        idx[j] = j;
+    std::stable_sort(idx.begin(), idx.end(), [&](size_t a, size_t b) { return d[a] < d[b]; });
+    std::vector<int> r;
+    for (size_t j = 0; j < idx.size() && j < k; ++j)
+        r.push_back(piese[idx[j]]);
+    return r;
+}
+
+// One rule of EURISTICI, uniformly.
+Euristica o_euristica(Aleator& rnd) {
+    return EURISTICI[static_cast<size_t>(rnd.intreg(0, EURISTICI.size() - 1))];
+}
+
+// The first option's box, or none: a piece without options measures 0.
+std::pair<double, double> cutie(const Problema& pb, int i) {
+    const auto& o = pb.optiuni_de(i);
+    return o.empty() ? std::pair{0.0, 0.0} : std::pair{o.front().w, o.front().h};
+}
+
+} // namespace
+
+const char* nume(Euristica e) {
+    switch (e) {
+    case Euristica::bl:
+        return "bl";
+    case Euristica::cp:
+        return "cp";
+    case Euristica::bssf:
+        return "bssf";
+    case Euristica::baf:
+        return "baf";
+    case Euristica::blsf:
+        return "blsf";
+    }
+    return "";
+}
+
+// --- the problem ---
+
+Problema::Problema(Colturi bin_, std::vector<Drept> ocupat_, Optiuni optiuni_, Arii arie_,
+                   bool vertical_)
+    : vertical(vertical_), bin(bin_), ocupat(std::move(ocupat_)), optiuni(std::move(optiuni_)),
+      arie(std::move(arie_)) {
+    if (vertical) {
+        bin = {bin.y1, bin.x1, bin.y2, bin.x2};
+        for (Drept& z : ocupat)
+            z = {z.y, z.x, z.h, z.w};
+        for (auto& [i, opt] : optiuni)
+            for (Optiune& o : opt)
+                o = {o.h, o.w, o.u, o.rot};
+    }
+    liber0 = {{bin.x1, bin.y1, bin.x2 - bin.x1, bin.y2 - bin.y1}};
+    for (const Drept& z : ocupat)
+        liber0 = _imparte(liber0, z);
+}
+
+Pozitii Problema::rezultat(const Asezare& asezare) const {
+    if (!vertical) return asezare.poz;
+    Pozitii r;
+    for (const auto& [i, p] : asezare.poz)
+        r.seteaza(i, {p.y, p.x, p.h, p.w, p.u, p.rot});
+    return r;
+}
+
+const std::vector<Optiune>& Problema::optiuni_de(int i) const {
+    const auto* o = optiuni.gaseste(i);
+    if (!o) fara_date(i);
+    return *o;
+}
+
+double Problema::arie_de(int i) const {
+    const double* a = arie.gaseste(i);
+    if (!a) fara_date(i);
+    return *a;
+}
+
+// --- free rectangles ---
+
+std::vector<Drept> _imparte(const std::vector<Drept>& liber, const Drept& r) {
+    const double rx = r.x, ry = r.y, rx2 = r.x + r.w, ry2 = r.y + r.h;
+    std::vector<Drept> rez, noi;
+    rez.reserve(liber.size() + 4);
+    for (const Drept& f : liber) {
+        const double fx2 = f.x + f.w, fy2 = f.y + f.h;
+        if (rx >= fx2 - EPS || rx2 <= f.x + EPS || ry >= fy2 - EPS || ry2 <= f.y + EPS) {
+            rez.push_back(f);
+            continue;
+        }
+        if (rx > f.x + EPS) noi.push_back({f.x, f.y, rx - f.x, f.h});
+        if (rx2 < fx2 - EPS) noi.push_back({rx2, f.y, fx2 - rx2, f.h});
+        if (ry > f.y + EPS) noi.push_back({f.x, f.y, f.w, ry - f.y});
+        if (ry2 < fy2 - EPS) noi.push_back({f.x, ry2, f.w, fy2 - ry2});
+    }
+    // Only the new pieces are pruned, each against every rectangle, the
+    // dropped ones included; of equal pieces the first made survives.
+    const size_t n_vechi = rez.size();
+    const auto la = [&](size_t j) -> const Drept& {
+        return j < n_vechi ? rez[j] : noi[j - n_vechi];
+    };
+    const size_t n_toate = n_vechi + noi.size();
+    for (size_t kk = 0; kk < noi.size(); ++kk) {
+        const size_t k = n_vechi + kk;
+        const Drept& f = noi[kk];
+        bool inclus = false;
+        for (size_t j = 0; j < n_toate && !inclus; ++j) {
+            if (j == k) continue;
+            const Drept& g = la(j);
+            if (g.x <= f.x + EPS && g.y <= f.y + EPS && g.x + g.w >= f.x + f.w - EPS &&
+                g.y + g.h >= f.y + f.h - EPS) {
+                if (std::fabs(g.w - f.w) < EPS && std::fabs(g.h - f.h) < EPS && j > k) continue;
+                inclus = true;
+            }
+        }
+        if (!inclus) rez.push_back(f);
+    }
+    return rez;
+}
+
+// --- contact edges and location ---
+
+double _k(double v) {
+    // Adding +0 turns -0 into 0, so both file under one hash.
+    return numere::rotunjeste(v, 3) + 0.0;
+}
+
+_Muchii::_Muchii(const Colturi& bin, const Pozitii* poz) {
+    v[_k(bin.x1)].emplace_back(bin.y1, bin.y2);
+    v[_k(bin.x2)].emplace_back(bin.y1, bin.y2);
+    o[_k(bin.y1)].emplace_back(bin.x1, bin.x2);
+    o[_k(bin.y2)].emplace_back(bin.x1, bin.x2);
+    if (poz)
+        for (const auto& [i, p] : *poz)
+            adauga(p.x, p.y, p.w, p.h);
+}
+
+void _Muchii::adauga(double x, double y, double w, double h) {
+    v[_k(x)].emplace_back(y, y + h);
+    v[_k(x + w)].emplace_back(y, y + h);
+    o[_k(y)].emplace_back(x, x + w);
+    o[_k(y + h)].emplace_back(x, x + w);
+}
+
+double _Muchii::contact(double x, double y, double w, double h) const {
+    double total = 0.0;
+    const auto suma = [&total](const std::unordered_map<double, Intervale>& m, double c, double lo,
+                               double hi) {
+        const auto it = m.find(_k(c));
+        if (it == m.end()) return;
+        for (const auto& [a, b] : it->second)
+            total += std::max(0.0, std::min(b, hi) - std::max(a, lo));
+    };
+    suma(v, x, y, y + h);
+    suma(v, x + w, y, y + h);
+    suma(o, y, x, x + w);
+    suma(o, y + h, x, x + w);
+    return total;
+}
+
+std::optional<Loc> _loc(const Problema& pb, int i, const std::vector<Drept>& liber,
+                        const _Muchii* muchii, Euristica eur) {
+    std::optional<Loc> best;
+    for (const Optiune& o : pb.optiuni_de(i)) {
+        const double r = o.rot ? 1.0 : 0.0;
+        for (const Drept& f : liber) {
+            if (o.w > f.w + EPS || o.h > f.h + EPS) continue;
+            const double dw = f.w - o.w, dh = f.h - o.h;
+            std::array<double, 4> s{};
+            switch (eur) {
+            case Euristica::bl:
+                s = {r, f.y + o.h, f.x, 0.0};
+                break;
+            case Euristica::bssf:
+                s = {r, std::min(dw, dh), std::max(dw, dh), 0.0};
+                break;
+            case Euristica::blsf:
+                s = {r, std::max(dw, dh), std::min(dw, dh), 0.0};
+                break;
+            case Euristica::baf:
+                s = {r, f.w * f.h - o.w * o.h, std::min(dw, dh), 0.0};
+                break;
+            case Euristica::cp:
+                if (!muchii) throw std::invalid_argument("the contact rule needs its edges");
+                s = {r, -muchii->contact(f.x, f.y, o.w, o.h), f.y, f.x};
+                break;
+            }
+            if (!best || s < best->s) best = Loc{s, f.x, f.y, o.w, o.h, o.u, o.rot};
+        }
+    }
+    return best;
+}
+
+AsezareP aseaza(const Problema& pb, const std::vector<int>& ordine, Euristica eur,
+                const Pozitii* poz, const std::vector<Drept>* liber) {
+    Pozitii p = poz ? *poz : Pozitii();
+    std::vector<Drept> lib = liber ? *liber : pb.liber0;
+    std::vector<int> rest;
+    std::optional<_Muchii> muchii;
+    if (eur == Euristica::cp) muchii.emplace(pb.bin, &p);
+    for (int i : ordine) {
+        const auto l = _loc(pb, i, lib, muchii ? &*muchii : nullptr, eur);
+        if (!l) {
+            rest.push_back(i);
+            continue;
+        }
+        p.seteaza(i, {l->x, l->y, l->w, l->h, l->u, l->rot});
+        lib = _imparte(lib, {l->x, l->y, l->w, l->h});
+        if (muchii) muchii->adauga(l->x, l->y, l->w, l->h);
+    }
+    auto c = cost(pb, p, rest, lib);
+    return std::make_shared<const Asezare>(std::move(p), std::move(rest), std::move(lib), c);
+}
+
+// --- cost ---
+
+std::pair<Cheie, double> cost(const Problema& pb, const Pozitii& poz, const std::vector<int>& rest,
+                              const std::vector<Drept>& liber) {
+    double arie_rest = 0.0;
+    for (int i : rest)
+        arie_rest += pb.arie_de(i);
+    arie_rest = rot1(arie_rest);
+    double rotite = 0;
+    double sus = pb.bin.y1, dreapta = pb.bin.x1;
+    bool primul = true;
+    for (const auto& [i, p] : poz) {
+        if (p.rot) rotite += 1;
+        sus = primul ? p.y + p.h : std::max(sus, p.y + p.h);
+        dreapta = primul ? p.x + p.w : std::max(dreapta, p.x + p.w);
+        primul = false;
+    }
+    double mare = 0.0;
+    for (const Drept& f : liber)
+        mare = std::max(mare, f.w * f.h);
+    const Cheie c = cheie_cost(arie_rest, static_cast<double>(rest.size()), rotite,
+                               rot1(sus - pb.bin.y1), rot1(dreapta - pb.bin.x1), mare);
+    return {c, scalar(c, pb.bin.x2 - pb.bin.x1)};
+}
+
+Cheie cheie_cost(double arie_rest, double n_rest, double rotite, double folosit_, double latime,
+                 double liber_mare_) {
+    // Adding +0 turns -0 into 0: an empty sheet has no free rectangle to reward.
+    const double mare = -numere::rotunjeste_par(liber_mare_ / 10000.0) + 0.0;
+    if (n_rest != 0) return {arie_rest, n_rest, rotite, mare, folosit_, latime};
+    return {arie_rest, n_rest, rotite, folosit_, mare, latime};
+}
+
+double scalar(const Cheie& c, double latime_zona) {
+    const double s = (c[0] + 100000.0 * c[1]) + 2000.0 * c[2];
+    if (c[1] != 0) return s + (0.3 * c[3]) * 10000.0;
+    return s + (0.3 * c[3]) * latime_zona;
+}
+
+double folosit(const Cheie& c) {
+    return c[1] != 0 ? c[4] : c[3];
+}
+
+double liber_mare(const Colturi& bin, const std::vector<Drept>& dreptunghiuri) {
+    std::vector<Drept> lib{{bin.x1, bin.y1, bin.x2 - bin.x1, bin.y2 - bin.y1}};
+    for (const Drept& d : dreptunghiuri)
+        lib = _imparte(lib, d);
+    double mare = 0.0;
+    for (const Drept& f : lib)
+        mare = std::max(mare, f.w * f.h);
+    return mare;
+}
+
+// --- random draws and the clock ---
+
+int64_t Aleator::intreg(int64_t a, int64_t b) {
+    if (b < a) throw std::invalid_argument("empty range");
+    const auto n = static_cast<uint64_t>(b) - static_cast<uint64_t>(a);
+    if (n == 0) return a;
+    const int biti = std::bit_width(n);
+    for (;;) {
+        const uint64_t r = g_() >> (64 - biti);
+        if (r <= n) return static_cast<int64_t>(static_cast<uint64_t>(a) + r);
+    }
+}
+
+double ceas_real() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// --- orders, moves and the search ---
+
+std::vector<std::vector<int>> ordini_clasice(const Problema& pb) {
+    const std::vector<int> piese = pb.optiuni.chei();
+    const auto ordine = [&](auto&& masura) {
+        std::vector<int> o = piese;
+        sorteaza_dupa(o, [&](int i) { return -masura(i); });
+        return o;
+    };
+    return {
+        ordine([&](int i) { return pb.arie_de(i); }),
+        ordine([&](int i) {
+            const auto [w, h] = cutie(pb, i);
+            return std::max(w, h);
+        }),
+        ordine([&](int i) { return cutie(pb, i).second; }),
+        ordine([&](int i) { return cutie(pb, i).first; }),
+        ordine([&](int i) {
+            const auto [w, h] = cutie(pb, i);
+            return w + h;
+        }),
+        ordine([&](int i) {
+            const auto [w, h] = cutie(pb, i);
+            return std::min(w, h);
+        }),
+    };
+}
+
+std::vector<int> _vecine(const Asezare& asez, Aleator& rnd, size_t k) {
+    std::vector<int> piese = asez.poz.chei();
+    if (piese.size() <= k) return piese;
+    const Pozitie& c = *asez.poz.gaseste(rnd.alege(piese));
+    return cele_mai_apropiate(asez.poz, c.x + c.w / 2, c.y + c.h / 2, k);
+}
+
+std::vector<int> _langa_liber(const Asezare& asez, Aleator& rnd, size_t k) {
+    if (asez.liber.empty()) return _vecine(asez, rnd, k);
+    const Drept* ales = nullptr;
+    double greutate = 0;
+    for (const Drept& f : asez.liber) {
+        const double g = f.w * f.h * (0.5 + rnd.real());
+        if (!ales || g > greutate) {
+            ales = &f;
+            greutate = g;
+        }
+    }
+    return cele_mai_apropiate(asez.poz, ales->x + ales->w / 2, ales->y + ales->h / 2, k);
+}
+
+AsezareP scoate_si_pune(const Problema& pb, const Asezare& asez, Aleator& rnd) {
+    const size_t n = static_cast<size_t>(asez.poz.size());
+    if (n == 0) return aseaza(pb, asez.rest, o_euristica(rnd));
+    const auto k = static_cast<size_t>(
+        rnd.intreg(2, std::max<int64_t>(2, std::min<int64_t>(8, static_cast<int64_t>(n / 2 + 1)))));
+    const double fel = rnd.real();
+    std::vector<int> scoase;
+    if (fel < 0.4)
+        scoase = _vecine(asez, rnd, k);
+    else if (fel < 0.75 && !asez.rest.empty())
+        scoase = _langa_liber(asez, rnd, k);
+    else
+        scoase = rnd.esantion(asez.poz.chei(), std::min(k, n));
+
+    const std::unordered_set<int> afara(scoase.begin(), scoase.end());
+    Pozitii poz;
+    std::vector<Drept> lib = pb.liber0;
+    for (const auto& [i, p] : asez.poz) {
+        if (afara.count(i)) continue;
+        poz.seteaza(i, p);
+        lib = _imparte(lib, {p.x, p.y, p.w, p.h});
+    }
+
+    std::vector<int> noi = scoase;
+    noi.insert(noi.end(), asez.rest.begin(), asez.rest.end());
+    const double r = rnd.real();
+    if (r < 0.5) {
+        sorteaza_dupa(noi, [&](int i) { return -pb.arie_de(i); });
+        if (noi.size() > 1 && rnd.real() < 0.5) {
+            std::vector<size_t> locuri(noi.size());
+            for (size_t j = 0; j < locuri.size(); ++j)
+                locuri[j] = j;
+            const auto ab = rnd.esantion(locuri, 2);
+            std::swap(noi[ab[0]], noi[ab[1]]);
+        }
+    } else if (r < 0.8) {
+        sorteaza_dupa(noi, [&](int i) {
+            const auto [w, h] = cutie(pb, i);
+            return -std::max(w, h);
+        });
+    } else {
+        rnd.amesteca(noi);
+    }
+    return aseaza(pb, noi, o_euristica(rnd), &poz, &lib);
+}
+
+std::pair<AsezareP, AsezareP> cauta(const Problema& pb, double timp, int64_t seed,
+                                    const std::function<bool()>& opreste, const Ceas& ceas) {
+    // A NaN budget would never run out.
+    if (std::isnan(timp)) timp = 0.0;
+    const double t_stop = ceas() + timp;
+    Aleator rnd(seed);
+    AsezareP prima, best;
+    const auto gata = [&] {
+        if (ceas() > t_stop) return true;
+        return opreste ? opreste() : false;
+    };
+    for (const auto& o : ordini_clasice(pb)) {
+        for (Euristica e : EURISTICI) {
+            if (prima && gata()) break;
+            AsezareP a = aseaza(pb, o, e);
+            if (!prima) prima = a;
+            if (!best || a->cost < best->cost) best = a;
+        }
+    }
+    if (pb.optiuni.empty()) return {best, prima};
+
+    AsezareP cur = best;
+    const double temp0 = std::max(1.0, 0.01 * std::fabs(best->s));
+    double temp = temp0;
+    int64_t pasi = 0;
+    while (!gata()) {
+        ++pasi;
+        AsezareP noua = scoate_si_pune(pb, *cur, rnd);
+        const double d = noua->s - cur->s;
+        if (noua->cost <= cur->cost)
+            cur = noua;
+        else if (rnd.real() < std::exp(std::min(0.0, -d / std::max(temp, 1e-09))))
+            cur = noua;
+        if (cur->cost < best->cost) best = cur;
+        temp *= 0.997;
+        if (pasi % 400 == 0) {
+            cur = best;
+            temp = temp0;
+        }
+    }
+    return {best, prima};
+}
+
+} // namespace nest_drept

@@ -1,0 +1,110 @@
+#pragma once
+
+// Fixtures and outside judges of the toolpath tests: analytic outlines,
+// Boost.Geometry measures, and a walker that replays a move list.
+
+#include "cam/trasee.h"
+#include "operatii/operatii.h"
+
+#include <boost/geometry.hpp>
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <optional>
+#include <vector>
+
+#include <ostream>
+
+inline void PrintTo(const Punct2& p, std::ostream* o) {
+    *o << "(" << p.x << ", " << p.y << ")";
+}
+
+namespace trasee {
+inline void PrintTo(const Poz& p, std::ostream* o) {
+    *o << "(" << p.x << ", " << p.y << ", " << p.z << ")";
+}
+inline void PrintTo(const Miscare& m, std::ostream* o) {
+    o->precision(17);
+    *o << m.fel << "(" << m.x << ", " << m.y << ", " << m.z;
+    if (m.fel == 'a') *o << ", c " << m.cx << ", " << m.cy << (m.orar ? ", cw" : ", ccw");
+    if (m.fel != 'r') *o << ", f " << m.f;
+    *o << ")";
+}
+} // namespace trasee
+
+namespace cam_test {
+
+namespace bg = boost::geometry;
+using PunctB = bg::model::d2::point_xy<double>;
+using LinieB = bg::model::linestring<PunctB>;
+// Counter-clockwise outer rings, as GEOS gives polygons once normalised or not:
+// areas of these come out positive for counter-clockwise rings.
+using InelB = bg::model::ring<PunctB, false, true>;
+using PoligonB = bg::model::polygon<PunctB, false, true>;
+using MultiB = bg::model::multi_polygon<PoligonB>;
+
+inline constexpr double PI = std::numbers::pi;
+
+inline PunctB pb(Punct2 p) {
+    return {p.x, p.y};
+}
+
+inline LinieB linie_b(const std::vector<Punct2>& pts) {
+    LinieB l;
+    for (const Punct2& p : pts)
+        l.push_back(pb(p));
+    return l;
+}
+
+// Signed area of a ring by Boost: positive counter-clockwise.
+inline double arie_semnata(const std::vector<Punct2>& inel) {
+    InelB r;
+    for (const Punct2& p : inel)
+        r.push_back(pb(p));
+    return bg::area(r);
+}
+
+// Every polygon of a GEOS region as a Boost polygon (rings corrected to Boost's order).
+MultiB multi_b(const trasee::Arie& a);
+
+// A rectangle ring from (x0, y0) to (x1, y1), counter-clockwise, closed.
+inline trasee::Inel dreptunghi(double x0, double y0, double x1, double y1) {
+    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
+}
+
+// A polygon region from an outline and holes (rings closed or not).
+trasee::Arie regiune(const trasee::Inel& ext, const std::vector<trasee::Inel>& gauri = {});
+
+// A regular n-gon of radius r about (cx, cy), counter-clockwise, closed.
+trasee::Inel cerc_poligon(double cx, double cy, double r, int n);
+
+// The vertex list of a rectangle with corner arcs of radius r (bulges), counter-clockwise.
+std::vector<Punct3> dreptunghi_rotunjit(double x0, double y0, double w, double h, double r);
+
+// The text of an EroareArgument raised by f; empty when f runs through.
+QString refuz(const std::function<void()>& f);
+
+// One replayed move: where it started and ended and its length in the plane.
+struct Pas {
+    trasee::Miscare m;
+    trasee::Poz de_la;
+    double lungime_xy = 0;
+};
+
+// Replays a list from `start`, checking that every arc starts on its own
+// circle (so that each move starts where the previous one ended); flattened
+// lengths are exact for lines and arcs. Failures go to gtest.
+std::vector<Pas> reia(const trasee::Miscari& m, const trasee::Poz& start);
+
+// Along the moves [i0, i1) of a replay, Z changes linearly with the planar
+// distance travelled, from z0 to z1 (gtest failures otherwise).
+void z_liniar(const std::vector<Pas>& pasi, std::size_t i0, std::size_t i1, double z0, double z1,
+              double tol = 1e-9);
+
+// Points along each move, arcs flattened at `pas_grade`, with their Z.
+struct Punct3D {
+    double x, y, z;
+};
+std::vector<Punct3D> esantioane(const std::vector<Pas>& pasi, double pas_grade = 0.1);
+
+} // namespace cam_test

@@ -1,0 +1,56 @@
+// The engine on two threads at once gives the serial results: no shared
+// state, one GEOS context per thread.
+
+#include "ajutor_cam.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace cam_test;
+
+namespace {
+
+struct Rezultat {
+    trasee::Indici ordine_mici, ordine_material;
+    std::vector<trasee::Inel> inele_afara, inele_inauntru;
+};
+
+Rezultat lucreaza(double dx) {
+    trasee::Piese l;
+    std::vector<trasee::Arie> arii;
+    for (int i = 0; i < 12; ++i)
+        for (int j = 0; j < 8; ++j) {
+            const double x = dx + i * 15, y = j * 15, a = 4 + (i * 7 + j * 3) % 6;
+            l.push_back(dreptunghi(x, y, x + a, y + a));
+            arii.push_back(regiune(l.back()));
+        }
+    Rezultat r;
+    r.ordine_mici = trasee::ordoneaza(l, {0, 0}, std::nullopt, trasee::Ordine("mici"));
+    r.ordine_material = trasee::ordoneaza(l, {0, 0}, std::nullopt, trasee::Ordine("mici_material"));
+    const trasee::Arie u = trasee::unire(arii);
+    r.inele_afara = trasee::inele(trasee::umfla(u, 3.2), true);
+    r.inele_inauntru = trasee::inele(trasee::umfla(u, -1.1), false);
+    return r;
+}
+
+void la_fel(const Rezultat& a, const Rezultat& b) {
+    EXPECT_EQ(a.ordine_mici, b.ordine_mici);
+    EXPECT_EQ(a.ordine_material, b.ordine_material);
+    EXPECT_EQ(a.inele_afara, b.inele_afara);
+    EXPECT_EQ(a.inele_inauntru, b.inele_inauntru);
+}
+
+TEST(Fire, DouaFireCaSerial) {
+    const Rezultat s1 = lucreaza(0), s2 = lucreaza(3);
+    Rezultat p1, p2;
+    std::thread a([&] { p1 = lucreaza(0); });
+    std::thread b([&] { p2 = lucreaza(3); });
+    a.join();
+    b.join();
+    la_fel(p1, s1);
+    la_fel(p2, s2);
+    EXPECT_FALSE(s1.inele_afara.empty());
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+// The rectangle search over seeded random jobs, judged from outside by
+// Boost.Geometry, and its determinism on a fake clock.
+
+#include "judecator_drept.h"
+#include "nesting/nest_drept.h"
+#include "probleme_drept.h"
+
+#include <gtest/gtest.h>
+
+using namespace nest_drept;
+
+namespace {
+
+Ceas ceas_fals(double pas) {
+    auto t = std::make_shared<double>(0.0);
+    return [t, pas] {
+        const double r = *t;
+        *t += pas;
+        return r;
+    };
+}
+
+bool egale(const Asezare& a, const Asezare& b) {
+    return a.poz == b.poz && a.rest == b.rest && a.liber == b.liber && a.cost == b.cost &&
+           a.s == b.s;
+}
+
+} // namespace
+
+TEST(CautaProprietati, EveryLayoutIsValid) {
+    for (uint64_t seed = 0; seed < 200; ++seed) {
+        const auto d = probleme_drept::aleatoare(seed);
+        const QByteArray b = probleme_drept::codeaza(d);
+        ASSERT_EQ(probleme_drept::decodeaza(reinterpret_cast<const uint8_t*>(b.constData()),
+                                            static_cast<size_t>(b.size())),
+                  d)
+            << "the byte form does not give job " << seed << " back";
+        const Problema pb = d.problema();
+        const auto [best, prima] = cauta(pb, 0.06, static_cast<int64_t>(seed), {}, ceas_fals(1e-3));
+        EXPECT_EQ(judecator_drept::judeca(d, pb, *best), "") << "best of job " << seed;
+        EXPECT_EQ(judecator_drept::judeca(d, pb, *prima), "") << "first of job " << seed;
+        EXPECT_LE(best->cost, prima->cost);
+        // The moves themselves, not only the layouts the search kept.
+        Aleator rnd(static_cast<int64_t>(seed));
+        AsezareP a = best;
+        for (int k = 0; k < 5; ++k) {
+            a = scoate_si_pune(pb, *a, rnd);
+            EXPECT_EQ(judecator_drept::judeca(d, pb, *a), "") << "move " << k << " of " << seed;
+        }
+    }
+}
+
+TEST(CautaProprietati, SameSeedSameWalkAndTheBestNeverRises) {
+    for (uint64_t seed : {3u, 11u, 17u, 29u, 40u}) {
+        auto d = probleme_drept::aleatoare(seed);
+        const Problema pb = d.problema();
+        const AsezareP intai = aseaza(pb, ordini_clasice(pb).front(), Euristica::bl);
+        Cheie inainte{};
+        bool primul = true;
+        for (double buget : {0.0, 0.01, 0.1, 1.0}) {
+            const auto [b1, p1] = cauta(pb, buget, 5, {}, ceas_fals(1e-3));
+            const auto [b2, p2] = cauta(pb, buget, 5, {}, ceas_fals(1e-3));
+            EXPECT_TRUE(egale(*b1, *b2)) << seed << " " << buget;
+            EXPECT_TRUE(egale(*p1, *intai)) << seed << " " << buget;
+            if (!primul) {
+                EXPECT_LE(b1->cost, inainte) << seed << " " << buget;
+            }
+            inainte = b1->cost;
+            primul = false;
+        }
+        const auto [b, p] = cauta(
+            pb, 1.0, 5, [] { return true; }, ceas_fals(1e-3));
+        EXPECT_EQ(b, p);
+    }
+}
