@@ -12,6 +12,8 @@ PACHETE=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fontconfig
   xvfb xauth python3
+  # the outside judge of the DXF tests and the maker of their fixtures
+  python3-ezdxf
   # Outside judges of the exported files in the tests: PDF, SVG and EPS
   qpdf poppler-utils librsvg2-bin ghostscript
   # llvmpipe: the GL renderer of the canvas under Xvfb (tests, benchmarks)

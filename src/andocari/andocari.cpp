@@ -9,6 +9,7 @@
 #include "limbi/limbi.h"
 #include "nesting/nesting.h"
 #include "panou_cam/panou_cam.h"
+#include "plansa/plansa.h"
 
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -94,7 +95,12 @@ QPushButton* _Docher::_aplica(const QString& text, std::function<void()> fn, con
         b->setIcon(icoane::icoana(QStringLiteral("aplica")));
     else if (text == limbi::tr("Cancel"))
         b->setIcon(icoane::icoana(QStringLiteral("renunta")));
-    connect(b, &QPushButton::clicked, this, [fn = std::move(fn)] { fn(); });
+    connect(b, &QPushButton::clicked, this, [this, fn = std::move(fn)] {
+        fn();
+        // The click took the keys from the canvas: they go back for the next
+        // tool key or Delete.
+        if (pl->isVisible()) pl->setFocus(Qt::OtherFocusReason);
+    });
     return b;
 }
 

@@ -270,6 +270,8 @@ class DocherContur : public _Docher {
 
 public:
     DocherContur(editor::Editor& ed, plansa::Plansa& plansa);
+    // Shows the canvas's contour values.
+    void _arata();
 
     QComboBox* sens;
     QDoubleSpinBox* dist;

@@ -12,6 +12,7 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 
 namespace andocari {
@@ -20,18 +21,28 @@ DocherContur::DocherContur(editor::Editor& ed_, plansa::Plansa& plansa)
     : _Docher(ed_, plansa), sens(new QComboBox), pasi(new QSpinBox), colt(new QComboBox) {
     auto* f = new QFormLayout;
     sens->addItems({limbi::tr("Outside"), limbi::tr("Inside")});
-    sens->setCurrentIndex(pl->contur_exterior ? 0 : 1);
-    connect(sens, &QComboBox::currentIndexChanged, this,
-            [this](int i) { pl->contur_exterior = i == 0; });
     dist = _numar(0.01, 10000, pl->contur_distanta, QStringLiteral(" mm"), 2);
-    connect(dist, &QDoubleSpinBox::valueChanged, this, [this](double v) { pl->contur_distanta = v; });
     pasi->setRange(1, 100);
-    pasi->setValue(pl->contur_pasi);
-    connect(pasi, &QSpinBox::valueChanged, this, [this](int v) { pl->contur_pasi = v; });
     colt->addItems({limbi::tr("Rounded"), limbi::tr("Straight")});
-    colt->setCurrentIndex(pl->contur_rotund ? 0 : 1);
-    connect(colt, &QComboBox::currentIndexChanged, this,
-            [this](int i) { pl->contur_rotund = i == 0; });
+    _arata();
+    connect(sens, &QComboBox::currentIndexChanged, this, [this](int i) {
+        pl->contur_exterior = i == 0;
+        Q_EMIT pl->contur_schimbat();
+    });
+    connect(dist, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+        pl->contur_distanta = v;
+        Q_EMIT pl->contur_schimbat();
+    });
+    connect(pasi, &QSpinBox::valueChanged, this, [this](int v) {
+        pl->contur_pasi = v;
+        Q_EMIT pl->contur_schimbat();
+    });
+    connect(colt, &QComboBox::currentIndexChanged, this, [this](int i) {
+        pl->contur_rotund = i == 0;
+        Q_EMIT pl->contur_schimbat();
+    });
+    // The contour tool bar edits the same values: both show them alike.
+    connect(pl, &plansa::Plansa::contur_schimbat, this, &DocherContur::_arata);
     f->addRow(limbi::tr("Side"), sens);
     f->addRow(limbi::tr("Distance"), dist);
     f->addRow(limbi::tr("Steps"), pasi);
@@ -43,6 +54,14 @@ DocherContur::DocherContur(editor::Editor& ed_, plansa::Plansa& plansa)
         ed->contur(pl->contur_distanta, pl->contur_pasi, pl->contur_exterior, pl->contur_rotund);
     }));
     _gata();
+}
+
+void DocherContur::_arata() {
+    const QSignalBlocker b1(sens), b2(dist), b3(pasi), b4(colt);
+    sens->setCurrentIndex(pl->contur_exterior ? 0 : 1);
+    if (!dist->hasFocus()) dist->setValue(pl->contur_distanta);
+    if (!pasi->hasFocus()) pasi->setValue(pl->contur_pasi);
+    colt->setCurrentIndex(pl->contur_rotund ? 0 : 1);
 }
 
 } // namespace andocari

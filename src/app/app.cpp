@@ -9,6 +9,7 @@
 #include "baza/eroare.h"
 #include "limbi/limbi.h"
 #include "limbi/tema.h"
+#include "schimb/dxf_io.h"
 #include "schimb/export_vector.h"
 #include "start/ecran_start.h"
 
@@ -154,7 +155,9 @@ std::unique_ptr<Pornire> porneste(const QStringList& argv) {
     const double t0 = ceas();
     p->ecran.reset(logo::ecran_pornire(limbi::tr("Starting...")));
     p->ecran->show();
-    // Open and Import read the drawing that exported files carry.
+    // The readers of the file-exchange modules, before the window uses them:
+    // DXF, and the drawing that exported files carry.
+    dxf_io::instaleaza();
     export_vector::instaleaza();
     p->fereastra = std::make_unique<Fereastra>();
     p->fereastra->_actualizari =

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -354,8 +355,17 @@ public:
     void mareste_texte();
     void intoarce_texte();
 
+    // ---- keyboard focus (fereastra_focalizare.cpp) ----
+    // The widget of this window that last took the focus.
+    QPointer<QWidget> _focus_ultim;
+    void _pazeste_focusul();
+
 protected:
     void closeEvent(QCloseEvent* ev) override;
+    // Focus that Qt hands on by itself, because the focused widget went away
+    // or the window came back without one, goes to the canvas: a field takes
+    // the keys only when the user clicks or tabs into it.
+    bool eventFilter(QObject* obj, QEvent* ev) override;
 
 private:
     void _conexiuni();

@@ -63,6 +63,7 @@ Fereastra::Fereastra()
     statusBar()->addPermanentWidget(coord);
 
     _conexiuni();
+    _pazeste_focusul();
 
     ed->recalculeaza();
     _titlu();
@@ -94,6 +95,7 @@ Fereastra::Fereastra()
 }
 
 Fereastra::~Fereastra() {
+    qApp->removeEventFilter(this);
     // What works on the editor goes before it.
     for (auto& [cheie, dock] : docuri)
         delete dock;

@@ -152,9 +152,6 @@ void Fereastra::_bara_contur() {
     };
     auto* dir = new QComboBox;
     dir->addItems({limbi::tr("Outside"), limbi::tr("Inside")});
-    dir->setCurrentIndex(plansa->contur_exterior ? 0 : 1);
-    connect(dir, &QComboBox::currentIndexChanged, this,
-            [this](int i) { pazeste([&] { plansa->contur_exterior = i == 0; }); });
     pune(dir, limbi::tr("Outline Direction"),
          limbi::tr("The outline is made around the shape or inside it."));
 
@@ -162,27 +159,43 @@ void Fereastra::_bara_contur() {
     dist->setRange(0.01, 10000);
     dist->setDecimals(2);
     dist->setSuffix(QStringLiteral(" mm"));
-    dist->setValue(plansa->contur_distanta);
-    connect(dist, &QDoubleSpinBox::valueChanged, this,
-            [this](double v) { pazeste([&] { plansa->contur_distanta = v; }); });
     pune(dist, limbi::tr("Distance"),
          limbi::tr("Distance between the shape and the outline (and between steps)."));
 
     auto* pasi = new QSpinBox;
     pasi->setRange(1, 100);
     pasi->setPrefix(limbi::tr("steps "));
-    pasi->setValue(plansa->contur_pasi);
-    connect(pasi, &QSpinBox::valueChanged, this,
-            [this](int v) { pazeste([&] { plansa->contur_pasi = v; }); });
     pune(pasi, limbi::tr("Steps"), limbi::tr("How many outlines, one after another."));
 
     auto* colturi = new QComboBox;
     colturi->addItems({limbi::tr("Round corners"), limbi::tr("Square corners")});
-    colturi->setCurrentIndex(plansa->contur_rotund ? 0 : 1);
-    connect(colturi, &QComboBox::currentIndexChanged, this,
-            [this](int i) { pazeste([&] { plansa->contur_rotund = i == 0; }); });
     pune(colturi, limbi::tr("Outline Corners"),
          limbi::tr("How the corners of the outline come out on the outside."));
+
+    // The contour page edits the same values: both show them alike.
+    const auto arata = [this, dir, dist, pasi, colturi] {
+        const QSignalBlocker b1(dir), b2(dist), b3(pasi), b4(colturi);
+        dir->setCurrentIndex(plansa->contur_exterior ? 0 : 1);
+        if (!dist->hasFocus()) dist->setValue(plansa->contur_distanta);
+        if (!pasi->hasFocus()) pasi->setValue(plansa->contur_pasi);
+        colturi->setCurrentIndex(plansa->contur_rotund ? 0 : 1);
+    };
+    arata();
+    connect(plansa, &plansa::Plansa::contur_schimbat, dir, arata);
+    const auto schimba = [this](auto&& f) {
+        pazeste([&] {
+            f();
+            Q_EMIT plansa->contur_schimbat();
+        });
+    };
+    connect(dir, &QComboBox::currentIndexChanged, this,
+            [this, schimba](int i) { schimba([&] { plansa->contur_exterior = i == 0; }); });
+    connect(dist, &QDoubleSpinBox::valueChanged, this,
+            [this, schimba](double v) { schimba([&] { plansa->contur_distanta = v; }); });
+    connect(pasi, &QSpinBox::valueChanged, this,
+            [this, schimba](int v) { schimba([&] { plansa->contur_pasi = v; }); });
+    connect(colturi, &QComboBox::currentIndexChanged, this,
+            [this, schimba](int i) { schimba([&] { plansa->contur_rotund = i == 0; }); });
 
     QString nou = QStringLiteral("OFFSET");
     for (int k = 2; ed->doc->layer(nou); ++k)

@@ -71,13 +71,9 @@ void Editor::contur(double distanta, int pasi, bool exterior, bool rotund,
         if (layer && !layer->isEmpty())
             for (const FormaPtr& f : noi)
                 f->layer = *layer;
+        // The engine writes rectangle and circle contours as formulas over
+        // their sources: they keep them and follow their sources.
         _inlocuieste({}, noi, forme.last()->nume);
-        // The engine writes rectangle and circle contours over their sources:
-        // they become numbers and no longer follow.
-        QStringList nume;
-        for (const FormaPtr& f : noi)
-            nume.append(f->nume);
-        dezleaga(nume, false);
     });
 }
 

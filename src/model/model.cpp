@@ -217,11 +217,13 @@ QStringList campuri_forma(const DateForma& f) {
                     [&f](const QString& c) { return f.campuri.contine(c); }))
         r += RAZE_COLTURI();
     if (f.tip == QLatin1String("text")) r << QStringLiteral("kx");
-    if ((f.tip == QLatin1String("cerc") || f.tip == QLatin1String("arc")) &&
-        f.campuri.contine(QStringLiteral("rx")))
-        r += RAZE_ELIPSA();
+    if (e_elipsa(f)) r += RAZE_ELIPSA();
     if (setat(f.gen)) r += generatoare::parametri(*f.gen);
     return r;
+}
+
+bool e_elipsa(const DateForma& f) {
+    return (f.tip == CERC || f.tip == ARC) && f.campuri.contine(RAZE_ELIPSA().first());
 }
 
 // ---------------------------------------------------------------------------

@@ -195,6 +195,9 @@ private:
 // The shape's own field names: kind fields, then r1..r4, kx, rx/ry and the
 // generator's parameters where they apply (never the multiplication fields).
 QStringList campuri_forma(const DateForma& f);
+// A circle or arc that carries its own radii "rx" and "ry": it is drawn from
+// them, its "r" no longer counts.
+bool e_elipsa(const DateForma& f);
 
 struct Layer {
     QString nume;

@@ -53,6 +53,7 @@ PanouProprietati::Cheie PanouProprietati::_cheie() const {
             e.cote.append({latura, c.ref, c.muchie.value_or(QString())});
         std::sort(e.cote.begin(), e.cote.end());
         e.fixe = f->fixe;
+        e.elipsa = model::e_elipsa(*f);
         k.forme.append(std::move(e));
     }
     for (const model::Layer& l : ed->doc->layere)

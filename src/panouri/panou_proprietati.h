@@ -103,6 +103,8 @@ public:
         bool inchisa = false;
         QList<std::tuple<QString, QString, QString>> cote;
         QStringList fixe;
+        // The page shows other radius fields for an ellipse.
+        bool elipsa = false;
         bool operator==(const ElementCheie&) const = default;
     };
     struct Cheie {

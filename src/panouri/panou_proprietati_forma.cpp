@@ -48,13 +48,18 @@ QString eticheta_camp(const model::Forma& f, const QString& c) {
     return model::ETICHETE_CAMPURI().valoare(c, c);
 }
 
-// The fields of "Position and size", in order, with the page's skips.
+// The fields of "Position and size", in order, with the page's skips. An
+// ellipse is drawn from its two radii alone: its "r" would change nothing.
 QStringList campuri_pagina(const model::Forma& f) {
     const bool diferite = f.tip == u"dreptunghi" && colturi_diferite(f);
     QStringList r;
     const model::TipForma* t = model::TIPURI().gaseste(f.tip);
     for (const QString& c : t ? t->campuri : QStringList()) {
         if (c == u"r" && diferite) continue;
+        if (c == u"r" && model::e_elipsa(f)) {
+            r.append(model::RAZE_ELIPSA());
+            continue;
+        }
         if ((c == u"x3" || c == u"y3") && f.tip == u"cota" && f.orient != u"u") continue;
         if ((c == u"w" || c == u"h") && f.gen) continue;
         r.append(c);
@@ -94,6 +99,7 @@ void PanouProprietati::_o_forma(QVBoxLayout* lay, const model::FormaPtr& f) {
 
     const model::TipForma* tip = model::TIPURI().gaseste(f->tip);
     QString eticheta_tip = tip ? tip->eticheta : f->tip;
+    if (f->tip == u"cerc" && model::e_elipsa(*f)) eticheta_tip = limbi::tr("Ellipse");
     if (f->gen)
         if (const auto g = eticheta_generator(*f->gen)) eticheta_tip = *g;
     form->addRow(limbi::tr("Type"), new QLabel(eticheta_tip));

@@ -951,6 +951,9 @@ Q_SIGNALS:
     void unealta_schimbata(const QString& unealta);
     void anvelopa_schimbata();
     void noduri_schimbate();
+    // The contour values above changed: the contour page and the contour
+    // tool bar both show them.
+    void contur_schimbat();
 
 public Q_SLOTS:
     void _vedere_oprita();

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +27,21 @@
 #include <tuple>
 #include <utility>
 #include <vector>
+
+// A move with the given buttons held, as Qt delivers it to the widget.
+inline void muta_mouse(QWidget* w, QPointF pos, Qt::MouseButtons tinute = Qt::LeftButton,
+                       Qt::KeyboardModifiers m = {}) {
+    QMouseEvent e(QEvent::MouseMove, pos, w->mapToGlobal(pos), Qt::NoButton, tinute, m);
+    QApplication::sendEvent(w, &e);
+}
+
+// Press, a move on the way, and release, with the left button.
+inline void trage_mouse(QWidget* w, QPointF de, QPointF la, Qt::KeyboardModifiers m = {}) {
+    QTest::mousePress(w, Qt::LeftButton, m, de.toPoint());
+    muta_mouse(w, (de + la) / 2, Qt::LeftButton, m);
+    muta_mouse(w, la, Qt::LeftButton, m);
+    QTest::mouseRelease(w, Qt::LeftButton, m, la.toPoint());
+}
 
 // Failures show texts as texts.
 inline void PrintTo(const QString& s, std::ostream* os) {

@@ -13,6 +13,11 @@ void adauga_inel(const GEOSGeometry* r, bg::model::ring<PunctB, false, true>& ou
 
 } // namespace
 
+void aproape(Punct2 a, Punct2 b, double tol) {
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+}
+
 MultiB multi_b(const trasee::Arie& a) {
     MultiB m;
     for (const trasee::Arie& p : trasee::poligoane(a)) {

@@ -56,11 +56,15 @@ inline LinieB linie_b(const std::vector<Punct2>& pts) {
     return l;
 }
 
-// Signed area of a ring by Boost: positive counter-clockwise.
+// Both coordinates within tol (gtest failures otherwise).
+void aproape(Punct2 a, Punct2 b, double tol = 1e-9);
+
+// Signed area of a ring by Boost, closed here when it is open: positive counter-clockwise.
 inline double arie_semnata(const std::vector<Punct2>& inel) {
     InelB r;
     for (const Punct2& p : inel)
         r.push_back(pb(p));
+    if (!inel.empty() && !(inel.front() == inel.back())) r.push_back(pb(inel.front()));
     return bg::area(r);
 }
 

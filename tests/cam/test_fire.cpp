@@ -3,6 +3,8 @@
 
 #include "ajutor_cam.h"
 
+#include "cam/offset_exact.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -14,6 +16,7 @@ namespace {
 struct Rezultat {
     trasee::Indici ordine_mici, ordine_material;
     std::vector<trasee::Inel> inele_afara, inele_inauntru;
+    std::vector<Punct2> exact;
 };
 
 Rezultat lucreaza(double dx) {
@@ -31,6 +34,13 @@ Rezultat lucreaza(double dx) {
     const trasee::Arie u = trasee::unire(arii);
     r.inele_afara = trasee::inele(trasee::umfla(u, 3.2), true);
     r.inele_inauntru = trasee::inele(trasee::umfla(u, -1.1), false);
+    const auto sursa = trasee::segmente(dreptunghi_rotunjit(dx, 0, 50, 30, 4), true);
+    const offset_exact::Primitive prim(*sursa);
+    const trasee::Arie a = regiune(trasee::puncte_dese(*sursa, true));
+    for (const auto& inel : trasee::inele(trasee::umfla(a, 2.5), true))
+        if (const auto e = offset_exact::inel_exact(inel, prim, 2.5))
+            for (const trasee::Seg& x : *e)
+                r.exact.push_back(x.p0);
     return r;
 }
 
@@ -39,6 +49,7 @@ void la_fel(const Rezultat& a, const Rezultat& b) {
     EXPECT_EQ(a.ordine_material, b.ordine_material);
     EXPECT_EQ(a.inele_afara, b.inele_afara);
     EXPECT_EQ(a.inele_inauntru, b.inele_inauntru);
+    EXPECT_EQ(a.exact, b.exact);
 }
 
 TEST(Fire, DouaFireCaSerial) {
@@ -51,6 +62,7 @@ TEST(Fire, DouaFireCaSerial) {
     la_fel(p1, s1);
     la_fel(p2, s2);
     EXPECT_FALSE(s1.inele_afara.empty());
+    EXPECT_EQ(s1.exact.size(), 8u);
 }
 
 } // namespace

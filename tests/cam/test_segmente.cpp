@@ -12,11 +12,6 @@ using trasee::Seg;
 
 namespace {
 
-void aproape(Punct2 a, Punct2 b, double tol = 1e-9) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-}
-
 TEST(Seg, ExempleDeArc) {
     struct Caz {
         double b;

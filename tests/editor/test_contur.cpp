@@ -49,11 +49,16 @@ TEST_F(Contur, DreptunghiInAfaraInDoiPasi) {
     EXPECT_EQ(ordinea(ed), QStringList({"D1", "D2", "D3", "Z"}));
     aproape(cutie("D2"), {-5, -5, 25, 15});
     aproape(cutie("D3"), {-10, -10, 30, 20});
-    fara_formule("D2");
-    fara_formule("D3");
-    // The source moves alone.
+    // The contours are written over their source, and follow it.
+    EXPECT_EQ(f("D2").campuri.valoare("x"), "D1.x - 5");
+    EXPECT_EQ(f("D3").campuri.valoare("w"), "D1.w + 20");
     ed.seteaza_camp("D1", "x", "50");
+    aproape(cutie("D2"), {45, -5, 75, 15});
+    aproape(cutie("D3"), {40, -10, 80, 20});
+    ed.anuleaza();
     aproape(cutie("D2"), {-5, -5, 25, 15});
+    ed.reface();
+    aproape(cutie("D3"), {40, -10, 80, 20});
 }
 
 TEST_F(Contur, GrupurileAuUnContur) {
@@ -76,7 +81,11 @@ TEST_F(Contur, GrupurileAuUnContur) {
     // All inserted together right after C, the shape selected last.
     EXPECT_EQ(ordinea(ed), QStringList({"A", "B", "C", ed.selectie[0], ed.selectie[1],
                                         ed.selectie[2], "G", "H", "S"}));
-    fara_formule(ed.selectie[1]);
+    // The union of the group is plain numbers; the circle's contour follows it.
+    fara_formule(ed.selectie[0]);
+    const QString contur_s = ed.selectie[1];
+    ed.seteaza_camp("S", "r", "10");
+    aproape(cutie(contur_s), {39, 39, 61, 61});
 }
 
 TEST_F(Contur, LayerNouSiCercInauntru) {

@@ -1,0 +1,57 @@
+// Keyboard focus: the canvas keeps the keys after every command. Qt moves
+// the focus by itself when the focused widget is hidden or disabled (a
+// panel page rebuilt, the start screen closed, a button greyed), and picks
+// the first field of the window when it is activated without a focused
+// widget; each of those lands on the canvas instead, so Delete or a tool key
+// never edits a field the user did not choose.
+
+#include "app/app.h"
+
+#include "plansa/plansa.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QTimer>
+
+namespace app {
+
+void Fereastra::_pazeste_focusul() {
+    qApp->installEventFilter(this);
+    // A focused widget deleted outright leaves no focus at all: the keys
+    // would reach no shortcut of the canvas.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* acum) {
+        if (acum || QApplication::activeWindow() != this) return;
+        QTimer::singleShot(0, this, [this] {
+            if (!QApplication::focusWidget() && QApplication::activeWindow() == this &&
+                !QApplication::activePopupWidget() && plansa->isVisible())
+                plansa->setFocus(Qt::OtherFocusReason);
+        });
+    });
+}
+
+bool Fereastra::eventFilter(QObject* obj, QEvent* ev) {
+    if (obj == this && ev->type() == QEvent::WindowActivate) {
+        // Qt puts the focus back where it was, or on the first field of the
+        // window when that widget is gone.
+        const QWidget* w = focusWidget();
+        if ((!w || !w->isVisible()) && plansa->isVisible()) plansa->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    if (ev->type() != QEvent::FocusIn || !obj->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(obj);
+    if (w->window() != this) return false;
+    const Qt::FocusReason motiv = static_cast<QFocusEvent*>(ev)->reason();
+    const QWidget* inainte = _focus_ultim;
+    const bool de_la_sine = (motiv == Qt::TabFocusReason || motiv == Qt::BacktabFocusReason) &&
+                            inainte && inainte != w &&
+                            (!inainte->isVisible() || !inainte->isEnabled());
+    if (de_la_sine && w != plansa && plansa->isVisible() && plansa->isEnabled()) {
+        _focus_ultim = plansa;
+        plansa->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    _focus_ultim = w;
+    return false;
+}
+
+} // namespace app

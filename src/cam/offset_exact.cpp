@@ -1,0 +1,406 @@
+#include "cam/offset_exact.h"
+
+#include "baza/kestravon.h"
+#include "baza/numere.h"
+#include "limbi/limbi.h"
+#include "operatii/operatii.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace offset_exact {
+
+namespace {
+
+constexpr double DOI_PI = 2.0 * std::numbers::pi;
+
+// The native classifier's calling convention.
+// offset_fa: n records of 11 numbers (x0, y0, x1, y1, arc flag 0/1, cx, cy, r, a0, th, L);
+// returns a handle, or null on failure.
+using OffsetFa = void*(const double* segmente, size_t n);
+// offset_clasifica: m midpoints as (x, y) pairs and the distance d; writes m triples
+// (k, vx, vy) and returns m, returns 0 when it has no answer, SIZE_MAX on failure.
+using OffsetClasifica = size_t(void* h, const double* xy, size_t m, double d, double* iesire,
+                               size_t capacitate);
+using OffsetElibereaza = void(void* h);
+
+struct Nativ {
+    OffsetFa* fa = nullptr;
+    OffsetClasifica* clasifica = nullptr;
+    OffsetElibereaza* elibereaza = nullptr;
+};
+
+// Bound once for the run: all three routines or none.
+const Nativ& nativ() {
+    static const Nativ n = [] {
+        Nativ r;
+        r.fa = kestravon::functie<OffsetFa>("offset_fa");
+        r.clasifica = kestravon::functie<OffsetClasifica>("offset_clasifica");
+        r.elibereaza = kestravon::functie<OffsetElibereaza>("offset_elibereaza");
+        if (!r.fa || !r.clasifica || !r.elibereaza) r = Nativ{};
+        return r;
+    }();
+    return n;
+}
+
+[[noreturn]] void esec_nativ() {
+    throw Eroare(limbi::tr("The native library kestravon failed."));
+}
+
+double dist(Punct2 a, Punct2 b) {
+    return std::hypot(b.x - a.x, b.y - a.y);
+}
+
+Punct2 mij(Punct2 a, Punct2 b) {
+    return {(a.x + b.x) / 2, (a.y + b.y) / 2};
+}
+
+bool finit(Punct2 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+geos::Anvelopa cutie(const std::vector<Punct2>& pts) {
+    geos::Anvelopa b{pts.front().x, pts.front().y, pts.front().x, pts.front().y};
+    for (const Punct2& p : pts) {
+        b.xmin = std::min(b.xmin, p.x);
+        b.ymin = std::min(b.ymin, p.y);
+        b.xmax = std::max(b.xmax, p.x);
+        b.ymax = std::max(b.ymax, p.y);
+    }
+    return b;
+}
+
+} // namespace
+
+bool _nativ() {
+    return nativ().fa != nullptr;
+}
+
+Primitive::Primitive(const std::vector<Seg>& s) {
+    // A length that is not finite is dropped like a zero one: it never reaches GEOS.
+    for (const Seg& x : s)
+        if (x.L > 1e-9 && std::isfinite(x.L)) segs.push_back(x);
+    if (segs.empty()) return;
+    if (const Nativ& nv = nativ(); nv.fa) {
+        std::vector<double> rec;
+        rec.reserve(segs.size() * 11);
+        for (const Seg& x : segs) {
+            const trasee::DateArc c = x._c.value_or(trasee::DateArc{});
+            rec.insert(rec.end(), {x.p0.x, x.p0.y, x.p1.x, x.p1.y, x._c ? 1.0 : 0.0, c.cx, c.cy,
+                                   c.r, c.a0, c.th, x.L});
+        }
+        rs = nv.fa(rec.data(), segs.size());
+        if (!rs) esec_nativ();
+        return;
+    }
+    tree = std::make_unique<geos::ArboreSTR>();
+    for (std::size_t i = 0; i < segs.size(); ++i)
+        tree->adauga(cutie(trasee::puncte_dese({segs[i]}, false, 0.01)), i);
+    // GEOS builds the tree on its first query; from then on it is only read.
+    tree->cauta({0, 0, 0, 0}, [](std::size_t) {});
+}
+
+Primitive::~Primitive() {
+    if (rs) nativ().elibereaza(rs);
+}
+
+std::pair<double, double> _dist_param(const Seg& s, Punct2 q) {
+    if (!s._c) {
+        const double dx = s.p1.x - s.p0.x, dy = s.p1.y - s.p0.y;
+        const double L2 = dx * dx + dy * dy;
+        double t = 0.0;
+        if (!(L2 < 1e-18)) {
+            t = ((q.x - s.p0.x) * dx + (q.y - s.p0.y) * dy) / L2;
+            t = std::max(0.0, std::min(1.0, t));
+        }
+        return {dist(q, {s.p0.x + dx * t, s.p0.y + dy * t}), t};
+    }
+    const trasee::DateArc& c = *s._c;
+    const double a = std::atan2(q.y - c.cy, q.x - c.cx);
+    const double rel = c.th > 0 ? numere::mod(a - c.a0, DOI_PI) : numere::mod(c.a0 - a, DOI_PI);
+    if (rel <= std::fabs(c.th))
+        return {std::fabs(std::hypot(q.x - c.cx, q.y - c.cy) - c.r), rel / std::fabs(c.th)};
+    const double d0 = dist(q, s.p0), d1 = dist(q, s.p1);
+    return d0 <= d1 ? std::pair{d0, 0.0} : std::pair{d1, 1.0};
+}
+
+std::optional<std::vector<Cheie>> _clasifica(const Primitive& prim,
+                                             const std::vector<Punct2>& mijloace, double d) {
+    std::vector<Cheie> r;
+    r.reserve(mijloace.size());
+    if (prim.rs) {
+        std::vector<double> xy;
+        xy.reserve(mijloace.size() * 2);
+        for (const Punct2& m : mijloace) {
+            xy.push_back(m.x);
+            xy.push_back(m.y);
+        }
+        std::vector<double> iesire(mijloace.size() * 3);
+        const size_t n = nativ().clasifica(prim.rs, xy.data(), mijloace.size(), d, iesire.data(),
+                                           mijloace.size());
+        if (n == 0) return std::nullopt;
+        if (n != mijloace.size()) esec_nativ();
+        for (size_t i = 0; i < n; ++i) {
+            const double k = iesire[3 * i];
+            if (!(k < static_cast<double>(prim.segs.size()))) esec_nativ();
+            if (k >= 0)
+                r.push_back({'S', static_cast<std::size_t>(k), {}});
+            else
+                r.push_back({'V', 0, {iesire[3 * i + 1], iesire[3 * i + 2]}});
+        }
+        return r;
+    }
+    if (!prim.tree) return std::nullopt;
+    const double marja = d + 0.05;
+    std::vector<std::size_t> cand;
+    for (const Punct2& m : mijloace) {
+        cand.clear();
+        prim.tree->cauta({m.x - marja, m.y - marja, m.x + marja, m.y + marja},
+                         [&](std::size_t i) { cand.push_back(i); });
+        std::sort(cand.begin(), cand.end());
+        bool are = false;
+        double best_d = 0, best_t = 0;
+        std::size_t best_i = 0;
+        for (std::size_t i : cand) {
+            const auto [di, ti] = _dist_param(prim.segs[i], m);
+            if (!are || di < best_d - 1e-9) {
+                are = true;
+                best_d = di;
+                best_i = i;
+                best_t = ti;
+            }
+        }
+        if (!are || !(std::fabs(best_d - d) <= 0.01)) return std::nullopt;
+        const Seg& s = prim.segs[best_i];
+        if (best_t * s.L > 1e-6 && (1 - best_t) * s.L > 1e-6) {
+            r.push_back({'S', best_i, {}});
+        } else {
+            const Punct2 p = best_t < 0.5 ? s.p0 : s.p1;
+            r.push_back({'V', 0, {numere::rotunjeste(p.x, 6), numere::rotunjeste(p.y, 6)}});
+        }
+    }
+    return r;
+}
+
+Curba _curba(const Primitive& prim, const Cheie& cls, const std::vector<Punct2>& pts, double d) {
+    if (cls.fel == 'V') return {'C', cls.v, {}, d};
+    const Seg& s = prim.segs[cls.k];
+    if (!s._c) {
+        const double dx = s.p1.x - s.p0.x, dy = s.p1.y - s.p0.y;
+        const double L = std::hypot(dx, dy);
+        return {'L', pts[pts.size() / 2], {dx / L, dy / L}, 0};
+    }
+    const Punct2 c{s._c->cx, s._c->cy};
+    const double r = s._c->r;
+    double suma = 0;
+    for (const Punct2& p : pts)
+        suma += dist(p, c);
+    const double masurat = suma / static_cast<double>(pts.size());
+    const double afara = r + d, inauntru = std::fabs(r - d);
+    return {
+        'C', c, {}, std::fabs(inauntru - masurat) < std::fabs(afara - masurat) ? inauntru : afara};
+}
+
+double _abatere(const Curba& c, Punct2 p) {
+    if (c.fel == 'L') return std::fabs((p.x - c.a.x) * c.u.y - (p.y - c.a.y) * c.u.x);
+    return std::fabs(dist(p, c.a) - c.r);
+}
+
+Punct2 _picior(const Curba& c, Punct2 p) {
+    if (c.fel == 'L') {
+        const double t = (p.x - c.a.x) * c.u.x + (p.y - c.a.y) * c.u.y;
+        return {c.a.x + c.u.x * t, c.a.y + c.u.y * t};
+    }
+    const double e = dist(p, c.a);
+    if (e < 1e-12) return p;
+    return {c.a.x + (p.x - c.a.x) * c.r / e, c.a.y + (p.y - c.a.y) * c.r / e};
+}
+
+std::vector<Punct2> _intersectii(const Curba& A_, const Curba& B_) {
+    const bool schimba = A_.fel == 'C' && B_.fel == 'L';
+    const Curba& A = schimba ? B_ : A_;
+    const Curba& B = schimba ? A_ : B_;
+    if (A.fel == 'L' && B.fel == 'L') {
+        const Punct2 p = A.a, u = A.u, q = B.a, v = B.u;
+        const double den = u.x * v.y - u.y * v.x;
+        if (std::fabs(den) < 1e-12) return {};
+        const double t = ((q.x - p.x) * v.y - (q.y - p.y) * v.x) / den;
+        return {{p.x + u.x * t, p.y + u.y * t}};
+    }
+    if (A.fel == 'L') {
+        const Punct2 f = _picior(A, B.a);
+        const double df = dist(f, B.a);
+        const double h2 = B.r * B.r - df * df;
+        if (h2 < 0) {
+            if (h2 > -1e-4 * std::max(1.0, B.r)) return {f};
+            return {};
+        }
+        const double h = std::sqrt(h2);
+        return {{f.x + A.u.x * h, f.y + A.u.y * h}, {f.x - A.u.x * h, f.y - A.u.y * h}};
+    }
+    const Punct2 c1 = A.a, c2 = B.a;
+    const double r1 = A.r, r2 = B.r;
+    const double D = dist(c1, c2);
+    if (D < 1e-12) return {};
+    const double a = (r1 * r1 - r2 * r2 + D * D) / (2 * D);
+    const double h2 = r1 * r1 - a * a;
+    const double ux = (c2.x - c1.x) / D, uy = (c2.y - c1.y) / D;
+    const Punct2 m{c1.x + ux * a, c1.y + uy * a};
+    if (h2 < 0) {
+        if (h2 > -1e-4 * std::max(1.0, r1)) return {m};
+        return {};
+    }
+    const double h = std::sqrt(h2);
+    return {{m.x - uy * h, m.y + ux * h}, {m.x + uy * h, m.y - ux * h}};
+}
+
+Seg _arc(Punct2 c, Punct2 a, Punct2 b, Punct2 prin) {
+    const double a0 = std::atan2(a.y - c.y, a.x - c.x);
+    const double a1 = std::atan2(b.y - c.y, b.x - c.x);
+    const double am = std::atan2(prin.y - c.y, prin.x - c.x);
+    const double ccw = numere::mod(a1 - a0, DOI_PI);
+    const double th = numere::mod(am - a0, DOI_PI) < ccw ? ccw : -(DOI_PI - ccw);
+    return Seg(a, b, std::tan(th / 4));
+}
+
+namespace {
+
+struct Run {
+    Cheie cheie;
+    std::vector<std::size_t> varfuri; // vertex indices, one more than edges
+};
+
+} // namespace
+
+std::optional<std::vector<Seg>> inel_exact(const std::vector<Punct2>& coords, const Primitive& prim,
+                                           double d) {
+    std::vector<Punct2> pts = coords;
+    for (const Punct2& p : pts)
+        if (!finit(p)) return std::nullopt;
+    if (pts.size() > 1 && dist(pts.front(), pts.back()) < 1e-9) pts.pop_back();
+    const std::size_t n = pts.size();
+    if (n < 3 || !prim || !(d >= 1e-6) || !std::isfinite(d)) return std::nullopt;
+    std::vector<Punct2> m(n);
+    for (std::size_t i = 0; i < n; ++i)
+        m[i] = mij(pts[i], pts[(i + 1) % n]);
+    const auto cls_opt = _clasifica(prim, m, d);
+    if (!cls_opt) return std::nullopt;
+    const std::vector<Cheie>& cls = *cls_opt;
+
+    std::optional<std::size_t> start;
+    for (std::size_t k = 0; k < n; ++k)
+        if (!(cls[k] == cls[(k + n - 1) % n])) {
+            start = k;
+            break;
+        }
+    if (!start) {
+        const Curba cb = _curba(prim, cls[0], pts, d);
+        if (cb.fel == 'L') return std::nullopt;
+        for (const Punct2& p : pts)
+            if (_abatere(cb, p) > TOL_BUCATA) return std::nullopt;
+        const Punct2 c = cb.a;
+        const Punct2 a = _picior(cb, pts[0]);
+        const Punct2 b{2 * c.x - a.x, 2 * c.y - a.y};
+        return std::vector<Seg>{_arc(c, a, b, _picior(cb, pts[n / 4])),
+                                _arc(c, b, a, _picior(cb, pts[3 * n / 4]))};
+    }
+
+    std::vector<Run> runs;
+    for (std::size_t j = 0; j < n;) {
+        const std::size_t e0 = (*start + j) % n;
+        Run r{cls[e0], {e0}};
+        std::size_t e = e0;
+        do {
+            r.varfuri.push_back((e + 1) % n);
+            ++j;
+            e = (e + 1) % n;
+        } while (j < n && cls[e] == r.cheie);
+        runs.push_back(std::move(r));
+    }
+
+    std::vector<Curba> curbe;
+    curbe.reserve(runs.size());
+    std::vector<Punct2> puncte;
+    for (const Run& r : runs) {
+        puncte.clear();
+        for (std::size_t v : r.varfuri)
+            puncte.push_back(pts[v]);
+        for (std::size_t i = 0; i + 1 < r.varfuri.size(); ++i)
+            puncte.push_back(m[r.varfuri[i]]);
+        const Curba c = _curba(prim, r.cheie, puncte, d);
+        for (std::size_t i = 0; i + 1 < r.varfuri.size(); ++i)
+            if (_abatere(c, m[r.varfuri[i]]) > TOL_BUCATA) return std::nullopt;
+        curbe.push_back(c);
+    }
+
+    const std::size_t nr = runs.size();
+    std::vector<Punct2> capete(nr);
+    for (std::size_t k = 0; k < nr; ++k) {
+        const Curba& A = curbe[(k + nr - 1) % nr];
+        const Curba& B = curbe[k];
+        const Punct2 langa = pts[runs[k].varfuri.front()];
+        std::vector<Punct2> cand = _intersectii(A, B);
+        if (cand.empty()) cand.push_back(_picior(A, langa));
+        Punct2 ales = cand.front();
+        double best = dist(ales, langa);
+        for (std::size_t i = 1; i < cand.size(); ++i)
+            if (const double di = dist(cand[i], langa); di < best) {
+                best = di;
+                ales = cand[i];
+            }
+        if (!(best <= TOL_CAPAT)) return std::nullopt;
+        capete[k] = ales;
+    }
+
+    std::vector<Seg> rez;
+    rez.reserve(nr);
+    for (std::size_t k = 0; k < nr; ++k) {
+        const Punct2 a = capete[k], b = capete[(k + 1) % nr];
+        if (dist(a, b) < 1e-9) continue;
+        if (curbe[k].fel == 'L') {
+            rez.emplace_back(a, b);
+        } else {
+            const std::size_t L = runs[k].varfuri.size() - 1;
+            const Punct2 prin = _picior(curbe[k], m[runs[k].varfuri[L / 2]]);
+            rez.push_back(_arc(curbe[k].a, a, b, prin));
+        }
+    }
+    if (rez.empty()) return std::nullopt;
+    return rez;
+}
+
+trasee::ListaSeg roteste(const std::vector<Seg>& segs, Punct2 p) {
+    if (segs.empty())
+        throw operatii::EroareArgument(
+            limbi::tr("A contour without segments cannot be restarted at a point."));
+    std::size_t i = 0;
+    auto [best, t] = _dist_param(segs[0], p);
+    for (std::size_t k = 1; k < segs.size(); ++k) {
+        const auto [dk, tk] = _dist_param(segs[k], p);
+        if (dk < best) {
+            best = dk;
+            t = tk;
+            i = k;
+        }
+    }
+    std::vector<Seg> r;
+    r.reserve(segs.size() + 1);
+    const std::size_t n = segs.size();
+    if (t <= 1e-9) {
+        for (std::size_t k = 0; k < n; ++k)
+            r.push_back(segs[(i + k) % n]);
+    } else if (t >= 0.999999999) {
+        for (std::size_t k = 1; k <= n; ++k)
+            r.push_back(segs[(i + k) % n]);
+    } else {
+        r.push_back(segs[i].bucata(t, 1.0));
+        for (std::size_t k = 1; k < n; ++k)
+            r.push_back(segs[(i + k) % n]);
+        r.push_back(segs[i].bucata(0.0, t));
+    }
+    return trasee::lista(std::move(r));
+}
+
+} // namespace offset_exact

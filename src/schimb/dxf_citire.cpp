@@ -1,0 +1,492 @@
+// The sections of a DXF file: header values, the layer table, the block
+// definitions and the entities, each entity parsed into the few values its
+// conversion reads. Numbers are checked as they are read.
+
+#include "limbi/limbi.h"
+#include "schimb/dxf_intern.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace dxf_io::intern {
+
+namespace {
+
+struct Tip {
+    std::string_view nume;
+    Fel fel;
+};
+constexpr Tip TIPURI[] = {{"LINE", Fel::LINE},       {"CIRCLE", Fel::CIRCLE},
+                          {"ARC", Fel::ARC},         {"LWPOLYLINE", Fel::LWPOLYLINE},
+                          {"POLYLINE", Fel::POLYLINE}, {"ELLIPSE", Fel::ELLIPSE},
+                          {"SPLINE", Fel::SPLINE},   {"TEXT", Fel::TEXT},
+                          {"MTEXT", Fel::MTEXT},     {"INSERT", Fel::INSERT}};
+
+std::string_view taie(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// The scalar an entity keeps for group codes 38, 40 to 45, 50 and 51.
+Nr nr_cod(int c) {
+    switch (c) {
+    case 38:
+        return N38;
+    case 50:
+        return N50;
+    case 51:
+        return N51;
+    default:
+        return static_cast<Nr>(N40 + (c - 40));
+    }
+}
+
+// An entity made empty again, keeping what it had allocated.
+void goleste(Entitate& e) {
+    e.fel = Fel::ALTUL;
+    e.hartie = false;
+    e.i70 = e.i71 = 0;
+    e.are = 0;
+    e.text.clear();
+    e.p10 = e.p11 = V3{};
+    e.extr = V3{0, 0, 1};
+    e.vf.clear();
+    e.spline.reset();
+}
+
+[[noreturn]] void fara_endsec(int64_t linie) {
+    stricat(linie, limbi::tr("a section has no ENDSEC"));
+}
+
+// The reading state of one file.
+class Parcurgere {
+public:
+    Parcurgere(std::string_view date, Context& ctx, DictOrdonat<QString, QString>& culori)
+        : c_(date), ctx_(ctx), culori_(culori) {}
+
+    Antet ruleaza(const std::function<void(const Entitate&)>& fiecare);
+
+private:
+    bool urmator(Grup& g) {
+        if (!c_.urmator(g)) return false;
+        ultima_ = g.linie;
+        return true;
+    }
+    // The next group inside a section: the data may not end there.
+    void cere(Grup& g) {
+        if (!urmator(g)) fara_endsec(ultima_ + 2);
+    }
+    void sari_sectiunea();
+    void antet();
+    void tabele();
+    void blocuri();
+    void entitati_sectiune(const std::function<void(const Entitate&)>& fiecare);
+    // The groups of one entity after its (0, TYPE) group, up to the next code 0.
+    void grupuri_entitate();
+    // Reads the entity that `g0` starts (and its vertices or attributes).
+    void entitate(const Grup& g0, Entitate& e);
+    void umple(Entitate& e);
+
+    CititorGrupuri c_;
+    Context& ctx_;
+    DictOrdonat<QString, QString>& culori_;
+    Decodor d_;
+    Antet a_;
+    int64_t ultima_ = 0;
+    std::vector<Grup> grupuri_;
+    std::string mtext_;
+};
+
+void Parcurgere::sari_sectiunea() {
+    Grup g;
+    for (;;) {
+        cere(g);
+        if (e_zero(g, "ENDSEC")) return;
+        if (e_zero(g, "SECTION") || e_zero(g, "EOF")) fara_endsec(g.linie);
+    }
+}
+
+void Parcurgere::antet() {
+    Grup g;
+    QString variabila;
+    for (;;) {
+        cere(g);
+        if (e_zero(g, "ENDSEC")) break;
+        if (g.cod == 0) fara_endsec(g.linie);
+        if (g.cod == 9) {
+            variabila = QString::fromLatin1(taie(g.text).data(),
+                                            static_cast<qsizetype>(taie(g.text).size()));
+            continue;
+        }
+        if (variabila == u"$ACADVER" && g.cod == 1)
+            a_.versiune = QString::fromLatin1(g.text.data(), static_cast<qsizetype>(g.text.size()))
+                              .trimmed();
+        else if (variabila == u"$DWGCODEPAGE" && g.cod == 3)
+            a_.pagina = QString::fromLatin1(g.text.data(), static_cast<qsizetype>(g.text.size()))
+                            .trimmed();
+        else if (variabila == u"$INSUNITS" && g.cod == 70 && !taie(g.text).empty())
+            a_.ins = intreg(g);
+    }
+    d_.seteaza(a_.versiune, a_.pagina);
+}
+
+void Parcurgere::tabele() {
+    Grup g;
+    bool layere = false;
+    bool in_layer = false;
+    QString nume;
+    int64_t culoare = 0;
+    bool are_culoare = false;
+    auto incheie = [&] {
+        if (in_layer && !nume.isNull() && are_culoare)
+            if (auto c = _culoare(culoare)) culori_.seteaza(nume, *c);
+        in_layer = false;
+    };
+    for (;;) {
+        cere(g);
+        if (g.cod == 0) {
+            incheie();
+            if (e_zero(g, "ENDSEC")) return;
+            if (e_zero(g, "SECTION") || e_zero(g, "EOF")) fara_endsec(g.linie);
+            if (e_zero(g, "TABLE")) {
+                Grup n;
+                cere(n);
+                layere = n.cod == 2 && taie(n.text) == "LAYER";
+                if (n.cod == 0) c_.inapoi(n);
+            } else if (e_zero(g, "ENDTAB")) {
+                layere = false;
+            } else if (layere && e_zero(g, "LAYER")) {
+                in_layer = true;
+                nume = QString();
+                are_culoare = false;
+            }
+            continue;
+        }
+        if (!in_layer) continue;
+        if (g.cod == 2)
+            nume = d_.nume(g.text);
+        else if (g.cod == 62) {
+            culoare = intreg(g);
+            are_culoare = true;
+        }
+    }
+}
+
+void Parcurgere::blocuri() {
+    Grup g;
+    for (;;) {
+        cere(g);
+        if (e_zero(g, "ENDSEC")) return;
+        if (e_zero(g, "SECTION") || e_zero(g, "EOF")) fara_endsec(g.linie);
+        if (!e_zero(g, "BLOCK")) continue;
+        QString nume;
+        Bloc b;
+        int64_t flag = 0;
+        for (;;) {
+            cere(g);
+            if (g.cod == 0) break;
+            if (g.cod == 2)
+                nume = d_.text(g.text);
+            else if (g.cod == 10)
+                b.baza.x = numar(g);
+            else if (g.cod == 20)
+                b.baza.y = numar(g);
+            else if (g.cod == 70)
+                flag = intreg(g);
+        }
+        // Until ENDBLK: the block's entities.
+        for (;;) {
+            if (e_zero(g, "ENDBLK")) break;
+            if (e_zero(g, "ENDSEC") || e_zero(g, "SECTION") || e_zero(g, "EOF"))
+                stricat(g.linie, limbi::tr("a block has no ENDBLK"));
+            Entitate e;
+            entitate(g, e);
+            ctx_.numara_entitate();
+            // Attribute definitions are not part of what a reference shows.
+            if (e.tip != u"ATTDEF") b.entitati.push_back(std::move(e));
+            cere(g);
+        }
+        grupuri_entitate();
+        // External references bring nothing of this file.
+        if (flag & (4 | 8)) b.entitati.clear();
+        ctx_.blocuri.insert(cheie_bloc(nume), std::move(b));
+    }
+}
+
+void Parcurgere::entitati_sectiune(const std::function<void(const Entitate&)>& fiecare) {
+    Grup g;
+    Entitate e;
+    for (;;) {
+        cere(g);
+        if (e_zero(g, "ENDSEC")) return;
+        if (e_zero(g, "SECTION") || e_zero(g, "EOF")) fara_endsec(g.linie);
+        if (g.cod != 0) continue;
+        goleste(e);
+        entitate(g, e);
+        fiecare(e);
+    }
+}
+
+void Parcurgere::grupuri_entitate() {
+    grupuri_.clear();
+    Grup g;
+    for (;;) {
+        cere(g);
+        if (g.cod == 0) {
+            c_.inapoi(g);
+            return;
+        }
+        grupuri_.push_back(g);
+    }
+}
+
+void Parcurgere::entitate(const Grup& g0, Entitate& e) {
+    const std::string_view tip = taie(g0.text);
+    e.tip = d_.nume(tip);
+    e.fel = Fel::ALTUL;
+    for (const Tip& t : TIPURI)
+        if (t.nume == tip) e.fel = t.fel;
+    grupuri_entitate();
+    umple(e);
+    Grup g;
+    if (e.fel == Fel::POLYLINE) {
+        // Its VERTEX entities up to SEQEND; frame points of a spline-fit
+        // polyline are no part of its outline.
+        for (;;) {
+            if (!urmator(g)) fara_endsec(ultima_ + 2);
+            if (e_zero(g, "VERTEX")) {
+                grupuri_entitate();
+                Punct3 v;
+                int64_t flag = 0;
+                for (const Grup& x : grupuri_) {
+                    if (x.cod == 10)
+                        v.x = numar(x);
+                    else if (x.cod == 20)
+                        v.y = numar(x);
+                    else if (x.cod == 42)
+                        v.b = numar(x);
+                    else if (x.cod == 70)
+                        flag = intreg(x);
+                }
+                if (!(flag & 16)) e.vf.push_back(v);
+                continue;
+            }
+            if (e_zero(g, "SEQEND"))
+                grupuri_entitate();
+            else
+                c_.inapoi(g);
+            break;
+        }
+    } else if (e.fel == Fel::INSERT) {
+        for (;;) {
+            if (!urmator(g)) fara_endsec(ultima_ + 2);
+            if (e_zero(g, "ATTRIB")) {
+                grupuri_entitate();
+                continue;
+            }
+            if (e_zero(g, "SEQEND"))
+                grupuri_entitate();
+            else
+                c_.inapoi(g);
+            break;
+        }
+    }
+}
+
+void Parcurgere::umple(Entitate& e) {
+    auto nr = [&e](Nr i, const Grup& g) {
+        e.n[i] = numar(g);
+        e.are |= static_cast<uint16_t>(1u << i);
+    };
+    auto punct = [](V3& p, const Grup& g) {
+        if (g.cod < 20)
+            p.x = numar(g);
+        else if (g.cod < 30)
+            p.y = numar(g);
+        else
+            p.z = numar(g);
+    };
+    const Fel f = e.fel;
+    mtext_.clear();
+    std::string_view text1;
+    bool are_text1 = false;
+    Spline* s = nullptr;
+    if (f == Fel::SPLINE) {
+        e.spline = std::make_shared<Spline>();
+        s = e.spline.get();
+    }
+    for (const Grup& g : grupuri_) {
+        const int c = g.cod;
+        if (c >= 1000) break; // extended data follows
+        if (c == 8) {
+            e.layer = d_.nume(g.text);
+            continue;
+        }
+        if (c == 67) {
+            e.hartie = intreg(g) == 1;
+            continue;
+        }
+        if (f == Fel::ALTUL) continue;
+        if (c == 210)
+            e.extr.x = numar(g);
+        else if (c == 220)
+            e.extr.y = numar(g);
+        else if (c == 230)
+            e.extr.z = numar(g);
+        else if (f == Fel::LWPOLYLINE) {
+            if (c == 10)
+                e.vf.push_back({numar(g), 0.0, 0.0});
+            else if (c == 20 && !e.vf.empty())
+                e.vf.back().y = numar(g);
+            else if (c == 42 && !e.vf.empty())
+                e.vf.back().b = numar(g);
+            else if (c == 38)
+                nr(N38, g);
+            else if (c == 70)
+                e.i70 = static_cast<int>(intreg(g) & 0xffff);
+        } else if (f == Fel::SPLINE) {
+            if (c == 10)
+                s->control.push_back({numar(g), 0, 0});
+            else if (c == 20 && !s->control.empty())
+                s->control.back().y = numar(g);
+            else if (c == 30 && !s->control.empty())
+                s->control.back().z = numar(g);
+            else if (c == 11)
+                s->potrivire.push_back({numar(g), 0, 0});
+            else if (c == 21 && !s->potrivire.empty())
+                s->potrivire.back().y = numar(g);
+            else if (c == 31 && !s->potrivire.empty())
+                s->potrivire.back().z = numar(g);
+            else if (c == 12 || c == 22 || c == 32) {
+                if (!s->tangenta_start) s->tangenta_start = V3{};
+                (c == 12 ? s->tangenta_start->x : c == 22 ? s->tangenta_start->y
+                                                          : s->tangenta_start->z) = numar(g);
+            } else if (c == 13 || c == 23 || c == 33) {
+                if (!s->tangenta_sfarsit) s->tangenta_sfarsit = V3{};
+                (c == 13 ? s->tangenta_sfarsit->x : c == 23 ? s->tangenta_sfarsit->y
+                                                            : s->tangenta_sfarsit->z) = numar(g);
+            } else if (c == 40)
+                s->noduri.push_back(numar(g));
+            else if (c == 41)
+                s->ponderi.push_back(numar(g));
+            else if (c == 70)
+                s->flag = static_cast<int>(intreg(g) & 0xffff);
+            else if (c == 71)
+                s->grad = static_cast<int>(std::clamp<int64_t>(intreg(g), -1, 1000));
+        } else {
+            switch (c) {
+            case 10:
+            case 20:
+            case 30:
+                punct(e.p10, g);
+                break;
+            case 11:
+            case 21:
+            case 31:
+                punct(e.p11, g);
+                e.are |= static_cast<uint16_t>(1u << NR);
+                break;
+            case 38:
+            case 40:
+            case 41:
+            case 42:
+            case 43:
+            case 44:
+            case 45:
+            case 50:
+            case 51:
+                nr(nr_cod(c), g);
+                break;
+            case 70:
+                e.i70 = static_cast<int>(std::clamp<int64_t>(intreg(g), -1000000, 1000000));
+                e.are |= static_cast<uint16_t>(1u << (NR + 1));
+                break;
+            case 71:
+                e.i71 = static_cast<int>(std::clamp<int64_t>(intreg(g), -1000000, 1000000));
+                e.are |= static_cast<uint16_t>(1u << (NR + 2));
+                break;
+            case 1:
+                text1 = g.text;
+                are_text1 = true;
+                break;
+            case 2:
+                if (f == Fel::INSERT) e.text = cheie_bloc(d_.text(g.text));
+                break;
+            case 3:
+                if (f == Fel::MTEXT) mtext_.append(g.text);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    if (e.layer.isEmpty()) e.layer = QStringLiteral("0");
+    if (f == Fel::TEXT) {
+        e.text = are_text1 ? d_.text(text1) : QString();
+    } else if (f == Fel::MTEXT) {
+        // The chunks of group 3 come first, then the last piece in group 1;
+        // joined before decoding, as a character may straddle two chunks.
+        mtext_.append(text1);
+        e.text = mtext_simplu(d_.text(mtext_));
+    }
+}
+
+Antet Parcurgere::ruleaza(const std::function<void(const Entitate&)>& fiecare) {
+    Grup g;
+    bool are = false;
+    try {
+        are = urmator(g);
+    } catch (const model::EroareFisier&) {
+        are = false;
+    }
+    if (!are || !e_zero(g, "SECTION"))
+        throw model::EroareFisier(limbi::tr("{name} is not a DXF file.", {{"name", ctx_.nume}}));
+    for (;;) {
+        if (e_zero(g, "EOF")) break;
+        if (!e_zero(g, "SECTION"))
+            stricat(g.linie, limbi::tr("a section was expected"));
+        Grup n;
+        cere(n);
+        const std::string_view nume = n.cod == 2 ? taie(n.text) : std::string_view();
+        if (n.cod == 0) c_.inapoi(n);
+        if (nume == "HEADER")
+            antet();
+        else if (nume == "TABLES")
+            tabele();
+        else if (nume == "BLOCKS")
+            blocuri();
+        else if (nume == "ENTITIES")
+            entitati_sectiune(fiecare);
+        else
+            sari_sectiunea();
+        if (!urmator(g)) break; // no EOF after the last section
+    }
+    return a_;
+}
+
+} // namespace
+
+QString cheie_bloc(const QString& nume) {
+    return nume.toUpper();
+}
+
+void Context::numara_entitate() {
+    if (++entitati > MAX_ENTITATI) throw EroarePreaMare(nume, MAX_ENTITATI);
+}
+
+void Context::numara_varfuri(size_t n) {
+    varfuri += static_cast<int64_t>(n);
+    if (varfuri > MAX_VARFURI) throw EroarePreaMare(nume, MAX_FORME);
+}
+
+Antet parcurge(std::string_view date, Context& ctx, DictOrdonat<QString, QString>& culori,
+               const std::function<void(const Entitate&)>& fiecare) {
+    Parcurgere p(date, ctx, culori);
+    return p.ruleaza(fiecare);
+}
+
+} // namespace dxf_io::intern

@@ -1,0 +1,313 @@
+// The reader on small files written here: what each entity becomes, block
+// references and their limits, texts, and the files it refuses.
+
+#include "ajutor.h"
+
+#include <QStringList>
+#include <cmath>
+#include <numbers>
+
+using namespace ajutor;
+using dxf_io::Bucata;
+using dxf_io::RezultatCitire;
+
+namespace {
+
+RezultatCitire citeste(const QByteArray& b) {
+    return dxf_io::_citeste_biblioteca_date(b, QStringLiteral("plan.dxf"));
+}
+
+RezultatCitire entitati(const QByteArray& corp, const QByteArray& antet = {}) {
+    return citeste(fisier(corp, antet));
+}
+
+// The message of the error that reading `b` raises, or "" when it reads.
+QString eroare(const QByteArray& b) {
+    try {
+        (void)citeste(b);
+    } catch (const model::EroareFisier& e) {
+        return e.mesaj();
+    }
+    return {};
+}
+
+const double T = std::tan(22.5 * std::numbers::pi / 180);
+
+// A binary DXF file of the groups after its header line.
+template <size_t N> QByteArray binar(const char (&grupuri)[N]) {
+    return QByteArray("AutoCAD Binary DXF\r\n\x1a", 22) + QByteArray(grupuri, N - 1);
+}
+
+} // namespace
+
+TEST(Citire, ArcuriCaCercuriSauBucati) {
+    struct Caz {
+        const char* a1;
+        const char* a2;
+        bool cerc;
+        double bulge; // of a piece
+    };
+    const Caz cazuri[] = {
+        {"30", "30", true, 0},
+        {"0", "359.9995", true, 0},
+        {"0", "359.99", false, std::tan(359.99 * std::numbers::pi / 180 / 4)},
+        {"350", "10", false, std::tan(20 * std::numbers::pi / 180 / 4)},
+        {"90", "0", false, std::tan(270 * std::numbers::pi / 180 / 4)},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(std::string(c.a1) + " -> " + c.a2);
+        const auto r = entitati(dxf({{0, "ARC"}, {8, "A"}, {10, "5"}, {20, "6"}, {30, "0"},
+                                     {40, "2"}, {50, c.a1}, {51, c.a2}}));
+        if (c.cerc) {
+            ASSERT_EQ(r.forme.size(), 1);
+            EXPECT_TRUE(r.bucati.empty());
+            EXPECT_EQ(r.forme[0]->tip, model::CERC);
+            EXPECT_EQ(r.forme[0]->campuri.valoare("r"), "2");
+            continue;
+        }
+        ASSERT_EQ(r.bucati.size(), 1u);
+        const auto& vf = r.bucati[0].vf;
+        ASSERT_EQ(vf.size(), 2u);
+        EXPECT_NEAR(vf[0].b, c.bulge, 1e-12);
+        EXPECT_EQ(vf[1].b, 0.0);
+        const double a1 = std::atof(c.a1) * std::numbers::pi / 180;
+        EXPECT_NEAR(vf[0].x, 5 + 2 * std::cos(a1), 1e-12);
+        EXPECT_NEAR(vf[0].y, 6 + 2 * std::sin(a1), 1e-12);
+        EXPECT_FALSE(r.bucati[0].inchisa);
+    }
+}
+
+TEST(Citire, PoliliniiSiLinii) {
+    // z dropped; a closed LWPOLYLINE as it is; 42 belongs to the vertex
+    // before it; a declared count of two billion is only a number.
+    const auto r = entitati(
+        dxf({{0, "LINE"}, {8, "L"}, {10, "1"}, {20, "2"}, {30, "7"}, {11, "3"}, {21, "4"},
+             {31, "-7"}, {0, "LWPOLYLINE"}, {8, "L"}, {90, "2000000000"}, {70, "1"},
+             {42, "0.9"}, {10, "0"}, {20, "0"}, {10, "10"}, {20, "0"}, {42, "0.5"}, {10, "10"},
+             {20, "10"}, {10, "0"}, {20, "10"}, {42, "-0.25"}}));
+    ASSERT_EQ(r.bucati.size(), 2u);
+    EXPECT_EQ(r.bucati[0].vf, (geometrie::Varfuri{{1, 2, 0}, {3, 4, 0}}));
+    EXPECT_FALSE(r.bucati[0].inchisa);
+    EXPECT_EQ(r.bucati[1].vf, (geometrie::Varfuri{{0, 0, 0}, {10, 0, 0.5}, {10, 10, 0}, {0, 10, -0.25}}));
+    EXPECT_TRUE(r.bucati[1].inchisa);
+}
+
+TEST(Citire, PoliliniiVechi) {
+    // 2D with bulges; the frame points of a spline-fit polyline are no
+    // part of its outline; 3D polylines and meshes are counted.
+    auto vertex = [](const char* x, const char* y, const char* b, const char* flag) {
+        return dxf({{0, "VERTEX"}, {8, "P"}, {10, x}, {20, y}, {42, b}, {70, flag}});
+    };
+    const QByteArray doua_d = dxf({{0, "POLYLINE"}, {8, "P"}, {66, "1"}, {70, "5"}}) +
+                              vertex("0", "0", "0.3", "8") + vertex("99", "99", "0", "16") +
+                              vertex("5", "0", "0", "8") + vertex("5", "5", "0", "8") +
+                              dxf({{0, "SEQEND"}});
+    const QByteArray trei_d = dxf({{0, "POLYLINE"}, {8, "P"}, {70, "8"}}) +
+                              vertex("0", "0", "0", "32") + dxf({{0, "SEQEND"}});
+    const auto r = entitati(doua_d + trei_d);
+    ASSERT_EQ(r.bucati.size(), 1u);
+    EXPECT_EQ(r.bucati[0].vf, (geometrie::Varfuri{{0, 0, 0.3}, {5, 0, 0}, {5, 5, 0}}));
+    EXPECT_TRUE(r.bucati[0].inchisa);
+    EXPECT_EQ(r.sarite.valoare("POLYLINE"), 1);
+}
+
+TEST(Citire, Texte) {
+    struct Caz {
+        QByteArray grupuri;
+        QString text, h, a;
+        std::optional<QString> kx;
+    };
+    const Caz cazuri[] = {
+        {dxf({{0, "TEXT"}, {10, "1"}, {20, "2"}, {40, "3"}, {41, "1.0000005"}, {1, "ab"}}), "ab",
+         "3", "0", std::nullopt},
+        {dxf({{0, "TEXT"}, {40, "2"}, {41, "1.25"}, {50, "30"}, {1, "x"}}), "x", "2", "30",
+         QStringLiteral("125")},
+        {dxf({{0, "TEXT"}, {41, "0.8"}, {1, ""}}), "", "10", "0", QStringLiteral("80")},
+        {dxf({{0, "TEXT"}, {1, "%%c20 \\U+00B1"}}), QStringLiteral("%%c20 \u00b1"), "10", "0",
+         std::nullopt},
+        // MTEXT: chunks of group 3 before group 1; \P a line break, \S a^b; as
+        // a/b, other codes dropped up to their ';'; never a letter width.
+        {dxf({{0, "MTEXT"}, {40, "2.5"}, {41, "99"}, {50, "12"}, {3, "{\\FArial;Ab}\\Pc"},
+              {1, "d \\S1^2; \\H3x;e\\~f"}}),
+         QStringLiteral("Ab\ncd 1/2 e\u00a0f"), "2.5", "12", std::nullopt},
+        // Its angle from the direction vector when group 50 is absent.
+        {dxf({{0, "MTEXT"}, {11, "0"}, {21, "1"}, {31, "0"}, {1, "v"}}), "v", "10", "90",
+         std::nullopt},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.grupuri.toStdString());
+        const auto r = entitati(c.grupuri);
+        ASSERT_EQ(r.forme.size(), 1);
+        const model::Forma& f = *r.forme[0];
+        EXPECT_EQ(f.tip, model::TEXT);
+        EXPECT_EQ(f.text, c.text);
+        EXPECT_EQ(f.layer, "0");
+        EXPECT_EQ(f.campuri.valoare("h"), c.h);
+        EXPECT_EQ(f.campuri.valoare("a"), c.a);
+        EXPECT_EQ(f.campuri.contine("kx") ? std::optional(f.campuri.valoare("kx")) : std::nullopt,
+                  c.kx);
+    }
+}
+
+TEST(Citire, CeSeNumaraSiCeNu) {
+    // Unlisted types once per entity under their names; paper space and
+    // unused blocks neither read nor counted; no $INSUNITS is 0.
+    const QByteArray blocuri = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nNEFOLOSIT\n10\n0\n20\n0\n"
+                               "0\nHATCH\n0\nLINE\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDBLK\n"
+                               "0\nENDSEC\n";
+    const QByteArray corp = dxf({{0, "POINT"}, {0, "HATCH"}, {0, "HATCH"}, {0, "DIMENSION"},
+                                 {0, "LINE"}, {67, "1"}, {10, "0"}, {11, "1"}, {0, "HATCH"},
+                                 {67, "1"}, {0, "3DFACE"}});
+    const auto r = citeste("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1024\n0\nENDSEC\n" +
+                           blocuri + "0\nSECTION\n2\nENTITIES\n" + corp + "0\nENDSEC\n0\nEOF\n");
+    EXPECT_TRUE(r.bucati.empty());
+    EXPECT_EQ(r.ins, 0);
+    const QStringList chei = {"POINT", "HATCH", "DIMENSION", "3DFACE"};
+    ASSERT_EQ(r.sarite.size(), chei.size());
+    for (qsizetype i = 0; i < chei.size(); ++i)
+        EXPECT_EQ(r.sarite.chei()[static_cast<size_t>(i)], chei[i]);
+    EXPECT_EQ(r.sarite.valoare("HATCH"), 2);
+}
+
+TEST(Citire, CuloriLeLayerelor) {
+    struct Caz {
+        int64_t aci;
+        std::optional<QString> culoare;
+    };
+    const Caz cazuri[] = {{1, "#ff0000"},  {-5, "#0000ff"}, {0, "#ffffff"}, {7, "#ffffff"},
+                          {12, "#a50000"}, {250, "#000000"}, {251, "#656565"}, {255, "#ffffff"},
+                          {256, std::nullopt}, {-256, std::nullopt}};
+    for (const Caz& c : cazuri)
+        EXPECT_EQ(dxf_io::_culoare(c.aci), c.culoare) << c.aci;
+    const QByteArray tabele = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n3\n"
+                              "0\nLAYER\n2\nRosu\n70\n0\n62\n1\n"
+                              "0\nLAYER\n2\nOprit\n62\n-3\n"
+                              "0\nLAYER\n2\nFara\n62\n256\n0\nENDTAB\n0\nENDSEC\n";
+    const auto r = citeste("0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n6\n0\nENDSEC\n" + tabele +
+                           "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n");
+    EXPECT_EQ(r.culori, (DictOrdonat<QString, QString>{{"Rosu", "#ff0000"}, {"Oprit", "#00ff00"}}));
+    EXPECT_EQ(r.ins, 6);
+}
+
+TEST(Citire, AdancimeaReferintelor) {
+    const auto zece = dxf_io::_citeste_biblioteca(date("adanc10.dxf"));
+    EXPECT_EQ(zece.bucati.size(), 10u);
+    EXPECT_TRUE(zece.sarite.empty());
+    // The reference on the 11th level is counted and its block not read.
+    const auto unsprezece = dxf_io::_citeste_biblioteca(date("adanc11.dxf"));
+    EXPECT_EQ(unsprezece.bucati.size(), 10u);
+    EXPECT_EQ(unsprezece.sarite, (DictOrdonat<QString, int>{{"INSERT", 1}}));
+    // A cycle through blocks ends at the depth limit.
+    const auto ciclu = dxf_io::_citeste_biblioteca(date("ciclu.dxf"));
+    EXPECT_EQ(ciclu.bucati.size(), 5u);
+    EXPECT_EQ(ciclu.forme.size(), 5);
+    EXPECT_EQ(ciclu.sarite, (DictOrdonat<QString, int>{{"INSERT", 1}}));
+}
+
+TEST(Citire, BlocuriPrinMatriceaLor) {
+    // A mirrored arc keeps its circle with its bulge negated; a MINSERT
+    // repeats its block over the grid; names compare without case.
+    const QByteArray blocuri = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nArc\n10\n1\n20\n0\n"
+                               "0\nARC\n10\n1\n20\n0\n40\n1\n50\n0\n51\n90\n0\nENDBLK\n"
+                               "0\nENDSEC\n";
+    const QByteArray corp = dxf({{0, "INSERT"}, {2, "ARC"}, {10, "10"}, {20, "0"}, {41, "-2"},
+                                 {42, "2"}, {0, "INSERT"}, {2, "arc"}, {10, "0"}, {20, "0"},
+                                 {70, "2"}, {71, "3"}, {44, "5"}, {45, "7"}});
+    const auto r = citeste("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1024\n0\nENDSEC\n" +
+                           blocuri + "0\nSECTION\n2\nENTITIES\n" + corp + "0\nENDSEC\n0\nEOF\n");
+    ASSERT_EQ(r.bucati.size(), 7u);
+    const auto& v = r.bucati[0].vf;
+    EXPECT_NEAR(v[0].x, 8, 1e-12);
+    EXPECT_NEAR(v[0].y, 0, 1e-12);
+    EXPECT_NEAR(v[1].x, 10, 1e-12);
+    EXPECT_NEAR(v[1].y, 2, 1e-12);
+    EXPECT_NEAR(v[0].b, -T, 1e-12);
+    for (int k = 0; k < 6; ++k) {
+        const auto& p = r.bucati[static_cast<size_t>(k + 1)].vf[0];
+        EXPECT_NEAR(p.x, 1 + 5 * (k % 2), 1e-12) << k;
+        EXPECT_NEAR(p.y, 7 * (k / 2), 1e-12) << k;
+    }
+}
+
+TEST(Citire, ExtruziuneaInJosOglindesteX) {
+    // A mend: the plan coordinates of a circle, arc or polyline drawn from
+    // below are mirrored in x, their arcs turned the other way.
+    const auto r = entitati(dxf({{0, "CIRCLE"}, {10, "3"}, {20, "4"}, {40, "1"}, {230, "-1"},
+                                 {0, "ARC"}, {10, "0"}, {20, "0"}, {40, "1"}, {50, "0"},
+                                 {51, "90"}, {230, "-1"}, {0, "LWPOLYLINE"}, {10, "1"},
+                                 {20, "2"}, {42, "0.5"}, {10, "3"}, {20, "2"}, {230, "-1"}}));
+    ASSERT_EQ(r.forme.size(), 1);
+    EXPECT_EQ(r.forme[0]->campuri.valoare("cx"), "-3");
+    EXPECT_EQ(r.forme[0]->campuri.valoare("cy"), "4");
+    ASSERT_EQ(r.bucati.size(), 2u);
+    EXPECT_NEAR(r.bucati[0].vf[0].x, -1, 1e-12);
+    EXPECT_NEAR(r.bucati[0].vf[1].y, 1, 1e-12);
+    EXPECT_NEAR(r.bucati[0].vf[0].b, -T, 1e-12);
+    EXPECT_EQ(r.bucati[1].vf, (geometrie::Varfuri{{-1, 2, -0.5}, {-3, 2, 0}}));
+}
+
+TEST(Citire, FormatulFisierului) {
+    // CR LF, comments, blanks around codes, a line far longer than 1024
+    // bytes, no EOF after the last section, a UTF-8 byte-order mark.
+    const QString lung(5000, u'x');
+    const QByteArray corp =
+        dxf({{999, "a comment"}, {0, "TEXT"}, {8, "Strat"}, {1, lung.toUtf8().constData()}},
+            "\r\n");
+    const QByteArray b = "\xef\xbb\xbf  0\r\nSECTION\r\n  2\r\nENTITIES\r\n" + corp +
+                         "  0\r\nENDSEC\r\n";
+    const auto r = citeste(b);
+    ASSERT_EQ(r.forme.size(), 1);
+    EXPECT_EQ(r.forme[0]->text, lung);
+    EXPECT_EQ(r.forme[0]->layer, "Strat");
+}
+
+TEST(Citire, FisiereRefuzate) {
+    struct Caz {
+        QByteArray date;
+        QString mesaj;
+    };
+    const QString nu = "plan.dxf is not a DXF file.";
+    auto stricat = [](int n, const char* d) {
+        return QStringLiteral("The DXF file is damaged at line %1: %2").arg(n).arg(d);
+    };
+    const QByteArray inceput = "0\nSECTION\n2\nENTITIES\n";
+    const Caz cazuri[] = {
+        {"", nu},
+        {"0\nEOF\n", nu},
+        {"\x89PNG\r\n\x1a\n\0\0\0\rIHDR", nu},
+        {"<svg xmlns=\"http://www.w3.org/2000/svg\"/>", nu},
+        {inceput + "0\nLINE\nzece\n1\n", stricat(7, "bad group code")},
+        {inceput + "0\nLINE\n5000\n1\n", stricat(7, "bad group code")},
+        {inceput + "0\nLINE\n10\n", stricat(8, "the value is missing")},
+        {inceput + "0\nLINE\n10\n\n0\nENDSEC\n", stricat(8, "a number is missing")},
+        {inceput + "0\nLINE\n10\nnan\n0\nENDSEC\n", stricat(8, "the number is not finite")},
+        {inceput + "0\nLINE\n10\ninf\n0\nENDSEC\n", stricat(8, "the number is not finite")},
+        {inceput + "0\nLINE\n10\n1e13\n0\nENDSEC\n", stricat(8, "the number is above 1e12")},
+        {inceput + "0\nLINE\n10\n1e400\n0\nENDSEC\n", stricat(8, "the number is above 1e12")},
+        {inceput + "0\nLINE\n10\n12abc\n0\nENDSEC\n", stricat(8, "not a number")},
+        {inceput + "0\nLINE\n10\n1\n20\n2\n", stricat(11, "a section has no ENDSEC")},
+        {inceput + "0\nSECTION\n", stricat(5, "a section has no ENDSEC")},
+        {"0\nSECTION\n2\nHEADER\n0\nENDSEC\n9\n$X\n", stricat(7, "a section was expected")},
+        {binar("\0\0SECTION\0\2\0ENT"), stricat(3, "the binary value is cut off")},
+        {binar("\0\0SECTION\0\2\0ENTITIES\0\0\0LINE\0\x0a\0\0\0"),
+         stricat(7, "the binary value is cut off")},
+        {binar("\0\0SECTION\0\x59\0"), stricat(3, "bad group code")},
+    };
+    for (const Caz& c : cazuri)
+        EXPECT_EQ(eroare(c.date), c.mesaj) << c.date.toStdString();
+}
+
+TEST(Citire, BombaDeBlocuriSeOpreste) {
+    // Seven nested blocks of ten references each: ten million lines from a
+    // few kilobytes, stopped by the limit of expanded entities.
+    EXPECT_EQ(eroare(octeti("bomba.dxf")),
+              "plan.dxf is too large to import: more than 2000000 shapes.");
+    // A grid of a billion copies of an empty block counts its copies.
+    const QByteArray blocuri =
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nGOL\n10\n0\n20\n0\n0\nENDBLK\n0\nENDSEC\n";
+    EXPECT_EQ(eroare("0\nSECTION\n2\nHEADER\n0\nENDSEC\n" + blocuri +
+                     "0\nSECTION\n2\nENTITIES\n" +
+                     dxf({{0, "INSERT"}, {2, "GOL"}, {70, "32767"}, {71, "32767"}}) +
+                     "0\nENDSEC\n0\nEOF\n"),
+              "plan.dxf is too large to import: more than 2000000 shapes.");
+}
