@@ -30,11 +30,18 @@ private:
     size_t max_;
 };
 
+void fara_mesaje(QPDFLogger& l) {
+    l.setWarn(l.discard());
+    l.setInfo(l.discard());
+    l.setError(l.discard());
+}
+
 void tacut(QPDF& q) {
+    // Objects that belong to no file warn through the process's logger.
+    static const bool implicit = (fara_mesaje(*QPDFLogger::defaultLogger()), true);
+    (void)implicit;
     auto l = QPDFLogger::create();
-    l->setWarn(l->discard());
-    l->setInfo(l->discard());
-    l->setError(l->discard());
+    fara_mesaje(*l);
     q.setLogger(l);
     q.setSuppressWarnings(true);
 }

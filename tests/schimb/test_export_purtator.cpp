@@ -8,6 +8,9 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryFile>
+#include <cstdio>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace ev = export_vector;
@@ -259,4 +262,21 @@ TEST_F(Purtator, StrainSauLipsa) {
         EXPECT_FALSE(ev::desen_ascuns(d.cale(n))) << n;
     EXPECT_FALSE(ev::desen_ascuns(d.dir.path()));
     EXPECT_FALSE(ev::desen_ascuns(QString()));
+
+    // A damaged attachment list: none, and not a word on the error stream.
+    scrie(d.cale("e.pdf"), "\n1 0 obj<</Names<</EmbeddedFiles 2 0 R>>>>\n"
+                           "2 0 obj<</Names[s)]>>\ntrailer<</Root 1 0 R>>");
+    QTemporaryFile err;
+    ASSERT_TRUE(err.open());
+    std::fflush(stderr);
+    const int vechi = dup(2);
+    dup2(err.handle(), 2);
+    const std::optional<model::Json> j = ev::desen_ascuns(d.cale("e.pdf"));
+    std::fflush(stderr);
+    dup2(vechi, 2);
+    close(vechi);
+    EXPECT_FALSE(j);
+    QFile scris(err.fileName());
+    ASSERT_TRUE(scris.open(QIODevice::ReadOnly));
+    EXPECT_EQ(scris.readAll(), "");
 }
