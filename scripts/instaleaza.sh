@@ -8,12 +8,16 @@ PACHETE=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libqt6openglwidgets6 qt6-svg-dev
   libgl-dev libglx-dev libxkbcommon-dev
   libgeos-dev libsqlite3-dev zlib1g-dev libqpdf-dev libquazip1-qt6-dev
+  # QuaZip's CMake config looks for these two
+  qt6-5compat-dev libbz2-dev
   libeigen3-dev nlohmann-json3-dev libboost-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fontconfig
   xvfb xauth python3
   # the outside judge of the DXF tests and the maker of their fixtures
   python3-ezdxf
+  # judges of the table readers in the tests
+  python3-openpyxl
   # Outside judges of the exported files in the tests: PDF, SVG and EPS
   qpdf poppler-utils librsvg2-bin ghostscript
   # llvmpipe: the GL renderer of the canvas under Xvfb (tests, benchmarks)

@@ -3,6 +3,7 @@
 #include "ai/ai_furnizori.h"
 
 #include "ai/ai_unelte.h"
+#include "baza/texte.h"
 #include "model/model.h"
 
 #include <stdexcept>
@@ -19,14 +20,6 @@ QString fara_bare(QString a) {
     while (a.endsWith(u'/'))
         a.chop(1);
     return a;
-}
-
-// The first `n` code points.
-QString primele(const QString& s, qsizetype n) {
-    qsizetype i = 0;
-    for (qsizetype k = 0; k < n && i < s.size(); ++k)
-        i += (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) ? 2 : 1;
-    return s.left(i);
 }
 
 // A member that must be there; its absence is named.
@@ -162,7 +155,8 @@ std::pair<QString, std::vector<Apel>> Conversatie::pas_openai() {
             if (const auto m = prima.find("message"); m != prima.end() && m->is_object())
                 mesaj = &*m;
     }
-    if (!mesaj) throw EroareAI(primele(QString::fromUtf8(model::scrie_json_linie(r, false)), 300));
+    if (!mesaj)
+        throw EroareAI(texte::primele(QString::fromUtf8(model::scrie_json_linie(r, false)), 300));
 
     Json pastrat = Json::object();
     for (const auto& [k, v] : mesaj->items())

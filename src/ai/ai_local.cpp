@@ -81,6 +81,9 @@ QString _sha256_fisier(const QString& cale) {
         throw std::runtime_error("SHA-256 is not available");
     QByteArray buf(BUCATA_SUMA, Qt::Uninitialized);
     for (;;) {
+        // Quit does not wait for the rest of 2.5 GB: the whole partial file
+        // goes straight to the check next time.
+        if (oprire_ceruta()) throw EroareRetea(EroareRetea::Fel::Oprit, QStringLiteral("stopped"));
         const qint64 n = f.read(buf.data(), buf.size());
         if (n < 0) esec_fisier(cale, f.errorString());
         if (n == 0) break;

@@ -163,7 +163,8 @@ bool instalat();
 // EroareDescarcare and file-system errors.
 bool descarca(const std::function<void(int64_t, int64_t)>& progres = {},
               const std::function<bool()>& oprit = {});
-// The file's SHA-256 in lower-case hex, read in 4 MiB pieces.
+// The file's SHA-256 in lower-case hex, read in 4 MiB pieces; quit stops it
+// (EroareRetea, Oprit).
 QString _sha256_fisier(const QString& cale);
 
 // ---------------------------------------------------------------------------

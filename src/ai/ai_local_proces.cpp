@@ -2,6 +2,8 @@
 
 #include "ai/ai_local.h"
 
+#include "baza/texte.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -114,14 +116,7 @@ std::optional<QString> a_cazut() {
     if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("?");
     const QByteArray b = f.readAll();
     if (f.error() != QFileDevice::NoError) return QStringLiteral("?");
-    const QString text = QString::fromUtf8(b);
-    // The last 600 code points, a surrogate pair counting once.
-    qsizetype i = text.size();
-    for (int n = 0; n < 600 && i > 0; ++n) {
-        --i;
-        if (i > 0 && text[i].isLowSurrogate() && text[i - 1].isHighSurrogate()) --i;
-    }
-    return text.mid(i);
+    return texte::ultimele(QString::fromUtf8(b), 600);
 }
 
 void opreste() {

@@ -160,7 +160,6 @@ inline const QStringList NEDISPONIBILE = {
     QStringLiteral("exporta_layere"),
     QStringLiteral("exporta_vector"),
     QStringLiteral("lista_piese"),
-    QStringLiteral("variante"),
     QStringLiteral("exporta_ales"),
     QStringLiteral("vectorizeaza"),
     QStringLiteral("importa_stl"),
@@ -350,6 +349,12 @@ public:
     std::optional<qsizetype> _alege_imagine(const QString& titlu);
     void setari_imagine();
     QLabel* _eticheta_info(const QString& text);
+
+    // ---- variants from a table (app_variante.cpp) ----
+    void variante();
+    // Opens the drawing with all variants and selects its pieces with the
+    // sheet last, for nesting.
+    void deschide_variante(const QString& cale, const std::optional<QString>& placa);
 
     // ---- text commands (fereastra_texte.cpp) ----
     void mareste_texte();

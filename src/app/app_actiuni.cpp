@@ -117,7 +117,7 @@ void Fereastra::_actiuni() {
          "tabel",
          "Ctrl+Shift+T",
          false,
-         {}},
+         [this] { variante(); }},
         {"exporta_ales",
          limbi::tr("Export Selected Shapes"),
          limbi::tr(

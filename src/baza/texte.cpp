@@ -13,6 +13,22 @@ qsizetype lungime(const QString& s) {
     return n;
 }
 
+QString primele(const QString& s, qsizetype n) {
+    qsizetype i = 0;
+    for (qsizetype k = 0; k < n && i < s.size(); ++k)
+        i += (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) ? 2 : 1;
+    return s.left(i);
+}
+
+QString ultimele(const QString& s, qsizetype n) {
+    qsizetype i = s.size();
+    for (qsizetype k = 0; k < n && i > 0; ++k) {
+        --i;
+        if (i > 0 && s[i].isLowSurrogate() && s[i - 1].isHighSurrogate()) --i;
+    }
+    return s.mid(i);
+}
+
 namespace {
 char32_t urmator(const QString& s, qsizetype& i) {
     char16_t c = s[i].unicode();

@@ -1,6 +1,8 @@
 #include "comenzi/dialoguri.h"
 
+#include <QAbstractButton>
 #include <QDialog>
+#include <QPushButton>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QProcess>
@@ -48,7 +50,29 @@ Dialoguri Dialoguri::implicite() {
         return r;
     };
     d.ruleaza = [](QDialog& dlg) { return dlg.exec(); };
+    d.butoane = [](QWidget* p, const QString& titlu, const QString& text,
+                   const QStringList& butoane) {
+        const auto m = cutie_butoane(p, titlu, text, butoane);
+        m->exec();
+        const QAbstractButton* b = m->clickedButton();
+        const int i = b ? b->property("indice").toInt() : -1;
+        return i >= 0 && i < butoane.size() - 1 ? i : -1;
+    };
+    d.dosar = [](QWidget* p, const QString& titlu, const QString& start) {
+        return QFileDialog::getExistingDirectory(p, titlu, start);
+    };
     return d;
+}
+
+std::unique_ptr<QMessageBox> cutie_butoane(QWidget* parinte, const QString& titlu,
+                                           const QString& text, const QStringList& butoane) {
+    auto m = std::make_unique<QMessageBox>(QMessageBox::Question, titlu, text,
+                                           QMessageBox::NoButton, parinte);
+    for (qsizetype i = 0; i < butoane.size(); ++i)
+        m->addButton(butoane[i], i + 1 < butoane.size() ? QMessageBox::AcceptRole
+                                                         : QMessageBox::RejectRole)
+            ->setProperty("indice", static_cast<int>(i));
+    return m;
 }
 
 Dialoguri& dialoguri() {

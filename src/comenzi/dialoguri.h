@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QDialog;
@@ -45,10 +46,22 @@ struct Dialoguri {
         numar;
     // Runs one of the window's own dialogs modally.
     std::function<int(QDialog&)> ruleaza;
+    // (title, text, buttons) -> the index of the button clicked, -1 when the
+    // box was closed or escaped; the last button is the one that cancels.
+    std::function<int(QWidget*, const QString& titlu, const QString& text,
+                      const QStringList& butoane)>
+        butoane;
+    // (title, starting folder) -> an existing folder, empty when cancelled
+    std::function<QString(QWidget*, const QString& titlu, const QString& start)> dosar;
 
     // QMessageBox, QFileDialog, QInputDialog, QProcess and QDialog::exec.
     static Dialoguri implicite();
 };
+
+// The question box of `butoane`: a question icon, no standard buttons, the
+// given ones in order, the last with the reject role.
+std::unique_ptr<QMessageBox> cutie_butoane(QWidget* parinte, const QString& titlu,
+                                           const QString& text, const QStringList& butoane);
 
 // The process's hooks, `Dialoguri::implicite()` until a test replaces them.
 Dialoguri& dialoguri();

@@ -5,8 +5,8 @@
 // file dialog and launcher answered by the test.
 
 #include "app/app.h"
-#include "comun/variabila.h"
 #include "comenzi/ajutor.h"
+#include "comun/variabila.h"
 #include "editor/editor.h"
 #include "model/model.h"
 #include "plansa/plansa.h"

@@ -5,6 +5,7 @@
 #include "ajutor.h"
 #include "ajutor/logo.h"
 #include "baza/eroare.h"
+#include "comun/eroare_standard.h"
 #include "start/ecran_start.h"
 
 #include <QDir>
@@ -27,33 +28,7 @@ QString citeste(const QString& cale) {
     return QString::fromUtf8(f.readAll());
 }
 
-// The standard error stream written to a file while it lives.
-class EroareStandard {
-public:
-    explicit EroareStandard(const QString& cale) : cale_(cale) {
-        std::fflush(stderr);
-        vechi_ = dup(fileno(stderr));
-        FILE* f = std::fopen(cale.toLocal8Bit().constData(), "w");
-        dup2(fileno(f), fileno(stderr));
-        std::fclose(f);
-    }
-    ~EroareStandard() { inchide(); }
-    QString text() {
-        inchide();
-        return citeste(cale_);
-    }
-
-private:
-    void inchide() {
-        if (vechi_ < 0) return;
-        std::fflush(stderr);
-        dup2(vechi_, fileno(stderr));
-        close(vechi_);
-        vechi_ = -1;
-    }
-    QString cale_;
-    int vechi_ = -1;
-};
+using comun::EroareStandard;
 
 } // namespace
 

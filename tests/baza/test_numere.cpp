@@ -193,6 +193,13 @@ TEST(Texte, CodePointsNotUtf16Units) {
     EXPECT_FALSE(bmp < astral);
     EXPECT_EQ(texte::compara(QStringLiteral("ab"), QStringLiteral("abc")), -1);
     EXPECT_EQ(texte::compara(QStringLiteral("b"), QStringLiteral("b")), 0);
+    // Cuts never split a surrogate pair.
+    const QString t = QStringLiteral("a") + astral + QStringLiteral("b") + astral;
+    EXPECT_EQ(texte::primele(t, 2), QStringLiteral("a") + astral);
+    EXPECT_EQ(texte::ultimele(t, 1), astral);
+    EXPECT_EQ(texte::ultimele(t, 3), astral + QStringLiteral("b") + astral);
+    EXPECT_EQ(texte::primele(t, 10), t);
+    EXPECT_EQ(texte::ultimele(t, 0), QString());
 }
 
 TEST(Texte, StemDropsTheLastExtension) {

@@ -17,6 +17,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 #include <functional>
 #include <future>
 #include <memory>
@@ -62,6 +63,11 @@ struct Raspuns {
     Fel fel = Fel::Normal;
     // The announced length when it differs from the body (a body cut short).
     qint64 lungime = -1;
+    // The answer waits this long; then the body goes out whole, or `bucata`
+    // bytes every `pauza_ms` (a slow download).
+    int intarziere_ms = 0;
+    qint64 bucata = 0;
+    int pauza_ms = 0;
 
     static Raspuns json(const nlohmann::ordered_json& j, int stare = 200,
                         const QByteArray& motiv = "OK") {
@@ -201,9 +207,28 @@ private:
             o += "Content-Length: " +
                  QByteArray::number(r.lungime >= 0 ? r.lungime : r.corp.size()) + "\r\n";
             o += "Connection: close\r\n\r\n";
-            s->write(o);
-            s->write(r.corp);
-            s->disconnectFromHost();
+            const auto trimite = [s, o, r] {
+                s->write(o);
+                if (r.bucata <= 0) {
+                    s->write(r.corp);
+                    s->disconnectFromHost();
+                    return;
+                }
+                auto poz = std::make_shared<qint64>(0);
+                auto* ceas = new QTimer(s);
+                QObject::connect(ceas, &QTimer::timeout, s, [s, ceas, poz, r] {
+                    s->write(r.corp.mid(*poz, r.bucata));
+                    *poz += r.bucata;
+                    if (*poz < r.corp.size()) return;
+                    ceas->stop();
+                    s->disconnectFromHost();
+                });
+                ceas->start(r.pauza_ms);
+            };
+            if (r.intarziere_ms > 0)
+                QTimer::singleShot(r.intarziere_ms, s, trimite);
+            else
+                trimite();
         });
     }
 

@@ -1,0 +1,123 @@
+// Files for each variant: names, kinds, problems, progress, drawing files.
+
+#include "ajutor.h"
+#include "comun/temp.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace ajutor;
+using variante::Rand;
+
+namespace {
+
+QStringList nume(const QStringList& cai) {
+    QStringList r;
+    for (const QString& c : cai)
+        r << QFileInfo(c).fileName();
+    return r;
+}
+
+TEST(Fisiere, NumeleFisierelor) {
+    FolderTemporar tmp;
+    auto d = usa();
+    const auto r = variante::exporta(
+        *d,
+        {Rand{"A", 2, {}}, Rand{"B", 0, {}}, Rand{"", 1, {}}, Rand{"a", 1, {}}, Rand{"A", 1, {}},
+         Rand{"Door 600/800", 1, {}}, Rand{"CON", 1, {}}},
+        tmp.dir.path(), {"quilv"}, "Cabinet");
+    EXPECT_TRUE(r.probleme.isEmpty()) << r.probleme.join("\n").toStdString();
+    EXPECT_EQ(nume(r.scrise), (QStringList{"A.quilv", "Cabinet_3.quilv", "a_.quilv", "A__.quilv",
+                                          "Door 600_800.quilv", "CON_.quilv"}));
+    for (const QString& c : r.scrise)
+        EXPECT_TRUE(QFileInfo(c).isFile()) << c.toStdString();
+    EXPECT_EQ(nume(variante::exporta(*d, {Rand{"", 0, {}}, Rand{"", 0, {}}, Rand{"", 1, {}}},
+                                     tmp.dir.path(), {"quilv"})
+                       .scrise),
+              QStringList{"varianta_3.quilv"});
+}
+
+TEST(Fisiere, FisierulDesenuluiUneiVariante) {
+    FolderTemporar tmp;
+    auto d = usa();
+    d->variante = variante::sectiune({Rand{"Stanga", 1, {{"L", "700"}, {"Name", "Stânga"}}}});
+    d->cam = model::citeste_json(R"({"operatii": [{"forme": ["D1"]}]})");
+    const QString vechi = tmp.cale("Stanga.quilv");
+    {
+        QFile f(vechi);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    const auto r = variante::exporta(*d, variante::randuri(*d), tmp.dir.path(), {"quilv"});
+    ASSERT_EQ(r.scrise, QStringList{vechi});
+    const model::Document citit = model::citeste_fisier(vechi);
+    EXPECT_TRUE(citit.variante.empty());
+    EXPECT_EQ(citit.cam, d->cam);
+    EXPECT_EQ(citit.variabile[0].formula, "700");
+    EXPECT_EQ(citit.forma("T1")->text, "Stânga");
+    QFile f(vechi);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray b = f.readAll();
+    EXPECT_FALSE(b.contains("\"variante\""));
+    // Written as the editor saves: UTF-8, not escaped.
+    EXPECT_TRUE(b.contains("Stânga"));
+}
+
+TEST(Fisiere, ProblemeSiProgres) {
+    FolderTemporar tmp;
+    auto d = usa();
+    std::vector<std::pair<int64_t, int64_t>> pasi;
+    const auto r = variante::exporta(
+        *d,
+        {Rand{"A", 1, {}}, Rand{"B", 0, {}},
+         Rand{"C", 1, {{"L", "x1 + x2"}, {"H", "1/0"}}}, Rand{"D", 1, {}}},
+        tmp.dir.path(), {"tap", "pdf", "quilv"}, QString(),
+        [&](int64_t i, int64_t n) { pasi.emplace_back(i, n); });
+    EXPECT_EQ(nume(r.scrise), (QStringList{"A.quilv", "D.quilv"}));
+    ASSERT_EQ(r.probleme.size(), 4) << r.probleme.join("\n").toStdString();
+    EXPECT_EQ(r.probleme[0], "No postprocessor was found.");
+    EXPECT_TRUE(r.probleme[1].startsWith("A (pdf): ")) << r.probleme[1].toStdString();
+    EXPECT_TRUE(r.probleme[2].startsWith("C left out: L: ")) << r.probleme[2].toStdString();
+    EXPECT_EQ(r.probleme[2].count("; "), 1) << r.probleme[2].toStdString();
+    EXPECT_TRUE(r.probleme[3].startsWith("D (pdf): "));
+    EXPECT_EQ(pasi, (std::vector<std::pair<int64_t, int64_t>>{{1, 3}, {3, 3}}));
+
+    // No kinds: nothing written, failing rows still reported, progress for the others.
+    pasi.clear();
+    const auto g = variante::exporta(*d, {Rand{"A", 1, {}}, Rand{"C", 1, {{"L", "Nu"}}}},
+                                     tmp.dir.path(), {}, QString(),
+                                     [&](int64_t i, int64_t n) { pasi.emplace_back(i, n); });
+    EXPECT_TRUE(g.scrise.isEmpty());
+    EXPECT_EQ(g.probleme.size(), 1);
+    EXPECT_EQ(pasi, (std::vector<std::pair<int64_t, int64_t>>{{1, 2}}));
+}
+
+TEST(Fisiere, UnRandCuCinciEroriDaTreiLinii) {
+    FolderTemporar tmp;
+    auto d = std::make_shared<model::Document>();
+    d->variabile = {{"A", "1"}, {"B", "1"}, {"C", "1"}, {"D", "1"}, {"E", "1"}};
+    const auto r = variante::exporta(
+        *d, {Rand{"R", 1, {{"A", "z"}, {"B", "z"}, {"C", "z"}, {"D", "z"}, {"E", "z"}}}},
+        tmp.dir.path(), {"quilv"});
+    ASSERT_EQ(r.probleme.size(), 1);
+    EXPECT_TRUE(r.probleme[0].startsWith("R left out: A: "));
+    EXPECT_EQ(r.probleme[0].count("; "), 2);
+    EXPECT_TRUE(r.probleme[0].contains("C: "));
+    EXPECT_FALSE(r.probleme[0].contains("D: "));
+}
+
+TEST(Fisiere, UnDosarCareNuPoateFiScris) {
+    FolderTemporar tmp;
+    auto d = usa();
+    const QString lipsa = tmp.cale("nu/exista");
+    const auto r =
+        variante::exporta(*d, {Rand{"A", 1, {}}, Rand{"B", 1, {}}}, lipsa, {"quilv"});
+    EXPECT_TRUE(r.scrise.isEmpty());
+    ASSERT_EQ(r.probleme.size(), 2);
+    EXPECT_TRUE(r.probleme[0].startsWith("A (quilv): "));
+    EXPECT_TRUE(r.probleme[1].startsWith("B (quilv): "));
+    EXPECT_FALSE(QFileInfo::exists(lipsa));
+}
+
+} // namespace
