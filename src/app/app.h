@@ -159,7 +159,6 @@ inline const QStringList NEDISPONIBILE = {
     QStringLiteral("exporta"),
     QStringLiteral("exporta_layere"),
     QStringLiteral("exporta_vector"),
-    QStringLiteral("lista_piese"),
     QStringLiteral("exporta_ales"),
     QStringLiteral("vectorizeaza"),
     QStringLiteral("importa_stl"),
@@ -349,6 +348,9 @@ public:
     std::optional<qsizetype> _alege_imagine(const QString& titlu);
     void setari_imagine();
     QLabel* _eticheta_info(const QString& text);
+
+    // ---- part list import (fereastra_lista_piese.cpp) ----
+    void lista_piese();
 
     // ---- variants from a table (app_variante.cpp) ----
     void variante();

@@ -108,7 +108,7 @@ void Fereastra::_actiuni() {
          "tabel",
          "Ctrl+Shift+L",
          false,
-         {}},
+         [this] { lista_piese(); }},
         {"variante",
          limbi::tr("Variants from a Table..."),
          limbi::tr(

@@ -1,6 +1,7 @@
 """Outside judges of the table readers, run by the tests through Debian's python3.
 
   fixtures DIR          writes the fixture workbooks and texts into DIR
+  usi DIR               writes the cutting lists Doors.xlsx and Doors.csv into DIR
   xlsx FILE             the rows openpyxl reads from the first worksheet, as JSON
   csv FILE D Q DQ SP    the records csv.reader splits with that dialect, as JSON
   serial E1904 X...     openpyxl's dates of Excel serials, as JSON (null: out of range)
@@ -184,10 +185,30 @@ def fixtures(d):
         f.write(b"Nume;Pre\x81\n\xe9;1\n")
 
 
+def usi(d):
+    """The cutting lists of the part-list import tests."""
+    import openpyxl
+
+    wb = openpyxl.Workbook()
+    ws = wb.active
+    ws.append(["Name", "Length", "Width", "Qty", "Notes"])
+    ws.append(["Door", 600, 2000, 2, "hinges left\nDOOR"])
+    ws.append(["Shelf", 560.5, 300, 1, None])
+    ws.append(["Side panel", 400, 2000, 4, "edge band"])
+    wb.save(d + "/Doors.xlsx")
+    with open(d + "/Doors.csv", "wb") as f:
+        f.write("Nume;Lungime;Lăţime;Cantitate;Observaţii\n"
+                "Uşă;600;2000;2;balamale\n"
+                "Raft;560,5;300;1;\n".encode("cp1250"))
+
+
 def main():
     fel = sys.argv[1]
     if fel == "fixtures":
         fixtures(sys.argv[2])
+        return
+    if fel == "usi":
+        usi(sys.argv[2])
         return
     if fel == "xlsx":
         r = citeste_xlsx(sys.argv[2])

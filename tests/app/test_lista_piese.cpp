@@ -1,0 +1,135 @@
+// Import Part List from the window: the shortcut, the file chooser, the
+// dialog driven by keys and clicks, and what the drawing gets.
+
+#include "ajutor.h"
+
+#include "variante/lista_piese.h"
+
+#include <QComboBox>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+
+using namespace ajutor;
+
+namespace {
+
+QStringList pe_layer(editor::Editor& ed, const QString& layer) {
+    QStringList r;
+    for (const auto& f : ed.doc->forme)
+        if (f->layer == layer) r << (f->tip == model::TEXT ? "T:" + f->text : f->nume);
+    return r;
+}
+
+QPushButton* adauga_buton(QDialog& d) {
+    for (auto* b : d.findChildren<QPushButton*>())
+        if (b->text() == "Add to the drawing") return b;
+    return nullptr;
+}
+
+} // namespace
+
+class TestListaPiese : public TestFereastra {
+protected:
+    void SetUp() override {
+        TestFereastra::SetUp();
+        QProcess p;
+        p.start(QStringLiteral(QUILVANE_PYTHON),
+                {QStringLiteral(QUILVANE_JUDECATOR), "usi", acasa.path()});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    }
+    // One import through the shortcut; `joaca` plays the user in the dialog.
+    void importa(const QString& fisier, std::function<void(lista_piese::DialogListaPiese&)> joaca) {
+        de_deschis = fisier.isEmpty() ? QString() : acasa.filePath(fisier);
+        in_dialog = [joaca](QDialog& d) { joaca(dynamic_cast<lista_piese::DialogListaPiese&>(d)); };
+        focus_plansa();
+        QTest::keyClick(f.get(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    }
+};
+
+TEST_F(TestListaPiese, DouaImporturiUndoSiAnulare) {
+    fa();
+    EXPECT_FALSE(app::NEDISPONIBILE.contains("lista_piese"));
+    importa("Doors.xlsx", [](lista_piese::DialogListaPiese& d) {
+        d.show();
+        QCoreApplication::processEvents();
+        // Placing by keyboard: row, then back from column.
+        d.asezare->setFocus();
+        QTest::keyClick(d.asezare, Qt::Key_Down);
+        QTest::keyClick(d.asezare, Qt::Key_Up);
+        EXPECT_EQ(d.fel_asezare(), "randuri");
+        EXPECT_EQ(d.rezumat->text(), "3 parts, 7 pieces.");
+        d.grab().save(captura("lista_piese_dialog.png"));
+        QTest::mouseClick(adauga_buton(d), Qt::LeftButton);
+    });
+    ASSERT_TRUE(ed().doc->layer("Doors"));
+    EXPECT_EQ(pe_layer(ed(), "Doors"),
+              (QStringList{"Door_1", "Door_2", "Shelf", "Side_panel_1", "Side_panel_2",
+                           "Side_panel_3", "Side_panel_4"}));
+    EXPECT_EQ(ed().doc->forma("Shelf")->campuri.valoare("w"), "560.5");
+    const QStringList texte = pe_layer(ed(), "Doors_text");
+    EXPECT_TRUE(texte.contains("T:Door (1/2)"));
+    EXPECT_TRUE(texte.contains("T:hinges left"));
+    EXPECT_FALSE(texte.contains("T:DOOR"));
+    EXPECT_EQ(ed().selectie, pe_layer(ed(), "Doors"));
+    EXPECT_EQ(stare(), "7 parts added on layer Doors: select a sheet and start the nesting.");
+    f->grab().save(captura("lista_piese_margine.png"));
+
+    // The second import goes to Doors 2, centred texts this time.
+    importa("Doors.xlsx", [](lista_piese::DialogListaPiese& d) {
+        d.marime->setFocus();
+        QTest::keyClick(d.marime, Qt::Key_Down);
+        EXPECT_FALSE(d.lipit());
+        QTest::keyClicks(d.prefix, "B_");
+        QTest::mouseClick(adauga_buton(d), Qt::LeftButton);
+    });
+    ASSERT_TRUE(ed().doc->layer("Doors 2"));
+    EXPECT_TRUE(pe_layer(ed(), "Doors 2").contains("B_Door_1"));
+    f->grab().save(captura("lista_piese_centrat.png"));
+
+    // One undo takes the whole second import back, its layers included.
+    focus_plansa();
+    QTest::keyClick(f->plansa, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(ed().doc->layer("Doors 2"));
+    EXPECT_FALSE(ed().doc->layer("Doors 2_text"));
+    EXPECT_EQ(pe_layer(ed(), "Doors").size(), 7);
+
+    // Cancel in the dialog adds nothing, and the folder is remembered.
+    const qsizetype n = ed().doc->forme.size();
+    importa("Doors.csv", [](lista_piese::DialogListaPiese& d) {
+        EXPECT_EQ(d.c.valoare("latime")->currentIndex(), 3);
+        EXPECT_EQ(d.c.valoare("buc")->currentIndex(), 4);
+        d.reject();
+    });
+    EXPECT_EQ(ed().doc->forme.size(), n);
+    EXPECT_EQ(f->setari.value("lista_piese/dosar").toString(), acasa.path());
+    // Cancel in the file chooser.
+    importa(QString(), [](lista_piese::DialogListaPiese&) { ADD_FAILURE(); });
+    EXPECT_EQ(ed().doc->forme.size(), n);
+}
+
+TEST_F(TestListaPiese, TabelStricatSauGol) {
+    fa();
+    QFile r(acasa.filePath("rau.xlsx"));
+    ASSERT_TRUE(r.open(QIODevice::WriteOnly));
+    r.write("PK\x03\x04 broken");
+    r.close();
+    importa("rau.xlsx", [](lista_piese::DialogListaPiese&) { ADD_FAILURE(); });
+    ASSERT_EQ(critice.size(), 1u);
+    EXPECT_EQ(critice[0].titlu, "Import Part List");
+    EXPECT_EQ(critice[0].text, "Cannot read " + acasa.filePath("rau.xlsx") +
+                                   ":\nrau.xlsx is not an XLSX workbook.");
+    QFile g(acasa.filePath("gol.csv"));
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write("\n \n");
+    g.close();
+    importa("gol.csv", [](lista_piese::DialogListaPiese&) { ADD_FAILURE(); });
+    ASSERT_EQ(informatii.size(), 1u);
+    EXPECT_EQ(informatii[0].text, "The table is empty.");
+    EXPECT_TRUE(ed().doc->forme.isEmpty());
+}
