@@ -1,7 +1,7 @@
 // Writes the seed inputs of the harnesses, each made by the program's own
 // writer: drawings as they are saved, clipboard data as copying leaves it,
-// formulas as users type them, the property runs' nesting jobs, and exported
-// files that carry a drawing. Run once
+// formulas as users type them, the property runs' nesting jobs, DXF files as
+// the DXF writer makes them, and exported files that carry a drawing. Run once
 // after a change of the file layout: fuzz_seminte <folder of fuzz/corpus>.
 
 #include "cam/profiluri.h"
@@ -9,6 +9,7 @@
 #include "comun/ostil.h"
 #include "model/model.h"
 #include "nesting/probleme_drept.h"
+#include "schimb/dxf_io.h"
 #include "schimb/export_vector.h"
 #include "schimb/pdf_atasate.h"
 
@@ -204,5 +205,22 @@ int main(int argc, char** argv) {
         scrie(dir.filePath(QStringLiteral("nest_drept/%1.bin").arg(s, 3, 10, QChar(u'0'))),
               probleme_drept::codeaza(probleme_drept::aleatoare(s)));
     profiluri_(dir);
+    // DXF files as the writer makes them, in both curve modes, beside the
+    // ones ezdxf wrote.
+    dir.mkpath(QStringLiteral("dxf"));
+    for (const QString& mod : {dxf_io::ARCE, dxf_io::SPLINE}) {
+        dxf_io::CURBE.mod = mod;
+        for (const auto& [nume, doc] : {std::pair{"desen", &mare}, std::pair{"mic", &m}}) {
+            const QString cale =
+                dir.filePath(QStringLiteral("dxf/scris_%1_%2.dxf").arg(QString::fromLatin1(nume), mod));
+            try {
+                dxf_io::scrie(*doc, cale, QSet<QString>{QStringLiteral("CONTUR"),
+                                                        QStringLiteral("GAURI"), QStringLiteral("Piese")});
+            } catch (const Eroare& e) {
+                std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(cale), e.what());
+            }
+        }
+    }
+    dxf_io::CURBE = dxf_io::Curbe{};
     return 0;
 }

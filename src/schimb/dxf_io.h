@@ -3,20 +3,24 @@
 // DXF reading and writing. Reading is ours from the bytes up (ASCII and
 // binary groups, code pages, blocks, curves), then the pieces are scaled to
 // millimetres, joined into outlines and turned into shapes of a drawing.
+// Writing builds an R2010 drawing in memory and saves it once at the end.
 
 #include "baza/dict.h"
 #include "baza/tipuri.h"
+#include "calcul/calcul.h"
 #include "geometrie/geometrie.h"
 #include "model/model.h"
 #include "potrivire/arce.h"
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -190,5 +194,143 @@ inline constexpr double TOL = 1e-6;
 // One unnamed shape of the simplest kind that draws the list: a line, an
 // axis-parallel rectangle or a polyline. At least two vertices.
 model::FormaPtr _din_varfuri(const geometrie::Varfuri& vf, bool inchisa, const QString& layer);
+
+// ---------------------------------------------------------------------------
+// Writing: an R2010 drawing in memory, saved once at the end
+
+// The attributes every entity of one shape copy carries.
+struct Atribute {
+    QString layer = QStringLiteral("0");
+    std::optional<uint32_t> culoare; // true colour 0xRRGGBB (group 420)
+    std::optional<int> grosime;      // lineweight, hundredths of a mm (group 370)
+};
+
+// A cubic B-spline: degree, knots and control points (z is 0).
+struct BSpline {
+    int grad = 3;
+    std::vector<double> noduri;
+    std::vector<Punct2> control;
+};
+
+// A DXF R2010 drawing in millimetres: the tables, the blocks, the model
+// space and the objects a reader checks, every record with its own handle
+// and an owner that exists. Texts are written as UTF-8 with every control
+// character turned into a blank; layer names lose what DXF forbids in them.
+// Numbers are plain decimals; a value that is not finite raises
+// model::EroareFisier before anything is written.
+class DesenDxf {
+public:
+    DesenDxf();
+    ~DesenDxf();
+    DesenDxf(const DesenDxf&) = delete;
+    DesenDxf& operator=(const DesenDxf&) = delete;
+
+    // A layer table entry holds that name, compared without regard to case.
+    bool are_layer(const QString& nume) const;
+    // An entry with an ACI colour (1..255) and a linetype of the LTYPE table
+    // ("Continuous", "CENTER", "ByLayer", "ByBlock").
+    void adauga_layer(const QString& nume, int aci, const QString& tip_linie = QStringLiteral("Continuous"));
+    // The linear scale of the dimension style (group 144 and $DIMLFAC).
+    void seteaza_dimlfac(double k);
+
+    void linie(Punct2 a, Punct2 b, const Atribute& a_);
+    void cerc(Punct2 c, double r, const Atribute& a);
+    // Degrees, counter-clockwise from a1 to a2, as given.
+    void arc(Punct2 c, double r, double a1, double a2, const Atribute& a);
+    // Major axis as a vector from the centre; parameters in radians.
+    void elipsa(Punct2 c, Punct2 axa, double raport, double t1, double t2, const Atribute& a);
+    // A LWPOLYLINE of (x, y, bulge) points, widths 0.
+    void polilinie(const geometrie::Varfuri& vf, bool inchisa, const Atribute& a);
+    void spline(const BSpline& s, const Atribute& a);
+    // A TEXT on its baseline from p, no alignment, no style of its own.
+    void text(const QString& s, Punct2 p, double h, double unghi, double lat, const Atribute& a);
+
+    // Dimension style overrides, as DXF variables.
+    struct Stil {
+        double dimtxt = 2.5, dimasz = 2.5, dimexe = 1.25, dimexo = 0.625, dimgap = 0.625;
+        int dimdec = 2;
+        std::optional<int> dimzin;
+        int dimadec = 2;
+    };
+    // A dimension with its graphics in a block of its own: the lines, the
+    // arrows as SOLIDs and the value as MTEXT. `fel` 0 linear (at `unghi`),
+    // 1 aligned, 5 angular through three points (`c` the vertex).
+    struct Cota {
+        int fel = 0;
+        Punct2 p1, p2, baza, c;
+        double unghi = 0, valoare = 0;
+        QString text;
+        // The graphics: lines as point pairs, arrows as triangles, the text's place.
+        std::vector<std::pair<Punct2, Punct2>> linii;
+        std::vector<std::array<Punct2, 3>> sageti;
+        std::optional<std::array<double, 5>> arc; // cx, cy, r, a1, a2 (degrees)
+        Punct2 loc_text;
+        double unghi_text = 0;
+    };
+    void cota(const Cota& c, const Stil& s, const Atribute& a);
+
+    // The model-space entities written so far.
+    int64_t entitati() const;
+    // The whole file.
+    QByteArray text_fisier() const;
+    // Written beside the path and moved over it when complete; a failure
+    // leaves an old file as it was and raises model::EroareFisier.
+    void salveaza(const QString& cale) const;
+
+    struct Date;
+
+private:
+    std::unique_ptr<Date> d_;
+};
+
+// A text for DXF: every control character becomes a blank.
+QString _text_dxf_curat(const QString& s);
+// A layer name for DXF: control characters blank, <>/\":;?*|=, and an empty
+// name "_".
+QString _nume_layer(const QString& s);
+// A number as DXF text: plain decimals, at most 10 of them, never "-0";
+// raises model::EroareFisier when it is not finite.
+std::string _numar(double x);
+
+// (red, green, blue) of a colour text; every leading "#" stripped, white
+// when it cannot be read.
+std::array<int, 3> _rgb(const QString& hexa);
+// The nearest ACI index 1..255; the lowest of equal ones.
+int _cel_mai_apropiat(int r, int g, int b);
+// The non-zero standard lineweights, hundredths of a millimetre.
+inline constexpr std::array<int, 23> GROSIMI_DXF = {5,  9,  13, 15, 18, 20,  25,  30,
+                                                    35, 40, 50, 53, 60, 70,  80,  90,
+                                                    100, 106, 120, 140, 158, 200, 211};
+// The nearest lineweight to a stroke width in mm; the smaller on a tie.
+int _grosime(double mm);
+
+// The drawing written as one DXF file: the visible layers, or the layers in
+// `layere`, or the shapes named in `doar` (which also decide the layers).
+// Each array copy of a shape is written; the number of shape copies written
+// comes back. Raises model::EroareFisier: "The file could not be written: {e}".
+int64_t scrie(const model::Document& doc, const QString& cale,
+              const std::optional<QSet<QString>>& layere = std::nullopt,
+              const std::optional<QSet<QString>>& doar = std::nullopt);
+// One file per layer that holds shapes, named baza_<layer>.dxf in `folder`;
+// the paths in layer order. A later layer whose name cleans to a name already
+// written by this call gets "_2", "_3"... A failure stops at that layer: the
+// files before it stay.
+QStringList scrie_pe_layere(const model::Document& doc, const QString& folder,
+                            const QString& baza);
+// A layer name for a file name: letters and digits of any script, "-", "_"
+// and "." kept, every other code point "_".
+QString _nume_fisier(const QString& s);
+
+// One shape copy into the drawing; 1 when something was written.
+int _scrie_forma(DesenDxf& msp, const model::Forma& f, const ValoriEvaluate& v,
+                 const geometrie::Varfuri& puncte, double dx, double dy,
+                 const calcul::Calcul* calc = nullptr);
+// One outline as a SPLINE (mode "spline" with Bezier points) or a LWPOLYLINE.
+void _contur(DesenDxf& msp, const geometrie::Varfuri& vf, bool inchis, double dx, double dy,
+             const Atribute& a);
+// An outline of lines, bulge arcs and Bezier segments as one cubic B-spline
+// of Bezier pieces joined end to end (arcs in pieces of at most 15 degrees).
+// Raises for an outline without a segment.
+BSpline _bspline(const geometrie::Varfuri& vf, bool inchis, double dx, double dy);
 
 } // namespace dxf_io

@@ -361,3 +361,25 @@ TEST_F(TestDialog, GriInCeluleleGoale) {
 }
 
 } // namespace
+
+namespace {
+
+// The empty-state page and the import question as the user sees them.
+TEST_F(TestDialog, Capturi) {
+    g.editor_._incarca(std::make_shared<model::Document>(), std::nullopt);
+    auto& d = deschide();
+    d.show();
+    QCoreApplication::processEvents();
+    const QImage gol = d.grab().toImage();
+    EXPECT_EQ(gol.size(), QSize(560, 300));
+    gol.save(captura("variante_gol.png"));
+    const auto m = comenzi::cutie_butoane(nullptr, "Import table", "The table already has 3 rows.",
+                                          {"Replace them", "Add after them", "Cancel"});
+    m->show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(m->buttons().size(), 3);
+    EXPECT_EQ(m->buttonRole(m->buttons().last()), QMessageBox::RejectRole);
+    m->grab().save(captura("variante_intrebare.png"));
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+// The writer judged from outside by ezdxf, in both curve modes, and read
+// back by our own reader.
+
+#include "scriere_ajutor.h"
+
+using namespace ajutor;
+
+namespace {
+
+class Scriere : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    void TearDown() override { dxf_io::CURBE = dxf_io::Curbe{}; }
+    QString cale(const char* nume) { return dir.filePath(QString::fromLatin1(nume)); }
+};
+
+} // namespace
+
+TEST_F(Scriere, JudecatorulPrimesteFisierulInAmbeleModuri) {
+    const model::Document d = desen_proba();
+    for (const QString& mod : {dxf_io::ARCE, dxf_io::SPLINE}) {
+        SCOPED_TRACE(mod.toStdString());
+        dxf_io::CURBE.mod = mod;
+        const QString f = cale(mod == dxf_io::ARCE ? "arce.dxf" : "spline.dxf");
+        // Shape copies: 6 of the array, the rest once each, no picture, no hidden layer.
+        EXPECT_EQ(dxf_io::scrie(d, f), 6 + 14);
+        EXPECT_EQ(judeca(f, asteptat(d)), "");
+    }
+}
+
+TEST_F(Scriere, InapoiPrinCititorulNostru) {
+    model::Document d = desen_proba();
+    for (const QString& mod : {dxf_io::ARCE, dxf_io::SPLINE}) {
+        SCOPED_TRACE(mod.toStdString());
+        dxf_io::CURBE.mod = mod;
+        const QString f = cale("dus_intors.dxf");
+        dxf_io::scrie(d, f);
+        model::Json info = model::Json::object();
+        const auto r = dxf_io::citeste(f, dxf_io::AUTO, &info);
+        EXPECT_EQ(info["scara"].get<double>(), 1.0);
+        // Layers in their palette colours: #1f5fbf is index 152.
+        EXPECT_EQ(r.doc.layer("CONTUR")->culoare, "#0052a5");
+        EXPECT_EQ(r.doc.layer("Gaur_i")->culoare, "#ff0000");
+        EXPECT_EQ(r.doc.layer("Ascuns"), nullptr);
+        EXPECT_EQ(r.sarite.valoare("DIMENSION"), 4);
+        QStringList tipuri;
+        for (const auto& f2 : r.doc.forme)
+            tipuri << f2->tip;
+        EXPECT_EQ(tipuri.count(model::DREPTUNGHI), 7); // the array and the rounded one
+        EXPECT_EQ(tipuri.count(model::CERC), 1);
+        EXPECT_EQ(tipuri.count(model::TEXT), 2);
+        // The rounded rectangle comes back as one.
+        bool rotunjit = false;
+        for (const auto& f2 : r.doc.forme)
+            rotunjit = rotunjit || (f2->tip == model::DREPTUNGHI && f2->campuri.valoare("r") == "6");
+        EXPECT_TRUE(rotunjit);
+        // Bezier points come back in spline mode.
+        bool bezier = false;
+        for (const auto& f2 : r.doc.forme)
+            for (const auto& p : f2->puncte)
+                bezier = bezier || p.value(2) == "1000000";
+        EXPECT_EQ(bezier, mod == dxf_io::SPLINE);
+        // The text with a line break is one line of blanks.
+        bool doua = false;
+        for (const auto& f2 : r.doc.forme)
+            doua = doua || f2->text == "two lines";
+        EXPECT_TRUE(doua);
+    }
+}
