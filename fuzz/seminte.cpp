@@ -131,6 +131,51 @@ void profiluri_(const QDir& dir) {
     scrie_profil("export_nou", alt);
 }
 
+// Post-processor definitions: the built-in ones as the library writes them,
+// and a few that take other paths through the writer.
+void posturi_(const QDir& dir) {
+    const QDir sursa(QStringLiteral(QUILVANE_SURSA_SEMINTE));
+    const QDir kit(sursa.filePath(QStringLiteral("resurse/post")));
+    for (const QString& n : kit.entryList({QStringLiteral("*.qvpost")}, QDir::Files, QDir::Name)) {
+        QFile f(kit.filePath(n));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        scrie(dir.filePath(QStringLiteral("post/") + n), scrie_json(citeste_json(f.readAll()), capat_linie()));
+    }
+    const char* alte[] = {
+        R"({"format": "qvpost", "nume": "Mic", "posturi": [{"nume": "Generic", "sfarsit": ["M30"]}]})",
+        R"({"format": "qvpost", "nume": "Blocuri", "fisier_pe_scula": true,
+            "numerotare": {"format": "N{n:04}", "start": 5, "pas": 5, "numara_nenumerotate": false},
+            "coduri": {"rapid": "G0", "avans": "G1"}, "zecimale_coord": 2, "zecimale_avans": 0,
+            "posturi": [{"scule": [1, 1], "inceput": ["T[T] M6", "[S] M3"], "sfarsit": ["M30"]},
+                        {"scule": [2, 10], "x_home": 10.5, "schimbare": ["T[T] M6"],
+                         "sfarsit": ["G00 [XH] [YH] [ZH]", "M30"]}]})",
+        R"({"format": "qvpost", "nume": "Rotativ", "rotativ": {"litera": "B", "avans": "invers"},
+            "arce": false, "sfarsit_linie": "\n", "comentariu": "; {text}", "inceput": ["%"],
+            "posturi": [{"nume": "A", "scule": [1, 99], "inceput": ["G00 [SAFEZ]"]}]})",
+    };
+    int i = 0;
+    for (const char* d : alte)
+        scrie(dir.filePath(QStringLiteral("post/alt%1.qvpost").arg(++i)),
+              scrie_json(citeste_json(QByteArray(d)), capat_linie()));
+}
+
+// Another package's post files, small ones that take the reader's and the
+// conversion's paths; the test fixtures of tests/cam/pp are replayed beside them.
+void pp_(const QDir& dir) {
+    const char* fisiere[][2] = {
+        {"numerotat.pp", "+ Router T1-T10\nPOST_NAME = \"Router (mm)\"\nLINE_ENDING = \"[13][10]\"\n"
+                         "VAR LINE_NUMBER = [N|A|N|1.0]\nVAR X_POSITION = [X|C| X|1.3]\n"
+                         "begin HEADER\n\"%\"\n\"[N] G21\"\n\"[N] ( [TOOLNAME] )\"\n"
+                         "begin RAPID_MOVE\n\"[N] G00 [X] [Y] [Z]\"\nbegin CW_ARC_MOVE\n\"[N] G02 [X] [Y] [I] [J]\"\n"
+                         "begin FOOTER\n\"[N] M30\"\n"},
+        {"simplu.pp", "POST_NAME = Mill\nUNITS = inch\nvar TOOL_NUMBER = [TOOL|A|T|1.0]\n"
+                      "begin HEADER\n\"T[TOOL] M6\"\n\"G00 [X]\"\nbegin RAPID_MOVE\n\"G0[X][Y][Z]\"\n"
+                      "begin NEW_SEGMENT\n\"M0\"\nfunction f()\n  x = 5\nend\n"},
+    };
+    for (const auto& [nume, text] : fisiere)
+        scrie(dir.filePath(QStringLiteral("import_post/") + QString::fromLatin1(nume)), QByteArray(text));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -142,8 +187,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication aplicatie(argc, argv);
     const QDir dir(QString::fromLocal8Bit(argv[1]));
-    for (const char* h :
-         {"fisier", "calcul", "lipire", "formule", "nest_drept", "profil", "desen_ascuns"})
+    for (const char* h : {"fisier", "calcul", "lipire", "formule", "nest_drept", "profil", "post",
+                          "import_post", "desen_ascuns"})
         dir.mkpath(QString::fromLatin1(h));
 
     const Document mare = Document::from_dict(citeste_json(ostil::DESEN));
@@ -205,6 +250,8 @@ int main(int argc, char** argv) {
         scrie(dir.filePath(QStringLiteral("nest_drept/%1.bin").arg(s, 3, 10, QChar(u'0'))),
               probleme_drept::codeaza(probleme_drept::aleatoare(s)));
     profiluri_(dir);
+    posturi_(dir);
+    pp_(dir);
     // DXF files as the writer makes them, in both curve modes, beside the
     // ones ezdxf wrote.
     dir.mkpath(QStringLiteral("dxf"));

@@ -34,57 +34,15 @@ QString id_nou() {
 }
 
 std::optional<double> ca_real(const Json& v) {
-    switch (v.type()) {
-    case Json::value_t::boolean:
-        return v.get<bool>() ? 1.0 : 0.0;
-    case Json::value_t::number_integer:
-        return static_cast<double>(v.get<int64_t>());
-    case Json::value_t::number_unsigned:
-        return static_cast<double>(v.get<uint64_t>());
-    case Json::value_t::number_float: {
-        // A NaN read from a file would poison every toolpath computed from it.
-        const double x = v.get<double>();
-        if (!std::isfinite(x)) return std::nullopt;
-        return x;
-    }
-    case Json::value_t::string:
-        return numere::real_din_text(QString::fromStdString(v.get_ref<const std::string&>()));
-    default:
-        return std::nullopt;
-    }
+    // A NaN read from a file would poison every toolpath computed from it.
+    return model::ca_real(v);
 }
 
 std::optional<int> ca_intreg(const Json& v) {
-    constexpr int64_t MIN = std::numeric_limits<int>::min(), MAX = std::numeric_limits<int>::max();
-    auto incape = [](int64_t x) -> std::optional<int> {
-        if (x < MIN || x > MAX) return std::nullopt;
-        return static_cast<int>(x);
-    };
-    switch (v.type()) {
-    case Json::value_t::boolean:
-        return v.get<bool>() ? 1 : 0;
-    case Json::value_t::number_integer:
-        return incape(v.get<int64_t>());
-    case Json::value_t::number_unsigned: {
-        const uint64_t u = v.get<uint64_t>();
-        if (u > static_cast<uint64_t>(MAX)) return std::nullopt;
-        return static_cast<int>(u);
-    }
-    case Json::value_t::number_float: {
-        const double x = std::trunc(v.get<double>());
-        if (!std::isfinite(x) || x < static_cast<double>(MIN) || x > static_cast<double>(MAX))
-            return std::nullopt;
-        return static_cast<int>(x);
-    }
-    case Json::value_t::string: {
-        const auto x =
-            numere::intreg_din_text(QString::fromStdString(v.get_ref<const std::string&>()));
-        if (!x) return std::nullopt;
-        return incape(*x);
-    }
-    default:
+    const auto x = model::ca_intreg(v);
+    if (!x || *x < std::numeric_limits<int>::min() || *x > std::numeric_limits<int>::max())
         return std::nullopt;
-    }
+    return static_cast<int>(*x);
 }
 
 namespace {

@@ -270,6 +270,51 @@ QString ca_text(const Json& v) {
     }
 }
 
+std::optional<int64_t> ca_intreg(const Json& v) {
+    switch (v.type()) {
+    case Json::value_t::boolean:
+        return v.get<bool>() ? 1 : 0;
+    case Json::value_t::number_integer:
+        return v.get<int64_t>();
+    case Json::value_t::number_unsigned: {
+        const uint64_t u = v.get<uint64_t>();
+        if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return std::nullopt;
+        return static_cast<int64_t>(u);
+    }
+    case Json::value_t::number_float: {
+        // -2^63 is exact as a double; 2^63 is the first value beyond the range.
+        const double x = std::trunc(v.get<double>());
+        if (!std::isfinite(x) || x < -9223372036854775808.0 || x >= 9223372036854775808.0)
+            return std::nullopt;
+        return static_cast<int64_t>(x);
+    }
+    case Json::value_t::string:
+        return numere::intreg_din_text(QString::fromStdString(v.get_ref<const std::string&>()));
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<double> ca_real(const Json& v) {
+    switch (v.type()) {
+    case Json::value_t::boolean:
+        return v.get<bool>() ? 1.0 : 0.0;
+    case Json::value_t::number_integer:
+        return static_cast<double>(v.get<int64_t>());
+    case Json::value_t::number_unsigned:
+        return static_cast<double>(v.get<uint64_t>());
+    case Json::value_t::number_float: {
+        const double x = v.get<double>();
+        if (!std::isfinite(x)) return std::nullopt;
+        return x;
+    }
+    case Json::value_t::string:
+        return numere::real_din_text(QString::fromStdString(v.get_ref<const std::string&>()));
+    default:
+        return std::nullopt;
+    }
+}
+
 namespace {
 // Numbers and flags compare by value, as the dynamic language does (True == 1).
 std::optional<double> ca_numar(const Json& v) {

@@ -401,6 +401,13 @@ bool adevarat(const Json& v);
 // The text form of a stored value: texts as they are, integers in decimal,
 // other numbers in their shortest round-trip form.
 QString ca_text(const Json& v);
+// A stored value as a whole number, as the dynamic language's int() reads
+// it: integers, reals cut toward zero, flags, texts of whole decimal numbers
+// with blanks around; nothing for any other value or beyond 64 bits.
+std::optional<int64_t> ca_intreg(const Json& v);
+// A stored value as a real: numbers, flags, texts of decimal numbers (see
+// numere::real_din_text); nothing for any other value and for a non-finite one.
+std::optional<double> ca_real(const Json& v);
 // Equality of plain data: objects as sets of members, numbers by value.
 bool egal(const Json& a, const Json& b);
 

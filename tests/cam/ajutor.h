@@ -13,7 +13,23 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+
+// A JSON text of the tests as data (NaN and Infinity allowed).
+inline model::Json j(const char* text) {
+    return model::citeste_json(QByteArray(text));
+}
+
+// The message of the error the call raises.
+inline QString mesaj(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const Eroare& e) {
+        return e.mesaj();
+    }
+    return QStringLiteral("(no error)");
+}
 
 class MediuCam : public ::testing::Test {
 protected:

@@ -41,6 +41,30 @@ TEST_F(Biblioteca, UsersOwnTakesTheBuiltInOnesPlace) {
     EXPECT_FALSE(post::e_din_kit(l[1]));
     EXPECT_TRUE(post::e_din_kit(l[0]));
     EXPECT_FALSE(post::e_din_kit(Postprocesor(definitie("X"))));
+
+    ASSERT_TRUE(post::din_kit("Router"));
+    EXPECT_TRUE(post::e_din_kit(*post::din_kit("Router")));
+    EXPECT_FALSE(post::din_kit("Alt"));
+    post::sterge_propriu(l[1]);
+    EXPECT_FALSE(QFileInfo::exists(posturi() + "/r.qvpost"));
+    EXPECT_NO_THROW(post::sterge_propriu(l[1])); // already gone
+    const auto dupa = post::disponibile();
+    EXPECT_EQ(nume(dupa), QStringList({"Mill", "Router", "Alt"}));
+    EXPECT_TRUE(post::e_din_kit(dupa[1]));
+    // Built-in definitions and definitions without a file are never deleted.
+    post::sterge_propriu(dupa[1]);
+    post::sterge_propriu(Postprocesor(definitie("Router")));
+    EXPECT_TRUE(QFileInfo::exists(kit.filePath("router.qvpost")));
+}
+
+TEST_F(Biblioteca, OfTwoBuiltInFilesOfANameTheListingShowsTheLast) {
+    Json a = definitie("R"), b = definitie("R");
+    a["extensie"] = ".a";
+    b["extensie"] = ".b";
+    post_kit("a.qvpost", a);
+    post_kit("b.qvpost", b);
+    EXPECT_EQ(post::disponibile().front().extensie, ".b");
+    EXPECT_EQ(post::din_kit("R")->extensie, ".a");
 }
 
 TEST_F(Biblioteca, OrderIgnoresCaseAndLaterFilesOfANameWinInPlace) {

@@ -9,10 +9,6 @@ using profiluri::Profil;
 
 namespace {
 
-Json j(const char* text) {
-    return model::citeste_json(QByteArray(text));
-}
-
 Profil din(const char* membri, std::optional<QString> cale = std::nullopt) {
     Json d = j(membri);
     d["format"] = "qvprofil";

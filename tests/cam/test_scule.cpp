@@ -1,3 +1,4 @@
+#include "ajutor.h"
 #include "cam/scule.h"
 
 #include "limbi/limbi.h"
@@ -11,10 +12,6 @@ using model::Json;
 using scule::Scula;
 
 namespace {
-
-Json j(const char* text) {
-    return model::citeste_json(QByteArray(text));
-}
 
 TEST(Scula, StoredValuesConvertToTheFieldTypeOrKeepTheDefault) {
     struct Caz {

@@ -2,6 +2,7 @@
 // output group, import and the two outputs, through its real widgets.
 
 #include "ajutor.h"
+#include "cam/post.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -316,7 +317,10 @@ TEST_F(TestDialog, FisierePeVarianta) {
     EXPECT_EQ(g.mesaje.back().text, "3 files written in " + tmp.path() + ".");
     d.feluri.valoare("quilv")->setChecked(false);
     d.feluri.valoare("tap")->setChecked(true);
+    // No post-processor anywhere: the built-in folder is an empty one.
+    post::folder_kit_fortat = tmp.filePath("kit_gol");
     d._fisiere();
+    post::folder_kit_fortat.clear();
     EXPECT_EQ(g.mesaje.back().fel, "avertisment");
     EXPECT_EQ(g.mesaje.back().text, "0 files written in " + tmp.path() +
                                         ".\n\nCheck:\n• No postprocessor was found.");

@@ -1,6 +1,7 @@
 // Files for each variant: names, kinds, problems, progress, drawing files.
 
 #include "ajutor.h"
+#include "cam/post.h"
 #include "comun/temp.h"
 
 #include <QDir>
@@ -66,6 +67,11 @@ TEST(Fisiere, FisierulDesenuluiUneiVariante) {
 
 TEST(Fisiere, ProblemeSiProgres) {
     FolderTemporar tmp;
+    // No post-processor anywhere: the built-in folder is an empty one.
+    post::folder_kit_fortat = tmp.cale("kit_gol");
+    struct Inapoi {
+        ~Inapoi() { post::folder_kit_fortat.clear(); }
+    } inapoi;
     auto d = usa();
     std::vector<std::pair<int64_t, int64_t>> pasi;
     const auto r = variante::exporta(
