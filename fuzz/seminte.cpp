@@ -8,6 +8,7 @@
 #include "cam/scule.h"
 #include "comun/ostil.h"
 #include "model/model.h"
+#include "nesting/forme_octeti.h"
 #include "nesting/probleme_drept.h"
 #include "schimb/dxf_io.h"
 #include "schimb/export_vector.h"
@@ -17,7 +18,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 using namespace model;
 
@@ -188,8 +191,9 @@ int main(int argc, char** argv) {
     QGuiApplication aplicatie(argc, argv);
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     for (const char* h : {"fisier", "calcul", "lipire", "formule", "nest_drept", "profil", "post",
-                          "import_post", "desen_ascuns"})
+                          "import_post", "nfp", "nesting"})
         dir.mkpath(QString::fromLatin1(h));
+    dir.mkpath(QStringLiteral("desen_ascuns"));
 
     const Document mare = Document::from_dict(citeste_json(ostil::DESEN));
     const Document m = mic();
@@ -249,6 +253,34 @@ int main(int argc, char** argv) {
     for (uint64_t s = 0; s < 200; ++s)
         scrie(dir.filePath(QStringLiteral("nest_drept/%1.bin").arg(s, 3, 10, QChar(u'0'))),
               probleme_drept::codeaza(probleme_drept::aleatoare(s)));
+    // The free-form jobs of the property run.
+    for (uint64_t s = 0; s < 24; ++s)
+        scrie(dir.filePath(QStringLiteral("nesting/%1.bin").arg(s, 2, 10, QChar(u'0'))),
+              forme_octeti::codeaza(lucrari_forme::aleator(s)));
+    // Rings for the primitives: the test's outlines and the hostile ones.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<std::vector<Punct2>> inele = {
+        {{0, 0}, {1, 0}, {1, 1}, {0, 1}},
+        {{0, 0}, {0, 1}, {1, 1}, {1, 0}, {0, 0}},
+        {{0, 0}, {2, 0}, {2, 2}, {1, 1}, {0, 2}},
+        {{0, 0}, {1, 0}, {2, 0}, {3, 0}},
+        {{0, 0}, {1, 0}, {1, 0}, {1, 1}, {1, 1}, {0, 1}},
+        {{0, 0}, {nan, 0}, {1, 1}, {0, 1}},
+        {{0, 0}, {inf, 0}, {1, -inf}, {0, 1}},
+        {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {4, 0}},
+    };
+    for (const auto& g : {forme_test::forma_l(0, 0, 300, 200, 60),
+                          forme_test::stea(0, 0, 7, 100, 30), forme_test::roata(0, 0, 10, 6, 15)})
+        inele.push_back(geos::puncte(geos::exterior(g.get())));
+    std::vector<Punct2> cerc;
+    for (int k = 0; k < 6000; ++k)
+        cerc.push_back({100 * std::cos(k * 2 * M_PI / 6000), 100 * std::sin(k * 2 * M_PI / 6000)});
+    inele.push_back(cerc);
+    int k = 0;
+    for (const auto& r : inele)
+        scrie(dir.filePath(QStringLiteral("nfp/%1.bin").arg(++k, 2, 10, QChar(u'0'))),
+              forme_octeti::inel_octeti(r));
     profiluri_(dir);
     posturi_(dir);
     pp_(dir);

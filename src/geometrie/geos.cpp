@@ -369,6 +369,53 @@ Geometrie roteste(const GEOSGeometry* g, double grade, Punct2 c) {
     return verifica(GEOSGeom_transformXY_r(context(), g, &transforma, &m));
 }
 
+Geometrie doar_exterior(const GEOSGeometry* poligon) {
+    GEOSGeometry* inel = GEOSGeom_clone_r(context(), exterior(poligon));
+    if (!inel) arunca();
+    return verifica(GEOSGeom_createPolygon_r(context(), inel, nullptr, 0));
+}
+
+int numar_puncte(const GEOSGeometry* g) {
+    const int n = GEOSGeomGetNumPoints_r(context(), g);
+    if (n < 0) arunca();
+    return n;
+}
+
+Geometrie muta(const GEOSGeometry* g, double dx, double dy) {
+    Afin m{1, 0, 0, 1, dx, dy};
+    return verifica(GEOSGeom_transformXY_r(
+        context(), g,
+        [](double* x, double* y, void* date) {
+            const Afin& t = *static_cast<const Afin*>(date);
+            *x = *x + t.xoff;
+            *y = *y + t.yoff;
+            return 1;
+        },
+        &m));
+}
+
+Geometrie invelitoare_convexa(const GEOSGeometry* g) {
+    return verifica(GEOSConvexHull_r(context(), g));
+}
+
+bool intersecteaza(const GEOSGeometry* a, const GEOSGeometry* b) {
+    const char r = GEOSIntersects_r(context(), a, b);
+    if (r == 2) arunca();
+    return r == 1;
+}
+
+bool atinge(const GEOSGeometry* a, const GEOSGeometry* b) {
+    const char r = GEOSTouches_r(context(), a, b);
+    if (r == 2) arunca();
+    return r == 1;
+}
+
+bool contine(const GEOSPreparedGeometry* a, const GEOSGeometry* b) {
+    const char r = GEOSPreparedContains_r(context(), a, b);
+    if (r == 2) arunca();
+    return r == 1;
+}
+
 Geometrie poligon_gol() {
     return verifica(GEOSGeom_createEmptyPolygon_r(context()));
 }

@@ -82,6 +82,10 @@ int numar_membri(const GEOSGeometry* g);
 const GEOSGeometry* membru(const GEOSGeometry* g, int i);
 // The rings of a polygon, owned by it.
 const GEOSGeometry* exterior(const GEOSGeometry* poligon);
+// A new polygon of the exterior ring alone: the holes filled.
+Geometrie doar_exterior(const GEOSGeometry* poligon);
+// How many coordinates a point, line string or ring holds.
+int numar_puncte(const GEOSGeometry* g);
 int numar_gauri(const GEOSGeometry* poligon);
 const GEOSGeometry* gaura(const GEOSGeometry* poligon, int i);
 // The coordinates of one point, line string or ring, in stored order.
@@ -113,6 +117,12 @@ Geometrie tampon(const GEOSGeometry* g, double latime, int segmente_cadran = 16,
 // Douglas-Peucker simplification, topology not kept: a ring may come back
 // collapsed, as a line string or empty.
 Geometrie simplifica(const GEOSGeometry* g, double toleranta);
+Geometrie muta(const GEOSGeometry* g, double dx, double dy);
+Geometrie invelitoare_convexa(const GEOSGeometry* g);
+bool intersecteaza(const GEOSGeometry* a, const GEOSGeometry* b);
+bool atinge(const GEOSGeometry* a, const GEOSGeometry* b);
+// True when b lies in the prepared a and not only on its boundary.
+bool contine(const GEOSPreparedGeometry* a, const GEOSGeometry* b);
 
 // Douglas-Peucker that keeps the topology: rings stay rings, holes stay apart.
 // At 0 only redundant vertices go.

@@ -430,8 +430,9 @@ std::pair<AsezareP, AsezareP> cauta(const Problema& pb, double timp, int64_t see
     const double t_stop = ceas() + timp;
     Aleator rnd(seed);
     AsezareP prima, best;
+    // No budget means one layout, also on a clock too coarse to have moved.
     const auto gata = [&] {
-        if (ceas() > t_stop) return true;
+        if (ceas() > t_stop || timp <= 0) return true;
         return opreste ? opreste() : false;
     };
     for (const auto& o : ordini_clasice(pb)) {

@@ -1,12 +1,278 @@
 #pragma once
 
-// Nesting of parts on sheets. Until the engine package is part of the
-// program, the window and the panel table ask only whether it exists.
+// Nesting of parts on sheets: the free-form placer over no-fit polygons, its
+// compaction and timed improvement search, and `aseaza`, the one entry that
+// nests outlines of any shape into a sheet's free zone. When every piece is a
+// rectangle the rectangle packer takes over. Pure computation on the caller's
+// thread; every placer, cache and random stream lives for one call.
+
+#include "baza/dict.h"
+#include "geometrie/geos.h"
+#include "nesting/nest_drept.h"
+#include "nesting_engine/registru.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+#include <vector>
 
 namespace nesting {
 
-// True when the nesting engine can be loaded; the window offers no nesting
-// command or page otherwise.
+// Zone and spacing slack, and the default simplification tolerance.
+inline constexpr double TOL = 0.2;
+// The extra angles, in the order they are offered.
+inline constexpr std::array<double, 4> ROTIRI_PLUS = {0.0, 90.0, 180.0, 270.0};
+// Most exterior-ring coordinates (closing point counted) of a simplified outline.
+inline constexpr int MAX_VARFURI = 120;
+
+// An immutable geometry with its bounds, shared by caches and placements;
+// an empty geometry has NaN bounds, so no box test finds it.
+struct Geo {
+    std::shared_ptr<const GEOSGeometry> g;
+    geos::Anvelopa cutie;
+
+    static Geo din(geos::Geometrie g);
+    explicit operator bool() const { return g != nullptr; }
+    const GEOSGeometry* get() const { return g.get(); }
+};
+
+// The exterior only: holes filled, several parts united (their hull when
+// they do not make one polygon); none for none or an empty result.
+Geo _plin(const GEOSGeometry* g);
+// `_plin`, grown and simplified until the ring has at most MAX_VARFURI
+// coordinates: an outline that only grows.
+Geo _simplu(const GEOSGeometry* p, double tol = TOL);
+
+// True when the engine package's two modules can be loaded.
 bool exista();
+struct Motor {
+    const registru::ModulNfp* nfp;
+    const registru::ModulNestNfp* nest_nfp;
+};
+std::optional<Motor> _motor();
+
+// Strict box overlap: boxes that share an edge or a corner do not overlap.
+bool _se_ating(const geos::Anvelopa& a, const geos::Anvelopa& b);
+
+struct Geo;
+// The clash test of every exact check: the boxes overlap strictly and the
+// outlines share more than 0.5 mm2.
+bool _se_calca(const Geo& a, const Geo& b);
+
+// Identifies a placed outline in the no-fit-polygon caches: a shape and an angle.
+struct CheieLoc {
+    int forma = 0;
+    double unghi = 0;
+    bool operator==(const CheieLoc&) const = default;
+};
+
+// No-fit polygons from convex parts, with a cache per run.
+class _NFP {
+public:
+    explicit _NFP(const registru::ModulNfp* N_) : N(N_) {}
+    std::vector<nfp::Triunghi> _bucati(const std::vector<Punct2>& coords) const;
+    // The positions of B's origin at which B overlaps A; none when no part survives.
+    Geo nfp(const GEOSGeometry* A, const GEOSGeometry* B) const;
+    const Geo& intre_piese(CheieLoc ka, const GEOSGeometry* A, CheieLoc kb, const GEOSGeometry* B);
+
+    const registru::ModulNfp* N;
+
+private:
+    struct Hash {
+        size_t operator()(const std::pair<CheieLoc, CheieLoc>& k) const;
+    };
+    std::unordered_map<std::pair<CheieLoc, CheieLoc>, Geo, Hash> tinute;
+};
+
+// One placement: score, cache key, inflated outline in its own frame, where
+// the reference point went, the placed outline, and the angle and shift that
+// bring the piece's own outline there.
+struct _Loc {
+    double scor;
+    CheieLoc cheie;
+    Geo umflat;
+    double tx, ty;
+    Geo p;
+    double unghi, dx, dy;
+};
+using Loc = std::shared_ptr<const _Loc>;
+// A layout's placements, in placement order.
+using Asezate = DictOrdonat<int, Loc>;
+
+// Stop callbacks: true asks to stop.
+using Opreste = std::function<bool()>;
+using OpresteNr = std::function<bool(int nr, int n)>;
+
+struct Orientata {
+    Geo B;
+    double x0, y0;
+};
+
+struct Asezare {
+    Asezate asezate;
+    std::vector<int> rest;
+    bool complete = true;
+};
+
+// The free-form placer of one nesting call.
+class _Asezator {
+public:
+    // `umplere` "vertical" fills by columns from the left, anything else by
+    // rows from the bottom; no threshold means no extra angles.
+    _Asezator(const std::vector<const GEOSGeometry*>& contururi, const GEOSGeometry* zona,
+              const std::vector<const GEOSGeometry*>& obstacole, double distanta,
+              const std::vector<double>& rotiri, const QString& umplere,
+              std::optional<double> prag_rotire);
+
+    const Orientata& orientata(int i, double unghi);
+    const Geo& _interzis_fix(int i, double unghi, const Geo& B);
+    const Geo& _umflata(int i, double unghi, const Geo& B);
+    bool rotita(const _Loc& l) const;
+
+    Loc loc(int i, const Asezate& asezate);
+    Asezare asezare(const std::vector<int>& ordine, const OpresteNr& opreste);
+    int strange(Asezate& asezate, const Opreste& opreste);
+
+    nest_drept::Cheie cost(const Asezate& asezate, const std::vector<int>& rest);
+    double scalar(const nest_drept::Cheie& c) const;
+
+    const std::vector<nest_drept::Drept>& _ocupat_drept();
+    bool drept_dreptunghiulare(double prag = 0.98) const;
+    nest_drept::Problema problema_drept();
+    std::pair<Asezate, std::vector<int>> din_drept(const nest_drept::Problema& pb,
+                                                   const nest_drept::Asezare& asez);
+
+    std::vector<std::vector<int>> ordini_clasice() const;
+    std::optional<std::pair<Asezate, std::vector<int>>> scoate_si_pune(const Asezate& asezate,
+                                                                       const std::vector<int>& rest,
+                                                                       nest_drept::Aleator& rnd,
+                                                                       const Opreste& opreste);
+
+    // The area of piece i's simplified outline.
+    double arie(int i) const { return arii_[static_cast<size_t>(i)]; }
+    // Whether a placed outline lies inside the zone grown by TOL.
+    bool in_zona(const GEOSGeometry* p) const;
+
+    const registru::ModulNfp* NFP;
+    bool vertical;
+    double (*scor)(double, double);
+    _NFP calc;
+    double distanta;
+    std::vector<double> rotiri;
+    std::vector<double> plus;
+    double arie_prag;
+    geos::Anvelopa cadru;
+    std::vector<Geo> fixe;
+    Geo zona_ok;
+    std::vector<Geo> simple;
+    std::vector<int> piese;
+    // Piece to shape: pieces of one shape id have equal keys (the normalised
+    // exterior, 3 decimals); ids go 0, 1, ... in the order of `piese`.
+    std::unordered_map<int, int> forma;
+    std::vector<std::vector<double>> chei_forme;
+    std::optional<std::vector<nest_drept::Drept>> _ocupat;
+
+private:
+    _Asezator(const Motor& m, const std::vector<const GEOSGeometry*>& contururi,
+              const GEOSGeometry* zona, const std::vector<const GEOSGeometry*>& obstacole,
+              double distanta, const std::vector<double>& rotiri, const QString& umplere,
+              std::optional<double> prag_rotire);
+
+    struct HashUnghi {
+        size_t operator()(const std::pair<int, double>& k) const;
+    };
+    std::unordered_map<std::pair<int, double>, Orientata, HashUnghi> _orient;
+    std::unordered_map<std::pair<int, double>, Geo, HashUnghi> _fix;
+    std::unordered_map<std::pair<int, double>, Geo, HashUnghi> _umflat;
+    // The exact test's outline grown by distanta - TOL, per shape and angle.
+    std::unordered_map<std::pair<int, double>, Geo, HashUnghi> _crescut;
+    geos::Pregatita zona_ok_pregatita_;
+    std::vector<double> arii_;
+};
+
+// A copy of the order with one to three random exchanges.
+std::vector<int> _amesteca(const std::vector<int>& ordine, nest_drept::Aleator& rnd);
+
+// --- one call: progress, stop and the search ---
+
+// (done, total, text) -> false stops the call.
+using Progres = std::function<bool(double facut, double total, const QString& text)>;
+
+// A layout with its cost key.
+struct Notata {
+    nest_drept::Cheie cheie;
+    Asezate asezate;
+    std::vector<int> rest;
+};
+
+// The shared state of one nesting call.
+class _Sesiune {
+public:
+    _Sesiune(Progres progres, double compactare, const _Asezator& A, nest_drept::Ceas ceas);
+
+    bool spune(double facut, double total, const QString& text);
+    QString text_stare(const nest_drept::Cheie& c) const;
+    bool gata();
+    bool opreste();
+
+    Progres progres;
+    double compactare;
+    bool oprit = false;
+    nest_drept::Ceas ceas;
+    double t0, t_stop;
+    std::optional<Notata> cel_mai_bun;
+    nest_drept::Cheie cost_start{};
+    const _Asezator& A;
+};
+
+// Compaction sweeps and refills until nothing changes or time is up.
+std::pair<Asezate, std::vector<int>> imbunatateste(_Asezator& A, _Sesiune& S, Asezate asez,
+                                                   std::vector<int> rest);
+// The annealing walk over orders and moves; leaves the best layout in
+// `S.cel_mai_bun` and returns the number of steps begun.
+int64_t _recoace(_Asezator& A, _Sesiune& S, const Asezate& asezate, const std::vector<int>& rest,
+                 const std::vector<std::vector<int>>& clasice, const std::vector<int>& ordine,
+                 nest_drept::Aleator& rnd);
+
+// The extra-angle threshold of a call: none, a fraction of the zone's area,
+// or chosen by the call from what it first places without them.
+struct PragRotire {
+    enum class Fel { niciunul, fractie, automat } fel = Fel::niciunul;
+    double fractie = 0;
+
+    static PragRotire automat() { return {Fel::automat, 0}; }
+    static PragRotire de(double f) { return {Fel::fractie, f}; }
+};
+
+// Turn the piece's own outline by `unghi` about (0, 0), then move it by (dx, dy).
+struct Plasare {
+    double unghi, dx, dy;
+    bool operator==(const Plasare&) const = default;
+};
+
+using ValoareInfo = std::variant<nest_drept::Cheie, double, bool>;
+using Info = DictOrdonat<QString, ValoareInfo>;
+
+struct Rezultat {
+    DictOrdonat<int, Plasare> asezari;
+    std::vector<int> afara; // ascending
+    Info info;
+};
+
+// Nests `contururi` (null entries have no outline) into `zona` clear of
+// `obstacole`. Raises an Eroare for a number that is not finite, the
+// engine's error when it is missing, and passes on what `progres` raises.
+Rezultat aseaza(const std::vector<const GEOSGeometry*>& contururi, const GEOSGeometry* zona,
+                const std::vector<const GEOSGeometry*>& obstacole, double distanta,
+                const std::vector<double>& rotiri, const QString& umplere = "orizontal",
+                const Progres& progres = {}, double compactare = 0.0, int64_t seed = 0,
+                PragRotire prag_rotire = {}, bool rapid = false,
+                const nest_drept::Ceas& ceas = nest_drept::ceas_real);
 
 } // namespace nesting

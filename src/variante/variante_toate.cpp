@@ -3,6 +3,7 @@
 #include "variante/variante.h"
 #include "variante/variante_intern.h"
 
+#include "cam/lucrare.h"
 #include "editor/editor.h"
 #include "editor/reguli.h"
 #include "formule/formule.h"
@@ -34,26 +35,16 @@ std::optional<QSet<QString>> schimbate(const editor::Editor& ed, const QStringLi
 }
 
 // The operations' shape lists point at every copy of their shapes; an
-// operation on a layer stays as it is. No operation, no job.
-Json job_pe_copii(const Json& cam, const DictOrdonat<QString, QStringList>& harta) {
-    if (!cam.is_object()) return Json::object();
-    auto ops = cam.find("operatii");
-    if (ops == cam.end() || !ops->is_array() || ops->empty()) return Json::object();
-    Json r = cam;
-    for (Json& op : r["operatii"]) {
-        if (!op.is_object()) continue;
-        if (auto l = op.find("layer"); l != op.end() && !model::ca_text(*l).isEmpty() &&
-                                       !l->is_null())
-            continue;
-        Json forme = Json::array();
-        if (auto v = op.find("forme"); v != op.end() && v->is_array())
-            for (const Json& n : *v)
-                if (const QStringList* copii = harta.gaseste(model::ca_text(n)))
-                    for (const QString& c : *copii)
-                        forme.push_back(c.toStdString());
-        op["forme"] = std::move(forme);
+// operation on a layer stays as it is, and everything else goes through as
+// the job reads and writes it.
+void job_pe_copii(lucrare::Lucrare& job, const DictOrdonat<QString, QStringList>& harta) {
+    for (const lucrare::OperatiePtr& op : job.operatii) {
+        if (!op->layer.isEmpty()) continue;
+        QStringList forme;
+        for (const QString& n : op->forme)
+            if (const QStringList* copii = harta.gaseste(n)) forme.append(*copii);
+        op->forme = std::move(forme);
     }
-    return r;
 }
 
 } // namespace
@@ -352,8 +343,9 @@ Toate toate_(const model::Document& doc, const std::vector<Rand>& randuri_,
     }
     lipeste(harta);
 
-    const Json job = job_pe_copii(doc.cam, harta);
-    if (!job.empty()) ed->doc->cam = job;
+    lucrare::Lucrare job = lucrare::Lucrare::din_document(doc);
+    job_pe_copii(job, harta);
+    if (!job.goala()) job.in_document(*ed->doc);
 
     if (placa && facute > 0) {
         double jos = 0.0;

@@ -3,10 +3,13 @@
 // canvas or to the whole window, enabled states and the tool keys.
 
 #include "ajutor.h"
+#include "comenzi/bara_panouri.h"
 #include "comenzi/comenzi.h"
+#include "nesting_engine/registru.h"
 #include "plansa/plansa.h"
 
 #include <QDockWidget>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -56,13 +59,34 @@ TEST_F(TestActiuni, FiecareComandaEsteInMeniuriOdataCuUneltele) {
     }
     for (const auto& [cheie, act] : f->_unelte)
         EXPECT_TRUE(meniuri.contains(act)) << cheie.toStdString();
-    // Without the nesting engine there is no nesting command at all.
-    EXPECT_FALSE(f->a.contine("nesting"));
-    EXPECT_EQ(f->a.size(), 63);
+    // The nesting engine is built in: its command is there.
+    EXPECT_TRUE(f->a.contine("nesting"));
+    EXPECT_EQ(f->a.size(), 64);
     // The canvas reads the window's own table, entries added later included.
     EXPECT_EQ(f->plansa->actiuni, &f->a);
     EXPECT_TRUE(f->plansa->actiuni->contine("parametric"));
     EXPECT_EQ(act("despre")->text(), "About Quilvane");
+}
+
+// Without the engine's sheet-nesting module, found missing before the window
+// is built, the window offers no nesting command.
+TEST_F(TestActiuni, FaraMotorFaraNesting) {
+    registru::_seteaza(registru::NEST_NFP, registru::Stare::ascuns);
+    fa();
+    registru::_seteaza(registru::NEST_NFP, registru::Stare::prezent);
+    EXPECT_FALSE(f->a.contine("nesting"));
+    EXPECT_EQ(f->a.size(), 63);
+}
+
+TEST_F(TestActiuni, NestingDeschidePagina) {
+    fa();
+    QAction* a = din_meniu(f->menuBar(), "Nesting (place parts)...");
+    ASSERT_NE(a, nullptr);
+    a->trigger();
+    EXPECT_EQ(f->panouri->curent(), "nesting");
+    QWidget* p = f->panouri->pagini.valoare("nesting");
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->isVisible());
 }
 
 TEST_F(TestActiuni, ComenzileNeconstruiteSpunAsaSiNuSchimbaNimic) {

@@ -49,13 +49,17 @@ TEST_F(TestPanouri, DocurileSiPaginileLaPornire) {
     EXPECT_TRUE(f->docuri.valoare("obiecte")->visibleRegion().isEmpty());
     EXPECT_LT(panouri->geometry().bottom(), layere->geometry().top());
 
-    // Properties first, then the table's pages; only Parametric is metal here.
+    // Properties first, then the table's pages; Nesting is gold, Parametric silver.
     std::vector<QString> chei = {"proprietati"};
     for (const andocari::Docher& r : andocari::DOCHERE())
         chei.push_back(r.cheie);
     EXPECT_EQ(f->panouri->_ordine, QStringList(chei.begin(), chei.end()));
+    EXPECT_TRUE(f->panouri->butoane.contine("nesting"));
     for (const auto& [cheie, buton] : f->panouri->butoane)
-        EXPECT_EQ(buton->metal, cheie == "parametric_d" ? "argint" : "") << cheie.toStdString();
+        EXPECT_EQ(buton->metal, cheie == "parametric_d" ? "argint"
+                                : cheie == "nesting"    ? "aur"
+                                                        : "")
+            << cheie.toStdString();
     EXPECT_EQ(f->panouri->curent(), "proprietati");
     EXPECT_EQ(static_cast<QWidget*>(f->proprietati), f->panouri->pagini.valoare("proprietati"));
     EXPECT_EQ(f->panouri->titlu->text(), "Properties");

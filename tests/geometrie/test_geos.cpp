@@ -144,3 +144,46 @@ TEST(Geos, FiecareFirAreContextulLui) {
 }
 
 } // namespace
+
+TEST(Geos, RotationSnapsQuarterTurnsAndMovesAreExact) {
+    const auto g = geos::poligon({{1, 0}, {3, 0}, {3, 1}, {1, 1}});
+    struct Caz {
+        double grade;
+        Punct2 primul;
+    };
+    for (const Caz& c : {Caz{90, {0, 1}}, Caz{180, {-1, 0}}, Caz{270, {0, -1}}, Caz{-90, {0, -1}},
+                         Caz{0, {1, 0}}}) {
+        const auto r = geos::roteste(g.get(), c.grade, {0, 0});
+        const auto p = geos::puncte(geos::exterior(r.get()));
+        EXPECT_EQ(p.front(), c.primul) << c.grade;
+        EXPECT_FALSE(std::signbit(p.front().x) && p.front().x == 0) << c.grade;
+    }
+    const auto r45 = geos::roteste(g.get(), 45, {0, 0});
+    EXPECT_NEAR(geos::puncte(geos::exterior(r45.get())).front().x, std::sqrt(0.5), 1e-15);
+    const auto m = geos::muta(g.get(), 0.5, -2);
+    EXPECT_EQ(geos::puncte(geos::exterior(m.get()))[2], (Punct2{3.5, -1}));
+
+    const auto l = geos::poligon({{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 4}, {0, 4}});
+    EXPECT_EQ(geos::arie(geos::invelitoare_convexa(l.get()).get()), 11.5);
+    EXPECT_TRUE(geos::intersecteaza(l.get(), g.get()));
+    const auto alaturi = geos::poligon({{4, 0}, {5, 0}, {5, 1}, {4, 1}});
+    EXPECT_TRUE(geos::atinge(l.get(), alaturi.get()));
+    EXPECT_FALSE(geos::atinge(l.get(), g.get()));
+    const auto fara = geos::doar_exterior(
+        geos::poligon({{0, 0}, {9, 0}, {9, 9}, {0, 9}}, {{{1, 1}, {1, 2}, {2, 2}, {2, 1}}}).get());
+    EXPECT_EQ(geos::numar_gauri(fara.get()), 0);
+    EXPECT_EQ(geos::numar_puncte(geos::exterior(fara.get())), 5);
+    const auto pr = geos::pregateste(l.get());
+    EXPECT_TRUE(geos::contine(pr.get(), geos::poligon({{0.2, 0.2}, {0.8, 0.2}, {0.5, 3}}).get()));
+    EXPECT_FALSE(geos::contine(pr.get(), alaturi.get()));
+}
+
+TEST(Geos, TopologyKeepingSimplificationKeepsRings) {
+    std::vector<Punct2> cerc;
+    for (int k = 0; k < 400; ++k)
+        cerc.push_back({10 * std::cos(k * 0.0157079632679), 10 * std::sin(k * 0.0157079632679)});
+    const auto g = geos::poligon(cerc);
+    const auto s = geos::simplifica_topologic(g.get(), 0.5);
+    EXPECT_EQ(geos::tip(s.get()), GEOS_POLYGON);
+    EXPECT_LT(geos::numar_puncte(geos::exterior(s.get())), 40);
+}

@@ -1,6 +1,7 @@
 // The native rectangle bridge, through an in-process engine that records what
 // it is handed and answers what the test sets.
 
+#include "nativ_fals.h"
 #include "nesting/nest_rs.h"
 
 #include "baza/eroare.h"
@@ -13,70 +14,10 @@
 #include <stdexcept>
 
 using namespace nest_drept;
+using namespace nativ_fals;
+using PunteNativa = PunteNativaFalsa;
 
 namespace {
-
-struct AsezareFalsa {
-    std::vector<double> poz;
-    std::vector<int64_t> rest;
-    std::vector<double> liber;
-    std::vector<double> cheie{0, 0, 0, 0, 0, 0};
-    double s = 0;
-};
-
-// What the fake engine saw and what it answers.
-struct Scenariu {
-    std::vector<double> bin, ocupat, optiuni, arii;
-    std::vector<size_t> n_optiuni;
-    double timp = -1;
-    int64_t seed = -1;
-    bool pasi_nul = false, opreste_nul = false;
-    int64_t pasi = 0;
-    std::vector<int> raspunsuri_opreste;
-
-    int intrebari_opreste = 0;
-    std::vector<AsezareFalsa> raspuns;
-    int stare = 0;
-};
-Scenariu S;
-
-int drept_fals(const double* bin, const double* ocupat, size_t n_ocupat, const double* optiuni,
-               const size_t* n_optiuni, size_t n_piese, const double* arii, double timp,
-               int64_t seed, const int64_t* pasi_max, kv_opreste opreste, void* ctx_opreste,
-               kv_scrie_drept scrie, void* ctx_scrie) {
-    S.bin.assign(bin, bin + 4);
-    S.ocupat.assign(ocupat, ocupat + 4 * n_ocupat);
-    S.n_optiuni.assign(n_optiuni, n_optiuni + n_piese);
-    size_t total = 0;
-    for (size_t p = 0; p < n_piese; ++p)
-        total += n_optiuni[p];
-    S.optiuni.assign(optiuni, optiuni + 4 * total);
-    S.arii.assign(arii, arii + n_piese);
-    S.timp = timp;
-    S.seed = seed;
-    S.pasi_nul = pasi_max == nullptr;
-    if (pasi_max) S.pasi = *pasi_max;
-    S.opreste_nul = opreste == nullptr;
-    for (int k = 0; k < S.intrebari_opreste && opreste; ++k)
-        S.raspunsuri_opreste.push_back(opreste(ctx_opreste));
-    for (const auto& a : S.raspuns)
-        scrie(ctx_scrie, a.poz.data(), a.poz.size(), a.rest.data(), a.rest.size(), a.liber.data(),
-              a.liber.size(), a.cheie.data(), a.cheie.size(), a.s);
-    return S.stare;
-}
-
-class PunteNativa : public ::testing::Test {
-protected:
-    void SetUp() override {
-        S = Scenariu{};
-        tabel.drept_cauta = drept_fals;
-        vechi = nest_rs::_inlocuieste_rutine(&tabel);
-    }
-    void TearDown() override { nest_rs::_inlocuieste_rutine(vechi); }
-
-    nest_rs::Rutine tabel;
-    const nest_rs::Rutine* vechi = nullptr;
-};
 
 // Pieces 7, 3, 9 in that order: positions 0, 1, 2 for the engine.
 Problema trei_piese() {

@@ -3,6 +3,7 @@
 #include "ajutor.h"
 
 #include "calcul/calcul.h"
+#include "cam/lucrare.h"
 #include "formule/formule.h"
 #include "variante/variante_intern.h"
 
@@ -158,8 +159,11 @@ TEST(Toate, ListeleOperatiilorCam) {
         forme << QString::fromStdString(n.get<std::string>());
     EXPECT_EQ(forme, (QStringList{"D2", "D4", "D6", "D8", "D10", "D12", "D1", "D3", "D5", "D7",
                                   "D9", "D11"}));
-    EXPECT_EQ(ops[1], d->cam["operatii"][1]);
-    EXPECT_EQ(r.doc->cam["material"], d->cam["material"]);
+    // Everything else goes through as the job reads and writes it: whole, in field order.
+    EXPECT_EQ(ops[1], lucrare::Operatie::din_dict(d->cam["operatii"][1]).in_dict());
+    EXPECT_EQ(ops[0]["nume"], "Contur");
+    EXPECT_EQ(r.doc->cam["material"], lucrare::Material::din_dict(d->cam["material"]).in_dict());
+    EXPECT_EQ(r.doc->cam, lucrare::Lucrare::din_dict(r.doc->cam).in_dict());
 
     d->cam = model::citeste_json(R"({"material": {"grosime": 18}, "operatii": []})");
     EXPECT_TRUE(variante::toate(*d, {Rand{"A", 1, {}}}).doc->cam.empty());

@@ -1,0 +1,256 @@
+// The free-form nesting: the standard strip-packing instances against their
+// best published strip lengths, two synthetic sheets (parts with holes, and
+// rectangles), and the speed of its no-fit polygons, caches and location
+// search. Quality runs use the real clock; they take about 25 minutes.
+
+#include "nesting/nesting.h"
+#include "comun/esicup.h"
+#include "nesting_engine/nfp.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <cmath>
+#include <numbers>
+#include <random>
+
+using namespace nesting;
+
+namespace {
+
+// Best published strip lengths (the instances' README).
+struct Record {
+    const char* nume;
+    double lungime;
+};
+constexpr Record RECORDURI[] = {
+    {"albano", 9692.056},  {"blaz1", 25.049},   {"dagli", 56.087},  {"fu", 30.843},
+    {"jakobs1", 10.980},   {"jakobs2", 22.000}, {"mao", 1696.802},  {"marques", 75.176},
+    {"shapes0", 57.012},   {"shapes1", 52.002}, {"shirts", 59.393}, {"swim", 5541.653},
+    {"trousers", 235.172},
+};
+
+QString dosar_esicup() {
+    const QByteArray d = qgetenv("QUILVANE_ESICUP");
+    return d.isEmpty() ? QStringLiteral(QUILVANE_ESICUP) : QString::fromLocal8Bit(d);
+}
+
+std::vector<const GEOSGeometry*> brute(const std::vector<geos::Geometrie>& v) {
+    std::vector<const GEOSGeometry*> r;
+    for (const auto& g : v)
+        r.push_back(g.get());
+    return r;
+}
+
+double folosit(const Rezultat& r) {
+    return std::get<double>(*r.info.gaseste(QStringLiteral("folosit")));
+}
+
+// One instance in a strip of its height, three times its record long, filled
+// by columns from the left so that the used length runs along the strip.
+// Small instances are scaled to about 1000 mm of height first: the
+// tolerances are absolute millimetres.
+void BM_esicup(benchmark::State& st) {
+    const Record& rec = RECORDURI[st.range(0)];
+    const double timp = static_cast<double>(st.range(1)) / 1000.0;
+    const QString cale = QDir(dosar_esicup()).filePath(QString::fromLatin1(rec.nume) + ".json");
+    if (!QFile::exists(cale)) {
+        st.SkipWithError("instance not found: set QUILVANE_ESICUP");
+        return;
+    }
+    const esicup::Instanta in = esicup::citeste(cale);
+    const double scara = in.inaltime < 500 ? 1000.0 / in.inaltime : 1.0;
+    const auto piese = esicup::contururi(in, scara);
+    const auto zona =
+        geos::poligon(std::vector<Punct2>{{0, 0},
+                                          {3 * rec.lungime * scara, 0},
+                                          {3 * rec.lungime * scara, in.inaltime * scara},
+                                          {0, in.inaltime * scara}});
+    for (auto _ : st) {
+        const Rezultat r = aseaza(brute(piese), zona.get(), {}, 0, in.articole.front().orientari,
+                                  "vertical", {}, timp);
+        st.counters["lung_pe_record"] = folosit(r) / scara / rec.lungime;
+        st.counters["ramase"] = static_cast<double>(r.afara.size());
+        if (const auto* o = r.info.gaseste(QStringLiteral("ordini")))
+            st.counters["ordini"] = std::get<double>(*o);
+    }
+    st.SetLabel(rec.nume);
+}
+
+void instante(benchmark::internal::Benchmark* b) {
+    for (int64_t i = 0; i < static_cast<int64_t>(std::size(RECORDURI)); ++i)
+        for (int64_t ms : {500, 5000, 15000, 60000})
+            b->Args({i, ms});
+}
+BENCHMARK(BM_esicup)->Apply(instante)->Iterations(1)->Unit(benchmark::kSecond);
+
+esicup::Instanta sintetica(const char* nume) {
+    return esicup::citeste(QStringLiteral(QUILVANE_BENCH_DATE "/") + QString::fromLatin1(nume) +
+                           ".json");
+}
+
+// A committed sheet: coverage and used length.
+void BM_foaie(benchmark::State& st) {
+    const char* nume = st.range(0) == 0 ? "piese_cu_gauri" : "dreptunghiuri_200";
+    const double timp = static_cast<double>(st.range(1)) / 1000.0;
+    const esicup::Instanta in = sintetica(nume);
+    const auto piese = esicup::contururi(in);
+    const double L = *in.lungime, H = in.inaltime;
+    const auto zona = geos::poligon(std::vector<Punct2>{{0, 0}, {L, 0}, {L, H}, {0, H}});
+    for (auto _ : st) {
+        const Rezultat r = aseaza(brute(piese), zona.get(), {}, in.distanta,
+                                  in.articole.front().orientari, "orizontal", {}, timp);
+        st.counters["acoperire"] = std::get<double>(*r.info.gaseste(QStringLiteral("umplere")));
+        st.counters["folosit"] = folosit(r);
+        st.counters["ramase"] = static_cast<double>(r.afara.size());
+    }
+    st.SetLabel(nume);
+}
+BENCHMARK(BM_foaie)
+    ->ArgsProduct({{0, 1}, {500, 5000, 15000, 60000}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+// --- speed ---
+
+// A concave outline of 120 vertices: a wobbly flower.
+geos::Geometrie floare(double faza) {
+    std::vector<Punct2> p;
+    for (int k = 0; k < 119; ++k) {
+        const double a = 2 * std::numbers::pi * k / 119;
+        const double r = 100 + 35 * std::sin(7 * a + faza);
+        p.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    return geos::poligon(p);
+}
+
+struct PerechiNfp {
+    std::vector<nfp::Triunghi> a, b;
+    PerechiNfp() {
+        const auto fa = floare(0), fb = floare(1);
+        a = nfp::triangulate(geos::puncte(geos::exterior(fa.get())));
+        auto pb = geos::puncte(geos::exterior(fb.get()));
+        for (Punct2& q : pb)
+            q = {-q.x, -q.y};
+        b = nfp::triangulate(pb);
+    }
+    std::vector<geos::Geometrie> parti() const {
+        std::vector<geos::Geometrie> r;
+        for (const auto& x : a)
+            for (const auto& y : b) {
+                const auto h = nfp::minkowski_convex(x, y);
+                if (h.size() >= 3) r.push_back(geos::poligon(h));
+            }
+        return r;
+    }
+};
+
+void BM_nfp_invelitori(benchmark::State& st) {
+    const PerechiNfp p;
+    for (auto _ : st)
+        for (const auto& x : p.a)
+            for (const auto& y : p.b)
+                benchmark::DoNotOptimize(nfp::minkowski_convex(x, y));
+    st.SetLabel(std::to_string(p.a.size() * p.b.size()) + " hulls");
+}
+BENCHMARK(BM_nfp_invelitori)->Unit(benchmark::kMillisecond);
+
+void BM_nfp_uniune(benchmark::State& st) {
+    const PerechiNfp p;
+    for (auto _ : st) {
+        st.PauseTiming();
+        auto c = geos::colectie(p.parti());
+        st.ResumeTiming();
+        benchmark::DoNotOptimize(geos::uniune_unara(c.get()));
+    }
+}
+BENCHMARK(BM_nfp_uniune)->Unit(benchmark::kMillisecond);
+
+struct Piese60 {
+    esicup::Instanta in = sintetica("piese_cu_gauri");
+    std::vector<geos::Geometrie> piese = esicup::contururi(in);
+    geos::Geometrie zona =
+        geos::poligon(std::vector<Punct2>{{0, 0}, {2440, 0}, {2440, 1220}, {0, 1220}});
+    _Asezator placer() const {
+        return _Asezator(brute(piese), zona.get(), {}, in.distanta, in.articole.front().orientari,
+                         "orizontal", std::nullopt);
+    }
+};
+
+void BM_lacom_rece(benchmark::State& st) {
+    const Piese60 p;
+    for (auto _ : st) {
+        _Asezator A = p.placer();
+        benchmark::DoNotOptimize(A.asezare(A.ordini_clasice().front(), {}));
+    }
+}
+BENCHMARK(BM_lacom_rece)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_lacom_cald(benchmark::State& st) {
+    const Piese60 p;
+    _Asezator A = p.placer();
+    const auto ordine = A.ordini_clasice().front();
+    A.asezare(ordine, {});
+    for (auto _ : st)
+        benchmark::DoNotOptimize(A.asezare(ordine, {}));
+}
+BENCHMARK(BM_lacom_cald)->Unit(benchmark::kMillisecond);
+
+// 200 small parts placed greedily on a long sheet; then one more located.
+struct Loc200 {
+    std::vector<geos::Geometrie> piese;
+    geos::Geometrie zona =
+        geos::poligon(std::vector<Punct2>{{0, 0}, {3000, 0}, {3000, 1500}, {0, 1500}});
+    std::unique_ptr<_Asezator> A;
+    Asezate asezate;
+    Loc200() {
+        std::mt19937_64 g(3);
+        std::uniform_real_distribution<double> m(40, 140);
+        for (int k = 0; k < 201; ++k) {
+            const double a = m(g), b = m(g), t = std::min(a, b) / 3;
+            piese.push_back(k % 2 ? geos::poligon({{0, 0}, {a, 0}, {a, t}, {t, t}, {t, b}, {0, b}})
+                                  : geos::poligon({{0, 0}, {a, 0}, {a, b}, {0, b}}));
+        }
+        A = std::make_unique<_Asezator>(brute(piese), zona.get(),
+                                        std::vector<const GEOSGeometry*>{}, 3.0,
+                                        std::vector<double>{0}, "orizontal", std::nullopt);
+        for (int k = 0; k < 200; ++k)
+            if (Loc l = A->loc(k, asezate)) asezate.seteaza(k, std::move(l));
+        A->loc(200, asezate); // fill the caches
+    }
+};
+
+void BM_loc_200(benchmark::State& st) {
+    const Loc200 f;
+    for (auto _ : st)
+        benchmark::DoNotOptimize(f.A->loc(200, f.asezate));
+    st.counters["asezate"] = static_cast<double>(f.asezate.size());
+}
+BENCHMARK(BM_loc_200)->Unit(benchmark::kMillisecond);
+
+// What the location search spends in geometry overlay: the union of the
+// moved no-fit polygons and its difference from the inner-fit box.
+void BM_loc_200_uniune_diferenta(benchmark::State& st) {
+    Loc200 f;
+    _Asezator& A = *f.A;
+    const Orientata& o = A.orientata(200, 0);
+    std::vector<geos::Geometrie> parti;
+    for (const auto& [j, a] : f.asezate) {
+        const Geo& v =
+            A.calc.intre_piese(a->cheie, a->umflat.get(), {A.forma.at(200), 0.0}, o.B.get());
+        if (v) parti.push_back(geos::muta(v.get(), a->tx, a->ty));
+    }
+    const auto c = geos::colectie(std::move(parti));
+    const auto ifp =
+        geos::poligon(std::vector<Punct2>{{3000 - o.B.cutie.xmax, 0},
+                                          {3000 - o.B.cutie.xmax, 1500 - o.B.cutie.ymax},
+                                          {0, 1500 - o.B.cutie.ymax},
+                                          {0, 0}});
+    for (auto _ : st) {
+        const auto u = geos::uniune_unara(c.get());
+        benchmark::DoNotOptimize(geos::diferenta(ifp.get(), u.get()));
+    }
+}
+BENCHMARK(BM_loc_200_uniune_diferenta)->Unit(benchmark::kMillisecond);
+
+} // namespace

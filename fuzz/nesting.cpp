@@ -1,0 +1,45 @@
+// The free-form nesting over any job: outlines, a zone and obstacles from
+// the bytes, on a clock that gives out after about 200 reads. Either an
+// Eroare escapes, or, for valid inputs, Boost.Geometry finds every piece in
+// the zone and clear of the obstacles and of the others.
+
+#include "nesting/nesting.h"
+#include "comun.h"
+#include "forme_octeti.h"
+#include "judecator_forme.h"
+
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* date, size_t n) {
+    const forme_octeti::Lucrare l = forme_octeti::decodeaza(date, n < 200000 ? n : 200000);
+    std::vector<const GEOSGeometry*> piese, obst;
+    bool valide = !l.zona || geos::e_valid(l.zona.get());
+    for (const auto& p : l.piese) {
+        piese.push_back(p.get());
+        valide = valide && (!p || geos::e_valid(p.get()));
+    }
+    for (const auto& o : l.obstacole) {
+        obst.push_back(o.get());
+        valide = valide && geos::e_valid(o.get());
+    }
+    double t = 0;
+    const nest_drept::Ceas ceas = [&t] {
+        const double r = t;
+        t += 1e-3;
+        return r;
+    };
+    const nesting::PragRotire prag = l.prag == 0   ? nesting::PragRotire{}
+                                     : l.prag == 1 ? nesting::PragRotire::de(0.8)
+                                                   : nesting::PragRotire::automat();
+    nesting::Rezultat r;
+    try {
+        r = nesting::aseaza(piese, l.zona.get(), obst, l.distanta,
+                            l.patru ? std::vector<double>{0, 90, 180, 270} : std::vector<double>{0},
+                            l.vertical ? "vertical" : "orizontal", {}, l.compactare ? 0.2 : 0.0, 0,
+                            prag, false, ceas);
+    } catch (const Eroare&) {
+        return 0;
+    }
+    if (valide) QV_CERE(judecator_forme::judeca(piese, l.zona.get(), obst, r).empty());
+    return 0;
+}

@@ -1,0 +1,303 @@
+#pragma once
+
+// The CAM job of a drawing: the stock and job-wide settings, the ordered
+// machining operations and their results; the "cam" section of the drawing
+// that stores them; the regions and paths an operation's shapes give; the
+// generation of every side with the alignment holes and the mirrored second
+// side; the program origin, the Z zero and the post; and the assembly of
+// machine programs per side and tool, wrapped onto the rotary axis for a
+// cylinder.
+//
+// Generation runs on the CAM worker and on the user-interface thread at the
+// same time. The records are never shared between threads; the memos below
+// are, and each of their operations holds their lock for that operation only.
+
+#include "cam/post.h"
+#include "cam/scule.h"
+#include "cam/trasee.h"
+#include "model/model.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace calcul {
+class Calcul;
+}
+
+namespace lucrare {
+
+using model::Json;
+using trasee::Miscari;
+
+// ---- vocabulary tables ----
+
+// Operation kinds: profile, pocket, drilling, V engraving, relief.
+inline const QStringList TIPURI = {QStringLiteral("profil"), QStringLiteral("buzunar"),
+                                   QStringLiteral("gaurire"), QStringLiteral("gravura_v"),
+                                   QStringLiteral("relief")};
+// Profile sides: outside the line, inside it, the tool centre on it.
+inline const QStringList PARTI = {QStringLiteral("exterior"), QStringLiteral("interior"),
+                                  QStringLiteral("pe_linie")};
+// Program origins in X and Y.
+inline const QStringList ORIGINI = {QStringLiteral("desen"),       QStringLiteral("stanga_jos"),
+                                    QStringLiteral("stanga_sus"),  QStringLiteral("dreapta_jos"),
+                                    QStringLiteral("dreapta_sus"), QStringLiteral("centru")};
+// Z zeros: material top, spoilboard, machine table, rotary axis.
+inline const QStringList Z0 = {QStringLiteral("fata"), QStringLiteral("masa"),
+                               QStringLiteral("masina"), QStringLiteral("axa")};
+// Turn-over axes of a two-sided job: around a vertical line, around a horizontal one.
+inline const QStringList INTOARCERI = {QStringLiteral("stanga_dreapta"),
+                                       QStringLiteral("sus_jos")};
+// How far a cut may reach below the material before it is reported, mm.
+inline constexpr double STRAPUNGERE_MAX = 2.0;
+// Largest difference between a circle and the drill for a fitting hole, mm.
+inline constexpr double TOL_GAURA = 0.1;
+// Shape kinds never machined when an operation takes a whole layer.
+inline const QSet<QString> FARA_TRASEU = {QStringLiteral("unghi"), model::COTA};
+// More depth passes or pecks than this and an operation is not generated: a
+// depth of 1e9 mm must not become a billion moves.
+inline constexpr double PASI_MAX = 10000;
+
+// (stored value, label in the current language) pairs of a choice offered to
+// the user; the first is the default.
+using Alegeri = std::vector<std::pair<QString, QString>>;
+
+// ---- records ----
+
+// The stock and the settings every operation of the job shares. Lengths in mm.
+struct Material {
+    double grosime = 18.0;
+    QString z0 = QStringLiteral("fata");
+    double martir = 0.0;
+    QString tip;
+    QString origine = QStringLiteral("desen");
+    double safe_z = 20.0;
+    double gap = 5.0;
+    QString post;
+    QString profil;
+    QString intoarcere = QStringLiteral("stanga_dreapta");
+    double dx2 = 0.0;
+    double dy2 = 0.0;
+    bool reper_gauri = true;
+    Json reper_scula = Json::object();
+    double reper_dist = 20.0;
+    double reper_adanc = 5.0;
+    bool rotativ = false;
+    double diametru = 50.0;
+
+    bool operator==(const Material&) const = default;
+
+    // Every field under its own name, in field order; a deep copy.
+    Json in_dict() const;
+    // Read forgivingly (missing keys take defaults, unknown keys are
+    // dropped, values that do not convert keep the default) and the choices
+    // corrected. A value that is neither a mapping nor empty is refused.
+    static Material din_dict(const Json& d);
+    // As machined: a cylinder's thickness is its radius.
+    Material efectiv() const;
+    double circumferinta() const;
+    // Added to every Z written so that Z 0 lies where `z0` says.
+    double dz() const;
+};
+
+// One machining operation as the user set it up.
+struct Operatie {
+    QString tip = QStringLiteral("profil");
+    QString nume;
+    QStringList forme;
+    QString layer;
+    Json scula = Json::object();
+    double adancime = 18.5;
+    QString parte = QStringLiteral("exterior");
+    bool climb = true;
+    double rampa = 30.0;
+    bool dogbone = false;
+    QString mod = QStringLiteral("spirala");
+    double unghi = 0.0;
+    double adaos = 0.0;
+    double ciocanire = 0.0;
+    Json scula_plata = Json::object();
+    std::vector<Json> scule_rest;
+    double start = 0.0;
+    bool activa = true;
+    int fata = 1;
+    QString ordine = QStringLiteral("auto");
+    QString capat = QStringLiteral("stanga");
+    QString intrare = QStringLiteral("auto");
+    QStringList ordine_forme;
+    QString profil_relief = QStringLiteral("rotund");
+    double panta = 0.0;
+    bool inversat = false;
+    double netezire = 0.0;
+    double pas_fin = 10.0;
+
+    bool operator==(const Operatie&) const = default;
+
+    // Every field under its own name, in field order; a deep copy.
+    Json in_dict() const;
+    // Read forgivingly, then the choices corrected; a value that is neither a
+    // mapping nor empty is refused.
+    static Operatie din_dict(const Json& d);
+
+    // The tool ("?" with the defaults when none is chosen), with the
+    // material's cutting data when a material is given.
+    scule::Scula unealta(const Material* material = nullptr) const;
+    // The clearing tools' mappings, largest diameter first (stable).
+    std::vector<Json> scule_degajare() const;
+    QString titlu() const;
+    // `ordine_forme`, or `forme` when no order was arranged; a copy.
+    QStringList ordine_manuala() const;
+};
+// Operations are matched to their results by identity.
+using OperatiePtr = std::shared_ptr<Operatie>;
+using OperatieC = std::shared_ptr<const Operatie>;
+
+// What generating one operation gives.
+struct Rezultat {
+    OperatieC op;
+    Miscari miscari;
+    QStringList avertismente;
+    double timp = 0.0;
+    OperatieC parinte; // the owning operation of a clearing or roughing pass
+    std::vector<Punct2> repere;
+};
+
+// ---- the job ----
+
+class Lucrare {
+public:
+    explicit Lucrare(std::optional<Material> material = std::nullopt,
+                     std::vector<OperatiePtr> operatii = {});
+
+    Material material;
+    std::vector<OperatiePtr> operatii;
+
+    bool goala() const { return operatii.empty(); }
+    // The stored section: "material", then "operatii"; nothing shared with the job.
+    Json in_dict() const;
+    // Raises operatii::EroareArgument "The CAM job of this drawing cannot be
+    // read." for an entry of the wrong kind.
+    static Lucrare din_dict(const Json& d);
+    static Lucrare din_document(const model::Document& doc);
+    void in_document(model::Document& doc) const;
+    // A flat job with an active operation on side 2.
+    bool doua_fete() const;
+};
+
+// ---- the shapes an operation works on, and their order ----
+
+using Forme = QList<model::FormaPtr>;
+
+// The shapes, in drawing order, and the names the operation refers to that
+// the drawing no longer has.
+struct FormeOp {
+    Forme forme;
+    QStringList lipsa;
+};
+FormeOp forme_op(const Operatie& op, const model::Document& doc);
+// The one warning for what is missing, or none.
+QStringList _lipsa(const Operatie& op, const QStringList& lipsa);
+// The cutting-order settings of the operation, the band as wide as the tool.
+trasee::Ordine ordine_op(const Operatie& op, const scule::Scula& scula);
+
+// ---- display texts ----
+
+// The display name of an operation kind; another text comes back unchanged.
+QString nume_tip(const QString& tip);
+// The display name of a profile side; another text comes back unchanged.
+QString nume_parte(const QString& parte);
+// "12 min", "1 h 05 min": whole minutes, rounded up; not translated.
+QString text_timp(double secunde);
+// The labels below are looked up at each call.
+Alegeri alegeri_z0(bool rotativ = false);
+Alegeri alegeri_origine();
+Alegeri alegeri_intoarcere();
+
+// ---- memos ----
+
+// A process-wide memo emptied whole, never entry by entry: when a new key
+// arrives while it holds more than `limita` entries. Stored values are never
+// changed; callers get them shared and copy what they keep.
+template <class V> class Memorie {
+public:
+    explicit Memorie(std::size_t limita) : limita_(limita) {}
+    Memorie(const Memorie&) = delete;
+    Memorie& operator=(const Memorie&) = delete;
+
+    std::shared_ptr<const V> cauta(const std::string& cheie) const {
+        std::lock_guard<std::mutex> l(m_);
+        auto it = date_.find(cheie);
+        return it == date_.end() ? nullptr : it->second;
+    }
+    // Stores the value (the later of two equal insertions wins) and gives
+    // back what is stored under the key.
+    std::shared_ptr<const V> pune(const std::string& cheie, std::shared_ptr<const V> v) {
+        std::lock_guard<std::mutex> l(m_);
+        if (!date_.contains(cheie) && date_.size() > limita_) date_.clear();
+        date_[cheie] = std::move(v);
+        return date_[cheie];
+    }
+    void goleste() {
+        std::lock_guard<std::mutex> l(m_);
+        date_.clear();
+    }
+    std::size_t marime() const {
+        std::lock_guard<std::mutex> l(m_);
+        return date_.size();
+    }
+
+private:
+    mutable std::mutex m_;
+    std::unordered_map<std::string, std::shared_ptr<const V>> date_;
+    std::size_t limita_;
+};
+
+// The regions of shape sequences for one calculation pass, named by the
+// pass's process-wide number (an address could come back for a new pass).
+class MemorieArii {
+public:
+    // The region of the names on that pass; a pass other than the held one
+    // empties the memo first.
+    trasee::Arie cauta(int64_t calc, const QStringList& nume);
+    // Kept unless another pass took the memo meanwhile; gives back the region
+    // stored under the names.
+    trasee::Arie pune(int64_t calc, const QStringList& nume, trasee::Arie arie);
+    void goleste();
+    std::optional<int64_t> calc() const;
+    std::size_t marime() const;
+
+private:
+    mutable std::mutex m_;
+    std::optional<int64_t> calc_;
+    QHash<QStringList, trasee::Arie> arii_;
+};
+MemorieArii& _ARII();
+
+// The V-carving driver's moves of one operation: per clearing tool that was
+// processed its stored mapping, moves and warnings, then the V-bit's.
+struct MiscariGravura {
+    struct Plata {
+        Json scula;
+        Miscari miscari;
+        QStringList avertismente;
+    };
+    std::vector<Plata> plate;
+    Miscari miscari;
+    QStringList avertismente;
+};
+Memorie<MiscariGravura>& _MEMORIE_GRAVURA();
+// The relief driver's roughing and finishing moves of one operation.
+Memorie<std::pair<Miscari, Miscari>>& _MEMORIE_RELIEF();
+
+} // namespace lucrare

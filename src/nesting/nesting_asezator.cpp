@@ -1,0 +1,360 @@
+// The free-form placer: its set-up and caches, the no-fit polygons of
+// convex parts, the candidate search and the greedy placement.
+
+#include "nesting/nesting.h"
+
+#include "baza/eroare.h"
+#include "baza/numere.h"
+#include "limbi/limbi.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace nesting {
+
+namespace {
+
+// A rectangle as a polygon, its ring starting at the lower right and running
+// counter-clockwise: the start vertex decides the order of the rings GEOS
+// builds from it, and so which of equal candidates comes first.
+geos::Geometrie cutie(double x1, double y1, double x2, double y2) {
+    return geos::poligon(std::vector<Punct2>{{x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}});
+}
+
+Geo muta(const Geo& g, double dx, double dy) {
+    return Geo::din(geos::muta(g.get(), dx, dy));
+}
+
+size_t amesteca_hash(size_t a, size_t b) {
+    return a ^ (b + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
+}
+
+size_t hash_unghi(double u) {
+    return std::hash<double>{}(u + 0.0);
+}
+
+Motor motor_sau_eroare(const std::optional<Motor>& m) {
+    if (!m) throw Eroare(limbi::tr("Nesting needs Morvalet (its placement engine)."));
+    return *m;
+}
+
+bool convexa(const GEOSGeometry* g) {
+    const double a = geos::arie(g);
+    const geos::Geometrie h = geos::invelitoare_convexa(g);
+    return geos::arie(h.get()) - a < 1e-6 * std::max(a, 1.0);
+}
+
+} // namespace
+
+size_t _NFP::Hash::operator()(const std::pair<CheieLoc, CheieLoc>& k) const {
+    size_t h = std::hash<int>{}(k.first.forma);
+    h = amesteca_hash(h, hash_unghi(k.first.unghi));
+    h = amesteca_hash(h, std::hash<int>{}(k.second.forma));
+    return amesteca_hash(h, hash_unghi(k.second.unghi));
+}
+
+size_t _Asezator::HashUnghi::operator()(const std::pair<int, double>& k) const {
+    return amesteca_hash(std::hash<int>{}(k.first), hash_unghi(k.second));
+}
+
+// --- no-fit polygons ---
+
+std::vector<nfp::Triunghi> _NFP::_bucati(const std::vector<Punct2>& coords) const {
+    return N->triangulate(coords);
+}
+
+Geo _NFP::nfp(const GEOSGeometry* A, const GEOSGeometry* B) const {
+    const std::vector<Punct2> a = geos::puncte(geos::exterior(A));
+    std::vector<Punct2> b = geos::puncte(geos::exterior(B));
+    for (Punct2& p : b)
+        p = {-p.x, -p.y};
+    const auto parti = [this](const GEOSGeometry* g, const std::vector<Punct2>& inel) {
+        std::vector<std::vector<Punct2>> r;
+        if (convexa(g)) {
+            if (!inel.empty()) r.emplace_back(inel.begin(), inel.end() - 1);
+        } else {
+            for (const nfp::Triunghi& t : _bucati(inel))
+                r.emplace_back(t.begin(), t.end());
+        }
+        return r;
+    };
+    const auto pa = parti(A, a), pb = parti(B, b);
+    std::vector<geos::Geometrie> pastrate;
+    for (const auto& x : pa)
+        for (const auto& y : pb) {
+            const std::vector<Punct2> h = N->minkowski_convex(x, y);
+            if (h.size() < 3) continue;
+            geos::Geometrie g = geos::poligon(h);
+            if (geos::e_valid(g.get()) && geos::arie(g.get()) > 1e-9)
+                pastrate.push_back(std::move(g));
+        }
+    if (pastrate.empty()) return {};
+    const geos::Geometrie c = geos::colectie(std::move(pastrate));
+    return Geo::din(geos::uniune_unara(c.get()));
+}
+
+const Geo& _NFP::intre_piese(CheieLoc ka, const GEOSGeometry* A, CheieLoc kb,
+                             const GEOSGeometry* B) {
+    const std::pair k{ka, kb};
+    auto it = tinute.find(k);
+    if (it == tinute.end()) it = tinute.emplace(k, nfp(A, B)).first;
+    return it->second;
+}
+
+// --- set-up ---
+
+_Asezator::_Asezator(const std::vector<const GEOSGeometry*>& contururi, const GEOSGeometry* zona,
+                     const std::vector<const GEOSGeometry*>& obstacole, double distanta_,
+                     const std::vector<double>& rotiri_, const QString& umplere,
+                     std::optional<double> prag_rotire)
+    : _Asezator(motor_sau_eroare(_motor()), contururi, zona, obstacole, distanta_, rotiri_, umplere,
+                prag_rotire) {}
+
+_Asezator::_Asezator(const Motor& m, const std::vector<const GEOSGeometry*>& contururi,
+                     const GEOSGeometry* zona, const std::vector<const GEOSGeometry*>& obstacole,
+                     double distanta_, const std::vector<double>& rotiri_, const QString& umplere,
+                     std::optional<double> prag_rotire)
+    : NFP(m.nfp), vertical(umplere == QLatin1String("vertical")),
+      scor(vertical ? m.nest_nfp->scor_vertical : m.nest_nfp->scor_orizontal), calc(NFP),
+      distanta(distanta_), rotiri(rotiri_) {
+    if (prag_rotire)
+        for (double u : ROTIRI_PLUS)
+            if (std::find(rotiri.begin(), rotiri.end(), u) == rotiri.end()) plus.push_back(u);
+    arie_prag = prag_rotire.value_or(0.0) * geos::arie(zona);
+    cadru = geos::anvelopa(zona);
+
+    // What the zone's box holds outside the zone (its holes too) is fixed,
+    // without spacing: pieces may touch the zone's border.
+    const geos::Geometrie cadru_g = cutie(cadru.xmin, cadru.ymin, cadru.xmax, cadru.ymax);
+    const geos::Geometrie afara = geos::diferenta(cadru_g.get(), zona);
+    std::vector<const GEOSGeometry*> parti;
+    if (geos::tip(afara.get()) == GEOS_POLYGON)
+        parti.push_back(afara.get());
+    else
+        for (int i = 0, n = geos::numar_membri(afara.get()); i < n; ++i)
+            parti.push_back(geos::membru(afara.get(), i));
+    for (const GEOSGeometry* p : parti)
+        if (geos::tip(p) == GEOS_POLYGON && geos::arie(p) > 1e-6)
+            if (Geo s = _simplu(p)) fixe.push_back(std::move(s));
+    for (const GEOSGeometry* o : obstacole) {
+        const geos::Geometrie q = distanta > 1e-9
+                                      ? geos::tampon(o, distanta, 16, geos::Imbinare::ascutita, 4.0)
+                                      : geos::clona(o);
+        const Geo plin = _plin(q.get());
+        if (Geo s = _simplu(plin.get())) fixe.push_back(std::move(s));
+    }
+    zona_ok = Geo::din(geos::tampon(zona, TOL, 16, geos::Imbinare::rotunda));
+    zona_ok_pregatita_ = geos::pregateste(zona_ok.get());
+
+    simple.resize(contururi.size());
+    arii_.assign(contururi.size(), 0.0);
+    std::map<std::vector<double>, int> ids;
+    for (size_t i = 0; i < contururi.size(); ++i) {
+        if (!contururi[i]) continue;
+        simple[i] = _simplu(contururi[i], TOL);
+        if (!simple[i]) continue;
+        piese.push_back(static_cast<int>(i));
+        arii_[i] = geos::arie(simple[i].get());
+        const geos::Anvelopa& b = simple[i].cutie;
+        std::vector<double> cheie;
+        for (const Punct2& p : geos::puncte(geos::exterior(simple[i].get()))) {
+            cheie.push_back(numere::rotunjeste(p.x - b.xmin, 3) + 0.0);
+            cheie.push_back(numere::rotunjeste(p.y - b.ymin, 3) + 0.0);
+        }
+        auto [it, nou] = ids.emplace(cheie, static_cast<int>(chei_forme.size()));
+        if (nou) chei_forme.push_back(std::move(cheie));
+        forma[static_cast<int>(i)] = it->second;
+    }
+}
+
+const Orientata& _Asezator::orientata(int i, double unghi) {
+    const std::pair k{i, unghi};
+    auto it = _orient.find(k);
+    if (it != _orient.end()) return it->second;
+    const Geo& s = simple[static_cast<size_t>(i)];
+    const Geo p = unghi != 0 ? Geo::din(geos::roteste(s.get(), unghi, {0, 0})) : s;
+    const double x0 = p.cutie.xmin, y0 = p.cutie.ymin;
+    return _orient.emplace(k, Orientata{muta(p, -x0, -y0), x0, y0}).first->second;
+}
+
+const Geo& _Asezator::_interzis_fix(int i, double unghi, const Geo& B) {
+    const std::pair k{forma.at(i), unghi};
+    auto it = _fix.find(k);
+    if (it != _fix.end()) return it->second;
+    const double w = B.cutie.xmax, h = B.cutie.ymax;
+    const geos::Anvelopa aproape{cadru.xmin - w, cadru.ymin - h, cadru.xmax, cadru.ymax};
+    std::vector<Geo> parti;
+    for (const Geo& F : fixe) {
+        const geos::Anvelopa& f = F.cutie;
+        if (!(f.xmin <= aproape.xmax && aproape.xmin <= f.xmax && f.ymin <= aproape.ymax &&
+              aproape.ymin <= f.ymax))
+            continue;
+        if (Geo v = calc.nfp(F.get(), B.get())) parti.push_back(std::move(v));
+    }
+    Geo r;
+    if (!parti.empty()) {
+        std::vector<const GEOSGeometry*> g;
+        for (const Geo& p : parti)
+            g.push_back(p.get());
+        r = Geo::din(geos::uniune(g));
+    }
+    return _fix.emplace(k, std::move(r)).first->second;
+}
+
+const Geo& _Asezator::_umflata(int i, double unghi, const Geo& B) {
+    const std::pair k{forma.at(i), unghi};
+    auto it = _umflat.find(k);
+    if (it != _umflat.end()) return it->second;
+    Geo u = B;
+    if (distanta > 1e-9)
+        u = Geo::din(geos::tampon(B.get(), distanta, 16, geos::Imbinare::ascutita, 8.0));
+    if (geos::tip(u.get()) != GEOS_POLYGON) u = _plin(u.get());
+    return _umflat.emplace(k, std::move(u)).first->second;
+}
+
+bool _Asezator::in_zona(const GEOSGeometry* p) const {
+    return geos::contine(zona_ok_pregatita_.get(), p);
+}
+
+bool _Asezator::rotita(const _Loc& l) const {
+    return std::find(plus.begin(), plus.end(), l.unghi) != plus.end();
+}
+
+// --- location and greedy placement ---
+
+Loc _Asezator::loc(int i, const Asezate& asezate) {
+    constexpr double e = 1e-6;
+    const double rx1 = cadru.xmin, ry1 = cadru.ymin, rx2 = cadru.xmax, ry2 = cadru.ymax;
+    std::vector<double> unghiuri = rotiri;
+    if (!plus.empty()) {
+        double pus = 0;
+        for (const auto& [j, l] : asezate)
+            pus += arie(j);
+        if (pus >= arie_prag) unghiuri.insert(unghiuri.end(), plus.begin(), plus.end());
+    }
+    struct Candidat {
+        double s, tx, ty, u;
+    };
+    std::vector<Candidat> cand;
+    const int f_i = forma.at(i);
+    for (double u : unghiuri) {
+        const Orientata& o = orientata(i, u);
+        const double w = o.B.cutie.xmax, h = o.B.cutie.ymax;
+        if (w > (rx2 - rx1) + 1e-6 || h > (ry2 - ry1) + 1e-6) continue;
+        const geos::Anvelopa ifp{rx1 - e, ry1 - e, std::max(rx2 - w, rx1) + e,
+                                 std::max(ry2 - h, ry1) + e};
+        std::vector<geos::Geometrie> parti;
+        if (const Geo& F = _interzis_fix(i, u, o.B)) parti.push_back(geos::clona(F.get()));
+        for (const auto& [j, a] : asezate) {
+            const Geo& v = calc.intre_piese(a->cheie, a->umflat.get(), {f_i, u}, o.B.get());
+            if (!v) continue;
+            if (v.cutie.xmax + a->tx <= ifp.xmin || v.cutie.xmin + a->tx >= ifp.xmax ||
+                v.cutie.ymax + a->ty <= ifp.ymin || v.cutie.ymin + a->ty >= ifp.ymax)
+                continue;
+            parti.push_back(geos::muta(v.get(), a->tx, a->ty));
+        }
+        geos::Geometrie liber = cutie(ifp.xmin, ifp.ymin, ifp.xmax, ifp.ymax);
+        if (!parti.empty()) {
+            const geos::Geometrie c = geos::colectie(std::move(parti));
+            const geos::Geometrie interzis = geos::uniune_unara(c.get());
+            liber = geos::diferenta(liber.get(), interzis.get());
+        }
+        if (geos::e_gol(liber.get())) continue;
+        for (const Punct2& p : NFP->boundary_points(liber.get(), 4000))
+            cand.push_back({scor(p.x, p.y), p.x, p.y, u});
+    }
+    std::stable_sort(cand.begin(), cand.end(),
+                     [](const Candidat& a, const Candidat& b) { return a.s < b.s; });
+
+    const size_t n = std::min<size_t>(cand.size(), 40);
+    for (size_t c = 0; c < n; ++c) {
+        const auto [s, tx, ty, u] = cand[c];
+        const Orientata& o = orientata(i, u);
+        const Geo p = muta(o.B, tx, ty);
+        if (!in_zona(p.get())) continue;
+        bool lovit = false;
+        for (const Geo& F : fixe) {
+            if (_se_calca(p, F)) {
+                lovit = true;
+                break;
+            }
+        }
+        if (lovit) continue;
+        Geo pb = p;
+        if (distanta > TOL) {
+            // Growing commutes with the move: the grown outline is made once
+            // per piece and angle and moved with the candidate.
+            const std::pair k{i, u};
+            auto it = _crescut.find(k);
+            if (it == _crescut.end())
+                it = _crescut
+                         .emplace(k, Geo::din(geos::tampon(o.B.get(), distanta - TOL, 16,
+                                                           geos::Imbinare::ascutita, 5.0)))
+                         .first;
+            pb = muta(it->second, tx, ty);
+        }
+        for (const auto& [j, a] : asezate) {
+            if (_se_calca(pb, a->p)) {
+                lovit = true;
+                break;
+            }
+        }
+        if (lovit) continue;
+        return std::make_shared<const _Loc>(
+            _Loc{s, {f_i, u}, _umflata(i, u, o.B), tx, ty, p, u, tx - o.x0, ty - o.y0});
+    }
+    return nullptr;
+}
+
+Asezare _Asezator::asezare(const std::vector<int>& ordine, const OpresteNr& opreste) {
+    Asezare r;
+    const int n = static_cast<int>(ordine.size());
+    for (int nr = 0; nr < n; ++nr) {
+        if (opreste && opreste(nr, n)) {
+            r.rest.insert(r.rest.end(), ordine.begin() + nr, ordine.end());
+            r.complete = false;
+            return r;
+        }
+        const int i = ordine[static_cast<size_t>(nr)];
+        if (Loc l = loc(i, r.asezate))
+            r.asezate.seteaza(i, std::move(l));
+        else
+            r.rest.push_back(i);
+    }
+    if (!r.rest.empty() && !plus.empty()) {
+        // By now the placed area may have opened the extra angles.
+        std::vector<int> ramase;
+        for (int i : r.rest) {
+            if (Loc l = loc(i, r.asezate))
+                r.asezate.seteaza(i, std::move(l));
+            else
+                ramase.push_back(i);
+        }
+        r.rest = std::move(ramase);
+    }
+    return r;
+}
+
+int _Asezator::strange(Asezate& asezate, const Opreste& opreste) {
+    int mutate = 0;
+    std::vector<int> ordine = asezate.chei();
+    std::stable_sort(ordine.begin(), ordine.end(), [&asezate](int a, int b) {
+        return (*asezate.gaseste(a))->scor < (*asezate.gaseste(b))->scor;
+    });
+    for (int i : ordine) {
+        if (opreste()) break;
+        Asezate altele;
+        for (const auto& [j, l] : asezate)
+            if (j != i) altele.seteaza(j, l);
+        Loc l = loc(i, altele);
+        const Loc& acum = *asezate.gaseste(i);
+        if (l && l->scor < acum->scor && (!rotita(*l) || rotita(*acum))) {
+            asezate.seteaza(i, std::move(l));
+            ++mutate;
+        }
+    }
+    return mutate;
+}
+
+} // namespace nesting

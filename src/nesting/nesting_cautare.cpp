@@ -1,0 +1,358 @@
+// One nesting call's progress and stop, its improvement search, and the
+// driver that takes one of the three roads.
+
+#include "nesting/nesting.h"
+
+#include "baza/eroare.h"
+#include "baza/numere.h"
+#include "limbi/limbi.h"
+#include "nesting/nest_rs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <set>
+
+namespace nesting {
+
+using nest_drept::Cheie;
+
+namespace {
+
+double rot1(double x) {
+    return numere::rotunjeste(x, 1);
+}
+
+QString text_compactare(double secunde, double compactare) {
+    return limbi::tr("Compacting (looking for a denser layout): {t} of {total} s",
+                     {{"t", QString::fromStdString(numere::fix(secunde, 0))},
+                      {"total", QString::fromStdString(numere::g(compactare))}});
+}
+
+// Sorted by decreasing area, equal areas in their order.
+std::vector<int> dupa_arie(const _Asezator& A, std::vector<int> v) {
+    std::stable_sort(v.begin(), v.end(), [&A](int a, int b) { return A.arie(a) > A.arie(b); });
+    return v;
+}
+
+bool doua_mai_mici_sau_egale(const Cheie& a, const Cheie& b) {
+    return std::pair{a[0], a[1]} <= std::pair{b[0], b[1]};
+}
+
+} // namespace
+
+// --- progress and stop ---
+
+_Sesiune::_Sesiune(Progres progres_, double compactare_, const _Asezator& A_,
+                   nest_drept::Ceas ceas_)
+    : progres(std::move(progres_)), compactare(compactare_), ceas(std::move(ceas_)), A(A_) {
+    t0 = ceas();
+    t_stop = t0 + compactare;
+}
+
+bool _Sesiune::spune(double facut, double total, const QString& text) {
+    if (!oprit && progres && !progres(facut, total, text)) oprit = true;
+    return oprit;
+}
+
+QString _Sesiune::text_stare(const Cheie& c) const {
+    const QString cat =
+        c[1] == 0 ? limbi::tr("all pieces placed")
+                  : limbi::tr("{n} pieces still do not fit", {{"n", static_cast<long long>(c[1])}});
+    const QString rand1 = text_compactare(ceas() - t0, compactare);
+    const QString mm = QString::fromStdString(numere::g(nest_drept::folosit(c)));
+    const QString rand2 =
+        A.vertical
+            ? limbi::tr("Now: {stare}, using {mm} mm of width", {{"stare", cat}, {"mm", mm}})
+            : limbi::tr("Now: {stare}, using {mm} mm of height", {{"stare", cat}, {"mm", mm}});
+    return rand1 + u'\n' + rand2;
+}
+
+bool _Sesiune::gata() {
+    const Cheie& c = cel_mai_bun ? cel_mai_bun->cheie : cost_start;
+    if (ceas() > t_stop) return true;
+    const double facut = std::min(ceas() - t0, compactare);
+    return spune(facut, compactare, text_stare(c));
+}
+
+bool _Sesiune::opreste() {
+    if (compactare > 0) {
+        const QString text = text_compactare(ceas() - t0, compactare);
+        return spune(std::min(ceas() - t0, compactare), compactare, text);
+    }
+    return spune(0, 1, limbi::tr("Placing the pieces..."));
+}
+
+// --- improvement ---
+
+std::pair<Asezate, std::vector<int>> imbunatateste(_Asezator& A, _Sesiune& S, Asezate asez,
+                                                   std::vector<int> rest) {
+    const Opreste gata = [&S] { return S.gata(); };
+    while (!S.gata()) {
+        const int mutate = A.strange(asez, gata);
+        std::set<int> pus;
+        for (int i : dupa_arie(A, rest)) {
+            if (S.gata()) break;
+            if (Loc l = A.loc(i, asez)) {
+                asez.seteaza(i, std::move(l));
+                pus.insert(i);
+            }
+        }
+        std::erase_if(rest, [&pus](int i) { return pus.count(i) > 0; });
+        if (mutate == 0 && pus.empty()) break;
+    }
+    return {std::move(asez), std::move(rest)};
+}
+
+int64_t _recoace(_Asezator& A, _Sesiune& S, const Asezate& asezate0, const std::vector<int>& rest0,
+                 const std::vector<std::vector<int>>& clasice, const std::vector<int>& ordine,
+                 nest_drept::Aleator& rnd) {
+    auto [a0, r0] = imbunatateste(A, S, asezate0, rest0);
+    S.cel_mai_bun = Notata{A.cost(a0, r0), std::move(a0), std::move(r0)};
+    Notata curent = *S.cel_mai_bun;
+    const double temp0 = std::max(1.0, 0.01 * std::fabs(A.scalar(curent.cheie)));
+    double temp = temp0;
+    std::set<std::vector<int>> incercate{ordine};
+    std::vector<std::vector<int>> coada(clasice.begin() + (clasice.empty() ? 0 : 1), clasice.end());
+    size_t urmatoarea = 0;
+    int fara_castig = 0;
+    int64_t runde = 0;
+    const Opreste gata = [&S] { return S.gata(); };
+    while (!S.gata() && fara_castig < 150) {
+        ++runde;
+        const bool mai_sunt = urmatoarea < coada.size();
+        Asezate a;
+        std::vector<int> r;
+        if (mai_sunt || rnd.real() < 0.2) {
+            std::vector<int> o;
+            if (mai_sunt) {
+                o = coada[urmatoarea++];
+            } else {
+                const Notata& cel = *S.cel_mai_bun;
+                std::vector<int> L = cel.asezate.chei();
+                std::stable_sort(L.begin(), L.end(), [&cel](int x, int y) {
+                    return (*cel.asezate.gaseste(x))->scor < (*cel.asezate.gaseste(y))->scor;
+                });
+                L.insert(L.end(), cel.rest.begin(), cel.rest.end());
+                o = _amesteca(L, rnd);
+            }
+            if (incercate.count(o)) {
+                ++fara_castig;
+                continue;
+            }
+            incercate.insert(o);
+            Asezare p = A.asezare(o, [&S](int, int) { return S.gata(); });
+            if (!p.complete) break;
+            a = std::move(p.asezate);
+            r = std::move(p.rest);
+            if (doua_mai_mici_sau_egale(A.cost(a, r), S.cel_mai_bun->cheie))
+                std::tie(a, r) = imbunatateste(A, S, std::move(a), std::move(r));
+        } else {
+            auto rr = A.scoate_si_pune(curent.asezate, curent.rest, rnd, gata);
+            if (!rr) break;
+            a = std::move(rr->first);
+            r = std::move(rr->second);
+        }
+        const Cheie c = A.cost(a, r);
+        const double d = A.scalar(c) - A.scalar(curent.cheie);
+        const bool primit =
+            c <= curent.cheie || rnd.real() < std::exp(std::min(0.0, -d / std::max(temp, 1e-09)));
+        if (c < S.cel_mai_bun->cheie) {
+            S.cel_mai_bun = Notata{c, a, r};
+            fara_castig = 0;
+        } else {
+            ++fara_castig;
+        }
+        if (primit) curent = Notata{c, std::move(a), std::move(r)};
+        temp *= 0.97;
+        if (runde % 40 == 0) {
+            curent = *S.cel_mai_bun;
+            temp = temp0;
+        }
+    }
+    return runde;
+}
+
+// --- the driver ---
+
+namespace {
+
+void cere_finit(double x) {
+    if (!std::isfinite(x))
+        throw Eroare(limbi::tr("The nesting input holds a number that is not finite."));
+}
+
+void cere_finita(const GEOSGeometry* g) {
+    if (!g || geos::e_gol(g)) return;
+    switch (geos::tip(g)) {
+    case GEOS_POINT:
+    case GEOS_LINESTRING:
+    case GEOS_LINEARRING:
+        for (const Punct2& p : geos::puncte(g)) {
+            cere_finit(p.x);
+            cere_finit(p.y);
+        }
+        break;
+    case GEOS_POLYGON:
+        cere_finita(geos::exterior(g));
+        for (int h = 0, n = geos::numar_gauri(g); h < n; ++h)
+            cere_finita(geos::gaura(g, h));
+        break;
+    default:
+        for (int i = 0, n = geos::numar_membri(g); i < n; ++i)
+            cere_finita(geos::membru(g, i));
+    }
+}
+
+} // namespace
+
+Rezultat aseaza(const std::vector<const GEOSGeometry*>& contururi, const GEOSGeometry* zona,
+                const std::vector<const GEOSGeometry*>& obstacole, double distanta,
+                const std::vector<double>& rotiri, const QString& umplere, const Progres& progres,
+                double compactare, int64_t seed, PragRotire prag_rotire, bool rapid,
+                const nest_drept::Ceas& ceas) {
+    // A NaN would reach GEOS, and a NaN deadline would never pass.
+    cere_finit(distanta);
+    cere_finit(compactare);
+    if (prag_rotire.fel == PragRotire::Fel::fractie) cere_finit(prag_rotire.fractie);
+    for (double u : rotiri)
+        cere_finit(u);
+    for (const GEOSGeometry* c : contururi)
+        cere_finita(c);
+    cere_finita(zona);
+    for (const GEOSGeometry* o : obstacole)
+        cere_finita(o);
+
+    // A spacing below zero would shrink outlines to nothing; none is asked for.
+    distanta = std::max(distanta, 0.0);
+    rapid = rapid && nest_rs::exista();
+    Rezultat rez;
+    // A zone of no area holds nothing, and the figures would divide by it.
+    if (!zona || geos::e_gol(zona) || !(geos::arie(zona) > 0)) {
+        for (size_t i = 0; i < contururi.size(); ++i)
+            rez.afara.push_back(static_cast<int>(i));
+        return rez;
+    }
+    const double arie_zona = geos::arie(zona);
+    const bool automat = prag_rotire.fel == PragRotire::Fel::automat;
+    std::optional<double> prag;
+    if (automat)
+        prag = 0.0;
+    else if (prag_rotire.fel == PragRotire::Fel::fractie)
+        prag = prag_rotire.fractie;
+    _Asezator A(contururi, zona, obstacole, distanta, rotiri, umplere, prag);
+    const std::vector<double> plus = A.plus;
+    if (automat) A.plus.clear();
+    std::vector<int> nefolosite;
+    for (size_t i = 0; i < A.simple.size(); ++i)
+        if (!A.simple[i]) nefolosite.push_back(static_cast<int>(i));
+
+    _Sesiune S(progres, compactare, A, ceas);
+    nest_drept::Aleator rnd(seed);
+    Info& info = rez.info;
+    Asezate asezate;
+    std::vector<int> rest;
+    const auto pune_start = [&](const Cheie& c) {
+        info.seteaza(QStringLiteral("cost_start"), c);
+        S.cost_start = c;
+    };
+    const auto secunde = [&] { info.seteaza(QStringLiteral("secunde"), rot1(ceas() - S.t0)); };
+
+    if (A.drept_dreptunghiulare()) {
+        A.plus = plus;
+        const nest_drept::Problema pb = A.problema_drept();
+        const double n = static_cast<double>(A.piese.size());
+        pune_start({0, n, 0, 0.0, 0.0, 0.0});
+        const double timp = compactare > 0 ? compactare : std::min(0.5, 0.05 + 0.002 * n);
+        std::function<bool()> opreste;
+        if (compactare > 0) opreste = [&S] { return S.gata(); };
+        const auto [best, prima] = rapid ? nest_rs::cauta(pb, timp, seed, opreste)
+                                         : nest_drept::cauta(pb, timp, seed, opreste, ceas);
+        std::tie(asezate, rest) = A.din_drept(pb, *prima);
+        pune_start(A.cost(asezate, rest));
+        auto [a2, r2] = A.din_drept(pb, *best);
+        if (A.cost(a2, r2) < S.cost_start) std::tie(asezate, rest) = std::tie(a2, r2);
+        if (compactare > 0) {
+            info.seteaza(QStringLiteral("ordini"), 1.0);
+            secunde();
+        }
+    } else if (rapid) {
+        A.plus = plus;
+        auto [a, r, inf] =
+            nest_rs::aseaza_forme(A, compactare, seed, automat, [&S] { return S.opreste(); });
+        asezate = std::move(a);
+        rest = std::move(r);
+        pune_start(inf.cost_start);
+        if (automat && inf.prag)
+            info.seteaza(QStringLiteral("prag"), rot1(100 * *inf.prag / arie_zona));
+        if (compactare > 0) {
+            info.seteaza(QStringLiteral("ordini"), static_cast<double>(inf.runde + 1));
+            secunde();
+        }
+    } else {
+        const auto clasice = A.ordini_clasice();
+        const std::vector<int>& ordine = clasice.front();
+        Asezare prima = A.asezare(ordine, [&S](int nr, int n) {
+            return S.spune(nr, n,
+                           limbi::tr("Placing pieces: {i} of {n}", {{"i", nr + 1}, {"n", n}}));
+        });
+        asezate = std::move(prima.asezate);
+        rest = std::move(prima.rest);
+        pune_start(A.cost(asezate, rest));
+        if (automat && !plus.empty()) {
+            A.plus = plus;
+            double pus = 0;
+            for (const auto& [j, l] : asezate)
+                pus += A.arie(j);
+            A.arie_prag = pus - 1e-06;
+            info.seteaza(QStringLiteral("prag"), rot1(100 * A.arie_prag / arie_zona));
+            if (!S.oprit) {
+                for (int i : dupa_arie(A, rest))
+                    if (Loc l = A.loc(i, asezate)) asezate.seteaza(i, std::move(l));
+                std::erase_if(rest, [&asezate](int i) { return asezate.contine(i); });
+            }
+        }
+        if (!S.oprit && A.piese.size() > 1) {
+            const nest_drept::Problema pb = A.problema_drept();
+            const double T = compactare > 0 ? std::min(0.2 * compactare, 2.0) : 0.0;
+            const auto best = nest_drept::cauta(pb, T, seed, {}, ceas).first;
+            auto [a2, r2] = A.din_drept(pb, *best);
+            if (A.cost(a2, r2) < A.cost(asezate, rest)) std::tie(asezate, rest) = std::tie(a2, r2);
+        }
+        if (compactare > 0 && !asezate.empty() && !S.oprit) {
+            const Cheie inainte = A.cost(asezate, rest);
+            const int64_t runde = _recoace(A, S, asezate, rest, clasice, ordine, rnd);
+            // Compaction moves pieces to better scores, not to better keys: the
+            // walk's best can be worse than the layout it was handed.
+            if (!(inainte < S.cel_mai_bun->cheie)) {
+                asezate = S.cel_mai_bun->asezate;
+                rest = S.cel_mai_bun->rest;
+            }
+            info.seteaza(QStringLiteral("ordini"), static_cast<double>(runde + 1));
+            secunde();
+        }
+    }
+
+    const Cheie cost = A.cost(asezate, rest);
+    info.seteaza(QStringLiteral("cost"), cost);
+    info.seteaza(QStringLiteral("vertical"), A.vertical);
+    info.seteaza(QStringLiteral("rotite"), cost[2]);
+    info.seteaza(QStringLiteral("folosit_start"), nest_drept::folosit(S.cost_start));
+    info.seteaza(QStringLiteral("folosit"), nest_drept::folosit(cost));
+    double total = 0;
+    for (int i : A.piese)
+        total += A.arie(i);
+    info.seteaza(QStringLiteral("umplere_start"),
+                 rot1(100 * (total - S.cost_start[0]) / arie_zona));
+    info.seteaza(QStringLiteral("umplere"), rot1(100 * (total - cost[0]) / arie_zona));
+    if (progres && !S.oprit) progres(1, 1, limbi::tr("Done"));
+
+    for (const auto& [i, l] : asezate)
+        rez.asezari.seteaza(i, {l->unghi, l->dx, l->dy});
+    rez.afara = rest;
+    rez.afara.insert(rez.afara.end(), nefolosite.begin(), nefolosite.end());
+    std::sort(rez.afara.begin(), rez.afara.end());
+    return rez;
+}
+
+} // namespace nesting

@@ -1,0 +1,232 @@
+// The placer's layout cost, its rectangle sub-problem, its classic orders
+// and its ruin-and-recreate move.
+
+#include "nesting/nesting.h"
+
+#include "baza/numere.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <unordered_set>
+
+namespace nesting {
+
+using nest_drept::Cheie;
+using nest_drept::Drept;
+
+namespace {
+
+double rot1(double x) {
+    return numere::rotunjeste(x, 1);
+}
+
+// Stable sort of `v` by a number per element, ascending.
+template <typename F> void sorteaza_dupa(std::vector<int>& v, F&& masura) {
+    std::vector<std::pair<double, int>> chei;
+    chei.reserve(v.size());
+    for (int i : v)
+        chei.emplace_back(masura(i), i);
+    std::stable_sort(chei.begin(), chei.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t k = 0; k < v.size(); ++k)
+        v[k] = chei[k].second;
+}
+
+} // namespace
+
+// --- cost ---
+
+Cheie _Asezator::cost(const Asezate& asezate, const std::vector<int>& rest) {
+    double arie_rest = 0;
+    for (int i : rest)
+        arie_rest += arie(i);
+    double rotite = 0;
+    double x2 = cadru.xmin, y2 = cadru.ymin;
+    bool primul = true;
+    std::vector<Drept> cutii;
+    cutii.reserve(static_cast<size_t>(asezate.size()));
+    const double d = distanta;
+    for (const auto& [i, l] : asezate) {
+        if (rotita(*l)) rotite += 1;
+        const geos::Anvelopa& b = l->p.cutie;
+        x2 = primul ? b.xmax : std::max(x2, b.xmax);
+        y2 = primul ? b.ymax : std::max(y2, b.ymax);
+        primul = false;
+        cutii.push_back({b.xmin, b.ymin, b.xmax - b.xmin + d, b.ymax - b.ymin + d});
+    }
+    x2 -= cadru.xmin;
+    y2 -= cadru.ymin;
+    const double a = vertical ? x2 : y2, lat = vertical ? y2 : x2;
+    const auto& ocupat = _ocupat_drept();
+    cutii.insert(cutii.end(), ocupat.begin(), ocupat.end());
+    const double mare =
+        nest_drept::liber_mare({cadru.xmin, cadru.ymin, cadru.xmax + d, cadru.ymax + d}, cutii);
+    return nest_drept::cheie_cost(rot1(arie_rest), static_cast<double>(rest.size()), rotite,
+                                  rot1(a), rot1(lat), mare);
+}
+
+double _Asezator::scalar(const Cheie& c) const {
+    return nest_drept::scalar(c, vertical ? cadru.ymax - cadru.ymin : cadru.xmax - cadru.xmin);
+}
+
+// --- the rectangle sub-problem ---
+
+const std::vector<Drept>& _Asezator::_ocupat_drept() {
+    if (_ocupat) return *_ocupat;
+    std::vector<Drept> r;
+    const double d = distanta;
+    for (const Geo& F : fixe) {
+        const geos::Anvelopa& b = F.cutie;
+        const double ex = std::min(d, std::max(0.0, (b.xmax - b.xmin) - 0.01));
+        const double ey = std::min(d, std::max(0.0, (b.ymax - b.ymin) - 0.01));
+        r.push_back({b.xmin + ex, b.ymin + ey, (b.xmax - b.xmin) - ex, (b.ymax - b.ymin) - ey});
+    }
+    _ocupat = std::move(r);
+    return *_ocupat;
+}
+
+bool _Asezator::drept_dreptunghiulare(double prag) const {
+    for (int i : piese) {
+        const geos::Anvelopa& b = simple[static_cast<size_t>(i)].cutie;
+        if (arie(i) < (prag * (b.xmax - b.xmin)) * (b.ymax - b.ymin)) return false;
+    }
+    return true;
+}
+
+nest_drept::Problema _Asezator::problema_drept() {
+    const double d = distanta;
+    nest_drept::Optiuni optiuni;
+    nest_drept::Arii arii;
+    for (int i : piese) {
+        std::vector<nest_drept::Optiune> opt;
+        std::set<std::pair<double, double>> vazute;
+        const auto adauga = [&](double u, bool rot) {
+            const Geo& B = orientata(i, u).B;
+            const double w = B.cutie.xmax + d, h = B.cutie.ymax + d;
+            if (vazute.emplace(numere::rotunjeste(w, 3) + 0.0, numere::rotunjeste(h, 3) + 0.0)
+                    .second)
+                opt.push_back({w, h, u, rot});
+        };
+        for (double u : rotiri)
+            adauga(u, false);
+        for (double u : plus)
+            adauga(u, true);
+        optiuni.seteaza(i, std::move(opt));
+    }
+    for (int i : piese)
+        arii.seteaza(i, arie(i));
+    return nest_drept::Problema({cadru.xmin, cadru.ymin, cadru.xmax + d, cadru.ymax + d},
+                                _ocupat_drept(), std::move(optiuni), std::move(arii), vertical);
+}
+
+std::pair<Asezate, std::vector<int>> _Asezator::din_drept(const nest_drept::Problema& pb,
+                                                          const nest_drept::Asezare& asez) {
+    Asezate asezate;
+    std::vector<int> rest = asez.rest;
+    for (const auto& [i, poz] : pb.rezultat(asez)) {
+        const Orientata& o = orientata(i, poz.u);
+        const Geo p = Geo::din(geos::muta(o.B.get(), poz.x, poz.y));
+        bool bun = in_zona(p.get());
+        for (size_t f = 0; bun && f < fixe.size(); ++f)
+            bun = !_se_calca(p, fixe[f]);
+        if (!bun) {
+            rest.push_back(i);
+            continue;
+        }
+        asezate.seteaza(i, std::make_shared<const _Loc>(_Loc{scor(poz.x, poz.y),
+                                                             {forma.at(i), poz.u},
+                                                             _umflata(i, poz.u, o.B),
+                                                             poz.x,
+                                                             poz.y,
+                                                             p,
+                                                             poz.u,
+                                                             poz.x - o.x0,
+                                                             poz.y - o.y0}));
+    }
+    return {std::move(asezate), std::move(rest)};
+}
+
+// --- orders and moves ---
+
+std::vector<std::vector<int>> _Asezator::ordini_clasice() const {
+    const auto ordine = [this](auto&& masura) {
+        std::vector<int> o = piese;
+        sorteaza_dupa(o, [&](int i) { return -masura(simple[static_cast<size_t>(i)], i); });
+        return o;
+    };
+    return {
+        ordine([this](const Geo&, int i) { return arie(i); }),
+        ordine([](const Geo& s, int) {
+            return std::max(s.cutie.xmax - s.cutie.xmin, s.cutie.ymax - s.cutie.ymin);
+        }),
+        ordine([](const Geo& s, int) { return s.cutie.ymax - s.cutie.ymin; }),
+        ordine([](const Geo& s, int) { return s.cutie.xmax - s.cutie.xmin; }),
+        ordine([](const Geo& s, int) { return geos::lungime(s.get()); }),
+        ordine([this](const Geo& s, int i) {
+            return geos::arie(geos::invelitoare_convexa(s.get()).get()) - arie(i);
+        }),
+    };
+}
+
+std::vector<int> _amesteca(const std::vector<int>& ordine, nest_drept::Aleator& rnd) {
+    std::vector<int> o = ordine;
+    if (o.size() > 1) {
+        std::vector<size_t> locuri(o.size());
+        for (size_t j = 0; j < locuri.size(); ++j)
+            locuri[j] = j;
+        for (int64_t m = rnd.intreg(1, 3); m > 0; --m) {
+            const auto ab = rnd.esantion(locuri, 2);
+            std::swap(o[ab[0]], o[ab[1]]);
+        }
+    }
+    return o;
+}
+
+std::optional<std::pair<Asezate, std::vector<int>>>
+_Asezator::scoate_si_pune(const Asezate& asezate, const std::vector<int>& rest,
+                          nest_drept::Aleator& rnd, const Opreste& opreste) {
+    const auto n = static_cast<int64_t>(asezate.size());
+    if (n == 0) return std::nullopt;
+    const auto k =
+        static_cast<size_t>(rnd.intreg(2, std::max<int64_t>(2, std::min<int64_t>(6, n / 2 + 1))));
+    const std::vector<int> chei = asezate.chei();
+    std::vector<int> scoase;
+    if (rnd.real() < 0.6) {
+        const geos::Anvelopa& c = (*asezate.gaseste(rnd.alege(chei)))->p.cutie;
+        const double cx = (c.xmin + c.xmax) / 2, cy = (c.ymin + c.ymax) / 2;
+        scoase = chei;
+        sorteaza_dupa(scoase, [&](int j) {
+            const geos::Anvelopa& b = (*asezate.gaseste(j))->p.cutie;
+            return std::fabs((b.xmin + b.xmax) / 2 - cx) + std::fabs((b.ymin + b.ymax) / 2 - cy);
+        });
+        if (scoase.size() > k) scoase.resize(k);
+    } else {
+        scoase = rnd.esantion(chei, std::min(k, static_cast<size_t>(n)));
+    }
+    const std::unordered_set<int> afara(scoase.begin(), scoase.end());
+    Asezate pastrate;
+    for (const auto& [j, l] : asezate)
+        if (!afara.count(j)) pastrate.seteaza(j, l);
+    std::vector<int> noi = scoase;
+    noi.insert(noi.end(), rest.begin(), rest.end());
+    sorteaza_dupa(noi, [this](int j) { return -arie(j); });
+    if (noi.size() > 1 && rnd.real() < 0.6) {
+        std::vector<size_t> locuri(noi.size());
+        for (size_t j = 0; j < locuri.size(); ++j)
+            locuri[j] = j;
+        const auto ab = rnd.esantion(locuri, 2);
+        std::swap(noi[ab[0]], noi[ab[1]]);
+    }
+    std::vector<int> ramase;
+    for (int i : noi) {
+        if (opreste()) return std::nullopt;
+        if (Loc l = loc(i, pastrate))
+            pastrate.seteaza(i, std::move(l));
+        else
+            ramase.push_back(i);
+    }
+    return std::pair{std::move(pastrate), std::move(ramase)};
+}
+
+} // namespace nesting

@@ -1,0 +1,129 @@
+#pragma once
+
+// An outside judge of free-form nesting results: each returned (angle, dx,
+// dy) is applied to the piece's own outline by this file's arithmetic, and
+// Boost.Geometry measures the placed outlines against the zone (grown by TOL
+// and 1e-6), the obstacles and each other. Returns what is wrong, or "".
+
+#include "geometrie/geos.h"
+#include "nesting/nesting.h"
+
+// Boost's buffer code trips GCC's uninitialised-use analysis in its own lines.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/multi_polygon.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/polygon.hpp>
+#pragma GCC diagnostic pop
+
+#include <cmath>
+#include <numbers>
+#include <sstream>
+#include <string>
+
+namespace judecator_forme {
+
+namespace bg = boost::geometry;
+using Punct = bg::model::d2::point_xy<double>;
+using Poligon = bg::model::polygon<Punct>;
+using Multi = bg::model::multi_polygon<Poligon>;
+
+inline void inel(const GEOSGeometry* r, Poligon::ring_type& out) {
+    for (const Punct2& p : geos::puncte(r))
+        out.push_back(Punct(p.x, p.y));
+}
+
+inline Multi din_geos(const GEOSGeometry* g) {
+    Multi m;
+    if (!g || geos::e_gol(g)) return m;
+    if (geos::tip(g) == GEOS_POLYGON) {
+        Poligon p;
+        inel(geos::exterior(g), p.outer());
+        for (int h = 0, n = geos::numar_gauri(g); h < n; ++h) {
+            p.inners().emplace_back();
+            inel(geos::gaura(g, h), p.inners().back());
+        }
+        bg::correct(p);
+        m.push_back(p);
+        return m;
+    }
+    for (int i = 0, n = geos::numar_membri(g); i < n; ++i)
+        for (const Poligon& p : din_geos(geos::membru(g, i)))
+            m.push_back(p);
+    return m;
+}
+
+// Turned about (0, 0), then moved.
+inline Multi pune(const Multi& m, const nesting::Plasare& pl) {
+    const double u = pl.unghi * std::numbers::pi / 180.0;
+    const double c = std::cos(u), s = std::sin(u);
+    Multi r;
+    bg::strategy::transform::matrix_transformer<double, 2, 2> t(c, -s, pl.dx, s, c, pl.dy, 0, 0, 1);
+    bg::transform(m, r, t);
+    bg::correct(r);
+    return r;
+}
+
+inline Multi crescut(const Multi& m, double d);
+
+// Both outlines are shrunk by 1e-5 first: pieces placed edge to edge touch
+// within rounding noise, and Boost 1.74's overlay can measure such a pair
+// as a full overlap. A true overlap loses only about perimeter x 1e-5.
+inline double arie_comuna(const Multi& a, const Multi& b) {
+    const Multi x = crescut(a, -1e-5), y = crescut(b, -1e-5);
+    if (!bg::intersects(x, y)) return 0.0;
+    Multi c;
+    bg::intersection(x, y, c);
+    return bg::area(c);
+}
+
+inline Multi crescut(const Multi& m, double d) {
+    Multi r;
+    bg::buffer(m, r, bg::strategy::buffer::distance_symmetric<double>(d),
+               bg::strategy::buffer::side_straight(), bg::strategy::buffer::join_round(2048),
+               bg::strategy::buffer::end_round(2048), bg::strategy::buffer::point_circle(2048));
+    return r;
+}
+
+inline std::string judeca(const std::vector<const GEOSGeometry*>& contururi,
+                          const GEOSGeometry* zona,
+                          const std::vector<const GEOSGeometry*>& obstacole,
+                          const nesting::Rezultat& r) {
+    std::ostringstream err;
+    // The round-joined growth of 2048 sides lies outside the true TOL growth.
+    const Multi z = crescut(din_geos(zona), nesting::TOL + 1e-6);
+    std::vector<Multi> obst, puse;
+    for (const GEOSGeometry* o : obstacole)
+        obst.push_back(din_geos(o));
+    for (const auto& [i, pl] : r.asezari) {
+        if (i < 0 || static_cast<size_t>(i) >= contururi.size() ||
+            !contururi[static_cast<size_t>(i)]) {
+            err << "piece " << i << " has no outline; ";
+            continue;
+        }
+        const Multi p = pune(din_geos(contururi[static_cast<size_t>(i)]), pl);
+        if (!bg::covered_by(p, z)) err << "piece " << i << " leaves the zone; ";
+        for (size_t k = 0; k < obst.size(); ++k)
+            if (arie_comuna(p, obst[k]) > 0.5)
+                err << "piece " << i << " covers obstacle " << k << "; ";
+        for (size_t k = 0; k < puse.size(); ++k)
+            if (arie_comuna(p, puse[k]) > 0.5) err << "piece " << i << " overlaps another; ";
+        puse.push_back(p);
+    }
+    std::vector<int> toate;
+    for (const auto& [i, pl] : r.asezari)
+        toate.push_back(i);
+    toate.insert(toate.end(), r.afara.begin(), r.afara.end());
+    std::sort(toate.begin(), toate.end());
+    for (size_t i = 0; i < contururi.size(); ++i)
+        if (i >= toate.size() || toate[i] != static_cast<int>(i)) {
+            err << "pieces not listed once; ";
+            break;
+        }
+    if (toate.size() != contururi.size()) err << "pieces listed that do not exist; ";
+    if (!std::is_sorted(r.afara.begin(), r.afara.end())) err << "left-overs not ascending; ";
+    return err.str();
+}
+
+} // namespace judecator_forme

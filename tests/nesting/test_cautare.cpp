@@ -1,0 +1,337 @@
+// One nesting call: progress texts and the stop protocol, the improvement
+// search, and the driver's three roads with their figures.
+
+#include "forme_test.h"
+#include "nesting/nesting.h"
+
+#include "baza/eroare.h"
+#include "baza/numere.h"
+#include "limbi/limbi.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <thread>
+
+using namespace nesting;
+using namespace forme_test;
+using nest_drept::Cheie;
+
+namespace {
+
+struct Raport {
+    double facut, total;
+    QString text;
+};
+
+// Records every report; answers false from report `pana` on (0: never).
+struct Ascultator {
+    std::vector<Raport> rapoarte;
+    size_t pana = 0;
+
+    Progres progres() {
+        return [this](double f, double t, const QString& s) {
+            rapoarte.push_back({f, t, s});
+            return pana == 0 || rapoarte.size() < pana;
+        };
+    }
+};
+
+// A clock that stands still unless moved, or gains `pas` at every read.
+struct Ceas {
+    double acum = 0, pas = 0;
+    nest_drept::Ceas f() {
+        return [this] {
+            const double r = acum;
+            acum += pas;
+            return r;
+        };
+    }
+};
+
+std::vector<geos::Geometrie> piese_mixte() {
+    std::vector<geos::Geometrie> p;
+    for (int k = 0; k < 5; ++k)
+        p.push_back(forma_l(k * 10, 0, 300, 200, 60));
+    for (int k = 0; k < 3; ++k)
+        p.push_back(dreptunghi(0, 0, 150 + 20 * k, 90));
+    p.push_back(stea(0, 0, 6, 90, 50));
+    return p;
+}
+
+const Cheie& cheie(const Info& i, const char* k) {
+    return std::get<Cheie>(*i.gaseste(QString::fromLatin1(k)));
+}
+double numar(const Info& i, const char* k) {
+    return std::get<double>(*i.gaseste(QString::fromLatin1(k)));
+}
+
+} // namespace
+
+// --- progress and stop ---
+
+TEST(Sesiune, ReportsTextsAndStop) {
+    const auto zona = dreptunghi(0, 0, 1000, 500);
+    const auto p = dreptunghi(0, 0, 10, 10);
+    const _Asezator A({p.get()}, zona.get(), {}, 0, {0}, "orizontal", std::nullopt);
+    const _Asezator V({p.get()}, zona.get(), {}, 0, {0}, "vertical", std::nullopt);
+    Ceas c;
+    Ascultator a;
+    _Sesiune S(a.progres(), 15, A, c.f());
+    S.cost_start = {0, 3, 0, 0.0, 0.0, 0.0};
+    c.acum = 2.5;
+    EXPECT_FALSE(S.gata());
+    ASSERT_EQ(a.rapoarte.size(), 1u);
+    EXPECT_EQ(a.rapoarte[0].facut, 2.5);
+    EXPECT_EQ(a.rapoarte[0].total, 15.0);
+    EXPECT_EQ(a.rapoarte[0].text,
+              QStringLiteral("Compacting (looking for a denser layout): 2 of 15 s\n"
+                             "Now: 3 pieces still do not fit, using 0 mm of height"));
+    EXPECT_EQ(S.text_stare({0, 0, 0, 1234.5678, -3, 9}),
+              QStringLiteral("Compacting (looking for a denser layout): 2 of 15 s\n"
+                             "Now: all pieces placed, using 1234.57 mm of height"));
+    _Sesiune W({}, 7.5, V, c.f());
+    c.acum = 3.5;
+    EXPECT_EQ(W.text_stare({0, 0, 0, 10, -3, 9}),
+              QStringLiteral("Compacting (looking for a denser layout): 1 of 7.5 s\n"
+                             "Now: all pieces placed, using 10 mm of width"));
+    EXPECT_FALSE(W.gata()); // no callback never stops
+
+    // The native engine's stop reports the done part capped at the time.
+    c.acum = 40;
+    EXPECT_FALSE(S.opreste());
+    EXPECT_EQ(a.rapoarte.back().facut, 15.0);
+    // After the deadline the stop test holds without a report.
+    const size_t n = a.rapoarte.size();
+    EXPECT_TRUE(S.gata());
+    EXPECT_EQ(a.rapoarte.size(), n);
+    _Sesiune Z(a.progres(), 0, A, c.f());
+    EXPECT_FALSE(Z.opreste());
+    EXPECT_EQ(a.rapoarte.back().text, QStringLiteral("Placing the pieces..."));
+    EXPECT_EQ(a.rapoarte.back().total, 1.0);
+
+    // One "stop" is final: the callback is not asked again.
+    Ascultator b;
+    b.pana = 1;
+    _Sesiune T(b.progres(), 100, A, c.f());
+    EXPECT_TRUE(T.spune(0, 1, "x"));
+    EXPECT_TRUE(T.gata());
+    EXPECT_TRUE(T.opreste());
+    EXPECT_TRUE(T.spune(0, 1, "y"));
+    EXPECT_EQ(b.rapoarte.size(), 1u);
+}
+
+// --- the improvement search ---
+
+TEST(Imbunatatire, DeadlinePassedOrNothingToGain) {
+    const auto zona = dreptunghi(0, 0, 500, 300);
+    const auto p = dreptunghi(0, 0, 100, 100);
+    _Asezator A({p.get()}, zona.get(), {}, 0, {0}, "orizontal", std::nullopt);
+    nest_drept::Aleator rnd(0);
+    const auto cl = A.ordini_clasice();
+    Asezate as;
+    as.seteaza(0, A.loc(0, {}));
+    // The deadline has passed: no step, the layout as it was.
+    Ceas c;
+    _Sesiune S({}, 1, A, c.f());
+    c.acum = 5;
+    EXPECT_EQ(_recoace(A, S, as, {}, cl, cl.front(), rnd), 0);
+    EXPECT_EQ(S.cel_mai_bun->asezate, as);
+    // Time to spare and nothing to gain: 150 steps without a new best, the
+    // repeated orders among them.
+    Ceas d;
+    _Sesiune T({}, 100, A, d.f());
+    EXPECT_EQ(_recoace(A, T, as, {}, cl, cl.front(), rnd), 150);
+    EXPECT_EQ(T.cel_mai_bun->cheie, A.cost(as, {}));
+}
+
+// --- the driver ---
+
+TEST(Aseaza, EmptyZoneAndRefusedNumbers) {
+    std::vector<geos::Geometrie> p;
+    p.push_back(dreptunghi(0, 0, 10, 10));
+    p.push_back(dreptunghi(0, 0, 20, 10));
+    Ascultator a;
+    for (const GEOSGeometry* z :
+         {static_cast<const GEOSGeometry*>(nullptr),
+          static_cast<const GEOSGeometry*>(
+              geos::verifica(GEOSGeom_createEmptyPolygon_r(geos::context())).release())}) {
+        const Rezultat r = aseaza(brute(p), z, {}, 0, {0}, "orizontal", a.progres());
+        EXPECT_TRUE(r.asezari.empty());
+        EXPECT_EQ(r.afara, (std::vector<int>{0, 1}));
+        EXPECT_TRUE(r.info.empty());
+        if (z) geos::StergeGeometrie{}(const_cast<GEOSGeometry*>(z));
+    }
+    EXPECT_TRUE(a.rapoarte.empty());
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const auto zona = dreptunghi(0, 0, 100, 100);
+    const auto rau = geos::poligon({{0, 0}, {nan, 0}, {5, 5}});
+    EXPECT_THROW(aseaza(brute(p), zona.get(), {}, nan, {0}), Eroare);
+    EXPECT_THROW(aseaza(brute(p), zona.get(), {}, 0, {0}, "orizontal", {}, nan), Eroare);
+    EXPECT_THROW(aseaza(brute(p), zona.get(), {}, 0, {0, INFINITY}), Eroare);
+    EXPECT_THROW(aseaza({rau.get()}, zona.get(), {}, 0, {0}), Eroare);
+    EXPECT_THROW(aseaza({}, zona.get(), {rau.get()}, 0, {0}), Eroare);
+    EXPECT_THROW(aseaza({}, zona.get(), {}, 0, {0}, "orizontal", {}, 0, 0, PragRotire::de(nan)),
+                 Eroare);
+}
+
+TEST(Aseaza, RectangleRoad) {
+    std::vector<geos::Geometrie> p;
+    for (int k = 0; k < 6; ++k)
+        p.push_back(dreptunghi(0, 0, 100 + 10 * k, 60));
+    p.push_back(nullptr);
+    const auto zona = dreptunghi(0, 0, 400, 300);
+    Ceas c;
+    c.pas = 1e-3;
+    const Rezultat r0 = aseaza(brute(p), zona.get(), {}, 5, {0, 90}, "orizontal", {}, 0, 0,
+                               PragRotire::automat(), true, c.f());
+    EXPECT_EQ(r0.info.chei(),
+              (std::vector<QString>{"cost_start", "cost", "vertical", "rotite", "folosit_start",
+                                    "folosit", "umplere_start", "umplere"}));
+    EXPECT_EQ(r0.asezari.size(), 6);
+    EXPECT_EQ(r0.afara, (std::vector<int>{6}));
+    EXPECT_LE(cheie(r0.info, "cost"), cheie(r0.info, "cost_start"));
+
+    // With compaction: one order tried, and the status describes the
+    // placeholder key (every usable piece out) since no best is kept here.
+    Ascultator a;
+    Ceas d;
+    d.pas = 1e-3;
+    const Rezultat r1 = aseaza(brute(p), zona.get(), {}, 5, {0, 90}, "orizontal", a.progres(), 0.05,
+                               0, {}, false, d.f());
+    EXPECT_EQ(numar(r1.info, "ordini"), 1.0);
+    EXPECT_TRUE(r1.info.contine("secunde"));
+    ASSERT_GE(a.rapoarte.size(), 2u);
+    EXPECT_TRUE(
+        a.rapoarte.front().text.endsWith("Now: 6 pieces still do not fit, using 0 mm of height"));
+    EXPECT_EQ(a.rapoarte.back().text, limbi::tr("Done"));
+    EXPECT_EQ(a.rapoarte.back().facut, 1.0);
+}
+
+TEST(Aseaza, PlacerRoadFiguresAndTheAutomaticThreshold) {
+    auto p = piese_mixte();
+    const auto zona = dreptunghi(0, 0, 1200, 600);
+    const double total = [&] {
+        _Asezator A(brute(p), zona.get(), {}, 4, {0}, "orizontal", std::nullopt);
+        double t = 0;
+        for (int i : A.piese)
+            t += A.arie(i);
+        return t;
+    }();
+    Ceas c;
+    const Rezultat r = aseaza(brute(p), zona.get(), {}, 4, {0}, "orizontal", {}, 0, 0,
+                              PragRotire::automat(), false, c.f());
+    EXPECT_EQ(r.info.chei().front(), "cost_start");
+    ASSERT_TRUE(r.info.contine("prag"));
+    EXPECT_EQ(r.info.chei()[1], "prag");
+    EXPECT_FALSE(r.info.contine("ordini"));
+    const Cheie& cost = cheie(r.info, "cost");
+    EXPECT_EQ(numar(r.info, "umplere"), numere::rotunjeste(100 * (total - cost[0]) / 720000.0, 1));
+    EXPECT_EQ(numar(r.info, "rotite"), cost[2]);
+    EXPECT_EQ(numar(r.info, "folosit"), nest_drept::folosit(cost));
+    EXPECT_FALSE(std::get<bool>(*r.info.gaseste("vertical")));
+
+    // With every angle allowed there are no extra ones: no threshold figure.
+    const Rezultat r4 = aseaza(brute(p), zona.get(), {}, 4, {0, 90, 180, 270}, "vertical", {}, 0, 0,
+                               PragRotire::automat(), false, c.f());
+    EXPECT_FALSE(r4.info.contine("prag"));
+    EXPECT_TRUE(std::get<bool>(*r4.info.gaseste("vertical")));
+}
+
+TEST(Aseaza, CancelDuringTheFirstPass) {
+    auto p = piese_mixte();
+    p.push_back(nullptr);
+    const auto zona = dreptunghi(0, 0, 2000, 1000);
+    Ascultator a;
+    a.pana = 4; // the fourth report answers "stop": three pieces were tried
+    Ceas c;
+    const Rezultat r =
+        aseaza(brute(p), zona.get(), {}, 4, {0}, "orizontal", a.progres(), 10, 0, {}, false, c.f());
+    EXPECT_EQ(a.rapoarte.size(), 4u);
+    for (size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(a.rapoarte[k].facut, static_cast<double>(k));
+        EXPECT_EQ(a.rapoarte[k].total, 9.0);
+        EXPECT_EQ(a.rapoarte[k].text, limbi::tr("Placing pieces: {i} of {n}",
+                                                {{"i", static_cast<int>(k + 1)}, {"n", 9}}));
+    }
+    EXPECT_EQ(r.asezari.size(), 3);
+    EXPECT_EQ(r.afara.size(), 7u);
+    EXPECT_EQ(r.afara.back(), 9);
+    EXPECT_FALSE(r.info.contine("ordini"));
+    _Asezator A(brute(p), zona.get(), {}, 4, {0}, "orizontal", std::nullopt);
+    const auto primele = A.ordini_clasice().front();
+    for (size_t k = 0; k < 3; ++k)
+        EXPECT_TRUE(r.asezari.contine(primele[k]));
+}
+
+TEST(Aseaza, SameSeedSameClockSameResult) {
+    auto p = piese_mixte();
+    const auto zona = zona_l(1400, 900);
+    const auto obst = dreptunghi(100, 300, 80, 80);
+    const auto o = std::vector<const GEOSGeometry*>{obst.get()};
+    const auto ruleaza = [&](double compactare) {
+        Ceas c;
+        c.pas = 1e-3;
+        return aseaza(brute(p), zona.get(), o, 5, {0, 180}, "orizontal", {}, compactare, 3,
+                      PragRotire::de(0.5), false, c.f());
+    };
+    for (double compactare : {0.0, 0.3}) {
+        const Rezultat a = ruleaza(compactare), b = ruleaza(compactare);
+        EXPECT_EQ(a.asezari, b.asezari);
+        EXPECT_EQ(a.afara, b.afara);
+        EXPECT_LE(cheie(a.info, "cost"), cheie(a.info, "cost_start"));
+    }
+}
+
+// Stopped at its k-th report for growing k, a search that has begun to
+// improve never ends with a worse key: a longer run extends a shorter one.
+TEST(Aseaza, LaterStopsNeverEndWorse) {
+    auto p = piese_mixte();
+    const auto zona = dreptunghi(0, 0, 1300, 700);
+    _Asezator A(brute(p), zona.get(), {}, 4, {0, 90}, "orizontal", std::nullopt);
+    const auto cl = A.ordini_clasice();
+    const Asezare start = A.asezare(cl.front(), {});
+    // How many reports the first compaction takes when left alone.
+    Ascultator numar;
+    Ceas c0;
+    _Sesiune S0(numar.progres(), 1000, A, c0.f());
+    imbunatateste(A, S0, start.asezate, start.rest);
+    const size_t k0 = numar.rapoarte.size();
+    Cheie inainte{};
+    for (size_t k = k0 + 1; k < k0 + 300; k += 53) {
+        Ascultator a;
+        a.pana = k;
+        Ceas c;
+        _Sesiune S(a.progres(), 1000, A, c.f());
+        nest_drept::Aleator rnd(0);
+        _recoace(A, S, start.asezate, start.rest, cl, cl.front(), rnd);
+        const Cheie cheie_k = S.cel_mai_bun->cheie;
+        if (k > k0 + 1) {
+            EXPECT_LE(cheie_k, inainte) << k;
+        }
+        EXPECT_LE(cheie_k, A.cost(start.asezate, start.rest));
+        inainte = cheie_k;
+    }
+}
+
+// Calls on two threads at once share nothing: each gives what it gives alone.
+TEST(Aseaza, TwoThreadsAtOnce) {
+    limbi::tr("Done"); // the table is loaded once, before the threads
+    const auto ruleaza = [] {
+        auto p = piese_mixte();
+        const auto zona = dreptunghi(0, 0, 1300, 700);
+        Ceas c;
+        c.pas = 1e-3;
+        return aseaza(brute(p), zona.get(), {}, 4, {0, 90}, "orizontal", {}, 0.1, 0, {}, false,
+                      c.f());
+    };
+    const Rezultat singur = ruleaza();
+    Rezultat a, b;
+    std::thread ta([&] { a = ruleaza(); }), tb([&] { b = ruleaza(); });
+    ta.join();
+    tb.join();
+    EXPECT_EQ(a.asezari, singur.asezari);
+    EXPECT_EQ(b.asezari, singur.asezari);
+}

@@ -1,0 +1,256 @@
+// The engine package's primitives: ear clipping, hulls, Minkowski sums,
+// no-fit polygons, inner-fit rectangles, candidate points, the scores and
+// the module registry.
+
+#include "nesting_engine/nest_nfp.h"
+#include "nesting_engine/nfp.h"
+#include "nesting_engine/registru.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+
+using nfp::Triunghi;
+using Puncte = std::vector<Punct2>;
+
+namespace {
+
+geos::Geometrie patrat(double x, double y, double a) {
+    return geos::poligon({{x, y}, {x + a, y}, {x + a, y + a}, {x, y + a}});
+}
+
+geos::Anvelopa cutie(const geos::Geometrie& g) {
+    return geos::anvelopa(g.get());
+}
+
+bool aceeasi_cutie(const geos::Anvelopa& a, const geos::Anvelopa& b) {
+    return a.xmin == b.xmin && a.ymin == b.ymin && a.xmax == b.xmax && a.ymax == b.ymax;
+}
+
+// A convex ring of n points on a circle, counter-clockwise.
+Puncte cerc(int n, double r) {
+    Puncte p;
+    for (int k = 0; k < n; ++k) {
+        const double u = 2 * std::numbers::pi * k / n;
+        p.push_back({r * std::cos(u), r * std::sin(u)});
+    }
+    return p;
+}
+
+} // namespace
+
+TEST(Primitive, AreaAndPointInTriangle) {
+    EXPECT_EQ(nfp::_area2({0, 0}, {1, 0}, {0, 1}), 1.0);
+    EXPECT_EQ(nfp::_area2({0, 0}, {0, 1}, {1, 0}), -1.0);
+    EXPECT_EQ(nfp::_area2({0, 0}, {1, 1}, {2, 2}), 0.0);
+    struct Caz {
+        Punct2 p, a, b, c;
+        bool in;
+    };
+    const Caz cazuri[] = {
+        {{0, 0}, {0, 0}, {1, 0}, {0, 1}, true},     // a corner
+        {{0.5, 0}, {0, 0}, {1, 0}, {0, 1}, true},   // an edge
+        {{0.2, 0.2}, {0, 0}, {0, 1}, {1, 0}, true}, // clockwise, inside
+        {{1, 1}, {0, 0}, {1, 0}, {0, 1}, false},
+        {{5, 0}, {0, 0}, {1, 0}, {2, 0}, true}, // a flat triangle holds its whole line
+        {{0.5, 1}, {0, 0}, {1, 0}, {2, 0}, false},
+    };
+    for (const auto& c : cazuri)
+        EXPECT_EQ(nfp::_point_in_tri(c.p, c.a, c.b, c.c), c.in) << c.p.x << "," << c.p.y;
+}
+
+TEST(Primitive, EarClipping) {
+    struct Caz {
+        const char* ce;
+        Puncte inel;
+        std::vector<Triunghi> rez;
+    };
+    const Caz cazuri[] = {
+        {"two points", {{0, 0}, {1, 1}}, {}},
+        {"a closing repeat dropped", {{0, 0}, {1, 1}, {0, 0}}, {}},
+        {"three points as given", {{0, 0}, {0, 1}, {1, 0}}, {{{{0, 0}, {0, 1}, {1, 0}}}}},
+        {"three on a line", {{0, 0}, {1, 0}, {2, 0}}, {{{{0, 0}, {1, 0}, {2, 0}}}}},
+        {"counter-clockwise square",
+         {{0, 0}, {1, 0}, {1, 1}, {0, 1}},
+         {{{{0, 1}, {0, 0}, {1, 0}}}, {{{1, 0}, {1, 1}, {0, 1}}}}},
+        {"clockwise square, reversed first",
+         {{0, 0}, {0, 1}, {1, 1}, {1, 0}},
+         {{{{0, 0}, {1, 0}, {1, 1}}}, {{{1, 1}, {0, 1}, {0, 0}}}}},
+        {"closed square",
+         {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}},
+         {{{{0, 1}, {0, 0}, {1, 0}}}, {{{1, 0}, {1, 1}, {0, 1}}}}},
+        {"four on a line", {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, {}},
+    };
+    for (const auto& c : cazuri)
+        EXPECT_EQ(nfp::triangulate(c.inel), c.rez) << c.ce;
+
+    // A last point 1e-9 away stays a vertex, and so does a second repeat; a
+    // vertex at the place of an ear's corner refuses that ear, so only one
+    // triangle comes off the twice-closed square.
+    EXPECT_EQ(nfp::triangulate(Puncte{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {1e-9, 0}}).size(), 3u);
+    EXPECT_EQ(nfp::triangulate(Puncte{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}, {0, 0}}),
+              (std::vector<Triunghi>{{{{1, 0}, {1, 1}, {0, 1}}}}));
+
+    // An ear is refused while another vertex lies on one of its edges: (1, 1)
+    // lies on the diagonals of the first two corners, so the third is clipped first.
+    const auto t = nfp::triangulate(Puncte{{0, 0}, {2, 0}, {2, 2}, {1, 1}, {0, 2}});
+    ASSERT_FALSE(t.empty());
+    EXPECT_EQ(t.front(), (Triunghi{{{2, 0}, {2, 2}, {1, 1}}}));
+
+    // Every pass finds an ear: n - 2 triangles, at most 5000 passes.
+    EXPECT_EQ(nfp::triangulate(cerc(5003, 100)).size(), 5001u);
+    EXPECT_EQ(nfp::triangulate(cerc(6000, 100)).size(), 5000u);
+}
+
+TEST(Primitive, ConvexHullAndMinkowskiSums) {
+    EXPECT_TRUE(nfp::_convex_hull(Puncte{}).empty());
+    EXPECT_EQ(nfp::_convex_hull(Puncte{{2, 3}}), (Puncte{{2, 3}}));
+    EXPECT_EQ(nfp::_convex_hull(Puncte{{5, 0}, {1, 1}}), (Puncte{{1, 1}, {5, 0}}));
+    const Puncte sq{{1, 1}, {0, 0}, {0.5, 0}, {0, 1}, {1, 0}, {1, 1}, {0, 0}};
+    EXPECT_EQ(nfp::_convex_hull(sq), (Puncte{{0, 0}, {1, 0}, {1, 1}, {0, 1}}));
+    EXPECT_EQ(nfp::_convex_hull(Puncte{{3, 3}, {1, 1}, {0, 0}, {2, 2}}), (Puncte{{0, 0}, {3, 3}}));
+    // Equal after rounding to 9 decimals counts once.
+    EXPECT_EQ(nfp::_convex_hull(Puncte{{0, 0}, {1e-10, 0}, {4e-10, 0}}).size(), 1u);
+    EXPECT_EQ(nfp::_convex_hull(Puncte{{0.1234567891234, 0}, {1, 1}, {0, 1}}).front(),
+              (Punct2{0, 1}));
+
+    const Puncte a{{0, 0}, {1, 0}, {0, 1}}, b{{0, 0}, {2, 0}, {0, 2}};
+    EXPECT_EQ(nfp::minkowski_convex(a, b), (Puncte{{0, 0}, {3, 0}, {0, 3}}));
+    EXPECT_EQ(nfp::minkowski_convex(Puncte{{0, 0}, {1, 0}}, Puncte{{0, 0}, {2, 0}}),
+              (Puncte{{0, 0}, {3, 0}}));
+    EXPECT_EQ(nfp::minkowski_convex(Puncte{{1, 2}}, Puncte{{3, 4}}), (Puncte{{4, 6}}));
+}
+
+TEST(NoFit, SquaresHolesAndFlatRings) {
+    const auto unit = patrat(0, 0, 1);
+    const auto n1 = nfp::nfp(unit.get(), unit.get());
+    ASSERT_TRUE(n1);
+    EXPECT_EQ(geos::arie(n1.get()), 4.0);
+    EXPECT_TRUE(aceeasi_cutie(cutie(n1), {-1, -1, 1, 1}));
+
+    const auto mare = patrat(0, 0, 10), mic = patrat(0, 0, 2);
+    const auto n2 = nfp::nfp(mare.get(), mic.get());
+    EXPECT_TRUE(aceeasi_cutie(cutie(n2), {-2, -2, 10, 10}));
+    EXPECT_EQ(geos::arie(n2.get()), 144.0);
+
+    // Holes take no part.
+    const auto cu_gaura =
+        geos::poligon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{{2, 2}, {2, 8}, {8, 8}, {8, 2}}});
+    const auto n3 = nfp::nfp(cu_gaura.get(), mic.get());
+    EXPECT_EQ(geos::arie(n3.get()), 144.0);
+
+    // A moving ring of four points on one line gives no triangle; three
+    // still give one, and the result sweeps A along the segment.
+    const auto linie4 = geos::poligon({{0, 0}, {1, 0}, {2, 0}, {3, 0}});
+    EXPECT_FALSE(nfp::nfp(mare.get(), linie4.get()));
+    const auto linie3 = geos::poligon({{0, 0}, {1, 0}, {2, 0}});
+    const auto n4 = nfp::nfp(mare.get(), linie3.get());
+    ASSERT_TRUE(n4);
+    EXPECT_TRUE(aceeasi_cutie(cutie(n4), {-2, 0, 10, 10}));
+}
+
+TEST(NoFit, InnerFitRectangle) {
+    struct Caz {
+        geos::Anvelopa b;
+        bool exista;
+        geos::Anvelopa rez;
+    };
+    const Caz cazuri[] = {
+        {{0, 0, 100, 50}, true, {10, 10, 890, 440}},
+        {{-20, 5, 80, 55}, true, {30, 5, 910, 435}},
+        {{0, 0, 980, 50}, true, {10, 10, 10, 440}},
+        {{0, 0, 980.000001, 50}, false, {}},
+    };
+    for (const auto& c : cazuri) {
+        const auto b = geos::poligon({{c.b.xmin, c.b.ymin},
+                                      {c.b.xmax, c.b.ymin},
+                                      {c.b.xmax, c.b.ymax},
+                                      {c.b.xmin, c.b.ymax}});
+        const auto r = nfp::inner_fit_rect(1000, 500, 10, b.get());
+        ASSERT_EQ(static_cast<bool>(r), c.exista) << c.b.xmax;
+        if (!r) continue;
+        const auto p = geos::puncte(geos::exterior(r.get()));
+        EXPECT_EQ(p.front(), (Punct2{c.rez.xmin, c.rez.ymin}));
+        EXPECT_EQ(p[1], (Punct2{c.rez.xmax, c.rez.ymin}));
+        EXPECT_EQ(p[2], (Punct2{c.rez.xmax, c.rez.ymax}));
+    }
+}
+
+TEST(NoFit, BoundaryPointsInRingOrder) {
+    EXPECT_TRUE(nfp::boundary_points(nullptr).empty());
+    const auto gol = geos::verifica(GEOSGeom_createEmptyPolygon_r(geos::context()));
+    EXPECT_TRUE(nfp::boundary_points(gol.get()).empty());
+    const auto unit = patrat(0, 0, 1);
+    EXPECT_EQ(nfp::boundary_points(unit.get()), (Puncte{{0, 0}, {1, 0}, {1, 1}, {0, 1}}));
+    const auto gaura =
+        geos::poligon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{{2, 2}, {2, 8}, {8, 8}, {8, 2}}});
+    EXPECT_EQ(nfp::boundary_points(gaura.get()),
+              (Puncte{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {2, 2}, {2, 8}, {8, 8}, {8, 2}}));
+    std::vector<geos::Geometrie> doua;
+    doua.push_back(patrat(0, 0, 1));
+    doua.push_back(patrat(5, 5, 1));
+    const auto multi = geos::uniune_unara(geos::colectie(std::move(doua)).get());
+    const auto b5 = nfp::boundary_points(multi.get(), 5);
+    ASSERT_EQ(b5.size(), 5u);
+    std::vector<geos::Geometrie> amestec;
+    amestec.push_back(geos::linie({{0, 0}, {50, 50}}));
+    amestec.push_back(patrat(3, 3, 1));
+    const auto col = geos::colectie(std::move(amestec));
+    EXPECT_EQ(nfp::boundary_points(col.get()), (Puncte{{3, 3}, {4, 3}, {4, 4}, {3, 4}}));
+    const auto multe = geos::poligon(cerc(5000, 100));
+    const auto b = nfp::boundary_points(multe.get());
+    ASSERT_EQ(b.size(), 4000u);
+    EXPECT_EQ(b[3999], cerc(5000, 100)[3999]);
+}
+
+TEST(Scoruri, RowsAndColumns) {
+    EXPECT_EQ(nest_nfp::scor_orizontal(10, 2), 2010.0);
+    EXPECT_EQ(nest_nfp::scor_vertical(10, 2), 10002.0);
+    EXPECT_EQ(nest_nfp::scor_orizontal(0, 0), 0.0);
+    EXPECT_LT(nest_nfp::scor_orizontal(0, 0.4), nest_nfp::scor_orizontal(500, 0));
+    EXPECT_EQ(nest_nfp::scor_orizontal(1000, 0), nest_nfp::scor_orizontal(0, 1));
+    EXPECT_EQ(nest_nfp::scor_orizontal(-10, 0), -10.0);
+}
+
+TEST(Registru, ModulesByNameHiddenOrFailing) {
+    EXPECT_TRUE(
+        std::holds_alternative<const registru::ModulNfp*>(registru::incarca(registru::NFP)));
+    EXPECT_TRUE(std::holds_alternative<const registru::ModulNestNfp*>(
+        registru::incarca(registru::NEST_NFP)));
+    EXPECT_THROW(registru::incarca("morvalet.motor.altul"), registru::ModulLipsa);
+    registru::_seteaza(registru::NFP, registru::Stare::ascuns);
+    EXPECT_THROW(registru::incarca(registru::NFP), registru::ModulLipsa);
+    registru::_seteaza(registru::NFP, registru::Stare::esueaza);
+    EXPECT_THROW(registru::incarca(registru::NFP), registru::ModulLipsa);
+    registru::_seteaza(registru::NFP, registru::Stare::prezent);
+    EXPECT_NO_THROW(registru::incarca(registru::NFP));
+}
+
+// For a ring GEOS finds valid, the clipped triangles cover no more than the
+// ring: their areas add up to at most its area.
+TEST(Primitive, TrianglesNeverCoverMoreThanTheRing) {
+    std::mt19937_64 g(3);
+    std::uniform_real_distribution<double> u(0, 1);
+    int valide = 0;
+    for (int k = 0; k < 400; ++k) {
+        const int n = 3 + static_cast<int>(g() % 40);
+        Puncte p;
+        for (int j = 0; j < n; ++j) {
+            const double a = 2 * std::numbers::pi * j / n, r = 10 + 90 * u(g);
+            p.push_back({r * std::cos(a), r * std::sin(a)});
+        }
+        if (k % 2) std::reverse(p.begin(), p.end());
+        const auto poli = geos::poligon(p);
+        if (!geos::e_valid(poli.get())) continue;
+        ++valide;
+        double suma = 0;
+        for (const Triunghi& t : nfp::triangulate(p))
+            suma += std::fabs(nfp::_area2(t[0], t[1], t[2])) / 2;
+        const double a = geos::arie(poli.get());
+        EXPECT_LE(suma, a * (1 + 1e-9)) << k;
+        EXPECT_NEAR(suma, a, a * 1e-9) << k; // star-shaped rings clip completely
+    }
+    EXPECT_GT(valide, 300);
+}
