@@ -12,14 +12,16 @@ PACHETE=(
   qt6-5compat-dev libbz2-dev
   libeigen3-dev nlohmann-json3-dev libboost-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # Outside judges of the exported files in the tests: PDF, SVG and EPS
+  qpdf poppler-utils librsvg2-bin ghostscript
   fonts-liberation2 fontconfig
   xvfb xauth python3
   # the outside judge of the DXF tests and the maker of their fixtures
   python3-ezdxf
   # judges of the table readers in the tests
   python3-openpyxl
-  # Outside judges of the exported files in the tests: PDF, SVG and EPS
-  qpdf poppler-utils librsvg2-bin ghostscript
+  # judges of the logo files in the tests: the ICO reader and the PNG checker
+  icoutils pngcheck
   # llvmpipe: the GL renderer of the canvas under Xvfb (tests, benchmarks)
   libgl1-mesa-dri
   # What fontconfig puts in place of the icon labels' "Segoe UI" (DejaVu Sans,

@@ -55,6 +55,9 @@ class EcranStart;
 namespace editor {
 class Editor;
 }
+namespace exemple {
+class Gazda;
+}
 namespace ghid {
 class Ghid;
 }
@@ -193,6 +196,10 @@ protected:
 // its outer level.
 bool _e_formula_intreaga(const QString& t, double acum);
 
+class Fereastra;
+// The host the guided examples use.
+std::unique_ptr<exemple::Gazda> _gazda_ghid(Fereastra& f);
+
 class Fereastra : public QMainWindow {
     Q_OBJECT
 
@@ -280,6 +287,8 @@ public:
     void cauta_comanda();
     void schimba_limba(const QString& cod);
     void despre();
+    // The window as the guided examples see it.
+    std::unique_ptr<exemple::Gazda> _gazda;
 
     // ---- property bar (bara_proprietati*.cpp) ----
     void _bara_proprietati();

@@ -11,6 +11,7 @@
 #include "limbi/limbi.h"
 #include "plansa/plansa.h"
 #include "start/ecran_start.h"
+#include "start/gazda.h"
 #include "start/ghid.h"
 
 #include <QClipboard>
@@ -84,7 +85,8 @@ Fereastra::Fereastra()
     connect(start, &ecran_start::EcranStart::exemplu, this,
             [this](const QString& id) { pazeste([&] { porneste_exemplu(id); }); });
 
-    ghid = new ghid::Ghid(this);
+    _gazda = _gazda_ghid(*this);
+    ghid = new ghid::Ghid(*_gazda);
     connect(ghid, &ghid::Ghid::alte_exemple, this, [this] { pazeste([this] { arata_start(); }); });
 
     connect(ed.get(), &editor::Editor::schimbat, this, [this] {
