@@ -4,6 +4,7 @@
 // the DXF writer makes them, and exported files that carry a drawing. Run once
 // after a change of the file layout: fuzz_seminte <folder of fuzz/corpus>.
 
+#include "cam/lucrare.h"
 #include "cam/profiluri.h"
 #include "cam/scule.h"
 #include "comun/ostil.h"
@@ -179,6 +180,62 @@ void pp_(const QDir& dir) {
         scrie(dir.filePath(QStringLiteral("import_post/") + QString::fromLatin1(nume)), QByteArray(text));
 }
 
+// CAM jobs as the job writes them, over the shapes of the harness's drawing
+// (D1, C1, L1, A1): every kind, both sides, a cylinder, the manual order,
+// and the values the job must bound.
+void lucrari_(const QDir& dir) {
+    using lucrare::Lucrare;
+    using lucrare::Operatie;
+    auto op = [](const char* tip, QStringList forme, double adancime) {
+        auto o = std::make_shared<Operatie>();
+        o->tip = QString::fromLatin1(tip);
+        o->forme = std::move(forme);
+        o->adancime = adancime;
+        return o;
+    };
+    const auto scrie_lucrare = [&](const char* nume, const Lucrare& l) {
+        scrie(dir.filePath(QStringLiteral("lucrare/%1.json").arg(QString::fromLatin1(nume))),
+              scrie_json(l.in_dict()));
+    };
+    scrie_lucrare("gol", Lucrare());
+
+    auto contur = op("profil", {"D1", "C1"}, 19);
+    contur->ordine = QStringLiteral("manual");
+    contur->ordine_forme = {QStringLiteral("C1"), QStringLiteral("D1")};
+    auto gauri = op("gaurire", {"C1"}, 8);
+    gauri->ciocanire = 3;
+    gauri->scula = scule::implicite()[6].in_dict();
+    auto buzunar = op("buzunar", {"D1"}, 4);
+    buzunar->mod = QStringLiteral("zigzag");
+    buzunar->unghi = 30;
+    buzunar->fata = 2;
+    auto linie = op("profil", {"L1", "A1"}, 2);
+    linie->parte = QStringLiteral("pe_linie");
+    Lucrare doua(std::nullopt, {contur, gauri, buzunar, linie});
+    doua.material.intoarcere = QStringLiteral("sus_jos");
+    doua.material.dx2 = 1.5;
+    doua.material.origine = QStringLiteral("centru");
+    doua.material.z0 = QStringLiteral("masina");
+    doua.material.martir = 3;
+    scrie_lucrare("doua_fete", doua);
+
+    auto strat = op("buzunar", {}, 3);
+    strat->layer = QStringLiteral("CONTUR");
+    strat->dogbone = true;
+    Lucrare rot(std::nullopt, {linie, strat, op("gravura_v", {"D1"}, 3), op("relief", {"D1"}, 5)});
+    rot.material.rotativ = true;
+    rot.material.z0 = QStringLiteral("axa");
+    rot.material.diametru = 30;
+    scrie_lucrare("rotativ", rot);
+
+    auto adanc = op("profil", {"D1"}, 1e9);
+    auto rampa = op("buzunar", {"D1"}, 6);
+    rampa->rampa = 1e300;
+    auto lipsa = op("profil", {"Nimic"}, 5);
+    lipsa->layer = QStringLiteral("Sters");
+    scrie_lucrare("margini", Lucrare(std::nullopt, {adanc, rampa, lipsa}));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -191,7 +248,7 @@ int main(int argc, char** argv) {
     QGuiApplication aplicatie(argc, argv);
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     for (const char* h : {"fisier", "calcul", "lipire", "formule", "nest_drept", "profil", "post",
-                          "import_post", "nfp", "nesting"})
+                          "import_post", "nfp", "nesting", "lucrare"})
         dir.mkpath(QString::fromLatin1(h));
     dir.mkpath(QStringLiteral("desen_ascuns"));
 
@@ -284,6 +341,7 @@ int main(int argc, char** argv) {
     profiluri_(dir);
     posturi_(dir);
     pp_(dir);
+    lucrari_(dir);
     // DXF files as the writer makes them, in both curve modes, beside the
     // ones ezdxf wrote.
     dir.mkpath(QStringLiteral("dxf"));

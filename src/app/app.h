@@ -20,6 +20,7 @@
 #include "baza/tipuri.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -370,6 +371,11 @@ public:
     // ---- text commands (fereastra_texte.cpp) ----
     void mareste_texte();
     void intoarce_texte();
+
+    // The formula errors of the last pass as the status line told them:
+    // each new one is said once.
+    QHash<QString, QString> _erori_spuse;
+    void _spune_erori();
 
     // ---- keyboard focus (fereastra_focalizare.cpp) ----
     // The widget of this window that last took the focus.

@@ -202,10 +202,11 @@ void PanouProprietati::_o_forma(QVBoxLayout* lay, const model::FormaPtr& f) {
     }
     lay->addWidget(_multiplicare(f));
 
+    // At the top of the page, where it is seen without scrolling.
     QLabel* err = _info(QString());
     err->setStyleSheet(QStringLiteral("color: #d0021b;"));
     _eroare = err;
-    lay->addWidget(err);
+    lay->insertWidget(0, err);
 }
 
 void PanouProprietati::redenumeste(QLineEdit* camp_nume, const QString& vechi) {
