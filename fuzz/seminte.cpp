@@ -1,10 +1,12 @@
 // Writes the seed inputs of the harnesses, each made by the program's own
 // writer: drawings as they are saved, clipboard data as copying leaves it,
 // formulas as users type them, the property runs' nesting jobs, DXF files as
-// the DXF writer makes them, and exported files that carry a drawing. Run once
+// the DXF writer makes them, and exported files that carry a drawing
+// (seminte_export.cpp). Run once
 // after a change of the file layout: fuzz_seminte <folder of fuzz/corpus>.
 
 #include "cam/lucrare.h"
+#include "cam/post.h"
 #include "cam/profiluri.h"
 #include "cam/scule.h"
 #include "comun/ostil.h"
@@ -12,18 +14,19 @@
 #include "nesting/forme_octeti.h"
 #include "nesting/probleme_drept.h"
 #include "schimb/dxf_io.h"
-#include "schimb/export_vector.h"
-#include "schimb/pdf_atasate.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
 using namespace model;
+
+// seminte_export.cpp
+void seminte_desen_ascuns(const QString& dosar, const Document& desen, const Document& gol);
 
 namespace {
 
@@ -53,43 +56,6 @@ Document mic() {
     d.forme.append(p);
     d.asigura_layer("Piese");
     return d;
-}
-
-// The painter layers of a drawing as the export writes them: a filled
-// outline with an arc, a stroked curve and a text.
-export_vector::Straturi straturi() {
-    export_vector::Strat a;
-    export_vector::_adauga_varfuri(a.cale, {{0, 0, 0}, {40, 0, 0.4142}, {40, 20, 0}, {0, 20, 0}},
-                                   true);
-    a.umplere = "#1f5fbf";
-    a.opacitate = 0.5;
-    a.contur = "#000000";
-    export_vector::Strat b;
-    b.cale.moveTo(0, 30);
-    b.cale.cubicTo(10, 50, 30, 10, 40, 30);
-    b.contur = "#80c0392b";
-    b.grosime = 0.5;
-    export_vector::Strat t;
-    t.cale = export_vector::_cale_text("Q1", "", 5, 5, 8, 15);
-    t.umplere = "#000000";
-    return {a, b, t};
-}
-
-// The seed of the drawing reader: its suffix byte, then the file.
-void scrie_purtator(const QString& cale, char sufix, const QString& fisier) {
-    QFile f(fisier);
-    if (!f.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "cannot read %s\n", qPrintable(fisier));
-        return;
-    }
-    scrie(cale, QByteArray(1, sufix) + f.readAll());
-}
-
-// A PDF made by qpdf alone that carries a drawing as an attachment.
-void pdf_qpdf(const QString& cale, const QByteArray& json) {
-    const std::string pdf =
-        pdf_atasate::gol_cu_atasat("desen.quilv", "desen.quilv", json.toStdString());
-    scrie(cale, QByteArray(pdf.data(), static_cast<qsizetype>(pdf.size())));
 }
 
 // Machine profiles as the store writes them and as an export carries them.
@@ -133,6 +99,53 @@ void profiluri_(const QDir& dir) {
     Json alt = exportat;
     alt["postprocesor"]["nume"] = "Nou";
     scrie_profil("export_nou", alt);
+}
+
+// Machine programs: the dialect as other controllers write it, the cases of
+// the reader and the timeline, and hostile texts.
+void programe_(const QDir& dir) {
+    const std::pair<const char*, QByteArray> programe[] = {
+        {"linuxcnc", "%\n(Pocket and ramp)\nG21 G90 G17\nT1 M6\nS18000 M3\nG0 Z5\nG0 X10 Y10\n"
+                     "G1 Z-1 F300\nG1X30Y10F800\ng1 x30 y30\nG2 X10 Y30 I-10 J0\n"
+                     "G3 X10 Y10 I0 J-10 ; back down\nG1 X20 Y20 Z-2 (ramp)\nN100 G0 Z5\n"
+                     "T2 M6\nM3 S12000\nG0 X-5.5 Y.5\nG1 Z-.75 F250.\nG02 X-5.5 Y.5 I2.25 J0\n"
+                     "G03 X-1 Y5 I4.5 J0\nG0 Z5\nM5\nM30\n%\n"},
+        {"grbl", "G21G90\r\nM3 S12000\r\nG0Z3.000\r\nG0X0.000Y0.000\r\nG1Z-0.500F150\r\n"
+                 "G1X25.000Y0.000F600\r\nG2X25.000Y0.000I5.000J0.000\r\n"
+                 "G3X35.000Y10.000I10.000J0.000\r\nG1 X45 Y20\r\nX50\r\nG0Z3.000\r\nM5\r\nM2\r\n"},
+        {"dialect_strain", "G20 G91\nG0 X1 Z5\nG0 X1\nG2 X10 Y0 R5\nG81 X5 Y5 Z-3 R1\nG28\n"
+                           "G53 G0 Z0\nG 53 X9\nT3 M6 M3\nM6 T4\nM33\nM300\nX+5 Y-.5 Z5.\n"},
+        {"probleme", "M30\nG2 X10 Z-1 I3\nM3 F1\nG1 Z-1\nG0 X20\nM5\nG1 Z-2\nF0\nG1 Z-3\n"
+                     "G2 X10 Y0 I5.03 J0\nM30\nG0 Z20\n"},
+        {"comentarii", "G1 X5 (ROUGH 6MM) F1\nG1 X6 ; finish\nG1 X7 () F2\n(a;b)G1X8\n"
+                       "G1 X9 (open ; rest\n(one) G1 (two)X10 ( three )\n(unclosed G1 X11\n"
+                       "X1(comment)2\n(\xc3\xa9tape) G1 X\xd9\xa3 Y\xc2\xa0"
+                       "7 F1\n"},
+        {"arce", "M3 F600\nG0 X10 Y0 Z1\nG1 Z-1\nG2 X0 Y10 I-10 J0\nG3 X-10 Y0 I0 J-10\n"
+                 "G2 X-10 Y0 I10 J0 Z-3\nG2 X-10 Y0 I0.0000000001 J0\nG3 X1 Y1 I1000000 J0\n"},
+        {"numere", "G1 X1 F1 M3\nX1" + QByteArray(120, '0') + " Y2\nY" + QByteArray(400, '9') +
+                       " X3\nG99999999999 X4\nT99999999999 M6 X5\nY-0." + QByteArray(400, '0') +
+                       "1\nF0.0000000000000000000000000000000000000001 X600 Z-2\nF-50 X0\n"},
+        {"paranteze", QByteArray(3000, '(') + "G1 X5 Z-1 F100\n" + QByteArray(2000, ';') + "\n"},
+    };
+    for (const auto& [nume, text] : programe)
+        scrie(dir.filePath(QStringLiteral("program/%1.ngc").arg(QString::fromLatin1(nume))), text);
+    // The sample programs of the built-in posts and of their simulation variants.
+    const QDir kit(
+        QDir(QStringLiteral(QUILVANE_SURSA_SEMINTE)).filePath(QStringLiteral("resurse/post")));
+    for (const QString& n : kit.entryList({QStringLiteral("*.qvpost")}, QDir::Files, QDir::Name)) {
+        const post::Postprocesor p = post::_citeste(kit.filePath(n));
+        const QString tulpina = QFileInfo(n).completeBaseName();
+        for (const auto& [fel, q] :
+             {std::pair{"post", p}, std::pair{"sim", post::pentru_simulare(p)}}) {
+            int k = 0;
+            for (const auto& [fisier, text] : post::program_proba(q))
+                scrie(dir.filePath(QStringLiteral("program/%1_%2_%3.ngc")
+                                       .arg(QString::fromLatin1(fel), tulpina)
+                                       .arg(++k)),
+                      text.toUtf8());
+        }
+    }
 }
 
 // Post-processor definitions: the built-in ones as the library writes them,
@@ -248,9 +261,8 @@ int main(int argc, char** argv) {
     QGuiApplication aplicatie(argc, argv);
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     for (const char* h : {"fisier", "calcul", "lipire", "formule", "nest_drept", "profil", "post",
-                          "import_post", "nfp", "nesting", "lucrare"})
+                          "import_post", "nfp", "nesting", "lucrare", "program"})
         dir.mkpath(QString::fromLatin1(h));
-    dir.mkpath(QStringLiteral("desen_ascuns"));
 
     const Document mare = Document::from_dict(citeste_json(ostil::DESEN));
     const Document m = mic();
@@ -288,23 +300,8 @@ int main(int argc, char** argv) {
     for (const char* f : formule)
         scrie(dir.filePath(QStringLiteral("formule/%1.txt").arg(++i, 2, 10, QChar(u'0'))), f);
 
-    // Exported files that carry a drawing, and one PDF attached by qpdf alone.
-    QTemporaryDir tmp;
-    const export_vector::Straturi s = straturi();
-    const QString d = dir.filePath(QStringLiteral("desen_ascuns"));
-    export_vector::scrie_svg(tmp.filePath("m.svg"), s, &m);
-    export_vector::scrie_eps(tmp.filePath("m.eps"), s, &m);
-    export_vector::scrie_pdf(tmp.filePath("m.pdf"), s, &m);
-    export_vector::scrie_pdf_foi(tmp.filePath("f.pdf"), s,
-                                 export_vector::aseaza(export_vector::cutie(s), "A4", 5.0), &gol);
-    export_vector::scrie_svg(tmp.filePath("fara.svg"), s);
-    pdf_qpdf(tmp.filePath("q.pdf"), scrie_json(m.to_dict()));
-    scrie_purtator(d + "/mic.svg", 0, tmp.filePath("m.svg"));
-    scrie_purtator(d + "/mic.eps", 1, tmp.filePath("m.eps"));
-    scrie_purtator(d + "/mic.pdf", 2, tmp.filePath("m.pdf"));
-    scrie_purtator(d + "/foi.pdf", 2, tmp.filePath("f.pdf"));
-    scrie_purtator(d + "/fara.svg", 0, tmp.filePath("fara.svg"));
-    scrie_purtator(d + "/qpdf.pdf", 2, tmp.filePath("q.pdf"));
+    // Exported files that carry a drawing.
+    seminte_desen_ascuns(dir.filePath(QStringLiteral("desen_ascuns")), m, gol);
 
     // The rectangle jobs of the property run, in the harness's byte form.
     for (uint64_t s = 0; s < 200; ++s)
@@ -339,6 +336,7 @@ int main(int argc, char** argv) {
         scrie(dir.filePath(QStringLiteral("nfp/%1.bin").arg(++k, 2, 10, QChar(u'0'))),
               forme_octeti::inel_octeti(r));
     profiluri_(dir);
+    programe_(dir);
     posturi_(dir);
     pp_(dir);
     lucrari_(dir);

@@ -22,6 +22,8 @@ PACHETE=(
   python3-openpyxl
   # judges of the logo files in the tests: the ICO reader and the PNG checker
   icoutils pngcheck
+  # LinuxCNC's stand-alone G-code interpreter (rs274): the judge of the program reader
+  linuxcnc-uspace
   # llvmpipe: the GL renderer of the canvas under Xvfb (tests, benchmarks)
   libgl1-mesa-dri
   # What fontconfig puts in place of the icon labels' "Segoe UI" (DejaVu Sans,
