@@ -11,6 +11,7 @@
 #include "limbi/tema.h"
 #include "schimb/dxf_io.h"
 #include "schimb/export_vector.h"
+#include "schimb/vectorizare.h"
 #include "start/ecran_start.h"
 
 #include <QDir>
@@ -156,9 +157,10 @@ std::unique_ptr<Pornire> porneste(const QStringList& argv) {
     p->ecran.reset(logo::ecran_pornire(limbi::tr("Starting...")));
     p->ecran->show();
     // The readers of the file-exchange modules, before the window uses them:
-    // DXF, and the drawing that exported files carry.
+    // DXF, the drawing that exported files carry, the tracing of pictures.
     dxf_io::instaleaza();
     export_vector::instaleaza();
+    vectorizare::instaleaza();
     p->fereastra = std::make_unique<Fereastra>();
     p->fereastra->_actualizari =
         actualizari::porneste(p->fereastra.get(), logo::NUME, logo::VERSIUNE);
