@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <unordered_map>
 
 namespace nesting {
 
@@ -93,6 +94,11 @@ geos::Geometrie uniune(std::vector<geos::Geometrie> parti) {
     return geos::uniune_unara(c.get());
 }
 
+template <class Puncte> bool finite(const Puncte& p) {
+    return std::all_of(p.begin(), p.end(),
+                       [](const auto& q) { return std::isfinite(q.x) && std::isfinite(q.y); });
+}
+
 geos::Geometrie clona(const Geo& g) {
     return g ? geos::clona(g.get()) : nullptr;
 }
@@ -107,12 +113,15 @@ geos::Geometrie _suprafata(const model::Forma& f, const calcul::Calcul& calc) {
     }
     std::vector<geos::Geometrie> linii;
     for (const operatii::InelFin& r : operatii::inele_fine(f, calc)) {
-        if (r.puncte.size() < 2) continue;
+        // Coordinates that are not finite never reach GEOS.
+        if (r.puncte.size() < 2 || !finite(r.puncte)) continue;
         const std::vector<Punct2> pts(r.puncte.begin(), r.puncte.end());
         const geos::Geometrie l = geos::linie(pts);
         linii.push_back(geos::tampon(l.get(), 0.05, 16, geos::Imbinare::rotunda));
     }
     if (linii.empty()) return nullptr;
+    // One grown line is already a valid area: only several need uniting.
+    if (linii.size() == 1) return std::move(linii.front());
     return uniune(std::move(linii));
 }
 
@@ -121,6 +130,7 @@ geos::Geometrie _suprafata_sau_cutie(const editor::Editor& ed, const model::Form
     if (!goala(s)) return s;
     if (NEDESENATE().contains(f.tip) || !ed.calc->cutii.contains(f.nume)) return nullptr;
     const auto c = ed.calc->cutii.value(f.nume);
+    if (!std::all_of(c.begin(), c.end(), [](double v) { return std::isfinite(v); })) return nullptr;
     return cutie(c[0], c[1], std::max(c[2], c[0] + 0.01), std::max(c[3], c[1] + 0.01));
 }
 
@@ -146,14 +156,83 @@ std::vector<size_t> cauta(const geos::ArboreSTR& t, const geos::Anvelopa& a) {
 
 } // namespace
 
+namespace {
+
+// The state of one gathering: every surface is made once, and an outline is
+// prepared for the many tests against it only when first asked.
+class Adunare {
+public:
+    explicit Adunare(const editor::Editor& ed) : ed_(ed) {}
+
+    // The surface of a shape of the document by its name, or none.
+    const GEOSGeometry* suprafata(const QString& nume) {
+        auto it = suprafete_.find(nume);
+        if (it == suprafete_.end()) {
+            const model::Forma* f = ed_.doc->forma(nume);
+            it = suprafete_.emplace(nume, f ? _suprafata_sau_cutie(ed_, *f) : nullptr).first;
+        }
+        return it->second.get();
+    }
+
+    // The filled outline of the union of the names' surfaces, or none; `poligon`
+    // tells whether that union is a single polygon. A single surface is already
+    // a union (of the shape's rings or grown lines) and needs none.
+    Geo plin(const QStringList& nume, bool* poligon = nullptr) {
+        std::vector<const GEOSGeometry*> s;
+        for (const QString& n : nume)
+            if (const GEOSGeometry* g = suprafata(n)) s.push_back(g);
+        if (s.empty()) return {};
+        if (s.size() == 1) {
+            if (poligon) *poligon = geos::tip(s[0]) == GEOS_POLYGON;
+            return _plin(s[0]);
+        }
+        std::vector<geos::Geometrie> copii;
+        for (const GEOSGeometry* g : s)
+            copii.push_back(geos::clona(g));
+        const geos::Geometrie u = uniune(std::move(copii));
+        if (poligon) *poligon = geos::tip(u.get()) == GEOS_POLYGON;
+        return _plin(u.get());
+    }
+
+    // `_se_suprapun` of an outline (prepared on first use) and a geometry
+    // with an interior: apart, or inside, answer without the touch test.
+    bool suprapun(size_t i, const Geo& contur, const GEOSGeometry* g) {
+        if (pregatite_.size() <= i) pregatite_.resize(i + 1);
+        if (!pregatite_[i]) pregatite_[i] = geos::pregateste(contur.get());
+        if (!geos::intersecteaza(pregatite_[i].get(), g)) return false;
+        if (geos::contine(pregatite_[i].get(), g)) return true;
+        return _se_suprapun(g, contur.get());
+    }
+    bool contine(size_t i, const Geo& contur, const GEOSGeometry* g) {
+        if (pregatite_.size() <= i) pregatite_.resize(i + 1);
+        if (!pregatite_[i]) pregatite_[i] = geos::pregateste(contur.get());
+        return geos::contine(pregatite_[i].get(), g);
+    }
+
+private:
+    const editor::Editor& ed_;
+    std::unordered_map<QString, geos::Geometrie> suprafete_;
+    std::vector<geos::Pregatita> pregatite_;
+};
+
+bool cutie_in(const geos::Anvelopa& a, const geos::Anvelopa& b, double marja) {
+    return a.xmin >= b.xmin - marja && a.xmax <= b.xmax + marja && a.ymin >= b.ymin - marja &&
+           a.ymax <= b.ymax + marja;
+}
+
+} // namespace
+
 std::vector<QStringList> unitati(const editor::Editor& ed, const QStringList& nume,
                                  const QStringList& tinta) {
     const model::Document& doc = *ed.doc;
     const calcul::Calcul& calc = *ed.calc;
     const QSet<QString> in_nume(nume.begin(), nume.end());
+    Adunare a(ed);
 
     std::vector<QStringList> rez;
     std::vector<Geo> plin;
+    // Whether a selection candidate's surfaces unite into one polygon.
+    std::vector<bool> poligon;
     QSet<QString> luate;
     for (const QString& n : nume) {
         if (luate.contains(n)) continue;
@@ -167,16 +246,9 @@ std::vector<QStringList> unitati(const editor::Editor& ed, const QStringList& nu
     }
     const size_t alese = rez.size();
     for (const QStringList& c : rez) {
-        std::vector<geos::Geometrie> s;
-        for (const QString& n : c)
-            if (const model::Forma* f = doc.forma(n))
-                if (geos::Geometrie g = _suprafata_sau_cutie(ed, *f)) s.push_back(std::move(g));
-        if (s.empty()) {
-            plin.push_back({});
-        } else {
-            const geos::Geometrie u = uniune(std::move(s));
-            plin.push_back(_plin(u.get()));
-        }
+        bool p = false;
+        plin.push_back(a.plin(c, &p));
+        poligon.push_back(p);
     }
 
     QSet<QString> exclus = in_nume;
@@ -199,18 +271,23 @@ std::vector<QStringList> unitati(const editor::Editor& ed, const QStringList& nu
             for (size_t i : cauta(arbore_sel, cb))
                 if (se_ating_inchis(cb, plin[i].cutie)) aproape.push_back(i);
             if (aproape.empty()) continue;
-            const geos::Geometrie s = _suprafata_sau_cutie(ed, *f);
+            const GEOSGeometry* s = a.suprafata(f->nume);
             if (!s) continue;
             std::vector<size_t> atinse;
             for (size_t i : aproape)
-                if (_se_suprapun(s.get(), plin[i].get())) atinse.push_back(i);
+                if (a.suprapun(i, plin[i], s)) atinse.push_back(i);
             if (atinse.empty()) continue;
-            const Geo ps = _plin(s.get());
+            const Geo ps = _plin(s);
             bool inconjoara = false;
             if (ps) {
-                const geos::Geometrie crescut = geos::tampon(ps.get(), 0.01, 16);
-                for (size_t i : atinse)
-                    inconjoara = inconjoara || geos::contine(crescut.get(), plin[i].get());
+                // The 0.01 mm growth stays within the box grown by as much:
+                // an outline outside that box is not enclosed.
+                geos::Geometrie crescut;
+                for (size_t i : atinse) {
+                    if (inconjoara || !cutie_in(plin[i].cutie, ps.cutie, 0.011)) continue;
+                    if (!crescut) crescut = geos::tampon(ps.get(), 0.01, 16);
+                    inconjoara = geos::contine(crescut.get(), plin[i].get());
+                }
             }
             if (inconjoara) continue;
             QStringList c2;
@@ -247,35 +324,48 @@ std::vector<QStringList> unitati(const editor::Editor& ed, const QStringList& nu
             if (!plin[i]) continue;
             for (size_t j : cauta(arbore, plin[i].cutie)) {
                 if (j <= i) continue;
-                if (rad(i) != rad(j) && _se_suprapun(plin[i].get(), plin[j].get()))
+                if (rad(i) != rad(j) && a.suprapun(i, plin[i], plin[j].get()))
                     tata[rad(j)] = rad(i);
             }
         }
 
-    DictOrdonat<qsizetype, QStringList> grupe;
+    DictOrdonat<qsizetype, std::vector<size_t>> grupe;
     for (size_t i = 0; i < n; ++i)
-        grupe[static_cast<qsizetype>(rad(i))].append(rez[i]);
+        grupe[static_cast<qsizetype>(rad(i))].push_back(i);
     QSet<qsizetype> radacini_sel;
     for (size_t i = 0; i < alese; ++i)
         radacini_sel.insert(static_cast<qsizetype>(rad(i)));
     std::vector<std::pair<double, QStringList>> unitati_;
-    for (const auto& [k, nume_u] : grupe) {
+    for (const auto& [k, membri] : grupe) {
         if (!radacini_sel.contains(k)) continue;
-        std::vector<geos::Geometrie> s;
-        for (const QString& nm : nume_u)
-            if (const model::Forma* f = doc.forma(nm))
-                if (geos::Geometrie g = _suprafata_sau_cutie(ed, *f)) s.push_back(std::move(g));
+        QStringList nume_u;
+        for (size_t i : membri)
+            nume_u.append(rez[i]);
+        // The filled area of the union of every surface. When the first
+        // candidate unites into one polygon and holds every other surface,
+        // the union's filled outline is that candidate's own.
+        const size_t c0 = membri.front();
+        bool inauntru = c0 < alese && plin[c0] && poligon[c0];
+        for (size_t m = 1; inauntru && m < membri.size(); ++m)
+            for (const QString& nm : rez[membri[m]])
+                if (const GEOSGeometry* s = a.suprafata(nm))
+                    if (!cutie_in(geos::anvelopa(s), plin[c0].cutie, 0.0) ||
+                        !a.contine(c0, plin[c0], s)) {
+                        inauntru = false;
+                        break;
+                    }
         double arie = 0.0;
-        if (!s.empty()) {
-            const geos::Geometrie u = uniune(std::move(s));
-            if (const Geo p = _plin(u.get())) arie = geos::arie(p.get());
+        if (membri.size() == 1 || inauntru) {
+            if (plin[c0]) arie = geos::arie(plin[c0].get());
+        } else if (const Geo p = a.plin(nume_u)) {
+            arie = geos::arie(p.get());
         }
-        unitati_.emplace_back(arie, nume_u);
+        unitati_.emplace_back(arie, std::move(nume_u));
     }
     std::stable_sort(unitati_.begin(), unitati_.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
+                     [](const auto& x, const auto& y) { return x.first > y.first; });
     std::vector<QStringList> r;
-    for (auto& [a, u] : unitati_)
+    for (auto& [ar, u] : unitati_)
         r.push_back(std::move(u));
     return r;
 }

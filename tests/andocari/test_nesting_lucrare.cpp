@@ -181,6 +181,21 @@ TEST_F(Lucrare, ManySelectedShapesAreGatheredQuickly) {
     EXPECT_EQ(unitati(nume).size(), 2000u);
 }
 
+// A size that overflows gives no surface and no box: the shape is a unit of
+// its own, last, and never joins or absorbs anything.
+TEST_F(Lucrare, ShapesWithSizesThatAreNotFiniteStayAlone) {
+    pune({drept("A", 0, 0, 100, 100), cerc("H", 50, 50, 10),
+          dreptunghi("N", "20", "20", "1e308*10", "50"),
+          dreptunghi("M", "0", "0", "1e308*10", "1e308*10")});
+    for (const QString& n : {"N", "M"})
+        EXPECT_FALSE(nesting::_suprafata_sau_cutie(ed, f(n))) << n.toStdString();
+    const auto u = unitati({"N", "A", "M"});
+    ASSERT_EQ(u.size(), 3u);
+    EXPECT_EQ(u[0], (QStringList{"A", "H"}));
+    EXPECT_EQ(u[1], (QStringList{"N"}));
+    EXPECT_EQ(u[2], (QStringList{"M"}));
+}
+
 // --- pieces, target, zone ---
 
 TEST_F(Lucrare, TheSelectionSplitsIntoPiecesAndTarget) {

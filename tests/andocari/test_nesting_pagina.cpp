@@ -303,6 +303,28 @@ TEST_F(PaginaNesting, CopiesUntilEverythingFitsInOneUndoStep) {
     EXPECT_EQ(text(), inainte);
 }
 
+// With the real search: a piece whose size overflows has no outline; it
+// stays where it was, and the run ends after one empty copy.
+TEST_F(PaginaNesting, APieceWithoutAFiniteSizeStaysWhereItWas) {
+    foaie_si_piese(1);
+    ed.doc->adauga(dreptunghi("N", "2000", "600", "1e308*10", "50"));
+    ed.recalculeaza();
+    ed.selecteaza({"P0", "N", "S"});
+    const model::Json n0 = f("N").to_dict();
+    DocherNesting& p = pagina_();
+    QTest::mouseClick(p.buton, Qt::LeftButton);
+    EXPECT_TRUE(p.rezultat->text().startsWith(
+        limbi::tr("Placed {n} of {total} pieces.", {{"n", 1}, {"total", 2}}) + u' ' +
+        limbi::tr("{n} do not fit (they stay where they were, selected).", {{"n", 1}})))
+        << p.rezultat->text().toStdString();
+    EXPECT_EQ(f("N").to_dict(), n0);
+    const auto c = cutie("P0");
+    EXPECT_GE(c[0], 0.0);
+    EXPECT_LE(c[2], 1000.0);
+    EXPECT_EQ(ed.selectie, (QStringList{"N"}));
+    EXPECT_EQ(ed.doc->forme.size(), 3);
+}
+
 TEST_F(PaginaNesting, AnEmptyCopyIsDeletedAgain) {
     foaie_si_piese(2);
     DocherNesting& p = pagina_();
