@@ -20,6 +20,7 @@
 #include "baza/tipuri.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -54,6 +55,9 @@ class EcranStart;
 }
 namespace editor {
 class Editor;
+}
+namespace exemple {
+class Gazda;
 }
 namespace ghid {
 class Ghid;
@@ -160,7 +164,6 @@ inline const QStringList NEDISPONIBILE = {
     QStringLiteral("exporta_layere"),
     QStringLiteral("exporta_vector"),
     QStringLiteral("exporta_ales"),
-    QStringLiteral("vectorizeaza"),
     QStringLiteral("importa_stl"),
     // help, messages to the maker, updates, the 3D simulation
     QStringLiteral("ajutor"),
@@ -192,6 +195,10 @@ protected:
 // of the shown value `acum`: it continues that value, or it adds terms at
 // its outer level.
 bool _e_formula_intreaga(const QString& t, double acum);
+
+class Fereastra;
+// The host the guided examples use.
+std::unique_ptr<exemple::Gazda> _gazda_ghid(Fereastra& f);
 
 class Fereastra : public QMainWindow {
     Q_OBJECT
@@ -280,6 +287,8 @@ public:
     void cauta_comanda();
     void schimba_limba(const QString& cod);
     void despre();
+    // The window as the guided examples see it.
+    std::unique_ptr<exemple::Gazda> _gazda;
 
     // ---- property bar (bara_proprietati*.cpp) ----
     void _bara_proprietati();
@@ -348,6 +357,8 @@ public:
     std::optional<qsizetype> _alege_imagine(const QString& titlu);
     void setari_imagine();
     QLabel* _eticheta_info(const QString& text);
+    // Background > Vectorize Image...: the picture traced into shapes, one undo step.
+    void vectorizeaza();
 
     // ---- part list import (fereastra_lista_piese.cpp) ----
     void lista_piese();
@@ -361,6 +372,11 @@ public:
     // ---- text commands (fereastra_texte.cpp) ----
     void mareste_texte();
     void intoarce_texte();
+
+    // The formula errors of the last pass as the status line told them:
+    // each new one is said once.
+    QHash<QString, QString> _erori_spuse;
+    void _spune_erori();
 
     // ---- keyboard focus (fereastra_focalizare.cpp) ----
     // The widget of this window that last took the focus.

@@ -11,11 +11,34 @@
 #include "plansa/plansa.h"
 #include "start/ecran_start.h"
 #include "start/exemple.h"
+#include "start/gazda.h"
 #include "start/ghid.h"
 
 #include <QCoreApplication>
 
 namespace app {
+
+namespace {
+
+class GazdaGhid : public exemple::Gazda {
+public:
+    explicit GazdaGhid(Fereastra& f) : f_(f) {}
+    editor::Editor& editor_ghid() override { return *f_.ed; }
+    plansa::Plansa* plansa_ghid() override { return f_.plansa; }
+    QDockWidget* doc_ghid(const QString& cheie) override { return f_.docuri.valoare(cheie); }
+    bara_panouri::BaraPanouri* panouri_ghid() override { return f_.panouri; }
+    QAction* actiune_ghid(const QString& cheie) override { return f_.a.valoare(cheie); }
+    void docher_ghid(const QString& cheie) override { f_._docher(cheie); }
+
+private:
+    Fereastra& f_;
+};
+
+} // namespace
+
+std::unique_ptr<exemple::Gazda> _gazda_ghid(Fereastra& f) {
+    return std::make_unique<GazdaGhid>(f);
+}
 
 void Fereastra::_indicii(bool da) {
     plansa->arata_indicii = da;

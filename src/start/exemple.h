@@ -5,6 +5,8 @@
 // program and those downloaded later; each example's progress is kept in
 // the settings store.
 
+#include "model/model.h"
+
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -14,8 +16,13 @@
 #include <utility>
 #include <vector>
 
+namespace editor {
+class Editor;
+}
+
 namespace exemple {
 
+class Gazda;
 using Json = nlohmann::ordered_json;
 
 // Two numbers of a step condition count as equal within this much.
@@ -62,5 +69,29 @@ std::optional<QString> pregateste_fisiere(const Exemplu& ex);
 std::pair<int, bool> progres(const Exemplu& ex);
 // Records a step reached and, once, the finish; never lowers either.
 void tine_progres(const Exemplu& ex, int pas, bool gata = false);
+
+// ---------------------------------------------------------------------------
+// Step conditions: a small declarative language read from the example file.
+// A condition is empty (null, false, {}, [], "", 0: never met), a list (met
+// when every element is) or a record whose keys are tests run in the order
+// they stand, stopping at the first that fails; an unknown key fails.
+
+// An empty value, in the sense of the example file: null, false, {}, [], "", 0.
+bool gol(const Json& v);
+// Whether the condition holds in the window now. Reads only; a malformed
+// condition throws Eroare (or a JSON type error), which the card counts as
+// not met.
+bool indeplinit(const Json& cond, Gazda& app);
+// The drawing's shapes, in order, that pass the shape filter `c`; rule
+// copies never do.
+std::vector<model::FormaPtr> _forme_potrivite(const editor::Editor& ed, const Json& c);
+// Some rectangle of the sheet size, either way round, holds every piece of
+// the layer inside its box.
+bool _in_placa(const editor::Editor& ed, const Json& c);
+// Within TOLERANTA, the bound included; `b` as a number or a numeric text.
+bool _aproape(double a, const Json& b);
+// The stored operations of the drawing's CAM job, in list order, each a
+// record of its fields by name.
+std::vector<Json> _operatii(const model::Document& doc);
 
 } // namespace exemple

@@ -3,6 +3,7 @@
 #include "variante/variante.h"
 #include "variante/variante_intern.h"
 
+#include "cam/lucrare.h"
 #include "cam/post.h"
 #include "editor/editor.h"
 #include "limbi/limbi.h"
@@ -44,11 +45,10 @@ void scrie_dxf(const QString&, const model::Document&) {
     throw Eroare(limbi::tr("DXF export is not available yet."));
 }
 
-// The post-processor the drawing's job would take: until the job is part of
-// the program, the library's default (the first marked default, else the
-// first); none when the program has no definition at all.
-std::optional<post::Postprocesor> postprocesor(const model::Document&) {
-    return post::gaseste(QString());
+// The post-processor of the drawing's CAM job; none when the program has no
+// definition at all.
+std::optional<post::Postprocesor> postprocesor(const model::Document& doc) {
+    return lucrare::Lucrare::din_document(doc).postprocesor();
 }
 
 // The machine programs (suffix, text) of a variant's job and its warnings.
@@ -57,10 +57,15 @@ struct Programe {
     QStringList avertismente;
 };
 
-// Generating the programs is the CAM job's: until it is part of the
-// program, every variant says so for this kind.
-Programe programe(const model::Document&, const calcul::Calcul&, const post::Postprocesor&) {
-    throw Eroare(limbi::tr("Machine programs are not available yet."));
+Programe programe(const model::Document& doc, const calcul::Calcul& calc,
+                  const post::Postprocesor& post) {
+    const lucrare::Lucrare::Fisiere f = lucrare::Lucrare::din_document(doc).fisiere(doc, calc, &post);
+    Programe r;
+    for (const auto& p : f.fisiere)
+        r.fisiere.append(p);
+    for (const lucrare::Rezultat& x : f.rezultate)
+        r.avertismente.append(x.avertismente);
+    return r;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Files for each variant: names, kinds, problems, progress, drawing files.
 
 #include "ajutor.h"
+#include "cam/lucrare.h"
 #include "cam/post.h"
 #include "comun/temp.h"
 
@@ -124,6 +125,49 @@ TEST(Fisiere, UnDosarCareNuPoateFiScris) {
     EXPECT_TRUE(r.probleme[0].startsWith("A (quilv): "));
     EXPECT_TRUE(r.probleme[1].startsWith("B (quilv): "));
     EXPECT_FALSE(QFileInfo::exists(lipsa));
+}
+
+TEST(Fisiere, ProgrameleDeMasinaAleFiecareiVariante) {
+    FolderTemporar tmp;
+    post::folder_kit_fortat = tmp.cale("kit");
+    struct Inapoi {
+        ~Inapoi() { post::folder_kit_fortat.clear(); }
+    } inapoi;
+    QDir().mkpath(tmp.cale("kit"));
+    {
+        QFile f(tmp.cale("kit/simplu.qvpost"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(model::scrie_json(model::citeste_json(R"j({"format": "qvpost", "nume": "Simplu",
+            "extensie": ".nc", "comentariu": "({text})", "posturi": [{"nume": "S", "scule": [1, 99],
+            "inceput": ["T[T] M06"], "schimbare": ["T[T] M06"], "sfarsit": ["M30"]}]})j")));
+    }
+    auto d = usa();
+    auto contur = std::make_shared<lucrare::Operatie>();
+    contur->forme = {"D1", "Lipsa"};
+    contur->parte = "pe_linie";
+    contur->adancime = 3;
+    contur->nume = "Contur";
+    lucrare::Lucrare(std::nullopt, {contur}).in_document(*d);
+    const auto r = variante::exporta(*d, {Rand{"A", 1, {{"L", "600"}}}, Rand{"B", 1, {{"L", "750"}}}},
+                                     tmp.dir.path(), {"tap"});
+    EXPECT_EQ(nume(r.scrise), (QStringList{"A.nc", "B.nc"}));
+    // Each variant's own job, on its own drawing.
+    auto text = [&](const QString& n) {
+        QFile f(tmp.cale(n));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    };
+    EXPECT_TRUE(text("A.nc").contains("X600.000")) << text("A.nc").toStdString();
+    EXPECT_TRUE(text("B.nc").contains("X750.000"));
+    EXPECT_FALSE(text("A.nc").contains("X750.000"));
+    EXPECT_TRUE(text("B.nc").contains("(Contur)"));
+    EXPECT_EQ(r.probleme, (QStringList{"A: Missing shapes (deleted or renamed): Lipsa",
+                                       "B: Missing shapes (deleted or renamed): Lipsa"}));
+
+    // A job that cuts nothing says so per variant.
+    lucrare::Lucrare().in_document(*d);
+    const auto g = variante::exporta(*d, {Rand{"A", 1, {}}}, tmp.dir.path(), {"tap"});
+    EXPECT_EQ(g.probleme, QStringList{"A (tap): There is nothing to cut: no active operation produces a toolpath."});
 }
 
 } // namespace
