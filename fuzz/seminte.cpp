@@ -1,7 +1,7 @@
 // Writes the seed inputs of the harnesses, each made by the program's own
 // writer: drawings as they are saved, clipboard data as copying leaves it,
-// formulas as users type them, the property runs' nesting jobs, and DXF
-// files as the DXF writer makes them. Run once
+// formulas as users type them, the property runs' nesting jobs, DXF
+// files as the DXF writer makes them, STL models and small pictures. Run once
 // after a change of the file layout: fuzz_seminte <folder of fuzz/corpus>.
 
 #include "cam/lucrare.h"
@@ -14,11 +14,16 @@
 #include "nesting/probleme_drept.h"
 #include "schimb/dxf_io.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QtEndian>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 using namespace model;
@@ -188,6 +193,85 @@ void pp_(const QDir& dir) {
         scrie(dir.filePath(QStringLiteral("import_post/") + QString::fromLatin1(nume)), QByteArray(text));
 }
 
+// STL models: binary as the format lays it out (with lying counts, values that
+// are not numbers, the sizes around the 84-byte minimum) and ASCII text.
+void stl_(const QDir& dir) {
+    dir.mkpath(QStringLiteral("stl"));
+    const auto binar = [](const std::vector<std::array<float, 9>>& tri, uint32_t n,
+                          const char* antet) {
+        QByteArray b(antet);
+        b.append(80 - b.size(), ' ');
+        char c[4];
+        qToLittleEndian<uint32_t>(n, c);
+        b.append(c, 4);
+        for (const auto& t : tri) {
+            b.append(12, '\0');
+            for (float v : t) {
+                qToLittleEndian<float>(v, c);
+                b.append(c, 4);
+            }
+            b.append(2, '\0');
+        }
+        return b;
+    };
+    const std::vector<std::array<float, 9>> doua = {{0, 0, 0, 10, 0, 0, 10, 10, 5},
+                                                    {0, 0, 0, 10, 10, 5, 0, 10, 2}};
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::pair<const char*, QByteArray> fisiere[] = {
+        {"binar.stl", binar(doua, 2, "binary")},
+        {"solid_binar.stl", binar(doua, 2, "solid part")},
+        {"numar_mincinos.stl", binar(doua, 7, "binary")},
+        {"numar_urias.stl", binar(doua, 0xFFFFFFFFu, "binary")},
+        {"nan.stl", binar({{0, 0, 0, 1, nan, 0, 0, 1, 0}}, 1, "binary")},
+        {"zero_triunghiuri.stl", binar({}, 0, "binary")},
+        {"83_octeti.stl", QByteArray(83, 'x')},
+        {"85_octeti.stl", binar({}, 0, "binary") + 'x'},
+        {"ascii.stl", "solid s\nfacet normal 0 0 1\n outer loop\n  vertex 0 0 0\n  vertex 10 0 1.5\n"
+                      "  vertex .5 1E+01 +2\n endloop\nendfacet\nendsolid s\n"},
+        {"ascii_1e999.stl", "vertex 0 0 0\nvertex 1e999 0 0\nvertex 0 1 0\n"},
+        {"ascii_rau.stl", "vertex 0 0 0\nvertex 1.2.3 0 0\nvertex 0 1 0\n"},
+        {"ascii_plat.stl", "vertex 0 0 0\nvertex 0 5 0\nvertex 0 5 5\n"},
+    };
+    for (const auto& [nume, b] : fisiere)
+        scrie(dir.filePath(QStringLiteral("stl/") + QString::fromLatin1(nume)), b);
+}
+
+// Pictures to trace: the first byte is the number of colours.
+void imagini_(const QDir& dir) {
+    dir.mkpath(QStringLiteral("imagine"));
+    const auto codeaza = [](const QImage& img, const char* format) {
+        QByteArray b;
+        QBuffer buf(&b);
+        buf.open(QIODevice::WriteOnly);
+        if (!img.save(&buf, format)) std::fprintf(stderr, "cannot write %s\n", format);
+        return b;
+    };
+    QImage logo(60, 40, QImage::Format_ARGB32);
+    logo.fill(Qt::transparent);
+    {
+        QPainter p(&logo);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(200, 30, 30));
+        p.drawEllipse(5, 5, 25, 25);
+        p.setBrush(QColor(20, 40, 160));
+        p.drawRect(35, 10, 20, 25);
+    }
+    // The smallest GIF: one transparent pixel.
+    const char gif[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01"
+                       "\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;";
+    const QByteArray png = codeaza(logo, "PNG");
+    const std::pair<const char*, QByteArray> fisiere[] = {
+        {"logo.png", '\x03' + png},
+        {"logo_16.png", '\x10' + png},
+        {"logo.webp", '\x02' + codeaza(logo, "WEBP")},
+        {"pixel.gif", '\x02' + QByteArray(gif, sizeof gif - 1)},
+        {"taiat.png", '\x02' + png.left(png.size() / 2)},
+        {"nu_e_imagine.png", QByteArray("\x02not a picture")},
+    };
+    for (const auto& [nume, b] : fisiere)
+        scrie(dir.filePath(QStringLiteral("imagine/") + QString::fromLatin1(nume)), b);
+}
+
 // CAM jobs as the job writes them, over the shapes of the harness's drawing
 // (D1, C1, L1, A1): every kind, both sides, a cylinder, the manual order,
 // and the values the job must bound.
@@ -345,5 +429,7 @@ int main(int argc, char** argv) {
         }
     }
     dxf_io::CURBE = dxf_io::Curbe{};
+    stl_(dir);
+    imagini_(dir);
     return 0;
 }

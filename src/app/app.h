@@ -164,7 +164,6 @@ inline const QStringList NEDISPONIBILE = {
     QStringLiteral("exporta_layere"),
     QStringLiteral("exporta_vector"),
     QStringLiteral("exporta_ales"),
-    QStringLiteral("vectorizeaza"),
     QStringLiteral("importa_stl"),
     // help, messages to the maker, updates, the 3D simulation
     QStringLiteral("ajutor"),
@@ -358,6 +357,8 @@ public:
     std::optional<qsizetype> _alege_imagine(const QString& titlu);
     void setari_imagine();
     QLabel* _eticheta_info(const QString& text);
+    // Background > Vectorize Image...: the picture traced into shapes, one undo step.
+    void vectorizeaza();
 
     // ---- part list import (fereastra_lista_piese.cpp) ----
     void lista_piese();

@@ -175,7 +175,7 @@ void Fereastra::_reface_bara() {
         _bara_forma();
     else if (u == u"contur")
         _bara_contur();
-    else if (u == plansa::NODURI && sel.size() == 1 && sel.first()->tip == u"polilinie")
+    else if (u == plansa::NODURI && sel.size() == 1 && sel.first()->tip == model::POLILINIE)
         _bara_noduri(sel.first());
     else if (sel.isEmpty())
         _bara_model();

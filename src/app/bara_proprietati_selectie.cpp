@@ -59,7 +59,7 @@ void Fereastra::_bara_selectie(const QList<model::FormaPtr>& sel) {
         limbi::tr("Type a number or a formula (102.5+20, L/2) and press Enter. +20 / -20 / *2 / /2 "
                   "= relative to the current value. Negative value: =-10. Typed as a continuation "
                   "of the value in the field (-5853-20) = the whole value.");
-    const bool linie = sel.size() == 1 && sel.first()->tip == u"linie";
+    const bool linie = sel.size() == 1 && sel.first()->tip == model::LINIE;
     const auto cutie = [this](const QString& c) {
         return [this, c](const QString& t) { _seteaza_cutie(c, t); };
     };
@@ -127,7 +127,7 @@ void Fereastra::_bara_selectie(const QList<model::FormaPtr>& sel) {
     if (sel.size() >= 2)
         actiuni({"", "weld", "trim", "intersect", "simplify", "fata", "spate", "margine", "",
                  "combina", "pe_cale", "", "al_st", "al_cx", "al_dr", "al_sus", "al_cy", "al_jos"});
-    else if (sel.first()->tip == u"polilinie" && !sel.first()->inele.isEmpty())
+    else if (sel.first()->tip == model::POLILINIE && !sel.first()->inele.isEmpty())
         actiuni({"separa"});
 }
 
@@ -194,7 +194,7 @@ void Fereastra::_seteaza_cutie(const QString& c, const QString& text) {
         const double k = *v / acum;
         bool prop = _proportional();
         const model::FormaPtr& f = sel.first();
-        if (sel.size() == 1 && (f->tip == u"dreptunghi" || f->tip == u"polilinie") &&
+        if (sel.size() == 1 && (f->tip == model::DREPTUNGHI || f->tip == model::POLILINIE) &&
             f->gen.value_or(QString()).isEmpty()) {
             // Through the shape's own fields, so that formulas and locks are kept
             // or named.
@@ -214,7 +214,7 @@ void Fereastra::_seteaza_cutie(const QString& c, const QString& text) {
             return;
         }
         prop = prop || std::all_of(sel.cbegin(), sel.cend(), [](const model::FormaPtr& x) {
-                   return x->tip == u"cerc" || x->tip == u"arc";
+                   return x->tip == model::CERC || x->tip == model::ARC;
                });
         const double sx = (c == u"W" || prop) ? k : 1.0;
         const double sy = (c == u"H" || prop) ? k : 1.0;
@@ -243,7 +243,7 @@ std::array<double, 4> Fereastra::_linie(const model::Forma& f) {
 void Fereastra::_seteaza_linie(const QString& ce, const QString& text) {
     const QString t = text.trimmed();
     const QList<model::FormaPtr> sel = ed->forme_selectate();
-    if (t.isEmpty() || sel.size() != 1 || sel.first()->tip != u"linie") {
+    if (t.isEmpty() || sel.size() != 1 || sel.first()->tip != model::LINIE) {
         _dupa_schimbare();
         return;
     }

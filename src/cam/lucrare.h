@@ -70,6 +70,9 @@ inline const QSet<QString> FARA_TRASEU = {QStringLiteral("unghi"), model::COTA};
 // More depth passes or pecks than this and an operation is not generated: a
 // depth of 1e9 mm must not become a billion moves.
 inline constexpr double PASI_MAX = 10000;
+// An operation whose toolpath comes out longer than this many moves keeps
+// none: a ramp around a pocket's last tiny ring can make millions of laps.
+inline constexpr std::size_t MISCARI_MAX = 1000000;
 
 // (xmin, ymin, xmax, ymax), mm.
 using Cutie = std::array<double, 4>;

@@ -190,6 +190,12 @@ Rezultat genereaza_op(const OperatieC& op_, const model::Document& doc, const ca
     }
 
     t.sus();
+    if (t.m.size() > MISCARI_MAX) {
+        av.append(tr("The toolpath needs more than {n} moves; check the ramp, the step-down and "
+                     "the stepover.",
+                     {{"n", static_cast<int64_t>(MISCARI_MAX)}}));
+        return fara_miscari(op_, av);
+    }
     const double timp = trasee::timp(t.m);
     return Rezultat{op_, std::move(t.m), av, timp, nullptr, t.repere};
 }

@@ -6,6 +6,7 @@
 #include "ajutor.h"
 #include "calcul/calcul.h"
 #include "cam/lucrare.h"
+#include "geometrie/geometrie.h"
 #include "model/model.h"
 
 #include <QString>
@@ -55,6 +56,20 @@ struct Desen {
     model::FormaPtr text(const QString& n, const QString& t, double x, double y, double h) {
         auto f = adauga(n, model::TEXT, {{"x", nr(x)}, {"y", nr(y)}, {"h", nr(h)}});
         f->text = t;
+        return f;
+    }
+    // A polyline through drawing points; the pass places its box at ("x", "y").
+    model::FormaPtr polilinie(const QString& nume, const std::vector<Punct2>& pts, bool inchisa) {
+        std::vector<Punct3> vf;
+        for (const Punct2& p : pts)
+            vf.push_back({p.x, p.y, 0});
+        const geometrie::Cutie b =
+            geometrie::cutie("polilinie", {{"x", 0}, {"y", 0}}, vf, inchisa, {}, {});
+        auto f = adauga(nume, model::POLILINIE,
+                        {{"x", nr(b[0])}, {"y", nr(b[1])}, {"w", nr(b[2] - b[0])}, {"h", nr(b[3] - b[1])}});
+        for (const Punct2& p : pts)
+            f->puncte.append({nr(p.x), nr(p.y), QStringLiteral("0")});
+        f->inchisa = inchisa;
         return f;
     }
     const calcul::Calcul& c() {

@@ -14,19 +14,6 @@ using lucrare::Operatie;
 
 namespace {
 
-model::FormaPtr polilinie(Desen& d, const QString& nume, const std::vector<Punct2>& pts, bool inchisa) {
-    std::vector<Punct3> vf;
-    for (const Punct2& p : pts)
-        vf.push_back({p.x, p.y, 0});
-    const geometrie::Cutie b = geometrie::cutie("polilinie", {{"x", 0}, {"y", 0}}, vf, inchisa, {}, {});
-    auto f = d.adauga(nume, model::POLILINIE,
-                      {{"x", nr(b[0])}, {"y", nr(b[1])}, {"w", nr(b[2] - b[0])}, {"h", nr(b[3] - b[1])}});
-    for (const Punct2& p : pts)
-        f->puncte.append({nr(p.x), nr(p.y), QStringLiteral("0")});
-    f->inchisa = inchisa;
-    return f;
-}
-
 double arie(const trasee::Arie& a) {
     return geos::arie(a.get());
 }
@@ -71,8 +58,8 @@ TEST(LucrareArii, RegionsOfShapes) {
     d.text("Zero", QStringLiteral("O"), 800, 0, 0);
     d.linie("L", 0, 200, 50, 200);
     d.adauga("Arc", model::ARC, {{"cx", "0"}, {"cy", "300"}, {"r", "20"}, {"a1", "0"}, {"a2", "90"}});
-    polilinie(d, "Deschisa", {{0, 400}, {20, 410}, {40, 400}}, false);
-    polilinie(d, "Fluture", {{0, 500}, {40, 540}, {40, 500}, {0, 540}}, true);
+    d.polilinie("Deschisa", {{0, 400}, {20, 410}, {40, 400}}, false);
+    d.polilinie("Fluture", {{0, 500}, {40, 540}, {40, 500}, {0, 540}}, true);
     d.adauga("K", model::COTA, {{"x1", "0"}, {"y1", "0"}, {"x2", "100"}, {"y2", "0"}, {"d", "10"}});
     const auto& c = d.c();
 
@@ -156,8 +143,8 @@ TEST(LucrareArii, ManualRanksOfShapesAndHoles) {
     d.dreptunghi("R", 0, 0, 10, 10);
     auto copie = d.dreptunghi("R_c", 20, 0, 10, 10);
     copie->copie_de = QStringLiteral("R");
-    polilinie(d, "P", {{0, 50}, {20, 60}, {40, 50}}, false);
-    polilinie(d, "Plata", {{0, 80}, {10, 80}, {20, 80}}, true);
+    d.polilinie("P", {{0, 50}, {20, 60}, {40, 50}}, false);
+    d.polilinie("Plata", {{0, 80}, {10, 80}, {20, 80}}, true);
     d.linie("Zero", 5, 5, 5, 5);
     d.cerc("C1", 100, 100, 3);
     d.cerc("C2", 100.0000001, 100, 4);

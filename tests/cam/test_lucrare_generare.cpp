@@ -6,7 +6,9 @@
 #include "cam/profiluri.h"
 #include "limbi/limbi.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <numbers>
 
 using namespace cam_test;
 using lucrare::Lucrare;
@@ -31,6 +33,17 @@ TEST_F(Generare, OperationWarningsInTheirOrder) {
     d.cerc("C8004", 340, 0, 4.002);
     d.cerc("C8", 360, 0, 4.0);
     d.text("T1", QStringLiteral("O"), 400, 0, 20);
+    // A star of 200 straight sides that no arc fits.
+    std::vector<Punct2> stea;
+    for (int k = 0; k < 200; ++k) {
+        const double a = 2 * std::numbers::pi * k / 200;
+        const double r = k % 2 ? 30.0 : 36.0;
+        stea.push_back(Punct2{600 + r * std::cos(a), r * std::sin(a)});
+    }
+    d.polilinie("S1", stea, true);
+    double perimetru = 0;
+    for (std::size_t k = 0; k < stea.size(); ++k)
+        perimetru += std::hypot(stea[(k + 1) % 200].x - stea[k].x, stea[(k + 1) % 200].y - stea[k].y);
     Material m;
 
     scule::Scula forma = scula(6.0, 3, "forma");
@@ -112,6 +125,16 @@ TEST_F(Generare, OperationWarningsInTheirOrder) {
              return o;
          },
          {QStringLiteral("The ramp winds more than 10000 times around the contours; make it shorter.")},
+         false},
+        {"a toolpath beyond the bound", [&] {
+             // 9,900 laps of the ramp around 200 sides: 2 million moves.
+             auto o = operatie("profil", {"S1"}, 3);
+             o->parte = QStringLiteral("pe_linie");
+             o->rampa = 9900 * perimetru;
+             return o;
+         },
+         {QStringLiteral(
+             "The toolpath needs more than 1000000 moves; check the ramp, the step-down and the stepover.")},
          false},
         {"pecks beyond the bound", [] {
              auto o = operatie("gaurire", {"C605"}, 5000);
