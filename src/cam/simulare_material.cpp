@@ -19,6 +19,9 @@ QString numar_celule(double v) {
     return QString::fromStdString(numere::g(v));
 }
 
+// Heights within float32's range, with room for the rise of a move between two of them.
+constexpr double Z_FLOAT = 1e38;
+
 int in_interval(double v, int lo, int hi) {
     if (!(v > lo)) return lo; // NaN too
     if (v >= hi) return hi;
@@ -171,6 +174,10 @@ void Material::taie(const Poz& p0, const Poz& p1, const Forma& forma) {
         by = ay;
     }
 
+    // Depths beyond float32's range are still below the floor: kept finite,
+    // the interpolation never meets inf - inf.
+    az = std::clamp(az, -Z_FLOAT, Z_FLOAT);
+    bz = std::clamp(bz, -Z_FLOAT, Z_FLOAT);
     const double vx = bx - ax, vy = by - ay;
     const double l2 = vx * vx + vy * vy;
     const float axf = static_cast<float>(ax), ayf = static_cast<float>(ay);
@@ -180,7 +187,7 @@ void Material::taie(const Poz& p0, const Poz& p1, const Forma& forma) {
     const float vyf = coborare ? 0.0f : static_cast<float>(vy);
     const float l2f = coborare ? 1.0f : static_cast<float>(l2);
     const float r2f = static_cast<float>(r * r);
-    const float fundf = static_cast<float>(fund);
+    const float fundf = static_cast<float>(std::max(fund, -Z_FLOAT));
 
     // Rows are cut only where the move's reach can meet them; the margin
     // covers every rounding of the float32 test (a few parts in 1e7 of the
@@ -304,7 +311,7 @@ void Material::taie(const Poz& p0, const Poz& p1, const Forma& forma) {
                 const bool ajunge = e2 <= r2f;
                 atinse += ajunge;
                 const float vechi = z_rand[k];
-                const float nou = std::min(zz, vechi);
+                const float nou = std::min(vechi, zz); // a NaN height leaves the cell
                 z_rand[k] = ajunge ? nou : vechi;
             }
             continue;
@@ -315,7 +322,7 @@ void Material::taie(const Poz& p0, const Poz& p1, const Forma& forma) {
         for (int k = 0; k < m; ++k) {
             const float zz = std::max(azf + t_[k] * dzf + h_[k], fundf);
             const float vechi = z_rand[k];
-            const float nou = std::min(zz, vechi);
+            const float nou = std::min(vechi, zz); // a NaN height leaves the cell
             z_rand[k] = e_[k] >= 0.0f ? nou : vechi;
         }
         o += static_cast<size_t>(m);
