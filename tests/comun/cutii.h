@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <deque>
+#include <functional>
 #include <variant>
 #include <vector>
 
@@ -27,6 +28,8 @@ public:
 
     std::vector<CutieVazuta> vazute;
     std::deque<Raspuns> raspunsuri;
+    // Looks at each box before it is answered (a screenshot, say).
+    std::function<void(QMessageBox&)> la_vedere;
 
     CutiiReale() {
         ceas_.setInterval(15);
@@ -44,6 +47,7 @@ private:
             for (QAbstractButton* b : m->buttons())
                 c.butoane << b->text();
             vazute.push_back(c);
+            if (la_vedere) la_vedere(*m);
             QAbstractButton* ales = nullptr;
             if (!raspunsuri.empty()) {
                 const Raspuns r = raspunsuri.front();
