@@ -3,13 +3,20 @@
 // run with the 500-piece one), "mici_material" against the union of its
 // buffers alone, containment depths at two sizes, manual ranks against the
 // plain GEOS distances they take, and the even-odd union at two sizes.
+// Then the strategies on 100 and 400 parts with a text: an outside profile
+// against the offset, rings and arc fitting of its rings alone, and spiral
+// and zig-zag pockets against their offsets or row intersections plus the
+// ring conversion alone.
 
 #include "cam/trasee.h"
+#include "potrivire/arce.h"
+#include "text_curbe/text_curbe.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -166,5 +173,113 @@ void BM_Unire(benchmark::State& st) {
         benchmark::DoNotOptimize(trasee::unire(arii));
 }
 BENCHMARK(BM_Unire)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// ---- strategies ----
+
+// n x n parts: 80 x 40 rounded rectangles (corner radius 5) with two 8 mm
+// holes, on a 100 x 60 pitch, and a 20-letter text below them.
+struct Piese {
+    trasee::Arie arie;
+    std::vector<trasee::Colt> colturi;
+    int parti = 0;
+};
+
+trasee::Arie poligon_din(const trasee::ListaSeg& s) {
+    const auto p = trasee::puncte_dese(*s, true);
+    return trasee::arie(geos::poligon(QList<Punct2>(p.begin(), p.end())));
+}
+
+Piese piese(int n) {
+    Piese r;
+    std::vector<trasee::Arie> arii;
+    const double b = std::tan(std::numbers::pi / 8);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const double x = 100.0 * i, y = 60.0 * j, x1 = x + 80, y1 = y + 40, k = 5;
+            const std::vector<Punct3> vf{{x + k, y, 0},   {x1 - k, y, b},  {x1, y + k, 0},
+                                         {x1, y1 - k, b}, {x1 - k, y1, 0}, {x + k, y1, b},
+                                         {x, y1 - k, 0},  {x, y + k, b}};
+            arii.push_back(poligon_din(trasee::segmente(vf, true)));
+            for (const auto& c : trasee::colturi(vf, true))
+                r.colturi.push_back(c);
+            for (double cx : {x + 20, x + 60}) {
+                const std::vector<Punct3> cerc{{cx + 4, y + 20, 1}, {cx - 4, y + 20, 1}};
+                arii.push_back(poligon_din(trasee::segmente(cerc, true)));
+            }
+        }
+    for (const auto& inel : text_curbe::inele_text("QUILVANE CNC ROUTERS", {}, 30, 0, -50, 0))
+        arii.push_back(
+            poligon_din(trasee::segmente(arce::in_arce(inel, true, trasee::TOL_ARC), true)));
+    r.arie = trasee::unire(arii);
+    r.parti = n * n;
+    return r;
+}
+
+const Piese& piese_pentru(int n) {
+    thread_local const Piese p10 = piese(10);
+    thread_local const Piese p20 = piese(20);
+    return n == 10 ? p10 : p20;
+}
+
+const std::vector<double> NIVELE_PROFIL = trasee::niveluri(9, 3);
+
+void BM_ProfilExterior(benchmark::State& st) {
+    const Piese& p = piese_pentru(static_cast<int>(st.range(0)));
+    std::size_t miscari = 0;
+    for (auto _ : st) {
+        trasee::Traseu t(10);
+        trasee::profil(t, p.arie, 3, "exterior", NIVELE_PROFIL, 20, 300, 1200, true, p.colturi);
+        miscari = t.m.size();
+    }
+    st.counters["parti"] = p.parti;
+    st.counters["miscari"] = static_cast<double>(miscari);
+}
+BENCHMARK(BM_ProfilExterior)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// The offset, its rings and their arc fitting alone.
+void BM_ProfilInelele(benchmark::State& st) {
+    const Piese& p = piese_pentru(static_cast<int>(st.range(0)));
+    for (auto _ : st)
+        for (const auto& inel : trasee::inele(trasee::umfla(p.arie, 3), true))
+            benchmark::DoNotOptimize(trasee::din_inel(inel));
+}
+BENCHMARK(BM_ProfilInelele)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
+
+void BM_Buzunar(benchmark::State& st) {
+    const Piese& p = piese_pentru(static_cast<int>(st.range(1)));
+    const char* mod = st.range(0) ? "zigzag" : "spirala";
+    for (auto _ : st) {
+        trasee::Traseu t(10);
+        trasee::buzunar(t, p.arie, 3, 2.4, {-3, -6}, 15, 300, 1200, mod);
+        benchmark::DoNotOptimize(t.m);
+    }
+    st.SetLabel(mod);
+    st.counters["parti"] = p.parti;
+}
+BENCHMARK(BM_Buzunar)->ArgsProduct({{0, 1}, {10, 20}})->Unit(benchmark::kMillisecond);
+
+// The pocket's offsets (spiral) or rows and wall (zig-zag), and the ring conversion, alone.
+void BM_BuzunarGeometria(benchmark::State& st) {
+    const Piese& p = piese_pentru(static_cast<int>(st.range(1)));
+    const bool zigzag = st.range(0) != 0;
+    for (auto _ : st) {
+        const trasee::Arie a0 = trasee::umfla(p.arie, -3);
+        if (zigzag) {
+            benchmark::DoNotOptimize(trasee::_randuri(a0, 2.4, 0));
+            for (const auto& inel : trasee::inele(a0, false))
+                benchmark::DoNotOptimize(trasee::inel_segs(inel, nullptr, 3));
+            continue;
+        }
+        for (int k = 0; k <= 10000; ++k) {
+            const trasee::Arie g = k == 0 ? a0 : trasee::umfla(a0, -2.4 * k);
+            if (trasee::goala(g)) break;
+            for (const auto& inel : trasee::inele(g, false))
+                benchmark::DoNotOptimize(trasee::inel_segs(inel, nullptr, 3 + 2.4 * k));
+        }
+    }
+    st.SetLabel(zigzag ? "zigzag" : "spirala");
+    st.counters["parti"] = p.parti;
+}
+BENCHMARK(BM_BuzunarGeometria)->ArgsProduct({{0, 1}, {10, 20}})->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,9 +1,11 @@
 // Writes the seed inputs of the harnesses, each made by the program's own
 // writer: drawings as they are saved, clipboard data as copying leaves it,
-// formulas as users type them, the property runs' nesting jobs, and DXF
-// files as the DXF writer makes them. Run once
+// formulas as users type them, the property runs' nesting jobs, DXF
+// files as the DXF writer makes them, STL models and small pictures. Run once
 // after a change of the file layout: fuzz_seminte <folder of fuzz/corpus>.
 
+#include "cam/lucrare.h"
+#include "cam/post.h"
 #include "cam/profiluri.h"
 #include "cam/scule.h"
 #include "comun/ostil.h"
@@ -12,10 +14,16 @@
 #include "nesting/probleme_drept.h"
 #include "schimb/dxf_io.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QtEndian>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 using namespace model;
@@ -93,6 +101,53 @@ void profiluri_(const QDir& dir) {
     scrie_profil("export_nou", alt);
 }
 
+// Machine programs: the dialect as other controllers write it, the cases of
+// the reader and the timeline, and hostile texts.
+void programe_(const QDir& dir) {
+    const std::pair<const char*, QByteArray> programe[] = {
+        {"linuxcnc", "%\n(Pocket and ramp)\nG21 G90 G17\nT1 M6\nS18000 M3\nG0 Z5\nG0 X10 Y10\n"
+                     "G1 Z-1 F300\nG1X30Y10F800\ng1 x30 y30\nG2 X10 Y30 I-10 J0\n"
+                     "G3 X10 Y10 I0 J-10 ; back down\nG1 X20 Y20 Z-2 (ramp)\nN100 G0 Z5\n"
+                     "T2 M6\nM3 S12000\nG0 X-5.5 Y.5\nG1 Z-.75 F250.\nG02 X-5.5 Y.5 I2.25 J0\n"
+                     "G03 X-1 Y5 I4.5 J0\nG0 Z5\nM5\nM30\n%\n"},
+        {"grbl", "G21G90\r\nM3 S12000\r\nG0Z3.000\r\nG0X0.000Y0.000\r\nG1Z-0.500F150\r\n"
+                 "G1X25.000Y0.000F600\r\nG2X25.000Y0.000I5.000J0.000\r\n"
+                 "G3X35.000Y10.000I10.000J0.000\r\nG1 X45 Y20\r\nX50\r\nG0Z3.000\r\nM5\r\nM2\r\n"},
+        {"dialect_strain", "G20 G91\nG0 X1 Z5\nG0 X1\nG2 X10 Y0 R5\nG81 X5 Y5 Z-3 R1\nG28\n"
+                           "G53 G0 Z0\nG 53 X9\nT3 M6 M3\nM6 T4\nM33\nM300\nX+5 Y-.5 Z5.\n"},
+        {"probleme", "M30\nG2 X10 Z-1 I3\nM3 F1\nG1 Z-1\nG0 X20\nM5\nG1 Z-2\nF0\nG1 Z-3\n"
+                     "G2 X10 Y0 I5.03 J0\nM30\nG0 Z20\n"},
+        {"comentarii", "G1 X5 (ROUGH 6MM) F1\nG1 X6 ; finish\nG1 X7 () F2\n(a;b)G1X8\n"
+                       "G1 X9 (open ; rest\n(one) G1 (two)X10 ( three )\n(unclosed G1 X11\n"
+                       "X1(comment)2\n(\xc3\xa9tape) G1 X\xd9\xa3 Y\xc2\xa0"
+                       "7 F1\n"},
+        {"arce", "M3 F600\nG0 X10 Y0 Z1\nG1 Z-1\nG2 X0 Y10 I-10 J0\nG3 X-10 Y0 I0 J-10\n"
+                 "G2 X-10 Y0 I10 J0 Z-3\nG2 X-10 Y0 I0.0000000001 J0\nG3 X1 Y1 I1000000 J0\n"},
+        {"numere", "G1 X1 F1 M3\nX1" + QByteArray(120, '0') + " Y2\nY" + QByteArray(400, '9') +
+                       " X3\nG99999999999 X4\nT99999999999 M6 X5\nY-0." + QByteArray(400, '0') +
+                       "1\nF0.0000000000000000000000000000000000000001 X600 Z-2\nF-50 X0\n"},
+        {"paranteze", QByteArray(3000, '(') + "G1 X5 Z-1 F100\n" + QByteArray(2000, ';') + "\n"},
+    };
+    for (const auto& [nume, text] : programe)
+        scrie(dir.filePath(QStringLiteral("program/%1.ngc").arg(QString::fromLatin1(nume))), text);
+    // The sample programs of the built-in posts and of their simulation variants.
+    const QDir kit(
+        QDir(QStringLiteral(QUILVANE_SURSA_SEMINTE)).filePath(QStringLiteral("resurse/post")));
+    for (const QString& n : kit.entryList({QStringLiteral("*.qvpost")}, QDir::Files, QDir::Name)) {
+        const post::Postprocesor p = post::_citeste(kit.filePath(n));
+        const QString tulpina = QFileInfo(n).completeBaseName();
+        for (const auto& [fel, q] :
+             {std::pair{"post", p}, std::pair{"sim", post::pentru_simulare(p)}}) {
+            int k = 0;
+            for (const auto& [fisier, text] : post::program_proba(q))
+                scrie(dir.filePath(QStringLiteral("program/%1_%2_%3.ngc")
+                                       .arg(QString::fromLatin1(fel), tulpina)
+                                       .arg(++k)),
+                      text.toUtf8());
+        }
+    }
+}
+
 // Post-processor definitions: the built-in ones as the library writes them,
 // and a few that take other paths through the writer.
 void posturi_(const QDir& dir) {
@@ -138,6 +193,141 @@ void pp_(const QDir& dir) {
         scrie(dir.filePath(QStringLiteral("import_post/") + QString::fromLatin1(nume)), QByteArray(text));
 }
 
+// STL models: binary as the format lays it out (with lying counts, values that
+// are not numbers, the sizes around the 84-byte minimum) and ASCII text.
+void stl_(const QDir& dir) {
+    dir.mkpath(QStringLiteral("stl"));
+    const auto binar = [](const std::vector<std::array<float, 9>>& tri, uint32_t n,
+                          const char* antet) {
+        QByteArray b(antet);
+        b.append(80 - b.size(), ' ');
+        char c[4];
+        qToLittleEndian<uint32_t>(n, c);
+        b.append(c, 4);
+        for (const auto& t : tri) {
+            b.append(12, '\0');
+            for (float v : t) {
+                qToLittleEndian<float>(v, c);
+                b.append(c, 4);
+            }
+            b.append(2, '\0');
+        }
+        return b;
+    };
+    const std::vector<std::array<float, 9>> doua = {{0, 0, 0, 10, 0, 0, 10, 10, 5},
+                                                    {0, 0, 0, 10, 10, 5, 0, 10, 2}};
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::pair<const char*, QByteArray> fisiere[] = {
+        {"binar.stl", binar(doua, 2, "binary")},
+        {"solid_binar.stl", binar(doua, 2, "solid part")},
+        {"numar_mincinos.stl", binar(doua, 7, "binary")},
+        {"numar_urias.stl", binar(doua, 0xFFFFFFFFu, "binary")},
+        {"nan.stl", binar({{0, 0, 0, 1, nan, 0, 0, 1, 0}}, 1, "binary")},
+        {"zero_triunghiuri.stl", binar({}, 0, "binary")},
+        {"83_octeti.stl", QByteArray(83, 'x')},
+        {"85_octeti.stl", binar({}, 0, "binary") + 'x'},
+        {"ascii.stl", "solid s\nfacet normal 0 0 1\n outer loop\n  vertex 0 0 0\n  vertex 10 0 1.5\n"
+                      "  vertex .5 1E+01 +2\n endloop\nendfacet\nendsolid s\n"},
+        {"ascii_1e999.stl", "vertex 0 0 0\nvertex 1e999 0 0\nvertex 0 1 0\n"},
+        {"ascii_rau.stl", "vertex 0 0 0\nvertex 1.2.3 0 0\nvertex 0 1 0\n"},
+        {"ascii_plat.stl", "vertex 0 0 0\nvertex 0 5 0\nvertex 0 5 5\n"},
+    };
+    for (const auto& [nume, b] : fisiere)
+        scrie(dir.filePath(QStringLiteral("stl/") + QString::fromLatin1(nume)), b);
+}
+
+// Pictures to trace: the first byte is the number of colours.
+void imagini_(const QDir& dir) {
+    dir.mkpath(QStringLiteral("imagine"));
+    const auto codeaza = [](const QImage& img, const char* format) {
+        QByteArray b;
+        QBuffer buf(&b);
+        buf.open(QIODevice::WriteOnly);
+        if (!img.save(&buf, format)) std::fprintf(stderr, "cannot write %s\n", format);
+        return b;
+    };
+    QImage logo(60, 40, QImage::Format_ARGB32);
+    logo.fill(Qt::transparent);
+    {
+        QPainter p(&logo);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(200, 30, 30));
+        p.drawEllipse(5, 5, 25, 25);
+        p.setBrush(QColor(20, 40, 160));
+        p.drawRect(35, 10, 20, 25);
+    }
+    // The smallest GIF: one transparent pixel.
+    const char gif[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01"
+                       "\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;";
+    const QByteArray png = codeaza(logo, "PNG");
+    const std::pair<const char*, QByteArray> fisiere[] = {
+        {"logo.png", '\x03' + png},
+        {"logo_16.png", '\x10' + png},
+        {"logo.webp", '\x02' + codeaza(logo, "WEBP")},
+        {"pixel.gif", '\x02' + QByteArray(gif, sizeof gif - 1)},
+        {"taiat.png", '\x02' + png.left(png.size() / 2)},
+        {"nu_e_imagine.png", QByteArray("\x02not a picture")},
+    };
+    for (const auto& [nume, b] : fisiere)
+        scrie(dir.filePath(QStringLiteral("imagine/") + QString::fromLatin1(nume)), b);
+}
+
+// CAM jobs as the job writes them, over the shapes of the harness's drawing
+// (D1, C1, L1, A1): every kind, both sides, a cylinder, the manual order,
+// and the values the job must bound.
+void lucrari_(const QDir& dir) {
+    using lucrare::Lucrare;
+    using lucrare::Operatie;
+    auto op = [](const char* tip, QStringList forme, double adancime) {
+        auto o = std::make_shared<Operatie>();
+        o->tip = QString::fromLatin1(tip);
+        o->forme = std::move(forme);
+        o->adancime = adancime;
+        return o;
+    };
+    const auto scrie_lucrare = [&](const char* nume, const Lucrare& l) {
+        scrie(dir.filePath(QStringLiteral("lucrare/%1.json").arg(QString::fromLatin1(nume))),
+              scrie_json(l.in_dict()));
+    };
+    scrie_lucrare("gol", Lucrare());
+
+    auto contur = op("profil", {"D1", "C1"}, 19);
+    contur->ordine = QStringLiteral("manual");
+    contur->ordine_forme = {QStringLiteral("C1"), QStringLiteral("D1")};
+    auto gauri = op("gaurire", {"C1"}, 8);
+    gauri->ciocanire = 3;
+    gauri->scula = scule::implicite()[6].in_dict();
+    auto buzunar = op("buzunar", {"D1"}, 4);
+    buzunar->mod = QStringLiteral("zigzag");
+    buzunar->unghi = 30;
+    buzunar->fata = 2;
+    auto linie = op("profil", {"L1", "A1"}, 2);
+    linie->parte = QStringLiteral("pe_linie");
+    Lucrare doua(std::nullopt, {contur, gauri, buzunar, linie});
+    doua.material.intoarcere = QStringLiteral("sus_jos");
+    doua.material.dx2 = 1.5;
+    doua.material.origine = QStringLiteral("centru");
+    doua.material.z0 = QStringLiteral("masina");
+    doua.material.martir = 3;
+    scrie_lucrare("doua_fete", doua);
+
+    auto strat = op("buzunar", {}, 3);
+    strat->layer = QStringLiteral("CONTUR");
+    strat->dogbone = true;
+    Lucrare rot(std::nullopt, {linie, strat, op("gravura_v", {"D1"}, 3), op("relief", {"D1"}, 5)});
+    rot.material.rotativ = true;
+    rot.material.z0 = QStringLiteral("axa");
+    rot.material.diametru = 30;
+    scrie_lucrare("rotativ", rot);
+
+    auto adanc = op("profil", {"D1"}, 1e9);
+    auto rampa = op("buzunar", {"D1"}, 6);
+    rampa->rampa = 1e300;
+    auto lipsa = op("profil", {"Nimic"}, 5);
+    lipsa->layer = QStringLiteral("Sters");
+    scrie_lucrare("margini", Lucrare(std::nullopt, {adanc, rampa, lipsa}));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -147,7 +337,7 @@ int main(int argc, char** argv) {
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     for (const char* h : {"fisier", "calcul", "lipire", "formule", "nest_drept", "profil", "post",
-                          "import_post", "nfp", "nesting"})
+                          "import_post", "nfp", "nesting", "lucrare", "program"})
         dir.mkpath(QString::fromLatin1(h));
 
     const Document mare = Document::from_dict(citeste_json(ostil::DESEN));
@@ -218,8 +408,10 @@ int main(int argc, char** argv) {
         scrie(dir.filePath(QStringLiteral("nfp/%1.bin").arg(++k, 2, 10, QChar(u'0'))),
               forme_octeti::inel_octeti(r));
     profiluri_(dir);
+    programe_(dir);
     posturi_(dir);
     pp_(dir);
+    lucrari_(dir);
     // DXF files as the writer makes them, in both curve modes, beside the
     // ones ezdxf wrote.
     dir.mkpath(QStringLiteral("dxf"));
@@ -237,5 +429,7 @@ int main(int argc, char** argv) {
         }
     }
     dxf_io::CURBE = dxf_io::Curbe{};
+    stl_(dir);
+    imagini_(dir);
     return 0;
 }

@@ -18,8 +18,13 @@ PACHETE=(
   python3-ezdxf
   # judges of the table readers in the tests
   python3-openpyxl
-  # judges of the logo files in the tests: the ICO reader and the PNG checker
-  icoutils pngcheck
+  # WEBP and TIFF pictures (background images, tracing)
+  qt6-image-formats-plugins
+  # judges of the STL reader, of the 16-bit height-map PNG and of the logo
+  # files in the tests (the ICO reader and the PNG checker)
+  python3-stl python3-numpy icoutils pngcheck
+  # LinuxCNC's stand-alone G-code interpreter (rs274): the judge of the program reader
+  linuxcnc-uspace
   # llvmpipe: the GL renderer of the canvas under Xvfb (tests, benchmarks)
   libgl1-mesa-dri
   # What fontconfig puts in place of the icon labels' "Segoe UI" (DejaVu Sans,

@@ -10,6 +10,7 @@
 #include "limbi/limbi.h"
 #include "limbi/tema.h"
 #include "schimb/dxf_io.h"
+#include "schimb/vectorizare.h"
 #include "start/ecran_start.h"
 
 #include <QDir>
@@ -156,6 +157,7 @@ std::unique_ptr<Pornire> porneste(const QStringList& argv) {
     p->ecran->show();
     // The readers of the file-exchange modules, before the window uses them.
     dxf_io::instaleaza();
+    vectorizare::instaleaza();
     p->fereastra = std::make_unique<Fereastra>();
     p->fereastra->_actualizari =
         actualizari::porneste(p->fereastra.get(), logo::NUME, logo::VERSIUNE);

@@ -20,6 +20,7 @@
 #include "baza/tipuri.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -163,7 +164,6 @@ inline const QStringList NEDISPONIBILE = {
     QStringLiteral("exporta_layere"),
     QStringLiteral("exporta_vector"),
     QStringLiteral("exporta_ales"),
-    QStringLiteral("vectorizeaza"),
     QStringLiteral("importa_stl"),
     // the 3D simulation
     QStringLiteral("simulare"),
@@ -354,6 +354,8 @@ public:
     std::optional<qsizetype> _alege_imagine(const QString& titlu);
     void setari_imagine();
     QLabel* _eticheta_info(const QString& text);
+    // Background > Vectorize Image...: the picture traced into shapes, one undo step.
+    void vectorizeaza();
 
     // ---- part list import (fereastra_lista_piese.cpp) ----
     void lista_piese();
@@ -374,6 +376,11 @@ public:
     // ---- text commands (fereastra_texte.cpp) ----
     void mareste_texte();
     void intoarce_texte();
+
+    // The formula errors of the last pass as the status line told them:
+    // each new one is said once.
+    QHash<QString, QString> _erori_spuse;
+    void _spune_erori();
 
     // ---- keyboard focus (fereastra_focalizare.cpp) ----
     // The widget of this window that last took the focus.

@@ -4,6 +4,7 @@
 #include "app/app.h"
 
 #include "ajutor/logo.h"
+#include "calcul/calcul.h"
 #include "comenzi/bara_panouri.h"
 #include "comenzi/comenzi.h"
 #include "comenzi/scurtaturi.h"
@@ -22,6 +23,7 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTimer>
+#include <algorithm>
 
 namespace app {
 
@@ -116,6 +118,8 @@ void Fereastra::_conexiuni() {
     connect(ed.get(), &editor::Editor::schimbat, this, [this] { pazeste([this] { _titlu(); }); });
     connect(ed.get(), &editor::Editor::schimbat, this,
             [this] { pazeste([this] { _dupa_schimbare(); }); });
+    connect(ed.get(), &editor::Editor::schimbat, this,
+            [this] { pazeste([this] { _spune_erori(); }); });
     connect(ed.get(), &editor::Editor::selectie_schimbata, this,
             [this] { pazeste([this] { _reface_bara(); }); });
     connect(ed.get(), &editor::Editor::selectie_schimbata, this,
@@ -128,6 +132,28 @@ void Fereastra::_conexiuni() {
                 QTimer::singleShot(0, this, [this] { pazeste([this] { _reface_bara(); }); });
         });
     });
+}
+
+void Fereastra::_spune_erori() {
+    // Shapes that fail alike are named together, the first few of them.
+    DictOrdonat<QString, QStringList> noi;
+    QHash<QString, QString> acum;
+    for (auto it = ed->calc->erori.cbegin(); it != ed->calc->erori.cend(); ++it) {
+        acum.insert(it.key(), it.value());
+        if (_erori_spuse.value(it.key()) != it.value()) noi[it.value()].append(it.key());
+    }
+    _erori_spuse = std::move(acum);
+    if (noi.empty()) return;
+    const QString text = noi.begin()->first;
+    QStringList nume = noi.begin()->second;
+    // In drawing order, as the objects list shows them.
+    std::sort(nume.begin(), nume.end(), [this](const QString& p, const QString& q) {
+        return ed->doc->forme.indexOf(ed->doc->forma_ptr(p)) <
+               ed->doc->forme.indexOf(ed->doc->forma_ptr(q));
+    });
+    QString cine = nume.mid(0, 4).join(QStringLiteral(", "));
+    if (nume.size() > 4) cine += QStringLiteral(" ...");
+    statusBar()->showMessage(cine + QStringLiteral(": ") + text, 12000);
 }
 
 void Fereastra::closeEvent(QCloseEvent* ev) {

@@ -112,10 +112,9 @@ void Fereastra::_meniuri() {
          [this] { plansa->porneste_calibrarea(); }},
         {"setari_imagine", limbi::tr("Image Settings..."),
          limbi::tr("Transparency, size, position, locked / hidden."), [this] { setari_imagine(); }},
-        {"vectorizeaza",
-         limbi::tr("Vectorize Image..."),
+        {"vectorizeaza", limbi::tr("Vectorize Image..."),
          limbi::tr("The picture's outlines become shapes (trace), by color."),
-         {}},
+         [this] { vectorizeaza(); }},
     };
     for (const auto& i : intrari) {
         QAction* act = fundal->addAction(i.text);

@@ -22,9 +22,6 @@ void Fereastra::_scurtaturi() {
     for (const auto& [cheie, act] : _unelte)
         scurtaturi->adauga(QStringLiteral("unealta_") + cheie, act->text(),
                            _taste_unelte.contine(cheie) ? _taste_unelte.valoare(cheie) : act);
-    // The grid keeps its F9: no command may take it, or Qt would fire neither.
-    scurtaturi->adauga_fixa(_grila->text(),
-                            _grila->shortcut().toString(QKeySequence::PortableText));
     scurtaturi->aplica_salvate();
     meniu_unelte->addSeparator();
     QAction* dialog = meniu_unelte->addAction(limbi::tr("Keyboard Shortcuts..."));

@@ -90,6 +90,15 @@ void Fereastra::_bara_proprietati() {
     bp->setObjectName(QStringLiteral("bara_proprietati"));
     bp->setMovable(false);
     addToolBar(bp);
+    // One height for every bar, that of the tallest (two rows of fields), so
+    // that the canvas below does not move when the bar changes.
+    const auto col = _coloana();
+    _camp(QStringLiteral("X"), QString(), 95, {}, std::nullopt, std::nullopt, col);
+    _camp(QStringLiteral("Y"), QString(), 95, {}, std::nullopt, std::nullopt, col);
+    bp->setMinimumHeight(bp->sizeHint().height());
+    const QList<QAction*> proba = bp->actions();
+    bp->clear();
+    qDeleteAll(proba);
     _campuri_bp.clear();
 }
 
@@ -166,7 +175,7 @@ void Fereastra::_reface_bara() {
         _bara_forma();
     else if (u == u"contur")
         _bara_contur();
-    else if (u == plansa::NODURI && sel.size() == 1 && sel.first()->tip == u"polilinie")
+    else if (u == plansa::NODURI && sel.size() == 1 && sel.first()->tip == model::POLILINIE)
         _bara_noduri(sel.first());
     else if (sel.isEmpty())
         _bara_model();
@@ -198,6 +207,11 @@ std::optional<double> Fereastra::_valoare_scrisa(const QString& c, const QString
     if (!std::isfinite(v)) {
         // It would be written as 0 into the fields it reached.
         Q_EMIT ed->mesaj(c + QStringLiteral(": ") + limbi::tr("the value is not a finite number."));
+        _dupa_schimbare();
+        return std::nullopt;
+    }
+    if (std::abs(v) > editor::LIMITA_MM) {
+        Q_EMIT ed->mesaj(c + QStringLiteral(": ") + editor::prea_mare());
         _dupa_schimbare();
         return std::nullopt;
     }

@@ -59,7 +59,7 @@ void Fereastra::_bara_selectie(const QList<model::FormaPtr>& sel) {
         limbi::tr("Type a number or a formula (102.5+20, L/2) and press Enter. +20 / -20 / *2 / /2 "
                   "= relative to the current value. Negative value: =-10. Typed as a continuation "
                   "of the value in the field (-5853-20) = the whole value.");
-    const bool linie = sel.size() == 1 && sel.first()->tip == u"linie";
+    const bool linie = sel.size() == 1 && sel.first()->tip == model::LINIE;
     const auto cutie = [this](const QString& c) {
         return [this, c](const QString& t) { _seteaza_cutie(c, t); };
     };
@@ -127,7 +127,7 @@ void Fereastra::_bara_selectie(const QList<model::FormaPtr>& sel) {
     if (sel.size() >= 2)
         actiuni({"", "weld", "trim", "intersect", "simplify", "fata", "spate", "margine", "",
                  "combina", "pe_cale", "", "al_st", "al_cx", "al_dr", "al_sus", "al_cy", "al_jos"});
-    else if (sel.first()->tip == u"polilinie" && !sel.first()->inele.isEmpty())
+    else if (sel.first()->tip == model::POLILINIE && !sel.first()->inele.isEmpty())
         actiuni({"separa"});
 }
 
@@ -174,49 +174,59 @@ void Fereastra::_seteaza_cutie(const QString& c, const QString& text) {
     const std::optional<double> v = _valoare_scrisa(c, t, acum);
     if (!v) return;
 
-    if (c == u"X" || c == u"Y") {
-        const double dx = c == u"X" ? *v - st : 0.0;
-        const double dy = c == u"Y" ? *v - jos : 0.0;
-        if (std::abs(dx) > 1e-9 || std::abs(dy) > 1e-9)
-            ed->muta_cu(dx, dy);
-        else
-            _dupa_schimbare();
-        return;
-    }
-    if (*v <= 0 || acum <= 1e-9) {
-        Q_EMIT ed->mesaj(
-            limbi::tr("{c}: the size must be greater than 0.", {{QStringLiteral("c"), c}}));
-        _dupa_schimbare();
-        return;
-    }
-    const double k = *v / acum;
-    bool prop = _proportional();
-    const model::FormaPtr& f = sel.first();
-    if (sel.size() == 1 && (f->tip == u"dreptunghi" || f->tip == u"polilinie") &&
-        f->gen.value_or(QString()).isEmpty()) {
-        // Through the shape's own fields, so that formulas and locks are kept
-        // or named.
-        const double w = (prop || c == u"W") ? (dr - st) * k : dr - st;
-        const double h = (prop || c == u"H") ? (sus - jos) * k : sus - jos;
-        const double x0 = numar_simplu(*f, QStringLiteral("x")) ? cx - w / 2 : st;
-        const double y0 = numar_simplu(*f, QStringLiteral("y")) ? cy - h / 2 : jos;
-        editor::Stare stare = ed->stare();
-        const QStringList blocate =
-            ed->redimensioneaza(f->nume, ed->original_redim(f->nume), {x0, y0, x0 + w, y0 + h});
-        // Only a real change is an undo step, as with every other command.
-        if (ed->alt_desen(stare)) ed->memoreaza(std::move(stare));
-        if (!blocate.isEmpty())
+    // A box that would reach beyond the drawing's limit puts all back.
+    const auto aplica = [&] {
+        if (c == u"X" || c == u"Y") {
+            const double dx = c == u"X" ? *v - st : 0.0;
+            const double dy = c == u"Y" ? *v - jos : 0.0;
+            if (std::abs(dx) > 1e-9 || std::abs(dy) > 1e-9)
+                ed->muta_cu(dx, dy);
+            else
+                _dupa_schimbare();
+            return;
+        }
+        if (*v <= 0 || acum <= 1e-9) {
             Q_EMIT ed->mesaj(
-                limbi::tr("Not changed (formulas / locked distances): {lista}",
-                          {{QStringLiteral("lista"), blocate.join(QStringLiteral(", "))}}));
-        return;
+                limbi::tr("{c}: the size must be greater than 0.", {{QStringLiteral("c"), c}}));
+            _dupa_schimbare();
+            return;
+        }
+        const double k = *v / acum;
+        bool prop = _proportional();
+        const model::FormaPtr& f = sel.first();
+        if (sel.size() == 1 && (f->tip == model::DREPTUNGHI || f->tip == model::POLILINIE) &&
+            f->gen.value_or(QString()).isEmpty()) {
+            // Through the shape's own fields, so that formulas and locks are kept
+            // or named.
+            const double w = (prop || c == u"W") ? (dr - st) * k : dr - st;
+            const double h = (prop || c == u"H") ? (sus - jos) * k : sus - jos;
+            const double x0 = numar_simplu(*f, QStringLiteral("x")) ? cx - w / 2 : st;
+            const double y0 = numar_simplu(*f, QStringLiteral("y")) ? cy - h / 2 : jos;
+            editor::Stare stare = ed->stare();
+            const QStringList blocate =
+                ed->redimensioneaza(f->nume, ed->original_redim(f->nume), {x0, y0, x0 + w, y0 + h});
+            // One undo step in every case, also when every value was refused.
+            ed->memoreaza(std::move(stare));
+            if (!blocate.isEmpty())
+                Q_EMIT ed->mesaj(
+                    limbi::tr("Not changed (formulas / locked distances): {lista}",
+                              {{QStringLiteral("lista"), blocate.join(QStringLiteral(", "))}}));
+            return;
+        }
+        prop = prop || std::all_of(sel.cbegin(), sel.cend(), [](const model::FormaPtr& x) {
+                   return x->tip == model::CERC || x->tip == model::ARC;
+               });
+        const double sx = (c == u"W" || prop) ? k : 1.0;
+        const double sy = (c == u"H" || prop) ? k : 1.0;
+        ed->scaleaza(sx, sy, Punct2{cx, cy});
+    };
+    if (const auto e = ed->_in_limita(QString(), [&] {
+            aplica();
+            return std::optional<QString>();
+        })) {
+        Q_EMIT ed->mesaj(c + QStringLiteral(": ") + *e);
+        _dupa_schimbare();
     }
-    prop = prop || std::all_of(sel.cbegin(), sel.cend(), [](const model::FormaPtr& x) {
-               return x->tip == u"cerc" || x->tip == u"arc";
-           });
-    const double sx = (c == u"W" || prop) ? k : 1.0;
-    const double sy = (c == u"H" || prop) ? k : 1.0;
-    ed->scaleaza(sx, sy, Punct2{cx, cy});
 }
 
 std::array<double, 4> Fereastra::_linie(const model::Forma& f) {
@@ -233,7 +243,7 @@ std::array<double, 4> Fereastra::_linie(const model::Forma& f) {
 void Fereastra::_seteaza_linie(const QString& ce, const QString& text) {
     const QString t = text.trimmed();
     const QList<model::FormaPtr> sel = ed->forme_selectate();
-    if (t.isEmpty() || sel.size() != 1 || sel.first()->tip != u"linie") {
+    if (t.isEmpty() || sel.size() != 1 || sel.first()->tip != model::LINIE) {
         _dupa_schimbare();
         return;
     }
@@ -271,7 +281,7 @@ void Fereastra::_seteaza_linie(const QString& ce, const QString& text) {
     f->campuri.seteaza(QStringLiteral("y2"),
                        formule::fmt(numere::rotunjeste(y1 + lung * std::sin(rad), 6)));
     ed->recalculeaza(QSet<QString>{f->nume});
-    if (ed->alt_desen(stare)) ed->memoreaza(std::move(stare));
+    ed->memoreaza(std::move(stare));
 }
 
 void Fereastra::_roteste_scris(const QString& text) {

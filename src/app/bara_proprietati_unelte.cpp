@@ -239,9 +239,10 @@ void Fereastra::_bara_contur() {
 
 void Fereastra::_bara_noduri(const model::FormaPtr& f) {
     const QSet<int> alese = plansa->noduri_alese();
-    auto* et = new QLabel(alese.isEmpty() ? limbi::tr("  No point selected  ")
-                                          : limbi::tr("  {n} points selected  ",
-                                                      {{QStringLiteral("n"), alese.size()}}));
+    auto* et = new QLabel(alese.isEmpty()      ? limbi::tr("  No point selected  ")
+                          : alese.size() == 1 ? limbi::tr("  1 point selected  ")
+                                              : limbi::tr("  {n} points selected  ",
+                                                          {{QStringLiteral("n"), alese.size()}}));
     et->setStyleSheet(QStringLiteral("color:#555"));
     et->setToolTip(_sfat(limbi::tr("Selected points"), std::nullopt,
                          limbi::tr("Click on a point; Shift+click adds / removes; drag a marquee "

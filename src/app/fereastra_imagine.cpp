@@ -1,5 +1,6 @@
-// Background pictures: placing one, choosing one, and the Image Settings
-// dialog that applies its values live and leaves one undo step.
+// Background pictures: placing one, choosing one, the Image Settings
+// dialog that applies its values live and leaves one undo step, and the
+// Vectorize Image dialog that traces one into shapes.
 
 #include "app/app.h"
 
@@ -10,6 +11,7 @@
 #include "model/model.h"
 #include "plansa/plansa.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <cmath>
 
 namespace app {
@@ -184,6 +187,62 @@ void Fereastra::setari_imagine() {
         ed->memoreaza(stare);
         _titlu();
     }
+}
+
+void Fereastra::vectorizeaza() {
+    const auto ales = _alege_imagine(limbi::tr("Vectorize"));
+    if (!ales) return;
+
+    // Every opening starts from the defaults: nothing is kept between uses.
+    QDialog dlg(this);
+    dlg.setWindowTitle(limbi::tr("Vectorize Image"));
+    auto* form = new QFormLayout(&dlg);
+    auto* nr_culori = new QSpinBox(&dlg);
+    nr_culori->setRange(2, 16);
+    nr_culori->setValue(2);
+    nr_culori->setToolTip(
+        limbi::tr("2 = black-and-white drawing (the dark parts come out). More = each color of "
+                  "the logo becomes shapes filled with it. The background (the color at the edge) "
+                  "does not come out."));
+    auto* netezire = new QDoubleSpinBox(&dlg);
+    netezire->setRange(0.05, 10.0);
+    netezire->setDecimals(2);
+    netezire->setValue(0.4);
+    netezire->setSuffix(QStringLiteral(" px"));
+    netezire->setToolTip(
+        limbi::tr("How far the curves may stray from the pixels: more = fewer points, smoother."));
+    auto* pete = new QSpinBox(&dlg);
+    pete->setRange(0, 100000);
+    pete->setValue(20);
+    pete->setSuffix(QStringLiteral(" px\u00b2"));
+    pete->setToolTip(limbi::tr("Specks smaller than this (dust, noise) do not come out."));
+    auto* umplere = new QCheckBox(limbi::tr("Shapes filled with the picture's color"), &dlg);
+    umplere->setChecked(true);
+
+    form->addRow(limbi::tr("Colors"), nr_culori);
+    form->addRow(limbi::tr("Smoothing"), netezire);
+    form->addRow(limbi::tr("Ignore specks below"), pete);
+    form->addRow(umplere);
+    form->addRow(_eticheta_info(
+        limbi::tr("Works well on simple pictures: logo, drawing, sketch, silhouettes. The shapes "
+                  "come out exactly over the image, on the current layer.")));
+    auto* butoane = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+    connect(butoane, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    connect(butoane, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    form->addRow(butoane);
+
+    if (dialoguri.ruleaza(dlg) != QDialog::Accepted) return;
+    // The tracing blocks the window: the wait cursor is its only sign, and
+    // it stays while a failure is shown.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        ed->vectorizeaza(*ales, nr_culori->value(), netezire->value(), pete->value(),
+                         umplere->isChecked());
+    } catch (const std::exception& e) {
+        dialoguri.avertisment(this, limbi::tr("Vectorizing"),
+                              limbi::tr("Failed: {e}", {{QStringLiteral("e"), text_eroare(e)}}));
+    }
+    QApplication::restoreOverrideCursor();
 }
 
 } // namespace app

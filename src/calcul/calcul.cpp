@@ -1351,6 +1351,17 @@ double Calcul::evalueaza(const QString& text) {
     return _sigur([&] { return _eval(text); });
 }
 
+std::optional<QString> Calcul::eroare_camp(const QString& forma, const QString& camp) {
+    if (!_forme.contains(forma)) return std::nullopt;
+    std::lock_guard l(_lacat_eval);
+    try {
+        _sigur([&] { return _get_numar({'r', forma, camp}); });
+    } catch (const formule::EroareFormula& e) {
+        return e.mesaj();
+    }
+    return std::nullopt;
+}
+
 double Calcul::valoare(const QString& forma, const QString& camp) const {
     auto it = val.constFind(forma);
     if (it == val.cend() || !*it) return 0.0;

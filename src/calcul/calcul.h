@@ -189,6 +189,10 @@ public:
     // Any formula text evaluated in the context of the pass; raises
     // EroareFormula (Ciclu included) with the message to show.
     double evalueaza(const QString& text);
+    // The message of the formula error that one field of a shape raises in
+    // this pass (a missing name, a cycle ...), or none: the shape's error
+    // text names no field.
+    std::optional<QString> eroare_camp(const QString& forma, const QString& camp);
     // The stored value of one field (0.0 when missing); evaluates nothing.
     double valoare(const QString& forma, const QString& camp) const;
     // The outlines of the shape, every array copy one after another.

@@ -15,12 +15,14 @@
 #include "cam/post.h"
 #include "cam/scule.h"
 #include "cam/trasee.h"
+#include "operatii/operatii.h"
 #include "model/model.h"
 
 #include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -68,6 +70,12 @@ inline const QSet<QString> FARA_TRASEU = {QStringLiteral("unghi"), model::COTA};
 // More depth passes or pecks than this and an operation is not generated: a
 // depth of 1e9 mm must not become a billion moves.
 inline constexpr double PASI_MAX = 10000;
+// An operation whose toolpath comes out longer than this many moves keeps
+// none: a ramp around a pocket's last tiny ring can make millions of laps.
+inline constexpr std::size_t MISCARI_MAX = 1000000;
+
+// (xmin, ymin, xmax, ymax), mm.
+using Cutie = std::array<double, 4>;
 
 // (stored value, label in the current language) pairs of a choice offered to
 // the user; the first is the default.
@@ -193,6 +201,60 @@ public:
     void in_document(model::Document& doc) const;
     // A flat job with an active operation on side 2.
     bool doua_fete() const;
+
+    // ---- generation ----
+
+    // The results of the whole job (no side given), of side 1 or of side 2
+    // (mirrored, with its climb inverted). Errors of the generators pass through.
+    std::vector<Rezultat> genereaza(const model::Document& doc, const calcul::Calcul& calc,
+                                    std::optional<int> fata = std::nullopt) const;
+    // The active operations of the list, in order, each starting where the
+    // previous result with moves ended.
+    std::vector<Rezultat> _genereaza(const model::Document& doc, const calcul::Calcul& calc,
+                                     const std::vector<OperatiePtr>& operatii_) const;
+    // None, or the one result of the alignment holes of a two-sided job.
+    std::vector<Rezultat> _gauri_reper(const Cutie& cutie) const;
+    // The material's own tool, else the library's first drill, else its first
+    // flat end mill; none when there is neither.
+    std::optional<scule::Scula> scula_reper() const;
+    // The two hole centres, on the turn-over axis beyond the box.
+    std::vector<Punct2> centre_reper(const Cutie& cutie) const;
+    // The ends of the turn-over axis across the box.
+    std::pair<Punct2, Punct2> axa_intoarcere(const Cutie& cutie) const;
+
+    // ---- placing and writing programs ----
+
+    // X0 Y0 of the programs: a point of the box of the feed moves, or (0, 0).
+    Punct2 origine(const std::vector<Rezultat>& rezultate) const;
+    // The machine profile's post when the profile exists, else the post of
+    // that name, the default one or the first; none when there is no post.
+    std::optional<post::Postprocesor> postprocesor() const;
+
+    struct Programe {
+        post::Postprocesor post;
+        std::vector<post::Program> programe;
+        std::vector<Rezultat> rezultate;
+    };
+    // One side written: one program per tool-change block, or per tool when
+    // the post writes a file per tool. Raises operatii::EroareArgument with
+    // the message for the user; nothing partial is returned.
+    Programe _programe(const model::Document& doc, const calcul::Calcul& calc,
+                       const post::Postprocesor* postprocesor = nullptr, int fata = 1,
+                       bool desfasurat = false) const;
+    // The text of one side, its programs joined, and the side's results.
+    std::pair<QString, std::vector<Rezultat>> program(const model::Document& doc,
+                                                      const calcul::Calcul& calc,
+                                                      const post::Postprocesor* postprocesor = nullptr,
+                                                      int fata = 1, bool desfasurat = false) const;
+    struct Fisiere {
+        // (file-name suffix, program text), in writing order.
+        std::vector<std::pair<QString, QString>> fisiere;
+        std::vector<Rezultat> rezultate; // of every side, side 1 first
+    };
+    // Every file of the job: one per side ("_fata1", "_fata2" when two-sided),
+    // or one per program ("_2_T5") when the post writes a file per tool.
+    Fisiere fisiere(const model::Document& doc, const calcul::Calcul& calc,
+                    const post::Postprocesor* postprocesor = nullptr) const;
 };
 
 // ---- the shapes an operation works on, and their order ----
@@ -210,6 +272,69 @@ FormeOp forme_op(const Operatie& op, const model::Document& doc);
 QStringList _lipsa(const Operatie& op, const QStringList& lipsa);
 // The cutting-order settings of the operation, the band as wide as the tool.
 trasee::Ordine ordine_op(const Operatie& op, const scule::Scula& scula);
+// Per shape with usable geometry: its manual rank (its own name's position,
+// else its source's) and its region, or its outline as lines.
+std::vector<trasee::FormaRang> _rang_forme(const Operatie& op, const Forme& forme,
+                                           const calcul::Calcul& calc);
+// Per centre, the manual rank of the shape whose circle has it.
+trasee::Ranguri _rang_gauri(const Operatie& op, const Forme& forme, const calcul::Calcul& calc,
+                            const std::vector<Punct2>& centre);
+
+// ---- the geometry of shapes ----
+
+// The exact rings of every array copy, Bezier runs flattened within TOL_ARC.
+operatii::Inele _varfuri_exacte(const model::Forma& f, const calcul::Calcul& calc);
+// The even-odd region of a text's letters.
+trasee::Arie _arie_text(const model::Forma& f, const calcul::Calcul& calc);
+// The even-odd region of the closed shapes and texts, computed afresh.
+trasee::Arie _arie_forme(const Forme& forme, const calcul::Calcul& calc);
+// The same, kept per pass and name sequence: the very same region to every
+// caller of one pass, never to be changed.
+trasee::Arie arie_forme(const Forme& forme, const calcul::Calcul& calc);
+// The lines and arcs of the closed outlines and of the letters.
+std::vector<trasee::Seg> primitive_forme(const Forme& forme, const calcul::Calcul& calc);
+// The sharp corners of the closed outlines.
+std::vector<trasee::Colt> colturi_forme(const Forme& forme, const calcul::Calcul& calc);
+// Every outline as a path, open or closed; texts by their letters.
+std::vector<trasee::Drum> drumuri_forme(const Forme& forme, const calcul::Calcul& calc);
+
+// ---- generation of one operation ----
+
+// The warning of a cut that would take more than PASI_MAX depth passes of
+// at most max(`pas`, 0.1) down to `adancime`, or with `ciocanire` more pecks
+// of `pas` (not above EPS: one plunge); a value that is not finite counts as
+// too many. None when the count is within the bound.
+std::optional<QString> avertisment_treceri(double adancime, double pas, bool ciocanire = false);
+// Profile, pocket, drilling or on the line, starting above where the previous
+// operation ended. Conditions of the drawing become warnings.
+Rezultat genereaza_op(const OperatieC& op, const model::Document& doc, const calcul::Calcul& calc,
+                      const Material& material, const std::optional<trasee::Poz>& poz);
+// The V-carving and relief drivers.
+std::vector<Rezultat> genereaza_gravura(const OperatieC& op, const model::Document& doc,
+                                        const calcul::Calcul& calc, const Material& material,
+                                        const std::optional<trasee::Poz>& poz);
+std::vector<Rezultat> genereaza_relief(const OperatieC& op, const model::Document& doc,
+                                       const calcul::Calcul& calc, const Material& material,
+                                       const std::optional<trasee::Poz>& poz);
+
+// The box of the feed moves' end points; none without a feed move.
+std::optional<Cutie> _cutie(const std::vector<Rezultat>& rezultate);
+// The result mirrored about the turn-over axis of the box, then shifted.
+Rezultat _oglindit(const Rezultat& r, const QString& intoarcere, const Cutie& cutie, double dx,
+                   double dy);
+// The results with moves written under the post: a new program for each
+// change of block (or of tool, with `pe_scula`), each title as a comment,
+// X and Y less the origin, Z plus `dz`, I and J from the last position
+// written; wrapped onto the rotary axis with `rot`.
+std::vector<post::Program> _scrie(const post::Postprocesor& post,
+                                  const std::vector<Rezultat>& rezultate, Punct2 origine,
+                                  double dz, double safe_z, const std::optional<Json>& rot,
+                                  bool pe_scula, const Material& material);
+// Writes one result's moves wrapped onto the rotary axis; gives the position
+// reached (unrolled, origin applied, without the Z shift).
+std::optional<trasee::Poz> _infasurat(post::Program& prog, const Miscari& miscari, double ox,
+                                      double oy, double dz, std::optional<trasee::Poz> poz,
+                                      double diametru, const Json& rot);
 
 // ---- display texts ----
 

@@ -4,9 +4,11 @@
 #include "cam/lucrare.h"
 
 #include "baza/numere.h"
+#include "calcul/calcul.h"
 #include "limbi/limbi.h"
 
 #include <algorithm>
+#include <map>
 
 namespace lucrare {
 
@@ -82,6 +84,82 @@ QStringList _lipsa(const Operatie& op, const QStringList& lipsa) {
 
 trasee::Ordine ordine_op(const Operatie& op, const scule::Scula& scula) {
     return trasee::Ordine(op.ordine, op.capat, op.intrare, scula.diametru);
+}
+
+namespace {
+
+// Name -> index in the manual order; a repeated name keeps its last place.
+QHash<QString, int> pozitii(const Operatie& op) {
+    QHash<QString, int> r;
+    const QStringList l = op.ordine_manuala();
+    for (qsizetype i = 0; i < l.size(); ++i)
+        r.insert(l[i], static_cast<int>(i));
+    return r;
+}
+
+trasee::Rang rang(const model::Forma& f, const QHash<QString, int>& poz) {
+    if (auto it = poz.constFind(f.nume); it != poz.cend()) return *it;
+    if (f.copie_de && !f.copie_de->isEmpty())
+        if (auto it = poz.constFind(*f.copie_de); it != poz.cend()) return *it;
+    return std::nullopt;
+}
+
+// Rounded to 6 decimals, -0 as 0, so that equal centres give one key.
+std::pair<double, double> cheie_centru(double x, double y) {
+    return {numere::rotunjeste(x, 6) + 0.0, numere::rotunjeste(y, 6) + 0.0};
+}
+
+} // namespace
+
+std::vector<trasee::FormaRang> _rang_forme(const Operatie& op, const Forme& forme,
+                                           const calcul::Calcul& calc) {
+    const QHash<QString, int> poz = pozitii(op);
+    std::vector<trasee::FormaRang> r;
+    for (const model::FormaPtr& f : forme) {
+        trasee::Arie g;
+        if (operatii::e_inchisa(*f) || f->tip == model::TEXT) g = arie_forme({f}, calc);
+        if (trasee::goala(g)) {
+            g = nullptr;
+            std::vector<geos::Geometrie> linii;
+            for (const trasee::Drum& d : drumuri_forme({f}, calc)) {
+                std::vector<Punct2> pts = trasee::puncte_dese(*d.segs, d.inchis, 0.05);
+                if (d.inchis && !d.segs->empty()) pts.push_back(d.segs->front().p0);
+                if (pts.size() < 2) continue;
+                geos::Geometrie l = geos::linie(pts);
+                if (geos::lungime(l.get()) > 0.0) linii.push_back(std::move(l));
+            }
+            if (linii.size() == 1) {
+                g = trasee::arie(std::move(linii.front()));
+            } else if (!linii.empty()) {
+                std::vector<GEOSGeometry*> brute;
+                for (auto& l : linii)
+                    brute.push_back(l.release());
+                g = trasee::arie(geos::verifica(GEOSGeom_createCollection_r(
+                    geos::context(), GEOS_MULTILINESTRING, brute.data(),
+                    static_cast<unsigned>(brute.size()))));
+            }
+        }
+        if (g) r.emplace_back(rang(*f, poz), std::move(g));
+    }
+    return r;
+}
+
+trasee::Ranguri _rang_gauri(const Operatie& op, const Forme& forme, const calcul::Calcul& calc,
+                            const std::vector<Punct2>& centre) {
+    const QHash<QString, int> poz = pozitii(op);
+    std::map<std::pair<double, double>, trasee::Rang> dupa_centru;
+    for (const model::FormaPtr& f : forme) {
+        const trasee::Rang rf = rang(*f, poz);
+        for (const geometrie::Cerc& c : operatii::cercuri(*f, calc))
+            dupa_centru[cheie_centru(c.cx, c.cy)] = rf;
+    }
+    trasee::Ranguri r;
+    r.reserve(centre.size());
+    for (const Punct2& c : centre) {
+        auto it = dupa_centru.find(cheie_centru(c.x, c.y));
+        r.push_back(it == dupa_centru.end() ? std::nullopt : it->second);
+    }
+    return r;
 }
 
 } // namespace lucrare

@@ -24,6 +24,10 @@
 #include <utility>
 #include <vector>
 
+namespace offset_exact {
+class Primitive;
+}
+
 namespace trasee {
 
 // Points in the order of travel.
@@ -288,5 +292,90 @@ using FormaRang = std::pair<Rang, Arie>;
 // One rank per piece from the nearest ranked shape; none when nothing is ranked.
 std::optional<Ranguri> rang_dupa_forme(const Piese& lista,
                                        const std::optional<std::vector<FormaRang>>& forme_ordonate);
+
+// ---- entry points, corners and dogbones ----
+
+// Unit direction from a to b; (0, 0) when they are at most EPS apart.
+Punct2 _directie(Punct2 a, Punct2 b);
+// The closed contour restarted at its entry point by `intrare` (INTRARI) and the
+// tool's position; the list itself when nothing changes.
+ListaSeg porneste(const ListaSeg& segs, const QString& intrare, const std::optional<Poz>& poz);
+
+// v turned counter-clockwise by a radians.
+Punct2 _rot(Punct2 v, double a);
+Punct2 _dir(Punct2 a, Punct2 b);
+// A sharp vertex with its unit arriving and leaving tangents.
+struct Colt {
+    Punct2 v;
+    Punct2 d_in;
+    Punct2 d_out;
+};
+// The vertices of a vertex list where the direction turns by more than UNGHI_COLT.
+std::vector<Colt> colturi(const std::vector<Punct3>& vf, bool inchis);
+// Whether a point lies on the side the tool cuts away.
+using InTaiere = std::function<bool(Punct2)>;
+// The loop with an out-and-back move at every corner the tool cannot reach;
+// the list itself when none is added.
+ListaSeg adauga_dogbone(const ListaSeg& segs, const std::vector<Colt>& colturi_lista, double raza,
+                        const InTaiere& in_taiere);
+
+// ---- strategies ----
+
+// Warning keys; the only one is MICA, the tool fits nowhere in the region.
+using Avertizari = QStringList;
+inline const QString MICA = QStringLiteral("mica");
+
+// One offset ring as segments: rebuilt exactly from `prim` when it holds
+// segments and the ring matches, else its points re-fitted.
+ListaSeg inel_segs(const Inel& coords, const offset_exact::Primitive* prim, double d);
+
+// Outside ("exterior") or inside profile of a region.
+Avertizari profil(Traseu& t, const Arie& arie, double raza, const QString& parte,
+                  const std::vector<double>& nivele, double rampa, double f_cob, double f_tai,
+                  bool climb = true,
+                  const std::optional<std::vector<Colt>>& colturi_lista = std::nullopt,
+                  double adaos = 0.0, const offset_exact::Primitive* prim = nullptr,
+                  const std::optional<Ordine>& ordine = std::nullopt,
+                  const std::optional<std::vector<FormaRang>>& forme_rang = std::nullopt);
+
+// A drawn path to cut with the tool centre on it.
+struct Drum {
+    ListaSeg segs;
+    bool inchis = false;
+};
+Avertizari pe_linie(Traseu& t, const std::vector<Drum>& drumuri, const std::vector<double>& nivele,
+                    double rampa, double f_cob, double f_tai,
+                    const std::optional<Ordine>& ordine = std::nullopt,
+                    const std::optional<std::vector<FormaRang>>& forme_rang = std::nullopt);
+
+// Whether the tool may go straight from a to b at depth: not longer than
+// max_len, and inside the (prepared) safe region unless a and b meet.
+bool _legatura_buna(const GEOSPreparedGeometry* regiune_sigura, Punct2 a, Punct2 b, double max_len);
+
+// Pocket of a region: offset rings ("spirala", any mode but "zigzag") or rows
+// at `unghi` degrees ("zigzag"), `pas` apart.
+Avertizari buzunar(Traseu& t, const Arie& arie, double raza, double pas,
+                   const std::vector<double>& nivele, double rampa, double f_cob, double f_tai,
+                   const QString& mod = QStringLiteral("spirala"), double unghi = 0.0,
+                   bool climb = true,
+                   const std::optional<std::vector<Colt>>& colturi_lista = std::nullopt,
+                   double adaos = 0.0, const offset_exact::Primitive* prim = nullptr,
+                   double z_sus0 = 0.0);
+// The rows of a zig-zag pocket over the tool-centre region, in cutting order.
+std::vector<std::vector<Punct2>> _randuri(const Arie& regiune, double pas, double unghi);
+
+// Holes drilled at the centres, pecking by `ciocanire` when it is above EPS.
+Avertizari gaurire(Traseu& t, const std::vector<Punct2>& centre, double adancime, double ciocanire,
+                   double f_cob, const std::optional<Ordine>& ordine = std::nullopt,
+                   const std::optional<Ranguri>& rang = std::nullopt);
+
+// ---- time and preview ----
+
+// Machining time of a move list in seconds, from lengths and feeds alone.
+double timp(const Miscari& miscari, const std::optional<Poz>& de_la = std::nullopt);
+// The polylines the canvas draws for the move lists; `diametre` gives each
+// list its band width. `repere` stays empty: the CAM dock fills it.
+Previzualizare previzualizare(const std::vector<Miscari>& liste_miscari, double pas_grade = 6.0,
+                              const std::optional<std::vector<double>>& diametre = std::nullopt);
 
 } // namespace trasee

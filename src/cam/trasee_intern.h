@@ -3,6 +3,7 @@
 // Helpers shared by the toolpath engine's source files.
 
 #include "baza/tipuri.h"
+#include "cam/trasee.h"
 #include "geometrie/geos.h"
 
 #include <vector>
@@ -25,6 +26,14 @@ inline void finit(Punct2 p) {
 // The polygon of a ring, closed when it is open; none below 4 coordinates,
 // which the Parts treat as refused.
 geos::Geometrie poligon_inel(const std::vector<Punct2>& c);
+
+// Where the strategies start their order: the tool's x, y, or the origin.
+inline Punct2 start_din(const Traseu& t) {
+    return t.poz ? Punct2{t.poz->x, t.poz->y} : Punct2{0.0, 0.0};
+}
+
+// Refuses any value of the list that is not finite.
+void finite(const std::vector<double>& v);
 
 inline double dist(Punct2 a, Punct2 b) {
     return std::hypot(b.x - a.x, b.y - a.y);

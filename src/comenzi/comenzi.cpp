@@ -195,7 +195,7 @@ void CautareComenzi::filtreaza(const QString& text) {
         QString rand = fara_amp(p.actiune->text());
         if (!p.actiune->shortcut().isEmpty())
             rand +=
-                QStringLiteral("     ") + p.actiune->shortcut().toString(QKeySequence::NativeText);
+                QStringLiteral("     ") + p.actiune->shortcut().toString(QKeySequence::PortableText);
         if (!p.cale.isEmpty()) rand += QStringLiteral("     — ") + p.cale;
         auto* it = new QListWidgetItem(p.actiune->icon(), rand);
         it->setToolTip(p.actiune->statusTip());

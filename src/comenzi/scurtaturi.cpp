@@ -46,18 +46,13 @@ protected:
 
 } // namespace
 
-Conflicte conflicte(const Taste& taste, const QList<Fixa>& fixe) {
+Conflicte conflicte(const Taste& taste) {
     Conflicte grupuri;
     for (const auto& [cod, tasta] : taste)
         if (!tasta.isEmpty()) grupuri[tasta] << cod;
     Conflicte r;
-    for (const auto& [tasta, coduri] : grupuri) {
-        // A named copy: clang 14 refuses structured bindings captured by a lambda.
-        const QString& t = tasta;
-        const auto fixate =
-            std::count_if(fixe.begin(), fixe.end(), [&](const Fixa& f) { return f.tasta == t; });
-        if (coduri.size() + fixate >= 2) r.seteaza(tasta, coduri);
-    }
+    for (const auto& [tasta, coduri] : grupuri)
+        if (coduri.size() >= 2) r.seteaza(tasta, coduri);
     return r;
 }
 
@@ -75,10 +70,6 @@ Scurtaturi::Scurtaturi(QSettings& setari_, Sfat sfat_) : setari(&setari_), sfat(
 
 void Scurtaturi::adauga(const QString& cod, const QString& nume, QAction* actiune) {
     lista.seteaza(cod, {QString(nume).remove(u'&'), actiune, text_tasta(actiune->shortcut())});
-}
-
-void Scurtaturi::adauga_fixa(const QString& nume, const QString& tasta) {
-    fixe.append({QString(nume).remove(u'&'), text_tasta(QKeySequence(tasta))});
 }
 
 QString Scurtaturi::curenta(const QString& cod) const {
@@ -223,7 +214,7 @@ Taste DialogScurtaturi::taste() const {
 }
 
 void DialogScurtaturi::_verifica() {
-    const Conflicte c = conflicte(taste(), s.fixe);
+    const Conflicte c = conflicte(taste());
     QSet<QString> rosii;
     for (const auto& [tasta, lor] : c)
         for (const QString& cod : lor)
@@ -239,8 +230,6 @@ void DialogScurtaturi::_verifica() {
         QStringList nume;
         for (const QString& cod : lor)
             nume << s.lista.gaseste(cod)->nume;
-        for (const Fixa& f : s.fixe)
-            if (f.tasta == tasta) nume << f.nume;
         eroare->setText(limbi::tr(
             "{tasta} is used by: {lista}.",
             {{QStringLiteral("tasta"), QKeySequence(tasta).toString(QKeySequence::NativeText)},

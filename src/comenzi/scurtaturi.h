@@ -48,16 +48,9 @@ struct Inregistrare {
     QString tasta; // the key it came with
 };
 
-// A key the window keeps for itself (not registered, not editable), which no
-// registered command may take: Qt would fire neither of two actions on one key.
-struct Fixa {
-    QString nume;
-    QString tasta;
-};
-
-// The keys given to two or more users, a fixed key counting as one user;
+// The keys given to two or more codes, in the order of their first use;
 // empty key texts are never in conflict.
-Conflicte conflicte(const Taste& taste, const QList<Fixa>& fixe = {});
+Conflicte conflicte(const Taste& taste);
 
 // JSON object text of the map, members in its order: ", " and ": " as
 // separators, non-ASCII characters as \u escapes.
@@ -69,7 +62,6 @@ public:
 
     // The name loses its "&" marks; the action's shortcut now is its built-in key.
     void adauga(const QString& cod, const QString& nume, QAction* actiune);
-    void adauga_fixa(const QString& nume, const QString& tasta);
     QString curenta(const QString& cod) const;
     void pune(const QString& cod, const QString& tasta);
     // The stored changes; anything unreadable counts as none.
@@ -81,7 +73,6 @@ public:
     QSettings* setari;
     Sfat sfat;
     DictOrdonat<QString, Inregistrare> lista;
-    QList<Fixa> fixe;
 };
 
 class DialogScurtaturi : public QDialog {

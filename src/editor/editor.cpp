@@ -397,6 +397,12 @@ QString Editor::adauga_variabila() {
 
 std::optional<QString> Editor::seteaza_variabila(qsizetype i, const std::optional<QString>& nume,
                                                  const QString& text) {
+    // A variable is a size more often than not: its value is bounded too.
+    return _in_limita(text, [&] { return _seteaza_variabila(i, nume, text); });
+}
+
+std::optional<QString> Editor::_seteaza_variabila(qsizetype i, const std::optional<QString>& nume,
+                                                  const QString& text) {
     if (i < 0 || i >= doc->variabile.size()) return std::nullopt;
     const QString vechi = doc->variabile[i].nume;
     const QString formula = doc->variabile[i].formula;

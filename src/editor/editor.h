@@ -41,6 +41,11 @@ namespace editor {
 
 // The most snapshots the undo history keeps after a step is recorded.
 inline constexpr int MAX_UNDO = 200;
+// Sizes and coordinates a typed value may give, in mm either way: beyond it
+// numbers print as endless digits and the view cannot take the drawing in.
+inline constexpr double LIMITA_MM = 1e9;
+// The refusal of a value beyond LIMITA_MM.
+QString prea_mare();
 // Suffixes (lower case) whose files are first searched for an embedded drawing.
 const QStringList& VECTORI();
 // Kinds that are always closed.
@@ -247,6 +252,8 @@ public:
     QString adauga_variabila();
     std::optional<QString> seteaza_variabila(qsizetype i, const std::optional<QString>& nume,
                                              const QString& text);
+    std::optional<QString> _seteaza_variabila(qsizetype i, const std::optional<QString>& nume,
+                                              const QString& text);
     void sterge_variabila(qsizetype i);
 
     // ---- files, clipboard, import, layers, pictures ----
@@ -343,8 +350,17 @@ public:
     // ---- end of files, clipboard, import, layers, pictures ----
 
     // ---- fields, points, corners ----
+    // A typed text whose value, or whose result on the shapes' boxes, goes
+    // beyond LIMITA_MM is refused, with nothing changed.
     std::optional<QString> seteaza_camp(const QString& nume, const QString& camp,
                                         const QString& text);
+    // Runs one typed edit that records its own undo step; when it leaves a
+    // shape's box beyond LIMITA_MM that was not before, everything goes back
+    // (histories included) and the refusal is the result.
+    std::optional<QString> _in_limita(const QString& text,
+                                      const std::function<std::optional<QString>()>& fa);
+    // The shapes whose box reaches beyond LIMITA_MM.
+    QSet<QString> _dincolo_de_limita() const;
     void colturi_diferite(const QString& nume, bool da);
     std::optional<QString> seteaza_punct(const QString& nume, qsizetype i, qsizetype k,
                                          const QString& text);
@@ -520,6 +536,11 @@ public:
     std::vector<Punct2> noduri(const QString& nume) const;
     // True for the handles that are Bezier control points.
     std::vector<bool> tipuri_noduri(const QString& nume) const;
+    // What a node drag of the shape starts from. A polyline shown stretched
+    // to its plain-number width or height starts from the points as shown,
+    // at that size: a move then shifts only the dragged nodes, where the
+    // points' own size would pull the others back.
+    StartNod start_nod(const QString& nume) const;
     // One pointer move of a node drag: every shape starts again from `orig`
     // and takes the whole displacement. Records no undo step; recalculates once.
     // The messages of the shapes that did not move.

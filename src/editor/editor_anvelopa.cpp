@@ -39,7 +39,7 @@ void Editor::aplica_anvelopa(const QStringList& nume, const QString& mod,
     }
     QList<FormaPtr> forme;
     for (const QString& n : nume)
-        if (FormaPtr f = doc->forma_ptr(n); f && f->tip != u"cota") forme.append(f);
+        if (FormaPtr f = doc->forma_ptr(n); f && f->tip != model::COTA) forme.append(f);
     if (forme.isEmpty()) return;
 
     auto semnal = un_schimbat();
@@ -49,7 +49,7 @@ void Editor::aplica_anvelopa(const QStringList& nume, const QString& mod,
         for (FormaPtr f : forme) {
             // Converted earlier in this loop, or not in the drawing any more.
             if (doc->forma_ptr(f->nume) != f) continue;
-            if (f->tip == u"text") {
+            if (f->tip == model::TEXT) {
                 const calcul::ValoriPtr v = calc->val.value(f->nume);
                 if (!v) throw operatii::FormaLipsa(f->nume);
                 FormaPtr curbe = text_curbe::in_curbe(*f, *v);

@@ -23,17 +23,66 @@ using namespace intern;
 // ---------------------------------------------------------------------------
 // Fields, points, corners
 
+QString prea_mare() {
+    return limbi::tr("Too large: sizes and coordinates stay within {limita} mm. Nothing was changed.",
+                     {{"limita", formule::fmt(LIMITA_MM)}});
+}
+
+QSet<QString> Editor::_dincolo_de_limita() const {
+    QSet<QString> r;
+    if (!calc) return r;
+    for (auto it = calc->cutii.cbegin(); it != calc->cutii.cend(); ++it)
+        for (double c : it.value())
+            if (!(std::abs(c) <= LIMITA_MM)) {
+                r.insert(it.key());
+                break;
+            }
+    return r;
+}
+
+std::optional<QString> Editor::_in_limita(const QString& text,
+                                          const std::function<std::optional<QString>()>& fa) {
+    // The value typed, where it can be known before anything changes.
+    if (calc && !_verifica_camp(text) && !text.trimmed().isEmpty()) {
+        std::optional<double> v = formule::numar_simplu(text);
+        if (!v) {
+            try {
+                v = calc->evalueaza(_normal(text));
+            } catch (const formule::EroareFormula&) {
+                // The pass reports it as the formula's error.
+            }
+        }
+        if (v && !(std::abs(*v) <= LIMITA_MM)) return prea_mare();
+    }
+    const QSet<QString> erau = _dincolo_de_limita();
+    const auto inainte = calc;
+    const QList<Stare> undo = _undo, redo = _redo;
+    const bool m = modificat;
+    std::optional<QString> r = fa();
+    if (r || calc == inainte || _undo.isEmpty()) return r;
+    QSet<QString> acum = _dincolo_de_limita();
+    acum.subtract(erau);
+    if (acum.isEmpty()) return r;
+    _restaureaza(_undo.last());
+    _undo = undo;
+    _redo = redo;
+    modificat = m;
+    return prea_mare();
+}
+
 std::optional<QString> Editor::seteaza_camp(const QString& nume, const QString& camp,
                                             const QString& text) {
-    Forma* f = doc->forma(nume);
-    if (!f) return std::nullopt;
-    if (auto e = _verifica_camp(text)) return e;
-    const QString t = _normal(text);
-    if (const QString* v = f->campuri.gaseste(camp); v && *v == t) return std::nullopt;
-    memoreaza();
-    f->campuri.seteaza(camp, t);
-    recalculeaza(QSet<QString>{nume});
-    return std::nullopt;
+    return _in_limita(text, [&]() -> std::optional<QString> {
+        Forma* f = doc->forma(nume);
+        if (!f) return std::nullopt;
+        if (auto e = _verifica_camp(text)) return e;
+        const QString t = _normal(text);
+        if (const QString* v = f->campuri.gaseste(camp); v && *v == t) return std::nullopt;
+        memoreaza();
+        f->campuri.seteaza(camp, t);
+        recalculeaza(QSet<QString>{nume});
+        return std::nullopt;
+    });
 }
 
 void Editor::colturi_diferite(const QString& nume, bool da) {
@@ -85,20 +134,24 @@ void Editor::_marime_fireasca(Forma& f) {
 
 std::optional<QString> Editor::seteaza_punct(const QString& nume, qsizetype i, qsizetype k,
                                              const QString& text) {
-    Forma* f = doc->forma(nume);
-    if (!f || i < 0 || i >= f->puncte.size() || k < 0 || k > 3) return std::nullopt;
-    if (auto e = _verifica_camp(text)) return e;
-    const QString t = _normal(text);
-    const PunctText& p = f->puncte[i];
-    if (k < p.size() && p[k] == t) return std::nullopt;
-    memoreaza();
-    PunctText& q = f->puncte[i];
-    while (q.size() <= k)
-        q.append(q.size() == 2 ? QStringLiteral("0") : QString());
-    q[k] = t;
-    _marime_fireasca(*f);
-    recalculeaza(QSet<QString>{nume});
-    return std::nullopt;
+    const auto fa = [&]() -> std::optional<QString> {
+        Forma* f = doc->forma(nume);
+        if (!f || i < 0 || i >= f->puncte.size() || k < 0 || k > 3) return std::nullopt;
+        if (auto e = _verifica_camp(text)) return e;
+        const QString t = _normal(text);
+        const PunctText& p = f->puncte[i];
+        if (k < p.size() && p[k] == t) return std::nullopt;
+        memoreaza();
+        PunctText& q = f->puncte[i];
+        while (q.size() <= k)
+            q.append(q.size() == 2 ? QStringLiteral("0") : QString());
+        q[k] = t;
+        _marime_fireasca(*f);
+        recalculeaza(QSet<QString>{nume});
+        return std::nullopt;
+    };
+    // A bulge is no size: only a coordinate or a corner radius is bounded.
+    return k == 2 ? fa() : _in_limita(text, fa);
 }
 
 std::optional<QString> Editor::seteaza_colt(const QString& nume, qsizetype i,

@@ -16,7 +16,7 @@ using namespace intern;
 void Editor::in_curbe() {
     QList<FormaPtr> candidati;
     for (const FormaPtr& f : forme_selectate())
-        if (f->tip != u"cota" && (f->tip != POLILINIE || are(f->gen))) candidati.append(f);
+        if (f->tip != model::COTA && (f->tip != POLILINIE || are(f->gen))) candidati.append(f);
     if (candidati.isEmpty()) {
         Q_EMIT mesaj(limbi::tr("The selected shapes are already curves (or are dimensions)."));
         return;
@@ -30,7 +30,7 @@ void Editor::in_curbe() {
                 continue;
             }
             FormaPtr nou;
-            if (f->tip == u"text") {
+            if (f->tip == model::TEXT) {
                 const calcul::ValoriPtr v = calc->val.value(f->nume);
                 if (!v) throw operatii::FormaLipsa(f->nume);
                 nou = text_curbe::in_curbe(*f, *v);

@@ -104,7 +104,7 @@ void Editor::operatie(const QString& op, bool pastreaza_sursa, bool pastreaza_ti
         // Pieces of lines and what cut them stay together as one group.
         if (op != u"weld" && op != u"trim" && op != u"intersect") return;
         const bool cu_linii = std::any_of(forme.begin(), forme.end(), [](const FormaPtr& f) {
-            return !operatii::e_inchisa(*f) && f->tip != u"text" && f->tip != u"cota";
+            return !operatii::e_inchisa(*f) && f->tip != model::TEXT && f->tip != model::COTA;
         });
         if (!cu_linii) return;
         QStringList membri;

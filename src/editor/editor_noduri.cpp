@@ -109,6 +109,44 @@ std::optional<QString> Editor::muta_nod(const QString& nume, int i, const StartN
     return m;
 }
 
+StartNod Editor::start_nod(const QString& nume) const {
+    const Forma* f = doc->forma(nume);
+    if (!f) return {};
+    StartNod s{f->campuri, f->puncte};
+    if (f->tip != POLILINIE || are(f->gen) || !calc) return s;
+    const calcul::VarfuriPtr aratate = calc->noduri.value(nume);
+    if (!aratate || static_cast<qsizetype>(aratate->size()) != f->puncte.size()) return s;
+    geometrie::Varfuri proprii;
+    try {
+        proprii = noduri::numerice(f->puncte);
+    } catch (const noduri::EroareConversie&) {
+        return s;
+    }
+    const geometrie::Cutie natural = cutie_puncte(proprii, f->inchisa);
+    const geometrie::Cutie cum_arata = cutie_puncte(*aratate, f->inchisa);
+    const auto marime = [&](const QString& c, double nat) -> std::optional<double> {
+        const QString* t = f->campuri.gaseste(c);
+        if (!t) return std::nullopt;
+        const std::optional<double> v = formule::numar_simplu(*t);
+        // 0 draws the points at their own size.
+        if (!v || *v <= 1e-9 || std::abs(*v - nat) <= 1e-9) return std::nullopt;
+        return v;
+    };
+    if (!marime(QStringLiteral("w"), natural[2] - natural[0]) &&
+        !marime(QStringLiteral("h"), natural[3] - natural[1]))
+        return s;
+    for (qsizetype i = 0; i < s.puncte.size(); ++i) {
+        const Punct3& v = (*aratate)[static_cast<size_t>(i)];
+        PunctText& p = s.puncte[i];
+        p[0] = formule::fmt(v.x);
+        p[1] = formule::fmt(v.y);
+        if (!geometrie::e_control(v.b)) p[2] = formule::fmt(v.b);
+    }
+    s.campuri.seteaza(QStringLiteral("w"), formule::fmt(cum_arata[2] - cum_arata[0]));
+    s.campuri.seteaza(QStringLiteral("h"), formule::fmt(cum_arata[3] - cum_arata[1]));
+    return s;
+}
+
 std::optional<QString> Editor::_muta_varfuri(const QString& nume, const std::vector<int>& indici,
                                              const StartNod& orig, double dx, double dy) {
     Forma* f = doc->forma(nume);

@@ -119,14 +119,20 @@ bool Editor::_comanda_noduri(const QString& nume,
                              const std::function<bool(Forma&, const Stare&)>& fn) {
     bool facut = false;
     _cu_restaurare([&] {
-        const Stare s = stare();
-        auto pas = un_pas();
+        // A generated shape is frozen first, as an undo step of its own that
+        // stays even when the command then goes no further.
         const Forma* f0 = doc->forma(nume);
-        const bool generata = f0 && are(f0->gen);
-        if (generata && !_ingheata_tacut(nume)) return;
+        bool inghetata = false;
+        if (f0 && are(f0->gen)) {
+            Stare inainte = stare();
+            if (!_ingheata_tacut(nume)) return;
+            memoreaza(std::move(inainte));
+            inghetata = true;
+        }
         Forma* f = doc->forma(nume);
-        facut = f && fn(*f, s);
-        if (!facut) _dezgheata(nume, generata, s);
+        facut = f && fn(*f, stare());
+        // The edit announced its pass; a freeze alone announces its own.
+        if (!facut && inghetata) recalculeaza();
     });
     return facut;
 }

@@ -29,7 +29,7 @@ int Editor::uneste_curbe(double toleranta) {
             if (!val || !puncte) continue;
             // As drawn: corner rules applied, Bezier controls kept as vertices.
             v = geometrie::polilinie_varfuri(*val, *puncte, true);
-        } else if (f->tip == u"linie" || f->tip == u"arc") {
+        } else if (f->tip == model::LINIE || f->tip == model::ARC) {
             const std::optional<operatii::Inele> inele = operatii::inele_exacte(*f, *calc);
             if (!inele || inele->empty()) continue;
             v = inele->front().varfuri;

@@ -23,6 +23,11 @@ namespace formule {
 class EroareFormula : public Eroare {
 public:
     using Eroare::Eroare;
+    // A text that does not read: where it stops making sense, as an index
+    // into the cleaned text.
+    EroareFormula(const QString& mesaj, qsizetype poz) : Eroare(mesaj), pozitie(poz) {}
+
+    std::optional<qsizetype> pozitie;
 };
 
 // Function names a formula may call, in table order.
@@ -146,6 +151,10 @@ std::optional<double> numar_simplu(const QString& text);
 
 // True exactly when the text is not a plain number (an empty text included).
 bool e_formula(const QString& text);
+
+// For a typed text that does not read, one sentence that says where it stops
+// making sense; an empty text when it reads or fails otherwise.
+QString unde_nu_intelege(const QString& text);
 
 // The tree of an already cleaned formula text; throws EroareFormula. Memoised.
 std::shared_ptr<const Nod> _parseaza(const QString& s);

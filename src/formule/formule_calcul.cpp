@@ -1376,6 +1376,22 @@ std::shared_ptr<const Nod> _parseaza(const QString& s) {
     return citita(s).arbore;
 }
 
+QString unde_nu_intelege(const QString& text) {
+    const QString curat = curata(text);
+    if (curat.isEmpty() || !e_formula(curat)) return QString();
+    std::optional<qsizetype> poz;
+    try {
+        (void)_parseaza(curat);
+    } catch (const EroareFormula& e) {
+        poz = e.pozitie;
+    }
+    if (!poz) return QString();
+    if (*poz >= curat.size())
+        return limbi::tr("The formula ends too early: something is missing at the end.");
+    return limbi::tr("It stops making sense at character {n}: {rest}",
+                     {{"n", *poz + 1}, {"rest", curat.mid(*poz, 16)}});
+}
+
 Valoare _eval(const Nod& n, FunctieNume nume, FunctieAtribut atribut) {
     return ruleaza_valoare(*compileaza(n), nume, atribut);
 }

@@ -28,6 +28,7 @@ struct Atom {
     std::string_view op; // Op and Cuvant
     QString nume;        // Nume
     Valoare numar;       // Numar
+    size_t poz = 0;      // where it starts, in characters of the text
 };
 
 const std::array<std::string_view, 35> CUVINTE = {
@@ -68,6 +69,16 @@ public:
     // The next token; after the end, Sfarsit again. Read on demand, so that a
     // text refused early is never scanned whole.
     Atom urmator() {
+        Atom a = citeste_atom();
+        a.poz = inceput_;
+        return a;
+    }
+
+    // Where reading stopped: in the token being read, or after the last one.
+    size_t pozitie() const { return i_; }
+
+private:
+    Atom citeste_atom() {
         const size_t n = s_.size();
         size_t& i = i_;
         // White space, comments, continuations and line breaks.
@@ -100,6 +111,7 @@ public:
                 break;
             }
         }
+        inceput_ = i;
         if (i >= n) {
             if (paranteze_ != 0) throw Malformat{};
             return Atom{};
@@ -144,7 +156,6 @@ public:
         return Atom{Fel::Op, gasit, {}, {}};
     }
 
-private:
     void sfarsit_gol(size_t i) const {
         const size_t n = s_.size();
         while (i < n) {
@@ -314,6 +325,7 @@ private:
 
     std::u32string s_;
     size_t i_ = 0;
+    size_t inceput_ = 0;
     int paranteze_ = 0;
     bool primul_ = false;   // a token was read
     bool indentat_ = false; // blanks stand before the first token on its line
@@ -485,9 +497,19 @@ private:
     // The token `k` places after the current one, read when first asked for.
     const Atom& atom_la(size_t k) {
         while (a_.size() <= p_ + k)
-            a_.push_back(a_.empty() || a_.back().fel != Fel::Sfarsit ? lexer_.urmator() : Atom{});
+            a_.push_back(a_.empty() || a_.back().fel != Fel::Sfarsit ? lexer_.urmator()
+                                                                     : a_.back());
         return a_[p_ + k];
     }
+
+public:
+    // Where the text stopped making sense: the token the reader stood on,
+    // or the place the tokenizer stopped in.
+    size_t pozitie_eroare() const {
+        return p_ < a_.size() ? a_[p_].poz : lexer_.pozitie();
+    }
+
+private:
     const Atom& cur() { return atom_la(0); }
     bool e_op(std::string_view op) { return cur().fel == Fel::Op && cur().op == op; }
     bool e_cuv(std::string_view c) { return cur().fel == Fel::Cuvant && cur().op == c; }
@@ -995,15 +1017,21 @@ private:
 } // namespace
 
 PNod citeste(const QString& s) {
+    Lexer lexer(s);
+    std::optional<Cititor> c;
     try {
-        Lexer lexer(s);
-        Cititor c(lexer);
-        PNod arbore = c.formula().ruleaza().nod;
-        if (c.refuzat() || !arbore)
+        c.emplace(lexer);
+        PNod arbore = c->formula().ruleaza().nod;
+        if (c->refuzat() || !arbore)
             throw EroareFormula(limbi::tr("not allowed in a formula: {s}", {{"s", s}}));
         return arbore;
     } catch (const Malformat&) {
-        throw EroareFormula(limbi::tr("cannot understand: {s}", {{"s", s}}));
+        // Characters counted as the user sees them: a pair of surrogates is one.
+        const size_t poz = c ? c->pozitie_eroare() : lexer.pozitie();
+        qsizetype i = 0;
+        for (size_t k = 0; k < poz && i < s.size(); ++k)
+            i += s[i].isHighSurrogate() && i + 1 < s.size() ? 2 : 1;
+        throw EroareFormula(limbi::tr("cannot understand: {s}", {{"s", s}}), i);
     }
 }
 

@@ -71,6 +71,10 @@ QString _compune_qss() {
         regula(QStringLiteral("QMenu::item:selected"),
                {QStringLiteral("background:") + ACCENT_DESCHIS, QStringLiteral("color:#123a78")}),
         regula(QStringLiteral("QMenu::item:disabled"), {QStringLiteral("color:#a0a8b3")}),
+        // An entry with an icon has no check mark: its icon shows that it is on.
+        regula(QStringLiteral("QMenu::icon:checked"),
+               {QStringLiteral("background:") + ACCENT_DESCHIS,
+                QStringLiteral("border:1px solid ") + ACCENT, QStringLiteral("border-radius:3px")}),
         regula(QStringLiteral("QMenu::separator"),
                {QStringLiteral("height:1px"), QStringLiteral("background:") + m,
                 QStringLiteral("margin:4px 8px")}),

@@ -14,7 +14,7 @@ using namespace intern;
 namespace {
 
 bool e_text_sau_cota(const model::Forma& f) {
-    return f.tip == u"text" || f.tip == u"cota";
+    return f.tip == model::TEXT || f.tip == model::COTA;
 }
 
 // A shape without an area counts as an empty one wherever it is cut.

@@ -37,11 +37,11 @@ model::FormaPtr noua(const model::Forma& f, const QString& tip, model::Campuri c
 }
 
 bool dreptunghi_parametric(const model::Forma& f) {
-    return f.tip == u"dreptunghi" && f.cote.empty();
+    return f.tip == model::DREPTUNGHI && f.cote.empty();
 }
 
 bool cerc_parametric(const model::Forma& f, const ValoriEvaluate& v) {
-    if (f.tip != u"cerc" || !f.cote.empty() || f.campuri.contine(QStringLiteral("rx")))
+    if (f.tip != model::CERC || !f.cote.empty() || f.campuri.contine(QStringLiteral("rx")))
         return false;
     const geometrie::Raze r = geometrie::raze(v);
     return std::abs(r.rx - r.ry) < 1e-9;

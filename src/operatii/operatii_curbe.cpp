@@ -8,7 +8,7 @@ namespace operatii {
 using namespace intern;
 
 model::FormaPtr in_curbe(const model::Forma& f, const calcul::Calcul& calc) {
-    if (f.tip == u"polilinie" || f.tip == u"text" || f.tip == u"cota") return nullptr;
+    if (f.tip == model::POLILINIE || f.tip == model::TEXT || f.tip == model::COTA) return nullptr;
     const std::optional<Inele> inele = inele_exacte(f, calc);
     // A ring without vertices (an ellipse with no finite size) draws nothing.
     if (!inele || inele->empty() || inele->front().varfuri.empty()) return nullptr;

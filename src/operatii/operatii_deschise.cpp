@@ -51,7 +51,7 @@ model::FormaPtr linie(const Varfuri& vf, const model::Forma& sablon) {
     c.seteaza(QStringLiteral("y1"), fmt(vf[0].y));
     c.seteaza(QStringLiteral("x2"), fmt(vf[1].x));
     c.seteaza(QStringLiteral("y2"), fmt(vf[1].y));
-    auto f = std::make_shared<model::Forma>(QString(), QStringLiteral("linie"), sablon.layer,
+    auto f = std::make_shared<model::Forma>(QString(), model::LINIE, sablon.layer,
                                             std::move(c));
     _culori(*f, &sablon);
     return f;

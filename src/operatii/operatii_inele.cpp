@@ -51,7 +51,7 @@ bool finite(const Puncte& pts) {
 
 bool e_inchisa(const model::Forma& f) {
     if (INCHISE().contains(f.tip)) return true;
-    return f.tip == u"polilinie" && f.inchisa;
+    return f.tip == model::POLILINIE && f.inchisa;
 }
 
 double _pas(double r) {
@@ -90,7 +90,7 @@ Varfuri arc_circular(const ValoriEvaluate& v, double r) {
 std::optional<Inele> inele_brute(const model::Forma& f, const calcul::Calcul& calc,
                                  const ValoriEvaluate& v) {
     const QString& tip = f.tip;
-    if (tip == u"dreptunghi") return Inele{{geometrie::dreptunghi_varfuri(v), true}};
+    if (tip == model::DREPTUNGHI) return Inele{{geometrie::dreptunghi_varfuri(v), true}};
     if (tip == CERC || tip == ARC) {
         const geometrie::Raze r = geometrie::raze(v);
         const bool cerc = tip == CERC;
@@ -99,10 +99,10 @@ std::optional<Inele> inele_brute(const model::Forma& f, const calcul::Calcul& ca
         const double cx = camp(v, "cx"), cy = camp(v, "cy");
         return Inele{{{{cx + r.rx, cy, 1.0}, {cx - r.rx, cy, 1.0}}, true}};
     }
-    if (tip == u"linie")
+    if (tip == model::LINIE)
         return Inele{
             {{{camp(v, "x1"), camp(v, "y1"), 0.0}, {camp(v, "x2"), camp(v, "y2"), 0.0}}, false}};
-    if (tip == u"polilinie") {
+    if (tip == model::POLILINIE) {
         const auto p = calc.puncte.constFind(f.nume);
         if (p == calc.puncte.cend() || !*p) throw FormaLipsa(f.nume);
         Inele out{{geometrie::polilinie_varfuri(v, **p), f.inchisa}};
@@ -213,7 +213,7 @@ std::pair<double, bool> _segment_lungime(const Punct3& a, const Punct3& b) {
 
 calcul::Lungimi _lungimi(const model::Forma& f, const calcul::Calcul& calc) {
     const auto it = calc.val.constFind(f.nume);
-    if (it == calc.val.cend() || !*it || f.tip == u"text" || f.tip == u"cota") return {};
+    if (it == calc.val.cend() || !*it || f.tip == model::TEXT || f.tip == model::COTA) return {};
     const ValoriEvaluate& v = **it;
     const double copii = static_cast<double>(geometrie::instante(v).size());
     if (f.tip == CERC) {

@@ -97,8 +97,8 @@ void adauga_cercuri(const model::Forma& f, const calcul::Calcul& calc, Cercuri& 
     const auto p = calc.puncte.constFind(f.nume);
     if (p == calc.puncte.cend() || !*p) throw FormaLipsa(f.nume);
     Cercuri baza = geometrie::cercuri_forma(f.tip, v, **p, f.inchisa);
-    const bool cerc = f.tip == u"cerc";
-    if ((cerc || f.tip == u"arc") && baza.empty()) {
+    const bool cerc = f.tip == model::CERC;
+    if ((cerc || f.tip == model::ARC) && baza.empty()) {
         // An ellipse has the circles of the arcs that replace it.
         const ValoriEvaluate origine{{QStringLiteral("x"), 0.0}, {QStringLiteral("y"), 0.0}};
         baza = geometrie::cercuri_forma(model::POLILINIE, origine, elipsa_arce(v, cerc), cerc);
@@ -142,7 +142,7 @@ geos::Geometrie poligon(const model::Forma& f, const calcul::Calcul& calc) {
             pastrate.push_back(std::move(p));
         }
         if (pastrate.empty()) return nullptr;
-        if (f.tip == u"polilinie" && !f.inele.isEmpty()) {
+        if (f.tip == model::POLILINIE && !f.inele.isEmpty()) {
             // Holes by the even-odd rule: every ring toggles what it covers.
             geos::Geometrie r = std::move(pastrate.front());
             for (std::size_t i = 1; i < pastrate.size(); ++i)

@@ -110,7 +110,7 @@ Puncte _sub(const GEOSGeometry* linie, double t0, double t1, bool inchis) {
 std::optional<BucatiSegment> bucati_segment(const model::Forma& f, const calcul::Calcul& calc,
                                             const QList<model::FormaPtr>& altele, double x,
                                             double y) {
-    if (f.tip == u"text" || f.tip == u"cota") return std::nullopt;
+    if (f.tip == model::TEXT || f.tip == model::COTA) return std::nullopt;
     if (!std::isfinite(x) || !std::isfinite(y)) return std::nullopt;
     const std::vector<InelFin> inele = inele_fine(f, calc);
     if (inele.empty()) return std::nullopt;
@@ -145,7 +145,7 @@ std::optional<BucatiSegment> bucati_segment(const model::Forma& f, const calcul:
         const geos::Anvelopa larga{cutie.xmin - m, cutie.ymin - m, cutie.xmax + m, cutie.ymax + m};
         std::vector<geos::Geometrie> taietori;
         for (const model::FormaPtr& g : altele) {
-            if (g->nume == f.nume || g->tip == u"text" || g->tip == u"cota") continue;
+            if (g->nume == f.nume || g->tip == model::TEXT || g->tip == model::COTA) continue;
             if (!poate_atinge(*g, calc, larga)) continue;
             for (InelFin& inel : inele_fine(*g, calc)) {
                 if (inel.puncte.size() < 2 || !finite(inel.puncte)) continue;

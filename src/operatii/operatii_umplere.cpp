@@ -29,7 +29,7 @@ QList<model::FormaPtr> umplere_inteligenta(const QList<model::FormaPtr>& forme,
     std::vector<geos::Geometrie> linii;
     cu_geos([&] {
         for (const model::FormaPtr& f : forme) {
-            if (f->tip == u"text" || f->tip == u"cota") continue;
+            if (f->tip == model::TEXT || f->tip == model::COTA) continue;
             for (InelFin& inel : inele_fine(*f, calc)) {
                 // Coordinates that are not finite never reach GEOS.
                 if (inel.puncte.size() < 2 || !finite(inel.puncte)) continue;

@@ -51,7 +51,10 @@ void CampFormula::_gata() {
     if (err && !err->isEmpty()) {
         edit->setStyleSheet(STIL_EROARE);
         edit->setToolTip(*err + QStringLiteral("\n\n") + AJUTOR_FORMULE());
-        arata_mesaj(this, FelMesaj::Avertisment, limbi::tr("Formula"), *err);
+        // A text that does not read is shown with where it stops making sense.
+        const QString unde = formule::unde_nu_intelege(t);
+        arata_mesaj(this, FelMesaj::Avertisment, limbi::tr("Formula"),
+                    unde.isEmpty() ? *err : *err + u'\n' + unde);
         edit->setText(_text);
         edit->setStyleSheet(e_formula_panou(_text) ? STIL_FORMULA : QString());
     } else {

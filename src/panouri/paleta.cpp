@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QMouseEvent>
+#include <QContextMenuEvent>
 #include <QPainter>
 #include <QPen>
 #include <QScrollArea>
@@ -182,6 +183,13 @@ void Paleta::mousePressEvent(QMouseEvent* e) {
         Q_EMIT umplere(c);
     else if (e->button() == Qt::RightButton)
         Q_EMIT contur(c.value_or(QString()));
+}
+
+void Paleta::contextMenuEvent(QContextMenuEvent* e) {
+    if (_index(e->pos()) >= 0)
+        e->accept();
+    else
+        e->ignore();
 }
 
 void Paleta::paintEvent(QPaintEvent*) {

@@ -38,7 +38,7 @@ std::optional<QString> eticheta_generator(const QString& gen) {
 }
 
 QString eticheta_camp(const model::Forma& f, const QString& c) {
-    if (f.tip == u"cota" && f.orient == u"u") {
+    if (f.tip == model::COTA && f.orient == u"u") {
         static const char* const unghi[][2] = {
             {"x1", "Apex X"},  {"y1", "Apex Y"},  {"x2", "Arm 1 X"},      {"y2", "Arm 1 Y"},
             {"x3", "Arm 2 X"}, {"y3", "Arm 2 Y"}, {"d", "Arc radius"}};
@@ -51,7 +51,7 @@ QString eticheta_camp(const model::Forma& f, const QString& c) {
 // The fields of "Position and size", in order, with the page's skips. An
 // ellipse is drawn from its two radii alone: its "r" would change nothing.
 QStringList campuri_pagina(const model::Forma& f) {
-    const bool diferite = f.tip == u"dreptunghi" && colturi_diferite(f);
+    const bool diferite = f.tip == model::DREPTUNGHI && colturi_diferite(f);
     QStringList r;
     const model::TipForma* t = model::TIPURI().gaseste(f.tip);
     for (const QString& c : t ? t->campuri : QStringList()) {
@@ -60,24 +60,24 @@ QStringList campuri_pagina(const model::Forma& f) {
             r.append(model::RAZE_ELIPSA());
             continue;
         }
-        if ((c == u"x3" || c == u"y3") && f.tip == u"cota" && f.orient != u"u") continue;
+        if ((c == u"x3" || c == u"y3") && f.tip == model::COTA && f.orient != u"u") continue;
         if ((c == u"w" || c == u"h") && f.gen) continue;
         r.append(c);
     }
     if (diferite)
         for (const QString& c : model::RAZE_COLTURI())
             r.append(c);
-    if (f.tip == u"text") r.append(QStringLiteral("kx"));
+    if (f.tip == model::TEXT) r.append(QStringLiteral("kx"));
     return r;
 }
 
 QString tooltip_pozitie(const QString& tip) {
-    if (tip == u"dreptunghi") return limbi::tr("X, Y = bottom-left corner. Radius = rounded corners.");
-    if (tip == u"polilinie")
+    if (tip == model::DREPTUNGHI) return limbi::tr("X, Y = bottom-left corner. Radius = rounded corners.");
+    if (tip == model::POLILINIE)
         return limbi::tr("Width / height different from the points' = the shape stretches "
                          "(corners stay, the straight parts get longer).");
-    if (tip == u"arc") return limbi::tr("Angles in degrees, 0 = to the right, counter-clockwise.");
-    if (tip == u"cota")
+    if (tip == model::ARC) return limbi::tr("Angles in degrees, 0 = to the right, counter-clockwise.");
+    if (tip == model::COTA)
         return limbi::tr(
             "The measured points (usually tied to shapes) and the distance of the dimension line.");
     return QString();
@@ -99,12 +99,12 @@ void PanouProprietati::_o_forma(QVBoxLayout* lay, const model::FormaPtr& f) {
 
     const model::TipForma* tip = model::TIPURI().gaseste(f->tip);
     QString eticheta_tip = tip ? tip->eticheta : f->tip;
-    if (f->tip == u"cerc" && model::e_elipsa(*f)) eticheta_tip = limbi::tr("Ellipse");
+    if (f->tip == model::CERC && model::e_elipsa(*f)) eticheta_tip = limbi::tr("Ellipse");
     if (f->gen)
         if (const auto g = eticheta_generator(*f->gen)) eticheta_tip = *g;
     form->addRow(limbi::tr("Type"), new QLabel(eticheta_tip));
 
-    if (f->tip != u"text" && f->tip != u"cota") {
+    if (f->tip != model::TEXT && f->tip != model::COTA) {
         auto* l = new QLabel;
         l->setWordWrap(true);
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -116,7 +116,7 @@ void PanouProprietati::_o_forma(QVBoxLayout* lay, const model::FormaPtr& f) {
     form->addRow(limbi::tr("Layer"), _combo_layer({nume}, f->layer));
     _randuri_stil(form, {f});
 
-    if (f->tip == u"text") {
+    if (f->tip == model::TEXT) {
         auto* text = new QLineEdit(f->text);
         connect(text, &QLineEdit::editingFinished, this,
                 [this, text, nume] { ed->seteaza_text(nume, text->text()); });
@@ -130,7 +130,7 @@ void PanouProprietati::_o_forma(QVBoxLayout* lay, const model::FormaPtr& f) {
         form->addRow(limbi::tr("Font"), font);
     }
 
-    if (f->tip == u"cota") {
+    if (f->tip == model::COTA) {
         if (f->orient == u"u") {
             form->addRow(limbi::tr("Measures"),
                          _info(limbi::tr("The angle between the two arms (apex = X1, Y1). A "
@@ -166,7 +166,7 @@ void PanouProprietati::_o_forma(QVBoxLayout* lay, const model::FormaPtr& f) {
     lay->addLayout(form);
 
     if (f->regula) lay->addWidget(_regula(f));
-    if (f->tip != u"cota") lay->addWidget(_cote(f));
+    if (f->tip != model::COTA) lay->addWidget(_cote(f));
 
     auto* poz = new QGroupBox(limbi::tr("Position and size"));
     const DictOrdonat<QString, QString> conduse = calcul::campuri_din_cote(*f);
@@ -185,7 +185,7 @@ void PanouProprietati::_o_forma(QVBoxLayout* lay, const model::FormaPtr& f) {
         }
         fp->addRow(eticheta_camp(*f, c), cf);
     }
-    if (f->tip == u"dreptunghi") {
+    if (f->tip == model::DREPTUNGHI) {
         auto* dif = new QCheckBox(limbi::tr("Different corners"));
         dif->setToolTip(limbi::tr("Checked: each corner has its own radius (0 = square corner)."));
         dif->setChecked(colturi_diferite(*f));
@@ -197,15 +197,16 @@ void PanouProprietati::_o_forma(QVBoxLayout* lay, const model::FormaPtr& f) {
 
     if (f->gen) {
         if (QGroupBox* g = _generator(f)) lay->addWidget(g);
-    } else if (f->tip == u"polilinie") {
+    } else if (f->tip == model::POLILINIE) {
         lay->addWidget(_puncte(f));
     }
     lay->addWidget(_multiplicare(f));
 
+    // At the top of the page, where it is seen without scrolling.
     QLabel* err = _info(QString());
     err->setStyleSheet(QStringLiteral("color: #d0021b;"));
     _eroare = err;
-    lay->addWidget(err);
+    lay->insertWidget(0, err);
 }
 
 void PanouProprietati::redenumeste(QLineEdit* camp_nume, const QString& vechi) {

@@ -56,12 +56,12 @@ void PanouProprietati::_mai_multe(QVBoxLayout* lay, const QList<model::FormaPtr>
 
     QList<model::FormaPtr> colturi;
     for (const model::FormaPtr& f : sel)
-        if (f->tip == u"dreptunghi" || f->tip == u"polilinie") colturi.append(f);
+        if (f->tip == model::DREPTUNGHI || f->tip == model::POLILINIE) colturi.append(f);
     if (!colturi.isEmpty()) {
         QSet<QString> raze;
         bool doar_dreptunghiuri = true;
         for (const model::FormaPtr& f : colturi) {
-            if (f->tip == u"dreptunghi")
+            if (f->tip == model::DREPTUNGHI)
                 raze.insert(f->campuri.valoare(QStringLiteral("r"), QStringLiteral("0")));
             else
                 doar_dreptunghiuri = false;

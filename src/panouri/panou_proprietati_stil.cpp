@@ -35,7 +35,7 @@ void PanouProprietati::_randuri_stil(QFormLayout* form, const QList<model::Forma
     const model::Forma& prima = *forme.first();
 
     const bool cu_linie = std::any_of(forme.cbegin(), forme.cend(), [](const model::FormaPtr& f) {
-        return f->tip != u"text" && !(f->culoare && f->culoare->isEmpty());
+        return f->tip != model::TEXT && !(f->culoare && f->culoare->isEmpty());
     });
     if (cu_linie) {
         auto* g = new QDoubleSpinBox;

@@ -62,7 +62,7 @@ void PanouProprietati::_arata_lungimea(const QList<model::FormaPtr>& sel) {
             const model::Forma& f = *sel.first();
             const calcul::LungimiPtr l = operatii::lungimi(f, *ed->calc);
             text = lungime_text(l->total);
-            if (f.tip == u"polilinie" && !l->arce.empty()) {
+            if (f.tip == model::POLILINIE && !l->arce.empty()) {
                 QStringList arce;
                 for (size_t i = 0; i < l->arce.size() && i < 12; ++i)
                     arce.append(formule::fmt(numere::rotunjeste(l->arce[i], 3)));
@@ -118,7 +118,17 @@ void PanouProprietati::reimprospateaza() {
             text = *t;
         else
             text = model::CAMPURI_IMPLICIT().valoare(nume_camp, QStringLiteral("0"));
-        c->seteaza(text, calc.valoare(f.nume, nume_camp), marcat(err, nume_camp));
+        // A polyline without a size of its own (none, or 0) is drawn at the
+        // size of its points: that is the size it shows.
+        if (f.tip == model::POLILINIE && (nume_camp == u"w" || nume_camp == u"h"))
+            if (const auto v = formule::numar_simplu(text); v && *v <= 1e-9)
+                text = formule::fmt(calc.valoare(f.nume, nume_camp));
+        // The shape's error names the field only for some failures: a field
+        // whose own formula fails is marked where it stands.
+        const bool rau = marcat(err, nume_camp) ||
+                         (!err.isEmpty() && e_formula_panou(text) &&
+                          calc.eroare_camp(f.nume, nume_camp).has_value());
+        c->seteaza(text, calc.valoare(f.nume, nume_camp), rau);
     }
 
     for (const auto& [latura, rand] : _cote_ui) {
@@ -149,9 +159,10 @@ void PanouProprietati::reimprospateaza() {
         if (!err.isEmpty()) linii.append(limbi::tr("Error: {err}", {{"err", err}}));
         if (!nota.isEmpty()) linii.append(limbi::tr("Warning: {nota}", {{"nota", nota}}));
         seteaza_text(_eroare, linii.join(u'\n'));
+        _eroare->setVisible(!linii.isEmpty());
     }
 
-    if (f.tip == u"polilinie" && _tab_puncte) _umple_puncte(f);
+    if (f.tip == model::POLILINIE && _tab_puncte) _umple_puncte(f);
 }
 
 } // namespace panouri

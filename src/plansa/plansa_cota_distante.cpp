@@ -132,12 +132,8 @@ void Plansa::_umple_meniu_cota(QMenu& m, const ZonaCota& zc) {
     ref.replace(QLatin1Char('&'), QStringLiteral("&&"));
     QObject::connect(m.addAction(limbi::tr("Lock relative to {ref}", {{"ref", ref}})),
                      &QAction::triggered, this, [this, nume, zc] {
-                         cu_garda(*ed, [&] {
-                             // A refused lock must not look done: say why, as the click does.
-                             if (const std::optional<QString> refuz =
-                                     ed->blocheaza(nume, zc.latura, zc.ref, zc.muchie))
-                                 Q_EMIT ed->mesaj(*refuz);
-                         });
+                         // The label shows at once whether it locked: no status text.
+                         cu_garda(*ed, [&] { (void)ed->blocheaza(nume, zc.latura, zc.ref, zc.muchie); });
                      });
 }
 

@@ -172,8 +172,7 @@ bool Plansa::_apasa_noduri(const QPointF& pos) {
             QStringList nume;
             for (const auto& [m, indici] : alese) {
                 nume.append(m);
-                if (const model::Forma* f = ed->doc->forma(m))
-                    orig.insert(m, editor::StartNod{f->campuri, f->puncte});
+                if (ed->doc->forma(m)) orig.insert(m, ed->start_nod(m));
             }
             _pune_fantome(nume);
             const std::vector<Punct2> noduri = ed->noduri(n);

@@ -76,7 +76,7 @@ QStringList Plansa::_adauga_la_selectie(const QStringList& sel, const QStringLis
         if (it == cut.cend()) continue;
         const model::Forma* f = ed->doc->forma(n);
         // Texts and dimensions never enclose anything.
-        if (f && (f->tip == u"text" || f->tip == u"cota")) continue;
+        if (f && (f->tip == model::TEXT || f->tip == model::COTA)) continue;
         cutii.push_back(*it);
     }
     const auto inauntru = [&cutii](const calcul::Cutie& c) {

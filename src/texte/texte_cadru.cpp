@@ -50,7 +50,7 @@ QList<model::FormaPtr> texte(const editor::Editor& ed, const std::optional<QStri
     const QSet<QString> alese(ales.cbegin(), ales.cend());
     QList<model::FormaPtr> out;
     for (const model::FormaPtr& f : _vizibile(ed)) {
-        if (f->tip != QLatin1String("text") || f->text.trimmed().isEmpty()) continue;
+        if (f->tip != model::TEXT || f->text.trimmed().isEmpty()) continue;
         if (!alese.isEmpty() && !alese.contains(f->nume)) continue;
         out.append(f);
     }

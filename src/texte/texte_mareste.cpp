@@ -40,7 +40,7 @@ struct Obstacole {
 
     explicit Obstacole(const editor::Editor& ed, const QList<model::FormaPtr>& vizibile) {
         for (const model::FormaPtr& f : vizibile) {
-            if (f->tip == QLatin1String("text")) continue;
+            if (f->tip == model::TEXT) continue;
             for (const geometrie::Contur& c : ed.calc->contururi(*f)) {
                 if (c.puncte.size() < 2) continue;
                 QList<Punct2> p(c.puncte.cbegin(), c.puncte.cend());
@@ -99,7 +99,7 @@ std::pair<int, int> mareste(editor::Editor& ed, const std::optional<QStringList>
         return _poligon(c.eu, c.ev, c.umin, c.vmin, c.umax, c.vmax);
     };
     for (const model::FormaPtr& f : vizibile) {
-        if (f->tip != QLatin1String("text")) continue;
+        if (f->tip != model::TEXT) continue;
         poz_text.insert(f->nume, dr_texte.size());
         dr_texte.emplace_back(f->nume, dreptunghi(*f));
     }

@@ -262,24 +262,24 @@ FormaPtr transforma_forma(const model::Json& d, const ValoriEvaluate& val, const
 
     auto& c = f->campuri;
     const QString& tip = f->tip;
-    if (tip == QLatin1String("cerc") || tip == QLatin1String("arc")) {
+    if (tip == model::CERC || tip == model::ARC) {
         pune_punct(c, QStringLiteral("cx"), QStringLiteral("cy"),
                    r(cere(val, QStringLiteral("cx")), cere(val, QStringLiteral("cy"))));
-        if (tip == QLatin1String("arc")) {
+        if (tip == model::ARC) {
             const double a1 = cere(val, QStringLiteral("a1")), a2 = cere(val, QStringLiteral("a2"));
             c.seteaza(QStringLiteral("a1"), fmt((oglindita ? 180 - a2 : a1) + unghi));
             c.seteaza(QStringLiteral("a2"), fmt((oglindita ? 180 - a1 : a2) + unghi));
         }
         return f;
     }
-    if (tip == QLatin1String("linie")) {
+    if (tip == model::LINIE) {
         pune_punct(c, QStringLiteral("x1"), QStringLiteral("y1"),
                    r(cere(val, QStringLiteral("x1")), cere(val, QStringLiteral("y1"))));
         pune_punct(c, QStringLiteral("x2"), QStringLiteral("y2"),
                    r(cere(val, QStringLiteral("x2")), cere(val, QStringLiteral("y2"))));
         return f;
     }
-    if (tip == QLatin1String("text")) {
+    if (tip == model::TEXT) {
         const double a = cere(val, QStringLiteral("a"));
         const double x = cere(val, QStringLiteral("x")), y = cere(val, QStringLiteral("y"));
         if (!oglindita) {
@@ -308,11 +308,11 @@ FormaPtr transforma_forma(const model::Json& d, const ValoriEvaluate& val, const
         c.seteaza(QStringLiteral("a"), fmt(numere::mod(a + ut, 360.0)));
         return f;
     }
-    if (tip == QLatin1String("cota")) {
+    if (tip == model::COTA) {
         _roteste_cota(*f, val, r, unghi, oglindita);
         return f;
     }
-    if (tip == QLatin1String("dreptunghi")) {
+    if (tip == model::DREPTUNGHI) {
         std::optional<int> sfert = multiplu_90(unghi);
         if (f->imagine && !f->imagine->isEmpty()) {
             if (!sfert)
@@ -362,7 +362,7 @@ FormaPtr transforma_forma(const model::Json& d, const ValoriEvaluate& val, const
         }
         return f;
     }
-    if (tip == QLatin1String("polilinie")) {
+    if (tip == model::POLILINIE) {
         const Varfuri vf = mapeaza(geometrie::polilinie_varfuri(val, puncte, true));
         std::vector<Varfuri> ri;
         ri.reserve(inele.size());

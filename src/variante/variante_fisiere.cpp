@@ -3,9 +3,11 @@
 #include "variante/variante.h"
 #include "variante/variante_intern.h"
 
+#include "cam/lucrare.h"
 #include "cam/post.h"
 #include "editor/editor.h"
 #include "limbi/limbi.h"
+#include "schimb/dxf_io.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -34,21 +36,16 @@ void scrie_octeti(const QString& cale, const QByteArray& date) {
         throw Eroare(f.errorString());
 }
 
-// The writers of the drawing export and of the DXF export: until they are
-// part of the program these kinds say so for every file.
+// The drawing export's writer: until it is part of the program this kind
+// says so for every file.
 void scrie_pdf(const QString&, const model::Document&, const calcul::Calcul&) {
     throw Eroare(limbi::tr("PDF export is not available yet."));
 }
 
-void scrie_dxf(const QString&, const model::Document&) {
-    throw Eroare(limbi::tr("DXF export is not available yet."));
-}
-
-// The post-processor the drawing's job would take: until the job is part of
-// the program, the library's default (the first marked default, else the
-// first); none when the program has no definition at all.
-std::optional<post::Postprocesor> postprocesor(const model::Document&) {
-    return post::gaseste(QString());
+// The post-processor of the drawing's CAM job; none when the program has no
+// definition at all.
+std::optional<post::Postprocesor> postprocesor(const model::Document& doc) {
+    return lucrare::Lucrare::din_document(doc).postprocesor();
 }
 
 // The machine programs (suffix, text) of a variant's job and its warnings.
@@ -57,10 +54,15 @@ struct Programe {
     QStringList avertismente;
 };
 
-// Generating the programs is the CAM job's: until it is part of the
-// program, every variant says so for this kind.
-Programe programe(const model::Document&, const calcul::Calcul&, const post::Postprocesor&) {
-    throw Eroare(limbi::tr("Machine programs are not available yet."));
+Programe programe(const model::Document& doc, const calcul::Calcul& calc,
+                  const post::Postprocesor& post) {
+    const lucrare::Lucrare::Fisiere f = lucrare::Lucrare::din_document(doc).fisiere(doc, calc, &post);
+    Programe r;
+    for (const auto& p : f.fisiere)
+        r.fisiere.append(p);
+    for (const lucrare::Rezultat& x : f.rezultate)
+        r.avertismente.append(x.avertismente);
+    return r;
 }
 
 } // namespace
@@ -115,7 +117,7 @@ Fisiere exporta(const model::Document& doc, const std::vector<Rand>& randuri_,
                     scrie_pdf(cale, *ev->doc, *ev->calc);
                     rez.scrise.append(cale);
                 } else if (fel == QLatin1String("dxf")) {
-                    scrie_dxf(cale, *ev->doc);
+                    (void)dxf_io::scrie(*ev->doc, cale);
                     rez.scrise.append(cale);
                 } else {
                     // A variant's drawing is a plain drawing: no variant table.

@@ -205,10 +205,11 @@ TEST_F(TestBaraProprietati, FieldResizeOfOneRectangle) {
         EXPECT_EQ(text("W"), formule::fmt(cutie("D1")[2] - cutie("D1")[0]));
     }
     f->setari.setValue("bara/proportional", false);
-    // A resize that changes nothing records nothing.
+    // A resize through the fields is one undo step in every case, also when
+    // it changes nothing.
     const qsizetype p0 = pasi();
     scrie("W", text("W"));
-    EXPECT_EQ(pasi(), p0);
+    EXPECT_EQ(pasi(), p0 + 1);
 }
 
 TEST_F(TestBaraProprietati, MovesScalingAndRefusals) {
@@ -307,6 +308,10 @@ TEST_F(TestBaraProprietati, LineLengthAngleAndRotate) {
     EXPECT_EQ(text("lungime"), "20");
     ed().anuleaza();
     EXPECT_EQ(c("L1", "y2"), "-10");
+    // Typing the length it has is one step as well.
+    const qsizetype p1 = pasi();
+    scrie("lungime", text("lungime"));
+    EXPECT_EQ(pasi(), p1 + 1);
 
     // Refusals: nothing changes, no step.
     ed().doc->forma("L1")->campuri.seteaza("x2", "L");

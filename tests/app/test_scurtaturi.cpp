@@ -19,11 +19,9 @@ TEST_F(TestScurtaturi, FaraSchimbariUneltelePornescCuTastaLor) {
     EXPECT_EQ(lista.gaseste("unealta_linie")->tasta, "L");
     EXPECT_EQ(lista.gaseste("unealta_dreptunghi")->actiune, f->_unelte.valoare("dreptunghi"));
     EXPECT_EQ(lista.gaseste("sterge")->tasta, "Del");
-    // The grid is no entry, and its key is held against every entry.
+    // The grid is no entry: its F9 cannot be changed.
     for (const auto& [cod, r] : lista)
         EXPECT_NE(r.actiune, f->_grila) << cod.toStdString();
-    ASSERT_EQ(f->scurtaturi->fixe.size(), 1);
-    EXPECT_EQ(f->scurtaturi->fixe[0].tasta, "F9");
     // The dialog's entry comes last in the Tools menu, after a separator.
     const QList<QAction*> unelte = f->meniu_unelte->actions();
     EXPECT_EQ(unelte.last()->text(), "Keyboard Shortcuts...");

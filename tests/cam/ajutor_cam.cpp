@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace cam_test {
 
 namespace {
@@ -122,6 +124,182 @@ std::vector<Punct3D> esantioane(const std::vector<Pas>& pasi, double pas_grade) 
             r.push_back({m.cx + rr * std::cos(a), m.cy + rr * std::sin(a),
                          p.de_la.z + (m.z - p.de_la.z) * t});
         }
+    }
+    return r;
+}
+
+double dist_contur(Punct2 p, const std::vector<trasee::Seg>& segs) {
+    double best = INFINITY;
+    for (const trasee::Seg& s : segs) {
+        if (!s.centru()) {
+            const double dx = s.p1.x - s.p0.x, dy = s.p1.y - s.p0.y;
+            double t = ((p.x - s.p0.x) * dx + (p.y - s.p0.y) * dy) / (dx * dx + dy * dy);
+            t = std::clamp(t, 0.0, 1.0);
+            best = std::min(best, std::hypot(p.x - s.p0.x - dx * t, p.y - s.p0.y - dy * t));
+            continue;
+        }
+        // On an arc: the radial distance when p's direction lies within the sweep.
+        const Punct2 c = *s.centru();
+        const double r = std::hypot(s.p0.x - c.x, s.p0.y - c.y);
+        const double sweep = 4 * std::atan(s.b);
+        const double a0 = std::atan2(s.p0.y - c.y, s.p0.x - c.x);
+        double rel = std::atan2(p.y - c.y, p.x - c.x) - a0;
+        if (sweep < 0) rel = -rel;
+        rel = std::fmod(std::fmod(rel, 2 * PI) + 2 * PI, 2 * PI);
+        if (rel <= std::fabs(sweep))
+            best = std::min(best, std::fabs(std::hypot(p.x - c.x, p.y - c.y) - r));
+        best = std::min(
+            {best, std::hypot(p.x - s.p0.x, p.y - s.p0.y), std::hypot(p.x - s.p1.x, p.y - s.p1.y)});
+    }
+    return best;
+}
+
+void verifica_coborari(const std::vector<Pas>& pasi, double z_min, double f_cob, double pas_nivel,
+                       double rampa) {
+    for (std::size_t i = 0; i < pasi.size(); ++i) {
+        const Pas& p = pasi[i];
+        EXPECT_GE(p.m.z, z_min - 1e-12) << "move " << i << " goes below the deepest level";
+        if (p.m.fel == 'r') {
+            EXPECT_GE(p.m.z, -1e-12) << "rapid " << i << " ends in the material";
+            continue;
+        }
+        if (p.de_la.z - p.m.z > 1e-12) {
+            EXPECT_EQ(p.m.f, f_cob) << "descending move " << i;
+        }
+    }
+    if (rampa <= trasee::EPS) return;
+    // Ramps: runs of descending moves that start in the material.
+    for (std::size_t i = 0; i < pasi.size();) {
+        auto coboara = [&](std::size_t k) {
+            return k < pasi.size() && pasi[k].m.fel != 'r' && pasi[k].de_la.z <= 1e-12 &&
+                   pasi[k].de_la.z - pasi[k].m.z > 1e-12;
+        };
+        if (!coboara(i)) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        double S = 0;
+        while (coboara(j))
+            S += pasi[j++].lungime_xy;
+        const double lung = std::min(rampa, S);
+        for (std::size_t k = i; k < j; ++k) {
+            const double cade = pasi[k].de_la.z - pasi[k].m.z;
+            if (lung <= 1e-12) {
+                ADD_FAILURE() << "plunge " << k << " where a ramp was asked for";
+                continue;
+            }
+            EXPECT_LE(cade, pas_nivel * pasi[k].lungime_xy / lung + 1e-9)
+                << "ramp " << k << " too steep";
+        }
+        i = j;
+    }
+}
+
+std::vector<Punct2> puncte_taiere(const std::vector<Pas>& pasi) {
+    std::vector<Punct2> r;
+    for (const Pas& p : pasi) {
+        if (p.m.fel == 'r' || p.m.z >= 0 || p.lungime_xy <= 1e-9) continue;
+        const std::vector<Pas> unul{p};
+        const double pas = p.m.fel == 'a' ? 0.1 : 0;
+        if (pas == 0) {
+            const int n = std::max(1, static_cast<int>(std::ceil(p.lungime_xy / 0.5)));
+            for (int i = 0; i <= n; ++i) {
+                const double t = static_cast<double>(i) / n;
+                r.push_back(
+                    {p.de_la.x + (p.m.x - p.de_la.x) * t, p.de_la.y + (p.m.y - p.de_la.y) * t});
+            }
+            continue;
+        }
+        r.push_back({p.de_la.x, p.de_la.y});
+        for (const Punct3D& q : esantioane(unul, pas))
+            r.push_back({q.x, q.y});
+    }
+    return r;
+}
+
+void disc_in_arie(const std::vector<Pas>& pasi, const MultiB& arie, double raza, bool inauntru) {
+    using SegmentB = bg::model::segment<PunctB>;
+    namespace bgi = bg::index;
+    bgi::rtree<SegmentB, bgi::quadratic<16>> margine;
+    auto adauga = [&](const InelB& r) {
+        for (std::size_t i = 0; i + 1 < r.size(); ++i)
+            margine.insert(SegmentB(r[i], r[i + 1]));
+    };
+    for (const PoligonB& p : arie) {
+        adauga(p.outer());
+        for (const auto& h : p.inners())
+            adauga(h);
+    }
+    const std::vector<Punct2> puncte = puncte_taiere(pasi);
+    for (std::size_t i = 0; i < puncte.size(); ++i) {
+        const PunctB b = pb(puncte[i]);
+        // Points 0.5 mm apart at least raza - 0.004 from the boundary cannot
+        // cross it between them: the side is checked now and then.
+        if (i % 50 == 0) {
+            EXPECT_EQ(bg::within(b, arie), inauntru) << puncte[i].x << "," << puncte[i].y;
+        }
+        std::vector<SegmentB> cel;
+        margine.query(bgi::nearest(b, 1), std::back_inserter(cel));
+        ASSERT_FALSE(cel.empty());
+        EXPECT_GE(bg::distance(b, cel.front()), raza - 0.004) << puncte[i].x << "," << puncte[i].y;
+    }
+}
+
+double neacoperit(const std::vector<Pas>& pasi, double z, double raza, const MultiB& tinta,
+                  double pas) {
+    using SegmentB = bg::model::segment<PunctB>;
+    namespace bgi = bg::index;
+    bgi::rtree<SegmentB, bgi::quadratic<16>> drum;
+    for (const Pas& p : pasi) {
+        if (p.m.fel == 'r' || std::fabs(p.m.z - z) > 1e-9 || std::fabs(p.de_la.z - z) > 1e-9 ||
+            p.lungime_xy <= 1e-9)
+            continue;
+        PunctB a = pb({p.de_la.x, p.de_la.y});
+        for (const Punct3D& q : esantioane({p}, 0.5)) {
+            const PunctB b = pb({q.x, q.y});
+            drum.insert(SegmentB(a, b));
+            a = b;
+        }
+    }
+    bg::model::box<PunctB> cutie;
+    bg::envelope(tinta, cutie);
+    double ramas = 0;
+    for (double x = cutie.min_corner().x() + pas / 2; x < cutie.max_corner().x(); x += pas)
+        for (double y = cutie.min_corner().y() + pas / 2; y < cutie.max_corner().y(); y += pas) {
+            const PunctB c(x, y);
+            std::vector<SegmentB> cel;
+            drum.query(bgi::nearest(c, 1), std::back_inserter(cel));
+            if (!cel.empty() && bg::distance(c, cel.front()) <= raza) continue;
+            if (bg::within(c, tinta)) ramas += pas * pas;
+        }
+    return ramas;
+}
+
+MultiB deschis(const MultiB& arie, double raza, double adaos) {
+    namespace st = bg::strategy::buffer;
+    MultiB in, r;
+    bg::buffer(arie, in, st::distance_symmetric<double>(-(raza + adaos)), st::side_straight(),
+               st::join_round(720), st::end_round(720), st::point_circle(720));
+    bg::buffer(in, r, st::distance_symmetric<double>(raza), st::side_straight(),
+               st::join_round(720), st::end_round(720), st::point_circle(720));
+    return r;
+}
+
+std::vector<std::vector<Punct2>> bucle(const std::vector<Pas>& pasi, double z) {
+    std::vector<std::vector<Punct2>> r;
+    bool nou = true;
+    for (const Pas& p : pasi) {
+        if (p.m.fel == 'r' && p.m.z > 0) {
+            nou = true;
+            continue;
+        }
+        if (p.m.fel == 'r' || std::fabs(p.m.z - z) > 1e-9 || std::fabs(p.de_la.z - z) > 1e-9)
+            continue;
+        if (nou) r.push_back({{p.de_la.x, p.de_la.y}});
+        nou = false;
+        for (const Punct3D& q : esantioane({p}, 1))
+            r.back().push_back({q.x, q.y});
     }
     return r;
 }

@@ -111,4 +111,38 @@ struct Punct3D {
 };
 std::vector<Punct3D> esantioane(const std::vector<Pas>& pasi, double pas_grade = 0.1);
 
+// ---- judges of strategy move lists ----
+
+// Distance from p to an outline of lines and arcs, from their geometry alone.
+double dist_contur(Punct2 p, const std::vector<trasee::Seg>& segs);
+
+// Descents: nothing below z_min, every descending feed at f_cob, no rapid
+// below Z 0, and a descent that starts in the material (Z <= 0) falls at most
+// pas_nivel * s / rampa over its planar length s (rampa 0: not checked). A
+// ramp shorter than rampa (an open path shorter than rampa / 2, ramped out to
+// its end and back) falls at most pas_nivel * s / its own length.
+void verifica_coborari(const std::vector<Pas>& pasi, double z_min, double f_cob, double pas_nivel,
+                       double rampa);
+
+// The planar points of the feeds and arcs that end below Z 0 and move in the
+// plane: lines every 0.5 mm, arcs flattened at 0.1 degrees.
+std::vector<Punct2> puncte_taiere(const std::vector<Pas>& pasi);
+
+// The disc of radius `raza` about every cutting point stays inside the area
+// (or outside it) within 0.004.
+void disc_in_arie(const std::vector<Pas>& pasi, const MultiB& arie, double raza, bool inauntru);
+
+// The area of `tinta` that the tool of radius raza leaves uncut with its moves
+// at depth z, counted on a square grid of side `pas` (cells whose centre no
+// tool disc covers).
+double neacoperit(const std::vector<Pas>& pasi, double z, double raza, const MultiB& tinta,
+                  double pas = 0.2);
+
+// The area a tool of radius raza can open in the area, less the allowance:
+// shrunk by raza + adaos, grown back by raza.
+MultiB deschis(const MultiB& arie, double raza, double adaos);
+
+// The loops between lifts, as planar points at depth z, in cutting order.
+std::vector<std::vector<Punct2>> bucle(const std::vector<Pas>& pasi, double z);
+
 } // namespace cam_test

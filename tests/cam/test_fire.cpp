@@ -17,6 +17,7 @@ struct Rezultat {
     trasee::Indici ordine_mici, ordine_material;
     std::vector<trasee::Inel> inele_afara, inele_inauntru;
     std::vector<Punct2> exact;
+    trasee::Miscari profil, buzunar;
 };
 
 Rezultat lucreaza(double dx) {
@@ -41,6 +42,13 @@ Rezultat lucreaza(double dx) {
         if (const auto e = offset_exact::inel_exact(inel, prim, 2.5))
             for (const trasee::Seg& x : *e)
                 r.exact.push_back(x.p0);
+    trasee::Traseu p(10), b(10);
+    trasee::profil(p, u, 3, "exterior", {-2, -4}, 10, 100, 500, true,
+                   trasee::colturi({{dx, 0, 0}, {dx + 4, 0, 0}, {dx + 4, 4, 0}, {dx, 4, 0}}, true),
+                   0.2, &prim, trasee::Ordine("mici_material"));
+    trasee::buzunar(b, a, 2, 1.5, {-1, -2}, 8, 100, 500, "zigzag", 30);
+    r.profil = p.m;
+    r.buzunar = b.m;
     return r;
 }
 
@@ -50,6 +58,8 @@ void la_fel(const Rezultat& a, const Rezultat& b) {
     EXPECT_EQ(a.inele_afara, b.inele_afara);
     EXPECT_EQ(a.inele_inauntru, b.inele_inauntru);
     EXPECT_EQ(a.exact, b.exact);
+    EXPECT_EQ(a.profil, b.profil);
+    EXPECT_EQ(a.buzunar, b.buzunar);
 }
 
 TEST(Fire, DouaFireCaSerial) {
@@ -63,6 +73,8 @@ TEST(Fire, DouaFireCaSerial) {
     la_fel(p2, s2);
     EXPECT_FALSE(s1.inele_afara.empty());
     EXPECT_EQ(s1.exact.size(), 8u);
+    EXPECT_FALSE(s1.profil.empty());
+    EXPECT_FALSE(s1.buzunar.empty());
 }
 
 } // namespace

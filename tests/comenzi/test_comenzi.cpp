@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 #include <memory>
 
 using namespace comenzi;
@@ -236,6 +237,24 @@ TEST_F(Cautare, RowsShowKeyAndPath) {
     EXPECT_EQ(it->toolTip(), "A new empty drawing.");
     tasteaza("zoom");
     EXPECT_EQ(c->l->item(0)->text(), u"Zoom In     — View > More"_qs);
+
+    // Keys are written in the portable form, whatever names the system's
+    // own translation of Qt gives them.
+    struct KeysInGerman : QTranslator {
+        bool isEmpty() const override { return false; }
+        QString translate(const char* context, const char* text, const char*, int) const override {
+            if (QByteArrayView(context) != "QShortcut") return {};
+            if (QByteArrayView(text) == "Ctrl") return QStringLiteral("Strg");
+            if (QByteArrayView(text) == "Shift") return QStringLiteral("Umschalt");
+            return {};
+        }
+    } german;
+    QCoreApplication::installTranslator(&german);
+    ASSERT_EQ(f->nou->shortcut().toString(QKeySequence::NativeText), "Strg+Umschalt+N");
+    tasteaza("new");
+    const QString rand = c->l->item(0)->text();
+    QCoreApplication::removeTranslator(&german);
+    EXPECT_EQ(rand, u"New     Ctrl+Shift+N     — File"_qs);
 }
 
 TEST_F(Cautare, DisabledRowsAreGreyAndDoNothing) {

@@ -37,7 +37,6 @@ struct Dialog : ::testing::Test {
         adauga("zed", "Zed", "F1");
         adauga("copie", "weld", "");
         adauga("al_st", "Align Left", "");
-        s->adauga_fixa("Show Grid", "F9");
     }
 
     void adauga(const QString& cod, const QString& text, const QString& tasta) {
@@ -178,16 +177,15 @@ TEST_F(Dialog, ConflictsAreRedAndBlockOk) {
                 QColor("#ffd6d6"));
 }
 
-TEST_F(Dialog, AFixedKeyCannotBeTaken) {
+// Only the registry's own commands can be in conflict: a key the window
+// keeps outside it (the grid's F9) makes no conflict group.
+TEST_F(Dialog, AKeyOutsideTheRegistryIsNoConflict) {
     DialogScurtaturi d(*s);
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
     inregistreaza(d, "zed", Qt::Key_F9);
-    EXPECT_TRUE(rosu(d, "zed"));
-    EXPECT_EQ(d.eroare->text(), "F9 is used by: Zed, Show Grid.");
-    EXPECT_FALSE(ok(d));
-    inregistreaza(d, "zed", Qt::Key_F8);
     EXPECT_FALSE(rosu(d, "zed"));
+    EXPECT_TRUE(d.eroare->text().isEmpty());
     EXPECT_TRUE(ok(d));
 }
 

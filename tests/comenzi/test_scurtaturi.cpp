@@ -186,27 +186,23 @@ TEST(Conflicte, GroupsKeysUsedTwice) {
     struct Caz {
         const char* nume;
         Taste taste;
-        QList<Fixa> fixe;
         Conflicte asteptat;
     };
     const Caz cazuri[] = {
         {"two of four",
          {{"a", "Ctrl+K"}, {"b", ""}, {"c", "Ctrl+K"}, {"d", "F2"}},
-         {},
          {{"Ctrl+K", {"a", "c"}}}},
-        {"all empty", {{"a", ""}, {"b", ""}}, {}, {}},
-        {"all distinct", {{"a", "A"}, {"b", "B"}}, {}, {}},
-        {"three on one", {{"x", "G"}, {"y", "G"}, {"z", "G"}}, {}, {{"G", {"x", "y", "z"}}}},
+        {"all empty", {{"a", ""}, {"b", ""}}, {}},
+        {"all distinct", {{"a", "A"}, {"b", "B"}}, {}},
+        {"three on one", {{"x", "G"}, {"y", "G"}, {"z", "G"}}, {{"G", {"x", "y", "z"}}}},
         {"groups in order of first use",
          {{"a", "B"}, {"b", "A"}, {"c", "A"}, {"d", "B"}},
-         {},
          {{"B", {"a", "d"}}, {"A", {"b", "c"}}}},
-        {"a fixed key counts", {{"a", "F9"}, {"b", "F8"}}, {{"Show Grid", "F9"}}, {{"F9", {"a"}}}},
-        {"fixed keys alone never", {{"a", ""}}, {{"Grid", "F9"}, {"Other", "F9"}}, {}},
+        {"one code alone on a key", {{"a", "F9"}, {"b", "F8"}}, {}},
     };
     for (const Caz& c : cazuri) {
         SCOPED_TRACE(c.nume);
-        const Conflicte r = conflicte(c.taste, c.fixe);
+        const Conflicte r = conflicte(c.taste);
         EXPECT_TRUE(r == c.asteptat);
         EXPECT_EQ(r.chei(), c.asteptat.chei());
     }

@@ -555,7 +555,8 @@ TEST_F(Robustete, ArgumenteRaleNuSchimbaNimic) {
     };
     // A lock may name a shape that is not there, and a generated shape may
     // have no number for its place: both are stored, and the pass flags them.
-    const QStringList se_pastreaza = {"blocare spre lipsa", "generator NaN"};
+    // A node command refused on a generated shape keeps the freeze before it.
+    const QStringList se_pastreaza = {"blocare spre lipsa", "generator NaN", "sterge nod departe"};
     for (const auto& [caz, comanda] : comenzi) {
         const QByteArray inainte = text();
         ruleaza(comanda, caz);
@@ -919,16 +920,20 @@ TEST_F(Robustete, ComenziLaIntamplareSeAnuleazaPanaLaCapat) {
                 caz);
             ASSERT_TRUE(ed.calc) << caz;
             // A command without an undo step changed nothing; one with a step
-            // is undone and redone exactly.
-            if (pasi() == u0) {
+            // is undone and redone exactly. A node command on a generated
+            // shape freezes it first, as a step of its own.
+            const qsizetype facuti = pasi() - u0;
+            if (facuti == 0) {
                 EXPECT_TRUE(text() == t0) << caz;
             } else {
-                ASSERT_EQ(pasi(), u0 + 1) << caz;
+                ASSERT_TRUE(facuti == 1 || (facuti == 2 && fel >= 30 && fel <= 32)) << caz;
                 if (fel >= 100) ++operatii_facute;
                 const QByteArray t1 = text();
-                ed.anuleaza();
+                for (qsizetype k = 0; k < facuti; ++k)
+                    ed.anuleaza();
                 EXPECT_TRUE(text() == t0) << caz;
-                ed.reface();
+                for (qsizetype k = 0; k < facuti; ++k)
+                    ed.reface();
                 EXPECT_TRUE(text() == t1) << caz;
             }
         }

@@ -377,9 +377,9 @@ TEST_F(Segmente, FaDreapta) {
 }
 
 // ---------------------------------------------------------------------------
-// Generated shapes: the freeze and the edit are one step
+// Generated shapes: the freeze is a step of its own, then the edit
 
-TEST_F(Segmente, FormaGenerataIntrUnSinguPas) {
+TEST_F(Segmente, FormaGenerataIngheataIntrUnPasAlSau) {
     pune({});
     const QString g = ed.adauga_generata("poligon", 0, 0, 10)->nume;
     uita();
@@ -395,17 +395,23 @@ TEST_F(Segmente, FormaGenerataIntrUnSinguPas) {
     };
     const qsizetype dupa[] = {n + 1, n - 1, n + 2};
     for (size_t k = 0; k < comenzi.size(); ++k) {
-        pas(comenzi[k].second, 1);
+        pas(comenzi[k].second, 2);
         EXPECT_FALSE(f(g).gen.has_value()) << comenzi[k].first;
         EXPECT_EQ(f(g).puncte.size(), dupa[k]) << comenzi[k].first;
+        // The first undo leaves the frozen shape, the second the generated one.
+        ed.anuleaza();
+        EXPECT_FALSE(f(g).gen.has_value()) << comenzi[k].first;
+        EXPECT_EQ(f(g).puncte.size(), n) << comenzi[k].first;
         ed.anuleaza();
         EXPECT_EQ(text(), generat) << comenzi[k].first;
         EXPECT_EQ(pasi(), u);
     }
-    // A command that stops after the freeze leaves the generated shape.
-    ed.sterge_nod(g, int(n) + 5);
+    // A command that stops after the freeze keeps the freeze, as its step.
+    pas([&] { ed.sterge_nod(g, int(n) + 5); }, 1);
+    EXPECT_FALSE(f(g).gen.has_value());
+    EXPECT_EQ(f(g).puncte.size(), n);
+    ed.anuleaza();
     EXPECT_EQ(text(), generat);
-    EXPECT_EQ(pasi(), u);
     // Straightening leaves generated shapes alone.
     pas([&] { ed.fa_dreapta(g, mijloc.x, mijloc.y); }, 0);
     EXPECT_EQ(text(), generat);

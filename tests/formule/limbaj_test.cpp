@@ -594,6 +594,32 @@ TEST(Parseaza, MalformedTextsAreNotUnderstood) {
         EXPECT_EQ(citire(s), "cannot understand: " + s);
 }
 
+// Where a text stops making sense: the token the reader stood on, the end
+// for a text cut short, characters counted as the user sees them.
+TEST(Parseaza, AMalformedTextKnowsWhereItStops) {
+    const struct {
+        QString text;
+        std::optional<qsizetype> pozitie;
+    } cazuri[] = {
+        {"(L/2+", 5},     {"L/2+", 4},     {"2 3", 2},  {"L*/2", 2},  {"L)", 1},
+        {"a + 1x", 5},    {"\U0001D465 3", 3}, {"= 1 +", 3}, {"L/2", std::nullopt},
+    };
+    for (const auto& c : cazuri) {
+        std::optional<qsizetype> p;
+        try {
+            (void)_parseaza(curata(c.text));
+        } catch (const EroareFormula& e) {
+            p = e.pozitie;
+        }
+        EXPECT_EQ(p, c.pozitie) << c.text.toStdString();
+    }
+    EXPECT_EQ(unde_nu_intelege("(L/2+"),
+              "The formula ends too early: something is missing at the end.");
+    EXPECT_EQ(unde_nu_intelege("L*/2"), "It stops making sense at character 3: /2");
+    EXPECT_EQ(unde_nu_intelege("L/2"), "");
+    EXPECT_EQ(unde_nu_intelege("12"), "");
+}
+
 TEST(Parseaza, NamesOfAnyScriptAndTheTree) {
     Lume l;
     l.nume["lățime"] = 4;

@@ -29,6 +29,7 @@ QMenu { background:#ffffff; border:1px solid #cfd6de; padding:4px; }
 QMenu::item { padding:5px 28px 5px 26px; border-radius:5px; }
 QMenu::item:selected { background:#e3edfc; color:#123a78; }
 QMenu::item:disabled { color:#a0a8b3; }
+QMenu::icon:checked { background:#e3edfc; border:1px solid #2f6fd6; border-radius:3px; }
 QMenu::separator { height:1px; background:#dde2e8; margin:4px 8px; }
 QDockWidget::title { background:#f4f6f8; padding:5px 8px; border-bottom:1px solid #dde2e8; color:#1f2a37; }
 QStatusBar { background:#f4f6f8; border-top:1px solid #dde2e8; color:#5b6573; }
@@ -61,7 +62,7 @@ TEST(Tema, ColoursAndMetals) {
 
 TEST(Tema, StyleSheetText) {
     EXPECT_EQ(tema::QSS.toStdString(), QSS_ASTEPTAT);
-    EXPECT_EQ(tema::QSS.count(u'{'), 26);
+    EXPECT_EQ(tema::QSS.count(u'{'), 27);
 }
 
 TEST(Tema, MetalButtonStyles) {

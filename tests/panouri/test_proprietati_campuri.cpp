@@ -87,7 +87,9 @@ TEST_F(Campuri, RefusedFormulaShowsItsBoxAndChangesNothing) {
     tasteaza("w", "L*");
     ASSERT_EQ(dialoguri.mesaje.size(), 1);
     EXPECT_EQ(dialoguri.mesaje[0].titlu, "Formula");
-    EXPECT_EQ(dialoguri.mesaje[0].text, *motiv);
+    // The refusal, then where the text stops making sense.
+    EXPECT_EQ(dialoguri.mesaje[0].text,
+              *motiv + "\nThe formula ends too early: something is missing at the end.");
     EXPECT_EQ(dialoguri.mesaje[0].parinte, w);
     EXPECT_EQ(dialoguri.mesaje[0].fel, panouri::FelMesaj::Avertisment);
     EXPECT_EQ(stil_in_cutie, panouri::STIL_EROARE);

@@ -247,18 +247,23 @@ TEST_F(Distante, LockedFormulaLabelsAndTheMenu) {
     m.actions()[1]->trigger();
     EXPECT_TRUE(ed.doc->forma("B")->cote.empty());
     EXPECT_EQ(cutie("B")[0], 60); // it stays where it was
-    // The free label's menu locks; a refusal is shown, not swallowed.
+    // The free label's menu locks, and says nothing on the status line,
+    // neither when it locks nor when the lock is refused.
     picteaza();
     QMenu m2;
     p->_umple_meniu_cota(m2, *zona("st"));
     ASSERT_EQ(m2.actions().size(), 1);
     EXPECT_EQ(m2.actions()[0]->text(), "Lock relative to A");
+    mesaje.clear();
+    m2.actions()[0]->trigger();
+    EXPECT_TRUE(ed.doc->forma("B")->cote.contine("st"));
+    EXPECT_TRUE(mesaje.isEmpty()) << mesaje.join("|").toStdString();
+    ed.deblocheaza({"B"}, {"st"});
     ed.blocheaza("A", "dr", "B", "st");
     mesaje.clear();
     m2.actions()[0]->trigger();
     EXPECT_TRUE(ed.doc->forma("B")->cote.empty());
-    ASSERT_EQ(mesaje.size(), 1);
-    EXPECT_TRUE(mesaje[0].contains("circular"));
+    EXPECT_TRUE(mesaje.isEmpty()) << mesaje.join("|").toStdString();
 }
 
 TEST_F(Campuri, RightPressShowsTheLabelMenuAndNamesAreEscaped) {

@@ -1,12 +1,15 @@
 // Files for each variant: names, kinds, problems, progress, drawing files.
 
 #include "ajutor.h"
+#include "cam/lucrare.h"
 #include "cam/post.h"
 #include "comun/temp.h"
+#include "schimb/dxf_io.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 using namespace ajutor;
 using variante::Rand;
@@ -124,6 +127,77 @@ TEST(Fisiere, UnDosarCareNuPoateFiScris) {
     EXPECT_TRUE(r.probleme[0].startsWith("A (quilv): "));
     EXPECT_TRUE(r.probleme[1].startsWith("B (quilv): "));
     EXPECT_FALSE(QFileInfo::exists(lipsa));
+}
+
+TEST(Fisiere, DxfulFiecareiVariante) {
+    FolderTemporar tmp;
+    auto d = usa();
+    const auto r = variante::exporta(*d, {Rand{"A", 1, {{"L", "600"}}}, Rand{"B", 2, {{"L", "750"}}}},
+                                     tmp.dir.path(), {"dxf"});
+    EXPECT_TRUE(r.probleme.isEmpty()) << r.probleme.join("\n").toStdString();
+    ASSERT_EQ(nume(r.scrise), (QStringList{"A.dxf", "B.dxf"}));
+    for (const QString& c : r.scrise) {
+        QProcess p;
+        p.start(QStringLiteral(QUILVANE_PYTHON), {QStringLiteral(QUILVANE_JUDECATOR_DXF), c});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(p.exitCode(), 0) << c.toStdString() << ": "
+                                   << (p.readAllStandardOutput() + p.readAllStandardError()).toStdString();
+    }
+    // Each file holds its own variant: the leaf, the widest shape read back,
+    // is as wide as the row says.
+    auto latime = [](const QString& cale) {
+        const dxf_io::RezultatNou n = dxf_io::citeste(cale, QStringLiteral("mm"));
+        const calcul::Calcul c(n.doc);
+        double w = 0;
+        for (auto it = c.cutii.begin(); it != c.cutii.end(); ++it)
+            w = std::max(w, (*it)[2] - (*it)[0]);
+        return w;
+    };
+    EXPECT_NEAR(latime(r.scrise[0]), 600, 1e-6);
+    EXPECT_NEAR(latime(r.scrise[1]), 750, 1e-6);
+}
+
+TEST(Fisiere, ProgrameleDeMasinaAleFiecareiVariante) {
+    FolderTemporar tmp;
+    post::folder_kit_fortat = tmp.cale("kit");
+    struct Inapoi {
+        ~Inapoi() { post::folder_kit_fortat.clear(); }
+    } inapoi;
+    QDir().mkpath(tmp.cale("kit"));
+    {
+        QFile f(tmp.cale("kit/simplu.qvpost"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(model::scrie_json(model::citeste_json(R"j({"format": "qvpost", "nume": "Simplu",
+            "extensie": ".nc", "comentariu": "({text})", "posturi": [{"nume": "S", "scule": [1, 99],
+            "inceput": ["T[T] M06"], "schimbare": ["T[T] M06"], "sfarsit": ["M30"]}]})j")));
+    }
+    auto d = usa();
+    auto contur = std::make_shared<lucrare::Operatie>();
+    contur->forme = {"D1", "Lipsa"};
+    contur->parte = "pe_linie";
+    contur->adancime = 3;
+    contur->nume = "Contur";
+    lucrare::Lucrare(std::nullopt, {contur}).in_document(*d);
+    const auto r = variante::exporta(*d, {Rand{"A", 1, {{"L", "600"}}}, Rand{"B", 1, {{"L", "750"}}}},
+                                     tmp.dir.path(), {"tap"});
+    EXPECT_EQ(nume(r.scrise), (QStringList{"A.nc", "B.nc"}));
+    // Each variant's own job, on its own drawing.
+    auto text = [&](const QString& n) {
+        QFile f(tmp.cale(n));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    };
+    EXPECT_TRUE(text("A.nc").contains("X600.000")) << text("A.nc").toStdString();
+    EXPECT_TRUE(text("B.nc").contains("X750.000"));
+    EXPECT_FALSE(text("A.nc").contains("X750.000"));
+    EXPECT_TRUE(text("B.nc").contains("(Contur)"));
+    EXPECT_EQ(r.probleme, (QStringList{"A: Missing shapes (deleted or renamed): Lipsa",
+                                       "B: Missing shapes (deleted or renamed): Lipsa"}));
+
+    // A job that cuts nothing says so per variant.
+    lucrare::Lucrare().in_document(*d);
+    const auto g = variante::exporta(*d, {Rand{"A", 1, {}}}, tmp.dir.path(), {"tap"});
+    EXPECT_EQ(g.probleme, QStringList{"A (tap): There is nothing to cut: no active operation produces a toolpath."});
 }
 
 } // namespace

@@ -1,0 +1,135 @@
+// The simulation timeline: a read program as timed straight pieces, and the
+// stock brought to any instant of it.
+
+#include "cam/simulare.h"
+#include "cam/simulare_intern.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace simulare {
+
+namespace {
+
+// Machine time stops growing here, so that the absurd feeds of a hostile
+// program never make an infinite instant.
+constexpr double TIMP_MAX = 1e300;
+
+void puncte_(const Miscare& m, std::vector<Poz>& p) {
+    const auto* a = std::get_if<_Arc>(&m.element);
+    const int n = static_cast<int>(intern::bucati(m.element));
+    if (a == nullptr || n == 1) {
+        p.push_back(m.de_la);
+        p.push_back(m.la);
+        return;
+    }
+    const double z0 = m.de_la.z, z1 = m.la.z;
+    for (int i = 0; i <= n; ++i) {
+        const Punct2 q = a->punct(a->lungime() * i / n);
+        p.push_back({q.x, q.y, z0 + (z1 - z0) * i / n});
+    }
+}
+
+Poz intre(const Poz& a, const Poz& b, double f) {
+    return {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f};
+}
+
+} // namespace
+
+int64_t intern::bucati(const Element& e) {
+    const auto* a = std::get_if<_Arc>(&e);
+    if (a == nullptr || !(a->lungime() > 1e-9)) return 1;
+    return std::max<int64_t>(
+        2, static_cast<int64_t>(std::ceil(a->unghi * (180.0 / std::numbers::pi) / ARC_GRADE)));
+}
+
+std::vector<Poz> _puncte(const Miscare& m) {
+    std::vector<Poz> p;
+    puncte_(m, p);
+    return p;
+}
+
+Program::Program(const Citire& citire, std::map<int, Forma> forme_, Forma forma_implicita,
+                 Material& material_, double z_sus)
+    : material(material_), forme(std::move(forme_)), implicita(std::move(forma_implicita)) {
+    int64_t bucati = 0;
+    for (const Miscare& m : citire.miscari)
+        bucati += intern::bucati(m.element);
+    segmente.reserve(static_cast<size_t>(std::min(bucati, MAX_BUCATI)));
+    std::vector<Poz> p;
+    double timp = 0.0;
+    for (const Miscare& m : citire.miscari) {
+        // A feed that is missing, zero or negative is timed as a rapid.
+        const double viteza =
+            m.tip == Miscare::Tip::rapid || !m.avans || !(*m.avans > 0.0) ? RAPID_MM_MIN : *m.avans;
+        p.clear();
+        puncte_(m, p);
+        for (Poz& q : p)
+            q.z -= z_sus;
+        for (size_t i = 0; i + 1 < p.size(); ++i) {
+            if (static_cast<int64_t>(segmente.size()) >= MAX_BUCATI) break;
+            double durata =
+                std::hypot(p[i + 1].x - p[i].x, p[i + 1].y - p[i].y, p[i + 1].z - p[i].z) / viteza *
+                60.0;
+            if (!(durata >= 0.0)) durata = 0.0;
+            const double t1 = std::min(timp + durata, TIMP_MAX);
+            segmente.push_back({p[i], p[i + 1], timp, t1, m.scula, m.tip, m.linie});
+            timp = t1;
+        }
+    }
+    total = timp;
+    _pas_copie = std::max(1, static_cast<int>(segmente.size() / 10));
+    material.reset();
+}
+
+const Forma& Program::forma(int scula) const {
+    const auto it = forme.find(scula);
+    return it == forme.end() ? implicita : it->second;
+}
+
+void Program::_taie(const Segment& s, double frac) {
+    if (s.tip == Miscare::Tip::rapid) return;
+    material.taie(s.p0, frac >= 1.0 ? s.p1 : intre(s.p0, s.p1, frac), forma(s.scula));
+}
+
+std::pair<Poz, const Segment*> Program::du_la(double timp) {
+    const int n = static_cast<int>(segmente.size());
+    const double tinta = timp > 0.0 ? std::min(timp, total) : 0.0; // NaN goes to the start
+    if (tinta < t) {
+        // The latest snapshot whose pieces have all ended by then.
+        int j = 0;
+        for (auto it = _copii.rbegin(); it != _copii.rend(); ++it)
+            if (segmente[static_cast<size_t>(it->first - 1)].t1 <= tinta) {
+                j = it->first;
+                break;
+            }
+        if (j > 0)
+            material.pune(_copii.at(j));
+        else
+            material.reset();
+        k = j;
+    }
+    while (k < n && segmente[static_cast<size_t>(k)].t1 <= tinta) {
+        _taie(segmente[static_cast<size_t>(k)]);
+        ++k;
+        if (k % _pas_copie == 0 && !_copii.contains(k)) _copii.emplace(k, material.copie());
+    }
+    t = tinta;
+    if (k >= n) {
+        if (n == 0) return {Poz{0.0, 0.0, 50.0}, nullptr};
+        return {segmente.back().p1, &segmente.back()};
+    }
+    const Segment& s = segmente[static_cast<size_t>(k)];
+    const double frac = s.t1 <= s.t0 ? 0.0 : (tinta - s.t0) / (s.t1 - s.t0);
+    if (frac > 0.0) _taie(s, frac);
+    return {intre(s.p0, s.p1, frac), &s};
+}
+
+double Program::timp_linie(int linie) const {
+    const auto it = std::lower_bound(segmente.begin(), segmente.end(), linie,
+                                     [](const Segment& s, int l) { return s.linie < l; });
+    return it == segmente.end() ? total : it->t0;
+}
+
+} // namespace simulare

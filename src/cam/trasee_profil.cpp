@@ -1,0 +1,107 @@
+#include "cam/trasee.h"
+
+#include "cam/offset_exact.h"
+#include "cam/trasee_intern.h"
+
+#include <QLatin1String>
+#include <cmath>
+
+namespace trasee {
+
+using intern::finit;
+
+namespace intern {
+
+void finite(const std::vector<double>& v) {
+    for (double x : v)
+        finit(x);
+}
+
+} // namespace intern
+
+ListaSeg inel_segs(const Inel& coords, const offset_exact::Primitive* prim, double d) {
+    if (prim && *prim)
+        if (auto r = offset_exact::inel_exact(coords, *prim, std::fabs(d)); r && !r->empty())
+            return lista(std::move(*r));
+    return din_inel(coords, true);
+}
+
+Avertizari profil(Traseu& t, const Arie& arie, double raza, const QString& parte,
+                  const std::vector<double>& nivele, double rampa, double f_cob, double f_tai,
+                  bool climb, const std::optional<std::vector<Colt>>& colturi_lista, double adaos,
+                  const offset_exact::Primitive* prim, const std::optional<Ordine>& ordine,
+                  const std::optional<std::vector<FormaRang>>& forme_rang) {
+    for (double v : {raza, adaos, rampa, f_cob, f_tai})
+        finit(v);
+    intern::finite(nivele);
+    const bool exterior = parte == QLatin1String("exterior");
+    const double d = raza + adaos;
+    const Arie regiune = umfla(arie, exterior ? d : -d);
+    if (goala(regiune)) return {MICA};
+    const std::vector<Inel> lista_inele = inele(regiune, exterior == climb);
+    const std::vector<int> adanc = _adancime_continere(lista_inele);
+    const bool dogbone = colturi_lista && !colturi_lista->empty();
+    geos::Pregatita arie_p;
+    if (dogbone) arie_p = geos::pregateste(arie.get());
+    const InTaiere in_taiere = [&](Punct2 p) {
+        return geos::contine(arie_p.get(), p.x, p.y) != exterior;
+    };
+    const Ordine o = ordine.value_or(Ordine());
+    const std::optional<Ranguri> rang = o.strategie == QLatin1String("manual")
+                                            ? rang_dupa_forme(lista_inele, forme_rang)
+                                            : std::nullopt;
+    for (std::size_t i : ordoneaza(lista_inele, intern::start_din(t), adanc, o, rang)) {
+        ListaSeg segs = inel_segs(lista_inele[i], prim, d);
+        if (dogbone) segs = adauga_dogbone(segs, *colturi_lista, raza, in_taiere);
+        segs = porneste(segs, o.intrare, t.poz);
+        if (!segs->empty()) t.repere.push_back(segs->front().p0);
+        taie_inchis(t, *segs, nivele, rampa, f_cob, f_tai);
+        t.sus();
+    }
+    return {};
+}
+
+Avertizari pe_linie(Traseu& t, const std::vector<Drum>& drumuri, const std::vector<double>& nivele,
+                    double rampa, double f_cob, double f_tai, const std::optional<Ordine>& ordine,
+                    const std::optional<std::vector<FormaRang>>& forme_rang) {
+    for (double v : {rampa, f_cob, f_tai})
+        finit(v);
+    intern::finite(nivele);
+    std::vector<const Drum*> ramase;
+    Piese capete;
+    for (const Drum& d : drumuri) {
+        if (!d.segs || d.segs->empty()) continue;
+        ramase.push_back(&d);
+        if (d.inchis) {
+            Piesa c = puncte_dese(*d.segs, true, 0.05);
+            c.push_back(d.segs->front().p0);
+            capete.push_back(std::move(c));
+        } else {
+            capete.push_back({d.segs->front().p0, d.segs->back().p1});
+        }
+    }
+    const Ordine o = ordine.value_or(Ordine());
+    const std::optional<Ranguri> rang =
+        o.strategie == QLatin1String("manual") ? rang_dupa_forme(capete, forme_rang) : std::nullopt;
+    for (std::size_t i : ordoneaza(capete, intern::start_din(t), std::nullopt, o, rang)) {
+        const Drum& d = *ramase[i];
+        const ListaSeg segs = d.inchis ? porneste(d.segs, o.intrare, t.poz) : d.segs;
+        t.repere.push_back(segs->front().p0);
+        if (d.inchis)
+            taie_inchis(t, *segs, nivele, rampa, f_cob, f_tai);
+        else
+            taie_deschis(t, *segs, nivele, rampa, f_cob, f_tai);
+        t.sus();
+    }
+    return {};
+}
+
+bool _legatura_buna(const GEOSPreparedGeometry* regiune_sigura, Punct2 a, Punct2 b,
+                    double max_len) {
+    const double L = intern::dist(a, b);
+    if (L > max_len) return false;
+    if (L < 1e-9) return true;
+    return geos::contine_linie(regiune_sigura, a, b);
+}
+
+} // namespace trasee

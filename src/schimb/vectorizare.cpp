@@ -1,0 +1,133 @@
+// A picture record to filled shapes laid over it, class by class.
+
+#include "schimb/vectorizare.h"
+
+#include "editor/editor.h"
+#include "limbi/limbi.h"
+#include "operatii/operatii.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace vectorizare {
+
+namespace {
+
+// A value of the record that must be a finite number.
+double numar(const model::Json& m, const char* cheie) {
+    const auto it = m.find(cheie);
+    if (it == m.end() || !it->is_number() || !std::isfinite(it->get<double>()))
+        throw EroareImagine(limbi::tr("The picture record has no valid \"{cheie}\" number.",
+                                      {{QStringLiteral("cheie"), QString::fromLatin1(cheie)}}));
+    return it->get<double>();
+}
+
+struct Asezare {
+    double x0, y0, k, ky;
+};
+
+int la_pixeli(double* x, double* y, void* date) {
+    const auto* a = static_cast<const Asezare*>(date);
+    *x = a->k * *x + a->x0;
+    *y = -a->ky * *y + a->y0;
+    return 1;
+}
+
+QString hex(const float* c) {
+    QString s = QStringLiteral("#");
+    for (int a = 0; a < 3; ++a) {
+        const int v = static_cast<int>(std::clamp(std::nearbyint(c[a]), 0.0f, 255.0f));
+        s += QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0'));
+    }
+    return s;
+}
+
+} // namespace
+
+QList<model::FormaPtr> forme_din_imagine(const model::ImagineFundal& im, double culori,
+                                         double netezire, double pete, const QString& layer,
+                                         bool umplere) {
+    // The record and the settings are checked before any work.
+    const model::Json& m = im.membri;
+    if (!im.date) throw EroareImagine(limbi::tr("The picture record holds no image data."));
+    const double x = numar(m, "x");
+    const double y = numar(m, "y");
+    const double w_mm = numar(m, "w");
+    std::optional<double> raport;
+    if (const auto it = m.find("raport"); it != m.end() && !it->is_null())
+        raport = it->is_number() ? it->get<double>() : std::nan("");
+    if (!(w_mm > 0) || (raport && !(std::isfinite(*raport) && *raport > 0)))
+        throw EroareImagine(
+            limbi::tr("The picture's width and proportions must be positive numbers."));
+    if (!(std::isfinite(netezire) && netezire >= 0 && std::isfinite(pete) && pete >= 0))
+        throw EroareImagine(
+            limbi::tr("The smoothing and the speck size must be numbers of at least 0."));
+
+    const Pixeli px = _pixeli(im);
+    netezire *= px.scara;
+    pete *= px.scara * px.scara;
+    const int k = std::isnan(culori) ? 2 : static_cast<int>(std::clamp(std::trunc(culori), 2.0, 16.0));
+    const Clase cl = _kmeans(px, k);
+    const int W = px.w, H = px.h;
+
+    // The background: the class most frequent along the border (top, bottom,
+    // left, right; the corners count twice), the lowest index on ties.
+    std::vector<size_t> margine(static_cast<size_t>(k), 0);
+    const auto et = [&](int c, int r) {
+        return static_cast<size_t>(cl.et[static_cast<size_t>(r) * W + c]);
+    };
+    for (int c = 0; c < W; ++c) {
+        ++margine[et(c, 0)];
+        ++margine[et(c, H - 1)];
+    }
+    for (int r = 0; r < H; ++r) {
+        ++margine[et(0, r)];
+        ++margine[et(W - 1, r)];
+    }
+    const auto fundal =
+        static_cast<int>(std::max_element(margine.begin(), margine.end()) - margine.begin());
+
+    const double h_mm = raport ? w_mm * *raport : w_mm * H / W;
+    Asezare a{x, y + h_mm, w_mm / W, h_mm / H};
+    const double tol_mm = netezire * std::min(a.k, a.ky);
+
+    std::vector<size_t> numar_pixeli(static_cast<size_t>(k), 0);
+    for (const int32_t j : cl.et)
+        ++numar_pixeli[static_cast<size_t>(j)];
+    std::vector<int> ordine;
+    for (int j = 0; j < k; ++j)
+        if (j != fundal) ordine.push_back(j);
+    std::stable_sort(ordine.begin(), ordine.end(),
+                     [&](int p, int q) { return numar_pixeli[p] > numar_pixeli[q]; });
+
+    QList<model::FormaPtr> out;
+    for (const int j : ordine) {
+        Masca masca{W, H, std::vector<uint8_t>(cl.et.size())};
+        std::transform(cl.et.begin(), cl.et.end(), masca.v.begin(),
+                       [j](int32_t e) { return e == j ? 1 : 0; });
+        const geos::Geometrie arie = _arie_masca(_netezeste_masca(masca));
+        if (!arie) continue;
+        const geos::Geometrie neted = _neted(arie.get(), netezire, pete);
+        if (!neted) continue;
+        const geos::Geometrie asezat =
+            geos::verifica(GEOSGeom_transformXY_r(geos::context(), neted.get(), la_pixeli, &a));
+
+        model::Forma sablon(QString(), model::POLILINIE, layer);
+        if (umplere) sablon.umplere = hex(&cl.centre[3 * static_cast<size_t>(j)]);
+        sablon.culoare = std::nullopt;
+        for (const model::FormaPtr& f : operatii::forme_din_arie(asezat.get(), {}, &sablon))
+            out.append(_in_arce(f, tol_mm));
+    }
+    return out;
+}
+
+void instaleaza() {
+    editor::Editor::cititori().vectorizare = [](const model::ImagineFundal& im, int culori,
+                                                double netezire, int pete, const QString& layer,
+                                                bool umplere) {
+        return forme_din_imagine(im, culori, netezire, pete, layer, umplere);
+    };
+}
+
+} // namespace vectorizare

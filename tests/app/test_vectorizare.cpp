@@ -1,0 +1,250 @@
+// Vectorize Image in the real window: a painted picture placed from the
+// Background menu, the dialog typed into and clicked, the traced shapes and
+// their one undo step, and the paths that trace nothing or fail.
+
+#include "ajutor.h"
+
+#include "comenzi/comenzi.h"
+#include "schimb/vectorizare.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+
+using namespace ajutor;
+
+namespace {
+
+QAction* din_meniu(QMenuBar* bara, const QString& titlu) {
+    for (const comenzi::Comanda& c : comenzi::actiuni_din(bara))
+        if (c.actiune->text() == titlu) return c.actiune;
+    return nullptr;
+}
+
+// What the dialog showed when it opened.
+struct Aratat {
+    QString titlu;
+    int culori = 0;
+    QString netezire, pete;
+    bool umplere = false;
+    QString info;
+};
+
+struct Controale {
+    QSpinBox* culori = nullptr;
+    QDoubleSpinBox* netezire = nullptr;
+    QSpinBox* pete = nullptr;
+    QCheckBox* umplere = nullptr;
+    QDialogButtonBox* butoane = nullptr;
+};
+
+Controale controale(QDialog& d) {
+    const auto s = d.findChildren<QSpinBox*>();
+    return {s.value(0), d.findChild<QDoubleSpinBox*>(), s.value(1), d.findChild<QCheckBox*>(),
+            d.findChild<QDialogButtonBox*>()};
+}
+
+void tasteaza(QAbstractSpinBox* c, const QString& text) {
+    c->setFocus();
+    c->selectAll();
+    QTest::keyClicks(c, text);
+}
+
+} // namespace
+
+class TestVectorizare : public TestFereastra {
+protected:
+    void SetUp() override {
+        TestFereastra::SetUp();
+        vectorizare::instaleaza();
+    }
+
+    // Black shapes on white, 1400 x 1000 px at 10 px per mm.
+    QString poza(const QString& nume, bool goala = false) {
+        QImage img(1400, 1000, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        if (!goala) {
+            QPainter p(&img);
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::black);
+            p.drawEllipse(QPoint(350, 500), 250, 250);
+            p.drawRect(750, 250, 450, 150);
+            p.drawPolygon(QPolygon({QPoint(750, 850), QPoint(975, 500), QPoint(1200, 850)}));
+            p.setBrush(Qt::white);
+            p.drawEllipse(QPoint(350, 500), 90, 90);
+        }
+        img.setDotsPerMeterX(10000);
+        img.setDotsPerMeterY(10000);
+        const QString c = acasa.filePath(nume);
+        EXPECT_TRUE(img.save(c));
+        return c;
+    }
+
+    QAction* intrare(const char* text) { return din_meniu(f->menuBar(), QString::fromLatin1(text)); }
+
+    // Place Background Image... with the file chooser answered.
+    void pune(const QString& cale) {
+        de_deschis = cale;
+        intrare("Place Background Image...")->trigger();
+    }
+
+    // The dialog as it opens; then `joaca` plays the user in it.
+    Aratat aratat;
+    std::function<void(QDialog&, Controale&)> joaca;
+    int deschideri = 0;
+
+    void vectorizeaza() {
+        in_dialog = [this](QDialog& d) {
+            ++deschideri;
+            Controale c = controale(d);
+            ASSERT_TRUE(c.culori && c.netezire && c.pete && c.umplere && c.butoane);
+            aratat = {d.windowTitle(), c.culori->value(), c.netezire->text(), c.pete->text(),
+                      c.umplere->isChecked(), {}};
+            for (QLabel* l : d.findChildren<QLabel*>())
+                if (l->text().startsWith("Works well")) aratat.info = l->text();
+            if (joaca) joaca(d, c);
+        };
+        intrare("Vectorize Image...")->trigger();
+    }
+
+    void apasa(QDialogButtonBox* b, QDialogButtonBox::StandardButton buton) {
+        QTest::mouseClick(b->button(buton), Qt::LeftButton);
+    }
+};
+
+TEST_F(TestVectorizare, DinMeniuCuTreiCuloriFaraUmplere) {
+    fa();
+    pune(poza("logo.png"));
+    ASSERT_EQ(ed().doc->imagini.size(), 1);
+    ed().adauga_layer();
+    const QString layer = ed().layer_curent;
+    ASSERT_NE(layer, "CONTUR");
+    const qsizetype pasi = ed()._undo.size();
+    const qsizetype forme_inainte = ed().doc->forme.size();
+
+    joaca = [&](QDialog& d, Controale& c) {
+        tasteaza(c.culori, "3");
+        QTest::mouseClick(c.umplere, Qt::LeftButton);
+        EXPECT_FALSE(c.umplere->isChecked());
+        EXPECT_TRUE(d.grab().save(captura("vectorizare_dialog.png")));
+        apasa(c.butoane, QDialogButtonBox::Ok);
+    };
+    vectorizeaza();
+
+    EXPECT_EQ(aratat.titlu, "Vectorize Image");
+    EXPECT_EQ(aratat.culori, 2);
+    EXPECT_EQ(aratat.netezire, "0.40 px");
+    EXPECT_EQ(aratat.pete, "20 px²");
+    EXPECT_TRUE(aratat.umplere);
+    EXPECT_FALSE(aratat.info.isEmpty());
+
+    // The disc with its hole, the bar, the triangle: unfilled, on the current
+    // layer, selected, one undo step.
+    QList<model::FormaPtr> noi;
+    for (qsizetype i = forme_inainte; i < ed().doc->forme.size(); ++i)
+        noi.append(ed().doc->forme[i]);
+    ASSERT_EQ(noi.size(), 3);
+    QStringList nume;
+    for (const model::FormaPtr& f_ : noi) {
+        EXPECT_EQ(f_->umplere, std::nullopt);
+        EXPECT_EQ(f_->layer, layer);
+        nume << f_->nume;
+    }
+    EXPECT_EQ(ed().selectie, nume);
+    EXPECT_EQ(stare(),
+              "Vectorize: 3 shapes from logo.png. Hide the image in Background to see them better.");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(ed()._undo.size(), pasi + 1);
+    // Over the picture: every shape inside its rectangle.
+    const model::Json& m = ed().doc->imagini[0].membri;
+    const double x = m["x"].get<double>(), y = m["y"].get<double>(), w = m["w"].get<double>();
+    for (const QString& n : nume) {
+        const geometrie::Cutie c = ed().calc->cutii.value(n);
+        EXPECT_GE(c[0], x - 0.05);
+        EXPECT_GE(c[1], y - 0.05);
+        EXPECT_LE(c[2], x + w + 0.05);
+        EXPECT_LE(c[3], y + w * 1000 / 1400 + 0.05);
+    }
+    // The traced drawing, picture hidden, to be looked at.
+    ed().seteaza_imagine(0, {{"vizibila", false}}, false);
+    f->plansa->tot();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->grab().save(captura("vectorizare_plansa.png")));
+    ed().seteaza_imagine(0, {{"vizibila", true}}, false);
+    // The same drawing for the program itself to open.
+    ed().salveaza(captura("vectorizat.quilv"));
+
+    ed().anuleaza();
+    EXPECT_EQ(ed().doc->forme.size(), forme_inainte);
+}
+
+TEST_F(TestVectorizare, CelelalteCai) {
+    fa();
+    // No picture: the chooser's word, no dialog.
+    vectorizeaza();
+    ASSERT_EQ(informatii.size(), 1u);
+    EXPECT_EQ(informatii[0].titlu, "Vectorize");
+    EXPECT_EQ(deschideri, 0);
+
+    pune(poza("logo.png"));
+    const qsizetype pasi = ed()._undo.size();
+    const qsizetype n = ed().doc->forme.size();
+
+    // Cancel after changing the values: nothing, and no cursor left.
+    joaca = [&](QDialog&, Controale& c) {
+        tasteaza(c.culori, "5");
+        tasteaza(c.netezire, "3");
+        apasa(c.butoane, QDialogButtonBox::Cancel);
+    };
+    vectorizeaza();
+    EXPECT_EQ(ed()._undo.size(), pasi);
+    EXPECT_EQ(ed().doc->forme.size(), n);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // Opened again: the defaults, whatever was typed before.
+    joaca = [&](QDialog&, Controale& c) { apasa(c.butoane, QDialogButtonBox::Cancel); };
+    vectorizeaza();
+    EXPECT_EQ(aratat.culori, 2);
+    EXPECT_EQ(aratat.netezire, "0.40 px");
+    EXPECT_EQ(aratat.pete, "20 px²");
+    EXPECT_TRUE(aratat.umplere);
+    EXPECT_EQ(deschideri, 2);
+
+    // Two pictures: the chooser offers the last one first; a blank one
+    // traces to nothing, which only the status line says.
+    pune(poza("gol.png", true));
+    const qsizetype pasi2 = ed()._undo.size();
+    de_ales = "2. gol.png";
+    joaca = [&](QDialog&, Controale& c) { apasa(c.butoane, QDialogButtonBox::Ok); };
+    vectorizeaza();
+    EXPECT_EQ(elemente_alese, QStringList({"1. logo.png", "2. gol.png"}));
+    EXPECT_EQ(curent_ales, 1);
+    EXPECT_EQ(stare(), "No contour was found (try a different number of colors).");
+    EXPECT_TRUE(avertismente.empty());
+    EXPECT_EQ(ed()._undo.size(), pasi2);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // Corrupt picture data: the warning under the wait cursor, nothing recorded.
+    ed().seteaza_imagine(1, {{"date", "bm90IGEgcGljdHVyZQ=="}}, false);
+    const qsizetype pasi3 = ed()._undo.size();
+    bool cursor_de_asteptare = false;
+    f->dialoguri.avertisment = [&](QWidget*, const QString& titlu, const QString& text) {
+        avertismente.push_back({titlu, text});
+        const QCursor* c = QApplication::overrideCursor();
+        cursor_de_asteptare = c && c->shape() == Qt::WaitCursor;
+    };
+    vectorizeaza();
+    ASSERT_EQ(avertismente.size(), 1u);
+    EXPECT_EQ(avertismente[0].titlu, "Vectorizing");
+    EXPECT_EQ(avertismente[0].text, "Failed: the image cannot be read");
+    EXPECT_TRUE(cursor_de_asteptare);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(ed()._undo.size(), pasi3);
+    EXPECT_EQ(ed().doc->forme.size(), n);
+}

@@ -1,0 +1,331 @@
+// The pocket strategy: the Parts' cases with their exact points, and the
+// coverage, containment and descent invariants judged by Boost.Geometry.
+
+#include "ajutor_cam.h"
+
+#include "cam/offset_exact.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace cam_test;
+using trasee::Miscare;
+using trasee::Poz;
+using trasee::Traseu;
+
+namespace {
+
+trasee::Arie u_forma() {
+    // A U: two arms 20 wide, 60 high, joined by a 20 mm base, 30 mm apart.
+    return regiune(
+        {{0, 0}, {70, 0}, {70, 60}, {50, 60}, {50, 20}, {20, 20}, {20, 60}, {0, 60}, {0, 0}});
+}
+
+// How many times the tool came down afresh: feeds from above the material into it.
+std::size_t intrari_proaspete(const trasee::Miscari& m) {
+    std::size_t n = 0;
+    for (std::size_t i = 1; i < m.size(); ++i)
+        if (m[i].fel == 'l' && m[i - 1].z > 0 && m[i].z <= 0) ++n;
+    return n;
+}
+
+TEST(Buzunar, PreaMicSiRefuzuri) {
+    const trasee::Arie slot = regiune(dreptunghi(0, 0, 40, 5));
+    struct Caz {
+        double raza, adaos;
+        bool mica;
+    };
+    for (const Caz& c : std::vector<Caz>{{3, 0, true}, {2, 0, false}, {2, 0.5, true}}) {
+        Traseu t(10);
+        const auto r = trasee::buzunar(t, slot, c.raza, 1, {-1}, 0, 100, 500, "spirala", 0, true,
+                                       std::nullopt, c.adaos);
+        EXPECT_EQ(r, c.mica ? QStringList{trasee::MICA} : QStringList{});
+        EXPECT_EQ(t.m.empty(), c.mica);
+    }
+    Traseu t(10);
+    EXPECT_EQ(trasee::buzunar(t, trasee::arie(geos::poligon_gol()), 1, 1, {-1}, 0, 100, 500),
+              QStringList{trasee::MICA});
+    EXPECT_EQ(trasee::buzunar(t, nullptr, 1, 1, {-1}, 0, 100, 500), QStringList{trasee::MICA});
+    for (double pas : std::vector<double>{0.0, -1.0, NAN, INFINITY})
+        EXPECT_FALSE(refuz([&] { trasee::buzunar(t, slot, 1, pas, {-1}, 0, 100, 500); }).isEmpty());
+    EXPECT_TRUE(t.m.empty());
+    // No levels: not even a lift.
+    EXPECT_TRUE(trasee::buzunar(t, slot, 1, 1, {}, 0, 100, 500).empty());
+    EXPECT_TRUE(t.m.empty());
+}
+
+TEST(Buzunar, Spirala20Pe20) {
+    Traseu t(10);
+    trasee::buzunar(t, regiune(dreptunghi(0, 0, 20, 20)), 3, 2.4, {-2}, 0, 100, 500);
+    // Entered once, at the 4.4 square's corner nearest (0, 0); the 9.2 and the
+    // 14 squares reached by 2.4 mm links at depth, each restarted at its point
+    // nearest the previous start; all counter-clockwise; then the lift.
+    auto L = [](double x, double y) { return Miscare::l(x, y, -2, 500); };
+    const trasee::Miscari astept{Miscare::r(7.8, 7.8, 10),
+                                 Miscare::r(7.8, 7.8, 3),
+                                 Miscare::l(7.8, 7.8, 0, 100),
+                                 Miscare::l(7.8, 7.8, -2, 100),
+                                 L(12.2, 7.8),
+                                 L(12.2, 12.2),
+                                 L(7.8, 12.2),
+                                 L(7.8, 7.8),
+                                 L(7.8, 5.4),
+                                 L(14.6, 5.4),
+                                 L(14.6, 14.6),
+                                 L(5.4, 14.6),
+                                 L(5.4, 5.4),
+                                 L(7.8, 5.4),
+                                 L(7.8, 3),
+                                 L(17, 3),
+                                 L(17, 17),
+                                 L(3, 17),
+                                 L(3, 3),
+                                 L(7.8, 3),
+                                 Miscare::r(7.8, 3, 10)};
+    ASSERT_EQ(t.m.size(), astept.size());
+    for (std::size_t i = 0; i < astept.size(); ++i) {
+        EXPECT_EQ(t.m[i].fel, astept[i].fel) << i;
+        EXPECT_NEAR(t.m[i].x, astept[i].x, 1e-9) << i;
+        EXPECT_NEAR(t.m[i].y, astept[i].y, 1e-9) << i;
+        EXPECT_EQ(t.m[i].z, astept[i].z) << i;
+        EXPECT_EQ(t.m[i].f, astept[i].f) << i;
+    }
+    EXPECT_TRUE(t.repere.empty());
+}
+
+TEST(Buzunar, ZigZag100Pe50) {
+    const trasee::Arie a = regiune(dreptunghi(0, 0, 100, 50));
+    const auto a0 = trasee::umfla(a, -3);
+    const auto r = trasee::_randuri(a0, 5, 0);
+    ASSERT_EQ(r.size(), 9u);
+    for (std::size_t k = 0; k < 9; ++k) {
+        const double y = 5.5 + 5.0 * static_cast<double>(k);
+        ASSERT_EQ(r[k].size(), 2u);
+        EXPECT_EQ(r[k].front(), (Punct2{k % 2 ? 97.0 : 3.0, y}));
+        EXPECT_EQ(r[k].back(), (Punct2{k % 2 ? 3.0 : 97.0, y}));
+    }
+    Traseu t(10);
+    trasee::buzunar(t, a, 3, 5, {-2}, 0, 100, 500, "zigzag");
+    // Entered once: every row link runs along the edge of the tool-centre
+    // region, and the wall starts where the last row ended.
+    EXPECT_EQ(intrari_proaspete(t.m), 1u);
+    std::size_t i = 0;
+    while (!(t.m[i].x == 97 && t.m[i].y == 45.5))
+        ++i;
+    EXPECT_EQ(t.m[i + 1].f, 500);
+    EXPECT_EQ(t.m[i + 1].z, -2);
+
+    // At 90 degrees the rows run along Y, the first pas / 2 inside +X, upwards.
+    const auto v = trasee::_randuri(a0, 5, 90);
+    ASSERT_FALSE(v.empty());
+    EXPECT_NEAR(v[0].front().x, 97 - 2.5, 1e-9);
+    EXPECT_NEAR(v[0].front().y, 3, 1e-9);
+    EXPECT_NEAR(v[0].back().y, 47, 1e-9);
+    EXPECT_NEAR(v[1].front().x, 97 - 7.5, 1e-9);
+    EXPECT_GT(v[1].front().y, v[1].back().y);
+    // Not more than pas / 2 across the rows: no row, only the wall.
+    EXPECT_TRUE(
+        trasee::_randuri(trasee::umfla(regiune(dreptunghi(0, 0, 100, 8.5)), -3), 5, 0).empty());
+    Traseu ingust(10);
+    trasee::buzunar(ingust, regiune(dreptunghi(0, 0, 100, 8.5)), 3, 5, {-2}, 0, 100, 500, "zigzag");
+    EXPECT_EQ(intrari_proaspete(ingust.m), 1u);
+}
+
+TEST(Buzunar, UCuBratePeRand) {
+    Traseu t(10);
+    trasee::buzunar(t, u_forma(), 3, 4, {-2}, 0, 100, 500, "zigzag");
+    // Rows across both arms split in two: each second part, 36 mm away, is
+    // entered afresh; consecutive rows and parts that touch are linked at depth.
+    const auto r = trasee::_randuri(trasee::umfla(u_forma(), -3), 4, 0);
+    std::size_t despartite = 0;
+    for (std::size_t k = 1; k < r.size(); ++k)
+        if (std::fabs(r[k].front().y - r[k - 1].front().y) < 1e-9 &&
+            std::hypot(r[k].front().x - r[k - 1].back().x, 0) > 2.5 * 4 + 2 * 3)
+            ++despartite;
+    EXPECT_EQ(despartite, 9u);
+    EXPECT_EQ(intrari_proaspete(t.m), 1 + despartite);
+    verifica_coborari(reia(t.m, {0, 0, 10}), -2, 100, 2, 0);
+}
+
+TEST(Buzunar, NiveleRampaSiZSus) {
+    const trasee::Arie a = regiune(dreptunghi(0, 0, 31, 31));
+    // One ring of 100 mm (25 x 25) after the offset by 3.
+    const auto lungime_inel = [&](double rampa, std::vector<double> nivele, double z_sus0) {
+        Traseu t(10);
+        trasee::buzunar(t, a, 3, 40, nivele, rampa, 100, 500, "spirala", 0, true, std::nullopt, 0,
+                        nullptr, z_sus0);
+        return t;
+    };
+    const Traseu r30 = lungime_inel(30, {-2}, 0);
+    const auto p = reia(r30.m, {0, 0, 10});
+    double la_adancime = 0;
+    for (const Pas& x : p)
+        if (x.m.z == -2 && x.de_la.z == -2) la_adancime += x.lungime_xy;
+    // Loop from 30 to 130, then the stretch from 30 back to the start.
+    EXPECT_NEAR(la_adancime, 100 + 70, 1e-9);
+    EXPECT_EQ(p.back().de_la.x, 3);
+    EXPECT_EQ(p.back().de_la.y, 3);
+    const Traseu r0 = lungime_inel(0, {-2}, 0);
+    double d0 = 0;
+    for (const Pas& x : reia(r0.m, {0, 0, 10}))
+        if (x.m.z == -2 && x.de_la.z == -2) d0 += x.lungime_xy;
+    EXPECT_NEAR(d0, 100, 1e-9);
+    const Traseu r100 = lungime_inel(100, {-2}, 0);
+    double d100 = 0;
+    for (const Pas& x : reia(r100.m, {0, 0, 10}))
+        if (x.m.z == -2 && x.de_la.z == -2) d100 += x.lungime_xy;
+    EXPECT_NEAR(d100, 200, 1e-9);
+
+    // Two levels: a lift after each; the second entered from the first's depth.
+    const Traseu doua = lungime_inel(0, {-2, -4}, 0);
+    EXPECT_EQ(intrari_proaspete(doua.m), 2u);
+    bool intrat = false;
+    for (std::size_t i = 1; i < doua.m.size(); ++i)
+        if (doua.m[i] == Miscare::l(3, 3, -2, 100) && doua.m[i - 1] == Miscare::r(3, 3, 3))
+            intrat = true;
+    EXPECT_TRUE(intrat);
+    // z_sus0: pieces entered afresh come down to it first.
+    const Traseu jos = lungime_inel(0, {-6}, -4);
+    EXPECT_EQ(jos.m[2], Miscare::l(3, 3, -4, 100));
+    EXPECT_EQ(jos.m[3], Miscare::l(3, 3, -6, 100));
+    // Any mode but "zigzag" is the spiral.
+    Traseu s1(10), s2(10);
+    trasee::buzunar(s1, a, 3, 5, {-2}, 0, 100, 500, "spiral");
+    trasee::buzunar(s2, a, 3, 5, {-2}, 0, 100, 500);
+    EXPECT_EQ(s1.m, s2.m);
+}
+
+TEST(Buzunar, DogboneDoarPeInele) {
+    const trasee::Arie a = regiune(dreptunghi(0, 0, 40, 30));
+    const auto c = trasee::colturi({{0, 0, 0}, {40, 0, 0}, {40, 30, 0}, {0, 30, 0}}, true);
+    for (const char* mod : {"spirala", "zigzag"}) {
+        Traseu cu(10), fara(10);
+        trasee::buzunar(cu, a, 3, 2.5, {-2}, 0, 100, 500, mod, 0, true, c);
+        trasee::buzunar(fara, a, 3, 2.5, {-2}, 0, 100, 500, mod);
+        // Only the wall ring reaches the corners: four out-and-back pairs.
+        EXPECT_EQ(cu.m.size(), fara.m.size() + 8) << mod;
+        int varfuri = 0;
+        for (const auto& x : cu.m)
+            for (const auto& k : c)
+                if (std::fabs(std::hypot(x.x - k.v.x, x.y - k.v.y) - 3) < 1e-9) ++varfuri;
+        EXPECT_EQ(varfuri, 4) << mod;
+    }
+}
+
+// Coverage, containment and descents for one pocket.
+void invariante_buzunar(const trasee::Arie& a, double raza, double pas, const char* mod,
+                        double unghi, double adaos, double rampa,
+                        const offset_exact::Primitive* prim = nullptr) {
+    Traseu t(10);
+    ASSERT_TRUE(trasee::buzunar(t, a, raza, pas, {-2}, rampa, 100, 500, mod, unghi, true,
+                                std::nullopt, adaos, prim)
+                    .empty());
+    const auto pasi = reia(t.m, {0, 0, 10});
+    verifica_coborari(pasi, -2, 100, 2, rampa);
+    const MultiB arie = multi_b(a);
+    disc_in_arie(pasi, arie, raza + adaos, true);
+    const MultiB tinta = deschis(arie, raza, adaos);
+    EXPECT_LT(neacoperit(pasi, -2, raza, tinta), 0.01 * bg::perimeter(tinta));
+}
+
+TEST(Buzunar, AcoperireSiLimite) {
+    const trasee::Arie insula = regiune(dreptunghi(0, 0, 90, 60),
+                                        {cerc_poligon(30, 30, 8, 64), dreptunghi(55, 20, 70, 45)});
+    for (const auto* nume : {"insule", "U"}) {
+        const trasee::Arie a = std::string(nume) == "U" ? u_forma() : insula;
+        for (const char* mod : {"spirala", "zigzag"})
+            for (double unghi : {0.0, 30.0, 90.0})
+                for (double f : {0.2, 0.35, 0.5}) {
+                    if (std::string(mod) == "spirala" && unghi != 0) continue;
+                    SCOPED_TRACE(testing::Message()
+                                 << nume << " " << mod << " " << unghi << " " << f);
+                    invariante_buzunar(a, 3, f * 6, mod, unghi, f == 0.35 ? 0.3 : 0,
+                                       f == 0.2 ? 0 : 15);
+                }
+    }
+    // With the exact-offset source of the U's lines, its rings come back exact.
+    std::vector<Punct3> vf;
+    for (const Punct2& p : geos::puncte(geos::exterior(u_forma().get())))
+        vf.push_back({p.x, p.y, 0});
+    vf.pop_back();
+    const offset_exact::Primitive prim(*trasee::segmente(vf, true));
+    for (const char* mod : {"spirala", "zigzag"}) {
+        SCOPED_TRACE(mod);
+        invariante_buzunar(u_forma(), 3, 2.5, mod, 0, 0.2, 15, &prim);
+    }
+}
+
+TEST(Buzunar, RegiuniAleatoare) {
+    std::mt19937 g(23);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int set = 0; set < 5; ++set) {
+        trasee::Inel ext;
+        const int n = 6 + set;
+        for (int i = 0; i < n; ++i) {
+            const double a = 2 * PI * i / n, r = 35 + 15 * u(g);
+            ext.push_back({r * std::cos(a), r * std::sin(a)});
+        }
+        ext.push_back(ext.front());
+        const trasee::Arie a =
+            regiune(ext, {cerc_poligon(-8 + 6 * u(g), 5 * u(g), 5 + 3 * u(g), 40)});
+        SCOPED_TRACE(set);
+        invariante_buzunar(a, 2.5, 2.5, set % 2 ? "zigzag" : "spirala", 47 * set, 0.1, 10);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The rows as the Part cuts them: every row line with the whole rotated region.
+std::vector<std::vector<Punct2>> randuri_simplu(const trasee::Arie& regiune, double pas,
+                                                double unghi) {
+    std::vector<std::vector<Punct2>> r;
+    const Punct2 c = geos::centroid(regiune.get());
+    const geos::Geometrie rot = geos::roteste(regiune.get(), -unghi, c);
+    const geos::Anvelopa b = geos::anvelopa(rot.get());
+    for (long k = 0;; ++k) {
+        const double y = b.ymin + static_cast<double>(2 * k + 1) * pas / 2;
+        if (!(y < b.ymax)) break;
+        const geos::Geometrie in =
+            geos::intersectie(geos::linie({{b.xmin - 1, y}, {b.xmax + 1, y}}).get(), rot.get());
+        std::vector<std::pair<std::vector<Punct2>, double>> parti;
+        const int n = geos::numar_membri(in.get());
+        for (int i = 0; i < n; ++i) {
+            const GEOSGeometry* m = geos::membru(in.get(), i);
+            if (geos::tip(m) != GEOS_LINESTRING || !(geos::lungime(m) > 1e-6)) continue;
+            auto pts = geos::puncte(m);
+            parti.emplace_back(pts, std::min(pts.front().x, pts.back().x));
+        }
+        const bool inainte = k % 2 == 0;
+        std::stable_sort(parti.begin(), parti.end(), [&](const auto& a, const auto& z) {
+            return inainte ? a.second < z.second : z.second < a.second;
+        });
+        for (auto& [pts, cheie] : parti) {
+            std::stable_sort(pts.begin(), pts.end(),
+                             [&](Punct2 a, Punct2 z) { return inainte ? a.x < z.x : z.x < a.x; });
+            r.push_back(geos::puncte(geos::roteste(geos::linie(pts).get(), unghi, c).get()));
+        }
+    }
+    return r;
+}
+
+TEST(Randuri, CaFormaSimpla) {
+    std::mt19937 g(31);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int set = 0; set < 6; ++set) {
+        std::vector<trasee::Arie> arii;
+        for (int i = 0; i < 12; ++i) {
+            const double x = 90 * u(g), y = 60 * u(g);
+            arii.push_back(i % 3 ? regiune(dreptunghi(x, y, x + 5 + 20 * u(g), y + 5 + 15 * u(g)))
+                                 : regiune(cerc_poligon(x, y, 3 + 8 * u(g), 30)));
+        }
+        const trasee::Arie a = trasee::umfla(trasee::unire(arii), -1.5);
+        for (double unghi : {0.0, 30.0, 90.0, 137.0})
+            EXPECT_EQ(trasee::_randuri(a, 1.7, unghi), randuri_simplu(a, 1.7, unghi))
+                << set << " " << unghi;
+    }
+}
+
+} // namespace

@@ -1,0 +1,343 @@
+// The machine-program reader: its dialect, its problems and their order, and
+// the direct scan of ASCII lines against the patterns themselves.
+
+#include "ajutor_simulare.h"
+#include "cam/simulare_intern.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <random>
+
+using namespace simulare;
+
+namespace {
+
+const QString NU_PORNIT = QStringLiteral("Cutting with tool T%1 not started (no M03).");
+const QString FARA_F = QStringLiteral("Cutting without a feed rate (F).");
+const QString ARC =
+    QStringLiteral("The arc does not close: the end point is not on the circle (I/J wrong).");
+
+QString m30(int n) {
+    return QStringLiteral("M30 before the end of the program: the machine stops here and the rest "
+                          "(from line %1) is not run.")
+        .arg(n);
+}
+
+QString rapid(const char* z) {
+    return QStringLiteral("Rapid move through the material (at Z%1): the tool can break.")
+        .arg(QLatin1String(z));
+}
+
+std::string comentarii(const Citire& c) {
+    QStringList r;
+    for (const auto& [l, t] : c.comentarii)
+        r << QString::number(l) + QStringLiteral(": ") + t;
+    return linii(r);
+}
+
+// A program whose spindle runs and which has a feed: only what a case adds is reported.
+QString pornit(const QString& corp) {
+    return QStringLiteral("M3 F100\n") + corp;
+}
+
+TEST(CitireProgram, TextsWithoutMovesGiveFourEmptyLists) {
+    for (const char* t : {"", "\n\n", "%\n%(never a comment)\n  \t \n()\n;\n( )\n%"}) {
+        const Citire c = citeste(QString::fromUtf8(t));
+        EXPECT_TRUE(c.miscari.empty() && c.probleme.empty() && c.scule.empty() &&
+                    c.comentarii.empty())
+            << t;
+    }
+}
+
+TEST(CitireProgram, MovesOfTheDialect) {
+    struct Caz {
+        const char* program;
+        double z_sus;
+        QStringList miscari;
+    };
+    const Caz cazuri[] = {
+        // the first move starts at (0, 0, max(Z, z_sus + 20))
+        {"G0 X10 Y10", 0, {"rapid 0,0,20>10,10,20 T0 L1"}},
+        {"G1 Z-3 F100 M3", 0, {"taiere 0,0,20>0,0,-3 T0 F100 in L1"}},
+        {"G0 Z50", 0, {"rapid 0,0,50>0,0,50 T0 L1"}},
+        {"G0 X1", 5, {"rapid 0,0,25>1,0,25 T0 L1"}},
+        // coordinates before any G0..G3 are ignored; a mode alone moves nothing
+        {"X5 Y5\nG1\nG0 X1", 0, {"rapid 0,0,20>1,0,20 T0 L3"}},
+        // modal motion, other G words move in the current mode, N and S ignored
+        {"G0 X1\nX2\nN30 G1 X3 F50 S1000\nG28 X4\nG90 G91 G20 Y1",
+         0,
+         {"rapid 0,0,20>1,0,20 T0 L1", "rapid 1,0,20>2,0,20 T0 L2",
+          "taiere 2,0,20>3,0,20 T0 F50 L3", "taiere 3,0,20>4,0,20 T0 F50 L4",
+          "taiere 4,0,20>4,1,20 T0 F50 L5"}},
+        // the first of G0..G3 on a line sets the mode; G01 is 1
+        {"G17 G01 G0 X1 F5", 0, {"taiere 0,0,20>1,0,20 T0 F5 L1"}},
+        // no blanks, lower case, signs and points as the number pattern reads them
+        {"G1X10Y5F800", 0, {"taiere 0,0,20>10,5,20 T0 F800 L1"}},
+        {"g1 x5 y-.5 f800", 0, {"taiere 0,0,20>5,-0.5,20 T0 F800 L1"}},
+        {"G1 X+5 Y2 F1", 0, {"taiere 0,0,20>0,2,20 T0 F1 L1"}},
+        {"G1 X1e3 Y5. Z-.5 F1 M3", 0, {"taiere 0,0,20>1,5,-0.5 T0 F1 in L1"}},
+        {"G1 X 7 Y\t8 F1", 0, {"taiere 0,0,20>7,8,20 T0 F1 L1"}},
+        {"G1 X1.2.3 F1", 0, {"taiere 0,0,20>1.2,0,20 T0 F1 L1"}},
+        // the first readable X counts; an X without a number is no X word
+        {"G1 X Y2 X3 F1", 0, {"taiere 0,0,20>3,2,20 T0 F1 L1"}},
+        // arcs: I and J relative to the start, clockwise for G2; R is no centre
+        {"G0 X10 Y0\nG2 X0 Y10 I-10 J0\nG3 X10 Y0 I0 J-10",
+         0,
+         {"rapid 0,0,20>10,0,20 T0 L1", "taiere 10,0,20>0,10,20 T0 A c=0,0 cw L2",
+          "taiere 0,10,20>10,0,20 T0 A c=0,0 ccw L3"}},
+        {"G2 X0 Y0 R5", 0, {"taiere 0,0,20>0,0,20 T0 A c=0,0 cw L1"}},
+        // a whole circle may give only its centre; other modes need a coordinate
+        {"G0 X5 Y5\nG2 I-5 J0\nG1 I3\nJ2\nG3 J1",
+         0,
+         {"rapid 0,0,20>5,5,20 T0 L1", "taiere 5,5,20>5,5,20 T0 A c=0,5 cw L2",
+          "taiere 5,5,20>5,5,20 T0 A c=5,6 ccw L5"}},
+        // G53 lines move nothing and keep the mode; "G 53" and "G530" count too
+        {"G1 X1 F1\nG53 G0 Z0\nG 53 X9\nG530 X9\nX2",
+         0,
+         {"taiere 0,0,20>1,0,20 T0 F1 L1", "taiere 1,0,20>2,0,20 T0 F1 L5"}},
+        // the tool of each move; M6 T3 is no change
+        {"T3 M6\nG0 X1\nM6 T4\nG0 X2\nT 5 M 06\nG0 X3",
+         0,
+         {"rapid 0,0,20>1,0,20 T3 L2", "rapid 1,0,20>2,0,20 T3 L4", "rapid 2,0,20>3,0,20 T5 L6"}},
+        // carriage returns go, wherever they are
+        {"G0 X1\r\nG1 X2\r0 F1\r\n",
+         0,
+         {"rapid 0,0,20>1,0,20 T0 L1", "taiere 1,0,20>20,0,20 T0 F1 L2"}},
+        // Unicode digits and blanks read as the patterns' classes say
+        {"G1 X\u0663 Y\u00a07 F1", 0, {"taiere 0,0,20>3,7,20 T0 F1 L1"}},
+        {"(\u00e9tape) G1 X5 F1 \u00c9", 0, {"taiere 0,0,20>5,0,20 T0 F1 L1"}},
+    };
+    for (const Caz& c : cazuri) {
+        const QString t = QString::fromUtf8(c.program);
+        EXPECT_EQ(text(citeste(t, c.z_sus).miscari), linii(c.miscari)) << c.program;
+        EXPECT_EQ(text(intern::citeste_tipare(t, c.z_sus).miscari), linii(c.miscari)) << c.program;
+    }
+}
+
+TEST(CitireProgram, NumbersBeyondWhatTheReaderHoldsAreMissingWords) {
+    const QString mare = QStringLiteral("1") + QString(100, u'0');  // 1e100
+    const QString incape = QStringLiteral("1") + QString(99, u'0'); // 1e99
+    const QString imens = QStringLiteral("9") + QString(400, u'9'); // beyond the double range
+    const QString mic = QStringLiteral("0.") + QString(400, u'0') + u'1';
+    const Citire c = citeste(QStringLiteral("G1 X1 F1\nX%1 Y2\nX%2\nY%3 X3\nG99999999999 X4\n"
+                                            "T99999999999 M6 X5\nY-%4\nF%1 X6")
+                                 .arg(mare, incape, imens, mic));
+    EXPECT_EQ(text(c.miscari),
+              linii({"taiere 0,0,20>1,0,20 T0 F1 L1", "taiere 1,0,20>1,2,20 T0 F1 L2",
+                     "taiere 1,2,20>1e+99,2,20 T0 F1 L3", "taiere 1e+99,2,20>3,2,20 T0 F1 L4",
+                     "taiere 3,2,20>4,2,20 T0 F1 L5", "taiere 4,2,20>5,2,20 T0 F1 L6",
+                     "taiere 5,2,20>5,0,20 T0 F1 L7", "taiere 5,0,20>6,0,20 T0 F1 L8"}));
+    EXPECT_TRUE(c.scule.empty());
+    EXPECT_TRUE(std::signbit(c.miscari[6].la.y)); // an underflow keeps its sign
+}
+
+TEST(CitireProgram, CommentsKeepTheirCaseAndLeaveOneBlank) {
+    const Citire c = citeste(QStringLiteral("G1 X5 (ROUGH 6MM) F1\n"
+                                            "G1 X6 ; finish\n"
+                                            "G1 X7 () F2\n"
+                                            "(a;b)G1X8\n"
+                                            "G1 X9 (open ; rest\n"
+                                            "(one) G1 (two)X10 ( three )\n"
+                                            "(unclosed G1 X11\n"
+                                            "X1(comment)2\n"));
+    EXPECT_EQ(comentarii(c), linii({"1: ROUGH 6MM", "2: finish", "4: a;b", "5: rest", "6: one",
+                                    "6: two", "6: three", "8: comment"}));
+    // "(open" stays in the line and reads as letters; X1(comment)2 is X1 then a lone 2
+    EXPECT_EQ(text(c.miscari),
+              linii({"taiere 0,0,20>5,0,20 T0 F1 L1", "taiere 5,0,20>6,0,20 T0 F1 L2",
+                     "taiere 6,0,20>7,0,20 T0 F2 L3", "taiere 7,0,20>8,0,20 T0 F2 L4",
+                     "taiere 8,0,20>9,0,20 T0 F2 L5", "taiere 9,0,20>10,0,20 T0 F2 L6",
+                     "taiere 10,0,20>11,0,20 T0 F2 L7", "taiere 11,0,20>1,0,20 T0 F2 L8"}));
+}
+
+TEST(CitireProgram, ToolNumbersEachOnceInTheOrderOfTheirFirstChange) {
+    const Citire c =
+        citeste(QStringLiteral("T3 M6\nT1M06\nT3 M6\nT12 M6 M3\nM6 T7\nT8 M66\nT9 M006"));
+    EXPECT_EQ(c.scule, (std::vector<int>{3, 1, 12}));
+}
+
+TEST(CitireProgram, ProblemsAndWhereTheyBelong) {
+    struct Caz {
+        const char* program;
+        QStringList probleme;
+    };
+    const Caz cazuri[] = {
+        // program end: on the M30's line, once, set off only by a later G0..G3 line
+        {"M3 F1\n\n\n\nM30\nG0 Z20\nG0 Z30", {"grav 5: " + m30(6)}},
+        {"M30\n%\n", {}},
+        {"G0 X1\nM30\nX10", {}},
+        {"M30\nM30\nG1 X1 F1\nM30\nG0 X1", {"grav 2: " + m30(3), "grav 4: " + m30(5)}},
+        {"M300\nG0 X1", {}},
+        // rapids below the top with XY travel, judged by their start
+        {"M3 F1\nG1 Z-1\nG0 X20", {"grav 3: " + rapid("-1.0")}},
+        {"G0 Z5\nG0 Z-1\nG0 Z-2", {}},
+        // the spindle: M3, M4, M03, M33 start it; M30 and M300 do not; M5 stops it
+        {"F1\nM30\nG1 Z-1", {"grav 2: " + m30(3), "grav 3: " + NU_PORNIT.arg(0)}},
+        {"F1\nM33\nG1 Z-1", {}},
+        {"F1\nM04\nG1 Z-1", {}},
+        {"F1\nM3 M5\nG1 Z-1", {"grav 3: " + NU_PORNIT.arg(0)}},
+        {"F1\nM3\nM5\nG1 Z-1\nG1 Z-2\nM3\nM5\nG1 Z-3",
+         {"grav 4: " + NU_PORNIT.arg(0), "grav 8: " + NU_PORNIT.arg(0)}},
+        {"F1\nM3\nT2 M6\nG1 Z-1", {"grav 4: " + NU_PORNIT.arg(2)}},
+        {"F1\nT2 M6 M3\nG1 Z-1", {}},
+        {"F1\nM3\nM6 T2\nG1 Z-1", {}},
+        // the feed: warned once, until an F0
+        {"M3\nG1 Z-1\nG1 Z-2\nF0\nG1 Z-3", {"atentie 2: " + FARA_F, "atentie 5: " + FARA_F}},
+        // cuts above the stock need neither spindle nor feed
+        {"G1 Z5\nG1 X5 Z0", {}},
+        // arcs 0.06 mm off their circle are reported, 0.04 mm not; an R arc has its
+        // centre at the start
+        {"M3 F1\nG2 X10 Y0 I5.03 J0", {"grav 2: " + ARC}},
+        {"M3 F1\nG2 X10 Y0 I5.02 J0", {}},
+        {"M3 F1\nG2 X10 Y0 R5", {"grav 2: " + ARC}},
+        {"M3 F1\nG2 X0 Y0 R5", {}},
+        // within a line: the program end, then the spindle, the feed and the arc
+        {"M30\nG2 X10 Z-1 I3",
+         {"grav 1: " + m30(2), "grav 2: " + NU_PORNIT.arg(0), "atentie 2: " + FARA_F,
+          "grav 2: " + ARC}},
+        // z_sus moves the top: nothing of this is in the material
+        {"G0 X1 Z-5\nG1 Z-10\nG0 X5", {}},
+    };
+    for (const Caz& c : cazuri) {
+        const double z_sus = QByteArray(c.program).startsWith("G0 X1 Z-5") ? -10.0 : 0.0;
+        EXPECT_EQ(text(citeste(QString::fromUtf8(c.program), z_sus).probleme), linii(c.probleme))
+            << c.program;
+    }
+}
+
+TEST(CitireProgram, FeedAndMaterialOfCuttingMoves) {
+    // a missing feed becomes 1000 once warned, until an F word
+    const Citire c = citeste(pornit("G1 Z5\nF0\nG1 Z-1\nG1 Z-2\nG1 X3 F250\nG1 Z2"));
+    ASSERT_EQ(c.miscari.size(), 5u);
+    EXPECT_EQ(c.miscari[0].avans, 100.0);
+    EXPECT_EQ(c.miscari[1].avans, 1000.0);
+    EXPECT_EQ(c.miscari[2].avans, 1000.0);
+    EXPECT_EQ(c.miscari[3].avans, 250.0);
+    EXPECT_TRUE(c.miscari[1].in_material);
+    EXPECT_TRUE(c.miscari[4].in_material); // from Z-2 up to Z2
+    // above the stock before any usable F, the feed stays as read
+    const Citire d = citeste(QStringLiteral("G1 Z5\nF0\nG1 Z4"));
+    EXPECT_FALSE(d.miscari[0].avans.has_value());
+    EXPECT_EQ(d.miscari[1].avans, 0.0);
+    EXPECT_FALSE(d.miscari[1].in_material);
+    // the limit of the material is z_sus − 1e-6
+    const Citire e = citeste(pornit("G1 Z-0.0000005\nG1 Z-0.000002"));
+    EXPECT_FALSE(e.miscari[0].in_material);
+    EXPECT_TRUE(e.miscari[1].in_material);
+}
+
+TEST(CitireProgram, ValueAfterALetter) {
+    struct Caz {
+        const char* text;
+        std::optional<double> x;
+    };
+    const Caz cazuri[] = {
+        {"X5", 5.0},
+        {"X 5", 5.0},
+        {"X-.5", -0.5},
+        {"X5.", 5.0},
+        {"X.5.5", 0.5},
+        {"X+5", {}},
+        {"X--5", {}},
+        {"X", {}},
+        {"AX1", 1.0},
+        {"X.X2", 2.0},
+        {"X-X-3", -3.0},
+        {"X1e9", 1.0},
+        {"x5", {}},
+        {"X007", 7.0},
+        {"X-0", -0.0},
+        {"X\u00a05", 5.0},
+        {"X\u0661\u0662.\u0665", 12.5},
+    };
+    for (const Caz& c : cazuri)
+        EXPECT_EQ(_val(u'X', QString::fromUtf8(c.text)), c.x) << c.text;
+}
+
+TEST(CitireProgram, EndlessLinesAndLongProgramsEndInTime) {
+    // a line of unclosed parentheses would make a pattern engine quadratic
+    const QString l = QString(200000, u'(') + QStringLiteral("G1 X5 F1");
+    const Citire c = citeste(l);
+    ASSERT_EQ(c.miscari.size(), 1u);
+    EXPECT_TRUE(c.comentarii.empty());
+    // the piece budget stops a program of whole circles with one error
+    QString cercuri;
+    const int n = static_cast<int>(MAX_BUCATI / 72) + 10;
+    cercuri.reserve(n * 10);
+    for (int i = 0; i < n; ++i)
+        cercuri += QStringLiteral("G2 X0 I1\n");
+    const Citire d = citeste(cercuri);
+    const int ultima = static_cast<int>(MAX_BUCATI / 72) + 1;
+    ASSERT_EQ(d.miscari.size(), static_cast<size_t>(ultima - 1));
+    ASSERT_EQ(d.probleme.size(), 1u);
+    EXPECT_EQ(text(d.probleme.front()).toStdString(),
+              QStringLiteral("grav %1: The program is too long to simulate: it stops at line %1.")
+                  .arg(ultima)
+                  .toStdString());
+}
+
+// Random lines of the dialect's characters, with blanks of every kind.
+QString linie_aleatoare(std::mt19937& g, bool comentarii) {
+    static const char litere[] = "GMTXYZIJFNSPR0123456789-.. \t\v\f0123456789gmxz";
+    static const char extra[] = "();";
+    std::uniform_int_distribution<int> lung(0, 24), lit(0, sizeof(litere) - 2), ex(0, 2), p(0, 9);
+    QString s;
+    const int n = lung(g);
+    for (int i = 0; i < n; ++i)
+        s += QChar(comentarii && p(g) == 0 ? extra[ex(g)] : litere[lit(g)]);
+    return s;
+}
+
+TEST(CitireProgram, DirectScanGivesThePatternsWordsOnAsciiLines) {
+    std::mt19937 g(20240611);
+    for (int k = 0; k < 50000; ++k) {
+        const QString l = linie_aleatoare(g, false).toUpper();
+        const std::string a = l.toStdString();
+        ASSERT_EQ(intern::cuvinte_ascii(a), intern::cuvinte_tipare(l)) << a;
+    }
+}
+
+TEST(CitireProgram, CommentScanFindsThePatternsMatches) {
+    static const QRegularExpression re(QStringLiteral("\\(([^)]*)\\)|;(.*)$"),
+                                       QRegularExpression::UseUnicodePropertiesOption);
+    std::mt19937 g(7);
+    for (int k = 0; k < 20000; ++k) {
+        const QString l = linie_aleatoare(g, true);
+        QStringList asteptat, gasit;
+        for (auto it = re.globalMatch(l); it.hasNext();) {
+            const auto m = it.next();
+            asteptat << QStringLiteral("%1-%2:").arg(m.capturedStart()).arg(m.capturedEnd()) +
+                            (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1));
+        }
+        intern::comentarii(l, [&](qsizetype a, qsizetype b, QStringView t) {
+            gasit << QStringLiteral("%1-%2:").arg(a).arg(b) + t.toString();
+        });
+        ASSERT_EQ(linii(gasit), linii(asteptat)) << l.toStdString();
+    }
+}
+
+TEST(CitireProgram, WholeReaderAgreesWithThePatternsOnRandomPrograms) {
+    std::mt19937 g(99);
+    for (int k = 0; k < 300; ++k) {
+        QString t;
+        for (int i = 0; i < 40; ++i)
+            t += linie_aleatoare(g, true) + u'\n';
+        const Citire a = citeste(t), b = intern::citeste_tipare(t);
+        ASSERT_EQ(text(a.miscari), text(b.miscari)) << t.toStdString();
+        ASSERT_EQ(text(a.probleme), text(b.probleme));
+        ASSERT_EQ(a.scule, b.scule);
+        ASSERT_EQ(comentarii(a), comentarii(b));
+    }
+}
+
+TEST(CitireProgram, KindTextsAtTheEdges) {
+    EXPECT_EQ(text_tip(Miscare::Tip::rapid).toStdString(), "rapid");
+    EXPECT_EQ(text_tip(Miscare::Tip::taiere).toStdString(), "taiere");
+    EXPECT_EQ(tip_din_text(u"taiere"), Miscare::Tip::taiere);
+    EXPECT_FALSE(tip_din_text(u"Rapid"));
+    EXPECT_EQ(text_gravitate(Problema::Gravitate::atentie).toStdString(), "atentie");
+    EXPECT_EQ(gravitate_din_text(u"grav"), Problema::Gravitate::grav);
+    EXPECT_FALSE(gravitate_din_text(u"x"));
+}
+
+} // namespace

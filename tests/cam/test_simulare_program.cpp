@@ -1,0 +1,254 @@
+// The simulation timeline: pieces and their times, and the stock brought to
+// any instant, forwards and backwards.
+
+#include "ajutor_simulare.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <random>
+
+using namespace simulare;
+
+namespace {
+
+Forma plata(double raza) {
+    Forma f;
+    f.raza = raza;
+    return f;
+}
+
+// n cuts of 1 mm along X at Z-1, one second each, after a plunge at X0: n + 2 pieces.
+QString rand_de_taieri(int n) {
+    QString t = QStringLiteral("M3 F60\nG0 X0 Y5 Z1\nG1 Z-1\n");
+    for (int i = 1; i <= n; ++i)
+        t += QStringLiteral("X%1\n").arg(i);
+    return t;
+}
+
+TEST(ProgramSimulat, AProgramWithoutMoves) {
+    Material m(0, 0, 10, 10, 18, 1);
+    Program p(citeste(QStringLiteral("(nothing)\nM3")), {}, plata(3), m);
+    EXPECT_EQ(p.total, 0.0);
+    const auto [poz, bucata] = p.du_la(5.0);
+    EXPECT_EQ(poz, (Poz{0.0, 0.0, 50.0}));
+    EXPECT_EQ(bucata, nullptr);
+    EXPECT_EQ(p.t, 0.0);
+    EXPECT_TRUE(m.z.identic(Tablou(m.ny, m.nx)));
+    EXPECT_EQ(p.timp_linie(1), 0.0);
+}
+
+TEST(ProgramSimulat, PiecesAndTheirTimes) {
+    Material m(-20, -20, 40, 40, 18, 1);
+    const Citire c = citeste(QStringLiteral("G0 X100 Z5\n"  // rapid 100 mm in X, 15 in Z
+                                            "G1 X0 F600\n"  // 100 mm at 600: 10 s
+                                            "G1 X100 F0\n"  // without a feed: as a rapid
+                                            "G1 X0 F-600\n" // a negative feed: as a rapid
+                                            "G0 X10 Y0\nG2 X0 Y10 I-10 J0 F60\n"
+                                            "G3 X-10 Y0 I0 J-10\n"
+                                            "G2 X-10 Y0 I10 J0 Z-2\n"));
+    Program p(c, {}, plata(3), m, 5.0);
+    ASSERT_GE(p.segmente.size(), 6u);
+    const Segment& r = p.segmente[0];
+    EXPECT_EQ(r.p0, (Poz{0, 0, 15})); // the program's z less z_sus
+    EXPECT_EQ(r.p1, (Poz{100, 0, 0}));
+    EXPECT_EQ(r.t1, std::hypot(100.0, 0.0, 15.0) / RAPID_MM_MIN * 60.0);
+    EXPECT_NEAR(p.segmente[1].t1 - p.segmente[1].t0, 10.0, 1e-12);
+    EXPECT_NEAR(p.segmente[2].t1 - p.segmente[2].t0, 0.4, 1e-12);
+    EXPECT_NEAR(p.segmente[3].t1 - p.segmente[3].t0, 0.4, 1e-12);
+    // arcs in chords of at most 5°: 270° in 54, 90° in 18, a whole circle in 72
+    const auto bucati = [&](int linie) {
+        std::vector<const Segment*> v;
+        for (const Segment& s : p.segmente)
+            if (s.linie == linie) v.push_back(&s);
+        return v;
+    };
+    EXPECT_EQ(bucati(6).size(), 54u);
+    EXPECT_EQ(bucati(7).size(), 18u);
+    const auto cerc = bucati(8);
+    ASSERT_EQ(cerc.size(), 72u);
+    for (size_t i = 0; i < cerc.size(); ++i) {
+        EXPECT_NEAR(cerc[i]->p1.z, -7.0 * static_cast<double>(i + 1) / 72, 1e-9); // a helix
+        EXPECT_EQ(cerc[i]->linie, 8);
+        EXPECT_EQ(cerc[i]->scula, 0);
+        EXPECT_EQ(cerc[i]->tip, Miscare::Tip::taiere);
+    }
+    // the arc's chords end on the circle, the last at the arc's end
+    for (const Segment* s : bucati(6))
+        EXPECT_NEAR(std::hypot(s->p1.x, s->p1.y), 10.0, 1e-9);
+    EXPECT_NEAR(bucati(6).back()->p1.x, 0.0, 1e-9);
+    EXPECT_NEAR(bucati(6).back()->p1.y, 10.0, 1e-9);
+    // times follow one another from 0 to the total
+    EXPECT_EQ(p.segmente.front().t0, 0.0);
+    for (size_t i = 1; i < p.segmente.size(); ++i)
+        ASSERT_EQ(p.segmente[i].t0, p.segmente[i - 1].t1);
+    EXPECT_EQ(p.total, p.segmente.back().t1);
+    // the instant of a line: the first piece of it or of a later line
+    EXPECT_EQ(p.timp_linie(0), 0.0);
+    EXPECT_EQ(p.timp_linie(2), p.segmente[1].t0);
+    EXPECT_EQ(p.timp_linie(6), bucati(6).front()->t0);
+    EXPECT_EQ(p.timp_linie(9), p.total);
+}
+
+TEST(ProgramSimulat, PointsOfMoves) {
+    const Citire c = citeste(QStringLiteral("G0 X10 Y0 Z0\nG2 X0 Y10 I-10 J0 Z-4\nG2 X0 Y10 I0 J0\n"
+                                            "G0 X10 Y0\nG3 X9.975640502598242 Y0.697564737441253 "
+                                            "I-10 J0"));
+    EXPECT_EQ(_puncte(c.miscari[0]).size(), 2u);
+    const auto arc = _puncte(c.miscari[1]);
+    ASSERT_EQ(arc.size(), 55u);
+    EXPECT_EQ(arc.front().z, 0.0);
+    EXPECT_NEAR(arc[27].z, -2.0, 1e-12); // a helix
+    EXPECT_NEAR(arc.back().y, 10.0, 1e-12);
+    EXPECT_EQ(_puncte(c.miscari[2]).size(), 2u); // a zero radius: no length, as a line
+    EXPECT_EQ(_puncte(c.miscari[4]).size(), 3u); // 4°: still two chords
+    Miscare fara;
+    fara.la = {1, 2, 3};
+    EXPECT_EQ(_puncte(fara).size(), 2u);
+}
+
+TEST(ProgramSimulat, SnapshotInterval) {
+    for (const auto& [n, pas] : {std::pair{17, 1}, std::pair{18, 2}, std::pair{998, 100}}) {
+        Material m(-1, 0, 1002, 10, 18, 1);
+        Program p(citeste(rand_de_taieri(n)), {}, plata(1), m);
+        ASSERT_EQ(p.segmente.size(), static_cast<size_t>(n + 2));
+        EXPECT_EQ(p._pas_copie, pas) << n;
+        p.du_la(p.total);
+        EXPECT_LE(p._copii.size(), 19u);
+        EXPECT_EQ(p._copii.size(), static_cast<size_t>((n + 2) / pas));
+        EXPECT_EQ(p._copii.rbegin()->first % pas, 0);
+    }
+}
+
+TEST(ProgramSimulat, GoingForwardAndBack) {
+    Material m(-2, 0, 44, 10, 18, 0.5);
+    const Citire c = citeste(rand_de_taieri(40)); // pieces: rapid, plunge, 40 cuts
+    Program p(c, {}, plata(1), m);
+    const Segment& s30 = p.segmente[30];
+    const Segment& s12 = p.segmente[12];
+    // an instant inside piece 30: 30 pieces whole, piece 30 up to the instant
+    auto [poz, bucata] = p.du_la((s30.t0 + s30.t1) / 2);
+    EXPECT_EQ(bucata, &s30);
+    EXPECT_EQ(p.k, 30);
+    EXPECT_DOUBLE_EQ(poz.x, (s30.p0.x + s30.p1.x) / 2);
+    EXPECT_EQ(m.z(10, static_cast<int>((s30.p0.x + 0.25 + 2) / 0.5)), -1.0f);
+    EXPECT_EQ(m.z(10, static_cast<int>((s30.p1.x + 0.75 + 2) / 0.5)), 0.0f);
+    // back inside piece 12: nothing of 13 to 30, piece 12 only up to the new instant
+    const double t12 = s12.t0 + 0.25 * (s12.t1 - s12.t0);
+    std::tie(poz, bucata) = p.du_la(t12);
+    EXPECT_EQ(bucata, &s12);
+    Material proaspat(-2, 0, 44, 10, 18, 0.5);
+    Program q(c, {}, plata(1), proaspat);
+    q.du_la(t12);
+    EXPECT_TRUE(m.z.identic(proaspat.z));
+    EXPECT_EQ(p.t, t12);
+    EXPECT_EQ(p.k, 12);
+    // at the end of a piece: that piece whole, the next one at its start
+    std::tie(poz, bucata) = p.du_la(p.segmente[20].t1);
+    EXPECT_EQ(bucata, &p.segmente[21]);
+    EXPECT_EQ(poz, p.segmente[21].p0);
+    EXPECT_EQ(p.k, 21);
+    // before the first snapshot: from the fresh stock
+    p.du_la(p.segmente[1].t1 * 0.5);
+    Material inceput(-2, 0, 44, 10, 18, 0.5);
+    Program r(c, {}, plata(1), inceput);
+    r.du_la(p.segmente[1].t1 * 0.5);
+    EXPECT_TRUE(m.z.identic(inceput.z));
+    // clamped instants
+    std::tie(poz, bucata) = p.du_la(1e9);
+    EXPECT_EQ(p.t, p.total);
+    EXPECT_EQ(bucata, &p.segmente.back());
+    EXPECT_EQ(poz, p.segmente.back().p1);
+    p.du_la(-3);
+    EXPECT_EQ(p.t, 0.0);
+    EXPECT_EQ(p.k, 0);
+    EXPECT_TRUE(m.z.identic(Tablou(m.ny, m.nx)));
+    p.du_la(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(p.t, 0.0);
+}
+
+TEST(ProgramSimulat, RapidsAdvanceTimeButNeverCut) {
+    Material m(0, 0, 20, 20, 18, 1);
+    Program p(citeste(QStringLiteral("G0 X5 Y5 Z-3\nG0 X15 Y15\n")), {}, plata(3), m);
+    ASSERT_EQ(p.segmente.size(), 2u);
+    EXPECT_GT(p.total, 0.0);
+    p.du_la(p.total);
+    EXPECT_TRUE(m.z.identic(Tablou(m.ny, m.nx)));
+}
+
+TEST(ProgramSimulat, EachToolCutsWithItsShape) {
+    Material m(0, 0, 30, 10, 18, 0.5);
+    Forma v;
+    v.tip = QStringLiteral("v");
+    v.raza = 3;
+    Program p(citeste(QStringLiteral("M3 F600\nT1 M6 M3\nG0 X5 Y5\nG1 Z-2\n"
+                                     "T2 M6 M3\nG0 Z1\nX20\nG1 Z-2\n")),
+              {{1, v}}, plata(1), m);
+    EXPECT_EQ(&p.forma(1), &p.forme.at(1));
+    EXPECT_EQ(&p.forma(7), &p.implicita);
+    p.du_la(p.total);
+    // the V-bit's cone: off its axis it stands higher by the distance
+    EXPECT_NEAR(m.z(10, 10), -2.0 + std::hypot(0.25, 0.25), 1e-5);
+    EXPECT_NEAR(m.z(10, 12), -2.0 + std::hypot(1.25, 0.25), 1e-5);
+    // the default cutter, flat, of radius 1
+    EXPECT_EQ(m.z(10, 40), -2.0f);
+    EXPECT_EQ(m.z(10, 43), 0.0f);
+}
+
+Citire program_aleator(std::mt19937& g) {
+    QString t = QStringLiteral("M3 F900\nG0 X10 Y10 Z2\n");
+    std::uniform_real_distribution<double> xy(0, 60), z(-6, 1);
+    for (int i = 0; i < 60; ++i)
+        t += (i % 7 == 3 ? QStringLiteral("G2 X%1 Y%2 Z%3 I4 J1\n")
+                         : QStringLiteral("G1 X%1 Y%2 Z%3\n"))
+                 .arg(xy(g))
+                 .arg(xy(g))
+                 .arg(z(g));
+    return citeste(t);
+}
+
+Forma sferica() {
+    Forma s;
+    s.tip = QStringLiteral("sferica");
+    s.raza = 2;
+    return s;
+}
+
+TEST(ProgramSimulat, BackToAPieceEndEqualsAFreshTimeline) {
+    std::mt19937 g(3);
+    const Citire c = program_aleator(g);
+    Material m(-5, -5, 70, 70, 18, 0.5);
+    Program p(c, {}, sferica(), m);
+    const int n = static_cast<int>(p.segmente.size());
+    // forward through piece ends: every snapshot holds whole pieces only
+    for (int k = 0; k < n; k += 7)
+        p.du_la(p.segmente[static_cast<size_t>(k)].t1);
+    p.du_la(p.total);
+    for (int k = 0; k < 20; ++k) {
+        const Segment& b = p.segmente[static_cast<size_t>(g() % p.segmente.size())];
+        p.du_la(b.t1);
+        Material f(-5, -5, 70, 70, 18, 0.5);
+        Program q(c, {}, sferica(), f);
+        q.du_la(b.t1);
+        ASSERT_TRUE(m.z.identic(f.z)) << k;
+    }
+}
+
+TEST(ProgramSimulat, AtAnyInstantNoHeightLiesAboveAFreshTimeline) {
+    std::mt19937 g(4);
+    const Citire c = program_aleator(g);
+    Material m(-5, -5, 70, 70, 18, 0.5);
+    Program p(c, {}, sferica(), m);
+    std::uniform_real_distribution<double> cand(0, p.total);
+    for (int k = 0; k < 25; ++k) {
+        const double tinta = cand(g);
+        p.du_la(tinta);
+        Material f(-5, -5, 70, 70, 18, 0.5);
+        Program q(c, {}, sferica(), f);
+        q.du_la(tinta);
+        // leftovers of earlier partial cuts may lie lower, never higher
+        for (size_t i = 0; i < m.z.marime(); ++i)
+            ASSERT_LE(m.z.date()[i], f.z.date()[i]) << k;
+    }
+}
+
+} // namespace
