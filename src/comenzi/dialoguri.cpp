@@ -1,12 +1,14 @@
 #include "comenzi/dialoguri.h"
 
 #include <QAbstractButton>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QPushButton>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMenu>
 #include <QProcess>
+#include <QUrl>
 #include <cstdio>
 #include <exception>
 
@@ -64,6 +66,7 @@ Dialoguri Dialoguri::implicite() {
     d.dosar = [](QWidget* p, const QString& titlu, const QString& start) {
         return QFileDialog::getExistingDirectory(p, titlu, start);
     };
+    d.deschide_url = [](const QUrl& u) { return QDesktopServices::openUrl(u); };
     d.meniu = [](QMenu& meniu, const QPoint& unde) { return meniu.exec(unde); };
     d.eroare = [] {
         try {

@@ -16,6 +16,7 @@ class QAction;
 class QDialog;
 class QMenu;
 class QPoint;
+class QUrl;
 class QWidget;
 
 namespace comenzi {
@@ -56,6 +57,8 @@ struct Dialoguri {
         butoane;
     // (title, starting folder) -> an existing folder, empty when cancelled
     std::function<QString(QWidget*, const QString& titlu, const QString& start)> dosar;
+    // The desktop's opener of web pages and mail links; false when it could not.
+    std::function<bool(const QUrl&)> deschide_url;
     // Runs a built menu at a screen position; the chosen entry or none.
     std::function<QAction*(QMenu& meniu, const QPoint& unde)> meniu;
     // An error that no handler caught, called inside its catch block. The
@@ -63,7 +66,8 @@ struct Dialoguri {
     // standard error stream.
     std::function<void()> eroare;
 
-    // QMessageBox, QFileDialog, QInputDialog, QProcess, QDialog::exec and QMenu::exec.
+    // QMessageBox, QFileDialog, QInputDialog, QProcess, QDialog::exec,
+    // QDesktopServices and QMenu::exec.
     static Dialoguri implicite();
 };
 

@@ -20,6 +20,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QStringList>
 #include <QTimer>
@@ -71,7 +73,16 @@ DocherCAM::DocherCAM(editor::Editor& ed_, plansa::Plansa& plansa) : ed(&ed_), pl
                 comenzi::pazeste([&] { _rezultate_gata(luc, rez, eroare); });
             });
 
-    lay = new QVBoxLayout(this);
+    // The page is taller than many screens: it scrolls instead of making the
+    // panel stack, and so the window, taller than the screen.
+    auto* exterior = new QVBoxLayout(this);
+    exterior->setContentsMargins(0, 0, 0, 0);
+    auto* zona = new QScrollArea;
+    zona->setWidgetResizable(true);
+    zona->setFrameShape(QFrame::NoFrame);
+    zona->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* interior = new QWidget;
+    lay = new QVBoxLayout(interior);
     lay->setContentsMargins(8, 8, 8, 8);
     lay->addWidget(_info(limbi::tr("Select shapes on the drawing, then choose an operation. The "
                             "toolpaths follow the drawing: change it and they are redone. Ctrl+Z "
@@ -94,6 +105,10 @@ DocherCAM::DocherCAM(editor::Editor& ed_, plansa::Plansa& plansa) : ed(&ed_), pl
         connect(c, &QComboBox::currentIndexChanged, this, pazit([this] { _material_schimbat(); }));
 
     _sectiune_operatii();
+    zona->setWidget(interior);
+    zona->setMinimumWidth(interior->minimumSizeHint().width() +
+                          zona->verticalScrollBar()->sizeHint().width());
+    exterior->addWidget(zona);
 
     _timer = new QTimer(this);
     _timer->setSingleShot(true);

@@ -84,6 +84,19 @@ TEST_F(Predare, TheJobFollowsTheDrawingThatIsOpen) {
     EXPECT_EQ(pg._lucrare().material.grosime, profiluri::activ().material["grosime"]);
 }
 
+TEST_F(Predare, AJobTheReaderRefusesReachesTheErrorHookAndStaysAsItIs) {
+    auto& pg = pagina();
+    const Json rau = j(R"({"material": 7, "operatii": []})");
+    pune_cam(rau);
+    Q_EMIT ed->schimbat();
+    QTest::qWait(350);
+    ASSERT_EQ(erori.size(), 1);
+    EXPECT_EQ(erori[0], "The CAM job of this drawing cannot be read.");
+    EXPECT_EQ(ed->doc->cam, rau);
+    EXPECT_EQ(pg.grosime->value(), 18);
+    EXPECT_FALSE(ed->modificat);
+}
+
 TEST(Numar, RangeThenDecimalsThenValue) {
     struct Caz {
         double minim, maxim, val;
