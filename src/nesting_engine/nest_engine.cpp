@@ -264,6 +264,32 @@ QString nu_incap(std::size_t n, const NestSettings& s, bool driver) {
                        : QStringLiteral("mm)."));
 }
 
+Placement& pune(Plate& p, const PieceP& piesa, double rot, Poligon poly) {
+    const geos::Anvelopa b = geos::anvelopa(poly.get());
+    piesa->placed = true;
+    piesa->plate_idx = p.idx;
+    piesa->rot = rot;
+    piesa->pos = Punct2{b.xmin, b.ymin};
+    p.placements.push_back({piesa, b.xmin, b.ymin, rot, std::move(poly)});
+    return p.placements.back();
+}
+
+bool inchide(Rezultat& r, Plate p, std::vector<PieceP>& lucru, std::vector<PieceP> ramase,
+             const NestSettings& s, bool driver) {
+    if (p.placements.empty()) {
+        r.unplaced.insert(r.unplaced.end(), ramase.begin(), ramase.end());
+        r.warnings.append(nu_incap(ramase.size(), s, driver));
+        return false;
+    }
+    r.plates.push_back(std::move(p));
+    lucru = std::move(ramase);
+    if (r.plates.size() < 200) return true;
+    r.warnings.append(driver ? morvalet::tr("Stopped at 200 sheets -- it looks like an unwanted loop.")
+                             : morvalet::tr("Stopped at 200 sheets."));
+    r.unplaced.insert(r.unplaced.end(), lucru.begin(), lucru.end());
+    return false;
+}
+
 Rezultat nest(const std::vector<PieceP>& pieces, const NestSettings& s, const Progres& progress) {
     std::vector<PieceP> lucru = ordoneaza(pieces, s);
     if (nest_nfp::_RS() && !s.nfp_builtin.value_or(false)) return _nest_rs(lucru, s, progress);
@@ -282,29 +308,13 @@ Rezultat nest(const std::vector<PieceP>& pieces, const NestSettings& s, const Pr
                 continue;
             }
             Poligon poly = comun(std::move(c->first));
-            const geos::Anvelopa b = geos::anvelopa(poly.get());
-            piesa->placed = true;
-            piesa->plate_idx = placa;
-            piesa->rot = c->second;
-            piesa->pos = Punct2{b.xmin, b.ymin};
-            p.placements.push_back({piesa, b.xmin, b.ymin, c->second, poly});
+            pune(p, piesa, c->second, poly);
             st.inregistreaza(poly, marime(s.spacing, "spacing"));
             ++puse;
             if (progress) progress(puse, total, placa + 1);
         }
-        if (p.placements.empty()) {
-            r.unplaced.insert(r.unplaced.end(), ramase.begin(), ramase.end());
-            r.warnings.append(nu_incap(ramase.size(), s, true));
-            break;
-        }
-        r.plates.push_back(std::move(p));
+        if (!inchide(r, std::move(p), lucru, std::move(ramase), s, true)) break;
         ++placa;
-        lucru = std::move(ramase);
-        if (placa >= 200) {
-            r.warnings.append(morvalet::tr("Stopped at 200 sheets -- it looks like an unwanted loop."));
-            r.unplaced.insert(r.unplaced.end(), lucru.begin(), lucru.end());
-            break;
-        }
     }
     return r;
 }

@@ -147,8 +147,16 @@ Rezultat _nest_rs(const std::vector<PieceP>& lucru, const NestSettings& s, const
 // The order both drivers nest in: by cabinet, reference and size with
 // continuous grain, else larger first; stable.
 std::vector<PieceP> ordoneaza(const std::vector<PieceP>& pieces, const NestSettings& s);
-// "{n} piese nu incap ..." with the sizes as whole numbers.
+// "{n} piese nu incap ..." with the sizes as whole numbers; the driver's
+// text says what to check.
 QString nu_incap(std::size_t n, const NestSettings& s, bool driver);
+// Writes the piece's attributes and appends its placement at the box of `poly`.
+Placement& pune(Plate& p, const PieceP& piesa, double rot, Poligon poly);
+// Ends one sheet of either driver: an empty one ends the run with the pieces
+// left, the 200th stops it; otherwise `ramase` become the work list. False
+// when the run is over.
+bool inchide(Rezultat& r, Plate p, std::vector<PieceP>& lucru, std::vector<PieceP> ramase,
+             const NestSettings& s, bool driver);
 
 // --- reconciliation ---
 std::pair<std::vector<PieceP>, QStringList>

@@ -60,6 +60,15 @@ double cheie_rot(double rot) {
     return numere::rotunjeste(rot, 3) + 0.0;
 }
 
+// What on_place raises never ends a run.
+void anunta(const OnPlace& on_place, const Placement& p, int placa) {
+    if (!on_place) return;
+    try {
+        on_place(p, placa);
+    } catch (const std::exception&) {
+    }
+}
+
 double secunde() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -304,36 +313,15 @@ Rezultat nest_nfp(const std::vector<PieceP>& pieces, const NestSettings& s,
                 ramase.push_back(piesa);
                 continue;
             }
-            Poligon poly = nest_engine::comun(geos::muta(bun->B.get(), bun->tx, bun->ty));
-            const geos::Anvelopa b = geos::anvelopa(poly.get());
-            piesa->placed = true;
-            piesa->plate_idx = placa;
-            piesa->rot = bun->unghi;
-            piesa->pos = Punct2{b.xmin, b.ymin};
-            p.placements.push_back({piesa, b.xmin, b.ymin, bun->unghi, poly});
+            const Placement& pl = nest_engine::pune(
+                p, piesa, bun->unghi, nest_engine::comun(geos::muta(bun->B.get(), bun->tx, bun->ty)));
             pe_placa.push_back({piesa, bun->unghi, bun->tx, bun->ty});
             ++puse;
             if (o.progress) o.progress(puse, total, placa + 1);
-            if (o.on_place) {
-                try {
-                    o.on_place(p.placements.back(), placa);
-                } catch (const std::exception&) {
-                }
-            }
+            anunta(o.on_place, pl, placa);
         }
-        if (p.placements.empty()) {
-            r.unplaced.insert(r.unplaced.end(), ramase.begin(), ramase.end());
-            r.warnings.append(nest_engine::nu_incap(ramase.size(), s, false));
-            break;
-        }
-        r.plates.push_back(std::move(p));
+        if (!nest_engine::inchide(r, std::move(p), lucru, std::move(ramase), s, false)) break;
         ++placa;
-        lucru = std::move(ramase);
-        if (placa >= 200) {
-            r.warnings.append(morvalet::tr("Stopped at 200 sheets."));
-            r.unplaced.insert(r.unplaced.end(), lucru.begin(), lucru.end());
-            break;
-        }
     }
     return r;
 }
@@ -373,22 +361,12 @@ Rezultat _din_nativ(const RaspunsNativ& r, const std::vector<PieceP>& lucru,
         if (idx == static_cast<int>(rez.plates.size()))
             rez.plates.emplace_back(idx, *s.plate_w, *s.plate_h, *s.margin);
         const PieceP& piesa = lucru[i];
-        Poligon poly = nest_engine::comun(geos::muta(cache.shape(*piesa, rot).get(), q[3], q[4]));
-        const geos::Anvelopa b = geos::anvelopa(poly.get());
-        piesa->placed = true;
-        piesa->plate_idx = idx;
-        piesa->rot = rot;
-        piesa->pos = Punct2{b.xmin, b.ymin};
-        Plate& p = rez.plates[static_cast<std::size_t>(idx)];
-        p.placements.push_back({piesa, b.xmin, b.ymin, rot, poly});
+        const Placement& pl = nest_engine::pune(
+            rez.plates[static_cast<std::size_t>(idx)], piesa, rot,
+            nest_engine::comun(geos::muta(cache.shape(*piesa, rot).get(), q[3], q[4])));
         ++gata;
         if (progress) progress(gata, total, idx + 1);
-        if (on_place) {
-            try {
-                on_place(p.placements.back(), idx);
-            } catch (const std::exception&) {
-            }
-        }
+        anunta(on_place, pl, idx);
     }
     for (int64_t k : r.rest)
         rez.unplaced.push_back(lucru[static_cast<std::size_t>(k)]);

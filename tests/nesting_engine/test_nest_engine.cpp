@@ -232,7 +232,6 @@ TEST(Alunecare, ExactFitsTouchTheUsableEdge) {
 }
 
 TEST(Alunecare, TheNewestFourHundredAnchors) {
-    NestSettings s = setari(100000, 100000, 5, 0);
     Plate p(0, 100000, 100000, 5);
     StarePlaca st(p, 5);
     for (int i = 0; i < 133; ++i)
