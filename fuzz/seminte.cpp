@@ -1,7 +1,8 @@
 // Writes the seed inputs of the harnesses, each made by the program's own
 // writer: drawings as they are saved, clipboard data as copying leaves it,
 // formulas as users type them, the property runs' nesting jobs, DXF
-// files as the DXF writer makes them, STL models and small pictures. Run once
+// files as the DXF writer makes them, STL models and small pictures, and
+// exported files that carry a drawing (seminte_export.cpp). Run once
 // after a change of the file layout: fuzz_seminte <folder of fuzz/corpus>.
 
 #include "cam/lucrare.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QtEndian>
@@ -28,6 +30,9 @@
 #include <limits>
 
 using namespace model;
+
+// seminte_export.cpp
+void seminte_desen_ascuns(const QString& dosar, const Document& desen, const Document& gol);
 
 namespace {
 
@@ -336,6 +341,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: fuzz_seminte <corpus folder>\n");
         return 2;
     }
+    // The export writers lay out text and paint PDF pages.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication aplicatie(argc, argv);
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     for (const char* h : {"fisier", "calcul", "lipire", "formule", "nest_drept", "profil", "post",
                           "import_post", "nfp", "nesting", "lucrare", "program", "motor"})
@@ -376,6 +384,10 @@ int main(int argc, char** argv) {
     int i = 0;
     for (const char* f : formule)
         scrie(dir.filePath(QStringLiteral("formule/%1.txt").arg(++i, 2, 10, QChar(u'0'))), f);
+
+    // Exported files that carry a drawing.
+    seminte_desen_ascuns(dir.filePath(QStringLiteral("desen_ascuns")), m, gol);
+
     // The rectangle jobs of the property run, in the harness's byte form.
     for (uint64_t s = 0; s < 200; ++s)
         scrie(dir.filePath(QStringLiteral("nest_drept/%1.bin").arg(s, 3, 10, QChar(u'0'))),
