@@ -197,6 +197,7 @@ TEST_F(PaginaCam, BadSectionsFromAFileAreShownClampedAndNeverWritten) {
          0.1, 500},
         {R"({"material": {"reper_scula": "T5", "intoarcere": "diagonal", "dx2": null}, "x": 1})",
          18, 20},
+        {R"({"material": {"z0": "axa", "origine": "nowhere"}})", 18, 20},
     };
     fa();
     auto& p = cam();
@@ -212,6 +213,8 @@ TEST_F(PaginaCam, BadSectionsFromAFileAreShownClampedAndNeverWritten) {
         EXPECT_TRUE(f->ed->_undo.isEmpty()) << c.cam;
         EXPECT_DOUBLE_EQ(p.grosime->value(), c.grosime) << c.cam;
         EXPECT_DOUBLE_EQ(p.safe->value(), c.safe) << c.cam;
+        EXPECT_EQ(p.z0->currentIndex(), 0) << c.cam;
+        EXPECT_EQ(p.origine->currentIndex(), 0) << c.cam;
     }
 }
 
