@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPointer>
+#include <QThread>
 #include <QWindow>
 #include <cmath>
 #include <numbers>
@@ -135,21 +136,23 @@ void BM_Deschide(benchmark::State& state) {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
     const QString cale = desen(static_cast<int>(state.range(0)), dir.path());
     for (auto _ : state) {
-        app::Fereastra f;
-        f.resize(1600, 1000);
-        f.show();
-        while (!f.windowHandle() || !f.windowHandle()->isExposed())
+        auto f = std::make_unique<app::Fereastra>();
+        f->resize(1600, 1000);
+        f->show();
+        while (!f->windowHandle() || !f->windowHandle()->isExposed())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QCoreApplication::processEvents();
-        PictataOData pictata(f.plansa);
+        PictataOData pictata(f->plansa);
         QElapsedTimer ceas;
         ceas.start();
-        f.deschide(cale);
+        f->deschide(cale);
         while (!pictata.gata)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         state.SetIterationTime(static_cast<double>(ceas.nsecsElapsed()) * 1e-9);
-        benchmark::DoNotOptimize(f.ed->doc->forme.size());
-        f.ed->modificat = false;
+        benchmark::DoNotOptimize(f->ed->doc->forme.size());
+        f->ed->modificat = false;
+        f.reset();
+        QThread::msleep(1500);
     }
 }
 BENCHMARK(BM_Deschide)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
