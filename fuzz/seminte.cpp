@@ -1,7 +1,8 @@
 // Writes the seed inputs of the harnesses, each made by the program's own
 // writer: drawings as they are saved, clipboard data as copying leaves it,
 // formulas as users type them, the property runs' nesting jobs, DXF
-// files as the DXF writer makes them, STL models and small pictures. Run once
+// files as the DXF writer makes them, STL models and small pictures, and
+// exported files that carry a drawing (seminte_export.cpp). Run once
 // after a change of the file layout: fuzz_seminte <folder of fuzz/corpus>.
 
 #include "cam/lucrare.h"
@@ -11,6 +12,7 @@
 #include "comun/ostil.h"
 #include "model/model.h"
 #include "nesting/forme_octeti.h"
+#include "nesting_engine/lucrari_placi.h"
 #include "nesting/probleme_drept.h"
 #include "schimb/dxf_io.h"
 
@@ -18,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QtEndian>
@@ -27,6 +30,9 @@
 #include <limits>
 
 using namespace model;
+
+// seminte_export.cpp
+void seminte_desen_ascuns(const QString& dosar, const Document& desen, const Document& gol);
 
 namespace {
 
@@ -335,9 +341,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: fuzz_seminte <corpus folder>\n");
         return 2;
     }
+    // The export writers lay out text and paint PDF pages.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication aplicatie(argc, argv);
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     for (const char* h : {"fisier", "calcul", "lipire", "formule", "nest_drept", "profil", "post",
-                          "import_post", "nfp", "nesting", "lucrare", "program"})
+                          "import_post", "nfp", "nesting", "lucrare", "program", "motor"})
         dir.mkpath(QString::fromLatin1(h));
 
     const Document mare = Document::from_dict(citeste_json(ostil::DESEN));
@@ -375,6 +384,10 @@ int main(int argc, char** argv) {
     int i = 0;
     for (const char* f : formule)
         scrie(dir.filePath(QStringLiteral("formule/%1.txt").arg(++i, 2, 10, QChar(u'0'))), f);
+
+    // Exported files that carry a drawing.
+    seminte_desen_ascuns(dir.filePath(QStringLiteral("desen_ascuns")), m, gol);
+
     // The rectangle jobs of the property run, in the harness's byte form.
     for (uint64_t s = 0; s < 200; ++s)
         scrie(dir.filePath(QStringLiteral("nest_drept/%1.bin").arg(s, 3, 10, QChar(u'0'))),
@@ -383,6 +396,34 @@ int main(int argc, char** argv) {
     for (uint64_t s = 0; s < 24; ++s)
         scrie(dir.filePath(QStringLiteral("nesting/%1.bin").arg(s, 2, 10, QChar(u'0'))),
               forme_octeti::codeaza(lucrari_forme::aleator(s)));
+    // The sheet-nesting jobs of the validity run, then hostile ones: a NaN,
+    // an infinity, doubled and closed rings, two points, 5,000 vertices,
+    // every grain text and poisoned settings.
+    for (unsigned s = 0; s < 20; ++s)
+        scrie(dir.filePath(QStringLiteral("motor/%1.bin").arg(s, 2, 10, QChar(u'0'))),
+              lucrari_placi::codeaza(lucrari_placi::aleatoare(s, s % 2 ? 0.0 : 4.0)));
+    for (unsigned s = 0; s < 8; ++s) {
+        lucrari_placi::Lucrare l = lucrari_placi::aleatoare(40 + s, 3.0);
+        l.otrava_setari = static_cast<uint8_t>(s == 6 ? 0 : s % 5);
+        for (size_t j = 0; j < l.piese.size(); ++j)
+            l.otrava.push_back(static_cast<uint8_t>((j + s) % 5));
+        if (s == 5) l.piese.push_back(lucrari_placi::aleatoare(0, 0).piese[0]);
+        if (s == 5) *l.piese.back()->outline = {{0, 0}, {10, 0}};
+        if (s == 6) {
+            std::vector<Punct2> cerc;
+            for (int k = 0; k < 5000; ++k)
+                cerc.push_back({200 + 150 * std::cos(k * 2 * M_PI / 5000),
+                                200 + 150 * std::sin(k * 2 * M_PI / 5000)});
+            l.piese.push_back(lucrari_placi::aleatoare(0, 0).piese[0]);
+            *l.piese.back()->outline = cerc;
+        }
+        for (size_t j = 0; j < l.piese.size(); ++j)
+            if (j % 2) {
+                l.piese[j]->has_grain = true;
+                l.piese[j]->grain = lucrari_placi::FIBRE[(j + s) % 5];
+            }
+        scrie(dir.filePath(QStringLiteral("motor/ostil%1.bin").arg(s)), lucrari_placi::codeaza(l));
+    }
     // Rings for the primitives: the test's outlines and the hostile ones.
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();

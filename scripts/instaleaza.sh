@@ -12,6 +12,8 @@ PACHETE=(
   qt6-5compat-dev libbz2-dev
   libeigen3-dev nlohmann-json3-dev libboost-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # Outside judges of the exported files in the tests: PDF, SVG and EPS
+  qpdf poppler-utils librsvg2-bin ghostscript
   fonts-liberation2 fontconfig
   xvfb xauth python3
   # the outside judge of the DXF tests and the maker of their fixtures

@@ -21,8 +21,7 @@ namespace andocari {
 
 // ---- form helpers ----
 
-QDoubleSpinBox* _numar(double minim, double maxim, double val, const QString& sufix,
-                       int zecimale) {
+QDoubleSpinBox* _numar(double minim, double maxim, double val, const QString& sufix, int zecimale) {
     auto* s = new QDoubleSpinBox;
     s->setRange(minim, maxim);
     s->setDecimals(zecimale);
@@ -80,6 +79,13 @@ int _index(const Json& v, int n) {
     return i < 0 ? 0 : i;
 }
 
+bool _adevarat(const Json& v) {
+    if (v.is_boolean()) return v.get<bool>();
+    if (v.is_number()) return v.get<double>() != 0;
+    if (v.is_string()) return !v.get<std::string>().empty();
+    return !v.is_null() && !v.empty();
+}
+
 // ---- the page base ----
 
 _Docher::_Docher(editor::Editor& ed_, plansa::Plansa& plansa)
@@ -111,15 +117,6 @@ void _Docher::_gata() {
 void _Docher::_nedisponibil(const QString& titlu) {
     lay->addWidget(comenzi::eticheta_nedisponibila(titlu));
     _gata();
-}
-
-DocherNesting::DocherNesting(editor::Editor& ed_, plansa::Plansa& plansa) : _Docher(ed_, plansa) {
-    _nedisponibil(limbi::tr("Nesting"));
-}
-
-DocherParametric::DocherParametric(editor::Editor& ed_, plansa::Plansa& plansa)
-    : _Docher(ed_, plansa) {
-    _nedisponibil(limbi::tr("Parametric"));
 }
 
 // ---- the table ----

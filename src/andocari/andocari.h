@@ -4,11 +4,15 @@
 // main window builds them, in bar order. Every page is a small form over the
 // window's editor and canvas: one click is one editor command, one undo step.
 
+#include "geometrie/geos.h"
+#include "nesting/nesting.h"
+
 #include <QByteArray>
 #include <QSettings>
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,7 +27,12 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
+class QProgressDialog;
 class QPushButton;
+class QRadioButton;
+class QShowEvent;
+class QTimer;
+class QTreeWidget;
 class QSpinBox;
 class QStackedWidget;
 class QVBoxLayout;
@@ -58,6 +67,8 @@ Json _citeste(const QString& cheie, const Json& implicit);
 // A list index: numbers cut toward zero, texts holding an integer; anything
 // else, or outside 0..n-1, gives 0.
 int _index(const Json& v, int n);
+// A stored value as a tick: false, 0, null and empty values are false.
+bool _adevarat(const Json& v);
 // How a corner rule reads in the saved list.
 QString nume_regula(const QString& fel, const QString& raza);
 
@@ -305,18 +316,106 @@ public:
     QDoubleSpinBox* tol;
 };
 
+// The nesting page: the selection's state, the options of a run (kept in the
+// settings store) and Nest. The search runs on a worker; the page waits for
+// it under a progress dialog with Stop.
 class DocherNesting : public _Docher {
     Q_OBJECT
 
 public:
     DocherNesting(editor::Editor& ed, plansa::Plansa& plansa);
+    ~DocherNesting() override;
+
+    static const QStringList& DISTANTE();
+    static const QStringList& MARGINI();
+
+    // An editable list of choices with `curent` as its text.
+    static QComboBox* _lista(const QStringList& valori, const QString& curent, const QString& sfat);
+    void _rot_plus_activ();
+    // The extra-rotation threshold typed; raises an Eroare with the message.
+    nesting::PragRotire _prag_rotire() const;
+    // The millimetres typed in `combo`; raises an Eroare naming the box.
+    static double _mm(const QComboBox* combo, const QString& nume);
+    void _din_selectie();
+    // The run of the Nest button.
+    void aseaza();
+
+    // What one sheet's search is handed: copies of the outlines, the zone and
+    // the obstacles, and the options.
+    struct Cerere {
+        std::vector<geos::Geometrie> contururi; // null: no outline
+        geos::Geometrie zona;
+        std::vector<geos::Geometrie> obstacole;
+        double distanta = 0;
+        std::vector<double> rotiri;
+        QString umplere;
+        double compactare = 0;
+        nesting::PragRotire prag;
+        bool rapid = false;
+    };
+    // The search, run on the worker; tests put another in its place.
+    std::function<nesting::Rezultat(const Cerere&, const nesting::Progres&)> cautare;
+    // The real search on the real clock.
+    static nesting::Rezultat cautare_reala(const Cerere& c, const nesting::Progres& progres);
+
+    QLabel* stare;
+    QComboBox* distanta;
+    QComboBox* margine;
+    QComboBox* rotiri;
+    QComboBox* rot_plus;
+    QComboBox* umplere;
+    QComboBox* mod;
+    QComboBox* timp;
+    QCheckBox* copii;
+    QCheckBox* citibile;
+    QComboBox* dist_placi;
+    QPushButton* buton;
+    QLabel* rezultat;
+    // The dialog of the run under way, for tests; null between runs.
+    QProgressDialog* dialog = nullptr;
+
+protected:
+    void showEvent(QShowEvent* ev) override;
+
+private:
+    // The worker's search for one sheet, waited for in a local event loop.
+    nesting::Rezultat _cauta_pe_fir(Cerere c, const std::shared_ptr<std::atomic<bool>>& oprit);
+    QString _raport(int asezate, size_t total, size_t placi, size_t ramase,
+                    const nesting::Info& info, const QStringList& blocate) const;
+    bool ruleaza_ = false;
 };
 
+// The parametric page: how each selected shape follows the closed shape it
+// sits in, how new shapes are tied, and every linked shape of the drawing.
 class DocherParametric : public _Docher {
     Q_OBJECT
 
 public:
     DocherParametric(editor::Editor& ed, plansa::Plansa& plansa);
+
+    // Axis key -> (mode value, shown text) of its edge choice, in list order.
+    static const std::map<QString, std::vector<std::pair<QString, QString>>>& MODURI();
+    static QString text_mod(const QString& mx, const QString& my);
+
+    void _reface();
+    void _ales_mod(int i);
+    void _noi(bool da);
+    void _din_lista();
+
+    QWidget* oprit;
+    QLabel* ales;
+    QButtonGroup* grup;
+    QRadioButton* r_intinde;
+    QRadioButton* r_muta;
+    QRadioButton* r_liber;
+    std::map<QString, QComboBox*> cb;
+    QRadioButton* noi_intinde;
+    QRadioButton* noi_pastreaza;
+    QTreeWidget* lista;
+    QTimer* _timer;
+
+protected:
+    void showEvent(QShowEvent* ev) override;
 };
 
 // ---- the table ----

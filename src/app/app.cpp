@@ -10,6 +10,7 @@
 #include "limbi/limbi.h"
 #include "limbi/tema.h"
 #include "schimb/dxf_io.h"
+#include "schimb/export_vector.h"
 #include "schimb/vectorizare.h"
 #include "start/ecran_start.h"
 
@@ -155,12 +156,15 @@ std::unique_ptr<Pornire> porneste(const QStringList& argv) {
     const double t0 = ceas();
     p->ecran.reset(logo::ecran_pornire(limbi::tr("Starting...")));
     p->ecran->show();
-    // The readers of the file-exchange modules, before the window uses them.
+    // The readers of the file-exchange modules, before the window uses them:
+    // DXF, the drawing that exported files carry, the tracing of pictures.
     dxf_io::instaleaza();
+    export_vector::instaleaza();
     vectorizare::instaleaza();
     p->fereastra = std::make_unique<Fereastra>();
     p->fereastra->_actualizari =
         actualizari::porneste(p->fereastra.get(), logo::NUME, logo::VERSIUNE);
+    p->fereastra->_actualizari->dialoguri = &p->fereastra->dialoguri;
     // The server loads a model of 2.5 GB: only for a page that can use it.
     const auto& pagini = andocari::DOCHERE();
     const bool pagina_ai = std::any_of(pagini.begin(), pagini.end(),

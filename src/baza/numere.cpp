@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -107,24 +108,36 @@ QString reprQ(double x) {
     return QString::fromStdString(repr(x));
 }
 
+namespace {
+
+// `to_chars` with a precision into a buffer that holds any double: on the
+// stack for the usual precisions, which vector writers ask for per number.
+std::string cu_precizie(double x, std::chars_format fel, int precizie) {
+    const size_t n = static_cast<size_t>(precizie) + 400;
+    if (n <= 512) {
+        std::array<char, 512> buf;
+        auto r = std::to_chars(buf.data(), buf.data() + n, x, fel, precizie);
+        return std::string(buf.data(), r.ptr);
+    }
+    std::vector<char> buf(n);
+    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), x, fel, precizie);
+    return std::string(buf.data(), r.ptr);
+}
+
+} // namespace
+
 std::string fix(double x, int zecimale) {
     if (std::isnan(x)) return "nan";
     if (std::isinf(x)) return x < 0 ? "-inf" : "inf";
     if (zecimale < 0) zecimale = 0;
-    std::vector<char> buf(static_cast<size_t>(zecimale) + 400);
-    auto r =
-        std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::fixed, zecimale);
-    return std::string(buf.data(), r.ptr);
+    return cu_precizie(x, std::chars_format::fixed, zecimale);
 }
 
 std::string g(double x, int precizie) {
     if (std::isnan(x)) return "nan";
     if (std::isinf(x)) return x < 0 ? "-inf" : "inf";
     if (precizie < 1) precizie = 1;
-    std::vector<char> buf(static_cast<size_t>(precizie) + 400);
-    auto r =
-        std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::general, precizie);
-    return std::string(buf.data(), r.ptr);
+    return cu_precizie(x, std::chars_format::general, precizie);
 }
 
 double mod(double a, double b) {

@@ -13,6 +13,7 @@
 #include <optional>
 
 class QDialog;
+class QUrl;
 class QWidget;
 
 namespace comenzi {
@@ -53,8 +54,11 @@ struct Dialoguri {
         butoane;
     // (title, starting folder) -> an existing folder, empty when cancelled
     std::function<QString(QWidget*, const QString& titlu, const QString& start)> dosar;
+    // The desktop's opener of web pages and mail links; false when it could not.
+    std::function<bool(const QUrl&)> deschide_url;
 
-    // QMessageBox, QFileDialog, QInputDialog, QProcess and QDialog::exec.
+    // QMessageBox, QFileDialog, QInputDialog, QProcess, QDialog::exec and
+    // QDesktopServices.
     static Dialoguri implicite();
 };
 

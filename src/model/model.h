@@ -416,6 +416,12 @@ bool egal(const Json& a, const Json& b);
 // lines and none at the end. Invalid UTF-8 is written as U+FFFD.
 QByteArray scrie_json(const Json& j, const char* capat = "\n");
 QByteArray scrie_json(const DateDocument& d, const char* capat = "\n");
+// The same numbers and texts on one line with no blank outside texts: ","
+// between items, ":" after a key (the drawing packed inside exported files).
+struct Compact {};
+inline constexpr Compact COMPACT{};
+QByteArray scrie_json(const Json& j, Compact);
+QByteArray scrie_json(const DateDocument& d, Compact);
 // The dynamic language's default JSON text, as settings hold it: one line, ", "
 // between items and ": " after a key, keys in order, shortest round-trip
 // floats; with `ascii` every character beyond ASCII is a \u escape (surrogate

@@ -78,7 +78,11 @@ public:
     struct PeOLinie {
         bool ascii;
     };
-    explicit Scriitor(PeOLinie l) : capat_(""), lung_capat_(0), o_linie_(true), ascii_(l.ascii) {}
+    explicit Scriitor(PeOLinie l)
+        : capat_(""), lung_capat_(0), o_linie_(true), ascii_(l.ascii), sep_(", ") {}
+    // One line without a blank outside texts: "," between items, ":" after a key.
+    explicit Scriitor(Compact)
+        : capat_(""), lung_capat_(0), o_linie_(true), sep_(","), sep_cheie_(":") {}
 
     void valoare(const Json& v, int nivel) {
         switch (v.type()) {
@@ -131,11 +135,11 @@ public:
     void membru(int nivel, std::string_view cheie) {
         element(nivel);
         text(cheie);
-        o_.pune(": ");
+        o_.pune(sep_cheie_);
     }
     void membru(int nivel, const char* cheie) { membru(nivel, std::string_view(cheie)); }
     void element(int nivel) {
-        if (!primul_) o_.pune(o_linie_ ? std::string_view(", ") : std::string_view(","));
+        if (!primul_) o_.pune(sep_);
         primul_ = false;
         if (!o_linie_) linie(nivel);
     }
@@ -241,7 +245,7 @@ public:
             for (const auto& [k, v] : f.campuri) {
                 element(m + 1);
                 text(k);
-                o_.pune(": ");
+                o_.pune(sep_cheie_);
                 text(v);
             }
             inchide('}', m, g);
@@ -262,7 +266,7 @@ public:
             for (const auto& [k, c] : f.cote) {
                 element(m + 1);
                 text(k);
-                o_.pune(": ");
+                o_.pune(sep_cheie_);
                 const bool gc = deschide('{');
                 membru(m + 2, "ref");
                 text(c.ref);
@@ -423,12 +427,13 @@ private:
     bool primul_ = false;
     bool o_linie_ = false;
     bool ascii_ = false;
+    std::string_view sep_ = ",";
+    std::string_view sep_cheie_ = ": ";
 };
 
 // The drawing's top level with the shape list written by `forme`.
 template <class Forme>
-QByteArray scrie_document(const DateDocument& d, const char* capat, const Forme& forme) {
-    Scriitor s(capat);
+QByteArray scrie_document(Scriitor&& s, const DateDocument& d, const Forme& forme) {
     const bool gol = s.deschide('{');
     for (auto it = d.obiect.begin(); it != d.obiect.end(); ++it) {
         const std::string& k = it.key();
@@ -480,20 +485,36 @@ QByteArray scrie_json_linie(const Json& j, bool ascii) {
     return s.rezultat();
 }
 
+namespace {
+
+void forme_din_intrari(Scriitor& s, const DateDocument& d) {
+    const bool g = s.deschide('[');
+    for (const Intrare& e : d.forme) {
+        s.element(2);
+        s.valoare(*e, 2);
+    }
+    s.inchide(']', 1, g);
+}
+
+} // namespace
+
 QByteArray scrie_json(const DateDocument& d, const char* capat) {
-    return scrie_document(d, capat, [&](Scriitor& s) {
-        const bool g = s.deschide('[');
-        for (const Intrare& e : d.forme) {
-            s.element(2);
-            s.valoare(*e, 2);
-        }
-        s.inchide(']', 1, g);
-    });
+    return scrie_document(Scriitor(capat), d, [&](Scriitor& s) { forme_din_intrari(s, d); });
+}
+
+QByteArray scrie_json(const Json& j, Compact c) {
+    Scriitor s(c);
+    s.valoare(j, 0);
+    return s.rezultat();
+}
+
+QByteArray scrie_json(const DateDocument& d, Compact c) {
+    return scrie_document(Scriitor(c), d, [&](Scriitor& s) { forme_din_intrari(s, d); });
 }
 
 QByteArray text_fisier(const Document& doc) {
     // The shapes are written from their fields, not from entries built first.
-    return scrie_document(doc.scrie({}), capat_linie(), [&](Scriitor& s) {
+    return scrie_document(Scriitor(capat_linie()), doc.scrie({}), [&](Scriitor& s) {
         const bool g = s.deschide('[');
         for (const FormaPtr& f : doc.forme) {
             if (setat(f->copie_de)) continue;
@@ -552,8 +573,11 @@ QByteArray citeste_octeti(const QString& cale) {
 }
 
 void scrie_octeti(const QString& cale, const QByteArray& date) {
+    // Unbuffered: a buffered write that fails at the flush inside commit() (a
+    // full disk) goes unreported and leaves a cut file in place of the old one.
     QSaveFile f(cale);
-    if (!f.open(QIODevice::WriteOnly) || f.write(date) != date.size() || !f.commit())
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(date) != date.size() ||
+        !f.commit())
         throw EroareFisier(
             tr("Cannot write {cale}: {motiv}", {{"cale", cale}, {"motiv", f.errorString()}}));
 }

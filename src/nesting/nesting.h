@@ -11,7 +11,9 @@
 #include "nesting/nest_drept.h"
 #include "nesting_engine/registru.h"
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -21,6 +23,16 @@
 #include <utility>
 #include <variant>
 #include <vector>
+
+namespace calcul {
+class Calcul;
+}
+namespace editor {
+class Editor;
+}
+namespace model {
+class Forma;
+}
 
 namespace nesting {
 
@@ -274,5 +286,64 @@ Rezultat aseaza(const std::vector<const GEOSGeometry*>& contururi, const GEOSGeo
                 const Progres& progres = {}, double compactare = 0.0, int64_t seed = 0,
                 PragRotire prag_rotire = {}, bool rapid = false,
                 const nest_drept::Ceas& ceas = nest_drept::ceas_real);
+
+// ---------------------------------------------------------------------------
+// The nesting job: the option tables, pieces and target from the drawing, the
+// sheet's free zone, and the result written back.
+
+// Built on first use, after the language is chosen; labels translated then.
+const DictOrdonat<QString, std::vector<double>>& ROTIRI();
+const DictOrdonat<QString, QString>& UMPLERE();
+// Mode label -> whether it compacts; the fast engine's row only when present.
+const DictOrdonat<QString, bool>& MODURI();
+const QString& MOD_RAPID();
+const QStringList& TIMPI_COMPACTARE();
+const QStringList& PRAGURI_ROTIRE();
+// Kinds that cover no area: the dimensions.
+const QSet<QString>& NEDESENATE();
+inline constexpr double DISTANTA_PLACI = 500.0;
+inline constexpr int MAX_PLACI = 200;
+
+// The area a shape covers (a closed shape's polygon, else its lines grown by
+// 0.05 mm), or none.
+geos::Geometrie _suprafata(const model::Forma& f, const calcul::Calcul& calc);
+// The same with the editor's pass, else the shape's box (at least 0.01 mm a
+// side), or none.
+geos::Geometrie _suprafata_sau_cutie(const editor::Editor& ed, const model::Forma& f);
+
+// Interiors meet: intersecting and not only touching.
+bool _se_suprapun(const GEOSGeometry* a, const GEOSGeometry* b);
+// The selected shapes as rigid units, each with the unselected shapes drawn
+// on it; overlapping pieces merged; largest filled area first.
+std::vector<QStringList> unitati(const editor::Editor& ed, const QStringList& nume,
+                                 const QStringList& tinta = {});
+
+struct Alegere {
+    // The units (or, without units, one key per group or loose shape).
+    std::vector<QStringList> piese;
+    std::optional<QStringList> tinta;
+    std::optional<QString> eroare;
+};
+// The selection split into pieces and the target (the shape clicked last).
+Alegere alegere(const editor::Editor& ed, bool cu_piese = true);
+// The filled area of a closed shape, else 0.
+double _arie(const editor::Editor& ed, const model::Forma& f);
+
+struct ZonaTinta {
+    geos::Geometrie zona;
+    std::vector<geos::Geometrie> obstacole;
+};
+// The target's polygon shrunk by the margin, and the shapes already drawn on it.
+ZonaTinta zona_tintei(const editor::Editor& ed, const QStringList& tinta,
+                      const std::vector<QStringList>& piese, double margine);
+// One filled outline of a unit's shapes, or none.
+Geo _contur_piesa(const editor::Editor& ed, const QStringList& nume);
+
+// Turns and moves the placed units; what formulas kept in place is listed.
+// Records no undo step of its own.
+QStringList aplica(editor::Editor& ed, const std::vector<QStringList>& piese,
+                   const DictOrdonat<int, Plasare>& asezari, bool texte_citibile = false);
+// Copy k of the target, k x (width + gap) to the right; its shapes' names.
+QStringList copie_tinta(editor::Editor& ed, const QStringList& tinta, int k, double distanta);
 
 } // namespace nesting

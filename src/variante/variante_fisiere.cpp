@@ -7,6 +7,7 @@
 #include "cam/post.h"
 #include "editor/editor.h"
 #include "limbi/limbi.h"
+#include "schimb/dxf_io.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -35,14 +36,10 @@ void scrie_octeti(const QString& cale, const QByteArray& date) {
         throw Eroare(f.errorString());
 }
 
-// The writers of the drawing export and of the DXF export: until they are
-// part of the program these kinds say so for every file.
+// The drawing export's writer: until it is part of the program this kind
+// says so for every file.
 void scrie_pdf(const QString&, const model::Document&, const calcul::Calcul&) {
     throw Eroare(limbi::tr("PDF export is not available yet."));
-}
-
-void scrie_dxf(const QString&, const model::Document&) {
-    throw Eroare(limbi::tr("DXF export is not available yet."));
 }
 
 // The post-processor of the drawing's CAM job; none when the program has no
@@ -120,7 +117,7 @@ Fisiere exporta(const model::Document& doc, const std::vector<Rand>& randuri_,
                     scrie_pdf(cale, *ev->doc, *ev->calc);
                     rez.scrise.append(cale);
                 } else if (fel == QLatin1String("dxf")) {
-                    scrie_dxf(cale, *ev->doc);
+                    (void)dxf_io::scrie(*ev->doc, cale);
                     rez.scrise.append(cale);
                 } else {
                     // A variant's drawing is a plain drawing: no variant table.

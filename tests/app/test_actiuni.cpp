@@ -3,6 +3,7 @@
 // canvas or to the whole window, enabled states and the tool keys.
 
 #include "ajutor.h"
+#include "andocari/andocari.h"
 #include "comenzi/bara_panouri.h"
 #include "comenzi/comenzi.h"
 #include "nesting_engine/registru.h"
@@ -69,8 +70,10 @@ TEST_F(TestActiuni, FiecareComandaEsteInMeniuriOdataCuUneltele) {
 }
 
 // Without the engine's sheet-nesting module, found missing before the window
-// is built, the window offers no nesting command.
+// is built, the window offers no nesting command. (The page table is made
+// once, on first use, with the module present: later tests need its page.)
 TEST_F(TestActiuni, FaraMotorFaraNesting) {
+    (void)andocari::DOCHERE();
     registru::_seteaza(registru::NEST_NFP, registru::Stare::ascuns);
     fa();
     registru::_seteaza(registru::NEST_NFP, registru::Stare::prezent);

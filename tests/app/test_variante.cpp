@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -109,7 +110,7 @@ TEST_F(TestVariante, FisierePeVariantaDinFereastra) {
         rulat = true;
         auto& v = dynamic_cast<DialogVariante&>(d);
         for (const auto& [k, c] : v.feluri)
-            c->setChecked(k == "quilv");
+            c->setChecked(k == "dxf" || k == "quilv");
         f->dialoguri.dosar = [&](QWidget*, const QString&, const QString&) {
             return acasa.path();
         };
@@ -119,7 +120,16 @@ TEST_F(TestVariante, FisierePeVariantaDinFereastra) {
     act("variante")->trigger();
     ASSERT_TRUE(rulat);
     ASSERT_FALSE(informatii.empty());
-    EXPECT_EQ(informatii.back().text, "2 files written in " + acasa.path() + ".");
+    EXPECT_EQ(informatii.back().text, "4 files written in " + acasa.path() + ".");
+    // Every DXF passes ezdxf's audit.
+    for (const char* n : {"A.dxf", "B.dxf"}) {
+        QProcess p;
+        p.start(QStringLiteral(QUILVANE_PYTHON),
+                {QStringLiteral(QUILVANE_JUDECATOR_DXF), acasa.filePath(n)});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(p.exitCode(), 0) << n << ": "
+                                   << (p.readAllStandardOutput() + p.readAllStandardError()).toStdString();
+    }
     // Every drawing file reopens through File > Open.
     for (const char* n : {"A.quilv", "B.quilv"}) {
         const QString c = acasa.filePath(n);

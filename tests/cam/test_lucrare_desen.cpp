@@ -3,6 +3,7 @@
 
 #include "ajutor_lucrare.h"
 
+#include "cam/simulare.h"
 #include "comun/font_fixat.h"
 #include "editor/editor.h"
 #include "limbi/limbi.h"
@@ -157,6 +158,13 @@ TEST_F(LucrareDesen, ATwoSidedJobEndToEnd) {
     }
     const auto [cod, iesire] = python(QStringList{QStringLiteral(QUILVANE_TESTE_CAM "/verifica_gcode.py")} + cai);
     EXPECT_EQ(cod, 0) << iesire.toStdString();
+    // The simulation reads both sides back without a problem.
+    for (const auto& [s, t] : f.fisiere) {
+        const simulare::Citire c = simulare::citeste(t);
+        EXPECT_FALSE(c.miscari.empty()) << s.toStdString();
+        for (const simulare::Problema& p : c.probleme)
+            ADD_FAILURE() << s.toStdString() << " line " << p.linie << ": " << p.mesaj.toStdString();
+    }
 
     // Both sides within the box of the job as drawn (the alignment holes lie
     // beyond it, on the axis); side 2 is the pocket turned over.

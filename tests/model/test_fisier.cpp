@@ -1,5 +1,6 @@
 #include "model/model.h"
 
+#include "comun/limita_fisier.h"
 #include "comun/temp.h"
 
 #include <QFile>
@@ -291,6 +292,20 @@ TEST(Fisier, UnFisierStricatNuSeCiteste) {
     }
     EXPECT_THROW(citeste_fisier(tmp.cale("lipsa.quilv")), EroareFisier);
     EXPECT_THROW(scrie_fisier(Document(), tmp.cale("nu/exista/x.quilv")), EroareFisier);
+
+    // A disk that fills up mid-way: the error is told and the old drawing stays whole.
+    const QString vechi = tmp.cale("vechi.quilv");
+    scrie_fisier(Document(), vechi);
+    const QByteArray inainte = text_fisier(Document());
+    Document mare;
+    mare.variabile = {{"nota", QString(4096, u'x')}};
+    {
+        const LimitaFisier limita(1024);
+        EXPECT_THROW(scrie_fisier(mare, vechi), EroareFisier);
+    }
+    QFile f(vechi);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), inainte);
 }
 
 TEST(Fisier, TexteInvalideNuOpresSalvarea) {
@@ -388,4 +403,30 @@ TEST(Fisier, JsonPeOLinieCaScriitorulImplicit) {
               R"({"ă": "Șir «ß» 😀", "n": [1, 2.0, 1e-05, {}, []], )"
               R"("o": {"a": null, "b": true}, "esc": "\"\\\n\u0001"})");
     EXPECT_EQ(citeste_json(scrie_json_linie(j)), j);
+}
+
+// The packed form of a drawing: the file writer's numbers and texts with no
+// blank outside texts, and the same members as the drawing file.
+TEST(Fisier, JsonCompact) {
+    Json j = Json::object();
+    j["ă"] = "Șir, «ß»: 😀";
+    j["n"] = Json::array({1, 2.0, 1e-05, Json::object(), Json::array()});
+    j["o"] = Json::object({{"a", nullptr}, {"b", true}});
+    j["esc"] = "\"\\\n\x01";
+    EXPECT_EQ(scrie_json(j, COMPACT).toStdString(),
+              R"({"ă":"Șir, «ß»: 😀","n":[1,2.0,1e-05,{},[]],"o":{"a":null,"b":true},)"
+              R"("esc":"\"\\\n\u0001"})");
+
+    Document d;
+    d.variabile = {{"L", "100"}};
+    auto f = std::make_shared<Forma>("D1", "dreptunghi", "CONTUR",
+                                     Campuri{{"x", "0"}, {"y", "0"}, {"w", "L"}, {"h", "5"}});
+    f->cote.seteaza("st", {"D1", QString("dr"), QString("5")});
+    d.forme.append(f);
+    const DateDocument date = d.to_dict();
+    const QByteArray c = scrie_json(date, COMPACT);
+    EXPECT_FALSE(c.contains('\n'));
+    EXPECT_FALSE(c.contains(": "));
+    EXPECT_TRUE(egal(citeste_json(c), citeste_json(scrie_json(date))));
+    EXPECT_TRUE(egal(citeste_json(c), date.ca_json()));
 }

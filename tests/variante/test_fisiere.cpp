@@ -4,10 +4,12 @@
 #include "cam/lucrare.h"
 #include "cam/post.h"
 #include "comun/temp.h"
+#include "schimb/dxf_io.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 using namespace ajutor;
 using variante::Rand;
@@ -125,6 +127,34 @@ TEST(Fisiere, UnDosarCareNuPoateFiScris) {
     EXPECT_TRUE(r.probleme[0].startsWith("A (quilv): "));
     EXPECT_TRUE(r.probleme[1].startsWith("B (quilv): "));
     EXPECT_FALSE(QFileInfo::exists(lipsa));
+}
+
+TEST(Fisiere, DxfulFiecareiVariante) {
+    FolderTemporar tmp;
+    auto d = usa();
+    const auto r = variante::exporta(*d, {Rand{"A", 1, {{"L", "600"}}}, Rand{"B", 2, {{"L", "750"}}}},
+                                     tmp.dir.path(), {"dxf"});
+    EXPECT_TRUE(r.probleme.isEmpty()) << r.probleme.join("\n").toStdString();
+    ASSERT_EQ(nume(r.scrise), (QStringList{"A.dxf", "B.dxf"}));
+    for (const QString& c : r.scrise) {
+        QProcess p;
+        p.start(QStringLiteral(QUILVANE_PYTHON), {QStringLiteral(QUILVANE_JUDECATOR_DXF), c});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(p.exitCode(), 0) << c.toStdString() << ": "
+                                   << (p.readAllStandardOutput() + p.readAllStandardError()).toStdString();
+    }
+    // Each file holds its own variant: the leaf, the widest shape read back,
+    // is as wide as the row says.
+    auto latime = [](const QString& cale) {
+        const dxf_io::RezultatNou n = dxf_io::citeste(cale, QStringLiteral("mm"));
+        const calcul::Calcul c(n.doc);
+        double w = 0;
+        for (auto it = c.cutii.begin(); it != c.cutii.end(); ++it)
+            w = std::max(w, (*it)[2] - (*it)[0]);
+        return w;
+    };
+    EXPECT_NEAR(latime(r.scrise[0]), 600, 1e-6);
+    EXPECT_NEAR(latime(r.scrise[1]), 750, 1e-6);
 }
 
 TEST(Fisiere, ProgrameleDeMasinaAleFiecareiVariante) {

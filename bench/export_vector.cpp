@@ -1,0 +1,189 @@
+// The drawing export's text writers, its EPS pictures and the packing of
+// the carried drawing, each beside the work it may not exceed by much:
+//   scrie_svg / scrie_eps of 10,000 layers  <= 2 x BM_ElementeSiNumere/10000,
+//   the same at 40,000 layers               <= 4.5 x their time at 10,000,
+//   BM_PozaEps                              <= 3 x BM_PozaHex,
+//   BM_Impacheteaza/10000                   <= 1.5 x BM_JsonSiZlib/10000.
+
+#include "model/model.h"
+#include "schimb/export_vector.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+namespace ev = export_vector;
+
+namespace {
+
+// Mixed layers of a drawing: rounded rectangles, circles, bulge outlines
+// with a hole, Bezier curves, and now and then a text.
+ev::Straturi straturi(int n) {
+    ev::Straturi s;
+    s.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const double x = (i % 100) * 13.7, y = (i / 100) * 11.3;
+        ev::Strat a;
+        a.cale.setFillRule(Qt::OddEvenFill);
+        switch (i % 5) {
+        case 0:
+            ev::_adauga_varfuri(a.cale,
+                                {{x + 1, y, 0},
+                                 {x + 9, y, 0.41421356},
+                                 {x + 10, y + 1, 0},
+                                 {x + 10, y + 7, 0.41421356},
+                                 {x + 9, y + 8, 0},
+                                 {x, y + 8, 0}},
+                                true);
+            a.umplere = "#1f5fbf";
+            a.opacitate = 0.5;
+            break;
+        case 1:
+            a.cale.addEllipse(QRectF(x, y, 6.25, 6.25));
+            a.contur = "#c0392b";
+            break;
+        case 2:
+            ev::_adauga_varfuri(a.cale, {{x, y, 0}, {x + 8, y, 0.3}, {x + 8, y + 9, 0}, {x, y + 9, -0.2}},
+                                true);
+            ev::_adauga_varfuri(a.cale, {{x + 3, y + 3, 1}, {x + 5, y + 3, 1}}, true);
+            a.umplere = "#27884a";
+            a.contur = "#000000";
+            break;
+        case 3:
+            ev::_adauga_varfuri(a.cale,
+                                {{x, y, 0},
+                                 {x + 3, y + 9, geometrie::BEZ},
+                                 {x + 6, y - 3, geometrie::BEZ},
+                                 {x + 9, y + 4, 0},
+                                 {x + 11, y + 9, geometrie::BEZ},
+                                 {x + 12, y + 2, 0}},
+                                false);
+            a.contur = "#80555555";
+            a.grosime = 0.35;
+            break;
+        default:
+            if (i % 50 == 4)
+                a.cale = ev::_cale_text(QStringLiteral("P%1").arg(i), QString(), x, y, 5, 0);
+            else
+                a.cale.addRect(QRectF(x, y, 9.5, 4.25));
+            a.umplere = "#000000";
+        }
+        s.push_back(std::move(a));
+    }
+    return s;
+}
+
+const ev::Straturi& gata(int n) {
+    static std::map<int, ev::Straturi> m;
+    auto it = m.find(n);
+    if (it == m.end()) it = m.emplace(n, straturi(n)).first;
+    return it->second;
+}
+
+// What a text writer cannot do without: the commands and every number's text.
+void BM_ElementeSiNumere(benchmark::State& st) {
+    const ev::Straturi& s = gata(static_cast<int>(st.range(0)));
+    for (auto _ : st) {
+        qsizetype lung = 0;
+        for (const ev::Strat& a : s)
+            for (const ev::Comanda& c : ev::_elemente(a.cale)) {
+                const int n = c.tip == 'C' ? 6 : c.tip == 'Z' ? 0 : 2;
+                for (int i = 0; i < n; ++i)
+                    lung += ev::_n(c.v[static_cast<size_t>(i)]).size();
+            }
+        benchmark::DoNotOptimize(lung);
+    }
+}
+BENCHMARK(BM_ElementeSiNumere)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_ScrieSvg(benchmark::State& st) {
+    const ev::Straturi& s = gata(static_cast<int>(st.range(0)));
+    QTemporaryDir d;
+    for (auto _ : st)
+        ev::scrie_svg(d.filePath(QStringLiteral("b.svg")), s);
+}
+BENCHMARK(BM_ScrieSvg)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+void BM_ScrieEps(benchmark::State& st) {
+    const ev::Straturi& s = gata(static_cast<int>(st.range(0)));
+    QTemporaryDir d;
+    for (auto _ : st)
+        ev::scrie_eps(d.filePath(QStringLiteral("b.eps")), s);
+}
+BENCHMARK(BM_ScrieEps)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+// A 2000 x 2000 photo-like picture with an alpha channel.
+QImage poza() {
+    QImage img(2000, 2000, QImage::Format_ARGB32);
+    for (int y = 0; y < img.height(); ++y) {
+        QRgb* l = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            l[x] = qRgba((x * 7) & 255, (y * 3) & 255, (x ^ y) & 255, x < 1000 ? 255 : 128);
+    }
+    return img;
+}
+
+void BM_PozaHex(benchmark::State& st) {
+    const QImage img = poza().convertToFormat(QImage::Format_RGB888);
+    const QByteArray pixeli(reinterpret_cast<const char*>(img.constBits()), img.sizeInBytes());
+    for (auto _ : st)
+        benchmark::DoNotOptimize(pixeli.toHex());
+}
+BENCHMARK(BM_PozaHex)->Unit(benchmark::kMillisecond);
+
+void BM_PozaEps(benchmark::State& st) {
+    const QImage img = poza();
+    for (auto _ : st)
+        benchmark::DoNotOptimize(ev::_poza_eps("newpath 0 0 m 1 0 l 1 1 l h", img, {QTransform()}));
+}
+BENCHMARK(BM_PozaEps)->Unit(benchmark::kMillisecond);
+
+model::Document desen(int n) {
+    model::Document d;
+    d.variabile = {{"L", "100"}, {"H", "L/2"}};
+    for (int i = 0; i < n; ++i) {
+        const QString k = QString::number(i);
+        model::FormaPtr f;
+        if (i % 3 == 0) {
+            f = std::make_shared<model::Forma>("D" + k, model::DREPTUNGHI, "CONTUR",
+                                               model::Campuri{{"x", k}, {"y", "0"}, {"w", "L"}, {"h", "H"}});
+        } else if (i % 3 == 1) {
+            f = std::make_shared<model::Forma>("C" + k, model::CERC, "CONTUR",
+                                               model::Campuri{{"cx", k}, {"cy", "D0.sus"}, {"r", "2.5"}});
+        } else {
+            f = std::make_shared<model::Forma>("P" + k, model::POLILINIE, "Piese", model::Campuri{{"x", k}});
+            PuncteText p;
+            for (int j = 0; j < 12; ++j)
+                p.append({QString::number(j * 0.5), QString::number((j * 7) % 13 * 0.25),
+                          j % 3 ? QStringLiteral("0") : QStringLiteral("0.4142")});
+            f->puncte = p;
+            f->inchisa = true;
+        }
+        d.forme.append(f);
+    }
+    d.asigura_layer("Piese");
+    return d;
+}
+
+// The drawing file's JSON compressed, without the packing's layout or base64.
+void BM_JsonSiZlib(benchmark::State& st) {
+    const model::Document d = desen(static_cast<int>(st.range(0)));
+    for (auto _ : st) {
+        const QByteArray j = model::scrie_json(d.to_dict());
+        uLongf n = compressBound(static_cast<uLong>(j.size()));
+        QByteArray o(static_cast<qsizetype>(n), Qt::Uninitialized);
+        compress2(reinterpret_cast<Bytef*>(o.data()), &n, reinterpret_cast<const Bytef*>(j.constData()),
+                  static_cast<uLong>(j.size()), 9);
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_JsonSiZlib)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_Impacheteaza(benchmark::State& st) {
+    const model::Document d = desen(static_cast<int>(st.range(0)));
+    for (auto _ : st)
+        benchmark::DoNotOptimize(ev::_impacheteaza(d));
+}
+BENCHMARK(BM_Impacheteaza)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace

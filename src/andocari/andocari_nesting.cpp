@@ -1,0 +1,536 @@
+// The nesting page: its options, the selection's state, and the run behind
+// Nest, whose search goes to a worker while the page waits under a progress
+// dialog with Stop.
+
+#include "andocari/andocari.h"
+
+#include "baza/eroare.h"
+#include "baza/numere.h"
+#include "calcul/calcul.h"
+#include "editor/editor.h"
+#include "limbi/limbi.h"
+#include "plansa/plansa.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QShowEvent>
+#include <cmath>
+#include <mutex>
+#include <thread>
+
+namespace andocari {
+
+namespace {
+
+QString text_json(const Json& v) {
+    return v.is_string() ? QString::fromStdString(v.get<std::string>())
+                         : QString::fromStdString(v.dump());
+}
+
+// A decimal number, or nothing; infinities and NaN would reach GEOS.
+std::optional<double> numar(const QString& t) {
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+void scrie(QSettings& s, const char* cheie, const Json& v) {
+    s.setValue(QString::fromLatin1(cheie), QString::fromStdString(v.dump()));
+}
+
+} // namespace
+
+const QStringList& DocherNesting::DISTANTE() {
+    static const QStringList t{"0", "2", "3", "4", "5", "6", "8", "10", "12", "15", "20"};
+    return t;
+}
+
+const QStringList& DocherNesting::MARGINI() {
+    static const QStringList t{"0", "3", "5", "10", "15", "20"};
+    return t;
+}
+
+QComboBox* DocherNesting::_lista(const QStringList& valori, const QString& curent,
+                                 const QString& sfat) {
+    auto* c = new QComboBox;
+    c->setEditable(true);
+    c->addItems(valori);
+    c->setEditText(curent);
+    c->setToolTip(sfat);
+    c->lineEdit()->setPlaceholderText(QStringLiteral("mm"));
+    return c;
+}
+
+DocherNesting::DocherNesting(editor::Editor& ed_, plansa::Plansa& plansa)
+    : _Docher(ed_, plansa), cautare(&DocherNesting::cautare_reala) {
+    using nesting::MODURI;
+    lay->addWidget(_info(limbi::tr(
+        "Select the pieces, then with Shift the sheet / part they should go in (the last "
+        "selected = the target, any closed shape). What is already drawn on the target is left "
+        "free; holes and text inside a piece's outline move with it. Ctrl+Z undoes.")));
+    stare = new QLabel;
+    stare->setWordWrap(true);
+    lay->addWidget(stare);
+
+    auto* form = new QFormLayout;
+    distanta = _lista(DISTANTE(), text_json(_citeste("nest_distanta", "6")),
+                      limbi::tr("Between pieces (usually the cutter diameter). You can also type "
+                                "another value."));
+    margine = _lista(MARGINI(), text_json(_citeste("nest_margine", "5")),
+                     limbi::tr("From the edge of the target to the pieces. You can also type "
+                               "another value."));
+    rotiri = new QComboBox;
+    for (const auto& [k, v] : nesting::ROTIRI())
+        rotiri->addItem(k);
+    rotiri->setCurrentIndex(_index(_citeste("nest_rotiri_i", 0), rotiri->count()));
+    rotiri->setToolTip(limbi::tr("How the pieces may be rotated so that more of them fit."));
+    rot_plus =
+        _lista(nesting::PRAGURI_ROTIRE(),
+               text_json(_citeste("nest_rot_plus", nesting::PRAGURI_ROTIRE()[1].toStdString())),
+               limbi::tr("The pieces are placed with the rotation above. Once the target "
+                         "is covered beyond this, the rest may also be rotated 90 degrees "
+                         "so that it fits; as few as possible are rotated.\nAuto: the "
+                         "target is first filled with the large pieces, without rotation; "
+                         "what did not fit may then be rotated, and compaction starts from "
+                         "there.\nYou can also type another percentage."));
+    rot_plus->lineEdit()->setPlaceholderText(QStringLiteral("%"));
+    connect(rotiri, &QComboBox::currentTextChanged, this, [this] { _rot_plus_activ(); });
+    _rot_plus_activ();
+    umplere = new QComboBox;
+    for (const auto& [k, v] : nesting::UMPLERE())
+        umplere->addItem(k);
+    umplere->setCurrentIndex(_index(_citeste("nest_umplere_i", 0), umplere->count()));
+    umplere->setToolTip(limbi::tr(
+        "By rows: a free strip is left at the top. By columns: a strip is left on the right."));
+    mod = new QComboBox;
+    for (const auto& [k, v] : MODURI())
+        mod->addItem(k);
+    mod->setCurrentIndex(_index(_citeste("nest_mod_i", 0), mod->count()));
+    QString sfat_mod = limbi::tr(
+        "NFP: places once, fast.\nNFP + compaction: after placing, searches for as long as you "
+        "allow for a denser layout (pieces are pulled together, other orders are tried); the best "
+        "one is kept.");
+    if (MODURI().contine(nesting::MOD_RAPID()))
+        sfat_mod += u'\n' + limbi::tr("Fast engine: the same search, tens of times faster, so in "
+                                      "the same time it tries many more layouts; on "
+                                      "non-rectangular pieces it also searches with the real "
+                                      "shapes.");
+    mod->setToolTip(sfat_mod);
+    timp = _lista(nesting::TIMPI_COMPACTARE(), text_json(_citeste("nest_timp", "15")),
+                  limbi::tr("How long compaction searches. You can also type another value; Stop "
+                            "keeps what it found."));
+    timp->lineEdit()->setPlaceholderText(QStringLiteral("s"));
+    const auto timp_activ = [this] {
+        timp->setEnabled(MODURI().valoare(mod->currentText(), false));
+    };
+    connect(mod, &QComboBox::currentTextChanged, this, timp_activ);
+    timp_activ();
+    copii = new QCheckBox(limbi::tr("Copies of the sheet for the pieces left over"));
+    copii->setToolTip(limbi::tr("What does not fit goes on a copy of the sheet, to the right of it "
+                                "(not touching), then on another one, until all pieces are "
+                                "placed."));
+    copii->setChecked(_adevarat(_citeste("nest_copii", true)));
+    citibile = new QCheckBox(limbi::tr("Turn the texts that end up upside down"));
+    citibile->setToolTip(limbi::tr(
+        "Off: the texts turn with their part, so you can see which part was rotated (you can turn "
+        "them later: Arrange > Turn Upside-Down Texts).\nOn: the texts of the rotated parts that "
+        "would read upside down turn 180 degrees in place."));
+    citibile->setChecked(_adevarat(_citeste("nest_texte_citibile", false)));
+    dist_placi = _lista({"100", "200", "300", "500", "1000"},
+                        text_json(_citeste("nest_dist_placi", numere::g(nesting::DISTANTA_PLACI))),
+                        limbi::tr("Gap between the sheet and its copy. You can also type another "
+                                  "value."));
+    connect(copii, &QCheckBox::toggled, dist_placi, &QWidget::setEnabled);
+    dist_placi->setEnabled(copii->isChecked());
+
+    form->addRow(limbi::tr("Mode"), mod);
+    form->addRow(limbi::tr("Compaction time (s)"), timp);
+    form->addRow(limbi::tr("Spacing between pieces"), distanta);
+    form->addRow(limbi::tr("Margin"), margine);
+    form->addRow(limbi::tr("Rotation"), rotiri);
+    form->addRow(limbi::tr("Rotate 90° at the end"), rot_plus);
+    form->addRow(limbi::tr("Fill order"), umplere);
+    form->addRow(QString(), copii);
+    form->addRow(QString(), citibile);
+    form->addRow(limbi::tr("Gap between sheets"), dist_placi);
+    lay->addLayout(form);
+
+    buton = _aplica(
+        limbi::tr("Nest"), [this] { aseaza(); }, QStringLiteral("nesting"));
+    lay->addWidget(buton);
+    rezultat = _info(QString());
+    lay->addWidget(rezultat);
+    _gata();
+
+    connect(ed, &editor::Editor::selectie_schimbata, this, [this] { _din_selectie(); });
+    _din_selectie();
+}
+
+DocherNesting::~DocherNesting() = default;
+
+void DocherNesting::_rot_plus_activ() {
+    const auto* unghiuri = nesting::ROTIRI().gaseste(rotiri->currentText());
+    const bool cu_90 =
+        unghiuri && std::find(unghiuri->begin(), unghiuri->end(), 90.0) != unghiuri->end();
+    rot_plus->setEnabled(!cu_90);
+}
+
+nesting::PragRotire DocherNesting::_prag_rotire() const {
+    if (!rot_plus->isEnabled()) return {};
+    QString t = rot_plus->currentText().trimmed().toLower();
+    if (t.isEmpty() || t == u"nu" || t == u"no" || t == limbi::tr("no").toLower()) return {};
+    // The translated "auto" need not begin with those four letters.
+    if (t.startsWith(u"auto") || t.startsWith(limbi::tr("auto").toLower()))
+        return nesting::PragRotire::automat();
+    t.remove(u'%');
+    t.replace(u',', u'.');
+    const auto v = numar(t.trimmed());
+    if (!v)
+        throw Eroare(
+            limbi::tr("Rotate 90° at the end: choose no / auto or type a percentage (e.g. 80)."));
+    if (*v < 0 || *v > 100)
+        throw Eroare(limbi::tr("Rotate 90° at the end: the percentage must be between 0 and 100."));
+    return nesting::PragRotire::de(*v / 100);
+}
+
+double DocherNesting::_mm(const QComboBox* combo, const QString& nume) {
+    QString t = combo->currentText();
+    t.replace(u',', u'.');
+    t.remove(QStringLiteral("mm"));
+    const auto v = numar(t.trimmed());
+    if (!v) throw Eroare(limbi::tr("{nume}: type a number in mm (e.g. 6).", {{"nume", nume}}));
+    if (*v < 0) throw Eroare(limbi::tr("{nume} cannot be negative.", {{"nume", nume}}));
+    return *v;
+}
+
+void DocherNesting::_din_selectie() {
+    if (!isVisible() && !stare->text().isEmpty()) return;
+    const nesting::Alegere a = nesting::alegere(*ed, false);
+    if (a.eroare) {
+        stare->setText(*a.eroare);
+    } else {
+        const QString tinta = a.tinta->back();
+        const auto c = ed->calc->cutii.value(tinta);
+        stare->setText(limbi::tr("<b>{n} shapes / groups</b> to place in <b>{tinta}</b> ({w:g} x "
+                                 "{h:g} mm).",
+                                 {{"n", static_cast<long long>(a.piese.size())},
+                                  {"tinta", tinta},
+                                  {"w", c[2] - c[0]},
+                                  {"h", c[3] - c[1]}}));
+    }
+    buton->setEnabled(!a.eroare);
+}
+
+void DocherNesting::showEvent(QShowEvent* ev) {
+    _Docher::showEvent(ev);
+    _din_selectie();
+}
+
+// --- the run ---
+
+nesting::Rezultat DocherNesting::cautare_reala(const Cerere& c, const nesting::Progres& progres) {
+    std::vector<const GEOSGeometry*> contururi, obstacole;
+    for (const auto& g : c.contururi)
+        contururi.push_back(g.get());
+    for (const auto& g : c.obstacole)
+        obstacole.push_back(g.get());
+    return nesting::aseaza(contururi, c.zona.get(), obstacole, c.distanta, c.rotiri, c.umplere,
+                           progres, c.compactare, 0, c.prag, c.rapid);
+}
+
+nesting::Rezultat DocherNesting::_cauta_pe_fir(Cerere c,
+                                               const std::shared_ptr<std::atomic<bool>>& oprit) {
+    // The latest report waits here; one update is posted while none is pending.
+    struct Raport {
+        std::mutex m;
+        double facut = 0, total = 1;
+        QString text;
+        bool asteapta = false;
+    };
+    auto raport = std::make_shared<Raport>();
+    QProgressDialog* d = dialog;
+    const nesting::Progres progres = [raport, oprit, d](double f, double t, const QString& text) {
+        bool trimite = false;
+        {
+            std::lock_guard<std::mutex> l(raport->m);
+            raport->facut = f;
+            raport->total = t;
+            raport->text = text;
+            trimite = !raport->asteapta;
+            raport->asteapta = true;
+        }
+        if (trimite)
+            QMetaObject::invokeMethod(
+                d,
+                [raport, d] {
+                    double facut, total;
+                    QString eticheta;
+                    {
+                        std::lock_guard<std::mutex> l(raport->m);
+                        facut = raport->facut;
+                        total = raport->total;
+                        eticheta = raport->text;
+                        raport->asteapta = false;
+                    }
+                    d->setLabelText(eticheta);
+                    d->setValue(static_cast<int>(std::trunc(1000 * facut / std::max(total, 1e-9))));
+                },
+                Qt::QueuedConnection);
+        return !oprit->load();
+    };
+    nesting::Rezultat r;
+    std::exception_ptr eroare;
+    std::atomic<bool> gata{false};
+    QObject trezire;
+    std::thread fir([&] {
+        try {
+            r = cautare(c, progres);
+        } catch (...) {
+            eroare = std::current_exception();
+        }
+        gata = true;
+        // Wakes the waiting loop below.
+        QMetaObject::invokeMethod(
+            &trezire, [] {}, Qt::QueuedConnection);
+    });
+    QEventLoop bucla;
+    while (!gata.load())
+        bucla.processEvents(QEventLoop::WaitForMoreEvents);
+    fir.join();
+    if (eroare) std::rethrow_exception(eroare);
+    return r;
+}
+
+QString DocherNesting::_raport(int asezate, size_t total, size_t placi, size_t ramase,
+                               const nesting::Info& info, const QStringList& blocate) const {
+    using nest_drept::Cheie;
+    const auto numar_info = [&info](const char* k) {
+        const auto* v = info.gaseste(QString::fromLatin1(k));
+        return v ? std::get<double>(*v) : 0.0;
+    };
+    const auto cheie = [&info](const char* k) {
+        return std::get<Cheie>(*info.gaseste(QString::fromLatin1(k)));
+    };
+    QString t = limbi::tr("Placed {n} of {total} pieces.",
+                          {{"n", asezate}, {"total", static_cast<long long>(total)}});
+    if (placi > 1)
+        t += u' ' + limbi::tr("Sheets used: {k} (the original and {c} copies to the right).",
+                              {{"k", static_cast<long long>(placi)},
+                               {"c", static_cast<long long>(placi - 1)}});
+    if (ramase > 0)
+        t += u' ' + limbi::tr("{n} do not fit (they stay where they were, selected).",
+                              {{"n", static_cast<long long>(ramase)}});
+    const bool cu_ordini = info.contine(QStringLiteral("ordini"));
+    bool castig = false;
+    if (cu_ordini) castig = cheie("cost")[0] < cheie("cost_start")[0] - 0.5;
+    if (cu_ordini && castig) {
+        t += u' ' + limbi::tr("Utilization {a:g}% -> {b:g}% (compaction searched for {s:g} s).",
+                              {{"a", numar_info("umplere_start")},
+                               {"b", numar_info("umplere")},
+                               {"s", numar_info("secunde")}});
+    } else if (!info.empty()) {
+        t += u' ' + limbi::tr("Utilization {u:g}%.", {{"u", numar_info("umplere")}});
+    }
+    if (cu_ordini && !castig) {
+        const Cheie c = cheie("cost"), c0 = cheie("cost_start");
+        const double s = numar_info("secunde");
+        if (c[1] == 0 && c0[1] == 0 && numar_info("folosit") < numar_info("folosit_start") - 0.05) {
+            const bool vertical = std::get<bool>(*info.gaseste(QStringLiteral("vertical")));
+            t += u' ' + limbi::tr("Compaction ({s:g} s) squeezed the pieces: {b:g} mm used instead "
+                                  "of {a:g} mm {directia}.",
+                                  {{"s", s},
+                                   {"b", numar_info("folosit")},
+                                   {"a", numar_info("folosit_start")},
+                                   {"directia",
+                                    vertical ? limbi::tr("in width") : limbi::tr("in height")}});
+        } else if (c < c0) {
+            t += u' ' + limbi::tr("Compaction ({s:g} s) found a layout with a larger free "
+                                  "remnant.",
+                                  {{"s", s}});
+        } else {
+            t += u' ' + limbi::tr("Compaction ({s:g} s) found nothing denser; the simple layout "
+                                  "was kept.",
+                                  {{"s", s}});
+        }
+    }
+    if (numar_info("rotite") != 0) {
+        t += u' ' + limbi::tr("Rotated by 90°: {n}",
+                              {{"n", static_cast<long long>(numar_info("rotite"))}});
+        t += info.contine(QStringLiteral("prag"))
+                 ? limbi::tr(" (after {prag:g}% covered).", {{"prag", numar_info("prag")}})
+                 : QStringLiteral(".");
+    }
+    if (!blocate.isEmpty())
+        t += u' ' + limbi::tr("Could not be moved (formulas): ") + blocate.mid(0, 8).join(", ");
+    return t;
+}
+
+void DocherNesting::aseaza() {
+    // The page waits in its own event loop while a run lasts: a second Nest
+    // would start a run inside the first.
+    if (ruleaza_) return;
+    const nesting::Alegere a = nesting::alegere(*ed);
+    if (a.eroare) {
+        rezultat->setText(*a.eroare);
+        return;
+    }
+    const std::vector<QStringList>& piese = a.piese;
+    const QStringList tinta = *a.tinta;
+    double dist = 0, marg = 0, dist_pl = 0, compactare = 0;
+    nesting::PragRotire prag;
+    try {
+        dist = _mm(distanta, limbi::tr("Distance"));
+        marg = _mm(margine, limbi::tr("Margin"));
+        dist_pl = _mm(dist_placi, limbi::tr("Gap between sheets"));
+        prag = _prag_rotire();
+    } catch (const Eroare& e) {
+        rezultat->setText(e.mesaj());
+        return;
+    }
+    if (nesting::MODURI().valoare(mod->currentText(), false)) {
+        try {
+            compactare = _mm(timp, limbi::tr("Compaction time"));
+        } catch (const Eroare&) {
+            rezultat->setText(limbi::tr("Compaction time: type a number of seconds (e.g. 15)."));
+            return;
+        }
+    }
+    {
+        auto s = _setari();
+        scrie(*s, "nest_distanta", distanta->currentText().toStdString());
+        scrie(*s, "nest_margine", margine->currentText().toStdString());
+        scrie(*s, "nest_rotiri_i", rotiri->currentIndex());
+        scrie(*s, "nest_umplere_i", umplere->currentIndex());
+        scrie(*s, "nest_mod_i", mod->currentIndex());
+        scrie(*s, "nest_timp", timp->currentText().toStdString());
+        scrie(*s, "nest_rot_plus", rot_plus->currentText().toStdString());
+        scrie(*s, "nest_copii", copii->isChecked());
+        scrie(*s, "nest_dist_placi", dist_placi->currentText().toStdString());
+        scrie(*s, "nest_texte_citibile", citibile->isChecked());
+    }
+    {
+        const nesting::ZonaTinta z = nesting::zona_tintei(*ed, tinta, piese, marg);
+        if (!z.zona || geos::e_gol(z.zona.get())) {
+            rezultat->setText(limbi::tr("With a {marg:g} mm margin nothing is left of the target.",
+                                        {{"marg", marg}}));
+            return;
+        }
+    }
+
+    ruleaza_ = true;
+    auto* d =
+        new QProgressDialog(limbi::tr("Placing the pieces..."), limbi::tr("Stop"), 0, 1000, this);
+    d->setWindowTitle(limbi::tr("Nesting"));
+    d->setMinimumDuration(0);
+    d->setMinimumWidth(420);
+    d->setWindowModality(Qt::WindowModal);
+    // The bar reaching its end must not close the dialog between sheets.
+    d->setAutoClose(false);
+    d->setAutoReset(false);
+    auto oprit = std::make_shared<std::atomic<bool>>(false);
+    connect(d, &QProgressDialog::canceled, d, [oprit] { oprit->store(true); });
+    dialog = d;
+    d->show();
+    QCoreApplication::processEvents();
+
+    std::vector<size_t> ramase(piese.size());
+    for (size_t i = 0; i < ramase.size(); ++i)
+        ramase[i] = i;
+    std::vector<QStringList> placi{tinta};
+    QStringList blocate;
+    nesting::Info info;
+    int asezate = 0;
+    const std::vector<double> unghiuri = nesting::ROTIRI().valoare(rotiri->currentText());
+    const QString fel_umplere = nesting::UMPLERE().valoare(umplere->currentText());
+    const bool rapid = mod->currentText() == nesting::MOD_RAPID();
+    std::exception_ptr eroare;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        auto pas = ed->un_pas();
+        for (;;) {
+            const QStringList foaie = placi.back();
+            std::vector<QStringList> de_pus;
+            for (size_t i : ramase)
+                de_pus.push_back(piese[i]);
+            nesting::ZonaTinta z = nesting::zona_tintei(*ed, foaie, de_pus, marg);
+            Cerere c;
+            for (const QStringList& u : de_pus) {
+                const nesting::Geo g = nesting::_contur_piesa(*ed, u);
+                c.contururi.push_back(g ? geos::clona(g.get()) : nullptr);
+            }
+            c.zona = std::move(z.zona);
+            c.obstacole = std::move(z.obstacole);
+            c.distanta = dist;
+            c.rotiri = unghiuri;
+            c.umplere = fel_umplere;
+            c.compactare = compactare;
+            c.prag = prag;
+            c.rapid = rapid;
+            const nesting::Rezultat r = _cauta_pe_fir(std::move(c), oprit);
+            if (placi.size() == 1) info = r.info;
+            if (!r.asezari.empty())
+                blocate.append(nesting::aplica(*ed, de_pus, r.asezari, citibile->isChecked()));
+            asezate += static_cast<int>(r.asezari.size());
+            std::vector<size_t> urmatoare;
+            for (int k : r.afara)
+                urmatoare.push_back(ramase[static_cast<size_t>(k)]);
+            ramase = std::move(urmatoare);
+            if (placi.size() > 1 && r.asezari.empty()) {
+                ed->sterge(placi.back());
+                placi.pop_back();
+                break;
+            }
+            if (ramase.empty() || !copii->isChecked() || oprit->load() ||
+                placi.size() > static_cast<size_t>(nesting::MAX_PLACI))
+                break;
+            const int k = static_cast<int>(placi.size());
+            placi.push_back(nesting::copie_tinta(*ed, tinta, k, dist_pl));
+            d->setLabelText(limbi::tr("Sheet {k}: placing the {n} pieces left over...",
+                                      {{"k", static_cast<long long>(placi.size())},
+                                       {"n", static_cast<long long>(ramase.size())}}));
+        }
+    } catch (...) {
+        eroare = std::current_exception();
+    }
+    QApplication::restoreOverrideCursor();
+    dialog = nullptr;
+    d->close();
+    d->deleteLater();
+    ruleaza_ = false;
+    if (eroare) {
+        try {
+            std::rethrow_exception(eroare);
+        } catch (const Eroare& e) {
+            // GEOS refusing an outline: what was applied stays, as one step.
+            const QString t = limbi::tr("Nesting stopped: {e}", {{"e", e.mesaj()}});
+            rezultat->setText(t);
+            Q_EMIT ed->mesaj(t);
+            pl->update();
+            return;
+        }
+    }
+
+    QStringList alese;
+    if (!ramase.empty()) {
+        for (size_t i : ramase)
+            alese.append(piese[i]);
+    } else {
+        for (const QStringList& u : piese)
+            alese.append(u);
+    }
+    ed->selecteaza(alese);
+    const QString t = _raport(asezate, piese.size(), placi.size(), ramase.size(), info, blocate);
+    rezultat->setText(t);
+    Q_EMIT ed->mesaj(t);
+    pl->update();
+}
+
+} // namespace andocari

@@ -1,0 +1,275 @@
+// The one painting routine of every raster and PDF picture, and the PNG,
+// one-page PDF and tiled PDF writers built on it.
+
+#include "schimb/export_vector.h"
+
+#include "baza/numere.h"
+#include "baza/produs.h"
+#include "limbi/limbi.h"
+#include "schimb/export_vector_intern.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QFont>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <algorithm>
+#include <cmath>
+
+namespace export_vector {
+
+using limbi::tr;
+
+namespace {
+
+// PDF device units per millimetre at 1200 dpi.
+constexpr double K_PDF = 1200 / 25.4;
+// Images beyond this many pixels are refused before they are made: Qt would
+// allocate them and then exhaust memory filling them.
+constexpr double MAX_PIXELI = 268435456.0;
+
+[[noreturn]] void nu_scrie(const QString& cale) {
+    throw model::EroareFisier(tr("cannot write {f}", {{"f", cale}}));
+}
+
+// Written in one step, any old file left as it was when that fails.
+void scrie_sau_refuza(const QString& cale, const QByteArray& date) {
+    try {
+        model::scrie_octeti(cale, date);
+    } catch (const model::EroareFisier&) {
+        nu_scrie(cale);
+    }
+}
+
+} // namespace
+
+namespace intern {
+
+QString stem(const QString& cale) {
+    const QString nume = QFileInfo(cale).fileName();
+    const qsizetype i = nume.lastIndexOf(u'.');
+    return i > 0 && i < nume.size() - 1 ? nume.left(i) : nume;
+}
+
+} // namespace intern
+
+QColor _culoare(const QString& hexa, double opacitate) {
+    QColor c(hexa);
+    c.setAlphaF(static_cast<float>(std::clamp(c.alphaF() * opacitate, 0.0, 1.0)));
+    return c;
+}
+
+void _deseneaza(QPainter& p, const Straturi& straturi_, double grosime_min) {
+    for (const Strat& s : straturi_) {
+        if (are_culoare(s.umplere)) p.fillPath(s.cale, QBrush(_culoare(*s.umplere, s.opacitate)));
+        if (s.poza) {
+            p.save();
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.setOpacity(s.opacitate);
+            p.setClipPath(s.cale, Qt::IntersectClip);
+            const QTransform b = p.transform();
+            for (const QTransform& m : s.poza->matrici) {
+                p.setTransform(m * b);
+                p.drawImage(QRectF(0, 0, 1, 1), s.poza->img);
+            }
+            p.restore();
+        }
+        if (are_culoare(s.contur)) {
+            // The layer's opacity never reaches the stroke.
+            QPen pen(_culoare(*s.contur), std::max(s.grosime, grosime_min));
+            pen.setJoinStyle(Qt::MiterJoin);
+            p.strokePath(s.cale, pen);
+        }
+    }
+}
+
+std::pair<int, int> scrie_png(const QString& cale, const Straturi& straturi_, int dpi,
+                              bool transparent) {
+    const QRectF r = cutie(straturi_);
+    const double k = dpi / 25.4;
+    const double w = std::max(1.0, std::ceil(r.width() * k));
+    const double h = std::max(1.0, std::ceil(r.height() * k));
+    if (!(w * h <= MAX_PIXELI))
+        throw Eroare(tr("The image would be {w} x {h} px; choose a lower resolution.",
+                        {{"w", QString::fromStdString(numere::fix(w, 0))},
+                         {"h", QString::fromStdString(numere::fix(h, 0))}}));
+    QImage img(static_cast<int>(w), static_cast<int>(h), QImage::Format_ARGB32_Premultiplied);
+    if (img.isNull()) nu_scrie(cale);
+    img.fill(transparent ? Qt::transparent : Qt::white);
+    const int dpm = static_cast<int>(numere::rotunjeste_par(dpi / 0.0254));
+    img.setDotsPerMeterX(dpm);
+    img.setDotsPerMeterY(dpm);
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setTransform(QTransform(k, 0, 0, -k, -r.left() * k, r.bottom() * k));
+        _deseneaza(p, straturi_);
+    }
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    if (!img.save(&png, "PNG")) nu_scrie(cale);
+    scrie_sau_refuza(cale, png.data());
+    return {img.width(), img.height()};
+}
+
+namespace {
+
+// The PDF painted in memory, then carrying the drawing, then written in one step.
+template <class Pagina, class Picteaza>
+void scrie_pdf_cu(const QString& cale, const model::Document* doc, const QString& titlu,
+                  Pagina&& pagina, Picteaza&& picteaza) {
+    QBuffer buf;
+    buf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter w(&buf);
+        w.setCreator(produs::NUME);
+        w.setTitle(titlu.isEmpty() ? intern::stem(cale) : titlu);
+        w.setResolution(1200);
+        pagina(w);
+        QPainter p(&w);
+        if (!p.isActive()) nu_scrie(cale);
+        p.setRenderHint(QPainter::Antialiasing);
+        picteaza(w, p);
+        p.end();
+    }
+    QByteArray pdf = buf.data();
+    if (doc) pdf = intern::ataseaza(pdf, *doc);
+    scrie_sau_refuza(cale, pdf);
+}
+
+// Qt lays PDF pages out in whole points rounded to the nearest, which would
+// cut up to half a point off the drawing's bottom and right edges: the page
+// takes the next whole point instead.
+QSize puncte_intregi(double w_mm, double h_mm) {
+    constexpr double pt = 72 / 25.4;
+    constexpr double MAX = 1 << 24;
+    const auto sus = [&](double mm) {
+        return static_cast<int>(std::clamp(std::ceil(mm * pt - 1e-9), 1.0, MAX));
+    };
+    return QSize(sus(w_mm), sus(h_mm));
+}
+
+QPageSize::PageSizeId id_foaie(const QString& foaie) {
+    static const DictOrdonat<QString, QPageSize::PageSizeId> t = {
+        {QStringLiteral("A4"), QPageSize::A4},         {QStringLiteral("A3"), QPageSize::A3},
+        {QStringLiteral("A2"), QPageSize::A2},         {QStringLiteral("A1"), QPageSize::A1},
+        {QStringLiteral("A0"), QPageSize::A0},         {QStringLiteral("Letter"), QPageSize::Letter}};
+    const QPageSize::PageSizeId* id = t.gaseste(foaie);
+    if (!id) throw Eroare(tr("unknown sheet: {foaie}", {{"foaie", foaie}}));
+    return *id;
+}
+
+} // namespace
+
+void scrie_pdf(const QString& cale, const Straturi& straturi_, const model::Document* doc,
+               const QString& titlu) {
+    const QRectF r = cutie(straturi_);
+    scrie_pdf_cu(
+        cale, doc, titlu,
+        [&](QPdfWriter& w) {
+            w.setPageSize(QPageSize(puncte_intregi(std::max(r.width(), 1.0),
+                                                   std::max(r.height(), 1.0)),
+                                    QString(), QPageSize::ExactMatch));
+            w.setPageMargins(QMarginsF(0, 0, 0, 0));
+        },
+        [&](QPdfWriter&, QPainter& p) {
+            p.setTransform(
+                QTransform(K_PDF, 0, 0, -K_PDF, -r.left() * K_PDF, r.bottom() * K_PDF));
+            _deseneaza(p, straturi_);
+        });
+}
+
+double _rigla(double factor) {
+    double l = 0.001;
+    for (int e = -3; e <= 6; ++e)
+        for (const double m : {1.0, 2.0, 5.0}) {
+            const double c = m * std::pow(10.0, e);
+            if (c * factor <= 50) l = c;
+        }
+    return l;
+}
+
+void _scrie(QPainter& p, double k, const QRectF& r, const QString& text, const QColor& culoare) {
+    const QTransform t = p.transform();
+    p.resetTransform();
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(7);
+    p.setFont(f);
+    p.setPen(culoare);
+    p.drawText(QRectF(r.left() * k, r.top() * k, r.width() * k, r.height() * k),
+               Qt::AlignVCenter | Qt::AlignLeft, text);
+    p.setTransform(t);
+}
+
+void scrie_pdf_foi(const QString& cale, const Straturi& straturi_, const Asezare& a,
+                   const model::Document* doc, const QString& titlu) {
+    const QRectF r = cutie(straturi_);
+    const QString titlu_ = titlu.isEmpty() ? intern::stem(cale) : titlu;
+    const QPageSize marime(id_foaie(a.foaie));
+    scrie_pdf_cu(
+        cale, doc, titlu_,
+        [&](QPdfWriter& w) {
+            w.setPageLayout(QPageLayout(marime,
+                                        a.peisaj() ? QPageLayout::Landscape
+                                                   : QPageLayout::Portrait,
+                                        QMarginsF(0, 0, 0, 0)));
+        },
+        [&](QPdfWriter& w, QPainter& p) {
+            const double k = K_PDF;
+            const double f = a.factor;
+            const auto [uw, uh] = a.zona();
+            const double sw = r.width() * f, sh = r.height() * f;
+            const QColor gri(QStringLiteral("#555555"));
+            const double lung_mm = _rigla(f);
+            const bool multe = a.foi() > 1;
+            const QString sep = QStringLiteral("  |  ");
+            qint64 nr = 0;
+            for (int rand = 0; rand < a.randuri; ++rand)
+                for (int col = 0; col < a.coloane; ++col) {
+                    if (++nr > 1) w.newPage();
+                    const double ox = 10 + (a.coloane * uw - sw) / 2 - col * uw;
+                    const double oy = 10 + (a.randuri * uh - sh) / 2 - rand * uh;
+                    p.resetTransform();
+                    if (multe) p.setClipRect(QRectF(10 * k, 10 * k, uw * k, uh * k));
+                    p.setTransform(QTransform(k * f, 0, 0, -k * f, (ox - r.left() * f) * k,
+                                              (oy + r.bottom() * f) * k));
+                    _deseneaza(p, straturi_, GROSIME_MIN_HARTIE / f);
+                    p.setClipping(false);
+                    p.setTransform(QTransform(k, 0, 0, k, 0, 0));
+                    if (multe) {
+                        QPen pen(gri, 0.1);
+                        pen.setDashPattern({20, 20});
+                        p.setPen(pen);
+                        p.setBrush(Qt::NoBrush);
+                        p.drawRect(QRectF(10, 10, uw, uh));
+                    }
+                    const double y = a.inaltime - 14;
+                    QString subsol = titlu_ + sep +
+                                     tr("scale {s}", {{"s", text_scara(f)}}) + sep + a.foaie;
+                    if (multe)
+                        subsol += sep + tr("sheet {nr} of {foi} (row {r}, column {c})",
+                                           {{"nr", nr},
+                                            {"foi", a.foi()},
+                                            {"r", rand + 1},
+                                            {"c", col + 1}});
+                    subsol += sep + tr("print at actual size (100%)");
+                    _scrie(p, k, QRectF(10, y - 3, uw - 70, 6), subsol, gri);
+                    const double lung = lung_mm * f;
+                    const double x0 = 10 + uw - lung - 18;
+                    p.setPen(QPen(QColor(QStringLiteral("#000000")), 0.2));
+                    p.drawLine(QPointF(x0, y), QPointF(x0 + lung, y));
+                    for (int t = 0; t <= 5; ++t) {
+                        const double xt = x0 + lung * t / 5;
+                        p.drawLine(QPointF(xt, y),
+                                   QPointF(xt, y - (t == 0 || t == 5 ? 1.6 : 0.8)));
+                    }
+                    _scrie(p, k, QRectF(x0 + lung + 1, y - 3, 17, 6),
+                           QString::fromStdString(numere::g(lung_mm)) + QStringLiteral(" mm"),
+                           gri);
+                }
+        });
+}
+
+} // namespace export_vector

@@ -1,0 +1,441 @@
+// The vector files written as text: path commands, the number, colour and
+// markup forms they share, the SVG writer and the EPS writer with its
+// inline pictures.
+
+#include "schimb/export_vector.h"
+
+#include "baza/numere.h"
+#include "limbi/limbi.h"
+#include "model/poze.h"
+#include "schimb/export_vector_intern.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace export_vector {
+
+namespace {
+
+// The point where the pen stands after a command other than 'Z'.
+Punct2 capat(const Comanda& c) {
+    return c.tip == 'C' ? Punct2{c.v[4], c.v[5]} : Punct2{c.v[0], c.v[1]};
+}
+
+} // namespace
+
+std::vector<Comanda> _elemente(const QPainterPath& cale) {
+    std::vector<Comanda> o;
+    o.reserve(static_cast<size_t>(cale.elementCount()) + 4);
+    bool inceput = false;
+    Punct2 start;
+    // A subpath that ends on its own start point is closed: its last line is
+    // the one the close draws.
+    const auto inchide = [&] {
+        if (!inceput || o.size() < 2 || o.back().tip == 'M' || o.back().tip == 'Z') return;
+        const Punct2 e = capat(o.back());
+        if (std::abs(e.x - start.x) < 1e-9 && std::abs(e.y - start.y) < 1e-9) {
+            if (o.back().tip == 'L') o.pop_back();
+            o.push_back({'Z'});
+        }
+    };
+    const int n = cale.elementCount();
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element& e = cale.elementAt(i);
+        switch (e.type) {
+        case QPainterPath::MoveToElement:
+            inchide();
+            o.push_back({'M', {e.x, e.y}});
+            start = {e.x, e.y};
+            inceput = true;
+            break;
+        case QPainterPath::LineToElement:
+            o.push_back({'L', {e.x, e.y}});
+            break;
+        case QPainterPath::CurveToElement:
+            if (i + 2 < n) {
+                const QPainterPath::Element& c2 = cale.elementAt(i + 1);
+                const QPainterPath::Element& z = cale.elementAt(i + 2);
+                o.push_back({'C', {e.x, e.y, c2.x, c2.y, z.x, z.y}});
+                i += 2;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    inchide();
+    return o;
+}
+
+namespace intern {
+
+void n_in(QByteArray& o, double x) {
+    const std::string s = numere::fix(x, 4);
+    size_t n = s.size();
+    if (s.find('.') != std::string::npos) {
+        while (n > 0 && s[n - 1] == '0')
+            --n;
+        if (n > 0 && s[n - 1] == '.') --n;
+    }
+    if (n == 0 || (n == 2 && s[0] == '-' && s[1] == '0')) {
+        o += '0';
+        return;
+    }
+    o.append(s.data(), static_cast<qsizetype>(n));
+}
+
+} // namespace intern
+
+using intern::n_in;
+
+QString _n(double x) {
+    QByteArray o;
+    n_in(o, x);
+    return QString::fromLatin1(o);
+}
+
+QColor _hex(const QString& hexa, double opacitate, bool fundal_alb) {
+    const QColor c(hexa);
+    if (!fundal_alb) return c;
+    const double a = c.alphaF() * opacitate;
+    const auto alb = [a](float x) { return static_cast<float>(1 - a + a * x); };
+    return QColor::fromRgbF(alb(c.redF()), alb(c.greenF()), alb(c.blueF()));
+}
+
+QString _xml(const QString& t) {
+    QString r = t;
+    r.replace(u'&', QStringLiteral("&amp;"));
+    r.replace(u'<', QStringLiteral("&lt;"));
+    r.replace(u'>', QStringLiteral("&gt;"));
+    r.replace(u'"', QStringLiteral("&quot;"));
+    return r;
+}
+
+QByteArray _png(const QImage& img) {
+    return poze::png(img);
+}
+
+namespace {
+
+// The picture at most `max_px` on its longer side, premultiplied.
+QImage premultiplicata(const QImage& img, int max_px) {
+    const QImage im = std::max(img.width(), img.height()) > max_px
+                          ? img.scaled(max_px, max_px, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                          : img;
+    return im.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// The picture laid over opaque white, its rows' 3 w bytes back to back as
+// lower-case hex, in lines of 128 characters. Over white, source-over of a
+// premultiplied pixel paints each channel plus 255 minus its alpha.
+QList<QByteArray> linii_hex(const QImage& im) {
+    static const std::array<std::array<char, 2>, 256> hex = [] {
+        std::array<std::array<char, 2>, 256> t{};
+        const char* cifre = "0123456789abcdef";
+        for (int i = 0; i < 256; ++i)
+            t[static_cast<size_t>(i)] = {cifre[i >> 4], cifre[i & 15]};
+        return t;
+    }();
+    QList<QByteArray> linii;
+    if (im.isNull()) return linii;
+    const qsizetype w = im.width();
+    const qsizetype tot = 6 * w * im.height();
+    linii.reserve((tot + 127) / 128);
+    std::vector<uchar> rand(static_cast<size_t>(3 * w));
+    QByteArray linie(128, Qt::Uninitialized);
+    char* p = linie.data();
+    qsizetype loc = 64; // bytes the current line still takes
+    for (int y = 0; y < im.height(); ++y) {
+        const QRgb* s = reinterpret_cast<const QRgb*>(im.constScanLine(y));
+        uchar* r = rand.data();
+        for (qsizetype x = 0; x < w; ++x) {
+            const QRgb c = s[x];
+            const int alb = 255 - qAlpha(c);
+            *r++ = static_cast<uchar>(qRed(c) + alb);
+            *r++ = static_cast<uchar>(qGreen(c) + alb);
+            *r++ = static_cast<uchar>(qBlue(c) + alb);
+        }
+        const uchar* b = rand.data();
+        qsizetype rest = 3 * w;
+        while (rest > 0) {
+            const qsizetype k = std::min(rest, loc);
+            for (qsizetype i = 0; i < k; ++i, p += 2)
+                std::memcpy(p, hex[b[i]].data(), 2);
+            b += k;
+            rest -= k;
+            if ((loc -= k) == 0) {
+                linii.append(linie);
+                linie = QByteArray(128, Qt::Uninitialized);
+                p = linie.data();
+                loc = 64;
+            }
+        }
+    }
+    if (loc < 64) {
+        linie.truncate(2 * (64 - loc));
+        linii.append(linie);
+    }
+    return linii;
+}
+
+} // namespace
+
+QList<QByteArray> _poza_eps(const QByteArray& cale_ps, const QImage& img,
+                            const QList<QTransform>& matrici, int max_px) {
+    QList<QByteArray> o;
+    o.append("gsave " + cale_ps + " eoclip");
+    if (!matrici.isEmpty()) {
+        const QImage im = premultiplicata(img, max_px);
+        const QByteArray w = QByteArray::number(im.width());
+        const QByteArray h = QByteArray::number(im.height());
+        const QByteArray rand = "/rand " + QByteArray::number(3 * qint64(im.width())) +
+                                " string def";
+        const QByteArray imagine = w + ' ' + h + " 8 [" + w + " 0 0 " + h +
+                                   " 0 0] {currentfile rand readhexstring pop} false 3 colorimage";
+        const QList<QByteArray> date = linii_hex(im);
+        for (const QTransform& m : matrici) {
+            o.append("gsave");
+            QByteArray c = "[";
+            for (const double x : {m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), m.dy()}) {
+                if (c.size() > 1) c += ' ';
+                n_in(c, x);
+            }
+            o.append(c + "] concat");
+            o.append(rand);
+            o.append(imagine);
+            o.append(date);
+            o.append("grestore");
+        }
+    }
+    o.append("grestore");
+    return o;
+}
+
+namespace {
+
+// SVG path data in the file's frame (x - left, bottom - y).
+QByteArray date_svg(const std::vector<Comanda>& c, const QRectF& r) {
+    QByteArray d;
+    d.reserve(static_cast<qsizetype>(c.size()) * 24);
+    const double st = r.left(), jos = r.bottom();
+    for (const Comanda& k : c) {
+        if (k.tip == 'Z') {
+            d += 'Z';
+            continue;
+        }
+        d += k.tip;
+        const int n = k.tip == 'C' ? 3 : 1;
+        for (int i = 0; i < n; ++i) {
+            if (i) d += ' ';
+            n_in(d, k.v[2 * i] - st);
+            d += ' ';
+            n_in(d, jos - k.v[2 * i + 1]);
+        }
+    }
+    return d;
+}
+
+// About the text the layers' paths take, so that the file grows in one piece.
+qsizetype marime_estimata(const Straturi& straturi_) {
+    qsizetype n = 4096;
+    for (const Strat& s : straturi_)
+        n += 100 + 16 * static_cast<qsizetype>(s.cale.elementCount());
+    return n;
+}
+
+QByteArray nume_culoare(const QColor& c) {
+    return c.name().toLatin1();
+}
+
+} // namespace
+
+void scrie_svg(const QString& cale, const Straturi& straturi_, const model::Document* doc,
+               const QString& titlu) {
+    const QRectF r = cutie(straturi_);
+    const double w = std::max(r.width(), 0.001), h = std::max(r.height(), 0.001);
+    const QByteArray nl = model::capat_linie();
+    QByteArray o;
+    o.reserve(marime_estimata(straturi_));
+    QByteArray sw, sh;
+    n_in(sw, w);
+    n_in(sh, h);
+    o += R"(<?xml version="1.0" encoding="UTF-8"?>)" + nl;
+    o += R"(<svg xmlns="http://www.w3.org/2000/svg" width=")" + sw + R"(mm" height=")" + sh +
+         R"(mm" viewBox="0 0 )" + sw + ' ' + sh + "\">" + nl;
+    o += "<title>" + _xml(titlu.isEmpty() ? intern::stem(cale) : titlu).toUtf8() + "</title>" + nl;
+    if (doc)
+        o += R"(<metadata><quilvane:desen xmlns:quilvane=")" + _SVG_NS.toLatin1() + "\">" +
+             _impacheteaza(*doc).toLatin1() + "</quilvane:desen></metadata>" + nl;
+    for (size_t nr = 0; nr < straturi_.size(); ++nr) {
+        const Strat& s = straturi_[nr];
+        const QByteArray d = date_svg(_elemente(s.cale), r);
+        if (d.isEmpty()) continue;
+        const bool umple = are_culoare(s.umplere), contur = are_culoare(s.contur);
+        if (s.poza) {
+            const QByteArray id = "poza" + QByteArray::number(static_cast<qulonglong>(nr));
+            const QByteArray b64 = _png(s.poza->img).toBase64();
+            o += "<clipPath id=\"" + id + R"("><path clip-rule="evenodd" d=")" + d +
+                 R"("/></clipPath><g clip-path="url(#)" + id + ")\"";
+            if (s.opacitate < 1) {
+                o += " opacity=\"";
+                n_in(o, s.opacitate);
+                o += '"';
+            }
+            o += '>' + nl;
+            for (const QTransform& m : s.poza->matrici) {
+                o += R"(<image width="1" height="1" preserveAspectRatio="none" transform="matrix()";
+                n_in(o, m.m11());
+                o += ' ';
+                n_in(o, -m.m12());
+                o += ' ';
+                n_in(o, m.m21());
+                o += ' ';
+                n_in(o, -m.m22());
+                o += ' ';
+                n_in(o, m.dx() - r.left());
+                o += ' ';
+                n_in(o, r.bottom() - m.dy());
+                o += R"x()" href="data:image/png;base64,)x" + b64 + "\"/>" + nl;
+            }
+            o += "</g>" + nl;
+            if (!umple && !contur) continue;
+        }
+        o += "<path";
+        if (umple) {
+            const QColor c(*s.umplere);
+            o += " fill=\"" + nume_culoare(c) + R"(" fill-rule="evenodd")";
+            const double a = c.alphaF() * s.opacitate;
+            if (a < 1) {
+                o += " fill-opacity=\"";
+                n_in(o, a);
+                o += '"';
+            }
+        } else {
+            o += R"( fill="none")";
+        }
+        if (contur) {
+            // The layer's opacity never reaches the stroke.
+            const QColor c(*s.contur);
+            o += " stroke=\"" + nume_culoare(c) + "\" stroke-width=\"";
+            n_in(o, s.grosime);
+            o += R"(" stroke-linejoin="miter")";
+            if (c.alphaF() < 1) {
+                o += " stroke-opacity=\"";
+                n_in(o, c.alphaF());
+                o += '"';
+            }
+        }
+        o += " d=\"";
+        o += d;
+        o += "\"/>";
+        o += nl;
+    }
+    o += "</svg>" + nl;
+    model::scrie_octeti(cale, o);
+}
+
+namespace {
+
+// Latin-1 with "?" for what it cannot hold and for control characters, which
+// would break the comment line they stand on.
+QByteArray latin1_sigur(const QString& t) {
+    QByteArray o;
+    o.reserve(t.size());
+    for (const QChar c : t) {
+        const char16_t u = c.unicode();
+        o += (u < 0x20 || (u >= 0x7f && u < 0xa0) || u > 0xff) ? '?' : static_cast<char>(u);
+    }
+    return o;
+}
+
+QByteArray cale_ps(const std::vector<Comanda>& c) {
+    QByteArray o = "newpath";
+    o.reserve(static_cast<qsizetype>(c.size()) * 24 + 8);
+    for (const Comanda& k : c) {
+        o += ' ';
+        if (k.tip == 'Z') {
+            o += 'h';
+            continue;
+        }
+        const int n = k.tip == 'C' ? 6 : 2;
+        for (int i = 0; i < n; ++i) {
+            n_in(o, k.v[i]);
+            o += ' ';
+        }
+        o += k.tip == 'M' ? 'm' : k.tip == 'L' ? 'l' : 'c';
+    }
+    return o;
+}
+
+QByteArray fix(double x, int zecimale) {
+    return QByteArray::fromStdString(numere::fix(x, zecimale));
+}
+
+void rgb_in(QByteArray& o, const QColor& c) {
+    o += fix(c.redF(), 4) + ' ' + fix(c.greenF(), 4) + ' ' + fix(c.blueF(), 4);
+}
+
+} // namespace
+
+void scrie_eps(const QString& cale, const Straturi& straturi_, const model::Document* doc,
+               const QString& titlu) {
+    const QRectF r = cutie(straturi_);
+    constexpr double pt = 72 / 25.4;
+    const double w = r.width() * pt, h = r.height() * pt;
+    const QByteArray nl = model::capat_linie();
+    QByteArray o;
+    o.reserve(2 * marime_estimata(straturi_));
+    o += "%!PS-Adobe-3.0 EPSF-3.0" + nl;
+    o += "%%BoundingBox: 0 0 " + fix(std::ceil(w), 0) + ' ' + fix(std::ceil(h), 0) + nl;
+    o += "%%HiResBoundingBox: 0 0 " + fix(w, 3) + ' ' + fix(h, 3) + nl;
+    o += "%%Title: " + latin1_sigur(titlu.isEmpty() ? intern::stem(cale) : titlu) + nl;
+    o += "%%Creator: Quilvane" + nl;
+    o += "%%EndComments" + nl;
+    if (doc) {
+        const QByteArray p = _impacheteaza(*doc).toLatin1();
+        const QByteArray prefix = _EPS_LINIE.toLatin1();
+        for (qsizetype i = 0; i < p.size(); i += 200)
+            o += prefix + p.mid(i, 200) + nl;
+    }
+    o += "gsave" + nl;
+    o += fix(pt, 6) + ' ' + fix(pt, 6) + " scale" + nl;
+    n_in(o, -r.left());
+    o += ' ';
+    n_in(o, -r.top());
+    o += " translate" + nl;
+    o += "/m {moveto} bind def /l {lineto} bind def /c {curveto} bind def /h {closepath} bind def" +
+         nl;
+    for (const Strat& s : straturi_) {
+        const std::vector<Comanda> c = _elemente(s.cale);
+        if (c.empty()) continue;
+        const QByteArray ps = cale_ps(c);
+        if (s.poza)
+            for (const QByteArray& l : _poza_eps(ps, s.poza->img, s.poza->matrici)) {
+                o += l;
+                o += nl;
+            }
+        if (are_culoare(s.umplere)) {
+            o += ps;
+            o += ' ';
+            rgb_in(o, _hex(*s.umplere, s.opacitate, true));
+            o += " setrgbcolor eofill" + nl;
+        }
+        if (are_culoare(s.contur)) {
+            // Only the stroke colour's own alpha is flattened, never the layer's opacity.
+            o += ps;
+            o += ' ';
+            rgb_in(o, _hex(*s.contur, 1.0, true));
+            o += " setrgbcolor ";
+            n_in(o, s.grosime);
+            o += " setlinewidth 0 setlinejoin stroke" + nl;
+        }
+    }
+    o += "grestore" + nl;
+    o += "showpage" + nl;
+    o += "%%EOF" + nl;
+    model::scrie_octeti(cale, o);
+}
+
+} // namespace export_vector

@@ -1,0 +1,98 @@
+// Built as C++17: see pdf_atasate.h.
+
+#include "schimb/pdf_atasate.h"
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/Pipeline.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFEmbeddedFileDocumentHelper.hh>
+#include <qpdf/QPDFFileSpecObjectHelper.hh>
+#include <qpdf/QPDFLogger.hh>
+#include <qpdf/QPDFWriter.hh>
+#include <stdexcept>
+
+namespace pdf_atasate {
+
+namespace {
+
+// Collects a stream's data and refuses more than `max` bytes.
+class Colector : public Pipeline {
+public:
+    Colector(std::string& o, size_t max) : Pipeline("colector", nullptr), o_(o), max_(max) {}
+    void write(unsigned char const* date, size_t n) override {
+        if (o_.size() + n > max_) throw std::length_error("embedded file too large");
+        o_.append(reinterpret_cast<const char*>(date), n);
+    }
+    void finish() override {}
+
+private:
+    std::string& o_;
+    size_t max_;
+};
+
+void fara_mesaje(QPDFLogger& l) {
+    l.setWarn(l.discard());
+    l.setInfo(l.discard());
+    l.setError(l.discard());
+}
+
+void tacut(QPDF& q) {
+    // Objects that belong to no file warn through the process's logger.
+    static const bool implicit = (fara_mesaje(*QPDFLogger::defaultLogger()), true);
+    (void)implicit;
+    auto l = QPDFLogger::create();
+    fara_mesaje(*l);
+    q.setLogger(l);
+    q.setSuppressWarnings(true);
+}
+
+std::string scrie(QPDF& q) {
+    QPDFWriter w(q);
+    w.setOutputMemory();
+    w.write();
+    auto b = w.getBufferSharedPointer();
+    return std::string(reinterpret_cast<const char*>(b->getBuffer()), b->getSize());
+}
+
+} // namespace
+
+std::optional<std::string> citeste(const char* pdf, size_t n, const std::string& nume, size_t max) {
+    QPDF q;
+    tacut(q);
+    q.processMemoryFile("desen.pdf", pdf, n);
+    QPDFEmbeddedFileDocumentHelper atasate(q);
+    for (auto& [cheie, fs] : atasate.getEmbeddedFiles()) {
+        if (cheie != nume && fs->getFilename() != nume) continue;
+        QPDFObjectHandle s = fs->getEmbeddedFileStream();
+        if (!s.isStream()) return std::nullopt;
+        std::string continut;
+        Colector c(continut, max);
+        if (!s.pipeStreamData(&c, 0, qpdf_dl_all, true)) return std::nullopt;
+        return continut;
+    }
+    return std::nullopt;
+}
+
+std::string ataseaza(const char* pdf, size_t n, const std::string& nume,
+                     const std::string& continut, const std::string& mime) {
+    QPDF q;
+    tacut(q);
+    q.processMemoryFile("export.pdf", pdf, n);
+    auto ef = QPDFEFStreamObjectHelper::createEFStream(q, continut);
+    ef.setSubtype(mime);
+    QPDFEmbeddedFileDocumentHelper(q).replaceEmbeddedFile(
+        nume, QPDFFileSpecObjectHelper::createFileSpec(q, nume, ef));
+    return scrie(q);
+}
+
+std::string gol_cu_atasat(const std::string& cheie, const std::string& nume,
+                          const std::string& continut) {
+    QPDF q;
+    q.emptyPDF();
+    QPDFEmbeddedFileDocumentHelper(q).replaceEmbeddedFile(
+        cheie, QPDFFileSpecObjectHelper::createFileSpec(
+                   q, nume, QPDFEFStreamObjectHelper::createEFStream(q, continut)));
+    return scrie(q);
+}
+
+} // namespace pdf_atasate

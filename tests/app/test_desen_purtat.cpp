@@ -1,0 +1,122 @@
+// Exported PDF, SVG and EPS files opened and imported in the real window:
+// the drawing they carry comes back with its formulas, not as outlines.
+
+#include "ajutor.h"
+
+#include "schimb/export_vector.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace ajutor;
+namespace ev = export_vector;
+
+namespace {
+
+// A drawing whose values come from formulas and a locked distance.
+std::unique_ptr<model::Document> parametric() {
+    auto d = std::make_unique<model::Document>();
+    d->variabile = {{"L", "240"}, {"H", "L/2"}};
+    auto r = std::make_shared<model::Forma>(
+        "Placa", model::DREPTUNGHI, "CONTUR",
+        model::Campuri{{"x", "0"}, {"y", "0"}, {"w", "L"}, {"h", "H"}, {"r", "5"}});
+    auto c = std::make_shared<model::Forma>(
+        "Gaura", model::CERC, "Gauri", model::Campuri{{"cx", "0"}, {"cy", "Placa.my"}, {"r", "H/10"}});
+    c->cote.seteaza("dr", {"Placa", QString("dr"), QString("20")});
+    d->forme.append(r);
+    d->forme.append(c);
+    d->asigura_layer("Gauri");
+    return d;
+}
+
+ev::Straturi contur() {
+    ev::Strat s;
+    s.cale.addRect(QRectF(0, 0, 240, 120));
+    s.contur = "#1f5fbf";
+    return {s};
+}
+
+} // namespace
+
+class TestDesenPurtat : public TestFereastra {
+protected:
+    std::unique_ptr<model::Document> doc = parametric();
+
+    void SetUp() override {
+        TestFereastra::SetUp();
+        // As the program does before it builds the window.
+        ev::instaleaza();
+    }
+
+    // The four exports of the drawing, in a folder of the home.
+    QStringList scrise() {
+        QDir().mkpath(acasa.filePath("exp"));
+        const QString d = acasa.filePath("exp/");
+        ev::scrie_pdf(d + "plan.pdf", contur(), doc.get());
+        ev::scrie_pdf_foi(d + "foi.PDF", contur(), ev::aseaza(ev::cutie(contur()), "A4", 1.0),
+                          doc.get());
+        ev::scrie_svg(d + "plan.svg", contur(), doc.get());
+        ev::scrie_eps(d + "plan.eps", contur(), doc.get());
+        return {d + "plan.pdf", d + "foi.PDF", d + "plan.svg", d + "plan.eps"};
+    }
+};
+
+TEST_F(TestDesenPurtat, CtrlODeschideDesenulCuFormule) {
+    for (const QString& cale : scrise()) {
+        fa();
+        de_deschis = cale;
+        focus_plansa();
+        QTest::keyClick(f->plansa, Qt::Key_O, Qt::ControlModifier);
+        const std::string caz = cale.toStdString();
+        ASSERT_EQ(dialoguri_deschidere.size(), 1u) << caz;
+        dialoguri_deschidere.clear();
+        EXPECT_TRUE(critice.empty()) << caz;
+        EXPECT_TRUE(model::egal(ed().doc->to_dict().ca_json(), doc->to_dict().ca_json())) << caz;
+        EXPECT_EQ(stare(), QFileInfo(cale).fileName() +
+                               ": drawing with formulas from file. Save writes a .quilv.");
+        // The formulas live: the hole keeps 20 mm from the plate's right side.
+        EXPECT_EQ(ed().doc->forma("Placa")->campuri.valoare("w"), "L");
+        EXPECT_DOUBLE_EQ(ed().calc->valoare("Gaura", "cx"), 240 - 20 - 12);
+        // Not the exported file: saving asks where the .quilv goes.
+        EXPECT_EQ(ed().cale, std::nullopt);
+        EXPECT_FALSE(ed().modificat);
+    }
+}
+
+TEST_F(TestDesenPurtat, CtrlIContopesteDesenul) {
+    const QString svg = scrise()[2];
+    fa();
+    ed().adauga_forma(dreptunghi("A", -500, 0, 100, 50));
+    de_deschis = svg;
+    focus_plansa();
+    QTest::keyClick(f->plansa, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_TRUE(critice.empty());
+    // Named anew as every import is, their references renamed with them.
+    EXPECT_EQ(forme(ed()), QStringList({"A", "D1", "C1"}));
+    EXPECT_EQ(ed().selectie, QStringList({"D1", "C1"}));
+    EXPECT_EQ(ed().doc->variabile.size(), 2);
+    EXPECT_EQ(ed().doc->forma("C1")->campuri.valoare("r"), "H/10");
+    EXPECT_EQ(ed().doc->forma("C1")->campuri.valoare("cy"), "D1.my");
+    EXPECT_DOUBLE_EQ(ed().calc->valoare("C1", "cx"), 208);
+    EXPECT_TRUE(ed().modificat);
+    // One undo step takes the whole import back.
+    ed().anuleaza();
+    EXPECT_EQ(forme(ed()), QStringList({"A"}));
+}
+
+// A PDF that carries no drawing is another program's: it cannot be read
+// until the vector import exists, and the open drawing stays.
+TEST_F(TestDesenPurtat, PdfStrainNuSeCiteste) {
+    QDir().mkpath(acasa.filePath("exp"));
+    const QString strain = acasa.filePath("exp/strain.pdf");
+    ev::scrie_pdf(strain, contur());
+    fa();
+    ed().adauga_forma(dreptunghi("A", 0, 0, 100, 50));
+    ed().modificat = false;
+    de_deschis = strain;
+    act("deschide")->trigger();
+    ASSERT_EQ(critice.size(), 1u);
+    EXPECT_EQ(critice[0].text, "Cannot open " + strain +
+                                   ":\nstrain.pdf: files of this kind cannot be read in this version.");
+    EXPECT_EQ(forme(ed()), QStringList({"A"}));
+}

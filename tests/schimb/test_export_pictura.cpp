@@ -1,0 +1,265 @@
+// The painting of layers, the PNG writer and the PDF writers' pages: what
+// lands where, at what size, and what a write that fails leaves behind.
+
+#include "comun/judecatori.h"
+#include "comun/limita_fisier.h"
+#include "comun/temp.h"
+#include "schimb/export_vector.h"
+
+#include "model/model.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace ev = export_vector;
+using namespace judecatori;
+
+namespace {
+
+ev::Strat patrat(const QRectF& r, std::optional<QString> umplere, std::optional<QString> contur,
+                 double opacitate = 1.0, double grosime = 0.1) {
+    ev::Strat s;
+    s.cale.addRect(r);
+    s.umplere = std::move(umplere);
+    s.contur = std::move(contur);
+    s.opacitate = opacitate;
+    s.grosime = grosime;
+    return s;
+}
+
+// 40 x 40 px, one pixel per mm, Y up, transparent.
+QImage picteaza(const ev::Straturi& s, double grosime_min = 0,
+                const std::function<void(QPainter&)>& inainte = {}) {
+    QImage img(40, 40, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setTransform(QTransform(1, 0, 0, -1, 0, 40));
+    if (inainte) inainte(p);
+    ev::_deseneaza(p, s, grosime_min);
+    return img;
+}
+
+// The pixel of the drawing point (x, y) mm.
+QColor la(const QImage& img, double x, double y) {
+    return img.pixelColor(static_cast<int>(x), static_cast<int>(40 - y));
+}
+
+QImage plin(int w, int h, QColor c) {
+    QImage i(w, h, QImage::Format_ARGB32);
+    i.fill(c);
+    return i;
+}
+
+QByteArray octeti(const QString& cale) {
+    QFile f(cale);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The box (in px) of the ink of a page render, its footer band left out.
+QRect cerneala_fara_subsol(const QImage& img, int jos) {
+    QRect r;
+    for (int y = 0; y < jos; ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (cerneala(img.pixel(x, y))) r |= QRect(x, y, 1, 1);
+    return r;
+}
+
+} // namespace
+
+TEST(PicturaExport, Deseneaza) {
+    // Half opacity reaches the fill, never the stroke; a colour's own alpha multiplies.
+    const QImage a = picteaza({patrat({5, 5, 30, 30}, "#ff0000", "#000000", 0.5, 4)});
+    EXPECT_NEAR(la(a, 20, 20).alpha(), 128, 2);
+    EXPECT_EQ(la(a, 20, 20).red(), 255);
+    EXPECT_EQ(la(a, 5.5, 20).alpha(), 255);
+    EXPECT_EQ(la(a, 5.5, 20).red(), 0);
+    const QImage b = picteaza({patrat({5, 5, 30, 30}, "#80ff0000", std::nullopt, 0.5)});
+    EXPECT_NEAR(la(b, 20, 20).alpha(), 64, 2);
+
+    // Fill, then the picture clipped to the path, then the stroke on top.
+    ev::Strat s = patrat({5, 5, 30, 30}, "#00ff00", "#0000ff", 1, 2);
+    s.poza = ev::Poza{plin(2, 2, Qt::red), {QTransform(20, 0, 0, -20, 20, 40)}};
+    const QImage c = picteaza({s});
+    EXPECT_EQ(la(c, 10, 10), QColor(0, 255, 0));
+    EXPECT_EQ(la(c, 25, 25), QColor(255, 0, 0));
+    EXPECT_EQ(la(c, 25, 38), QColor(Qt::transparent)); // outside the path
+    EXPECT_EQ(la(c, 34.5, 25), QColor(0, 0, 255));
+    // Inside a clip the caller set, and nowhere else.
+    const QImage d = picteaza({s}, 0, [](QPainter& p) { p.setClipRect(QRectF(0, 0, 30, 40)); });
+    EXPECT_EQ(la(d, 25, 25), QColor(255, 0, 0));
+    EXPECT_EQ(la(d, 32, 25).alpha(), 0);
+
+    // The caller's pen, brush, transform, opacity and clip come back as they were.
+    ev::Strat fara = patrat({5, 5, 30, 30}, std::nullopt, std::nullopt);
+    fara.poza = ev::Poza{plin(2, 2, Qt::red), {}};
+    const QImage e = picteaza({fara, s}, 0, [&](QPainter& p) {
+        p.setPen(QPen(Qt::magenta, 3));
+        p.setBrush(Qt::cyan);
+        ev::_deseneaza(p, {fara, s});
+        EXPECT_EQ(p.pen(), QPen(Qt::magenta, 3));
+        EXPECT_EQ(p.brush(), QBrush(Qt::cyan));
+        EXPECT_EQ(p.transform(), QTransform(1, 0, 0, -1, 0, 40));
+        EXPECT_EQ(p.opacity(), 1);
+        EXPECT_FALSE(p.hasClipping());
+    });
+
+    // A stroke of width 0 is a hairline; the previews' minimum widens it.
+    QImage f = picteaza({patrat({10, 10, 20, 20}, std::nullopt, "#000000", 1, 0)});
+    EXPECT_EQ(la(f, 20, 20).alpha(), 0);
+    EXPECT_GT(la(f, 10.5, 20).alpha(), 0);
+    EXPECT_EQ(la(f, 11.5, 20).alpha(), 0);
+    f = picteaza({patrat({10, 10, 20, 20}, std::nullopt, "#000000", 1, 0)}, 4);
+    EXPECT_EQ(la(f, 11.5, 20).alpha(), 255);
+}
+
+TEST(PicturaExport, Png) {
+    FolderTemporar d;
+    const struct {
+        double w, h;
+        int dpi;
+        int pw, ph, dpm;
+    } cazuri[] = {{25.4, 12.7, 300, 300, 150, 11811},
+                  {25.4, 12.7, 72, 72, 36, 2835},
+                  {100, 100, 300, 1182, 1182, 11811},
+                  {0, 0, 300, 1, 1, 11811}};
+    for (const auto& c : cazuri) {
+        const QString cale = d.cale("x.png");
+        ev::Straturi s;
+        if (c.w > 0) s.push_back(patrat({3, 4, c.w, c.h}, "#000000", std::nullopt));
+        EXPECT_EQ(ev::scrie_png(cale, s, c.dpi), std::make_pair(c.pw, c.ph)) << c.w << " " << c.dpi;
+        const QImage img(cale);
+        EXPECT_EQ(img.size(), QSize(c.pw, c.ph));
+        EXPECT_EQ(img.dotsPerMeterX(), c.dpm);
+        EXPECT_EQ(img.dotsPerMeterY(), c.dpm);
+    }
+    // Transparent or white where nothing was painted; PNG whatever the suffix.
+    const ev::Straturi inel = {patrat({0, 0, 10, 10}, std::nullopt, "#000000", 1, 1)};
+    ev::scrie_png(d.cale("t.png"), inel, 96);
+    EXPECT_EQ(QImage(d.cale("t.png")).pixelColor(18, 18).alpha(), 0);
+    ev::scrie_png(d.cale("alb.jpg"), inel, 96, false);
+    EXPECT_TRUE(octeti(d.cale("alb.jpg")).startsWith("\x89PNG"));
+    EXPECT_EQ(QImage(d.cale("alb.jpg"), "PNG").pixelColor(18, 18), QColor(Qt::white));
+
+    // Too large an image is refused before it is made; nothing is written.
+    const QString vechi = d.cale("vechi.png");
+    ev::scrie_png(vechi, inel, 72);
+    const QByteArray inainte = octeti(vechi);
+    try {
+        ev::scrie_png(vechi, {patrat({0, 0, 10000, 10000}, "#000000", std::nullopt)}, 1200);
+        ADD_FAILURE() << "no refusal";
+    } catch (const Eroare& e) {
+        EXPECT_EQ(e.mesaj(), "The image would be 472441 x 472441 px; choose a lower resolution.");
+    }
+    EXPECT_EQ(octeti(vechi), inainte);
+    // A write that fails says so and keeps the old file.
+    {
+        const LimitaFisier limita(100);
+        try {
+            ev::scrie_png(vechi, inel, 300);
+            ADD_FAILURE() << "no error";
+        } catch (const model::EroareFisier& e) {
+            EXPECT_EQ(e.mesaj(), "cannot write " + vechi);
+        }
+    }
+    EXPECT_EQ(octeti(vechi), inainte);
+    const QString lipsa = d.cale("nu/exista.png");
+    try {
+        ev::scrie_png(lipsa, inel);
+        ADD_FAILURE() << "no error";
+    } catch (const model::EroareFisier& e) {
+        EXPECT_EQ(e.mesaj(), "cannot write " + lipsa);
+    }
+    EXPECT_EQ(QDir(d.dir.path()).entryList(QDir::Files),
+              (QStringList{"alb.jpg", "t.png", "vechi.png", "x.png"}));
+}
+
+TEST(PicturaExport, Rigla) {
+    const struct {
+        double f, l;
+    } cazuri[] = {{1, 50},     {0.5, 100},     {0.2, 200}, {2, 20},           {5, 10},
+                  {0.04, 1000}, {0.002, 20000}, {1e5, 0.001}, {0.000009, 5000000}};
+    for (const auto& c : cazuri)
+        EXPECT_DOUBLE_EQ(ev::_rigla(c.f), c.l) << c.f;
+}
+
+// One page exactly the drawing's size (in whole points), titled after the file.
+TEST(PicturaExport, PdfOPagina) {
+    FolderTemporar d;
+    const struct {
+        ev::Straturi s;
+        const char* marime;
+    } cazuri[] = {{{}, "3 x 3 pts"},
+                  {{patrat({0, 0, 300, 100}, "#000000", std::nullopt)}, "851 x 284 pts"}};
+    for (const auto& c : cazuri) {
+        const QString cale = d.cale("plan.final.pdf");
+        ev::scrie_pdf(cale, c.s);
+        const QString info = QString::fromUtf8(ruleaza(JUDE_PDFINFO, {cale}).out);
+        EXPECT_TRUE(info.contains(QString("Page size:       ") + c.marime)) << info.toStdString();
+        EXPECT_TRUE(info.contains("Title:           plan.final"));
+        EXPECT_TRUE(info.contains("Pages:           1"));
+    }
+    const QString lipsa = d.cale("nu/exista.pdf");
+    try {
+        ev::scrie_pdf(lipsa, {});
+        ADD_FAILURE() << "no error";
+    } catch (const model::EroareFisier& e) {
+        EXPECT_EQ(e.mesaj(), "cannot write " + lipsa);
+    }
+}
+
+// Where the drawing lands on the sheets: centred in the zone on one sheet,
+// cut along the zones on several, strokes never thinner than 0.1 mm on paper.
+TEST(PicturaExport, PdfPeFoi) {
+    FolderTemporar d;
+    constexpr double PX = 96 / 25.4;
+    // Footer band and margin: everything below 269 + 10 mm from the top.
+    const int subsol = static_cast<int>(279 * PX);
+
+    const ev::Straturi mic = {patrat({0, 0, 100, 50}, "#000000", std::nullopt)};
+    const QString unu = d.cale("unu.pdf");
+    ev::scrie_pdf_foi(unu, mic, ev::aseaza(ev::cutie(mic), "A4", 1.0, "portret"));
+    const QRect r1 = cerneala_fara_subsol(din_pdf(unu), subsol);
+    EXPECT_NEAR(r1.left(), 55 * PX, 1.5);
+    EXPECT_NEAR(r1.top(), 119.5 * PX, 1.5);
+    EXPECT_NEAR(r1.width(), 100 * PX, 1.5);
+
+    const ev::Straturi lat = {patrat({0, 0, 300, 50}, "#000000", std::nullopt)};
+    const ev::Asezare a = ev::aseaza(ev::cutie(lat), "A4", 1.0, "portret");
+    ASSERT_EQ(a.coloane, 2);
+    const QString doua = d.cale("doua.pdf");
+    ev::scrie_pdf_foi(doua, lat, a);
+    const QRect st = cerneala_fara_subsol(din_pdf(doua, 96, 1), subsol);
+    const QRect dr = cerneala_fara_subsol(din_pdf(doua, 96, 2), subsol);
+    // Left page from 10 + (2 x 190 - 300) / 2 = 50 mm to the zone's edge, the
+    // right one on from its zone's start (the dashed frames are ink too).
+    EXPECT_NEAR(st.left(), 10 * PX, 1.5);
+    QImage p1 = din_pdf(doua, 96, 1);
+    EXPECT_TRUE(cerneala(p1.pixel(static_cast<int>(51 * PX), static_cast<int>(140 * PX))));
+    EXPECT_FALSE(cerneala(p1.pixel(static_cast<int>(48 * PX), static_cast<int>(140 * PX))));
+    QImage p2 = din_pdf(doua, 96, 2);
+    EXPECT_TRUE(cerneala(p2.pixel(static_cast<int>(11 * PX), static_cast<int>(140 * PX))));
+    EXPECT_TRUE(cerneala(p2.pixel(static_cast<int>(159 * PX), static_cast<int>(140 * PX))));
+    EXPECT_FALSE(cerneala(p2.pixel(static_cast<int>(162 * PX), static_cast<int>(140 * PX))));
+    EXPECT_NEAR(dr.right(), 200 * PX, 1.5);
+
+    // A 0.01 mm stroke printed at 1:10 comes out 0.1 mm wide: 1 or 2 dark px
+    // at 300 dpi (without the minimum it would be a hundredth of a pixel).
+    ev::Strat linie;
+    linie.cale.moveTo(0, 0);
+    linie.cale.lineTo(1000, 0);
+    linie.contur = "#000000";
+    linie.grosime = 0.01;
+    const QString subtire = d.cale("subtire.pdf");
+    ev::scrie_pdf_foi(subtire, {linie}, ev::aseaza(ev::cutie({linie}), "A4", 0.1, "portret"));
+    const QImage p = din_pdf(subtire, 300);
+    p.save(captura("subtire.png"));
+    ASSERT_FALSE(p.isNull());
+    const int x = static_cast<int>(100 * 300 / 25.4);
+    int negre = 0;
+    for (int y = 0; y < static_cast<int>(279 * 300 / 25.4); ++y)
+        if (qGray(p.pixel(x, y)) < 128) ++negre;
+    EXPECT_GE(negre, 1);
+    EXPECT_LE(negre, 2);
+}
