@@ -4,6 +4,7 @@
 // effective radius at a depth, feeds and stepover, the default tools and
 // materials, and the tool library kept inside a machine profile.
 
+#include "baza/tipuri.h"
 #include "model/model.h"
 
 #include <QString>
@@ -33,6 +34,12 @@ inline constexpr double TOL_PROFIL = 0.01;
 
 // One point of a form-tool profile: r from the axis, h above the tip, mm.
 using PunctProfil = std::pair<double, double>;
+// A drawn polyline in drawing mm; straight pieces between its points.
+using Polilinie = std::vector<Punct2>;
+// Beyond these a drawing is refused as too large for a tool profile: the
+// sampling and the symmetry test would hold the window for minutes.
+inline constexpr double MAX_ESANTIOANE = 2'000'000;
+inline constexpr size_t MAX_PUNCTE = 200'000;
 
 // 12 random lowercase hexadecimal digits.
 QString id_nou();
@@ -112,6 +119,27 @@ std::vector<Scula> biblioteca(const profiluri::Profil* profil = nullptr);
 // Stores the tools as the library of the profile (changed in place), or of
 // the active profile, and saves that profile. Errors of saving reach the caller.
 void salveaza_biblioteca(const std::vector<Scula>& scule, profiluri::Profil* profil = nullptr);
+
+// ---------------------------------------------------------------------------
+// Form-tool profiles
+
+// The default profile: a flat tip to r 3, a concave quarter circle to
+// (9, 6) and a straight side to h 12. A new list on every call.
+std::vector<PunctProfil> profil_implicit();
+// Douglas-Peucker against the whole line through the chord: a subset of the
+// given points in their order, first and last always kept; a point at
+// exactly `tol` is dropped.
+std::vector<PunctProfil> _simplifica(const std::vector<PunctProfil>& pts, double tol);
+// The lower envelope of the polylines folded about the axis x = `axa` (the
+// smallest x when absent), sampled every PAS_PROFIL, closed by the outer side
+// and simplified at TOL_PROFIL; empty when the lines hold no piece. Points
+// or an axis that are not finite, and drawings beyond MAX_PUNCTE or
+// MAX_ESANTIOANE, raise operatii::EroareArgument.
+std::vector<PunctProfil> profil_din_linii(const std::vector<Polilinie>& linii,
+                                          std::optional<double> axa = std::nullopt);
+// Closed outlines win over open lines; a mirror-symmetric drawing takes its
+// middle as the axis ("mijloc"), any other its left edge ("stanga").
+std::pair<std::vector<PunctProfil>, QString> profil_din_desen(const std::vector<Polilinie>& linii);
 
 // The conversions of stored values that the tool record applies, shared with
 // the profiles: nothing when the value does not convert.

@@ -159,18 +159,29 @@ Geometrie inel_liniar(const std::vector<Punct2>& puncte) {
     return inel(puncte, Inchidere::mereu);
 }
 
-Geometrie colectie(std::vector<Geometrie> membri) {
-    if (membri.empty())
-        return verifica(GEOSGeom_createEmptyCollection_r(context(), GEOS_GEOMETRYCOLLECTION));
+namespace {
+
+Geometrie colectie_de(int tip, std::vector<Geometrie> membri) {
+    if (membri.empty()) return verifica(GEOSGeom_createEmptyCollection_r(context(), tip));
     std::vector<GEOSGeometry*> brute;
     brute.reserve(membri.size());
     for (auto& g : membri)
         brute.push_back(g.get());
-    GEOSGeometry* c = GEOSGeom_createCollection_r(context(), GEOS_GEOMETRYCOLLECTION, brute.data(),
+    GEOSGeometry* c = GEOSGeom_createCollection_r(context(), tip, brute.data(),
                                                   static_cast<unsigned>(brute.size()));
     for (auto& g : membri)
         (void)g.release();
     return verifica(c);
+}
+
+} // namespace
+
+Geometrie colectie(std::vector<Geometrie> membri) {
+    return colectie_de(GEOS_GEOMETRYCOLLECTION, std::move(membri));
+}
+
+Geometrie multilinie(std::vector<Geometrie> linii) {
+    return colectie_de(GEOS_MULTILINESTRING, std::move(linii));
 }
 
 Geometrie clona(const GEOSGeometry* g) {

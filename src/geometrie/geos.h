@@ -61,6 +61,8 @@ inline Geometrie poligon(std::initializer_list<Punct2> exterior,
 Geometrie inel_liniar(const std::vector<Punct2>& puncte);
 // A collection that owns the members; an empty list gives an empty collection.
 Geometrie colectie(std::vector<Geometrie> membri);
+// A multi-line of line strings (taken over).
+Geometrie multilinie(std::vector<Geometrie> linii);
 Geometrie clona(const GEOSGeometry* g);
 
 Pregatita pregateste(const GEOSGeometry* g);
