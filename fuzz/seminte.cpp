@@ -14,6 +14,7 @@
 #include "nesting/forme_octeti.h"
 #include "nesting_engine/lucrari_placi.h"
 #include "nesting/probleme_drept.h"
+#include "profil_scula/profil_scula.h"
 #include "schimb/dxf_io.h"
 
 #include <QBuffer>
@@ -470,6 +471,18 @@ int main(int argc, char** argv) {
         }
     }
     dxf_io::CURBE = dxf_io::Curbe{};
+    // Form-tool drawings as their writer makes them: the default profile and
+    // a pointed one.
+    dir.mkpath(QStringLiteral("profil_dxf"));
+    for (const auto& [nume, profil] :
+         {std::pair{"implicit", scule::profil_implicit()},
+          std::pair{"varf", std::vector<scule::PunctProfil>{{0, 0}, {4, 6}, {4, 15}}}}) {
+        scule::Scula s;
+        s.nume = QString::fromLatin1(nume);
+        s.tip = QStringLiteral("forma");
+        s.pune_profil(profil);
+        profil_scula::scrie_dxf(s, dir.filePath(QStringLiteral("profil_dxf/%1.dxf").arg(s.nume)));
+    }
     stl_(dir);
     imagini_(dir);
     return 0;

@@ -116,28 +116,33 @@ void scrie_cota(DesenDxf& msp, const model::Forma& f, const ValoriEvaluate& v, d
             c.fel = 0;
             c.unghi = f.orient == u"h" ? 0.0 : 90.0;
         }
-        // Extension lines from the measured points past the dimension line.
-        for (const auto& [p, q] : {std::pair{c.p1, q1}, std::pair{c.p2, q2}}) {
-            const double d = std::hypot(q.x - p.x, q.y - p.y);
-            if (d > 1e-9) {
-                const double ux = (q.x - p.x) / d, uy = (q.y - p.y) / d;
-                c.linii.push_back({Punct2{p.x + ux * s.dimexo, p.y + uy * s.dimexo},
-                                   Punct2{q.x + ux * s.dimexe, q.y + uy * s.dimexe}});
-            }
-        }
-        c.linii.push_back({q1, q2});
-        const double d = std::hypot(q2.x - q1.x, q2.y - q1.y);
-        if (d > 1e-9) {
-            const double ux = (q2.x - q1.x) / d, uy = (q2.y - q1.y) / d;
-            c.sageti.push_back(sageata(q1, -ux, -uy, l));
-            c.sageti.push_back(sageata(q2, ux, uy, l));
-        }
-        c.loc_text = {c.baza.x + g.n.x * (s.dimgap + ht / 2), c.baza.y + g.n.y * (s.dimgap + ht / 2)};
+        _grafica_liniara(c, q1, q2, g.n, s);
     }
     msp.cota(c, s, a);
 }
 
 } // namespace
+
+void _grafica_liniara(DesenDxf::Cota& c, Punct2 q1, Punct2 q2, Punct2 n, const DesenDxf::Stil& s) {
+    // Extension lines from the measured points past the dimension line.
+    for (const auto& [p, q] : {std::pair{c.p1, q1}, std::pair{c.p2, q2}}) {
+        const double d = std::hypot(q.x - p.x, q.y - p.y);
+        if (d > 1e-9) {
+            const double ux = (q.x - p.x) / d, uy = (q.y - p.y) / d;
+            c.linii.push_back({Punct2{p.x + ux * s.dimexo, p.y + uy * s.dimexo},
+                               Punct2{q.x + ux * s.dimexe, q.y + uy * s.dimexe}});
+        }
+    }
+    c.linii.push_back({q1, q2});
+    const double d = std::hypot(q2.x - q1.x, q2.y - q1.y);
+    if (d > 1e-9) {
+        const double ux = (q2.x - q1.x) / d, uy = (q2.y - q1.y) / d;
+        c.sageti.push_back(sageata(q1, -ux, -uy, s.dimasz));
+        c.sageti.push_back(sageata(q2, ux, uy, s.dimasz));
+    }
+    const Punct2 m{(q1.x + q2.x) / 2, (q1.y + q2.y) / 2};
+    c.loc_text = {m.x + n.x * (s.dimgap + s.dimtxt / 2), m.y + n.y * (s.dimgap + s.dimtxt / 2)};
+}
 
 void _contur(DesenDxf& msp, const geometrie::Varfuri& vf, bool inchis, double dx, double dy,
              const Atribute& a) {

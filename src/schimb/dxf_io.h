@@ -283,6 +283,12 @@ private:
     std::unique_ptr<Date> d_;
 };
 
+// The graphics of a linear dimension measured from c.p1 and c.p2 to the feet
+// q1, q2 of its dimension line: extension lines past the line, the line,
+// arrows of the style's size and the text's place beside the line on the
+// side of the unit normal `n`.
+void _grafica_liniara(DesenDxf::Cota& c, Punct2 q1, Punct2 q2, Punct2 n, const DesenDxf::Stil& s);
+
 // A text for DXF: every control character becomes a blank.
 QString _text_dxf_curat(const QString& s);
 // A layer name for DXF: control characters blank, <>/\":;?*|=, and an empty
