@@ -132,16 +132,15 @@ TEST(FoaieProfil, ScaleIsTheLargestStepThatFits) {
 
 TEST(FoaieProfil, DimensionOvershootsOnTheSideOfTheFirstPointAndReadsUpward) {
     // Red strokes on white: which pixels are painted tells the overshoot side.
-    const auto picteaza = [](bool vertical, double poz) {
+    const auto picteaza = [](QPointF a, QPointF b, bool vertical, double poz, int pixeli) {
         QImage img(400, 400, QImage::Format_RGB32);
         img.fill(Qt::white);
         QPainter p(&img);
         QFont f;
-        f.setPixelSize(20);
+        f.setPixelSize(pixeli);
         p.setFont(f);
         p.setBrush(Qt::green);
-        profil_scula::_cota(p, QPen(Qt::red, 1), QPointF(100, 200), QPointF(300, 200), vertical,
-                            poz, QStringLiteral("L"), 10);
+        profil_scula::_cota(p, QPen(Qt::red, 1), a, b, vertical, poz, QStringLiteral("L"), 10);
         // the painter's state comes back but for the pen
         EXPECT_EQ(p.brush().color(), QColor(Qt::green));
         EXPECT_EQ(p.pen().color(), QColor(Qt::red));
@@ -153,26 +152,18 @@ TEST(FoaieProfil, DimensionOvershootsOnTheSideOfTheFirstPointAndReadsUpward) {
         return qRed(img.pixel(x, y)) > 200 && qGreen(img.pixel(x, y)) < 100;
     };
     // below both points: extension lines end 15 px below the line at y 300
-    const QImage jos = picteaza(false, 300);
+    const QImage jos = picteaza({100, 200}, {300, 200}, false, 300, 20);
     EXPECT_TRUE(rosu(jos, 100, 312));
     EXPECT_FALSE(rosu(jos, 100, 318));
     // above: they end above it
-    const QImage sus = picteaza(false, 100);
+    const QImage sus = picteaza({100, 200}, {300, 200}, false, 100, 20);
     EXPECT_TRUE(rosu(sus, 100, 88));
     EXPECT_FALSE(rosu(sus, 100, 82));
     EXPECT_FALSE(rosu(sus, 100, 205));
 
     // vertical, line to the right at x 350: the label "L" turned to read upward
     // lies left of the line; its long stroke runs along the line's direction
-    QImage img(400, 400, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    QFont f;
-    f.setPixelSize(40);
-    p.setFont(f);
-    profil_scula::_cota(p, QPen(Qt::red, 1), QPointF(100, 100), QPointF(100, 300), true, 350,
-                        QStringLiteral("L"), 10);
-    p.end();
+    const QImage img = picteaza({100, 100}, {100, 300}, true, 350, 40);
     img.save(judecatori::captura(QStringLiteral("profil_cota.png")));
     const auto vopsit = [&](int x, int y) { return qGreen(img.pixel(x, y)) < 100; };
     int xs = 1000, xd = -1, ys = 1000, yd = -1;
