@@ -207,10 +207,4 @@ std::vector<Rezultat> genereaza_gravura(const OperatieC& op, const model::Docume
     return {fara_miscari(op, {tr("{nume} is not available yet.", {{"nume", nume_tip(op->tip)}})})};
 }
 
-std::vector<Rezultat> genereaza_relief(const OperatieC& op, const model::Document&,
-                                       const calcul::Calcul&, const Material&,
-                                       const std::optional<trasee::Poz>&) {
-    return {fara_miscari(op, {tr("{nume} is not available yet.", {{"nume", nume_tip(op->tip)}})})};
-}
-
 } // namespace lucrare
