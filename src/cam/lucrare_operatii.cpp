@@ -2,6 +2,7 @@
 // drilling and on the line; and the stand-in drivers of V-carving and relief.
 
 #include "cam/lucrare.h"
+#include "cam/lucrare_intern.h"
 
 #include "baza/numere.h"
 #include "calcul/calcul.h"
@@ -17,15 +18,10 @@ namespace lucrare {
 
 using limbi::tr;
 
+using intern::fara_miscari;
+using intern::g;
+
 namespace {
-
-QString g(double x) {
-    return QString::fromStdString(numere::g(x, 6));
-}
-
-Rezultat fara_miscari(const OperatieC& op, QStringList avertismente) {
-    return Rezultat{op, {}, std::move(avertismente), 0.0, nullptr, {}};
-}
 
 // Laps of the ramp over all levels, reckoned on the shortest closed contour
 // (`scurt`, mm) beyond PASI_MAX; a ramp that is not finite always is.

@@ -2,6 +2,7 @@
 // roughing and finishing moves with their memo, and the results.
 
 #include "cam/lucrare.h"
+#include "cam/lucrare_intern.h"
 
 #include "baza/numere.h"
 #include "calcul/calcul.h"
@@ -19,15 +20,10 @@ namespace lucrare {
 
 using limbi::tr;
 
+using intern::fara_miscari;
+using intern::g;
+
 namespace {
-
-QString g(double x) {
-    return QString::fromStdString(numere::g(x, 6));
-}
-
-Rezultat fara_miscari(const OperatieC& op, QStringList avertismente) {
-    return Rezultat{op, {}, std::move(avertismente), 0.0, nullptr, {}};
-}
 
 // nlohmann writes non-finite numbers as null: they become their text, so
 // that keys stay apart.
