@@ -12,6 +12,7 @@
 #include "comun/ostil.h"
 #include "model/model.h"
 #include "nesting/forme_octeti.h"
+#include "nesting_engine/lucrari_placi.h"
 #include "nesting/probleme_drept.h"
 #include "schimb/dxf_io.h"
 
@@ -345,7 +346,7 @@ int main(int argc, char** argv) {
     QGuiApplication aplicatie(argc, argv);
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     for (const char* h : {"fisier", "calcul", "lipire", "formule", "nest_drept", "profil", "post",
-                          "import_post", "nfp", "nesting", "lucrare", "program"})
+                          "import_post", "nfp", "nesting", "lucrare", "program", "motor"})
         dir.mkpath(QString::fromLatin1(h));
 
     const Document mare = Document::from_dict(citeste_json(ostil::DESEN));
@@ -395,6 +396,34 @@ int main(int argc, char** argv) {
     for (uint64_t s = 0; s < 24; ++s)
         scrie(dir.filePath(QStringLiteral("nesting/%1.bin").arg(s, 2, 10, QChar(u'0'))),
               forme_octeti::codeaza(lucrari_forme::aleator(s)));
+    // The sheet-nesting jobs of the validity run, then hostile ones: a NaN,
+    // an infinity, doubled and closed rings, two points, 5,000 vertices,
+    // every grain text and poisoned settings.
+    for (unsigned s = 0; s < 20; ++s)
+        scrie(dir.filePath(QStringLiteral("motor/%1.bin").arg(s, 2, 10, QChar(u'0'))),
+              lucrari_placi::codeaza(lucrari_placi::aleatoare(s, s % 2 ? 0.0 : 4.0)));
+    for (unsigned s = 0; s < 8; ++s) {
+        lucrari_placi::Lucrare l = lucrari_placi::aleatoare(40 + s, 3.0);
+        l.otrava_setari = static_cast<uint8_t>(s == 6 ? 0 : s % 5);
+        for (size_t j = 0; j < l.piese.size(); ++j)
+            l.otrava.push_back(static_cast<uint8_t>((j + s) % 5));
+        if (s == 5) l.piese.push_back(lucrari_placi::aleatoare(0, 0).piese[0]);
+        if (s == 5) *l.piese.back()->outline = {{0, 0}, {10, 0}};
+        if (s == 6) {
+            std::vector<Punct2> cerc;
+            for (int k = 0; k < 5000; ++k)
+                cerc.push_back({200 + 150 * std::cos(k * 2 * M_PI / 5000),
+                                200 + 150 * std::sin(k * 2 * M_PI / 5000)});
+            l.piese.push_back(lucrari_placi::aleatoare(0, 0).piese[0]);
+            *l.piese.back()->outline = cerc;
+        }
+        for (size_t j = 0; j < l.piese.size(); ++j)
+            if (j % 2) {
+                l.piese[j]->has_grain = true;
+                l.piese[j]->grain = lucrari_placi::FIBRE[(j + s) % 5];
+            }
+        scrie(dir.filePath(QStringLiteral("motor/ostil%1.bin").arg(s)), lucrari_placi::codeaza(l));
+    }
     // Rings for the primitives: the test's outlines and the hostile ones.
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();

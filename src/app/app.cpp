@@ -164,6 +164,7 @@ std::unique_ptr<Pornire> porneste(const QStringList& argv) {
     p->fereastra = std::make_unique<Fereastra>();
     p->fereastra->_actualizari =
         actualizari::porneste(p->fereastra.get(), logo::NUME, logo::VERSIUNE);
+    p->fereastra->_actualizari->dialoguri = &p->fereastra->dialoguri;
     // The server loads a model of 2.5 GB: only for a page that can use it.
     const auto& pagini = andocari::DOCHERE();
     const bool pagina_ai = std::any_of(pagini.begin(), pagini.end(),

@@ -162,10 +162,7 @@ int main(int& argc, char** argv);
 inline const QStringList NEDISPONIBILE = {
     // document commands
     QStringLiteral("importa_stl"),
-    // help, messages to the maker, updates, the 3D simulation
-    QStringLiteral("ajutor"),
-    QStringLiteral("scrie_ne"),
-    QStringLiteral("actualizari"),
+    // the 3D simulation
     QStringLiteral("simulare"),
 };
 
@@ -394,6 +391,13 @@ public:
 
     // ---- part list import (fereastra_lista_piese.cpp) ----
     void lista_piese();
+
+    // ---- help, messages to the maker, updates (app_ajutor.cpp) ----
+    // The help dialog, modal; its logo and About button open About.
+    void ajutor();
+    // Write to Us: the dialog outlives its closing while a message is on its way.
+    void scrie_ne();
+    void _verifica_actualizari();
 
     // ---- variants from a table (app_variante.cpp) ----
     void variante();

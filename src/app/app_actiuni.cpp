@@ -294,7 +294,7 @@ void Fereastra::_actiuni() {
          nullptr,
          "F1",
          false,
-         {}},
+         [this] { ajutor(); }},
         {"exemple", limbi::tr("Guided Examples..."),
          limbi::tr("Short examples, step by step, checked as you go: the start screen with the "
                    "examples."),
@@ -307,7 +307,7 @@ void Fereastra::_actiuni() {
          nullptr,
          nullptr,
          false,
-         {}},
+         [this] { _verifica_actualizari(); }},
         {"scrie_ne",
          limbi::tr("Write to Us..."),
          limbi::tr(
@@ -315,7 +315,7 @@ void Fereastra::_actiuni() {
          "plic",
          nullptr,
          false,
-         {}},
+         [this] { scrie_ne(); }},
     };
     randuri.insert(randuri.end(), coada.begin(), coada.end());
 

@@ -202,7 +202,10 @@ public:
     void taie(const Poz& p0, const Poz& p1, const Forma& forma);
 
 private:
-    // Room for one cut's parameters, distances and cutter heights, kept between cuts.
+    // Room for one cut, kept between cuts: the cells' centres along X, each
+    // row's columns in reach, and the parameters, distances and cutter heights.
+    std::vector<float> _cx;
+    std::vector<std::array<int, 2>> _randuri;
     std::vector<float> _t, _e, _h;
 };
 

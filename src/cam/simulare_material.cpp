@@ -19,6 +19,9 @@ QString numar_celule(double v) {
     return QString::fromStdString(numere::g(v));
 }
 
+// Heights within float32's range, with room for the rise of a move between two of them.
+constexpr double Z_FLOAT = 1e38;
+
 int in_interval(double v, int lo, int hi) {
     if (!(v > lo)) return lo; // NaN too
     if (v >= hi) return hi;
@@ -171,6 +174,10 @@ void Material::taie(const Poz& p0, const Poz& p1, const Forma& forma) {
         by = ay;
     }
 
+    // Depths beyond float32's range are still below the floor: kept finite,
+    // the interpolation never meets inf - inf.
+    az = std::clamp(az, -Z_FLOAT, Z_FLOAT);
+    bz = std::clamp(bz, -Z_FLOAT, Z_FLOAT);
     const double vx = bx - ax, vy = by - ay;
     const double l2 = vx * vx + vy * vy;
     const float axf = static_cast<float>(ax), ayf = static_cast<float>(ay);
@@ -180,7 +187,7 @@ void Material::taie(const Poz& p0, const Poz& p1, const Forma& forma) {
     const float vyf = coborare ? 0.0f : static_cast<float>(vy);
     const float l2f = coborare ? 1.0f : static_cast<float>(l2);
     const float r2f = static_cast<float>(r * r);
-    const float fundf = static_cast<float>(fund);
+    const float fundf = static_cast<float>(std::max(fund, -Z_FLOAT));
 
     // Rows are cut only where the move's reach can meet them; the margin
     // covers every rounding of the float32 test (a few parts in 1e7 of the
@@ -189,7 +196,8 @@ void Material::taie(const Poz& p0, const Poz& p1, const Forma& forma) {
         std::max({std::fabs(ax), std::fabs(bx), std::fabs(ay), std::fabs(by), nx * pas, ny * pas});
     const double rr = r + 1e-5 * (scara + r) + 1e-9;
 
-    std::vector<float> cx(static_cast<size_t>(i1 - i0));
+    std::vector<float>& cx = _cx;
+    cx.resize(static_cast<size_t>(i1 - i0));
     for (int i = i0; i < i1; ++i)
         cx[static_cast<size_t>(i - i0)] = static_cast<float>((i + 0.5) * pas);
     std::vector<float>&tt = _t, &ee = _e, &hh = _h;
@@ -197,7 +205,8 @@ void Material::taie(const Poz& p0, const Poz& p1, const Forma& forma) {
 
     // Where each row crosses the move's reach: the reach is convex, so its
     // two end disks and the band between them give one interval of cells.
-    std::vector<std::array<int, 2>> randuri(static_cast<size_t>(j1 - j0));
+    std::vector<std::array<int, 2>>& randuri = _randuri;
+    randuri.resize(static_cast<size_t>(j1 - j0));
     for (int j = j0; j < j1; ++j) {
         const double cyd = (j + 0.5) * pas;
         auto& [ia, ib] = randuri[static_cast<size_t>(j - j0)];
@@ -244,16 +253,6 @@ void Material::taie(const Poz& p0, const Poz& p1, const Forma& forma) {
         ib = std::min(i1, in_interval(std::ceil(xb / pas - 0.5) + 1.0, 0, nx));
     }
 
-    // The rows a little ahead are asked of memory while this one is cut.
-    constexpr int INAINTE = 16;
-    const auto cere = [&](int j) {
-        if (j >= j1) return;
-        const auto [ia, ib] = randuri[static_cast<size_t>(j - j0)];
-        const float* p = z.rand(j);
-        for (int i = ia; i < ib; i += 16)
-            __builtin_prefetch(p + i, 1);
-        if (ia < ib) __builtin_prefetch(p + ib - 1, 1);
-    };
     // The tip's parameter and distance of a cell of row j (dy from the move's start).
     const auto rand_t = [&](int ia, int m, float dy, float* t_, float* e_) {
         const float dyv = dy * vyf;
@@ -267,7 +266,8 @@ void Material::taie(const Poz& p0, const Poz& p1, const Forma& forma) {
             const bool ajunge = e2 <= r2f;
             n += ajunge;
             t_[k] = t;
-            e_[k] = ajunge ? e2 : -1.0f;
+            const float e = std::sqrt(e2);
+            e_[k] = ajunge ? e : -1.0f;
         }
         return n;
     };
@@ -288,17 +288,12 @@ void Material::taie(const Poz& p0, const Poz& p1, const Forma& forma) {
             o += static_cast<size_t>(ib - ia);
         }
         if (atinse == 0) return;
-        for (float& e : ee)
-            e = e >= 0.0f ? std::sqrt(e) : -1.0f;
         hh.resize(total);
         forma.ridicare(std::span<const float>(ee), std::span<float>(hh));
     }
 
-    for (int j = j0; j < std::min(j1, j0 + INAINTE); ++j)
-        cere(j);
     size_t o = 0;
     for (int j = j0; j < j1; ++j) {
-        cere(j + INAINTE);
         const auto [ia, ib] = randuri[static_cast<size_t>(j - j0)];
         if (ia >= ib) continue;
         float* __restrict z_rand = z.rand(j) + ia;
@@ -316,7 +311,7 @@ void Material::taie(const Poz& p0, const Poz& p1, const Forma& forma) {
                 const bool ajunge = e2 <= r2f;
                 atinse += ajunge;
                 const float vechi = z_rand[k];
-                const float nou = std::min(zz, vechi);
+                const float nou = std::min(vechi, zz); // a NaN height leaves the cell
                 z_rand[k] = ajunge ? nou : vechi;
             }
             continue;
@@ -327,7 +322,7 @@ void Material::taie(const Poz& p0, const Poz& p1, const Forma& forma) {
         for (int k = 0; k < m; ++k) {
             const float zz = std::max(azf + t_[k] * dzf + h_[k], fundf);
             const float vechi = z_rand[k];
-            const float nou = std::min(zz, vechi);
+            const float nou = std::min(vechi, zz); // a NaN height leaves the cell
             z_rand[k] = e_[k] >= 0.0f ? nou : vechi;
         }
         o += static_cast<size_t>(m);

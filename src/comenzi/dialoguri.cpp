@@ -1,11 +1,13 @@
 #include "comenzi/dialoguri.h"
 
 #include <QAbstractButton>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QPushButton>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QProcess>
+#include <QUrl>
 
 namespace comenzi {
 
@@ -67,6 +69,7 @@ Dialoguri Dialoguri::implicite() {
     d.dosar = [](QWidget* p, const QString& titlu, const QString& start) {
         return QFileDialog::getExistingDirectory(p, titlu, start);
     };
+    d.deschide_url = [](const QUrl& u) { return QDesktopServices::openUrl(u); };
     return d;
 }
 

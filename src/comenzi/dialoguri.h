@@ -14,6 +14,7 @@
 #include <utility>
 
 class QDialog;
+class QUrl;
 class QWidget;
 
 namespace comenzi {
@@ -59,8 +60,11 @@ struct Dialoguri {
         salvare_filtru;
     // (title, starting folder) -> an existing folder, empty when cancelled
     std::function<QString(QWidget*, const QString& titlu, const QString& start)> dosar;
+    // The desktop's opener of web pages and mail links; false when it could not.
+    std::function<bool(const QUrl&)> deschide_url;
 
-    // QMessageBox, QFileDialog, QInputDialog, QProcess and QDialog::exec.
+    // QMessageBox, QFileDialog, QInputDialog, QProcess, QDialog::exec and
+    // QDesktopServices.
     static Dialoguri implicite();
 };
 

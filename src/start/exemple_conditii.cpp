@@ -53,16 +53,6 @@ QString text_din(const Json& v) {
     return QString::fromStdString(v.get<std::string>());
 }
 
-// Every required field is among the evaluated ones and close to its number;
-// the first missing field ends the test before its number is read.
-bool valori_tin(const ValoriEvaluate& val, const Json& cerute) {
-    for (const auto& [k, v] : cerute.items()) {
-        const auto it = val.constFind(QString::fromStdString(k));
-        if (it == val.cend() || !_aproape(*it, v)) return false;
-    }
-    return true;
-}
-
 qsizetype lungime(const Json& v) {
     if (v.is_array() || v.is_object()) return static_cast<qsizetype>(v.size());
     if (v.is_string()) return static_cast<qsizetype>(text_din(v).size());
@@ -167,39 +157,87 @@ std::vector<Json> _operatii(const model::Document& doc) {
     return r;
 }
 
+namespace {
+
+// A text of the condition, or none when the value is no text (it then
+// equals no name).
+std::optional<QString> text_sau_nimic(const Json& c, const char* cheie) {
+    const auto it = c.find(cheie);
+    if (it == c.end()) return std::nullopt;
+    // A non-character: no name holds it.
+    return it->is_string() ? text_din(*it) : QString(QChar(0xFFFF));
+}
+
+// The required values of a filter, read once: each number converts when it is
+// first compared, as the file's order asks.
+struct Cerinte {
+    struct Camp {
+        QString nume;
+        const Json* valoare;
+        mutable std::optional<double> numar;
+    };
+    std::vector<Camp> campuri;
+
+    explicit Cerinte(const Json& cerute) {
+        for (const auto& [k, v] : cerute.items())
+            campuri.push_back({QString::fromStdString(k), &v, std::nullopt});
+    }
+    bool tin(const ValoriEvaluate& val) const {
+        for (const Camp& c : campuri) {
+            const auto it = val.constFind(c.nume);
+            if (it == val.cend()) return false;
+            if (!c.numar) {
+                c.numar = model::ca_real(*c.valoare);
+                if (!c.numar) rau();
+            }
+            if (!(std::abs(*it - *c.numar) <= TOLERANTA)) return false;
+        }
+        return true;
+    }
+};
+
+} // namespace
+
 std::vector<model::FormaPtr> _forme_potrivite(const editor::Editor& ed, const Json& c) {
     obiect(c);
     std::vector<model::FormaPtr> r;
-    const auto tip = c.find("tip");
-    const auto layer = c.find("layer");
+    const auto tip = text_sau_nimic(c, "tip");
+    const auto layer = text_sau_nimic(c, "layer");
     const Json& cerute = sau_gol(c, "val");
     const Json& formula = sau_gol(c, "formula");
     if (!cerute.is_object() || !formula.is_object()) rau();
     const bool rotit = c.contains("rotit") && model::adevarat(c["rotit"]) &&
                        cerute.contains("w") && cerute.contains("h");
-    Json intors;
+    Json intors = Json::object();
     if (rotit) {
         intors = cerute;
         intors["w"] = cerute["h"];
         intors["h"] = cerute["w"];
     }
+    // Both keep pointers into the values they were made from.
+    const Cerinte drept(cerute), intoarse(intors);
+    std::vector<std::pair<QString, QString>> fragmente;
+    for (const auto& [k, fragment] : formula.items()) {
+        if (!fragment.is_string()) rau();
+        fragmente.emplace_back(QString::fromStdString(k), text_din(fragment));
+    }
     if (!ed.calc) return r;
     for (const model::FormaPtr& f : ed.doc->forme) {
         if (f->copie_de) continue;
-        if (tip != c.end() && !acelasi_text(*tip, f->tip)) continue;
-        if (layer != c.end() && !acelasi_text(*layer, f->layer)) continue;
-        const auto val = ed.calc->val.value(f->nume);
-        if (!val) continue;
-        if (!valori_tin(*val, cerute) && !(rotit && valori_tin(*val, intors))) continue;
+        if (tip && *tip != f->tip) continue;
+        if (layer && *layer != f->layer) continue;
+        // Looked up in place: a copied pointer costs two atomic counts a shape.
+        const auto gasit = ed.calc->val.constFind(f->nume);
+        if (gasit == ed.calc->val.cend() || !*gasit) continue;
+        const ValoriEvaluate& val = **gasit;
+        if (!drept.tin(val) && !(rotit && intoarse.tin(val))) continue;
         bool potriveste = true;
-        for (const auto& [k, fragment] : formula.items()) {
-            if (!fragment.is_string()) rau();
-            const QString text = f->campuri.valoare(QString::fromStdString(k)).toLower();
-            if (!text.contains(text_din(fragment).toLower())) {
+        for (const auto& [k, fragment] : fragmente)
+            // The text as the user wrote it, not its value.
+            if (!f->campuri.valoare(k).contains(fragment, Qt::CaseInsensitive)) {
                 potriveste = false;
                 break;
             }
-        }
         if (potriveste) r.push_back(f);
     }
     return r;
@@ -214,12 +252,13 @@ bool _in_placa(const editor::Editor& ed, const Json& c) {
                    {"val", {{"w", placa[0]}, {"h", placa[1]}}},
                    {"rotit", true}};
     const auto placi = _forme_potrivite(ed, filtru);
+    const auto layer = text_sau_nimic(c, "layer");
     std::vector<std::pair<const model::Forma*, std::array<double, 4>>> piese;
     if (ed.calc)
         for (const model::FormaPtr& f : ed.doc->forme) {
-            if (!acelasi_text(c["layer"], f->layer) || f->copie_de) continue;
-            if (ed.calc->cutii.contains(f->nume))
-                piese.emplace_back(f.get(), ed.calc->cutii.value(f->nume));
+            if (*layer != f->layer || f->copie_de) continue;
+            const auto b = ed.calc->cutii.find(f->nume);
+            if (b != ed.calc->cutii.cend()) piese.emplace_back(f.get(), *b);
         }
     if (placi.empty() || piese.empty()) return false;
     for (const model::FormaPtr& p : placi) {

@@ -152,6 +152,29 @@ TEST(MaterialSimulat, PlungesRampsAndTheFloor) {
     EXPECT_EQ(r.z(10, 32), -2.0f); // beyond the end: the end's height
 }
 
+TEST(MaterialSimulat, DepthsAndCuttersBeyondFloatRangeNeverLeaveANaN) {
+    struct Caz {
+        Poz p0, p1;
+        Forma f;
+        float dedesubt; // the height under the move's start
+    };
+    const Caz cazuri[] = {
+        // far below the floor, the ramp's ends differing by more than float32 holds
+        {{10, 10, -3e60}, {10.5, 10.2, -2.9e60}, forma("cilindrica", 3), -20.0f},
+        {{10, 10, -3e60}, {10, 10, -3e60}, forma("sferica", 3), -20.0f},
+        {{10, 10, -1e300}, {30, 10, 1e300}, forma("v", 3, 60), -20.0f},
+        // a cutter whose radius float32 cannot hold cuts nothing it cannot compute
+        {{10, 10, -1}, {30, 10, -1}, forma("sferica", 1e39), 0.0f},
+    };
+    for (const Caz& c : cazuri) {
+        Material m(0, 0, 40, 40, 18, 1.0);
+        m.taie(c.p0, c.p1, c.f);
+        for (float v : m.z.celule())
+            ASSERT_TRUE(v >= -20.0f && v <= 0.0f) << v;
+        EXPECT_EQ(m.z(10, 10), c.dedesubt) << c.p0.z;
+    }
+}
+
 TEST(MaterialSimulat, DirtyBox) {
     Material m(0, 0, 40, 40, 18, 1.0);
     // above the top face: nothing, not even the dirty box

@@ -9,13 +9,15 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#define ASTEAPTA(expr)                                                                             \
+#define ASTEAPTA_MS(expr, ms)                                                                      \
     do {                                                                                           \
-        QDeadlineTimer termen_(5000);                                                              \
+        QDeadlineTimer termen_(ms);                                                                \
         while (!(expr) && !termen_.hasExpired())                                                   \
             QTest::qWait(10);                                                                      \
-        ASSERT_TRUE(expr) << "still false after 5 s: " #expr;                                      \
+        ASSERT_TRUE(expr) << "still false after " << (ms) << " ms: " #expr;                       \
     } while (0)
+
+#define ASTEAPTA(expr) ASTEAPTA_MS(expr, 5000)
 
 #define ASTEAPTA_EGAL(a, b)                                                                        \
     do {                                                                                           \

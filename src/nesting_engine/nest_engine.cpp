@@ -1,0 +1,535 @@
+#include "nesting_engine/nest_engine.h"
+
+#include "baza/numere.h"
+#include "nesting_engine/limbi.h"
+#include "nesting_engine/nest_nfp.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace nest_engine {
+
+void _lipsa(const char* nume) {
+    throw EroareAtribut(morvalet::tr("The record has no attribute {nume}.",
+                                     {{"nume", QString::fromUtf8(nume)}}));
+}
+
+Poligon comun(geos::Geometrie g) {
+    return Poligon(g.release(), geos::StergeGeometrie{});
+}
+
+namespace {
+
+// Sizes reach GEOS only when finite.
+double marime(const std::optional<double>& v, const char* nume) {
+    const double x = cere(v, nume);
+    if (!std::isfinite(x))
+        throw Eroare(morvalet::tr("The setting {nume} is not a finite number.",
+                                  {{"nume", QString::fromUtf8(nume)}}));
+    return x;
+}
+
+} // namespace
+
+geos::Geometrie Plate::usable() const {
+    return geos::poligon(std::vector<Punct2>{
+        {margin, margin}, {width - margin, margin}, {width - margin, height - margin}, {margin, height - margin}});
+}
+
+double Plate::used_area() const {
+    double a = 0;
+    for (const Placement& p : placements)
+        a += geos::arie(p.poly.get());
+    return a;
+}
+
+double Plate::efficiency() const {
+    const double s = width * height;
+    return s == 0 ? 0.0 : used_area() / s * 100.0;
+}
+
+geos::Geometrie poligon_piesa(const Piece& p) {
+    if (!p.outline) _lipsa("outline");
+    const Contur& c = p.outline;
+    for (const Punct2& q : *c)
+        if (!std::isfinite(q.x) || !std::isfinite(q.y))
+            throw Eroare(morvalet::tr("An outline has a coordinate that is not a finite number."));
+    std::vector<Punct2> inel = *c;
+    if (inel.size() > 1 && inel.front().x == inel.back().x && inel.front().y == inel.back().y)
+        inel.pop_back();
+    if (inel.size() < 3)
+        throw geos::EroareGeos(morvalet::tr("An outline needs at least three points."));
+    return geos::poligon(inel);
+}
+
+double arie_piesa(const Piece& p) {
+    return geos::arie(poligon_piesa(p).get());
+}
+
+geos::Geometrie _oriented(const Piece& p, double rot) {
+    geos::Geometrie g = poligon_piesa(p);
+    if (rot != 0) g = geos::roteste(g.get(), rot, {0, 0});
+    const geos::Anvelopa b = geos::anvelopa(g.get());
+    return geos::muta(g.get(), -b.xmin, -b.ymin);
+}
+
+// --- rotations and grain ---
+
+std::optional<double> unghi_fibra(const Piece& p, const NestSettings& s) {
+    if (!p.has_grain.value_or(false)) return std::nullopt;
+    if (p.grain.value_or(QString()).trimmed().toUpper() == QStringLiteral("H"))
+        return s.rot_fibra_h.value_or(true) ? 90.0 : 0.0;
+    return 0.0;
+}
+
+std::optional<double> orientare_fibra(const Piece& p, const NestSettings& s) {
+    if (!cere(s.respect_grain, "respect_grain")) return std::nullopt;
+    return unghi_fibra(p, s);
+}
+
+namespace {
+
+std::vector<double> sortate(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+    return v;
+}
+
+} // namespace
+
+std::vector<double> _rotations_for(const Piece& p, const NestSettings& s) {
+    if (const auto a = orientare_fibra(p, s)) {
+        std::vector<double> r{*a};
+        if (cere(s.allow_rot_180, "allow_rot_180")) r.push_back(numere::mod(*a + 180.0, 360.0));
+        return sortate(r);
+    }
+    if (s.grain_continuous.value_or(false)) return {0.0};
+    std::vector<double> r{0.0};
+    if (cere(s.allow_rot_180, "allow_rot_180")) r.push_back(180.0);
+    if (!cere(p.allow_rot_90, "allow_rot_90")) return sortate(r);
+    if (s.free_rotation.value_or(false)) {
+        // NaN counts as a step below 1, as std::max(1.0, NaN) gives.
+        const double pas = std::max(1.0, s.free_step.value_or(15.0));
+        for (double a = pas; a < 360.0; a += pas)
+            r.push_back(a);
+        for (double& a : r)
+            a = numere::rotunjeste(a, 3);
+        return sortate(r);
+    }
+    if (cere(s.allow_rot_90, "allow_rot_90")) r.push_back(90.0);
+    if (s.allow_rot_270.value_or(true)) r.push_back(270.0);
+    return sortate(r);
+}
+
+// --- bottom-left slide ---
+
+void Asezate::cauta(const GEOSGeometry* g, const std::function<void(std::size_t)>& gasit) const {
+    if (!arbore || poligoane.empty()) return;
+    arbore->cauta(geos::anvelopa(g), gasit);
+}
+
+bool _collides(const GEOSGeometry* poly, const Asezate& placed, double spacing) {
+    geos::Geometrie crescut;
+    const GEOSGeometry* t = poly;
+    if (spacing > 1e-6) {
+        crescut = geos::tampon(poly, spacing - 1e-6, 16, geos::Imbinare::ascutita, 5.0);
+        t = crescut.get();
+    }
+    bool da = false;
+    placed.cauta(t, [&](std::size_t i) {
+        if (da) return;
+        const GEOSGeometry* q = placed.poligoane[i].get();
+        if (geos::intersecteaza(t, q) && geos::arie(geos::intersectie(t, q).get()) > 1e-9)
+            da = true;
+    });
+    return da;
+}
+
+geos::Geometrie _slide(const GEOSGeometry* poly, const Asezate& placed,
+                       const GEOSPreparedGeometry* usable, double spacing, double step) {
+    geos::Geometrie cur = geos::clona(poly);
+    static constexpr Punct2 DIR[4] = {{0, -1}, {-1, 0}, {0, -1}, {-1, 0}};
+    for (const Punct2& d : DIR) {
+        bool mutat = true;
+        while (mutat) {
+            mutat = false;
+            double m = step;
+            while (m >= 0.05) {
+                geos::Geometrie g = geos::muta(cur.get(), d.x * m, d.y * m);
+                if (geos::acopera(usable, g.get()) && !_collides(g.get(), placed, spacing)) {
+                    cur = std::move(g);
+                    mutat = true;
+                    break;
+                }
+                m /= 2.0;
+            }
+        }
+    }
+    return cur;
+}
+
+StarePlaca::StarePlaca(const Plate& placa, double margin)
+    : usable_(placa.usable()), usable_p_(geos::pregateste(usable_.get())),
+      ancore_{{margin, margin}} {}
+
+std::optional<std::pair<geos::Geometrie, double>>
+StarePlaca::cea_mai_buna(const Piece& p, const NestSettings& s) const {
+    const double uw = marime(s.usable_w, "usable_w"), uh = marime(s.usable_h, "usable_h");
+    const double spacing = marime(s.spacing, "spacing"), step = marime(s.step, "step");
+    const bool grupeaza = cere(s.group_pieces, "group_pieces");
+    std::optional<double> scor_bun;
+    geos::Geometrie bun;
+    double unghi_bun = 0;
+    for (double rot : _rotations_for(p, s)) {
+        const geos::Geometrie o = _oriented(p, rot);
+        const geos::Anvelopa b = geos::anvelopa(o.get());
+        if (b.xmax - b.xmin > uw + 1e-6 || b.ymax - b.ymin > uh + 1e-6) continue;
+        for (const Punct2& a : ancore_) {
+            geos::Geometrie c = geos::muta(o.get(), a.x, a.y);
+            if (!geos::acopera(usable_p_.get(), c.get()) || _collides(c.get(), asezate_, spacing))
+                continue;
+            c = _slide(c.get(), asezate_, usable_p_.get(), spacing, step);
+            const geos::Anvelopa cb = geos::anvelopa(c.get());
+            double scor = cb.ymin * 1000.0 + cb.xmin;
+            if (grupeaza && !asezate_.poligoane.empty()) {
+                const geos::Geometrie aproape = geos::tampon(c.get(), spacing + 1.0, 16);
+                double contact = 0;
+                asezate_.cauta(aproape.get(), [&](std::size_t i) {
+                    contact += geos::arie(
+                        geos::intersectie(aproape.get(), asezate_.poligoane[i].get()).get());
+                });
+                scor -= contact * 0.05;
+            }
+            if (!scor_bun || scor < *scor_bun) {
+                scor_bun = scor;
+                bun = std::move(c);
+                unghi_bun = rot;
+            }
+        }
+    }
+    if (!scor_bun) return std::nullopt;
+    return std::pair{std::move(bun), unghi_bun};
+}
+
+void StarePlaca::inregistreaza(Poligon p, double gap) {
+    const geos::Anvelopa b = geos::anvelopa(p.get());
+    asezate_.poligoane.push_back(std::move(p));
+    asezate_.arbore = std::make_unique<geos::ArboreSTR>();
+    for (std::size_t i = 0; i < asezate_.poligoane.size(); ++i)
+        asezate_.arbore->adauga(geos::anvelopa(asezate_.poligoane[i].get()), i);
+    ancore_.push_back({b.xmax + gap, b.ymin});
+    ancore_.push_back({b.xmin, b.ymax + gap});
+    ancore_.push_back({b.xmax + gap, b.ymax + gap});
+    if (ancore_.size() > 400) ancore_.erase(ancore_.begin(), ancore_.end() - 400);
+}
+
+// --- the driver ---
+
+std::vector<PieceP> ordoneaza(const std::vector<PieceP>& pieces, const NestSettings& s) {
+    struct Cheie {
+        QString cabinet, ref;
+        double arie;
+    };
+    std::vector<std::pair<Cheie, PieceP>> v;
+    const bool fibra = s.grain_continuous.value_or(false);
+    for (const PieceP& p : pieces) {
+        Cheie k;
+        if (fibra) {
+            k.cabinet = cere(p->cabinet, "cabinet");
+            k.ref = cere(p->ref, "ref");
+        }
+        k.arie = -arie_piesa(*p);
+        v.emplace_back(std::move(k), p);
+    }
+    std::stable_sort(v.begin(), v.end(), [fibra](const auto& a, const auto& b) {
+        if (fibra) {
+            if (a.first.cabinet != b.first.cabinet) return a.first.cabinet < b.first.cabinet;
+            if (a.first.ref != b.first.ref) return a.first.ref < b.first.ref;
+        }
+        return a.first.arie < b.first.arie;
+    });
+    std::vector<PieceP> r;
+    for (auto& [k, p] : v)
+        r.push_back(std::move(p));
+    return r;
+}
+
+QString nu_incap(std::size_t n, const NestSettings& s, bool driver) {
+    const auto z = [](double x) { return QString::fromStdString(numere::fix(x, 0)); };
+    QString t = QString::number(n) + QStringLiteral(" piese nu incap pe o placa de ") +
+                z(*s.plate_w) + u'x' + z(*s.plate_h) + QStringLiteral("mm (cu margine ") +
+                z(*s.margin);
+    return t + (driver ? QStringLiteral("mm) -- verifica dimensiunea placii sau rotatiile permise.")
+                       : QStringLiteral("mm)."));
+}
+
+Placement& pune(Plate& p, const PieceP& piesa, double rot, Poligon poly) {
+    const geos::Anvelopa b = geos::anvelopa(poly.get());
+    piesa->placed = true;
+    piesa->plate_idx = p.idx;
+    piesa->rot = rot;
+    piesa->pos = Punct2{b.xmin, b.ymin};
+    p.placements.push_back({piesa, b.xmin, b.ymin, rot, std::move(poly)});
+    return p.placements.back();
+}
+
+bool inchide(Rezultat& r, Plate p, std::vector<PieceP>& lucru, std::vector<PieceP> ramase,
+             const NestSettings& s, bool driver) {
+    if (p.placements.empty()) {
+        r.unplaced.insert(r.unplaced.end(), ramase.begin(), ramase.end());
+        r.warnings.append(nu_incap(ramase.size(), s, driver));
+        return false;
+    }
+    r.plates.push_back(std::move(p));
+    lucru = std::move(ramase);
+    if (r.plates.size() < 200) return true;
+    r.warnings.append(driver ? morvalet::tr("Stopped at 200 sheets -- it looks like an unwanted loop.")
+                             : morvalet::tr("Stopped at 200 sheets."));
+    r.unplaced.insert(r.unplaced.end(), lucru.begin(), lucru.end());
+    return false;
+}
+
+Rezultat nest(const std::vector<PieceP>& pieces, const NestSettings& s, const Progres& progress) {
+    std::vector<PieceP> lucru = ordoneaza(pieces, s);
+    if (nest_nfp::_RS() && !s.nfp_builtin.value_or(false)) return _nest_rs(lucru, s, progress);
+    Rezultat r;
+    int placa = 0, puse = 0;
+    const int total = static_cast<int>(lucru.size());
+    while (!lucru.empty()) {
+        const double margin = marime(s.margin, "margin");
+        Plate p(placa, marime(s.plate_w, "plate_w"), marime(s.plate_h, "plate_h"), margin);
+        StarePlaca st(p, margin);
+        std::vector<PieceP> ramase;
+        for (const PieceP& piesa : lucru) {
+            auto c = st.cea_mai_buna(*piesa, s);
+            if (!c) {
+                ramase.push_back(piesa);
+                continue;
+            }
+            Poligon poly = comun(std::move(c->first));
+            pune(p, piesa, c->second, poly);
+            st.inregistreaza(poly, marime(s.spacing, "spacing"));
+            ++puse;
+            if (progress) progress(puse, total, placa + 1);
+        }
+        if (!inchide(r, std::move(p), lucru, std::move(ramase), s, true)) break;
+        ++placa;
+    }
+    return r;
+}
+
+Rezultat _nest_rs(const std::vector<PieceP>& lucru, const NestSettings& s,
+                  const Progres& progress) {
+    using namespace nest_nfp;
+    const double pw = marime(s.plate_w, "plate_w"), ph = marime(s.plate_h, "plate_h");
+    const double margin = marime(s.margin, "margin"), spacing = marime(s.spacing, "spacing");
+    const double step = marime(s.step, "step");
+    const bool grupeaza = cere(s.group_pieces, "group_pieces");
+    NFPCache cache(spacing);
+    std::vector<std::vector<double>> rotatii;
+    std::vector<int64_t> ids;
+    std::vector<size_t> n_ids;
+    for (const PieceP& p : lucru) {
+        rotatii.push_back(_rotations_for(*p, s));
+        for (double r : rotatii.back())
+            ids.push_back(cache.rs_id(*p, r));
+        n_ids.push_back(rotatii.back().size());
+    }
+    const double placa[3] = {pw, ph, margin};
+    Scrise w;
+    const int rc = cache.rutine()->simplu(cache.rs(), placa, ids.data(), n_ids.data(), lucru.size(),
+                                          spacing, step, grupeaza ? 1 : 0, &_scrie_c, &w);
+    return _din_nativ(_unul(w, rc), lucru, rotatii, s, cache, progress, {}, true);
+}
+
+// --- reconciliation ---
+
+namespace {
+
+QString refuri(const std::vector<PieceP>& piese) {
+    std::set<std::u32string> v;
+    for (const PieceP& p : piese)
+        v.insert(p->ref.value_or(QStringLiteral("?")).toStdU32String());
+    QStringList l;
+    for (const std::u32string& r : v)
+        l.append(QString::fromStdU32String(r));
+    return l.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+std::pair<std::vector<PieceP>, QStringList>
+reconciliaza(const std::vector<PieceP>& pieces, const std::vector<Plate>& plates,
+             const std::optional<std::vector<PieceP>>& unplaced) {
+    std::map<const Piece*, int> pe_placi;
+    std::vector<PieceP> dubluri;
+    for (const Plate& pl : plates)
+        for (const Placement& p : pl.placements) {
+            if (pe_placi.contains(p.piece.get())) dubluri.push_back(p.piece);
+            pe_placi[p.piece.get()] = pl.idx;
+        }
+    const std::vector<PieceP> nepuse = unplaced.value_or(std::vector<PieceP>{});
+    std::set<const Piece*> stiute;
+    for (const auto& [p, i] : pe_placi)
+        stiute.insert(p);
+    for (const PieceP& p : nepuse)
+        stiute.insert(p.get());
+    std::vector<PieceP> lipsa;
+    for (const PieceP& p : pieces)
+        if (!stiute.contains(p.get())) lipsa.push_back(p);
+    std::vector<PieceP> final_;
+    for (const PieceP& p : nepuse)
+        if (!pe_placi.contains(p.get())) final_.push_back(p);
+    final_.insert(final_.end(), lipsa.begin(), lipsa.end());
+    for (const PieceP& p : final_) {
+        p->placed = false;
+        p->plate_idx = -1;
+    }
+    QStringList w;
+    if (!lipsa.empty())
+        w.append(morvalet::tr(
+            "{n} pieces were neither placed nor reported as unplaced by the nesting engine: {p}. "
+            "I moved them to unplaced. If you see this message, the engine is wrong -- say where it "
+            "happened.",
+            {{"n", static_cast<int>(lipsa.size())}, {"p", refuri(lipsa)}}));
+    if (!dubluri.empty())
+        w.append(morvalet::tr("{n} pieces appear more than once on the sheets: {p}. They would come "
+                              "off the machine in more copies than ordered.",
+                              {{"n", static_cast<int>(dubluri.size())}, {"p", refuri(dubluri)}}));
+    return {final_, w};
+}
+
+// --- common cuts ---
+
+std::vector<std::pair<Punct2, Punct2>> _edges(const GEOSGeometry* poly) {
+    const std::vector<Punct2> p = geos::puncte(geos::exterior(poly));
+    std::vector<std::pair<Punct2, Punct2>> r;
+    for (std::size_t i = 0; i + 1 < p.size(); ++i)
+        r.emplace_back(p[i], p[i + 1]);
+    return r;
+}
+
+Directie _seg_dir(Punct2 a, Punct2 b) {
+    const double dx = b.x - a.x, dy = b.y - a.y, L = std::hypot(dx, dy);
+    if (L <= 1e-9) return {};
+    return {dx / L, dy / L, L};
+}
+
+std::vector<Taietura> find_common_cuts(Plate& plate, double spacing, double tol, double min_len) {
+    std::vector<Taietura> gasite;
+    const std::size_t n = plate.placements.size();
+    std::vector<std::vector<std::pair<Punct2, Punct2>>> muchii(n);
+    std::vector<std::vector<Directie>> dir(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const GEOSGeometry* g = plate.placements[i].poly.get();
+        if (geos::tip(g) != GEOS_POLYGON)
+            throw geos::EroareGeos(morvalet::tr("A placed outline is not a single polygon."));
+        muchii[i] = _edges(g);
+        for (const auto& [a, b] : muchii[i])
+            dir[i].push_back(_seg_dir(a, b));
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 1; j < n; ++j) {
+            if (geos::distanta(plate.placements[i].poly.get(), plate.placements[j].poly.get()) >
+                spacing + tol)
+                continue;
+            for (std::size_t ea = 0; ea < muchii[i].size(); ++ea) {
+                const auto [ux, uy, La] = dir[i][ea];
+                if (La < min_len) continue;
+                const Punct2 a1 = muchii[i][ea].first;
+                for (std::size_t eb = 0; eb < muchii[j].size(); ++eb) {
+                    const auto [vx, vy, Lb] = dir[j][eb];
+                    if (Lb < min_len) continue;
+                    if (std::fabs(ux * vy - uy * vx) > 0.02) continue;
+                    const auto [b1, b2] = muchii[j][eb];
+                    const double nx = -uy, ny = ux;
+                    const double s = (b1.x - a1.x) * nx + (b1.y - a1.y) * ny;
+                    const double dist = std::fabs(s);
+                    if (std::fabs(dist - spacing) > tol) continue;
+                    const auto t = [&](Punct2 p) { return (p.x - a1.x) * ux + (p.y - a1.y) * uy; };
+                    const double tb1 = std::min(t(b1), t(b2)), tb2 = std::max(t(b1), t(b2));
+                    const double lo = std::max(0.0, tb1), hi = std::min(La, tb2);
+                    if (hi - lo < min_len) continue;
+                    const double off = dist / 2;
+                    const double mx = s < 0 ? -nx : nx, my = s < 0 ? -ny : ny;
+                    gasite.push_back({{a1.x + ux * lo + mx * off, a1.y + uy * lo + my * off},
+                                      {a1.x + ux * hi + mx * off, a1.y + uy * hi + my * off}});
+                }
+            }
+        }
+    std::vector<Taietura> r;
+    const auto aproape = [](Punct2 a, Punct2 b) { return std::hypot(a.x - b.x, a.y - b.y) < 1.0; };
+    for (const Taietura& c : gasite) {
+        const bool dublu = std::any_of(r.begin(), r.end(), [&](const Taietura& u) {
+            return aproape(c.first, u.first) && aproape(c.second, u.second);
+        });
+        if (!dublu) r.push_back(c);
+    }
+    plate.common_cuts = r;
+    return r;
+}
+
+double common_cut_savings(const Plate& plate) {
+    double s = 0;
+    for (const auto& [a, b] : plate.common_cuts)
+        s += std::hypot(b.x - a.x, b.y - a.y);
+    return s;
+}
+
+// --- cut plan ---
+
+std::vector<Linie> build_cut_plan(Plate& plate, double tool_dia) {
+    if (plate.placements.empty()) return {};
+    if (!std::isfinite(tool_dia))
+        throw Eroare(morvalet::tr("The tool diameter is not a finite number."));
+    const double r = tool_dia / 2;
+    std::vector<geos::Geometrie> inele;
+    for (const Placement& p : plate.placements) {
+        if (geos::tip(p.poly.get()) != GEOS_POLYGON)
+            throw geos::EroareGeos(morvalet::tr("A placed outline is not a single polygon."));
+        const geos::Geometrie o =
+            geos::tampon(p.poly.get(), r, 16, geos::Imbinare::ascutita, 10.0);
+        if (geos::e_gol(o.get())) continue;
+        for (int m = 0, nm = geos::numar_membri(o.get()); m < nm; ++m) {
+            const GEOSGeometry* parte = geos::membru(o.get(), m);
+            if (geos::tip(parte) != GEOS_POLYGON || geos::e_gol(parte)) continue;
+            inele.push_back(geos::linie(geos::puncte(geos::exterior(parte))));
+            for (int h = 0, nh = geos::numar_gauri(parte); h < nh; ++h)
+                inele.push_back(geos::linie(geos::puncte(geos::gaura(parte, h))));
+        }
+    }
+    if (inele.empty()) return {};
+    const geos::Geometrie c = geos::colectie(std::move(inele));
+    geos::Geometrie u = geos::uniune_unara(c.get());
+    if (geos::tip(u.get()) != GEOS_LINESTRING) u = geos::uneste_linii(u.get());
+    if (geos::e_gol(u.get())) return {};
+    std::vector<Linie> plan;
+    if (geos::tip(u.get()) == GEOS_LINESTRING) {
+        plan.push_back(geos::puncte(u.get()));
+    } else {
+        for (int m = 0, nm = geos::numar_membri(u.get()); m < nm; ++m) {
+            const GEOSGeometry* l = geos::membru(u.get(), m);
+            if (geos::tip(l) == GEOS_LINESTRING) plan.push_back(geos::puncte(l));
+        }
+    }
+    plate.cut_plan = plan;
+    return plan;
+}
+
+double cut_plan_length(const Plate& plate) {
+    double s = 0;
+    for (const Linie& l : plate.cut_plan)
+        for (std::size_t i = 1; i < l.size(); ++i)
+            s += std::hypot(l[i].x - l[i - 1].x, l[i].y - l[i - 1].y);
+    return s;
+}
+
+double raw_outline_length(const Plate& plate) {
+    double s = 0;
+    for (const Placement& p : plate.placements)
+        s += geos::lungime(geos::exterior(p.poly.get()));
+    return s;
+}
+
+} // namespace nest_engine

@@ -1,0 +1,187 @@
+#pragma once
+
+// The engine package's sheet nesting: its records, the rotations a piece may
+// take, the bottom-left slide onto as many sheets as needed, the check of a
+// result against the pieces given, and the common cuts and cut plan of a
+// filled sheet. Callers' records are read attribute by attribute: every
+// attribute may be missing, and a missing one that a path needs raises
+// EroareAtribut on that path only.
+
+#include "baza/eroare.h"
+#include "baza/tipuri.h"
+#include "geometrie/geos.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace nest_engine {
+
+// A record lacks an attribute that the path reading it requires.
+class EroareAtribut : public Eroare {
+public:
+    using Eroare::Eroare;
+};
+
+// One polygon, shared as it is: nobody changes a placed or cached outline.
+using Poligon = std::shared_ptr<const GEOSGeometry>;
+Poligon comun(geos::Geometrie g);
+
+// An outline told apart by identity: caches key on the object, so one
+// changed in place keeps the key it was first given.
+using Contur = std::shared_ptr<std::vector<Punct2>>;
+
+struct Piece {
+    Contur outline;
+    std::optional<QString> ref;
+    std::optional<QString> cabinet;
+    std::optional<bool> has_grain;
+    std::optional<QString> grain;
+    std::optional<bool> allow_rot_90;
+    // Written on every piece placed.
+    std::optional<bool> placed;
+    std::optional<int> plate_idx;
+    std::optional<double> rot;
+    std::optional<Punct2> pos;
+};
+using PieceP = std::shared_ptr<Piece>;
+
+struct NestSettings {
+    std::optional<double> plate_w, plate_h, margin, usable_w, usable_h, spacing, step;
+    std::optional<bool> group_pieces;
+    std::optional<bool> grain_continuous, nfp_builtin;
+    std::optional<bool> respect_grain, rot_fibra_h;
+    std::optional<bool> allow_rot_90, allow_rot_180, allow_rot_270;
+    std::optional<bool> free_rotation;
+    std::optional<double> free_step;
+};
+
+struct Placement {
+    PieceP piece;
+    double x = 0, y = 0, rot = 0;
+    Poligon poly;
+};
+
+using Taietura = std::pair<Punct2, Punct2>;
+using Linie = std::vector<Punct2>;
+
+struct Plate {
+    Plate(int idx_, double width_, double height_, double margin_)
+        : idx(idx_), width(width_), height(height_), margin(margin_) {}
+    int idx;
+    double width, height, margin;
+    std::vector<Placement> placements;
+    std::vector<Poligon> remnants, losses; // kept empty
+    std::vector<Taietura> common_cuts;
+    std::vector<Linie> cut_plan;
+
+    geos::Geometrie usable() const;
+    double used_area() const;
+    double efficiency() const;
+};
+
+struct Rezultat {
+    std::vector<Plate> plates;
+    std::vector<PieceP> unplaced;
+    QStringList warnings;
+};
+
+// (placed so far, total, 1-based sheet number).
+using Progres = std::function<void(int, int, int)>;
+using Rotatii = std::function<std::vector<double>(const Piece&, const NestSettings&)>;
+
+// The value of a required attribute, or EroareAtribut naming it.
+template <class T> const T& cere(const std::optional<T>& v, const char* nume);
+
+// The polygon of a piece's outline: EroareAtribut without one, an Eroare for
+// a coordinate that is not finite, geos::EroareGeos under three points.
+geos::Geometrie poligon_piesa(const Piece& p);
+double arie_piesa(const Piece& p);
+// The outline turned by `rot` about (0, 0), its box moved to start at (0, 0).
+geos::Geometrie _oriented(const Piece& p, double rot);
+
+// --- rotations and grain ---
+std::optional<double> unghi_fibra(const Piece& p, const NestSettings& s);
+std::optional<double> orientare_fibra(const Piece& p, const NestSettings& s);
+std::vector<double> _rotations_for(const Piece& p, const NestSettings& s);
+
+// --- bottom-left slide ---
+// The placed polygons of one sheet with a box tree over them, rebuilt whole
+// after each placement (GEOS fills a tree once, on its first query).
+struct Asezate {
+    std::vector<Poligon> poligoane;
+    std::unique_ptr<geos::ArboreSTR> arbore;
+    void cauta(const GEOSGeometry* g, const std::function<void(std::size_t)>& gasit) const;
+};
+bool _collides(const GEOSGeometry* poly, const Asezate& placed, double spacing);
+geos::Geometrie _slide(const GEOSGeometry* poly, const Asezate& placed,
+                       const GEOSPreparedGeometry* usable, double spacing, double step);
+
+// One sheet being filled.
+class StarePlaca {
+public:
+    StarePlaca(const Plate& placa, double margin);
+    // The best resting place of the piece (polygon, angle), or none.
+    std::optional<std::pair<geos::Geometrie, double>> cea_mai_buna(const Piece& p,
+                                                                   const NestSettings& s) const;
+    void inregistreaza(Poligon p, double gap);
+    const std::vector<Punct2>& ancore() const { return ancore_; }
+
+private:
+    geos::Geometrie usable_;
+    geos::Pregatita usable_p_;
+    Asezate asezate_;
+    std::vector<Punct2> ancore_;
+};
+
+// The pieces onto as many sheets as needed, bottom-left; the native engine
+// takes the whole job when present, unless `nfp_builtin`.
+Rezultat nest(const std::vector<PieceP>& pieces, const NestSettings& s, const Progres& progress = {});
+// The native twin of the bottom-left path, on the ordered work list.
+Rezultat _nest_rs(const std::vector<PieceP>& lucru, const NestSettings& s, const Progres& progress);
+
+// The order both drivers nest in: by cabinet, reference and size with
+// continuous grain, else larger first; stable.
+std::vector<PieceP> ordoneaza(const std::vector<PieceP>& pieces, const NestSettings& s);
+// "{n} piese nu incap ..." with the sizes as whole numbers; the driver's
+// text says what to check.
+QString nu_incap(std::size_t n, const NestSettings& s, bool driver);
+// Writes the piece's attributes and appends its placement at the box of `poly`.
+Placement& pune(Plate& p, const PieceP& piesa, double rot, Poligon poly);
+// Ends one sheet of either driver: an empty one ends the run with the pieces
+// left, the 200th stops it; otherwise `ramase` become the work list. False
+// when the run is over.
+bool inchide(Rezultat& r, Plate p, std::vector<PieceP>& lucru, std::vector<PieceP> ramase,
+             const NestSettings& s, bool driver);
+
+// --- reconciliation ---
+std::pair<std::vector<PieceP>, QStringList>
+reconciliaza(const std::vector<PieceP>& pieces, const std::vector<Plate>& plates,
+             const std::optional<std::vector<PieceP>>& unplaced = std::nullopt);
+
+// --- common cuts ---
+struct Directie {
+    double ux = 0, uy = 0, L = 0;
+};
+std::vector<std::pair<Punct2, Punct2>> _edges(const GEOSGeometry* poly);
+Directie _seg_dir(Punct2 a, Punct2 b);
+std::vector<Taietura> find_common_cuts(Plate& plate, double spacing, double tol = 0.4,
+                                       double min_len = 30.0);
+double common_cut_savings(const Plate& plate);
+
+// --- cut plan ---
+std::vector<Linie> build_cut_plan(Plate& plate, double tool_dia);
+double cut_plan_length(const Plate& plate);
+double raw_outline_length(const Plate& plate);
+
+[[noreturn]] void _lipsa(const char* nume);
+template <class T> const T& cere(const std::optional<T>& v, const char* nume) {
+    if (!v) _lipsa(nume);
+    return *v;
+}
+
+} // namespace nest_engine

@@ -1,0 +1,216 @@
+// The guided examples that ship with the program, each worked through from
+// its card on the start screen to the finished state, as a user does it:
+// the mouse on the canvas, keys in the fields, the panels' buttons, Show me.
+
+#include "ajutor.h"
+#include "comenzi/bara_panouri.h"
+#include "comun/asteapta.h"
+#include "panouri/panouri.h"
+#include "start/ecran_start.h"
+#include "start/exemple.h"
+#include "start/ghid.h"
+
+#include <QCheckBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace ajutor;
+
+class TestExempleLivrate : public TestFereastra {
+protected:
+    void SetUp() override {
+        TestFereastra::SetUp();
+        exemple::dosar_kit_fortat = QStringLiteral(QUILVANE_RESURSE "/exemple");
+    }
+    void TearDown() override {
+        exemple::dosar_kit_fortat.clear();
+        TestFereastra::TearDown();
+    }
+    ghid::Ghid& g() { return *f->ghid; }
+    void porneste(const QString& id) {
+        fa();
+        g().trecere_ms = 150;
+        act("exemple")->trigger();
+        QListWidget* l = f->start->ex;
+        for (int i = 0; i < l->count(); ++i)
+            if (l->item(i)->data(Qt::UserRole).toString() == id) {
+                QTest::mouseClick(l->viewport(), Qt::LeftButton, {},
+                                  l->visualItemRect(l->item(i)).center());
+                break;
+            }
+        ASSERT_TRUE(g().activ()) << id.toStdString();
+        ASSERT_EQ(g().ex->id, id);
+    }
+    QString pas(int k) {
+        return QStringLiteral("Step %1 of %2").arg(k).arg(g().ex->pasi.size());
+    }
+    QPoint ecran(double x, double y) { return f->plansa->la_ecran(x, y).toPoint(); }
+    void clic(QPoint p, Qt::KeyboardModifiers m = {}) {
+        QTest::mouseClick(f->plansa, Qt::LeftButton, m, p);
+    }
+    void clic_buton(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    // The variables table: a cell edited as the user does, double click, type, Return.
+    QTableWidget& variabile() { return *f->findChild<panouri::PanouVariabile*>()->tab; }
+    void scrie_in(QLineEdit* e, const QString& text) {
+        ASSERT_NE(e, nullptr);
+        e->selectAll();
+        QTest::keyClicks(e, text);
+        QTest::keyClick(e, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    void celula(int r, int c, const QString& text) {
+        QTableWidget& t = variabile();
+        const QPoint p = t.visualRect(t.model()->index(r, c)).center();
+        QTest::mouseClick(t.viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseDClick(t.viewport(), Qt::LeftButton, {}, p);
+        scrie_in(qobject_cast<QLineEdit*>(QApplication::focusWidget()), text);
+    }
+    void salveaza(const char* nume) {
+        de_salvat = acasa.filePath(QString::fromLatin1(nume));
+        act("salveaza")->trigger();
+    }
+};
+
+TEST_F(TestExempleLivrate, CatalogulLivratInTrei) {
+    const auto l = exemple::lista();
+    ASSERT_EQ(l.size(), 3u);
+    QStringList iduri;
+    for (const auto& e : l) {
+        iduri << e.id;
+        EXPECT_TRUE(e.start()) << e.id.toStdString();
+        EXPECT_TRUE(e.rezultat()) << e.id.toStdString();
+        // Every text in every language of the program.
+        for (const char* cod : {"en", "ro", "de", "es", "fr", "it", "pl", "pt"}) {
+            EXPECT_TRUE(e.titlu.contains(cod)) << e.id.toStdString() << cod;
+            for (const auto& p : e.pasi)
+                EXPECT_FALSE(p["text"].value(cod, "").empty()) << e.id.toStdString() << cod;
+        }
+        // The finished drawings open.
+        editor::Editor ed;
+        EXPECT_NO_THROW(ed.deschide(*e.rezultat())) << e.id.toStdString();
+        EXPECT_FALSE(ed.doc->forme.isEmpty());
+    }
+    EXPECT_EQ(iduri, QStringList({"panou_parametric", "contur_colturi", "semn_text"}));
+    fa();
+    act("exemple")->trigger();
+    f->grab().save(captura("exemple_ecran_start.png"));
+}
+
+TEST_F(TestExempleLivrate, PanoulParametric) {
+    porneste("panou_parametric");
+    EXPECT_EQ(g().cat->text(), pas(1));
+    f->docuri.valoare("layere")->raise();
+    QTest::mouseClick(g().b_arata, Qt::LeftButton);
+    ASTEAPTA_EGAL(g().cat->text(), pas(2));
+
+    // + Variable opens the name for typing; then the formula.
+    for (QPushButton* b : f->findChild<panouri::PanouVariabile*>()->findChildren<QPushButton*>())
+        if (b->text().contains("Variable")) clic_buton(b);
+    scrie_in(qobject_cast<QLineEdit*>(QApplication::focusWidget()), "L");
+    celula(0, 1, "600");
+    ASSERT_EQ(ed().doc->variabile.size(), 1);
+    ASTEAPTA_EGAL(g().cat->text(), pas(3));
+
+    QTest::mouseClick(g().b_arata, Qt::LeftButton);
+    ASSERT_EQ(f->plansa->unealta, "dreptunghi");
+    trage_mouse(f->plansa, QPointF(420, 260), QPointF(640, 420));
+    ASTEAPTA_EGAL(g().cat->text(), pas(4));
+
+    // The width typed as the variable's name in the Properties panel.
+    ASSERT_EQ(ed().selectie.size(), 1);
+    QTest::mouseClick(g().b_arata, Qt::LeftButton);
+    EXPECT_EQ(f->panouri->curent(), "proprietati");
+    panouri::CampFormula* w = f->proprietati->camp("c", "w");
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w->edit, Qt::LeftButton);
+    scrie_in(w->edit, "L");
+    ASTEAPTA_EGAL(g().cat->text(), pas(5));
+    EXPECT_EQ(ed().doc->forme[0]->campuri.valoare("w"), "L");
+
+    // A hole inside the panel.
+    QTest::mouseClick(g().b_arata, Qt::LeftButton);
+    ASSERT_EQ(f->plansa->unealta, "cerc");
+    const auto cutie = ed().calc->cutii.value(ed().doc->forme[0]->nume);
+    const double cx = cutie[2] - 80, cy = (cutie[1] + cutie[3]) / 2;
+    trage_mouse(f->plansa, ecran(cx - 25, cy - 25), ecran(cx + 25, cy + 25), Qt::ControlModifier);
+    ASTEAPTA_EGAL(g().cat->text(), pas(6));
+    f->grab().save(captura("exemplu_panou.png"));
+
+    // A step the user confirms: the distance to the right edge locked, here
+    // through its box in Properties.
+    EXPECT_EQ(g().b_inainte->text(), "I did it");
+    const QString gaura = ed().doc->forme[1]->nume;
+    const double spre_dreapta = cutie[2] - ed().calc->cutii.value(gaura)[2];
+    QCheckBox* dreapta = nullptr;
+    for (QCheckBox* b : f->proprietati->findChildren<QCheckBox*>())
+        if (b->text() == "Right" && b->isVisible()) dreapta = b;
+    ASSERT_NE(dreapta, nullptr);
+    QTest::mouseClick(dreapta, Qt::LeftButton, {}, QPoint(6, dreapta->height() / 2));
+    EXPECT_TRUE(ed().doc->forme[1]->cote.contine("dr"));
+    clic_buton(g().b_inainte);
+    EXPECT_EQ(g().cat->text(), pas(7));
+    celula(0, 1, "800");
+    ASTEAPTA_EGAL(g().cat->text(), pas(8));
+    const QString panou = ed().doc->forme[0]->nume;
+    EXPECT_NEAR(ed().calc->val.value(panou)->value("w"), 800, 1e-9);
+    // The hole kept its distance to the grown panel's right edge.
+    EXPECT_NEAR(ed().calc->cutii.value(panou)[2] - ed().calc->cutii.value(gaura)[2], spre_dreapta,
+                1e-6);
+
+    salveaza("panou.quilv");
+    ASTEAPTA_EGAL(g().cat->text(), QString("Finished"));
+    EXPECT_EQ(exemple::progres(*g().ex), std::make_pair(8, true));
+}
+
+TEST_F(TestExempleLivrate, CombinareColturiSiContur) {
+    porneste("contur_colturi");
+    ASSERT_EQ(ed().doc->forme.size(), 2);
+    EXPECT_EQ(ed().cale, std::nullopt);
+    focus_plansa();
+    // Both rectangles, by their left edges.
+    clic(ecran(0, 50));
+    clic(ecran(150, -150), Qt::ShiftModifier);
+    EXPECT_EQ(ed().selectie.size(), 2);
+    clic_buton(g().b_inainte);
+    EXPECT_EQ(g().cat->text(), pas(2));
+    act("weld")->trigger();
+    ASTEAPTA_EGAL(g().cat->text(), pas(3));
+    QTest::mouseClick(g().b_arata, Qt::LeftButton);
+    ASTEAPTA_EGAL(g().cat->text(), pas(4));
+    EXPECT_EQ(f->panouri->curent(), "colturi");
+    clic_buton(g().b_inainte);
+    EXPECT_EQ(g().cat->text(), pas(5));
+    ed().selecteaza({ed().doc->forme[0]->nume});
+    act("margine")->trigger();
+    ASTEAPTA_EGAL(g().cat->text(), pas(6));
+    f->grab().save(captura("exemplu_contur.png"));
+    salveaza("contur.quilv");
+    ASTEAPTA_EGAL(g().cat->text(), QString("Finished"));
+}
+
+TEST_F(TestExempleLivrate, PlacutaCuTextInCurbe) {
+    porneste("semn_text");
+    QTest::mouseClick(g().b_arata, Qt::LeftButton);
+    ASSERT_EQ(f->plansa->unealta, "text");
+    focus_plansa();
+    clic(ecran(60, 45));
+    QTest::keyClicks(QApplication::focusWidget(), "ANA");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASTEAPTA_EGAL(g().cat->text(), pas(2));
+    model::FormaPtr text;
+    for (const auto& x : ed().doc->forme)
+        if (x->tip == model::TEXT) text = x;
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text, "ANA");
+    ed().selecteaza({text->nume});
+    focus_plansa();
+    QTest::keyClick(f->plansa, Qt::Key_Q, Qt::ControlModifier);
+    ASTEAPTA_EGAL(g().cat->text(), pas(3));
+    salveaza("placuta.quilv");
+    ASTEAPTA_EGAL(g().cat->text(), QString("Finished"));
+    f->grab().save(captura("exemplu_placuta.png"));
+}
