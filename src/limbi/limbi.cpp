@@ -233,8 +233,10 @@ QString folder() {
         }
     }
     candidati.push_back(QStringLiteral(QUILVANE_SURSA "/limbi"));
+    // A build tree holds a folder of the same name for the library itself:
+    // only one with the reference table is the tables' folder.
     for (const auto& c : candidati)
-        if (QFileInfo(c).isDir()) return c;
+        if (QFileInfo(QDir(c).filePath(QStringLiteral("ro.json"))).isFile()) return c;
     return {};
 }
 

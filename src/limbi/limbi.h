@@ -80,8 +80,8 @@ QString aleasa();
 QString din_sistem();
 void _asigura();
 
-// The folder of the language tables beside the program (or in the source
-// tree when run from a build folder); empty when none is found.
+// The folder of the language tables (the one holding "ro.json") beside the
+// program, up the build tree, or in the source tree; empty when none is found.
 QString folder();
 
 // Fills {name} / {name:format} placeholders and doubled braces; nothing when a

@@ -90,8 +90,8 @@ std::vector<model::FormaPtr> _forme_potrivite(const editor::Editor& ed, const Js
 bool _in_placa(const editor::Editor& ed, const Json& c);
 // Within TOLERANTA, the bound included; `b` as a number or a numeric text.
 bool _aproape(double a, const Json& b);
-// The stored operations of the drawing's CAM job, in list order, each a
-// record of its fields by name.
+// The operations of the drawing's CAM job, in list order, each a record of
+// its fields by name.
 std::vector<Json> _operatii(const model::Document& doc);
 
 } // namespace exemple

@@ -6,6 +6,7 @@
 
 #include "baza/eroare.h"
 #include "calcul/calcul.h"
+#include "cam/lucrare.h"
 #include "comenzi/bara_panouri.h"
 #include "editor/editor.h"
 #include "limbi/limbi.h"
@@ -147,13 +148,11 @@ bool _aproape(double a, const Json& b) {
 }
 
 std::vector<Json> _operatii(const model::Document& doc) {
-    // The stored records as the CAM page writes them, every field by name.
+    // The job as the CAM page builds it, so an attribute the file leaves out
+    // reads as its default.
     std::vector<Json> r;
-    if (!doc.cam.is_object()) return r;
-    const auto it = doc.cam.find("operatii");
-    if (it == doc.cam.end() || !it->is_array()) return r;
-    for (const Json& op : *it)
-        if (op.is_object()) r.push_back(op);
+    for (const lucrare::OperatiePtr& op : lucrare::Lucrare::din_document(doc).operatii)
+        r.push_back(op->in_dict());
     return r;
 }
 

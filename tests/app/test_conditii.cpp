@@ -254,13 +254,22 @@ TEST_F(TestConditii, OperatiileJobuluiSiVariantele) {
         {R"({"operatie": {"tip": "gaurire"}})", false},
         {R"({"operatie": {"tip": "profil", "nu": {"parte": "exterior"}, "min": 2}})", false},
         {R"({"operatie": {"tip": "profil", "nu": {"parte": "exterior"}}})", true},
-        // An attribute that must not be null: missing counts as null.
-        {R"({"operatie": {"nu": {"adaos": null}}})", true},
-        {R"({"operatie": {"nu": {"adaos": null}, "min": 2}})", false},
+        // Read as the job reads them: a left-out or null allowance is 0, an
+        // operation is switched on unless the file says otherwise.
+        {R"({"operatie": {"nu": {"adaos": null}, "min": 3}})", true},
+        {R"({"operatie": {"nu": {"adaos": 0}}})", true},
+        {R"({"operatie": {"nu": {"adaos": 0}, "min": 2}})", false},
+        {R"({"operatie": {"nu": {"activa": true}}})", false},
+        // An attribute no operation has reads as null.
+        {R"({"operatie": {"nu": {"necunoscut": null}}})", false},
+        {R"({"operatie": {"nu": {"necunoscut": 1}, "min": 3}})", true},
         {R"({"variante": {"min": 2}})", true},
         {R"({"variante": {"min": 3}})", false},
         {R"({"variante": {}})", true},
     };
     for (const auto& c : cazuri)
         EXPECT_EQ(da(c.cond), c.da) << c.cond;
+    // A job the CAM page could not read is a malformed state, not "no operations".
+    ed().doc->cam = Json::parse(R"({"operatii": [5]})");
+    EXPECT_ANY_THROW(da(R"({"operatie": {}})"));
 }

@@ -1,6 +1,8 @@
 #include "limbi/limbi.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdlib>
@@ -140,6 +142,18 @@ TEST(LimbiTabel, OfferedLanguagesInMenuOrder) {
     EXPECT_EQ(coduri.join(','), QStringLiteral("ro,en,de,es,pt,it,fr,pl"));
     EXPECT_EQ(limbi::LIMBI[0].nume, QStringLiteral("Română"));
     EXPECT_FALSE(limbi::folder().isEmpty());
+}
+
+// A folder named like the tables' one but without them, as the build tree
+// has for the library, is passed over for the real tables further up.
+TEST(LimbiTabel, AFolderWithoutTablesIsPassedOver) {
+    const QString gol = QCoreApplication::applicationDirPath() + QStringLiteral("/limbi");
+    ASSERT_TRUE(QDir().mkpath(gol));
+    const QString gasit = QDir(limbi::folder()).canonicalPath();
+    const QString fals = QDir(gol).canonicalPath();
+    QDir(gol).removeRecursively();
+    EXPECT_NE(gasit, fals);
+    EXPECT_TRUE(QFileInfo::exists(gasit + QStringLiteral("/ro.json"))) << gasit.toStdString();
 }
 
 } // namespace

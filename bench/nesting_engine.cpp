@@ -1,0 +1,152 @@
+// The engine package's sheet nesting.
+//
+// - `nest_nfp` with 300 pieces of 20 shapes on 2800 x 2070: a run with a new
+//   cache, then a run with that cache passed in again; the bound is 0.1x. The
+//   cache saves the no-fit polygons only: the union of the placed pieces'
+//   regions, made anew for every piece and angle, stays in both runs.
+// - `nest`, the bottom-left slide, with 100 pieces.
+// - `find_common_cuts` on 200 rectangles beside the GEOS distances of all
+//   their pairs alone: the bound is 2x.
+//
+// The machine is shared: read the minimum of the repetitions, and compare
+// figures within one run only.
+
+#include "nesting_engine/nest_nfp.h"
+
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+namespace {
+
+using nest_engine::NestSettings;
+using nest_engine::PieceP;
+
+PieceP piesa(std::vector<Punct2> p) {
+    auto r = std::make_shared<nest_engine::Piece>();
+    r->outline = std::make_shared<std::vector<Punct2>>(std::move(p));
+    r->ref = QStringLiteral("P");
+    r->allow_rot_90 = true;
+    return r;
+}
+
+// A rectangle with corners rounded by r, each corner of n segments.
+std::vector<Punct2> rotunjit(double w, double h, double r, int n) {
+    std::vector<Punct2> p;
+    const Punct2 c[4] = {{w - r, r}, {w - r, h - r}, {r, h - r}, {r, r}};
+    for (int k = 0; k < 4; ++k)
+        for (int j = 0; j <= n; ++j) {
+            const double u = (k - 1 + static_cast<double>(j) / n) * std::numbers::pi / 2;
+            p.push_back({c[k].x + r * std::cos(u), c[k].y + r * std::sin(u)});
+        }
+    return p;
+}
+
+// Twenty shapes: plain and rounded rectangles, Ls, Ts and notched panels.
+std::vector<std::vector<Punct2>> forme() {
+    std::vector<std::vector<Punct2>> f;
+    for (int i = 0; i < 5; ++i) {
+        const double w = 120 + 35 * i, h = 80 + 20 * i;
+        f.push_back({{0, 0}, {w, 0}, {w, h}, {0, h}});
+        f.push_back(rotunjit(w, h, 15 + 3 * i, 8));
+        const double t = 30 + 5 * i;
+        f.push_back({{0, 0}, {w, 0}, {w, t}, {t, t}, {t, h + 40}, {0, h + 40}});
+        f.push_back({{0, 0}, {w, 0}, {w, h}, {0.6 * w, h}, {0.6 * w, 0.5 * h}, {0.4 * w, 0.5 * h},
+                     {0.4 * w, h}, {0, h}});
+    }
+    return f;
+}
+
+NestSettings setari(double spacing) {
+    NestSettings s;
+    s.plate_w = 2800;
+    s.plate_h = 2070;
+    s.margin = 10;
+    s.usable_w = 2780;
+    s.usable_h = 2050;
+    s.spacing = spacing;
+    s.step = 20;
+    s.group_pieces = false;
+    s.respect_grain = false;
+    s.allow_rot_90 = false;
+    s.allow_rot_180 = true;
+    s.allow_rot_270 = false;
+    return s;
+}
+
+std::vector<PieceP> job(int n) {
+    const auto f = forme();
+    std::vector<PieceP> v;
+    for (int i = 0; i < n; ++i)
+        v.push_back(piesa(f[static_cast<size_t>(i) % f.size()]));
+    return v;
+}
+
+void BM_nest_nfp_rece(benchmark::State& state) {
+    const NestSettings s = setari(6);
+    int foi = 0;
+    for (auto _ : state) {
+        nest_nfp::NFPCache c(6);
+        nest_nfp::Optiuni o;
+        o.cache = &c;
+        foi = static_cast<int>(nest_nfp::nest_nfp(job(300), s, nest_engine::_rotations_for, o).plates.size());
+        state.counters["nfp"] = c.misses;
+    }
+    state.counters["foi"] = foi;
+}
+
+void BM_nest_nfp_cu_cache(benchmark::State& state) {
+    const NestSettings s = setari(6);
+    nest_nfp::NFPCache c(6);
+    nest_nfp::Optiuni o;
+    o.cache = &c;
+    nest_nfp::nest_nfp(job(300), s, nest_engine::_rotations_for, o);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(nest_nfp::nest_nfp(job(300), s, nest_engine::_rotations_for, o));
+    state.counters["nfp_noi"] = c.misses;
+}
+
+void BM_nest(benchmark::State& state) {
+    NestSettings s = setari(6);
+    s.group_pieces = true;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(nest_engine::nest(job(100), s));
+}
+
+// 200 rectangles of 100 x 60 in a grid, 6 apart.
+nest_engine::Plate grila() {
+    nest_engine::Plate p(0, 2800, 2070, 0);
+    for (int i = 0; i < 200; ++i) {
+        const double x = (i % 20) * 106.0, y = (i / 20) * 66.0;
+        auto g = geos::poligon(std::vector<Punct2>{{x, y}, {x + 100, y}, {x + 100, y + 60}, {x, y + 60}});
+        p.placements.push_back({piesa({}), x, y, 0, nest_engine::comun(std::move(g))});
+    }
+    return p;
+}
+
+void BM_find_common_cuts(benchmark::State& state) {
+    nest_engine::Plate p = grila();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(nest_engine::find_common_cuts(p, 6).size());
+    state.counters["taieturi"] = static_cast<double>(p.common_cuts.size());
+}
+
+void BM_distante_perechi(benchmark::State& state) {
+    const nest_engine::Plate p = grila();
+    for (auto _ : state) {
+        double s = 0;
+        for (size_t i = 0; i < p.placements.size(); ++i)
+            for (size_t j = i + 1; j < p.placements.size(); ++j)
+                s += geos::distanta(p.placements[i].poly.get(), p.placements[j].poly.get());
+        benchmark::DoNotOptimize(s);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_nest_nfp_rece)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
+BENCHMARK(BM_nest_nfp_cu_cache)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
+BENCHMARK(BM_nest)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
+BENCHMARK(BM_find_common_cuts)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_distante_perechi)->Unit(benchmark::kMillisecond)->Repetitions(3);
