@@ -7,9 +7,11 @@
 #include "limbi/limbi.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -127,9 +129,26 @@ void DialogVariante::_arata() {
 }
 
 std::optional<QImage> DialogVariante::_poza(const editor::Editor&) {
-    // The preview paints the drawing export's layers; until the export is
-    // part of the program there is nothing to paint them with.
+    // The preview paints the drawing export's layers of the variant; until
+    // the export entry that builds them is part of the program there are none.
     return std::nullopt;
+}
+
+QImage DialogVariante::_pictura(const export_vector::Straturi& straturi) {
+    QImage img(PREVIZ, QImage::Format_ARGB32_Premultiplied);
+    img.fill(QColor(QStringLiteral("#ffffff")));
+    if (straturi.empty()) return img;
+    const QRectF r = export_vector::cutie(straturi);
+    const double w = PREVIZ.width(), h = PREVIZ.height();
+    const double k =
+        std::min((w - 28) / std::max(r.width(), 1e-6), (h - 28) / std::max(r.height(), 1e-6));
+    const double ox = (w - r.width() * k) / 2, oy = (h - r.height() * k) / 2;
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    // Y up in the drawing, down in the picture.
+    p.setTransform(QTransform(k, 0, 0, -k, ox - r.left() * k, oy + r.bottom() * k));
+    export_vector::_deseneaza(p, straturi, 1.2 / k);
+    return img;
 }
 
 } // namespace fereastra_variante

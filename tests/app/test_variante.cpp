@@ -127,8 +127,8 @@ TEST_F(TestVariante, FisierePeVariantaDinFereastra) {
         p.start(QStringLiteral(QUILVANE_PYTHON),
                 {QStringLiteral(QUILVANE_JUDECATOR_DXF), acasa.filePath(n)});
         ASSERT_TRUE(p.waitForFinished(120000));
-        EXPECT_EQ(p.exitCode(), 0) << n << ": "
-                                   << (p.readAllStandardOutput() + p.readAllStandardError()).toStdString();
+        EXPECT_EQ(p.exitCode(), 0)
+            << n << ": " << (p.readAllStandardOutput() + p.readAllStandardError()).toStdString();
     }
     // Every drawing file reopens through File > Open.
     for (const char* n : {"A.quilv", "B.quilv"}) {

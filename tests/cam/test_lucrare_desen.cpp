@@ -163,7 +163,8 @@ TEST_F(LucrareDesen, ATwoSidedJobEndToEnd) {
         const simulare::Citire c = simulare::citeste(t);
         EXPECT_FALSE(c.miscari.empty()) << s.toStdString();
         for (const simulare::Problema& p : c.probleme)
-            ADD_FAILURE() << s.toStdString() << " line " << p.linie << ": " << p.mesaj.toStdString();
+            ADD_FAILURE() << s.toStdString() << " line " << p.linie << ": "
+                          << p.mesaj.toStdString();
     }
 
     // Both sides within the box of the job as drawn (the alignment holes lie

@@ -183,6 +183,42 @@ TEST_F(TestDialog, Previzualizarea) {
     EXPECT_TRUE(d.detalii->text().startsWith("<span style='color:#c0392b'>"));
 }
 
+TEST(Pictura, DesenulInPicioareCentratPeAlb) {
+    using fereastra_variante::DialogVariante;
+    auto alb = [](const QImage& i, int x, int y) {
+        return i.pixelColor(x, y) == QColor(Qt::white);
+    };
+    const QImage gol = DialogVariante::_pictura({});
+    EXPECT_EQ(gol.size(), fereastra_variante::PREVIZ);
+    for (int y = 0; y < gol.height(); y += 7)
+        for (int x = 0; x < gol.width(); x += 7)
+            ASSERT_TRUE(alb(gol, x, y));
+
+    // A frame 100 x 50 mm with a hairline, and a red square in its top-left corner.
+    export_vector::Strat rama;
+    rama.cale.addRect(0, 0, 100, 50);
+    rama.contur = QStringLiteral("#000000");
+    rama.grosime = 0.001;
+    export_vector::Strat patrat;
+    patrat.cale.addRect(0, 40, 10, 10);
+    patrat.umplere = QStringLiteral("#ff0000");
+    const QImage i = DialogVariante::_pictura({rama, patrat});
+    i.save(captura("variante_pictura.png"));
+    // 272 / 100 px per mm: the frame spans 14 to 286 across, 42 to 178 down.
+    const double k = 2.72;
+    EXPECT_EQ(i.pixelColor(static_cast<int>(14 + 5 * k), static_cast<int>(42 + 5 * k)),
+              QColor(Qt::red));
+    EXPECT_TRUE(alb(i, static_cast<int>(14 + 5 * k), static_cast<int>(178 - 5 * k)));
+    // The hairline is still seen, and nothing reaches the 14-pixel margin.
+    EXPECT_FALSE(alb(i, 150, 178));
+    EXPECT_FALSE(alb(i, 286, 110));
+    for (int y = 0; y < i.height(); ++y)
+        for (int x = 0; x < i.width(); ++x)
+            if (x < 13 || x > 287 || y < 13 || y > 207) {
+                ASSERT_TRUE(alb(i, x, y)) << x << "," << y;
+            }
+}
+
 TEST_F(TestDialog, GrupulDeIesire) {
     {
         auto& d = deschide();

@@ -132,16 +132,17 @@ TEST(Fisiere, UnDosarCareNuPoateFiScris) {
 TEST(Fisiere, DxfulFiecareiVariante) {
     FolderTemporar tmp;
     auto d = usa();
-    const auto r = variante::exporta(*d, {Rand{"A", 1, {{"L", "600"}}}, Rand{"B", 2, {{"L", "750"}}}},
-                                     tmp.dir.path(), {"dxf"});
+    const auto r = variante::exporta(
+        *d, {Rand{"A", 1, {{"L", "600"}}}, Rand{"B", 2, {{"L", "750"}}}}, tmp.dir.path(), {"dxf"});
     EXPECT_TRUE(r.probleme.isEmpty()) << r.probleme.join("\n").toStdString();
     ASSERT_EQ(nume(r.scrise), (QStringList{"A.dxf", "B.dxf"}));
     for (const QString& c : r.scrise) {
         QProcess p;
         p.start(QStringLiteral(QUILVANE_PYTHON), {QStringLiteral(QUILVANE_JUDECATOR_DXF), c});
         ASSERT_TRUE(p.waitForFinished(120000));
-        EXPECT_EQ(p.exitCode(), 0) << c.toStdString() << ": "
-                                   << (p.readAllStandardOutput() + p.readAllStandardError()).toStdString();
+        EXPECT_EQ(p.exitCode(), 0)
+            << c.toStdString() << ": "
+            << (p.readAllStandardOutput() + p.readAllStandardError()).toStdString();
     }
     // Each file holds its own variant: the leaf, the widest shape read back,
     // is as wide as the row says.
