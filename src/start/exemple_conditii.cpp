@@ -205,8 +205,8 @@ std::vector<model::FormaPtr> _forme_potrivite(const editor::Editor& ed, const Js
     const Json& cerute = sau_gol(c, "val");
     const Json& formula = sau_gol(c, "formula");
     if (!cerute.is_object() || !formula.is_object()) rau();
-    const bool rotit = c.contains("rotit") && model::adevarat(c["rotit"]) &&
-                       cerute.contains("w") && cerute.contains("h");
+    const bool rotit = c.contains("rotit") && model::adevarat(c["rotit"]) && cerute.contains("w") &&
+                       cerute.contains("h");
     Json intors = Json::object();
     if (rotit) {
         intors = cerute;
