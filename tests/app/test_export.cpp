@@ -7,6 +7,8 @@
 
 #include "comun/judecatori.h"
 #include "schimb/export_vector.h"
+#include "start/ecran_start.h"
+#include "start/recente.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +17,7 @@
 #include <QFile>
 #include <QFormLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 
 using namespace ajutor;
@@ -165,9 +168,10 @@ TEST_F(TestExport, ExportPdfSvgPngThroughTheOptionsDialog) {
     tasta(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_EQ(vazute.size(), 3u);
     EXPECT_EQ(vazute[2].marime, "400.1 x 100.1 mm = 4726 x 1182 px");
-    EXPECT_EQ(vazute[2].randuri,
-              QStringList({"Format", "Resolution", "Transparent background (otherwise white)",
-                           "Selected shapes only (0)", "Size", "Show these options at every export"}));
+    EXPECT_EQ(
+        vazute[2].randuri,
+        QStringList({"Format", "Resolution", "Transparent background (otherwise white)",
+                     "Selected shapes only (0)", "Size", "Show these options at every export"}));
     EXPECT_EQ(vazute[2].info, "Pixel image, at true size.");
     EXPECT_EQ(stare(), "PNG written: " + in_acasa("plan.png") + " (4726 x 1183 px, 300 dpi)");
     EXPECT_EQ(QImage(in_acasa("plan.png")).size(), QSize(4726, 1183));
@@ -375,4 +379,30 @@ TEST_F(TestExport, AnExportedSvgOpensWithItsFormulas) {
     tasta(Qt::Key_O, Qt::ControlModifier);
     EXPECT_TRUE(critice.empty());
     EXPECT_TRUE(model::egal(ed().doc->to_dict().ca_json(), inainte));
+}
+
+TEST_F(TestExport, TheStartScreenShowsThePaintedThumbnail) {
+    fa();
+    cinci();
+    de_salvat = in_acasa("piesa.quilv");
+    ASSERT_TRUE(f->salveaza());
+    f->arata_start();
+    QListWidget* zona = f->start->zona;
+    ASSERT_EQ(zona->count(), 1);
+    // The placeholder first, then, a few turns of the event loop later, the
+    // drawing in the layer's blue.
+    const auto albastre = [&] {
+        const QImage img = zona->item(0)->icon().pixmap(recente::MINIATURA).toImage();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                n += c.blue() > c.red() + 60;
+            }
+        return n;
+    };
+    for (int i = 0; i < 50 && albastre() < 100; ++i)
+        QTest::qWait(20);
+    EXPECT_GE(albastre(), 100);
+    f->start->grab().save(judecatori::captura("start_miniatura.png"));
 }
