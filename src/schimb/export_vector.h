@@ -51,7 +51,7 @@ struct Marime {
 const DictOrdonat<QString, Marime>& FOI();
 // Standard print scales (paper mm per drawing mm), largest first: the
 // standard-scale choice relies on this order.
-inline constexpr std::array<double, 12> SCARI = {5,    2,    1,    0.5,  0.2,   0.1,
+inline constexpr std::array<double, 12> SCARI = {5,   2,    1,    0.5,  0.2,   0.1,
                                                  0.05, 0.04, 0.02, 0.01, 0.005, 0.002};
 // Blank margin on every side of a sheet, and the footer band below its zone (mm).
 inline constexpr double MARGINE = 10;
@@ -172,16 +172,12 @@ Asezare aseaza(const QRectF& r, const QString& foaie, double factor,
 // Appends the elliptic arc from parameter angle `a1` over `sweep` (radians,
 // counter-clockwise) as cubic pieces of at most a quarter turn; the current
 // point must already be the arc's start.
-void _arc(QPainterPath& cale, double cx, double cy, double rx, double ry, double a1, double sweep);
+void _arc(QPainterPath& cale, double cx, double cy, double rx, double ry, double a1,
+          double sweep);
 // Appends the segment from p1 to p2 of bulge b; the current point must be p1.
 void _arc_bulge(QPainterPath& cale, const Punct3& p1, const Punct3& p2, double b);
 // Appends a vertex list (bulge arcs, lines, Bezier runs) as one new subpath.
 void _adauga_varfuri(QPainterPath& cale, const geometrie::Varfuri& vf, bool inchis);
-// The outline of a calculated shape in drawing mm, odd-even fill: a closed
-// rectangle, an ellipse, a counter-clockwise arc, a line, a polyline with its
-// rings closed. None for texts, dimensions and other kinds; a shape the pass
-// does not hold raises operatii::FormaLipsa.
-std::optional<QPainterPath> _cale_forma(const model::Forma& f, const calcul::Calcul& calc);
 // The outline of a text: baseline from (x, y), `h` mm per font pixel size,
 // turned by `unghi` degrees, stretched by `kx` along the baseline.
 QPainterPath _cale_text(const QString& text, const QString& familie, double x, double y, double h,

@@ -4,9 +4,6 @@
 #include "comun/font_fixat.h"
 #include "schimb/export_vector.h"
 
-#include "calcul/calcul.h"
-#include "operatii/operatii.h"
-
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
@@ -23,8 +20,7 @@ constexpr double PI = std::numbers::pi;
 // the start: that invisible line is left out.
 std::string tipuri(const QPainterPath& p) {
     std::string s;
-    for (int i = 0; i < p.elementCount(); ++i)
-        switch (p.elementAt(i).type) {
+    for (int i = 0; i < p.elementCount(); ++i) switch (p.elementAt(i).type) {
         case QPainterPath::MoveToElement:
             s += 'M';
             break;
@@ -169,53 +165,3 @@ TEST(CaiExport, TextAsezatIntorsSiIntins) {
     EXPECT_EQ(ev::_cale_text("MM", "", 0, 0, 5, 0), ev::_cale_text("MM", "Arial", 0, 0, 5, 0));
     EXPECT_TRUE(ev::_cale_text("", "", 0, 0, 5, 0).isEmpty());
 }
-
-namespace {
-
-TEST(CaleForma, ArcsTurnCounterClockwiseAndTextsHaveNoOutline) {
-    model::Document doc;
-    const auto arc = [&](const char* nume, const char* a1, const char* a2) {
-        doc.forme.append(std::make_shared<model::Forma>(
-            nume, model::ARC, "CONTUR",
-            model::Campuri{{"cx", "0"}, {"cy", "0"}, {"r", "10"}, {"a1", a1}, {"a2", a2}}));
-    };
-    arc("A1", "350", "10");
-    arc("A2", "30", "30");
-    arc("A3", "0", "-710");
-    doc.forme.append(std::make_shared<model::Forma>("T1", model::TEXT));
-    const calcul::Calcul calc(doc);
-    const auto cale = [&](int i) {
-        return export_vector::_cale_forma(*doc.forme.lista()[i], calc);
-    };
-    const auto la = [](double grade) {
-        const double t = grade * std::numbers::pi / 180;
-        return QPointF(10 * std::cos(t), 10 * std::sin(t));
-    };
-    const auto capat = [](const QPainterPath& c) {
-        return QPointF(c.elementAt(c.elementCount() - 1));
-    };
-    const auto aproape = [](QPointF a, QPointF b) { return QLineF(a, b).length() < 1e-9; };
-
-    // 350 to 10 passes through 0: the middle of the path lies on +X
-    const QPainterPath a = *cale(0);
-    EXPECT_EQ(a.fillRule(), Qt::OddEvenFill);
-    EXPECT_TRUE(aproape(a.elementAt(0), la(350)));
-    EXPECT_TRUE(aproape(capat(a), la(10)));
-    EXPECT_NEAR(a.pointAtPercent(0.5).x(), 10, 1e-6);
-    EXPECT_NEAR(a.pointAtPercent(0.5).y(), 0, 1e-6);
-    // equal angles: one whole open turn of four pieces
-    const QPainterPath b = *cale(1);
-    EXPECT_EQ(b.elementCount(), 1 + 4 * 3);
-    EXPECT_TRUE(aproape(capat(b), la(30)));
-    EXPECT_NEAR(b.pointAtPercent(0.5).x(), -la(30).x(), 1e-6);
-    // far below: raised by whole turns to 10 degrees past the start, one piece
-    const QPainterPath c = *cale(2);
-    EXPECT_EQ(c.elementCount(), 1 + 3);
-    EXPECT_TRUE(aproape(capat(c), la(10)));
-    EXPECT_FALSE(cale(3).has_value());
-
-    const model::Forma lipsa("X9", model::CERC);
-    EXPECT_THROW(export_vector::_cale_forma(lipsa, calc), operatii::FormaLipsa);
-}
-
-} // namespace
