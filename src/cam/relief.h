@@ -7,6 +7,7 @@
 // the simulated stock as it is. Picture arrays have row 0 at the picture's
 // top; relief grids have row 0 lowest in Y.
 
+#include "baza/tipuri.h"
 #include "cam/tablou.h"
 #include "cam/trasee.h"
 
@@ -20,6 +21,10 @@
 #include <span>
 #include <variant>
 #include <vector>
+
+namespace simulare {
+struct Forma;
+}
 
 namespace relief {
 
@@ -131,5 +136,52 @@ std::optional<Grila> calculeaza(const std::vector<Sursa>& surse, double inaltime
                                 const QString& profil = QStringLiteral("rotund"),
                                 double panta = 0.0, std::optional<double> pas = std::nullopt,
                                 double margine = 0.0);
+
+// ---- toolpaths ----
+
+// Finishing gives no moves above this many points.
+inline constexpr int64_t MAX_PUNCTE_FINISARE = 20'000'000;
+
+// The forward m × m block maximum of a, cut at the last row and column; a
+// itself when m ≤ 1.
+Tablou _maxim_bloc(const Tablou& a, int64_t m);
+// The footprint sampling of the drop cutter: blocks of m cells, a zero border
+// of n cells, the margin `jum` of a block's lower distance bound and the
+// reach k in blocks; `offseturi` those of the (2k + 1)² offsets within reach.
+struct _Amprenta {
+    double r = 0, jum = 0, pas = 1;
+    int64_t m = 1, n = 0, k = 0;
+    int offseturi = 0;
+};
+_Amprenta _amprenta(double raza, double pas);
+// The tip height of the cutter over each point: no part of its surface below
+// the grid (cells without a height at the material top), never above 0.
+std::vector<float> varf(const Grila& grila, const simulare::Forma& forma,
+                        std::span<const double> px, std::span<const double> py);
+
+// The roughing's coarse heights: block maxima of m × m cells, m the least
+// that keeps them within MAX_CELULE_DEGROSARE.
+Tablou _grosier(const Tablou& plin);
+// The union of the true cells' squares (`ny` rows of `nx`), simplified.
+Arie _arie_masca(const std::vector<uint8_t>& masca, int ny, int nx, double x0, double y0,
+                 double pas);
+// Zig-zag pockets level by level, leaving `adaos` above the relief; true
+// when some level was cut.
+bool degrosare(trasee::Traseu& t, const Grila& grila, double raza, double pas_lat, double pas_z,
+               double adaos, double rampa, double f_cob, double f_tai, double unghi = 0.0,
+               bool climb = true);
+// The raster rows over the region, sampled every `pas_punct`, in cutting order.
+std::vector<std::vector<Punct2>> _randuri(const Arie& domeniu, double pas, double unghi,
+                                          double pas_punct);
+// Thins a chain: a point within tol / 2 of the segment between its kept
+// neighbours goes, never two neighbours in one pass.
+std::vector<trasee::Poz> _simplifica(const std::vector<trasee::Poz>& p, double tol = TOL_LINIE);
+// Raster finishing at the drop cutter's heights, chains joined where the next
+// row starts close by inside the region; per level, none following the
+// surface. Gives the number of points; above MAX_PUNCTE_FINISARE nothing is
+// appended.
+int64_t finisare(trasee::Traseu& t, const Grila& grila, const simulare::Forma& forma, double pas,
+                 double unghi, const std::vector<std::optional<double>>& nivele, double f_cob,
+                 double f_tai);
 
 } // namespace relief
