@@ -107,21 +107,45 @@ Geometrie multipoligon(std::vector<Geometrie> p) {
 // ---------------------------------------------------------------------------
 // Vertex arrays
 
-Tablou linii(const std::vector<geometrie::Contur>& contururi) {
+Tablou linii(const std::vector<geometrie::Contur>& contururi, double pas) {
+    std::vector<std::vector<Punct2>> rare;
+    if (pas > 0) {
+        const double d2 = pas * pas;
+        rare.reserve(contururi.size());
+        for (const geometrie::Contur& c : contururi) {
+            const std::vector<Punct2>& p = c.puncte;
+            std::vector<Punct2>& r = rare.emplace_back();
+            if (p.size() <= 2) {
+                r = p;
+                continue;
+            }
+            r.reserve(p.size());
+            r.push_back(p.front());
+            for (size_t i = 1; i + 1 < p.size(); ++i) {
+                const double dx = p[i].x - r.back().x, dy = p[i].y - r.back().y;
+                if (dx * dx + dy * dy >= d2) r.push_back(p[i]);
+            }
+            r.push_back(p.back());
+        }
+    }
+    const auto puncte = [&](size_t i) -> const std::vector<Punct2>& {
+        return pas > 0 ? rare[i] : contururi[i].puncte;
+    };
     Eigen::Index randuri = 0;
-    for (const geometrie::Contur& c : contururi) {
-        const auto n = static_cast<Eigen::Index>(c.puncte.size());
-        if (n >= 2) randuri += 2 * (c.inchisa ? n : n - 1);
+    for (size_t j = 0; j < contururi.size(); ++j) {
+        const auto n = static_cast<Eigen::Index>(puncte(j).size());
+        if (n >= 2) randuri += 2 * (contururi[j].inchisa ? n : n - 1);
     }
     Tablou r(randuri, 2);
     Eigen::Index k = 0;
-    for (const geometrie::Contur& c : contururi) {
-        const size_t n = c.puncte.size();
+    for (size_t j = 0; j < contururi.size(); ++j) {
+        const std::vector<Punct2>& p = puncte(j);
+        const size_t n = p.size();
         if (n < 2) continue;
-        const size_t segmente = c.inchisa ? n : n - 1;
+        const size_t segmente = contururi[j].inchisa ? n : n - 1;
         for (size_t i = 0; i < segmente; ++i) {
-            const Punct2& a = c.puncte[i];
-            const Punct2& b = c.puncte[(i + 1) % n];
+            const Punct2& a = p[i];
+            const Punct2& b = p[(i + 1) % n];
             r(k, 0) = a.x;
             r(k, 1) = a.y;
             r(k + 1, 0) = b.x;
