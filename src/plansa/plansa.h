@@ -915,6 +915,8 @@ public:
     QSet<QString> _forme_gl(QPainter& q, const CheieFundal& cheie, const QSet<QString>& fata,
                             double W, double H, int mx, int my, double dpr);
     QSet<QString> _pune_gl(const QVariantList& cheie, double pas_linii);
+    // The point spacing of the outlines the next upload sends at this zoom.
+    double _pas_gl() const;
     // The renderer failed: its one line on standard error, the painter from now on.
     void _fara_gl(const std::exception& e);
     void _poza(QPainter& p, const model::Forma& f, const ValoriEvaluate* v);

@@ -83,6 +83,14 @@ void Plansa::_fara_gl(const std::exception& e) {
     _gl_rest.clear();
 }
 
+double Plansa::_pas_gl() const {
+    // Outlines thinned to one or two pixels of the zoom; uploaded again only
+    // when the zoom has moved their points under half a pixel or past four.
+    const double pas = _geom_gl.pas;
+    if (pas > 0 && pas * z >= 0.5 && pas * z <= 4) return pas;
+    return std::isfinite(z) && z > 0 ? std::exp2(-std::floor(std::log2(z))) : 0.0;
+}
+
 QSet<QString> Plansa::_forme_gl(QPainter& q, const CheieFundal& cheie, const QSet<QString>& fata,
                                 double W, double H, int mx, int my, double dpr) {
     plansa_gl::Randare* gl = _asigura_gl();
@@ -100,11 +108,7 @@ QSet<QString> Plansa::_forme_gl(QPainter& q, const CheieFundal& cheie, const QSe
     QVariantList layere;
     for (const StareLayer& l : cheie.layere)
         layere << QVariant(QVariantList{l.nume, l.culoare, l.vizibil});
-    // Outlines thinned to one or two pixels of the zoom; uploaded again only
-    // when the zoom has moved their points under half a pixel or past four.
-    double pas = _geom_gl.pas;
-    if (!(pas > 0) || pas * z < 0.5 || pas * z > 4)
-        pas = std::isfinite(z) && z > 0 ? std::exp2(-std::floor(std::log2(z))) : 0.0;
+    const double pas = _pas_gl();
     const QVariantList cheie_gl{QVariant::fromValue<qint64>(_versiune_fundal),
                                 QVariant::fromValue<qint64>(_gl_versiune), QVariant(layere),
                                 QVariant(pas)};
