@@ -4,6 +4,7 @@
 #include "plansa/plansa_gl.h"
 
 #include "geometrie/geos.h"
+#include "plansa/plansa_desen_intern.h"
 
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -110,23 +111,9 @@ Geometrie multipoligon(std::vector<Geometrie> p) {
 Tablou linii(const std::vector<geometrie::Contur>& contururi, double pas) {
     std::vector<std::vector<Punct2>> rare;
     if (pas > 0) {
-        const double d2 = pas * pas;
         rare.reserve(contururi.size());
-        for (const geometrie::Contur& c : contururi) {
-            const std::vector<Punct2>& p = c.puncte;
-            std::vector<Punct2>& r = rare.emplace_back();
-            if (p.size() <= 2) {
-                r = p;
-                continue;
-            }
-            r.reserve(p.size());
-            r.push_back(p.front());
-            for (size_t i = 1; i + 1 < p.size(); ++i) {
-                const double dx = p[i].x - r.back().x, dy = p[i].y - r.back().y;
-                if (dx * dx + dy * dy >= d2) r.push_back(p[i]);
-            }
-            r.push_back(p.back());
-        }
+        for (const geometrie::Contur& c : contururi)
+            rare.push_back(plansa::desen::rarit(c.puncte, pas));
     }
     const auto puncte = [&](size_t i) -> const std::vector<Punct2>& {
         return pas > 0 ? rare[i] : contururi[i].puncte;
