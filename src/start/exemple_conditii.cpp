@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace exemple {
@@ -158,14 +159,20 @@ std::vector<Json> _operatii(const model::Document& doc) {
 
 namespace {
 
-// A text of the condition, or none when the value is no text (it then
-// equals no name).
-std::optional<QString> text_sau_nimic(const Json& c, const char* cheie) {
-    const auto it = c.find(cheie);
-    if (it == c.end()) return std::nullopt;
-    // A non-character: no name holds it.
-    return it->is_string() ? text_din(*it) : QString(QChar(0xFFFF));
-}
+// A name the condition asks for, read once: absent asks nothing, and a value
+// that is no text equals no name.
+struct NumeCerut {
+    bool cerut = false;
+    std::optional<QString> text;
+
+    NumeCerut(const Json& c, const char* cheie) {
+        const auto it = c.find(cheie);
+        if (it == c.end()) return;
+        cerut = true;
+        if (it->is_string()) text = text_din(*it);
+    }
+    bool respinge(const QString& nume) const { return cerut && (!text || *text != nume); }
+};
 
 // The required values of a filter, read once: each number converts when it is
 // first compared, as the file's order asks.
@@ -200,13 +207,12 @@ struct Cerinte {
 std::vector<model::FormaPtr> _forme_potrivite(const editor::Editor& ed, const Json& c) {
     obiect(c);
     std::vector<model::FormaPtr> r;
-    const auto tip = text_sau_nimic(c, "tip");
-    const auto layer = text_sau_nimic(c, "layer");
+    const NumeCerut tip(c, "tip"), layer(c, "layer");
     const Json& cerute = sau_gol(c, "val");
     const Json& formula = sau_gol(c, "formula");
     if (!cerute.is_object() || !formula.is_object()) rau();
-    const bool rotit = c.contains("rotit") && model::adevarat(c["rotit"]) &&
-                       cerute.contains("w") && cerute.contains("h");
+    const bool rotit = c.contains("rotit") && model::adevarat(c["rotit"]) && cerute.contains("w") &&
+                       cerute.contains("h");
     Json intors = Json::object();
     if (rotit) {
         intors = cerute;
@@ -223,8 +229,7 @@ std::vector<model::FormaPtr> _forme_potrivite(const editor::Editor& ed, const Js
     if (!ed.calc) return r;
     for (const model::FormaPtr& f : ed.doc->forme) {
         if (f->copie_de) continue;
-        if (tip && *tip != f->tip) continue;
-        if (layer && *layer != f->layer) continue;
+        if (tip.respinge(f->tip) || layer.respinge(f->layer)) continue;
         // Looked up in place: a copied pointer costs two atomic counts a shape.
         const auto gasit = ed.calc->val.constFind(f->nume);
         if (gasit == ed.calc->val.cend() || !*gasit) continue;
@@ -251,27 +256,38 @@ bool _in_placa(const editor::Editor& ed, const Json& c) {
                    {"val", {{"w", placa[0]}, {"h", placa[1]}}},
                    {"rotit", true}};
     const auto placi = _forme_potrivite(ed, filtru);
-    const auto layer = text_sau_nimic(c, "layer");
-    std::vector<std::pair<const model::Forma*, std::array<double, 4>>> piese;
-    if (ed.calc)
+    const NumeCerut layer(c, "layer");
+    // A box holds every piece exactly when it holds their joint extent, so
+    // each sheet is judged in one comparison, without a list of pieces.
+    struct Intindere {
+        double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+        qsizetype n = 0;
+    };
+    const auto intindere = [&](const model::Forma* fara) {
+        Intindere r;
+        if (!ed.calc) return r;
         for (const model::FormaPtr& f : ed.doc->forme) {
-            if (*layer != f->layer || f->copie_de) continue;
+            if (f.get() == fara || layer.respinge(f->layer) || f->copie_de) continue;
             const auto b = ed.calc->cutii.find(f->nume);
-            if (b != ed.calc->cutii.cend()) piese.emplace_back(f.get(), *b);
+            if (b == ed.calc->cutii.cend()) continue;
+            ++r.n;
+            r.x0 = std::min(r.x0, (*b)[0]);
+            r.y0 = std::min(r.y0, (*b)[1]);
+            r.x1 = std::max(r.x1, (*b)[2]);
+            r.y1 = std::max(r.y1, (*b)[3]);
         }
-    if (placi.empty() || piese.empty()) return false;
+        return r;
+    };
+    const Intindere toate = intindere(nullptr);
+    if (placi.empty() || toate.n == 0) return false;
     for (const model::FormaPtr& p : placi) {
         const auto b = ed.calc->cutii.value(p->nume);
-        bool toate = true;
-        for (const auto& [f, k] : piese) {
-            if (f == p.get()) continue;
-            if (!(b[0] - TOLERANTA <= k[0] && k[2] <= b[2] + TOLERANTA &&
-                  b[1] - TOLERANTA <= k[1] && k[3] <= b[3] + TOLERANTA)) {
-                toate = false;
-                break;
-            }
-        }
-        if (toate) return true;
+        // A sheet on the pieces' layer is no piece of itself.
+        const Intindere k = layer.respinge(p->layer) ? toate : intindere(p.get());
+        if (k.n == 0) return true;
+        if (b[0] - TOLERANTA <= k.x0 && k.x1 <= b[2] + TOLERANTA && b[1] - TOLERANTA <= k.y0 &&
+            k.y1 <= b[3] + TOLERANTA)
+            return true;
     }
     return false;
 }

@@ -116,6 +116,9 @@ TEST_F(TestConditii, FiltrulDeForme) {
         {"{}", 5},
         {R"({"tip": "dreptunghi"})", 3},
         {R"({"layer": "PIESE"})", 2},
+        // A kind or layer that is no text names no shape.
+        {R"({"tip": 5})", 0},
+        {R"({"layer": null})", 0},
         {R"({"tip": "dreptunghi", "val": {"w": 600, "h": 400}})", 1},
         {R"({"tip": "dreptunghi", "val": {"w": 600, "h": 400}, "rotit": true})", 2},
         {R"({"tip": "dreptunghi", "val": {"w": "600", "h": "400"}, "rotit": 1})", 2},
@@ -193,6 +196,13 @@ TEST_F(TestConditii, PieseleInPlaca) {
     ed().adauga_forma(pe(dreptunghi("P3", -10, -10, 2070, 2800), "ALTE"));
     EXPECT_TRUE(da(cond));
     EXPECT_FALSE(da(R"({"in_placa": {"placa": [2800, 2070], "layer": "GOL"}})"));
+    // The only sheet stands among the pieces: it holds the others, not itself.
+    ed().sterge({"P3", "A", "B"});
+    ed().adauga_forma(pe(dreptunghi("S", 0, 0, 2800, 2070), "PIESE"));
+    ed().adauga_forma(pe(dreptunghi("D", 10, 10, 100, 100), "PIESE"));
+    EXPECT_TRUE(da(cond));
+    ed().adauga_forma(pe(dreptunghi("E", 2900, 10, 100, 100), "PIESE"));
+    EXPECT_FALSE(da(cond));
 }
 
 TEST_F(TestConditii, FereastraPanourileTaburileSiSalvarea) {

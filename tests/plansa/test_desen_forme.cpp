@@ -2,8 +2,8 @@
 // the order of fill, picture and outline, culling, text and dimension
 // colours, and the outline cache.
 
+#include "comun/inregistrare.h"
 #include "desen.h"
-#include "inregistrare.h"
 
 #include "model/poze.h"
 

@@ -1,0 +1,213 @@
+#pragma once
+
+// Reading the vector drawings of other programs: an SVG file, or the first
+// page of a PDF file, becomes rectangles, circles, lines and polylines with
+// holes in millimetres on the layer "IMPORT". Outlines are recorded exactly
+// (bulge arcs, Bezier control points) under nested affine matrices, then
+// turned into shapes; what cannot become a shape is counted, not drawn.
+
+#include "baza/dict.h"
+#include "baza/tipuri.h"
+#include "geometrie/geometrie.h"
+#include "model/model.h"
+
+#include <QHash>
+#include <QIODevice>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace import_vector {
+
+// ---------------------------------------------------------------------------
+// Affine matrices in the element order of SVG and PDF: (x, y) maps to
+// (a·x + c·y + e, b·x + d·y + f). Not the order of transformari::Matrice;
+// there is deliberately no conversion between the two.
+
+struct Matrice {
+    double a = 1.0, b = 0.0, c = 0.0, d = 1.0, e = 0.0, f = 0.0;
+    bool operator==(const Matrice&) const = default;
+};
+
+inline constexpr Matrice ID{};
+
+// `n` first, then `m`: compune(outer, inner).
+Matrice compune(const Matrice& m, const Matrice& n);
+Punct2 aplica(const Matrice& m, double x, double y);
+double _det(const Matrice& m);
+// Rotation with one uniform scale, mirrored or not (translation ignored).
+bool _similara(const Matrice& m);
+
+// ---------------------------------------------------------------------------
+// Limits of one import against hostile files
+
+// Shapes and vertices: dxf_io::MAX_FORME and dxf_io::MAX_VARFURI, as for DXF.
+// Elements visited by the SVG walk, clones included.
+inline constexpr int64_t MAX_ELEMENTE = 1000000;
+// Content-stream operations executed on a PDF page, forms included.
+inline constexpr int64_t MAX_OPERATII = 20000000;
+
+// Counts one import's shapes and vertices; past a limit, or on a vertex that
+// is not a finite number, it throws a model::EroareFisier naming the file.
+class Buget {
+public:
+    explicit Buget(QString nume) : nume_(std::move(nume)) {}
+    const QString& nume() const { return nume_; }
+    void varfuri(int64_t n);
+    void forme(int64_t n);
+    [[noreturn]] void prea_complex() const;
+    [[noreturn]] void nefinit() const;
+
+private:
+    QString nume_;
+    int64_t varfuri_ = 0;
+    int64_t forme_ = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Path builder: points go through `m` into drawing millimetres (Y up)
+
+// Distance under which a line adds no vertex, mm.
+inline constexpr double _TOL = 1e-9;
+
+struct Subcale {
+    geometrie::Varfuri pts; // never empty
+    bool inchis = false;
+};
+
+class Cale {
+public:
+    explicit Cale(const Matrice& matrice, Buget* buget = nullptr) : m(matrice), buget_(buget) {}
+
+    Matrice m;
+    std::vector<Subcale> subcai;
+    std::optional<Punct2> _start; // caller's coordinates of the latest muta
+    Punct2 _ultim{};              // left to the PDF reader's current point
+
+    Punct2 _p(double x, double y) const;
+    void muta(double x, double y);
+    geometrie::Varfuri& _cur();
+    void linie(double x, double y);
+    void bezier(double x1, double y1, double x2, double y2, double x, double y);
+    // Radians; delta positive turns towards increasing angle in caller's coordinates.
+    void arc(double cx, double cy, double r, double a0, double delta);
+    void elipsa(double cx, double cy, double rx, double ry, double phi, double a0, double delta);
+    void inchide();
+
+private:
+    void adauga(geometrie::Varfuri& v, Punct2 p, double b);
+    // Pieces of at most `pas` radians for a sweep; 0 for a sweep no budget allows.
+    int bucati(double delta, double pas) const;
+    Buget* buget_;
+};
+
+// ---------------------------------------------------------------------------
+// Paths to shapes
+
+inline const QString LAYER = QStringLiteral("IMPORT");
+// Stroke widths up to this stay the default width, mm.
+inline constexpr double GROSIME_SUBTIRE = 0.100001;
+
+// Unnamed shapes on `layer`; open subpaths of `cale` that come back to their
+// start are closed in place first.
+QList<model::FormaPtr> _forme_din_cale(Cale& cale, const std::optional<QString>& umplere,
+                                       const std::optional<QString>& contur,
+                                       const QString& layer = LAYER,
+                                       std::optional<double> grosime = std::nullopt,
+                                       double opacitate = 1.0);
+double _arie_cutie(const geometrie::Varfuri& vf);
+// QColor's "#rrggbb" of a colour text; absent stays absent.
+std::optional<QString> _culoare(const std::optional<QString>& c);
+
+// ---------------------------------------------------------------------------
+// SVG values, styles and path data. Malformed values throw EroareSvg, which
+// the document reader turns into a message naming the file.
+
+class EroareSvg : public model::EroareFisier {
+public:
+    using model::EroareFisier::EroareFisier;
+};
+
+// Unit -> millimetres; the empty unit is one pixel at 96 per inch.
+const DictOrdonat<QString, double>& _MM();
+// Style properties that pass from a parent to its children.
+const QStringList& _MOSTENITE();
+
+// One element of a parsed file. The tree is flat, children are indices, so
+// deep nesting costs no stack anywhere.
+struct Element {
+    QString tag;                       // "{namespace}local" or "local"
+    QString local;
+    QHash<QString, QString> atribute;  // attributes without a namespace
+    std::optional<QString> href_xlink; // the XLink href
+    std::optional<QString> text;       // character data before the first child
+    std::vector<int> copii;
+    const QString* atribut(const QString& nume) const;
+};
+struct Arbore {
+    std::vector<Element> el; // el[0] is the root; document order
+};
+// Parses SVG text; an XML error throws EroareSvg naming its line.
+Arbore _arbore(QIODevice& sursa);
+
+using Stil = QHash<QString, QString>;
+using Css = QHash<QString, Stil>;
+using Iduri = QHash<QString, int>;
+
+QString _local(const QString& tag);
+std::optional<double> _lungime(const std::optional<QString>& text,
+                               std::optional<double> implicit = std::nullopt);
+double _numar(const std::optional<QString>& text, double implicit = 0.0);
+Matrice _transform(const std::optional<QString>& text);
+
+Css _css(const Arbore& a);
+Stil _stil(const Element& el, const Css& css, const Stil& parinte);
+std::optional<QString> _culoare_svg(const std::optional<QString>& text, const Arbore& a,
+                                    const Iduri& ids,
+                                    const QString& curenta = QStringLiteral("#000000"));
+QString _prima_culoare_gradient(const Arbore& a, const Iduri& ids, const QString& id_);
+
+QStringList _numere_cale(const QString& text);
+void _cale_svg(Cale& cale, const std::optional<QString>& d);
+void _arc_svg(Cale& cale, double x1, double y1, double rx, double ry, double rot, double mare,
+              double sens, double x2, double y2);
+std::vector<Punct2> _puncte_lista(const std::optional<QString>& text);
+
+// The matrix that puts the box (vx, vy, vw, vh) into a viewport of w by h
+// at the origin, by a preserveAspectRatio text (empty: centred, meet).
+Matrice _vedere(double vx, double vy, double vw, double vh, double w, double h,
+                const QString& aspect);
+
+// ---------------------------------------------------------------------------
+// Entry
+
+// The shapes a reader brought and, per skipped kind (translated), how many.
+struct CitireForme {
+    QList<model::FormaPtr> forme;
+    DictOrdonat<QString, int> sarite;
+};
+
+struct Rezultat {
+    model::Document* doc = nullptr;
+    QStringList noi;
+    DictOrdonat<QString, int> sarite;
+};
+
+// Reads `cale` (".svg" or ".pdf") into `doc`, which changes only when the
+// whole file was read. Failures are model::EroareFisier.
+Rezultat citeste(const QString& cale, model::Document& doc);
+// Names the shapes, adds them and their layers; the new names in order.
+QStringList _adauga(model::Document& doc, const QList<model::FormaPtr>& forme);
+
+CitireForme _citeste_svg(const QString& cale);
+CitireForme _citeste_pdf(const QString& cale);
+// A colour from 1 (grey), 3 (RGB) or 4 (CMYK) numbers; other counts none.
+std::optional<QString> _culoare_pdf(const std::vector<double>& v);
+
+// Makes the editor's open, import and drop read these files.
+void instaleaza();
+
+} // namespace import_vector
