@@ -115,10 +115,7 @@ void DialogVariante::_arata() {
                          l.join(QStringLiteral("<br>")) + QStringLiteral("</span>"));
         return;
     }
-    if (poza)
-        previz->setPixmap(QPixmap::fromImage(*poza));
-    else
-        previz->setText(limbi::tr("Preview is not available yet."));
+    if (poza) previz->setPixmap(QPixmap::fromImage(*poza));
     QString d = QStringLiteral("<b>") + variante::nume_rand(r, i + 1).toHtmlEscaped() +
                 QStringLiteral("</b><br>");
     if (e.marime)
@@ -128,10 +125,15 @@ void DialogVariante::_arata() {
     detalii->setText(d);
 }
 
-std::optional<QImage> DialogVariante::_poza(const editor::Editor&) {
-    // The preview paints the drawing export's layers of the variant; until
-    // the export entry that builds them is part of the program there are none.
-    return std::nullopt;
+QImage DialogVariante::_poza(const editor::Editor& ev) {
+    export_vector::Straturi s;
+    // A drawing the export refuses is previewed as plain white.
+    try {
+        s = export_vector::straturi(*ev.doc, ev.calc.get());
+    } catch (const std::exception&) {
+        s.clear();
+    }
+    return _pictura(s);
 }
 
 QImage DialogVariante::_pictura(const export_vector::Straturi& straturi) {
