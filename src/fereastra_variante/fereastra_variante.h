@@ -75,6 +75,8 @@ struct Evaluare {
     QStringList erori;
     std::optional<std::pair<double, double>> marime;
     std::shared_ptr<editor::Editor> ed;
+    // The painter layers of the preview, built the first time it is shown.
+    mutable std::shared_ptr<const export_vector::Straturi> straturi;
 };
 
 class DialogVariante : public QDialog {
@@ -127,6 +129,8 @@ public:
     void _arata();
     // The variant's drawing on white, as the drawing export paints it.
     static QImage _poza(const editor::Editor& ev);
+    // The variant's painter layers; none when the export refuses the drawing.
+    static export_vector::Straturi _straturi(const editor::Editor& ev);
     // The layers upright and centred on a white PREVIZ picture, 14 pixels
     // clear on every side, every outline at least 1.2 pixels wide.
     static QImage _pictura(const export_vector::Straturi& straturi);
