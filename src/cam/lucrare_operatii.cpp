@@ -1,5 +1,5 @@
 // One operation of the plain kinds turned into its toolpath: profile, pocket,
-// drilling and on the line; and the stand-in drivers of V-carving and relief.
+// drilling and on the line; and the stand-in driver of relief.
 
 #include "cam/lucrare.h"
 
@@ -200,13 +200,7 @@ Rezultat genereaza_op(const OperatieC& op_, const model::Document& doc, const ca
     return Rezultat{op_, std::move(t.m), av, timp, nullptr, t.repere};
 }
 
-// Until V-carving and relief are built, their operations say so and cut nothing.
-std::vector<Rezultat> genereaza_gravura(const OperatieC& op, const model::Document&,
-                                        const calcul::Calcul&, const Material&,
-                                        const std::optional<trasee::Poz>&) {
-    return {fara_miscari(op, {tr("{nume} is not available yet.", {{"nume", nume_tip(op->tip)}})})};
-}
-
+// Until relief is built, its operations say so and cut nothing.
 std::vector<Rezultat> genereaza_relief(const OperatieC& op, const model::Document&,
                                        const calcul::Calcul&, const Material&,
                                        const std::optional<trasee::Poz>&) {
