@@ -3,9 +3,9 @@
 // the pieces of a layer inside one of 50 sheets. It grows with the drawing
 // no faster than its size (40,000 shapes within 4.5x the time of 10,000).
 
+#include "start/exemple.h"
 #include "editor/editor.h"
 #include "model/model.h"
-#include "start/exemple.h"
 #include "start/gazda.h"
 
 #include <benchmark/benchmark.h>
@@ -45,12 +45,13 @@ void BM_Indeplinit(benchmark::State& state) {
     // Names are unique by construction: `adauga` would look them all up again.
     for (int i = 0; i < 50; ++i)
         g.ed.doc->forme.append(dreptunghi(QStringLiteral("P%1").arg(i), QStringLiteral("PLACA"),
-                                    i * 3000.0, 0, QStringLiteral("2800"), QStringLiteral("2070")));
+                                          i * 3000.0, 0, QStringLiteral("2800"),
+                                          QStringLiteral("2070")));
     for (int i = 0; i < n; ++i)
         g.ed.doc->forme.append(dreptunghi(QStringLiteral("D%1").arg(i), QStringLiteral("PIESE"),
-                                    49 * 3000.0 + (i % 20) * 120.0, (i / 20 % 30) * 60.0,
-                                    i % 2 ? QStringLiteral("L/6") : QStringLiteral("100"),
-                                    QStringLiteral("50")));
+                                          49 * 3000.0 + (i % 20) * 120.0, (i / 20 % 30) * 60.0,
+                                          i % 2 ? QStringLiteral("L/6") : QStringLiteral("100"),
+                                          QStringLiteral("50")));
     g.ed.recalculeaza();
     const exemple::Json cond = exemple::Json::parse(R"([
         {"forme": {"tip": "dreptunghi", "val": {"w": 100, "h": 50}, "formula": {"w": "l/"},

@@ -21,21 +21,13 @@ namespace andocari {
 
 // ---- form helpers ----
 
+// The dockers' fields are the CAM page's, with their own defaults.
 QDoubleSpinBox* _numar(double minim, double maxim, double val, const QString& sufix, int zecimale) {
-    auto* s = new QDoubleSpinBox;
-    s->setRange(minim, maxim);
-    s->setDecimals(zecimale);
-    s->setValue(val);
-    s->setSuffix(sufix);
-    s->setKeyboardTracking(false);
-    return s;
+    return panou_cam::_numar(minim, maxim, val, sufix, zecimale);
 }
 
 QLabel* _info(const QString& text) {
-    auto* l = new QLabel(text);
-    l->setWordWrap(true);
-    l->setStyleSheet(QStringLiteral("color:#666"));
-    return l;
+    return panou_cam::_info(text);
 }
 
 QPushButton* _buton_icoana(const QString& nume, const QString& sfat, std::function<void()> fn) {

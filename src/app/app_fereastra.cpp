@@ -30,6 +30,8 @@ namespace app {
 Fereastra::Fereastra()
     : setari(QStringLiteral("Quilvane"), QStringLiteral("Quilvane")),
       ed(std::make_unique<editor::Editor>()), dialoguri(comenzi::dialoguri()) {
+    // What the pages below the window fail to do reaches the crash hook.
+    comenzi::dialoguri().eroare = [] { _eroarea_curenta(); };
     // The editor skips its background work while a dialog of ours is open.
     ed->dialog_modal = [] { return QApplication::activeModalWidget() != nullptr; };
     plansa = new plansa::Plansa(*ed);

@@ -89,6 +89,11 @@ void Fereastra::_bara_proprietati() {
     bp = new QToolBar(limbi::tr("Properties"), this);
     bp->setObjectName(QStringLiteral("bara_proprietati"));
     bp->setMovable(false);
+    // The theme's roomy buttons would push the commands of a selection past
+    // the right edge of a 1,500-px window; this bar packs them closer.
+    bp->setStyleSheet(QStringLiteral("QToolBar { spacing:2px; }\n"
+                                     "QToolBar::separator { margin:4px 3px; }\n"
+                                     "QToolButton { padding:1px; }"));
     addToolBar(bp);
     // One height for every bar, that of the tallest (two rows of fields), so
     // that the canvas below does not move when the bar changes.

@@ -740,6 +740,9 @@ std::optional<QString> Calcul::_geaman(const StampilaPtr& st) {
             if (!inlocuit) lista.append({s, n});
         }
     }
+    // A pass after an empty drawing (a drawing just opened) has no twin to
+    // find: hashing every shape's points would find nothing.
+    if (_gemeni->isEmpty()) return std::nullopt;
     auto it = _gemeni->constFind(hash_stampila(*st));
     if (it == _gemeni->cend()) return std::nullopt;
     for (const auto& [ps, pn] : *it)

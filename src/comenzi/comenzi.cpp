@@ -4,6 +4,8 @@
 #include "limbi/limbi.h"
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
@@ -257,6 +259,16 @@ QLabel* eticheta_nedisponibila(const QString& nume) {
     l->setWordWrap(true);
     l->setStyleSheet(QStringLiteral("color:#888"));
     return l;
+}
+
+void dialog_nedisponibil(QDialog& d, const QString& nume) {
+    d.setModal(true);
+    auto* lay = new QVBoxLayout(&d);
+    lay->addWidget(eticheta_nedisponibila(nume));
+    auto* butoane = new QDialogButtonBox;
+    butoane->addButton(limbi::tr("Close"), QDialogButtonBox::RejectRole);
+    QObject::connect(butoane, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    lay->addWidget(butoane);
 }
 
 } // namespace comenzi

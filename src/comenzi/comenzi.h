@@ -11,6 +11,7 @@
 #include <QString>
 #include <vector>
 
+class QDialog;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -70,5 +71,8 @@ QString _stil();
 QString nedisponibil(const QString& nume);
 // That answer as the grey text of a page that stands in for its panel.
 QLabel* eticheta_nedisponibila(const QString& nume);
+// Fills a modal window that stands in for one not built yet: that grey text
+// and a Close button, which ends it rejected.
+void dialog_nedisponibil(QDialog& d, const QString& nume);
 
 } // namespace comenzi

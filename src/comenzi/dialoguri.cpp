@@ -6,8 +6,11 @@
 #include <QPushButton>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QMenu>
 #include <QProcess>
 #include <QUrl>
+#include <cstdio>
+#include <exception>
 
 namespace comenzi {
 
@@ -64,6 +67,16 @@ Dialoguri Dialoguri::implicite() {
         return QFileDialog::getExistingDirectory(p, titlu, start);
     };
     d.deschide_url = [](const QUrl& u) { return QDesktopServices::openUrl(u); };
+    d.meniu = [](QMenu& meniu, const QPoint& unde) { return meniu.exec(unde); };
+    d.eroare = [] {
+        try {
+            throw;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+        } catch (...) {
+            std::fprintf(stderr, "unknown error\n");
+        }
+    };
     return d;
 }
 
@@ -81,6 +94,17 @@ std::unique_ptr<QMessageBox> cutie_butoane(QWidget* parinte, const QString& titl
 Dialoguri& dialoguri() {
     static Dialoguri d = Dialoguri::implicite();
     return d;
+}
+
+void pazeste(const std::function<void()>& f) noexcept {
+    try {
+        f();
+    } catch (...) {
+        try {
+            if (const auto& e = dialoguri().eroare) e();
+        } catch (...) {
+        }
+    }
 }
 
 } // namespace comenzi

@@ -12,7 +12,10 @@
 #include <memory>
 #include <optional>
 
+class QAction;
 class QDialog;
+class QMenu;
+class QPoint;
 class QUrl;
 class QWidget;
 
@@ -56,9 +59,15 @@ struct Dialoguri {
     std::function<QString(QWidget*, const QString& titlu, const QString& start)> dosar;
     // The desktop's opener of web pages and mail links; false when it could not.
     std::function<bool(const QUrl&)> deschide_url;
+    // Runs a built menu at a screen position; the chosen entry or none.
+    std::function<QAction*(QMenu& meniu, const QPoint& unde)> meniu;
+    // An error that no handler caught, called inside its catch block. The
+    // window puts its crash hook here; until then the message goes to the
+    // standard error stream.
+    std::function<void()> eroare;
 
-    // QMessageBox, QFileDialog, QInputDialog, QProcess, QDialog::exec and
-    // QDesktopServices.
+    // QMessageBox, QFileDialog, QInputDialog, QProcess, QDialog::exec,
+    // QDesktopServices and QMenu::exec.
     static Dialoguri implicite();
 };
 
@@ -69,5 +78,9 @@ std::unique_ptr<QMessageBox> cutie_butoane(QWidget* parinte, const QString& titl
 
 // The process's hooks, `Dialoguri::implicite()` until a test replaces them.
 Dialoguri& dialoguri();
+
+// Runs `f`; an error it raises goes to `dialoguri().eroare` instead of up
+// through Qt's frames. Pages below the window run their handlers through it.
+void pazeste(const std::function<void()>& f) noexcept;
 
 } // namespace comenzi

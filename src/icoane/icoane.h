@@ -16,6 +16,7 @@
 #include <array>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QPainter;
 
@@ -182,6 +183,53 @@ QIcon icoana(const QString& nume);
 // `unghi` is a V-bit's included angle in degrees.
 QPixmap poza_scula(const QString& tip, int latime = 110, int inaltime = 130,
                    const QString& text = {}, std::optional<double> unghi = std::nullopt);
+
+// ---- section pictures of the CAM operations ----
+// Transparent pictures of the size asked for, to scale, their texts never
+// translated. A size too small for the drawing, or a number that is not
+// finite, leaves the picture empty.
+
+// A length label: one decimal, trailing zeros and point dropped, " mm".
+QString _mm(double v);
+
+struct OptiuniGravuraV {
+    int latime = 420;
+    int inaltime = 140;
+    double unghi = 90.0;         // the V-bit's included angle
+    double diam_v = 12.0;        // its diameter, mm
+    double adancime = 0.0;       // depth limit, mm; 0 or less: none
+    double start = 0.0;          // the carved surface this far below the top, mm
+    std::vector<double> freze{}; // clearing tools' diameters, any order; only those > 0 drawn
+    QString culoare_text = QStringLiteral("#666666");
+};
+
+// A narrow V groove and a wide one with a flat floor, the V-bit on its wall
+// and the clearing tools on its floor.
+QPixmap poza_gravura_v(const OptiuniGravuraV& o = {});
+
+struct OptiuniOperatie {
+    int latime = 420;
+    int inaltime = 140;
+    double grosime = 18.0; // material, mm
+    QString tip_scula = QStringLiteral("cilindrica");
+    double diam = 6.0;
+    double unghi = 90.0;
+    double pas_z = 6.0;
+    double adancime = 10.0;
+    QString parte = QStringLiteral("exterior"); // of a profile; other than these two: inside
+    double adaos = 0.0;
+    double ciocanire = 0.0;
+    double diam_plata = 0.0; // a relief's roughing end mill; 0: none
+    QString profil_relief = QStringLiteral("rotund");
+    double panta = 0.0;
+    bool inversat = false;
+    QString culoare_text = QStringLiteral("#666666");
+};
+
+// The plate seen from the side with the cut of a "profil", "buzunar",
+// "gaurire" or "relief" and its tool; any other kind shows only the
+// spoilboard band of a cut deeper than the plate.
+QPixmap poza_operatie(const QString& tip, const OptiuniOperatie& o = {});
 
 // ---- drawers, on a painter already scaled to the 24-unit grid ----
 

@@ -19,9 +19,6 @@ Poligon comun(geos::Geometrie g) {
     return Poligon(g.release(), geos::StergeGeometrie{});
 }
 
-namespace {
-
-// Sizes reach GEOS only when finite.
 double marime(const std::optional<double>& v, const char* nume) {
     const double x = cere(v, nume);
     if (!std::isfinite(x))
@@ -29,8 +26,6 @@ double marime(const std::optional<double>& v, const char* nume) {
                                   {{"nume", QString::fromUtf8(nume)}}));
     return x;
 }
-
-} // namespace
 
 geos::Geometrie Plate::usable() const {
     return geos::poligon(std::vector<Punct2>{
@@ -435,11 +430,11 @@ std::vector<Taietura> find_common_cuts(Plate& plate, double spacing, double tol,
                 spacing + tol)
                 continue;
             for (std::size_t ea = 0; ea < muchii[i].size(); ++ea) {
-                const auto [ux, uy, La] = dir[i][ea];
+                const double ux = dir[i][ea].ux, uy = dir[i][ea].uy, La = dir[i][ea].L;
                 if (La < min_len) continue;
                 const Punct2 a1 = muchii[i][ea].first;
                 for (std::size_t eb = 0; eb < muchii[j].size(); ++eb) {
-                    const auto [vx, vy, Lb] = dir[j][eb];
+                    const double vx = dir[j][eb].ux, vy = dir[j][eb].uy, Lb = dir[j][eb].L;
                     if (Lb < min_len) continue;
                     if (std::fabs(ux * vy - uy * vx) > 0.02) continue;
                     const auto [b1, b2] = muchii[j][eb];

@@ -97,6 +97,10 @@ using Rotatii = std::function<std::vector<double>(const Piece&, const NestSettin
 // The value of a required attribute, or EroareAtribut naming it.
 template <class T> const T& cere(const std::optional<T>& v, const char* nume);
 
+// A required size: EroareAtribut without it, an Eroare unless it is finite
+// (it would reach GEOS).
+double marime(const std::optional<double>& v, const char* nume);
+
 // The polygon of a piece's outline: EroareAtribut without one, an Eroare for
 // a coordinate that is not finite, geos::EroareGeos under three points.
 geos::Geometrie poligon_piesa(const Piece& p);

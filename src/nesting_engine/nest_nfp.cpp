@@ -236,24 +236,13 @@ Rezultat nest_nfp(const std::vector<PieceP>& pieces, const NestSettings& s,
     std::unique_ptr<NFPCache> propriu;
     NFPCache* cache = o.cache;
     if (!cache) {
-        const double sp = cere(s.spacing, "spacing");
-        if (!std::isfinite(sp))
-            throw Eroare(morvalet::tr("The setting {nume} is not a finite number.",
-                                      {{"nume", QStringLiteral("spacing")}}));
-        propriu = std::make_unique<NFPCache>(sp);
+        propriu = std::make_unique<NFPCache>(nest_engine::marime(s.spacing, "spacing"));
         cache = propriu.get();
     }
     if (_RS() && !s.nfp_builtin.value_or(false) && (scor == &scor_orizontal || scor == &scor_vertical))
         return _nest_nfp_rs(lucru0, s, rotations_for, o.progress, o.time_budget, *cache,
                             scor == &scor_vertical, o.on_place);
 
-    const auto marime = [&s](const std::optional<double>& v, const char* nume) {
-        const double x = cere(v, nume);
-        if (!std::isfinite(x))
-            throw Eroare(morvalet::tr("The setting {nume} is not a finite number.",
-                                      {{"nume", QString::fromUtf8(nume)}}));
-        return x;
-    };
     const bool buget = o.time_budget && *o.time_budget != 0;
     Rezultat r;
     int placa = 0, puse = 0;
@@ -264,8 +253,9 @@ Rezultat nest_nfp(const std::vector<PieceP>& pieces, const NestSettings& s,
         double unghi, ox, oy;
     };
     while (!lucru.empty()) {
-        const double pw = marime(s.plate_w, "plate_w"), ph = marime(s.plate_h, "plate_h");
-        const double margin = marime(s.margin, "margin");
+        const double pw = nest_engine::marime(s.plate_w, "plate_w");
+        const double ph = nest_engine::marime(s.plate_h, "plate_h");
+        const double margin = nest_engine::marime(s.margin, "margin");
         Plate p(placa, pw, ph, margin);
         std::vector<Pusa> pe_placa;
         std::vector<PieceP> ramase;
@@ -382,11 +372,9 @@ Rezultat _nest_nfp_rs(const std::vector<PieceP>& lucru, const NestSettings& s,
                       const nest_engine::Rotatii& rotations_for,
                       const nest_engine::Progres& progress, std::optional<double> time_budget,
                       NFPCache& cache, bool vertical, const OnPlace& on_place) {
-    double placa[3] = {cere(s.plate_w, "plate_w"), cere(s.plate_h, "plate_h"),
-                       cere(s.margin, "margin")};
-    for (double v : placa)
-        if (!std::isfinite(v))
-            throw Eroare(morvalet::tr("A sheet size is not a finite number."));
+    const double placa[3] = {nest_engine::marime(s.plate_w, "plate_w"),
+                             nest_engine::marime(s.plate_h, "plate_h"),
+                             nest_engine::marime(s.margin, "margin")};
     std::vector<std::vector<double>> rotatii;
     std::vector<int64_t> ids;
     std::vector<size_t> n_ids;

@@ -1,8 +1,42 @@
 #pragma once
 
-// The CAM user interface: the CAM page of the panel bar.
+// The CAM user interface: the CAM page of the panel bar and the helpers it
+// shares with the operation dialog. The page keeps no job of its own: every
+// handler reads the job from the drawing and writes it back whole, one undo
+// step per committed value; the widgets are brought in step from the stored
+// job, with their signals blocked, so an update is never written back.
 
+#include "cam/lucrare.h"
+#include "model/model.h"
+
+#include <QList>
+#include <QMetaType>
+#include <QPointer>
+#include <QSettings>
+#include <QString>
+#include <QVariant>
 #include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QFormLayout;
+class QGroupBox;
+class QHideEvent;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QPushButton;
+class QShowEvent;
+class QThread;
+class QTimer;
+class QVBoxLayout;
 
 namespace editor {
 class Editor;
@@ -10,20 +44,180 @@ class Editor;
 namespace plansa {
 class Plansa;
 }
+namespace profiluri {
+struct Profil;
+}
+
+// Tool records travel as item data of the CAM lists.
+Q_DECLARE_METATYPE(model::Json)
 
 namespace panou_cam {
+
+// The red of the page's warnings (the icon set's red is another one).
+inline const QString ROSU = QStringLiteral("#c0392b");
+
+// A fresh handle on the program's settings store on every call.
+std::unique_ptr<QSettings> _setari();
+
+// A length box: range, then decimals, then the value (so it is clamped and
+// rounded), then the suffix, then keyboard tracking off: typing reports once,
+// on Enter or leaving the field; the arrows, the wheel and the step buttons
+// at once.
+QDoubleSpinBox* _numar(double minim, double maxim, double val,
+                       const QString& sufix = QStringLiteral(" mm"), int zecimale = 2);
+
+// Lengths closer than this are the same length.
+inline constexpr double TOL_LUNGIME = 1e-9;
+// Shows `v` in the box, its signals blocked, unless it already shows it.
+void _pune_valoare(QDoubleSpinBox* s, double v);
+
+// (item data, label) pairs of a fixed-choice list.
+using Perechi = std::vector<std::pair<QVariant, QString>>;
+Perechi perechi(const lucrare::Alegeri& alegeri);
+// A list of the pairs in order, the first entry whose data is `curent`
+// selected, else the first entry; nothing selected when there is none.
+QComboBox* _combo(const Perechi& perechi, const QVariant& curent);
+// The first entry whose item data is `v` (compared as stored), or -1.
+int _index_date(const QComboBox& c, const QVariant& v);
+
+// A grey word-wrapped hint showing `text` as given.
+QLabel* _info(const QString& text);
+
+// The material a drawing without a job starts with on that machine.
+lucrare::Material material_nou(const profiluri::Profil& profil);
+
+// The "id" of a tool record; none for an empty record or one without it.
+std::optional<model::Json> id_scula(const model::Json& scula);
+// The entries from index 1 on whose tool record has the "id" of the
+// material's hole tool, in list order (entry 0 is the automatic choice).
+QList<int> intrari_reper(const QComboBox& lista, const lucrare::Material& m);
+// "T5 · Drill 8": how every CAM list names a tool.
+QString text_scula(int numar, const QString& nume);
 
 class DocherCAM : public QWidget {
     Q_OBJECT
 
 public:
     DocherCAM(editor::Editor& ed, plansa::Plansa& plansa);
-
-    // Opens the 3D simulation of the job; nothing until that window exists.
-    void _simulare();
+    ~DocherCAM() override;
 
     editor::Editor* ed;
     plansa::Plansa* pl;
+    QThread* _fir = nullptr;
+    bool _iar = false;
+    QVBoxLayout* lay = nullptr;
+
+    // ---- material section ----
+    QDoubleSpinBox* grosime = nullptr;
+    QComboBox* forma_mat = nullptr;
+    QDoubleSpinBox* diametru = nullptr;
+    QLabel* circ = nullptr;
+    QComboBox* z0 = nullptr;
+    QDoubleSpinBox* martir = nullptr;
+    QComboBox* c_mat = nullptr;
+    QComboBox* origine = nullptr;
+    QDoubleSpinBox* safe = nullptr;
+    QComboBox* post = nullptr; // machine profiles, not post-processors
+    QLabel* t_profil = nullptr;
+    QFormLayout* f_mat = nullptr;
+    QList<QPushButton*> b_impl; // "Keep as default", "Back to default"
+
+    // ---- side 2 ----
+    QGroupBox* g_fata2 = nullptr;
+    QFormLayout* f_fata2 = nullptr;
+    QComboBox* intoarcere = nullptr;
+    QDoubleSpinBox* dx2 = nullptr;
+    QDoubleSpinBox* dy2 = nullptr;
+    QCheckBox* reper = nullptr;
+    QComboBox* reper_scula = nullptr;
+    QDoubleSpinBox* reper_dist = nullptr;
+    QDoubleSpinBox* reper_adanc = nullptr;
+    QList<QWidget*> r_reper; // the fields of the hole rows, in row order
+
+    // ---- operations, results, display, tools ----
+    QListWidget* lista = nullptr;
+    QLabel* avert = nullptr;
+    QLabel* rezumat = nullptr;
+    QCheckBox* arata = nullptr;
+    QCheckBox* latime = nullptr;
+    QCheckBox* numere = nullptr;
+    QLabel* legenda = nullptr;
+    QPushButton* b_sabloane = nullptr;
+    QMenu* m_sabloane = nullptr;
+    QPushButton* b_sim = nullptr;
+    QPushButton* b_salveaza = nullptr;
+    std::vector<lucrare::Rezultat> _rezultate;
+    std::vector<std::optional<lucrare::Rezultat>> _rez_op;
+    QPointer<QWidget> _sim;
+    QTimer* _timer = nullptr;
+
+    // ---- the job in the drawing ----
+
+    // A new job read from the drawing; without a job (an empty section), the
+    // active machine's material, afresh on every call. Writes nothing.
+    lucrare::Lucrare _lucrare() const;
+    // The job as one undo step (none when it is unchanged), the drawing
+    // marked modified and `schimbat` emitted once; no recalculation.
+    void _scrie(const lucrare::Lucrare& luc);
+
+    // Brings the page in step with the job while it is shown.
+    void _recalculeaza();
+    // The material fields as `m` has them, without running a change handler.
+    void _sincronizeaza_material(const lucrare::Material& m);
+
+    // ---- machine and material ----
+    void _umple_post(const lucrare::Material& m);
+    void _umple_materiale(const lucrare::Material& m);
+    void _umple_z0(bool rotativ, const QString& z0);
+    void _martir_vizibil();
+    void _text_profil(const lucrare::Material& m);
+    std::optional<profiluri::Profil> _profil_desen() const;
+    void _forma_schimbata();
+    void _material_schimbat();
+    void _material_implicit();
+    void _material_din_profil();
+    void _profiluri();
+    void _biblioteca();
+    // (name, colour) per layer, in the drawing's order.
+    std::vector<std::pair<QString, QString>> _layere() const;
+
+    // ---- side 2 ----
+    void _grup_fata2(const lucrare::Material& m);
+    void _umple_reper_scula(const lucrare::Material& m);
+    void _reper_vizibil();
+    void _fata2_schimbat();
+    void _sincronizeaza_fata2(const lucrare::Lucrare& luc);
+
+    // ---- the operation list, the calculation and the outputs ----
+    void _rezultate_gata(const lucrare::Lucrare& luc, const std::vector<lucrare::Rezultat>& rez,
+                         const std::optional<QString>& eroare);
+    void _noua(const QString& tip, std::optional<double> adancime = std::nullopt);
+    void _editeaza();
+    void _sterge();
+    void _muta(int d);
+    void _bifa(QListWidgetItem* item);
+    void _alege_forme();
+    void _arata_avertismente();
+    void _arata_schimbat(bool da, bool salveaza = true);
+    void _latime_schimbata(bool da);
+    void _numere_schimbate(bool da);
+    void _meniu_sabloane();
+    void _simulare();
+    void _salveaza();
+
+Q_SIGNALS:
+    // The job calculated, its results, and the calculation's error or none;
+    // emitted once per background calculation, from its thread.
+    void _calculat(const lucrare::Lucrare& luc, const std::vector<lucrare::Rezultat>& rez,
+                   const std::optional<QString>& eroare);
+
+protected:
+    void showEvent(QShowEvent* ev) override;
+    void hideEvent(QHideEvent* ev) override;
+
+private:
+    void _sectiune_material(const lucrare::Material& m);
+    void _sectiune_operatii();
 };
 
 } // namespace panou_cam

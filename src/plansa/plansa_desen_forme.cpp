@@ -173,11 +173,13 @@ void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
                 pol = nou;
                 _poligoane.insert(n, PoligoaneForma{std::move(sig), pol});
             }
-            for (const auto& [poligon, inchis] : *pol)
+            for (const auto& [poligon, inchis] : *pol) {
+                const QPolygonF vazut = rarit(poligon, 0.5 / zoom);
                 if (inchis)
-                    p.drawPolygon(poligon);
+                    p.drawPolygon(vazut);
                 else
-                    p.drawPolyline(poligon);
+                    p.drawPolyline(vazut);
+            }
         } catch (const std::exception& e) {
             _eroare_desen(n, e);
         }

@@ -33,6 +33,25 @@ inline QPolygonF poligon(const std::vector<Punct2>& puncte) {
     return r;
 }
 
+// The points of `p` that lie at least `pas` from the one kept before, and
+// its last point. A polyline denser than the screen is stroked as a row of
+// overlapping joins, slow and darker at each one; half a pixel apart it
+// looks the same.
+inline QPolygonF rarit(const QPolygonF& p, double pas) {
+    const qsizetype n = p.size();
+    if (n <= 2) return p;
+    const double d2 = pas * pas;
+    QPolygonF r;
+    r.reserve(n);
+    r << p[0];
+    for (qsizetype i = 1; i + 1 < n; ++i) {
+        const QPointF d = p[i] - r.constLast();
+        if (d.x() * d.x() + d.y() * d.y() >= d2) r << p[i];
+    }
+    r << p[n - 1];
+    return r;
+}
+
 // The even-odd area of the closed contours of more than two points: holes
 // and overlaps stay empty, open contours add nothing.
 inline QPainterPath arie_inchisa(const std::vector<geometrie::Contur>& contururi) {

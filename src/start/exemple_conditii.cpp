@@ -158,14 +158,20 @@ std::vector<Json> _operatii(const model::Document& doc) {
 
 namespace {
 
-// A text of the condition, or none when the value is no text (it then
-// equals no name).
-std::optional<QString> text_sau_nimic(const Json& c, const char* cheie) {
-    const auto it = c.find(cheie);
-    if (it == c.end()) return std::nullopt;
-    // A non-character: no name holds it.
-    return it->is_string() ? text_din(*it) : QString(QChar(0xFFFF));
-}
+// A name the condition asks for, read once: absent asks nothing, and a value
+// that is no text equals no name.
+struct NumeCerut {
+    bool cerut = false;
+    std::optional<QString> text;
+
+    NumeCerut(const Json& c, const char* cheie) {
+        const auto it = c.find(cheie);
+        if (it == c.end()) return;
+        cerut = true;
+        if (it->is_string()) text = text_din(*it);
+    }
+    bool respinge(const QString& nume) const { return cerut && (!text || *text != nume); }
+};
 
 // The required values of a filter, read once: each number converts when it is
 // first compared, as the file's order asks.
@@ -200,13 +206,12 @@ struct Cerinte {
 std::vector<model::FormaPtr> _forme_potrivite(const editor::Editor& ed, const Json& c) {
     obiect(c);
     std::vector<model::FormaPtr> r;
-    const auto tip = text_sau_nimic(c, "tip");
-    const auto layer = text_sau_nimic(c, "layer");
+    const NumeCerut tip(c, "tip"), layer(c, "layer");
     const Json& cerute = sau_gol(c, "val");
     const Json& formula = sau_gol(c, "formula");
     if (!cerute.is_object() || !formula.is_object()) rau();
-    const bool rotit = c.contains("rotit") && model::adevarat(c["rotit"]) &&
-                       cerute.contains("w") && cerute.contains("h");
+    const bool rotit = c.contains("rotit") && model::adevarat(c["rotit"]) && cerute.contains("w") &&
+                       cerute.contains("h");
     Json intors = Json::object();
     if (rotit) {
         intors = cerute;
@@ -223,8 +228,7 @@ std::vector<model::FormaPtr> _forme_potrivite(const editor::Editor& ed, const Js
     if (!ed.calc) return r;
     for (const model::FormaPtr& f : ed.doc->forme) {
         if (f->copie_de) continue;
-        if (tip && *tip != f->tip) continue;
-        if (layer && *layer != f->layer) continue;
+        if (tip.respinge(f->tip) || layer.respinge(f->layer)) continue;
         // Looked up in place: a copied pointer costs two atomic counts a shape.
         const auto gasit = ed.calc->val.constFind(f->nume);
         if (gasit == ed.calc->val.cend() || !*gasit) continue;
@@ -251,11 +255,11 @@ bool _in_placa(const editor::Editor& ed, const Json& c) {
                    {"val", {{"w", placa[0]}, {"h", placa[1]}}},
                    {"rotit", true}};
     const auto placi = _forme_potrivite(ed, filtru);
-    const auto layer = text_sau_nimic(c, "layer");
+    const NumeCerut layer(c, "layer");
     std::vector<std::pair<const model::Forma*, std::array<double, 4>>> piese;
     if (ed.calc)
         for (const model::FormaPtr& f : ed.doc->forme) {
-            if (*layer != f->layer || f->copie_de) continue;
+            if (layer.respinge(f->layer) || f->copie_de) continue;
             const auto b = ed.calc->cutii.find(f->nume);
             if (b != ed.calc->cutii.cend()) piese.emplace_back(f.get(), *b);
         }

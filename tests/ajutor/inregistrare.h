@@ -1,14 +1,15 @@
 #pragma once
 
-// A paint device that records what is painted on it instead of rasterising:
-// every primitive with the pen width, the brush colour and its bounds in
-// device coordinates, and every text with its font and baseline start.
+// What the logo and splash tests read of a recorded painting: every primitive
+// with its pen width, colours and bounds in device coordinates, every text
+// with its font and baseline start.
 
-#include <QPaintDevice>
-#include <QPaintEngine>
-#include <QPainterPath>
-#include <QTextItem>
-#include <memory>
+#include "comun/inregistrare.h"
+
+#include <QColor>
+#include <QFont>
+#include <QRectF>
+#include <QString>
 #include <vector>
 
 struct Trasatura {
@@ -23,83 +24,39 @@ struct Trasatura {
     QPointF start; // the baseline start of a text
 };
 
-class MotorInregistrare : public QPaintEngine {
-public:
-    std::vector<Trasatura> t;
-
-    MotorInregistrare() : QPaintEngine(QPaintEngine::AllFeatures) {}
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    Type type() const override { return QPaintEngine::User; }
-    void updateState(const QPaintEngineState& s) override {
-        if (s.state() & DirtyPen) pen_ = s.pen();
-        if (s.state() & DirtyBrush) brush_ = s.brush();
-        if (s.state() & DirtyTransform) tr_ = s.transform();
-        if (s.state() & DirtyFont) font_ = s.font();
-    }
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawPath(const QPainterPath& p) override {
-        adauga(Trasatura::Cale, tr_.map(p).boundingRect());
-    }
-    void drawPolygon(const QPointF* pt, int n, PolygonDrawMode) override {
-        QPolygonF poli;
-        for (int i = 0; i < n; ++i)
-            poli << pt[i];
-        adauga(Trasatura::Poligon, tr_.map(poli).boundingRect());
-    }
-    void drawTextItem(const QPointF& p, const QTextItem& ti) override {
-        Trasatura x{Trasatura::Text, 0, pen_.color(), {}, false, {}, ti.text(), ti.font(),
-                    tr_.map(p)};
-        t.push_back(x);
-    }
-
-private:
-    void adauga(Trasatura::Fel fel, const QRectF& cutie) {
-        Trasatura x{fel, 0, {}, {}, false, cutie, {}, {}, {}};
-        if (pen_.style() != Qt::NoPen) {
-            x.grosime = pen_.widthF();
-            x.creion = pen_.color();
+inline std::vector<Trasatura> trasaturi(const std::vector<ajutor::Apel>& apeluri) {
+    std::vector<Trasatura> r;
+    for (const ajutor::Apel& a : apeluri) {
+        if (a.fel == ajutor::Apel::imagine) continue;
+        if (a.fel == ajutor::Apel::text) {
+            r.push_back({Trasatura::Text,
+                         0,
+                         a.pen.color(),
+                         {},
+                         false,
+                         {},
+                         a.scris,
+                         a.font,
+                         a.t.map(a.start)});
+            continue;
         }
-        if (brush_.style() == Qt::SolidPattern) x.pensula = brush_.color();
-        x.gradient = brush_.gradient() != nullptr;
-        t.push_back(x);
-    }
-    QPen pen_;
-    QBrush brush_;
-    QTransform tr_;
-    QFont font_;
-};
-
-class Inregistrare : public QPaintDevice {
-public:
-    Inregistrare(int w, int h) : w_(w), h_(h) {}
-    QPaintEngine* paintEngine() const override { return &motor_; }
-    const std::vector<Trasatura>& t() const { return motor_.t; }
-
-protected:
-    int metric(PaintDeviceMetric m) const override {
-        switch (m) {
-        case PdmWidth:
-            return w_;
-        case PdmHeight:
-            return h_;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 96;
-        case PdmDepth:
-            return 32;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
-        default:
-            return 0;
+        const bool cale = a.fel == ajutor::Apel::cale;
+        Trasatura x{cale ? Trasatura::Cale : Trasatura::Poligon,
+                    0,
+                    {},
+                    {},
+                    false,
+                    cale ? a.t.map(a.drum).boundingRect() : a.t.map(a.puncte).boundingRect(),
+                    {},
+                    {},
+                    {}};
+        if (a.pen.style() != Qt::NoPen) {
+            x.grosime = a.pen.widthF();
+            x.creion = a.pen.color();
         }
+        if (a.brush.style() == Qt::SolidPattern) x.pensula = a.brush.color();
+        x.gradient = a.brush.gradient() != nullptr;
+        r.push_back(x);
     }
-
-private:
-    int w_, h_;
-    mutable MotorInregistrare motor_;
-};
+    return r;
+}

@@ -18,11 +18,11 @@
 namespace {
 
 std::vector<Trasatura> mark(int m) {
-    Inregistrare d(m, m);
+    ajutor::Inregistrare d(QSize(m, m));
     QPainter p(&d);
     logo::_deseneaza(p, m);
     p.end();
-    return d.t();
+    return trasaturi(d.apeluri());
 }
 
 // Runs a program; its exit code, with its output in `iesire`.
@@ -95,7 +95,8 @@ TEST(Logo, PixmapulTransparentInAfaraColturilorSiIcoanaCuNouaMarimi) {
     for (const int m : {16, 39, 40, 64, 256}) {
         const QImage i = logo::pixmap(m).toImage();
         ASSERT_EQ(i.size(), QSize(m, m));
-        for (const QPoint c : {QPoint(0, 0), QPoint(m - 1, 0), QPoint(0, m - 1), QPoint(m - 1, m - 1)})
+        for (const QPoint c :
+             {QPoint(0, 0), QPoint(m - 1, 0), QPoint(0, m - 1), QPoint(m - 1, m - 1)})
             EXPECT_EQ(i.pixelColor(c).alpha(), 0) << m;
         EXPECT_EQ(i.pixelColor(m / 2, m / 8).alpha(), 255) << m;
         i.save(captura(QStringLiteral("logo_%1.png").arg(m)));

@@ -31,11 +31,11 @@ struct Splash {
 };
 
 Splash splash(int w, int h) {
-    Inregistrare d(w, h);
+    ajutor::Inregistrare d(QSize(w, h));
     QPainter p(&d);
     logo::_picteaza_splash(p, w, h);
     p.end();
-    return {d.t()};
+    return {trasaturi(d.apeluri())};
 }
 
 class TestSplash : public ::testing::Test {
@@ -142,8 +142,7 @@ TEST_F(TestSplash, MarimileSeScaleazaCuInaltimea) {
         bool pen = false, logo = false, sep = false;
         for (const auto& x : s.t) {
             pen |= x.creion == logo::PORTOCALIU && x.grosime == c.pen;
-            logo |= x.gradient && std::abs(x.cutie.width() - c.logo) < 1e-9 &&
-                    x.cutie.top() > 0;
+            logo |= x.gradient && std::abs(x.cutie.width() - c.logo) < 1e-9 && x.cutie.top() > 0;
             sep |= x.creion == QColor(255, 255, 255, 50) &&
                    std::abs(x.cutie.right() - c.separator_capat) < 1e-3;
         }

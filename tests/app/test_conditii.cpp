@@ -116,6 +116,9 @@ TEST_F(TestConditii, FiltrulDeForme) {
         {"{}", 5},
         {R"({"tip": "dreptunghi"})", 3},
         {R"({"layer": "PIESE"})", 2},
+        // A kind or layer that is no text names no shape.
+        {R"({"tip": 5})", 0},
+        {R"({"layer": null})", 0},
         {R"({"tip": "dreptunghi", "val": {"w": 600, "h": 400}})", 1},
         {R"({"tip": "dreptunghi", "val": {"w": 600, "h": 400}, "rotit": true})", 2},
         {R"({"tip": "dreptunghi", "val": {"w": "600", "h": "400"}, "rotit": 1})", 2},

@@ -3,6 +3,7 @@
 // the mouse on the canvas, keys in the fields, the panels' buttons, Show me.
 
 #include "ajutor.h"
+#include "andocari/andocari.h"
 #include "comenzi/bara_panouri.h"
 #include "comun/asteapta.h"
 #include "panouri/panouri.h"
@@ -45,9 +46,7 @@ protected:
         ASSERT_TRUE(g().activ()) << id.toStdString();
         ASSERT_EQ(g().ex->id, id);
     }
-    QString pas(int k) {
-        return QStringLiteral("Step %1 of %2").arg(k).arg(g().ex->pasi.size());
-    }
+    QString pas(int k) { return QStringLiteral("Step %1 of %2").arg(k).arg(g().ex->pasi.size()); }
     QPoint ecran(double x, double y) { return f->plansa->la_ecran(x, y).toPoint(); }
     void clic(QPoint p, Qt::KeyboardModifiers m = {}) {
         QTest::mouseClick(f->plansa, Qt::LeftButton, m, p);
@@ -75,9 +74,9 @@ protected:
     }
 };
 
-TEST_F(TestExempleLivrate, CatalogulLivratInTrei) {
+TEST_F(TestExempleLivrate, CatalogulLivrat) {
     const auto l = exemple::lista();
-    ASSERT_EQ(l.size(), 3u);
+    ASSERT_EQ(l.size(), 4u);
     QStringList iduri;
     for (const auto& e : l) {
         iduri << e.id;
@@ -94,7 +93,8 @@ TEST_F(TestExempleLivrate, CatalogulLivratInTrei) {
         EXPECT_NO_THROW(ed.deschide(*e.rezultat())) << e.id.toStdString();
         EXPECT_FALSE(ed.doc->forme.isEmpty());
     }
-    EXPECT_EQ(iduri, QStringList({"panou_parametric", "contur_colturi", "semn_text"}));
+    EXPECT_EQ(iduri,
+              QStringList({"panou_parametric", "contur_colturi", "semn_text", "nesting_placa"}));
     fa();
     act("exemple")->trigger();
     f->grab().save(captura("exemple_ecran_start.png"));
@@ -213,4 +213,37 @@ TEST_F(TestExempleLivrate, PlacutaCuTextInCurbe) {
     salveaza("placuta.quilv");
     ASTEAPTA_EGAL(g().cat->text(), QString("Finished"));
     f->grab().save(captura("exemplu_placuta.png"));
+}
+
+TEST_F(TestExempleLivrate, PieseAsezatePePlaca) {
+    porneste("nesting_placa");
+    ASSERT_EQ(ed().doc->forme.size(), 7);
+    QTest::mouseClick(f->panouri->butoane.valoare("nesting"), Qt::LeftButton);
+    ASTEAPTA_EGAL(g().cat->text(), pas(2));
+
+    // A box around the six parts below the sheet, then Shift on the sheet.
+    focus_plansa();
+    trage_mouse(f->plansa, ecran(-40, -440), ecran(2200, -110));
+    ASSERT_EQ(ed().selectie.size(), 6);
+    clic_buton(g().b_inainte);
+    EXPECT_EQ(g().cat->text(), pas(3));
+    clic(ecran(500, 300), Qt::ShiftModifier);
+    ASSERT_EQ(ed().selectie.size(), 7);
+    ASSERT_EQ(ed().selectie.last(), "Placa");
+    clic_buton(g().b_inainte);
+    EXPECT_EQ(g().cat->text(), pas(4));
+
+    auto* p = qobject_cast<andocari::DocherNesting*>(f->panouri->pagini.valoare("nesting"));
+    ASSERT_NE(p, nullptr);
+    QTest::mouseClick(p->buton, Qt::LeftButton);
+    ASTEAPTA_EGAL(g().cat->text(), pas(5));
+    const auto placa = ed().calc->cutii.value("Placa");
+    for (const model::FormaPtr& x : ed().doc->forme) {
+        const auto b = ed().calc->cutii.value(x->nume);
+        EXPECT_TRUE(placa[0] <= b[0] && b[2] <= placa[2] && placa[1] <= b[1] && b[3] <= placa[3])
+            << x->nume.toStdString();
+    }
+    f->grab().save(captura("exemplu_nesting.png"));
+    salveaza("nesting.quilv");
+    ASTEAPTA_EGAL(g().cat->text(), QString("Finished"));
 }

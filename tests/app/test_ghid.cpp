@@ -3,8 +3,9 @@
 // Hint, Show me, Skip, back, close and Other examples.
 
 #include "ajutor.h"
-#include "comun/asteapta.h"
 #include "comenzi/bara_panouri.h"
+#include "comun/asteapta.h"
+#include "comun/temp.h"
 #include "start/ecran_start.h"
 #include "start/exemple.h"
 #include "start/ghid.h"
@@ -22,13 +23,6 @@ using namespace ajutor;
 
 namespace {
 
-void scrie(const QString& cale, const QByteArray& date) {
-    QDir().mkpath(QFileInfo(cale).absolutePath());
-    QFile f(cale);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(date);
-}
-
 exemple::Exemplu dupa_id(const QString& id) {
     for (const auto& e : exemple::lista())
         if (e.id == id) return e;
@@ -44,16 +38,16 @@ protected:
     void SetUp() override {
         TestFereastra::SetUp();
         exemple::dosar_kit_fortat = kit.path();
-        scrie(kit.filePath("raft/exemplu.json"), R"({"id": "raft",
+        scrie_fixtura(kit.filePath("raft/exemplu.json"), R"({"id": "raft",
             "titlu": {"en": "A shelf", "ro": "Un raft"}, "minute": 3, "pasi": [
             {"text": "Draw a <b>rectangle</b>.", "indiciu": "Press F6, then drag.",
              "arata": {"unealta": "dreptunghi"}, "cond": {"forme": {"tip": "dreptunghi"}}},
             {"text": "Look at the layers.",
              "arata": {"actiune": "start", "unealta": "cerc", "tab": "layere", "panou": "proprietati"}},
             {"text": "Save it.", "cond": {"salvat": true}}]})");
-        scrie(kit.filePath("gol/exemplu.json"),
-              R"({"id": "gol", "titlu": "Nothing to do", "pasi": []})");
-        scrie(kit.filePath("rapid/exemplu.json"), R"({"id": "rapid", "titlu": "Quick",
+        scrie_fixtura(kit.filePath("gol/exemplu.json"),
+                      R"({"id": "gol", "titlu": "Nothing to do", "pasi": []})");
+        scrie_fixtura(kit.filePath("rapid/exemplu.json"), R"({"id": "rapid", "titlu": "Quick",
             "pasi": [{"text": "a", "cond": {"forme": {}}}, {"text": "b"},
                      {"text": "c", "cond": [{"forme": {}}, {"forme": {"min": 1}}]},
                      {"text": "d", "cond": "malformed"}]})");
@@ -91,9 +85,7 @@ protected:
         QTimer::singleShot(g().trecere_ms + 100, &g(), [&] { gata = true; });
         ASTEAPTA(gata);
     }
-    void poza(const char* nume) {
-        g().grab().save(captura(QString::fromLatin1(nume)));
-    }
+    void poza(const char* nume) { g().grab().save(captura(QString::fromLatin1(nume))); }
 };
 
 TEST_F(TestGhid, UnExempluPasCuPasCaUnUtilizator) {

@@ -6,9 +6,11 @@
 #include "panouri/paleta.h"
 
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QToolBar>
+#include <QToolButton>
 
 using namespace ajutor;
 
@@ -105,4 +107,24 @@ TEST_F(TestMici, ACheckableMenuEntryWithAnIconShowsItsState) {
     EXPECT_FALSE(are_accent(oprit));
     pornit.save(captura("meniu_bifat.png"));
     oprit.save(captura("meniu_nebifat.png"));
+}
+
+// The bar of each selection fits a 1,500-px window in the program's theme:
+// Qt hides what does not fit behind the bar's extension arrow.
+TEST_F(TestMici, ThePropertyBarFitsTheWindow) {
+    qApp->setStyleSheet(tema::QSS);
+    fa();
+    ed().adauga_forma(dreptunghi("D1", 0, 0, 100, 50));
+    ed().adauga_forma(dreptunghi("D2", 200, 0, 40, 40));
+    const std::pair<const char*, QStringList> stari[] = {
+        {"nothing", {}}, {"one rectangle", {"D1"}}, {"two shapes", {"D1", "D2"}}};
+    for (const auto& [cum, nume] : stari) {
+        ed().selecteaza(nume);
+        QCoreApplication::processEvents();
+        const auto* ext = f->bp->findChild<QToolButton*>("qt_toolbar_ext_button");
+        EXPECT_TRUE(!ext || !ext->isVisible()) << cum;
+        EXPECT_LE(f->bp->sizeHint().width(), f->bp->width()) << cum;
+        if (nume.size() == 2) f->grab().save(QDir::temp().filePath("quilvane_bara_doua.png"));
+    }
+    qApp->setStyleSheet(QString());
 }

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace icoane;
 
@@ -78,9 +79,58 @@ QImage scule() {
     return im;
 }
 
+// The section pictures at the edge values of their layout, two a row, each
+// with its case written under it.
+QImage sectiuni() {
+    struct Caz {
+        const char* titlu;
+        QPixmap poza;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Caz cazuri[] = {
+        {"profil", poza_operatie("profil")},
+        {"profil interior adaos 0.1", poza_operatie("profil", {.parte = "interior", .adaos = 0.1})},
+        {"profil pe_linie adaos 3", poza_operatie("profil", {.parte = "pe_linie", .adaos = 3})},
+        {"profil 2.1 / 0.7 (3 passes)", poza_operatie("profil", {.pas_z = 0.7, .adancime = 2.1})},
+        {"buzunar 20 in 18, adaos 1", poza_operatie("buzunar", {.adancime = 20, .adaos = 1})},
+        {"buzunar v 60", poza_operatie("buzunar", {.tip_scula = "v", .unghi = 60})},
+        {"gaurire ciocanire 4", poza_operatie("gaurire", {.ciocanire = 4})},
+        {"gaurire 20 in 18, ciocanire 30",
+         poza_operatie("gaurire", {.adancime = 20, .ciocanire = 30})},
+        {"relief plata 6, adaos 0.5", poza_operatie("relief", {.adaos = 0.5, .diam_plata = 6})},
+        {"relief inversat, tesit, panta 3",
+         poza_operatie("relief", {.profil_relief = "tesit", .panta = 3, .inversat = true})},
+        {"relief con 20 in 18", poza_operatie("relief", {.adancime = 20, .profil_relief = "con"})},
+        {"grosime 0, adancime 0", poza_operatie("buzunar", {.grosime = 0, .adancime = 0})},
+        {"gravura_v", poza_gravura_v()},
+        {"gravura_v adancime 3, freze 3 6", poza_gravura_v({.adancime = 3, .freze = {3, 6}})},
+        {"gravura_v 180 deg, start 2", poza_gravura_v({.unghi = 180, .start = 2})},
+        {"gravura_v 5 deg, freze 8 2 2 2", poza_gravura_v({.unghi = 5, .freze = {8, 2, 2, 2}})},
+        {"gravura_v adancime 0.03, 1e9 mm bit", poza_gravura_v({.diam_v = 1e9, .adancime = 0.03})},
+        {"profil adancime NaN (empty)", poza_operatie("profil", {.adancime = nan})},
+    };
+    constexpr int w = 420, h = 160;
+    const int n = static_cast<int>(std::size(cazuri));
+    QImage im(2 * w, (n + 1) / 2 * h, QImage::Format_ARGB32);
+    im.fill(QColor(tema::FUNDAL_BARE));
+    QPainter p(&im);
+    QFont f;
+    f.setPixelSize(11);
+    p.setFont(f);
+    for (int i = 0; i < n; ++i) {
+        const QPoint o((i % 2) * w, (i / 2) * h);
+        p.drawPixmap(o, cazuri[i].poza);
+        p.setPen(QColor(tema::TEXT));
+        p.drawText(QRect(o + QPoint(0, 140), QSize(w, 18)), Qt::AlignCenter,
+                   QString::fromUtf8(cazuri[i].titlu));
+    }
+    return im;
+}
+
 } // namespace
 
 TEST(Foaie, ContactSheetToolPicturesAndToolbars) {
+    EXPECT_TRUE(sectiuni().save(cale("icoane_sectiuni.png")));
     for (int pagina = 0; pagina * PE_PAGINA < int(TOATE.size()); ++pagina) {
         const QString fisier = QStringLiteral("icoane_foaie_%1.png").arg(pagina + 1);
         EXPECT_TRUE(foaie(pagina).save(cale(fisier.toUtf8().constData())));

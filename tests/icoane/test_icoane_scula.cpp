@@ -159,3 +159,24 @@ TEST(PozaScula, TooShortForTheToolStaysTransparent) {
     }
     EXPECT_TRUE(poza_scula("v", 0, 100).isNull());
 }
+
+TEST(PozaScula, ALongCaptionIsCutAtTheEdgesNotWrapped) {
+    const QImage im = ajutor::drept(
+        poza_scula("cilindrica", 60, 130, "A caption far wider than the picture").toImage());
+    // One line, running off both edges: ink at the first and last columns,
+    // all of it inside the 20 px caption box.
+    int sus = 130, jos = -1;
+    bool stanga = false, dreapta = false;
+    for (int y = 110; y < 130; ++y)
+        for (int x = 0; x < 60; ++x)
+            if (im.pixelColor(x, y).alpha() > 100) {
+                sus = std::min(sus, y);
+                jos = std::max(jos, y);
+                stanga |= x <= 3;
+                dreapta |= x >= 56;
+            }
+    EXPECT_TRUE(stanga && dreapta);
+    EXPECT_LT(jos - sus, 14);
+    for (int x = 0; x < 60; ++x)
+        EXPECT_EQ(im.pixelColor(x, 109).alpha(), 0) << x;
+}

@@ -247,6 +247,27 @@ TEST(Alunecare, TheNewestFourHundredAnchors) {
     EXPECT_EQ(st.ancore().front().y, 15);
 }
 
+// A wall with a ledge 0.5 mm deep from y = 10: lying flat the piece rests
+// at x = 5, standing at x = 5.5 against both, with about 25 mm2 more contact.
+TEST(Alunecare, ContactOutweighsHalfAMillimetre) {
+    for (const bool grupeaza : {false, true}) {
+        NestSettings s = setari(1000, 1000, 0, 0);
+        s.step = 2.0;
+        s.allow_rot_90 = true;
+        s.group_pieces = grupeaza;
+        Plate p(0, 1000, 1000, 0);
+        StarePlaca st(p, 0);
+        st.inregistreaza(dreptunghi(0, 0, 5, 100), 0);
+        st.inregistreaza(dreptunghi(5, 10, 5.5, 100), 0);
+        const auto c = st.cea_mai_buna(*drept(40, 10), s);
+        ASSERT_TRUE(c);
+        const geos::Anvelopa b = geos::anvelopa(c->first.get());
+        EXPECT_EQ(c->second, grupeaza ? 90.0 : 0.0);
+        EXPECT_EQ(b.xmin, grupeaza ? 5.5 : 5.0);
+        EXPECT_EQ(b.ymin, 0);
+    }
+}
+
 // --- the driver ---
 
 TEST(Driver, PiecesThatFitNowhere) {

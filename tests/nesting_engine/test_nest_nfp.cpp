@@ -276,15 +276,31 @@ TEST(Nativ, WarningsOfBothPaths) {
     EXPECT_EQ(st.apeluri[1].spacing, 4);
     EXPECT_EQ(st.apeluri[1].step, 20);
     EXPECT_EQ(st.apeluri[0].timp, std::nullopt);
+    // A piece with no rotation goes with no ids; an engine that reports
+    // nothing odd gives no warning, whatever it left out.
+    st.raspuns = [](const placi_false::Apel&) {
+        placi_false::Raspuns r;
+        r.rest = {0, 1};
+        return r;
+    };
+    const Rezultat f = nest_nfp::nest_nfp(
+        {drept(10, 10), drept(20, 20)}, s, [](const Piece& q, const NestSettings&) {
+            return q.outline->at(1).x == 10 ? std::vector<double>{} : std::vector<double>{0.0};
+        });
+    EXPECT_EQ(st.apeluri.back().ids[1].size(), 0u); // larger first: the 10 x 10 is second
+    EXPECT_EQ(st.apeluri.back().ids[0].size(), 1u);
+    EXPECT_EQ(f.unplaced.size(), 2u);
+    EXPECT_TRUE(f.warnings.isEmpty());
     // No pieces: the engine is still asked, with an empty table.
     st.raspuns = [](const placi_false::Apel&) { return placi_false::Raspuns{}; };
     const Rezultat g = nest_nfp::nest_nfp({}, s, doar);
     EXPECT_TRUE(g.plates.empty() && g.unplaced.empty() && g.warnings.isEmpty());
-    EXPECT_EQ(st.apeluri.size(), 3u);
+    EXPECT_EQ(st.apeluri.size(), 4u);
+    EXPECT_TRUE(st.apeluri.back().ids.empty());
     // The built-in path when asked for.
     s.nfp_builtin = true;
     EXPECT_EQ(nest_engine::nest({drept(10, 10)}, s).plates.size(), 1u);
-    EXPECT_EQ(st.apeluri.size(), 3u);
+    EXPECT_EQ(st.apeluri.size(), 4u);
 }
 
 TEST(Nativ, MalformedResultsTouchNothing) {

@@ -1,8 +1,8 @@
 // The CAM overlay: arrows along the cuts, the spacing by zoom, bands, the
 // cache kept with its preview, labels; and the number of a dimension.
 
+#include "comun/inregistrare.h"
 #include "desen.h"
-#include "inregistrare.h"
 
 #include <QPainter>
 

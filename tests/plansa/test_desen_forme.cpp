@@ -2,8 +2,8 @@
 // the order of fill, picture and outline, culling, text and dimension
 // colours, and the outline cache.
 
+#include "comun/inregistrare.h"
 #include "desen.h"
-#include "inregistrare.h"
 
 #include "model/poze.h"
 
@@ -252,4 +252,29 @@ TEST(Rgba, CuloriDupaQt) {
     for (int i = 0; i < 2000; ++i)
         plansa::_rgba(QStringLiteral("#%1").arg(i, 6, 16, QLatin1Char('0')));
     EXPECT_NEAR(plansa::_rgba("#80ff0000")[3], 128 / 255.0, 1e-6);
+}
+
+// A polyline denser than the screen is stroked with its points half a pixel
+// apart at least: its ends and its corners stay where they are, and zoomed
+// in every point is drawn again.
+TEST_F(Forme, OPoliliniePreaDesaSeTraseazaLaJumatateDePixel) {
+    PuncteText pt;
+    for (int i = 0; i <= 1000; ++i) // along the bottom, 0.1 apart
+        pt.append({QString::number(i * 0.1), "0", "0"});
+    for (int i = 1; i <= 1000; ++i) // then up the right side
+        pt.append({"100", QString::number(i * 0.1), "0"});
+    pune({polilinie("P", pt, false)});
+    const auto puncte = [&](double z) {
+        const auto a = de_fel(desen({"P"}, z), Apel::polilinie);
+        return a.size() == 1 ? a[0].puncte : QPolygonF();
+    };
+    const QPolygonF rar = puncte(1.0); // 0.1 px apart on screen
+    ASSERT_FALSE(rar.isEmpty());
+    EXPECT_LT(rar.size(), 500);
+    EXPECT_EQ(rar.first(), QPointF(0, 0));
+    EXPECT_EQ(rar.last(), QPointF(100, 100));
+    EXPECT_TRUE(rar.contains(QPointF(100, 0))) << "the corner";
+    for (qsizetype i = 1; i + 1 < rar.size(); ++i)
+        EXPECT_GE(QLineF(rar[i - 1], rar[i]).length(), 0.5 - 1e-9) << i;
+    EXPECT_EQ(puncte(10.0).size(), 2001) << "1 px apart: every point";
 }

@@ -1,8 +1,8 @@
 // Text painting (the ink inside the calculated box) and the grid (steps by
 // zoom, major lines, the zone, far from the origin).
 
+#include "comun/inregistrare.h"
 #include "desen.h"
-#include "inregistrare.h"
 
 #include "comun/font_fixat.h"
 

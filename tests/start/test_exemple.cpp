@@ -2,6 +2,7 @@
 // screen reads it, and the start screen's pictures.
 
 #include "comenzi/ajutor.h"
+#include "comun/temp.h"
 #include "start/ecran_start.h"
 #include "start/exemple.h"
 #include "start/recente.h"
@@ -12,13 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void scrie(const QString& cale, const QByteArray& date) {
-    QDir().mkpath(QFileInfo(cale).absolutePath());
-    QFile f(cale);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(date);
-}
 
 QStringList iduri(const std::vector<exemple::Exemplu>& l) {
     QStringList r;
@@ -47,25 +41,26 @@ protected:
 } // namespace
 
 TEST_F(TestExemple, CatalogulOrdoneazaInlocuiesteSiSareCeNuSeCiteste) {
-    scrie(kit.filePath("b/exemplu.json"),
-          R"({"id": "b", "titlu": "Beta", "pasi": [], "ordine": 1})");
-    scrie(kit.filePath("A/exemplu.json"), R"({"id": "a", "titlu": {"en": "Alpha"}, "pasi": []})");
-    scrie(kit.filePath("c/exemplu.json"),
-          R"({"id": "c", "titlu": "Gamma", "pasi": [], "ordine": "1", "minute": 7.9})");
+    scrie_fixtura(kit.filePath("b/exemplu.json"),
+                  R"({"id": "b", "titlu": "Beta", "pasi": [], "ordine": 1})");
+    scrie_fixtura(kit.filePath("A/exemplu.json"),
+                  R"({"id": "a", "titlu": {"en": "Alpha"}, "pasi": []})");
+    scrie_fixtura(kit.filePath("c/exemplu.json"),
+                  R"({"id": "c", "titlu": "Gamma", "pasi": [], "ordine": "1", "minute": 7.9})");
     // Malformed descriptions are no examples.
-    scrie(kit.filePath("d/exemplu.json"), R"({"id": "d", "titlu": "no steps"})");
-    scrie(kit.filePath("e/exemplu.json"),
-          R"({"id": "e", "titlu": "x", "pasi": [], "minute": null})");
-    scrie(kit.filePath("f/exemplu.json"),
-          R"({"id": "f", "titlu": "x", "pasi": [], "ordine": "1x"})");
-    scrie(kit.filePath("g/exemplu.json"), R"({"id": "..", "titlu": "x", "pasi": []})");
-    scrie(kit.filePath("h/exemplu.json"), R"({"id": "h/i", "titlu": "x", "pasi": []})");
-    scrie(kit.filePath("i/exemplu.json"), "not json");
-    scrie(kit.filePath("j/altceva.json"), R"({"id": "j", "titlu": "x", "pasi": []})");
-    scrie(kit.filePath("fisier.json"), "{}");
+    scrie_fixtura(kit.filePath("d/exemplu.json"), R"({"id": "d", "titlu": "no steps"})");
+    scrie_fixtura(kit.filePath("e/exemplu.json"),
+                  R"({"id": "e", "titlu": "x", "pasi": [], "minute": null})");
+    scrie_fixtura(kit.filePath("f/exemplu.json"),
+                  R"({"id": "f", "titlu": "x", "pasi": [], "ordine": "1x"})");
+    scrie_fixtura(kit.filePath("g/exemplu.json"), R"({"id": "..", "titlu": "x", "pasi": []})");
+    scrie_fixtura(kit.filePath("h/exemplu.json"), R"({"id": "h/i", "titlu": "x", "pasi": []})");
+    scrie_fixtura(kit.filePath("i/exemplu.json"), "not json");
+    scrie_fixtura(kit.filePath("j/altceva.json"), R"({"id": "j", "titlu": "x", "pasi": []})");
+    scrie_fixtura(kit.filePath("fisier.json"), "{}");
     // A downloaded example replaces the shipped one of its id, at its own place.
-    scrie(descarcate() + "/x/exemplu.json",
-          R"({"id": "b", "titlu": "Beta 2", "pasi": [{"text": "s"}], "ordine": 200})");
+    scrie_fixtura(descarcate() + "/x/exemplu.json",
+                  R"({"id": "b", "titlu": "Beta 2", "pasi": [{"text": "s"}], "ordine": 200})");
 
     const auto l = exemple::lista();
     EXPECT_EQ(iduri(l), QStringList({"c", "a", "b"}));
@@ -104,12 +99,12 @@ TEST_F(TestExemple, TextulInLimbaCurenta) {
 }
 
 TEST_F(TestExemple, FisiereleExempluluiSeCopiazaOdata) {
-    scrie(
+    scrie_fixtura(
         kit.filePath("u/exemplu.json"),
         R"({"id": "u", "titlu": "U", "pasi": [], "fisiere": ["t.csv", "../afara", "/abs", "lipsa"]})");
-    scrie(kit.filePath("u/t.csv"), "original");
-    scrie(kit.filePath("afara"), "x");
-    scrie(kit.filePath("v/exemplu.json"), R"({"id": "v", "titlu": "V", "pasi": []})");
+    scrie_fixtura(kit.filePath("u/t.csv"), "original");
+    scrie_fixtura(kit.filePath("afara"), "x");
+    scrie_fixtura(kit.filePath("v/exemplu.json"), R"({"id": "v", "titlu": "V", "pasi": []})");
     const auto l = exemple::lista();
     ASSERT_EQ(l.size(), 2u);
     const exemple::Exemplu& u = l[0];
@@ -126,17 +121,17 @@ TEST_F(TestExemple, FisiereleExempluluiSeCopiazaOdata) {
     EXPECT_EQ(QFileInfo(*lucru + "/t.csv").lastModified(),
               QFileInfo(kit.filePath("u/t.csv")).lastModified());
     // The user's copy survives a second start.
-    scrie(*lucru + "/t.csv", "edited");
+    scrie_fixtura(*lucru + "/t.csv", "edited");
     exemple::pregateste_fisiere(u);
     QFile f(*lucru + "/t.csv");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "edited");
 
     // The start drawing, and the finished one when it exists.
-    scrie(kit.filePath("u/start.quilv"), "{}");
+    scrie_fixtura(kit.filePath("u/start.quilv"), "{}");
     EXPECT_EQ(u.start(), kit.filePath("u/start.quilv"));
     EXPECT_EQ(u.rezultat(), kit.filePath("u/start.quilv"));
-    scrie(kit.filePath("u/rezultat.quilv"), "{}");
+    scrie_fixtura(kit.filePath("u/rezultat.quilv"), "{}");
     EXPECT_EQ(u.rezultat(), kit.filePath("u/rezultat.quilv"));
 }
 
@@ -174,7 +169,7 @@ TEST_F(TestExemple, CartelaArataProgresul) {
 }
 
 TEST_F(TestExemple, ListaRecentelorPastreazaDoarFisiereleCareExista) {
-    scrie(acasa.filePath("a.quilv"), "{}");
+    scrie_fixtura(acasa.filePath("a.quilv"), "{}");
     QDir().mkpath(acasa.filePath("dosar.quilv"));
     const QString stocat = "[\"" + acasa.filePath("a.quilv") + "\", 3, \"" +
                            acasa.filePath("lipsa.quilv") + "\", \"" +

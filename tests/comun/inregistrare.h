@@ -2,8 +2,9 @@
 
 // A paint device that records what is drawn on it, with the pen, brush and
 // transform of each call: painter tests read which pen a shape got without
-// guessing it from antialiased pixels.
+// guessing it from antialiased pixels, and where each text starts.
 
+#include <QFont>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -25,6 +26,8 @@ struct Apel {
     QPainterPath drum;
     QString scris;
     double opacitate = 1.0;
+    QFont font;
+    QPointF start; // the text's baseline start, before the transform
 };
 
 class MotorInregistrare : public QPaintEngine {
@@ -52,9 +55,11 @@ public:
         a.drum = c;
         apeluri.push_back(a);
     }
-    void drawTextItem(const QPointF&, const QTextItem& t) override {
+    void drawTextItem(const QPointF& p, const QTextItem& t) override {
         Apel a = baza(Apel::text);
         a.scris = t.text();
+        a.font = t.font();
+        a.start = p;
         apeluri.push_back(a);
     }
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {
@@ -70,7 +75,7 @@ private:
     QTransform t_;
     double op_ = 1.0;
     Apel baza(Apel::Fel f) const {
-        Apel a{f, pen_, brush_, t_, {}, {}, {}, op_};
+        Apel a{f, pen_, brush_, t_, {}, {}, {}, op_, {}, {}};
         return a;
     }
 };

@@ -1,0 +1,221 @@
+// The CAM page in the real window, driven with the keyboard and the mouse,
+// and photographed for a look.
+
+#include "app/ajutor.h"
+#include "comenzi/bara_panouri.h"
+#include "cam/profiluri.h"
+#include "panou_cam/panou_cam.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTimer>
+
+namespace {
+
+using model::Json;
+
+class PaginaCam : public ajutor::TestFereastra {
+protected:
+    QTemporaryDir appdata;
+    std::unique_ptr<comun::Variabila> var_appdata;
+    comenzi::Dialoguri dialoguri_vechi = comenzi::dialoguri();
+
+    void SetUp() override {
+        TestFereastra::SetUp();
+        var_appdata = std::make_unique<comun::Variabila>("APPDATA", appdata.path().toUtf8());
+    }
+    void TearDown() override {
+        TestFereastra::TearDown();
+        comenzi::dialoguri() = dialoguri_vechi;
+        var_appdata.reset();
+    }
+
+    // The page, reached as a user reaches it: through the CAM Panel action.
+    panou_cam::DocherCAM& cam() {
+        act("cam")->trigger();
+        QCoreApplication::processEvents();
+        auto* p = qobject_cast<panou_cam::DocherCAM*>(
+            f->panouri->pagini.valoare(QStringLiteral("cam")));
+        EXPECT_NE(p, nullptr);
+        EXPECT_TRUE(p && p->isVisible());
+        return *p;
+    }
+    Json material() const { return f->ed->doc->cam.value("material", Json::object()); }
+    QString activ_json() const {
+        QFile a(appdata.filePath(QStringLiteral("Quilvane/profiluri/activ.json")));
+        return a.open(QIODevice::ReadOnly) ? QString::fromUtf8(a.readAll()) : QString();
+    }
+    // The line edit inside a number box, where the user types.
+    static QWidget* camp(QDoubleSpinBox* s) { return s->findChild<QLineEdit*>(); }
+};
+
+TEST_F(PaginaCam, TheCamPanelShowsTheRealPageAndWritesNothing) {
+    fa();
+    auto& p = cam();
+    for (QLabel* l : f->findChildren<QLabel*>())
+        EXPECT_FALSE(l->text().contains("CAM is not available yet.")) << l->text().toStdString();
+    EXPECT_EQ(p.grosime->value(), 18);
+    EXPECT_EQ(p.grosime->suffix(), " mm");
+    EXPECT_FALSE(p.post->currentText().isEmpty());
+    EXPECT_TRUE(f->ed->doc->cam.empty());
+    EXPECT_FALSE(f->ed->modificat);
+    EXPECT_TRUE(f->ed->_undo.isEmpty());
+    EXPECT_FALSE(p.g_fata2->isVisible());
+    EXPECT_TRUE(p.legenda->isVisible());
+    EXPECT_TRUE(p.b_salveaza->isEnabled());
+    EXPECT_TRUE(p.b_salveaza->font().bold());
+    EXPECT_TRUE(p.m_sabloane->actions().isEmpty());
+    EXPECT_EQ(p.legenda->text().count("<span"), 5);
+    QWidget* pagina = p.findChild<QScrollArea*>()->widget(); // the whole page, unscrolled
+    EXPECT_TRUE(pagina->grab().save(captura("cam_foaie.png")));
+    EXPECT_TRUE(f->grab().save(captura("cam_fereastra.png")));
+}
+
+TEST_F(PaginaCam, TypingArrowsAndUndoAsAUser) {
+    fa();
+    auto& p = cam();
+    QSignalSpy debounce(p._timer, &QTimer::timeout);
+    QWidget* g = camp(p.grosime);
+    g->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(g, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(g, "12");
+    EXPECT_TRUE(f->ed->doc->cam.empty()); // not while typing
+    QTest::keyClick(g, Qt::Key_Return);
+    EXPECT_EQ(material()["grosime"], 12);
+    EXPECT_EQ(f->ed->_undo.size(), 1);
+    EXPECT_TRUE(f->ed->modificat);
+    QTest::qWait(400);
+    EXPECT_EQ(debounce.count(), 1);
+    EXPECT_EQ(p.grosime->value(), 12);
+
+    for (int i = 1; i <= 2; ++i) {
+        QTest::keyClick(g, Qt::Key_Up);
+        EXPECT_EQ(material()["grosime"], 12 + i);
+        EXPECT_EQ(f->ed->_undo.size(), 1 + i);
+    }
+
+    // Undo three times from the canvas: the page follows 250 ms later.
+    focus_plansa();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(f->plansa, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(f->ed->doc->cam.empty());
+    EXPECT_EQ(p.grosime->value(), 14);
+    QTest::qWait(400);
+    EXPECT_EQ(p.grosime->value(), 18);
+    EXPECT_TRUE(f->ed->_undo.isEmpty());
+    EXPECT_EQ(f->ed->_redo.size(), 3);
+}
+
+TEST_F(PaginaCam, CylinderChosenWithTheKeys) {
+    fa();
+    auto& p = cam();
+    p.forma_mat->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(p.forma_mat, Qt::Key_Down);
+    EXPECT_EQ(p.forma_mat->currentText(), "Cylinder on the rotary axis (A)");
+    EXPECT_EQ(material()["rotativ"], true);
+    EXPECT_EQ(p.z0->count(), 2);
+    EXPECT_EQ(p.z0->itemText(1), "Rotary axis (centre of the cylinder)");
+    EXPECT_FALSE(p.f_mat->isRowVisible(p.grosime));
+    EXPECT_TRUE(p.f_mat->isRowVisible(p.diametru));
+    EXPECT_TRUE(p.circ->isVisible());
+    EXPECT_EQ(p.circ->text(), "Once around = 157.1 mm of the drawing (in Y)");
+    EXPECT_EQ(f->ed->_undo.size(), 1);
+    QWidget* pagina = p.findChild<QScrollArea*>()->widget(); // the whole page, unscrolled
+    EXPECT_TRUE(pagina->grab().save(captura("cam_cilindru.png")));
+}
+
+TEST_F(PaginaCam, AnotherMachineRewritesTheActiveOne) {
+    for (const char* nume : {"Router A", "Router B"}) {
+        profiluri::Profil b;
+        b.nume = QString::fromLatin1(nume);
+        profiluri::salveaza(b);
+    }
+    profiluri::alege(QStringLiteral("Router A"));
+    fa();
+    auto& p = cam();
+    const QString inainte = activ_json();
+    ASSERT_GE(p.post->count(), 2);
+    p.post->setFocus(Qt::TabFocusReason);
+    const int tinta = p.post->findData(QStringLiteral("Router B"));
+    while (p.post->currentIndex() != tinta)
+        QTest::keyClick(p.post, p.post->currentIndex() < tinta ? Qt::Key_Down : Qt::Key_Up);
+    EXPECT_NE(activ_json(), inainte);
+    EXPECT_TRUE(activ_json().contains("Router B"));
+    EXPECT_EQ(material()["profil"], "Router B");
+}
+
+TEST_F(PaginaCam, TwoSidedJobShowsItsGroupAndTheHolesGoAtOnce) {
+    fa();
+    f->ed->adauga_forma(ajutor::dreptunghi("A", 0, 0, 100, 50));
+    auto& p = cam();
+    QTest::qWait(400);
+    ASSERT_FALSE(p.g_fata2->isVisible());
+
+    // A side-2 operation arrives in the job, as the operation dialog puts it.
+    lucrare::Lucrare luc = p._lucrare();
+    auto op = std::make_shared<lucrare::Operatie>();
+    op->forme = {QStringLiteral("A")};
+    op->fata = 2;
+    luc.operatii.push_back(op);
+    p._scrie(luc);
+    EXPECT_FALSE(p.g_fata2->isVisible()); // at the next sync
+    QTest::qWait(400);
+    ASSERT_TRUE(p.g_fata2->isVisible());
+    QWidget* pagina = p.findChild<QScrollArea*>()->widget(); // the whole page, unscrolled
+    EXPECT_TRUE(pagina->grab().save(captura("cam_doua_fete.png")));
+
+    const int pasi = f->ed->_undo.size();
+    QTest::mouseClick(p.reper, Qt::LeftButton, {}, QPoint(8, p.reper->height() / 2));
+    for (QWidget* w : p.r_reper)
+        EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(material()["reper_gauri"], false);
+    EXPECT_EQ(f->ed->_undo.size(), pasi + 1);
+}
+
+// Sections a file may bring: the reader repairs them, the page shows them
+// clamped, and neither building nor synchronising writes anything back.
+TEST_F(PaginaCam, BadSectionsFromAFileAreShownClampedAndNeverWritten) {
+    struct Caz {
+        const char* cam;
+        double grosime, safe;
+    };
+    const Caz cazuri[] = {
+        {R"({"material": {"grosime": "thick", "safe_z": [1], "z0": 5}})", 18, 20},
+        {R"({"material": {"grosime": NaN, "safe_z": Infinity}})", 18, 20},
+        {R"({"material": {"grosime": 1e308, "safe_z": -1e308, "martir": 1e308}})", 500, 1},
+        {R"({"material": {"grosime": 0, "safe_z": 800, "extra": {"x": 1}, "rotativ": "da"}})",
+         0.1, 500},
+        {R"({"material": {"reper_scula": "T5", "intoarcere": "diagonal", "dx2": null}, "x": 1})",
+         18, 20},
+        {R"({"material": {"z0": "axa", "origine": "nowhere"}})", 18, 20},
+    };
+    fa();
+    auto& p = cam();
+    for (const Caz& c : cazuri) {
+        const Json cam = model::citeste_json(QByteArray(c.cam));
+        f->ed->doc->cam = cam;
+        f->ed->modificat = false;
+        Q_EMIT f->ed->schimbat();
+        QTest::qWait(350);
+        EXPECT_TRUE(critice.empty()) << c.cam;
+        EXPECT_EQ(f->ed->doc->cam.dump(), cam.dump()) << c.cam; // NaN is no NaN's equal
+        EXPECT_FALSE(f->ed->modificat) << c.cam;
+        EXPECT_TRUE(f->ed->_undo.isEmpty()) << c.cam;
+        EXPECT_DOUBLE_EQ(p.grosime->value(), c.grosime) << c.cam;
+        EXPECT_DOUBLE_EQ(p.safe->value(), c.safe) << c.cam;
+        EXPECT_EQ(p.z0->currentIndex(), 0) << c.cam;
+        EXPECT_EQ(p.origine->currentIndex(), 0) << c.cam;
+    }
+}
+
+} // namespace
