@@ -11,6 +11,7 @@
 #include "limbi/tema.h"
 #include "schimb/dxf_io.h"
 #include "schimb/export_vector.h"
+#include "schimb/import_vector.h"
 #include "schimb/vectorizare.h"
 #include "start/ecran_start.h"
 
@@ -160,6 +161,7 @@ std::unique_ptr<Pornire> porneste(const QStringList& argv) {
     // DXF, the drawing that exported files carry, the tracing of pictures.
     dxf_io::instaleaza();
     export_vector::instaleaza();
+    import_vector::instaleaza();
     vectorizare::instaleaza();
     p->fereastra = std::make_unique<Fereastra>();
     p->fereastra->_actualizari =

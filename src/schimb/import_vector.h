@@ -11,6 +11,8 @@
 #include "geometrie/geometrie.h"
 #include "model/model.h"
 
+#include <QHash>
+#include <QIODevice>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -119,5 +121,90 @@ QList<model::FormaPtr> _forme_din_cale(Cale& cale, const std::optional<QString>&
 double _arie_cutie(const geometrie::Varfuri& vf);
 // QColor's "#rrggbb" of a colour text; absent stays absent.
 std::optional<QString> _culoare(const std::optional<QString>& c);
+
+// ---------------------------------------------------------------------------
+// SVG values, styles and path data. Malformed values throw EroareSvg, which
+// the document reader turns into a message naming the file.
+
+class EroareSvg : public model::EroareFisier {
+public:
+    using model::EroareFisier::EroareFisier;
+};
+
+// Unit -> millimetres; the empty unit is one pixel at 96 per inch.
+const DictOrdonat<QString, double>& _MM();
+// Style properties that pass from a parent to its children.
+const QStringList& _MOSTENITE();
+
+// One element of a parsed file. The tree is flat, children are indices, so
+// deep nesting costs no stack anywhere.
+struct Element {
+    QString tag;                       // "{namespace}local" or "local"
+    QString local;
+    QHash<QString, QString> atribute;  // attributes without a namespace
+    std::optional<QString> href_xlink; // the XLink href
+    std::optional<QString> text;       // character data before the first child
+    std::vector<int> copii;
+    const QString* atribut(const QString& nume) const;
+};
+struct Arbore {
+    std::vector<Element> el; // el[0] is the root; document order
+};
+// Parses SVG text; an XML error throws EroareSvg naming its line.
+Arbore _arbore(QIODevice& sursa);
+
+using Stil = QHash<QString, QString>;
+using Css = QHash<QString, Stil>;
+using Iduri = QHash<QString, int>;
+
+QString _local(const QString& tag);
+std::optional<double> _lungime(const std::optional<QString>& text,
+                               std::optional<double> implicit = std::nullopt);
+double _numar(const std::optional<QString>& text, double implicit = 0.0);
+Matrice _transform(const std::optional<QString>& text);
+
+Css _css(const Arbore& a);
+Stil _stil(const Element& el, const Css& css, const Stil& parinte);
+std::optional<QString> _culoare_svg(const std::optional<QString>& text, const Arbore& a,
+                                    const Iduri& ids,
+                                    const QString& curenta = QStringLiteral("#000000"));
+QString _prima_culoare_gradient(const Arbore& a, const Iduri& ids, const QString& id_);
+
+QStringList _numere_cale(const QString& text);
+void _cale_svg(Cale& cale, const std::optional<QString>& d);
+void _arc_svg(Cale& cale, double x1, double y1, double rx, double ry, double rot, double mare,
+              double sens, double x2, double y2);
+std::vector<Punct2> _puncte_lista(const std::optional<QString>& text);
+
+// The matrix that puts the box (vx, vy, vw, vh) into a viewport of w by h
+// at the origin, by a preserveAspectRatio text (empty: centred, meet).
+Matrice _vedere(double vx, double vy, double vw, double vh, double w, double h,
+                const QString& aspect);
+
+// ---------------------------------------------------------------------------
+// Entry
+
+// The shapes a reader brought and, per skipped kind (translated), how many.
+struct CitireForme {
+    QList<model::FormaPtr> forme;
+    DictOrdonat<QString, int> sarite;
+};
+
+struct Rezultat {
+    model::Document* doc = nullptr;
+    QStringList noi;
+    DictOrdonat<QString, int> sarite;
+};
+
+// Reads `cale` (".svg" or ".pdf") into `doc`, which changes only when the
+// whole file was read. Failures are model::EroareFisier.
+Rezultat citeste(const QString& cale, model::Document& doc);
+// Names the shapes, adds them and their layers; the new names in order.
+QStringList _adauga(model::Document& doc, const QList<model::FormaPtr>& forme);
+
+CitireForme _citeste_svg(const QString& cale);
+
+// Makes the editor's open, import and drop read these files.
+void instaleaza();
 
 } // namespace import_vector

@@ -1,0 +1,379 @@
+// The SVG document reader: a flat element tree from the stream reader, style
+// rules and ids gathered once, then a depth-first walk that builds every
+// outline in millimetres. Work is bounded: depth, visited elements, shapes
+// and vertices, and a clone never re-enters an element it is inside.
+
+#include "formule/formule.h"
+#include "limbi/limbi.h"
+#include "schimb/import_vector.h"
+#include "schimb/import_vector_intern.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+#include <cmath>
+#include <numbers>
+
+namespace import_vector {
+
+using namespace intern;
+
+namespace {
+
+const QString XLINK = QStringLiteral("http://www.w3.org/1999/xlink");
+constexpr double PX = 25.4 / 96;
+constexpr int ADANCIME_MAX = 50;
+
+// The viewBox numbers; none when absent or empty.
+std::vector<double> viewbox(const Element& e) {
+    std::vector<double> r;
+    const QString* t = e.atribut(QStringLiteral("viewBox"));
+    if (!t) return r;
+    static const QRegularExpression sep(QStringLiteral("[\\s,]+"));
+    for (const QString& b : t->trimmed().split(sep, Qt::SkipEmptyParts)) {
+        const std::optional<double> v = float_text(b);
+        if (!v) nu_e_numar(b);
+        r.push_back(*v);
+    }
+    return r;
+}
+
+bool viewbox_bun(const std::vector<double>& vb) {
+    return vb.size() == 4 && vb[2] > 0 && vb[3] > 0;
+}
+
+// A width or height in the parent's user units; percentages count as none.
+std::optional<double> marime(const Element& e, const QString& nume) {
+    const QString* t = e.atribut(nume);
+    if (!t || t->contains(u'%')) return std::nullopt;
+    const std::optional<double> mm = _lungime(*t);
+    if (!mm || *mm <= 0) return std::nullopt;
+    return *mm / PX;
+}
+
+std::optional<QString> atr(const Element& e, const QString& nume) {
+    const QString* v = e.atribut(nume);
+    return v ? std::optional<QString>(*v) : std::nullopt;
+}
+
+class Cititor {
+public:
+    Cititor(const Arbore& a, Buget& buget) : a_(a), buget_(buget), activ_(a.el.size(), 0) {
+        css_ = _css(a);
+        for (size_t i = 0; i < a.el.size(); ++i)
+            if (const QString* id = a.el[i].atribut(QStringLiteral("id")); id && !id->isEmpty())
+                ids_.insert(*id, static_cast<int>(i));
+    }
+
+    CitireForme citeste() {
+        const Element& root = a_.el.front();
+        const std::vector<double> vb = viewbox(root);
+        std::optional<double> lat = _lungime(atr(root, QStringLiteral("width")));
+        std::optional<double> inalt = _lungime(atr(root, QStringLiteral("height")));
+        if (lat && *lat == 0) lat.reset();
+        if (inalt && *inalt == 0) inalt.reset();
+        if (viewbox_bun(vb)) {
+            double kx = lat ? *lat / vb[2] : PX;
+            const double ky = inalt ? *inalt / vb[3] : kx;
+            if (!lat && inalt) kx = ky;
+            const double h_mm = vb[3] * ky;
+            // Every renderer keeps the aspect ratio unless told "none"; with
+            // proportional sizes this is the plain scale.
+            const Matrice v = _vedere(vb[0], vb[1], vb[2], vb[3], vb[2] * kx, h_mm,
+                                      atr(root, QStringLiteral("preserveAspectRatio"))
+                                          .value_or(QString()));
+            m0_ = compune({1, 0, 0, -1, 0, h_mm}, v);
+        } else
+            m0_ = {PX, 0, 0, -PX, 0, inalt.value_or(0.0)};
+        parcurge(0, ID, Stil{{QStringLiteral("fill"), QStringLiteral("#000000")}}, 0);
+        return std::move(r_);
+    }
+
+private:
+    void sari(const QString& ce) { r_.sarite.seteaza(ce, r_.sarite.valoare(ce, 0) + 1); }
+
+    void adauga(QList<model::FormaPtr> forme) {
+        buget_.forme(forme.size());
+        r_.forme.append(std::move(forme));
+    }
+
+    void parcurge(int i, Matrice m, const Stil& stil_parinte, int adancime) {
+        static const QSet<QString> ascunse = {
+            "defs",          "clipPath",       "mask",  "symbol",   "marker",
+            "pattern",       "linearGradient", "radialGradient", "style", "metadata",
+            "title",         "desc",           "filter"};
+        const Element& el = a_.el[static_cast<size_t>(i)];
+        const QString& tag = el.local;
+        if (ascunse.contains(tag) || adancime > ADANCIME_MAX) return;
+        if (++vizitate_ > MAX_ELEMENTE) buget_.prea_complex();
+        const Stil st = _stil(el, css_, stil_parinte);
+        if (st.value(QStringLiteral("display")) == u"none") return;
+        m = compune(m, _transform(atr(el, QStringLiteral("transform"))));
+        struct Activ {
+            std::vector<char>& v;
+            size_t i;
+            ~Activ() { v[i] = 0; }
+        } activ{activ_, static_cast<size_t>(i)};
+        activ_[static_cast<size_t>(i)] = 1;
+
+        if (tag == u"svg" || tag == u"g" || tag == u"a" || tag == u"switch") {
+            if (tag == u"svg" && i != 0) m = vedere_interioara(el, m);
+            for (int c : el.copii)
+                parcurge(c, m, st, adancime + 1);
+            return;
+        }
+        if (tag == u"use") {
+            foloseste(el, m, st, adancime);
+            return;
+        }
+        if (tag == u"text" || tag == u"tspan" || tag == u"textPath") {
+            sari(limbi::tr("texts"));
+            return;
+        }
+        if (tag == u"image") {
+            sari(limbi::tr("images"));
+            return;
+        }
+        const QString vis = st.value(QStringLiteral("visibility"));
+        if (vis == u"hidden" || vis == u"collapse") return;
+        deseneaza(el, m, st);
+    }
+
+    // A nested svg with a viewBox and a size maps its box into that size.
+    Matrice vedere_interioara(const Element& el, const Matrice& m) {
+        const std::vector<double> vb = viewbox(el);
+        const std::optional<double> w = marime(el, QStringLiteral("width"));
+        const std::optional<double> h = marime(el, QStringLiteral("height"));
+        if (!viewbox_bun(vb) || !w || !h) return m;
+        const Matrice loc{1, 0, 0, 1, _numar(atr(el, QStringLiteral("x"))),
+                          _numar(atr(el, QStringLiteral("y")))};
+        return compune(compune(m, loc),
+                       _vedere(vb[0], vb[1], vb[2], vb[3], *w, *h,
+                               atr(el, QStringLiteral("preserveAspectRatio")).value_or(QString())));
+    }
+
+    void foloseste(const Element& el, const Matrice& m, const Stil& st, int adancime) {
+        QString href = el.href_xlink.value_or(QString());
+        if (href.isEmpty()) href = atr(el, QStringLiteral("href")).value_or(QString());
+        if (!href.startsWith(u'#')) return;
+        const auto it = ids_.find(href.mid(1));
+        if (it == ids_.end()) return;
+        const int t = *it;
+        // A clone of something it stands inside would repeat until the depth limit.
+        if (activ_[static_cast<size_t>(t)]) return;
+        Matrice m2 = compune(m, {1, 0, 0, 1, _numar(atr(el, QStringLiteral("x"))),
+                                 _numar(atr(el, QStringLiteral("y")))});
+        const Element& tinta = a_.el[static_cast<size_t>(t)];
+        if (tinta.local != u"symbol") {
+            parcurge(t, m2, st, adancime + 1);
+            return;
+        }
+        const std::vector<double> vb = viewbox(tinta);
+        const std::optional<double> w = marime(el, QStringLiteral("width"));
+        const std::optional<double> h = marime(el, QStringLiteral("height"));
+        if (viewbox_bun(vb) && w && h)
+            m2 = compune(m2, _vedere(vb[0], vb[1], vb[2], vb[3], *w, *h,
+                                     atr(tinta, QStringLiteral("preserveAspectRatio"))
+                                         .value_or(QString())));
+        activ_[static_cast<size_t>(t)] = 1;
+        for (int c : tinta.copii)
+            parcurge(c, m2, st, adancime + 1);
+        activ_[static_cast<size_t>(t)] = 0;
+    }
+
+    void deseneaza(const Element& el, const Matrice& m, const Stil& st) {
+        const QString& tag = el.local;
+        const auto fill = st.find(QStringLiteral("fill"));
+        std::optional<QString> umplere =
+            _culoare_svg(fill == st.end() ? QStringLiteral("#000000") : fill.value(), a_, ids_);
+        const auto stroke = st.find(QStringLiteral("stroke"));
+        const std::optional<QString> contur =
+            stroke == st.end() ? std::nullopt : _culoare_svg(stroke.value(), a_, ids_);
+        double opac = 1.0;
+        {
+            const auto o = st.find(QStringLiteral("opacity"));
+            const auto fo = st.find(QStringLiteral("fill-opacity"));
+            const std::optional<double> a =
+                o == st.end() ? std::optional<double>(1.0) : float_text(o.value());
+            const std::optional<double> b =
+                fo == st.end() ? std::optional<double>(1.0) : float_text(fo.value());
+            if (a && b && std::isfinite(*a) && std::isfinite(*b)) opac = *a * *b;
+        }
+        if (opac <= 0) umplere.reset();
+        Cale c(compune(m0_, m), &buget_);
+        const double grosime =
+            _numar(st.value(QStringLiteral("stroke-width"), QString()).isNull()
+                       ? std::nullopt
+                       : std::optional<QString>(st.value(QStringLiteral("stroke-width"))),
+                   1.0) *
+            std::sqrt(std::fabs(_det(c.m)));
+        auto n = [&](const char* nume) { return _numar(atr(el, QString::fromLatin1(nume))); };
+
+        if (tag == u"path")
+            _cale_svg(c, atr(el, QStringLiteral("d")));
+        else if (tag == u"rect") {
+            const double x = n("x"), y = n("y"), w = n("width"), h = n("height");
+            if (w <= 0 || h <= 0) return;
+            const std::optional<QString> arx = atr(el, QStringLiteral("rx"));
+            const std::optional<QString> ary = atr(el, QStringLiteral("ry"));
+            double rx = arx ? _numar(arx) : _numar(ary);
+            double ry = ary ? _numar(ary) : _numar(arx);
+            rx = std::min(rx, w / 2);
+            ry = std::min(ry, h / 2);
+            if (rx > _TOL && ry > _TOL) {
+                constexpr double pi = std::numbers::pi;
+                c.muta(x + rx, y);
+                c.linie(x + w - rx, y);
+                colt(c, x + w - rx, y + ry, rx, ry, -pi / 2);
+                c.linie(x + w, y + h - ry);
+                colt(c, x + w - rx, y + h - ry, rx, ry, 0);
+                c.linie(x + rx, y + h);
+                colt(c, x + rx, y + h - ry, rx, ry, pi / 2);
+                c.linie(x, y + ry);
+                colt(c, x + rx, y + ry, rx, ry, pi);
+            } else {
+                c.muta(x, y);
+                c.linie(x + w, y);
+                c.linie(x + w, y + h);
+                c.linie(x, y + h);
+            }
+            c.inchide();
+        } else if (tag == u"circle" || tag == u"ellipse") {
+            const double cx = n("cx"), cy = n("cy");
+            const double rx = tag == u"circle" ? n("r") : n("rx");
+            const double ry = tag == u"circle" ? n("r") : n("ry");
+            if (rx <= 0 || ry <= 0) return;
+            if (std::fabs(rx - ry) < 1e-12 && _similara(c.m)) {
+                cerc(c.m, cx, cy, rx, umplere, contur, grosime, opac);
+                return;
+            }
+            c.muta(cx + rx, cy);
+            c.elipsa(cx, cy, rx, ry, 0.0, 0.0, 2 * std::numbers::pi);
+            c.inchide();
+        } else if (tag == u"line") {
+            c.muta(n("x1"), n("y1"));
+            c.linie(n("x2"), n("y2"));
+            umplere.reset();
+        } else if (tag == u"polyline" || tag == u"polygon") {
+            const std::vector<Punct2> p = _puncte_lista(atr(el, QStringLiteral("points")));
+            if (p.size() < 2) return;
+            c.muta(p[0].x, p[0].y);
+            for (size_t k = 1; k < p.size(); ++k)
+                c.linie(p[k].x, p[k].y);
+            if (tag == u"polygon") c.inchide();
+        } else
+            return;
+        if (umplere)
+            for (Subcale& s : c.subcai)
+                if (!s.inchis && s.pts.size() > 2) s.inchis = true;
+        adauga(_forme_din_cale(c, umplere, contur, LAYER, grosime, opac));
+    }
+
+    static void colt(Cale& c, double cx, double cy, double rx, double ry, double a0) {
+        if (std::fabs(rx - ry) < 1e-12)
+            c.arc(cx, cy, rx, a0, std::numbers::pi / 2);
+        else
+            c.elipsa(cx, cy, rx, ry, 0.0, a0, std::numbers::pi / 2);
+    }
+
+    void cerc(const Matrice& m, double cx, double cy, double r,
+              const std::optional<QString>& umplere, const std::optional<QString>& contur,
+              double grosime, double opac) {
+        if (!umplere && !contur) return;
+        const Punct2 p = aplica(m, cx, cy);
+        const double raza = r * std::sqrt(std::fabs(_det(m)));
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(raza)) buget_.nefinit();
+        model::Campuri v;
+        v.seteaza(QStringLiteral("cx"), formule::fmt(p.x));
+        v.seteaza(QStringLiteral("cy"), formule::fmt(p.y));
+        v.seteaza(QStringLiteral("r"), formule::fmt(raza));
+        auto f = std::make_shared<model::Forma>(QString(), model::CERC, LAYER, std::move(v));
+        f->umplere = umplere;
+        if (contur)
+            f->culoare = contur;
+        else if (umplere)
+            f->culoare = QString();
+        if (contur && grosime > GROSIME_SUBTIRE) f->grosime = std::nearbyint(grosime * 1000) / 1000;
+        if (umplere) f->opacitate = std::clamp(opac, 0.0, 1.0);
+        adauga({f});
+    }
+
+    const Arbore& a_;
+    Buget& buget_;
+    std::vector<char> activ_;
+    Css css_;
+    Iduri ids_;
+    Matrice m0_;
+    CitireForme r_;
+    int64_t vizitate_ = 0;
+};
+
+} // namespace
+
+const QString* Element::atribut(const QString& nume) const {
+    const auto it = atribute.find(nume);
+    return it == atribute.end() ? nullptr : &it.value();
+}
+
+Arbore _arbore(QIODevice& sursa) {
+    Arbore a;
+    QXmlStreamReader r(&sursa);
+    std::vector<int> stiva;
+    while (!r.atEnd()) {
+        switch (r.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            Element e;
+            e.local = r.name().toString();
+            const QStringView ns = r.namespaceUri();
+            e.tag = ns.isEmpty() ? e.local : u'{' + ns.toString() + u'}' + e.local;
+            for (const QXmlStreamAttribute& at : r.attributes()) {
+                if (at.namespaceUri().isEmpty())
+                    e.atribute.insert(at.name().toString(), at.value().toString());
+                else if (at.namespaceUri() == XLINK && at.name() == u"href")
+                    e.href_xlink = at.value().toString();
+            }
+            const int i = static_cast<int>(a.el.size());
+            if (!stiva.empty()) a.el[static_cast<size_t>(stiva.back())].copii.push_back(i);
+            a.el.push_back(std::move(e));
+            stiva.push_back(i);
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            if (!stiva.empty()) stiva.pop_back();
+            break;
+        case QXmlStreamReader::Characters:
+            if (!stiva.empty()) {
+                Element& e = a.el[static_cast<size_t>(stiva.back())];
+                if (e.copii.empty()) e.text = e.text.value_or(QString()) + r.text().toString();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    if (r.hasError())
+        throw EroareSvg(limbi::tr("line {n}: {error}",
+                                  {{"n", static_cast<int64_t>(r.lineNumber())},
+                                   {"error", r.errorString()}}));
+    if (a.el.empty()) throw EroareSvg(limbi::tr("the file holds no element"));
+    return a;
+}
+
+CitireForme _citeste_svg(const QString& cale) {
+    const QString nume = QFileInfo(cale).fileName();
+    QFile f(cale);
+    if (!f.open(QIODevice::ReadOnly))
+        throw model::EroareFisier(
+            limbi::tr("Cannot open {cale}: {motiv}", {{"cale", cale}, {"motiv", f.errorString()}}));
+    Buget buget(nume);
+    try {
+        const Arbore a = _arbore(f);
+        return Cititor(a, buget).citeste();
+    } catch (const EroareSvg& e) {
+        throw model::EroareFisier(limbi::tr("{name} is not a readable SVG file: {detail}",
+                                            {{"name", nume}, {"detail", e.mesaj()}}));
+    }
+}
+
+} // namespace import_vector

@@ -1,0 +1,242 @@
+// Path data and point lists. Tokens are scanned one at a time, so a huge
+// "d" costs only the vertices it makes, which the budget bounds.
+
+#include "limbi/limbi.h"
+#include "schimb/import_vector.h"
+#include "schimb/import_vector_intern.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace import_vector {
+
+using namespace intern;
+
+namespace {
+
+constexpr QStringView COMENZI = u"MmLlHhVvCcSsQqTtAaZz";
+
+// The token stream of path data; the current token may be shortened in place.
+class Tokenuri {
+public:
+    explicit Tokenuri(QStringView t) : t_(t) { urmator(0); }
+    bool gata() const { return lung_ == 0; }
+    QStringView curent() const { return t_.mid(start_, lung_); }
+    bool comanda() const { return lung_ == 1 && COMENZI.contains(t_[start_]); }
+    void avanseaza() { urmator(start_ + lung_); }
+    void scurteaza() {
+        ++start_;
+        --lung_;
+    }
+
+    double nr() {
+        if (gata() || comanda()) lipsa();
+        const std::optional<double> v = float_text(curent());
+        if (!v) nu_e_numar(curent());
+        avanseaza();
+        return *v;
+    }
+    double flag() {
+        if (gata() || comanda()) lipsa();
+        const QStringView c = curent();
+        if (c.size() > 1 && (c[0] == u'0' || c[0] == u'1') && c[1] != u'.') {
+            const double v = c[0] == u'1' ? 1.0 : 0.0;
+            scurteaza();
+            return v;
+        }
+        return nr();
+    }
+
+private:
+    [[noreturn]] void lipsa() const {
+        throw EroareSvg(limbi::tr("the path data ends early or lacks a number"));
+    }
+    void urmator(qsizetype i) {
+        while (i < t_.size()) {
+            if (COMENZI.contains(t_[i])) {
+                start_ = i;
+                lung_ = 1;
+                return;
+            }
+            if (const qsizetype l = numar_la(t_, i)) {
+                start_ = i;
+                lung_ = l;
+                return;
+            }
+            ++i;
+        }
+        start_ = t_.size();
+        lung_ = 0;
+    }
+    QStringView t_;
+    qsizetype start_ = 0;
+    qsizetype lung_ = 0;
+};
+
+} // namespace
+
+QStringList _numere_cale(const QString& text) {
+    QStringList r;
+    for (Tokenuri t(text); !t.gata(); t.avanseaza())
+        r.append(t.curent().toString());
+    return r;
+}
+
+void _arc_svg(Cale& cale, double x1, double y1, double rx, double ry, double rot, double mare,
+              double sens, double x2, double y2) {
+    if (std::hypot(x2 - x1, y2 - y1) < _TOL) return;
+    if (rx < _TOL || ry < _TOL) {
+        cale.linie(x2, y2);
+        return;
+    }
+    const double phi = rot * std::numbers::pi / 180;
+    const double cp = std::cos(phi), sp = std::sin(phi);
+    const double dx = (x1 - x2) / 2, dy = (y1 - y2) / 2;
+    const double x1p = cp * dx + sp * dy, y1p = -sp * dx + cp * dy;
+    const double lam = x1p * x1p / (rx * rx) + y1p * y1p / (ry * ry);
+    if (lam > 1) {
+        rx *= std::sqrt(lam);
+        ry *= std::sqrt(lam);
+    }
+    const double num = rx * rx * ry * ry - rx * rx * y1p * y1p - ry * ry * x1p * x1p;
+    const double den = rx * rx * y1p * y1p + ry * ry * x1p * x1p;
+    double k = den > 0 ? std::sqrt(std::max(0.0, num / den)) : 0.0;
+    if (mare == sens) k = -k;
+    const double cxp = k * rx * y1p / ry, cyp = -k * ry * x1p / rx;
+    const double cx = cp * cxp - sp * cyp + (x1 + x2) / 2;
+    const double cy = sp * cxp + cp * cyp + (y1 + y2) / 2;
+    const double a0 = std::atan2((y1p - cyp) / ry, (x1p - cxp) / rx);
+    const double a1 = std::atan2((-y1p - cyp) / ry, (-x1p - cxp) / rx);
+    double delta = a1 - a0;
+    if (sens != 0 && delta < 0)
+        delta += 2 * std::numbers::pi;
+    else if (sens == 0 && delta > 0)
+        delta -= 2 * std::numbers::pi;
+    if (std::fabs(rx - ry) < 1e-9 * std::max(rx, 1.0))
+        cale.arc(cx, cy, rx, a0 + phi, delta);
+    else
+        cale.elipsa(cx, cy, rx, ry, phi, a0, delta);
+}
+
+void _cale_svg(Cale& cale, const std::optional<QString>& d) {
+    if (!d) return;
+    Tokenuri tok(*d);
+    std::optional<QChar> cmd;
+    double x = 0, y = 0, sx = 0, sy = 0;
+    std::optional<Punct2> ultim_c;
+    QChar ultim_tip;
+    constexpr double F = 0.6666666666666666;
+    while (!tok.gata()) {
+        if (tok.comanda()) {
+            cmd = tok.curent()[0];
+            tok.avanseaza();
+            if (*cmd == u'Z' || *cmd == u'z') {
+                cale.inchide();
+                x = sx;
+                y = sy;
+                ultim_tip = u'Z';
+            }
+            continue;
+        }
+        if (!cmd || *cmd == u'Z' || *cmd == u'z') {
+            tok.avanseaza();
+            continue;
+        }
+        const bool rel = cmd->isLower();
+        const QChar C = cmd->toUpper();
+        const double ox = rel ? x : 0.0, oy = rel ? y : 0.0;
+        auto patratica = [&](Punct2 q, Punct2 e) {
+            cale.bezier(x + F * (q.x - x), y + F * (q.y - y), e.x + F * (q.x - e.x),
+                        e.y + F * (q.y - e.y), e.x, e.y);
+            x = e.x;
+            y = e.y;
+            ultim_c = q;
+        };
+        switch (C.unicode()) {
+        case u'M': {
+            const double a = tok.nr(), b = tok.nr();
+            x = sx = ox + a;
+            y = sy = oy + b;
+            cale.muta(x, y);
+            cmd = rel ? u'l' : u'L';
+            break;
+        }
+        case u'L': {
+            const double a = tok.nr(), b = tok.nr();
+            x = ox + a;
+            y = oy + b;
+            cale.linie(x, y);
+            break;
+        }
+        case u'H':
+            x = ox + tok.nr();
+            cale.linie(x, y);
+            break;
+        case u'V':
+            y = (rel ? y : 0.0) + tok.nr();
+            cale.linie(x, y);
+            break;
+        case u'C': {
+            double n[6];
+            for (double& v : n)
+                v = tok.nr();
+            cale.bezier(ox + n[0], oy + n[1], ox + n[2], oy + n[3], ox + n[4], oy + n[5]);
+            ultim_c = Punct2{ox + n[2], oy + n[3]};
+            x = ox + n[4];
+            y = oy + n[5];
+            break;
+        }
+        case u'S': {
+            double n[4];
+            for (double& v : n)
+                v = tok.nr();
+            Punct2 p{x, y};
+            if ((ultim_tip == u'C' || ultim_tip == u'S') && ultim_c)
+                p = {2 * x - ultim_c->x, 2 * y - ultim_c->y};
+            cale.bezier(p.x, p.y, ox + n[0], oy + n[1], ox + n[2], oy + n[3]);
+            ultim_c = Punct2{ox + n[0], oy + n[1]};
+            x = ox + n[2];
+            y = oy + n[3];
+            break;
+        }
+        case u'Q': {
+            double n[4];
+            for (double& v : n)
+                v = tok.nr();
+            patratica({ox + n[0], oy + n[1]}, {ox + n[2], oy + n[3]});
+            break;
+        }
+        case u'T': {
+            const double a = tok.nr(), b = tok.nr();
+            Punct2 q{x, y};
+            if ((ultim_tip == u'Q' || ultim_tip == u'T') && ultim_c)
+                q = {2 * x - ultim_c->x, 2 * y - ultim_c->y};
+            patratica(q, {ox + a, oy + b});
+            break;
+        }
+        case u'A': {
+            const double rx = std::fabs(tok.nr()), ry = std::fabs(tok.nr()), rot = tok.nr();
+            const double mare = tok.flag(), sens = tok.flag();
+            const double ex = ox + tok.nr(), ey = oy + tok.nr();
+            _arc_svg(cale, x, y, rx, ry, rot, mare, sens, ex, ey);
+            x = ex;
+            y = ey;
+            break;
+        }
+        default:
+            break;
+        }
+        ultim_tip = C;
+    }
+}
+
+std::vector<Punct2> _puncte_lista(const std::optional<QString>& text) {
+    std::vector<Punct2> r;
+    if (!text) return r;
+    const std::vector<double> n = numere(*text);
+    for (size_t i = 0; i + 1 < n.size(); i += 2)
+        r.push_back({n[i], n[i + 1]});
+    return r;
+}
+
+} // namespace import_vector

@@ -1,0 +1,430 @@
+// Attribute texts to numbers, lengths, matrices, styles and colours. Hand
+// scanners throughout: a pattern engine that recurses per repetition would
+// overflow the stack on one long number or comment.
+
+#include "limbi/limbi.h"
+#include "schimb/import_vector.h"
+#include "schimb/import_vector_intern.h"
+
+#include <QColor>
+#include <QRegularExpression>
+#include <charconv>
+#include <cmath>
+#include <numbers>
+
+namespace import_vector {
+
+const DictOrdonat<QString, double>& _MM() {
+    static const DictOrdonat<QString, double> t = {
+        {QStringLiteral("mm"), 1.0},
+        {QStringLiteral("cm"), 10.0},
+        {QStringLiteral("in"), 25.4},
+        {QStringLiteral("pt"), 25.4 / 72},
+        {QStringLiteral("pc"), 25.4 / 6},
+        {QStringLiteral("px"), 25.4 / 96},
+        {QString(), 25.4 / 96}};
+    return t;
+}
+
+const QStringList& _MOSTENITE() {
+    static const QStringList t = {"fill",         "stroke",         "fill-rule",   "visibility",
+                                  "fill-opacity", "stroke-opacity", "stroke-width"};
+    return t;
+}
+
+namespace intern {
+
+bool cifra(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+qsizetype numar_la(QStringView t, qsizetype i) {
+    const qsizetype n = t.size();
+    qsizetype j = i;
+    if (j < n && (t[j] == u'+' || t[j] == u'-')) ++j;
+    const qsizetype c0 = j;
+    while (j < n && cifra(t[j]))
+        ++j;
+    if (j > c0) {
+        if (j < n && t[j] == u'.') {
+            ++j;
+            while (j < n && cifra(t[j]))
+                ++j;
+        }
+    } else {
+        if (j + 1 < n && t[j] == u'.' && cifra(t[j + 1])) {
+            j += 2;
+            while (j < n && cifra(t[j]))
+                ++j;
+        } else
+            return 0;
+    }
+    if (j < n && (t[j] == u'e' || t[j] == u'E')) {
+        qsizetype k = j + 1;
+        if (k < n && (t[k] == u'+' || t[k] == u'-')) ++k;
+        if (k < n && cifra(t[k])) {
+            while (k < n && cifra(t[k]))
+                ++k;
+            j = k;
+        }
+    }
+    return j - i;
+}
+
+std::optional<double> float_text(QStringView t) {
+    t = t.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    QByteArray b = t.toLatin1();
+    const char* p = b.constData();
+    const char* e = p + b.size();
+    if (*p == '+') ++p;
+    double v = 0;
+    const auto [rest, ec] = std::from_chars(p, e, v);
+    if (rest != e) return std::nullopt;
+    if (ec == std::errc::result_out_of_range) {
+        // Overflow reads as infinity, as it would anywhere else; it is refused later.
+        const bool mic = b.contains("e-") || b.contains("E-");
+        const bool minus = b.startsWith('-');
+        v = mic ? (minus ? -0.0 : 0.0)
+                : (minus ? -std::numeric_limits<double>::infinity()
+                         : std::numeric_limits<double>::infinity());
+    } else if (ec != std::errc())
+        return std::nullopt;
+    // Only decimal forms: from_chars would take "inf" and "nan" too.
+    for (const char* q = p; q < e; ++q)
+        if (!(std::isdigit(static_cast<unsigned char>(*q)) || *q == '.' || *q == 'e' ||
+              *q == 'E' || *q == '-' || *q == '+'))
+            return std::nullopt;
+    return v;
+}
+
+double numar_sigur(QStringView t) {
+    // Only called on texts the scanner accepted.
+    return float_text(t).value_or(0.0);
+}
+
+[[noreturn]] void nu_e_numar(QStringView t) {
+    throw EroareSvg(limbi::tr("{text} is not a number", {{"text", t.left(40).toString()}}));
+}
+
+[[noreturn]] void prea_putine(QStringView t) {
+    throw EroareSvg(limbi::tr("{text} has too few numbers", {{"text", t.left(40).toString()}}));
+}
+
+std::vector<double> numere(QStringView t) {
+    std::vector<double> r;
+    for (qsizetype i = 0; i < t.size();) {
+        const qsizetype l = numar_la(t, i);
+        if (l == 0) {
+            ++i;
+            continue;
+        }
+        r.push_back(numar_sigur(t.mid(i, l)));
+        i += l;
+    }
+    return r;
+}
+
+Stil declaratii(QStringView corp) {
+    Stil r;
+    for (QStringView bucata : corp.split(u';')) {
+        const qsizetype k = bucata.indexOf(u':');
+        if (k < 0) continue;
+        r.insert(bucata.left(k).trimmed().toString(), bucata.mid(k + 1).trimmed().toString());
+    }
+    return r;
+}
+
+} // namespace intern
+
+using namespace intern;
+
+QString _local(const QString& tag) {
+    const qsizetype k = tag.lastIndexOf(u'}');
+    return k < 0 ? tag : tag.mid(k + 1);
+}
+
+std::optional<double> _lungime(const std::optional<QString>& text, std::optional<double> implicit) {
+    if (!text) return implicit;
+    const QStringView t(*text);
+    qsizetype i = 0;
+    while (i < t.size() && t[i].isSpace())
+        ++i;
+    const qsizetype n0 = i;
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) ++i;
+    const qsizetype c0 = i;
+    while (i < t.size() && (cifra(t[i]) || t[i] == u'.'))
+        ++i;
+    if (i == c0) return implicit;
+    if (i < t.size() && (t[i] == u'e' || t[i] == u'E')) {
+        qsizetype k = i + 1;
+        if (k < t.size() && (t[k] == u'+' || t[k] == u'-')) ++k;
+        if (k < t.size() && cifra(t[k])) {
+            while (k < t.size() && cifra(t[k]))
+                ++k;
+            i = k;
+        }
+    }
+    const QStringView run = t.mid(n0, i - n0);
+    while (i < t.size() && t[i].isSpace())
+        ++i;
+    const qsizetype u0 = i;
+    while (i < t.size() && ((t[i] >= u'a' && t[i] <= u'z') || t[i] == u'%'))
+        ++i;
+    const QString unitate = t.mid(u0, i - u0).toString();
+    if (unitate == u"%") return implicit;
+    const std::optional<double> v = float_text(run);
+    if (!v) nu_e_numar(run);
+    const double* k = _MM().gaseste(unitate);
+    return *v * (k ? *k : 25.4 / 96);
+}
+
+double _numar(const std::optional<QString>& text, double implicit) {
+    if (!text) return implicit;
+    const QStringView t(*text);
+    qsizetype i = 0;
+    while (i < t.size() && t[i].isSpace())
+        ++i;
+    const qsizetype l = numar_la(t, i);
+    return l ? numar_sigur(t.mid(i, l)) : implicit;
+}
+
+Matrice _transform(const std::optional<QString>& text) {
+    Matrice m = ID;
+    if (!text) return m;
+    const QStringView t(*text);
+    auto cuvant = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c.isMark(); };
+    const qsizetype n = t.size();
+    for (qsizetype i = 0; i < n;) {
+        if (!cuvant(t[i])) {
+            ++i;
+            continue;
+        }
+        qsizetype j = i;
+        while (j < n && cuvant(t[j]))
+            ++j;
+        qsizetype k = j;
+        while (k < n && t[k].isSpace())
+            ++k;
+        // Any start inside this word would fail the same way.
+        if (k >= n || t[k] != u'(') {
+            i = j;
+            continue;
+        }
+        const qsizetype z = t.indexOf(u')', k + 1);
+        if (z < 0) break;
+        const QStringView nume = t.mid(i, j - i);
+        const QStringView arg = t.mid(k + 1, z - k - 1);
+        const QStringView tot = t.mid(i, z + 1 - i);
+        i = z + 1;
+        const std::vector<double> p = numere(arg);
+        std::optional<Matrice> u;
+        const double a = p.empty() ? 0.0 : p[0] * std::numbers::pi / 180;
+        if (nume == u"matrix") {
+            if (p.size() == 6) u = Matrice{p[0], p[1], p[2], p[3], p[4], p[5]};
+        } else if (nume == u"translate" || nume == u"scale" || nume == u"rotate" ||
+                   nume == u"skewX" || nume == u"skewY") {
+            if (p.empty()) prea_putine(tot);
+            if (nume == u"translate")
+                u = Matrice{1, 0, 0, 1, p[0], p.size() >= 2 ? p[1] : 0.0};
+            else if (nume == u"scale")
+                u = Matrice{p[0], 0, 0, p.size() >= 2 ? p[1] : p[0], 0, 0};
+            else if (nume == u"rotate") {
+                const Matrice r{std::cos(a), std::sin(a), -std::sin(a), std::cos(a), 0, 0};
+                u = p.size() == 3 ? compune(compune({1, 0, 0, 1, p[1], p[2]}, r),
+                                            {1, 0, 0, 1, -p[1], -p[2]})
+                                  : r;
+            } else if (nume == u"skewX")
+                u = Matrice{1, 0, std::tan(a), 1, 0, 0};
+            else
+                u = Matrice{1, std::tan(a), 0, 1, 0, 0};
+        }
+        if (u) m = compune(m, *u);
+    }
+    return m;
+}
+
+// ---- styles ----
+
+Css _css(const Arbore& a) {
+    Css r;
+    for (const Element& e : a.el) {
+        if (e.local != u"style" || !e.text || e.text->isEmpty()) continue;
+        // Comments out, shortest runs.
+        QString t;
+        const QString& s = *e.text;
+        for (qsizetype i = 0; i < s.size();) {
+            if (s[i] == u'/' && i + 1 < s.size() && s[i + 1] == u'*') {
+                const qsizetype z = s.indexOf(QStringLiteral("*/"), i + 2);
+                if (z >= 0) {
+                    i = z + 2;
+                    continue;
+                }
+            }
+            t += s[i++];
+        }
+        qsizetype inceput = 0;
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            if (t[i] == u'}') {
+                inceput = i + 1;
+                continue;
+            }
+            if (t[i] != u'{') continue;
+            const qsizetype z = t.indexOf(u'}', i + 1);
+            if (z < 0) break;
+            // A body may hold "{" (an at-rule block swallows its first rule).
+            const QStringView selectori = QStringView(t).mid(inceput, i - inceput);
+            if (selectori.isEmpty()) {
+                inceput = i + 1;
+                continue;
+            }
+            {
+                const Stil d = declaratii(QStringView(t).mid(i + 1, z - i - 1));
+                for (QStringView sel : selectori.split(u',')) {
+                    sel = sel.trimmed();
+                    if (sel.isEmpty()) continue;
+                    Stil& intrare = r[sel.toString()];
+                    for (auto it = d.begin(); it != d.end(); ++it)
+                        intrare.insert(it.key(), it.value());
+                }
+            }
+            i = z;
+            inceput = z + 1;
+        }
+    }
+    return r;
+}
+
+Stil _stil(const Element& el, const Css& css, const Stil& parinte) {
+    Stil r;
+    for (const QString& n : _MOSTENITE())
+        if (auto it = parinte.find(n); it != parinte.end()) r.insert(n, it.value());
+    auto adauga = [&](const QString& selector) {
+        if (auto it = css.find(selector); it != css.end())
+            for (auto d = it->begin(); d != it->end(); ++d)
+                r.insert(d.key(), d.value());
+    };
+    if (const QString* c = el.atribut(QStringLiteral("class")))
+        for (const QString& nume : c->split(QRegularExpression(QStringLiteral("\\s+")),
+                                            Qt::SkipEmptyParts))
+            adauga(u'.' + nume);
+    if (const QString* id = el.atribut(QStringLiteral("id")); id && !id->isEmpty())
+        adauga(u'#' + *id);
+    static const QStringList prezentare = {"fill",       "stroke",  "fill-rule",
+                                           "display",    "visibility", "opacity",
+                                           "fill-opacity", "stroke-width", "stroke-opacity"};
+    for (const QString& n : prezentare)
+        if (const QString* v = el.atribut(n)) r.insert(n, *v);
+    if (const QString* s = el.atribut(QStringLiteral("style"))) {
+        const Stil d = declaratii(*s);
+        for (auto it = d.begin(); it != d.end(); ++it)
+            r.insert(it.key(), it.value());
+    }
+    return r;
+}
+
+// ---- colours ----
+
+std::optional<QString> _culoare_svg(const std::optional<QString>& text, const Arbore& a,
+                                    const Iduri& ids, const QString& curenta) {
+    if (!text) return std::nullopt;
+    QString t = text->trimmed();
+    if (t.isEmpty() || t == u"none" || t == u"transparent") return std::nullopt;
+    if (t == u"currentColor") t = curenta;
+    if (t.startsWith(QStringLiteral("url("))) {
+        qsizetype i = 4;
+        while (i < t.size() && t[i].isSpace())
+            ++i;
+        if (i < t.size() && t[i] == u'#') {
+            const qsizetype i0 = ++i;
+            while (i < t.size() && t[i] != u')' && !t[i].isSpace())
+                ++i;
+            const qsizetype i1 = i;
+            while (i < t.size() && t[i].isSpace())
+                ++i;
+            if (i1 > i0 && i < t.size() && t[i] == u')')
+                return _prima_culoare_gradient(a, ids, t.mid(i0, i1 - i0));
+        }
+    }
+    const qsizetype deschis = t.startsWith(QStringLiteral("rgba(")) ? 5
+                              : t.startsWith(QStringLiteral("rgb(")) ? 4
+                                                                      : -1;
+    if (deschis > 0) {
+        const qsizetype z = t.indexOf(u')', deschis);
+        if (z >= 0) {
+            const QStringList bucati = t.mid(deschis, z - deschis).split(u',');
+            std::vector<int> canale;
+            for (qsizetype k = 0; k < bucati.size() && k < 3; ++k) {
+                QString b = bucati[k].trimmed();
+                const bool procent = b.endsWith(u'%');
+                if (procent) b.chop(1);
+                const std::optional<double> v = float_text(b);
+                if (!v) return std::nullopt;
+                const double x = std::nearbyint(procent ? *v * 2.55 : *v);
+                canale.push_back(static_cast<int>(std::clamp(std::isnan(x) ? 0.0 : x, 0.0, 255.0)));
+            }
+            if (canale.size() < 3) prea_putine(t);
+            return QString::asprintf("#%02x%02x%02x", canale[0], canale[1], canale[2]);
+        }
+    }
+    const QColor c = QColor::fromString(t);
+    if (!c.isValid()) return std::nullopt;
+    return c.name();
+}
+
+QString _prima_culoare_gradient(const Arbore& a, const Iduri& ids, const QString& id_) {
+    auto gaseste = [&](const QString& id) -> const Element* {
+        const auto it = ids.find(id);
+        return it == ids.end() ? nullptr : &a.el[static_cast<size_t>(*it)];
+    };
+    const Element* e = gaseste(id_);
+    for (int pas = 0; pas < 5; ++pas) {
+        if (!e) return QStringLiteral("#808080");
+        for (int c : e->copii) {
+            const Element& stop = a.el[static_cast<size_t>(c)];
+            if (stop.local != u"stop") continue;
+            const Stil s = declaratii(stop.atribut(QStringLiteral("style"))
+                                          ? QStringView(*stop.atribut(QStringLiteral("style")))
+                                          : QStringView());
+            QString text = QStringLiteral("#000000");
+            if (auto it = s.find(QStringLiteral("stop-color")); it != s.end())
+                text = it.value();
+            else if (const QString* v = stop.atribut(QStringLiteral("stop-color")))
+                text = *v;
+            return _culoare_svg(text, a, Iduri()).value_or(QStringLiteral("#808080"));
+        }
+        QString link = e->href_xlink.value_or(QString());
+        if (link.isEmpty())
+            if (const QString* h = e->atribut(QStringLiteral("href"))) link = *h;
+        e = link.startsWith(u'#') ? gaseste(link.mid(1)) : nullptr;
+    }
+    return QStringLiteral("#808080");
+}
+
+// ---- viewports ----
+
+Matrice _vedere(double vx, double vy, double vw, double vh, double w, double h,
+                const QString& aspect) {
+    double kx = w / vw, ky = h / vh;
+    const QStringList parti = aspect.simplified().split(u' ', Qt::SkipEmptyParts);
+    qsizetype i = 0;
+    if (i < parti.size() && parti[i] == u"defer") ++i;
+    const QString aliniere = i < parti.size() ? parti[i] : QStringLiteral("xMidYMid");
+    const bool taie = i + 1 < parti.size() && parti[i + 1] == u"slice";
+    double tx = 0, ty = 0;
+    if (aliniere != u"none") {
+        const double k = taie ? std::max(kx, ky) : std::min(kx, ky);
+        kx = ky = k;
+        auto parte = [&](const char* ax) {
+            const QString a = QString::fromLatin1(ax);
+            return aliniere.contains(a + QStringLiteral("Mid"))   ? 0.5
+                   : aliniere.contains(a + QStringLiteral("Max")) ? 1.0
+                                                                  : 0.0;
+        };
+        tx = (w - vw * k) * parte("x");
+        ty = (h - vh * k) * parte("Y");
+    }
+    return {kx, 0, 0, ky, tx - vx * kx, ty - vy * ky};
+}
+
+} // namespace import_vector

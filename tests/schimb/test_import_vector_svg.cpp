@@ -1,0 +1,275 @@
+// SVG documents: page size and viewBox to millimetres, the walk's skips and
+// counts, clones and symbols, native circles, the entry's naming and layers,
+// and hostile files that must end in a clear error within their bounds.
+
+#include "schimb/import_vector.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace import_vector;
+
+namespace {
+
+QString fixtura(const char* nume) {
+    return QStringLiteral(QUILVANE_DATE_SCHIMB "/../vector/") + QString::fromLatin1(nume);
+}
+
+class SvgDoc : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString scrie(const QByteArray& text, const QString& nume = QStringLiteral("t.svg")) {
+        const QString cale = dir.filePath(nume);
+        QFile f(cale);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        return cale;
+    }
+    CitireForme svg(const QByteArray& corp, const QByteArray& radacina = {}) {
+        return _citeste_svg(scrie("<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                  "xmlns:xlink=\"http://www.w3.org/1999/xlink\" " +
+                                  radacina + ">" + corp + "</svg>"));
+    }
+    static QString camp(const model::FormaPtr& f, const char* c) {
+        return f->campuri.valoare(QString::fromLatin1(c));
+    }
+};
+
+TEST_F(SvgDoc, PaginaSiViewBox) {
+    struct Caz {
+        const char* radacina;
+        const char* tip; // what a circle r=10 at (50, 25) becomes
+        double cx;
+        double cy;
+    };
+    const double px = 25.4 / 96;
+    const Caz cazuri[] = {
+        {R"~(viewBox="0 0 100 50" width="200mm" height="100mm")~", "cerc", 100, 50},
+        // Stretched by "none": the circle becomes an ellipse outline.
+        {R"~(viewBox="0 0 100 50" width="200mm" height="50mm" preserveAspectRatio="none")~",
+         "polilinie", 0, 0},
+        // The default keeps the aspect: scale 1, centred across 200 mm.
+        {R"~(viewBox="0 0 100 50" width="200mm" height="50mm")~", "cerc", 100, 25},
+        {R"~(viewBox="10 20 100 50")~", "cerc", 40 * px, 45 * px},
+        {R"~(viewBox="0 0 100" height="100")~", "cerc", 50 * px, 75 * px},
+        {R"~(width="50%" height="10mm")~", "cerc", 50 * px, 10 - 25 * px},
+        {"", "cerc", 50 * px, -25 * px},
+    };
+    for (const Caz& c : cazuri) {
+        const CitireForme r = svg(R"~(<circle cx="50" cy="25" r="10"/>)~", c.radacina);
+        ASSERT_EQ(r.forme.size(), 1) << c.radacina;
+        EXPECT_EQ(r.forme[0]->tip, QString::fromLatin1(c.tip)) << c.radacina;
+        if (r.forme[0]->tip == model::CERC) {
+            EXPECT_NEAR(camp(r.forme[0], "cx").toDouble(), c.cx, 1e-4) << c.radacina;
+            EXPECT_NEAR(camp(r.forme[0], "cy").toDouble(), c.cy, 1e-4) << c.radacina;
+        }
+    }
+    EXPECT_THROW(svg("", R"~(viewBox="0 0 a 1")~"), model::EroareFisier);
+}
+
+TEST_F(SvgDoc, ParcurgereaSareSiNumara) {
+    const CitireForme r = svg(R"~(
+<g style="visibility:hidden"><text>a</text><rect width="5" height="5"/>
+  <rect width="5" height="5" visibility="visible"/></g>
+<g display="none"><text>b</text><rect width="5" height="5"/></g>
+<text><tspan>1</tspan><tspan>2</tspan><tspan>3</tspan></text><image/>
+<switch><rect width="1" height="1"/><rect width="2" height="2"/></switch>
+<rect width="0" height="5"/><circle r="0"/><circle r="3" fill="none"/>
+<polyline points="1 1"/><polygon points="0 0 10 0" stroke="red"/>
+<foreignObject><rect width="9" height="9"/></foreignObject>
+<path d="M0 0 L 10 0 L 10 10" fill="red"/><path d="M0 0 L 10 0" fill="red"/>
+<line x1="0" y1="0" x2="5" y2="5" stroke="blue" fill="red"/>
+<rect width="4" height="4" style="fill-opacity:0" stroke="blue"/>
+<rect width="4" height="4" opacity="50%" fill-opacity="0.5"/>)~");
+    EXPECT_EQ(r.sarite.valoare("texts"), 2);
+    EXPECT_EQ(r.sarite.valoare("images"), 1);
+    QStringList tipuri;
+    for (const auto& f : r.forme)
+        tipuri << f->tip;
+    EXPECT_EQ(tipuri, (QStringList{"dreptunghi", "dreptunghi", "dreptunghi", "polilinie",
+                                   "polilinie", "linie", "dreptunghi", "dreptunghi"}));
+    EXPECT_TRUE(r.forme[3]->inchisa);  // the two-point polygon
+    EXPECT_TRUE(r.forme[4]->inchisa);  // the filled three-point path
+    EXPECT_FALSE(r.forme[5]->umplere); // a line is never filled
+    EXPECT_FALSE(r.forme[6]->umplere);
+    EXPECT_EQ(r.forme[6]->culoare, "#0000ff");
+    EXPECT_EQ(r.forme[7]->opacitate, 1.0);
+    // A filled open path of two points gave nothing (no stroke).
+}
+
+TEST_F(SvgDoc, ClonaSimboluriSiAdancime) {
+    const CitireForme r = svg(R"~(
+<defs><rect id="d" width="2" height="2" fill="red"/><linearGradient id="lg"/></defs>
+<symbol id="s" viewBox="0 0 10 10"><rect width="10" height="10"/></symbol>
+<use xlink:href="#d" x="10" transform="scale(2)"/><use href="#lg"/><use href="#nimic"/>
+<use href="other.svg#d"/><use href="#s" width="100"/>
+<g id="bucla"><use href="#bucla"/><rect width="1" height="1"/></g>)~");
+    ASSERT_EQ(r.forme.size(), 3);
+    // 10 units along X inside the scale: 20 units, 5.2917 mm.
+    EXPECT_EQ(camp(r.forme[0], "x"), "5.2917");
+    EXPECT_EQ(camp(r.forme[0], "w"), "1.0583");
+    // Width alone leaves the symbol's content in its own units.
+    EXPECT_EQ(camp(r.forme[1], "w"), "2.6458");
+
+    QByteArray adanc;
+    // The root is depth 0: the rect inside 49 groups is at 50, the limit.
+    for (int i = 0; i < 49; ++i)
+        adanc += "<g>";
+    const QByteArray inchis = QByteArray("</g>").repeated(49);
+    EXPECT_EQ(svg(adanc + "<rect width=\"1\" height=\"1\"/>" + inchis).forme.size(), 1);
+    EXPECT_EQ(svg(adanc + "<g><rect width=\"1\" height=\"1\"/></g>" + inchis).forme.size(), 0);
+}
+
+TEST_F(SvgDoc, DreptunghiuriRotunjiteSiCercuriNative) {
+    const CitireForme r = svg(R"~(
+<rect width="100" height="40" rx="3"/><rect width="100" height="40" rx="80"/>
+<rect width="100" height="40" rx="-2"/>
+<ellipse cx="5" cy="5" rx="4" ry="4" transform="rotate(30)" stroke="red" stroke-width="2"/>
+<circle cx="5" cy="5" r="4" fill="red" fill-opacity="0.25"/>)~",
+                              R"~(width="100" height="100")~");
+    ASSERT_EQ(r.forme.size(), 5);
+    EXPECT_EQ(r.forme[0]->tip, model::DREPTUNGHI);
+    EXPECT_NEAR(camp(r.forme[0], "r").toDouble(), 3 * 25.4 / 96, 1e-4);
+    EXPECT_EQ(r.forme[1]->tip, model::POLILINIE); // elliptic corners
+    EXPECT_EQ(camp(r.forme[2], "r"), "0");
+    EXPECT_EQ(r.forme[3]->tip, model::CERC);
+    EXPECT_EQ(r.forme[3]->grosime, 0.529);
+    EXPECT_EQ(r.forme[3]->culoare, "#ff0000");
+    EXPECT_EQ(r.forme[4]->culoare, QString());
+    EXPECT_EQ(r.forme[4]->opacitate, 0.25);
+}
+
+TEST_F(SvgDoc, FixturileScriseCaDeProgrameleLor) {
+    const CitireForme ink = _citeste_svg(fixtura("inkscape.svg"));
+    ASSERT_EQ(ink.forme.size(), 5);
+    EXPECT_EQ(ink.forme[0]->tip, model::DREPTUNGHI);
+    EXPECT_EQ(camp(ink.forme[0], "y"), "60");
+    EXPECT_EQ(camp(ink.forme[0], "r"), "4");
+    EXPECT_EQ(ink.forme[0]->grosime, 0.5);
+    EXPECT_EQ(ink.forme[1]->tip, model::CERC);
+    EXPECT_EQ(ink.forme[1]->umplere, "#3366cc");
+    EXPECT_EQ(ink.forme[2]->umplere, std::nullopt);
+    EXPECT_EQ(ink.forme[3]->umplere, "#aa0000");
+    EXPECT_EQ(ink.sarite.valoare("texts"), 1);
+    EXPECT_EQ(ink.sarite.valoare("images"), 1);
+
+    // Symbols through sized clones land centred on their anchor.
+    const CitireForme ai = _citeste_svg(fixtura("illustrator.svg"));
+    ASSERT_EQ(ai.forme.size(), 3);
+    const double px = 25.4 / 96;
+    EXPECT_NEAR(camp(ai.forme[0], "x").toDouble(), 30 * px, 1e-4);
+    EXPECT_NEAR(camp(ai.forme[0], "w").toDouble(), 40 * px, 1e-4);
+    EXPECT_NEAR(camp(ai.forme[1], "x").toDouble(), 140 * px, 1e-4);
+    EXPECT_EQ(ai.forme[0]->umplere, "#1d71b8");
+    EXPECT_EQ(ai.forme[2]->culoare, "#e30613");
+    EXPECT_EQ(ai.forme[2]->grosime, 0.529);
+}
+
+TEST_F(SvgDoc, IntrareaNumesteSiAlegeDupaSufix) {
+    const QString gol = scrie("<svg xmlns=\"http://www.w3.org/2000/svg\"><text>x</text></svg>",
+                              "GOL.SVG");
+    model::Document d(QList<model::Layer>{});
+    Rezultat r = citeste(gol, d);
+    EXPECT_TRUE(r.noi.isEmpty());
+    ASSERT_EQ(d.layere.size(), 1);
+    EXPECT_EQ(d.layere[0].nume, "CONTUR");
+    EXPECT_EQ(r.sarite.valoare("texts"), 1);
+
+    const QString doua = scrie("<svg xmlns=\"http://www.w3.org/2000/svg\">"
+                               "<path d=\"M0 0 L5 0 L0 5 Z\"/><path d=\"M9 0 L15 0 L9 5 Z\"/></svg>",
+                               "doua.svg");
+    model::Document nou(QList<model::Layer>{});
+    citeste(doua, nou);
+    ASSERT_EQ(nou.layere.size(), 1);
+    EXPECT_EQ(nou.layere[0].nume, LAYER);
+
+    model::Document plin;
+    plin.forme.append(std::make_shared<model::Forma>("P1", model::POLILINIE));
+    plin.variabile.append(model::Variabila{"P2", "1"});
+    r = citeste(doua, plin);
+    EXPECT_EQ(r.noi, (QStringList{"P3", "P4"}));
+    EXPECT_TRUE(plin.layer("CONTUR"));
+    EXPECT_TRUE(plin.layer(LAYER));
+
+    struct Caz {
+        const char* nume;
+        const char* mesaj;
+    };
+    for (const Caz& c : {Caz{"a.eps", "EPS files made by other programs"},
+                         Caz{"a.Ai", "unknown format: .ai"}, Caz{".svg", "unknown format: "},
+                         Caz{"fara", "unknown format: "}}) {
+        model::Document x;
+        try {
+            citeste(scrie("<svg/>", QString::fromLatin1(c.nume)), x);
+            ADD_FAILURE() << c.nume;
+        } catch (const model::EroareFisier& e) {
+            EXPECT_TRUE(e.mesaj().startsWith(QString::fromLatin1(c.mesaj)))
+                << e.mesaj().toStdString();
+        }
+        EXPECT_EQ(x.forme.size(), 0);
+    }
+}
+
+TEST_F(SvgDoc, FisiereOstileDauEroriClare) {
+    struct Caz {
+        const char* ce;
+        QByteArray text;
+        const char* mesaj;
+    };
+    QByteArray laughs = "<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY a \"aaaaaaaaaa\">";
+    for (int i = 1; i < 10; ++i)
+        laughs += QByteArray("<!ENTITY ") + char('a' + i) + " \"" +
+                  QByteArray("&") .append(char('a' + i - 1)).append(";").repeated(10) + "\">";
+    laughs += "]><svg xmlns=\"http://www.w3.org/2000/svg\"><text>&j;</text></svg>";
+    QByteArray cuib = "<svg xmlns=\"http://www.w3.org/2000/svg\">" +
+                      QByteArray("<g>").repeated(100000) + QByteArray("</g>").repeated(100000) +
+                      "</svg>";
+    // Twenty levels that each clone the one below twice: 2^20 elements.
+    QByteArray evantai = "<svg xmlns=\"http://www.w3.org/2000/svg\"><defs><g id=\"n0\"/>";
+    for (int i = 1; i <= 20; ++i)
+        evantai += "<g id=\"n" + QByteArray::number(i) + "\"><use href=\"#n" +
+                   QByteArray::number(i - 1) + "\"/><use href=\"#n" + QByteArray::number(i - 1) +
+                   "\"/></g>";
+    evantai += "</defs><use href=\"#n20\"/></svg>";
+    const QByteArray lung = "<svg xmlns=\"http://www.w3.org/2000/svg\"><path stroke=\"red\" d=\"M0 0" +
+                            QByteArray(" 1 0 0 1").repeated(6'250'000) + "\"/></svg>";
+    const Caz cazuri[] = {
+        {"billion laughs", laughs, "is not a readable SVG file"},
+        {"undeclared prefix", "<svg xmlns=\"http://www.w3.org/2000/svg\"><use xlink:href=\"#a\"/></svg>",
+         "is not a readable SVG file"},
+        {"truncated", "<svg xmlns=\"http://www.w3.org/2000/svg\"><g>", "is not a readable SVG file"},
+        {"empty", "", "is not a readable SVG file"},
+        {"fan-out", evantai, "is too complex to import"},
+        {"50 MB d", lung, "is too large to import"},
+        {"overflow", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"1e400\" height=\"1\"/></svg>",
+         "not a finite number"},
+        {"bad path", "<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"M 1 2 L 3\"/></svg>",
+         "is not a readable SVG file"},
+    };
+    for (const Caz& c : cazuri) {
+        try {
+            _citeste_svg(scrie(c.text, QStringLiteral("rau.svg")));
+            ADD_FAILURE() << c.ce;
+        } catch (const model::EroareFisier& e) {
+            EXPECT_TRUE(e.mesaj().startsWith(QStringLiteral("rau.svg")) ||
+                        e.mesaj().contains(QStringLiteral("rau.svg")))
+                << c.ce << ": " << e.mesaj().toStdString();
+            EXPECT_TRUE(e.mesaj().contains(QString::fromLatin1(c.mesaj)))
+                << c.ce << ": " << e.mesaj().toStdString();
+        }
+    }
+    // Deep nesting reads, and nothing of a file a SYSTEM entity names arrives.
+    EXPECT_TRUE(_citeste_svg(scrie(cuib)).forme.isEmpty());
+    const QString secret = scrie("<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"5\" height=\"5\"/></svg>",
+                                 QStringLiteral("secret.svg"));
+    const QByteArray sistem = "<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY s SYSTEM \"file://" +
+                              secret.toUtf8() + "\">]><svg xmlns=\"http://www.w3.org/2000/svg\">&s;</svg>";
+    try {
+        EXPECT_TRUE(_citeste_svg(scrie(sistem)).forme.isEmpty());
+    } catch (const model::EroareFisier&) {
+    }
+}
+
+} // namespace

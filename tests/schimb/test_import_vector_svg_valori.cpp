@@ -1,0 +1,215 @@
+// SVG attribute texts: lengths, leading numbers, transform lists, the style
+// cascade with its exact selectors, paint texts and gradients, path data
+// with packed arc flags, and point lists.
+
+#include "schimb/import_vector.h"
+
+#include <QBuffer>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <numbers>
+
+using namespace import_vector;
+using geometrie::BEZ;
+using std::numbers::pi;
+
+namespace {
+
+Arbore arbore(const char* xml) {
+    QByteArray b(xml);
+    QBuffer buf(&b);
+    buf.open(QIODevice::ReadOnly);
+    return _arbore(buf);
+}
+
+TEST(SvgValori, LungimiSiNumere) {
+    struct Caz {
+        const char* text;
+        std::optional<double> mm;
+    };
+    const Caz lungimi[] = {{"210mm", 210.0},       {" 8.5 in ", 215.89999999999998},
+                           {"100", 26.458333333333332}, {"12pt", 4.2333333333333325},
+                           {"-2.5cm", -25.0},       {"1e1cm", 100.0},
+                           {"3em", 0.79375},        {"10MM", 2.6458333333333335},
+                           {"50%", std::nullopt},   {"10 %", std::nullopt},
+                           {"auto", std::nullopt}};
+    for (const Caz& c : lungimi) {
+        const auto v = _lungime(QString::fromLatin1(c.text));
+        ASSERT_EQ(v.has_value(), c.mm.has_value()) << c.text;
+        if (v) {
+            EXPECT_DOUBLE_EQ(*v, *c.mm) << c.text;
+        }
+    }
+    EXPECT_EQ(_lungime(std::nullopt, 7.0), 7.0);
+    for (const char* rau : {"1.2.3", ".", "-."})
+        EXPECT_THROW(_lungime(QString::fromLatin1(rau)), EroareSvg) << rau;
+
+    const std::pair<const char*, double> numere[] = {
+        {"-.5e1px", -5.0}, {"+7.", 7.0},  {"abc", 9.0}, {"e5", 9.0},  {"", 9.0},
+        {"12.5mm", 12.5},  {"50%", 50.0}, {"3 4", 3.0}, {"1.2.3", 1.2}};
+    for (const auto& [t, v] : numere)
+        EXPECT_EQ(_numar(QString::fromLatin1(t), 9.0), v) << t;
+    EXPECT_EQ(_numar(std::nullopt), 0.0);
+}
+
+TEST(SvgValori, ListeDeTransformari) {
+    struct Caz {
+        const char* text;
+        Matrice m;
+    };
+    const Caz cazuri[] = {
+        {"", ID},
+        {"matrix(1 2 3 4 5)", ID},
+        {"foo(1)", ID},
+        {"Matrix(1 2 3 4 5 6)", ID},
+        {"matrix(1,2,3,4,5,6)", {1, 2, 3, 4, 5, 6}},
+        {"rotate(90)", {6.123233995736766e-17, 1.0, -1.0, 6.123233995736766e-17, 0, 0}},
+        {"translate(5)", {1, 0, 0, 1, 5, 0}},
+        {"scale(2)", {2, 0, 0, 2, 0, 0}},
+        {"scale(2,3)", {2, 0, 0, 3, 0, 0}},
+        {"skewX(45)", {1, 0, 0.9999999999999999, 1, 0, 0}},
+        {"foo(1) translate(1 2)", {1, 0, 0, 1, 1, 2}},
+        {"translate(10-5)", {1, 0, 0, 1, 10, -5}},
+        {"translate(10,0) scale(2)", {2, 0, 0, 2, 10, 0}},
+    };
+    for (const Caz& c : cazuri)
+        EXPECT_EQ(_transform(QString::fromLatin1(c.text)), c.m) << c.text;
+    const Matrice r = _transform(QStringLiteral("rotate(90 10 10)"));
+    EXPECT_NEAR(aplica(r, 20, 10).x, 10, 1e-12);
+    EXPECT_NEAR(aplica(r, 20, 10).y, 20, 1e-12);
+    EXPECT_NEAR(aplica(r, 10, 10).x, 10, 1e-12);
+    EXPECT_EQ(_transform(QStringLiteral("rotate(30,1)")).e, 0.0);
+    for (const char* rau : {"rotate()", "scale(none)"})
+        EXPECT_THROW(_transform(QString::fromLatin1(rau)), EroareSvg) << rau;
+}
+
+TEST(SvgStiluri, CascadaSiSelectoriExacti) {
+    const Arbore a = arbore(R"(<svg xmlns="http://www.w3.org/2000/svg">
+<defs><style>/* .a{fill:red} */ .a{fill:red} .b{fill:blue} #x{fill:green}
+rect{fill:red} g .c{fill:red} .d, .e { fill: red; stroke: blue } .d{stroke:pink}
+@media print { .m{fill:red} }</style></defs>
+<rect id="r1" class="b a"/><rect id="x" class="b a"/><rect id="x2" class="b a" fill="yellow"/>
+<rect id="r4" class="c" style="fill:red;;stroke : blue ; bogus"/></svg>)");
+    const Css css = _css(a);
+    const Stil radacina{{"fill", "#000000"}};
+    auto stil = [&](int i) { return _stil(a.el[static_cast<size_t>(i)], css, radacina); };
+    EXPECT_EQ(stil(3).value("fill"), "red");
+    EXPECT_EQ(stil(4).value("fill"), "green");
+    EXPECT_EQ(stil(5).value("fill"), "yellow");
+    EXPECT_EQ(stil(6).value("fill"), "red");
+    EXPECT_EQ(stil(6).value("stroke"), "blue");
+    EXPECT_EQ(css.value(".d"), (Stil{{"fill", "red"}, {"stroke", "pink"}}));
+    EXPECT_EQ(css.value(".e").value("stroke"), "blue");
+    EXPECT_FALSE(css.contains(".m"));
+
+    Element copil;
+    const Stil parinte{{"opacity", "0.5"}, {"stroke-width", "3"}, {"visibility", "hidden"},
+                       {"display", "none"}};
+    const Stil s = _stil(copil, css, parinte);
+    EXPECT_EQ(s, (Stil{{"stroke-width", "3"}, {"visibility", "hidden"}}));
+}
+
+TEST(SvgStiluri, CuloriSiGradiente) {
+    const Arbore a = arbore(R"(<svg xmlns="http://www.w3.org/2000/svg"
+ xmlns:xlink="http://www.w3.org/1999/xlink">
+<linearGradient id="g"><stop style="stop-color: #00f" stop-color="red"/></linearGradient>
+<linearGradient id="negru"><stop/></linearGradient>
+<pattern id="p"/>
+<linearGradient id="base"><stop stop-color="#123456"/></linearGradient>
+<linearGradient id="leg" xlink:href="#base"/>
+<linearGradient id="l1" href="#l2"/><linearGradient id="l2" href="#l3"/>
+<linearGradient id="l3" href="#l4"/><linearGradient id="l4" href="#l5"/>
+<linearGradient id="l5" href="#l6"/><linearGradient id="l6"><stop stop-color="red"/></linearGradient>
+</svg>)");
+    Iduri ids;
+    for (size_t i = 0; i < a.el.size(); ++i)
+        if (const QString* id = a.el[i].atribut("id")) ids.insert(*id, static_cast<int>(i));
+    struct Caz {
+        const char* text;
+        std::optional<QString> culoare;
+    };
+    const Caz cazuri[] = {
+        {"rgb(10%, 50%, 100%)", "#1a7fff"}, {"rgb(50%,50%,50%)", "#7f7f7f"},
+        {"rgb(300, -5, 12.5)", "#ff000c"},  {"rgb(12.5, 0.5, 2.5)", "#0c0002"},
+        {"rgba(0,0,0,0)", "#000000"},       {"rgb()", std::nullopt},
+        {"rgb(1,,2)", std::nullopt},        {" none ", std::nullopt},
+        {"transparent", std::nullopt},      {" ", std::nullopt},
+        {"currentColor", "#000000"},        {"red", "#ff0000"},
+        {"#ABC", "#aabbcc"},                {"inherit", std::nullopt},
+        {"hsl(0,0%,0%)", std::nullopt},     {"url(#g)", "#0000ff"},
+        {"url(#negru)", "#000000"},         {"url(#missing)", "#808080"},
+        {"url(#p)", "#808080"},             {"url( #leg ) red", "#123456"},
+        {"url(#l1)", "#808080"},            {"None", std::nullopt},
+    };
+    for (const Caz& c : cazuri)
+        EXPECT_EQ(_culoare_svg(QString::fromLatin1(c.text), a, ids), c.culoare) << c.text;
+    EXPECT_EQ(_culoare_svg(QStringLiteral("url(#l2)"), a, ids), "#ff0000");
+    EXPECT_THROW(_culoare_svg(QStringLiteral("rgb(255,0)"), a, ids), EroareSvg);
+}
+
+TEST(SvgCale, TokeniSiComenzi) {
+    EXPECT_EQ(_numere_cale(QStringLiteral("M1.5.5L10-5 1e 2xB")),
+              (QStringList{"M", "1.5", ".5", "L", "10", "-5", "1", "2"}));
+
+    auto varfuri = [](const char* d) {
+        Cale c(ID);
+        _cale_svg(c, QString::fromLatin1(d));
+        std::vector<std::vector<Punct3>> r;
+        for (const Subcale& s : c.subcai)
+            r.push_back(s.pts);
+        return r;
+    };
+    using V = std::vector<std::vector<Punct3>>;
+    EXPECT_EQ(varfuri("M 10 20 30 40 50 60"), (V{{{10, 20, 0}, {30, 40, 0}, {50, 60, 0}}}));
+    EXPECT_EQ(varfuri("m 10 20 30 40 50 60"), (V{{{10, 20, 0}, {40, 60, 0}, {90, 120, 0}}}));
+    EXPECT_EQ(varfuri("M 1 2 h 3 v 4 H 0 V 0"),
+              (V{{{1, 2, 0}, {4, 2, 0}, {4, 6, 0}, {0, 6, 0}, {0, 0, 0}}}));
+    EXPECT_EQ(varfuri("M0 0 L10 0 Z L 5 5"), (V{{{0, 0, 0}, {10, 0, 0}}, {{0, 0, 0}, {5, 5, 0}}}));
+    EXPECT_EQ(varfuri("M0 0 Z 5 5 L1 1"), (V{{{0, 0, 0}}, {{0, 0, 0}, {1, 1, 0}}}));
+    EXPECT_EQ(varfuri("10 20 M 1 1"), (V{{{1, 1, 0}}}));
+    EXPECT_EQ(varfuri("L 10 10"), (V{{{0, 0, 0}, {10, 10, 0}}}));
+    EXPECT_EQ(varfuri("M0,0 C0,10 10,10 10,0 S20,-10 20,0")[0][4], (Punct3{10, -10, BEZ}));
+    EXPECT_EQ(varfuri("M0 0 L 5 5 S 10 10 20 0")[0][2], (Punct3{5, 5, BEZ}));
+    const auto q = varfuri("M0 0 Q 5 10 10 0 T 20 0")[0];
+    EXPECT_NEAR(q[1].x, 10.0 / 3, 1e-12);
+    EXPECT_NEAR(q[1].y, 20.0 / 3, 1e-12);
+    // The reflected control point (15, -10), two thirds of the way.
+    EXPECT_NEAR(q[4].x, 10 + 2.0 / 3 * 5, 1e-12);
+    EXPECT_NEAR(q[4].y, -20.0 / 3, 1e-12);
+    EXPECT_EQ(varfuri("M1e 2"), (V{{{1, 2, 0}}}));
+    for (const char* rau : {"M 10 20 L 30", "M 10 L 20 20", "M0 0 A 1 1 0 0e5 1 2 3"})
+        EXPECT_THROW(varfuri(rau), EroareSvg) << rau;
+}
+
+TEST(SvgCale, ArceInFormaDeCapete) {
+    auto arc = [](const char* d) {
+        Cale c(ID);
+        _cale_svg(c, QString::fromLatin1(d));
+        return c.subcai[0].pts;
+    };
+    // A half circle about (10, 0): one bulge piece through (20, 0).
+    for (const char* d : {"M0 0 A10 10 0 0 1 20 0", "M0 0 A10 10 30 0 1 20 0",
+                          "M0 0 a10 10 0 0120 0", "M0 0 A1 1 0 0 1 20 0", "M0 0 A-10 -10 0 0 1 20 0"}) {
+        const auto v = arc(d);
+        ASSERT_EQ(v.size(), 2u) << d;
+        EXPECT_NEAR(v[0].b, 1.0, 1e-12) << d;
+        EXPECT_NEAR(v[1].x, 20, 1e-9) << d;
+    }
+    EXPECT_NEAR(arc("M0 0 A10 10 0 1 0 20 0")[0].b, -1.0, 1e-12);
+    EXPECT_EQ(arc("M0 0 A0 5 0 0 1 20 0"), (std::vector<Punct3>{{0, 0, 0}, {20, 0, 0}}));
+    EXPECT_EQ(arc("M5 5 A10 10 0 1 1 5 5").size(), 1u);
+    // An ellipse: two quarter Bezier pieces from (0, 0) round (20, 0) to (40, 0).
+    const auto e = arc("M0 0 A20 10 0 0 1 40 0");
+    ASSERT_EQ(e.size(), 7u);
+    EXPECT_NEAR(e[3].x, 20, 1e-9);
+    EXPECT_NEAR(std::fabs(e[3].y), 10, 1e-9);
+    const auto p = arc("M0 0 A 25 25 -30 0150 -25");
+    EXPECT_NEAR(p.back().x, 50, 1e-9);
+    EXPECT_NEAR(p.back().y, -25, 1e-9);
+
+    const auto lista = _puncte_lista(QStringLiteral("10,20 30,40 50"));
+    ASSERT_EQ(lista.size(), 2u);
+    EXPECT_EQ(lista[1], (Punct2{30, 40}));
+}
+
+} // namespace
