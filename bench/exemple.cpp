@@ -53,10 +53,15 @@ void BM_Indeplinit(benchmark::State& state) {
                                           i % 2 ? QStringLiteral("L/6") : QStringLiteral("100"),
                                           QStringLiteral("50")));
     g.ed.recalculeaza();
-    const exemple::Json cond = exemple::Json::parse(R"([
+    const exemple::Json forme = exemple::Json::parse(R"(
         {"forme": {"tip": "dreptunghi", "val": {"w": 100, "h": 50}, "formula": {"w": "l/"},
-                   "min": 2}},
-        {"in_placa": {"placa": [2800, 2070], "layer": "PIESE"}}])");
+                   "min": 2}})");
+    const exemple::Json in_placa =
+        exemple::Json::parse(R"({"in_placa": {"placa": [2800, 2070], "layer": "PIESE"}})");
+    // Both, then each alone: which of them grows faster than the drawing.
+    const exemple::Json cond = state.range(1) == 0   ? exemple::Json::array({forme, in_placa})
+                               : state.range(1) == 1 ? forme
+                                                     : in_placa;
     bool da = false;
     for (auto _ : state) {
         da = exemple::indeplinit(cond, g);
@@ -64,6 +69,9 @@ void BM_Indeplinit(benchmark::State& state) {
     }
     if (!da) state.SkipWithError("the condition should hold");
 }
-BENCHMARK(BM_Indeplinit)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Indeplinit)
+    ->ArgsProduct({{10000, 40000}, {0, 1, 2}})
+    ->ArgNames({"forme", "teste"})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

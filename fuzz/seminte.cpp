@@ -278,6 +278,40 @@ void imagini_(const QDir& dir) {
         scrie(dir.filePath(QStringLiteral("imagine/") + QString::fromLatin1(nume)), b);
 }
 
+// Height-map pictures of a relief: the first byte picks the smoothing and
+// the inversion, the rest is a picture file.
+void reliefuri_(const QDir& dir) {
+    dir.mkpath(QStringLiteral("relief"));
+    const auto codeaza = [](const QImage& img) {
+        QByteArray b;
+        QBuffer buf(&b);
+        buf.open(QIODevice::WriteOnly);
+        if (!img.save(&buf, "PNG")) std::fprintf(stderr, "cannot write PNG\n");
+        return b;
+    };
+    QImage g8(9, 7, QImage::Format_Grayscale8);
+    QImage g16(5, 4, QImage::Format_Grayscale16);
+    QImage alfa(6, 6, QImage::Format_ARGB32);
+    for (int j = 0; j < 7; ++j)
+        for (int i = 0; i < 9; ++i) {
+            g8.setPixel(i, j, qRgb(i * 28, i * 28, i * 28));
+            if (i < 5 && j < 4) g16.setPixelColor(i, j, QColor::fromRgba64(QRgba64::fromRgba64(i * 16000, i * 16000, i * 16000, 65535)));
+            if (i < 6 && j < 6) alfa.setPixel(i, j, qRgba(j * 40, 200, i * 40, i * 50));
+        }
+    QImage indexata = g8.convertToFormat(QImage::Format_Indexed8);
+    QImage unu(1, 1, QImage::Format_Grayscale8);
+    unu.fill(255);
+    const std::pair<const char*, QByteArray> fisiere[] = {
+        {"gri8.png", '\x00' + codeaza(g8)},
+        {"gri16.png", '\x03' + codeaza(g16)},
+        {"indexata.png", '\x0a' + codeaza(indexata)},
+        {"alfa.png", '\x05' + codeaza(alfa)},
+        {"pixel.png", '\x0f' + codeaza(unu)},
+    };
+    for (const auto& [nume, b] : fisiere)
+        scrie(dir.filePath(QStringLiteral("relief/") + QString::fromLatin1(nume)), b);
+}
+
 // CAM jobs as the job writes them, over the shapes of the harness's drawing
 // (D1, C1, L1, A1): every kind, both sides, a cylinder, the manual order,
 // and the values the job must bound.
@@ -472,5 +506,6 @@ int main(int argc, char** argv) {
     dxf_io::CURBE = dxf_io::Curbe{};
     stl_(dir);
     imagini_(dir);
+    reliefuri_(dir);
     return 0;
 }

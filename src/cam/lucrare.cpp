@@ -368,8 +368,8 @@ Memorie<MiscariGravura>& _MEMORIE_GRAVURA() {
     return m;
 }
 
-Memorie<std::pair<Miscari, Miscari>>& _MEMORIE_RELIEF() {
-    static Memorie<std::pair<Miscari, Miscari>> m(8);
+Memorie<MiscariRelief>& _MEMORIE_RELIEF() {
+    static Memorie<MiscariRelief> m(8);
     return m;
 }
 

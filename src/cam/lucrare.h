@@ -13,6 +13,7 @@
 // are, and each of their operations holds their lock for that operation only.
 
 #include "cam/post.h"
+#include "cam/relief.h"
 #include "cam/scule.h"
 #include "cam/trasee.h"
 #include "operatii/operatii.h"
@@ -331,6 +332,15 @@ std::pair<Json, QStringList> alege_gravura(const Operatie& op, const model::Docu
 std::vector<Rezultat> genereaza_relief(const OperatieC& op, const model::Document& doc,
                                        const calcul::Calcul& calc, const Material& material,
                                        const std::optional<trasee::Poz>& poz);
+// The height sources of the shapes: each placed copy of a picture, each
+// polygon of a closed shape or text.
+std::vector<relief::Sursa> surse_relief(const Forme& forme, const model::Document& doc,
+                                        const calcul::Calcul& calc, double netezire = 0.0);
+// The band around the sources: the finishing tool's diameter and 0.5 mm.
+double _margine_relief(const Operatie& op);
+// The operation's height grid alone, for the preview; none when there is nothing.
+std::optional<relief::Grila> grila_relief(const Operatie& op, const model::Document& doc,
+                                          const calcul::Calcul& calc);
 
 // The box of the feed moves' end points; none without a feed move.
 std::optional<Cutie> _cutie(const std::vector<Rezultat>& rezultate);
@@ -437,7 +447,13 @@ struct MiscariGravura {
     QStringList avertismente;
 };
 Memorie<MiscariGravura>& _MEMORIE_GRAVURA();
-// The relief driver's roughing and finishing moves of one operation.
-Memorie<std::pair<Miscari, Miscari>>& _MEMORIE_RELIEF();
+// The relief driver's roughing and finishing moves of one operation, and the
+// finishing's point count (above the bound it has no moves).
+struct MiscariRelief {
+    Miscari degrosare;
+    Miscari finisare;
+    int64_t puncte = 0;
+};
+Memorie<MiscariRelief>& _MEMORIE_RELIEF();
 
 } // namespace lucrare

@@ -4,6 +4,7 @@
 // is left; and the automatic choice of bit, depth and end mills.
 
 #include "cam/lucrare.h"
+#include "cam/lucrare_intern.h"
 
 #include "baza/numere.h"
 #include "calcul/calcul.h"
@@ -21,12 +22,11 @@ namespace lucrare {
 using limbi::tr;
 using trasee::Arie;
 using trasee::EPS;
+using intern::fara_miscari;
+using intern::g;
 
 namespace {
 
-QString g(double x) {
-    return QString::fromStdString(numere::g(x, 6));
-}
 QString fix(double x, int zecimale) {
     return QString::fromStdString(numere::fix(x, zecimale));
 }
@@ -39,10 +39,6 @@ QString doua_zecimale(double x) {
         if (s.endsWith(QLatin1Char('.'))) s.chop(1);
     }
     return s == QLatin1String("-0") ? QStringLiteral("0") : s;
-}
-
-Rezultat fara_miscari(const OperatieC& op, QStringList avertismente) {
-    return Rezultat{op, {}, std::move(avertismente), 0.0, nullptr, {}};
 }
 
 // Keys sorted, and numbers JSON cannot hold written as their text, so that a

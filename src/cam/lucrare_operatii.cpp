@@ -1,7 +1,8 @@
 // One operation of the plain kinds turned into its toolpath: profile, pocket,
-// drilling and on the line; and the stand-in driver of relief.
+// drilling and on the line.
 
 #include "cam/lucrare.h"
+#include "cam/lucrare_intern.h"
 
 #include "baza/numere.h"
 #include "calcul/calcul.h"
@@ -17,15 +18,10 @@ namespace lucrare {
 
 using limbi::tr;
 
+using intern::fara_miscari;
+using intern::g;
+
 namespace {
-
-QString g(double x) {
-    return QString::fromStdString(numere::g(x, 6));
-}
-
-Rezultat fara_miscari(const OperatieC& op, QStringList avertismente) {
-    return Rezultat{op, {}, std::move(avertismente), 0.0, nullptr, {}};
-}
 
 // Laps of the ramp over all levels, reckoned on the shortest closed contour
 // (`scurt`, mm) beyond PASI_MAX; a ramp that is not finite always is.
@@ -198,13 +194,6 @@ Rezultat genereaza_op(const OperatieC& op_, const model::Document& doc, const ca
     }
     const double timp = trasee::timp(t.m);
     return Rezultat{op_, std::move(t.m), av, timp, nullptr, t.repere};
-}
-
-// Until relief is built, its operations say so and cut nothing.
-std::vector<Rezultat> genereaza_relief(const OperatieC& op, const model::Document&,
-                                       const calcul::Calcul&, const Material&,
-                                       const std::optional<trasee::Poz>&) {
-    return {fara_miscari(op, {tr("{nume} is not available yet.", {{"nume", nume_tip(op->tip)}})})};
 }
 
 } // namespace lucrare

@@ -203,6 +203,9 @@ Rezultat citeste(const QString& cale, model::Document& doc);
 QStringList _adauga(model::Document& doc, const QList<model::FormaPtr>& forme);
 
 CitireForme _citeste_svg(const QString& cale);
+CitireForme _citeste_pdf(const QString& cale);
+// A colour from 1 (grey), 3 (RGB) or 4 (CMYK) numbers; other counts none.
+std::optional<QString> _culoare_pdf(const std::vector<double>& v);
 
 // Makes the editor's open, import and drop read these files.
 void instaleaza();

@@ -40,9 +40,7 @@ Rezultat citeste(const QString& cale, model::Document& doc) {
     if (s == u".svg")
         r = _citeste_svg(cale);
     else if (s == u".pdf")
-        throw model::EroareFisier(
-            limbi::tr("{name}: files of this kind cannot be read in this version.",
-                      {{"name", QFileInfo(cale).fileName()}}));
+        r = _citeste_pdf(cale);
     else if (s == u".eps")
         throw model::EroareFisier(limbi::tr("EPS files made by other programs cannot be read. "
                                             "Save it as PDF or SVG from the program that "

@@ -1,6 +1,7 @@
 // Built as C++17: see pdf_atasate.h.
 
 #include "schimb/pdf_atasate.h"
+#include "schimb/qpdf_comun.h"
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/Pipeline.hh>
@@ -15,36 +16,8 @@ namespace pdf_atasate {
 
 namespace {
 
-// Collects a stream's data and refuses more than `max` bytes.
-class Colector : public Pipeline {
-public:
-    Colector(std::string& o, size_t max) : Pipeline("colector", nullptr), o_(o), max_(max) {}
-    void write(unsigned char const* date, size_t n) override {
-        if (o_.size() + n > max_) throw std::length_error("embedded file too large");
-        o_.append(reinterpret_cast<const char*>(date), n);
-    }
-    void finish() override {}
-
-private:
-    std::string& o_;
-    size_t max_;
-};
-
-void fara_mesaje(QPDFLogger& l) {
-    l.setWarn(l.discard());
-    l.setInfo(l.discard());
-    l.setError(l.discard());
-}
-
-void tacut(QPDF& q) {
-    // Objects that belong to no file warn through the process's logger.
-    static const bool implicit = (fara_mesaje(*QPDFLogger::defaultLogger()), true);
-    (void)implicit;
-    auto l = QPDFLogger::create();
-    fara_mesaje(*l);
-    q.setLogger(l);
-    q.setSuppressWarnings(true);
-}
+using qpdf_comun::Colector;
+using qpdf_comun::tacut;
 
 std::string scrie(QPDF& q) {
     QPDFWriter w(q);

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace exemple {
@@ -256,26 +257,37 @@ bool _in_placa(const editor::Editor& ed, const Json& c) {
                    {"rotit", true}};
     const auto placi = _forme_potrivite(ed, filtru);
     const NumeCerut layer(c, "layer");
-    std::vector<std::pair<const model::Forma*, std::array<double, 4>>> piese;
-    if (ed.calc)
+    // A box holds every piece exactly when it holds their joint extent, so
+    // each sheet is judged in one comparison, without a list of pieces.
+    struct Intindere {
+        double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+        qsizetype n = 0;
+    };
+    const auto intindere = [&](const model::Forma* fara) {
+        Intindere r;
+        if (!ed.calc) return r;
         for (const model::FormaPtr& f : ed.doc->forme) {
-            if (layer.respinge(f->layer) || f->copie_de) continue;
+            if (f.get() == fara || layer.respinge(f->layer) || f->copie_de) continue;
             const auto b = ed.calc->cutii.find(f->nume);
-            if (b != ed.calc->cutii.cend()) piese.emplace_back(f.get(), *b);
+            if (b == ed.calc->cutii.cend()) continue;
+            ++r.n;
+            r.x0 = std::min(r.x0, (*b)[0]);
+            r.y0 = std::min(r.y0, (*b)[1]);
+            r.x1 = std::max(r.x1, (*b)[2]);
+            r.y1 = std::max(r.y1, (*b)[3]);
         }
-    if (placi.empty() || piese.empty()) return false;
+        return r;
+    };
+    const Intindere toate = intindere(nullptr);
+    if (placi.empty() || toate.n == 0) return false;
     for (const model::FormaPtr& p : placi) {
         const auto b = ed.calc->cutii.value(p->nume);
-        bool toate = true;
-        for (const auto& [f, k] : piese) {
-            if (f == p.get()) continue;
-            if (!(b[0] - TOLERANTA <= k[0] && k[2] <= b[2] + TOLERANTA &&
-                  b[1] - TOLERANTA <= k[1] && k[3] <= b[3] + TOLERANTA)) {
-                toate = false;
-                break;
-            }
-        }
-        if (toate) return true;
+        // A sheet on the pieces' layer is no piece of itself.
+        const Intindere k = layer.respinge(p->layer) ? toate : intindere(p.get());
+        if (k.n == 0) return true;
+        if (b[0] - TOLERANTA <= k.x0 && k.x1 <= b[2] + TOLERANTA && b[1] - TOLERANTA <= k.y0 &&
+            k.y1 <= b[3] + TOLERANTA)
+            return true;
     }
     return false;
 }

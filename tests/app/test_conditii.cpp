@@ -196,6 +196,13 @@ TEST_F(TestConditii, PieseleInPlaca) {
     ed().adauga_forma(pe(dreptunghi("P3", -10, -10, 2070, 2800), "ALTE"));
     EXPECT_TRUE(da(cond));
     EXPECT_FALSE(da(R"({"in_placa": {"placa": [2800, 2070], "layer": "GOL"}})"));
+    // The only sheet stands among the pieces: it holds the others, not itself.
+    ed().sterge({"P3", "A", "B"});
+    ed().adauga_forma(pe(dreptunghi("S", 0, 0, 2800, 2070), "PIESE"));
+    ed().adauga_forma(pe(dreptunghi("D", 10, 10, 100, 100), "PIESE"));
+    EXPECT_TRUE(da(cond));
+    ed().adauga_forma(pe(dreptunghi("E", 2900, 10, 100, 100), "PIESE"));
+    EXPECT_FALSE(da(cond));
 }
 
 TEST_F(TestConditii, FereastraPanourileTaburileSiSalvarea) {

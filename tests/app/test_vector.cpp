@@ -3,6 +3,7 @@
 // what was left out; a hostile file leaves drawing, history and title alone.
 
 #include "ajutor.h"
+#include "../schimb/pdf_ajutor.h"
 
 #include "schimb/export_vector.h"
 #include "schimb/import_vector.h"
@@ -107,4 +108,21 @@ TEST_F(TestVector, UnFisierOstilNuSchimbaNimic) {
     EXPECT_EQ(forme(ed()), QStringList({"A", "B"}));
     EXPECT_EQ(ed()._undo.size(), undo);
     EXPECT_EQ(f->windowTitle(), titlu);
+}
+
+TEST_F(TestVector, DeschidereaUnuiPdfDeTreiPagini) {
+    fa();
+    const QString cale = acasa.filePath("trei.pdf");
+    QFile g(cale);
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write(pdf_ajutor::pagina("0.2 0.4 0.6 rg 0 0 200 100 re f 0 0 1 RG 2 w 20 20 m 180 80 l S",
+                               "<< >>", {}, "[0 0 595 842]", 3));
+    g.close();
+    de_deschis = cale;
+    focus_plansa();
+    QTest::keyClick(f->plansa, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(critice.empty());
+    EXPECT_EQ(ed().doc->forme.size(), 2);
+    EXPECT_TRUE(stare().endsWith(": pages (only the first was read) x 2")) << stare().toStdString();
+    poza("pdf_trei_pagini.png");
 }

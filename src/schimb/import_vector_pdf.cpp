@@ -1,0 +1,251 @@
+// The first page of a PDF file as a small graphics machine: state stack,
+// matrix, colours, width, fill opacity, paths and forms. Each stream is
+// parsed whole before it runs, so an unreadable one counts and draws nothing.
+
+#include "limbi/limbi.h"
+#include "schimb/import_vector.h"
+#include "schimb/import_vector_qpdf.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+#include <set>
+
+namespace import_vector {
+
+namespace {
+
+constexpr double PT = 25.4 / 72;
+constexpr int ADANCIME_FORME = 20;
+
+class EroareOperand : public model::EroareFisier {
+public:
+    using model::EroareFisier::EroareFisier;
+};
+
+struct Stare {
+    Matrice ctm;
+    QString umplere = QStringLiteral("#000000");
+    QString contur = QStringLiteral("#000000");
+    double w = 1.0;
+    double ca = 1.0;
+};
+
+class Masina {
+public:
+    Masina(pdf::Fisier& f, Buget& b, const Matrice& m0) : f_(f), buget_(b), m0_(m0) {}
+    CitireForme r;
+
+    void sari(const QString& ce) { r.sarite.seteaza(ce, r.sarite.valoare(ce, 0) + 1); }
+
+    void ruleaza(const pdf::Operatii& ops, int resurse, const Matrice& ctm, int adancime) {
+        Stare st;
+        st.ctm = ctm;
+        std::vector<Stare> stiva;
+        std::optional<Cale> cale;
+        for (const pdf::Operatie& o : ops) {
+            if (++operatii_ > MAX_OPERATII) buget_.prea_complex();
+            const std::string& op = o.op;
+            const auto& v = o.operanzi;
+            auto nr = [&](size_t i) {
+                if (i >= v.size() || v[i].tip != pdf::Operand::NUMAR)
+                    throw EroareOperand(limbi::tr("the operator {op} lacks a number",
+                                                  {{"op", QString::fromLatin1(op.c_str())}}));
+                return v[i].numar;
+            };
+            auto incepe = [&] {
+                if (!cale) cale.emplace(compune(m0_, st.ctm), &buget_);
+            };
+            if (op == "q")
+                stiva.push_back(st);
+            else if (op == "Q") {
+                if (!stiva.empty()) {
+                    st = std::move(stiva.back());
+                    stiva.pop_back();
+                }
+            } else if (op == "w") {
+                if (!v.empty()) st.w = nr(0);
+            } else if (op == "gs") {
+                if (!v.empty() && v[0].tip == pdf::Operand::NUME)
+                    if (const auto ca = f_.opacitate(resurse, v[0].nume)) st.ca = *ca;
+            } else if (op == "cm") {
+                if (v.size() == 6)
+                    st.ctm = compune(st.ctm, {nr(0), nr(1), nr(2), nr(3), nr(4), nr(5)});
+            } else if (op == "rg" || op == "g" || op == "k" || op == "sc" || op == "scn") {
+                if (const auto c = culoare(v)) st.umplere = *c;
+            } else if (op == "RG" || op == "G" || op == "K" || op == "SC" || op == "SCN") {
+                if (const auto c = culoare(v)) st.contur = *c;
+            } else if (op == "m") {
+                const double x = nr(0), y = nr(1);
+                incepe();
+                cale->muta(x, y);
+                cale->_ultim = {x, y};
+            } else if (op == "l") {
+                if (cale) {
+                    const double x = nr(0), y = nr(1);
+                    cale->linie(x, y);
+                    cale->_ultim = {x, y};
+                }
+            } else if (op == "c") {
+                if (cale) {
+                    if (v.size() != 6) nr(6);
+                    cale->bezier(nr(0), nr(1), nr(2), nr(3), nr(4), nr(5));
+                    cale->_ultim = {nr(4), nr(5)};
+                }
+            } else if (op == "v") {
+                if (cale) {
+                    if (v.size() != 4) nr(4);
+                    cale->bezier(cale->_ultim.x, cale->_ultim.y, nr(0), nr(1), nr(2), nr(3));
+                    cale->_ultim = {nr(2), nr(3)};
+                }
+            } else if (op == "y") {
+                if (cale) {
+                    cale->bezier(nr(0), nr(1), nr(2), nr(3), nr(2), nr(3));
+                    cale->_ultim = {nr(2), nr(3)};
+                }
+            } else if (op == "h") {
+                if (cale) cale->inchide();
+            } else if (op == "re") {
+                incepe();
+                if (v.size() != 4) nr(4);
+                const double x = nr(0), y = nr(1), w = nr(2), h = nr(3);
+                cale->muta(x, y);
+                cale->linie(x + w, y);
+                cale->linie(x + w, y + h);
+                cale->linie(x, y + h);
+                cale->inchide();
+                cale->_ultim = {x, y};
+            } else if (op == "S" || op == "s" || op == "f" || op == "F" || op == "f*" ||
+                       op == "B" || op == "B*" || op == "b" || op == "b*" || op == "n") {
+                if (cale && op != "n") picteaza(*cale, op, st);
+                cale.reset();
+            } else if (op == "BT")
+                sari(limbi::tr("texts"));
+            else if (op == "Do" && !v.empty() && v[0].tip == pdf::Operand::NUME)
+                invoca(v[0].nume, resurse, st.ctm, adancime);
+        }
+    }
+
+private:
+    std::optional<QString> culoare(const std::vector<pdf::Operand>& v) {
+        std::vector<double> n;
+        for (const pdf::Operand& o : v) {
+            if (o.tip == pdf::Operand::NUME || o.tip == pdf::Operand::TEXT) continue;
+            if (o.tip != pdf::Operand::NUMAR) return std::nullopt;
+            n.push_back(o.numar);
+        }
+        return _culoare_pdf(n);
+    }
+
+    void picteaza(Cale& cale, const std::string& op, const Stare& st) {
+        if (op == "s" || op == "b" || op == "b*") cale.inchide();
+        const bool umple = op != "S" && op != "s";
+        const bool traseaza = op == "S" || op == "s" || op == "B" || op == "B*" || op == "b" ||
+                              op == "b*";
+        if (umple)
+            for (Subcale& s : cale.subcai)
+                if (!s.inchis && s.pts.size() > 2) s.inchis = true;
+        const double grosime = st.w * std::sqrt(std::fabs(_det(cale.m)));
+        QList<model::FormaPtr> f = _forme_din_cale(
+            cale, umple ? std::optional<QString>(st.umplere) : std::nullopt,
+            traseaza ? std::optional<QString>(st.contur) : std::nullopt, LAYER, grosime, st.ca);
+        buget_.forme(f.size());
+        r.forme.append(std::move(f));
+    }
+
+    void invoca(const std::string& nume, int resurse, const Matrice& ctm, int adancime) {
+        const pdf::XObiect x = f_.xobiect(resurse, nume);
+        if (x.tip == pdf::XObiect::IMAGINE) {
+            sari(limbi::tr("images"));
+            return;
+        }
+        if (x.tip != pdf::XObiect::FORMA || adancime >= ADANCIME_FORME) return;
+        if (!x.matrice)
+            throw EroareOperand(limbi::tr("a form's matrix is not six numbers"));
+        // A form inside itself would draw again at every level: invalid, counted once.
+        if (active_.contains(x.id)) {
+            sari(limbi::tr("parts that cannot be read"));
+            return;
+        }
+        const std::optional<pdf::Operatii> ops = f_.continut_forma(x.id);
+        if (!ops) {
+            sari(limbi::tr("parts that cannot be read"));
+            return;
+        }
+        const auto& m = *x.matrice;
+        active_.insert(x.id);
+        ruleaza(*ops, x.resurse >= 0 ? x.resurse : resurse,
+                compune(ctm, {m[0], m[1], m[2], m[3], m[4], m[5]}), adancime + 1);
+        active_.erase(x.id);
+    }
+
+    pdf::Fisier& f_;
+    Buget& buget_;
+    Matrice m0_;
+    std::set<int64_t> active_;
+    int64_t operatii_ = 0;
+};
+
+} // namespace
+
+std::optional<QString> _culoare_pdf(const std::vector<double>& v) {
+    double r, g, b;
+    if (v.size() == 1)
+        r = g = b = v[0];
+    else if (v.size() == 3) {
+        r = v[0];
+        g = v[1];
+        b = v[2];
+    } else if (v.size() == 4) {
+        r = (1 - v[0]) * (1 - v[3]);
+        g = (1 - v[1]) * (1 - v[3]);
+        b = (1 - v[2]) * (1 - v[3]);
+    } else
+        return std::nullopt;
+    auto canal = [](double x) {
+        const double y = std::nearbyint(x * 255);
+        if (!std::isfinite(y))
+            throw EroareOperand(limbi::tr("a colour component is not a finite number"));
+        return static_cast<int>(std::clamp(y, 0.0, 255.0));
+    };
+    return QString::asprintf("#%02x%02x%02x", canal(r), canal(g), canal(b));
+}
+
+CitireForme _citeste_pdf(const QString& cale) {
+    const QString nume = QFileInfo(cale).fileName();
+    if (!QFileInfo(cale).isFile())
+        throw model::EroareFisier(limbi::tr("Cannot open {cale}: {motiv}",
+                                            {{"cale", cale}, {"motiv", QFile(cale).errorString()}}));
+    try {
+        pdf::Fisier f(QFile::encodeName(cale).toStdString());
+        if (f.pagini() == 0) throw model::EroareFisier(limbi::tr("The PDF has no pages"));
+        const auto mb = f.cutie_media();
+        if (!mb)
+            throw EroareOperand(limbi::tr("the page has no media box"));
+        const Matrice m0{PT, 0, 0, PT, -(*mb)[0] * PT, -(*mb)[1] * PT};
+        Buget buget(nume);
+        Masina m(f, buget, m0);
+        if (f.pagini() > 1)
+            m.r.sarite.seteaza(limbi::tr("pages (only the first was read)"),
+                               static_cast<int>(f.pagini() - 1));
+        const int resurse = f.resurse_pagina();
+        if (f.are_continut()) {
+            if (const auto ops = f.continut_pagina())
+                m.ruleaza(*ops, resurse, ID, 0);
+            else
+                m.sari(limbi::tr("parts that cannot be read"));
+        }
+        return std::move(m.r);
+    } catch (const pdf::EroarePdf& e) {
+        if (e.parola)
+            throw model::EroareFisier(
+                limbi::tr("{name} is protected by a password.", {{"name", nume}}));
+        throw model::EroareFisier(limbi::tr("{name} is not a readable PDF file: {detail}",
+                                            {{"name", nume}, {"detail", QString::fromStdString(e.what())}}));
+    } catch (const EroareOperand& e) {
+        throw model::EroareFisier(limbi::tr("{name} is not a readable PDF file: {detail}",
+                                            {{"name", nume}, {"detail", e.mesaj()}}));
+    }
+}
+
+} // namespace import_vector

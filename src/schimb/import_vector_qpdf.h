@@ -1,0 +1,70 @@
+#pragma once
+
+// The PDF file as the page reader needs it: pages, the media box, resource
+// lookups and content streams already cut into operations. qpdf stays behind
+// this header, whose source builds as C++17 (see pdf_atasate.h).
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace import_vector::pdf {
+
+// A file qpdf refuses; `parola` when it needs a password.
+struct EroarePdf : std::runtime_error {
+    EroarePdf(const std::string& m, bool p) : std::runtime_error(m), parola(p) {}
+    bool parola;
+};
+
+struct Operand {
+    enum Tip { NUMAR, NUME, TEXT, ALTUL } tip = ALTUL;
+    double numar = 0;
+    std::string nume; // with its "/"
+};
+struct Operatie {
+    std::string op; // empty for an inline image
+    std::vector<Operand> operanzi;
+};
+using Operatii = std::vector<Operatie>;
+
+// A decoded stream larger than this is unreadable.
+inline constexpr size_t MAX_FLUX = size_t(64) << 20;
+
+struct XObiect {
+    enum Tip { NIMIC, FORMA, IMAGINE, ALTUL } tip = NIMIC;
+    int64_t id = 0;                      // the form's object number and generation
+    std::optional<std::vector<double>> matrice; // absent: not six numbers
+    int resurse = -1;                    // the form's own, -1 for none
+};
+
+class Fisier {
+public:
+    // Every qpdf failure becomes EroarePdf.
+    explicit Fisier(const std::string& cale);
+    ~Fisier();
+    Fisier(const Fisier&) = delete;
+    Fisier& operator=(const Fisier&) = delete;
+
+    size_t pagini() const;
+    // The first page's media box, lower left first; absent when not numbers.
+    std::optional<std::array<double, 4>> cutie_media();
+    // The first page's resources (a handle) and its content, if it has any.
+    int resurse_pagina();
+    bool are_continut();
+    // Absent when a stream cannot be decoded or parsed, or is too large.
+    std::optional<Operatii> continut_pagina();
+    std::optional<Operatii> continut_forma(int64_t id); // parsed once per form
+    XObiect xobiect(int resurse, const std::string& nume);
+    // "/ca" of the named graphics state; absent on any failure.
+    std::optional<double> opacitate(int resurse, const std::string& nume);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> p_;
+};
+
+} // namespace import_vector::pdf

@@ -1,0 +1,45 @@
+#pragma once
+
+// What the qpdf layers share; C++17, as their sources are.
+
+#include <qpdf/Pipeline.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFLogger.hh>
+#include <stdexcept>
+#include <string>
+
+namespace qpdf_comun {
+
+// Collects a stream's data and refuses more than `max` bytes.
+class Colector : public Pipeline {
+public:
+    Colector(std::string& o, size_t max) : Pipeline("colector", nullptr), o_(o), max_(max) {}
+    void write(unsigned char const* date, size_t n) override {
+        if (o_.size() + n > max_) throw std::length_error("stream too large");
+        o_.append(reinterpret_cast<const char*>(date), n);
+    }
+    void finish() override {}
+
+private:
+    std::string& o_;
+    size_t max_;
+};
+
+inline void fara_mesaje(QPDFLogger& l) {
+    l.setWarn(l.discard());
+    l.setInfo(l.discard());
+    l.setError(l.discard());
+}
+
+// No warning reaches the terminal; callers count them instead.
+inline void tacut(QPDF& q) {
+    // Objects that belong to no file warn through the process's logger.
+    static const bool implicit = (fara_mesaje(*QPDFLogger::defaultLogger()), true);
+    (void)implicit;
+    auto l = QPDFLogger::create();
+    fara_mesaje(*l);
+    q.setLogger(l);
+    q.setSuppressWarnings(true);
+}
+
+} // namespace qpdf_comun

@@ -1,0 +1,214 @@
+// The first page of a PDF: page frame and units, the operator table with its
+// paint rules, colours rounded half to even, forms with their limits, counts
+// of what was left out, and files that must end in a clear error.
+
+#include "pdf_ajutor.h"
+#include "schimb/import_vector.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace import_vector;
+using namespace pdf_ajutor;
+
+namespace {
+
+class Pdf : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString scrie(const QByteArray& date, const QString& nume = QStringLiteral("t.pdf")) {
+        const QString cale = dir.filePath(nume);
+        QFile f(cale);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(date);
+        return cale;
+    }
+    CitireForme citeste(const QByteArray& continut, const QByteArray& resurse = "<< >>",
+                        const std::vector<Obiect>& extra = {}) {
+        return _citeste_pdf(scrie(pagina(continut, resurse, extra)));
+    }
+    static QString camp(const model::FormaPtr& f, const char* c) {
+        return f->campuri.valoare(QString::fromLatin1(c));
+    }
+    std::string eroare(const QString& cale) {
+        try {
+            _citeste_pdf(cale);
+        } catch (const model::EroareFisier& e) {
+            return e.mesaj().toStdString();
+        }
+        return "(read)";
+    }
+};
+
+TEST(PdfCulori, JumatatileMergLaPar) {
+    struct Caz {
+        std::vector<double> v;
+        std::optional<QString> c;
+    };
+    const Caz cazuri[] = {{{0.5}, "#808080"},           {{0.3}, "#4c4c4c"},
+                          {{0.7}, "#b2b2b2"},           {{0.2, 0.4, 0.6, 0.1}, "#b88a5c"},
+                          {{2}, "#ffffff"},             {{1, 0, 0, 0}, "#00ffff"},
+                          {{1, 0, 0}, "#ff0000"},       {{}, std::nullopt},
+                          {{0.1, 0.2}, std::nullopt}};
+    for (const Caz& c : cazuri)
+        EXPECT_EQ(_culoare_pdf(c.v), c.c);
+    EXPECT_THROW(_culoare_pdf({1e308}), model::EroareFisier);
+}
+
+TEST_F(Pdf, CadrulPaginiiSiGrosimea) {
+    auto r = _citeste_pdf(scrie(pagina("100 200 m 172 200 l S", "<< >>", {}, "[100 200 400 500]")));
+    ASSERT_EQ(r.forme.size(), 1);
+    EXPECT_EQ(r.forme[0]->tip, model::LINIE);
+    EXPECT_EQ(camp(r.forme[0], "x1"), "0");
+    EXPECT_EQ(camp(r.forme[0], "x2"), "25.4");
+    EXPECT_EQ(camp(r.forme[0], "y2"), "0");
+    // The width scales with the matrix the path began under, set before or after.
+    r = citeste("2 0 0 2 0 0 cm 1 w 0 0 m 10 0 l S -1 0 0 1 0 0 cm 0 0 m 5 5 l 3 w S");
+    ASSERT_EQ(r.forme.size(), 2);
+    EXPECT_EQ(r.forme[0]->grosime, 0.706);
+    EXPECT_EQ(r.forme[1]->grosime, 2.117);
+    r = citeste("1 0 0 1 10 0 cm 2 0 0 2 0 0 cm 0 0 m 1 1 l S");
+    EXPECT_NEAR(camp(r.forme[0], "x2").toDouble(), 12 * 25.4 / 72, 1e-4);
+    EXPECT_NEAR(camp(r.forme[0], "y2").toDouble(), 2 * 25.4 / 72, 1e-4);
+}
+
+TEST_F(Pdf, OperatoriiSiPictarea) {
+    struct Caz {
+        const char* continut;
+        QStringList tipuri;
+        const char* umplere; // of the first shape, "" for none
+    };
+    const Caz cazuri[] = {
+        {"10 20 30 40 re f", {"dreptunghi"}, "#000000"},
+        {"0 0 m 10 0 l 10 10 l f", {"polilinie"}, "#000000"},
+        {"0 0 m 10 0 l f", {}, ""},
+        {"0 0 m 10 0 l 10 10 l S", {"polilinie"}, ""},
+        {"1 0 0 rg 0 0 m 10 0 l 10 10 l f*", {"polilinie"}, "#ff0000"},
+        {"0 0 1 RG 0 0 m 10 0 l 10 10 l B", {"polilinie"}, "#000000"},
+        {"0 0 10 10 re W n", {}, ""},
+        {"n 10 10 l 0 0 10 20 c 3 3 5 5 v 1 1 2 2 y h Q S", {}, ""},
+        {"0 0 10 10 re 20 0 m 30 0 l 30 5 l f", {"polilinie"}, "#000000"},
+        {"/P0 scn 0.5 g /P0 scn 0 0 5 5 re f", {"dreptunghi"}, "#808080"},
+        {"0 0 m 10 0 l 10 10 l BI /W 1 /H 1 ID x EI b", {"polilinie"}, "#000000"},
+    };
+    for (const Caz& c : cazuri) {
+        const CitireForme r = citeste(c.continut);
+        QStringList tipuri;
+        for (const auto& f : r.forme)
+            tipuri << f->tip;
+        EXPECT_EQ(tipuri, c.tipuri) << c.continut;
+        if (!r.forme.isEmpty()) {
+            EXPECT_EQ(r.forme[0]->umplere.value_or(""), c.umplere) << c.continut;
+        }
+    }
+    // Closing a fill keeps a repeated last point; b closes first, so it goes.
+    EXPECT_EQ(citeste("0 0 m 10 0 l 10 10 l 0 0 l f").forme[0]->puncte.size(), 4);
+    EXPECT_EQ(citeste("0 0 m 10 0 l 10 10 l 0 0 l b").forme[0]->puncte.size(), 3);
+    // v after h takes the last point given, not the subpath's start.
+    const auto v = citeste("0 0 m 10 0 l 10 10 l h 20 20 30 0 v S").forme;
+    ASSERT_EQ(v.size(), 2);
+    EXPECT_EQ(v[1]->puncte[1], (PunctText{"3.5278", "3.5278", "1000000"}));
+    EXPECT_EQ(v[1]->culoare, "#000000");
+}
+
+TEST_F(Pdf, FormeNumaratoriSiPagini) {
+    const QByteArray res = "<< /XObject << /F 5 0 R /Im 6 0 R >> /ExtGState << /G << /ca 0.4 >> >> >>";
+    const std::vector<Obiect> extra = {
+        {"<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] /Matrix [1 0 0 1 100 0] >>",
+         QByteArray("0 0 10 10 re f")},
+        {"<< /Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray "
+         "/BitsPerComponent 8 >>",
+         QByteArray("\xff")}};
+    const CitireForme r =
+        citeste("1 0 0 rg /G gs /F Do BT ET BT ET BT ET /Im Do /Im Do /Nimic Do 0 0 4 4 re f", res,
+                extra);
+    ASSERT_EQ(r.forme.size(), 2);
+    // The form paints black whatever called it, moved by its matrix.
+    EXPECT_EQ(r.forme[0]->umplere, "#000000");
+    EXPECT_EQ(camp(r.forme[0], "x"), "35.2778");
+    EXPECT_EQ(r.forme[1]->umplere, "#ff0000");
+    EXPECT_EQ(r.forme[1]->opacitate, 0.4);
+    EXPECT_EQ(r.sarite.valoare("texts"), 3);
+    EXPECT_EQ(r.sarite.valoare("images"), 2);
+
+    // A chain of 21 forms: 20 levels read, the 21st neither read nor counted.
+    std::vector<Obiect> lant;
+    for (int i = 0; i < 21; ++i)
+        lant.push_back({"<< /Type /XObject /Subtype /Form /BBox [0 0 9 9] /Resources << /XObject "
+                        "<< /F " + QByteArray::number(6 + i) + " 0 R >> >> >>",
+                        QByteArray::number(i) + " 0 1 1 re f /F Do"});
+    const CitireForme l = citeste("/F Do", "<< /XObject << /F 5 0 R >> >>", lant);
+    EXPECT_EQ(l.forme.size(), 20);
+    EXPECT_TRUE(l.sarite.empty());
+
+    const QByteArray trei = pagina("0 0 1 1 re f", "<< >>", {}, "[0 0 595 842]", 5);
+    const CitireForme p = _citeste_pdf(scrie(trei));
+    ASSERT_EQ(p.sarite.size(), 1);
+    EXPECT_EQ(p.sarite.chei().front(), "pages (only the first was read)");
+    EXPECT_EQ(p.sarite.valoare("pages (only the first was read)"), 4);
+    EXPECT_TRUE(_citeste_pdf(scrie(pagina(""))).forme.isEmpty());
+}
+
+TEST_F(Pdf, FisiereOstileSiStricate) {
+    // A form that calls itself, and forms that each call the next ten times.
+    const CitireForme bucla = citeste(
+        "/F Do 0 0 1 1 re f", "<< /XObject << /F 5 0 R >> >>",
+        {{"<< /Type /XObject /Subtype /Form /BBox [0 0 9 9] /Resources << /XObject << /F 5 0 R "
+          ">> >> >>",
+          QByteArray("0 0 2 2 re f /F Do")}});
+    EXPECT_EQ(bucla.forme.size(), 2);
+    EXPECT_EQ(bucla.sarite.valoare("parts that cannot be read"), 1);
+    std::vector<Obiect> evantai;
+    for (int i = 0; i < 12; ++i)
+        evantai.push_back({"<< /Type /XObject /Subtype /Form /BBox [0 0 9 9] /Resources << "
+                           "/XObject << /F " + QByteArray::number(6 + i) + " 0 R >> >> >>",
+                           QByteArray("/F Do").repeated(10) + (i == 11 ? " n" : "")});
+    EXPECT_NE(eroare(scrie(pagina("/F Do", "<< /XObject << /F 5 0 R >> >>", evantai), "ev.pdf"))
+                  .find("ev.pdf is too complex to import."),
+              std::string::npos);
+
+    // 100 MB of zeros in 100 KB: over the cap, counted, and nothing drawn.
+    const QByteArray bomba = flate(QByteArray(100 << 20, '0'));
+    const CitireForme b = _citeste_pdf(scrie(pdf({{"<< /Type /Catalog /Pages 2 0 R >>", {}},
+                                                  {"<< /Type /Pages /Kids [3 0 R] /Count 1 >>", {}},
+                                                  {"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 9 9] "
+                                                   "/Contents 4 0 R >>",
+                                                   {}},
+                                                  {"<< /Filter /FlateDecode >>", bomba}})));
+    EXPECT_TRUE(b.forme.isEmpty());
+    EXPECT_EQ(b.sarite.valoare("parts that cannot be read"), 1);
+    // A stream that does not parse draws none of its operations.
+    const CitireForme rupt = citeste("0 0 5 5 re f 1 1 m 2 2 l S ] >> (");
+    EXPECT_TRUE(rupt.forme.isEmpty());
+    EXPECT_EQ(rupt.sarite.valoare("parts that cannot be read"), 1);
+
+    struct Caz {
+        const char* ce;
+        QByteArray date;
+        const char* mesaj;
+    };
+    const QByteArray bun = pagina("0 0 5 5 re f");
+    const Caz cazuri[] = {
+        {"no pages", pdf({{"<< /Type /Catalog /Pages 2 0 R >>", {}},
+                          {"<< /Type /Pages /Kids [] /Count 0 >>", {}}}),
+         "The PDF has no pages"},
+        {"not a number", pagina("0 0 m /X 1 l S"), "rau.pdf is not a readable PDF file"},
+        {"re of three", pagina("1 2 3 re f"), "rau.pdf is not a readable PDF file"},
+        {"not a pdf", "hello", "rau.pdf is not a readable PDF file"},
+        {"truncated xref", bun.left(bun.size() - 40), ""},
+    };
+    for (const Caz& c : cazuri)
+        EXPECT_NE(eroare(scrie(c.date, QStringLiteral("rau.pdf"))).find(c.mesaj), std::string::npos)
+            << c.ce << ": " << eroare(scrie(c.date, QStringLiteral("rau.pdf")));
+
+    // Encrypted with a user password by qpdf itself.
+    const QString sursa = scrie(bun, QStringLiteral("deschis.pdf"));
+    const QString inchis = dir.filePath(QStringLiteral("parola.pdf"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral(JUDE_QPDF),
+                                {"--encrypt", "u", "o", "256", "--", sursa, inchis}),
+              0);
+    EXPECT_EQ(eroare(inchis), "parola.pdf is protected by a password.");
+}
+
+} // namespace
