@@ -4,9 +4,12 @@
 //   per-offset gather-and-max passes without the lift, a flat mill's
 //   (bound: 1.5×);
 // - a whole relief: grid, roughing with a 10 mm mill, finishing with a 6 mm
-//   ball nose (bound: 20 s).
+//   ball nose (bound: 20 s), and the same operation answered by the memo
+//   (bound: 1 % of it).
 
 #include "cam/relief.h"
+#include "calcul/calcul.h"
+#include "cam/lucrare.h"
 #include "cam/simulare.h"
 #include "geometrie/geos.h"
 
@@ -91,5 +94,38 @@ void BM_relief_intreg(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_relief_intreg)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The driver on a drawing of one 100 mm disc, cold (the memo emptied) and
+// from the memo.
+void BM_relief_driver(benchmark::State& st) {
+    model::Document doc;
+    model::DateForma d;
+    d.nume = QStringLiteral("C");
+    d.tip = model::CERC;
+    d.layer = QStringLiteral("CONTUR");
+    d.campuri.seteaza(QStringLiteral("cx"), QStringLiteral("60"));
+    d.campuri.seteaza(QStringLiteral("cy"), QStringLiteral("60"));
+    d.campuri.seteaza(QStringLiteral("r"), QStringLiteral("50"));
+    doc.adauga(std::make_shared<model::Forma>(std::move(d)));
+    const calcul::Calcul calc(doc);
+    auto op = std::make_shared<lucrare::Operatie>();
+    op->tip = QStringLiteral("relief");
+    op->forme = {QStringLiteral("C")};
+    op->adancime = 8;
+    scule::Scula s;
+    s.tip = QStringLiteral("sferica");
+    s.diametru = 6;
+    op->scula = s.in_dict();
+    s.tip = QStringLiteral("cilindrica");
+    s.diametru = 10;
+    op->scula_plata = s.in_dict();
+    const bool rece = st.range(0) == 0;
+    lucrare::genereaza_relief(op, doc, calc, {}, std::nullopt);
+    for (auto _ : st) {
+        if (rece) lucrare::_MEMORIE_RELIEF().goleste();
+        benchmark::DoNotOptimize(lucrare::genereaza_relief(op, doc, calc, {}, std::nullopt));
+    }
+}
+BENCHMARK(BM_relief_driver)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -14,11 +14,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -197,6 +201,19 @@ protected:
     QString stare() { return f->statusBar()->currentMessage(); }
 
     // Two rectangles, both selected, the second last.
+    // A file dragged onto the canvas and dropped at `unde`: whether the drag
+    // and then the drop were taken.
+    std::pair<bool, bool> lasa_fisier(const QString& cale, QPointF unde) {
+        QMimeData m;
+        m.setUrls({QUrl::fromLocalFile(cale)});
+        QDragEnterEvent intrare(unde.toPoint(), Qt::CopyAction, &m, Qt::LeftButton, {});
+        QApplication::sendEvent(f->plansa, &intrare);
+        if (!intrare.isAccepted()) return {false, false};
+        QDropEvent e(unde, Qt::CopyAction, &m, Qt::LeftButton, {});
+        QApplication::sendEvent(f->plansa, &e);
+        return {true, e.isAccepted()};
+    }
+
     void doua_alese() {
         ed().adauga_forma(dreptunghi("A", 0, 0, 100, 50));
         ed().adauga_forma(dreptunghi("B", 200, 0, 40, 40));

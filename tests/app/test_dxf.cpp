@@ -102,14 +102,9 @@ TEST_F(TestDxf, OPicaturaPePlansaImporta) {
     fa();
     const QPointF unde(400, 300);
     const Punct2 lume = f->plansa->la_lume(unde);
-    QMimeData m;
-    m.setUrls({QUrl::fromLocalFile(fixtura("blocuri.dxf"))});
-    QDragEnterEvent intrare(unde.toPoint(), Qt::CopyAction, &m, Qt::LeftButton, {});
-    QApplication::sendEvent(f->plansa, &intrare);
-    ASSERT_TRUE(intrare.isAccepted());
-    QDropEvent e(unde, Qt::CopyAction, &m, Qt::LeftButton, {});
-    QApplication::sendEvent(f->plansa, &e);
-    EXPECT_TRUE(e.isAccepted());
+    const auto [drag, picatura] = lasa_fisier(fixtura("blocuri.dxf"), unde);
+    ASSERT_TRUE(drag);
+    EXPECT_TRUE(picatura);
     ASSERT_FALSE(ed().selectie.isEmpty());
     EXPECT_EQ(ed().selectie.size(), ed().doc->forme.size());
     // Centred where it fell.

@@ -3,7 +3,7 @@
 // what was left out; a hostile file leaves drawing, history and title alone.
 
 #include "ajutor.h"
-#include "../schimb/pdf_ajutor.h"
+#include "../schimb/vector_ajutor.h"
 
 #include "schimb/export_vector.h"
 #include "schimb/import_vector.h"
@@ -75,14 +75,9 @@ TEST_F(TestVector, DeschidereaSiPicaturaCitescSvg) {
     poza("svg_illustrator.png");
 
     const QPointF unde(400, 300);
-    QMimeData m;
-    m.setUrls({QUrl::fromLocalFile(fixtura("inkscape.svg"))});
-    QDragEnterEvent intrare(unde.toPoint(), Qt::CopyAction, &m, Qt::LeftButton, {});
-    QApplication::sendEvent(f->plansa, &intrare);
-    ASSERT_TRUE(intrare.isAccepted());
-    QDropEvent e(unde, Qt::CopyAction, &m, Qt::LeftButton, {});
-    QApplication::sendEvent(f->plansa, &e);
-    EXPECT_TRUE(e.isAccepted());
+    const auto [drag, picatura] = lasa_fisier(fixtura("inkscape.svg"), unde);
+    ASSERT_TRUE(drag);
+    EXPECT_TRUE(picatura);
     EXPECT_EQ(ed().selectie.size(), 5);
     EXPECT_EQ(ed().doc->forme.size(), 8);
 }
@@ -115,7 +110,7 @@ TEST_F(TestVector, DeschidereaUnuiPdfDeTreiPagini) {
     const QString cale = acasa.filePath("trei.pdf");
     QFile g(cale);
     ASSERT_TRUE(g.open(QIODevice::WriteOnly));
-    g.write(pdf_ajutor::pagina("0.2 0.4 0.6 rg 0 0 200 100 re f 0 0 1 RG 2 w 20 20 m 180 80 l S",
+    g.write(vector_ajutor::pagina("0.2 0.4 0.6 rg 0 0 200 100 re f 0 0 1 RG 2 w 20 20 m 180 80 l S",
                                "<< >>", {}, "[0 0 595 842]", 3));
     g.close();
     de_deschis = cale;

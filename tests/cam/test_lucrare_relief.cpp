@@ -4,10 +4,13 @@
 #include "ajutor_lucrare.h"
 
 #include "cam/relief.h"
+#include "cam/simulare.h"
 #include "model/poze.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace cam_test;
@@ -192,4 +195,40 @@ TEST_F(Relief, Memoria) {
     op->adancime = 5;
     genereaza(d, op);
     EXPECT_EQ(lucrare::_MEMORIE_RELIEF().marime(), 1u);
+}
+
+TEST_F(Relief, InLucrareProgrameVerificate) {
+    // Through the job: the roughing then the finishing, written as programs
+    // that the independent checker passes and the reader reads back cleanly.
+    Desen d;
+    d.cerc("C", 30, 30, 15);
+    auto op = operatie("relief", {"C"}, 6, scula(3, 1, "sferica"));
+    op->scula_plata = scula(6, 2, "cilindrica").in_dict();
+    lucrare::Lucrare l(std::nullopt, {op});
+    const auto rez = l.genereaza(d.doc, d.c());
+    ASSERT_EQ(rez.size(), 2u);
+    EXPECT_EQ(rez[0].parinte, op);
+    EXPECT_GT(taieri(rez[0].miscari), 0u);
+    EXPECT_GT(taieri(rez[1].miscari), 0u);
+    // The generic built-in post of the program.
+    QFile::copy(QStringLiteral(QUILVANE_TESTE_CAM "/../../resurse/post/iso.qvpost"),
+                kit.filePath(QStringLiteral("iso.qvpost")));
+    QTemporaryDir dir;
+    const auto f = l.fisiere(d.doc, d.c());
+    QStringList cai;
+    for (const auto& [s, t] : f.fisiere) {
+        const QString c = dir.filePath(QStringLiteral("relief") + s + QStringLiteral(".tap"));
+        QFile o(c);
+        ASSERT_TRUE(o.open(QIODevice::WriteOnly));
+        o.write(t.toLatin1());
+        cai.append(c);
+        const simulare::Citire citit = simulare::citeste(t);
+        EXPECT_FALSE(citit.miscari.empty());
+        for (const simulare::Problema& p : citit.probleme)
+            ADD_FAILURE() << "line " << p.linie << ": " << p.mesaj.toStdString();
+    }
+    ASSERT_FALSE(cai.isEmpty());
+    const auto [cod, iesire] =
+        python(QStringList{QStringLiteral(QUILVANE_TESTE_CAM "/verifica_gcode.py")} + cai);
+    EXPECT_EQ(cod, 0) << iesire.toStdString();
 }

@@ -2,34 +2,26 @@
 // paint rules, colours rounded half to even, forms with their limits, counts
 // of what was left out, and files that must end in a clear error.
 
-#include "pdf_ajutor.h"
 #include "schimb/import_vector.h"
+#include "vector_ajutor.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace import_vector;
-using namespace pdf_ajutor;
+using namespace vector_ajutor;
 
 namespace {
 
-class Pdf : public ::testing::Test {
+class Pdf : public FisiereTemporare {
 protected:
-    QTemporaryDir dir;
     QString scrie(const QByteArray& date, const QString& nume = QStringLiteral("t.pdf")) {
-        const QString cale = dir.filePath(nume);
-        QFile f(cale);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(date);
-        return cale;
+        return FisiereTemporare::scrie(date, nume);
     }
     CitireForme citeste(const QByteArray& continut, const QByteArray& resurse = "<< >>",
                         const std::vector<Obiect>& extra = {}) {
         return _citeste_pdf(scrie(pagina(continut, resurse, extra)));
-    }
-    static QString camp(const model::FormaPtr& f, const char* c) {
-        return f->campuri.valoare(QString::fromLatin1(c));
     }
     std::string eroare(const QString& cale) {
         try {

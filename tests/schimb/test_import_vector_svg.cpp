@@ -3,6 +3,7 @@
 // and hostile files that must end in a clear error within their bounds.
 
 #include "schimb/import_vector.h"
+#include "vector_ajutor.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace import_vector;
+using namespace vector_ajutor;
 
 namespace {
 
@@ -17,23 +19,15 @@ QString fixtura(const char* nume) {
     return QStringLiteral(QUILVANE_DATE_SCHIMB "/../vector/") + QString::fromLatin1(nume);
 }
 
-class SvgDoc : public ::testing::Test {
+class SvgDoc : public FisiereTemporare {
 protected:
-    QTemporaryDir dir;
     QString scrie(const QByteArray& text, const QString& nume = QStringLiteral("t.svg")) {
-        const QString cale = dir.filePath(nume);
-        QFile f(cale);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
-        return cale;
+        return FisiereTemporare::scrie(text, nume);
     }
     CitireForme svg(const QByteArray& corp, const QByteArray& radacina = {}) {
         return _citeste_svg(scrie("<svg xmlns=\"http://www.w3.org/2000/svg\" "
                                   "xmlns:xlink=\"http://www.w3.org/1999/xlink\" " +
                                   radacina + ">" + corp + "</svg>"));
-    }
-    static QString camp(const model::FormaPtr& f, const char* c) {
-        return f->campuri.valoare(QString::fromLatin1(c));
     }
 };
 

@@ -1,15 +1,36 @@
 #pragma once
 
-// Small PDF files written by hand for the page reader's tests: numbered
-// objects, streams with their lengths, and a correct cross-reference table.
+// What the vector-import tests share: files written into a temporary folder,
+// and small PDF files written by hand (numbered objects, streams with their
+// lengths, a correct cross-reference table).
+
+#include "model/model.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <optional>
 #include <vector>
 #include <zlib.h>
 
-namespace pdf_ajutor {
+namespace vector_ajutor {
+
+class FisiereTemporare : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString scrie(const QByteArray& date, const QString& nume) {
+        const QString cale = dir.filePath(nume);
+        QFile f(cale);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(date);
+        return cale;
+    }
+    static QString camp(const model::FormaPtr& f, const char* c) {
+        return f->campuri.valoare(QString::fromLatin1(c));
+    }
+};
 
 struct Obiect {
     QByteArray dict;
@@ -72,4 +93,4 @@ inline QByteArray flate(const QByteArray& date) {
     return r;
 }
 
-} // namespace pdf_ajutor
+} // namespace vector_ajutor
