@@ -145,6 +145,18 @@ void _cale_svg(Cale& cale, const std::optional<QString>& d) {
         const bool rel = cmd->isLower();
         const QChar C = cmd->toUpper();
         const double ox = rel ? x : 0.0, oy = rel ? y : 0.0;
+        // Declarators run in order, so the numbers are read in data order.
+        auto punct = [&] {
+            const double a = tok.nr();
+            const double b = tok.nr();
+            return Punct2{ox + a, oy + b};
+        };
+        auto cubica = [&](Punct2 c1, Punct2 c2, Punct2 e) {
+            cale.bezier(c1.x, c1.y, c2.x, c2.y, e.x, e.y);
+            ultim_c = c2;
+            x = e.x;
+            y = e.y;
+        };
         auto patratica = [&](Punct2 q, Punct2 e) {
             cale.bezier(x + F * (q.x - x), y + F * (q.y - y), e.x + F * (q.x - e.x),
                         e.y + F * (q.y - e.y), e.x, e.y);
@@ -177,33 +189,21 @@ void _cale_svg(Cale& cale, const std::optional<QString>& d) {
             cale.linie(x, y);
             break;
         case u'C': {
-            double n[6];
-            for (double& v : n)
-                v = tok.nr();
-            cale.bezier(ox + n[0], oy + n[1], ox + n[2], oy + n[3], ox + n[4], oy + n[5]);
-            ultim_c = Punct2{ox + n[2], oy + n[3]};
-            x = ox + n[4];
-            y = oy + n[5];
+            const Punct2 c1 = punct(), c2 = punct(), e = punct();
+            cubica(c1, c2, e);
             break;
         }
         case u'S': {
-            double n[4];
-            for (double& v : n)
-                v = tok.nr();
-            Punct2 p{x, y};
+            const Punct2 c2 = punct(), e = punct();
+            Punct2 c1{x, y};
             if ((ultim_tip == u'C' || ultim_tip == u'S') && ultim_c)
-                p = {2 * x - ultim_c->x, 2 * y - ultim_c->y};
-            cale.bezier(p.x, p.y, ox + n[0], oy + n[1], ox + n[2], oy + n[3]);
-            ultim_c = Punct2{ox + n[0], oy + n[1]};
-            x = ox + n[2];
-            y = oy + n[3];
+                c1 = {2 * x - ultim_c->x, 2 * y - ultim_c->y};
+            cubica(c1, c2, e);
             break;
         }
         case u'Q': {
-            double n[4];
-            for (double& v : n)
-                v = tok.nr();
-            patratica({ox + n[0], oy + n[1]}, {ox + n[2], oy + n[3]});
+            const Punct2 q = punct(), e = punct();
+            patratica(q, e);
             break;
         }
         case u'T': {

@@ -305,8 +305,7 @@ Stil _stil(const Element& el, const Css& css, const Stil& parinte) {
                 r.insert(d.key(), d.value());
     };
     if (const QString* c = el.atribut(QStringLiteral("class")))
-        for (const QString& nume : c->split(QRegularExpression(QStringLiteral("\\s+")),
-                                            Qt::SkipEmptyParts))
+        for (const QString& nume : c->simplified().split(u' ', Qt::SkipEmptyParts))
             adauga(u'.' + nume);
     if (const QString* id = el.atribut(QStringLiteral("id")); id && !id->isEmpty())
         adauga(u'#' + *id);

@@ -9,7 +9,9 @@
 #include "geometrie/geometrie.h"
 #include "model/model.h"
 
+#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -108,6 +110,22 @@ inline lucrare::OperatiePtr operatie(const char* tip, const QStringList& forme, 
     o->adancime = adancime;
     o->scula = s.in_dict();
     return o;
+}
+
+// The job's program texts written into `dir` as job<suffix>.tap, then the
+// independent checker over them all: its exit code and output.
+inline std::pair<int, QString> verifica_programe(const QTemporaryDir& dir,
+                                                 const lucrare::Lucrare::Fisiere& f) {
+    QStringList cai;
+    for (const auto& [s, t] : f.fisiere) {
+        const QString c = dir.filePath(QStringLiteral("job") + s + QStringLiteral(".tap"));
+        QFile o(c);
+        if (!o.open(QIODevice::WriteOnly)) return {-1, QStringLiteral("cannot write ") + c};
+        o.write(t.toLatin1());
+        cai.append(c);
+    }
+    if (cai.isEmpty()) return {-1, QStringLiteral("no program")};
+    return python(QStringList{QStringLiteral(QUILVANE_TESTE_CAM "/verifica_gcode.py")} + cai);
 }
 
 // Feed moves (kind not 'r') of a move list.

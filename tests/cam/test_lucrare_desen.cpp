@@ -148,15 +148,7 @@ TEST_F(LucrareDesen, ATwoSidedJobEndToEnd) {
     EXPECT_EQ(f.fisiere[0].first, QStringLiteral("_fata1"));
     EXPECT_EQ(f.fisiere[1].first, QStringLiteral("_fata2"));
 
-    QStringList cai;
-    for (const auto& [s, t] : f.fisiere) {
-        const QString c = dir.filePath(QStringLiteral("job") + s + QStringLiteral(".tap"));
-        QFile o(c);
-        ASSERT_TRUE(o.open(QIODevice::WriteOnly));
-        o.write(t.toLatin1());
-        cai.append(c);
-    }
-    const auto [cod, iesire] = python(QStringList{QStringLiteral(QUILVANE_TESTE_CAM "/verifica_gcode.py")} + cai);
+    const auto [cod, iesire] = verifica_programe(dir, f);
     EXPECT_EQ(cod, 0) << iesire.toStdString();
     // The simulation reads both sides back without a problem.
     for (const auto& [s, t] : f.fisiere) {

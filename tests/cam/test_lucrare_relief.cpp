@@ -215,20 +215,13 @@ TEST_F(Relief, InLucrareProgrameVerificate) {
                 kit.filePath(QStringLiteral("iso.qvpost")));
     QTemporaryDir dir;
     const auto f = l.fisiere(d.doc, d.c());
-    QStringList cai;
+    ASSERT_FALSE(f.fisiere.empty());
     for (const auto& [s, t] : f.fisiere) {
-        const QString c = dir.filePath(QStringLiteral("relief") + s + QStringLiteral(".tap"));
-        QFile o(c);
-        ASSERT_TRUE(o.open(QIODevice::WriteOnly));
-        o.write(t.toLatin1());
-        cai.append(c);
         const simulare::Citire citit = simulare::citeste(t);
         EXPECT_FALSE(citit.miscari.empty());
         for (const simulare::Problema& p : citit.probleme)
             ADD_FAILURE() << "line " << p.linie << ": " << p.mesaj.toStdString();
     }
-    ASSERT_FALSE(cai.isEmpty());
-    const auto [cod, iesire] =
-        python(QStringList{QStringLiteral(QUILVANE_TESTE_CAM "/verifica_gcode.py")} + cai);
+    const auto [cod, iesire] = verifica_programe(dir, f);
     EXPECT_EQ(cod, 0) << iesire.toStdString();
 }
