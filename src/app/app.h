@@ -25,6 +25,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSet>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -160,14 +161,13 @@ int main(int& argc, char** argv);
 // The work that brings a command removes its keys here.
 inline const QStringList NEDISPONIBILE = {
     // document commands
-    QStringLiteral("exporta"),
-    QStringLiteral("exporta_layere"),
-    QStringLiteral("exporta_vector"),
-    QStringLiteral("exporta_ales"),
     QStringLiteral("importa_stl"),
     // the 3D simulation
     QStringLiteral("simulare"),
 };
+
+// The message of an error as the user reads it.
+QString text_eroare(const std::exception& e);
 
 // The window's dialogs and the program launcher; replaced by tests.
 using Dialoguri = comenzi::Dialoguri;
@@ -192,6 +192,18 @@ protected:
 // of the shown value `acum`: it continues that value, or it adds terms at
 // its outer level.
 bool _e_formula_intreaga(const QString& t, double acum);
+
+// What a PDF, SVG, EPS or PNG export is written with. `foaie` empty: one page
+// at the drawing's size; `scara`: "incape", "umple" or a factor as text.
+struct OptiuniExport {
+    QString ext;
+    std::optional<QSet<QString>> doar;
+    int dpi = 300;
+    bool transparent = true;
+    QString foaie;
+    QString scara = QStringLiteral("incape");
+    QString orientare = QStringLiteral("auto");
+};
 
 class Fereastra;
 // The host the guided examples use.
@@ -338,6 +350,26 @@ public:
     bool salveaza();
     bool salveaza_ca();
     QString _baza_export();
+
+    // ---- export (fereastra_export.cpp) ----
+    // To one file whose type the save window settles; only `doar` when given.
+    void exporta(const std::optional<QSet<QString>>& doar = std::nullopt);
+    void exporta_alese();
+    void exporta_vector();
+    void exporta_pe_layere();
+    // The selection as a set; none when nothing is selected.
+    std::optional<QSet<QString>> _alese_export();
+    QString _scara_salvata();
+    OptiuniExport _optiuni_salvate(const QString& ext, const std::optional<QSet<QString>>& doar);
+    // Yes to exporting although formulas failed.
+    bool _accepta_erori();
+    // The options dialog; none when cancelled. OK saves the choices.
+    std::optional<OptiuniExport> _optiuni_vector(const std::optional<QString>& ext,
+                                                 const std::optional<QSet<QString>>& doar);
+    void _scrie_vector(const QString& cale, const OptiuniExport& opt);
+    void _scrie_dxf(const QString& cale, const std::optional<QSet<QString>>& doar);
+    // "Could not write {cale}:\n{e}" in a warning box.
+    void _nu_scrie(const QString& cale, const std::exception& e);
 
     // ---- clipboard and import (fereastra_clipboard.cpp) ----
     void copiaza();

@@ -21,11 +21,6 @@ namespace app {
 
 namespace {
 
-QString text_eroare(const std::exception& e) {
-    if (const auto* q = dynamic_cast<const Eroare*>(&e)) return q->mesaj();
-    return QString::fromUtf8(e.what());
-}
-
 // From the last point of the file name, lower case; none without one.
 QString sufix(const QString& cale) {
     const QString nume = QFileInfo(cale).fileName();

@@ -23,12 +23,12 @@
 
 namespace app {
 
-namespace {
-
 QString text_eroare(const std::exception& e) {
     if (const auto* q = dynamic_cast<const Eroare*>(&e)) return q->mesaj();
     return QString::fromUtf8(e.what());
 }
+
+namespace {
 
 // The wait cursor for as long as it lives, whichever way the scope ends.
 class CursorAsteptare {

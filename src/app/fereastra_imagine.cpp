@@ -27,11 +27,6 @@ namespace app {
 
 namespace {
 
-QString text_eroare(const std::exception& e) {
-    if (const auto* q = dynamic_cast<const Eroare*>(&e)) return q->mesaj();
-    return QString::fromUtf8(e.what());
-}
-
 const model::Json* membru(const model::Json& m, const char* cheie) {
     auto it = m.find(cheie);
     return it == m.end() || it->is_null() ? nullptr : &*it;

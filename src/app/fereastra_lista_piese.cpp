@@ -27,11 +27,6 @@ bool luat(const model::Document& d, const QString& nume) {
     return false;
 }
 
-QString text_eroare(const std::exception& e) {
-    if (const auto* x = dynamic_cast<const Eroare*>(&e)) return x->mesaj();
-    return QString::fromUtf8(e.what());
-}
-
 } // namespace
 
 void Fereastra::lista_piese() {

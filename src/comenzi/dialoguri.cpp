@@ -63,6 +63,12 @@ Dialoguri Dialoguri::implicite() {
         const int i = b ? b->property("indice").toInt() : -1;
         return i >= 0 && i < butoane.size() - 1 ? i : -1;
     };
+    d.salvare_filtru = [](QWidget* p, const QString& titlu, const QString& start,
+                          const QString& filtre, const QString& filtru) {
+        QString ales = filtru;
+        const QString cale = QFileDialog::getSaveFileName(p, titlu, start, filtre, &ales);
+        return std::pair{cale, ales};
+    };
     d.dosar = [](QWidget* p, const QString& titlu, const QString& start) {
         return QFileDialog::getExistingDirectory(p, titlu, start);
     };

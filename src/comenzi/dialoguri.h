@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QAction;
 class QDialog;
@@ -55,6 +56,11 @@ struct Dialoguri {
     std::function<int(QWidget*, const QString& titlu, const QString& text,
                       const QStringList& butoane)>
         butoane;
+    // (title, starting path, filters, preselected filter) -> the chosen file
+    // (empty when cancelled) and the filter the user left selected
+    std::function<std::pair<QString, QString>(QWidget*, const QString& titlu, const QString& start,
+                                              const QString& filtre, const QString& filtru)>
+        salvare_filtru;
     // (title, starting folder) -> an existing folder, empty when cancelled
     std::function<QString(QWidget*, const QString& titlu, const QString& start)> dosar;
     // The desktop's opener of web pages and mail links; false when it could not.

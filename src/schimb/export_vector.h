@@ -21,6 +21,7 @@
 #include <QList>
 #include <QPainterPath>
 #include <QRectF>
+#include <QSet>
 #include <QString>
 #include <QTransform>
 #include <array>
@@ -29,6 +30,10 @@
 #include <vector>
 
 class QPainter;
+
+namespace calcul {
+class Calcul;
+}
 
 namespace export_vector {
 
@@ -90,6 +95,42 @@ inline bool are_culoare(const std::optional<QString>& c) {
 // width; the null rectangle for none. A rectangle of no size starts a union
 // but adds nothing to one already started.
 QRectF cutie(const Straturi& straturi_);
+
+// Extension -> label of the formats offered, in order; labels in the language
+// set when first asked.
+const DictOrdonat<QString, QString>& FORMATE();
+// PNG resolutions offered, dots per inch.
+inline constexpr std::array<int, 5> DPI_PNG = {72, 150, 300, 600, 1200};
+
+// What one export may build: path elements over all layers and array copies,
+// and EPS picture text. Past either it fails rather than exhaust memory.
+inline constexpr qint64 BUGET_ELEMENTE = 20'000'000;
+inline constexpr qint64 BUGET_OCTETI_EPS = 512LL << 20;
+
+// The outline of a rectangle, circle, arc, line or polyline (odd-even fill);
+// none for other kinds. The shape must have values in `calc`.
+std::optional<QPainterPath> _cale_forma(const model::Forma& f, const calcul::Calcul& calc);
+// A dimension's two layers: the stroked lines, then the filled arrows and label.
+Straturi _straturi_cota(const model::Forma& f, const calcul::Calcul& calc, const QString& culoare,
+                        double grosime);
+// The painter layers of the visible shapes in stacking order, limited to the
+// names in `doar` and their rule copies; a new pass when `calc` is null.
+// Raises Eroare past the element budget.
+Straturi straturi(const model::Document& doc, const calcul::Calcul* calc = nullptr,
+                  const std::optional<QSet<QString>>& doar = std::nullopt);
+
+// The lower-cased text after the file name's last point; none when the name
+// has no point or only a leading one.
+QString _extensie(const QString& cale);
+// Writes the drawing to the format of the file's extension and returns the
+// status text. A non-empty `foaie` makes a PDF tiled at `scara` ("incape",
+// "umple" or a number text).
+QString exporta(const QString& cale, const model::Document& doc,
+                const calcul::Calcul* calc = nullptr,
+                const std::optional<QSet<QString>>& doar = std::nullopt, int dpi = 300,
+                bool transparent = true, const std::optional<QString>& foaie = std::nullopt,
+                const QString& scara = QStringLiteral("incape"),
+                const QString& orientare = QStringLiteral("auto"));
 
 // ---------------------------------------------------------------------------
 // Sheet arrangement

@@ -1,9 +1,16 @@
 #include "start/recente.h"
 
 #include "baza/texte.h"
+#include "model/model.h"
+#include "schimb/export_vector.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QPainter>
+#include <QStandardPaths>
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace recente {
@@ -65,13 +72,19 @@ QStringList lista() {
 }
 
 void adauga(const QString& cale, const model::Document* doc, const calcul::Calcul* calc) {
-    (void)doc;
-    (void)calc;
     const QString c = _rezolva(cale);
     QStringList v{c};
     for (const QString& e : _citeste())
         if (!_acelasi(e, c)) v << e;
     scrie(v.mid(0, MAXIM));
+    if (!doc) return;
+    // The list is written; a drawing that cannot be painted (too large, say)
+    // only goes without its picture.
+    try {
+        if (const std::optional<QImage> img = deseneaza(*doc, calc))
+            img->save(_cale_miniatura(c), "PNG");
+    } catch (const std::exception&) {
+    }
 }
 
 void scoate(const QString& cale) {
@@ -85,9 +98,61 @@ void goleste() {
     _setari()->setValue(CHEIE, QStringLiteral("[]"));
 }
 
+QString _folder() {
+    QString baza = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    if (baza.isEmpty()) baza = QDir::home().filePath(QStringLiteral(".quilvane"));
+    const QString f = QDir(baza).filePath(QStringLiteral("miniaturi"));
+    QDir().mkpath(f);
+    return f;
+}
+
+QString _cale_miniatura(const QString& cale) {
+    // Lower-cased, so that one drawing has one picture on every platform.
+    const QByteArray h =
+        QCryptographicHash::hash(_rezolva(cale).toLower().toUtf8(), QCryptographicHash::Sha1)
+            .toHex()
+            .left(20);
+    return QDir(_folder()).filePath(QString::fromLatin1(h) + QStringLiteral(".png"));
+}
+
+std::optional<QImage> deseneaza(const model::Document& doc, const calcul::Calcul* calc) {
+    const export_vector::Straturi st = export_vector::straturi(doc, calc);
+    if (st.empty()) return std::nullopt;
+    const QRectF r = export_vector::cutie(st);
+    const int w = MINIATURA.width(), h = MINIATURA.height();
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    const double W = r.width(), H = r.height();
+    if (W <= 0 && H <= 0) return img;
+    const double k = std::min((w - 16) / std::max(W, 0.000001), (h - 16) / std::max(H, 0.000001));
+    const double dx = (w - W * k) / 2 - r.left() * k;
+    const double dy = (h + H * k) / 2 + r.top() * k;
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setWorldTransform(QTransform(k, 0, 0, -k, dx, dy));
+    // No outline thinner than 1.2 px.
+    export_vector::_deseneaza(p, st, 1.2 / k);
+    p.end();
+    return img;
+}
+
 std::optional<QImage> miniatura(const QString& cale) {
-    (void)cale;
-    return std::nullopt;
+    const QString m = _cale_miniatura(cale);
+    const QFileInfo fm(m);
+    if (fm.isFile() && fm.lastModified().toMSecsSinceEpoch() >=
+                           QFileInfo(cale).lastModified().toMSecsSinceEpoch() - 1000) {
+        QImage img(m);
+        if (!img.isNull()) return img;
+    }
+    if (QFileInfo(cale).suffix().toLower() != u"quilv") return std::nullopt;
+    std::optional<QImage> img;
+    try {
+        img = deseneaza(model::citeste_fisier(cale));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (img) img->save(m, "PNG");
+    return img;
 }
 
 } // namespace recente

@@ -16,7 +16,7 @@ namespace calcul {
 class Calcul;
 }
 namespace model {
-struct Document;
+class Document;
 }
 
 namespace recente {
@@ -37,15 +37,25 @@ bool _acelasi(const QString& a, const QString& b);
 // The entries that name existing files; a shortened list is stored back.
 QStringList lista();
 // Puts the drawing first, in resolved form, dropping other forms of its
-// path and keeping at most MAXIM. The thumbnail of `doc` waits for the
-// drawing painter: until then only the list is stored.
+// path and keeping at most MAXIM; with `doc`, paints and caches its
+// thumbnail, silently going without when that fails.
 void adauga(const QString& cale, const model::Document* doc = nullptr,
             const calcul::Calcul* calc = nullptr);
 // Drops every entry that names the same file; its thumbnail stays.
 void scoate(const QString& cale);
 void goleste();
-// The thumbnail of a drawing file, or none. None until drawings can be
-// painted off the canvas.
+// The thumbnail of a file: the cached one while it is fresh (written at
+// most 1 s before the file's last change), else a drawing file painted anew
+// and cached; none otherwise and on any error.
 std::optional<QImage> miniatura(const QString& cale);
+// The drawing centred in a MINIATURA image on white, 8 px clear on every
+// side; none when nothing is visible. A new pass when `calc` is null.
+std::optional<QImage> deseneaza(const model::Document& doc, const calcul::Calcul* calc = nullptr);
+// The cache folder, created: AppLocalDataLocation, else ~/.quilvane, then
+// "miniaturi".
+QString _folder();
+// The cache file of a drawing: 20 hex digits of the SHA-1 of its resolved,
+// lower-cased path.
+QString _cale_miniatura(const QString& cale);
 
 } // namespace recente

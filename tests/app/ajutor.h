@@ -98,6 +98,13 @@ protected:
     QString de_salvat; // the answer of the save dialog
     int dialoguri_salvare = 0;
     QString start_salvare;
+    // The save window with filters: what it was shown, and the filter the
+    // user leaves selected (empty: the one it was opened on).
+    QString filtru_ales;
+    std::vector<std::pair<QString, QString>> salvari_filtru; // (title, preselected filter)
+    QString filtre_salvare;
+    QString de_dosar; // the answer of the folder chooser
+    std::vector<std::pair<QString, QString>> dosare;       // (title, start)
     QString de_deschis; // the answer of the open dialog
     struct DialogFisier {
         QString titlu;
@@ -145,6 +152,18 @@ protected:
             ++dialoguri_salvare;
             start_salvare = start;
             return de_salvat;
+        };
+        w.dialoguri.salvare_filtru = [this](QWidget*, const QString& titlu, const QString& start,
+                                            const QString& filtre, const QString& filtru) {
+            ++dialoguri_salvare;
+            start_salvare = start;
+            filtre_salvare = filtre;
+            salvari_filtru.emplace_back(titlu, filtru);
+            return std::pair{de_salvat, filtru_ales.isEmpty() ? filtru : filtru_ales};
+        };
+        w.dialoguri.dosar = [this](QWidget*, const QString& titlu, const QString& start) {
+            dosare.emplace_back(titlu, start);
+            return de_dosar;
         };
         w.dialoguri.deschidere = [this](QWidget*, const QString& titlu, const QString& start,
                                         const QString& filtru) {

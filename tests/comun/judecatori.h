@@ -62,10 +62,9 @@ inline QString captura(const QString& nume) {
 inline QImage din_pdf(const QString& pdf, int dpi = 96, int pagina = 1) {
     QTemporaryDir d;
     const QString baza = d.filePath(QStringLiteral("p"));
-    const Iesire r = ruleaza(JUDE_PDFTOPPM, {"-r", QString::number(dpi), "-f",
-                                             QString::number(pagina), "-l",
-                                             QString::number(pagina), "-singlefile", "-png",
-                                             pdf, baza});
+    const Iesire r =
+        ruleaza(JUDE_PDFTOPPM, {"-r", QString::number(dpi), "-f", QString::number(pagina), "-l",
+                                QString::number(pagina), "-singlefile", "-png", pdf, baza});
     EXPECT_EQ(r.cod, 0) << r.err.toStdString();
     return QImage(baza + QStringLiteral(".png"));
 }
@@ -73,9 +72,9 @@ inline QImage din_pdf(const QString& pdf, int dpi = 96, int pagina = 1) {
 inline QImage din_svg(const QString& svg, int dpi = 96) {
     QTemporaryDir d;
     const QString png = d.filePath(QStringLiteral("s.png"));
-    const Iesire r = ruleaza(JUDE_RSVG_CONVERT, {"-d", QString::number(dpi), "-p",
-                                                 QString::number(dpi), "-b", "white", "-o", png,
-                                                 svg});
+    const Iesire r =
+        ruleaza(JUDE_RSVG_CONVERT, {"-d", QString::number(dpi), "-p", QString::number(dpi), "-b",
+                                    "white", "-o", png, svg});
     EXPECT_EQ(r.cod, 0) << r.err.toStdString();
     return QImage(png);
 }
@@ -84,9 +83,9 @@ inline QImage din_svg(const QString& svg, int dpi = 96) {
 inline QImage din_eps(const QString& eps, QByteArray* err = nullptr, int dpi = 96) {
     QTemporaryDir d;
     const QString png = d.filePath(QStringLiteral("e.png"));
-    const Iesire r = ruleaza(JUDE_GS, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop",
-                                       "-sDEVICE=png16m", "-r" + QString::number(dpi),
-                                       "-sOutputFile=" + png, eps});
+    const Iesire r =
+        ruleaza(JUDE_GS, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=png16m",
+                          "-r" + QString::number(dpi), "-sOutputFile=" + png, eps});
     EXPECT_EQ(r.cod, 0) << r.err.toStdString();
     if (err) *err = r.err;
     return QImage(png);
@@ -144,5 +143,22 @@ inline ::testing::AssertionResult aceeasi_cerneala(const QImage& noi, const QIma
            << noi.width() << " x " << noi.height() << " against " << ei.width() << " x "
            << ei.height() << ")";
 }
+
+#if defined(QUILVANE_PYTHON) && defined(QUILVANE_DATE_SCHIMB)
+// The DXF judge (ezdxf, through Debian's interpreter) on a written file, with
+// the outlines it must find when `asteptari` names their JSON: empty when it
+// passes, else what it said.
+inline QString dxf(const QString& cale, const QString& asteptari = {}) {
+    QStringList arg{QStringLiteral(QUILVANE_DATE_SCHIMB "/../judecator_dxf.py"), cale};
+    if (!asteptari.isEmpty()) arg << asteptari;
+    QProcess p;
+    p.start(QStringLiteral(QUILVANE_PYTHON), arg);
+    if (!p.waitForFinished(300000)) return QStringLiteral("the judge did not finish");
+    const QString iesire = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return iesire.isEmpty() ? QStringLiteral("the judge failed") : iesire;
+    return {};
+}
+#endif
 
 } // namespace judecatori

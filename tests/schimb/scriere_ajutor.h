@@ -6,6 +6,7 @@
 #include "ajutor.h"
 
 #include "calcul/calcul.h"
+#include "comun/judecatori.h"
 #include "schimb/dxf_io.h"
 
 #include <QProcess>
@@ -30,8 +31,14 @@ inline model::Document desen_proba() {
                 model::Layer{"Ascuns", "#00ff00", false}, model::Layer{"Cote", "#000000"}};
     d.variabile = {{"L", "120"}};
     auto dr = forma("D1", model::DREPTUNGHI, "CONTUR",
-                    {{"x", "0"}, {"y", "0"}, {"w", "L"}, {"h", "60"}, {"nx", "3"}, {"ny", "2"},
-                     {"px", "150"}, {"py", "80"}});
+                    {{"x", "0"},
+                     {"y", "0"},
+                     {"w", "L"},
+                     {"h", "60"},
+                     {"nx", "3"},
+                     {"ny", "2"},
+                     {"px", "150"},
+                     {"py", "80"}});
     dr->culoare = "#123456";
     dr->grosime = 0.25;
     d.forme.append(dr);
@@ -41,19 +48,27 @@ inline model::Document desen_proba() {
     d.forme.append(forma("C2", model::CERC, "Gaur/i",
                          {{"cx", "200"}, {"cy", "250"}, {"r", "10"}, {"rx", "20"}, {"ry", "10"}}));
     d.forme.append(forma("A1", model::ARC, "Gaur/i",
-                         {{"cx", "260"}, {"cy", "250"}, {"r", "5"}, {"rx", "5"}, {"ry", "12"},
-                          {"a1", "0"}, {"a2", "90"}}));
+                         {{"cx", "260"},
+                          {"cy", "250"},
+                          {"r", "5"},
+                          {"rx", "5"},
+                          {"ry", "12"},
+                          {"a1", "0"},
+                          {"a2", "90"}}));
     d.forme.append(forma("A2", model::ARC, "CONTUR",
                          {{"cx", "300"}, {"cy", "250"}, {"r", "9"}, {"a1", "30"}, {"a2", "120"}}));
     auto p = forma("P1", model::POLILINIE, "CONTUR", {{"x", "100"}, {"y", "200"}});
-    p->puncte = {{"0", "0", "0"},          {"40", "0", "0.4"},      {"50", "20", "0"},
+    p->puncte = {{"0", "0", "0"},         {"40", "0", "0.4"},      {"50", "20", "0"},
                  {"45", "35", "1000000"}, {"20", "40", "1000000"}, {"0", "30", "-0.25"}};
     p->inchisa = true;
     p->inele = {{{"10", "10", "0"}, {"20", "10", "0"}, {"20", "20", "1"}}};
     p->grosime = 0.375;
     d.forme.append(p);
     auto q = forma("P2", model::POLILINIE, "CONTUR", {{"x", "200"}, {"y", "300"}});
-    q->puncte = {{"0", "0", "0"}, {"10", "30", "1000000"}, {"40", "0", "0"}, {"60", "10", "0.7"},
+    q->puncte = {{"0", "0", "0"},
+                 {"10", "30", "1000000"},
+                 {"40", "0", "0"},
+                 {"60", "10", "0.7"},
                  {"80", "0", "0"}};
     d.forme.append(q);
     d.forme.append(forma("L1", model::LINIE, "CONTUR",
@@ -65,12 +80,14 @@ inline model::Document desen_proba() {
     auto t2 = forma("T2", model::TEXT, "CONTUR", {{"x", "0"}, {"y", "-80"}, {"h", "4"}});
     t2->text = "two\nlines";
     d.forme.append(t2);
-    auto k1 = forma("K1", model::COTA, "Cote",
-                    {{"x1", "0"}, {"y1", "0"}, {"x2", "120"}, {"y2", "0"}, {"d", "-15"}, {"ht", "3.5"}});
+    auto k1 =
+        forma("K1", model::COTA, "Cote",
+              {{"x1", "0"}, {"y1", "0"}, {"x2", "120"}, {"y2", "0"}, {"d", "-15"}, {"ht", "3.5"}});
     k1->orient = "h";
     d.forme.append(k1);
-    auto k2 = forma("K2", model::COTA, "Cote",
-                    {{"x1", "0"}, {"y1", "0"}, {"x2", "0"}, {"y2", "60"}, {"d", "-12"}, {"ht", "2.5"}});
+    auto k2 =
+        forma("K2", model::COTA, "Cote",
+              {{"x1", "0"}, {"y1", "0"}, {"x2", "0"}, {"y2", "60"}, {"d", "-12"}, {"ht", "2.5"}});
     k2->orient = "v";
     k2->text = "3";
     d.forme.append(k2);
@@ -79,12 +96,18 @@ inline model::Document desen_proba() {
     k3->orient = "a";
     d.forme.append(k3);
     auto k4 = forma("K4", model::COTA, "Cote",
-                    {{"x1", "300"}, {"y1", "250"}, {"x2", "320"}, {"y2", "250"}, {"x3", "300"},
-                     {"y3", "280"}, {"d", "15"}});
+                    {{"x1", "300"},
+                     {"y1", "250"},
+                     {"x2", "320"},
+                     {"y2", "250"},
+                     {"x3", "300"},
+                     {"y3", "280"},
+                     {"d", "15"}});
     k4->orient = "u";
     d.forme.append(k4);
     d.forme.append(forma("H1", model::CERC, "Ascuns", {{"cx", "0"}, {"cy", "0"}, {"r", "3"}}));
-    auto poza = forma("I1", model::DREPTUNGHI, "CONTUR", {{"x", "0"}, {"y", "400"}, {"w", "40"}, {"h", "30"}});
+    auto poza = forma("I1", model::DREPTUNGHI, "CONTUR",
+                      {{"x", "0"}, {"y", "400"}, {"w", "40"}, {"h", "30"}});
     poza->imagine = "ab12";
     d.forme.append(poza);
     return d;
@@ -132,8 +155,10 @@ inline Json asteptat(const model::Document& doc, const std::optional<QSet<QStrin
         const ValoriEvaluate& v = *calc.val.value(f->nume);
         for (const Punct2& o : geometrie::instante(v)) {
             if (f->tip == model::DREPTUNGHI) {
-                ent.push_back({{"tip", "LWPOLYLINE"},
-                               {"primitive", primitive(mutat(geometrie::dreptunghi_varfuri(v), o.x, o.y), true)}});
+                ent.push_back(
+                    {{"tip", "LWPOLYLINE"},
+                     {"primitive",
+                      primitive(mutat(geometrie::dreptunghi_varfuri(v), o.x, o.y), true)}});
             } else if (f->tip == model::CERC || f->tip == model::ARC) {
                 const auto rz = geometrie::raze(v);
                 const double cx = v.value("cx") + o.x, cy = v.value("cy") + o.y;
@@ -143,20 +168,23 @@ inline Json asteptat(const model::Document& doc, const std::optional<QSet<QStrin
                 while (s <= 0)
                     s += 2 * pi;
                 const bool circular = std::fabs(rz.rx - rz.ry) < 1e-9;
-                const char* tip = circular ? (cerc ? "CIRCLE" : "ARC")
+                const char* tip = circular                              ? (cerc ? "CIRCLE" : "ARC")
                                   : dxf_io::CURBE.mod == dxf_io::SPLINE ? "ELLIPSE"
                                                                         : "LWPOLYLINE";
                 Json p = circular ? Json{{"a", {cx, cy, rz.rx, a1, s}}}
                                   : Json{{"e", {cx, cy, rz.rx, rz.ry, a1, s}}};
                 ent.push_back({{"tip", tip}, {"primitive", Json::array({p})}});
             } else if (f->tip == model::LINIE) {
-                ent.push_back({{"tip", "LINE"},
-                               {"primitive", Json::array({Json{{"l",
-                                                                 {v.value("x1") + o.x, v.value("y1") + o.y,
-                                                                  v.value("x2") + o.x, v.value("y2") + o.y}}}})}});
+                ent.push_back(
+                    {{"tip", "LINE"},
+                     {"primitive",
+                      Json::array({Json{{"l",
+                                         {v.value("x1") + o.x, v.value("y1") + o.y,
+                                          v.value("x2") + o.x, v.value("y2") + o.y}}}})}});
             } else if (f->tip == model::POLILINIE) {
                 const auto vf = geometrie::polilinie_varfuri(v, *calc.puncte.value(f->nume), true);
-                const bool spline = dxf_io::CURBE.mod == dxf_io::SPLINE && geometrie::are_bezier(vf);
+                const bool spline =
+                    dxf_io::CURBE.mod == dxf_io::SPLINE && geometrie::are_bezier(vf);
                 ent.push_back({{"tip", spline ? "SPLINE" : "LWPOLYLINE"},
                                {"primitive", primitive(mutat(vf, o.x, o.y), f->inchisa)}});
                 if (const auto inele = calc.inele.value(f->nume))
@@ -187,29 +215,23 @@ inline Json asteptat(const model::Document& doc, const std::optional<QSet<QStrin
     }
     // Arcs are fitted within the tolerance of points that lie within a
     // quarter of it of the curve.
-    return {{"toleranta", dxf_io::CURBE.mod == dxf_io::SPLINE ? 1e-6 : 1.25 * dxf_io::CURBE.toleranta},
-            {"entitati", ent},
-            {"cote", cote}};
+    return {
+        {"toleranta", dxf_io::CURBE.mod == dxf_io::SPLINE ? 1e-6 : 1.25 * dxf_io::CURBE.toleranta},
+        {"entitati", ent},
+        {"cote", cote}};
 }
 
 // The judge's verdict on a written file: empty when it passes.
 inline QString judeca(const QString& dxf, const std::optional<Json>& a = {}) {
-    QStringList arg{QStringLiteral(QUILVANE_DATE_SCHIMB "/../judecator_dxf.py"), dxf};
+    QString j;
     if (a) {
-        const QString j = dxf + QStringLiteral(".json");
+        j = dxf + QStringLiteral(".json");
         QFile f(j);
         f.open(QIODevice::WriteOnly);
         f.write(model::scrie_json(*a));
         f.close();
-        arg << j;
     }
-    QProcess p;
-    p.start(QStringLiteral(QUILVANE_PYTHON), arg);
-    if (!p.waitForFinished(300000)) return QStringLiteral("the judge did not finish");
-    const QString iesire = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return iesire.isEmpty() ? QStringLiteral("the judge failed") : iesire;
-    return {};
+    return judecatori::dxf(dxf, j);
 }
 
 } // namespace ajutor
