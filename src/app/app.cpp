@@ -9,6 +9,7 @@
 #include "baza/eroare.h"
 #include "limbi/limbi.h"
 #include "limbi/tema.h"
+#include "panou_cam/panou_cam.h"
 #include "schimb/dxf_io.h"
 #include "schimb/export_vector.h"
 #include "schimb/import_vector.h"
@@ -23,6 +24,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cxxabi.h>
 #include <exception>
 #include <typeinfo>
@@ -212,8 +214,15 @@ int main(int& argc, char** argv) {
         QApplication::setWindowIcon(logo::icoana());
         QApplication::setLayoutDirection(limbi::directie());
         aplicatie->setStyleSheet(tema::QSS);
-        const std::unique_ptr<Pornire> p = porneste(QCoreApplication::arguments());
-        return QApplication::exec();
+        std::unique_ptr<Pornire> p = porneste(QCoreApplication::arguments());
+        const int rc = QApplication::exec();
+        p.reset();
+        // Static destructors must not run under a live CAM worker.
+        if (panou_cam::fire_active() > 0) {
+            std::fflush(nullptr);
+            std::quick_exit(rc);
+        }
+        return rc;
     } catch (...) {
         _eroarea_curenta();
         return 1;

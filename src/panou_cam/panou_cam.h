@@ -38,6 +38,9 @@ class QThread;
 class QTimer;
 class QVBoxLayout;
 
+namespace calcul {
+class Calcul;
+}
 namespace editor {
 class Editor;
 }
@@ -91,6 +94,9 @@ std::optional<model::Json> id_scula(const model::Json& scula);
 // The entries from index 1 on whose tool record has the "id" of the
 // material's hole tool, in list order (entry 0 is the automatic choice).
 QList<int> intrari_reper(const QComboBox& lista, const lucrare::Material& m);
+// The background calculations still running, over all pages.
+int fire_active();
+
 // "T5 · Drill 8": how every CAM list names a tool.
 QString text_scula(int numar, const QString& nume);
 
@@ -150,6 +156,13 @@ public:
     std::vector<std::optional<lucrare::Rezultat>> _rez_op;
     QPointer<QWidget> _sim;
     QTimer* _timer = nullptr;
+    // The row the next refill makes current, as the last command asked.
+    std::optional<int> _rand_dorit;
+
+    // The background generation; a test may hold it open.
+    using Generare = std::function<std::vector<lucrare::Rezultat>(
+        const lucrare::Lucrare&, const model::Document&, const calcul::Calcul&)>;
+    Generare generare;
 
     // ---- the job in the drawing ----
 
@@ -189,6 +202,16 @@ public:
     void _sincronizeaza_fata2(const lucrare::Lucrare& luc);
 
     // ---- the operation list, the calculation and the outputs ----
+    // The worker's body: never touches a widget, the editor or the live drawing.
+    void _calculeaza(const lucrare::Lucrare& luc, const model::Document& doc,
+                     const calcul::Calcul& calc);
+    // Returns once no calculation runs and the last results were handled.
+    void asteapta();
+    QString _peste_masa(const lucrare::Lucrare& luc) const;
+    std::pair<model::Json, QStringList> _gravura_automat(const lucrare::Operatie& op);
+    // The dialog on `op`, run through the injected runner; the result on OK.
+    std::optional<lucrare::Operatie> _dialog(const lucrare::Operatie& op,
+                                             const lucrare::Material& m);
     void _rezultate_gata(const lucrare::Lucrare& luc, const std::vector<lucrare::Rezultat>& rez,
                          const std::optional<QString>& eroare);
     void _noua(const QString& tip, std::optional<double> adancime = std::nullopt);
@@ -204,6 +227,7 @@ public:
     void _meniu_sabloane();
     void _simulare();
     void _salveaza();
+    void _relief_3d(const lucrare::Operatie& op);
 
 Q_SIGNALS:
     // The job calculated, its results, and the calculation's error or none;

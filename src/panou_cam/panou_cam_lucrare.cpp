@@ -45,13 +45,6 @@ void DocherCAM::_scrie(const Lucrare& luc) {
     Q_EMIT ed->schimbat();
 }
 
-void DocherCAM::_recalculeaza() {
-    if (!isVisible()) return;
-    const Lucrare luc = _lucrare();
-    _sincronizeaza_material(luc.material);
-    _sincronizeaza_fata2(luc);
-}
-
 void DocherCAM::_sincronizeaza_material(const Material& m) {
     if (forma_mat->currentData().toBool() != m.rotativ) {
         const QSignalBlocker b(forma_mat);

@@ -244,6 +244,7 @@ void DocherCAM::_sectiune_operatii() {
     avert = new QLabel;
     avert->setWordWrap(true);
     avert->setStyleSheet(QStringLiteral("color:") + ROSU);
+    avert->setTextFormat(Qt::PlainText);
     lay->addWidget(avert);
     rezumat = new QLabel;
     rezumat->setWordWrap(true);

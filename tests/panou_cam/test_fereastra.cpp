@@ -8,6 +8,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QListWidget>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFormLayout>
@@ -72,7 +74,10 @@ TEST_F(PaginaCam, TheCamPanelShowsTheRealPageAndWritesNothing) {
     EXPECT_TRUE(f->ed->_undo.isEmpty());
     EXPECT_FALSE(p.g_fata2->isVisible());
     EXPECT_TRUE(p.legenda->isVisible());
-    EXPECT_TRUE(p.b_salveaza->isEnabled());
+    p.asteapta();
+    EXPECT_FALSE(p.b_salveaza->isEnabled()); // nothing to cut yet
+    EXPECT_EQ(p.rezumat->text(), "No operations yet.");
+    EXPECT_TRUE(f->ed->doc->cam.empty());
     EXPECT_TRUE(p.b_salveaza->font().bold());
     EXPECT_TRUE(p.m_sabloane->actions().isEmpty());
     EXPECT_EQ(p.legenda->text().count("<span"), 5);
@@ -152,6 +157,67 @@ TEST_F(PaginaCam, AnotherMachineRewritesTheActiveOne) {
     EXPECT_NE(activ_json(), inainte);
     EXPECT_TRUE(activ_json().contains("Router B"));
     EXPECT_EQ(material()["profil"], "Router B");
+}
+
+TEST_F(PaginaCam, ProfileButtonAddsAnOperationThroughTheRealDialog) {
+    profiluri::Profil m;
+    m.nume = QStringLiteral("Router");
+    m.scule = {{{"id", "f6"}, {"tip", "cilindrica"}, {"numar", 1}, {"nume", "Mill 6"},
+                {"diametru", 6}}};
+    profiluri::salveaza(m);
+    profiluri::alege(m.nume);
+    fa();
+    f->ed->adauga_forma(ajutor::dreptunghi("A", 0, 0, 100, 50));
+    auto& p = cam();
+    p.asteapta();
+    int deschideri = 0;
+    comenzi::dialoguri().ruleaza = [&](QDialog& d) {
+        ++deschideri;
+        d.show();
+        auto* b = d.findChild<QDialogButtonBox*>();
+        QTest::mouseClick(b->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        return d.result();
+    };
+    QPushButton* profil = nullptr;
+    for (auto* b : p.findChildren<QPushButton*>())
+        if (b->text() == lucrare::nume_tip(QStringLiteral("profil"))) profil = b;
+    ASSERT_NE(profil, nullptr);
+    QTest::mouseClick(profil, Qt::LeftButton);
+    EXPECT_EQ(deschideri, 1);
+    ASSERT_EQ(f->ed->doc->cam.value("operatii", Json::array()).size(), 1U);
+    EXPECT_TRUE(f->ed->modificat);
+
+    QTest::qWait(400);
+    p.asteapta();
+    ASSERT_EQ(p.lista->count(), 1);
+    EXPECT_EQ(p.lista->currentRow(), 0);
+    EXPECT_TRUE(p.lista->item(0)->text().contains("Flat end mill 6 mm"));
+    EXPECT_TRUE(p.rezumat->text().startsWith("1 active operations"));
+    EXPECT_TRUE(p.b_salveaza->isEnabled());
+    QWidget* pagina = p.findChild<QScrollArea*>()->widget();
+    EXPECT_TRUE(pagina->grab().save(captura("cam_operatie.png")));
+
+    // Unticked with the mouse on its check box: one undo step.
+    const int pasi = f->ed->_undo.size();
+    const QRect r = p.lista->visualItemRect(p.lista->item(0));
+    QTest::mouseClick(p.lista->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 10, r.center().y()));
+    EXPECT_EQ(f->ed->_undo.size(), pasi + 1);
+    EXPECT_EQ(f->ed->doc->cam["operatii"][0]["activa"], false);
+
+    // Deleted with the button, undone with the window's Undo.
+    QPushButton* sterge = nullptr;
+    for (auto* b : p.findChildren<QPushButton*>())
+        if (b->text() == "Delete") sterge = b;
+    ASSERT_NE(sterge, nullptr);
+    QTest::mouseClick(sterge, Qt::LeftButton);
+    EXPECT_TRUE(f->ed->doc->cam["operatii"].empty());
+    QTest::qWait(400);
+    p.asteapta();
+    EXPECT_EQ(p.lista->count(), 0);
+    f->ed->anuleaza();
+    QTest::qWait(400);
+    p.asteapta();
+    EXPECT_EQ(p.lista->count(), 1);
 }
 
 TEST_F(PaginaCam, TwoSidedJobShowsItsGroupAndTheHolesGoAtOnce) {
