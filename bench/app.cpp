@@ -68,8 +68,10 @@ QString desen(int n, const QString& dosar) {
                    {QStringLiteral("gr"), QStringLiteral("18")}};
     const int poli = n / 5, texte = n / 5, dreptunghiuri = n - poli - texte;
     const auto nr = [](double v) { return formule::fmt(v); };
+    // Names are distinct already: appended without the editor's name check.
     const auto pune = [&](model::DateForma f) {
-        d.adauga(std::make_shared<model::Forma>(std::move(f)));
+        d.asigura_layer(f.layer);
+        d.forme.append(std::make_shared<model::Forma>(std::move(f)));
     };
     for (int i = 0; i < poli; ++i) {
         model::DateForma f;
@@ -135,6 +137,9 @@ void BM_Deschide(benchmark::State& state) {
     QTemporaryDir dir;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
     const QString cale = desen(static_cast<int>(state.range(0)), dir.path());
+    // The writer's drawing and each closed window are freed on a thread of
+    // their own: a program started on a file has nothing to free meanwhile.
+    QThread::msleep(1500);
     for (auto _ : state) {
         auto f = std::make_unique<app::Fereastra>();
         f->resize(1600, 1000);

@@ -144,7 +144,7 @@ void BM_PrimaIncarcare(benchmark::State& state) {
     plansa::Plansa& p = cu_gl(state, d);
     for (auto _ : state) {
         p._geom_gl.clear();
-        p._pune_gl(cheie_noua());
+        p._pune_gl(cheie_noua(), p._pas_gl());
     }
     if (p._gl) state.counters["octeti"] = static_cast<double>(p._gl->octeti);
 }
@@ -165,7 +165,7 @@ void BM_IncarcareDupaMutare(benchmark::State& state) {
         d.ed.seteaza_camp(QStringLiteral("F0"), QStringLiteral("x"), nr(k % 2));
         ++k;
         state.ResumeTiming();
-        p._pune_gl(cheie_noua());
+        p._pune_gl(cheie_noua(), p._pas_gl());
     }
 }
 BENCHMARK(BM_IncarcareDupaMutare)

@@ -388,10 +388,12 @@ struct GeomGL {
 class CacheGL {
 public:
     std::vector<std::pair<QString, GeomGL>> intrari;
+    double pas = 0; // the point spacing its outlines were thinned to
     const GeomGL* gaseste(const QString& nume) const;
     bool empty() const { return intrari.empty(); }
     void clear() {
         intrari.clear();
+        pas = 0;
         index_.reset();
     }
 
@@ -912,7 +914,9 @@ public:
     plansa_gl::Randare* _asigura_gl();
     QSet<QString> _forme_gl(QPainter& q, const CheieFundal& cheie, const QSet<QString>& fata,
                             double W, double H, int mx, int my, double dpr);
-    QSet<QString> _pune_gl(const QVariantList& cheie);
+    QSet<QString> _pune_gl(const QVariantList& cheie, double pas_linii);
+    // The point spacing of the outlines the next upload sends at this zoom.
+    double _pas_gl() const;
     // The renderer failed: its one line on standard error, the painter from now on.
     void _fara_gl(const std::exception& e);
     void _poza(QPainter& p, const model::Forma& f, const ValoriEvaluate* v);

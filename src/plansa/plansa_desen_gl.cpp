@@ -83,6 +83,14 @@ void Plansa::_fara_gl(const std::exception& e) {
     _gl_rest.clear();
 }
 
+double Plansa::_pas_gl() const {
+    // Outlines thinned to one or two pixels of the zoom; uploaded again only
+    // when the zoom has moved their points under half a pixel or past four.
+    const double pas = _geom_gl.pas;
+    if (pas > 0 && pas * z >= 0.5 && pas * z <= 4) return pas;
+    return std::isfinite(z) && z > 0 ? std::exp2(-std::floor(std::log2(z))) : 0.0;
+}
+
 QSet<QString> Plansa::_forme_gl(QPainter& q, const CheieFundal& cheie, const QSet<QString>& fata,
                                 double W, double H, int mx, int my, double dpr) {
     plansa_gl::Randare* gl = _asigura_gl();
@@ -100,10 +108,12 @@ QSet<QString> Plansa::_forme_gl(QPainter& q, const CheieFundal& cheie, const QSe
     QVariantList layere;
     for (const StareLayer& l : cheie.layere)
         layere << QVariant(QVariantList{l.nume, l.culoare, l.vizibil});
+    const double pas = _pas_gl();
     const QVariantList cheie_gl{QVariant::fromValue<qint64>(_versiune_fundal),
-                                QVariant::fromValue<qint64>(_gl_versiune), QVariant(layere)};
+                                QVariant::fromValue<qint64>(_gl_versiune), QVariant(layere),
+                                QVariant(pas)};
     try {
-        if (!gl->cheie || *gl->cheie != cheie_gl) _gl_nume = _pune_gl(cheie_gl);
+        if (!gl->cheie || *gl->cheie != cheie_gl) _gl_nume = _pune_gl(cheie_gl, pas);
         std::optional<plansa_gl::Masca> ascunse, alese;
         const auto masca = [&](const auto& nume) {
             plansa_gl::Masca m(static_cast<size_t>(gl->forme), false);
@@ -142,7 +152,7 @@ const GeomGL* CacheGL::gaseste(const QString& nume) const {
     return it == index_->cend() ? nullptr : &intrari[static_cast<size_t>(*it)].second;
 }
 
-QSet<QString> Plansa::_pune_gl(const QVariantList& cheie) {
+QSet<QString> Plansa::_pune_gl(const QVariantList& cheie, double pas_linii) {
     const std::shared_ptr<calcul::Calcul> pas = ed->calc;
     const calcul::Calcul& calc = *pas;
     const model::Document& doc = *ed->doc;
@@ -150,9 +160,14 @@ QSet<QString> Plansa::_pune_gl(const QVariantList& cheie) {
     for (const model::Layer& l : doc.layere)
         culori_layer.insert(l.nume, l.culoare);
     const bool cu_stil = _calc_vazut && *_calc_vazut == calc.numar;
-    const CacheGL vechi = std::move(_geom_gl);
+    CacheGL vechi = std::move(_geom_gl);
     _geom_gl.clear();
+    // Outlines thinned for another zoom are made again; fills hold.
+    if (vechi.pas != pas_linii)
+        for (auto& [n, g] : vechi.intrari)
+            g.seg.reset();
     CacheGL nou;
+    nou.pas = pas_linii;
     std::optional<QHash<size_t, QList<size_t>>> gemeni;
 
     const QList<model::FormaPtr> vizibile = _forme_vizibile();
@@ -214,10 +229,10 @@ QSet<QString> Plansa::_pune_gl(const QVariantList& cheie) {
         if (v) {
             if (v->sig == sig) {
                 g = *v;
-                gasit = true;
+                gasit = g.seg != nullptr;
             } else if (const auto d = _translatie_sig(v->sig, sig)) {
                 g = {sig, mutat(v->seg, *d), mutat(v->tri, *d)};
-                gasit = true;
+                gasit = g.seg != nullptr;
             }
         } else if (!vechi.empty()) {
             if (!gemeni) {
@@ -231,7 +246,7 @@ QSet<QString> Plansa::_pune_gl(const QVariantList& cheie) {
                     const GeomGL& e = vechi.intrari[it->at(i)].second;
                     if (e.sig == sig) {
                         g = e;
-                        gasit = true;
+                        gasit = g.seg != nullptr;
                     }
                 }
         }
@@ -241,7 +256,8 @@ QSet<QString> Plansa::_pune_gl(const QVariantList& cheie) {
             return *contururi;
         };
         if (!gasit)
-            g = {sig, std::make_shared<plansa_gl::Tablou>(plansa_gl::linii(contur())), nullptr};
+            g = {sig, std::make_shared<plansa_gl::Tablou>(plansa_gl::linii(contur(), pas_linii)),
+                 g.sig == sig ? g.tri : nullptr};
         const bool plin = umpluta(f);
         if (plin && !g.tri)
             g.tri = std::make_shared<plansa_gl::Tablou>(plansa_gl::triunghiuri(contur()));

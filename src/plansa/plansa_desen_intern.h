@@ -3,6 +3,7 @@
 // Helpers shared by the canvas's painting files.
 
 #include "geometrie/geometrie.h"
+#include "model/model.h"
 
 #include <QColor>
 #include <QPainterPath>
@@ -33,22 +34,36 @@ inline QPolygonF poligon(const std::vector<Punct2>& puncte) {
     return r;
 }
 
+inline double x_de(const QPointF& q) {
+    return q.x();
+}
+inline double y_de(const QPointF& q) {
+    return q.y();
+}
+inline double x_de(const Punct2& q) {
+    return q.x;
+}
+inline double y_de(const Punct2& q) {
+    return q.y;
+}
+
 // The points of `p` that lie at least `pas` from the one kept before, and
 // its last point. A polyline denser than the screen is stroked as a row of
-// overlapping joins, slow and darker at each one; half a pixel apart it
-// looks the same.
-inline QPolygonF rarit(const QPolygonF& p, double pas) {
-    const qsizetype n = p.size();
-    if (n <= 2) return p;
+// overlapping joins, slow and darker at each one (and under multisampling
+// its sub-pixel segments lose coverage); a pixel or half apart it looks the
+// same.
+template <class Lista> Lista rarit(const Lista& p, double pas) {
+    const auto n = p.size();
+    if (n <= 2 || !(pas > 0)) return p;
     const double d2 = pas * pas;
-    QPolygonF r;
+    Lista r;
     r.reserve(n);
-    r << p[0];
-    for (qsizetype i = 1; i + 1 < n; ++i) {
-        const QPointF d = p[i] - r.constLast();
-        if (d.x() * d.x() + d.y() * d.y() >= d2) r << p[i];
+    r.push_back(p[0]);
+    for (decltype(p.size()) i = 1; i + 1 < n; ++i) {
+        const double dx = x_de(p[i]) - x_de(r.back()), dy = y_de(p[i]) - y_de(r.back());
+        if (dx * dx + dy * dy >= d2) r.push_back(p[i]);
     }
-    r << p[n - 1];
+    r.push_back(p[n - 1]);
     return r;
 }
 

@@ -4,6 +4,7 @@
 #include "plansa/plansa_gl.h"
 
 #include "geometrie/geos.h"
+#include "plansa/plansa_desen_intern.h"
 
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -107,21 +108,31 @@ Geometrie multipoligon(std::vector<Geometrie> p) {
 // ---------------------------------------------------------------------------
 // Vertex arrays
 
-Tablou linii(const std::vector<geometrie::Contur>& contururi) {
+Tablou linii(const std::vector<geometrie::Contur>& contururi, double pas) {
+    std::vector<std::vector<Punct2>> rare;
+    if (pas > 0) {
+        rare.reserve(contururi.size());
+        for (const geometrie::Contur& c : contururi)
+            rare.push_back(plansa::desen::rarit(c.puncte, pas));
+    }
+    const auto puncte = [&](size_t i) -> const std::vector<Punct2>& {
+        return pas > 0 ? rare[i] : contururi[i].puncte;
+    };
     Eigen::Index randuri = 0;
-    for (const geometrie::Contur& c : contururi) {
-        const auto n = static_cast<Eigen::Index>(c.puncte.size());
-        if (n >= 2) randuri += 2 * (c.inchisa ? n : n - 1);
+    for (size_t j = 0; j < contururi.size(); ++j) {
+        const auto n = static_cast<Eigen::Index>(puncte(j).size());
+        if (n >= 2) randuri += 2 * (contururi[j].inchisa ? n : n - 1);
     }
     Tablou r(randuri, 2);
     Eigen::Index k = 0;
-    for (const geometrie::Contur& c : contururi) {
-        const size_t n = c.puncte.size();
+    for (size_t j = 0; j < contururi.size(); ++j) {
+        const std::vector<Punct2>& p = puncte(j);
+        const size_t n = p.size();
         if (n < 2) continue;
-        const size_t segmente = c.inchisa ? n : n - 1;
+        const size_t segmente = contururi[j].inchisa ? n : n - 1;
         for (size_t i = 0; i < segmente; ++i) {
-            const Punct2& a = c.puncte[i];
-            const Punct2& b = c.puncte[(i + 1) % n];
+            const Punct2& a = p[i];
+            const Punct2& b = p[(i + 1) % n];
             r(k, 0) = a.x;
             r(k, 1) = a.y;
             r(k + 1, 0) = b.x;

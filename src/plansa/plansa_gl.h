@@ -52,7 +52,10 @@ using Masca = std::vector<bool>;
 
 // The segment ends of the contours, two rows per segment; a closed contour
 // includes the piece from its last point back to the first.
-Tablou linii(const std::vector<geometrie::Contur>& contururi);
+// With `pas`, a point nearer than `pas` to the one kept before it is left
+// out (a contour's last point stays): under multisampling, segments shorter
+// than a pixel lose coverage and a dense curve looks dotted.
+Tablou linii(const std::vector<geometrie::Contur>& contururi, double pas = 0);
 // Triangle corners, three rows per triangle, covering the even-odd fill of
 // the closed contours (each repaired first).
 Tablou triunghiuri(const std::vector<geometrie::Contur>& contururi);

@@ -6,7 +6,6 @@
 #include "panouri/paleta.h"
 
 #include <QContextMenuEvent>
-#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QToolBar>
@@ -113,6 +112,9 @@ TEST_F(TestMici, ACheckableMenuEntryWithAnIconShowsItsState) {
 // Qt hides what does not fit behind the bar's extension arrow.
 TEST_F(TestMici, ThePropertyBarFitsTheWindow) {
     qApp->setStyleSheet(tema::QSS);
+    struct Fara {
+        ~Fara() { qApp->setStyleSheet(QString()); }
+    } fara;
     fa();
     ed().adauga_forma(dreptunghi("D1", 0, 0, 100, 50));
     ed().adauga_forma(dreptunghi("D2", 200, 0, 40, 40));
@@ -124,7 +126,6 @@ TEST_F(TestMici, ThePropertyBarFitsTheWindow) {
         const auto* ext = f->bp->findChild<QToolButton*>("qt_toolbar_ext_button");
         EXPECT_TRUE(!ext || !ext->isVisible()) << cum;
         EXPECT_LE(f->bp->sizeHint().width(), f->bp->width()) << cum;
-        if (nume.size() == 2) f->grab().save(QDir::temp().filePath("quilvane_bara_doua.png"));
+        if (nume.size() == 2) f->grab().save(captura("bara_doua_forme.png"));
     }
-    qApp->setStyleSheet(QString());
 }

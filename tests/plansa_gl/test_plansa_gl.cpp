@@ -6,6 +6,8 @@
 #include "plansa/desen.h"
 
 #include <QTest>
+#include <cmath>
+#include <numbers>
 
 using namespace ajutor;
 
@@ -235,4 +237,33 @@ TEST_F(PlansaGL, FaraGLDinMediu) {
     EXPECT_FALSE(q->_gl);
     EXPECT_TRUE(q->_gl_incercat);
     EXPECT_TRUE(q->_gl_nume.isEmpty());
+}
+
+// A curve flattened finer than the pixels (a text turned into curves) goes up
+// thinned to the zoom; zoomed far in, it goes up again with its detail.
+TEST_F(PlansaGL, ADenseCurveGoesUpThinnedToTheZoom) {
+    PuncteText pt;
+    for (int i = 0; i < 2000; ++i) {
+        const double a = 2 * std::numbers::pi * i / 2000;
+        pt.append({QString::number(50 * std::cos(a)), QString::number(50 * std::sin(a)), "0"});
+    }
+    pune({polilinie("P", pt, true)});
+    p->tot();
+    poza();
+    ASSERT_TRUE(p->_gl);
+    const auto randuri = [&] { return p->_geom_gl.gaseste("P")->seg->rows(); };
+    // Each view painted exactly, not scaled from the last picture.
+    const auto vezi = [&](double z) {
+        p->z = z;
+        p->_cost_fundal = 0;
+        poza();
+    };
+    const double z = p->z; // a few pixels a millimetre: the points lie 0.16 mm apart
+    EXPECT_LT(randuri(), 2 * 2000 * 3 / 4);
+    vezi(z * 1.5);
+    const auto k = *p->_gl->cheie;
+    vezi(z * 2.5);
+    EXPECT_EQ(*p->_gl->cheie, k) << "small zoom steps keep the upload";
+    vezi(100);
+    EXPECT_GE(randuri(), 2 * 2000) << "every point";
 }

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <cmath>
+#include <numbers>
 #include <gtest/gtest.h>
 
 using plansa_gl::Culoare;
@@ -257,4 +258,38 @@ TEST_F(Randare_, IncarcareEsuataUitaCheia) {
     r->pune({2}, {plin(0, 0, 10, ROSU)}, {0, 0});
     EXPECT_EQ(r->forme, 1);
     EXPECT_TRUE(este(la(poza(), 5, 5), QColor(255, 0, 0)));
+}
+
+// Under multisampling a segment shorter than a pixel loses coverage: a curve
+// flattened finely (a text turned into curves) looked dotted. Thinned to a
+// pixel it is drawn as fully as a coarse one.
+TEST_F(Randare_, ACurveDenserThanThePixelsIsThinned) {
+    const auto cerc = [](int n) {
+        geometrie::Contur c;
+        c.inchisa = true;
+        for (int i = 0; i <= n; ++i) {
+            const double a = 2 * std::numbers::pi * i / n;
+            c.puncte.push_back({50 + 40 * std::cos(a), 50 + 40 * std::sin(a)});
+        }
+        return std::vector<geometrie::Contur>{c};
+    };
+    const auto acoperire = [&](const plansa_gl::Tablou& t) {
+        Forma f;
+        f.lin = std::make_shared<plansa_gl::Tablou>(t);
+        f.cul_l = NEGRU;
+        r->cheie.reset();
+        r->pune({static_cast<double>(t.rows())}, {f}, {0, 0});
+        const QImage img = poza();
+        double s = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                s += qAlpha(img.pixel(x, y)) / 255.0;
+        return s;
+    };
+    const double rar = acoperire(plansa_gl::linii(cerc(64)));
+    const double subtiat = acoperire(plansa_gl::linii(cerc(4096), 1.0));
+    EXPECT_NEAR(subtiat, rar, 0.1 * rar);
+    EXPECT_LT(plansa_gl::linii(cerc(4096), 1.0).rows(), 2 * 300);
+    // Unthinned, every point stays (and the driver may draw it faintly).
+    EXPECT_EQ(plansa_gl::linii(cerc(4096)).rows(), 2 * 4097);
 }
