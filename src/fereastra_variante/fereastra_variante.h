@@ -75,6 +75,8 @@ struct Evaluare {
     QStringList erori;
     std::optional<std::pair<double, double>> marime;
     std::shared_ptr<editor::Editor> ed;
+    // The painter layers of the preview, built the first time it is shown.
+    mutable std::shared_ptr<const export_vector::Straturi> straturi;
 };
 
 class DialogVariante : public QDialog {
@@ -125,9 +127,10 @@ public:
     const Evaluare& _calcul(const variante::Rand& r);
     void _verifica();
     void _arata();
-    // The variant's drawing on white; none while the program cannot build
-    // the drawing's painter layers (the export entry is not part of it yet).
-    static std::optional<QImage> _poza(const editor::Editor& ev);
+    // The variant's drawing on white, as the drawing export paints it.
+    static QImage _poza(const editor::Editor& ev);
+    // The variant's painter layers; none when the export refuses the drawing.
+    static export_vector::Straturi _straturi(const editor::Editor& ev);
     // The layers upright and centred on a white PREVIZ picture, 14 pixels
     // clear on every side, every outline at least 1.2 pixels wide.
     static QImage _pictura(const export_vector::Straturi& straturi);

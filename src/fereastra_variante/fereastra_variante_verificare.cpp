@@ -46,9 +46,9 @@ const Evaluare& DialogVariante::_calcul(const variante::Rand& r) {
         e.marime = variante::marime(*ev);
         e.ed = std::move(ev);
     } catch (const Eroare& x) {
-        e = Evaluare{{x.mesaj()}, std::nullopt, nullptr};
+        e = Evaluare{{x.mesaj()}, std::nullopt, nullptr, nullptr};
     } catch (const std::exception& x) {
-        e = Evaluare{{QString::fromUtf8(x.what())}, std::nullopt, nullptr};
+        e = Evaluare{{QString::fromUtf8(x.what())}, std::nullopt, nullptr, nullptr};
     }
     return *_cache.insert(k, std::move(e));
 }
@@ -102,9 +102,14 @@ void DialogVariante::_arata() {
         return;
     }
     const variante::Rand r = _rand(i);
-    const Evaluare e = _calcul(r);
+    const Evaluare& e = _calcul(r);
     std::optional<QImage> poza;
-    if (e.ed && e.erori.isEmpty()) poza = _poza(*e.ed);
+    if (e.ed && e.erori.isEmpty()) {
+        // A row shown again only repaints its picture.
+        if (!e.straturi)
+            e.straturi = std::make_shared<const export_vector::Straturi>(_straturi(*e.ed));
+        poza = _pictura(*e.straturi);
+    }
     previz->setPixmap(QPixmap());
     if (!e.erori.isEmpty()) {
         previz->setText(limbi::tr("Cannot be drawn"));
@@ -115,10 +120,7 @@ void DialogVariante::_arata() {
                          l.join(QStringLiteral("<br>")) + QStringLiteral("</span>"));
         return;
     }
-    if (poza)
-        previz->setPixmap(QPixmap::fromImage(*poza));
-    else
-        previz->setText(limbi::tr("Preview is not available yet."));
+    if (poza) previz->setPixmap(QPixmap::fromImage(*poza));
     QString d = QStringLiteral("<b>") + variante::nume_rand(r, i + 1).toHtmlEscaped() +
                 QStringLiteral("</b><br>");
     if (e.marime)
@@ -128,10 +130,17 @@ void DialogVariante::_arata() {
     detalii->setText(d);
 }
 
-std::optional<QImage> DialogVariante::_poza(const editor::Editor&) {
-    // The preview paints the drawing export's layers of the variant; until
-    // the export entry that builds them is part of the program there are none.
-    return std::nullopt;
+export_vector::Straturi DialogVariante::_straturi(const editor::Editor& ev) {
+    // A drawing the export refuses is previewed as plain white.
+    try {
+        return export_vector::straturi(*ev.doc, ev.calc.get());
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+QImage DialogVariante::_poza(const editor::Editor& ev) {
+    return _pictura(_straturi(ev));
 }
 
 QImage DialogVariante::_pictura(const export_vector::Straturi& straturi) {

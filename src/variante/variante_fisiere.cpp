@@ -8,6 +8,7 @@
 #include "editor/editor.h"
 #include "limbi/limbi.h"
 #include "schimb/dxf_io.h"
+#include "schimb/export_vector.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -34,12 +35,6 @@ void scrie_octeti(const QString& cale, const QByteArray& date) {
     QSaveFile f(cale);
     if (!f.open(QIODevice::WriteOnly) || f.write(date) != date.size() || !f.commit())
         throw Eroare(f.errorString());
-}
-
-// The drawing export's writer: until it is part of the program this kind
-// says so for every file.
-void scrie_pdf(const QString&, const model::Document&, const calcul::Calcul&) {
-    throw Eroare(limbi::tr("PDF export is not available yet."));
 }
 
 // The post-processor of the drawing's CAM job; none when the program has no
@@ -114,7 +109,7 @@ Fisiere exporta(const model::Document& doc, const std::vector<Rand>& randuri_,
                     for (const QString& a : p.avertismente)
                         rez.probleme.append(v + QStringLiteral(": ") + a);
                 } else if (fel == QLatin1String("pdf")) {
-                    scrie_pdf(cale, *ev->doc, *ev->calc);
+                    (void)export_vector::exporta(cale, *ev->doc, ev->calc.get());
                     rez.scrise.append(cale);
                 } else if (fel == QLatin1String("dxf")) {
                     (void)dxf_io::scrie(*ev->doc, cale);

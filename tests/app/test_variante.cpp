@@ -110,7 +110,7 @@ TEST_F(TestVariante, FisierePeVariantaDinFereastra) {
         rulat = true;
         auto& v = dynamic_cast<DialogVariante&>(d);
         for (const auto& [k, c] : v.feluri)
-            c->setChecked(k == "dxf" || k == "quilv");
+            c->setChecked(k != "tap");
         f->dialoguri.dosar = [&](QWidget*, const QString&, const QString&) {
             return acasa.path();
         };
@@ -120,7 +120,14 @@ TEST_F(TestVariante, FisierePeVariantaDinFereastra) {
     act("variante")->trigger();
     ASSERT_TRUE(rulat);
     ASSERT_FALSE(informatii.empty());
-    EXPECT_EQ(informatii.back().text, "4 files written in " + acasa.path() + ".");
+    EXPECT_EQ(informatii.back().text, "6 files written in " + acasa.path() + ".");
+    // Every PDF passes qpdf's check.
+    for (const char* n : {"A.pdf", "B.pdf"}) {
+        QProcess p;
+        p.start(QStringLiteral(JUDE_QPDF), {QStringLiteral("--check"), acasa.filePath(n)});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(p.exitCode(), 0) << n << ": " << p.readAllStandardOutput().toStdString();
+    }
     // Every DXF passes ezdxf's audit.
     for (const char* n : {"A.dxf", "B.dxf"}) {
         QProcess p;

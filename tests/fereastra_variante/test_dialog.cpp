@@ -175,6 +175,15 @@ TEST_F(TestDialog, Previzualizarea) {
     auto& d = deschide();
     EXPECT_EQ(d.detalii->text(),
               "<b>&lt;img src='x.png'&gt;</b><br>600 × 2000 mm<br>2 pieces");
+    // A good row is painted: not plain white.
+    const QImage poza = d.previz->pixmap().toImage();
+    ASSERT_EQ(poza.size(), fereastra_variante::PREVIZ);
+    bool desenat = false;
+    for (int y = 0; y < poza.height() && !desenat; ++y)
+        for (int x = 0; x < poza.width() && !desenat; ++x)
+            desenat = poza.pixelColor(x, y) != QColor(Qt::white);
+    EXPECT_TRUE(desenat);
+    poza.save(captura("variante_previzualizare.png"));
     d.tabel->setCurrentCell(2, 0);
     EXPECT_TRUE(d.detalii->text().startsWith("<b>Variant 3</b><br>"));
     EXPECT_TRUE(d.detalii->text().endsWith("<br>4 pieces"));

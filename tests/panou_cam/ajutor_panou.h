@@ -40,6 +40,17 @@ inline Json j(const char* text) {
     return model::citeste_json(QByteArray(text));
 }
 
+inline model::FormaPtr dreptunghi(const QString& nume, double x, double y, double w, double h) {
+    model::DateForma d;
+    d.nume = nume;
+    d.tip = model::DREPTUNGHI;
+    d.campuri.seteaza(QStringLiteral("x"), QString::number(x));
+    d.campuri.seteaza(QStringLiteral("y"), QString::number(y));
+    d.campuri.seteaza(QStringLiteral("w"), QString::number(w));
+    d.campuri.seteaza(QStringLiteral("h"), QString::number(h));
+    return std::make_shared<model::Forma>(std::move(d));
+}
+
 // The texts of a list's entries, in order.
 inline QStringList texte(const QComboBox& c) {
     QStringList r;

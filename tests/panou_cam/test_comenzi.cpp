@@ -22,19 +22,6 @@ using namespace ajutor_cam;
 
 namespace {
 
-model::FormaPtr dreptunghi(const QString& nume, double x, double y, double w, double h,
-                           const QString& layer = QStringLiteral("CONTUR")) {
-    model::DateForma d;
-    d.nume = nume;
-    d.tip = model::DREPTUNGHI;
-    d.layer = layer;
-    d.campuri.seteaza(QStringLiteral("x"), QString::number(x));
-    d.campuri.seteaza(QStringLiteral("y"), QString::number(y));
-    d.campuri.seteaza(QStringLiteral("w"), QString::number(w));
-    d.campuri.seteaza(QStringLiteral("h"), QString::number(h));
-    return std::make_shared<model::Forma>(std::move(d));
-}
-
 class Comenzi : public MediuDialog {
 protected:
     // What the dialog was opened on, and how the test answers it.

@@ -4,6 +4,8 @@
 #include "app/ajutor.h"
 #include "comenzi/bara_panouri.h"
 #include "cam/profiluri.h"
+#include "cam/trasee.h"
+#include "plansa/plansa.h"
 #include "panou_cam/panou_cam.h"
 
 #include <QCheckBox>
@@ -196,6 +198,12 @@ TEST_F(PaginaCam, ProfileButtonAddsAnOperationThroughTheRealDialog) {
     EXPECT_TRUE(p.b_salveaza->isEnabled());
     QWidget* pagina = p.findChild<QScrollArea*>()->widget();
     EXPECT_TRUE(pagina->grab().save(captura("cam_operatie.png")));
+    // Orange cuts around the rectangle, with their band and badge.
+    ASSERT_TRUE(f->plansa->trasee_cam);
+    EXPECT_FALSE(f->plansa->trasee_cam->taieri.empty());
+    EXPECT_EQ(f->plansa->trasee_cam->benzi.size(), 1U);
+    EXPECT_EQ(f->plansa->trasee_cam->repere.size(), 1U);
+    EXPECT_TRUE(f->plansa->grab().save(captura("cam_previzualizare.png")));
 
     // Unticked with the mouse on its check box: one undo step.
     const int pasi = f->ed->_undo.size();

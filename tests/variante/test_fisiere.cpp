@@ -5,6 +5,7 @@
 #include "cam/post.h"
 #include "comun/temp.h"
 #include "schimb/dxf_io.h"
+#include "schimb/export_vector.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,13 +84,12 @@ TEST(Fisiere, ProblemeSiProgres) {
          Rand{"C", 1, {{"L", "x1 + x2"}, {"H", "1/0"}}}, Rand{"D", 1, {}}},
         tmp.dir.path(), {"tap", "pdf", "quilv"}, QString(),
         [&](int64_t i, int64_t n) { pasi.emplace_back(i, n); });
-    EXPECT_EQ(nume(r.scrise), (QStringList{"A.quilv", "D.quilv"}));
-    ASSERT_EQ(r.probleme.size(), 4) << r.probleme.join("\n").toStdString();
+    // No program, every other kind written.
+    EXPECT_EQ(nume(r.scrise), (QStringList{"A.pdf", "A.quilv", "D.pdf", "D.quilv"}));
+    ASSERT_EQ(r.probleme.size(), 2) << r.probleme.join("\n").toStdString();
     EXPECT_EQ(r.probleme[0], "No postprocessor was found.");
-    EXPECT_TRUE(r.probleme[1].startsWith("A (pdf): ")) << r.probleme[1].toStdString();
-    EXPECT_TRUE(r.probleme[2].startsWith("C left out: L: ")) << r.probleme[2].toStdString();
-    EXPECT_EQ(r.probleme[2].count("; "), 1) << r.probleme[2].toStdString();
-    EXPECT_TRUE(r.probleme[3].startsWith("D (pdf): "));
+    EXPECT_TRUE(r.probleme[1].startsWith("C left out: L: ")) << r.probleme[1].toStdString();
+    EXPECT_EQ(r.probleme[1].count("; "), 1) << r.probleme[1].toStdString();
     EXPECT_EQ(pasi, (std::vector<std::pair<int64_t, int64_t>>{{1, 3}, {3, 3}}));
 
     // No kinds: nothing written, failing rows still reported, progress for the others.
@@ -129,21 +129,37 @@ TEST(Fisiere, UnDosarCareNuPoateFiScris) {
     EXPECT_FALSE(QFileInfo::exists(lipsa));
 }
 
-TEST(Fisiere, DxfulFiecareiVariante) {
+// Fails the test unless the judge accepts, with its output.
+void judeca(const QString& program, const QStringList& argumente) {
+    QProcess p;
+    p.start(program, argumente);
+    ASSERT_TRUE(p.waitForFinished(120000)) << program.toStdString();
+    EXPECT_EQ(p.exitCode(), 0)
+        << argumente.join(u' ').toStdString() << ": "
+        << (p.readAllStandardOutput() + p.readAllStandardError()).toStdString();
+}
+
+TEST(Fisiere, PdfulSiDxfulFiecareiVariante) {
     FolderTemporar tmp;
     auto d = usa();
-    const auto r = variante::exporta(
-        *d, {Rand{"A", 1, {{"L", "600"}}}, Rand{"B", 2, {{"L", "750"}}}}, tmp.dir.path(), {"dxf"});
+    const auto r =
+        variante::exporta(*d, {Rand{"A", 1, {{"L", "600"}}}, Rand{"B", 2, {{"L", "750"}}}},
+                          tmp.dir.path(), {"pdf", "dxf"});
     EXPECT_TRUE(r.probleme.isEmpty()) << r.probleme.join("\n").toStdString();
-    ASSERT_EQ(nume(r.scrise), (QStringList{"A.dxf", "B.dxf"}));
+    ASSERT_EQ(nume(r.scrise), (QStringList{"A.pdf", "A.dxf", "B.pdf", "B.dxf"}));
     for (const QString& c : r.scrise) {
-        QProcess p;
-        p.start(QStringLiteral(QUILVANE_PYTHON), {QStringLiteral(QUILVANE_JUDECATOR_DXF), c});
-        ASSERT_TRUE(p.waitForFinished(120000));
-        EXPECT_EQ(p.exitCode(), 0)
-            << c.toStdString() << ": "
-            << (p.readAllStandardOutput() + p.readAllStandardError()).toStdString();
+        if (c.endsWith(".pdf")) {
+            judeca(QStringLiteral(JUDE_QPDF), {QStringLiteral("--check"), c});
+            judeca(QStringLiteral(JUDE_PDFTOPPM), {QStringLiteral("-png"), QStringLiteral("-r"),
+                                                   QStringLiteral("10"), c, c + "_pag"});
+        } else {
+            judeca(QStringLiteral(QUILVANE_PYTHON), {QStringLiteral(QUILVANE_JUDECATOR_DXF), c});
+        }
     }
+    // Each PDF carries its own variant's drawing.
+    const std::optional<model::Json> purtat = export_vector::desen_ascuns(r.scrise[2]);
+    ASSERT_TRUE(purtat);
+    EXPECT_EQ(model::Document::from_dict(*purtat).variabile[0].formula, "750");
     // Each file holds its own variant: the leaf, the widest shape read back,
     // is as wide as the row says.
     auto latime = [](const QString& cale) {
@@ -154,8 +170,8 @@ TEST(Fisiere, DxfulFiecareiVariante) {
             w = std::max(w, (*it)[2] - (*it)[0]);
         return w;
     };
-    EXPECT_NEAR(latime(r.scrise[0]), 600, 1e-6);
-    EXPECT_NEAR(latime(r.scrise[1]), 750, 1e-6);
+    EXPECT_NEAR(latime(r.scrise[1]), 600, 1e-6);
+    EXPECT_NEAR(latime(r.scrise[3]), 750, 1e-6);
 }
 
 TEST(Fisiere, ProgrameleDeMasinaAleFiecareiVariante) {
