@@ -314,6 +314,21 @@ Rezultat genereaza_op(const OperatieC& op, const model::Document& doc, const cal
 std::vector<Rezultat> genereaza_gravura(const OperatieC& op, const model::Document& doc,
                                         const calcul::Calcul& calc, const Material& material,
                                         const std::optional<trasee::Poz>& poz);
+// The moves of a V-carving operation, kept in _MEMORIE_GRAVURA by the driver.
+struct MiscariGravura;
+MiscariGravura _miscari_gravura(const trasee::Arie& arie, const Forme& forme,
+                                const calcul::Calcul& calc, const Operatie& op,
+                                const scule::Scula& s, double rc, const Material& material,
+                                std::optional<trasee::Poz> poz);
+// Every move at or below the material top lowered by `dz`; the list as it is
+// when `dz` is not above EPS.
+Miscari _coborat(const Miscari& m, double dz);
+// The automatic V-carving choice for the operation as the dialog holds it:
+// the fields "scula", "adancime", "scula_plata", "scule_rest" and the lines
+// that explain them. Raises operatii::EroareArgument with the text to show.
+std::pair<Json, QStringList> alege_gravura(const Operatie& op, const model::Document& doc,
+                                           const calcul::Calcul& calc, const Material& material,
+                                           const std::vector<scule::Scula>& scule);
 std::vector<Rezultat> genereaza_relief(const OperatieC& op, const model::Document& doc,
                                        const calcul::Calcul& calc, const Material& material,
                                        const std::optional<trasee::Poz>& poz);

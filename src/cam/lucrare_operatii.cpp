@@ -1,5 +1,5 @@
 // One operation of the plain kinds turned into its toolpath: profile, pocket,
-// drilling and on the line; and the stand-in drivers of V-carving and relief.
+// drilling and on the line.
 
 #include "cam/lucrare.h"
 #include "cam/lucrare_intern.h"
@@ -194,13 +194,6 @@ Rezultat genereaza_op(const OperatieC& op_, const model::Document& doc, const ca
     }
     const double timp = trasee::timp(t.m);
     return Rezultat{op_, std::move(t.m), av, timp, nullptr, t.repere};
-}
-
-// Until V-carving and relief are built, their operations say so and cut nothing.
-std::vector<Rezultat> genereaza_gravura(const OperatieC& op, const model::Document&,
-                                        const calcul::Calcul&, const Material&,
-                                        const std::optional<trasee::Poz>&) {
-    return {fara_miscari(op, {tr("{nume} is not available yet.", {{"nume", nume_tip(op->tip)}})})};
 }
 
 } // namespace lucrare

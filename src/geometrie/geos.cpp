@@ -578,4 +578,101 @@ QList<Punct2> coordonate(const GEOSGeometry* g) {
     return out;
 }
 
+Geometrie triangulare_delaunay(const GEOSGeometry* g) {
+    return verifica(GEOSDelaunayTriangulation_r(context(), g, 0.0, 0));
+}
+
+Geometrie multipunct(const std::vector<Punct2>& puncte) {
+    std::vector<GEOSGeometry*> brute;
+    brute.reserve(puncte.size());
+    try {
+        for (const Punct2& p : puncte)
+            brute.push_back(punct(p.x, p.y).release());
+    } catch (...) {
+        for (GEOSGeometry* g : brute)
+            GEOSGeom_destroy_r(context(), g);
+        throw;
+    }
+    GEOSGeometry* c = GEOSGeom_createCollection_r(context(), GEOS_MULTIPOINT, brute.data(),
+                                                  static_cast<unsigned>(brute.size()));
+    if (!c)
+        for (GEOSGeometry* g : brute)
+            GEOSGeom_destroy_r(context(), g);
+    return verifica(c);
+}
+
+Geometrie cerc_inscris_maxim(const GEOSGeometry* g, double toleranta) {
+    return verifica(GEOSMaximumInscribedCircle_r(context(), g, toleranta));
+}
+
+Geometrie densifica(const GEOSGeometry* g, double lungime_max) {
+    return verifica(GEOSDensify_r(context(), g, lungime_max));
+}
+
+std::string wkb(const GEOSGeometry* g) {
+    GEOSContextHandle_t h = context();
+    GEOSWKBWriter* w = GEOSWKBWriter_create_r(h);
+    if (!w) arunca();
+    GEOSWKBWriter_setOutputDimension_r(h, w, 2);
+    GEOSWKBWriter_setByteOrder_r(h, w, GEOS_WKB_NDR);
+    std::size_t n = 0;
+    unsigned char* b = GEOSWKBWriter_write_r(h, w, g, &n);
+    GEOSWKBWriter_destroy_r(h, w);
+    if (!b) arunca();
+    std::string r(reinterpret_cast<const char*>(b), n);
+    GEOSFree_r(h, b);
+    return r;
+}
+
+std::vector<double> distante_indexate(const std::vector<Punct2>& puncte, const GEOSGeometry* g) {
+    // Prepared once, the facet index is built once for all the points.
+    Pregatita p = pregateste(g);
+    std::vector<double> r;
+    r.reserve(puncte.size());
+    for (const Punct2& q : puncte) {
+        Geometrie x = punct(q.x, q.y);
+        r.push_back(distanta(p.get(), x.get()));
+    }
+    return r;
+}
+
+namespace {
+// Tree items and the query are both addresses of points.
+int distanta_puncte(const void* a, const void* b, double* d, void*) {
+    const Punct2& p = *static_cast<const Punct2*>(a);
+    const Punct2& q = *static_cast<const Punct2*>(b);
+    *d = std::hypot(p.x - q.x, p.y - q.y);
+    return 1;
+}
+} // namespace
+
+std::vector<std::size_t> cele_mai_apropiate(const std::vector<Punct2>& puncte,
+                                            const std::vector<Punct2>& cereri) {
+    GEOSContextHandle_t h = context();
+    GEOSSTRtree* t = GEOSSTRtree_create_r(h, 10);
+    if (!t) arunca();
+    std::vector<Geometrie> cutii;
+    cutii.reserve(puncte.size() + cereri.size());
+    std::vector<std::size_t> r;
+    try {
+        for (const Punct2& p : puncte) {
+            cutii.push_back(punct(p.x, p.y));
+            GEOSSTRtree_insert_r(h, t, cutii.back().get(), const_cast<Punct2*>(&p));
+        }
+        r.reserve(cereri.size());
+        for (const Punct2& q : cereri) {
+            Geometrie g = punct(q.x, q.y);
+            const void* gasit = GEOSSTRtree_nearest_generic_r(h, t, &q, g.get(),
+                                                              &distanta_puncte, nullptr);
+            if (!gasit) arunca();
+            r.push_back(static_cast<std::size_t>(static_cast<const Punct2*>(gasit) - puncte.data()));
+        }
+    } catch (...) {
+        GEOSSTRtree_destroy_r(h, t);
+        throw;
+    }
+    GEOSSTRtree_destroy_r(h, t);
+    return r;
+}
+
 } // namespace geos

@@ -14,6 +14,7 @@
 #include <geos_c.h>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -190,6 +191,27 @@ private:
     GEOSSTRtree* arbore_;
     std::vector<Geometrie> cutii_; // the tree keeps pointers to them
 };
+
+// ---- calls of the medial axis and the inscribed circle ----
+
+// The Delaunay triangles of the points of `g` (equal points once), tolerance 0:
+// a collection of triangles, empty when the points all lie on one line.
+Geometrie triangulare_delaunay(const GEOSGeometry* g);
+// The points as one multipoint.
+Geometrie multipunct(const std::vector<Punct2>& puncte);
+// The line from the centre of the largest inscribed circle to the boundary
+// point it touches, found within `toleranta`.
+Geometrie cerc_inscris_maxim(const GEOSGeometry* g, double toleranta);
+// Every segment longer than `lungime_max` split into equal pieces no longer than it.
+Geometrie densifica(const GEOSGeometry* g, double lungime_max);
+// The exact bytes of the OGC well-known binary form (2D, little-endian).
+std::string wkb(const GEOSGeometry* g);
+// The distance of each point to `g`, through one facet index of `g`.
+std::vector<double> distante_indexate(const std::vector<Punct2>& puncte, const GEOSGeometry* g);
+// For each query point the index of one nearest point of `puncte` (not empty),
+// through an STR tree of the points.
+std::vector<std::size_t> cele_mai_apropiate(const std::vector<Punct2>& puncte,
+                                            const std::vector<Punct2>& cereri);
 
 // The coordinates of the points and line strings of a geometry (collections
 // walked in order, polygons by their exterior ring), x and y only.
