@@ -148,10 +148,9 @@ void DocherCAM::_alege_forme() {
     pl->update();
 }
 
-std::pair<model::Json, QStringList> DocherCAM::_gravura_automat(const Operatie&) {
-    // The automatic choice arrives with the V-carving driver.
-    throw operatii::EroareArgument(
-        limbi::tr("The automatic V-carving choice is not available yet."));
+std::pair<model::Json, QStringList> DocherCAM::_gravura_automat(const Operatie& op) {
+    return lucrare::alege_gravura(op, *ed->doc, *ed->calc, _lucrare().material,
+                                  scule::biblioteca());
 }
 
 } // namespace panou_cam

@@ -6,6 +6,7 @@
 #include "cam/profiluri.h"
 #include "cam/trasee.h"
 #include "plansa/plansa.h"
+#include "panou_cam/dialog_operatie.h"
 #include "panou_cam/panou_cam.h"
 
 #include <QCheckBox>
@@ -226,6 +227,56 @@ TEST_F(PaginaCam, ProfileButtonAddsAnOperationThroughTheRealDialog) {
     QTest::qWait(400);
     p.asteapta();
     EXPECT_EQ(p.lista->count(), 1);
+}
+
+TEST_F(PaginaCam, VEngravingOnATextChoosesItsToolsAutomatically) {
+    profiluri::Profil m;
+    m.nume = QStringLiteral("Router");
+    m.scule = {{{"id", "f6"}, {"tip", "cilindrica"}, {"numar", 1}, {"nume", "Mill 6"},
+                {"diametru", 6}},
+               {{"id", "v90"}, {"tip", "v"}, {"numar", 2}, {"nume", "V 90"}, {"diametru", 20},
+                {"unghi", 90}}};
+    profiluri::salveaza(m);
+    profiluri::alege(m.nume);
+    fa();
+    model::DateForma d;
+    d.nume = QStringLiteral("T1");
+    d.tip = model::TEXT;
+    d.campuri.seteaza(QStringLiteral("x"), QStringLiteral("0"));
+    d.campuri.seteaza(QStringLiteral("y"), QStringLiteral("0"));
+    d.campuri.seteaza(QStringLiteral("h"), QStringLiteral("60"));
+    auto t = std::make_shared<model::Forma>(std::move(d));
+    t->text = QStringLiteral("O");
+    f->ed->adauga_forma(t);
+    f->ed->selecteaza({QStringLiteral("T1")});
+    auto& p = cam();
+    p.asteapta();
+    QString motive;
+    comenzi::dialoguri().ruleaza = [&](QDialog& dlg) {
+        dlg.show();
+        auto* o = qobject_cast<panou_cam::DialogOperatie*>(&dlg);
+        EXPECT_NE(o, nullptr);
+        if (!o) return 0;
+        QTest::mouseClick(o->b_auto, Qt::LeftButton);
+        motive = o->l_auto->text();
+        QTest::mouseClick(o->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
+        return o->result();
+    };
+    QPushButton* v = nullptr;
+    for (auto* b : p.findChildren<QPushButton*>())
+        if (b->text() == lucrare::nume_tip(QStringLiteral("gravura_v"))) v = b;
+    ASSERT_NE(v, nullptr);
+    QTest::mouseClick(v, Qt::LeftButton);
+    // The stroke of an "O" 60 high is narrower than the bit: the whole V fits.
+    EXPECT_TRUE(motive.contains(QStringLiteral("V 90: the widest part of the shapes is")))
+        << motive.toStdString();
+    EXPECT_TRUE(motive.contains(QStringLiteral("the whole V fits"))) << motive.toStdString();
+    const Json ops = f->ed->doc->cam.value("operatii", Json::array());
+    ASSERT_EQ(ops.size(), 1U);
+    EXPECT_EQ(ops[0]["tip"], "gravura_v");
+    EXPECT_EQ(ops[0]["scula"]["id"], "v90");
+    EXPECT_EQ(ops[0]["adancime"].get<double>(), 0.0);
 }
 
 TEST_F(PaginaCam, TwoSidedJobShowsItsGroupAndTheHolesGoAtOnce) {

@@ -158,6 +158,11 @@ TEST_F(PlansaGL, CandSeReconstruiesteIncarcarea) {
     desen_simplu();
     poza();
     ASSERT_TRUE(p->_gl);
+    // The first upload may come at the zoom before the view was fitted: start
+    // from the middle of its thinning band, so the zoom step below stays inside.
+    ASSERT_GT(p->_geom_gl.pas, 0);
+    p->z = 1.5 / p->_geom_gl.pas;
+    poza();
     const QVariantList k = *p->_gl->cheie;
     const auto seg_a = p->_geom_gl.gaseste("A")->seg;
     const auto tri_a = p->_geom_gl.gaseste("A")->tri;
