@@ -30,8 +30,8 @@ struct Rezultat {
     std::vector<Mutare> mutari;
 };
 
-// Runs rs274 on the program with a tool table of the given T numbers.
-inline Rezultat ruleaza(const QString& program, const std::vector<int>& scule) {
+// One run of rs274 on the program with a tool table of the given T numbers.
+inline Rezultat ruleaza_o_data(const QString& program, const std::vector<int>& scule) {
     Rezultat r;
     if (QStringLiteral(QUILVANE_RS274).isEmpty()) {
         r.iesire =
@@ -43,10 +43,16 @@ inline Rezultat ruleaza(const QString& program, const std::vector<int>& scule) {
     const QString tbl = dir.filePath(QStringLiteral("scule.tbl"));
     {
         QFile f(ngc);
-        if (!f.open(QIODevice::WriteOnly)) return r;
+        if (!f.open(QIODevice::WriteOnly)) {
+            r.iesire = QStringLiteral("cannot write ") + ngc;
+            return r;
+        }
         f.write(program.toUtf8());
         QFile t(tbl);
-        if (!t.open(QIODevice::WriteOnly)) return r;
+        if (!t.open(QIODevice::WriteOnly)) {
+            r.iesire = QStringLiteral("cannot write ") + tbl;
+            return r;
+        }
         int buzunar = 1;
         for (int s : scule)
             t.write(QStringLiteral("T%1 P%2 D6 Z0\n").arg(s).arg(buzunar++).toUtf8());
@@ -62,6 +68,7 @@ inline Rezultat ruleaza(const QString& program, const std::vector<int>& scule) {
     }
     r.cod = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.iesire = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    if (r.cod == -1) r.iesire += QStringLiteral("\nrs274 crashed: ") + p.errorString();
     static const QRegularExpression re(
         QStringLiteral("(STRAIGHT_TRAVERSE|STRAIGHT_FEED|ARC_FEED)\\(([^)]*)\\)"));
     for (auto it = re.globalMatch(r.iesire); it.hasNext();) {
@@ -75,6 +82,17 @@ inline Rezultat ruleaza(const QString& program, const std::vector<int>& scule) {
         else if (v.size() >= 3)
             r.mutari.push_back(
                 {fel == QLatin1String("STRAIGHT_FEED") ? 'l' : 'r', v[0], v[1], v[2]});
+    }
+    return r;
+}
+
+// The interpreter now and then dies on a signal when the machine is loaded;
+// such a run says nothing of the program, so it is tried again.
+inline Rezultat ruleaza(const QString& program, const std::vector<int>& scule) {
+    Rezultat r;
+    for (int i = 0; i < 3; ++i) {
+        r = ruleaza_o_data(program, scule);
+        if (r.cod != -1) break;
     }
     return r;
 }
