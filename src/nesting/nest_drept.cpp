@@ -1,4 +1,5 @@
 #include "nesting/nest_drept.h"
+#include "nesting/nest_drept_intern.h"
 
 #include "baza/eroare.h"
 #include "baza/numere.h"
@@ -19,21 +20,8 @@ namespace {
     throw Eroare(limbi::tr("The nesting job has no data for piece {i}.", {{"i", i}}));
 }
 
-double rot1(double x) {
-    return numere::rotunjeste(x, 1);
-}
-
-// Stable sort of `v` by a number per element, ascending.
-template <typename F> void sorteaza_dupa(std::vector<int>& v, F&& masura) {
-    std::vector<std::pair<double, int>> chei;
-    chei.reserve(v.size());
-    for (int i : v)
-        chei.emplace_back(masura(i), i);
-    std::stable_sort(chei.begin(), chei.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t k = 0; k < v.size(); ++k)
-        v[k] = chei[k].second;
-}
+using intern::rot1;
+using intern::sorteaza_dupa;
 
 // The first `k` pieces of the layout, nearest first by the distance of their
 // box centres to (cx, cy); equal distances keep the layout's order.

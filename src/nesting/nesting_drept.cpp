@@ -1,6 +1,7 @@
 // The placer's layout cost, its rectangle sub-problem, its classic orders
 // and its ruin-and-recreate move.
 
+#include "nesting/nest_drept_intern.h"
 #include "nesting/nesting.h"
 
 #include "baza/numere.h"
@@ -15,25 +16,8 @@ namespace nesting {
 using nest_drept::Cheie;
 using nest_drept::Drept;
 
-namespace {
-
-double rot1(double x) {
-    return numere::rotunjeste(x, 1);
-}
-
-// Stable sort of `v` by a number per element, ascending.
-template <typename F> void sorteaza_dupa(std::vector<int>& v, F&& masura) {
-    std::vector<std::pair<double, int>> chei;
-    chei.reserve(v.size());
-    for (int i : v)
-        chei.emplace_back(masura(i), i);
-    std::stable_sort(chei.begin(), chei.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t k = 0; k < v.size(); ++k)
-        v[k] = chei[k].second;
-}
-
-} // namespace
+using nest_drept::intern::rot1;
+using nest_drept::intern::sorteaza_dupa;
 
 // --- cost ---
 

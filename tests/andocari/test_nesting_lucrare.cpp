@@ -187,7 +187,7 @@ TEST_F(Lucrare, ShapesWithSizesThatAreNotFiniteStayAlone) {
     pune({drept("A", 0, 0, 100, 100), cerc("H", 50, 50, 10),
           dreptunghi("N", "20", "20", "1e308*10", "50"),
           dreptunghi("M", "0", "0", "1e308*10", "1e308*10")});
-    for (const QString& n : {"N", "M"})
+    for (const QString n : {"N", "M"})
         EXPECT_FALSE(nesting::_suprafata_sau_cutie(ed, f(n))) << n.toStdString();
     const auto u = unitati({"N", "A", "M"});
     ASSERT_EQ(u.size(), 3u);
