@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
@@ -60,6 +61,11 @@ inline Rezultat ruleaza_o_data(const QString& program, const std::vector<int>& s
     }
     QProcess p;
     p.setWorkingDirectory(dir.path());
+    // The interpreter keeps its tool table in $HOME/.tool.mmap: runs side by
+    // side would read one another's tools, so each gets a home of its own.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), dir.path());
+    p.setProcessEnvironment(env);
     p.setStandardInputFile(QProcess::nullDevice());
     p.start(QStringLiteral(QUILVANE_RS274), {QStringLiteral("-g"), QStringLiteral("-t"), tbl, ngc});
     if (!p.waitForFinished(60000)) {
