@@ -7,6 +7,7 @@
 #include "cam/trasee.h"
 #include "comenzi/bara_panouri.h"
 #include "comun/asteapta.h"
+#include "comun/combo.h"
 #include "panou_cam/dialog_operatie.h"
 #include "panou_cam/panou_cam.h"
 #include "panouri/panouri.h"
@@ -17,8 +18,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QDockWidget>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -99,9 +100,8 @@ TEST_F(TestExempleLivrate, CatalogulLivrat) {
         EXPECT_NO_THROW(ed.deschide(*e.rezultat())) << e.id.toStdString();
         EXPECT_FALSE(ed.doc->forme.isEmpty());
     }
-    EXPECT_EQ(iduri,
-              QStringList({"panou_parametric", "contur_colturi", "semn_text", "nesting_placa",
-                           "cam_profil"}));
+    EXPECT_EQ(iduri, QStringList({"panou_parametric", "contur_colturi", "semn_text",
+                                  "nesting_placa", "cam_profil"}));
     fa();
     act("exemple")->trigger();
     f->grab().save(captura("exemple_ecran_start.png"));
@@ -286,10 +286,7 @@ TEST_F(TestExempleLivrate, DeLaPiesaLaProgram) {
         auto* o = qobject_cast<panou_cam::DialogOperatie*>(&d);
         EXPECT_NE(o, nullptr);
         if (!o) return 0;
-        const int tinta = o->parte->findData(latura);
-        o->parte->setFocus(Qt::TabFocusReason);
-        while (o->parte->currentIndex() != tinta)
-            QTest::keyClick(o->parte, o->parte->currentIndex() < tinta ? Qt::Key_Down : Qt::Key_Up);
+        comun::alege_cu_sagetile(o->parte, latura);
         QTest::mouseClick(o->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
                           Qt::LeftButton);
         return o->result();
@@ -323,8 +320,9 @@ TEST_F(TestExempleLivrate, DeLaPiesaLaProgram) {
 
     // The program, written where the user says; the step is the user's word.
     const QString program = acasa.filePath("panou.tap");
-    comenzi::dialoguri().salvare = [&](QWidget*, const QString&, const QString&,
-                                       const QString&) { return program; };
+    comenzi::dialoguri().salvare = [&](QWidget*, const QString&, const QString&, const QString&) {
+        return program;
+    };
     QStringList rapoarte;
     comenzi::dialoguri().informatie = [&](QWidget*, const QString&, const QString& text) {
         rapoarte << text;
