@@ -113,11 +113,4 @@ void Fereastra::importa() {
     plansa->tot();
 }
 
-void Fereastra::importa_stl(const QString& cale) {
-    // The height-map import is not part of the program yet.
-    (void)cale;
-    if (NEDISPONIBILE.contains(QStringLiteral("importa_stl")))
-        _nedisponibil(limbi::tr("3D model for a relief"));
-}
-
 } // namespace app

@@ -24,7 +24,7 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
-#include <map>
+#include <unordered_map>
 
 namespace panou_cam {
 
@@ -126,20 +126,21 @@ void DocherCAM::_rezultate_gata(const Lucrare& luc, const std::vector<Rezultat>&
     _rezultate = rez;
 
     // Matched by identity: a result belongs to its owner, else to its operation.
-    std::map<const lucrare::Operatie*, Rezultat> pe_op;
+    std::unordered_map<const lucrare::Operatie*, size_t> rand_op;
+    for (size_t i = 0; i < luc.operatii.size(); ++i)
+        rand_op.emplace(luc.operatii[i].get(), i);
+    _rez_op.assign(luc.operatii.size(), std::nullopt);
     for (const Rezultat& r : _rezultate) {
-        const lucrare::Operatie* al = r.parinte ? r.parinte.get() : r.op.get();
-        const auto [it, nou] = pe_op.try_emplace(al, r);
-        if (nou) continue;
-        Rezultat& c = it->second;
-        c.miscari.insert(c.miscari.end(), r.miscari.begin(), r.miscari.end());
-        c.avertismente += r.avertismente;
-        c.timp += r.timp;
-    }
-    _rez_op.clear();
-    for (const auto& op : luc.operatii) {
-        const auto it = pe_op.find(op.get());
-        _rez_op.push_back(it == pe_op.end() ? std::nullopt : std::optional(it->second));
+        const auto it = rand_op.find(r.parinte ? r.parinte.get() : r.op.get());
+        if (it == rand_op.end()) continue;
+        std::optional<Rezultat>& c = _rez_op[it->second];
+        if (!c) {
+            c = r;
+            continue;
+        }
+        c->miscari.insert(c->miscari.end(), r.miscari.begin(), r.miscari.end());
+        c->avertismente += r.avertismente;
+        c->timp += r.timp;
     }
 
     // Every result counts, the alignment holes too, which belong to no row:

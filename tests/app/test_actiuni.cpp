@@ -98,12 +98,6 @@ TEST_F(TestActiuni, ComenzileNeconstruiteSpunAsaSiNuSchimbaNimic) {
     const QString inainte = QString::fromStdString(ed().doc->to_dict().ca_json().dump());
     const qsizetype pasi = ed()._undo.size();
     for (const QString& cheie : app::NEDISPONIBILE) {
-        if (cheie == "importa_stl") {
-            // Reached from Import with a model file, not from an entry of its own.
-            f->importa_stl(acasa.filePath("model.stl"));
-            EXPECT_EQ(stare(), "3D model for a relief is not available yet.");
-            continue;
-        }
         QAction* a = f->a.valoare(cheie);
         QString nume;
         if (a) {
