@@ -279,6 +279,117 @@ TEST_F(PaginaCam, VEngravingOnATextChoosesItsToolsAutomatically) {
     EXPECT_EQ(ops[0]["adancime"].get<double>(), 0.0);
 }
 
+// The user's path through the operation dialog: the choices made in it come
+// back in the next new operation, and an edit cancelled leaves the job alone.
+TEST_F(PaginaCam, ProfileChoicesAreRememberedAndACancelledEditChangesNothing) {
+    profiluri::Profil m;
+    m.nume = QStringLiteral("Router");
+    m.scule = {{{"id", "f6"}, {"tip", "cilindrica"}, {"numar", 1}, {"nume", "Mill 6"},
+                {"diametru", 6}}};
+    profiluri::salveaza(m);
+    profiluri::alege(m.nume);
+    fa();
+    f->ed->adauga_forma(ajutor::dreptunghi("A", 0, 0, 100, 50));
+    f->ed->adauga_forma(ajutor::dreptunghi("B", 200, 0, 40, 40));
+    auto& p = cam();
+    p.asteapta();
+
+    // Both rectangles picked on the canvas by their left edges, B with Shift.
+    focus_plansa();
+    act("tot")->trigger();
+    QCoreApplication::processEvents();
+    const auto ecran = [&](double x, double y) { return f->plansa->la_ecran(x, y).toPoint(); };
+    QTest::mouseClick(f->plansa, Qt::LeftButton, {}, ecran(0, 25));
+    QTest::mouseClick(f->plansa, Qt::LeftButton, Qt::ShiftModifier, ecran(200, 20));
+    ASSERT_EQ(f->ed->selectie, QStringList({"A", "B"}));
+
+    // A combo moved to the item with this data by the keys, as a user does.
+    const auto alege = [](QComboBox* c, const char* cheie) {
+        const int tinta = c->findData(QString::fromLatin1(cheie));
+        ASSERT_GE(tinta, 0) << cheie;
+        c->setFocus(Qt::TabFocusReason);
+        while (c->currentIndex() != tinta)
+            QTest::keyClick(c, c->currentIndex() < tinta ? Qt::Key_Down : Qt::Key_Up);
+    };
+    const auto buton = [](QDialog& d, QDialogButtonBox::StandardButton b) {
+        QTest::mouseClick(d.findChild<QDialogButtonBox*>()->button(b), Qt::LeftButton);
+    };
+    std::function<void(panou_cam::DialogOperatie&)> joaca;
+    QStringList titluri;
+    comenzi::dialoguri().ruleaza = [&](QDialog& d) {
+        d.show();
+        titluri << d.windowTitle();
+        auto* o = qobject_cast<panou_cam::DialogOperatie*>(&d);
+        EXPECT_NE(o, nullptr);
+        if (!o) return 0;
+        joaca(*o);
+        return o->result();
+    };
+    QPushButton* profil = nullptr;
+    for (auto* b : p.findChildren<QPushButton*>())
+        if (b->text() == lucrare::nume_tip(QStringLiteral("profil"))) profil = b;
+    ASSERT_NE(profil, nullptr);
+
+    joaca = [&](panou_cam::DialogOperatie& o) {
+        EXPECT_EQ(o.forme->text(), "2 shapes");
+        EXPECT_TRUE(o.capat->isHidden());
+        alege(o.parte, "interior");
+        alege(o.ordine, "capat");
+        EXPECT_FALSE(o.capat->isHidden()); // "Start from" comes with that order
+        EXPECT_TRUE(o.grab().save(captura("cam_dialog_profil_interior.png")));
+        buton(o, QDialogButtonBox::Ok);
+    };
+    const int pasi = f->ed->_undo.size();
+    QTest::mouseClick(profil, Qt::LeftButton);
+    ASSERT_EQ(titluri.size(), 1);
+    const Json ops = f->ed->doc->cam.value("operatii", Json::array());
+    ASSERT_EQ(ops.size(), 1U);
+    EXPECT_EQ(f->ed->_undo.size(), pasi + 1);
+    EXPECT_EQ(ops[0]["parte"], "interior");
+    EXPECT_EQ(ops[0]["ordine"], "capat");
+    EXPECT_EQ(ops[0]["forme"], Json::array({"A", "B"}));
+    EXPECT_EQ(panou_cam::_setari()->value("cam/parte").toString(), "interior");
+    EXPECT_EQ(panou_cam::_setari()->value("cam/ordine").toString(), "capat");
+    EXPECT_TRUE(avertismente.empty());
+    QTest::qWait(400);
+    p.asteapta();
+    ASSERT_EQ(p.lista->count(), 1);
+
+    // The next Profile starts from those choices; the user cancels it.
+    joaca = [&](panou_cam::DialogOperatie& o) {
+        EXPECT_EQ(o.parte->currentData().toString(), "interior");
+        EXPECT_EQ(o.ordine->currentData().toString(), "capat");
+        EXPECT_FALSE(o.capat->isHidden());
+        buton(o, QDialogButtonBox::Cancel);
+    };
+    QTest::mouseClick(profil, Qt::LeftButton);
+    ASSERT_EQ(titluri.size(), 2);
+    EXPECT_EQ(f->ed->doc->cam.value("operatii", Json::array()).size(), 1U);
+    EXPECT_EQ(f->ed->_undo.size(), pasi + 1);
+
+    // A double click on the row opens it for editing; changes made there
+    // and then cancelled reach neither the job nor the remembered choices.
+    const std::string inainte = f->ed->doc->cam.dump();
+    joaca = [&](panou_cam::DialogOperatie& o) {
+        EXPECT_EQ(o.op.forme, QStringList({"A", "B"}));
+        EXPECT_EQ(o.parte->currentData().toString(), "interior");
+        alege(o.parte, "exterior");
+        alege(o.ordine, "manual");
+        QTest::mouseClick(o.b_manual, Qt::LeftButton);
+        buton(o, QDialogButtonBox::Cancel);
+    };
+    const QRect r = p.lista->visualItemRect(p.lista->item(0));
+    const QPoint pe_text(r.center().x(), r.center().y());
+    QTest::mouseClick(p.lista->viewport(), Qt::LeftButton, {}, pe_text);
+    QTest::mouseDClick(p.lista->viewport(), Qt::LeftButton, {}, pe_text);
+    ASSERT_EQ(titluri.size(), 3);
+    EXPECT_EQ(titluri.last(), lucrare::nume_tip(QStringLiteral("profil")));
+    EXPECT_EQ(f->ed->doc->cam.dump(), inainte);
+    EXPECT_EQ(f->ed->_undo.size(), pasi + 1);
+    EXPECT_EQ(panou_cam::_setari()->value("cam/parte").toString(), "interior");
+    EXPECT_EQ(panou_cam::_setari()->value("cam/ordine").toString(), "capat");
+}
+
 TEST_F(PaginaCam, TwoSidedJobShowsItsGroupAndTheHolesGoAtOnce) {
     fa();
     f->ed->adauga_forma(ajutor::dreptunghi("A", 0, 0, 100, 50));
