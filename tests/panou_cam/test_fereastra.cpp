@@ -2,23 +2,24 @@
 // and photographed for a look.
 
 #include "app/ajutor.h"
-#include "comenzi/bara_panouri.h"
 #include "cam/profiluri.h"
 #include "cam/trasee.h"
-#include "plansa/plansa.h"
+#include "comenzi/bara_panouri.h"
+#include "comun/combo.h"
 #include "panou_cam/dialog_operatie.h"
 #include "panou_cam/panou_cam.h"
+#include "plansa/plansa.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QListWidget>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
@@ -49,8 +50,8 @@ protected:
     panou_cam::DocherCAM& cam() {
         act("cam")->trigger();
         QCoreApplication::processEvents();
-        auto* p = qobject_cast<panou_cam::DocherCAM*>(
-            f->panouri->pagini.valoare(QStringLiteral("cam")));
+        auto* p =
+            qobject_cast<panou_cam::DocherCAM*>(f->panouri->pagini.valoare(QStringLiteral("cam")));
         EXPECT_NE(p, nullptr);
         EXPECT_TRUE(p && p->isVisible());
         return *p;
@@ -153,10 +154,7 @@ TEST_F(PaginaCam, AnotherMachineRewritesTheActiveOne) {
     auto& p = cam();
     const QString inainte = activ_json();
     ASSERT_GE(p.post->count(), 2);
-    p.post->setFocus(Qt::TabFocusReason);
-    const int tinta = p.post->findData(QStringLiteral("Router B"));
-    while (p.post->currentIndex() != tinta)
-        QTest::keyClick(p.post, p.post->currentIndex() < tinta ? Qt::Key_Down : Qt::Key_Up);
+    comun::alege_cu_sagetile(p.post, QStringLiteral("Router B"));
     EXPECT_NE(activ_json(), inainte);
     EXPECT_TRUE(activ_json().contains("Router B"));
     EXPECT_EQ(material()["profil"], "Router B");
@@ -165,8 +163,8 @@ TEST_F(PaginaCam, AnotherMachineRewritesTheActiveOne) {
 TEST_F(PaginaCam, ProfileButtonAddsAnOperationThroughTheRealDialog) {
     profiluri::Profil m;
     m.nume = QStringLiteral("Router");
-    m.scule = {{{"id", "f6"}, {"tip", "cilindrica"}, {"numar", 1}, {"nume", "Mill 6"},
-                {"diametru", 6}}};
+    m.scule = {
+        {{"id", "f6"}, {"tip", "cilindrica"}, {"numar", 1}, {"nume", "Mill 6"}, {"diametru", 6}}};
     profiluri::salveaza(m);
     profiluri::alege(m.nume);
     fa();
@@ -209,7 +207,8 @@ TEST_F(PaginaCam, ProfileButtonAddsAnOperationThroughTheRealDialog) {
     // Unticked with the mouse on its check box: one undo step.
     const int pasi = f->ed->_undo.size();
     const QRect r = p.lista->visualItemRect(p.lista->item(0));
-    QTest::mouseClick(p.lista->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 10, r.center().y()));
+    QTest::mouseClick(p.lista->viewport(), Qt::LeftButton, {},
+                      QPoint(r.left() + 10, r.center().y()));
     EXPECT_EQ(f->ed->_undo.size(), pasi + 1);
     EXPECT_EQ(f->ed->doc->cam["operatii"][0]["activa"], false);
 
@@ -232,10 +231,14 @@ TEST_F(PaginaCam, ProfileButtonAddsAnOperationThroughTheRealDialog) {
 TEST_F(PaginaCam, VEngravingOnATextChoosesItsToolsAutomatically) {
     profiluri::Profil m;
     m.nume = QStringLiteral("Router");
-    m.scule = {{{"id", "f6"}, {"tip", "cilindrica"}, {"numar", 1}, {"nume", "Mill 6"},
-                {"diametru", 6}},
-               {{"id", "v90"}, {"tip", "v"}, {"numar", 2}, {"nume", "V 90"}, {"diametru", 20},
-                {"unghi", 90}}};
+    m.scule = {
+        {{"id", "f6"}, {"tip", "cilindrica"}, {"numar", 1}, {"nume", "Mill 6"}, {"diametru", 6}},
+        {{"id", "v90"},
+         {"tip", "v"},
+         {"numar", 2},
+         {"nume", "V 90"},
+         {"diametru", 20},
+         {"unghi", 90}}};
     profiluri::salveaza(m);
     profiluri::alege(m.nume);
     fa();
@@ -284,8 +287,8 @@ TEST_F(PaginaCam, VEngravingOnATextChoosesItsToolsAutomatically) {
 TEST_F(PaginaCam, ProfileChoicesAreRememberedAndACancelledEditChangesNothing) {
     profiluri::Profil m;
     m.nume = QStringLiteral("Router");
-    m.scule = {{{"id", "f6"}, {"tip", "cilindrica"}, {"numar", 1}, {"nume", "Mill 6"},
-                {"diametru", 6}}};
+    m.scule = {
+        {{"id", "f6"}, {"tip", "cilindrica"}, {"numar", 1}, {"nume", "Mill 6"}, {"diametru", 6}}};
     profiluri::salveaza(m);
     profiluri::alege(m.nume);
     fa();
@@ -303,13 +306,8 @@ TEST_F(PaginaCam, ProfileChoicesAreRememberedAndACancelledEditChangesNothing) {
     QTest::mouseClick(f->plansa, Qt::LeftButton, Qt::ShiftModifier, ecran(200, 20));
     ASSERT_EQ(f->ed->selectie, QStringList({"A", "B"}));
 
-    // A combo moved to the item with this data by the keys, as a user does.
     const auto alege = [](QComboBox* c, const char* cheie) {
-        const int tinta = c->findData(QString::fromLatin1(cheie));
-        ASSERT_GE(tinta, 0) << cheie;
-        c->setFocus(Qt::TabFocusReason);
-        while (c->currentIndex() != tinta)
-            QTest::keyClick(c, c->currentIndex() < tinta ? Qt::Key_Down : Qt::Key_Up);
+        comun::alege_cu_sagetile(c, QString::fromLatin1(cheie));
     };
     const auto buton = [](QDialog& d, QDialogButtonBox::StandardButton b) {
         QTest::mouseClick(d.findChild<QDialogButtonBox*>()->button(b), Qt::LeftButton);
@@ -429,8 +427,8 @@ TEST_F(PaginaCam, BadSectionsFromAFileAreShownClampedAndNeverWritten) {
         {R"({"material": {"grosime": "thick", "safe_z": [1], "z0": 5}})", 18, 20},
         {R"({"material": {"grosime": NaN, "safe_z": Infinity}})", 18, 20},
         {R"({"material": {"grosime": 1e308, "safe_z": -1e308, "martir": 1e308}})", 500, 1},
-        {R"({"material": {"grosime": 0, "safe_z": 800, "extra": {"x": 1}, "rotativ": "da"}})",
-         0.1, 500},
+        {R"({"material": {"grosime": 0, "safe_z": 800, "extra": {"x": 1}, "rotativ": "da"}})", 0.1,
+         500},
         {R"({"material": {"reper_scula": "T5", "intoarcere": "diagonal", "dx2": null}, "x": 1})",
          18, 20},
         {R"({"material": {"z0": "axa", "origine": "nowhere"}})", 18, 20},
