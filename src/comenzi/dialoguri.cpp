@@ -3,11 +3,12 @@
 #include <QAbstractButton>
 #include <QDesktopServices>
 #include <QDialog>
-#include <QPushButton>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QPushButton>
 #include <QUrl>
 #include <cstdio>
 #include <exception>
@@ -51,6 +52,13 @@ Dialoguri Dialoguri::implicite() {
         bool ok = false;
         const double r =
             QInputDialog::getDouble(p, titlu, eticheta, valoare, minim, maxim, zecimale, &ok);
+        if (!ok) return std::nullopt;
+        return r;
+    };
+    d.text = [](QWidget* p, const QString& titlu, const QString& eticheta,
+                const QString& start) -> std::optional<QString> {
+        bool ok = false;
+        const QString r = QInputDialog::getText(p, titlu, eticheta, QLineEdit::Normal, start, &ok);
         if (!ok) return std::nullopt;
         return r;
     };
