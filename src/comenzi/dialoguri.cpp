@@ -3,12 +3,12 @@
 #include <QAbstractButton>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QPushButton>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
-#include <QPushButton>
 #include <QUrl>
 #include <cstdio>
 #include <exception>
@@ -56,9 +56,10 @@ Dialoguri Dialoguri::implicite() {
         return r;
     };
     d.text = [](QWidget* p, const QString& titlu, const QString& eticheta,
-                const QString& start) -> std::optional<QString> {
+                const QString& valoare) -> std::optional<QString> {
         bool ok = false;
-        const QString r = QInputDialog::getText(p, titlu, eticheta, QLineEdit::Normal, start, &ok);
+        const QString r =
+            QInputDialog::getText(p, titlu, eticheta, QLineEdit::Normal, valoare, &ok);
         if (!ok) return std::nullopt;
         return r;
     };

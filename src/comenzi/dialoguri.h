@@ -49,9 +49,9 @@ struct Dialoguri {
     std::function<std::optional<double>(QWidget*, const QString& titlu, const QString& eticheta,
                                         double valoare, double minim, double maxim, int zecimale)>
         numar;
-    // (title, label, starting text) -> the text typed, none when cancelled
+    // (title, label, proposed text) -> the text typed, none when cancelled
     std::function<std::optional<QString>(QWidget*, const QString& titlu, const QString& eticheta,
-                                         const QString& start)>
+                                         const QString& valoare)>
         text;
     // Runs one of the window's own dialogs modally.
     std::function<int(QDialog&)> ruleaza;
