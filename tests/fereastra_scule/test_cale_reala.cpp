@@ -34,6 +34,15 @@ protected:
         comenzi::dialoguri() = vechi;
         var_appdata.reset();
     }
+
+    // The window made and its CAM page shown through the CAM Panel action.
+    panou_cam::DocherCAM* cam() {
+        fa();
+        act("cam")->trigger();
+        QCoreApplication::processEvents();
+        return qobject_cast<panou_cam::DocherCAM*>(
+            f->panouri->pagini.valoare(QStringLiteral("cam")));
+    }
 };
 
 QPushButton* buton(QWidget& w, const QString& text) {
@@ -44,11 +53,7 @@ QPushButton* buton(QWidget& w, const QString& text) {
 }
 
 TEST_F(CaleReala, TheCamPanelOpensTheLibraryWhichSavesAndImports) {
-    fa();
-    act("cam")->trigger();
-    QCoreApplication::processEvents();
-    auto* p =
-        qobject_cast<panou_cam::DocherCAM*>(f->panouri->pagini.valoare(QStringLiteral("cam")));
+    auto* p = cam();
     ASSERT_TRUE(p);
     const QString vtdb = appdata.filePath("alt.vtdb");
     {
@@ -116,11 +121,7 @@ TEST_F(CaleReala, TheCamPanelOpensTheLibraryWhichSavesAndImports) {
 }
 
 TEST_F(CaleReala, TheOperationDialogsLibraryButtonOpensItToo) {
-    fa();
-    act("cam")->trigger();
-    QCoreApplication::processEvents();
-    auto* p =
-        qobject_cast<panou_cam::DocherCAM*>(f->panouri->pagini.valoare(QStringLiteral("cam")));
+    auto* p = cam();
     ASSERT_TRUE(p);
     int biblioteci = 0;
     QStringList scule_operatie;
