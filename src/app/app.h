@@ -160,8 +160,6 @@ int main(int& argc, char** argv);
 // "{nume} is not available yet." in the status line and changes nothing.
 // The work that brings a command removes its keys here.
 inline const QStringList NEDISPONIBILE = {
-    // the 3D simulation
-    QStringLiteral("simulare"),
 };
 
 // The message of an error as the user reads it.

@@ -42,8 +42,18 @@ double timp(const Miscari& miscari, const std::optional<Poz>& de_la) {
     return s;
 }
 
-Previzualizare previzualizare(const std::vector<Miscari>& liste_miscari, double pas_grade,
-                              const std::optional<std::vector<double>>& diametre) {
+namespace {
+
+const Miscari& lista(const Miscari& m) {
+    return m;
+}
+const Miscari& lista(const Miscari* m) {
+    return *m;
+}
+
+template <class Liste>
+Previzualizare previzualizare_din(const Liste& liste_miscari, double pas_grade,
+                                  const std::optional<std::vector<double>>& diametre) {
     // Below this an arc would be drawn with millions of chords.
     if (!std::isfinite(pas_grade) || !(pas_grade >= 0.001))
         throw operatii::EroareArgument(
@@ -59,7 +69,7 @@ Previzualizare previzualizare(const std::vector<Miscari>& liste_miscari, double 
         std::optional<Poz> p;
         bool are_cur = false;
         Fel fel = nimic;
-        for (const Miscare& m : liste_miscari[k]) {
+        for (const Miscare& m : lista(liste_miscari[k])) {
             const Poz q{m.x, m.y, m.z};
             if (!p) {
                 p = q;
@@ -121,6 +131,18 @@ Previzualizare previzualizare(const std::vector<Miscari>& liste_miscari, double 
         }
     }
     return rez;
+}
+
+} // namespace
+
+Previzualizare previzualizare(const std::vector<Miscari>& liste_miscari, double pas_grade,
+                              const std::optional<std::vector<double>>& diametre) {
+    return previzualizare_din(liste_miscari, pas_grade, diametre);
+}
+
+Previzualizare previzualizare(const std::vector<const Miscari*>& liste_miscari, double pas_grade,
+                              const std::optional<std::vector<double>>& diametre) {
+    return previzualizare_din(liste_miscari, pas_grade, diametre);
 }
 
 } // namespace trasee

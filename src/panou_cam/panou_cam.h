@@ -181,8 +181,10 @@ public:
     };
     using FabricaVedere =
         std::function<Vedere(QWidget* parinte, std::shared_ptr<simulare::Material> bloc)>;
-    // The relief preview's view; none: the block seen from above.
+    // The relief preview's view; none: the 3D view where OpenGL can be had,
+    // else the block seen from above.
     FabricaVedere fabrica_vedere;
+    static Vedere vedere_3d(QWidget* parinte, std::shared_ptr<simulare::Material> bloc);
     static Vedere vedere_plana(QWidget* parinte, std::shared_ptr<simulare::Material> bloc);
     // The newest relief preview; earlier ones stay open until closed.
     QPointer<QWidget> _relief_vedere;

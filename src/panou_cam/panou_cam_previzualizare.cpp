@@ -34,12 +34,12 @@ void DocherCAM::_arata_schimbat(bool da, bool salveaza) {
         pl->update();
         return;
     }
-    std::vector<lucrare::Miscari> liste;
+    std::vector<const lucrare::Miscari*> liste;
     std::vector<double> diametre;
     liste.reserve(_rezultate.size());
     diametre.reserve(_rezultate.size());
     for (const lucrare::Rezultat& r : _rezultate) {
-        liste.push_back(r.miscari);
+        liste.push_back(&r.miscari);
         diametre.push_back(r.op ? diametru_banda(*r.op) : 0.0);
     }
     auto prev = std::make_shared<trasee::Previzualizare>(trasee::previzualizare(

@@ -7,6 +7,7 @@
 #include "cam/simulare.h"
 #include "comenzi/dialoguri.h"
 #include "editor/editor.h"
+#include "fereastra_sim/fereastra_sim.h"
 #include "limbi/limbi.h"
 
 #include <QApplication>
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
-#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -77,24 +77,20 @@ private:
     QImage _img;
 };
 
-// Above the active modal dialog, else above the page's window; closing it
-// never ends the program.
-QWidget* deasupra(QWidget* w, QWidget* parinte) {
-    w->setAttribute(Qt::WA_QuitOnClose, false);
-    w->winId();
-    QWidget* peste = QApplication::activeModalWidget();
-    if (!peste && parinte) peste = parinte->window();
-    if (peste && peste != w && peste->windowHandle() && w->windowHandle())
-        w->windowHandle()->setTransientParent(peste->windowHandle());
-    return w;
-}
-
 } // namespace
 
 DocherCAM::Vedere DocherCAM::vedere_plana(QWidget* parinte,
                                            std::shared_ptr<simulare::Material> m) {
     auto* v = new VedereSus(parinte);
     v->pune(*m);
+    return {v, [v](const QString& nume) { v->vedere(nume); }};
+}
+
+DocherCAM::Vedere DocherCAM::vedere_3d(QWidget* parinte, std::shared_ptr<simulare::Material> m) {
+    fereastra_sim::Vedere3D* v = fereastra_sim::fa_vedere(parinte);
+    // Without OpenGL the surface is still shown, from above.
+    if (!v) return vedere_plana(parinte, std::move(m));
+    v->pune_material(std::move(m));
     return {v, [v](const QString& nume) { v->vedere(nume); }};
 }
 
@@ -129,13 +125,13 @@ void DocherCAM::_relief_3d(const lucrare::Operatie& op) {
     f->setAttribute(Qt::WA_DeleteOnClose);
     f->setWindowTitle(limbi::tr("Relief") + QStringLiteral(" \u00b7 ") + op.titlu());
     auto* l = new QVBoxLayout(f);
-    const Vedere v = (fabrica_vedere ? fabrica_vedere : vedere_plana)(f, bloc);
+    const Vedere v = (fabrica_vedere ? fabrica_vedere : vedere_3d)(f, bloc);
     l->addWidget(v.widget, 1);
     l->addWidget(_info(limbi::tr("Drag = rotate, wheel = zoom. The lowest point: {z} mm.",
                                    {{QStringLiteral("z"),
                                      QString::fromStdString(numere::fix(jos, 2))}})));
     f->resize(900, 640);
-    _relief_vedere = deasupra(f, this);
+    _relief_vedere = fereastra_sim::deasupra(f, this);
     f->show();
     if (v.vedere) v.vedere(QStringLiteral("iso"));
 }
