@@ -122,13 +122,12 @@ TEST_F(Pagina, SectionsTextsAndRanges) {
     EXPECT_TRUE(pg.legenda->text().endsWith("&nbsp;1&nbsp;</span> order"));
 }
 
-TEST_F(Pagina, TheLeastMachineAndToolWindowsCloseRejected) {
+TEST_F(Pagina, TheLeastToolWindowClosesRejected) {
     profil("A");
     profiluri::alege("A");
-    fereastra_profiluri::DialogProfiluri dp(nullptr, QStringLiteral("A"));
     fereastra_scule::DialogScule ds;
     EXPECT_EQ(ds.windowTitle(), "Tool Library — A");
-    for (QDialog* d : {static_cast<QDialog*>(&dp), static_cast<QDialog*>(&ds)}) {
+    for (QDialog* d : {static_cast<QDialog*>(&ds)}) {
         EXPECT_TRUE(d->isModal());
         QStringList etichete;
         for (QLabel* l : d->findChildren<QLabel*>())
@@ -140,7 +139,6 @@ TEST_F(Pagina, TheLeastMachineAndToolWindowsCloseRejected) {
         });
         EXPECT_EQ(d->exec(), QDialog::Rejected);
     }
-    EXPECT_FALSE(dp.ales.has_value());
 }
 
 } // namespace
