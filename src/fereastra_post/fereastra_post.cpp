@@ -23,13 +23,9 @@ using comenzi::dialoguri;
 using comenzi::pazit;
 using model::Json;
 
-namespace {
+using intern::buton;
 
-QPushButton* buton(const QString& text, const QString& sfat) {
-    auto* b = new QPushButton(text);
-    b->setToolTip(sfat);
-    return b;
-}
+namespace {
 
 QWidget* panou(QVBoxLayout*& lay) {
     auto* w = new QWidget;
@@ -148,9 +144,7 @@ void DialogPost::_umple(const QString& alege) {
                 it->setForeground(QColor(Qt::darkGray));
                 it->setToolTip(limbi::tr("Comes with the program"));
             } else {
-                QFont f = it->font();
-                f.setBold(true);
-                it->setFont(f);
+                intern::ingroasa(it);
                 it->setToolTip(limbi::tr("Yours"));
             }
             lista->addItem(it);
@@ -160,12 +154,7 @@ void DialogPost::_umple(const QString& alege) {
         _fara_post();
         return;
     }
-    int k = 0;
-    for (size_t i = 0; i < _lista.size(); ++i)
-        if (_lista[i]->nume == alege) {
-            k = static_cast<int>(i);
-            break;
-        }
+    const int k = intern::rand_nume(_lista, alege);
     lista->setCurrentRow(k);
     _ales(k);
 }

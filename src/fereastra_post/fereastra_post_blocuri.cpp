@@ -43,11 +43,6 @@ Json json_linii(const QPlainTextEdit& z) {
     return r;
 }
 
-int in_int(int64_t v) {
-    return static_cast<int>(
-        std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 } // namespace
 
 QWidget* DialogPost::_tab_blocuri() {

@@ -235,21 +235,12 @@ bool DialogPost::_salveaza() {
     }
     // The new file first, then the source's: a failure of either leaves
     // the post with a file; one file shared by both names stays.
-    try {
-        const post::Postprocesor scris = post::salveaza_propriu(*date);
-        if (vechi && nou != *vechi && !acelasi_fisier(sursa->cale, scris.cale))
+    const bool scris = scrie(this, limbi::tr("Postprocessors"), [&] {
+        const post::Postprocesor p = post::salveaza_propriu(*date);
+        if (vechi && nou != *vechi && !acelasi_fisier(sursa->cale, p.cale))
             post::sterge_propriu(*sursa);
-    } catch (const model::EroareFisier& e) {
-        dialoguri().avertisment(
-            this, limbi::tr("Postprocessors"),
-            limbi::tr("The file could not be written: {e}", {{"e", e.mesaj()}}));
-        return false;
-    } catch (const operatii::EroareArgument& e) {
-        dialoguri().avertisment(
-            this, limbi::tr("Postprocessors"),
-            limbi::tr("The file could not be written: {e}", {{"e", e.mesaj()}}));
-        return false;
-    }
+    });
+    if (!scris) return false;
     if (vechi && nou != *vechi) _profiluri_urmeaza(*vechi, nou, limbi::tr("Postprocessors"));
     murdar = false;
     _umple(nou);

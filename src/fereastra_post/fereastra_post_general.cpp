@@ -37,17 +37,6 @@ QSpinBox* intregi(int minim, int maxim) {
     return s;
 }
 
-int in_int(int64_t v) {
-    return static_cast<int>(
-        std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-// Selects the entry whose data equals `v`, else the first one.
-void alege_date(QComboBox* c, const QString& v) {
-    const int i = c->findData(v);
-    c->setCurrentIndex(i < 0 ? 0 : i);
-}
-
 } // namespace
 
 QPlainTextEdit* _zona(int inaltime) {

@@ -2,6 +2,7 @@
 
 #include "cam/lucrare.h"
 #include "comenzi/dialoguri.h"
+#include "fereastra_post/fereastra_post_intern.h"
 #include "icoane/icoane.h"
 #include "limbi/limbi.h"
 
@@ -23,39 +24,20 @@ namespace fereastra_profiluri {
 
 using comenzi::dialoguri;
 using comenzi::pazit;
+using fereastra_post::intern::alege_date;
+using fereastra_post::intern::buton;
+using fereastra_post::intern::real;
+using fereastra_post::intern::text;
 using model::Json;
 using profiluri::Profil;
 
 namespace {
-
-QPushButton* buton(const QString& text, const QString& sfat) {
-    auto* b = new QPushButton(text);
-    b->setToolTip(sfat);
-    return b;
-}
 
 QLabel* gri(const QString& text) {
     auto* l = new QLabel(text);
     l->setWordWrap(true);
     l->setStyleSheet(QStringLiteral("color:") + GRI);
     return l;
-}
-
-double real(const Json& m, const char* cheie, double implicit) {
-    const auto it = m.is_object() ? m.find(cheie) : m.end();
-    if (it == m.end() || !it->is_number()) return implicit;
-    return model::ca_real(*it).value_or(implicit);
-}
-
-QString text(const Json& m, const char* cheie, const QString& implicit) {
-    const auto it = m.is_object() ? m.find(cheie) : m.end();
-    return it != m.end() && it->is_string() ? QString::fromStdString(it->get<std::string>())
-                                            : implicit;
-}
-
-void alege_date(QComboBox* c, const QString& v) {
-    const int i = c->findData(v);
-    c->setCurrentIndex(i < 0 ? 0 : i);
 }
 
 } // namespace
@@ -208,20 +190,11 @@ void DialogProfiluri::_umple(const QString& alege) {
             auto* it = new QListWidgetItem(
                 (e_activ ? QStringLiteral("✓  ") : QStringLiteral("     ")) + p->nume);
             it->setToolTip(p->rezumat());
-            if (e_activ) {
-                QFont f = it->font();
-                f.setBold(true);
-                it->setFont(f);
-            }
+            if (e_activ) fereastra_post::intern::ingroasa(it);
             lista->addItem(it);
         }
     }
-    int k = 0;
-    for (size_t i = 0; i < _lista.size(); ++i)
-        if (_lista[i]->nume == alege) {
-            k = static_cast<int>(i);
-            break;
-        }
+    const int k = fereastra_post::intern::rand_nume(_lista, alege);
     lista->setCurrentRow(k);
     _ales(k);
 }
@@ -294,16 +267,9 @@ void DialogProfiluri::_arata_rest() {
 }
 
 bool DialogProfiluri::_salveaza(Profil& p, const QString& titlu) {
-    // Mend: a file that cannot be written is said in a box; the record in
-    // memory keeps the edit and the next save that succeeds writes it all.
-    try {
-        profiluri::salveaza(p);
-        return true;
-    } catch (const model::EroareFisier& e) {
-        dialoguri().avertisment(
-            this, titlu, limbi::tr("The file could not be written: {e}", {{"e", e.mesaj()}}));
-        return false;
-    }
+    // Mend: the record in memory keeps the edit, and the next save that
+    // succeeds writes it all.
+    return fereastra_post::intern::scrie(this, titlu, [&] { profiluri::salveaza(p); });
 }
 
 void DialogProfiluri::_schimbat() {
@@ -350,27 +316,17 @@ void DialogProfiluri::_redenumeste() {
         return;
     }
     if (era_activ) {
-        try {
-            profiluri::alege(nou);
-        } catch (const model::EroareFisier& e) {
-            dialoguri().avertisment(
-                this, limbi::tr("Machine Profiles"),
-                limbi::tr("The file could not be written: {e}", {{"e", e.mesaj()}}));
-        }
+        fereastra_post::intern::scrie(this, limbi::tr("Machine Profiles"),
+                                      [&] { profiluri::alege(nou); });
     }
     _umple(nou);
 }
 
 void DialogProfiluri::_foloseste() {
     if (profil) {
-        try {
-            profiluri::alege(profil->nume);
-        } catch (const model::EroareFisier& e) {
-            dialoguri().avertisment(
-                this, limbi::tr("Machine Profiles"),
-                limbi::tr("The file could not be written: {e}", {{"e", e.mesaj()}}));
+        if (!fereastra_post::intern::scrie(this, limbi::tr("Machine Profiles"),
+                                           [&] { profiluri::alege(profil->nume); }))
             return;
-        }
         ales = profil->nume;
     }
     accept();

@@ -5,6 +5,7 @@
 #include "cam/scule.h"
 #include "comenzi/dialoguri.h"
 #include "fereastra_post/fereastra_post.h"
+#include "fereastra_post/fereastra_post_intern.h"
 #include "fereastra_profiluri/fereastra_profiluri.h"
 #include "fereastra_scule/fereastra_scule.h"
 #include "limbi/limbi.h"

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -68,6 +69,26 @@ inline QString captura(const QString& nume) {
     return dir + u'/' + nume;
 }
 
+// A dialog shown offscreen, ready for the user's clicks.
+template <class D> D& arata(std::unique_ptr<D>& d, std::unique_ptr<D> nou) {
+    d = std::move(nou);
+    d->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+    return *d;
+}
+
+inline void clic_rand(QListWidget* l, int r) {
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(r)).center());
+}
+
+// The next answer a test gave, or `gol` once they run out.
+template <class T> T urmator(std::deque<T>& q, T gol = T()) {
+    if (q.empty()) return gol;
+    T r = std::move(q.front());
+    q.pop_front();
+    return r;
+}
+
 struct Cutie {
     QString titlu;
     QString text;
@@ -103,10 +124,7 @@ protected:
         d.intrebare = [this](QWidget*, const QString& t, const QString& x,
                              QMessageBox::StandardButtons, QMessageBox::StandardButton) {
             intrebari.push_back({t, x});
-            if (raspunsuri.empty()) return QMessageBox::Cancel;
-            const auto r = raspunsuri.front();
-            raspunsuri.pop_front();
-            return r;
+            return urmator(raspunsuri, QMessageBox::Cancel);
         };
         d.avertisment = [this](QWidget*, const QString& t, const QString& x) {
             avertismente.push_back({t, x});
@@ -116,32 +134,20 @@ protected:
         };
         d.deschidere_multe = [this](QWidget*, const QString& t, const QString& s, const QString&) {
             dialoguri_fisier.push_back({t, s});
-            if (fisiere_alese.empty()) return QStringList();
-            auto r = fisiere_alese.front();
-            fisiere_alese.pop_front();
-            return r;
+            return urmator(fisiere_alese);
         };
         d.deschidere = [this](QWidget*, const QString& t, const QString& s, const QString&) {
             dialoguri_fisier.push_back({t, s});
-            if (fisier_ales.empty()) return QString();
-            auto r = fisier_ales.front();
-            fisier_ales.pop_front();
-            return r;
+            return urmator(fisier_ales);
         };
         d.salvare = [this](QWidget*, const QString& t, const QString& s, const QString&) {
             dialoguri_fisier.push_back({t, s});
-            if (de_salvat.empty()) return QString();
-            auto r = de_salvat.front();
-            de_salvat.pop_front();
-            return r;
+            return urmator(de_salvat);
         };
         d.text = [this](QWidget*, const QString&, const QString&,
                         const QString& propus) -> std::optional<QString> {
             texte_propuse.push_back(propus);
-            if (texte_date.empty()) return std::nullopt;
-            auto r = texte_date.front();
-            texte_date.pop_front();
-            return r;
+            return urmator(texte_date);
         };
         d.ruleaza = [this](QDialog& dl) {
             if (!in_dialog.empty()) {

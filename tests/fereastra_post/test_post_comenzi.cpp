@@ -27,10 +27,7 @@ protected:
     std::unique_ptr<DialogPost> d;
 
     DialogPost& deschide(const QString& alege = QString()) {
-        d = std::make_unique<DialogPost>(nullptr, alege);
-        d->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(d.get()));
-        return *d;
+        return ajutor_dialog::arata(d, std::make_unique<DialogPost>(nullptr, alege));
     }
     void redenumeste(const QString& nou) {
         d->nume->setFocus();

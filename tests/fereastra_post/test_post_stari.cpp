@@ -24,16 +24,9 @@ protected:
     std::unique_ptr<DialogPost> d;
 
     DialogPost& deschide(const QString& alege = QString()) {
-        d = std::make_unique<DialogPost>(nullptr, alege);
-        d->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(d.get()));
-        return *d;
+        return ajutor_dialog::arata(d, std::make_unique<DialogPost>(nullptr, alege));
     }
-    void clic_rand(int r) {
-        QListWidget* l = d->lista;
-        QTest::mouseClick(l->viewport(), Qt::LeftButton, {},
-                          l->visualItemRect(l->item(r)).center());
-    }
+    void clic_rand(int r) { ajutor_dialog::clic_rand(d->lista, r); }
     int rand(const QString& nume) const {
         for (int i = 0; i < d->lista->count(); ++i)
             if (d->lista->item(i)->text() == nume) return i;

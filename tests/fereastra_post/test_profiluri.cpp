@@ -35,10 +35,7 @@ protected:
         profiluri::alege("Router");
     }
     DialogProfiluri& deschide(const QString& alege = QString()) {
-        d = std::make_unique<DialogProfiluri>(nullptr, alege);
-        d->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(d.get()));
-        return *d;
+        return ajutor_dialog::arata(d, std::make_unique<DialogProfiluri>(nullptr, alege));
     }
     QStringList randuri() const {
         QStringList r;
@@ -46,10 +43,7 @@ protected:
             r << d->lista->item(i)->text();
         return r;
     }
-    void clic_rand(int r) {
-        QTest::mouseClick(d->lista->viewport(), Qt::LeftButton, {},
-                          d->lista->visualItemRect(d->lista->item(r)).center());
-    }
+    void clic_rand(int r) { ajutor_dialog::clic_rand(d->lista, r); }
     static QWidget* camp(QDoubleSpinBox* s) { return s->findChild<QLineEdit*>(); }
     QString fisier(const QString& nume) const {
         return QDir(folder_profiluri()).filePath(profiluri::_nume_fisier(nume));
