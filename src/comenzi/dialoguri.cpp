@@ -55,6 +55,14 @@ Dialoguri Dialoguri::implicite() {
         if (!ok) return std::nullopt;
         return r;
     };
+    d.text = [](QWidget* p, const QString& titlu, const QString& eticheta,
+                const QString& valoare) -> std::optional<QString> {
+        bool ok = false;
+        const QString r =
+            QInputDialog::getText(p, titlu, eticheta, QLineEdit::Normal, valoare, &ok);
+        if (!ok) return std::nullopt;
+        return r;
+    };
     d.ruleaza = [](QDialog& dlg) { return dlg.exec(); };
     d.butoane = [](QWidget* p, const QString& titlu, const QString& text,
                    const QStringList& butoane) {
