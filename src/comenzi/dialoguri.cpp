@@ -3,12 +3,12 @@
 #include <QAbstractButton>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QPushButton>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
-#include <QPushButton>
 #include <QUrl>
 #include <cstdio>
 #include <exception>
@@ -83,13 +83,6 @@ Dialoguri Dialoguri::implicite() {
     };
     d.deschide_url = [](const QUrl& u) { return QDesktopServices::openUrl(u); };
     d.meniu = [](QMenu& meniu, const QPoint& unde) { return meniu.exec(unde); };
-    d.text = [](QWidget* p, const QString& titlu, const QString& eticheta,
-                const QString& text) -> std::optional<QString> {
-        bool ok = false;
-        const QString r = QInputDialog::getText(p, titlu, eticheta, QLineEdit::Normal, text, &ok);
-        if (!ok) return std::nullopt;
-        return r;
-    };
     d.deschidere_multe = [](QWidget* p, const QString& titlu, const QString& start,
                             const QString& filtru) {
         return QFileDialog::getOpenFileNames(p, titlu, start, filtru);
@@ -111,8 +104,8 @@ std::unique_ptr<QMessageBox> cutie_butoane(QWidget* parinte, const QString& titl
     auto m = std::make_unique<QMessageBox>(QMessageBox::Question, titlu, text,
                                            QMessageBox::NoButton, parinte);
     for (qsizetype i = 0; i < butoane.size(); ++i)
-        m->addButton(butoane[i],
-                     i + 1 < butoane.size() ? QMessageBox::AcceptRole : QMessageBox::RejectRole)
+        m->addButton(butoane[i], i + 1 < butoane.size() ? QMessageBox::AcceptRole
+                                                         : QMessageBox::RejectRole)
             ->setProperty("indice", static_cast<int>(i));
     return m;
 }

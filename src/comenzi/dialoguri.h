@@ -71,10 +71,6 @@ struct Dialoguri {
     std::function<bool(const QUrl&)> deschide_url;
     // Runs a built menu at a screen position; the chosen entry or none.
     std::function<QAction*(QMenu& meniu, const QPoint& unde)> meniu;
-    // (title, label, proposed text) -> the text, none when cancelled
-    std::function<std::optional<QString>(QWidget*, const QString& titlu, const QString& eticheta,
-                                         const QString& text)>
-        text;
     // (title, starting folder, filter) -> the chosen existing files, in the
     // order given; empty when cancelled
     std::function<QStringList(QWidget*, const QString& titlu, const QString& start,
