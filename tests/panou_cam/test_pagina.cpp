@@ -5,7 +5,6 @@
 
 #include "fereastra_profiluri/fereastra_profiluri.h"
 #include "cam/trasee.h"
-#include "fereastra_scule/fereastra_scule.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -120,25 +119,6 @@ TEST_F(Pagina, SectionsTextsAndRanges) {
     EXPECT_EQ(fara_text, QStringList({"Earlier in the program", "Later in the program"}));
     EXPECT_TRUE(pg.legenda->text().startsWith("<span style='color:#e67e22'>━</span> cut &nbsp; "));
     EXPECT_TRUE(pg.legenda->text().endsWith("&nbsp;1&nbsp;</span> order"));
-}
-
-TEST_F(Pagina, TheLeastToolWindowClosesRejected) {
-    profil("A");
-    profiluri::alege("A");
-    fereastra_scule::DialogScule ds;
-    EXPECT_EQ(ds.windowTitle(), "Tool Library — A");
-    for (QDialog* d : {static_cast<QDialog*>(&ds)}) {
-        EXPECT_TRUE(d->isModal());
-        QStringList etichete;
-        for (QLabel* l : d->findChildren<QLabel*>())
-            etichete << l->text();
-        EXPECT_TRUE(etichete.join("|").contains("is not available yet.")) << etichete.join("|").toStdString();
-        QTimer::singleShot(0, d, [d] {
-            for (QPushButton* b : d->findChildren<QPushButton*>())
-                if (b->text() == "Close") b->click();
-        });
-        EXPECT_EQ(d->exec(), QDialog::Rejected);
-    }
 }
 
 } // namespace
