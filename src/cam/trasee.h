@@ -378,8 +378,9 @@ double timp(const Miscari& miscari, const std::optional<Poz>& de_la = std::nullo
 Previzualizare previzualizare(const std::vector<Miscari>& liste_miscari, double pas_grade = 6.0,
                               const std::optional<std::vector<double>>& diametre = std::nullopt);
 // The same over lists held elsewhere, so a caller need not copy its moves.
-Previzualizare previzualizare(const std::vector<const Miscari*>& liste_miscari,
-                              double pas_grade = 6.0,
-                              const std::optional<std::vector<double>>& diametre = std::nullopt);
+Previzualizare previzualizare_in_loc(const std::vector<const Miscari*>& liste_miscari,
+                                     double pas_grade = 6.0,
+                                     const std::optional<std::vector<double>>& diametre =
+                                         std::nullopt);
 
 } // namespace trasee

@@ -140,8 +140,9 @@ Previzualizare previzualizare(const std::vector<Miscari>& liste_miscari, double 
     return previzualizare_din(liste_miscari, pas_grade, diametre);
 }
 
-Previzualizare previzualizare(const std::vector<const Miscari*>& liste_miscari, double pas_grade,
-                              const std::optional<std::vector<double>>& diametre) {
+Previzualizare previzualizare_in_loc(const std::vector<const Miscari*>& liste_miscari,
+                                     double pas_grade,
+                                     const std::optional<std::vector<double>>& diametre) {
     return previzualizare_din(liste_miscari, pas_grade, diametre);
 }
 

@@ -42,7 +42,7 @@ void DocherCAM::_arata_schimbat(bool da, bool salveaza) {
         liste.push_back(&r.miscari);
         diametre.push_back(r.op ? diametru_banda(*r.op) : 0.0);
     }
-    auto prev = std::make_shared<trasee::Previzualizare>(trasee::previzualizare(
+    auto prev = std::make_shared<trasee::Previzualizare>(trasee::previzualizare_in_loc(
         liste, 6.0, latime->isChecked() ? std::optional(diametre) : std::nullopt));
     if (numere->isChecked())
         for (const lucrare::Rezultat& r : _rezultate)
