@@ -204,7 +204,8 @@ TEST_F(TestClipboard, UnImportEsuatSpuneDeCeSiNuTineDosarul) {
     // A model file in any letter case goes to the relief import, its folder kept.
     de_deschis = acasa.filePath("r/model.STL");
     act("importa")->trigger();
-    EXPECT_EQ(stare(), "3D model for a relief is not available yet.");
+    EXPECT_EQ(alegeri, 1); // the up side asked, then cancelled
+    EXPECT_EQ(forme(ed()), QStringList({"A"}));
     EXPECT_EQ(setari_program().value("folder").toString(), acasa.filePath("r"));
 }
 
