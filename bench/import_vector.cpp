@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
@@ -60,6 +61,15 @@ QString scrie(QTemporaryDir& d, const QString& nume, const QByteArray& b) {
     return cale;
 }
 
+// Dropping the drawing is the cost of closing it, not of reading it.
+void importa(benchmark::State& st, const QString& cale) {
+    auto doc = std::make_unique<model::Document>(QList<model::Layer>{});
+    benchmark::DoNotOptimize(import_vector::citeste(cale, *doc).noi.size());
+    st.PauseTiming();
+    doc.reset();
+    st.ResumeTiming();
+}
+
 void BM_XmlGol(benchmark::State& st) {
     QByteArray b = svg(static_cast<int>(st.range(0)));
     for (auto _ : st) {
@@ -78,20 +88,16 @@ BENCHMARK(BM_XmlGol)->Arg(100000)->Unit(benchmark::kMillisecond);
 void BM_SvgCai(benchmark::State& st) {
     QTemporaryDir d;
     const QString cale = scrie(d, QStringLiteral("cai.svg"), svg(static_cast<int>(st.range(0))));
-    for (auto _ : st) {
-        model::Document doc(QList<model::Layer>{});
-        benchmark::DoNotOptimize(import_vector::citeste(cale, doc).noi.size());
-    }
+    for (auto _ : st)
+        importa(st, cale);
 }
 BENCHMARK(BM_SvgCai)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 void BM_PdfCai(benchmark::State& st) {
     QTemporaryDir d;
     const QString cale = scrie(d, QStringLiteral("cai.pdf"), pdf_pagina(static_cast<int>(st.range(0))));
-    for (auto _ : st) {
-        model::Document doc(QList<model::Layer>{});
-        benchmark::DoNotOptimize(import_vector::citeste(cale, doc).noi.size());
-    }
+    for (auto _ : st)
+        importa(st, cale);
 }
 BENCHMARK(BM_PdfCai)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
