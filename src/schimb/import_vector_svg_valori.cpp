@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 #include <numbers>
 
 namespace import_vector {
@@ -74,8 +75,20 @@ qsizetype numar_la(QStringView t, qsizetype i) {
 std::optional<double> float_text(QStringView t) {
     t = t.trimmed();
     if (t.isEmpty()) return std::nullopt;
-    QByteArray b = t.toLatin1();
-    const char* p = b.constData();
+    // A path holds millions of numbers: short ones are copied on the stack.
+    char scurt[64];
+    QByteArray lung;
+    const char* p = scurt;
+    if (t.size() < qsizetype(sizeof scurt)) {
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            const char16_t u = t[i].unicode();
+            scurt[i] = u < 128 ? static_cast<char>(u) : '?';
+        }
+    } else {
+        lung = t.toLatin1();
+        p = lung.constData();
+    }
+    const std::string_view b(p, static_cast<size_t>(t.size()));
     const char* e = p + b.size();
     if (*p == '+') ++p;
     double v = 0;
@@ -83,8 +96,8 @@ std::optional<double> float_text(QStringView t) {
     if (rest != e) return std::nullopt;
     if (ec == std::errc::result_out_of_range) {
         // Overflow reads as infinity, as it would anywhere else; it is refused later.
-        const bool mic = b.contains("e-") || b.contains("E-");
-        const bool minus = b.startsWith('-');
+        const bool mic = b.find("e-") != b.npos || b.find("E-") != b.npos;
+        const bool minus = b.front() == '-';
         v = mic ? (minus ? -0.0 : 0.0)
                 : (minus ? -std::numeric_limits<double>::infinity()
                          : std::numeric_limits<double>::infinity());
