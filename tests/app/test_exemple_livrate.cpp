@@ -295,6 +295,9 @@ TEST_F(TestExempleLivrate, DeLaPiesaLaProgram) {
     for (auto* b : p->findChildren<QPushButton*>())
         if (b->text() == "Profile") profil = b;
     ASSERT_NE(profil, nullptr);
+    clic_buton(g().b_indiciu);
+    EXPECT_FALSE(g().indiciu->isHidden());
+    EXPECT_TRUE(g().indiciu->text().contains("Inside keeps the tool within the hole"));
     latura = "interior";
     clic_buton(profil);
     ASTEAPTA_EGAL(g().cat->text(), pas(4));
@@ -317,6 +320,12 @@ TEST_F(TestExempleLivrate, DeLaPiesaLaProgram) {
     ASSERT_TRUE(f->plansa->trasee_cam);
     EXPECT_EQ(f->plansa->trasee_cam->benzi.size(), 2U);
     f->grab().save(captura("exemplu_cam.png"));
+
+    // Another page in front, then Show me brings the CAM page back.
+    QTest::mouseClick(f->panouri->butoane.valoare("proprietati"), Qt::LeftButton);
+    ASSERT_EQ(f->panouri->curent(), "proprietati");
+    clic_buton(g().b_arata);
+    EXPECT_EQ(f->panouri->curent(), "cam");
 
     // The program, written where the user says; the step is the user's word.
     const QString program = acasa.filePath("panou.tap");
