@@ -112,9 +112,18 @@ Rand::Rand(sqlite3_stmt* st_, QString tabela) : st(st_), _tabela(std::move(tabel
 }
 
 int Rand::_coloana(const char* coloana) const {
+    // The reader asks by literal: its address finds the column again without
+    // comparing names on every row.
+    for (const auto& [p, i] : _cache)
+        if (p == coloana) return i;
+    int r = -1;
     for (const auto& [nume, i] : _coloane)
-        if (nume == coloana) return i;
-    return -1;
+        if (nume == coloana) {
+            r = i;
+            break;
+        }
+    _cache.emplace_back(coloana, r);
+    return r;
 }
 
 bool Rand::are(const char* coloana) const {
@@ -310,6 +319,7 @@ Json _date_taiere(const Rand& r, double diametru) {
         return x;
     };
     Json d = Json::object();
+    d.get_ref<Json::object_t&>().reserve(5);
     if (const auto v = r.intreg("spindle_speed")) d["turatie"] = *v;
     if (const auto v = r.real("feed_rate"))
         d["f_taiere"] = numere::rotunjeste(finit(*v * k_av, "feed_rate"), 1);
@@ -472,7 +482,7 @@ Rezultat _citeste(sqlite3* con, const QStringList& tabele) {
         else
             sqlite3_bind_null(taiere->st, 1);
         while (taiere->pas()) {
-            const Json d = _date_taiere(*rt, s.diametru);
+            Json d = _date_taiere(*rt, s.diametru);
             // A T number below 1 is no tool number a machine takes.
             if (const auto t = rt->intreg("tool_number"); t && *t >= 1 && !t_numar) t_numar = *t;
             const auto m = rt->cheie("material_id");
@@ -482,7 +492,7 @@ Rezultat _citeste(sqlite3* con, const QStringList& tabele) {
             } else if (!d.empty()) {
                 const auto it = materiale.find(*m);
                 const QString nm = it != materiale.end() ? it->second : QString::number(*m);
-                pe_mat[nm.toStdString()] = d;
+                pe_mat[nm.toStdString()] = std::move(d);
             }
         }
         if (baza.empty() && !pe_mat.empty()) baza = pe_mat.begin().value();

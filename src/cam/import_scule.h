@@ -78,6 +78,7 @@ private:
     int _coloana(const char* coloana) const;
     QString _tabela;
     std::vector<std::pair<std::string, int>> _coloane;
+    mutable std::vector<std::pair<const char*, int>> _cache;
 };
 
 using Arbore = std::map<int64_t, std::pair<std::optional<int64_t>, std::optional<QString>>>;

@@ -167,10 +167,11 @@ void DesenScula::_forma(QPainter& p, const scule::Scula& s) {
         inalt = std::max(inalt, ph);
         if (ph <= 0.000001) r_varf = std::max(r_varf, pr);
     }
+    // A profile on the axis has no width to scale by: nothing is drawn.
+    if (!(r > 0)) return;
     const double lung_coada = std::max(0.6 * inalt, 8.0);
     const double rc = std::min(r, 6.35);
     const double k = std::min((w - 80) / (2 * r), (h - 70) / (inalt + lung_coada));
-    // A profile on the axis has no width to scale by: nothing is drawn.
     if (!std::isfinite(k) || k <= 0) return;
     const double cx = w / 2 - 10, sus = 14.0;
     const double jos = sus + (inalt + lung_coada) * k;

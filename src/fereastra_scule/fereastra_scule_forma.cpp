@@ -89,6 +89,10 @@ void DialogScule::_detalii(QVBoxLayout* v) {
     auto* vp = new QVBoxLayout(gp);
     t_profil = new QLabel;
     t_profil->setWordWrap(true);
+    // Wrapped texts keep their lines: the column grows rather than clip them.
+    // A wrapped label's own minimum is one line, whatever its width.
+    t_profil->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    t_profil->setMinimumHeight(2 * t_profil->fontMetrics().lineSpacing() + 4);
     vp->addWidget(t_profil);
     auto* rp = new QHBoxLayout;
     b_din_desen =
@@ -122,6 +126,7 @@ void DialogScule::_detalii(QVBoxLayout* v) {
     auto* vt = new QVBoxLayout(gt);
     t_mat = new QLabel;
     t_mat->setWordWrap(true);
+    t_mat->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     vt->addWidget(t_mat);
     b_mat = new QPushButton;
     b_mat->setFlat(true);
@@ -146,6 +151,7 @@ void DialogScule::_detalii(QVBoxLayout* v) {
                   "Change it and the cutting feed follows."));
     t_dinte = new QLabel;
     t_dinte->setWordWrap(true);
+    t_dinte->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     auto* ft = new QFormLayout;
     ft->addRow(limbi::tr("Spindle speed"), turatie);
     ft->addRow(limbi::tr("Cutting feed"), f_tai);
