@@ -414,6 +414,26 @@ void baze_scule_(const QDir& dir) {
         for (int64_t k : {0, 6, 9, 14})
             b.scula({{"tool_type", k}, {"diameter", 5.0}});
     }
+    // The refusals' fixtures: text where a number goes, an infinite feed, a
+    // loop of unnamed groups, and a file in WAL mode.
+    const QString ostil = dir.filePath(QStringLiteral("vtdb/ostil.vtdb"));
+    QFile::remove(ostil);
+    {
+        Baza b(ostil);
+        b.rand("tool_tree_entry", {{"id", int64_t(4)}, {"parent_group_id", int64_t(5)}});
+        b.rand("tool_tree_entry", {{"id", int64_t(5)}, {"parent_group_id", int64_t(4)}});
+        const int64_t t = b.scula({{"tool_type", int64_t(1)}, {"diameter", 6.0}},
+                                  {{"feed_rate", std::numeric_limits<double>::infinity()}});
+        b.rand("tool_tree_entry", {{"parent_group_id", int64_t(4)}, {"tool_geometry_id", t}});
+        b.scula({{"tool_type", int64_t(1)}, {"diameter", std::string("6mm")}});
+    }
+    const QString wal = dir.filePath(QStringLiteral("vtdb/wal.vtdb"));
+    QFile::remove(wal);
+    {
+        Baza b(wal);
+        b.sql("pragma journal_mode=wal;");
+        b.scula({{"tool_type", int64_t(6)}, {"diameter", 5.0}});
+    }
     const QString mic = dir.filePath(QStringLiteral("vtdb/gol.vtdb"));
     QFile::remove(mic);
     Baza(mic).inchide();

@@ -7,10 +7,12 @@
 #include "comenzi/bara_panouri.h"
 #include "comun/variabila.h"
 #include "fereastra_scule/fereastra_scule.h"
+#include "panou_cam/dialog_operatie.h"
 #include "panou_cam/panou_cam.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -32,6 +34,15 @@ protected:
         comenzi::dialoguri() = vechi;
         var_appdata.reset();
     }
+
+    // The window made and its CAM page shown through the CAM Panel action.
+    panou_cam::DocherCAM* cam() {
+        fa();
+        act("cam")->trigger();
+        QCoreApplication::processEvents();
+        return qobject_cast<panou_cam::DocherCAM*>(
+            f->panouri->pagini.valoare(QStringLiteral("cam")));
+    }
 };
 
 QPushButton* buton(QWidget& w, const QString& text) {
@@ -42,11 +53,7 @@ QPushButton* buton(QWidget& w, const QString& text) {
 }
 
 TEST_F(CaleReala, TheCamPanelOpensTheLibraryWhichSavesAndImports) {
-    fa();
-    act("cam")->trigger();
-    QCoreApplication::processEvents();
-    auto* p =
-        qobject_cast<panou_cam::DocherCAM*>(f->panouri->pagini.valoare(QStringLiteral("cam")));
+    auto* p = cam();
     ASSERT_TRUE(p);
     const QString vtdb = appdata.filePath("alt.vtdb");
     {
@@ -109,7 +116,38 @@ TEST_F(CaleReala, TheCamPanelOpensTheLibraryWhichSavesAndImports) {
     for (int i = 0; i < p->c_mat->count(); ++i)
         tipuri << p->c_mat->itemText(i);
     EXPECT_TRUE(tipuri.contains("Hard maple")) << tipuri.join("|").toStdString();
+    EXPECT_TRUE(p->t_profil->text().contains("10 tools")) << p->t_profil->text().toStdString();
     EXPECT_TRUE(f->grab().save(captura("fereastra_scule_dupa.png")));
+}
+
+TEST_F(CaleReala, TheOperationDialogsLibraryButtonOpensItToo) {
+    auto* p = cam();
+    ASSERT_TRUE(p);
+    int biblioteci = 0;
+    QStringList scule_operatie;
+    comenzi::dialoguri().ruleaza = [&](QDialog& d) -> int {
+        if (auto* w = dynamic_cast<fereastra_scule::DialogScule*>(&d)) {
+            ++biblioteci;
+            EXPECT_EQ(w->_editor(), f->ed.get());
+            buton(*w, "New")->click();
+            w->nume->selectAll();
+            QTest::keyClicks(w->nume, "Compression 8");
+            QTest::keyClick(w->nume, Qt::Key_Return);
+            buton(*w, "Save")->click();
+            return w->result();
+        }
+        auto* op = dynamic_cast<panou_cam::DialogOperatie*>(&d);
+        EXPECT_TRUE(op);
+        if (!op) return int(QDialog::Rejected);
+        buton(*op, "Library...")->click();
+        for (int i = 0; i < op->scula->count(); ++i)
+            scule_operatie << op->scula->itemText(i);
+        return int(QDialog::Rejected);
+    };
+    buton(*p, "Profile")->click();
+    EXPECT_EQ(biblioteci, 1);
+    EXPECT_TRUE(scule_operatie.join("|").contains("Compression 8"))
+        << scule_operatie.join("|").toStdString();
 }
 
 } // namespace
