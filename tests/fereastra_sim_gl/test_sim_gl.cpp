@@ -2,9 +2,8 @@
 // rasteriser: colours probed in the framebuffer, partial uploads, the texture
 // limit, both failure paths, navigation, and the command in the real window.
 
-#include "app/ajutor.h"
-#include "comenzi/bara_panouri.h"
 #include "fereastra_sim/ajutor_sim.h"
+#include "panou_cam/ajutor_simulare.h"
 #include "panou_cam/panou_cam.h"
 
 #include <QAction>
@@ -198,32 +197,7 @@ TEST_F(Gl, DragAndWheelMoveTheCamera) {
 }
 
 // The command in the real main window.
-class Comanda : public ajutor::TestFereastra {
-protected:
-    QTemporaryDir appdata;
-    std::unique_ptr<comun::Variabila> var_appdata;
-    comenzi::Dialoguri vechi = comenzi::dialoguri();
-    std::vector<ajutor::Intrebare> avert_cam;
-    void SetUp() override {
-        TestFereastra::SetUp();
-        var_appdata = std::make_unique<comun::Variabila>("APPDATA", appdata.path().toUtf8());
-        comenzi::dialoguri().avertisment = [this](QWidget*, const QString& t, const QString& m) {
-            avert_cam.push_back({t, m});
-        };
-    }
-    void TearDown() override {
-        TestFereastra::TearDown();
-        comenzi::dialoguri() = vechi;
-        var_appdata.reset();
-    }
-    panou_cam::DocherCAM* pagina() {
-        return qobject_cast<panou_cam::DocherCAM*>(f->panouri->pagini.valoare("cam"));
-    }
-    FereastraSim* sim() {
-        auto* p = pagina();
-        return p ? dynamic_cast<FereastraSim*>(p->_sim.data()) : nullptr;
-    }
-};
+using Comanda = ajutor::SimulareFereastra;
 
 TEST_F(Comanda, TheSimulationOpensAboveTheMainWindow) {
     if (gl_32()) GTEST_SKIP() << "the start-up failure run";
@@ -233,9 +207,9 @@ TEST_F(Comanda, TheSimulationOpensAboveTheMainWindow) {
     EXPECT_EQ(act("simulare")->shortcut(), QKeySequence("Ctrl+Shift+M"));
     QTest::keyClick(f.get(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
     // An empty job: the reason, and no window.
-    ASSERT_EQ(avert_cam.size(), 1u);
-    EXPECT_EQ(avert_cam[0].titlu, "3D simulation");
-    EXPECT_TRUE(avert_cam[0].text.startsWith("There is nothing to cut: "));
+    ASSERT_EQ(avert.size(), 1u);
+    EXPECT_EQ(avert[0].titlu, "3D simulation");
+    EXPECT_TRUE(avert[0].text.startsWith("There is nothing to cut: "));
     ASSERT_NE(pagina(), nullptr);
     EXPECT_TRUE(pagina()->isVisible());
     EXPECT_EQ(sim(), nullptr);

@@ -1,48 +1,21 @@
 // The 3D simulation from the real window, offscreen: the command opens the
 // window with the message in place of the view, and an empty job says why.
 
-#include "app/ajutor.h"
-#include "comenzi/bara_panouri.h"
-#include "fereastra_sim/fereastra_sim.h"
-#include "panou_cam/panou_cam.h"
+#include "ajutor_simulare.h"
 
 #include <QLabel>
 #include <QListWidget>
-#include <QSlider>
 #include <QMenu>
 #include <QPointer>
+#include <QSlider>
 #include <QStackedWidget>
 
 namespace {
 
-class SimulareFereastra : public ajutor::TestFereastra {
+class SimulareFereastra : public ajutor::SimulareFereastra {
 protected:
-    QTemporaryDir appdata;
-    std::unique_ptr<comun::Variabila> var_appdata;
-    comenzi::Dialoguri vechi = comenzi::dialoguri();
-    std::vector<ajutor::Intrebare> avert;
     QStringList meniu;
 
-    void SetUp() override {
-        TestFereastra::SetUp();
-        var_appdata = std::make_unique<comun::Variabila>("APPDATA", appdata.path().toUtf8());
-        comenzi::dialoguri().avertisment = [this](QWidget*, const QString& t, const QString& m) {
-            avert.push_back({t, m});
-        };
-    }
-    void TearDown() override {
-        if (auto* p = pagina(); p && p->_sim) delete p->_sim.data();
-        TestFereastra::TearDown();
-        comenzi::dialoguri() = vechi;
-        var_appdata.reset();
-    }
-    panou_cam::DocherCAM* pagina() {
-        return f ? qobject_cast<panou_cam::DocherCAM*>(f->panouri->pagini.valoare("cam")) : nullptr;
-    }
-    fereastra_sim::FereastraSim* sim() {
-        auto* p = pagina();
-        return p ? dynamic_cast<fereastra_sim::FereastraSim*>(p->_sim.data()) : nullptr;
-    }
     void profil_pe_fata(int fata) {
         ed().adauga_forma(ajutor::dreptunghi(fata == 1 ? "A" : "B", fata * 150.0, 0, 100, 60));
         lucrare::Lucrare luc = lucrare::Lucrare::din_document(*ed().doc);
