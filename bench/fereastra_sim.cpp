@@ -8,7 +8,7 @@
 // And the frames of the 3D view, 800 × 600, on the same block with a ball end
 // over it:
 // - after a 40 × 40-cell cut against a frame with nothing to upload (bound
-//   1.1×, counter "ratio");
+//   1.1×, counter "ratio"; "upload_ms" is the partial upload alone);
 // - with a new stock, the whole texture uploaded (reported, counter "ratio");
 // - the ball end's mesh made and handed to GL against a frame (bound 0.05×,
 //   counter "ratio").
@@ -239,7 +239,8 @@ Scena* cu_gl(benchmark::State& st) {
 // A 40 × 40-cell cut, somewhere else each time so no upload finds its rows cached.
 void taie_40(Scena& s) {
     simulare::Material& m = *s.mat;
-    const int i0 = 40 * (s.taieturi % (m.nx / 40)), j0 = 40 * (s.taieturi / (m.nx / 40) % (m.ny / 40));
+    const int i0 = 40 * (s.taieturi % (m.nx / 40)),
+              j0 = 40 * (s.taieturi / (m.nx / 40) % (m.ny / 40));
     ++s.taieturi;
     for (int j = j0; j < j0 + 40; ++j)
         for (int i = i0; i < i0 + 40; ++i)
@@ -275,7 +276,21 @@ void pereche(benchmark::State& st, Scena& s, const std::function<void()>& pregat
 }
 
 void BM_CadruMurdar(benchmark::State& st) {
-    if (Scena* s = cu_gl(st)) pereche(st, *s, [s] { taie_40(*s); });
+    Scena* s = cu_gl(st);
+    if (!s) return;
+    pereche(st, *s, [s] { taie_40(*s); });
+    // The upload alone, well below the frames' noise on a loaded machine.
+    double cel = 1e300;
+    for (int k = 0; k < 20; ++k) {
+        taie_40(*s);
+        s->v->makeCurrent();
+        const auto a = Ceas::now();
+        s->v->_incarca_material();
+        s->v->gl->glFinish();
+        cel = std::min(cel, secunde(a, Ceas::now()));
+        s->v->doneCurrent();
+    }
+    st.counters["upload_ms"] = cel * 1e3;
 }
 BENCHMARK(BM_CadruMurdar)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
