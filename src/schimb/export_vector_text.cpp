@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -85,26 +86,21 @@ char* n_repede(char* p, double x) {
     const double rest = y - jos;
     if (std::abs(rest - 0.5) < 1e-5) return nullptr;
     const long long k = static_cast<long long>(jos) + (rest > 0.5 ? 1 : 0);
-    char buf[24];
-    char* const e = buf + sizeof buf;
-    char* c = e;
-    unsigned long long u = static_cast<unsigned long long>(k < 0 ? -k : k);
-    int zecimale = 4;
+    const unsigned long long u = static_cast<unsigned long long>(k < 0 ? -k : k);
+    if (k < 0 && u != 0) *p++ = '-';
+    p = std::to_chars(p, p + 20, u / 10000).ptr;
+    unsigned zec = static_cast<unsigned>(u % 10000);
+    if (zec == 0) return p;
     // Trailing zeros of the decimals are never written.
-    while (zecimale > 0 && u % 10 == 0) {
-        u /= 10;
-        --zecimale;
+    int n = 4;
+    while (zec % 10 == 0) {
+        zec /= 10;
+        --n;
     }
-    for (int i = 0; i < zecimale; ++i, u /= 10)
-        *--c = static_cast<char>('0' + u % 10);
-    if (zecimale > 0) *--c = '.';
-    do {
-        *--c = static_cast<char>('0' + u % 10);
-        u /= 10;
-    } while (u > 0);
-    if (k < 0) *--c = '-';
-    std::memcpy(p, c, static_cast<size_t>(e - c));
-    return p + (e - c);
+    *p++ = '.';
+    for (int i = n - 1; i >= 0; --i, zec /= 10)
+        p[i] = static_cast<char>('0' + zec % 10);
+    return p + n;
 }
 
 } // namespace
@@ -433,6 +429,28 @@ void rgb_in(QByteArray& o, const QColor& c) {
     o += fix(c.redF(), 4) + ' ' + fix(c.greenF(), 4) + ' ' + fix(c.blueF(), 4);
 }
 
+// Neighbouring layers mostly share their colours: each is read and written
+// once per run of equal ones.
+class Culori {
+public:
+    const QByteArray& rgb(const QString& hexa, double opacitate) {
+        if (!gata_ || hexa != hexa_ || opacitate != opacitate_) {
+            text_.clear();
+            rgb_in(text_, _hex(hexa, opacitate, true));
+            hexa_ = hexa;
+            opacitate_ = opacitate;
+            gata_ = true;
+        }
+        return text_;
+    }
+
+private:
+    bool gata_ = false;
+    QString hexa_;
+    double opacitate_ = 0;
+    QByteArray text_;
+};
+
 } // namespace
 
 void scrie_eps(const QString& cale, const Straturi& straturi_, const model::Document* doc,
@@ -463,6 +481,7 @@ void scrie_eps(const QString& cale, const Straturi& straturi_, const model::Docu
     o += " translate" + nl;
     o += "/m {moveto} bind def /l {lineto} bind def /c {curveto} bind def /h {closepath} bind def" +
          nl;
+    Culori umpleri, contururi;
     for (const Strat& s : straturi_) {
         const std::vector<Comanda> c = _elemente(s.cale);
         if (c.empty()) continue;
@@ -475,14 +494,14 @@ void scrie_eps(const QString& cale, const Straturi& straturi_, const model::Docu
         if (are_culoare(s.umplere)) {
             o += ps;
             o += ' ';
-            rgb_in(o, _hex(*s.umplere, s.opacitate, true));
+            o += umpleri.rgb(*s.umplere, s.opacitate);
             o += " setrgbcolor eofill" + nl;
         }
         if (are_culoare(s.contur)) {
             // Only the stroke colour's own alpha is flattened, never the layer's opacity.
             o += ps;
             o += ' ';
-            rgb_in(o, _hex(*s.contur, 1.0, true));
+            o += contururi.rgb(*s.contur, 1.0);
             o += " setrgbcolor ";
             n_in(o, s.grosime);
             o += " setlinewidth 0 setlinejoin stroke" + nl;
