@@ -53,9 +53,10 @@ void BM_Indeplinit(benchmark::State& state) {
                                           i % 2 ? QStringLiteral("L/6") : QStringLiteral("100"),
                                           QStringLiteral("50")));
     g.ed.recalculeaza();
-    const exemple::Json forme = exemple::Json::parse(R"(
-        {"forme": {"tip": "dreptunghi", "val": {"w": 100, "h": 50}, "formula": {"w": "l/"},
-                   "min": 2}})");
+    // Every matching shape required, so the count runs to the last one.
+    exemple::Json forme = exemple::Json::parse(R"(
+        {"forme": {"tip": "dreptunghi", "val": {"w": 100, "h": 50}, "formula": {"w": "l/"}}})");
+    forme["forme"]["min"] = n / 2;
     const exemple::Json in_placa =
         exemple::Json::parse(R"({"in_placa": {"placa": [2800, 2070], "layer": "PIESE"}})");
     // Both, then each alone: which of them grows faster than the drawing.

@@ -5,6 +5,7 @@
 // exported files that carry a drawing (seminte_export.cpp). Run once
 // after a change of the file layout: fuzz_seminte <folder of fuzz/corpus>.
 
+#include "cam/baza_vtdb.h"
 #include "cam/lucrare.h"
 #include "cam/post.h"
 #include "cam/profiluri.h"
@@ -371,6 +372,73 @@ void lucrari_(const QDir& dir) {
 
 } // namespace
 
+// Tool databases of another CAM program, as the reader's tests build them,
+// and the outline blobs of their form tools (first byte: the unit factor).
+void baze_scule_(const QDir& dir) {
+    dir.mkpath(QStringLiteral("vtdb"));
+    dir.mkpath(QStringLiteral("profil_blob"));
+    using baza_vtdb::Baza;
+    const QByteArray linii = baza_vtdb::blob({{1, 0, 0, 3, 0}, {1, 3, 0, 3, 5}, {1, 3, 5, 6, 12}});
+    const QByteArray arce = baza_vtdb::blob({{1, 0, 0, 2, 0}, {2, 2, 0, 6, 4, -0.4142},
+                                             {2, 6, 4, 6, 10, 1.0}, {1, 6, 10, 6, 14}});
+    const QByteArray fara_zero = baza_vtdb::blob({{1, 0, 0, 4, 1}, {2, 4, 1, 5, 9, 0.1}}, false);
+    for (const auto& [nume, b] : {std::pair{"linii", linii}, std::pair{"arce", arce},
+                                  std::pair{"fara_zero", fara_zero}})
+        for (char k : {'\0', '\1'})
+            scrie(dir.filePath(QStringLiteral("profil_blob/%1_%2").arg(QString::fromLatin1(nume)).arg(int(k))),
+                  QByteArray(1, k) + b);
+    const QString cale = dir.filePath(QStringLiteral("vtdb/plin.vtdb"));
+    QFile::remove(cale);
+    {
+        Baza b(cale);
+        b.rand("material", {{"id", int64_t(1)}, {"name", std::string("MDF")}});
+        b.rand("material", {{"id", int64_t(2)}, {"name", std::string("Oak")}});
+        b.rand("tool_tree_entry", {{"id", int64_t(1)}, {"name", std::string("Library")}});
+        b.rand("tool_tree_entry", {{"id", int64_t(2)}, {"parent_group_id", int64_t(1)},
+                                   {"name", std::string("Router")}});
+        const int64_t t1 =
+            b.scula({{"tool_type", int64_t(1)}, {"units", int64_t(1)}, {"diameter", 0.25},
+                     {"num_flutes", int64_t(2)}, {"notes", std::string("note")}},
+                    {{"rate_units", int64_t(4)}, {"length_units", int64_t(1)},
+                     {"spindle_speed", 18000.0}, {"feed_rate", 50.0}, {"plunge_rate", 10.0},
+                     {"stepdown", 0.1}, {"stepover", 0.1}, {"tool_number", int64_t(3)}});
+        b.date(t1, {{"rate_units", int64_t(0)}, {"feed_rate", 100.0}}, 1);
+        b.rand("tool_tree_entry", {{"parent_group_id", int64_t(2)}, {"tool_geometry_id", t1},
+                                   {"sibling_order", int64_t(1)}});
+        b.scula({{"tool_type", int64_t(3)}, {"diameter", 12.7}, {"included_angle", 60.0}},
+                {{"feed_rate", 2.0}, {"rate_units", int64_t(5)}}, 2);
+        b.scula({{"tool_type", int64_t(4)}, {"diameter", 3.175}, {"included_angle", 30.0},
+                 {"flat_diameter", 0.5}});
+        b.scula({{"tool_type", int64_t(8)}, {"outline", arce}, {"name_format", std::string("Cove")}},
+                {{"stepover", 2.0}});
+        for (int64_t k : {0, 6, 9, 14})
+            b.scula({{"tool_type", k}, {"diameter", 5.0}});
+    }
+    // The refusals' fixtures: text where a number goes, an infinite feed, a
+    // loop of unnamed groups, and a file in WAL mode.
+    const QString ostil = dir.filePath(QStringLiteral("vtdb/ostil.vtdb"));
+    QFile::remove(ostil);
+    {
+        Baza b(ostil);
+        b.rand("tool_tree_entry", {{"id", int64_t(4)}, {"parent_group_id", int64_t(5)}});
+        b.rand("tool_tree_entry", {{"id", int64_t(5)}, {"parent_group_id", int64_t(4)}});
+        const int64_t t = b.scula({{"tool_type", int64_t(1)}, {"diameter", 6.0}},
+                                  {{"feed_rate", std::numeric_limits<double>::infinity()}});
+        b.rand("tool_tree_entry", {{"parent_group_id", int64_t(4)}, {"tool_geometry_id", t}});
+        b.scula({{"tool_type", int64_t(1)}, {"diameter", std::string("6mm")}});
+    }
+    const QString wal = dir.filePath(QStringLiteral("vtdb/wal.vtdb"));
+    QFile::remove(wal);
+    {
+        Baza b(wal);
+        b.sql("pragma journal_mode=wal;");
+        b.scula({{"tool_type", int64_t(6)}, {"diameter", 5.0}});
+    }
+    const QString mic = dir.filePath(QStringLiteral("vtdb/gol.vtdb"));
+    QFile::remove(mic);
+    Baza(mic).inchide();
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: fuzz_seminte <corpus folder>\n");
@@ -520,5 +588,6 @@ int main(int argc, char** argv) {
     stl_(dir);
     imagini_(dir);
     reliefuri_(dir);
+    baze_scule_(dir);
     return 0;
 }

@@ -162,8 +162,6 @@ int main(int& argc, char** argv);
 inline const QStringList NEDISPONIBILE = {
     // document commands
     QStringLiteral("importa_stl"),
-    // the 3D simulation
-    QStringLiteral("simulare"),
 };
 
 // The message of an error as the user reads it.

@@ -306,6 +306,9 @@ std::vector<trasee::Drum> drumuri_forme(const Forme& forme, const calcul::Calcul
 // of `pas` (not above EPS: one plunge); a value that is not finite counts as
 // too many. None when the count is within the bound.
 std::optional<QString> avertisment_treceri(double adancime, double pas, bool ciocanire = false);
+// "The depth goes {mm} mm below the material." with mm in the general format:
+// the one text of that warning, which the simulation filters out by equality.
+QString avertisment_adancime(double mm);
 // Profile, pocket, drilling or on the line, starting above where the previous
 // operation ended. Conditions of the drawing become warnings.
 Rezultat genereaza_op(const OperatieC& op, const model::Document& doc, const calcul::Calcul& calc,

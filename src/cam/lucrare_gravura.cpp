@@ -210,8 +210,7 @@ std::vector<Rezultat> genereaza_gravura(const OperatieC& op_, const model::Docum
     const double rc = raza_maxima(s.raza(), s.unghi, op.adancime);
     const double fund = rc / tan_a + std::max(0.0, op.start);
     if (fund > material.grosime + STRAPUNGERE_MAX)
-        avert.append(
-            tr("The depth goes {mm} mm below the material.", {{"mm", g(fund - material.grosime)}}));
+        avert.append(avertisment_adancime(fund - material.grosime));
     if (const auto prea = avertisment_treceri(rc / tan_a, s.pas_z)) {
         avert.append(*prea);
         return {fara_miscari(op_, avert)};

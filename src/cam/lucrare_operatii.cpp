@@ -69,6 +69,10 @@ std::optional<QString> avertisment_treceri(double adancime, double pas, bool cio
               {{"n", static_cast<int64_t>(PASI_MAX)}});
 }
 
+QString avertisment_adancime(double mm) {
+    return tr("The depth goes {mm} mm below the material.", {{"mm", g(mm)}});
+}
+
 Rezultat genereaza_op(const OperatieC& op_, const model::Document& doc, const calcul::Calcul& calc,
                       const Material& material, const std::optional<trasee::Poz>& poz) {
     const Operatie& op = *op_;
@@ -80,8 +84,7 @@ Rezultat genereaza_op(const OperatieC& op_, const model::Document& doc, const ca
     if (poz) t.poz = trasee::Poz{poz->x, poz->y, material.safe_z};
 
     if (op.adancime > material.grosime + STRAPUNGERE_MAX)
-        av.append(tr("The depth goes {mm} mm below the material.",
-                     {{"mm", g(op.adancime - material.grosime)}}));
+        av.append(avertisment_adancime(op.adancime - material.grosime));
     if (s.tip == QLatin1String("forma") && op.adancime > s.inaltime_profil() + 0.01)
         av.append(tr("The form tool is only {h:g} mm tall: deeper, its shank rubs the material.",
                      {{"h", numere::rotunjeste(s.inaltime_profil(), 2)}}));

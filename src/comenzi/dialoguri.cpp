@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QUrl>
@@ -51,6 +52,14 @@ Dialoguri Dialoguri::implicite() {
         bool ok = false;
         const double r =
             QInputDialog::getDouble(p, titlu, eticheta, valoare, minim, maxim, zecimale, &ok);
+        if (!ok) return std::nullopt;
+        return r;
+    };
+    d.text = [](QWidget* p, const QString& titlu, const QString& eticheta,
+                const QString& valoare) -> std::optional<QString> {
+        bool ok = false;
+        const QString r =
+            QInputDialog::getText(p, titlu, eticheta, QLineEdit::Normal, valoare, &ok);
         if (!ok) return std::nullopt;
         return r;
     };

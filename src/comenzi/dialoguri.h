@@ -49,6 +49,10 @@ struct Dialoguri {
     std::function<std::optional<double>(QWidget*, const QString& titlu, const QString& eticheta,
                                         double valoare, double minim, double maxim, int zecimale)>
         numar;
+    // (title, label, proposed text) -> the text typed, none when cancelled
+    std::function<std::optional<QString>(QWidget*, const QString& titlu, const QString& eticheta,
+                                         const QString& valoare)>
+        text;
     // Runs one of the window's own dialogs modally.
     std::function<int(QDialog&)> ruleaza;
     // (title, text, buttons) -> the index of the button clicked, -1 when the

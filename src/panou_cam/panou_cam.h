@@ -50,6 +50,9 @@ class Plansa;
 namespace profiluri {
 struct Profil;
 }
+namespace simulare {
+class Material;
+}
 
 // Tool records travel as item data of the CAM lists.
 Q_DECLARE_METATYPE(model::Json)
@@ -99,6 +102,13 @@ int fire_active();
 
 // "T5 · Drill 8": how every CAM list names a tool.
 QString text_scula(int numar, const QString& nume);
+
+// The templates of the active machine, name to job record, in stored order.
+model::Json sabloane();
+// Makes `d` the active machine's templates and saves the machine.
+void _scrie_sabloane(const model::Json& d);
+// The names as the Templates menu lists them: by lower case, ties as stored.
+QStringList nume_sabloane(const model::Json& d);
 
 class DocherCAM : public QWidget {
     Q_OBJECT
@@ -164,6 +174,19 @@ public:
         const lucrare::Lucrare&, const model::Document&, const calcul::Calcul&)>;
     Generare generare;
 
+    // A 3D view of a block, child of `parinte`, and its standard views.
+    struct Vedere {
+        QWidget* widget = nullptr;
+        std::function<void(const QString&)> vedere;
+    };
+    using FabricaVedere =
+        std::function<Vedere(QWidget* parinte, std::shared_ptr<simulare::Material> bloc)>;
+    // The relief preview's view; none: the block seen from above.
+    FabricaVedere fabrica_vedere;
+    static Vedere vedere_plana(QWidget* parinte, std::shared_ptr<simulare::Material> bloc);
+    // The newest relief preview; earlier ones stay open until closed.
+    QPointer<QWidget> _relief_vedere;
+
     // ---- the job in the drawing ----
 
     // A new job read from the drawing; without a job (an empty section), the
@@ -225,6 +248,9 @@ public:
     void _latime_schimbata(bool da);
     void _numere_schimbate(bool da);
     void _meniu_sabloane();
+    void _salveaza_sablon();
+    void _aplica_sablon(const QString& nume);
+    void _sterge_sablon(const QString& nume);
     void _simulare();
     void _salveaza();
     void _relief_3d(const lucrare::Operatie& op);

@@ -142,9 +142,13 @@ void DocherCAM::_rezultate_gata(const Lucrare& luc, const std::vector<Rezultat>&
         _rez_op.push_back(it == pe_op.end() ? std::nullopt : std::optional(it->second));
     }
 
+    // Every result counts, the alignment holes too, which belong to no row:
+    // the summary then agrees with the report of the saved program.
+    double total = 0.0;
+    for (const Rezultat& r : _rezultate)
+        total += r.timp;
     const int inainte = _rand_dorit.value_or(lista->currentRow());
     _rand_dorit.reset();
-    double total = 0.0;
     int active = 0;
     {
         const QSignalBlocker b(lista);
@@ -177,7 +181,6 @@ void DocherCAM::_rezultate_gata(const Lucrare& luc, const std::vector<Rezultat>&
                 item->setForeground(QBrush(QColor(ROSU)));
                 item->setToolTip(r->avertismente.join(QLatin1Char('\n')));
             }
-            if (r) total += r->timp;
             if (op.activa) ++active;
         }
     }

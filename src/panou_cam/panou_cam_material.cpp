@@ -245,8 +245,10 @@ void DocherCAM::_profiluri() {
 void DocherCAM::_biblioteca() {
     fereastra_scule::DialogScule d(this);
     comenzi::dialoguri().ruleaza(d);
-    // Material names may have been added, removed or renamed.
+    // Material names may have been added, removed or renamed, and the
+    // machine's summary counts its tools.
     _umple_materiale(_lucrare().material);
+    _text_profil(_lucrare().material);
 }
 
 std::vector<std::pair<QString, QString>> DocherCAM::_layere() const {

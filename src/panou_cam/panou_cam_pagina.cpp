@@ -67,6 +67,8 @@ QString text_legenda() {
 } // namespace
 
 DocherCAM::DocherCAM(editor::Editor& ed_, plansa::Plansa& plansa) : ed(&ed_), pl(&plansa) {
+    // The tool library finds the drawing's editor through its ancestors.
+    setProperty("editor", QVariant::fromValue<QObject*>(ed));
     connect(this, &DocherCAM::_calculat, this,
             [this](const lucrare::Lucrare& luc, const std::vector<lucrare::Rezultat>& rez,
                    const std::optional<QString>& eroare) {

@@ -54,6 +54,9 @@ void scrie_pdf(const scule::Scula& scula, const QString& cale,
 // with ".dxf" appended to a name without extension.
 void exporta(const scule::Scula& scula, const QString& cale);
 
+// The extension of the file name, dot included, as splitext finds it: leading
+// dots do not start one, "a." has one; empty when there is none.
+QString _extensie(const QString& cale);
 // Raises operatii::EroareArgument for a profile of fewer than two points.
 void _verifica_profil(const scule::Scula& scula);
 // One linear dimension in device units: extension lines 1.5 mm past the line

@@ -87,10 +87,7 @@ void scrie_dxf(const scule::Scula& scula, const QString& cale) {
     d.salveaza(cale);
 }
 
-namespace {
-
-// As splitext: leading dots do not start an extension, "a." has one.
-QString extensie(const QString& cale) {
+QString _extensie(const QString& cale) {
     const QString nume = QFileInfo(cale).fileName();
     qsizetype inceput = 0;
     while (inceput < nume.size() && nume[inceput] == u'.')
@@ -99,10 +96,8 @@ QString extensie(const QString& cale) {
     return i >= inceput ? nume.mid(i) : QString();
 }
 
-} // namespace
-
 void exporta(const scule::Scula& scula, const QString& cale) {
-    const QString ext = extensie(cale);
+    const QString ext = _extensie(cale);
     if (ext.compare(QLatin1String(".pdf"), Qt::CaseInsensitive) == 0)
         scrie_pdf(scula, cale);
     else

@@ -67,11 +67,118 @@ QString nume_clasa(const QObject& o) {
     return i < 0 ? n : n.mid(i + 2);
 }
 
+// A name the condition asks for, read once: absent asks nothing, and a value
+// that is no text equals no name.
+struct NumeCerut {
+    bool cerut = false;
+    std::optional<QString> text;
+
+    NumeCerut(const Json& c, const char* cheie) {
+        const auto it = c.find(cheie);
+        if (it == c.end()) return;
+        cerut = true;
+        if (it->is_string()) text = text_din(*it);
+    }
+    bool respinge(const QString& nume) const { return cerut && (!text || *text != nume); }
+};
+
+// The required values of a filter, read once: each number converts when it is
+// first compared, as the file's order asks.
+struct Cerinte {
+    struct Camp {
+        QString nume;
+        Json valoare;
+        mutable std::optional<double> numar;
+    };
+    std::vector<Camp> campuri;
+
+    explicit Cerinte(const Json& cerute) {
+        for (const auto& [k, v] : cerute.items())
+            campuri.push_back({QString::fromStdString(k), v, std::nullopt});
+    }
+    bool tin(const ValoriEvaluate& val) const {
+        for (const Camp& c : campuri) {
+            const auto it = val.constFind(c.nume);
+            if (it == val.cend()) return false;
+            if (!c.numar) {
+                c.numar = model::ca_real(c.valoare);
+                if (!c.numar) rau();
+            }
+            if (!(std::abs(*it - *c.numar) <= TOLERANTA)) return false;
+        }
+        return true;
+    }
+};
+
+Json intoarse(const Json& cerute) {
+    Json r = cerute;
+    r["w"] = cerute["h"];
+    r["h"] = cerute["w"];
+    return r;
+}
+
+// A shape filter read once, then asked shape by shape.
+class Filtru {
+public:
+    Filtru(const editor::Editor& ed, const Json& c)
+        : ed_(ed), tip_(obiect(c), "tip"), layer_(c, "layer"), cerute_(sau_gol(c, "val")),
+          formula_(sau_gol(c, "formula")),
+          rotit_(cerute_.is_object() && c.contains("rotit") && model::adevarat(c["rotit"]) &&
+                 cerute_.contains("w") && cerute_.contains("h")),
+          drept_(cerute_.is_object() ? cerute_ : Json::object()),
+          intors_(rotit_ ? intoarse(cerute_) : Json::object()) {
+        if (!cerute_.is_object() || !formula_.is_object()) rau();
+        for (const auto& [k, fragment] : formula_.items()) {
+            if (!fragment.is_string()) rau();
+            fragmente_.emplace_back(QString::fromStdString(k), text_din(fragment));
+        }
+    }
+
+    bool trece(const model::Forma& f) const {
+        if (f.copie_de) return false;
+        if (tip_.respinge(f.tip) || layer_.respinge(f.layer)) return false;
+        // Looked up in place: a copied pointer costs two atomic counts a shape.
+        const auto gasit = ed_.calc->val.constFind(f.nume);
+        if (gasit == ed_.calc->val.cend() || !*gasit) return false;
+        const ValoriEvaluate& val = **gasit;
+        if (!drept_.tin(val) && !(rotit_ && intors_.tin(val))) return false;
+        for (const auto& [k, fragment] : fragmente_) {
+            // The text as the user wrote it, not its value; read in place, as
+            // a copy would write its count on every shape.
+            const QString* text = f.campuri.gaseste(k);
+            if (!(text ? *text : QString()).contains(fragment, Qt::CaseInsensitive)) return false;
+        }
+        return true;
+    }
+
+private:
+    const editor::Editor& ed_;
+    NumeCerut tip_, layer_;
+    const Json& cerute_;
+    const Json& formula_;
+    bool rotit_;
+    Cerinte drept_, intors_;
+    std::vector<std::pair<QString, QString>> fragmente_;
+};
+
+// How many shapes pass, counted no further than `destul`: once one shape has
+// passed, every required value has converted, so no later shape can fail the
+// condition as malformed.
+int64_t numara(const editor::Editor& ed, const Json& c, int64_t destul) {
+    const Filtru filtru(ed, c);
+    int64_t n = 0;
+    if (!ed.calc) return n;
+    for (const model::FormaPtr& f : ed.doc->forme)
+        if (filtru.trece(*f) && ++n >= destul && destul > 0) break;
+    return n;
+}
+
 bool test(const std::string& cheie, const Json& c, Gazda& app) {
     editor::Editor& ed = app.editor_ghid();
     if (cheie == "forme") {
-        const auto n = static_cast<int64_t>(_forme_potrivite(ed, c).size());
-        return n >= minim(c);
+        obiect(c);
+        const int64_t min = minim(c);
+        return numara(ed, c, min) >= min;
     }
     if (cheie == "variabila") {
         obiect(c);
@@ -157,93 +264,12 @@ std::vector<Json> _operatii(const model::Document& doc) {
     return r;
 }
 
-namespace {
-
-// A name the condition asks for, read once: absent asks nothing, and a value
-// that is no text equals no name.
-struct NumeCerut {
-    bool cerut = false;
-    std::optional<QString> text;
-
-    NumeCerut(const Json& c, const char* cheie) {
-        const auto it = c.find(cheie);
-        if (it == c.end()) return;
-        cerut = true;
-        if (it->is_string()) text = text_din(*it);
-    }
-    bool respinge(const QString& nume) const { return cerut && (!text || *text != nume); }
-};
-
-// The required values of a filter, read once: each number converts when it is
-// first compared, as the file's order asks.
-struct Cerinte {
-    struct Camp {
-        QString nume;
-        const Json* valoare;
-        mutable std::optional<double> numar;
-    };
-    std::vector<Camp> campuri;
-
-    explicit Cerinte(const Json& cerute) {
-        for (const auto& [k, v] : cerute.items())
-            campuri.push_back({QString::fromStdString(k), &v, std::nullopt});
-    }
-    bool tin(const ValoriEvaluate& val) const {
-        for (const Camp& c : campuri) {
-            const auto it = val.constFind(c.nume);
-            if (it == val.cend()) return false;
-            if (!c.numar) {
-                c.numar = model::ca_real(*c.valoare);
-                if (!c.numar) rau();
-            }
-            if (!(std::abs(*it - *c.numar) <= TOLERANTA)) return false;
-        }
-        return true;
-    }
-};
-
-} // namespace
-
 std::vector<model::FormaPtr> _forme_potrivite(const editor::Editor& ed, const Json& c) {
-    obiect(c);
+    const Filtru filtru(ed, c);
     std::vector<model::FormaPtr> r;
-    const NumeCerut tip(c, "tip"), layer(c, "layer");
-    const Json& cerute = sau_gol(c, "val");
-    const Json& formula = sau_gol(c, "formula");
-    if (!cerute.is_object() || !formula.is_object()) rau();
-    const bool rotit = c.contains("rotit") && model::adevarat(c["rotit"]) && cerute.contains("w") &&
-                       cerute.contains("h");
-    Json intors = Json::object();
-    if (rotit) {
-        intors = cerute;
-        intors["w"] = cerute["h"];
-        intors["h"] = cerute["w"];
-    }
-    // Both keep pointers into the values they were made from.
-    const Cerinte drept(cerute), intoarse(intors);
-    std::vector<std::pair<QString, QString>> fragmente;
-    for (const auto& [k, fragment] : formula.items()) {
-        if (!fragment.is_string()) rau();
-        fragmente.emplace_back(QString::fromStdString(k), text_din(fragment));
-    }
     if (!ed.calc) return r;
-    for (const model::FormaPtr& f : ed.doc->forme) {
-        if (f->copie_de) continue;
-        if (tip.respinge(f->tip) || layer.respinge(f->layer)) continue;
-        // Looked up in place: a copied pointer costs two atomic counts a shape.
-        const auto gasit = ed.calc->val.constFind(f->nume);
-        if (gasit == ed.calc->val.cend() || !*gasit) continue;
-        const ValoriEvaluate& val = **gasit;
-        if (!drept.tin(val) && !(rotit && intoarse.tin(val))) continue;
-        bool potriveste = true;
-        for (const auto& [k, fragment] : fragmente)
-            // The text as the user wrote it, not its value.
-            if (!f->campuri.valoare(k).contains(fragment, Qt::CaseInsensitive)) {
-                potriveste = false;
-                break;
-            }
-        if (potriveste) r.push_back(f);
-    }
+    for (const model::FormaPtr& f : ed.doc->forme)
+        if (filtru.trece(*f)) r.push_back(f);
     return r;
 }
 
@@ -252,41 +278,48 @@ bool _in_placa(const editor::Editor& ed, const Json& c) {
     if (!c.contains("placa") || !c.contains("layer")) rau();
     const Json& placa = c["placa"];
     if (!placa.is_array() || placa.size() != 2) rau();
-    Json filtru = {{"tip", model::DREPTUNGHI.toStdString()},
-                   {"val", {{"w", placa[0]}, {"h", placa[1]}}},
-                   {"rotit", true}};
-    const auto placi = _forme_potrivite(ed, filtru);
+    const Json cerinta = {{"tip", model::DREPTUNGHI.toStdString()},
+                          {"val", {{"w", placa[0]}, {"h", placa[1]}}},
+                          {"rotit", true}};
+    const Filtru e_placa(ed, cerinta);
     const NumeCerut layer(c, "layer");
-    // A box holds every piece exactly when it holds their joint extent, so
-    // each sheet is judged in one comparison, without a list of pieces.
-    struct Intindere {
-        double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-        qsizetype n = 0;
-    };
-    const auto intindere = [&](const model::Forma* fara) {
-        Intindere r;
-        if (!ed.calc) return r;
-        for (const model::FormaPtr& f : ed.doc->forme) {
-            if (f.get() == fara || layer.respinge(f->layer) || f->copie_de) continue;
-            const auto b = ed.calc->cutii.find(f->nume);
-            if (b == ed.calc->cutii.cend()) continue;
-            ++r.n;
-            r.x0 = std::min(r.x0, (*b)[0]);
-            r.y0 = std::min(r.y0, (*b)[1]);
-            r.x1 = std::max(r.x1, (*b)[2]);
-            r.y1 = std::max(r.y1, (*b)[3]);
+    if (!ed.calc) return false;
+    // One pass finds the sheets and the pieces' joint extent. A box holds
+    // every piece exactly when it holds that extent; a sheet among the pieces
+    // lies inside its own box, so it needs leaving out only when it is the
+    // only piece or its box is not a number.
+    const auto& cutii = ed.calc->cutii;
+    std::vector<std::pair<const model::Forma*, bool>> placi; // (sheet, is a piece)
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    qsizetype piese = 0, nedefinite = 0;
+    const model::Forma* nedefinita = nullptr;
+    for (const model::FormaPtr& f : ed.doc->forme) {
+        const bool e_foaie = e_placa.trece(*f);
+        const auto b = f->copie_de || layer.respinge(f->layer) ? cutii.cend() : cutii.find(f->nume);
+        if (b != cutii.cend()) {
+            const auto& k = *b;
+            ++piese;
+            if (std::isnan(k[0]) || std::isnan(k[1]) || std::isnan(k[2]) || std::isnan(k[3])) {
+                ++nedefinite;
+                nedefinita = f.get();
+            } else {
+                x0 = std::min(x0, k[0]);
+                y0 = std::min(y0, k[1]);
+                x1 = std::max(x1, k[2]);
+                y1 = std::max(y1, k[3]);
+            }
         }
-        return r;
-    };
-    const Intindere toate = intindere(nullptr);
-    if (placi.empty() || toate.n == 0) return false;
-    for (const model::FormaPtr& p : placi) {
-        const auto b = ed.calc->cutii.value(p->nume);
+        if (e_foaie) placi.emplace_back(f.get(), b != cutii.cend());
+    }
+    if (placi.empty() || piese == 0) return false;
+    for (const auto& [p, e_piesa] : placi) {
         // A sheet on the pieces' layer is no piece of itself.
-        const Intindere k = layer.respinge(p->layer) ? toate : intindere(p.get());
-        if (k.n == 0) return true;
-        if (b[0] - TOLERANTA <= k.x0 && k.x1 <= b[2] + TOLERANTA && b[1] - TOLERANTA <= k.y0 &&
-            k.y1 <= b[3] + TOLERANTA)
+        if (e_piesa && piese == 1) return true;
+        // A piece whose box is not a number lies inside no sheet.
+        if (nedefinite > 1 || (nedefinite == 1 && (!e_piesa || nedefinita != p))) continue;
+        const auto b = cutii.value(p->nume);
+        if (b[0] - TOLERANTA <= x0 && x1 <= b[2] + TOLERANTA && b[1] - TOLERANTA <= y0 &&
+            y1 <= b[3] + TOLERANTA)
             return true;
     }
     return false;

@@ -203,6 +203,13 @@ TEST_F(TestConditii, PieseleInPlaca) {
     EXPECT_TRUE(da(cond));
     ed().adauga_forma(pe(dreptunghi("E", 2900, 10, 100, 100), "PIESE"));
     EXPECT_FALSE(da(cond));
+    // Two sheets among the pieces: each is a piece the other must hold.
+    ed().sterge({"E"});
+    ed().adauga_forma(pe(dreptunghi("S2", 0, 0, 2800, 2070), "PIESE"));
+    EXPECT_TRUE(da(cond));
+    ed().sterge({"S2"});
+    ed().adauga_forma(pe(dreptunghi("S3", 0, 5, 2800, 2070), "PIESE"));
+    EXPECT_FALSE(da(cond));
 }
 
 TEST_F(TestConditii, FereastraPanourileTaburileSiSalvarea) {

@@ -4,15 +4,22 @@
 
 #include "ajutor.h"
 #include "andocari/andocari.h"
+#include "cam/trasee.h"
 #include "comenzi/bara_panouri.h"
 #include "comun/asteapta.h"
+#include "comun/combo.h"
+#include "panou_cam/dialog_operatie.h"
+#include "panou_cam/panou_cam.h"
 #include "panouri/panouri.h"
 #include "start/ecran_start.h"
 #include "start/exemple.h"
 #include "start/ghid.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDockWidget>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -76,7 +83,7 @@ protected:
 
 TEST_F(TestExempleLivrate, CatalogulLivrat) {
     const auto l = exemple::lista();
-    ASSERT_EQ(l.size(), 4u);
+    ASSERT_EQ(l.size(), 5u);
     QStringList iduri;
     for (const auto& e : l) {
         iduri << e.id;
@@ -93,11 +100,14 @@ TEST_F(TestExempleLivrate, CatalogulLivrat) {
         EXPECT_NO_THROW(ed.deschide(*e.rezultat())) << e.id.toStdString();
         EXPECT_FALSE(ed.doc->forme.isEmpty());
     }
-    EXPECT_EQ(iduri,
-              QStringList({"panou_parametric", "contur_colturi", "semn_text", "nesting_placa"}));
+    EXPECT_EQ(iduri, QStringList({"panou_parametric", "contur_colturi", "semn_text",
+                                  "nesting_placa", "cam_profil"}));
     fa();
     act("exemple")->trigger();
     f->grab().save(captura("exemple_ecran_start.png"));
+    QListWidget* cartonase = f->start->ex;
+    cartonase->scrollToItem(cartonase->item(cartonase->count() - 1));
+    f->grab().save(captura("exemple_ecran_start_sfarsit.png"));
 }
 
 TEST_F(TestExempleLivrate, PanoulParametric) {
@@ -246,4 +256,97 @@ TEST_F(TestExempleLivrate, PieseAsezatePePlaca) {
     f->grab().save(captura("exemplu_nesting.png"));
     salveaza("nesting.quilv");
     ASTEAPTA_EGAL(g().cat->text(), QString("Finished"));
+}
+
+TEST_F(TestExempleLivrate, DeLaPiesaLaProgram) {
+    // The CAM page asks the hook below the window for its dialogs.
+    const comenzi::Dialoguri vechi = comenzi::dialoguri();
+    struct Reda {
+        const comenzi::Dialoguri& d;
+        ~Reda() { comenzi::dialoguri() = d; }
+    } reda{vechi};
+    porneste("cam_profil");
+    ASSERT_EQ(ed().doc->forme.size(), 3);
+    QTest::mouseClick(f->panouri->butoane.valoare("cam"), Qt::LeftButton);
+    ASTEAPTA_EGAL(g().cat->text(), pas(2));
+    auto* p = qobject_cast<panou_cam::DocherCAM*>(f->panouri->pagini.valoare("cam"));
+    ASSERT_NE(p, nullptr);
+
+    focus_plansa();
+    clic(ecran(60, 125));
+    clic(ecran(300, 125), Qt::ShiftModifier);
+    ASSERT_EQ(ed().selectie, QStringList({"G1", "G2"}));
+    clic_buton(g().b_inainte);
+    EXPECT_EQ(g().cat->text(), pas(3));
+
+    // The real dialog: the side chosen with the keys, then OK.
+    QString latura;
+    comenzi::dialoguri().ruleaza = [&](QDialog& d) {
+        d.show();
+        auto* o = qobject_cast<panou_cam::DialogOperatie*>(&d);
+        EXPECT_NE(o, nullptr);
+        if (!o) return 0;
+        comun::alege_cu_sagetile(o->parte, latura);
+        QTest::mouseClick(o->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
+        return o->result();
+    };
+    QPushButton* profil = nullptr;
+    for (auto* b : p->findChildren<QPushButton*>())
+        if (b->text() == "Profile") profil = b;
+    ASSERT_NE(profil, nullptr);
+    clic_buton(g().b_indiciu);
+    EXPECT_FALSE(g().indiciu->isHidden());
+    EXPECT_TRUE(g().indiciu->text().contains("Inside keeps the tool within the hole"));
+    latura = "interior";
+    clic_buton(profil);
+    ASTEAPTA_EGAL(g().cat->text(), pas(4));
+
+    focus_plansa();
+    clic(ecran(0, 125));
+    ASSERT_EQ(ed().selectie, QStringList({"Panou"}));
+    latura = "exterior";
+    clic_buton(profil);
+    ASTEAPTA_EGAL(g().cat->text(), pas(5));
+    const model::Json ops = ed().doc->cam["operatii"];
+    ASSERT_EQ(ops.size(), 2U);
+    EXPECT_EQ(ops[0]["forme"], model::Json::array({"G1", "G2"}));
+    EXPECT_EQ(ops[0]["parte"], "interior");
+    EXPECT_EQ(ops[1]["forme"], model::Json::array({"Panou"}));
+    EXPECT_EQ(ops[1]["parte"], "exterior");
+    // The list and the orange paths follow the job once its results are in.
+    ASTEAPTA_EGAL(p->lista->count(), 2);
+    p->asteapta();
+    ASSERT_TRUE(f->plansa->trasee_cam);
+    EXPECT_EQ(f->plansa->trasee_cam->benzi.size(), 2U);
+    f->grab().save(captura("exemplu_cam.png"));
+
+    // Another page in front, then Show me brings the CAM page back.
+    QTest::mouseClick(f->panouri->butoane.valoare("proprietati"), Qt::LeftButton);
+    ASSERT_EQ(f->panouri->curent(), "proprietati");
+    clic_buton(g().b_arata);
+    EXPECT_EQ(f->panouri->curent(), "cam");
+
+    // The program, written where the user says; the step is the user's word.
+    const QString program = acasa.filePath("panou.tap");
+    comenzi::dialoguri().salvare = [&](QWidget*, const QString&, const QString&, const QString&) {
+        return program;
+    };
+    QStringList rapoarte;
+    comenzi::dialoguri().informatie = [&](QWidget*, const QString&, const QString& text) {
+        rapoarte << text;
+    };
+    clic_buton(p->b_salveaza);
+    ASSERT_EQ(rapoarte.size(), 1);
+    EXPECT_TRUE(rapoarte[0].startsWith("Saved: panou.tap")) << rapoarte[0].toStdString();
+    QFile tap(program);
+    ASSERT_TRUE(tap.open(QIODevice::ReadOnly));
+    EXPECT_GT(tap.readAll().count('\n'), 20);
+    EXPECT_EQ(g().cat->text(), pas(5));
+    clic_buton(g().b_inainte);
+    EXPECT_EQ(g().cat->text(), pas(6));
+
+    salveaza("panou_cam.quilv");
+    ASTEAPTA_EGAL(g().cat->text(), QString("Finished"));
+    EXPECT_EQ(exemple::progres(*g().ex), std::make_pair(6, true));
 }

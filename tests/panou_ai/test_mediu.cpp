@@ -2,6 +2,7 @@
 // model's digest given to the engine once, before anything uses them.
 
 #include "ajutor_ai.h"
+#include "comun/combo.h"
 
 #include <QDir>
 #include <QFile>
@@ -174,14 +175,7 @@ void TestPanou::deschide() {
 }
 
 void TestPanou::alege(const QString& cheie) {
-    QComboBox* c = ai().furnizor;
-    const int tinta = c->findData(cheie);
-    ASSERT_GE(tinta, 0);
-    while (c->currentIndex() != tinta) {
-        const int inainte = c->currentIndex();
-        QTest::keyClick(c, inainte < tinta ? Qt::Key_Down : Qt::Key_Up);
-        ASSERT_NE(c->currentIndex(), inainte);
-    }
+    comun::alege_cu_sagetile(ai().furnizor, cheie);
 }
 
 void TestPanou::tasteaza(QWidget* w, const QString& text) {

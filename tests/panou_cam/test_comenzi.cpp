@@ -265,6 +265,35 @@ TEST_F(Comenzi, RowsTellTitleLayerToolsAndTimeAndTheSummaryCountsActiveOnes) {
     EXPECT_EQ(pg.lista->currentRow(), 0);
 }
 
+TEST_F(Comenzi, SideTwoIsCreditedToItsRowAndTheHolesToTheTotal) {
+    job({{{"tip", "profil"}, {"forme", {"A"}}, {"layer", ""}},
+         {{"tip", "profil"}, {"forme", {"B"}}, {"layer", ""}, {"fata", 2}}});
+    auto& pg = gata();
+    ASSERT_EQ(pg.lista->count(), 2);
+    ASSERT_EQ(pg._rez_op.size(), 2u);
+    for (const auto& r : pg._rez_op) {
+        ASSERT_TRUE(r);
+        EXPECT_FALSE(r->miscari.empty());
+    }
+    const QString r1 = pg.lista->item(1)->text();
+    EXPECT_TRUE(r1.contains(QStringLiteral("side 2"))) << r1.toStdString();
+    EXPECT_TRUE(r1.endsWith(lucrare::text_timp(pg._rez_op[1]->timp))) << r1.toStdString();
+
+    // The alignment holes belong to no row, yet their time is in the total.
+    double randuri = 0, toate = 0, gauri = 0;
+    for (const auto& r : pg._rez_op)
+        randuri += r->timp;
+    for (const auto& r : pg._rezultate) {
+        toate += r.timp;
+        if (r.op->nume.startsWith(QStringLiteral("Alignment holes"))) gauri += r.timp;
+    }
+    EXPECT_GT(gauri, 0.0);
+    EXPECT_DOUBLE_EQ(toate, randuri + gauri);
+    EXPECT_TRUE(pg.rezumat->text().startsWith(
+        "2 active operations, estimated time " + lucrare::text_timp(toate)))
+        << pg.rezumat->text().toStdString();
+}
+
 TEST_F(Comenzi, TheTableCheckReportsAJobLargerThanTheMachine) {
     struct Caz {
         std::array<double, 2> masa;

@@ -2,23 +2,24 @@
 // and photographed for a look.
 
 #include "app/ajutor.h"
-#include "comenzi/bara_panouri.h"
 #include "cam/profiluri.h"
 #include "cam/trasee.h"
-#include "plansa/plansa.h"
+#include "comenzi/bara_panouri.h"
+#include "comun/combo.h"
 #include "panou_cam/dialog_operatie.h"
 #include "panou_cam/panou_cam.h"
+#include "plansa/plansa.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QListWidget>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
@@ -49,8 +50,8 @@ protected:
     panou_cam::DocherCAM& cam() {
         act("cam")->trigger();
         QCoreApplication::processEvents();
-        auto* p = qobject_cast<panou_cam::DocherCAM*>(
-            f->panouri->pagini.valoare(QStringLiteral("cam")));
+        auto* p =
+            qobject_cast<panou_cam::DocherCAM*>(f->panouri->pagini.valoare(QStringLiteral("cam")));
         EXPECT_NE(p, nullptr);
         EXPECT_TRUE(p && p->isVisible());
         return *p;
@@ -153,10 +154,7 @@ TEST_F(PaginaCam, AnotherMachineRewritesTheActiveOne) {
     auto& p = cam();
     const QString inainte = activ_json();
     ASSERT_GE(p.post->count(), 2);
-    p.post->setFocus(Qt::TabFocusReason);
-    const int tinta = p.post->findData(QStringLiteral("Router B"));
-    while (p.post->currentIndex() != tinta)
-        QTest::keyClick(p.post, p.post->currentIndex() < tinta ? Qt::Key_Down : Qt::Key_Up);
+    comun::alege_cu_sagetile(p.post, QStringLiteral("Router B"));
     EXPECT_NE(activ_json(), inainte);
     EXPECT_TRUE(activ_json().contains("Router B"));
     EXPECT_EQ(material()["profil"], "Router B");
@@ -165,8 +163,8 @@ TEST_F(PaginaCam, AnotherMachineRewritesTheActiveOne) {
 TEST_F(PaginaCam, ProfileButtonAddsAnOperationThroughTheRealDialog) {
     profiluri::Profil m;
     m.nume = QStringLiteral("Router");
-    m.scule = {{{"id", "f6"}, {"tip", "cilindrica"}, {"numar", 1}, {"nume", "Mill 6"},
-                {"diametru", 6}}};
+    m.scule = {
+        {{"id", "f6"}, {"tip", "cilindrica"}, {"numar", 1}, {"nume", "Mill 6"}, {"diametru", 6}}};
     profiluri::salveaza(m);
     profiluri::alege(m.nume);
     fa();
@@ -209,7 +207,8 @@ TEST_F(PaginaCam, ProfileButtonAddsAnOperationThroughTheRealDialog) {
     // Unticked with the mouse on its check box: one undo step.
     const int pasi = f->ed->_undo.size();
     const QRect r = p.lista->visualItemRect(p.lista->item(0));
-    QTest::mouseClick(p.lista->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 10, r.center().y()));
+    QTest::mouseClick(p.lista->viewport(), Qt::LeftButton, {},
+                      QPoint(r.left() + 10, r.center().y()));
     EXPECT_EQ(f->ed->_undo.size(), pasi + 1);
     EXPECT_EQ(f->ed->doc->cam["operatii"][0]["activa"], false);
 
@@ -232,10 +231,14 @@ TEST_F(PaginaCam, ProfileButtonAddsAnOperationThroughTheRealDialog) {
 TEST_F(PaginaCam, VEngravingOnATextChoosesItsToolsAutomatically) {
     profiluri::Profil m;
     m.nume = QStringLiteral("Router");
-    m.scule = {{{"id", "f6"}, {"tip", "cilindrica"}, {"numar", 1}, {"nume", "Mill 6"},
-                {"diametru", 6}},
-               {{"id", "v90"}, {"tip", "v"}, {"numar", 2}, {"nume", "V 90"}, {"diametru", 20},
-                {"unghi", 90}}};
+    m.scule = {
+        {{"id", "f6"}, {"tip", "cilindrica"}, {"numar", 1}, {"nume", "Mill 6"}, {"diametru", 6}},
+        {{"id", "v90"},
+         {"tip", "v"},
+         {"numar", 2},
+         {"nume", "V 90"},
+         {"diametru", 20},
+         {"unghi", 90}}};
     profiluri::salveaza(m);
     profiluri::alege(m.nume);
     fa();
@@ -279,6 +282,112 @@ TEST_F(PaginaCam, VEngravingOnATextChoosesItsToolsAutomatically) {
     EXPECT_EQ(ops[0]["adancime"].get<double>(), 0.0);
 }
 
+// The user's path through the operation dialog: the choices made in it come
+// back in the next new operation, and an edit cancelled leaves the job alone.
+TEST_F(PaginaCam, ProfileChoicesAreRememberedAndACancelledEditChangesNothing) {
+    profiluri::Profil m;
+    m.nume = QStringLiteral("Router");
+    m.scule = {
+        {{"id", "f6"}, {"tip", "cilindrica"}, {"numar", 1}, {"nume", "Mill 6"}, {"diametru", 6}}};
+    profiluri::salveaza(m);
+    profiluri::alege(m.nume);
+    fa();
+    f->ed->adauga_forma(ajutor::dreptunghi("A", 0, 0, 100, 50));
+    f->ed->adauga_forma(ajutor::dreptunghi("B", 200, 0, 40, 40));
+    auto& p = cam();
+    p.asteapta();
+
+    // Both rectangles picked on the canvas by their left edges, B with Shift.
+    focus_plansa();
+    act("tot")->trigger();
+    QCoreApplication::processEvents();
+    const auto ecran = [&](double x, double y) { return f->plansa->la_ecran(x, y).toPoint(); };
+    QTest::mouseClick(f->plansa, Qt::LeftButton, {}, ecran(0, 25));
+    QTest::mouseClick(f->plansa, Qt::LeftButton, Qt::ShiftModifier, ecran(200, 20));
+    ASSERT_EQ(f->ed->selectie, QStringList({"A", "B"}));
+
+    const auto alege = [](QComboBox* c, const char* cheie) {
+        comun::alege_cu_sagetile(c, QString::fromLatin1(cheie));
+    };
+    const auto buton = [](QDialog& d, QDialogButtonBox::StandardButton b) {
+        QTest::mouseClick(d.findChild<QDialogButtonBox*>()->button(b), Qt::LeftButton);
+    };
+    std::function<void(panou_cam::DialogOperatie&)> joaca;
+    QStringList titluri;
+    comenzi::dialoguri().ruleaza = [&](QDialog& d) {
+        d.show();
+        titluri << d.windowTitle();
+        auto* o = qobject_cast<panou_cam::DialogOperatie*>(&d);
+        EXPECT_NE(o, nullptr);
+        if (!o) return 0;
+        joaca(*o);
+        return o->result();
+    };
+    QPushButton* profil = nullptr;
+    for (auto* b : p.findChildren<QPushButton*>())
+        if (b->text() == lucrare::nume_tip(QStringLiteral("profil"))) profil = b;
+    ASSERT_NE(profil, nullptr);
+
+    joaca = [&](panou_cam::DialogOperatie& o) {
+        EXPECT_EQ(o.forme->text(), "2 shapes");
+        EXPECT_TRUE(o.capat->isHidden());
+        alege(o.parte, "interior");
+        alege(o.ordine, "capat");
+        EXPECT_FALSE(o.capat->isHidden()); // "Start from" comes with that order
+        EXPECT_TRUE(o.grab().save(captura("cam_dialog_profil_interior.png")));
+        buton(o, QDialogButtonBox::Ok);
+    };
+    const int pasi = f->ed->_undo.size();
+    QTest::mouseClick(profil, Qt::LeftButton);
+    ASSERT_EQ(titluri.size(), 1);
+    const Json ops = f->ed->doc->cam.value("operatii", Json::array());
+    ASSERT_EQ(ops.size(), 1U);
+    EXPECT_EQ(f->ed->_undo.size(), pasi + 1);
+    EXPECT_EQ(ops[0]["parte"], "interior");
+    EXPECT_EQ(ops[0]["ordine"], "capat");
+    EXPECT_EQ(ops[0]["forme"], Json::array({"A", "B"}));
+    EXPECT_EQ(panou_cam::_setari()->value("cam/parte").toString(), "interior");
+    EXPECT_EQ(panou_cam::_setari()->value("cam/ordine").toString(), "capat");
+    EXPECT_TRUE(avertismente.empty());
+    QTest::qWait(400);
+    p.asteapta();
+    ASSERT_EQ(p.lista->count(), 1);
+
+    // The next Profile starts from those choices; the user cancels it.
+    joaca = [&](panou_cam::DialogOperatie& o) {
+        EXPECT_EQ(o.parte->currentData().toString(), "interior");
+        EXPECT_EQ(o.ordine->currentData().toString(), "capat");
+        EXPECT_FALSE(o.capat->isHidden());
+        buton(o, QDialogButtonBox::Cancel);
+    };
+    QTest::mouseClick(profil, Qt::LeftButton);
+    ASSERT_EQ(titluri.size(), 2);
+    EXPECT_EQ(f->ed->doc->cam.value("operatii", Json::array()).size(), 1U);
+    EXPECT_EQ(f->ed->_undo.size(), pasi + 1);
+
+    // A double click on the row opens it for editing; changes made there
+    // and then cancelled reach neither the job nor the remembered choices.
+    const std::string inainte = f->ed->doc->cam.dump();
+    joaca = [&](panou_cam::DialogOperatie& o) {
+        EXPECT_EQ(o.op.forme, QStringList({"A", "B"}));
+        EXPECT_EQ(o.parte->currentData().toString(), "interior");
+        alege(o.parte, "exterior");
+        alege(o.ordine, "manual");
+        QTest::mouseClick(o.b_manual, Qt::LeftButton);
+        buton(o, QDialogButtonBox::Cancel);
+    };
+    const QRect r = p.lista->visualItemRect(p.lista->item(0));
+    const QPoint pe_text(r.center().x(), r.center().y());
+    QTest::mouseClick(p.lista->viewport(), Qt::LeftButton, {}, pe_text);
+    QTest::mouseDClick(p.lista->viewport(), Qt::LeftButton, {}, pe_text);
+    ASSERT_EQ(titluri.size(), 3);
+    EXPECT_EQ(titluri.last(), lucrare::nume_tip(QStringLiteral("profil")));
+    EXPECT_EQ(f->ed->doc->cam.dump(), inainte);
+    EXPECT_EQ(f->ed->_undo.size(), pasi + 1);
+    EXPECT_EQ(panou_cam::_setari()->value("cam/parte").toString(), "interior");
+    EXPECT_EQ(panou_cam::_setari()->value("cam/ordine").toString(), "capat");
+}
+
 TEST_F(PaginaCam, TwoSidedJobShowsItsGroupAndTheHolesGoAtOnce) {
     fa();
     f->ed->adauga_forma(ajutor::dreptunghi("A", 0, 0, 100, 50));
@@ -318,8 +427,8 @@ TEST_F(PaginaCam, BadSectionsFromAFileAreShownClampedAndNeverWritten) {
         {R"({"material": {"grosime": "thick", "safe_z": [1], "z0": 5}})", 18, 20},
         {R"({"material": {"grosime": NaN, "safe_z": Infinity}})", 18, 20},
         {R"({"material": {"grosime": 1e308, "safe_z": -1e308, "martir": 1e308}})", 500, 1},
-        {R"({"material": {"grosime": 0, "safe_z": 800, "extra": {"x": 1}, "rotativ": "da"}})",
-         0.1, 500},
+        {R"({"material": {"grosime": 0, "safe_z": 800, "extra": {"x": 1}, "rotativ": "da"}})", 0.1,
+         500},
         {R"({"material": {"reper_scula": "T5", "intoarcere": "diagonal", "dx2": null}, "x": 1})",
          18, 20},
         {R"({"material": {"z0": "axa", "origine": "nowhere"}})", 18, 20},

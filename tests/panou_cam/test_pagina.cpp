@@ -5,7 +5,6 @@
 
 #include "fereastra_profiluri/fereastra_profiluri.h"
 #include "cam/trasee.h"
-#include "fereastra_scule/fereastra_scule.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -122,13 +121,11 @@ TEST_F(Pagina, SectionsTextsAndRanges) {
     EXPECT_TRUE(pg.legenda->text().endsWith("&nbsp;1&nbsp;</span> order"));
 }
 
-TEST_F(Pagina, TheLeastMachineAndToolWindowsCloseRejected) {
+TEST_F(Pagina, TheLeastMachineWindowClosesRejected) {
     profil("A");
     profiluri::alege("A");
     fereastra_profiluri::DialogProfiluri dp(nullptr, QStringLiteral("A"));
-    fereastra_scule::DialogScule ds;
-    EXPECT_EQ(ds.windowTitle(), "Tool Library — A");
-    for (QDialog* d : {static_cast<QDialog*>(&dp), static_cast<QDialog*>(&ds)}) {
+    for (QDialog* d : {static_cast<QDialog*>(&dp)}) {
         EXPECT_TRUE(d->isModal());
         QStringList etichete;
         for (QLabel* l : d->findChildren<QLabel*>())

@@ -1,0 +1,329 @@
+#pragma once
+
+// The 3D simulation of one side of the CAM job: the side's program written
+// through the simulator variant of its post and read back; a window that
+// plays it into a simulated stock with a timeline, speeds, a choice of
+// detail and cards for the job, operations, tools and checks; and the
+// OpenGL view that draws the stock as a relief, the cutter and the toolpath.
+//
+// Everything runs on the user-interface thread. The window and its view
+// share the stock and the segment list through shared pointers, so a rebuild
+// never leaves the view on a freed stock.
+
+#include "cam/lucrare.h"
+#include "cam/simulare.h"
+
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QIcon>
+#include <QMainWindow>
+#include <QOpenGLWidget>
+#include <QPointF>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QOpenGLFunctions_3_3_Core;
+class QSlider;
+class QStackedWidget;
+class QTimer;
+class QToolBar;
+class QVBoxLayout;
+
+namespace calcul {
+class Calcul;
+}
+
+namespace fereastra_sim {
+
+// ---- constants ----
+
+// Playback speed factors, in the order of the speed list.
+inline constexpr std::array<int, 9> VITEZE{1, 2, 5, 10, 20, 50, 100, 200, 500};
+// Seconds that playing the whole program at the default speed should take.
+inline constexpr double DURATA_REDARE = 30.0;
+
+using Culoare = std::array<float, 3>;
+inline constexpr Culoare C_FATA{0.91f, 0.85f, 0.74f};
+inline constexpr Culoare C_MIEZ{0.76f, 0.6f, 0.4f};
+inline constexpr Culoare C_MASA{0.36f, 0.4f, 0.45f};
+inline constexpr Culoare C_TAIERE{0.18f, 0.43f, 0.88f};
+inline constexpr Culoare C_RAPID{0.95f, 0.52f, 0.12f};
+inline constexpr Culoare C_FREZA{0.62f, 0.66f, 0.72f};
+inline constexpr Culoare C_TAIS{0.3f, 0.52f, 0.86f};
+inline constexpr Culoare C_BURGHIU{0.93f, 0.7f, 0.2f};
+inline constexpr Culoare C_MANDRINA{0.3f, 0.32f, 0.36f};
+inline constexpr Culoare FUNDAL_SUS{0.86f, 0.89f, 0.93f};
+inline constexpr Culoare FUNDAL_JOS{0.58f, 0.63f, 0.7f};
+inline const QString ROSU = QStringLiteral("#c0392b");
+inline const QString GALBEN = QStringLiteral("#d68910");
+inline const QString VERDE = QStringLiteral("#1e8e3e");
+
+// ---- preparation ----
+
+// What makes two tools the same tool under one T number: kind, diameter to
+// 3 decimals, a V-bit's angle to 2 (else 0), a form tool's profile exactly.
+struct Cheie {
+    QString tip;
+    double diametru = 0;
+    double unghi = 0;
+    std::vector<std::pair<double, double>> profil;
+    bool operator==(const Cheie&) const = default;
+};
+Cheie cheie(const scule::Scula& s);
+// A tool description without its "T5  " prefix: the text after the first two
+// consecutive blanks (all of it when there are none).
+QString fara_t(const QString& descriere);
+
+// One operation of the side: its title, the program line of its opening
+// comment (0 when not found) and its tool's kind.
+struct IntrareOp {
+    QString titlu;
+    int rand = 0;
+    QString tip;
+    bool operator==(const IntrareOp&) const = default;
+};
+using Conflicte = std::vector<std::pair<int, QStringList>>;
+
+// The values the window is built from.
+struct Pregatit {
+    QString text;
+    double z_sus = 0;
+    double grosime = 0;
+    std::map<int, simulare::Forma> forme;
+    std::vector<IntrareOp> operatii;
+    std::vector<simulare::Problema> probleme;
+    QString nume_post;
+    Conflicte conflicte;
+    std::optional<lucrare::Cutie> lucrare; // the whole job's box, two-sided or rotary
+};
+
+// One side of the job as the simulator variant of its post writes it.
+// Raises operatii::EroareArgument "No postprocessor was found." before
+// generating anything; the job's own errors pass through.
+Pregatit pregateste(const model::Document& doc, const calcul::Calcul& calc,
+                    const lucrare::Lucrare& luc, int fata = 1);
+
+// ---- geometry of the view ----
+
+// x, y, z, normal x, y, z, red, green, blue.
+using Varf = std::array<float, 9>;
+using Varfuri = std::vector<Varf>;
+using Vec3 = std::array<double, 3>;
+// Row-major, for column vectors.
+using Mat4 = std::array<float, 16>;
+
+Mat4 _perspectiva(double fovy, double aspect, double near, double far);
+Mat4 _priveste(const Vec3& ochi, const Vec3& tinta, const Vec3& sus = {0.0, 0.0, 1.0});
+
+// The triangles (a, b, c) and (a, c, d) with one normal and colour.
+Varfuri _quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec3& n,
+              const Culoare& culoare);
+// A frustum of revolution about the vertical through (x, y).
+Varfuri _trunchi(double x, double y, double z0, double r0, double z1, double r1,
+                 const Culoare& culoare, int laturi = 28, bool capete = true);
+// The cutter with its tip at (x, y, z): cutting part, shank, holder.
+Varfuri _scula_3d(double x, double y, double z, const simulare::Forma& forma);
+
+// ---- the 3D view ----
+
+// One mesh of the simple program; made and drawn only with a current context.
+class _Plasa {
+public:
+    explicit _Plasa(QOpenGLFunctions_3_3_Core* gl);
+    QOpenGLFunctions_3_3_Core* gl;
+    unsigned vao = 0;
+    unsigned vbo = 0;
+    int n = 0;
+    void pune(const Varfuri& varfuri);
+    void deseneaza(unsigned mod);
+};
+
+extern const char* const _VS_RELIEF;
+extern const char* const _FS_RELIEF;
+extern const char* const _VS_SIMPLU;
+extern const char* const _FS_SIMPLU;
+
+struct SculaVazuta {
+    double x, y, z;
+    simulare::Forma forma;
+};
+
+class Vedere3D : public QOpenGLWidget {
+    Q_OBJECT
+
+public:
+    explicit Vedere3D(QWidget* parent = nullptr);
+    ~Vedere3D() override;
+
+    std::shared_ptr<simulare::Material> material;
+    std::shared_ptr<const std::vector<simulare::Segment>> segmente;
+    bool traseu = true;
+    std::optional<SculaVazuta> scula;
+    double yaw = -60.0;
+    double pitch = 40.0;
+    double dist = 1000.0;
+    Vec3 tinta{0.0, 0.0, 0.0};
+    std::optional<QPointF> _mouse;
+    bool _gata = false;
+    bool _mat_nou = true;
+    bool _traseu_nou = true;
+    int max_textura = 0;
+    bool _auto = true;
+
+    void pune_material(std::shared_ptr<simulare::Material> m);
+    void pune_traseu(std::shared_ptr<const std::vector<simulare::Segment>> s);
+    void pune_scula(const std::optional<simulare::Poz>& poz, const simulare::Forma* forma);
+
+    void potriveste();
+    // "sus", "iso" or "fata"; another name raises operatii::EroareArgument.
+    void vedere(const QString& fel);
+    void centreaza(double x, double y);
+    Vec3 _ochi() const;
+    Mat4 _mvp() const;
+
+    // ---- rendering (with the context current) ----
+    QOpenGLFunctions_3_3_Core* gl = nullptr;
+    unsigned p_relief = 0;
+    unsigned p_simplu = 0;
+    unsigned vao_gol = 0;
+    unsigned tex = 0;
+    std::unique_ptr<_Plasa> pl_fundal, pl_cutie, pl_traseu, pl_scula;
+    unsigned _program(const char* vs, const char* fs);
+    void _incarca_material();
+    void _cutie();
+    void _fa_traseu();
+    void _verifica(const char* pas);
+
+Q_SIGNALS:
+    void eroare(const QString& text);
+    // The context's texture limit, once it is known.
+    void textura_maxima(int lim);
+
+protected:
+    void initializeGL() override;
+    void paintGL() override;
+    void resizeGL(int w, int h) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+};
+
+// None when a 3.3 core context can be made here, else why not. Tried once:
+// a shown GL widget on a platform without GL crashes Qt, so nothing makes
+// one without asking first.
+std::optional<QString> fara_gl();
+// The start-up message of the view, with the reason.
+QString mesaj_fara_gl(const QString& motiv);
+// The view when GL can be had, else none (the caller shows `mesaj_fara_gl`).
+Vedere3D* fa_vedere(QWidget* parinte = nullptr);
+
+// ---- the window ----
+
+// Milliseconds of a monotonic clock; tests replace it to drive playback.
+extern std::function<int64_t()> ceas_ms;
+
+QString _timp(double s);
+QIcon _bulina(const QString& culoare, const QString& semn = {});
+QLabel* _titlu(const QString& text);
+QListWidget* _lista();
+
+class _Card : public QFrame {
+public:
+    explicit _Card(const QString& titlu, QWidget* parinte = nullptr);
+    QVBoxLayout* lay;
+};
+
+class FereastraSim : public QMainWindow {
+public:
+    FereastraSim(QWidget* parinte, const QString& titlu, const Pregatit& p);
+    ~FereastraSim() override;
+
+    double z_sus;
+    double grosime;
+    std::map<int, simulare::Forma> forme;
+    std::vector<IntrareOp> operatii;
+    QString nume_post;
+    QStringList linii;
+    simulare::Citire citire;
+    simulare::Cutie cutie;
+    std::vector<simulare::Problema> probleme;
+    std::optional<double> pas;
+    std::shared_ptr<simulare::Material> mat;
+    std::shared_ptr<simulare::Program> prog;
+    bool ruleaza = false;
+    int64_t _ceas = 0; // when the playback clock was last started
+    QTimer* _timer = nullptr;
+    // The texture limit the view reported; 0 until it did (or without a view).
+    int max_textura = 0;
+
+    QToolBar* bara = nullptr;
+    QAction* a_start = nullptr;
+    QAction* a_traseu = nullptr;
+    QComboBox* cb_viteza = nullptr;
+    QComboBox* cb_pas = nullptr;
+    Vedere3D* vedere = nullptr; // none when GL cannot be had here
+    QLabel* l_fara_gl = nullptr;
+    QStackedWidget* stiva = nullptr;
+    QLabel* l_acum = nullptr;
+    QSlider* slider = nullptr;
+    QLabel* l_total = nullptr;
+    QLabel* l_linie = nullptr;
+    QLabel* l_info = nullptr;
+    QListWidget* l_op = nullptr;
+    QListWidget* l_scule = nullptr;
+    _Card* c_prob = nullptr;
+    QListWidget* l_prob = nullptr;
+
+    QAction* _actiune(const QString& icoana_, const QString& text, const QString& sfat,
+                      std::function<void()> fn, const QString& tasta = {});
+    void _fa_interfata();
+    void _reface(bool pastreaza_timpul = true);
+    void _umple();
+    void _info();
+    void _viteza_implicita();
+    void _du_la(double t);
+    void _pas(int sens);
+    void _slider(int v);
+    void _start_stop();
+    void _opreste();
+    void _tic();
+    void _pas_schimbat();
+    void _traseu(bool pornit);
+    void _la_rand(QListWidgetItem* it);
+    void _eroare_gl(const QString& text);
+    void _textura_maxima(int lim);
+    // The playback clock: milliseconds since it was last started, restarted.
+    int64_t _restart_ceas();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+};
+
+// ---- opening ----
+
+// Keeps a top-level tool window above the window it was opened from (or the
+// modal dialog open now) and out of the application's quit rule.
+QWidget* deasupra(QWidget* w, QWidget* parinte);
+// The side prepared, its window built above `parinte`, sized to 90 % of the
+// screen, centred and shown. Errors of the preparation pass through before
+// any window is made.
+FereastraSim* arata(QWidget* parinte, const QString& titlu, const model::Document& doc,
+                    const calcul::Calcul& calc, const lucrare::Lucrare& luc, int fata = 1);
+
+} // namespace fereastra_sim

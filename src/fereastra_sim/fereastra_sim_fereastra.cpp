@@ -1,0 +1,348 @@
+// The simulation window's construction: the block to simulate and the
+// problems found, the toolbar, the view area, the timeline and the cards;
+// and the small widget makers the cards use.
+
+#include "fereastra_sim/fereastra_sim.h"
+
+#include "baza/numere.h"
+#include "icoane/icoane.h"
+#include "limbi/limbi.h"
+#include "limbi/tema.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace fereastra_sim {
+
+std::function<int64_t()> ceas_ms = [] {
+    static QElapsedTimer ceas = [] {
+        QElapsedTimer c;
+        c.start();
+        return c;
+    }();
+    return static_cast<int64_t>(ceas.elapsed());
+};
+
+QString _timp(double s) {
+    const auto n = static_cast<int64_t>(numere::rotunjeste_par(s));
+    const auto doua = [](int64_t v) { return QStringLiteral("%1").arg(v, 2, 10, QChar(u'0')); };
+    if (n >= 3600)
+        return QString::number(n / 3600) + u':' + doua((n / 60) % 60) + u':' + doua(n % 60);
+    return QString::number(n / 60) + u':' + doua(n % 60);
+}
+
+QIcon _bulina(const QString& culoare, const QString& semn) {
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(culoare));
+    p.drawEllipse(3, 3, 26, 26);
+    if (!semn.isEmpty()) {
+        p.setPen(Qt::white);
+        QFont f;
+        f.setBold(true);
+        f.setPixelSize(19);
+        p.setFont(f);
+        p.drawText(pm.rect(), Qt::AlignCenter, semn);
+    }
+    p.end();
+    return QIcon(pm);
+}
+
+QLabel* _titlu(const QString& text) {
+    auto* l = new QLabel(text);
+    l->setStyleSheet(QStringLiteral("font-weight:600; color:") + tema::TEXT +
+                     QStringLiteral("; padding:2px 0 2px 0"));
+    return l;
+}
+
+_Card::_Card(const QString& titlu, QWidget* parinte) : QFrame(parinte) {
+    setObjectName(QStringLiteral("card"));
+    setStyleSheet(QStringLiteral("#card { background:white; border:1px solid ") + tema::MARGINE +
+                  QStringLiteral("; border-radius:8px; }"));
+    lay = new QVBoxLayout(this);
+    lay->setContentsMargins(12, 10, 12, 12);
+    lay->setSpacing(6);
+    lay->addWidget(_titlu(titlu));
+}
+
+QListWidget* _lista() {
+    auto* l = new QListWidget;
+    l->setFrameShape(QFrame::NoFrame);
+    l->setIconSize(QSize(18, 18));
+    l->setWordWrap(true);
+    l->setStyleSheet(
+        QStringLiteral("QListWidget { background:transparent; }"
+                       "QListWidget::item { padding:4px 2px; border-radius:4px; color:") +
+        tema::TEXT + QStringLiteral("; }QListWidget::item:hover { background:") + tema::SUB_MOUSE +
+        QStringLiteral("; }QListWidget::item:selected { background:") + tema::ACCENT_DESCHIS +
+        QStringLiteral("; color:") + tema::TEXT + QStringLiteral("; }"));
+    return l;
+}
+
+FereastraSim::FereastraSim(QWidget* parinte, const QString& titlu, const Pregatit& p)
+    : QMainWindow(parinte) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(limbi::tr("3D simulation") + QStringLiteral(" - ") + titlu);
+    setWindowIcon(icoane::icoana(QStringLiteral("sim_3d")));
+    z_sus = p.z_sus;
+    grosime = p.grosime;
+    forme = p.forme;
+    operatii = p.operatii;
+    nume_post = p.nume_post;
+    QString text = p.text;
+    text.remove(u'\r');
+    linii = text.split(u'\n');
+    citire = simulare::citeste(p.text, z_sus);
+
+    double raza = 3.0;
+    if (!forme.empty()) {
+        raza = forme.begin()->second.raza;
+        for (const auto& [t, f] : forme)
+            raza = std::max(raza, f.raza);
+    }
+    cutie = simulare::cutie(citire, z_sus, raza);
+    if (p.lucrare) {
+        const double d = raza + simulare::MARGINE;
+        const auto [xmin, ymin, xmax, ymax] = *p.lucrare;
+        const double x0 = std::min(cutie.x, xmin - d), y0 = std::min(cutie.y, ymin - d);
+        const double x1 = std::max(cutie.x + cutie.latime, xmax + d);
+        const double y1 = std::max(cutie.y + cutie.inaltime, ymax + d);
+        cutie = {x0, y0, x1 - x0, y1 - y0};
+    }
+    probleme = p.probleme;
+    probleme.insert(probleme.end(), citire.probleme.begin(), citire.probleme.end());
+    const auto v =
+        simulare::verifica(citire, forme, grosime, z_sus, lucrare::STRAPUNGERE_MAX, p.conflicte);
+    probleme.insert(probleme.end(), v.begin(), v.end());
+
+    _timer = new QTimer(this);
+    _timer->setInterval(16);
+    connect(_timer, &QTimer::timeout, this, [this] { _tic(); });
+
+    _fa_interfata();
+    _reface(false);
+    _viteza_implicita();
+    if (vedere) vedere->vedere(QStringLiteral("iso"));
+    _du_la(prog->total);
+}
+
+FereastraSim::~FereastraSim() = default;
+
+QAction* FereastraSim::_actiune(const QString& icoana_, const QString& text, const QString& sfat,
+                                std::function<void()> fn, const QString& tasta) {
+    auto* a = new QAction(icoane::icoana(icoana_), text, this);
+    a->setToolTip(tasta.isEmpty() ? sfat : sfat + QStringLiteral("  (") + tasta + u')');
+    if (!tasta.isEmpty()) a->setShortcut(QKeySequence(tasta));
+    connect(a, &QAction::triggered, this, [fn = std::move(fn)] { fn(); });
+    bara->addAction(a);
+    return a;
+}
+
+namespace {
+
+QString text_pas(double p) {
+    return limbi::tr("{p:g} mm", {{"p", p}});
+}
+
+} // namespace
+
+void FereastraSim::_fa_interfata() {
+    bara = new QToolBar(this);
+    bara->setMovable(false);
+    bara->setIconSize(QSize(22, 22));
+    bara->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    addToolBar(Qt::TopToolBarArea, bara);
+
+    a_start = _actiune(
+        QStringLiteral("sim_play"), limbi::tr("Play"), limbi::tr("Play / pause the simulation"),
+        [this] { _start_stop(); }, QStringLiteral("Space"));
+    _actiune(
+        QStringLiteral("sim_inceput"), limbi::tr("Start"),
+        limbi::tr("Back to the beginning: the untouched material"),
+        [this] {
+            _opreste();
+            _du_la(0);
+        },
+        QStringLiteral("Home"));
+    _actiune(
+        QStringLiteral("sim_pas_inapoi"), QString(), limbi::tr("One move back (one program line)"),
+        [this] { _pas(-1); }, QStringLiteral("Ctrl+Left"));
+    _actiune(
+        QStringLiteral("sim_pas_inainte"), QString(),
+        limbi::tr("One move forward (one program line)"), [this] { _pas(1); },
+        QStringLiteral("Ctrl+Right"));
+    _actiune(
+        QStringLiteral("sim_sfarsit"), limbi::tr("Finished"), limbi::tr("The finished job"),
+        [this] {
+            _opreste();
+            _du_la(prog->total);
+        },
+        QStringLiteral("End"));
+    bara->addSeparator();
+    const auto vede = [this](const char* fel) {
+        return [this, fel] {
+            if (vedere) vedere->vedere(QString::fromLatin1(fel));
+        };
+    };
+    _actiune(QStringLiteral("sim_sus"), limbi::tr("Top"), limbi::tr("View from above"), vede("sus"),
+             QStringLiteral("1"));
+    _actiune(QStringLiteral("sim_iso"), limbi::tr("3D"), limbi::tr("View from an angle"),
+             vede("iso"), QStringLiteral("2"));
+    _actiune(QStringLiteral("sim_fata"), limbi::tr("Front"), limbi::tr("View from the front"),
+             vede("fata"), QStringLiteral("3"));
+    bara->addSeparator();
+    a_traseu = _actiune(
+        QStringLiteral("sim_traseu"), limbi::tr("Toolpaths"),
+        limbi::tr("Show the toolpaths: blue = cutting, orange = rapid moves"), [] {},
+        QStringLiteral("T"));
+    a_traseu->setCheckable(true);
+    a_traseu->setChecked(true);
+    connect(a_traseu, &QAction::toggled, this, [this](bool b) { _traseu(b); });
+    bara->addSeparator();
+
+    bara->addWidget(new QLabel(u' ' + limbi::tr("Speed") + u' '));
+    cb_viteza = new QComboBox;
+    for (int v : VITEZE)
+        cb_viteza->addItem(QString::number(v) + QChar(0x00d7), v);
+    cb_viteza->setToolTip(limbi::tr("How many times faster than the machine"));
+    bara->addWidget(cb_viteza);
+    bara->addWidget(new QLabel(QStringLiteral("   ") + limbi::tr("Detail") + u' '));
+    cb_pas = new QComboBox;
+    const double w = cutie.latime, h = cutie.inaltime;
+    cb_pas->addItem(limbi::tr("Automatic ({p:g} mm)", {{"p", simulare::pas_automat(w, h)}}),
+                    QVariant());
+    for (double p : simulare::PASI) {
+        QString t = text_pas(p);
+        if ((w / p) * (h / p) > 2.0 * static_cast<double>(simulare::MAX_CELULE))
+            t += limbi::tr(" (slow)");
+        cb_pas->addItem(t, p);
+    }
+    cb_pas->setToolTip(
+        limbi::tr("How fine the material is drawn: finer shows small details (V carving, "
+                  "small holes) better, but needs a stronger computer."));
+    connect(cb_pas, &QComboBox::currentIndexChanged, this, [this] { _pas_schimbat(); });
+    bara->addWidget(cb_pas);
+    auto* impinge = new QWidget;
+    impinge->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    bara->addWidget(impinge);
+    auto* sfat = new QLabel(limbi::tr("Left drag: rotate · right drag: move · wheel: zoom") +
+                            QStringLiteral("  "));
+    sfat->setStyleSheet(QStringLiteral("color:") + tema::TEXT_STERS);
+    bara->addWidget(sfat);
+
+    // Without GL no view is made at all: a shown GL widget there crashes Qt.
+    vedere = fa_vedere();
+    l_fara_gl = new QLabel;
+    l_fara_gl->setAlignment(Qt::AlignCenter);
+    l_fara_gl->setWordWrap(true);
+    l_fara_gl->setStyleSheet(QStringLiteral("color:") + tema::TEXT_STERS +
+                             QStringLiteral("; font-size:14px; padding:40px"));
+    stiva = new QStackedWidget;
+    if (vedere) {
+        // Queued: the page switches outside initializeGL and paintGL.
+        connect(
+            vedere, &Vedere3D::eroare, this, [this](const QString& t) { _eroare_gl(t); },
+            Qt::QueuedConnection);
+        connect(
+            vedere, &Vedere3D::textura_maxima, this, [this](int lim) { _textura_maxima(lim); },
+            Qt::QueuedConnection);
+        stiva->addWidget(vedere);
+    }
+    stiva->addWidget(l_fara_gl);
+    if (!vedere) _eroare_gl(mesaj_fara_gl(*fara_gl()));
+
+    auto* jos = new QFrame;
+    jos->setObjectName(QStringLiteral("jos"));
+    jos->setStyleSheet(QStringLiteral("#jos { background:") + tema::FUNDAL_BARE +
+                       QStringLiteral("; border-top:1px solid ") + tema::MARGINE +
+                       QStringLiteral("; }"));
+    auto* lj = new QVBoxLayout(jos);
+    lj->setContentsMargins(14, 8, 14, 8);
+    auto* rand = new QHBoxLayout;
+    l_acum = new QLabel;
+    l_acum->setStyleSheet(QStringLiteral("font-weight:600; color:") + tema::TEXT);
+    slider = new QSlider(Qt::Horizontal);
+    slider->setRange(0, 10000);
+    connect(slider, &QSlider::valueChanged, this, [this](int v) { _slider(v); });
+    l_total = new QLabel;
+    l_total->setStyleSheet(QStringLiteral("color:") + tema::TEXT_STERS);
+    rand->addWidget(l_acum);
+    rand->addWidget(slider, 1);
+    rand->addWidget(l_total);
+    lj->addLayout(rand);
+    l_linie = new QLabel;
+    l_linie->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    l_linie->setStyleSheet(QStringLiteral("font-family:Consolas, monospace; color:") +
+                           tema::TEXT_STERS);
+    lj->addWidget(l_linie);
+
+    auto* stanga = new QWidget;
+    auto* ls = new QVBoxLayout(stanga);
+    ls->setContentsMargins(0, 0, 0, 0);
+    ls->setSpacing(0);
+    ls->addWidget(stiva, 1);
+    ls->addWidget(jos);
+
+    auto* dreapta = new QWidget;
+    dreapta->setFixedWidth(330);
+    dreapta->setObjectName(QStringLiteral("dreapta"));
+    dreapta->setStyleSheet(QStringLiteral("#dreapta { background:") + tema::FUNDAL_BARE +
+                           QStringLiteral("; }"));
+    auto* ld = new QVBoxLayout(dreapta);
+    ld->setContentsMargins(10, 10, 10, 10);
+    ld->setSpacing(10);
+    auto* c_info = new _Card(limbi::tr("Job"));
+    l_info = new QLabel;
+    l_info->setWordWrap(true);
+    l_info->setStyleSheet(QStringLiteral("color:") + tema::TEXT);
+    c_info->lay->addWidget(l_info);
+    ld->addWidget(c_info, 0);
+    auto* c_op = new _Card(limbi::tr("Operations"));
+    l_op = _lista();
+    connect(l_op, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { _la_rand(it); });
+    c_op->lay->addWidget(l_op);
+    ld->addWidget(c_op, 2);
+    auto* c_scule = new _Card(limbi::tr("Tools"));
+    l_scule = _lista();
+    l_scule->setIconSize(QSize(28, 28));
+    l_scule->setSelectionMode(QAbstractItemView::NoSelection);
+    c_scule->lay->addWidget(l_scule);
+    ld->addWidget(c_scule, 2);
+    c_prob = new _Card(limbi::tr("Checks"));
+    l_prob = _lista();
+    connect(l_prob, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { _la_rand(it); });
+    c_prob->lay->addWidget(l_prob);
+    ld->addWidget(c_prob, 3);
+
+    auto* centru = new QWidget;
+    auto* lc = new QHBoxLayout(centru);
+    lc->setContentsMargins(0, 0, 0, 0);
+    lc->setSpacing(0);
+    lc->addWidget(stanga, 1);
+    auto* linie = new QFrame;
+    linie->setFixedWidth(1);
+    linie->setStyleSheet(QStringLiteral("background:") + tema::MARGINE);
+    lc->addWidget(linie);
+    lc->addWidget(dreapta);
+    setCentralWidget(centru);
+    connect(cb_viteza, &QComboBox::currentIndexChanged, this, [this] { _restart_ceas(); });
+}
+
+} // namespace fereastra_sim

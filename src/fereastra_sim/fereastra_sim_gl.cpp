@@ -1,0 +1,409 @@
+// The 3D view's drawing: the stock's relief computed on the card from one
+// float texture of heights, its walls and table, the cutter and the toolpath;
+// and the one test that decides whether a GL view may be made at all.
+
+#include "fereastra_sim/fereastra_sim.h"
+
+#include "limbi/limbi.h"
+
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions_3_3_Core>
+#include <QOpenGLVersionFunctionsFactory>
+#include <QSurfaceFormat>
+#include <algorithm>
+#include <climits>
+#include <stdexcept>
+
+namespace fereastra_sim {
+
+const char* const _VS_RELIEF = R"(#version 330 core
+uniform sampler2D h;
+uniform ivec2 n;
+uniform float pas;
+uniform vec2 orig;
+uniform mat4 mvp;
+out vec3 v_n;
+out float v_z;
+float z_la(ivec2 p) {
+    return texelFetch(h, clamp(p, ivec2(0), n - 1), 0).r;
+}
+void main() {
+    int c = gl_VertexID / 6;
+    int k = gl_VertexID - 6 * c;
+    ivec2 cel = ivec2(c % (n.x - 1), c / (n.x - 1));
+    ivec2 o = ivec2(0);
+    if (k == 1) o = ivec2(1, 0);
+    else if (k == 2 || k == 4) o = ivec2(1, 1);
+    else if (k == 5) o = ivec2(0, 1);
+    ivec2 p = cel + o;
+    float z = z_la(p);
+    float zl = z_la(p - ivec2(1, 0)), zr = z_la(p + ivec2(1, 0));
+    float zd = z_la(p - ivec2(0, 1)), zu = z_la(p + ivec2(0, 1));
+    v_n = normalize(vec3((zl - zr) / (2.0 * pas), (zd - zu) / (2.0 * pas), 1.0));
+    v_z = z;
+    gl_Position = mvp * vec4(orig.x + (float(p.x) + 0.5) * pas, orig.y + (float(p.y) + 0.5) * pas, z, 1.0);
+}
+)";
+
+const char* const _FS_RELIEF = R"(#version 330 core
+uniform float gros;
+uniform vec3 lum;
+uniform vec3 c_fata;
+uniform vec3 c_miez;
+uniform vec3 c_masa;
+in vec3 v_n;
+in float v_z;
+out vec4 culoare;
+void main() {
+    vec3 b;
+    if (v_z > -0.05) b = c_fata;
+    else if (v_z < -gros + 0.05) b = c_masa;
+    else b = c_miez * (1.0 - 0.30 * clamp(-v_z / gros, 0.0, 1.0));
+    float d = max(dot(normalize(v_n), normalize(lum)), 0.0);
+    culoare = vec4(b * (0.45 + 0.55 * d), 1.0);
+}
+)";
+
+const char* const _VS_SIMPLU = R"(#version 330 core
+layout(location = 0) in vec3 a_p;
+layout(location = 1) in vec3 a_n;
+layout(location = 2) in vec3 a_c;
+uniform mat4 mvp;
+out vec3 v_n;
+out vec3 v_c;
+void main() {
+    v_n = a_n;
+    v_c = a_c;
+    gl_Position = mvp * vec4(a_p, 1.0);
+}
+)";
+
+const char* const _FS_SIMPLU = R"(#version 330 core
+uniform int lit;
+uniform vec3 lum;
+in vec3 v_n;
+in vec3 v_c;
+out vec4 culoare;
+void main() {
+    vec3 c = v_c;
+    if (lit == 1) c = c * (0.45 + 0.55 * max(dot(normalize(v_n), normalize(lum)), 0.0));
+    culoare = vec4(c, 1.0);
+}
+)";
+
+namespace {
+
+constexpr float LUM[3] = {0.35f, -0.55f, 1.0f};
+constexpr Mat4 IDENTITATE{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+// A GL failure; its text fills the view's messages.
+struct EroareGL : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+void verifica(QOpenGLFunctions_3_3_Core* gl, const char* pas) {
+    const GLenum e = gl->glGetError();
+    if (e != GL_NO_ERROR)
+        throw EroareGL(std::string(pas) + ": GL error 0x" + QString::number(e, 16).toStdString());
+}
+
+QSurfaceFormat format_33() {
+    QSurfaceFormat f;
+    f.setVersion(3, 3);
+    f.setProfile(QSurfaceFormat::CoreProfile);
+    f.setDepthBufferSize(24);
+    f.setSamples(4);
+    return f;
+}
+
+} // namespace
+
+void Vedere3D::_verifica(const char* pas) {
+    verifica(gl, pas);
+}
+
+_Plasa::_Plasa(QOpenGLFunctions_3_3_Core* gl_) : gl(gl_) {
+    gl->glGenVertexArrays(1, &vao);
+    verifica(gl, "glGenVertexArrays");
+    gl->glGenBuffers(1, &vbo);
+    verifica(gl, "glGenBuffers");
+}
+
+void _Plasa::pune(const Varfuri& varfuri) {
+    if (varfuri.size() > static_cast<std::size_t>(INT_MAX / sizeof(Varf)))
+        throw EroareGL("mesh too large");
+    n = static_cast<int>(varfuri.size());
+    gl->glBindVertexArray(vao);
+    verifica(gl, "glBindVertexArray");
+    gl->glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    verifica(gl, "glBindBuffer");
+    gl->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(varfuri.size() * sizeof(Varf)),
+                     n ? varfuri.data() : nullptr, GL_DYNAMIC_DRAW);
+    verifica(gl, "glBufferData");
+    for (GLuint loc = 0; loc < 3; ++loc) {
+        gl->glEnableVertexAttribArray(loc);
+        gl->glVertexAttribPointer(loc, 3, GL_FLOAT, GL_FALSE, sizeof(Varf),
+                                  reinterpret_cast<const void*>(std::uintptr_t{12} * loc));
+        verifica(gl, "glVertexAttribPointer");
+    }
+    gl->glBindVertexArray(0);
+    verifica(gl, "glBindVertexArray");
+}
+
+void _Plasa::deseneaza(unsigned mod) {
+    if (n == 0) return;
+    gl->glBindVertexArray(vao);
+    verifica(gl, "glBindVertexArray");
+    gl->glDrawArrays(mod, 0, n);
+    verifica(gl, "glDrawArrays");
+}
+
+Vedere3D::~Vedere3D() {
+    // The meshes and the objects live as long as the context; leave them to it.
+    makeCurrent();
+    pl_fundal.reset();
+    pl_cutie.reset();
+    pl_traseu.reset();
+    pl_scula.reset();
+    doneCurrent();
+}
+
+unsigned Vedere3D::_program(const char* vs, const char* fs) {
+    auto shader = [&](GLenum fel, const char* text, const char* nume) {
+        const GLuint s = gl->glCreateShader(fel);
+        _verifica("glCreateShader");
+        gl->glShaderSource(s, 1, &text, nullptr);
+        gl->glCompileShader(s);
+        _verifica("glCompileShader");
+        GLint ok = 0;
+        gl->glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            char jurnal[2048] = {};
+            gl->glGetShaderInfoLog(s, sizeof jurnal, nullptr, jurnal);
+            throw EroareGL(std::string(nume) + " shader does not compile: " + jurnal);
+        }
+        return s;
+    };
+    const GLuint v = shader(GL_VERTEX_SHADER, vs, "vertex");
+    const GLuint f = shader(GL_FRAGMENT_SHADER, fs, "fragment");
+    const GLuint p = gl->glCreateProgram();
+    gl->glAttachShader(p, v);
+    gl->glAttachShader(p, f);
+    gl->glLinkProgram(p);
+    _verifica("glLinkProgram");
+    GLint ok = 0;
+    gl->glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char jurnal[2048] = {};
+        gl->glGetProgramInfoLog(p, sizeof jurnal, nullptr, jurnal);
+        throw EroareGL(std::string("the program does not link: ") + jurnal);
+    }
+    return p;
+}
+
+void Vedere3D::initializeGL() {
+    // A new context (the widget reparented) starts with nothing uploaded.
+    _mat_nou = true;
+    _traseu_nou = true;
+    _gata = false;
+    try {
+        gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(context());
+        if (!gl || !gl->initializeOpenGLFunctions())
+            throw EroareGL("the OpenGL 3.3 core functions are missing");
+        gl->glGetError(); // what the platform left behind is not ours
+        p_relief = _program(_VS_RELIEF, _FS_RELIEF);
+        p_simplu = _program(_VS_SIMPLU, _FS_SIMPLU);
+        gl->glGenVertexArrays(1, &vao_gol);
+        _verifica("glGenVertexArrays");
+        gl->glGenTextures(1, &tex);
+        _verifica("glGenTextures");
+        GLint lim = 0;
+        gl->glGetIntegerv(GL_MAX_TEXTURE_SIZE, &lim);
+        _verifica("glGetIntegerv");
+        max_textura = lim;
+        pl_fundal = std::make_unique<_Plasa>(gl);
+        pl_cutie = std::make_unique<_Plasa>(gl);
+        pl_traseu = std::make_unique<_Plasa>(gl);
+        pl_scula = std::make_unique<_Plasa>(gl);
+        Varfuri f;
+        for (const auto& [x, y] : {std::pair{-1.0, -1.0},
+                                   {1.0, -1.0},
+                                   {1.0, 1.0},
+                                   {-1.0, -1.0},
+                                   {1.0, 1.0},
+                                   {-1.0, 1.0}}) {
+            const Culoare& c = y < 0 ? FUNDAL_JOS : FUNDAL_SUS;
+            f.push_back(
+                {static_cast<float>(x), static_cast<float>(y), 0.999f, 0, 0, 1, c[0], c[1], c[2]});
+        }
+        pl_fundal->pune(f);
+        gl->glEnable(GL_DEPTH_TEST);
+        _verifica("glEnable");
+        _gata = true;
+    } catch (const std::exception& e) {
+        _gata = false;
+        Q_EMIT eroare(mesaj_fara_gl(QString::fromUtf8(e.what())));
+        return;
+    }
+    Q_EMIT textura_maxima(max_textura);
+}
+
+void Vedere3D::_incarca_material() {
+    simulare::Material& m = *material;
+    gl->glActiveTexture(GL_TEXTURE0);
+    gl->glBindTexture(GL_TEXTURE_2D, tex);
+    _verifica("glBindTexture");
+    gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    _verifica("glPixelStorei");
+    if (_mat_nou) {
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        _verifica("glTexParameteri");
+        gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, m.nx, m.ny, 0, GL_RED, GL_FLOAT, m.z.date());
+        _verifica("glTexImage2D");
+        m.murdar.reset();
+        _mat_nou = false;
+        _cutie();
+    } else if (m.murdar) {
+        const auto [i0, i1, j0, j1] = *m.murdar;
+        m.murdar.reset();
+        // The rows are read in place: the row length skips the columns outside.
+        gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, m.nx);
+        gl->glTexSubImage2D(GL_TEXTURE_2D, 0, i0, j0, i1 - i0, j1 - j0, GL_RED, GL_FLOAT,
+                            m.z.rand(j0) + i0);
+        const GLenum e = gl->glGetError();
+        gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        if (e != GL_NO_ERROR)
+            throw EroareGL("glTexSubImage2D: GL error 0x" + QString::number(e, 16).toStdString());
+        _verifica("glPixelStorei");
+    }
+}
+
+void Vedere3D::_cutie() {
+    const simulare::Material& m = *material;
+    const double x0 = m.x0, y0 = m.y0, x1 = x0 + m.nx * m.pas, y1 = y0 + m.ny * m.pas,
+                 g = m.grosime;
+    Varfuri v;
+    auto adauga = [&v](const Varfuri& q) { v.insert(v.end(), q.begin(), q.end()); };
+    adauga(_quad({x0, y0, 0}, {x1, y0, 0}, {x1, y0, -g}, {x0, y0, -g}, {0, -1, 0}, C_MIEZ));
+    adauga(_quad({x1, y0, 0}, {x1, y1, 0}, {x1, y1, -g}, {x1, y0, -g}, {1, 0, 0}, C_MIEZ));
+    adauga(_quad({x1, y1, 0}, {x0, y1, 0}, {x0, y1, -g}, {x1, y1, -g}, {0, 1, 0}, C_MIEZ));
+    adauga(_quad({x0, y1, 0}, {x0, y0, 0}, {x0, y0, -g}, {x0, y1, -g}, {-1, 0, 0}, C_MIEZ));
+    const double b = 0.12 * std::max(x1 - x0, y1 - y0), zt = -g - 0.02;
+    const std::array<std::array<double, 4>, 4> fasii{{{x0 - b, y0 - b, x1 + b, y0},
+                                                      {x0 - b, y1, x1 + b, y1 + b},
+                                                      {x0 - b, y0, x0, y1},
+                                                      {x1, y0, x1 + b, y1}}};
+    for (const auto& [ax, ay, cx, cy] : fasii)
+        adauga(_quad({ax, ay, zt}, {cx, ay, zt}, {cx, cy, zt}, {ax, cy, zt}, {0, 0, 1}, C_MASA));
+    pl_cutie->pune(v);
+}
+
+void Vedere3D::_fa_traseu() {
+    Varfuri v;
+    if (segmente) {
+        v.reserve(segmente->size() * 2);
+        for (const simulare::Segment& s : *segmente) {
+            const bool rapid = s.tip == simulare::Miscare::Tip::rapid;
+            const Culoare& c = rapid ? C_RAPID : C_TAIERE;
+            // Cuts lie just over the face, where the relief would hide them.
+            const double z0 = rapid ? s.p0.z : std::max(s.p0.z, 0.0) + 0.2;
+            const double z1 = rapid ? s.p1.z : std::max(s.p1.z, 0.0) + 0.2;
+            v.push_back({static_cast<float>(s.p0.x), static_cast<float>(s.p0.y),
+                         static_cast<float>(z0), 0, 0, 0, c[0], c[1], c[2]});
+            v.push_back({static_cast<float>(s.p1.x), static_cast<float>(s.p1.y),
+                         static_cast<float>(z1), 0, 0, 0, c[0], c[1], c[2]});
+        }
+    }
+    pl_traseu->pune(v);
+    _traseu_nou = false;
+}
+
+void Vedere3D::paintGL() {
+    if (!_gata) return;
+    gl->glClearColor(FUNDAL_SUS[0], FUNDAL_SUS[1], FUNDAL_SUS[2], 1.0f);
+    gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    try {
+        auto mat = [&](unsigned p, const char* nume, const Mat4& m) {
+            gl->glUniformMatrix4fv(gl->glGetUniformLocation(p, nume), 1, GL_TRUE, m.data());
+        };
+        gl->glUseProgram(p_simplu);
+        mat(p_simplu, "mvp", IDENTITATE);
+        gl->glUniform1i(gl->glGetUniformLocation(p_simplu, "lit"), 0);
+        gl->glDepthMask(GL_FALSE);
+        _verifica("background");
+        pl_fundal->deseneaza(GL_TRIANGLES);
+        gl->glDepthMask(GL_TRUE);
+        _verifica("glDepthMask");
+        if (material) {
+            const simulare::Material& m = *material;
+            _incarca_material();
+            if (_traseu_nou) _fa_traseu();
+            const Mat4 M = _mvp();
+            const int64_t varfuri = 6 * static_cast<int64_t>(m.nx - 1) * (m.ny - 1);
+            if (varfuri > INT_MAX) throw EroareGL("the stock has too many cells to draw");
+            gl->glUseProgram(p_relief);
+            gl->glActiveTexture(GL_TEXTURE0);
+            gl->glBindTexture(GL_TEXTURE_2D, tex);
+            gl->glUniform1i(gl->glGetUniformLocation(p_relief, "h"), 0);
+            gl->glUniform2i(gl->glGetUniformLocation(p_relief, "n"), m.nx, m.ny);
+            gl->glUniform1f(gl->glGetUniformLocation(p_relief, "pas"), static_cast<float>(m.pas));
+            gl->glUniform2f(gl->glGetUniformLocation(p_relief, "orig"), static_cast<float>(m.x0),
+                            static_cast<float>(m.y0));
+            gl->glUniform1f(gl->glGetUniformLocation(p_relief, "gros"),
+                            static_cast<float>(m.grosime));
+            gl->glUniform3fv(gl->glGetUniformLocation(p_relief, "lum"), 1, LUM);
+            gl->glUniform3fv(gl->glGetUniformLocation(p_relief, "c_fata"), 1, C_FATA.data());
+            gl->glUniform3fv(gl->glGetUniformLocation(p_relief, "c_miez"), 1, C_MIEZ.data());
+            gl->glUniform3fv(gl->glGetUniformLocation(p_relief, "c_masa"), 1, C_MASA.data());
+            mat(p_relief, "mvp", M);
+            _verifica("relief uniforms");
+            gl->glBindVertexArray(vao_gol);
+            gl->glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(varfuri));
+            _verifica("relief");
+
+            gl->glUseProgram(p_simplu);
+            mat(p_simplu, "mvp", M);
+            gl->glUniform3fv(gl->glGetUniformLocation(p_simplu, "lum"), 1, LUM);
+            gl->glUniform1i(gl->glGetUniformLocation(p_simplu, "lit"), 1);
+            _verifica("block uniforms");
+            pl_cutie->deseneaza(GL_TRIANGLES);
+            if (scula) {
+                pl_scula->pune(_scula_3d(scula->x, scula->y, scula->z, scula->forma));
+                pl_scula->deseneaza(GL_TRIANGLES);
+            }
+            if (traseu) {
+                gl->glUniform1i(gl->glGetUniformLocation(p_simplu, "lit"), 0);
+                _verifica("toolpath uniforms");
+                pl_traseu->deseneaza(GL_LINES);
+            }
+        }
+        gl->glBindVertexArray(0);
+        _verifica("glBindVertexArray");
+    } catch (const std::exception& e) {
+        _gata = false;
+        Q_EMIT eroare(limbi::tr("The 3D view stopped: {e}", {{"e", QString::fromUtf8(e.what())}}));
+    }
+}
+
+QString mesaj_fara_gl(const QString& motiv) {
+    return limbi::tr("The 3D view cannot start on this computer (OpenGL 3.3 is needed): {e}",
+                     {{"e", motiv}});
+}
+
+std::optional<QString> fara_gl() {
+    static const std::optional<QString> motiv = []() -> std::optional<QString> {
+        QOpenGLContext ctx;
+        ctx.setFormat(format_33());
+        if (!ctx.create()) return QStringLiteral("no OpenGL context can be made here");
+        return std::nullopt;
+    }();
+    return motiv;
+}
+
+Vedere3D* fa_vedere(QWidget* parinte) {
+    return fara_gl() ? nullptr : new Vedere3D(parinte);
+}
+
+} // namespace fereastra_sim

@@ -1,0 +1,356 @@
+// The simulation window at work: rebuilding the stock for a detail, filling
+// the cards, going to a moment, playing, stepping, and the reactions to the
+// timeline, the lists, the keys, a GL failure and closing.
+
+#include "fereastra_sim/fereastra_sim.h"
+
+#include "baza/numere.h"
+#include "cam/scule.h"
+#include "comenzi/dialoguri.h"
+#include "icoane/icoane.h"
+#include "limbi/limbi.h"
+#include "limbi/tema.h"
+#include "operatii/operatii.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace fereastra_sim {
+
+namespace {
+
+// Columns and rows of a stock of that size and step, as the stock counts them.
+std::pair<double, double> celule(double w, double h, double pas) {
+    return {std::max(2.0, std::ceil(w / pas)), std::max(2.0, std::ceil(h / pas))};
+}
+
+QString icoana_tip(const QString& tip) {
+    return QStringLiteral("scula_") +
+           (scule::TIPURI.contains(tip) ? tip : QStringLiteral("cilindrica"));
+}
+
+} // namespace
+
+int64_t FereastraSim::_restart_ceas() {
+    const int64_t acum = ceas_ms();
+    const int64_t dt = acum - _ceas;
+    _ceas = acum;
+    return dt;
+}
+
+void FereastraSim::_reface(bool pastreaza_timpul) {
+    const double t = prog && pastreaza_timpul ? prog->t : 0.0;
+    const double w = cutie.latime, h = cutie.inaltime;
+    const int lim = max_textura;
+    // Once the texture limit is known the automatic step keeps within it too.
+    double p = 0;
+    if (pas && *pas != 0) {
+        p = *pas;
+    } else {
+        p = simulare::PASI.back();
+        for (double c : simulare::PASI) {
+            const auto [nx, ny] = celule(w, h, c);
+            if ((w / c) * (h / c) <= static_cast<double>(simulare::MAX_CELULE) &&
+                (lim == 0 || std::max(nx, ny) <= lim)) {
+                p = c;
+                break;
+            }
+        }
+    }
+    // Checked before anything is allocated: a grid over the limit or the
+    // stock's own cell bound is refused with the same warning.
+    const auto [nx, ny] = celule(w, h, p);
+    bool refuzat = lim != 0 && std::max(nx, ny) > lim;
+    std::shared_ptr<simulare::Material> nou;
+    if (!refuzat) {
+        try {
+            nou = std::make_shared<simulare::Material>(cutie.x, cutie.y, w, h, grosime, p);
+        } catch (const operatii::EroareArgument&) {
+            if (!prog) throw;
+            refuzat = true;
+        }
+    }
+    if (refuzat) {
+        comenzi::dialoguri().avertisment(
+            this, limbi::tr("3D simulation"),
+            limbi::tr(
+                "The detail of {p:g} mm is too fine for this video card; choose a larger one.",
+                {{"p", p}}));
+        cb_pas->setCurrentIndex(0);
+        return;
+    }
+    simulare::Forma implicita;
+    implicita.raza = 3.0;
+    implicita.nume = QStringLiteral("6 mm");
+    // The program cuts the stock it holds by reference: it keeps the stock alive.
+    prog = std::shared_ptr<simulare::Program>(
+        new simulare::Program(citire, forme, implicita, *nou, z_sus),
+        [nou](simulare::Program* q) { delete q; });
+    mat = nou;
+    if (vedere) {
+        vedere->pune_material(mat);
+        vedere->pune_traseu(
+            std::shared_ptr<const std::vector<simulare::Segment>>(prog, &prog->segmente));
+    }
+    _umple();
+    _info();
+    _du_la(t);
+}
+
+void FereastraSim::_textura_maxima(int lim) {
+    // The limit comes from the view's first initialisation, after the
+    // constructor already built the stock unchecked: check it now.
+    max_textura = lim;
+    const double w = cutie.latime, h = cutie.inaltime;
+    for (double c : simulare::PASI) {
+        const auto [nx, ny] = celule(w, h, c);
+        if ((w / c) * (h / c) <= static_cast<double>(simulare::MAX_CELULE) &&
+            std::max(nx, ny) <= lim) {
+            cb_pas->setItemText(0, limbi::tr("Automatic ({p:g} mm)", {{"p", c}}));
+            break;
+        }
+    }
+    if (!mat || lim <= 0 || std::max(mat->nx, mat->ny) <= lim) return;
+    const double p = mat->pas;
+    comenzi::dialoguri().avertisment(
+        this, limbi::tr("3D simulation"),
+        limbi::tr("The detail of {p:g} mm is too fine for this video card; choose a larger one.",
+                  {{"p", p}}));
+    pas.reset();
+    {
+        const QSignalBlocker b(cb_pas);
+        cb_pas->setCurrentIndex(0);
+    }
+    _reface();
+}
+
+void FereastraSim::_umple() {
+    l_op->clear();
+    for (const IntrareOp& o : operatii) {
+        auto* it = new QListWidgetItem(icoane::icoana(icoana_tip(o.tip)), o.titlu, l_op);
+        it->setData(Qt::UserRole, o.rand);
+        if (o.rand != 0) it->setToolTip(limbi::tr("Go to the start of this operation"));
+    }
+    l_scule->clear();
+    for (int t : citire.scule) {
+        const simulare::Forma& f = prog->forma(t);
+        const QString text =
+            forme.contains(t) ? f.nume : limbi::tr("T{t} (not in the job)", {{"t", t}});
+        new QListWidgetItem(icoane::icoana(icoana_tip(f.tip)), text, l_scule);
+    }
+    l_prob->clear();
+    int grave = 0, atentie = 0;
+    const auto rand = [this](const simulare::Problema& pr, const QIcon& ic) {
+        const bool are = pr.linie != 0;
+        const QString text = are ? limbi::tr("Line {n}: ", {{"n", pr.linie}}) + pr.mesaj : pr.mesaj;
+        auto* it = new QListWidgetItem(ic, text, l_prob);
+        it->setData(Qt::UserRole, pr.linie);
+        if (are) it->setToolTip(limbi::tr("Go to this place in the program"));
+    };
+    for (const simulare::Problema& pr : probleme)
+        if (pr.gravitate == simulare::Problema::Gravitate::grav) {
+            rand(pr, _bulina(ROSU, QStringLiteral("!")));
+            ++grave;
+        }
+    for (const simulare::Problema& pr : probleme)
+        if (pr.gravitate != simulare::Problema::Gravitate::grav) {
+            rand(pr, _bulina(GALBEN, QStringLiteral("i")));
+            ++atentie;
+        }
+    if (probleme.empty())
+        new QListWidgetItem(_bulina(VERDE, QString(QChar(0x2713))), limbi::tr("No problem found."),
+                            l_prob);
+    QString titlu, culoare;
+    if (grave) {
+        titlu = limbi::tr("Checks: {n} to fix", {{"n", grave}});
+        culoare = ROSU;
+    } else if (atentie) {
+        titlu = limbi::tr("Checks: {n} to look at", {{"n", atentie}});
+        culoare = GALBEN;
+    } else {
+        titlu = limbi::tr("Checks: all good");
+        culoare = VERDE;
+    }
+    auto* l = qobject_cast<QLabel*>(c_prob->lay->itemAt(0)->widget());
+    l->setText(titlu);
+    l->setStyleSheet(QStringLiteral("font-weight:600; color:") + culoare +
+                     QStringLiteral("; padding:2px 0"));
+}
+
+void FereastraSim::_info() {
+    const simulare::Material& m = prog->material;
+    const auto rand = [](const QString& eticheta, const QString& valoare) {
+        return QStringLiteral("<tr><td style='color:") + tema::TEXT_STERS +
+               QStringLiteral("; padding-right:10px'>") + eticheta + QStringLiteral("</td><td>") +
+               valoare + QStringLiteral("</td></tr>");
+    };
+    const int64_t puncte = static_cast<int64_t>(m.nx) * m.ny;
+    QString html = QStringLiteral("<table>");
+    html += rand(limbi::tr("Material"),
+                 limbi::tr("{w:g} × {h:g} × {g:g} mm", {{"w", numere::rotunjeste_par(m.latime)},
+                                                        {"h", numere::rotunjeste_par(m.inaltime)},
+                                                        {"g", grosime}}));
+    html += rand(QString(),
+                 QStringLiteral("<span style='color:") + tema::TEXT_STERS + QStringLiteral("'>") +
+                     limbi::tr("the toolpaths + {m:g} mm around", {{"m", simulare::MARGINE}}) +
+                     QStringLiteral("</span>"));
+    // A post named with "<" would vanish in rich text.
+    html += rand(limbi::tr("Machine"), nume_post.toHtmlEscaped());
+    html +=
+        rand(limbi::tr("Time"), limbi::tr("about {t}", {{"t", lucrare::text_timp(prog->total)}}));
+    html += rand(limbi::tr("Detail"),
+                 limbi::tr("{p:g} mm ({n:,} points)", {{"p", m.pas}, {"n", puncte}}));
+    html += QStringLiteral("</table>");
+    l_info->setText(html);
+}
+
+void FereastraSim::_viteza_implicita() {
+    const double vrut = std::max(prog->total / DURATA_REDARE, 0.1);
+    std::size_t k = 0;
+    double best = 0;
+    for (std::size_t i = 0; i < VITEZE.size(); ++i) {
+        const double d = std::abs(std::log(VITEZE[i] / vrut));
+        if (i == 0 || d < best) {
+            best = d;
+            k = i;
+        }
+    }
+    cb_viteza->setCurrentIndex(static_cast<int>(k));
+}
+
+void FereastraSim::_du_la(double t) {
+    const auto [poz, s] = prog->du_la(t);
+    if (s) {
+        if (vedere) vedere->pune_scula(poz, &prog->forma(s->scula));
+        const int nr = s->linie;
+        const QString text = nr > 0 && nr <= linii.size() ? linii[nr - 1].trimmed() : QString();
+        l_linie->setText(limbi::tr("Line {n}", {{"n", nr}}) + QStringLiteral(":  ") + text);
+    } else {
+        if (vedere) vedere->pune_scula(std::nullopt, nullptr);
+        l_linie->clear();
+    }
+    const double total = prog->total, acum = prog->t;
+    l_acum->setText(_timp(acum));
+    l_total->setText(total > 0 ? _timp(total) + QStringLiteral("   ") +
+                                     QString::number(100.0 * acum / total, 'f', 0) + u'%'
+                               : QString());
+    {
+        const QSignalBlocker b(slider);
+        // At the end exactly: 10000 t / total may round to just under it.
+        int v = 0;
+        if (total > 0)
+            v = acum >= total ? 10000 : static_cast<int>(std::floor(10000.0 * acum / total));
+        slider->setValue(v);
+    }
+    if (vedere) vedere->update();
+}
+
+void FereastraSim::_pas(int sens) {
+    _opreste();
+    const auto& seg = prog->segmente;
+    const double t = prog->t;
+    std::optional<double> tinta;
+    for (std::size_t i = 0; i < seg.size(); ++i) {
+        if (i + 1 < seg.size() && seg[i + 1].linie == seg[i].linie) continue;
+        const double c = seg[i].t1;
+        if (sens > 0) {
+            if (c > t + 1e-9) {
+                tinta = c;
+                break;
+            }
+        } else if (c < t - 1e-9) {
+            tinta = tinta ? std::max(*tinta, c) : c;
+        }
+    }
+    _du_la(tinta ? *tinta : (sens > 0 ? prog->total : 0.0));
+}
+
+void FereastraSim::_slider(int v) {
+    _opreste();
+    _du_la(prog->total * v / 10000.0);
+}
+
+void FereastraSim::_start_stop() {
+    if (ruleaza) {
+        _opreste();
+        return;
+    }
+    if (prog->t >= prog->total) _du_la(0);
+    ruleaza = true;
+    a_start->setText(limbi::tr("Pause"));
+    a_start->setIcon(icoane::icoana(QStringLiteral("sim_pauza")));
+    _restart_ceas();
+    _timer->start();
+}
+
+void FereastraSim::_opreste() {
+    ruleaza = false;
+    _timer->stop();
+    a_start->setText(limbi::tr("Play"));
+    a_start->setIcon(icoane::icoana(QStringLiteral("sim_play")));
+}
+
+void FereastraSim::_tic() {
+    const double dt = static_cast<double>(_restart_ceas()) / 1000.0;
+    const QVariant d = cb_viteza->currentData();
+    const double factor = d.isValid() ? d.toDouble() : 1.0;
+    _du_la(prog->t + dt * factor);
+    if (prog->t >= prog->total) _opreste();
+}
+
+void FereastraSim::_pas_schimbat() {
+    const QVariant d = cb_pas->currentData();
+    if (d.isValid())
+        pas = d.toDouble();
+    else
+        pas.reset();
+    _reface();
+}
+
+void FereastraSim::_traseu(bool pornit) {
+    if (!vedere) return;
+    vedere->traseu = pornit;
+    vedere->update();
+}
+
+void FereastraSim::_la_rand(QListWidgetItem* it) {
+    const QVariant d = it->data(Qt::UserRole);
+    if (!d.isValid() || d.toInt() == 0) return;
+    _opreste();
+    _du_la(prog->timp_linie(d.toInt()));
+    if (vedere && vedere->scula) vedere->centreaza(vedere->scula->x, vedere->scula->y);
+}
+
+void FereastraSim::_eroare_gl(const QString& text) {
+    l_fara_gl->setText(text);
+    stiva->setCurrentWidget(l_fara_gl);
+}
+
+void FereastraSim::keyPressEvent(QKeyEvent* e) {
+    if ((e->key() == Qt::Key_Left || e->key() == Qt::Key_Right) && prog) {
+        _opreste();
+        const double d = prog->total / 200.0;
+        _du_la(prog->t + (e->key() == Qt::Key_Right ? d : -d));
+        e->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
+}
+
+void FereastraSim::closeEvent(QCloseEvent* e) {
+    _timer->stop();
+    QMainWindow::closeEvent(e);
+}
+
+} // namespace fereastra_sim

@@ -1,0 +1,140 @@
+// A form tool's profile from the drawing and from a DXF file, and its
+// drawing for the tool maker.
+
+#include "ajutor_scule.h"
+#include "editor/editor.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QUrl>
+
+using namespace ajutor_scule;
+
+namespace {
+
+using Profil = MediuScule;
+
+Json forma(const char* nume) {
+    scule::Scula s;
+    s.nume = QString::fromUtf8(nume);
+    s.tip = QStringLiteral("forma");
+    s.pune_profil(scule::profil_implicit());
+    return s.in_dict();
+}
+
+QString dosar_setat() {
+    return setari_program().value(QStringLiteral("scule/dosar_profil")).toString();
+}
+
+TEST_F(Profil, FromTheSelectedShapesOfTheDrawing) {
+    profil("A", {forma("Ogee")});
+    editor::Editor ed;
+    model::DateForma f;
+    f.nume = QStringLiteral("D1");
+    f.tip = model::DREPTUNGHI;
+    for (const auto& [k, v] : {std::pair{"x", "10"}, {"y", "0"}, {"w", "6"}, {"h", "12"}})
+        f.campuri.seteaza(QString::fromLatin1(k), QString::fromLatin1(v));
+    ed.adauga_forma(std::make_shared<model::Forma>(std::move(f)));
+    // The CAM page carries the drawing's editor; the window finds it above itself.
+    QWidget pagina;
+    pagina.setProperty("editor", QVariant::fromValue<QObject*>(&ed));
+    ed.selecteaza({});
+    d = std::make_unique<fereastra_scule::DialogScule>(&pagina);
+    EXPECT_FALSE(d->b_din_desen->isEnabled());
+    EXPECT_EQ(d->b_din_desen->toolTip(), "Select the profile in the drawing first (close this "
+                                         "window, select it, open the library again).");
+    ed.selecteaza({QStringLiteral("D1")});
+    d = std::make_unique<fereastra_scule::DialogScule>(&pagina);
+    d->show();
+    ASSERT_TRUE(d->b_din_desen->isEnabled());
+    QTest::mouseClick(d->b_din_desen, Qt::LeftButton);
+    EXPECT_EQ(
+        ultima("informatie"),
+        "Profile taken: Ø 6 mm, 12 mm tall. The drawing is symmetric: the axis is in its middle.");
+    EXPECT_EQ(cutii.back().titlu, "Tool Library — A");
+    EXPECT_EQ(d->curenta->diametru, 6.0);
+    EXPECT_EQ(d->dia->value(), 6.0);
+    EXPECT_TRUE(d->murdar);
+    EXPECT_TRUE(d->t_profil->text().startsWith("Ø 6 mm, 12 mm tall, "));
+    d.reset(); // before the page that parents it
+}
+
+TEST_F(Profil, FromADxfFileAndItsRefusal) {
+    profil("A", {forma("Ogee")});
+    auto& w = fereastra();
+    const auto s = w.curenta;
+    const auto profil_vechi = s->profil;
+    const QString rau = appdata.filePath("dxf/rau.dxf");
+    QDir().mkpath(appdata.filePath("dxf"));
+    {
+        QFile f(rau);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a drawing");
+    }
+    QString ales = rau, start;
+    comenzi::dialoguri().deschidere = [&](QWidget*, const QString& t, const QString& st,
+                                          const QString& filtru) {
+        EXPECT_EQ(t, "Profile from DXF");
+        EXPECT_EQ(filtru, "DXF (*.dxf)");
+        start = st;
+        return ales;
+    };
+    buton("From DXF...")->click();
+    EXPECT_TRUE(ultima("avertisment").startsWith("The file could not be read: "));
+    EXPECT_EQ(s->profil, profil_vechi);
+    EXPECT_FALSE(w.murdar);
+    EXPECT_EQ(dosar_setat(), appdata.filePath("dxf"));
+
+    ales = QStringLiteral(QUILVANE_DATE_PROFIL) + "/inch.dxf";
+    buton("From DXF...")->click();
+    EXPECT_EQ(start, appdata.filePath("dxf"));
+    EXPECT_TRUE(ultima("informatie").startsWith("Profile taken: Ø "))
+        << ultima("informatie").toStdString();
+    EXPECT_NE(s->profil, profil_vechi);
+    EXPECT_TRUE(w.murdar);
+
+    // A cancelled choice writes no setting.
+    ales.clear();
+    buton("From DXF...")->click();
+    EXPECT_EQ(dosar_setat(),
+              QFileInfo(QStringLiteral(QUILVANE_DATE_PROFIL) + "/inch.dxf").absolutePath());
+}
+
+TEST_F(Profil, ExportProposesASafeNameAndOpensTheFile) {
+    profil("A", {forma("Form 1/2:R3")});
+    auto& w = fereastra();
+    QString propus;
+    QString cale = appdata.filePath("iesire/profil");
+    QDir().mkpath(appdata.filePath("iesire"));
+    comenzi::dialoguri().salvare_filtru = [&](QWidget*, const QString& t, const QString& start,
+                                              const QString& filtre, const QString&) {
+        EXPECT_EQ(t, "Export the profile");
+        EXPECT_EQ(filtre, "PDF (*.pdf);;DXF (*.dxf)");
+        propus = start;
+        return std::pair{cale, QStringLiteral("DXF (*.dxf)")};
+    };
+    QList<QUrl> deschise;
+    comenzi::dialoguri().deschide_url = [&](const QUrl& u) {
+        deschise << u;
+        return true;
+    };
+    buton("Export...")->click();
+    EXPECT_EQ(propus, "Form 1_2_R3.pdf");
+    EXPECT_TRUE(QFileInfo(cale + ".dxf").size() > 0);
+    EXPECT_EQ(deschise, QList<QUrl>({QUrl::fromLocalFile(cale + ".dxf")}));
+    EXPECT_FALSE(w.murdar);
+
+    // The next proposal is in the remembered folder.
+    buton("Export...")->click();
+    EXPECT_EQ(propus, appdata.filePath("iesire/Form 1_2_R3.pdf"));
+
+    // A folder in the way: the warning, no viewer.
+    cale = appdata.filePath("iesire/blocat.pdf");
+    QDir().mkpath(cale);
+    buton("Export...")->click();
+    EXPECT_TRUE(ultima("avertisment").startsWith("The file could not be saved: "));
+    EXPECT_EQ(deschise.size(), 2);
+}
+
+} // namespace

@@ -1,0 +1,332 @@
+// The simulation window on the path without GL, as a user drives it: the
+// toolbar keys, the timeline, the rows, the detail and closing.
+
+#include "ajutor_sim.h"
+
+#include <QAction>
+#include <QToolBar>
+#include <cmath>
+
+using namespace sim_test;
+using simulare::Problema;
+
+namespace {
+
+class Fereastra : public MediuSim {
+protected:
+    // Windows delete themselves when closed: the pointer says whether it is gone.
+    QPointer<FereastraSim> f;
+    void TearDown() override {
+        delete f.data();
+        MediuSim::TearDown();
+    }
+    FereastraSim& fa(const Pregatit& p = pregatit(program_buzunar())) {
+        f = new FereastraSim(nullptr, QStringLiteral("test"), p);
+        return *f;
+    }
+    FereastraSim& arata(const Pregatit& p = pregatit(program_buzunar())) {
+        fa(p);
+        f->resize(1000, 700);
+        f->show();
+        QApplication::setActiveWindow(f);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        return *f;
+    }
+    QAction* actiune(const QString& sfat_incepe) {
+        for (QAction* a : f->bara->actions())
+            if (a->toolTip().startsWith(sfat_incepe)) return a;
+        return nullptr;
+    }
+};
+
+TEST_F(Fereastra, OpensStoppedOnTheFinishedJob) {
+    fa();
+    EXPECT_EQ(f->windowTitle(), "3D simulation - test");
+    EXPECT_TRUE(f->testAttribute(Qt::WA_DeleteOnClose));
+    EXPECT_FALSE(f->ruleaza);
+    EXPECT_EQ(f->slider->value(), 10000);
+    EXPECT_TRUE(f->l_total->text().endsWith("   100%")) << f->l_total->text().toStdString();
+    EXPECT_EQ(f->a_start->text(), "Play");
+    // Offscreen there is no GL: the message stands in place of the view.
+    EXPECT_EQ(f->vedere, nullptr);
+    EXPECT_EQ(f->stiva->currentWidget(), f->l_fara_gl);
+    EXPECT_TRUE(f->l_fara_gl->text().startsWith(
+        "The 3D view cannot start on this computer (OpenGL 3.3 is needed): "));
+    EXPECT_EQ(f->l_linie->text(), "Line 11:  G0 Z5");
+    // The block: the pocket's sweep grown by the radius and the margin.
+    EXPECT_EQ(f->cutie, (simulare::Cutie{-3, -3, 66, 56}));
+    EXPECT_EQ(f->cb_viteza->count(), 9);
+    EXPECT_EQ(f->cb_viteza->itemText(8), "500×");
+    EXPECT_EQ(f->cb_pas->itemText(0), "Automatic (0.1 mm)");
+    EXPECT_EQ(f->cb_pas->itemData(0), QVariant());
+    EXPECT_EQ(f->cb_pas->itemData(2).toDouble(), 0.25);
+    EXPECT_EQ(actiune("The finished job")->toolTip(), "The finished job  (End)");
+    EXPECT_EQ(actiune("One move back")->text(), "");
+    // Tools and operations.
+    ASSERT_EQ(f->l_scule->count(), 1);
+    EXPECT_EQ(f->l_scule->item(0)->text(), "T1 Flat end mill 6 mm");
+    ASSERT_EQ(f->l_op->count(), 1);
+    EXPECT_EQ(f->l_op->item(0)->data(Qt::UserRole).toInt(), 4);
+    EXPECT_EQ(f->l_op->item(0)->toolTip(), "Go to the start of this operation");
+    const QString info = f->l_info->text();
+    EXPECT_TRUE(info.contains("66 × 56 × 18 mm")) << info.toStdString();
+    EXPECT_TRUE(info.contains("0.1 mm (369,600 points)")) << info.toStdString();
+}
+
+TEST_F(Fereastra, TheJobCardOfABigBlock) {
+    // 400 × 300 after the margin and radius: 0.25 mm, 1,920,000 points.
+    Pregatit p = pregatit(QStringLiteral("T1 M6\nG0 X13 Y13 Z5\nG1 Z-1 F600\nG1 X387 Y287\n"));
+    p.nume_post = QStringLiteral("<b>Mine</b>");
+    fa(p);
+    EXPECT_EQ(f->cutie, (simulare::Cutie{0, 0, 400, 300}));
+    EXPECT_EQ(f->cb_pas->itemText(0), "Automatic (0.25 mm)");
+    EXPECT_EQ(f->cb_pas->itemText(1), "0.1 mm (slow)");
+    EXPECT_EQ(f->cb_pas->itemText(2), "0.25 mm");
+    const QString info = f->l_info->text();
+    EXPECT_TRUE(info.contains("400 × 300 × 18 mm")) << info.toStdString();
+    EXPECT_TRUE(info.contains("0.25 mm (1,920,000 points)")) << info.toStdString();
+    EXPECT_TRUE(info.contains("the toolpaths + 10 mm around"));
+    EXPECT_TRUE(info.contains("&lt;b&gt;Mine&lt;/b&gt;")) << info.toStdString();
+}
+
+TEST_F(Fereastra, ChecksCardOrderAndTitle) {
+    struct Caz {
+        std::vector<Problema> probleme;
+        QStringList randuri;
+        QString titlu, culoare;
+    };
+    const auto w = [](int l, const char* m) {
+        return Problema{Problema::Gravitate::atentie, l, m};
+    };
+    const auto e = [](int l, const char* m) { return Problema{Problema::Gravitate::grav, l, m}; };
+    const std::vector<Caz> cazuri{
+        {{}, {"No problem found."}, "Checks: all good", fereastra_sim::VERDE},
+        {{w(0, "a"), w(4, "b")}, {"a", "Line 4: b"}, "Checks: 2 to look at", fereastra_sim::GALBEN},
+        {{w(0, "w1"), e(5, "e1"), w(0, "w2"), e(0, "e2"), w(6, "w3")},
+         {"Line 5: e1", "e2", "w1", "w2", "Line 6: w3"},
+         "Checks: 2 to fix",
+         fereastra_sim::ROSU},
+    };
+    for (const Caz& c : cazuri) {
+        // A program without tool changes or cuts adds no problems of its own.
+        fa(pregatit(QStringLiteral("G0 X1 Y1 Z5\n"), c.probleme));
+        QStringList r;
+        for (int i = 0; i < f->l_prob->count(); ++i)
+            r << f->l_prob->item(i)->text();
+        EXPECT_EQ(r, c.randuri);
+        auto* t = qobject_cast<QLabel*>(f->c_prob->lay->itemAt(0)->widget());
+        EXPECT_EQ(t->text(), c.titlu);
+        EXPECT_TRUE(t->styleSheet().contains(c.culoare));
+        delete f.data();
+    }
+}
+
+TEST_F(Fereastra, TimesAndDefaultSpeeds) {
+    struct T {
+        double s;
+        const char* text;
+    };
+    for (const T& t : {T{0, "0:00"}, T{125, "2:05"}, T{59.4, "0:59"}, T{59.5, "1:00"},
+                       T{60.5, "1:00"}, T{3600, "1:00:00"}, T{3725, "1:02:05"}})
+        EXPECT_EQ(fereastra_sim::_timp(t.s), t.text) << t.s;
+    fa();
+    struct V {
+        double total;
+        int viteza;
+    };
+    for (const V& v :
+         {V{600, 20}, V{1800, 50}, V{2700, 100}, V{3600, 100}, V{42, 1}, V{0, 1}, V{43, 2}}) {
+        f->prog->total = v.total;
+        f->_viteza_implicita();
+        EXPECT_EQ(f->cb_viteza->currentData().toInt(), v.viteza) << v.total;
+    }
+}
+
+TEST_F(Fereastra, PlaybackFollowsTheClockAndTheSpeed) {
+    fa();
+    const double total = f->prog->total;
+    ASSERT_GT(total, 10);
+    f->cb_viteza->setCurrentIndex(1); // 2×: restarts the clock
+    f->_start_stop();                 // on the finished job: from the start again
+    EXPECT_TRUE(f->ruleaza);
+    EXPECT_EQ(f->a_start->text(), "Pause");
+    EXPECT_EQ(f->prog->t, 0.0);
+    ceas += 1500;
+    f->_tic();
+    EXPECT_NEAR(f->prog->t, 3.0, 1e-12);
+    EXPECT_EQ(f->slider->value(), static_cast<int>(std::floor(10000 * 3.0 / total)));
+    // A change of detail while playing rebuilds at the same moment and plays on.
+    f->cb_pas->setCurrentIndex(4); // 1 mm
+    EXPECT_TRUE(f->ruleaza);
+    EXPECT_NEAR(f->prog->t, 3.0, 1e-12);
+    EXPECT_EQ(f->mat->pas, 1.0);
+    ceas += 1000;
+    f->_tic();
+    EXPECT_NEAR(f->prog->t, 5.0, 1e-12);
+    // A tick past the end stops on the finished job.
+    ceas += 1000000;
+    f->_tic();
+    EXPECT_FALSE(f->ruleaza);
+    EXPECT_EQ(f->prog->t, total);
+    EXPECT_EQ(f->a_start->text(), "Play");
+}
+
+TEST_F(Fereastra, StepsGoByWholeProgramLines) {
+    fa();
+    const auto& s = f->prog->segmente;
+    std::vector<double> capete;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (i + 1 == s.size() || s[i + 1].linie != s[i].linie) capete.push_back(s[i].t1);
+    f->_du_la(0);
+    for (double c : capete) {
+        f->_pas(1);
+        EXPECT_EQ(f->prog->t, c);
+    }
+    f->_pas(1);
+    EXPECT_EQ(f->prog->t, f->prog->total);
+    f->_du_la(capete[2]);
+    f->_pas(-1);
+    EXPECT_EQ(f->prog->t, capete[1]);
+    f->_du_la(capete[0]);
+    f->_pas(-1);
+    EXPECT_EQ(f->prog->t, 0.0);
+}
+
+TEST_F(Fereastra, KeysWithTheFocusOnTheSliderAndOnTheMessage) {
+    arata();
+    const double total = f->prog->total;
+    for (QWidget* w : {static_cast<QWidget*>(f->slider), static_cast<QWidget*>(f->l_fara_gl)}) {
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Home);
+        EXPECT_EQ(f->prog->t, 0.0);
+        EXPECT_EQ(f->slider->value(), 0);
+        QTest::keyClick(w, Qt::Key_Space);
+        EXPECT_TRUE(f->ruleaza);
+        QTest::keyClick(w, Qt::Key_Space);
+        EXPECT_FALSE(f->ruleaza);
+        QTest::keyClick(w, Qt::Key_Right, Qt::ControlModifier);
+        EXPECT_GT(f->prog->t, 0.0);
+        QTest::keyClick(w, Qt::Key_Left, Qt::ControlModifier);
+        EXPECT_EQ(f->prog->t, 0.0);
+        QTest::keyClick(w, Qt::Key_End);
+        EXPECT_EQ(f->prog->t, total);
+        QTest::keyClick(w, Qt::Key_T);
+        EXPECT_FALSE(f->a_traseu->isChecked());
+        QTest::keyClick(w, Qt::Key_T);
+        EXPECT_TRUE(f->a_traseu->isChecked());
+    }
+    // Left and Right reach the window from a widget that does not take them.
+    f->l_fara_gl->setFocus();
+    f->_du_la(total / 2);
+    QTest::keyClick(f->l_fara_gl, Qt::Key_Right);
+    EXPECT_NEAR(f->prog->t, total / 2 + total / 200, 1e-9);
+    QTest::keyClick(f->l_fara_gl, Qt::Key_Left);
+    EXPECT_NEAR(f->prog->t, total / 2, 1e-9);
+}
+
+TEST_F(Fereastra, SliderDragsAndRowClicks) {
+    Pregatit p = pregatit(program_buzunar(), {{Problema::Gravitate::atentie, 6, "here"},
+                                              {Problema::Gravitate::atentie, 0, "nowhere"}});
+    arata(p);
+    const double total = f->prog->total;
+    const QRect r = f->slider->rect();
+    QTest::mouseClick(f->slider, Qt::LeftButton, {}, r.center());
+    EXPECT_GT(f->prog->t, 0.0);
+    QTest::mousePress(f->slider, Qt::LeftButton, {}, QPoint(2, r.center().y()));
+    QTest::mouseMove(f->slider, QPoint(r.width() / 4, r.center().y()));
+    QTest::mouseMove(f->slider, QPoint(r.width() - 2, r.center().y()));
+    QTest::mouseRelease(f->slider, Qt::LeftButton, {}, QPoint(r.width() - 2, r.center().y()));
+    EXPECT_NEAR(f->prog->t, total * f->slider->value() / 10000.0, 1e-9);
+
+    const auto clic = [](QListWidget* l, int rand) {
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {},
+                          l->visualItemRect(l->item(rand)).center());
+    };
+    clic(f->l_prob, 0); // line 6
+    EXPECT_EQ(f->prog->t, f->prog->timp_linie(6));
+    f->_start_stop();
+    ASSERT_TRUE(f->ruleaza);
+    const double t = f->prog->t;
+    clic(f->l_prob, 1); // no line: nothing, playback goes on
+    EXPECT_TRUE(f->ruleaza);
+    EXPECT_EQ(f->prog->t, t);
+    clic(f->l_op, 0); // the pocket opens on line 4
+    EXPECT_FALSE(f->ruleaza);
+    EXPECT_EQ(f->prog->t, f->prog->timp_linie(4));
+}
+
+TEST_F(Fereastra, ClosingWhilePlayingStopsAndDeletes) {
+    arata();
+    f->_start_stop();
+    ASSERT_TRUE(f->_timer->isActive());
+    QTimer* timer = f->_timer;
+    QSignalSpy gata(timer, &QObject::destroyed);
+    f->close();
+    EXPECT_FALSE(timer->isActive());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(gata.count(), 1);
+    EXPECT_TRUE(f.isNull());
+}
+
+TEST_F(Fereastra, DetailsTooFineForTheCard) {
+    // 500 × 300 mm; with a 4096 limit, 0.1 mm (5000 columns) is refused.
+    fa(pregatit(QStringLiteral("T1 M6\nG0 X13 Y13 Z5\nG1 Z-1 F600\nG1 X487 Y287\n")));
+    ASSERT_EQ(f->cutie.latime, 500);
+    f->max_textura = 4096;
+    f->_du_la(f->prog->total / 2);
+    f->cb_pas->setCurrentIndex(1);
+    ASSERT_EQ(avertismente.size(), 1);
+    EXPECT_EQ(avertismente[0], "3D simulation | The detail of 0.1 mm is too fine for this video "
+                               "card; choose a larger one.");
+    EXPECT_EQ(f->cb_pas->currentIndex(), 0);
+    EXPECT_FALSE(f->pas);
+    EXPECT_EQ(f->mat->pas, 0.25);
+    EXPECT_NEAR(f->prog->t, f->prog->total / 2, 1e-9);
+
+    // The limit arriving after the stock was built: a long, thin block is
+    // rebuilt at once at the first step that fits, with the same warning.
+    avertismente.clear();
+    fa(pregatit(QStringLiteral("T1 M6\nG0 X13 Y13 Z5\nG1 Z-1 F600\nG1 X9000 Y50\n")));
+    ASSERT_EQ(f->mat->pas, 0.5);
+    f->_textura_maxima(16384);
+    ASSERT_EQ(avertismente.size(), 1);
+    EXPECT_TRUE(avertismente[0].contains("0.5 mm is too fine"));
+    EXPECT_EQ(f->mat->pas, 1.0);
+    EXPECT_EQ(f->cb_pas->itemText(0), "Automatic (1 mm)");
+    EXPECT_NEAR(f->prog->t, f->prog->total, 1e-9);
+}
+
+TEST_F(Fereastra, AStrayMoveFarAwayIsRefusedBeforeAllocating) {
+    // 1e6 mm away: even the coarsest step is over the stock's own cell bound.
+    const QString text = QStringLiteral("T1 M6\nG0 X0 Y0 Z5\nG1 Z-1 F600\nG1 X1000000 Y1000\n");
+    EXPECT_THROW(fa(pregatit(text)), Eroare);
+    // Once built, a detail over the bound is refused like a texture.
+    fa(pregatit(QStringLiteral("T1 M6\nG0 X0 Y0 Z5\nG1 Z-1 F600\nG1 X20000 Y1000\n")));
+    const double p0 = f->mat->pas;
+    f->cb_pas->setCurrentIndex(1);
+    EXPECT_EQ(avertismente.size(), 1);
+    EXPECT_EQ(f->cb_pas->currentIndex(), 0);
+    EXPECT_EQ(f->mat->pas, p0);
+}
+
+TEST_F(Fereastra, ProgramsWithoutTimeOrPieces) {
+    fa(pregatit(QStringLiteral("(nothing)\nM30\n")));
+    EXPECT_EQ(f->prog->total, 0.0);
+    EXPECT_EQ(f->l_total->text(), "");
+    EXPECT_EQ(f->slider->value(), 0);
+    EXPECT_EQ(f->l_linie->text(), "");
+    EXPECT_EQ(f->cb_viteza->currentData().toInt(), 1);
+    f->_start_stop();
+    f->_tic();
+    EXPECT_FALSE(f->ruleaza);
+    f->_pas(1);
+    EXPECT_EQ(f->prog->t, 0.0);
+    // A T number the job lacks is simulated as the default cutter.
+    Pregatit p = pregatit(QStringLiteral("T7 M6\nG0 X0 Y0 Z5\nG1 Z-1 F600\nG1 X10\n"));
+    fa(p);
+    ASSERT_EQ(f->l_scule->count(), 1);
+    EXPECT_EQ(f->l_scule->item(0)->text(), "T7 (not in the job)");
+    EXPECT_EQ(f->prog->forma(7).raza, 3.0);
+}
+
+} // namespace

@@ -1,0 +1,229 @@
+// The 3D view's camera and navigation, and the cutter meshes, without GL:
+// the view is made but never shown.
+
+#include "ajutor_sim.h"
+
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <cmath>
+
+using namespace fereastra_sim;
+
+namespace {
+
+std::shared_ptr<simulare::Material> bloc(double w, double h) {
+    return std::make_shared<simulare::Material>(0, 0, w, h, 18, 10);
+}
+
+TEST(Vedere, FitNamedViewsAndCentring) {
+    Vedere3D v;
+    EXPECT_EQ(v.yaw, -60.0);
+    EXPECT_EQ(v.pitch, 40.0);
+    EXPECT_EQ(v.dist, 1000.0);
+    EXPECT_EQ(v.tinta, (Vec3{0, 0, 0}));
+    EXPECT_TRUE(v.traseu);
+    EXPECT_EQ(v.max_textura, 0);
+    v.resize(800, 600);
+    v.potriveste(); // without a stock: nothing
+    EXPECT_EQ(v.dist, 1000.0);
+    v.pune_material(bloc(1000, 500));
+    EXPECT_EQ(v.dist, 1000.0); // handing over a stock does not move the camera
+    struct Caz {
+        const char* fel;
+        int w;
+        double dist;
+    };
+    for (const Caz& c : {Caz{"iso", 800, 1823.67}, Caz{"sus", 800, 1367.75},
+                         Caz{"sus", 400, 2735.50}, Caz{"fata", 800, 1823.67}}) {
+        v.resize(c.w, 600);
+        v.vedere(c.fel);
+        EXPECT_NEAR(v.dist, c.dist, 0.01) << c.fel << " " << c.w;
+        EXPECT_EQ(v.tinta, (Vec3{500, 250, -9}));
+        EXPECT_TRUE(v._auto);
+    }
+    v.resize(800, 600);
+    v.vedere("iso");
+    EXPECT_EQ(v.pitch, 38.0);
+    v.centreaza(120, 80);
+    EXPECT_EQ(v.tinta, (Vec3{120, 80, 0}));
+    EXPECT_EQ(v.dist, 500.0);
+    EXPECT_FALSE(v._auto);
+    v.dist = 300;
+    v.centreaza(1, 2);
+    EXPECT_EQ(v.dist, 300.0);
+    EXPECT_THROW(v.vedere("jos"), Eroare);
+}
+
+TEST(Vedere, Matrices) {
+    const Mat4 p = _perspectiva(35.0, 1.0, 5.0, 25000.0);
+    EXPECT_NEAR(p[5], 3.1716, 1e-4);
+    EXPECT_EQ(p[14], -1.0f);
+    EXPECT_NEAR(p[11], 2 * 25000.0 * 5 / (5 - 25000.0), 1e-3);
+    // The eye on the -Y side looking at the origin: X stays X, Z goes up the screen.
+    const Mat4 v = _priveste({0, -10, 0}, {0, 0, 0});
+    EXPECT_NEAR(v[0], 1, 1e-6);
+    EXPECT_NEAR(v[6], 1, 1e-6);
+    EXPECT_NEAR(v[9], -1, 1e-6);
+    EXPECT_NEAR(v[11], -10, 1e-6);
+    Vedere3D w;
+    w.resize(800, 600);
+    w.yaw = -90;
+    w.pitch = 0;
+    w.dist = 100;
+    EXPECT_NEAR(w._ochi()[1], -100, 1e-9);
+    // The target lands in the middle of the screen.
+    const Mat4 m = w._mvp();
+    EXPECT_NEAR(m[3] / m[15], 0, 1e-6);
+    EXPECT_NEAR(m[7] / m[15], 0, 1e-6);
+}
+
+TEST(Vedere, MouseAndWheel) {
+    Vedere3D v;
+    v.resize(800, 600);
+    const auto muta = [&](QPointF la, Qt::MouseButtons b) {
+        QMouseEvent e(QEvent::MouseMove, la, la, Qt::NoButton, b, Qt::NoModifier);
+        QCoreApplication::sendEvent(&v, &e);
+    };
+    QTest::mousePress(&v, Qt::LeftButton, {}, QPoint(100, 100));
+    EXPECT_FALSE(v._auto);
+    muta({100, 1100}, Qt::LeftButton);
+    EXPECT_EQ(v.pitch, 89.9);
+    muta({100, -1900}, Qt::LeftButton);
+    EXPECT_EQ(v.pitch, -5.0);
+    muta({110, -1900}, Qt::LeftButton);
+    EXPECT_NEAR(v.yaw, -64.0, 1e-9);
+    QTest::mouseRelease(&v, Qt::LeftButton, {}, QPoint(110, 100));
+    EXPECT_FALSE(v._mouse);
+    muta({500, 500}, Qt::LeftButton); // no gesture: ignored
+    EXPECT_NEAR(v.yaw, -64.0, 1e-9);
+
+    // A pan of 10 pixels right in a 600-pixel view at 1000 mm.
+    v.resize(800, 600);
+    v.yaw = -90;
+    v.pitch = 30;
+    v.dist = 1000;
+    v.tinta = {0, 0, 0};
+    QTest::mousePress(&v, Qt::RightButton, {}, QPoint(100, 100));
+    muta({110, 100}, Qt::RightButton);
+    EXPECT_NEAR(v.tinta[0], -10.51, 0.01);
+    EXPECT_NEAR(v.tinta[1], 0, 1e-9);
+    QTest::mouseRelease(&v, Qt::RightButton, {}, QPoint(110, 100));
+
+    struct Caz {
+        double de_la;
+        int delta;
+        double la;
+    };
+    for (const Caz& c : {Caz{1000, 120, 850}, Caz{1000, -120, 1000 / 0.85}, Caz{5.5, 120, 5},
+                         Caz{49000, -240, 50000}, Caz{1000, 60, 1000 * std::sqrt(0.85)}}) {
+        v.dist = c.de_la;
+        v._auto = true;
+        QWheelEvent e(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, c.delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&v, &e);
+        EXPECT_NEAR(v.dist, c.la, 1e-9) << c.de_la << " " << c.delta;
+        EXPECT_FALSE(v._auto);
+    }
+}
+
+TEST(Vedere, SetTheCutter) {
+    Vedere3D v;
+    simulare::Forma f;
+    v.pune_scula(simulare::Poz{1, 2, 3}, &f);
+    ASSERT_TRUE(v.scula);
+    EXPECT_EQ(v.scula->x, 1);
+    EXPECT_EQ(v.scula->z, 3);
+    v.pune_scula(std::nullopt, nullptr);
+    EXPECT_FALSE(v.scula);
+}
+
+// The z range and colours of the vertices from `de_la` on, `n` of them.
+struct Bucata {
+    float z0, z1;
+    double raza;
+    Culoare c;
+};
+Bucata bucata(const Varfuri& v, std::size_t de_la, std::size_t n) {
+    Bucata b{1e9f, -1e9f, 0, {v[de_la][6], v[de_la][7], v[de_la][8]}};
+    for (std::size_t i = de_la; i < de_la + n; ++i) {
+        b.z0 = std::min(b.z0, v[i][2]);
+        b.z1 = std::max(b.z1, v[i][2]);
+        b.raza = std::max(b.raza, std::hypot(double(v[i][0]), double(v[i][1])));
+    }
+    return b;
+}
+
+simulare::Forma forma(const char* tip, double raza, double unghi = 90) {
+    simulare::Forma f;
+    f.tip = tip;
+    f.raza = raza;
+    f.unghi = unghi;
+    return f;
+}
+
+TEST(SculaModel, PartsPerKind) {
+    struct Caz {
+        const char* nume;
+        simulare::Forma f;
+        std::size_t varfuri;
+        // cutting part: vertices, top, radius, colour; then shank and holder
+        std::size_t n_taiere;
+        float sus;
+        double raza, coada, mandrina;
+        Culoare c;
+    };
+    simulare::Forma pr = forma("forma", 3);
+    pr.profil = {{0, 0}, {0, 0}, {2, 1}, {4, 1}, {4, 3}};
+    const std::vector<Caz> cazuri{
+        {"flat r3", forma("cilindrica", 3), 1008, 336, 12, 3, 3, 8, C_TAIS},
+        {"flat r6", forma("cilindrica", 6), 1008, 336, 18, 6, 6, 10.2, C_TAIS},
+        {"flat r0", forma("cilindrica", 0), 1008, 336, 12, 0.3, 3, 8, C_TAIS},
+        {"unknown kind", forma("ciudat", 3), 1008, 336, 12, 3, 3, 8, C_TAIS},
+        {"drill r3", forma("burghiu", 3), 1260, 252 + 336, 12, 3, 3, 8, C_BURGHIU},
+        {"V r3 90", forma("v", 3), 1260, 252 + 336, 12, 3, 3, 8, C_TAIS},
+        {"ball r3", forma("sferica", 3), 2352, 8 * 168 + 336, 12, 3, 3, 8, C_TAIS},
+        // three drawn profile pieces (one rise, a ring, a rise), then the closing piece
+        {"form", pr, 3 * 168 + 924 + 84, 3 * 168 + 336, 4.5, 4, 3, 8, C_TAIS},
+    };
+    for (const Caz& c : cazuri) {
+        const Varfuri v = _scula_3d(0, 0, 0, c.f);
+        EXPECT_EQ(v.size(), c.varfuri) << c.nume;
+        const Bucata t = bucata(v, 0, c.n_taiere);
+        EXPECT_NEAR(t.z0, 0, 1e-6) << c.nume;
+        EXPECT_NEAR(t.z1, c.sus, 1e-6) << c.nume;
+        EXPECT_NEAR(t.raza, c.raza, 1e-5) << c.nume;
+        EXPECT_EQ(t.c, c.c) << c.nume;
+        const Bucata coada = bucata(v, c.n_taiere, 336);
+        EXPECT_NEAR(coada.z0, c.sus, 1e-5) << c.nume;
+        EXPECT_NEAR(coada.z1, c.sus + 25, 1e-5) << c.nume;
+        EXPECT_NEAR(coada.raza, c.coada, 1e-5) << c.nume;
+        EXPECT_EQ(coada.c, C_FREZA) << c.nume;
+        const Bucata m = bucata(v, c.n_taiere + 336, 336);
+        EXPECT_NEAR(m.z1, c.sus + 55, 1e-5) << c.nume;
+        EXPECT_NEAR(m.raza, c.mandrina, 1e-4) << c.nume;
+        EXPECT_EQ(m.c, C_MANDRINA) << c.nume;
+    }
+}
+
+TEST(SculaModel, VBitsAndRings) {
+    // A V taller than the cutting part stops at 18 with a top radius under r.
+    const Varfuri v = _scula_3d(0, 0, 0, forma("v", 6, 30));
+    const Bucata con = bucata(v, 0, 252);
+    EXPECT_NEAR(con.z1, 18, 1e-5);
+    EXPECT_NEAR(con.raza, 6 * 18 / (6 / std::tan(15 * M_PI / 180)), 1e-4);
+    EXPECT_NEAR(bucata(v, 252, 336).z0, 18, 1e-5); // the shoulder cylinder has no height
+    // A drill's point is r tan 31° high.
+    const Varfuri b = _scula_3d(0, 0, 0, forma("burghiu", 3));
+    EXPECT_NEAR(bucata(b, 0, 168).z1, 1.8026, 1e-4);
+    // A flat ring's normal points down when the radius grows, up when it shrinks.
+    for (const auto& [r0, r1, nz] : {std::array{1.0, 2.0, -1.0}, std::array{2.0, 1.0, 1.0}}) {
+        const Varfuri t = _trunchi(0, 0, 1, r0, 1, r1, C_TAIS, 28, false);
+        ASSERT_EQ(t.size(), 168u);
+        const double n = std::hypot(double(t[0][3]), double(t[0][4]), double(t[0][5]));
+        EXPECT_NEAR(t[0][5] / n, nz, 1e-6);
+    }
+    // A cone's point gets no disc.
+    EXPECT_EQ(_trunchi(0, 0, 0, 0, 1, 1, C_TAIS).size(), 168u + 84u);
+}
+
+} // namespace
