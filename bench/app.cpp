@@ -34,9 +34,12 @@ void BM_Fereastra(benchmark::State& state) {
 BENCHMARK(BM_Fereastra)->Unit(benchmark::kMillisecond);
 
 // Set once the canvas has painted: the paint runs inside the filter, so the
-// flag means a finished paint.
+// flag means a finished paint, and `ns` is read off `ceas` as it ends (idle
+// work the window queues behind the paint is not counted).
 struct PictataOData : QObject {
-    explicit PictataOData(QWidget* w) : w_(w) { w->installEventFilter(this); }
+    PictataOData(QWidget* w, const QElapsedTimer& ceas) : w_(w), ceas_(ceas) {
+        w->installEventFilter(this);
+    }
     ~PictataOData() override {
         if (w_) w_->removeEventFilter(this);
     }
@@ -44,11 +47,14 @@ struct PictataOData : QObject {
         if (o != w_ || e->type() != QEvent::Paint || gata) return false;
         w_->removeEventFilter(this);
         QCoreApplication::sendEvent(w_, e);
+        ns = ceas_.nsecsElapsed();
         gata = true;
         return true;
     }
     QPointer<QWidget> w_;
+    const QElapsedTimer& ceas_;
     bool gata = false;
+    qint64 ns = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -147,13 +153,13 @@ void BM_Deschide(benchmark::State& state) {
         while (!f->windowHandle() || !f->windowHandle()->isExposed())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QCoreApplication::processEvents();
-        PictataOData pictata(f->plansa);
         QElapsedTimer ceas;
+        PictataOData pictata(f->plansa, ceas);
         ceas.start();
         f->deschide(cale);
         while (!pictata.gata)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        state.SetIterationTime(static_cast<double>(ceas.nsecsElapsed()) * 1e-9);
+        state.SetIterationTime(static_cast<double>(pictata.ns) * 1e-9);
         benchmark::DoNotOptimize(f->ed->doc->forme.size());
         f->ed->modificat = false;
         f.reset();

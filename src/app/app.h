@@ -428,6 +428,8 @@ private:
     void _conexiuni();
     // Writes the drawing; a failure is shown under `titlu` and loses nothing.
     bool _scrie(const QString& cale, const QString& titlu);
+    // The opened drawing's thumbnail, painted once the canvas has shown it.
+    void _miniatura_dupa_pictare(const QString& cale);
 };
 
 } // namespace app

@@ -20,6 +20,8 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QStatusBar>
+#include <QTimer>
+#include <functional>
 
 namespace app {
 
@@ -37,6 +39,39 @@ public:
     ~CursorAsteptare() { QApplication::restoreOverrideCursor(); }
     CursorAsteptare(const CursorAsteptare&) = delete;
     CursorAsteptare& operator=(const CursorAsteptare&) = delete;
+};
+
+// Runs `fa` once, after the widget's next paint: a job queued there waits
+// for the painted picture. A widget that is not shown runs it at once.
+class DupaPictare : public QObject {
+public:
+    DupaPictare(QWidget* w, std::function<void()> fa) : QObject(w), fa_(std::move(fa)) {
+        if (!w->isVisible()) {
+            QTimer::singleShot(0, this, [this] { gata(); });
+            return;
+        }
+        w->installEventFilter(this);
+        // A window left unexposed paints nothing: the job does not wait forever.
+        QTimer::singleShot(2000, this, [this] { gata(); });
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == parent() && e->type() == QEvent::Paint) {
+            o->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] { gata(); });
+        }
+        return false;
+    }
+
+private:
+    void gata() {
+        if (!fa_) return;
+        const auto fa = std::move(fa_);
+        fa_ = nullptr;
+        deleteLater();
+        fa();
+    }
+    std::function<void()> fa_;
 };
 
 } // namespace
@@ -103,7 +138,16 @@ void Fereastra::deschide(const std::optional<QString>& cale_data) {
     _tine_dir(cale);
     _titlu();
     plansa->tot();
-    recente::adauga(cale, ed->doc.get(), ed->calc.get());
+    _miniatura_dupa_pictare(cale);
+}
+
+void Fereastra::_miniatura_dupa_pictare(const QString& cale) {
+    recente::adauga(cale);
+    // Painting the thumbnail costs about what the canvas's first paint does:
+    // the drawing shows first. The pass and its drawing are held meanwhile.
+    new DupaPictare(plansa, [cale, doc = ed->doc, calc = ed->calc] {
+        recente::pune_miniatura(cale, *doc, calc.get());
+    });
 }
 
 void Fereastra::_umple_recente() {

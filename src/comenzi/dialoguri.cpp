@@ -83,6 +83,10 @@ Dialoguri Dialoguri::implicite() {
     };
     d.deschide_url = [](const QUrl& u) { return QDesktopServices::openUrl(u); };
     d.meniu = [](QMenu& meniu, const QPoint& unde) { return meniu.exec(unde); };
+    d.deschidere_multe = [](QWidget* p, const QString& titlu, const QString& start,
+                            const QString& filtru) {
+        return QFileDialog::getOpenFileNames(p, titlu, start, filtru);
+    };
     d.eroare = [] {
         try {
             throw;

@@ -71,6 +71,11 @@ struct Dialoguri {
     std::function<bool(const QUrl&)> deschide_url;
     // Runs a built menu at a screen position; the chosen entry or none.
     std::function<QAction*(QMenu& meniu, const QPoint& unde)> meniu;
+    // (title, starting folder, filter) -> the chosen existing files, in the
+    // order given; empty when cancelled
+    std::function<QStringList(QWidget*, const QString& titlu, const QString& start,
+                              const QString& filtru)>
+        deschidere_multe;
     // An error that no handler caught, called inside its catch block. The
     // window puts its crash hook here; until then the message goes to the
     // standard error stream.
@@ -92,5 +97,10 @@ Dialoguri& dialoguri();
 // Runs `f`; an error it raises goes to `dialoguri().eroare` instead of up
 // through Qt's frames. Pages below the window run their handlers through it.
 void pazeste(const std::function<void()>& f) noexcept;
+
+// A slot that runs `f` through `pazeste`, whatever the signal passes.
+template <class F> auto pazit(F f) {
+    return [f = std::move(f)](auto&&...) { pazeste(f); };
+}
 
 } // namespace comenzi

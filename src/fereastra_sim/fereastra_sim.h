@@ -270,6 +270,10 @@ public:
     QTimer* _timer = nullptr;
     // The texture limit the view reported; 0 until it did (or without a view).
     int max_textura = 0;
+    // The program line the line label shows (-1: none, -2: not shown yet).
+    int _linie_aratata = -2;
+    // The whole second and the percentage the time labels show.
+    double _sec_aratat = -2, _proc_aratat = -2;
 
     QToolBar* bara = nullptr;
     QAction* a_start = nullptr;

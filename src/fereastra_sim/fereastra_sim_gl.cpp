@@ -6,7 +6,7 @@
 
 #include "limbi/limbi.h"
 
-#include <QOffscreenSurface>
+#include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_3_3_Core>
 #include <QOpenGLVersionFunctionsFactory>
@@ -394,6 +394,10 @@ QString mesaj_fara_gl(const QString& motiv) {
 
 std::optional<QString> fara_gl() {
     static const std::optional<QString> motiv = []() -> std::optional<QString> {
+        // There a context may be had through the X display, but a shown GL
+        // widget still crashes the platform's flush.
+        if (QGuiApplication::platformName() == u"offscreen")
+            return QStringLiteral("the offscreen platform shows no OpenGL windows");
         QOpenGLContext ctx;
         ctx.setFormat(format_33());
         if (!ctx.create()) return QStringLiteral("no OpenGL context can be made here");

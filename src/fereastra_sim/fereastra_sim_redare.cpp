@@ -98,6 +98,8 @@ void FereastraSim::_reface(bool pastreaza_timpul) {
         new simulare::Program(citire, forme, implicita, *nou, z_sus),
         [nou](simulare::Program* q) { delete q; });
     mat = nou;
+    _linie_aratata = -2;
+    _sec_aratat = _proc_aratat = -2;
     if (vedere) {
         vedere->pune_material(mat);
         vedere->pune_traseu(
@@ -231,20 +233,32 @@ void FereastraSim::_viteza_implicita() {
 
 void FereastraSim::_du_la(double t) {
     const auto [poz, s] = prog->du_la(t);
-    if (s) {
-        if (vedere) vedere->pune_scula(poz, &prog->forma(s->scula));
-        const int nr = s->linie;
-        const QString text = nr > 0 && nr <= linii.size() ? linii[nr - 1].trimmed() : QString();
-        l_linie->setText(limbi::tr("Line {n}", {{"n", nr}}) + QStringLiteral(":  ") + text);
-    } else {
-        if (vedere) vedere->pune_scula(std::nullopt, nullptr);
-        l_linie->clear();
+    // A tick changes the line and the texts far less often than the stock:
+    // they are only rewritten when they change.
+    const int nr = s ? s->linie : -1;
+    if (vedere)
+        vedere->pune_scula(s ? std::optional(poz) : std::nullopt,
+                           s ? &prog->forma(s->scula) : nullptr);
+    if (nr != _linie_aratata) {
+        _linie_aratata = nr;
+        if (s) {
+            const QString text = nr > 0 && nr <= linii.size() ? linii[nr - 1].trimmed() : QString();
+            l_linie->setText(limbi::tr("Line {n}", {{"n", nr}}) + QStringLiteral(":  ") + text);
+        } else {
+            l_linie->clear();
+        }
     }
     const double total = prog->total, acum = prog->t;
-    l_acum->setText(_timp(acum));
-    l_total->setText(total > 0 ? _timp(total) + QStringLiteral("   ") +
-                                     QString::number(100.0 * acum / total, 'f', 0) + u'%'
-                               : QString());
+    const double sec = numere::rotunjeste_par(acum);
+    const double proc = total > 0 ? std::nearbyint(100.0 * acum / total) : -1;
+    if (sec != _sec_aratat || proc != _proc_aratat) {
+        _sec_aratat = sec;
+        _proc_aratat = proc;
+        l_acum->setText(_timp(acum));
+        l_total->setText(total > 0 ? _timp(total) + QStringLiteral("   ") +
+                                         QString::number(100.0 * acum / total, 'f', 0) + u'%'
+                                   : QString());
+    }
     {
         const QSignalBlocker b(slider);
         // At the end exactly: 10000 t / total may round to just under it.

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -1302,7 +1303,40 @@ inline Fata& fata() {
     return s[-1];
 }
 
+// A short text of ASCII digits with at most a sign and a point, read on the
+// spot: it decides as the long way would, and most coordinates are met once,
+// so hashing them into the table would cost more and push the formulas out.
+// False when the text is anything else.
+bool numar_scurt(const QString& text, double& v) {
+    constexpr qsizetype MAX = 24; // no decimal of this length leaves the double range
+    const qsizetype n = text.size();
+    if (n == 0 || n > MAX) return false;
+    const QChar* q = text.constData();
+    char t[MAX];
+    qsizetype i = 0, m = 0;
+    if (q[0] == u'+' || q[0] == u'-') {
+        if (q[0] == u'-') t[m++] = '-';
+        ++i;
+    }
+    bool cifre = false, punct = false;
+    for (; i < n; ++i) {
+        const char16_t c = q[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            cifre = true;
+        } else if (c == u'.' && !punct) {
+            punct = true;
+        } else {
+            return false;
+        }
+        t[m++] = static_cast<char>(c);
+    }
+    if (!cifre) return false;
+    const auto r = std::from_chars(t, t + m, v, std::chars_format::general);
+    return r.ec == std::errc() && r.ptr == t + m;
+}
+
 [[gnu::noinline]] std::optional<double> numar_simplu_lent(const QString& text) {
+    if (double v = 0; numar_scurt(text, v)) return v;
     Fata& f = fata();
     uint64_t h = 0;
     if (const Fata::Loc* l = f.gaseste(text, h)) {
@@ -1316,6 +1350,7 @@ inline Fata& fata() {
 
 [[gnu::noinline]] double evalueaza_lent(const QString& text, FunctieNume nume,
                                         FunctieAtribut atribut) {
+    if (double v = 0; numar_scurt(text, v)) return v;
     Fata& f = fata();
     uint64_t h = 0;
     Fata::Loc* l = f.gaseste(text, h);

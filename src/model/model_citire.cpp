@@ -104,13 +104,15 @@ public:
 private:
     // Equal short texts share one buffer: a drawing repeats "0", "0.5" and its
     // field names many thousand times. A slot keeps the last text of its hash.
+    // The table stays small: most coordinates are met once, and replacing a
+    // slot then touches a text read a moment ago rather than one long cold.
     struct Loc {
         uint64_t a = 0, b = 0;
         size_t n = SIZE_MAX;
         QString q;
     };
     std::vector<Loc> loc_ = std::vector<Loc>(
-        std::clamp<size_t>(std::bit_ceil(t_.size() / 64 + 1), size_t{64}, size_t{8192}));
+        std::clamp<size_t>(std::bit_ceil(t_.size() / 64 + 1), size_t{64}, size_t{1024}));
 
     QString comun(std::string_view v) {
         uint64_t a = 0, b = 0;
@@ -120,8 +122,12 @@ private:
         h ^= h >> 31;
         Loc& l = loc_[h & (loc_.size() - 1)];
         if (l.n == v.size() && l.a == a && l.b == b) return l.q;
-        l = {a, b, v.size(), QString::fromLatin1(v.data(), static_cast<qsizetype>(v.size()))};
-        return l.q;
+        QString q = QString::fromLatin1(v.data(), static_cast<qsizetype>(v.size()));
+        l.a = a;
+        l.b = b;
+        l.n = v.size();
+        l.q = q;
+        return q;
     }
 
     // A text of plain ASCII without escapes, as a view of the input; nothing

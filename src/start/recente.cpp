@@ -77,12 +77,15 @@ void adauga(const QString& cale, const model::Document* doc, const calcul::Calcu
     for (const QString& e : _citeste())
         if (!_acelasi(e, c)) v << e;
     scrie(v.mid(0, MAXIM));
-    if (!doc) return;
-    // The list is written; a drawing that cannot be painted (too large, say)
-    // only goes without its picture.
+    if (doc) pune_miniatura(c, *doc, calc);
+}
+
+void pune_miniatura(const QString& cale, const model::Document& doc, const calcul::Calcul* calc) {
+    // A drawing that cannot be painted (too large, say) only goes without
+    // its picture.
     try {
-        if (const std::optional<QImage> img = deseneaza(*doc, calc))
-            img->save(_cale_miniatura(c), "PNG");
+        if (const std::optional<QImage> img = deseneaza(doc, calc))
+            img->save(_cale_miniatura(cale), "PNG");
     } catch (const std::exception&) {
     }
 }

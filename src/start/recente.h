@@ -41,6 +41,10 @@ QStringList lista();
 // thumbnail, silently going without when that fails.
 void adauga(const QString& cale, const model::Document* doc = nullptr,
             const calcul::Calcul* calc = nullptr);
+// Paints and caches the thumbnail of `doc` as the one of `cale`, silently
+// going without when that fails.
+void pune_miniatura(const QString& cale, const model::Document& doc,
+                    const calcul::Calcul* calc = nullptr);
 // Drops every entry that names the same file; its thumbnail stays.
 void scoate(const QString& cale);
 void goleste();

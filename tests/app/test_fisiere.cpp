@@ -268,6 +268,40 @@ TEST_F(TestFisiere, SalvareSiTitlu) {
     EXPECT_EQ(recente::lista(), QStringList({acasa.filePath("alt/c.quilv"), b}));
 }
 
+// Opening does not wait for the recent drawing's thumbnail: it is painted
+// once the canvas has shown the drawing, and shows the drawing's blue.
+TEST_F(TestFisiere, TheThumbnailOfAnOpenedDrawingFollowsTheCanvasPaint) {
+    const QString b = desen("b.quilv", "B");
+    fa();
+    const QString m = recente::_cale_miniatura(b);
+    // Whether the thumbnail was there when the canvas first painted.
+    struct Paza : QObject {
+        QString m;
+        std::optional<bool> exista;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint && !exista) exista = QFile::exists(m);
+            return false;
+        }
+    } paza;
+    paza.m = m;
+    f->deschide(b);
+    f->plansa->installEventFilter(&paza);
+    EXPECT_EQ(recente::lista(), QStringList({b}));
+    for (int i = 0; i < 100 && !QFile::exists(m); ++i)
+        QTest::qWait(20);
+    ASSERT_TRUE(paza.exista.has_value());
+    EXPECT_FALSE(*paza.exista);
+    const QImage img(m);
+    ASSERT_FALSE(img.isNull());
+    int albastre = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            albastre += c.blue() > c.red() + 60;
+        }
+    EXPECT_GE(albastre, 100);
+}
+
 TEST_F(TestFisiere, NumeleDinSalvareaCa) {
     scrie(acasa.filePath("existent.quilv"), "vechi");
     const struct {

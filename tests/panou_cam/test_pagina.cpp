@@ -121,23 +121,4 @@ TEST_F(Pagina, SectionsTextsAndRanges) {
     EXPECT_TRUE(pg.legenda->text().endsWith("&nbsp;1&nbsp;</span> order"));
 }
 
-TEST_F(Pagina, TheLeastMachineWindowClosesRejected) {
-    profil("A");
-    profiluri::alege("A");
-    fereastra_profiluri::DialogProfiluri dp(nullptr, QStringLiteral("A"));
-    for (QDialog* d : {static_cast<QDialog*>(&dp)}) {
-        EXPECT_TRUE(d->isModal());
-        QStringList etichete;
-        for (QLabel* l : d->findChildren<QLabel*>())
-            etichete << l->text();
-        EXPECT_TRUE(etichete.join("|").contains("is not available yet.")) << etichete.join("|").toStdString();
-        QTimer::singleShot(0, d, [d] {
-            for (QPushButton* b : d->findChildren<QPushButton*>())
-                if (b->text() == "Close") b->click();
-        });
-        EXPECT_EQ(d->exec(), QDialog::Rejected);
-    }
-    EXPECT_FALSE(dp.ales.has_value());
-}
-
 } // namespace

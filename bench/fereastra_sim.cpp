@@ -1,0 +1,158 @@
+// The simulation window's own cost, frames apart:
+// - a pocket of about 20,000 moves on a 400 × 300 mm block at 0.25 mm
+//   (1.92 M cells), played in ticks of 16 ms at 50×: the window's tick
+//   against the simulation's du_la alone over the same moments (bound 1.1×,
+//   counter "ratio");
+// - preparing a one-sided job of 20 operations against writing its program
+//   alone (bound 1.3×, counter "ratio").
+// Each runs the pair in turn and keeps the fastest of each.
+
+#include "fereastra_sim/fereastra_sim.h"
+#include "calcul/calcul.h"
+#include "cam/lucrare.h"
+#include "cam/post.h"
+#include "comenzi/dialoguri.h"
+#include "model/model.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <memory>
+
+using namespace fereastra_sim;
+
+namespace {
+
+using Ceas = std::chrono::steady_clock;
+
+double secunde(Ceas::time_point a, Ceas::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+
+// Zig-zag rows about 0.5 mm apart over 374 × 274 mm, each row cut in 38 pieces:
+// with the cutter's radius and the margin the block is 400 × 300 mm.
+QString program_buzunar() {
+    QString t = QStringLiteral("G21 G90\nT1 M06\nM03 S18000\nG0 X13 Y13 Z5\nG1 Z-6 F3000\n");
+    // 20,000 pieces make 527 rows (the last one short), spread over the height.
+    const double dy = 274.0 / 527;
+    int n = 0;
+    for (int r = 0; n < 20000; ++r) {
+        const double y = 13 + dy * r;
+        for (int k = 1; k <= 38 && n < 20000; ++k, ++n) {
+            const double x = r % 2 ? 387 - 374.0 * k / 38 : 13 + 374.0 * k / 38;
+            t += QStringLiteral("G1 X%1 Y%2\n").arg(x, 0, 'f', 3).arg(y, 0, 'f', 3);
+        }
+        t += QStringLiteral("G1 Y%1\n").arg(y + dy, 0, 'f', 3);
+    }
+    return t + QStringLiteral("G0 Z5\nM30\n");
+}
+
+void BM_TicFereastra(benchmark::State& st) {
+    Pregatit p;
+    p.text = program_buzunar();
+    p.grosime = 18;
+    simulare::Forma f;
+    f.raza = 3;
+    p.forme.emplace(1, f);
+    FereastraSim w(nullptr, QStringLiteral("bench"), p);
+    w.pas = 0.25;
+    w._reface(false);
+    if (w.mat->nx * static_cast<int64_t>(w.mat->ny) != 1'920'000)
+        st.SkipWithError("the block should have 1.92 M cells");
+    const double total = w.prog->total;
+    simulare::Material m(w.cutie.x, w.cutie.y, w.cutie.latime, w.cutie.inaltime, 18, 0.25);
+    simulare::Program singur(w.citire, w.forme, f, m, 0);
+    double cel_fereastra = 1e300, cel_singur = 1e300;
+    // In turn, each first every other time: neither pass finds the other's cache.
+    bool intai = true;
+    for (auto _ : st) {
+        const auto fereastra = [&] {
+            w._du_la(0);
+            const auto a = Ceas::now();
+            for (double t = 0; t < total; t += 0.016 * 50)
+                w._du_la(t);
+            return secunde(a, Ceas::now());
+        };
+        const auto program = [&] {
+            singur.du_la(0);
+            const auto a = Ceas::now();
+            for (double t = 0; t < total; t += 0.016 * 50)
+                benchmark::DoNotOptimize(singur.du_la(t));
+            return secunde(a, Ceas::now());
+        };
+        double tf = 0, tp = 0;
+        if (intai) {
+            tf = fereastra();
+            tp = program();
+        } else {
+            tp = program();
+            tf = fereastra();
+        }
+        intai = !intai;
+        cel_fereastra = std::min(cel_fereastra, tf);
+        cel_singur = std::min(cel_singur, tp);
+        st.SetIterationTime(tf);
+    }
+    st.counters["ratio"] = cel_fereastra / cel_singur;
+    st.counters["ticks"] = total / 0.8;
+}
+BENCHMARK(BM_TicFereastra)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+
+void BM_Pregateste(benchmark::State& st) {
+    QTemporaryDir kit, acasa;
+    qputenv("APPDATA", acasa.path().toUtf8());
+    post::folder_kit_fortat = kit.path();
+    {
+        QFile f(kit.filePath(QStringLiteral("iso.qvpost")));
+        f.open(QIODevice::WriteOnly);
+        f.write(R"j({"format": "qvpost", "nume": "ISO", "implicit": true, "comentariu": "({text})",
+            "posturi": [{"nume": "S", "scule": [1, 99], "inceput": ["G21 G90", "[S] M03"],
+                         "schimbare": ["[S] M03"], "sfarsit": ["M30"]}]})j");
+    }
+    model::Document doc;
+    lucrare::Lucrare luc;
+    for (int i = 0; i < 20; ++i) {
+        const QString nm = QStringLiteral("R%1").arg(i);
+        model::DateForma d;
+        d.nume = nm;
+        d.tip = model::DREPTUNGHI;
+        d.layer = QStringLiteral("CONTUR");
+        d.campuri.seteaza(QStringLiteral("x"), QString::number((i % 5) * 120));
+        d.campuri.seteaza(QStringLiteral("y"), QString::number((i / 5) * 90));
+        d.campuri.seteaza(QStringLiteral("w"), QStringLiteral("100"));
+        d.campuri.seteaza(QStringLiteral("h"), QStringLiteral("70"));
+        doc.adauga(std::make_shared<model::Forma>(std::move(d)));
+        auto o = std::make_shared<lucrare::Operatie>();
+        o->tip = i % 2 ? QStringLiteral("buzunar") : QStringLiteral("profil");
+        o->forme = {nm};
+        o->adancime = 6;
+        scule::Scula s;
+        s.numar = 1 + i % 3;
+        s.diametru = 6 - i % 3;
+        s.pas_z = 3;
+        o->scula = s.in_dict();
+        luc.operatii.push_back(o);
+    }
+    const calcul::Calcul calc(doc);
+    const post::Postprocesor sim = post::pentru_simulare(*luc.postprocesor());
+    (void)luc.program(doc, calc, &sim, 1, true);
+    double cel_prep = 1e300, cel_program = 1e300;
+    for (auto _ : st) {
+        const auto a = Ceas::now();
+        benchmark::DoNotOptimize(pregateste(doc, calc, luc));
+        const auto b = Ceas::now();
+        benchmark::DoNotOptimize(luc.program(doc, calc, &sim, 1, true));
+        const auto c = Ceas::now();
+        cel_prep = std::min(cel_prep, secunde(a, b));
+        cel_program = std::min(cel_program, secunde(b, c));
+        st.SetIterationTime(secunde(a, b));
+    }
+    st.counters["ratio"] = cel_prep / cel_program;
+    post::folder_kit_fortat.clear();
+}
+BENCHMARK(BM_Pregateste)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,254 @@
+// The 3D view drawing for real, under a virtual X server with Mesa's software
+// rasteriser: colours probed in the framebuffer, partial uploads, the texture
+// limit, both failure paths, navigation, and the command in the real window.
+
+#include "fereastra_sim/ajutor_sim.h"
+#include "panou_cam/ajutor_simulare.h"
+#include "panou_cam/panou_cam.h"
+
+#include <QAction>
+#include <QDir>
+#include <QImage>
+#include <QScreen>
+#include <cmath>
+
+using namespace sim_test;
+using fereastra_sim::Vedere3D;
+
+namespace {
+
+bool gl_32() {
+    return qgetenv("MESA_GL_VERSION_OVERRIDE") == "3.2";
+}
+
+// Saved where the tests' pictures go, for a look.
+void salveaza(const QImage& im, const QString& nume) {
+    QDir().mkpath(QStringLiteral("desen"));
+    im.save(QStringLiteral("desen/") + nume + QStringLiteral(".png"));
+}
+
+::testing::AssertionResult aproape(const QImage& im, QPoint p, QColor c) {
+    const QColor v = im.pixelColor(p);
+    if (std::abs(v.red() - c.red()) <= 3 && std::abs(v.green() - c.green()) <= 3 &&
+        std::abs(v.blue() - c.blue()) <= 3)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "at " << p.x() << "," << p.y() << ": " << v.red() << " " << v.green() << " "
+           << v.blue() << " instead of " << c.red() << " " << c.green() << " " << c.blue();
+}
+
+// Where a world point lands in the view's framebuffer.
+QPoint pixel(const Vedere3D& v, const fereastra_sim::Vec3& p) {
+    const fereastra_sim::Mat4 m = v._mvp();
+    double c[4];
+    for (int i = 0; i < 4; ++i)
+        c[i] = m[4 * i] * p[0] + m[4 * i + 1] * p[1] + m[4 * i + 2] * p[2] + m[4 * i + 3];
+    const double r = v.devicePixelRatioF();
+    return {static_cast<int>((c[0] / c[3] + 1) / 2 * v.width() * r),
+            static_cast<int>((1 - c[1] / c[3]) / 2 * v.height() * r)};
+}
+
+// A 40 × 30 pocket 9 mm deep in zig-zag passes, and a 12 mm slot cut through
+// the 18 mm stock beside it; the tool ends high above the far corner.
+QString program_gl() {
+    QString t =
+        QStringLiteral("G21 G90\nT1 M06\nM03 S18000\n(Pocket)\nG0 X10 Y10 Z5\nG1 Z-9 F600\n");
+    for (int i = 0; i <= 10; ++i)
+        t += QStringLiteral("G1 X%1 Y%2\nG1 Y%3\n")
+                 .arg(10 + 4 * i)
+                 .arg(i % 2 ? 40 : 10)
+                 .arg(i % 2 ? 10 : 40);
+    t += QStringLiteral(
+        "G0 Z5\n(Slot)\nG0 X66 Y10\nG1 Z-19 F600\nG1 Y40\nG1 X72\nG1 Y10\nG0 Z60\nG0 X0 Y0\nM30\n");
+    return t;
+}
+
+class Gl : public MediuSim {
+protected:
+    QPointer<FereastraSim> f;
+    void TearDown() override {
+        delete f.data();
+        MediuSim::TearDown();
+    }
+    FereastraSim& arata(const Pregatit& p) {
+        f = new FereastraSim(nullptr, QStringLiteral("gl"), p);
+        f->resize(1100, 750);
+        f->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
+        return *f;
+    }
+    // Until the view has started and its limit reached the window.
+    void porneste() {
+        ASSERT_NE(f->vedere, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f->max_textura > 0; }, 10000));
+    }
+};
+
+TEST_F(Gl, ColoursOfTheBackgroundTheFaceTheCutsAndTheFloor) {
+    if (gl_32()) GTEST_SKIP() << "the start-up failure run";
+    Vedere3D bare;
+    bare.resize(400, 300);
+    bare.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bare));
+    const QImage fond = bare.grabFramebuffer();
+    EXPECT_TRUE(aproape(fond, {200, 2}, QColor(219, 227, 237)));
+    EXPECT_TRUE(aproape(fond, {200, fond.height() - 3}, QColor(148, 161, 178)));
+
+    arata(pregatit(program_gl()));
+    porneste();
+    EXPECT_EQ(f->stiva->currentWidget(), f->vedere);
+    salveaza(f->vedere->grabFramebuffer(), "sim_iso");
+    salveaza(f->grab().toImage(), "sim_fereastra");
+    f->a_traseu->setChecked(false);
+    f->vedere->vedere("sus");
+    const QImage im = f->vedere->grabFramebuffer();
+    salveaza(im, "sim_sus");
+    Vedere3D& v = *f->vedere;
+    EXPECT_TRUE(aproape(im, pixel(v, {-1, 50, 0}), QColor(211, 197, 172)));
+    // In perspective: each probe at its own depth.
+    EXPECT_TRUE(aproape(im, pixel(v, {69, 25, -19}), QColor(84, 93, 105)));
+    EXPECT_TRUE(aproape(im, pixel(v, {30, 25, -9}), QColor(150, 118, 79)));
+}
+
+TEST_F(Gl, APartialUploadDrawsWhatAFullOneDraws) {
+    if (gl_32()) GTEST_SKIP() << "the start-up failure run";
+    arata(pregatit(program_gl()));
+    porneste();
+    f->a_traseu->setChecked(false);
+    f->_opreste();
+    f->_du_la(0);
+    (void)f->vedere->grabFramebuffer();
+    // Several cuts, each frame uploading only its changed rectangle.
+    for (int i = 1; i <= 5; ++i) {
+        f->_du_la(f->prog->total * i / 5);
+        ASSERT_TRUE(f->mat->murdar);
+        (void)f->vedere->grabFramebuffer();
+        EXPECT_FALSE(f->mat->murdar);
+    }
+    const QImage partial = f->vedere->grabFramebuffer();
+    f->vedere->pune_material(f->mat);
+    const QImage intreg = f->vedere->grabFramebuffer();
+    EXPECT_EQ(partial, intreg);
+}
+
+TEST_F(Gl, ADetailOverTheTextureLimitFallsBackToAutomatic) {
+    if (gl_32()) GTEST_SKIP() << "the start-up failure run";
+    arata(pregatit(QStringLiteral("T1 M6\nM3 S1000\nG0 X10 Y13 Z5\nG1 Z-1 F600\nG1 X1990\n")));
+    porneste();
+    EXPECT_EQ(f->max_textura, 16384);
+    ASSERT_EQ(f->cb_pas->itemData(1).toDouble(), 0.1);
+    f->cb_pas->setCurrentIndex(1);
+    ASSERT_EQ(avertismente.size(), 1);
+    EXPECT_EQ(avertismente[0], "3D simulation | The detail of 0.1 mm is too fine for this video "
+                               "card; choose a larger one.");
+    EXPECT_EQ(f->cb_pas->currentIndex(), 0);
+    EXPECT_LE(std::max(f->mat->nx, f->mat->ny), 16384);
+    EXPECT_EQ(f->stiva->currentWidget(), f->vedere);
+}
+
+TEST_F(Gl, AFrameThatFailsStopsTheViewOnce) {
+    if (gl_32()) GTEST_SKIP() << "the start-up failure run";
+    arata(pregatit(program_gl()));
+    porneste();
+    QSignalSpy erori(f->vedere, &Vedere3D::eroare);
+    f->vedere->pune_material(std::make_shared<simulare::Material>(0, 0, 16385, 2, 18, 1));
+    (void)f->vedere->grabFramebuffer();
+    (void)f->vedere->grabFramebuffer();
+    QTest::qWait(50);
+    ASSERT_EQ(erori.count(), 1);
+    EXPECT_TRUE(erori[0][0].toString().startsWith("The 3D view stopped: "));
+    EXPECT_EQ(f->stiva->currentWidget(), f->l_fara_gl);
+    EXPECT_EQ(f->l_fara_gl->text(), erori[0][0].toString());
+    // The window goes on without a picture.
+    f->_du_la(0);
+    EXPECT_EQ(f->slider->value(), 0);
+}
+
+TEST_F(Gl, AStartUpFailureShowsItsMessage) {
+    if (!gl_32()) GTEST_SKIP() << "only with OpenGL held at 3.2";
+    arata(pregatit(program_gl()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f->stiva->currentWidget() == f->l_fara_gl; }, 10000));
+    EXPECT_TRUE(f->l_fara_gl->text().startsWith(
+        "The 3D view cannot start on this computer (OpenGL 3.3 is needed): "))
+        << f->l_fara_gl->text().toStdString();
+    salveaza(f->grab().toImage(), "sim_fara_gl");
+    f->_start_stop();
+    EXPECT_TRUE(f->ruleaza);
+}
+
+TEST_F(Gl, DragAndWheelMoveTheCamera) {
+    if (gl_32()) GTEST_SKIP() << "the start-up failure run";
+    arata(pregatit(program_gl()));
+    porneste();
+    Vedere3D& v = *f->vedere;
+    const double yaw = v.yaw, pitch = v.pitch, dist = v.dist;
+    QTest::mousePress(&v, Qt::LeftButton, {}, QPoint(200, 200));
+    muta_mouse(&v, QPointF(210, 205));
+    muta_mouse(&v, QPointF(220, 210));
+    QTest::mouseRelease(&v, Qt::LeftButton, {}, QPoint(220, 210));
+    EXPECT_NEAR(v.yaw, yaw - 8, 1e-9);
+    EXPECT_NEAR(v.pitch, pitch + 4, 1e-9);
+    QWheelEvent e(QPointF(200, 200), v.mapToGlobal(QPointF(200, 200)), QPoint(), QPoint(0, 120),
+                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&v, &e);
+    EXPECT_NEAR(v.dist, dist * 0.85, 1e-9);
+    EXPECT_FALSE(v._auto);
+    salveaza(v.grabFramebuffer(), "sim_rotit");
+}
+
+// The command in the real main window.
+using Comanda = ajutor::SimulareFereastra;
+
+TEST_F(Comanda, TheSimulationOpensAboveTheMainWindow) {
+    if (gl_32()) GTEST_SKIP() << "the start-up failure run";
+    fa();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    EXPECT_EQ(act("simulare")->shortcut(), QKeySequence("Ctrl+Shift+M"));
+    QTest::keyClick(f.get(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+    // An empty job: the reason, and no window.
+    ASSERT_EQ(avert.size(), 1u);
+    EXPECT_EQ(avert[0].titlu, "3D simulation");
+    EXPECT_TRUE(avert[0].text.startsWith("There is nothing to cut: "));
+    ASSERT_NE(pagina(), nullptr);
+    EXPECT_TRUE(pagina()->isVisible());
+    EXPECT_EQ(sim(), nullptr);
+
+    ed().adauga_forma(ajutor::dreptunghi("A", 0, 0, 120, 80));
+    auto o = std::make_shared<lucrare::Operatie>();
+    o->forme = {"A"};
+    o->adancime = 6;
+    o->scula = cam_test::scula(6).in_dict();
+    lucrare::Lucrare luc(std::nullopt, {o});
+    luc.in_document(*ed().doc);
+    ed().recalculeaza();
+    act("simulare")->trigger();
+    QPointer<FereastraSim> s = sim();
+    ASSERT_FALSE(s.isNull());
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(s));
+    EXPECT_EQ(s->size(), QSize(1152, 921));
+    EXPECT_EQ(s->windowHandle()->transientParent(), f->windowHandle());
+    EXPECT_EQ(s->slider->value(), 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return s->max_textura > 0; }, 10000));
+    EXPECT_EQ(s->stiva->currentWidget(), s->vedere);
+    salveaza(s->grab().toImage(), "sim_program");
+    // Without a window manager nothing activates a new window by itself.
+    s->activateWindow();
+    QApplication::setActiveWindow(s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == s.data(); }, 5000));
+    s->vedere->setFocus();
+    QTest::keyClick(s->vedere, Qt::Key_Space);
+    EXPECT_TRUE(s->ruleaza);
+    QTest::qWait(100);
+    EXPECT_LT(s->prog->t, s->prog->total);
+    QTest::keyClick(s->vedere, Qt::Key_End);
+    EXPECT_FALSE(s->ruleaza);
+    EXPECT_EQ(s->prog->t, s->prog->total);
+    s->close();
+    (void)QTest::qWaitFor([&] { return s.isNull(); }, 5000);
+    EXPECT_TRUE(s.isNull());
+    EXPECT_TRUE(f->isVisible());
+}
+
+} // namespace
