@@ -7,6 +7,7 @@
 
 #include "cam/baza_vtdb.h"
 #include "cam/lucrare.h"
+#include "cam/import_post.h"
 #include "cam/post.h"
 #include "cam/profiluri.h"
 #include "cam/scule.h"
@@ -181,6 +182,31 @@ void posturi_(const QDir& dir) {
     int i = 0;
     for (const char* d : alte)
         scrie(dir.filePath(QStringLiteral("post/alt%1.qvpost").arg(++i)),
+              scrie_json(citeste_json(QByteArray(d)), capat_linie()));
+}
+
+// The post editor's seeds: l's .pp fixtures converted, alone and as one
+// machine, and definitions whose values have the wrong types.
+void editor_post_(const QDir& dir) {
+    const QDir pp(QDir(QStringLiteral(QUILVANE_SURSA_SEMINTE)).filePath(QStringLiteral("tests/cam/pp")));
+    std::vector<QStringList> grupe;
+    for (const QString& n : pp.entryList({QStringLiteral("*.pp")}, QDir::Files, QDir::Name))
+        grupe.push_back({pp.filePath(n)});
+    grupe.push_back({pp.filePath(QStringLiteral("Router_spindle.pp")),
+                     pp.filePath(QStringLiteral("Router_drill.pp"))});
+    int i = 0;
+    for (const QStringList& g : grupe)
+        scrie(dir.filePath(QStringLiteral("post_editor/pp%1.qvpost").arg(++i)),
+              scrie_json(import_post::converteste(g).first, capat_linie()));
+    const char* ostile[] = {
+        R"({"format": "qvpost", "nume": "T", "zecimale_coord": "4", "coduri": [1],
+            "descriere": 7, "numerotare": "N{n}", "rotativ": "A", "posturi": [{"scule": [5]}]})",
+        R"({"format": "qvpost", "nume": "U", "posturi": {"a": 1}, "inceput": "G90"})",
+        R"({"format": "qvpost", "posturi": [3, {"scule": ["a", null], "inceput": "x"}]})",
+    };
+    i = 0;
+    for (const char* d : ostile)
+        scrie(dir.filePath(QStringLiteral("post_editor/ostil%1.qvpost").arg(++i)),
               scrie_json(citeste_json(QByteArray(d)), capat_linie()));
 }
 
@@ -449,7 +475,7 @@ int main(int argc, char** argv) {
     QGuiApplication aplicatie(argc, argv);
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     for (const char* h : {"fisier", "calcul", "lipire", "formule", "nest_drept", "profil", "post",
-                          "import_post", "nfp", "nesting", "lucrare", "program", "motor"})
+                          "import_post", "nfp", "nesting", "lucrare", "program", "motor", "post_editor"})
         dir.mkpath(QString::fromLatin1(h));
 
     const Document mare = Document::from_dict(citeste_json(ostil::DESEN));
@@ -555,6 +581,7 @@ int main(int argc, char** argv) {
     programe_(dir);
     posturi_(dir);
     pp_(dir);
+    editor_post_(dir);
     lucrari_(dir);
     // DXF files as the writer makes them, in both curve modes, beside the
     // ones ezdxf wrote.

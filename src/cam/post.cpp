@@ -305,7 +305,10 @@ std::vector<Postprocesor> disponibile() {
 }
 
 std::optional<Postprocesor> gaseste(const QString& nume) {
-    std::vector<Postprocesor> toate = disponibile();
+    return gaseste(disponibile(), nume);
+}
+
+std::optional<Postprocesor> gaseste(const std::vector<Postprocesor>& toate, const QString& nume) {
     for (const Postprocesor& p : toate)
         if (p.nume == nume) return p;
     for (const Postprocesor& p : toate)

@@ -114,6 +114,8 @@ std::vector<Postprocesor> disponibile();
 // The available definition of exactly that name, else the first marked
 // "implicit", else the first; none when there is none at all.
 std::optional<Postprocesor> gaseste(const QString& nume);
+// The same look-up over a list already read.
+std::optional<Postprocesor> gaseste(const std::vector<Postprocesor>& lista, const QString& nume);
 // Read from a file directly in the built-in folder.
 bool e_din_kit(const Postprocesor& p);
 // The built-in definition of that name (the first in file order), or none.

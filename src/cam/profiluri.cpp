@@ -223,7 +223,11 @@ std::optional<post::Postprocesor> Profil::postprocesor() const {
 }
 
 QString Profil::rezumat() const {
-    const auto pp = postprocesor();
+    return rezumat(post::disponibile());
+}
+
+QString Profil::rezumat(const std::vector<post::Postprocesor>& posturi) const {
+    const auto pp = post::gaseste(posturi, post);
     return tr("{post} · {n} tools · table X {w:g} × Y {h:g} mm",
               {{"post", pp ? pp->nume : QStringLiteral("?")},
                {"n", static_cast<qsizetype>(scule.size())},
@@ -274,7 +278,10 @@ std::optional<Profil> gaseste(const QString& nume) {
 }
 
 Profil activ() {
-    std::vector<Profil> r = toate();
+    return activ(toate());
+}
+
+Profil activ(std::vector<Profil> r) {
     std::optional<QString> ales;
     try {
         const Json j = model::citeste_json_strict(model::citeste_octeti(fisier_activ()));

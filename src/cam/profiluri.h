@@ -50,6 +50,8 @@ struct Profil {
     std::optional<post::Postprocesor> postprocesor() const;
     // "{post} · {n} tools · table X {w:g} × Y {h:g} mm", translated.
     QString rezumat() const;
+    // The same with the post-processors already read (a list of many profiles).
+    QString rezumat(const std::vector<post::Postprocesor>& posturi) const;
 };
 
 // The file name (without folder) a profile of that name is stored under.
@@ -71,6 +73,8 @@ std::vector<Profil> toate();
 std::optional<Profil> gaseste(const QString& nume);
 // The profile "activ.json" names, else the first listed one.
 Profil activ();
+// The one of `lista` (a listing of `toate`) that "activ.json" names, else its first.
+Profil activ(std::vector<Profil> lista);
 // Records the name in "activ.json". Raises model::EroareFisier.
 void alege(const QString& nume);
 // Writes the profile's file (named after `nume`) and sets `cale`. A rename

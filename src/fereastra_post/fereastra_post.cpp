@@ -177,6 +177,7 @@ void DialogPost::_fara_post() {
     }
     fisier_proba->setVisible(false);
     proba->clear();
+    _aratat.clear();
     eroare->clear();
     _titlu();
 }

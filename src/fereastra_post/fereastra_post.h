@@ -161,6 +161,7 @@ public:
     bool _salveaza();
 
 private:
+    QString _aratat; // the text `proba` shows
     void _fara_post();
     model::Json* _posturi();
     const model::Json* _posturi() const;

@@ -87,11 +87,20 @@ void DialogPost::_reface_proba() {
         }
     }
     eroare->setText(problema);
+    // A keystroke seldom changes the files: the list is refilled only when it does.
+    QStringList fisiere;
+    for (const auto& [n, t] : _fisiere)
+        fisiere << n;
+    bool la_fel = fisier_proba->count() == fisiere.size();
+    for (int i = 0; la_fel && i < fisiere.size(); ++i)
+        la_fel = fisier_proba->itemText(i) == fisiere[i];
     {
         const QSignalBlocker b(fisier_proba);
-        fisier_proba->clear();
-        for (const auto& [n, t] : _fisiere)
-            fisier_proba->addItem(n);
+        if (!la_fel) {
+            fisier_proba->clear();
+            fisier_proba->addItems(fisiere);
+        }
+        fisier_proba->setCurrentIndex(fisiere.isEmpty() ? -1 : 0);
     }
     fisier_proba->setVisible(_fisiere.size() > 1);
     _arata_proba(0);
@@ -102,6 +111,9 @@ void DialogPost::_arata_proba(int k) {
     if (k >= 0 && k < static_cast<int>(_fisiere.size()))
         t = _fisiere[static_cast<size_t>(k)].second;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // Laying out the text again is most of a keystroke's cost.
+    if (t == _aratat) return;
+    _aratat = t;
     proba->setPlainText(t);
 }
 

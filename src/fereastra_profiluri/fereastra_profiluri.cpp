@@ -178,10 +178,14 @@ DialogProfiluri::DialogProfiluri(QWidget* parinte, const QString& alege) : QDial
 }
 
 void DialogProfiluri::_umple(const QString& alege) {
+    // Each store is read once per fill: the list, the active name and the
+    // posts that every row's summary names.
+    std::vector<Profil> toate = profiluri::toate();
+    const QString activ = profiluri::activ(toate).nume;
+    const std::vector<post::Postprocesor> posturi = post::disponibile();
     _lista.clear();
-    for (Profil& p : profiluri::toate())
+    for (Profil& p : toate)
         _lista.push_back(std::make_shared<Profil>(std::move(p)));
-    const QString activ = profiluri::activ().nume;
     {
         const QSignalBlocker b(lista);
         lista->clear();
@@ -189,7 +193,7 @@ void DialogProfiluri::_umple(const QString& alege) {
             const bool e_activ = p->nume == activ;
             auto* it = new QListWidgetItem(
                 (e_activ ? QStringLiteral("✓  ") : QStringLiteral("     ")) + p->nume);
-            it->setToolTip(p->rezumat());
+            it->setToolTip(p->rezumat(posturi));
             if (e_activ) fereastra_post::intern::ingroasa(it);
             lista->addItem(it);
         }
