@@ -5,7 +5,17 @@
 //   counter "ratio");
 // - preparing a one-sided job of 20 operations against writing its program
 //   alone (bound 1.3×, counter "ratio").
+// And the frames of the 3D view, 800 × 600, on the same block with a ball end
+// over it:
+// - after a 40 × 40-cell cut against a frame with nothing to upload (bound
+//   1.1×, counter "ratio"; "upload_ms" is the partial upload alone);
+// - with a new stock, the whole texture uploaded (reported, counter "ratio");
+// - the ball end's mesh made and handed to GL against a frame (bound 0.05×,
+//   counter "ratio").
 // Each runs the pair in turn and keeps the fastest of each.
+//
+// The frames need a display: xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1
+// QT_QPA_PLATFORM=xcb build/bench/bench_fereastra_sim. Without one they skip.
 
 #include "fereastra_sim/fereastra_sim.h"
 #include "calcul/calcul.h"
@@ -16,11 +26,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QOpenGLFunctions_3_3_Core>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 
 using namespace fereastra_sim;
 
@@ -154,5 +169,153 @@ void BM_Pregateste(benchmark::State& st) {
     post::folder_kit_fortat.clear();
 }
 BENCHMARK(BM_Pregateste)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// The frame itself, without the compositor's copy to the screen.
+class VedereMasurata : public Vedere3D {
+public:
+    using Vedere3D::paintGL;
+};
+
+struct Scena {
+    std::unique_ptr<VedereMasurata> v; // none without GL
+    std::shared_ptr<simulare::Material> mat;
+    simulare::Forma bila;
+    std::optional<QString> motiv; // why no frame can be drawn here
+    int taieturi = 0;
+};
+
+Scena& scena() {
+    // Left to the end of the process: the view must not outlive the
+    // application object in static destruction.
+    static Scena* gata = [] {
+        auto* s = new Scena;
+        if (const auto m = fara_gl()) {
+            s->motiv = *m + QStringLiteral(": run under xvfb-run with QT_QPA_PLATFORM=xcb");
+            return s;
+        }
+        s->v = std::make_unique<VedereMasurata>();
+        QObject::connect(s->v.get(), &Vedere3D::eroare, [s](const QString& e) { s->motiv = e; });
+        s->mat = std::make_shared<simulare::Material>(0, 0, 400, 300, 18, 0.25);
+        s->bila.tip = QStringLiteral("sferica");
+        s->bila.raza = 3;
+        s->v->resize(800, 600);
+        s->v->pune_material(s->mat);
+        s->v->pune_traseu(std::make_shared<const std::vector<simulare::Segment>>());
+        s->v->pune_scula(simulare::Poz{200, 150, -6}, &s->bila);
+        s->v->show();
+        QElapsedTimer t;
+        t.start();
+        while (!s->v->_gata && !s->motiv && t.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (!s->v->_gata && !s->motiv) s->motiv = QStringLiteral("the 3D view did not start");
+        s->v->potriveste();
+        return s;
+    }();
+    return *gata;
+}
+
+// One frame, finished by the rasteriser.
+double cadru(Scena& s) {
+    s.v->makeCurrent();
+    const auto a = Ceas::now();
+    s.v->paintGL();
+    s.v->gl->glFinish();
+    const double t = secunde(a, Ceas::now());
+    s.v->doneCurrent();
+    return t;
+}
+
+// The scene, or none after the reason was given to the benchmark.
+Scena* cu_gl(benchmark::State& st) {
+    Scena& s = scena();
+    if (!s.motiv) cadru(s); // what an earlier benchmark left to upload
+    if (s.motiv) {
+        st.SkipWithError(s.motiv->toStdString().c_str());
+        return nullptr;
+    }
+    return &s;
+}
+
+// A 40 × 40-cell cut, somewhere else each time so no upload finds its rows cached.
+void taie_40(Scena& s) {
+    simulare::Material& m = *s.mat;
+    const int i0 = 40 * (s.taieturi % (m.nx / 40)),
+              j0 = 40 * (s.taieturi / (m.nx / 40) % (m.ny / 40));
+    ++s.taieturi;
+    for (int j = j0; j < j0 + 40; ++j)
+        for (int i = i0; i < i0 + 40; ++i)
+            m.z(j, i) = std::max(m.z(j, i) - 0.01f, static_cast<float>(-m.grosime));
+    m._marcheaza(i0, i0 + 40, j0, j0 + 40);
+}
+
+// The frame after `pregatire` against a frame with nothing to upload, in turn.
+void pereche(benchmark::State& st, Scena& s, const std::function<void()>& pregatire) {
+    double cel_gol = 1e300, cel_incarcat = 1e300;
+    bool intai = true;
+    for (auto _ : st) {
+        double tg = 0, ti = 0;
+        const auto incarcat = [&] {
+            pregatire();
+            ti = cadru(s);
+        };
+        if (intai) {
+            incarcat();
+            tg = cadru(s);
+        } else {
+            tg = cadru(s);
+            incarcat();
+        }
+        intai = !intai;
+        cel_gol = std::min(cel_gol, tg);
+        cel_incarcat = std::min(cel_incarcat, ti);
+        st.SetIterationTime(ti);
+    }
+    if (s.motiv) st.SkipWithError(s.motiv->toStdString().c_str());
+    st.counters["ratio"] = cel_incarcat / cel_gol;
+    st.counters["empty_ms"] = cel_gol * 1e3;
+}
+
+void BM_CadruMurdar(benchmark::State& st) {
+    Scena* s = cu_gl(st);
+    if (!s) return;
+    pereche(st, *s, [s] { taie_40(*s); });
+    // The upload alone, well below the frames' noise on a loaded machine.
+    double cel = 1e300;
+    for (int k = 0; k < 20; ++k) {
+        taie_40(*s);
+        s->v->makeCurrent();
+        const auto a = Ceas::now();
+        s->v->_incarca_material();
+        s->v->gl->glFinish();
+        cel = std::min(cel, secunde(a, Ceas::now()));
+        s->v->doneCurrent();
+    }
+    st.counters["upload_ms"] = cel * 1e3;
+}
+BENCHMARK(BM_CadruMurdar)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void BM_CadruMaterialNou(benchmark::State& st) {
+    if (Scena* s = cu_gl(st)) pereche(st, *s, [s] { s->v->pune_material(s->mat); });
+}
+BENCHMARK(BM_CadruMaterialNou)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void BM_Scula(benchmark::State& st) {
+    Scena* s = cu_gl(st);
+    if (!s) return;
+    double cel_cadru = 1e300, cel_scula = 1e300;
+    for (auto _ : st) {
+        cel_cadru = std::min(cel_cadru, cadru(*s));
+        s->v->makeCurrent();
+        const auto a = Ceas::now();
+        s->v->pl_scula->pune(_scula_3d(200, 150, -6, s->bila));
+        s->v->gl->glFinish();
+        const double t = secunde(a, Ceas::now());
+        s->v->doneCurrent();
+        cel_scula = std::min(cel_scula, t);
+        st.SetIterationTime(t);
+    }
+    st.counters["ratio"] = cel_scula / cel_cadru;
+}
+BENCHMARK(BM_Scula)->UseManualTime()->Iterations(12)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,20 +1,32 @@
 // Vector import: an SVG of many paths against a bare stream-reader pass over
-// the same bytes, its growth with the file (naming, ids and styles stay
-// linear), and a PDF page of many painted paths.
+// the same bytes, a PDF page of many painted paths against qpdf's own parse of
+// it, the growth of both with the file (naming, ids and styles stay linear),
+// and every hostile file on its way to its error.
 //
 // Bounds: BM_SvgCai/100000 at most 15x BM_XmlGol/100000, and /200000 at most
-// 4.5x /50000; BM_PdfCai/200000 at most 4.5x /50000. (200000 shapes is the
-// import's own limit.)
+// 4.5x /50000; BM_PdfCai/100000 at most 10x BM_QpdfCai/100000, and /200000 at
+// most 4.5x /50000 (200000 shapes is the import's own limit). BM_Ostil: each
+// file at most 2 s, its rss_mb (the process's peak resident memory during the
+// read) at most 512.
 
+#include "comun/qpdf_parcurge.h"
+#include "comun/ostil_vector.h"
 #include "schimb/import_vector.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <benchmark/benchmark.h>
+#include <functional>
+#include <malloc.h>
+#include <memory>
 
 namespace {
+
+using namespace ostil_vector;
 
 // n styled paths of about 150 bytes, each with an id and a class.
 QByteArray svg(int n) {
@@ -28,28 +40,13 @@ QByteArray svg(int n) {
     return b + "</svg>\n";
 }
 
-QByteArray pdf_pagina(int n) {
+QByteArray pdf_cai(int n) {
     QByteArray c;
     for (int i = 0; i < n; ++i) {
         const QByteArray x = QByteArray::number(i % 1000), y = QByteArray::number(i / 1000 % 1000);
         c += "0.2 0.4 0.6 rg " + x + " " + y + " m 0.8 0 l 0.8 0.6 0.1 0.6 0 0.3 c h f\n";
     }
-    QByteArray r = "%PDF-1.7\n";
-    std::vector<qsizetype> loc;
-    const QByteArray ob[] = {"<< /Type /Catalog /Pages 2 0 R >>",
-                             "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 1000 1000] /Contents 4 0 R >>",
-                             "<< /Length " + QByteArray::number(c.size()) + " >>\nstream\n" + c +
-                                 "\nendstream"};
-    for (int i = 0; i < 4; ++i) {
-        loc.push_back(r.size());
-        r += QByteArray::number(i + 1) + " 0 obj\n" + ob[i] + "\nendobj\n";
-    }
-    const qsizetype x = r.size();
-    r += "xref\n0 5\n0000000000 65535 f \n";
-    for (qsizetype l : loc)
-        r += QByteArray::number(l).rightJustified(10, '0') + " 00000 n \n";
-    return r + "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + QByteArray::number(x) + "\n%%EOF\n";
+    return pagina(c, "<< >>", {}, "[0 0 1000 1000]");
 }
 
 QString scrie(QTemporaryDir& d, const QString& nume, const QByteArray& b) {
@@ -58,6 +55,15 @@ QString scrie(QTemporaryDir& d, const QString& nume, const QByteArray& b) {
     f.open(QIODevice::WriteOnly);
     f.write(b);
     return cale;
+}
+
+// Dropping the drawing is the cost of closing it, not of reading it.
+void importa(benchmark::State& st, const QString& cale) {
+    auto doc = std::make_unique<model::Document>(QList<model::Layer>{});
+    benchmark::DoNotOptimize(import_vector::citeste(cale, *doc).noi.size());
+    st.PauseTiming();
+    doc.reset();
+    st.ResumeTiming();
 }
 
 void BM_XmlGol(benchmark::State& st) {
@@ -78,21 +84,119 @@ BENCHMARK(BM_XmlGol)->Arg(100000)->Unit(benchmark::kMillisecond);
 void BM_SvgCai(benchmark::State& st) {
     QTemporaryDir d;
     const QString cale = scrie(d, QStringLiteral("cai.svg"), svg(static_cast<int>(st.range(0))));
-    for (auto _ : st) {
-        model::Document doc(QList<model::Layer>{});
-        benchmark::DoNotOptimize(import_vector::citeste(cale, doc).noi.size());
-    }
+    for (auto _ : st)
+        importa(st, cale);
 }
 BENCHMARK(BM_SvgCai)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
+void BM_QpdfCai(benchmark::State& st) {
+    QTemporaryDir d;
+    const QString cale = scrie(d, QStringLiteral("cai.pdf"), pdf_cai(static_cast<int>(st.range(0))));
+    for (auto _ : st)
+        benchmark::DoNotOptimize(qpdf_parcurge(cale.toStdString()));
+}
+BENCHMARK(BM_QpdfCai)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 void BM_PdfCai(benchmark::State& st) {
     QTemporaryDir d;
-    const QString cale = scrie(d, QStringLiteral("cai.pdf"), pdf_pagina(static_cast<int>(st.range(0))));
-    for (auto _ : st) {
-        model::Document doc(QList<model::Layer>{});
-        benchmark::DoNotOptimize(import_vector::citeste(cale, doc).noi.size());
-    }
+    const QString cale = scrie(d, QStringLiteral("cai.pdf"), pdf_cai(static_cast<int>(st.range(0))));
+    for (auto _ : st)
+        importa(st, cale);
 }
-BENCHMARK(BM_PdfCai)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PdfCai)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+// ---- hostile files ----
+
+// The peak resident memory from here on: what earlier benchmarks freed goes
+// back to the system first, then the kernel forgets the old peak.
+void uita_varful() {
+    malloc_trim(0);
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+double varf_mb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').front().toDouble() / 1024;
+    return -1;
+}
+
+struct Ostil {
+    const char* nume;
+    const char* fisier;
+    std::function<QByteArray(QTemporaryDir&)> fa; // empty bytes: the setup failed
+    bool eroare; // else it reads without drawing anything
+};
+
+QByteArray parola(QTemporaryDir& d) {
+    const QString qpdf = QStandardPaths::findExecutable(QStringLiteral("qpdf"));
+    const QString sursa = scrie(d, QStringLiteral("deschis.pdf"), pagina("0 0 5 5 re f"));
+    const QString inchis = d.filePath(QStringLiteral("parola.pdf"));
+    if (qpdf.isEmpty() ||
+        QProcess::execute(qpdf, {"--encrypt", "u", "o", "256", "--", sursa, inchis}) != 0)
+        return {};
+    QFile f(inchis);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const std::vector<Ostil>& ostile() {
+    static const std::vector<Ostil> o = {
+        {"billion laughs", "a.svg", [](QTemporaryDir&) { return laughs(); }, true},
+        {"SYSTEM entity", "a.svg",
+         [](QTemporaryDir& d) {
+             return entitate_sistem(
+                 scrie(d, QStringLiteral("secret.svg"), SVG + "<rect width=\"5\" height=\"5\"/></svg>")
+                     .toUtf8());
+         },
+         false},
+        {"100000 nested g", "a.svg", [](QTemporaryDir&) { return cuib(100000); }, false},
+        {"50 MB d", "a.svg", [](QTemporaryDir&) { return cale_lunga(6'250'000); }, true},
+        {"2^20 use fan-out", "a.svg", [](QTemporaryDir&) { return evantai(20); }, true},
+        {"self-invoking form", "a.pdf", [](QTemporaryDir&) { return forma_bucla(); }, false},
+        {"fan-out forms", "a.pdf", [](QTemporaryDir&) { return forme_evantai(); }, true},
+        {"Flate bomb", "a.pdf", [](QTemporaryDir&) { return bomba_flate(); }, false},
+        {"password", "a.pdf", parola, true},
+        {"truncated xref", "a.pdf", [](QTemporaryDir&) { return xref_trunchiat(); }, true},
+    };
+    return o;
+}
+
+void BM_Ostil(benchmark::State& st) {
+    const Ostil& o = ostile()[static_cast<size_t>(st.range(0))];
+    st.SetLabel(o.nume);
+    QTemporaryDir d;
+    QString cale;
+    {
+        const QByteArray b = o.fa(d);
+        if (b.isEmpty()) {
+            st.SkipWithError("the hostile file could not be made");
+            return;
+        }
+        cale = scrie(d, QString::fromLatin1(o.fisier), b);
+    }
+    double rss = 0;
+    for (auto _ : st) {
+        uita_varful();
+        model::Document doc(QList<model::Layer>{});
+        bool eroare = false;
+        try {
+            import_vector::citeste(cale, doc);
+        } catch (const model::EroareFisier&) {
+            eroare = true;
+        }
+        rss = std::max(rss, varf_mb());
+        if (eroare != o.eroare)
+            st.SkipWithError(eroare ? "an unexpected error" : "read without its error");
+        else if (eroare && !doc.forme.isEmpty())
+            st.SkipWithError("a failed read added shapes");
+    }
+    st.counters["rss_mb"] = rss;
+}
+BENCHMARK(BM_Ostil)
+    ->DenseRange(0, static_cast<int>(ostile().size()) - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

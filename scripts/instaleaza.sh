@@ -14,6 +14,8 @@ PACHETE=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # Outside judges of the exported files in the tests: PDF, SVG and EPS
   qpdf poppler-utils librsvg2-bin ghostscript
+  # the maker of the SVG and PDF files the vector-import tests convert
+  inkscape
   fonts-liberation2 fontconfig
   xvfb xauth python3
   # the outside judge of the DXF tests and the maker of their fixtures

@@ -187,7 +187,8 @@ std::optional<double> citeste_numar_simplu(const QString& curat) {
 
 namespace {
 QString fmt_text(double v) {
-    if (!std::isfinite(v)) return QStringLiteral("0");
+    // Zero is most of the bulges of any imported outline.
+    if (!std::isfinite(v) || v == 0) return QStringLiteral("0");
     std::string s = numere::fix(v, 4);
     if (s.find('.') != std::string::npos) {
         while (!s.empty() && s.back() == '0')

@@ -155,10 +155,15 @@ Memo& MEMO() {
 }
 
 std::atomic<bool> memo_pornit{true};
+thread_local bool memo_oprit_aici = false;
+
+bool memo_folosit() {
+    return memo_pornit.load(std::memory_order_relaxed) && !memo_oprit_aici;
+}
 
 template <typename T>
 std::shared_ptr<const T> memo_t(const CheieMemo& cheie, const std::function<T()>& fa) {
-    if (!memo_pornit.load(std::memory_order_relaxed)) return std::make_shared<const T>(fa());
+    if (!memo_folosit()) return std::make_shared<const T>(fa());
     Memo& m = MEMO();
     {
         std::lock_guard<std::mutex> l(m.mutex);
@@ -236,6 +241,12 @@ void seteaza_memo(bool activ) {
 bool memo_activ() {
     return memo_pornit.load();
 }
+FaraMemo::FaraMemo() : inainte_(memo_oprit_aici) {
+    memo_oprit_aici = true;
+}
+FaraMemo::~FaraMemo() {
+    memo_oprit_aici = inainte_;
+}
 std::size_t marime_memo() {
     Memo& m = MEMO();
     std::lock_guard<std::mutex> l(m.mutex);
@@ -251,6 +262,7 @@ void goleste_memo() {
 
 Varfuri aplatizeaza_bezier(const Varfuri& varfuri, Inchisa inchisa) {
     if (!are_bezier(varfuri)) return varfuri;
+    if (!memo_folosit()) return _aplatizeaza(varfuri, inchisa);
     const auto v = _memo(CheieMemo('a').adauga(varfuri).adauga(inchisa),
                          std::function<Varfuri()>([&] { return _aplatizeaza(varfuri, inchisa); }));
     return *v;
@@ -519,6 +531,7 @@ Varfuri polilinie_varfuri(const ValoriEvaluate& v, const Varfuri& puncte, bool b
 
 Puncte din_varfuri(const Varfuri& varfuri, bool inchisa) {
     if (varfuri.empty()) return {};
+    if (!memo_folosit()) return _din_varfuri(varfuri, inchisa);
     const auto v = _memo(CheieMemo('d').adauga(varfuri).adauga(Inchisa(inchisa)),
                          std::function<Puncte()>([&] { return _din_varfuri(varfuri, inchisa); }));
     return *v;
@@ -635,13 +648,17 @@ Cutie cutie(const QString& tip, const ValoriEvaluate& v, const Varfuri& puncte, 
     }
     if (tip == u"polilinie") {
         const double x = camp(v, QStringLiteral("x")), y = camp(v, QStringLiteral("y"));
+        static const ValoriEvaluate origine{{QStringLiteral("x"), 0.0},
+                                            {QStringLiteral("y"), 0.0}};
+        if (!memo_folosit()) {
+            const Cutie c = _cutie_polilinie(origine, puncte, inchisa, inele);
+            return {c[0] + x, c[1] + y, c[2] + x, c[3] + y};
+        }
         CheieMemo cheie('c');
         cheie.adauga(puncte).adauga(Inchisa(inchisa)).adauga(static_cast<double>(inele.size()));
         for (const Varfuri& inel : inele)
             cheie.adauga(inel);
         const auto c = _memo(cheie, std::function<Cutie()>([&] {
-                                 const ValoriEvaluate origine{{QStringLiteral("x"), 0.0},
-                                                              {QStringLiteral("y"), 0.0}};
                                  return _cutie_polilinie(origine, puncte, inchisa, inele);
                              }));
         return {(*c)[0] + x, (*c)[1] + y, (*c)[2] + x, (*c)[3] + y};

@@ -170,6 +170,19 @@ std::shared_ptr<const Cutie> _memo(const CheieMemo& cheie, const std::function<C
 // Turns the memo on or off (tests compare both); off computes every call.
 void seteaza_memo(bool activ);
 bool memo_activ();
+
+// Reading a file meets each outline once: the memo would only copy keys and
+// push out the entries worth keeping. Off on this thread while one lives.
+class FaraMemo {
+public:
+    FaraMemo();
+    ~FaraMemo();
+    FaraMemo(const FaraMemo&) = delete;
+    FaraMemo& operator=(const FaraMemo&) = delete;
+
+private:
+    bool inainte_;
+};
 std::size_t marime_memo();
 void goleste_memo();
 

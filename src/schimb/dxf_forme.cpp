@@ -96,7 +96,7 @@ model::FormaPtr _din_varfuri(const geometrie::Varfuri& vf, bool inchisa, const Q
             return std::make_shared<model::Forma>(QString(), model::DREPTUNGHI, layer,
                                                   std::move(c));
         }
-    const ValoriEvaluate origine{{QStringLiteral("x"), 0.0}, {QStringLiteral("y"), 0.0}};
+    static const ValoriEvaluate origine{{QStringLiteral("x"), 0.0}, {QStringLiteral("y"), 0.0}};
     const geometrie::Cutie b = geometrie::cutie(model::POLILINIE, origine, vf, inchisa);
     model::Campuri c;
     c.seteaza(QStringLiteral("x"), _f(b[0]));

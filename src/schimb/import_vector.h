@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace import_vector {
@@ -141,7 +142,8 @@ const QStringList& _MOSTENITE();
 struct Element {
     QString tag;                       // "{namespace}local" or "local"
     QString local;
-    QHash<QString, QString> atribute;  // attributes without a namespace
+    // Attributes without a namespace; a handful each, so a list beats a hash.
+    std::vector<std::pair<QString, QString>> atribute;
     std::optional<QString> href_xlink; // the XLink href
     std::optional<QString> text;       // character data before the first child
     std::vector<int> copii;

@@ -20,6 +20,7 @@ double numar_sigur(QStringView t);
 std::vector<double> numere(QStringView t);
 // "name: value; ..." -> map, later names winning.
 Stil declaratii(QStringView corp);
+void declaratii(QStringView corp, Stil& r); // into r, over what it holds
 [[noreturn]] void nu_e_numar(QStringView t);
 [[noreturn]] void prea_putine(QStringView t);
 

@@ -36,6 +36,7 @@ QStringList _adauga(model::Document& doc, const QList<model::FormaPtr>& forme) {
 
 Rezultat citeste(const QString& cale, model::Document& doc) {
     const QString s = sufix(cale);
+    const geometrie::FaraMemo fara_memo;
     CitireForme r;
     if (s == u".svg")
         r = _citeste_svg(cale);

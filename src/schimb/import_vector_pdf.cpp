@@ -9,7 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <cstdint>
 #include <set>
+#include <string_view>
 
 namespace import_vector {
 
@@ -17,6 +19,15 @@ namespace {
 
 constexpr double PT = 25.4 / 72;
 constexpr int ADANCIME_FORME = 20;
+
+// An operator of up to three characters as one number: the table is then a
+// row of integer compares, and a fan-out of forms runs millions of operators.
+constexpr uint32_t K(std::string_view s) {
+    uint32_t k = 0;
+    for (char c : s)
+        k = k << 8 | static_cast<unsigned char>(c);
+    return s.size() <= 3 ? k : 0xffffffffu;
+}
 
 class EroareOperand : public model::EroareFisier {
 public:
@@ -46,6 +57,7 @@ public:
         for (const pdf::Operatie& o : ops) {
             if (++operatii_ > MAX_OPERATII) buget_.prea_complex();
             const std::string& op = o.op;
+            const uint32_t k = K(op);
             const auto& v = o.operanzi;
             auto nr = [&](size_t i) {
                 if (i >= v.size() || v[i].tip != pdf::Operand::NUMAR)
@@ -56,56 +68,56 @@ public:
             auto incepe = [&] {
                 if (!cale) cale.emplace(compune(m0_, st.ctm), &buget_);
             };
-            if (op == "q")
+            if (k == K("q"))
                 stiva.push_back(st);
-            else if (op == "Q") {
+            else if (k == K("Q")) {
                 if (!stiva.empty()) {
                     st = std::move(stiva.back());
                     stiva.pop_back();
                 }
-            } else if (op == "w") {
+            } else if (k == K("w")) {
                 if (!v.empty()) st.w = nr(0);
-            } else if (op == "gs") {
+            } else if (k == K("gs")) {
                 if (!v.empty() && v[0].tip == pdf::Operand::NUME)
                     if (const auto ca = f_.opacitate(resurse, v[0].nume)) st.ca = *ca;
-            } else if (op == "cm") {
+            } else if (k == K("cm")) {
                 if (v.size() == 6)
                     st.ctm = compune(st.ctm, {nr(0), nr(1), nr(2), nr(3), nr(4), nr(5)});
-            } else if (op == "rg" || op == "g" || op == "k" || op == "sc" || op == "scn") {
+            } else if (k == K("rg") || k == K("g") || k == K("k") || k == K("sc") || k == K("scn")) {
                 if (const auto c = culoare(v)) st.umplere = *c;
-            } else if (op == "RG" || op == "G" || op == "K" || op == "SC" || op == "SCN") {
+            } else if (k == K("RG") || k == K("G") || k == K("K") || k == K("SC") || k == K("SCN")) {
                 if (const auto c = culoare(v)) st.contur = *c;
-            } else if (op == "m") {
+            } else if (k == K("m")) {
                 const double x = nr(0), y = nr(1);
                 incepe();
                 cale->muta(x, y);
                 cale->_ultim = {x, y};
-            } else if (op == "l") {
+            } else if (k == K("l")) {
                 if (cale) {
                     const double x = nr(0), y = nr(1);
                     cale->linie(x, y);
                     cale->_ultim = {x, y};
                 }
-            } else if (op == "c") {
+            } else if (k == K("c")) {
                 if (cale) {
                     if (v.size() != 6) nr(6);
                     cale->bezier(nr(0), nr(1), nr(2), nr(3), nr(4), nr(5));
                     cale->_ultim = {nr(4), nr(5)};
                 }
-            } else if (op == "v") {
+            } else if (k == K("v")) {
                 if (cale) {
                     if (v.size() != 4) nr(4);
                     cale->bezier(cale->_ultim.x, cale->_ultim.y, nr(0), nr(1), nr(2), nr(3));
                     cale->_ultim = {nr(2), nr(3)};
                 }
-            } else if (op == "y") {
+            } else if (k == K("y")) {
                 if (cale) {
                     cale->bezier(nr(0), nr(1), nr(2), nr(3), nr(2), nr(3));
                     cale->_ultim = {nr(2), nr(3)};
                 }
-            } else if (op == "h") {
+            } else if (k == K("h")) {
                 if (cale) cale->inchide();
-            } else if (op == "re") {
+            } else if (k == K("re")) {
                 incepe();
                 if (v.size() != 4) nr(4);
                 const double x = nr(0), y = nr(1), w = nr(2), h = nr(3);
@@ -115,13 +127,13 @@ public:
                 cale->linie(x, y + h);
                 cale->inchide();
                 cale->_ultim = {x, y};
-            } else if (op == "S" || op == "s" || op == "f" || op == "F" || op == "f*" ||
-                       op == "B" || op == "B*" || op == "b" || op == "b*" || op == "n") {
-                if (cale && op != "n") picteaza(*cale, op, st);
+            } else if (k == K("S") || k == K("s") || k == K("f") || k == K("F") || k == K("f*") ||
+                       k == K("B") || k == K("B*") || k == K("b") || k == K("b*") || k == K("n")) {
+                if (cale && k != K("n")) picteaza(*cale, k, st);
                 cale.reset();
-            } else if (op == "BT")
+            } else if (k == K("BT"))
                 sari(limbi::tr("texts"));
-            else if (op == "Do" && !v.empty() && v[0].tip == pdf::Operand::NUME)
+            else if (k == K("Do") && !v.empty() && v[0].tip == pdf::Operand::NUME)
                 invoca(v[0].nume, resurse, st.ctm, adancime);
         }
     }
@@ -137,11 +149,11 @@ private:
         return _culoare_pdf(n);
     }
 
-    void picteaza(Cale& cale, const std::string& op, const Stare& st) {
-        if (op == "s" || op == "b" || op == "b*") cale.inchide();
-        const bool umple = op != "S" && op != "s";
-        const bool traseaza = op == "S" || op == "s" || op == "B" || op == "B*" || op == "b" ||
-                              op == "b*";
+    void picteaza(Cale& cale, uint32_t k, const Stare& st) {
+        if (k == K("s") || k == K("b") || k == K("b*")) cale.inchide();
+        const bool umple = k != K("S") && k != K("s");
+        const bool traseaza = k == K("S") || k == K("s") || k == K("B") || k == K("B*") || k == K("b") ||
+                              k == K("b*");
         if (umple)
             for (Subcale& s : cale.subcai)
                 if (!s.inchis && s.pts.size() > 2) s.inchis = true;
@@ -167,7 +179,7 @@ private:
             sari(limbi::tr("parts that cannot be read"));
             return;
         }
-        const std::optional<pdf::Operatii> ops = f_.continut_forma(x.id);
+        const std::optional<pdf::Operatii>& ops = f_.continut_forma(x.id);
         if (!ops) {
             sari(limbi::tr("parts that cannot be read"));
             return;

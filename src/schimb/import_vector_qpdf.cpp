@@ -54,6 +54,7 @@ struct Fisier::Impl {
     std::vector<QPDFObjectHandle> resurse;
     std::map<int64_t, QPDFObjectHandle> forme;
     std::map<int64_t, std::optional<Operatii>> parsate;
+    std::map<std::pair<int, std::string>, XObiect> xobiecte;
 
     int handle(QPDFObjectHandle h) {
         resurse.push_back(h);
@@ -152,7 +153,7 @@ std::optional<Operatii> Fisier::continut_pagina() {
     }
 }
 
-std::optional<Operatii> Fisier::continut_forma(int64_t id) {
+const std::optional<Operatii>& Fisier::continut_forma(int64_t id) {
     auto it = p_->parsate.find(id);
     if (it != p_->parsate.end()) return it->second;
     std::optional<Operatii> o = p_->operatii({p_->forme.at(id)});
@@ -160,6 +161,13 @@ std::optional<Operatii> Fisier::continut_forma(int64_t id) {
 }
 
 XObiect Fisier::xobiect(int resurse, const std::string& nume) {
+    auto it = p_->xobiecte.find({resurse, nume});
+    if (it == p_->xobiecte.end())
+        it = p_->xobiecte.emplace(std::make_pair(resurse, nume), cauta_xobiect(resurse, nume)).first;
+    return it->second;
+}
+
+XObiect Fisier::cauta_xobiect(int resurse, const std::string& nume) {
     XObiect r;
     try {
         QPDFObjectHandle d = p_->resurse.at(static_cast<size_t>(resurse));

@@ -57,12 +57,16 @@ public:
     bool are_continut();
     // Absent when a stream cannot be decoded or parsed, or is too large.
     std::optional<Operatii> continut_pagina();
-    std::optional<Operatii> continut_forma(int64_t id); // parsed once per form
+    // Parsed once per form; the reference lives as long as the file.
+    const std::optional<Operatii>& continut_forma(int64_t id);
+    // Looked up once per resource dictionary and name: forms may be run
+    // millions of times.
     XObiect xobiect(int resurse, const std::string& nume);
     // "/ca" of the named graphics state; absent on any failure.
     std::optional<double> opacitate(int resurse, const std::string& nume);
 
 private:
+    XObiect cauta_xobiect(int resurse, const std::string& nume);
     struct Impl;
     std::unique_ptr<Impl> p_;
 };

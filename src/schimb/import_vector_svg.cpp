@@ -312,26 +312,55 @@ private:
 } // namespace
 
 const QString* Element::atribut(const QString& nume) const {
-    const auto it = atribute.find(nume);
-    return it == atribute.end() ? nullptr : &it.value();
+    for (const auto& [n, v] : atribute)
+        if (n == nume) return &v;
+    return nullptr;
 }
+
+namespace {
+
+// A file names few kinds of tag and attribute: each name is one shared text,
+// looked up without copying the parser's view.
+class Nume {
+public:
+    const QString& al(QStringView v) {
+        const auto it = n_.constFind(QString::fromRawData(v.data(), v.size()));
+        if (it != n_.cend()) return *it;
+        const QString s = v.toString();
+        return *n_.insert(s, s);
+    }
+    const QString& tag(QStringView ns, const QString& local) {
+        if (ns.isEmpty()) return local;
+        QString& t = taguri_[al(ns)][local];
+        if (t.isNull()) t = u'{' + ns.toString() + u'}' + local;
+        return t;
+    }
+
+private:
+    QHash<QString, QString> n_;
+    QHash<QString, QHash<QString, QString>> taguri_;
+};
+
+} // namespace
 
 Arbore _arbore(QIODevice& sursa) {
     Arbore a;
     QXmlStreamReader r(&sursa);
     std::vector<int> stiva;
+    Nume nume;
     while (!r.atEnd()) {
         switch (r.readNext()) {
         case QXmlStreamReader::StartElement: {
             Element e;
-            e.local = r.name().toString();
-            const QStringView ns = r.namespaceUri();
-            e.tag = ns.isEmpty() ? e.local : u'{' + ns.toString() + u'}' + e.local;
-            for (const QXmlStreamAttribute& at : r.attributes()) {
-                if (at.namespaceUri().isEmpty())
-                    e.atribute.insert(at.name().toString(), at.value().toString());
-                else if (at.namespaceUri() == XLINK && at.name() == u"href")
-                    e.href_xlink = at.value().toString();
+            e.local = nume.al(r.name());
+            e.tag = nume.tag(r.namespaceUri(), e.local);
+            const QXmlStreamAttributes at = r.attributes();
+            e.atribute.reserve(static_cast<size_t>(at.size()));
+            for (const QXmlStreamAttribute& x : at) {
+                if (x.namespaceUri().isEmpty())
+                    e.atribute.emplace_back(nume.al(x.name()), x.value().toString());
+                else if (x.namespaceUri() == XLINK && x.name() == u"href")
+                    e.href_xlink = x.value().toString();
             }
             const int i = static_cast<int>(a.el.size());
             if (!stiva.empty()) a.el[static_cast<size_t>(stiva.back())].copii.push_back(i);

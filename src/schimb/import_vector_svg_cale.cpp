@@ -5,7 +5,9 @@
 #include "schimb/import_vector.h"
 #include "schimb/import_vector_intern.h"
 
+#include <array>
 #include <cmath>
+#include <string_view>
 #include <numbers>
 
 namespace import_vector {
@@ -14,7 +16,16 @@ using namespace intern;
 
 namespace {
 
-constexpr QStringView COMENZI = u"MmLlHhVvCcSsQqTtAaZz";
+constexpr auto COMENZI = [] {
+    std::array<bool, 128> t{};
+    for (char c : std::string_view("MmLlHhVvCcSsQqTtAaZz"))
+        t[static_cast<size_t>(c)] = true;
+    return t;
+}();
+
+bool e_comanda(QChar c) {
+    return c.unicode() < 128 && COMENZI[c.unicode()];
+}
 
 // The token stream of path data; the current token may be shortened in place.
 class Tokenuri {
@@ -22,7 +33,7 @@ public:
     explicit Tokenuri(QStringView t) : t_(t) { urmator(0); }
     bool gata() const { return lung_ == 0; }
     QStringView curent() const { return t_.mid(start_, lung_); }
-    bool comanda() const { return lung_ == 1 && COMENZI.contains(t_[start_]); }
+    bool comanda() const { return lung_ == 1 && e_comanda(t_[start_]); }
     void avanseaza() { urmator(start_ + lung_); }
     void scurteaza() {
         ++start_;
@@ -53,7 +64,7 @@ private:
     }
     void urmator(qsizetype i) {
         while (i < t_.size()) {
-            if (COMENZI.contains(t_[i])) {
+            if (e_comanda(t_[i])) {
                 start_ = i;
                 lung_ = 1;
                 return;

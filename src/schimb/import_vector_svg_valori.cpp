@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 #include <numbers>
 
 namespace import_vector {
@@ -74,8 +75,20 @@ qsizetype numar_la(QStringView t, qsizetype i) {
 std::optional<double> float_text(QStringView t) {
     t = t.trimmed();
     if (t.isEmpty()) return std::nullopt;
-    QByteArray b = t.toLatin1();
-    const char* p = b.constData();
+    // A path holds millions of numbers: short ones are copied on the stack.
+    char scurt[64];
+    QByteArray lung;
+    const char* p = scurt;
+    if (t.size() < qsizetype(sizeof scurt)) {
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            const char16_t u = t[i].unicode();
+            scurt[i] = u < 128 ? static_cast<char>(u) : '?';
+        }
+    } else {
+        lung = t.toLatin1();
+        p = lung.constData();
+    }
+    const std::string_view b(p, static_cast<size_t>(t.size()));
     const char* e = p + b.size();
     if (*p == '+') ++p;
     double v = 0;
@@ -83,8 +96,8 @@ std::optional<double> float_text(QStringView t) {
     if (rest != e) return std::nullopt;
     if (ec == std::errc::result_out_of_range) {
         // Overflow reads as infinity, as it would anywhere else; it is refused later.
-        const bool mic = b.contains("e-") || b.contains("E-");
-        const bool minus = b.startsWith('-');
+        const bool mic = b.find("e-") != b.npos || b.find("E-") != b.npos;
+        const bool minus = b.front() == '-';
         v = mic ? (minus ? -0.0 : 0.0)
                 : (minus ? -std::numeric_limits<double>::infinity()
                          : std::numeric_limits<double>::infinity());
@@ -125,13 +138,17 @@ std::vector<double> numere(QStringView t) {
     return r;
 }
 
-Stil declaratii(QStringView corp) {
-    Stil r;
-    for (QStringView bucata : corp.split(u';')) {
+void declaratii(QStringView corp, Stil& r) {
+    for (QStringView bucata : corp.tokenize(u';')) {
         const qsizetype k = bucata.indexOf(u':');
         if (k < 0) continue;
         r.insert(bucata.left(k).trimmed().toString(), bucata.mid(k + 1).trimmed().toString());
     }
+}
+
+Stil declaratii(QStringView corp) {
+    Stil r;
+    declaratii(corp, r);
     return r;
 }
 
@@ -299,26 +316,37 @@ Stil _stil(const Element& el, const Css& css, const Stil& parinte) {
     Stil r;
     for (const QString& n : _MOSTENITE())
         if (auto it = parinte.find(n); it != parinte.end()) r.insert(n, it.value());
-    auto adauga = [&](const QString& selector) {
-        if (auto it = css.find(selector); it != css.end())
-            for (auto d = it->begin(); d != it->end(); ++d)
-                r.insert(d.key(), d.value());
-    };
-    if (const QString* c = el.atribut(QStringLiteral("class")))
-        for (const QString& nume : c->simplified().split(u' ', Qt::SkipEmptyParts))
-            adauga(u'.' + nume);
-    if (const QString* id = el.atribut(QStringLiteral("id")); id && !id->isEmpty())
-        adauga(u'#' + *id);
+    if (!css.isEmpty()) {
+        // One key text for every lookup: this runs once per element.
+        thread_local QString cheie;
+        auto adauga = [&](QChar semn, QStringView nume) {
+            cheie.resize(0);
+            cheie.append(semn);
+            cheie.append(nume);
+            if (auto it = css.find(cheie); it != css.end())
+                for (auto d = it->begin(); d != it->end(); ++d)
+                    r.insert(d.key(), d.value());
+        };
+        if (const QString* c = el.atribut(QStringLiteral("class"))) {
+            const QStringView t(*c);
+            for (qsizetype i = 0; i < t.size();) {
+                while (i < t.size() && t[i].isSpace())
+                    ++i;
+                const qsizetype i0 = i;
+                while (i < t.size() && !t[i].isSpace())
+                    ++i;
+                if (i > i0) adauga(u'.', t.mid(i0, i - i0));
+            }
+        }
+        if (const QString* id = el.atribut(QStringLiteral("id")); id && !id->isEmpty())
+            adauga(u'#', *id);
+    }
     static const QStringList prezentare = {"fill",       "stroke",  "fill-rule",
                                            "display",    "visibility", "opacity",
                                            "fill-opacity", "stroke-width", "stroke-opacity"};
     for (const QString& n : prezentare)
         if (const QString* v = el.atribut(n)) r.insert(n, *v);
-    if (const QString* s = el.atribut(QStringLiteral("style"))) {
-        const Stil d = declaratii(*s);
-        for (auto it = d.begin(); it != d.end(); ++it)
-            r.insert(it.key(), it.value());
-    }
+    if (const QString* s = el.atribut(QStringLiteral("style"))) declaratii(*s, r);
     return r;
 }
 

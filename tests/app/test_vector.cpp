@@ -107,17 +107,14 @@ TEST_F(TestVector, UnFisierOstilNuSchimbaNimic) {
 
 TEST_F(TestVector, DeschidereaUnuiPdfDeTreiPagini) {
     fa();
-    const QString cale = acasa.filePath("trei.pdf");
-    QFile g(cale);
-    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
-    g.write(vector_ajutor::pagina("0.2 0.4 0.6 rg 0 0 200 100 re f 0 0 1 RG 2 w 20 20 m 180 80 l S",
-                               "<< >>", {}, "[0 0 595 842]", 3));
-    g.close();
+    // Ghostscript's: a blue page, then a disc, then a red line.
+    const QString cale = fixtura("trei_pagini.pdf");
     de_deschis = cale;
     focus_plansa();
     QTest::keyClick(f->plansa, Qt::Key_O, Qt::ControlModifier);
     EXPECT_TRUE(critice.empty());
-    EXPECT_EQ(ed().doc->forme.size(), 2);
+    ASSERT_EQ(ed().doc->forme.size(), 1);
+    EXPECT_EQ(ed().doc->forme[0]->umplere, "#336699");
     EXPECT_TRUE(stare().endsWith(": pages (only the first was read) x 2")) << stare().toStdString();
     poza("pdf_trei_pagini.png");
 }

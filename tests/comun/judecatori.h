@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -27,8 +28,9 @@ struct Iesire {
     QByteArray err;
 };
 
-// Runs a judge to its end (at most two minutes).
-inline Iesire ruleaza(const char* program, const QStringList& argumente) {
+// Runs a judge to its end (at most two minutes), in `mediu` when given.
+inline Iesire ruleaza(const char* program, const QStringList& argumente,
+                      const QProcessEnvironment* mediu = nullptr) {
     Iesire r;
     const QString p = QString::fromLocal8Bit(program);
     if (!QFileInfo(p).isExecutable()) {
@@ -37,6 +39,7 @@ inline Iesire ruleaza(const char* program, const QStringList& argumente) {
         return r;
     }
     QProcess pr;
+    if (mediu) pr.setProcessEnvironment(*mediu);
     pr.start(p, argumente);
     if (!pr.waitForStarted(30000) || !pr.waitForFinished(120000)) {
         ADD_FAILURE() << "judge did not run: " << program;
@@ -56,6 +59,18 @@ inline QString captura(const QString& nume) {
     const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/desen");
     QDir().mkpath(dir);
     return dir + u'/' + nume;
+}
+
+// The first page's height in mm, as pdfinfo reads it; 0 when it cannot.
+inline double inaltime_pdf(const QString& pdf) {
+    const Iesire r = ruleaza(JUDE_PDFINFO, {pdf});
+    for (const QByteArray& l : r.out.split('\n'))
+        if (l.startsWith("Page size:")) {
+            const QList<QByteArray> b = l.mid(10).simplified().split(' ');
+            if (b.size() >= 3) return b[2].toDouble() * 25.4 / 72;
+        }
+    ADD_FAILURE() << "pdfinfo gave no page size for " << pdf.toStdString();
+    return 0;
 }
 
 // Page `pagina` (from 1) of a PDF rendered by pdftoppm at `dpi`.
@@ -142,6 +157,37 @@ inline ::testing::AssertionResult aceeasi_cerneala(const QImage& noi, const QIma
            << "ink agrees on " << a * 100 << " % of ours and " << b * 100 << " % of theirs ("
            << noi.width() << " x " << noi.height() << " against " << ei.width() << " x "
            << ei.height() << ")";
+}
+
+// Fills keep their colours: where `ei` is flat (a pixel and every one within
+// two of it carry ink of one colour), `noi` has that colour within 24 per
+// channel, on at least 99 % of those pixels.
+inline ::testing::AssertionResult aceleasi_culori(const QImage& noi, const QImage& ei) {
+    const QImage a = noi.convertToFormat(QImage::Format_RGB32);
+    const QImage b = ei.convertToFormat(QImage::Format_RGB32);
+    const auto aproape = [](QRgb x, QRgb y, int t) {
+        return std::abs(qRed(x) - qRed(y)) <= t && std::abs(qGreen(x) - qGreen(y)) <= t &&
+               std::abs(qBlue(x) - qBlue(y)) <= t;
+    };
+    const int w = std::min(a.width(), b.width()), h = std::min(a.height(), b.height());
+    long long plate = 0, bune = 0;
+    for (int y = 2; y + 2 < h; ++y)
+        for (int x = 2; x + 2 < w; ++x) {
+            const QRgb c = b.pixel(x, y);
+            if (!cerneala(c)) continue;
+            bool plat = true;
+            for (int dy = -2; dy <= 2 && plat; ++dy)
+                for (int dx = -2; dx <= 2 && plat; ++dx)
+                    plat = aproape(b.pixel(x + dx, y + dy), c, 6);
+            if (!plat) continue;
+            ++plate;
+            if (aproape(a.pixel(x, y), c, 24)) ++bune;
+        }
+    if (plate == 0) return ::testing::AssertionFailure() << "no flat colour";
+    const double f = static_cast<double>(bune) / static_cast<double>(plate);
+    if (f >= 0.99) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "colours agree on " << f * 100 << " % of " << plate
+                                         << " flat pixels";
 }
 
 #if defined(QUILVANE_PYTHON) && defined(QUILVANE_DATE_SCHIMB)

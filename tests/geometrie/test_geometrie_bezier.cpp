@@ -205,6 +205,19 @@ TEST_F(GeometrieMemo, ResultsAreTheSameWithoutTheMemo) {
     };
     const auto cu = calc();
     const auto cu_din_memo = calc();
+    const size_t intrari = marime_memo();
+    {
+        // Off on this thread only, and on again once the guard is gone.
+        goleste_memo();
+        const FaraMemo fara_memo;
+        EXPECT_EQ(calc(), cu);
+        EXPECT_EQ(marime_memo(), 0u);
+        std::thread([&] { calc(); }).join();
+        EXPECT_EQ(marime_memo(), intrari);
+    }
+    goleste_memo();
+    calc();
+    EXPECT_EQ(marime_memo(), intrari);
     seteaza_memo(false);
     goleste_memo();
     const auto fara = calc();

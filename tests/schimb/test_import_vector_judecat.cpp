@@ -1,11 +1,17 @@
-// The import judged by librsvg: the source rendered at 96 dpi and the
-// imported shapes painted in the same page frame carry the same ink.
+// The import judged by outside renderers: each source, as its maker wrote it
+// or as Inkscape, cairo, Ghostscript, qpdf or our own export converted it, is
+// rendered at 96 dpi (librsvg for SVG, poppler for PDF) and set against the
+// imported drawing painted through the export's layers in the same page
+// frame: the ink agrees within a pixel and the fills keep their colours.
 
+#include "calcul/calcul.h"
 #include "comun/judecatori.h"
 #include "schimb/export_vector.h"
 #include "schimb/import_vector.h"
 
+#include <QFile>
 #include <QPainter>
+#include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
 using namespace judecatori;
@@ -13,65 +19,112 @@ namespace ev = export_vector;
 
 namespace {
 
-ValoriEvaluate valori(const model::Forma& f) {
-    ValoriEvaluate v;
-    for (auto it = f.campuri.begin(); it != f.campuri.end(); ++it)
-        v.insert(it->first, it->second.toDouble());
-    return v;
-}
+const QString VECTOR = QStringLiteral(QUILVANE_DATE_SCHIMB "/../vector/");
 
-geometrie::Varfuri varfuri(const PuncteText& p) {
-    geometrie::Varfuri r;
-    for (const PunctText& q : p)
-        r.push_back({q[0].toDouble(), q[1].toDouble(), q[2].toDouble()});
-    return r;
-}
-
-// The imported shapes as painter layers, the fields taken as they stand.
-ev::Straturi straturi(const QList<model::FormaPtr>& forme) {
-    ev::Straturi s;
-    for (const model::FormaPtr& f : forme) {
-        const ValoriEvaluate v = valori(*f);
-        ev::Strat st;
-        if (f->tip == model::CERC)
-            st.cale.addEllipse(QPointF(v["cx"], v["cy"]), v["r"], v["r"]);
-        else if (f->tip == model::DREPTUNGHI)
-            ev::_adauga_varfuri(st.cale, geometrie::dreptunghi_varfuri(v), true);
-        else if (f->tip == model::POLILINIE) {
-            ev::_adauga_varfuri(st.cale, geometrie::polilinie_varfuri(v, varfuri(f->puncte), true),
-                                f->inchisa);
-            for (const PuncteText& inel : f->inele)
-                ev::_adauga_varfuri(st.cale, geometrie::polilinie_varfuri(v, varfuri(inel), true),
-                                    true);
-        }
-        st.umplere = f->umplere;
-        st.contur = f->culoare ? f->culoare : std::optional<QString>(QStringLiteral("#000000"));
-        if (f->culoare && f->culoare->isEmpty()) st.contur.reset();
-        st.grosime = f->grosime.value_or(0.1);
-        s.push_back(std::move(st));
-    }
-    return s;
-}
-
-TEST(ImportJudecat, RsvgVedeAceeasiCerneala) {
-    const QString svg = QStringLiteral(QUILVANE_DATE_SCHIMB "/../vector/judecat.svg");
-    const import_vector::CitireForme r = import_vector::_citeste_svg(svg);
-    ASSERT_EQ(r.forme.size(), 8);
-    const QImage lor = din_svg(svg);
-    ASSERT_FALSE(lor.isNull());
-    // The page is 160 x 80 mm with its lower left at the origin.
-    QImage noi(lor.size(), QImage::Format_ARGB32);
+// The drawing the program makes of a file, painted on a page `h_mm` high
+// into a picture of `marime` pixels at 96 dpi.
+QImage pictat(const QString& cale, QSize marime, double h_mm) {
+    model::Document doc(QList<model::Layer>{});
+    import_vector::citeste(cale, doc);
+    const calcul::Calcul calc(doc);
+    QImage noi(marime, QImage::Format_ARGB32);
     noi.fill(Qt::white);
-    {
-        QPainter p(&noi);
-        p.setRenderHint(QPainter::Antialiasing);
-        const double k = 96 / 25.4;
-        p.setTransform(QTransform(k, 0, 0, -k, 0, 80 * k));
-        ev::_deseneaza(p, straturi(r.forme));
+    QPainter p(&noi);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double k = 96 / 25.4;
+    p.setTransform(QTransform(k, 0, 0, -k, 0, h_mm * k));
+    ev::_deseneaza(p, ev::straturi(doc, &calc));
+    return noi;
+}
+
+struct Sursa {
+    const char* nume;
+    QString cale;
+    double h_mm = 0; // page height; a PDF's comes from pdfinfo
+};
+
+class ImportJudecat : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString in(const char* nume) { return dir.filePath(QString::fromLatin1(nume)); }
+
+    // Inkscape renders headless; its settings go to a home of this run's own.
+    void inkscape(const QStringList& arg) {
+        QProcessEnvironment m = QProcessEnvironment::systemEnvironment();
+        m.insert(QStringLiteral("HOME"), in("acasa"));
+        m.remove(QStringLiteral("DISPLAY"));
+        const Iesire r = ruleaza(JUDE_INKSCAPE, arg, &m);
+        EXPECT_EQ(r.cod, 0) << r.err.toStdString();
     }
-    noi.save(captura(QStringLiteral("import_judecat_noi.png")));
-    lor.save(captura(QStringLiteral("import_judecat_rsvg.png")));
-    EXPECT_TRUE(aceeasi_cerneala(noi, lor));
+
+    void judeca(const Sursa& s) {
+        SCOPED_TRACE(s.nume);
+        ASSERT_TRUE(QFile::exists(s.cale));
+        const bool e_pdf = s.cale.endsWith(QStringLiteral(".pdf"));
+        const QImage lor = e_pdf ? din_pdf(s.cale) : din_svg(s.cale);
+        ASSERT_FALSE(lor.isNull());
+        const double h = e_pdf ? inaltime_pdf(s.cale) : s.h_mm;
+        const QImage noi = pictat(s.cale, lor.size(), h);
+        const QString baza = QStringLiteral("import_") + QString::fromLatin1(s.nume);
+        noi.save(captura(baza + QStringLiteral("_noi.png")));
+        lor.save(captura(baza + QStringLiteral("_lor.png")));
+        EXPECT_TRUE(aceeasi_cerneala(noi, lor));
+        EXPECT_TRUE(aceleasi_culori(noi, lor));
+    }
+};
+
+TEST_F(ImportJudecat, SvgSiConversiileLui) {
+    const QString svg = VECTOR + QStringLiteral("judecat.svg");
+    inkscape({QStringLiteral("--export-plain-svg"), "--export-filename=" + in("inkscape.svg"), svg});
+    inkscape({QStringLiteral("--export-type=pdf"), "--export-filename=" + in("inkscape.pdf"), svg});
+    for (const char* f : {"pdf", "svg"}) {
+        const Iesire r = ruleaza(JUDE_RSVG_CONVERT,
+                                 {"-f", f, "-o", in(f == std::string("pdf") ? "cairo.pdf" : "cairo.svg"), svg});
+        EXPECT_EQ(r.cod, 0) << r.err.toStdString();
+    }
+    EXPECT_EQ(ruleaza(JUDE_QPDF, {"--object-streams=generate", in("cairo.pdf"), in("obiecte.pdf")}).cod, 0);
+    // 160 x 80 mm whichever program wrote it.
+    const Sursa surse[] = {{"svg", svg, 80},
+                           {"inkscape_svg", in("inkscape.svg"), 80},
+                           {"inkscape_pdf", in("inkscape.pdf")},
+                           {"cairo_svg", in("cairo.svg"), 80},
+                           {"cairo_pdf", in("cairo.pdf")},
+                           {"qpdf_obiecte", in("obiecte.pdf")}};
+    for (const Sursa& s : surse)
+        judeca(s);
+}
+
+TEST_F(ImportJudecat, PdfDeGhostscriptSiQpdf) {
+    // The EPS converted now and as committed.
+    const Iesire r = ruleaza(JUDE_GS, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop",
+                                       "-sDEVICE=pdfwrite", "-o", in("gs.pdf"),
+                                       VECTOR + QStringLiteral("desen.eps")});
+    EXPECT_EQ(r.cod, 0) << r.err.toStdString();
+    EXPECT_EQ(ruleaza(JUDE_QPDF, {"--qdf", in("gs.pdf"), in("qdf.pdf")}).cod, 0);
+    const Sursa surse[] = {{"gs", in("gs.pdf")},
+                           {"gs_fixtura", VECTOR + QStringLiteral("ghostscript.pdf")},
+                           {"qpdf_qdf", in("qdf.pdf")}};
+    for (const Sursa& s : surse)
+        judeca(s);
+}
+
+TEST_F(ImportJudecat, ExporturileNoastreFaraDesen) {
+    // Our own SVG and PDF of an imported drawing, without the drawing inside,
+    // come back as outlines; the Qt-made PDF is committed too.
+    model::Document doc(QList<model::Layer>{});
+    import_vector::citeste(VECTOR + QStringLiteral("judecat.svg"), doc);
+    const calcul::Calcul calc(doc);
+    const ev::Straturi s = ev::straturi(doc, &calc);
+    ev::scrie_svg(in("noi.svg"), s);
+    ev::scrie_pdf(in("noi.pdf"), s);
+    QFile::remove(captura(QStringLiteral("import_export.pdf")));
+    QFile::copy(in("noi.pdf"), captura(QStringLiteral("import_export.pdf")));
+    // The SVG's page is the layers' box.
+    const Sursa surse[] = {{"export_svg", in("noi.svg"), ev::cutie(s).height()},
+                           {"export_pdf", in("noi.pdf")},
+                           {"qt_fixtura", VECTOR + QStringLiteral("qt.pdf")}};
+    for (const Sursa& x : surse)
+        judeca(x);
 }
 
 } // namespace

@@ -140,34 +140,26 @@ TEST_F(Pdf, FormeNumaratoriSiPagini) {
     EXPECT_EQ(p.sarite.chei().front(), "pages (only the first was read)");
     EXPECT_EQ(p.sarite.valoare("pages (only the first was read)"), 4);
     EXPECT_TRUE(_citeste_pdf(scrie(pagina(""))).forme.isEmpty());
+
+    // Ghostscript's three pages: only the first one's blue rectangle.
+    const CitireForme g =
+        _citeste_pdf(QStringLiteral(QUILVANE_DATE_SCHIMB "/../vector/trei_pagini.pdf"));
+    ASSERT_EQ(g.forme.size(), 1);
+    EXPECT_EQ(g.forme[0]->tip, model::DREPTUNGHI);
+    EXPECT_EQ(g.forme[0]->umplere, "#336699");
+    EXPECT_EQ(g.sarite.valoare("pages (only the first was read)"), 2);
 }
 
 TEST_F(Pdf, FisiereOstileSiStricate) {
     // A form that calls itself, and forms that each call the next ten times.
-    const CitireForme bucla = citeste(
-        "/F Do 0 0 1 1 re f", "<< /XObject << /F 5 0 R >> >>",
-        {{"<< /Type /XObject /Subtype /Form /BBox [0 0 9 9] /Resources << /XObject << /F 5 0 R "
-          ">> >> >>",
-          QByteArray("0 0 2 2 re f /F Do")}});
+    const CitireForme bucla = _citeste_pdf(scrie(ostil_vector::forma_bucla()));
     EXPECT_EQ(bucla.forme.size(), 2);
     EXPECT_EQ(bucla.sarite.valoare("parts that cannot be read"), 1);
-    std::vector<Obiect> evantai;
-    for (int i = 0; i < 12; ++i)
-        evantai.push_back({"<< /Type /XObject /Subtype /Form /BBox [0 0 9 9] /Resources << "
-                           "/XObject << /F " + QByteArray::number(6 + i) + " 0 R >> >> >>",
-                           QByteArray("/F Do").repeated(10) + (i == 11 ? " n" : "")});
-    EXPECT_NE(eroare(scrie(pagina("/F Do", "<< /XObject << /F 5 0 R >> >>", evantai), "ev.pdf"))
-                  .find("ev.pdf is too complex to import."),
+    EXPECT_NE(eroare(scrie(ostil_vector::forme_evantai(), "ev.pdf")).find("ev.pdf is too complex to import."),
               std::string::npos);
 
     // 100 MB of zeros in 100 KB: over the cap, counted, and nothing drawn.
-    const QByteArray bomba = flate(QByteArray(100 << 20, '0'));
-    const CitireForme b = _citeste_pdf(scrie(pdf({{"<< /Type /Catalog /Pages 2 0 R >>", {}},
-                                                  {"<< /Type /Pages /Kids [3 0 R] /Count 1 >>", {}},
-                                                  {"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 9 9] "
-                                                   "/Contents 4 0 R >>",
-                                                   {}},
-                                                  {"<< /Filter /FlateDecode >>", bomba}})));
+    const CitireForme b = _citeste_pdf(scrie(ostil_vector::bomba_flate()));
     EXPECT_TRUE(b.forme.isEmpty());
     EXPECT_EQ(b.sarite.valoare("parts that cannot be read"), 1);
     // A stream that does not parse draws none of its operations.
@@ -188,7 +180,7 @@ TEST_F(Pdf, FisiereOstileSiStricate) {
         {"not a number", pagina("0 0 m /X 1 l S"), "rau.pdf is not a readable PDF file"},
         {"re of three", pagina("1 2 3 re f"), "rau.pdf is not a readable PDF file"},
         {"not a pdf", "hello", "rau.pdf is not a readable PDF file"},
-        {"truncated xref", bun.left(bun.size() - 40), ""},
+        {"truncated xref", ostil_vector::xref_trunchiat(), ""},
     };
     for (const Caz& c : cazuri)
         EXPECT_NE(eroare(scrie(c.date, QStringLiteral("rau.pdf"))).find(c.mesaj), std::string::npos)

@@ -212,31 +212,14 @@ TEST_F(SvgDoc, FisiereOstileDauEroriClare) {
         QByteArray text;
         const char* mesaj;
     };
-    QByteArray laughs = "<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY a \"aaaaaaaaaa\">";
-    for (int i = 1; i < 10; ++i)
-        laughs += QByteArray("<!ENTITY ") + char('a' + i) + " \"" +
-                  QByteArray("&") .append(char('a' + i - 1)).append(";").repeated(10) + "\">";
-    laughs += "]><svg xmlns=\"http://www.w3.org/2000/svg\"><text>&j;</text></svg>";
-    QByteArray cuib = "<svg xmlns=\"http://www.w3.org/2000/svg\">" +
-                      QByteArray("<g>").repeated(100000) + QByteArray("</g>").repeated(100000) +
-                      "</svg>";
-    // Twenty levels that each clone the one below twice: 2^20 elements.
-    QByteArray evantai = "<svg xmlns=\"http://www.w3.org/2000/svg\"><defs><g id=\"n0\"/>";
-    for (int i = 1; i <= 20; ++i)
-        evantai += "<g id=\"n" + QByteArray::number(i) + "\"><use href=\"#n" +
-                   QByteArray::number(i - 1) + "\"/><use href=\"#n" + QByteArray::number(i - 1) +
-                   "\"/></g>";
-    evantai += "</defs><use href=\"#n20\"/></svg>";
-    const QByteArray lung = "<svg xmlns=\"http://www.w3.org/2000/svg\"><path stroke=\"red\" d=\"M0 0" +
-                            QByteArray(" 1 0 0 1").repeated(6'250'000) + "\"/></svg>";
     const Caz cazuri[] = {
-        {"billion laughs", laughs, "is not a readable SVG file"},
+        {"billion laughs", ostil_vector::laughs(), "is not a readable SVG file"},
         {"undeclared prefix", "<svg xmlns=\"http://www.w3.org/2000/svg\"><use xlink:href=\"#a\"/></svg>",
          "is not a readable SVG file"},
         {"truncated", "<svg xmlns=\"http://www.w3.org/2000/svg\"><g>", "is not a readable SVG file"},
         {"empty", "", "is not a readable SVG file"},
-        {"fan-out", evantai, "is too complex to import"},
-        {"50 MB d", lung, "is too large to import"},
+        {"fan-out", ostil_vector::evantai(20), "is too complex to import"},
+        {"50 MB d", ostil_vector::cale_lunga(6'250'000), "is too large to import"},
         {"overflow", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"1e400\" height=\"1\"/></svg>",
          "not a finite number"},
         {"bad path", "<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"M 1 2 L 3\"/></svg>",
@@ -255,11 +238,10 @@ TEST_F(SvgDoc, FisiereOstileDauEroriClare) {
         }
     }
     // Deep nesting reads, and nothing of a file a SYSTEM entity names arrives.
-    EXPECT_TRUE(_citeste_svg(scrie(cuib)).forme.isEmpty());
+    EXPECT_TRUE(_citeste_svg(scrie(ostil_vector::cuib(100000))).forme.isEmpty());
     const QString secret = scrie("<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"5\" height=\"5\"/></svg>",
                                  QStringLiteral("secret.svg"));
-    const QByteArray sistem = "<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY s SYSTEM \"file://" +
-                              secret.toUtf8() + "\">]><svg xmlns=\"http://www.w3.org/2000/svg\">&s;</svg>";
+    const QByteArray sistem = ostil_vector::entitate_sistem(secret.toUtf8());
     try {
         EXPECT_TRUE(_citeste_svg(scrie(sistem)).forme.isEmpty());
     } catch (const model::EroareFisier&) {

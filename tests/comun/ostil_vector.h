@@ -1,0 +1,148 @@
+#pragma once
+
+// SVG and PDF files for the vector-import tests and benchmarks: PDF files
+// written by hand (numbered objects, streams with their lengths, a correct
+// cross-reference table) and the hostile files that must end in a clear
+// error, or in nothing drawn, within bounded time and memory.
+
+#include <QByteArray>
+#include <optional>
+#include <vector>
+#include <zlib.h>
+
+namespace ostil_vector {
+
+struct Obiect {
+    QByteArray dict;
+    std::optional<QByteArray> flux; // stream data, written as it stands
+};
+
+inline QByteArray pdf(const std::vector<Obiect>& ob) {
+    QByteArray r = "%PDF-1.7\n";
+    std::vector<qsizetype> loc;
+    for (size_t i = 0; i < ob.size(); ++i) {
+        loc.push_back(r.size());
+        r += QByteArray::number(qsizetype(i + 1)) + " 0 obj\n";
+        if (ob[i].flux) {
+            QByteArray d = ob[i].dict;
+            d.chop(2); // the closing ">>"
+            r += d + " /Length " + QByteArray::number(ob[i].flux->size()) + " >>\nstream\n" +
+                 *ob[i].flux + "\nendstream\n";
+        } else
+            r += ob[i].dict + "\n";
+        r += "endobj\n";
+    }
+    const qsizetype xref = r.size();
+    r += "xref\n0 " + QByteArray::number(qsizetype(ob.size() + 1)) + "\n0000000000 65535 f \n";
+    for (qsizetype l : loc)
+        r += QByteArray::number(l).rightJustified(10, '0') + " 00000 n \n";
+    r += "trailer\n<< /Size " + QByteArray::number(qsizetype(ob.size() + 1)) +
+         " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return r;
+}
+
+// One page of the given content; objects 1-4 are catalog, pages, page, content;
+// `resurse` is the page's resource dictionary, `extra` more objects from 5 on.
+inline QByteArray pagina(const QByteArray& continut, const QByteArray& resurse = "<< >>",
+                         const std::vector<Obiect>& extra = {},
+                         const QByteArray& media = "[0 0 595 842]", int pagini = 1) {
+    QByteArray kids = "3 0 R";
+    std::vector<Obiect> ob = {{"<< /Type /Catalog /Pages 2 0 R >>", {}}, {"", {}},
+                              {"", {}}, {"<< >>", continut}};
+    ob[2].dict = "<< /Type /Page /Parent 2 0 R /MediaBox " + media + " /Resources " + resurse +
+                 " /Contents 4 0 R >>";
+    const qsizetype baza = 5 + static_cast<qsizetype>(extra.size());
+    std::vector<Obiect> alte;
+    for (int p = 1; p < pagini; ++p) {
+        kids += " " + QByteArray::number(baza + p - 1) + " 0 R";
+        alte.push_back({"<< /Type /Page /Parent 2 0 R /MediaBox " + media + " >>", {}});
+    }
+    ob[1].dict = "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pagini) + " >>";
+    ob.insert(ob.end(), extra.begin(), extra.end());
+    ob.insert(ob.end(), alte.begin(), alte.end());
+    return pdf(ob);
+}
+
+inline QByteArray flate(const QByteArray& date) {
+    uLongf n = compressBound(static_cast<uLong>(date.size()));
+    QByteArray r(static_cast<qsizetype>(n), '\0');
+    compress2(reinterpret_cast<Bytef*>(r.data()), &n,
+              reinterpret_cast<const Bytef*>(date.constData()), static_cast<uLong>(date.size()), 9);
+    r.resize(static_cast<qsizetype>(n));
+    return r;
+}
+
+// ---- hostile SVG ----
+
+inline const QByteArray SVG = "<svg xmlns=\"http://www.w3.org/2000/svg\">";
+
+// Ten levels of ten references each: 10^10 characters if expanded.
+inline QByteArray laughs() {
+    QByteArray r = "<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY a \"aaaaaaaaaa\">";
+    for (int i = 1; i < 10; ++i)
+        r += QByteArray("<!ENTITY ") + char('a' + i) + " \"" +
+             QByteArray("&").append(char('a' + i - 1)).append(";").repeated(10) + "\">";
+    return r + "]>" + SVG + "<text>&j;</text></svg>";
+}
+
+// An entity that names a file on this machine.
+inline QByteArray entitate_sistem(const QByteArray& cale) {
+    return "<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY s SYSTEM \"file://" + cale + "\">]>" +
+           SVG + "&s;</svg>";
+}
+
+inline QByteArray cuib(int n) {
+    return SVG + QByteArray("<g>").repeated(n) + QByteArray("</g>").repeated(n) + "</svg>";
+}
+
+// `nivele` levels that each clone the one below twice: 2^nivele elements.
+inline QByteArray evantai(int nivele) {
+    QByteArray r = SVG + "<defs><g id=\"n0\"/>";
+    for (int i = 1; i <= nivele; ++i)
+        r += "<g id=\"n" + QByteArray::number(i) + "\"><use href=\"#n" +
+             QByteArray::number(i - 1) + "\"/><use href=\"#n" + QByteArray::number(i - 1) +
+             "\"/></g>";
+    return r + "</defs><use href=\"#n" + QByteArray::number(nivele) + "\"/></svg>";
+}
+
+// One path whose data holds 8 bytes per repetition (50 MB for 6,250,000).
+inline QByteArray cale_lunga(int repetari) {
+    return SVG + "<path stroke=\"red\" d=\"M0 0" + QByteArray(" 1 0 0 1").repeated(repetari) +
+           "\"/></svg>";
+}
+
+// ---- hostile PDF ----
+
+// A form that invokes itself.
+inline QByteArray forma_bucla() {
+    return pagina("/F Do 0 0 1 1 re f", "<< /XObject << /F 5 0 R >> >>",
+                  {{"<< /Type /XObject /Subtype /Form /BBox [0 0 9 9] /Resources << /XObject << "
+                    "/F 5 0 R >> >> >>",
+                    QByteArray("0 0 2 2 re f /F Do")}});
+}
+
+// Twelve distinct forms that each invoke the next ten times: 10^12 runs.
+inline QByteArray forme_evantai() {
+    std::vector<Obiect> f;
+    for (int i = 0; i < 12; ++i)
+        f.push_back({"<< /Type /XObject /Subtype /Form /BBox [0 0 9 9] /Resources << "
+                     "/XObject << /F " + QByteArray::number(6 + i) + " 0 R >> >> >>",
+                     QByteArray("/F Do").repeated(10) + (i == 11 ? " n" : "")});
+    return pagina("/F Do", "<< /XObject << /F 5 0 R >> >>", f);
+}
+
+// 100 MB of zeros in about 100 KB as the page's content.
+inline QByteArray bomba_flate() {
+    return pdf({{"<< /Type /Catalog /Pages 2 0 R >>", {}},
+                {"<< /Type /Pages /Kids [3 0 R] /Count 1 >>", {}},
+                {"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 9 9] /Contents 4 0 R >>", {}},
+                {"<< /Filter /FlateDecode >>", flate(QByteArray(100 << 20, '0'))}});
+}
+
+// The cross-reference table cut short.
+inline QByteArray xref_trunchiat() {
+    const QByteArray bun = pagina("0 0 5 5 re f");
+    return bun.left(bun.size() - 40);
+}
+
+} // namespace ostil_vector
