@@ -2,6 +2,9 @@
 // work it may not exceed by much:
 //   BM_Straturi/40000                     <= 4.5 x BM_Straturi/10000,
 //   BM_ExportaSvg/10000, BM_ExportaEps     <= 3 x BM_Straturi/10000,
+// (the /1 forms export the drawing as the window's editor holds it, its
+// shapes carrying the entries of the undo snapshot; /0 a drawing never
+// written before),
 //   BM_Miniatura/10000                     <= 1.5 x BM_Straturi/10000.
 // The drawings mix rectangles, circles, arcs, lines and bulge polylines,
 // one shape in ten an array of 2 x 2, with 200 texts and 200 dimensions.
@@ -91,14 +94,15 @@ struct Gata {
     std::unique_ptr<calcul::Calcul> calc;
 };
 
-const Gata& gata(int numar) {
-    static std::map<int, Gata> m;
-    auto it = m.find(numar);
+const Gata& gata(int numar, bool in_editor = false) {
+    static std::map<std::pair<int, bool>, Gata> m;
+    auto it = m.find({numar, in_editor});
     if (it == m.end()) {
         Gata g;
         g.doc = desen(numar);
         g.calc = std::make_unique<calcul::Calcul>(*g.doc);
-        it = m.emplace(numar, std::move(g)).first;
+        if (in_editor) (void)g.doc->to_dict_memo();
+        it = m.emplace(std::pair(numar, in_editor), std::move(g)).first;
     }
     return it->second;
 }
@@ -113,7 +117,7 @@ void BM_Straturi(benchmark::State& s) {
 BENCHMARK(BM_Straturi)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 void exporta(benchmark::State& s, const char* ext) {
-    const Gata& g = gata(static_cast<int>(s.range(0)));
+    const Gata& g = gata(static_cast<int>(s.range(0)), s.range(1) != 0);
     QTemporaryDir d;
     const QString cale = d.filePath(QStringLiteral("b.") + QString::fromLatin1(ext));
     for (auto _ : s)
@@ -125,8 +129,8 @@ void BM_ExportaSvg(benchmark::State& s) {
 void BM_ExportaEps(benchmark::State& s) {
     exporta(s, "eps");
 }
-BENCHMARK(BM_ExportaSvg)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportaEps)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportaSvg)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportaEps)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond);
 
 void BM_Miniatura(benchmark::State& s) {
     const Gata& g = gata(static_cast<int>(s.range(0)));

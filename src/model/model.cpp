@@ -657,6 +657,8 @@ Forma::Forma(QString nume_, QString tip_, QString layer_, Campuri campuri_,
 
 Json Forma::to_dict() const {
     Json d = Json::object();
+    // Name, kind, layer, fields and a few more: no growing one member at a time.
+    d.get_ref<Json::object_t&>().reserve(8);
     d["nume"] = u8(nume);
     d["tip"] = u8(tip);
     d["layer"] = u8(layer);
@@ -757,6 +759,11 @@ bool Forma::_la_fel(const Json& d) const {
         return false;
     const Json* io = membru(d, "img_ogl");
     return (io ? ca_numar(*io) : std::optional<double>(0.0)) == (img_ogl ? 1.0 : 0.0);
+}
+
+Intrare Forma::intrare() const {
+    if (_intrare_salvata && _la_fel(*_intrare_salvata)) return _intrare_salvata;
+    return std::make_shared<const Json>(to_dict());
 }
 
 void Forma::retine(Intrare intrare) {
@@ -1319,7 +1326,9 @@ DateDocument Document::to_dict() const {
     QList<Intrare> l;
     l.reserve(forme.size());
     for (const FormaPtr& f : forme)
-        if (!setat(f->copie_de)) l.append(std::make_shared<const Json>(f->to_dict()));
+        // The editor's shapes hold the entries of its last undo snapshot:
+        // written again only where they changed since.
+        if (!setat(f->copie_de)) l.append(f->intrare());
     return scrie(std::move(l));
 }
 

@@ -171,6 +171,9 @@ public:
     // The remembered entry while it still describes the shape, else a new
     // one, remembered. Runs on the thread that owns the document.
     Intrare to_dict_memo();
+    // The remembered entry while it still describes the shape, else a new
+    // one, remembered nowhere: the reader's form of `to_dict_memo`.
+    Intrare intrare() const;
     // A new shape from an entry; raises EroareFisier (bad values) or EroareCheie.
     static FormaPtr from_dict(const Json& d);
     // Writing the shape now would give an entry equal to `d`.

@@ -29,8 +29,18 @@ inline bool scrie_text(const DateForma& f) {
     return f.tip == QLatin1String("text") || (f.tip == QLatin1String("cota") && !f.text.isEmpty());
 }
 
+// Drawings are mostly ASCII: copied straight, without the byte array that
+// the general conversion makes first.
 inline std::string u8(const QString& s) {
-    return s.toStdString();
+    const qsizetype n = s.size();
+    const QChar* c = s.constData();
+    std::string o(static_cast<size_t>(n), '\0');
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = c[i].unicode();
+        if (u >= 0x80) return s.toStdString();
+        o[static_cast<size_t>(i)] = static_cast<char>(u);
+    }
+    return o;
 }
 
 // A quarter-turn count reduced into 0..3.

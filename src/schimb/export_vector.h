@@ -51,7 +51,7 @@ struct Marime {
 const DictOrdonat<QString, Marime>& FOI();
 // Standard print scales (paper mm per drawing mm), largest first: the
 // standard-scale choice relies on this order.
-inline constexpr std::array<double, 12> SCARI = {5,   2,    1,    0.5,  0.2,   0.1,
+inline constexpr std::array<double, 12> SCARI = {5,    2,    1,    0.5,  0.2,   0.1,
                                                  0.05, 0.04, 0.02, 0.01, 0.005, 0.002};
 // Blank margin on every side of a sheet, and the footer band below its zone (mm).
 inline constexpr double MARGINE = 10;
@@ -172,8 +172,7 @@ Asezare aseaza(const QRectF& r, const QString& foaie, double factor,
 // Appends the elliptic arc from parameter angle `a1` over `sweep` (radians,
 // counter-clockwise) as cubic pieces of at most a quarter turn; the current
 // point must already be the arc's start.
-void _arc(QPainterPath& cale, double cx, double cy, double rx, double ry, double a1,
-          double sweep);
+void _arc(QPainterPath& cale, double cx, double cy, double rx, double ry, double a1, double sweep);
 // Appends the segment from p1 to p2 of bulge b; the current point must be p1.
 void _arc_bulge(QPainterPath& cale, const Punct3& p1, const Punct3& p2, double b);
 // Appends a vertex list (bulge arcs, lines, Bezier runs) as one new subpath.
@@ -204,6 +203,13 @@ QColor _culoare(const QString& hexa, double opacitate = 1.0);
 // Paints the layers in order under the painter's transform: fill, picture
 // clipped to the path, stroke at least `grosime_min` wide.
 void _deseneaza(QPainter& p, const Straturi& straturi_, double grosime_min = 0.0);
+// The same layers painted small, through `la_pixeli` (a uniform scale,
+// millimetres to pixels): an opaque outline, at least `grosime_min_px` wide,
+// is laid as square-capped pieces of its path flattened in pixels. The
+// stroker's curve offsets cost several times the layers themselves on a
+// thumbnail of thousands of shapes, for detail smaller than a pixel.
+void _deseneaza_mic(QPainter& p, const Straturi& straturi_, const QTransform& la_pixeli,
+                    double grosime_min_px);
 // Writes a PNG at `dpi`; returns (width, height) in pixels. A file that cannot
 // be written, or an image beyond 2^28 pixels, raises and leaves any old file.
 std::pair<int, int> scrie_png(const QString& cale, const Straturi& straturi_, int dpi = 300,

@@ -17,6 +17,7 @@
 #include <QPdfWriter>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace export_vector {
 
@@ -61,27 +62,148 @@ QColor _culoare(const QString& hexa, double opacitate) {
     return c;
 }
 
+namespace {
+
+void umple(QPainter& p, const Strat& s) {
+    if (are_culoare(s.umplere)) p.fillPath(s.cale, QBrush(_culoare(*s.umplere, s.opacitate)));
+    if (s.poza) {
+        p.save();
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setOpacity(s.opacitate);
+        p.setClipPath(s.cale, Qt::IntersectClip);
+        const QTransform b = p.transform();
+        for (const QTransform& m : s.poza->matrici) {
+            p.setTransform(m * b);
+            p.drawImage(QRectF(0, 0, 1, 1), s.poza->img);
+        }
+        p.restore();
+    }
+}
+
+void contur(QPainter& p, const Strat& s, const QColor& c, double grosime) {
+    QPen pen(c, grosime);
+    pen.setJoinStyle(Qt::MiterJoin);
+    p.strokePath(s.cale, pen);
+}
+
+// Flattening of outlines painted small, in pixels: curves within a quarter
+// pixel, and points nearer than half a pixel to the last one kept left out
+// (under a pen of more than a pixel they change nothing one can see).
+constexpr double TOLERANTA_PX = 0.25;
+constexpr double PAS_PX = 0.5;
+
+// The pieces of `cale` mapped by `t`, curves flattened; every subpath keeps
+// its exact end, so a closed one still closes.
+void bucati(const QPainterPath& cale, const QTransform& t, std::vector<QLineF>& o) {
+    const int n = cale.elementCount();
+    QPointF cur, ultim, amanat;
+    bool are_amanat = false;
+    qsizetype prima = 0; // the first piece of the current subpath
+    const auto spre = [&](const QPointF& q) {
+        const QPointF d = q - ultim;
+        if (QPointF::dotProduct(d, d) < PAS_PX * PAS_PX) {
+            amanat = q;
+            are_amanat = true;
+            return;
+        }
+        o.emplace_back(ultim, q);
+        ultim = q;
+        are_amanat = false;
+    };
+    const auto incheie = [&] {
+        if (are_amanat) o.emplace_back(ultim, amanat);
+        are_amanat = false;
+        // A subpath shorter than the tolerance still leaves its dot.
+        if (static_cast<qsizetype>(o.size()) > prima && o.back().length() < 1e-9) {
+            const QPointF c = o.back().p1();
+            o.back() = QLineF(c.x() - 0.01, c.y(), c.x() + 0.01, c.y());
+        }
+        prima = static_cast<qsizetype>(o.size());
+    };
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element& e = cale.elementAt(i);
+        const QPointF q = t.map(QPointF(e.x, e.y));
+        if (e.type == QPainterPath::MoveToElement) {
+            incheie();
+            cur = ultim = q;
+        } else if (e.type == QPainterPath::CurveToElement && i + 2 < n) {
+            const QPainterPath::Element& e2 = cale.elementAt(i + 1);
+            const QPainterPath::Element& e3 = cale.elementAt(i + 2);
+            const QPointF q2 = t.map(QPointF(e2.x, e2.y)), q3 = t.map(QPointF(e3.x, e3.y));
+            // Pieces for a flattening error within the tolerance, from the
+            // control polygon's second differences.
+            const QPointF d1 = cur - 2 * q + q2, d2 = q - 2 * q2 + q3;
+            const double m =
+                std::sqrt(std::max(QPointF::dotProduct(d1, d1), QPointF::dotProduct(d2, d2)));
+            const double bucati_ = std::ceil(std::sqrt(0.75 * m / TOLERANTA_PX));
+            const int k =
+                std::isfinite(bucati_) ? static_cast<int>(std::clamp(bucati_, 1.0, 256.0)) : 1;
+            for (int j = 1; j < k; ++j) {
+                const double u = static_cast<double>(j) / k, v = 1 - u;
+                spre(v * v * v * cur + 3 * v * v * u * q + 3 * v * u * u * q2 + u * u * u * q3);
+            }
+            spre(q3);
+            cur = q3;
+            i += 2;
+        } else if (e.type != QPainterPath::CurveToDataElement) {
+            spre(q);
+            cur = q;
+        }
+    }
+    incheie();
+}
+
+} // namespace
+
 void _deseneaza(QPainter& p, const Straturi& straturi_, double grosime_min) {
     for (const Strat& s : straturi_) {
-        if (are_culoare(s.umplere)) p.fillPath(s.cale, QBrush(_culoare(*s.umplere, s.opacitate)));
-        if (s.poza) {
-            p.save();
-            p.setRenderHint(QPainter::SmoothPixmapTransform);
-            p.setOpacity(s.opacitate);
-            p.setClipPath(s.cale, Qt::IntersectClip);
-            const QTransform b = p.transform();
-            for (const QTransform& m : s.poza->matrici) {
-                p.setTransform(m * b);
-                p.drawImage(QRectF(0, 0, 1, 1), s.poza->img);
-            }
-            p.restore();
+        umple(p, s);
+        // The layer's opacity never reaches the stroke.
+        if (are_culoare(s.contur))
+            contur(p, s, _culoare(*s.contur), std::max(s.grosime, grosime_min));
+    }
+}
+
+void _deseneaza_mic(QPainter& p, const Straturi& straturi_, const QTransform& la_pixeli,
+                    double grosime_min_px) {
+    const double k = std::sqrt(std::abs(la_pixeli.determinant()));
+    if (!(k > 0) || !std::isfinite(k)) return;
+    std::vector<QLineF> linii;
+    // A change of transform costs the painter as much as a small layer: it
+    // changes only when a layer needs the other one.
+    bool in_mm = false;
+    const auto mm = [&](bool da) {
+        if (da == in_mm) return;
+        if (da)
+            p.setWorldTransform(la_pixeli);
+        else
+            p.resetTransform();
+        in_mm = da;
+    };
+    p.resetTransform();
+    for (const Strat& s : straturi_) {
+        if (are_culoare(s.umplere) || s.poza) {
+            mm(true);
+            umple(p, s);
         }
-        if (are_culoare(s.contur)) {
-            // The layer's opacity never reaches the stroke.
-            QPen pen(_culoare(*s.contur), std::max(s.grosime, grosime_min));
-            pen.setJoinStyle(Qt::MiterJoin);
-            p.strokePath(s.cale, pen);
+        if (!are_culoare(s.contur)) continue;
+        const QColor c = _culoare(*s.contur);
+        const double w = std::max(s.grosime * k, grosime_min_px);
+        // Pieces overlap where they meet, which shows through a translucent colour.
+        if (c.alpha() < 255) {
+            mm(true);
+            contur(p, s, c, w / k);
+            continue;
         }
+        linii.clear();
+        bucati(s.cale, la_pixeli, linii);
+        mm(false);
+        if (p.pen().color() != c || p.pen().widthF() != w || p.pen().capStyle() != Qt::SquareCap) {
+            QPen pen(c, w);
+            pen.setCapStyle(Qt::SquareCap);
+            p.setPen(pen);
+        }
+        p.drawLines(linii.data(), static_cast<int>(linii.size()));
     }
 }
 
@@ -153,9 +275,9 @@ QSize puncte_intregi(double w_mm, double h_mm) {
 
 QPageSize::PageSizeId id_foaie(const QString& foaie) {
     static const DictOrdonat<QString, QPageSize::PageSizeId> t = {
-        {QStringLiteral("A4"), QPageSize::A4},         {QStringLiteral("A3"), QPageSize::A3},
-        {QStringLiteral("A2"), QPageSize::A2},         {QStringLiteral("A1"), QPageSize::A1},
-        {QStringLiteral("A0"), QPageSize::A0},         {QStringLiteral("Letter"), QPageSize::Letter}};
+        {QStringLiteral("A4"), QPageSize::A4}, {QStringLiteral("A3"), QPageSize::A3},
+        {QStringLiteral("A2"), QPageSize::A2}, {QStringLiteral("A1"), QPageSize::A1},
+        {QStringLiteral("A0"), QPageSize::A0}, {QStringLiteral("Letter"), QPageSize::Letter}};
     const QPageSize::PageSizeId* id = t.gaseste(foaie);
     if (!id) throw Eroare(tr("unknown sheet: {foaie}", {{"foaie", foaie}}));
     return *id;
@@ -169,14 +291,13 @@ void scrie_pdf(const QString& cale, const Straturi& straturi_, const model::Docu
     scrie_pdf_cu(
         cale, doc, titlu,
         [&](QPdfWriter& w) {
-            w.setPageSize(QPageSize(puncte_intregi(std::max(r.width(), 1.0),
-                                                   std::max(r.height(), 1.0)),
-                                    QString(), QPageSize::ExactMatch));
+            w.setPageSize(
+                QPageSize(puncte_intregi(std::max(r.width(), 1.0), std::max(r.height(), 1.0)),
+                          QString(), QPageSize::ExactMatch));
             w.setPageMargins(QMarginsF(0, 0, 0, 0));
         },
         [&](QPdfWriter&, QPainter& p) {
-            p.setTransform(
-                QTransform(K_PDF, 0, 0, -K_PDF, -r.left() * K_PDF, r.bottom() * K_PDF));
+            p.setTransform(QTransform(K_PDF, 0, 0, -K_PDF, -r.left() * K_PDF, r.bottom() * K_PDF));
             _deseneaza(p, straturi_);
         });
 }
@@ -212,8 +333,7 @@ void scrie_pdf_foi(const QString& cale, const Straturi& straturi_, const Asezare
         cale, doc, titlu_,
         [&](QPdfWriter& w) {
             w.setPageLayout(QPageLayout(marime,
-                                        a.peisaj() ? QPageLayout::Landscape
-                                                   : QPageLayout::Portrait,
+                                        a.peisaj() ? QPageLayout::Landscape : QPageLayout::Portrait,
                                         QMarginsF(0, 0, 0, 0)));
         },
         [&](QPdfWriter& w, QPainter& p) {
@@ -246,14 +366,13 @@ void scrie_pdf_foi(const QString& cale, const Straturi& straturi_, const Asezare
                         p.drawRect(QRectF(10, 10, uw, uh));
                     }
                     const double y = a.inaltime - 14;
-                    QString subsol = titlu_ + sep +
-                                     tr("scale {s}", {{"s", text_scara(f)}}) + sep + a.foaie;
+                    QString subsol =
+                        titlu_ + sep + tr("scale {s}", {{"s", text_scara(f)}}) + sep + a.foaie;
                     if (multe)
-                        subsol += sep + tr("sheet {nr} of {foi} (row {r}, column {c})",
-                                           {{"nr", nr},
-                                            {"foi", a.foi()},
-                                            {"r", rand + 1},
-                                            {"c", col + 1}});
+                        subsol +=
+                            sep +
+                            tr("sheet {nr} of {foi} (row {r}, column {c})",
+                               {{"nr", nr}, {"foi", a.foi()}, {"r", rand + 1}, {"c", col + 1}});
                     subsol += sep + tr("print at actual size (100%)");
                     _scrie(p, k, QRectF(10, y - 3, uw - 70, 6), subsol, gri);
                     const double lung = lung_mm * f;
@@ -262,12 +381,10 @@ void scrie_pdf_foi(const QString& cale, const Straturi& straturi_, const Asezare
                     p.drawLine(QPointF(x0, y), QPointF(x0 + lung, y));
                     for (int t = 0; t <= 5; ++t) {
                         const double xt = x0 + lung * t / 5;
-                        p.drawLine(QPointF(xt, y),
-                                   QPointF(xt, y - (t == 0 || t == 5 ? 1.6 : 0.8)));
+                        p.drawLine(QPointF(xt, y), QPointF(xt, y - (t == 0 || t == 5 ? 1.6 : 0.8)));
                     }
                     _scrie(p, k, QRectF(x0 + lung + 1, y - 3, 17, 6),
-                           QString::fromStdString(numere::g(lung_mm)) + QStringLiteral(" mm"),
-                           gri);
+                           QString::fromStdString(numere::g(lung_mm)) + QStringLiteral(" mm"), gri);
                 }
         });
 }

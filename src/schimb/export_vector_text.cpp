@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace export_vector {
 
@@ -71,7 +73,44 @@ std::vector<Comanda> _elemente(const QPainterPath& cale) {
 
 namespace intern {
 
+namespace {
+
+// Four decimals straight from x·10⁴ rounded, into `p` (24 bytes): the
+// product is within 2^-17 of the exact one below 2^36, so only a fraction
+// within 1e-5 of a half can round another way than the exact decimal
+// expansion; those, and what is not finite, answer null for the long road.
+char* n_repede(char* p, double x) {
+    const double y = x * 10000.0;
+    if (!(std::abs(y) < 68719476736.0)) return nullptr;
+    const double jos = std::floor(y);
+    const double rest = y - jos;
+    if (std::abs(rest - 0.5) < 1e-5) return nullptr;
+    const long long k = static_cast<long long>(jos) + (rest > 0.5 ? 1 : 0);
+    const unsigned long long u = static_cast<unsigned long long>(k < 0 ? -k : k);
+    if (k < 0 && u != 0) *p++ = '-';
+    p = std::to_chars(p, p + 20, u / 10000).ptr;
+    unsigned zec = static_cast<unsigned>(u % 10000);
+    if (zec == 0) return p;
+    // Trailing zeros of the decimals are never written.
+    int n = 4;
+    while (zec % 10 == 0) {
+        zec /= 10;
+        --n;
+    }
+    *p++ = '.';
+    for (int i = n - 1; i >= 0; --i, zec /= 10)
+        p[i] = static_cast<char>('0' + zec % 10);
+    return p + n;
+}
+
+} // namespace
+
 void n_in(QByteArray& o, double x) {
+    char buf[24];
+    if (char* e = n_repede(buf, x)) {
+        o.append(buf, e - buf);
+        return;
+    }
     const std::string s = numere::fix(x, 4);
     size_t n = s.size();
     if (s.find('.') != std::string::npos) {
@@ -121,9 +160,10 @@ namespace {
 
 // The picture at most `max_px` on its longer side, premultiplied.
 QImage premultiplicata(const QImage& img, int max_px) {
-    const QImage im = std::max(img.width(), img.height()) > max_px
-                          ? img.scaled(max_px, max_px, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                          : img;
+    const QImage im =
+        std::max(img.width(), img.height()) > max_px
+            ? img.scaled(max_px, max_px, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+            : img;
     return im.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
@@ -190,8 +230,8 @@ QList<QByteArray> _poza_eps(const QByteArray& cale_ps, const QImage& img,
         const QImage im = premultiplicata(img, max_px);
         const QByteArray w = QByteArray::number(im.width());
         const QByteArray h = QByteArray::number(im.height());
-        const QByteArray rand = "/rand " + QByteArray::number(3 * qint64(im.width())) +
-                                " string def";
+        const QByteArray rand =
+            "/rand " + QByteArray::number(3 * qint64(im.width())) + " string def";
         const QByteArray imagine = w + ' ' + h + " 8 [" + w + " 0 0 " + h +
                                    " 0 0] {currentfile rand readhexstring pop} false 3 colorimage";
         const QList<QByteArray> date = linii_hex(im);
@@ -215,10 +255,21 @@ QList<QByteArray> _poza_eps(const QByteArray& cale_ps, const QImage& img,
 
 namespace {
 
-// SVG path data in the file's frame (x - left, bottom - y).
-QByteArray date_svg(const std::vector<Comanda>& c, const QRectF& r) {
-    QByteArray d;
-    d.reserve(static_cast<qsizetype>(c.size()) * 24);
+// `_n` of x appended to a text that grows without Qt's per-call checks.
+void n_text(std::string& o, double x) {
+    char buf[24];
+    if (char* e = intern::n_repede(buf, x)) {
+        o.append(buf, static_cast<size_t>(e - buf));
+        return;
+    }
+    QByteArray b;
+    n_in(b, x);
+    o.append(b.constData(), static_cast<size_t>(b.size()));
+}
+
+// SVG path data in the file's frame (x - left, bottom - y), into `d`.
+void date_svg(std::string& d, const std::vector<Comanda>& c, const QRectF& r) {
+    d.clear();
     const double st = r.left(), jos = r.bottom();
     for (const Comanda& k : c) {
         if (k.tip == 'Z') {
@@ -229,12 +280,11 @@ QByteArray date_svg(const std::vector<Comanda>& c, const QRectF& r) {
         const int n = k.tip == 'C' ? 3 : 1;
         for (int i = 0; i < n; ++i) {
             if (i) d += ' ';
-            n_in(d, k.v[2 * i] - st);
+            n_text(d, k.v[2 * i] - st);
             d += ' ';
-            n_in(d, jos - k.v[2 * i + 1]);
+            n_text(d, jos - k.v[2 * i + 1]);
         }
     }
-    return d;
 }
 
 // About the text the layers' paths take, so that the file grows in one piece.
@@ -268,16 +318,18 @@ void scrie_svg(const QString& cale, const Straturi& straturi_, const model::Docu
     if (doc)
         o += R"(<metadata><quilvane:desen xmlns:quilvane=")" + _SVG_NS.toLatin1() + "\">" +
              _impacheteaza(*doc).toLatin1() + "</quilvane:desen></metadata>" + nl;
+    std::string d;
     for (size_t nr = 0; nr < straturi_.size(); ++nr) {
         const Strat& s = straturi_[nr];
-        const QByteArray d = date_svg(_elemente(s.cale), r);
-        if (d.isEmpty()) continue;
+        date_svg(d, _elemente(s.cale), r);
+        if (d.empty()) continue;
         const bool umple = are_culoare(s.umplere), contur = are_culoare(s.contur);
         if (s.poza) {
             const QByteArray id = "poza" + QByteArray::number(static_cast<qulonglong>(nr));
             const QByteArray b64 = _png(s.poza->img).toBase64();
-            o += "<clipPath id=\"" + id + R"("><path clip-rule="evenodd" d=")" + d +
-                 R"("/></clipPath><g clip-path="url(#)" + id + ")\"";
+            o += "<clipPath id=\"" + id + R"("><path clip-rule="evenodd" d=")";
+            o.append(d.data(), static_cast<qsizetype>(d.size()));
+            o += R"("/></clipPath><g clip-path="url(#)" + id + ")\"";
             if (s.opacitate < 1) {
                 o += " opacity=\"";
                 n_in(o, s.opacitate);
@@ -328,7 +380,7 @@ void scrie_svg(const QString& cale, const Straturi& straturi_, const model::Docu
             }
         }
         o += " d=\"";
-        o += d;
+        o.append(d.data(), static_cast<qsizetype>(d.size()));
         o += "\"/>";
         o += nl;
     }
@@ -351,8 +403,8 @@ QByteArray latin1_sigur(const QString& t) {
 }
 
 QByteArray cale_ps(const std::vector<Comanda>& c) {
-    QByteArray o = "newpath";
-    o.reserve(static_cast<qsizetype>(c.size()) * 24 + 8);
+    std::string o = "newpath";
+    o.reserve(c.size() * 24 + 8);
     for (const Comanda& k : c) {
         o += ' ';
         if (k.tip == 'Z') {
@@ -361,12 +413,12 @@ QByteArray cale_ps(const std::vector<Comanda>& c) {
         }
         const int n = k.tip == 'C' ? 6 : 2;
         for (int i = 0; i < n; ++i) {
-            n_in(o, k.v[i]);
+            n_text(o, k.v[i]);
             o += ' ';
         }
         o += k.tip == 'M' ? 'm' : k.tip == 'L' ? 'l' : 'c';
     }
-    return o;
+    return QByteArray(o.data(), static_cast<qsizetype>(o.size()));
 }
 
 QByteArray fix(double x, int zecimale) {
@@ -376,6 +428,28 @@ QByteArray fix(double x, int zecimale) {
 void rgb_in(QByteArray& o, const QColor& c) {
     o += fix(c.redF(), 4) + ' ' + fix(c.greenF(), 4) + ' ' + fix(c.blueF(), 4);
 }
+
+// Neighbouring layers mostly share their colours: each is read and written
+// once per run of equal ones.
+class Culori {
+public:
+    const QByteArray& rgb(const QString& hexa, double opacitate) {
+        if (!gata_ || hexa != hexa_ || opacitate != opacitate_) {
+            text_.clear();
+            rgb_in(text_, _hex(hexa, opacitate, true));
+            hexa_ = hexa;
+            opacitate_ = opacitate;
+            gata_ = true;
+        }
+        return text_;
+    }
+
+private:
+    bool gata_ = false;
+    QString hexa_;
+    double opacitate_ = 0;
+    QByteArray text_;
+};
 
 } // namespace
 
@@ -407,6 +481,7 @@ void scrie_eps(const QString& cale, const Straturi& straturi_, const model::Docu
     o += " translate" + nl;
     o += "/m {moveto} bind def /l {lineto} bind def /c {curveto} bind def /h {closepath} bind def" +
          nl;
+    Culori umpleri, contururi;
     for (const Strat& s : straturi_) {
         const std::vector<Comanda> c = _elemente(s.cale);
         if (c.empty()) continue;
@@ -419,14 +494,14 @@ void scrie_eps(const QString& cale, const Straturi& straturi_, const model::Docu
         if (are_culoare(s.umplere)) {
             o += ps;
             o += ' ';
-            rgb_in(o, _hex(*s.umplere, s.opacitate, true));
+            o += umpleri.rgb(*s.umplere, s.opacitate);
             o += " setrgbcolor eofill" + nl;
         }
         if (are_culoare(s.contur)) {
             // Only the stroke colour's own alpha is flattened, never the layer's opacity.
             o += ps;
             o += ' ';
-            rgb_in(o, _hex(*s.contur, 1.0, true));
+            o += contururi.rgb(*s.contur, 1.0);
             o += " setrgbcolor ";
             n_in(o, s.grosime);
             o += " setlinewidth 0 setlinejoin stroke" + nl;

@@ -132,9 +132,8 @@ std::optional<QImage> deseneaza(const model::Document& doc, const calcul::Calcul
     const double dy = (h + H * k) / 2 + r.top() * k;
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setWorldTransform(QTransform(k, 0, 0, -k, dx, dy));
     // No outline thinner than 1.2 px.
-    export_vector::_deseneaza(p, st, 1.2 / k);
+    export_vector::_deseneaza_mic(p, st, QTransform(k, 0, 0, -k, dx, dy), 1.2);
     p.end();
     return img;
 }

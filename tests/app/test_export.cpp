@@ -214,6 +214,15 @@ TEST_F(TestExport, ExportAllSettlesTheTypeFromNameAndFilter) {
     EXPECT_EQ(f->setari.value("export_ultim").toString(), "dxf");
     EXPECT_EQ(vazute.size(), 1u);
 
+    // A name without an extension under the DXF filter is written as DXF, with it.
+    de_salvat = in_acasa("plan");
+    filtru_ales = "DXF (*.dxf)";
+    tasta(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(stare(), "DXF written: " + in_acasa("plan.dxf") + " (5 entities)");
+    EXPECT_EQ(judecatori::dxf(in_acasa("plan.dxf")), QString());
+    EXPECT_FALSE(QFile::exists(in_acasa("plan")));
+    EXPECT_EQ(vazute.size(), 1u);
+
     // With the options switched off, a PDF is written at once, as saved.
     f->setari.setValue("export_arata_optiuni", "false");
     f->setari.setValue("export_foaie", "B5");

@@ -177,10 +177,10 @@ TEST_F(TestNesting, NestStopCopiesReportAndOneUndo) {
                            const nesting::Progres& progres_) {
         // The third sheet reports slowly, so that Stop lands in its first pass.
         const bool al_treilea = ++*apeluri == 3;
-        const nesting::Progres progres = [al_treilea, progres_](double a, double b,
+        const nesting::Progres progres = [al_treilea, progres_](double facut, double tot,
                                                                 const QString& t) {
             if (al_treilea) std::this_thread::sleep_for(std::chrono::milliseconds(30));
-            return progres_(a, b, t);
+            return progres_(facut, tot, t);
         };
         auto t = std::make_shared<double>(0);
         std::vector<const GEOSGeometry*> cont, obst;

@@ -325,8 +325,12 @@ TEST(Fisier, InstantaneeleRefolosescFormeleNeschimbate) {
     Document d = desen_bogat();
     DateDocument s = d.to_dict_memo();
     DateDocument s2 = d.to_dict_memo();
-    for (qsizetype i = 0; i < s.forme.size(); ++i)
+    // The plain writer hands out the snapshot's entries too.
+    const DateDocument simplu = d.to_dict();
+    for (qsizetype i = 0; i < s.forme.size(); ++i) {
         EXPECT_EQ(s.forme[i], s2.forme[i]);
+        EXPECT_EQ(simplu.forme[i], s.forme[i]);
+    }
     EXPECT_TRUE(d.to_dict_memo(s.forme).forme.isSharedWith(s.forme));
 
     FormaPtr neschimbata = d.forma_ptr("T1");
@@ -396,9 +400,10 @@ TEST(Fisier, JsonPeOLinieCaScriitorulImplicit) {
     j["n"] = Json::array({1, 2.0, 1e-05, Json::object(), Json::array()});
     j["o"] = Json::object({{"a", nullptr}, {"b", true}});
     j["esc"] = "\"\\\n\x01";
-    EXPECT_EQ(scrie_json_linie(j).toStdString(),
-              R"({"\u0103": "\u0218ir \u00ab\u00df\u00bb \ud83d\ude00", "n": [1, 2.0, 1e-05, {}, []], )"
-              R"("o": {"a": null, "b": true}, "esc": "\"\\\n\u0001"})");
+    EXPECT_EQ(
+        scrie_json_linie(j).toStdString(),
+        R"({"\u0103": "\u0218ir \u00ab\u00df\u00bb \ud83d\ude00", "n": [1, 2.0, 1e-05, {}, []], )"
+        R"("o": {"a": null, "b": true}, "esc": "\"\\\n\u0001"})");
     EXPECT_EQ(scrie_json_linie(j, false).toStdString(),
               R"({"ă": "Șir «ß» 😀", "n": [1, 2.0, 1e-05, {}, []], )"
               R"("o": {"a": null, "b": true}, "esc": "\"\\\n\u0001"})");

@@ -295,7 +295,13 @@ TEST(Forma, IntrareaMemorataSeRefolosesteCatTimpFormaNuSeSchimba) {
         Forma g = f;
         Intrare inainte = g.to_dict_memo();
         Json vechi = *inainte;
+        EXPECT_EQ(g.intrare(), inainte) << c.nume;
         c.schimba(g);
+        // The reader's form sees the change too, and remembers nothing.
+        const Intrare citita = g.intrare();
+        EXPECT_NE(citita, inainte) << c.nume;
+        EXPECT_TRUE(egal(*citita, g.to_dict())) << c.nume;
+        EXPECT_EQ(g._intrare_salvata, inainte) << c.nume;
         Intrare dupa = g.to_dict_memo();
         EXPECT_NE(dupa, inainte) << c.nume;
         EXPECT_EQ(*inainte, vechi) << c.nume; // a remembered entry never changes

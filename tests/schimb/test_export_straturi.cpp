@@ -182,7 +182,9 @@ TEST(CaleForma, Arcs) {
         // The elliptic parameter, not the polar angle, places the start.
         EXPECT_NEAR(p->elementAt(0).x, 20 * std::cos(a1), 1e-9);
         EXPECT_NEAR(p->elementAt(0).y, 10 * std::sin(a1), 1e-9);
-        if (c.bucati > 0) EXPECT_EQ(numar(*p, QPainterPath::CurveToElement), c.bucati) << c.a2;
+        if (c.bucati > 0) {
+            EXPECT_EQ(numar(*p, QPainterPath::CurveToElement), c.bucati) << c.a2;
+        }
         if (c.sweep_grade > 0) {
             const double a2 = a1 + c.sweep_grade * M_PI / 180;
             const QPointF capat = p->currentPosition();

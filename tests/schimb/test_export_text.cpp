@@ -11,8 +11,14 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <cmath>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <iomanip>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace ev = export_vector;
 using ev::Comanda;
@@ -83,7 +89,8 @@ TEST(TextExport, Elemente) {
     const struct {
         double dx, dy;
         const char* l;
-    } capete[] = {{5, 0, "MLLL"}, {0.9e-9, -0.9e-9, "MLLZ"}, {1e-9, 0, "MLLL"}, {0, 1.5e-9, "MLLL"}};
+    } capete[] = {
+        {5, 0, "MLLL"}, {0.9e-9, -0.9e-9, "MLLZ"}, {1e-9, 0, "MLLL"}, {0, 1.5e-9, "MLLL"}};
     for (const auto& c : capete) {
         QPainterPath p;
         p.moveTo(0, 0);
@@ -128,6 +135,30 @@ TEST(TextExport, NumereCulori) {
                   {-std::numeric_limits<double>::infinity(), "-inf"}};
     for (const auto& n : numere)
         EXPECT_EQ(ev::_n(n.x), n.t) << n.x;
+    // Every magnitude a path coordinate takes, and the halves that binary
+    // holds exactly (0.03125 rounds to even), against the C library's
+    // correctly rounded four decimals.
+    const auto referinta = [](double x) {
+        char b[400];
+        std::snprintf(b, sizeof b, "%.4f", x);
+        std::string s = b;
+        while (s.back() == '0')
+            s.pop_back();
+        if (s.back() == '.') s.pop_back();
+        return s == "-0" ? std::string("0") : s;
+    };
+    std::mt19937_64 aleator(7);
+    std::vector<double> valori = {0.03125, 0.09375,       -0.15625,      1.28125, 123456.40625,
+                                  1e-5,    68719476.7359, 6871947.67355, 1e7,     -2.5e9};
+    for (int i = 0; i < 20000; ++i) {
+        const double e = std::uniform_real_distribution<double>(-6, 10)(aleator);
+        const double x = std::pow(10.0, e) * (i % 2 ? -1 : 1);
+        valori.push_back(x);
+        // Near the ties of the fourth decimal.
+        valori.push_back(std::round(x * 1e4) / 1e4 + 0.00005);
+    }
+    for (const double x : valori)
+        ASSERT_EQ(ev::_n(x).toStdString(), referinta(x)) << std::setprecision(17) << x;
 
     const struct {
         const char* c;
@@ -180,13 +211,15 @@ TEST(TextExport, PozaEps) {
     const QList<QByteArray> t = ev::_poza_eps("newpath", trei, {QTransform()});
     EXPECT_EQ(t[5], QByteArray("123456").repeated(6));
     // Lines of 128 digits, the last holding the rest; a large picture is scaled down.
-    const QList<QByteArray> mare =
-        ev::_poza_eps("newpath", imagine(4000, 1000, Qt::black, QImage::Format_RGB32), {QTransform()}, 40);
-    EXPECT_EQ(mare[4], "40 10 8 [40 0 0 10 0 0] {currentfile rand readhexstring pop} false 3 colorimage");
+    const QList<QByteArray> mare = ev::_poza_eps(
+        "newpath", imagine(4000, 1000, Qt::black, QImage::Format_RGB32), {QTransform()}, 40);
+    EXPECT_EQ(mare[4],
+              "40 10 8 [40 0 0 10 0 0] {currentfile rand readhexstring pop} false 3 colorimage");
     EXPECT_EQ(mare.size(), 5 + 19 + 2); // 2400 digits: 18 full lines and one of 96
     EXPECT_EQ(mare[5].size(), 128);
     EXPECT_EQ(mare[23].size(), 96);
-    const QList<QByteArray> fix = ev::_poza_eps("newpath", imagine(64, 2, Qt::white), {QTransform()}, 64);
+    const QList<QByteArray> fix =
+        ev::_poza_eps("newpath", imagine(64, 2, Qt::white), {QTransform()}, 64);
     EXPECT_EQ(fix[4].left(6), "64 2 8");
     EXPECT_EQ(fix.size(), 5 + 6 + 2);
     for (int i = 5; i < 11; ++i)
@@ -201,8 +234,9 @@ TEST(TextExport, Svg) {
     QStringList l = linii(cale);
     ASSERT_EQ(l.size(), 5);
     EXPECT_EQ(l[0], R"(<?xml version="1.0" encoding="UTF-8"?>)");
-    EXPECT_EQ(l[1],
-              R"(<svg xmlns="http://www.w3.org/2000/svg" width="10mm" height="5mm" viewBox="0 0 10 5">)");
+    EXPECT_EQ(
+        l[1],
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="10mm" height="5mm" viewBox="0 0 10 5">)");
     EXPECT_EQ(l[2], "<title>Plan &amp; Co's</title>");
     EXPECT_EQ(l[3], R"(<path fill="none" d="M0 5L10 5L10 0L0 0Z"/>)");
     EXPECT_EQ(l[4], "</svg>");
@@ -212,8 +246,9 @@ TEST(TextExport, Svg) {
     v.moveTo(3, 0);
     v.lineTo(3, 7);
     ev::scrie_svg(cale, {strat(v, std::nullopt, std::nullopt)});
-    EXPECT_EQ(linii(cale)[1],
-              R"(<svg xmlns="http://www.w3.org/2000/svg" width="0.001mm" height="7mm" viewBox="0 0 0.001 7">)");
+    EXPECT_EQ(
+        linii(cale)[1],
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="0.001mm" height="7mm" viewBox="0 0 0.001 7">)");
 
     // Fill, alpha and opacity; the stroke never takes the layer's opacity.
     const QPainterPath r = dreptunghi_deschis(10, 5);
@@ -225,8 +260,13 @@ TEST(TextExport, Svg) {
         {"#1f5fbf", {}, 1, R"(fill="#1f5fbf" fill-rule="evenodd")"},
         {"#1f5fbf", {}, 0.5, R"(fill="#1f5fbf" fill-rule="evenodd" fill-opacity="0.5")"},
         {"#80ff0000", {}, 1, R"(fill="#ff0000" fill-rule="evenodd" fill-opacity="0.502")"},
-        {{}, "#000000", 0.5, R"(fill="none" stroke="#000000" stroke-width="0.1" stroke-linejoin="miter")"},
-        {{}, "#4000ff00", 1,
+        {{},
+         "#000000",
+         0.5,
+         R"(fill="none" stroke="#000000" stroke-width="0.1" stroke-linejoin="miter")"},
+        {{},
+         "#4000ff00",
+         1,
          R"(fill="none" stroke="#00ff00" stroke-width="0.1" stroke-linejoin="miter" stroke-opacity="0.251")"},
         {"", "", 1, R"(fill="none")"},
     };
@@ -234,8 +274,9 @@ TEST(TextExport, Svg) {
         ev::scrie_svg(cale, {strat(r, s.umplere, s.contur, s.opacitate)});
         const QString p = linii(cale)[3];
         EXPECT_EQ(p, QString("<path ") + s.stil + " d=\"" +
-                         (s.contur && !s.contur->isEmpty() ? "M0.05 5.05L10.05 5.05L10.05 0.05L0.05 0.05Z"
-                                                           : "M0 5L10 5L10 0L0 0Z") +
+                         (s.contur && !s.contur->isEmpty()
+                              ? "M0.05 5.05L10.05 5.05L10.05 0.05L0.05 0.05Z"
+                              : "M0 5L10 5L10 0L0 0Z") +
                          "\"/>")
             << s.stil;
     }
@@ -252,13 +293,19 @@ TEST(TextExport, Svg) {
     ev::scrie_svg(cale, {gol, poza, mare}, &doc);
     l = linii(cale);
     ASSERT_EQ(l.size(), 10);
-    EXPECT_TRUE(l[3].startsWith(R"(<metadata><quilvane:desen xmlns:quilvane="urn:quilvane:desen">)"));
+    EXPECT_TRUE(
+        l[3].startsWith(R"(<metadata><quilvane:desen xmlns:quilvane="urn:quilvane:desen">)"));
     EXPECT_TRUE(l[3].endsWith("</quilvane:desen></metadata>"));
-    EXPECT_EQ(l[4], R"(<clipPath id="poza1"><path clip-rule="evenodd" d="M0 20L10 20L10 15L0 15Z"/></clipPath>)"
-                    R"x(<g clip-path="url(#poza1)" opacity="0.25">)x");
+    EXPECT_EQ(
+        l[4],
+        R"(<clipPath id="poza1"><path clip-rule="evenodd" d="M0 20L10 20L10 15L0 15Z"/></clipPath>)"
+        R"x(<g clip-path="url(#poza1)" opacity="0.25">)x");
     const QString b64 = QString::fromLatin1(ev::_png(imagine(2, 2, Qt::red)).toBase64());
-    EXPECT_EQ(l[5], R"x(<image width="1" height="1" preserveAspectRatio="none" transform="matrix(20 0 0 10 10 5)" )x"
-                    R"(href="data:image/png;base64,)" + b64 + "\"/>");
+    EXPECT_EQ(
+        l[5],
+        R"x(<image width="1" height="1" preserveAspectRatio="none" transform="matrix(20 0 0 10 10 5)" )x"
+        R"(href="data:image/png;base64,)" +
+            b64 + "\"/>");
     EXPECT_TRUE(l[6].contains(b64));
     EXPECT_EQ(l[7], "</g>");
     EXPECT_EQ(l[8], R"(<path fill="none" d="M0 20L40 20L40 0L0 0Z"/>)");
@@ -291,9 +338,11 @@ TEST(TextExport, Eps) {
     l = linii(cale);
     EXPECT_EQ(l[3], "%%Title: Piesé ??");
     EXPECT_EQ(l[8], "-19.875 -29.875 translate");
-    EXPECT_EQ(l[10], "newpath 20 30 m 30 30 l 30 35 l 20 35 l h 0.5000 0.5000 0.5000 setrgbcolor eofill");
-    EXPECT_EQ(l[11], "newpath 20 30 m 30 30 l 30 35 l 20 35 l h 0.1216 0.3725 0.7490 setrgbcolor 0.25 "
-                     "setlinewidth 0 setlinejoin stroke");
+    EXPECT_EQ(l[10],
+              "newpath 20 30 m 30 30 l 30 35 l 20 35 l h 0.5000 0.5000 0.5000 setrgbcolor eofill");
+    EXPECT_EQ(l[11],
+              "newpath 20 30 m 30 30 l 30 35 l 20 35 l h 0.1216 0.3725 0.7490 setrgbcolor 0.25 "
+              "setlinewidth 0 setlinejoin stroke");
     // The title is Latin-1 in the file.
     EXPECT_TRUE(octeti(cale).contains("%%Title: Pies\xe9 ??"));
 

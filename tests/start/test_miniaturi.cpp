@@ -2,13 +2,16 @@
 // with a white border, cached by path and repainted when the file changed.
 
 #include "comenzi/ajutor.h"
+#include "comun/judecatori.h"
 #include "model/model.h"
+#include "schimb/export_vector.h"
 #include "start/recente.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -30,6 +33,53 @@ QRect cerneala(const QImage& img) {
         for (int x = 0; x < img.width(); ++x)
             if (img.pixel(x, y) != qRgb(255, 255, 255)) r |= QRect(x, y, 1, 1);
     return r;
+}
+
+model::FormaPtr forma(const char* nume, const QString& tip, model::Campuri c) {
+    return std::make_shared<model::Forma>(nume, tip, "CONTUR", std::move(c));
+}
+
+// A plate with the usual outlines, outlines wider than the least one, a
+// translucent one, and a row of holes smaller than a pixel.
+model::Document placa() {
+    model::Document d = plan(1000, 500);
+    d.forme.first()->campuri.seteaza("r", "40");
+    d.forme.append(forma("C1", model::CERC, {{"cx", "200"}, {"cy", "250"}, {"r", "120"}}));
+    d.forme.append(
+        forma("C2", model::CERC, {{"cx", "500"}, {"cy", "250"}, {"rx", "90"}, {"ry", "40"}}));
+    d.forme.append(
+        forma("A1", model::ARC,
+              {{"cx", "750"}, {"cy", "300"}, {"r", "100"}, {"a1", "300"}, {"a2", "120"}}));
+    auto p = forma("P1", model::POLILINIE, {{"x", "600"}, {"y", "40"}});
+    p->puncte = {{"0", "0", "0"}, {"300", "0", "0.4"}, {"300", "120", "0"}, {"0", "60", "-0.3"}};
+    p->inchisa = true;
+    p->grosime = 6.0;
+    d.forme.append(p);
+    auto l = forma("L1", model::LINIE, {{"x1", "50"}, {"y1", "450"}, {"x2", "950"}, {"y2", "420"}});
+    l->culoare = QStringLiteral("#80ff0000");
+    l->grosime = 10.0;
+    d.forme.append(l);
+    auto t = forma("T1", model::TEXT, {{"x", "380"}, {"y", "380"}, {"h", "40"}});
+    t->text = QStringLiteral("Plan 42");
+    d.forme.append(t);
+    d.forme.append(forma("G1", model::CERC,
+                         {{"cx", "60"}, {"cy", "60"}, {"r", "1"}, {"nx", "60"}, {"px", "6"}}));
+    return d;
+}
+
+// The layers painted the long way, through the stroker, as the thumbnail places them.
+QImage pictata_intreg(const model::Document& d) {
+    const export_vector::Straturi st = export_vector::straturi(d);
+    const QRectF r = export_vector::cutie(st);
+    const double k = std::min(224 / r.width(), 144 / r.height());
+    QImage img(recente::MINIATURA, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setWorldTransform(QTransform(k, 0, 0, -k, (240 - r.width() * k) / 2 - r.left() * k,
+                                   (160 + r.height() * k) / 2 + r.top() * k));
+    export_vector::_deseneaza(p, st, 1.2 / k);
+    return img;
 }
 
 class Miniaturi : public ::testing::Test {
@@ -75,6 +125,30 @@ TEST_F(Miniaturi, TheDrawingIsCentredWithAWhiteBorder) {
     model::Document gol = plan(10, 10);
     gol.layere.first().vizibil = false;
     EXPECT_FALSE(recente::deseneaza(gol));
+}
+
+TEST_F(Miniaturi, PaintedSmallItLooksLikeThePaintingThroughTheStroker) {
+    const model::Document d = placa();
+    const std::optional<QImage> mic = recente::deseneaza(d);
+    ASSERT_TRUE(mic);
+    const QImage a = mic->convertToFormat(QImage::Format_RGB32);
+    const QImage b = pictata_intreg(d).convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(judecatori::aceeasi_cerneala(a, b));
+    // Pixel by pixel, not only where the ink lies: a stroke a pixel off or a
+    // pixel thinner shows here.
+    double suma = 0;
+    int departe = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb u = a.pixel(x, y), v = b.pixel(x, y);
+            const int dif = std::max({std::abs(qRed(u) - qRed(v)), std::abs(qGreen(u) - qGreen(v)),
+                                      std::abs(qBlue(u) - qBlue(v))});
+            suma += dif;
+            departe += dif > 64;
+        }
+    const int n = a.width() * a.height();
+    EXPECT_LT(suma / n, 1.5);
+    EXPECT_LT(departe, 50);
 }
 
 TEST_F(Miniaturi, TheCacheIsKeptWhileFresh) {
