@@ -4,6 +4,7 @@
 // write gives up the drawing or its unsaved changes.
 
 #include "app/app.h"
+#include "comenzi/cursor.h"
 
 #include "ajutor/logo.h"
 #include "baza/eroare.h"
@@ -32,14 +33,7 @@ QString text_eroare(const std::exception& e) {
 
 namespace {
 
-// The wait cursor for as long as it lives, whichever way the scope ends.
-class CursorAsteptare {
-public:
-    CursorAsteptare() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorAsteptare() { QApplication::restoreOverrideCursor(); }
-    CursorAsteptare(const CursorAsteptare&) = delete;
-    CursorAsteptare& operator=(const CursorAsteptare&) = delete;
-};
+using comenzi::CursorAsteptare;
 
 // Runs `fa` once, after the widget's next paint: a job queued there waits
 // for the painted picture. A widget that is not shown runs it at once.

@@ -1,6 +1,7 @@
 // The output group, the two outputs (one drawing with every variant, files
 // for each variant) and the table import.
 
+#include "comenzi/cursor.h"
 #include "fereastra_variante/fereastra_variante.h"
 
 #include "editor/editor.h"
@@ -25,13 +26,7 @@ namespace fereastra_variante {
 
 namespace {
 
-// The wait cursor for as long as it lives, whatever ends the work.
-struct CursorAsteptare {
-    CursorAsteptare() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorAsteptare() { QApplication::restoreOverrideCursor(); }
-    CursorAsteptare(const CursorAsteptare&) = delete;
-    CursorAsteptare& operator=(const CursorAsteptare&) = delete;
-};
+using comenzi::CursorAsteptare;
 
 // "Check:" and the first twelve problems, each behind a bullet.
 QString de_verificat(const QStringList& probleme, bool cu_rest) {
@@ -223,9 +218,8 @@ void DialogVariante::_importa() {
     const QString titlu = limbi::tr("Import table");
     QString start = _setari()->value(QStringLiteral("variante/folder"), QString()).toString();
     if (start.isEmpty()) start = acasa();
-    const QString cale =
-        dlg().deschidere(this, titlu, start,
-                         limbi::tr("Tables (*.xlsx *.xlsm *.csv *.txt);;All files (*)"));
+    const QString cale = dlg().deschidere(
+        this, titlu, start, limbi::tr("Tables (*.xlsx *.xlsm *.csv *.txt);;All files (*)"));
     if (cale.isEmpty()) return;
     _setari()->setValue(QStringLiteral("variante/folder"), QFileInfo(cale).absolutePath());
     std::pair<std::vector<variante::Rand>, QStringList> m;
@@ -236,8 +230,9 @@ void DialogVariante::_importa() {
                           limbi::tr("The table could not be read: {e}", {{"e", e.mesaj()}}));
         return;
     } catch (const std::exception& e) {
-        dlg().avertisment(this, titlu, limbi::tr("The table could not be read: {e}",
-                                                 {{"e", QString::fromUtf8(e.what())}}));
+        dlg().avertisment(
+            this, titlu,
+            limbi::tr("The table could not be read: {e}", {{"e", QString::fromUtf8(e.what())}}));
         return;
     }
     if (m.first.empty()) {

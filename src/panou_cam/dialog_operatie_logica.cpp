@@ -2,6 +2,7 @@
 // picture, the clearing tools, the shapes and their manual order, reading the
 // form back, the automatic V-carving choice, and the remembered choices.
 
+#include "comenzi/cursor.h"
 #include "panou_cam/dialog_operatie.h"
 
 #include "cam/scule.h"
@@ -81,13 +82,7 @@ Json date(const QVariant& v) {
     return v.isValid() ? v.value<Json>() : Json();
 }
 
-// Restored on every way out, an error included.
-struct CursorAsteptare {
-    CursorAsteptare() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorAsteptare() { QApplication::restoreOverrideCursor(); }
-    CursorAsteptare(const CursorAsteptare&) = delete;
-    CursorAsteptare& operator=(const CursorAsteptare&) = delete;
-};
+using comenzi::CursorAsteptare;
 
 } // namespace
 

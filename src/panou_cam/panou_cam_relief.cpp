@@ -1,5 +1,6 @@
 // The relief as it will be cut, in a window of its own, before any program.
 
+#include "comenzi/cursor.h"
 #include "panou_cam/panou_cam.h"
 
 #include "baza/numere.h"
@@ -24,13 +25,7 @@ namespace panou_cam {
 
 namespace {
 
-// The wait cursor for one scope, whichever way it is left.
-struct CursorAsteptare {
-    CursorAsteptare() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorAsteptare() { QApplication::restoreOverrideCursor(); }
-    CursorAsteptare(const CursorAsteptare&) = delete;
-    CursorAsteptare& operator=(const CursorAsteptare&) = delete;
-};
+using comenzi::CursorAsteptare;
 
 // The block seen from above, lit from the upper left: what a view without
 // OpenGL can still show of the surface.
@@ -79,8 +74,7 @@ private:
 
 } // namespace
 
-DocherCAM::Vedere DocherCAM::vedere_plana(QWidget* parinte,
-                                           std::shared_ptr<simulare::Material> m) {
+DocherCAM::Vedere DocherCAM::vedere_plana(QWidget* parinte, std::shared_ptr<simulare::Material> m) {
     auto* v = new VedereSus(parinte);
     v->pune(*m);
     return {v, [v](const QString& nume) { v->vedere(nume); }};
@@ -109,8 +103,8 @@ void DocherCAM::_relief_3d(const lucrare::Operatie& op) {
     }
     const int ny = g->z.ny(), nx = g->z.nx();
     const double gros = std::max(_lucrare().material.grosime, op.adancime + 1.0);
-    auto bloc = std::make_shared<simulare::Material>(g->x0, g->y0, nx * g->pas, ny * g->pas,
-                                                     gros, g->pas);
+    auto bloc =
+        std::make_shared<simulare::Material>(g->x0, g->y0, nx * g->pas, ny * g->pas, gros, g->pas);
     simulare::Tablou t(bloc->ny, bloc->nx, 0.0f);
     const simulare::Tablou plina = g->plina();
     for (int j = 0; j < std::min(ny, bloc->ny); ++j)
@@ -127,9 +121,9 @@ void DocherCAM::_relief_3d(const lucrare::Operatie& op) {
     auto* l = new QVBoxLayout(f);
     const Vedere v = (fabrica_vedere ? fabrica_vedere : vedere_3d)(f, bloc);
     l->addWidget(v.widget, 1);
-    l->addWidget(_info(limbi::tr("Drag = rotate, wheel = zoom. The lowest point: {z} mm.",
-                                   {{QStringLiteral("z"),
-                                     QString::fromStdString(numere::fix(jos, 2))}})));
+    l->addWidget(
+        _info(limbi::tr("Drag = rotate, wheel = zoom. The lowest point: {z} mm.",
+                        {{QStringLiteral("z"), QString::fromStdString(numere::fix(jos, 2))}})));
     f->resize(900, 640);
     _relief_vedere = fereastra_sim::deasupra(f, this);
     f->show();
