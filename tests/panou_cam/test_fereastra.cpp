@@ -46,6 +46,19 @@ protected:
         var_appdata.reset();
     }
 
+    // The window over a machine "Router" whose only tool is a 6 mm end mill.
+    void fa_cu_freza() {
+        profiluri::Profil m;
+        m.nume = QStringLiteral("Router");
+        m.scule = {{{"id", "f6"},
+                    {"tip", "cilindrica"},
+                    {"numar", 1},
+                    {"nume", "Mill 6"},
+                    {"diametru", 6}}};
+        profiluri::salveaza(m);
+        profiluri::alege(m.nume);
+        fa();
+    }
     // The page, reached as a user reaches it: through the CAM Panel action.
     panou_cam::DocherCAM& cam() {
         act("cam")->trigger();
@@ -161,13 +174,7 @@ TEST_F(PaginaCam, AnotherMachineRewritesTheActiveOne) {
 }
 
 TEST_F(PaginaCam, ProfileButtonAddsAnOperationThroughTheRealDialog) {
-    profiluri::Profil m;
-    m.nume = QStringLiteral("Router");
-    m.scule = {
-        {{"id", "f6"}, {"tip", "cilindrica"}, {"numar", 1}, {"nume", "Mill 6"}, {"diametru", 6}}};
-    profiluri::salveaza(m);
-    profiluri::alege(m.nume);
-    fa();
+    fa_cu_freza();
     f->ed->adauga_forma(ajutor::dreptunghi("A", 0, 0, 100, 50));
     auto& p = cam();
     p.asteapta();
@@ -285,13 +292,7 @@ TEST_F(PaginaCam, VEngravingOnATextChoosesItsToolsAutomatically) {
 // The user's path through the operation dialog: the choices made in it come
 // back in the next new operation, and an edit cancelled leaves the job alone.
 TEST_F(PaginaCam, ProfileChoicesAreRememberedAndACancelledEditChangesNothing) {
-    profiluri::Profil m;
-    m.nume = QStringLiteral("Router");
-    m.scule = {
-        {{"id", "f6"}, {"tip", "cilindrica"}, {"numar", 1}, {"nume", "Mill 6"}, {"diametru", 6}}};
-    profiluri::salveaza(m);
-    profiluri::alege(m.nume);
-    fa();
+    fa_cu_freza();
     f->ed->adauga_forma(ajutor::dreptunghi("A", 0, 0, 100, 50));
     f->ed->adauga_forma(ajutor::dreptunghi("B", 200, 0, 40, 40));
     auto& p = cam();
