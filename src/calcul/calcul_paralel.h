@@ -42,7 +42,8 @@ struct PrePas {
 void seteaza_prag_paralel(qsizetype prag);
 qsizetype prag_paralel();
 
-// Runs `corp` on the calling thread and on every worker of the shared pool,
+// Runs `corp` on the calling thread and on every worker of the shared pool
+// (also for readers of a finished pass, as the canvas's first paint),
 // returning once all have finished; `corp` must not throw. Callers take turns;
 // work handed out from inside such work runs on its own thread.
 void pe_toate_firele(const std::function<void()>& corp);

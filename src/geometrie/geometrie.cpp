@@ -974,13 +974,15 @@ Punct2 rafineaza_intersectie(Punct2 p, const SegmentDrept& s1, const std::option
 }
 
 std::pair<int, int> numar_instante(const ValoriEvaluate& v) {
-    auto numar = [&](const char* cheie) {
-        const double n = v.value(QLatin1String(cheie), 1.0);
+    // Asked of every shape on every paint: no key built per call.
+    static const QString NX = QStringLiteral("nx"), NY = QStringLiteral("ny");
+    auto numar = [&](const QString& cheie) {
+        const double n = v.value(cheie, 1.0);
         // A count that is not finite has no nearest integer: one copy.
         if (!std::isfinite(n)) return 1;
         return static_cast<int>(std::clamp(numere::rotunjeste_par(n), 1.0, 1000.0));
     };
-    return {numar("nx"), numar("ny")};
+    return {numar(NX), numar(NY)};
 }
 
 std::vector<Punct2> instante(const ValoriEvaluate& v) {

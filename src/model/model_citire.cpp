@@ -10,11 +10,18 @@
 
 #include <QByteArrayView>
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace model {
 
@@ -372,10 +379,146 @@ private:
 
     void lista_forme(QList<FormaPtr>& forme) {
         if (deschis_gol(']')) return;
+        if (t_.size() - i_ >= PRAG_FIRE) {
+            std::vector<size_t> margini;
+            const size_t start = i_;
+            if (margini_forme(margini)) {
+                forme_pe_fire(margini, forme);
+                return;
+            }
+            i_ = start;
+        }
         do {
             if (!la('{')) throw Ocolire{};
             forme.append(forma());
         } while (urmeaza(']'));
+    }
+
+    // Below this many bytes of shapes the threads cost more than they save.
+    static constexpr size_t PRAG_FIRE = size_t{1} << 20;
+
+    // Where each entry of the shape list starts and ends, read past the
+    // list's ']'; false when the list is not a plain row of objects, which
+    // the reader then reads in order and judges itself.
+    bool margini_forme(std::vector<size_t>& margini) {
+        const size_t n = t_.size();
+        const char* s = t_.data();
+        for (;;) {
+            if (!la('{')) return false;
+            margini.push_back(i_);
+            if (!peste_obiect(s, n)) return false;
+            margini.push_back(i_);
+            spatiu();
+            if (la(']')) {
+                ++i_;
+                return true;
+            }
+            if (!la(',')) return false;
+            ++i_;
+            spatiu();
+        }
+    }
+
+    // From an object's '{' to past its closing mark, counting brackets
+    // outside texts; false at the end of the input.
+    bool peste_obiect(const char* s, size_t n) {
+        int adancime = 0;
+        bool in_text = false;
+        const auto semn = [&](char c) {
+            if (in_text) {
+                if (c == '\\') {
+                    ++i_; // the escaped byte
+                } else if (c == '"') {
+                    in_text = false;
+                }
+            } else if (c == '"') {
+                in_text = true;
+            } else if (c == '{' || c == '[') {
+                ++adancime;
+            } else if (c == '}' || c == ']') {
+                --adancime;
+            }
+        };
+#if defined(__SSE2__)
+        // Sixteen bytes at a time: most of a drawing is blanks and digits.
+        const auto egal = [](__m128i b, char c) { return _mm_cmpeq_epi8(b, _mm_set1_epi8(c)); };
+        while (i_ + 16 <= n) {
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i_));
+            const __m128i m = _mm_or_si128(_mm_or_si128(_mm_or_si128(egal(b, '"'), egal(b, '\\')),
+                                                        _mm_or_si128(egal(b, '{'), egal(b, '}'))),
+                                           _mm_or_si128(egal(b, '['), egal(b, ']')));
+            auto biti = static_cast<unsigned>(_mm_movemask_epi8(m));
+            const size_t baza = i_;
+            size_t sarit = 0; // an escape at the block's end reaches into the next
+            while (biti) {
+                const size_t j = baza + static_cast<size_t>(std::countr_zero(biti));
+                biti &= biti - 1;
+                if (j < sarit) continue;
+                i_ = j;
+                semn(s[j]);
+                sarit = i_ + 1;
+                if (adancime == 0 && !in_text) {
+                    i_ = j + 1;
+                    return true;
+                }
+            }
+            i_ = std::max(baza + 16, sarit);
+        }
+#endif
+        while (i_ < n) {
+            semn(s[i_++]);
+            if (adancime == 0 && !in_text) return true;
+        }
+        return false;
+    }
+
+    // The entries between `margini` read on several threads, each by a reader
+    // of its own, and put in order. An entry that fails or ends elsewhere
+    // than its closing mark gives the whole text to the tree reader, as the
+    // reading in order would.
+    void forme_pe_fire(const std::vector<size_t>& margini, QList<FormaPtr>& forme) {
+        const size_t k = margini.size() / 2;
+        std::vector<FormaPtr> rez(k);
+        std::atomic<size_t> urmator{0};
+        std::atomic<bool> esec{false};
+        const auto corp = [&] {
+            CititorDesen c(t_);
+            constexpr size_t FELIE = 16;
+            for (;;) {
+                const size_t a = urmator.fetch_add(FELIE, std::memory_order_relaxed);
+                if (a >= k || esec.load(std::memory_order_relaxed)) return;
+                for (size_t j = a; j < std::min(k, a + FELIE); ++j) {
+                    try {
+                        c.i_ = margini[2 * j];
+                        rez[j] = c.forma();
+                        if (c.i_ != margini[2 * j + 1]) esec = true;
+                    } catch (...) {
+                        esec = true;
+                    }
+                }
+            }
+        };
+        // The messages of a failing entry are made on the threads: the
+        // language's table is loaded here first.
+        limbi::curenta();
+        const unsigned fire = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+        std::vector<std::thread> lucratori;
+        lucratori.reserve(fire - 1);
+        for (unsigned j = 1; j < fire; ++j) {
+            // Fewer threads when the system gives no more: the rest read here.
+            try {
+                lucratori.emplace_back(corp);
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+        corp();
+        for (std::thread& t : lucratori)
+            t.join();
+        if (esec) throw Ocolire{};
+        forme.reserve(static_cast<qsizetype>(k));
+        for (FormaPtr& f : rez)
+            forme.append(std::move(f));
     }
 };
 

@@ -910,6 +910,11 @@ public:
                       const std::optional<QSet<QString>>& doar = std::nullopt);
     // The visible shapes in drawing order, only those of `doar` when given.
     QList<model::FormaPtr> _forme_de_pictat(const std::optional<QSet<QString>>& doar) const;
+    // By position in `forme`: the outlines of the shapes `lipsa` picks, built
+    // on the pass's threads; empty when they are too few to share out.
+    static std::vector<std::optional<std::vector<geometrie::Contur>>>
+    _contururi_inainte(const QList<model::FormaPtr>& forme, const calcul::Calcul& calc,
+                       const std::function<bool(const model::Forma&)>& lipsa);
     // The renderer made on first use; null when it is off or has failed.
     plansa_gl::Randare* _asigura_gl();
     QSet<QString> _forme_gl(QPainter& q, const CheieFundal& cheie, const QSet<QString>& fata,

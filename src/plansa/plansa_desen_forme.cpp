@@ -1,6 +1,7 @@
 // The painter's drawing of shapes: fills, pictures, outlines in the look of
 // each shape's state, texts and dimensions.
 
+#include "calcul/calcul_paralel.h"
 #include "plansa/plansa.h"
 #include "plansa/plansa_desen_intern.h"
 #include "text_curbe/text_curbe.h"
@@ -8,6 +9,8 @@
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <list>
 #include <mutex>
 
@@ -86,23 +89,35 @@ void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
         culori_layer.insert(l.nume, l.culoare);
     const bool cu_stil = _calc_vazut && *_calc_vazut == calc.numar;
     const double zoom = std::abs(p.transform().m11());
+    // Shapes of one array copy wholly outside the painted area.
+    const auto afara = [&](const model::Forma& f, const calcul::ValoriPtr& vp) {
+        const auto cutie = calc.cutii.constFind(f.nume);
+        if (cutie == calc.cutii.cend() || f.tip == TEXT) return false;
+        const double nx = vp ? vp->value(QStringLiteral("nx"), 1.0) : 1.0;
+        const double ny = vp ? vp->value(QStringLiteral("ny"), 1.0) : 1.0;
+        const calcul::Cutie& c = *cutie;
+        return nx * ny <= 1 &&
+               (c[0] > drjos.x || c[2] < stsus.x || c[1] > stsus.y || c[3] < drjos.y);
+    };
 
-    for (const model::FormaPtr& fp : _forme_de_pictat(doar)) {
-        const model::Forma& f = *fp;
+    const QList<model::FormaPtr> forme = _forme_de_pictat(doar);
+    const auto de_sarit = [&](const QString& n) {
+        return sari.contains(n) || (doar && !doar->contains(n));
+    };
+    std::vector<std::optional<std::vector<geometrie::Contur>>> gata =
+        _contururi_inainte(forme, calc, [&](const model::Forma& f) {
+            return f.tip != TEXT && f.tip != COTA && !de_sarit(f.nume) &&
+                   !_poligoane.contains(f.nume) && !afara(f, calc.val.value(f.nume));
+        });
+
+    for (qsizetype i = 0; i < forme.size(); ++i) {
+        const model::Forma& f = *forme[i];
         const QString& n = f.nume;
-        if (sari.contains(n) || (doar && !doar->contains(n))) continue;
+        if (de_sarit(n)) continue;
         // A shape whose geometry cannot be drawn is left out alone.
         try {
             const calcul::ValoriPtr vp = calc.val.value(n);
-            const auto cutie = calc.cutii.constFind(n);
-            if (cutie != calc.cutii.cend() && f.tip != TEXT) {
-                const double nx = vp ? vp->value(QStringLiteral("nx"), 1.0) : 1.0;
-                const double ny = vp ? vp->value(QStringLiteral("ny"), 1.0) : 1.0;
-                const calcul::Cutie& c = *cutie;
-                if (nx * ny <= 1 &&
-                    (c[0] > drjos.x || c[2] < stsus.x || c[1] > stsus.y || c[3] < drjos.y))
-                    continue;
-            }
+            if (afara(f, vp)) continue;
             const bool ales = alese.contains(n);
             const bool copie_aleasa = f.copie_de && alese.contains(*f.copie_de);
             const bool eroare = calc.erori.contains(n);
@@ -113,6 +128,7 @@ void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
             const QColor contur = culoare_qt(text_contur);
 
             std::optional<std::vector<geometrie::Contur>> contururi;
+            if (!gata.empty()) contururi = std::move(gata[static_cast<size_t>(i)]);
             const auto linii = [&]() -> const std::vector<geometrie::Contur>& {
                 if (!contururi) contururi = calc.contururi(f);
                 return *contururi;
@@ -184,6 +200,35 @@ void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
             _eroare_desen(n, e);
         }
     }
+}
+
+std::vector<std::optional<std::vector<geometrie::Contur>>>
+Plansa::_contururi_inainte(const QList<model::FormaPtr>& forme, const calcul::Calcul& calc,
+                           const std::function<bool(const model::Forma&)>& lipsa) {
+    // Below this the threads cost more than they save.
+    constexpr size_t PRAG = 256;
+    constexpr size_t FELIE = 32;
+    std::vector<qsizetype> poz;
+    for (qsizetype i = 0; i < forme.size(); ++i)
+        if (lipsa(*forme[i])) poz.push_back(i);
+    if (poz.size() < PRAG) return {};
+    std::vector<std::optional<std::vector<geometrie::Contur>>> r(static_cast<size_t>(forme.size()));
+    std::atomic<size_t> urmator{0};
+    calcul::pe_toate_firele([&] {
+        for (;;) {
+            const size_t start = urmator.fetch_add(FELIE, std::memory_order_relaxed);
+            if (start >= poz.size()) return;
+            for (size_t k = start; k < std::min(poz.size(), start + FELIE); ++k) {
+                const auto i = static_cast<size_t>(poz[k]);
+                // What fails here fails again in the paint, which reports it.
+                try {
+                    r[i] = calc.contururi(*forme[poz[k]]);
+                } catch (...) {
+                }
+            }
+        }
+    });
+    return r;
 }
 
 void Plansa::_text(QPainter& p, const model::Forma& f, const QColor& culoare) {

@@ -14,6 +14,7 @@ QList<model::FormaPtr> pe_layere(const model::Document& doc, bool doar_deblocate
     for (const model::Layer& l : doc.layere)
         if (l.vizibil && !(doar_deblocate && l.blocat)) layere.insert(l.nume);
     QList<model::FormaPtr> r;
+    r.reserve(doc.forme.size());
     for (const model::FormaPtr& f : doc.forme)
         if (layere.contains(f->layer)) r.append(f);
     return r;
@@ -42,21 +43,25 @@ QList<model::FormaPtr> Plansa::forme_alegibile() const {
 void Plansa::tot() {
     const calcul::Calcul& calc = *ed->calc;
     const QList<model::FormaPtr> vizibile = _forme_vizibile();
-    std::vector<calcul::Cutie> cut;
-    for (const model::FormaPtr& f : vizibile)
-        if (calc.cutii.contains(f->nume)) cut.push_back(calc.cutii.value(f->nume));
-    // The first and the last copy of an array reach its outer edges.
-    static const ValoriEvaluate gol;
+    std::vector<calcul::Cutie> cut, copii;
+    cut.reserve(static_cast<size_t>(vizibile.size()));
+    // The first and the last copy of an array reach its outer edges; a shape
+    // of one copy adds its own box again, which frames nothing more.
+    static const QString PX = QStringLiteral("px"), PY = QStringLiteral("py");
     for (const model::FormaPtr& f : vizibile) {
-        if (!calc.cutii.contains(f->nume)) continue;
-        const calcul::Cutie c = calc.cutii.value(f->nume);
+        const auto it = calc.cutii.constFind(f->nume);
+        if (it == calc.cutii.cend()) continue;
+        const calcul::Cutie c = *it;
+        cut.push_back(c);
         const calcul::ValoriPtr v = calc.val.value(f->nume);
-        const ValoriEvaluate& val = v ? *v : gol;
-        const auto [nx, ny] = geometrie::numar_instante(val);
-        const double dx = (nx - 1) * val.value(QStringLiteral("px"), 0.0);
-        const double dy = (ny - 1) * val.value(QStringLiteral("py"), 0.0);
-        cut.push_back({c[0] + dx, c[1] + dy, c[2] + dx, c[3] + dy});
+        if (!v) continue;
+        const auto [nx, ny] = geometrie::numar_instante(*v);
+        if (nx == 1 && ny == 1) continue;
+        const double dx = (nx - 1) * v->value(PX, 0.0);
+        const double dy = (ny - 1) * v->value(PY, 0.0);
+        copii.push_back({c[0] + dx, c[1] + dy, c[2] + dx, c[3] + dy});
     }
+    cut.insert(cut.end(), copii.begin(), copii.end());
     for (const model::ImagineFundal& img : ed->doc->imagini) {
         const model::Json& m = img.membri;
         const auto viz = m.find("vizibila");

@@ -245,3 +245,45 @@ TEST(Robustete, FormeConstruiteCuDateRele) {
         }
     }
 }
+
+// A large drawing is read on several threads once its entries are found:
+// texts whose quotes, backslashes and brackets fall anywhere in the input
+// must not move an entry's end, and any entry the fast reader hands over
+// must still give what the tree reader gives, or its message.
+TEST(Robustete, CititorulPeFireCaArborele) {
+    QByteArray multe;
+    for (int i = 0; multe.size() < (1 << 20) + 4096; ++i) {
+        const QByteArray coada = QByteArray(i % 37, 'a') + QByteArray("\\\\").repeated(i % 3) +
+                                 (i % 2 ? "\\\"]}" : "{[") +
+                                 // an entry's look inside a text
+                                 (i % 5 ? "" : R"(\"}, {\"nume\": \"Y\", \"tip\": \"cerc\"}, {\")");
+        multe += "{\"nume\": \"T" + QByteArray::number(i) + "\", \"tip\": \"text\", \"text\": \"" +
+                 coada + "\", \"campuri\": {\"x\": \"" + QByteArray::number(i * 7) +
+                 "\", \"h\": \"L/2\"}, \"puncte\": [[\"1\", \"2\"], [\"3.5\", \"-4\", \"0\"]]},\n ";
+    }
+    const std::vector<QByteArray> cazuri = {
+        R"({"nume": "A", "tip": "cerc"})",
+        R"({"nume": "A", "tip": "cerc", "alta": [1, {"b": [null]}]})",
+        R"({"nume": "A\u0041\n\ud83d\ude00", "tip": "text", "text": "\"x\"\\"})",
+        R"({"nume": "A", "tip": "cerc", "campuri": {"r": 5}})",
+        R"({"nume": "A", "tip": "necunoscut"})",
+        R"({"nume": "T3", "tip": "cerc"})",
+        R"({})",
+        R"({"nume": "A", "tip": "cerc"}, 5)",
+        R"({"nume": "A", "tip": "cerc"},)",
+        R"({"nume": "A", "tip": "cerc", "text": "}"})",
+        R"({"nume": "A", "tip": "cerc", "text": "\"})",
+        R"({"nume": "A", "tip": "cerc"} {"nume": "B", "tip": "cerc"})",
+    };
+    for (size_t i = 0; i < cazuri.size(); ++i) {
+        // In the middle and at the end of the list: a failing entry is not
+        // always the last one read.
+        cititorii_la_fel("{\"forme\": [" + multe + cazuri[i] + "], \"format\": \"quilvane\"}",
+                         "la capat " + std::to_string(i));
+        cititorii_la_fel("{\"forme\": [" + multe + cazuri[i] + ", " + multe.chopped(3) + "]}",
+                         "la mijloc " + std::to_string(i));
+    }
+    // A text cut short inside the list, and a list that never closes.
+    cititorii_la_fel("{\"forme\": [" + multe.chopped(40), "taiat");
+    cititorii_la_fel("{\"forme\": [" + multe.chopped(3), "neinchis");
+}
