@@ -165,20 +165,37 @@ void BM_Pregateste(benchmark::State& st) {
     const post::Postprocesor sim = post::pentru_simulare(*luc.postprocesor());
     (void)luc.program(doc, calc, &sim, 1, true);
     double cel_prep = 1e300, cel_program = 1e300;
+    // In turn, each first every other time: the program alone would otherwise
+    // always find what the preparation just wrote in the cache.
+    bool intai = true;
     for (auto _ : st) {
-        const auto a = Ceas::now();
-        benchmark::DoNotOptimize(pregateste(doc, calc, luc));
-        const auto b = Ceas::now();
-        benchmark::DoNotOptimize(luc.program(doc, calc, &sim, 1, true));
-        const auto c = Ceas::now();
-        cel_prep = std::min(cel_prep, secunde(a, b));
-        cel_program = std::min(cel_program, secunde(b, c));
-        st.SetIterationTime(secunde(a, b));
+        const auto prep = [&] {
+            const auto a = Ceas::now();
+            benchmark::DoNotOptimize(pregateste(doc, calc, luc));
+            return secunde(a, Ceas::now());
+        };
+        const auto program = [&] {
+            const auto a = Ceas::now();
+            benchmark::DoNotOptimize(luc.program(doc, calc, &sim, 1, true));
+            return secunde(a, Ceas::now());
+        };
+        double tp = 0, tg = 0;
+        if (intai) {
+            tp = prep();
+            tg = program();
+        } else {
+            tg = program();
+            tp = prep();
+        }
+        intai = !intai;
+        cel_prep = std::min(cel_prep, tp);
+        cel_program = std::min(cel_program, tg);
+        st.SetIterationTime(tp);
     }
     st.counters["ratio"] = cel_prep / cel_program;
     post::folder_kit_fortat.clear();
 }
-BENCHMARK(BM_Pregateste)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pregateste)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 
 // The frame itself, without the compositor's copy to the screen.
 class VedereMasurata : public Vedere3D {
