@@ -73,15 +73,13 @@ void DialogPost::_reface_proba() {
     _fisiere.clear();
     QString problema = _probleme();
     if (problema.isEmpty()) {
-        // The engine keeps the mapping it is given: it works on a copy that
-        // holds only what a saved file can hold.
+        // The sample only reads the definition, and the editor stores only
+        // what a saved file can hold, so it is made over the working copy
+        // itself: a copy would cost more than the sample.
         try {
-            post::Postprocesor pp(model::citeste_json(model::scrie_json(*date)));
+            const post::Postprocesor pp(std::shared_ptr<Json>(std::shared_ptr<Json>(), &*date));
             _fisiere = post::program_proba(pp);
         } catch (const operatii::EroareArgument& e) {
-            problema = e.mesaj();
-            _fisiere.clear();
-        } catch (const model::EroareFisier& e) {
             problema = e.mesaj();
             _fisiere.clear();
         }
