@@ -188,6 +188,8 @@ private:
     void _scrie(Camp c, model::Json& d);
 
     QString _aratat; // the text `proba` shows
+    // The blocks the last sample was made with, and the list they came from.
+    std::optional<std::pair<model::Json, std::vector<post::Bloc>>> _blocuri_proba;
     void _fara_post();
     model::Json* _posturi();
     const model::Json* _posturi() const;

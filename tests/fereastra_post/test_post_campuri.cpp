@@ -289,6 +289,26 @@ TEST_F(CampuriPost, EachLaterChangeStoresWhatStoringTheWholeTabWould) {
     EXPECT_EQ(dt(), inainte);
 }
 
+TEST_F(CampuriPost, TheSampleFollowsEveryBlockEditAndEveryLoadedDefinition) {
+    auto& e = pe(j("{}"));
+    QTest::keyClicks(e.nume, "x");
+    EXPECT_FALSE(e.proba->toPlainText().contains("G54"));
+    e.taburi->setCurrentIndex(1);
+    e.z_inceput->setFocus();
+    QTest::keyClicks(e.z_inceput, "G54");
+    QTest::keyClick(e.z_inceput, Qt::Key_Return);
+    EXPECT_TRUE(e.proba->toPlainText().contains("G54"));
+    QTest::keyClicks(e.nume, "y");
+    EXPECT_TRUE(e.proba->toPlainText().contains("G54"));
+
+    // Another definition of other blocks, then the same blocks again.
+    pe(j("{}"), j(R"([{"nume":"Only","scule":[1,99],"sfarsit":["M2"]}])"));
+    EXPECT_FALSE(e.proba->toPlainText().contains("G54"));
+    EXPECT_TRUE(e.proba->toPlainText().trimmed().endsWith("\nM2"));
+    pe(j("{}"));
+    EXPECT_TRUE(e.proba->toPlainText().trimmed().endsWith("M5\nM30"));
+}
+
 TEST_F(CampuriPost, DependentControlsAndTooltips) {
     auto& e = pe(j(R"({"numerotare":{"format":"N{n}","start":100},"rotativ":{"litera":"C"}})"));
     EXPECT_EQ(e.arce->toolTip(), "Off: arcs are written as short lines (at most 0.01 mm from the "
