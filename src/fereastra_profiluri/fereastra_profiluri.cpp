@@ -212,9 +212,9 @@ void DialogProfiluri::_umple(const QString& alege) {
         lista->clear();
         for (const auto& p : _lista) {
             const bool e_activ = p->nume == activ;
-            auto* it = new RandProfil(
-                (e_activ ? QStringLiteral("✓  ") : QStringLiteral("     ")) + p->nume,
-                p->rezumat_date(_posturi));
+            auto* it = new RandProfil((e_activ ? QStringLiteral("✓  ") : QStringLiteral("     ")) +
+                                          p->nume,
+                                      p->rezumat_date(_posturi));
             if (e_activ) fereastra_post::intern::ingroasa(it);
             lista->addItem(it);
         }
