@@ -72,6 +72,12 @@ public:
         index_.clear();
     }
 
+    // Room for `n` keys: a large table filled at once is not rehashed on the way.
+    void rezerva(qsizetype n) {
+        elem_.reserve(static_cast<size_t>(n));
+        index_.reserve(n);
+    }
+
     std::vector<K> chei() const {
         std::vector<K> r;
         r.reserve(elem_.size());

@@ -205,13 +205,14 @@ void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
 std::vector<std::optional<std::vector<geometrie::Contur>>>
 Plansa::_contururi_inainte(const QList<model::FormaPtr>& forme, const calcul::Calcul& calc,
                            const std::function<bool(const model::Forma&)>& lipsa) {
-    // Below this the threads cost more than they save.
-    constexpr size_t PRAG = 256;
+    // The pass's own measure of when threads cost more than they save.
+    const qsizetype prag = calcul::prag_paralel();
     constexpr size_t FELIE = 32;
+    if (prag <= 0 || forme.size() < prag) return {};
     std::vector<qsizetype> poz;
     for (qsizetype i = 0; i < forme.size(); ++i)
         if (lipsa(*forme[i])) poz.push_back(i);
-    if (poz.size() < PRAG) return {};
+    if (static_cast<qsizetype>(poz.size()) < prag) return {};
     std::vector<std::optional<std::vector<geometrie::Contur>>> r(static_cast<size_t>(forme.size()));
     std::atomic<size_t> urmator{0};
     calcul::pe_toate_firele([&] {

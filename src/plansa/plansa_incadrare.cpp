@@ -1,8 +1,10 @@
 // Visible and selectable shapes, and the view fitted to shapes.
 
+#include "calcul/calcul_paralel.h"
 #include "plansa/plansa.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace plansa {
@@ -43,25 +45,45 @@ QList<model::FormaPtr> Plansa::forme_alegibile() const {
 void Plansa::tot() {
     const calcul::Calcul& calc = *ed->calc;
     const QList<model::FormaPtr> vizibile = _forme_vizibile();
-    std::vector<calcul::Cutie> cut, copii;
-    cut.reserve(static_cast<size_t>(vizibile.size()));
-    // The first and the last copy of an array reach its outer edges; a shape
-    // of one copy adds its own box again, which frames nothing more.
+    const auto n = static_cast<size_t>(vizibile.size());
+    // By position: the shape's box, and the box of its last copy when it is
+    // an array (the first and the last copy reach its outer edges).
+    std::vector<std::optional<calcul::Cutie>> ale_formelor(n), ale_copiilor(n);
     static const QString PX = QStringLiteral("px"), PY = QStringLiteral("py");
-    for (const model::FormaPtr& f : vizibile) {
-        const auto it = calc.cutii.constFind(f->nume);
-        if (it == calc.cutii.cend()) continue;
+    const auto cutii = [&](size_t i) {
+        const QString& nume = vizibile[static_cast<qsizetype>(i)]->nume;
+        const auto it = calc.cutii.constFind(nume);
+        if (it == calc.cutii.cend()) return;
         const calcul::Cutie c = *it;
-        cut.push_back(c);
-        const calcul::ValoriPtr v = calc.val.value(f->nume);
-        if (!v) continue;
+        ale_formelor[i] = c;
+        const calcul::ValoriPtr v = calc.val.value(nume);
+        if (!v) return;
         const auto [nx, ny] = geometrie::numar_instante(*v);
-        if (nx == 1 && ny == 1) continue;
+        if (nx == 1 && ny == 1) return; // its own box again frames nothing more
         const double dx = (nx - 1) * v->value(PX, 0.0);
         const double dy = (ny - 1) * v->value(PY, 0.0);
-        copii.push_back({c[0] + dx, c[1] + dy, c[2] + dx, c[3] + dy});
+        ale_copiilor[i] = calcul::Cutie{c[0] + dx, c[1] + dy, c[2] + dx, c[3] + dy};
+    };
+    // A whole drawing just opened is framed on the pass's threads: each
+    // lookup there is a wait on memory.
+    constexpr size_t FELIE = 256;
+    const qsizetype prag = calcul::prag_paralel();
+    if (prag <= 0 || static_cast<qsizetype>(n) < prag) {
+        for (size_t i = 0; i < n; ++i)
+            cutii(i);
+    } else {
+        std::atomic<size_t> urmator{0};
+        calcul::pe_toate_firele([&] {
+            for (size_t a; (a = urmator.fetch_add(FELIE, std::memory_order_relaxed)) < n;)
+                for (size_t i = a; i < std::min(n, a + FELIE); ++i)
+                    cutii(i);
+        });
     }
-    cut.insert(cut.end(), copii.begin(), copii.end());
+    std::vector<calcul::Cutie> cut;
+    cut.reserve(n);
+    for (const auto* l : {&ale_formelor, &ale_copiilor})
+        for (const std::optional<calcul::Cutie>& c : *l)
+            if (c) cut.push_back(*c);
     for (const model::ImagineFundal& img : ed->doc->imagini) {
         const model::Json& m = img.membri;
         const auto viz = m.find("vizibila");

@@ -1,11 +1,13 @@
 // The refresh after every recalculation: per-shape signatures, style records
 // and snap-data entries, redoing as little as the pass allows.
 
+#include "calcul/calcul_paralel.h"
 #include "plansa/plansa.h"
 #include "plansa/plansa_intern.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 
 namespace plansa {
@@ -298,11 +300,42 @@ void Plansa::_dupa_recalcul() {
         _refacute_vazute.clear();
     }
 
-    for (const model::Forma* f : vizibile) {
+    const auto semnatura = [&](const model::Forma& f, const IntrarePtr& d) {
+        return refolosite && d && d->sig && refolosite->contains(f.nume) ? *d->sig
+                                                                         : _semnatura(f, calc);
+    };
+    // A whole drawing's signatures and boxes are found on the pass's threads
+    // (a drawing just opened); the tables are then filled in order.
+    std::vector<std::optional<Semnatura>> sig_gata;
+    std::vector<std::optional<calcul::Cutie>> cutii_gata;
+    const qsizetype prag = calcul::prag_paralel();
+    if (!rapid && prag > 0 && static_cast<qsizetype>(vizibile.size()) >= prag) {
+        sig_gata.resize(vizibile.size());
+        cutii_gata.resize(vizibile.size());
+        std::atomic<size_t> urmator{0};
+        calcul::pe_toate_firele([&] {
+            constexpr size_t FELIE = 64;
+            for (;;) {
+                const size_t a = urmator.fetch_add(FELIE, std::memory_order_relaxed);
+                if (a >= vizibile.size()) return;
+                for (size_t i = a; i < std::min(vizibile.size(), a + FELIE); ++i) {
+                    const model::Forma& f = *vizibile[i];
+                    sig_gata[i] = semnatura(f, intrari.valoare(f.nume));
+                    if (f.tip != TEXT && f.tip != COTA) cutii_gata[i] = _cutie_lenesa(f, calc);
+                }
+            }
+        });
+    }
+    if (!rapid) {
+        _prindere_forme.rezerva(static_cast<qsizetype>(vizibile.size()));
+        _stil_forme.rezerva(static_cast<qsizetype>(vizibile.size()));
+    }
+
+    for (size_t i = 0; i < vizibile.size(); ++i) {
+        const model::Forma* f = vizibile[i];
         const QString& n = f->nume;
         IntrarePtr d = intrari.valoare(n);
-        Semnatura sig =
-            refolosite && d && d->sig && refolosite->contains(n) ? *d->sig : _semnatura(*f, calc);
+        Semnatura sig = sig_gata.empty() ? semnatura(*f, d) : std::move(*sig_gata[i]);
         const auto eroare = calc.erori.constFind(n);
         const auto text = calc.texte.constFind(n);
         StilForma st{sig,
@@ -339,7 +372,7 @@ void Plansa::_dupa_recalcul() {
             } else {
                 auto e = std::make_shared<IntrarePrindere>();
                 e->sig = sig;
-                e->cutie = _cutie_lenesa(*f, calc);
+                e->cutie = cutii_gata.empty() ? _cutie_lenesa(*f, calc) : cutii_gata[i];
                 e->serie = intern::serie_noua();
                 d = std::move(e);
             }

@@ -3,8 +3,11 @@
 
 #include "ajutor.h"
 
+#include "calcul/calcul_paralel.h"
 #include "geometrie/geometrie.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <cstdio>
 
@@ -341,4 +344,74 @@ TEST_F(Recalcul, FormeLangaSiSegmente) {
     copie->serie = b->serie + 1000000; // equal content, another entry
     EXPECT_NE(p->_segmente_np("B", copie), s1);
     EXPECT_EQ(p->_segmente_np("P", p->_date("P"))->rows(), 0);
+}
+
+// A whole drawing just opened is refreshed, framed and painted with work
+// shared among threads; what the canvas then holds and shows is what one
+// thread gives. Arrays, texts, open and closed outlines, a shape in error.
+TEST(RecalculPeFire, UnDesenMareCaPeUnFir) {
+    editor::Editor sursa;
+    sursa.doc->variabile = {{"L", "40"}};
+    for (int i = 0; i < 300; ++i) {
+        const double x = (i % 20) * 60.0, y = (i / 20) * 50.0;
+        auto d = dreptunghi(QStringLiteral("D%1").arg(i), x, y, 30, 20);
+        d->campuri.seteaza("w", i % 3 ? QStringLiteral("L/2+%1").arg(i % 7) : QStringLiteral("30"));
+        if (i % 50 == 0) {
+            d->campuri.seteaza("nx", "3");
+            d->campuri.seteaza("px", "-700");
+        }
+        sursa.doc->forme.append(d);
+        sursa.doc->forme.append(cerc(QStringLiteral("C%1").arg(i), x + 45, y + 10, 5 + i % 4));
+        if (i % 10 == 0)
+            sursa.doc->forme.append(text(QStringLiteral("T%1").arg(i), x, y - 10, "ab"));
+        if (i % 15 == 0)
+            sursa.doc->forme.append(polilinie(QStringLiteral("P%1").arg(i),
+                                              {{"0", "0"}, {QString::number(x), "3"}, {"5", "9"}},
+                                              i % 2 == 0));
+    }
+    auto rau = dreptunghi("R", 0, -100, 10, 10);
+    rau->campuri.seteaza("w", "nimic*2");
+    sursa.doc->forme.append(rau);
+    const QString cale =
+        QDir(QDir::tempPath())
+            .filePath(QStringLiteral("pe_fire_%1.quilv").arg(QCoreApplication::applicationPid()));
+    sursa.salveaza(cale);
+
+    struct Vazut {
+        std::vector<std::pair<QString, plansa::IntrarePrindere>> intrari;
+        std::vector<std::pair<QString, plansa::StilForma>> stiluri;
+        double z, tx, ty;
+        QImage imagine;
+    };
+    const auto deschide = [&](qsizetype prag) {
+        const qsizetype vechi = calcul::prag_paralel();
+        calcul::seteaza_prag_paralel(prag);
+        editor::Editor ed;
+        plansa::Plansa p(ed);
+        p.resize(1080, 780);
+        p.show();
+        QCoreApplication::processEvents();
+        ed.deschide(cale);
+        p.tot();
+        Vazut v;
+        v.imagine = p.grab().toImage();
+        for (const auto& [k, e] : p._prindere_forme)
+            v.intrari.emplace_back(k, *e);
+        for (const auto& [k, s] : p._stil_forme)
+            v.stiluri.emplace_back(k, s);
+        v.z = p.z;
+        v.tx = p.tx;
+        v.ty = p.ty;
+        calcul::seteaza_prag_paralel(vechi);
+        return v;
+    };
+    const Vazut unul = deschide(0), multe = deschide(16);
+    QFile::remove(cale);
+    ASSERT_EQ(unul.intrari.size(), 651u);
+    EXPECT_TRUE(unul.intrari == multe.intrari);
+    EXPECT_TRUE(unul.stiluri == multe.stiluri);
+    EXPECT_EQ(unul.z, multe.z);
+    EXPECT_EQ(unul.tx, multe.tx);
+    EXPECT_EQ(unul.ty, multe.ty);
+    EXPECT_TRUE(unul.imagine == multe.imagine);
 }
