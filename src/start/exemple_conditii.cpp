@@ -82,8 +82,9 @@ struct NumeCerut {
     bool respinge(const QString& nume) const { return cerut && (!text || *text != nume); }
 };
 
-// The shape records lie anywhere on the heap: each is asked for a few shapes
-// ahead of its test, so that their reads overlap.
+// The shape records and their fields lie anywhere on the heap: each is asked
+// for a few shapes ahead of its test, so that the reads of several shapes
+// overlap; the fields once the record has come.
 void cere_inainte(const model::Forme& forme, qsizetype i, bool cu_campuri) {
     constexpr qsizetype INAINTE = 16;
     if (i + INAINTE < forme.size()) {
@@ -91,14 +92,12 @@ void cere_inainte(const model::Forme& forme, qsizetype i, bool cu_campuri) {
         __builtin_prefetch(f);
         __builtin_prefetch(&f->copie_de);
     }
-    // Its fields once its record has come.
     if (cu_campuri && i + INAINTE / 2 < forme.size()) {
-        const model::Forma* f = forme.at(i + INAINTE / 2).get();
-        if (!f->campuri.empty()) {
-            const char* c = reinterpret_cast<const char*>(&*f->campuri.begin());
-            __builtin_prefetch(c);
-            __builtin_prefetch(c + 64);
-            __builtin_prefetch(c + 128);
+        const auto& c = forme.at(i + INAINTE / 2)->campuri;
+        if (!c.empty()) {
+            const char* p = reinterpret_cast<const char*>(&*c.begin());
+            for (int k = 0; k < 3; ++k)
+                __builtin_prefetch(p + 64 * k);
         }
     }
 }
