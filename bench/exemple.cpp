@@ -99,11 +99,15 @@ void indeplinit(benchmark::State& state, Dupa dupa) {
     if (!da) state.SkipWithError("the condition should hold");
 }
 
-void BM_Indeplinit(benchmark::State& state) { indeplinit(state, UNUL_DUPA_ALTUL); }
+void BM_Indeplinit(benchmark::State& state) {
+    indeplinit(state, UNUL_DUPA_ALTUL);
+}
 void BM_IndeplinitDupaOModificare(benchmark::State& state) {
     indeplinit(state, DUPA_O_MODIFICARE);
 }
-void BM_IndeplinitCuMemoriaRece(benchmark::State& state) { indeplinit(state, CU_MEMORIA_RECE); }
+void BM_IndeplinitCuMemoriaRece(benchmark::State& state) {
+    indeplinit(state, CU_MEMORIA_RECE);
+}
 
 BENCHMARK(BM_Indeplinit)
     ->ArgsProduct({{10000, 40000}, {0, 1, 2}})

@@ -190,10 +190,10 @@ public:
             bool cu_cutie = false;
             Cutie cutie{};
         };
-        std::vector<Forma> forme;                 // by position in the list
-        QStringList nume;                         // the names then
+        std::vector<Forma> forme;                   // by position in the list
+        QStringList nume;                           // the names then
         std::vector<std::pair<int, double>> valori; // (field number, value)
-        QHash<QString, int> campuri;              // field name -> number
+        QHash<QString, int> campuri;                // field name -> number
     };
     // Null when `lista` is not the list the pass was built from.
     const Pozitii* pozitii(const QList<model::FormaPtr>& lista) const;

@@ -111,9 +111,7 @@ public:
         : calc_(calc), poz_(calc.pozitii(forme.lista())) {}
 
     // The number of a field in the ordered values; -1 when no shape has it.
-    int numar_camp(const QString& camp) const {
-        return poz_ ? poz_->campuri.value(camp, -1) : -1;
-    }
+    int numar_camp(const QString& camp) const { return poz_ ? poz_->campuri.value(camp, -1) : -1; }
 
     struct Valori {
         const std::pair<int, double>* inceput = nullptr;
@@ -154,8 +152,8 @@ private:
     const calcul::Calcul::Pozitii::Forma* ordonat(qsizetype i, const model::Forma& f) const {
         if (!poz_) return nullptr;
         const QString& n = poz_->nume.at(i);
-        const bool acelasi = n.size() == f.nume.size() &&
-                             (n.constData() == f.nume.constData() || n == f.nume);
+        const bool acelasi =
+            n.size() == f.nume.size() && (n.constData() == f.nume.constData() || n == f.nume);
         return acelasi ? &poz_->forme[static_cast<size_t>(i)] : nullptr;
     }
 
@@ -236,10 +234,9 @@ public:
         if (!rez_->valori(i, f, val)) return false;
         if (!drept_.tin(val) && !(rotit_ && intors_.tin(val))) return false;
         for (const auto& [k, fragment] : fragmente_) {
-            // The text as the user wrote it, not its value; read in place, as
-            // a copy would write its count on every shape.
-            // A shape has a few fields: looked for in order, without the
-            // index's own tables.
+            // The text as the user wrote it, not its value, read in place (a
+            // copy would write its count on every shape); a shape has a few
+            // fields, looked for in order without the index's own tables.
             const QString* text = nullptr;
             for (const auto& [camp, t] : f.campuri)
                 if (camp == k) {
@@ -278,7 +275,8 @@ private:
 // condition as malformed.
 int64_t numara(const editor::Editor& ed, const Json& c, int64_t destul) {
     int64_t n = 0;
-    Filtru(ed, c).pentru_fiecare([&](const model::FormaPtr&) { return ++n < destul || destul <= 0; });
+    Filtru(ed, c).pentru_fiecare(
+        [&](const model::FormaPtr&) { return ++n < destul || destul <= 0; });
     return n;
 }
 
