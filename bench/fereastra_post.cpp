@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -31,6 +32,13 @@ Mediu& mediu() {
 }
 
 // The largest built-in definition, by file size.
+// A prefix and a number; `"..." + std::to_string` trips GCC's -Wrestrict.
+std::string numit(const char* prefix, int n) {
+    std::string s(prefix);
+    s += std::to_string(n);
+    return s;
+}
+
 Json cel_mai_mare() {
     mediu();
     const QDir kit(post::FOLDER_KIT());
@@ -47,7 +55,7 @@ Json patru_blocuri() {
               {"numerotare", {{"format", "N{n}"}, {"start", 10}, {"pas", 10}}}};
     d["posturi"] = Json::array();
     for (int b = 0; b < 4; ++b)
-        d["posturi"].push_back({{"nume", "Head " + std::to_string(b + 1)},
+        d["posturi"].push_back({{"nume", numit("Head ", b + 1)},
                                 {"scule", {b * 25 + 1, b * 25 + 25}},
                                 {"inceput", {"G17 G21 G90", "T[T] M6", "[S] M3"}},
                                 {"schimbare", {"M5", "T[T] M6", "[S] M3"}},
@@ -66,12 +74,18 @@ void BM_ProgramProba(benchmark::State& st) {
 }
 BENCHMARK(BM_ProgramProba)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// A keystroke in the name field, through the signal the field sends; the
+// field's own layout of the typed letter is Qt's, so the text stays as it
+// is. The first change after a load stores every key, so it is made before
+// the timing starts.
 void BM_TastaGeneral(benchmark::State& st) {
     fereastra_post::DialogPost d;
     d.date = definitie(static_cast<int>(st.range(0)));
     d._in_campuri();
+    const auto tasta = [&] { Q_EMIT d.nume->textEdited(d.nume->text()); };
+    tasta();
     for (auto _ : st)
-        d._schimbat();
+        tasta();
     if (!d._probleme().isEmpty() || d._fisiere.empty()) st.SkipWithError("no sample");
 }
 BENCHMARK(BM_TastaGeneral)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -82,8 +96,8 @@ profiluri::Profil profil_mare() {
     profiluri::Profil p;
     p.nume = QStringLiteral("Big library");
     for (int i = 0; i < 200; ++i)
-        p.scule.push_back({{"id", "t" + std::to_string(i)},
-                           {"nume", "Tool " + std::to_string(i)},
+        p.scule.push_back({{"id", numit("t", i)},
+                           {"nume", numit("Tool ", i)},
                            {"tip", "cilindrica"},
                            {"numar", i + 1},
                            {"diametru", 3.0 + i % 10},

@@ -36,6 +36,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 using namespace fereastra_sim;
 
@@ -80,39 +81,48 @@ void BM_TicFereastra(benchmark::State& st) {
     const double total = w.prog->total;
     simulare::Material m(w.cutie.x, w.cutie.y, w.cutie.latime, w.cutie.inaltime, 18, 0.25);
     simulare::Program singur(w.citire, w.forme, f, m, 0);
+    std::vector<double> momente;
+    for (double t = 0; t < total; t += 0.016 * 50)
+        momente.push_back(t);
+    // The two play side by side, 64 ticks (about 1.5 ms) each in turn, so a
+    // load that comes and goes on the machine falls on both alike; which one
+    // opens a stretch alternates, so neither always finds the other's cache.
+    constexpr std::size_t BUCATA = 64;
     double cel_fereastra = 1e300, cel_singur = 1e300;
-    // In turn, each first every other time: neither pass finds the other's cache.
     bool intai = true;
     for (auto _ : st) {
-        const auto fereastra = [&] {
-            w._du_la(0);
-            const auto a = Ceas::now();
-            for (double t = 0; t < total; t += 0.016 * 50)
-                w._du_la(t);
-            return secunde(a, Ceas::now());
-        };
-        const auto program = [&] {
-            singur.du_la(0);
-            const auto a = Ceas::now();
-            for (double t = 0; t < total; t += 0.016 * 50)
-                benchmark::DoNotOptimize(singur.du_la(t));
-            return secunde(a, Ceas::now());
-        };
+        w._du_la(0);
+        singur.du_la(0);
         double tf = 0, tp = 0;
-        if (intai) {
-            tf = fereastra();
-            tp = program();
-        } else {
-            tp = program();
-            tf = fereastra();
+        for (std::size_t k0 = 0; k0 < momente.size(); k0 += BUCATA) {
+            const std::size_t k1 = std::min(momente.size(), k0 + BUCATA);
+            const auto fereastra = [&] {
+                const auto a = Ceas::now();
+                for (std::size_t k = k0; k < k1; ++k)
+                    w._du_la(momente[k]);
+                tf += secunde(a, Ceas::now());
+            };
+            const auto program = [&] {
+                const auto a = Ceas::now();
+                for (std::size_t k = k0; k < k1; ++k)
+                    benchmark::DoNotOptimize(singur.du_la(momente[k]));
+                tp += secunde(a, Ceas::now());
+            };
+            if (intai) {
+                fereastra();
+                program();
+            } else {
+                program();
+                fereastra();
+            }
+            intai = !intai;
         }
-        intai = !intai;
         cel_fereastra = std::min(cel_fereastra, tf);
         cel_singur = std::min(cel_singur, tp);
         st.SetIterationTime(tf);
     }
     st.counters["ratio"] = cel_fereastra / cel_singur;
-    st.counters["ticks"] = total / 0.8;
+    st.counters["ticks"] = static_cast<double>(momente.size());
 }
 BENCHMARK(BM_TicFereastra)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 
@@ -155,20 +165,37 @@ void BM_Pregateste(benchmark::State& st) {
     const post::Postprocesor sim = post::pentru_simulare(*luc.postprocesor());
     (void)luc.program(doc, calc, &sim, 1, true);
     double cel_prep = 1e300, cel_program = 1e300;
+    // In turn, each first every other time: the program alone would otherwise
+    // always find what the preparation just wrote in the cache.
+    bool intai = true;
     for (auto _ : st) {
-        const auto a = Ceas::now();
-        benchmark::DoNotOptimize(pregateste(doc, calc, luc));
-        const auto b = Ceas::now();
-        benchmark::DoNotOptimize(luc.program(doc, calc, &sim, 1, true));
-        const auto c = Ceas::now();
-        cel_prep = std::min(cel_prep, secunde(a, b));
-        cel_program = std::min(cel_program, secunde(b, c));
-        st.SetIterationTime(secunde(a, b));
+        const auto prep = [&] {
+            const auto a = Ceas::now();
+            benchmark::DoNotOptimize(pregateste(doc, calc, luc));
+            return secunde(a, Ceas::now());
+        };
+        const auto program = [&] {
+            const auto a = Ceas::now();
+            benchmark::DoNotOptimize(luc.program(doc, calc, &sim, 1, true));
+            return secunde(a, Ceas::now());
+        };
+        double tp = 0, tg = 0;
+        if (intai) {
+            tp = prep();
+            tg = program();
+        } else {
+            tg = program();
+            tp = prep();
+        }
+        intai = !intai;
+        cel_prep = std::min(cel_prep, tp);
+        cel_program = std::min(cel_program, tg);
+        st.SetIterationTime(tp);
     }
     st.counters["ratio"] = cel_prep / cel_program;
     post::folder_kit_fortat.clear();
 }
-BENCHMARK(BM_Pregateste)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pregateste)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 
 // The frame itself, without the compositor's copy to the screen.
 class VedereMasurata : public Vedere3D {

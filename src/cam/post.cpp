@@ -165,6 +165,13 @@ Bloc Bloc::din(const Json& b) {
 }
 
 Postprocesor::Postprocesor(std::shared_ptr<Json> d, std::optional<QString> c)
+    : Postprocesor(std::move(d), std::move(c), std::nullopt) {}
+
+Postprocesor::Postprocesor(std::shared_ptr<Json> d, std::vector<Bloc> b)
+    : Postprocesor(std::move(d), std::nullopt, std::move(b)) {}
+
+Postprocesor::Postprocesor(std::shared_ptr<Json> d, std::optional<QString> c,
+                           std::optional<std::vector<Bloc>> b)
     : date(std::move(d)), cale(std::move(c)) {
     if (!date) date = std::make_shared<Json>(Json::object());
     if (!date->is_object()) throw operatii::EroareArgument(tr("not a Quilvane postprocessor"));
@@ -177,11 +184,12 @@ Postprocesor::Postprocesor(std::shared_ptr<Json> d, std::optional<QString> c)
         nume = QStringLiteral("?");
     const Json* e = membru(*date, "extensie");
     extensie = e ? text_setare(*e, "extensie") : QStringLiteral(".tap");
-    const Json* p = membru(*date, "posturi");
-    if (p && model::adevarat(*p)) {
+    if (b) {
+        blocuri = std::move(*b);
+    } else if (const Json* p = membru(*date, "posturi"); p && model::adevarat(*p)) {
         if (!p->is_array()) setare_rea("posturi");
-        for (const Json& b : *p)
-            blocuri.push_back(Bloc::din(b));
+        for (const Json& bl : *p)
+            blocuri.push_back(Bloc::din(bl));
     }
     if (blocuri.empty()) throw operatii::EroareArgument(tr("the postprocessor has no blocks"));
 }

@@ -59,6 +59,9 @@ struct Postprocesor {
                           std::optional<QString> cale = std::nullopt);
     // A record over a mapping of its own.
     explicit Postprocesor(model::Json date, std::optional<QString> cale = std::nullopt);
+    // The same over blocks already made from this mapping's "posturi", so an
+    // editor that changes only other settings does not make them again.
+    Postprocesor(std::shared_ptr<model::Json> date, std::vector<Bloc> blocuri);
 
     std::shared_ptr<model::Json> date;
     std::optional<QString> cale; // the file it was read from
@@ -79,6 +82,10 @@ struct Postprocesor {
     // operatii::EroareArgument as `_fmt` does, or for an unreadable setting.
     QString f_coord(double v) const;
     QString f_avans(double v) const;
+
+private:
+    Postprocesor(std::shared_ptr<model::Json> date, std::optional<QString> cale,
+                 std::optional<std::vector<Bloc>> blocuri);
 };
 
 // The number format of machine programs: fixed point with exactly

@@ -227,12 +227,18 @@ QString Profil::rezumat() const {
 }
 
 QString Profil::rezumat(const std::vector<post::Postprocesor>& posturi) const {
+    return rezumat_date(posturi).text();
+}
+
+Profil::Rezumat Profil::rezumat_date(const std::vector<post::Postprocesor>& posturi) const {
     const auto pp = post::gaseste(posturi, post);
+    return {pp ? pp->nume : QStringLiteral("?"), static_cast<qsizetype>(scule.size()), masa[0],
+            masa[1]};
+}
+
+QString Profil::Rezumat::text() const {
     return tr("{post} · {n} tools · table X {w:g} × Y {h:g} mm",
-              {{"post", pp ? pp->nume : QStringLiteral("?")},
-               {"n", static_cast<qsizetype>(scule.size())},
-               {"w", masa[0]},
-               {"h", masa[1]}});
+              {{"post", post}, {"n", scule}, {"w", w}, {"h", h}});
 }
 
 QString _nume_fisier(const QString& nume) {

@@ -52,6 +52,15 @@ struct Profil {
     QString rezumat() const;
     // The same with the post-processors already read (a list of many profiles).
     QString rezumat(const std::vector<post::Postprocesor>& posturi) const;
+    // What the summary names, without the costly writing of its text: the
+    // resolved post's name ("?" for none), the tool count and the table.
+    struct Rezumat {
+        QString post;
+        qsizetype scule = 0;
+        double w = 0, h = 0;
+        QString text() const;
+    };
+    Rezumat rezumat_date(const std::vector<post::Postprocesor>& posturi) const;
 };
 
 // The file name (without folder) a profile of that name is stored under.

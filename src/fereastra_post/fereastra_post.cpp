@@ -255,7 +255,7 @@ void DialogPost::_titlu() {
     const QString n = date ? intern::text(*date, "nume") : QString();
     if (!n.isEmpty()) t += QStringLiteral(" — ") + n;
     if (murdar) t += QStringLiteral(" *");
-    setWindowTitle(t);
+    if (t != windowTitle()) setWindowTitle(t);
 }
 
 void DialogPost::_actiune_banda() {

@@ -136,6 +136,7 @@ public:
     void _activ_campuri();
     // Never raises: a value of the wrong type shows the default.
     void _in_campuri();
+    // Stores every general key from the controls.
     void _schimbat();
 
     // the blocks
@@ -161,7 +162,34 @@ public:
     bool _salveaza();
 
 private:
+    // The general keys, in the order a full store writes them.
+    enum class Camp {
+        Nume,
+        Descriere,
+        Extensie,
+        Capat,
+        Spatiu,
+        Comentariu,
+        ZCoord,
+        ZAvans,
+        Coduri,
+        Arce,
+        PeScula,
+        Rotativ,
+        Numerotare,
+        Antet,
+        Scoate,
+        Numar
+    };
+    // Once a change has stored every general key, each key holds what its
+    // control shows, so the next change stores only its own.
+    bool _toate_scrise = false;
+    void _schimbat_camp(Camp c);
+    void _scrie(Camp c, model::Json& d);
+
     QString _aratat; // the text `proba` shows
+    // The blocks the last sample was made with, and the list they came from.
+    std::optional<std::pair<model::Json, std::vector<post::Bloc>>> _blocuri_proba;
     void _fara_post();
     model::Json* _posturi();
     const model::Json* _posturi() const;

@@ -73,15 +73,22 @@ void DialogPost::_reface_proba() {
     _fisiere.clear();
     QString problema = _probleme();
     if (problema.isEmpty()) {
-        // The engine keeps the mapping it is given: it works on a copy that
-        // holds only what a saved file can hold.
+        // The sample only reads the definition, and the editor stores only
+        // what a saved file can hold, so it is made over the working copy
+        // itself: a copy would cost more than the sample. The blocks are made
+        // again only when the list they came from changed.
         try {
-            post::Postprocesor pp(model::citeste_json(model::scrie_json(*date)));
-            _fisiere = post::program_proba(pp);
+            std::shared_ptr<Json> d(std::shared_ptr<Json>(), &*date);
+            const Json& bl = *_posturi();
+            if (!_blocuri_proba || _blocuri_proba->first != bl) {
+                _blocuri_proba.reset();
+                const post::Postprocesor pp(d);
+                _blocuri_proba.emplace(bl, pp.blocuri);
+                _fisiere = post::program_proba(pp);
+            } else {
+                _fisiere = post::program_proba(post::Postprocesor(d, _blocuri_proba->second));
+            }
         } catch (const operatii::EroareArgument& e) {
-            problema = e.mesaj();
-            _fisiere.clear();
-        } catch (const model::EroareFisier& e) {
             problema = e.mesaj();
             _fisiere.clear();
         }

@@ -161,19 +161,28 @@ QWidget* DialogPost::_tab_general() {
     fm->addRow(limbi::tr("File header"), antet);
     fm->addRow(limbi::tr("End code taken out between blocks"), scoate);
 
-    const auto s = pazit([this] { _schimbat(); });
-    for (QLineEdit* e : {nume, descriere, num_fmt, scoate})
-        connect(e, &QLineEdit::textEdited, this, s);
+    const auto camp = [this](Camp c) { return pazit([this, c] { _schimbat_camp(c); }); };
+    connect(nume, &QLineEdit::textEdited, this, camp(Camp::Nume));
+    connect(descriere, &QLineEdit::textEdited, this, camp(Camp::Descriere));
+    connect(scoate, &QLineEdit::textEdited, this, camp(Camp::Scoate));
     for (const auto& [k, e] : coduri)
-        connect(e, &QLineEdit::textEdited, this, s);
-    connect(extensie, &QComboBox::currentTextChanged, this, s);
-    for (QComboBox* c : {capat, comentariu, rot_litera, rot_unitate, rot_avans})
-        connect(c, &QComboBox::currentIndexChanged, this, s);
-    for (QSpinBox* b : {z_coord, z_avans, num_start, num_pas})
-        connect(b, &QSpinBox::valueChanged, this, s);
-    for (QCheckBox* b : {spatiu, arce, pe_scula, numere, rot})
-        connect(b, &QCheckBox::toggled, this, s);
-    connect(antet, &QPlainTextEdit::textChanged, this, s);
+        connect(e, &QLineEdit::textEdited, this, camp(Camp::Coduri));
+    connect(extensie, &QComboBox::currentTextChanged, this, camp(Camp::Extensie));
+    connect(capat, &QComboBox::currentIndexChanged, this, camp(Camp::Capat));
+    connect(comentariu, &QComboBox::currentIndexChanged, this, camp(Camp::Comentariu));
+    connect(z_coord, &QSpinBox::valueChanged, this, camp(Camp::ZCoord));
+    connect(z_avans, &QSpinBox::valueChanged, this, camp(Camp::ZAvans));
+    connect(spatiu, &QCheckBox::toggled, this, camp(Camp::Spatiu));
+    connect(arce, &QCheckBox::toggled, this, camp(Camp::Arce));
+    connect(pe_scula, &QCheckBox::toggled, this, camp(Camp::PeScula));
+    connect(rot, &QCheckBox::toggled, this, camp(Camp::Rotativ));
+    for (QComboBox* c : {rot_litera, rot_unitate, rot_avans})
+        connect(c, &QComboBox::currentIndexChanged, this, camp(Camp::Rotativ));
+    connect(numere, &QCheckBox::toggled, this, camp(Camp::Numerotare));
+    connect(num_fmt, &QLineEdit::textEdited, this, camp(Camp::Numerotare));
+    for (QSpinBox* b : {num_start, num_pas})
+        connect(b, &QSpinBox::valueChanged, this, camp(Camp::Numerotare));
+    connect(antet, &QPlainTextEdit::textChanged, this, camp(Camp::Antet));
     return pagina;
 }
 
@@ -194,6 +203,7 @@ void DialogPost::_activ_campuri() {
 
 void DialogPost::_in_campuri() {
     _incarc = true;
+    _toate_scrise = false;
     const Json& d = *date;
 
     nume->setText(text(d, "nume"));
@@ -277,57 +287,106 @@ void DialogPost::_in_campuri() {
 void DialogPost::_schimbat() {
     if (_incarc || !date) return;
     if (!date->is_object()) *date = Json::object();
-    Json& d = *date;
-    d["nume"] = u8(nume->text().trimmed());
-
-    Json desc = Json::object();
-    if (const Json* v = membru(d, "descriere"); v && v->is_object()) desc = *v;
-    desc[limbi::curenta().toStdString()] = u8(descriere->text().trimmed());
-    d["descriere"] = std::move(desc);
-
-    QString ext = extensie->currentText().trimmed();
-    if (!ext.startsWith(u'.')) ext.prepend(u'.');
-    d["extensie"] = u8(ext);
-    d["sfarsit_linie"] = u8(capat->currentData().toString());
-    d["spatiu"] = spatiu->isChecked() ? " " : "";
-    d["comentariu"] = u8(comentariu->currentData().toString());
-    d["zecimale_coord"] = z_coord->value();
-    d["zecimale_avans"] = z_avans->value();
-    Json cod = Json::object();
-    for (size_t i = 0; i < coduri.size(); ++i) {
-        const QString t = coduri[i].second->text().trimmed();
-        cod[CODURI_IMPLICITE[i][0]] = t.isEmpty() ? Json(CODURI_IMPLICITE[i][1]) : u8(t);
-    }
-    d["coduri"] = std::move(cod);
-    d["arce"] = arce->isChecked();
-    d["fisier_pe_scula"] = pe_scula->isChecked();
-
-    if (rot->isChecked())
-        d["rotativ"] = Json{{"litera", u8(rot_litera->currentText())},
-                            {"unitate", u8(rot_unitate->currentData().toString())},
-                            {"avans", u8(rot_avans->currentData().toString())}};
-    else
-        d.erase("rotativ");
-
-    if (numere->isChecked()) {
-        const Json* vechi = obiect(d, "numerotare");
-        Json n = vechi ? *vechi : Json::object();
-        const QString f = num_fmt->text().trimmed();
-        n["format"] = f.isEmpty() ? Json("N{n}") : u8(f);
-        n["start"] = num_start->value();
-        n["pas"] = num_pas->value();
-        d["numerotare"] = std::move(n);
-    } else {
-        d.erase("numerotare");
-    }
+    for (int c = 0; c < static_cast<int>(Camp::Numar); ++c)
+        _scrie(static_cast<Camp>(c), *date);
     _activ_campuri();
-
-    Json linii = Json::array();
-    for (const QString& l : _text_linii(*antet))
-        linii.push_back(u8(l));
-    d["inceput"] = std::move(linii);
-    d["lipire_scoate"] = u8(scoate->text().trimmed());
+    _toate_scrise = true;
     _murdar();
+}
+
+void DialogPost::_schimbat_camp(Camp c) {
+    if (!_toate_scrise) {
+        _schimbat();
+        return;
+    }
+    if (_incarc || !date) return;
+    _scrie(c, *date);
+    if (c == Camp::PeScula || c == Camp::Rotativ || c == Camp::Numerotare) _activ_campuri();
+    _murdar();
+}
+
+void DialogPost::_scrie(Camp c, Json& d) {
+    switch (c) {
+    case Camp::Nume:
+        d["nume"] = u8(nume->text().trimmed());
+        break;
+    case Camp::Descriere: {
+        Json desc = Json::object();
+        if (const Json* v = membru(d, "descriere"); v && v->is_object()) desc = *v;
+        desc[limbi::curenta().toStdString()] = u8(descriere->text().trimmed());
+        d["descriere"] = std::move(desc);
+        break;
+    }
+    case Camp::Extensie: {
+        QString ext = extensie->currentText().trimmed();
+        if (!ext.startsWith(u'.')) ext.prepend(u'.');
+        d["extensie"] = u8(ext);
+        break;
+    }
+    case Camp::Capat:
+        d["sfarsit_linie"] = u8(capat->currentData().toString());
+        break;
+    case Camp::Spatiu:
+        d["spatiu"] = spatiu->isChecked() ? " " : "";
+        break;
+    case Camp::Comentariu:
+        d["comentariu"] = u8(comentariu->currentData().toString());
+        break;
+    case Camp::ZCoord:
+        d["zecimale_coord"] = z_coord->value();
+        break;
+    case Camp::ZAvans:
+        d["zecimale_avans"] = z_avans->value();
+        break;
+    case Camp::Coduri: {
+        Json cod = Json::object();
+        for (size_t i = 0; i < coduri.size(); ++i) {
+            const QString t = coduri[i].second->text().trimmed();
+            cod[CODURI_IMPLICITE[i][0]] = t.isEmpty() ? Json(CODURI_IMPLICITE[i][1]) : u8(t);
+        }
+        d["coduri"] = std::move(cod);
+        break;
+    }
+    case Camp::Arce:
+        d["arce"] = arce->isChecked();
+        break;
+    case Camp::PeScula:
+        d["fisier_pe_scula"] = pe_scula->isChecked();
+        break;
+    case Camp::Rotativ:
+        if (rot->isChecked())
+            d["rotativ"] = Json{{"litera", u8(rot_litera->currentText())},
+                                {"unitate", u8(rot_unitate->currentData().toString())},
+                                {"avans", u8(rot_avans->currentData().toString())}};
+        else
+            d.erase("rotativ");
+        break;
+    case Camp::Numerotare:
+        if (numere->isChecked()) {
+            const Json* vechi = obiect(d, "numerotare");
+            Json n = vechi ? *vechi : Json::object();
+            const QString f = num_fmt->text().trimmed();
+            n["format"] = f.isEmpty() ? Json("N{n}") : u8(f);
+            n["start"] = num_start->value();
+            n["pas"] = num_pas->value();
+            d["numerotare"] = std::move(n);
+        } else {
+            d.erase("numerotare");
+        }
+        break;
+    case Camp::Antet: {
+        Json linii = Json::array();
+        for (const QString& l : _text_linii(*antet))
+            linii.push_back(u8(l));
+        d["inceput"] = std::move(linii);
+        break;
+    }
+    case Camp::Scoate:
+        d["lipire_scoate"] = u8(scoate->text().trimmed());
+        break;
+    case Camp::Numar:
+        break;
+    }
 }
 
 } // namespace fereastra_post

@@ -40,6 +40,27 @@ QLabel* gri(const QString& text) {
     return l;
 }
 
+// A row whose summary, taken when the list is filled, is written out only
+// when its tooltip is first asked for: writing fifty summaries would cost a
+// fill more than reading the profiles.
+class RandProfil : public QListWidgetItem {
+public:
+    RandProfil(const QString& text, Profil::Rezumat r)
+        : QListWidgetItem(text), _rezumat(std::move(r)) {}
+
+    QVariant data(int rol) const override {
+        if (rol != Qt::ToolTipRole) return QListWidgetItem::data(rol);
+        QVariant v = QListWidgetItem::data(rol);
+        if (v.isValid()) return v;
+        if (!_text) _text = _rezumat.text();
+        return *_text;
+    }
+
+private:
+    Profil::Rezumat _rezumat;
+    mutable std::optional<QString> _text;
+};
+
 } // namespace
 
 QDoubleSpinBox* _numar(double minim, double maxim, const QString& sufix, int zecimale) {
@@ -179,10 +200,10 @@ DialogProfiluri::DialogProfiluri(QWidget* parinte, const QString& alege) : QDial
 
 void DialogProfiluri::_umple(const QString& alege) {
     // Each store is read once per fill: the list, the active name and the
-    // posts that every row's summary names.
+    // posts that every row's summary, the post choice and its description name.
     std::vector<Profil> toate = profiluri::toate();
     const QString activ = profiluri::activ(toate).nume;
-    const std::vector<post::Postprocesor> posturi = post::disponibile();
+    _posturi = post::disponibile();
     _lista.clear();
     for (Profil& p : toate)
         _lista.push_back(std::make_shared<Profil>(std::move(p)));
@@ -191,16 +212,18 @@ void DialogProfiluri::_umple(const QString& alege) {
         lista->clear();
         for (const auto& p : _lista) {
             const bool e_activ = p->nume == activ;
-            auto* it = new QListWidgetItem(
-                (e_activ ? QStringLiteral("✓  ") : QStringLiteral("     ")) + p->nume);
-            it->setToolTip(p->rezumat(posturi));
+            auto* it = new RandProfil((e_activ ? QStringLiteral("✓  ") : QStringLiteral("     ")) +
+                                          p->nume,
+                                      p->rezumat_date(_posturi));
             if (e_activ) fereastra_post::intern::ingroasa(it);
             lista->addItem(it);
         }
     }
     const int k = fereastra_post::intern::rand_nume(_lista, alege);
+    // A change of row loads it already; the direct call covers the same row.
+    const bool alt_rand = lista->currentRow() != k;
     lista->setCurrentRow(k);
-    _ales(k);
+    if (!alt_rand) _ales(k);
 }
 
 void DialogProfiluri::_ales(int k) {
@@ -208,7 +231,7 @@ void DialogProfiluri::_ales(int k) {
     profil = _lista[static_cast<size_t>(k)];
     _incarc = true;
     nume->setText(profil->nume);
-    _umple_post(profil->post);
+    _arata_posturi(profil->post);
     masa_l->setValue(profil->masa[0]);
     masa_h->setValue(profil->masa[1]);
     const Json& m = profil->material;
@@ -240,17 +263,22 @@ void DialogProfiluri::_umple_materiale() {
 }
 
 void DialogProfiluri::_umple_post(const QString& n) {
+    _posturi = post::disponibile();
+    _arata_posturi(n);
+}
+
+void DialogProfiluri::_arata_posturi(const QString& n) {
     const QSignalBlocker b(post);
     post->clear();
-    for (const post::Postprocesor& p : post::disponibile())
+    for (const post::Postprocesor& p : _posturi)
         post->addItem(p.nume, p.nume);
-    if (const auto g = post::gaseste(n)) alege_date(post, g->nume);
+    if (const auto g = post::gaseste(_posturi, n)) alege_date(post, g->nume);
 }
 
 void DialogProfiluri::_arata_rest() {
     if (!profil) return;
-    const auto g =
-        post::gaseste(post->currentIndex() >= 0 ? post->currentData().toString() : QString());
+    const auto g = post::gaseste(
+        _posturi, post->currentIndex() >= 0 ? post->currentData().toString() : QString());
     desc_post->setText(g ? g->descriere() : QString());
     t_scule->setText(
         profil->scule.empty()
@@ -292,7 +320,7 @@ void DialogProfiluri::_schimbat() {
     _martir_vizibil();
     if (!_salveaza(p, limbi::tr("Machine Profiles"))) return;
     _arata_rest();
-    if (QListWidgetItem* it = lista->currentItem()) it->setToolTip(p.rezumat());
+    if (QListWidgetItem* it = lista->currentItem()) it->setToolTip(p.rezumat(_posturi));
 }
 
 void DialogProfiluri::_redenumeste() {

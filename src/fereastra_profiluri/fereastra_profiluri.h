@@ -5,6 +5,7 @@
 // make, copy, delete, import and export profiles, and the choice of the
 // machine the CAM page works with.
 
+#include "cam/post.h"
 #include "cam/profiluri.h"
 
 #include <QDialog>
@@ -88,6 +89,11 @@ public:
     std::unique_ptr<QSettings> _setari() const;
 
 private:
+    // The posts as last read: the post choice's items. Only this dialog's
+    // own commands change them, and each reads them again.
+    std::vector<post::Postprocesor> _posturi;
+    // The post choice from `_posturi`, on the post `nume` resolves to.
+    void _arata_posturi(const QString& nume);
     void _martir_vizibil();
     // Saves, saying in a box why it could not; false then.
     bool _salveaza(profiluri::Profil& p, const QString& titlu);

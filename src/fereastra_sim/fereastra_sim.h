@@ -274,6 +274,9 @@ public:
     int _linie_aratata = -2;
     // The whole second and the percentage the time labels show.
     double _sec_aratat = -2, _proc_aratat = -2;
+    // The translated line label around its number, when it can be filled so.
+    QString _linie_inainte, _linie_dupa;
+    bool _linie_sablon = false;
 
     QToolBar* bara = nullptr;
     QAction* a_start = nullptr;

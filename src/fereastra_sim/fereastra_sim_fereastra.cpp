@@ -39,10 +39,31 @@ std::function<int64_t()> ceas_ms = [] {
 
 QString _timp(double s) {
     const auto n = static_cast<int64_t>(numere::rotunjeste_par(s));
-    const auto doua = [](int64_t v) { return QStringLiteral("%1").arg(v, 2, 10, QChar(u'0')); };
-    if (n >= 3600)
-        return QString::number(n / 3600) + u':' + doua((n / 60) % 60) + u':' + doua(n % 60);
-    return QString::number(n / 60) + u':' + doua(n % 60);
+    if (n < 0) return u'-' + _timp(-s);
+    // Written backwards digit by digit: playback rewrites it nearly every tick.
+    char16_t b[32];
+    char16_t* const sfarsit = b + 32;
+    char16_t* c = sfarsit;
+    const auto doua = [&c](int64_t v) {
+        *--c = static_cast<char16_t>(u'0' + v % 10);
+        *--c = static_cast<char16_t>(u'0' + v / 10);
+    };
+    const auto toate = [&c](int64_t v) {
+        do {
+            *--c = static_cast<char16_t>(u'0' + v % 10);
+            v /= 10;
+        } while (v);
+    };
+    doua(n % 60);
+    *--c = u':';
+    if (n >= 3600) {
+        doua(n / 60 % 60);
+        *--c = u':';
+        toate(n / 3600);
+    } else {
+        toate(n / 60);
+    }
+    return QString(reinterpret_cast<const QChar*>(c), sfarsit - c);
 }
 
 QIcon _bulina(const QString& culoare, const QString& semn) {
@@ -288,7 +309,21 @@ void FereastraSim::_fa_interfata() {
     rand->addWidget(l_total);
     lj->addLayout(rand);
     l_linie = new QLabel;
+    // A program line such as "(<b>…)" is not markup.
+    for (QLabel* l : {l_acum, l_total, l_linie})
+        l->setTextFormat(Qt::PlainText);
     l_linie->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Where the number goes in the translated line label, found once: playback
+    // moves to another line nearly every tick. Kept only when filling it gives
+    // what the translation itself gives.
+    const QString semn(QChar(1));
+    const QString sablon = limbi::tr("Line {n}", {{"n", semn}});
+    const qsizetype la = sablon.indexOf(semn);
+    if (la >= 0 && sablon.indexOf(semn, la + 1) < 0) {
+        _linie_inainte = sablon.left(la);
+        _linie_dupa = sablon.mid(la + 1);
+        _linie_sablon = _linie_inainte + u'7' + _linie_dupa == limbi::tr("Line {n}", {{"n", 7}});
+    }
     l_linie->setStyleSheet(QStringLiteral("font-family:Consolas, monospace; color:") +
                            tema::TEXT_STERS);
     lj->addWidget(l_linie);

@@ -21,6 +21,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QStringBuilder>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -233,8 +234,9 @@ void FereastraSim::_viteza_implicita() {
 
 void FereastraSim::_du_la(double t) {
     const auto [poz, s] = prog->du_la(t);
-    // A tick changes the line and the texts far less often than the stock:
-    // they are only rewritten when they change.
+    // A tick moves the time far more often than the texts change: each label
+    // is rewritten only when what it shows changes. The view asks for its own
+    // repaint when it gets the tool.
     const int nr = s ? s->linie : -1;
     if (vedere)
         vedere->pune_scula(s ? std::optional(poz) : std::nullopt,
@@ -242,32 +244,36 @@ void FereastraSim::_du_la(double t) {
     if (nr != _linie_aratata) {
         _linie_aratata = nr;
         if (s) {
-            const QString text = nr > 0 && nr <= linii.size() ? linii[nr - 1].trimmed() : QString();
-            l_linie->setText(limbi::tr("Line {n}", {{"n", nr}}) + QStringLiteral(":  ") + text);
+            const QStringView text =
+                nr > 0 && nr <= linii.size() ? QStringView(linii[nr - 1]).trimmed() : QStringView();
+            if (_linie_sablon)
+                l_linie->setText(_linie_inainte % QString::number(nr) % _linie_dupa % u":  " %
+                                 text);
+            else
+                l_linie->setText(limbi::tr("Line {n}", {{"n", nr}}) % u":  " % text);
         } else {
             l_linie->clear();
         }
     }
     const double total = prog->total, acum = prog->t;
     const double sec = numere::rotunjeste_par(acum);
-    const double proc = total > 0 ? std::nearbyint(100.0 * acum / total) : -1;
-    if (sec != _sec_aratat || proc != _proc_aratat) {
+    if (sec != _sec_aratat) {
         _sec_aratat = sec;
-        _proc_aratat = proc;
         l_acum->setText(_timp(acum));
+    }
+    // Half to even like every other number shown; Qt's 'f' rounds 12.5 up.
+    const double proc = total > 0 ? numere::rotunjeste_par(100.0 * acum / total) : -1;
+    if (proc != _proc_aratat) {
+        _proc_aratat = proc;
         l_total->setText(total > 0 ? _timp(total) + QStringLiteral("   ") +
-                                         QString::number(100.0 * acum / total, 'f', 0) + u'%'
+                                         QString::number(static_cast<int64_t>(proc)) + u'%'
                                    : QString());
     }
-    {
-        const QSignalBlocker b(slider);
-        // At the end exactly: 10000 t / total may round to just under it.
-        int v = 0;
-        if (total > 0)
-            v = acum >= total ? 10000 : static_cast<int>(std::floor(10000.0 * acum / total));
-        slider->setValue(v);
-    }
-    if (vedere) vedere->update();
+    const QSignalBlocker b(slider);
+    // At the end exactly: 10000 t / total may round to just under it.
+    int v = 0;
+    if (total > 0) v = acum >= total ? 10000 : static_cast<int>(std::floor(10000.0 * acum / total));
+    slider->setValue(v);
 }
 
 void FereastraSim::_pas(int sens) {

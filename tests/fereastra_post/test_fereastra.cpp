@@ -112,6 +112,8 @@ TEST_F(FereastraProfiluri, MachinesEditACopiedPostTheToolLibraryAndUseThisMachin
         clic(e.b_banda);
         e.nume->setFocus();
         QTest::keyClicks(e.nume, "Shop ISO");
+        // The hidden banner's room goes at the next layout pass.
+        QCoreApplication::processEvents();
         EXPECT_TRUE(e.grab().save(captura("fereastra_post.png")));
         clic(e.b_salveaza);
         EXPECT_EQ(e.sursa->nume, "Shop ISO");

@@ -223,6 +223,92 @@ TEST_F(CampuriPost, TypedValuesAreStoredAsTheRulesSay) {
     EXPECT_EQ(dt()["spatiu"], " ");
 }
 
+TEST_F(CampuriPost, EachLaterChangeStoresWhatStoringTheWholeTabWould) {
+    // After the first change every key holds what its control shows, so each
+    // later one stores its own key only: storing the whole tab afterwards
+    // must find nothing to change, order of the keys included.
+    auto& e = pe(j(R"({"numerotare":{"format":"N{n}","numara_nenumerotate":false},
+                       "descriere":{"ro":"B"},"alt":[1]})"));
+    o_schimbare();
+    const auto taste = [](QWidget* w, std::initializer_list<Qt::Key> k) {
+        w->setFocus();
+        for (Qt::Key t : k)
+            QTest::keyClick(w, t);
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> editari = {
+        {"name", [&] { QTest::keyClicks(e.nume, "Q"); }},
+        {"description", [&] { QTest::keyClicks(e.descriere, "d"); }},
+        {"extension", [&] { QTest::keyClicks(e.extensie, "x"); }},
+        {"line end", [&] { taste(e.capat, {Qt::Key_Down}); }},
+        {"space", [&] { taste(e.spatiu, {Qt::Key_Space}); }},
+        {"comments", [&] { taste(e.comentariu, {Qt::Key_Up}); }},
+        {"decimals",
+         [&] {
+             taste(e.z_coord, {Qt::Key_Up});
+             taste(e.z_avans, {Qt::Key_Up});
+         }},
+        {"motion code", [&] { QTest::keyClicks(e.coduri[1].second, "1"); }},
+        {"arcs", [&] { taste(e.arce, {Qt::Key_Space}); }},
+        {"file per tool", [&] { taste(e.pe_scula, {Qt::Key_Space}); }},
+        {"rotary on", [&] { taste(e.rot, {Qt::Key_Space}); }},
+        {"rotary choices",
+         [&] {
+             taste(e.rot_litera, {Qt::Key_Down});
+             taste(e.rot_unitate, {Qt::Key_Down});
+             taste(e.rot_avans, {Qt::Key_Down});
+         }},
+        {"numbering",
+         [&] {
+             QTest::keyClicks(e.num_fmt, "x");
+             taste(e.num_start, {Qt::Key_Up});
+             taste(e.num_pas, {Qt::Key_Up});
+         }},
+        {"header", [&] { QTest::keyClicks(e.antet, "G90"); }},
+        {"end code", [&] { QTest::keyClicks(e.scoate, "2"); }},
+        {"numbering off", [&] { taste(e.numere, {Qt::Key_Space}); }},
+        {"rotary off", [&] { taste(e.rot, {Qt::Key_Space}); }},
+    };
+    for (const auto& [nume, editeaza] : editari) {
+        SCOPED_TRACE(nume);
+        const Json inainte = dt();
+        editeaza();
+        EXPECT_NE(dt(), inainte) << "the change stored nothing";
+        const Json dupa = dt();
+        e._schimbat();
+        EXPECT_EQ(dt(), dupa);
+    }
+    EXPECT_EQ(dt()["alt"], j("[1]"));
+    EXPECT_EQ(dt()["descriere"], j(R"({"ro":"B","en":"Bd"})"));
+    EXPECT_FALSE(dt().contains("numerotare") || dt().contains("rotativ"));
+    EXPECT_FALSE(e.num_fmt->isEnabled() || e.rot_litera->isVisible());
+
+    // The sample is made over the working copy and leaves it as it was.
+    const Json inainte = dt();
+    e._reface_proba();
+    EXPECT_FALSE(e._fisiere.empty());
+    EXPECT_EQ(dt(), inainte);
+}
+
+TEST_F(CampuriPost, TheSampleFollowsEveryBlockEditAndEveryLoadedDefinition) {
+    auto& e = pe(j("{}"));
+    QTest::keyClicks(e.nume, "x");
+    EXPECT_FALSE(e.proba->toPlainText().contains("G54"));
+    e.taburi->setCurrentIndex(1);
+    e.z_inceput->setFocus();
+    QTest::keyClicks(e.z_inceput, "G54");
+    QTest::keyClick(e.z_inceput, Qt::Key_Return);
+    EXPECT_TRUE(e.proba->toPlainText().contains("G54"));
+    QTest::keyClicks(e.nume, "y");
+    EXPECT_TRUE(e.proba->toPlainText().contains("G54"));
+
+    // Another definition of other blocks, then the same blocks again.
+    pe(j("{}"), j(R"([{"nume":"Only","scule":[1,99],"sfarsit":["M2"]}])"));
+    EXPECT_FALSE(e.proba->toPlainText().contains("G54"));
+    EXPECT_TRUE(e.proba->toPlainText().trimmed().endsWith("\nM2"));
+    pe(j("{}"));
+    EXPECT_TRUE(e.proba->toPlainText().trimmed().endsWith("M5\nM30"));
+}
+
 TEST_F(CampuriPost, DependentControlsAndTooltips) {
     auto& e = pe(j(R"({"numerotare":{"format":"N{n}","start":100},"rotativ":{"litera":"C"}})"));
     EXPECT_EQ(e.arce->toolTip(), "Off: arcs are written as short lines (at most 0.01 mm from the "

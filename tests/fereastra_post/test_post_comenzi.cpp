@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 
 namespace {
@@ -200,6 +201,35 @@ TEST_F(ComenziPost, RenameMovesTheFileAndTheProfilesFollow) {
     e.b_salveaza->click();
     EXPECT_TRUE(post::e_din_kit(*post::gaseste("GRBL")));
     EXPECT_EQ(post_profil("Cnc"), "My GRBL");
+}
+
+TEST_F(ComenziPost, KeystrokesInSeveralFieldsThenSaveWriteExactlyTheEditedPost) {
+    Json a = definitie("A");
+    a["descriere"] = j(R"({"ro":"B"})");
+    a["alt"] = 7;
+    post_propriu(a);
+    auto& e = deschide(QStringLiteral("A"));
+    e.descriere->setFocus();
+    QTest::keyClicks(e.descriere, "mill");
+    e.z_coord->setFocus();
+    QTest::keyClick(e.z_coord, Qt::Key_Down);
+    QTest::keyClicks(e.scoate, "2");
+    const Json editat = *e.date;
+    e.b_salveaza->click();
+    ASSERT_TRUE(avertismente.empty());
+
+    Json asteptat = a;
+    const Json general = j(R"({"descriere":{"ro":"B","en":"Bmill"},"extensie":".tap",
+            "sfarsit_linie":"\r\n","spatiu":"","comentariu":"","zecimale_coord":2,
+            "zecimale_avans":1,"coduri":{"rapid":"G00","avans":"G01","arc_orar":"G02",
+            "arc_trig":"G03"},"arce":true,"fisier_pe_scula":false,"inceput":[],
+            "lipire_scoate":"M302"})");
+    for (const auto& [k, v] : general.items())
+        asteptat[k] = v;
+    EXPECT_EQ(editat, asteptat);
+    EXPECT_EQ(judeca_json(fisier("A"), asteptat), "");
+    EXPECT_EQ(*e.date, asteptat);
+    EXPECT_FALSE(e.murdar);
 }
 
 TEST_F(ComenziPost, SaveRefusals) {

@@ -106,6 +106,22 @@ TEST_F(EditorPost, TheFourEditStatesAndTheirBanners) {
     EXPECT_TRUE(intrebari.empty());
 }
 
+TEST_F(EditorPost, AfterCopyTheHiddenBannerLeavesNoBandAboveTheTabs) {
+    post_propriu(definitie("Own"));
+    auto& e = deschide(QStringLiteral("Own"));
+    QCoreApplication::processEvents();
+    const int sus = e.taburi->geometry().top();
+    clic_rand(rand("ISO"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(e.banda->isVisible());
+    EXPECT_GT(e.taburi->geometry().top(), sus);
+    e.b_banda->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(e.banda->isVisible());
+    EXPECT_EQ(e.taburi->geometry().top(), sus);
+    EXPECT_TRUE(e.grab().save(ajutor_dialog::captura("post_dupa_copie.png")));
+}
+
 TEST_F(EditorPost, FactorySettingsAndCopyToChangeIt) {
     post_propriu(definitie("GRBL"));
     auto& e = deschide(QStringLiteral("GRBL"));

@@ -100,6 +100,39 @@ TEST_F(DialogMasini, TheListMarksTheActiveProfileAndShowsTheChosenOne) {
     EXPECT_FALSE(f.ales.has_value());
 }
 
+TEST_F(DialogMasini, EachRowShowsItsOwnPostAndTheListReadsThePostsAtEveryFill) {
+    Json mine = ajutor_dialog::definitie("Mine");
+    mine["descriere"] = "Own";
+    post_propriu(mine);
+    profil("Mill", "Mine");
+    auto& e = deschide();
+    const struct {
+        int rand;
+        const char *nume, *post, *descriere;
+    } randuri[] = {{1, "Mill", "Mine", "Own"}, {0, "Laser", "GRBL", ""}, {2, "Router", "ISO", ""}};
+    for (const auto& r : randuri) {
+        SCOPED_TRACE(r.nume);
+        clic_rand(r.rand);
+        EXPECT_EQ(e.nume->text(), r.nume);
+        EXPECT_EQ(e.post->currentText(), r.post);
+        EXPECT_EQ(e.desc_post->text(), r.descriere);
+    }
+    // Every row's summary is the one its record gives when the list is filled.
+    for (int i = 0; i < e.lista->count(); ++i)
+        EXPECT_EQ(e.lista->item(i)->toolTip(), e._lista[static_cast<size_t>(i)]->rezumat()) << i;
+
+    // A post written meanwhile shows from the next fill on, and a profile
+    // that names a post no longer there shows the default one.
+    post::sterge_propriu(*post::gaseste("Mine"));
+    post_propriu(ajutor_dialog::definitie("Later"));
+    EXPECT_EQ(e.post->findText("Later"), -1);
+    e._umple(QStringLiteral("Mill"));
+    EXPECT_NE(e.post->findText("Later"), -1);
+    EXPECT_EQ(e.post->findText("Mine"), -1);
+    EXPECT_EQ(e.post->currentText(), "ISO");
+    EXPECT_EQ(e.lista->currentItem()->toolTip(), "ISO · 0 tools · table X 2800 × Y 2070 mm");
+}
+
 TEST_F(DialogMasini, EveryChangeIsSavedAtOnceAndTheJudgeReadsIt) {
     auto& e = deschide();
     const QByteArray inainte = octeti(fisier("Router"));

@@ -2,10 +2,14 @@
 // toolbar keys, the timeline, the rows, the detail and closing.
 
 #include "ajutor_sim.h"
+#include "limbi/limbi.h"
 
 #include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <cmath>
+#include <cstdlib>
 
 using namespace sim_test;
 using simulare::Problema;
@@ -126,8 +130,10 @@ TEST_F(Fereastra, TimesAndDefaultSpeeds) {
         double s;
         const char* text;
     };
-    for (const T& t : {T{0, "0:00"}, T{125, "2:05"}, T{59.4, "0:59"}, T{59.5, "1:00"},
-                       T{60.5, "1:00"}, T{3600, "1:00:00"}, T{3725, "1:02:05"}})
+    for (const T& t :
+         {T{0, "0:00"}, T{125, "2:05"}, T{59.4, "0:59"}, T{59.5, "1:00"}, T{60.5, "1:00"},
+          T{598.5, "9:58"}, T{599.5, "10:00"}, T{3599.5, "1:00:00"}, T{3600, "1:00:00"},
+          T{3725, "1:02:05"}, T{36000, "10:00:00"}, T{3600.0 * 1234 + 61, "1234:01:01"}})
         EXPECT_EQ(fereastra_sim::_timp(t.s), t.text) << t.s;
     fa();
     struct V {
@@ -327,6 +333,75 @@ TEST_F(Fereastra, ProgramsWithoutTimeOrPieces) {
     ASSERT_EQ(f->l_scule->count(), 1);
     EXPECT_EQ(f->l_scule->item(0)->text(), "T7 (not in the job)");
     EXPECT_EQ(f->prog->forma(7).raza, 3.0);
+}
+
+TEST_F(Fereastra, TheLabelsFollowEveryMove) {
+    // A line that reads as markup stays a program line. Slowly, so that a
+    // second is well under one percent.
+    QString text = program_buzunar();
+    text.replace(QStringLiteral("G1 X50 Y40\n"), QStringLiteral("G1 X50 Y40 (<b>edge</b>)\n"));
+    text.replace(QStringLiteral("F600"), QStringLiteral("F6"));
+    fa(pregatit(text));
+    for (QLabel* l : {f->l_acum, f->l_total, f->l_linie})
+        EXPECT_EQ(l->textFormat(), Qt::PlainText);
+    const double total = f->prog->total;
+    ASSERT_GT(total, 1000);
+    // Forward within a second, to the next second, within a percent, in large
+    // steps, back and to the end: after each the labels read as in a window
+    // that went there directly.
+    QPointer<FereastraSim> direct;
+    for (double t : {0.0, 0.4, 1.2, 2.6, 0.3 * total, 0.3 * total + 0.2, 0.31 * total, 0.6 * total,
+                     0.2 * total, 0.2 * total, total, 0.0, 0.9999 * total}) {
+        f->_du_la(t);
+        direct = new FereastraSim(nullptr, QStringLiteral("test"), pregatit(text));
+        direct->_du_la(t);
+        EXPECT_EQ(f->l_acum->text(), direct->l_acum->text()) << t;
+        EXPECT_EQ(f->l_total->text(), direct->l_total->text()) << t;
+        EXPECT_EQ(f->l_linie->text(), direct->l_linie->text()) << t;
+        EXPECT_EQ(f->slider->value(), direct->slider->value()) << t;
+        delete direct.data();
+    }
+    f->_du_la(f->prog->timp_linie(8) + 0.01);
+    EXPECT_EQ(f->l_linie->text(), "Line 8:  G1 X50 Y40 (<b>edge</b>)");
+    // Percentages are rounded half to even: 12.5 and 37.5 give 12 and 38.
+    for (const auto& [parte, proc] : {std::pair{0.125, "   12%"}, std::pair{0.375, "   38%"}}) {
+        ASSERT_EQ(100.0 * (parte * total) / total, parte * 100);
+        f->_du_la(parte * total);
+        EXPECT_TRUE(f->l_total->text().endsWith(proc)) << f->l_total->text().toStdString();
+    }
+}
+
+TEST_F(Fereastra, TheLineLabelInEveryFormOfItsTranslation) {
+    QTemporaryDir tabele;
+    struct Caz {
+        const char* traducere;
+        const char* la_sfarsit; // on line 11
+        const char* pe_8;
+    };
+    for (const Caz& c : {
+             Caz{"Zeile {n}", "Zeile 11:  G0 Z5", "Zeile 8:  G1 X50 Y40"},
+             Caz{"{n}. Zeile", "11. Zeile:  G0 Z5", "8. Zeile:  G1 X50 Y40"},
+             Caz{"Zeile {n} ({n})", "Zeile 11 (11):  G0 Z5", "Zeile 8 (8):  G1 X50 Y40"},
+             Caz{"Zeile {n:03d}", "Zeile 011:  G0 Z5", "Zeile 008:  G1 X50 Y40"},
+             Caz{"Zeile {{{n}}}", "Zeile {11}:  G0 Z5", "Zeile {8}:  G1 X50 Y40"},
+         }) {
+        QFile t(tabele.filePath(QStringLiteral("de.json")));
+        ASSERT_TRUE(t.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        t.write(QByteArray(R"({"Line {n}": ")") + c.traducere + R"("})");
+        t.close();
+        limbi::folder_fortat = tabele.path();
+        setenv("QUILVANE_LIMBA", "de", 1);
+        limbi::_descarca();
+        fa();
+        EXPECT_EQ(f->l_linie->text(), QString::fromUtf8(c.la_sfarsit)) << c.traducere;
+        // And on a later move, where the label is rewritten.
+        f->_du_la(f->prog->timp_linie(8) + 0.01);
+        EXPECT_EQ(f->l_linie->text(), QString::fromUtf8(c.pe_8)) << c.traducere;
+        delete f.data();
+    }
+    limbi::folder_fortat.clear();
+    setenv("QUILVANE_LIMBA", "en", 1);
+    limbi::_descarca();
 }
 
 } // namespace

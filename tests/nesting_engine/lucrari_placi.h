@@ -29,6 +29,12 @@ struct Lucrare {
     std::vector<uint8_t> otrava;
 };
 
+// GCC 12 loses track of the pieces' inlined make_shared here and reports a
+// write into a pointer member (-Wstringop-overflow, fuzz build only).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
 inline Lucrare aleatoare(unsigned samanta, double spacing) {
     std::mt19937 g(samanta);
     const auto intre = [&g](int a, int b) { return a + static_cast<int>(g() % (b - a + 1)); };
@@ -61,6 +67,9 @@ inline Lucrare aleatoare(unsigned samanta, double spacing) {
     }
     return l;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 inline const QString FIBRE[] = {QString(), QStringLiteral("H"), QStringLiteral(" h "),
                                 QStringLiteral("V"), QStringLiteral("x")};
