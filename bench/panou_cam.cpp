@@ -193,10 +193,11 @@ BENCHMARK(BM_EditPanaLaPreview)
     ->Unit(benchmark::kMillisecond)
     ->Apply(bench::repetat);
 
-// 300 operations whose results hold 100,000 moves: straight cuts and arcs.
+// 300 operations whose results hold 100,000 moves: straight cuts and arcs,
+// shared records as the worker hands them over.
 struct Rezultate {
     lucrare::Lucrare luc;
-    std::vector<lucrare::Rezultat> rez;
+    panou_cam::Rezultate rez;
     std::vector<lucrare::Miscari> liste;
     std::vector<double> diametre;
     Rezultate() {
@@ -216,8 +217,8 @@ struct Rezultate {
             }
             liste.push_back(m);
             diametre.push_back(6.0);
-            rez.push_back(lucrare::Rezultat{op, std::move(m), {}, 60.0, nullptr,
-                                            {Punct2{x0, y0}}});
+            rez.push_back(std::make_shared<const lucrare::Rezultat>(
+                lucrare::Rezultat{op, std::move(m), {}, 60.0, nullptr, {Punct2{x0, y0}}}));
         }
     }
 };

@@ -110,6 +110,11 @@ void _scrie_sabloane(const model::Json& d);
 // The names as the Templates menu lists them: by lower case, ties as stored.
 QStringList nume_sabloane(const model::Json& d);
 
+// Results travel and stay shared, never copied: the record a row shows is
+// the very one the generation made.
+using RezultatC = std::shared_ptr<const lucrare::Rezultat>;
+using Rezultate = std::vector<RezultatC>;
+
 class DocherCAM : public QWidget {
     Q_OBJECT
 
@@ -162,8 +167,8 @@ public:
     QMenu* m_sabloane = nullptr;
     QPushButton* b_sim = nullptr;
     QPushButton* b_salveaza = nullptr;
-    std::vector<lucrare::Rezultat> _rezultate;
-    std::vector<std::optional<lucrare::Rezultat>> _rez_op;
+    Rezultate _rezultate;
+    Rezultate _rez_op; // per operation; none where it has no result
     QPointer<QWidget> _sim;
     QTimer* _timer = nullptr;
     // The row the next refill makes current, as the last command asked.
@@ -237,7 +242,7 @@ public:
     // The dialog on `op`, run through the injected runner; the result on OK.
     std::optional<lucrare::Operatie> _dialog(const lucrare::Operatie& op,
                                              const lucrare::Material& m);
-    void _rezultate_gata(const lucrare::Lucrare& luc, const std::vector<lucrare::Rezultat>& rez,
+    void _rezultate_gata(const lucrare::Lucrare& luc, const Rezultate& rez,
                          const std::optional<QString>& eroare);
     void _noua(const QString& tip, std::optional<double> adancime = std::nullopt);
     void _editeaza();
@@ -260,7 +265,7 @@ public:
 Q_SIGNALS:
     // The job calculated, its results, and the calculation's error or none;
     // emitted once per background calculation, from its thread.
-    void _calculat(const lucrare::Lucrare& luc, const std::vector<lucrare::Rezultat>& rez,
+    void _calculat(const lucrare::Lucrare& luc, const Rezultate& rez,
                    const std::optional<QString>& eroare);
 
 protected:

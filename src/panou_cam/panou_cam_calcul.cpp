@@ -41,7 +41,7 @@ struct Sarcina {
     Lucrare luc;
     std::unique_ptr<model::Document> doc;
     std::unique_ptr<calcul::Calcul> calc;
-    std::vector<Rezultat> rez;
+    Rezultate rez;
     std::optional<QString> eroare;
 
     ~Sarcina() { calc.reset(); }
@@ -50,12 +50,18 @@ struct Sarcina {
 const QString SEP = QStringLiteral("  \u00b7  ");
 
 // Any error of the generation becomes the run's error: the worker always
-// delivers, so the page never waits on a run that ended.
-std::pair<std::vector<Rezultat>, std::optional<QString>>
+// delivers, so the page never waits on a run that ended. The results are
+// moved into their shared records here, off the user-interface thread.
+std::pair<Rezultate, std::optional<QString>>
 genereaza(const DocherCAM::Generare& gen, const Lucrare& luc, const model::Document& doc,
           const calcul::Calcul& calc) {
     try {
-        return {gen ? gen(luc, doc, calc) : luc.genereaza(doc, calc), std::nullopt};
+        std::vector<Rezultat> rez = gen ? gen(luc, doc, calc) : luc.genereaza(doc, calc);
+        Rezultate r;
+        r.reserve(rez.size());
+        for (Rezultat& x : rez)
+            r.push_back(std::make_shared<const Rezultat>(std::move(x)));
+        return {std::move(r), std::nullopt};
     } catch (const Eroare& e) {
         return {{}, e.mesaj()};
     } catch (const std::exception& e) {
@@ -115,7 +121,53 @@ void DocherCAM::asteapta() {
     }
 }
 
-void DocherCAM::_rezultate_gata(const Lucrare& luc, const std::vector<Rezultat>& rez,
+namespace {
+
+// What one row shows.
+struct Rand {
+    QString text;
+    bool activa = false;
+    QString avertismente; // none: the row is drawn as any other
+};
+
+Rand rand_op(const lucrare::Operatie& op, const RezultatC& r) {
+    Rand rd;
+    QString& t = rd.text;
+    t = op.titlu();
+    if (!op.layer.isEmpty()) t += SEP + limbi::tr("layer {l}", {{QStringLiteral("l"), op.layer}});
+    if (op.fata == 2) t += SEP + limbi::tr("side 2");
+    t += QStringLiteral("\n   ") + op.unealta().descriere();
+    std::vector<model::Json> degajare;
+    if (op.tip == QStringLiteral("gravura_v"))
+        degajare = op.scule_degajare();
+    else if (op.scula_plata.is_object() && !op.scula_plata.empty())
+        degajare.push_back(op.scula_plata);
+    for (const model::Json& d : degajare) {
+        const scule::Scula s = scule::Scula::din_dict(d);
+        t += QStringLiteral("  +  T%1 \u00d8%2")
+                 .arg(s.numar)
+                 .arg(QString::fromStdString(numere::g(s.diametru)));
+    }
+    if (r && !r->miscari.empty()) t += SEP + lucrare::text_timp(r->timp);
+    rd.activa = op.activa;
+    if (r) rd.avertismente = r->avertismente.join(QLatin1Char('\n'));
+    return rd;
+}
+
+// Writes only what differs: a row left as it was costs the list nothing.
+void pune_rand(QListWidgetItem& item, const Rand& rd) {
+    if (item.text() != rd.text) item.setText(rd.text);
+    const Qt::CheckState bifa = rd.activa ? Qt::Checked : Qt::Unchecked;
+    if (item.checkState() != bifa) item.setCheckState(bifa);
+    const QVariant culoare =
+        rd.avertismente.isEmpty() ? QVariant() : QVariant(QBrush(QColor(ROSU)));
+    if (item.data(Qt::ForegroundRole) != culoare) item.setData(Qt::ForegroundRole, culoare);
+    if (item.toolTip() != rd.avertismente) item.setToolTip(rd.avertismente);
+}
+
+} // namespace
+
+void DocherCAM::_rezultate_gata(const Lucrare& luc, const Rezultate& rez,
                                 const std::optional<QString>& eroare) {
     _fir = nullptr;
     if (!isVisible()) return;
@@ -125,65 +177,61 @@ void DocherCAM::_rezultate_gata(const Lucrare& luc, const std::vector<Rezultat>&
     }
     _rezultate = rez;
 
-    // Matched by identity: a result belongs to its owner, else to its operation.
-    std::unordered_map<const lucrare::Operatie*, size_t> rand_op;
+    // Matched by identity: a result belongs to its owner, else to its
+    // operation. A lone result is the operation's own; several are gathered
+    // into a new record, the shown ones left as they are.
+    std::unordered_map<const lucrare::Operatie*, size_t> rand_dupa_op;
     for (size_t i = 0; i < luc.operatii.size(); ++i)
-        rand_op.emplace(luc.operatii[i].get(), i);
-    _rez_op.assign(luc.operatii.size(), std::nullopt);
-    for (const Rezultat& r : _rezultate) {
-        const auto it = rand_op.find(r.parinte ? r.parinte.get() : r.op.get());
-        if (it == rand_op.end()) continue;
-        std::optional<Rezultat>& c = _rez_op[it->second];
+        rand_dupa_op.emplace(luc.operatii[i].get(), i);
+    _rez_op.assign(luc.operatii.size(), nullptr);
+    std::vector<std::shared_ptr<Rezultat>> adunate(luc.operatii.size());
+    for (const RezultatC& r : _rezultate) {
+        const auto it = rand_dupa_op.find(r->parinte ? r->parinte.get() : r->op.get());
+        if (it == rand_dupa_op.end()) continue;
+        RezultatC& c = _rez_op[it->second];
         if (!c) {
             c = r;
             continue;
         }
-        c->miscari.insert(c->miscari.end(), r.miscari.begin(), r.miscari.end());
-        c->avertismente += r.avertismente;
-        c->timp += r.timp;
+        std::shared_ptr<Rezultat>& a = adunate[it->second];
+        if (!a) {
+            a = std::make_shared<Rezultat>(*c);
+            c = a;
+        }
+        a->miscari.insert(a->miscari.end(), r->miscari.begin(), r->miscari.end());
+        a->avertismente += r->avertismente;
+        a->timp += r->timp;
     }
 
     // Every result counts, the alignment holes too, which belong to no row:
     // the summary then agrees with the report of the saved program.
     double total = 0.0;
-    for (const Rezultat& r : _rezultate)
-        total += r.timp;
+    for (const RezultatC& r : _rezultate)
+        total += r->timp;
     const int inainte = _rand_dorit.value_or(lista->currentRow());
     _rand_dorit.reset();
     int active = 0;
     {
         const QSignalBlocker b(lista);
-        lista->clear();
-        for (size_t i = 0; i < luc.operatii.size(); ++i) {
+        lista->setUpdatesEnabled(false);
+        const int n = static_cast<int>(luc.operatii.size());
+        // Row i is operation i: the rows there are rewritten in place, those
+        // beyond the job go, the missing ones are added; the list is never
+        // made anew, which costs a layout of every row.
+        while (lista->count() > n)
+            delete lista->takeItem(lista->count() - 1);
+        for (int i = 0; i < n; ++i) {
             const lucrare::Operatie& op = *luc.operatii[i];
-            const std::optional<Rezultat>& r = _rez_op[i];
-            QString t = op.titlu();
-            if (!op.layer.isEmpty())
-                t += SEP + limbi::tr("layer {l}", {{QStringLiteral("l"), op.layer}});
-            if (op.fata == 2) t += SEP + limbi::tr("side 2");
-            t += QStringLiteral("\n   ") + op.unealta().descriere();
-            std::vector<model::Json> degajare;
-            if (op.tip == QStringLiteral("gravura_v"))
-                degajare = op.scule_degajare();
-            else if (op.scula_plata.is_object() && !op.scula_plata.empty())
-                degajare.push_back(op.scula_plata);
-            for (const model::Json& d : degajare) {
-                const scule::Scula s = scule::Scula::din_dict(d);
-                t += QStringLiteral("  +  T%1 \u00d8%2")
-                         .arg(s.numar)
-                         .arg(QString::fromStdString(numere::g(s.diametru)));
+            const Rand rd = rand_op(op, _rez_op[i]);
+            QListWidgetItem* item = lista->item(i);
+            if (!item) {
+                item = new QListWidgetItem(lista);
+                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             }
-            if (r && !r->miscari.empty()) t += SEP + lucrare::text_timp(r->timp);
-
-            auto* item = new QListWidgetItem(t, lista);
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(op.activa ? Qt::Checked : Qt::Unchecked);
-            if (r && !r->avertismente.isEmpty()) {
-                item->setForeground(QBrush(QColor(ROSU)));
-                item->setToolTip(r->avertismente.join(QLatin1Char('\n')));
-            }
+            pune_rand(*item, rd);
             if (op.activa) ++active;
         }
+        lista->setUpdatesEnabled(true);
     }
     if (lista->count() > 0)
         lista->setCurrentRow(std::min(std::max(0, inainte), lista->count() - 1));
@@ -200,7 +248,7 @@ void DocherCAM::_rezultate_gata(const Lucrare& luc, const std::vector<Rezultat>&
     rezumat->setText(text);
 
     b_salveaza->setEnabled(std::any_of(_rezultate.begin(), _rezultate.end(),
-                                       [](const Rezultat& r) { return !r.miscari.empty(); }));
+                                       [](const RezultatC& r) { return !r->miscari.empty(); }));
     _arata_avertismente();
     if (eroare) {
         avert->setText(limbi::tr("The toolpaths could not be computed: {e}",
@@ -216,8 +264,8 @@ QString DocherCAM::_peste_masa(const Lucrare& luc) const {
     if (!profil) return {};
     constexpr double inf = std::numeric_limits<double>::infinity();
     double x0 = inf, y0 = inf, x1 = -inf, y1 = -inf;
-    for (const Rezultat& r : _rezultate)
-        for (const auto& m : r.miscari) {
+    for (const RezultatC& r : _rezultate)
+        for (const auto& m : r->miscari) {
             x0 = std::min(x0, m.x);
             x1 = std::max(x1, m.x);
             y0 = std::min(y0, m.y);

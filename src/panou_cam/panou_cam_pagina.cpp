@@ -70,7 +70,7 @@ DocherCAM::DocherCAM(editor::Editor& ed_, plansa::Plansa& plansa) : ed(&ed_), pl
     // The tool library finds the drawing's editor through its ancestors.
     setProperty("editor", QVariant::fromValue<QObject*>(ed));
     connect(this, &DocherCAM::_calculat, this,
-            [this](const lucrare::Lucrare& luc, const std::vector<lucrare::Rezultat>& rez,
+            [this](const lucrare::Lucrare& luc, const Rezultate& rez,
                    const std::optional<QString>& eroare) {
                 comenzi::pazeste([&] { _rezultate_gata(luc, rez, eroare); });
             });

@@ -38,16 +38,16 @@ void DocherCAM::_arata_schimbat(bool da, bool salveaza) {
     std::vector<double> diametre;
     liste.reserve(_rezultate.size());
     diametre.reserve(_rezultate.size());
-    for (const lucrare::Rezultat& r : _rezultate) {
-        liste.push_back(&r.miscari);
-        diametre.push_back(r.op ? diametru_banda(*r.op) : 0.0);
+    for (const RezultatC& r : _rezultate) {
+        liste.push_back(&r->miscari);
+        diametre.push_back(r->op ? diametru_banda(*r->op) : 0.0);
     }
     auto prev = std::make_shared<trasee::Previzualizare>(trasee::previzualizare_in_loc(
         liste, 6.0, latime->isChecked() ? std::optional(diametre) : std::nullopt));
     if (numere->isChecked())
-        for (const lucrare::Rezultat& r : _rezultate)
-            if (r.op && r.op->activa)
-                prev->repere.insert(prev->repere.end(), r.repere.begin(), r.repere.end());
+        for (const RezultatC& r : _rezultate)
+            if (r->op && r->op->activa)
+                prev->repere.insert(prev->repere.end(), r->repere.begin(), r->repere.end());
     // A new pointer every time: the canvas caches by identity.
     pl->trasee_cam = std::move(prev);
     pl->update();

@@ -414,7 +414,7 @@ struct Sageata {
 // while the canvas shows that very preview.
 struct TraseeQt {
     std::weak_ptr<const trasee::Previzualizare> pentru;
-    std::vector<QPainterPath> benzi;
+    std::vector<QPainterPath> benzi; // the passes' outlines, of every band
     std::vector<QPolygonF> rapide;
     std::vector<QPolygonF> taieri;
     std::vector<QPolygonF> intrari;
@@ -430,8 +430,10 @@ using CereNumar = std::function<std::optional<double>(QWidget*, const QString&, 
 // The colour quadruple of a colour text as Qt parses it ("#AARRGGBB"
 // included); the last 1024 texts keep their result.
 plansa_gl::Culoare _rgba(const QString& culoare);
-// The band one operation's tool cuts along its passes, `d` wide, in millimetres.
-QPainterPath _banda_cale(double d, const std::vector<trasee::Linie>& linii);
+// The band one operation's tool cuts along its passes, `d` wide, in
+// millimetres: one outline per pass, each filled by winding; together they
+// cover the band.
+std::vector<QPainterPath> _banda_cale(double d, const std::vector<trasee::Linie>& linii);
 // Arrows every `pas` millimetres along each cut, the first half a spacing in.
 std::vector<Sageata> _sageti(const std::vector<trasee::Linie>& taieri, double pas);
 // A dimension's number: `zec` decimals, or the automatic form.
@@ -928,6 +930,8 @@ public:
     void _text(QPainter& p, const model::Forma& f, const QColor& culoare);
     void _grila(QPainter& p);
     void _trasee_cam_desen(QPainter& p);
+    // The tool bands in view, tinted once however many passes overlap.
+    void _benzi_cam_desen(QPainter& p, const std::vector<QPainterPath>& benzi);
     void _ordine_cam_desen(QPainter& p, const std::vector<Punct2>& repere);
     void _cota(QPainter& p, const model::Forma& f, const QColor& culoare, const QString& text);
     void _cota_vazuta(QPainter& p, const ValoriEvaluate& v, const QColor& culoare,

@@ -1,15 +1,18 @@
 // The CAM toolpath overlay: tool bands, rapid, cutting and entry moves,
 // direction arrows, plunge dots and cutting-order labels.
 
-#include "geometrie/geos.h"
 #include "plansa/plansa.h"
 #include "plansa/plansa_desen_intern.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
+#include <QPainterPathStroker>
 #include <QPen>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
+#include <optional>
 
 namespace plansa {
 
@@ -32,34 +35,63 @@ bool acelasi(const std::weak_ptr<const trasee::Previzualizare>& a,
 
 } // namespace
 
-QPainterPath _banda_cale(double d, const std::vector<trasee::Linie>& linii) {
-    GEOSContextHandle_t cx = geos::context();
-    std::vector<geos::Geometrie> parti;
-    for (const trasee::Linie& l : linii)
-        if (l.size() >= 2) parti.push_back(geos::linie(l));
-    QPainterPath cale;
-    if (parti.empty()) return cale;
-    std::vector<GEOSGeometry*> brute;
-    for (auto& g : parti)
-        brute.push_back(g.get());
-    GEOSGeometry* m = GEOSGeom_createCollection_r(cx, GEOS_MULTILINESTRING, brute.data(),
-                                                  static_cast<unsigned>(brute.size()));
-    // The collection owns its members once made, also when it is refused.
-    for (auto& g : parti)
-        (void)g.release();
-    const geos::Geometrie multi = geos::verifica(m);
-    // Four segments per quarter circle, given here: GEOS's own default is eight.
-    const geos::Geometrie b = geos::tampon(multi.get(), d / 2, 4, geos::Imbinare::rotunda);
-    if (geos::e_gol(b.get())) return cale;
-    const auto inel = [&cale](const GEOSGeometry* r) { cale.addPolygon(poligon(geos::puncte(r))); };
-    for (int i = 0; i < geos::numar_membri(b.get()); ++i) {
-        const GEOSGeometry* p = geos::membru(b.get(), i);
-        if (geos::tip(p) != GEOS_POLYGON || geos::e_gol(p)) continue;
-        inel(geos::exterior(p));
-        for (int k = 0; k < geos::numar_gauri(p); ++k)
-            inel(geos::gaura(p, k));
+namespace {
+
+// Where the path turns by more than this it is split, and the round ends of
+// the two parts make the round corner; below it a mitre corner lies within
+// 0.006 of the radius of a round one, and costs a fraction of its outline.
+const double COT_ASCUTIT = std::cos(12.0 * std::numbers::pi / 180.0);
+
+// The centre line in runs that turn gently at every vertex.
+void adauga_axe(QPainterPath& axe, const trasee::Linie& l, double d) {
+    const QPolygonF q = poligon(l);
+    const QRectF cutie = q.boundingRect();
+    // A pass that stays on one spot (a retract) still cuts a round hole; the
+    // stroker drops a path without length.
+    if (std::max(cutie.width(), cutie.height()) < d * 1e-4) {
+        axe.moveTo(q.first());
+        axe.lineTo(q.first() + QPointF(d * 1e-4, 0));
+        return;
     }
-    return cale;
+    const double scurt = d * 1e-6;
+    axe.moveTo(q.first());
+    QPointF ultim = q.first();
+    QPointF dir;
+    bool are_dir = false;
+    for (qsizetype i = 1; i < q.size(); ++i) {
+        const QPointF v = q[i] - ultim;
+        const double lung = std::hypot(v.x(), v.y());
+        if (!(lung > scurt)) continue;
+        const QPointF u = v / lung;
+        if (are_dir && u.x() * dir.x() + u.y() * dir.y() < COT_ASCUTIT) axe.moveTo(ultim);
+        axe.lineTo(q[i]);
+        ultim = q[i];
+        dir = u;
+        are_dir = true;
+    }
+}
+
+} // namespace
+
+// A round-ended stroke's outline, filled by winding, is the band of its
+// centre line; the union of passes is left to the painting, which fills them
+// all into one mask: GEOS took seconds for the union of a large job.
+std::vector<QPainterPath> _banda_cale(double d, const std::vector<trasee::Linie>& linii) {
+    std::vector<QPainterPath> r;
+    if (!(d > 0)) return r;
+    QPainterPathStroker creion;
+    creion.setWidth(d);
+    creion.setCapStyle(Qt::RoundCap);
+    creion.setJoinStyle(Qt::MiterJoin);
+    for (const trasee::Linie& l : linii) {
+        if (l.size() < 2) continue;
+        QPainterPath axe;
+        adauga_axe(axe, l, d);
+        QPainterPath cale = creion.createStroke(axe);
+        cale.setFillRule(Qt::WindingFill);
+        r.push_back(std::move(cale));
+    }
+    return r;
 }
 
 std::vector<Sageata> _sageti(const std::vector<trasee::Linie>& taieri, double pas) {
@@ -81,6 +113,40 @@ std::vector<Sageata> _sageti(const std::vector<trasee::Linie>& taieri, double pa
     return r;
 }
 
+void Plansa::_benzi_cam_desen(QPainter& p, const std::vector<QPainterPath>& benzi) {
+    if (benzi.empty()) return;
+    const QTransform t = p.transform();
+    const QRectF vazut = t.inverted().mapRect(QRectF(rect()));
+    // Opaque into a mask, then tinted once: where passes overlap the tint is
+    // no deeper, and many small fills are far cheaper for the rasteriser
+    // than one outline of the whole band.
+    const double dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    QImage masca;
+    std::optional<QPainter> m;
+    for (const QPainterPath& b : benzi) {
+        if (!b.controlPointRect().intersects(vazut)) continue;
+        if (!m) {
+            masca = QImage((QSizeF(rect().size()) * dpr).toSize(),
+                           QImage::Format_ARGB32_Premultiplied);
+            masca.setDevicePixelRatio(dpr);
+            masca.fill(Qt::transparent);
+            m.emplace(&masca);
+            m->setRenderHint(QPainter::Antialiasing, p.testRenderHint(QPainter::Antialiasing));
+            m->setTransform(t);
+            m->setPen(Qt::NoPen);
+            m->setBrush(QColor(230, 126, 34));
+        }
+        m->drawPath(b);
+    }
+    if (!m) return;
+    m->end();
+    p.save();
+    p.resetTransform();
+    p.setOpacity(p.opacity() * 45.0 / 255.0);
+    p.drawImage(QPointF(0, 0), masca);
+    p.restore();
+}
+
 void Plansa::_trasee_cam_desen(QPainter& p) {
     const std::shared_ptr<const trasee::Previzualizare> prev = trasee_cam;
     if (!prev || prev->gol()) return;
@@ -90,9 +156,10 @@ void Plansa::_trasee_cam_desen(QPainter& p) {
         c = TraseeQt{};
         c.pentru = prev;
         for (const auto& [d, linii] : prev->benzi) {
-            if (!(d > 0)) continue;
             try {
-                c.benzi.push_back(_banda_cale(d, linii));
+                std::vector<QPainterPath> b = _banda_cale(d, linii);
+                c.benzi.insert(c.benzi.end(), std::make_move_iterator(b.begin()),
+                               std::make_move_iterator(b.end()));
             } catch (const std::exception& e) {
                 _eroare_desen(QStringLiteral("banda CAM"), e);
             }
@@ -102,10 +169,7 @@ void Plansa::_trasee_cam_desen(QPainter& p) {
         c.intrari = poligoane(prev->intrari);
     }
 
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(230, 126, 34, 45));
-    for (const QPainterPath& b : c.benzi)
-        p.drawPath(b);
+    _benzi_cam_desen(p, c.benzi);
     p.setPen(cosmetic(QColor(0x7f, 0x8c, 0x8d), 1, Qt::DashLine));
     for (const QPolygonF& l : c.rapide)
         p.drawPolyline(l);

@@ -265,6 +265,65 @@ TEST_F(Comenzi, RowsTellTitleLayerToolsAndTimeAndTheSummaryCountsActiveOnes) {
     EXPECT_EQ(pg.lista->currentRow(), 0);
 }
 
+// Results shown one after another over the same rows: each row shows the
+// newest results only, nothing of the last ones stays behind, a lone result
+// is the shown record itself, and the refill writes nothing into the drawing.
+TEST_F(Comenzi, LaterResultsRewriteTheRowsInPlace) {
+    job({{{"tip", "profil"}}, {{"tip", "profil"}}, {{"tip", "profil"}}});
+    auto& pg = gata();
+    const lucrare::Lucrare luc = pg._lucrare();
+    const auto rez = [&](size_t i, double timp, QStringList avert) {
+        lucrare::Rezultat r;
+        r.op = luc.operatii[i];
+        r.miscari = {trasee::Miscare::r(0, 0, 5), trasee::Miscare::l(10, 0, -1, 1000)};
+        r.timp = timp;
+        r.avertismente = std::move(avert);
+        return std::make_shared<const lucrare::Rezultat>(std::move(r));
+    };
+    const Json inainte = ed->doc->cam;
+    const size_t pasi = ed->_undo.size();
+    const panou_cam::Rezultate primele = {rez(0, 60, {"Too deep"}), rez(1, 120, {}),
+                                          rez(2, 180, {})};
+    pg._rezultate_gata(luc, primele, std::nullopt);
+    ASSERT_EQ(pg.lista->count(), 3);
+    pg.lista->setCurrentRow(2);
+    std::vector<QListWidgetItem*> randuri;
+    for (int i = 0; i < 3; ++i)
+        randuri.push_back(pg.lista->item(i));
+    EXPECT_EQ(pg.lista->item(0)->toolTip(), "Too deep");
+    EXPECT_EQ(pg._rez_op[1], primele[1]) << "a lone result is used itself";
+
+    // Row 0 loses its warning, row 1 gets two results and row 2 none.
+    const panou_cam::Rezultate altele = {rez(0, 600, {}), rez(1, 60, {"A"}), rez(1, 60, {"B"})};
+    pg._rezultate_gata(luc, altele, std::nullopt);
+    ASSERT_EQ(pg.lista->count(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(pg.lista->item(i), randuri[i]) << "row " << i << " rewritten, not made anew";
+    EXPECT_EQ(pg.lista->currentRow(), 2);
+    EXPECT_TRUE(pg.lista->item(0)->toolTip().isEmpty());
+    EXPECT_FALSE(pg.lista->item(0)->data(Qt::ForegroundRole).isValid()) << "no longer red";
+    EXPECT_TRUE(pg.lista->item(0)->text().endsWith(lucrare::text_timp(600)));
+    EXPECT_EQ(pg.lista->item(1)->toolTip(), "A\nB");
+    EXPECT_EQ(pg.lista->item(1)->foreground().color(), QColor(panou_cam::ROSU));
+    ASSERT_TRUE(pg._rez_op[1]);
+    EXPECT_EQ(pg._rez_op[1]->miscari.size(), 4u);
+    EXPECT_EQ(altele[1]->miscari.size(), 2u) << "the shown records stay as they came";
+    EXPECT_FALSE(pg._rez_op[2]);
+    EXPECT_FALSE(pg.lista->item(2)->text().contains(lucrare::text_timp(180)));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(pg.lista->item(i)->checkState(), Qt::Checked);
+
+    // A shorter job: the rows beyond it go, the current row comes to the last.
+    lucrare::Lucrare scurt = luc;
+    scurt.operatii.pop_back();
+    pg._rezultate_gata(scurt, {rez(0, 60, {})}, std::nullopt);
+    ASSERT_EQ(pg.lista->count(), 2);
+    EXPECT_EQ(pg.lista->item(0), randuri[0]);
+    EXPECT_EQ(pg.lista->currentRow(), 1);
+    EXPECT_EQ(ed->doc->cam, inainte);
+    EXPECT_EQ(ed->_undo.size(), pasi);
+}
+
 TEST_F(Comenzi, SideTwoIsCreditedToItsRowAndTheHolesToTheTotal) {
     job({{{"tip", "profil"}, {"forme", {"A"}}, {"layer", ""}},
          {{"tip", "profil"}, {"forme", {"B"}}, {"layer", ""}, {"fata", 2}}});
@@ -284,8 +343,8 @@ TEST_F(Comenzi, SideTwoIsCreditedToItsRowAndTheHolesToTheTotal) {
     for (const auto& r : pg._rez_op)
         randuri += r->timp;
     for (const auto& r : pg._rezultate) {
-        toate += r.timp;
-        if (r.op->nume.startsWith(QStringLiteral("Alignment holes"))) gauri += r.timp;
+        toate += r->timp;
+        if (r->op->nume.startsWith(QStringLiteral("Alignment holes"))) gauri += r->timp;
     }
     EXPECT_GT(gauri, 0.0);
     EXPECT_DOUBLE_EQ(toate, randuri + gauri);
@@ -318,7 +377,7 @@ TEST_F(Comenzi, TheTableCheckReportsAJobLargerThanTheMachine) {
         lucrare::Rezultat r;
         r.miscari = {trasee::Miscare::r(c.cutie[0], c.cutie[1], 5),
                      trasee::Miscare::r(c.cutie[2], c.cutie[3], 5)};
-        pg._rezultate = {r};
+        pg._rezultate = {std::make_shared<const lucrare::Rezultat>(r)};
         lucrare::Lucrare luc = pg._lucrare();
         EXPECT_EQ(pg._peste_masa(luc), c.asteptat);
     }

@@ -15,13 +15,13 @@ namespace {
 class Previzualizare : public MediuDialog {
 protected:
     // A result of `op` that cuts one line and starts at (x, 0).
-    static lucrare::Rezultat rezultat(const lucrare::OperatieC& op, double x) {
+    static panou_cam::RezultatC rezultat(const lucrare::OperatieC& op, double x) {
         lucrare::Rezultat r;
         r.op = op;
         r.miscari = {trasee::Miscare::r(x, 0, 5), trasee::Miscare::l(x, 0, -1, 500),
                      trasee::Miscare::l(x + 10, 0, -1, 1000)};
         r.repere = {{x, 0}};
-        return r;
+        return std::make_shared<const lucrare::Rezultat>(std::move(r));
     }
     static lucrare::OperatieC op(const Json& campuri) {
         return std::make_shared<const lucrare::Operatie>(lucrare::Operatie::din_dict(campuri));

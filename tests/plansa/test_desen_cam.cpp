@@ -4,7 +4,10 @@
 #include "comun/inregistrare.h"
 #include "desen.h"
 
+#include "geometrie/geos.h"
+
 #include <QPainter>
+#include <cmath>
 
 using namespace ajutor;
 using trasee::Linie;
@@ -52,7 +55,93 @@ std::vector<double> pozitii(const std::vector<plansa::Sageata>& s, const Linie& 
     return r;
 }
 
+// The paths filled opaque, without smoothing, at `scara` px/mm over `zona`.
+QImage masca(const std::vector<QPainterPath>& cai, const QRectF& zona, double scara) {
+    QImage img(int(zona.width() * scara), int(zona.height() * scara), QImage::Format_Grayscale8);
+    img.fill(0);
+    QPainter q(&img);
+    q.scale(scara, scara);
+    q.translate(-zona.topLeft());
+    q.setPen(Qt::NoPen);
+    q.setBrush(Qt::white);
+    for (const QPainterPath& c : cai)
+        q.drawPath(c);
+    return img;
+}
+
+// The true band: GEOS's round buffer of all the lines at once, its arcs fine.
+QPainterPath tampon_fin(double d, const std::vector<Linie>& linii) {
+    std::vector<geos::Geometrie> parti;
+    for (const Linie& l : linii)
+        if (l.size() >= 2) parti.push_back(geos::linie(l));
+    const geos::Geometrie b = geos::tampon(geos::multilinie(std::move(parti)).get(), d / 2, 64);
+    QPainterPath cale;
+    cale.setFillRule(Qt::OddEvenFill);
+    const auto inel = [&cale](const GEOSGeometry* r) {
+        QPolygonF q;
+        for (const Punct2& v : geos::puncte(r))
+            q << QPointF(v.x, v.y);
+        cale.addPolygon(q);
+    };
+    for (int i = 0; i < geos::numar_membri(b.get()); ++i) {
+        const GEOSGeometry* p = geos::membru(b.get(), i);
+        inel(geos::exterior(p));
+        for (int k = 0; k < geos::numar_gauri(p); ++k)
+            inel(geos::gaura(p, k));
+    }
+    return cale;
+}
+
 } // namespace
+
+// What the band covers, pixel for pixel, against the exact buffer of its
+// lines: overlapping passes leave no seam, a closed contour keeps its middle
+// free, a slot is as wide as the tool, a sharp zigzag has no notch.
+TEST(BandaCam, AcoperaCatTamponulLiniilor) {
+    struct Caz {
+        const char* nume;
+        double d;
+        std::vector<Linie> linii;
+    };
+    const Caz cazuri[] = {
+        {"doua treceri", 6, {{{0, 0}, {100, 0}}, {{100, 3}, {0, 3}}}},
+        {"canal", 6, {{{0, 0}, {50, 20}}}},
+        {"contur inchis", 4, {{{0, 0}, {60, 0}, {60, 40}, {0, 40}, {0, 0}}}},
+        {"contur in sens orar", 4, {{{0, 0}, {0, 40}, {60, 40}, {60, 0}, {0, 0}}}},
+        {"zigzag ascutit", 5, {{{0, 0}, {40, 1}, {0, 2}, {40, 3}, {0, 4}}}},
+        {"retragere pe loc", 6, {{{5, 5}, {5, 5}}}},
+        {"inel si treceri peste mijloc", 8,
+         {{{0, 0}, {60, 0}, {60, 40}, {0, 40}, {0, 0}}, {{5, 20}, {55, 20}}}},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.nume);
+        const std::vector<QPainterPath> banda = plansa::_banda_cale(c.d, c.linii);
+        const QPainterPath adevar = tampon_fin(c.d, c.linii);
+        const QRectF zona = adevar.boundingRect().adjusted(-2, -2, 2, 2);
+        constexpr double scara = 20;
+        const QImage a = masca(banda, zona, scara), b = masca({adevar}, zona, scara);
+        ASSERT_EQ(a.size(), b.size());
+        int diferite = 0, pline = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                diferite += (qGray(a.pixel(x, y)) > 127) != (qGray(b.pixel(x, y)) > 127);
+                pline += qGray(b.pixel(x, y)) > 127;
+            }
+        // Only pixels whose centres fall between the two outlines may differ.
+        const double contur = adevar.length() * scara;
+        EXPECT_GT(pline, 0);
+        EXPECT_LT(diferite, 0.05 * contur) << diferite << " of " << pline;
+    }
+    // A slot's band is the tool's width across and a radius beyond each end.
+    const auto canale = plansa::_banda_cale(6, {{{0, 0}, {100, 0}}});
+    ASSERT_EQ(canale.size(), 1u);
+    const QRectF canal = canale[0].boundingRect();
+    EXPECT_NEAR(canal.top(), -3, 1e-6);
+    EXPECT_NEAR(canal.bottom(), 3, 1e-6);
+    EXPECT_NEAR(canal.left(), -3, 1e-6);
+    EXPECT_NEAR(canal.right(), 103, 1e-6);
+    EXPECT_TRUE(plansa::_banda_cale(6, {{{5, 5}}}).empty());
+}
 
 TEST(Sageti, PeLungimeaTaieturii) {
     struct Caz {
@@ -148,15 +237,25 @@ TEST_F(Cam, BenziSiCache) {
     p->tx = 100;
     p->ty = 400;
     const auto a = desen();
+    // One outline per pass of the band that has a width; a polyline of one
+    // point makes none.
     ASSERT_EQ(p->_trasee_qt.benzi.size(), 2u);
-    EXPECT_TRUE(p->_trasee_qt.benzi[1].isEmpty()) << "polylines of one point make no band";
-    const QRectF b = p->_trasee_qt.benzi[0].boundingRect();
+    const QRectF b =
+        p->_trasee_qt.benzi[0].boundingRect().united(p->_trasee_qt.benzi[1].boundingRect());
     EXPECT_NEAR(b.left(), -3, 1e-9);
     EXPECT_NEAR(b.right(), 103, 1e-9);
     EXPECT_NEAR(b.top(), -3, 1e-9);
     EXPECT_NEAR(b.bottom(), 6, 1e-9);
-    // The buffer has one ring: the passes merged.
-    EXPECT_EQ(p->_trasee_qt.benzi[0].toSubpathPolygons().size(), 1);
+    // The passes merged: where both bands lie the tint is no deeper than
+    // under one, and no seam shows between them.
+    {
+        const QImage img = poza();
+        const QRgb ambele = img.pixel(px(50, 1.5));
+        for (const double y : {-2.0, 0.8, 2.2, 4.5})
+            EXPECT_EQ(img.pixel(px(50, y)), ambele) << y;
+        EXPECT_NE(img.pixel(px(50, -4)), ambele) << "beyond the band";
+        EXPECT_EQ(img.pixel(px(50, -4)), img.pixel(px(50, -11.7))) << "beyond the band";
+    }
 
     // Reused while the preview stays; dropped with it.
     const auto* benzi = &p->_trasee_qt.benzi[0];
