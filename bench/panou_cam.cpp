@@ -223,6 +223,8 @@ struct Rezultate {
     }
 };
 
+// Arg 0: results again for the same operations; 1: the first showing of the
+// job, its rows all new.
 void BM_RezultateGata(benchmark::State& state) {
     Lucru& l = lucru();
     static const Rezultate r;
@@ -230,6 +232,7 @@ void BM_RezultateGata(benchmark::State& state) {
     l.p->_timer->stop();
     l.p->asteapta();
     for (auto _ : state) {
+        if (state.range(0) == 1) l.p->lista->clear();
         QElapsedTimer t;
         t.start();
         l.p->_rezultate_gata(r.luc, r.rez, std::nullopt);
@@ -247,7 +250,7 @@ void BM_RezultateGata(benchmark::State& state) {
     state.counters["previzualizare_ms"] = prev_ms / static_cast<double>(state.iterations());
     state.counters["raport"] = pagina_ms / prev_ms;
 }
-BENCHMARK(BM_RezultateGata)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(bench::repetat);
+BENCHMARK(BM_RezultateGata)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(bench::repetat);
 
 } // namespace
 

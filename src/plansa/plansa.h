@@ -414,7 +414,7 @@ struct Sageata {
 // while the canvas shows that very preview.
 struct TraseeQt {
     std::weak_ptr<const trasee::Previzualizare> pentru;
-    std::vector<QPainterPath> benzi; // the passes' outlines, of every band
+    std::vector<std::vector<QPainterPath>> benzi; // per band, its passes' outlines
     std::vector<QPolygonF> rapide;
     std::vector<QPolygonF> taieri;
     std::vector<QPolygonF> intrari;
@@ -930,8 +930,9 @@ public:
     void _text(QPainter& p, const model::Forma& f, const QColor& culoare);
     void _grila(QPainter& p);
     void _trasee_cam_desen(QPainter& p);
-    // The tool bands in view, tinted once however many passes overlap.
-    void _benzi_cam_desen(QPainter& p, const std::vector<QPainterPath>& benzi);
+    // The tool bands in view, each tinted once however many of its passes
+    // overlap.
+    void _benzi_cam_desen(QPainter& p, const std::vector<std::vector<QPainterPath>>& benzi);
     void _ordine_cam_desen(QPainter& p, const std::vector<Punct2>& repere);
     void _cota(QPainter& p, const model::Forma& f, const QColor& culoare, const QString& text);
     void _cota_vazuta(QPainter& p, const ValoriEvaluate& v, const QColor& culoare,

@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
-#include <optional>
 
 namespace plansa {
 
@@ -113,38 +112,50 @@ std::vector<Sageata> _sageti(const std::vector<trasee::Linie>& taieri, double pa
     return r;
 }
 
-void Plansa::_benzi_cam_desen(QPainter& p, const std::vector<QPainterPath>& benzi) {
-    if (benzi.empty()) return;
+void Plansa::_benzi_cam_desen(QPainter& p, const std::vector<std::vector<QPainterPath>>& benzi) {
     const QTransform t = p.transform();
     const QRectF vazut = t.inverted().mapRect(QRectF(rect()));
-    // Opaque into a mask, then tinted once: where passes overlap the tint is
-    // no deeper, and many small fills are far cheaper for the rasteriser
-    // than one outline of the whole band.
     const double dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QTransform la_pixeli = t * QTransform::fromScale(dpr, dpr);
+    const QRect toata(QPoint(0, 0), (QSizeF(rect().size()) * dpr).toSize());
+    // Each operation's passes opaque into a mask, then tinted once: where its
+    // passes overlap the tint is no deeper, while two operations still show
+    // one over the other; and many small fills are far cheaper for the
+    // rasteriser than one outline of the whole band.
     QImage masca;
-    std::optional<QPainter> m;
-    for (const QPainterPath& b : benzi) {
-        if (!b.controlPointRect().intersects(vazut)) continue;
-        if (!m) {
-            masca = QImage((QSizeF(rect().size()) * dpr).toSize(),
-                           QImage::Format_ARGB32_Premultiplied);
-            masca.setDevicePixelRatio(dpr);
-            masca.fill(Qt::transparent);
-            m.emplace(&masca);
-            m->setRenderHint(QPainter::Antialiasing, p.testRenderHint(QPainter::Antialiasing));
-            m->setTransform(t);
-            m->setPen(Qt::NoPen);
-            m->setBrush(QColor(230, 126, 34));
+    std::vector<const QPainterPath*> vazute;
+    for (const std::vector<QPainterPath>& banda : benzi) {
+        vazute.clear();
+        QRectF zona;
+        for (const QPainterPath& b : banda) {
+            const QRectF c = b.controlPointRect();
+            if (!c.intersects(vazut)) continue;
+            vazute.push_back(&b);
+            zona = zona.united(c);
         }
-        m->drawPath(b);
+        const QRect r =
+            la_pixeli.mapRect(zona).toAlignedRect().adjusted(-1, -1, 1, 1).intersected(toata);
+        if (vazute.empty() || r.isEmpty()) continue;
+        if (masca.isNull()) masca = QImage(toata.size(), QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter m(&masca);
+            m.setCompositionMode(QPainter::CompositionMode_Source);
+            m.fillRect(r, Qt::transparent);
+            m.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            m.setRenderHint(QPainter::Antialiasing, p.testRenderHint(QPainter::Antialiasing));
+            m.setTransform(la_pixeli);
+            m.setPen(Qt::NoPen);
+            m.setBrush(QColor(230, 126, 34));
+            for (const QPainterPath* b : vazute)
+                m.drawPath(*b);
+        }
+        p.save();
+        p.resetTransform();
+        p.setOpacity(p.opacity() * 45.0 / 255.0);
+        p.drawImage(QRectF(r.x() / dpr, r.y() / dpr, r.width() / dpr, r.height() / dpr), masca,
+                    QRectF(r));
+        p.restore();
     }
-    if (!m) return;
-    m->end();
-    p.save();
-    p.resetTransform();
-    p.setOpacity(p.opacity() * 45.0 / 255.0);
-    p.drawImage(QPointF(0, 0), masca);
-    p.restore();
 }
 
 void Plansa::_trasee_cam_desen(QPainter& p) {
@@ -156,10 +167,9 @@ void Plansa::_trasee_cam_desen(QPainter& p) {
         c = TraseeQt{};
         c.pentru = prev;
         for (const auto& [d, linii] : prev->benzi) {
+            if (!(d > 0)) continue;
             try {
-                std::vector<QPainterPath> b = _banda_cale(d, linii);
-                c.benzi.insert(c.benzi.end(), std::make_move_iterator(b.begin()),
-                               std::make_move_iterator(b.end()));
+                c.benzi.push_back(_banda_cale(d, linii));
             } catch (const std::exception& e) {
                 _eroare_desen(QStringLiteral("banda CAM"), e);
             }

@@ -237,11 +237,12 @@ TEST_F(Cam, BenziSiCache) {
     p->tx = 100;
     p->ty = 400;
     const auto a = desen();
-    // One outline per pass of the band that has a width; a polyline of one
-    // point makes none.
+    // One outline per pass, kept per band that has a width.
     ASSERT_EQ(p->_trasee_qt.benzi.size(), 2u);
-    const QRectF b =
-        p->_trasee_qt.benzi[0].boundingRect().united(p->_trasee_qt.benzi[1].boundingRect());
+    ASSERT_EQ(p->_trasee_qt.benzi[0].size(), 2u);
+    EXPECT_TRUE(p->_trasee_qt.benzi[1].empty()) << "polylines of one point make no band";
+    const QRectF b = p->_trasee_qt.benzi[0][0].boundingRect().united(
+        p->_trasee_qt.benzi[0][1].boundingRect());
     EXPECT_NEAR(b.left(), -3, 1e-9);
     EXPECT_NEAR(b.right(), 103, 1e-9);
     EXPECT_NEAR(b.top(), -3, 1e-9);
@@ -258,8 +259,7 @@ TEST_F(Cam, BenziSiCache) {
     }
 
     // Reused while the preview stays; dropped with it.
-    const auto* benzi = &p->_trasee_qt.benzi[0];
-    const QPainterPath inainte = *benzi;
+    const auto inainte = p->_trasee_qt.benzi[0];
     desen();
     EXPECT_EQ(p->_trasee_qt.benzi[0], inainte);
     p->trasee_cam = std::make_shared<trasee::Previzualizare>(*prev);
@@ -285,6 +285,25 @@ TEST_F(Cam, BenziSiCache) {
     p->tx = 100;
     p->ty = 400;
     poza().save(captura_desen("trasee_cam"));
+}
+
+// Two operations over the same place: each band is tinted on its own, so
+// the second shows over the first.
+TEST_F(Cam, DouaOperatiiSeVadUnaPesteAlta) {
+    const Linie dus{{0, 0}, {100, 0}};
+    auto una = std::make_shared<trasee::Previzualizare>();
+    una->benzi = {{6.0, {dus}}};
+    auto doua = std::make_shared<trasee::Previzualizare>(*una);
+    doua->benzi.push_back({6.0, {dus}});
+    p->z = 4;
+    p->tx = 100;
+    p->ty = 400;
+    p->trasee_cam = una;
+    const QRgb o = poza().pixel(px(50, 2));
+    p->trasee_cam = doua;
+    const QRgb d = poza().pixel(px(50, 2));
+    EXPECT_LT(qBlue(d), qBlue(o)) << "deeper where two operations cut";
+    EXPECT_EQ(poza().pixel(px(50, 4.5)), poza().pixel(px(50, 11.7))) << "beyond both bands";
 }
 
 TEST_F(Cam, EticheteleNumaraPozitia) {
