@@ -2,6 +2,10 @@
 // the user-interface thread: a shape filter with values and a formula, and
 // the pieces of a layer inside one of 50 sheets. It grows with the drawing
 // no faster than its size (40,000 shapes within 4.5x the time of 10,000).
+// Besides checks one after another: the first check after an edit (a new
+// pass, whose results have not been read in order yet), and a check after
+// the caches were filled with other data, as painting and events between two
+// checks leave them.
 
 #include "start/exemple.h"
 #include "editor/editor.h"
@@ -9,6 +13,8 @@
 #include "start/gazda.h"
 
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 namespace {
 
@@ -36,7 +42,17 @@ model::FormaPtr dreptunghi(const QString& nume, const QString& layer, double x, 
     return std::make_shared<model::Forma>(std::move(d));
 }
 
-void BM_Indeplinit(benchmark::State& state) {
+enum Dupa { UNUL_DUPA_ALTUL, DUPA_O_MODIFICARE, CU_MEMORIA_RECE };
+
+// Other data through every cache level.
+void raceste_memoria() {
+    static std::vector<char> alte(64 << 20);
+    for (size_t i = 0; i < alte.size(); i += 64)
+        alte[i] = static_cast<char>(alte[i] + 1);
+    benchmark::ClobberMemory();
+}
+
+void indeplinit(benchmark::State& state, Dupa dupa) {
     const auto n = static_cast<int>(state.range(0));
     Gazda g;
     g.ed.doc->variabile.append({QStringLiteral("L"), QStringLiteral("600")});
@@ -64,14 +80,45 @@ void BM_Indeplinit(benchmark::State& state) {
                                : state.range(1) == 1 ? forme
                                                      : in_placa;
     bool da = false;
+    const model::FormaPtr mutata = g.ed.doc->forme.last();
+    int pas = 0;
     for (auto _ : state) {
+        if (dupa != UNUL_DUPA_ALTUL) {
+            state.PauseTiming();
+            if (dupa == DUPA_O_MODIFICARE) {
+                // A piece moved within the sheet.
+                mutata->campuri.seteaza(QStringLiteral("y"), QString::number(++pas % 2));
+                g.ed.recalculeaza(QSet<QString>{mutata->nume});
+            }
+            raceste_memoria();
+            state.ResumeTiming();
+        }
         da = exemple::indeplinit(cond, g);
         benchmark::DoNotOptimize(da);
     }
     if (!da) state.SkipWithError("the condition should hold");
 }
+
+void BM_Indeplinit(benchmark::State& state) {
+    indeplinit(state, UNUL_DUPA_ALTUL);
+}
+void BM_IndeplinitDupaOModificare(benchmark::State& state) {
+    indeplinit(state, DUPA_O_MODIFICARE);
+}
+void BM_IndeplinitCuMemoriaRece(benchmark::State& state) {
+    indeplinit(state, CU_MEMORIA_RECE);
+}
+
 BENCHMARK(BM_Indeplinit)
     ->ArgsProduct({{10000, 40000}, {0, 1, 2}})
+    ->ArgNames({"forme", "teste"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndeplinitDupaOModificare)
+    ->ArgsProduct({{10000, 40000}, {0}})
+    ->ArgNames({"forme", "teste"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndeplinitCuMemoriaRece)
+    ->ArgsProduct({{10000, 40000}, {0}})
     ->ArgNames({"forme", "teste"})
     ->Unit(benchmark::kMillisecond);
 

@@ -650,6 +650,51 @@ const QSet<QString>& Calcul::refolosite() const {
     return *_refolosite;
 }
 
+const Calcul::Pozitii* Calcul::pozitii(const QList<model::FormaPtr>& lista) const {
+    // While the pass holds its list, a list with the same buffer is the same list.
+    if (lista.size() != _lista.size() || lista.constData() != _lista.constData()) return nullptr;
+    std::lock_guard l(_lacat_pozitii_citire);
+    if (_pozitii_citire) return _pozitii_citire.get();
+    auto p = std::make_unique<Pozitii>();
+    p->nume = _nume_lista;
+    p->forme.resize(static_cast<size_t>(_nume_lista.size()));
+    p->valori.reserve(static_cast<size_t>(_nume_lista.size()) * 10);
+    // The field names of a kind come from one table: the last few seen
+    // spare most of the name lookups.
+    struct Vazut {
+        const QChar* text = nullptr;
+        qsizetype lungime = -1;
+        int numar = 0;
+    };
+    std::array<Vazut, 16> recente{};
+    size_t urmator = 0;
+    const auto numar_camp = [&](const QString& k) {
+        for (const Vazut& v : recente)
+            if (v.text == k.constData() && v.lungime == k.size()) return v.numar;
+        auto it = p->campuri.constFind(k);
+        if (it == p->campuri.cend()) it = p->campuri.insert(k, static_cast<int>(p->campuri.size()));
+        recente[urmator++ % recente.size()] = {k.constData(), k.size(), *it};
+        return *it;
+    };
+    for (qsizetype i = 0; i < _nume_lista.size(); ++i) {
+        const QString& n = _nume_lista.at(i);
+        Pozitii::Forma& f = p->forme[static_cast<size_t>(i)];
+        f.inceput = static_cast<uint32_t>(p->valori.size());
+        if (const auto v = val.constFind(n); v != val.cend() && *v) {
+            f.cu_val = true;
+            for (auto it = (*v)->cbegin(); it != (*v)->cend(); ++it)
+                p->valori.emplace_back(numar_camp(it.key()), it.value());
+        }
+        f.sfarsit = static_cast<uint32_t>(p->valori.size());
+        if (const auto c = cutii.constFind(n); c != cutii.cend()) {
+            f.cu_cutie = true;
+            f.cutie = *c;
+        }
+    }
+    _pozitii_citire = std::move(p);
+    return _pozitii_citire.get();
+}
+
 void Calcul::_sterge_rezultate(const QString& n) {
     scoate(val, n);
     scoate(puncte, n);

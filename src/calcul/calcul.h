@@ -179,6 +179,25 @@ public:
     const QSet<QString>& refolosite() const;
     bool doar_refacute = false;
 
+    // The values and boxes of the pass in the order of its shape list, for
+    // readers that walk the whole drawing again and again: by name, every
+    // shape costs lookups in hash tables spread over memory, while this is
+    // read front to back. Built on first use, never changed after.
+    struct Pozitii {
+        struct Forma {
+            uint32_t inceput = 0, sfarsit = 0; // its values in `valori`
+            bool cu_val = false;
+            bool cu_cutie = false;
+            Cutie cutie{};
+        };
+        std::vector<Forma> forme;                   // by position in the list
+        QStringList nume;                           // the names then
+        std::vector<std::pair<int, double>> valori; // (field number, value)
+        QHash<QString, int> campuri;                // field name -> number
+    };
+    // Null when `lista` is not the list the pass was built from.
+    const Pozitii* pozitii(const QList<model::FormaPtr>& lista) const;
+
     // The length memo of the shape-length operation (locked: readers on
     // other threads may ask for lengths).
     std::optional<LungimiPtr> lungime(const QString& nume) const;
@@ -284,6 +303,8 @@ private:
     std::vector<char> _refolosit_poz;
     mutable std::optional<QSet<QString>> _refolosite;
     mutable std::mutex _lacat_refolosite;
+    mutable std::unique_ptr<const Pozitii> _pozitii_citire;
+    mutable std::mutex _lacat_pozitii_citire;
     std::optional<QHash<size_t, QList<std::pair<StampilaPtr, QString>>>> _gemeni;
 
     // Readings of this pass by reader, gathered while the pass is built.

@@ -82,6 +82,85 @@ struct NumeCerut {
     bool respinge(const QString& nume) const { return cerut && (!text || *text != nume); }
 };
 
+// The shape records and their fields lie anywhere on the heap: each is asked
+// for a few shapes ahead of its test, so that the reads of several shapes
+// overlap; the fields once the record has come.
+void cere_inainte(const model::Forme& forme, qsizetype i, bool cu_campuri) {
+    constexpr qsizetype INAINTE = 16;
+    if (i + INAINTE < forme.size()) {
+        const model::Forma* f = forme.at(i + INAINTE).get();
+        __builtin_prefetch(f);
+        __builtin_prefetch(&f->copie_de);
+    }
+    if (cu_campuri && i + INAINTE / 2 < forme.size()) {
+        const auto& c = forme.at(i + INAINTE / 2)->campuri;
+        if (!c.empty()) {
+            const char* p = reinterpret_cast<const char*>(&*c.begin());
+            for (int k = 0; k < 3; ++k)
+                __builtin_prefetch(p + 64 * k);
+        }
+    }
+}
+
+// The last pass's values and box of each shape of the drawing: by position
+// while the drawing's list is the one the pass read and the shape has the
+// name it had then, by name otherwise (the list changed since).
+class Rezultate {
+public:
+    Rezultate(const calcul::Calcul& calc, const model::Forme& forme)
+        : calc_(calc), poz_(calc.pozitii(forme.lista())) {}
+
+    // The number of a field in the ordered values; -1 when no shape has it.
+    int numar_camp(const QString& camp) const { return poz_ ? poz_->campuri.value(camp, -1) : -1; }
+
+    struct Valori {
+        const std::pair<int, double>* inceput = nullptr;
+        const std::pair<int, double>* sfarsit = nullptr;
+        const ValoriEvaluate* dupa_nume = nullptr;
+
+        const double* gaseste(const QString& camp, int numar) const {
+            if (dupa_nume) {
+                const auto it = dupa_nume->constFind(camp);
+                return it == dupa_nume->cend() ? nullptr : &*it;
+            }
+            for (const auto* p = inceput; p != sfarsit; ++p)
+                if (p->first == numar) return &p->second;
+            return nullptr;
+        }
+    };
+
+    // False when the pass holds no values for the shape at position `i`.
+    bool valori(qsizetype i, const model::Forma& f, Valori& v) const {
+        if (const auto* e = ordonat(i, f)) {
+            v = {poz_->valori.data() + e->inceput, poz_->valori.data() + e->sfarsit, nullptr};
+            return e->cu_val;
+        }
+        // Looked up in place: a copied pointer costs two atomic counts a shape.
+        const auto it = calc_.val.constFind(f.nume);
+        if (it == calc_.val.cend() || !*it) return false;
+        v = {nullptr, nullptr, it->get()};
+        return true;
+    }
+
+    const geometrie::Cutie* cutie(qsizetype i, const model::Forma& f) const {
+        if (const auto* e = ordonat(i, f)) return e->cu_cutie ? &e->cutie : nullptr;
+        const auto it = calc_.cutii.constFind(f.nume);
+        return it == calc_.cutii.cend() ? nullptr : &*it;
+    }
+
+private:
+    const calcul::Calcul::Pozitii::Forma* ordonat(qsizetype i, const model::Forma& f) const {
+        if (!poz_) return nullptr;
+        const QString& n = poz_->nume.at(i);
+        const bool acelasi =
+            n.size() == f.nume.size() && (n.constData() == f.nume.constData() || n == f.nume);
+        return acelasi ? &poz_->forme[static_cast<size_t>(i)] : nullptr;
+    }
+
+    const calcul::Calcul& calc_;
+    const calcul::Calcul::Pozitii* poz_;
+};
+
 // The required values of a filter, read once: each number converts when it is
 // first compared, as the file's order asks.
 struct Cerinte {
@@ -89,6 +168,7 @@ struct Cerinte {
         QString nume;
         Json valoare;
         mutable std::optional<double> numar;
+        int numar_camp = -1;
     };
     std::vector<Camp> campuri;
 
@@ -96,15 +176,19 @@ struct Cerinte {
         for (const auto& [k, v] : cerute.items())
             campuri.push_back({QString::fromStdString(k), v, std::nullopt});
     }
-    bool tin(const ValoriEvaluate& val) const {
+    void leaga(const Rezultate& r) {
+        for (Camp& c : campuri)
+            c.numar_camp = r.numar_camp(c.nume);
+    }
+    bool tin(const Rezultate::Valori& val) const {
         for (const Camp& c : campuri) {
-            const auto it = val.constFind(c.nume);
-            if (it == val.cend()) return false;
+            const double* v = val.gaseste(c.nume, c.numar_camp);
+            if (!v) return false;
             if (!c.numar) {
                 c.numar = model::ca_real(c.valoare);
                 if (!c.numar) rau();
             }
-            if (!(std::abs(*it - *c.numar) <= TOLERANTA)) return false;
+            if (!(std::abs(*v - *c.numar) <= TOLERANTA)) return false;
         }
         return true;
     }
@@ -117,7 +201,7 @@ Json intoarse(const Json& cerute) {
     return r;
 }
 
-// A shape filter read once, then asked shape by shape.
+// A shape filter read once, then asked shape by shape in drawing order.
 class Filtru {
 public:
     Filtru(const editor::Editor& ed, const Json& c)
@@ -132,23 +216,47 @@ public:
             if (!fragment.is_string()) rau();
             fragmente_.emplace_back(QString::fromStdString(k), text_din(fragment));
         }
+        if (ed.calc) {
+            rez_.emplace(*ed.calc, ed.doc->forme);
+            drept_.leaga(*rez_);
+            intors_.leaga(*rez_);
+        }
     }
 
-    bool trece(const model::Forma& f) const {
+    // Null without a calculation pass.
+    const Rezultate* rezultate() const { return rez_ ? &*rez_ : nullptr; }
+
+    // `f` stands at position `i` of the drawing.
+    bool trece(qsizetype i, const model::Forma& f) const {
         if (f.copie_de) return false;
         if (tip_.respinge(f.tip) || layer_.respinge(f.layer)) return false;
-        // Looked up in place: a copied pointer costs two atomic counts a shape.
-        const auto gasit = ed_.calc->val.constFind(f.nume);
-        if (gasit == ed_.calc->val.cend() || !*gasit) return false;
-        const ValoriEvaluate& val = **gasit;
+        Rezultate::Valori val;
+        if (!rez_->valori(i, f, val)) return false;
         if (!drept_.tin(val) && !(rotit_ && intors_.tin(val))) return false;
         for (const auto& [k, fragment] : fragmente_) {
-            // The text as the user wrote it, not its value; read in place, as
-            // a copy would write its count on every shape.
-            const QString* text = f.campuri.gaseste(k);
+            // The text as the user wrote it, not its value, read in place (a
+            // copy would write its count on every shape); a shape has a few
+            // fields, looked for in order without the index's own tables.
+            const QString* text = nullptr;
+            for (const auto& [camp, t] : f.campuri)
+                if (camp == k) {
+                    text = &t;
+                    break;
+                }
             if (!(text ? *text : QString()).contains(fragment, Qt::CaseInsensitive)) return false;
         }
         return true;
+    }
+
+    // Calls `ia(forma)` for every shape that passes, in drawing order, until
+    // it returns false.
+    template <class F> void pentru_fiecare(F&& ia) const {
+        if (!rez_) return;
+        const auto& forme = ed_.doc->forme;
+        for (qsizetype i = 0; i < forme.size(); ++i) {
+            cere_inainte(forme, i, !fragmente_.empty());
+            if (trece(i, *forme.at(i)) && !ia(forme.at(i))) return;
+        }
     }
 
 private:
@@ -159,17 +267,16 @@ private:
     bool rotit_;
     Cerinte drept_, intors_;
     std::vector<std::pair<QString, QString>> fragmente_;
+    std::optional<Rezultate> rez_;
 };
 
 // How many shapes pass, counted no further than `destul`: once one shape has
 // passed, every required value has converted, so no later shape can fail the
 // condition as malformed.
 int64_t numara(const editor::Editor& ed, const Json& c, int64_t destul) {
-    const Filtru filtru(ed, c);
     int64_t n = 0;
-    if (!ed.calc) return n;
-    for (const model::FormaPtr& f : ed.doc->forme)
-        if (filtru.trece(*f) && ++n >= destul && destul > 0) break;
+    Filtru(ed, c).pentru_fiecare(
+        [&](const model::FormaPtr&) { return ++n < destul || destul <= 0; });
     return n;
 }
 
@@ -265,11 +372,11 @@ std::vector<Json> _operatii(const model::Document& doc) {
 }
 
 std::vector<model::FormaPtr> _forme_potrivite(const editor::Editor& ed, const Json& c) {
-    const Filtru filtru(ed, c);
     std::vector<model::FormaPtr> r;
-    if (!ed.calc) return r;
-    for (const model::FormaPtr& f : ed.doc->forme)
-        if (filtru.trece(*f)) r.push_back(f);
+    Filtru(ed, c).pentru_fiecare([&](const model::FormaPtr& f) {
+        r.push_back(f);
+        return true;
+    });
     return r;
 }
 
@@ -288,36 +395,47 @@ bool _in_placa(const editor::Editor& ed, const Json& c) {
     // every piece exactly when it holds that extent; a sheet among the pieces
     // lies inside its own box, so it needs leaving out only when it is the
     // only piece or its box is not a number.
-    const auto& cutii = ed.calc->cutii;
-    std::vector<std::pair<const model::Forma*, bool>> placi; // (sheet, is a piece)
+    struct Foaie {
+        const model::Forma* forma;
+        geometrie::Cutie cutie; // zero without a box
+        bool piesa;
+    };
+    std::vector<Foaie> placi;
     double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
     qsizetype piese = 0, nedefinite = 0;
     const model::Forma* nedefinita = nullptr;
-    for (const model::FormaPtr& f : ed.doc->forme) {
-        const bool e_foaie = e_placa.trece(*f);
-        const auto b = f->copie_de || layer.respinge(f->layer) ? cutii.cend() : cutii.find(f->nume);
-        if (b != cutii.cend()) {
-            const auto& k = *b;
+    const Rezultate& rez = *e_placa.rezultate();
+    const auto& forme = ed.doc->forme;
+    for (qsizetype i = 0; i < forme.size(); ++i) {
+        cere_inainte(forme, i, false);
+        const model::Forma& f = *forme.at(i);
+        const bool e_foaie = e_placa.trece(i, f);
+        const geometrie::Cutie* k =
+            f.copie_de || layer.respinge(f.layer) ? nullptr : rez.cutie(i, f);
+        if (k) {
             ++piese;
-            if (std::isnan(k[0]) || std::isnan(k[1]) || std::isnan(k[2]) || std::isnan(k[3])) {
+            if (std::isnan((*k)[0]) || std::isnan((*k)[1]) || std::isnan((*k)[2]) ||
+                std::isnan((*k)[3])) {
                 ++nedefinite;
-                nedefinita = f.get();
+                nedefinita = &f;
             } else {
-                x0 = std::min(x0, k[0]);
-                y0 = std::min(y0, k[1]);
-                x1 = std::max(x1, k[2]);
-                y1 = std::max(y1, k[3]);
+                x0 = std::min(x0, (*k)[0]);
+                y0 = std::min(y0, (*k)[1]);
+                x1 = std::max(x1, (*k)[2]);
+                y1 = std::max(y1, (*k)[3]);
             }
         }
-        if (e_foaie) placi.emplace_back(f.get(), b != cutii.cend());
+        if (e_foaie) {
+            const geometrie::Cutie* b = k ? k : rez.cutie(i, f);
+            placi.push_back({&f, b ? *b : geometrie::Cutie{}, k != nullptr});
+        }
     }
     if (placi.empty() || piese == 0) return false;
-    for (const auto& [p, e_piesa] : placi) {
+    for (const auto& [p, b, e_piesa] : placi) {
         // A sheet on the pieces' layer is no piece of itself.
         if (e_piesa && piese == 1) return true;
         // A piece whose box is not a number lies inside no sheet.
         if (nedefinite > 1 || (nedefinite == 1 && (!e_piesa || nedefinita != p))) continue;
-        const auto b = cutii.value(p->nume);
         if (b[0] - TOLERANTA <= x0 && x1 <= b[2] + TOLERANTA && b[1] - TOLERANTA <= y0 &&
             y1 <= b[3] + TOLERANTA)
             return true;

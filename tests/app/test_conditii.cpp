@@ -212,6 +212,30 @@ TEST_F(TestConditii, PieseleInPlaca) {
     EXPECT_FALSE(da(cond));
 }
 
+TEST_F(TestConditii, ValorileUltimeiTreceriChiarDacaDesenulSeSchimbaDupaEa) {
+    fa();
+    ed().adauga_forma(pe(dreptunghi("P", 0, 0, 2800, 2070), "PLACA"));
+    ed().adauga_forma(pe(dreptunghi("A", 100, 100, 100, 50), "PIESE"));
+    ed().adauga_forma(pe(dreptunghi("B", 3000, 0, 100, 50), "PIESE"));
+    const char* filtru = R"({"val": {"w": 100}})";
+    const char* placa = R"({"in_placa": {"placa": [2800, 2070], "layer": "PIESE"}})";
+    ASSERT_EQ(numar(filtru), 2);
+    ASSERT_FALSE(da(placa));
+    // Renamed in place and not recalculated: the pass knows no values under
+    // the new name, so B is neither counted nor a piece outside the sheet.
+    ed().doc->forma("B")->nume = "B2";
+    ed().doc->forme._schimbat();
+    EXPECT_EQ(numar(filtru), 1);
+    EXPECT_TRUE(da(placa));
+    // A list the pass never read: every shape by its name.
+    ed().doc->forme.append(pe(dreptunghi("C", 0, 0, 100, 50), "PIESE"));
+    EXPECT_EQ(numar(filtru), 1);
+    EXPECT_TRUE(da(placa));
+    ed().recalculeaza();
+    EXPECT_EQ(numar(filtru), 3);
+    EXPECT_FALSE(da(placa));
+}
+
 TEST_F(TestConditii, FereastraPanourileTaburileSiSalvarea) {
     fa();
     QDockWidget* panouri = f->docuri.valoare("panouri");
