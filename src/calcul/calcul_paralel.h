@@ -5,6 +5,8 @@
 
 #include "calcul/calcul.h"
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -47,5 +49,16 @@ qsizetype prag_paralel();
 // returning once all have finished; `corp` must not throw. Callers take turns;
 // work handed out from inside such work runs on its own thread.
 void pe_toate_firele(const std::function<void()>& corp);
+
+// Runs `corp(i)` for every i below `n` on all those threads, handed out in
+// slices of `felie` positions; the same rules as above.
+template <class F> void pe_felii(size_t n, size_t felie, F&& corp) {
+    std::atomic<size_t> urmator{0};
+    pe_toate_firele([&] {
+        for (size_t a; (a = urmator.fetch_add(felie, std::memory_order_relaxed)) < n;)
+            for (size_t i = a; i < std::min(n, a + felie); ++i)
+                corp(i);
+    });
+}
 
 } // namespace calcul

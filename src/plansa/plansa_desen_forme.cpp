@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
-#include <atomic>
 #include <functional>
 #include <list>
 #include <mutex>
@@ -214,19 +213,11 @@ Plansa::_contururi_inainte(const QList<model::FormaPtr>& forme, const calcul::Ca
         if (lipsa(*forme[i])) poz.push_back(i);
     if (static_cast<qsizetype>(poz.size()) < prag) return {};
     std::vector<std::optional<std::vector<geometrie::Contur>>> r(static_cast<size_t>(forme.size()));
-    std::atomic<size_t> urmator{0};
-    calcul::pe_toate_firele([&] {
-        for (;;) {
-            const size_t start = urmator.fetch_add(FELIE, std::memory_order_relaxed);
-            if (start >= poz.size()) return;
-            for (size_t k = start; k < std::min(poz.size(), start + FELIE); ++k) {
-                const auto i = static_cast<size_t>(poz[k]);
-                // What fails here fails again in the paint, which reports it.
-                try {
-                    r[i] = calc.contururi(*forme[poz[k]]);
-                } catch (...) {
-                }
-            }
+    calcul::pe_felii(poz.size(), FELIE, [&](size_t k) {
+        // What fails here fails again in the paint, which reports it.
+        try {
+            r[static_cast<size_t>(poz[k])] = calc.contururi(*forme[poz[k]]);
+        } catch (...) {
         }
     });
     return r;

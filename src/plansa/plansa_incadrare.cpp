@@ -4,7 +4,6 @@
 #include "plansa/plansa.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 namespace plansa {
@@ -72,12 +71,7 @@ void Plansa::tot() {
         for (size_t i = 0; i < n; ++i)
             cutii(i);
     } else {
-        std::atomic<size_t> urmator{0};
-        calcul::pe_toate_firele([&] {
-            for (size_t a; (a = urmator.fetch_add(FELIE, std::memory_order_relaxed)) < n;)
-                for (size_t i = a; i < std::min(n, a + FELIE); ++i)
-                    cutii(i);
-        });
+        calcul::pe_felii(n, FELIE, cutii);
     }
     std::vector<calcul::Cutie> cut;
     cut.reserve(n);

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 
 namespace plansa {
@@ -312,18 +311,11 @@ void Plansa::_dupa_recalcul() {
     if (!rapid && prag > 0 && static_cast<qsizetype>(vizibile.size()) >= prag) {
         sig_gata.resize(vizibile.size());
         cutii_gata.resize(vizibile.size());
-        std::atomic<size_t> urmator{0};
-        calcul::pe_toate_firele([&] {
-            constexpr size_t FELIE = 64;
-            for (;;) {
-                const size_t a = urmator.fetch_add(FELIE, std::memory_order_relaxed);
-                if (a >= vizibile.size()) return;
-                for (size_t i = a; i < std::min(vizibile.size(), a + FELIE); ++i) {
-                    const model::Forma& f = *vizibile[i];
-                    sig_gata[i] = semnatura(f, intrari.valoare(f.nume));
-                    if (f.tip != TEXT && f.tip != COTA) cutii_gata[i] = _cutie_lenesa(f, calc);
-                }
-            }
+        constexpr size_t FELIE = 64;
+        calcul::pe_felii(vizibile.size(), FELIE, [&](size_t i) {
+            const model::Forma& f = *vizibile[i];
+            sig_gata[i] = semnatura(f, intrari.valoare(f.nume));
+            if (f.tip != TEXT && f.tip != COTA) cutii_gata[i] = _cutie_lenesa(f, calc);
         });
     }
     if (!rapid) {
