@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <thread>
 
 namespace calcul {
@@ -402,6 +403,7 @@ Calcul::Calcul(const model::Document& doc_, const Calcul* anterior,
     if (anterior) numar_anterior = anterior->numar;
     _anterior = anterior;
     _lista = doc->forme.lista();
+    _versiune_lista = doc->forme.versiune();
     const qsizetype n_forme = _lista.size();
 
     // The same shape list with the same names as the previous pass (the
@@ -650,45 +652,122 @@ const QSet<QString>& Calcul::refolosite() const {
     return *_refolosite;
 }
 
-const Calcul::Pozitii* Calcul::pozitii(const QList<model::FormaPtr>& lista) const {
+const std::vector<double>* Calcul::Pozitii::coloana(const QString& camp) const {
+    std::lock_guard l(lacat_);
+    if (const auto it = coloane_.find(camp); it != coloane_.end()) return it->second.get();
+    auto c = std::make_unique<std::vector<double>>(valori_.size(), std::bit_cast<double>(LIPSA));
+    bool are = false;
+    for (size_t i = 0; i < valori_.size(); ++i) {
+        if (!valori_[i]) continue;
+        const auto x = valori_[i]->constFind(camp);
+        if (x == valori_[i]->cend()) continue;
+        are = true;
+        (*c)[i] = lipsa(*x) ? std::numeric_limits<double>::quiet_NaN() : *x;
+    }
+    if (!are) c.reset();
+    return coloane_.emplace(camp, std::move(c)).first->second.get();
+}
+
+const Calcul::Pozitii::Texte* Calcul::Pozitii::texte_mici(const QString& camp) const {
+    std::lock_guard l(lacat_);
+    if (const auto it = texte_.find(camp); it != texte_.end()) return it->second.get();
+    auto c = std::make_unique<Texte>();
+    c->numar.resize(forme_.size());
+    // Shapes share few texts, and shapes made alike share the text itself:
+    // the last few seen spare most of the lower-casing.
+    QHash<QString, int32_t> numere;
+    const QString gol;
+    struct Vazut {
+        QString text;
+        int32_t numar = -1;
+    };
+    std::array<Vazut, 8> vazute{};
+    size_t urmator = 0;
+    bool are = false;
+    for (size_t i = 0; i < forme_.size(); ++i) {
+        const QString* text = nullptr;
+        for (const auto& [k, t] : forme_[i]->campuri)
+            if (k == camp) {
+                text = &t;
+                break;
+            }
+        are = are || text;
+        const QString& t = text ? *text : gol;
+        const auto v = std::find_if(vazute.cbegin(), vazute.cend(), [&](const Vazut& x) {
+            return x.numar >= 0 && x.text.constData() == t.constData() && x.text.size() == t.size();
+        });
+        if (v != vazute.cend()) {
+            c->numar[i] = v->numar;
+            continue;
+        }
+        const QString mic = t.toLower();
+        auto it = numere.constFind(mic);
+        if (it == numere.cend()) {
+            it = numere.insert(mic, static_cast<int32_t>(c->texte.size()));
+            c->texte.append(mic);
+        }
+        c->numar[i] = *it;
+        vazute[urmator++ % vazute.size()] = {t, *it};
+    }
+    if (!are) c.reset();
+    return texte_.emplace(camp, std::move(c)).first->second.get();
+}
+
+namespace {
+// The number of `s` in `t`, new ones numbered in order; a drawing has few
+// kinds and layers, so the last one seen spares most lookups.
+struct Numerotare {
+    QHash<QString, int32_t>& t;
+    QString ultim;
+    int32_t ultim_nr = -1;
+
+    int32_t operator()(const QString& s) {
+        if (ultim_nr >= 0 &&
+            ((ultim.constData() == s.constData() && ultim.size() == s.size()) || ultim == s))
+            return ultim_nr;
+        auto it = t.constFind(s);
+        if (it == t.cend()) it = t.insert(s, static_cast<int32_t>(t.size()));
+        ultim = s;
+        ultim_nr = *it;
+        return ultim_nr;
+    }
+};
+} // namespace
+
+const Calcul::Pozitii* Calcul::pozitii(const model::Forme& forme) const {
     // While the pass holds its list, a list with the same buffer is the same list.
-    if (lista.size() != _lista.size() || lista.constData() != _lista.constData()) return nullptr;
+    const QList<model::FormaPtr>& lista = forme.lista();
+    if (lista.size() != _lista.size() || lista.constData() != _lista.constData() ||
+        forme.versiune() != _versiune_lista)
+        return nullptr;
     std::lock_guard l(_lacat_pozitii_citire);
     if (_pozitii_citire) return _pozitii_citire.get();
-    auto p = std::make_unique<Pozitii>();
+    std::unique_ptr<Pozitii> p(new Pozitii);
+    const auto n = static_cast<size_t>(_nume_lista.size());
     p->nume = _nume_lista;
-    p->forme.resize(static_cast<size_t>(_nume_lista.size()));
-    p->valori.reserve(static_cast<size_t>(_nume_lista.size()) * 10);
-    // The field names of a kind come from one table: the last few seen
-    // spare most of the name lookups.
-    struct Vazut {
-        const QChar* text = nullptr;
-        qsizetype lungime = -1;
-        int numar = 0;
-    };
-    std::array<Vazut, 16> recente{};
-    size_t urmator = 0;
-    const auto numar_camp = [&](const QString& k) {
-        for (const Vazut& v : recente)
-            if (v.text == k.constData() && v.lungime == k.size()) return v.numar;
-        auto it = p->campuri.constFind(k);
-        if (it == p->campuri.cend()) it = p->campuri.insert(k, static_cast<int>(p->campuri.size()));
-        recente[urmator++ % recente.size()] = {k.constData(), k.size(), *it};
-        return *it;
-    };
-    for (qsizetype i = 0; i < _nume_lista.size(); ++i) {
-        const QString& n = _nume_lista.at(i);
-        Pozitii::Forma& f = p->forme[static_cast<size_t>(i)];
-        f.inceput = static_cast<uint32_t>(p->valori.size());
-        if (const auto v = val.constFind(n); v != val.cend() && *v) {
-            f.cu_val = true;
-            for (auto it = (*v)->cbegin(); it != (*v)->cend(); ++it)
-                p->valori.emplace_back(numar_camp(it.key()), it.value());
+    p->copie.resize(n);
+    p->tip.resize(n);
+    p->layer.resize(n);
+    p->cu_val.assign(n, 0);
+    p->cu_cutie.assign(n, 0);
+    p->cutii.assign(n, Cutie{});
+    p->valori_.assign(n, nullptr);
+    p->forme_.resize(n);
+    Numerotare tip{p->tipuri_, {}, -1}, layer{p->layere_, {}, -1};
+    for (size_t i = 0; i < n; ++i) {
+        const model::Forma& f = *_lista.at(static_cast<qsizetype>(i));
+        p->forme_[i] = &f;
+        p->copie[i] = f.copie_de.has_value();
+        p->tip[i] = tip(f.tip);
+        p->layer[i] = layer(f.layer);
+        const QString& nume = _nume_lista.at(static_cast<qsizetype>(i));
+        if (const auto v = val.constFind(nume); v != val.cend() && *v) {
+            p->cu_val[i] = 1;
+            p->valori_[i] = v->get();
         }
-        f.sfarsit = static_cast<uint32_t>(p->valori.size());
-        if (const auto c = cutii.constFind(n); c != cutii.cend()) {
-            f.cu_cutie = true;
-            f.cutie = *c;
+        if (const auto c = cutii.constFind(nume); c != cutii.cend()) {
+            p->cu_cutie[i] = 1;
+            p->cutii[i] = *c;
         }
     }
     _pozitii_citire = std::move(p);

@@ -23,6 +23,7 @@
 #include <QStringList>
 #include <QVarLengthArray>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cstdint>
 #include <exception>
@@ -179,24 +180,59 @@ public:
     const QSet<QString>& refolosite() const;
     bool doar_refacute = false;
 
-    // The values and boxes of the pass in the order of its shape list, for
-    // readers that walk the whole drawing again and again: by name, every
-    // shape costs lookups in hash tables spread over memory, while this is
-    // read front to back. Built on first use, never changed after.
-    struct Pozitii {
-        struct Forma {
-            uint32_t inceput = 0, sfarsit = 0; // its values in `valori`
-            bool cu_val = false;
-            bool cu_cutie = false;
-            Cutie cutie{};
+    // The values and boxes of the pass in the order of its shape list, with
+    // what a filter asks of the shapes, for readers that walk the whole
+    // drawing again and again: by name, every shape costs lookups in hash
+    // tables spread over memory, and each shape record lies elsewhere on the
+    // heap, while this is read front to back, and only the fields asked for.
+    // The shapes' copy marks, kinds, layers and field texts are read when the
+    // view is built, at the first request after the pass: every command of
+    // the editor ends with a new pass, so they are the live ones until then.
+    // Built on first use, never changed after.
+    class Pozitii {
+    public:
+        QStringList nume;              // by position: the names then
+        std::vector<uint8_t> copie;    // by position: made by a copy rule
+        std::vector<int32_t> tip;      // by position: the kind's number
+        std::vector<int32_t> layer;    // by position: the layer's number
+        std::vector<uint8_t> cu_val;   // by position: the pass holds values
+        std::vector<uint8_t> cu_cutie; // by position: the pass holds a box
+        std::vector<Cutie> cutii;      // by position; zero without a box
+
+        // The number of a kind or a layer name; -1 when no shape has it.
+        int32_t numar_tip(const QString& t) const { return tipuri_.value(t, -1); }
+        int32_t numar_layer(const QString& l) const { return layere_.value(l, -1); }
+        // One field's values by position, `lipsa` where a shape has no such
+        // value; null when no shape has it. Built on the first request for
+        // the field (locked), never changed after.
+        const std::vector<double>* coloana(const QString& camp) const;
+        // One field's stored texts in lower case, for searches that ignore
+        // case: the distinct texts, and by position the number of the
+        // shape's text among them (of the empty text where a shape has no
+        // such field). Null when no shape has the field. Built as `coloana`.
+        struct Texte {
+            QStringList texte;
+            std::vector<int32_t> numar;
         };
-        std::vector<Forma> forme;                   // by position in the list
-        QStringList nume;                           // the names then
-        std::vector<std::pair<int, double>> valori; // (field number, value)
-        QHash<QString, int> campuri;                // field name -> number
+        const Texte* texte_mici(const QString& camp) const;
+        // The mark of a missing value: a NaN no arithmetic gives (a stored
+        // value that happens to have its bits is kept as a plain NaN).
+        static constexpr uint64_t LIPSA = 0x7ff4'0000'5a1f'0001ULL;
+        static bool lipsa(double v) { return std::bit_cast<uint64_t>(v) == LIPSA; }
+
+    private:
+        friend class Calcul;
+        Pozitii() = default;
+        QHash<QString, int32_t> tipuri_, layere_;
+        std::vector<const ValoriEvaluate*> valori_; // by position; null without
+        std::vector<const model::Forma*> forme_;    // by position
+        mutable std::mutex lacat_;
+        mutable std::map<QString, std::unique_ptr<const std::vector<double>>> coloane_;
+        mutable std::map<QString, std::unique_ptr<const Texte>> texte_;
     };
-    // Null when `lista` is not the list the pass was built from.
-    const Pozitii* pozitii(const QList<model::FormaPtr>& lista) const;
+    // Null when `forme` is not the list the pass was built from, or changed
+    // since.
+    const Pozitii* pozitii(const model::Forme& forme) const;
 
     // The length memo of the shape-length operation (locked: readers on
     // other threads may ask for lengths).
@@ -294,7 +330,8 @@ private:
     std::mutex _lacat_eval;
 
     const Calcul* _anterior = nullptr;
-    QList<model::FormaPtr> _lista;  // the document's shape list as it was read
+    QList<model::FormaPtr> _lista; // the document's shape list as it was read
+    uint64_t _versiune_lista = 0;
     QStringList _nume_lista;        // their names at that moment
     std::vector<char> _cu_stampila; // by position: the shape has a stamp
     // Shape -> position, built for the first pass told what changed and kept

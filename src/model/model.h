@@ -295,12 +295,19 @@ public:
 
     // Name -> position of the first shape of that name; built when absent.
     const QHash<QString, qsizetype>& index_nume() const;
-    void _schimbat() const { idx_.reset(); }
+    void _schimbat() const {
+        idx_.reset();
+        ++versiune_;
+    }
     bool _are_index() const { return idx_.has_value(); }
+    // Counts the changes: with the buffer of the list, tells a reader of a
+    // calculation pass that the list is still the one the pass read.
+    uint64_t versiune() const { return versiune_; }
 
 private:
     QList<FormaPtr> lista_;
     mutable std::optional<QHash<QString, qsizetype>> idx_;
+    mutable uint64_t versiune_ = 0;
 };
 
 // ---------------------------------------------------------------------------

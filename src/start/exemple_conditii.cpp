@@ -67,11 +67,14 @@ QString nume_clasa(const QObject& o) {
     return i < 0 ? n : n.mid(i + 2);
 }
 
+using Pozitii = calcul::Calcul::Pozitii;
+
 // A name the condition asks for, read once: absent asks nothing, and a value
 // that is no text equals no name.
 struct NumeCerut {
     bool cerut = false;
     std::optional<QString> text;
+    int32_t numar = -1; // in the pass's view; -1 when no shape has it
 
     NumeCerut(const Json& c, const char* cheie) {
         const auto it = c.find(cheie);
@@ -79,12 +82,16 @@ struct NumeCerut {
         cerut = true;
         if (it->is_string()) text = text_din(*it);
     }
+    void leaga(const Pozitii* p, bool e_tip) {
+        if (p && text) numar = e_tip ? p->numar_tip(*text) : p->numar_layer(*text);
+    }
     bool respinge(const QString& nume) const { return cerut && (!text || *text != nume); }
+    bool respinge(int32_t n) const { return cerut && (numar < 0 || n != numar); }
 };
 
-// The shape records and their fields lie anywhere on the heap: each is asked
-// for a few shapes ahead of its test, so that the reads of several shapes
-// overlap; the fields once the record has come.
+// Without the pass's view, the shape records and their fields lie anywhere on
+// the heap: each is asked for a few shapes ahead of its test, so that the
+// reads of several shapes overlap; the fields once the record has come.
 void cere_inainte(const model::Forme& forme, qsizetype i, bool cu_campuri) {
     constexpr qsizetype INAINTE = 16;
     if (i + INAINTE < forme.size()) {
@@ -102,63 +109,78 @@ void cere_inainte(const model::Forme& forme, qsizetype i, bool cu_campuri) {
     }
 }
 
-// The last pass's values and box of each shape of the drawing: by position
-// while the drawing's list is the one the pass read and the shape has the
-// name it had then, by name otherwise (the list changed since).
+// The last pass's values and boxes, with the shapes' marks, kinds, layers and
+// texts: by position in the pass's view while the drawing's list is the one
+// the pass read, from the shapes and by name otherwise (the list changed
+// since). The shape records lie anywhere on the heap; the view is read front
+// to back.
 class Rezultate {
 public:
     Rezultate(const calcul::Calcul& calc, const model::Forme& forme)
-        : calc_(calc), poz_(calc.pozitii(forme.lista())) {}
+        : calc_(calc), poz_(calc.pozitii(forme)) {}
 
-    // The number of a field in the ordered values; -1 when no shape has it.
-    int numar_camp(const QString& camp) const { return poz_ ? poz_->campuri.value(camp, -1) : -1; }
+    const Pozitii* pozitii() const { return poz_; }
 
+    // The values of one field by position; null when no shape has it or the
+    // list changed since the pass.
+    const std::vector<double>* coloana(const QString& camp) const {
+        return poz_ ? poz_->coloana(camp) : nullptr;
+    }
+    const Pozitii::Texte* texte_mici(const QString& camp) const {
+        return poz_ ? poz_->texte_mici(camp) : nullptr;
+    }
+
+    // Where the values of one shape are found.
     struct Valori {
-        const std::pair<int, double>* inceput = nullptr;
-        const std::pair<int, double>* sfarsit = nullptr;
+        size_t pozitie = 0;
         const ValoriEvaluate* dupa_nume = nullptr;
 
-        const double* gaseste(const QString& camp, int numar) const {
+        const double* gaseste(const QString& camp, const std::vector<double>* coloana) const {
             if (dupa_nume) {
                 const auto it = dupa_nume->constFind(camp);
                 return it == dupa_nume->cend() ? nullptr : &*it;
             }
-            for (const auto* p = inceput; p != sfarsit; ++p)
-                if (p->first == numar) return &p->second;
-            return nullptr;
+            if (!coloana) return nullptr;
+            const double& v = (*coloana)[pozitie];
+            return Pozitii::lipsa(v) ? nullptr : &v;
         }
     };
 
+    bool copie(qsizetype i, const model::Forma& f) const {
+        return poz_ ? poz_->copie[static_cast<size_t>(i)] : f.copie_de.has_value();
+    }
+    bool respinge_tip(const NumeCerut& t, qsizetype i, const model::Forma& f) const {
+        return poz_ ? t.respinge(poz_->tip[static_cast<size_t>(i)]) : t.respinge(f.tip);
+    }
+    bool respinge_layer(const NumeCerut& l, qsizetype i, const model::Forma& f) const {
+        return poz_ ? l.respinge(poz_->layer[static_cast<size_t>(i)]) : l.respinge(f.layer);
+    }
+
     // False when the pass holds no values for the shape at position `i`.
     bool valori(qsizetype i, const model::Forma& f, Valori& v) const {
-        if (const auto* e = ordonat(i, f)) {
-            v = {poz_->valori.data() + e->inceput, poz_->valori.data() + e->sfarsit, nullptr};
-            return e->cu_val;
+        if (poz_) {
+            v = {static_cast<size_t>(i), nullptr};
+            return poz_->cu_val[v.pozitie];
         }
         // Looked up in place: a copied pointer costs two atomic counts a shape.
         const auto it = calc_.val.constFind(f.nume);
         if (it == calc_.val.cend() || !*it) return false;
-        v = {nullptr, nullptr, it->get()};
+        v = {0, it->get()};
         return true;
     }
 
     const geometrie::Cutie* cutie(qsizetype i, const model::Forma& f) const {
-        if (const auto* e = ordonat(i, f)) return e->cu_cutie ? &e->cutie : nullptr;
+        if (poz_) {
+            const auto k = static_cast<size_t>(i);
+            return poz_->cu_cutie[k] ? &poz_->cutii[k] : nullptr;
+        }
         const auto it = calc_.cutii.constFind(f.nume);
         return it == calc_.cutii.cend() ? nullptr : &*it;
     }
 
 private:
-    const calcul::Calcul::Pozitii::Forma* ordonat(qsizetype i, const model::Forma& f) const {
-        if (!poz_) return nullptr;
-        const QString& n = poz_->nume.at(i);
-        const bool acelasi =
-            n.size() == f.nume.size() && (n.constData() == f.nume.constData() || n == f.nume);
-        return acelasi ? &poz_->forme[static_cast<size_t>(i)] : nullptr;
-    }
-
     const calcul::Calcul& calc_;
-    const calcul::Calcul::Pozitii* poz_;
+    const Pozitii* poz_;
 };
 
 // The required values of a filter, read once: each number converts when it is
@@ -168,7 +190,7 @@ struct Cerinte {
         QString nume;
         Json valoare;
         mutable std::optional<double> numar;
-        int numar_camp = -1;
+        const std::vector<double>* coloana = nullptr;
     };
     std::vector<Camp> campuri;
 
@@ -178,11 +200,11 @@ struct Cerinte {
     }
     void leaga(const Rezultate& r) {
         for (Camp& c : campuri)
-            c.numar_camp = r.numar_camp(c.nume);
+            c.coloana = r.coloana(c.nume);
     }
     bool tin(const Rezultate::Valori& val) const {
         for (const Camp& c : campuri) {
-            const double* v = val.gaseste(c.nume, c.numar_camp);
+            const double* v = val.gaseste(c.nume, c.coloana);
             if (!v) return false;
             if (!c.numar) {
                 c.numar = model::ca_real(c.valoare);
@@ -214,37 +236,37 @@ public:
         if (!cerute_.is_object() || !formula_.is_object()) rau();
         for (const auto& [k, fragment] : formula_.items()) {
             if (!fragment.is_string()) rau();
-            fragmente_.emplace_back(QString::fromStdString(k), text_din(fragment));
+            fragmente_.push_back(
+                {QString::fromStdString(k), text_din(fragment).toLower(), nullptr, {}});
         }
         if (ed.calc) {
             rez_.emplace(*ed.calc, ed.doc->forme);
+            tip_.leaga(rez_->pozitii(), true);
+            layer_.leaga(rez_->pozitii(), false);
             drept_.leaga(*rez_);
             intors_.leaga(*rez_);
+            for (Fragment& fr : fragmente_) {
+                fr.texte = rez_->texte_mici(fr.camp);
+                if (fr.texte) fr.gasit.assign(static_cast<size_t>(fr.texte->texte.size()), 0);
+            }
         }
     }
 
     // Null without a calculation pass.
     const Rezultate* rezultate() const { return rez_ ? &*rez_ : nullptr; }
+    // The shapes' records are needed only without the pass's view.
+    bool din_vedere() const { return rez_ && rez_->pozitii(); }
 
     // `f` stands at position `i` of the drawing.
     bool trece(qsizetype i, const model::Forma& f) const {
-        if (f.copie_de) return false;
-        if (tip_.respinge(f.tip) || layer_.respinge(f.layer)) return false;
+        const Rezultate& r = *rez_;
+        if (r.copie(i, f)) return false;
+        if (r.respinge_tip(tip_, i, f) || r.respinge_layer(layer_, i, f)) return false;
         Rezultate::Valori val;
-        if (!rez_->valori(i, f, val)) return false;
+        if (!r.valori(i, f, val)) return false;
         if (!drept_.tin(val) && !(rotit_ && intors_.tin(val))) return false;
-        for (const auto& [k, fragment] : fragmente_) {
-            // The text as the user wrote it, not its value, read in place (a
-            // copy would write its count on every shape); a shape has a few
-            // fields, looked for in order without the index's own tables.
-            const QString* text = nullptr;
-            for (const auto& [camp, t] : f.campuri)
-                if (camp == k) {
-                    text = &t;
-                    break;
-                }
-            if (!(text ? *text : QString()).contains(fragment, Qt::CaseInsensitive)) return false;
-        }
+        for (const Fragment& fr : fragmente_)
+            if (!contine(fr, i, f)) return false;
         return true;
     }
 
@@ -253,20 +275,45 @@ public:
     template <class F> void pentru_fiecare(F&& ia) const {
         if (!rez_) return;
         const auto& forme = ed_.doc->forme;
+        const bool din_forme = !din_vedere();
         for (qsizetype i = 0; i < forme.size(); ++i) {
-            cere_inainte(forme, i, !fragmente_.empty());
+            if (din_forme) cere_inainte(forme, i, !fragmente_.empty());
             if (trece(i, *forme.at(i)) && !ia(forme.at(i))) return;
         }
     }
 
 private:
+    struct Fragment {
+        QString camp, text;                 // the text in lower case
+        const Pozitii::Texte* texte;        // the field's texts in the pass's view
+        mutable std::vector<uint8_t> gasit; // by text: 0 not searched yet, 1 holds, 2 not
+    };
+
+    // The text as the user wrote it, not its value (empty when the shape has
+    // no such field), holds the fragment, both in lower case.
+    bool contine(const Fragment& fr, qsizetype i, const model::Forma& f) const {
+        if (rez_->pozitii()) {
+            if (!fr.texte) return QString().contains(fr.text);
+            // Each distinct text is searched once.
+            const auto k = static_cast<size_t>(fr.texte->numar[static_cast<size_t>(i)]);
+            if (!fr.gasit[k])
+                fr.gasit[k] =
+                    fr.texte->texte.at(static_cast<qsizetype>(k)).contains(fr.text) ? 1 : 2;
+            return fr.gasit[k] == 1;
+        }
+        // Read in place: a copy would write its count on every shape.
+        for (const auto& [camp, t] : f.campuri)
+            if (camp == fr.camp) return t.toLower().contains(fr.text);
+        return QString().contains(fr.text);
+    }
+
     const editor::Editor& ed_;
     NumeCerut tip_, layer_;
     const Json& cerute_;
     const Json& formula_;
     bool rotit_;
     Cerinte drept_, intors_;
-    std::vector<std::pair<QString, QString>> fragmente_;
+    std::vector<Fragment> fragmente_;
     std::optional<Rezultate> rez_;
 };
 
@@ -389,7 +436,7 @@ bool _in_placa(const editor::Editor& ed, const Json& c) {
                           {"val", {{"w", placa[0]}, {"h", placa[1]}}},
                           {"rotit", true}};
     const Filtru e_placa(ed, cerinta);
-    const NumeCerut layer(c, "layer");
+    NumeCerut layer(c, "layer");
     if (!ed.calc) return false;
     // One pass finds the sheets and the pieces' joint extent. A box holds
     // every piece exactly when it holds that extent; a sheet among the pieces
@@ -405,13 +452,15 @@ bool _in_placa(const editor::Editor& ed, const Json& c) {
     qsizetype piese = 0, nedefinite = 0;
     const model::Forma* nedefinita = nullptr;
     const Rezultate& rez = *e_placa.rezultate();
+    layer.leaga(rez.pozitii(), false);
+    const bool din_forme = !e_placa.din_vedere();
     const auto& forme = ed.doc->forme;
     for (qsizetype i = 0; i < forme.size(); ++i) {
-        cere_inainte(forme, i, false);
+        if (din_forme) cere_inainte(forme, i, false);
         const model::Forma& f = *forme.at(i);
         const bool e_foaie = e_placa.trece(i, f);
         const geometrie::Cutie* k =
-            f.copie_de || layer.respinge(f.layer) ? nullptr : rez.cutie(i, f);
+            rez.copie(i, f) || rez.respinge_layer(layer, i, f) ? nullptr : rez.cutie(i, f);
         if (k) {
             ++piese;
             if (std::isnan((*k)[0]) || std::isnan((*k)[1]) || std::isnan((*k)[2]) ||

@@ -35,9 +35,26 @@ model::FormaPtr pe(model::FormaPtr f, const QString& layer) {
 class TestConditii : public TestFereastra {
 protected:
     exemple::Gazda& g() { return *f->_gazda; }
-    bool da(const char* cond) { return exemple::indeplinit(Json::parse(cond), g()); }
+    // Asked twice: read through the pass's view of the drawing, then from the
+    // shapes by name, as when the list changed after the pass; both agree.
+    template <class F> auto pe_ambele_cai(F&& citeste) {
+        const auto prin_vedere = citeste();
+        ed().doc->forme._schimbat();
+        const auto dupa_nume = citeste();
+        EXPECT_EQ(prin_vedere, dupa_nume) << "the view and the names disagree";
+        return prin_vedere;
+    }
+    bool da(const char* cond) {
+        return pe_ambele_cai([&] { return exemple::indeplinit(Json::parse(cond), g()); });
+    }
     size_t numar(const char* filtru) {
-        return exemple::_forme_potrivite(ed(), Json::parse(filtru)).size();
+        return pe_ambele_cai([&] {
+                   std::vector<QString> nume;
+                   for (const auto& forma : exemple::_forme_potrivite(ed(), Json::parse(filtru)))
+                       nume.push_back(forma->nume);
+                   return nume;
+               })
+            .size();
     }
     void variabila(const QString& nume, const QString& text) {
         const qsizetype i = ed().doc->variabile.size();
