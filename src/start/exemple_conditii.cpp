@@ -146,35 +146,37 @@ public:
         }
     };
 
-    bool copie(qsizetype i, const model::Forma& f) const {
-        return poz_ ? poz_->copie[static_cast<size_t>(i)] : f.copie_de.has_value();
+    // The shape at position `i` of `forme` is read only without the view.
+    bool copie(qsizetype i, const model::Forme& forme) const {
+        return poz_ ? poz_->copie[static_cast<size_t>(i)] : forme.at(i)->copie_de.has_value();
     }
-    bool respinge_tip(const NumeCerut& t, qsizetype i, const model::Forma& f) const {
-        return poz_ ? t.respinge(poz_->tip[static_cast<size_t>(i)]) : t.respinge(f.tip);
+    bool respinge_tip(const NumeCerut& t, qsizetype i, const model::Forme& forme) const {
+        return poz_ ? t.respinge(poz_->tip[static_cast<size_t>(i)]) : t.respinge(forme.at(i)->tip);
     }
-    bool respinge_layer(const NumeCerut& l, qsizetype i, const model::Forma& f) const {
-        return poz_ ? l.respinge(poz_->layer[static_cast<size_t>(i)]) : l.respinge(f.layer);
+    bool respinge_layer(const NumeCerut& l, qsizetype i, const model::Forme& forme) const {
+        return poz_ ? l.respinge(poz_->layer[static_cast<size_t>(i)])
+                    : l.respinge(forme.at(i)->layer);
     }
 
     // False when the pass holds no values for the shape at position `i`.
-    bool valori(qsizetype i, const model::Forma& f, Valori& v) const {
+    bool valori(qsizetype i, const model::Forme& forme, Valori& v) const {
         if (poz_) {
             v = {static_cast<size_t>(i), nullptr};
             return poz_->cu_val[v.pozitie];
         }
         // Looked up in place: a copied pointer costs two atomic counts a shape.
-        const auto it = calc_.val.constFind(f.nume);
+        const auto it = calc_.val.constFind(forme.at(i)->nume);
         if (it == calc_.val.cend() || !*it) return false;
         v = {0, it->get()};
         return true;
     }
 
-    const geometrie::Cutie* cutie(qsizetype i, const model::Forma& f) const {
+    const geometrie::Cutie* cutie(qsizetype i, const model::Forme& forme) const {
         if (poz_) {
             const auto k = static_cast<size_t>(i);
             return poz_->cu_cutie[k] ? &poz_->cutii[k] : nullptr;
         }
-        const auto it = calc_.cutii.constFind(f.nume);
+        const auto it = calc_.cutii.constFind(forme.at(i)->nume);
         return it == calc_.cutii.cend() ? nullptr : &*it;
     }
 
@@ -257,9 +259,10 @@ public:
     // The shapes' records are needed only without the pass's view.
     bool din_vedere() const { return rez_ && rez_->pozitii(); }
 
-    // `f` stands at position `i` of the drawing.
-    bool trece(qsizetype i, const model::Forma& f) const {
+    // The shape at position `i` of the drawing.
+    bool trece(qsizetype i) const {
         const Rezultate& r = *rez_;
+        const model::Forme& f = ed_.doc->forme;
         if (r.copie(i, f)) return false;
         if (r.respinge_tip(tip_, i, f) || r.respinge_layer(layer_, i, f)) return false;
         Rezultate::Valori val;
@@ -278,7 +281,7 @@ public:
         const bool din_forme = !din_vedere();
         for (qsizetype i = 0; i < forme.size(); ++i) {
             if (din_forme) cere_inainte(forme, i, !fragmente_.empty());
-            if (trece(i, *forme.at(i)) && !ia(forme.at(i))) return;
+            if (trece(i) && !ia(forme.at(i))) return;
         }
     }
 
@@ -291,7 +294,7 @@ private:
 
     // The text as the user wrote it, not its value (empty when the shape has
     // no such field), holds the fragment, both in lower case.
-    bool contine(const Fragment& fr, qsizetype i, const model::Forma& f) const {
+    bool contine(const Fragment& fr, qsizetype i, const model::Forme& forme) const {
         if (rez_->pozitii()) {
             if (!fr.texte) return QString().contains(fr.text);
             // Each distinct text is searched once.
@@ -302,7 +305,7 @@ private:
             return fr.gasit[k] == 1;
         }
         // Read in place: a copy would write its count on every shape.
-        for (const auto& [camp, t] : f.campuri)
+        for (const auto& [camp, t] : forme.at(i)->campuri)
             if (camp == fr.camp) return t.toLower().contains(fr.text);
         return QString().contains(fr.text);
     }
@@ -457,16 +460,16 @@ bool _in_placa(const editor::Editor& ed, const Json& c) {
     const auto& forme = ed.doc->forme;
     for (qsizetype i = 0; i < forme.size(); ++i) {
         if (din_forme) cere_inainte(forme, i, false);
-        const model::Forma& f = *forme.at(i);
-        const bool e_foaie = e_placa.trece(i, f);
-        const geometrie::Cutie* k =
-            rez.copie(i, f) || rez.respinge_layer(layer, i, f) ? nullptr : rez.cutie(i, f);
+        const bool e_foaie = e_placa.trece(i);
+        const geometrie::Cutie* k = rez.copie(i, forme) || rez.respinge_layer(layer, i, forme)
+                                        ? nullptr
+                                        : rez.cutie(i, forme);
         if (k) {
             ++piese;
             if (std::isnan((*k)[0]) || std::isnan((*k)[1]) || std::isnan((*k)[2]) ||
                 std::isnan((*k)[3])) {
                 ++nedefinite;
-                nedefinita = &f;
+                nedefinita = forme.at(i).get();
             } else {
                 x0 = std::min(x0, (*k)[0]);
                 y0 = std::min(y0, (*k)[1]);
@@ -475,8 +478,8 @@ bool _in_placa(const editor::Editor& ed, const Json& c) {
             }
         }
         if (e_foaie) {
-            const geometrie::Cutie* b = k ? k : rez.cutie(i, f);
-            placi.push_back({&f, b ? *b : geometrie::Cutie{}, k != nullptr});
+            const geometrie::Cutie* b = k ? k : rez.cutie(i, forme);
+            placi.push_back({forme.at(i).get(), b ? *b : geometrie::Cutie{}, k != nullptr});
         }
     }
     if (placi.empty() || piese == 0) return false;
