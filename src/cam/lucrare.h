@@ -254,6 +254,7 @@ public:
     };
     // Every file of the job: one per side ("_fata1", "_fata2" when two-sided),
     // or one per program ("_2_T5") when the post writes a file per tool.
+    // A job whose tools share a T number is refused (scule::numere_comune).
     Fisiere fisiere(const model::Document& doc, const calcul::Calcul& calc,
                     const post::Postprocesor* postprocesor = nullptr) const;
 };

@@ -182,6 +182,13 @@ Lucrare::Fisiere Lucrare::fisiere(const model::Document& doc, const calcul::Calc
         r.rezultate.insert(r.rezultate.end(), std::make_move_iterator(p.rezultate.begin()),
                            std::make_move_iterator(p.rezultate.end()));
     }
+    // One number, two cutters: the machine would cut the second operation
+    // with the first tool.
+    std::vector<scule::Scula> folosite;
+    for (const Rezultat& x : r.rezultate)
+        if (!x.miscari.empty()) folosite.push_back(x.op->unealta());
+    if (const auto comune = scule::numere_comune(folosite); !comune.empty())
+        throw operatii::EroareArgument(scule::text_numere_comune(comune));
     return r;
 }
 

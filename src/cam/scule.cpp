@@ -179,6 +179,51 @@ QString Scula::descriere() const {
     return s;
 }
 
+bool acelasi_taietor(const Scula& a, const Scula& b) {
+    const auto unghi = [](const Scula& s) {
+        return s.tip == QLatin1String("v") ? numere::rotunjeste(s.unghi, 2) : 0.0;
+    };
+    return a.tip == b.tip &&
+           numere::rotunjeste(a.diametru, 3) == numere::rotunjeste(b.diametru, 3) &&
+           unghi(a) == unghi(b) && (a.tip != QLatin1String("forma") || a.profil == b.profil);
+}
+
+std::vector<std::pair<int, QStringList>> numere_comune(const std::vector<Scula>& scule) {
+    std::vector<std::pair<int, std::vector<const Scula*>>> vazute;
+    for (const Scula& s : scule) {
+        auto t = std::find_if(vazute.begin(), vazute.end(),
+                              [&](const auto& v) { return v.first == s.numar; });
+        if (t == vazute.end())
+            vazute.emplace_back(s.numar, std::vector<const Scula*>{&s});
+        else if (std::none_of(t->second.begin(), t->second.end(),
+                              [&](const Scula* a) { return acelasi_taietor(*a, s); }))
+            t->second.push_back(&s);
+    }
+    std::vector<std::pair<int, QStringList>> r;
+    for (const auto& [t, taietori] : vazute) {
+        if (taietori.size() < 2) continue;
+        QStringList nume;
+        for (const Scula* s : taietori) {
+            // The description without its "T1  ", and the user's own name when it says more.
+            const QString d = s->descriere().section(QStringLiteral("  "), 1);
+            nume << (s->nume.isEmpty() || s->nume == d
+                         ? d
+                         : QStringLiteral("\u201c%1\u201d (%2)").arg(s->nume, d));
+        }
+        r.emplace_back(t, nume);
+    }
+    return r;
+}
+
+QString text_numere_comune(const std::vector<std::pair<int, QStringList>>& comune) {
+    QStringList r;
+    for (const auto& [t, nume] : comune)
+        r << tr("T{t} is given to different tools: {d}. The machine holds one tool as T{t}: give "
+                "each tool its own number in the Tool Library.",
+                {{"t", t}, {"d", nume.join(QStringLiteral(" / "))}});
+    return r.join(u'\n');
+}
+
 QString Scula::grup_afisat() const {
     return grup.isEmpty() ? nume_tip(tip) : grup;
 }

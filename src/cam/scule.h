@@ -108,6 +108,16 @@ struct Scula {
 // The translated display name of a kind; any other text comes back unchanged.
 QString nume_tip(const QString& tip);
 
+// Whether two records are one cutter: kind, diameter to 3 decimals, a V-bit's
+// angle to 2, a form tool's profile. Name, number, group and cutting data do
+// not count; a machine holds one cutter per T number.
+bool acelasi_taietor(const Scula& a, const Scula& b);
+// The T numbers that the tools, in order of use, give to different cutters,
+// in order of first use, each with its cutters as the user knows them.
+std::vector<std::pair<int, QStringList>> numere_comune(const std::vector<Scula>& scule);
+// The refusal that names them, one line per number; empty when there are none.
+QString text_numere_comune(const std::vector<std::pair<int, QStringList>>& comune);
+
 // The six default material names in the current language, a new list each call.
 QStringList materiale_implicite();
 // The seven default tools, new records (new ids) on every call.

@@ -12,10 +12,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <set>
 
 namespace fereastra_scule {
 
@@ -37,8 +39,9 @@ DialogScule::DialogScule(QWidget* parinte, profiluri::Profil* profil_)
     if (!profil) profil = &_activ.emplace(profiluri::activ());
     setWindowTitle(limbi::tr("Tool Library") + QStringLiteral(" — ") + profil->nume);
     resize(1040, 680);
-    for (scule::Scula& s : scule::biblioteca(profil))
-        scule.push_back(std::make_shared<scule::Scula>(std::move(s)));
+    _la_deschidere = scule::biblioteca(profil);
+    for (const scule::Scula& s : _la_deschidere)
+        scule.push_back(std::make_shared<scule::Scula>(s));
     materiale = profil->materiale;
 
     auto* v = new QVBoxLayout(this);
@@ -273,7 +276,54 @@ void DialogScule::_sterge() {
     _umple(alege);
 }
 
+bool DialogScule::_numere_unice() {
+    for (size_t j = 1; j < scule.size(); ++j) {
+        const SculaPtr& b = scule[j];
+        const auto a = std::find_if(
+            scule.begin(), scule.begin() + static_cast<std::ptrdiff_t>(j), [&](const SculaPtr& s) {
+                return s->numar == b->numar && !scule::acelasi_taietor(*s, *b);
+            });
+        if (a == scule.begin() + static_cast<std::ptrdiff_t>(j)) continue;
+        // The first free number after the shared one, as the machine's
+        // changer counts up; from T1 again past the box's last number.
+        std::set<int> luate;
+        for (const SculaPtr& s : scule)
+            luate.insert(s->numar);
+        int n = b->numar + 1;
+        while (luate.contains(n))
+            ++n;
+        if (n > numar->maximum()) {
+            n = 1;
+            while (luate.contains(n))
+                ++n;
+        }
+        const auto r = comenzi::dialoguri().intrebare(
+            this, limbi::tr("Tool Library"),
+            limbi::tr("T{t} is given to two different tools: \u201c{a}\u201d and "
+                      "\u201c{b}\u201d. A machine holds one tool per number: the program would cut "
+                      "with the wrong one.\n\nGive \u201c{b}\u201d the next free number, T{n}?",
+                      {{QStringLiteral("t"), b->numar},
+                       {QStringLiteral("a"), (*a)->nume},
+                       {QStringLiteral("b"), b->nume},
+                       {QStringLiteral("n"), n}}),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        if (r != QMessageBox::Yes) {
+            // The tool to renumber is shown, its number ready to type.
+            _umple(b);
+            numar->setFocus();
+            numar->selectAll();
+            return false;
+        }
+        b->numar = n;
+        murdar = true;
+        _umple(b);
+    }
+    return true;
+}
+
 void DialogScule::_ok() {
+    // Two cutters under one number: the machine would take the first for both.
+    if (!_numere_unice()) return;
     // The record gets its lists back when the file cannot be written: the
     // profiles dialog saves the whole record on its next edit, and tools the
     // user then cancelled would reach the disk.
@@ -298,12 +348,53 @@ void DialogScule::_ok() {
     accept();
 }
 
+QStringList DialogScule::_pierdute() const {
+    const auto rand = [](const scule::Scula& s) {
+        return QStringLiteral("T%1 %2").arg(s.numar).arg(s.nume);
+    };
+    // Ten names say enough; the rest are counted.
+    const auto lista = [](const QStringList& l) {
+        if (l.size() <= 10) return l.join(QStringLiteral(", "));
+        return l.mid(0, 10).join(QStringLiteral(", ")) + u' ' +
+               limbi::tr("... and {n} more.", {{QStringLiteral("n"), l.size() - 10}});
+    };
+    QStringList adaugate, schimbate, sterse;
+    for (const SculaPtr& s : scule) {
+        const auto it = std::find_if(_la_deschidere.begin(), _la_deschidere.end(),
+                                     [&](const scule::Scula& v) { return v.id == s->id; });
+        if (it == _la_deschidere.end())
+            adaugate << rand(*s);
+        else if (!(*it == *s))
+            schimbate << rand(*s);
+    }
+    for (const scule::Scula& v : _la_deschidere)
+        if (std::none_of(scule.begin(), scule.end(),
+                         [&](const SculaPtr& s) { return s->id == v.id; }))
+            sterse << rand(v);
+    QStringList r;
+    if (!adaugate.isEmpty())
+        r << limbi::tr("Tools added: {lista}", {{QStringLiteral("lista"), lista(adaugate)}});
+    if (!sterse.isEmpty())
+        r << limbi::tr("Tools deleted: {lista}", {{QStringLiteral("lista"), lista(sterse)}});
+    if (!schimbate.isEmpty())
+        r << limbi::tr("Tools changed: {lista}", {{QStringLiteral("lista"), lista(schimbate)}});
+    if (materiale != profil->materiale) r << limbi::tr("The list of materials");
+    return r;
+}
+
 void DialogScule::reject() {
-    if (murdar && comenzi::dialoguri().intrebare(this, limbi::tr("Tool Library"),
-                                                 limbi::tr("Close without saving the changes?"),
-                                                 QMessageBox::Yes | QMessageBox::No,
-                                                 QMessageBox::NoButton) != QMessageBox::Yes)
-        return;
+    if (murdar) {
+        // What goes is named: an import and an earlier delete are lost together.
+        QString text = limbi::tr("Close without saving the changes?");
+        const QStringList pierdute = _pierdute();
+        if (!pierdute.isEmpty())
+            text += QStringLiteral("\n\n") + limbi::tr("These are lost:") +
+                    QStringLiteral("\n\u2022 ") + pierdute.join(QStringLiteral("\n\u2022 "));
+        if (comenzi::dialoguri().intrebare(this, limbi::tr("Tool Library"), text,
+                                           QMessageBox::Yes | QMessageBox::No,
+                                           QMessageBox::NoButton) != QMessageBox::Yes)
+            return;
+    }
     QDialog::reject();
 }
 

@@ -156,7 +156,15 @@ public:
     void _nou();
     void _copie();
     void _sterge();
+    // Asks, for every tool that shares its T number with a different cutter
+    // listed before it, to give it the next free number; false, with that
+    // tool shown, once the user says no.
+    bool _numere_unice();
     void _ok();
+    // What Cancel drops, one line per kind of change against the window's
+    // opening: tools added (imports among them), deleted, changed, and the
+    // materials list.
+    QStringList _pierdute() const;
     void reject() override;
 
     // The tool form.
@@ -191,6 +199,8 @@ protected:
 
 private:
     std::optional<profiluri::Profil> _activ;
+    // The tools as the window opened, to tell what Cancel drops.
+    std::vector<scule::Scula> _la_deschidere;
 };
 
 } // namespace fereastra_scule

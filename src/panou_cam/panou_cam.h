@@ -237,7 +237,11 @@ public:
                      const calcul::Calcul& calc);
     // Returns once no calculation runs and the last results were handled.
     void asteapta();
+    // The summary's red notice, lines joined by line feeds: the T numbers the
+    // tools share, then the machine-table check; empty when all is well.
     QString _peste_masa(const lucrare::Lucrare& luc) const;
+    // The machine-table check alone.
+    QString _verifica_masa(const lucrare::Lucrare& luc) const;
     std::pair<model::Json, QStringList> _gravura_automat(const lucrare::Operatie& op);
     // The dialog on `op`, run through the injected runner; the result on OK.
     std::optional<lucrare::Operatie> _dialog(const lucrare::Operatie& op,

@@ -244,7 +244,8 @@ void DocherCAM::_rezultate_gata(const Lucrare& luc, const Rezultate& rez,
     const QString masa = _peste_masa(luc);
     if (!masa.isEmpty())
         text += QStringLiteral("<br><span style='color:") + ROSU + QStringLiteral("'>") +
-                masa.toHtmlEscaped() + QStringLiteral("</span>");
+                masa.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")) +
+                QStringLiteral("</span>");
     rezumat->setText(text);
 
     b_salveaza->setEnabled(std::any_of(_rezultate.begin(), _rezultate.end(),
@@ -259,6 +260,17 @@ void DocherCAM::_rezultate_gata(const Lucrare& luc, const Rezultate& rez,
 }
 
 QString DocherCAM::_peste_masa(const Lucrare& luc) const {
+    // Tools that share a number are as wrong on any table: the save refuses them.
+    std::vector<scule::Scula> folosite;
+    for (const RezultatC& r : _rezultate)
+        if (r->op && !r->miscari.empty()) folosite.push_back(r->op->unealta());
+    const QString comune = scule::text_numere_comune(scule::numere_comune(folosite));
+    const QString masa = _verifica_masa(luc);
+    if (comune.isEmpty() || masa.isEmpty()) return comune + masa;
+    return comune + u'\n' + masa;
+}
+
+QString DocherCAM::_verifica_masa(const Lucrare& luc) const {
     if (luc.material.profil.isEmpty()) return {};
     const auto profil = profiluri::gaseste(luc.material.profil);
     if (!profil) return {};

@@ -325,13 +325,120 @@ TEST_F(Fereastra, CancelAsksOnlyAfterAChange) {
     buton("New")->click();
     raspuns = QMessageBox::No;
     QTest::keyClick(&w, Qt::Key_Escape);
-    EXPECT_EQ(ultima("intrebare"), "Close without saving the changes?");
+    EXPECT_EQ(
+        ultima("intrebare"),
+        "Close without saving the changes?\n\nThese are lost:\n\u2022 Tools added: T8 New tool");
     EXPECT_TRUE(w.isVisible());
     raspuns = QMessageBox::Yes;
     buton("Cancel")->click();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.result(), QDialog::Rejected);
     EXPECT_TRUE(profiluri::activ().scule.empty());
+}
+
+// The question names every kind of change Cancel drops, against the window
+// as it opened; a change undone by hand drops nothing.
+TEST_F(Fereastra, CancelSaysWhatIsDropped) {
+    profil("A",
+           {unealta("One", "cilindrica", 6, 1), unealta("Two", "cilindrica", 3, 2),
+            unealta("Three", "v", 12, 3)},
+           {"MDF"});
+    auto& w = fereastra();
+    clic(rand("T3"));
+    buton("Delete")->click();
+    clic(rand("T1"));
+    tasteaza(w.nume, "One and only");
+    buton("New")->click();
+    w.materiale << "Oak";
+    raspuns = QMessageBox::No;
+    buton("Cancel")->click();
+    EXPECT_EQ(ultima("intrebare"),
+              "Close without saving the changes?\n\nThese are lost:\n"
+              "\u2022 Tools added: T3 New tool\n\u2022 Tools deleted: T3 Three\n"
+              "\u2022 Tools changed: T1 One and only\n\u2022 The list of materials");
+    EXPECT_TRUE(w.isVisible());
+
+    // Put back by hand, then twelve new tools: only what still differs is
+    // named, the long list cut short.
+    clic(rand("T3"));
+    buton("Delete")->click();
+    clic(rand("T1"));
+    tasteaza(w.nume, "One");
+    w.materiale.removeLast();
+    clic(rand("T2"));
+    for (int i = 0; i < 12; ++i)
+        buton("New")->click();
+    buton("Cancel")->click();
+    EXPECT_EQ(ultima("intrebare"),
+              "Close without saving the changes?\n\nThese are lost:\n\u2022 Tools added: T3 New "
+              "tool, T4 New tool, T5 New tool, T6 New tool, T7 New tool, T8 New tool, T9 New "
+              "tool, T10 New tool, T11 New tool, T12 New tool ... and 2 more.\n"
+              "\u2022 Tools deleted: T3 Three");
+}
+
+// The road: New, a 4 mm mill numbered 1 beside the 6 mm T1. Save
+// offers the first free number; No keeps the window on that tool.
+TEST_F(Fereastra, TwoCuttersUnderOneNumberAreNotSaved) {
+    profiluri::Profil p =
+        profil("A", {unealta("Mill 6", "cilindrica", 6, 1), unealta("Mill 3", "cilindrica", 3, 2),
+                     unealta("Drill", "burghiu", 5, 7)});
+    auto& w = fereastra(&p);
+    buton("New")->click();
+    const auto nou = w.curenta;
+    tasteaza(w.nume, "Mill 4");
+    tasteaza(w.dia, "4");
+    tasteaza(w.numar, "1");
+    ASSERT_EQ(nou->numar, 1);
+    ASSERT_EQ(nou->diametru, 4.0);
+    clic(rand("T2"));
+
+    raspuns = QMessageBox::No;
+    buton("Save")->click();
+    EXPECT_EQ(ultima("intrebare"),
+              "T1 is given to two different tools: \u201cMill 6\u201d and \u201cMill 4\u201d. A "
+              "machine holds one tool per number: the program would cut with the wrong one.\n\n"
+              "Give \u201cMill 4\u201d the next free number, T3?");
+    EXPECT_EQ(cutii.back().titlu, "Tool Library");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.curenta, nou);
+    EXPECT_TRUE(w.numar->hasFocus());
+    EXPECT_EQ(profiluri::activ().scule.size(), 3u);
+    w.grab().save(QCoreApplication::applicationDirPath() + "/desen/scule_acelasi_numar.png");
+
+    raspuns = QMessageBox::Yes;
+    buton("Save")->click();
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(nou->numar, 3);
+    ASSERT_EQ(p.scule.size(), 4u);
+    EXPECT_EQ(p.scule[3].value("numar", 0), 3);
+}
+
+// A copy keeps its number and is the same cutter: saved without a question,
+// also after feeds or the name change; a new diameter makes it another.
+TEST_F(Fereastra, ACopyKeepsItsNumberUntilItIsAnotherCutter) {
+    profiluri::Profil p = profil("A", {unealta("Mill 6", "cilindrica", 6, 1)});
+    auto& w = fereastra(&p);
+    buton("Copy")->click();
+    tasteaza(w.nume, "Mill 6 fast");
+    tasteaza(w.f_tai, "5000");
+    buton("Save")->click();
+    EXPECT_TRUE(cutii.empty());
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(p.scule.size(), 2u);
+
+    auto& w2 = fereastra(&p);
+    clic(rand("T1  Mill 6 fast"));
+    tasteaza(w2.dia, "6.0004");
+    raspuns = QMessageBox::No;
+    buton("Save")->click();
+    EXPECT_TRUE(cutii.empty());
+    EXPECT_EQ(w2.result(), QDialog::Accepted);
+    auto& w3 = fereastra(&p);
+    clic(rand("T1  Mill 6 fast"));
+    tasteaza(w3.dia, "6.5");
+    buton("Save")->click();
+    EXPECT_TRUE(ultima("intrebare").startsWith("T1 is given to two different tools: "));
+    EXPECT_TRUE(w3.isVisible());
 }
 
 QString python() {

@@ -133,4 +133,47 @@ TEST_F(Salvare, ATwoSidedJobWritesOneFilePerSideAndSaysHowToTurn) {
     }
 }
 
+// Two different cutters under one T number: the machine would cut the second
+// operation with the first tool. The page says so in red beside the table
+// check, and Save the program refuses before asking for a name.
+TEST_F(Salvare, ToolsSharingANumberAreNamedAndNotSaved) {
+    Json patru = scula("f4", "cilindrica", 1, "Downcut 4", 4);
+    job({{{"tip", "profil"}}, {{"tip", "profil"}, {"parte", "interior"}}});
+    Json cam = ed->doc->cam;
+    cam["operatii"][1]["scula"] = patru;
+    pune_cam(cam);
+    auto& pg = pagina();
+    pg.asteapta();
+    const QString comun =
+        "T1 is given to different tools: \u201cMill 6\u201d (Flat end mill 6 mm) / \u201cDowncut "
+        "4\u201d (Flat end mill 4 mm). The machine holds one tool as T1: give each tool its own "
+        "number in the Tool Library.";
+    EXPECT_TRUE(pg.rezumat->text().contains("<span style='color:#c0392b'>" + comun + "</span>"))
+        << pg.rezumat->text().toStdString();
+    QCoreApplication::processEvents();
+    pg.grab().save(dosar_desen() + "/cam_numere_comune.png");
+
+    raspuns = iesire.filePath("dup");
+    QTest::mouseClick(pg.b_salveaza, Qt::LeftButton);
+    ASSERT_EQ(mesaje.size(), 1U);
+    EXPECT_EQ(mesaje[0].fel, "avertisment");
+    EXPECT_EQ(mesaje[0].titlu, "Save the program");
+    EXPECT_EQ(mesaje[0].text, comun);
+    EXPECT_EQ(intrebari, 0);
+    EXPECT_TRUE(fisiere().isEmpty());
+
+    // The same cutter under its number twice, another name and feeds, is one tool.
+    Json alt_nume = biblioteca_test()[1];
+    alt_nume["nume"] = "Mill 6 fast";
+    alt_nume["f_taiere"] = 5000;
+    alt_nume["id"] = "f6b";
+    cam["operatii"][1]["scula"] = alt_nume;
+    pune_cam(cam);
+    mesaje.clear();
+    pg._salveaza();
+    ASSERT_EQ(mesaje.size(), 1U);
+    EXPECT_EQ(mesaje[0].fel, "informatie");
+    EXPECT_EQ(fisiere(), QStringList({"dup.tap"}));
+}
+
 } // namespace
