@@ -3,6 +3,7 @@
 
 #include "app/app.h"
 
+#include "baza/eroare.h"
 #include "editor/editor.h"
 #include "limbi/limbi.h"
 #include "plansa/plansa.h"
@@ -63,9 +64,15 @@ void Fereastra::lista_piese() {
     const QString layer_text = layer + QStringLiteral("_text");
     ::lista_piese::DialogListaPiese d(tabel, QFileInfo(cale).fileName(), this, layer_text);
     if (dialoguri.ruleaza(d) != QDialog::Accepted) return;
-    const QStringList noi = ::lista_piese::adauga(
-        *ed, d.lista, layer, d.distanta->value(), d.are_text() ? layer_text : QString(),
-        d.scrie_nume->isChecked(), d.h_text->value(), d.lipit(), d.fel_asezare());
+    QStringList noi;
+    try {
+        noi = ::lista_piese::adauga(
+            *ed, d.lista, layer, d.distanta->value(), d.are_text() ? layer_text : QString(),
+            d.scrie_nume->isChecked(), d.h_text->value(), d.lipit(), d.fel_asezare());
+    } catch (const Eroare& e) {
+        dialoguri.avertisment(this, titlu, e.mesaj());
+        return;
+    }
     plansa->tot();
     statusBar()->showMessage(
         limbi::tr("{n} parts added on layer {l}: select a sheet and start the nesting.",

@@ -1,5 +1,6 @@
 #include "variante/lista_piese.h"
 
+#include "baza/eroare.h"
 #include "baza/numere.h"
 #include "editor/editor.h"
 #include "formule/formule.h"
@@ -143,6 +144,19 @@ std::pair<std::vector<Piesa>, QStringList> piese(const variante::Tabel& tabel, c
         if (*L <= 0 || *l <= 0) {
             rez.second.append(
                 limbi::tr("Row {n}: the width and the height must be greater than 0.", {{"n", n}}));
+            continue;
+        }
+        // The limit a typed size has: beyond it the part could not be shown,
+        // moved or cut.
+        if (*L > editor::LIMITA_MM || *l > editor::LIMITA_MM) {
+            const bool x = *L > editor::LIMITA_MM;
+            // As typed; a workbook's number written out in all its digits is
+            // named in short.
+            QString v = celula(x ? "lungime" : "latime");
+            if (v.size() > 24) v = QString::fromStdString(numere::g(x ? *L : *l));
+            rez.second.append(
+                limbi::tr("Row {n}: {v} is too large: sizes stay within {limita} mm.",
+                          {{"n", n}, {"v", v}, {"limita", formule::fmt(editor::LIMITA_MM)}}));
             continue;
         }
         int64_t buc = 1;
@@ -382,12 +396,18 @@ QStringList adauga(editor::Editor& ed, const std::vector<Piesa>& lista, const QS
         return f;
     };
     static const QRegularExpression sufix(QStringLiteral(" \\([0-9]+/[0-9]+\\)\\z"));
+    const std::vector<Asezata> asezate =
+        aseaza(lista, distanta, variante::LATIME_RAND, x0, y0, asezare);
+    // Sizes within the limit may still be placed beyond it, one after the other.
+    for (const Asezata& p : asezate)
+        for (const double v : {p.x, p.y, p.x + p.L, p.y + p.l})
+            if (!(std::abs(v) <= editor::LIMITA_MM)) throw Eroare(editor::prea_mare());
     {
         auto pas = ed.un_pas();
         ed.doc->asigura_layer(layer);
         std::optional<Metrica> m;
         if (!layer_text.isEmpty()) m = _metrica();
-        for (const Asezata& p : aseaza(lista, distanta, variante::LATIME_RAND, x0, y0, asezare)) {
+        for (const Asezata& p : asezate) {
             model::Campuri k;
             k.seteaza(QStringLiteral("x"), formule::fmt(p.x));
             k.seteaza(QStringLiteral("y"), formule::fmt(p.y));

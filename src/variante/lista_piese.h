@@ -122,6 +122,7 @@ std::vector<TextPiesa> _text_lipit(const QStringList& linii, double L, double l,
                                    const Metrica& metrica);
 
 // The parts added to the drawing in one undo step; the names of the new rectangles.
+// A placement that reaches beyond editor::LIMITA_MM throws Eroare and changes nothing.
 QStringList adauga(editor::Editor& ed, const std::vector<Piesa>& lista, const QString& layer,
                    double distanta = variante::DISTANTA, const QString& layer_text = QString(),
                    bool scrie_nume = true, double h_text = H_TEXT, bool lipit = false,

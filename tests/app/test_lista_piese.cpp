@@ -113,6 +113,45 @@ TEST_F(TestListaPiese, DouaImporturiUndoSiAnulare) {
     EXPECT_EQ(ed().doc->forme.size(), n);
 }
 
+// Sizes a typed value could not have are refused by row and value, from a
+// workbook as from a text table; the rows within the limit still come in.
+TEST_F(TestListaPiese, MarimiPesteLimita) {
+    fa();
+    for (const char* fisier : {"Huge.csv", "Huge.xlsx"}) {
+        QString rezumat;
+        importa(fisier, [&](lista_piese::DialogListaPiese& d) {
+            rezumat = d.rezumat->text();
+            if (QString(fisier).endsWith("csv")) {
+                d.show();
+                QCoreApplication::processEvents();
+                d.grab().save(captura("lista_piese_limita.png"));
+            }
+            QTest::mouseClick(adauga_buton(d), Qt::LeftButton);
+        });
+        EXPECT_EQ(rezumat, QString("1 parts, 2 pieces.<br><span style='color:#c0392b'>"
+                                   "Row 3: %1 is too large: sizes stay within 1000000000 mm.<br>"
+                                   "Row 4: %2 is too large: sizes stay within 1000000000 mm."
+                                   "</span>")
+                               .arg(QString(fisier).endsWith("csv") ? "1e300" : "1e+300",
+                                    QString(fisier).endsWith("csv") ? "2e9" : "2000000000"))
+            << fisier;
+        EXPECT_TRUE(stare().startsWith("2 parts added on layer Huge")) << stare().toStdString();
+    }
+    // Each size within the limit, but one after the other they would reach
+    // beyond it: refused as a whole, the drawing as it was.
+    const qsizetype n = ed().doc->forme.size();
+    const qsizetype pasi = ed()._undo.size();
+    importa("Long.csv", [](lista_piese::DialogListaPiese& d) {
+        QTest::mouseClick(adauga_buton(d), Qt::LeftButton);
+    });
+    ASSERT_EQ(avertismente.size(), 1u);
+    EXPECT_EQ(avertismente[0].titlu, "Import Part List");
+    EXPECT_EQ(avertismente[0].text,
+              "Too large: sizes and coordinates stay within 1000000000 mm. Nothing was changed.");
+    EXPECT_EQ(ed().doc->forme.size(), n);
+    EXPECT_EQ(ed()._undo.size(), pasi);
+}
+
 TEST_F(TestListaPiese, TabelStricatSauGol) {
     fa();
     QFile r(acasa.filePath("rau.xlsx"));

@@ -196,6 +196,20 @@ def usi(d):
     ws.append(["Shelf", 560.5, 300, 1, None])
     ws.append(["Side panel", 400, 2000, 4, "edge band"])
     wb.save(d + "/Doors.xlsx")
+    # Sizes beyond what a typed value may hold, and a placement that would go
+    # beyond it although each size is within.
+    wb = openpyxl.Workbook()
+    ws = wb.active
+    ws.append(["Name", "Length", "Width", "Qty"])
+    ws.append(["Door", 600, 400, 2])
+    ws.append(["Huge", 1e300, 99999999999999999999, 2])
+    ws.append(["Tall", 500, 2e9, 1])
+    wb.save(d + "/Huge.xlsx")
+    with open(d + "/Huge.csv", "wb") as f:
+        f.write(b"Name;Length;Width;Qty\nDoor;600;400;2\nHuge;1e300;99999999999999999999;2\n"
+                b"Tall;500;2e9;1\n")
+    with open(d + "/Long.csv", "wb") as f:
+        f.write(b"Name;Length;Width;Qty\nLong;900000000;10;3\n")
     with open(d + "/Doors.csv", "wb") as f:
         f.write("Nume;Lungime;Lăţime;Cantitate;Observaţii\n"
                 "Uşă;600;2000;2;balamale\n"

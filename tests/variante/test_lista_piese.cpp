@@ -97,6 +97,18 @@ TEST(ListaPiese, AntetSiPiese) {
                               "Row 7: the width and the height must be greater than 0.",
                               "Row 8: the width and the height must be numbers.",
                               "Row 9: the width and the height must be numbers."}));
+    // A size beyond the limit of typed values is refused by row and value;
+    // the limit itself is a size.
+    const auto [p3, e3] = piese({{"", "1000000000", "1e9"},
+                                 {"", "1 000 000 000,5", "2"},
+                                 {"", "3", "99999999999999999999"}},
+                                h, false);
+    ASSERT_EQ(p3.size(), 1u);
+    EXPECT_EQ(p3[0].L, 1e9);
+    EXPECT_EQ(e3,
+              (QStringList{
+                  "Row 2: 1 000 000 000,5 is too large: sizes stay within 1000000000 mm.",
+                  "Row 3: 99999999999999999999 is too large: sizes stay within 1000000000 mm."}));
     // Without a header the first part row is row 1.
     const auto [p2, e2] = piese({{"", "1", "2"}}, h, false);
     EXPECT_EQ(p2.at(0).nume, "Part 1");
