@@ -148,7 +148,9 @@ std::vector<PunctProfil> _simplifica(const std::vector<PunctProfil>& pts, double
 std::vector<PunctProfil> profil_din_linii(const std::vector<Polilinie>& linii,
                                           std::optional<double> axa = std::nullopt);
 // Closed outlines win over open lines; a mirror-symmetric drawing takes its
-// middle as the axis ("mijloc"), any other its left edge ("stanga").
+// middle as the axis ("mijloc"), any other its left edge ("stanga"). Open
+// lines that join into one chain going out from that edge keep their own
+// points; every other drawing is sampled by profil_din_linii.
 std::pair<std::vector<PunctProfil>, QString> profil_din_desen(const std::vector<Polilinie>& linii);
 
 // The conversions of stored values that the tool record applies, shared with

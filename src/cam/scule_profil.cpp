@@ -12,6 +12,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <optional>
 
 namespace scule {
 
@@ -103,6 +104,68 @@ void esantioneaza(Jos& jos, double ra, double ya, double rb, double yb) {
 double numar_esantioane(double ra, double ya, double rb, double yb) {
     return std::max(1.0, std::ceil(std::max(std::abs(rb - ra), std::abs(yb - ya)) / PAS_PROFIL)) +
            1;
+}
+
+// The open pieces joined end to end into one chain; none when they do not
+// make exactly one, or it closes on itself.
+std::optional<Polilinie> un_lant(const std::vector<Polilinie>& piese) {
+    // Joining is quadratic: a chain of so many pieces is a curve, resampled.
+    if (piese.empty() || piese.size() > 1000) return std::nullopt;
+    const auto la = [](Punct2 a, Punct2 b) { return std::hypot(a.x - b.x, a.y - b.y) < 1e-6; };
+    Polilinie lant = piese.front();
+    std::vector<char> luate(piese.size(), 0);
+    luate[0] = 1;
+    for (bool gasit = true; gasit;) {
+        gasit = false;
+        for (size_t i = 0; i < piese.size(); ++i) {
+            if (luate[i]) continue;
+            Polilinie b = piese[i];
+            if (la(lant.back(), b.back()) || la(lant.front(), b.front()))
+                std::reverse(b.begin(), b.end());
+            if (la(lant.back(), b.front())) {
+                lant.insert(lant.end(), b.begin() + 1, b.end());
+            } else if (la(b.back(), lant.front())) {
+                b.insert(b.end(), lant.begin() + 1, lant.end());
+                lant = std::move(b);
+            } else {
+                continue;
+            }
+            luate[i] = 1;
+            gasit = true;
+        }
+    }
+    if (std::find(luate.begin(), luate.end(), 0) != luate.end()) return std::nullopt;
+    if (lant.size() > 2 && la(lant.front(), lant.back())) return std::nullopt;
+    return lant;
+}
+
+// A half profile drawn as one open chain going out from the axis on its
+// left: its own points, measured from the axis and the lowest point. None
+// when the chain turns back towards the axis, which only the lower edge of
+// the drawing can then describe.
+std::optional<std::vector<PunctProfil>> puncte_proprii(const std::vector<Polilinie>& piese) {
+    std::optional<Polilinie> lant = un_lant(piese);
+    if (!lant) return std::nullopt;
+    double xmin = INFINITY;
+    for (const Punct2& p : *lant)
+        xmin = std::min(xmin, p.x);
+    if (lant->back().x - xmin < lant->front().x - xmin) std::reverse(lant->begin(), lant->end());
+    // The profile starts at the tip: a piece drawn along the axis before it
+    // is the axis, not an edge.
+    const auto pe_axa = [&](const Punct2& p) { return numere::rotunjeste(p.x - xmin, 4) == 0.0; };
+    while (lant->size() > 2 && pe_axa((*lant)[0]) && pe_axa((*lant)[1]))
+        lant->erase(lant->begin());
+    double ymin = INFINITY;
+    for (const Punct2& p : *lant)
+        ymin = std::min(ymin, p.y);
+    std::vector<PunctProfil> r;
+    for (const Punct2& p : *lant) {
+        const PunctProfil q{numere::rotunjeste(p.x - xmin, 4), numere::rotunjeste(p.y - ymin, 4)};
+        if (!r.empty() && q.first < r.back().first) return std::nullopt;
+        if (r.empty() || q != r.back()) r.push_back(q);
+    }
+    if (r.size() < 2 || r.front().first != 0.0) return std::nullopt;
+    return r;
 }
 
 } // namespace
@@ -208,6 +271,9 @@ std::pair<std::vector<PunctProfil>, QString> profil_din_desen(const std::vector<
         simetric = geos::hausdorff(a.get(), b.get()) <= std::max(0.05, span * 0.002);
     }
     if (simetric) return {profil_din_linii(folosite, cx), QStringLiteral("mijloc")};
+    if (inchise.empty())
+        if (std::optional<std::vector<PunctProfil>> p = puncte_proprii(folosite))
+            return {std::move(*p), QStringLiteral("stanga")};
     return {profil_din_linii(folosite), QStringLiteral("stanga")};
 }
 

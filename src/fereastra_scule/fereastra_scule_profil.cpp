@@ -20,12 +20,23 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QUrl>
+#include <algorithm>
 
 namespace fereastra_scule {
 
 namespace {
 
 const QString CHEIE_DOSAR = QStringLiteral("scule/dosar_profil");
+// The largest diameter the box takes for the tools it is typed for.
+constexpr double MAX_DIAMETRU = 100.0;
+
+// Lines, arcs, polylines and the outlines of rectangles and circles; not a
+// picture (a rectangle holding one), a text or a dimension.
+bool e_linie(const model::Forma& f) {
+    if (f.tip == model::DREPTUNGHI) return !f.imagine;
+    return f.tip == model::LINIE || f.tip == model::ARC || f.tip == model::POLILINIE ||
+           f.tip == model::CERC;
+}
 
 QSettings setari() {
     return QSettings(QStringLiteral("Quilvane"), QStringLiteral("Quilvane"));
@@ -42,6 +53,16 @@ void DialogScule::_unghi_vizibil() {
     g_profil->setVisible(forma);
     dia->setEnabled(!forma);
     dia->setToolTip(forma ? limbi::tr("Comes from the profile.") : QString());
+    {
+        // A profile may be wider than a diameter can be typed: the box shows
+        // the tool's own, not its limit.
+        const bool incarc = _incarc;
+        _incarc = true;
+        const double d = forma && curenta ? curenta->diametru : 0.0;
+        dia->setMaximum(std::max(MAX_DIAMETRU, d));
+        if (forma && curenta) dia->setValue(d);
+        _incarc = incarc;
+    }
     if (!forma || !curenta) return;
     t_profil->setText(
         limbi::tr("Ø {d:g} mm, {h:g} mm tall, {n} points. Draw it in Quilvane (half or "
@@ -111,6 +132,18 @@ void DialogScule::_profil_din_desen() {
     if (!ed) return;
     const QList<model::FormaPtr> forme = ed->forme_selectate();
     if (forme.isEmpty() || !ed->calc) return;
+    // A picture's box, a text's letters or a dimension are no cutting edge.
+    QStringList altele;
+    for (const model::FormaPtr& f : forme)
+        if (!e_linie(*f)) altele << f->nume;
+    if (!altele.isEmpty()) {
+        comenzi::dialoguri().avertisment(
+            this, windowTitle(),
+            limbi::tr("Not a line shape: {nume}. The profile is taken only from lines, arcs, "
+                      "curves and outlines: select only the cutting edge.",
+                      {{QStringLiteral("nume"), altele.join(QStringLiteral(", "))}}));
+        return;
+    }
     _pune_profil(profil_scula::linii_din_forme(forme, *ed->calc), limbi::tr("the selected shapes"));
 }
 

@@ -157,6 +157,30 @@ TEST(ProfilScula, ProfileFromDrawingFindsTheAxisFromSymmetry) {
          "stanga"},
         {"open V", {L({{-5, 5}, {0, 0}, {5, 5}})}, {{0, 0}, {5, 5}}, "mijloc"},
         {"vertical line", {L({{2, 0}, {2, 10}})}, {{0, 0}, {0, 10}}, "stanga"},
+        // One open chain out from the axis keeps its own points: slanted
+        // pieces are not sampled into steps, a last piece down the outer side
+        // is not closed back up.
+        {"open half, slanted",
+         {L({{0, 0}, {4, 2}, {7, 7}, {10, 15}, {10, 30}})},
+         {{0, 0}, {4, 2}, {7, 7}, {10, 15}, {10, 30}},
+         "stanga"},
+        {"open half, down the side at the end",
+         {L({{0, 0}, {3, 0}, {9, 6}, {12, 6}, {12, 0}})},
+         {{0, 0}, {3, 0}, {9, 6}, {12, 6}, {12, 0}},
+         "stanga"},
+        {"lines joined end to end, drawn in any direction",
+         {L({{10, 30}, {10, 5}}), L({{5, 0}, {10, 5}}), L({{0, 0}, {5, 0}})},
+         {{0, 0}, {5, 0}, {10, 5}, {10, 30}},
+         "stanga"},
+        {"drawn from the outside in", {L({{20, 7.5}, {14, 1}, {11, 1}})}, {{0, 0}, {3, 0}, {9, 6.5}},
+         "stanga"},
+        {"the axis drawn with it", {L({{0, 30}, {0, 0}, {5, 0}, {10, 5}, {10, 30}})},
+         {{0, 0}, {5, 0}, {10, 5}, {10, 30}}, "stanga"},
+        // Back towards the axis, or in pieces that do not join: the lower edge.
+        {"turning back to the axis", {L({{0, 0}, {3, 0}, {9, 6}, {9, 12}, {0, 12}})},
+         {{0, 0}, {3, 0}, {9, 6}, {9, 12}}, "stanga"},
+        {"pieces apart", {L({{0, 0}, {1, 0}}), L({{2, 1}, {3, 1}})},
+         {{0, 0}, {1, 0}, {2, 1}, {3, 1}}, "stanga"},
         {"nothing", {}, {}, "stanga"},
         {"single points", {L({{1, 1}}), L({{2, 2}})}, {}, "stanga"},
     };

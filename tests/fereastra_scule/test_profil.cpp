@@ -4,7 +4,9 @@
 #include "ajutor_scule.h"
 #include "editor/editor.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QFileInfo>
 #include <QSettings>
 #include <QUrl>
@@ -57,6 +59,80 @@ TEST_F(Profil, FromTheSelectedShapesOfTheDrawing) {
     EXPECT_EQ(d->dia->value(), 6.0);
     EXPECT_TRUE(d->murdar);
     EXPECT_TRUE(d->t_profil->text().startsWith("Ø 6 mm, 12 mm tall, "));
+    d.reset(); // before the page that parents it
+}
+
+// From the window with the drawing's editor above it: a picture is no
+// profile, a polyline drawn out from the axis keeps its own points, and the
+// diameter box shows a form tool's diameter however wide.
+TEST_F(Profil, FromTheDrawingOnlyLinesTheirOwnPointsAndTheRealDiameter) {
+    scule::Scula freza;
+    freza.nume = QStringLiteral("Mill");
+    freza.numar = 2;
+    profil("A", {forma("Ogee"), freza.in_dict()});
+    editor::Editor ed;
+    QImage img(40, 40, QImage::Format_RGB32);
+    img.fill(Qt::gray);
+    QByteArray png;
+    QBuffer buf(&png);
+    img.save(&buf, "PNG");
+    const QString poza = ed.adauga_poza(png, QStringLiteral("poza.png"), Punct2{0, 0});
+    const auto linie = [&](const char* nume, const std::vector<std::pair<const char*, const char*>>& p) {
+        model::DateForma f;
+        f.nume = QString::fromLatin1(nume);
+        f.tip = model::POLILINIE;
+        f.campuri.seteaza(QStringLiteral("x"), QStringLiteral("100"));
+        f.campuri.seteaza(QStringLiteral("y"), QStringLiteral("50"));
+        for (const auto& [x, y] : p)
+            f.puncte.append({QString::fromLatin1(x), QString::fromLatin1(y), QStringLiteral("0")});
+        ed.adauga_forma(std::make_shared<model::Forma>(std::move(f)));
+    };
+    // Five points, the last going down the outer side.
+    linie("P1", {{"0", "0"}, {"3", "0"}, {"9", "6"}, {"12", "6"}, {"12", "0"}});
+    linie("P2", {{"0", "0"}, {"70", "0"}, {"70", "20"}});
+    QWidget pagina;
+    pagina.setProperty("editor", QVariant::fromValue<QObject*>(&ed));
+    const auto din_desen = [&](const QStringList& sel) {
+        ed.selecteaza(sel);
+        d = std::make_unique<fereastra_scule::DialogScule>(&pagina);
+        d->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+        EXPECT_TRUE(d->b_din_desen->isEnabled());
+        cutii.clear();
+        QTest::mouseClick(d->b_din_desen, Qt::LeftButton);
+    };
+
+    for (const QStringList& sel : {QStringList{poza}, QStringList{"P1", poza}}) {
+        din_desen(sel);
+        EXPECT_EQ(ultima("avertisment"),
+                  "Not a line shape: " + poza +
+                      ". The profile is taken only from lines, arcs, curves and outlines: "
+                      "select only the cutting edge.");
+        EXPECT_EQ(d->curenta->profil, scule::profil_implicit());
+        EXPECT_FALSE(d->murdar);
+    }
+
+    din_desen({"P1"});
+    EXPECT_EQ(ultima("informatie"),
+              "Profile taken: Ø 24 mm, 6 mm tall. The axis is the left edge of the drawing.");
+    EXPECT_EQ(d->curenta->profil,
+              (std::vector<scule::PunctProfil>{{0, 0}, {3, 0}, {9, 6}, {12, 6}, {12, 0}}));
+
+    din_desen({"P2"});
+    const auto ogee = d->curenta;
+    EXPECT_EQ(ogee->diametru, 140.0);
+    EXPECT_EQ(d->dia->value(), 140.0);
+    EXPECT_TRUE(d->t_profil->text().startsWith("Ø 140 mm, 20 mm tall, 3 points."));
+    // Away to the end mill and back: the box still shows 140, and an edit of
+    // the name writes no clamped diameter into the tool.
+    clic(rand("T2  Mill"));
+    EXPECT_EQ(d->dia->value(), 6.0);
+    EXPECT_EQ(d->dia->maximum(), 100.0);
+    clic(rand("T1  Ogee"));
+    EXPECT_EQ(d->dia->value(), 140.0);
+    tasteaza(d->nume, "Ogee 140");
+    EXPECT_EQ(ogee->diametru, 140.0);
+    d->grab().save(QCoreApplication::applicationDirPath() + "/desen/scule_forma_140.png");
     d.reset(); // before the page that parents it
 }
 
