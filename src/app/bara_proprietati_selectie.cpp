@@ -51,6 +51,27 @@ bool numar_simplu(const model::Forma& f, const QString& camp) {
     return formule::numar_simplu(f.campuri.valoare(camp, QStringLiteral("0"))).has_value();
 }
 
+// Scaling keeps a text's letter width to two decimals, which misses a typed
+// width by some thousandths of a millimetre: the letter width gets as many
+// digits as the width needs to come out as typed.
+void latime_text(editor::Editor& ed, model::Forma& f, double tinta) {
+    const std::optional<double> kx =
+        formule::numar_simplu(f.campuri.valoare(QStringLiteral("kx"), QStringLiteral("100")));
+    const auto it = ed.calc->cutii.constFind(f.nume);
+    if (!kx || *kx <= 0 || it == ed.calc->cutii.cend()) return;
+    const double w = (*it)[2] - (*it)[0];
+    if (!(w > 0) || formule::fmt(w) == formule::fmt(tinta)) return;
+    const double exact = *kx * tinta / w;
+    QString text;
+    for (int cifre = 6; cifre <= 17; ++cifre) {
+        text = QString::fromStdString(numere::g(exact, cifre));
+        const std::optional<double> k = formule::numar_simplu(text);
+        if (k && std::abs(w * *k / *kx - tinta) < 4e-5) break;
+    }
+    f.campuri.seteaza(QStringLiteral("kx"), text);
+    ed.recalculeaza(QSet<QString>{f.nume});
+}
+
 } // namespace
 
 void Fereastra::_bara_selectie(const QList<model::FormaPtr>& sel) {
@@ -218,7 +239,10 @@ void Fereastra::_seteaza_cutie(const QString& c, const QString& text) {
                });
         const double sx = (c == u"W" || prop) ? k : 1.0;
         const double sy = (c == u"H" || prop) ? k : 1.0;
+        auto pas = ed->un_pas();
         ed->scaleaza(sx, sy, Punct2{cx, cy});
+        if (c == u"W" && sel.size() == 1 && f->tip == model::TEXT)
+            if (model::Forma* txt = ed->doc->forma(f->nume)) latime_text(*ed, *txt, *v);
     };
     if (const auto e = ed->_in_limita(QString(), [&] {
             aplica();

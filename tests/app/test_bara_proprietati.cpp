@@ -277,6 +277,42 @@ TEST_F(TestBaraProprietati, MovesScalingAndRefusals) {
     EXPECT_EQ(stare(), "W: the size must be greater than 0.");
 }
 
+// A text's letter width kept to two decimals missed a typed width by some
+// thousandths (W 600 showed 599.9954): it takes the digits the width needs,
+// in one undo step, with and without Keep proportions.
+TEST_F(TestBaraProprietati, ATypedWidthOfATextComesOutAsTyped) {
+    fa();
+    for (const bool prop : {false, true}) {
+        SCOPED_TRACE(prop);
+        ed().nou();
+        f->setari.setValue("bara/proportional", prop);
+        model::DateForma d;
+        d.nume = "T1";
+        d.tip = model::TEXT;
+        d.text = "Quilvane 123";
+        for (const auto& [k, v] : {std::pair{"x", "50.3"}, {"y", "150.7"}, {"h", "20"}})
+            d.campuri.seteaza(QString::fromLatin1(k), QString::fromLatin1(v));
+        ed().adauga_forma(std::make_shared<model::Forma>(std::move(d)));
+        ed().selecteaza({"T1"});
+        QCoreApplication::processEvents();
+        const QString inainte = text("W");
+        const qsizetype p0 = pasi();
+        scrie("W", "600");
+        EXPECT_EQ(text("W"), "600");
+        EXPECT_NEAR(cutie("T1")[2] - cutie("T1")[0], 600, 5e-5);
+        EXPECT_EQ(pasi(), p0 + 1);
+        // Typed again, it stays as typed.
+        scrie("W", "600");
+        EXPECT_EQ(text("W"), "600");
+        focus_plansa();
+        while (pasi() > p0)
+            QTest::keyClick(f->plansa, Qt::Key_Z, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(text("W"), inainte);
+        EXPECT_FALSE(ed().doc->forma("T1")->campuri.contine("kx"));
+    }
+}
+
 TEST_F(TestBaraProprietati, LineLengthAngleAndRotate) {
     fa();
     ed().adauga_forma(linie("L1", "0", "0", "10", "0"));
