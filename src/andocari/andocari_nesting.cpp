@@ -171,6 +171,11 @@ DocherNesting::DocherNesting(editor::Editor& ed_, plansa::Plansa& plansa)
     _gata();
 
     connect(ed, &editor::Editor::selectie_schimbata, this, [this] { _din_selectie(); });
+    // A drawing without history was just made or opened: the last report
+    // tells of the drawing before.
+    connect(ed, &editor::Editor::schimbat, this, [this] {
+        if (ed->_undo.isEmpty() && !ed->modificat) rezultat->clear();
+    });
     _din_selectie();
 }
 

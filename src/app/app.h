@@ -332,6 +332,8 @@ public:
 
     // ---- drawing files (fereastra_fisiere.cpp) ----
     void _titlu();
+    // The PDF, SVG or EPS file the drawing without a path was opened from.
+    std::optional<QString> _deschis_din;
     // The folder the file dialogs open in, and remembering it.
     QString _dir();
     void _tine_dir(const QString& cale);

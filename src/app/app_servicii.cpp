@@ -84,6 +84,7 @@ void Fereastra::porneste_exemplu(const QString& id_) {
         setari.setValue(QStringLiteral("variante/folder"), *lucru);
     }
     plansa->seteaza_unealta(plansa::SELECTIE);
+    _deschis_din.reset();
     _titlu();
     plansa->tot();
     ghid->porneste(*ex);

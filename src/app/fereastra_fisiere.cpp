@@ -13,6 +13,7 @@
 #include "model/model.h"
 #include "plansa/plansa.h"
 #include "start/ecran_start.h"
+#include "start/ghid.h"
 #include "start/recente.h"
 
 #include <QAction>
@@ -71,7 +72,9 @@ private:
 } // namespace
 
 void Fereastra::_titlu() {
-    const QString nume = ed->cale ? QFileInfo(*ed->cale).fileName() : limbi::tr("new drawing");
+    const QString nume = ed->cale       ? QFileInfo(*ed->cale).fileName()
+                         : _deschis_din ? QFileInfo(*_deschis_din).fileName()
+                                        : limbi::tr("new drawing");
     setWindowTitle(logo::NUME + QStringLiteral(" - ") + nume +
                    (ed->modificat ? QStringLiteral(" *") : QString()));
 }
@@ -97,6 +100,9 @@ void Fereastra::nou() {
     start->hide();
     if (!_poate_pierde()) return;
     ed->nou();
+    _deschis_din.reset();
+    // What the drawing before showed belongs to it.
+    ghid->inchide();
     _titlu();
     plansa->tot();
 }
@@ -130,6 +136,12 @@ void Fereastra::deschide(const std::optional<QString>& cale_data) {
         return;
     }
     _tine_dir(cale);
+    // A PDF, SVG or EPS is opened without a path (Save writes a .quilv), yet
+    // the window is titled after it.
+    _deschis_din.reset();
+    if (!ed->cale && editor::VECTORI().contains(u'.' + QFileInfo(cale).suffix().toLower()))
+        _deschis_din = cale;
+    ghid->inchide();
     _titlu();
     plansa->tot();
     _miniatura_dupa_pictare(cale);

@@ -80,6 +80,13 @@ TEST_F(TestDesenPurtat, CtrlODeschideDesenulCuFormule) {
         // Not the exported file: saving asks where the .quilv goes.
         EXPECT_EQ(ed().cale, std::nullopt);
         EXPECT_FALSE(ed().modificat);
+        // Yet the window is titled after it, until the drawing is new.
+        EXPECT_EQ(f->windowTitle(), "Quilvane - " + QFileInfo(cale).fileName()) << caz;
+        ed().adauga_forma(dreptunghi("A", -500, 0, 100, 50));
+        EXPECT_EQ(f->windowTitle(), "Quilvane - " + QFileInfo(cale).fileName() + " *") << caz;
+        raspuns = QMessageBox::Discard;
+        act("nou")->trigger();
+        EXPECT_EQ(f->windowTitle(), "Quilvane - new drawing") << caz;
     }
 }
 

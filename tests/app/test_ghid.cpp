@@ -245,6 +245,29 @@ TEST_F(TestGhid, FaraPasiSeDeschideTerminatIarOAltaPornireIlInlocuieste) {
     EXPECT_EQ(f->plansa->unealta, unealta);
 }
 
+// The finished card belongs to the example's drawing: File > New closes it,
+// and so does opening another drawing while a step waits.
+TEST_F(TestGhid, DesenNouSauDeschisInchideCartela) {
+    porneste();
+    clic_card("gol");
+    ASSERT_TRUE(g().isVisible());
+    ASSERT_EQ(g().cat->text(), "Finished");
+    raspuns = QMessageBox::Discard;
+    act("nou")->trigger();
+    EXPECT_FALSE(g().isVisible());
+    EXPECT_FALSE(g().activ());
+    f->grab().save(captura("ghid_dupa_nou.png"));
+
+    clic_card("raft");
+    ASSERT_TRUE(g().isVisible());
+    ed().adauga_forma(dreptunghi("D1", 0, 0, 100, 50));
+    de_salvat = acasa.filePath("raft.quilv");
+    act("salveaza")->trigger();
+    de_deschis = acasa.filePath("raft.quilv");
+    act("deschide")->trigger();
+    EXPECT_FALSE(g().isVisible());
+}
+
 TEST_F(TestGhid, CartelaUrmeazaMarimeaPlanseiDoarCandSeVede) {
     porneste();
     clic_card("raft");

@@ -275,6 +275,37 @@ TEST_F(TestNesting, NestStopCopiesReportAndOneUndo) {
     EXPECT_EQ(model::text_fisier(*ed().doc), inainte);
 }
 
+// The report tells of the drawing it was made on: File > New and Open take
+// it away; an edit of the nested drawing keeps it.
+TEST_F(TestNesting, TheReportGoesWithTheDrawing) {
+    pregateste();
+    ed().doc->adauga(dreptunghi("A", 0, -700, 300, 200));
+    ed().doc->adauga(dreptunghi("B", 400, -700, 300, 200));
+    ed().doc->adauga(dreptunghi("Foaie", 0, 0, 1000, 600));
+    ed().recalculeaza();
+    QCoreApplication::processEvents();
+    clic(150, -600);
+    clic(550, -600, Qt::ShiftModifier);
+    clic(500, 300, Qt::ShiftModifier);
+    ASSERT_EQ(ed().selectie, QStringList({"A", "B", "Foaie"}));
+    f->panouri->arata(QStringLiteral("nesting"));
+    auto* p = qobject_cast<andocari::DocherNesting*>(f->panouri->pagini.valoare("nesting"));
+    ASSERT_NE(p, nullptr);
+    QTest::mouseClick(p->buton, Qt::LeftButton);
+    ASSERT_TRUE(p->rezultat->text().startsWith(
+        limbi::tr("Placed {n} of {total} pieces.", {{"n", 2}, {"total", 2}})))
+        << p->rezultat->text().toStdString();
+    clic(500, 300);
+    focus_plansa();
+    QTest::keyClick(f->plansa, Qt::Key_Right);
+    EXPECT_FALSE(p->rezultat->text().isEmpty());
+
+    raspuns = QMessageBox::Discard;
+    act("nou")->trigger();
+    EXPECT_TRUE(p->rezultat->text().isEmpty());
+    EXPECT_TRUE(p->grab().save(captura("nesting_dupa_nou.png")));
+}
+
 TEST_F(TestNesting, TheParametricPageFromItsButton) {
     pregateste();
     for (auto f_ : {dreptunghi("Usa", 0, 0, 400, 700), dreptunghi("Panou", 50, 50, 300, 600),
