@@ -21,6 +21,33 @@
 namespace app {
 
 void Fereastra::importa_stl(const QString& cale) {
+    // Only the reader's errors and a model too large for memory are the
+    // file's fault; anything else is ours and goes on to the crash report.
+    const auto al_fisierului = [&](const std::exception& e) {
+        const bool al_lui = dynamic_cast<const import_stl::EroareStl*>(&e) ||
+                            dynamic_cast<const std::bad_alloc*>(&e);
+        QApplication::restoreOverrideCursor();
+        if (al_lui)
+            dialoguri.critic(
+                this, limbi::tr("Import"),
+                limbi::tr("Cannot read {cale}:\n{e}",
+                          {{QStringLiteral("cale"), cale}, {QStringLiteral("e"), text_eroare(e)}}));
+        return al_lui;
+    };
+    // The file is read before the question: a file that cannot be a model
+    // is refused without asking which side of it is up.
+    import_stl::Triunghiuri tri;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        tri = import_stl::citeste(cale);
+        // A binary file may count 0 triangles: refused now as the map would.
+        if (tri.empty()) throw import_stl::EroareStl(QStringLiteral("no triangles"));
+    } catch (const std::exception& e) {
+        if (!al_fisierului(e)) throw;
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+
     const std::vector<std::pair<QString, QString>> sus = {
         {QStringLiteral("z+"), limbi::tr("Z up (as modelled)")},
         {QStringLiteral("z-"), limbi::tr("Z down (upside down)")},
@@ -47,19 +74,10 @@ void Fereastra::importa_stl(const QString& cale) {
     QByteArray png;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        h = import_stl::harta(import_stl::citeste(cale), cheie);
+        h = import_stl::harta(tri, cheie);
         png = import_stl::png16(h.valori, h.w, h.h, h.px_mm);
     } catch (const std::exception& e) {
-        // Only the reader's errors and a model too large for memory are the
-        // file's fault; anything else is ours and goes on to the crash report.
-        const bool al_fisierului = dynamic_cast<const import_stl::EroareStl*>(&e) ||
-                                   dynamic_cast<const std::bad_alloc*>(&e);
-        QApplication::restoreOverrideCursor();
-        if (!al_fisierului) throw;
-        dialoguri.critic(this, limbi::tr("Import"),
-                         limbi::tr("Cannot read {cale}:\n{e}", {{QStringLiteral("cale"), cale},
-                                                                {QStringLiteral("e"),
-                                                                 text_eroare(e)}}));
+        if (!al_fisierului(e)) throw;
         return;
     }
     QApplication::restoreOverrideCursor();

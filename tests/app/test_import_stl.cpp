@@ -150,21 +150,29 @@ TEST_F(ImportStl, CancelAndBadFilesChangeNothing) {
     EXPECT_TRUE(ed().doc->forme.isEmpty());
     EXPECT_TRUE(critice.empty());
 
+    // A file that holds no model is refused before the up side is asked;
+    // flatness depends on the side chosen.
     struct Caz {
         QString cale;
         QString motiv;
+        bool intreaba;
     };
+    QByteArray binar_gol(80, ' ');
+    binar_gol.append(4, '\0');
     const Caz cazuri[] = {
-        {fisier("gol.stl", "solid gol\nendsolid gol\n"), "no triangles"},
+        {fisier("gol.stl", "solid gol\nendsolid gol\n"), "no triangles", false},
+        {fisier("gol_binar.stl", binar_gol), "no triangles", false},
         {fisier("linie.stl", "solid l\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 10 "
                              "0 0\nvertex 20 0 0\nendloop\nendfacet\nendsolid l\n"),
-         "flat model"},
-        {acasa.filePath("lipsa.stl"), ""},
+         "flat model", true},
+        {acasa.filePath("lipsa.stl"), "", false},
     };
     for (const Caz& c : cazuri) {
         SCOPED_TRACE(c.cale.toStdString());
         critice.clear();
+        const int intrebat = alegeri;
         importa(c.cale, QStringLiteral("Z up (as modelled)"));
+        EXPECT_EQ(alegeri - intrebat, c.intreaba ? 1 : 0);
         ASSERT_EQ(critice.size(), 1u);
         EXPECT_EQ(critice[0].titlu, "Import");
         const QStringList linii = critice[0].text.split('\n');
