@@ -202,7 +202,12 @@ TEST_F(TestClipboard, UnImportEsuatSpuneDeCeSiNuTineDosarul) {
         EXPECT_EQ(f->plansa->z, z);
     }
     // A model file in any letter case goes to the relief import, its folder kept.
-    de_deschis = acasa.filePath("r/model.STL");
+    QFile model(acasa.filePath("r/model.STL"));
+    ASSERT_TRUE(model.open(QIODevice::WriteOnly));
+    model.write("solid m\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 10 0 1\n"
+                "vertex 0 10 2\nendloop\nendfacet\nendsolid m\n");
+    model.close();
+    de_deschis = model.fileName();
     act("importa")->trigger();
     EXPECT_EQ(alegeri, 1); // the up side asked, then cancelled
     EXPECT_EQ(forme(ed()), QStringList({"A"}));

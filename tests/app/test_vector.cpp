@@ -71,7 +71,8 @@ TEST_F(TestVector, DeschidereaSiPicaturaCitescSvg) {
     EXPECT_EQ(ed().doc->forme.size(), 3);
     EXPECT_EQ(ed().doc->layere.first().nume, "IMPORT");
     EXPECT_FALSE(ed().modificat);
-    EXPECT_EQ(f->windowTitle(), "Quilvane - new drawing");
+    // Without a path (Save writes a .quilv), titled after the file opened.
+    EXPECT_EQ(f->windowTitle(), "Quilvane - illustrator.svg");
     poza("svg_illustrator.png");
 
     const QPointF unde(400, 300);

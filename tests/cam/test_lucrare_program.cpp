@@ -146,7 +146,8 @@ protected:
         auto b = operatie("profil", {"L"}, 3, scula(3, 2));
         a->parte = b->parte = QStringLiteral("pe_linie");
         job = Lucrare(std::nullopt, {a, b});
-        job.material.reper_scula = scula(5, 1, "burghiu").in_dict();
+        // The holes by the first cut's own T1: a drill there would be a second T1.
+        job.material.reper_scula = scula(6, 1).in_dict();
     }
     QStringList sufixe(const Lucrare& l) {
         QStringList r;
