@@ -303,6 +303,7 @@ TEST_F(TestNesting, TheReportGoesWithTheDrawing) {
     raspuns = QMessageBox::Discard;
     act("nou")->trigger();
     EXPECT_TRUE(p->rezultat->text().isEmpty());
+    QCoreApplication::processEvents();
     EXPECT_TRUE(p->grab().save(captura("nesting_dupa_nou.png")));
 }
 
