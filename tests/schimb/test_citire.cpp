@@ -124,6 +124,7 @@ TEST(Citire, Texte) {
         QByteArray grupuri;
         QString text, h, a;
         std::optional<QString> kx;
+        const char *x = nullptr, *y = nullptr; // checked when given
     };
     const Caz cazuri[] = {
         {dxf({{0, "TEXT"}, {10, "1"}, {20, "2"}, {40, "3"}, {41, "1.0000005"}, {1, "ab"}}), "ab",
@@ -145,6 +146,41 @@ TEST(Citire, Texte) {
         // Its angle from the direction vector when group 50 is absent.
         {dxf({{0, "MTEXT"}, {11, "0"}, {21, "1"}, {31, "0"}, {1, "v"}}), "v", "10", "90",
          std::nullopt},
+        // A mend: recent writers put a column block after 101 that reuses 10,
+        // 11, 40, 41 and 46; the text keeps its own place, height and angle.
+        {dxf({{0, "MTEXT"},
+              {10, "100"},
+              {20, "50"},
+              {40, "5"},
+              {1, "HELLO"},
+              {101, "Embedded Object"},
+              {70, "1"},
+              {10, "1"},
+              {20, "0"},
+              {11, "100"},
+              {21, "50"},
+              {40, "60"}}),
+         "HELLO", "5", "0", std::nullopt, "100", "50"},
+        // Its own direction vector, with extended data after the block.
+        {dxf({{0, "MTEXT"},
+              {10, "3"},
+              {20, "4"},
+              {40, "2"},
+              {11, "0"},
+              {21, "1"},
+              {1, "V"},
+              {101, "Embedded Object"},
+              {70, "1"},
+              {10, "1"},
+              {20, "0"},
+              {11, "3"},
+              {21, "4"},
+              {40, "60"},
+              {41, "30"},
+              {46, "12"},
+              {1001, "ACAD"},
+              {1000, "x"}}),
+         "V", "2", "90", std::nullopt, "3", "4"},
     };
     for (const Caz& c : cazuri) {
         SCOPED_TRACE(c.grupuri.toStdString());
@@ -158,15 +194,24 @@ TEST(Citire, Texte) {
         EXPECT_EQ(f.campuri.valoare("a"), c.a);
         EXPECT_EQ(f.campuri.contine("kx") ? std::optional(f.campuri.valoare("kx")) : std::nullopt,
                   c.kx);
+        if (c.x) {
+            EXPECT_EQ(f.campuri.valoare("x"), c.x);
+            EXPECT_EQ(f.campuri.valoare("y"), c.y);
+        }
     }
 }
 
 TEST(Citire, CeSeNumaraSiCeNu) {
     // Unlisted types once per entity under their names; paper space and
-    // unused blocks neither read nor counted; no $INSUNITS is 0.
+    // unused blocks neither read nor counted; no $INSUNITS is 0. A mend: a
+    // reference to a block never defined, here or inside a block, or defined
+    // after ENTITIES where the walk has passed, is counted.
     const QByteArray blocuri = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nNEFOLOSIT\n10\n0\n20\n0\n"
                                "0\nHATCH\n0\nLINE\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDBLK\n"
-                               "0\nENDSEC\n";
+                               "0\nBLOCK\n2\nB\n10\n0\n20\n0\n0\nLINE\n10\n0\n20\n0\n11\n1\n"
+                               "21\n0\n0\nINSERT\n2\nNICIUNUL\n0\nENDBLK\n0\nENDSEC\n";
+    const QByteArray dupa = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nDUPA\n10\n0\n20\n0\n"
+                            "0\nCIRCLE\n40\n1\n0\nENDBLK\n0\nENDSEC\n";
     const QByteArray corp = dxf({{0, "POINT"},
                                  {0, "HATCH"},
                                  {0, "HATCH"},
@@ -177,16 +222,22 @@ TEST(Citire, CeSeNumaraSiCeNu) {
                                  {11, "1"},
                                  {0, "HATCH"},
                                  {67, "1"},
-                                 {0, "3DFACE"}});
+                                 {0, "3DFACE"},
+                                 {0, "INSERT"},
+                                 {2, "DUPA"},
+                                 {0, "INSERT"},
+                                 {2, "B"}});
     const auto r = citeste("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1024\n0\nENDSEC\n" + blocuri +
-                           "0\nSECTION\n2\nENTITIES\n" + corp + "0\nENDSEC\n0\nEOF\n");
-    EXPECT_TRUE(r.bucati.empty());
+                           "0\nSECTION\n2\nENTITIES\n" + corp + "0\nENDSEC\n" + dupa + "0\nEOF\n");
+    EXPECT_EQ(r.bucati.size(), 1u); // the line of B
+    EXPECT_TRUE(r.forme.isEmpty());
     EXPECT_EQ(r.ins, 0);
-    const QStringList chei = {"POINT", "HATCH", "DIMENSION", "3DFACE"};
+    const QStringList chei = {"POINT", "HATCH", "DIMENSION", "3DFACE", "INSERT of a missing block"};
     ASSERT_EQ(r.sarite.size(), chei.size());
     for (qsizetype i = 0; i < chei.size(); ++i)
         EXPECT_EQ(r.sarite.chei()[static_cast<size_t>(i)], chei[i]);
     EXPECT_EQ(r.sarite.valoare("HATCH"), 2);
+    EXPECT_EQ(r.sarite.valoare("INSERT of a missing block"), 2);
 }
 
 TEST(Citire, CuloriLeLayerelor) {
@@ -355,87 +406,6 @@ TEST(Citire, BombaDeBlocuriSeOpreste) {
                      dxf({{0, "INSERT"}, {2, "GOL"}, {70, "32767"}, {71, "32767"}}) +
                      "0\nENDSEC\n0\nEOF\n"),
               "plan.dxf is too large to import: more than 2000000 shapes.");
-}
-
-TEST(Citire, MTextCuObiectIncorporat) {
-    // Recent writers put a column block after 101 that reuses 10, 11, 40, 41
-    // and 46: the text keeps its own place, height and angle.
-    struct Caz {
-        QByteArray grupuri;
-        const char *x, *y, *h, *a;
-    };
-    const Caz cazuri[] = {
-        {dxf({{0, "MTEXT"},
-              {8, "T"},
-              {10, "100"},
-              {20, "50"},
-              {40, "5"},
-              {1, "HELLO"},
-              {101, "Embedded Object"},
-              {70, "1"},
-              {10, "1"},
-              {20, "0"},
-              {11, "100"},
-              {21, "50"},
-              {40, "60"}}),
-         "100", "50", "5", "0"},
-        // Its angle from its own direction vector, with extended data after the block.
-        {dxf({{0, "MTEXT"},
-              {8, "T"},
-              {10, "3"},
-              {20, "4"},
-              {40, "2"},
-              {11, "0"},
-              {21, "1"},
-              {1, "HELLO"},
-              {101, "Embedded Object"},
-              {70, "1"},
-              {10, "1"},
-              {20, "0"},
-              {11, "3"},
-              {21, "4"},
-              {40, "60"},
-              {41, "30"},
-              {46, "12"},
-              {1001, "ACAD"},
-              {1000, "x"}}),
-         "3", "4", "2", "90"},
-    };
-    for (const Caz& c : cazuri) {
-        SCOPED_TRACE(c.grupuri.toStdString());
-        const auto r = entitati(c.grupuri);
-        ASSERT_EQ(r.forme.size(), 1);
-        const model::Forma& f = *r.forme[0];
-        EXPECT_EQ(f.text, "HELLO");
-        EXPECT_EQ(f.layer, "T");
-        EXPECT_EQ(f.campuri.valoare("x"), c.x);
-        EXPECT_EQ(f.campuri.valoare("y"), c.y);
-        EXPECT_EQ(f.campuri.valoare("h"), c.h);
-        EXPECT_EQ(f.campuri.valoare("a"), c.a);
-    }
-}
-
-TEST(Citire, ReferinteLaBlocuriLipsaSeNumara) {
-    // A block defined after ENTITIES is not known when its reference is met,
-    // nor is one never defined, here or inside a block.
-    const QByteArray blocuri = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n10\n0\n20\n0\n"
-                               "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n"
-                               "0\nINSERT\n2\nNICIUNUL\n0\nENDBLK\n0\nENDSEC\n";
-    const QByteArray corp = dxf({{0, "INSERT"},
-                                 {2, "DUPA"},
-                                 {10, "0"},
-                                 {20, "0"},
-                                 {0, "INSERT"},
-                                 {2, "B"},
-                                 {10, "5"},
-                                 {20, "0"}});
-    const QByteArray dupa = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nDUPA\n10\n0\n20\n0\n"
-                            "0\nCIRCLE\n40\n1\n0\nENDBLK\n0\nENDSEC\n";
-    const auto r = citeste("0\nSECTION\n2\nHEADER\n0\nENDSEC\n" + blocuri +
-                           "0\nSECTION\n2\nENTITIES\n" + corp + "0\nENDSEC\n" + dupa + "0\nEOF\n");
-    EXPECT_EQ(r.bucati.size(), 1u);
-    EXPECT_TRUE(r.forme.isEmpty());
-    EXPECT_EQ(r.sarite, (DictOrdonat<QString, int>{{"INSERT of a missing block", 2}}));
 }
 
 TEST(Citire, BulgeUriasRamaneArc) {

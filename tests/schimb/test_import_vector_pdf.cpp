@@ -14,6 +14,13 @@ using namespace vector_ajutor;
 
 namespace {
 
+QStringList tipuri(const CitireForme& r) {
+    QStringList t;
+    for (const auto& f : r.forme)
+        t << f->tip;
+    return t;
+}
+
 class Pdf : public FisiereTemporare {
 protected:
     QString scrie(const QByteArray& date, const QString& nume = QStringLiteral("t.pdf")) {
@@ -87,10 +94,7 @@ TEST_F(Pdf, OperatoriiSiPictarea) {
     };
     for (const Caz& c : cazuri) {
         const CitireForme r = citeste(c.continut);
-        QStringList tipuri;
-        for (const auto& f : r.forme)
-            tipuri << f->tip;
-        EXPECT_EQ(tipuri, c.tipuri) << c.continut;
+        EXPECT_EQ(tipuri(r), c.tipuri) << c.continut;
         if (!r.forme.isEmpty()) {
             EXPECT_EQ(r.forme[0]->umplere.value_or(""), c.umplere) << c.continut;
         }
@@ -178,10 +182,7 @@ TEST_F(Pdf, UmplereCuModelFaraCuloare) {
     };
     for (const Caz& c : cazuri) {
         const CitireForme r = citeste(c.continut);
-        QStringList tipuri;
-        for (const auto& f : r.forme)
-            tipuri << f->tip;
-        EXPECT_EQ(tipuri, c.tipuri) << c.continut;
+        EXPECT_EQ(tipuri(r), c.tipuri) << c.continut;
         if (!r.forme.isEmpty()) {
             EXPECT_EQ(r.forme[0]->umplere.value_or(""), c.umplere) << c.continut;
             EXPECT_EQ(r.forme[0]->culoare, c.culoare) << c.continut;

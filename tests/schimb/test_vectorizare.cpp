@@ -139,9 +139,11 @@ TEST(Vectorizare, ImaginiSiInregistrariOstile) {
     QImage lunga(1, 100000, QImage::Format_RGB32);
     lunga.fill(Qt::black);
     const QImage bun = pictura(100, 80, [](QPainter& p) { p.drawRect(20, 20, 40, 30); });
-    const auto cu = [&](const char* cheie, const model::Json& v) {
+    const auto cu = [&](const char* cheie, const model::Json& v, const char* cheie2 = nullptr,
+                        const model::Json& v2 = {}) {
         model::ImagineFundal im = inregistrare(bun);
         im.membri[cheie] = v;
+        if (cheie2) im.membri[cheie2] = v2;
         return im;
     };
     const auto fara = [&](const char* cheie) {
@@ -180,20 +182,8 @@ TEST(Vectorizare, ImaginiSiInregistrariOstile) {
         {"raport zero", cu("raport", 0), marimi},
         {"raport not a number", cu("raport", "wide"), marimi},
         // A mend: a size past every number said so, not "No contour was found".
-        {"w x raport overflows",
-         [&] {
-             model::ImagineFundal im = cu("w", 1e300);
-             im.membri["raport"] = 1e10;
-             return im;
-         }(),
-         stricat},
-        {"x + w overflows",
-         [&] {
-             model::ImagineFundal im = cu("w", 1e308);
-             im.membri["x"] = 1.7e308;
-             return im;
-         }(),
-         stricat},
+        {"w x raport overflows", cu("w", 1e300, "raport", 1e10), stricat},
+        {"x + w overflows", cu("w", 1e308, "x", 1.7e308), stricat},
     };
     for (const auto& c : cazuri)
         EXPECT_EQ(eroare(c.im), c.mesaj) << c.caz;
