@@ -75,26 +75,29 @@ bool in_limita(std::initializer_list<double> v) {
     return std::none_of(v.begin(), v.end(), dincolo);
 }
 
-// Points of texts relative to (x, y); nothing when one does not read.
-std::optional<geometrie::Varfuri> varfuri(const PuncteText& p) {
-    geometrie::Varfuri vf;
-    vf.reserve(static_cast<size_t>(p.size()));
-    for (const PunctText& t : p) {
-        if (t.size() < 2) return std::nullopt;
-        bool ox = false, oy = false, ob = true;
-        const double x = t[0].toDouble(&ox), y = t[1].toDouble(&oy);
-        const double b = t.size() > 2 ? t[2].toDouble(&ob) : 0.0;
-        if (!ox || !oy || !ob || !std::isfinite(b)) return std::nullopt;
-        vf.push_back({x, y, b});
-    }
-    return vf;
-}
-
 } // namespace
 
-bool _in_limita(const geometrie::Varfuri& vf) {
-    return std::none_of(vf.begin(), vf.end(),
-                        [](const Punct3& p) { return dincolo(p.x) || dincolo(p.y); });
+bool _in_limita(const geometrie::Varfuri& vf, bool inchisa) {
+    // Vertices and controls in range bound a Bezier run; an arc strays from
+    // its chord's middle by at most half the chord up to a half turn, by at
+    // most its diameter past it. Only near the limit is the box measured.
+    double departe = 0, abatere = 0;
+    const size_t n = vf.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Punct3& p = vf[i];
+        if (dincolo(p.x) || dincolo(p.y)) return false;
+        departe = std::max({departe, std::fabs(p.x), std::fabs(p.y)});
+        if (p.b == 0 || geometrie::e_control(p.b) || (!inchisa && i + 1 == n)) continue;
+        const Punct3& q = vf[(i + 1) % n];
+        if (geometrie::e_control(q.b)) continue;
+        const double c = std::hypot(q.x - p.x, q.y - p.y), b = std::fabs(p.b);
+        abatere = std::max(abatere, b <= 1 ? c / 2 : c * (1 + b * b) / (2 * b));
+    }
+    if (departe + abatere <= editor::LIMITA_MM) return true;
+    static const ValoriEvaluate origine{{QStringLiteral("x"), 0.0}, {QStringLiteral("y"), 0.0}};
+    const geometrie::FaraMemo fara_memo;
+    const geometrie::Cutie c = geometrie::cutie(model::POLILINIE, origine, vf, inchisa);
+    return in_limita({c[0], c[1], c[2], c[3]});
 }
 
 bool _in_limita(const model::Forma& f) {
@@ -110,31 +113,10 @@ bool _in_limita(const model::Forma& f) {
         return in_limita(
             {std::fabs(c("cx")) + std::fabs(c("r")), std::fabs(c("cy")) + std::fabs(c("r"))});
     if (f.tip == model::DREPTUNGHI) return in_limita({c("x") + c("w"), c("y") + c("h")});
-    if (f.tip == model::TEXT) {
+    if (f.tip == model::TEXT)
         for (const Punct2& p : geometrie::text_cutie(v, f.text))
             if (dincolo(p.x) || dincolo(p.y)) return false;
-        return true;
-    }
-    if (f.tip != model::POLILINIE) return true;
-    // The true extent, arcs included; relative points in range first, so
-    // that no geometry runs on numbers near the end of the doubles.
-    const auto aproape = [](const std::optional<geometrie::Varfuri>& r) {
-        return r && std::all_of(r->begin(), r->end(), [](const Punct3& p) {
-                   return std::fabs(p.x) <= 2 * editor::LIMITA_MM &&
-                          std::fabs(p.y) <= 2 * editor::LIMITA_MM;
-               });
-    };
-    const std::optional<geometrie::Varfuri> vf = varfuri(f.puncte);
-    if (!aproape(vf)) return false;
-    geometrie::Inele inele;
-    for (const PuncteText& i : f.inele) {
-        std::optional<geometrie::Varfuri> r = varfuri(i);
-        if (!aproape(r)) return false;
-        inele.push_back(std::move(*r));
-    }
-    const geometrie::FaraMemo fara_memo;
-    const geometrie::Cutie b = geometrie::cutie(model::POLILINIE, v, *vf, f.inchisa, {}, inele);
-    return in_limita({b[0], b[1], b[2], b[3]});
+    return true;
 }
 
 QString _dincolo() {

@@ -162,7 +162,8 @@ Rezultat citeste_date(const QByteArray& date, const QString& nume, model::Docume
         if (!da) ++dincolo;
         return da;
     };
-    std::erase_if(r.bucati, [&](const Bucata& b) { return !in_limita(_in_limita(b.vf)); });
+    std::erase_if(r.bucati,
+                  [&](const Bucata& b) { return !in_limita(_in_limita(b.vf, b.inchisa)); });
     const std::vector<Bucata> lanturi = _uneste(r.bucati);
     r.bucati.clear();
     if (static_cast<int64_t>(lanturi.size()) + r.forme.size() > MAX_FORME)
@@ -172,8 +173,7 @@ Rezultat citeste_date(const QByteArray& date, const QString& nume, model::Docume
     for (model::FormaPtr& f : r.forme)
         if (in_limita(_in_limita(*f))) forme.append(std::move(f));
     for (const Bucata& b : lanturi)
-        if (model::FormaPtr f = _din_varfuri(b.vf, b.inchisa, b.layer); in_limita(_in_limita(*f)))
-            forme.append(std::move(f));
+        forme.append(_din_varfuri(b.vf, b.inchisa, b.layer));
     if (dincolo) r.sarite[_dincolo()] += dincolo;
 
     // Nothing above touched the document.

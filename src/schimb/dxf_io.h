@@ -195,13 +195,13 @@ std::vector<Bucata> _uneste(const std::vector<Bucata>& bucati);
 
 // This module's zero for bulges and sides, mm.
 inline constexpr double TOL = 1e-6;
-// Whether an unnamed shape a reader made stays within the sizes and
-// coordinates a typed value may have (editor::LIMITA_MM), its box included;
-// a value that is no finite number is beyond. Readers skip the others and
-// count them under `_dincolo()`.
+// Whether a piece stays within the sizes and coordinates a typed value may
+// have (editor::LIMITA_MM): every vertex and control, and its true box.
+// Readers skip the others and count them under `_dincolo()`.
+bool _in_limita(const geometrie::Varfuri& vf, bool inchisa);
+// The same for the fields of a circle, text, line or rectangle a reader made
+// (and the box of the first two); a value that is no finite number is beyond.
 bool _in_limita(const model::Forma& f);
-// Whether every vertex (controls too) lies within the same limit.
-bool _in_limita(const geometrie::Varfuri& vf);
 // The skipped-kind text of shapes beyond the limit.
 QString _dincolo();
 // One unnamed shape of the simplest kind that draws the list: a line, an

@@ -167,7 +167,7 @@ QList<model::FormaPtr> _forme_din_cale(Cale& cale, const std::optional<QString>&
         }
         if (s.pts.size() < 2) continue;
         // Beyond what a typed value may give: left out before any geometry.
-        if (!dxf_io::_in_limita(s.pts)) {
+        if (!dxf_io::_in_limita(s.pts, s.inchis)) {
             if (s.inchis || contur) ++departe;
             continue;
         }
@@ -193,9 +193,6 @@ QList<model::FormaPtr> _forme_din_cale(Cale& cale, const std::optional<QString>&
             f->campuri.seteaza(QStringLiteral("h"), QStringLiteral("0"));
         }
     }
-    // An arc may still bulge out past the limit.
-    departe += static_cast<int>(
-        r.removeIf([](const model::FormaPtr& f) { return !dxf_io::_in_limita(*f); }));
     if (dincolo) *dincolo += departe;
     return r;
 }
