@@ -46,6 +46,8 @@ class TestDesenPurtat : public TestFereastra {
 protected:
     std::unique_ptr<model::Document> doc = parametric();
 
+    editor::Editor::Cititori inainte = editor::Editor::cititori();
+
     void SetUp() override {
         TestFereastra::SetUp();
         // The readers the program installs before it builds the window.
@@ -53,6 +55,10 @@ protected:
         ev::instaleaza();
         import_vector::instaleaza();
         vectorizare::instaleaza();
+    }
+    void TearDown() override {
+        TestFereastra::TearDown();
+        editor::Editor::cititori() = inainte;
     }
 
     // The four exports of the drawing, in a folder of the home.
