@@ -146,6 +146,7 @@ std::vector<Rezultat> genereaza_relief(const OperatieC& op_, const model::Docume
                                          : tr("Layer {l} has no shapes.", {{"l", op.layer}}));
         return {fara_miscari(op_, avert)};
     }
+    avert.append(intern::texte_gresite(fo.forme, calc));
     const std::vector<relief::Sursa> surse = surse_relief(fo.forme, doc, calc, op.netezire);
     if (surse.empty()) {
         avert << tr("A relief is made from pictures (height maps) and closed shapes.");
