@@ -90,7 +90,9 @@ TEST_F(Relief, FinisareFaraDegrosare) {
     EXPECT_FALSE(r2[0].miscari.empty());
     op->adancime = 6;
     op->scula = scula(3, 1, "sferica").in_dict();
-    for (const QString& a : genereaza(d, op, m)[0].avertismente)
+    // The results held: a range over a member of a temporary outlives it.
+    const auto r3 = genereaza(d, op, m);
+    for (const QString& a : r3[0].avertismente)
         EXPECT_FALSE(a.startsWith("Without"));
 }
 
