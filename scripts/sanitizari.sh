@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the whole test suite with AddressSanitizer and UndefinedBehaviorSanitizer
 # into build-san/ and runs it through ctest; any finding fails the run. Run it
-# before resolving an issue that touches a reader or the numeric core.
-# Extra arguments go to ctest (for example: -R Formule).
+# before resolving any issue that touches C++. Extra arguments go to ctest (for
+# example: -R Formule); the replays of every fuzz harness over its seeds and
+# past failures (the tests Fuzz.*) run whatever they select.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/instaleaza.sh
@@ -27,3 +28,6 @@ cd "$dir"
 # A sanitized test process takes several times the memory of a normal one:
 # as many at once as compile jobs.
 ctest --output-on-failure -j"$jobs" "$@"
+if [ $# -gt 0 ]; then
+  ctest --output-on-failure -j"$jobs" -R '^Fuzz\.'
+fi

@@ -1,6 +1,7 @@
 #include "ajutor/suport.h"
 
 #include "ajutor/logo.h"
+#include "baza/obiecte.h"
 #include "comenzi/dialoguri.h"
 #include "editor/editor.h"
 #include "icoane/icoane.h"
@@ -154,6 +155,10 @@ void _Trimitere::_raspuns(QNetworkReply* r) {
 }
 
 // ---------------------------------------------------------------------------
+
+DialogScrieNe::~DialogScrieNe() {
+    obiecte::desprinde_copiii(this);
+}
 
 DialogScrieNe::DialogScrieNe(QWidget* fereastra, editor::Editor& editor,
                              comenzi::Dialoguri* dialoguri)

@@ -82,6 +82,7 @@ public:
     // `dialoguri` opens the mail link; the process's hooks when none.
     DialogScrieNe(QWidget* fereastra, editor::Editor& editor,
                   comenzi::Dialoguri* dialoguri = nullptr);
+    ~DialogScrieNe() override;
 
     QString _nume_desen() const;
     void _tip();

@@ -4,6 +4,7 @@
 #include "app/app.h"
 
 #include "ajutor/logo.h"
+#include "baza/obiecte.h"
 #include "calcul/calcul.h"
 #include "comenzi/bara_panouri.h"
 #include "comenzi/comenzi.h"
@@ -101,6 +102,7 @@ Fereastra::Fereastra()
 }
 
 Fereastra::~Fereastra() {
+    obiecte::desprinde_copiii(this);
     qApp->removeEventFilter(this);
     // What works on the editor goes before it.
     for (auto& [cheie, dock] : docuri)

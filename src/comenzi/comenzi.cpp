@@ -1,5 +1,6 @@
 #include "comenzi/comenzi.h"
 
+#include "baza/obiecte.h"
 #include "baza/texte.h"
 #include "limbi/limbi.h"
 
@@ -120,6 +121,10 @@ QString _stil() {
         "QListWidget::item { padding:6px 8px; border-radius:6px; }\n"
         "QListWidget::item:selected { background:#e3edfc; color:#123a78; }\n"
         "QLabel { color:#6b7480; font-size:8.5pt; padding:4px 10px; }\n");
+}
+
+CautareComenzi::~CautareComenzi() {
+    obiecte::desprinde_copiii(this);
 }
 
 CautareComenzi::CautareComenzi(QMainWindow* fereastra_)

@@ -50,6 +50,7 @@ class CautareComenzi : public QDialog {
 
 public:
     explicit CautareComenzi(QMainWindow* fereastra);
+    ~CautareComenzi() override;
 
     // Fresh commands, placed over the window, empty query, shown.
     void deschide();

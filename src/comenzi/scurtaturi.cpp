@@ -1,5 +1,6 @@
 #include "comenzi/scurtaturi.h"
 
+#include "baza/obiecte.h"
 #include "baza/texte.h"
 #include "icoane/icoane.h"
 #include "limbi/limbi.h"
@@ -200,10 +201,7 @@ DialogScurtaturi::DialogScurtaturi(Scurtaturi& registru, QWidget* parent)
 }
 
 DialogScurtaturi::~DialogScurtaturi() {
-    // Hiding a dialog destroyed while shown takes the focus from a key field,
-    // which reports a change once this object's members are gone.
-    for (const auto& [cod, camp] : campuri)
-        camp->disconnect(this);
+    obiecte::desprinde_copiii(this);
 }
 
 Taste DialogScurtaturi::taste() const {

@@ -1,5 +1,6 @@
 #include "fereastra_post/fereastra_post.h"
 
+#include "baza/obiecte.h"
 #include "comenzi/dialoguri.h"
 #include "fereastra_post/fereastra_post_intern.h"
 #include "icoane/icoane.h"
@@ -35,6 +36,10 @@ QWidget* panou(QVBoxLayout*& lay) {
 }
 
 } // namespace
+
+DialogPost::~DialogPost() {
+    obiecte::desprinde_copiii(this);
+}
 
 DialogPost::DialogPost(QWidget* parinte, const QString& alege) : QDialog(parinte) {
     setWindowTitle(limbi::tr("Postprocessors"));

@@ -57,6 +57,7 @@ class DialogPost : public QDialog {
 
 public:
     explicit DialogPost(QWidget* parinte = nullptr, const QString& alege = QString());
+    ~DialogPost() override;
 
     // The working copy; never the listed record's own mapping.
     std::optional<model::Json> date;

@@ -1,5 +1,6 @@
 #include "fereastra_profiluri/fereastra_profiluri.h"
 
+#include "baza/obiecte.h"
 #include "cam/lucrare.h"
 #include "comenzi/dialoguri.h"
 #include "fereastra_post/fereastra_post_intern.h"
@@ -70,6 +71,10 @@ QDoubleSpinBox* _numar(double minim, double maxim, const QString& sufix, int zec
     s->setSuffix(sufix);
     s->setKeyboardTracking(false);
     return s;
+}
+
+DialogProfiluri::~DialogProfiluri() {
+    obiecte::desprinde_copiii(this);
 }
 
 DialogProfiluri::DialogProfiluri(QWidget* parinte, const QString& alege) : QDialog(parinte) {

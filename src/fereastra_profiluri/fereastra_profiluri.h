@@ -37,6 +37,7 @@ class DialogProfiluri : public QDialog {
 public:
     // `alege`: the profile to select first; empty: the active one.
     explicit DialogProfiluri(QWidget* parinte = nullptr, const QString& alege = QString());
+    ~DialogProfiluri() override;
 
     // The record shown; the tool library writes into this very record.
     std::shared_ptr<profiluri::Profil> profil;

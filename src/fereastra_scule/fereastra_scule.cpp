@@ -1,5 +1,6 @@
 #include "fereastra_scule/fereastra_scule.h"
 
+#include "baza/obiecte.h"
 #include "comenzi/dialoguri.h"
 #include "icoane/icoane.h"
 #include "limbi/limbi.h"
@@ -31,6 +32,10 @@ bool inainte(const QString& a, const QString& b) {
 }
 
 } // namespace
+
+DialogScule::~DialogScule() {
+    obiecte::desprinde_copiii(this);
+}
 
 DialogScule::DialogScule(QWidget* parinte, profiluri::Profil* profil_)
     : QDialog(parinte), profil(profil_) {

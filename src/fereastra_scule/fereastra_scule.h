@@ -76,6 +76,7 @@ class DialogMateriale : public QDialog {
 
 public:
     DialogMateriale(QWidget* parinte, const QStringList& nume);
+    ~DialogMateriale() override;
     QStringList materiale() const;
 
     QListWidget* lista;
@@ -94,6 +95,7 @@ class DialogPotrivire : public QDialog {
 
 public:
     DialogPotrivire(QWidget* parinte, const QStringList& straine, const QStringList& ale_mele);
+    ~DialogPotrivire() override;
     // Foreign name -> the name its data go to, in the order of the foreign names.
     std::vector<std::pair<QString, QString>> potrivire() const;
 
@@ -106,6 +108,7 @@ class DialogScule : public QDialog {
 public:
     // `profil` is the caller's record, changed on Save; none: the active profile.
     explicit DialogScule(QWidget* parinte = nullptr, profiluri::Profil* profil = nullptr);
+    ~DialogScule() override;
 
     profiluri::Profil* profil;
     std::vector<SculaPtr> scule;

@@ -5,6 +5,8 @@
 #include "fereastra_scule/fereastra_scule.h"
 #include "limbi/limbi.h"
 
+#include "baza/obiecte.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -14,6 +16,10 @@
 namespace fereastra_scule {
 
 using model::Json;
+
+DialogPotrivire::~DialogPotrivire() {
+    obiecte::desprinde_copiii(this);
+}
 
 DialogPotrivire::DialogPotrivire(QWidget* parinte, const QStringList& straine,
                                  const QStringList& ale_mele)

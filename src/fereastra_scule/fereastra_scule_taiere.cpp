@@ -3,6 +3,7 @@
 #include "fereastra_scule/fereastra_scule.h"
 
 #include "baza/numere.h"
+#include "baza/obiecte.h"
 #include "comenzi/dialoguri.h"
 #include "limbi/limbi.h"
 
@@ -146,6 +147,10 @@ void DialogScule::_sterge_valori_material() {
 
 // ---------------------------------------------------------------------------
 // The materials list
+
+DialogMateriale::~DialogMateriale() {
+    obiecte::desprinde_copiii(this);
+}
 
 DialogMateriale::DialogMateriale(QWidget* parinte, const QStringList& nume) : QDialog(parinte) {
     setWindowTitle(limbi::tr("Materials"));

@@ -5,6 +5,7 @@
 #include "fereastra_sim/fereastra_sim.h"
 
 #include "baza/numere.h"
+#include "baza/obiecte.h"
 #include "icoane/icoane.h"
 #include "limbi/limbi.h"
 #include "limbi/tema.h"
@@ -164,7 +165,9 @@ FereastraSim::FereastraSim(QWidget* parinte, const QString& titlu, const Pregati
     _du_la(prog->total);
 }
 
-FereastraSim::~FereastraSim() = default;
+FereastraSim::~FereastraSim() {
+    obiecte::desprinde_copiii(this);
+}
 
 QAction* FereastraSim::_actiune(const QString& icoana_, const QString& text, const QString& sfat,
                                 std::function<void()> fn, const QString& tasta) {

@@ -1,6 +1,7 @@
 #include "fereastra_variante/fereastra_variante.h"
 
 #include "baza/numere.h"
+#include "baza/obiecte.h"
 #include "editor/editor.h"
 #include "limbi/limbi.h"
 
@@ -178,7 +179,9 @@ DialogVariante::DialogVariante(Gazda& app_, QWidget* parinte)
     _verifica();
 }
 
-DialogVariante::~DialogVariante() = default;
+DialogVariante::~DialogVariante() {
+    obiecte::desprinde_copiii(this);
+}
 
 comenzi::Dialoguri& DialogVariante::dlg() {
     return app.dialoguri();

@@ -4,6 +4,7 @@
 #include "panou_cam/dialog_operatie.h"
 
 #include "baza/numere.h"
+#include "baza/obiecte.h"
 #include "cam/scule.h"
 #include "comenzi/dialoguri.h"
 #include "fereastra_scule/fereastra_scule.h"
@@ -140,6 +141,10 @@ const DialogOperatie::Rand* DialogOperatie::rand(const QString& cheie) const {
     for (const Rand& r : randuri)
         if (r.cheie == cheie) return &r;
     return nullptr;
+}
+
+DialogOperatie::~DialogOperatie() {
+    obiecte::desprinde_copiii(this);
 }
 
 DialogOperatie::DialogOperatie(const lucrare::Operatie& op_, const lucrare::Material& material,

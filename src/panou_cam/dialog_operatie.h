@@ -57,6 +57,7 @@ public:
     DialogOperatie(const lucrare::Operatie& op, const lucrare::Material& material,
                    const QStringList& selectie, const Layere& layere = {},
                    QWidget* parinte = nullptr, Relief3D relief_3d = {}, Automat automat = {});
+    ~DialogOperatie() override;
 
     Relief3D relief_3d;
     Automat automat;

@@ -141,6 +141,7 @@ class DialogListaPiese : public QDialog {
 public:
     DialogListaPiese(variante::Tabel tabel, const QString& nume_fisier, QWidget* parinte,
                      const QString& layer_text);
+    ~DialogListaPiese() override;
 
     variante::Tabel tabel;
     DictOrdonat<QString, QComboBox*> c;

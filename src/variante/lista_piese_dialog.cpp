@@ -5,6 +5,7 @@
 #include "variante/lista_piese.h"
 
 #include "baza/numere.h"
+#include "baza/obiecte.h"
 #include "formule/formule.h"
 #include "limbi/limbi.h"
 #include "model/model.h"
@@ -60,6 +61,10 @@ QString _litera(int i) {
         r.prepend(QChar(u'A' + rest));
     }
     return r;
+}
+
+DialogListaPiese::~DialogListaPiese() {
+    obiecte::desprinde_copiii(this);
 }
 
 DialogListaPiese::DialogListaPiese(variante::Tabel tabel_, const QString& nume_fisier,

@@ -172,6 +172,21 @@ TEST_F(Fereastra, NewCopyAndDelete) {
     EXPECT_EQ(w.curenta->grup, "");
 }
 
+// The window goes away while a field still holds an edit (its owner closing
+// under it): Qt hides it on the way down, the field loses its focus and says
+// its edit is finished, and nothing of the half-destroyed window may answer.
+TEST_F(Fereastra, DestroyedWhileAFieldIsEditedReachesNothing) {
+    profil("A", {unealta("One", "cilindrica", 6, 1)});
+    auto& w = fereastra();
+    clic(rand("T1"));
+    const auto s = w.curenta;
+    w.nume->setFocus();
+    ASSERT_TRUE(w.nume->hasFocus());
+    QTest::keyClicks(w.nume, "Edited");
+    d.reset();
+    EXPECT_EQ(s->nume, "One");
+}
+
 TEST_F(Fereastra, ChipLoadHint) {
     profil("A", {unealta("Six", "cilindrica", 6, 1)});
     auto& w = fereastra();

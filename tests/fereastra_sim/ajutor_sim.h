@@ -61,6 +61,7 @@ inline Pregatit pregatit(const QString& text, std::vector<simulare::Problema> pr
 class MediuSim : public MediuCam {
 protected:
     comenzi::Dialoguri vechi = comenzi::dialoguri();
+    std::function<int64_t()> ceas_vechi = fereastra_sim::ceas_ms;
     QStringList avertismente;
     int64_t ceas = 0;
 
@@ -73,6 +74,7 @@ protected:
     }
     void TearDown() override {
         comenzi::dialoguri() = vechi;
+        fereastra_sim::ceas_ms = ceas_vechi;
         MediuCam::TearDown();
     }
 };

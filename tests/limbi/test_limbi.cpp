@@ -17,6 +17,7 @@ class Limbi : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     QString setare;
+    std::function<QString()> setare_veche = limbi::citeste_setarea;
 
     void SetUp() override {
         limbi::folder_fortat = dir.path();
@@ -25,6 +26,7 @@ protected:
         limbi::_descarca();
     }
     void TearDown() override {
+        limbi::citeste_setarea = setare_veche;
         limbi::folder_fortat.clear();
         setenv("QUILVANE_LIMBA", "en", 1);
         limbi::_descarca();

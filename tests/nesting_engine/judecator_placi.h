@@ -13,6 +13,7 @@
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>
+#include <boost/multiprecision/cpp_int.hpp>
 #pragma GCC diagnostic pop
 
 #include <algorithm>
@@ -27,7 +28,11 @@ namespace judecator_placi {
 namespace bg = boost::geometry;
 using Punct = bg::model::d2::point_xy<double>;
 using Poligon = bg::model::polygon<Punct>;
-using PunctI = bg::model::d2::point_xy<long long>;
+// Boost's integer overlay multiplies up to three or four coordinates: in 64
+// bits that overflows past a few metres on the grid below. 128 bits that
+// throw on overflow keep it exact, or refuse the case.
+using Intreg = boost::multiprecision::checked_int128_t;
+using PunctI = bg::model::d2::point_xy<Intreg>;
 using PoligonI = bg::model::polygon<PunctI>;
 
 // Boost 1.74's overlay in doubles can take two rotated outlines that touch
@@ -40,18 +45,31 @@ inline double suprapunere(const Poligon& a, const Poligon& b, double toleranta) 
     for (const Poligon& x : in)
         d += bg::area(x);
     if (d <= toleranta) return d;
-    const auto grila = [](const Poligon& p) {
+    // Measured from the pair's own corner, so that sheet positions do not
+    // count against the range.
+    bg::model::box<Punct> cutie;
+    bg::envelope(a, cutie);
+    bg::expand(cutie, bg::return_envelope<bg::model::box<Punct>>(b));
+    const double x0 = cutie.min_corner().x(), y0 = cutie.min_corner().y();
+    const auto grila = [&](const Poligon& p) {
         PoligonI q;
         for (const Punct& x : p.outer())
-            q.outer().push_back(PunctI(std::llround(x.x() * 1e5), std::llround(x.y() * 1e5)));
+            q.outer().push_back(PunctI(Intreg(std::llround((x.x() - x0) * 1e5)),
+                                       Intreg(std::llround((x.y() - y0) * 1e5))));
         bg::correct(q);
         return q;
     };
     std::vector<PoligonI> ini;
-    bg::intersection(grila(a), grila(b), ini);
     double g = 0;
-    for (const PoligonI& x : ini)
-        g += static_cast<double>(bg::area(x)) / 1e10;
+    try {
+        bg::intersection(grila(a), grila(b), ini);
+        for (const PoligonI& x : ini)
+            g += static_cast<double>(bg::area(x)) / 1e10;
+    } catch (const std::overflow_error&) {
+        // Outside the exact range the judge has no verdict of its own: the
+        // overlap counts as the doubles measured it.
+        return d;
+    }
     const double rotunjire = (bg::perimeter(a) + bg::perimeter(b)) * 1e-5;
     return g <= toleranta + rotunjire ? std::min(g, toleranta) : std::min(d, g);
 }

@@ -17,7 +17,19 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+// The hooks a test sets are put back when it ends: a later start-up must not
+// call into a test that is gone.
+struct CarligePornire {
+    std::function<void(const QString&, const QString&)> cutie = app::cutie_eroare;
+    std::function<double()> ceas = app::ceas;
+    ~CarligePornire() {
+        app::cutie_eroare = cutie;
+        app::ceas = ceas;
+    }
+};
+
 TEST(Pornire, OEroareLaPornireAjungeInJurnalSiCodulDeIesireONumeste) {
+    const CarligePornire carlige;
     QTemporaryDir dir;
     qputenv("LOCALAPPDATA", dir.path().toUtf8());
     QString cutie;
@@ -47,6 +59,7 @@ TEST(Pornire, CuSiteulCareNuRaspundeProgramulIeseIndataCuJurnalulGol) {
     qputenv("LOCALAPPDATA", dir.path().toUtf8());
     qputenv("HALVORIN_ACTUALIZARI", "1");
     actualizari::URL = server.adresa("/versiuni.json");
+    const CarligePornire carlige;
     app::ceas = [] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
             .count();
