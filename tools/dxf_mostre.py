@@ -8,7 +8,7 @@ shear of a rotated block inside an unevenly scaled one), the placement of
 every text, and the counts of the entity types left out.
 
 Run with Debian's interpreter (it has python3-ezdxf):
-    /usr/bin/python3 tools/dxf_mostre.py
+    /usr/bin/python3 tools/dxf_mostre.py [NAME...]
 """
 
 import json
@@ -228,6 +228,32 @@ def mostra_bomba():
     return doc
 
 
+def mostra_mtext_coloane():
+    """Texts in columns: R2018 writes each column block after its MTEXT's own
+    groups, as an embedded object that reuses their codes."""
+    doc = ezdxf.new("R2018")
+    msp = doc.modelspace()
+    msp.add_mtext_static_columns(["HELLO", "second column"], width=60, gutter_width=5,
+                                 height=30, dxfattribs={"insert": (100, 50), "char_height": 5})
+    # Turned by its direction vector, which the column block repeats.
+    msp.add_mtext_static_columns(["A", "B", "C"], width=20, gutter_width=2, height=10,
+                                 dxfattribs={"insert": (-40, 10), "char_height": 2.5,
+                                             "text_direction": (math.cos(math.radians(30)),
+                                                                math.sin(math.radians(30)), 0)})
+    m = msp.add_mtext_dynamic_auto_height_columns(
+        "Auto height\\Pcolumns " * 5, width=40, gutter_width=4, height=12, count=2,
+        dxfattribs={"insert": (0, -60), "char_height": 3.5})
+    m.dxf.text_direction = (0, 1, 0)
+    m.dxf.discard("rotation")
+    b = doc.blocks.new("ETICHETA")
+    b.add_mtext_static_columns(["in", "block"], width=15, gutter_width=1, height=8,
+                               dxfattribs={"insert": (1, 2), "char_height": 2})
+    msp.add_blockref("ETICHETA", (300, 0), dxfattribs={"rotation": 90, "xscale": 2,
+                                                       "yscale": 2})
+    msp.add_mtext("plain", dxfattribs={"insert": (7, 8), "char_height": 1.5, "rotation": 15})
+    return doc
+
+
 def text_pus(e, m):
     """Insertion point, height, angle and width of a TEXT or MTEXT placed by m."""
     if e.dxftype() == "MTEXT":
@@ -296,8 +322,13 @@ def scrie(nume, doc, fmt="asc", cu_lectura=True):
             f.write("\n]}\n")
 
 
-def main():
+def main(alese):
+    """Every fixture, or only those named on the command line."""
     os.makedirs(DATE, exist_ok=True)
+    if alese:
+        for nume in alese:
+            scrie(nume, globals()["mostra_" + nume]())
+        return 0
     for v in ("R12", "R2000", "R2004", "R2007", "R2010", "R2013", "R2018"):
         scrie("versiune_" + v, mostra_versiune(v))
     scrie("binar", mostra_versiune("R2010"), fmt="bin")
@@ -314,8 +345,9 @@ def main():
     scrie("adanc11", mostra_adanc(11), cu_lectura=False)
     scrie("ciclu", mostra_ciclu(), cu_lectura=False)
     scrie("bomba", mostra_bomba(), cu_lectura=False)
+    scrie("mtext_coloane", mostra_mtext_coloane())
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv[1:]))

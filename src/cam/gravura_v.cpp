@@ -226,6 +226,75 @@ Axa _taie_la(const Axa& a, double rc) {
     return r;
 }
 
+Axa _rafineaza(const Axa& a, const GEOSGeometry* marg, double rc, double tol) {
+    // Points added along each piece: (position 0…1, true distance).
+    std::vector<std::vector<std::pair<double, double>>> adaugate(a.size());
+    struct Bucata {
+        std::size_t k;
+        double t0, t1, d0, d1;
+    };
+    std::vector<Bucata> de_vazut;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        const double L = dist(a.A[k], a.B[k]);
+        // The distance changes by at most the length travelled: a piece whose
+        // ends are that far beyond the reach never comes within it.
+        if (L > 1e-9 && (a.dA[k] + a.dB[k] - L) / 2.0 <= rc)
+            de_vazut.push_back({k, 0.0, 1.0, a.dA[k], a.dB[k]});
+    }
+    auto punct = [&](std::size_t k, double t) {
+        return Punct2{a.A[k].x + (a.B[k].x - a.A[k].x) * t, a.A[k].y + (a.B[k].y - a.A[k].y) * t};
+    };
+    // Along a Voronoi edge the distance is convex, so a midpoint within tol of
+    // the chord bounds the whole piece within 2·tol; 40 halvings reach below
+    // a nanometre on any piece.
+    for (int runda = 0; runda < 40 && !de_vazut.empty(); ++runda) {
+        std::vector<Punct2> mijloace;
+        mijloace.reserve(de_vazut.size());
+        for (const Bucata& b : de_vazut)
+            mijloace.push_back(punct(b.k, (b.t0 + b.t1) / 2.0));
+        const std::vector<double> dm = geos::distante_indexate(mijloace, marg);
+        std::vector<Bucata> urmatoare;
+        for (std::size_t i = 0; i < de_vazut.size(); ++i) {
+            const Bucata& b = de_vazut[i];
+            if (!((b.d0 + b.d1) / 2.0 - dm[i] > tol)) continue;
+            const double tm = (b.t0 + b.t1) / 2.0;
+            adaugate[b.k].push_back({tm, dm[i]});
+            const double L = dist(a.A[b.k], a.B[b.k]) * (b.t1 - b.t0) / 2.0;
+            if ((b.d0 + dm[i] - L) / 2.0 <= rc) urmatoare.push_back({b.k, b.t0, tm, b.d0, dm[i]});
+            if ((dm[i] + b.d1 - L) / 2.0 <= rc) urmatoare.push_back({b.k, tm, b.t1, dm[i], b.d1});
+        }
+        de_vazut = std::move(urmatoare);
+    }
+    Axa r;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        std::vector<std::pair<double, double>>& p = adaugate[k];
+        if (p.empty()) {
+            r.A.push_back(a.A[k]);
+            r.B.push_back(a.B[k]);
+            r.dA.push_back(a.dA[k]);
+            r.dB.push_back(a.dB[k]);
+            continue;
+        }
+        std::sort(p.begin(), p.end());
+        Punct2 de_la = a.A[k];
+        double d_de_la = a.dA[k];
+        for (const auto& [t, d] : p) {
+            const Punct2 q = punct(k, t);
+            r.A.push_back(de_la);
+            r.B.push_back(q);
+            r.dA.push_back(d_de_la);
+            r.dB.push_back(d);
+            de_la = q;
+            d_de_la = d;
+        }
+        r.A.push_back(de_la);
+        r.B.push_back(a.B[k]);
+        r.dA.push_back(d_de_la);
+        r.dB.push_back(a.dB[k]);
+    }
+    return r;
+}
+
 std::vector<Lant> _lanturi(const Axa& a) {
     std::unordered_map<CheieXY, int, HashXY> noduri;
     std::vector<Punct2> xy;
@@ -363,7 +432,11 @@ Linii _axe(const Arie& arie, double tan_a, double rc, double pas) {
 
         Axa ax = _axa_poligon(p.get(), pas_p);
         if (ax.size() == 0) continue;
-        ax = _taie_la(ax, rc);
+        // Between its ends a piece's true distance can fall well below the
+        // line between their distances (a long edge beside a reflex corner):
+        // cut at that line, or follow it, and the cone passes the outline.
+        const geos::Geometrie marg = geos::frontiera(p.get());
+        ax = _taie_la(_rafineaza(ax, marg.get(), rc, TOL_DISTANTA), rc);
 
         std::vector<Punct2> varfuri;
         for (const GEOSGeometry* i : inele) {

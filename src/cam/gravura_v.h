@@ -29,12 +29,13 @@ namespace gravura_v {
 
 // ---- constants ----
 
-inline constexpr double PAS_AXA = 0.2;     // mm, default outline sampling step
-inline constexpr int PUNCTE_MAX = 3000;    // sample points per polygon, about
-inline constexpr double TOL_3D = 0.01;     // mm, simplification of a centre line
-inline constexpr double CRESTA = 0.05;     // mm, ridge left between tip passes
-inline constexpr double ARIE_MIN = 0.01;   // mm², an area this small counts as none
-inline constexpr double ARIE_VARF = 100.0; // mm², flat bottom the tip alone clears
+inline constexpr double PAS_AXA = 0.2;         // mm, default outline sampling step
+inline constexpr int PUNCTE_MAX = 3000;        // sample points per polygon, about
+inline constexpr double TOL_3D = 0.01;         // mm, simplification of a centre line
+inline constexpr double TOL_DISTANTA = 0.0025; // mm, a piece's distance against its chord
+inline constexpr double CRESTA = 0.05;         // mm, ridge left between tip passes
+inline constexpr double ARIE_MIN = 0.01;       // mm², an area this small counts as none
+inline constexpr double ARIE_VARF = 100.0;     // mm², flat bottom the tip alone clears
 inline constexpr double AUTO_FRACTIE = 0.5;
 inline constexpr double AUTO_MAX = 12.0; // mm
 inline constexpr double AUTO_CASTIG = 0.1;
@@ -81,6 +82,12 @@ Axa _axa_poligon(const GEOSGeometry* p, double pas);
 using P3 = std::array<double, 3>;
 using Lant = std::vector<P3>;
 
+// Pieces split where the true distance to the boundary `marg` falls more than
+// `tol` below the line between their ends' distances, so that depths taken
+// along a piece never reach past the outline; the parts of a piece stay in
+// its place, from its start to its end. Pieces that cannot come within `rc`
+// stay whole.
+Axa _rafineaza(const Axa& a, const GEOSGeometry* marg, double rc, double tol);
 // Whole pieces within `rc` first, then the pieces cut where the interpolated
 // distance reaches `rc`, each from its end within reach.
 Axa _taie_la(const Axa& a, double rc);

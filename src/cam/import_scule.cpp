@@ -3,12 +3,15 @@
 #include "baza/numere.h"
 #include "limbi/limbi.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <numbers>
 #include <set>
 #include <sqlite3.h>
@@ -80,7 +83,7 @@ int progres(void* p) {
     return std::chrono::steady_clock::now() - start > TIMP_MAXIM ? 1 : 0;
 }
 
-QString uri(const QString& cale) {
+QString uri(const QString& cale, bool imutabil) {
     QString c = QFileInfo(cale).absoluteFilePath();
     c.replace(u'\\', u'/');
     QString r;
@@ -97,7 +100,29 @@ QString uri(const QString& cale) {
     // The empty authority keeps a path beginning with "//" from naming a host.
     // immutable: a read-only connection to a WAL database would otherwise make
     // its -wal and -shm files beside it.
-    return QStringLiteral("file://") + r + QStringLiteral("?mode=ro&immutable=1");
+    return QStringLiteral("file://") + r +
+           (imutabil ? QStringLiteral("?mode=ro&immutable=1") : QStringLiteral("?mode=ro"));
+}
+
+// A database whose newest rows sit in the -wal beside it: read immutable, it
+// would lose them, and read otherwise the engine writes beside the user's
+// files. Both are copied into a folder of our own, made in `dosar`; the
+// copy's path, or nothing when there is no -wal to read.
+std::optional<QString> copie_cu_wal(const QString& cale, std::unique_ptr<QTemporaryDir>& dosar) {
+    const QString wal = cale + QStringLiteral("-wal");
+    if (QFileInfo(wal).size() <= 0) return std::nullopt;
+    const auto necitit = [](const QString& e) {
+        return EroareBiblioteca(tr("The file could not be read: {e}", {{QStringLiteral("e"), e}}));
+    };
+    dosar = std::make_unique<QTemporaryDir>();
+    if (!dosar->isValid()) throw necitit(dosar->errorString());
+    const QString copie = dosar->filePath(QStringLiteral("copie.vtdb"));
+    for (const auto& [de, la] : {std::pair{cale, copie}, std::pair{wal, copie + "-wal"}}) {
+        QFile f(de);
+        if (!f.copy(la)) throw necitit(f.errorString());
+        QFile::setPermissions(la, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    return copie;
 }
 
 } // namespace
@@ -243,7 +268,9 @@ Rezultat citeste(const QString& cale) {
     const auto necitit = [](const QString& e) {
         return EroareBiblioteca(tr("The file could not be read: {e}", {{QStringLiteral("e"), e}}));
     };
-    const QByteArray nume = uri(cale).toUtf8();
+    std::unique_ptr<QTemporaryDir> dosar;
+    const std::optional<QString> copie = copie_cu_wal(cale, dosar);
+    const QByteArray nume = uri(copie.value_or(cale), !copie).toUtf8();
     if (sqlite3_open_v2(nume.constData(), &con, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) !=
         SQLITE_OK) {
         const QString e =

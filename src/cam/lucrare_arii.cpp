@@ -3,9 +3,11 @@
 // exact source segments, the corners and the paths.
 
 #include "cam/lucrare.h"
+#include "cam/lucrare_intern.h"
 
 #include "calcul/calcul.h"
 #include "geometrie/geometrie.h"
+#include "limbi/limbi.h"
 #include "operatii/operatii.h"
 #include "potrivire/arce.h"
 #include "text_curbe/text_curbe.h"
@@ -28,21 +30,39 @@ bool e_text(const model::Forma& f) {
     return f.tip == model::TEXT;
 }
 
+enum class Gresit { nimic, inaltime, pozitie, unghi };
+
+bool numar(const ValoriEvaluate& v, const QString& camp) {
+    auto it = v.constFind(camp);
+    return it != v.cend() && std::isfinite(*it);
+}
+
+// The height a text is outlined at: never below 0.001 mm.
+double inaltime(const ValoriEvaluate& v) {
+    return std::max(v.value(QStringLiteral("h")), 0.001);
+}
+
+// Which of the fields a text is placed by is missing or not a finite number.
+Gresit gresit(const ValoriEvaluate* v) {
+    if (!v || !v->contains(QStringLiteral("h")) || !std::isfinite(inaltime(*v)))
+        return Gresit::inaltime;
+    if (!numar(*v, QStringLiteral("x")) || !numar(*v, QStringLiteral("y"))) return Gresit::pozitie;
+    if (!std::isfinite(v->value(QStringLiteral("a"), 0.0)) ||
+        !std::isfinite(geometrie::lat_text(*v)))
+        return Gresit::unghi;
+    return Gresit::nimic;
+}
+
 // The outline rings of a text from its fields, or none when a field it is
 // placed by is missing or not finite.
 std::optional<std::vector<text_curbe::Inel>> inele_text(const model::Forma& f,
                                                         const calcul::Calcul& calc) {
     const ValoriEvaluate* v = valori(f, calc);
-    if (!v || !v->contains(QStringLiteral("h")) || !v->contains(QStringLiteral("x")) ||
-        !v->contains(QStringLiteral("y")))
-        return std::nullopt;
-    const double h = std::max(v->value(QStringLiteral("h")), 0.001);
+    if (gresit(v) != Gresit::nimic) return std::nullopt;
+    const double h = inaltime(*v);
     const double x = v->value(QStringLiteral("x")), y = v->value(QStringLiteral("y"));
     const double a = v->value(QStringLiteral("a"), 0.0);
-    const double kx = geometrie::lat_text(*v);
-    for (double n : {h, x, y, a, kx})
-        if (!std::isfinite(n)) return std::nullopt;
-    return text_curbe::inele_text(f.text, f.font, h, x, y, a, kx);
+    return text_curbe::inele_text(f.text, f.font, h, x, y, a, geometrie::lat_text(*v));
 }
 
 bool finite(const std::vector<Punct2>& pts) {
@@ -62,6 +82,34 @@ trasee::Arie poligon_inel(const std::vector<Punct3>& vf) {
 }
 
 } // namespace
+
+QStringList intern::texte_gresite(const Forme& forme, const calcul::Calcul& calc) {
+    QStringList r;
+    for (const model::FormaPtr& f : forme) {
+        if (!e_text(*f)) continue;
+        const QString n = f->nume;
+        switch (gresit(valori(*f, calc))) {
+        case Gresit::inaltime:
+            r.append(limbi::tr(
+                "The height of text {n} is missing or not a number: the text is left out.",
+                {{"n", n}}));
+            break;
+        case Gresit::pozitie:
+            r.append(limbi::tr(
+                "The position of text {n} is missing or not a number: the text is left out.",
+                {{"n", n}}));
+            break;
+        case Gresit::unghi:
+            r.append(
+                limbi::tr("The angle or width of text {n} is not a number: the text is left out.",
+                          {{"n", n}}));
+            break;
+        case Gresit::nimic:
+            break;
+        }
+    }
+    return r;
+}
 
 operatii::Inele _varfuri_exacte(const model::Forma& f, const calcul::Calcul& calc) {
     operatii::Inele r;

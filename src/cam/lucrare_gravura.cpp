@@ -195,6 +195,7 @@ std::vector<Rezultat> genereaza_gravura(const OperatieC& op_, const model::Docum
                                             : tr("Layer {l} has no shapes.", {{"l", op.layer}}));
         return {fara_miscari(op_, avert)};
     }
+    avert.append(intern::texte_gresite(fo.forme, calc));
     const Arie arie = arie_forme(fo.forme, calc);
     if (trasee::goala(arie)) {
         avert.append(tr("V engraving works on closed shapes and text."));

@@ -12,6 +12,10 @@ inline QString g(double x) {
     return QString::fromStdString(numere::g(x, 6));
 }
 
+// One warning per chosen text whose height, position, angle or width is
+// missing or not a number (such a text adds nothing to the region).
+QStringList texte_gresite(const Forme& forme, const calcul::Calcul& calc);
+
 inline Rezultat fara_miscari(const OperatieC& op, QStringList avertismente) {
     return Rezultat{op, {}, std::move(avertismente), 0.0, nullptr, {}};
 }

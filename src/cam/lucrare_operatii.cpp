@@ -48,6 +48,26 @@ double cel_mai_scurt(const trasee::Arie& arie) {
     return r;
 }
 
+// The shortest ring the tool's centre follows, where the ramp winds: a
+// profile's offset rings, a pocket's first offset and, in a spiral, every
+// offset after it (the innermost ring is entered first). The drawn contour
+// can be far longer: a hole barely wider than the tool leaves a ring of a
+// few microns. Stops early once a ring is shorter than `scurt`.
+double cel_mai_scurt_taiat(const Operatie& op, const trasee::Arie& arie, double d, double pas,
+                           double scurt) {
+    if (op.tip != QLatin1String("buzunar"))
+        return cel_mai_scurt(trasee::umfla(arie, op.parte == QLatin1String("exterior") ? d : -d));
+    const trasee::Arie a0 = trasee::umfla(arie, -d);
+    double r = cel_mai_scurt(a0);
+    if (op.mod == QLatin1String("zigzag") || !(pas > 0)) return r;
+    for (long k = 1; k <= 10000 && !(r < scurt); ++k) {
+        const trasee::Arie g = trasee::umfla(a0, -static_cast<double>(k) * pas);
+        if (trasee::goala(g)) break;
+        r = std::min(r, cel_mai_scurt(g));
+    }
+    return r;
+}
+
 QString text_rampa() {
     return tr("The ramp winds more than {n} times around the contours; make it shorter.",
               {{"n", static_cast<int64_t>(PASI_MAX)}});
@@ -143,6 +163,7 @@ Rezultat genereaza_op(const OperatieC& op_, const model::Document& doc, const ca
         (void)trasee::gaurire(t, centre, op.adancime, op.ciocanire, s.f_coborare, ordine_op(op, s),
                               rang);
     } else if (op.tip == QLatin1String("profil") && op.parte == QLatin1String("pe_linie")) {
+        av.append(intern::texte_gresite(fo.forme, calc));
         const std::vector<trasee::Drum> drumuri = drumuri_forme(fo.forme, calc);
         if (prea_lunga(op.rampa, nivele.size(), cel_mai_scurt(drumuri))) {
             av.append(text_rampa());
@@ -153,6 +174,7 @@ Rezultat genereaza_op(const OperatieC& op_, const model::Document& doc, const ca
         (void)trasee::pe_linie(t, drumuri, nivele, op.rampa, s.f_coborare, s.f_taiere,
                                ordine_op(op, s), rang);
     } else {
+        av.append(intern::texte_gresite(fo.forme, calc));
         const trasee::Arie arie = arie_forme(fo.forme, calc);
         if (trasee::goala(arie)) {
             av.append(tr("Profiles inside / outside and pockets need closed shapes."));
@@ -163,11 +185,16 @@ Rezultat genereaza_op(const OperatieC& op_, const model::Document& doc, const ca
                 av.append(tr("The open lines among the chosen shapes are left out."));
                 break;
             }
-        if (prea_lunga(op.rampa, nivele.size(), cel_mai_scurt(arie))) {
-            av.append(text_rampa());
-            return fara_miscari(op_, av);
-        }
         const double raza = s.raza_la(op.adancime);
+        if (op.rampa > trasee::EPS && !nivele.empty()) {
+            const double scurt = static_cast<double>(nivele.size()) * op.rampa / PASI_MAX;
+            const double inel =
+                cel_mai_scurt_taiat(op, arie, raza + op.adaos, s.pas_lateral_mm(), scurt);
+            if (prea_lunga(op.rampa, nivele.size(), inel)) {
+                av.append(text_rampa());
+                return fara_miscari(op_, av);
+            }
+        }
         std::optional<std::vector<trasee::Colt>> colturi;
         if (op.dogbone) colturi = colturi_forme(fo.forme, calc);
         const offset_exact::Primitive prim(primitive_forme(fo.forme, calc));

@@ -146,6 +146,7 @@ std::vector<Rezultat> genereaza_relief(const OperatieC& op_, const model::Docume
                                          : tr("Layer {l} has no shapes.", {{"l", op.layer}}));
         return {fara_miscari(op_, avert)};
     }
+    avert.append(intern::texte_gresite(fo.forme, calc));
     const std::vector<relief::Sursa> surse = surse_relief(fo.forme, doc, calc, op.netezire);
     if (surse.empty()) {
         avert << tr("A relief is made from pictures (height maps) and closed shapes.");
@@ -159,6 +160,12 @@ std::vector<Rezultat> genereaza_relief(const OperatieC& op_, const model::Docume
     if (!op.scula_plata.empty())
         sp = scule::Scula::din_dict(op.scula_plata).pe_material(material.tip);
 
+    // Passes bounded as in the other drivers: the roughing's levels reach at
+    // most the relief's depth less the allowance, the finishing's (without a
+    // roughing that cut) the whole depth.
+    const std::optional<QString> treceri_d =
+        sp ? avertisment_treceri(op.adancime - op.adaos, std::min(sp->pas_z, relief::TREAPTA_MAX))
+           : std::nullopt;
     const std::string cheie = cheie_relief(surse, op, material, poz_);
     auto perechea = _MEMORIE_RELIEF().cauta(cheie);
     if (!perechea) {
@@ -168,7 +175,7 @@ std::vector<Rezultat> genereaza_relief(const OperatieC& op_, const model::Docume
                                std::nullopt, _margine_relief(op));
         Miscari m_d, m_f;
         int64_t puncte = 0;
-        if (grila && sp) {
+        if (grila && sp && !treceri_d) {
             trasee::Traseu t(material.safe_z, material.gap);
             if (poz) t.poz = trasee::Poz{poz->x, poz->y, material.safe_z};
             relief::degrosare(t, *grila, sp->raza(), sp->pas_lateral_mm(), sp->pas_z, op.adaos,
@@ -176,7 +183,7 @@ std::vector<Rezultat> genereaza_relief(const OperatieC& op_, const model::Docume
             m_d = std::move(t.m);
             if (!m_d.empty()) poz = trasee::Poz{m_d.back().x, m_d.back().y, m_d.back().z};
         }
-        if (grila) {
+        if (grila && !(m_d.empty() && avertisment_treceri(op.adancime, s.pas_z))) {
             trasee::Traseu t(material.safe_z, material.gap);
             if (poz) t.poz = trasee::Poz{poz->x, poz->y, material.safe_z};
             std::vector<std::optional<double>> nivele;
@@ -197,6 +204,9 @@ std::vector<Rezultat> genereaza_relief(const OperatieC& op_, const model::Docume
                                               std::move(m_d), std::move(m_f), puncte}));
     }
     const auto& [m_d, m_f, puncte] = *perechea;
+    const std::optional<QString> treceri_f =
+        m_d.empty() ? avertisment_treceri(op.adancime, s.pas_z) : std::nullopt;
+    if (treceri_f) avert << *treceri_f;
     if (puncte > relief::MAX_PUNCTE_FINISARE)
         avert << tr("The relief passes would be too many ({n} points); check the tool and the "
                     "stepover.",
@@ -209,7 +219,9 @@ std::vector<Rezultat> genereaza_relief(const OperatieC& op_, const model::Docume
         QStringList av;
         if (sp->tip != QLatin1String("cilindrica"))
             av << tr("The roughing tool must be a flat end mill.");
-        if (m_d.empty())
+        if (treceri_d)
+            av << *treceri_d;
+        else if (m_d.empty())
             av << tr("Roughing: nothing to clear with the {d} mm tool (the relief is shallow or "
                      "narrow).",
                      {{"d", g(sp->diametru)}});
@@ -218,7 +230,7 @@ std::vector<Rezultat> genereaza_relief(const OperatieC& op_, const model::Docume
         d["nume"] = (op.titlu() + QStringLiteral(" · ") + tr("roughing")).toStdString();
         auto op_d = std::make_shared<const Operatie>(Operatie::din_dict(d));
         rez.push_back(Rezultat{op_d, m_d, av, trasee::timp(m_d), op_, {}});
-    } else if (op.adancime > s.pas_z + 1e-6) {
+    } else if (!treceri_f && op.adancime > s.pas_z + 1e-6) {
         avert << tr("Without roughing, the finishing tool goes down in {n} steps.",
                     {{"n", static_cast<int64_t>(trasee::niveluri(op.adancime, s.pas_z).size())}});
     }

@@ -352,9 +352,12 @@ Postprocesor salveaza_propriu(const Json& date) {
     copie["format"] = "qvpost";
     (void)Postprocesor(
         copie); // a definition that does not load is refused before any file is touched
+    // A name written as a number is the name of its text once loaded: the
+    // file name and the older files of that name follow it.
     const Json* n = membru(copie, "nume");
-    const std::optional<QString> nume =
-        n && n->is_string() ? std::optional<QString>(model::ca_text(*n)) : std::nullopt;
+    const std::optional<QString> nume = n && (n->is_string() || model::adevarat(*n))
+                                            ? std::optional<QString>(model::ca_text(*n))
+                                            : std::nullopt;
     const auto al_lui = [&](const QString& cale) {
         auto p = incearca(cale);
         return p && nume && p->nume == *nume;

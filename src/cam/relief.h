@@ -178,8 +178,8 @@ std::vector<std::vector<Punct2>> _randuri(const Arie& domeniu, double pas, doubl
 std::vector<trasee::Poz> _simplifica(const std::vector<trasee::Poz>& p, double tol = TOL_LINIE);
 // Raster finishing at the drop cutter's heights, chains joined where the next
 // row starts close by inside the region; per level, none following the
-// surface. Gives the number of points; above MAX_PUNCTE_FINISARE nothing is
-// appended.
+// surface. Gives the number of points visited over all levels; above
+// MAX_PUNCTE_FINISARE nothing is appended.
 int64_t finisare(trasee::Traseu& t, const Grila& grila, const simulare::Forma& forma, double pas,
                  double unghi, const std::vector<std::optional<double>>& nivele, double f_cob,
                  double f_tai);

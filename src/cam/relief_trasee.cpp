@@ -171,11 +171,13 @@ int64_t finisare(trasee::Traseu& t, const Grila& grila, const simulare::Forma& f
     const double pas_punct = std::max(grila.pas, 0.1);
     std::vector<std::vector<Punct2>> piese = trasee::_randuri(grila.domeniu, pas, unghi);
     if (piese.empty()) return 0;
-    // Counted before any point is made, so a hostile stepover allocates nothing.
+    // Counted before any point is made, so a hostile stepover allocates
+    // nothing; every level visits every point again.
+    const auto treceri = static_cast<int64_t>(std::max<size_t>(1, nivele.size()));
     int64_t numar = 0;
     for (const auto& r : piese)
         numar += esantioane(r.front(), r.back(), pas_punct);
-    if (numar > MAX_PUNCTE_FINISARE) return numar;
+    if (numar > MAX_PUNCTE_FINISARE / treceri) return numar * treceri;
     esantioneaza(piese, pas_punct);
     const geos::Geometrie zona_g =
         geos::tampon(grila.domeniu.get(), pas_punct, 16, geos::Imbinare::rotunda);
@@ -198,7 +200,7 @@ int64_t finisare(trasee::Traseu& t, const Grila& grila, const simulare::Forma& f
             lanturi.push_back(std::move(a));
         }
     }
-    if (numar > MAX_PUNCTE_FINISARE) return numar;
+    if (numar > MAX_PUNCTE_FINISARE / treceri) return numar * treceri;
     std::vector<double> px, py;
     px.reserve(static_cast<size_t>(numar));
     py.reserve(static_cast<size_t>(numar));
@@ -238,7 +240,7 @@ int64_t finisare(trasee::Traseu& t, const Grila& grila, const simulare::Forma& f
                 t.linie(p[s].x, p[s].y, p[s].z, f_tai);
         }
     t.sus();
-    return numar;
+    return numar * treceri;
 }
 
 } // namespace relief

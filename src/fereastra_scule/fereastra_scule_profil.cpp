@@ -156,10 +156,13 @@ void DialogScule::_profil_din_dxf() {
     std::vector<scule::Polilinie> linii;
     try {
         linii = profil_scula::linii_din_dxf(cale);
-    } catch (const Eroare& e) {
+    } catch (const std::exception& e) {
+        // Any error of the reading is this refusal, not only the program's own
+        // (whose what() is its message).
         comenzi::dialoguri().avertisment(
             this, windowTitle(),
-            limbi::tr("The file could not be read: {e}", {{QStringLiteral("e"), e.mesaj()}}));
+            limbi::tr("The file could not be read: {e}",
+                      {{QStringLiteral("e"), QString::fromUtf8(e.what())}}));
         return;
     }
     _pune_profil(linii, QFileInfo(cale).fileName());

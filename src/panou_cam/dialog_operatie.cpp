@@ -229,6 +229,15 @@ DialogOperatie::DialogOperatie(const lucrare::Operatie& op_, const lucrare::Mate
         int gasit = -1;
         for (int i = 1; i < plata->count() && gasit < 0; ++i)
             if (id_scula(plata->itemData(i).value<Json>()) == id_scula(op.scula_plata)) gasit = i;
+        // The built-in tools get new ids at every reading of the library: the
+        // same record under another id is that entry, not a second one.
+        auto fara_id = [](Json j) {
+            j.erase("id");
+            return j;
+        };
+        const Json al_op = fara_id(scule::Scula::din_dict(op.scula_plata).in_dict());
+        for (int i = 1; i < plata->count() && gasit < 0; ++i)
+            if (fara_id(plata->itemData(i).value<Json>()) == al_op) gasit = i;
         if (gasit < 0) {
             const scule::Scula s = scule::Scula::din_dict(op.scula_plata);
             plata->addItem(text(s), date(s.in_dict()));

@@ -6,6 +6,7 @@
 #include "panou_cam/panou_cam.h"
 
 #include "cam/profiluri.h"
+#include "cam/scule.h"
 #include "comenzi/dialoguri.h"
 #include "editor/editor.h"
 #include "limbi/limbi.h"
@@ -73,11 +74,13 @@ void DocherCAM::_noua(const QString& tip, std::optional<double> adancime) {
         op.adaos = 0.5;
         const QString cheie = QStringLiteral("cam/plata_relief");
         if (!s->contains(cheie)) {
-            const auto& bib = profiluri::activ().scule;
-            const auto it = std::find_if(bib.begin(), bib.end(), [](const model::Json& t) {
-                return t.is_object() && t.value("tip", std::string()) == "cilindrica";
+            // The library as the user sees it: the built-in tools when the
+            // profile keeps none, every stored record read tolerantly.
+            const std::vector<scule::Scula> bib = scule::biblioteca();
+            const auto it = std::find_if(bib.begin(), bib.end(), [](const scule::Scula& t) {
+                return t.tip == QLatin1String("cilindrica");
             });
-            op.scula_plata = it == bib.end() ? model::Json::object() : *it;
+            op.scula_plata = it == bib.end() ? model::Json::object() : it->in_dict();
         } else if (const auto sc = scula_tinuta(s->value(cheie).toString())) {
             op.scula_plata = *sc;
         }

@@ -5,7 +5,6 @@
 #include "plansa/plansa.h"
 #include "plansa/plansa_desen_intern.h"
 
-#include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPen>
@@ -113,8 +112,9 @@ void Plansa::paintEvent(QPaintEvent*) {
         }
         if (!gata) {
             _exact_acum = false;
-            QElapsedTimer ceas;
-            ceas.start();
+            // On the canvas's own clock, so that a test decides which path a
+            // later zoom takes.
+            const double inceput = timp_monoton();
             int mx = w / 2, my = h / 2;
             // Asked for here rather than at the first batch, so that the very
             // first picture already fits the largest side the renderer draws.
@@ -148,7 +148,7 @@ void Plansa::paintEvent(QPaintEvent*) {
                 }
             }
             _fundal = Fundal{cheie, imagine, z, tx, ty, mx, my};
-            _cost_fundal = static_cast<double>(ceas.nsecsElapsed()) / 1e9;
+            _cost_fundal = timp_monoton() - inceput;
             p.drawPixmap(QPointF(-mx, -my), imagine);
         }
 

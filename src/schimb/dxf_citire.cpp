@@ -17,11 +17,11 @@ struct Tip {
     std::string_view nume;
     Fel fel;
 };
-constexpr Tip TIPURI[] = {{"LINE", Fel::LINE},       {"CIRCLE", Fel::CIRCLE},
-                          {"ARC", Fel::ARC},         {"LWPOLYLINE", Fel::LWPOLYLINE},
+constexpr Tip TIPURI[] = {{"LINE", Fel::LINE},         {"CIRCLE", Fel::CIRCLE},
+                          {"ARC", Fel::ARC},           {"LWPOLYLINE", Fel::LWPOLYLINE},
                           {"POLYLINE", Fel::POLYLINE}, {"ELLIPSE", Fel::ELLIPSE},
-                          {"SPLINE", Fel::SPLINE},   {"TEXT", Fel::TEXT},
-                          {"MTEXT", Fel::MTEXT},     {"INSERT", Fel::INSERT}};
+                          {"SPLINE", Fel::SPLINE},     {"TEXT", Fel::TEXT},
+                          {"MTEXT", Fel::MTEXT},       {"INSERT", Fel::INSERT}};
 
 std::string_view taie(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
@@ -123,11 +123,11 @@ void Parcurgere::antet() {
             continue;
         }
         if (variabila == u"$ACADVER" && g.cod == 1)
-            a_.versiune = QString::fromLatin1(g.text.data(), static_cast<qsizetype>(g.text.size()))
-                              .trimmed();
+            a_.versiune =
+                QString::fromLatin1(g.text.data(), static_cast<qsizetype>(g.text.size())).trimmed();
         else if (variabila == u"$DWGCODEPAGE" && g.cod == 3)
-            a_.pagina = QString::fromLatin1(g.text.data(), static_cast<qsizetype>(g.text.size()))
-                            .trimmed();
+            a_.pagina =
+                QString::fromLatin1(g.text.data(), static_cast<qsizetype>(g.text.size())).trimmed();
         else if (variabila == u"$INSUNITS" && g.cod == 70 && !taie(g.text).empty())
             a_.ins = intreg(g);
     }
@@ -268,7 +268,7 @@ void Parcurgere::entitate(const Grup& g0, Entitate& e) {
                     else if (x.cod == 20)
                         v.y = numar(x);
                     else if (x.cod == 42)
-                        v.b = numar(x);
+                        v.b = bulge_din_fisier(numar(x));
                     else if (x.cod == 70)
                         flag = intreg(x);
                 }
@@ -321,7 +321,9 @@ void Parcurgere::umple(Entitate& e) {
     }
     for (const Grup& g : grupuri_) {
         const int c = g.cod;
-        if (c >= 1000) break; // extended data follows
+        // Extended data follows, or an embedded object (the column block of a
+        // recent MTEXT) that reuses the entity's own codes.
+        if (c >= 1000 || c == 101) break;
         if (c == 8) {
             e.layer = d_.nume(g.text);
             continue;
@@ -343,7 +345,7 @@ void Parcurgere::umple(Entitate& e) {
             else if (c == 20 && !e.vf.empty())
                 e.vf.back().y = numar(g);
             else if (c == 42 && !e.vf.empty())
-                e.vf.back().b = numar(g);
+                e.vf.back().b = bulge_din_fisier(numar(g));
             else if (c == 38)
                 nr(N38, g);
             else if (c == 70)
@@ -363,12 +365,14 @@ void Parcurgere::umple(Entitate& e) {
                 s->potrivire.back().z = numar(g);
             else if (c == 12 || c == 22 || c == 32) {
                 if (!s->tangenta_start) s->tangenta_start = V3{};
-                (c == 12 ? s->tangenta_start->x : c == 22 ? s->tangenta_start->y
-                                                          : s->tangenta_start->z) = numar(g);
+                (c == 12   ? s->tangenta_start->x
+                 : c == 22 ? s->tangenta_start->y
+                           : s->tangenta_start->z) = numar(g);
             } else if (c == 13 || c == 23 || c == 33) {
                 if (!s->tangenta_sfarsit) s->tangenta_sfarsit = V3{};
-                (c == 13 ? s->tangenta_sfarsit->x : c == 23 ? s->tangenta_sfarsit->y
-                                                            : s->tangenta_sfarsit->z) = numar(g);
+                (c == 13   ? s->tangenta_sfarsit->x
+                 : c == 23 ? s->tangenta_sfarsit->y
+                           : s->tangenta_sfarsit->z) = numar(g);
             } else if (c == 40)
                 s->noduri.push_back(numar(g));
             else if (c == 41)
@@ -447,8 +451,7 @@ Antet Parcurgere::ruleaza(const std::function<void(const Entitate&)>& fiecare) {
         throw model::EroareFisier(limbi::tr("{name} is not a DXF file.", {{"name", ctx_.nume}}));
     for (;;) {
         if (e_zero(g, "EOF")) break;
-        if (!e_zero(g, "SECTION"))
-            stricat(g.linie, limbi::tr("a section was expected"));
+        if (!e_zero(g, "SECTION")) stricat(g.linie, limbi::tr("a section was expected"));
         Grup n;
         cere(n);
         const std::string_view nume = n.cod == 2 ? taie(n.text) : std::string_view();

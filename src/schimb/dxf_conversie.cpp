@@ -69,7 +69,7 @@ void cerc_sau_arc(const Entitate& e, const Matrice& m, double a1, double baleiaj
             return;
         }
         const double a2 = a1 + baleiaj;
-        const double b = std::tan(rad(baleiaj) / 4) * (det(m) < 0 ? -1.0 : 1.0);
+        const double b = bulge_din_fisier(std::tan(rad(baleiaj) / 4)) * (det(m) < 0 ? -1.0 : 1.0);
         Varfuri vf{pune(m, cx + r * std::cos(rad(a1)), cy + r * std::sin(rad(a1)), b),
                    pune(m, cx + r * std::cos(rad(a2)), cy + r * std::sin(rad(a2)), 0.0)};
         f(Bucata{e.layer, std::move(vf), false});
@@ -187,8 +187,10 @@ Varfuri arc_bezier(double cx, double cy, double r, double a1, double baleiaj, co
         const double t1 = rad(a1) + (i + 1) * delta;
         const double x0 = cx + r * std::cos(t0), y0 = cy + r * std::sin(t0);
         const double x3 = cx + r * std::cos(t1), y3 = cy + r * std::sin(t1);
-        out.push_back(pune(m, x0 - k * r * std::sin(t0), y0 + k * r * std::cos(t0), geometrie::BEZ));
-        out.push_back(pune(m, x3 + k * r * std::sin(t1), y3 - k * r * std::cos(t1), geometrie::BEZ));
+        out.push_back(
+            pune(m, x0 - k * r * std::sin(t0), y0 + k * r * std::cos(t0), geometrie::BEZ));
+        out.push_back(
+            pune(m, x3 + k * r * std::sin(t1), y3 - k * r * std::cos(t1), geometrie::BEZ));
         out.push_back(pune(m, x3, y3, 0.0));
         t0 = t1;
     }
@@ -204,16 +206,20 @@ void _entitati(const Entitate& e, const Matrice& m, int adancime, Context& ctx,
         return;
     }
     const auto it = ctx.blocuri.constFind(e.text);
-    if (it == ctx.blocuri.cend()) return;
+    if (it == ctx.blocuri.cend()) {
+        // Not defined, or defined after ENTITIES where the walk has passed:
+        // counted, so nothing goes in silence.
+        if (ctx.sarite) numara(*ctx.sarite, limbi::tr("INSERT of a missing block"));
+        return;
+    }
     const Bloc& b = *it;
     const int coloane = e.i70 >= 1 ? e.i70 : 1, randuri = e.i71 >= 1 ? e.i71 : 1;
-    const Matrice loc = transformari::compune(
-        transformari::compune(m, ocs(e.extr, e.p10.z)),
-        transformari::compune(transformari::translatie(e.p10.x, e.p10.y),
-                              transformari::rotatie(e.nr(N50, 0.0), 0, 0)));
-    const Matrice scara = transformari::compune(
-        Matrice{e.nr(N41, 1.0), 0, 0, e.nr(N42, 1.0), 0, 0},
-        transformari::translatie(-b.baza.x, -b.baza.y));
+    const Matrice loc =
+        transformari::compune(transformari::compune(m, ocs(e.extr, e.p10.z)),
+                              transformari::compune(transformari::translatie(e.p10.x, e.p10.y),
+                                                    transformari::rotatie(e.nr(N50, 0.0), 0, 0)));
+    const Matrice scara = transformari::compune(Matrice{e.nr(N41, 1.0), 0, 0, e.nr(N42, 1.0), 0, 0},
+                                                transformari::translatie(-b.baza.x, -b.baza.y));
     for (int j = 0; j < randuri; ++j)
         for (int i = 0; i < coloane; ++i) {
             if (i || j) ctx.numara_entitate();
@@ -238,8 +244,8 @@ void _forme_din(const Entitate& e, const Matrice& m, DictOrdonat<QString, int>& 
         return;
     case Fel::ARC: {
         const double a1 = e.nr(N50, 0.0), a2 = e.nr(N51, 0.0);
-        cerc_sau_arc(e, transformari::compune(m, ocs(e.extr, e.p10.z)), a1,
-                     baleiaj_grade(a1, a2), f);
+        cerc_sau_arc(e, transformari::compune(m, ocs(e.extr, e.p10.z)), a1, baleiaj_grade(a1, a2),
+                     f);
         return;
     }
     case Fel::LWPOLYLINE:

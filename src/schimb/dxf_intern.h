@@ -125,8 +125,19 @@ QString mtext_simplu(const QString& s);
 // ---------------------------------------------------------------------------
 // Parsed entities
 
-enum class Fel : uint8_t { LINE, CIRCLE, ARC, LWPOLYLINE, POLYLINE, ELLIPSE, SPLINE, TEXT, MTEXT,
-                           INSERT, ALTUL };
+enum class Fel : uint8_t {
+    LINE,
+    CIRCLE,
+    ARC,
+    LWPOLYLINE,
+    POLYLINE,
+    ELLIPSE,
+    SPLINE,
+    TEXT,
+    MTEXT,
+    INSERT,
+    ALTUL
+};
 
 struct V3 {
     double x = 0, y = 0, z = 0;
@@ -177,7 +188,8 @@ struct Context {
     QHash<QString, Bloc> blocuri;
     int64_t entitati = 0; // delivered so far
     int64_t varfuri = 0;
-    void numara_entitate(); // raises beyond MAX_ENTITATI
+    DictOrdonat<QString, int>* sarite = nullptr; // where the walk counts what it cannot expand
+    void numara_entitate();                      // raises beyond MAX_ENTITATI
     void numara_varfuri(size_t n);
 };
 
@@ -218,8 +230,7 @@ bool e_asemanare(const Matrice& m);
 // above 3), which then go to `_aplatizeaza_curba`.
 std::vector<Varfuri> _curbe_bezier(const Entitate& e, const Matrice& m);
 // The curve as straight segments within `tol` of it.
-Varfuri _aplatizeaza_curba(const Entitate& e, const Matrice& m, double tol,
-                           Context* ctx = nullptr);
+Varfuri _aplatizeaza_curba(const Entitate& e, const Matrice& m, double tol, Context* ctx = nullptr);
 // A circular arc (degrees, counter-clockwise from a1 by `baleiaj`, signed)
 // as Bezier pieces of at most 90 degrees placed by `m`: first anchor, then
 // two controls and an anchor per piece.

@@ -83,6 +83,7 @@ RezultatCitire _citeste_biblioteca_date(const QByteArray& date, const QString& n
     RezultatCitire r;
     Context ctx;
     ctx.nume = nume;
+    ctx.sarite = &r.sarite;
     auto pune = [&](Element x) {
         if (auto* b = std::get_if<Bucata>(&x)) {
             ctx.numara_varfuri(b->vf.size());
@@ -96,10 +97,9 @@ RezultatCitire _citeste_biblioteca_date(const QByteArray& date, const QString& n
         _forme_din(e, m, r.sarite, pune, &ctx);
     };
     const Matrice identitate = transformari::IDENTITATE;
-    const Antet a = parcurge(std::string_view(date.constData(), static_cast<size_t>(date.size())),
-                             ctx, r.culori, [&](const Entitate& e) {
-                                 _entitati(e, identitate, 0, ctx, livreaza);
-                             });
+    const Antet a =
+        parcurge(std::string_view(date.constData(), static_cast<size_t>(date.size())), ctx,
+                 r.culori, [&](const Entitate& e) { _entitati(e, identitate, 0, ctx, livreaza); });
     r.ins = a.ins;
     return r;
 }
@@ -155,14 +155,26 @@ Rezultat citeste_date(const QByteArray& date, const QString& nume, model::Docume
         }
     }
 
+    // As typed values are refused: what lies beyond the limit in millimetres
+    // is counted, pieces before joining so their neighbours still join.
+    int dincolo = 0;
+    const auto in_limita = [&dincolo](bool da) {
+        if (!da) ++dincolo;
+        return da;
+    };
+    std::erase_if(r.bucati,
+                  [&](const Bucata& b) { return !in_limita(_in_limita(b.vf, b.inchisa)); });
     const std::vector<Bucata> lanturi = _uneste(r.bucati);
     r.bucati.clear();
     if (static_cast<int64_t>(lanturi.size()) + r.forme.size() > MAX_FORME)
         throw EroarePreaMare(nume, MAX_FORME);
-    QList<model::FormaPtr> forme = std::move(r.forme);
-    forme.reserve(forme.size() + static_cast<qsizetype>(lanturi.size()));
+    QList<model::FormaPtr> forme;
+    forme.reserve(r.forme.size() + static_cast<qsizetype>(lanturi.size()));
+    for (model::FormaPtr& f : r.forme)
+        if (in_limita(_in_limita(*f))) forme.append(std::move(f));
     for (const Bucata& b : lanturi)
         forme.append(_din_varfuri(b.vf, b.inchisa, b.layer));
+    if (dincolo) r.sarite[_dincolo()] += dincolo;
 
     // Nothing above touched the document.
     Rezultat rez;

@@ -72,6 +72,10 @@ inline constexpr int64_t MAX_FORME = 200000;
 inline constexpr int64_t MAX_VARFURI = 5000000;
 // Block references nested deeper than this are counted, not expanded.
 inline constexpr int ADANCIME_MAX = 10;
+// The largest bulge a file may give: a tenth of the Bezier marker would turn
+// the vertex into a control point. 4·atan of it is 360° less 0.0023°.
+inline constexpr double BULGE_MAX = 99999.0;
+double bulge_din_fisier(double b);
 
 // ---------------------------------------------------------------------------
 // What a reader hands to the pipeline
@@ -191,6 +195,15 @@ std::vector<Bucata> _uneste(const std::vector<Bucata>& bucati);
 
 // This module's zero for bulges and sides, mm.
 inline constexpr double TOL = 1e-6;
+// Whether a piece stays within the sizes and coordinates a typed value may
+// have (editor::LIMITA_MM): every vertex and control, and its true box.
+// Readers skip the others and count them under `_dincolo()`.
+bool _in_limita(const geometrie::Varfuri& vf, bool inchisa);
+// The same for the fields of a circle, text, line or rectangle a reader made
+// (and the box of the first two); a value that is no finite number is beyond.
+bool _in_limita(const model::Forma& f);
+// The skipped-kind text of shapes beyond the limit.
+QString _dincolo();
 // One unnamed shape of the simplest kind that draws the list: a line, an
 // axis-parallel rectangle or a polyline. At least two vertices.
 model::FormaPtr _din_varfuri(const geometrie::Varfuri& vf, bool inchisa, const QString& layer);

@@ -82,7 +82,8 @@ void _seteaza_nativ(DxfCiteste* f) {
 }
 
 std::optional<QString> antet(const QByteArray& date, const QByteArray& cheie) {
-    const qsizetype i = QByteArrayView(date).first(std::min<qsizetype>(date.size(), 200000))
+    const qsizetype i = QByteArrayView(date)
+                            .first(std::min<qsizetype>(date.size(), 200000))
                             .indexOf(QByteArrayView(cheie));
     if (i < 0) return std::nullopt;
     const QList<QByteArray> parti = date.mid(i, 200).split('\n');
@@ -148,7 +149,8 @@ std::optional<RezultatCitire> _citeste_rapid_date(const QByteArray& date) {
             r.bucati.push_back({layer, {{val[0], val[1], 0.0}, {val[2], val[3], 0.0}}, false});
         } else if (tip == u"CIRCLE") {
             cere(3);
-            r.forme.append(forma(model::CERC, layer, {{"cx", val[0]}, {"cy", val[1]}, {"r", val[2]}}));
+            r.forme.append(
+                forma(model::CERC, layer, {{"cx", val[0]}, {"cy", val[1]}, {"r", val[2]}}));
         } else if (tip == u"ARC") {
             if (val.size() != 5) esuat();
             double sweep = numere::mod(val[4] - val[3], 360.0);
@@ -157,18 +159,21 @@ std::optional<RezultatCitire> _citeste_rapid_date(const QByteArray& date) {
                 r.forme.append(
                     forma(model::CERC, layer, {{"cx", val[0]}, {"cy", val[1]}, {"r", val[2]}}));
             } else {
-                const double a1 = val[3] * std::numbers::pi / 180, a2 = val[4] * std::numbers::pi / 180;
+                const double a1 = val[3] * std::numbers::pi / 180,
+                             a2 = val[4] * std::numbers::pi / 180;
                 r.bucati.push_back(
                     {layer,
                      {{val[0] + val[2] * std::cos(a1), val[1] + val[2] * std::sin(a1),
-                       std::tan(sweep * std::numbers::pi / 180 / 4)},
+                       bulge_din_fisier(std::tan(sweep * std::numbers::pi / 180 / 4))},
                       {val[0] + val[2] * std::cos(a2), val[1] + val[2] * std::sin(a2), 0.0}},
                      false});
             }
         } else if (tip == u"LWPOLYLINE" || tip == u"POLYLINE") {
-            if (val.empty())
+            if (val.empty()) {
+                for (Punct3& p : vf)
+                    p.b = bulge_din_fisier(p.b);
                 r.bucati.push_back({layer, std::move(vf), inchisa});
-            else
+            } else
                 r.sarite[tip] += 1;
         } else if (tip == u"SPLINE") {
             if (vf.size() > 1) r.bucati.push_back({layer, std::move(vf), false});
@@ -176,7 +181,8 @@ std::optional<RezultatCitire> _citeste_rapid_date(const QByteArray& date) {
             cere(5);
             auto t = forma(model::TEXT, layer,
                            {{"x", val[0]}, {"y", val[1]}, {"h", val[2]}, {"a", val[3]}});
-            if (std::fabs(val[4] - 1.0) > 0.000001) t->campuri.seteaza(QStringLiteral("kx"), _f(val[4] * 100));
+            if (std::fabs(val[4] - 1.0) > 0.000001)
+                t->campuri.seteaza(QStringLiteral("kx"), _f(val[4] * 100));
             t->text = s;
             r.forme.append(t);
         } else {

@@ -113,12 +113,14 @@ inline const QString LAYER = QStringLiteral("IMPORT");
 inline constexpr double GROSIME_SUBTIRE = 0.100001;
 
 // Unnamed shapes on `layer`; open subpaths of `cale` that come back to their
-// start are closed in place first.
+// start are closed in place first. A closed subpath is a hole of the one that
+// holds it, or a shape of its own. Subpaths and shapes beyond the limit of
+// typed values are left out and added to `dincolo`.
 QList<model::FormaPtr> _forme_din_cale(Cale& cale, const std::optional<QString>& umplere,
                                        const std::optional<QString>& contur,
                                        const QString& layer = LAYER,
                                        std::optional<double> grosime = std::nullopt,
-                                       double opacitate = 1.0);
+                                       double opacitate = 1.0, int* dincolo = nullptr);
 double _arie_cutie(const geometrie::Varfuri& vf);
 // QColor's "#rrggbb" of a colour text; absent stays absent.
 std::optional<QString> _culoare(const std::optional<QString>& c);
@@ -140,7 +142,7 @@ const QStringList& _MOSTENITE();
 // One element of a parsed file. The tree is flat, children are indices, so
 // deep nesting costs no stack anywhere.
 struct Element {
-    QString tag;                       // "{namespace}local" or "local"
+    QString tag; // "{namespace}local" or "local"
     QString local;
     // Attributes without a namespace; a handful each, so a list beats a hash.
     std::vector<std::pair<QString, QString>> atribute;

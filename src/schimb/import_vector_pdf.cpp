@@ -3,11 +3,13 @@
 // parsed whole before it runs, so an unreadable one counts and draws nothing.
 
 #include "limbi/limbi.h"
+#include "schimb/dxf_io.h"
 #include "schimb/import_vector.h"
 #include "schimb/import_vector_qpdf.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <set>
@@ -40,6 +42,7 @@ struct Stare {
     QString contur = QStringLiteral("#000000");
     double w = 1.0;
     double ca = 1.0;
+    bool model = false; // the fill is a pattern or a shading, no colour
 };
 
 class Masina {
@@ -47,7 +50,7 @@ public:
     Masina(pdf::Fisier& f, Buget& b, const Matrice& m0) : f_(f), buget_(b), m0_(m0) {}
     CitireForme r;
 
-    void sari(const QString& ce) { r.sarite.seteaza(ce, r.sarite.valoare(ce, 0) + 1); }
+    void sari(const QString& ce, int n = 1) { r.sarite.seteaza(ce, r.sarite.valoare(ce, 0) + n); }
 
     void ruleaza(const pdf::Operatii& ops, int resurse, const Matrice& ctm, int adancime) {
         Stare st;
@@ -83,9 +86,16 @@ public:
             } else if (k == K("cm")) {
                 if (v.size() == 6)
                     st.ctm = compune(st.ctm, {nr(0), nr(1), nr(2), nr(3), nr(4), nr(5)});
-            } else if (k == K("rg") || k == K("g") || k == K("k") || k == K("sc") || k == K("scn")) {
-                if (const auto c = culoare(v)) st.umplere = *c;
-            } else if (k == K("RG") || k == K("G") || k == K("K") || k == K("SC") || k == K("SCN")) {
+            } else if (k == K("rg") || k == K("g") || k == K("k") || k == K("sc") ||
+                       k == K("scn")) {
+                if (k == K("scn") && nume_in(v))
+                    st.model = true;
+                else if (const auto c = culoare(v)) {
+                    st.umplere = *c;
+                    st.model = false;
+                }
+            } else if (k == K("RG") || k == K("G") || k == K("K") || k == K("SC") ||
+                       k == K("SCN")) {
                 if (const auto c = culoare(v)) st.contur = *c;
             } else if (k == K("m")) {
                 const double x = nr(0), y = nr(1);
@@ -139,6 +149,11 @@ public:
     }
 
 private:
+    static bool nume_in(const std::vector<pdf::Operand>& v) {
+        return std::any_of(v.begin(), v.end(),
+                           [](const pdf::Operand& o) { return o.tip == pdf::Operand::NUME; });
+    }
+
     std::optional<QString> culoare(const std::vector<pdf::Operand>& v) {
         std::vector<double> n;
         for (const pdf::Operand& o : v) {
@@ -152,15 +167,28 @@ private:
     void picteaza(Cale& cale, uint32_t k, const Stare& st) {
         if (k == K("s") || k == K("b") || k == K("b*")) cale.inchide();
         const bool umple = k != K("S") && k != K("s");
-        const bool traseaza = k == K("S") || k == K("s") || k == K("B") || k == K("B*") || k == K("b") ||
-                              k == K("b*");
+        const bool traseaza = k == K("S") || k == K("s") || k == K("B") || k == K("B*") ||
+                              k == K("b") || k == K("b*");
         if (umple)
             for (Subcale& s : cale.subcai)
                 if (!s.inchis && s.pts.size() > 2) s.inchis = true;
         const double grosime = st.w * std::sqrt(std::fabs(_det(cale.m)));
-        QList<model::FormaPtr> f = _forme_din_cale(
-            cale, umple ? std::optional<QString>(st.umplere) : std::nullopt,
-            traseaza ? std::optional<QString>(st.contur) : std::nullopt, LAYER, grosime, st.ca);
+        int dincolo = 0;
+        QList<model::FormaPtr> f =
+            _forme_din_cale(cale, umple ? std::optional<QString>(st.umplere) : std::nullopt,
+                            traseaza ? std::optional<QString>(st.contur) : std::nullopt, LAYER,
+                            grosime, st.ca, &dincolo);
+        if (dincolo) sari(dxf_io::_dincolo(), dincolo);
+        // A pattern's colour is not the current one: the outline stays,
+        // without fill, in its stroke or else the layer's colour.
+        if (umple && st.model && !f.isEmpty()) {
+            for (const model::FormaPtr& x : f) {
+                x->umplere.reset();
+                x->opacitate = 1.0;
+                if (!traseaza) x->culoare.reset();
+            }
+            sari(limbi::tr("pattern and shading fills (outline only)"));
+        }
         buget_.forme(f.size());
         r.forme.append(std::move(f));
     }
@@ -172,8 +200,7 @@ private:
             return;
         }
         if (x.tip != pdf::XObiect::FORMA || adancime >= ADANCIME_FORME) return;
-        if (!x.matrice)
-            throw EroareOperand(limbi::tr("a form's matrix is not six numbers"));
+        if (!x.matrice) throw EroareOperand(limbi::tr("a form's matrix is not six numbers"));
         // A form inside itself would draw again at every level: invalid, counted once.
         if (active_.contains(x.id)) {
             sari(limbi::tr("parts that cannot be read"));
@@ -226,14 +253,13 @@ std::optional<QString> _culoare_pdf(const std::vector<double>& v) {
 CitireForme _citeste_pdf(const QString& cale) {
     const QString nume = QFileInfo(cale).fileName();
     if (!QFileInfo(cale).isFile())
-        throw model::EroareFisier(limbi::tr("Cannot open {cale}: {motiv}",
-                                            {{"cale", cale}, {"motiv", QFile(cale).errorString()}}));
+        throw model::EroareFisier(limbi::tr(
+            "Cannot open {cale}: {motiv}", {{"cale", cale}, {"motiv", QFile(cale).errorString()}}));
     try {
         pdf::Fisier f(QFile::encodeName(cale).toStdString());
         if (f.pagini() == 0) throw model::EroareFisier(limbi::tr("The PDF has no pages"));
         const auto mb = f.cutie_media();
-        if (!mb)
-            throw EroareOperand(limbi::tr("the page has no media box"));
+        if (!mb) throw EroareOperand(limbi::tr("the page has no media box"));
         const Matrice m0{PT, 0, 0, PT, -(*mb)[0] * PT, -(*mb)[1] * PT};
         Buget buget(nume);
         Masina m(f, buget, m0);
@@ -252,8 +278,9 @@ CitireForme _citeste_pdf(const QString& cale) {
         if (e.parola)
             throw model::EroareFisier(
                 limbi::tr("{name} is protected by a password.", {{"name", nume}}));
-        throw model::EroareFisier(limbi::tr("{name} is not a readable PDF file: {detail}",
-                                            {{"name", nume}, {"detail", QString::fromStdString(e.what())}}));
+        throw model::EroareFisier(
+            limbi::tr("{name} is not a readable PDF file: {detail}",
+                      {{"name", nume}, {"detail", QString::fromStdString(e.what())}}));
     } catch (const EroareOperand& e) {
         throw model::EroareFisier(limbi::tr("{name} is not a readable PDF file: {detail}",
                                             {{"name", nume}, {"detail", e.mesaj()}}));

@@ -5,6 +5,7 @@
 
 #include "formule/formule.h"
 #include "limbi/limbi.h"
+#include "schimb/dxf_io.h"
 #include "schimb/import_vector.h"
 #include "schimb/import_vector_intern.h"
 
@@ -80,9 +81,9 @@ public:
             const double h_mm = vb[3] * ky;
             // Every renderer keeps the aspect ratio unless told "none"; with
             // proportional sizes this is the plain scale.
-            const Matrice v = _vedere(vb[0], vb[1], vb[2], vb[3], vb[2] * kx, h_mm,
-                                      atr(root, QStringLiteral("preserveAspectRatio"))
-                                          .value_or(QString()));
+            const Matrice v =
+                _vedere(vb[0], vb[1], vb[2], vb[3], vb[2] * kx, h_mm,
+                        atr(root, QStringLiteral("preserveAspectRatio")).value_or(QString()));
             m0_ = compune({1, 0, 0, -1, 0, h_mm}, v);
         } else
             m0_ = {PX, 0, 0, -PX, 0, inalt.value_or(0.0)};
@@ -91,18 +92,19 @@ public:
     }
 
 private:
-    void sari(const QString& ce) { r_.sarite.seteaza(ce, r_.sarite.valoare(ce, 0) + 1); }
+    void sari(const QString& ce, int n = 1) { r_.sarite.seteaza(ce, r_.sarite.valoare(ce, 0) + n); }
 
-    void adauga(QList<model::FormaPtr> forme) {
+    void adauga(QList<model::FormaPtr> forme, int dincolo = 0) {
+        if (dincolo) sari(dxf_io::_dincolo(), dincolo);
         buget_.forme(forme.size());
         r_.forme.append(std::move(forme));
     }
 
     void parcurge(int i, Matrice m, const Stil& stil_parinte, int adancime) {
         static const QSet<QString> ascunse = {
-            "defs",          "clipPath",       "mask",  "symbol",   "marker",
-            "pattern",       "linearGradient", "radialGradient", "style", "metadata",
-            "title",         "desc",           "filter"};
+            "defs",    "clipPath",       "mask",           "symbol", "marker",
+            "pattern", "linearGradient", "radialGradient", "style",  "metadata",
+            "title",   "desc",           "filter"};
         const Element& el = a_.el[static_cast<size_t>(i)];
         const QString& tag = el.local;
         if (ascunse.contains(tag) || adancime > ADANCIME_MAX) return;
@@ -146,8 +148,8 @@ private:
         const std::optional<double> w = marime(el, QStringLiteral("width"));
         const std::optional<double> h = marime(el, QStringLiteral("height"));
         if (!viewbox_bun(vb) || !w || !h) return m;
-        const Matrice loc{1, 0, 0, 1, _numar(atr(el, QStringLiteral("x"))),
-                          _numar(atr(el, QStringLiteral("y")))};
+        const Matrice loc{
+            1, 0, 0, 1, _numar(atr(el, QStringLiteral("x"))), _numar(atr(el, QStringLiteral("y")))};
         return compune(compune(m, loc),
                        _vedere(vb[0], vb[1], vb[2], vb[3], *w, *h,
                                atr(el, QStringLiteral("preserveAspectRatio")).value_or(QString())));
@@ -173,9 +175,9 @@ private:
         const std::optional<double> w = marime(el, QStringLiteral("width"));
         const std::optional<double> h = marime(el, QStringLiteral("height"));
         if (viewbox_bun(vb) && w && h)
-            m2 = compune(m2, _vedere(vb[0], vb[1], vb[2], vb[3], *w, *h,
-                                     atr(tinta, QStringLiteral("preserveAspectRatio"))
-                                         .value_or(QString())));
+            m2 = compune(
+                m2, _vedere(vb[0], vb[1], vb[2], vb[3], *w, *h,
+                            atr(tinta, QStringLiteral("preserveAspectRatio")).value_or(QString())));
         activ_[static_cast<size_t>(t)] = 1;
         for (int c : tinta.copii)
             parcurge(c, m2, st, adancime + 1);
@@ -267,7 +269,10 @@ private:
         if (umplere)
             for (Subcale& s : c.subcai)
                 if (!s.inchis && s.pts.size() > 2) s.inchis = true;
-        adauga(_forme_din_cale(c, umplere, contur, LAYER, grosime, opac));
+        int dincolo = 0;
+        QList<model::FormaPtr> f =
+            _forme_din_cale(c, umplere, contur, LAYER, grosime, opac, &dincolo);
+        adauga(std::move(f), dincolo);
     }
 
     static void colt(Cale& c, double cx, double cy, double rx, double ry, double a0) {
@@ -296,7 +301,10 @@ private:
             f->culoare = QString();
         if (contur && grosime > GROSIME_SUBTIRE) f->grosime = std::nearbyint(grosime * 1000) / 1000;
         if (umplere) f->opacitate = std::clamp(opac, 0.0, 1.0);
-        adauga({f});
+        if (!dxf_io::_in_limita(*f))
+            adauga({}, 1);
+        else
+            adauga({f});
     }
 
     const Arbore& a_;
@@ -382,9 +390,8 @@ Arbore _arbore(QIODevice& sursa) {
         }
     }
     if (r.hasError())
-        throw EroareSvg(limbi::tr("line {n}: {error}",
-                                  {{"n", static_cast<int64_t>(r.lineNumber())},
-                                   {"error", r.errorString()}}));
+        throw EroareSvg(limbi::tr("line {n}: {error}", {{"n", static_cast<int64_t>(r.lineNumber())},
+                                                        {"error", r.errorString()}}));
     if (a.el.empty()) throw EroareSvg(limbi::tr("the file holds no element"));
     return a;
 }

@@ -65,9 +65,15 @@ QList<model::FormaPtr> forme_din_imagine(const model::ImagineFundal& im, double 
             limbi::tr("The smoothing and the speck size must be numbers of at least 0."));
 
     const Pixeli px = _pixeli(im);
+    const double h_mm = raport ? w_mm * *raport : w_mm * px.h / px.w;
+    // Numbers that each hold but whose sizes overflow: no place for shapes.
+    if (!std::isfinite(h_mm) || !std::isfinite(x + w_mm) || !std::isfinite(y + h_mm))
+        throw EroareImagine(
+            limbi::tr("The picture record is damaged: its size is not a finite number."));
     netezire *= px.scara;
     pete *= px.scara * px.scara;
-    const int k = std::isnan(culori) ? 2 : static_cast<int>(std::clamp(std::trunc(culori), 2.0, 16.0));
+    const int k =
+        std::isnan(culori) ? 2 : static_cast<int>(std::clamp(std::trunc(culori), 2.0, 16.0));
     const Clase cl = _kmeans(px, k);
     const int W = px.w, H = px.h;
 
@@ -88,7 +94,6 @@ QList<model::FormaPtr> forme_din_imagine(const model::ImagineFundal& im, double 
     const auto fundal =
         static_cast<int>(std::max_element(margine.begin(), margine.end()) - margine.begin());
 
-    const double h_mm = raport ? w_mm * *raport : w_mm * H / W;
     Asezare a{x, y + h_mm, w_mm / W, h_mm / H};
     const double tol_mm = netezire * std::min(a.k, a.ky);
 

@@ -3,7 +3,10 @@
 
 #include "ajutor.h"
 
+#include "schimb/dxf_io.h"
 #include "schimb/export_vector.h"
+#include "schimb/import_vector.h"
+#include "schimb/vectorizare.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +24,8 @@ std::unique_ptr<model::Document> parametric() {
         "Placa", model::DREPTUNGHI, "CONTUR",
         model::Campuri{{"x", "0"}, {"y", "0"}, {"w", "L"}, {"h", "H"}, {"r", "5"}});
     auto c = std::make_shared<model::Forma>(
-        "Gaura", model::CERC, "Gauri", model::Campuri{{"cx", "0"}, {"cy", "Placa.my"}, {"r", "H/10"}});
+        "Gaura", model::CERC, "Gauri",
+        model::Campuri{{"cx", "0"}, {"cy", "Placa.my"}, {"r", "H/10"}});
     c->cote.seteaza("dr", {"Placa", QString("dr"), QString("20")});
     d->forme.append(r);
     d->forme.append(c);
@@ -42,10 +46,19 @@ class TestDesenPurtat : public TestFereastra {
 protected:
     std::unique_ptr<model::Document> doc = parametric();
 
+    editor::Editor::Cititori inainte = editor::Editor::cititori();
+
     void SetUp() override {
         TestFereastra::SetUp();
-        // As the program does before it builds the window.
+        // The readers the program installs before it builds the window.
+        dxf_io::instaleaza();
         ev::instaleaza();
+        import_vector::instaleaza();
+        vectorizare::instaleaza();
+    }
+    void TearDown() override {
+        TestFereastra::TearDown();
+        editor::Editor::cititori() = inainte;
     }
 
     // The four exports of the drawing, in a folder of the home.
@@ -111,9 +124,10 @@ TEST_F(TestDesenPurtat, CtrlIContopesteDesenul) {
     EXPECT_EQ(forme(ed()), QStringList({"A"}));
 }
 
-// A PDF that carries no drawing is another program's: it cannot be read
-// until the vector import exists, and the open drawing stays.
-TEST_F(TestDesenPurtat, PdfStrainNuSeCiteste) {
+// A PDF that carries no drawing is another program's: the vector import the
+// program installs reads its outlines into a new drawing, and one it cannot
+// read leaves the open drawing as it was.
+TEST_F(TestDesenPurtat, PdfStrainSeDeschideCaForme) {
     QDir().mkpath(acasa.filePath("exp"));
     const QString strain = acasa.filePath("exp/strain.pdf");
     ev::scrie_pdf(strain, contur());
@@ -122,8 +136,28 @@ TEST_F(TestDesenPurtat, PdfStrainNuSeCiteste) {
     ed().modificat = false;
     de_deschis = strain;
     act("deschide")->trigger();
+    EXPECT_TRUE(critice.empty());
+    ASSERT_EQ(forme(ed()), QStringList({"D1"}));
+    const model::Forma& d = *ed().doc->forma("D1");
+    EXPECT_EQ(d.layer, "IMPORT");
+    EXPECT_NEAR(ed().calc->valoare("D1", "w"), 240, 1e-3);
+    EXPECT_NEAR(ed().calc->valoare("D1", "h"), 120, 1e-3);
+    EXPECT_EQ(d.culoare, "#1f5fbf");
+    EXPECT_TRUE(stare().startsWith("1 shapes imported.")) << stare().toStdString();
+    EXPECT_FALSE(ed().modificat);
+    EXPECT_EQ(ed().cale, std::nullopt);
+
+    const QString rupt = acasa.filePath("exp/rupt.pdf");
+    {
+        QFile fis(rupt);
+        ASSERT_TRUE(fis.open(QIODevice::WriteOnly));
+        fis.write("%PDF-1.4\nnot a page\n");
+    }
+    de_deschis = rupt;
+    act("deschide")->trigger();
     ASSERT_EQ(critice.size(), 1u);
-    EXPECT_EQ(critice[0].text, "Cannot open " + strain +
-                                   ":\nstrain.pdf: files of this kind cannot be read in this version.");
-    EXPECT_EQ(forme(ed()), QStringList({"A"}));
+    EXPECT_TRUE(critice[0].text.startsWith("Cannot open " + rupt +
+                                           ":\nrupt.pdf is not a readable PDF file"))
+        << critice[0].text.toStdString();
+    EXPECT_EQ(forme(ed()), QStringList({"D1"}));
 }

@@ -141,6 +141,51 @@ TEST(GravuraV, ClippingAtTheReach) {
     aproape(r.B[2], {1.5, 1});
 }
 
+TEST(GravuraV, PiecesFollowTheTrueDistance) {
+    // Between two outline points (0, ±5) the axis is the X axis, where the
+    // distance is √(25 + x²), far below the line between a piece's ends.
+    const geos::Geometrie marg = geos::multipunct({{0, 5}, {0, -5}});
+    auto d = [](double x) { return std::hypot(5.0, x); };
+    Axa a;
+    auto bucata = [&](double x0, double x1) {
+        a.A.push_back({x0, 0});
+        a.B.push_back({x1, 0});
+        a.dA.push_back(d(x0));
+        a.dB.push_back(d(x1));
+    };
+    bucata(0, 20);   // leaves the reach: cut at x = √75, not 6.4
+    bucata(-20, 20); // both ends beyond the reach, its middle within
+    bucata(40, 41);  // never within the reach: left as it is
+    const Axa r = _rafineaza(a, marg.get(), 10, TOL_DISTANTA);
+    // The parts follow each other from each piece's start to its end, and
+    // the midpoint of every part that comes within the reach lies within the
+    // tolerance of its chord.
+    ASSERT_GT(r.size(), 3u);
+    EXPECT_EQ(r.A.front(), (Punct2{0, 0}));
+    EXPECT_EQ(r.B.back(), (Punct2{41, 0}));
+    EXPECT_EQ(r.A.back(), (Punct2{40, 0}));
+    for (std::size_t k = 0; k < r.size(); ++k) {
+        EXPECT_NEAR(r.dA[k], d(r.A[k].x), 1e-12);
+        EXPECT_NEAR(r.dB[k], d(r.B[k].x), 1e-12);
+        if (std::min(r.dA[k], r.dB[k]) <= 10) {
+            EXPECT_LE((r.dA[k] + r.dB[k]) / 2 - d((r.A[k].x + r.B[k].x) / 2), TOL_DISTANTA) << k;
+        }
+        if (k + 1 < r.size() && r.B[k] != Punct2{20, 0}) {
+            EXPECT_EQ(r.B[k], r.A[k + 1]) << k;
+        }
+    }
+    const Axa t = _taie_la(r, 10);
+    double x_max = 0, x_min = 0;
+    for (std::size_t k = 0; k < t.size(); ++k)
+        for (Punct2 p : {t.A[k], t.B[k]}) {
+            EXPECT_LE(std::hypot(5.0, p.x), 10 + 2 * TOL_DISTANTA) << p.x;
+            x_max = std::max(x_max, p.x);
+            x_min = std::min(x_min, p.x);
+        }
+    EXPECT_NEAR(x_max, std::sqrt(75.0), 0.01);
+    EXPECT_NEAR(x_min, -std::sqrt(75.0), 0.01);
+}
+
 TEST(GravuraV, Chains) {
     auto din = [](std::vector<std::pair<Punct2, Punct2>> b) {
         Axa a;

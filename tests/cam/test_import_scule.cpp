@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -161,6 +162,26 @@ TEST_F(Cititor, AWalDatabaseIsReadWithoutFilesBesideIt) {
     } catch (const import_scule::EroareBiblioteca& e) {
         EXPECT_TRUE(e.mesaj().startsWith("The file could not be read: "));
     }
+}
+
+// A mend: tools the other program wrote to the -wal beside its database are
+// read from a private copy of both; the user's files keep every byte.
+TEST_F(Cititor, ToolsInTheWalFileAreReadFromAPrivateCopy) {
+    Baza b(cale());
+    b.sql("pragma journal_mode=wal;");
+    b.scula({{"tool_type", int64_t(1)}, {"diameter", 3.0}});
+    b.sql("pragma wal_checkpoint(truncate); pragma wal_autocheckpoint=0;");
+    b.scula({{"tool_type", int64_t(1)}, {"diameter", 5.0}});
+    // The other program still runs: its newest tool is only in the -wal.
+    ASSERT_GT(QFileInfo(cale() + "-wal").size(), 0);
+    const QByteArray wal = octeti(cale() + "-wal");
+    const QByteArray shm = octeti(cale() + "-shm");
+    const auto r = citeste_curat(cale());
+    ASSERT_EQ(r.scule.size(), 2u);
+    EXPECT_EQ(r.scule[0].diametru, 3.0);
+    EXPECT_EQ(r.scule[1].diametru, 5.0);
+    EXPECT_EQ(octeti(cale() + "-wal"), wal);
+    EXPECT_EQ(octeti(cale() + "-shm"), shm);
 }
 
 TEST_F(Cititor, PathsWithUriCharactersOpenTheNamedFile) {

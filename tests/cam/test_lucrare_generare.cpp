@@ -22,6 +22,11 @@ namespace {
 
 class Generare : public MediuCam {};
 
+// Warnings as one readable text for the failure messages.
+std::string text(const QStringList& l) {
+    return l.join(QStringLiteral(" | ")).toStdString();
+}
+
 TEST_F(Generare, OperationWarningsInTheirOrder) {
     Desen d;
     d.doc.asigura_layer(QStringLiteral("GOL"));
@@ -112,7 +117,9 @@ TEST_F(Generare, OperationWarningsInTheirOrder) {
          false},
         {"a ramp of many laps", [] {
              auto o = operatie("profil", {"D2", "L1"}, 12, scula(6.0));
-             o->rampa = 40 * 10000 / 2 + 1; // two levels around a 40 mm square
+             // Two levels around the ring the tool's centre follows outside a
+             // 40 mm square, 40 + 6π mm long.
+             o->rampa = (40 + 6 * std::numbers::pi) * 10000 / 2 * 1.01;
              return o;
          },
          {QStringLiteral("The open lines among the chosen shapes are left out."),
@@ -164,6 +171,106 @@ TEST_F(Generare, OperationWarningsInTheirOrder) {
             EXPECT_DOUBLE_EQ(r.miscari.back().z, m.safe_z) << c.nume;
         }
     }
+}
+
+TEST_F(Generare, TheRampIsCountedOnTheRingTheToolFollows) {
+    // A hole 6.002 mm across and a 6 mm tool: the tool's centre circles 1 µm
+    // about the middle, and a 30 mm ramp over 3 levels would wind 14,000
+    // times round it. Outside a 40 mm square the ring is 40 + 6π mm long.
+    Desen d;
+    d.cerc("G", 0, 0, 3.001);
+    d.dreptunghi("D", 200, 0, 10, 10);
+    d.cerc("C", 400, 0, 3 + 2.4 + 0.003); // tool radius, one stepover, 3 µm
+    const double inel = 40 + 6 * std::numbers::pi;
+    const QString rampa = QStringLiteral(
+        "The ramp winds more than 10000 times around the contours; make it shorter.");
+    struct Caz {
+        const char *nume, *tip, *parte, *mod, *forma;
+        double diametru, adancime, rampa;
+        bool refuzat;
+    } cazuri[] = {
+        {"inside the hole", "profil", "interior", "spirala", "G", 6, 18, 30, true},
+        {"spiral pocket of the hole", "buzunar", "exterior", "spirala", "G", 6, 18, 30, true},
+        {"zig-zag pocket of the hole", "buzunar", "exterior", "zigzag", "G", 6, 18, 30, true},
+        {"a 5 mm tool in the hole", "profil", "interior", "spirala", "G", 5, 18, 30, false},
+        {"no ramp in the hole", "profil", "interior", "spirala", "G", 6, 18, 0, false},
+        {"outside the square, past the bound", "profil", "exterior", "spirala", "D", 6, 12,
+         inel * 5000 * 1.01, true},
+        {"outside the square, within it", "profil", "exterior", "spirala", "D", 6, 12,
+         inel * 5000 * 0.99, false},
+        // The spiral's second ring is a few microns round; the zig-zag
+        // follows only the first, 15 mm long.
+        {"a spiral whose innermost ring is tiny", "buzunar", "exterior", "spirala", "C", 6, 18, 100,
+         true},
+        {"a zig-zag of the same disc", "buzunar", "exterior", "zigzag", "C", 6, 18, 100, false},
+    };
+    for (const Caz& c : cazuri) {
+        auto op = operatie(c.tip, {QString::fromLatin1(c.forma)}, c.adancime, scula(c.diametru));
+        op->parte = QString::fromLatin1(c.parte);
+        op->mod = QString::fromLatin1(c.mod);
+        op->rampa = c.rampa;
+        const Rezultat r = lucrare::genereaza_op(op, d.doc, d.c(), Material(), std::nullopt);
+        EXPECT_EQ(r.avertismente.contains(rampa), c.refuzat)
+            << c.nume << ": " << text(r.avertismente);
+        EXPECT_EQ(r.miscari.empty(), c.refuzat) << c.nume;
+        EXPECT_LT(r.miscari.size(), 200000u) << c.nume;
+    }
+}
+
+TEST_F(Generare, ATextPlacedByNoNumberSaysWhatIsWrong) {
+    Desen d;
+    d.dreptunghi("D", 200, 0, 40, 40);
+    d.text("TH", QStringLiteral("A"), 0, 0, 10);
+    d.text("TX", QStringLiteral("A"), 50, 0, 10);
+    // A formula may give a value that is no finite number.
+    d.doc.forma("TH")->campuri.seteaza(QStringLiteral("h"), QStringLiteral("nan"));
+    d.doc.forma("TX")->campuri.seteaza(QStringLiteral("x"), QStringLiteral("inf"));
+    const QString inaltime =
+        QStringLiteral("The height of text TH is missing or not a number: the text is left out.");
+    const QString pozitie =
+        QStringLiteral("The position of text TX is missing or not a number: the text is left out.");
+    auto cu = [](lucrare::OperatiePtr o, const char* parte) {
+        o->parte = QString::fromLatin1(parte);
+        return o;
+    };
+    const struct {
+        const char* nume;
+        lucrare::OperatiePtr op;
+        QStringList avertismente;
+        bool miscari;
+    } cazuri[] = {
+        {"pocket",
+         operatie("buzunar", {"TH"}, 2, scula(1.0)),
+         {inaltime, QStringLiteral("Profiles inside / outside and pockets need closed shapes.")},
+         false},
+        {"profile with a rectangle",
+         operatie("profil", {"TX", "D"}, 2, scula(1.0)),
+         {pozitie},
+         true},
+        {"on the line",
+         cu(operatie("profil", {"TH", "TX"}, 2, scula(1.0)), "pe_linie"),
+         {inaltime, pozitie},
+         false},
+    };
+    for (const auto& c : cazuri) {
+        const Rezultat r = lucrare::genereaza_op(c.op, d.doc, d.c(), Material(), std::nullopt);
+        EXPECT_EQ(text(r.avertismente), text(c.avertismente)) << c.nume;
+        EXPECT_EQ(!r.miscari.empty(), c.miscari) << c.nume;
+    }
+    // The V-carving and relief drivers say it too.
+    const auto v = lucrare::genereaza_gravura(operatie("gravura_v", {"TH"}, 0, scula(12, 4, "v")),
+                                              d.doc, d.c(), Material(), std::nullopt);
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(text(v[0].avertismente),
+              text({inaltime, QStringLiteral("V engraving works on closed shapes and text.")}));
+    const auto rel =
+        lucrare::genereaza_relief(operatie("relief", {"TX"}, 3, scula(3, 1, "sferica")), d.doc,
+                                  d.c(), Material(), std::nullopt);
+    ASSERT_EQ(rel.size(), 1u);
+    EXPECT_EQ(
+        text(rel[0].avertismente),
+        text({pozitie,
+              QStringLiteral("A relief is made from pictures (height maps) and closed shapes.")}));
 }
 
 TEST_F(Generare, DrilledHolesAndTheirDepth) {

@@ -199,4 +199,20 @@ TEST_F(Biblioteca, SavingNeverReplacesAnotherDefinitionsFile) {
     EXPECT_EQ(QDir(posturi()).entryList(QDir::Files).size(), 4);
 }
 
+// A mend: a name written as a number is the definition's name by its text,
+// so saving it again replaces its file instead of adding post.qvpost.
+TEST_F(Biblioteca, ANameThatIsANumberKeepsItsText) {
+    Json d = definitie("x");
+    d["nume"] = 42;
+    const Postprocesor p = post::salveaza_propriu(d);
+    EXPECT_EQ(p.nume, "42");
+    EXPECT_EQ(p.cale, posturi() + "/42.qvpost");
+    d["spatiu"] = " ";
+    const Postprocesor q = post::salveaza_propriu(d);
+    EXPECT_EQ(q.cale, posturi() + "/42.qvpost");
+    EXPECT_EQ(QDir(posturi()).entryList(QDir::Files), QStringList{"42.qvpost"});
+    EXPECT_EQ((*q.date)["spatiu"], " ");
+    EXPECT_EQ(nume(post::disponibile()), QStringList({"42"}));
+}
+
 } // namespace

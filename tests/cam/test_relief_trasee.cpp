@@ -259,6 +259,11 @@ TEST(ReliefFinisare, LanturiIntrariSiNiveluri) {
     mare.domeniu = dreptunghi(0, 0, 1000, 200);
     EXPECT_GT(finisare(t4, mare, f, 0.05, 0, {std::nullopt}, 200, 900), MAX_PUNCTE_FINISARE);
     EXPECT_TRUE(t4.m.empty());
+    // A few hundred points are too many once 50,000 levels visit them all.
+    trasee::Traseu t5(5.0);
+    const std::vector<std::optional<double>> nivele(50000, -0.5);
+    EXPECT_GT(finisare(t5, plana(10, 4, -1, 0.1), f, 1, 0, nivele, 200, 900), MAX_PUNCTE_FINISARE);
+    EXPECT_TRUE(t5.m.empty());
 }
 
 TEST(ReliefFinisare, FaraScobituriInMaterial) {

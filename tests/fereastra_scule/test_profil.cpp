@@ -3,6 +3,7 @@
 
 #include "ajutor_scule.h"
 #include "editor/editor.h"
+#include "schimb/dxf_io.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QUrl>
+#include <limits>
 
 using namespace ajutor_scule;
 
@@ -175,6 +177,31 @@ TEST_F(Profil, FromADxfFileAndItsRefusal) {
     buton("From DXF...")->click();
     EXPECT_EQ(dosar_setat(),
               QFileInfo(QStringLiteral(QUILVANE_DATE_PROFIL) + "/inch.dxf").absolutePath());
+}
+
+// A native reader that asks for more memory than there is: the error is not
+// the program's own, and must still end as the warning.
+size_t nativ_lacom(const char*, size_t, double, unsigned char*, size_t) {
+    return std::numeric_limits<size_t>::max() - 1;
+}
+
+TEST_F(Profil, AnyErrorOfTheDxfReadIsTheWarning) {
+    profil("A", {forma("Ogee")});
+    auto& w = fereastra();
+    const auto s = w.curenta;
+    const auto profil_vechi = s->profil;
+    comenzi::dialoguri().deschidere = [](QWidget*, const QString&, const QString&, const QString&) {
+        return QStringLiteral(QUILVANE_DATE_PROFIL) + "/inch.dxf";
+    };
+    dxf_io::_seteaza_nativ(&nativ_lacom);
+    struct Inapoi {
+        ~Inapoi() { dxf_io::_seteaza_nativ(nullptr); }
+    } inapoi;
+    buton("From DXF...")->click();
+    EXPECT_TRUE(ultima("avertisment").startsWith("The file could not be read: "))
+        << ultima("avertisment").toStdString();
+    EXPECT_EQ(s->profil, profil_vechi);
+    EXPECT_FALSE(w.murdar);
 }
 
 TEST_F(Profil, ExportProposesASafeNameAndOpensTheFile) {

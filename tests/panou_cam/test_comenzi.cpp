@@ -149,6 +149,45 @@ TEST_F(Comenzi, RememberedChoicesAreReadForgivingly) {
     }
 }
 
+TEST_F(Comenzi, TheReliefRoughingToolComesFromTheLibraryAsShown) {
+    accepta = false;
+    // A machine that keeps no tools shows the built-in ones, three flat end
+    // mills among them: the first of them roughs.
+    profil("Gol");
+    profiluri::alege("Gol");
+    auto& pg = pagina();
+    QStringList degrosare;
+    int aleasa = -1;
+    comenzi::dialoguri().ruleaza = [&](QDialog& dlg) {
+        auto& dl = dynamic_cast<panou_cam::DialogOperatie&>(dlg);
+        deschis = dl.op;
+        degrosare.clear();
+        for (int i = 0; i < dl.plata->count(); ++i)
+            degrosare << dl.plata->itemText(i);
+        aleasa = dl.plata->currentIndex();
+        return int(QDialog::Rejected);
+    };
+    pg._noua(QStringLiteral("relief"));
+    ASSERT_TRUE(deschis);
+    EXPECT_EQ(deschis->scula_plata.value("tip", ""), "cilindrica");
+    EXPECT_EQ(deschis->scula_plata.value("diametru", 0.0), 6.0);
+    EXPECT_EQ(deschis->scula_plata.value("nume", ""), "Flat end mill 6 mm");
+    // The dialog shows it as the library's own entry (the built-in tools get
+    // new ids at every reading), not as a second one.
+    EXPECT_EQ(degrosare.size(), 4) << degrosare.join(" | ").toStdString();
+    EXPECT_EQ(aleasa, 1);
+
+    // Stored records read as the library reads them: a kind that is not text
+    // is a flat end mill there too, and no JSON type error reaches the user.
+    Json odd = scula("x1", "v", 9, "Odd", 5);
+    odd["tip"] = 7;
+    profil("Ciudat", "ISO", "{}", {}, {scula("v1", "v", 1, "V", 12), odd});
+    profiluri::alege("Ciudat");
+    EXPECT_NO_THROW(pg._noua(QStringLiteral("relief")));
+    EXPECT_EQ(deschis->scula_plata.value("id", ""), "x1");
+    EXPECT_EQ(deschis->scula_plata.value("tip", ""), "cilindrica");
+}
+
 TEST_F(Comenzi, OkAppendsOneUndoStepAndTheNewRowBecomesCurrent) {
     job({{{"tip", "profil"}}, {{"tip", "buzunar"}, {"adancime", 2}}, {{"tip", "profil"}}});
     auto& pg = gata();

@@ -62,6 +62,9 @@ public:
         p->_gl.reset();
         p->_gl_incercat = true;
         p->resize(800, 600);
+        // Every background render costs the same small time, whatever the
+        // machine's load: a zoom renders at once unless a test says otherwise.
+        p->timp_monoton = [t = 0.0]() mutable { return t += 1e-3; };
         QCoreApplication::processEvents();
     }
 

@@ -2,6 +2,7 @@
 // references and their limits, texts, and the files it refuses.
 
 #include "ajutor.h"
+#include "calcul/calcul.h"
 
 #include <QStringList>
 #include <cmath>
@@ -56,8 +57,14 @@ TEST(Citire, ArcuriCaCercuriSauBucati) {
     };
     for (const Caz& c : cazuri) {
         SCOPED_TRACE(std::string(c.a1) + " -> " + c.a2);
-        const auto r = entitati(dxf({{0, "ARC"}, {8, "A"}, {10, "5"}, {20, "6"}, {30, "0"},
-                                     {40, "2"}, {50, c.a1}, {51, c.a2}}));
+        const auto r = entitati(dxf({{0, "ARC"},
+                                     {8, "A"},
+                                     {10, "5"},
+                                     {20, "6"},
+                                     {30, "0"},
+                                     {40, "2"},
+                                     {50, c.a1},
+                                     {51, c.a2}}));
         if (c.cerc) {
             ASSERT_EQ(r.forme.size(), 1);
             EXPECT_TRUE(r.bucati.empty());
@@ -80,15 +87,16 @@ TEST(Citire, ArcuriCaCercuriSauBucati) {
 TEST(Citire, PoliliniiSiLinii) {
     // z dropped; a closed LWPOLYLINE as it is; 42 belongs to the vertex
     // before it; a declared count of two billion is only a number.
-    const auto r = entitati(
-        dxf({{0, "LINE"}, {8, "L"}, {10, "1"}, {20, "2"}, {30, "7"}, {11, "3"}, {21, "4"},
-             {31, "-7"}, {0, "LWPOLYLINE"}, {8, "L"}, {90, "2000000000"}, {70, "1"},
-             {42, "0.9"}, {10, "0"}, {20, "0"}, {10, "10"}, {20, "0"}, {42, "0.5"}, {10, "10"},
-             {20, "10"}, {10, "0"}, {20, "10"}, {42, "-0.25"}}));
+    const auto r = entitati(dxf(
+        {{0, "LINE"}, {8, "L"},   {10, "1"},         {20, "2"},  {30, "7"},          {11, "3"},
+         {21, "4"},   {31, "-7"}, {0, "LWPOLYLINE"}, {8, "L"},   {90, "2000000000"}, {70, "1"},
+         {42, "0.9"}, {10, "0"},  {20, "0"},         {10, "10"}, {20, "0"},          {42, "0.5"},
+         {10, "10"},  {20, "10"}, {10, "0"},         {20, "10"}, {42, "-0.25"}}));
     ASSERT_EQ(r.bucati.size(), 2u);
     EXPECT_EQ(r.bucati[0].vf, (geometrie::Varfuri{{1, 2, 0}, {3, 4, 0}}));
     EXPECT_FALSE(r.bucati[0].inchisa);
-    EXPECT_EQ(r.bucati[1].vf, (geometrie::Varfuri{{0, 0, 0}, {10, 0, 0.5}, {10, 10, 0}, {0, 10, -0.25}}));
+    EXPECT_EQ(r.bucati[1].vf,
+              (geometrie::Varfuri{{0, 0, 0}, {10, 0, 0.5}, {10, 10, 0}, {0, 10, -0.25}}));
     EXPECT_TRUE(r.bucati[1].inchisa);
 }
 
@@ -116,6 +124,7 @@ TEST(Citire, Texte) {
         QByteArray grupuri;
         QString text, h, a;
         std::optional<QString> kx;
+        const char *x = nullptr, *y = nullptr; // checked when given
     };
     const Caz cazuri[] = {
         {dxf({{0, "TEXT"}, {10, "1"}, {20, "2"}, {40, "3"}, {41, "1.0000005"}, {1, "ab"}}), "ab",
@@ -127,12 +136,51 @@ TEST(Citire, Texte) {
          std::nullopt},
         // MTEXT: chunks of group 3 before group 1; \P a line break, \S a^b; as
         // a/b, other codes dropped up to their ';'; never a letter width.
-        {dxf({{0, "MTEXT"}, {40, "2.5"}, {41, "99"}, {50, "12"}, {3, "{\\FArial;Ab}\\Pc"},
+        {dxf({{0, "MTEXT"},
+              {40, "2.5"},
+              {41, "99"},
+              {50, "12"},
+              {3, "{\\FArial;Ab}\\Pc"},
               {1, "d \\S1^2; \\H3x;e\\~f"}}),
          QStringLiteral("Ab\ncd 1/2 e\u00a0f"), "2.5", "12", std::nullopt},
         // Its angle from the direction vector when group 50 is absent.
         {dxf({{0, "MTEXT"}, {11, "0"}, {21, "1"}, {31, "0"}, {1, "v"}}), "v", "10", "90",
          std::nullopt},
+        // A mend: recent writers put a column block after 101 that reuses 10,
+        // 11, 40, 41 and 46; the text keeps its own place, height and angle.
+        {dxf({{0, "MTEXT"},
+              {10, "100"},
+              {20, "50"},
+              {40, "5"},
+              {1, "HELLO"},
+              {101, "Embedded Object"},
+              {70, "1"},
+              {10, "1"},
+              {20, "0"},
+              {11, "100"},
+              {21, "50"},
+              {40, "60"}}),
+         "HELLO", "5", "0", std::nullopt, "100", "50"},
+        // Its own direction vector, with extended data after the block.
+        {dxf({{0, "MTEXT"},
+              {10, "3"},
+              {20, "4"},
+              {40, "2"},
+              {11, "0"},
+              {21, "1"},
+              {1, "V"},
+              {101, "Embedded Object"},
+              {70, "1"},
+              {10, "1"},
+              {20, "0"},
+              {11, "3"},
+              {21, "4"},
+              {40, "60"},
+              {41, "30"},
+              {46, "12"},
+              {1001, "ACAD"},
+              {1000, "x"}}),
+         "V", "2", "90", std::nullopt, "3", "4"},
     };
     for (const Caz& c : cazuri) {
         SCOPED_TRACE(c.grupuri.toStdString());
@@ -146,27 +194,50 @@ TEST(Citire, Texte) {
         EXPECT_EQ(f.campuri.valoare("a"), c.a);
         EXPECT_EQ(f.campuri.contine("kx") ? std::optional(f.campuri.valoare("kx")) : std::nullopt,
                   c.kx);
+        if (c.x) {
+            EXPECT_EQ(f.campuri.valoare("x"), c.x);
+            EXPECT_EQ(f.campuri.valoare("y"), c.y);
+        }
     }
 }
 
 TEST(Citire, CeSeNumaraSiCeNu) {
     // Unlisted types once per entity under their names; paper space and
-    // unused blocks neither read nor counted; no $INSUNITS is 0.
+    // unused blocks neither read nor counted; no $INSUNITS is 0. A mend: a
+    // reference to a block never defined, here or inside a block, or defined
+    // after ENTITIES where the walk has passed, is counted.
     const QByteArray blocuri = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nNEFOLOSIT\n10\n0\n20\n0\n"
                                "0\nHATCH\n0\nLINE\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDBLK\n"
-                               "0\nENDSEC\n";
-    const QByteArray corp = dxf({{0, "POINT"}, {0, "HATCH"}, {0, "HATCH"}, {0, "DIMENSION"},
-                                 {0, "LINE"}, {67, "1"}, {10, "0"}, {11, "1"}, {0, "HATCH"},
-                                 {67, "1"}, {0, "3DFACE"}});
-    const auto r = citeste("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1024\n0\nENDSEC\n" +
-                           blocuri + "0\nSECTION\n2\nENTITIES\n" + corp + "0\nENDSEC\n0\nEOF\n");
-    EXPECT_TRUE(r.bucati.empty());
+                               "0\nBLOCK\n2\nB\n10\n0\n20\n0\n0\nLINE\n10\n0\n20\n0\n11\n1\n"
+                               "21\n0\n0\nINSERT\n2\nNICIUNUL\n0\nENDBLK\n0\nENDSEC\n";
+    const QByteArray dupa = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nDUPA\n10\n0\n20\n0\n"
+                            "0\nCIRCLE\n40\n1\n0\nENDBLK\n0\nENDSEC\n";
+    const QByteArray corp = dxf({{0, "POINT"},
+                                 {0, "HATCH"},
+                                 {0, "HATCH"},
+                                 {0, "DIMENSION"},
+                                 {0, "LINE"},
+                                 {67, "1"},
+                                 {10, "0"},
+                                 {11, "1"},
+                                 {0, "HATCH"},
+                                 {67, "1"},
+                                 {0, "3DFACE"},
+                                 {0, "INSERT"},
+                                 {2, "DUPA"},
+                                 {0, "INSERT"},
+                                 {2, "B"}});
+    const auto r = citeste("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1024\n0\nENDSEC\n" + blocuri +
+                           "0\nSECTION\n2\nENTITIES\n" + corp + "0\nENDSEC\n" + dupa + "0\nEOF\n");
+    EXPECT_EQ(r.bucati.size(), 1u); // the line of B
+    EXPECT_TRUE(r.forme.isEmpty());
     EXPECT_EQ(r.ins, 0);
-    const QStringList chei = {"POINT", "HATCH", "DIMENSION", "3DFACE"};
+    const QStringList chei = {"POINT", "HATCH", "DIMENSION", "3DFACE", "INSERT of a missing block"};
     ASSERT_EQ(r.sarite.size(), chei.size());
     for (qsizetype i = 0; i < chei.size(); ++i)
         EXPECT_EQ(r.sarite.chei()[static_cast<size_t>(i)], chei[i]);
     EXPECT_EQ(r.sarite.valoare("HATCH"), 2);
+    EXPECT_EQ(r.sarite.valoare("INSERT of a missing block"), 2);
 }
 
 TEST(Citire, CuloriLeLayerelor) {
@@ -174,9 +245,10 @@ TEST(Citire, CuloriLeLayerelor) {
         int64_t aci;
         std::optional<QString> culoare;
     };
-    const Caz cazuri[] = {{1, "#ff0000"},  {-5, "#0000ff"}, {0, "#ffffff"}, {7, "#ffffff"},
-                          {12, "#a50000"}, {250, "#000000"}, {251, "#656565"}, {255, "#ffffff"},
-                          {256, std::nullopt}, {-256, std::nullopt}};
+    const Caz cazuri[] = {{1, "#ff0000"},      {-5, "#0000ff"},  {0, "#ffffff"},
+                          {7, "#ffffff"},      {12, "#a50000"},  {250, "#000000"},
+                          {251, "#656565"},    {255, "#ffffff"}, {256, std::nullopt},
+                          {-256, std::nullopt}};
     for (const Caz& c : cazuri)
         EXPECT_EQ(dxf_io::_culoare(c.aci), c.culoare) << c.aci;
     const QByteArray tabele = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n3\n"
@@ -210,11 +282,22 @@ TEST(Citire, BlocuriPrinMatriceaLor) {
     const QByteArray blocuri = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nArc\n10\n1\n20\n0\n"
                                "0\nARC\n10\n1\n20\n0\n40\n1\n50\n0\n51\n90\n0\nENDBLK\n"
                                "0\nENDSEC\n";
-    const QByteArray corp = dxf({{0, "INSERT"}, {2, "ARC"}, {10, "10"}, {20, "0"}, {41, "-2"},
-                                 {42, "2"}, {0, "INSERT"}, {2, "arc"}, {10, "0"}, {20, "0"},
-                                 {70, "2"}, {71, "3"}, {44, "5"}, {45, "7"}});
-    const auto r = citeste("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1024\n0\nENDSEC\n" +
-                           blocuri + "0\nSECTION\n2\nENTITIES\n" + corp + "0\nENDSEC\n0\nEOF\n");
+    const QByteArray corp = dxf({{0, "INSERT"},
+                                 {2, "ARC"},
+                                 {10, "10"},
+                                 {20, "0"},
+                                 {41, "-2"},
+                                 {42, "2"},
+                                 {0, "INSERT"},
+                                 {2, "arc"},
+                                 {10, "0"},
+                                 {20, "0"},
+                                 {70, "2"},
+                                 {71, "3"},
+                                 {44, "5"},
+                                 {45, "7"}});
+    const auto r = citeste("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1024\n0\nENDSEC\n" + blocuri +
+                           "0\nSECTION\n2\nENTITIES\n" + corp + "0\nENDSEC\n0\nEOF\n");
     ASSERT_EQ(r.bucati.size(), 7u);
     const auto& v = r.bucati[0].vf;
     EXPECT_NEAR(v[0].x, 8, 1e-12);
@@ -232,10 +315,25 @@ TEST(Citire, BlocuriPrinMatriceaLor) {
 TEST(Citire, ExtruziuneaInJosOglindesteX) {
     // A mend: the plan coordinates of a circle, arc or polyline drawn from
     // below are mirrored in x, their arcs turned the other way.
-    const auto r = entitati(dxf({{0, "CIRCLE"}, {10, "3"}, {20, "4"}, {40, "1"}, {230, "-1"},
-                                 {0, "ARC"}, {10, "0"}, {20, "0"}, {40, "1"}, {50, "0"},
-                                 {51, "90"}, {230, "-1"}, {0, "LWPOLYLINE"}, {10, "1"},
-                                 {20, "2"}, {42, "0.5"}, {10, "3"}, {20, "2"}, {230, "-1"}}));
+    const auto r = entitati(dxf({{0, "CIRCLE"},
+                                 {10, "3"},
+                                 {20, "4"},
+                                 {40, "1"},
+                                 {230, "-1"},
+                                 {0, "ARC"},
+                                 {10, "0"},
+                                 {20, "0"},
+                                 {40, "1"},
+                                 {50, "0"},
+                                 {51, "90"},
+                                 {230, "-1"},
+                                 {0, "LWPOLYLINE"},
+                                 {10, "1"},
+                                 {20, "2"},
+                                 {42, "0.5"},
+                                 {10, "3"},
+                                 {20, "2"},
+                                 {230, "-1"}}));
     ASSERT_EQ(r.forme.size(), 1);
     EXPECT_EQ(r.forme[0]->campuri.valoare("cx"), "-3");
     EXPECT_EQ(r.forme[0]->campuri.valoare("cy"), "4");
@@ -250,11 +348,10 @@ TEST(Citire, FormatulFisierului) {
     // CR LF, comments, blanks around codes, a line far longer than 1024
     // bytes, no EOF after the last section, a UTF-8 byte-order mark.
     const QString lung(5000, u'x');
-    const QByteArray corp =
-        dxf({{999, "a comment"}, {0, "TEXT"}, {8, "Strat"}, {1, lung.toUtf8().constData()}},
-            "\r\n");
-    const QByteArray b = "\xef\xbb\xbf  0\r\nSECTION\r\n  2\r\nENTITIES\r\n" + corp +
-                         "  0\r\nENDSEC\r\n";
+    const QByteArray corp = dxf(
+        {{999, "a comment"}, {0, "TEXT"}, {8, "Strat"}, {1, lung.toUtf8().constData()}}, "\r\n");
+    const QByteArray b =
+        "\xef\xbb\xbf  0\r\nSECTION\r\n  2\r\nENTITIES\r\n" + corp + "  0\r\nENDSEC\r\n";
     const auto r = citeste(b);
     ASSERT_EQ(r.forme.size(), 1);
     EXPECT_EQ(r.forme[0]->text, lung);
@@ -305,9 +402,52 @@ TEST(Citire, BombaDeBlocuriSeOpreste) {
     // A grid of a billion copies of an empty block counts its copies.
     const QByteArray blocuri =
         "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nGOL\n10\n0\n20\n0\n0\nENDBLK\n0\nENDSEC\n";
-    EXPECT_EQ(eroare("0\nSECTION\n2\nHEADER\n0\nENDSEC\n" + blocuri +
-                     "0\nSECTION\n2\nENTITIES\n" +
+    EXPECT_EQ(eroare("0\nSECTION\n2\nHEADER\n0\nENDSEC\n" + blocuri + "0\nSECTION\n2\nENTITIES\n" +
                      dxf({{0, "INSERT"}, {2, "GOL"}, {70, "32767"}, {71, "32767"}}) +
                      "0\nENDSEC\n0\nEOF\n"),
               "plan.dxf is too large to import: more than 2000000 shapes.");
+}
+
+TEST(Citire, BulgeUriasRamaneArc) {
+    // A bulge from a file never reaches the Bezier control marker: the arc
+    // of 200000 stays a near-full circle, in both kinds of polyline.
+    const QByteArray lw = dxf({{0, "LWPOLYLINE"},
+                               {10, "0"},
+                               {20, "0"},
+                               {42, "200000"},
+                               {10, "10"},
+                               {20, "0"},
+                               {42, "-1e11"}});
+    const QByteArray vechi = dxf({{0, "POLYLINE"},
+                                  {66, "1"},
+                                  {70, "0"},
+                                  {0, "VERTEX"},
+                                  {10, "0"},
+                                  {20, "0"},
+                                  {42, "-200000"},
+                                  {0, "VERTEX"},
+                                  {10, "10"},
+                                  {20, "0"},
+                                  {0, "SEQEND"}});
+    // An arc a hair short of a full turn has a bulge above the marker too.
+    const QByteArray arc =
+        dxf({{0, "ARC"}, {10, "0"}, {20, "0"}, {40, "5"}, {50, "0"}, {51, "359.9985"}});
+    const auto r = entitati(lw + vechi + arc);
+    ASSERT_EQ(r.bucati.size(), 3u);
+    for (const Bucata& b : r.bucati)
+        for (const Punct3& p : b.vf)
+            EXPECT_FALSE(geometrie::e_control(p.b)) << p.b;
+    EXPECT_GT(r.bucati[0].vf[0].b, 9e4);
+    EXPECT_LT(r.bucati[1].vf[0].b, -9e4);
+    EXPECT_GT(4 * std::atan(r.bucati[0].vf[0].b) * 180 / std::numbers::pi, 359.99);
+    // The near-full circle of the 10 mm chord is about 500 m across.
+    model::Document d(QList<model::Layer>{});
+    dxf_io::citeste_date(
+        fisier(
+            dxf({{0, "LWPOLYLINE"}, {10, "0"}, {20, "0"}, {42, "200000"}, {10, "10"}, {20, "0"}})),
+        "plan.dxf", d, "mm");
+    ASSERT_EQ(d.forme.size(), 1);
+    const calcul::Calcul calc(d);
+    const auto cut = calc.cutii.value(d.forme[0]->nume);
+    EXPECT_GT(cut[2] - cut[0], 4e5);
 }

@@ -96,9 +96,9 @@ void compara(const QString& nume) {
 } // namespace
 
 TEST(LaFelCaEzdxf, VersiunileSiFisierulBinar) {
-    for (const char* v : {"versiune_R12", "versiune_R2000", "versiune_R2004", "versiune_R2007",
-                          "versiune_R2010", "versiune_R2013", "versiune_R2018", "binar",
-                          "binar_r12"})
+    for (const char* v :
+         {"versiune_R12", "versiune_R2000", "versiune_R2004", "versiune_R2007", "versiune_R2010",
+          "versiune_R2013", "versiune_R2018", "binar", "binar_r12"})
         compara(QString::fromLatin1(v));
 }
 
@@ -113,4 +113,9 @@ TEST(LaFelCaEzdxf, ExtruziuneaInJos) {
 TEST(LaFelCaEzdxf, CurbeSplineSiElipse) {
     for (const char* v : {"spline", "elipse", "cirilic", "inch", "metri", "fara_unitati"})
         compara(QString::fromLatin1(v));
+}
+
+// Columns of recent versions: a block after 101 reuses the text's own codes.
+TEST(LaFelCaEzdxf, MTextCuObiecteIncorporate) {
+    compara(QStringLiteral("mtext_coloane"));
 }

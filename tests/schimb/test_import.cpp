@@ -47,10 +47,9 @@ TEST(Import, ScaraSiMarimea) {
         const char* unitati;
         double scara;
     };
-    const Caz cazuri[] = {{6, "auto", 1000},  {0, "auto", 1},     {13, "auto", 1},
-                          {14, "auto", 100},  {2, "auto", 304.8}, {5, "auto", 10},
-                          {6, "mm", 1},       {4, "inch", 25.4},  {1, "cm", 10},
-                          {0, "m", 1000},     {1, "other", 25.4}};
+    const Caz cazuri[] = {{6, "auto", 1000},  {0, "auto", 1},  {13, "auto", 1},   {14, "auto", 100},
+                          {2, "auto", 304.8}, {5, "auto", 10}, {6, "mm", 1},      {4, "inch", 25.4},
+                          {1, "cm", 10},      {0, "m", 1000},  {1, "other", 25.4}};
     for (const Caz& c : cazuri)
         EXPECT_EQ(dxf_io::scara_import(c.ins, c.unitati), c.scara) << c.ins << " " << c.unitati;
 
@@ -73,16 +72,16 @@ TEST(Import, UnitatileSiVerificareaPlauzibilitatii) {
     };
     const Caz cazuri[] = {
         {6, 100, "auto", 1000}, // exactly 100 m is accepted
-        {6, 150, "auto", 1},    {2, 400, "auto", 1},
-        {1, 3000, "auto", 25.4}, {1, 3000, "mm", 1},
-        {6, 150, "m", 1000},     {std::nullopt, 10, "auto", 1},
+        {6, 150, "auto", 1},    {2, 400, "auto", 1}, {1, 3000, "auto", 25.4},
+        {1, 3000, "mm", 1},     {6, 150, "m", 1000}, {std::nullopt, 10, "auto", 1},
     };
     for (const Caz& c : cazuri) {
         SCOPED_TRACE(std::to_string(c.lat) + " " + c.unitati);
         model::Document d(QList<model::Layer>{});
         model::Json info = model::Json::object();
-        const auto r = dxf_io::citeste_date(cu_layere(linie(0, 0, c.lat, 0) + cerc_dxf(5, 0, 2.5), c.ins),
-                                            "a.dxf", d, c.unitati, &info);
+        const auto r =
+            dxf_io::citeste_date(cu_layere(linie(0, 0, c.lat, 0) + cerc_dxf(5, 0, 2.5), c.ins),
+                                 "a.dxf", d, c.unitati, &info);
         EXPECT_EQ(info["scara"].get<double>(), c.scara);
         ASSERT_EQ(r.noi, QStringList({"C1", "L1"}));
         EXPECT_EQ(d.forma("C1")->campuri.valoare("r"), formule::fmt(2.5 * c.scara));
@@ -159,6 +158,28 @@ TEST(Import, UnFisierEsuatLasaDesenulCaInainte) {
         EXPECT_EQ(e.mesaj(), "multe.dxf is too large to import: more than 200000 shapes.");
     }
     EXPECT_EQ(d.forme.size(), 1);
+}
+
+TEST(Import, ValoriDincoloDeLimitaSeSarCuNumar) {
+    // As typed values: what reaches beyond 1e9 mm once in millimetres is
+    // skipped and counted, before joining, so its neighbours still come in.
+    const QByteArray arc = "0\nLWPOLYLINE\n10\n9e8\n20\n-9e8\n42\n1\n10\n9e8\n20\n9e8\n";
+    auto cerc = [](const char* cx, const char* r) {
+        return QByteArray("0\nCIRCLE\n10\n") + cx + "\n20\n0\n40\n" + r + "\n";
+    };
+    const QByteArray corp = linie(0, 0, 10, 0) + linie(0, 0, 2e9, 0) + cerc("0", "5e11") +
+                            cerc("999999999", "2") + "0\nTEXT\n10\n1e10\n20\n0\n1\nt\n" +
+                            "0\nTEXT\n40\n2e9\n1\nt\n" + arc + cerc("999999995", "2");
+    model::Document d(QList<model::Layer>{});
+    const auto r = dxf_io::citeste_date(cu_layere(corp, 4), "a.dxf", d);
+    EXPECT_EQ(r.noi, QStringList({"C1", "L1"}));
+    EXPECT_EQ(r.sarite, (DictOrdonat<QString, int>{{"shapes beyond 1000000000 mm", 6}}));
+    // In metres, 2000 km is beyond; the file's numbers were within.
+    model::Document m(QList<model::Layer>{});
+    const auto rm = dxf_io::citeste_date(cu_layere(linie(0, 0, 2e6, 0) + linie(0, 5, 5, 5), 6),
+                                         "m.dxf", m, "m");
+    EXPECT_EQ(rm.noi, QStringList({"L1"}));
+    EXPECT_EQ(rm.sarite.valoare("shapes beyond 1000000000 mm"), 1);
 }
 
 TEST(Import, FixturaInNoulDocument) {

@@ -125,8 +125,10 @@ TEST(CaleImport, CerculRamaneArcDoarSubOSimilaritate) {
     const auto& v = lat.subcai[0].pts;
     ASSERT_EQ(v.size(), 12u);
     for (size_t i = 0; i < v.size(); ++i)
-        if (i % 3 == 0) EXPECT_NEAR(std::pow(v[i].x / 20, 2) + std::pow(v[i].y / 10, 2), 1, 1e-12);
-        else EXPECT_EQ(v[i].b, BEZ);
+        if (i % 3 == 0)
+            EXPECT_NEAR(std::pow(v[i].x / 20, 2) + std::pow(v[i].y / 10, 2), 1, 1e-12);
+        else
+            EXPECT_EQ(v[i].b, BEZ);
 
     Cale trei(ID);
     trei.muta(1, 0);
@@ -246,26 +248,86 @@ TEST(FormeDinCale, UmplereFaraConturLasaDeschiseleSiGauriDupaArie) {
     ASSERT_EQ(f.size(), 1);
     EXPECT_EQ(f[0]->tip, model::DREPTUNGHI);
 
-    // The larger box is the outline wherever it comes; equal boxes keep their order.
+    // The larger box is the outline wherever it comes.
     for (const bool mare_intai : {false, true}) {
-        Cale g = mare_intai ? patrat(100, 0, 20) : patrat(0, 0, 4);
-        Cale h = mare_intai ? patrat(0, 0, 4) : patrat(100, 0, 20);
+        Cale g = mare_intai ? patrat(100, 0, 20) : patrat(105, 5, 4);
+        Cale h = mare_intai ? patrat(105, 5, 4) : patrat(100, 0, 20);
         g.subcai.push_back(h.subcai[0]);
         auto r = _forme_din_cale(g, QStringLiteral("#123456"), QStringLiteral("#000000"), LAYER,
                                  0.12345, 1.7);
         ASSERT_EQ(r.size(), 1);
         EXPECT_EQ(r[0]->tip, model::POLILINIE);
-        EXPECT_EQ(*r[0]->campuri.gaseste(QStringLiteral("x")), QStringLiteral("0"));
+        EXPECT_EQ(*r[0]->campuri.gaseste(QStringLiteral("x")), QStringLiteral("100"));
         ASSERT_EQ(r[0]->inele.size(), 1);
-        EXPECT_EQ(r[0]->puncte[0], (PunctText{"100", "0", "0"}));
-        EXPECT_EQ(r[0]->inele[0][0], (PunctText{"0", "0", "0"}));
+        EXPECT_EQ(r[0]->puncte[0], (PunctText{"0", "0", "0"}));
+        EXPECT_EQ(r[0]->inele[0][0], (PunctText{"5", "5", "0"}));
         EXPECT_EQ(r[0]->grosime, 0.123);
         EXPECT_EQ(r[0]->opacitate, 1.0);
     }
-    Cale a = patrat(0, 0, 4), b = patrat(50, 0, 4);
-    a.subcai.push_back(b.subcai[0]);
-    auto egale = _forme_din_cale(a, QStringLiteral("#123456"), std::nullopt);
-    EXPECT_EQ(egale[0]->puncte[0], (PunctText{"0", "0", "0"}));
+}
+
+// A mend: a closed subpath is a hole only of the one that holds it; one
+// outside every other is a shape of its own, never a hole outside its shell.
+TEST(FormeDinCale, PartileSeparateSuntFormeProprii) {
+    auto patrate = [](std::initializer_list<std::array<double, 3>> p) {
+        Cale c(ID);
+        for (const auto& [x, y, l] : p)
+            c.subcai.push_back(patrat(x, y, l).subcai[0]);
+        return c;
+    };
+    auto x_y = [](const model::FormaPtr& f) {
+        return f->campuri.valoare("x") + " " + f->campuri.valoare("y") + " " + f->tip + " " +
+               QString::number(f->inele.size());
+    };
+    struct Caz {
+        const char* ce;
+        Cale cale;
+        QStringList forme; // x, y, kind and holes of each shape, in order
+    };
+    const Caz cazuri[] = {
+        {"M0 0h10v10h-10z M20 0h5v5h-5z",
+         patrate({{0, 0, 10}, {20, 0, 5}}),
+         {"0 0 dreptunghi 0", "20 0 dreptunghi 0"}},
+        // Equal boxes keep their order.
+        {"two alike", patrate({{0, 0, 4}, {50, 0, 4}}), {"0 0 dreptunghi 0", "50 0 dreptunghi 0"}},
+        // A frame, an island in its hole, and a square with a hole of its own
+        // given before it.
+        {"nested",
+         patrate({{0, 0, 100}, {10, 10, 80}, {20, 20, 60}, {205, 5, 2}, {200, 0, 10}}),
+         {"0 0 polilinie 1", "20 20 dreptunghi 0", "200 0 polilinie 1"}},
+        // Holes given first, of one outline: as before, the largest box is the outline.
+        {"holes first", patrate({{2, 2, 2}, {6, 6, 3}, {0, 0, 10}}), {"0 0 polilinie 2"}},
+    };
+    for (const Caz& c : cazuri) {
+        Cale cale = c.cale;
+        const auto r = _forme_din_cale(cale, QStringLiteral("#123456"), std::nullopt);
+        QStringList got;
+        for (const auto& f : r) {
+            got << x_y(f);
+            EXPECT_EQ(f->umplere, QStringLiteral("#123456")) << c.ce;
+            EXPECT_EQ(f->culoare, QString()) << c.ce;
+        }
+        EXPECT_EQ(got, c.forme) << c.ce;
+    }
+    // The holes of one outline keep the order of their boxes, largest first.
+    Cale g = patrate({{2, 2, 2}, {6, 6, 3}, {0, 0, 10}});
+    const auto r = _forme_din_cale(g, QStringLiteral("#123456"), std::nullopt);
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0]->inele[0][0], (PunctText{"6", "6", "0"}));
+    EXPECT_EQ(r[0]->inele[1][0], (PunctText{"2", "2", "0"}));
+
+    // A circle drawn inside a square of the same box, the circle first: the
+    // square holds it, it does not hold the square.
+    Cale o(ID);
+    o.muta(10, 5);
+    o.arc(5, 5, 5, 0, 2 * pi);
+    o.inchide();
+    o.subcai.push_back(patrat(0, 0, 10).subcai[0]);
+    const auto cu_cerc = _forme_din_cale(o, QStringLiteral("#123456"), std::nullopt);
+    ASSERT_EQ(cu_cerc.size(), 1);
+    EXPECT_EQ(cu_cerc[0]->puncte.size(), 4);
+    ASSERT_EQ(cu_cerc[0]->inele.size(), 1);
+    EXPECT_EQ(cu_cerc[0]->inele[0].size(), 2);
 }
 
 TEST(FormeDinCale, GrosimeSiOpacitate) {
@@ -281,16 +343,16 @@ TEST(FormeDinCale, GrosimeSiOpacitate) {
                   k.asteptat);
     }
     Cale c = patrat(0, 0, 1);
-    EXPECT_EQ(_forme_din_cale(c, QStringLiteral("#ff0000"), std::nullopt, LAYER, {}, -0.2)[0]
-                  ->opacitate,
-              0.0);
+    EXPECT_EQ(
+        _forme_din_cale(c, QStringLiteral("#ff0000"), std::nullopt, LAYER, {}, -0.2)[0]->opacitate,
+        0.0);
     Cale l(ID);
     l.muta(0, 0);
     l.linie(1, 0);
-    EXPECT_EQ(_forme_din_cale(l, QStringLiteral("#ff0000"), QStringLiteral("#000000"), LAYER, {},
-                              0.3)[0]
-                  ->opacitate,
-              1.0);
+    EXPECT_EQ(
+        _forme_din_cale(l, QStringLiteral("#ff0000"), QStringLiteral("#000000"), LAYER, {}, 0.3)[0]
+            ->opacitate,
+        1.0);
 }
 
 } // namespace

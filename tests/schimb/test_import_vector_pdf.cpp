@@ -14,6 +14,13 @@ using namespace vector_ajutor;
 
 namespace {
 
+QStringList tipuri(const CitireForme& r) {
+    QStringList t;
+    for (const auto& f : r.forme)
+        t << f->tip;
+    return t;
+}
+
 class Pdf : public FisiereTemporare {
 protected:
     QString scrie(const QByteArray& date, const QString& nume = QStringLiteral("t.pdf")) {
@@ -38,10 +45,10 @@ TEST(PdfCulori, JumatatileMergLaPar) {
         std::vector<double> v;
         std::optional<QString> c;
     };
-    const Caz cazuri[] = {{{0.5}, "#808080"},           {{0.3}, "#4c4c4c"},
-                          {{0.7}, "#b2b2b2"},           {{0.2, 0.4, 0.6, 0.1}, "#b88a5c"},
-                          {{2}, "#ffffff"},             {{1, 0, 0, 0}, "#00ffff"},
-                          {{1, 0, 0}, "#ff0000"},       {{}, std::nullopt},
+    const Caz cazuri[] = {{{0.5}, "#808080"},        {{0.3}, "#4c4c4c"},
+                          {{0.7}, "#b2b2b2"},        {{0.2, 0.4, 0.6, 0.1}, "#b88a5c"},
+                          {{2}, "#ffffff"},          {{1, 0, 0, 0}, "#00ffff"},
+                          {{1, 0, 0}, "#ff0000"},    {{}, std::nullopt},
                           {{0.1, 0.2}, std::nullopt}};
     for (const Caz& c : cazuri)
         EXPECT_EQ(_culoare_pdf(c.v), c.c);
@@ -80,16 +87,14 @@ TEST_F(Pdf, OperatoriiSiPictarea) {
         {"0 0 1 RG 0 0 m 10 0 l 10 10 l B", {"polilinie"}, "#000000"},
         {"0 0 10 10 re W n", {}, ""},
         {"n 10 10 l 0 0 10 20 c 3 3 5 5 v 1 1 2 2 y h Q S", {}, ""},
-        {"0 0 10 10 re 20 0 m 30 0 l 30 5 l f", {"polilinie"}, "#000000"},
-        {"/P0 scn 0.5 g /P0 scn 0 0 5 5 re f", {"dreptunghi"}, "#808080"},
+        // Two parts apart: each a shape of its own.
+        {"0 0 10 10 re 20 0 m 30 0 l 30 5 l f", {"dreptunghi", "polilinie"}, "#000000"},
+        {"/P0 scn 0.5 g 0 0 5 5 re f", {"dreptunghi"}, "#808080"},
         {"0 0 m 10 0 l 10 10 l BI /W 1 /H 1 ID x EI b", {"polilinie"}, "#000000"},
     };
     for (const Caz& c : cazuri) {
         const CitireForme r = citeste(c.continut);
-        QStringList tipuri;
-        for (const auto& f : r.forme)
-            tipuri << f->tip;
-        EXPECT_EQ(tipuri, c.tipuri) << c.continut;
+        EXPECT_EQ(tipuri(r), c.tipuri) << c.continut;
         if (!r.forme.isEmpty()) {
             EXPECT_EQ(r.forme[0]->umplere.value_or(""), c.umplere) << c.continut;
         }
@@ -105,16 +110,16 @@ TEST_F(Pdf, OperatoriiSiPictarea) {
 }
 
 TEST_F(Pdf, FormeNumaratoriSiPagini) {
-    const QByteArray res = "<< /XObject << /F 5 0 R /Im 6 0 R >> /ExtGState << /G << /ca 0.4 >> >> >>";
+    const QByteArray res =
+        "<< /XObject << /F 5 0 R /Im 6 0 R >> /ExtGState << /G << /ca 0.4 >> >> >>";
     const std::vector<Obiect> extra = {
         {"<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] /Matrix [1 0 0 1 100 0] >>",
          QByteArray("0 0 10 10 re f")},
         {"<< /Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray "
          "/BitsPerComponent 8 >>",
          QByteArray("\xff")}};
-    const CitireForme r =
-        citeste("1 0 0 rg /G gs /F Do BT ET BT ET BT ET /Im Do /Im Do /Nimic Do 0 0 4 4 re f", res,
-                extra);
+    const CitireForme r = citeste(
+        "1 0 0 rg /G gs /F Do BT ET BT ET BT ET /Im Do /Im Do /Nimic Do 0 0 4 4 re f", res, extra);
     ASSERT_EQ(r.forme.size(), 2);
     // The form paints black whatever called it, moved by its matrix.
     EXPECT_EQ(r.forme[0]->umplere, "#000000");
@@ -128,7 +133,8 @@ TEST_F(Pdf, FormeNumaratoriSiPagini) {
     std::vector<Obiect> lant;
     for (int i = 0; i < 21; ++i)
         lant.push_back({"<< /Type /XObject /Subtype /Form /BBox [0 0 9 9] /Resources << /XObject "
-                        "<< /F " + QByteArray::number(6 + i) + " 0 R >> >> >>",
+                        "<< /F " +
+                            QByteArray::number(6 + i) + " 0 R >> >> >>",
                         QByteArray::number(i) + " 0 1 1 re f /F Do"});
     const CitireForme l = citeste("/F Do", "<< /XObject << /F 5 0 R >> >>", lant);
     EXPECT_EQ(l.forme.size(), 20);
@@ -150,12 +156,56 @@ TEST_F(Pdf, FormeNumaratoriSiPagini) {
     EXPECT_EQ(g.sarite.valoare("pages (only the first was read)"), 2);
 }
 
+// A mend: a path painted with a pattern or a shading has no colour of its
+// own; it keeps its outline, without fill, and is counted.
+TEST_F(Pdf, UmplereCuModelFaraCuloare) {
+    const QString cheie = QStringLiteral("pattern and shading fills (outline only)");
+    struct Caz {
+        const char* continut;
+        QStringList tipuri;
+        const char* umplere;            // of the first shape, "" for none
+        std::optional<QString> culoare; // its outline
+        int modele;
+    };
+    const Caz cazuri[] = {
+        {"/Pattern cs /P0 scn 0 0 10 10 re f", {"dreptunghi"}, "", std::nullopt, 1},
+        {"0 0 1 RG /Pattern cs /P0 scn 0 0 10 10 re B", {"dreptunghi"}, "", "#0000ff", 1},
+        {"/Pattern cs 0.5 0.5 0.5 /P1 scn 0 0 m 10 0 l 10 10 l f*",
+         {"polilinie"},
+         "",
+         std::nullopt,
+         1},
+        {"/P0 scn 0 0 m 10 0 l f", {}, "", std::nullopt, 0},
+        {"q /P0 scn Q 0 0 5 5 re f", {"dreptunghi"}, "#000000", QString(), 0},
+        {"/P0 scn 1 0 0 rg 0 0 5 5 re f", {"dreptunghi"}, "#ff0000", QString(), 0},
+        {"/P0 SCN 0 0 5 5 re S", {"dreptunghi"}, "", "#000000", 0},
+    };
+    for (const Caz& c : cazuri) {
+        const CitireForme r = citeste(c.continut);
+        EXPECT_EQ(tipuri(r), c.tipuri) << c.continut;
+        if (!r.forme.isEmpty()) {
+            EXPECT_EQ(r.forme[0]->umplere.value_or(""), c.umplere) << c.continut;
+            EXPECT_EQ(r.forme[0]->culoare, c.culoare) << c.continut;
+        }
+        EXPECT_EQ(r.sarite.valoare(cheie, 0), c.modele) << c.continut;
+    }
+}
+
+TEST_F(Pdf, ValoriDincoloDeLimitaSeSarCuNumar) {
+    const CitireForme r = citeste("0 0 m 100000000000000 0 l S 0 0 5 5 re f "
+                                  "q 10000000000 0 0 1 0 0 cm 0 0 m 1 0 l S Q");
+    ASSERT_EQ(r.forme.size(), 1);
+    EXPECT_EQ(r.forme[0]->tip, model::DREPTUNGHI);
+    EXPECT_EQ(r.sarite, (DictOrdonat<QString, int>{{"shapes beyond 1000000000 mm", 2}}));
+}
+
 TEST_F(Pdf, FisiereOstileSiStricate) {
     // A form that calls itself, and forms that each call the next ten times.
     const CitireForme bucla = _citeste_pdf(scrie(ostil_vector::forma_bucla()));
     EXPECT_EQ(bucla.forme.size(), 2);
     EXPECT_EQ(bucla.sarite.valoare("parts that cannot be read"), 1);
-    EXPECT_NE(eroare(scrie(ostil_vector::forme_evantai(), "ev.pdf")).find("ev.pdf is too complex to import."),
+    EXPECT_NE(eroare(scrie(ostil_vector::forme_evantai(), "ev.pdf"))
+                  .find("ev.pdf is too complex to import."),
               std::string::npos);
 
     // 100 MB of zeros in 100 KB: over the cap, counted, and nothing drawn.
@@ -174,8 +224,9 @@ TEST_F(Pdf, FisiereOstileSiStricate) {
     };
     const QByteArray bun = pagina("0 0 5 5 re f");
     const Caz cazuri[] = {
-        {"no pages", pdf({{"<< /Type /Catalog /Pages 2 0 R >>", {}},
-                          {"<< /Type /Pages /Kids [] /Count 0 >>", {}}}),
+        {"no pages",
+         pdf({{"<< /Type /Catalog /Pages 2 0 R >>", {}},
+              {"<< /Type /Pages /Kids [] /Count 0 >>", {}}}),
          "The PDF has no pages"},
         {"not a number", pagina("0 0 m /X 1 l S"), "rau.pdf is not a readable PDF file"},
         {"re of three", pagina("1 2 3 re f"), "rau.pdf is not a readable PDF file"},

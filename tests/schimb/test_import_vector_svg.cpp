@@ -162,8 +162,8 @@ TEST_F(SvgDoc, FixturileScriseCaDeProgrameleLor) {
 }
 
 TEST_F(SvgDoc, IntrareaNumesteSiAlegeDupaSufix) {
-    const QString gol = scrie("<svg xmlns=\"http://www.w3.org/2000/svg\"><text>x</text></svg>",
-                              "GOL.SVG");
+    const QString gol =
+        scrie("<svg xmlns=\"http://www.w3.org/2000/svg\"><text>x</text></svg>", "GOL.SVG");
     model::Document d(QList<model::Layer>{});
     Rezultat r = citeste(gol, d);
     EXPECT_TRUE(r.noi.isEmpty());
@@ -171,9 +171,10 @@ TEST_F(SvgDoc, IntrareaNumesteSiAlegeDupaSufix) {
     EXPECT_EQ(d.layere[0].nume, "CONTUR");
     EXPECT_EQ(r.sarite.valoare("texts"), 1);
 
-    const QString doua = scrie("<svg xmlns=\"http://www.w3.org/2000/svg\">"
-                               "<path d=\"M0 0 L5 0 L0 5 Z\"/><path d=\"M9 0 L15 0 L9 5 Z\"/></svg>",
-                               "doua.svg");
+    const QString doua =
+        scrie("<svg xmlns=\"http://www.w3.org/2000/svg\">"
+              "<path d=\"M0 0 L5 0 L0 5 Z\"/><path d=\"M9 0 L15 0 L9 5 Z\"/></svg>",
+              "doua.svg");
     model::Document nou(QList<model::Layer>{});
     citeste(doua, nou);
     ASSERT_EQ(nou.layere.size(), 1);
@@ -191,9 +192,9 @@ TEST_F(SvgDoc, IntrareaNumesteSiAlegeDupaSufix) {
         const char* nume;
         const char* mesaj;
     };
-    for (const Caz& c : {Caz{"a.eps", "EPS files made by other programs"},
-                         Caz{"a.Ai", "unknown format: .ai"}, Caz{".svg", "unknown format: "},
-                         Caz{"fara", "unknown format: "}}) {
+    for (const Caz& c :
+         {Caz{"a.eps", "EPS files made by other programs"}, Caz{"a.Ai", "unknown format: .ai"},
+          Caz{".svg", "unknown format: "}, Caz{"fara", "unknown format: "}}) {
         model::Document x;
         try {
             citeste(scrie("<svg/>", QString::fromLatin1(c.nume)), x);
@@ -206,6 +207,21 @@ TEST_F(SvgDoc, IntrareaNumesteSiAlegeDupaSufix) {
     }
 }
 
+TEST_F(SvgDoc, ValoriDincoloDeLimitaSeSarCuNumar) {
+    // As typed values: what reaches beyond 1e9 mm is skipped and counted,
+    // the rest of the file comes in, a far part of a path apart.
+    const CitireForme r = svg(R"~(
+<circle cx="0" cy="0" r="1e300"/><path d="M0 0 L1e308 0" stroke="#000"/>
+<rect width="10" height="10"/><circle cx="5" cy="5" r="2"/>
+<circle cx="3779527559" cy="0" r="1"/>
+<path d="M0 0h10v10h-10z M0 0 L 1e15 0" stroke="#000"/>)~");
+    QStringList tipuri;
+    for (const auto& f : r.forme)
+        tipuri << f->tip;
+    EXPECT_EQ(tipuri, (QStringList{"dreptunghi", "cerc", "dreptunghi"}));
+    EXPECT_EQ(r.sarite, (DictOrdonat<QString, int>{{"shapes beyond 1000000000 mm", 4}}));
+}
+
 TEST_F(SvgDoc, FisiereOstileDauEroriClare) {
     struct Caz {
         const char* ce;
@@ -214,13 +230,16 @@ TEST_F(SvgDoc, FisiereOstileDauEroriClare) {
     };
     const Caz cazuri[] = {
         {"billion laughs", ostil_vector::laughs(), "is not a readable SVG file"},
-        {"undeclared prefix", "<svg xmlns=\"http://www.w3.org/2000/svg\"><use xlink:href=\"#a\"/></svg>",
+        {"undeclared prefix",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\"><use xlink:href=\"#a\"/></svg>",
          "is not a readable SVG file"},
-        {"truncated", "<svg xmlns=\"http://www.w3.org/2000/svg\"><g>", "is not a readable SVG file"},
+        {"truncated", "<svg xmlns=\"http://www.w3.org/2000/svg\"><g>",
+         "is not a readable SVG file"},
         {"empty", "", "is not a readable SVG file"},
         {"fan-out", ostil_vector::evantai(20), "is too complex to import"},
         {"50 MB d", ostil_vector::cale_lunga(6'250'000), "is too large to import"},
-        {"overflow", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"1e400\" height=\"1\"/></svg>",
+        {"overflow",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"1e400\" height=\"1\"/></svg>",
          "not a finite number"},
         {"bad path", "<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"M 1 2 L 3\"/></svg>",
          "is not a readable SVG file"},
@@ -239,8 +258,9 @@ TEST_F(SvgDoc, FisiereOstileDauEroriClare) {
     }
     // Deep nesting reads, and nothing of a file a SYSTEM entity names arrives.
     EXPECT_TRUE(_citeste_svg(scrie(ostil_vector::cuib(100000))).forme.isEmpty());
-    const QString secret = scrie("<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"5\" height=\"5\"/></svg>",
-                                 QStringLiteral("secret.svg"));
+    const QString secret =
+        scrie("<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"5\" height=\"5\"/></svg>",
+              QStringLiteral("secret.svg"));
     const QByteArray sistem = ostil_vector::entitate_sistem(secret.toUtf8());
     try {
         EXPECT_TRUE(_citeste_svg(scrie(sistem)).forme.isEmpty());

@@ -65,8 +65,8 @@ TEST(Vectorizare, ImagineaDeLucru) {
         QSize lucru;
         double scara;
     } cazuri[] = {
-        {1400, 700, {1400, 700}, 1.0},   {1350, 20, {1350, 20}, 1.0},
-        {30, 1450, {30, 1450}, 1.0},     {1451, 20, {1400, 19}, 1400.0 / 1451},
+        {1400, 700, {1400, 700}, 1.0},         {1350, 20, {1350, 20}, 1.0},
+        {30, 1450, {30, 1450}, 1.0},           {1451, 20, {1400, 19}, 1400.0 / 1451},
         {20, 1349, {20, 1400}, 1400.0 / 1349}, {100, 50, {1400, 700}, 14.0},
     };
     for (const auto& c : cazuri) {
@@ -139,9 +139,11 @@ TEST(Vectorizare, ImaginiSiInregistrariOstile) {
     QImage lunga(1, 100000, QImage::Format_RGB32);
     lunga.fill(Qt::black);
     const QImage bun = pictura(100, 80, [](QPainter& p) { p.drawRect(20, 20, 40, 30); });
-    const auto cu = [&](const char* cheie, const model::Json& v) {
+    const auto cu = [&](const char* cheie, const model::Json& v, const char* cheie2 = nullptr,
+                        const model::Json& v2 = {}) {
         model::ImagineFundal im = inregistrare(bun);
         im.membri[cheie] = v;
+        if (cheie2) im.membri[cheie2] = v2;
         return im;
     };
     const auto fara = [&](const char* cheie) {
@@ -161,6 +163,7 @@ TEST(Vectorizare, ImaginiSiInregistrariOstile) {
         return s.replace(s.find("{}"), 2, c);
     };
     const std::string marimi = "The picture's width and proportions must be positive numbers.";
+    const std::string stricat = "The picture record is damaged: its size is not a finite number.";
     const struct {
         const char* caz;
         model::ImagineFundal im;
@@ -178,6 +181,9 @@ TEST(Vectorizare, ImaginiSiInregistrariOstile) {
         {"w negative", cu("w", -5), marimi},
         {"raport zero", cu("raport", 0), marimi},
         {"raport not a number", cu("raport", "wide"), marimi},
+        // A mend: a size past every number said so, not "No contour was found".
+        {"w x raport overflows", cu("w", 1e300, "raport", 1e10), stricat},
+        {"x + w overflows", cu("w", 1e308, "x", 1.7e308), stricat},
     };
     for (const auto& c : cazuri)
         EXPECT_EQ(eroare(c.im), c.mesaj) << c.caz;
@@ -277,18 +283,17 @@ TEST(Vectorizare, FundalCadruSiTransparenta) {
     EXPECT_TRUE(forme_din_imagine(inregistrare(plin), 5).isEmpty());
 
     // A transparent ground reads as white.
-    const QImage transparent = pictura(1400, 1000, [](QPainter& p) { p.drawRect(300, 300, 400, 200); },
-                                       Qt::transparent);
+    const QImage transparent = pictura(
+        1400, 1000, [](QPainter& p) { p.drawRect(300, 300, 400, 200); }, Qt::transparent);
     const QList<model::FormaPtr> t = forme_din_imagine(inregistrare(transparent));
     ASSERT_EQ(t.size(), 1);
     EXPECT_EQ(t[0]->umplere, "#000000");
     EXPECT_NEAR(arie(*t[0]), 400 * 200 * 0.01, 400 * 200 * 0.01 * 0.01);
 
     // Without "raport", the height follows the work picture: 140 x 100 mm.
-    model::ImagineFundal sus = inregistrare(png(pictura(1400, 1000, [](QPainter& p) {
-                                                p.drawRect(100, 0, 200, 100);
-                                            })),
-                                            10, 20, 140, {}, false);
+    model::ImagineFundal sus =
+        inregistrare(png(pictura(1400, 1000, [](QPainter& p) { p.drawRect(100, 0, 200, 100); })),
+                     10, 20, 140, {}, false);
     const geos::Anvelopa c = cutie(forme_din_imagine(sus));
     EXPECT_NEAR(c.ymax, 120, 0.1);
     // With it, the record's height: 140 x 50 mm.
