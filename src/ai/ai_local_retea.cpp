@@ -21,7 +21,6 @@
 #include <thread>
 #include <vector>
 
-
 namespace ai_local {
 
 namespace {

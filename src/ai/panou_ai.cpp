@@ -188,9 +188,10 @@ void DocherAI::_incarca_modele() {
         else
             _fara_model(
                 limbi::tr("Could not read the models: {e}", {{QStringLiteral("e"), e.mesaj()}}),
-                limbi::tr("{nume} did not give its list of models ({e}). Check the API key and "
-                          "the internet, then press the arrow next to the model list.",
-                          {{QStringLiteral("nume"), f.eticheta}, {QStringLiteral("e"), e.mesaj()}}));
+                limbi::tr(
+                    "{nume} did not give its list of models ({e}). Check the API key and "
+                    "the internet, then press the arrow next to the model list.",
+                    {{QStringLiteral("nume"), f.eticheta}, {QStringLiteral("e"), e.mesaj()}}));
         return;
     }
     if (lista.isEmpty()) {

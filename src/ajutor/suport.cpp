@@ -30,7 +30,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-
 namespace suport {
 
 QString ADRESA = QString::fromUtf8(adrese::SUPORT);

@@ -4,22 +4,22 @@
 
 #include "ai/ai_local.h"
 #include "ai/panou_ai.h"
+#include "app/app.h"
 #include "editor/editor.h"
 #include "plansa/plansa.h"
-#include "app/app.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QLabel>
 #include <QPushButton>
-#include <QTextBrowser>
-#include <QHostAddress>
 #include <QSettings>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
