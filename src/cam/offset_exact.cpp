@@ -374,7 +374,8 @@ bool _potrivit(const std::vector<Seg>& rez, const std::vector<Punct2>& pts) {
     if (rez.empty() || pts.size() < 3) return false;
     for (const Seg& s : rez) {
         if (!(s.L > 1e-9) || !std::isfinite(s.L) || !finit(s.p0) || !finit(s.p1)) return false;
-        if (s._c && !(std::fabs(s._c->th) < DOI_PI - 1e-6)) return false;
+        if (s._c && (!(std::fabs(s._c->th) < DOI_PI - 1e-6) || dist(s.p0, s.p1) < ARC_MIN))
+            return false;
     }
     // The chain's points: arcs within 0.001 mm, lines every TOL_CAPAT.
     std::vector<Punct2> lant;
