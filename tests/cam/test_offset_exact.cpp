@@ -510,6 +510,11 @@ TEST(InelExact, LantulTinutLangaInel) {
                                          {"a piece of no length", zero, false},
                                          {"nothing", {}, false}})
         EXPECT_EQ(offset_exact::_potrivit(c.lant, inel), c.bun) << c.nume;
+    // Beyond 1e9 mm the grid's cell numbers would not fit: refused.
+    trasee::Inel departe = inel;
+    for (Punct2& q : departe)
+        q.x += 1e10;
+    EXPECT_FALSE(offset_exact::_potrivit(mutat(1e10), departe));
 }
 
 TEST(InelExact, OCheieSingura) {
