@@ -11,8 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <set>
-#include <string>
 
 using namespace judecator_trasee;
 
@@ -26,12 +24,6 @@ int cazuri_total() {
     return 2400;
 }
 
-// Seeds whose failure lies in code another change is mending; a case here
-// that passes is reported, so the list empties as the mends land.
-const std::set<uint32_t> ASTEPTATE_ESEC = {473, 982, 1129, 1524};
-const std::set<std::string> CUNOSCUTE_ASTEPTATE_ESEC = {
-    "star, exact rings", "plate, exact rings", "heptagon, exact rings", "heptagon, fitted rings"};
-
 class JudecatorTrasee : public testing::TestWithParam<int> {};
 
 TEST_P(JudecatorTrasee, CazuriAleatoare) {
@@ -43,10 +35,6 @@ TEST_P(JudecatorTrasee, CazuriAleatoare) {
         const std::optional<Caz> caz = genereaza(z);
         ASSERT_TRUE(caz) << "seed " << seed;
         const Verdict v = judeca(*caz, ruleaza(*caz));
-        if (ASTEPTATE_ESEC.count(seed)) {
-            EXPECT_FALSE(v.bun()) << "seed " << seed << " passes now: take it off the list";
-            continue;
-        }
         EXPECT_TRUE(v.bun()) << "seed " << seed << ": " << caz->text() << "\n" << v.text();
     }
 }
@@ -96,10 +84,6 @@ TEST(JudecatorTrasee, CazuriCunoscute) {
     };
     for (const Unul& u : cazuri) {
         const Verdict v = judeca(u.caz, ruleaza(u.caz));
-        if (CUNOSCUTE_ASTEPTATE_ESEC.count(u.nume)) {
-            EXPECT_FALSE(v.bun()) << u.nume << " passes now: take it off the list";
-            continue;
-        }
         EXPECT_TRUE(v.bun()) << u.nume << "\n" << v.text();
     }
 }
