@@ -11,6 +11,7 @@
 #include <random>
 
 using namespace cam_test;
+using trasee::Inel;
 using trasee::Poz;
 using trasee::Seg;
 using trasee::Traseu;
@@ -246,6 +247,30 @@ TEST(ProfilTraseu, StelaCuRotunjireAbiaVizibila) {
         const auto pasi = reia(t.m, {0, 0, 10});
         verifica_arce(pasi);
         EXPECT_LE(arie_intrata(pasi, 0.5, erodat(multi_b(p.arie), offset_exact::TOL_BUCATA)), 1e-4);
+    }
+}
+
+// A hole a little narrower than the tool: the library's outward buffer keeps
+// the hole's offset turned inside out, a 0.03 mm square whose loop would cut
+// 17 mm² from the hole's walls. Only loops at the tool's distance are cut.
+TEST(ProfilTraseu, GauraMaiIngustaDecatScula) {
+    const Inel placa = {{-46.309785, -15.906493},
+                        {-20.940908, -66.812922},
+                        {24.044198, -42.873233},
+                        {-1.324679, 8.033196},
+                        {-46.309785, -15.906493}};
+    const Inel gaura = {{-13.264127, -22.537128},
+                        {-5.077203, -20.561108},
+                        {-3.101184, -28.748032},
+                        {-11.288107, -30.724051},
+                        {-13.264127, -22.537128}};
+    const trasee::Arie a = regiune(placa, {gaura});
+    for (double raza : {4.228, 4.3}) {
+        SCOPED_TRACE(raza);
+        Traseu t(5);
+        EXPECT_TRUE(trasee::profil(t, a, raza, "exterior", {-3}, 13, 300, 1000).isEmpty());
+        ASSERT_EQ(t.repere.size(), 1u);
+        disc_in_arie(reia(t.m, {0, 0, 5}), multi_b(a), raza, false);
     }
 }
 
