@@ -275,11 +275,13 @@ struct Loc200 {
 
 void BM_loc_200(benchmark::State& st) {
     const Loc200 f;
+    seteaza_paralel(st.range(0) != 0);
     for (auto _ : st)
         benchmark::DoNotOptimize(f.A->loc(200, f.asezate));
+    seteaza_paralel(true);
     st.counters["asezate"] = static_cast<double>(f.asezate.size());
 }
-BENCHMARK(BM_loc_200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_loc_200)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What the location search spends in geometry overlay: the union of the
 // moved no-fit polygons and its difference from the inner-fit box.
