@@ -148,6 +148,15 @@ TEST_F(TestFocalizare, AfterTheStartScreenClosesAToolKeyPicksTheTool) {
 // again: Ctrl+Z undoes the drawing and a tool key picks the tool, whichever
 // panel or bar the field was in. A click on a tool button does the same.
 TEST_F(TestFocalizare, DupaEnterSauEscTasteleSuntAleFerestrei) {
+    // A refusal box would mean a field took keys meant for the window.
+    QStringList refuzuri;
+    const panouri::Dialoguri vechi = panouri::dialoguri();
+    panouri::dialoguri().mesaj = [&](QWidget*, panouri::FelMesaj, const QString&,
+                                     const QString& t) { refuzuri << t; };
+    const struct Inapoi {
+        const panouri::Dialoguri& d;
+        ~Inapoi() { panouri::dialoguri() = d; }
+    } inapoi{vechi};
     fa();
     ed().adauga_forma(dreptunghi("D1", 0, 0, 100, 50));
     ed().selecteaza({"D1"});
@@ -209,4 +218,5 @@ TEST_F(TestFocalizare, DupaEnterSauEscTasteleSuntAleFerestrei) {
     EXPECT_EQ(QApplication::focusWidget(), f->plansa);
     apasa(f.get(), Qt::Key_P);
     EXPECT_EQ(f->plansa->unealta, "polilinie");
+    EXPECT_TRUE(refuzuri.isEmpty()) << refuzuri.join('|').toStdString();
 }
