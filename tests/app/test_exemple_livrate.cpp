@@ -75,11 +75,21 @@ protected:
         QTest::mouseDClick(t.viewport(), Qt::LeftButton, {}, p);
         scrie_in(qobject_cast<QLineEdit*>(QApplication::focusWidget()), text);
     }
-    // A key as the user presses it: to whatever has the keyboard focus.
-    void tasta(Qt::Key k, Qt::KeyboardModifiers m = {}) {
-        QWidget* w = QApplication::focusWidget();
-        QTest::keyClick(w ? w : f.get(), k, m);
-        QCoreApplication::processEvents();
+    // The parametric panel's first two steps: the Variables tab by Show me,
+    // then + Variable, the name L and the formula 600.
+    void primii_pasi_ai_panoului() {
+        porneste("panou_parametric");
+        EXPECT_EQ(g().cat->text(), pas(1));
+        f->docuri.valoare("layere")->raise();
+        QTest::mouseClick(g().b_arata, Qt::LeftButton);
+        ASTEAPTA_EGAL(g().cat->text(), pas(2));
+        // + Variable opens the name for typing; then the formula.
+        for (QPushButton* b :
+             f->findChild<panouri::PanouVariabile*>()->findChildren<QPushButton*>())
+            if (b->text().contains("Variable")) clic_buton(b);
+        scrie_in(qobject_cast<QLineEdit*>(QApplication::focusWidget()), "L");
+        celula(0, 1, "600");
+        ASTEAPTA_EGAL(g().cat->text(), pas(3));
     }
     void salveaza(const char* nume) {
         de_salvat = acasa.filePath(QString::fromLatin1(nume));
@@ -117,19 +127,8 @@ TEST_F(TestExempleLivrate, CatalogulLivrat) {
 }
 
 TEST_F(TestExempleLivrate, PanoulParametric) {
-    porneste("panou_parametric");
-    EXPECT_EQ(g().cat->text(), pas(1));
-    f->docuri.valoare("layere")->raise();
-    QTest::mouseClick(g().b_arata, Qt::LeftButton);
-    ASTEAPTA_EGAL(g().cat->text(), pas(2));
-
-    // + Variable opens the name for typing; then the formula.
-    for (QPushButton* b : f->findChild<panouri::PanouVariabile*>()->findChildren<QPushButton*>())
-        if (b->text().contains("Variable")) clic_buton(b);
-    scrie_in(qobject_cast<QLineEdit*>(QApplication::focusWidget()), "L");
-    celula(0, 1, "600");
+    ASSERT_NO_FATAL_FAILURE(primii_pasi_ai_panoului());
     ASSERT_EQ(ed().doc->variabile.size(), 1);
-    ASTEAPTA_EGAL(g().cat->text(), pas(3));
 
     QTest::mouseClick(g().b_arata, Qt::LeftButton);
     ASSERT_EQ(f->plansa->unealta, "dreptunghi");
@@ -186,15 +185,7 @@ TEST_F(TestExempleLivrate, PanoulParametric) {
 // holds the focus after the step before: F6 after a cell of the variables
 // table, F7 after Enter in Properties, Ctrl+S after the table again.
 TEST_F(TestExempleLivrate, PanoulParametricCuTastatura) {
-    porneste("panou_parametric");
-    f->docuri.valoare("layere")->raise();
-    QTest::mouseClick(g().b_arata, Qt::LeftButton);
-    ASTEAPTA_EGAL(g().cat->text(), pas(2));
-    for (QPushButton* b : f->findChild<panouri::PanouVariabile*>()->findChildren<QPushButton*>())
-        if (b->text().contains("Variable")) clic_buton(b);
-    scrie_in(qobject_cast<QLineEdit*>(QApplication::focusWidget()), "L");
-    celula(0, 1, "600");
-    ASTEAPTA_EGAL(g().cat->text(), pas(3));
+    ASSERT_NO_FATAL_FAILURE(primii_pasi_ai_panoului());
 
     tasta(Qt::Key_F6);
     ASSERT_EQ(f->plansa->unealta, "dreptunghi");

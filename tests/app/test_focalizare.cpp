@@ -19,13 +19,6 @@ using namespace ajutor;
 
 namespace {
 
-// The key as the user presses it: to whatever has the keyboard focus.
-void apasa(QWidget* fereastra, Qt::Key k, Qt::KeyboardModifiers m = {}) {
-    QWidget* w = QApplication::focusWidget();
-    QTest::keyClick(w ? w : fereastra, k, m);
-    QCoreApplication::processEvents();
-}
-
 // Typed into the focused widget, key by key.
 void scrie(const QString& text) {
     QTest::keyClicks(QApplication::focusWidget(), text);
@@ -70,7 +63,7 @@ TEST_F(TestFocalizare, AfterUndoFromTheMenuDeleteDeletesTheShape) {
     act("anuleaza")->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), f->plansa);
-    apasa(f.get(), Qt::Key_Delete);
+    tasta(Qt::Key_Delete);
     EXPECT_EQ(ed().doc->forma("D1"), nullptr);
     act("anuleaza")->trigger();
     QCoreApplication::processEvents();
@@ -101,7 +94,7 @@ TEST_F(TestFocalizare, AfterADockersApplyTheKeysGoToTheCanvas) {
     QTest::mouseClick(aplica, Qt::LeftButton);
     QCoreApplication::processEvents();
     ASSERT_EQ(ed().doc->forma("D1")->campuri.valoare("x"), "10");
-    apasa(f.get(), Qt::Key_Delete);
+    tasta(Qt::Key_Delete);
     EXPECT_EQ(ed().doc->forma("D1"), nullptr);
 }
 
@@ -139,7 +132,7 @@ TEST_F(TestFocalizare, AfterTheStartScreenClosesAToolKeyPicksTheTool) {
     const QStringList inainte = texte(f.get());
     EXPECT_TRUE(inainte.contains("600"));
 
-    apasa(f.get(), Qt::Key_P);
+    tasta(Qt::Key_P);
     EXPECT_EQ(f->plansa->unealta, "polilinie");
     EXPECT_EQ(texte(f.get()), inainte);
 }
@@ -183,20 +176,20 @@ TEST_F(TestFocalizare, DupaEnterSauEscTasteleSuntAleFerestrei) {
             const QString inainte = ed().doc->forma("D1")->campuri.valoare(c.cheie);
             QTest::mouseClick(w, Qt::LeftButton);
             ASSERT_EQ(QApplication::focusWidget(), w);
-            apasa(f.get(), Qt::Key_A, Qt::ControlModifier);
+            tasta(Qt::Key_A, Qt::ControlModifier);
             scrie(c.scris);
-            apasa(f.get(), sfarsit);
+            tasta(sfarsit);
             EXPECT_EQ(QApplication::focusWidget(), f->plansa);
             const bool cu_enter = sfarsit != Qt::Key_Escape;
             EXPECT_EQ(ed().doc->forma("D1")->campuri.valoare(c.cheie),
                       cu_enter ? QString(c.dupa) : inainte);
             // A tool key, then the undo of the drawing, not of the field.
-            apasa(f.get(), Qt::Key_F7);
+            tasta(Qt::Key_F7);
             EXPECT_EQ(f->plansa->unealta, "cerc");
-            apasa(f.get(), Qt::Key_V);
+            tasta(Qt::Key_V);
             EXPECT_EQ(f->plansa->unealta, "selectie");
             if (cu_enter) {
-                apasa(f.get(), Qt::Key_Z, Qt::ControlModifier);
+                tasta(Qt::Key_Z, Qt::ControlModifier);
                 EXPECT_EQ(ed().doc->forma("D1")->campuri.valoare(c.cheie), inainte);
             }
             ASSERT_TRUE(ed().doc->forma("D1"));
@@ -216,7 +209,7 @@ TEST_F(TestFocalizare, DupaEnterSauEscTasteleSuntAleFerestrei) {
     QCoreApplication::processEvents();
     EXPECT_EQ(f->plansa->unealta, "dreptunghi");
     EXPECT_EQ(QApplication::focusWidget(), f->plansa);
-    apasa(f.get(), Qt::Key_P);
+    tasta(Qt::Key_P);
     EXPECT_EQ(f->plansa->unealta, "polilinie");
     EXPECT_TRUE(refuzuri.isEmpty()) << refuzuri.join('|').toStdString();
 }

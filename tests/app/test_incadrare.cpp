@@ -8,24 +8,13 @@
 
 using namespace ajutor;
 
-namespace {
-
-// The key as the user presses it: to whatever has the keyboard focus.
-void tasta(QWidget* fereastra, Qt::Key k, Qt::KeyboardModifiers m = {}) {
-    QWidget* w = QApplication::focusWidget();
-    QTest::keyClick(w ? w : fereastra, k, m);
-    QCoreApplication::processEvents();
-}
-
-} // namespace
-
 class TestIncadrare : public TestFereastra {};
 
 TEST_F(TestIncadrare, ZoomAllRevineDupaOCutieAbsurda) {
     fa();
     focus_plansa();
     ed().adauga_forma(dreptunghi("A", 0, 0, 100, 50));
-    tasta(f.get(), Qt::Key_F);
+    tasta(Qt::Key_F);
     const double z = f->plansa->z, tx = f->plansa->tx, ty = f->plansa->ty;
     f->grab().save(captura("incadrare_inainte.png"));
     for (const double mare : {1e20, 1e300, 1e308}) {
@@ -36,11 +25,11 @@ TEST_F(TestIncadrare, ZoomAllRevineDupaOCutieAbsurda) {
                 ed().adauga_forma(
                     dreptunghi(QString("H%1").arg(i), i * mare, 0, mare, mare / 1e10));
         }
-        tasta(f.get(), Qt::Key_F);
+        tasta(Qt::Key_F);
         f->grab();
-        tasta(f.get(), Qt::Key_Z, Qt::ControlModifier);
+        tasta(Qt::Key_Z, Qt::ControlModifier);
         ASSERT_EQ(ed().doc->forme.size(), 1);
-        tasta(f.get(), Qt::Key_F);
+        tasta(Qt::Key_F);
         EXPECT_DOUBLE_EQ(f->plansa->z, z);
         EXPECT_DOUBLE_EQ(f->plansa->tx, tx);
         EXPECT_DOUBLE_EQ(f->plansa->ty, ty);
