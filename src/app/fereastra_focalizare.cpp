@@ -12,10 +12,12 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QDoubleSpinBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QTimer>
 
 namespace app {
@@ -70,12 +72,18 @@ void Fereastra::_tasta_de_iesire(QWidget* camp, bool esc) {
     if (!linie && !qobject_cast<QAbstractSpinBox*>(camp)) return;
     // The canvas's own fields over the drawing, and dialogs, keep their keys.
     if (camp->window() != this || camp == plansa || plansa->isAncestorOf(camp)) return;
+    // Back to what the field showed before the user typed, so that leaving
+    // it commits nothing. A number box shows its value again; one that
+    // follows the typing has taken each key already.
     if (esc && linie) {
-        // Back to what the field showed before the user typed, so that
-        // leaving it commits nothing.
         while (linie->isUndoAvailable())
             linie->undo();
         linie->setModified(false);
+    } else if (esc) {
+        if (auto* d = qobject_cast<QDoubleSpinBox*>(camp))
+            d->setValue(d->value());
+        else if (auto* n = qobject_cast<QSpinBox*>(camp))
+            n->setValue(n->value());
     }
     QPointer<QWidget> c = camp;
     // A table's cell editor is gone once the key is done; the table is left.
@@ -91,7 +99,7 @@ void Fereastra::_tasta_de_iesire(QWidget* camp, bool esc) {
         QWidget* acum = QApplication::focusWidget();
         const bool ramas = acum && (acum == c || (tabel && acum == tabel));
         if (acum && !ramas) return;
-        if (esc && c) {
+        if (esc && qobject_cast<QLineEdit*>(c.data())) {
             // Leaving after Esc commits nothing.
             const QSignalBlocker fara(c);
             plansa->setFocus(Qt::OtherFocusReason);

@@ -196,6 +196,26 @@ TEST_F(TestFocalizare, DupaEnterSauEscTasteleSuntAleFerestrei) {
         }
     }
 
+    // A number box of a docker: Esc shows its value again and applies nothing.
+    f->_docher("transformare");
+    QCoreApplication::processEvents();
+    auto* docher =
+        qobject_cast<andocari::DocherTransformare*>(f->panouri->pagini.valoare("transformare"));
+    ASSERT_TRUE(docher);
+    QDoubleSpinBox* px = docher->px;
+    const double px_inainte = px->value();
+    const QString text_inainte = px->text();
+    QTest::mouseClick(px, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), px);
+    tasta(Qt::Key_A, Qt::ControlModifier);
+    scrie("77");
+    tasta(Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), f->plansa);
+    EXPECT_EQ(px->value(), px_inainte);
+    EXPECT_EQ(px->text(), text_inainte);
+    f->_docher("proprietati");
+    QCoreApplication::processEvents();
+
     // A tool button clicked while a field holds the keys takes them back.
     QWidget* y = f->proprietati->camp("c", "y")->edit;
     QTest::mouseClick(y, Qt::LeftButton);
