@@ -52,6 +52,13 @@ std::pair<double, double> cutie(const Problema& pb, int i) {
     return o.empty() ? std::pair{0.0, 0.0} : std::pair{o.front().w, o.front().h};
 }
 
+// `lib` with `r` made occupied, through one buffer per thread.
+void ocupa(std::vector<Drept>& lib, const Drept& r) {
+    thread_local std::vector<Drept> tmp;
+    _imparte_in(lib, r, tmp);
+    lib.swap(tmp);
+}
+
 } // namespace
 
 const char* nume(Euristica e) {
@@ -111,10 +118,71 @@ double Problema::arie_de(int i) const {
 
 // --- free rectangles ---
 
-std::vector<Drept> _imparte(const std::vector<Drept>& liber, const Drept& r) {
+namespace {
+
+// The prune's columns, kept per thread so that a long walk allocates nothing.
+struct Coloane {
+    std::vector<double> x, y, x2, y2, w, h;
+    std::vector<Drept> noi;
+    void adauga(const Drept& d) {
+        x.push_back(d.x);
+        y.push_back(d.y);
+        x2.push_back(d.x + d.w);
+        y2.push_back(d.y + d.h);
+        w.push_back(d.w);
+        h.push_back(d.h);
+    }
+    void goleste() {
+        x.clear();
+        y.clear();
+        x2.clear();
+        y2.clear();
+        w.clear();
+        h.clear();
+        noi.clear();
+    }
+};
+
+Coloane& coloane() {
+    thread_local Coloane c;
+    return c;
+}
+
+// Whether some column in [a, b) holds the box with far corner bounds
+// (ax, ay) .. (bx, by); with `fara_egale`, boxes of size (fw, fh) do not
+// count. Whole blocks are tested without branches so the loop vectorises.
+bool cuprins_in(const Coloane& c, size_t a, size_t b, double ax, double ay, double bx, double by,
+                bool fara_egale, double fw, double fh) {
+    constexpr size_t BLOC = 32;
+    const double *X = c.x.data(), *Y = c.y.data(), *X2 = c.x2.data(), *Y2 = c.y2.data();
+    const double *W = c.w.data(), *H = c.h.data();
+    for (size_t j0 = a; j0 < b; j0 += BLOC) {
+        const size_t j1 = std::min(b, j0 + BLOC);
+        unsigned da = 0;
+        if (fara_egale)
+            for (size_t j = j0; j < j1; ++j)
+                da |= static_cast<unsigned>(X[j] <= ax) & static_cast<unsigned>(Y[j] <= ay) &
+                      static_cast<unsigned>(X2[j] >= bx) & static_cast<unsigned>(Y2[j] >= by) &
+                      ~(static_cast<unsigned>(std::fabs(W[j] - fw) < EPS) &
+                        static_cast<unsigned>(std::fabs(H[j] - fh) < EPS));
+        else
+            for (size_t j = j0; j < j1; ++j)
+                da |= static_cast<unsigned>(X[j] <= ax) & static_cast<unsigned>(Y[j] <= ay) &
+                      static_cast<unsigned>(X2[j] >= bx) & static_cast<unsigned>(Y2[j] >= by);
+        if (da & 1u) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void _imparte_in(const std::vector<Drept>& liber, const Drept& r, std::vector<Drept>& rez) {
     const double rx = r.x, ry = r.y, rx2 = r.x + r.w, ry2 = r.y + r.h;
-    std::vector<Drept> rez, noi;
+    Coloane& c = coloane();
+    c.goleste();
+    rez.clear();
     rez.reserve(liber.size() + 4);
+    std::vector<Drept>& noi = c.noi;
     for (const Drept& f : liber) {
         const double fx2 = f.x + f.w, fy2 = f.y + f.h;
         if (rx >= fx2 - EPS || rx2 <= f.x + EPS || ry >= fy2 - EPS || ry2 <= f.y + EPS) {
@@ -126,28 +194,30 @@ std::vector<Drept> _imparte(const std::vector<Drept>& liber, const Drept& r) {
         if (ry > f.y + EPS) noi.push_back({f.x, f.y, f.w, ry - f.y});
         if (ry2 < fy2 - EPS) noi.push_back({f.x, ry2, f.w, fy2 - ry2});
     }
+    if (noi.empty()) return;
     // Only the new pieces are pruned, each against every rectangle, the
     // dropped ones included; of equal pieces the first made survives.
     const size_t n_vechi = rez.size();
-    const auto la = [&](size_t j) -> const Drept& {
-        return j < n_vechi ? rez[j] : noi[j - n_vechi];
-    };
+    for (const Drept& d : rez)
+        c.adauga(d);
+    for (const Drept& d : noi)
+        c.adauga(d);
     const size_t n_toate = n_vechi + noi.size();
     for (size_t kk = 0; kk < noi.size(); ++kk) {
         const size_t k = n_vechi + kk;
-        const Drept& f = noi[kk];
-        bool inclus = false;
-        for (size_t j = 0; j < n_toate && !inclus; ++j) {
-            if (j == k) continue;
-            const Drept& g = la(j);
-            if (g.x <= f.x + EPS && g.y <= f.y + EPS && g.x + g.w >= f.x + f.w - EPS &&
-                g.y + g.h >= f.y + f.h - EPS) {
-                if (std::fabs(g.w - f.w) < EPS && std::fabs(g.h - f.h) < EPS && j > k) continue;
-                inclus = true;
-            }
-        }
+        const Drept f = noi[kk];
+        const double ax = f.x + EPS, ay = f.y + EPS, bx = f.x + f.w - EPS, by = f.y + f.h - EPS;
+        // Siblings first: they are the likeliest to hold it.
+        const bool inclus = cuprins_in(c, n_vechi, k, ax, ay, bx, by, false, 0, 0) ||
+                            cuprins_in(c, k + 1, n_toate, ax, ay, bx, by, true, f.w, f.h) ||
+                            cuprins_in(c, 0, n_vechi, ax, ay, bx, by, false, 0, 0);
         if (!inclus) rez.push_back(f);
     }
+}
+
+std::vector<Drept> _imparte(const std::vector<Drept>& liber, const Drept& r) {
+    std::vector<Drept> rez;
+    _imparte_in(liber, r, rez);
     return rez;
 }
 
@@ -238,7 +308,7 @@ AsezareP aseaza(const Problema& pb, const std::vector<int>& ordine, Euristica eu
             continue;
         }
         p.seteaza(i, {l->x, l->y, l->w, l->h, l->u, l->rot});
-        lib = _imparte(lib, {l->x, l->y, l->w, l->h});
+        ocupa(lib, {l->x, l->y, l->w, l->h});
         if (muchii) muchii->adauga(l->x, l->y, l->w, l->h);
     }
     auto c = cost(pb, p, rest, lib);
@@ -291,7 +361,7 @@ double folosit(const Cheie& c) {
 double liber_mare(const Colturi& bin, const std::vector<Drept>& dreptunghiuri) {
     std::vector<Drept> lib{{bin.x1, bin.y1, bin.x2 - bin.x1, bin.y2 - bin.y1}};
     for (const Drept& d : dreptunghiuri)
-        lib = _imparte(lib, d);
+        ocupa(lib, d);
     double mare = 0.0;
     for (const Drept& f : lib)
         mare = std::max(mare, f.w * f.h);
@@ -385,7 +455,7 @@ AsezareP scoate_si_pune(const Problema& pb, const Asezare& asez, Aleator& rnd) {
     for (const auto& [i, p] : asez.poz) {
         if (afara.count(i)) continue;
         poz.seteaza(i, p);
-        lib = _imparte(lib, {p.x, p.y, p.w, p.h});
+        ocupa(lib, {p.x, p.y, p.w, p.h});
     }
 
     std::vector<int> noi = scoase;
@@ -432,7 +502,7 @@ AsezareP in_scurtata(const Problema& scurt, const Asezare& asez) {
             continue;
         }
         poz.seteaza(i, p);
-        lib = _imparte(lib, {p.x, p.y, p.w, p.h});
+        ocupa(lib, {p.x, p.y, p.w, p.h});
     }
     sorteaza_dupa(noi, [&](int i) { return -scurt.arie_de(i); });
     noi.insert(noi.end(), asez.rest.begin(), asez.rest.end());
@@ -443,7 +513,7 @@ AsezareP in_scurtata(const Problema& scurt, const Asezare& asez) {
 AsezareP pe_intreaga(const Problema& pb, const Asezare& a) {
     std::vector<Drept> lib = pb.liber0;
     for (const auto& [i, p] : a.poz)
-        lib = _imparte(lib, {p.x, p.y, p.w, p.h});
+        ocupa(lib, {p.x, p.y, p.w, p.h});
     auto c = cost(pb, a.poz, a.rest, lib);
     return std::make_shared<const Asezare>(a.poz, a.rest, std::move(lib), c);
 }

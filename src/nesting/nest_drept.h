@@ -104,6 +104,8 @@ public:
 
 // The maximal free rectangles left when `r` becomes occupied.
 std::vector<Drept> _imparte(const std::vector<Drept>& liber, const Drept& r);
+// The same into `rez`, reusing its storage; `rez` must not be `liber`.
+void _imparte_in(const std::vector<Drept>& liber, const Drept& r, std::vector<Drept>& rez);
 
 // The key edges are filed under: three decimals, ties to even, never -0.
 double _k(double v);

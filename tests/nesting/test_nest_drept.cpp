@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <set>
 
 using namespace nest_drept;
@@ -138,6 +139,69 @@ TEST(Imparte, MaximalFreeRectanglesInTheirOrder) {
         const Lista inainte = c.liber;
         EXPECT_EQ(_imparte(c.liber, c.r), c.rez) << c.r.x << "," << c.r.y;
         EXPECT_EQ(c.liber, inainte);
+    }
+}
+
+// The split written the plain way, each new piece against every rectangle.
+Lista imparte_simplu(const Lista& liber, const Drept& r) {
+    const double rx = r.x, ry = r.y, rx2 = r.x + r.w, ry2 = r.y + r.h;
+    Lista rez, noi;
+    for (const Drept& f : liber) {
+        const double fx2 = f.x + f.w, fy2 = f.y + f.h;
+        if (rx >= fx2 - EPS || rx2 <= f.x + EPS || ry >= fy2 - EPS || ry2 <= f.y + EPS) {
+            rez.push_back(f);
+            continue;
+        }
+        if (rx > f.x + EPS) noi.push_back({f.x, f.y, rx - f.x, f.h});
+        if (rx2 < fx2 - EPS) noi.push_back({rx2, f.y, fx2 - rx2, f.h});
+        if (ry > f.y + EPS) noi.push_back({f.x, f.y, f.w, ry - f.y});
+        if (ry2 < fy2 - EPS) noi.push_back({f.x, ry2, f.w, fy2 - ry2});
+    }
+    Lista toate = rez;
+    toate.insert(toate.end(), noi.begin(), noi.end());
+    const size_t n_vechi = rez.size();
+    for (size_t kk = 0; kk < noi.size(); ++kk) {
+        const size_t k = n_vechi + kk;
+        const Drept& f = noi[kk];
+        bool inclus = false;
+        for (size_t j = 0; j < toate.size() && !inclus; ++j) {
+            const Drept& g = toate[j];
+            if (j == k) continue;
+            if (g.x <= f.x + EPS && g.y <= f.y + EPS && g.x + g.w >= f.x + f.w - EPS &&
+                g.y + g.h >= f.y + f.h - EPS) {
+                if (std::fabs(g.w - f.w) < EPS && std::fabs(g.h - f.h) < EPS && j > k) continue;
+                inclus = true;
+            }
+        }
+        if (!inclus) rez.push_back(f);
+    }
+    return rez;
+}
+
+TEST(Imparte, SameListAsThePlainSplit) {
+    // Coarse grids make equal and nested pieces common; the jitter below the
+    // tolerance tests its edges; long lists cross the blocks of the scan.
+    std::mt19937_64 g(11);
+    for (const double pas : {1.0, 5.0, 25.0}) {
+        for (int runda = 0; runda < 60; ++runda) {
+            std::uniform_int_distribution<int> poz(0, static_cast<int>(1000 / pas));
+            std::uniform_int_distribution<int> mar(1, static_cast<int>(200 / pas) + 1);
+            std::uniform_real_distribution<double> tremur(-2 * EPS, 2 * EPS);
+            Lista liber{{0, 0, 1000, 1000}};
+            // Unpruned lists too: duplicates and nested rectangles on entry.
+            if (runda % 3 == 0) liber.push_back({0, 0, 1000, 1000});
+            if (runda % 3 == 1) liber.push_back({100, 100, 300, 300});
+            for (int pus = 0; pus < 120 && !liber.empty(); ++pus) {
+                const double j = runda % 2 ? tremur(g) : 0.0;
+                const Drept r{poz(g) * pas + j, poz(g) * pas - j, mar(g) * pas, mar(g) * pas + j};
+                const Lista asteptat = imparte_simplu(liber, r);
+                ASSERT_EQ(_imparte(liber, r), asteptat) << pas << " " << runda << " " << pus;
+                Lista in = {{1, 2, 3, 4}};
+                _imparte_in(liber, r, in);
+                ASSERT_EQ(in, asteptat);
+                liber = asteptat;
+            }
+        }
     }
 }
 
