@@ -549,10 +549,11 @@ AsezareP recoace(const Problema& pb, AsezareP start, Aleator& rnd,
 }
 
 // Moves a shortened strip may take to hold every piece before it is let out.
-constexpr int64_t PASI_STRANGERE = 3000;
-// The first cut, as a share of the best length; halved after each strip
+constexpr int64_t PASI_STRANGERE = 4000;
+// The first cut, as a share of the best length; small, since a strip that
+// does not fill costs a whole allowance of moves; halved after each strip
 // that does not fill, down to a hundredth of a percent, then again.
-constexpr double PARTE_STRANGERE = 0.01;
+constexpr double PARTE_STRANGERE = 0.005;
 
 } // namespace
 
