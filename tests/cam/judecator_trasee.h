@@ -7,7 +7,8 @@
 // skin, at most 1e-4 mm²); every edge a disk of the tool's radius can touch is
 // touched at every level; no area of a pocket the disk can reach is left (the
 // leftover eroded by 0.05 mm is empty); no rapid move in the material; no arc
-// of a whole turn unless it is the offset of a source circle.
+// of a whole turn unless it is the offset of a source circle. Reach and touch
+// allow 1% of the radius, the geometry library's own buffer tolerance.
 //
 // Buffers of a long path that crosses itself are not trusted: the swept area
 // is never built whole. Distances to the flattened path, held in an R-tree,
