@@ -230,6 +230,11 @@ Straturi straturi(const model::Document& doc, const calcul::Calcul* calc,
         s.poza = std::move(poza);
         r.push_back(std::move(s));
     }
+    // Copies far apart can overflow; the bounds stay cached in the paths.
+    const QRectF b = cutie(r);
+    if (!std::isfinite(b.width()) || !std::isfinite(b.height()) || !std::isfinite(b.left()) ||
+        !std::isfinite(b.top()))
+        prea_mare();
     return r;
 }
 

@@ -148,6 +148,26 @@ TEST(Straturi, OneExportHasABudget) {
     }
 }
 
+// Copies stepped past the double range have no place on any sheet.
+TEST(Straturi, CopiesBeyondTheDoubleRangeAreRefused) {
+    for (const char* pas : {"1e308", "-1e308"}) {
+        Desen d;
+        d.adauga(forma("C", model::CERC, "CONTUR",
+                       {{"cx", "0"}, {"cy", "0"}, {"r", "1"}, {"nx", "3"}, {"px", pas}}));
+        try {
+            d.s();
+            FAIL() << "no refusal for " << pas;
+        } catch (const Eroare& e) {
+            EXPECT_EQ(e.mesaj(), "The drawing is too large to export.");
+        }
+    }
+    // Far but within the range, they are painted.
+    Desen d;
+    d.adauga(forma("C", model::CERC, "CONTUR",
+                   {{"cx", "0"}, {"cy", "0"}, {"r", "1"}, {"nx", "3"}, {"px", "1e300"}}));
+    EXPECT_NEAR(ev::cutie(d.s()).width(), 2e300, 1e286);
+}
+
 TEST(CaleForma, Arcs) {
     struct Caz {
         const char* a1;
