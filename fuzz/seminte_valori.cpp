@@ -64,13 +64,14 @@ Document raze() {
 
 Document numere() {
     QList<FormaPtr> f;
-    // Copies by the million, and steps that leave the double range.
+    // A count far past the copy limit (a full 1000 x 1000 array takes seconds
+    // in every writer), and steps that leave the double range.
     f << forma(DREPTUNGHI, {{"x", "0"},
                             {"y", "0"},
                             {"w", "1"},
                             {"h", "1"},
                             {"nx", "1e6"},
-                            {"ny", "1e6"},
+                            {"ny", "3"},
                             {"px", "2"},
                             {"py", "2"}});
     f << forma(CERC, {{"cx", "0"}, {"cy", "0"}, {"r", "1"}, {"nx", "3"}, {"px", "1e308"}});
