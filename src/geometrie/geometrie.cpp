@@ -339,12 +339,18 @@ double peste(double a1, double a2, double tura) {
 Puncte arc_puncte(double cx, double cy, double r, double a1, double a2, std::optional<double> ry) {
     const double rr = ry ? *ry : r;
     const UnghiuriArc u = unghiuri_mici(a1, a2);
+    const double pas = pas_arc(std::max(std::abs(r), std::abs(rr)));
+    // Past the sample cap the samples would land anywhere on the curve: one
+    // turn and the remainder give the same stroke and ends.
     a1 = radiani(u.a1);
-    a2 = radiani(u.a2);
+    a2 = u.a2;
+    if ((a2 - u.a1) / 360.0 > MAX_PUNCTE_ARC * pas / DOI_PI)
+        a2 = u.a1 + 360.0 + std::fmod(a2 - u.a1, 360.0);
+    a2 = radiani(a2);
     if (!std::isfinite(a1) || !std::isfinite(a2)) return {};
     a2 = peste(a1, a2, DOI_PI);
     if (!std::isfinite(a2)) return {};
-    const int n = numar_pasi(a2 - a1, pas_arc(std::max(std::abs(r), std::abs(rr))));
+    const int n = numar_pasi(a2 - a1, pas);
     Puncte out;
     out.reserve(static_cast<size_t>(n) + 1);
     for (int k = 0; k <= n; ++k) {

@@ -104,10 +104,17 @@ TEST(GeometrieArce, HugeAnglesNameTheirExactRemainder) {
     const struct {
         double a1, a2, start, sweep;
     } cazuri[] = {
-        {1e19, 0, 280, 80},      {1e300, 5, 0, 5},
-        {1e19, 1e19, 280, 360},  {4.7e18, 0, 200, 160},
-        {0, -1e19, 0, 80},       {1e308, -1e308, 296, 128},
-        {-1e19, -1e19, 80, 360}, {1e19, 1e19 + 4096, 280, 4096},
+        {1e19, 0, 280, 80},
+        {1e300, 5, 0, 5},
+        {1e19, 1e19, 280, 360},
+        {4.7e18, 0, 200, 160},
+        {0, -1e19, 0, 80},
+        {1e308, -1e308, 296, 128},
+        {-1e19, -1e19, 80, 360},
+        {1e19, 1e19 + 4096, 280, 4096},
+        // More turns than the samples can follow: one turn and the remainder.
+        {0, 1e19, 0, 640},
+        {0, 1e12, 0, 640},
     };
     for (const auto& c : cazuri) {
         const Puncte p = arc_puncte(0, 0, 10, c.a1, c.a2);
