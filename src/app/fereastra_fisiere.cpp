@@ -138,6 +138,21 @@ void Fereastra::deschide(const std::optional<QString>& cale_data) {
     }
     // What the reading itself told (an import's count) stays.
     if (statusBar()->currentMessage() == deschid) statusBar()->clearMessage();
+    _dupa_deschidere(cale);
+}
+
+bool Fereastra::_citeste_la_pornire(const QString& cale) {
+    start->hide();
+    try {
+        ed->deschide(cale);
+    } catch (const std::exception&) {
+        // The editor is as it was; the open after the show tells why.
+        return false;
+    }
+    return true;
+}
+
+void Fereastra::_dupa_deschidere(const QString& cale) {
     _tine_dir(cale);
     // A PDF, SVG or EPS is opened without a path (Save writes a .quilv), yet
     // the window is titled after it.

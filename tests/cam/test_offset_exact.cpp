@@ -466,6 +466,57 @@ TEST(InelExact, PatratulScrisDeMana) {
         EXPECT_NEAR(x.L, 8, 1e-12);
 }
 
+// A rebuilt chain is held against the ring it stands for: the square's
+// outward offset with one fault at a time.
+TEST(InelExact, LantulTinutLangaInel) {
+    const Primitive p(*trasee::segmente({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, true));
+    trasee::Inel inel = patrat_afara();
+    const auto bun = offset_exact::inel_exact(inel, p, 1);
+    ASSERT_TRUE(bun);
+    inel.pop_back();
+    const std::vector<Seg>& b = *bun;
+    auto mutat = [&](double dx) {
+        std::vector<Seg> r;
+        for (const Seg& s : b)
+            r.emplace_back(Punct2{s.p0.x + dx, s.p0.y}, Punct2{s.p1.x + dx, s.p1.y}, s.b);
+        return r;
+    };
+    std::vector<Seg> invers;
+    for (auto it = b.rbegin(); it != b.rend(); ++it)
+        invers.push_back(it->invers());
+    // The first corner's quarter the long way round: a three-quarter turn.
+    std::vector<Seg> lung = b;
+    lung[0] = Seg(b[0].p0, b[0].p1, std::tan((PI / 2 - 2 * PI) / 4));
+    // The corner split 0.0005 mm from its start, as an arc and as a line.
+    const double t = 0.0005 / b[0].L;
+    std::vector<Seg> scurt{b[0].bucata(0, t), b[0].bucata(t, 1)};
+    scurt.insert(scurt.end(), b.begin() + 1, b.end());
+    std::vector<Seg> linie_scurta = scurt;
+    linie_scurta[0] = Seg(scurt[0].p0, scurt[0].p1);
+    std::vector<Seg> zero = b;
+    zero.insert(zero.begin() + 1, Seg(b[0].p1, b[0].p1));
+    struct Caz {
+        const char* nume;
+        std::vector<Seg> lant;
+        bool bun;
+    };
+    for (const Caz& c : std::vector<Caz>{{"as rebuilt", b, true},
+                                         {"moved 0.04", mutat(0.04), true},
+                                         {"moved 0.06", mutat(0.06), false},
+                                         {"the other way round", invers, false},
+                                         {"an arc the long way", lung, false},
+                                         {"an arc 0.0005 long", scurt, false},
+                                         {"a line 0.0005 long", linie_scurta, true},
+                                         {"a piece of no length", zero, false},
+                                         {"nothing", {}, false}})
+        EXPECT_EQ(offset_exact::_potrivit(c.lant, inel), c.bun) << c.nume;
+    // Beyond 1e9 mm the grid's cell numbers would not fit: refused.
+    trasee::Inel departe = inel;
+    for (Punct2& q : departe)
+        q.x += 1e10;
+    EXPECT_FALSE(offset_exact::_potrivit(mutat(1e10), departe));
+}
+
 TEST(InelExact, OCheieSingura) {
     // Both ends of a 4e-7 mm segment round to (0, 0): every edge of a circle
     // about it keys to that one vertex, and it comes back as two half circles
