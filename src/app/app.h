@@ -427,6 +427,9 @@ public:
     // The widget of this window that last took the focus.
     QPointer<QWidget> _focus_ultim;
     void _pazeste_focusul();
+    // Enter or Esc in a field of the window's panels and bars: once the field
+    // has done with the key, the keys go back to the canvas.
+    void _tasta_de_iesire(QWidget* camp, bool esc);
 
 protected:
     void closeEvent(QCloseEvent* ev) override;

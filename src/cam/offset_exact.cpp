@@ -522,6 +522,15 @@ trasee::ListaSeg roteste(const std::vector<Seg>& segs, Punct2 p) {
             i = k;
         }
     }
+    // An arc split a hair from its end would leave a piece that a program
+    // writes as a whole circle: the contour restarts at that end instead.
+    if (const Seg& s = segs[i]; s._c) {
+        const Punct2 q = s.punct(t);
+        if (dist(q, s.p0) < ARC_MIN)
+            t = 0.0;
+        else if (dist(q, s.p1) < ARC_MIN)
+            t = 1.0;
+    }
     std::vector<Seg> r;
     r.reserve(segs.size() + 1);
     const std::size_t n = segs.size();

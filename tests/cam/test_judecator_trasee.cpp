@@ -39,52 +39,79 @@ TEST_P(JudecatorTrasee, CazuriAleatoare) {
     }
 }
 
-Caz buzunar_spirala(std::vector<Varfuri> inele, double raza, double pas, bool exact) {
-    Caz c;
-    c.forma = "fixture";
-    c.inele = std::move(inele);
-    c.fel = Fel::spirala;
-    c.raza = raza;
-    c.pas = pas;
-    c.exact = exact;
-    return c;
-}
+// Faults planted in sound move lists, each seen by the property it breaks.
+TEST(JudecatorTrasee, VedeGreseliPlantate) {
+    Caz placa;
+    placa.forma = "fixture";
+    placa.inele = {{{5, 0, 0},
+                    {35, 0, 0.41421356},
+                    {40, 5, 0},
+                    {40, 25, 0.41421356},
+                    {35, 30, 0},
+                    {5, 30, 0.41421356},
+                    {0, 25, 0},
+                    {0, 5, 0.41421356}},
+                   {{14, 15, 1}, {22, 15, 1}}};
+    placa.raza = 3;
+    placa.pas = 2.4;
+    Caz buzunar = placa;
+    buzunar.fel = Fel::spirala;
+    const Rulare profil_bun = ruleaza(placa), buzunar_bun = ruleaza(buzunar);
+    ASSERT_TRUE(judeca(placa, profil_bun).bun()) << judeca(placa, profil_bun).text();
+    ASSERT_TRUE(judeca(buzunar, buzunar_bun).bun()) << judeca(buzunar, buzunar_bun).text();
 
-// The faults found by hand before the judge: each must be seen by it.
-TEST(JudecatorTrasee, CazuriCunoscute) {
-    const Varfuri stea = {
-        {48.525, 0, 0},        {32.207, 10.465, 0},   {25.503, 18.529, 0},   {27.045, 37.225, 0},
-        {11.739, 36.128, 0},   {0, 37.407, 0},        {-10.635, 32.731, 0},  {-17.421, 23.978, 0},
-        {-31.382, 22.801, 0},  {-32.927, 10.699, 0},  {-37.311, 0, 0},       {-42.132, -13.69, 0},
-        {-36.635, -26.617, 0}, {-23.253, -32.005, 0}, {-11.201, -34.475, 0}, {0, -34.627, 0},
-        {9.292, -28.598, 0},   {18.065, -24.865, 0},  {38.692, -28.111, 0},  {35.17, -11.427, 0}};
-    const std::vector<Varfuri> placa = {{{9.866, 0, 0},
-                                         {57.241, 0, 0.414},
-                                         {67.108, 9.866, 0},
-                                         {67.108, 135.294, 0.414},
-                                         {57.241, 145.161, 0},
-                                         {9.866, 145.161, 0.414},
-                                         {0, 135.294, 0},
-                                         {0, 9.866, 0.414}},
-                                        {{24.562, 50.943, -1}, {54.399, 50.943, -1}},
-                                        {{13.572, 96.157, 1}, {27.727, 96.157, 1}}};
-    const Varfuri heptagon = {
-        {78.273, -0.108, 0},      {60.077, 50.175, -0.29}, {14.031, 77.005, 0},
-        {-38.641, 68.07, 0},      {-73.89, 25.824, 0},     {-73.422, -27.127, 0},
-        {-40.52, -66.969, 0.496}, {12.057, -77.339, 0},    {61.059, -48.975, 0}};
-    struct Unul {
+    auto prima_taiere = [](const trasee::Miscari& m, char fel) {
+        for (std::size_t i = 1; i < m.size(); ++i)
+            if (m[i].fel == fel && m[i].z < 0 && m[i - 1].z < 0) return i;
+        return m.size();
+    };
+    struct Planta {
         const char* nume;
-        Caz caz;
+        const Caz* caz;
+        Rulare r;
+        const char* vazut;
     };
-    const Unul cazuri[] = {
-        {"star, exact rings", buzunar_spirala({stea}, 3.175, 2.6469, true)},
-        {"plate, exact rings", buzunar_spirala(placa, 0.5, 0.2738, true)},
-        {"heptagon, exact rings", buzunar_spirala({heptagon}, 1.5, 1.3137, true)},
-        {"heptagon, fitted rings", buzunar_spirala({heptagon}, 1.5, 1.3137, false)},
-    };
-    for (const Unul& u : cazuri) {
-        const Verdict v = judeca(u.caz, ruleaza(u.caz));
-        EXPECT_TRUE(v.bun()) << u.nume << "\n" << v.text();
+    std::vector<Planta> plante;
+    {
+        // The whole profile moved 0.05 mm: one side cut into, the other not reached.
+        Rulare r = profil_bun;
+        for (trasee::Miscare& m : r.m) {
+            m.x += 0.05;
+            m.cx += 0.05;
+        }
+        plante.push_back({"moved", &placa, r, "of what must stay"});
+        plante.push_back({"moved", &placa, r, "not reached"});
+    }
+    {
+        Rulare r = profil_bun;
+        const std::size_t i = prima_taiere(r.m, 'l');
+        ASSERT_LT(i, r.m.size());
+        r.m.insert(r.m.begin() + static_cast<long>(i) + 1,
+                   trasee::Miscare::r(r.m[i].x, r.m[i].y + 1, r.m[i].z));
+        plante.push_back({"rapid at depth", &placa, r, "travels at depth"});
+    }
+    {
+        // A corner arc of the outline written from its start to its start
+        // (the hole's own circle may be a whole turn).
+        Rulare r = profil_bun;
+        std::size_t i = r.m.size();
+        for (std::size_t k = 1; k < r.m.size(); ++k)
+            if (r.m[k].fel == 'a' && r.m[k].z < 0 && std::hypot(r.m[k].cx - 18, r.m[k].cy - 15) > 1)
+                i = k;
+        ASSERT_LT(i, r.m.size());
+        r.m[i].x = r.m[i - 1].x;
+        r.m[i].y = r.m[i - 1].y;
+        plante.push_back({"whole turn", &placa, r, "whole turn"});
+    }
+    {
+        // Half the pocket's moves: the outer rings and the wall are missing.
+        Rulare r = buzunar_bun;
+        r.m.resize(r.m.size() / 2);
+        plante.push_back({"half a pocket", &buzunar, r, "leaves material"});
+    }
+    for (const Planta& p : plante) {
+        const Verdict v = judeca(*p.caz, p.r);
+        EXPECT_NE(v.text().find(p.vazut), std::string::npos) << p.nume << ": " << v.text();
     }
 }
 

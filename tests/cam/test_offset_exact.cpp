@@ -228,6 +228,16 @@ TEST(Roteste, Cazuri) {
     EXPECT_NEAR(r->front().b, std::tan(th * 0.75 / 4), 1e-12);
     EXPECT_NEAR(r->back().b, std::tan(th * 0.25 / 4), 1e-12);
     EXPECT_EQ(r->front().p0, r->back().p1);
+    // 0.0005 mm along the arc from its start a split would leave an arc that
+    // a program writes as a circle: it restarts at the start; 0.002 mm is split.
+    for (const auto& [pe_arc, bucati] : {std::pair{0.0005, 2u}, std::pair{0.002, 3u}}) {
+        const double a = PI + pe_arc / 5;
+        const auto x = offset_exact::roteste(*cerc, {5 + 7 * std::cos(a), 7 * std::sin(a)});
+        EXPECT_EQ(x->size(), bucati) << pe_arc;
+        if (bucati == 2u) {
+            EXPECT_EQ(x->front().p0, (Punct2{0, 0}));
+        }
+    }
     EXPECT_FALSE(refuz([] { offset_exact::roteste({}, {0, 0}); }).isEmpty());
 }
 
