@@ -84,14 +84,30 @@ struct CheieLoc {
     bool operator==(const CheieLoc&) const = default;
 };
 
+// An outline's exterior ring as a no-fit polygon reads it (the moving
+// outline's reflected through its origin), and whether it counts as convex.
+struct InelNfp {
+    std::vector<Punct2> inel;
+    bool convex = false;
+};
+
 // No-fit polygons from convex parts, with a cache per run.
 class _NFP {
 public:
     explicit _NFP(const registru::ModulNfp* N_) : N(N_) {}
-    std::vector<nfp::Triunghi> _bucati(const std::vector<Punct2>& coords) const;
+    // The ring's convex parts (ear-clipping triangles merged).
+    nfp::Descompunere _bucati(const std::vector<Punct2>& coords) const;
     // The positions of B's origin at which B overlaps A; none when no part survives.
     Geo nfp(const GEOSGeometry* A, const GEOSGeometry* B) const;
     const Geo& intre_piese(CheieLoc ka, const GEOSGeometry* A, CheieLoc kb, const GEOSGeometry* B);
+
+    // `nfp` in two steps: the rings read on the thread that owns the
+    // outlines, the polygon built from them on any thread.
+    InelNfp inel(const GEOSGeometry* g, bool mobil) const;
+    Geo din_inele(const InelNfp& a, const InelNfp& b) const;
+    // The cached entry, or null; and storing one computed elsewhere.
+    const Geo* tinut(CheieLoc ka, CheieLoc kb) const;
+    void tine(CheieLoc ka, CheieLoc kb, Geo g);
 
     const registru::ModulNfp* N;
 
@@ -144,6 +160,9 @@ public:
 
     const Orientata& orientata(int i, double unghi);
     const Geo& _interzis_fix(int i, double unghi, const Geo& B);
+    // Builds on the shared threads the no-fit polygons and forbidden regions
+    // that `loc`(i, asezate) at these angles will read, and caches them.
+    void _pregateste(int i, const std::vector<double>& unghiuri, const Asezate& asezate);
     const Geo& _umflata(int i, double unghi, const Geo& B);
     bool rotita(const _Loc& l) const;
 
@@ -204,9 +223,17 @@ private:
     std::unordered_map<std::pair<int, double>, Geo, HashUnghi> _umflat;
     // The exact test's outline grown by distanta - TOL, per shape and angle.
     std::unordered_map<std::pair<int, double>, Geo, HashUnghi> _crescut;
+    // The fixed regions' rings, read once.
+    std::vector<InelNfp> inele_fixe_;
+    Geo interzis_fix_din(const InelNfp& B, double w, double h) const;
     geos::Pregatita zona_ok_pregatita_;
     std::vector<double> arii_;
 };
+
+// Whether placers share their geometry out to the worker threads (the
+// default); the layouts are the same either way.
+void seteaza_paralel(bool da);
+bool paralel();
 
 // A copy of the order with one to three random exchanges.
 std::vector<int> _amesteca(const std::vector<int>& ordine, nest_drept::Aleator& rnd);
