@@ -238,6 +238,9 @@ Loc _Asezator::loc(int i, const Asezate& asezate) {
     };
     std::vector<Candidat> cand;
     const int f_i = forma.at(i);
+    const double pasi = static_cast<double>(unghiuri.size()) * (asezate.size() + 1.0);
+    double pas = 0;
+    const auto abandon = [&] { return intrerupe && intrerupe(pas++ / pasi); };
     for (double u : unghiuri) {
         const Orientata& o = orientata(i, u);
         const double w = o.B.cutie.xmax, h = o.B.cutie.ymax;
@@ -245,8 +248,10 @@ Loc _Asezator::loc(int i, const Asezate& asezate) {
         const geos::Anvelopa ifp{rx1 - e, ry1 - e, std::max(rx2 - w, rx1) + e,
                                  std::max(ry2 - h, ry1) + e};
         std::vector<geos::Geometrie> parti;
+        if (abandon()) return nullptr;
         if (const Geo& F = _interzis_fix(i, u, o.B)) parti.push_back(geos::clona(F.get()));
         for (const auto& [j, a] : asezate) {
+            if (abandon()) return nullptr;
             const Geo& v = calc.intre_piese(a->cheie, a->umflat.get(), {f_i, u}, o.B.get());
             if (!v) continue;
             if (v.cutie.xmax + a->tx <= ifp.xmin || v.cutie.xmin + a->tx >= ifp.xmax ||
