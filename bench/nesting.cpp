@@ -333,6 +333,25 @@ void BM_nfp_uniune(benchmark::State& st) {
 }
 BENCHMARK(BM_nfp_uniune)->Unit(benchmark::kMillisecond);
 
+// The no-fit polygon of two 120-coordinate concave outlines: from convex
+// parts against the triangle sums it replaces.
+void BM_nfp_parti_convexe(benchmark::State& st) {
+    const auto a = floare(0), b = floare(1);
+    for (auto _ : st)
+        benchmark::DoNotOptimize(nfp::nfp(a.get(), b.get()));
+    const auto pb = geos::puncte(geos::exterior(b.get()));
+    st.SetLabel(std::to_string(nfp::parti_convexe(geos::puncte(geos::exterior(a.get()))).size()) +
+                " x " + std::to_string(nfp::parti_convexe(pb).size()) + " parts");
+}
+BENCHMARK(BM_nfp_parti_convexe)->Unit(benchmark::kMillisecond);
+
+void BM_nfp_triunghiuri(benchmark::State& st) {
+    const auto a = floare(0), b = floare(1);
+    for (auto _ : st)
+        benchmark::DoNotOptimize(nfp::nfp_din_triunghiuri(a.get(), b.get()));
+}
+BENCHMARK(BM_nfp_triunghiuri)->Unit(benchmark::kMillisecond);
+
 struct Piese60 {
     esicup::Instanta in = sintetica("piese_cu_gauri");
     std::vector<geos::Geometrie> piese = esicup::contururi(in);

@@ -94,7 +94,8 @@ struct CheieLoc {
 class _NFP {
 public:
     explicit _NFP(const registru::ModulNfp* N_) : N(N_) {}
-    std::vector<nfp::Triunghi> _bucati(const std::vector<Punct2>& coords) const;
+    // The ring's convex parts (ear-clipping triangles merged).
+    nfp::Descompunere _bucati(const std::vector<Punct2>& coords) const;
     // The positions of B's origin at which B overlaps A; none when no part survives.
     Geo nfp(const GEOSGeometry* A, const GEOSGeometry* B) const;
     const Geo& intre_piese(CheieLoc ka, const GEOSGeometry* A, CheieLoc kb, const GEOSGeometry* B);

@@ -60,8 +60,8 @@ size_t _Asezator::HashUnghi::operator()(const std::pair<int, double>& k) const {
 
 // --- no-fit polygons ---
 
-std::vector<nfp::Triunghi> _NFP::_bucati(const std::vector<Punct2>& coords) const {
-    return N->triangulate(coords);
+nfp::Descompunere _NFP::_bucati(const std::vector<Punct2>& coords) const {
+    return N->descompune(coords);
 }
 
 Geo _NFP::nfp(const GEOSGeometry* A, const GEOSGeometry* B) const {
@@ -70,28 +70,9 @@ Geo _NFP::nfp(const GEOSGeometry* A, const GEOSGeometry* B) const {
     for (Punct2& p : b)
         p = {-p.x, -p.y};
     const auto parti = [this](const GEOSGeometry* g, const std::vector<Punct2>& inel) {
-        std::vector<std::vector<Punct2>> r;
-        if (convexa(g)) {
-            if (!inel.empty()) r.emplace_back(inel.begin(), inel.end() - 1);
-        } else {
-            for (const nfp::Triunghi& t : _bucati(inel))
-                r.emplace_back(t.begin(), t.end());
-        }
-        return r;
+        return convexa(g) ? N->convexa(inel) : _bucati(inel);
     };
-    const auto pa = parti(A, a), pb = parti(B, b);
-    std::vector<geos::Geometrie> pastrate;
-    for (const auto& x : pa)
-        for (const auto& y : pb) {
-            const std::vector<Punct2> h = N->minkowski_convex(x, y);
-            if (h.size() < 3) continue;
-            geos::Geometrie g = geos::poligon(h);
-            if (geos::e_valid(g.get()) && geos::arie(g.get()) > 1e-9)
-                pastrate.push_back(std::move(g));
-        }
-    if (pastrate.empty()) return {};
-    const geos::Geometrie c = geos::colectie(std::move(pastrate));
-    return Geo::din(geos::uniune_unara(c.get()));
+    return Geo::din(N->suma(parti(A, a), parti(B, b)));
 }
 
 const Geo& _NFP::intre_piese(CheieLoc ka, const GEOSGeometry* A, CheieLoc kb,

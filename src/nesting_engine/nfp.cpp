@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <compare>
+#include <map>
+#include <numbers>
+#include <optional>
 
 namespace nfp {
 
@@ -19,26 +22,36 @@ bool _point_in_tri(Punct2 p, Punct2 a, Punct2 b, Punct2 c) {
     return !(negativ && pozitiv);
 }
 
-std::vector<Triunghi> triangulate(std::span<const Punct2> coords) {
+namespace {
+
+// The ring as ear clipping sees it: closing repeat dropped, counter-clockwise.
+std::vector<Punct2> inel_antiorar(std::span<const Punct2> coords) {
     std::vector<Punct2> pts(coords.begin(), coords.end());
     if (pts.size() > 1 && std::fabs(pts.back().x - pts.front().x) < 1e-9 &&
         std::fabs(pts.back().y - pts.front().y) < 1e-9)
         pts.pop_back();
-    const size_t n = pts.size();
-    if (n < 3) return {};
-    if (n == 3) return {{pts[0], pts[1], pts[2]}};
+    if (pts.size() < 3) return pts;
     double s = 0;
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0, n = pts.size(); i < n; ++i) {
         const Punct2& a = pts[i];
         const Punct2& b = pts[(i + 1) % n];
         s += a.x * b.y - b.x * a.y;
     }
     if (s < 0) std::reverse(pts.begin(), pts.end());
+    return pts;
+}
 
+using TriunghiIdx = std::array<size_t, 3>;
+
+// The ears by vertex index into `pts` (already counter-clockwise).
+std::vector<TriunghiIdx> urechi(const std::vector<Punct2>& pts) {
+    const size_t n = pts.size();
+    if (n < 3) return {};
+    if (n == 3) return {{0, 1, 2}};
     std::vector<size_t> idx(n);
     for (size_t i = 0; i < n; ++i)
         idx[i] = i;
-    std::vector<Triunghi> tris;
+    std::vector<TriunghiIdx> tris;
     int garda = 0;
     while (idx.size() > 3 && garda < 5000) {
         ++garda;
@@ -57,15 +70,122 @@ std::vector<Triunghi> triangulate(std::span<const Punct2> coords) {
                 }
             }
             if (!gol) continue;
-            tris.push_back({a, b, c});
+            tris.push_back({i0, i1, i2});
             idx.erase(idx.begin() + static_cast<std::ptrdiff_t>(k));
             taiat = true;
             break;
         }
         if (!taiat) break;
     }
-    if (idx.size() == 3) tris.push_back({pts[idx[0]], pts[idx[1]], pts[idx[2]]});
+    if (idx.size() == 3) tris.push_back({idx[0], idx[1], idx[2]});
     return tris;
+}
+
+} // namespace
+
+std::vector<Triunghi> triangulate(std::span<const Punct2> coords) {
+    const std::vector<Punct2> pts = inel_antiorar(coords);
+    if (pts.size() == 3 && coords.size() >= 3) {
+        // Three points are returned as given, whatever their turn.
+        std::vector<Punct2> p(coords.begin(), coords.begin() + 3);
+        return {{p[0], p[1], p[2]}};
+    }
+    std::vector<Triunghi> r;
+    for (const TriunghiIdx& t : urechi(pts))
+        r.push_back({pts[t[0]], pts[t[1]], pts[t[2]]});
+    return r;
+}
+
+std::vector<std::vector<Punct2>> parti_convexe(std::span<const Punct2> coords) {
+    const std::vector<Punct2> pts = inel_antiorar(coords);
+    const std::vector<TriunghiIdx> tris = urechi(pts);
+    // Hertel-Mehlhorn: drop every diagonal whose two ends stay convex. The
+    // parts still tile exactly what the triangles tiled.
+    std::vector<std::vector<size_t>> parti;
+    parti.reserve(tris.size());
+    for (const TriunghiIdx& t : tris)
+        parti.push_back({t[0], t[1], t[2]});
+    std::map<std::pair<size_t, size_t>, size_t> muchii; // directed edge -> part
+    for (size_t p = 0; p < parti.size(); ++p)
+        for (size_t k = 0, m = parti[p].size(); k < m; ++k)
+            muchii[{parti[p][k], parti[p][(k + 1) % m]}] = p;
+    std::vector<bool> viu(parti.size(), true);
+    // A flat or turned last triangle keeps its own hull: merged, its region
+    // would change.
+    std::vector<bool> lipibil(parti.size());
+    for (size_t p = 0; p < parti.size(); ++p)
+        lipibil[p] = _area2(pts[tris[p][0]], pts[tris[p][1]], pts[tris[p][2]]) > 0;
+    // Every turn left or straight on, repeated points skipped, and one turn
+    // round in all: a convex ring.
+    const auto convex = [&pts](const std::vector<size_t>& inel) {
+        std::vector<Punct2> q;
+        for (size_t i : inel)
+            if (q.empty() || !(pts[i] == q.back())) q.push_back(pts[i]);
+        while (q.size() > 1 && q.back() == q.front())
+            q.pop_back();
+        const size_t m = q.size();
+        if (m < 3) return false;
+        double intoarcere = 0;
+        for (size_t k = 0; k < m; ++k) {
+            const Punct2 &a = q[(k + m - 1) % m], &b = q[k], &c = q[(k + 1) % m];
+            const double t = _area2(a, b, c);
+            const double d = (b.x - a.x) * (c.x - b.x) + (b.y - a.y) * (c.y - b.y);
+            if (t < 0 || (t == 0 && d <= 0)) return false;
+            intoarcere += std::atan2(t, d);
+        }
+        return std::fabs(intoarcere - 2 * std::numbers::pi) < 1e-6;
+    };
+    for (size_t p = 0; p < parti.size(); ++p) {
+        if (!viu[p] || !lipibil[p]) continue;
+        bool unit = true;
+        while (unit) {
+            unit = false;
+            std::vector<size_t>& P = parti[p];
+            const size_t m = P.size();
+            for (size_t k = 0; k < m; ++k) {
+                const size_t u = P[k], v = P[(k + 1) % m];
+                const auto it = muchii.find({v, u});
+                if (it == muchii.end() || it->second == p || !viu[it->second] ||
+                    !lipibil[it->second])
+                    continue;
+                const size_t q = it->second;
+                const std::vector<size_t>& Q = parti[q];
+                const size_t mq = Q.size();
+                size_t kq = 0; // Q[kq] = v, Q[kq + 1] = u
+                while (!(Q[kq] == v && Q[(kq + 1) % mq] == u))
+                    ++kq;
+                // P from v round to u, then Q from after u round to before v.
+                std::vector<size_t> nou;
+                nou.reserve(m + mq - 2);
+                for (size_t s = 0; s < m; ++s)
+                    nou.push_back(P[(k + 1 + s) % m]);
+                for (size_t s = 2; s < mq; ++s)
+                    nou.push_back(Q[(kq + s) % mq]);
+                if (!convex(nou)) continue;
+                muchii.erase({u, v});
+                muchii.erase({v, u});
+                for (size_t s = 0; s < mq; ++s)
+                    if (auto e = muchii.find({Q[s], Q[(s + 1) % mq]});
+                        e != muchii.end() && e->second == q)
+                        e->second = p;
+                viu[q] = false;
+                parti[q].clear();
+                P = std::move(nou);
+                unit = true;
+                break;
+            }
+        }
+    }
+    std::vector<std::vector<Punct2>> r;
+    for (size_t p = 0; p < parti.size(); ++p) {
+        if (!viu[p]) continue;
+        std::vector<Punct2> x;
+        x.reserve(parti[p].size());
+        for (size_t i : parti[p])
+            x.push_back(pts[i]);
+        r.push_back(std::move(x));
+    }
+    return r;
 }
 
 std::vector<Punct2> _convex_hull(std::span<const Punct2> points) {
@@ -106,16 +226,12 @@ std::vector<Punct2> minkowski_convex(std::span<const Punct2> A, std::span<const 
     return _convex_hull(sume);
 }
 
-geos::Geometrie nfp(const GEOSGeometry* poly_a, const GEOSGeometry* poly_b) {
-    const std::vector<Punct2> a = geos::puncte(geos::exterior(poly_a));
-    std::vector<Punct2> b = geos::puncte(geos::exterior(poly_b));
-    for (Punct2& p : b)
-        p = {-p.x, -p.y};
-    const auto ta = triangulate(a), tb = triangulate(b);
-    if (ta.empty() || tb.empty()) return nullptr;
+geos::Geometrie uniune_sume(const std::vector<std::vector<Punct2>>& A,
+                            const std::vector<std::vector<Punct2>>& B) {
     std::vector<geos::Geometrie> parti;
-    for (const Triunghi& x : ta)
-        for (const Triunghi& y : tb) {
+    parti.reserve(A.size() * B.size());
+    for (const auto& x : A)
+        for (const auto& y : B) {
             const std::vector<Punct2> h = minkowski_convex(x, y);
             if (h.size() < 3) continue;
             geos::Geometrie g = geos::poligon(h);
@@ -126,6 +242,217 @@ geos::Geometrie nfp(const GEOSGeometry* poly_a, const GEOSGeometry* poly_b) {
     geos::Geometrie u = geos::uniune_unara(c.get());
     if (geos::e_gol(u.get())) return nullptr;
     return u;
+}
+
+namespace {
+
+std::vector<Punct2> inel_reflectat(const GEOSGeometry* g) {
+    std::vector<Punct2> b = geos::puncte(geos::exterior(g));
+    for (Punct2& p : b)
+        p = {-p.x, -p.y};
+    return b;
+}
+
+double arie_inel(const std::vector<Punct2>& p) {
+    double s = 0;
+    for (size_t i = 0, n = p.size(); i < n; ++i)
+        s += p[i].x * p[(i + 1) % n].y - p[(i + 1) % n].x * p[i].y;
+    return s / 2;
+}
+
+struct Cutie {
+    double x1, y1, x2, y2;
+};
+
+Cutie cutie_de(const std::vector<Punct2>& p) {
+    Cutie c{p[0].x, p[0].y, p[0].x, p[0].y};
+    for (const Punct2& q : p) {
+        c.x1 = std::min(c.x1, q.x);
+        c.y1 = std::min(c.y1, q.y);
+        c.x2 = std::max(c.x2, q.x);
+        c.y2 = std::max(c.y2, q.y);
+    }
+    return c;
+}
+
+// A ring without repeated neighbours, its edge directions (unit) and which
+// vertices do not turn right. Null when a vertex turns straight back.
+struct InelConvolutie {
+    std::vector<Punct2> p;
+    std::vector<Punct2> d; // d[i]: from p[i] to p[i + 1]
+    std::vector<bool> convex;
+};
+
+std::optional<InelConvolutie> pregateste_inel(const std::vector<Punct2>& inel) {
+    InelConvolutie r;
+    for (const Punct2& q : inel)
+        if (r.p.empty() || !(q == r.p.back())) r.p.push_back(q);
+    while (r.p.size() > 1 && r.p.back() == r.p.front())
+        r.p.pop_back();
+    const size_t n = r.p.size();
+    if (n < 3) return std::nullopt;
+    for (size_t i = 0; i < n; ++i) {
+        const Punct2 e{r.p[(i + 1) % n].x - r.p[i].x, r.p[(i + 1) % n].y - r.p[i].y};
+        const double l = std::hypot(e.x, e.y);
+        if (!(l > 0) || !std::isfinite(l)) return std::nullopt;
+        r.d.push_back({e.x / l, e.y / l});
+    }
+    r.convex.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Punct2 &u = r.d[(i + n - 1) % n], &v = r.d[i];
+        const double x = u.x * v.y - u.y * v.x, dot = u.x * v.x + u.y * v.y;
+        if (std::fabs(x) < 1e-12 && dot < 0) return std::nullopt;
+        // Nearly straight counts as convex: a segment too many only splits a face.
+        r.convex[i] = x > -1e-9;
+    }
+    return r;
+}
+
+// Whether direction w lies in the turn of vertex i (from the edge before it
+// to the edge after it), with a little slack.
+bool in_viraj(const InelConvolutie& r, size_t i, const Punct2& w) {
+    const size_t n = r.p.size();
+    const Punct2 &u = r.d[(i + n - 1) % n], &v = r.d[i];
+    return u.x * w.y - u.y * w.x > -1e-9 && w.x * v.y - w.y * v.x > -1e-9 &&
+           w.x * (u.x + v.x) + w.y * (u.y + v.y) > 0;
+}
+
+// The reduced convolution of two counter-clockwise rings: every edge of one
+// moved to each convex vertex of the other whose turn holds the edge's
+// direction. The boundary of the Minkowski sum lies on these segments.
+std::vector<geos::Geometrie> convolutie(const InelConvolutie& a, const InelConvolutie& b) {
+    std::vector<geos::Geometrie> seg;
+    const auto adauga = [&seg](Punct2 p, Punct2 q) {
+        seg.push_back(geos::linie(std::vector<Punct2>{p, q}));
+    };
+    const size_t na = a.p.size(), nb = b.p.size();
+    for (size_t i = 0; i < na; ++i)
+        for (size_t j = 0; j < nb; ++j) {
+            if (b.convex[j] && in_viraj(b, j, a.d[i]))
+                adauga({a.p[i].x + b.p[j].x, a.p[i].y + b.p[j].y},
+                       {a.p[(i + 1) % na].x + b.p[j].x, a.p[(i + 1) % na].y + b.p[j].y});
+            if (a.convex[i] && in_viraj(a, i, b.d[j]))
+                adauga({a.p[i].x + b.p[j].x, a.p[i].y + b.p[j].y},
+                       {a.p[i].x + b.p[(j + 1) % nb].x, a.p[i].y + b.p[(j + 1) % nb].y});
+        }
+    return seg;
+}
+
+// Whether (x, y) lies in a counter-clockwise convex ring or within 1e-9 of it.
+bool in_convex(const std::vector<Punct2>& h, double x, double y) {
+    for (size_t k = 0, n = h.size(); k < n; ++k) {
+        const Punct2 &p = h[k], &q = h[(k + 1) % n];
+        const double ex = q.x - p.x, ey = q.y - p.y;
+        if (ex * (y - p.y) - ey * (x - p.x) < -1e-9 * std::hypot(ex, ey)) return false;
+    }
+    return true;
+}
+
+geos::Geometrie din_convolutie(const Descompunere& A, const Descompunere& B,
+                               const InelConvolutie& ra, const InelConvolutie& rb) {
+    // Node the convolution and keep each face whose inner point some pair of
+    // parts covers: the faces never cross the sum's boundary.
+    const geos::Geometrie linii = geos::multilinie(convolutie(ra, rb));
+    const geos::Geometrie nodate = geos::uniune_unara(linii.get());
+    const geos::Geometrie fete = geos::poligonizeaza(nodate.get());
+
+    std::vector<Cutie> ca, cb;
+    for (const auto& x : A.parti)
+        ca.push_back(cutie_de(x));
+    for (const auto& y : B.parti)
+        cb.push_back(cutie_de(y));
+    const Cutie tb = cutie_de(rb.p);
+    const size_t nb = B.parti.size();
+    std::vector<std::optional<std::vector<Punct2>>> sume(A.parti.size() * nb);
+    const auto acoperit = [&](double x, double y) {
+        for (size_t i = 0; i < A.parti.size(); ++i) {
+            if (x < ca[i].x1 + tb.x1 - 1e-9 || x > ca[i].x2 + tb.x2 + 1e-9 ||
+                y < ca[i].y1 + tb.y1 - 1e-9 || y > ca[i].y2 + tb.y2 + 1e-9)
+                continue;
+            for (size_t j = 0; j < nb; ++j) {
+                if (x < ca[i].x1 + cb[j].x1 - 1e-9 || x > ca[i].x2 + cb[j].x2 + 1e-9 ||
+                    y < ca[i].y1 + cb[j].y1 - 1e-9 || y > ca[i].y2 + cb[j].y2 + 1e-9)
+                    continue;
+                auto& h = sume[i * nb + j];
+                if (!h) h = minkowski_convex(A.parti[i], B.parti[j]);
+                if (h->size() >= 3 && in_convex(*h, x, y)) return true;
+            }
+        }
+        return false;
+    };
+
+    GEOSContextHandle_t cx = geos::context();
+    std::vector<geos::Geometrie> pastrate;
+    for (int k = 0, n = geos::numar_membri(fete.get()); k < n; ++k) {
+        const GEOSGeometry* f = geos::membru(fete.get(), k);
+        if (geos::arie(f) <= 0) continue;
+        const geos::Geometrie pt = geos::verifica(GEOSPointOnSurface_r(cx, f));
+        if (geos::e_gol(pt.get())) continue;
+        double x = 0, y = 0;
+        GEOSGeomGetX_r(cx, pt.get(), &x);
+        GEOSGeomGetY_r(cx, pt.get(), &y);
+        if (acoperit(x, y)) pastrate.push_back(geos::clona(f));
+    }
+    if (pastrate.empty()) return nullptr;
+    const geos::Geometrie c = geos::colectie(std::move(pastrate));
+    GEOSGeometry* u = GEOSCoverageUnion_r(cx, c.get());
+    geos::Geometrie r = u ? geos::Geometrie(u) : geos::uniune_unara(c.get());
+    if (geos::e_gol(r.get())) return nullptr;
+    return r;
+}
+
+} // namespace
+
+geos::Geometrie suma(const Descompunere& A, const Descompunere& B) {
+    if (A.parti.empty() || B.parti.empty()) return nullptr;
+    if (A.parti.size() * B.parti.size() <= 4) return uniune_sume(A.parti, B.parti);
+    const auto ra = pregateste_inel(A.inel), rb = pregateste_inel(B.inel);
+    if (!ra || !rb) return uniune_sume(A.parti, B.parti);
+    try {
+        return din_convolutie(A, B, *ra, *rb);
+    } catch (const geos::EroareGeos&) {
+        // Line work that GEOS cannot node: the pair sums still can be united.
+        return uniune_sume(A.parti, B.parti);
+    }
+}
+
+Descompunere descompune(std::span<const Punct2> coords) {
+    Descompunere d;
+    d.parti = parti_convexe(coords);
+    d.inel = inel_antiorar(coords);
+    // The ring stands for the parts only when they tile it; else the pair
+    // sums alone are the answer.
+    double s = 0;
+    for (const auto& x : d.parti)
+        s += arie_inel(x);
+    const double a = d.inel.size() >= 3 ? arie_inel(d.inel) : 0;
+    if (!(std::fabs(s - a) <= 1e-9 * std::max(std::fabs(a), 1.0))) d.inel.clear();
+    return d;
+}
+
+Descompunere convexa(std::span<const Punct2> coords) {
+    Descompunere d;
+    std::vector<Punct2> h = _convex_hull(coords);
+    if (h.empty()) return d;
+    d.inel = h;
+    d.parti.push_back(std::move(h));
+    return d;
+}
+
+geos::Geometrie nfp(const GEOSGeometry* poly_a, const GEOSGeometry* poly_b) {
+    return suma(descompune(geos::puncte(geos::exterior(poly_a))),
+                descompune(inel_reflectat(poly_b)));
+}
+
+geos::Geometrie nfp_din_triunghiuri(const GEOSGeometry* poly_a, const GEOSGeometry* poly_b) {
+    const auto in_parti = [](const std::vector<Triunghi>& t) {
+        std::vector<std::vector<Punct2>> r;
+        for (const Triunghi& x : t)
+            r.emplace_back(x.begin(), x.end());
+        return r;
+    };
+    return uniune_sume(in_parti(triangulate(geos::puncte(geos::exterior(poly_a)))),
+                       in_parti(triangulate(inel_reflectat(poly_b))));
 }
 
 geos::Geometrie inner_fit_rect(double plate_w, double plate_h, double margin,

@@ -28,11 +28,35 @@ std::vector<Triunghi> triangulate(std::span<const Punct2> coords);
 // decimals, no point twice, none on an edge.
 std::vector<Punct2> _convex_hull(std::span<const Punct2> points);
 
+// The ear-clipping triangles merged into convex parts (Hertel-Mehlhorn):
+// the same region in far fewer pieces, each counter-clockwise.
+std::vector<std::vector<Punct2>> parti_convexe(std::span<const Punct2> coords);
 // The hull of every sum a + b.
 std::vector<Punct2> minkowski_convex(std::span<const Punct2> A, std::span<const Punct2> B);
+// The union of the hulls of every sum of a part of A and a part of B
+// (parts of fewer than three points or of no area left out); null when none.
+geos::Geometrie uniune_sume(const std::vector<std::vector<Punct2>>& A,
+                            const std::vector<std::vector<Punct2>>& B);
+// A ring with convex parts that tile it.
+struct Descompunere {
+    // Counter-clockwise, no closing repeat; empty when the parts do not tile it.
+    std::vector<Punct2> inel;
+    std::vector<std::vector<Punct2>> parti;
+};
+// The ring's ear-clipping triangles merged into convex parts.
+Descompunere descompune(std::span<const Punct2> coords);
+// The hull of the points as the ring and its one part.
+Descompunere convexa(std::span<const Punct2> coords);
+// The union of the sums of every pair of parts, built from the rings'
+// convolution when both rings are tiled (else as `uniune_sume`).
+geos::Geometrie suma(const Descompunere& A, const Descompunere& B);
+
 // The positions of poly_b's origin at which it overlaps poly_a (exterior rings
-// only), as the union of the sums of their triangles; null when none.
+// only): the union of the sums of their convex parts; null when none.
 geos::Geometrie nfp(const GEOSGeometry* poly_a, const GEOSGeometry* poly_b);
+// The same region from the sums of every pair of triangles: the slow
+// reference the convex parts are judged against.
+geos::Geometrie nfp_din_triunghiuri(const GEOSGeometry* poly_a, const GEOSGeometry* poly_b);
 // The positions that keep poly_b's box on the sheet less the margin; null
 // when it does not fit within 1e-9.
 geos::Geometrie inner_fit_rect(double plate_w, double plate_h, double margin,

@@ -17,7 +17,8 @@ struct Intrare {
 };
 
 std::array<Intrare, 2>& tabel() {
-    static const ModulNfp nfp_{&nfp::triangulate, &nfp::minkowski_convex, &nfp::boundary_points};
+    static const ModulNfp nfp_{&nfp::triangulate, &nfp::minkowski_convex, &nfp::boundary_points,
+                               &nfp::descompune,  &nfp::convexa,          &nfp::suma};
     static const ModulNestNfp nest_{&nest_nfp::scor_orizontal, &nest_nfp::scor_vertical};
     static std::array<Intrare, 2> t{Intrare{NFP, &nfp_}, Intrare{NEST_NFP, &nest_}};
     return t;

@@ -25,6 +25,9 @@ struct ModulNfp {
     std::vector<nfp::Triunghi> (*triangulate)(std::span<const Punct2>);
     std::vector<Punct2> (*minkowski_convex)(std::span<const Punct2>, std::span<const Punct2>);
     std::vector<Punct2> (*boundary_points)(const GEOSGeometry*, std::size_t);
+    nfp::Descompunere (*descompune)(std::span<const Punct2>);
+    nfp::Descompunere (*convexa)(std::span<const Punct2>);
+    geos::Geometrie (*suma)(const nfp::Descompunere&, const nfp::Descompunere&);
 };
 
 // "morvalet.motor.nest_nfp": the placement scores.

@@ -89,7 +89,7 @@ TEST(Nfp, ConvexPartsAndTheCache) {
     EXPECT_TRUE(cutie_egala(r.cutie, {-5, -8, 30, 20}));
     EXPECT_EQ(geos::arie(r.get()), 35.0 * 28.0);
 
-    // An L is cut into triangles; the sums join into one polygon.
+    // An L is cut into convex parts; the sums join into one polygon.
     const auto l = forma_l(0, 0, 100, 80, 20), sq = dreptunghi(0, 0, 10, 10);
     const Geo rl = calc.nfp(l.get(), sq.get());
     ASSERT_EQ(geos::tip(rl.get()), GEOS_POLYGON);

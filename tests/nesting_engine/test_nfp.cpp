@@ -254,3 +254,136 @@ TEST(Primitive, TrianglesNeverCoverMoreThanTheRing) {
     }
     EXPECT_GT(valide, 300);
 }
+
+namespace {
+
+// Outlines of the kinds nesting meets: star-shaped with deep notches,
+// grid-aligned with parallel and collinear edges, thin slivers, holes,
+// grown outlines with mitred corners, and both turn directions.
+std::vector<geos::Geometrie> contururi_aleatoare(std::mt19937_64& g, int cate) {
+    std::uniform_real_distribution<double> u(0, 1);
+    std::vector<geos::Geometrie> r;
+    while (static_cast<int>(r.size()) < cate) {
+        const int fel = static_cast<int>(r.size() % 6);
+        Puncte p;
+        if (fel == 0 || fel == 1) {
+            const int n = 5 + static_cast<int>(g() % (fel == 0 ? 30 : 110));
+            for (int j = 0; j < n; ++j) {
+                const double a = 2 * std::numbers::pi * (j + 0.3 * u(g)) / n;
+                const double raza = j % 2 ? 15 + 85 * u(g) : 60 + 40 * u(g);
+                p.push_back({raza * std::cos(a), raza * std::sin(a)});
+            }
+        } else if (fel == 2) {
+            // A comb on an integer grid: parallel edges everywhere.
+            const int dinti = 2 + static_cast<int>(g() % 5);
+            const double w = 10 + std::floor(10 * u(g)), h = 20 + std::floor(30 * u(g));
+            p.push_back({0, 0});
+            p.push_back({dinti * 2 * w, 0});
+            for (int k = dinti; k-- > 0;) {
+                p.push_back({(2 * k + 1) * w + w, h});
+                p.push_back({(2 * k + 1) * w, h});
+                p.push_back({(2 * k + 1) * w, 10});
+                // A collinear point, or on odd combs a repeated one (which
+                // stops the ear clipping short).
+                p.push_back({2 * k * w + (dinti % 2 ? w : w / 2), 10});
+                if (k > 0) p.push_back({2 * k * w, 10});
+            }
+            p.push_back({0, h});
+        } else if (fel == 3) {
+            // A sliver: a long needle with a notch.
+            const double L = 50 + 150 * u(g), t = 0.01 + 0.5 * u(g);
+            p = {{0, 0}, {L, 0}, {L, t}, {L / 2, t / 3}, {0, t}};
+        } else if (fel == 4) {
+            // An L grown with mitred corners, as the placer inflates outlines.
+            const double a = 20 + 80 * u(g), b = 20 + 80 * u(g), t = 5 + 10 * u(g);
+            const auto l = geos::poligon({{0, 0}, {a, 0}, {a, t}, {t, t}, {t, b}, {0, b}});
+            r.push_back(geos::tampon(l.get(), 1 + 4 * u(g), 16, geos::Imbinare::ascutita, 8.0));
+            continue;
+        } else {
+            // A holed square with a slot: the hole takes no part.
+            const double a = 30 + 50 * u(g);
+            r.push_back(geos::poligon({{0, 0},
+                                       {a, 0},
+                                       {a, a / 3},
+                                       {a / 2, a / 3},
+                                       {a / 2, a / 2},
+                                       {a, a / 2},
+                                       {a, a},
+                                       {0, a}},
+                                      {{{a / 10, a / 10}, {a / 5, a / 10}, {a / 5, a / 5}}}));
+            continue;
+        }
+        if (g() % 2) std::reverse(p.begin(), p.end());
+        auto poli = geos::poligon(p);
+        if (geos::e_valid(poli.get())) r.push_back(std::move(poli));
+    }
+    return r;
+}
+
+} // namespace
+
+// The convex parts tile exactly what the ear-clipping triangles tile, and
+// each part is convex and counter-clockwise.
+TEST(NoFit, ConvexPartsTileTheTriangles) {
+    std::mt19937_64 g(11);
+    for (const auto& c : contururi_aleatoare(g, 60)) {
+        const Puncte inel = geos::puncte(geos::exterior(c.get()));
+        const auto tri = nfp::triangulate(inel);
+        const auto parti = nfp::parti_convexe(inel);
+        EXPECT_LE(parti.size(), tri.size());
+        double st = 0, sp = 0;
+        for (const Triunghi& t : tri)
+            st += nfp::_area2(t[0], t[1], t[2]) / 2;
+        for (const Puncte& p : parti) {
+            for (size_t k = 0; k < p.size(); ++k)
+                EXPECT_GE(nfp::_area2(p[k], p[(k + 1) % p.size()], p[(k + 2) % p.size()]), 0);
+            const auto h = nfp::_convex_hull(p);
+            const auto hp = geos::poligon(h), pp = geos::poligon(p);
+            sp += geos::arie(pp.get());
+            // The hull rounds to 9 decimals.
+            EXPECT_NEAR(geos::arie(hp.get()), geos::arie(pp.get()), 1e-7);
+        }
+        EXPECT_NEAR(sp, st, 1e-9 * st);
+    }
+    // An L needs two parts, a convex ring one.
+    EXPECT_EQ(nfp::parti_convexe(Puncte{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}).size(),
+              2u);
+    EXPECT_EQ(nfp::parti_convexe(cerc(50, 10)).size(), 1u);
+}
+
+// The no-fit polygon from convex parts covers the very positions the
+// triangle sums cover.
+TEST(NoFit, ConvexPartsGiveTheTriangleSums) {
+    std::mt19937_64 g(5);
+    const auto forme = contururi_aleatoare(g, 36);
+    std::uniform_real_distribution<double> u(-50, 50);
+    int perechi = 0;
+    for (size_t i = 0; i < forme.size(); ++i)
+        for (size_t j = 0; j < forme.size(); j += 5) {
+            // A where it lies, B in its own frame somewhere else.
+            const auto A = geos::muta(forme[i].get(), u(g), u(g));
+            const auto& B = forme[(i + j) % forme.size()];
+            const auto ref = nfp::nfp_din_triunghiuri(A.get(), B.get());
+            const auto nou = nfp::nfp(A.get(), B.get());
+            ASSERT_EQ(static_cast<bool>(ref), static_cast<bool>(nou)) << i << " " << j;
+            if (!ref) continue;
+            ++perechi;
+            EXPECT_TRUE(geos::e_valid(nou.get())) << i << " " << j;
+            const auto dif = geos::diferenta_simetrica(ref.get(), nou.get());
+            EXPECT_LE(geos::arie(dif.get()), 1e-6 * geos::arie(ref.get())) << i << " " << j;
+            EXPECT_EQ(geos::numar_membri(ref.get()), geos::numar_membri(nou.get()))
+                << i << " " << j;
+        }
+    EXPECT_GT(perechi, 200);
+
+    // Rings whose triangles leave part of them out (a repeated closing
+    // point) keep exactly the triangles' positions.
+    const auto dublu = geos::poligon({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {0, 0}});
+    for (const auto& B : forme) {
+        const auto ref = nfp::nfp_din_triunghiuri(dublu.get(), B.get());
+        const auto nou = nfp::nfp(dublu.get(), B.get());
+        ASSERT_TRUE(ref && nou);
+        const auto dif = geos::diferenta_simetrica(ref.get(), nou.get());
+        EXPECT_LE(geos::arie(dif.get()), 1e-6 * geos::arie(ref.get()));
+    }
+}
