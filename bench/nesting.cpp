@@ -51,9 +51,12 @@ double folosit(const Rezultat& r) {
 }
 
 // The outside judge; a layout it finds wrong fails the benchmark.
+// Its time is not the nesting's.
 bool judecat(benchmark::State& st, const std::vector<const GEOSGeometry*>& piese,
              const GEOSGeometry* zona, const Rezultat& r) {
+    st.PauseTiming();
     const std::string gresit = judecator_forme::judeca(piese, zona, {}, r);
+    st.ResumeTiming();
     if (!gresit.empty()) st.SkipWithError(("the judge: " + gresit).c_str());
     return gresit.empty();
 }
