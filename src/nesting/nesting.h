@@ -273,10 +273,17 @@ public:
 // Compaction sweeps and refills until nothing changes or time is up.
 std::pair<Asezate, std::vector<int>> imbunatateste(_Asezator& A, _Sesiune& S, Asezate asez,
                                                    std::vector<int> rest);
+// Fits the best layout (`S.cel_mai_bun`, every piece placed) into a frame
+// shorter by 1 % along the fill direction while moves manage it; true when
+// it got shorter. The frame is the placer's own again on return.
+bool _strange_fasia(_Asezator& A, _Sesiune& S, nest_drept::Aleator& rnd, int64_t& runde);
 // Steps without a new best after which the walk starts again, and restarts
 // in a row without one after which it ends.
 inline constexpr int FARA_CASTIG = 150;
 inline constexpr int REPORNIRI = 8;
+// Steps without a new best after which the walk tries to squeeze the best
+// layout into a shorter frame.
+inline constexpr int STRANGE_DUPA = 40;
 // The annealing walk over orders and moves; leaves the best layout in
 // `S.cel_mai_bun` and returns the number of steps begun.
 int64_t _recoace(_Asezator& A, _Sesiune& S, const Asezate& asezate, const std::vector<int>& rest,

@@ -134,7 +134,57 @@ std::vector<int> ordinea(const Notata& cel) {
     return L;
 }
 
+// The squeeze: the best layout is asked to fit a frame shorter by a step
+// along the fill direction. The pieces standing out are left out, and ruin-
+// and-recreate moves, which put the left-overs back first, try to fit them
+// in; a layout that holds every piece is a new best, and the next step is
+// tried from it. Bottom-left placement leaves the far end ragged: this is
+// what shortens it. False when no step was won.
 } // namespace
+
+bool _strange_fasia(_Asezator& A, _Sesiune& S, nest_drept::Aleator& rnd, int64_t& runde) {
+    const geos::Anvelopa cadru = A.cadru;
+    const double start = A.vertical ? cadru.xmin : cadru.ymin;
+    double& capat = A.vertical ? A.cadru.xmax : A.cadru.ymax;
+    const Opreste gata = [&S] { return S.gata(); };
+    bool castigat = false;
+    while (!S.gata() && S.cel_mai_bun->rest.empty() && !S.cel_mai_bun->asezate.empty()) {
+        const double L = nest_drept::folosit(S.cel_mai_bun->cheie);
+        capat = start + L - std::max(0.01 * L, 1e-3);
+        Notata curent{{}, {}, {}};
+        for (const auto& [i, l] : S.cel_mai_bun->asezate) {
+            if ((A.vertical ? l->p.cutie.xmax : l->p.cutie.ymax) > capat)
+                curent.rest.push_back(i);
+            else
+                curent.asezate.seteaza(i, l);
+        }
+        curent.cheie = A.cost(curent.asezate, curent.rest);
+        bool incape = false;
+        for (int fara = 0; fara < FARA_CASTIG && !S.gata();) {
+            auto rr = A.scoate_si_pune(curent.asezate, curent.rest, rnd, gata);
+            if (!rr) break;
+            ++runde;
+            const Cheie c = A.cost(rr->first, rr->second);
+            if (c < curent.cheie)
+                fara = 0;
+            else
+                ++fara;
+            if (c <= curent.cheie) curent = Notata{c, std::move(rr->first), std::move(rr->second)};
+            if (curent.rest.empty()) {
+                incape = true;
+                break;
+            }
+        }
+        A.cadru = cadru;
+        if (!incape) break;
+        const Cheie c = A.cost(curent.asezate, curent.rest);
+        if (!(c < S.cel_mai_bun->cheie)) break;
+        S.cel_mai_bun = Notata{c, std::move(curent.asezate), std::move(curent.rest)};
+        castigat = true;
+    }
+    A.cadru = cadru;
+    return castigat;
+}
 
 int64_t _recoace(_Asezator& A, _Sesiune& S, const Asezate& asezate0, const std::vector<int>& rest0,
                  const std::vector<std::vector<int>>& clasice, const std::vector<int>& ordine,
@@ -155,15 +205,27 @@ int64_t _recoace(_Asezator& A, _Sesiune& S, const Asezate& asezate0, const std::
         if (!p.complete) return std::nullopt;
         Asezate a = std::move(p.asezate);
         std::vector<int> r = std::move(p.rest);
-        if (doua_mai_mici_sau_egale(A.cost(a, r), S.cel_mai_bun->cheie))
+        // Compaction costs many location searches: it is spent on a layout
+        // that leaves out no more than the best and is not far longer.
+        const Cheie c0 = A.cost(a, r);
+        if (doua_mai_mici_sau_egale(c0, S.cel_mai_bun->cheie) &&
+            nest_drept::folosit(c0) <= 1.03 * nest_drept::folosit(S.cel_mai_bun->cheie))
             std::tie(a, r) = imbunatateste(A, S, std::move(a), std::move(r));
         Cheie c = A.cost(a, r);
         return Notata{c, std::move(a), std::move(r)};
     };
     while (!S.gata()) {
-        // A walk that has stalled starts again from the best layout placed in
-        // a well shuffled order, with the heat back; the time given is used
-        // while restarts still find something, and a hopeless job ends.
+        // A walk slowing down squeezes the best layout; one that has stalled
+        // starts again from the best layout placed in a well shuffled order,
+        // with the heat back. The time given is used while restarts still
+        // find something, and a hopeless job ends.
+        if ((fara_castig == STRANGE_DUPA || fara_castig >= FARA_CASTIG) &&
+            _strange_fasia(A, S, rnd, runde)) {
+            curent = *S.cel_mai_bun;
+            fara_castig = 0;
+            repornite = 0;
+            continue;
+        }
         if (fara_castig >= FARA_CASTIG) {
             if (++repornite > REPORNIRI) break;
             ++runde;
@@ -181,7 +243,7 @@ int64_t _recoace(_Asezator& A, _Sesiune& S, const Asezate& asezate0, const std::
             continue;
         }
         ++runde;
-        const bool mai_sunt = urmatoarea < coada.size();
+            const bool mai_sunt = urmatoarea < coada.size();
         Asezate a;
         std::vector<int> r;
         if (mai_sunt || rnd.real() < 0.2) {
@@ -380,7 +442,9 @@ Rezultat aseaza(const std::vector<const GEOSGeometry*>& contururi, const GEOSGeo
         }
         if (!S.oprit && A.piese.size() > 1) {
             const nest_drept::Problema pb = A.problema_drept();
-            const double T = compactare > 0 ? std::min(0.2 * compactare, 2.0) : 0.0;
+            // Boxes beat outlines only when outlines leave pieces out: with
+            // every piece placed one box layout is enough to compare.
+            const double T = compactare > 0 && !rest.empty() ? std::min(0.2 * compactare, 2.0) : 0.0;
             // Stop reaches it, and it ends with the time.
             std::function<bool()> stop;
             if (T > 0) stop = [&S] { return S.in_cautare(); };

@@ -149,6 +149,40 @@ TEST(Imbunatatire, DeadlinePassedOrNothingToGain) {
     EXPECT_EQ(T.cel_mai_bun->cheie, A.cost(as, {}));
 }
 
+// A piece standing out at the far end, and room for it lower down: the
+// squeeze puts it there, and stops once the frame cannot shrink further.
+TEST(Imbunatatire, TheSqueezeShortensTheFarEnd) {
+    const auto zona = dreptunghi(0, 0, 1000, 500);
+    std::vector<geos::Geometrie> p;
+    for (int k = 0; k < 4; ++k)
+        p.push_back(dreptunghi(0, 0, 100, 100));
+    _Asezator A(brute(p), zona.get(), {}, 0, {0}, "orizontal", std::nullopt);
+    Asezate as;
+    for (int k = 0; k < 3; ++k)
+        as.seteaza(k, A.loc(k, as));
+    // Piece 3 by hand, on top of the first.
+    const Orientata& o = A.orientata(3, 0);
+    as.seteaza(3, std::make_shared<const _Loc>(_Loc{A.scor(0, 300), {A.forma.at(3), 0.0},
+                                                    A._umflata(3, 0, o.B), 0, 300,
+                                                    Geo::din(geos::muta(o.B.get(), 0, 300)), 0,
+                                                    -o.x0, 300 - o.y0}));
+    Ceas c;
+    _Sesiune S({}, 100, A, c.f());
+    S.cel_mai_bun = Notata{A.cost(as, {}), as, {}};
+    EXPECT_EQ(nest_drept::folosit(S.cel_mai_bun->cheie), 400.0);
+    nest_drept::Aleator rnd(0);
+    int64_t runde = 0;
+    EXPECT_TRUE(_strange_fasia(A, S, rnd, runde));
+    EXPECT_GT(runde, 0);
+    EXPECT_EQ(nest_drept::folosit(S.cel_mai_bun->cheie), 100.0);
+    EXPECT_TRUE(S.cel_mai_bun->rest.empty());
+    EXPECT_EQ(A.cadru.ymax, 500.0);
+    Rezultat r;
+    for (const auto& [i, l] : S.cel_mai_bun->asezate)
+        r.asezari.seteaza(i, {l->unghi, l->dx, l->dy});
+    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, r), "");
+}
+
 // --- the driver ---
 
 TEST(Aseaza, EmptyZoneAndRefusedNumbers) {
