@@ -212,8 +212,7 @@ struct Reale {
     Reale(int n) {
         std::vector<geos::Geometrie> arce;
         for (const char* nume : {"swim", "trousers", "shapes0", "marques", "jakobs1"}) {
-            const QString cale =
-                QDir(dosar_esicup()).filePath(QString::fromLatin1(nume) + ".json");
+            const QString cale = QDir(dosar_esicup()).filePath(QString::fromLatin1(nume) + ".json");
             if (!QFile::exists(cale)) continue;
             const esicup::Instanta in = esicup::citeste(cale);
             for (const esicup::Articol& a : in.articole) {
@@ -279,8 +278,8 @@ void BM_reale(benchmark::State& st) {
         vmax = std::max(vmax, varfuri(g.get()));
     }
     for (auto _ : st) {
-        const Rezultat r = aseaza(brute(f.piese), f.zona.get(), {}, 3, {0, 90, 180, 270},
-                                  "orizontal", {}, timp);
+        const Rezultat r =
+            aseaza(brute(f.piese), f.zona.get(), {}, 3, {0, 90, 180, 270}, "orizontal", {}, timp);
         if (!judecat(st, brute(f.piese), f.zona.get(), r)) return;
         st.counters["ramase"] = static_cast<double>(r.afara.size());
         st.counters["acoperire"] = std::get<double>(*r.info.gaseste(QStringLiteral("umplere")));

@@ -243,7 +243,7 @@ int64_t _recoace(_Asezator& A, _Sesiune& S, const Asezate& asezate0, const std::
             continue;
         }
         ++runde;
-            const bool mai_sunt = urmatoarea < coada.size();
+        const bool mai_sunt = urmatoarea < coada.size();
         Asezate a;
         std::vector<int> r;
         if (mai_sunt || rnd.real() < 0.2) {
@@ -444,7 +444,8 @@ Rezultat aseaza(const std::vector<const GEOSGeometry*>& contururi, const GEOSGeo
             const nest_drept::Problema pb = A.problema_drept();
             // Boxes beat outlines only when outlines leave pieces out: with
             // every piece placed one box layout is enough to compare.
-            const double T = compactare > 0 && !rest.empty() ? std::min(0.2 * compactare, 2.0) : 0.0;
+            const double T =
+                compactare > 0 && !rest.empty() ? std::min(0.2 * compactare, 2.0) : 0.0;
             // Stop reaches it, and it ends with the time.
             std::function<bool()> stop;
             if (T > 0) stop = [&S] { return S.in_cautare(); };

@@ -162,10 +162,15 @@ TEST(Imbunatatire, TheSqueezeShortensTheFarEnd) {
         as.seteaza(k, A.loc(k, as));
     // Piece 3 by hand, on top of the first.
     const Orientata& o = A.orientata(3, 0);
-    as.seteaza(3, std::make_shared<const _Loc>(_Loc{A.scor(0, 300), {A.forma.at(3), 0.0},
-                                                    A._umflata(3, 0, o.B), 0, 300,
-                                                    Geo::din(geos::muta(o.B.get(), 0, 300)), 0,
-                                                    -o.x0, 300 - o.y0}));
+    as.seteaza(3, std::make_shared<const _Loc>(_Loc{A.scor(0, 300),
+                                                    {A.forma.at(3), 0.0},
+                                                    A._umflata(3, 0, o.B),
+                                                    0,
+                                                    300,
+                                                    Geo::din(geos::muta(o.B.get(), 0, 300)),
+                                                    0,
+                                                    -o.x0,
+                                                    300 - o.y0}));
     Ceas c;
     _Sesiune S({}, 100, A, c.f());
     S.cel_mai_bun = Notata{A.cost(as, {}), as, {}};
