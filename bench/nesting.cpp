@@ -8,6 +8,7 @@
 #include "nesting/nesting.h"
 #include "comun/esicup.h"
 #include "nesting/judecator_forme.h"
+#include "nesting/nesting_paralel.h"
 #include "nesting_engine/nfp.h"
 #include "text_curbe/text_curbe.h"
 
@@ -354,6 +355,31 @@ void BM_nfp_triunghiuri(benchmark::State& st) {
 }
 BENCHMARK(BM_nfp_triunghiuri)->Unit(benchmark::kMillisecond);
 
+// Sixteen such pairs, on one thread or shared out to all of them.
+void BM_nfp_16_perechi(benchmark::State& st) {
+    seteaza_paralel(st.range(0) != 0);
+    std::vector<geos::Geometrie> a, b;
+    for (int k = 0; k < 16; ++k) {
+        a.push_back(floare(0.1 * k));
+        b.push_back(floare(1 + 0.2 * k));
+    }
+    std::vector<std::pair<std::vector<Punct2>, std::vector<Punct2>>> inele;
+    for (int k = 0; k < 16; ++k) {
+        auto pb = geos::puncte(geos::exterior(b[k].get()));
+        for (Punct2& q : pb)
+            q = {-q.x, -q.y};
+        inele.emplace_back(geos::puncte(geos::exterior(a[k].get())), std::move(pb));
+    }
+    for (auto _ : st)
+        pe_fire(16, [&](size_t k) {
+            benchmark::DoNotOptimize(
+                nfp::suma(nfp::descompune(inele[k].first), nfp::descompune(inele[k].second)));
+        });
+    seteaza_paralel(true);
+    st.SetLabel(st.range(0) ? "all threads" : "one thread");
+}
+BENCHMARK(BM_nfp_16_perechi)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 struct Piese60 {
     esicup::Instanta in = sintetica("piese_cu_gauri");
     std::vector<geos::Geometrie> piese = esicup::contururi(in);
@@ -365,14 +391,22 @@ struct Piese60 {
     }
 };
 
+// A greedy pass from cold caches, on one thread or on all.
 void BM_lacom_rece(benchmark::State& st) {
+    seteaza_paralel(st.range(0) != 0);
     const Piese60 p;
     for (auto _ : st) {
         _Asezator A = p.placer();
         benchmark::DoNotOptimize(A.asezare(A.ordini_clasice().front(), {}));
     }
+    seteaza_paralel(true);
 }
-BENCHMARK(BM_lacom_rece)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_lacom_rece)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
 
 void BM_lacom_cald(benchmark::State& st) {
     const Piese60 p;
@@ -410,11 +444,13 @@ struct Loc200 {
 
 void BM_loc_200(benchmark::State& st) {
     const Loc200 f;
+    seteaza_paralel(st.range(0) != 0);
     for (auto _ : st)
         benchmark::DoNotOptimize(f.A->loc(200, f.asezate));
+    seteaza_paralel(true);
     st.counters["asezate"] = static_cast<double>(f.asezate.size());
 }
-BENCHMARK(BM_loc_200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_loc_200)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What the location search spends in geometry overlay: the union of the
 // moved no-fit polygons and its difference from the inner-fit box.

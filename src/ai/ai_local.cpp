@@ -98,6 +98,10 @@ QString _sha256_fisier(const QString& cale) {
 
 bool descarca(const std::function<void(int64_t, int64_t)>& progres,
               const std::function<bool()>& oprit) {
+    // 2.5 GB fetched against no digest would always end "damaged".
+    if (!are_amprenta())
+        throw EroareDescarcare(QStringLiteral(
+            "this build names no digest of the model file, so it cannot check a download"));
     const QString d = dosar();
     if (!QDir().mkpath(d)) esec_fisier(d, QStringLiteral("cannot create the folder"));
     const QString parte = cale_model() + QStringLiteral(".part");

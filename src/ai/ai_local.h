@@ -57,6 +57,9 @@ inline constexpr int CONTEXT = 16384;
 const QString& URL();
 int64_t MARIME();
 const QString& SHA256();
+// The build names the published model file's digest: without one no
+// download could ever be accepted, so none is offered or started.
+bool are_amprenta();
 int PORT();
 // http://127.0.0.1:PORT/v1, the built-in provider's base address.
 const QString& ADRESA();
@@ -160,7 +163,8 @@ bool instalat();
 // Fetches the model file, resuming the partial file; true when the model is
 // in place, false when `oprit` (asked before every piece) or quit stopped it.
 // `progres(are, tot)` follows every piece written. Raises EroareRetea,
-// EroareDescarcare and file-system errors.
+// EroareDescarcare and file-system errors; EroareDescarcare before any
+// request when the build names no digest (are_amprenta).
 bool descarca(const std::function<void(int64_t, int64_t)>& progres = {},
               const std::function<bool()>& oprit = {});
 // The file's SHA-256 in lower-case hex, read in 4 MiB pieces; quit stops it

@@ -4,6 +4,8 @@
 
 #include "ai/ai_local.h"
 
+#include "baza/adrese.h"
+
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
@@ -11,19 +13,13 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <thread>
 #include <vector>
-
-#ifndef QUILVANE_AI_SITE
-#define QUILVANE_AI_SITE "https://halvorin.com"
-#endif
-#ifndef QUILVANE_AI_SHA256
-#define QUILVANE_AI_SHA256 "0000000000000000000000000000000000000000000000000000000000000000"
-#endif
 
 namespace ai_local {
 
@@ -38,8 +34,9 @@ struct Inregistrare {
 Inregistrare& inregistrare() {
     static Inregistrare* r = [] {
         auto* p = new Inregistrare;
-        p->l.url = QStringLiteral(QUILVANE_AI_SITE "/descarcari/quilvane-ai/") + FISIER;
-        p->l.sha256 = QStringLiteral(QUILVANE_AI_SHA256);
+        p->l.url = QString::fromUtf8(adrese::DESCARCARI) +
+                   QStringLiteral("/descarcari/quilvane-ai/") + FISIER;
+        p->l.sha256 = QString::fromUtf8(adrese::MODEL_SHA256);
         return p;
     }();
     return *r;
@@ -73,6 +70,13 @@ int64_t MARIME() {
 
 const QString& SHA256() {
     return _legaturi().sha256;
+}
+
+bool are_amprenta() {
+    const QString& s = SHA256();
+    return s.size() == 64 && std::all_of(s.begin(), s.end(), [](QChar c) {
+               return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
+           });
 }
 
 int PORT() {

@@ -162,7 +162,9 @@ void DocherAI::_schimba_furnizor() {
 void DocherAI::_incarca_modele() {
     const QString k = _k();
     const ai_furnizori::Furnizor& f = *ai_furnizori::FURNIZORI().gaseste(k);
-    b_instaleaza->setVisible(k == u"quilvane" && !ai_local::instalat());
+    // Offered only where it can succeed, so it never sits above a text
+    // that says to reinstall or that nothing can be downloaded.
+    b_instaleaza->setVisible(k == u"quilvane" && (_descarca || _instalabil()));
     if (k == u"quilvane") {
         _quilvane_ai();
         return;
@@ -170,7 +172,7 @@ void DocherAI::_incarca_modele() {
     model->clear();
     const QString cheie = _cheie();
     if (f.cheie && cheie.isEmpty()) {
-        stare->setText(limbi::tr(
+        _fara_model(limbi::tr(
             "Enter your API key with the API key... button (it stays only on this computer)."));
         return;
     }
@@ -179,17 +181,21 @@ void DocherAI::_incarca_modele() {
         lista = ai_furnizori::modele(k, f.adresa, cheie);
     } catch (const ai_furnizori::EroareAI& e) {
         if (!f.cheie)
-            stare->setText(limbi::tr(
+            _fara_model(limbi::tr(
                 "{nume} does not answer at {adresa}. Start it, load / download "
                 "a model and press the arrow next to the model list.",
                 {{QStringLiteral("nume"), f.eticheta}, {QStringLiteral("adresa"), f.adresa}}));
         else
-            stare->setText(
-                limbi::tr("Could not read the models: {e}", {{QStringLiteral("e"), e.mesaj()}}));
+            _fara_model(
+                limbi::tr("Could not read the models: {e}", {{QStringLiteral("e"), e.mesaj()}}),
+                limbi::tr(
+                    "{nume} did not give its list of models ({e}). Check the API key and "
+                    "the internet, then press the arrow next to the model list.",
+                    {{QStringLiteral("nume"), f.eticheta}, {QStringLiteral("e"), e.mesaj()}}));
         return;
     }
     if (lista.isEmpty()) {
-        stare->setText(
+        _fara_model(
             limbi::tr("{nume} has no model. Download one and press the arrow next to the list.",
                       {{QStringLiteral("nume"), f.eticheta}}));
         return;
@@ -200,6 +206,11 @@ void DocherAI::_incarca_modele() {
         model->setCurrentIndex(i);
     stare->setText(limbi::tr(
         "Ready. The drawing changes only after your request; Keep / Discard at the end."));
+}
+
+void DocherAI::_fara_model(const QString& text, const QString& de_ce) {
+    stare->setText(text);
+    _de_ce = de_ce.isEmpty() ? text : de_ce;
 }
 
 void DocherAI::_model_ales() {

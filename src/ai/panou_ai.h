@@ -127,6 +127,9 @@ public:
     QPushButton* b_nou = nullptr;
     QPushButton* b_trimite = nullptr;
     bool _modele_citite = false;
+    // Why a request cannot be sent now and what to do, for the transcript:
+    // set wherever the model list is left empty.
+    QString _de_ce;
     _Fir* _fir_desc = nullptr;
     QTimer* _ceas = nullptr;
 
@@ -144,8 +147,14 @@ public:
     void _cere_cheia();
     // "Install Quilvane AI ({gb} GB)" for a model of `marime` bytes.
     static QString _text_instalare(int64_t marime);
+    // The status line of a provider whose model list stays empty, and the
+    // reason a request then gives (the status text when `de_ce` is empty).
+    void _fara_model(const QString& text, const QString& de_ce = {});
 
     // -- the built-in model --
+    // Install can do something: the server program is here, the model file
+    // is not, and the build names the digest a download is checked against.
+    static bool _instalabil();
     void _quilvane_ai(int incercari = 0);
     void _instaleaza();
 
@@ -175,6 +184,7 @@ private:
     // The one pending retry of the built-in model's wait.
     QTimer* _reincercare = nullptr;
     int _incercarea_urmatoare = 0;
+    void _nu_a_pornit(const QString& e);
     void _arata_descarcarea();
     void _descarcare_gata(bool instalat);
     void _descarcare_esuata(const QString& text);

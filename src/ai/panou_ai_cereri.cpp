@@ -168,7 +168,13 @@ void DocherAI::_trimite() {
     if (text.isEmpty() || _lucreaza()) return;
     if (model->currentText().isEmpty()) {
         _incarca_modele();
-        if (model->currentText().isEmpty()) return;
+        // The box keeps the text; the transcript says why and what to do,
+        // where the user looks after pressing Enter.
+        if (model->currentText().isEmpty()) {
+            _scrie(QStringLiteral("<p style='color:#a00'>") + _esc(limbi::tr("Not sent")) +
+                   QStringLiteral(": ") + _esc(_de_ce) + QStringLiteral("</p>"));
+            return;
+        }
     }
     _pastreaza();
     if (!conv) {

@@ -14,28 +14,38 @@
 
 namespace panou_ai {
 
+bool DocherAI::_instalabil() {
+    return ai_local::motor() && !ai_local::instalat() && ai_local::are_amprenta();
+}
+
 void DocherAI::_quilvane_ai(int incercari) {
     // One wait at a time: a new reading of the model list starts afresh.
     _reincercare->stop();
     if (_k() != u"quilvane" || _descarca) return;
     model->clear();
     if (!ai_local::motor()) {
-        stare->setText(
+        _fara_model(
             limbi::tr("Quilvane AI is missing from this installation. Reinstall Quilvane."));
         return;
     }
     if (!ai_local::instalat()) {
-        stare->setText(
-            limbi::tr("Quilvane AI runs on this computer, without internet. Press Install "
-                      "once; after that it starts by itself with Quilvane."));
+        if (!ai_local::are_amprenta()) {
+            _fara_model(limbi::tr(
+                "This build of Quilvane cannot install Quilvane AI: it names no checked model "
+                "file to download. Choose LM Studio, Ollama or an API key in the list above."));
+            return;
+        }
+        _fara_model(limbi::tr("Quilvane AI runs on this computer, without internet. Press Install "
+                              "once; after that it starts by itself with Quilvane."),
+                    limbi::tr("Quilvane AI is not installed yet. Press Install Quilvane AI above "
+                              "once, or choose another model in the list above."));
         return;
     }
     // A server launched by the previous attempt that has ended with words in
     // its log says why; launching it again would empty that log each second.
     if (incercari > 0) {
         if (const std::optional<QString> c = ai_local::a_cazut(); c && !c->isEmpty()) {
-            stare->setText(limbi::tr("Quilvane AI did not start: {e}",
-                                     {{QStringLiteral("e"), texte::ultimele(c->trimmed(), 200)}}));
+            _nu_a_pornit(texte::ultimele(c->trimmed(), 200));
             return;
         }
     }
@@ -49,13 +59,21 @@ void DocherAI::_quilvane_ai(int incercari) {
     const std::optional<QString> cazut = ai_local::a_cazut();
     if ((cazut && !cazut->isEmpty()) || incercari > _limita) {
         const QString e = (cazut && !cazut->isEmpty()) ? *cazut : QStringLiteral("timeout");
-        stare->setText(limbi::tr("Quilvane AI did not start: {e}",
-                                 {{QStringLiteral("e"), texte::ultimele(e.trimmed(), 200)}}));
+        _nu_a_pornit(texte::ultimele(e.trimmed(), 200));
         return;
     }
-    stare->setText(limbi::tr("Quilvane AI is loading..."));
+    _fara_model(limbi::tr("Quilvane AI is loading..."),
+                limbi::tr("Quilvane AI is still loading. Send the request again once the page "
+                          "says Ready."));
     _incercarea_urmatoare = incercari + 1;
     _reincercare->start(_interval_ms);
+}
+
+void DocherAI::_nu_a_pornit(const QString& e) {
+    _fara_model(limbi::tr("Quilvane AI did not start: {e}", {{QStringLiteral("e"), e}}),
+                limbi::tr("Quilvane AI did not start ({e}). Choose it again in the list above to "
+                          "try once more, or choose another model.",
+                          {{QStringLiteral("e"), e}}));
 }
 
 void DocherAI::_instaleaza() {
@@ -66,6 +84,8 @@ void DocherAI::_instaleaza() {
     auto d = std::make_shared<Descarcare>();
     _descarca = d;
     b_instaleaza->setText(limbi::tr("Stop the download"));
+    _de_ce = limbi::tr("Quilvane AI is still downloading. Send the request once it is installed "
+                       "and the page says Ready.");
 
     // The previous download has reported: its worker and timer are done.
     if (_fir_desc) _fir_desc->deleteLater();
@@ -102,7 +122,9 @@ void DocherAI::_descarcare_gata(bool instalat) {
     _ceas->stop();
     b_instaleaza->setText(_text_instalare(ai_local::MARIME()));
     if (!instalat) {
-        stare->setText(limbi::tr("Download stopped. Press Install to continue it."));
+        _fara_model(limbi::tr("Download stopped. Press Install to continue it."),
+                    limbi::tr("Quilvane AI is not installed: its download was stopped. Press "
+                              "Install Quilvane AI above to continue it."));
         return;
     }
     _incarca_modele();
@@ -112,9 +134,9 @@ void DocherAI::_descarcare_esuata(const QString& text) {
     _descarca.reset();
     _ceas->stop();
     b_instaleaza->setText(_text_instalare(ai_local::MARIME()));
-    stare->setText(limbi::tr("The download did not work: {e}. Check the internet and press Install "
-                             "again (it continues where it stopped).",
-                             {{QStringLiteral("e"), text}}));
+    _fara_model(limbi::tr("The download did not work: {e}. Check the internet and press Install "
+                          "again (it continues where it stopped).",
+                          {{QStringLiteral("e"), text}}));
 }
 
 } // namespace panou_ai

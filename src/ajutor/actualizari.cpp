@@ -1,5 +1,6 @@
 #include "ajutor/actualizari.h"
 
+#include "baza/adrese.h"
 #include "baza/numere.h"
 #include "comenzi/dialoguri.h"
 #include "limbi/limbi.h"
@@ -26,17 +27,13 @@
 #include <sys/stat.h>
 #endif
 
-#ifndef QUILVANE_SITE
-#define QUILVANE_SITE "https://www.halvorin.example"
-#endif
-
 namespace actualizari {
 
 namespace {
 
 QString url_implicit() {
     if (qEnvironmentVariableIsSet("HALVORIN_VERSIUNI")) return qEnvironmentVariable("HALVORIN_VERSIUNI");
-    return QStringLiteral(QUILVANE_SITE "/versiuni.json");
+    return QString::fromUtf8(adrese::SITE) + QStringLiteral("/versiuni.json");
 }
 
 const QString CHEIE_SARI = QStringLiteral("actualizari/sari");
@@ -65,7 +62,7 @@ void informatie(QWidget* parinte, const QString& text) {
 } // namespace
 
 QString URL = url_implicit();
-QString PAGINA = QStringLiteral(QUILVANE_SITE);
+QString PAGINA = QString::fromUtf8(adrese::SITE);
 
 QString _text(const Json& v) {
     if (v.is_string()) return QString::fromStdString(v.get<std::string>());

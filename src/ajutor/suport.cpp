@@ -1,6 +1,7 @@
 #include "ajutor/suport.h"
 
 #include "ajutor/logo.h"
+#include "baza/adrese.h"
 #include "baza/obiecte.h"
 #include "comenzi/dialoguri.h"
 #include "editor/editor.h"
@@ -29,17 +30,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#ifndef QUILVANE_SUPORT_ADRESA
-#define QUILVANE_SUPORT_ADRESA "https://api.halvorin.example"
-#endif
-#ifndef QUILVANE_SUPORT_EMAIL
-#define QUILVANE_SUPORT_EMAIL "support@halvorin.example"
-#endif
-
 namespace suport {
 
-QString ADRESA = QStringLiteral(QUILVANE_SUPORT_ADRESA);
-QString EMAIL = QStringLiteral(QUILVANE_SUPORT_EMAIL);
+QString ADRESA = QString::fromUtf8(adrese::SUPORT);
+QString EMAIL = QString::fromUtf8(adrese::EMAIL);
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <unordered_map>
 
 namespace offset_exact {
 
@@ -272,7 +273,135 @@ struct Run {
     std::vector<std::size_t> varfuri; // vertex indices, one more than edges
 };
 
+// An arc shorter than this is written as a line: a program gives its ends to
+// a thousandth, so a controller could read it as a whole circle, and its
+// sagitta is below half that.
+constexpr double ARC_MIN = 0.001;
+
+// How far the ring turns about c from its first vertex to its last.
+double rotire(const std::vector<Punct2>& pts, const std::vector<std::size_t>& v, Punct2 c) {
+    double s = 0;
+    for (std::size_t i = 0; i + 1 < v.size(); ++i) {
+        const Punct2 a = pts[v[i]], b = pts[v[i + 1]];
+        const double ax = a.x - c.x, ay = a.y - c.y, bx = b.x - c.x, by = b.y - c.y;
+        s += std::atan2(ax * by - ay * bx, ax * bx + ay * by);
+    }
+    return s;
+}
+
+// The arc about c from a to b whose sweep is the one nearer `rot`, the turn
+// of the ring along its run: a junction a hair off its place can put the
+// middle point on the wrong side, never the turn of the whole run.
+Seg arc_ca_inelul(Punct2 c, Punct2 a, Punct2 b, double rot) {
+    const double ccw =
+        numere::mod(std::atan2(b.y - c.y, b.x - c.x) - std::atan2(a.y - c.y, a.x - c.x), DOI_PI);
+    const double th = std::fabs(ccw - rot) <= std::fabs(ccw - DOI_PI - rot) ? ccw : ccw - DOI_PI;
+    return Seg(a, b, std::tan(th / 4));
+}
+
+// Chords by the cells of a square grid they pass, for the points within
+// TOL_CAPAT of them: a chord is walked at half a cell, so a point that near
+// it finds it among the 3 x 3 cells about its own.
+class Grila {
+public:
+    static constexpr double LATURA = 4 * TOL_CAPAT;
+    // False when a chord is too long to walk: the caller gives up.
+    bool adauga(Punct2 a, Punct2 b) {
+        const std::size_t id = coarde_.size();
+        coarde_.push_back({a, b});
+        const double L = dist(a, b);
+        if (L > 2e6 * LATURA) return false;
+        const long n = static_cast<long>(std::ceil(L / (LATURA / 2)));
+        Celula ultima{INT64_MIN, INT64_MIN};
+        for (long k = 0; k <= n; ++k) {
+            const double t = n ? static_cast<double>(k) / static_cast<double>(n) : 0.0;
+            const Celula cel = celula({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+            if (cel == ultima) continue;
+            celule_[cel].push_back(id);
+            ultima = cel;
+        }
+        return true;
+    }
+    bool aproape(Punct2 q) const {
+        const Celula c = celula(q);
+        for (int64_t dx = -1; dx <= 1; ++dx)
+            for (int64_t dy = -1; dy <= 1; ++dy) {
+                const auto it = celule_.find({c.x + dx, c.y + dy});
+                if (it == celule_.end()) continue;
+                for (std::size_t id : it->second)
+                    if (dist_coarda(q, coarde_[id].first, coarde_[id].second) <= TOL_CAPAT)
+                        return true;
+            }
+        return false;
+    }
+
+private:
+    struct Celula {
+        int64_t x, y;
+        bool operator==(const Celula&) const = default;
+    };
+    struct Dispersie {
+        std::size_t operator()(const Celula& c) const {
+            return std::hash<int64_t>()(c.x) * 1000003u ^ std::hash<int64_t>()(c.y);
+        }
+    };
+    static Celula celula(Punct2 p) {
+        return {static_cast<int64_t>(std::floor(p.x / LATURA)),
+                static_cast<int64_t>(std::floor(p.y / LATURA))};
+    }
+    static double dist_coarda(Punct2 q, Punct2 a, Punct2 b) {
+        const double dx = b.x - a.x, dy = b.y - a.y, L2 = dx * dx + dy * dy;
+        const double t =
+            L2 > 0 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / L2, 0.0, 1.0) : 0.0;
+        return dist(q, {a.x + dx * t, a.y + dy * t});
+    }
+    std::vector<std::pair<Punct2, Punct2>> coarde_;
+    std::unordered_map<Celula, std::vector<std::size_t>, Dispersie> celule_;
+};
+
+double arie_dubla(const std::vector<Punct2>& p) {
+    double s = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const Punct2 a = p[i], b = p[(i + 1) % p.size()];
+        s += a.x * b.y - a.y * b.x;
+    }
+    return s;
+}
+
 } // namespace
+
+bool _potrivit(const std::vector<Seg>& rez, const std::vector<Punct2>& pts) {
+    if (rez.empty() || pts.size() < 3) return false;
+    for (const Seg& s : rez) {
+        if (!(s.L > 1e-9) || !std::isfinite(s.L) || !finit(s.p0) || !finit(s.p1)) return false;
+        if (s._c && !(std::fabs(s._c->th) < DOI_PI - 1e-6)) return false;
+    }
+    // The chain's points: arcs within 0.001 mm, lines every TOL_CAPAT.
+    std::vector<Punct2> lant;
+    for (const Seg& s : rez) {
+        if (s._c) {
+            std::vector<Punct2> d = trasee::puncte_dese({s}, false, 0.001);
+            lant.insert(lant.end(), d.begin(), d.end() - 1);
+            continue;
+        }
+        if (s.L > 1e6) return false;
+        const long n = std::max(1L, static_cast<long>(std::ceil(s.L / TOL_CAPAT)));
+        for (long k = 0; k < n; ++k)
+            lant.push_back(s.punct(static_cast<double>(k) / static_cast<double>(n)));
+    }
+    const double a_inel = arie_dubla(pts), a_lant = arie_dubla(lant);
+    if (!(a_inel * a_lant > 0)) return false;
+    Grila inel, rebuilt;
+    for (std::size_t i = 0; i < pts.size(); ++i)
+        if (!inel.adauga(pts[i], pts[(i + 1) % pts.size()])) return false;
+    for (std::size_t i = 0; i < lant.size(); ++i)
+        if (!rebuilt.adauga(lant[i], lant[(i + 1) % lant.size()])) return false;
+    for (const Punct2& p : lant)
+        if (!inel.aproape(p)) return false;
+    for (const Punct2& p : pts)
+        if (!rebuilt.aproape(p)) return false;
+    return true;
+}
 
 std::optional<std::vector<Seg>> inel_exact(const std::vector<Punct2>& coords, const Primitive& prim,
                                            double d) {
@@ -303,8 +432,10 @@ std::optional<std::vector<Seg>> inel_exact(const std::vector<Punct2>& coords, co
         const Punct2 c = cb.a;
         const Punct2 a = _picior(cb, pts[0]);
         const Punct2 b{2 * c.x - a.x, 2 * c.y - a.y};
-        return std::vector<Seg>{_arc(c, a, b, _picior(cb, pts[n / 4])),
-                                _arc(c, b, a, _picior(cb, pts[3 * n / 4]))};
+        std::vector<Seg> rez{_arc(c, a, b, _picior(cb, pts[n / 4])),
+                             _arc(c, b, a, _picior(cb, pts[3 * n / 4]))};
+        if (!_potrivit(rez, pts)) return std::nullopt;
+        return rez;
     }
 
     std::vector<Run> runs;
@@ -359,15 +490,13 @@ std::optional<std::vector<Seg>> inel_exact(const std::vector<Punct2>& coords, co
     for (std::size_t k = 0; k < nr; ++k) {
         const Punct2 a = capete[k], b = capete[(k + 1) % nr];
         if (dist(a, b) < 1e-9) continue;
-        if (curbe[k].fel == 'L') {
+        if (curbe[k].fel == 'L' || dist(a, b) < ARC_MIN)
             rez.emplace_back(a, b);
-        } else {
-            const std::size_t L = runs[k].varfuri.size() - 1;
-            const Punct2 prin = _picior(curbe[k], m[runs[k].varfuri[L / 2]]);
-            rez.push_back(_arc(curbe[k].a, a, b, prin));
-        }
+        else
+            rez.push_back(
+                arc_ca_inelul(curbe[k].a, a, b, rotire(pts, runs[k].varfuri, curbe[k].a)));
     }
-    if (rez.empty()) return std::nullopt;
+    if (!_potrivit(rez, pts)) return std::nullopt;
     return rez;
 }
 

@@ -70,6 +70,24 @@ std::vector<std::vector<Punct2>> _randuri(const Arie& regiune, double pas, doubl
     return r;
 }
 
+namespace {
+
+Arie _nivel(const Arie& a0, const Arie& prec, long k, double pas) {
+    const Arie g = umfla(a0, -static_cast<double>(k) * pas);
+    // A deep inward buffer can drop a part of the region that the offset of
+    // the level before still holds; that part would stay uncut. The step from
+    // the level before is short and keeps it: it serves when the level from
+    // a0 misses more of it than the chords of the two can differ by.
+    const Arie h = umfla(prec, -pas);
+    if (goala(h)) return g;
+    if (goala(g)) return h;
+    const geos::Geometrie lipsa = geos::diferenta(h.get(), g.get());
+    if (geos::arie(lipsa.get()) > 4 * TOL_OFFSET * geos::lungime(h.get())) return h;
+    return g;
+}
+
+} // namespace
+
 Avertizari buzunar(Traseu& t, const Arie& arie, double raza, double pas,
                    const std::vector<double>& nivele, double rampa, double f_cob, double f_tai,
                    const QString& mod, double unghi, bool climb,
@@ -109,10 +127,12 @@ Avertizari buzunar(Traseu& t, const Arie& arie, double raza, double pas,
         inele_in_plan(inele(a0, !climb), d0, poz);
     } else {
         std::vector<std::pair<std::vector<Inel>, double>> nivel;
+        Arie prec = a0;
         for (long k = 0; k <= 10000; ++k) {
-            const Arie g = k == 0 ? a0 : umfla(a0, -static_cast<double>(k) * pas);
+            const Arie g = k == 0 ? a0 : _nivel(a0, prec, k, pas);
             if (goala(g)) break;
             nivel.emplace_back(inele(g, !climb), d0 + static_cast<double>(k) * pas);
+            prec = g;
         }
         Punct2 poz = intern::start_din(t);
         for (auto it = nivel.rbegin(); it != nivel.rend(); ++it)

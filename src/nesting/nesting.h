@@ -90,6 +90,13 @@ struct CheieLoc {
     bool operator==(const CheieLoc&) const = default;
 };
 
+// An outline's exterior ring as a no-fit polygon reads it (the moving
+// outline's reflected through its origin), and whether it counts as convex.
+struct InelNfp {
+    std::vector<Punct2> inel;
+    bool convex = false;
+};
+
 // No-fit polygons from convex parts, with a cache per run.
 class _NFP {
 public:
@@ -99,6 +106,14 @@ public:
     // The positions of B's origin at which B overlaps A; none when no part survives.
     Geo nfp(const GEOSGeometry* A, const GEOSGeometry* B) const;
     const Geo& intre_piese(CheieLoc ka, const GEOSGeometry* A, CheieLoc kb, const GEOSGeometry* B);
+
+    // `nfp` in two steps: the rings read on the thread that owns the
+    // outlines, the polygon built from them on any thread.
+    InelNfp inel(const GEOSGeometry* g, bool mobil) const;
+    Geo din_inele(const InelNfp& a, const InelNfp& b) const;
+    // The cached entry, or null; and storing one computed elsewhere.
+    const Geo* tinut(CheieLoc ka, CheieLoc kb) const;
+    void tine(CheieLoc ka, CheieLoc kb, Geo g);
 
     const registru::ModulNfp* N;
 
@@ -151,6 +166,10 @@ public:
 
     const Orientata& orientata(int i, double unghi);
     const Geo& _interzis_fix(int i, double unghi, const Geo& B);
+    // Builds on the shared threads the no-fit polygons and forbidden regions
+    // that `loc`(i, asezate) at these angles will read, and caches them;
+    // false when `intrerupe` cut it short.
+    bool _pregateste(int i, const std::vector<double>& unghiuri, const Asezate& asezate);
     const Geo& _umflata(int i, double unghi, const Geo& B);
     bool rotita(const _Loc& l) const;
 
@@ -223,9 +242,17 @@ private:
     std::unordered_map<std::pair<int, double>, Geo, HashUnghi> _umflat;
     // The exact test's outline grown by distanta - TOL, per shape and angle.
     std::unordered_map<std::pair<int, double>, Geo, HashUnghi> _crescut;
+    // The fixed regions' rings, read once.
+    std::vector<InelNfp> inele_fixe_;
+    Geo interzis_fix_din(const InelNfp& B, double w, double h) const;
     geos::Pregatita zona_ok_pregatita_;
     std::vector<double> arii_;
 };
+
+// Whether placers share their geometry out to the worker threads (the
+// default); the layouts are the same either way.
+void seteaza_paralel(bool da);
+bool paralel();
 
 // A copy of the order with one to three random exchanges, or `schimburi` of them.
 std::vector<int> _amesteca(const std::vector<int>& ordine, nest_drept::Aleator& rnd,

@@ -2,6 +2,7 @@
 // convex parts, the candidate search and the greedy placement.
 
 #include "nesting/nesting.h"
+#include "nesting/nesting_paralel.h"
 
 #include "baza/eroare.h"
 #include "baza/numere.h"
@@ -64,15 +65,23 @@ nfp::Descompunere _NFP::_bucati(const std::vector<Punct2>& coords) const {
     return N->descompune(coords);
 }
 
-Geo _NFP::nfp(const GEOSGeometry* A, const GEOSGeometry* B) const {
-    const std::vector<Punct2> a = geos::puncte(geos::exterior(A));
-    std::vector<Punct2> b = geos::puncte(geos::exterior(B));
-    for (Punct2& p : b)
-        p = {-p.x, -p.y};
-    const auto parti = [this](const GEOSGeometry* g, const std::vector<Punct2>& inel) {
-        return convexa(g) ? N->convexa(inel) : _bucati(inel);
+InelNfp _NFP::inel(const GEOSGeometry* g, bool mobil) const {
+    InelNfp r{geos::puncte(geos::exterior(g)), convexa(g)};
+    if (mobil)
+        for (Punct2& p : r.inel)
+            p = {-p.x, -p.y};
+    return r;
+}
+
+Geo _NFP::din_inele(const InelNfp& a, const InelNfp& b) const {
+    const auto parti = [this](const InelNfp& x) {
+        return x.convex ? N->convexa(x.inel) : _bucati(x.inel);
     };
-    return Geo::din(N->suma(parti(A, a), parti(B, b)));
+    return Geo::din(N->suma(parti(a), parti(b)));
+}
+
+Geo _NFP::nfp(const GEOSGeometry* A, const GEOSGeometry* B) const {
+    return din_inele(inel(A, false), inel(B, true));
 }
 
 const Geo& _NFP::intre_piese(CheieLoc ka, const GEOSGeometry* A, CheieLoc kb,
@@ -81,6 +90,15 @@ const Geo& _NFP::intre_piese(CheieLoc ka, const GEOSGeometry* A, CheieLoc kb,
     auto it = tinute.find(k);
     if (it == tinute.end()) it = tinute.emplace(k, nfp(A, B)).first;
     return it->second;
+}
+
+const Geo* _NFP::tinut(CheieLoc ka, CheieLoc kb) const {
+    const auto it = tinute.find({ka, kb});
+    return it == tinute.end() ? nullptr : &it->second;
+}
+
+void _NFP::tine(CheieLoc ka, CheieLoc kb, Geo g) {
+    tinute.emplace(std::pair{ka, kb}, std::move(g));
 }
 
 // --- set-up ---
@@ -125,6 +143,8 @@ _Asezator::_Asezator(const Motor& m, const std::vector<const GEOSGeometry*>& con
         const Geo plin = _plin(q.get());
         if (Geo s = _simplu(plin.get())) fixe.push_back(std::move(s));
     }
+    for (const Geo& F : fixe)
+        inele_fixe_.push_back(calc.inel(F.get(), false));
     zona_ok = Geo::din(geos::tampon(zona, TOL, 16, geos::Imbinare::rotunda));
     zona_ok_pregatita_ = geos::pregateste(zona_ok.get());
 
@@ -163,24 +183,25 @@ const Geo& _Asezator::_interzis_fix(int i, double unghi, const Geo& B) {
     const std::pair k{forma.at(i), unghi};
     auto it = _fix.find(k);
     if (it != _fix.end()) return it->second;
-    const double w = B.cutie.xmax, h = B.cutie.ymax;
+    Geo r = interzis_fix_din(calc.inel(B.get(), true), B.cutie.xmax, B.cutie.ymax);
+    return _fix.emplace(k, std::move(r)).first->second;
+}
+
+Geo _Asezator::interzis_fix_din(const InelNfp& B, double w, double h) const {
     const geos::Anvelopa aproape{cadru.xmin - w, cadru.ymin - h, cadru.xmax, cadru.ymax};
     std::vector<Geo> parti;
-    for (const Geo& F : fixe) {
-        const geos::Anvelopa& f = F.cutie;
+    for (size_t k = 0; k < fixe.size(); ++k) {
+        const geos::Anvelopa& f = fixe[k].cutie;
         if (!(f.xmin <= aproape.xmax && aproape.xmin <= f.xmax && f.ymin <= aproape.ymax &&
               aproape.ymin <= f.ymax))
             continue;
-        if (Geo v = calc.nfp(F.get(), B.get())) parti.push_back(std::move(v));
+        if (Geo v = calc.din_inele(inele_fixe_[k], B)) parti.push_back(std::move(v));
     }
-    Geo r;
-    if (!parti.empty()) {
-        std::vector<const GEOSGeometry*> g;
-        for (const Geo& p : parti)
-            g.push_back(p.get());
-        r = Geo::din(geos::uniune(g));
-    }
-    return _fix.emplace(k, std::move(r)).first->second;
+    if (parti.empty()) return {};
+    std::vector<const GEOSGeometry*> g;
+    for (const Geo& p : parti)
+        g.push_back(p.get());
+    return Geo::din(geos::uniune(g));
 }
 
 const Geo& _Asezator::_umflata(int i, double unghi, const Geo& B) {
@@ -217,7 +238,16 @@ Loc _Asezator::loc(int i, const Asezate& asezate) {
     struct Candidat {
         double s, tx, ty, u;
     };
-    std::vector<Candidat> cand;
+    // Each angle's free region is its own work: built on the shared threads,
+    // its candidates joined in the order of the angles.
+    struct Unghi {
+        double u;
+        geos::Anvelopa ifp;
+        std::vector<geos::Geometrie> parti;
+        std::vector<Candidat> cand;
+    };
+    if (!_pregateste(i, unghiuri, asezate)) return nullptr;
+    std::vector<Unghi> lucru;
     const int f_i = forma.at(i);
     const double pasi = static_cast<double>(unghiuri.size()) * (asezate.size() + 1.0);
     double pas = 0;
@@ -226,11 +256,12 @@ Loc _Asezator::loc(int i, const Asezate& asezate) {
         const Orientata& o = orientata(i, u);
         const double w = o.B.cutie.xmax, h = o.B.cutie.ymax;
         if (w > (rx2 - rx1) + 1e-6 || h > (ry2 - ry1) + 1e-6) continue;
-        const geos::Anvelopa ifp{rx1 - e, ry1 - e, std::max(rx2 - w, rx1) + e,
-                                 std::max(ry2 - h, ry1) + e};
-        std::vector<geos::Geometrie> parti;
+        Unghi& U = lucru.emplace_back();
+        U.u = u;
+        U.ifp = {rx1 - e, ry1 - e, std::max(rx2 - w, rx1) + e, std::max(ry2 - h, ry1) + e};
+        const geos::Anvelopa& ifp = U.ifp;
         if (abandon()) return nullptr;
-        if (const Geo& F = _interzis_fix(i, u, o.B)) parti.push_back(geos::clona(F.get()));
+        if (const Geo& F = _interzis_fix(i, u, o.B)) U.parti.push_back(geos::clona(F.get()));
         for (const auto& [j, a] : asezate) {
             if (abandon()) return nullptr;
             const Geo& v = calc.intre_piese(a->cheie, a->umflat.get(), {f_i, u}, o.B.get());
@@ -238,18 +269,25 @@ Loc _Asezator::loc(int i, const Asezate& asezate) {
             if (v.cutie.xmax + a->tx <= ifp.xmin || v.cutie.xmin + a->tx >= ifp.xmax ||
                 v.cutie.ymax + a->ty <= ifp.ymin || v.cutie.ymin + a->ty >= ifp.ymax)
                 continue;
-            parti.push_back(geos::muta(v.get(), a->tx, a->ty));
+            U.parti.push_back(geos::muta(v.get(), a->tx, a->ty));
         }
+    }
+    pe_fire(lucru.size(), [&](size_t k) {
+        Unghi& U = lucru[k];
+        const geos::Anvelopa& ifp = U.ifp;
         geos::Geometrie liber = cutie(ifp.xmin, ifp.ymin, ifp.xmax, ifp.ymax);
-        if (!parti.empty()) {
-            const geos::Geometrie c = geos::colectie(std::move(parti));
+        if (!U.parti.empty()) {
+            const geos::Geometrie c = geos::colectie(std::move(U.parti));
             const geos::Geometrie interzis = geos::uniune_unara(c.get());
             liber = geos::diferenta(liber.get(), interzis.get());
         }
-        if (geos::e_gol(liber.get())) continue;
+        if (geos::e_gol(liber.get())) return;
         for (const Punct2& p : NFP->boundary_points(liber.get(), 4000))
-            cand.push_back({scor(p.x, p.y), p.x, p.y, u});
-    }
+            U.cand.push_back({scor(p.x, p.y), p.x, p.y, U.u});
+    });
+    std::vector<Candidat> cand;
+    for (Unghi& U : lucru)
+        cand.insert(cand.end(), U.cand.begin(), U.cand.end());
     std::stable_sort(cand.begin(), cand.end(),
                      [](const Candidat& a, const Candidat& b) { return a.s < b.s; });
 

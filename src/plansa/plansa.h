@@ -498,6 +498,8 @@ public:
     std::optional<Prins> _prins;
     std::optional<QPointF> _pan;
     std::optional<std::pair<Punct2, QPointF>> _apasat;
+    // A move's press: from the pointer to the point of the selection it holds.
+    Punct2 _apucat{0.0, 0.0};
     std::optional<QString> _trage;
     std::optional<editor::Editor::Originale> _originale;
     std::pair<double, double> _deplasare{0.0, 0.0};
@@ -585,6 +587,9 @@ public:
                   const std::optional<Punct2>& ref = std::nullopt);
     std::pair<double, std::optional<Punct2>> _prinde_pe_axa(double v, const QString& axa,
                                                             const QSet<QString>& exclude);
+    // The snap point of `ale` nearest to the press within the snap distance.
+    std::optional<Punct2> _punct_apucat(const QPointF& pos, const QSet<QString>& ale);
+    bool _pe_grila() const;
 
     // ---- ghosts (plansa_fantome.cpp) ----
     void _pune_fantome(const QStringList& nume);
@@ -710,7 +715,7 @@ public:
     void _clic_selectie(const QMouseEvent& ev);
     void _apasa_desen(const QMouseEvent& ev);
     // False while the pointer is still in the dead zone of the press.
-    bool _muta_selectia(const QMouseEvent& ev, Punct2 p);
+    bool _muta_selectia(const QMouseEvent& ev);
     void _trage_maner(const QPointF& pos, const QSet<QString>& exclude,
                       const std::optional<Punct2>& ref);
     void _gata_mutarea();

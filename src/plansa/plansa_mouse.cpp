@@ -163,7 +163,14 @@ void Plansa::_clic_selectie(const QMouseEvent& ev) {
     if (!_era_ales || (tinta.size() == 1 && ed->selectie.size() > 1 && ctrl)) ed->selecteaza(tinta);
     // The selection's signal has run by now: everything below reads it afresh.
     _trage = MUTA;
-    _apasat = {prinde(pos), pos};
+    // What the drag carries is a point of the selection itself when one lies
+    // under the pointer, else the pressed point: a snap to another shape, an
+    // edge's nearest point or the grid here would shift the whole move.
+    const Punct2 w = la_lume(pos);
+    const std::optional<Punct2> apucat =
+        _punct_apucat(pos, QSet<QString>(ed->selectie.cbegin(), ed->selectie.cend()));
+    _apasat = {apucat.value_or(w), pos};
+    _apucat = apucat ? Punct2{apucat->x - w.x, apucat->y - w.y} : Punct2{0.0, 0.0};
     if (ed->selectie.size() > LIMITA_FATA)
         _amanat = std::pair{0.0, 0.0};
     else

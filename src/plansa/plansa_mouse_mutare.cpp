@@ -2,6 +2,7 @@
 // since the press, never an increment), the hover state of the tools, and
 // the snapped position for the status bar.
 
+#include "baza/numere.h"
 #include "limbi/limbi.h"
 #include "plansa/plansa.h"
 #include "plansa/plansa_intern.h"
@@ -100,7 +101,7 @@ void Plansa::mouseMoveEvent(QMouseEvent* ev) {
         }
 
         if (_trage == MUTA) {
-            if (!_muta_selectia(*ev, p)) return;
+            if (!_muta_selectia(*ev)) return;
         } else if (_trage == MANER) {
             if (_maner) _trage_maner(pos, exclude, ref);
         } else if (_trage == CHENAR || _trage == CHENAR_NODURI) {
@@ -119,12 +120,24 @@ void Plansa::mouseMoveEvent(QMouseEvent* ev) {
     });
 }
 
-bool Plansa::_muta_selectia(const QMouseEvent& ev, Punct2 p) {
+bool Plansa::_muta_selectia(const QMouseEvent& ev) {
     if (!_apasat || !_originale) return true;
     const QPointF d = ev.position() - _apasat->second;
     // The jitter of a plain click does no editor work.
     if (std::abs(d.x()) + std::abs(d.y()) < 3 && !_mutat) return false;
+    // The held point is carried with the pointer and snapped where it lands:
+    // onto another shape, or by whole grid steps from where it was, so that
+    // a shape on the grid stays on it and an axis the hand kept still stays.
     const Punct2 start = _apasat->first;
+    const Punct2 w = la_lume(ev.position());
+    Punct2 p{w.x + _apucat.x, w.y + _apucat.y};
+    prinde(la_ecran(p.x, p.y), QSet<QString>(ed->selectie.cbegin(), ed->selectie.cend()));
+    if (_prins) {
+        p = {_prins->x, _prins->y};
+    } else if (_pe_grila()) {
+        p = {start.x + numere::rotunjeste_par((p.x - start.x) / grila) * grila,
+             start.y + numere::rotunjeste_par((p.y - start.y) / grila) * grila};
+    }
     if (ev.modifiers() & Qt::ShiftModifier) p = _pe_unghi(start, p);
     const double dx = p.x - start.x, dy = p.y - start.y;
     _deplasare = {dx, dy};

@@ -241,10 +241,35 @@ Punct2 Plansa::prinde(const QPointF& pos, const QSet<QString>& exclude,
         _prins = castig;
         return {castig->x, castig->y};
     }
-    if (grila > 0 && prinderi.contains(GRILA))
+    if (_pe_grila())
         return {numere::rotunjeste_par(x / grila) * grila,
                 numere::rotunjeste_par(y / grila) * grila};
     return cursor;
+}
+
+bool Plansa::_pe_grila() const {
+    return prindere && grila > 0 && prinderi.contains(GRILA);
+}
+
+std::optional<Punct2> Plansa::_punct_apucat(const QPointF& pos, const QSet<QString>& ale) {
+    if (!prindere || ale.isEmpty()) return std::nullopt;
+    const Punct2 c = la_lume(pos);
+    const double tol = PRINDERE_PX / z;
+    std::optional<Punct2> r;
+    double dist = 0;
+    for (const auto& [cheie, d] : _forme_langa(c.x, c.y, tol)) {
+        if (!ale.contains(cheie)) continue;
+        for (const PunctPrindere& p : d->pts) {
+            if (!(std::abs(p.x - c.x) < tol && std::abs(p.y - c.y) < tol)) continue;
+            if (!prinderi.contains(p.fel)) continue;
+            const double dp = std::hypot(p.x - c.x, p.y - c.y);
+            if (!r || dp < dist) {
+                r = Punct2{p.x, p.y};
+                dist = dp;
+            }
+        }
+    }
+    return r;
 }
 
 std::pair<double, std::optional<Punct2>> Plansa::_prinde_pe_axa(double v, const QString& axa,

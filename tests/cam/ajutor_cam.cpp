@@ -304,4 +304,88 @@ std::vector<std::vector<Punct2>> bucle(const std::vector<Pas>& pasi, double z) {
     return r;
 }
 
+PiesaCam piesa_cam(const std::vector<std::vector<Punct3>>& inele) {
+    PiesaCam r;
+    std::vector<trasee::Arie> arii;
+    for (const auto& vf : inele) {
+        const trasee::ListaSeg s = trasee::segmente(vf, true);
+        r.segs.insert(r.segs.end(), s->begin(), s->end());
+        geos::Geometrie g = geos::poligon(trasee::puncte_dese(*s, true));
+        if (!geos::e_valid(g.get())) g = geos::tampon(g.get(), 0.0);
+        arii.push_back(trasee::arie(std::move(g)));
+    }
+    r.arie = trasee::unire(arii);
+    return r;
+}
+
+void verifica_arce(const std::vector<Pas>& pasi) {
+    for (std::size_t i = 0; i < pasi.size(); ++i) {
+        const Pas& p = pasi[i];
+        if (p.m.fel != 'a') continue;
+        const double r = std::hypot(p.m.x - p.m.cx, p.m.y - p.m.cy);
+        const double coarda = std::hypot(p.m.x - p.de_la.x, p.m.y - p.de_la.y);
+        EXPECT_LT(p.lungime_xy / r, 2 * PI - 1e-6)
+            << "arc " << i << " of a whole turn about (" << p.m.cx << ", " << p.m.cy << ")";
+        EXPECT_GE(coarda, 0.001) << "arc " << i << " ends where it starts, at (" << p.m.x << ", "
+                                 << p.m.y << ")";
+    }
+}
+
+MultiB erodat(const MultiB& a, double d) {
+    namespace st = bg::strategy::buffer;
+    MultiB r;
+    bg::buffer(a, r, st::distance_symmetric<double>(-d), st::side_straight(), st::join_round(720),
+               st::end_round(720), st::point_circle(720));
+    return r;
+}
+
+double arie_intrata(const std::vector<Pas>& pasi, double raza, const MultiB& interzis) {
+    using SegmentB = bg::model::segment<PunctB>;
+    namespace bgi = bg::index;
+    namespace st = bg::strategy::buffer;
+    bgi::rtree<SegmentB, bgi::quadratic<16>> margine;
+    for (const PoligonB& p : interzis) {
+        for (std::size_t i = 0; i + 1 < p.outer().size(); ++i)
+            margine.insert(SegmentB(p.outer()[i], p.outer()[i + 1]));
+        for (const auto& h : p.inners())
+            for (std::size_t i = 0; i + 1 < h.size(); ++i)
+                margine.insert(SegmentB(h[i], h[i + 1]));
+    }
+    double tot = 0;
+    for (const Pas& p : pasi) {
+        if (p.m.fel == 'r' || p.m.z >= 0 || p.lungime_xy <= 1e-12) continue;
+        LinieB l{pb({p.de_la.x, p.de_la.y})};
+        for (const Punct3D& q : esantioane({p}, 0.5))
+            l.push_back(pb({q.x, q.y}));
+        // Only a move that comes within raza of the forbidden region can enter
+        // it: its points 0.25 mm apart are asked first.
+        bool aproape = bg::covered_by(l.front(), interzis);
+        for (std::size_t i = 0; i + 1 < l.size() && !aproape; ++i) {
+            const double L = bg::distance(l[i], l[i + 1]);
+            const int n = std::max(1, static_cast<int>(std::ceil(L / 0.25)));
+            for (int k = 0; k <= n && !aproape; ++k) {
+                const double t = static_cast<double>(k) / n;
+                const PunctB q(l[i].x() + (l[i + 1].x() - l[i].x()) * t,
+                               l[i].y() + (l[i + 1].y() - l[i].y()) * t);
+                std::vector<SegmentB> cel;
+                margine.query(bgi::nearest(q, 1), std::back_inserter(cel));
+                aproape = !cel.empty() && bg::distance(q, cel.front()) < raza + 0.2;
+            }
+        }
+        if (!aproape) continue;
+        MultiB disc, in;
+        if (l.size() == 2 && bg::distance(l[0], l[1]) < 1e-9) l.pop_back();
+        if (l.size() == 1) {
+            bg::buffer(l.front(), disc, st::distance_symmetric<double>(raza), st::side_straight(),
+                       st::join_round(720), st::end_round(720), st::point_circle(720));
+        } else {
+            bg::buffer(l, disc, st::distance_symmetric<double>(raza), st::side_straight(),
+                       st::join_round(720), st::end_round(720), st::point_circle(720));
+        }
+        bg::intersection(disc, interzis, in);
+        tot += bg::area(in);
+    }
+    return tot;
+}
+
 } // namespace cam_test

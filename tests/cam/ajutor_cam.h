@@ -145,4 +145,25 @@ MultiB deschis(const MultiB& arie, double raza, double adaos);
 // The loops between lifts, as planar points at depth z, in cutting order.
 std::vector<std::vector<Punct2>> bucle(const std::vector<Pas>& pasi, double z);
 
+// A part as the CAM job sees it: rings of vertices (x, y, bulge), the first
+// the outline and the rest holes; its region (the densified rings by the
+// even-odd rule) and its exact source segments.
+struct PiesaCam {
+    trasee::Arie arie;
+    std::vector<trasee::Seg> segs;
+};
+PiesaCam piesa_cam(const std::vector<std::vector<Punct3>>& inele);
+
+// Arcs a controller would misread: a sweep within 1e-6 of a whole turn, or
+// ends closer than the 0.001 mm a program writes, which it reads as a full
+// circle (gtest failures otherwise).
+void verifica_arce(const std::vector<Pas>& pasi);
+
+// The area of `interzis` that the disc of radius raza sweeps along the moves
+// that end below Z 0, by Boost buffers of the moves (arcs flattened at 0.5 degrees).
+double arie_intrata(const std::vector<Pas>& pasi, double raza, const MultiB& interzis);
+
+// The region shrunk by d (Boost buffer).
+MultiB erodat(const MultiB& a, double d);
+
 } // namespace cam_test

@@ -274,6 +274,76 @@ TEST(Buzunar, RegiuniAleatoare) {
     }
 }
 
+// The pocket of a part as the job cuts it, one level at -3, judged from its
+// moves alone: no arc a controller reads as a circle, nothing of the walls
+// cut (by area, the region outside shrunk by the fitting tolerance), and
+// nothing the tool can reach left after a 0.05 mm erosion.
+void judeca_buzunar(const PiesaCam& p, double raza, double pas, bool exact) {
+    const offset_exact::Primitive prim(p.segs);
+    Traseu t(10);
+    ASSERT_TRUE(trasee::buzunar(t, p.arie, raza, pas, {-3}, 0, 100, 500, "spirala", 0, true,
+                                std::nullopt, 0, exact ? &prim : nullptr)
+                    .empty());
+    const auto pasi = reia(t.m, {0, 0, 10});
+    verifica_arce(pasi);
+    const MultiB arie = multi_b(p.arie);
+    bg::model::box<PunctB> b;
+    bg::envelope(arie, b);
+    PoligonB cadru;
+    bg::convert(bg::return_buffer<bg::model::box<PunctB>>(b, raza + 2), cadru);
+    MultiB afara;
+    bg::difference(cadru, arie, afara);
+    EXPECT_LE(arie_intrata(pasi, raza, erodat(afara, offset_exact::TOL_BUCATA)), 1e-4);
+    EXPECT_EQ(neacoperit(pasi, -3, raza, erodat(deschis(arie, raza, 0), 0.05)), 0);
+}
+
+// A star whose rounding arc about the reflex vertex (-17.421, 23.978) at
+// offset 29.64 came back as 345 degrees instead of 15.
+TEST(Buzunar, StelaCuArcInvers) {
+    const PiesaCam p =
+        piesa_cam({{{48.525, 0, 0},        {32.207, 10.465, 0},   {25.503, 18.529, 0},
+                    {27.045, 37.225, 0},   {11.739, 36.128, 0},   {0, 37.407, 0},
+                    {-10.635, 32.731, 0},  {-17.421, 23.978, 0},  {-31.382, 22.801, 0},
+                    {-32.927, 10.699, 0},  {-37.311, 0, 0},       {-42.132, -13.69, 0},
+                    {-36.635, -26.617, 0}, {-23.253, -32.005, 0}, {-11.201, -34.475, 0},
+                    {0, -34.627, 0},       {9.292, -28.598, 0},   {18.065, -24.865, 0},
+                    {38.692, -28.111, 0},  {35.17, -11.427, 0}}});
+    judeca_buzunar(p, 3.175, 2.6469, true);
+}
+
+// A rounded plate with two round holes: corner pieces came back with start =
+// end about a wrong centre, full circles through the plate's edge.
+TEST(Buzunar, PlacaCuDouaGauri) {
+    const PiesaCam p = piesa_cam({{{9.866, 0, 0},
+                                   {57.241, 0, 0.414},
+                                   {67.108, 9.866, 0},
+                                   {67.108, 135.294, 0.414},
+                                   {57.241, 145.161, 0},
+                                   {9.866, 145.161, 0.414},
+                                   {0, 135.294, 0},
+                                   {0, 9.866, 0.414}},
+                                  {{24.562, 50.943, -1}, {54.399, 50.943, -1}},
+                                  {{13.572, 96.157, 1}, {27.727, 96.157, 1}}});
+    judeca_buzunar(p, 0.5, 0.2738, true);
+}
+
+// A bulged heptagon whose deep offsets lost a 15 x 30 mm area around (15, 8).
+TEST(Buzunar, HeptagonFaraGoluri) {
+    const PiesaCam p = piesa_cam({{{78.273, -0.108, 0},
+                                   {60.077, 50.175, -0.29},
+                                   {14.031, 77.005, 0},
+                                   {-38.641, 68.07, 0},
+                                   {-73.89, 25.824, 0},
+                                   {-73.422, -27.127, 0},
+                                   {-40.52, -66.969, 0.496},
+                                   {12.057, -77.339, 0},
+                                   {61.059, -48.975, 0}}});
+    for (bool exact : {false, true}) {
+        SCOPED_TRACE(exact);
+        judeca_buzunar(p, 1.5, 1.3137, exact);
+    }
+}
+
 } // namespace
 
 namespace {

@@ -455,3 +455,29 @@ TEST(Aseaza, TwoThreadsAtOnce) {
     EXPECT_EQ(a.asezari, singur.asezari);
     EXPECT_EQ(b.asezari, singur.asezari);
 }
+
+// The geometry shared out to the worker threads gives the very layout one
+// thread gives: concave pieces, an obstacle, extra angles and compaction.
+TEST(Aseaza, SameLayoutOnOneThreadOrMany) {
+    std::vector<geos::Geometrie> p = piese_mixte();
+    for (int k = 0; k < 6; ++k)
+        p.push_back(stea(0, 0, 5 + k, 70 + 5 * k, 30, 7.0 * k));
+    const auto zona = zona_l(1400, 900);
+    const auto obst = dreptunghi(400, 200, 90, 60);
+    const auto o = std::vector<const GEOSGeometry*>{obst.get()};
+    const auto ruleaza = [&](bool paralel) {
+        seteaza_paralel(paralel);
+        Ceas c;
+        c.pas = 1e-3;
+        Rezultat r = aseaza(brute(p), zona.get(), o, 4, {0, 90}, "orizontal", {}, 0.4, 2,
+                            PragRotire::de(0.2), false, c.f());
+        seteaza_paralel(true);
+        return r;
+    };
+    const Rezultat unul = ruleaza(false), multe = ruleaza(true);
+    EXPECT_EQ(unul.asezari, multe.asezari);
+    EXPECT_EQ(unul.afara, multe.afara);
+    EXPECT_EQ(cheie(unul.info, "cost"), cheie(multe.info, "cost"));
+    EXPECT_GT(multe.asezari.size(), 8u);
+    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), o, multe), "");
+}

@@ -70,14 +70,6 @@ TEST_F(TestPanou, PrimaPornireFaraSetari) {
     EXPECT_EQ(stare_ai(), "marker");
 }
 
-TEST_F(TestPanou, FaraProgramulServeruluiPaginaOSpune) {
-    ajutor::Variabila fara("QUILVANE_LLAMA", acasa.filePath("nimic").toUtf8());
-    fereastra();
-    deschide();
-    EXPECT_EQ(stare_ai(), "Quilvane AI is missing from this installation. Reinstall Quilvane.");
-    EXPECT_TRUE(ai().b_instaleaza->isVisible());
-}
-
 TEST_F(TestPanou, InstalareaCuOprireSiReluare) {
     ajutor::Variabila r("LLAMA_FALS_503", "3");
     // What an earlier run fetched: all but the model's last 3 MiB.

@@ -289,3 +289,75 @@ TEST_F(MutarePlansa, IndexulUrmeazaFormeleMutateSterseSauAnulate) {
     EXPECT_TRUE(p->_forme_langa(350, 175, 1).empty());
     la_fel_ca_o_plansa_noua(*this, puncte);
 }
+
+namespace {
+
+// Grid snapping on, as the window starts: a 10 mm grid and every snap kind.
+class MutareCuGrila : public Gest {
+public:
+    MutareCuGrila() {
+        p->prindere = true;
+        p->grila = 10;
+        pune({dreptunghi("R", 200, 240, 100, 50), dreptunghi("S", 400, 100, 40, 40)});
+    }
+};
+
+} // namespace
+
+TEST_F(MutareCuGrila, UnDrumDreptMutaPeOAxaSiLasaFormaPeGrila) {
+    // A drag along one axis, in steps as the hand makes it, from a press that
+    // may lie near R's own edge (whose nearest point keeps the pointer's other
+    // coordinate), near its corner or far from both. The other axis never
+    // moves and R ends on the grid.
+    const struct {
+        const char* unde;
+        Punct2 apasat; // world mm
+        QPointF drum;  // pixels, the whole drag
+        const char* x;
+        const char* y;
+    } cazuri[] = {
+        {"inside, near the left edge, to the right", {203, 255.5}, {153, 0}, "280", "240"},
+        {"inside, near the left edge, to the left", {203, 255.5}, {-61, 0}, "170", "240"},
+        {"inside, near the bottom edge, up", {231.5, 242}, {0, -101}, "200", "290"},
+        {"near the bottom-left corner, to the right", {202.5, 243.5}, {151, 0}, "280", "240"},
+        {"in the middle, down", {251.5, 262}, {0, 57}, "200", "210"},
+    };
+    for (const auto& c : cazuri) {
+        SCOPED_TRACE(c.unde);
+        const QPointF de = la(c.apasat.x, c.apasat.y);
+        apasa(p.get(), de);
+        ASSERT_EQ(sel(), QStringList{"R"});
+        for (int k = 1; k <= 10; ++k) {
+            muta(p.get(), de + c.drum * (k / 10.0));
+            if (c.drum.y() == 0) {
+                EXPECT_EQ(camp("R", "y").toStdString(), "240") << k;
+            } else {
+                EXPECT_EQ(camp("R", "x").toStdString(), "200") << k;
+            }
+        }
+        elibereaza(p.get(), de + c.drum);
+        EXPECT_EQ(camp("R", "x").toStdString(), c.x);
+        EXPECT_EQ(camp("R", "y").toStdString(), c.y);
+        ed.anuleaza();
+        ASSERT_EQ(camp("R", "x").toStdString(), "200");
+        ASSERT_EQ(camp("R", "y").toStdString(), "240");
+    }
+}
+
+TEST_F(MutareCuGrila, ColtulApucatAjungePeGrilaSauPeColtulAltei) {
+    // Grabbed near its top-right corner (300, 290), R moves in whole grid
+    // steps from where it was, whatever the pointer's own distance to the
+    // grid, and that corner lands on S's corner when it comes near one.
+    const QPointF de = la(297.5, 287.5);
+    apasa(p.get(), de);
+    muta(p.get(), de + QPointF(31, -7)); // the corner carried to (315.5, 293.5)
+    EXPECT_EQ(camp("R", "x").toStdString(), "220");
+    EXPECT_EQ(camp("R", "y").toStdString(), "240");
+    // The corner carried to (401.5, 141.5), within reach of S's (400, 140).
+    muta(p.get(), de + QPointF(203, 297));
+    EXPECT_EQ(camp("R", "x").toStdString(), "300");
+    EXPECT_EQ(camp("R", "y").toStdString(), "90");
+    elibereaza(p.get(), de + QPointF(203, 297));
+    EXPECT_EQ(ed.calc->cutii.value("R")[2], 400);
+    EXPECT_EQ(ed.calc->cutii.value("R")[3], 140);
+}

@@ -1,0 +1,108 @@
+// The placer's share of the worker threads, and what it builds on them ahead
+// of a location search: the no-fit polygons and forbidden regions it lacks.
+
+#include "nesting/nesting_paralel.h"
+
+#include "calcul/calcul_paralel.h"
+#include "nesting/nesting.h"
+
+#include <atomic>
+#include <map>
+#include <set>
+#include <thread>
+
+namespace nesting {
+
+namespace {
+
+std::atomic<bool> PARALEL{true};
+
+} // namespace
+
+void seteaza_paralel(bool da) {
+    PARALEL.store(da);
+}
+
+bool paralel() {
+    return PARALEL.load();
+}
+
+void pe_fire(std::size_t n, const std::function<void(std::size_t)>& corp) {
+    if (n <= 1 || !paralel()) {
+        for (std::size_t k = 0; k < n; ++k)
+            corp(k);
+        return;
+    }
+    std::vector<std::exception_ptr> erori(n);
+    calcul::pe_felii(n, 1, [&](std::size_t k) {
+        try {
+            corp(k);
+        } catch (...) {
+            erori[k] = std::current_exception();
+        }
+    });
+    for (const std::exception_ptr& e : erori)
+        if (e) std::rethrow_exception(e);
+}
+
+bool _Asezator::_pregateste(int i, const std::vector<double>& unghiuri, const Asezate& asezate) {
+    if (!paralel()) return true; // `loc` fills the caches as it reads them
+    struct Sarcina {
+        bool fix;
+        std::pair<int, double> cheie_fix;
+        CheieLoc ka, kb;
+        const InelNfp* a;
+        const InelNfp* b;
+        double w, h;
+        Geo rez;
+    };
+    std::vector<Sarcina> lucru;
+    std::vector<InelNfp> mobile;
+    mobile.reserve(unghiuri.size()); // `b` points into it
+    // Pieces of one shape and angle share their ring; a map keeps its
+    // entries in place.
+    std::map<std::pair<int, double>, InelNfp> inele_puse;
+    std::set<std::pair<std::pair<int, double>, std::pair<int, double>>> puse;
+    const int f_i = forma.at(i);
+    for (double u : unghiuri) {
+        const Orientata& o = orientata(i, u);
+        const double w = o.B.cutie.xmax, h = o.B.cutie.ymax;
+        if (w > (cadru.xmax - cadru.xmin) + 1e-6 || h > (cadru.ymax - cadru.ymin) + 1e-6) continue;
+        mobile.push_back(calc.inel(o.B.get(), true));
+        const InelNfp* b = &mobile.back();
+        if (!_fix.contains({f_i, u}))
+            lucru.push_back({true, {f_i, u}, {}, {}, nullptr, b, w, h, {}});
+        const CheieLoc kb{f_i, u};
+        for (const auto& [j, a] : asezate) {
+            if (calc.tinut(a->cheie, kb)) continue;
+            if (!puse.insert({{a->cheie.forma, a->cheie.unghi}, {f_i, u}}).second) continue;
+            auto [ia, nou] = inele_puse.try_emplace({a->cheie.forma, a->cheie.unghi});
+            if (nou) ia->second = calc.inel(a->umflat.get(), false);
+            lucru.push_back({false, {}, a->cheie, kb, &ia->second, b, 0, 0, {}});
+        }
+    }
+    // In slices, with `intrerupe` asked between them: what is built stays
+    // built, and a stop or the time is answered within a slice.
+    const std::size_t felie =
+        std::max<std::size_t>(8, 2 * static_cast<std::size_t>(std::thread::hardware_concurrency()));
+    for (std::size_t k0 = 0; k0 < lucru.size(); k0 += felie) {
+        const std::size_t n = std::min(felie, lucru.size() - k0);
+        pe_fire(n, [&](std::size_t k) {
+            Sarcina& s = lucru[k0 + k];
+            s.rez = s.fix ? interzis_fix_din(*s.b, s.w, s.h) : calc.din_inele(*s.a, *s.b);
+        });
+        for (std::size_t k = k0; k < k0 + n; ++k) {
+            Sarcina& s = lucru[k];
+            if (s.fix)
+                _fix.emplace(s.cheie_fix, std::move(s.rez));
+            else
+                calc.tine(s.ka, s.kb, std::move(s.rez));
+        }
+        if (intrerupe && k0 + n < lucru.size() &&
+            intrerupe(static_cast<double>(k0 + n) / static_cast<double>(lucru.size())))
+            return false;
+    }
+    return true;
+}
+
+} // namespace nesting
