@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <random>
 
 using namespace model;
 
@@ -513,6 +514,16 @@ int main(int argc, char** argv) {
     int i = 0;
     for (const char* f : formule)
         scrie(dir.filePath(QStringLiteral("formule/%1.txt").arg(++i, 2, 10, QChar(u'0'))), f);
+
+    // The strategies' cases are raw bytes for the region generator.
+    dir.mkpath(QStringLiteral("trasee"));
+    for (uint32_t k = 0; k < 24; ++k) {
+        std::mt19937 g(k);
+        QByteArray b;
+        for (int j = 0; j < 64; ++j)
+            b.append(static_cast<char>(g() & 0xffu));
+        scrie(dir.filePath(QStringLiteral("trasee/caz_%1.bin").arg(k, 2, 10, QChar(u'0'))), b);
+    }
 
     // Exported files that carry a drawing.
     seminte_desen_ascuns(dir.filePath(QStringLiteral("desen_ascuns")), m, gol);

@@ -172,7 +172,8 @@ void DocherAI::_trimite() {
         // where the user looks after pressing Enter.
         if (model->currentText().isEmpty()) {
             _scrie(QStringLiteral("<p style='color:#a00'>") + _esc(limbi::tr("Not sent")) +
-                   QStringLiteral(": ") + _esc(_de_ce) + QStringLiteral("</p>"));
+                   QStringLiteral(": ") + _esc(_de_ce.isEmpty() ? stare->text() : _de_ce) +
+                   QStringLiteral("</p>"));
             return;
         }
     }

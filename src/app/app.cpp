@@ -10,6 +10,7 @@
 #include "limbi/limbi.h"
 #include "limbi/tema.h"
 #include "panou_cam/panou_cam.h"
+#include "plansa/plansa.h"
 #include "schimb/dxf_io.h"
 #include "schimb/export_vector.h"
 #include "schimb/import_vector.h"
@@ -145,9 +146,16 @@ Pornire::~Pornire() = default;
 
 void Pornire::arata() {
     aratat = true;
+    // A drawing read already is painted once, framed at the window's size:
+    // not first at the size the hidden window had.
+    if (citit) fereastra->plansa->setUpdatesEnabled(false);
     fereastra->showMaximized();
     if (ecran) ecran->close();
-    if (argv.size() > 1)
+    if (citit) {
+        QCoreApplication::processEvents();
+        fereastra->_dupa_deschidere(argv[1]);
+        fereastra->plansa->setUpdatesEnabled(true);
+    } else if (argv.size() > 1)
         fereastra->deschide(argv[1]);
     else if (ecran_start::arata_la_pornire())
         fereastra->arata_start();
@@ -188,6 +196,9 @@ std::unique_ptr<Pornire> porneste(const QStringList& argv) {
         pazeste([] { ai_local::opreste_firele(); });
         pazeste([] { ai_local::opreste(); });
     });
+    // The drawing is read while the splash must show anyway: in a new
+    // process that costs twice what it does later, the memory being new.
+    if (argv.size() > 1) p->citit = p->fereastra->_citeste_la_pornire(argv[1]);
     p->ecran->mesaj(limbi::tr("Ready"));
     p->intarziere = _intarziere(ceas() - t0);
     QTimer::singleShot(p->intarziere, p->fereastra.get(),

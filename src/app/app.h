@@ -138,10 +138,13 @@ struct Pornire {
     QStringList argv;
     int intarziere = 0;
     bool aratat = false;
+    // The drawing of the command line is in the editor already.
+    bool citit = false;
 
     ~Pornire();
     // Shows the window maximised, closes the splash, then opens the drawing
-    // named on the command line or shows the start screen.
+    // named on the command line (or frames it, read already) or shows the
+    // start screen.
     void arata();
 };
 
@@ -342,6 +345,12 @@ public:
     void nou();
     // Without a path it asks first, then for a file; with one it opens it.
     void deschide(const std::optional<QString>& cale = std::nullopt);
+    // The drawing named on the command line, read while the splash shows,
+    // without a word: false when it cannot be read (`deschide` then says why).
+    bool _citeste_la_pornire(const QString& cale);
+    // What follows a drawing's coming into the editor: the folder, the
+    // title, the framing and the recent drawings.
+    void _dupa_deschidere(const QString& cale);
     void _umple_recente();
     void _deschide_recent(const QString& cale);
     // True only when the drawing was written.
@@ -416,6 +425,9 @@ public:
     // The widget of this window that last took the focus.
     QPointer<QWidget> _focus_ultim;
     void _pazeste_focusul();
+    // Enter or Esc in a field of the window's panels and bars: once the field
+    // has done with the key, the keys go back to the canvas.
+    void _tasta_de_iesire(QWidget* camp, bool esc);
 
 protected:
     void closeEvent(QCloseEvent* ev) override;

@@ -184,7 +184,12 @@ void Fereastra::_bara_unelte() {
     for (const auto& [cheie, u] : plansa::UNELTE()) {
         QAction* act = _a(
             cheie, u.eticheta, plansa::AJUTOR_UNELTE().valoare(cheie),
-            [this, k = cheie] { plansa->seteaza_unealta(k); }, u.scurtatura, true);
+            [this, k = cheie] {
+                plansa->seteaza_unealta(k);
+                // A tool button takes no focus: the keys come back from a field.
+                plansa->setFocus(Qt::OtherFocusReason);
+            },
+            u.scurtatura, true);
         act->setCheckable(true);
         grup->addAction(act);
         bara->addAction(act);

@@ -8,6 +8,7 @@
 #include "calcul/calcul.h"
 #include "comenzi/bara_panouri.h"
 #include "comenzi/comenzi.h"
+#include "comenzi/rotita.h"
 #include "comenzi/scurtaturi.h"
 #include "editor/editor.h"
 #include "limbi/limbi.h"
@@ -35,6 +36,8 @@ Fereastra::Fereastra()
     comenzi::dialoguri().eroare = [] { _eroarea_curenta(); };
     // The editor skips its background work while a dialog of ours is open.
     ed->dialog_modal = [] { return QApplication::activeModalWidget() != nullptr; };
+    // Before any page is built: every control it makes follows the wheel's rule.
+    comenzi::rotita_doar_cu_focus();
     plansa = new plansa::Plansa(*ed);
 
     if (QClipboard* cb = QGuiApplication::clipboard())

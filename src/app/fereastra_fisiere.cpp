@@ -135,6 +135,21 @@ void Fereastra::deschide(const std::optional<QString>& cale_data) {
                       {{QStringLiteral("cale"), cale}, {QStringLiteral("e"), text_eroare(e)}}));
         return;
     }
+    _dupa_deschidere(cale);
+}
+
+bool Fereastra::_citeste_la_pornire(const QString& cale) {
+    start->hide();
+    try {
+        ed->deschide(cale);
+    } catch (const std::exception&) {
+        // The editor is as it was; the open after the show tells why.
+        return false;
+    }
+    return true;
+}
+
+void Fereastra::_dupa_deschidere(const QString& cale) {
     _tine_dir(cale);
     // A PDF, SVG or EPS is opened without a path (Save writes a .quilv), yet
     // the window is titled after it.

@@ -9,8 +9,15 @@
 
 #include "plansa/plansa.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QDoubleSpinBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QTimer>
 
 namespace app {
@@ -37,6 +44,12 @@ bool Fereastra::eventFilter(QObject* obj, QEvent* ev) {
         if ((!w || !w->isVisible()) && plansa->isVisible()) plansa->setFocus(Qt::OtherFocusReason);
         return false;
     }
+    if (ev->type() == QEvent::KeyPress && obj->isWidgetType()) {
+        const int k = static_cast<QKeyEvent*>(ev)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape)
+            _tasta_de_iesire(static_cast<QWidget*>(obj), k == Qt::Key_Escape);
+        return false;
+    }
     if (ev->type() != QEvent::FocusIn || !obj->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(obj);
     if (w->window() != this) return false;
@@ -52,6 +65,48 @@ bool Fereastra::eventFilter(QObject* obj, QEvent* ev) {
     }
     _focus_ultim = w;
     return false;
+}
+
+void Fereastra::_tasta_de_iesire(QWidget* camp, bool esc) {
+    auto* linie = qobject_cast<QLineEdit*>(camp);
+    if (!linie && !qobject_cast<QAbstractSpinBox*>(camp)) return;
+    // The canvas's own fields over the drawing, and dialogs, keep their keys.
+    if (camp->window() != this || camp == plansa || plansa->isAncestorOf(camp)) return;
+    // Back to what the field showed before the user typed, so that leaving
+    // it commits nothing. A number box shows its value again; one that
+    // follows the typing has taken each key already.
+    if (esc && linie) {
+        while (linie->isUndoAvailable())
+            linie->undo();
+        linie->setModified(false);
+    } else if (esc) {
+        if (auto* d = qobject_cast<QDoubleSpinBox*>(camp))
+            d->setValue(d->value());
+        else if (auto* n = qobject_cast<QSpinBox*>(camp))
+            n->setValue(n->value());
+    }
+    QPointer<QWidget> c = camp;
+    // A table's cell editor is gone once the key is done; the table is left.
+    QPointer<QAbstractItemView> tabel;
+    for (QWidget* p = camp->parentWidget(); p && !tabel; p = p->parentWidget())
+        tabel = qobject_cast<QAbstractItemView*>(p);
+    // After the field's own handling of the key: a refusal box of the commit,
+    // or a next field the page opened on purpose, keeps the focus.
+    QTimer::singleShot(0, this, [this, c, tabel, esc] {
+        if (QApplication::activeWindow() != this || QApplication::activeModalWidget() ||
+            QApplication::activePopupWidget() || !plansa->isVisible())
+            return;
+        QWidget* acum = QApplication::focusWidget();
+        const bool ramas = acum && (acum == c || (tabel && acum == tabel));
+        if (acum && !ramas) return;
+        if (esc && qobject_cast<QLineEdit*>(c.data())) {
+            // Leaving after Esc commits nothing.
+            const QSignalBlocker fara(c);
+            plansa->setFocus(Qt::OtherFocusReason);
+        } else {
+            plansa->setFocus(Qt::OtherFocusReason);
+        }
+    });
 }
 
 } // namespace app

@@ -301,7 +301,8 @@ Seg arc_ca_inelul(Punct2 c, Punct2 a, Punct2 b, double rot) {
 
 // Chords by the cells of a square grid they pass, for the points within
 // TOL_CAPAT of them: a chord is walked at half a cell, so a point that near
-// it finds it among the 3 x 3 cells about its own.
+// it finds it among the 3 x 3 cells about its own. Coordinates stay below
+// 1e9 mm, so cell numbers fit.
 class Grila {
 public:
     static constexpr double LATURA = 4 * TOL_CAPAT;
@@ -374,7 +375,8 @@ bool _potrivit(const std::vector<Seg>& rez, const std::vector<Punct2>& pts) {
     if (rez.empty() || pts.size() < 3) return false;
     for (const Seg& s : rez) {
         if (!(s.L > 1e-9) || !std::isfinite(s.L) || !finit(s.p0) || !finit(s.p1)) return false;
-        if (s._c && !(std::fabs(s._c->th) < DOI_PI - 1e-6)) return false;
+        if (s._c && (!(std::fabs(s._c->th) < DOI_PI - 1e-6) || dist(s.p0, s.p1) < ARC_MIN))
+            return false;
     }
     // The chain's points: arcs within 0.001 mm, lines every TOL_CAPAT.
     std::vector<Punct2> lant;
@@ -391,15 +393,21 @@ bool _potrivit(const std::vector<Seg>& rez, const std::vector<Punct2>& pts) {
     }
     const double a_inel = arie_dubla(pts), a_lant = arie_dubla(lant);
     if (!(a_inel * a_lant > 0)) return false;
-    Grila inel, rebuilt;
+    const auto departe = [](const std::vector<Punct2>& l) {
+        return std::any_of(l.begin(), l.end(), [](Punct2 p) {
+            return !(std::fabs(p.x) < 1e9 && std::fabs(p.y) < 1e9);
+        });
+    };
+    if (departe(pts) || departe(lant)) return false;
+    Grila inel, refacut;
     for (std::size_t i = 0; i < pts.size(); ++i)
         if (!inel.adauga(pts[i], pts[(i + 1) % pts.size()])) return false;
     for (std::size_t i = 0; i < lant.size(); ++i)
-        if (!rebuilt.adauga(lant[i], lant[(i + 1) % lant.size()])) return false;
+        if (!refacut.adauga(lant[i], lant[(i + 1) % lant.size()])) return false;
     for (const Punct2& p : lant)
         if (!inel.aproape(p)) return false;
     for (const Punct2& p : pts)
-        if (!rebuilt.aproape(p)) return false;
+        if (!refacut.aproape(p)) return false;
     return true;
 }
 
@@ -513,6 +521,15 @@ trasee::ListaSeg roteste(const std::vector<Seg>& segs, Punct2 p) {
             t = tk;
             i = k;
         }
+    }
+    // An arc split a hair from its end would leave a piece that a program
+    // writes as a whole circle: the contour restarts at that end instead.
+    if (const Seg& s = segs[i]; s._c) {
+        const Punct2 q = s.punct(t);
+        if (dist(q, s.p0) < ARC_MIN)
+            t = 0.0;
+        else if (dist(q, s.p1) < ARC_MIN)
+            t = 1.0;
     }
     std::vector<Seg> r;
     r.reserve(segs.size() + 1);

@@ -83,9 +83,10 @@ std::vector<Punct2> _intersectii(const Curba& A, const Curba& B);
 Seg _arc(Punct2 c, Punct2 a, Punct2 b, Punct2 prin);
 
 // Whether a rebuilt chain stands for the ring it replaces (its vertices, no
-// closing duplicate): every piece longer than 1e-9 mm and turning less than a
-// whole turn, the same direction of travel, every point of the chain within
-// TOL_CAPAT of the ring and every ring vertex within TOL_CAPAT of the chain.
+// closing duplicate): every piece longer than 1e-9 mm, every arc turning less
+// than a whole turn between ends 0.001 mm apart or more (closer ones a program
+// writes as one point, a full circle), the same direction of travel, every point of the chain
+// within TOL_CAPAT of the ring and every ring vertex within TOL_CAPAT of the chain.
 bool _potrivit(const std::vector<Seg>& rez, const std::vector<Punct2>& pts);
 
 // The ring (first point maybe repeated at the end) rebuilt as lines and arcs

@@ -9,6 +9,7 @@
 #include <QLatin1String>
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace trasee {
 
@@ -72,17 +73,30 @@ std::vector<std::vector<Punct2>> _randuri(const Arie& regiune, double pas, doubl
 
 namespace {
 
+// Level k of the spiral, a0 shrunk by k x pas. A deep inward buffer can
+// drop a part of the region that the level before still holds, and that part
+// would stay uncut. Shrinking a polygon by t shortens its rings by at least
+// 2 pi t, less 2 pi t for each hole (corners shorten them faster than they
+// turn, and the band narrows where it meets itself), so shrinking it by pas
+// sweeps at most the integral of that length. A level with less area than
+// that leaves, or none, is held against the level before shrunk by pas, a
+// short buffer that keeps the part, which serves when it holds more.
 Arie _nivel(const Arie& a0, const Arie& prec, long k, double pas) {
     const Arie g = umfla(a0, -static_cast<double>(k) * pas);
-    // A deep inward buffer can drop a part of the region that the offset of
-    // the level before still holds; that part would stay uncut. The step from
-    // the level before is short and keeps it: it serves when the level from
-    // a0 misses more of it than the chords of the two can differ by.
+    double minim = 0, per_tot = 0;
+    for (const Arie& p : poligoane(prec)) {
+        const double per = geos::lungime(p.get());
+        const double R = 2 * std::numbers::pi * (1 - geos::numar_gauri(p.get()));
+        per_tot += per;
+        const double banda =
+            R > 0 && per < pas * R ? per * per / (2 * R) : pas * per - pas * pas * R / 2;
+        minim += std::max(0.0, geos::arie(p.get()) - banda);
+    }
+    const double coarde = 4 * TOL_OFFSET * per_tot;
+    const double a = goala(g) ? 0.0 : geos::arie(g.get());
+    if (!goala(g) && !(a < minim - coarde)) return g;
     const Arie h = umfla(prec, -pas);
-    if (goala(h)) return g;
-    if (goala(g)) return h;
-    const geos::Geometrie lipsa = geos::diferenta(h.get(), g.get());
-    if (geos::arie(lipsa.get()) > 4 * TOL_OFFSET * geos::lungime(h.get())) return h;
+    if (!goala(h) && geos::arie(h.get()) > a + coarde) return h;
     return g;
 }
 

@@ -19,6 +19,23 @@ void finite(const std::vector<double>& v) {
 
 } // namespace intern
 
+namespace {
+
+// The library's buffer can keep the offset of a hole a little narrower than
+// the tool turned inside out: a small ring nearer the shapes than the offset,
+// whose loop would cut into them. The vertices of a true ring lie at the
+// offset, give or take the library's joins (about 2 * TOL_OFFSET).
+std::vector<Inel> la_distanta(const Arie& arie, std::vector<Inel> lista, double d) {
+    const geos::Geometrie margine = geos::frontiera(arie.get());
+    const geos::Pregatita margine_p = geos::pregateste(margine.get());
+    std::erase_if(lista, [&](const Inel& inel) {
+        return geos::distanta(margine_p.get(), geos::multipunct(inel).get()) < d - 10 * TOL_OFFSET;
+    });
+    return lista;
+}
+
+} // namespace
+
 ListaSeg inel_segs(const Inel& coords, const offset_exact::Primitive* prim, double d) {
     if (prim && *prim)
         if (auto r = offset_exact::inel_exact(coords, *prim, std::fabs(d)); r && !r->empty())
@@ -38,7 +55,8 @@ Avertizari profil(Traseu& t, const Arie& arie, double raza, const QString& parte
     const double d = raza + adaos;
     const Arie regiune = umfla(arie, exterior ? d : -d);
     if (goala(regiune)) return {MICA};
-    const std::vector<Inel> lista_inele = inele(regiune, exterior == climb);
+    const std::vector<Inel> lista_inele = la_distanta(arie, inele(regiune, exterior == climb), d);
+    if (lista_inele.empty()) return {MICA};
     const std::vector<int> adanc = _adancime_continere(lista_inele);
     const bool dogbone = colturi_lista && !colturi_lista->empty();
     geos::Pregatita arie_p;

@@ -681,9 +681,9 @@ qsizetype Editor::adauga_imagine(const QString& cale_fisier, const std::optional
     im.date = date.toBase64();
     doc->imagini.append(im);
     Q_EMIT schimbat();
-    Q_EMIT mesaj(limbi::tr("Background image: {name}, {w} x {h} mm, locked. Background > Scale "
-                           "from two points = give it the real size; Background > Settings = "
-                           "transparency, moving.",
+    Q_EMIT mesaj(limbi::tr("Background image: {name}, {w} x {h} mm, locked. Background > "
+                           "Two-Point Scale = give it the real size; Background > Image "
+                           "Settings... = transparency, moving.",
                            {{"name", nume}, {"w", formule::fmt(w)}, {"h", formule::fmt(h)}}));
     return doc->imagini.size() - 1;
 }

@@ -411,6 +411,81 @@ AsezareP scoate_si_pune(const Problema& pb, const Asezare& asez, Aleator& rnd) {
     return aseaza(pb, noi, o_euristica(rnd), &poz, &lib);
 }
 
+namespace {
+
+// The problem cut to `lung` from its lower edge; already in the packing frame.
+Problema scurtata(const Problema& pb, double lung) {
+    Colturi b = pb.bin;
+    b.y2 = b.y1 + lung;
+    return Problema(b, pb.ocupat, pb.optiuni, pb.arie);
+}
+
+// `asez` carried into the shorter `scurt`: what reaches past its end is placed
+// again, largest first.
+AsezareP in_scurtata(const Problema& scurt, const Asezare& asez) {
+    Pozitii poz;
+    std::vector<Drept> lib = scurt.liber0;
+    std::vector<int> noi;
+    for (const auto& [i, p] : asez.poz) {
+        if (p.y + p.h > scurt.bin.y2 + EPS) {
+            noi.push_back(i);
+            continue;
+        }
+        poz.seteaza(i, p);
+        lib = _imparte(lib, {p.x, p.y, p.w, p.h});
+    }
+    sorteaza_dupa(noi, [&](int i) { return -scurt.arie_de(i); });
+    noi.insert(noi.end(), asez.rest.begin(), asez.rest.end());
+    return aseaza(scurt, noi, Euristica::bssf, &poz, &lib);
+}
+
+// A layout of a shortened problem, with the free list and cost of the whole.
+AsezareP pe_intreaga(const Problema& pb, const Asezare& a) {
+    std::vector<Drept> lib = pb.liber0;
+    for (const auto& [i, p] : a.poz)
+        lib = _imparte(lib, {p.x, p.y, p.w, p.h});
+    auto c = cost(pb, a.poz, a.rest, lib);
+    return std::make_shared<const Asezare>(a.poz, a.rest, std::move(lib), c);
+}
+
+// One annealing walk of ruin-and-recreate moves over `pb`, from `start`;
+// `bun` is called with each new best and returns false to end the walk.
+template <typename Bun>
+AsezareP recoace(const Problema& pb, AsezareP start, Aleator& rnd,
+                 const std::function<bool()>& gata, Bun&& bun) {
+    AsezareP cur = start, best = start;
+    const double temp0 = std::max(1.0, 0.01 * std::fabs(best->s));
+    double temp = temp0;
+    int64_t pasi = 0;
+    while (!gata()) {
+        ++pasi;
+        AsezareP noua = scoate_si_pune(pb, *cur, rnd);
+        const double d = noua->s - cur->s;
+        if (noua->cost <= cur->cost)
+            cur = noua;
+        else if (rnd.real() < std::exp(std::min(0.0, -d / std::max(temp, 1e-09))))
+            cur = noua;
+        if (cur->cost < best->cost) {
+            best = cur;
+            if (!bun(best)) return best;
+        }
+        temp *= 0.997;
+        if (pasi % 400 == 0) {
+            cur = best;
+            temp = temp0;
+        }
+    }
+    return best;
+}
+
+// Moves a shortened strip may take to hold every piece before it is let out.
+constexpr int64_t PASI_STRANGERE = 3000;
+// The first cut, as a share of the best length; halved after each strip
+// that does not fill, down to a hundredth of a percent, then again.
+constexpr double PARTE_STRANGERE = 0.01;
+
+} // namespace
+
 std::pair<AsezareP, AsezareP> cauta(const Problema& pb, double timp, int64_t seed,
                                     const std::function<bool()>& opreste, const Ceas& ceas) {
     // A NaN budget would never run out.
@@ -433,24 +508,39 @@ std::pair<AsezareP, AsezareP> cauta(const Problema& pb, double timp, int64_t see
     }
     if (pb.optiuni.empty()) return {best, prima};
 
-    AsezareP cur = best;
-    const double temp0 = std::max(1.0, 0.01 * std::fabs(best->s));
-    double temp = temp0;
-    int64_t pasi = 0;
-    while (!gata()) {
-        ++pasi;
-        AsezareP noua = scoate_si_pune(pb, *cur, rnd);
-        const double d = noua->s - cur->s;
-        if (noua->cost <= cur->cost)
-            cur = noua;
-        else if (rnd.real() < std::exp(std::min(0.0, -d / std::max(temp, 1e-09))))
-            cur = noua;
-        if (cur->cost < best->cost) best = cur;
-        temp *= 0.997;
-        if (pasi % 400 == 0) {
-            cur = best;
-            temp = temp0;
-        }
+    // While pieces are left over, the walk over the whole zone.
+    if (!best->rest.empty())
+        recoace(pb, best, rnd, gata, [&](const AsezareP& b) {
+            best = b;
+            return !best->rest.empty();
+        });
+
+    // Once every piece is placed the only gain left is a shorter strip, and a
+    // walk over the whole zone finds it slowly: the cost sees a shorter strip
+    // only when the highest piece comes down. So the zone is cut a little
+    // shorter than the best layout and the walk asked to fit everything in
+    // it; each success cuts again, a strip that does not fill in time is cut
+    // by less.
+    double parte = PARTE_STRANGERE;
+    while (best->rest.empty() && !gata()) {
+        const double lung = folosit(best->cost) * (1 - parte);
+        if (!(lung > 0)) break;
+        const Problema scurt = scurtata(pb, lung);
+        int64_t pasi = 0;
+        bool plin = false;
+        const auto gata_scurt = [&] { return gata() || ++pasi > PASI_STRANGERE; };
+        const auto incearca = [&](const AsezareP& a) {
+            if (!a->rest.empty()) return true;
+            AsezareP intreaga = pe_intreaga(pb, *a);
+            // Shorter but with more pieces turned is not better: walk on.
+            if (!(intreaga->cost < best->cost)) return true;
+            best = intreaga;
+            plin = true;
+            return false;
+        };
+        AsezareP start = in_scurtata(scurt, *best);
+        if (incearca(start)) recoace(scurt, start, rnd, gata_scurt, incearca);
+        if (!plin) parte = parte > 1e-4 ? parte / 2 : PARTE_STRANGERE;
     }
     return {best, prima};
 }

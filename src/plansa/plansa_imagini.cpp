@@ -136,8 +136,8 @@ std::optional<qsizetype> Plansa::_imagine_la(const QPointF& pos) const {
 void Plansa::porneste_calibrarea() {
     if (ed->doc->imagini.isEmpty()) {
         Q_EMIT ed->mesaj(
-            limbi::tr("Place a background image first (Background > Place image, or drag "
-                      "the picture onto the canvas)."));
+            limbi::tr("Place a background image first (Background > Place Background Image..., "
+                      "or drag the picture onto the canvas)."));
         return;
     }
     seteaza_unealta(SELECTIE);

@@ -128,8 +128,10 @@ void Plansa::_incadreaza(const std::vector<calcul::Cutie>& cut) {
     const double w = std::max(dr - st, 1.0), h = std::max(sus - jos, 1.0);
     const double lat = width(), inalt = height();
     z = std::clamp(std::min((lat - 80) / w, (inalt - 80) / h), 0.0001, 200.0);
-    tx = lat / 2 - (st + dr) / 2 * z;
-    ty = inalt / 2 + (jos + sus) / 2 * z;
+    // Halved before the sum: two edges near the largest number would
+    // overflow into a view that maps nothing.
+    tx = lat / 2 - (st / 2 + dr / 2) * z;
+    ty = inalt / 2 + (jos / 2 + sus / 2) * z;
     update();
 }
 

@@ -239,6 +239,13 @@ protected:
         ed().selecteaza({"A", "B"});
     }
 
+    // A key as the user presses it: to whatever has the keyboard focus.
+    void tasta(Qt::Key k, Qt::KeyboardModifiers m = {}) {
+        QWidget* w = QApplication::focusWidget();
+        QTest::keyClick(w ? w : static_cast<QWidget*>(f.get()), k, m);
+        QCoreApplication::processEvents();
+    }
+
     // Keyboard focus into the canvas, as a click there would put it.
     void focus_plansa() {
         f->activateWindow();

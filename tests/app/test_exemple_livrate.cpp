@@ -75,6 +75,22 @@ protected:
         QTest::mouseDClick(t.viewport(), Qt::LeftButton, {}, p);
         scrie_in(qobject_cast<QLineEdit*>(QApplication::focusWidget()), text);
     }
+    // The parametric panel's first two steps: the Variables tab by Show me,
+    // then + Variable, the name L and the formula 600.
+    void primii_pasi_ai_panoului() {
+        porneste("panou_parametric");
+        EXPECT_EQ(g().cat->text(), pas(1));
+        f->docuri.valoare("layere")->raise();
+        QTest::mouseClick(g().b_arata, Qt::LeftButton);
+        ASTEAPTA_EGAL(g().cat->text(), pas(2));
+        // + Variable opens the name for typing; then the formula.
+        for (QPushButton* b :
+             f->findChild<panouri::PanouVariabile*>()->findChildren<QPushButton*>())
+            if (b->text().contains("Variable")) clic_buton(b);
+        scrie_in(qobject_cast<QLineEdit*>(QApplication::focusWidget()), "L");
+        celula(0, 1, "600");
+        ASTEAPTA_EGAL(g().cat->text(), pas(3));
+    }
     void salveaza(const char* nume) {
         de_salvat = acasa.filePath(QString::fromLatin1(nume));
         act("salveaza")->trigger();
@@ -111,19 +127,8 @@ TEST_F(TestExempleLivrate, CatalogulLivrat) {
 }
 
 TEST_F(TestExempleLivrate, PanoulParametric) {
-    porneste("panou_parametric");
-    EXPECT_EQ(g().cat->text(), pas(1));
-    f->docuri.valoare("layere")->raise();
-    QTest::mouseClick(g().b_arata, Qt::LeftButton);
-    ASTEAPTA_EGAL(g().cat->text(), pas(2));
-
-    // + Variable opens the name for typing; then the formula.
-    for (QPushButton* b : f->findChild<panouri::PanouVariabile*>()->findChildren<QPushButton*>())
-        if (b->text().contains("Variable")) clic_buton(b);
-    scrie_in(qobject_cast<QLineEdit*>(QApplication::focusWidget()), "L");
-    celula(0, 1, "600");
+    ASSERT_NO_FATAL_FAILURE(primii_pasi_ai_panoului());
     ASSERT_EQ(ed().doc->variabile.size(), 1);
-    ASTEAPTA_EGAL(g().cat->text(), pas(3));
 
     QTest::mouseClick(g().b_arata, Qt::LeftButton);
     ASSERT_EQ(f->plansa->unealta, "dreptunghi");
@@ -174,6 +179,48 @@ TEST_F(TestExempleLivrate, PanoulParametric) {
     salveaza("panou.quilv");
     ASTEAPTA_EGAL(g().cat->text(), QString("Finished"));
     EXPECT_EQ(exemple::progres(*g().ex), std::make_pair(8, true));
+}
+
+// The same example with the keys its steps name, each pressed to whatever
+// holds the focus after the step before: F6 after a cell of the variables
+// table, F7 after Enter in Properties, Ctrl+S after the table again.
+TEST_F(TestExempleLivrate, PanoulParametricCuTastatura) {
+    ASSERT_NO_FATAL_FAILURE(primii_pasi_ai_panoului());
+
+    tasta(Qt::Key_F6);
+    ASSERT_EQ(f->plansa->unealta, "dreptunghi");
+    trage_mouse(f->plansa, QPointF(420, 260), QPointF(640, 420));
+    ASTEAPTA_EGAL(g().cat->text(), pas(4));
+
+    panouri::CampFormula* w = f->proprietati->camp("c", "w");
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w->edit, Qt::LeftButton);
+    scrie_in(w->edit, "L");
+    ASTEAPTA_EGAL(g().cat->text(), pas(5));
+
+    tasta(Qt::Key_F7);
+    ASSERT_EQ(f->plansa->unealta, "cerc");
+    const auto cutie = ed().calc->cutii.value(ed().doc->forme[0]->nume);
+    const double cx = cutie[2] - 80, cy = (cutie[1] + cutie[3]) / 2;
+    trage_mouse(f->plansa, ecran(cx - 25, cy - 25), ecran(cx + 25, cy + 25), Qt::ControlModifier);
+    ASTEAPTA_EGAL(g().cat->text(), pas(6));
+
+    QCheckBox* dreapta = nullptr;
+    for (QCheckBox* b : f->proprietati->findChildren<QCheckBox*>())
+        if (b->text() == "Right" && b->isVisible()) dreapta = b;
+    ASSERT_NE(dreapta, nullptr);
+    QTest::mouseClick(dreapta, Qt::LeftButton, {}, QPoint(6, dreapta->height() / 2));
+    clic_buton(g().b_inainte);
+    EXPECT_EQ(g().cat->text(), pas(7));
+    celula(0, 1, "800");
+    ASTEAPTA_EGAL(g().cat->text(), pas(8));
+
+    de_salvat = acasa.filePath("panou.quilv");
+    tasta(Qt::Key_S, Qt::ControlModifier);
+    ASTEAPTA_EGAL(g().cat->text(), QString("Finished"));
+    EXPECT_EQ(exemple::progres(*g().ex), std::make_pair(8, true));
+    EXPECT_TRUE(QFile::exists(acasa.filePath("panou.quilv")));
+    f->grab().save(captura("exemplu_panou_tastatura.png"));
 }
 
 TEST_F(TestExempleLivrate, CombinareColturiSiContur) {

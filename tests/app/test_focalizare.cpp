@@ -11,15 +11,17 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolBar>
+#include <functional>
+#include <vector>
 
 using namespace ajutor;
 
 namespace {
 
-// The key as the user presses it: to whatever has the keyboard focus.
-void apasa(QWidget* fereastra, Qt::Key k) {
-    QWidget* w = QApplication::focusWidget();
-    QTest::keyClick(w ? w : fereastra, k);
+// Typed into the focused widget, key by key.
+void scrie(const QString& text) {
+    QTest::keyClicks(QApplication::focusWidget(), text);
     QCoreApplication::processEvents();
 }
 
@@ -53,14 +55,15 @@ TEST_F(TestFocalizare, AfterUndoFromTheMenuDeleteDeletesTheShape) {
     y->edit->selectAll();
     QTest::keyClicks(y->edit, "20");
     QTest::keyClick(y->edit, Qt::Key_Return);
+    QCoreApplication::processEvents();
     ASSERT_EQ(ed().doc->forma("D1")->campuri.valoare("y"), "20");
-    // The field the user typed in keeps the keys until a command runs.
-    EXPECT_EQ(QApplication::focusWidget(), y->edit);
+    EXPECT_EQ(QApplication::focusWidget(), f->plansa);
 
+    QTest::mouseClick(y->edit, Qt::LeftButton);
     act("anuleaza")->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), f->plansa);
-    apasa(f.get(), Qt::Key_Delete);
+    tasta(Qt::Key_Delete);
     EXPECT_EQ(ed().doc->forma("D1"), nullptr);
     act("anuleaza")->trigger();
     QCoreApplication::processEvents();
@@ -91,7 +94,7 @@ TEST_F(TestFocalizare, AfterADockersApplyTheKeysGoToTheCanvas) {
     QTest::mouseClick(aplica, Qt::LeftButton);
     QCoreApplication::processEvents();
     ASSERT_EQ(ed().doc->forma("D1")->campuri.valoare("x"), "10");
-    apasa(f.get(), Qt::Key_Delete);
+    tasta(Qt::Key_Delete);
     EXPECT_EQ(ed().doc->forma("D1"), nullptr);
 }
 
@@ -129,7 +132,104 @@ TEST_F(TestFocalizare, AfterTheStartScreenClosesAToolKeyPicksTheTool) {
     const QStringList inainte = texte(f.get());
     EXPECT_TRUE(inainte.contains("600"));
 
-    apasa(f.get(), Qt::Key_P);
+    tasta(Qt::Key_P);
     EXPECT_EQ(f->plansa->unealta, "polilinie");
     EXPECT_EQ(texte(f.get()), inainte);
+}
+
+// After Enter commits a field, or Esc leaves it, the keys are the window's
+// again: Ctrl+Z undoes the drawing and a tool key picks the tool, whichever
+// panel or bar the field was in. A click on a tool button does the same.
+TEST_F(TestFocalizare, DupaEnterSauEscTasteleSuntAleFerestrei) {
+    // A refusal box would mean a field took keys meant for the window.
+    QStringList refuzuri;
+    const panouri::Dialoguri vechi = panouri::dialoguri();
+    panouri::dialoguri().mesaj = [&](QWidget*, panouri::FelMesaj, const QString&,
+                                     const QString& t) { refuzuri << t; };
+    const struct Inapoi {
+        const panouri::Dialoguri& d;
+        ~Inapoi() { panouri::dialoguri() = d; }
+    } inapoi{vechi};
+    fa();
+    ed().adauga_forma(dreptunghi("D1", 0, 0, 100, 50));
+    ed().selecteaza({"D1"});
+    QCoreApplication::processEvents();
+    activa();
+    struct Camp {
+        const char* unde;
+        std::function<QWidget*()> camp;
+        const char* scris;
+        const char* cheie; // the field of D1 it changes
+        const char* dupa;
+    };
+    const std::vector<Camp> campuri = {
+        {"Properties, y", [&] { return f->proprietati->camp("c", "y")->edit; }, "20", "y", "20"},
+        {"property bar, Height", [&] { return f->_campuri_bp.valoare("H"); }, "400", "h", "400"},
+    };
+    for (const Camp& c : campuri) {
+        SCOPED_TRACE(c.unde);
+        for (const Qt::Key sfarsit : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+            SCOPED_TRACE(sfarsit);
+            f->plansa->seteaza_unealta("selectie");
+            QWidget* w = c.camp();
+            ASSERT_NE(w, nullptr);
+            const QString inainte = ed().doc->forma("D1")->campuri.valoare(c.cheie);
+            QTest::mouseClick(w, Qt::LeftButton);
+            ASSERT_EQ(QApplication::focusWidget(), w);
+            tasta(Qt::Key_A, Qt::ControlModifier);
+            scrie(c.scris);
+            tasta(sfarsit);
+            EXPECT_EQ(QApplication::focusWidget(), f->plansa);
+            const bool cu_enter = sfarsit != Qt::Key_Escape;
+            EXPECT_EQ(ed().doc->forma("D1")->campuri.valoare(c.cheie),
+                      cu_enter ? QString(c.dupa) : inainte);
+            // A tool key, then the undo of the drawing, not of the field.
+            tasta(Qt::Key_F7);
+            EXPECT_EQ(f->plansa->unealta, "cerc");
+            tasta(Qt::Key_V);
+            EXPECT_EQ(f->plansa->unealta, "selectie");
+            if (cu_enter) {
+                tasta(Qt::Key_Z, Qt::ControlModifier);
+                EXPECT_EQ(ed().doc->forma("D1")->campuri.valoare(c.cheie), inainte);
+            }
+            ASSERT_TRUE(ed().doc->forma("D1"));
+        }
+    }
+
+    // A number box of a docker: Esc shows its value again and applies nothing.
+    f->_docher("transformare");
+    QCoreApplication::processEvents();
+    auto* docher =
+        qobject_cast<andocari::DocherTransformare*>(f->panouri->pagini.valoare("transformare"));
+    ASSERT_TRUE(docher);
+    QDoubleSpinBox* px = docher->px;
+    const double px_inainte = px->value();
+    const QString text_inainte = px->text();
+    QTest::mouseClick(px, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), px);
+    tasta(Qt::Key_A, Qt::ControlModifier);
+    scrie("77");
+    tasta(Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), f->plansa);
+    EXPECT_EQ(px->value(), px_inainte);
+    EXPECT_EQ(px->text(), text_inainte);
+    f->_docher("proprietati");
+    QCoreApplication::processEvents();
+
+    // A tool button clicked while a field holds the keys takes them back.
+    QWidget* y = f->proprietati->camp("c", "y")->edit;
+    QTest::mouseClick(y, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), y);
+    QWidget* buton = nullptr;
+    for (QToolBar* b : f->findChildren<QToolBar*>())
+        if (b->objectName() == "unelte")
+            buton = b->widgetForAction(f->_unelte.valoare("dreptunghi"));
+    ASSERT_NE(buton, nullptr);
+    QTest::mouseClick(buton, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->plansa->unealta, "dreptunghi");
+    EXPECT_EQ(QApplication::focusWidget(), f->plansa);
+    tasta(Qt::Key_P);
+    EXPECT_EQ(f->plansa->unealta, "polilinie");
+    EXPECT_TRUE(refuzuri.isEmpty()) << refuzuri.join('|').toStdString();
 }

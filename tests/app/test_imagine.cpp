@@ -292,8 +292,8 @@ TEST_F(TestImagine, ScaraDinDouaPuncteDinMeniu) {
         if (x->text() == "Two-Point Scale") a = x;
     ASSERT_NE(a, nullptr);
     a->trigger();
-    EXPECT_EQ(stare(), "Place a background image first (Background > Place image, or drag the "
-                       "picture onto the canvas).");
+    EXPECT_EQ(stare(), "Place a background image first (Background > Place Background Image..., "
+                       "or drag the picture onto the canvas).");
     de_deschis = poza("poze/a.png");
     f->pune_imagine();
     a->trigger();

@@ -5,6 +5,7 @@
 #include "ajutor.h"
 #include "ajutor/logo.h"
 #include "baza/eroare.h"
+#include "calcul/calcul.h"
 #include "comun/eroare_standard.h"
 #include "start/ecran_start.h"
 
@@ -134,6 +135,45 @@ TEST_F(TestPornire, FereastraAsteaptaCeasulApoiArataDesenulSauEcranulDeStart) {
     QTRY_VERIFY(p->aratat);
     EXPECT_FALSE(p->fereastra->start->isVisible());
     EXPECT_EQ(p->fereastra->windowTitle(), "Quilvane - new drawing");
+}
+
+// Read while the splash must show anyway, the drawing of the command line
+// is there when the window shows, and the canvas's first paint has it
+// framed at the shown size, not at the hidden window's.
+TEST_F(TestPornire, DesenulDinLiniaDeComandaSeCitesteCatTimpSeVedeEcranulDePornire) {
+    const QString cale = desen();
+    ceas({10.0, 10.25});
+    auto p = porneste({"quilvane", cale});
+    EXPECT_EQ(p->fereastra->ed->cale, cale);
+    EXPECT_EQ(p->fereastra->ed->doc->forme.size(), 1);
+    EXPECT_FALSE(p->fereastra->isVisible());
+    EXPECT_TRUE(p->ecran->isVisible());
+
+    struct PrimaPictare : QObject {
+        plansa::Plansa* pl = nullptr;
+        std::optional<QRectF> cutie; // the shape on screen at the first paint
+        QSize marime;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (o == pl && e->type() == QEvent::Paint && !cutie) {
+                const calcul::Cutie c = pl->ed->calc->cutii.value("P");
+                cutie = QRectF(pl->la_ecran(c[0], c[3]), pl->la_ecran(c[2], c[1]));
+                marime = pl->size();
+            }
+            return false;
+        }
+    } prima;
+    prima.pl = p->fereastra->plansa;
+    prima.pl->installEventFilter(&prima);
+    QTRY_VERIFY_WITH_TIMEOUT(p->aratat, 5000);
+    QTRY_VERIFY(prima.cutie.has_value());
+    prima.pl->removeEventFilter(&prima);
+    EXPECT_EQ(prima.marime, prima.pl->size());
+    const QRectF pe_plansa(QPointF(0, 0), QSizeF(prima.marime));
+    EXPECT_TRUE(pe_plansa.contains(*prima.cutie)) << prima.cutie->x() << " " << prima.cutie->y();
+    EXPECT_TRUE(prima.cutie->width() > 0.5 * prima.marime.width() ||
+                prima.cutie->height() > 0.5 * prima.marime.height());
+    EXPECT_EQ(p->fereastra->windowTitle(), "Quilvane - usa.quilv");
+    EXPECT_TRUE(critice.empty());
 }
 
 TEST_F(TestPornire, FaraPaginaAsistentuluiServerulLocalNuPorneste) {

@@ -355,7 +355,14 @@ double arie_intrata(const std::vector<Pas>& pasi, double raza, const MultiB& int
     for (const Pas& p : pasi) {
         if (p.m.fel == 'r' || p.m.z >= 0 || p.lungime_xy <= 1e-12) continue;
         LinieB l{pb({p.de_la.x, p.de_la.y})};
-        for (const Punct3D& q : esantioane({p}, 0.5))
+        // Chords within 1e-4 mm of the arc: a flat arc of a large radius
+        // would otherwise be judged by its chord.
+        double pas_grade = 0.5;
+        if (p.m.fel == 'a') {
+            const double R = std::hypot(p.m.x - p.m.cx, p.m.y - p.m.cy);
+            if (R > 1e-4) pas_grade = std::min(pas_grade, 2 * std::acos(1 - 1e-4 / R) * 180 / PI);
+        }
+        for (const Punct3D& q : esantioane({p}, pas_grade))
             l.push_back(pb({q.x, q.y}));
         // Only a move that comes within raza of the forbidden region can enter
         // it: its points 0.25 mm apart are asked first.

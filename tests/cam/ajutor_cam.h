@@ -160,7 +160,7 @@ PiesaCam piesa_cam(const std::vector<std::vector<Punct3>>& inele);
 void verifica_arce(const std::vector<Pas>& pasi);
 
 // The area of `interzis` that the disc of radius raza sweeps along the moves
-// that end below Z 0, by Boost buffers of the moves (arcs flattened at 0.5 degrees).
+// that end below Z 0, by Boost buffers of the moves (arcs flattened within 1e-4 mm).
 double arie_intrata(const std::vector<Pas>& pasi, double raza, const MultiB& interzis);
 
 // The region shrunk by d (Boost buffer).

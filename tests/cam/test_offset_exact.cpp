@@ -228,6 +228,16 @@ TEST(Roteste, Cazuri) {
     EXPECT_NEAR(r->front().b, std::tan(th * 0.75 / 4), 1e-12);
     EXPECT_NEAR(r->back().b, std::tan(th * 0.25 / 4), 1e-12);
     EXPECT_EQ(r->front().p0, r->back().p1);
+    // 0.0005 mm along the arc from its start a split would leave an arc that
+    // a program writes as a circle: it restarts at the start; 0.002 mm is split.
+    for (const auto& [pe_arc, bucati] : {std::pair{0.0005, 2u}, std::pair{0.002, 3u}}) {
+        const double a = PI + pe_arc / 5;
+        const auto x = offset_exact::roteste(*cerc, {5 + 7 * std::cos(a), 7 * std::sin(a)});
+        EXPECT_EQ(x->size(), bucati) << pe_arc;
+        if (bucati == 2u) {
+            EXPECT_EQ(x->front().p0, (Punct2{0, 0}));
+        }
+    }
     EXPECT_FALSE(refuz([] { offset_exact::roteste({}, {0, 0}); }).isEmpty());
 }
 
@@ -464,6 +474,57 @@ TEST(InelExact, PatratulScrisDeMana) {
     ASSERT_EQ(in->size(), 4u);
     for (const Seg& x : *in)
         EXPECT_NEAR(x.L, 8, 1e-12);
+}
+
+// A rebuilt chain is held against the ring it stands for: the square's
+// outward offset with one fault at a time.
+TEST(InelExact, LantulTinutLangaInel) {
+    const Primitive p(*trasee::segmente({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, true));
+    trasee::Inel inel = patrat_afara();
+    const auto bun = offset_exact::inel_exact(inel, p, 1);
+    ASSERT_TRUE(bun);
+    inel.pop_back();
+    const std::vector<Seg>& b = *bun;
+    auto mutat = [&](double dx) {
+        std::vector<Seg> r;
+        for (const Seg& s : b)
+            r.emplace_back(Punct2{s.p0.x + dx, s.p0.y}, Punct2{s.p1.x + dx, s.p1.y}, s.b);
+        return r;
+    };
+    std::vector<Seg> invers;
+    for (auto it = b.rbegin(); it != b.rend(); ++it)
+        invers.push_back(it->invers());
+    // The first corner's quarter the long way round: a three-quarter turn.
+    std::vector<Seg> lung = b;
+    lung[0] = Seg(b[0].p0, b[0].p1, std::tan((PI / 2 - 2 * PI) / 4));
+    // The corner split 0.0005 mm from its start, as an arc and as a line.
+    const double t = 0.0005 / b[0].L;
+    std::vector<Seg> scurt{b[0].bucata(0, t), b[0].bucata(t, 1)};
+    scurt.insert(scurt.end(), b.begin() + 1, b.end());
+    std::vector<Seg> linie_scurta = scurt;
+    linie_scurta[0] = Seg(scurt[0].p0, scurt[0].p1);
+    std::vector<Seg> zero = b;
+    zero.insert(zero.begin() + 1, Seg(b[0].p1, b[0].p1));
+    struct Caz {
+        const char* nume;
+        std::vector<Seg> lant;
+        bool bun;
+    };
+    for (const Caz& c : std::vector<Caz>{{"as rebuilt", b, true},
+                                         {"moved 0.04", mutat(0.04), true},
+                                         {"moved 0.06", mutat(0.06), false},
+                                         {"the other way round", invers, false},
+                                         {"an arc the long way", lung, false},
+                                         {"an arc 0.0005 long", scurt, false},
+                                         {"a line 0.0005 long", linie_scurta, true},
+                                         {"a piece of no length", zero, false},
+                                         {"nothing", {}, false}})
+        EXPECT_EQ(offset_exact::_potrivit(c.lant, inel), c.bun) << c.nume;
+    // Beyond 1e9 mm the grid's cell numbers would not fit: refused.
+    trasee::Inel departe = inel;
+    for (Punct2& q : departe)
+        q.x += 1e10;
+    EXPECT_FALSE(offset_exact::_potrivit(mutat(1e10), departe));
 }
 
 TEST(InelExact, OCheieSingura) {

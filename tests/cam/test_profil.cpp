@@ -11,6 +11,7 @@
 #include <random>
 
 using namespace cam_test;
+using trasee::Inel;
 using trasee::Poz;
 using trasee::Seg;
 using trasee::Traseu;
@@ -208,6 +209,68 @@ TEST(ProfilTraseu, RegiuniAleatoare) {
             invariante_profil(p, exterior, true, 0.2, 15, false);
             invariante_profil(p, exterior, true, 0, 0, true);
         }
+    }
+}
+
+// A 23-vertex star of random radii (found by a seeded search): its outline
+// turns by a tenth of a degree at (36.62, -1.207), and the rounding arc there
+// came back the long way round, cutting 1.5 mm² out of the part.
+TEST(ProfilTraseu, StelaCuRotunjireAbiaVizibila) {
+    const Parte p = parte({{{36.620115518815595, -1.2073973293265403, 0},
+                            {27.634576571306667, 8.8124793145849107, 0},
+                            {34.701954148963928, 22.987042197539619, 0},
+                            {14.20766751202644, 14.173470110228514, 0},
+                            {22.300626197637886, 43.584824310041022, 0},
+                            {5.47462589388756, 23.169641326593243, 0},
+                            {-3.2912014725307923, 35.196881653614497, 0},
+                            {-8.0374913600144779, 21.034375981318622, 0},
+                            {-24.715730492500604, 32.062001875305079, 0},
+                            {-19.09792288822052, 16.849266902040057, 0},
+                            {-32.133558843045705, 14.495798148214623, 0},
+                            {-28.89343806598659, 3.2940704517838255, 0},
+                            {-42.740985591184504, -4.1422393283975039, 0},
+                            {-28.810819073890947, -13.52208160542636, 0},
+                            {-31.98525772359271, -28.628590689512567, 0},
+                            {-17.72216677450545, -23.515694192492532, 0},
+                            {-17.037876281289641, -40.902700479226624, 0},
+                            {-2.3776729013909943, -30.598515873591506, 0},
+                            {8.7492672587136067, -40.073778653777318, 0},
+                            {16.886062016516838, -28.703953187667622, 0},
+                            {28.277425047313137, -30.793653912130715, 0},
+                            {17.254084629106057, -11.54485769138936, 0},
+                            {47.759930097916715, -13.669100579883237, 0}}});
+    for (bool climb : {true, false}) {
+        SCOPED_TRACE(climb);
+        Traseu t(10);
+        trasee::profil(t, p.arie, 0.5, "exterior", {-3}, 0, 100, 500, climb, std::nullopt, 0,
+                       p.prim.get());
+        const auto pasi = reia(t.m, {0, 0, 10});
+        verifica_arce(pasi);
+        EXPECT_LE(arie_intrata(pasi, 0.5, erodat(multi_b(p.arie), offset_exact::TOL_BUCATA)), 1e-4);
+    }
+}
+
+// A hole a little narrower than the tool: the library's outward buffer keeps
+// the hole's offset turned inside out, a 0.03 mm square whose loop would cut
+// 17 mm² from the hole's walls. Only loops at the tool's distance are cut.
+TEST(ProfilTraseu, GauraMaiIngustaDecatScula) {
+    const Inel placa = {{-46.309785, -15.906493},
+                        {-20.940908, -66.812922},
+                        {24.044198, -42.873233},
+                        {-1.324679, 8.033196},
+                        {-46.309785, -15.906493}};
+    const Inel gaura = {{-13.264127, -22.537128},
+                        {-5.077203, -20.561108},
+                        {-3.101184, -28.748032},
+                        {-11.288107, -30.724051},
+                        {-13.264127, -22.537128}};
+    const trasee::Arie a = regiune(placa, {gaura});
+    for (double raza : {4.228, 4.3}) {
+        SCOPED_TRACE(raza);
+        Traseu t(5);
+        EXPECT_TRUE(trasee::profil(t, a, raza, "exterior", {-3}, 13, 300, 1000).isEmpty());
+        ASSERT_EQ(t.repere.size(), 1u);
+        disc_in_arie(reia(t.m, {0, 0, 5}), multi_b(a), raza, false);
     }
 }
 

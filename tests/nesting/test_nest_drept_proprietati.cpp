@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 using namespace nest_drept;
 
 namespace {
@@ -71,5 +74,33 @@ TEST(CautaProprietati, SameSeedSameWalkAndTheBestNeverRises) {
         const auto [b, p] = cauta(
             pb, 1.0, 5, [] { return true; }, ceas_fals(1e-3));
         EXPECT_EQ(b, p);
+    }
+}
+
+// Once every piece fits, time left goes into a shorter strip: forty random
+// boxes in a 1220 mm strip end well below the best of the classic orders and
+// close to what their area needs, every layout judged from outside.
+TEST(CautaProprietati, AStripGetsShorterWithTime) {
+    for (uint64_t seed : {1u, 2u, 3u}) {
+        std::mt19937_64 g(seed);
+        std::uniform_real_distribution<double> m(30.0, 400.0);
+        probleme_drept::Date d;
+        d.bin = {0, 0, 1220, 1e6};
+        double arie = 0;
+        for (int i = 0; i < 40; ++i) {
+            const double w = std::round(m(g)), h = std::round(m(g));
+            d.piese.push_back({w * h, {{w, h, 0, false}, {h, w, 90, false}}});
+            arie += w * h;
+        }
+        const Problema pb = d.problema();
+        Cheie clasic{1e300};
+        for (const auto& o : ordini_clasice(pb))
+            for (Euristica e : EURISTICI)
+                clasic = std::min(clasic, aseaza(pb, o, e)->cost);
+        const auto best = cauta(pb, 1.0, 0, {}, ceas_fals(1e-4)).first;
+        EXPECT_EQ(judecator_drept::judeca(d, pb, *best), "") << seed;
+        ASSERT_TRUE(best->rest.empty()) << seed;
+        EXPECT_LT(folosit(best->cost), 0.985 * folosit(clasic)) << seed;
+        EXPECT_LT(folosit(best->cost), 1.055 * arie / 1220) << seed;
     }
 }

@@ -27,7 +27,12 @@ TEST_F(Pagina, DisplayBoxesComeFromTheSettingsAndNothingIsWrittenBack) {
             s.setValue(QString::fromLatin1(k), false);
     }
     const QStringList chei = setari_program().allKeys();
-    auto& pg = pagina();
+    // Shown, and looked at before any event runs: the first results, which
+    // the show starts on a thread, cannot have come in yet.
+    p = std::make_unique<panou_cam::DocherCAM>(*ed, *pl);
+    p->resize(420, 1000);
+    p->show();
+    auto& pg = *p;
     EXPECT_FALSE(pg.arata->isChecked());
     EXPECT_FALSE(pg.latime->isChecked());
     EXPECT_FALSE(pg.numere->isChecked());
@@ -35,6 +40,11 @@ TEST_F(Pagina, DisplayBoxesComeFromTheSettingsAndNothingIsWrittenBack) {
     EXPECT_TRUE(pg.legenda->isVisible());
     EXPECT_TRUE(pg.latime->isEnabled());
     EXPECT_TRUE(pg.numere->isEnabled());
+    // With them, the unticked display hides the legend and greys the boxes.
+    pg.asteapta();
+    EXPECT_FALSE(pg.legenda->isVisible());
+    EXPECT_FALSE(pg.latime->isEnabled());
+    EXPECT_FALSE(pg.numere->isEnabled());
     QSettings s = setari_program();
     EXPECT_EQ(s.allKeys(), chei);
     EXPECT_FALSE(s.value(QStringLiteral("cam/arata")).toBool());

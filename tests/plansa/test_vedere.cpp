@@ -211,3 +211,34 @@ TEST_F(Vedere, ArataDoarCandIese) {
     q._incadreaza({{1070.5, 0, 1080.5, 10}});
     verifica_vederea(*p, q.z, q.tx, q.ty);
 }
+
+TEST_F(Vedere, TotRevineDinOriceCutie) {
+    // Parts far too big for any view, up to the edge of what a number holds,
+    // then gone again: Zoom All gives a view that maps every point, and
+    // frames what is left; on an empty drawing the default sheet.
+    pune({dreptunghi("A", 0, 0, 100, 50)});
+    Plansa q(ed);
+    q.resize(1080, 780);
+    q._incadreaza({{0, 0, 100, 50}});
+    const struct {
+        double x, w, h;
+    } mari[] = {
+        {0, 1e300, 1e20}, {-1e300, 1e300, 1e300}, {1e308, 7e307, 1}, {-1.7e308, 7e307, 1e308}};
+    for (const auto& m : mari) {
+        SCOPED_TRACE(m.x);
+        ed.sterge({"A"});
+        ed.adauga_forma(dreptunghi("M", m.x, 0, m.w, m.h), false);
+        p->tot();
+        EXPECT_TRUE(std::isfinite(p->z) && std::isfinite(p->tx) && std::isfinite(p->ty))
+            << p->z << " " << p->tx << " " << p->ty;
+        p->grab();
+        ed.anuleaza();
+        ed.anuleaza();
+        ASSERT_EQ(ed.doc->forme.size(), 1);
+        p->tot();
+        verifica_vederea(*p, q.z, q.tx, q.ty);
+    }
+    ed.sterge({"A"});
+    p->tot();
+    verifica_vederea(*p, 1, 40, 740);
+}

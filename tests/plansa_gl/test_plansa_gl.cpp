@@ -272,3 +272,31 @@ TEST_F(PlansaGL, ADenseCurveGoesUpThinnedToTheZoom) {
     vezi(100);
     EXPECT_GE(randuri(), 2 * 2000) << "every point";
 }
+
+TEST_F(PlansaGL, TotRevineDupaOCutieAbsurda) {
+    // Parts too big for any view, painted, then undone: Zoom All shows what
+    // is left, through the renderer as through the painter.
+    auto a = dreptunghi("A", 0, 0, 120, 80);
+    a->umplere = "#3080c0";
+    pune({a});
+    p->tot();
+    const QPoint mijloc = px(60, 40);
+    ASSERT_EQ(poza().pixelColor(mijloc), QColor("#3080c0"));
+    for (const double mare : {1e20, 1e300, 1e308}) {
+        SCOPED_TRACE(mare);
+        {
+            auto pas = ed.un_pas();
+            for (int i = 0; i < 10; ++i) {
+                auto h = dreptunghi(QString("H%1").arg(i), i * mare, 0, mare, mare / 1e10);
+                h->umplere = "#20a040";
+                ed.adauga_forma(h, false);
+            }
+        }
+        p->tot();
+        poza();
+        ed.anuleaza();
+        ASSERT_EQ(ed.doc->forme.size(), 1);
+        p->tot();
+        EXPECT_EQ(poza().pixelColor(mijloc), QColor("#3080c0"));
+    }
+}
