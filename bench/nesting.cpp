@@ -1,12 +1,16 @@
 // The free-form nesting: the standard strip-packing instances against their
 // best published strip lengths, two synthetic sheets (parts with holes, and
-// rectangles), and the speed of its no-fit polygons, caches and location
-// search. Quality runs use the real clock; they take about 25 minutes.
+// rectangles), sheets of real outlines of 100 to 280 vertices, and the speed
+// of its no-fit polygons, caches and location search. Quality runs use the
+// real clock; they take about 25 minutes. Every layout is judged from
+// outside by Boost.Geometry.
 
 #include "nesting/nesting.h"
 #include "comun/esicup.h"
+#include "nesting/judecator_forme.h"
 #include "nesting/nesting_paralel.h"
 #include "nesting_engine/nfp.h"
+#include "text_curbe/text_curbe.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,6 +51,17 @@ double folosit(const Rezultat& r) {
     return std::get<double>(*r.info.gaseste(QStringLiteral("folosit")));
 }
 
+// The outside judge; a layout it finds wrong fails the benchmark.
+// Its time is not the nesting's.
+bool judecat(benchmark::State& st, const std::vector<const GEOSGeometry*>& piese,
+             const GEOSGeometry* zona, const Rezultat& r) {
+    st.PauseTiming();
+    const std::string gresit = judecator_forme::judeca(piese, zona, {}, r);
+    st.ResumeTiming();
+    if (!gresit.empty()) st.SkipWithError(("the judge: " + gresit).c_str());
+    return gresit.empty();
+}
+
 // One instance in a strip of its height, three times its record long, filled
 // by columns from the left so that the used length runs along the strip.
 // Small instances are scaled to about 1000 mm of height first: the
@@ -70,6 +85,7 @@ void BM_esicup(benchmark::State& st) {
     for (auto _ : st) {
         const Rezultat r = aseaza(brute(piese), zona.get(), {}, 0, in.articole.front().orientari,
                                   "vertical", {}, timp);
+        if (!judecat(st, brute(piese), zona.get(), r)) return;
         st.counters["lung_pe_record"] = folosit(r) / scara / rec.lungime;
         st.counters["ramase"] = static_cast<double>(r.afara.size());
         if (const auto* o = r.info.gaseste(QStringLiteral("ordini")))
@@ -101,6 +117,7 @@ void BM_foaie(benchmark::State& st) {
     for (auto _ : st) {
         const Rezultat r = aseaza(brute(piese), zona.get(), {}, in.distanta,
                                   in.articole.front().orientari, "orizontal", {}, timp);
+        if (!judecat(st, brute(piese), zona.get(), r)) return;
         st.counters["acoperire"] = std::get<double>(*r.info.gaseste(QStringLiteral("umplere")));
         st.counters["folosit"] = folosit(r);
         st.counters["ramase"] = static_cast<double>(r.afara.size());
@@ -124,6 +141,158 @@ geos::Geometrie floare(double faza) {
     }
     return geos::poligon(p);
 }
+
+// --- real outlines ---
+
+// An edge turned into an arc of `n` chords whose middle stands `sageata` x
+// its length off the chord (positive to the right of a -> b).
+void arc(std::vector<Punct2>& out, Punct2 a, Punct2 b, double sageata, int n) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    for (int k = 0; k < n; ++k) {
+        const double t = static_cast<double>(k) / n;
+        const double h = 4 * sageata * t * (1 - t);
+        out.push_back({a.x + dx * t + dy * h, a.y + dy * t - dx * h});
+    }
+}
+
+// A shared instance's outline with its long edges bent into shallow arcs,
+// outwards and inwards in turn, until it has about `varfuri` vertices.
+geos::Geometrie cu_arce(const std::vector<Punct2>& inel, int varfuri) {
+    double perimetru = 0;
+    for (size_t k = 0; k < inel.size(); ++k) {
+        const Punct2 a = inel[k], b = inel[(k + 1) % inel.size()];
+        perimetru += std::hypot(b.x - a.x, b.y - a.y);
+    }
+    for (double s = 0.08; s > 0.005; s /= 2) {
+        std::vector<Punct2> p;
+        for (size_t k = 0; k < inel.size(); ++k) {
+            const Punct2 a = inel[k], b = inel[(k + 1) % inel.size()];
+            const int n = std::max(1, static_cast<int>(std::lround(
+                                          varfuri * std::hypot(b.x - a.x, b.y - a.y) / perimetru)));
+            arc(p, a, b, n > 2 ? (k % 2 ? s : -s) : 0.0, n);
+        }
+        geos::Geometrie g = geos::poligon(p);
+        if (geos::e_valid(g.get())) return g;
+    }
+    return geos::poligon(inel);
+}
+
+geos::Geometrie cerc(double r) {
+    std::vector<Punct2> p;
+    for (int k = 0; k < 256; ++k) {
+        const double a = 2 * std::numbers::pi * k / 256;
+        p.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    return geos::poligon(p);
+}
+
+// The largest polygon of a glyph's filled area.
+geos::Geometrie litera(const QString& c, double h) {
+    const geos::Geometrie a = text_curbe::arie_text(c, {}, h, 0, 0, 0);
+    if (!a) return nullptr;
+    if (geos::tip(a.get()) == GEOS_POLYGON) return geos::clona(a.get());
+    const GEOSGeometry* mare = nullptr;
+    for (int i = 0, n = geos::numar_membri(a.get()); i < n; ++i) {
+        const GEOSGeometry* m = geos::membru(a.get(), i);
+        if (!mare || geos::arie(m) > geos::arie(mare)) mare = m;
+    }
+    return mare ? geos::clona(mare) : nullptr;
+}
+
+size_t varfuri(const GEOSGeometry* g) {
+    return geos::puncte(geos::exterior(g)).size() - 1;
+}
+
+// `n` pieces of 100 to 280 vertices, four kinds in turn: pieces of the
+// shared instances with arcs on their edges (scaled to about 150 mm),
+// glyphs, the flower and 256-gon circles; and a sheet 1220 mm high that
+// they fill to about a third: room for their boxes too.
+struct Reale {
+    std::vector<geos::Geometrie> piese;
+    geos::Geometrie zona;
+    Reale(int n) {
+        std::vector<geos::Geometrie> arce;
+        for (const char* nume : {"swim", "trousers", "shapes0", "marques", "jakobs1"}) {
+            const QString cale = QDir(dosar_esicup()).filePath(QString::fromLatin1(nume) + ".json");
+            if (!QFile::exists(cale)) continue;
+            const esicup::Instanta in = esicup::citeste(cale);
+            for (const esicup::Articol& a : in.articole) {
+                geos::Geometrie g = geos::poligon(a.exterior);
+                const geos::Anvelopa b = geos::anvelopa(g.get());
+                const double k = 150.0 / std::max(b.xmax - b.xmin, b.ymax - b.ymin);
+                std::vector<Punct2> p;
+                for (const Punct2& q : a.exterior)
+                    p.push_back({q.x * k, q.y * k});
+                arce.push_back(cu_arce(p, 160 + 20 * static_cast<int>(arce.size() % 6)));
+            }
+        }
+        std::vector<geos::Geometrie> litere;
+        for (const char* c : {"G", "S", "&", "Q", "@", "R", "B", "8", "%", "g"}) {
+            geos::Geometrie g = litera(QString::fromLatin1(c), 180);
+            if (g && varfuri(g.get()) >= 100) litere.push_back(std::move(g));
+        }
+        for (int k = 0; k < n; ++k) {
+            switch (k % 4) {
+            case 0:
+                if (!arce.empty()) {
+                    piese.push_back(geos::clona(arce[(k / 4) % arce.size()].get()));
+                    break;
+                }
+                [[fallthrough]];
+            case 1:
+                if (!litere.empty()) {
+                    piese.push_back(geos::clona(litere[(k / 4) % litere.size()].get()));
+                    break;
+                }
+                [[fallthrough]];
+            case 2: {
+                // The flower at four sizes.
+                const double s = 0.5 + 0.15 * ((k / 4) % 4);
+                const auto f = floare(k);
+                std::vector<Punct2> p;
+                for (const Punct2& q : geos::puncte(geos::exterior(f.get())))
+                    p.push_back({q.x * s, q.y * s});
+                p.pop_back();
+                piese.push_back(geos::poligon(p));
+                break;
+            }
+            default:
+                piese.push_back(cerc(40 + 10 * ((k / 4) % 5)));
+            }
+        }
+        double arie = 0;
+        for (const auto& g : piese)
+            arie += geos::arie(g.get());
+        const double L = 3 * arie / 1220;
+        zona = geos::poligon(std::vector<Punct2>{{0, 0}, {L, 0}, {L, 1220}, {0, 1220}});
+    }
+};
+
+// Real outlines, 4 angles, 3 mm apart: the time to the first complete
+// layout (no compaction) or the wall time of a run asked for 5 s.
+void BM_reale(benchmark::State& st) {
+    const Reale f(static_cast<int>(st.range(0)));
+    const double timp = static_cast<double>(st.range(1));
+    size_t vmin = 1000, vmax = 0;
+    for (const auto& g : f.piese) {
+        vmin = std::min(vmin, varfuri(g.get()));
+        vmax = std::max(vmax, varfuri(g.get()));
+    }
+    for (auto _ : st) {
+        const Rezultat r =
+            aseaza(brute(f.piese), f.zona.get(), {}, 3, {0, 90, 180, 270}, "orizontal", {}, timp);
+        if (!judecat(st, brute(f.piese), f.zona.get(), r)) return;
+        st.counters["ramase"] = static_cast<double>(r.afara.size());
+        st.counters["acoperire"] = std::get<double>(*r.info.gaseste(QStringLiteral("umplere")));
+    }
+    st.SetLabel(std::to_string(f.piese.size()) + " pieces of " + std::to_string(vmin) + "-" +
+                std::to_string(vmax) + " vertices");
+}
+BENCHMARK(BM_reale)
+    ->ArgsProduct({{50, 200}, {0, 5}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 struct PerechiNfp {
     std::vector<nfp::Triunghi> a, b;

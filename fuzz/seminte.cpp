@@ -37,6 +37,8 @@ using namespace model;
 
 // seminte_export.cpp
 void seminte_desen_ascuns(const QString& dosar, const Document& desen, const Document& gol);
+// seminte_valori.cpp
+void seminte_export_desen(const QString& dosar, const Document& desen_obisnuit);
 
 namespace {
 
@@ -527,6 +529,8 @@ int main(int argc, char** argv) {
 
     // Exported files that carry a drawing.
     seminte_desen_ascuns(dir.filePath(QStringLiteral("desen_ascuns")), m, gol);
+    // Drawings of extreme values for everything that paints or writes one.
+    seminte_export_desen(dir.filePath(QStringLiteral("export_desen")), mare);
 
     // The rectangle jobs of the property run, in the harness's byte form.
     for (uint64_t s = 0; s < 200; ++s)

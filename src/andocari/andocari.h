@@ -380,7 +380,8 @@ protected:
 private:
     // The worker's search for one sheet, waited for in a local event loop.
     nesting::Rezultat _cauta_pe_fir(Cerere c, const std::shared_ptr<std::atomic<bool>>& oprit);
-    QString _raport(int asezate, size_t total, size_t placi, size_t ramase,
+    // `forme`: the shapes / groups the `total` pieces were made of.
+    QString _raport(int asezate, size_t total, size_t forme, size_t placi, size_t ramase,
                     const nesting::Info& info, const QStringList& blocate) const;
     bool ruleaza_ = false;
 };

@@ -224,12 +224,37 @@ void DocherNesting::_din_selectie() {
     } else {
         const QString tinta = a.tinta->back();
         const auto c = ed->calc->cutii.value(tinta);
-        stare->setText(limbi::tr("<b>{n} shapes / groups</b> to place in <b>{tinta}</b> ({w:g} x "
-                                 "{h:g} mm).",
-                                 {{"n", static_cast<long long>(a.piese.size())},
-                                  {"tinta", tinta},
-                                  {"w", c[2] - c[0]},
-                                  {"h", c[3] - c[1]}}));
+        // Overlapping shapes are placed as one rigid piece: the count says so
+        // before the run rather than after it.
+        const size_t n = a.piese.size();
+        size_t k = n;
+        try {
+            k = nesting::alegere(*ed).piese.size();
+        } catch (const Eroare&) {
+            // An outline GEOS refuses is told by the run itself.
+        }
+        const limbi::Valori v = {{"n", static_cast<long long>(n)},
+                                 {"k", static_cast<long long>(k)},
+                                 {"tinta", tinta},
+                                 {"w", c[2] - c[0]},
+                                 {"h", c[3] - c[1]}};
+        if (k < n)
+            stare->setText(
+                k == 1 ? limbi::tr("<b>{n} shapes / groups in 1 piece</b> to place in "
+                                   "<b>{tinta}</b> ({w:g} x {h:g} mm): shapes that overlap are "
+                                   "nested together.",
+                                   v)
+                       : limbi::tr("<b>{n} shapes / groups in {k} pieces</b> to place in "
+                                   "<b>{tinta}</b> ({w:g} x {h:g} mm): shapes that overlap are "
+                                   "nested together.",
+                                   v));
+        else
+            stare->setText(n == 1 ? limbi::tr("<b>1 shape / group</b> to place in <b>{tinta}</b> "
+                                              "({w:g} x {h:g} mm).",
+                                              v)
+                                  : limbi::tr("<b>{n} shapes / groups</b> to place in "
+                                              "<b>{tinta}</b> ({w:g} x {h:g} mm).",
+                                              v));
     }
     buton->setEnabled(!a.eroare);
 }
@@ -314,7 +339,7 @@ nesting::Rezultat DocherNesting::_cauta_pe_fir(Cerere c,
     return r;
 }
 
-QString DocherNesting::_raport(int asezate, size_t total, size_t placi, size_t ramase,
+QString DocherNesting::_raport(int asezate, size_t total, size_t forme, size_t placi, size_t ramase,
                                const nesting::Info& info, const QStringList& blocate) const {
     using nest_drept::Cheie;
     const auto numar_info = [&info](const char* k) {
@@ -324,13 +349,28 @@ QString DocherNesting::_raport(int asezate, size_t total, size_t placi, size_t r
     const auto cheie = [&info](const char* k) {
         return std::get<Cheie>(*info.gaseste(QString::fromLatin1(k)));
     };
-    QString t = limbi::tr("Placed {n} of {total} pieces.",
-                          {{"n", asezate}, {"total", static_cast<long long>(total)}});
-    if (placi > 1)
+    const limbi::Valori v = {{"n", asezate}, {"total", static_cast<long long>(total)}};
+    QString t = total == 1 ? limbi::tr("Placed {n} of 1 piece.", v)
+                           : limbi::tr("Placed {n} of {total} pieces.", v);
+    if (forme > total) {
+        const limbi::Valori u = {{"n", static_cast<long long>(forme)},
+                                 {"k", static_cast<long long>(total)}};
+        t += u' ' + (total == 1 ? limbi::tr("{n} shapes / groups in 1 piece: shapes that overlap "
+                                            "are nested together.",
+                                            u)
+                                : limbi::tr("{n} shapes / groups in {k} pieces: shapes that "
+                                            "overlap are nested together.",
+                                            u));
+    }
+    if (placi == 2)
+        t += u' ' + limbi::tr("Sheets used: 2 (the original and 1 copy to the right).");
+    else if (placi > 2)
         t += u' ' + limbi::tr("Sheets used: {k} (the original and {c} copies to the right).",
                               {{"k", static_cast<long long>(placi)},
                                {"c", static_cast<long long>(placi - 1)}});
-    if (ramase > 0)
+    if (ramase == 1)
+        t += u' ' + limbi::tr("1 does not fit (it stays where it was, selected).");
+    else if (ramase > 1)
         t += u' ' + limbi::tr("{n} do not fit (they stay where they were, selected).",
                               {{"n", static_cast<long long>(ramase)}});
     const bool cu_ordini = info.contine(QStringLiteral("ordini"));
@@ -389,6 +429,8 @@ void DocherNesting::aseaza() {
     }
     const std::vector<QStringList>& piese = a.piese;
     const QStringList tinta = *a.tinta;
+    // What the pieces were made of, for the report: the run changes the selection.
+    const size_t forme = nesting::alegere(*ed, false).piese.size();
     double dist = 0, marg = 0, dist_pl = 0, compactare = 0;
     nesting::PragRotire prag;
     try {
@@ -498,9 +540,11 @@ void DocherNesting::aseaza() {
                 break;
             const int k = static_cast<int>(placi.size());
             placi.push_back(nesting::copie_tinta(*ed, tinta, k, dist_pl));
-            d->setLabelText(limbi::tr("Sheet {k}: placing the {n} pieces left over...",
-                                      {{"k", static_cast<long long>(placi.size())},
-                                       {"n", static_cast<long long>(ramase.size())}}));
+            const limbi::Valori v = {{"k", static_cast<long long>(placi.size())},
+                                     {"n", static_cast<long long>(ramase.size())}};
+            d->setLabelText(ramase.size() == 1
+                                ? limbi::tr("Sheet {k}: placing the piece left over...", v)
+                                : limbi::tr("Sheet {k}: placing the {n} pieces left over...", v));
         }
     } catch (...) {
         eroare = std::current_exception();
@@ -532,7 +576,8 @@ void DocherNesting::aseaza() {
             alese.append(u);
     }
     ed->selecteaza(alese);
-    const QString t = _raport(asezate, piese.size(), placi.size(), ramase.size(), info, blocate);
+    const QString t =
+        _raport(asezate, piese.size(), forme, placi.size(), ramase.size(), info, blocate);
     rezultat->setText(t);
     Q_EMIT ed->mesaj(t);
     pl->update();

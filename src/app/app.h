@@ -335,6 +335,8 @@ public:
 
     // ---- drawing files (fereastra_fisiere.cpp) ----
     void _titlu();
+    // Names the reading had to change, told once the drawing shows.
+    void _spune_redenumite(const QString& fisier);
     // The PDF, SVG or EPS file the drawing without a path was opened from.
     std::optional<QString> _deschis_din;
     // The folder the file dialogs open in, and remembering it.

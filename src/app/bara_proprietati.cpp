@@ -201,25 +201,24 @@ std::optional<double> Fereastra::_valoare_scrisa(const QString& c, const QString
     }
     // Commas are decimal points unless they may separate a call's arguments.
     if (!QString(t).remove(u'(' + aratat + u')').contains(u'(')) t.replace(u',', u'.');
+    // A refused value is told where it was typed, as Properties tells it,
+    // and the field shows the value again.
+    const auto refuza = [&](const QString& motiv, const QString& unde) {
+        const QString m = c + QStringLiteral(": ") + motiv;
+        Q_EMIT ed->mesaj(m);
+        dialoguri.avertisment(this, limbi::tr("Formula"), unde.isEmpty() ? m : m + u'\n' + unde);
+        _dupa_schimbare();
+        return std::nullopt;
+    };
     double v = 0;
     try {
         v = ed->calc->evalueaza(t);
     } catch (const Eroare& e) {
-        Q_EMIT ed->mesaj(c + QStringLiteral(": ") + e.mesaj());
-        _dupa_schimbare();
-        return std::nullopt;
+        return refuza(e.mesaj(), formule::unde_nu_intelege(t));
     }
-    if (!std::isfinite(v)) {
-        // It would be written as 0 into the fields it reached.
-        Q_EMIT ed->mesaj(c + QStringLiteral(": ") + limbi::tr("the value is not a finite number."));
-        _dupa_schimbare();
-        return std::nullopt;
-    }
-    if (std::abs(v) > editor::LIMITA_MM) {
-        Q_EMIT ed->mesaj(c + QStringLiteral(": ") + editor::prea_mare());
-        _dupa_schimbare();
-        return std::nullopt;
-    }
+    // A non-finite value would be written as 0 into the fields it reached.
+    if (!std::isfinite(v)) return refuza(limbi::tr("the value is not a finite number."), {});
+    if (std::abs(v) > editor::LIMITA_MM) return refuza(editor::prea_mare(), {});
     return v;
 }
 

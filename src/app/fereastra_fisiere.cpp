@@ -120,8 +120,9 @@ void Fereastra::deschide(const std::optional<QString>& cale_data) {
         if (cale.isEmpty()) return;
     }
     start->hide();
-    statusBar()->showMessage(
-        limbi::tr("Opening {f}...", {{QStringLiteral("f"), QFileInfo(cale).fileName()}}));
+    const QString deschid =
+        limbi::tr("Opening {f}...", {{QStringLiteral("f"), QFileInfo(cale).fileName()}});
+    statusBar()->showMessage(deschid);
     try {
         const CursorAsteptare cursor;
         // Message and cursor show before the read blocks the window.
@@ -135,6 +136,8 @@ void Fereastra::deschide(const std::optional<QString>& cale_data) {
                       {{QStringLiteral("cale"), cale}, {QStringLiteral("e"), text_eroare(e)}}));
         return;
     }
+    // What the reading itself told (an import's count) stays.
+    if (statusBar()->currentMessage() == deschid) statusBar()->clearMessage();
     _dupa_deschidere(cale);
 }
 
@@ -160,6 +163,31 @@ void Fereastra::_dupa_deschidere(const QString& cale) {
     _titlu();
     plansa->tot();
     _miniatura_dupa_pictare(cale);
+    _spune_redenumite(QFileInfo(cale).fileName());
+}
+
+void Fereastra::_spune_redenumite(const QString& fisier) {
+    const auto& r = ed->doc->redenumite;
+    if (r.isEmpty()) return;
+    QString text;
+    if (r.size() == 1) {
+        text = limbi::tr("{f}: two shapes were named {vechi}; the later one is now {nou}. "
+                         "Formulas naming {vechi} still mean the first.",
+                         {{QStringLiteral("f"), fisier},
+                          {QStringLiteral("vechi"), r.first().first},
+                          {QStringLiteral("nou"), r.first().second}});
+    } else {
+        QStringList perechi;
+        for (qsizetype i = 0; i < std::min<qsizetype>(r.size(), 10); ++i)
+            perechi.append(r[i].first + QStringLiteral(" \u2192 ") + r[i].second);
+        if (r.size() > 10) perechi.append(QStringLiteral("\u2026"));
+        text = limbi::tr("{f}: {n} shapes had the name of an earlier shape and were renamed: "
+                         "{lista}. Formulas naming those names still mean the first shapes.",
+                         {{QStringLiteral("f"), fisier},
+                          {QStringLiteral("n"), static_cast<long long>(r.size())},
+                          {QStringLiteral("lista"), perechi.join(QStringLiteral(", "))}});
+    }
+    dialoguri.avertisment(this, limbi::tr("Open"), text);
 }
 
 void Fereastra::_miniatura_dupa_pictare(const QString& cale) {

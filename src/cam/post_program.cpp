@@ -348,6 +348,10 @@ QString Program::text() const {
                            {{"f", sablon}}));
                 o += u8(*t);
             }
+            // The separator between words also stands after the line number:
+            // "N10 G90" when words are spaced, "N10G90" when they are not. A
+            // number format or a line that brings its own blank keeps just that one.
+            if (!l.text.empty() && !o.ends_with(_sp) && !l.text.starts_with(_sp)) o += _sp;
         }
         o += l.text;
         o += nl;

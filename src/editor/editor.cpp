@@ -147,6 +147,8 @@ void Editor::memoreaza() {
 }
 
 void Editor::memoreaza(Stare s) {
+    if (_salvat_de_luat && !modificat) _salvat = s;
+    _salvat_de_luat = false;
     _undo.append(std::move(s));
     if (_undo.size() > MAX_UNDO) _undo.remove(0, _undo.size() - MAX_UNDO);
     _redo.clear();
@@ -205,7 +207,7 @@ void Editor::_restaureaza(const Stare& d, bool improspateaza) {
 
     auto nou = std::make_shared<model::Document>(model::Document::from_dict(d, candidati, true));
     doc = std::move(nou);
-    modificat = true;
+    modificat = !_salvat || !acelasi_desen(d, *_salvat);
 
     QStringList sel;
     if (auto it = d.obiect.find("_sel"); it != d.obiect.end() && it->is_array()) {

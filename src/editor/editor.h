@@ -167,6 +167,11 @@ public:
     QString layer_curent = QStringLiteral("CONTUR");
     std::optional<QString> cale;
     bool modificat = false;
+    // The drawing as its file holds it, so that Undo back to it leaves
+    // nothing to save; after opening, the first step's snapshot while
+    // nothing was changed yet.
+    std::optional<Stare> _salvat;
+    bool _salvat_de_luat = false;
     QList<Stare> _undo;
     QList<Stare> _redo;
     QList<model::Json> _clipboard;

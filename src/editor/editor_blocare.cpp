@@ -465,7 +465,9 @@ QString Editor::seteaza_mod_parametric(const QStringList& nume, const std::optio
     memoreaza();
     const QStringList sarite = _seteaza_mod(pastrate, mod_x, mod_y);
     recalculeaza();
-    QString t = limbi::tr("{n} shapes changed.", {{"n", pastrate.size() - sarite.size()}});
+    const qsizetype schimbate = pastrate.size() - sarite.size();
+    QString t = schimbate == 1 ? limbi::tr("1 shape changed.")
+                               : limbi::tr("{n} shapes changed.", {{"n", schimbate}});
     if (!sarite.isEmpty()) {
         t += limbi::tr(" Not linked (not inside another closed shape): ");
         t += sarite.mid(0, 6).join(QStringLiteral(", "));

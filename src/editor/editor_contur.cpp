@@ -51,12 +51,26 @@ void Editor::contur(double distanta, int pasi, bool exterior, bool rotund,
         grupuri[k].append(f);
     }
     QList<FormaPtr> noi;
+    // Rectangles and circles whose contour came out as plain numbers: an
+    // ellipse's offset is no ellipse, and locked distances are no formulas.
+    QStringList fixe;
     try {
         for (const QString& k : chei) {
             const QList<FormaPtr>& membri = grupuri[k];
-            noi += membri.size() > 1
-                       ? operatii::contur_grup(membri, *calc, distanta, pasi, exterior, rotund)
-                       : operatii::contur(*membri.first(), *calc, distanta, pasi, exterior, rotund);
+            if (membri.size() > 1) {
+                noi += operatii::contur_grup(membri, *calc, distanta, pasi, exterior, rotund);
+                continue;
+            }
+            const Forma& sursa = *membri.first();
+            const QList<FormaPtr> r =
+                operatii::contur(sursa, *calc, distanta, pasi, exterior, rotund);
+            if ((sursa.tip == model::DREPTUNGHI || sursa.tip == model::CERC) && !r.isEmpty()) {
+                bool urmeaza = false;
+                for (const auto& [c, v] : r.first()->campuri)
+                    urmeaza = urmeaza || v.contains(sursa.nume + u'.');
+                if (!urmeaza) fixe.append(sursa.nume);
+            }
+            noi += r;
         }
     } catch (const operatii::EroareArgument& e) {
         Q_EMIT mesaj(e.mesaj());
@@ -75,6 +89,11 @@ void Editor::contur(double distanta, int pasi, bool exterior, bool rotund,
         // their sources: they keep them and follow their sources.
         _inlocuieste({}, noi, forme.last()->nume);
     });
+    if (!fixe.isEmpty())
+        Q_EMIT mesaj(limbi::tr("The contour of {n} does not follow it: only rectangles without "
+                               "locked distances and true circles keep formulas (an ellipse's "
+                               "offset is no ellipse).",
+                               {{"n", fixe.join(QStringLiteral(", "))}}));
 }
 
 void Editor::umple(double x, double y) {

@@ -128,6 +128,8 @@ void Editor::_incarca(std::shared_ptr<model::Document> d, const std::optional<QS
     doc = std::move(d);
     cale = cale_noua;
     modificat = false;
+    _salvat.reset();
+    _salvat_de_luat = true;
     _undo.clear();
     _redo.clear();
     selectie.clear();
@@ -146,6 +148,8 @@ void Editor::deschide(const QString& cale_fisier) {
     auto doc_vechi = doc;
     auto cale_veche = cale;
     const bool modificat_vechi = modificat;
+    auto salvat_vechi = _salvat;
+    const bool de_luat_vechi = _salvat_de_luat;
     auto undo_vechi = _undo;
     auto redo_vechi = _redo;
     auto selectie_veche = selectie;
@@ -158,6 +162,8 @@ void Editor::deschide(const QString& cale_fisier) {
         doc = std::move(doc_vechi);
         cale = std::move(cale_veche);
         modificat = modificat_vechi;
+        _salvat = std::move(salvat_vechi);
+        _salvat_de_luat = de_luat_vechi;
         _undo = std::move(undo_vechi);
         _redo = std::move(redo_vechi);
         selectie = std::move(selectie_veche);
@@ -225,6 +231,8 @@ void Editor::salveaza(const QString& cale_fisier) {
     model::scrie_fisier(*doc, cale_fisier);
     cale = cale_fisier;
     modificat = false;
+    _salvat = stare();
+    _salvat_de_luat = false;
 }
 
 // ---- clipboard ----
@@ -406,7 +414,10 @@ QString Editor::_id_regula() const {
 void Editor::_spune_sarite(const DictOrdonat<QString, int>& sarite, std::optional<qsizetype> n,
                            bool cote) {
     QString m;
-    if (n)
+    if (n == 1)
+        m = cote ? limbi::tr("1 shape imported, with dimensions locked to the shape around it. ")
+                 : limbi::tr("1 shape imported. ");
+    else if (n)
         m = cote ? limbi::tr("{n} shapes imported, with dimensions locked to the shape around "
                              "them. ",
                              {{"n", *n}})
@@ -460,9 +471,13 @@ QStringList Editor::importa_dxf(const QString& cale_fisier) {
             if (auto it = info.find("scara"); it != info.end() && it->is_number())
                 k = it->get<double>();
             if (std::abs(k - 1.0) > 1e-12)
-                Q_EMIT mesaj(limbi::tr("{n} shapes imported, multiplied by {k} to come out in mm "
-                                       "(File > Import units).",
-                                       {{"n", noi.size()}, {"k", formule::fmt(k)}}));
+                Q_EMIT mesaj(noi.size() == 1
+                                 ? limbi::tr("1 shape imported, multiplied by {k} to come out in "
+                                             "mm (File > Import units).",
+                                             {{"k", formule::fmt(k)}})
+                                 : limbi::tr("{n} shapes imported, multiplied by {k} to come out "
+                                             "in mm (File > Import units).",
+                                             {{"n", noi.size()}, {"k", formule::fmt(k)}}));
         });
     return noi;
 }
@@ -656,6 +671,8 @@ int Editor::sterge_layere_goale() {
 
 std::optional<QString> Editor::sterge_layer(const QString& nume) {
     const qsizetype n = forme_pe_layere({nume}).size();
+    if (n == 1)
+        return limbi::tr("Layer {name} has 1 shape. Move or delete it first.", {{"name", nume}});
     if (n)
         return limbi::tr("Layer {name} has {n} shapes. Move or delete them first.",
                          {{"name", nume}, {"n", n}});

@@ -96,7 +96,8 @@ void DialogScule::_importa() {
         prima = noi.front();
     _umple(prima);
 
-    QString text = limbi::tr("{n} tools added.", {{QStringLiteral("n"), a.n}});
+    QString text = a.n == 1 ? limbi::tr("1 tool added.")
+                            : limbi::tr("{n} tools added.", {{QStringLiteral("n"), a.n}});
     const QStringList mesaje = rez.mesaje + a.mesaje;
     if (!mesaje.isEmpty()) {
         QStringList linii;

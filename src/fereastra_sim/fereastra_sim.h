@@ -97,6 +97,12 @@ struct IntrareOp {
     bool operator==(const IntrareOp&) const = default;
 };
 using Conflicte = std::vector<std::pair<int, QStringList>>;
+// The box (xmin, ymin, xmax, ymax) of the cutting moves of the operation that
+// opens on program line `rand`, up to the next operation's line; none when it
+// has no cutting move.
+std::optional<std::array<double, 4>> cutie_operatie(const std::vector<simulare::Segment>& segmente,
+                                                    const std::vector<IntrareOp>& operatii,
+                                                    int rand);
 
 // The values the window is built from.
 struct Pregatit {
@@ -192,6 +198,8 @@ public:
     // "sus", "iso" or "fata"; another name raises operatii::EroareArgument.
     void vedere(const QString& fel);
     void centreaza(double x, double y);
+    // The box (x0, y0)-(x1, y1) in the middle of the view, filling it.
+    void incadreaza(double x0, double y0, double x1, double y1);
     Vec3 _ochi() const;
     Mat4 _mvp() const;
 
@@ -311,7 +319,8 @@ public:
     void _tic();
     void _pas_schimbat();
     void _traseu(bool pornit);
-    void _la_rand(QListWidgetItem* it);
+    // `operatie`: a row of the operation list, which frames the operation's own moves.
+    void _la_rand(QListWidgetItem* it, bool operatie = false);
     void _eroare_gl(const QString& text);
     void _textura_maxima(int lim);
     // The playback clock: milliseconds since it was last started, restarted.

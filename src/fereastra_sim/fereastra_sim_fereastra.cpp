@@ -354,7 +354,8 @@ void FereastraSim::_fa_interfata() {
     ld->addWidget(c_info, 0);
     auto* c_op = new _Card(limbi::tr("Operations"));
     l_op = _lista();
-    connect(l_op, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { _la_rand(it); });
+    connect(l_op, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* it) { _la_rand(it, true); });
     c_op->lay->addWidget(l_op);
     ld->addWidget(c_op, 2);
     auto* c_scule = new _Card(limbi::tr("Tools"));

@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace fereastra_sim {
 
@@ -344,12 +345,41 @@ void FereastraSim::_traseu(bool pornit) {
     vedere->update();
 }
 
-void FereastraSim::_la_rand(QListWidgetItem* it) {
+std::optional<std::array<double, 4>> cutie_operatie(const std::vector<simulare::Segment>& segmente,
+                                                    const std::vector<IntrareOp>& operatii,
+                                                    int rand) {
+    int pana = std::numeric_limits<int>::max();
+    for (const IntrareOp& o : operatii)
+        if (o.rand > rand) pana = std::min(pana, o.rand);
+    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+    for (const simulare::Segment& s : segmente) {
+        if (s.linie < rand || s.linie >= pana || s.tip == simulare::Miscare::Tip::rapid) continue;
+        for (const simulare::Poz& q : {s.p0, s.p1}) {
+            x0 = std::min(x0, q.x);
+            y0 = std::min(y0, q.y);
+            x1 = std::max(x1, q.x);
+            y1 = std::max(y1, q.y);
+        }
+    }
+    if (!(x0 <= x1)) return std::nullopt;
+    return std::array<double, 4>{x0, y0, x1, y1};
+}
+
+void FereastraSim::_la_rand(QListWidgetItem* it, bool operatie) {
     const QVariant d = it->data(Qt::UserRole);
     if (!d.isValid() || d.toInt() == 0) return;
     _opreste();
-    _du_la(prog->timp_linie(d.toInt()));
-    if (vedere && vedere->scula) vedere->centreaza(vedere->scula->x, vedere->scula->y);
+    const int rand = d.toInt();
+    _du_la(prog->timp_linie(rand));
+    if (!vedere) return;
+    // At its first line the tool still stands where the operation before
+    // ended: an operation is framed by the moves of its own lines.
+    if (operatie)
+        if (const auto c = cutie_operatie(prog->segmente, operatii, rand)) {
+            vedere->incadreaza((*c)[0], (*c)[1], (*c)[2], (*c)[3]);
+            return;
+        }
+    if (vedere->scula) vedere->centreaza(vedere->scula->x, vedere->scula->y);
 }
 
 void FereastraSim::_eroare_gl(const QString& text) {

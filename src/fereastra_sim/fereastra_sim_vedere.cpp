@@ -139,6 +139,17 @@ void Vedere3D::centreaza(double x, double y) {
     update();
 }
 
+void Vedere3D::incadreaza(double x0, double y0, double x1, double y1) {
+    _auto = false;
+    tinta = {(x0 + x1) / 2, (y0 + y1) / 2, 0.0};
+    const double aspect = std::max(1, width()) / static_cast<double>(std::max(1, height()));
+    // A drill's single point still shows the stock around it.
+    const double W = std::max(x1 - x0, 20.0), H = std::max(y1 - y0, 20.0);
+    const double L = pitch >= 80 ? 0.0 : std::max(W, H);
+    dist = 1.15 * std::max(std::max(H, L) / 2 / T_FOV, std::max(W, L) / 2 / (T_FOV * aspect));
+    update();
+}
+
 Vec3 Vedere3D::_ochi() const {
     const double y = rad(yaw), p = rad(pitch);
     return {tinta[0] + dist * std::cos(p) * std::cos(y),

@@ -313,20 +313,44 @@ int numar_pasi(double sweep, double pas) {
 
 } // namespace
 
+UnghiuriArc unghiuri_mici(double a1, double a2) {
+    if (!(std::max(std::abs(a1), std::abs(a2)) >= UNGHI_MARE)) return {a1, a2};
+    if (!std::isfinite(a1) || !std::isfinite(a2)) return {a1, a2};
+    // fmod is exact, so the start is the very angle the value names.
+    const double b1 = numere::mod(a1, 360.0);
+    if (a2 > a1) return {b1, b1 + (a2 - a1)};
+    double s = numere::mod(a2, 360.0) - b1;
+    if (s <= 0) s += 360.0;
+    return {b1, b1 + s};
+}
+
+double peste(double a1, double a2, double tura) {
+    if (!std::isfinite(a1) || !std::isfinite(a2)) return std::numeric_limits<double>::quiet_NaN();
+    for (int i = 0; a2 <= a1 && i < 64; ++i)
+        a2 += tura;
+    if (a2 > a1) return a2;
+    a2 += (std::floor((a1 - a2) / tura) + 1) * tura;
+    // The product may round to a turn short.
+    for (int i = 0; a2 <= a1 && i < 2; ++i)
+        a2 += tura;
+    return a2 > a1 && std::isfinite(a2) ? a2 : std::numeric_limits<double>::quiet_NaN();
+}
+
 Puncte arc_puncte(double cx, double cy, double r, double a1, double a2, std::optional<double> ry) {
     const double rr = ry ? *ry : r;
-    a1 = radiani(a1);
+    const UnghiuriArc u = unghiuri_mici(a1, a2);
+    const double pas = pas_arc(std::max(std::abs(r), std::abs(rr)));
+    // Past the sample cap the samples would land anywhere on the curve: one
+    // turn and the remainder give the same stroke and ends.
+    a1 = radiani(u.a1);
+    a2 = u.a2;
+    if ((a2 - u.a1) / 360.0 > MAX_PUNCTE_ARC * pas / DOI_PI)
+        a2 = u.a1 + 360.0 + std::fmod(a2 - u.a1, 360.0);
     a2 = radiani(a2);
     if (!std::isfinite(a1) || !std::isfinite(a2)) return {};
-    // Whole turns one at a time as long as that stays exact, then all at once.
-    for (int i = 0; a2 <= a1 && i < 64; ++i)
-        a2 += DOI_PI;
-    if (a2 <= a1) {
-        a2 += (std::floor((a1 - a2) / DOI_PI) + 1) * DOI_PI;
-        // A start so large that a turn no longer changes it has no arc.
-        if (!(a2 > a1) || !std::isfinite(a2)) return {};
-    }
-    const int n = numar_pasi(a2 - a1, pas_arc(std::max(std::abs(r), std::abs(rr))));
+    a2 = peste(a1, a2, DOI_PI);
+    if (!std::isfinite(a2)) return {};
+    const int n = numar_pasi(a2 - a1, pas);
     Puncte out;
     out.reserve(static_cast<size_t>(n) + 1);
     for (int k = 0; k <= n; ++k) {
@@ -1118,7 +1142,9 @@ void prinderi_cerc(const ValoriEvaluate& v, std::vector<PunctPrindere>& out) {
 
 void prinderi_arc(const ValoriEvaluate& v, std::vector<PunctPrindere>& out) {
     const double cx = camp(v, QStringLiteral("cx")), cy = camp(v, QStringLiteral("cy"));
-    const double a1 = camp(v, QStringLiteral("a1")), a2 = camp(v, QStringLiteral("a2"));
+    const UnghiuriArc u =
+        unghiuri_mici(camp(v, QStringLiteral("a1")), camp(v, QStringLiteral("a2")));
+    const double a1 = u.a1, a2 = u.a2;
     // Plain names: clang 14 refuses structured bindings captured by a lambda.
     const Raze raze_arc = raze(v);
     const double rx = raze_arc.rx, ry = raze_arc.ry;

@@ -198,6 +198,24 @@ Varfuri _aplatizeaza(const Varfuri& varfuri, Inchisa inchisa = std::nullopt);
 // Arc sampling step (radians) for a radius of either sign.
 double pas_arc(double r);
 
+// Start and end angle of a counter-clockwise arc.
+struct UnghiuriArc {
+    double a1 = 0;
+    double a2 = 0;
+};
+// Degrees at or beyond this are taken below a turn before an arc is raised.
+constexpr double UNGHI_MARE = 1e9;
+// The angles (degrees) of an arc whose start or end reaches `UNGHI_MARE`
+// taken below one turn by an exact remainder, the sweep to its end kept:
+// there a whole turn changes little or nothing. Other angles, and angles
+// that are not finite, come back as they are.
+UnghiuriArc unghiuri_mici(double a1, double a2);
+// a2 raised above a1 by whole turns of `tura` (equal ends: one turn); an end
+// already above stays. One turn at a time while few, then all at once; NaN
+// when no number of turns gets above a1 (an angle not finite, or so large
+// that a turn no longer changes it: see `unghiuri_mici`).
+double peste(double a1, double a2, double tura);
+
 // Points of the arc (elliptic when `ry` is given) from a1 counter-clockwise
 // to a2, degrees, both ends included. An a2 not above a1 is taken whole turns
 // further. Non-finite angles give no points; the count is capped.

@@ -1359,6 +1359,36 @@ Document Document::from_dict(const DateDocument& d,
     return _din_parti(d, std::move(forme));
 }
 
+namespace {
+
+// Two shapes of one name would answer to it alike: the later one takes a
+// free name, and every reference stays with the first.
+void _nume_unice(Document& doc) {
+    QSet<QString> vazute;
+    vazute.reserve(doc.forme.size());
+    QList<qsizetype> dubluri;
+    for (qsizetype i = 0; i < doc.forme.size(); ++i) {
+        const QString& n = doc.forme[i]->nume;
+        if (n.isEmpty()) continue;
+        if (vazute.contains(n))
+            dubluri.append(i);
+        else
+            vazute.insert(n);
+    }
+    if (dubluri.isEmpty()) return;
+    MultimeNume folosite = doc.nume_folosite();
+    for (qsizetype i : dubluri) {
+        Forma& f = *doc.forme[i];
+        const QString nou = Document::nume_nou(tip_forma(f.tip).litera, folosite);
+        folosite.insert(nou);
+        doc.redenumite.append({f.nume, nou});
+        f.nume = nou;
+    }
+    doc.forme._schimbat();
+}
+
+} // namespace
+
 Document Document::_din_parti(const DateDocument& d, QList<FormaPtr> forme) {
     const Json& o = d.obiect;
     if (!o.is_object()) throw EroareFisier(tr("The drawing is not a JSON object."));
@@ -1390,6 +1420,7 @@ Document Document::_din_parti(const DateDocument& d, QList<FormaPtr> forme) {
     Document doc(std::move(layere));
     doc.variabile = std::move(variabile);
     doc.forme = Forme(std::move(forme));
+    _nume_unice(doc);
     doc.imagini = d.imagini;
     doc.poze = d.poze;
     auto sectiune = [&o](const char* k) {

@@ -343,6 +343,9 @@ public:
     bool parametric = false;
     Json cam = Json::object(); // the CAM job section; only operations' "forme" are touched here
     Json variante = Json::object(); // the variant table section; not interpreted here
+    // Shapes read under a name an earlier shape already had, as (read name,
+    // new name): formulas naming the old name keep meaning the earlier shape.
+    QList<std::pair<QString, QString>> redenumite;
 
     Document();
     explicit Document(QList<Layer> layere_);

@@ -42,6 +42,12 @@ inline constexpr double TOL = 0.2;
 inline constexpr std::array<double, 4> ROTIRI_PLUS = {0.0, 90.0, 180.0, 270.0};
 // Most exterior-ring coordinates (closing point counted) of a simplified outline.
 inline constexpr int MAX_VARFURI = 120;
+// How long past the compaction time the first layout may take: the pieces it
+// has not placed by then are packed by their boxes, so that a call returns
+// within its time and about ten seconds more, however costly the outlines.
+inline constexpr double REZERVA_PRIMA = 8.0;
+// Seconds between the reports made from inside one long step.
+inline constexpr double RITM_RAPOARTE = 0.25;
 
 // An immutable geometry with its bounds, shared by caches and placements;
 // an empty geometry has NaN bounds, so no box test finds it.
@@ -161,8 +167,9 @@ public:
     const Orientata& orientata(int i, double unghi);
     const Geo& _interzis_fix(int i, double unghi, const Geo& B);
     // Builds on the shared threads the no-fit polygons and forbidden regions
-    // that `loc`(i, asezate) at these angles will read, and caches them.
-    void _pregateste(int i, const std::vector<double>& unghiuri, const Asezate& asezate);
+    // that `loc`(i, asezate) at these angles will read, and caches them;
+    // false when `intrerupe` cut it short.
+    bool _pregateste(int i, const std::vector<double>& unghiuri, const Asezate& asezate);
     const Geo& _umflata(int i, double unghi, const Geo& B);
     bool rotita(const _Loc& l) const;
 
@@ -176,19 +183,31 @@ public:
     const std::vector<nest_drept::Drept>& _ocupat_drept();
     bool drept_dreptunghiulare(double prag = 0.98) const;
     nest_drept::Problema problema_drept();
+    // The same over some of the pieces, with these occupied boxes.
+    nest_drept::Problema problema_drept_din(const std::vector<int>& care,
+                                            std::vector<nest_drept::Drept> ocupat);
     std::pair<Asezate, std::vector<int>> din_drept(const nest_drept::Problema& pb,
                                                    const nest_drept::Asezare& asez);
 
     std::vector<std::vector<int>> ordini_clasice() const;
-    std::optional<std::pair<Asezate, std::vector<int>>> scoate_si_pune(const Asezate& asezate,
-                                                                       const std::vector<int>& rest,
-                                                                       nest_drept::Aleator& rnd,
-                                                                       const Opreste& opreste);
+    std::optional<std::pair<Asezate, std::vector<int>>>
+    scoate_si_pune(const Asezate& asezate, const std::vector<int>& rest, nest_drept::Aleator& rnd,
+                   const Opreste& opreste, bool la_capat = false);
 
     // The area of piece i's simplified outline.
     double arie(int i) const { return arii_[static_cast<size_t>(i)]; }
     // Whether a placed outline lies inside the zone grown by TOL.
     bool in_zona(const GEOSGeometry* p) const;
+    // The pieces of `rest` packed by their boxes around the placed ones,
+    // which stay as they are; what still does not fit stays out.
+    std::pair<Asezate, std::vector<int>> completeaza_cu_cutii(Asezate asezate,
+                                                              const std::vector<int>& rest);
+
+    // Polled inside a location search before each no-fit polygon it takes,
+    // with the share of that search done: true abandons the search, and its
+    // piece counts as not placed. One location among hundreds of costly
+    // outlines can take seconds; this keeps it stoppable and reporting.
+    std::function<bool(double facut)> intrerupe;
 
     const registru::ModulNfp* NFP;
     bool vertical;
@@ -235,8 +254,9 @@ private:
 void seteaza_paralel(bool da);
 bool paralel();
 
-// A copy of the order with one to three random exchanges.
-std::vector<int> _amesteca(const std::vector<int>& ordine, nest_drept::Aleator& rnd);
+// A copy of the order with one to three random exchanges, or `schimburi` of them.
+std::vector<int> _amesteca(const std::vector<int>& ordine, nest_drept::Aleator& rnd,
+                           int64_t schimburi = 0);
 
 // --- one call: progress, stop and the search ---
 
@@ -259,12 +279,19 @@ public:
     QString text_stare(const nest_drept::Cheie& c) const;
     bool gata();
     bool opreste();
+    // The polls from inside a long step: true past the first layout's limit
+    // (or the deadline) or once stopped; a report at most every RITM_RAPOARTE.
+    bool in_constructie(double facut, double total, const QString& text);
+    bool in_cautare();
 
     Progres progres;
     double compactare;
     bool oprit = false;
     nest_drept::Ceas ceas;
     double t0, t_stop;
+    // The first layout's limit: t_stop + REZERVA_PRIMA.
+    double t_limita;
+    double ultim_raport;
     std::optional<Notata> cel_mai_bun;
     nest_drept::Cheie cost_start{};
     const _Asezator& A;
@@ -273,6 +300,17 @@ public:
 // Compaction sweeps and refills until nothing changes or time is up.
 std::pair<Asezate, std::vector<int>> imbunatateste(_Asezator& A, _Sesiune& S, Asezate asez,
                                                    std::vector<int> rest);
+// Fits the best layout (`S.cel_mai_bun`, every piece placed) into a frame
+// shorter by 1 % along the fill direction while moves manage it; true when
+// it got shorter. The frame is the placer's own again on return.
+bool _strange_fasia(_Asezator& A, _Sesiune& S, nest_drept::Aleator& rnd, int64_t& runde);
+// Steps without a new best after which the walk starts again, and restarts
+// in a row without one after which it ends.
+inline constexpr int FARA_CASTIG = 150;
+inline constexpr int REPORNIRI = 8;
+// Steps without a new best after which the walk tries to squeeze the best
+// layout into a shorter frame.
+inline constexpr int STRANGE_DUPA = 40;
 // The annealing walk over orders and moves; leaves the best layout in
 // `S.cel_mai_bun` and returns the number of steps begun.
 int64_t _recoace(_Asezator& A, _Sesiune& S, const Asezate& asezate, const std::vector<int>& rest,

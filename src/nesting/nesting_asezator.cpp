@@ -246,9 +246,12 @@ Loc _Asezator::loc(int i, const Asezate& asezate) {
         std::vector<geos::Geometrie> parti;
         std::vector<Candidat> cand;
     };
-    _pregateste(i, unghiuri, asezate);
+    if (!_pregateste(i, unghiuri, asezate)) return nullptr;
     std::vector<Unghi> lucru;
     const int f_i = forma.at(i);
+    const double pasi = static_cast<double>(unghiuri.size()) * (asezate.size() + 1.0);
+    double pas = 0;
+    const auto abandon = [&] { return intrerupe && intrerupe(pas++ / pasi); };
     for (double u : unghiuri) {
         const Orientata& o = orientata(i, u);
         const double w = o.B.cutie.xmax, h = o.B.cutie.ymax;
@@ -257,8 +260,10 @@ Loc _Asezator::loc(int i, const Asezate& asezate) {
         U.u = u;
         U.ifp = {rx1 - e, ry1 - e, std::max(rx2 - w, rx1) + e, std::max(ry2 - h, ry1) + e};
         const geos::Anvelopa& ifp = U.ifp;
+        if (abandon()) return nullptr;
         if (const Geo& F = _interzis_fix(i, u, o.B)) U.parti.push_back(geos::clona(F.get()));
         for (const auto& [j, a] : asezate) {
+            if (abandon()) return nullptr;
             const Geo& v = calc.intre_piese(a->cheie, a->umflat.get(), {f_i, u}, o.B.get());
             if (!v) continue;
             if (v.cutie.xmax + a->tx <= ifp.xmin || v.cutie.xmin + a->tx >= ifp.xmax ||

@@ -48,6 +48,8 @@ _Sesiune::_Sesiune(Progres progres_, double compactare_, const _Asezator& A_,
     : progres(std::move(progres_)), compactare(compactare_), ceas(std::move(ceas_)), A(A_) {
     t0 = ceas();
     t_stop = t0 + compactare;
+    t_limita = t_stop + REZERVA_PRIMA;
+    ultim_raport = t0;
 }
 
 bool _Sesiune::spune(double facut, double total, const QString& text) {
@@ -73,6 +75,22 @@ bool _Sesiune::gata() {
     if (ceas() > t_stop) return true;
     const double facut = std::min(ceas() - t0, compactare);
     return spune(facut, compactare, text_stare(c));
+}
+
+bool _Sesiune::in_constructie(double facut, double total, const QString& text) {
+    const double acum = ceas();
+    if (acum > t_limita) return true;
+    if (acum - ultim_raport < RITM_RAPOARTE) return oprit;
+    ultim_raport = acum;
+    return spune(facut, total, text);
+}
+
+bool _Sesiune::in_cautare() {
+    const double acum = ceas();
+    if (acum > t_stop) return true;
+    if (acum - ultim_raport < RITM_RAPOARTE) return oprit;
+    ultim_raport = acum;
+    return gata();
 }
 
 bool _Sesiune::opreste() {
@@ -104,6 +122,70 @@ std::pair<Asezate, std::vector<int>> imbunatateste(_Asezator& A, _Sesiune& S, As
     return {std::move(asez), std::move(rest)};
 }
 
+namespace {
+
+// The best layout's pieces by the scores of their places, its left-overs last.
+std::vector<int> ordinea(const Notata& cel) {
+    std::vector<int> L = cel.asezate.chei();
+    std::stable_sort(L.begin(), L.end(), [&cel](int x, int y) {
+        return (*cel.asezate.gaseste(x))->scor < (*cel.asezate.gaseste(y))->scor;
+    });
+    L.insert(L.end(), cel.rest.begin(), cel.rest.end());
+    return L;
+}
+
+// The squeeze: the best layout is asked to fit a frame shorter by a step
+// along the fill direction. The pieces standing out are left out, and ruin-
+// and-recreate moves, which put the left-overs back first, try to fit them
+// in; a layout that holds every piece is a new best, and the next step is
+// tried from it. Bottom-left placement leaves the far end ragged: this is
+// what shortens it. False when no step was won.
+} // namespace
+
+bool _strange_fasia(_Asezator& A, _Sesiune& S, nest_drept::Aleator& rnd, int64_t& runde) {
+    const geos::Anvelopa cadru = A.cadru;
+    const double start = A.vertical ? cadru.xmin : cadru.ymin;
+    double& capat = A.vertical ? A.cadru.xmax : A.cadru.ymax;
+    const Opreste gata = [&S] { return S.gata(); };
+    bool castigat = false;
+    while (!S.gata() && S.cel_mai_bun->rest.empty() && !S.cel_mai_bun->asezate.empty()) {
+        const double L = nest_drept::folosit(S.cel_mai_bun->cheie);
+        capat = start + L - std::max(0.01 * L, 1e-3);
+        Notata curent{{}, {}, {}};
+        for (const auto& [i, l] : S.cel_mai_bun->asezate) {
+            if ((A.vertical ? l->p.cutie.xmax : l->p.cutie.ymax) > capat)
+                curent.rest.push_back(i);
+            else
+                curent.asezate.seteaza(i, l);
+        }
+        curent.cheie = A.cost(curent.asezate, curent.rest);
+        bool incape = false;
+        for (int fara = 0; fara < FARA_CASTIG && !S.gata();) {
+            auto rr = A.scoate_si_pune(curent.asezate, curent.rest, rnd, gata);
+            if (!rr) break;
+            ++runde;
+            const Cheie c = A.cost(rr->first, rr->second);
+            if (c < curent.cheie)
+                fara = 0;
+            else
+                ++fara;
+            if (c <= curent.cheie) curent = Notata{c, std::move(rr->first), std::move(rr->second)};
+            if (curent.rest.empty()) {
+                incape = true;
+                break;
+            }
+        }
+        A.cadru = cadru;
+        if (!incape) break;
+        const Cheie c = A.cost(curent.asezate, curent.rest);
+        if (!(c < S.cel_mai_bun->cheie)) break;
+        S.cel_mai_bun = Notata{c, std::move(curent.asezate), std::move(curent.rest)};
+        castigat = true;
+    }
+    A.cadru = cadru;
+    return castigat;
+}
+
 int64_t _recoace(_Asezator& A, _Sesiune& S, const Asezate& asezate0, const std::vector<int>& rest0,
                  const std::vector<std::vector<int>>& clasice, const std::vector<int>& ordine,
                  nest_drept::Aleator& rnd) {
@@ -115,40 +197,71 @@ int64_t _recoace(_Asezator& A, _Sesiune& S, const Asezate& asezate0, const std::
     std::set<std::vector<int>> incercate{ordine};
     std::vector<std::vector<int>> coada(clasice.begin() + (clasice.empty() ? 0 : 1), clasice.end());
     size_t urmatoarea = 0;
-    int fara_castig = 0;
+    int fara_castig = 0, repornite = 0;
     int64_t runde = 0;
     const Opreste gata = [&S] { return S.gata(); };
-    while (!S.gata() && fara_castig < 150) {
+    const auto pune = [&](const std::vector<int>& o) -> std::optional<Notata> {
+        Asezare p = A.asezare(o, [&S](int, int) { return S.gata(); });
+        if (!p.complete) return std::nullopt;
+        Asezate a = std::move(p.asezate);
+        std::vector<int> r = std::move(p.rest);
+        // Compaction costs many location searches: it is spent on a layout
+        // that leaves out no more than the best and is not far longer.
+        const Cheie c0 = A.cost(a, r);
+        if (doua_mai_mici_sau_egale(c0, S.cel_mai_bun->cheie) &&
+            nest_drept::folosit(c0) <= 1.03 * nest_drept::folosit(S.cel_mai_bun->cheie))
+            std::tie(a, r) = imbunatateste(A, S, std::move(a), std::move(r));
+        Cheie c = A.cost(a, r);
+        return Notata{c, std::move(a), std::move(r)};
+    };
+    while (!S.gata()) {
+        // A walk slowing down squeezes the best layout; one that has stalled
+        // starts again from the best layout placed in a well shuffled order,
+        // with the heat back. The time given is used while restarts still
+        // find something, and a hopeless job ends.
+        if ((fara_castig == STRANGE_DUPA || fara_castig >= FARA_CASTIG) &&
+            _strange_fasia(A, S, rnd, runde)) {
+            curent = *S.cel_mai_bun;
+            fara_castig = 0;
+            repornite = 0;
+            continue;
+        }
+        if (fara_castig >= FARA_CASTIG) {
+            if (++repornite > REPORNIRI) break;
+            ++runde;
+            const std::vector<int> L = ordinea(*S.cel_mai_bun);
+            const auto schimburi = static_cast<int64_t>(std::max<size_t>(2, L.size() / 6));
+            std::optional<Notata> nou = pune(_amesteca(L, rnd, schimburi));
+            if (!nou) break;
+            if (nou->cheie < S.cel_mai_bun->cheie) {
+                S.cel_mai_bun = *nou;
+                repornite = 0;
+            }
+            curent = std::move(*nou);
+            temp = temp0;
+            fara_castig = 0;
+            continue;
+        }
         ++runde;
         const bool mai_sunt = urmatoarea < coada.size();
         Asezate a;
         std::vector<int> r;
         if (mai_sunt || rnd.real() < 0.2) {
-            std::vector<int> o;
-            if (mai_sunt) {
-                o = coada[urmatoarea++];
-            } else {
-                const Notata& cel = *S.cel_mai_bun;
-                std::vector<int> L = cel.asezate.chei();
-                std::stable_sort(L.begin(), L.end(), [&cel](int x, int y) {
-                    return (*cel.asezate.gaseste(x))->scor < (*cel.asezate.gaseste(y))->scor;
-                });
-                L.insert(L.end(), cel.rest.begin(), cel.rest.end());
-                o = _amesteca(L, rnd);
-            }
+            const std::vector<int> o =
+                mai_sunt ? coada[urmatoarea++] : _amesteca(ordinea(*S.cel_mai_bun), rnd);
             if (incercate.count(o)) {
                 ++fara_castig;
                 continue;
             }
             incercate.insert(o);
-            Asezare p = A.asezare(o, [&S](int, int) { return S.gata(); });
-            if (!p.complete) break;
-            a = std::move(p.asezate);
-            r = std::move(p.rest);
-            if (doua_mai_mici_sau_egale(A.cost(a, r), S.cel_mai_bun->cheie))
-                std::tie(a, r) = imbunatateste(A, S, std::move(a), std::move(r));
+            std::optional<Notata> nou = pune(o);
+            if (!nou) break;
+            a = std::move(nou->asezate);
+            r = std::move(nou->rest);
         } else {
-            auto rr = A.scoate_si_pune(curent.asezate, curent.rest, rnd, gata);
+            // Half the moves take apart the far end, whose pieces set the length.
+            const bool la_capat = rnd.real() < 0.5;
+            auto rr = A.scoate_si_pune(curent.asezate, curent.rest, rnd, gata, la_capat);
             if (!rr) break;
             a = std::move(rr->first);
             r = std::move(rr->second);
@@ -160,6 +273,7 @@ int64_t _recoace(_Asezator& A, _Sesiune& S, const Asezate& asezate0, const std::
         if (c < S.cel_mai_bun->cheie) {
             S.cel_mai_bun = Notata{c, a, r};
             fara_castig = 0;
+            repornite = 0;
         } else {
             ++fara_castig;
         }
@@ -292,12 +406,26 @@ Rezultat aseaza(const std::vector<const GEOSGeometry*>& contururi, const GEOSGeo
     } else {
         const auto clasice = A.ordini_clasice();
         const std::vector<int>& ordine = clasice.front();
-        Asezare prima = A.asezare(ordine, [&S](int nr, int n) {
-            return S.spune(nr, n,
-                           limbi::tr("Placing pieces: {i} of {n}", {{"i", nr + 1}, {"n", n}}));
+        // The first layout has no deadline of its own but a limit: the
+        // location searches poll it, and report, between no-fit polygons.
+        int nr_acum = 0, n_acum = 1;
+        const auto text_piesa = [](int nr, int n) {
+            return limbi::tr("Placing pieces: {i} of {n}", {{"i", nr + 1}, {"n", n}});
+        };
+        A.intrerupe = [&](double f) {
+            return S.in_constructie(nr_acum + f, n_acum, text_piesa(nr_acum, n_acum));
+        };
+        Asezare prima = A.asezare(ordine, [&](int nr, int n) {
+            nr_acum = nr;
+            n_acum = n;
+            return S.spune(nr, n, text_piesa(nr, n)) || ceas() > S.t_limita;
         });
         asezate = std::move(prima.asezate);
         rest = std::move(prima.rest);
+        // Cut short by its limit, the layout is completed by boxes: a layout
+        // of every piece, however loose, rather than pieces left out.
+        if (!S.oprit && !rest.empty() && ceas() > S.t_limita)
+            std::tie(asezate, rest) = A.completeaza_cu_cutii(std::move(asezate), rest);
         pune_start(A.cost(asezate, rest));
         if (automat && !plus.empty()) {
             A.plus = plus;
@@ -314,11 +442,18 @@ Rezultat aseaza(const std::vector<const GEOSGeometry*>& contururi, const GEOSGeo
         }
         if (!S.oprit && A.piese.size() > 1) {
             const nest_drept::Problema pb = A.problema_drept();
-            const double T = compactare > 0 ? std::min(0.2 * compactare, 2.0) : 0.0;
-            const auto best = nest_drept::cauta(pb, T, seed, {}, ceas).first;
+            // Boxes beat outlines only when outlines leave pieces out: with
+            // every piece placed one box layout is enough to compare.
+            const double T =
+                compactare > 0 && !rest.empty() ? std::min(0.2 * compactare, 2.0) : 0.0;
+            // Stop reaches it, and it ends with the time.
+            std::function<bool()> stop;
+            if (T > 0) stop = [&S] { return S.in_cautare(); };
+            const auto best = nest_drept::cauta(pb, T, seed, stop, ceas).first;
             auto [a2, r2] = A.din_drept(pb, *best);
             if (A.cost(a2, r2) < A.cost(asezate, rest)) std::tie(asezate, rest) = std::tie(a2, r2);
         }
+        A.intrerupe = [&S](double) { return S.in_cautare(); };
         if (compactare > 0 && !asezate.empty() && !S.oprit) {
             const Cheie inainte = A.cost(asezate, rest);
             const int64_t runde = _recoace(A, S, asezate, rest, clasice, ordine, rnd);

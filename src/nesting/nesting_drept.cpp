@@ -79,10 +79,15 @@ bool _Asezator::drept_dreptunghiulare(double prag) const {
 }
 
 nest_drept::Problema _Asezator::problema_drept() {
+    return problema_drept_din(piese, _ocupat_drept());
+}
+
+nest_drept::Problema _Asezator::problema_drept_din(const std::vector<int>& care,
+                                                   std::vector<nest_drept::Drept> ocupat) {
     const double d = distanta;
     nest_drept::Optiuni optiuni;
     nest_drept::Arii arii;
-    for (int i : piese) {
+    for (int i : care) {
         std::vector<nest_drept::Optiune> opt;
         std::set<std::pair<double, double>> vazute;
         const auto adauga = [&](double u, bool rot) {
@@ -98,10 +103,30 @@ nest_drept::Problema _Asezator::problema_drept() {
             adauga(u, true);
         optiuni.seteaza(i, std::move(opt));
     }
-    for (int i : piese)
+    for (int i : care)
         arii.seteaza(i, arie(i));
     return nest_drept::Problema({cadru.xmin, cadru.ymin, cadru.xmax + d, cadru.ymax + d},
-                                _ocupat_drept(), std::move(optiuni), std::move(arii), vertical);
+                                std::move(ocupat), std::move(optiuni), std::move(arii), vertical);
+}
+
+std::pair<Asezate, std::vector<int>> _Asezator::completeaza_cu_cutii(Asezate asezate,
+                                                                     const std::vector<int>& rest) {
+    if (rest.empty()) return {std::move(asezate), rest};
+    // A placed outline's box grown by the spacing, as the cost counts it:
+    // packed boxes clear of it keep the spacing from the outline's box.
+    std::vector<nest_drept::Drept> ocupat = _ocupat_drept();
+    for (const auto& [j, l] : asezate) {
+        const geos::Anvelopa& b = l->p.cutie;
+        ocupat.push_back({b.xmin, b.ymin, b.xmax - b.xmin + distanta, b.ymax - b.ymin + distanta});
+    }
+    const nest_drept::Problema pb = problema_drept_din(rest, std::move(ocupat));
+    std::vector<int> ordine = rest;
+    sorteaza_dupa(ordine, [this](int i) { return -arie(i); });
+    const nest_drept::AsezareP a = nest_drept::aseaza(pb, ordine, nest_drept::Euristica::bl);
+    auto [noi, ramase] = din_drept(pb, *a);
+    for (const auto& [i, l] : noi)
+        asezate.seteaza(i, l);
+    return {std::move(asezate), std::move(ramase)};
 }
 
 std::pair<Asezate, std::vector<int>> _Asezator::din_drept(const nest_drept::Problema& pb,
@@ -153,13 +178,14 @@ std::vector<std::vector<int>> _Asezator::ordini_clasice() const {
     };
 }
 
-std::vector<int> _amesteca(const std::vector<int>& ordine, nest_drept::Aleator& rnd) {
+std::vector<int> _amesteca(const std::vector<int>& ordine, nest_drept::Aleator& rnd,
+                           int64_t schimburi) {
     std::vector<int> o = ordine;
     if (o.size() > 1) {
         std::vector<size_t> locuri(o.size());
         for (size_t j = 0; j < locuri.size(); ++j)
             locuri[j] = j;
-        for (int64_t m = rnd.intreg(1, 3); m > 0; --m) {
+        for (int64_t m = schimburi > 0 ? schimburi : rnd.intreg(1, 3); m > 0; --m) {
             const auto ab = rnd.esantion(locuri, 2);
             std::swap(o[ab[0]], o[ab[1]]);
         }
@@ -169,15 +195,28 @@ std::vector<int> _amesteca(const std::vector<int>& ordine, nest_drept::Aleator& 
 
 std::optional<std::pair<Asezate, std::vector<int>>>
 _Asezator::scoate_si_pune(const Asezate& asezate, const std::vector<int>& rest,
-                          nest_drept::Aleator& rnd, const Opreste& opreste) {
+                          nest_drept::Aleator& rnd, const Opreste& opreste, bool la_capat) {
     const auto n = static_cast<int64_t>(asezate.size());
     if (n == 0) return std::nullopt;
     const auto k =
         static_cast<size_t>(rnd.intreg(2, std::max<int64_t>(2, std::min<int64_t>(6, n / 2 + 1))));
     const std::vector<int> chei = asezate.chei();
     std::vector<int> scoase;
-    if (rnd.real() < 0.6) {
-        const geos::Anvelopa& c = (*asezate.gaseste(rnd.alege(chei)))->p.cutie;
+    if (la_capat || rnd.real() < 0.6) {
+        int centru = 0;
+        if (la_capat) {
+            // The pieces that set the used length are the ones to move.
+            std::vector<int> capat = chei;
+            sorteaza_dupa(capat, [&](int j) {
+                const geos::Anvelopa& b = (*asezate.gaseste(j))->p.cutie;
+                return -(vertical ? b.xmax : b.ymax);
+            });
+            capat.resize(std::min<size_t>(capat.size(), 3));
+            centru = rnd.alege(capat);
+        } else {
+            centru = rnd.alege(chei);
+        }
+        const geos::Anvelopa& c = (*asezate.gaseste(centru))->p.cutie;
         const double cx = (c.xmin + c.xmax) / 2, cy = (c.ymin + c.ymax) / 2;
         scoase = chei;
         sorteaza_dupa(scoase, [&](int j) {

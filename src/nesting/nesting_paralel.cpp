@@ -9,6 +9,7 @@
 #include <atomic>
 #include <map>
 #include <set>
+#include <thread>
 
 namespace nesting {
 
@@ -44,8 +45,8 @@ void pe_fire(std::size_t n, const std::function<void(std::size_t)>& corp) {
         if (e) std::rethrow_exception(e);
 }
 
-void _Asezator::_pregateste(int i, const std::vector<double>& unghiuri, const Asezate& asezate) {
-    if (!paralel()) return; // `loc` fills the caches as it reads them
+bool _Asezator::_pregateste(int i, const std::vector<double>& unghiuri, const Asezate& asezate) {
+    if (!paralel()) return true; // `loc` fills the caches as it reads them
     struct Sarcina {
         bool fix;
         std::pair<int, double> cheie_fix;
@@ -80,16 +81,28 @@ void _Asezator::_pregateste(int i, const std::vector<double>& unghiuri, const As
             lucru.push_back({false, {}, a->cheie, kb, &ia->second, b, 0, 0, {}});
         }
     }
-    pe_fire(lucru.size(), [&](std::size_t k) {
-        Sarcina& s = lucru[k];
-        s.rez = s.fix ? interzis_fix_din(*s.b, s.w, s.h) : calc.din_inele(*s.a, *s.b);
-    });
-    for (Sarcina& s : lucru) {
-        if (s.fix)
-            _fix.emplace(s.cheie_fix, std::move(s.rez));
-        else
-            calc.tine(s.ka, s.kb, std::move(s.rez));
+    // In slices, with `intrerupe` asked between them: what is built stays
+    // built, and a stop or the time is answered within a slice.
+    const std::size_t felie =
+        std::max<std::size_t>(8, 2 * static_cast<std::size_t>(std::thread::hardware_concurrency()));
+    for (std::size_t k0 = 0; k0 < lucru.size(); k0 += felie) {
+        const std::size_t n = std::min(felie, lucru.size() - k0);
+        pe_fire(n, [&](std::size_t k) {
+            Sarcina& s = lucru[k0 + k];
+            s.rez = s.fix ? interzis_fix_din(*s.b, s.w, s.h) : calc.din_inele(*s.a, *s.b);
+        });
+        for (std::size_t k = k0; k < k0 + n; ++k) {
+            Sarcina& s = lucru[k];
+            if (s.fix)
+                _fix.emplace(s.cheie_fix, std::move(s.rez));
+            else
+                calc.tine(s.ka, s.kb, std::move(s.rez));
+        }
+        if (intrerupe && k0 + n < lucru.size() &&
+            intrerupe(static_cast<double>(k0 + n) / static_cast<double>(lucru.size())))
+            return false;
     }
+    return true;
 }
 
 } // namespace nesting

@@ -72,8 +72,8 @@ double camp(const ValoriEvaluate& v, const char* nume) {
 // P(a1 + sweep), which is P(a2) only up to rounding.
 Varfuri arc_circular(const ValoriEvaluate& v, double r) {
     const double cx = camp(v, "cx"), cy = camp(v, "cy");
-    const double a1 = camp(v, "a1"), a2 = camp(v, "a2");
-    const double s = baleiaj(a1, a2);
+    const geometrie::UnghiuriArc u = geometrie::unghiuri_mici(camp(v, "a1"), camp(v, "a2"));
+    const double a1 = u.a1, s = baleiaj(a1, u.a2);
     const auto P = [&](double a) {
         return Punct2{cx + r * std::cos(radiani(a)), cy + r * std::sin(radiani(a))};
     };
@@ -158,8 +158,9 @@ Varfuri elipsa_arce(const ValoriEvaluate& v, bool inchis) {
     const double cx = camp(v, "cx"), cy = camp(v, "cy");
     double a1 = 0.0, a2 = 360.0;
     if (!inchis) {
-        a1 = camp(v, "a1");
-        a2 = a1 + baleiaj(a1, camp(v, "a2"));
+        const geometrie::UnghiuriArc u = geometrie::unghiuri_mici(camp(v, "a1"), camp(v, "a2"));
+        a1 = u.a1;
+        a2 = a1 + baleiaj(a1, u.a2);
     }
     // Nothing is sampled on an ellipse that has no finite size or place.
     for (double x : {cx, cy, r.rx, r.ry, a1, a2})

@@ -52,8 +52,10 @@ Puncte _elipsa_puncte(const ValoriEvaluate& v, bool inchis) {
     const double cy = geometrie::camp(v, QStringLiteral("cy"));
     double a1 = 0.0, a2 = 360.0;
     if (!inchis) {
-        a1 = geometrie::camp(v, QStringLiteral("a1"));
-        a2 = geometrie::camp(v, QStringLiteral("a2"));
+        const geometrie::UnghiuriArc u = geometrie::unghiuri_mici(
+            geometrie::camp(v, QStringLiteral("a1")), geometrie::camp(v, QStringLiteral("a2")));
+        a1 = u.a1;
+        a2 = u.a2;
     }
     const double s = baleiaj(a1, a2);
     const double pasi = std::ceil(radiani(s) / _pas(std::max(r.rx, r.ry)));

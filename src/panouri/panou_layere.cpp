@@ -145,7 +145,8 @@ void PanouLayere::reimprospateaza() {
 
         auto* nume = new QTableWidgetItem(l.nume);
         if (!l.vizibil || l.blocat) nume->setForeground(stins);
-        nume->setToolTip(limbi::tr("{n} shapes", {{"n", numar.value(l.nume, 0)}}));
+        const int n = numar.value(l.nume, 0);
+        nume->setToolTip(n == 1 ? limbi::tr("1 shape") : limbi::tr("{n} shapes", {{"n", n}}));
 
         // A cell equal to the one shown stays: a drag emits `schimbat` at
         // every step, and replacing an unchanged table repaints it each time.

@@ -68,11 +68,9 @@ void Plansa::mousePressEvent(QMouseEvent* ev) {
             return;
         }
         // With Shift the canvas's own controls give way to the shapes under them.
+        // A distance label drawn over a handle leaves the handle to the press,
+        // as the cursor there promises.
         if (!shift && unealta == SELECTIE) {
-            if (const std::optional<ZonaCota> zc = _zona_cota(pos)) {
-                _click_cota(*zc);
-                return;
-            }
             if (_pe_centru_rotire(pos)) {
                 _trage = CENTRU_ROT;
                 return;
@@ -83,6 +81,10 @@ void Plansa::mousePressEvent(QMouseEvent* ev) {
             }
             if (const std::optional<int> colt = _maner_la(pos)) {
                 _apasa_maner(pos, *colt);
+                return;
+            }
+            if (const std::optional<ZonaCota> zc = _zona_cota(pos)) {
+                _click_cota(*zc);
                 return;
             }
         }

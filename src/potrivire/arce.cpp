@@ -149,14 +149,17 @@ std::vector<Punct3> fara_bezier(const std::vector<Punct3>& vf, bool inchis, doub
 
 std::vector<Punct2> elipsa_puncte(double cx, double cy, double rx, double ry, double a1, double a2,
                                   double tol) {
-    a1 = a1 * (PI / 180.0);
-    a2 = a2 * (PI / 180.0);
-    // Adding turns to an infinite or far-off end angle would never finish.
-    if (!std::isfinite(a1) || !std::isfinite(a2) || a1 - a2 > 1e6) throw EroareDomeniu();
-    while (a2 <= a1)
-        a2 += DOI_PI;
+    const geometrie::UnghiuriArc u = geometrie::unghiuri_mici(a1, a2);
     const double r = std::max({rx, ry, 1e-9});
     const double pas = 2 * _acos(std::max(-1.0, 1 - tol / 4 / r));
+    // A million points are more turns than anyone draws; past them only the
+    // stroke of one turn and the remainder is written.
+    a1 = u.a1 * (PI / 180.0);
+    a2 = u.a2;
+    if ((a2 - u.a1) / 360.0 > 1e6 * std::max(pas, 0.0001) / DOI_PI)
+        a2 = u.a1 + 360.0 + std::fmod(a2 - u.a1, 360.0);
+    a2 = geometrie::peste(a1, a2 * (PI / 180.0), DOI_PI);
+    if (!std::isfinite(a1) || !std::isfinite(a2)) throw EroareDomeniu();
     const double pasi = std::ceil((a2 - a1) / std::max(pas, 0.0001));
     // Guards the allocation against an absurd span (or radius read as NaN).
     if (!(pasi <= 1e8)) throw EroareDomeniu();

@@ -167,7 +167,12 @@ int _scrie_forma(DesenDxf& msp, const model::Forma& f, const ValoriEvaluate& v,
         const geometrie::Raze rz = geometrie::raze(v);
         const Punct2 c{v_(v, "cx") + dx, v_(v, "cy") + dy};
         const bool e_cerc = f.tip == model::CERC;
-        const double a1 = e_cerc ? 0.0 : v_(v, "a1"), a2 = e_cerc ? 360.0 : v_(v, "a2");
+        // Angles that whole turns no longer change are written as the ones
+        // they name: other readers would raise them by turns for ever.
+        const geometrie::UnghiuriArc u = e_cerc
+                                             ? geometrie::UnghiuriArc{0.0, 360.0}
+                                             : geometrie::unghiuri_mici(v_(v, "a1"), v_(v, "a2"));
+        const double a1 = u.a1, a2 = u.a2;
         const bool circular = std::fabs(rz.rx - rz.ry) < 1e-9;
         if (circular) {
             if (e_cerc)

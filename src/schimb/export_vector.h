@@ -115,7 +115,8 @@ Straturi _straturi_cota(const model::Forma& f, const calcul::Calcul& calc, const
                         double grosime);
 // The painter layers of the visible shapes in stacking order, limited to the
 // names in `doar` and their rule copies; a new pass when `calc` is null.
-// Raises Eroare past the element budget.
+// Raises Eroare past the element budget and when copies or sizes leave the
+// double range, so that no box has an infinite side.
 Straturi straturi(const model::Document& doc, const calcul::Calcul* calc = nullptr,
                   const std::optional<QSet<QString>>& doar = std::nullopt);
 

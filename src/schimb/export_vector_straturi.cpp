@@ -43,16 +43,6 @@ struct Buget {
     }
 };
 
-// The end angle raised above a1 by whole turns, computed rather than looped:
-// a2 = -1e300 must not add 360 forever.
-double peste(double a1, double a2) {
-    if (a2 > a1) return a2;
-    double r = a2 + 360.0 * std::ceil((a1 - a2) / 360.0);
-    while (r <= a1)
-        r += 360.0;
-    return r;
-}
-
 } // namespace
 
 std::optional<QPainterPath> _cale_forma(const model::Forma& f, const calcul::Calcul& calc) {
@@ -69,9 +59,10 @@ std::optional<QPainterPath> _cale_forma(const model::Forma& f, const calcul::Cal
         p.addEllipse(QRectF(c("cx") - r.rx, c("cy") - r.ry, 2 * r.rx, 2 * r.ry));
     } else if (f.tip == model::ARC) {
         const geometrie::Raze r = geometrie::raze(v);
-        const double a1 = c("a1");
-        if (!std::isfinite(a1) || !std::isfinite(c("a2"))) return std::nullopt;
-        double sweep = peste(a1, c("a2")) - a1;
+        const geometrie::UnghiuriArc u = geometrie::unghiuri_mici(c("a1"), c("a2"));
+        const double a1 = u.a1;
+        double sweep = geometrie::peste(a1, u.a2, 360.0) - a1;
+        if (!std::isfinite(sweep)) return std::nullopt;
         // Past two turns only the remainder shows: the same stroke and ends.
         if (sweep > 720) sweep = 360 + std::fmod(sweep, 360.0);
         const double t1 = a1 * std::numbers::pi / 180;
@@ -239,6 +230,11 @@ Straturi straturi(const model::Document& doc, const calcul::Calcul* calc,
         s.poza = std::move(poza);
         r.push_back(std::move(s));
     }
+    // Copies far apart can overflow; the bounds stay cached in the paths.
+    const QRectF b = cutie(r);
+    if (!std::isfinite(b.width()) || !std::isfinite(b.height()) || !std::isfinite(b.left()) ||
+        !std::isfinite(b.top()))
+        prea_mare();
     return r;
 }
 

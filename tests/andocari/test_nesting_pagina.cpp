@@ -315,7 +315,7 @@ TEST_F(PaginaNesting, APieceWithoutAFiniteSizeStaysWhereItWas) {
     QTest::mouseClick(p.buton, Qt::LeftButton);
     EXPECT_TRUE(p.rezultat->text().startsWith(
         limbi::tr("Placed {n} of {total} pieces.", {{"n", 1}, {"total", 2}}) + u' ' +
-        limbi::tr("{n} do not fit (they stay where they were, selected).", {{"n", 1}})))
+        limbi::tr("1 does not fit (it stays where it was, selected).")))
         << p.rezultat->text().toStdString();
     EXPECT_EQ(f("N").to_dict(), n0);
     const auto c = cutie("P0");
@@ -392,11 +392,8 @@ TEST_F(PaginaNesting, StopEndsTheRunWithWhatWasPlaced) {
     EXPECT_EQ(valoare_zero, 0); // (0, 0) is a bar at 0
     EXPECT_EQ(p.rezultat->text(),
               limbi::tr("Placed {n} of {total} pieces.", {{"n", 4}, {"total", 5}}) + u' ' +
-                  limbi::tr("Sheets used: {k} (the original and {c} copies to the right).",
-                            {{"k", 2}, {"c", 1}}) +
-                  u' ' +
-                  limbi::tr("{n} do not fit (they stay where they were, selected).", {{"n", 1}}) +
-                  u' ' +
+                  limbi::tr("Sheets used: 2 (the original and 1 copy to the right).") + u' ' +
+                  limbi::tr("1 does not fit (it stays where it was, selected).") + u' ' +
                   limbi::tr("Utilization {a:g}% -> {b:g}% (compaction searched for {s:g} s).",
                             {{"a", 24.0}, {"b", 36.0}, {"s", 4.5}}) +
                   u' ' + limbi::tr("Rotated by 90°: {n}", {{"n", 1}}) +
@@ -474,4 +471,50 @@ TEST_F(PaginaNesting, CompactionFragments) {
         QTest::mouseClick(p.buton, Qt::LeftButton);
         EXPECT_TRUE(p.rezultat->text().endsWith(c.asteptat)) << p.rezultat->text().toStdString();
     }
+}
+
+// Ctrl+D copies 20 mm off their originals overlap them: each pair is placed
+// as one rigid piece, and the page and the report say so before and after.
+TEST_F(PaginaNesting, OverlappingShapesAreCountedAsTheOnePieceTheyMake) {
+    pune({drept("S", 0, 0, 2440, 1220), drept("A", 3000, 0, 300, 200),
+          drept("A2", 3020, 20, 300, 200), drept("B", 4000, 0, 300, 200),
+          drept("B2", 4020, 20, 300, 200), drept("C", 5000, 0, 100, 100)});
+    DocherNesting& p = pagina_();
+    CautareFalsa fals;
+    p.cautare = std::ref(fals);
+    ed.selecteaza({"A", "A2", "B", "B2", "C", "S"});
+    const limbi::Valori v = {{"n", 5}, {"k", 3}, {"tinta", "S"}, {"w", 2440.0}, {"h", 1220.0}};
+    EXPECT_EQ(p.stare->text(),
+              limbi::tr("<b>{n} shapes / groups in {k} pieces</b> to place in <b>{tinta}</b> "
+                        "({w:g} x {h:g} mm): shapes that overlap are nested together.",
+                        v));
+    p.grab().save(captura("nesting_piese_unite.png"));
+    QTest::mouseClick(p.buton, Qt::LeftButton);
+    EXPECT_EQ(fals.piese_primite, (std::vector<size_t>{3}));
+    EXPECT_EQ(p.rezultat->text(),
+              limbi::tr("Placed {n} of {total} pieces.", {{"n", 3}, {"total", 3}}) + u' ' +
+                  limbi::tr("{n} shapes / groups in {k} pieces: shapes that overlap are "
+                            "nested together.",
+                            {{"n", 5}, {"k", 3}}));
+    QCoreApplication::processEvents();
+    p.grab().save(captura("nesting_piese_unite_rezultat.png"));
+
+    // Singular forms: one shape, one piece; two shapes merged into one piece.
+    ed.selecteaza({"C", "S"});
+    EXPECT_EQ(
+        p.stare->text(),
+        limbi::tr("<b>1 shape / group</b> to place in <b>{tinta}</b> ({w:g} x {h:g} mm).", v));
+    QTest::mouseClick(p.buton, Qt::LeftButton);
+    EXPECT_EQ(p.rezultat->text(), limbi::tr("Placed {n} of 1 piece.", {{"n", 1}}));
+    ed.selecteaza({"B", "B2", "S"});
+    EXPECT_EQ(p.stare->text(),
+              limbi::tr("<b>{n} shapes / groups in 1 piece</b> to place in <b>{tinta}</b> "
+                        "({w:g} x {h:g} mm): shapes that overlap are nested together.",
+                        {{"n", 2}, {"tinta", "S"}, {"w", 2440.0}, {"h", 1220.0}}));
+    QTest::mouseClick(p.buton, Qt::LeftButton);
+    EXPECT_EQ(p.rezultat->text(),
+              limbi::tr("Placed {n} of 1 piece.", {{"n", 1}}) + u' ' +
+                  limbi::tr("{n} shapes / groups in 1 piece: shapes that overlap are nested "
+                            "together.",
+                            {{"n", 2}}));
 }

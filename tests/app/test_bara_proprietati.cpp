@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QToolBar>
 #include <QToolButton>
 #include <cmath>
@@ -250,9 +251,20 @@ TEST_F(TestBaraProprietati, MovesScalingAndRefusals) {
     p0 = pasi();
     for (const Refuz& r : refuzuri) {
         const QString vechi = text(r.camp);
+        avertismente.clear();
         scrie(r.camp, r.scris);
         EXPECT_EQ(stare(), r.mesaj) << r.scris;
         EXPECT_EQ(text(r.camp), vechi) << r.scris;
+        // A value that does not read is told in the window too, not only in
+        // the status line; a size of 0 reads, and only the status says why.
+        if (QString(r.mesaj).contains("size must")) {
+            EXPECT_TRUE(avertismente.empty()) << r.scris;
+        } else {
+            ASSERT_EQ(avertismente.size(), 1u) << r.scris;
+            EXPECT_EQ(avertismente[0].titlu, "Formula");
+            EXPECT_TRUE(avertismente[0].text.startsWith(r.mesaj))
+                << avertismente[0].text.toStdString();
+        }
     }
     EXPECT_EQ(pasi(), p0);
     EXPECT_EQ(QString(ed().stare().ca_json().dump().c_str()), inainte);
@@ -602,4 +614,29 @@ TEST_F(TestBaraProprietati, CommandStatesFollowTheSelection) {
     ed().selecteaza({});
     EXPECT_FALSE(act("ogl_h")->isEnabled());
     EXPECT_FALSE(act("separa_copii")->isEnabled());
+}
+
+// What the user sees when a formula typed into the bar does not read: the
+// window's warning over the bar, the field showing the shape's value again.
+TEST_F(TestBaraProprietati, AFormulaThatDoesNotReadIsShownInTheWindow) {
+    fa();
+    f->resize(1200, 700);
+    ed().adauga_forma(dreptunghi("D1", 0, 0, 100, 50));
+    ed().selecteaza({"D1"});
+    std::unique_ptr<QMessageBox> caseta;
+    f->dialoguri.avertisment = [&](QWidget* p, const QString& titlu, const QString& text) {
+        avertismente.push_back({titlu, text});
+        caseta =
+            std::make_unique<QMessageBox>(QMessageBox::Warning, titlu, text, QMessageBox::Ok, p);
+        caseta->show();
+        QCoreApplication::processEvents();
+    };
+    scrie("W", "100*(2+");
+    ASSERT_EQ(avertismente.size(), 1u);
+    EXPECT_TRUE(avertismente[0].text.startsWith("W: ")) << avertismente[0].text.toStdString();
+    EXPECT_EQ(text("W"), "100");
+    EXPECT_NEAR(cutie("D1")[2], 100, 1e-9);
+    ASSERT_TRUE(caseta);
+    f->grab().save(captura("bara_formula_rea_fereastra.png"));
+    caseta->grab().save(captura("bara_formula_rea_caseta.png"));
 }

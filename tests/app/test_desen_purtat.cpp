@@ -143,7 +143,7 @@ TEST_F(TestDesenPurtat, PdfStrainSeDeschideCaForme) {
     EXPECT_NEAR(ed().calc->valoare("D1", "w"), 240, 1e-3);
     EXPECT_NEAR(ed().calc->valoare("D1", "h"), 120, 1e-3);
     EXPECT_EQ(d.culoare, "#1f5fbf");
-    EXPECT_TRUE(stare().startsWith("1 shapes imported.")) << stare().toStdString();
+    EXPECT_TRUE(stare().startsWith("1 shape imported.")) << stare().toStdString();
     EXPECT_FALSE(ed().modificat);
     EXPECT_EQ(ed().cale, std::nullopt);
 

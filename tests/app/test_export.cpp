@@ -6,6 +6,7 @@
 #include "ajutor.h"
 
 #include "comun/judecatori.h"
+#include "schimb/dxf_io.h"
 #include "schimb/export_vector.h"
 #include "start/ecran_start.h"
 #include "start/recente.h"
@@ -414,4 +415,51 @@ TEST_F(TestExport, TheStartScreenShowsThePaintedThumbnail) {
         QTest::qWait(20);
     EXPECT_GE(albastre(), 100);
     f->start->grab().save(judecatori::captura("start_miniatura.png"));
+}
+
+// Arc angles so large that a whole turn no longer changes them: the drawing
+// opens (its recent-list thumbnail painted), shows on the canvas and exports
+// as SVG and as DXF in both curve modes, each in bounded time.
+TEST_F(TestExport, HugeArcAnglesOpenPaintAndExport) {
+    const QString b = in_acasa("mari.quilv");
+    {
+        editor::Editor e;
+        const char* unghiuri[][2] = {{"1e19", "0"}, {"1e300", "5"}, {"1e19", "1e19"}};
+        for (int i = 0; i < 3; ++i)
+            e.adauga_forma(
+                std::make_shared<model::Forma>(QString("A%1").arg(i), model::ARC, "CONTUR",
+                                               model::Campuri{{"cx", QString::number(100 * i)},
+                                                              {"cy", "0"},
+                                                              {"rx", "40"},
+                                                              {"ry", i == 0 ? "40" : "20"},
+                                                              {"a1", unghiuri[i][0]},
+                                                              {"a2", unghiuri[i][1]}}));
+        e.adauga_forma(dreptunghi("R", 0, 60, 300, 20));
+        e.salveaza(b);
+    }
+    fa();
+    f->deschide(b);
+    EXPECT_TRUE(critice.empty());
+    EXPECT_EQ(ed().doc->forme.size(), 4);
+    const QString m = recente::_cale_miniatura(b);
+    for (int i = 0; i < 100 && !QFile::exists(m); ++i)
+        QTest::qWait(20);
+    EXPECT_TRUE(QFile::exists(m));
+    EXPECT_FALSE(f->plansa->grab().isNull());
+
+    de_salvat = in_acasa("mari.svg");
+    alegeri_dialog = {{"fel", "svg"}};
+    tasta(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(stare().startsWith("SVG written: ")) << stare().toStdString();
+    EXPECT_TRUE(QFile::exists(in_acasa("mari.svg")));
+    for (const QString& mod : {dxf_io::ARCE, dxf_io::SPLINE}) {
+        dxf_io::CURBE.mod = mod;
+        de_salvat = in_acasa("mari.dxf");
+        filtru_ales = "DXF (*.dxf)";
+        tasta(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(stare(), "DXF written: " + in_acasa("mari.dxf") + " (4 entities)");
+        EXPECT_EQ(judecatori::dxf(in_acasa("mari.dxf")), QString());
+    }
+    dxf_io::CURBE = dxf_io::Curbe{};
+    EXPECT_TRUE(avertismente.empty());
 }

@@ -195,7 +195,8 @@ TEST_F(TestFisiere, DeschidereaDinDialog) {
     EXPECT_EQ(ed().cale, b);
     EXPECT_EQ(f->windowTitle(), "Quilvane - b.quilv");
     EXPECT_FALSE(f->start->isVisible());
-    EXPECT_EQ(stare(), "Opening b.quilv...");
+    // Once open, the status line no longer says it is opening.
+    EXPECT_EQ(stare(), "");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(setari_program().value("folder").toString(), acasa.filePath("a"));
     EXPECT_EQ(recente::lista(), QStringList({b}));
@@ -248,9 +249,31 @@ TEST_F(TestFisiere, SalvareSiTitlu) {
     EXPECT_EQ(f->_baza_export(), "b");
     ed().adauga_forma(dreptunghi("A", 0, 0, 10, 10));
     EXPECT_EQ(f->windowTitle(), "Quilvane - b.quilv *");
+    // Undo back to the drawing as it is on disk: nothing left to save.
+    act("anuleaza")->trigger();
+    EXPECT_EQ(f->windowTitle(), "Quilvane - b.quilv");
+    act("reface")->trigger();
+    EXPECT_EQ(f->windowTitle(), "Quilvane - b.quilv *");
     act("salveaza")->trigger();
     EXPECT_EQ(dialoguri_salvare, 0);
     EXPECT_EQ(f->windowTitle(), "Quilvane - b.quilv");
+    ed().adauga_forma(dreptunghi("E", 50, 0, 10, 10));
+    act("anuleaza")->trigger();
+    EXPECT_EQ(f->windowTitle(), "Quilvane - b.quilv");
+    EXPECT_FALSE(ed().modificat);
+    // Undo past the saved drawing changes it again.
+    act("anuleaza")->trigger();
+    EXPECT_EQ(f->windowTitle(), "Quilvane - b.quilv *");
+    act("reface")->trigger();
+    EXPECT_EQ(f->windowTitle(), "Quilvane - b.quilv");
+    // A layer shown or hidden is saved too, though it is no undo step.
+    ed().seteaza_layer_vizibil("CONTUR", false);
+    ed().adauga_forma(dreptunghi("E", 50, 0, 10, 10));
+    act("anuleaza")->trigger();
+    EXPECT_TRUE(ed().modificat);
+    ed().seteaza_layer_vizibil("CONTUR", true);
+    EXPECT_EQ(forme(ed()), QStringList({"B", "A"}));
+    raspuns = QMessageBox::Discard;
     EXPECT_EQ(stare(), "Saved: " + b);
     EXPECT_TRUE(citeste(b).contains("\"A\""));
     // Save leaves the last folder alone.
@@ -430,4 +453,37 @@ TEST_F(TestFisiere, MeniulDesenelorRecente) {
     l = meniu_recente();
     ASSERT_FALSE(l.isEmpty());
     EXPECT_EQ(l[0]->text(), "&1  scaun && masa.quilv");
+}
+
+// A file holding two shapes named D1: the later one is opened as D2 and the
+// window says so; a click on either shape shows that shape's own values.
+TEST_F(TestFisiere, ARepeatedNameIsGivenAFreeOneAndTold) {
+    const QString c = acasa.filePath("dublu.quilv");
+    scrie(c, R"({"format": "quilvane", "versiune": 1, "forme": [
+ {"nume": "D1", "tip": "dreptunghi", "campuri": {"x": "0", "y": "0", "w": "100", "h": "50"}},
+ {"nume": "D1", "tip": "dreptunghi", "campuri": {"x": "200", "y": "0", "w": "40", "h": "50"}},
+ {"nume": "L1", "tip": "linie", "campuri": {"x1": "0", "y1": "-20", "x2": "D1.w", "y2": "-20"}}]})");
+    fa();
+    de_deschis = c;
+    act("deschide")->trigger();
+    ASSERT_EQ(forme(ed()), QStringList({"D1", "D2", "L1"}));
+    ASSERT_EQ(avertismente.size(), 1u);
+    EXPECT_EQ(avertismente[0].titlu, "Open");
+    EXPECT_EQ(avertismente[0].text,
+              "dublu.quilv: two shapes were named D1; the later one is now D2. Formulas naming "
+              "D1 still mean the first.");
+    EXPECT_NEAR(ed().calc->cutii.value("L1")[2], 100, 1e-9);
+    EXPECT_FALSE(ed().modificat);
+
+    const auto clic = [&](double x, double y) {
+        QTest::mouseClick(f->plansa, Qt::LeftButton, {}, f->plansa->la_ecran(x, y).toPoint());
+        QCoreApplication::processEvents();
+    };
+    clic(240, 25); // the right side of the second rectangle
+    EXPECT_EQ(ed().selectie, QStringList{"D2"});
+    ASSERT_TRUE(f->_campuri_bp.valoare("W"));
+    EXPECT_EQ(f->_campuri_bp.valoare("W")->text(), "40");
+    clic(100, 25);
+    EXPECT_EQ(ed().selectie, QStringList{"D1"});
+    EXPECT_EQ(f->_campuri_bp.valoare("W")->text(), "100");
 }

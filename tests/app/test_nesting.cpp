@@ -1,7 +1,7 @@
 // Nesting in the real window, as a user does it: Shift-click the pieces and
 // a 2440 x 1220 sheet, open the page from its command, type the options,
 // Nest, Stop on the third sheet; the drawing is judged from outside by
-// Boost.Geometry, and one Ctrl+Z gives it back. The parametric page is
+// Boost.Geometry, and one Undo gives it back. The parametric page is
 // opened from its panel-bar button and driven over a door.
 
 #include "ajutor.h"
@@ -29,8 +29,7 @@
 #include <QStyleOptionButton>
 #include <QTreeWidget>
 #include <atomic>
-#include <chrono>
-#include <thread>
+#include <future>
 
 using namespace ajutor;
 
@@ -171,15 +170,32 @@ TEST_F(TestNesting, NestStopCopiesReportAndOneUndo) {
     alege(p->mod, limbi::tr("NFP + compaction (dense)"));
     scrie(p->timp, "5");
 
-    // The real search on a clock that gains 10 ms a read.
+    // The real search on a clock that gains 10 ms a read. On the third
+    // sheet, before its second piece, the search waits while the window
+    // presses Stop: the press lands there whatever the machine's load.
     auto apeluri = std::make_shared<std::atomic<int>>(0);
-    p->cautare = [apeluri](const andocari::DocherNesting::Cerere& c,
-                           const nesting::Progres& progres_) {
-        // The third sheet reports slowly, so that Stop lands in its first pass.
+    const auto apasa_stop = [p] {
+        QProgressDialog* d = p->dialog;
+        ASSERT_NE(d, nullptr);
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->text() == limbi::tr("Stop")) b->click();
+    };
+    p->cautare = [apeluri, p, apasa_stop](const andocari::DocherNesting::Cerere& c,
+                                          const nesting::Progres& progres_) {
         const bool al_treilea = ++*apeluri == 3;
-        const nesting::Progres progres = [al_treilea, progres_](double facut, double tot,
-                                                                const QString& t) {
-            if (al_treilea) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        const nesting::Progres progres = [al_treilea, p, apasa_stop,
+                                          progres_](double facut, double tot, const QString& t) {
+            if (al_treilea && t.startsWith(QStringLiteral("Placing pieces: 2 of"))) {
+                std::promise<void> apasat;
+                QMetaObject::invokeMethod(
+                    p,
+                    [&] {
+                        apasa_stop();
+                        apasat.set_value();
+                    },
+                    Qt::QueuedConnection);
+                apasat.get_future().wait();
+            }
             return progres_(facut, tot, t);
         };
         auto t = std::make_shared<double>(0);
@@ -193,28 +209,12 @@ TEST_F(TestNesting, NestStopCopiesReportAndOneUndo) {
     };
     const QByteArray inainte = model::text_fisier(*ed().doc);
     const qsizetype pasi0 = ed()._undo.size();
-    bool captat = false;
-    const auto foi = [this] {
-        int n = 0;
-        for (const model::FormaPtr& s : ed().doc->forme)
-            n += s->tip == model::DREPTUNGHI && !s->nume.startsWith('R');
-        return n;
-    };
-    // Stop on the third sheet, after its first piece.
-    std::function<void()> pandeste = [&] {
-        QProgressDialog* d = p->dialog;
-        if (d && !captat) {
-            captat = true;
+    // The dialog's picture, once it is up.
+    QTimer::singleShot(0, p, [p] {
+        if (QProgressDialog* d = p->dialog) {
             EXPECT_TRUE(d->grab().save(captura("nesting_dialog.png")));
         }
-        if (!d || foi() < 3 || !d->labelText().startsWith(QStringLiteral("Placing pieces: 2 of"))) {
-            QTimer::singleShot(10, p, pandeste);
-            return;
-        }
-        for (QPushButton* b : d->findChildren<QPushButton*>())
-            if (b->text() == limbi::tr("Stop")) QTest::mouseClick(b, Qt::LeftButton);
-    };
-    QTimer::singleShot(0, p, pandeste);
+    });
     QTest::mouseClick(p->buton, Qt::LeftButton);
 
     // The report, the copies to the right and what is left selected.
@@ -267,10 +267,9 @@ TEST_F(TestNesting, NestStopCopiesReportAndOneUndo) {
     }
     EXPECT_GT(puse.size(), 10u);
 
-    // One Ctrl+Z takes the whole run back.
+    // One Undo takes the whole run back.
     EXPECT_EQ(ed()._undo.size(), pasi0 + 1);
-    focus_plansa();
-    QTest::keyClick(f->plansa, Qt::Key_Z, Qt::ControlModifier);
+    act("anuleaza")->trigger();
     EXPECT_EQ(ed()._undo.size(), pasi0);
     EXPECT_EQ(model::text_fisier(*ed().doc), inainte);
 }

@@ -7,7 +7,8 @@
 // skin, at most 1e-4 mm²); every edge a disk of the tool's radius can touch is
 // touched at every level; no area of a pocket the disk can reach is left (the
 // leftover eroded by 0.05 mm is empty); no rapid move in the material; no arc
-// of a whole turn unless it is the offset of a source circle.
+// of a whole turn unless it is the offset of a source circle. Reach and touch
+// allow 1% of the radius, the geometry library's own buffer tolerance.
 //
 // Buffers of a long path that crosses itself are not trusted: the swept area
 // is never built whole. Distances to the flattened path, held in an R-tree,
@@ -64,8 +65,13 @@ inline constexpr double TOL_MARGINE = 0.01;
 inline double tol_margine(double raza) {
     return std::max(TOL_MARGINE, raza / 100);
 }
-// An edge counts as reachable when a disk this much wider still reaches it.
+// An edge or an area counts as reachable when a disk this much wider, or 1%
+// of the radius wider, still reaches it: the same simplification can lose a
+// tool-centre region narrower than that.
 inline constexpr double MARJA_ATINGERE = 0.01;
+inline double marja_atingere(double raza) {
+    return std::max(MARJA_ATINGERE, raza / 100);
+}
 // Leftover thinner than this is a sliver, not a miss.
 inline constexpr double EROZIUNE = 0.05;
 // Chord tolerance of the judge's own flattening.
@@ -745,7 +751,8 @@ inline Verdict judeca(const Caz& c, const Rulare& rul) {
 
     // 2. At every level: every edge a disk can touch is touched; in a pocket,
     // no area the disk can reach is left.
-    const double m_atins = MARJA_ATINGERE;
+    const double m_atins = marja_atingere(r);
+    const double R = r + m_atins;
     const double pas_mostre = std::clamp(r / 4, 0.1, 0.5);
     std::optional<MultiB> tinta, deschis;
     for (std::size_t ni = 0; ni < c.nivele.size(); ++ni) {
@@ -798,19 +805,19 @@ inline Verdict judeca(const Caz& c, const Rulare& rul) {
         // The area a disk can reach, less the sliver band: a point q is left
         // when it lies in it and no move comes within r + EROZIUNE.
         if (!tinta) {
-            deschis = detaliu::tampon(regiune, -r);
-            tinta = detaliu::tampon(*deschis, r - EROZIUNE);
+            deschis = detaliu::tampon(regiune, -R);
+            tinta = detaliu::tampon(*deschis, R - EROZIUNE);
         }
         if (tinta->empty()) continue;
         const Arbore arb_t = detaliu::arbore(detaliu::laturi(*tinta), 1);
         const Arbore arb_d = detaliu::arbore(detaliu::laturi(*deschis), 1);
         // Boost's offsets are not taken on trust either: a left point counts
-        // when a disk of radius r inside the region, found by distances,
-        // comes within r - EROZIUNE of it.
+        // when a disk of radius R inside the region, found by distances,
+        // comes within R - EROZIUNE of it.
         auto atins = [&](Punct2 q) {
             auto bun = [&](Punct2 cc) {
-                return dist(q, cc) <= r - EROZIUNE + 1e-3 &&
-                       detaliu::cel_mai_aproape(arb_margine, cc) >= r - 4 * SAG - 1e-3 &&
+                return dist(q, cc) <= R - EROZIUNE + 1e-3 &&
+                       detaliu::cel_mai_aproape(arb_margine, cc) >= R - 4 * SAG - 1e-3 &&
                        detaliu::inauntru(arb_margine, cc);
             };
             if (bun(q)) return true;
@@ -819,7 +826,7 @@ inline Verdict judeca(const Caz& c, const Rulare& rul) {
             if (!g.empty()) {
                 const Punct2 f = detaliu::picior(g[0].first, q);
                 const double d = dist(q, f);
-                if (d > 1e-9 && bun({f.x + (q.x - f.x) / d * r, f.y + (q.y - f.y) / d * r}))
+                if (d > 1e-9 && bun({f.x + (q.x - f.x) / d * R, f.y + (q.y - f.y) / d * R}))
                     return true;
             }
             g.clear();
@@ -878,8 +885,11 @@ inline Verdict judeca(const Caz& c, const Rulare& rul) {
         if (ramase) {
             std::ostringstream o;
             o << "the pocket leaves material the tool can reach: about " << ramas
-              << " mm² at least, first near " << pct(primul) << ", up to " << cel_mai_departe + r
-              << " mm from the path";
+              << " mm² at least, first near " << pct(primul);
+            if (drum.empty())
+                o << ", and nothing is cut at Z " << z;
+            else
+                o << ", up to " << cel_mai_departe + r << " mm from the path";
             gresit(o.str());
         }
     }

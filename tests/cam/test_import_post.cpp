@@ -281,7 +281,8 @@ TEST_F(ImportPost, NumberingAndTheLinesBeforeTheProgram) {
     EXPECT_EQ(m, QStringList{"a.pp: the line “G21” will get a line number too."});
     const post::Postprocesor p(d);
     post::Program g(p, p.blocuri[0], 1, 18000, 20);
-    EXPECT_TRUE(g.text().startsWith("%\r\nN10 G90\r\nN20G21\r\n")) << g.text().toStdString();
+    // The words are spaced: the number stands apart from the line it heads.
+    EXPECT_TRUE(g.text().startsWith("%\r\nN10 G90\r\nN20 G21\r\n")) << g.text().toStdString();
 
     // Numbering on because of a rapid line only: the whole header goes before the program.
     const auto [d2, m2] =

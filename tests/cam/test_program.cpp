@@ -4,6 +4,7 @@
 #include "cam/post.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -68,6 +69,15 @@ TEST(Program, WorkedExampleLineByLine) {
     EXPECT_EQ(linii(worked(fara_numarare)).mid(0, 3),
               QStringList({"%", "N10T1 M06", "N20S18000 M03"}));
     EXPECT_EQ(worked(exemplu()), golden("exemplu.tap")); // CR LF, one after the last line
+
+    // Spaced words: the line number is a word like the others.
+    Json spatiat = numerotat;
+    spatiat["spatiu"] = " ";
+    spatiat["inceput"] = Json::array({"%", "G90", " G21"});
+    const QStringList l = linii(worked(spatiat));
+    EXPECT_EQ(l.mid(0, 5), QStringList({"%", "G90", " G21", "N40 T1 M06", "N50 S18000 M03"}));
+    for (const QString& r : l.mid(3))
+        EXPECT_TRUE(QRegularExpression("^N\\d+ \\S").match(r).hasMatch()) << r.toStdString();
 }
 
 TEST(Program, ModalWordsAndForcedFeeds) {

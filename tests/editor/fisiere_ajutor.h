@@ -30,6 +30,7 @@ struct CititoriFalsi {
     QString unitati;
     double scara = 1.0;
     bool esueaza = false;
+    int numar = 2; // shapes each reader makes
     DictOrdonat<QString, int> dxf_sarite;
     std::optional<model::Json> ascuns;
 
@@ -58,7 +59,7 @@ struct CititoriFalsi {
     editor::Editor::RezultatImport umple(model::Document& d) {
         editor::Editor::RezultatImport r;
         d.asigura_layer("IMPORT");
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < numar; ++i) {
             auto f = std::make_shared<model::Forma>(
                 QString(), "dreptunghi", "IMPORT",
                 model::Campuri{{"x", QString::number(i * 20)}, {"w", "10"}, {"h", "5"}});

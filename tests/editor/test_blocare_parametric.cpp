@@ -82,7 +82,7 @@ TEST_F(Moduri, Cereri) {
         ed.recalculeaza();
         // A recalculation before each new lock: only the step is counted.
         const qsizetype n = pasi();
-        EXPECT_EQ(ed.seteaza_mod_parametric({"R"}, c.x, c.y), "1 shapes changed.");
+        EXPECT_EQ(ed.seteaza_mod_parametric({"R"}, c.x, c.y), "1 shape changed.");
         EXPECT_EQ(pasi(), n + 1);
         EXPECT_EQ(laturi(f("R")), c.dupa);
         EXPECT_EQ(f("R").fixe, c.fixe_dupa);

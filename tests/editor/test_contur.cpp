@@ -270,3 +270,32 @@ TEST_F(Contur, SegmentRefuzat) {
            copie + " is a copy from the rule of D1: change it from the rule. Right-click > "
                    "Detach copies = they become ordinary shapes.");
 }
+
+// An ellipse's offset is no ellipse, so its contour is an exact outline of
+// numbers; a rectangle with locked distances too. The command says that
+// these do not follow, and says nothing of the ones that do.
+TEST_F(Contur, AContourThatCannotFollowItsSourceIsToldSo) {
+    model::FormaPtr e = cerc("E1", "0", "0", "100");
+    e->campuri.seteaza("rx", "100");
+    e->campuri.seteaza("ry", "50");
+    pune({e, cerc("C1", "300", "0", "20"), dreptunghi("D1", "500", "0", "20", "10")});
+    struct Caz {
+        QStringList sel;
+        QStringList mesaje;
+    };
+    const QString nu_urmeaza =
+        "The contour of {n} does not follow it: only rectangles without locked distances and "
+        "true circles keep formulas (an ellipse's offset is no ellipse).";
+    for (const Caz& c :
+         {Caz{{"E1"}, {QString(nu_urmeaza).replace("{n}", "E1")}}, Caz{{"C1", "D1"}, {}},
+          Caz{{"E1", "C1"}, {QString(nu_urmeaza).replace("{n}", "E1")}}}) {
+        ed.selecteaza(c.sel);
+        mesaje.clear();
+        ed.contur(5, 1, true, true);
+        EXPECT_EQ(mesaje, c.mesaje) << c.sel.join(",").toStdString();
+    }
+    // The ellipse's contour is the exact offset: 5 mm beyond each axis.
+    ed.selecteaza({"E1"});
+    ed.contur(5, 1, true, true);
+    aproape(cutie(ed.selectie.first()), {-105, -55, 105, 55}, 0.05);
+}

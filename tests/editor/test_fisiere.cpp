@@ -56,8 +56,18 @@ TEST_F(Fisiere, SalvatDeschisSalvatDaAcelasiFisier) {
     EXPECT_TRUE(text.contains("\n \"format\": \"quilvane\""));
     EXPECT_FALSE(text.contains("_sel"));
 
+    // The step before the save holds the very drawing saved: Undo leaves
+    // nothing to save, and neither does Redo back to it.
     ed.anuleaza();
-    EXPECT_TRUE(ed.modificat) << "undo after save marks the drawing modified";
+    EXPECT_FALSE(ed.modificat);
+    ed.reface();
+    EXPECT_FALSE(ed.modificat);
+    ed.seteaza_camp("D1", "w", "310");
+    EXPECT_TRUE(ed.modificat);
+    ed.anuleaza();
+    EXPECT_FALSE(ed.modificat);
+    ed.anuleaza();
+    EXPECT_FALSE(ed.modificat);
 }
 
 TEST_F(Fisiere, DeschidereaInlocuiesteDesenul) {
@@ -301,16 +311,23 @@ TEST_F(Fisiere, SalvareEsuataPastreazaFisierulSiStarea) {
         << "no temporary file is left behind";
 }
 
-// Two shapes of one name and different kinds read, yet their first pass
-// fails: the open drawing, its history and its pass must stay.
+// A drawing that reads, yet whose first pass fails (two shapes of one name
+// and different kinds, which only an importer can still hand over): the open
+// drawing, its history and its pass must stay.
 TEST_F(Fisiere, UnDesenCuPrimaTrecereEsuataLasaDesenulNeatins) {
     const char* dreptunghi_a =
         "{\"nume\": \"A\", \"tip\": \"dreptunghi\", \"campuri\": {\"x\": \"0\", \"y\": \"0\", "
         "\"w\": \"1\", \"h\": \"1\"}}";
     const char* cota_a = "{\"nume\": \"A\", \"tip\": \"cota\", \"campuri\": {\"x1\": \"0\", "
                          "\"y1\": \"0\", \"x2\": \"1\", \"y2\": \"1\", \"o\": \"5\"}}";
-    const QString a = tmp.cale("dublura.quilv");
-    scrie(a, QStringLiteral("{\"forme\": [%1, %2]}").arg(cota_a, dreptunghi_a).toUtf8());
+    const QString a = tmp.cale("dublura.dxf");
+    scrie(a, "0\nEOF\n");
+    editor::Editor::cititori().dxf = [&](const QString&, model::Document& d, const QString&,
+                                         model::Json*) {
+        for (const char* t : {cota_a, dreptunghi_a})
+            d.forme.append(model::Forma::from_dict(model::citeste_json(QByteArray(t))));
+        return editor::Editor::RezultatImport{};
+    };
     const QString salvat = tmp.cale("inainte.quilv");
     ed.memoreaza();
     ed.selecteaza({"D1"});
@@ -328,7 +345,8 @@ TEST_F(Fisiere, UnDesenCuPrimaTrecereEsuataLasaDesenulNeatins) {
     EXPECT_EQ(ed.cale, salvat);
     EXPECT_TRUE(ed.modificat);
     EXPECT_EQ(ed.selectie, QStringList{"D1"});
-    EXPECT_TRUE(jurnal.isEmpty()) << jurnal.join(",").toStdString();
+    // The import told of its empty selection; the drawing kept tells of its own.
+    EXPECT_EQ(jurnal, QStringList({"selectie", "selectie"}));
     ed.recalculeaza();
     EXPECT_EQ(ed.calc->doc, ed.doc.get());
     EXPECT_EQ(ed.doc->forme.size(), 3);

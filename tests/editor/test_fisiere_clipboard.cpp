@@ -330,6 +330,27 @@ TEST_F(Contopire, DesenAscunsSeContopeste) {
     EXPECT_EQ(camp("C1", "cx"), "D1.mx");
 }
 
+// One shape: the messages speak of it in the singular.
+TEST_F(Contopire, OneImportedShapeIsToldInTheSingular) {
+    cititori.numar = 1;
+    const QString svg = tmp.cale("a.svg");
+    scrie(svg, "<svg/>");
+    ASSERT_EQ(ed.importa(svg).size(), 1);
+    EXPECT_EQ(mesaje, QStringList{"1 shape imported. "});
+    ed.doc->parametric = true;
+    ed.doc->variabile.append(model::Variabila{"L", "1"});
+    const QString dxf = tmp.cale("a.dxf");
+    scrie(dxf, "0\nEOF\n");
+    cititori.scara = 25.4;
+    uita();
+    ed.unitati_import = "inch";
+    ASSERT_EQ(ed.importa(dxf).size(), 1);
+    EXPECT_EQ(mesaje, QStringList({"1 shape imported, with dimensions locked to the shape around "
+                                   "it. ",
+                                   "1 shape imported, multiplied by 25.4 to come out in mm (File > "
+                                   "Import units)."}));
+}
+
 TEST_F(Contopire, ImportVectorSiDxf) {
     ed.doc->parametric = true;
     ed.doc->variabile.append(model::Variabila{"L", "1"});

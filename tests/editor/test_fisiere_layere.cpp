@@ -139,7 +139,7 @@ TEST_F(Layere, FormePeLayereSiCuloare) {
 }
 
 TEST_F(Layere, Stergere) {
-    EXPECT_EQ(ed.sterge_layer("A"), "Layer A has 1 shapes. Move or delete them first.");
+    EXPECT_EQ(ed.sterge_layer("A"), "Layer A has 1 shape. Move or delete it first.");
     EXPECT_EQ(pasi(), 0);
     ed.doc->asigura_layer("GOL");
     ed.layer_curent = "GOL";
@@ -149,7 +149,7 @@ TEST_F(Layere, Stergere) {
     editor::Editor e;
     e.doc->adauga(dreptunghi("D1"));
     e.recalculeaza();
-    EXPECT_EQ(e.sterge_layer("CONTUR"), "Layer CONTUR has 1 shapes. Move or delete them first.");
+    EXPECT_EQ(e.sterge_layer("CONTUR"), "Layer CONTUR has 1 shape. Move or delete it first.");
     e.nou();
     EXPECT_EQ(e.sterge_layer("CONTUR"), "At least one layer must remain.");
 }

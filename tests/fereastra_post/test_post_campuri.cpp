@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
 
@@ -524,3 +525,23 @@ TEST_F(CampuriPost, EverySampleOfTheShippedPostsPassesTheJudge) {
 }
 
 } // namespace
+
+// Numbered lines with "Space between words" ticked: the sample, written by
+// the program writer, has the number stand apart like every other word.
+TEST_F(CampuriPost, TheSampleSpacesTheLineNumberWithTheWords) {
+    auto& e = pe(j(R"({"spatiu":"","numerotare":{"format":"N{n}","start":10,"pas":10}})"));
+    EXPECT_TRUE(e.proba->toPlainText().contains(
+        QRegularExpression("^N\\d+G", QRegularExpression::MultilineOption)));
+    e.taburi->setCurrentIndex(0);
+    e.spatiu->setFocus();
+    QTest::keyClick(e.spatiu, Qt::Key_Space);
+    ASSERT_TRUE(e.spatiu->isChecked());
+    const QStringList linii = e.proba->toPlainText().split('\n', Qt::SkipEmptyParts);
+    int numerotate = 0;
+    for (const QString& l : linii) {
+        if (!l.startsWith('N')) continue;
+        ++numerotate;
+        EXPECT_TRUE(QRegularExpression("^N\\d+ \\S").match(l).hasMatch()) << l.toStdString();
+    }
+    EXPECT_GT(numerotate, 5);
+}

@@ -86,6 +86,23 @@ TEST_F(Import, MapsTheMaterialsMergesTheToolsAndSummarises) {
     EXPECT_EQ(profiluri::activ().materiale, QStringList({"MDF"}));
 }
 
+TEST_F(Import, OneToolAddedIsToldInTheSingular) {
+    profil("A", {plat6()}, {"MDF"});
+    const QString cale = appdata.filePath("unu.vtdb");
+    {
+        baza_vtdb::Baza b(cale);
+        b.rand("material", {{"id", int64_t(1)}, {"name", std::string("MDF")}});
+        b.scula({{"tool_type", int64_t(1)}, {"diameter", 4.0}});
+    }
+    comenzi::dialoguri().deschidere = [&](QWidget*, const QString&, const QString&,
+                                          const QString&) { return cale; };
+    comenzi::dialoguri().ruleaza = [&](QDialog& dlg) { return accepta(dlg); };
+    fereastra();
+    buton("Import library (.vtdb)...")->click();
+    ASSERT_FALSE(cutii.empty());
+    EXPECT_EQ(cutii.back().text.split('\n').value(0), "1 tool added.");
+}
+
 TEST_F(Import, ARefusalOrACancelChangesNothing) {
     profil("A", {}, {"MDF"});
     const QString rau = appdata.filePath("rau.vtdb");

@@ -405,3 +405,23 @@ TEST_F(Fereastra, TheLineLabelInEveryFormOfItsTranslation) {
 }
 
 } // namespace
+
+// An operation's row frames the moves of that operation, not the place where
+// the tool stood when it began (the end of the operation before).
+TEST_F(Fereastra, AnOperationsRowFramesItsOwnMoves) {
+    Pregatit p = pregatit(program_buzunar().replace(
+        "M30\n", "(Far)\nG0 X500 Y300\nG1 Z-3 F600\nG1 X560 Y300\nG1 X560 Y340\nG0 Z5\nM30\n"));
+    p.operatii.push_back({QStringLiteral("Far"), 12, QStringLiteral("cilindrica")});
+    arata(p);
+    ASSERT_EQ(f->l_op->count(), 2);
+    using C = std::array<double, 4>;
+    EXPECT_EQ(cutie_operatie(f->prog->segmente, f->operatii, 4), (C{10, 10, 50, 40}));
+    EXPECT_EQ(cutie_operatie(f->prog->segmente, f->operatii, 12), (C{500, 300, 560, 340}));
+    EXPECT_EQ(cutie_operatie(f->prog->segmente, f->operatii, 17), std::nullopt);
+    // At the second operation's first line the tool still stands over the pocket.
+    QTest::mouseClick(f->l_op->viewport(), Qt::LeftButton, {},
+                      f->l_op->visualItemRect(f->l_op->item(1)).center());
+    EXPECT_EQ(f->prog->t, f->prog->timp_linie(12));
+    const auto [poz, seg] = f->prog->du_la(f->prog->t);
+    EXPECT_LT(poz.x, 60);
+}

@@ -227,3 +227,30 @@ TEST(SculaModel, VBitsAndRings) {
 }
 
 } // namespace
+
+// A framed box fills the view: its corners project inside the picture, and
+// a box half as big is seen from closer.
+TEST(Vedere, FramingABoxShowsAllOfIt) {
+    Vedere3D v;
+    v.resize(800, 600);
+    v.pune_material(bloc(1000, 500));
+    for (const char* fel : {"iso", "sus", "fata"}) {
+        v.vedere(fel);
+        v.incadreaza(500, 300, 560, 340);
+        EXPECT_FALSE(v._auto);
+        EXPECT_EQ(v.tinta, (Vec3{530, 320, 0}));
+        const Mat4 m = v._mvp();
+        for (const auto& [x, y] :
+             {std::pair{500.0, 300.0}, {560.0, 300.0}, {500.0, 340.0}, {560.0, 340.0}}) {
+            // Rows of the matrix: the clip coordinates of the point (x, y, 0).
+            const double cx = m[0] * x + m[1] * y + m[3], cy = m[4] * x + m[5] * y + m[7],
+                         cw = m[12] * x + m[13] * y + m[15];
+            ASSERT_GT(cw, 0) << fel;
+            EXPECT_LT(std::abs(cx / cw), 1.0) << fel;
+            EXPECT_LT(std::abs(cy / cw), 1.0) << fel;
+        }
+        const double d = v.dist;
+        v.incadreaza(500, 300, 530, 320);
+        EXPECT_LT(v.dist, d) << fel;
+    }
+}

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 using namespace geometrie;
 
@@ -17,6 +20,9 @@ const double B90 = std::tan(PI / 8); // a quarter circle
 
 double grade(double r) {
     return r * 180 / PI;
+}
+double rad(double g) {
+    return g * (PI / 180.0);
 }
 
 void aproape(Punct2 a, Punct2 b, double tol = 1e-9) {
@@ -80,8 +86,6 @@ TEST(GeometrieArce, ArcSamplingIsBoundedForAbsurdAngles) {
     EXPECT_TRUE(arc_puncte(0, 0, 10, NaN, 90).empty());
     EXPECT_TRUE(arc_puncte(0, 0, 10, 0, INF).empty());
     EXPECT_TRUE(arc_puncte(0, 0, 10, -INF, 0).empty());
-    // A start so large that adding a turn changes nothing.
-    EXPECT_TRUE(arc_puncte(0, 0, 10, 1e300, 0).empty());
     // Whole turns far away are added at once: 0 becomes the first whole turn
     // after 1e6 degrees, an arc of 80 degrees.
     const Puncte departe = arc_puncte(0, 0, 10, 1e6, 0);
@@ -91,6 +95,74 @@ TEST(GeometrieArce, ArcSamplingIsBoundedForAbsurdAngles) {
     aproape(departe.back(), {10, 0}, 1e-6);
     // A huge sweep is capped instead of exhausting memory.
     EXPECT_LE(arc_puncte(0, 0, 10, 0, 1e12).size(), 100001u);
+}
+
+// Angles so large that a whole turn no longer changes them: the arc runs
+// from the angle the start value names (its exact remainder by 360) to the
+// first end after it, as it does for small values.
+TEST(GeometrieArce, HugeAnglesNameTheirExactRemainder) {
+    const struct {
+        double a1, a2, start, sweep;
+    } cazuri[] = {
+        {1e19, 0, 280, 80},
+        {1e300, 5, 0, 5},
+        {1e19, 1e19, 280, 360},
+        {4.7e18, 0, 200, 160},
+        {0, -1e19, 0, 80},
+        {1e308, -1e308, 296, 128},
+        {-1e19, -1e19, 80, 360},
+        {1e19, 1e19 + 4096, 280, 4096},
+        // More turns than the samples can follow: one turn and the remainder.
+        {0, 1e19, 0, 640},
+        {0, 1e12, 0, 640},
+    };
+    for (const auto& c : cazuri) {
+        const Puncte p = arc_puncte(0, 0, 10, c.a1, c.a2);
+        ASSERT_GE(p.size(), 3u) << c.a1 << " " << c.a2;
+        const double t = c.start * PI / 180;
+        aproape(p.front(), {10 * std::cos(t), 10 * std::sin(t)}, 1e-9);
+        // The sweep as the turning of the samples, each step forwards.
+        double s = 0;
+        for (size_t k = 1; k < p.size(); ++k) {
+            const double d = std::atan2(p[k].y, p[k].x) - std::atan2(p[k - 1].y, p[k - 1].x);
+            const double pas = std::remainder(d, 2 * PI);
+            EXPECT_GT(pas, 0) << c.a1 << " " << c.a2 << " at " << k;
+            s += pas;
+        }
+        EXPECT_NEAR(grade(s), c.sweep, 1e-6) << c.a1 << " " << c.a2;
+    }
+}
+
+TEST(GeometrieArce, EndsAreRaisedByWholeTurnsInBoundedTime) {
+    const struct {
+        double a1, a2, tura, asteptat;
+    } cazuri[] = {
+        {350, 10, 360, 370},         {30, 30, 360, 390},    {0, 450, 360, 450},
+        {90, -270, 360, 450},        {10, -3590, 360, 370}, {1e6, 0, 360, 1000080},
+        {1e8, -1e8, 360, 100000160}, {NaN, 0, 360, NaN},    {0, INF, 360, NaN},
+        {-INF, 0, 360, NaN},         {1e300, 0, 360, NaN},  {1e19, 1e19, 360, NaN},
+    };
+    for (const auto& c : cazuri) {
+        const double r = peste(c.a1, c.a2, c.tura);
+        if (std::isnan(c.asteptat))
+            EXPECT_TRUE(std::isnan(r)) << c.a1 << " " << c.a2;
+        else
+            EXPECT_EQ(r, c.asteptat) << c.a1 << " " << c.a2;
+    }
+    // A few turns are added one at a time, as the outlines always had them.
+    for (const auto& [a1, a2] : {std::pair{350.0, 10.0}, {1.5, -20.25}, {0.7, 0.7}}) {
+        double unu = rad(a2);
+        while (unu <= rad(a1))
+            unu += 2 * PI;
+        EXPECT_EQ(peste(rad(a1), rad(a2), 2 * PI), unu) << a1 << " " << a2;
+    }
+    // Below a billion degrees the angles stay as they are, to the bit.
+    for (const auto& [a1, a2] :
+         {std::pair{350.0, 10.0}, {-9e8, 9e8}, {0.1, -0.2}, {NaN, 5.0}, {INF, 0.0}}) {
+        const UnghiuriArc u = unghiuri_mici(a1, a2);
+        EXPECT_EQ(std::bit_cast<uint64_t>(u.a1), std::bit_cast<uint64_t>(a1));
+        EXPECT_EQ(std::bit_cast<uint64_t>(u.a2), std::bit_cast<uint64_t>(a2));
+    }
 }
 
 TEST(GeometrieArce, BulgeArcRecords) {

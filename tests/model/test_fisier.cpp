@@ -435,3 +435,42 @@ TEST(Fisier, JsonCompact) {
     EXPECT_TRUE(egal(citeste_json(c), citeste_json(scrie_json(date))));
     EXPECT_TRUE(egal(citeste_json(c), date.ca_json()));
 }
+
+// A file written by hand or by another program may hold one name twice: the
+// later shape takes a free name, so that selecting it or naming it in a
+// formula can no longer reach both; what named the name keeps meaning the first.
+TEST(Fisier, ALaterShapeOfANameAlreadyReadTakesAFreeName) {
+    const auto text = [](int umplutura) {
+        QByteArray t = R"({"format": "quilvane", "versiune": 1, "forme": [
+ {"nume": "D1", "tip": "dreptunghi", "campuri": {"w": "100"}},
+ {"nume": "D2", "tip": "dreptunghi", "campuri": {"w": "D1.w / 2"}},
+ {"nume": "D1", "tip": "dreptunghi", "campuri": {"w": "40"}},
+ {"nume": "C1", "tip": "cerc", "campuri": {"r": "5"}},
+ {"nume": "D1", "tip": "dreptunghi", "campuri": {"w": "D1.w + 1"}},
+ {"nume": "C1", "tip": "cerc", "campuri": {"r": "7"}})";
+        // Enough shapes after them for the reader that shares the work among threads.
+        for (int i = 0; i < umplutura; ++i)
+            t += ",\n {\"nume\": \"P" + QByteArray::number(i) + "\", \"tip\": \"dreptunghi\"}";
+        return t + "]}";
+    };
+    for (const int umplutura : {0, 5000}) {
+        const QByteArray t = text(umplutura);
+        for (const Document& d : {citeste_text(t), Document::from_dict(citeste_json(t))}) {
+            ASSERT_EQ(d.forme.size(), 6 + umplutura);
+            QStringList nume;
+            for (qsizetype i = 0; i < 6; ++i)
+                nume << d.forme[i]->nume;
+            EXPECT_EQ(nume, QStringList({"D1", "D2", "D3", "C1", "D4", "C2"}));
+            EXPECT_EQ(d.redenumite, (QList<std::pair<QString, QString>>{
+                                        {"D1", "D3"}, {"D1", "D4"}, {"C1", "C2"}}));
+            // Formulas are read as written: D1 is the first shape of that name.
+            EXPECT_EQ(d.forme[1]->campuri.valoare("w"), "D1.w / 2");
+            EXPECT_EQ(d.forme[4]->campuri.valoare("w"), "D1.w + 1");
+            EXPECT_EQ(d.forma("D1")->campuri.valoare("w"), "100");
+            EXPECT_EQ(d.forma("D3")->campuri.valoare("w"), "40");
+        }
+    }
+    // A file with unique names is told nothing.
+    EXPECT_TRUE(
+        citeste_text(R"({"forme": [{"nume": "D1", "tip": "dreptunghi"}]})").redenumite.isEmpty());
+}

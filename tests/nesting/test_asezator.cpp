@@ -584,3 +584,31 @@ TEST(ScoateSiPune, FreeFormMove) {
         EXPECT_NEAR((*rr->first.gaseste(rr->first.chei().front()))->tx, -1e-6, 1e-9);
     }
 }
+
+// Taken at the far end, the group always holds one of the three pieces that
+// reach farthest along the fill direction, and what stays keeps its record.
+TEST(ScoateSiPune, AtTheFarEnd) {
+    for (const char* umplere : {"orizontal", "vertical"}) {
+        Lucrare l;
+        l.zona = dreptunghi(0, 0, 1000, 1000);
+        for (int k = 0; k < 10; ++k)
+            l.piese.push_back(dreptunghi(0, 0, 90, 90));
+        _Asezator A = l.fa(0, {0}, std::nullopt, umplere);
+        const bool vertical = QLatin1String(umplere) == QLatin1String("vertical");
+        Asezate rand;
+        for (int k = 0; k < 10; ++k)
+            rand.seteaza(k, vertical ? pune(A, k, 0, 100.0 * k, 0) : pune(A, k, 0, 0, 100.0 * k));
+        for (int s = 0; s < 20; ++s) {
+            nest_drept::Aleator x(s);
+            const auto rr = A.scoate_si_pune(
+                rand, {}, x, [] { return false; }, true);
+            ASSERT_TRUE(rr);
+            std::set<int> scoase;
+            for (const auto& [i, l_] : rr->first)
+                if (l_ != *rand.gaseste(i)) scoase.insert(i);
+            EXPECT_GE(scoase.size(), 2u);
+            EXPECT_TRUE(scoase.count(7) || scoase.count(8) || scoase.count(9)) << s;
+            EXPECT_EQ(rr->first.size(), 10);
+        }
+    }
+}

@@ -139,12 +139,53 @@ TEST(Imbunatatire, DeadlinePassedOrNothingToGain) {
     c.acum = 5;
     EXPECT_EQ(_recoace(A, S, as, {}, cl, cl.front(), rnd), 0);
     EXPECT_EQ(S.cel_mai_bun->asezate, as);
-    // Time to spare and nothing to gain: 150 steps without a new best, the
-    // repeated orders among them.
+    // Time to spare and nothing to gain: each walk ends after FARA_CASTIG
+    // steps without a new best (the repeated orders among them) and starts
+    // again; after REPORNIRI restarts in a row the search gives up.
     Ceas d;
     _Sesiune T({}, 100, A, d.f());
-    EXPECT_EQ(_recoace(A, T, as, {}, cl, cl.front(), rnd), 150);
+    EXPECT_EQ(_recoace(A, T, as, {}, cl, cl.front(), rnd),
+              FARA_CASTIG * (REPORNIRI + 1) + REPORNIRI);
     EXPECT_EQ(T.cel_mai_bun->cheie, A.cost(as, {}));
+}
+
+// A piece standing out at the far end, and room for it lower down: the
+// squeeze puts it there, and stops once the frame cannot shrink further.
+TEST(Imbunatatire, TheSqueezeShortensTheFarEnd) {
+    const auto zona = dreptunghi(0, 0, 1000, 500);
+    std::vector<geos::Geometrie> p;
+    for (int k = 0; k < 4; ++k)
+        p.push_back(dreptunghi(0, 0, 100, 100));
+    _Asezator A(brute(p), zona.get(), {}, 0, {0}, "orizontal", std::nullopt);
+    Asezate as;
+    for (int k = 0; k < 3; ++k)
+        as.seteaza(k, A.loc(k, as));
+    // Piece 3 by hand, on top of the first.
+    const Orientata& o = A.orientata(3, 0);
+    as.seteaza(3, std::make_shared<const _Loc>(_Loc{A.scor(0, 300),
+                                                    {A.forma.at(3), 0.0},
+                                                    A._umflata(3, 0, o.B),
+                                                    0,
+                                                    300,
+                                                    Geo::din(geos::muta(o.B.get(), 0, 300)),
+                                                    0,
+                                                    -o.x0,
+                                                    300 - o.y0}));
+    Ceas c;
+    _Sesiune S({}, 100, A, c.f());
+    S.cel_mai_bun = Notata{A.cost(as, {}), as, {}};
+    EXPECT_EQ(nest_drept::folosit(S.cel_mai_bun->cheie), 400.0);
+    nest_drept::Aleator rnd(0);
+    int64_t runde = 0;
+    EXPECT_TRUE(_strange_fasia(A, S, rnd, runde));
+    EXPECT_GT(runde, 0);
+    EXPECT_EQ(nest_drept::folosit(S.cel_mai_bun->cheie), 100.0);
+    EXPECT_TRUE(S.cel_mai_bun->rest.empty());
+    EXPECT_EQ(A.cadru.ymax, 500.0);
+    Rezultat r;
+    for (const auto& [i, l] : S.cel_mai_bun->asezate)
+        r.asezari.seteaza(i, {l->unghi, l->dx, l->dy});
+    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, r), "");
 }
 
 // --- the driver ---
@@ -314,6 +355,84 @@ TEST(Aseaza, LaterStopsNeverEndWorse) {
         }
         EXPECT_LE(cheie_k, A.cost(start.asezate, start.rest));
         inainte = cheie_k;
+    }
+}
+
+// --- the first layout on a clock ---
+
+namespace {
+
+std::vector<geos::Geometrie> stele(int n) {
+    std::vector<geos::Geometrie> p;
+    for (int k = 0; k < n; ++k)
+        p.push_back(stea(0, 0, 5 + k % 4, 90 + 7 * k, 40 + 3 * k, 5 * k));
+    return p;
+}
+
+bool fractionar(double x) {
+    return x != std::floor(x);
+}
+
+} // namespace
+
+// A location among many placed outlines can take seconds: it reports from
+// inside (the bar moves within one piece), and a stop answered there ends
+// the call at once with the pieces placed before it.
+TEST(PrimaAsezare, ReportsAndStopsInsideALocation) {
+    const auto p = stele(12);
+    const auto zona = dreptunghi(0, 0, 2000, 1000);
+    const auto ruleaza = [&](Ascultator& a) {
+        Ceas c;
+        c.pas = 0.01;
+        return aseaza(brute(p), zona.get(), {}, 4, {0, 90}, "orizontal", a.progres(), 0, 0, {},
+                      false, c.f());
+    };
+    Ascultator a;
+    const Rezultat r = ruleaza(a);
+    EXPECT_EQ(r.asezari.size(), 12);
+    size_t k = 0;
+    while (k < a.rapoarte.size() && !fractionar(a.rapoarte[k].facut))
+        ++k;
+    ASSERT_LT(k, a.rapoarte.size()) << "no report from inside a location";
+    const Raport& in = a.rapoarte[k];
+    const int nr = static_cast<int>(std::floor(in.facut));
+    EXPECT_EQ(in.total, 12.0);
+    EXPECT_EQ(in.text, limbi::tr("Placing pieces: {i} of {n}", {{"i", nr + 1}, {"n", 12}}));
+    // The bar only moves forward; "Done" closes it.
+    for (size_t j = 1; j + 1 < a.rapoarte.size(); ++j)
+        EXPECT_LE(a.rapoarte[j - 1].facut, a.rapoarte[j].facut) << j;
+    EXPECT_EQ(a.rapoarte.back().text, limbi::tr("Done"));
+
+    Ascultator b;
+    b.pana = k + 1;
+    const Rezultat s = ruleaza(b);
+    EXPECT_EQ(b.rapoarte.size(), k + 1);
+    EXPECT_EQ(s.asezari.size(), nr);
+    EXPECT_EQ(s.afara.size(), static_cast<size_t>(12 - nr));
+    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, s), "");
+}
+
+// Past its limit (the compaction time and REZERVA_PRIMA) the first layout
+// stops placing outlines one by one and packs the rest by their boxes:
+// every piece placed, soundly, and the call ends soon after the limit.
+TEST(PrimaAsezare, PastItsLimitTheRestIsPackedByBoxes) {
+    const auto p = stele(14);
+    const auto zona = dreptunghi(0, 0, 2000, 1000);
+    for (double compactare : {0.0, 3.0}) {
+        Ascultator a;
+        Ceas c;
+        c.pas = 0.1;
+        const Rezultat r = aseaza(brute(p), zona.get(), {}, 4, {0, 90}, "orizontal", a.progres(),
+                                  compactare, 0, {}, false, c.f());
+        EXPECT_EQ(r.asezari.size(), 14) << compactare;
+        EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, r), "") << compactare;
+        int ultima = 0;
+        for (const Raport& x : a.rapoarte)
+            if (x.text.startsWith(QStringLiteral("Placing pieces:")))
+                ultima = static_cast<int>(x.facut) + 1;
+        EXPECT_GT(ultima, 1);
+        EXPECT_LT(ultima, 14) << "the limit never cut the first layout";
+        EXPECT_LT(c.acum, compactare + REZERVA_PRIMA + 2.5) << compactare;
     }
 }
 

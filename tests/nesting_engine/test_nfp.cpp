@@ -8,6 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/polygon.hpp>
+#pragma GCC diagnostic pop
+
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -351,13 +358,64 @@ TEST(NoFit, ConvexPartsTileTheTriangles) {
     EXPECT_EQ(nfp::parti_convexe(cerc(50, 10)).size(), 1u);
 }
 
+namespace {
+
+namespace bg = boost::geometry;
+using PunctB = bg::model::d2::point_xy<double>;
+using PoligonB = bg::model::polygon<PunctB>;
+
+PoligonB exterior_boost(const GEOSGeometry* g, double dx, double dy) {
+    PoligonB p;
+    for (const Punct2& q : geos::puncte(geos::exterior(g)))
+        p.outer().push_back(PunctB(q.x + dx, q.y + dy));
+    bg::correct(p);
+    return p;
+}
+
+// Boost's own answer: does B moved by t overlap A's exterior?
+bool se_suprapun(const GEOSGeometry* A, const GEOSGeometry* B, Punct2 t) {
+    std::vector<PoligonB> in;
+    bg::intersection(exterior_boost(A, 0, 0), exterior_boost(B, t.x, t.y), in);
+    double a = 0;
+    for (const PoligonB& x : in)
+        a += bg::area(x);
+    return a > 1e-9;
+}
+
+// Where the two constructions differ by more than 1e-6 of the area, the
+// positions at each differing part are asked of Boost; what the new one
+// gets wrong is returned. The triangle sums are the reference, but GEOS's
+// union of thousands of them can drop a region now and then.
+std::string judeca_nfp(const GEOSGeometry* A, const GEOSGeometry* B, const GEOSGeometry* ref,
+                       const GEOSGeometry* nou, int& referinta_gresita) {
+    const auto dif = geos::diferenta_simetrica(ref, nou);
+    if (geos::arie(dif.get()) <= 1e-6 * geos::arie(ref)) return "";
+    const geos::Pregatita pn = geos::pregateste(nou);
+    for (int k = 0, n = geos::numar_membri(dif.get()); k < n; ++k) {
+        const GEOSGeometry* parte = geos::membru(dif.get(), k);
+        if (geos::arie(parte) <= 1e-7 * geos::arie(ref)) continue;
+        // Well inside the part: its own boundary runs along one of the two.
+        const auto miez = geos::tampon(parte, -1e-3 * std::sqrt(geos::arie(parte)));
+        if (geos::e_gol(miez.get())) continue;
+        const auto pt = geos::verifica(GEOSPointOnSurface_r(geos::context(), miez.get()));
+        const Punct2 q = geos::puncte(pt.get()).front();
+        const bool in_nou = geos::contine(pn.get(), q.x, q.y);
+        if (in_nou != se_suprapun(A, B, q))
+            return "wrong at " + std::to_string(q.x) + ", " + std::to_string(q.y);
+        ++referinta_gresita;
+    }
+    return "";
+}
+
+} // namespace
+
 // The no-fit polygon from convex parts covers the very positions the
 // triangle sums cover.
 TEST(NoFit, ConvexPartsGiveTheTriangleSums) {
     std::mt19937_64 g(5);
     const auto forme = contururi_aleatoare(g, 36);
     std::uniform_real_distribution<double> u(-50, 50);
-    int perechi = 0;
+    int perechi = 0, referinta_gresita = 0;
     for (size_t i = 0; i < forme.size(); ++i)
         for (size_t j = 0; j < forme.size(); j += 5) {
             // A where it lies, B in its own frame somewhere else.
@@ -369,12 +427,11 @@ TEST(NoFit, ConvexPartsGiveTheTriangleSums) {
             if (!ref) continue;
             ++perechi;
             EXPECT_TRUE(geos::e_valid(nou.get())) << i << " " << j;
-            const auto dif = geos::diferenta_simetrica(ref.get(), nou.get());
-            EXPECT_LE(geos::arie(dif.get()), 1e-6 * geos::arie(ref.get())) << i << " " << j;
-            EXPECT_EQ(geos::numar_membri(ref.get()), geos::numar_membri(nou.get()))
+            EXPECT_EQ(judeca_nfp(A.get(), B.get(), ref.get(), nou.get(), referinta_gresita), "")
                 << i << " " << j;
         }
     EXPECT_GT(perechi, 200);
+    RecordProperty("reference_wrong", referinta_gresita);
 
     // Rings whose triangles leave part of them out (a repeated closing
     // point) keep exactly the triangles' positions.
@@ -386,4 +443,44 @@ TEST(NoFit, ConvexPartsGiveTheTriangleSums) {
         const auto dif = geos::diferenta_simetrica(ref.get(), nou.get());
         EXPECT_LE(geos::arie(dif.get()), 1e-6 * geos::arie(ref.get()));
     }
+}
+
+// An L against a comb, where GEOS's union of the triangle sums leaves out
+// some 650 mm2 of overlapping positions. On a grid over the
+// whole box, Boost's overlap answers what the no-fit polygon holds.
+TEST(NoFit, EveryPositionOfAnLAgainstAComb) {
+    const double x0 = -23.76354086444113989, y0 = 40.19742497359793276;
+    const double x1 = -5.63616335262428336, y1 = 58.32480248541479284;
+    const auto A = geos::poligon({{x0, y0},
+                                  {x0, 143.32628080571390683},
+                                  {x1, 143.32628080571390683},
+                                  {x1, y1},
+                                  {79.98014815759434271, y1},
+                                  {79.98014815759434271, y0}});
+    Puncte pieptene{{0, 0}, {88, 0}};
+    for (double x = 77; x > 0; x -= 22) {
+        pieptene.push_back({x + 11, 34});
+        pieptene.push_back({x, 34});
+        pieptene.push_back({x, 10});
+        pieptene.push_back({x - 5.5, 10});
+        if (x > 11) pieptene.push_back({x - 11, 10});
+    }
+    pieptene.push_back({0, 34});
+    const auto B = geos::poligon(pieptene);
+    ASSERT_TRUE(geos::e_valid(B.get()));
+    const auto n = nfp::nfp(A.get(), B.get());
+    ASSERT_TRUE(n);
+    const geos::Pregatita pn = geos::pregateste(n.get());
+    const auto margine = geos::frontiera(n.get());
+    const geos::Anvelopa c = geos::anvelopa(n.get());
+    int gresite = 0;
+    for (int i = 0; i <= 80; ++i)
+        for (int j = 0; j <= 80; ++j) {
+            const Punct2 t{c.xmin - 1 + (c.xmax - c.xmin + 2) * i / 80.3,
+                           c.ymin - 1 + (c.ymax - c.ymin + 2) * j / 80.3};
+            const auto pt = geos::punct(t.x, t.y);
+            if (geos::distanta(margine.get(), pt.get()) < 1e-6) continue;
+            if (geos::contine(pn.get(), t.x, t.y) != se_suprapun(A.get(), B.get(), t)) ++gresite;
+        }
+    EXPECT_EQ(gresite, 0);
 }

@@ -81,7 +81,8 @@ TEST_F(Layere, CellsFollowTheLayerState) {
                   QColor(CULORI_LAYERE[i]));
         const QTableWidgetItem* nume = tab().item(i, PanouLayere::C_NUME);
         EXPECT_EQ(nume->text(), c.nume);
-        EXPECT_EQ(nume->toolTip(), QStringLiteral("%1 shapes").arg(c.forme));
+        EXPECT_EQ(nume->toolTip(), c.forme == 1 ? QStringLiteral("1 shape")
+                                                : QStringLiteral("%1 shapes").arg(c.forme));
         const bool stins = !c.vizibil || c.blocat;
         EXPECT_EQ(nume->data(Qt::ForegroundRole).isValid(), stins);
         if (stins) {
@@ -243,7 +244,7 @@ TEST_F(Layere, DeleteTriesEveryChosenLayer) {
          {"P", "Q", "B"},
          0,
          "Layer P has 3 shapes. Move or delete them first.\n"
-         "Layer Q has 1 shapes. Move or delete them first."},
+         "Layer Q has 1 shape. Move or delete it first."},
         {"all deletable", {"P", "B", "C"}, {"B", "C"}, {"P"}, 2, nullptr},
     };
     for (const Caz& c : cazuri) {

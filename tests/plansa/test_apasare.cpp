@@ -241,3 +241,33 @@ TEST_F(Apasare, PesteLimitaFeteiMutareaIncepeAmanata) {
     EXPECT_EQ(p->_amanat, (std::pair{0.0, 0.0}));
     elibereaza(p.get(), la(1, 1));
 }
+
+// A shape 5 mm under the top of the shape around it: the free distance's
+// label, painted over the top-middle handle, leaves the press to the handle,
+// which drags the side instead of locking the distance.
+TEST_F(Apasare, AHandleUnderADistanceLabelTakesThePress) {
+    pune({dreptunghi("R", 0, 0, 400, 300), dreptunghi("A", 100, 100, 100, 195)});
+    ed.selecteaza({"A"});
+    p->repaint();
+    const QPointF h6 = la(150, 295) + QPointF(0, -9);
+    ASSERT_TRUE(p->_zona_cota(h6)) << "the label does not cover the handle";
+    ASSERT_EQ(p->_maner_la(h6), 6);
+    apasa(p.get(), h6);
+    EXPECT_EQ(p->_trage, "maner");
+    muta(p.get(), h6 + QPointF(0, -10), Qt::LeftButton);
+    muta(p.get(), h6 + QPointF(0, -60), Qt::LeftButton);
+    elibereaza(p.get(), h6 + QPointF(0, -60));
+    EXPECT_TRUE(ed.doc->forma("A")->cote.empty());
+    EXPECT_GT(cutie("A")[3], 310);
+    EXPECT_NEAR(cutie("A")[1], 100, 1e-6);
+    // Off the handle the label is still the label's: a click locks the distance.
+    ed.anuleaza();
+    ed.selecteaza({"A"});
+    p->repaint();
+    const auto zona = p->_zona_cota(h6);
+    ASSERT_TRUE(zona);
+    const QPointF pe_eticheta(zona->zona.left() + 2, zona->zona.center().y());
+    ASSERT_FALSE(p->_maner_la(pe_eticheta));
+    clic(p.get(), pe_eticheta);
+    EXPECT_TRUE(ed.doc->forma("A")->cote.gaseste(zona->latura));
+}

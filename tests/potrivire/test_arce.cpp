@@ -179,6 +179,32 @@ TEST(ElipsaPuncte, StepCountsAndSpans) {
     EXPECT_NEAR(arc[arc.size() / 2].x, -10 * std::cos(PI / 4), 1e-2);
 }
 
+// Equal huge angles are one turn; a huge start runs to the first end after
+// the angle it names (1e19 degrees is 280 plus whole turns).
+TEST(ElipsaPuncte, HugeAnglesEnd) {
+    const struct {
+        double a1, a2, start, end;
+    } cazuri[] = {{1e19, 1e19, 280, 640},
+                  {1e19, 0, 280, 360},
+                  {1e300, 5, 0, 5},
+                  {0, -1e19, 0, 80},
+                  // Past a million points: one turn and the remainder.
+                  {0, 1e19, 0, 640},
+                  {0, 2e8, 0, 560}};
+    for (const auto& c : cazuri) {
+        const auto p = arce::elipsa_puncte(0, 0, 10, 5, c.a1, c.a2, 0.01);
+        ASSERT_GE(p.size(), 9u) << c.a1 << " " << c.a2;
+        const double u0 = c.start * PI / 180, u1 = c.end * PI / 180;
+        EXPECT_NEAR(p.front().x, 10 * std::cos(u0), 1e-9) << c.a1 << " " << c.a2;
+        EXPECT_NEAR(p.front().y, 5 * std::sin(u0), 1e-9) << c.a1 << " " << c.a2;
+        EXPECT_NEAR(p.back().x, 10 * std::cos(u1), 1e-9) << c.a1 << " " << c.a2;
+        EXPECT_NEAR(p.back().y, 5 * std::sin(u1), 1e-9) << c.a1 << " " << c.a2;
+        // Stepped over the sweep, not over the size of the values.
+        const double pas = 2 * std::acos(1 - 0.01 / 4 / 10);
+        EXPECT_EQ(p.size(), std::max(8.0, std::ceil((u1 - u0) / pas)) + 1) << c.a1;
+    }
+}
+
 TEST(ElipsaPuncte, ChordsStayWithinAQuarterOfTheTolerance) {
     const double tol = 0.01;
     const auto p = arce::elipsa_puncte(0, 0, 40, 40, 0, 360, tol);

@@ -148,6 +148,26 @@ TEST(Straturi, OneExportHasABudget) {
     }
 }
 
+// Copies stepped past the double range have no place on any sheet.
+TEST(Straturi, CopiesBeyondTheDoubleRangeAreRefused) {
+    for (const char* pas : {"1e308", "-1e308"}) {
+        Desen d;
+        d.adauga(forma("C", model::CERC, "CONTUR",
+                       {{"cx", "0"}, {"cy", "0"}, {"r", "1"}, {"nx", "3"}, {"px", pas}}));
+        try {
+            d.s();
+            FAIL() << "no refusal for " << pas;
+        } catch (const Eroare& e) {
+            EXPECT_EQ(e.mesaj(), "The drawing is too large to export.");
+        }
+    }
+    // Far but within the range, they are painted.
+    Desen d;
+    d.adauga(forma("C", model::CERC, "CONTUR",
+                   {{"cx", "0"}, {"cy", "0"}, {"r", "1"}, {"nx", "3"}, {"px", "1e300"}}));
+    EXPECT_NEAR(ev::cutie(d.s()).width(), 2e300, 1e286);
+}
+
 TEST(CaleForma, Arcs) {
     struct Caz {
         const char* a1;
@@ -192,6 +212,40 @@ TEST(CaleForma, Arcs) {
             EXPECT_NEAR(capat.y(), 10 * std::sin(a2), 1e-6) << c.a2;
         }
     }
+}
+
+// Angles so large that a turn no longer changes them: the arc starts at the
+// angle the value names and runs to the first end after it, in bounded time.
+TEST(CaleForma, HugeAnglesEndAndNameTheirExactRemainder) {
+    const struct {
+        const char* a1;
+        const char* a2;
+        double start, sweep;
+    } cazuri[] = {
+        {"1e19", "0", 280, 80},        {"1e300", "5", 0, 5},  {"1e19", "1e19", 280, 360},
+        {"4.7e18", "0", 200, 160},     {"0", "-1e19", 0, 80}, {"-1e19", "-1e19", 80, 360},
+        {"1e308", "-1e308", 296, 128},
+    };
+    for (const auto& c : cazuri) {
+        SCOPED_TRACE(std::string(c.a1) + " " + c.a2);
+        Desen d;
+        d.adauga(forma(
+            "A", model::ARC, "CONTUR",
+            {{"cx", "0"}, {"cy", "0"}, {"rx", "20"}, {"ry", "10"}, {"a1", c.a1}, {"a2", c.a2}}));
+        const std::optional<QPainterPath> p = ev::_cale_forma(*d.doc.forme[0], d.c());
+        ASSERT_TRUE(p);
+        const double t1 = c.start * M_PI / 180, t2 = (c.start + c.sweep) * M_PI / 180;
+        EXPECT_NEAR(p->elementAt(0).x, 20 * std::cos(t1), 1e-9);
+        EXPECT_NEAR(p->elementAt(0).y, 10 * std::sin(t1), 1e-9);
+        EXPECT_NEAR(p->currentPosition().x(), 20 * std::cos(t2), 1e-9);
+        EXPECT_NEAR(p->currentPosition().y(), 10 * std::sin(t2), 1e-9);
+        EXPECT_EQ(numar(*p, QPainterPath::CurveToElement), std::ceil(c.sweep / 90 - 1e-9));
+    }
+    // The layers of every export, the thumbnail's among them, come back too.
+    Desen d;
+    d.adauga(forma("A", model::ARC, "CONTUR",
+                   {{"cx", "0"}, {"cy", "0"}, {"r", "20"}, {"a1", "1e19"}, {"a2", "0"}}));
+    ASSERT_EQ(d.s().size(), 1u);
 }
 
 TEST(CaleForma, KindsAndRings) {

@@ -67,3 +67,48 @@ TEST_F(Scriere, InapoiPrinCititorulNostru) {
         EXPECT_TRUE(doua);
     }
 }
+
+// Arcs whose angles are so large that a turn no longer changes them are
+// written, in both curve modes, as the arcs their exact remainders name.
+TEST_F(Scriere, HugeArcAnglesAreWrittenAsTheArcsTheyName) {
+    model::Document d;
+    d.layere = {model::Layer{"CONTUR", "#000000"}};
+    const struct {
+        const char* a1;
+        const char* a2;
+        const char* ry;
+        double start, sweep;
+    } arce[] = {{"1e19", "0", "10", 280, 80},
+                {"1e19", "1e19", "5", 280, 360},
+                {"1e300", "5", "5", 0, 5},
+                {"0", "-1e19", "5", 0, 80}};
+    int i = 0;
+    for (const auto& a : arce)
+        d.forme.append(forma(
+            QString("A%1").arg(i++), model::ARC, "CONTUR",
+            {{"cx", "0"}, {"cy", "0"}, {"rx", "10"}, {"ry", a.ry}, {"a1", a.a1}, {"a2", a.a2}}));
+    const double pi = std::numbers::pi;
+    for (const QString& mod : {dxf_io::ARCE, dxf_io::SPLINE}) {
+        SCOPED_TRACE(mod.toStdString());
+        dxf_io::CURBE.mod = mod;
+        const QString f = cale("mari.dxf");
+        EXPECT_EQ(dxf_io::scrie(d, f), 4);
+        Json ent = Json::array();
+        for (const auto& a : arce) {
+            const bool cerc = QString(a.ry) == "10";
+            const double t = a.start * pi / 180, s = a.sweep * pi / 180;
+            Json e{{"tip", cerc ? "ARC" : mod == dxf_io::SPLINE ? "ELLIPSE" : "LWPOLYLINE"}};
+            // The judge's library draws nothing for an ELLIPSE of one whole
+            // turn that does not start at 0, whatever its angles.
+            if (cerc || mod == dxf_io::ARCE || a.sweep < 360)
+                e["primitive"] = Json::array({cerc ? Json{{"a", {0.0, 0.0, 10.0, t, s}}}
+                                                   : Json{{"e", {0.0, 0.0, 10.0, 5.0, t, s}}}});
+            ent.push_back(e);
+        }
+        const Json asteptat{
+            {"toleranta", mod == dxf_io::SPLINE ? 1e-6 : 1.25 * dxf_io::CURBE.toleranta},
+            {"entitati", ent},
+            {"cote", Json::array()}};
+        EXPECT_EQ(judeca(f, asteptat), "");
+    }
+}
