@@ -253,16 +253,10 @@ Loc _Asezator::loc(int i, const Asezate& asezate) {
             pus += arie(j);
         if (pus >= arie_prag) unghiuri.insert(unghiuri.end(), plus.begin(), plus.end());
     }
-    struct Candidat {
-        double s, tx, ty, u;
-    };
-    // Each angle's candidates are their own work: found on the shared
-    // threads, joined in the order of the angles.
     struct Unghi {
         double u;
         geos::Anvelopa ifp;
         std::vector<Mutat> parti;
-        std::vector<Candidat> cand;
     };
     if (!_pregateste(i, unghiuri, asezate)) return nullptr;
     std::vector<Unghi> lucru;
@@ -293,22 +287,28 @@ Loc _Asezator::loc(int i, const Asezate& asezate) {
             U.parti.push_back({&t.c, a->tx, a->ty});
         }
     }
-    // Only the best are ever tested exactly, so each angle hands on no more.
-    constexpr size_t INCERCATE = 40;
-    pe_fire(lucru.size(), [&](size_t k) {
-        Unghi& U = lucru[k];
-        for (const Punct2& p : varfuri_libere(U.ifp, U.parti, scor, INCERCATE))
-            U.cand.push_back({scor(p.x, p.y), p.x, p.y, U.u});
-    });
-    std::vector<Candidat> cand;
-    for (Unghi& U : lucru)
-        cand.insert(cand.end(), U.cand.begin(), U.cand.end());
-    std::stable_sort(cand.begin(), cand.end(),
-                     [](const Candidat& a, const Candidat& b) { return a.s < b.s; });
-
-    const size_t n = std::min(cand.size(), INCERCATE);
-    for (size_t c = 0; c < n; ++c) {
-        const auto [s, tx, ty, u] = cand[c];
+    // Each angle's search is set up on the shared threads; its candidates
+    // are then drawn best first, the angles merged, until one passes the
+    // exact test: most searches stop long before the far end of the layout.
+    std::vector<std::optional<CautareLibere>> cautari(lucru.size());
+    pe_fire(lucru.size(),
+            [&](size_t k) { cautari[k].emplace(lucru[k].ifp, lucru[k].parti, scor); });
+    std::vector<std::optional<CautareLibere::Liber>> capete(lucru.size());
+    std::vector<char> gata(lucru.size(), 0);
+    for (int incercat = 0; incercat < 40; ++incercat) {
+        std::optional<size_t> cel;
+        for (size_t k = 0; k < lucru.size(); ++k) {
+            if (!capete[k] && !gata[k]) {
+                capete[k] = cautari[k]->urmatorul();
+                gata[k] = !capete[k];
+            }
+            // Strictly less: at equal scores the angle listed first wins.
+            if (capete[k] && (!cel || capete[k]->s < capete[*cel]->s)) cel = k;
+        }
+        if (!cel) break;
+        const double s = capete[*cel]->s, tx = capete[*cel]->q.x, ty = capete[*cel]->q.y;
+        const double u = lucru[*cel].u;
+        capete[*cel].reset();
         const Orientata& o = orientata(i, u);
         const Geo p = muta(o.B, tx, ty);
         if (!in_zona(p.get())) continue;

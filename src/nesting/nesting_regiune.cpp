@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <span>
 
@@ -114,10 +115,12 @@ double dist2_segment(Punct2 q, Punct2 a, Punct2 b) {
     return ex * ex + ey * ey;
 }
 
-// What reaches each cell of a grid over the box: boxes by their index.
+// What reaches each cell of a grid over the box: boxes by their index. The
+// cells are numbered band by band along the major axis.
 class Grila {
 public:
-    Grila(const Cutie& z, const std::vector<Cutie>& cutii, double celule) : z_(z) {
+    Grila(const Cutie& z, const std::vector<Cutie>& cutii, double celule, bool pe_x = true)
+        : z_(z), pe_x_(pe_x) {
         const double n = std::max(1.0, celule);
         const double W = std::max(z.x2 - z.x1, 1e-9), H = std::max(z.y2 - z.y1, 1e-9);
         nx_ = static_cast<size_t>(std::clamp(std::ceil(std::sqrt(n * W / H)), 1.0, 128.0));
@@ -131,7 +134,7 @@ public:
                 const size_t x1 = cx(b.x1), x2 = cx(b.x2), y1 = cy(b.y1), y2 = cy(b.y2);
                 for (size_t y = y1; y <= y2; ++y)
                     for (size_t x = x1; x <= x2; ++x)
-                        f(y * nx_ + x, static_cast<uint32_t>(k));
+                        f(index(x, y), static_cast<uint32_t>(k));
             }
         };
         pe_celule([&](size_t c, uint32_t) { ++cate[c + 1]; });
@@ -142,12 +145,20 @@ public:
         pe_celule([&](size_t c, uint32_t k) { idx_[cate[c]++] = k; });
     }
     size_t celule() const { return nx_ * ny_; }
-    size_t celula(Punct2 q) const { return cy(q.y) * nx_ + cx(q.x); }
+    size_t benzi() const { return pe_x_ ? nx_ : ny_; }
+    size_t pe_banda() const { return pe_x_ ? ny_ : nx_; }
+    size_t celula(Punct2 q) const { return index(cx(q.x), cy(q.y)); }
+    size_t banda(Punct2 q) const { return pe_x_ ? cx(q.x) : cy(q.y); }
+    // Where band b starts along the major axis.
+    double inceput(size_t b) const {
+        return pe_x_ ? z_.x1 + static_cast<double>(b) * cw_ : z_.y1 + static_cast<double>(b) * ch_;
+    }
     std::span<const uint32_t> din(size_t c) const {
         return {idx_.data() + start_[c], idx_.data() + start_[c + 1]};
     }
 
 private:
+    size_t index(size_t x, size_t y) const { return pe_x_ ? x * ny_ + y : y * nx_ + x; }
     // Monotone in x and y: a box holding a point reaches the point's cell.
     size_t cx(double x) const {
         const double j = std::floor((x - z_.x1) / cw_);
@@ -158,6 +169,7 @@ private:
         return static_cast<size_t>(std::clamp(j, 0.0, static_cast<double>(ny_ - 1)));
     }
     Cutie z_;
+    bool pe_x_;
     size_t nx_, ny_;
     double cw_, ch_;
     std::vector<uint32_t> start_, idx_;
@@ -218,60 +230,49 @@ bool inauntru(const Mutat& m, Punct2 q, double eps) {
     return true;
 }
 
-std::vector<Punct2> varfuri_libere(const geos::Anvelopa& ifp, const std::vector<Mutat>& interzis,
-                                   double (*scor)(double, double), std::size_t cate) {
-    constexpr double EPS = 1e-7;
-    const Cutie z{ifp.xmin, ifp.ymin, ifp.xmax, ifp.ymax};
+struct CautareLibere::Stare {
+    static constexpr double EPS = 1e-7;
+    Cutie z;
+    double (*scor)(double, double);
+    bool pe_x;
     std::vector<Mutat> S;
     std::vector<Cutie> cutii;
-    for (const Mutat& m : interzis) {
-        if (m.c->p.empty()) continue;
-        const Cutie b = mutata(m);
-        if (!b.atinge(z)) continue;
-        S.push_back(m);
-        cutii.push_back(b);
-    }
-    const Grila forme(z, cutii, 2.0 * static_cast<double>(S.size()));
-
-    // Every candidate is tested as it is found; only the free ones are
-    // sorted, and in a dense layout they are few.
-    std::vector<Candidat> libere;
+    std::optional<Grila> forme, celule;
+    std::vector<Latura> laturi;
+    std::vector<Cutie> cutii_laturi;
+    // The shapes' vertices and their crossings with the box, by band.
+    struct Punct {
+        Punct2 q;
+        int32_t k1, k2;
+    };
+    std::vector<Punct> puncte;
+    std::vector<uint32_t> start_benzi;
+    size_t banda = 0;
+    double prag = -std::numeric_limits<double>::infinity();
     uint32_t n = 0;
-    const auto incearca = [&](Punct2 q, int32_t k1, int32_t k2) {
+    std::vector<Candidat> gramada; // a heap, least first
+    std::vector<Punct2> date;
+
+    static bool dupa(const Candidat& a, const Candidat& b) {
+        return a.s > b.s || (a.s == b.s && a.n > b.n);
+    }
+
+    void incearca(Punct2 q, int32_t k1, int32_t k2) {
         const uint32_t nr = n++;
-        for (uint32_t j : forme.din(forme.celula(q))) {
+        for (uint32_t j : forme->din(forme->celula(q))) {
             const auto ji = static_cast<int32_t>(j);
             if (ji == k1 || ji == k2 || !cutii[j].contine(q)) continue;
             if (inauntru(S[j], q, EPS)) return;
         }
-        libere.push_back({scor(q.x, q.y), nr, k1, k2, q});
-    };
-    for (const Punct2 q : {Punct2{z.x1, z.y1}, {z.x2, z.y1}, {z.x2, z.y2}, {z.x1, z.y2}})
-        incearca(q, -1, -1);
-    // The shapes' edges moved into place, those reaching the box.
-    std::vector<Latura> laturi;
-    std::vector<Cutie> cutii_laturi;
-    for (size_t k = 0; k < S.size(); ++k) {
-        const Mutat& m = S[k];
-        const auto ki = static_cast<int32_t>(k);
-        const Contur& c = *m.c;
-        for (size_t v = 0; v < c.p.size(); ++v) {
-            const Punct2 a{c.p[v].x + m.dx, c.p[v].y + m.dy};
-            const Punct2 b{c.p[c.urm[v]].x + m.dx, c.p[c.urm[v]].y + m.dy};
-            if (z.contine(a)) incearca(a, ki, -1);
-            const Cutie e = cutie_laturii(a, b);
-            if (!e.atinge(z)) continue;
-            pe_margini(a, b, z, [&](Punct2 q) { incearca(q, ki, -1); });
-            laturi.push_back({a, b, ki});
-            cutii_laturi.push_back(e);
-        }
+        gramada.push_back({scor(q.x, q.y), nr, k1, k2, q});
+        std::push_heap(gramada.begin(), gramada.end(), dupa);
     }
-    // Proper crossings of two shapes' edges, each found in the one cell that
-    // holds it; where an end of one edge lies on the other, that end is a
-    // vertex and a candidate already.
-    const Grila celule(z, cutii_laturi, 0.5 * static_cast<double>(laturi.size()));
-    for (size_t c = 0; c < celule.celule(); ++c) {
-        const std::span<const uint32_t> L = celule.din(c);
+
+    // Proper crossings of two shapes' edges, each found in the one cell
+    // that holds it; where an end of one edge lies on the other, that end is
+    // a vertex and a candidate already.
+    void incrucisari(size_t c) {
+        const std::span<const uint32_t> L = celule->din(c);
         for (size_t i = 0; i < L.size(); ++i) {
             const Latura& p = laturi[L[i]];
             const Cutie& pc = cutii_laturi[L[i]];
@@ -284,21 +285,113 @@ std::vector<Punct2> varfuri_libere(const geos::Anvelopa& ifp, const std::vector<
                 if (!de_o_parte_si_alta(o3, o4)) continue;
                 const double t = o3 / (o3 - o4);
                 const Punct2 x{p.a.x + t * (p.b.x - p.a.x), p.a.y + t * (p.b.y - p.a.y)};
-                if (z.contine(x) && celule.celula(x) == c) incearca(x, p.k, q.k);
+                if (z.contine(x) && celule->celula(x) == c) incearca(x, p.k, q.k);
             }
         }
     }
 
-    std::sort(libere.begin(), libere.end(), [](const Candidat& a, const Candidat& b) {
-        return a.s < b.s || (a.s == b.s && a.n < b.n);
-    });
+    void urmatoarea_banda() {
+        const size_t b = banda++;
+        for (uint32_t k = start_benzi[b]; k < start_benzi[b + 1]; ++k)
+            incearca(puncte[k].q, puncte[k].k1, puncte[k].k2);
+        const size_t m = celule->pe_banda();
+        for (size_t c = b * m; c < (b + 1) * m; ++c)
+            incrucisari(c);
+        if (banda == celule->benzi()) {
+            prag = std::numeric_limits<double>::infinity();
+            return;
+        }
+        // Below the next band's start, a little lower for the rounding of
+        // the band a point falls in.
+        const double X = celule->inceput(banda);
+        const double x = X - 1e-9 * (1.0 + std::fabs(X));
+        prag = pe_x ? scor(x, z.y1) : scor(z.x1, x);
+    }
+};
+
+CautareLibere::CautareLibere(const geos::Anvelopa& ifp, const std::vector<Mutat>& interzis,
+                             double (*scor)(double, double))
+    : d_(std::make_unique<Stare>()) {
+    Stare& d = *d_;
+    d.z = {ifp.xmin, ifp.ymin, ifp.xmax, ifp.ymax};
+    d.scor = scor;
+    const double s0 = scor(0, 0);
+    d.pe_x = scor(1, 0) - s0 >= scor(0, 1) - s0;
+    const Cutie& z = d.z;
+    for (const Mutat& m : interzis) {
+        if (m.c->p.empty()) continue;
+        const Cutie b = mutata(m);
+        if (!b.atinge(z)) continue;
+        d.S.push_back(m);
+        d.cutii.push_back(b);
+    }
+    d.forme.emplace(z, d.cutii, 2.0 * static_cast<double>(d.S.size()));
+    for (const Punct2 q : {Punct2{z.x1, z.y1}, {z.x2, z.y1}, {z.x2, z.y2}, {z.x1, z.y2}})
+        d.puncte.push_back({q, -1, -1});
+    for (size_t k = 0; k < d.S.size(); ++k) {
+        const Mutat& m = d.S[k];
+        const auto ki = static_cast<int32_t>(k);
+        const Contur& c = *m.c;
+        for (size_t v = 0; v < c.p.size(); ++v) {
+            const Punct2 a{c.p[v].x + m.dx, c.p[v].y + m.dy};
+            const Punct2 b{c.p[c.urm[v]].x + m.dx, c.p[c.urm[v]].y + m.dy};
+            if (z.contine(a)) d.puncte.push_back({a, ki, -1});
+            const Cutie e = cutie_laturii(a, b);
+            if (!e.atinge(z)) continue;
+            pe_margini(a, b, z, [&](Punct2 q) { d.puncte.push_back({q, ki, -1}); });
+            d.laturi.push_back({a, b, ki});
+            d.cutii_laturi.push_back(e);
+        }
+    }
+    d.celule.emplace(z, d.cutii_laturi, 0.5 * static_cast<double>(d.laturi.size()), d.pe_x);
+    // The points by band, in the order they were found.
+    const size_t nb = d.celule->benzi();
+    std::vector<uint32_t> cate(nb + 1, 0);
+    std::vector<uint32_t> benzi(d.puncte.size());
+    for (size_t k = 0; k < d.puncte.size(); ++k) {
+        benzi[k] = static_cast<uint32_t>(d.celule->banda(d.puncte[k].q));
+        ++cate[benzi[k] + 1];
+    }
+    for (size_t b = 0; b < nb; ++b)
+        cate[b + 1] += cate[b];
+    d.start_benzi = cate;
+    std::vector<Stare::Punct> ordonate(d.puncte.size());
+    for (size_t k = 0; k < d.puncte.size(); ++k)
+        ordonate[cate[benzi[k]]++] = d.puncte[k];
+    d.puncte = std::move(ordonate);
+}
+
+CautareLibere::~CautareLibere() = default;
+CautareLibere::CautareLibere(CautareLibere&&) noexcept = default;
+CautareLibere& CautareLibere::operator=(CautareLibere&&) noexcept = default;
+
+std::optional<CautareLibere::Liber> CautareLibere::urmatorul() {
+    Stare& d = *d_;
+    for (;;) {
+        if (!d.gramada.empty() && d.gramada.front().s < d.prag) {
+            std::pop_heap(d.gramada.begin(), d.gramada.end(), Stare::dupa);
+            const Candidat c = d.gramada.back();
+            d.gramada.pop_back();
+            const bool vazut = std::any_of(d.date.begin(), d.date.end(), [&c](const Punct2& p) {
+                return std::fabs(p.x - c.q.x) <= 1e-9 && std::fabs(p.y - c.q.y) <= 1e-9;
+            });
+            if (vazut) continue;
+            d.date.push_back(c.q);
+            return Liber{c.s, c.q};
+        }
+        if (d.banda == d.celule->benzi()) return std::nullopt;
+        d.urmatoarea_banda();
+    }
+}
+
+std::vector<Punct2> varfuri_libere(const geos::Anvelopa& ifp, const std::vector<Mutat>& interzis,
+                                   double (*scor)(double, double), std::size_t cate) {
+    CautareLibere c(ifp, interzis, scor);
     std::vector<Punct2> r;
-    for (const Candidat& c : libere) {
-        if (r.size() >= cate) break;
-        const bool vazut = std::any_of(r.begin(), r.end(), [&c](const Punct2& p) {
-            return std::fabs(p.x - c.q.x) <= 1e-9 && std::fabs(p.y - c.q.y) <= 1e-9;
-        });
-        if (!vazut) r.push_back(c.q);
+    while (r.size() < cate) {
+        const auto l = c.urmatorul();
+        if (!l) break;
+        r.push_back(l->q);
     }
     return r;
 }

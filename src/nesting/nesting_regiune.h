@@ -10,6 +10,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace nesting {
@@ -40,11 +42,33 @@ struct Mutat {
 // on it, so a piece that only touches is free.
 bool inauntru(const Mutat& m, Punct2 q, double eps);
 
-// The candidates of the free region (the box less the moved shapes) with
-// the lowest scores, at most `cate`, best first; equal scores keep the order
-// of the shapes, then of their vertices. A position where the piece touches
-// several pieces at once is kept, though the union of the shapes would cover
-// it: it is free.
+// The candidates of the free region (the box less the moved shapes), free
+// ones only, best score first; equal scores in the order they are found. A
+// position where the piece touches several pieces at once is kept, though
+// the union of the shapes would cover it: it is free. Found lazily, a band
+// of the box at a time along the axis the score weighs most (the score
+// rises with both coordinates): the best place is usually found long before
+// the last band.
+class CautareLibere {
+public:
+    CautareLibere(const geos::Anvelopa& ifp, const std::vector<Mutat>& interzis,
+                  double (*scor)(double, double));
+    ~CautareLibere();
+    CautareLibere(CautareLibere&&) noexcept;
+    CautareLibere& operator=(CautareLibere&&) noexcept;
+
+    struct Liber {
+        double s;
+        Punct2 q;
+    };
+    std::optional<Liber> urmatorul();
+
+private:
+    struct Stare;
+    std::unique_ptr<Stare> d_;
+};
+
+// The first `cate` of them.
 std::vector<Punct2> varfuri_libere(const geos::Anvelopa& ifp, const std::vector<Mutat>& interzis,
                                    double (*scor)(double, double), std::size_t cate);
 
