@@ -234,7 +234,13 @@ const Geo& _Asezator::_umflata(int i, double unghi, const Geo& B) {
 }
 
 bool _Asezator::in_zona(const GEOSGeometry* p) const {
-    return geos::contine(zona_ok_pregatita_.get(), p);
+    // The predicate can fail on edges that nearly coincide with the zone's:
+    // what it cannot decide is not inside.
+    try {
+        return geos::contine(zona_ok_pregatita_.get(), p);
+    } catch (const geos::EroareGeos&) {
+        return false;
+    }
 }
 
 bool _Asezator::rotita(const _Loc& l) const {
@@ -287,12 +293,22 @@ Loc _Asezator::loc(int i, const Asezate& asezate) {
             U.parti.push_back({&t.c, a->tx, a->ty});
         }
     }
-    // Each angle's search is set up on the shared threads; its candidates
-    // are then drawn best first, the angles merged, until one passes the
-    // exact test: most searches stop long before the far end of the layout.
+    // Each angle's search is set up, on the shared threads when it is large;
+    // its candidates are then drawn best first, the angles merged, until one
+    // passes the exact test: the bands beyond that place are never searched.
     std::vector<std::optional<CautareLibere>> cautari(lucru.size());
-    pe_fire(lucru.size(),
-            [&](size_t k) { cautari[k].emplace(lucru[k].ifp, lucru[k].parti, scor); });
+    const auto fa = [&](size_t k) { cautari[k].emplace(lucru[k].ifp, lucru[k].parti, scor); };
+    // Small set-ups cost less than handing them to the threads.
+    size_t varfuri = 0;
+    for (const Unghi& U : lucru)
+        for (const Mutat& m : U.parti)
+            varfuri += m.c->p.size();
+    if (varfuri < 20000) {
+        for (size_t k = 0; k < lucru.size(); ++k)
+            fa(k);
+    } else {
+        pe_fire(lucru.size(), fa);
+    }
     std::vector<std::optional<CautareLibere::Liber>> capete(lucru.size());
     std::vector<char> gata(lucru.size(), 0);
     for (int incercat = 0; incercat < 40; ++incercat) {
