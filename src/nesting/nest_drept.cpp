@@ -523,7 +523,65 @@ std::vector<int> _langa_liber(const Asezare& asez, Aleator& rnd, size_t k) {
     return cele_mai_apropiate(asez.poz, ales->x + ales->w / 2, ales->y + ales->h / 2, k);
 }
 
-AsezareP scoate_si_pune(const Problema& pb, const Asezare& asez, Aleator& rnd) {
+namespace {
+
+// Placements between two kept free lists of a layout's prefix.
+constexpr size_t PAS_PREFIX = 4;
+
+// The free lists after the first PAS_PREFIX, 2 PAS_PREFIX, ... placements of
+// a layout in its map order; layouts that begin alike share them.
+struct Prefixe {
+    std::vector<std::shared_ptr<const std::vector<Drept>>> dupa;
+};
+
+// The placements of `asez` not in `afara`, in map order, into `poz`, and the
+// free list they leave into `lib`. With `din`, the prefixes of `asez`, the
+// replay starts after the kept placements before the first one left out;
+// `spre` receives the prefixes of what is kept. The lists are those of a
+// replay from the start.
+void reia(const Problema& pb, const Asezare& asez, const std::unordered_set<int>& afara,
+          const Prefixe* din, Prefixe* spre, Pozitii& poz, std::vector<Drept>& lib) {
+    size_t primul = 0;
+    for (const auto& [i, p] : asez.poz) {
+        if (afara.count(i)) break;
+        ++primul;
+    }
+    const size_t m0 = din ? std::min(primul / PAS_PREFIX, din->dupa.size()) : 0;
+    if (spre) {
+        spre->dupa.clear();
+        if (din)
+            spre->dupa.assign(din->dupa.begin(),
+                              din->dupa.begin() + static_cast<std::ptrdiff_t>(m0));
+    }
+    Coloane& c = coloane();
+    c.din(m0 ? *din->dupa[m0 - 1] : pb.liber0);
+    size_t pusi = 0;
+    for (const auto& [i, p] : asez.poz) {
+        if (afara.count(i)) continue;
+        poz.seteaza(i, p);
+        if (pusi++ < m0 * PAS_PREFIX) continue;
+        c.ocupa({p.x, p.y, p.w, p.h});
+        if (spre && pusi % PAS_PREFIX == 0) {
+            auto v = std::make_shared<std::vector<Drept>>();
+            c.lista(*v);
+            spre->dupa.push_back(std::move(v));
+        }
+    }
+    c.lista(lib);
+}
+
+std::shared_ptr<const Prefixe> prefixe_de(const Problema& pb, const Asezare& asez) {
+    auto r = std::make_shared<Prefixe>();
+    Pozitii poz;
+    std::vector<Drept> lib;
+    reia(pb, asez, {}, nullptr, r.get(), poz, lib);
+    return r;
+}
+
+// The move of `scoate_si_pune`, replaying from the prefixes of `asez` when
+// given and leaving those of the new layout in `spre`.
+AsezareP scoate_si_pune_din(const Problema& pb, const Asezare& asez, Aleator& rnd,
+                            const Prefixe* din, Prefixe* spre) {
     const size_t n = static_cast<size_t>(asez.poz.size());
     if (n == 0) return aseaza(pb, asez.rest, o_euristica(rnd));
     const auto k = static_cast<size_t>(
@@ -539,15 +597,8 @@ AsezareP scoate_si_pune(const Problema& pb, const Asezare& asez, Aleator& rnd) {
 
     const std::unordered_set<int> afara(scoase.begin(), scoase.end());
     Pozitii poz;
-    Coloane& c = coloane();
-    c.din(pb.liber0);
-    for (const auto& [i, p] : asez.poz) {
-        if (afara.count(i)) continue;
-        poz.seteaza(i, p);
-        c.ocupa({p.x, p.y, p.w, p.h});
-    }
     std::vector<Drept> lib;
-    c.lista(lib);
+    reia(pb, asez, afara, din, spre, poz, lib);
 
     std::vector<int> noi = scoase;
     noi.insert(noi.end(), asez.rest.begin(), asez.rest.end());
@@ -570,6 +621,12 @@ AsezareP scoate_si_pune(const Problema& pb, const Asezare& asez, Aleator& rnd) {
         rnd.amesteca(noi);
     }
     return aseaza(pb, noi, o_euristica(rnd), &poz, &lib);
+}
+
+} // namespace
+
+AsezareP scoate_si_pune(const Problema& pb, const Asezare& asez, Aleator& rnd) {
+    return scoate_si_pune_din(pb, asez, rnd, nullptr, nullptr);
 }
 
 namespace {
@@ -614,21 +671,28 @@ AsezareP pe_intreaga(const Problema& pb, const Asezare& a) {
 template <typename Bun>
 AsezareP recoace(const Problema& pb, AsezareP start, Aleator& rnd,
                  const std::function<bool()>& gata, Bun&& bun) {
-    AsezareP cur = start, best = start;
-    const double temp0 = std::max(1.0, 0.01 * std::fabs(best->s));
+    // Each layout walks with its prefixes, so that a move replays only what
+    // follows the first piece it takes out.
+    struct Cu {
+        AsezareP a;
+        std::shared_ptr<const Prefixe> p;
+    };
+    Cu cur{start, prefixe_de(pb, *start)}, best = cur;
+    const double temp0 = std::max(1.0, 0.01 * std::fabs(best.a->s));
     double temp = temp0;
     int64_t pasi = 0;
     while (!gata()) {
         ++pasi;
-        AsezareP noua = scoate_si_pune(pb, *cur, rnd);
-        const double d = noua->s - cur->s;
-        if (noua->cost <= cur->cost)
+        auto p = std::make_shared<Prefixe>();
+        Cu noua{scoate_si_pune_din(pb, *cur.a, rnd, cur.p.get(), p.get()), p};
+        const double d = noua.a->s - cur.a->s;
+        if (noua.a->cost <= cur.a->cost)
             cur = noua;
         else if (rnd.real() < std::exp(std::min(0.0, -d / std::max(temp, 1e-09))))
             cur = noua;
-        if (cur->cost < best->cost) {
+        if (cur.a->cost < best.a->cost) {
             best = cur;
-            if (!bun(best)) return best;
+            if (!bun(best.a)) return best.a;
         }
         temp *= 0.997;
         if (pasi % 400 == 0) {
@@ -636,7 +700,7 @@ AsezareP recoace(const Problema& pb, AsezareP start, Aleator& rnd,
             temp = temp0;
         }
     }
-    return best;
+    return best.a;
 }
 
 // Moves a shortened strip may take to hold every piece before it is let out.
