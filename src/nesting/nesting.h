@@ -9,6 +9,7 @@
 #include "baza/dict.h"
 #include "geometrie/geos.h"
 #include "nesting/nest_drept.h"
+#include "nesting/nesting_regiune.h"
 #include "nesting_engine/registru.h"
 
 #include <QSet>
@@ -115,13 +116,23 @@ public:
     const Geo* tinut(CheieLoc ka, CheieLoc kb) const;
     void tine(CheieLoc ka, CheieLoc kb, Geo g);
 
+    // A cached no-fit polygon with its rings as plain points.
+    struct Tinut {
+        Geo g;
+        Contur c;
+        static Tinut din(Geo g);
+    };
+    const Tinut& tinut_sau_fa(CheieLoc ka, const GEOSGeometry* A, CheieLoc kb,
+                              const GEOSGeometry* B);
+    void tine(CheieLoc ka, CheieLoc kb, Tinut t);
+
     const registru::ModulNfp* N;
 
 private:
     struct Hash {
         size_t operator()(const std::pair<CheieLoc, CheieLoc>& k) const;
     };
-    std::unordered_map<std::pair<CheieLoc, CheieLoc>, Geo, Hash> tinute;
+    std::unordered_map<std::pair<CheieLoc, CheieLoc>, Tinut, Hash> tinute;
 };
 
 // One placement: score, cache key, inflated outline in its own frame, where
@@ -166,6 +177,7 @@ public:
 
     const Orientata& orientata(int i, double unghi);
     const Geo& _interzis_fix(int i, double unghi, const Geo& B);
+    const _NFP::Tinut& _interzis_fix_tinut(int i, double unghi, const Geo& B);
     // Builds on the shared threads the no-fit polygons and forbidden regions
     // that `loc`(i, asezate) at these angles will read, and caches them;
     // false when `intrerupe` cut it short.
@@ -246,7 +258,7 @@ private:
         size_t operator()(const std::pair<int, double>& k) const;
     };
     std::unordered_map<std::pair<int, double>, Orientata, HashUnghi> _orient;
-    std::unordered_map<std::pair<int, double>, Geo, HashUnghi> _fix;
+    std::unordered_map<std::pair<int, double>, _NFP::Tinut, HashUnghi> _fix;
     std::unordered_map<std::pair<int, double>, Geo, HashUnghi> _umflat;
     // The exact test's outline grown by distanta - TOL, per shape and angle.
     std::unordered_map<std::pair<int, double>, Geo, HashUnghi> _crescut;

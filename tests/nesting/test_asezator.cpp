@@ -125,6 +125,26 @@ TEST(SeAting, StrictBoxes) {
     EXPECT_FALSE(_se_ating({0, 0, 1, 1}, {1, 1, 2, 2}));
 }
 
+// Two triangles of a layout of fu that touch along edges a few ulps apart:
+// GEOS's intersects predicate fails on them ("side location conflict").
+// The overlay decides; they only touch.
+TEST(SeCalca, EdgesThatNearlyCoincide) {
+    const Geo a = Geo::din(geos::poligon({{368.38421320999993, 368.38421321015795},
+                                          {368.38421320999993, -9.9999999999999995e-07},
+                                          {552.57632031507887, 184.19210610507898}}));
+    const Geo b = Geo::din(geos::poligon({{368.38421320999993, -9.9999999747524271e-07},
+                                          {736.76842742015788, -9.9999999747524271e-07},
+                                          {736.76842742015788, 368.38421321015795}}));
+    bool r = true;
+    EXPECT_NO_THROW(r = _se_calca(a, b));
+    EXPECT_FALSE(r);
+    EXPECT_NO_THROW(r = _se_calca(b, a));
+    EXPECT_FALSE(r);
+    // Moved onto each other, they overlap.
+    const Geo c = Geo::din(geos::muta(b.get(), -100, 0));
+    EXPECT_TRUE(_se_calca(a, c));
+}
+
 // --- set-up ---
 
 TEST(Asezator, ExtraAnglesAndThreshold) {
