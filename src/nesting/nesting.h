@@ -339,9 +339,9 @@ std::pair<Asezate, std::vector<int>> imbunatateste(_Asezator& A, _Sesiune& S, As
 bool _strange_fasia(_Asezator& A, _Sesiune& S, Notata& cel, nest_drept::Aleator& rnd,
                     int64_t& runde);
 // Steps without a new best after which the walk starts again, and restarts
-// without a gain after which it takes up a new order.
+// in a row without a gain after which it takes up a new order.
 inline constexpr int FARA_CASTIG = 150;
-inline constexpr int ESECURI_LANT = 3;
+inline constexpr int ESECURI_LANT = 1;
 // Steps without a new best after which the walk tries to squeeze the best
 // layout into a shorter frame.
 inline constexpr int STRANGE_DUPA = 40;

@@ -214,9 +214,9 @@ int64_t _recoace(_Asezator& A, _Sesiune& S, const Asezate& asezate0, const std::
                  nest_drept::Aleator& rnd) {
     auto [a0, r0] = imbunatateste(A, S, asezate0, rest0);
     S.cel_mai_bun = Notata{A.cost(a0, r0), std::move(a0), std::move(r0)};
-    // The walk improves a chain of layouts; a chain that has stalled a few
-    // times over gives way to a new one from another order, and the best of
-    // all chains is the call's best.
+    // The walk improves a chain of layouts; a chain that has stalled twice
+    // gives way to a new one from another order, and the best of all chains
+    // is the call's best. Many short chains find more than a few long ones.
     Notata lant = *S.cel_mai_bun;
     Notata curent = lant;
     const double temp0 = std::max(1.0, 0.01 * std::fabs(A.scalar(curent.cheie)));
@@ -280,8 +280,8 @@ int64_t _recoace(_Asezator& A, _Sesiune& S, const Asezate& asezate0, const std::
     while (!S.gata() && !la_minim()) {
         // A walk slowing down squeezes the chain's best layout; one that has
         // stalled starts again from that layout's order well shuffled, with
-        // the heat back, and after a few such restarts without a gain from a
-        // new order. The search goes on until the time is up.
+        // the heat back, and after such a restart without a gain from a new
+        // order. The search goes on until the time is up.
         if (fara_castig == STRANGE_DUPA || fara_castig >= FARA_CASTIG) {
             Notata strans = lant;
             if (_strange_fasia(A, S, strans, rnd, runde)) {
