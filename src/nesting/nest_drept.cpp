@@ -578,19 +578,29 @@ std::shared_ptr<const Prefixe> prefixe_de(const Problema& pb, const Asezare& ase
     return r;
 }
 
-// The move of `scoate_si_pune`, replaying from the prefixes of `asez` when
-// given and leaving those of the new layout in `spre`.
+// How a move picks the group it takes out: a draw below `vecine` takes a
+// piece and its neighbours, one below `langa` (while pieces are left over)
+// the pieces next to a large free rectangle, any other a random sample; the
+// group has 2 to `k_max` pieces.
+struct Profil {
+    double vecine, langa;
+    int64_t k_max;
+};
+constexpr Profil MUTARE{0.4, 0.75, 8};
+
+// The move of `scoate_si_pune` under `profil`, replaying from the prefixes of
+// `asez` when given and leaving those of the new layout in `spre`.
 AsezareP scoate_si_pune_din(const Problema& pb, const Asezare& asez, Aleator& rnd,
-                            const Prefixe* din, Prefixe* spre) {
+                            const Profil& profil, const Prefixe* din, Prefixe* spre) {
     const size_t n = static_cast<size_t>(asez.poz.size());
     if (n == 0) return aseaza(pb, asez.rest, o_euristica(rnd));
-    const auto k = static_cast<size_t>(
-        rnd.intreg(2, std::max<int64_t>(2, std::min<int64_t>(8, static_cast<int64_t>(n / 2 + 1)))));
+    const auto k = static_cast<size_t>(rnd.intreg(
+        2, std::max<int64_t>(2, std::min<int64_t>(profil.k_max, static_cast<int64_t>(n / 2 + 1)))));
     const double fel = rnd.real();
     std::vector<int> scoase;
-    if (fel < 0.4)
+    if (fel < profil.vecine)
         scoase = _vecine(asez, rnd, k);
-    else if (fel < 0.75 && !asez.rest.empty())
+    else if (fel < profil.langa && !asez.rest.empty())
         scoase = _langa_liber(asez, rnd, k);
     else
         scoase = rnd.esantion(asez.poz.chei(), std::min(k, n));
@@ -626,7 +636,7 @@ AsezareP scoate_si_pune_din(const Problema& pb, const Asezare& asez, Aleator& rn
 } // namespace
 
 AsezareP scoate_si_pune(const Problema& pb, const Asezare& asez, Aleator& rnd) {
-    return scoate_si_pune_din(pb, asez, rnd, nullptr, nullptr);
+    return scoate_si_pune_din(pb, asez, rnd, MUTARE, nullptr, nullptr);
 }
 
 namespace {
@@ -669,7 +679,7 @@ AsezareP pe_intreaga(const Problema& pb, const Asezare& a) {
 // One annealing walk of ruin-and-recreate moves over `pb`, from `start`;
 // `bun` is called with each new best and returns false to end the walk.
 template <typename Bun>
-AsezareP recoace(const Problema& pb, AsezareP start, Aleator& rnd,
+AsezareP recoace(const Problema& pb, AsezareP start, Aleator& rnd, const Profil& profil,
                  const std::function<bool()>& gata, Bun&& bun) {
     // Each layout walks with its prefixes, so that a move replays only what
     // follows the first piece it takes out.
@@ -684,7 +694,7 @@ AsezareP recoace(const Problema& pb, AsezareP start, Aleator& rnd,
     while (!gata()) {
         ++pasi;
         auto p = std::make_shared<Prefixe>();
-        Cu noua{scoate_si_pune_din(pb, *cur.a, rnd, cur.p.get(), p.get()), p};
+        Cu noua{scoate_si_pune_din(pb, *cur.a, rnd, profil, cur.p.get(), p.get()), p};
         const double d = noua.a->s - cur.a->s;
         if (noua.a->cost <= cur.a->cost)
             cur = noua;
@@ -709,6 +719,9 @@ constexpr int64_t PASI_STRANGERE = 4000;
 // does not fill costs a whole allowance of moves; halved after each strip
 // that does not fill, down to a hundredth of a percent, then again.
 constexpr double PARTE_STRANGERE = 0.005;
+// A cut strip leaves pieces over until it fills, and what fills it is most
+// often a larger group taken out next to a large free rectangle.
+constexpr Profil MUTARE_STRANSA{0.1, 0.9, 12};
 
 } // namespace
 
@@ -736,7 +749,7 @@ std::pair<AsezareP, AsezareP> cauta(const Problema& pb, double timp, int64_t see
 
     // While pieces are left over, the walk over the whole zone.
     if (!best->rest.empty())
-        recoace(pb, best, rnd, gata, [&](const AsezareP& b) {
+        recoace(pb, best, rnd, MUTARE, gata, [&](const AsezareP& b) {
             best = b;
             return !best->rest.empty();
         });
@@ -765,7 +778,7 @@ std::pair<AsezareP, AsezareP> cauta(const Problema& pb, double timp, int64_t see
             return false;
         };
         AsezareP start = in_scurtata(scurt, *best);
-        if (incearca(start)) recoace(scurt, start, rnd, gata_scurt, incearca);
+        if (incearca(start)) recoace(scurt, start, rnd, MUTARE_STRANSA, gata_scurt, incearca);
         if (!plin) parte = parte > 1e-4 ? parte / 2 : PARTE_STRANGERE;
     }
     return {best, prima};
