@@ -140,6 +140,8 @@ public:
             r.push_back({x[j], y[j], w[j], h[j]});
     }
     void ocupa(const Drept& r);
+    size_t marime() const { return x.size(); }
+    Drept la(size_t j) const { return {x[j], y[j], w[j], h[j]}; }
 
 private:
     void adauga(const Drept& d) {
@@ -349,12 +351,17 @@ double _Muchii::contact(double x, double y, double w, double h) const {
     return total;
 }
 
-std::optional<Loc> _loc(const Problema& pb, int i, const std::vector<Drept>& liber,
-                        const _Muchii* muchii, Euristica eur) {
+namespace {
+
+// `_loc` over any list: `n` rectangles, the j-th given by `la`(j).
+template <typename La>
+std::optional<Loc> loc_in(const Problema& pb, int i, size_t n, La&& la, const _Muchii* muchii,
+                          Euristica eur) {
     std::optional<Loc> best;
     for (const Optiune& o : pb.optiuni_de(i)) {
         const double r = o.rot ? 1.0 : 0.0;
-        for (const Drept& f : liber) {
+        for (size_t j = 0; j < n; ++j) {
+            const Drept f = la(j);
             if (o.w > f.w + EPS || o.h > f.h + EPS) continue;
             const double dw = f.w - o.w, dh = f.h - o.h;
             std::array<double, 4> s{};
@@ -382,25 +389,40 @@ std::optional<Loc> _loc(const Problema& pb, int i, const std::vector<Drept>& lib
     return best;
 }
 
+} // namespace
+
+std::optional<Loc> _loc(const Problema& pb, int i, const std::vector<Drept>& liber,
+                        const _Muchii* muchii, Euristica eur) {
+    return loc_in(
+        pb, i, liber.size(), [&liber](size_t j) { return liber[j]; }, muchii, eur);
+}
+
 AsezareP aseaza(const Problema& pb, const std::vector<int>& ordine, Euristica eur,
                 const Pozitii* poz, const std::vector<Drept>* liber) {
     Pozitii p = poz ? *poz : Pozitii();
-    std::vector<Drept> lib = liber ? *liber : pb.liber0;
+    // The free list stays in columns for the whole pass; its own instance, as
+    // callers may be replaying into the shared one.
+    thread_local Coloane lib;
+    lib.din(liber ? *liber : pb.liber0);
     std::vector<int> rest;
     std::optional<_Muchii> muchii;
     if (eur == Euristica::cp) muchii.emplace(pb.bin, &p);
     for (int i : ordine) {
-        const auto l = _loc(pb, i, lib, muchii ? &*muchii : nullptr, eur);
+        const auto l = loc_in(
+            pb, i, lib.marime(), [](size_t j) { return lib.la(j); }, muchii ? &*muchii : nullptr,
+            eur);
         if (!l) {
             rest.push_back(i);
             continue;
         }
         p.seteaza(i, {l->x, l->y, l->w, l->h, l->u, l->rot});
-        ocupa(lib, {l->x, l->y, l->w, l->h});
+        lib.ocupa({l->x, l->y, l->w, l->h});
         if (muchii) muchii->adauga(l->x, l->y, l->w, l->h);
     }
-    auto c = cost(pb, p, rest, lib);
-    return std::make_shared<const Asezare>(std::move(p), std::move(rest), std::move(lib), c);
+    std::vector<Drept> lista;
+    lib.lista(lista);
+    auto c = cost(pb, p, rest, lista);
+    return std::make_shared<const Asezare>(std::move(p), std::move(rest), std::move(lista), c);
 }
 
 // --- cost ---
@@ -581,12 +603,15 @@ std::shared_ptr<const Prefixe> prefixe_de(const Problema& pb, const Asezare& ase
 // How a move picks the group it takes out: a draw below `vecine` takes a
 // piece and its neighbours, one below `langa` (while pieces are left over)
 // the pieces next to a large free rectangle, any other a random sample; the
-// group has 2 to `k_max` pieces.
+// group has 2 to `k_max` pieces. The group is put back `incercari` times,
+// each with its own order and rule, and the best of them kept (the first of
+// equals).
 struct Profil {
     double vecine, langa;
     int64_t k_max;
+    int incercari;
 };
-constexpr Profil MUTARE{0.4, 0.75, 8};
+constexpr Profil MUTARE{0.4, 0.75, 8, 1};
 
 // The move of `scoate_si_pune` under `profil`, replaying from the prefixes of
 // `asez` when given and leaving those of the new layout in `spre`.
@@ -610,27 +635,33 @@ AsezareP scoate_si_pune_din(const Problema& pb, const Asezare& asez, Aleator& rn
     std::vector<Drept> lib;
     reia(pb, asez, afara, din, spre, poz, lib);
 
-    std::vector<int> noi = scoase;
-    noi.insert(noi.end(), asez.rest.begin(), asez.rest.end());
-    const double r = rnd.real();
-    if (r < 0.5) {
-        sorteaza_dupa(noi, [&](int i) { return -pb.arie_de(i); });
-        if (noi.size() > 1 && rnd.real() < 0.5) {
-            std::vector<size_t> locuri(noi.size());
-            for (size_t j = 0; j < locuri.size(); ++j)
-                locuri[j] = j;
-            const auto ab = rnd.esantion(locuri, 2);
-            std::swap(noi[ab[0]], noi[ab[1]]);
+    std::vector<int> de_pus = scoase;
+    de_pus.insert(de_pus.end(), asez.rest.begin(), asez.rest.end());
+    AsezareP ales;
+    for (int t = 0; t < profil.incercari; ++t) {
+        std::vector<int> noi = de_pus;
+        const double r = rnd.real();
+        if (r < 0.5) {
+            sorteaza_dupa(noi, [&](int i) { return -pb.arie_de(i); });
+            if (noi.size() > 1 && rnd.real() < 0.5) {
+                std::vector<size_t> locuri(noi.size());
+                for (size_t j = 0; j < locuri.size(); ++j)
+                    locuri[j] = j;
+                const auto ab = rnd.esantion(locuri, 2);
+                std::swap(noi[ab[0]], noi[ab[1]]);
+            }
+        } else if (r < 0.8) {
+            sorteaza_dupa(noi, [&](int i) {
+                const auto [w, h] = cutie(pb, i);
+                return -std::max(w, h);
+            });
+        } else {
+            rnd.amesteca(noi);
         }
-    } else if (r < 0.8) {
-        sorteaza_dupa(noi, [&](int i) {
-            const auto [w, h] = cutie(pb, i);
-            return -std::max(w, h);
-        });
-    } else {
-        rnd.amesteca(noi);
+        AsezareP a = aseaza(pb, noi, o_euristica(rnd), &poz, &lib);
+        if (!ales || a->cost < ales->cost) ales = std::move(a);
     }
-    return aseaza(pb, noi, o_euristica(rnd), &poz, &lib);
+    return ales;
 }
 
 } // namespace
@@ -720,8 +751,10 @@ constexpr int64_t PASI_STRANGERE = 4000;
 // that does not fill, down to a hundredth of a percent, then again.
 constexpr double PARTE_STRANGERE = 0.005;
 // A cut strip leaves pieces over until it fills, and what fills it is most
-// often a larger group taken out next to a large free rectangle.
-constexpr Profil MUTARE_STRANSA{0.1, 0.9, 12};
+// often a larger group taken out next to a large free rectangle. Replaying
+// the kept pieces costs several times putting the group back, so each group
+// is put back three ways.
+constexpr Profil MUTARE_STRANSA{0.1, 0.9, 12, 3};
 
 } // namespace
 
