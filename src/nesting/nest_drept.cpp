@@ -748,13 +748,34 @@ AsezareP recoace(const Problema& pb, AsezareP start, Aleator& rnd, const Profil&
 constexpr int64_t PASI_STRANGERE = 4000;
 // The first cut, as a share of the best length; small, since a strip that
 // does not fill costs a whole allowance of moves; halved after each strip
-// that does not fill, down to a hundredth of a percent, then again.
+// that does not fill, down to the step of the lengths (`pas_lungime`).
 constexpr double PARTE_STRANGERE = 0.005;
 // A cut strip leaves pieces over until it fills, and what fills it is most
 // often a larger group taken out next to a large free rectangle. Replaying
 // the kept pieces costs several times putting the group back, so each group
 // is put back three ways.
 constexpr Profil MUTARE_STRANSA{0.1, 0.9, 12, 3};
+
+// Every length a layout can have is a sum of piece sizes along the strip
+// and of the occupied zones' edges, so a cut by less than their common step
+// gains nothing that a cut by the step does not. The coarsest of a few round
+// steps they are all multiples of, else the tenth of a millimetre the cost
+// rounds lengths to.
+double pas_lungime(const Problema& pb) {
+    std::vector<double> v;
+    for (const auto& [i, opt] : pb.optiuni)
+        for (const Optiune& o : opt)
+            v.push_back(o.h);
+    for (const Drept& z : pb.ocupat) {
+        v.push_back(z.y - pb.bin.y1);
+        v.push_back(z.y + z.h - pb.bin.y1);
+    }
+    for (double g : {100.0, 50.0, 25.0, 20.0, 10.0, 5.0, 2.0, 1.0, 0.5, 0.25, 0.2}) {
+        const auto multiplu = [g](double x) { return std::fabs(x / g - std::round(x / g)) < 1e-6; };
+        if (std::all_of(v.begin(), v.end(), multiplu)) return g;
+    }
+    return 0.1;
+}
 
 } // namespace
 
@@ -792,10 +813,14 @@ std::pair<AsezareP, AsezareP> cauta(const Problema& pb, double timp, int64_t see
     // only when the highest piece comes down. So the zone is cut a little
     // shorter than the best layout and the walk asked to fit everything in
     // it; each success cuts again, a strip that does not fill in time is cut
-    // by less.
+    // by less, and one cut by a single step is tried again as it is: a larger
+    // cut would fill still less often.
+    const double pas = pas_lungime(pb);
     double parte = PARTE_STRANGERE;
     while (best->rest.empty() && !gata()) {
-        const double lung = folosit(best->cost) * (1 - parte);
+        const double lung_best = folosit(best->cost);
+        const double taie = std::max(pas, std::ceil(lung_best * parte / pas - 1e-9) * pas);
+        const double lung = lung_best - taie;
         if (!(lung > 0)) break;
         const Problema scurt = scurtata(pb, lung);
         int64_t pasi = 0;
@@ -812,7 +837,7 @@ std::pair<AsezareP, AsezareP> cauta(const Problema& pb, double timp, int64_t see
         };
         AsezareP start = in_scurtata(scurt, *best);
         if (incearca(start)) recoace(scurt, start, rnd, MUTARE_STRANSA, gata_scurt, incearca);
-        if (!plin) parte = parte > 1e-4 ? parte / 2 : PARTE_STRANGERE;
+        if (!plin && taie > pas) parte /= 2;
     }
     return {best, prima};
 }
