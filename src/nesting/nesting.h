@@ -9,6 +9,7 @@
 #include "baza/dict.h"
 #include "geometrie/geos.h"
 #include "nesting/nest_drept.h"
+#include "nesting/nesting_regiune.h"
 #include "nesting_engine/registru.h"
 
 #include <QSet>
@@ -115,13 +116,23 @@ public:
     const Geo* tinut(CheieLoc ka, CheieLoc kb) const;
     void tine(CheieLoc ka, CheieLoc kb, Geo g);
 
+    // A cached no-fit polygon with its rings as plain points.
+    struct Tinut {
+        Geo g;
+        Contur c;
+        static Tinut din(Geo g);
+    };
+    const Tinut& tinut_sau_fa(CheieLoc ka, const GEOSGeometry* A, CheieLoc kb,
+                              const GEOSGeometry* B);
+    void tine(CheieLoc ka, CheieLoc kb, Tinut t);
+
     const registru::ModulNfp* N;
 
 private:
     struct Hash {
         size_t operator()(const std::pair<CheieLoc, CheieLoc>& k) const;
     };
-    std::unordered_map<std::pair<CheieLoc, CheieLoc>, Geo, Hash> tinute;
+    std::unordered_map<std::pair<CheieLoc, CheieLoc>, Tinut, Hash> tinute;
 };
 
 // One placement: score, cache key, inflated outline in its own frame, where
@@ -166,6 +177,7 @@ public:
 
     const Orientata& orientata(int i, double unghi);
     const Geo& _interzis_fix(int i, double unghi, const Geo& B);
+    const _NFP::Tinut& _interzis_fix_tinut(int i, double unghi, const Geo& B);
     // Builds on the shared threads the no-fit polygons and forbidden regions
     // that `loc`(i, asezate) at these angles will read, and caches them;
     // false when `intrerupe` cut it short.
@@ -192,8 +204,16 @@ public:
     std::vector<std::vector<int>> ordini_clasice() const;
     std::optional<std::pair<Asezate, std::vector<int>>>
     scoate_si_pune(const Asezate& asezate, const std::vector<int>& rest, nest_drept::Aleator& rnd,
-                   const Opreste& opreste, bool la_capat = false);
+                   const Opreste& opreste, bool la_capat = false, bool rest_intai = false);
+    // One placed piece turned to another of the allowed angles and put back
+    // first, its nearest neighbours after it with the left-overs; none when
+    // nothing is placed, only one angle is allowed, or stopped.
+    std::optional<std::pair<Asezate, std::vector<int>>>
+    roteste_si_pune(const Asezate& asezate, const std::vector<int>& rest, nest_drept::Aleator& rnd,
+                    const Opreste& opreste);
 
+    // No layout of every piece is shorter along the fill direction.
+    double lungime_minima();
     // The area of piece i's simplified outline.
     double arie(int i) const { return arii_[static_cast<size_t>(i)]; }
     // Whether a placed outline lies inside the zone grown by TOL.
@@ -238,7 +258,7 @@ private:
         size_t operator()(const std::pair<int, double>& k) const;
     };
     std::unordered_map<std::pair<int, double>, Orientata, HashUnghi> _orient;
-    std::unordered_map<std::pair<int, double>, Geo, HashUnghi> _fix;
+    std::unordered_map<std::pair<int, double>, _NFP::Tinut, HashUnghi> _fix;
     std::unordered_map<std::pair<int, double>, Geo, HashUnghi> _umflat;
     // The exact test's outline grown by distanta - TOL, per shape and angle.
     std::unordered_map<std::pair<int, double>, Geo, HashUnghi> _crescut;
@@ -270,6 +290,18 @@ struct Notata {
     std::vector<int> rest;
 };
 
+// What the improvement search spent its steps and seconds on; read by the
+// benchmarks, no part of the layout.
+struct Pasi {
+    int64_t ordini = 0;    // orders placed (classic, shuffled, restarts)
+    int64_t rr = 0;        // ruin-and-recreate moves of the walk
+    int64_t strangeri = 0; // moves made inside the squeeze
+    int64_t strangeri_castigate = 0;
+    int64_t reporniri = 0;
+    int64_t compactari = 0; // compaction-and-refill runs
+    double t_ordini = 0, t_rr = 0, t_strangeri = 0, t_compactari = 0;
+};
+
 // The shared state of one nesting call.
 class _Sesiune {
 public:
@@ -295,19 +327,21 @@ public:
     std::optional<Notata> cel_mai_bun;
     nest_drept::Cheie cost_start{};
     const _Asezator& A;
+    Pasi pasi;
 };
 
 // Compaction sweeps and refills until nothing changes or time is up.
 std::pair<Asezate, std::vector<int>> imbunatateste(_Asezator& A, _Sesiune& S, Asezate asez,
                                                    std::vector<int> rest);
-// Fits the best layout (`S.cel_mai_bun`, every piece placed) into a frame
-// shorter by 1 % along the fill direction while moves manage it; true when
-// it got shorter. The frame is the placer's own again on return.
-bool _strange_fasia(_Asezator& A, _Sesiune& S, nest_drept::Aleator& rnd, int64_t& runde);
+// Fits `cel` (every piece placed) into a frame shorter by 1 % along the fill
+// direction while moves manage it, again and again; true when it got
+// shorter. The frame is the placer's own again on return.
+bool _strange_fasia(_Asezator& A, _Sesiune& S, Notata& cel, nest_drept::Aleator& rnd,
+                    int64_t& runde);
 // Steps without a new best after which the walk starts again, and restarts
-// in a row without one after which it ends.
+// without a gain after which it takes up a new order.
 inline constexpr int FARA_CASTIG = 150;
-inline constexpr int REPORNIRI = 8;
+inline constexpr int ESECURI_LANT = 3;
 // Steps without a new best after which the walk tries to squeeze the best
 // layout into a shorter frame.
 inline constexpr int STRANGE_DUPA = 40;
@@ -340,6 +374,7 @@ struct Rezultat {
     DictOrdonat<int, Plasare> asezari;
     std::vector<int> afara; // ascending
     Info info;
+    Pasi pasi;
 };
 
 // Nests `contururi` (null entries have no outline) into `zona` clear of

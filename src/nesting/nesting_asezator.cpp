@@ -84,21 +84,35 @@ Geo _NFP::nfp(const GEOSGeometry* A, const GEOSGeometry* B) const {
     return din_inele(inel(A, false), inel(B, true));
 }
 
-const Geo& _NFP::intre_piese(CheieLoc ka, const GEOSGeometry* A, CheieLoc kb,
-                             const GEOSGeometry* B) {
+_NFP::Tinut _NFP::Tinut::din(Geo g) {
+    Contur c = contur_din(g.get());
+    return {std::move(g), std::move(c)};
+}
+
+const _NFP::Tinut& _NFP::tinut_sau_fa(CheieLoc ka, const GEOSGeometry* A, CheieLoc kb,
+                                      const GEOSGeometry* B) {
     const std::pair k{ka, kb};
     auto it = tinute.find(k);
-    if (it == tinute.end()) it = tinute.emplace(k, nfp(A, B)).first;
+    if (it == tinute.end()) it = tinute.emplace(k, Tinut::din(nfp(A, B))).first;
     return it->second;
+}
+
+const Geo& _NFP::intre_piese(CheieLoc ka, const GEOSGeometry* A, CheieLoc kb,
+                             const GEOSGeometry* B) {
+    return tinut_sau_fa(ka, A, kb, B).g;
 }
 
 const Geo* _NFP::tinut(CheieLoc ka, CheieLoc kb) const {
     const auto it = tinute.find({ka, kb});
-    return it == tinute.end() ? nullptr : &it->second;
+    return it == tinute.end() ? nullptr : &it->second.g;
 }
 
 void _NFP::tine(CheieLoc ka, CheieLoc kb, Geo g) {
-    tinute.emplace(std::pair{ka, kb}, std::move(g));
+    tine(ka, kb, Tinut::din(std::move(g)));
+}
+
+void _NFP::tine(CheieLoc ka, CheieLoc kb, Tinut t) {
+    tinute.emplace(std::pair{ka, kb}, std::move(t));
 }
 
 // --- set-up ---
@@ -180,11 +194,15 @@ const Orientata& _Asezator::orientata(int i, double unghi) {
 }
 
 const Geo& _Asezator::_interzis_fix(int i, double unghi, const Geo& B) {
+    return _interzis_fix_tinut(i, unghi, B).g;
+}
+
+const _NFP::Tinut& _Asezator::_interzis_fix_tinut(int i, double unghi, const Geo& B) {
     const std::pair k{forma.at(i), unghi};
     auto it = _fix.find(k);
     if (it != _fix.end()) return it->second;
     Geo r = interzis_fix_din(calc.inel(B.get(), true), B.cutie.xmax, B.cutie.ymax);
-    return _fix.emplace(k, std::move(r)).first->second;
+    return _fix.emplace(k, _NFP::Tinut::din(std::move(r))).first->second;
 }
 
 Geo _Asezator::interzis_fix_din(const InelNfp& B, double w, double h) const {
@@ -216,7 +234,13 @@ const Geo& _Asezator::_umflata(int i, double unghi, const Geo& B) {
 }
 
 bool _Asezator::in_zona(const GEOSGeometry* p) const {
-    return geos::contine(zona_ok_pregatita_.get(), p);
+    // The predicate can fail on edges that nearly coincide with the zone's:
+    // what it cannot decide is not inside.
+    try {
+        return geos::contine(zona_ok_pregatita_.get(), p);
+    } catch (const geos::EroareGeos&) {
+        return false;
+    }
 }
 
 bool _Asezator::rotita(const _Loc& l) const {
@@ -235,16 +259,10 @@ Loc _Asezator::loc(int i, const Asezate& asezate) {
             pus += arie(j);
         if (pus >= arie_prag) unghiuri.insert(unghiuri.end(), plus.begin(), plus.end());
     }
-    struct Candidat {
-        double s, tx, ty, u;
-    };
-    // Each angle's free region is its own work: built on the shared threads,
-    // its candidates joined in the order of the angles.
     struct Unghi {
         double u;
         geos::Anvelopa ifp;
-        std::vector<geos::Geometrie> parti;
-        std::vector<Candidat> cand;
+        std::vector<Mutat> parti;
     };
     if (!_pregateste(i, unghiuri, asezate)) return nullptr;
     std::vector<Unghi> lucru;
@@ -261,39 +279,52 @@ Loc _Asezator::loc(int i, const Asezate& asezate) {
         U.ifp = {rx1 - e, ry1 - e, std::max(rx2 - w, rx1) + e, std::max(ry2 - h, ry1) + e};
         const geos::Anvelopa& ifp = U.ifp;
         if (abandon()) return nullptr;
-        if (const Geo& F = _interzis_fix(i, u, o.B)) U.parti.push_back(geos::clona(F.get()));
+        if (const _NFP::Tinut& F = _interzis_fix_tinut(i, u, o.B); F.g)
+            U.parti.push_back({&F.c, 0.0, 0.0});
         for (const auto& [j, a] : asezate) {
             if (abandon()) return nullptr;
-            const Geo& v = calc.intre_piese(a->cheie, a->umflat.get(), {f_i, u}, o.B.get());
+            const _NFP::Tinut& t =
+                calc.tinut_sau_fa(a->cheie, a->umflat.get(), {f_i, u}, o.B.get());
+            const Geo& v = t.g;
             if (!v) continue;
             if (v.cutie.xmax + a->tx <= ifp.xmin || v.cutie.xmin + a->tx >= ifp.xmax ||
                 v.cutie.ymax + a->ty <= ifp.ymin || v.cutie.ymin + a->ty >= ifp.ymax)
                 continue;
-            U.parti.push_back(geos::muta(v.get(), a->tx, a->ty));
+            U.parti.push_back({&t.c, a->tx, a->ty});
         }
     }
-    pe_fire(lucru.size(), [&](size_t k) {
-        Unghi& U = lucru[k];
-        const geos::Anvelopa& ifp = U.ifp;
-        geos::Geometrie liber = cutie(ifp.xmin, ifp.ymin, ifp.xmax, ifp.ymax);
-        if (!U.parti.empty()) {
-            const geos::Geometrie c = geos::colectie(std::move(U.parti));
-            const geos::Geometrie interzis = geos::uniune_unara(c.get());
-            liber = geos::diferenta(liber.get(), interzis.get());
+    // Each angle's search is set up, on the shared threads when it is large;
+    // its candidates are then drawn best first, the angles merged, until one
+    // passes the exact test: the bands beyond that place are never searched.
+    std::vector<std::optional<CautareLibere>> cautari(lucru.size());
+    const auto fa = [&](size_t k) { cautari[k].emplace(lucru[k].ifp, lucru[k].parti, scor); };
+    // Small set-ups cost less than handing them to the threads.
+    size_t varfuri = 0;
+    for (const Unghi& U : lucru)
+        for (const Mutat& m : U.parti)
+            varfuri += m.c->p.size();
+    if (varfuri < 20000) {
+        for (size_t k = 0; k < lucru.size(); ++k)
+            fa(k);
+    } else {
+        pe_fire(lucru.size(), fa);
+    }
+    std::vector<std::optional<CautareLibere::Liber>> capete(lucru.size());
+    std::vector<char> gata(lucru.size(), 0);
+    for (int incercat = 0; incercat < 40; ++incercat) {
+        std::optional<size_t> cel;
+        for (size_t k = 0; k < lucru.size(); ++k) {
+            if (!capete[k] && !gata[k]) {
+                capete[k] = cautari[k]->urmatorul();
+                gata[k] = !capete[k];
+            }
+            // Strictly less: at equal scores the angle listed first wins.
+            if (capete[k] && (!cel || capete[k]->s < capete[*cel]->s)) cel = k;
         }
-        if (geos::e_gol(liber.get())) return;
-        for (const Punct2& p : NFP->boundary_points(liber.get(), 4000))
-            U.cand.push_back({scor(p.x, p.y), p.x, p.y, U.u});
-    });
-    std::vector<Candidat> cand;
-    for (Unghi& U : lucru)
-        cand.insert(cand.end(), U.cand.begin(), U.cand.end());
-    std::stable_sort(cand.begin(), cand.end(),
-                     [](const Candidat& a, const Candidat& b) { return a.s < b.s; });
-
-    const size_t n = std::min<size_t>(cand.size(), 40);
-    for (size_t c = 0; c < n; ++c) {
-        const auto [s, tx, ty, u] = cand[c];
+        if (!cel) break;
+        const double s = capete[*cel]->s, tx = capete[*cel]->q.x, ty = capete[*cel]->q.y;
+        const double u = lucru[*cel].u;
+        capete[*cel].reset();
         const Orientata& o = orientata(i, u);
         const Geo p = muta(o.B, tx, ty);
         if (!in_zona(p.get())) continue;
@@ -373,7 +404,12 @@ int _Asezator::strange(Asezate& asezate, const Opreste& opreste) {
             if (j != i) altele.seteaza(j, l);
         Loc l = loc(i, altele);
         const Loc& acum = *asezate.gaseste(i);
-        if (l && l->scor < acum->scor && (!rotita(*l) || rotita(*acum))) {
+        // The piece's own place, found again through other edges, may come
+        // back a rounding error better: that is no move, or sweeps would
+        // never end.
+        const bool acelasi = l && l->unghi == acum->unghi && std::fabs(l->tx - acum->tx) <= 1e-6 &&
+                             std::fabs(l->ty - acum->ty) <= 1e-6;
+        if (l && !acelasi && l->scor < acum->scor && (!rotita(*l) || rotita(*acum))) {
             asezate.seteaza(i, std::move(l));
             ++mutate;
         }

@@ -83,9 +83,18 @@ bool _se_ating(const geos::Anvelopa& a, const geos::Anvelopa& b) {
 bool _se_calca(const Geo& a, const Geo& b) {
     if (!_se_ating(a.cutie, b.cutie)) return false;
     // Most pairs that pass the boxes stand apart: the predicate is far
-    // cheaper than the overlay, and an empty intersection has no area.
-    if (!geos::intersecteaza(a.get(), b.get())) return false;
-    return geos::arie(geos::intersectie(a.get(), b.get()).get()) > 0.5;
+    // cheaper than the overlay, and an empty intersection has no area. The
+    // predicate's topology graph can fail on valid outlines whose edges
+    // nearly coincide; the overlay, more robust, decides those.
+    try {
+        if (!geos::intersecteaza(a.get(), b.get())) return false;
+    } catch (const geos::EroareGeos&) {
+    }
+    try {
+        return geos::arie(geos::intersectie(a.get(), b.get()).get()) > 0.5;
+    } catch (const geos::EroareGeos&) {
+        return true; // undecided is never free
+    }
 }
 
 } // namespace nesting

@@ -54,7 +54,7 @@ bool _Asezator::_pregateste(int i, const std::vector<double>& unghiuri, const As
         const InelNfp* a;
         const InelNfp* b;
         double w, h;
-        Geo rez;
+        _NFP::Tinut rez;
     };
     std::vector<Sarcina> lucru;
     std::vector<InelNfp> mobile;
@@ -89,7 +89,8 @@ bool _Asezator::_pregateste(int i, const std::vector<double>& unghiuri, const As
         const std::size_t n = std::min(felie, lucru.size() - k0);
         pe_fire(n, [&](std::size_t k) {
             Sarcina& s = lucru[k0 + k];
-            s.rez = s.fix ? interzis_fix_din(*s.b, s.w, s.h) : calc.din_inele(*s.a, *s.b);
+            s.rez = _NFP::Tinut::din(s.fix ? interzis_fix_din(*s.b, s.w, s.h)
+                                           : calc.din_inele(*s.a, *s.b));
         });
         for (std::size_t k = k0; k < k0 + n; ++k) {
             Sarcina& s = lucru[k];
