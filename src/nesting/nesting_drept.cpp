@@ -194,6 +194,20 @@ repune(_Asezator& A, Asezate pastrate, const std::vector<int>& noi, const Oprest
     return std::pair{std::move(pastrate), std::move(ramase)};
 }
 
+// The k placed pieces whose box centres lie nearest that of `centru` (the
+// sum of the two distances), nearest first; ties in map order.
+std::vector<int> cele_mai_apropiate(const Asezate& asezate, int centru, size_t k) {
+    const geos::Anvelopa& c = (*asezate.gaseste(centru))->p.cutie;
+    const double cx = (c.xmin + c.xmax) / 2, cy = (c.ymin + c.ymax) / 2;
+    std::vector<int> v = asezate.chei();
+    sorteaza_dupa(v, [&](int j) {
+        const geos::Anvelopa& b = (*asezate.gaseste(j))->p.cutie;
+        return std::fabs((b.xmin + b.xmax) / 2 - cx) + std::fabs((b.ymin + b.ymax) / 2 - cy);
+    });
+    if (v.size() > k) v.resize(k);
+    return v;
+}
+
 } // namespace
 
 std::vector<std::vector<int>> _Asezator::ordini_clasice() const {
@@ -258,14 +272,7 @@ _Asezator::scoate_si_pune(const Asezate& asezate, const std::vector<int>& rest,
         } else {
             centru = rnd.alege(chei);
         }
-        const geos::Anvelopa& c = (*asezate.gaseste(centru))->p.cutie;
-        const double cx = (c.xmin + c.xmax) / 2, cy = (c.ymin + c.ymax) / 2;
-        scoase = chei;
-        sorteaza_dupa(scoase, [&](int j) {
-            const geos::Anvelopa& b = (*asezate.gaseste(j))->p.cutie;
-            return std::fabs((b.xmin + b.xmax) / 2 - cx) + std::fabs((b.ymin + b.ymax) / 2 - cy);
-        });
-        if (scoase.size() > k) scoase.resize(k);
+        scoase = cele_mai_apropiate(asezate, centru, k);
     } else {
         scoase = rnd.esantion(chei, std::min(k, static_cast<size_t>(n)));
     }
@@ -309,14 +316,7 @@ _Asezator::roteste_si_pune(const Asezate& asezate, const std::vector<int>& rest,
     const double u = rnd.alege(alte);
     // The turned piece takes the place of its neighbours, who move round it.
     const auto k = static_cast<size_t>(rnd.intreg(1, std::min<int64_t>(4, n)));
-    const double cx = (li.p.cutie.xmin + li.p.cutie.xmax) / 2;
-    const double cy = (li.p.cutie.ymin + li.p.cutie.ymax) / 2;
-    std::vector<int> scoase = chei;
-    sorteaza_dupa(scoase, [&](int j) {
-        const geos::Anvelopa& b = (*asezate.gaseste(j))->p.cutie;
-        return std::fabs((b.xmin + b.xmax) / 2 - cx) + std::fabs((b.ymin + b.ymax) / 2 - cy);
-    });
-    scoase.resize(std::min(scoase.size(), k));
+    const std::vector<int> scoase = cele_mai_apropiate(asezate, i, k);
     const std::unordered_set<int> afara(scoase.begin(), scoase.end());
     Asezate pastrate;
     for (const auto& [j, l] : asezate)

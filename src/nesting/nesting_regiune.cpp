@@ -36,7 +36,7 @@ void adauga_poligon(Contur& c, const GEOSGeometry* g) {
 
 void fa_benzi(Contur& c) {
     const size_t n = c.p.size();
-    const size_t nb = std::clamp<size_t>(n / 2, 1, 64);
+    const size_t nb = std::clamp<size_t>(n, 1, 256);
     c.y0 = c.cutie.ymin;
     const double h = (c.cutie.ymax - c.cutie.ymin) / static_cast<double>(nb);
     c.banda = h > 0 ? h : 1.0;
@@ -257,12 +257,23 @@ struct CautareLibere::Stare {
         return a.s > b.s || (a.s == b.s && a.n > b.n);
     }
 
+    // The shape that held the last covered point: its neighbours on the
+    // same edges are most often held by it too.
+    int32_t ultima = -1;
+
+    bool acopera(int32_t j, Punct2 q, int32_t k1, int32_t k2) const {
+        return j != k1 && j != k2 && cutii[static_cast<size_t>(j)].contine(q) &&
+               inauntru(S[static_cast<size_t>(j)], q, EPS);
+    }
+
     void incearca(Punct2 q, int32_t k1, int32_t k2) {
         const uint32_t nr = n++;
+        if (ultima >= 0 && acopera(ultima, q, k1, k2)) return;
         for (uint32_t j : forme->din(forme->celula(q))) {
             const auto ji = static_cast<int32_t>(j);
-            if (ji == k1 || ji == k2 || !cutii[j].contine(q)) continue;
-            if (inauntru(S[j], q, EPS)) return;
+            if (ji == ultima || !acopera(ji, q, k1, k2)) continue;
+            ultima = ji;
+            return;
         }
         gramada.push_back({scor(q.x, q.y), nr, k1, k2, q});
         std::push_heap(gramada.begin(), gramada.end(), dupa);

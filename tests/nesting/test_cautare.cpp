@@ -157,6 +157,14 @@ TEST(Imbunatatire, KeepsSearchingUntilTheDeadline) {
         p.push_back(dreptunghi(0, 0, 100, 100));
     _Asezator A(brute(p), zona.get(), {}, 0, {0}, "orizontal", std::nullopt);
     EXPECT_EQ(A.lungime_minima(), 120.0);
+    // A long piece that may turn counts at its shorter side.
+    const auto lunga = dreptunghi(0, 0, 200, 50);
+    EXPECT_EQ(_Asezator({lunga.get()}, zona.get(), {}, 0, {0, 90}, "orizontal", std::nullopt)
+                  .lungime_minima(),
+              50.0);
+    EXPECT_EQ(_Asezator({lunga.get()}, zona.get(), {}, 0, {90}, "orizontal", std::nullopt)
+                  .lungime_minima(),
+              200.0);
     const auto cl = A.ordini_clasice();
     const Asezare start = A.asezare(cl.front(), {});
     Ceas c;
