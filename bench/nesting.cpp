@@ -90,6 +90,18 @@ void BM_esicup(benchmark::State& st) {
         st.counters["ramase"] = static_cast<double>(r.afara.size());
         if (const auto* o = r.info.gaseste(QStringLiteral("ordini")))
             st.counters["ordini"] = std::get<double>(*o);
+        // What the search spent its time on.
+        const Pasi& p = r.pasi;
+        st.counters["n_ord"] = static_cast<double>(p.ordini);
+        st.counters["n_rr"] = static_cast<double>(p.rr);
+        st.counters["n_str"] = static_cast<double>(p.strangeri);
+        st.counters["str_ok"] = static_cast<double>(p.strangeri_castigate);
+        st.counters["n_rep"] = static_cast<double>(p.reporniri);
+        st.counters["n_cmp"] = static_cast<double>(p.compactari);
+        st.counters["t_ord"] = p.t_ordini;
+        st.counters["t_rr"] = p.t_rr;
+        st.counters["t_str"] = p.t_strangeri;
+        st.counters["t_cmp"] = p.t_compactari;
     }
     st.SetLabel(rec.nume);
 }

@@ -12,6 +12,10 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace nest_drept {
 
 namespace {
@@ -120,10 +124,24 @@ double Problema::arie_de(int i) const {
 
 namespace {
 
-// The prune's columns, kept per thread so that a long walk allocates nothing.
-struct Coloane {
-    std::vector<double> x, y, x2, y2, w, h;
-    std::vector<Drept> noi;
+// A free list kept as columns and split in place, so that replaying many
+// placements copies nothing per split and the scans take two columns a step.
+class Coloane {
+public:
+    void din(const std::vector<Drept>& lista) {
+        goleste();
+        for (const Drept& d : lista)
+            adauga(d);
+    }
+    void lista(std::vector<Drept>& r) const {
+        r.clear();
+        r.reserve(x.size());
+        for (size_t j = 0; j < x.size(); ++j)
+            r.push_back({x[j], y[j], w[j], h[j]});
+    }
+    void ocupa(const Drept& r);
+
+private:
     void adauga(const Drept& d) {
         x.push_back(d.x);
         y.push_back(d.y);
@@ -139,80 +157,150 @@ struct Coloane {
         y2.clear();
         w.clear();
         h.clear();
-        noi.clear();
     }
+    void muta(size_t de, size_t la) {
+        x[la] = x[de];
+        y[la] = y[de];
+        x2[la] = x2[de];
+        y2[la] = y2[de];
+        w[la] = w[de];
+        h[la] = h[de];
+    }
+    void taie(size_t n) {
+        x.resize(n);
+        y.resize(n);
+        x2.resize(n);
+        y2.resize(n);
+        w.resize(n);
+        h.resize(n);
+    }
+    bool cuprins_in(size_t a, size_t b, double ax, double ay, double bx, double by, bool fara_egale,
+                    double fw, double fh) const;
+
+    std::vector<double> x, y, x2, y2, w, h;
+    std::vector<Drept> noi;
+    std::vector<char> pastrat;
 };
+
+// Whether some column in [a, b) holds the box with far corner bounds
+// (ax, ay) .. (bx, by); with `fara_egale`, boxes of size (fw, fh) do not
+// count. The compilers leave this loop scalar on plain x86-64, so there it is
+// written out two columns at a time.
+bool Coloane::cuprins_in(size_t a, size_t b, double ax, double ay, double bx, double by,
+                         bool fara_egale, double fw, double fh) const {
+    const double *X = x.data(), *Y = y.data(), *X2 = x2.data(), *Y2 = y2.data();
+    const double *W = w.data(), *H = h.data();
+    const auto una = [&](size_t j) {
+        return X[j] <= ax && Y[j] <= ay && X2[j] >= bx && Y2[j] >= by &&
+               !(fara_egale && std::fabs(W[j] - fw) < EPS && std::fabs(H[j] - fh) < EPS);
+    };
+    size_t j = a;
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128d vax = _mm_set1_pd(ax), vay = _mm_set1_pd(ay), vbx = _mm_set1_pd(bx),
+                  vby = _mm_set1_pd(by), vfw = _mm_set1_pd(fw), vfh = _mm_set1_pd(fh),
+                  veps = _mm_set1_pd(EPS), semn = _mm_set1_pd(-0.0);
+    for (; j + 2 <= b; j += 2) {
+        __m128d m = _mm_and_pd(_mm_and_pd(_mm_cmple_pd(_mm_loadu_pd(X + j), vax),
+                                          _mm_cmple_pd(_mm_loadu_pd(Y + j), vay)),
+                               _mm_and_pd(_mm_cmpge_pd(_mm_loadu_pd(X2 + j), vbx),
+                                          _mm_cmpge_pd(_mm_loadu_pd(Y2 + j), vby)));
+        if (fara_egale) {
+            const __m128d dw = _mm_andnot_pd(semn, _mm_sub_pd(_mm_loadu_pd(W + j), vfw));
+            const __m128d dh = _mm_andnot_pd(semn, _mm_sub_pd(_mm_loadu_pd(H + j), vfh));
+            m = _mm_andnot_pd(_mm_and_pd(_mm_cmplt_pd(dw, veps), _mm_cmplt_pd(dh, veps)), m);
+        }
+        if (_mm_movemask_pd(m)) return true;
+    }
+#endif
+    for (; j < b; ++j)
+        if (una(j)) return true;
+    return false;
+}
+
+void Coloane::ocupa(const Drept& r) {
+    const double rx = r.x, ry = r.y, rx2 = r.x + r.w, ry2 = r.y + r.h;
+    noi.clear();
+    // The rectangles `r` misses keep their order; the pieces of those it cuts
+    // follow them.
+    size_t n_vechi = 0;
+    const auto una = [&](size_t j) {
+        const double fx = x[j], fy = y[j], fx2 = x2[j], fy2 = y2[j];
+        if (rx >= fx2 - EPS || rx2 <= fx + EPS || ry >= fy2 - EPS || ry2 <= fy + EPS) {
+            if (n_vechi != j) muta(j, n_vechi);
+            ++n_vechi;
+            return;
+        }
+        const double fw = w[j], fh = h[j];
+        if (rx > fx + EPS) noi.push_back({fx, fy, rx - fx, fh});
+        if (rx2 < fx2 - EPS) noi.push_back({rx2, fy, fx2 - rx2, fh});
+        if (ry > fy + EPS) noi.push_back({fx, fy, fw, ry - fy});
+        if (ry2 < fy2 - EPS) noi.push_back({fx, ry2, fw, fy2 - ry2});
+    };
+    const size_t n = x.size();
+    size_t j = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    // Most rectangles lie clear of `r`: two at a time, the same sums and
+    // comparisons as one at a time.
+    const __m128d vrx = _mm_set1_pd(rx), vry = _mm_set1_pd(ry), vrx2 = _mm_set1_pd(rx2),
+                  vry2 = _mm_set1_pd(ry2), veps = _mm_set1_pd(EPS);
+    double* col[] = {x.data(), y.data(), x2.data(), y2.data(), w.data(), h.data()};
+    for (; j + 2 <= n; j += 2) {
+        const __m128d fx = _mm_loadu_pd(col[0] + j), fy = _mm_loadu_pd(col[1] + j);
+        const __m128d fx2 = _mm_loadu_pd(col[2] + j), fy2 = _mm_loadu_pd(col[3] + j);
+        const __m128d lipsa = _mm_or_pd(_mm_or_pd(_mm_cmpge_pd(vrx, _mm_sub_pd(fx2, veps)),
+                                                  _mm_cmple_pd(vrx2, _mm_add_pd(fx, veps))),
+                                        _mm_or_pd(_mm_cmpge_pd(vry, _mm_sub_pd(fy2, veps)),
+                                                  _mm_cmple_pd(vry2, _mm_add_pd(fy, veps))));
+        if (_mm_movemask_pd(lipsa) == 3) {
+            if (n_vechi != j)
+                for (double* c : col)
+                    _mm_storeu_pd(c + n_vechi, _mm_loadu_pd(c + j));
+            n_vechi += 2;
+            continue;
+        }
+        una(j);
+        una(j + 1);
+    }
+#endif
+    for (; j < n; ++j)
+        una(j);
+    taie(n_vechi);
+    if (noi.empty()) return;
+    // Only the new pieces are pruned, each against every rectangle, the
+    // dropped ones included; of equal pieces the first made survives.
+    for (const Drept& d : noi)
+        adauga(d);
+    const size_t n_toate = x.size();
+    pastrat.assign(noi.size(), 0);
+    for (size_t kk = 0; kk < noi.size(); ++kk) {
+        const size_t k = n_vechi + kk;
+        const double ax = x[k] + EPS, ay = y[k] + EPS, bx = x2[k] - EPS, by = y2[k] - EPS;
+        // Siblings first: they are the likeliest to hold it.
+        pastrat[kk] = !(cuprins_in(n_vechi, k, ax, ay, bx, by, false, 0, 0) ||
+                        cuprins_in(k + 1, n_toate, ax, ay, bx, by, true, w[k], h[k]) ||
+                        cuprins_in(0, n_vechi, ax, ay, bx, by, false, 0, 0));
+    }
+    size_t m = n_vechi;
+    for (size_t kk = 0; kk < noi.size(); ++kk)
+        if (pastrat[kk]) {
+            if (m != n_vechi + kk) muta(n_vechi + kk, m);
+            ++m;
+        }
+    taie(m);
+}
 
 Coloane& coloane() {
     thread_local Coloane c;
     return c;
 }
 
-// Whether some column in [a, b) holds the box with far corner bounds
-// (ax, ay) .. (bx, by); with `fara_egale`, boxes of size (fw, fh) do not
-// count. Whole blocks are tested without branches so the loop vectorises.
-bool cuprins_in(const Coloane& c, size_t a, size_t b, double ax, double ay, double bx, double by,
-                bool fara_egale, double fw, double fh) {
-    constexpr size_t BLOC = 32;
-    const double *X = c.x.data(), *Y = c.y.data(), *X2 = c.x2.data(), *Y2 = c.y2.data();
-    const double *W = c.w.data(), *H = c.h.data();
-    for (size_t j0 = a; j0 < b; j0 += BLOC) {
-        const size_t j1 = std::min(b, j0 + BLOC);
-        unsigned da = 0;
-        if (fara_egale)
-            for (size_t j = j0; j < j1; ++j)
-                da |= static_cast<unsigned>(X[j] <= ax) & static_cast<unsigned>(Y[j] <= ay) &
-                      static_cast<unsigned>(X2[j] >= bx) & static_cast<unsigned>(Y2[j] >= by) &
-                      ~(static_cast<unsigned>(std::fabs(W[j] - fw) < EPS) &
-                        static_cast<unsigned>(std::fabs(H[j] - fh) < EPS));
-        else
-            for (size_t j = j0; j < j1; ++j)
-                da |= static_cast<unsigned>(X[j] <= ax) & static_cast<unsigned>(Y[j] <= ay) &
-                      static_cast<unsigned>(X2[j] >= bx) & static_cast<unsigned>(Y2[j] >= by);
-        if (da & 1u) return true;
-    }
-    return false;
-}
-
 } // namespace
 
 void _imparte_in(const std::vector<Drept>& liber, const Drept& r, std::vector<Drept>& rez) {
-    const double rx = r.x, ry = r.y, rx2 = r.x + r.w, ry2 = r.y + r.h;
     Coloane& c = coloane();
-    c.goleste();
-    rez.clear();
-    rez.reserve(liber.size() + 4);
-    std::vector<Drept>& noi = c.noi;
-    for (const Drept& f : liber) {
-        const double fx2 = f.x + f.w, fy2 = f.y + f.h;
-        if (rx >= fx2 - EPS || rx2 <= f.x + EPS || ry >= fy2 - EPS || ry2 <= f.y + EPS) {
-            rez.push_back(f);
-            continue;
-        }
-        if (rx > f.x + EPS) noi.push_back({f.x, f.y, rx - f.x, f.h});
-        if (rx2 < fx2 - EPS) noi.push_back({rx2, f.y, fx2 - rx2, f.h});
-        if (ry > f.y + EPS) noi.push_back({f.x, f.y, f.w, ry - f.y});
-        if (ry2 < fy2 - EPS) noi.push_back({f.x, ry2, f.w, fy2 - ry2});
-    }
-    if (noi.empty()) return;
-    // Only the new pieces are pruned, each against every rectangle, the
-    // dropped ones included; of equal pieces the first made survives.
-    const size_t n_vechi = rez.size();
-    for (const Drept& d : rez)
-        c.adauga(d);
-    for (const Drept& d : noi)
-        c.adauga(d);
-    const size_t n_toate = n_vechi + noi.size();
-    for (size_t kk = 0; kk < noi.size(); ++kk) {
-        const size_t k = n_vechi + kk;
-        const Drept f = noi[kk];
-        const double ax = f.x + EPS, ay = f.y + EPS, bx = f.x + f.w - EPS, by = f.y + f.h - EPS;
-        // Siblings first: they are the likeliest to hold it.
-        const bool inclus = cuprins_in(c, n_vechi, k, ax, ay, bx, by, false, 0, 0) ||
-                            cuprins_in(c, k + 1, n_toate, ax, ay, bx, by, true, f.w, f.h) ||
-                            cuprins_in(c, 0, n_vechi, ax, ay, bx, by, false, 0, 0);
-        if (!inclus) rez.push_back(f);
-    }
+    c.din(liber);
+    c.ocupa(r);
+    c.lista(rez);
 }
 
 std::vector<Drept> _imparte(const std::vector<Drept>& liber, const Drept& r) {
@@ -435,7 +523,65 @@ std::vector<int> _langa_liber(const Asezare& asez, Aleator& rnd, size_t k) {
     return cele_mai_apropiate(asez.poz, ales->x + ales->w / 2, ales->y + ales->h / 2, k);
 }
 
-AsezareP scoate_si_pune(const Problema& pb, const Asezare& asez, Aleator& rnd) {
+namespace {
+
+// Placements between two kept free lists of a layout's prefix.
+constexpr size_t PAS_PREFIX = 4;
+
+// The free lists after the first PAS_PREFIX, 2 PAS_PREFIX, ... placements of
+// a layout in its map order; layouts that begin alike share them.
+struct Prefixe {
+    std::vector<std::shared_ptr<const std::vector<Drept>>> dupa;
+};
+
+// The placements of `asez` not in `afara`, in map order, into `poz`, and the
+// free list they leave into `lib`. With `din`, the prefixes of `asez`, the
+// replay starts after the kept placements before the first one left out;
+// `spre` receives the prefixes of what is kept. The lists are those of a
+// replay from the start.
+void reia(const Problema& pb, const Asezare& asez, const std::unordered_set<int>& afara,
+          const Prefixe* din, Prefixe* spre, Pozitii& poz, std::vector<Drept>& lib) {
+    size_t primul = 0;
+    for (const auto& [i, p] : asez.poz) {
+        if (afara.count(i)) break;
+        ++primul;
+    }
+    const size_t m0 = din ? std::min(primul / PAS_PREFIX, din->dupa.size()) : 0;
+    if (spre) {
+        spre->dupa.clear();
+        if (din)
+            spre->dupa.assign(din->dupa.begin(),
+                              din->dupa.begin() + static_cast<std::ptrdiff_t>(m0));
+    }
+    Coloane& c = coloane();
+    c.din(m0 ? *din->dupa[m0 - 1] : pb.liber0);
+    size_t pusi = 0;
+    for (const auto& [i, p] : asez.poz) {
+        if (afara.count(i)) continue;
+        poz.seteaza(i, p);
+        if (pusi++ < m0 * PAS_PREFIX) continue;
+        c.ocupa({p.x, p.y, p.w, p.h});
+        if (spre && pusi % PAS_PREFIX == 0) {
+            auto v = std::make_shared<std::vector<Drept>>();
+            c.lista(*v);
+            spre->dupa.push_back(std::move(v));
+        }
+    }
+    c.lista(lib);
+}
+
+std::shared_ptr<const Prefixe> prefixe_de(const Problema& pb, const Asezare& asez) {
+    auto r = std::make_shared<Prefixe>();
+    Pozitii poz;
+    std::vector<Drept> lib;
+    reia(pb, asez, {}, nullptr, r.get(), poz, lib);
+    return r;
+}
+
+// The move of `scoate_si_pune`, replaying from the prefixes of `asez` when
+// given and leaving those of the new layout in `spre`.
+AsezareP scoate_si_pune_din(const Problema& pb, const Asezare& asez, Aleator& rnd,
+                            const Prefixe* din, Prefixe* spre) {
     const size_t n = static_cast<size_t>(asez.poz.size());
     if (n == 0) return aseaza(pb, asez.rest, o_euristica(rnd));
     const auto k = static_cast<size_t>(
@@ -451,12 +597,8 @@ AsezareP scoate_si_pune(const Problema& pb, const Asezare& asez, Aleator& rnd) {
 
     const std::unordered_set<int> afara(scoase.begin(), scoase.end());
     Pozitii poz;
-    std::vector<Drept> lib = pb.liber0;
-    for (const auto& [i, p] : asez.poz) {
-        if (afara.count(i)) continue;
-        poz.seteaza(i, p);
-        ocupa(lib, {p.x, p.y, p.w, p.h});
-    }
+    std::vector<Drept> lib;
+    reia(pb, asez, afara, din, spre, poz, lib);
 
     std::vector<int> noi = scoase;
     noi.insert(noi.end(), asez.rest.begin(), asez.rest.end());
@@ -479,6 +621,12 @@ AsezareP scoate_si_pune(const Problema& pb, const Asezare& asez, Aleator& rnd) {
         rnd.amesteca(noi);
     }
     return aseaza(pb, noi, o_euristica(rnd), &poz, &lib);
+}
+
+} // namespace
+
+AsezareP scoate_si_pune(const Problema& pb, const Asezare& asez, Aleator& rnd) {
+    return scoate_si_pune_din(pb, asez, rnd, nullptr, nullptr);
 }
 
 namespace {
@@ -523,21 +671,28 @@ AsezareP pe_intreaga(const Problema& pb, const Asezare& a) {
 template <typename Bun>
 AsezareP recoace(const Problema& pb, AsezareP start, Aleator& rnd,
                  const std::function<bool()>& gata, Bun&& bun) {
-    AsezareP cur = start, best = start;
-    const double temp0 = std::max(1.0, 0.01 * std::fabs(best->s));
+    // Each layout walks with its prefixes, so that a move replays only what
+    // follows the first piece it takes out.
+    struct Cu {
+        AsezareP a;
+        std::shared_ptr<const Prefixe> p;
+    };
+    Cu cur{start, prefixe_de(pb, *start)}, best = cur;
+    const double temp0 = std::max(1.0, 0.01 * std::fabs(best.a->s));
     double temp = temp0;
     int64_t pasi = 0;
     while (!gata()) {
         ++pasi;
-        AsezareP noua = scoate_si_pune(pb, *cur, rnd);
-        const double d = noua->s - cur->s;
-        if (noua->cost <= cur->cost)
+        auto p = std::make_shared<Prefixe>();
+        Cu noua{scoate_si_pune_din(pb, *cur.a, rnd, cur.p.get(), p.get()), p};
+        const double d = noua.a->s - cur.a->s;
+        if (noua.a->cost <= cur.a->cost)
             cur = noua;
         else if (rnd.real() < std::exp(std::min(0.0, -d / std::max(temp, 1e-09))))
             cur = noua;
-        if (cur->cost < best->cost) {
+        if (cur.a->cost < best.a->cost) {
             best = cur;
-            if (!bun(best)) return best;
+            if (!bun(best.a)) return best.a;
         }
         temp *= 0.997;
         if (pasi % 400 == 0) {
@@ -545,7 +700,7 @@ AsezareP recoace(const Problema& pb, AsezareP start, Aleator& rnd,
             temp = temp0;
         }
     }
-    return best;
+    return best.a;
 }
 
 // Moves a shortened strip may take to hold every piece before it is let out.

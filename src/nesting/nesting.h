@@ -204,8 +204,16 @@ public:
     std::vector<std::vector<int>> ordini_clasice() const;
     std::optional<std::pair<Asezate, std::vector<int>>>
     scoate_si_pune(const Asezate& asezate, const std::vector<int>& rest, nest_drept::Aleator& rnd,
-                   const Opreste& opreste, bool la_capat = false);
+                   const Opreste& opreste, bool la_capat = false, bool rest_intai = false);
+    // One placed piece turned to another of the allowed angles and put back
+    // first, its nearest neighbours after it with the left-overs; none when
+    // nothing is placed, only one angle is allowed, or stopped.
+    std::optional<std::pair<Asezate, std::vector<int>>>
+    roteste_si_pune(const Asezate& asezate, const std::vector<int>& rest, nest_drept::Aleator& rnd,
+                    const Opreste& opreste);
 
+    // No layout of every piece is shorter along the fill direction.
+    double lungime_minima();
     // The area of piece i's simplified outline.
     double arie(int i) const { return arii_[static_cast<size_t>(i)]; }
     // Whether a placed outline lies inside the zone grown by TOL.
@@ -282,6 +290,18 @@ struct Notata {
     std::vector<int> rest;
 };
 
+// What the improvement search spent its steps and seconds on; read by the
+// benchmarks, no part of the layout.
+struct Pasi {
+    int64_t ordini = 0;    // orders placed (classic, shuffled, restarts)
+    int64_t rr = 0;        // ruin-and-recreate moves of the walk
+    int64_t strangeri = 0; // moves made inside the squeeze
+    int64_t strangeri_castigate = 0;
+    int64_t reporniri = 0;
+    int64_t compactari = 0; // compaction-and-refill runs
+    double t_ordini = 0, t_rr = 0, t_strangeri = 0, t_compactari = 0;
+};
+
 // The shared state of one nesting call.
 class _Sesiune {
 public:
@@ -307,19 +327,21 @@ public:
     std::optional<Notata> cel_mai_bun;
     nest_drept::Cheie cost_start{};
     const _Asezator& A;
+    Pasi pasi;
 };
 
 // Compaction sweeps and refills until nothing changes or time is up.
 std::pair<Asezate, std::vector<int>> imbunatateste(_Asezator& A, _Sesiune& S, Asezate asez,
                                                    std::vector<int> rest);
-// Fits the best layout (`S.cel_mai_bun`, every piece placed) into a frame
-// shorter by 1 % along the fill direction while moves manage it; true when
-// it got shorter. The frame is the placer's own again on return.
-bool _strange_fasia(_Asezator& A, _Sesiune& S, nest_drept::Aleator& rnd, int64_t& runde);
+// Fits `cel` (every piece placed) into a frame shorter by 1 % along the fill
+// direction while moves manage it, again and again; true when it got
+// shorter. The frame is the placer's own again on return.
+bool _strange_fasia(_Asezator& A, _Sesiune& S, Notata& cel, nest_drept::Aleator& rnd,
+                    int64_t& runde);
 // Steps without a new best after which the walk starts again, and restarts
-// in a row without one after which it ends.
+// without a gain after which it takes up a new order.
 inline constexpr int FARA_CASTIG = 150;
-inline constexpr int REPORNIRI = 8;
+inline constexpr int ESECURI_LANT = 3;
 // Steps without a new best after which the walk tries to squeeze the best
 // layout into a shorter frame.
 inline constexpr int STRANGE_DUPA = 40;
@@ -352,6 +374,7 @@ struct Rezultat {
     DictOrdonat<int, Plasare> asezari;
     std::vector<int> afara; // ascending
     Info info;
+    Pasi pasi;
 };
 
 // Nests `contururi` (null entries have no outline) into `zona` clear of

@@ -106,6 +106,8 @@ bool _Sesiune::opreste() {
 std::pair<Asezate, std::vector<int>> imbunatateste(_Asezator& A, _Sesiune& S, Asezate asez,
                                                    std::vector<int> rest) {
     const Opreste gata = [&S] { return S.gata(); };
+    const double t = S.ceas();
+    ++S.pasi.compactari;
     while (!S.gata()) {
         const int mutate = A.strange(asez, gata);
         std::set<int> pus;
@@ -119,6 +121,7 @@ std::pair<Asezate, std::vector<int>> imbunatateste(_Asezator& A, _Sesiune& S, As
         std::erase_if(rest, [&pus](int i) { return pus.count(i) > 0; });
         if (mutate == 0 && pus.empty()) break;
     }
+    S.pasi.t_compactari += S.ceas() - t;
     return {std::move(asez), std::move(rest)};
 }
 
@@ -134,25 +137,40 @@ std::vector<int> ordinea(const Notata& cel) {
     return L;
 }
 
-// The squeeze: the best layout is asked to fit a frame shorter by a step
+// A ruin-and-recreate move or, where angles may change, one time in five a
+// piece turned. With pieces left out, some moves put them back first.
+std::optional<std::pair<Asezate, std::vector<int>>> muta(_Asezator& A, const Notata& din,
+                                                         nest_drept::Aleator& rnd,
+                                                         const Opreste& gata, double p_capat,
+                                                         double p_intai) {
+    if (A.rotiri.size() > 1 && rnd.real() < 0.2)
+        return A.roteste_si_pune(din.asezate, din.rest, rnd, gata);
+    const bool la_capat = rnd.real() < p_capat;
+    const bool intai = !din.rest.empty() && rnd.real() < p_intai;
+    return A.scoate_si_pune(din.asezate, din.rest, rnd, gata, la_capat, intai);
+}
+
+} // namespace
+
+// The squeeze: a layout is asked to fit a frame shorter by a step
 // along the fill direction. The pieces standing out are left out, and ruin-
 // and-recreate moves, which put the left-overs back first, try to fit them
 // in; a layout that holds every piece is a new best, and the next step is
 // tried from it. Bottom-left placement leaves the far end ragged: this is
 // what shortens it. False when no step was won.
-} // namespace
-
-bool _strange_fasia(_Asezator& A, _Sesiune& S, nest_drept::Aleator& rnd, int64_t& runde) {
+bool _strange_fasia(_Asezator& A, _Sesiune& S, Notata& cel, nest_drept::Aleator& rnd,
+                    int64_t& runde) {
     const geos::Anvelopa cadru = A.cadru;
     const double start = A.vertical ? cadru.xmin : cadru.ymin;
     double& capat = A.vertical ? A.cadru.xmax : A.cadru.ymax;
     const Opreste gata = [&S] { return S.gata(); };
     bool castigat = false;
-    while (!S.gata() && S.cel_mai_bun->rest.empty() && !S.cel_mai_bun->asezate.empty()) {
-        const double L = nest_drept::folosit(S.cel_mai_bun->cheie);
+    const double t = S.ceas();
+    while (!S.gata() && cel.rest.empty() && !cel.asezate.empty()) {
+        const double L = nest_drept::folosit(cel.cheie);
         capat = start + L - std::max(0.01 * L, 1e-3);
         Notata curent{{}, {}, {}};
-        for (const auto& [i, l] : S.cel_mai_bun->asezate) {
+        for (const auto& [i, l] : cel.asezate) {
             if ((A.vertical ? l->p.cutie.xmax : l->p.cutie.ymax) > capat)
                 curent.rest.push_back(i);
             else
@@ -161,11 +179,14 @@ bool _strange_fasia(_Asezator& A, _Sesiune& S, nest_drept::Aleator& rnd, int64_t
         curent.cheie = A.cost(curent.asezate, curent.rest);
         bool incape = false;
         for (int fara = 0; fara < FARA_CASTIG && !S.gata();) {
-            auto rr = A.scoate_si_pune(curent.asezate, curent.rest, rnd, gata);
+            auto rr = muta(A, curent, rnd, gata, 0.0, 0.5);
             if (!rr) break;
             ++runde;
+            ++S.pasi.strangeri;
             const Cheie c = A.cost(rr->first, rr->second);
-            if (c < curent.cheie)
+            // Only less left out counts as progress: the drift along equal
+            // left-overs would keep a hopeless attempt going.
+            if (std::pair{c[0], c[1]} < std::pair{curent.cheie[0], curent.cheie[1]})
                 fara = 0;
             else
                 ++fara;
@@ -178,11 +199,13 @@ bool _strange_fasia(_Asezator& A, _Sesiune& S, nest_drept::Aleator& rnd, int64_t
         A.cadru = cadru;
         if (!incape) break;
         const Cheie c = A.cost(curent.asezate, curent.rest);
-        if (!(c < S.cel_mai_bun->cheie)) break;
-        S.cel_mai_bun = Notata{c, std::move(curent.asezate), std::move(curent.rest)};
+        if (!(c < cel.cheie)) break;
+        cel = Notata{c, std::move(curent.asezate), std::move(curent.rest)};
         castigat = true;
+        ++S.pasi.strangeri_castigate;
     }
     A.cadru = cadru;
+    S.pasi.t_strangeri += S.ceas() - t;
     return castigat;
 }
 
@@ -191,51 +214,103 @@ int64_t _recoace(_Asezator& A, _Sesiune& S, const Asezate& asezate0, const std::
                  nest_drept::Aleator& rnd) {
     auto [a0, r0] = imbunatateste(A, S, asezate0, rest0);
     S.cel_mai_bun = Notata{A.cost(a0, r0), std::move(a0), std::move(r0)};
-    Notata curent = *S.cel_mai_bun;
+    // The walk improves a chain of layouts; a chain that has stalled a few
+    // times over gives way to a new one from another order, and the best of
+    // all chains is the call's best.
+    Notata lant = *S.cel_mai_bun;
+    Notata curent = lant;
     const double temp0 = std::max(1.0, 0.01 * std::fabs(A.scalar(curent.cheie)));
     double temp = temp0;
     std::set<std::vector<int>> incercate{ordine};
     std::vector<std::vector<int>> coada(clasice.begin() + (clasice.empty() ? 0 : 1), clasice.end());
     size_t urmatoarea = 0;
-    int fara_castig = 0, repornite = 0;
-    int64_t runde = 0;
+    int fara_castig = 0, esecuri = 0;
+    int64_t runde = 0, lanturi = 0;
+    // Nothing shorter exists: the search is over.
+    const double minim = A.lungime_minima();
+    const auto la_minim = [&] {
+        return S.cel_mai_bun->rest.empty() && nest_drept::folosit(S.cel_mai_bun->cheie) <= minim;
+    };
+    const auto castig = [&](const Notata& n) {
+        if (!(n.cheie < lant.cheie)) return false;
+        lant = n;
+        if (n.cheie < S.cel_mai_bun->cheie) S.cel_mai_bun = n;
+        fara_castig = 0;
+        esecuri = 0;
+        return true;
+    };
     const Opreste gata = [&S] { return S.gata(); };
-    const auto pune = [&](const std::vector<int>& o) -> std::optional<Notata> {
+    const auto pune = [&](const std::vector<int>& o, bool compacteaza) -> std::optional<Notata> {
+        const double t = S.ceas();
+        ++S.pasi.ordini;
         Asezare p = A.asezare(o, [&S](int, int) { return S.gata(); });
+        S.pasi.t_ordini += S.ceas() - t;
         if (!p.complete) return std::nullopt;
         Asezate a = std::move(p.asezate);
         std::vector<int> r = std::move(p.rest);
         // Compaction costs many location searches: it is spent on a layout
-        // that leaves out no more than the best and is not far longer.
+        // that leaves out no more than the chain's best and is not far longer.
         const Cheie c0 = A.cost(a, r);
-        if (doua_mai_mici_sau_egale(c0, S.cel_mai_bun->cheie) &&
-            nest_drept::folosit(c0) <= 1.03 * nest_drept::folosit(S.cel_mai_bun->cheie))
+        if (compacteaza || (doua_mai_mici_sau_egale(c0, lant.cheie) &&
+                            nest_drept::folosit(c0) <= 1.03 * nest_drept::folosit(lant.cheie)))
             std::tie(a, r) = imbunatateste(A, S, std::move(a), std::move(r));
         Cheie c = A.cost(a, r);
         return Notata{c, std::move(a), std::move(r)};
     };
-    while (!S.gata()) {
-        // A walk slowing down squeezes the best layout; one that has stalled
-        // starts again from the best layout placed in a well shuffled order,
-        // with the heat back. The time given is used while restarts still
-        // find something, and a hopeless job ends.
-        if ((fara_castig == STRANGE_DUPA || fara_castig >= FARA_CASTIG) &&
-            _strange_fasia(A, S, rnd, runde)) {
-            curent = *S.cel_mai_bun;
-            fara_castig = 0;
-            repornite = 0;
-            continue;
-        }
-        if (fara_castig >= FARA_CASTIG) {
-            if (++repornite > REPORNIRI) break;
-            ++runde;
+    // The starts of new chains take turns: the best layout's order well
+    // shuffled, and the pieces by area or by length with noise on their ranks.
+    const auto ordine_noua = [&]() -> std::vector<int> {
+        const int64_t fel = lanturi % 3;
+        if (fel == 0 || clasice.size() < 2) {
             const std::vector<int> L = ordinea(*S.cel_mai_bun);
             const auto schimburi = static_cast<int64_t>(std::max<size_t>(2, L.size() / 6));
-            std::optional<Notata> nou = pune(_amesteca(L, rnd, schimburi));
+            return _amesteca(L, rnd, schimburi);
+        }
+        const std::vector<int>& baza = clasice[static_cast<size_t>(fel == 1 ? 0 : 1)];
+        std::vector<std::pair<double, int>> v;
+        for (size_t k = 0; k < baza.size(); ++k)
+            v.emplace_back(static_cast<double>(k) * (0.7 + 0.6 * rnd.real()), baza[k]);
+        std::stable_sort(v.begin(), v.end(),
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
+        std::vector<int> o;
+        for (const auto& [m, i] : v)
+            o.push_back(i);
+        return o;
+    };
+    while (!S.gata() && !la_minim()) {
+        // A walk slowing down squeezes the chain's best layout; one that has
+        // stalled starts again from that layout's order well shuffled, with
+        // the heat back, and after a few such restarts without a gain from a
+        // new order. The search goes on until the time is up.
+        if (fara_castig == STRANGE_DUPA || fara_castig >= FARA_CASTIG) {
+            Notata strans = lant;
+            if (_strange_fasia(A, S, strans, rnd, runde)) {
+                castig(strans);
+                curent = lant;
+                continue;
+            }
+        }
+        if (fara_castig >= FARA_CASTIG) {
+            ++runde;
+            ++S.pasi.reporniri;
+            const bool lant_nou = ++esecuri > ESECURI_LANT;
+            std::vector<int> o;
+            if (lant_nou) {
+                o = ordine_noua();
+                ++lanturi;
+            } else {
+                const std::vector<int> L = ordinea(lant);
+                o = _amesteca(L, rnd, static_cast<int64_t>(std::max<size_t>(2, L.size() / 6)));
+            }
+            incercate.insert(o);
+            std::optional<Notata> nou = pune(o, lant_nou);
             if (!nou) break;
-            if (nou->cheie < S.cel_mai_bun->cheie) {
-                S.cel_mai_bun = *nou;
-                repornite = 0;
+            if (lant_nou) {
+                lant = *nou;
+                esecuri = 0;
+                if (lant.cheie < S.cel_mai_bun->cheie) S.cel_mai_bun = lant;
+            } else {
+                castig(*nou);
             }
             curent = std::move(*nou);
             temp = temp0;
@@ -248,20 +323,22 @@ int64_t _recoace(_Asezator& A, _Sesiune& S, const Asezate& asezate0, const std::
         std::vector<int> r;
         if (mai_sunt || rnd.real() < 0.2) {
             const std::vector<int> o =
-                mai_sunt ? coada[urmatoarea++] : _amesteca(ordinea(*S.cel_mai_bun), rnd);
+                mai_sunt ? coada[urmatoarea++] : _amesteca(ordinea(lant), rnd);
             if (incercate.count(o)) {
                 ++fara_castig;
                 continue;
             }
             incercate.insert(o);
-            std::optional<Notata> nou = pune(o);
+            std::optional<Notata> nou = pune(o, false);
             if (!nou) break;
             a = std::move(nou->asezate);
             r = std::move(nou->rest);
         } else {
             // Half the moves take apart the far end, whose pieces set the length.
-            const bool la_capat = rnd.real() < 0.5;
-            auto rr = A.scoate_si_pune(curent.asezate, curent.rest, rnd, gata, la_capat);
+            const double t = S.ceas();
+            ++S.pasi.rr;
+            auto rr = muta(A, curent, rnd, gata, 0.5, 0.0);
+            S.pasi.t_rr += S.ceas() - t;
             if (!rr) break;
             a = std::move(rr->first);
             r = std::move(rr->second);
@@ -270,17 +347,12 @@ int64_t _recoace(_Asezator& A, _Sesiune& S, const Asezate& asezate0, const std::
         const double d = A.scalar(c) - A.scalar(curent.cheie);
         const bool primit =
             c <= curent.cheie || rnd.real() < std::exp(std::min(0.0, -d / std::max(temp, 1e-09)));
-        if (c < S.cel_mai_bun->cheie) {
-            S.cel_mai_bun = Notata{c, a, r};
-            fara_castig = 0;
-            repornite = 0;
-        } else {
-            ++fara_castig;
-        }
-        if (primit) curent = Notata{c, std::move(a), std::move(r)};
+        Notata n{c, std::move(a), std::move(r)};
+        if (!castig(n)) ++fara_castig;
+        if (primit) curent = std::move(n);
         temp *= 0.97;
         if (runde % 40 == 0) {
-            curent = *S.cel_mai_bun;
+            curent = lant;
             temp = temp0;
         }
     }
@@ -467,6 +539,7 @@ Rezultat aseaza(const std::vector<const GEOSGeometry*>& contururi, const GEOSGeo
             secunde();
         }
     }
+    rez.pasi = S.pasi;
 
     const Cheie cost = A.cost(asezate, rest);
     info.seteaza(QStringLiteral("cost"), cost);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <unordered_set>
 
@@ -52,6 +53,24 @@ Cheie _Asezator::cost(const Asezate& asezate, const std::vector<int>& rest) {
 
 double _Asezator::scalar(const Cheie& c) const {
     return nest_drept::scalar(c, vertical ? cadru.ymax - cadru.ymin : cadru.xmax - cadru.xmin);
+}
+
+double _Asezator::lungime_minima() {
+    // Every layout is at least as long as the pieces' area spread over the
+    // whole width, and as its longest piece at its shortest allowed angle.
+    const double latime = vertical ? cadru.ymax - cadru.ymin : cadru.xmax - cadru.xmin;
+    double total = 0, cea_mai_lunga = 0;
+    for (int i : piese) {
+        total += arie(i);
+        double scurta = std::numeric_limits<double>::infinity();
+        for (const auto* u : {&rotiri, &plus})
+            for (double a : *u) {
+                const geos::Anvelopa& b = orientata(i, a).B.cutie;
+                scurta = std::min(scurta, vertical ? b.xmax : b.ymax);
+            }
+        if (std::isfinite(scurta)) cea_mai_lunga = std::max(cea_mai_lunga, scurta);
+    }
+    return std::max(latime > 0 ? total / latime : 0.0, cea_mai_lunga);
 }
 
 // --- the rectangle sub-problem ---
@@ -158,6 +177,25 @@ std::pair<Asezate, std::vector<int>> _Asezator::din_drept(const nest_drept::Prob
 
 // --- orders and moves ---
 
+namespace {
+
+// Each of `noi` in turn at its best place among those already standing;
+// the ones that find none are left out. None when stopped.
+std::optional<std::pair<Asezate, std::vector<int>>>
+repune(_Asezator& A, Asezate pastrate, const std::vector<int>& noi, const Opreste& opreste) {
+    std::vector<int> ramase;
+    for (int i : noi) {
+        if (opreste()) return std::nullopt;
+        if (Loc l = A.loc(i, pastrate))
+            pastrate.seteaza(i, std::move(l));
+        else
+            ramase.push_back(i);
+    }
+    return std::pair{std::move(pastrate), std::move(ramase)};
+}
+
+} // namespace
+
 std::vector<std::vector<int>> _Asezator::ordini_clasice() const {
     const auto ordine = [this](auto&& masura) {
         std::vector<int> o = piese;
@@ -195,14 +233,18 @@ std::vector<int> _amesteca(const std::vector<int>& ordine, nest_drept::Aleator& 
 
 std::optional<std::pair<Asezate, std::vector<int>>>
 _Asezator::scoate_si_pune(const Asezate& asezate, const std::vector<int>& rest,
-                          nest_drept::Aleator& rnd, const Opreste& opreste, bool la_capat) {
+                          nest_drept::Aleator& rnd, const Opreste& opreste, bool la_capat,
+                          bool rest_intai) {
     const auto n = static_cast<int64_t>(asezate.size());
     if (n == 0) return std::nullopt;
-    const auto k =
-        static_cast<size_t>(rnd.intreg(2, std::max<int64_t>(2, std::min<int64_t>(6, n / 2 + 1))));
+    // Room for left-overs is made by taking out few pieces: more are
+    // seldom all put back.
+    const int64_t k_min = rest_intai ? 1 : 2, k_max = rest_intai ? 3 : 6;
+    const auto k = static_cast<size_t>(
+        rnd.intreg(k_min, std::max<int64_t>(k_min, std::min<int64_t>(k_max, n / 2 + 1))));
     const std::vector<int> chei = asezate.chei();
     std::vector<int> scoase;
-    if (la_capat || rnd.real() < 0.6) {
+    if (la_capat || rest_intai || rnd.real() < 0.6) {
         int centru = 0;
         if (la_capat) {
             // The pieces that set the used length are the ones to move.
@@ -232,6 +274,15 @@ _Asezator::scoate_si_pune(const Asezate& asezate, const std::vector<int>& rest,
     for (const auto& [j, l] : asezate)
         if (!afara.count(j)) pastrate.seteaza(j, l);
     std::vector<int> noi = scoase;
+    if (rest_intai) {
+        // The left-overs take the room made first; the pieces taken out
+        // find theirs after them.
+        std::vector<int> r = rest;
+        sorteaza_dupa(r, [this](int j) { return -arie(j); });
+        sorteaza_dupa(noi, [this](int j) { return -arie(j); });
+        r.insert(r.end(), noi.begin(), noi.end());
+        return repune(*this, std::move(pastrate), r, opreste);
+    }
     noi.insert(noi.end(), rest.begin(), rest.end());
     sorteaza_dupa(noi, [this](int j) { return -arie(j); });
     if (noi.size() > 1 && rnd.real() < 0.6) {
@@ -241,15 +292,61 @@ _Asezator::scoate_si_pune(const Asezate& asezate, const std::vector<int>& rest,
         const auto ab = rnd.esantion(locuri, 2);
         std::swap(noi[ab[0]], noi[ab[1]]);
     }
-    std::vector<int> ramase;
-    for (int i : noi) {
-        if (opreste()) return std::nullopt;
-        if (Loc l = loc(i, pastrate))
-            pastrate.seteaza(i, std::move(l));
-        else
-            ramase.push_back(i);
+    return repune(*this, std::move(pastrate), noi, opreste);
+}
+
+std::optional<std::pair<Asezate, std::vector<int>>>
+_Asezator::roteste_si_pune(const Asezate& asezate, const std::vector<int>& rest,
+                           nest_drept::Aleator& rnd, const Opreste& opreste) {
+    const auto n = static_cast<int64_t>(asezate.size());
+    if (n == 0 || rotiri.size() < 2) return std::nullopt;
+    const std::vector<int> chei = asezate.chei();
+    const int i = rnd.alege(chei);
+    const _Loc& li = **asezate.gaseste(i);
+    std::vector<double> alte;
+    for (double u : rotiri)
+        if (u != li.unghi) alte.push_back(u);
+    const double u = rnd.alege(alte);
+    // The turned piece takes the place of its neighbours, who move round it.
+    const auto k = static_cast<size_t>(rnd.intreg(1, std::min<int64_t>(4, n)));
+    const double cx = (li.p.cutie.xmin + li.p.cutie.xmax) / 2;
+    const double cy = (li.p.cutie.ymin + li.p.cutie.ymax) / 2;
+    std::vector<int> scoase = chei;
+    sorteaza_dupa(scoase, [&](int j) {
+        const geos::Anvelopa& b = (*asezate.gaseste(j))->p.cutie;
+        return std::fabs((b.xmin + b.xmax) / 2 - cx) + std::fabs((b.ymin + b.ymax) / 2 - cy);
+    });
+    scoase.resize(std::min(scoase.size(), k));
+    const std::unordered_set<int> afara(scoase.begin(), scoase.end());
+    Asezate pastrate;
+    for (const auto& [j, l] : asezate)
+        if (!afara.count(j)) pastrate.seteaza(j, l);
+    std::vector<int> noi;
+    for (int j : scoase)
+        if (j != i) noi.push_back(j);
+    noi.insert(noi.end(), rest.begin(), rest.end());
+    sorteaza_dupa(noi, [this](int j) { return -arie(j); });
+    if (opreste()) return std::nullopt;
+    Loc l;
+    {
+        // Only that angle for this one search; the placer's own set after.
+        struct Unghiuri {
+            _Asezator& A;
+            std::vector<double> rotiri, plus;
+            ~Unghiuri() {
+                A.rotiri = std::move(rotiri);
+                A.plus = std::move(plus);
+            }
+        } inapoi{*this, rotiri, plus};
+        rotiri = {u};
+        plus.clear();
+        l = loc(i, pastrate);
     }
-    return std::pair{std::move(pastrate), std::move(ramase)};
+    if (l)
+        pastrate.seteaza(i, std::move(l));
+    else
+        noi.insert(noi.begin(), i);
+    return repune(*this, std::move(pastrate), noi, opreste);
 }
 
 } // namespace nesting

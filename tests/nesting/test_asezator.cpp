@@ -3,6 +3,7 @@
 // rectangle sub-problem, orders and moves.
 
 #include "forme_test.h"
+#include "judecator_forme.h"
 #include "nesting/nesting.h"
 
 #include "baza/eroare.h"
@@ -631,4 +632,66 @@ TEST(ScoateSiPune, AtTheFarEnd) {
             EXPECT_EQ(rr->first.size(), 10);
         }
     }
+}
+
+// Left-overs first: the room made by taking out a few pieces goes to them.
+// Four squares fill a zone that holds four; the fifth, left out, always
+// comes back placed and one of those taken out stays out in its stead.
+TEST(ScoateSiPune, LeftOversFirst) {
+    Lucrare l;
+    l.zona = dreptunghi(0, 0, 210, 210);
+    for (int k = 0; k < 5; ++k)
+        l.piese.push_back(dreptunghi(0, 0, 100, 100));
+    _Asezator A = l.fa();
+    const Asezare s = A.asezare({0, 1, 2, 3, 4}, {});
+    ASSERT_EQ(s.rest, std::vector<int>{4});
+    for (int seed = 0; seed < 10; ++seed) {
+        nest_drept::Aleator x(seed);
+        const auto rr = A.scoate_si_pune(
+            s.asezate, s.rest, x, [] { return false; }, false, true);
+        ASSERT_TRUE(rr);
+        EXPECT_TRUE(rr->first.contine(4)) << seed;
+        ASSERT_EQ(rr->second.size(), 1u) << seed;
+        EXPECT_NE(rr->second.front(), 4);
+    }
+}
+
+// The drawn piece comes back at the drawn other angle, its neighbours
+// around it, every piece still placed soundly; nothing placed, one angle
+// only, or a stop: no move.
+TEST(RotesteSiPune, TurnsOnePiece) {
+    Lucrare l;
+    for (int k = 0; k < 6; ++k)
+        l.piese.push_back(forma_l(0, 0, 200, 120, 40));
+    _Asezator A = l.fa(0, {0, 90, 180, 270});
+    const Asezare s = A.asezare({0, 1, 2, 3, 4, 5}, {});
+    ASSERT_TRUE(s.rest.empty());
+    const Asezate inainte = s.asezate;
+    const Opreste niciodata = [] { return false; };
+    for (int seed = 0; seed < 12; ++seed) {
+        // The same draws as the move: the piece, then its new angle.
+        nest_drept::Aleator x(seed), y(seed);
+        const int i = y.alege(s.asezate.chei());
+        std::vector<double> alte;
+        for (double u : A.rotiri)
+            if (u != (*s.asezate.gaseste(i))->unghi) alte.push_back(u);
+        const double u = y.alege(alte);
+        const auto rr = A.roteste_si_pune(s.asezate, s.rest, x, niciodata);
+        ASSERT_TRUE(rr);
+        ASSERT_TRUE(rr->first.contine(i)) << seed;
+        EXPECT_EQ((*rr->first.gaseste(i))->unghi, u) << seed;
+        EXPECT_EQ(rr->first.size(), 6);
+        EXPECT_EQ(A.rotiri, (std::vector<double>{0, 90, 180, 270}));
+        Rezultat r;
+        for (const auto& [j, lj] : rr->first)
+            r.asezari.seteaza(j, {lj->unghi, lj->dx, lj->dy});
+        EXPECT_EQ(judecator_forme::judeca(brute(l.piese), l.zona.get(), {}, r), "") << seed;
+    }
+    EXPECT_EQ(s.asezate, inainte);
+    nest_drept::Aleator z(0);
+    EXPECT_FALSE(A.roteste_si_pune({}, {0}, z, niciodata));
+    EXPECT_FALSE(A.roteste_si_pune(s.asezate, {}, z, [] { return true; }));
+    _Asezator B = l.fa(0, {0});
+    const Asezare sb = B.asezare({0, 1, 2}, {});
+    EXPECT_FALSE(B.roteste_si_pune(sb.asezate, {}, z, niciodata));
 }

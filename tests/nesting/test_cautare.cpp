@@ -139,14 +139,35 @@ TEST(Imbunatatire, DeadlinePassedOrNothingToGain) {
     c.acum = 5;
     EXPECT_EQ(_recoace(A, S, as, {}, cl, cl.front(), rnd), 0);
     EXPECT_EQ(S.cel_mai_bun->asezate, as);
-    // Time to spare and nothing to gain: each walk ends after FARA_CASTIG
-    // steps without a new best (the repeated orders among them) and starts
-    // again; after REPORNIRI restarts in a row the search gives up.
+    // At the shortest length possible the search is over, however much
+    // time is left: the clock stands still and the call still returns.
     Ceas d;
     _Sesiune T({}, 100, A, d.f());
-    EXPECT_EQ(_recoace(A, T, as, {}, cl, cl.front(), rnd),
-              FARA_CASTIG * (REPORNIRI + 1) + REPORNIRI);
+    EXPECT_EQ(_recoace(A, T, as, {}, cl, cl.front(), rnd), 0);
     EXPECT_EQ(T.cel_mai_bun->cheie, A.cost(as, {}));
+}
+
+// Nothing to gain above the shortest length thinkable (three squares in a
+// strip that holds two abreast): the walk stalls, starts again, and goes on
+// until the deadline rather than giving up early.
+TEST(Imbunatatire, KeepsSearchingUntilTheDeadline) {
+    const auto zona = dreptunghi(0, 0, 250, 1000);
+    std::vector<geos::Geometrie> p;
+    for (int k = 0; k < 3; ++k)
+        p.push_back(dreptunghi(0, 0, 100, 100));
+    _Asezator A(brute(p), zona.get(), {}, 0, {0}, "orizontal", std::nullopt);
+    EXPECT_EQ(A.lungime_minima(), 120.0);
+    const auto cl = A.ordini_clasice();
+    const Asezare start = A.asezare(cl.front(), {});
+    Ceas c;
+    c.pas = 1e-3;
+    _Sesiune S({}, 10, A, c.f());
+    nest_drept::Aleator rnd(0);
+    const int64_t runde = _recoace(A, S, start.asezate, start.rest, cl, cl.front(), rnd);
+    EXPECT_GT(runde, 2 * FARA_CASTIG);
+    EXPECT_GT(c.acum, 10.0);
+    EXPECT_EQ(nest_drept::folosit(S.cel_mai_bun->cheie), 200.0);
+    EXPECT_TRUE(S.cel_mai_bun->rest.empty());
 }
 
 // A piece standing out at the far end, and room for it lower down: the
@@ -177,7 +198,7 @@ TEST(Imbunatatire, TheSqueezeShortensTheFarEnd) {
     EXPECT_EQ(nest_drept::folosit(S.cel_mai_bun->cheie), 400.0);
     nest_drept::Aleator rnd(0);
     int64_t runde = 0;
-    EXPECT_TRUE(_strange_fasia(A, S, rnd, runde));
+    EXPECT_TRUE(_strange_fasia(A, S, *S.cel_mai_bun, rnd, runde));
     EXPECT_GT(runde, 0);
     EXPECT_EQ(nest_drept::folosit(S.cel_mai_bun->cheie), 100.0);
     EXPECT_TRUE(S.cel_mai_bun->rest.empty());
