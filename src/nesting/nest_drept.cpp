@@ -140,6 +140,8 @@ public:
             r.push_back({x[j], y[j], w[j], h[j]});
     }
     void ocupa(const Drept& r);
+    size_t marime() const { return x.size(); }
+    Drept la(size_t j) const { return {x[j], y[j], w[j], h[j]}; }
 
 private:
     void adauga(const Drept& d) {
@@ -349,12 +351,17 @@ double _Muchii::contact(double x, double y, double w, double h) const {
     return total;
 }
 
-std::optional<Loc> _loc(const Problema& pb, int i, const std::vector<Drept>& liber,
-                        const _Muchii* muchii, Euristica eur) {
+namespace {
+
+// `_loc` over any list: `n` rectangles, the j-th given by `la`(j).
+template <typename La>
+std::optional<Loc> loc_in(const Problema& pb, int i, size_t n, La&& la, const _Muchii* muchii,
+                          Euristica eur) {
     std::optional<Loc> best;
     for (const Optiune& o : pb.optiuni_de(i)) {
         const double r = o.rot ? 1.0 : 0.0;
-        for (const Drept& f : liber) {
+        for (size_t j = 0; j < n; ++j) {
+            const Drept f = la(j);
             if (o.w > f.w + EPS || o.h > f.h + EPS) continue;
             const double dw = f.w - o.w, dh = f.h - o.h;
             std::array<double, 4> s{};
@@ -382,25 +389,40 @@ std::optional<Loc> _loc(const Problema& pb, int i, const std::vector<Drept>& lib
     return best;
 }
 
+} // namespace
+
+std::optional<Loc> _loc(const Problema& pb, int i, const std::vector<Drept>& liber,
+                        const _Muchii* muchii, Euristica eur) {
+    return loc_in(
+        pb, i, liber.size(), [&liber](size_t j) { return liber[j]; }, muchii, eur);
+}
+
 AsezareP aseaza(const Problema& pb, const std::vector<int>& ordine, Euristica eur,
                 const Pozitii* poz, const std::vector<Drept>* liber) {
     Pozitii p = poz ? *poz : Pozitii();
-    std::vector<Drept> lib = liber ? *liber : pb.liber0;
+    // The free list stays in columns for the whole pass; its own instance, as
+    // callers may be replaying into the shared one.
+    thread_local Coloane lib;
+    lib.din(liber ? *liber : pb.liber0);
     std::vector<int> rest;
     std::optional<_Muchii> muchii;
     if (eur == Euristica::cp) muchii.emplace(pb.bin, &p);
     for (int i : ordine) {
-        const auto l = _loc(pb, i, lib, muchii ? &*muchii : nullptr, eur);
+        const auto l = loc_in(
+            pb, i, lib.marime(), [](size_t j) { return lib.la(j); }, muchii ? &*muchii : nullptr,
+            eur);
         if (!l) {
             rest.push_back(i);
             continue;
         }
         p.seteaza(i, {l->x, l->y, l->w, l->h, l->u, l->rot});
-        ocupa(lib, {l->x, l->y, l->w, l->h});
+        lib.ocupa({l->x, l->y, l->w, l->h});
         if (muchii) muchii->adauga(l->x, l->y, l->w, l->h);
     }
-    auto c = cost(pb, p, rest, lib);
-    return std::make_shared<const Asezare>(std::move(p), std::move(rest), std::move(lib), c);
+    std::vector<Drept> lista;
+    lib.lista(lista);
+    auto c = cost(pb, p, rest, lista);
+    return std::make_shared<const Asezare>(std::move(p), std::move(rest), std::move(lista), c);
 }
 
 // --- cost ---
@@ -578,19 +600,32 @@ std::shared_ptr<const Prefixe> prefixe_de(const Problema& pb, const Asezare& ase
     return r;
 }
 
-// The move of `scoate_si_pune`, replaying from the prefixes of `asez` when
-// given and leaving those of the new layout in `spre`.
+// How a move picks the group it takes out: a draw below `vecine` takes a
+// piece and its neighbours, one below `langa` (while pieces are left over)
+// the pieces next to a large free rectangle, any other a random sample; the
+// group has 2 to `k_max` pieces. The group is put back `incercari` times,
+// each with its own order and rule, and the best of them kept (the first of
+// equals).
+struct Profil {
+    double vecine, langa;
+    int64_t k_max;
+    int incercari;
+};
+constexpr Profil MUTARE{0.4, 0.75, 8, 1};
+
+// The move of `scoate_si_pune` under `profil`, replaying from the prefixes of
+// `asez` when given and leaving those of the new layout in `spre`.
 AsezareP scoate_si_pune_din(const Problema& pb, const Asezare& asez, Aleator& rnd,
-                            const Prefixe* din, Prefixe* spre) {
+                            const Profil& profil, const Prefixe* din, Prefixe* spre) {
     const size_t n = static_cast<size_t>(asez.poz.size());
     if (n == 0) return aseaza(pb, asez.rest, o_euristica(rnd));
-    const auto k = static_cast<size_t>(
-        rnd.intreg(2, std::max<int64_t>(2, std::min<int64_t>(8, static_cast<int64_t>(n / 2 + 1)))));
+    const auto k = static_cast<size_t>(rnd.intreg(
+        2, std::max<int64_t>(2, std::min<int64_t>(profil.k_max, static_cast<int64_t>(n / 2 + 1)))));
     const double fel = rnd.real();
     std::vector<int> scoase;
-    if (fel < 0.4)
+    if (fel < profil.vecine)
         scoase = _vecine(asez, rnd, k);
-    else if (fel < 0.75 && !asez.rest.empty())
+    else if (fel < profil.langa && !asez.rest.empty())
         scoase = _langa_liber(asez, rnd, k);
     else
         scoase = rnd.esantion(asez.poz.chei(), std::min(k, n));
@@ -600,33 +635,39 @@ AsezareP scoate_si_pune_din(const Problema& pb, const Asezare& asez, Aleator& rn
     std::vector<Drept> lib;
     reia(pb, asez, afara, din, spre, poz, lib);
 
-    std::vector<int> noi = scoase;
-    noi.insert(noi.end(), asez.rest.begin(), asez.rest.end());
-    const double r = rnd.real();
-    if (r < 0.5) {
-        sorteaza_dupa(noi, [&](int i) { return -pb.arie_de(i); });
-        if (noi.size() > 1 && rnd.real() < 0.5) {
-            std::vector<size_t> locuri(noi.size());
-            for (size_t j = 0; j < locuri.size(); ++j)
-                locuri[j] = j;
-            const auto ab = rnd.esantion(locuri, 2);
-            std::swap(noi[ab[0]], noi[ab[1]]);
+    std::vector<int> de_pus = scoase;
+    de_pus.insert(de_pus.end(), asez.rest.begin(), asez.rest.end());
+    AsezareP ales;
+    for (int t = 0; t < profil.incercari; ++t) {
+        std::vector<int> noi = de_pus;
+        const double r = rnd.real();
+        if (r < 0.5) {
+            sorteaza_dupa(noi, [&](int i) { return -pb.arie_de(i); });
+            if (noi.size() > 1 && rnd.real() < 0.5) {
+                std::vector<size_t> locuri(noi.size());
+                for (size_t j = 0; j < locuri.size(); ++j)
+                    locuri[j] = j;
+                const auto ab = rnd.esantion(locuri, 2);
+                std::swap(noi[ab[0]], noi[ab[1]]);
+            }
+        } else if (r < 0.8) {
+            sorteaza_dupa(noi, [&](int i) {
+                const auto [w, h] = cutie(pb, i);
+                return -std::max(w, h);
+            });
+        } else {
+            rnd.amesteca(noi);
         }
-    } else if (r < 0.8) {
-        sorteaza_dupa(noi, [&](int i) {
-            const auto [w, h] = cutie(pb, i);
-            return -std::max(w, h);
-        });
-    } else {
-        rnd.amesteca(noi);
+        AsezareP a = aseaza(pb, noi, o_euristica(rnd), &poz, &lib);
+        if (!ales || a->cost < ales->cost) ales = std::move(a);
     }
-    return aseaza(pb, noi, o_euristica(rnd), &poz, &lib);
+    return ales;
 }
 
 } // namespace
 
 AsezareP scoate_si_pune(const Problema& pb, const Asezare& asez, Aleator& rnd) {
-    return scoate_si_pune_din(pb, asez, rnd, nullptr, nullptr);
+    return scoate_si_pune_din(pb, asez, rnd, MUTARE, nullptr, nullptr);
 }
 
 namespace {
@@ -669,7 +710,7 @@ AsezareP pe_intreaga(const Problema& pb, const Asezare& a) {
 // One annealing walk of ruin-and-recreate moves over `pb`, from `start`;
 // `bun` is called with each new best and returns false to end the walk.
 template <typename Bun>
-AsezareP recoace(const Problema& pb, AsezareP start, Aleator& rnd,
+AsezareP recoace(const Problema& pb, AsezareP start, Aleator& rnd, const Profil& profil,
                  const std::function<bool()>& gata, Bun&& bun) {
     // Each layout walks with its prefixes, so that a move replays only what
     // follows the first piece it takes out.
@@ -684,7 +725,7 @@ AsezareP recoace(const Problema& pb, AsezareP start, Aleator& rnd,
     while (!gata()) {
         ++pasi;
         auto p = std::make_shared<Prefixe>();
-        Cu noua{scoate_si_pune_din(pb, *cur.a, rnd, cur.p.get(), p.get()), p};
+        Cu noua{scoate_si_pune_din(pb, *cur.a, rnd, profil, cur.p.get(), p.get()), p};
         const double d = noua.a->s - cur.a->s;
         if (noua.a->cost <= cur.a->cost)
             cur = noua;
@@ -707,8 +748,34 @@ AsezareP recoace(const Problema& pb, AsezareP start, Aleator& rnd,
 constexpr int64_t PASI_STRANGERE = 4000;
 // The first cut, as a share of the best length; small, since a strip that
 // does not fill costs a whole allowance of moves; halved after each strip
-// that does not fill, down to a hundredth of a percent, then again.
+// that does not fill, down to the step of the lengths (`pas_lungime`).
 constexpr double PARTE_STRANGERE = 0.005;
+// A cut strip leaves pieces over until it fills, and what fills it is most
+// often a larger group taken out next to a large free rectangle. Replaying
+// the kept pieces costs several times putting the group back, so each group
+// is put back three ways.
+constexpr Profil MUTARE_STRANSA{0.1, 0.9, 12, 3};
+
+// Every length a layout can have is a sum of piece sizes along the strip
+// and of the occupied zones' edges, so a cut by less than their common step
+// gains nothing that a cut by the step does not. The coarsest of a few round
+// steps they are all multiples of, else the tenth of a millimetre the cost
+// rounds lengths to.
+double pas_lungime(const Problema& pb) {
+    std::vector<double> v;
+    for (const auto& [i, opt] : pb.optiuni)
+        for (const Optiune& o : opt)
+            v.push_back(o.h);
+    for (const Drept& z : pb.ocupat) {
+        v.push_back(z.y - pb.bin.y1);
+        v.push_back(z.y + z.h - pb.bin.y1);
+    }
+    for (double g : {100.0, 50.0, 25.0, 20.0, 10.0, 5.0, 2.0, 1.0, 0.5, 0.25, 0.2}) {
+        const auto multiplu = [g](double x) { return std::fabs(x / g - std::round(x / g)) < 1e-6; };
+        if (std::all_of(v.begin(), v.end(), multiplu)) return g;
+    }
+    return 0.1;
+}
 
 } // namespace
 
@@ -736,7 +803,7 @@ std::pair<AsezareP, AsezareP> cauta(const Problema& pb, double timp, int64_t see
 
     // While pieces are left over, the walk over the whole zone.
     if (!best->rest.empty())
-        recoace(pb, best, rnd, gata, [&](const AsezareP& b) {
+        recoace(pb, best, rnd, MUTARE, gata, [&](const AsezareP& b) {
             best = b;
             return !best->rest.empty();
         });
@@ -746,10 +813,14 @@ std::pair<AsezareP, AsezareP> cauta(const Problema& pb, double timp, int64_t see
     // only when the highest piece comes down. So the zone is cut a little
     // shorter than the best layout and the walk asked to fit everything in
     // it; each success cuts again, a strip that does not fill in time is cut
-    // by less.
+    // by less, and one cut by a single step is tried again as it is: a larger
+    // cut would fill still less often.
+    const double pas = pas_lungime(pb);
     double parte = PARTE_STRANGERE;
     while (best->rest.empty() && !gata()) {
-        const double lung = folosit(best->cost) * (1 - parte);
+        const double lung_best = folosit(best->cost);
+        const double taie = std::max(pas, std::ceil(lung_best * parte / pas - 1e-9) * pas);
+        const double lung = lung_best - taie;
         if (!(lung > 0)) break;
         const Problema scurt = scurtata(pb, lung);
         int64_t pasi = 0;
@@ -765,8 +836,8 @@ std::pair<AsezareP, AsezareP> cauta(const Problema& pb, double timp, int64_t see
             return false;
         };
         AsezareP start = in_scurtata(scurt, *best);
-        if (incearca(start)) recoace(scurt, start, rnd, gata_scurt, incearca);
-        if (!plin) parte = parte > 1e-4 ? parte / 2 : PARTE_STRANGERE;
+        if (incearca(start)) recoace(scurt, start, rnd, MUTARE_STRANSA, gata_scurt, incearca);
+        if (!plin && taie > pas) parte /= 2;
     }
     return {best, prima};
 }

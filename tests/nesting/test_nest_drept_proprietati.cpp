@@ -104,3 +104,23 @@ TEST(CautaProprietati, AStripGetsShorterWithTime) {
         EXPECT_LT(folosit(best->cost), 1.055 * arie / 1220) << seed;
     }
 }
+
+// A walk replays a move from the free lists it kept for the layout it moves
+// from; what it hands back must be the list its placements leave when
+// replayed from the empty sheet, in their order. Jobs that leave pieces over
+// keep the best of the walk itself.
+TEST(CautaProprietati, TheFreeListIsTheOneThePlacementsLeave) {
+    int cu_rest = 0;
+    for (uint64_t seed = 0; seed < 40; ++seed) {
+        const auto d = probleme_drept::aleatoare(seed);
+        const Problema pb = d.problema();
+        const auto best = cauta(pb, 0.2, static_cast<int64_t>(seed), {}, ceas_fals(1e-4)).first;
+        std::vector<Drept> lib = pb.liber0;
+        for (const auto& [i, p] : best->poz)
+            lib = _imparte(lib, {p.x, p.y, p.w, p.h});
+        EXPECT_EQ(best->liber, lib) << "job " << seed;
+        EXPECT_EQ(judecator_drept::judeca(d, pb, *best), "") << "job " << seed;
+        cu_rest += !best->rest.empty() && !best->poz.empty();
+    }
+    EXPECT_GE(cu_rest, 20); // the walk over the whole zone was exercised
+}
