@@ -18,6 +18,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QShowEvent>
@@ -473,6 +474,7 @@ void DocherNesting::aseaza() {
     }
 
     ruleaza_ = true;
+    const QPointer<QWidget> focus_inainte = QApplication::focusWidget();
     auto* d =
         new QProgressDialog(limbi::tr("Placing the pieces..."), limbi::tr("Stop"), 0, 1000, this);
     d->setWindowTitle(limbi::tr("Nesting"));
@@ -554,6 +556,10 @@ void DocherNesting::aseaza() {
     d->close();
     d->deleteLater();
     ruleaza_ = false;
+    // Without a window manager nothing hands the keys back once the dialog
+    // is gone, and Ctrl+Z right after the run would go nowhere.
+    window()->activateWindow();
+    if (focus_inainte) focus_inainte->setFocus(Qt::OtherFocusReason);
     if (eroare) {
         try {
             std::rethrow_exception(eroare);

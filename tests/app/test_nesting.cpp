@@ -306,6 +306,33 @@ TEST_F(TestNesting, TheReportGoesWithTheDrawing) {
     EXPECT_TRUE(p->grab().save(captura("nesting_dupa_nou.png")));
 }
 
+// The progress dialog closing must hand the keys back to the window: with
+// no window manager to do it, Ctrl+Z right after a run went nowhere.
+TEST_F(TestNesting, AfterARunCtrlZUndoesIt) {
+    pregateste();
+    ed().doc->adauga(dreptunghi("A", 0, -700, 300, 200));
+    ed().doc->adauga(dreptunghi("B", 400, -700, 300, 200));
+    ed().doc->adauga(dreptunghi("Foaie", 0, 0, 1000, 600));
+    ed().recalculeaza();
+    QCoreApplication::processEvents();
+    clic(150, -600);
+    clic(550, -600, Qt::ShiftModifier);
+    clic(500, 300, Qt::ShiftModifier);
+    f->panouri->arata(QStringLiteral("nesting"));
+    auto* p = qobject_cast<andocari::DocherNesting*>(f->panouri->pagini.valoare("nesting"));
+    ASSERT_NE(p, nullptr);
+    const QByteArray inainte = model::text_fisier(*ed().doc);
+    QTest::mouseClick(p->buton, Qt::LeftButton);
+    ASSERT_NE(model::text_fisier(*ed().doc), inainte);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), f.get());
+    QWidget* tinta = QApplication::focusWidget();
+    ASSERT_NE(tinta, nullptr);
+    EXPECT_EQ(tinta->window(), f.get());
+    QTest::keyClick(tinta, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(model::text_fisier(*ed().doc), inainte);
+}
+
 TEST_F(TestNesting, TheParametricPageFromItsButton) {
     pregateste();
     for (auto f_ : {dreptunghi("Usa", 0, 0, 400, 700), dreptunghi("Panou", 50, 50, 300, 600),
