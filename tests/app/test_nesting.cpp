@@ -81,6 +81,24 @@ protected:
         while (c->currentIndex() > i)
             QTest::keyClick(c, Qt::Key_Up);
     }
+    // Two plates below a sheet, selected with the sheet last, on the
+    // nesting page.
+    andocari::DocherNesting* doua_piese_pe_foaie() {
+        pregateste();
+        ed().doc->adauga(dreptunghi("A", 0, -700, 300, 200));
+        ed().doc->adauga(dreptunghi("B", 400, -700, 300, 200));
+        ed().doc->adauga(dreptunghi("Foaie", 0, 0, 1000, 600));
+        ed().recalculeaza();
+        QCoreApplication::processEvents();
+        clic(150, -600);
+        clic(550, -600, Qt::ShiftModifier);
+        clic(500, 300, Qt::ShiftModifier);
+        EXPECT_EQ(ed().selectie, QStringList({"A", "B", "Foaie"}));
+        f->panouri->arata(QStringLiteral("nesting"));
+        auto* p = qobject_cast<andocari::DocherNesting*>(f->panouri->pagini.valoare("nesting"));
+        EXPECT_NE(p, nullptr);
+        return p;
+    }
     // The closed shapes' rings, as the drawing now has them.
     std::vector<Poligon> poligoane(const QStringList& nume) {
         std::vector<Poligon> r;
@@ -277,18 +295,8 @@ TEST_F(TestNesting, NestStopCopiesReportAndOneUndo) {
 // The report tells of the drawing it was made on: File > New and Open take
 // it away; an edit of the nested drawing keeps it.
 TEST_F(TestNesting, TheReportGoesWithTheDrawing) {
-    pregateste();
-    ed().doc->adauga(dreptunghi("A", 0, -700, 300, 200));
-    ed().doc->adauga(dreptunghi("B", 400, -700, 300, 200));
-    ed().doc->adauga(dreptunghi("Foaie", 0, 0, 1000, 600));
-    ed().recalculeaza();
-    QCoreApplication::processEvents();
-    clic(150, -600);
-    clic(550, -600, Qt::ShiftModifier);
-    clic(500, 300, Qt::ShiftModifier);
-    ASSERT_EQ(ed().selectie, QStringList({"A", "B", "Foaie"}));
-    f->panouri->arata(QStringLiteral("nesting"));
-    auto* p = qobject_cast<andocari::DocherNesting*>(f->panouri->pagini.valoare("nesting"));
+    andocari::DocherNesting* p = nullptr;
+    ASSERT_NO_FATAL_FAILURE(p = doua_piese_pe_foaie());
     ASSERT_NE(p, nullptr);
     QTest::mouseClick(p->buton, Qt::LeftButton);
     ASSERT_TRUE(p->rezultat->text().startsWith(
@@ -309,17 +317,8 @@ TEST_F(TestNesting, TheReportGoesWithTheDrawing) {
 // The progress dialog closing must hand the keys back to the window: with
 // no window manager to do it, Ctrl+Z right after a run went nowhere.
 TEST_F(TestNesting, AfterARunCtrlZUndoesIt) {
-    pregateste();
-    ed().doc->adauga(dreptunghi("A", 0, -700, 300, 200));
-    ed().doc->adauga(dreptunghi("B", 400, -700, 300, 200));
-    ed().doc->adauga(dreptunghi("Foaie", 0, 0, 1000, 600));
-    ed().recalculeaza();
-    QCoreApplication::processEvents();
-    clic(150, -600);
-    clic(550, -600, Qt::ShiftModifier);
-    clic(500, 300, Qt::ShiftModifier);
-    f->panouri->arata(QStringLiteral("nesting"));
-    auto* p = qobject_cast<andocari::DocherNesting*>(f->panouri->pagini.valoare("nesting"));
+    andocari::DocherNesting* p = nullptr;
+    ASSERT_NO_FATAL_FAILURE(p = doua_piese_pe_foaie());
     ASSERT_NE(p, nullptr);
     const QByteArray inainte = model::text_fisier(*ed().doc);
     QTest::mouseClick(p->buton, Qt::LeftButton);
