@@ -137,6 +137,12 @@ std::vector<int> ordinea(const Notata& cel) {
     return L;
 }
 
+// A layout's order well shuffled: a sixth of its pieces swapped, two at least.
+std::vector<int> bine_amestecata(const Notata& n, nest_drept::Aleator& rnd) {
+    const std::vector<int> L = ordinea(n);
+    return _amesteca(L, rnd, static_cast<int64_t>(std::max<size_t>(2, L.size() / 6)));
+}
+
 // A ruin-and-recreate move or, where angles may change, one time in five a
 // piece turned. With pieces left out, some moves put them back first.
 std::optional<std::pair<Asezate, std::vector<int>>> muta(_Asezator& A, const Notata& din,
@@ -261,11 +267,7 @@ int64_t _recoace(_Asezator& A, _Sesiune& S, const Asezate& asezate0, const std::
     // shuffled, and the pieces by area or by length with noise on their ranks.
     const auto ordine_noua = [&]() -> std::vector<int> {
         const int64_t fel = lanturi % 3;
-        if (fel == 0 || clasice.size() < 2) {
-            const std::vector<int> L = ordinea(*S.cel_mai_bun);
-            const auto schimburi = static_cast<int64_t>(std::max<size_t>(2, L.size() / 6));
-            return _amesteca(L, rnd, schimburi);
-        }
+        if (fel == 0 || clasice.size() < 2) return bine_amestecata(*S.cel_mai_bun, rnd);
         const std::vector<int>& baza = clasice[static_cast<size_t>(fel == 1 ? 0 : 1)];
         std::vector<std::pair<double, int>> v;
         for (size_t k = 0; k < baza.size(); ++k)
@@ -294,14 +296,8 @@ int64_t _recoace(_Asezator& A, _Sesiune& S, const Asezate& asezate0, const std::
             ++runde;
             ++S.pasi.reporniri;
             const bool lant_nou = ++esecuri > ESECURI_LANT;
-            std::vector<int> o;
-            if (lant_nou) {
-                o = ordine_noua();
-                ++lanturi;
-            } else {
-                const std::vector<int> L = ordinea(lant);
-                o = _amesteca(L, rnd, static_cast<int64_t>(std::max<size_t>(2, L.size() / 6)));
-            }
+            const std::vector<int> o = lant_nou ? ordine_noua() : bine_amestecata(lant, rnd);
+            if (lant_nou) ++lanturi;
             incercate.insert(o);
             std::optional<Notata> nou = pune(o, lant_nou);
             if (!nou) break;
