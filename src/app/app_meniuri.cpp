@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 
+#include "comenzi/comenzi.h"
 #include "editor/editor.h"
 #include "formule/formule.h"
 #include "icoane/icoane.h"
@@ -123,7 +124,9 @@ void Fereastra::_meniuri() {
         connect(act, &QAction::triggered, this, [f] { pazeste(f); });
     }
 
-    meniu_unelte = bara->addMenu(limbi::tr("&Tools"));
+    // It shows the Line and Contour keys, which their hidden key actions hold.
+    meniu_unelte = new comenzi::MeniuCuTaste(limbi::tr("&Tools"), bara);
+    bara->addMenu(meniu_unelte);
 
     QMenu* limba = bara->addMenu(limbi::tr("La&nguage"));
     auto* grup_limbi = new QActionGroup(this);
