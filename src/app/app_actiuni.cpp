@@ -75,7 +75,7 @@ void Fereastra::_actiuni() {
          "Ctrl+Shift+S", false, [this] { salveaza_ca(); }},
         {"importa", limbi::tr("Import"),
          limbi::tr("Add a DXF, a .quilv or a PDF / SVG / EPS to the current drawing. Also works by "
-                   "dragging it from Explorer onto the canvas."),
+                   "dragging it from your file manager onto the canvas."),
          "importa", "Ctrl+I", false, [this] { importa(); }},
         {"exporta",
          limbi::tr("Export All"),
