@@ -99,10 +99,11 @@ void DocherCAM::_salveaza() {
         timp += r.timp;
         de_verificat += r.avertismente;
     }
-    QString rap = limbi::tr("Saved: {f}\n{n} lines, estimated time {t}.",
-                            {{QStringLiteral("f"), scrise.join(QStringLiteral(", "))},
+    const limbi::Valori v = {{QStringLiteral("f"), scrise.join(QStringLiteral(", "))},
                              {QStringLiteral("n"), QString::number(linii)},
-                             {QStringLiteral("t"), lucrare::text_timp(timp)}});
+                             {QStringLiteral("t"), lucrare::text_timp(timp)}};
+    QString rap = linii == 1 ? limbi::tr("Saved: {f}\n1 line, estimated time {t}.", v)
+                             : limbi::tr("Saved: {f}\n{n} lines, estimated time {t}.", v);
     if (luc.doua_fete()) {
         QString cum;
         for (const auto& [cheie, eticheta] : lucrare::alegeri_intoarcere())
