@@ -430,6 +430,9 @@ public:
     // Enter or Esc in a field of the window's panels and bars: once the field
     // has done with the key, the keys go back to the canvas.
     void _tasta_de_iesire(QWidget* camp, bool esc);
+    // Esc in a menu of the menu bar: the bar lets the keys go once the menu
+    // is closed.
+    void _meniu_inchis(QMenu* meniu);
 
 protected:
     void closeEvent(QCloseEvent* ev) override;

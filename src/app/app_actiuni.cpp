@@ -4,11 +4,13 @@
 
 #include "ajutor/logo.h"
 #include "baza/eroare.h"
+#include "comenzi/bara_panouri.h"
 #include "comenzi/comenzi.h"
 #include "editor/editor.h"
 #include "icoane/icoane.h"
 #include "limbi/limbi.h"
 #include "nesting/nesting.h"
+#include "panou_cam/panou_cam.h"
 #include "plansa/plansa.h"
 
 #include <QAction>
@@ -73,7 +75,7 @@ void Fereastra::_actiuni() {
          "Ctrl+Shift+S", false, [this] { salveaza_ca(); }},
         {"importa", limbi::tr("Import"),
          limbi::tr("Add a DXF, a .quilv or a PDF / SVG / EPS to the current drawing. Also works by "
-                   "dragging it from Explorer onto the canvas."),
+                   "dragging it from your file manager onto the canvas."),
          "importa", "Ctrl+I", false, [this] { importa(); }},
         {"exporta",
          limbi::tr("Export All"),
@@ -278,6 +280,17 @@ void Fereastra::_actiuni() {
         {"cam", limbi::tr("CAM Panel"),
          limbi::tr("Toolpaths for the CNC: operations, tools, the program for the machine."), "cam",
          nullptr, false, [this] { _docher(QStringLiteral("cam")); }},
+        {"biblioteca", limbi::tr("Tool Library..."),
+         limbi::tr("The machine's tools: their kinds, T numbers and the speeds and feeds for each "
+                   "material; also the import of a tool database (.vtdb)."),
+         "biblioteca", nullptr, false,
+         [this] {
+             // The CAM page's own button: once closed, the page takes up the
+             // materials and tools it changed.
+             if (auto* p = qobject_cast<panou_cam::DocherCAM*>(
+                     panouri->pagini.valoare(QStringLiteral("cam"))))
+                 p->_biblioteca();
+         }},
         {"simulare", limbi::tr("3D Simulation..."),
          limbi::tr(
              "Shows how the machine cuts the material, step by step, and checks the program."),

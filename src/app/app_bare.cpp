@@ -3,6 +3,7 @@
 
 #include "app/app.h"
 
+#include "comenzi/comenzi.h"
 #include "editor/editor.h"
 #include "icoane/icoane.h"
 #include "limbi/limbi.h"
@@ -198,8 +199,10 @@ void Fereastra::_bara_unelte() {
         if (ALINIERE_PE_UNEALTA.contine(cheie)) {
             // The key may align instead of choosing the tool: it moves to a
             // hidden action of its own, and the button keeps choosing the tool.
+            // The menu and the search show that action's key.
             act->setShortcut(QKeySequence());
             auto* tasta = new QAction(this);
+            comenzi::tasta_in(act, tasta);
             tasta->setShortcut(QKeySequence(u.scurtatura));
             tasta->setShortcutContext(Qt::WidgetWithChildrenShortcut);
             connect(tasta, &QAction::triggered, this,

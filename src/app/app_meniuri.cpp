@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 
+#include "comenzi/comenzi.h"
 #include "editor/editor.h"
 #include "formule/formule.h"
 #include "icoane/icoane.h"
@@ -74,16 +75,14 @@ void Fereastra::_meniuri() {
     meniu_vedere->addSeparator();
 
     QMenu* aranjare = bara->addMenu(limbi::tr("&Arrange"));
-    pune(aranjare, a, {u"grupeaza"_s,   u"degrupeaza"_s, QString(),
-                       u"al_st"_s,      u"al_cx"_s,      u"al_dr"_s,
-                       u"al_sus"_s,     u"al_cy"_s,      u"al_jos"_s,
-                       QString(),       u"ord_fata"_s,   u"ord_inainte"_s,
-                       u"ord_inapoi"_s, u"ord_spate"_s,  QString(),
-                       u"ogl_h"_s,      u"ogl_v"_s,      u"rot"_s,
-                       QString(),       u"texte_mari"_s, u"texte_intoarse"_s,
-                       QString(),       u"pe_cale"_s,    u"nesting"_s,
-                       u"cam"_s,        u"simulare"_s,   u"separa_copii"_s,
-                       QString(),       u"lacat"_s,      u"lacat_deschis"_s},
+    pune(aranjare, a,
+         {u"grupeaza"_s,       u"degrupeaza"_s,  QString(),         u"al_st"_s,     u"al_cx"_s,
+          u"al_dr"_s,          u"al_sus"_s,      u"al_cy"_s,        u"al_jos"_s,    QString(),
+          u"ord_fata"_s,       u"ord_inainte"_s, u"ord_inapoi"_s,   u"ord_spate"_s, QString(),
+          u"ogl_h"_s,          u"ogl_v"_s,       u"rot"_s,          QString(),      u"texte_mari"_s,
+          u"texte_intoarse"_s, QString(),        u"pe_cale"_s,      u"nesting"_s,   u"cam"_s,
+          u"biblioteca"_s,     u"simulare"_s,    u"separa_copii"_s, QString(),      u"lacat"_s,
+          u"lacat_deschis"_s},
          true);
 
     QMenu* forme = bara->addMenu(limbi::tr("&Shapes"));
@@ -123,7 +122,9 @@ void Fereastra::_meniuri() {
         connect(act, &QAction::triggered, this, [f] { pazeste(f); });
     }
 
-    meniu_unelte = bara->addMenu(limbi::tr("&Tools"));
+    // It shows the Line and Contour keys, which their hidden key actions hold.
+    meniu_unelte = new comenzi::MeniuCuTaste(limbi::tr("&Tools"), bara);
+    bara->addMenu(meniu_unelte);
 
     QMenu* limba = bara->addMenu(limbi::tr("La&nguage"));
     auto* grup_limbi = new QActionGroup(this);

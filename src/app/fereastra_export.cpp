@@ -331,7 +331,9 @@ void Fereastra::_scrie_dxf(const QString& cale, const std::optional<QSet<QString
     }
     _tine_dir(cale);
     statusBar()->showMessage(
-        limbi::tr("DXF written: {cale} ({n} entities)", {{"cale", cale}, {"n", n}}), STARE_MS);
+        n == 1 ? limbi::tr("DXF written: {cale} (1 entity)", {{"cale", cale}})
+               : limbi::tr("DXF written: {cale} ({n} entities)", {{"cale", cale}, {"n", n}}),
+        STARE_MS);
 }
 
 std::optional<OptiuniExport> Fereastra::_optiuni_vector(const std::optional<QString>& ext,

@@ -7,6 +7,7 @@
 
 #include "app/app.h"
 
+#include "comenzi/bara_panouri.h"
 #include "plansa/plansa.h"
 
 #include <QAbstractItemView>
@@ -16,6 +17,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTimer>
@@ -24,6 +27,12 @@ namespace app {
 
 void Fereastra::_pazeste_focusul() {
     qApp->installEventFilter(this);
+    // A page button, like a tool button, hands the keys to the canvas: the
+    // field that had them may be on the page just hidden.
+    for (const auto& [cheie, buton] : panouri->butoane)
+        connect(buton, &QAbstractButton::clicked, this, [this] {
+            if (plansa->isVisible()) plansa->setFocus(Qt::OtherFocusReason);
+        });
     // A focused widget deleted outright leaves no focus at all: the keys
     // would reach no shortcut of the canvas.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* acum) {
@@ -48,6 +57,8 @@ bool Fereastra::eventFilter(QObject* obj, QEvent* ev) {
         const int k = static_cast<QKeyEvent*>(ev)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape)
             _tasta_de_iesire(static_cast<QWidget*>(obj), k == Qt::Key_Escape);
+        if (k == Qt::Key_Escape)
+            if (auto* m = qobject_cast<QMenu*>(obj)) _meniu_inchis(m);
         return false;
     }
     if (ev->type() != QEvent::FocusIn || !obj->isWidgetType()) return false;
@@ -106,6 +117,22 @@ void Fereastra::_tasta_de_iesire(QWidget* camp, bool esc) {
         } else {
             plansa->setFocus(Qt::OtherFocusReason);
         }
+    });
+}
+
+void Fereastra::_meniu_inchis(QMenu* meniu) {
+    // Only a menu of the bar itself: Esc in a submenu goes back to its parent.
+    QMenuBar* bara = menuBar();
+    if (!bara->actions().contains(meniu->menuAction())) return;
+    // Qt keeps the bar in keyboard mode after Esc, holding the focus, and
+    // the next key would only look for a menu's letter.
+    QTimer::singleShot(0, this, [this, bara] {
+        if (QApplication::focusWidget() != bara || QApplication::activePopupWidget()) return;
+        // The bar's own way out, which gives the keys back to where they were.
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(bara, &esc);
+        if (QApplication::focusWidget() == bara && plansa->isVisible())
+            plansa->setFocus(Qt::OtherFocusReason);
     });
 }
 

@@ -81,8 +81,8 @@ std::optional<qsizetype> Fereastra::_alege_imagine(const QString& titlu) {
     if (imagini.isEmpty()) {
         dialoguri.informatie(this, titlu,
                              limbi::tr("There is no background image. Background > Place "
-                                       "Background Image (or drag the picture from Explorer "
-                                       "onto the canvas)."));
+                                       "Background Image (or drag the picture from your file "
+                                       "manager onto the canvas)."));
         return std::nullopt;
     }
     if (imagini.size() == 1) return 0;

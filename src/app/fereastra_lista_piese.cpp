@@ -75,8 +75,11 @@ void Fereastra::lista_piese() {
     }
     plansa->tot();
     statusBar()->showMessage(
-        limbi::tr("{n} parts added on layer {l}: select a sheet and start the nesting.",
-                  {{"n", noi.size()}, {"l", layer}}),
+        noi.size() == 1
+            ? limbi::tr("1 part added on layer {l}: select a sheet and start the nesting.",
+                        {{"l", layer}})
+            : limbi::tr("{n} parts added on layer {l}: select a sheet and start the nesting.",
+                        {{"n", noi.size()}, {"l", layer}}),
         8000);
 }
 

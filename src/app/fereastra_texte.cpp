@@ -26,16 +26,18 @@ void Fereastra::mareste_texte() {
     if (!ales) return;
     setari.setValue(QStringLiteral("texte/h_max"), *ales);
     const auto [n, k] = texte::mareste(*ed, std::nullopt, *ales);
-    statusBar()->showMessage(limbi::tr("{n} texts grown; {k} had no room to grow.",
-                                       {{QStringLiteral("n"), n}, {QStringLiteral("k"), k}}),
+    const limbi::Valori v = {{QStringLiteral("n"), n}, {QStringLiteral("k"), k}};
+    statusBar()->showMessage(n == 1 ? limbi::tr("1 text grown; {k} had no room to grow.", v)
+                                    : limbi::tr("{n} texts grown; {k} had no room to grow.", v),
                              8000);
 }
 
 void Fereastra::intoarce_texte() {
     const int n = texte::intoarce(*ed);
     statusBar()->showMessage(
-        n != 0 ? limbi::tr("{n} texts turned to read normally.", {{QStringLiteral("n"), n}})
-               : limbi::tr("No text reads upside down."),
+        n == 1   ? limbi::tr("1 text turned to read normally.")
+        : n != 0 ? limbi::tr("{n} texts turned to read normally.", {{QStringLiteral("n"), n}})
+                 : limbi::tr("No text reads upside down."),
         6000);
 }
 

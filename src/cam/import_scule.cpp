@@ -670,7 +670,10 @@ Adaugare adauga(const std::vector<std::shared_ptr<scule::Scula>>& scule,
         a.lista.push_back(s);
         ++a.n;
     }
-    if (renumerotate)
+    if (renumerotate == 1)
+        a.mesaje << tr("1 tool got a new number (T) so it does not clash: check it against the "
+                       "machine.");
+    else if (renumerotate)
         a.mesaje << tr("{n} tools got a new number (T) so they do not clash: check them against "
                        "the machine.",
                        {{QStringLiteral("n"), renumerotate}});

@@ -237,8 +237,9 @@ Profil::Rezumat Profil::rezumat_date(const std::vector<post::Postprocesor>& post
 }
 
 QString Profil::Rezumat::text() const {
-    return tr("{post} · {n} tools · table X {w:g} × Y {h:g} mm",
-              {{"post", post}, {"n", scule}, {"w", w}, {"h", h}});
+    const limbi::Valori v = {{"post", post}, {"n", scule}, {"w", w}, {"h", h}};
+    return scule == 1 ? tr("{post} · 1 tool · table X {w:g} × Y {h:g} mm", v)
+                      : tr("{post} · {n} tools · table X {w:g} × Y {h:g} mm", v);
 }
 
 QString _nume_fisier(const QString& nume) {

@@ -52,6 +52,9 @@ ButonPanou::ButonPanou(const QString& cheie_, const QString& titlu, const QStrin
     setText(titlu);
     setIcon(icoane::icoana(icon));
     setCheckable(true);
+    // Like a toolbar button: a click shows a page and leaves the keys where
+    // they were.
+    setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     setToolTip(titlu);
     setFixedWidth(LATIME_BUTON);

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
+#include <QStyleOptionMenuItem>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -200,9 +201,8 @@ void CautareComenzi::filtreaza(const QString& text) {
     for (size_t i = 0; i < n; ++i) {
         const Potrivire& p = gasite[i];
         QString rand = fara_amp(p.actiune->text());
-        if (!p.actiune->shortcut().isEmpty())
-            rand +=
-                QStringLiteral("     ") + p.actiune->shortcut().toString(QKeySequence::PortableText);
+        if (const QKeySequence k = tasta_afisata(p.actiune); !k.isEmpty())
+            rand += QStringLiteral("     ") + k.toString(QKeySequence::PortableText);
         if (!p.cale.isEmpty()) rand += QStringLiteral("     — ") + p.cale;
         auto* it = new QListWidgetItem(p.actiune->icon(), rand);
         it->setToolTip(p.actiune->statusTip());
@@ -253,6 +253,29 @@ void CautareComenzi::ruleaza(QListWidgetItem* it) {
         _recente.removeLast();
     hide();
     a->trigger();
+}
+
+namespace {
+
+const char* const TASTA_IN = "tasta_in";
+
+} // namespace
+
+QKeySequence tasta_afisata(const QAction* a) {
+    if (!a->shortcut().isEmpty()) return a->shortcut();
+    const auto* t = qobject_cast<const QAction*>(a->property(TASTA_IN).value<QObject*>());
+    return t ? t->shortcut() : QKeySequence();
+}
+
+void tasta_in(QAction* a, QAction* tasta) {
+    a->setProperty(TASTA_IN, QVariant::fromValue<QObject*>(tasta));
+}
+
+void MeniuCuTaste::initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const {
+    QMenu::initStyleOption(option, action);
+    if (!action || option->text.contains(u'\t')) return;
+    if (const QKeySequence k = tasta_afisata(action); !k.isEmpty())
+        option->text += u'\t' + k.toString(QKeySequence::NativeText);
 }
 
 QString nedisponibil(const QString& nume) {

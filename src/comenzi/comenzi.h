@@ -6,7 +6,9 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QKeySequence>
 #include <QList>
+#include <QMenu>
 #include <QPointer>
 #include <QString>
 #include <vector>
@@ -66,6 +68,19 @@ public:
 
 // The style sheet of the popup.
 QString _stil();
+
+// The key that runs `a`: its own, or that of the hidden action `tasta_in`
+// names for it, which holds the key of an entry whose key may do something
+// else (the Line tool's L aligns a multiple selection).
+QKeySequence tasta_afisata(const QAction* a);
+void tasta_in(QAction* a, QAction* tasta);
+
+// A menu that shows such a key beside its entry, as it shows an entry's own.
+class MeniuCuTaste : public QMenu {
+public:
+    using QMenu::QMenu;
+    void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override;
+};
 
 // What a command or a page whose work is not part of the program yet
 // answers: "{nume} is not available yet.", translated.

@@ -59,8 +59,9 @@ public:
         if (ev->type() != QEvent::Wheel) return false;
         QWidget* c = control_cu_rotita(w);
         if (!c || are_focusul(c)) return false;
+        // Outside a scrolling page (a toolbar's box) there is nothing to
+        // scroll: the turn is simply not the control's.
         const QList<QAbstractScrollArea*> zone = zone_in_jur(c);
-        if (zone.isEmpty()) return false;
         const auto* r = static_cast<QWheelEvent*>(ev);
         for (QAbstractScrollArea* z : zone) {
             QWidget* v = z->viewport();

@@ -1,9 +1,10 @@
 #pragma once
 
 // The mouse wheel over the program's value controls: a spin box, combo box or
-// slider inside a scrolling page changes with the wheel only while it has the
-// keyboard focus (a click or Tab first); otherwise the wheel scrolls the page
-// under it, so that scrolling a long page never turns a value on the way.
+// slider changes with the wheel only while it has the keyboard focus (a click
+// or Tab first); otherwise the wheel scrolls the page under it, or does
+// nothing where no page scrolls (a toolbar), so that a turn on the way never
+// changes a value.
 
 namespace comenzi {
 

@@ -411,7 +411,9 @@ void Editor::blocheaza_auto(const QStringList& nume) {
     memoreaza();
     const int n = _blocheaza_auto(nume, false);
     recalculeaza();
-    if (n > 0)
+    if (n == 1)
+        Q_EMIT mesaj(limbi::tr("1 dimension locked."));
+    else if (n > 0)
         Q_EMIT mesaj(limbi::tr("{n} dimensions locked.", {{"n", n}}));
     else
         Q_EMIT mesaj(limbi::tr("Nothing to lock: the shapes are not inside another closed shape."));

@@ -451,7 +451,8 @@ void Editor::degrupeaza() {
         }
     recalculeaza(schimbate);
     Q_EMIT selectie_schimbata();
-    Q_EMIT mesaj(limbi::tr("Ungrouped: {n} groups.", {{"n", iduri.size()}}));
+    Q_EMIT mesaj(iduri.size() == 1 ? limbi::tr("Ungrouped: 1 group.")
+                                   : limbi::tr("Ungrouped: {n} groups.", {{"n", iduri.size()}}));
 }
 
 // ---------------------------------------------------------------------------

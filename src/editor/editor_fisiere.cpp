@@ -792,9 +792,13 @@ int Editor::vectorizeaza(qsizetype i, int culori, double netezire, int pete, boo
     if (auto it = im.membri.find("nume"); it != im.membri.end() && !it->is_null())
         nume = model::ca_text(*it);
     if (nume.isEmpty()) nume = limbi::tr("image");
-    Q_EMIT mesaj(limbi::tr("Vectorize: {n} shapes from {name}. Hide the image in Background to "
-                           "see them better.",
-                           {{"n", noi.size()}, {"name", nume}}));
+    Q_EMIT mesaj(noi.size() == 1
+                     ? limbi::tr("Vectorize: 1 shape from {name}. Hide the image in Background to "
+                                 "see it better.",
+                                 {{"name", nume}})
+                     : limbi::tr("Vectorize: {n} shapes from {name}. Hide the image in Background "
+                                 "to see them better.",
+                                 {{"n", noi.size()}, {"name", nume}}));
     return static_cast<int>(noi.size());
 }
 

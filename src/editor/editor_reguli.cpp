@@ -123,9 +123,13 @@ void Editor::duplica_legat() {
     }
     _pune_regula(surse, pas, n);
     _repeta.reset();
-    Q_EMIT mesaj(limbi::tr("Live rule: {rule}, {n} copies. Ctrl+Shift+D = one more; the rule "
-                           "(copies, move, rotation) is changed in Properties.",
-                           {{"rule", transformari::descriere(pas)}, {"n", n}}));
+    const limbi::Valori v = {{"rule", transformari::descriere(pas)}, {"n", n}};
+    Q_EMIT mesaj(n == 1 ? limbi::tr("Live rule: {rule}, 1 copy. Ctrl+Shift+D = one more; the rule "
+                                    "(copies, move, rotation) is changed in Properties.",
+                                    v)
+                        : limbi::tr("Live rule: {rule}, {n} copies. Ctrl+Shift+D = one more; the "
+                                    "rule (copies, move, rotation) is changed in Properties.",
+                                    v));
 }
 
 void Editor::aplica_transformare(const QStringList& nume, const transformari::Matrice& m) {

@@ -286,8 +286,9 @@ void DialogProfiluri::_arata_rest() {
         _posturi, post->currentIndex() >= 0 ? post->currentData().toString() : QString());
     desc_post->setText(g ? g->descriere() : QString());
     t_scule->setText(
-        profil->scule.empty()
-            ? limbi::tr("the starting tools")
+        profil->scule.empty() ? limbi::tr("the starting tools")
+        : profil->scule.size() == 1
+            ? limbi::tr("1 tool")
             : limbi::tr("{n} tools", {{"n", static_cast<qsizetype>(profil->scule.size())}}));
     QStringList s;
     if (profil->sabloane.is_object())

@@ -64,12 +64,18 @@ void DialogScule::_unghi_vizibil() {
         _incarc = incarc;
     }
     if (!forma || !curenta) return;
+    const limbi::Valori valori = {
+        {QStringLiteral("d"), curenta->diametru},
+        {QStringLiteral("h"), numere::rotunjeste(curenta->inaltime_profil(), 3)},
+        {QStringLiteral("n"), static_cast<int64_t>(curenta->profil.size())}};
     t_profil->setText(
-        limbi::tr("Ø {d:g} mm, {h:g} mm tall, {n} points. Draw it in Quilvane (half or "
-                  "whole), select it and press From Drawing.",
-                  {{QStringLiteral("d"), curenta->diametru},
-                   {QStringLiteral("h"), numere::rotunjeste(curenta->inaltime_profil(), 3)},
-                   {QStringLiteral("n"), static_cast<int64_t>(curenta->profil.size())}}));
+        curenta->profil.size() == 1
+            ? limbi::tr("Ø {d:g} mm, {h:g} mm tall, 1 point. Draw it in Quilvane (half or whole), "
+                        "select it and press From Drawing.",
+                        valori)
+            : limbi::tr("Ø {d:g} mm, {h:g} mm tall, {n} points. Draw it in Quilvane (half or "
+                        "whole), select it and press From Drawing.",
+                        valori));
     const editor::Editor* ed = _editor();
     const bool poate = ed && !ed->forme_selectate().isEmpty();
     b_din_desen->setEnabled(poate);

@@ -206,7 +206,9 @@ void DialogVariante::_fisiere() {
                               ed.cale ? QFileInfo(*ed.cale).completeBaseName() : QString());
     }
     const QString raport =
-        limbi::tr("{n} files written in {d}.", {{"n", r.scrise.size()}, {"d", dosar}}) +
+        (r.scrise.size() == 1
+             ? limbi::tr("1 file written in {d}.", {{"d", dosar}})
+             : limbi::tr("{n} files written in {d}.", {{"n", r.scrise.size()}, {"d", dosar}})) +
         de_verificat(r.probleme, true);
     if (r.scrise.isEmpty())
         dlg().avertisment(this, titlu, raport);
@@ -242,7 +244,10 @@ void DialogVariante::_importa() {
     bool inlocuieste = true;
     if (tabel->rowCount() > 0) {
         const int r = dlg().butoane(
-            this, titlu, limbi::tr("The table already has {n} rows.", {{"n", tabel->rowCount()}}),
+            this, titlu,
+            tabel->rowCount() == 1
+                ? limbi::tr("The table already has 1 row.")
+                : limbi::tr("The table already has {n} rows.", {{"n", tabel->rowCount()}}),
             {limbi::tr("Replace them"), limbi::tr("Add after them"), limbi::tr("Cancel")});
         if (r != 0 && r != 1) return;
         inlocuieste = r == 0;
@@ -255,7 +260,9 @@ void DialogVariante::_importa() {
     }
     _schimbat();
     QString raport =
-        limbi::tr("{n} rows imported.", {{"n", static_cast<long long>(m.first.size())}});
+        m.first.size() == 1
+            ? limbi::tr("1 row imported.")
+            : limbi::tr("{n} rows imported.", {{"n", static_cast<long long>(m.first.size())}});
     if (!m.second.isEmpty())
         raport += QStringLiteral("\n\n") +
                   limbi::tr("Columns that are not in the drawing (left out): {c}",

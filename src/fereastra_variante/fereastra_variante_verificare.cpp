@@ -83,8 +83,12 @@ void DialogVariante::_verifica() {
                          : bucati + r.buc;
         }
     }
-    QString s = limbi::tr("{n} variants, {b} pieces",
-                          {{"n", static_cast<long long>(bune)}, {"b", static_cast<long long>(bucati)}});
+    const limbi::Valori v = {{"n", static_cast<long long>(bune)},
+                             {"b", static_cast<long long>(bucati)}};
+    QString s = bune == 1 ? (bucati == 1 ? limbi::tr("1 variant, 1 piece")
+                                         : limbi::tr("1 variant, {b} pieces", v))
+                          : (bucati == 1 ? limbi::tr("{n} variants, 1 piece", v)
+                                         : limbi::tr("{n} variants, {b} pieces", v));
     const int64_t rele = tabel->rowCount() - bune;
     if (rele != 0)
         s += QStringLiteral("  ·  ") +
@@ -126,7 +130,9 @@ void DialogVariante::_arata() {
     if (e.marime)
         d += limbi::tr("{w} × {h} mm",
                        {{"w", _mm_text(e.marime->first)}, {"h", _mm_text(e.marime->second)}});
-    d += QStringLiteral("<br>") + limbi::tr("{n} pieces", {{"n", static_cast<long long>(r.buc)}});
+    d += QStringLiteral("<br>") +
+         (r.buc == 1 ? limbi::tr("1 piece")
+                     : limbi::tr("{n} pieces", {{"n", static_cast<long long>(r.buc)}}));
     detalii->setText(d);
 }
 

@@ -58,9 +58,10 @@ bool _Sesiune::spune(double facut, double total, const QString& text) {
 }
 
 QString _Sesiune::text_stare(const Cheie& c) const {
-    const QString cat =
-        c[1] == 0 ? limbi::tr("all pieces placed")
-                  : limbi::tr("{n} pieces still do not fit", {{"n", static_cast<long long>(c[1])}});
+    const QString cat = c[1] == 0   ? limbi::tr("all pieces placed")
+                        : c[1] == 1 ? limbi::tr("1 piece still does not fit")
+                                    : limbi::tr("{n} pieces still do not fit",
+                                                {{"n", static_cast<long long>(c[1])}});
     const QString rand1 = text_compactare(ceas() - t0, compactare);
     const QString mm = QString::fromStdString(numere::g(nest_drept::folosit(c)));
     const QString rand2 =

@@ -382,13 +382,23 @@ reconciliaza(const std::vector<PieceP>& pieces, const std::vector<Plate>& plates
         p->plate_idx = -1;
     }
     QStringList w;
-    if (!lipsa.empty())
+    if (lipsa.size() == 1)
+        w.append(morvalet::tr(
+            "1 piece was neither placed nor reported as unplaced by the nesting engine: {p}. I "
+            "moved it to unplaced. If you see this message, the engine is wrong -- say where it "
+            "happened.",
+            {{"p", refuri(lipsa)}}));
+    else if (!lipsa.empty())
         w.append(morvalet::tr(
             "{n} pieces were neither placed nor reported as unplaced by the nesting engine: {p}. "
             "I moved them to unplaced. If you see this message, the engine is wrong -- say where it "
             "happened.",
             {{"n", static_cast<int>(lipsa.size())}, {"p", refuri(lipsa)}}));
-    if (!dubluri.empty())
+    if (dubluri.size() == 1)
+        w.append(morvalet::tr("1 piece appears more than once on the sheets: {p}. It would come "
+                              "off the machine in more copies than ordered.",
+                              {{"p", refuri(dubluri)}}));
+    else if (!dubluri.empty())
         w.append(morvalet::tr("{n} pieces appear more than once on the sheets: {p}. They would come "
                               "off the machine in more copies than ordered.",
                               {{"n", static_cast<int>(dubluri.size())}, {"p", refuri(dubluri)}}));

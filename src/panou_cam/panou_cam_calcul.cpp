@@ -236,11 +236,11 @@ void DocherCAM::_rezultate_gata(const Lucrare& luc, const Rezultate& rez,
     if (lista->count() > 0)
         lista->setCurrentRow(std::min(std::max(0, inainte), lista->count() - 1));
 
-    QString text = luc.operatii.empty()
-                       ? limbi::tr("No operations yet.")
-                       : limbi::tr("{n} active operations, estimated time {t}",
-                                   {{QStringLiteral("n"), QString::number(active)},
-                                    {QStringLiteral("t"), lucrare::text_timp(total)}});
+    const limbi::Valori v = {{QStringLiteral("n"), QString::number(active)},
+                             {QStringLiteral("t"), lucrare::text_timp(total)}};
+    QString text = luc.operatii.empty() ? limbi::tr("No operations yet.")
+                   : active == 1        ? limbi::tr("1 active operation, estimated time {t}", v)
+                                        : limbi::tr("{n} active operations, estimated time {t}", v);
     const QString masa = _peste_masa(luc);
     if (!masa.isEmpty())
         text += QStringLiteral("<br><span style='color:") + ROSU + QStringLiteral("'>") +

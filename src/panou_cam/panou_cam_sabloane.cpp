@@ -115,8 +115,10 @@ void DocherCAM::_aplica_sablon(const QString& nume) {
     if (!rez.operatii.empty()) {
         const int ales = comenzi::dialoguri().butoane(
             this, titlu,
-            limbi::tr("The drawing already has {k} operations.",
-                      {{QStringLiteral("k"), QString::number(rez.operatii.size())}}),
+            rez.operatii.size() == 1
+                ? limbi::tr("The drawing already has 1 operation.")
+                : limbi::tr("The drawing already has {k} operations.",
+                            {{QStringLiteral("k"), QString::number(rez.operatii.size())}}),
             {limbi::tr("Replace them"), limbi::tr("Add after them"), limbi::tr("Cancel")});
         if (ales < 0) return;
         if (ales == 1)

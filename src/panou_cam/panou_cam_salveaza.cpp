@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace panou_cam {
@@ -25,6 +26,14 @@ QByteArray ascii(const QString& text) {
     for (const char32_t c : text.toUcs4())
         r.append(c < 0x80 ? static_cast<char>(c) : '?');
     return r;
+}
+
+// The extension a file name ends in, with its dot: a letter and at most four
+// more letters or digits after the last dot, none in "v1.2" or ".nc" alone.
+QString extensia(const QString& cale) {
+    static const QRegularExpression re(QStringLiteral("^.+(\\.[A-Za-z][A-Za-z0-9]{0,4})$"));
+    const QRegularExpressionMatch m = re.match(QFileInfo(cale).fileName());
+    return m.hasMatch() ? m.captured(1) : QString();
 }
 
 } // namespace
@@ -55,12 +64,20 @@ void DocherCAM::_salveaza() {
         limbi::tr("CNC program (*{ext});;All files (*)", {{QStringLiteral("ext"), ext}}));
     if (ales.isEmpty()) return;
     QString baza = ales;
-    if (!ext.isEmpty() && baza.endsWith(ext, Qt::CaseInsensitive)) baza.chop(ext.size());
+    // A name typed with an extension of its own (program.nc for a .tap post)
+    // keeps it; the post's extension is added only to a bare name.
+    QString ext_scrisa = ext;
+    if (!ext.isEmpty() && baza.endsWith(ext, Qt::CaseInsensitive)) {
+        baza.chop(ext.size());
+    } else if (const QString e = extensia(ales); !e.isEmpty()) {
+        baza.chop(e.size());
+        ext_scrisa = e;
+    }
 
     QStringList scrise;
     qsizetype linii = 0;
     for (const auto& [sufix, text] : f.fisiere) {
-        const QString cale = baza + sufix + ext;
+        const QString cale = baza + sufix + ext_scrisa;
         // No Text mode: the line ends go out as the program holds them.
         QSaveFile out(cale);
         const QByteArray date = ascii(text);
@@ -82,10 +99,11 @@ void DocherCAM::_salveaza() {
         timp += r.timp;
         de_verificat += r.avertismente;
     }
-    QString rap = limbi::tr("Saved: {f}\n{n} lines, estimated time {t}.",
-                            {{QStringLiteral("f"), scrise.join(QStringLiteral(", "))},
+    const limbi::Valori v = {{QStringLiteral("f"), scrise.join(QStringLiteral(", "))},
                              {QStringLiteral("n"), QString::number(linii)},
-                             {QStringLiteral("t"), lucrare::text_timp(timp)}});
+                             {QStringLiteral("t"), lucrare::text_timp(timp)}};
+    QString rap = linii == 1 ? limbi::tr("Saved: {f}\n1 line, estimated time {t}.", v)
+                             : limbi::tr("Saved: {f}\n{n} lines, estimated time {t}.", v);
     if (luc.doua_fete()) {
         QString cum;
         for (const auto& [cheie, eticheta] : lucrare::alegeri_intoarcere())

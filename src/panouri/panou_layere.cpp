@@ -255,7 +255,8 @@ void PanouLayere::_sterge() {
 
 void PanouLayere::_sterge_goale() {
     const int n = ed->sterge_layere_goale();
-    Q_EMIT ed->mesaj(limbi::tr("Deleted {n} empty layers.", {{"n", n}}));
+    Q_EMIT ed->mesaj(n == 1 ? limbi::tr("Deleted 1 empty layer.")
+                            : limbi::tr("Deleted {n} empty layers.", {{"n", n}}));
 }
 
 } // namespace panouri

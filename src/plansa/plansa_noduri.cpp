@@ -263,10 +263,18 @@ void Plansa::_chenar_noduri(const QMouseEvent& ev) {
     qsizetype total = 0;
     for (const auto& [n, s] : noi)
         total += s.size();
-    if (total > 0)
+    const limbi::Valori v = {{"n", QString::number(total)}, {"k", QString::number(noi.size())}};
+    if (total == 1)
+        Q_EMIT ed->mesaj(limbi::tr("1 point selected on 1 shape: drag it to move it. Shift+box / "
+                                   "Shift+click adds."));
+    else if (total > 0 && noi.size() == 1)
+        Q_EMIT ed->mesaj(limbi::tr("{n} points selected on 1 shape: drag one and all move. "
+                                   "Shift+box / Shift+click adds.",
+                                   v));
+    else if (total > 0)
         Q_EMIT ed->mesaj(limbi::tr("{n} points selected on {k} shapes: drag one and all move. "
                                    "Shift+box / Shift+click adds.",
-                                   {{"n", QString::number(total)}, {"k", QString::number(noi.size())}}));
+                                   v));
 }
 
 } // namespace plansa

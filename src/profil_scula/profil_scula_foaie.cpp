@@ -129,9 +129,14 @@ void scrie_pdf(const scule::Scula& scula, const QString& cale, std::optional<QDa
                scula.nume);
     p.setFont(font);
     p.setPen(QColor(QStringLiteral("#555b66")));
-    p.drawText(cutie(0, 9, W, 6), STANGA,
-               tr("Form tool profile · D {d:g} mm · H {h:g} mm · {z} flutes · dimensions in mm",
-                  {{"d", scula.diametru}, {"h", numere::rotunjeste(h, 3)}, {"z", scula.dinti}}));
+    p.drawText(
+        cutie(0, 9, W, 6), STANGA,
+        scula.dinti == 1
+            ? tr("Form tool profile · D {d:g} mm · H {h:g} mm · 1 flute · dimensions in mm",
+                 {{"d", scula.diametru}, {"h", numere::rotunjeste(h, 3)}})
+            : tr("Form tool profile · D {d:g} mm · H {h:g} mm · {z} flutes · dimensions "
+                 "in mm",
+                 {{"d", scula.diametru}, {"h", numere::rotunjeste(h, 3)}, {"z", scula.dinti}}));
 
     const double scara = _scara(r, h, lat);
     const double k = scara * mm;

@@ -83,7 +83,8 @@ bool gol(const Json& v);
 // not met.
 bool indeplinit(const Json& cond, Gazda& app);
 // The drawing's shapes, in order, that pass the shape filter `c`; rule
-// copies never do.
+// copies never do. Besides kind, layer, values and formulas, `cote` lists
+// sides that must carry a locked distance (["dr"]: the right side locked).
 std::vector<model::FormaPtr> _forme_potrivite(const editor::Editor& ed, const Json& c);
 // Some rectangle of the sheet size, either way round, holds every piece of
 // the layer inside its box.

@@ -236,6 +236,14 @@ public:
           drept_(cerute_.is_object() ? cerute_ : Json::object()),
           intors_(rotit_ ? intoarse(cerute_) : Json::object()) {
         if (!cerute_.is_object() || !formula_.is_object()) rau();
+        // The sides that must carry a locked distance: a list of side keys.
+        if (const Json& cote = sau_gol(c, "cote"); !cote.empty()) {
+            if (!cote.is_array()) rau();
+            for (const Json& latura : cote) {
+                if (!latura.is_string()) rau();
+                cote_.push_back(text_din(latura));
+            }
+        }
         for (const auto& [k, fragment] : formula_.items()) {
             if (!fragment.is_string()) rau();
             fragmente_.push_back(
@@ -270,6 +278,14 @@ public:
         if (!drept_.tin(val) && !(rotit_ && intors_.tin(val))) return false;
         for (const Fragment& fr : fragmente_)
             if (!contine(fr, i, f)) return false;
+        if (!cote_.empty()) {
+            // A lock lives on the shape, not in the pass.
+            const model::Cote& blocate = f.at(i)->cote;
+            for (const QString& latura : cote_) {
+                const model::CotaBlocata* b = blocate.gaseste(latura);
+                if (!b || b->ref.isEmpty()) return false;
+            }
+        }
         return true;
     }
 
@@ -317,6 +333,7 @@ private:
     bool rotit_;
     Cerinte drept_, intors_;
     std::vector<Fragment> fragmente_;
+    std::vector<QString> cote_;
     std::optional<Rezultate> rez_;
 };
 

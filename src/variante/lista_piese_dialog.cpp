@@ -268,8 +268,12 @@ void DialogListaPiese::_actualizeaza() {
         for (const Piesa& x : lista)
             n = x.buc > std::numeric_limits<int64_t>::max() - n ? std::numeric_limits<int64_t>::max()
                                                                  : n + x.buc;
-        s = limbi::tr("{p} parts, {n} pieces.", {{"p", static_cast<long long>(lista.size())},
-                                                 {"n", static_cast<long long>(n)}});
+        const limbi::Valori v = {{"p", static_cast<long long>(lista.size())},
+                                 {"n", static_cast<long long>(n)}};
+        // Every part counts at least one piece.
+        s = lista.size() != 1 ? limbi::tr("{p} parts, {n} pieces.", v)
+            : n == 1          ? limbi::tr("1 part, 1 piece.")
+                              : limbi::tr("1 part, {n} pieces.", v);
         if (n > MAX_PIESE)
             s += QStringLiteral(" <span style='color:") + ROSU + QStringLiteral("'>") +
                  limbi::tr("At most {m} pieces at once.", {{"m", static_cast<long long>(MAX_PIESE)}}) +

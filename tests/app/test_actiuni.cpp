@@ -12,6 +12,7 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
@@ -62,7 +63,7 @@ TEST_F(TestActiuni, FiecareComandaEsteInMeniuriOdataCuUneltele) {
         EXPECT_TRUE(meniuri.contains(act)) << cheie.toStdString();
     // The nesting engine is built in: its command is there.
     EXPECT_TRUE(f->a.contine("nesting"));
-    EXPECT_EQ(f->a.size(), 64);
+    EXPECT_EQ(f->a.size(), 65);
     // The canvas reads the window's own table, entries added later included.
     EXPECT_EQ(f->plansa->actiuni, &f->a);
     EXPECT_TRUE(f->plansa->actiuni->contine("parametric"));
@@ -78,7 +79,7 @@ TEST_F(TestActiuni, FaraMotorFaraNesting) {
     fa();
     registru::_seteaza(registru::NEST_NFP, registru::Stare::prezent);
     EXPECT_FALSE(f->a.contine("nesting"));
-    EXPECT_EQ(f->a.size(), 63);
+    EXPECT_EQ(f->a.size(), 64);
 }
 
 TEST_F(TestActiuni, NestingDeschidePagina) {
@@ -312,4 +313,49 @@ TEST_F(TestActiuni, AliniereaDinFereastraDupaUltimaAleasa) {
         ed().anuleaza();
         EXPECT_EQ(ed().calc->cutii.value("A"), (calcul::Cutie{0, 0, 100, 50})) << c.cheie;
     }
+}
+
+// Ctrl+F finds a command by words of its name, as the user types them:
+// "Tool library" finds the tool library the CAM page's button opens, and
+// Enter opens it; "line" lists the Line tool with the key that picks it.
+TEST_F(TestActiuni, CautareaGasesteBibliotecaDeSculeSiTastaLiniei) {
+    QStringList deschise;
+    const comenzi::Dialoguri vechi = comenzi::dialoguri();
+    const struct Reda {
+        const comenzi::Dialoguri& d;
+        ~Reda() { comenzi::dialoguri() = d; }
+    } reda{vechi};
+    comenzi::dialoguri().ruleaza = [&](QDialog& d) {
+        deschise << QString::fromLatin1(d.metaObject()->className());
+        return static_cast<int>(QDialog::Rejected);
+    };
+    fa();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    focus_plansa();
+    tasta(Qt::Key_F, Qt::ControlModifier);
+    comenzi::CautareComenzi* c = f->_cautare;
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(c->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), c->e);
+
+    const auto randuri = [c] {
+        QStringList r;
+        for (int i = 0; i < c->l->count(); ++i)
+            r << c->l->item(i)->text();
+        return r;
+    };
+    QTest::keyClicks(c->e, "line");
+    EXPECT_TRUE(randuri().contains(QString::fromUtf8("Line     L     \u2014 Tools")))
+        << randuri().join('|').toStdString();
+
+    c->e->clear();
+    QTest::keyClicks(c->e, "Tool library");
+    ASSERT_NE(c->l->currentItem(), nullptr) << "nothing found";
+    EXPECT_EQ(c->l->currentItem()->text(), QString::fromUtf8("Tool Library...     \u2014 Arrange"));
+    c->grab().save(captura("cautare_biblioteca.png"));
+    QTest::keyClick(c->e, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(c->isVisible());
+    EXPECT_EQ(deschise, QStringList{"fereastra_scule::DialogScule"});
 }

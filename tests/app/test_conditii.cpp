@@ -162,6 +162,28 @@ TEST_F(TestConditii, FiltrulDeForme) {
     EXPECT_EQ(exemple::_forme_potrivite(ed(), Json::parse(R"({"tip": "cerc"})"))[0]->nume, "C1");
 }
 
+// The sides a shape must have locked: the hole's distance to the panel's
+// right edge, as the guided example asks for it.
+TEST_F(TestConditii, LaturileBlocate) {
+    fa();
+    ed().adauga_forma(dreptunghi("P", 0, 0, 600, 400));
+    ed().adauga_forma(cerc("G", "25"));
+    ed().adauga_forma(cerc("H", "25"));
+    const char* cerut = R"({"forme": {"tip": "cerc", "cote": ["dr"]}})";
+    EXPECT_FALSE(da(cerut));
+    ASSERT_FALSE(ed().blocheaza("G", "jos", "P", "jos"));
+    EXPECT_FALSE(da(cerut)) << "another side";
+    ASSERT_FALSE(ed().blocheaza("G", "dr", "P", "dr"));
+    EXPECT_TRUE(da(cerut));
+    EXPECT_EQ(numar(R"({"cote": ["dr", "jos"]})"), 1u);
+    EXPECT_EQ(numar(R"({"cote": ["st"]})"), 0u);
+    EXPECT_EQ(numar(R"({"cote": []})"), 3u);
+    ed().deblocheaza({"G"}, {"dr"});
+    EXPECT_FALSE(da(cerut));
+    for (const char* rau : {R"({"forme": {"cote": "dr"}})", R"({"forme": {"cote": [1]}})"})
+        EXPECT_ANY_THROW(da(rau)) << rau;
+}
+
 TEST_F(TestConditii, VariabileleCuValoareSiCeleCareNuSeCalculeaza) {
     fa();
     variabila("L", "600");

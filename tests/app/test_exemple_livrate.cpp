@@ -155,19 +155,30 @@ TEST_F(TestExempleLivrate, PanoulParametric) {
     ASTEAPTA_EGAL(g().cat->text(), pas(6));
     f->grab().save(captura("exemplu_panou.png"));
 
-    // A step the user confirms: the distance to the right edge locked, here
-    // through its box in Properties.
-    EXPECT_EQ(g().b_inainte->text(), "I did it");
+    // As the card says: Esc leaves the Ellipse tool, which stays on after
+    // the hole, then a click on the hole's grey distance to the panel's
+    // right edge locks it, and the card sees the lock.
+    EXPECT_EQ(g().b_inainte->text(), "Skip");
     const QString gaura = ed().doc->forme[1]->nume;
     const double spre_dreapta = cutie[2] - ed().calc->cutii.value(gaura)[2];
-    QCheckBox* dreapta = nullptr;
-    for (QCheckBox* b : f->proprietati->findChildren<QCheckBox*>())
-        if (b->text() == "Right" && b->isVisible()) dreapta = b;
-    ASSERT_NE(dreapta, nullptr);
-    QTest::mouseClick(dreapta, Qt::LeftButton, {}, QPoint(6, dreapta->height() / 2));
+    ASSERT_EQ(f->plansa->unealta, "cerc");
+    tasta(Qt::Key_Escape);
+    ASSERT_EQ(f->plansa->unealta, "selectie");
+    // The whole drawing in view, so the label shows on the canvas.
+    tasta(Qt::Key_F);
+    if (ed().selectie != QStringList{gaura}) clic(ecran(cx + 25, cy));
+    ASSERT_EQ(ed().selectie, QStringList{gaura});
+    f->plansa->repaint();
+    std::optional<QPoint> eticheta;
+    for (const auto& z : f->plansa->_zone_cote)
+        if (z.latura == "dr" && !z.blocata) eticheta = z.zona.center().toPoint();
+    ASSERT_TRUE(eticheta) << "the grey distance to the right edge";
+    ASSERT_TRUE(f->plansa->rect().contains(*eticheta));
+    f->grab().save(captura("exemplu_panou_distanta.png"));
+    clic(*eticheta);
     EXPECT_TRUE(ed().doc->forme[1]->cote.contine("dr"));
-    clic_buton(g().b_inainte);
-    EXPECT_EQ(g().cat->text(), pas(7));
+    ASTEAPTA_EGAL(g().cat->text(), pas(7));
+    f->grab().save(captura("exemplu_panou_blocat.png"));
     celula(0, 1, "800");
     ASTEAPTA_EGAL(g().cat->text(), pas(8));
     const QString panou = ed().doc->forme[0]->nume;
@@ -209,9 +220,9 @@ TEST_F(TestExempleLivrate, PanoulParametricCuTastatura) {
     for (QCheckBox* b : f->proprietati->findChildren<QCheckBox*>())
         if (b->text() == "Right" && b->isVisible()) dreapta = b;
     ASSERT_NE(dreapta, nullptr);
+    // Locked from its box in Properties: the card sees that lock too.
     QTest::mouseClick(dreapta, Qt::LeftButton, {}, QPoint(6, dreapta->height() / 2));
-    clic_buton(g().b_inainte);
-    EXPECT_EQ(g().cat->text(), pas(7));
+    ASTEAPTA_EGAL(g().cat->text(), pas(7));
     celula(0, 1, "800");
     ASTEAPTA_EGAL(g().cat->text(), pas(8));
 

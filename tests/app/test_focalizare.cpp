@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QToolBar>
 #include <functional>
@@ -232,4 +234,75 @@ TEST_F(TestFocalizare, DupaEnterSauEscTasteleSuntAleFerestrei) {
     tasta(Qt::Key_P);
     EXPECT_EQ(f->plansa->unealta, "polilinie");
     EXPECT_TRUE(refuzuri.isEmpty()) << refuzuri.join('|').toStdString();
+}
+
+// A click on a page button of the panel bar, like one on a tool button,
+// leaves the keys with the canvas: F7 picks the Ellipse tool and Ctrl+A
+// selects everything right after it, whether the canvas or a field of the
+// page had the keys before the click.
+TEST_F(TestFocalizare, DupaUnClicPeBaraDePanouriTasteleSuntAlePlansei) {
+    fa();
+    ed().adauga_forma(dreptunghi("A", 0, 0, 100, 50));
+    ed().adauga_forma(dreptunghi("B", 200, 0, 40, 40));
+    ed().selecteaza({"A"});
+    QCoreApplication::processEvents();
+    activa();
+    for (const bool din_camp : {false, true}) {
+        for (const char* pagina : {"proprietati", "transformare", "nesting", "cam"}) {
+            SCOPED_TRACE(std::string(pagina) + (din_camp ? ", after a field" : ""));
+            f->plansa->seteaza_unealta("selectie");
+            ed().selecteaza({"A"});
+            if (din_camp) {
+                f->_docher("proprietati");
+                QCoreApplication::processEvents();
+                QWidget* y = f->proprietati->camp("c", "y")->edit;
+                QTest::mouseClick(y, Qt::LeftButton);
+                ASSERT_EQ(QApplication::focusWidget(), y);
+            } else {
+                focus_plansa();
+            }
+            bara_panouri::ButonPanou* b = f->panouri->butoane.valoare(pagina);
+            ASSERT_NE(b, nullptr);
+            ASSERT_TRUE(b->isVisible());
+            QTest::mouseClick(b, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(f->panouri->curent(), QString(pagina));
+            EXPECT_EQ(QApplication::focusWidget(), f->plansa);
+            tasta(Qt::Key_F7);
+            EXPECT_EQ(f->plansa->unealta, "cerc");
+            tasta(Qt::Key_V);
+            tasta(Qt::Key_A, Qt::ControlModifier);
+            EXPECT_EQ(ed().selectie, QStringList({"A", "B"}));
+        }
+    }
+    f->grab().save(captura("focus_dupa_bara_panouri.png"));
+}
+
+// A menu of the menu bar closed with Esc gives the keys back at once: the
+// first L picks the Line tool, F7 the Ellipse.
+TEST_F(TestFocalizare, DupaUnMeniuInchisCuEscPrimaTastaEsteAPlansei) {
+    fa();
+    activa();
+    for (const char* titlu : {"&Tools", "&Arrange", "&File"}) {
+        SCOPED_TRACE(titlu);
+        focus_plansa();
+        f->plansa->seteaza_unealta("selectie");
+        QMenuBar* bara = f->menuBar();
+        QAction* intrare = nullptr;
+        for (QAction* x : bara->actions())
+            if (x->text() == titlu) intrare = x;
+        ASSERT_NE(intrare, nullptr);
+        QTest::mouseClick(bara, Qt::LeftButton, {}, bara->actionGeometry(intrare).center());
+        QCoreApplication::processEvents();
+        auto* meniu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(meniu, nullptr);
+        ASSERT_EQ(meniu, intrare->menu());
+        QTest::keyClick(meniu, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+        tasta(Qt::Key_L);
+        EXPECT_EQ(f->plansa->unealta, "linie");
+        tasta(Qt::Key_F7);
+        EXPECT_EQ(f->plansa->unealta, "cerc");
+    }
 }

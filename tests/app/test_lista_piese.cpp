@@ -128,7 +128,7 @@ TEST_F(TestListaPiese, MarimiPesteLimita) {
             }
             QTest::mouseClick(adauga_buton(d), Qt::LeftButton);
         });
-        EXPECT_EQ(rezumat, QString("1 parts, 2 pieces.<br><span style='color:#c0392b'>"
+        EXPECT_EQ(rezumat, QString("1 part, 2 pieces.<br><span style='color:#c0392b'>"
                                    "Row 3: %1 is too large: sizes stay within 1000000000 mm.<br>"
                                    "Row 4: %2 is too large: sizes stay within 1000000000 mm."
                                    "</span>")

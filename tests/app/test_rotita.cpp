@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpontaneKeyEvent>
+#include <QToolBar>
 #include <QWheelEvent>
 
 using namespace ajutor;
@@ -99,4 +100,28 @@ TEST_F(TestRotita, InProprietatiLiniaRamaneIarPaginaDeruleaza) {
     verifica(linie, f->proprietati, [linie] { return linie->value(); });
     EXPECT_EQ(linie->text(), "0.10 mm");
     f->grab().save(captura("rotita_proprietati.png"));
+}
+
+// The toolbar's grid box stands in no page that scrolls: the wheel over it
+// changes nothing until the box is clicked, as over every other field.
+TEST_F(TestRotita, GrilaDinBaraRamaneFaraClic) {
+    fa();
+    focus_plansa();
+    QDoubleSpinBox* pas = nullptr;
+    for (QToolBar* b : f->findChildren<QToolBar*>())
+        if (b->objectName() == "standard") pas = b->findChild<QDoubleSpinBox*>();
+    ASSERT_NE(pas, nullptr);
+    const double inainte = pas->value();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(notch(pas, -120)) << i;
+    EXPECT_EQ(pas->value(), inainte);
+    EXPECT_EQ(f->plansa->grila, inainte);
+    EXPECT_FALSE(are_focusul(pas));
+
+    QTest::mouseClick(pas, Qt::LeftButton, {}, QPoint(5, pas->height() / 2));
+    ASSERT_TRUE(are_focusul(pas));
+    ASSERT_TRUE(notch(pas, -120));
+    EXPECT_LT(pas->value(), inainte);
+    EXPECT_EQ(f->plansa->grila, pas->value());
+    f->grab().save(captura("rotita_grila.png"));
 }

@@ -2,9 +2,11 @@
 // user's saved keys applied at start, the grid's F9 kept out of reach.
 
 #include "ajutor.h"
+#include "comenzi/comenzi.h"
 #include "comenzi/scurtaturi.h"
 
 #include <QMenu>
+#include <QStyleOptionMenuItem>
 
 using namespace ajutor;
 
@@ -80,4 +82,39 @@ TEST_F(TestScurtaturi, TasteleSalvateSeAplicaLaPornire) {
     EXPECT_EQ(f->plansa->unealta, "selectie");
     QTest::keyClick(f->plansa, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(f->plansa->unealta, "linie");
+}
+
+// The Tools menu shows the key of every tool as it paints the entry: Line
+// and Contour too, whose keys their hidden key actions hold; a key the user
+// saved shows instead of the built-in one.
+TEST_F(TestScurtaturi, MeniulUneltelorArataTastaFiecareiUnelte) {
+    const auto in_meniu = [this](const QString& unealta) {
+        auto* m = dynamic_cast<comenzi::MeniuCuTaste*>(f->meniu_unelte);
+        EXPECT_NE(m, nullptr);
+        if (!m) return QString();
+        QStyleOptionMenuItem o;
+        m->initStyleOption(&o, f->_unelte.valoare(unealta));
+        return o.text;
+    };
+    fa();
+    for (const auto& [cheie, u] : plansa::UNELTE())
+        EXPECT_EQ(in_meniu(cheie),
+                  u.eticheta + u'\t' +
+                      QKeySequence(u.scurtatura).toString(QKeySequence::NativeText))
+            << cheie.toStdString();
+    // Another menu's entries are painted as Qt paints them.
+    QStyleOptionMenuItem o;
+    dynamic_cast<comenzi::MeniuCuTaste*>(f->meniu_unelte)->initStyleOption(&o, act("sterge"));
+    EXPECT_EQ(o.text, "Delete\tDel");
+
+    f->meniu_unelte->popup(f->mapToGlobal(QPoint(300, 40)));
+    QCoreApplication::processEvents();
+    f->meniu_unelte->grab().save(captura("meniu_unelte.png"));
+    f->meniu_unelte->hide();
+
+    f.reset();
+    setari_program().setValue("scurtaturi", R"({"unealta_linie": "Ctrl+Shift+K"})");
+    fa();
+    EXPECT_EQ(in_meniu("linie"), "Line\tCtrl+Shift+K");
+    EXPECT_EQ(in_meniu("contur"), "Contour\tC");
 }

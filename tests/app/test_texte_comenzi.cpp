@@ -56,7 +56,7 @@ TEST_F(TestTexteComenzi, CresterePanaLaInaltimeaAleasa) {
     EXPECT_EQ(h("T"), "40");
     EXPECT_EQ(h("U"), "10");
     EXPECT_EQ(ed()._undo.size(), pasi + 1);
-    EXPECT_EQ(stare(), "1 texts grown; 0 had no room to grow.");
+    EXPECT_EQ(stare(), "1 text grown; 0 had no room to grow.");
     EXPECT_EQ(setari_program().value("texte/h_max").toDouble(), 40.0);
     // The next time the last height is offered.
     ed().selecteaza({});
@@ -74,7 +74,7 @@ TEST_F(TestTexteComenzi, IntoarcereaTextelorRasturnate) {
     ed().selecteaza({});
     const qsizetype pasi = ed()._undo.size();
     act("texte_intoarse")->trigger();
-    EXPECT_EQ(stare(), "1 texts turned to read normally.");
+    EXPECT_EQ(stare(), "1 text turned to read normally.");
     EXPECT_EQ(ed().doc->forma("T")->campuri.valoare("a"), "0");
     EXPECT_EQ(ed()._undo.size(), pasi + 1);
     act("texte_intoarse")->trigger();

@@ -73,7 +73,7 @@ TEST_F(TestVariante, DeLaScurtaturaLaDesenulCuToateVariantele) {
         v._timer->stop();
         v._verifica();
         EXPECT_EQ(v.tabel->item(0, 5)->text(), "✓ 700 × 2000 mm");
-        EXPECT_EQ(v.rezumat->text(), "1 variants, 2 pieces");
+        EXPECT_EQ(v.rezumat->text(), "1 variant, 2 pieces");
         // One undo step per edit in the main drawing: the row, L, the pieces.
         EXPECT_EQ(ed()._undo.size(), pasi_inainte + 3);
         v.show();

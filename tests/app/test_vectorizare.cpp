@@ -186,11 +186,16 @@ TEST_F(TestVectorizare, DinMeniuCuTreiCuloriFaraUmplere) {
 
 TEST_F(TestVectorizare, CelelalteCai) {
     fa();
-    // No picture: the chooser's word, no dialog.
+    // No picture: the chooser's word, no dialog. It names the file manager
+    // in words that hold on every system, not one system's program.
     vectorizeaza();
     ASSERT_EQ(informatii.size(), 1u);
     EXPECT_EQ(informatii[0].titlu, "Vectorize");
+    EXPECT_EQ(informatii[0].text,
+              "There is no background image. Background > Place Background Image (or drag the "
+              "picture from your file manager onto the canvas).");
     EXPECT_EQ(deschideri, 0);
+    EXPECT_FALSE(intrare("Import")->statusTip().contains("Explorer"));
 
     pune(poza("logo.png"));
     const qsizetype pasi = ed()._undo.size();

@@ -111,7 +111,7 @@ TEST_F(Stiluri, GrupeazaIdLiberSiRefolosit) {
     EXPECT_EQ(mesaje, QStringList{"Grouped: 2 shapes. Ctrl+click selects one from the group."});
     pas([&] { ed.degrupeaza(); }, 1);
     EXPECT_EQ(jurnal, (QStringList{"schimbat", "selectie", "mesaj"}));
-    EXPECT_EQ(mesaje, QStringList{"Ungrouped: 1 groups."});
+    EXPECT_EQ(mesaje, QStringList{"Ungrouped: 1 group."});
     EXPECT_FALSE(f("A").grup.has_value());
     EXPECT_EQ(ed.selectie, (QStringList{"A", "B"}));
     pas([&] { ed.grupeaza(); }, 1);

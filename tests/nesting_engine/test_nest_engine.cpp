@@ -368,7 +368,8 @@ TEST(Reconciliere, TheCases) {
         ASSERT_EQ(w2.size(), 2);
         EXPECT_TRUE(w2[0].startsWith("2 pieces were neither")); // A and B
         EXPECT_TRUE(w2[0].contains(": A, B."));
-        EXPECT_TRUE(w2[1].startsWith("1 pieces appear more than once"));
+        EXPECT_EQ(w2[1], "1 piece appears more than once on the sheets: A. It would come off the "
+                         "machine in more copies than ordered.");
     }
     // Two missing pieces sharing a reference name it once.
     const auto [u, w] = reconciliaza({a, c}, {});

@@ -299,7 +299,7 @@ TEST_F(Comenzi, RowsTellTitleLayerToolsAndTimeAndTheSummaryCountsActiveOnes) {
     const QString r1 = pg.lista->item(1)->text();
     EXPECT_EQ(r1.count(QStringLiteral("  \u00b7  ")), 1) << "no time when switched off";
     EXPECT_EQ(pg.lista->item(1)->checkState(), Qt::Unchecked);
-    EXPECT_TRUE(pg.rezumat->text().startsWith("1 active operations, estimated time "));
+    EXPECT_TRUE(pg.rezumat->text().startsWith("1 active operation, estimated time "));
     EXPECT_TRUE(pg.b_salveaza->isEnabled());
     EXPECT_EQ(pg.lista->currentRow(), 0);
 }

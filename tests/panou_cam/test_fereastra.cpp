@@ -200,7 +200,7 @@ TEST_F(PaginaCam, ProfileButtonAddsAnOperationThroughTheRealDialog) {
     ASSERT_EQ(p.lista->count(), 1);
     EXPECT_EQ(p.lista->currentRow(), 0);
     EXPECT_TRUE(p.lista->item(0)->text().contains("Flat end mill 6 mm"));
-    EXPECT_TRUE(p.rezumat->text().startsWith("1 active operations"));
+    EXPECT_TRUE(p.rezumat->text().startsWith("1 active operation, "));
     EXPECT_TRUE(p.b_salveaza->isEnabled());
     QWidget* pagina = p.findChild<QScrollArea*>()->widget();
     EXPECT_TRUE(pagina->grab().save(captura("cam_operatie.png")));

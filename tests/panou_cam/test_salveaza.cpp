@@ -46,11 +46,16 @@ protected:
     }
 };
 
+// A name typed with an extension keeps it: the post's extension goes only
+// onto a bare name, or replaces its own in another case.
 TEST_F(Salvare, TheChosenNameGetsThePostsExtensionOnce) {
     job({{{"tip", "profil"}}});
     auto& pg = pagina();
-    const std::pair<const char*, const char*> cazuri[] = {
-        {"Part.TAP", "Part.tap"}, {"part", "part.tap"}, {"part.nc", "part.nc.tap"}};
+    const std::pair<const char*, const char*> cazuri[] = {{"Part.TAP", "Part.tap"},
+                                                          {"part", "part.tap"},
+                                                          {"part.nc", "part.nc"},
+                                                          {"program_n.gcode", "program_n.gcode"},
+                                                          {"v1.2", "v1.2.tap"}};
     for (const auto& [ales, scris] : cazuri) {
         raspuns = iesire.filePath(QString::fromUtf8(ales));
         mesaje.clear();
@@ -62,7 +67,8 @@ TEST_F(Salvare, TheChosenNameGetsThePostsExtensionOnce) {
         EXPECT_TRUE(mesaje[0].text.startsWith(QStringLiteral("Saved: ") + scris + "\n"))
             << mesaje[0].text.toStdString();
     }
-    EXPECT_EQ(fisiere(), QStringList({"Part.tap", "part.nc.tap", "part.tap"}));
+    EXPECT_EQ(fisiere(),
+              QStringList({"Part.tap", "part.nc", "part.tap", "program_n.gcode", "v1.2.tap"}));
     EXPECT_EQ(folder_tinut(), iesire.path());
 
     // The report counts line feeds and adds nothing for a one-file job.
@@ -131,6 +137,21 @@ TEST_F(Salvare, ATwoSidedJobWritesOneFilePerSideAndSaysHowToTurn) {
         EXPECT_EQ(t.contains(" Before turning it over, put dowels in the alignment holes."), gauri);
         EXPECT_FALSE(t.contains("tool changer"));
     }
+}
+
+// The Save button with a name typed as program_n.nc for this .tap post: each
+// side's file keeps the typed extension after its suffix.
+TEST_F(Salvare, ANameTypedWithItsExtensionKeepsItOnEveryFile) {
+    job({{{"tip", "profil"}}, {{"tip", "profil"}, {"fata", 2}, {"adancime", 5}}},
+        {{"intoarcere", "stanga_dreapta"}});
+    auto& pg = pagina();
+    pg.asteapta();
+    raspuns = iesire.filePath("program_n.nc");
+    QTest::mouseClick(pg.b_salveaza, Qt::LeftButton);
+    ASSERT_EQ(mesaje.size(), 1U) << (mesaje.empty() ? "" : mesaje[0].text.toStdString());
+    EXPECT_EQ(fisiere(), QStringList({"program_n_fata1.nc", "program_n_fata2.nc"}));
+    EXPECT_TRUE(mesaje[0].text.startsWith("Saved: program_n_fata1.nc, program_n_fata2.nc\n"))
+        << mesaje[0].text.toStdString();
 }
 
 // Two different cutters under one T number: the machine would cut the second

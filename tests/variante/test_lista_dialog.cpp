@@ -84,7 +84,7 @@ TEST_F(Dialog, LimitaSiErori) {
     DialogListaPiese d(t, "t.csv", nullptr, "T_text");
     EXPECT_FALSE(d.b_ok->isEnabled());
     const QString s = d.rezumat->text();
-    EXPECT_TRUE(s.startsWith("1 parts, 5001 pieces. <span style='color:#c0392b'>At most 5000 "
+    EXPECT_TRUE(s.startsWith("1 part, 5001 pieces. <span style='color:#c0392b'>At most 5000 "
                              "pieces at once.</span><br><span style='color:#c0392b'>Row 3:"));
     EXPECT_EQ(s.count("Row "), 6);
     EXPECT_TRUE(s.endsWith("<br>…</span>"));
