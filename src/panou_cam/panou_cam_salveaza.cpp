@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace panou_cam {
@@ -28,12 +27,24 @@ QByteArray ascii(const QString& text) {
     return r;
 }
 
-// The extension a file name ends in, with its dot: a letter and at most four
-// more letters or digits after the last dot, none in "v1.2" or ".nc" alone.
+// Extensions machine controllers take for a program. A name typed with one
+// of these keeps it; any other ending (part.txt) stays part of the base name.
+const QStringList& EXTENSII_PROGRAM() {
+    static const QStringList e = {
+        QStringLiteral(".tap"),   QStringLiteral(".nc"),  QStringLiteral(".ngc"),
+        QStringLiteral(".gcode"), QStringLiteral(".gc"),  QStringLiteral(".cnc"),
+        QStringLiteral(".iso"),   QStringLiteral(".mpf"), QStringLiteral(".eia"),
+        QStringLiteral(".anc"),   QStringLiteral(".ptp")};
+    return e;
+}
+
+// The machine-program extension a file name ends in, with its dot, as typed.
 QString extensia(const QString& cale) {
-    static const QRegularExpression re(QStringLiteral("^.+(\\.[A-Za-z][A-Za-z0-9]{0,4})$"));
-    const QRegularExpressionMatch m = re.match(QFileInfo(cale).fileName());
-    return m.hasMatch() ? m.captured(1) : QString();
+    const QString nume = QFileInfo(cale).fileName();
+    for (const QString& e : EXTENSII_PROGRAM())
+        if (nume.size() > e.size() && nume.endsWith(e, Qt::CaseInsensitive))
+            return nume.right(e.size());
+    return {};
 }
 
 } // namespace
@@ -64,8 +75,8 @@ void DocherCAM::_salveaza() {
         limbi::tr("CNC program (*{ext});;All files (*)", {{QStringLiteral("ext"), ext}}));
     if (ales.isEmpty()) return;
     QString baza = ales;
-    // A name typed with an extension of its own (program.nc for a .tap post)
-    // keeps it; the post's extension is added only to a bare name.
+    // A name typed with a program extension of its own (program.nc for a .tap
+    // post) keeps it; the post's extension goes onto any other name.
     QString ext_scrisa = ext;
     if (!ext.isEmpty() && baza.endsWith(ext, Qt::CaseInsensitive)) {
         baza.chop(ext.size());
@@ -82,10 +93,9 @@ void DocherCAM::_salveaza() {
         QSaveFile out(cale);
         const QByteArray date = ascii(text);
         if (!out.open(QIODevice::WriteOnly) || out.write(date) != date.size() || !out.commit()) {
-            comenzi::dialoguri().avertisment(
-                this, titlu,
-                limbi::tr("The file could not be written: {e}",
-                          {{QStringLiteral("e"), out.errorString()}}));
+            comenzi::dialoguri().avertisment(this, titlu,
+                                             limbi::tr("The file could not be written: {e}",
+                                                       {{QStringLiteral("e"), out.errorString()}}));
             return;
         }
         scrise << QFileInfo(cale).fileName();

@@ -41,21 +41,18 @@ protected:
         QFile f(iesire.filePath(nume));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    QString folder_tinut() const {
-        return panou_cam::_setari()->value("cam/folder").toString();
-    }
+    QString folder_tinut() const { return panou_cam::_setari()->value("cam/folder").toString(); }
 };
 
-// A name typed with an extension keeps it: the post's extension goes only
-// onto a bare name, or replaces its own in another case.
+// A name typed with a machine-program extension keeps it; the post's
+// extension goes onto any other name, once.
 TEST_F(Salvare, TheChosenNameGetsThePostsExtensionOnce) {
     job({{{"tip", "profil"}}});
     auto& pg = pagina();
-    const std::pair<const char*, const char*> cazuri[] = {{"Part.TAP", "Part.tap"},
-                                                          {"part", "part.tap"},
-                                                          {"part.nc", "part.nc"},
-                                                          {"program_n.gcode", "program_n.gcode"},
-                                                          {"v1.2", "v1.2.tap"}};
+    const std::pair<const char*, const char*> cazuri[] = {
+        {"Part.TAP", "Part.tap"}, {"part", "part.tap"},
+        {"part.nc", "part.nc"},   {"program_n.gcode", "program_n.gcode"},
+        {"v1.2", "v1.2.tap"},     {"part.txt", "part.txt.tap"}};
     for (const auto& [ales, scris] : cazuri) {
         raspuns = iesire.filePath(QString::fromUtf8(ales));
         mesaje.clear();
@@ -67,13 +64,14 @@ TEST_F(Salvare, TheChosenNameGetsThePostsExtensionOnce) {
         EXPECT_TRUE(mesaje[0].text.startsWith(QStringLiteral("Saved: ") + scris + "\n"))
             << mesaje[0].text.toStdString();
     }
-    EXPECT_EQ(fisiere(),
-              QStringList({"Part.tap", "part.nc", "part.tap", "program_n.gcode", "v1.2.tap"}));
+    EXPECT_EQ(fisiere(), QStringList({"Part.tap", "part.nc", "part.tap", "part.txt.tap",
+                                      "program_n.gcode", "v1.2.tap"}));
     EXPECT_EQ(folder_tinut(), iesire.path());
 
     // The report counts line feeds and adds nothing for a one-file job.
     const QByteArray t = citeste("part.tap");
-    EXPECT_TRUE(mesaje[0].text.contains(QString::number(t.count('\n')) + " lines, estimated time "));
+    EXPECT_TRUE(
+        mesaje[0].text.contains(QString::number(t.count('\n')) + " lines, estimated time "));
     EXPECT_EQ(mesaje[0].text.count('\n'), 1);
     for (const char c : t)
         EXPECT_GE(static_cast<signed char>(c), 0) << "ASCII only";
