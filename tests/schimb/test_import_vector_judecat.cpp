@@ -94,6 +94,24 @@ TEST_F(ImportJudecat, SvgSiConversiileLui) {
         judeca(s);
 }
 
+// Arc flags run into the number after them, as minified files write them,
+// and a gradient whose stops are all fully transparent, as glass is drawn:
+// librsvg draws the arcs and no fill.
+TEST_F(ImportJudecat, SteaguriLipiteSiGradientTransparent) {
+    const QString svg = in("lipit.svg");
+    QFile f(svg);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="120mm" height="60mm" viewBox="0 0 12 6">
+<radialGradient id="sticla"><stop offset="0" style="stop-color:#000;stop-opacity:0"/>
+<stop offset="1" stop-color="#fff" stop-opacity="0"/></radialGradient>
+<path d="M1 1a1 1 0 01.5.5z"/><path d="M4 1a1 1 0 00.5 .5z"/>
+<path d="M7 1a1 1 0 0 0.5 .5z"/><path d="M10 1a1 1 0 1 1.5.5z"/>
+<rect x="1" y="3" width="10" height="2" fill="url(#sticla)" stroke="#000" stroke-width="0.1"/>
+</svg>)svg");
+    f.close();
+    judeca({"lipit", svg, 60});
+}
+
 TEST_F(ImportJudecat, PdfDeGhostscriptSiQpdf) {
     // The EPS converted now and as committed.
     const Iesire r = ruleaza(JUDE_GS, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop",
