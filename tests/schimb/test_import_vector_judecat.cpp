@@ -6,6 +6,7 @@
 
 #include "calcul/calcul.h"
 #include "comun/judecatori.h"
+#include "comun/ostil_vector.h"
 #include "schimb/export_vector.h"
 #include "schimb/import_vector.h"
 
@@ -110,6 +111,18 @@ TEST_F(ImportJudecat, SteaguriLipiteSiGradientTransparent) {
 </svg>)svg");
     f.close();
     judeca({"lipit", svg, 60});
+}
+
+// An integer beyond 64 bits before a plain triangle: poppler draws the
+// triangle, and so does the import.
+TEST_F(ImportJudecat, PdfCuIntregPreaMare) {
+    const QString pdf = in("intreg.pdf");
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(ostil_vector::pagina("10000000000000000000 w 0.8 0 0 rg 100 100 m 400 100 l 250 400 l h f",
+                                 "<< >>", {}, "[0 0 500 500]"));
+    f.close();
+    judeca({"intreg_mare", pdf});
 }
 
 TEST_F(ImportJudecat, PdfDeGhostscriptSiQpdf) {
