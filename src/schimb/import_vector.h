@@ -174,7 +174,8 @@ std::optional<QString> _culoare_svg(const std::optional<QString>& text, const Ar
                                     const QString& curenta = QStringLiteral("#000000"));
 // The first stop's colour of a referenced gradient; nothing when every stop
 // is fully transparent.
-std::optional<QString> _prima_culoare_gradient(const Arbore& a, const Iduri& ids, const QString& id_);
+std::optional<QString> _prima_culoare_gradient(const Arbore& a, const Iduri& ids,
+                                               const QString& id_);
 
 QStringList _numere_cale(const QString& text);
 void _cale_svg(Cale& cale, const std::optional<QString>& d);

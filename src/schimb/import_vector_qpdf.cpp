@@ -3,14 +3,14 @@
 #include "schimb/import_vector_qpdf.h"
 #include "schimb/qpdf_comun.h"
 
+#include <charconv>
+#include <map>
+#include <qpdf/Pl_QPDFTokenizer.hh>
+#include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
-#include <qpdf/Pl_QPDFTokenizer.hh>
-#include <qpdf/Pl_String.hh>
-#include <charconv>
-#include <map>
 
 namespace import_vector::pdf {
 

@@ -399,7 +399,8 @@ std::optional<QString> _culoare_svg(const std::optional<QString>& text, const Ar
     return c.name();
 }
 
-std::optional<QString> _prima_culoare_gradient(const Arbore& a, const Iduri& ids, const QString& id_) {
+std::optional<QString> _prima_culoare_gradient(const Arbore& a, const Iduri& ids,
+                                               const QString& id_) {
     auto gaseste = [&](const QString& id) -> const Element* {
         const auto it = ids.find(id);
         return it == ids.end() ? nullptr : &a.el[static_cast<size_t>(*it)];
@@ -426,8 +427,8 @@ std::optional<QString> _prima_culoare_gradient(const Arbore& a, const Iduri& ids
             if (!are_stop)
                 prima = _culoare_svg(text, a, Iduri()).value_or(QStringLiteral("#808080"));
             are_stop = true;
-            const std::optional<double> o =
-                float_text(valoare(stop, s, "stop-opacity").value_or(QStringLiteral("1")).trimmed());
+            const std::optional<double> o = float_text(
+                valoare(stop, s, "stop-opacity").value_or(QStringLiteral("1")).trimmed());
             vizibil = vizibil || (text.trimmed() != u"transparent" && !(o && *o <= 0));
         }
         // Stops that are all fully transparent paint nothing, as a fill

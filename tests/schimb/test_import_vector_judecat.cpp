@@ -102,7 +102,8 @@ TEST_F(ImportJudecat, SteaguriLipiteSiGradientTransparent) {
     const QString svg = in("lipit.svg");
     QFile f(svg);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="120mm" height="60mm" viewBox="0 0 12 6">
+    f.write(
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="120mm" height="60mm" viewBox="0 0 12 6">
 <radialGradient id="sticla"><stop offset="0" style="stop-color:#000;stop-opacity:0"/>
 <stop offset="1" stop-color="#fff" stop-opacity="0"/></radialGradient>
 <path d="M1 1a1 1 0 01.5.5z"/><path d="M4 1a1 1 0 00.5 .5z"/>
@@ -119,8 +120,9 @@ TEST_F(ImportJudecat, PdfCuIntregPreaMare) {
     const QString pdf = in("intreg.pdf");
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(ostil_vector::pagina("10000000000000000000 w 0.8 0 0 rg 100 100 m 400 100 l 250 400 l h f",
-                                 "<< >>", {}, "[0 0 500 500]"));
+    f.write(
+        ostil_vector::pagina("10000000000000000000 w 0.8 0 0 rg 100 100 m 400 100 l 250 400 l h f",
+                             "<< >>", {}, "[0 0 500 500]"));
     f.close();
     judeca({"intreg_mare", pdf});
 }

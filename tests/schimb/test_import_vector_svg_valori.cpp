@@ -129,6 +129,8 @@ TEST(SvgStiluri, CuloriSiGradiente) {
     Iduri ids;
     for (size_t i = 0; i < a.el.size(); ++i)
         if (const QString* id = a.el[i].atribut("id")) ids.insert(*id, static_cast<int>(i));
+    // Gradients whose stops are all fully transparent are no paint; one stop
+    // that shows keeps the first stop's colour.
     struct Caz {
         const char* text;
         std::optional<QString> culoare;
@@ -143,11 +145,10 @@ TEST(SvgStiluri, CuloriSiGradiente) {
         {"#ABC", "#aabbcc"},                {"inherit", std::nullopt},
         {"hsl(0,0%,0%)", std::nullopt},     {"url(#g)", "#0000ff"},
         {"url(#negru)", "#000000"},         {"url(#missing)", "#808080"},
-        // Stops all fully transparent are no paint; one that shows keeps the first colour.
-        {"url(#sticla)", std::nullopt},     {"url(#prin)", std::nullopt},
-        {"url(#pe_jumatate)", "#ffffff"},
         {"url(#p)", "#808080"},             {"url( #leg ) red", "#123456"},
         {"url(#l1)", "#808080"},            {"None", std::nullopt},
+        {"url(#sticla)", std::nullopt},     {"url(#prin)", std::nullopt},
+        {"url(#pe_jumatate)", "#ffffff"},   {"url(#sticla) red", std::nullopt},
     };
     for (const Caz& c : cazuri)
         EXPECT_EQ(_culoare_svg(QString::fromLatin1(c.text), a, ids), c.culoare) << c.text;
