@@ -229,25 +229,30 @@ int64_t ori(int64_t a, int64_t b) {
 
 void Context::adauga_bloc(const QString& cheie, Bloc b) {
     blocuri.insert(cheie, std::move(b));
-    cost_.clear();
+    ++generatie_;
 }
 
 // Mirrors `_entitati`: one count per entity and per further cell of a grid.
-int64_t Context::cost(const Entitate& e, int adancime) {
+int64_t Context::cost(const Entitate& e, int adancime) const {
     if (e.hartie) return 0;
-    if (e.fel != Fel::INSERT || adancime >= ADANCIME_MAX || !blocuri.contains(e.text)) return 1;
+    if (e.fel != Fel::INSERT || adancime >= ADANCIME_MAX) return 1;
+    const auto b = blocuri.constFind(e.text);
+    if (b == blocuri.cend()) return 1;
     const int64_t celule = ori(coloane(e), randuri(e));
-    return plus(celule, ori(celule, cost_bloc(e.text, adancime + 1)));
+    return plus(celule, ori(celule, cost_bloc(*b, adancime + 1)));
 }
 
-int64_t Context::cost_bloc(const QString& cheie, int adancime) {
-    const QPair<QString, int> k(cheie, adancime);
-    if (const auto it = cost_.constFind(k); it != cost_.cend()) return *it;
+int64_t Context::cost_bloc(const Bloc& b, int adancime) const {
+    if (b.generatie != generatie_) {
+        b.generatie = generatie_;
+        b.cost.fill(-1);
+    }
+    int64_t& c = b.cost[static_cast<size_t>(adancime)];
+    if (c >= 0) return c;
     int64_t s = 0;
-    for (const Entitate& x : blocuri[cheie].entitati)
+    for (const Entitate& x : b.entitati)
         if ((s = plus(s, cost(x, adancime))) == PESTE) break;
-    cost_.insert(k, s);
-    return s;
+    return b.cost[static_cast<size_t>(adancime)] = s;
 }
 
 void _entitati(const Entitate& e, const Matrice& m, int adancime, Context& ctx,

@@ -9,7 +9,6 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QPair>
 #include <QString>
 #include <QStringDecoder>
 #include <array>
@@ -178,6 +177,10 @@ struct Entitate {
 struct Bloc {
     V3 baza;
     std::vector<Entitate> entitati;
+    // What its walk counts at each depth, remembered for one set of blocks
+    // (`Context::cost`); -1 while not known.
+    mutable uint64_t generatie = 0;
+    mutable std::array<int64_t, ADANCIME_MAX + 1> cost{};
 };
 
 // Key of a block name: DXF compares them without regard to case.
@@ -199,11 +202,11 @@ struct Context {
     void adauga_bloc(const QString& cheie, Bloc b);
     // What the walk of `e` at depth `adancime` counts against MAX_ENTITATI,
     // known before anything is built; above the limit it is the limit + 1.
-    int64_t cost(const Entitate& e, int adancime);
+    int64_t cost(const Entitate& e, int adancime) const;
 
 private:
-    int64_t cost_bloc(const QString& cheie, int adancime);
-    QHash<QPair<QString, int>, int64_t> cost_;
+    int64_t cost_bloc(const Bloc& b, int adancime) const;
+    uint64_t generatie_ = 1; // of the set of blocks: a new block can change every count
 };
 
 // The whole file parsed: header values, layer colours, blocks and, through

@@ -24,9 +24,9 @@ inline QByteArray insert(const QByteArray& nume, double x = 0, int coloane = 0, 
     return r;
 }
 
-// Blocks nested `nivele` deep, each of `k` references to the one below, the
-// lowest of `k` circles: k^(nivele + 1) circles, 10^8 from 2.5 KB.
-inline QByteArray cuib(int nivele = 7, int k = 10) {
+// Blocks N0 to N`nivele`, each of `k` references to the one below, the
+// lowest of `k` circles.
+inline QByteArray blocuri_cuib(int nivele = 7, int k = 10) {
     QByteArray cercuri;
     for (int i = 0; i < k; ++i)
         cercuri += "0\nCIRCLE\n10\n" + QByteArray::number(i * 3) + "\n20\n0\n40\n1\n";
@@ -37,7 +37,13 @@ inline QByteArray cuib(int nivele = 7, int k = 10) {
             refs += insert("N" + QByteArray::number(n - 1), i * 40.0 * n);
         b += bloc("N" + QByteArray::number(n), refs);
     }
-    return cu_blocuri(b, insert("N" + QByteArray::number(nivele)));
+    return b;
+}
+
+// Those blocks and one reference to the top one: k^(nivele + 1) circles,
+// 10^8 from 2.5 KB.
+inline QByteArray cuib(int nivele = 7, int k = 10) {
+    return cu_blocuri(blocuri_cuib(nivele, k), insert("N" + QByteArray::number(nivele)));
 }
 
 // One reference to a block of one circle over a grid of `coloane` by `randuri` copies.
