@@ -252,7 +252,7 @@ int64_t Context::cost_bloc(const Bloc& b, int adancime) const {
     int64_t s = 0;
     for (const Entitate& x : b.entitati)
         if ((s = plus(s, cost(x, adancime))) == PESTE) break;
-    return b.cost[static_cast<size_t>(adancime)] = s;
+    return c = s;
 }
 
 void _entitati(const Entitate& e, const Matrice& m, int adancime, Context& ctx,

@@ -75,7 +75,7 @@ void arce_din_fisier(geometrie::Varfuri& vf, bool inchisa) {
             continue;
         }
         // The arc's middle lies the sagitta, b times half the chord, off the
-        // chord's middle to its right; each half has tan(atan(b) / 2).
+        // chord's middle, to its right for b > 0; each half has tan(atan(b) / 2).
         const double b = p.b, h = b / (1 + std::sqrt(1 + b * b));
         r.push_back({p.x, p.y, h});
         r.push_back({(p.x + q.x) / 2 + dy * b / 2, (p.y + q.y) / 2 - dx * b / 2, h});
