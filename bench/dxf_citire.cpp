@@ -1,11 +1,16 @@
 // DXF reading: the reader against a plain split of the same bytes into
 // lines, its growth with the file, block references against the same lines
-// written out, and the joining of loose pieces.
+// written out, the joining of loose pieces, and the refusal of references
+// that would expand without end against reading a plain file of their size.
 //
 // Bounds: BM_CitireLinii/200000 at most 4x BM_ImpartireLinii/200000, and
 // /800000 at most 4.5x /200000; BM_BlocInserat/10000 at most 1.5x
-// BM_CitireLinii/1000000; BM_Uneste/100000 at most 4.5x BM_Uneste/25000.
+// BM_CitireLinii/1000000; BM_Uneste/100000 at most 4.5x BM_Uneste/25000;
+// BM_BombaRefuzata/0 (2.5 KB of nested blocks, 10^8 circles) at most 2.5x
+// BM_BlocuriNefolosite (the same blocks, unreferenced), and /1 (one
+// reference of 10^10 copies, 200 bytes) at most 3x BM_CitireLinii/16 (2.6 KB).
 
+#include "comun/ostil_dxf.h"
 #include "schimb/dxf_io.h"
 
 #include <QByteArray>
@@ -79,6 +84,29 @@ void BM_BlocInserat(benchmark::State& st) {
     st.SetItemsProcessed(st.iterations() * st.range(0) * 100);
 }
 BENCHMARK(BM_BlocInserat)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_BombaRefuzata(benchmark::State& st) {
+    const QByteArray b = st.range(0) == 0 ? ostil_dxf::cuib() : ostil_dxf::grila();
+    for (auto _ : st) {
+        try {
+            benchmark::DoNotOptimize(dxf_io::_citeste_biblioteca_date(b, QStringLiteral("b.dxf")));
+            st.SkipWithError("the file was read");
+        } catch (const model::EroareFisier&) {
+        }
+    }
+    st.SetBytesProcessed(st.iterations() * b.size());
+}
+BENCHMARK(BM_BombaRefuzata)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CitireLinii)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+// The nest's blocks with no reference to them: what reading its bytes costs.
+void BM_BlocuriNefolosite(benchmark::State& st) {
+    const QByteArray b = ostil_dxf::cu_blocuri(ostil_dxf::blocuri_cuib(), {});
+    for (auto _ : st)
+        benchmark::DoNotOptimize(dxf_io::_citeste_biblioteca_date(b, QStringLiteral("b.dxf")));
+    st.SetBytesProcessed(st.iterations() * b.size());
+}
+BENCHMARK(BM_BlocuriNefolosite)->Unit(benchmark::kMicrosecond);
 
 // n unit squares of four loose lines each, the squares in shuffled order,
 // the lines of each in shuffled order and directions, made in that order as

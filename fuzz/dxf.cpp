@@ -1,11 +1,14 @@
 // The DXF reader. Whatever the bytes: only an Eroare leaves it, a refused
 // file adds nothing to the drawing, every number it reads is finite, and one
 // calculation pass over what came in raises nothing but Eroare and gives
-// finite values and boxes.
+// finite values and boxes. The count by which a block reference is refused
+// before it is expanded is the count its walk makes, so no expansion gets
+// past the limits and none within them is refused.
 
 #include "calcul/calcul.h"
 #include "comun.h"
 #include "model/model.h"
+#include "schimb/dxf_intern.h"
 #include "schimb/dxf_io.h"
 
 #include <cmath>
@@ -19,11 +22,32 @@ bool finit(const QString& t) {
     return ok && std::isfinite(v);
 }
 
+void cost_ca_parcurgerea(const QByteArray& b) {
+    using namespace dxf_io::intern;
+    Context ctx;
+    ctx.nume = QStringLiteral("fuzz.dxf");
+    DictOrdonat<QString, int> sarite;
+    ctx.sarite = &sarite;
+    DictOrdonat<QString, QString> culori;
+    try {
+        parcurge(std::string_view(b.constData(), static_cast<size_t>(b.size())), ctx, culori,
+                 [&](const Entitate& e) {
+                     const int64_t inainte = ctx.entitati, cost = ctx.cost(e, 0);
+                     _entitati(e, transformari::IDENTITATE, 0, ctx,
+                               [](const Entitate&, const Matrice&) {});
+                     QV_CERE(ctx.entitati - inainte == cost);
+                 },
+                 {});
+    } catch (const Eroare&) {
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* date, size_t n) {
     // Blocks make a small file large; the properties do not need a large one.
     const QByteArray b = intrare(date, n, 1 << 16);
+    cost_ca_parcurgerea(b);
     try {
         const dxf_io::RezultatCitire r = dxf_io::_citeste_biblioteca_date(b, "fuzz.dxf");
         for (const dxf_io::Bucata& x : r.bucati)

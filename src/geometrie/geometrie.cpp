@@ -415,10 +415,13 @@ Puncte _arc_extreme(double cx, double cy, double r, double a1, double a2,
     const auto pe = [&](double a) {
         return Punct2{cx + r * std::cos(radiani(a)), cy + rr * std::sin(radiani(a))};
     };
-    const double start = std::isfinite(a1) ? numere::mod(a1, 360.0) : a1;
-    double sweep = std::isfinite(a2 - start) ? numere::mod(a2 - start, 360.0) : a2 - start;
-    if (sweep == 0) sweep = 360;
-    Puncte out{pe(start), pe(start + sweep)};
+    // The turns the outline draws (`arc_puncte`): the same reduction, the
+    // same raising, a sweep of a turn or more a whole turn.
+    const UnghiuriArc u = unghiuri_mici(a1, a2);
+    Puncte out{pe(u.a1), pe(u.a2)};
+    const double sweep = std::min(peste(u.a1, u.a2, 360.0) - u.a1, 360.0);
+    if (!std::isfinite(sweep)) return out;
+    const double start = numere::mod(u.a1, 360.0);
     for (int k = 0; k < 720; k += 90)
         if (start < k && k < start + sweep) out.push_back(pe(k));
     return out;

@@ -97,6 +97,7 @@ private:
     Decodor d_;
     Antet a_;
     int64_t ultima_ = 0;
+    bool in_entitati_ = false; // an ENTITIES section has begun
     std::vector<Grup> grupuri_;
     std::string mtext_;
 };
@@ -213,11 +214,18 @@ void Parcurgere::blocuri() {
         grupuri_entitate();
         // External references bring nothing of this file.
         if (flag & (4 | 8)) b.entitati.clear();
-        ctx_.blocuri.insert(cheie_bloc(nume), std::move(b));
+        const QString cheie = cheie_bloc(nume);
+        // The layouts other than the current one keep their entities here.
+        if (ctx_.sarite && !b.entitati.empty() && cheie.startsWith(u"*PAPER_SPACE"))
+            (*ctx_.sarite)[limbi::tr("paper-space entities")] +=
+                static_cast<int>(b.entitati.size());
+        if (in_entitati_) ctx_.tarziu = true;
+        ctx_.adauga_bloc(cheie, std::move(b));
     }
 }
 
 void Parcurgere::entitati_sectiune(const std::function<void(const Entitate&)>& fiecare) {
+    in_entitati_ = true;
     Grup g;
     Entitate e;
     for (;;) {
@@ -268,7 +276,7 @@ void Parcurgere::entitate(const Grup& g0, Entitate& e) {
                     else if (x.cod == 20)
                         v.y = numar(x);
                     else if (x.cod == 42)
-                        v.b = bulge_din_fisier(numar(x));
+                        v.b = numar(x);
                     else if (x.cod == 70)
                         flag = intreg(x);
                 }
@@ -345,7 +353,7 @@ void Parcurgere::umple(Entitate& e) {
             else if (c == 20 && !e.vf.empty())
                 e.vf.back().y = numar(g);
             else if (c == 42 && !e.vf.empty())
-                e.vf.back().b = bulge_din_fisier(numar(g));
+                e.vf.back().b = numar(g);
             else if (c == 38)
                 nr(N38, g);
             else if (c == 70)
@@ -487,9 +495,17 @@ void Context::numara_varfuri(size_t n) {
 }
 
 Antet parcurge(std::string_view date, Context& ctx, DictOrdonat<QString, QString>& culori,
-               const std::function<void(const Entitate&)>& fiecare) {
-    Parcurgere p(date, ctx, culori);
-    return p.ruleaza(fiecare);
+               const std::function<void(const Entitate&)>& fiecare,
+               const std::function<void()>& reia) {
+    const Antet a = Parcurgere(date, ctx, culori).ruleaza(fiecare);
+    if (!(ctx.lipsa && ctx.tarziu)) return a;
+    // Blocks after ENTITIES: the file once more, every block known from the
+    // start. Only such files pay for the second reading.
+    if (reia) reia();
+    culori.clear();
+    ctx.entitati = ctx.varfuri = 0;
+    ctx.lipsa = ctx.tarziu = false;
+    return Parcurgere(date, ctx, culori).ruleaza(fiecare);
 }
 
 } // namespace dxf_io::intern

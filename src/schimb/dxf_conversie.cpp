@@ -69,9 +69,10 @@ void cerc_sau_arc(const Entitate& e, const Matrice& m, double a1, double baleiaj
             return;
         }
         const double a2 = a1 + baleiaj;
-        const double b = bulge_din_fisier(std::tan(rad(baleiaj) / 4)) * (det(m) < 0 ? -1.0 : 1.0);
+        const double b = std::tan(rad(baleiaj) / 4) * (det(m) < 0 ? -1.0 : 1.0);
         Varfuri vf{pune(m, cx + r * std::cos(rad(a1)), cy + r * std::sin(rad(a1)), b),
                    pune(m, cx + r * std::cos(rad(a2)), cy + r * std::sin(rad(a2)), 0.0)};
+        arce_din_fisier(vf, false);
         f(Bucata{e.layer, std::move(vf), false});
         return;
     }
@@ -96,15 +97,21 @@ void bulge_bezier(const Punct3& p, const Punct3& q, const Matrice& m, Varfuri& o
     out.insert(out.end(), arc.begin() + 1, arc.end() - 1);
 }
 
-// Polyline vertices of object coordinates under `m`.
+// Polyline vertices of object coordinates under `m`, bulges as the file
+// gives them.
 Varfuri pune_varfuri(const Varfuri& vf, bool inchisa, const Matrice& m) {
-    if (e_exact_identitate(m)) return vf;
     Varfuri out;
+    if (e_exact_identitate(m)) {
+        out = vf;
+        arce_din_fisier(out, inchisa);
+        return out;
+    }
     if (e_asemanare(m)) {
         const double semn = det(m) < 0 ? -1.0 : 1.0;
         out.reserve(vf.size());
         for (const Punct3& v : vf)
             out.push_back(pune(m, v.x, v.y, v.b * semn));
+        arce_din_fisier(out, inchisa);
         return out;
     }
     const size_t n = vf.size();
@@ -197,9 +204,66 @@ Varfuri arc_bezier(double cx, double cy, double r, double a1, double baleiaj, co
     return out;
 }
 
+// ---- what a reference costs, before it is expanded ----
+
+namespace {
+
+constexpr int64_t PESTE = MAX_ENTITATI + 1;
+
+int64_t coloane(const Entitate& e) {
+    return e.i70 >= 1 ? e.i70 : 1;
+}
+int64_t randuri(const Entitate& e) {
+    return e.i71 >= 1 ? e.i71 : 1;
+}
+
+// Sums and products held at PESTE: no count the walk could reach overflows.
+int64_t plus(int64_t a, int64_t b) {
+    return std::min(PESTE, a + b);
+}
+int64_t ori(int64_t a, int64_t b) {
+    return a != 0 && b > PESTE / a ? PESTE : std::min(PESTE, a * b);
+}
+
+} // namespace
+
+void Context::adauga_bloc(const QString& cheie, Bloc b) {
+    blocuri.insert(cheie, std::move(b));
+    ++generatie_;
+}
+
+// Mirrors `_entitati`: one count per entity and per further cell of a grid.
+int64_t Context::cost(const Entitate& e, int adancime) const {
+    if (e.hartie) return 0;
+    if (e.fel != Fel::INSERT || adancime >= ADANCIME_MAX) return 1;
+    const auto b = blocuri.constFind(e.text);
+    if (b == blocuri.cend()) return 1;
+    const int64_t celule = ori(coloane(e), randuri(e));
+    return plus(celule, ori(celule, cost_bloc(*b, adancime + 1)));
+}
+
+int64_t Context::cost_bloc(const Bloc& b, int adancime) const {
+    if (b.generatie != generatie_) {
+        b.generatie = generatie_;
+        b.cost.fill(-1);
+    }
+    int64_t& c = b.cost[static_cast<size_t>(adancime)];
+    if (c >= 0) return c;
+    int64_t s = 0;
+    for (const Entitate& x : b.entitati)
+        if ((s = plus(s, cost(x, adancime))) == PESTE) break;
+    return c = s;
+}
+
 void _entitati(const Entitate& e, const Matrice& m, int adancime, Context& ctx,
                const std::function<void(const Entitate&, const Matrice&)>& f) {
-    if (e.hartie) return;
+    if (e.hartie) {
+        if (ctx.sarite) numara(*ctx.sarite, limbi::tr("paper-space entities"));
+        return;
+    }
+    // The outermost reference's count covers every level below it.
+    if (adancime == 0 && e.fel == Fel::INSERT && ctx.entitati + ctx.cost(e, 0) > MAX_ENTITATI)
+        throw EroarePreaMare(ctx.nume, MAX_ENTITATI);
     ctx.numara_entitate();
     if (e.fel != Fel::INSERT || adancime >= ADANCIME_MAX) {
         f(e, m);
@@ -207,25 +271,28 @@ void _entitati(const Entitate& e, const Matrice& m, int adancime, Context& ctx,
     }
     const auto it = ctx.blocuri.constFind(e.text);
     if (it == ctx.blocuri.cend()) {
-        // Not defined, or defined after ENTITIES where the walk has passed:
-        // counted, so nothing goes in silence.
+        // Counted, so nothing goes in silence; a block defined further on
+        // has the file read again.
+        ctx.lipsa = true;
         if (ctx.sarite) numara(*ctx.sarite, limbi::tr("INSERT of a missing block"));
         return;
     }
     const Bloc& b = *it;
-    const int coloane = e.i70 >= 1 ? e.i70 : 1, randuri = e.i71 >= 1 ? e.i71 : 1;
+    const int64_t coloane_ = coloane(e), randuri_ = randuri(e);
     const Matrice loc =
         transformari::compune(transformari::compune(m, ocs(e.extr, e.p10.z)),
                               transformari::compune(transformari::translatie(e.p10.x, e.p10.y),
                                                     transformari::rotatie(e.nr(N50, 0.0), 0, 0)));
     const Matrice scara = transformari::compune(Matrice{e.nr(N41, 1.0), 0, 0, e.nr(N42, 1.0), 0, 0},
                                                 transformari::translatie(-b.baza.x, -b.baza.y));
-    for (int j = 0; j < randuri; ++j)
-        for (int i = 0; i < coloane; ++i) {
+    for (int64_t j = 0; j < randuri_; ++j)
+        for (int64_t i = 0; i < coloane_; ++i) {
             if (i || j) ctx.numara_entitate();
             const Matrice celula = transformari::compune(
                 loc, transformari::compune(
-                         transformari::translatie(i * e.nr(N44, 0.0), j * e.nr(N45, 0.0)), scara));
+                         transformari::translatie(static_cast<double>(i) * e.nr(N44, 0.0),
+                                                  static_cast<double>(j) * e.nr(N45, 0.0)),
+                         scara));
             for (const Entitate& x : b.entitati)
                 _entitati(x, celula, adancime + 1, ctx, f);
         }

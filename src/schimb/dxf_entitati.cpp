@@ -50,6 +50,20 @@ std::optional<int> zecimale(const QString& text) {
     return std::clamp(n, 0, 8);
 }
 
+// The angles of an arc as the drawing draws it, for readers that reduce
+// them: a start that whole turns no longer change is taken below a turn, an
+// end within one turn after it, and a sweep of a turn or more (which the
+// outline draws whole) as exactly one turn from the start.
+struct UnghiuriDxf {
+    double a1, a2;
+    bool intreg;
+};
+UnghiuriDxf unghiuri_dxf(double a1, double a2) {
+    const geometrie::UnghiuriArc u = geometrie::unghiuri_mici(a1, a2);
+    if (geometrie::peste(u.a1, u.a2, 360.0) - u.a1 >= 360.0) return {u.a1, u.a1 + 360.0, true};
+    return {u.a1, u.a2, false};
+}
+
 Punct2 plus(Punct2 a, Punct2 b) {
     return {a.x + b.x, a.y + b.y};
 }
@@ -167,12 +181,10 @@ int _scrie_forma(DesenDxf& msp, const model::Forma& f, const ValoriEvaluate& v,
         const geometrie::Raze rz = geometrie::raze(v);
         const Punct2 c{v_(v, "cx") + dx, v_(v, "cy") + dy};
         const bool e_cerc = f.tip == model::CERC;
-        // Angles that whole turns no longer change are written as the ones
-        // they name: other readers would raise them by turns for ever.
-        const geometrie::UnghiuriArc u = e_cerc
-                                             ? geometrie::UnghiuriArc{0.0, 360.0}
-                                             : geometrie::unghiuri_mici(v_(v, "a1"), v_(v, "a2"));
+        const UnghiuriDxf u =
+            e_cerc ? UnghiuriDxf{0.0, 360.0, true} : unghiuri_dxf(v_(v, "a1"), v_(v, "a2"));
         const double a1 = u.a1, a2 = u.a2;
+        const bool intreg = u.intreg;
         const bool circular = std::fabs(rz.rx - rz.ry) < 1e-9;
         if (circular) {
             if (e_cerc)
@@ -198,8 +210,10 @@ int _scrie_forma(DesenDxf& msp, const model::Forma& f, const ValoriEvaluate& v,
         const Punct2 axa = orizontala ? Punct2{rz.rx, 0} : Punct2{0, rz.ry};
         const double raport = orizontala ? rz.ry / rz.rx : rz.rx / rz.ry;
         const double decalaj = orizontala ? 0.0 : PI / 2;
-        const double t1 = e_cerc ? 0.0 : a1 * PI / 180 - decalaj;
-        const double t2 = e_cerc ? 2 * PI : a2 * PI / 180 - decalaj;
+        // A whole turn from 0: every reader takes equal ends of another
+        // start as nothing drawn.
+        const double t1 = intreg ? 0.0 : a1 * PI / 180 - decalaj;
+        const double t2 = intreg ? 2 * PI : a2 * PI / 180 - decalaj;
         msp.elipsa(c, axa, raport, t1, t2, a);
         return 1;
     }

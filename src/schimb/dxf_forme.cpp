@@ -59,8 +59,28 @@ QString _f(double x) {
     return formule::fmt(x);
 }
 
-double bulge_din_fisier(double b) {
-    return std::clamp(b, -BULGE_MAX, BULGE_MAX);
+void arce_din_fisier(geometrie::Varfuri& vf, bool inchisa) {
+    const auto mare = [](const Punct3& p) { return !(std::fabs(p.b) <= BULGE_MAX); };
+    if (std::none_of(vf.begin(), vf.end(), mare)) return;
+    const size_t n = vf.size();
+    geometrie::Varfuri r;
+    r.reserve(n + static_cast<size_t>(std::count_if(vf.begin(), vf.end(), mare)));
+    for (size_t i = 0; i < n; ++i) {
+        Punct3 p = vf[i];
+        const Punct3& q = vf[(i + 1) % n];
+        const double dx = q.x - p.x, dy = q.y - p.y;
+        if (!mare(p) || (!inchisa && i + 1 == n) || (dx == 0 && dy == 0)) {
+            p.b = std::clamp(p.b, -BULGE_MAX, BULGE_MAX);
+            r.push_back(p);
+            continue;
+        }
+        // The arc's middle lies the sagitta, b times half the chord, off the
+        // chord's middle, to its right for b > 0; each half has tan(atan(b) / 2).
+        const double b = p.b, h = b / (1 + std::sqrt(1 + b * b));
+        r.push_back({p.x, p.y, h});
+        r.push_back({(p.x + q.x) / 2 + dy * b / 2, (p.y + q.y) / 2 - dx * b / 2, h});
+    }
+    vf = std::move(r);
 }
 
 // ---- the limits of typed values ----

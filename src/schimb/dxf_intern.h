@@ -177,6 +177,10 @@ struct Entitate {
 struct Bloc {
     V3 baza;
     std::vector<Entitate> entitati;
+    // What its walk counts at each depth, remembered for one set of blocks
+    // (`Context::cost`); -1 while not known.
+    mutable uint64_t generatie = 0;
+    mutable std::array<int64_t, ADANCIME_MAX + 1> cost{};
 };
 
 // Key of a block name: DXF compares them without regard to case.
@@ -191,16 +195,32 @@ struct Context {
     DictOrdonat<QString, int>* sarite = nullptr; // where the walk counts what it cannot expand
     void numara_entitate();                      // raises beyond MAX_ENTITATI
     void numara_varfuri(size_t n);
+
+    bool lipsa = false;  // the walk met a reference to a block not defined
+    bool tarziu = false; // a block was defined after ENTITIES had begun
+
+    void adauga_bloc(const QString& cheie, Bloc b);
+    // What the walk of `e` at depth `adancime` counts against MAX_ENTITATI,
+    // known before anything is built; above the limit it is the limit + 1.
+    int64_t cost(const Entitate& e, int adancime) const;
+
+private:
+    int64_t cost_bloc(const Bloc& b, int adancime) const;
+    uint64_t generatie_ = 1; // of the set of blocks: a new block can change every count
 };
 
 // The whole file parsed: header values, layer colours, blocks and, through
-// `fiecare`, every entity of the ENTITIES section in file order.
+// `fiecare`, every entity of the ENTITIES section in file order. When the
+// walk met a reference to a block that a later section defines, the entities
+// are read once more with every block known: `reia` comes first, so that the
+// caller drops what the first reading gave.
 struct Antet {
     QString versiune, pagina;
     int64_t ins = 0;
 };
 Antet parcurge(std::string_view date, Context& ctx, DictOrdonat<QString, QString>& culori,
-               const std::function<void(const Entitate&)>& fiecare);
+               const std::function<void(const Entitate&)>& fiecare,
+               const std::function<void()>& reia);
 
 // ---------------------------------------------------------------------------
 // The walk and the conversion
@@ -208,7 +228,8 @@ Antet parcurge(std::string_view date, Context& ctx, DictOrdonat<QString, QString
 // `e` placed by `m` at nesting depth `adancime`: a block reference at a
 // depth below ADANCIME_MAX is replaced by its block's entities, recursively
 // (MINSERT over its grid); everything else reaches `f` with the matrix that
-// places it. Paper-space entities are passed over.
+// places it. Paper-space entities are counted, not read. A reference whose
+// expansion would pass MAX_ENTITATI raises before anything is built.
 void _entitati(const Entitate& e, const Matrice& m, int adancime, Context& ctx,
                const std::function<void(const Entitate&, const Matrice&)>& f);
 

@@ -90,6 +90,9 @@ RezultatCitire _citeste_biblioteca_date(const QByteArray& date, const QString& n
             r.bucati.push_back(std::move(*b));
         } else {
             ctx.numara_varfuri(1);
+            // Circles and texts are never joined: past the shape limit the
+            // import is refused anyway, so it is refused before they pile up.
+            if (r.forme.size() >= MAX_FORME) throw EroarePreaMare(nume, MAX_FORME);
             r.forme.append(std::get<model::FormaPtr>(std::move(x)));
         }
     };
@@ -97,9 +100,14 @@ RezultatCitire _citeste_biblioteca_date(const QByteArray& date, const QString& n
         _forme_din(e, m, r.sarite, pune, &ctx);
     };
     const Matrice identitate = transformari::IDENTITATE;
-    const Antet a =
-        parcurge(std::string_view(date.constData(), static_cast<size_t>(date.size())), ctx,
-                 r.culori, [&](const Entitate& e) { _entitati(e, identitate, 0, ctx, livreaza); });
+    const Antet a = parcurge(
+        std::string_view(date.constData(), static_cast<size_t>(date.size())), ctx, r.culori,
+        [&](const Entitate& e) { _entitati(e, identitate, 0, ctx, livreaza); },
+        [&r] {
+            r.forme.clear();
+            r.bucati.clear();
+            r.sarite.clear();
+        });
     r.ins = a.ins;
     return r;
 }

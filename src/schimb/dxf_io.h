@@ -72,10 +72,15 @@ inline constexpr int64_t MAX_FORME = 200000;
 inline constexpr int64_t MAX_VARFURI = 5000000;
 // Block references nested deeper than this are counted, not expanded.
 inline constexpr int ADANCIME_MAX = 10;
-// The largest bulge a file may give: a tenth of the Bezier marker would turn
-// the vertex into a control point. 4·atan of it is 360° less 0.0023°.
+// The largest bulge a point list holds for an arc: a tenth of the Bezier
+// marker would turn the vertex into a control point. 4·atan of it is 360°
+// less 0.0023°.
 inline constexpr double BULGE_MAX = 99999.0;
-double bulge_din_fisier(double b);
+// A file's polyline or arc with its bulges as read: a segment whose bulge is
+// beyond BULGE_MAX becomes the two halves of the same arc, so the file's
+// radius stays. The last bulge of an open list, which no segment has, is held
+// within BULGE_MAX.
+void arce_din_fisier(geometrie::Varfuri& vf, bool inchisa);
 
 // ---------------------------------------------------------------------------
 // What a reader hands to the pipeline

@@ -161,17 +161,16 @@ std::optional<RezultatCitire> _citeste_rapid_date(const QByteArray& date) {
             } else {
                 const double a1 = val[3] * std::numbers::pi / 180,
                              a2 = val[4] * std::numbers::pi / 180;
-                r.bucati.push_back(
-                    {layer,
-                     {{val[0] + val[2] * std::cos(a1), val[1] + val[2] * std::sin(a1),
-                       bulge_din_fisier(std::tan(sweep * std::numbers::pi / 180 / 4))},
-                      {val[0] + val[2] * std::cos(a2), val[1] + val[2] * std::sin(a2), 0.0}},
-                     false});
+                geometrie::Varfuri arc{
+                    {val[0] + val[2] * std::cos(a1), val[1] + val[2] * std::sin(a1),
+                     std::tan(sweep * std::numbers::pi / 180 / 4)},
+                    {val[0] + val[2] * std::cos(a2), val[1] + val[2] * std::sin(a2), 0.0}};
+                arce_din_fisier(arc, false);
+                r.bucati.push_back({layer, std::move(arc), false});
             }
         } else if (tip == u"LWPOLYLINE" || tip == u"POLYLINE") {
             if (val.empty()) {
-                for (Punct3& p : vf)
-                    p.b = bulge_din_fisier(p.b);
+                arce_din_fisier(vf, inchisa);
                 r.bucati.push_back({layer, std::move(vf), inchisa});
             } else
                 r.sarite[tip] += 1;

@@ -172,7 +172,10 @@ Stil _stil(const Element& el, const Css& css, const Stil& parinte);
 std::optional<QString> _culoare_svg(const std::optional<QString>& text, const Arbore& a,
                                     const Iduri& ids,
                                     const QString& curenta = QStringLiteral("#000000"));
-QString _prima_culoare_gradient(const Arbore& a, const Iduri& ids, const QString& id_);
+// The first stop's colour of a referenced gradient; nothing when every stop
+// is fully transparent.
+std::optional<QString> _prima_culoare_gradient(const Arbore& a, const Iduri& ids,
+                                               const QString& id_);
 
 QStringList _numere_cale(const QString& text);
 void _cale_svg(Cale& cale, const std::optional<QString>& d);

@@ -2,6 +2,7 @@
 // matrix, colours, width, fill opacity, paths and forms. Each stream is
 // parsed whole before it runs, so an unreadable one counts and draws nothing.
 
+#include "editor/editor.h"
 #include "limbi/limbi.h"
 #include "schimb/dxf_io.h"
 #include "schimb/import_vector.h"
@@ -79,7 +80,13 @@ public:
                     stiva.pop_back();
                 }
             } else if (k == K("w")) {
-                if (!v.empty()) st.w = nr(0);
+                // A width that no typed size may have goes alone, counted.
+                if (!v.empty()) {
+                    if (const double w = nr(0); std::fabs(w) <= editor::LIMITA_MM)
+                        st.w = w;
+                    else
+                        sari(limbi::tr("parts that cannot be read"));
+                }
             } else if (k == K("gs")) {
                 if (!v.empty() && v[0].tip == pdf::Operand::NUME)
                     if (const auto ca = f_.opacitate(resurse, v[0].nume)) st.ca = *ca;

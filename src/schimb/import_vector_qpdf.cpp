@@ -3,11 +3,14 @@
 #include "schimb/import_vector_qpdf.h"
 #include "schimb/qpdf_comun.h"
 
+#include <charconv>
+#include <map>
+#include <qpdf/Pl_QPDFTokenizer.hh>
+#include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
-#include <map>
 
 namespace import_vector::pdf {
 
@@ -46,6 +49,38 @@ private:
     std::vector<Operand> curente_;
 };
 
+// qpdf refuses an integer beyond 64 bits, and the whole stream with it; a
+// PDF reader takes it as the real of the same digits, which this makes it.
+class IntregiMari : public QPDFObjectHandle::TokenFilter {
+public:
+    void handleToken(QPDFTokenizer::Token const& t) override {
+        if (t.getType() == QPDFTokenizer::tt_integer && prea_mare(t.getValue())) {
+            write(t.getValue());
+            write(".0");
+        } else
+            writeToken(t);
+    }
+
+private:
+    static bool prea_mare(const std::string& s) {
+        const char* p = s.data();
+        const char* sfarsit = p + s.size();
+        if (p != sfarsit && *p == '+') ++p;
+        long long v = 0;
+        return std::from_chars(p, sfarsit, v).ec == std::errc::result_out_of_range;
+    }
+};
+
+std::string cu_intregi_reali(const std::string& date) {
+    std::string r;
+    Pl_String sir("reali", nullptr, r);
+    IntregiMari f;
+    Pl_QPDFTokenizer t("intregi", &f, &sir);
+    t.write(reinterpret_cast<const unsigned char*>(date.data()), date.size());
+    t.finish();
+    return r;
+}
+
 } // namespace
 
 struct Fisier::Impl {
@@ -74,6 +109,17 @@ struct Fisier::Impl {
                 date += '\n';
             }
             if (q.numWarnings() != avertismente) return std::nullopt;
+            std::optional<Operatii> o = parseaza(date, avertismente);
+            // Only a stream that fails pays for the second tokenizing.
+            if (!o) o = parseaza(cu_intregi_reali(date), avertismente);
+            return o;
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
+
+    std::optional<Operatii> parseaza(const std::string& date, size_t avertismente) {
+        try {
             Operatii o;
             Colectie col(o);
             QPDFObjectHandle::parseContentStream(QPDFObjectHandle::newStream(&q, date), &col);

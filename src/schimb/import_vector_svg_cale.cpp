@@ -47,12 +47,17 @@ public:
         avanseaza();
         return *v;
     }
+    // A flag is one character: in "01.5.5" the flags 0 and 1 run into the
+    // number .5 that follows them.
     double flag() {
         if (gata() || comanda()) lipsa();
         const QStringView c = curent();
-        if (c.size() > 1 && (c[0] == u'0' || c[0] == u'1') && c[1] != u'.') {
+        if (c[0] == u'0' || c[0] == u'1') {
             const double v = c[0] == u'1' ? 1.0 : 0.0;
-            scurteaza();
+            if (c.size() > 1)
+                scurteaza();
+            else
+                avanseaza();
             return v;
         }
         return nr();

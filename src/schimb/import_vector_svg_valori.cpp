@@ -399,27 +399,41 @@ std::optional<QString> _culoare_svg(const std::optional<QString>& text, const Ar
     return c.name();
 }
 
-QString _prima_culoare_gradient(const Arbore& a, const Iduri& ids, const QString& id_) {
+std::optional<QString> _prima_culoare_gradient(const Arbore& a, const Iduri& ids,
+                                               const QString& id_) {
     auto gaseste = [&](const QString& id) -> const Element* {
         const auto it = ids.find(id);
         return it == ids.end() ? nullptr : &a.el[static_cast<size_t>(*it)];
     };
+    // A stop's own declarations, else its attribute.
+    const auto valoare = [](const Element& stop, const Stil& s, const char* nume) {
+        const QString k = QString::fromLatin1(nume);
+        if (auto it = s.find(k); it != s.end()) return std::optional<QString>(it.value());
+        if (const QString* v = stop.atribut(k)) return std::optional<QString>(*v);
+        return std::optional<QString>();
+    };
     const Element* e = gaseste(id_);
     for (int pas = 0; pas < 5; ++pas) {
         if (!e) return QStringLiteral("#808080");
+        std::optional<QString> prima;
+        bool are_stop = false, vizibil = false;
         for (int c : e->copii) {
             const Element& stop = a.el[static_cast<size_t>(c)];
             if (stop.local != u"stop") continue;
             const Stil s = declaratii(stop.atribut(QStringLiteral("style"))
                                           ? QStringView(*stop.atribut(QStringLiteral("style")))
                                           : QStringView());
-            QString text = QStringLiteral("#000000");
-            if (auto it = s.find(QStringLiteral("stop-color")); it != s.end())
-                text = it.value();
-            else if (const QString* v = stop.atribut(QStringLiteral("stop-color")))
-                text = *v;
-            return _culoare_svg(text, a, Iduri()).value_or(QStringLiteral("#808080"));
+            const QString text = valoare(stop, s, "stop-color").value_or(QStringLiteral("#000000"));
+            if (!are_stop)
+                prima = _culoare_svg(text, a, Iduri()).value_or(QStringLiteral("#808080"));
+            are_stop = true;
+            const std::optional<double> o = float_text(
+                valoare(stop, s, "stop-opacity").value_or(QStringLiteral("1")).trimmed());
+            vizibil = vizibil || (text.trimmed() != u"transparent" && !(o && *o <= 0));
         }
+        // Stops that are all fully transparent paint nothing, as a fill
+        // opacity of 0 does.
+        if (are_stop) return vizibil ? prima : std::nullopt;
         QString link = e->href_xlink.value_or(QString());
         if (link.isEmpty())
             if (const QString* h = e->atribut(QStringLiteral("href"))) link = *h;

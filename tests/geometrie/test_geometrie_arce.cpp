@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -28,6 +29,13 @@ double rad(double g) {
 void aproape(Punct2 a, Punct2 b, double tol = 1e-9) {
     EXPECT_NEAR(a.x, b.x, tol);
     EXPECT_NEAR(a.y, b.y, tol);
+}
+
+Cutie cutie_din(const Puncte& p) {
+    Cutie c{INF, INF, -INF, -INF};
+    for (const Punct2& q : p)
+        c = {std::min(c[0], q.x), std::min(c[1], q.y), std::max(c[2], q.x), std::max(c[3], q.y)};
+    return c;
 }
 
 } // namespace
@@ -250,6 +258,27 @@ TEST(GeometrieArce, ExtremePoints) {
             aproape(p[i], c.asteptat[i]);
     }
     EXPECT_EQ(_arc_extreme(0, 0, 5, NaN, 10).size(), 2u);
+}
+
+// The box is that of the outline drawn, whatever the size of the angles: a
+// sweep of a turn or more is the whole curve.
+TEST(GeometrieArce, TheBoxIsTheBoxOfWhatIsDrawn) {
+    const struct {
+        double a1, a2;
+        std::optional<double> ry;
+    } cazuri[] = {
+        {1e19, 1e19 + 2048, {}}, {1e19, 1e19 + 2048, 4}, {0, 370, {}},     {10, -350, {}},
+        {350, 10, {}},           {-500, -100, {}},       {1e10, 1e10 + 45, {}},
+        {4.7e18, 0, 6},          {0, 1e300, {}},         {30, 30, 4},
+    };
+    for (const auto& c : cazuri) {
+        const Cutie drept = cutie_din(_arc_extreme(0, 0, 10, c.a1, c.a2, c.ry));
+        const Cutie desenat = cutie_din(arc_puncte(0, 0, 10, c.a1, c.a2, c.ry));
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_NEAR(drept[i], desenat[i], 0.05) << c.a1 << " " << c.a2 << " side " << i;
+    }
+    const Cutie cerc = cutie_din(_arc_extreme(0, 0, 10, 1e19, 1e19 + 2048));
+    EXPECT_EQ(cerc, (Cutie{-10, -10, 10, 10}));
 }
 
 TEST(GeometrieArce, SampledArcsMatchTheirAnalyticLength) {

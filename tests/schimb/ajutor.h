@@ -138,14 +138,17 @@ inline Citit elemente(const QByteArray& b) {
     Context ctx;
     ctx.nume = QStringLiteral("test.dxf");
     DictOrdonat<QString, QString> culori;
-    parcurge(std::string_view(b.constData(), static_cast<size_t>(b.size())), ctx, culori,
-             [&](const Entitate& e) {
-                 _entitati(e, transformari::IDENTITATE, 0, ctx,
-                           [&](const Entitate& x, const Matrice& m) {
-                               _forme_din(x, m, r.sarite,
-                                          [&](Element el) { r.elemente.push_back(std::move(el)); });
-                           });
-             });
+    ctx.sarite = &r.sarite;
+    parcurge(
+        std::string_view(b.constData(), static_cast<size_t>(b.size())), ctx, culori,
+        [&](const Entitate& e) {
+            _entitati(e, transformari::IDENTITATE, 0, ctx,
+                      [&](const Entitate& x, const Matrice& m) {
+                          _forme_din(x, m, r.sarite,
+                                     [&](Element el) { r.elemente.push_back(std::move(el)); });
+                      });
+        },
+        [&r] { r = Citit{}; });
     return r;
 }
 

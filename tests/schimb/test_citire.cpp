@@ -3,6 +3,7 @@
 
 #include "ajutor.h"
 #include "calcul/calcul.h"
+#include "comun/ostil_dxf.h"
 
 #include <QStringList>
 #include <cmath>
@@ -202,10 +203,10 @@ TEST(Citire, Texte) {
 }
 
 TEST(Citire, CeSeNumaraSiCeNu) {
-    // Unlisted types once per entity under their names; paper space and
-    // unused blocks neither read nor counted; no $INSUNITS is 0. A mend: a
-    // reference to a block never defined, here or inside a block, or defined
-    // after ENTITIES where the walk has passed, is counted.
+    // Unlisted types once per entity under their names; paper space counted,
+    // not read; unused blocks neither read nor counted; no $INSUNITS is 0. A
+    // reference to a block never defined, here or inside a block, is counted;
+    // one to a block defined after ENTITIES is read.
     const QByteArray blocuri = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nNEFOLOSIT\n10\n0\n20\n0\n"
                                "0\nHATCH\n0\nLINE\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDBLK\n"
                                "0\nBLOCK\n2\nB\n10\n0\n20\n0\n0\nLINE\n10\n0\n20\n0\n11\n1\n"
@@ -230,14 +231,26 @@ TEST(Citire, CeSeNumaraSiCeNu) {
     const auto r = citeste("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1024\n0\nENDSEC\n" + blocuri +
                            "0\nSECTION\n2\nENTITIES\n" + corp + "0\nENDSEC\n" + dupa + "0\nEOF\n");
     EXPECT_EQ(r.bucati.size(), 1u); // the line of B
-    EXPECT_TRUE(r.forme.isEmpty());
+    ASSERT_EQ(r.forme.size(), 1);   // the circle of DUPA
+    EXPECT_EQ(r.forme[0]->tip, model::CERC);
     EXPECT_EQ(r.ins, 0);
-    const QStringList chei = {"POINT", "HATCH", "DIMENSION", "3DFACE", "INSERT of a missing block"};
+    const QStringList chei = {"POINT",     "HATCH",
+                              "DIMENSION", "paper-space entities",
+                              "3DFACE",    "INSERT of a missing block"};
     ASSERT_EQ(r.sarite.size(), chei.size());
     for (qsizetype i = 0; i < chei.size(); ++i)
         EXPECT_EQ(r.sarite.chei()[static_cast<size_t>(i)], chei[i]);
     EXPECT_EQ(r.sarite.valoare("HATCH"), 2);
-    EXPECT_EQ(r.sarite.valoare("INSERT of a missing block"), 2);
+    EXPECT_EQ(r.sarite.valoare("paper-space entities"), 2);
+    EXPECT_EQ(r.sarite.valoare("INSERT of a missing block"), 1);
+    // The layouts other than the current one keep their entities in blocks
+    // of their own; an empty one counts nothing.
+    const auto planse =
+        citeste("0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\n*Paper_Space0\n0\nLINE\n0\nCIRCLE\n40\n1\n"
+                "0\nENDBLK\n0\nBLOCK\n2\n*PAPER_SPACE\n0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\n"
+                "ENTITIES\n0\nLINE\n67\n1\n0\nENDSEC\n0\nEOF\n");
+    EXPECT_TRUE(planse.bucati.empty());
+    EXPECT_EQ(planse.sarite, (DictOrdonat<QString, int>{{"paper-space entities", 3}}));
 }
 
 TEST(Citire, CuloriLeLayerelor) {
@@ -394,23 +407,72 @@ TEST(Citire, FisiereRefuzate) {
         EXPECT_EQ(eroare(c.date), c.mesaj) << c.date.toStdString();
 }
 
-TEST(Citire, BombaDeBlocuriSeOpreste) {
-    // Seven nested blocks of ten references each: ten million lines from a
-    // few kilobytes, stopped by the limit of expanded entities.
-    EXPECT_EQ(eroare(octeti("bomba.dxf")),
-              "plan.dxf is too large to import: more than 2000000 shapes.");
-    // A grid of a billion copies of an empty block counts its copies.
-    const QByteArray blocuri =
-        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nGOL\n10\n0\n20\n0\n0\nENDBLK\n0\nENDSEC\n";
-    EXPECT_EQ(eroare("0\nSECTION\n2\nHEADER\n0\nENDSEC\n" + blocuri + "0\nSECTION\n2\nENTITIES\n" +
-                     dxf({{0, "INSERT"}, {2, "GOL"}, {70, "32767"}, {71, "32767"}}) +
-                     "0\nENDSEC\n0\nEOF\n"),
-              "plan.dxf is too large to import: more than 2000000 shapes.");
+namespace {
+
+// What the walk delivers of a file before it is refused, and the refusal.
+struct Livrare {
+    size_t elemente = 0;
+    QString eroare;
+};
+Livrare livrare(const QByteArray& b) {
+    using namespace dxf_io::intern;
+    Livrare r;
+    DictOrdonat<QString, int> sarite;
+    Context ctx;
+    ctx.nume = QStringLiteral("plan.dxf");
+    ctx.sarite = &sarite;
+    DictOrdonat<QString, QString> culori;
+    try {
+        parcurge(
+            std::string_view(b.constData(), static_cast<size_t>(b.size())), ctx, culori,
+            [&](const Entitate& e) {
+                _entitati(e, transformari::IDENTITATE, 0, ctx,
+                          [&](const Entitate& x, const Matrice& m) {
+                              _forme_din(x, m, sarite, [&](Element) { ++r.elemente; });
+                          });
+            },
+            [&] { r.elemente = 0; });
+    } catch (const model::EroareFisier& e) {
+        r.eroare = e.mesaj();
+    }
+    return r;
+}
+
+} // namespace
+
+TEST(Citire, BombaDeBlocuriSeRefuzaInainteDeAFiConstruita) {
+    // 10^8 circles from nested blocks, and one reference of 100,000 by
+    // 100,000 copies: the count is known before the reference is expanded,
+    // so nothing of it is built. So for ten million lines of ezdxf's nest.
+    const QString mesaj =
+        QStringLiteral("plan.dxf is too large to import: more than 2000000 shapes.");
+    const QByteArray cuib = ostil_dxf::cuib(), grila = ostil_dxf::grila();
+    EXPECT_LT(cuib.size(), 3000);
+    EXPECT_LT(grila.size(), 250);
+    for (const QByteArray& b : {cuib, grila, octeti("bomba.dxf")}) {
+        const Livrare l = livrare(b);
+        EXPECT_EQ(l.eroare, mesaj);
+        EXPECT_EQ(l.elemente, 0u);
+        model::Document d;
+        EXPECT_THROW(dxf_io::citeste_date(b, QStringLiteral("plan.dxf"), d), model::EroareFisier);
+        EXPECT_TRUE(d.forme.isEmpty());
+        EXPECT_EQ(d.layere.size(), 1);
+    }
+    // Exactly at the limit a grid of empty copies reads; one entity more and
+    // it is refused before the grid is walked.
+    const QByteArray gol = ostil_dxf::bloc("GOL", "");
+    const QByteArray la_limita = ostil_dxf::insert("GOL", 0, 2000, 1000);
+    EXPECT_EQ(livrare(ostil_dxf::cu_blocuri(gol, la_limita)).eroare, QString());
+    const Livrare peste = livrare(ostil_dxf::cu_blocuri(gol, dxf({{0, "LINE"}}) + la_limita));
+    EXPECT_EQ(peste.eroare, mesaj);
+    EXPECT_EQ(peste.elemente, 1u);
 }
 
 TEST(Citire, BulgeUriasRamaneArc) {
-    // A bulge from a file never reaches the Bezier control marker: the arc
-    // of 200000 stays a near-full circle, in both kinds of polyline.
+    // A bulge beyond what a point list holds for an arc keeps the file's
+    // circle: its segment becomes the two halves of the same arc, in both
+    // kinds of polyline and for an arc a hair short of a full turn. The last
+    // bulge of an open list belongs to no segment and only has to stay an arc.
     const QByteArray lw = dxf({{0, "LWPOLYLINE"},
                                {10, "0"},
                                {20, "0"},
@@ -429,18 +491,34 @@ TEST(Citire, BulgeUriasRamaneArc) {
                                   {10, "10"},
                                   {20, "0"},
                                   {0, "SEQEND"}});
-    // An arc a hair short of a full turn has a bulge above the marker too.
     const QByteArray arc =
         dxf({{0, "ARC"}, {10, "0"}, {20, "0"}, {40, "5"}, {50, "0"}, {51, "359.9985"}});
+    const double pi = std::numbers::pi;
+    const double b_arc = std::tan(359.9985 * pi / 180 / 4);
+    const struct {
+        Punct2 a, b;
+        double bulge;
+    } fisier_[] = {
+        {{0, 0}, {10, 0}, 200000},
+        {{0, 0}, {10, 0}, -200000},
+        {{5, 0}, {5 * std::cos(359.9985 * pi / 180), 5 * std::sin(359.9985 * pi / 180)}, b_arc}};
     const auto r = entitati(lw + vechi + arc);
     ASSERT_EQ(r.bucati.size(), 3u);
-    for (const Bucata& b : r.bucati)
-        for (const Punct3& p : b.vf)
+    for (size_t i = 0; i < 3; ++i) {
+        const auto& f = fisier_[i];
+        const Varfuri& vf = r.bucati[i].vf;
+        ASSERT_EQ(vf.size(), 3u) << i;
+        for (const Punct3& p : vf)
             EXPECT_FALSE(geometrie::e_control(p.b)) << p.b;
-    EXPECT_GT(r.bucati[0].vf[0].b, 9e4);
-    EXPECT_LT(r.bucati[1].vf[0].b, -9e4);
-    EXPECT_GT(4 * std::atan(r.bucati[0].vf[0].b) * 180 / std::numbers::pi, 359.99);
-    // The near-full circle of the 10 mm chord is about 500 m across.
+        const geometrie::ArcBulge k = geometrie::_bulge_arc(f.a, f.b, f.bulge);
+        EXPECT_NEAR(std::hypot(vf[1].x - k.cx, vf[1].y - k.cy), k.r, 1e-9 * k.r) << i;
+        EXPECT_NEAR(vf[2].x, f.b.x, 1e-9) << i;
+        // The halves turn as far as the file's arc.
+        EXPECT_NEAR(8 * std::atan(vf[0].b), 4 * std::atan(f.bulge), 1e-12) << i;
+        EXPECT_EQ(vf[0].b, vf[1].b) << i;
+        EXPECT_LE(std::fabs(vf[2].b), dxf_io::BULGE_MAX) << i;
+    }
+    // The near-full circle of the 10 mm chord has the file's radius of 500 m.
     model::Document d(QList<model::Layer>{});
     dxf_io::citeste_date(
         fisier(
@@ -449,5 +527,6 @@ TEST(Citire, BulgeUriasRamaneArc) {
     ASSERT_EQ(d.forme.size(), 1);
     const calcul::Calcul calc(d);
     const auto cut = calc.cutii.value(d.forme[0]->nume);
-    EXPECT_GT(cut[2] - cut[0], 4e5);
+    EXPECT_NEAR(cut[2] - cut[0], 1e6, 1);
+    EXPECT_NEAR(cut[3] - cut[1], 1e6, 1);
 }

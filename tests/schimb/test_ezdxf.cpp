@@ -5,7 +5,9 @@
 
 #include "ajutor.h"
 
+#include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 
 using namespace ajutor;
 using dxf_io::Bucata;
@@ -118,4 +120,59 @@ TEST(LaFelCaEzdxf, CurbeSplineSiElipse) {
 // Columns of recent versions: a block after 101 reuses the text's own codes.
 TEST(LaFelCaEzdxf, MTextCuObiecteIncorporate) {
     compara(QStringLiteral("mtext_coloane"));
+}
+
+// Blocks defined after ENTITIES, one of them nested in the other and one
+// over a grid, written here: ezdxf draws every reference, and so do we, in
+// the same order and places.
+TEST(LaFelCaEzdxf, BlocuriDupaEntitati) {
+    const QByteArray entitati =
+        dxf({{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "10"}, {21, "0"}}) +
+        dxf({{0, "INSERT"}, {2, "B"}, {10, "100"}, {20, "0"}, {41, "2"}, {42, "2"}, {50, "30"}}) +
+        dxf({{0, "INSERT"}, {2, "A"}, {10, "0"}, {20, "50"}, {70, "2"}, {44, "30"}}) +
+        dxf({{0, "CIRCLE"}, {10, "0"}, {20, "100"}, {40, "5"}});
+    const QByteArray blocuri =
+        dxf({{0, "BLOCK"}, {2, "B"},   {70, "0"},    {10, "0"}, {20, "0"},     {0, "LINE"},
+             {10, "0"},    {20, "0"},  {11, "5"},    {21, "5"}, {0, "INSERT"}, {2, "A"},
+             {10, "10"},   {20, "0"},  {0, "ARC"},   {10, "0"}, {20, "0"},     {40, "3"},
+             {50, "0"},    {51, "90"}, {0, "ENDBLK"}}) +
+        dxf({{0, "BLOCK"},  {2, "A"},      {70, "0"},     {10, "0"},  {20, "0"},
+             {0, "CIRCLE"}, {10, "0"},     {20, "0"},     {40, "2"},  {0, "POLYLINE"},
+             {66, "1"},     {70, "1"},     {0, "VERTEX"}, {10, "-1"}, {20, "-1"},
+             {42, "0.5"},   {0, "VERTEX"}, {10, "1"},     {20, "-1"}, {0, "VERTEX"},
+             {10, "1"},     {20, "1"},     {0, "VERTEX"}, {10, "-1"}, {20, "1"},
+             {0, "SEQEND"}, {0, "ENDBLK"}});
+    const QByteArray b = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n"
+                         "0\nSECTION\n2\nENTITIES\n" +
+                         entitati + "0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n" + blocuri +
+                         "0\nENDSEC\n0\nEOF\n";
+    QTemporaryDir dir;
+    const QString cale = dir.filePath(QStringLiteral("dupa.dxf"));
+    QFile f(cale);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(b);
+    f.close();
+    QProcess p;
+    p.start(QStringLiteral(QUILVANE_PYTHON),
+            {QStringLiteral(QUILVANE_DATE_SCHIMB "/../ezdxf_citeste.py"), cale});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const model::Json lor = model::citeste_json(p.readAllStandardOutput());
+
+    const Citit noi = elemente(b);
+    EXPECT_TRUE(noi.sarite.empty());
+    ASSERT_EQ(noi.elemente.size(), lor.size());
+    ASSERT_EQ(lor.size(), 10u);
+    for (size_t i = 0; i < lor.size(); ++i) {
+        SCOPED_TRACE("element " + std::to_string(i) + ", " + lor[i]["tip"].get<std::string>());
+        Linie l;
+        if (const auto* x = std::get_if<Bucata>(&noi.elemente[i])) {
+            l = aplatizeaza(x->vf, x->inchisa);
+        } else {
+            const model::Forma& c = *std::get<model::FormaPtr>(noi.elemente[i]);
+            ASSERT_EQ(c.tip, model::CERC);
+            l = cerc(camp(c, "cx"), camp(c, "cy"), camp(c, "r"));
+        }
+        EXPECT_LE(distanta(l, puncte(lor[i])), 0.01);
+    }
 }

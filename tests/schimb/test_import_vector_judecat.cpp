@@ -6,6 +6,7 @@
 
 #include "calcul/calcul.h"
 #include "comun/judecatori.h"
+#include "comun/ostil_vector.h"
 #include "schimb/export_vector.h"
 #include "schimb/import_vector.h"
 
@@ -92,6 +93,38 @@ TEST_F(ImportJudecat, SvgSiConversiileLui) {
                            {"qpdf_obiecte", in("obiecte.pdf")}};
     for (const Sursa& s : surse)
         judeca(s);
+}
+
+// Arc flags run into the number after them, as minified files write them,
+// and a gradient whose stops are all fully transparent, as glass is drawn:
+// librsvg draws the arcs and no fill.
+TEST_F(ImportJudecat, SteaguriLipiteSiGradientTransparent) {
+    const QString svg = in("lipit.svg");
+    QFile f(svg);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="120mm" height="60mm" viewBox="0 0 12 6">
+<radialGradient id="sticla"><stop offset="0" style="stop-color:#000;stop-opacity:0"/>
+<stop offset="1" stop-color="#fff" stop-opacity="0"/></radialGradient>
+<path d="M1 1a1 1 0 01.5.5z"/><path d="M4 1a1 1 0 00.5 .5z"/>
+<path d="M7 1a1 1 0 0 0.5 .5z"/><path d="M10 1a1 1 0 1 1.5.5z"/>
+<rect x="1" y="3" width="10" height="2" fill="url(#sticla)" stroke="#000" stroke-width="0.1"/>
+</svg>)svg");
+    f.close();
+    judeca({"lipit", svg, 60});
+}
+
+// An integer beyond 64 bits before a plain triangle: poppler draws the
+// triangle, and so does the import.
+TEST_F(ImportJudecat, PdfCuIntregPreaMare) {
+    const QString pdf = in("intreg.pdf");
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(
+        ostil_vector::pagina("10000000000000000000 w 0.8 0 0 rg 100 100 m 400 100 l 250 400 l h f",
+                             "<< >>", {}, "[0 0 500 500]"));
+    f.close();
+    judeca({"intreg_mare", pdf});
 }
 
 TEST_F(ImportJudecat, PdfDeGhostscriptSiQpdf) {

@@ -199,6 +199,34 @@ TEST_F(Pdf, ValoriDincoloDeLimitaSeSarCuNumar) {
     EXPECT_EQ(r.sarite, (DictOrdonat<QString, int>{{"shapes beyond 1000000000 mm", 2}}));
 }
 
+// An integer beyond 64 bits is the real of its digits, as PDF readers take
+// it: it costs only itself, never the stream around it. A width no typed
+// size may have is left out and counted, whichever way it is written.
+TEST_F(Pdf, IntregiDincoloDe64DeBiti) {
+    const QByteArray triunghi = " 0 0 m 10 0 l 5 5 l h f";
+    const DictOrdonat<QString, int> latime{{"parts that cannot be read", 1}};
+    const struct {
+        QByteArray continut;
+        DictOrdonat<QString, int> sarite;
+    } cazuri[] = {
+        {"10000000000000000000 w" + triunghi, latime},
+        {"-10000000000000000000 w" + triunghi, latime},
+        {"+99999999999999999999999 w" + triunghi, latime},
+        {"10000000000000000000.0 w" + triunghi, latime},
+        {"9223372036854775807 w" + triunghi, latime},
+        {"0 0 m 100000000000000000000 0 l S" + triunghi, {{"shapes beyond 1000000000 mm", 1}}},
+        {"BT (10000000000000000000) Tj ET" + triunghi, {{"texts", 1}}},
+    };
+    for (const auto& c : cazuri) {
+        const CitireForme r = citeste(c.continut);
+        ASSERT_EQ(r.forme.size(), 1) << c.continut.toStdString();
+        EXPECT_EQ(r.forme[0]->tip, model::POLILINIE);
+        EXPECT_EQ(r.sarite, c.sarite) << c.continut.toStdString();
+    }
+    // A width that is a plain size still applies.
+    EXPECT_EQ(citeste("7.2 w 0 0 m 10 0 l S").forme[0]->grosime, 2.54);
+}
+
 TEST_F(Pdf, FisiereOstileSiStricate) {
     // A form that calls itself, and forms that each call the next ten times.
     const CitireForme bucla = _citeste_pdf(scrie(ostil_vector::forma_bucla()));

@@ -120,10 +120,17 @@ TEST(SvgStiluri, CuloriSiGradiente) {
 <linearGradient id="l1" href="#l2"/><linearGradient id="l2" href="#l3"/>
 <linearGradient id="l3" href="#l4"/><linearGradient id="l4" href="#l5"/>
 <linearGradient id="l5" href="#l6"/><linearGradient id="l6"><stop stop-color="red"/></linearGradient>
+<radialGradient id="sticla"><stop style="stop-color:#fff;stop-opacity:0"/>
+<stop stop-color="#000" stop-opacity="0"/><stop stop-color="transparent"/></radialGradient>
+<linearGradient id="prin" xlink:href="#sticla"/>
+<linearGradient id="pe_jumatate"><stop stop-color="#fff" stop-opacity="0"/>
+<stop stop-color="#000" style="stop-opacity:0.5"/></linearGradient>
 </svg>)");
     Iduri ids;
     for (size_t i = 0; i < a.el.size(); ++i)
         if (const QString* id = a.el[i].atribut("id")) ids.insert(*id, static_cast<int>(i));
+    // Gradients whose stops are all fully transparent are no paint; one stop
+    // that shows keeps the first stop's colour.
     struct Caz {
         const char* text;
         std::optional<QString> culoare;
@@ -140,6 +147,8 @@ TEST(SvgStiluri, CuloriSiGradiente) {
         {"url(#negru)", "#000000"},         {"url(#missing)", "#808080"},
         {"url(#p)", "#808080"},             {"url( #leg ) red", "#123456"},
         {"url(#l1)", "#808080"},            {"None", std::nullopt},
+        {"url(#sticla)", std::nullopt},     {"url(#prin)", std::nullopt},
+        {"url(#pe_jumatate)", "#ffffff"},   {"url(#sticla) red", std::nullopt},
     };
     for (const Caz& c : cazuri)
         EXPECT_EQ(_culoare_svg(QString::fromLatin1(c.text), a, ids), c.culoare) << c.text;
@@ -206,6 +215,16 @@ TEST(SvgCale, ArceInFormaDeCapete) {
     const auto p = arc("M0 0 A 25 25 -30 0150 -25");
     EXPECT_NEAR(p.back().x, 50, 1e-9);
     EXPECT_NEAR(p.back().y, -25, 1e-9);
+    // A flag is one character: flags run into the next number however it starts.
+    for (const auto& [lipit, spatiat] :
+         {std::pair{"M2 5a1 1 0 01.5.5z", "M2 5 a1 1 0 0 1 .5 .5 z"},
+          {"M2 5a1 1 0 00.5 .5", "M2 5 a1 1 0 0 0 .5 .5"},
+          {"M2 5a1 1 0 0 0.5 .5", "M2 5 a1 1 0 0 0 .5 .5"},
+          {"M2 5a1 1 0 1 1.5.5", "M2 5 a1 1 0 1 1 .5 .5"}}) {
+        const auto v = arc(lipit);
+        EXPECT_EQ(v, arc(spatiat)) << lipit;
+        EXPECT_NEAR(v.back().x, 2.5, 1e-12) << lipit;
+    }
 
     const auto lista = _puncte_lista(QStringLiteral("10,20 30,40 50"));
     ASSERT_EQ(lista.size(), 2u);

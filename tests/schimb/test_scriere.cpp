@@ -69,7 +69,9 @@ TEST_F(Scriere, InapoiPrinCititorulNostru) {
 }
 
 // Arcs whose angles are so large that a turn no longer changes them are
-// written, in both curve modes, as the arcs their exact remainders name.
+// written, in both curve modes, as the arcs their exact remainders name; an
+// arc drawn whole (equal ends, a sweep of a turn or more) is written whole,
+// an ellipse from 0, and no angle runs to hundreds of digits.
 TEST_F(Scriere, HugeArcAnglesAreWrittenAsTheArcsTheyName) {
     model::Document d;
     d.layere = {model::Layer{"CONTUR", "#000000"}};
@@ -78,10 +80,12 @@ TEST_F(Scriere, HugeArcAnglesAreWrittenAsTheArcsTheyName) {
         const char* a2;
         const char* ry;
         double start, sweep;
-    } arce[] = {{"1e19", "0", "10", 280, 80},
-                {"1e19", "1e19", "5", 280, 360},
-                {"1e300", "5", "5", 0, 5},
-                {"0", "-1e19", "5", 0, 80}};
+    } arce[] = {{"1e19", "0", "10", 280, 80},    {"1e19", "1e19", "5", 280, 360},
+                {"1e300", "5", "5", 0, 5},       {"0", "-1e19", "5", 0, 80},
+                {"0", "1e300", "10", 0, 360},    {"0", "1e300", "5", 0, 360},
+                {"1e19", "1e19 + 2048", "10", 280, 360},
+                {"30", "30", "10", 30, 360},     {"30", "30", "5", 30, 360},
+                {"-500", "-100", "10", 220, 360}};
     int i = 0;
     for (const auto& a : arce)
         d.forme.append(forma(
@@ -92,18 +96,24 @@ TEST_F(Scriere, HugeArcAnglesAreWrittenAsTheArcsTheyName) {
         SCOPED_TRACE(mod.toStdString());
         dxf_io::CURBE.mod = mod;
         const QString f = cale("mari.dxf");
-        EXPECT_EQ(dxf_io::scrie(d, f), 4);
+        EXPECT_EQ(dxf_io::scrie(d, f), std::size(arce));
         Json ent = Json::array();
         for (const auto& a : arce) {
             const bool cerc = QString(a.ry) == "10";
             const double t = a.start * pi / 180, s = a.sweep * pi / 180;
             Json e{{"tip", cerc ? "ARC" : mod == dxf_io::SPLINE ? "ELLIPSE" : "LWPOLYLINE"}};
-            // The judge's library draws nothing for an ELLIPSE of one whole
-            // turn that does not start at 0, whatever its angles.
-            if (cerc || mod == dxf_io::ARCE || a.sweep < 360)
-                e["primitive"] = Json::array({cerc ? Json{{"a", {0.0, 0.0, 10.0, t, s}}}
-                                                   : Json{{"e", {0.0, 0.0, 10.0, 5.0, t, s}}}});
+            e["primitive"] = Json::array({cerc ? Json{{"a", {0.0, 0.0, 10.0, t, s}}}
+                                               : Json{{"e", {0.0, 0.0, 10.0, 5.0, t, s}}}});
             ent.push_back(e);
+        }
+        QFile citit(f);
+        ASSERT_TRUE(citit.open(QIODevice::ReadOnly));
+        const QList<QByteArray> linii = citit.readAll().split('\n');
+        for (qsizetype k = 0; k + 1 < linii.size(); k += 2) {
+            const int cod = linii[k].trimmed().toInt();
+            if (cod == 50 || cod == 51 || cod == 41 || cod == 42) {
+                EXPECT_LE(linii[k + 1].trimmed().size(), 20) << "group " << cod;
+            }
         }
         const Json asteptat{
             {"toleranta", mod == dxf_io::SPLINE ? 1e-6 : 1.25 * dxf_io::CURBE.toleranta},
