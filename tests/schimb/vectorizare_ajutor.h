@@ -11,8 +11,10 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <cmath>
 #include <optional>
+#include <random>
 #include <vector>
 
 namespace vectorizare_ajutor {
@@ -62,6 +64,112 @@ template <typename F> QImage pictura(int w, int h, F&& picteaza, QColor fond = Q
     picteaza(p);
     p.end();
     return img;
+}
+
+// A dense black-and-white pattern, w x h px: a grid of cells `celula` px
+// wide, each with a disc, a ring, a square turned at random or a triangle,
+// jittered so that neighbours sometimes touch and merge; a few thin strokes.
+inline QImage model_dens(int w, int h, int celula = 15, unsigned samanta = 7) {
+    return pictura(w, h, [&](QPainter& p) {
+        std::mt19937 g(samanta);
+        const auto u = [&](double a, double b) {
+            return std::uniform_real_distribution<double>(a, b)(g);
+        };
+        const double c = celula;
+        for (int r = 0; r * celula < h; ++r)
+            for (int k = 0; k * celula < w; ++k) {
+                const QPointF m((k + 0.5) * c + u(-0.2, 0.2) * c, (r + 0.5) * c + u(-0.2, 0.2) * c);
+                const double raza = u(0.2, 0.45) * c;
+                QPainterPath cale;
+                switch (g() % 6) {
+                case 0:
+                case 1:
+                    cale.addEllipse(m, raza, raza);
+                    break;
+                case 2:
+                    cale.addEllipse(m, raza, raza);
+                    cale.addEllipse(m, raza * 0.45, raza * 0.45);
+                    break;
+                case 3: {
+                    QTransform t;
+                    t.translate(m.x(), m.y());
+                    t.rotate(u(0, 90));
+                    cale.addPolygon(t.map(QPolygonF(QRectF(-raza, -raza, 2 * raza, 2 * raza))));
+                    break;
+                }
+                case 4:
+                    cale.addPolygon(QPolygonF({m + QPointF(0, -raza), m + QPointF(raza, raza),
+                                               m + QPointF(-raza, raza * 0.7)}));
+                    break;
+                default:
+                    continue;
+                }
+                p.drawPath(cale);
+            }
+        p.setPen(QPen(Qt::black, 1));
+        for (int i = 0; i < (w + h) / 40; ++i)
+            p.drawLine(QPointF(u(0, w), u(0, h)), QPointF(u(0, w), u(0, h)));
+    });
+}
+
+// A drawing of shapes and lines of text, black on white, anti-aliased as a
+// drawing program exports it: 1400 x 1000 px.
+inline QImage desen_cu_text() {
+    QImage img(1400, 1000, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawRoundedRect(QRectF(40, 40, 1320, 160), 30, 30);
+    p.drawEllipse(QPointF(200, 420), 140, 140);
+    p.drawPolygon(QPolygonF({QPointF(420, 560), QPointF(560, 280), QPointF(700, 560)}));
+    QPainterPath cadru;
+    cadru.addRect(760, 280, 560, 280);
+    cadru.addRoundedRect(QRectF(790, 310, 500, 220), 40, 40);
+    p.drawPath(cadru);
+    QPainterPath stea;
+    for (int i = 0; i < 10; ++i) {
+        const double a = i * M_PI / 5, r = i % 2 ? 40 : 100;
+        const QPointF q(1200 + r * std::sin(a), 830 - r * std::cos(a));
+        i ? stea.lineTo(q) : stea.moveTo(q);
+    }
+    stea.closeSubpath();
+    p.drawPath(stea);
+    p.setPen(Qt::white);
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(110);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(QRectF(40, 40, 1320, 160), Qt::AlignCenter, QStringLiteral("QUILVANE 2024"));
+    p.setPen(Qt::black);
+    int y = 640;
+    for (const int px : {44, 30, 22, 16}) {
+        f.setPixelSize(px);
+        f.setBold(px > 30);
+        p.setFont(f);
+        p.drawText(QPointF(40, y), QStringLiteral("Cut 12 x 6 mm slots, pocket 3.5 mm deep (R1 @ 18000)"));
+        y += px + 22;
+    }
+    p.end();
+    return img;
+}
+
+// A picture written as a plain bitmap (PBM, 1 bit a pixel, set = dark):
+// what a bitmap tracer reads.
+inline QByteArray pbm(const QImage& img) {
+    const QImage g = img.convertToFormat(QImage::Format_Grayscale8);
+    QByteArray b = "P4\n" + QByteArray::number(g.width()) + ' ' + QByteArray::number(g.height()) +
+                   '\n';
+    const int octeti = (g.width() + 7) / 8;
+    for (int y = 0; y < g.height(); ++y) {
+        QByteArray rand(octeti, '\0');
+        const uchar* s = g.constScanLine(y);
+        for (int x = 0; x < g.width(); ++x)
+            if (s[x] < 128) rand[x / 8] = static_cast<char>(rand[x / 8] | (0x80 >> (x % 8)));
+        b += rand;
+    }
+    return b;
 }
 
 // The outline and holes of a traced shape, absolute and flattened.
