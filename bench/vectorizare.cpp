@@ -59,9 +59,13 @@ void BM_Potrace(benchmark::State& st) {
         f.open(QIODevice::WriteOnly);
         f.write(vectorizare_ajutor::pbm(poza(st.range(0))));
     }
-    const QStringList args{QStringLiteral("-b"), QStringLiteral("svg"), QStringLiteral("-t"),
-                           QStringLiteral("20"), QStringLiteral("-o"),
-                           dir.filePath(QStringLiteral("poza.svg")), in};
+    const QStringList args{QStringLiteral("-b"),
+                           QStringLiteral("svg"),
+                           QStringLiteral("-t"),
+                           QStringLiteral("20"),
+                           QStringLiteral("-o"),
+                           dir.filePath(QStringLiteral("poza.svg")),
+                           in};
     for (auto _ : st) {
         QProcess p;
         p.start(potrace, args);

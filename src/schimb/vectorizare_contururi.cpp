@@ -1,7 +1,7 @@
 // One colour class from its pixel mask to a smooth area, and shapes refitted
 // with lines and arcs.
 
-#include "schimb/vectorizare.h"
+#include "schimb/vectorizare_intern.h"
 
 #include "baza/numere.h"
 #include "operatii/operatii.h"
@@ -14,19 +14,11 @@ namespace vectorizare {
 
 namespace {
 
-double arie_inel(const std::vector<Punct2>& inel) {
-    return std::abs(geos::arie_dubla_semnata(inel)) / 2.0;
-}
-
 // A closed ring's points without the repeated closing point.
 std::vector<Punct2> fara_inchidere(const GEOSGeometry* inel) {
     std::vector<Punct2> p = geos::puncte(inel);
     if (p.size() > 1 && p.front() == p.back()) p.pop_back();
     return p;
-}
-
-QList<Punct2> ca_lista(const std::vector<Punct2>& p) {
-    return QList<Punct2>(p.begin(), p.end());
 }
 
 double numar_camp(const model::Forma& f, const QString& cheie) {
@@ -57,26 +49,7 @@ Masca _netezeste_masca(const Masca& m) {
 }
 
 geos::Geometrie _arie_masca(const Masca& m) {
-    GEOSContextHandle_t ctx = geos::context();
-    std::vector<geos::Geometrie> cutii;
-    for (int y = 0; y < m.h; ++y) {
-        const uint8_t* rand = &m.v[static_cast<size_t>(y) * m.w];
-        for (int x = 0; x < m.w;) {
-            if (!rand[x]) {
-                ++x;
-                continue;
-            }
-            const int s = x;
-            while (x < m.w && rand[x])
-                ++x;
-            cutii.push_back(geos::verifica(GEOSGeom_createRectangle_r(ctx, s, y, x, y + 1.0)));
-        }
-    }
-    if (cutii.empty()) return nullptr;
-    // One union of every box: the outlines follow the pixel edges and keep a
-    // vertex wherever two rows meet along a vertical side.
-    const geos::Geometrie toate = geos::colectie(std::move(cutii));
-    return geos::uniune_unara(toate.get());
+    return intern::ca_geos(intern::contururi_masca(m));
 }
 
 std::vector<Punct2> _chaikin(const std::vector<Punct2>& pts, int ori) {
@@ -95,28 +68,118 @@ std::vector<Punct2> _chaikin(const std::vector<Punct2>& pts, int ori) {
 }
 
 geos::Geometrie _neted(const GEOSGeometry* geom, double tol, double pete) {
-    std::vector<geos::Geometrie> gata;
-    // A single polygon is its own only member.
-    for (int i = 0; i < geos::numar_membri(geom); ++i) {
-        const GEOSGeometry* parte = geos::membru(geom, i);
-        if (geos::tip(parte) != GEOS_POLYGON || geos::e_gol(parte) || geos::arie(parte) < pete)
-            continue;
-        const std::vector<Punct2> ext = _chaikin(fara_inchidere(geos::exterior(parte)), 2);
-        QList<QList<Punct2>> gauri;
-        for (int g = 0; g < geos::numar_gauri(parte); ++g) {
-            const std::vector<Punct2> inel = fara_inchidere(geos::gaura(parte, g));
-            // A smaller hole is filled.
-            if (inel.size() >= 3 && arie_inel(inel) >= pete) gauri.append(ca_lista(_chaikin(inel, 2)));
-        }
-        const geos::Geometrie p = geos::poligon(ca_lista(ext), gauri);
-        const geos::Geometrie reparat = geos::tampon(p.get(), 0.0);
-        geos::Geometrie s = geos::simplifica_topologic(reparat.get(), tol / 4.0);
-        if (!geos::e_gol(s.get())) gata.push_back(std::move(s));
-    }
-    if (gata.empty()) return nullptr;
-    const geos::Geometrie c = geos::colectie(std::move(gata));
-    return geos::uniune_unara(c.get());
+    return intern::ca_geos(intern::neted(intern::din_geos(geom), tol, pete));
 }
+
+namespace intern {
+
+std::vector<Poligon> neted(const std::vector<Poligon>& parti, double tol, double pete) {
+    std::vector<Poligon> gata;
+    for (const Poligon& parte : parti) {
+        if (parte.ext.empty() || arie(parte) < pete) continue;
+        std::vector<Poligon> grup(1);
+        grup[0].ext = _chaikin(parte.ext, 2);
+        // A smaller hole is filled.
+        for (const Inel& g : parte.gauri)
+            if (g.size() >= 3 && std::abs(arie_dubla(g)) / 2 >= pete)
+                grup[0].gauri.push_back(_chaikin(g, 2));
+        // Corner cutting seldom makes rings cross; only then is the part
+        // repaired, which leaves a sound one as it is.
+        if (!simplifica_separate(grup, tol / 4.0)) {
+            const geos::Geometrie p = ca_geos(grup);
+            const geos::Geometrie reparat = geos::tampon(p.get(), 0.0);
+            grup = din_geos(reparat.get());
+            simplifica(grup, tol / 4.0);
+        }
+        for (Poligon& p : grup)
+            if (!p.ext.empty()) gata.push_back(std::move(p));
+    }
+    // Parts that stay apart need no union; ones that meet are joined.
+    if (se_ating(gata)) {
+        const geos::Geometrie c = ca_geos(gata);
+        const geos::Geometrie u = geos::uniune_unara(c.get());
+        gata = din_geos(u.get());
+    }
+    return gata;
+}
+
+namespace {
+
+geos::Geometrie inel_geos(const Inel& in) {
+    GEOSContextHandle_t ctx = geos::context();
+    std::vector<double> xy;
+    xy.reserve(2 * in.size() + 2);
+    for (const Punct2& p : in) {
+        xy.push_back(p.x);
+        xy.push_back(p.y);
+    }
+    xy.push_back(in.front().x);
+    xy.push_back(in.front().y);
+    GEOSCoordSequence* s =
+        GEOSCoordSeq_copyFromBuffer_r(ctx, xy.data(), static_cast<unsigned>(in.size() + 1), 0, 0);
+    if (!s) throw geos::EroareGeos(QStringLiteral("coordinates"));
+    return geos::verifica(GEOSGeom_createLinearRing_r(ctx, s));
+}
+
+// A ring read back without its closing point, turned the given way.
+Inel inel_din(const GEOSGeometry* r, bool orar) {
+    Inel p = fara_inchidere(r);
+    if (p.size() >= 3 && (arie_dubla(p) < 0) != orar) std::reverse(p.begin() + 1, p.end());
+    return p;
+}
+
+} // namespace
+
+geos::Geometrie ca_geos(const std::vector<Poligon>& poligoane) {
+    if (poligoane.empty()) return nullptr;
+    GEOSContextHandle_t ctx = geos::context();
+    std::vector<geos::Geometrie> membri;
+    for (const Poligon& p : poligoane) {
+        geos::Geometrie ext = inel_geos(p.ext);
+        std::vector<GEOSGeometry*> gauri;
+        std::vector<geos::Geometrie> pastrate;
+        for (const Inel& g : p.gauri) {
+            pastrate.push_back(inel_geos(g));
+            gauri.push_back(pastrate.back().get());
+        }
+        GEOSGeometry* poli = GEOSGeom_createPolygon_r(ctx, ext.get(), gauri.data(),
+                                                      static_cast<unsigned>(gauri.size()));
+        if (poli) {
+            (void)ext.release();
+            for (geos::Geometrie& g : pastrate)
+                (void)g.release();
+        }
+        membri.push_back(geos::verifica(poli));
+    }
+    if (membri.size() == 1) return std::move(membri.front());
+    std::vector<GEOSGeometry*> brute;
+    for (const geos::Geometrie& m : membri)
+        brute.push_back(m.get());
+    GEOSGeometry* c = GEOSGeom_createCollection_r(ctx, GEOS_MULTIPOLYGON, brute.data(),
+                                                  static_cast<unsigned>(brute.size()));
+    if (c)
+        for (geos::Geometrie& m : membri)
+            (void)m.release();
+    return geos::verifica(c);
+}
+
+std::vector<Poligon> din_geos(const GEOSGeometry* g) {
+    std::vector<Poligon> r;
+    if (!g) return r;
+    // A single polygon is its own only member.
+    for (int i = 0; i < geos::numar_membri(g); ++i) {
+        const GEOSGeometry* m = geos::membru(g, i);
+        if (geos::tip(m) != GEOS_POLYGON || geos::e_gol(m)) continue;
+        Poligon p;
+        p.ext = inel_din(geos::exterior(m), true);
+        for (int k = 0; k < geos::numar_gauri(m); ++k)
+            p.gauri.push_back(inel_din(geos::gaura(m, k), false));
+        r.push_back(std::move(p));
+    }
+    return r;
+}
+
+} // namespace intern
 
 model::FormaPtr _in_arce(const model::FormaPtr& f, double tol) {
     if (f->tip != model::POLILINIE || f->gen) return f;

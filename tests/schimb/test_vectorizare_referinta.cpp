@@ -110,7 +110,8 @@ double departare(const std::vector<Punct2>& a, const std::vector<Punct2>& b, dou
         y.push_back(y.front());
         const geos::Geometrie dens = geos::densifica(geos::linie(x).get(), pas);
         const geos::Geometrie linie = geos::linie(y);
-        const std::vector<double> d = geos::distante_indexate(geos::puncte(dens.get()), linie.get());
+        const std::vector<double> d =
+            geos::distante_indexate(geos::puncte(dens.get()), linie.get());
         return *std::max_element(d.begin(), d.end());
     };
     return std::max(dinspre(a, b), dinspre(b, a));
@@ -136,7 +137,8 @@ std::vector<Urma> urme(const Json& forme) {
             u.inele.push_back(aplatizat(inel));
             const auto& p = u.inele.back();
             for (size_t i = 0; i < p.size(); ++i)
-                u.perimetru += std::hypot(p[(i + 1) % p.size()].x - p[i].x, p[(i + 1) % p.size()].y - p[i].y);
+                u.perimetru +=
+                    std::hypot(p[(i + 1) % p.size()].x - p[i].x, p[(i + 1) % p.size()].y - p[i].y);
         }
         u.arie = arie_inele(u.inele);
         for (const Punct2& p : u.inele[0]) {

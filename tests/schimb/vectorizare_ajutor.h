@@ -41,8 +41,8 @@ inline model::ImagineFundal inregistrare(const QByteArray& fisier, double x = 10
     im.membri["w"] = w;
     if (cu_raport) {
         const QImage img = QImage::fromData(fisier);
-        im.membri["raport"] = raport.value_or(img.isNull() ? 1.0
-                                                            : double(img.height()) / img.width());
+        im.membri["raport"] =
+            raport.value_or(img.isNull() ? 1.0 : double(img.height()) / img.width());
     }
     return im;
 }
@@ -148,7 +148,8 @@ inline QImage desen_cu_text() {
         f.setPixelSize(px);
         f.setBold(px > 30);
         p.setFont(f);
-        p.drawText(QPointF(40, y), QStringLiteral("Cut 12 x 6 mm slots, pocket 3.5 mm deep (R1 @ 18000)"));
+        p.drawText(QPointF(40, y),
+                   QStringLiteral("Cut 12 x 6 mm slots, pocket 3.5 mm deep (R1 @ 18000)"));
         y += px + 22;
     }
     p.end();
@@ -159,8 +160,8 @@ inline QImage desen_cu_text() {
 // what a bitmap tracer reads.
 inline QByteArray pbm(const QImage& img) {
     const QImage g = img.convertToFormat(QImage::Format_Grayscale8);
-    QByteArray b = "P4\n" + QByteArray::number(g.width()) + ' ' + QByteArray::number(g.height()) +
-                   '\n';
+    QByteArray b =
+        "P4\n" + QByteArray::number(g.width()) + ' ' + QByteArray::number(g.height()) + '\n';
     const int octeti = (g.width() + 7) / 8;
     for (int y = 0; y < g.height(); ++y) {
         QByteArray rand(octeti, '\0');
@@ -174,7 +175,9 @@ inline QByteArray pbm(const QImage& img) {
 
 // The outline and holes of a traced shape, absolute and flattened.
 inline std::vector<std::vector<Punct2>> inele(const model::Forma& f) {
-    const auto n = [&](const char* c) { return f.campuri.valoare(QString::fromLatin1(c)).toDouble(); };
+    const auto n = [&](const char* c) {
+        return f.campuri.valoare(QString::fromLatin1(c)).toDouble();
+    };
     std::vector<std::vector<Punct2>> r;
     if (f.tip == model::DREPTUNGHI) {
         const double x = n("x"), y = n("y"), w = n("w"), h = n("h");
