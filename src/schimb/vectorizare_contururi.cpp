@@ -75,6 +75,7 @@ namespace intern {
 
 std::vector<Poligon> neted(const std::vector<Poligon>& parti, double tol, double pete) {
     std::vector<Poligon> gata;
+    Simplificator s;
     for (const Poligon& parte : parti) {
         if (parte.ext.empty() || arie(parte) < pete) continue;
         std::vector<Poligon> grup(1);
@@ -85,17 +86,17 @@ std::vector<Poligon> neted(const std::vector<Poligon>& parti, double tol, double
                 grup[0].gauri.push_back(_chaikin(g, 2));
         // Corner cutting seldom makes rings cross; only then is the part
         // repaired, which leaves a sound one as it is.
-        if (!simplifica_separate(grup, tol / 4.0)) {
+        if (!s.simplifica_separate(grup, tol / 4.0)) {
             const geos::Geometrie p = ca_geos(grup);
             const geos::Geometrie reparat = geos::tampon(p.get(), 0.0);
             grup = din_geos(reparat.get());
-            simplifica(grup, tol / 4.0);
+            s.simplifica(grup, tol / 4.0);
         }
         for (Poligon& p : grup)
             if (!p.ext.empty()) gata.push_back(std::move(p));
     }
     // Parts that stay apart need no union; ones that meet are joined.
-    if (se_ating(gata)) {
+    if (s.se_ating(gata)) {
         const geos::Geometrie c = ca_geos(gata);
         const geos::Geometrie u = geos::uniune_unara(c.get());
         gata = din_geos(u.get());

@@ -6,6 +6,7 @@
 
 #include "schimb/vectorizare.h"
 
+#include <memory>
 #include <vector>
 
 namespace vectorizare::intern {
@@ -39,9 +40,25 @@ bool se_ating(const std::vector<Poligon>& poligoane);
 // a ring keeps its first point and at least three points, and no simplified
 // edge may cross or touch another edge of the group, kept or simplified.
 void simplifica(std::vector<Poligon>& grup, double tol);
-// se_ating, then simplifica when nothing touches: false, and the group as it
-// was, otherwise.
-bool simplifica_separate(std::vector<Poligon>& grup, double tol);
+
+// The two above on buffers kept from one group to the next: a picture's
+// parts are many and small.
+class Simplificator {
+public:
+    Simplificator();
+    ~Simplificator();
+    Simplificator(const Simplificator&) = delete;
+    Simplificator& operator=(const Simplificator&) = delete;
+    bool se_ating(const std::vector<Poligon>& poligoane);
+    void simplifica(std::vector<Poligon>& grup, double tol);
+    // se_ating, then simplifica when nothing touches: false, and the group
+    // as it was, otherwise.
+    bool simplifica_separate(std::vector<Poligon>& grup, double tol);
+
+private:
+    struct Date;
+    std::unique_ptr<Date> d_;
+};
 
 geos::Geometrie ca_geos(const std::vector<Poligon>& poligoane);
 std::vector<Poligon> din_geos(const GEOSGeometry* g);

@@ -133,16 +133,16 @@ struct Muchie {
 };
 
 // A grid of edges over their box: each edge listed in every cell its box
-// covers, built once.
+// covers. Rebuilt for every group on the buffers of the last one.
 class Grila {
 public:
-    explicit Grila(const std::vector<Muchie>& m) {
+    void construieste(const std::vector<Muchie>& m) {
         c_ = {INFINITY, INFINITY, -INFINITY, -INFINITY};
         for (const Muchie& e : m) {
-            c_.x0 = std::min({c_.x0, e.a.x, e.b.x});
-            c_.y0 = std::min({c_.y0, e.a.y, e.b.y});
-            c_.x1 = std::max({c_.x1, e.a.x, e.b.x});
-            c_.y1 = std::max({c_.y1, e.a.y, e.b.y});
+            c_.x0 = std::min(c_.x0, std::min(e.a.x, e.b.x));
+            c_.y0 = std::min(c_.y0, std::min(e.a.y, e.b.y));
+            c_.x1 = std::max(c_.x1, std::max(e.a.x, e.b.x));
+            c_.y1 = std::max(c_.y1, std::max(e.a.y, e.b.y));
         }
         const double w = std::max(c_.x1 - c_.x0, 1e-9), h = std::max(c_.y1 - c_.y0, 1e-9);
         latura_ = std::max(std::sqrt(w * h / static_cast<double>(std::max<size_t>(m.size(), 1))),
@@ -150,28 +150,31 @@ public:
         nx_ = static_cast<int>(w / latura_) + 1;
         ny_ = static_cast<int>(h / latura_) + 1;
         start_.assign(static_cast<size_t>(nx_) * ny_ + 1, 0);
-        for (const Muchie& e : m)
-            pentru_celule(cutie(e.a, e.b), [&](size_t k) {
-                ++start_[k + 1];
-                return false;
-            });
+        domenii_.clear();
+        for (const Muchie& e : m) {
+            domenii_.push_back(domeniu(cutie(e.a, e.b)));
+            const Domeniu& d = domenii_.back();
+            for (int j = d.j0; j <= d.j1; ++j)
+                for (int i = d.i0; i <= d.i1; ++i)
+                    ++start_[static_cast<size_t>(j) * nx_ + i + 1];
+        }
         for (size_t k = 1; k < start_.size(); ++k)
             start_[k] += start_[k - 1];
         id_.resize(start_.back());
-        std::vector<uint32_t> pus(start_.begin(), start_.end() - 1);
-        for (uint32_t i = 0; i < m.size(); ++i)
-            pentru_celule(cutie(m[i].a, m[i].b), [&](size_t k) {
-                id_[pus[k]++] = i;
-                return false;
-            });
+        pus_.assign(start_.begin(), start_.end() - 1);
+        for (uint32_t e = 0; e < m.size(); ++e) {
+            const Domeniu& d = domenii_[e];
+            for (int j = d.j0; j <= d.j1; ++j)
+                for (int i = d.i0; i <= d.i1; ++i)
+                    id_[pus_[static_cast<size_t>(j) * nx_ + i]++] = e;
+        }
     }
 
     // Calls f with every cell the box covers until f returns true.
     template <typename F> void pentru_celule(const Cutie& b, F&& f) const {
-        const int i0 = indice(b.x0, c_.x0, nx_), i1 = indice(b.x1, c_.x0, nx_);
-        const int j0 = indice(b.y0, c_.y0, ny_), j1 = indice(b.y1, c_.y0, ny_);
-        for (int j = j0; j <= j1; ++j)
-            for (int i = i0; i <= i1; ++i)
+        const Domeniu d = domeniu(b);
+        for (int j = d.j0; j <= d.j1; ++j)
+            for (int i = d.i0; i <= d.i1; ++i)
                 if (f(static_cast<size_t>(j) * nx_ + i)) return;
     }
 
@@ -184,81 +187,23 @@ public:
     }
 
 private:
+    struct Domeniu {
+        int i0, i1, j0, j1;
+    };
     int indice(double v, double o, int n) const {
         return std::clamp(static_cast<int>((v - o) / latura_), 0, n - 1);
+    }
+    Domeniu domeniu(const Cutie& b) const {
+        return {indice(b.x0, c_.x0, nx_), indice(b.x1, c_.x0, nx_), indice(b.y0, c_.y0, ny_),
+                indice(b.y1, c_.y0, ny_)};
     }
 
     Cutie c_{};
     double latura_ = 1;
     int nx_ = 1, ny_ = 1;
-    std::vector<uint32_t> start_, id_;
+    std::vector<uint32_t> start_, id_, pus_;
+    std::vector<Domeniu> domenii_;
 };
-
-} // namespace
-
-namespace {
-
-// The edges of every ring of some polygons, with a grid over them.
-class Muchii {
-public:
-    explicit Muchii(const std::vector<Poligon>& poligoane) {
-        uint32_t r = 0;
-        const auto adauga = [&](const Inel& in) {
-            const auto n = static_cast<uint32_t>(in.size());
-            inceput_.push_back(static_cast<uint32_t>(m_.size()));
-            for (uint32_t k = 0; k < n; ++k)
-                m_.push_back({in[k], in[(k + 1) % n], r, k, n});
-            ++r;
-        };
-        for (const Poligon& p : poligoane) {
-            adauga(p.ext);
-            for (const Inel& g : p.gauri)
-                adauga(g);
-        }
-        inceput_.push_back(static_cast<uint32_t>(m_.size()));
-        if (!m_.empty()) g_.emplace(m_);
-    }
-
-    const std::vector<Muchie>& toate() const { return m_; }
-    const Grila& grila() const { return *g_; }
-    // The first edge of ring r in toate().
-    uint32_t inceput(uint32_t r) const { return inceput_[r]; }
-
-    bool se_ating() const {
-        if (m_.size() < 2) return false;
-        const Grila& g = *g_;
-        for (size_t k = 0; k < g.celule(); ++k)
-            for (const uint32_t* u = g.inceput(k); u != g.sfarsit(k); ++u)
-                for (const uint32_t* v = u + 1; v != g.sfarsit(k); ++v) {
-                    const Muchie &e = m_[*u], &f = m_[*v];
-                    const Cutie a = cutie(e.a, e.b), b = cutie(f.a, f.b);
-                    if (!se_suprapun(a, b)) continue;
-                    // Each pair once: in the cell of its boxes' common corner.
-                    if (g.al(std::max(a.x0, b.x0), std::max(a.y0, b.y0)) != k) continue;
-                    if (e.inel == f.inel && f.k == (e.k + 1) % e.n) {
-                        if (se_intorc(e.a, e.b, f.b)) return true;
-                    } else if (e.inel == f.inel && e.k == (f.k + 1) % f.n) {
-                        if (se_intorc(f.a, f.b, e.b)) return true;
-                    } else if (ating(e.a, e.b, f.a, f.b)) {
-                        return true;
-                    }
-                }
-        return false;
-    }
-
-private:
-    std::vector<Muchie> m_;
-    std::vector<uint32_t> inceput_;
-    std::optional<Grila> g_;
-};
-
-} // namespace
-
-bool se_ating(const std::vector<Poligon>& poligoane) {
-    return Muchii(poligoane).se_ating();
-}
-
-namespace {
 
 // The distance from p to the edge a-b, computed as the engine does.
 double la_muchie(Punct2 p, Punct2 a, Punct2 b) {
@@ -275,66 +220,120 @@ double la_muchie(Punct2 p, Punct2 a, Punct2 b) {
     return std::fabs(s) * std::sqrt(len2);
 }
 
-class Simplificare {
-public:
-    Simplificare(std::vector<Poligon>& grup, const Muchii& m, double tol)
-        : tol_(tol), m_(m), scoasa_(m.toate().size(), 0), vazuta_(m.toate().size(), 0) {
-        for (Poligon& p : grup) {
-            inele_.push_back(&p.ext);
-            for (Inel& g : p.gauri)
-                inele_.push_back(&g);
+} // namespace
+
+struct Simplificator::Date {
+    // The edges of the group's rings and the grid over them.
+    std::vector<Muchie> m;
+    std::vector<uint32_t> inceput; // the first edge of each ring
+    Grila gr;
+
+    void incarca(const std::vector<Poligon>& poligoane) {
+        m.clear();
+        inceput.clear();
+        uint32_t r = 0;
+        const auto adauga = [&](const Inel& in) {
+            const auto n = static_cast<uint32_t>(in.size());
+            inceput.push_back(static_cast<uint32_t>(m.size()));
+            for (uint32_t k = 0; k < n; ++k)
+                m.push_back({in[k], in[(k + 1) % n], r, k, n});
+            ++r;
+        };
+        for (const Poligon& p : poligoane) {
+            adauga(p.ext);
+            for (const Inel& g : p.gauri)
+                adauga(g);
         }
-        if (!m.toate().empty()) iesire_celule_.resize(m.grila().celule());
+        inceput.push_back(static_cast<uint32_t>(m.size()));
+        if (!m.empty()) gr.construieste(m);
     }
 
-    void ruleaza() {
-        for (uint32_t r = 0; r < inele_.size(); ++r) {
-            Inel& in = *inele_[r];
-            if (in.size() < 2) continue;
-            in.push_back(in.front());
-            rezultat_.clear();
-            sectiune(r, in);
-            // The kept points, without the ring's closing repeat.
-            Inel nou;
-            nou.reserve(rezultat_.size());
-            for (const auto& [a, b] : rezultat_)
-                nou.push_back(a);
-            in = std::move(nou);
-        }
+    bool se_ating() const {
+        if (m.size() < 2) return false;
+        for (size_t k = 0; k < gr.celule(); ++k)
+            for (const uint32_t* u = gr.inceput(k); u != gr.sfarsit(k); ++u)
+                for (const uint32_t* v = u + 1; v != gr.sfarsit(k); ++v) {
+                    const Muchie &e = m[*u], &f = m[*v];
+                    const Cutie a = cutie(e.a, e.b), b = cutie(f.a, f.b);
+                    if (!se_suprapun(a, b)) continue;
+                    // Each pair once: in the cell of its boxes' common corner.
+                    if (gr.al(std::max(a.x0, b.x0), std::max(a.y0, b.y0)) != k) continue;
+                    if (e.inel == f.inel && f.k == (e.k + 1) % e.n) {
+                        if (se_intorc(e.a, e.b, f.b)) return true;
+                    } else if (e.inel == f.inel && e.k == (f.k + 1) % f.n) {
+                        if (se_intorc(f.a, f.b, e.b)) return true;
+                    } else if (ating(e.a, e.b, f.a, f.b)) {
+                        return true;
+                    }
+                }
+        return false;
     }
 
-private:
+    // The simplification's state: input edges taken out, the edges kept so
+    // far (listed per cell), the stamps of one query.
+    double tol = 0;
+    std::vector<uint8_t> scoasa;
+    std::vector<uint32_t> vazuta, vazuta_iesire;
+    uint32_t interogare = 0;
+    std::vector<std::pair<Punct2, Punct2>> iesire;
+    // Kept edges listed per cell: the cell's last entry, and per entry its
+    // edge and the cell's entry before it.
+    struct Intrare {
+        int32_t muchie, inainte;
+    };
+    std::vector<int32_t> cap;
+    std::vector<Intrare> intrari;
+    std::vector<Punct2> rezultat;
     struct Cadru {
         uint32_t i, j, adancime;
     };
+    std::vector<Cadru> stiva;
 
-    double tol_;
-    const Muchii& m_;
-    std::vector<Inel*> inele_;
-    std::vector<uint8_t> scoasa_;
-    std::vector<uint32_t> vazuta_, vazuta_iesire_;
-    uint32_t interogare_ = 0;
-    std::vector<std::pair<Punct2, Punct2>> iesire_;
-    std::vector<std::vector<uint32_t>> iesire_celule_;
-    std::vector<std::pair<Punct2, Punct2>> rezultat_;
-
-    size_t marime_rezultat() const { return rezultat_.empty() ? 0 : rezultat_.size() + 1; }
+    void simplifica(std::vector<Poligon>& grup, double t) {
+        tol = t;
+        scoasa.assign(m.size(), 0);
+        vazuta.assign(m.size(), 0);
+        interogare = 0;
+        iesire.clear();
+        vazuta_iesire.clear();
+        intrari.clear();
+        if (!m.empty()) cap.assign(gr.celule(), -1);
+        uint32_t r = 0;
+        const auto inel = [&](Inel& in) {
+            if (in.size() >= 2) {
+                in.push_back(in.front());
+                rezultat.clear();
+                sectiune(r, in);
+                // The kept points, without the ring's closing repeat.
+                in.assign(rezultat.begin(), rezultat.end());
+            }
+            ++r;
+        };
+        for (Poligon& p : grup) {
+            inel(p.ext);
+            for (Inel& h : p.gauri)
+                inel(h);
+        }
+    }
 
     // Douglas-Peucker from the first point to the closing one, depth first,
     // the near half first; a ring keeps at least four coordinates.
     void sectiune(uint32_t r, const Inel& pts) {
-        std::vector<Cadru> stiva{{0, static_cast<uint32_t>(pts.size() - 1), 0}};
         constexpr size_t MINIM = 4;
+        size_t kept = 0; // the result's edges
+        stiva.assign(1, {0, static_cast<uint32_t>(pts.size() - 1), 0});
         while (!stiva.empty()) {
             const Cadru c = stiva.back();
             stiva.pop_back();
             const uint32_t adancime = c.adancime + 1;
             if (c.i + 1 == c.j) {
-                rezultat_.push_back({pts[c.i], pts[c.j]});
+                rezultat.push_back(pts[c.i]);
+                ++kept;
                 continue;
             }
             bool se_poate = true;
-            if (marime_rezultat() < MINIM && adancime + 1 < MINIM) se_poate = false;
+            const size_t marime = kept == 0 ? 0 : kept + 1;
+            if (marime < MINIM && adancime + 1 < MINIM) se_poate = false;
             double dmax = -1.0;
             uint32_t kmax = c.i;
             for (uint32_t k = c.i + 1; k < c.j; ++k) {
@@ -344,18 +343,20 @@ private:
                     kmax = k;
                 }
             }
-            if (dmax > tol_) se_poate = false;
+            if (dmax > tol) se_poate = false;
             if (se_poate && !intersectie_rea(r, c.i, c.j, pts[c.i], pts[c.j])) {
                 for (uint32_t k = c.i; k < c.j; ++k)
-                    scoasa_[m_.inceput(r) + k] = 1;
-                const auto id = static_cast<uint32_t>(iesire_.size());
-                iesire_.push_back({pts[c.i], pts[c.j]});
-                vazuta_iesire_.push_back(0);
-                m_.grila().pentru_celule(cutie(pts[c.i], pts[c.j]), [&](size_t k) {
-                    iesire_celule_[k].push_back(id);
+                    scoasa[inceput[r] + k] = 1;
+                const auto id = static_cast<int32_t>(iesire.size());
+                iesire.push_back({pts[c.i], pts[c.j]});
+                vazuta_iesire.push_back(0);
+                gr.pentru_celule(cutie(pts[c.i], pts[c.j]), [&](size_t k) {
+                    intrari.push_back({id, cap[k]});
+                    cap[k] = static_cast<int32_t>(intrari.size() - 1);
                     return false;
                 });
-                rezultat_.push_back({pts[c.i], pts[c.j]});
+                rezultat.push_back(pts[c.i]);
+                ++kept;
                 continue;
             }
             stiva.push_back({kmax, c.j, adancime});
@@ -366,19 +367,19 @@ private:
     // The shortcut i-j of ring r may not meet the inside of a kept edge, nor
     // of an edge still in place outside the section it replaces.
     bool intersectie_rea(uint32_t r, uint32_t i, uint32_t j, Punct2 a, Punct2 b) {
-        ++interogare_;
+        ++interogare;
         bool rea = false;
-        const std::vector<Muchie>& m = m_.toate();
-        m_.grila().pentru_celule(cutie(a, b), [&](size_t k) {
-            for (const uint32_t id : iesire_celule_[k]) {
-                if (vazuta_iesire_[id] == interogare_) continue;
-                vazuta_iesire_[id] = interogare_;
-                if (interioara(iesire_[id].first, iesire_[id].second, a, b)) return rea = true;
+        gr.pentru_celule(cutie(a, b), [&](size_t k) {
+            for (int32_t n = cap[k]; n >= 0; n = intrari[static_cast<size_t>(n)].inainte) {
+                const auto id = static_cast<size_t>(intrari[static_cast<size_t>(n)].muchie);
+                if (vazuta_iesire[id] == interogare) continue;
+                vazuta_iesire[id] = interogare;
+                if (interioara(iesire[id].first, iesire[id].second, a, b)) return rea = true;
             }
-            for (const uint32_t* it = m_.grila().inceput(k); it != m_.grila().sfarsit(k); ++it) {
+            for (const uint32_t* it = gr.inceput(k); it != gr.sfarsit(k); ++it) {
                 const uint32_t id = *it;
-                if (scoasa_[id] || vazuta_[id] == interogare_) continue;
-                vazuta_[id] = interogare_;
+                if (scoasa[id] || vazuta[id] == interogare) continue;
+                vazuta[id] = interogare;
                 const Muchie& e = m[id];
                 if (!interioara(e.a, e.b, a, b)) continue;
                 if (e.inel == r && e.k >= i && e.k < j) continue;
@@ -390,18 +391,32 @@ private:
     }
 };
 
-} // namespace
+Simplificator::Simplificator() : d_(std::make_unique<Date>()) {}
+Simplificator::~Simplificator() = default;
 
-void simplifica(std::vector<Poligon>& grup, double tol) {
-    const Muchii m(grup);
-    Simplificare(grup, m, tol).ruleaza();
+bool Simplificator::se_ating(const std::vector<Poligon>& poligoane) {
+    d_->incarca(poligoane);
+    return d_->se_ating();
 }
 
-bool simplifica_separate(std::vector<Poligon>& grup, double tol) {
-    const Muchii m(grup);
-    if (m.se_ating()) return false;
-    Simplificare(grup, m, tol).ruleaza();
+void Simplificator::simplifica(std::vector<Poligon>& grup, double tol) {
+    d_->incarca(grup);
+    d_->simplifica(grup, tol);
+}
+
+bool Simplificator::simplifica_separate(std::vector<Poligon>& grup, double tol) {
+    d_->incarca(grup);
+    if (d_->se_ating()) return false;
+    d_->simplifica(grup, tol);
     return true;
+}
+
+bool se_ating(const std::vector<Poligon>& poligoane) {
+    return Simplificator().se_ating(poligoane);
+}
+
+void simplifica(std::vector<Poligon>& grup, double tol) {
+    Simplificator().simplifica(grup, tol);
 }
 
 } // namespace vectorizare::intern
