@@ -125,8 +125,7 @@ QList<model::FormaPtr> forme_din_imagine(const model::ImagineFundal& im, double 
         model::Forma sablon(QString(), model::POLILINIE, layer);
         if (umplere) sablon.umplere = hex(&cl.centre[3 * static_cast<size_t>(j)]);
         sablon.culoare = std::nullopt;
-        for (const model::FormaPtr& f : operatii::forme_din_arie(asezat.get(), {}, &sablon))
-            out.append(_in_arce(f, tol_mm));
+        out.append(intern::forme_refacute(asezat.get(), sablon, tol_mm));
     }
     return out;
 }

@@ -8,6 +8,7 @@
 #include "potrivire/arce.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace vectorizare {
@@ -182,6 +183,33 @@ std::vector<Poligon> din_geos(const GEOSGeometry* g) {
 
 } // namespace intern
 
+namespace {
+
+// The outline and holes, absolute, refitted within tol and made a shape in
+// the template's style.
+model::FormaPtr refa(const geometrie::Varfuri& contur, bool inchisa,
+                     const std::vector<geometrie::Varfuri>& gauri, double tol,
+                     const model::Forma* sablon, const QString& nume) {
+    const geometrie::Varfuri c = arce::in_arce(contur, inchisa, tol);
+    std::vector<geometrie::Varfuri> g;
+    for (const geometrie::Varfuri& inel : gauri)
+        g.push_back(arce::in_arce(inel, true, tol));
+    model::FormaPtr r = operatii::_polilinie(c, inchisa, g, sablon);
+    r->nume = nume;
+    return r;
+}
+
+// A number as a shape's text holds it, read back: four decimals.
+double ca_text(double v) {
+    if (!std::isfinite(v) || v == 0) return 0.0;
+    const std::string s = numere::fix(v, 4);
+    double r = 0;
+    std::from_chars(s.data(), s.data() + s.size(), r);
+    return r == 0 ? 0.0 : r;
+}
+
+} // namespace
+
 model::FormaPtr _in_arce(const model::FormaPtr& f, double tol) {
     if (f->tip != model::POLILINIE || f->gen) return f;
     const double x0 = numar_camp(*f, QStringLiteral("x"));
@@ -199,13 +227,57 @@ model::FormaPtr _in_arce(const model::FormaPtr& f, double tol) {
         }
         return v;
     };
-    const geometrie::Varfuri contur = arce::in_arce(absolute(f->puncte), f->inchisa, tol);
     std::vector<geometrie::Varfuri> gauri;
     for (const PuncteText& inel : f->inele)
-        gauri.push_back(arce::in_arce(absolute(inel), true, tol));
-    model::FormaPtr r = operatii::_polilinie(contur, f->inchisa, gauri, f.get());
-    r->nume = f->nume;
-    return r;
+        gauri.push_back(absolute(inel));
+    return refa(absolute(f->puncte), f->inchisa, gauri, tol, f.get(), f->nume);
 }
+
+namespace intern {
+
+QList<model::FormaPtr> forme_refacute(const GEOSGeometry* arie, const model::Forma& sablon,
+                                      double tol) {
+    // The polygons as the shape operations take them from an area: the
+    // exterior counter-clockwise, the holes as they come, the rings rebuilt
+    // (no known circles), slivers under 1e-6 left out.
+    QList<model::FormaPtr> out;
+    const operatii::IndexCercuri fara_cercuri({});
+    const ValoriEvaluate origine{{QStringLiteral("x"), 0.0}, {QStringLiteral("y"), 0.0}};
+    for (int i = 0; i < geos::numar_membri(arie); ++i) {
+        const GEOSGeometry* m = geos::membru(arie, i);
+        if (geos::tip(m) != GEOS_POLYGON || !(geos::arie(m) >= 1e-6)) continue;
+        geometrie::Puncte inel = operatii::_inel_ccw(m);
+        if (!inel.empty()) inel.push_back(inel.front());
+        const geometrie::Varfuri ext = operatii::reconstruieste(inel, true, fara_cercuri);
+        std::vector<geometrie::Varfuri> gauri;
+        for (int k = 0; k < geos::numar_gauri(m); ++k) {
+            geometrie::Varfuri h =
+                operatii::reconstruieste(geos::puncte(geos::gaura(m, k)), true, fara_cercuri);
+            if (h.size() >= 2) gauri.push_back(std::move(h));
+        }
+        if (ext.size() < 2) continue;
+        // A rectangle stays one; a polyline is refitted from the numbers its
+        // texts would hold, placed at the corner of its box.
+        if (gauri.empty() && geometrie::_dreptunghi(ext)) {
+            out.append(operatii::_polilinie(ext, true, {}, &sablon));
+            continue;
+        }
+        const geometrie::Cutie b =
+            geometrie::cutie(model::POLILINIE, origine, ext, true, {}, gauri);
+        const double x0 = ca_text(b[0]), y0 = ca_text(b[1]);
+        const auto absolut = [&](geometrie::Varfuri v) {
+            for (Punct3& p : v)
+                p = {x0 + ca_text(p.x - b[0]), y0 + ca_text(p.y - b[1]), ca_text(p.b)};
+            return v;
+        };
+        std::vector<geometrie::Varfuri> abs_gauri;
+        for (const geometrie::Varfuri& h : gauri)
+            abs_gauri.push_back(absolut(h));
+        out.append(refa(absolut(ext), true, abs_gauri, tol, &sablon, sablon.nume));
+    }
+    return out;
+}
+
+} // namespace intern
 
 } // namespace vectorizare

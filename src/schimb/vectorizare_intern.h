@@ -63,6 +63,11 @@ private:
 geos::Geometrie ca_geos(const std::vector<Poligon>& poligoane);
 std::vector<Poligon> din_geos(const GEOSGeometry* g);
 
+// forme_din_arie of a placed class area, each shape through _in_arce: the
+// same shapes, without writing the first ones' texts to read them back.
+QList<model::FormaPtr> forme_refacute(const GEOSGeometry* arie, const model::Forma& sablon,
+                                      double tol);
+
 // The smoothing of one class area: specks and small holes dropped, rings
 // cut smooth, repaired only where they cross, simplified at tol / 4; the
 // parts joined only where they meet.
