@@ -205,20 +205,39 @@ private:
     std::vector<Domeniu> domenii_;
 };
 
-// The distance from p to the edge a-b, computed as the engine does.
-double la_muchie(Punct2 p, Punct2 a, Punct2 b) {
-    const auto dist = [](Punct2 u, Punct2 v) {
-        const double dx = u.x - v.x, dy = u.y - v.y;
-        return std::sqrt(dx * dx + dy * dy);
-    };
-    if (a == b) return dist(p, a);
-    const double len2 = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
-    const double r = ((p.x - a.x) * (b.x - a.x) + (p.y - a.y) * (b.y - a.y)) / len2;
-    if (r <= 0.0) return dist(p, a);
-    if (r >= 1.0) return dist(p, b);
-    const double s = ((a.y - p.y) * (b.x - a.x) - (a.x - p.x) * (b.y - a.y)) / len2;
-    return std::fabs(s) * std::sqrt(len2);
+double distanta(Punct2 u, Punct2 v) {
+    const double dx = u.x - v.x, dy = u.y - v.y;
+    return std::sqrt(dx * dx + dy * dy);
 }
+
+// Distances to the edge a-b, to the bit as the engine computes them, with
+// the divisions it needs only where its tests are close.
+class Coarda {
+public:
+    Coarda(Punct2 a, Punct2 b)
+        : a_(a), b_(b), dx_(b.x - a.x), dy_(b.y - a.y), len2_(dx_ * dx_ + dy_ * dy_),
+          rad_(std::sqrt(len2_)), aproape_(len2_ * 0.9999999) {}
+
+    double la(Punct2 p) const {
+        if (a_ == b_) return distanta(p, a_);
+        const double n = (p.x - a_.x) * dx_ + (p.y - a_.y) * dy_;
+        // n / len2 <= 0 and >= 1 read off n where the quotient cannot round
+        // across them.
+        if (n <= 0.0) return distanta(p, a_);
+        if (n >= len2_) return distanta(p, b_);
+        if (n < 1e-290 || n > aproape_) {
+            const double r = n / len2_;
+            if (r <= 0.0) return distanta(p, a_);
+            if (r >= 1.0) return distanta(p, b_);
+        }
+        const double s = ((a_.y - p.y) * dx_ - (a_.x - p.x) * dy_) / len2_;
+        return std::fabs(s) * rad_;
+    }
+
+private:
+    Punct2 a_, b_;
+    double dx_, dy_, len2_, rad_, aproape_;
+};
 
 } // namespace
 
@@ -336,8 +355,9 @@ struct Simplificator::Date {
             if (marime < MINIM && adancime + 1 < MINIM) se_poate = false;
             double dmax = -1.0;
             uint32_t kmax = c.i;
+            const Coarda coarda(pts[c.i], pts[c.j]);
             for (uint32_t k = c.i + 1; k < c.j; ++k) {
-                const double d = la_muchie(pts[k], pts[c.i], pts[c.j]);
+                const double d = coarda.la(pts[k]);
                 if (d > dmax) {
                     dmax = d;
                     kmax = k;
