@@ -3,6 +3,8 @@
 
 #include "schimb/vectorizare_intern.h"
 
+#include "limbi/limbi.h"
+
 #include "baza/numere.h"
 #include "operatii/operatii.h"
 #include "potrivire/arce.h"
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <numeric>
 
 namespace vectorizare {
 
@@ -69,7 +72,18 @@ std::vector<Punct2> _chaikin(const std::vector<Punct2>& pts, int ori) {
 }
 
 geos::Geometrie _neted(const GEOSGeometry* geom, double tol, double pete) {
-    return intern::ca_geos(intern::neted(intern::din_geos(geom), tol, pete));
+    std::vector<intern::Poligon> r = intern::neted(intern::din_geos(geom), tol, pete);
+    // Turned as the union turns them, whatever way the parts came.
+    const auto intoarce = [](intern::Inel& in, bool orar) {
+        if (in.size() >= 3 && (intern::arie_dubla(in) < 0) != orar)
+            std::reverse(in.begin() + 1, in.end());
+    };
+    for (intern::Poligon& p : r) {
+        intoarce(p.ext, true);
+        for (intern::Inel& g : p.gauri)
+            intoarce(g, false);
+    }
+    return intern::ca_geos(r);
 }
 
 namespace intern {
@@ -96,13 +110,38 @@ std::vector<Poligon> neted(const std::vector<Poligon>& parti, double tol, double
         for (Poligon& p : grup)
             if (!p.ext.empty()) gata.push_back(std::move(p));
     }
-    // Parts that stay apart need no union; ones that meet are joined.
-    if (s.se_ating(gata)) {
-        const geos::Geometrie c = ca_geos(gata);
-        const geos::Geometrie u = geos::uniune_unara(c.get());
-        gata = din_geos(u.get());
+    // Parts that stay apart need no union; only the ones that meet are
+    // joined, group by group.
+    const auto perechi = s.contacte(gata);
+    if (perechi.empty()) return gata;
+    std::vector<size_t> sef(gata.size());
+    std::iota(sef.begin(), sef.end(), 0);
+    const auto radacina = [&](size_t i) {
+        while (sef[i] != i)
+            i = sef[i] = sef[sef[i]];
+        return i;
+    };
+    std::vector<bool> de_unit(gata.size(), false);
+    for (const auto& [a, b] : perechi) {
+        de_unit[a] = de_unit[b] = true;
+        const size_t ra = radacina(a), rb = radacina(b);
+        sef[std::max(ra, rb)] = std::min(ra, rb);
     }
-    return gata;
+    std::vector<std::vector<geos::Geometrie>> grupuri(gata.size());
+    for (size_t i = 0; i < gata.size(); ++i)
+        if (de_unit[i]) grupuri[radacina(i)].push_back(ca_geos({gata[i]}));
+    std::vector<Poligon> unite;
+    for (size_t i = 0; i < gata.size(); ++i) {
+        if (!de_unit[i]) {
+            unite.push_back(std::move(gata[i]));
+        } else if (radacina(i) == i) {
+            const geos::Geometrie c = geos::colectie(std::move(grupuri[i]));
+            const geos::Geometrie u = geos::uniune_unara(c.get());
+            for (Poligon& p : din_geos(u.get()))
+                unite.push_back(std::move(p));
+        }
+    }
+    return unite;
 }
 
 namespace {
@@ -119,17 +158,13 @@ geos::Geometrie inel_geos(const Inel& in) {
     xy.push_back(in.front().y);
     GEOSCoordSequence* s =
         GEOSCoordSeq_copyFromBuffer_r(ctx, xy.data(), static_cast<unsigned>(in.size() + 1), 0, 0);
-    if (!s) throw geos::EroareGeos(QStringLiteral("coordinates"));
+    if (!s)
+        throw geos::EroareGeos(limbi::tr(
+            "Geometry error: {mesaj}", {{QStringLiteral("mesaj"), QStringLiteral("coordinates")}}));
     return geos::verifica(GEOSGeom_createLinearRing_r(ctx, s));
 }
 
 // A ring read back without its closing point, turned the given way.
-Inel inel_din(const GEOSGeometry* r, bool orar) {
-    Inel p = fara_inchidere(r);
-    if (p.size() >= 3 && (arie_dubla(p) < 0) != orar) std::reverse(p.begin() + 1, p.end());
-    return p;
-}
-
 } // namespace
 
 geos::Geometrie ca_geos(const std::vector<Poligon>& poligoane) {
@@ -173,9 +208,9 @@ std::vector<Poligon> din_geos(const GEOSGeometry* g) {
         const GEOSGeometry* m = geos::membru(g, i);
         if (geos::tip(m) != GEOS_POLYGON || geos::e_gol(m)) continue;
         Poligon p;
-        p.ext = inel_din(geos::exterior(m), true);
+        p.ext = fara_inchidere(geos::exterior(m));
         for (int k = 0; k < geos::numar_gauri(m); ++k)
-            p.gauri.push_back(inel_din(geos::gaura(m, k), false));
+            p.gauri.push_back(fara_inchidere(geos::gaura(m, k)));
         r.push_back(std::move(p));
     }
     return r;

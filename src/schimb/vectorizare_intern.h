@@ -6,7 +6,9 @@
 
 #include "schimb/vectorizare.h"
 
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace vectorizare::intern {
@@ -50,6 +52,9 @@ public:
     Simplificator(const Simplificator&) = delete;
     Simplificator& operator=(const Simplificator&) = delete;
     bool se_ating(const std::vector<Poligon>& poligoane);
+    // The polygons of every two edges in contact (a polygon with itself when
+    // its own rings meet).
+    std::vector<std::pair<uint32_t, uint32_t>> contacte(const std::vector<Poligon>& poligoane);
     void simplifica(std::vector<Poligon>& grup, double tol);
     // se_ating, then simplifica when nothing touches: false, and the group
     // as it was, otherwise.
@@ -60,6 +65,8 @@ private:
     std::unique_ptr<Date> d_;
 };
 
+// A polygon or a multi-polygon (null for none), and back: the polygons of
+// an area, its rings as they run.
 geos::Geometrie ca_geos(const std::vector<Poligon>& poligoane);
 std::vector<Poligon> din_geos(const GEOSGeometry* g);
 
@@ -70,7 +77,8 @@ QList<model::FormaPtr> forme_refacute(const GEOSGeometry* arie, const model::For
 
 // The smoothing of one class area: specks and small holes dropped, rings
 // cut smooth, repaired only where they cross, simplified at tol / 4; the
-// parts joined only where they meet.
+// parts joined only where they meet, each group of meeting ones in the place
+// of its first.
 std::vector<Poligon> neted(const std::vector<Poligon>& parti, double tol, double pete);
 
 } // namespace vectorizare::intern

@@ -4,6 +4,8 @@
 
 #include "schimb/vectorizare_intern.h"
 
+#include "limbi/limbi.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -41,7 +43,9 @@ int orientare(Punct2 p1, Punct2 p2, Punct2 q) {
         saisprezecimi(q.x) && saisprezecimi(q.y))
         return (det > 0) - (det < 0);
     const int o = GEOSOrientationIndex_r(geos::context(), p1.x, p1.y, p2.x, p2.y, q.x, q.y);
-    if (o == 2) throw geos::EroareGeos(QStringLiteral("orientation"));
+    if (o == 2)
+        throw geos::EroareGeos(limbi::tr(
+            "Geometry error: {mesaj}", {{QStringLiteral("mesaj"), QStringLiteral("orientation")}}));
     return o;
 }
 
@@ -247,45 +251,57 @@ struct Simplificator::Date {
     std::vector<uint32_t> inceput; // the first edge of each ring
     Grila gr;
 
+    std::vector<uint32_t> poligon; // of each ring
+
     void incarca(const std::vector<Poligon>& poligoane) {
         m.clear();
         inceput.clear();
+        poligon.clear();
         uint32_t r = 0;
-        const auto adauga = [&](const Inel& in) {
+        const auto adauga = [&](const Inel& in, size_t p) {
             const auto n = static_cast<uint32_t>(in.size());
             inceput.push_back(static_cast<uint32_t>(m.size()));
+            poligon.push_back(static_cast<uint32_t>(p));
             for (uint32_t k = 0; k < n; ++k)
                 m.push_back({in[k], in[(k + 1) % n], r, k, n});
             ++r;
         };
-        for (const Poligon& p : poligoane) {
-            adauga(p.ext);
-            for (const Inel& g : p.gauri)
-                adauga(g);
+        for (size_t p = 0; p < poligoane.size(); ++p) {
+            adauga(poligoane[p].ext, p);
+            for (const Inel& g : poligoane[p].gauri)
+                adauga(g, p);
         }
         inceput.push_back(static_cast<uint32_t>(m.size()));
         if (!m.empty()) gr.construieste(m);
     }
 
-    bool se_ating() const {
-        if (m.size() < 2) return false;
+    // Calls f with the polygons of every two edges in contact, until f
+    // returns true.
+    template <typename F> void contacte(F&& f) const {
+        if (m.size() < 2) return;
         for (size_t k = 0; k < gr.celule(); ++k)
             for (const uint32_t* u = gr.inceput(k); u != gr.sfarsit(k); ++u)
                 for (const uint32_t* v = u + 1; v != gr.sfarsit(k); ++v) {
-                    const Muchie &e = m[*u], &f = m[*v];
-                    const Cutie a = cutie(e.a, e.b), b = cutie(f.a, f.b);
+                    const Muchie &e = m[*u], &h = m[*v];
+                    const Cutie a = cutie(e.a, e.b), b = cutie(h.a, h.b);
                     if (!se_suprapun(a, b)) continue;
                     // Each pair once: in the cell of its boxes' common corner.
                     if (gr.al(std::max(a.x0, b.x0), std::max(a.y0, b.y0)) != k) continue;
-                    if (e.inel == f.inel && f.k == (e.k + 1) % e.n) {
-                        if (se_intorc(e.a, e.b, f.b)) return true;
-                    } else if (e.inel == f.inel && e.k == (f.k + 1) % f.n) {
-                        if (se_intorc(f.a, f.b, e.b)) return true;
-                    } else if (ating(e.a, e.b, f.a, f.b)) {
-                        return true;
-                    }
+                    bool atinse;
+                    if (e.inel == h.inel && h.k == (e.k + 1) % e.n)
+                        atinse = se_intorc(e.a, e.b, h.b);
+                    else if (e.inel == h.inel && e.k == (h.k + 1) % h.n)
+                        atinse = se_intorc(h.a, h.b, e.b);
+                    else
+                        atinse = ating(e.a, e.b, h.a, h.b);
+                    if (atinse && f(poligon[e.inel], poligon[h.inel])) return;
                 }
-        return false;
+    }
+
+    bool se_ating() const {
+        bool da = false;
+        contacte([&](uint32_t, uint32_t) { return da = true; });
+        return da;
     }
 
     // The simplification's state: input edges taken out, the edges kept so
@@ -422,6 +438,17 @@ bool Simplificator::se_ating(const std::vector<Poligon>& poligoane) {
 void Simplificator::simplifica(std::vector<Poligon>& grup, double tol) {
     d_->incarca(grup);
     d_->simplifica(grup, tol);
+}
+
+std::vector<std::pair<uint32_t, uint32_t>>
+Simplificator::contacte(const std::vector<Poligon>& poligoane) {
+    d_->incarca(poligoane);
+    std::vector<std::pair<uint32_t, uint32_t>> r;
+    d_->contacte([&](uint32_t a, uint32_t b) {
+        r.emplace_back(a, b);
+        return false;
+    });
+    return r;
 }
 
 bool Simplificator::simplifica_separate(std::vector<Poligon>& grup, double tol) {

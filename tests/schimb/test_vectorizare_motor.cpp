@@ -173,3 +173,75 @@ TEST(VectorizareMotor, AtingerileSiValiditatea) {
             ASSERT_TRUE(geos::e_valid(g.get()));
         }
 }
+
+namespace {
+
+// The smoothing step by step through the engine, as the steps are defined:
+// the reference for the one that skips the engine where it would change
+// nothing.
+geos::Geometrie neted_prin_motor(const GEOSGeometry* geom, double tol, double pete) {
+    std::vector<geos::Geometrie> gata;
+    for (int i = 0; i < geos::numar_membri(geom); ++i) {
+        const GEOSGeometry* parte = geos::membru(geom, i);
+        if (geos::tip(parte) != GEOS_POLYGON || geos::arie(parte) < pete) continue;
+        const auto fara_inchidere = [](const GEOSGeometry* r) {
+            std::vector<Punct2> p = geos::puncte(r);
+            p.pop_back();
+            return p;
+        };
+        const std::vector<Punct2> ext = _chaikin(fara_inchidere(geos::exterior(parte)));
+        QList<QList<Punct2>> gauri;
+        for (int g = 0; g < geos::numar_gauri(parte); ++g) {
+            const std::vector<Punct2> h = fara_inchidere(geos::gaura(parte, g));
+            if (std::abs(geos::arie_dubla_semnata(h)) / 2 >= pete) {
+                const std::vector<Punct2> c = _chaikin(h);
+                gauri.append(QList<Punct2>(c.begin(), c.end()));
+            }
+        }
+        const geos::Geometrie p = geos::poligon(QList<Punct2>(ext.begin(), ext.end()), gauri);
+        const geos::Geometrie reparat = geos::tampon(p.get(), 0.0);
+        geos::Geometrie s = geos::simplifica_topologic(reparat.get(), tol / 4);
+        if (!geos::e_gol(s.get())) gata.push_back(std::move(s));
+    }
+    if (gata.empty()) return nullptr;
+    const geos::Geometrie c = geos::colectie(std::move(gata));
+    return geos::uniune_unara(c.get());
+}
+
+geos::Geometrie multi(std::vector<std::vector<Punct2>> exterioare) {
+    std::vector<geos::Geometrie> m;
+    for (const auto& e : exterioare)
+        m.push_back(geos::poligon(e));
+    return geos::colectie(std::move(m));
+}
+
+} // namespace
+
+TEST(VectorizareMotor, NetezireaCaPasiiMotorului) {
+    std::vector<geos::Geometrie> arii;
+    for (const Masca& m : masti_aleatoare())
+        if (geos::Geometrie a = _arie_masca(m)) arii.push_back(std::move(a));
+    // Parts that overlap once smoothed, and a ring that crosses itself:
+    // joined and repaired by the engine.
+    arii.push_back(
+        multi({{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{8, 8}, {20, 8}, {20, 20}, {8, 20}}}));
+    arii.push_back(multi({{{0, 0}, {10, 10}, {10, 0}, {0, 10}}}));
+    arii.push_back(multi({{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{4.5, 0}, {8, 0}, {8, 4}, {4.5, 4}}}));
+    int comparate = 0;
+    for (const geos::Geometrie& a : arii)
+        for (const auto& [tol, pete] : {std::pair{0.4, 4.0}, {2.0, 0.0}, {6.0, 10.0}}) {
+            const geos::Geometrie noi = _neted(a.get(), tol, pete);
+            const geos::Geometrie motor = neted_prin_motor(a.get(), tol, pete);
+            ASSERT_EQ(noi == nullptr, motor == nullptr);
+            if (!noi) continue;
+            ++comparate;
+            // Both simplify the same smoothed rings within tol / 4, from
+            // their own first points.
+            EXPECT_EQ(geos::numar_membri(noi.get()), geos::numar_membri(motor.get())) << tol;
+            EXPECT_LE(geos::hausdorff(noi.get(), motor.get()), tol / 2) << tol;
+            const geos::Geometrie dif = geos::diferenta_simetrica(noi.get(), motor.get());
+            EXPECT_LE(geos::arie(dif.get()), tol / 2 * geos::lungime(motor.get())) << tol;
+            EXPECT_TRUE(geos::e_valid(noi.get())) << tol;
+        }
+    EXPECT_GT(comparate, 100);
+}
