@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace vectorizare::intern {
 
@@ -69,14 +70,27 @@ bool capat(Punct2 q, Punct2 a, Punct2 b) {
     return q == a || q == b;
 }
 
+// The sides of each edge's ends from the other edge's line: pq the ends of
+// q from p, qp the ends of p from q. None when the edges cannot meet.
+struct Laturi {
+    int pq1, pq2, qp1, qp2;
+};
+
+std::optional<Laturi> laturi(Punct2 p1, Punct2 p2, Punct2 q1, Punct2 q2) {
+    if (!se_suprapun(cutie(p1, p2), cutie(q1, q2))) return std::nullopt;
+    const int pq1 = orientare(p1, p2, q1), pq2 = orientare(p1, p2, q2);
+    if ((pq1 > 0 && pq2 > 0) || (pq1 < 0 && pq2 < 0)) return std::nullopt;
+    const int qp1 = orientare(q1, q2, p1), qp2 = orientare(q1, q2, p2);
+    if ((qp1 > 0 && qp2 > 0) || (qp1 < 0 && qp2 < 0)) return std::nullopt;
+    return Laturi{pq1, pq2, qp1, qp2};
+}
+
 // Whether p1-p2 and q1-q2 meet at a point that is not an end of both, as the
 // engine's line intersector decides it (identical edges do not count).
 bool interioara(Punct2 p1, Punct2 p2, Punct2 q1, Punct2 q2) {
-    if (!se_suprapun(cutie(p1, p2), cutie(q1, q2))) return false;
-    const int pq1 = orientare(p1, p2, q1), pq2 = orientare(p1, p2, q2);
-    if ((pq1 > 0 && pq2 > 0) || (pq1 < 0 && pq2 < 0)) return false;
-    const int qp1 = orientare(q1, q2, p1), qp2 = orientare(q1, q2, p2);
-    if ((qp1 > 0 && qp2 > 0) || (qp1 < 0 && qp2 < 0)) return false;
+    const std::optional<Laturi> l = laturi(p1, p2, q1, q2);
+    if (!l) return false;
+    const auto [pq1, pq2, qp1, qp2] = *l;
     const auto interior = [&](std::initializer_list<Punct2> puncte) {
         for (const Punct2 i : puncte)
             if (!capat(i, p1, p2) || !capat(i, q1, q2)) return true;
@@ -112,15 +126,10 @@ bool interioara(Punct2 p1, Punct2 p2, Punct2 q1, Punct2 q2) {
     return true;
 }
 
-// Whether two closed edges share any point.
+// Whether two closed edges share any point: collinear edges whose boxes
+// meet overlap; otherwise the sides cross.
 bool ating(Punct2 p1, Punct2 p2, Punct2 q1, Punct2 q2) {
-    if (!se_suprapun(cutie(p1, p2), cutie(q1, q2))) return false;
-    const int pq1 = orientare(p1, p2, q1), pq2 = orientare(p1, p2, q2);
-    if ((pq1 > 0 && pq2 > 0) || (pq1 < 0 && pq2 < 0)) return false;
-    const int qp1 = orientare(q1, q2, p1), qp2 = orientare(q1, q2, p2);
-    if ((qp1 > 0 && qp2 > 0) || (qp1 < 0 && qp2 < 0)) return false;
-    // Collinear edges whose boxes meet overlap; otherwise the signs cross.
-    return true;
+    return laturi(p1, p2, q1, q2).has_value();
 }
 
 // Neighbouring edges of one ring meet at their shared vertex; they are in

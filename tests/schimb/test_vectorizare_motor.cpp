@@ -4,23 +4,17 @@
 // and the contact test against the engine's validity.
 
 #include "schimb/vectorizare_intern.h"
+#include "vectorizare_ajutor.h"
 
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
 
 using namespace vectorizare;
+using vectorizare_ajutor::masca;
 using namespace vectorizare::intern;
 
 namespace {
-
-Masca masca(const std::vector<std::string>& randuri) {
-    Masca m{static_cast<int>(randuri[0].size()), static_cast<int>(randuri.size()), {}};
-    for (const std::string& r : randuri)
-        for (char c : r)
-            m.v.push_back(c == '#' ? 1 : 0);
-    return m;
-}
 
 // Random masks: noise of several densities, and blobs that leave holes,
 // corner contacts and thin necks, raw and through the majority filter.

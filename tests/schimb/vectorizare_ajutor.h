@@ -15,6 +15,7 @@
 #include <cmath>
 #include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace vectorizare_ajutor {
@@ -50,6 +51,15 @@ inline model::ImagineFundal inregistrare(const QByteArray& fisier, double x = 10
 inline model::ImagineFundal inregistrare(const QImage& img, double x = 10, double y = 20,
                                          double w = 140) {
     return inregistrare(png(img), x, y, w);
+}
+
+// A mask drawn as rows of '#' (set) and '.'.
+inline vectorizare::Masca masca(const std::vector<std::string>& randuri) {
+    vectorizare::Masca m{static_cast<int>(randuri[0].size()), static_cast<int>(randuri.size()), {}};
+    for (const std::string& r : randuri)
+        for (char c : r)
+            m.v.push_back(c == '#' ? 1 : 0);
+    return m;
 }
 
 // A white picture with black shapes painted by `picteaza`, without
