@@ -363,7 +363,7 @@ struct Simplificator::Date {
     // the near half first; a ring keeps at least four coordinates.
     void sectiune(uint32_t r, const Inel& pts) {
         constexpr size_t MINIM = 4;
-        size_t kept = 0; // the result's edges
+        size_t pastrate = 0; // the result's edges
         stiva.assign(1, {0, static_cast<uint32_t>(pts.size() - 1), 0});
         while (!stiva.empty()) {
             const Cadru c = stiva.back();
@@ -371,11 +371,11 @@ struct Simplificator::Date {
             const uint32_t adancime = c.adancime + 1;
             if (c.i + 1 == c.j) {
                 rezultat.push_back(pts[c.i]);
-                ++kept;
+                ++pastrate;
                 continue;
             }
             bool se_poate = true;
-            const size_t marime = kept == 0 ? 0 : kept + 1;
+            const size_t marime = pastrate == 0 ? 0 : pastrate + 1;
             if (marime < MINIM && adancime + 1 < MINIM) se_poate = false;
             double dmax = -1.0;
             uint32_t kmax = c.i;
@@ -400,7 +400,7 @@ struct Simplificator::Date {
                     return false;
                 });
                 rezultat.push_back(pts[c.i]);
-                ++kept;
+                ++pastrate;
                 continue;
             }
             stiva.push_back({kmax, c.j, adancime});
