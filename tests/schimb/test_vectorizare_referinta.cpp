@@ -228,7 +228,8 @@ TEST(Vectorizare, AceleasiFormeCaInainte) {
         // starts, and only that differs.
         EXPECT_LE(mai_departe, 2 * tol);
         EXPECT_NEAR(total_acum, total_atunci, 0.02 * total_atunci);
-        std::printf("%s: %.3g of the tolerance, area %+.2f %%\n", c.nume, mai_departe / tol,
-                    100 * (total_acum / total_atunci - 1));
+        // How near the bounds it came, in the test report.
+        RecordProperty(std::string(c.nume) + "_fata_de_toleranta",
+                       std::to_string(mai_departe / tol));
     }
 }
