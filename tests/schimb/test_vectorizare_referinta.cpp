@@ -1,10 +1,11 @@
 // The shapes traced from a few generated pictures, held against the shapes
-// an earlier build traced from them: the same count, kinds, fills and holes,
-// every ring within the smoothing tolerance of the one kept, every area
-// within 0.5 %. A faster tracing must not change what the
+// an earlier build traced from them (the same count, kinds, fills and holes,
+// every ring near the one kept, the areas alike) and against the smoothed
+// pixel outline they stand for. A faster tracing must not change what the
 // user gets. QUILVANE_REFERINTA_NOUA=1 writes the kept shapes anew.
 
 #include "comun/font_fixat.h"
+#include "schimb/vectorizare_intern.h"
 #include "vectorizare_ajutor.h"
 
 #include <QFile>
@@ -55,6 +56,18 @@ std::vector<Caz> cazuri() {
         // Enlarged 2.8 times: smoothing and specks grow with it.
         {"marit", model_dens(500, 60, 12, 3), 2, 1.0, 10},
     };
+}
+
+// The smoothing tolerance in mm: px × scale × mm per work pixel, the
+// picture placed 140 mm wide.
+double toleranta(const Caz& c) {
+    const double latura = std::max(c.img.width(), c.img.height());
+    const double scara = std::abs(latura - PIXELI_LUCRU) > 50 ? PIXELI_LUCRU / latura : 1.0;
+    return c.netezire * scara * 140.0 / std::round(c.img.width() * scara);
+}
+
+model::ImagineFundal inregistrare(const Caz& c) {
+    return vectorizare_ajutor::inregistrare(c.img, 0, 0, 140);
 }
 
 // A shape as kept: its kind, fill and absolute rings ([x, y, bulge] each;
@@ -157,7 +170,7 @@ std::vector<Urma> urme(const Json& forme) {
 TEST(Vectorizare, AceleasiFormeCaInainte) {
     Json tot = Json::object();
     for (const Caz& c : cazuri()) {
-        const model::ImagineFundal im = inregistrare(c.img, 0, 0, 140);
+        const model::ImagineFundal im = inregistrare(c);
         Json forme = Json::array();
         for (const model::FormaPtr& f :
              forme_din_imagine(im, c.culori, c.netezire, c.pete, QStringLiteral("T")))
@@ -187,10 +200,7 @@ TEST(Vectorizare, AceleasiFormeCaInainte) {
         const Json& acum = tot[c.nume];
         const Json& atunci = tinut.at(c.nume);
         ASSERT_EQ(acum.size(), atunci.size());
-        // Smoothing in mm: px × scale × mm per work pixel (the same 140 mm width).
-        const double latura = std::max(c.img.width(), c.img.height());
-        const double scara = std::abs(latura - PIXELI_LUCRU) > 50 ? PIXELI_LUCRU / latura : 1.0;
-        const double tol = c.netezire * scara * 140.0 / std::round(c.img.width() * scara);
+        const double tol = toleranta(c);
         const std::vector<Urma> noi = urme(acum), vechi = urme(atunci);
         std::vector<bool> luata(noi.size());
         double mai_departe = 0, total_acum = 0, total_atunci = 0;
@@ -217,19 +227,84 @@ TEST(Vectorizare, AceleasiFormeCaInainte) {
                     d = std::min(d, departare(a.inele[q], b.inele[k], tol / 4));
                 mai_departe = std::max(mai_departe, d);
             }
-            // Outlines within tol of each other bound the area change by a
-            // band of that width along the outline.
+            // No more than a band of the tolerance along the outline.
             EXPECT_NEAR(a.arie, b.arie, tol * b.perimetru);
             total_acum += a.arie;
             total_atunci += b.arie;
         }
-        // Each within the tolerance of the same smoothed outline, and so
-        // within twice it of each other: the refit starts where each ring
-        // starts, and only that differs.
-        EXPECT_LE(mai_departe, 2 * tol);
+        // Each within 1.25 tol of the same smoothed outline (the test below),
+        // and so within twice that of each other: the simplification and the
+        // refit start where each ring starts, and only that differs.
+        EXPECT_LE(mai_departe, 2.5 * tol);
         EXPECT_NEAR(total_acum, total_atunci, 0.02 * total_atunci);
         // How near the bounds it came, in the test report.
         RecordProperty(std::string(c.nume) + "_fata_de_toleranta",
                        std::to_string(mai_departe / tol));
+    }
+}
+
+namespace {
+
+// The smoothed outline of every colour class of the picture, placed in mm as
+// the shapes are: the rings the simplification and the refit start from.
+geos::Geometrie contur_netezit(const Caz& c) {
+    const Pixeli px = _pixeli(inregistrare(c));
+    const Clase cl = _kmeans(px, c.culori);
+    const double k = 140.0 / px.w, ky = 140.0 * c.img.height() / c.img.width() / px.h;
+    std::vector<geos::Geometrie> linii;
+    for (int j = 0; j < cl.k; ++j) {
+        Masca m{px.w, px.h, std::vector<uint8_t>(cl.et.size())};
+        for (size_t i = 0; i < cl.et.size(); ++i)
+            m.v[i] = cl.et[i] == j;
+        for (const intern::Poligon& p : intern::contururi_masca(_netezeste_masca(m))) {
+            std::vector<intern::Inel> inele{_chaikin(p.ext)};
+            for (const intern::Inel& g : p.gauri)
+                inele.push_back(_chaikin(g));
+            for (intern::Inel& r : inele) {
+                for (Punct2& q : r)
+                    q = {k * q.x, ky * (px.h - q.y)};
+                r.push_back(r.front());
+                linii.push_back(geos::linie(r));
+            }
+        }
+    }
+    return geos::multilinie(std::move(linii));
+}
+
+// The farthest any point of the rings lies from the outline.
+double cel_mai_departe(const std::vector<std::vector<Punct2>>& inele, const GEOSGeometry* contur,
+                       double pas) {
+    double d = 0;
+    for (std::vector<Punct2> r : inele) {
+        r.push_back(r.front());
+        const geos::Geometrie dens = geos::densifica(geos::linie(r).get(), pas);
+        for (const double v : geos::distante_indexate(geos::puncte(dens.get()), contur))
+            d = std::max(d, v);
+    }
+    return d;
+}
+
+} // namespace
+
+TEST(Vectorizare, FormeleLangaConturulNetezit) {
+    // Simplified within tol / 4 and refitted within tol: every traced ring
+    // stays within 1.25 tol of the smoothed pixel outline. The kept shapes
+    // of the earlier build meet the same bound.
+    QFile f(QString::fromUtf8(FISIER));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << FISIER;
+    const Json tinut = Json::parse(f.readAll().toStdString());
+    for (const Caz& c : cazuri()) {
+        SCOPED_TRACE(c.nume);
+        const double tol = toleranta(c);
+        const geos::Geometrie contur = contur_netezit(c);
+        double acum = 0, atunci = 0;
+        for (const model::FormaPtr& forma :
+             forme_din_imagine(inregistrare(c), c.culori, c.netezire, c.pete))
+            acum = std::max(acum, cel_mai_departe(inele(*forma), contur.get(), tol / 4));
+        for (const Urma& u : urme(tinut.at(c.nume)))
+            atunci = std::max(atunci, cel_mai_departe(u.inele, contur.get(), tol / 4));
+        EXPECT_LE(acum, 1.25 * tol);
+        EXPECT_LE(atunci, 1.25 * tol);
+        RecordProperty(std::string(c.nume) + "_fata_de_contur", std::to_string(acum / tol));
     }
 }

@@ -146,20 +146,26 @@ inline QImage desen_cu_text() {
     }
     stea.closeSubpath();
     p.drawPath(stea);
-    p.setPen(Qt::white);
+    // Text as outlines: drawn glyphs come out of a cache whose first use in
+    // a process rasterises them a little differently.
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(110);
     f.setBold(true);
-    p.setFont(f);
-    p.drawText(QRectF(40, 40, 1320, 160), Qt::AlignCenter, QStringLiteral("QUILVANE 2024"));
-    p.setPen(Qt::black);
+    const QString titlu = QStringLiteral("QUILVANE 2024");
+    QPainterPath sus;
+    sus.addText(0, 0, f, titlu);
+    const QRectF b = sus.boundingRect();
+    p.setBrush(Qt::white);
+    p.drawPath(sus.translated(700 - b.center().x(), 120 - b.center().y()));
+    p.setBrush(Qt::black);
     int y = 640;
     for (const int px : {44, 30, 22, 16}) {
         f.setPixelSize(px);
         f.setBold(px > 30);
-        p.setFont(f);
-        p.drawText(QPointF(40, y),
-                   QStringLiteral("Cut 12 x 6 mm slots, pocket 3.5 mm deep (R1 @ 18000)"));
+        QPainterPath rand;
+        rand.addText(40, y, f,
+                     QStringLiteral("Cut 12 x 6 mm slots, pocket 3.5 mm deep (R1 @ 18000)"));
+        p.drawPath(rand);
         y += px + 22;
     }
     p.end();
