@@ -1,8 +1,9 @@
 // STL models to height maps and pictures to shapes.
 //
 // Bounds: BM_StlBinar/1000000 (read, rasterise, encode) under 2 s, and
-// /4000000 at most 4.5x /1000000; BM_StlAscii at least 100 MB/s;
-// BM_Vectorizare/k at most 3x BM_UniuniClase/k for k = 6 and 16.
+// /4000000 at most 4.5x /1000000; BM_StlAscii at least 100 MB/s. The
+// tracing's bound, against a bitmap tracer, is in vectorizare.cpp; the class
+// areas alone (BM_UniuniClase/k) are now a small part of BM_Vectorizare/k.
 
 #include "schimb/import_stl.h"
 #include "schimb/vectorizare.h"

@@ -29,6 +29,8 @@ PACHETE=(
   python3-stl python3-numpy icoutils pngcheck
   # LinuxCNC's stand-alone G-code interpreter (rs274): the judge of the program reader
   linuxcnc-uspace
+  # the bitmap tracer the picture-tracing benchmark measures itself against
+  potrace
   # llvmpipe: the GL renderer of the canvas under Xvfb (tests, benchmarks)
   libgl1-mesa-dri
   # What fontconfig puts in place of the icon labels' "Segoe UI" (DejaVu Sans,

@@ -1,6 +1,6 @@
 // A picture record to filled shapes laid over it, class by class.
 
-#include "schimb/vectorizare.h"
+#include "schimb/vectorizare_intern.h"
 
 #include "editor/editor.h"
 #include "limbi/limbi.h"
@@ -27,11 +27,11 @@ struct Asezare {
     double x0, y0, k, ky;
 };
 
-int la_pixeli(double* x, double* y, void* date) {
-    const auto* a = static_cast<const Asezare*>(date);
-    *x = a->k * *x + a->x0;
-    *y = -a->ky * *y + a->y0;
-    return 1;
+// From the pixel frame to the drawing: scaled about the origin, the rows
+// turned upwards, moved onto the picture's place.
+void asaza(intern::Inel& inel, const Asezare& a) {
+    for (Punct2& p : inel)
+        p = {a.k * p.x + a.x0, -a.ky * p.y + a.y0};
 }
 
 QString hex(const float* c) {
@@ -111,18 +111,21 @@ QList<model::FormaPtr> forme_din_imagine(const model::ImagineFundal& im, double 
         Masca masca{W, H, std::vector<uint8_t>(cl.et.size())};
         std::transform(cl.et.begin(), cl.et.end(), masca.v.begin(),
                        [j](int32_t e) { return e == j ? 1 : 0; });
-        const geos::Geometrie arie = _arie_masca(_netezeste_masca(masca));
-        if (!arie) continue;
-        const geos::Geometrie neted = _neted(arie.get(), netezire, pete);
-        if (!neted) continue;
-        const geos::Geometrie asezat =
-            geos::verifica(GEOSGeom_transformXY_r(geos::context(), neted.get(), la_pixeli, &a));
+        const std::vector<intern::Poligon> arie = intern::contururi_masca(_netezeste_masca(masca));
+        if (arie.empty()) continue;
+        std::vector<intern::Poligon> neted = intern::neted(arie, netezire, pete);
+        if (neted.empty()) continue;
+        for (intern::Poligon& p : neted) {
+            asaza(p.ext, a);
+            for (intern::Inel& g : p.gauri)
+                asaza(g, a);
+        }
+        const geos::Geometrie asezat = intern::ca_geos(neted);
 
         model::Forma sablon(QString(), model::POLILINIE, layer);
         if (umplere) sablon.umplere = hex(&cl.centre[3 * static_cast<size_t>(j)]);
         sablon.culoare = std::nullopt;
-        for (const model::FormaPtr& f : operatii::forme_din_arie(asezat.get(), {}, &sablon))
-            out.append(_in_arce(f, tol_mm));
+        out.append(intern::forme_refacute(asezat.get(), sablon, tol_mm));
     }
     return out;
 }

@@ -1,32 +1,28 @@
 // One colour class from its pixel mask to a smooth area, and shapes refitted
 // with lines and arcs.
 
-#include "schimb/vectorizare.h"
+#include "schimb/vectorizare_intern.h"
+
+#include "limbi/limbi.h"
 
 #include "baza/numere.h"
 #include "operatii/operatii.h"
 #include "potrivire/arce.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <numeric>
 
 namespace vectorizare {
 
 namespace {
-
-double arie_inel(const std::vector<Punct2>& inel) {
-    return std::abs(geos::arie_dubla_semnata(inel)) / 2.0;
-}
 
 // A closed ring's points without the repeated closing point.
 std::vector<Punct2> fara_inchidere(const GEOSGeometry* inel) {
     std::vector<Punct2> p = geos::puncte(inel);
     if (p.size() > 1 && p.front() == p.back()) p.pop_back();
     return p;
-}
-
-QList<Punct2> ca_lista(const std::vector<Punct2>& p) {
-    return QList<Punct2>(p.begin(), p.end());
 }
 
 double numar_camp(const model::Forma& f, const QString& cheie) {
@@ -57,26 +53,7 @@ Masca _netezeste_masca(const Masca& m) {
 }
 
 geos::Geometrie _arie_masca(const Masca& m) {
-    GEOSContextHandle_t ctx = geos::context();
-    std::vector<geos::Geometrie> cutii;
-    for (int y = 0; y < m.h; ++y) {
-        const uint8_t* rand = &m.v[static_cast<size_t>(y) * m.w];
-        for (int x = 0; x < m.w;) {
-            if (!rand[x]) {
-                ++x;
-                continue;
-            }
-            const int s = x;
-            while (x < m.w && rand[x])
-                ++x;
-            cutii.push_back(geos::verifica(GEOSGeom_createRectangle_r(ctx, s, y, x, y + 1.0)));
-        }
-    }
-    if (cutii.empty()) return nullptr;
-    // One union of every box: the outlines follow the pixel edges and keep a
-    // vertex wherever two rows meet along a vertical side.
-    const geos::Geometrie toate = geos::colectie(std::move(cutii));
-    return geos::uniune_unara(toate.get());
+    return intern::ca_geos(intern::contururi_masca(m));
 }
 
 std::vector<Punct2> _chaikin(const std::vector<Punct2>& pts, int ori) {
@@ -95,28 +72,178 @@ std::vector<Punct2> _chaikin(const std::vector<Punct2>& pts, int ori) {
 }
 
 geos::Geometrie _neted(const GEOSGeometry* geom, double tol, double pete) {
-    std::vector<geos::Geometrie> gata;
-    // A single polygon is its own only member.
-    for (int i = 0; i < geos::numar_membri(geom); ++i) {
-        const GEOSGeometry* parte = geos::membru(geom, i);
-        if (geos::tip(parte) != GEOS_POLYGON || geos::e_gol(parte) || geos::arie(parte) < pete)
-            continue;
-        const std::vector<Punct2> ext = _chaikin(fara_inchidere(geos::exterior(parte)), 2);
-        QList<QList<Punct2>> gauri;
-        for (int g = 0; g < geos::numar_gauri(parte); ++g) {
-            const std::vector<Punct2> inel = fara_inchidere(geos::gaura(parte, g));
-            // A smaller hole is filled.
-            if (inel.size() >= 3 && arie_inel(inel) >= pete) gauri.append(ca_lista(_chaikin(inel, 2)));
-        }
-        const geos::Geometrie p = geos::poligon(ca_lista(ext), gauri);
-        const geos::Geometrie reparat = geos::tampon(p.get(), 0.0);
-        geos::Geometrie s = geos::simplifica_topologic(reparat.get(), tol / 4.0);
-        if (!geos::e_gol(s.get())) gata.push_back(std::move(s));
+    std::vector<intern::Poligon> r = intern::neted(intern::din_geos(geom), tol, pete);
+    // Turned as the union turns them, whatever way the parts came.
+    const auto intoarce = [](intern::Inel& in, bool orar) {
+        if (in.size() >= 3 && (intern::arie_dubla(in) < 0) != orar)
+            std::reverse(in.begin() + 1, in.end());
+    };
+    for (intern::Poligon& p : r) {
+        intoarce(p.ext, true);
+        for (intern::Inel& g : p.gauri)
+            intoarce(g, false);
     }
-    if (gata.empty()) return nullptr;
-    const geos::Geometrie c = geos::colectie(std::move(gata));
-    return geos::uniune_unara(c.get());
+    return intern::ca_geos(r);
 }
+
+namespace intern {
+
+std::vector<Poligon> neted(const std::vector<Poligon>& parti, double tol, double pete) {
+    std::vector<Poligon> gata;
+    Simplificator s;
+    for (const Poligon& parte : parti) {
+        if (parte.ext.empty() || arie(parte) < pete) continue;
+        std::vector<Poligon> grup(1);
+        grup[0].ext = _chaikin(parte.ext, 2);
+        // A smaller hole is filled.
+        for (const Inel& g : parte.gauri)
+            if (g.size() >= 3 && std::abs(arie_dubla(g)) / 2 >= pete)
+                grup[0].gauri.push_back(_chaikin(g, 2));
+        // Corner cutting seldom makes rings cross; only then is the part
+        // repaired, which leaves a sound one as it is.
+        if (!s.simplifica_separate(grup, tol / 4.0)) {
+            const geos::Geometrie p = ca_geos(grup);
+            const geos::Geometrie reparat = geos::tampon(p.get(), 0.0);
+            grup = din_geos(reparat.get());
+            s.simplifica(grup, tol / 4.0);
+        }
+        for (Poligon& p : grup)
+            if (!p.ext.empty()) gata.push_back(std::move(p));
+    }
+    // Parts that stay apart need no union; only the ones that meet are
+    // joined, group by group.
+    const auto perechi = s.contacte(gata);
+    if (perechi.empty()) return gata;
+    std::vector<size_t> sef(gata.size());
+    std::iota(sef.begin(), sef.end(), 0);
+    const auto radacina = [&](size_t i) {
+        while (sef[i] != i)
+            i = sef[i] = sef[sef[i]];
+        return i;
+    };
+    std::vector<bool> de_unit(gata.size(), false);
+    for (const auto& [a, b] : perechi) {
+        de_unit[a] = de_unit[b] = true;
+        const size_t ra = radacina(a), rb = radacina(b);
+        sef[std::max(ra, rb)] = std::min(ra, rb);
+    }
+    std::vector<std::vector<geos::Geometrie>> grupuri(gata.size());
+    for (size_t i = 0; i < gata.size(); ++i)
+        if (de_unit[i]) grupuri[radacina(i)].push_back(ca_geos({gata[i]}));
+    std::vector<Poligon> unite;
+    for (size_t i = 0; i < gata.size(); ++i) {
+        if (!de_unit[i]) {
+            unite.push_back(std::move(gata[i]));
+        } else if (radacina(i) == i) {
+            const geos::Geometrie c = geos::colectie(std::move(grupuri[i]));
+            const geos::Geometrie u = geos::uniune_unara(c.get());
+            for (Poligon& p : din_geos(u.get()))
+                unite.push_back(std::move(p));
+        }
+    }
+    return unite;
+}
+
+namespace {
+
+geos::Geometrie inel_geos(const Inel& in) {
+    GEOSContextHandle_t ctx = geos::context();
+    std::vector<double> xy;
+    xy.reserve(2 * in.size() + 2);
+    for (const Punct2& p : in) {
+        xy.push_back(p.x);
+        xy.push_back(p.y);
+    }
+    xy.push_back(in.front().x);
+    xy.push_back(in.front().y);
+    GEOSCoordSequence* s =
+        GEOSCoordSeq_copyFromBuffer_r(ctx, xy.data(), static_cast<unsigned>(in.size() + 1), 0, 0);
+    if (!s)
+        throw geos::EroareGeos(limbi::tr(
+            "Geometry error: {mesaj}", {{QStringLiteral("mesaj"), QStringLiteral("coordinates")}}));
+    return geos::verifica(GEOSGeom_createLinearRing_r(ctx, s));
+}
+
+// A ring read back without its closing point, turned the given way.
+} // namespace
+
+geos::Geometrie ca_geos(const std::vector<Poligon>& poligoane) {
+    if (poligoane.empty()) return nullptr;
+    GEOSContextHandle_t ctx = geos::context();
+    std::vector<geos::Geometrie> membri;
+    for (const Poligon& p : poligoane) {
+        geos::Geometrie ext = inel_geos(p.ext);
+        std::vector<GEOSGeometry*> gauri;
+        std::vector<geos::Geometrie> pastrate;
+        for (const Inel& g : p.gauri) {
+            pastrate.push_back(inel_geos(g));
+            gauri.push_back(pastrate.back().get());
+        }
+        GEOSGeometry* poli = GEOSGeom_createPolygon_r(ctx, ext.get(), gauri.data(),
+                                                      static_cast<unsigned>(gauri.size()));
+        if (poli) {
+            (void)ext.release();
+            for (geos::Geometrie& g : pastrate)
+                (void)g.release();
+        }
+        membri.push_back(geos::verifica(poli));
+    }
+    if (membri.size() == 1) return std::move(membri.front());
+    std::vector<GEOSGeometry*> brute;
+    for (const geos::Geometrie& m : membri)
+        brute.push_back(m.get());
+    GEOSGeometry* c = GEOSGeom_createCollection_r(ctx, GEOS_MULTIPOLYGON, brute.data(),
+                                                  static_cast<unsigned>(brute.size()));
+    if (c)
+        for (geos::Geometrie& m : membri)
+            (void)m.release();
+    return geos::verifica(c);
+}
+
+std::vector<Poligon> din_geos(const GEOSGeometry* g) {
+    std::vector<Poligon> r;
+    if (!g) return r;
+    // A single polygon is its own only member.
+    for (int i = 0; i < geos::numar_membri(g); ++i) {
+        const GEOSGeometry* m = geos::membru(g, i);
+        if (geos::tip(m) != GEOS_POLYGON || geos::e_gol(m)) continue;
+        Poligon p;
+        p.ext = fara_inchidere(geos::exterior(m));
+        for (int k = 0; k < geos::numar_gauri(m); ++k)
+            p.gauri.push_back(fara_inchidere(geos::gaura(m, k)));
+        r.push_back(std::move(p));
+    }
+    return r;
+}
+
+} // namespace intern
+
+namespace {
+
+// The outline and holes, absolute, refitted within tol and made a shape in
+// the template's style.
+model::FormaPtr refa(const geometrie::Varfuri& contur, bool inchisa,
+                     const std::vector<geometrie::Varfuri>& gauri, double tol,
+                     const model::Forma* sablon, const QString& nume) {
+    const geometrie::Varfuri c = arce::in_arce(contur, inchisa, tol);
+    std::vector<geometrie::Varfuri> g;
+    for (const geometrie::Varfuri& inel : gauri)
+        g.push_back(arce::in_arce(inel, true, tol));
+    model::FormaPtr r = operatii::_polilinie(c, inchisa, g, sablon);
+    r->nume = nume;
+    return r;
+}
+
+// A number as a shape's text holds it, read back: four decimals.
+double ca_text(double v) {
+    if (!std::isfinite(v) || v == 0) return 0.0;
+    const std::string s = numere::fix(v, 4);
+    double r = 0;
+    std::from_chars(s.data(), s.data() + s.size(), r);
+    return r == 0 ? 0.0 : r;
+}
+
+} // namespace
 
 model::FormaPtr _in_arce(const model::FormaPtr& f, double tol) {
     if (f->tip != model::POLILINIE || f->gen) return f;
@@ -135,13 +262,57 @@ model::FormaPtr _in_arce(const model::FormaPtr& f, double tol) {
         }
         return v;
     };
-    const geometrie::Varfuri contur = arce::in_arce(absolute(f->puncte), f->inchisa, tol);
     std::vector<geometrie::Varfuri> gauri;
     for (const PuncteText& inel : f->inele)
-        gauri.push_back(arce::in_arce(absolute(inel), true, tol));
-    model::FormaPtr r = operatii::_polilinie(contur, f->inchisa, gauri, f.get());
-    r->nume = f->nume;
-    return r;
+        gauri.push_back(absolute(inel));
+    return refa(absolute(f->puncte), f->inchisa, gauri, tol, f.get(), f->nume);
 }
+
+namespace intern {
+
+QList<model::FormaPtr> forme_refacute(const GEOSGeometry* arie, const model::Forma& sablon,
+                                      double tol) {
+    // The polygons as the shape operations take them from an area: the
+    // exterior counter-clockwise, the holes as they come, the rings rebuilt
+    // (no known circles), slivers under 1e-6 left out.
+    QList<model::FormaPtr> out;
+    const operatii::IndexCercuri fara_cercuri({});
+    const ValoriEvaluate origine{{QStringLiteral("x"), 0.0}, {QStringLiteral("y"), 0.0}};
+    for (int i = 0; i < geos::numar_membri(arie); ++i) {
+        const GEOSGeometry* m = geos::membru(arie, i);
+        if (geos::tip(m) != GEOS_POLYGON || !(geos::arie(m) >= 1e-6)) continue;
+        geometrie::Puncte inel = operatii::_inel_ccw(m);
+        if (!inel.empty()) inel.push_back(inel.front());
+        const geometrie::Varfuri ext = operatii::reconstruieste(inel, true, fara_cercuri);
+        std::vector<geometrie::Varfuri> gauri;
+        for (int k = 0; k < geos::numar_gauri(m); ++k) {
+            geometrie::Varfuri h =
+                operatii::reconstruieste(geos::puncte(geos::gaura(m, k)), true, fara_cercuri);
+            if (h.size() >= 2) gauri.push_back(std::move(h));
+        }
+        if (ext.size() < 2) continue;
+        // A rectangle stays one; a polyline is refitted from the numbers its
+        // texts would hold, placed at the corner of its box.
+        if (gauri.empty() && geometrie::_dreptunghi(ext)) {
+            out.append(operatii::_polilinie(ext, true, {}, &sablon));
+            continue;
+        }
+        const geometrie::Cutie b =
+            geometrie::cutie(model::POLILINIE, origine, ext, true, {}, gauri);
+        const double x0 = ca_text(b[0]), y0 = ca_text(b[1]);
+        const auto absolut = [&](geometrie::Varfuri v) {
+            for (Punct3& p : v)
+                p = {x0 + ca_text(p.x - b[0]), y0 + ca_text(p.y - b[1]), ca_text(p.b)};
+            return v;
+        };
+        std::vector<geometrie::Varfuri> abs_gauri;
+        for (const geometrie::Varfuri& h : gauri)
+            abs_gauri.push_back(absolut(h));
+        out.append(refa(absolut(ext), true, abs_gauri, tol, &sablon, sablon.nume));
+    }
+    return out;
+}
+
+} // namespace intern
 
 } // namespace vectorizare

@@ -8,17 +8,9 @@
 #include <string>
 
 using namespace vectorizare;
+using vectorizare_ajutor::masca;
 
 namespace {
-
-// A mask drawn as rows of '#' (set) and '.'.
-Masca masca(const std::vector<std::string>& randuri) {
-    Masca m{static_cast<int>(randuri[0].size()), static_cast<int>(randuri.size()), {}};
-    for (const std::string& r : randuri)
-        for (char c : r)
-            m.v.push_back(c == '#' ? 1 : 0);
-    return m;
-}
 
 std::vector<std::string> randuri(const Masca& m) {
     std::vector<std::string> r;
@@ -35,7 +27,8 @@ std::vector<Punct2> patrat(double x, double y, double l) {
     return {{x, y}, {x + l, y}, {x + l, y + l}, {x, y + l}};
 }
 
-geos::Geometrie poligon(const std::vector<Punct2>& ext, const std::vector<std::vector<Punct2>>& gauri = {}) {
+geos::Geometrie poligon(const std::vector<Punct2>& ext,
+                        const std::vector<std::vector<Punct2>>& gauri = {}) {
     QList<QList<Punct2>> g;
     for (const auto& h : gauri)
         g.append(QList<Punct2>(h.begin(), h.end()));
