@@ -419,8 +419,10 @@ public:
     void intoarce_texte();
 
     // The formula errors of the last pass as the status line told them:
-    // each new one is said once.
+    // each new one is said once; a drawing just installed has all of its
+    // errors told together.
     QHash<QString, QString> _erori_spuse;
+    int64_t _document_spus = -1;
     void _spune_erori();
 
     // ---- keyboard focus (fereastra_focalizare.cpp) ----

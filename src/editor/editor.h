@@ -167,6 +167,11 @@ public:
     QString layer_curent = QStringLiteral("CONTUR");
     std::optional<QString> cale;
     bool modificat = false;
+    // Counts the drawings installed (new, open): a reader that sees it move
+    // starts its tables of shapes by name over.
+    int64_t numar_document = 0;
+    // The next pass carries nothing over: the drawing was replaced.
+    bool _pas_nou = false;
     // The drawing as its file holds it, so that Undo back to it leaves
     // nothing to save; after opening, the first step's snapshot while
     // nothing was changed yet.
