@@ -123,6 +123,8 @@ void Fereastra::_conexiuni() {
     connect(ed.get(), &editor::Editor::mesaj, this,
             [this](const QString& t) { pazeste([&] { statusBar()->showMessage(t, 12000); }); });
     connect(ed.get(), &editor::Editor::schimbat, this, [this] { pazeste([this] { _titlu(); }); });
+    connect(ed.get(), &editor::Editor::modificat_schimbat, this,
+            [this] { pazeste([this] { _titlu(); }); });
     connect(ed.get(), &editor::Editor::schimbat, this,
             [this] { pazeste([this] { _dupa_schimbare(); }); });
     connect(ed.get(), &editor::Editor::schimbat, this,
