@@ -325,6 +325,56 @@ TEST_F(TestBaraProprietati, ATypedWidthOfATextComesOutAsTyped) {
     }
 }
 
+// W and H of a lone text resize it about the middle of its box, as the bar
+// scales everything else: W 600 on a text stretched it to the right from
+// its left edge. Without Keep proportions the letters widen (W) or grow
+// taller and narrower (H); with it they keep their shape.
+TEST_F(TestBaraProprietati, WAndHOfATextFromTheMiddle) {
+    fa();
+    const struct {
+        bool prop;
+        const char* c;
+        const char* v;
+        const char* a; // the text's angle
+    } cazuri[] = {
+        {false, "W", "600", "0"}, {false, "H", "40", "0"},  {true, "W", "600", "0"},
+        {true, "H", "40", "0"},   {false, "W", "*3", "30"},
+    };
+    for (const auto& k : cazuri) {
+        SCOPED_TRACE(std::string(k.c) + " " + k.v + (k.prop ? " prop" : "") + " a " + k.a);
+        ed().nou();
+        f->setari.setValue("bara/proportional", k.prop);
+        model::DateForma d;
+        d.nume = "T1";
+        d.tip = model::TEXT;
+        d.text = "Quilvane";
+        for (const auto& [c, v] : {std::pair{"x", "50.3"}, {"y", "150.7"}, {"h", "10"}})
+            d.campuri.seteaza(QString::fromLatin1(c), QString::fromLatin1(v));
+        d.campuri.seteaza("a", k.a);
+        ed().adauga_forma(std::make_shared<model::Forma>(std::move(d)));
+        ed().selecteaza({"T1"});
+        QCoreApplication::processEvents();
+        const calcul::Cutie c0 = cutie("T1");
+        const qsizetype p0 = pasi();
+        scrie(k.c, k.v);
+        const calcul::Cutie c1 = cutie("T1");
+        EXPECT_EQ(pasi(), p0 + 1);
+        EXPECT_NEAR((c1[0] + c1[2]) / 2, (c0[0] + c0[2]) / 2, 1e-4);
+        EXPECT_NEAR((c1[1] + c1[3]) / 2, (c0[1] + c0[3]) / 2, 1e-4);
+        if (std::string(k.a) != "0") continue;
+        const double w0 = c0[2] - c0[0], h0 = c0[3] - c0[1];
+        const double w1 = c1[2] - c1[0], h1 = c1[3] - c1[1];
+        const bool e_w = std::string(k.c) == "W";
+        const double tinta = std::stod(k.v);
+        EXPECT_NEAR(e_w ? w1 : h1, tinta, 5e-5);
+        if (k.prop)
+            EXPECT_NEAR(w1 / w0, h1 / h0, 1e-3);
+        else
+            EXPECT_NEAR(e_w ? h1 : w1, e_w ? h0 : w0, 1e-3);
+        if (!k.prop) EXPECT_TRUE(ed().doc->forma("T1")->campuri.contine("kx"));
+    }
+}
+
 TEST_F(TestBaraProprietati, LineLengthAngleAndRotate) {
     fa();
     ed().adauga_forma(linie("L1", "0", "0", "10", "0"));
