@@ -163,7 +163,15 @@ void Fereastra::_dupa_deschidere(const QString& cale) {
     _titlu();
     plansa->tot();
     _miniatura_dupa_pictare(cale);
-    _spune_redenumite(QFileInfo(cale).fileName());
+    // A box in front of a canvas not yet painted would hide the drawing it
+    // speaks of: it waits for the paint, and for this drawing still.
+    if (!ed->doc->redenumite.isEmpty())
+        new DupaPictare(plansa, [this, fisier = QFileInfo(cale).fileName(),
+                                 doc = std::weak_ptr<model::Document>(ed->doc)] {
+            pazeste([&] {
+                if (doc.lock() == ed->doc) _spune_redenumite(fisier);
+            });
+        });
 }
 
 void Fereastra::_spune_redenumite(const QString& fisier) {
