@@ -350,6 +350,10 @@ public:
     // The drawing named on the command line, read while the splash shows,
     // without a word: false when it cannot be read (`deschide` then says why).
     bool _citeste_la_pornire(const QString& cale);
+    // Lays the hidden window out at the size it shows maximised and paints
+    // the canvas once there, so that its first paint on screen has the
+    // picture ready.
+    void _picteaza_ascuns();
     // What follows a drawing's coming into the editor: the folder, the
     // title, the framing and the recent drawings.
     void _dupa_deschidere(const QString& cale);

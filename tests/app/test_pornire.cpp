@@ -213,6 +213,38 @@ TEST_F(TestPornire, CutiaNumelorSchimbateAsteaptaDesenulPictat) {
     EXPECT_EQ(p->fereastra->ed->doc->forme.size(), 2);
 }
 
+// The drawing read behind the splash is also painted there, at the size
+// the window shows maximised: the canvas of a large drawing stayed blank on
+// screen while its first picture was made. The first paint on screen finds
+// the outlines made (and, at the same size, the picture itself).
+TEST_F(TestPornire, DesenulSePicteazaInSpateleEcranuluiDePornire) {
+    const QString cale = desen();
+    ceas({10.0, 10.25});
+    auto p = porneste({"quilvane", cale});
+    plansa::Plansa* pl = p->fereastra->plansa;
+    EXPECT_FALSE(p->fereastra->isVisible());
+    EXPECT_TRUE(pl->_fundal.has_value());
+    ASSERT_TRUE(pl->_poligoane.contains("P"));
+    const auto facute = pl->_poligoane.value("P").poligoane;
+    struct PrimaPictare : QObject {
+        plansa::Plansa* pl = nullptr;
+        std::optional<std::shared_ptr<const plansa::Poligoane>> dupa;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (o != pl || e->type() != QEvent::Paint || !pl->isVisible()) return false;
+            pl->removeEventFilter(this);
+            QCoreApplication::sendEvent(o, e);
+            dupa = pl->_poligoane.value("P").poligoane;
+            return true;
+        }
+    } prima;
+    prima.pl = pl;
+    pl->installEventFilter(&prima);
+    QTRY_VERIFY_WITH_TIMEOUT(p->aratat, 5000);
+    QTRY_VERIFY(prima.dupa.has_value());
+    EXPECT_EQ(*prima.dupa, facute);
+    EXPECT_EQ(p->fereastra->windowTitle(), "Quilvane - usa.quilv");
+}
+
 TEST_F(TestPornire, FaraPaginaAsistentuluiServerulLocalNuPorneste) {
     // The built-in model chosen (the default) and installed, but no page
     // that could use it: the model of 2.5 GB is not loaded.
