@@ -51,17 +51,22 @@ protected:
     }
     // Click into the field, replace its text and end with `tasta`.
     void scrie(const char* k, const QString& t, Qt::Key tasta = Qt::Key_Return) {
-        app::_CampBara* c = camp(k);
-        ASSERT_NE(c, nullptr) << k;
-        f->activateWindow();
-        c->setFocus(Qt::MouseFocusReason);
-        QCoreApplication::processEvents();
-        c->selectAll();
-        QTest::keyClicks(c, t);
-        QTest::keyClick(c, tasta);
-        QCoreApplication::processEvents();
+        scrie_in_bara(k, t, tasta);
     }
     qsizetype pasi() { return ed()._undo.size(); }
+    // The text T1 at (50.3, 150.7), selected.
+    void text_t1(const QString& text, const QString& h, const QString& unghi) {
+        model::DateForma d;
+        d.nume = "T1";
+        d.tip = model::TEXT;
+        d.text = text;
+        d.campuri.seteaza("x", "50.3");
+        d.campuri.seteaza("y", "150.7");
+        d.campuri.seteaza("h", h);
+        if (unghi != "0") d.campuri.seteaza("a", unghi);
+        ed().adauga_forma(std::make_shared<model::Forma>(std::move(d)));
+        ed().selecteaza({"T1"});
+    }
     QString c(const QString& forma, const char* k) {
         return ed().doc->forma(forma)->campuri.valoare(QString::fromUtf8(k));
     }
@@ -298,14 +303,7 @@ TEST_F(TestBaraProprietati, ATypedWidthOfATextComesOutAsTyped) {
         SCOPED_TRACE(prop);
         ed().nou();
         f->setari.setValue("bara/proportional", prop);
-        model::DateForma d;
-        d.nume = "T1";
-        d.tip = model::TEXT;
-        d.text = "Quilvane 123";
-        for (const auto& [k, v] : {std::pair{"x", "50.3"}, {"y", "150.7"}, {"h", "20"}})
-            d.campuri.seteaza(QString::fromLatin1(k), QString::fromLatin1(v));
-        ed().adauga_forma(std::make_shared<model::Forma>(std::move(d)));
-        ed().selecteaza({"T1"});
+        text_t1("Quilvane 123", "20", "0");
         QCoreApplication::processEvents();
         const QString inainte = text("W");
         const qsizetype p0 = pasi();
@@ -344,15 +342,7 @@ TEST_F(TestBaraProprietati, WAndHOfATextFromTheMiddle) {
         SCOPED_TRACE(std::string(k.c) + " " + k.v + (k.prop ? " prop" : "") + " a " + k.a);
         ed().nou();
         f->setari.setValue("bara/proportional", k.prop);
-        model::DateForma d;
-        d.nume = "T1";
-        d.tip = model::TEXT;
-        d.text = "Quilvane";
-        for (const auto& [c, v] : {std::pair{"x", "50.3"}, {"y", "150.7"}, {"h", "10"}})
-            d.campuri.seteaza(QString::fromLatin1(c), QString::fromLatin1(v));
-        d.campuri.seteaza("a", k.a);
-        ed().adauga_forma(std::make_shared<model::Forma>(std::move(d)));
-        ed().selecteaza({"T1"});
+        text_t1("Quilvane", "10", k.a);
         QCoreApplication::processEvents();
         const calcul::Cutie c0 = cutie("T1");
         const qsizetype p0 = pasi();
@@ -367,11 +357,12 @@ TEST_F(TestBaraProprietati, WAndHOfATextFromTheMiddle) {
         const bool e_w = std::string(k.c) == "W";
         const double tinta = std::stod(k.v);
         EXPECT_NEAR(e_w ? w1 : h1, tinta, 5e-5);
-        if (k.prop)
+        if (k.prop) {
             EXPECT_NEAR(w1 / w0, h1 / h0, 1e-3);
-        else
+        } else {
             EXPECT_NEAR(e_w ? h1 : w1, e_w ? h0 : w0, 1e-3);
-        if (!k.prop) EXPECT_TRUE(ed().doc->forma("T1")->campuri.contine("kx"));
+            EXPECT_TRUE(ed().doc->forma("T1")->campuri.contine("kx"));
+        }
     }
 }
 

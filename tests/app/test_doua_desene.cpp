@@ -62,18 +62,6 @@ protected:
         app::_CampBara* c = f->_campuri_bp.valoare(QString::fromUtf8(k));
         return c ? c->text() : QStringLiteral("<none>");
     }
-    void scrie_in_bara(const char* k, const QString& t) {
-        app::_CampBara* c = f->_campuri_bp.valoare(QString::fromUtf8(k));
-        ASSERT_NE(c, nullptr) << k;
-        f->activateWindow();
-        c->setFocus(Qt::MouseFocusReason);
-        QCoreApplication::processEvents();
-        c->selectAll();
-        QTest::keyClicks(c, t);
-        QTest::keyClick(c, Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
-
     // `rau` opened, looked at, then `bun` opened the way `cum` says.
     void dupa(const QString& rau, const QString& bun, const std::string& cum) {
         fa();

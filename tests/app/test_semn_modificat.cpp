@@ -54,14 +54,7 @@ protected:
     // A picked and its width typed into the bar.
     void bara() {
         clic_a();
-        app::_CampBara* w = f->_campuri_bp.valoare("W");
-        ASSERT_NE(w, nullptr);
-        w->setFocus(Qt::MouseFocusReason);
-        QCoreApplication::processEvents();
-        w->selectAll();
-        QTest::keyClicks(w, "350");
-        QTest::keyClick(w, Qt::Key_Return);
-        QCoreApplication::processEvents();
+        scrie_in_bara("W", "350");
     }
     // The plates and the sheet Shift-clicked, Nest pressed on its page.
     void nesting() {
