@@ -44,7 +44,8 @@ struct PrimaPictare : QObject {
         }
         if (e->type() != QEvent::Paint) return false;
         auto* p = qobject_cast<plansa::Plansa*>(o);
-        if (!p) return false;
+        // A picture made while the window is hidden is not seen.
+        if (!p || !p->isVisible()) return false;
         if (p->ed->doc->forme.isEmpty()) {
             if (etape && !goala) std::fprintf(stderr, "empty canvas painted %.1f\n", ms());
             goala = true;

@@ -350,6 +350,10 @@ public:
     // The drawing named on the command line, read while the splash shows,
     // without a word: false when it cannot be read (`deschide` then says why).
     bool _citeste_la_pornire(const QString& cale);
+    // Lays the hidden window out at the size it shows maximised and paints
+    // the canvas once there, so that its first paint on screen has the
+    // picture ready.
+    void _picteaza_ascuns();
     // What follows a drawing's coming into the editor: the folder, the
     // title, the framing and the recent drawings.
     void _dupa_deschidere(const QString& cale);
@@ -419,8 +423,10 @@ public:
     void intoarce_texte();
 
     // The formula errors of the last pass as the status line told them:
-    // each new one is said once.
+    // each new one is said once; a drawing just installed has all of its
+    // errors told together.
     QHash<QString, QString> _erori_spuse;
+    int64_t _document_spus = -1;
     void _spune_erori();
 
     // ---- keyboard focus (fereastra_focalizare.cpp) ----

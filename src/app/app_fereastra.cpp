@@ -123,6 +123,8 @@ void Fereastra::_conexiuni() {
     connect(ed.get(), &editor::Editor::mesaj, this,
             [this](const QString& t) { pazeste([&] { statusBar()->showMessage(t, 12000); }); });
     connect(ed.get(), &editor::Editor::schimbat, this, [this] { pazeste([this] { _titlu(); }); });
+    connect(ed.get(), &editor::Editor::modificat_schimbat, this,
+            [this] { pazeste([this] { _titlu(); }); });
     connect(ed.get(), &editor::Editor::schimbat, this,
             [this] { pazeste([this] { _dupa_schimbare(); }); });
     connect(ed.get(), &editor::Editor::schimbat, this,
@@ -142,25 +144,56 @@ void Fereastra::_conexiuni() {
 }
 
 void Fereastra::_spune_erori() {
+    // The names of the drawing before mean other shapes now.
+    const bool desen_nou = _document_spus != ed->numar_document;
+    _document_spus = ed->numar_document;
+    if (desen_nou) _erori_spuse.clear();
     // Shapes that fail alike are named together, the first few of them.
     DictOrdonat<QString, QStringList> noi;
     QHash<QString, QString> acum;
+    QStringList toate;
     for (auto it = ed->calc->erori.cbegin(); it != ed->calc->erori.cend(); ++it) {
         acum.insert(it.key(), it.value());
-        if (_erori_spuse.value(it.key()) != it.value()) noi[it.value()].append(it.key());
+        if (_erori_spuse.value(it.key()) != it.value()) {
+            noi[it.value()].append(it.key());
+            toate.append(it.key());
+        }
     }
     _erori_spuse = std::move(acum);
     if (noi.empty()) return;
-    const QString text = noi.begin()->first;
-    QStringList nume = noi.begin()->second;
     // In drawing order, as the objects list shows them.
-    std::sort(nume.begin(), nume.end(), [this](const QString& p, const QString& q) {
-        return ed->doc->forme.indexOf(ed->doc->forma_ptr(p)) <
-               ed->doc->forme.indexOf(ed->doc->forma_ptr(q));
-    });
-    QString cine = nume.mid(0, 4).join(QStringLiteral(", "));
-    if (nume.size() > 4) cine += QStringLiteral(" ...");
-    statusBar()->showMessage(cine + QStringLiteral(": ") + text, 12000);
+    const auto in_ordine = [this](QStringList nume) {
+        std::sort(nume.begin(), nume.end(), [this](const QString& p, const QString& q) {
+            return ed->doc->forme.indexOf(ed->doc->forma_ptr(p)) <
+                   ed->doc->forme.indexOf(ed->doc->forma_ptr(q));
+        });
+        return nume;
+    };
+    const auto primele = [](const QStringList& nume, qsizetype cate) {
+        QString r = nume.mid(0, cate).join(QStringLiteral(", "));
+        if (nume.size() > cate) r += QStringLiteral(" ...");
+        return r;
+    };
+    if (desen_nou) {
+        // Every shape in error at once: a drawing may hold errors of several kinds.
+        toate = in_ordine(toate);
+        const QString prima = toate.first();
+        const QString text =
+            toate.size() == 1
+                ? limbi::tr("{nume} has an error (marked in red): {e}",
+                            {{QStringLiteral("nume"), prima},
+                             {QStringLiteral("e"), ed->calc->erori.value(prima)}})
+                : limbi::tr("{n} shapes have errors (marked in red): {lista}. {nume}: {e}",
+                            {{QStringLiteral("n"), static_cast<long long>(toate.size())},
+                             {QStringLiteral("lista"), primele(toate, 6)},
+                             {QStringLiteral("nume"), prima},
+                             {QStringLiteral("e"), ed->calc->erori.value(prima)}});
+        statusBar()->showMessage(text, 12000);
+        return;
+    }
+    const QString text = noi.begin()->first;
+    const QStringList nume = in_ordine(noi.begin()->second);
+    statusBar()->showMessage(primele(nume, 4) + QStringLiteral(": ") + text, 12000);
 }
 
 void Fereastra::closeEvent(QCloseEvent* ev) {

@@ -72,6 +72,21 @@ void latime_text(editor::Editor& ed, model::Forma& f, double tinta) {
     ed.recalculeaza(QSet<QString>{f.nume});
 }
 
+// A stretched text grows from the edge of its box that faces the centre,
+// the left one when the centre is its middle; the bar scales about the
+// middle, so the text is put back there.
+void text_la_mijloc(editor::Editor& ed, model::Forma& f, double cx, double cy) {
+    const auto it = ed.calc->cutii.constFind(f.nume);
+    const calcul::ValoriPtr v = ed.calc->val.value(f.nume);
+    if (it == ed.calc->cutii.cend() || !v) return;
+    const double dx = cx - ((*it)[0] + (*it)[2]) / 2;
+    const double dy = cy - ((*it)[1] + (*it)[3]) / 2;
+    if (!(std::abs(dx) > 1e-9 || std::abs(dy) > 1e-9)) return;
+    f.campuri.seteaza(QStringLiteral("x"), formule::fmt(v->value(QStringLiteral("x")) + dx));
+    f.campuri.seteaza(QStringLiteral("y"), formule::fmt(v->value(QStringLiteral("y")) + dy));
+    ed.recalculeaza(QSet<QString>{f.nume});
+}
+
 } // namespace
 
 void Fereastra::_bara_selectie(const QList<model::FormaPtr>& sel) {
@@ -241,8 +256,11 @@ void Fereastra::_seteaza_cutie(const QString& c, const QString& text) {
         const double sy = (c == u"H" || prop) ? k : 1.0;
         auto pas = ed->un_pas();
         ed->scaleaza(sx, sy, Punct2{cx, cy});
-        if (c == u"W" && sel.size() == 1 && f->tip == model::TEXT)
-            if (model::Forma* txt = ed->doc->forma(f->nume)) latime_text(*ed, *txt, *v);
+        if (sel.size() == 1 && f->tip == model::TEXT)
+            if (model::Forma* txt = ed->doc->forma(f->nume)) {
+                if (c == u"W") latime_text(*ed, *txt, *v);
+                text_la_mijloc(*ed, *txt, cx, cy);
+            }
     };
     if (const auto e = ed->_in_limita(QString(), [&] {
             aplica();

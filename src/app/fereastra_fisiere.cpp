@@ -20,7 +20,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLayout>
 #include <QMenu>
+#include <QPixmap>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <functional>
@@ -68,6 +72,24 @@ private:
     }
     std::function<void()> fa_;
 };
+
+// The layout of a hidden window as showing it would make it: the resize
+// events a hidden widget is owed, and the layouts they change, until none is left.
+void aseaza_ascuns(QWidget& fereastra) {
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (fereastra.layout()) fereastra.layout()->activate();
+        bool trimis = false;
+        for (QWidget* w : fereastra.findChildren<QWidget*>()) {
+            if (!w->testAttribute(Qt::WA_PendingResizeEvent)) continue;
+            w->setAttribute(Qt::WA_PendingResizeEvent, false);
+            QResizeEvent e(w->size(), QSize());
+            QCoreApplication::sendEvent(w, &e);
+            trimis = true;
+        }
+        if (!trimis) return;
+    }
+}
 
 } // namespace
 
@@ -149,7 +171,26 @@ bool Fereastra::_citeste_la_pornire(const QString& cale) {
         // The editor is as it was; the open after the show tells why.
         return false;
     }
+    _picteaza_ascuns();
     return true;
+}
+
+void Fereastra::_picteaza_ascuns() {
+    // Behind the splash, which shows for a while anyway: on screen the
+    // canvas of a large drawing stayed blank while its first picture was made.
+    QScreen* ecran = screen();
+    if (!ecran || isVisible()) return;
+    // Styled and laid out as it will show: the style sheet sets sizes, and
+    // some children (the palette's columns) follow their own size, which a
+    // hidden widget only hears of when shown.
+    ensurePolished();
+    resize(ecran->availableGeometry().size());
+    aseaza_ascuns(*this);
+    plansa->tot();
+    const double dpr = plansa->devicePixelRatioF();
+    QPixmap imagine((QSizeF(plansa->size()) * dpr).toSize());
+    imagine.setDevicePixelRatio(dpr);
+    plansa->render(&imagine);
 }
 
 void Fereastra::_dupa_deschidere(const QString& cale) {
@@ -163,7 +204,15 @@ void Fereastra::_dupa_deschidere(const QString& cale) {
     _titlu();
     plansa->tot();
     _miniatura_dupa_pictare(cale);
-    _spune_redenumite(QFileInfo(cale).fileName());
+    // A box in front of a canvas not yet painted would hide the drawing it
+    // speaks of: it waits for the paint, and for this drawing still.
+    if (!ed->doc->redenumite.isEmpty())
+        new DupaPictare(plansa, [this, fisier = QFileInfo(cale).fileName(),
+                                 doc = std::weak_ptr<model::Document>(ed->doc)] {
+            pazeste([&] {
+                if (doc.lock() == ed->doc) _spune_redenumite(fisier);
+            });
+        });
 }
 
 void Fereastra::_spune_redenumite(const QString& fisier) {

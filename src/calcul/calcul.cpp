@@ -377,6 +377,10 @@ _translatie(const model::DateForma& f, const StampilaPtr& vechi, const StampilaP
             }
         }
         if (!dif.isEmpty()) {
+            // A shift from or to a value that is no number moves nothing it
+            // could be added to: the shape is calculated afresh.
+            for (const double d : dif)
+                if (!std::isfinite(d)) return std::nullopt;
             const auto [mn, mx] = std::minmax_element(dif.begin(), dif.end());
             if (*mx - *mn > 1e-9) return std::nullopt;
             pas[i] = dif.front();

@@ -256,7 +256,8 @@ void Editor::recalculeaza(const std::optional<QSet<QString>>& schimbate, bool do
     DictOrdonat<QString, QString> erori_reguli;
     if (reguli::are_reguli(*doc)) erori_reguli = reguli::regenereaza(*doc);
 
-    _seteaza_calc(std::make_unique<calcul::Calcul>(*doc, calc.get(), schimbate, doar_mutate));
+    const calcul::Calcul* anterior = std::exchange(_pas_nou, false) ? nullptr : calc.get();
+    _seteaza_calc(std::make_unique<calcul::Calcul>(*doc, anterior, schimbate, doar_mutate));
 
     if (schimbate && _cache_valid()) {
         QList<Intrare> l;

@@ -100,6 +100,27 @@ struct Coarda {
     std::optional<model::Campuri> campuri;
 };
 
+// The unsaved-changes flag. Whoever writes it, a change is announced: a
+// step is often recorded after the recalculation that showed the edit.
+class Modificat {
+public:
+    explicit Modificat(std::function<void()> la_schimbare)
+        : la_schimbare_(std::move(la_schimbare)) {}
+    Modificat(const Modificat&) = delete;
+    Modificat& operator=(const Modificat&) = delete;
+    Modificat& operator=(bool v) {
+        if (v == v_) return *this;
+        v_ = v;
+        if (la_schimbare_) la_schimbare_();
+        return *this;
+    }
+    operator bool() const { return v_; }
+
+private:
+    bool v_ = false;
+    std::function<void()> la_schimbare_;
+};
+
 // ---------------------------------------------------------------------------
 // Node editing: handles and drags, glued nodes, kinds, arcs, fitting, segments
 
@@ -166,7 +187,12 @@ public:
     QStringList selectie;
     QString layer_curent = QStringLiteral("CONTUR");
     std::optional<QString> cale;
-    bool modificat = false;
+    Modificat modificat{[this] { Q_EMIT modificat_schimbat(); }};
+    // Counts the drawings installed (new, open): a reader that sees it move
+    // starts its tables of shapes by name over.
+    int64_t numar_document = 0;
+    // The next pass carries nothing over: the drawing was replaced.
+    bool _pas_nou = false;
     // The drawing as its file holds it, so that Undo back to it leaves
     // nothing to save; after opening, the first step's snapshot while
     // nothing was changed yet.
@@ -816,6 +842,8 @@ Q_SIGNALS:
     void schimbat();
     void selectie_schimbata();
     void mesaj(const QString& text);
+    // `modificat` changed.
+    void modificat_schimbat();
 
 private:
     bool _cache_valid() const;

@@ -126,6 +126,10 @@ void Editor::nou() {
 void Editor::_incarca(std::shared_ptr<model::Document> d, const std::optional<QString>& cale_noua,
                       bool gol) {
     doc = std::move(d);
+    ++numar_document;
+    // A shape of the drawing before may share a name and a record with one
+    // of this drawing, never its results.
+    _pas_nou = true;
     cale = cale_noua;
     modificat = false;
     _salvat.reset();
@@ -169,6 +173,7 @@ void Editor::deschide(const QString& cale_fisier) {
         selectie = std::move(selectie_veche);
         _repeta = std::move(repeta_vechi);
         layer_curent = layer_vechi;
+        _pas_nou = false;
         // Imported drawings told of their empty selection before their pass.
         if (doc_nou && doc_nou != doc &&
             (sufix(cale_fisier) == QStringLiteral(".dxf") ||

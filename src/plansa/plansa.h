@@ -566,6 +566,11 @@ public:
 
     // ---- refresh after a recalculation (plansa_recalcul.cpp) ----
     void _dupa_recalcul();
+    // The editor's drawing these tables were made for.
+    std::optional<int64_t> _document_vazut;
+    // Forgets every table of shapes by name, every picture and upload: a
+    // drawing that replaced the last one may reuse its names.
+    void _uita_desenul();
     static std::optional<calcul::Cutie> _cutie_lenesa(const model::Forma& f,
                                                       const calcul::Calcul& calc);
     IntrarePtr _date(const QString& n);

@@ -106,6 +106,9 @@ std::optional<Eigen::Array2d> _translatie_sig(const Semnatura& vechi, const Semn
         for (const QString& camp : mutate)
             if (a.contains(camp)) delte.push_back(b.value(camp) - a.value(camp));
         if (!delte.empty()) {
+            // Geometry at a place that is no number cannot be carried anywhere.
+            for (const double d : delte)
+                if (!std::isfinite(d)) return std::nullopt;
             const auto [mn, mx] = std::minmax_element(delte.begin(), delte.end());
             if (*mx - *mn > 1e-09) return std::nullopt;
             pas[k] = delte.front();
@@ -178,7 +181,51 @@ const std::vector<const PunctPrindere*>& Plansa::_toate_punctele() {
     return _puncte_prindere->puncte;
 }
 
+void Plansa::_uita_desenul() {
+    _stil_forme.clear();
+    _ordine_forme.clear();
+    _calc_vazut.reset();
+    _baza_vazuta.reset();
+    _refacute_vazute.clear();
+    _prindere_forme.clear();
+    _idx.reset();
+    _seg_np.clear();
+    _puncte_prindere.reset();
+    _puncte_np.reset();
+    _puncte_sortate.reset();
+    _fantome.clear();
+    _cutie_sel.reset();
+    _fata_vazuta.reset();
+    _poligoane.clear();
+    _erori_desen.clear();
+    _imagini_qt.clear();
+    _fundal.reset();
+    _imagine_sel.reset();
+    ++_versiune_fundal;
+    _geom_gl.clear();
+    _gl_nume.clear();
+    _gl_index.clear();
+    _gl_murdare.clear();
+    _gl_rest.clear();
+    ++_gl_versiune;
+    // A gesture under way holds the drawing before: its end must not record it.
+    _trage.reset();
+    _stare.reset();
+    _originale.reset();
+    _maner.reset();
+    _rot.reset();
+    _img_trasa.reset();
+    _nod.reset();
+    _arc.reset();
+    _amanat.reset();
+    _mutat = false;
+}
+
 void Plansa::_dupa_recalcul() {
+    if (_document_vazut != ed->numar_document) {
+        _uita_desenul();
+        _document_vazut = ed->numar_document;
+    }
     _prins.reset();
     // Held for the whole refresh: a command run from a slot could replace it.
     const std::shared_ptr<calcul::Calcul> pas = ed->calc;

@@ -246,6 +246,20 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // A value typed into the property bar's field `k` as the user does it:
+    // a click into the field, its text replaced, ended with `tasta`.
+    void scrie_in_bara(const char* k, const QString& t, Qt::Key tasta = Qt::Key_Return) {
+        app::_CampBara* c = f->_campuri_bp.valoare(QString::fromUtf8(k));
+        ASSERT_NE(c, nullptr) << k;
+        f->activateWindow();
+        c->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        c->selectAll();
+        QTest::keyClicks(c, t);
+        QTest::keyClick(c, tasta);
+        QCoreApplication::processEvents();
+    }
+
     // Keyboard focus into the canvas, as a click there would put it.
     void focus_plansa() {
         f->activateWindow();

@@ -51,17 +51,22 @@ protected:
     }
     // Click into the field, replace its text and end with `tasta`.
     void scrie(const char* k, const QString& t, Qt::Key tasta = Qt::Key_Return) {
-        app::_CampBara* c = camp(k);
-        ASSERT_NE(c, nullptr) << k;
-        f->activateWindow();
-        c->setFocus(Qt::MouseFocusReason);
-        QCoreApplication::processEvents();
-        c->selectAll();
-        QTest::keyClicks(c, t);
-        QTest::keyClick(c, tasta);
-        QCoreApplication::processEvents();
+        scrie_in_bara(k, t, tasta);
     }
     qsizetype pasi() { return ed()._undo.size(); }
+    // The text T1 at (50.3, 150.7), selected.
+    void text_t1(const QString& text, const QString& h, const QString& unghi) {
+        model::DateForma d;
+        d.nume = "T1";
+        d.tip = model::TEXT;
+        d.text = text;
+        d.campuri.seteaza("x", "50.3");
+        d.campuri.seteaza("y", "150.7");
+        d.campuri.seteaza("h", h);
+        if (unghi != "0") d.campuri.seteaza("a", unghi);
+        ed().adauga_forma(std::make_shared<model::Forma>(std::move(d)));
+        ed().selecteaza({"T1"});
+    }
     QString c(const QString& forma, const char* k) {
         return ed().doc->forma(forma)->campuri.valoare(QString::fromUtf8(k));
     }
@@ -298,14 +303,7 @@ TEST_F(TestBaraProprietati, ATypedWidthOfATextComesOutAsTyped) {
         SCOPED_TRACE(prop);
         ed().nou();
         f->setari.setValue("bara/proportional", prop);
-        model::DateForma d;
-        d.nume = "T1";
-        d.tip = model::TEXT;
-        d.text = "Quilvane 123";
-        for (const auto& [k, v] : {std::pair{"x", "50.3"}, {"y", "150.7"}, {"h", "20"}})
-            d.campuri.seteaza(QString::fromLatin1(k), QString::fromLatin1(v));
-        ed().adauga_forma(std::make_shared<model::Forma>(std::move(d)));
-        ed().selecteaza({"T1"});
+        text_t1("Quilvane 123", "20", "0");
         QCoreApplication::processEvents();
         const QString inainte = text("W");
         const qsizetype p0 = pasi();
@@ -322,6 +320,49 @@ TEST_F(TestBaraProprietati, ATypedWidthOfATextComesOutAsTyped) {
         QCoreApplication::processEvents();
         EXPECT_EQ(text("W"), inainte);
         EXPECT_FALSE(ed().doc->forma("T1")->campuri.contine("kx"));
+    }
+}
+
+// W and H of a lone text resize it about the middle of its box, as the bar
+// scales everything else: W 600 on a text stretched it to the right from
+// its left edge. Without Keep proportions the letters widen (W) or grow
+// taller and narrower (H); with it they keep their shape.
+TEST_F(TestBaraProprietati, WAndHOfATextFromTheMiddle) {
+    fa();
+    const struct {
+        bool prop;
+        const char* c;
+        const char* v;
+        const char* a; // the text's angle
+    } cazuri[] = {
+        {false, "W", "600", "0"}, {false, "H", "40", "0"},  {true, "W", "600", "0"},
+        {true, "H", "40", "0"},   {false, "W", "*3", "30"},
+    };
+    for (const auto& k : cazuri) {
+        SCOPED_TRACE(std::string(k.c) + " " + k.v + (k.prop ? " prop" : "") + " a " + k.a);
+        ed().nou();
+        f->setari.setValue("bara/proportional", k.prop);
+        text_t1("Quilvane", "10", k.a);
+        QCoreApplication::processEvents();
+        const calcul::Cutie c0 = cutie("T1");
+        const qsizetype p0 = pasi();
+        scrie(k.c, k.v);
+        const calcul::Cutie c1 = cutie("T1");
+        EXPECT_EQ(pasi(), p0 + 1);
+        EXPECT_NEAR((c1[0] + c1[2]) / 2, (c0[0] + c0[2]) / 2, 1e-4);
+        EXPECT_NEAR((c1[1] + c1[3]) / 2, (c0[1] + c0[3]) / 2, 1e-4);
+        if (std::string(k.a) != "0") continue;
+        const double w0 = c0[2] - c0[0], h0 = c0[3] - c0[1];
+        const double w1 = c1[2] - c1[0], h1 = c1[3] - c1[1];
+        const bool e_w = std::string(k.c) == "W";
+        const double tinta = std::stod(k.v);
+        EXPECT_NEAR(e_w ? w1 : h1, tinta, 5e-5);
+        if (k.prop) {
+            EXPECT_NEAR(w1 / w0, h1 / h0, 1e-3);
+        } else {
+            EXPECT_NEAR(e_w ? h1 : w1, e_w ? h0 : w0, 1e-3);
+            EXPECT_TRUE(ed().doc->forma("T1")->campuri.contine("kx"));
+        }
     }
 }
 

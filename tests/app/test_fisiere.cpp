@@ -467,6 +467,8 @@ TEST_F(TestFisiere, ARepeatedNameIsGivenAFreeOneAndTold) {
     de_deschis = c;
     act("deschide")->trigger();
     ASSERT_EQ(forme(ed()), QStringList({"D1", "D2", "L1"}));
+    // Told once the canvas shows the drawing.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !avertismente.empty(); }));
     ASSERT_EQ(avertismente.size(), 1u);
     EXPECT_EQ(avertismente[0].titlu, "Open");
     EXPECT_EQ(avertismente[0].text,

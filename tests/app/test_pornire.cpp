@@ -176,6 +176,75 @@ TEST_F(TestPornire, DesenulDinLiniaDeComandaSeCitesteCatTimpSeVedeEcranulDePorni
     EXPECT_TRUE(critice.empty());
 }
 
+// At start-up on a drawing whose repeated names were made unique, the box
+// that says so waits for the canvas to show the drawing: it came while the
+// canvas was still blank behind it.
+TEST_F(TestPornire, CutiaNumelorSchimbateAsteaptaDesenulPictat) {
+    const QString cale = acasa.filePath("dublu.quilv");
+    {
+        QFile fis(cale);
+        ASSERT_TRUE(fis.open(QIODevice::WriteOnly));
+        fis.write(R"({"format": "quilvane", "versiune": 1, "forme": [
+ {"nume": "D1", "tip": "dreptunghi", "campuri": {"x": "0", "y": "0", "w": "100", "h": "50"}},
+ {"nume": "D1", "tip": "dreptunghi", "campuri": {"x": "200", "y": "0", "w": "40", "h": "50"}}]})");
+    }
+    ceas({0.0, 3.0});
+    auto p = porneste({"quilvane", cale});
+    struct Pictari : QObject {
+        plansa::Plansa* pl = nullptr;
+        int n = 0; // paints of the canvas with the drawing
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (o == pl && e->type() == QEvent::Paint && !pl->ed->doc->forme.isEmpty()) ++n;
+            return false;
+        }
+    } pictari;
+    pictari.pl = p->fereastra->plansa;
+    pictari.pl->installEventFilter(&pictari);
+    std::optional<std::pair<int, bool>> la_cutie; // paints so far, updates on
+    p->fereastra->dialoguri.avertisment = [&](QWidget*, const QString& titlu, const QString&) {
+        EXPECT_EQ(titlu, "Open");
+        la_cutie = std::pair{pictari.n, pictari.pl->updatesEnabled()};
+    };
+    QTRY_VERIFY(p->aratat);
+    QTRY_VERIFY(la_cutie.has_value());
+    pictari.pl->removeEventFilter(&pictari);
+    EXPECT_GT(la_cutie->first, 0);
+    EXPECT_TRUE(la_cutie->second);
+    EXPECT_EQ(p->fereastra->ed->doc->forme.size(), 2);
+}
+
+// The drawing read behind the splash is also painted there, at the size
+// the window shows maximised: the canvas of a large drawing stayed blank on
+// screen while its first picture was made. The first paint on screen finds
+// the outlines made (and, at the same size, the picture itself).
+TEST_F(TestPornire, DesenulSePicteazaInSpateleEcranuluiDePornire) {
+    const QString cale = desen();
+    ceas({10.0, 10.25});
+    auto p = porneste({"quilvane", cale});
+    plansa::Plansa* pl = p->fereastra->plansa;
+    EXPECT_FALSE(p->fereastra->isVisible());
+    EXPECT_TRUE(pl->_fundal.has_value());
+    ASSERT_TRUE(pl->_poligoane.contains("P"));
+    const auto facute = pl->_poligoane.value("P").poligoane;
+    struct PrimaPictare : QObject {
+        plansa::Plansa* pl = nullptr;
+        std::optional<std::shared_ptr<const plansa::Poligoane>> dupa;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (o != pl || e->type() != QEvent::Paint || !pl->isVisible()) return false;
+            pl->removeEventFilter(this);
+            QCoreApplication::sendEvent(o, e);
+            dupa = pl->_poligoane.value("P").poligoane;
+            return true;
+        }
+    } prima;
+    prima.pl = pl;
+    pl->installEventFilter(&prima);
+    QTRY_VERIFY_WITH_TIMEOUT(p->aratat, 5000);
+    QTRY_VERIFY(prima.dupa.has_value());
+    EXPECT_EQ(*prima.dupa, facute);
+    EXPECT_EQ(p->fereastra->windowTitle(), "Quilvane - usa.quilv");
+}
+
 TEST_F(TestPornire, FaraPaginaAsistentuluiServerulLocalNuPorneste) {
     // The built-in model chosen (the default) and installed, but no page
     // that could use it: the model of 2.5 GB is not loaded.

@@ -75,6 +75,13 @@ TEST(Stampile, Translatie) {
          f("dreptunghi", {{"x", "3"}, {"w", "1"}}), std::nullopt},
         {"alt camp in acelasi loc", f("dreptunghi", {{"x", "0"}, {"w", "1"}}),
          f("dreptunghi", {{"x", "3"}, {"h", "1"}}), std::nullopt},
+        // No geometry is carried from or to a place that is no number.
+        {"din nan", f("dreptunghi", {{"x", "nan"}, {"y", "0"}}),
+         f("dreptunghi", {{"x", "613.7"}, {"y", "0"}}), std::nullopt},
+        {"spre infinit", f("dreptunghi", {{"x", "0"}, {"y", "0"}}),
+         f("dreptunghi", {{"x", "0"}, {"y", "1e999"}}), std::nullopt},
+        {"un capat nan", f("linie", {{"x1", "nan"}, {"x2", "3"}}),
+         f("linie", {{"x1", "5"}, {"x2", "8"}}), std::nullopt},
     };
     for (const auto& k : cazuri) {
         SCOPED_TRACE(k.nume);
@@ -132,6 +139,22 @@ TEST(Refolosire, MutareaPastreazaValorile) {
     EXPECT_EQ(b.noduri["P"], a.noduri["P"]);
     EXPECT_EQ(b.inele["P"], a.inele["P"]);
     EXPECT_EQ(b.texte["K"], a.texte["K"]);
+}
+
+// A shape whose place was no number, given a number: calculated there, not
+// moved from nowhere by nothing.
+TEST(Refolosire, DinLocNenumericSeRecalculeaza) {
+    for (const char* vechi : {"nan", "-nan", "inf", "1e999"}) {
+        SCOPED_TRACE(vechi);
+        model::Document doc;
+        auto r = dreptunghi("R", vechi, "20", "130", "60");
+        adauga(doc, r);
+        Calcul a(doc);
+        r->campuri.seteaza("x", "613.7");
+        Calcul b(doc, &a, QSet<QString>{"R"});
+        EXPECT_EQ(b.cutii["R"], (calcul::Cutie{613.7, 20, 743.7, 80}));
+        EXPECT_EQ(b.val["R"]->value("x"), 613.7);
+    }
 }
 
 TEST(Refolosire, LatimeaSchimbataSeRecalculeaza) {

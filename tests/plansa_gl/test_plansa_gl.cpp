@@ -300,3 +300,33 @@ TEST_F(PlansaGL, TotRevineDupaOCutieAbsurda) {
         EXPECT_EQ(poza().pixelColor(mijloc), QColor("#3080c0"));
     }
 }
+
+// A drawing installed over one whose D2 had no number for a place: its own
+// D2, sharing the name, is uploaded from its own geometry.
+TEST_F(PlansaGL, UnDesenNouNuPreiaIncarcareaCeluiDinainte) {
+    auto vechi = dreptunghi("D2", 0, 20, 130, 60);
+    vechi->campuri.seteaza("x", "nan");
+    pune({dreptunghi("D1", 0, 0, 300, 100), vechi});
+    p->tot();
+    poza();
+    ASSERT_TRUE(p->_gl);
+
+    auto doc = std::make_shared<model::Document>();
+    doc->forme.append(dreptunghi("D1", 0, 0, 300, 100));
+    doc->forme.append(dreptunghi("D2", 613.7, 20, 130, 60));
+    ed._incarca(doc, QStringLiteral("/tmp/bun.quilv"));
+    p->tot();
+    const QImage img = poza();
+    img.save(captura_desen("gl_desen_nou"));
+    ASSERT_TRUE(p->_gl);
+    EXPECT_TRUE(p->_gl_nume.contains("D2"));
+    // Ink on each of D2's sides.
+    for (const auto& [x, y] :
+         {std::pair{613.7, 50.0}, {743.7, 50.0}, {678.7, 20.0}, {678.7, 80.0}}) {
+        const QPoint q = px(x, y);
+        EXPECT_GT(numara(img, QRect(q - QPoint(2, 2), q + QPoint(2, 2)),
+                         [](QRgb c) { return diferenta(c, FUNDAL_PLANSA.rgb()) > 60; }),
+                  0)
+            << x << ", " << y;
+    }
+}

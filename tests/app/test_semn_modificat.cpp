@@ -1,0 +1,119 @@
+// The title's modified mark in the real window follows one rule, the
+// drawing differs from the file: the first edit after an open, a save or an
+// Undo back to the saved drawing shows it, whatever the edit.
+
+#include "ajutor.h"
+#include "andocari/andocari.h"
+#include "comenzi/bara_panouri.h"
+#include "panou_cam/panou_cam.h"
+
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace ajutor;
+
+namespace {
+
+class TestSemnModificat : public TestFereastra {
+protected:
+    QString cale;
+
+    // Two plates below a sheet, saved; the window opened on them.
+    void deschide() {
+        editor::Editor e;
+        e.adauga_forma(dreptunghi("A", 0, -700, 300, 200));
+        e.adauga_forma(dreptunghi("B", 400, -700, 300, 200));
+        e.adauga_forma(dreptunghi("Foaie", 0, 0, 1000, 600));
+        cale = acasa.filePath("placi.quilv");
+        e.salveaza(cale);
+        fa();
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        f->deschide(cale);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(f->windowTitle(), "Quilvane - placi.quilv");
+    }
+    QPoint la(double x, double y) { return f->plansa->la_ecran(x, y).toPoint(); }
+    void clic(double x, double y, Qt::KeyboardModifiers m = {}) {
+        QTest::mouseClick(f->plansa, Qt::LeftButton, m, la(x, y));
+        QCoreApplication::processEvents();
+    }
+    bool semn() { return f->windowTitle().endsWith(" *"); }
+    // A's left side where it is now, and a click on it.
+    double st_a() { return ed().calc->cutii.value("A")[0]; }
+    void clic_a(Qt::KeyboardModifiers m = {}) { clic(st_a(), -600, m); }
+
+    // A's left side dragged 100 mm to the right.
+    void trage() {
+        clic_a();
+        ASSERT_EQ(ed().selectie, QStringList({"A"}));
+        trage_mouse(f->plansa, la(st_a(), -600), la(st_a() + 100, -600));
+        QCoreApplication::processEvents();
+    }
+    // A picked and its width typed into the bar.
+    void bara() {
+        clic_a();
+        scrie_in_bara("W", "350");
+    }
+    // The plates and the sheet Shift-clicked, Nest pressed on its page.
+    void nesting() {
+        clic_a();
+        clic(700, -600, Qt::ShiftModifier);
+        clic(0, 300, Qt::ShiftModifier);
+        ASSERT_EQ(ed().selectie, QStringList({"A", "B", "Foaie"}));
+        f->panouri->arata(QStringLiteral("nesting"));
+        auto* p = qobject_cast<andocari::DocherNesting*>(f->panouri->pagini.valoare("nesting"));
+        ASSERT_NE(p, nullptr);
+        QTest::mouseClick(p->buton, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    // The material thickness typed on the CAM page.
+    void cam() {
+        f->panouri->arata(QStringLiteral("cam"));
+        auto* p = qobject_cast<panou_cam::DocherCAM*>(f->panouri->pagini.valoare("cam"));
+        ASSERT_NE(p, nullptr);
+        QDoubleSpinBox* g = p->grosime;
+        g->setFocus(Qt::MouseFocusReason);
+        g->selectAll();
+        QTest::keyClicks(g, "12.5");
+        QTest::keyClick(g, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    void editeaza(const std::string& cum) {
+        if (cum == "drag") trage();
+        if (cum == "bar") bara();
+        if (cum == "nesting") nesting();
+        if (cum == "CAM") cam();
+    }
+};
+
+} // namespace
+
+TEST_F(TestSemnModificat, PrimaEditareDupaDeschidereSalvareSauAnulare) {
+    for (const char* inceput : {"open", "save", "undo to saved"})
+        for (const char* cum : {"drag", "bar", "nesting", "CAM"}) {
+            SCOPED_TRACE(std::string(inceput) + " / " + cum);
+            ASSERT_NO_FATAL_FAILURE(deschide());
+            if (std::string(inceput) != "open") {
+                ASSERT_NO_FATAL_FAILURE(trage());
+                ASSERT_TRUE(semn());
+                focus_plansa();
+                if (std::string(inceput) == "save")
+                    tasta(Qt::Key_S, Qt::ControlModifier);
+                else
+                    tasta(Qt::Key_Z, Qt::ControlModifier);
+                ASSERT_FALSE(semn()) << f->windowTitle().toStdString();
+            }
+            const QByteArray inainte = model::text_fisier(*ed().doc);
+            ASSERT_NO_FATAL_FAILURE(editeaza(cum));
+            ASSERT_NE(model::text_fisier(*ed().doc), inainte) << "the edit changed nothing";
+            EXPECT_TRUE(semn()) << f->windowTitle().toStdString();
+            EXPECT_TRUE(ed().modificat);
+            // Undo of that edit leads back to the saved drawing.
+            focus_plansa();
+            tasta(Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_FALSE(semn()) << f->windowTitle().toStdString();
+            f.reset();
+        }
+}
