@@ -1563,7 +1563,12 @@ Calcul::Rezultat Calcul::_rezultat_forma(const Forma& f) {
 
 void Calcul::_pune_rezultat(const Forma& f, Rezultat r) {
     const QString& n = f.nume;
-    if (r.erori && (!in_limita(r.cutie) || _peste_limita(f))) peste_limita.insert(n, 1);
+    if (r.erori && (!in_limita(r.cutie) || _peste_limita(f))) {
+        peste_limita.insert(n, 1);
+        // A box beyond the limit is none a reader can use: the view frames
+        // the drawing without it, and whatever places shapes leaves it.
+        if (!in_limita(r.cutie)) r.cutie.fill(std::numeric_limits<double>::quiet_NaN());
+    }
     if (r.noduri) noduri.insert(n, std::move(r.noduri));
     if (r.colturi) colturi.insert(n, std::move(r.colturi));
     if (r.note) note.insert(n, std::move(*r.note));

@@ -6,6 +6,8 @@
 #include "ajutor.h"
 #include "calcul/calcul_paralel.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace ajutor;
@@ -92,9 +94,13 @@ TEST(Limita, ValuesOfAReadDrawing) {
             EXPECT_EQ(p.erori.value("D"), e);
         }
         EXPECT_TRUE(p.peste_limita.contains("D"));
-        // The shape is still there to select and mend.
+        // The shape is still there to select and mend; its box is within
+        // the limit or none a reader could use.
         ASSERT_TRUE(p.val.contains("D"));
         ASSERT_TRUE(p.cutii.contains("D"));
+        const calcul::Cutie b = p.cutii.value("D");
+        EXPECT_TRUE(calcul::in_limita(b) ||
+                    std::all_of(b.begin(), b.end(), [](double v) { return std::isnan(v); }));
         // The value stays as read, for the readers that leave such shapes alone.
         if (c.camp) {
             EXPECT_FALSE(calcul::in_limita(p.valoare("D", c.camp)));
