@@ -138,8 +138,9 @@ bool _deseneaza_ceva(const Strat& s);
 QString _extensie(const QString& cale);
 // Writes the drawing to the format of the file's extension and returns the
 // status text. Nothing to draw (no shapes, hidden layers, shapes in error
-// beyond the limit, shapes of no size) raises Eroare saying which. A non-empty `foaie` makes a PDF
-// tiled at `scara` ("incape", "umple" or a number text).
+// beyond the limit, shapes of no size) raises Eroare saying which. A
+// non-empty `foaie` makes a PDF tiled at `scara` ("incape", "umple" or a
+// number text).
 QString exporta(const QString& cale, const model::Document& doc,
                 const calcul::Calcul* calc = nullptr,
                 const std::optional<QSet<QString>>& doar = std::nullopt, int dpi = 300,

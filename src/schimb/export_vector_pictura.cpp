@@ -29,7 +29,8 @@ namespace {
 // PDF device units per millimetre at 1200 dpi.
 constexpr double K_PDF = 1200 / 25.4;
 // The PDF writer prints a number from the whole count of its units, in 32
-// bits: past 2^31 units a path turns into other numbers.
+// bits: past 2^32 units a path turns into other numbers. Half that keeps
+// clear of it, signs and all.
 constexpr double MAX_UNITATI_PDF = 2147483648.0;
 // Images beyond this many pixels are refused before they are made: Qt would
 // allocate them and then exhaust memory filling them.

@@ -267,10 +267,6 @@ QString mm(double x) {
     return QString::fromStdString(numere::fix(x, 1));
 }
 
-} // namespace
-
-namespace {
-
 // Why nothing of the drawing can be exported, as the user may mend it.
 QString nimic(const model::Document& doc, const calcul::Calcul& calc,
               const std::optional<QSet<QString>>& doar, bool straturi_goale) {
