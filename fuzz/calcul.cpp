@@ -1,6 +1,7 @@
 // The calculation pass over a drawing that was read. Only an Eroare leaves
-// it, and a pass built on the first with nothing changed gives what the
-// first gave.
+// it, a pass built on the first with nothing changed gives what the first
+// gave, and every shape it does not mark beyond the limit has finite values
+// within it.
 
 #include "calcul/calcul.h"
 #include "comun.h"
@@ -19,7 +20,8 @@ bool acelasi_numar(double a, double b) {
 
 bool la_fel(const calcul::Calcul& x, const calcul::Calcul& y) {
     if (x.val.size() != y.val.size() || x.erori != y.erori || x.texte != y.texte ||
-        x.note != y.note || x.var_erori != y.var_erori || x.var.size() != y.var.size())
+        x.note != y.note || x.var_erori != y.var_erori || x.var.size() != y.var.size() ||
+        x.peste_limita != y.peste_limita)
         return false;
     for (auto it = x.val.cbegin(); it != x.val.cend(); ++it) {
         const auto jt = y.val.constFind(it.key());
@@ -39,6 +41,21 @@ bool la_fel(const calcul::Calcul& x, const calcul::Calcul& y) {
     return true;
 }
 
+// What the writers take of a shape: finite values and a box within the
+// limit, unless the pass marks it beyond the limit, in error.
+bool in_limita(const calcul::Calcul& c) {
+    for (auto it = c.val.cbegin(); it != c.val.cend(); ++it) {
+        if (c.peste_limita.contains(it.key())) {
+            if (!c.erori.contains(it.key())) return false;
+            continue;
+        }
+        for (const double v : *it.value())
+            if (!std::isfinite(v)) return false;
+        if (!calcul::in_limita(c.cutii.value(it.key()))) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* date, size_t n) {
@@ -54,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* date, size_t n) {
         calcul::Calcul prima(*doc);
         calcul::Calcul a_doua(*doc, &prima, QSet<QString>{});
         QV_CERE(la_fel(prima, a_doua));
+        QV_CERE(in_limita(prima));
         for (const FormaPtr& f : doc->forme)
             (void)prima.contururi(*f);
     } catch (const Eroare&) {

@@ -1,8 +1,9 @@
 // A drawing file through everything that paints or writes it: the canvas's
 // outlines, the painter layers and their box, the recent-list thumbnail, the
-// SVG writer and the DXF writer in both curve modes. Whatever the values:
-// each finishes (libFuzzer's -timeout catches one that does not), only an
-// Eroare escapes, and a box that comes out is finite.
+// SVG, PDF and EPS writers and the DXF writer in both curve modes. Whatever
+// the values: each finishes (libFuzzer's -timeout catches one that does
+// not), only an Eroare escapes, a box that comes out is finite, and an SVG
+// written holds no number that is not.
 
 #include "calcul/calcul.h"
 #include "comun.h"
@@ -11,7 +12,9 @@
 #include "schimb/export_vector.h"
 #include "start/recente.h"
 
+#include <QFile>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstdint>
@@ -71,7 +74,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* date, size_t n) {
         const QRectF r = ev::cutie(s);
         QV_CERE(std::isfinite(r.left()) && std::isfinite(r.top()) && std::isfinite(r.width()) &&
                 std::isfinite(r.height()));
-        ev::scrie_svg(d.filePath(QStringLiteral("a.svg")), s, &*doc);
+        const QString svg = d.filePath(QStringLiteral("a.svg"));
+        QFile::remove(svg);
+        ev::scrie_svg(svg, s, &*doc);
+        // The size and the paths hold no number that is not finite.
+        QFile f(svg);
+        QV_CERE(f.open(QIODevice::ReadOnly));
+        const QRegularExpression rau(QStringLiteral("nan|inf"),
+                                     QRegularExpression::CaseInsensitiveOption);
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (l.startsWith("<svg") || l.startsWith("<path"))
+                QV_CERE(!QString::fromLatin1(l).contains(rau));
+    });
+    fara_eroare([&] {
+        const ev::Straturi s = ev::straturi(*doc, calc.get());
+        ev::scrie_pdf(d.filePath(QStringLiteral("a.pdf")), s, &*doc);
+        ev::scrie_eps(d.filePath(QStringLiteral("a.eps")), s, &*doc);
     });
     fara_eroare([&] { (void)recente::deseneaza(*doc, calc.get()); });
     const dxf_io::Curbe inainte = dxf_io::CURBE;

@@ -39,6 +39,8 @@ using namespace model;
 void seminte_desen_ascuns(const QString& dosar, const Document& desen, const Document& gol);
 // seminte_valori.cpp
 void seminte_export_desen(const QString& dosar, const Document& desen_obisnuit);
+// Drawings whose values go beyond what the property bar takes.
+void seminte_limite(const QString& dosar);
 
 namespace {
 
@@ -489,6 +491,7 @@ int main(int argc, char** argv) {
         scrie(d + "/desen.quilv", text_fisier(mare));
         scrie(d + "/mic.quilv", text_fisier(m));
         scrie(d + "/gol.quilv", text_fisier(gol));
+        seminte_limite(d);
     }
     // The clipboard holds the copied shapes' entries and their pictures.
     for (const auto& [nume, doc] : {std::pair{"desen", &mare}, std::pair{"mic", &m}}) {
@@ -531,6 +534,7 @@ int main(int argc, char** argv) {
     seminte_desen_ascuns(dir.filePath(QStringLiteral("desen_ascuns")), m, gol);
     // Drawings of extreme values for everything that paints or writes one.
     seminte_export_desen(dir.filePath(QStringLiteral("export_desen")), mare);
+    seminte_limite(dir.filePath(QStringLiteral("export_desen")));
 
     // The rectangle jobs of the property run, in the harness's byte form.
     for (uint64_t s = 0; s < 200; ++s)

@@ -109,7 +109,54 @@ Document numere() {
     return desen(f);
 }
 
+// Values a drawing file may hold beyond what the property bar takes: every
+// kind of value that reaches the geometry, not finite or past the limit.
+Document limite() {
+    QList<FormaPtr> f;
+    f << forma(DREPTUNGHI, {{"x", "0"}, {"y", "0"}, {"w", "40"}, {"h", "20"}});
+    f << forma(DREPTUNGHI, {{"x", "0"}, {"y", "0"}, {"w", "1e100"}, {"h", "10"}});
+    f << forma(DREPTUNGHI, {{"x", "0"}, {"y", "0"}, {"w", "1e999"}, {"h", "10"}});
+    f << forma(DREPTUNGHI, {{"x", "nan"}, {"y", "0"}, {"w", "10"}, {"h", "10"}});
+    f << forma(DREPTUNGHI, {{"x", "9e8"}, {"y", "0"}, {"w", "9e8"}, {"h", "10"}});
+    f << forma(DREPTUNGHI,
+               {{"x", "F1.dr"}, {"y", "0"}, {"w", "F2.w"}, {"h", "1"}, {"px", "1e100"}});
+    auto t = forma(TEXT, {{"x", "0"}, {"y", "0"}, {"h", "1e18"}});
+    t->text = QStringLiteral("Hello");
+    f << t;
+    // Some 460 m wide: wider than any PNG at any resolution offered.
+    auto lat = forma(TEXT, {{"x", "0"}, {"y", "0"}, {"h", "20"}, {"kx", "500000"}});
+    lat->text = QStringLiteral("Quilvane");
+    f << lat;
+    f << forma(CERC, {{"cx", "5"}, {"cy", "5"}, {"r", "1e300"}});
+    f << forma(ARC, {{"cx", "0"}, {"cy", "0"}, {"r", "5"}, {"a1", "nan"}, {"a2", "1e19"}});
+    auto p = forma(POLILINIE, {{"x", "0"}, {"y", "0"}});
+    p->puncte = {{"0", "0", "0", "1e300", "rotunjire"}, {"1e12", "0", "nan"}, {"5", "5", "0"}};
+    p->inele = {{{"1", "1", "0"}, {"2", "1", "0"}, {"1", "inf", "0"}}};
+    p->inchisa = true;
+    f << p;
+    auto k = forma(DREPTUNGHI, {{"x", "0"}, {"y", "0"}, {"w", "5"}, {"h", "5"}});
+    k->cote.seteaza(QStringLiteral("st"), CotaBlocata{QStringLiteral("F1"), QStringLiteral("dr"),
+                                                      QStringLiteral("1e100")});
+    k->grosime = 1e300;
+    f << k;
+    f << forma(DREPTUNGHI, {{"x", "0"}, {"y", "0"}, {"w", "1e8"}, {"h", "10"}});
+    return desen(f);
+}
+
 } // namespace
+
+void seminte_limite(const QString& dosar) {
+    QDir().mkpath(dosar);
+    scrie(dosar + QStringLiteral("/limite.quilv"), text_fisier(limite()));
+    // The same kinds as the numbers of the file itself, as a hand-edited file has them.
+    scrie(dosar + QStringLiteral("/limite_numere.quilv"), R"({"forme": [
+ {"nume": "D1", "tip": "dreptunghi", "campuri": {"x": 0, "y": 0, "w": 1e100, "h": 10}},
+ {"nume": "D2", "tip": "dreptunghi", "campuri": {"x": 0, "y": 0, "w": 1e999, "h": 10}},
+ {"nume": "T1", "tip": "text", "text": "Hello", "campuri": {"x": 0, "y": 0, "h": 1e18}},
+ {"nume": "C1", "tip": "cerc", "campuri": {"cx": 5, "cy": 5, "r": 1e300}},
+ {"nume": "D3", "tip": "dreptunghi", "grosime": 1e300, "campuri": {"x": 0, "y": 0, "w": 40, "h": 20}}
+]})");
+}
 
 void seminte_export_desen(const QString& dosar, const Document& desen_obisnuit) {
     QDir().mkpath(dosar);

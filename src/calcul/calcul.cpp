@@ -139,6 +139,57 @@ const QStringList& _PE_FORMA() {
     return t;
 }
 
+bool in_limita(const Cutie& c) {
+    return std::all_of(c.begin(), c.end(), [](double v) { return in_limita(v); });
+}
+
+namespace {
+
+// Fields that hold no length: angles, the letter width and the copy counts
+// are only held to finite values.
+bool e_lungime(const Forma& f, const QString& camp) {
+    static const QSet<QString> ALTE{QStringLiteral("a1"), QStringLiteral("a2"),
+                                    QStringLiteral("a"),  QStringLiteral("kx"),
+                                    QStringLiteral("nx"), QStringLiteral("ny")};
+    if (ALTE.contains(camp)) return false;
+    // A generator's counts and angles: what they give shows in the box.
+    return !(f.gen && !f.gen->isEmpty() && generatoare::parametri(*f.gen).contains(camp));
+}
+
+// A value as the property bar shows it, or in full where that would print
+// endless digits.
+QString text_valoare(double v) {
+    return std::abs(v) < 1e15 ? formule::fmt(v) : QString::fromStdString(numere::repr(v));
+}
+
+[[noreturn]] void peste(const QString& camp, double v) {
+    if (!std::isfinite(v)) throw PesteLimita(tr("{camp} is not a finite number", {{"camp", camp}}));
+    throw PesteLimita(
+        tr("{camp} = {v}: sizes and coordinates stay within {limita} mm",
+           {{"camp", camp}, {"v", text_valoare(v)}, {"limita", formule::fmt(LIMITA_MM)}}));
+}
+
+// `v`, finite and, for a length, within the limit; `camp()` names it when not.
+template <class Nume> double verificat(double v, bool lungime, Nume&& camp) {
+    if (in_limita(v) || (!lungime && std::isfinite(v))) return v;
+    peste(camp(), v);
+}
+
+QString item_punct(int k) {
+    return k == 0 ? QStringLiteral("x") : k == 1 ? QStringLiteral("y") : tr("bulge");
+}
+
+void cutie_in_limita(const Cutie& b) {
+    if (in_limita(b)) return;
+    double departe = 0;
+    for (double v : b)
+        if (std::isnan(v) || std::abs(v) > std::abs(departe)) departe = v;
+    throw PesteLimita(tr("the shape reaches {v} mm: sizes and coordinates stay within {limita} mm",
+                         {{"v", text_valoare(departe)}, {"limita", formule::fmt(LIMITA_MM)}}));
+}
+
+} // namespace
+
 int64_t _numar_curent() {
     return NUMAR.load();
 }
@@ -457,6 +508,7 @@ Calcul::Calcul(const model::Document& doc_, const Calcul* anterior,
         cutii = anterior->cutii;
         inele = anterior->inele;
         texte = anterior->texte;
+        peste_limita = anterior->peste_limita;
         {
             std::lock_guard l(anterior->_lacat_lungimi);
             _lungimi = anterior->_lungimi;
@@ -583,7 +635,8 @@ Calcul::Calcul(const model::Document& doc_, const Calcul* anterior,
                     _restaureaza(n, n);
                 }
                 _deplaseaza(f, t->first, t->second);
-                facut = true;
+                // Moved beyond the limit: calculated anew, to be in error.
+                facut = in_limita(cutii.value(n));
             }
         }
         if (!facut && !fara_urme) _sterge_rezultate(n);
@@ -595,7 +648,7 @@ Calcul::Calcul(const model::Document& doc_, const Calcul* anterior,
         }
         if (!facut) {
             if (!pre.empty() && pre[poz].rez)
-                _pune_rezultat(n, std::move(*pre[poz].rez));
+                _pune_rezultat(f, std::move(*pre[poz].rez));
             else
                 _calculeaza_forma(f);
         }
@@ -788,6 +841,7 @@ void Calcul::_sterge_rezultate(const QString& n) {
     scoate(cutii, n);
     scoate(inele, n);
     scoate(texte, n);
+    scoate(peste_limita, n);
     std::lock_guard l(_lacat_lungimi);
     scoate(_lungimi, n);
 }
@@ -807,7 +861,7 @@ bool Calcul::_ca_anterior(const QString& n) const {
         !aceeasi_intrare(noduri, a.noduri, n) || !aceeasi_intrare(colturi, a.colturi, n) ||
         !aceeasi_intrare(note, a.note, n) || !aceeasi_intrare(erori, a.erori, n) ||
         !aceeasi_intrare(cutii, a.cutii, n) || !aceeasi_intrare(inele, a.inele, n) ||
-        !aceeasi_intrare(texte, a.texte, n))
+        !aceeasi_intrare(texte, a.texte, n) || !aceeasi_intrare(peste_limita, a.peste_limita, n))
         return false;
     std::scoped_lock l(_lacat_lungimi, a._lacat_lungimi);
     return aceeasi_intrare(_lungimi, a._lungimi, n);
@@ -824,6 +878,7 @@ void Calcul::_restaureaza(const QString& n, const QString& din) {
     pune_din(cutii, a.cutii, n, din);
     pune_din(inele, a.inele, n, din);
     pune_din(texte, a.texte, n, din);
+    pune_din(peste_limita, a.peste_limita, n, din);
     std::scoped_lock l(_lacat_lungimi, a._lacat_lungimi);
     pune_din(_lungimi, a._lungimi, n, din);
 }
@@ -1102,22 +1157,50 @@ const QString& Calcul::_text_camp(const Forma& f, const QString& camp) const {
 }
 
 double Calcul::_get_numar(const Cheie& c) {
-    // Plain numbers have no dependencies and cannot fail: no memo entry.
-    if (c.fel == 'r' || c.fel == 'p') {
-        auto it = _forme.constFind(c.nume);
-        if (it != _forme.cend()) {
-            if (_inregistreaza && !_cadre.empty()) _noteaza(c);
-            const Forma& f = **it;
-            if (c.fel == 'r') {
-                if (auto n = formule::numar_simplu(_text_camp(f, c.camp))) return *n;
-            } else if (c.i >= 0 && c.i < f.puncte.size()) {
-                const PunctText& p = f.puncte.at(c.i);
-                if (p.size() <= c.k) return 0.0;
-                if (auto n = formule::numar_simplu(p.at(c.k))) return *n;
+    if (c.fel != 'r' && c.fel != 'p') return _get(c).numar;
+    auto it = _forme.constFind(c.nume);
+    if (it == _forme.cend()) return _get(c).numar;
+    return _in_limita(**it, c, _numar_brut(**it, c));
+}
+
+double Calcul::_numar_brut(const Forma& f, const Cheie& c) {
+    if (_inregistreaza && !_cadre.empty()) _noteaza(c);
+    // Plain numbers have no dependencies: no memo entry.
+    std::optional<double> n;
+    if (c.fel == 'r') {
+        n = formule::numar_simplu(_text_camp(f, c.camp));
+    } else if (c.i >= 0 && c.i < f.puncte.size()) {
+        const PunctText& p = f.puncte.at(c.i);
+        n = p.size() <= c.k ? std::optional(0.0) : formule::numar_simplu(p.at(c.k));
+    }
+    return n ? *n : _get(c).numar;
+}
+
+double Calcul::_de_avarie(const Cheie& c, double implicit) {
+    try {
+        return _sigur([&] { return _get_numar(c); });
+    } catch (const PesteLimita&) {
+        // A value beyond the limit stays what it is, as every reader that
+        // refuses such values expects; one read from such a value fails.
+        if (auto it = _forme.constFind(c.nume); it != _forme.cend()) {
+            try {
+                return _sigur([&] { return _numar_brut(**it, c); });
+            } catch (const formule::EroareFormula&) {
             }
         }
+    } catch (const formule::EroareFormula&) {
     }
-    return _get(c).numar;
+    return implicit;
+}
+
+double Calcul::_in_limita(const Forma& f, const Cheie& c, double v) const {
+    if (in_limita(v)) return v; // every value of a sound drawing
+    if (c.fel == 'r') return verificat(v, e_lungime(f, c.camp), [&] { return c.camp; });
+    // A bulge is a ratio; the box of its arc is held to the limit instead.
+    return verificat(v, c.k != 2, [&] {
+        if (c.k == 3) return tr("radius");
+        return tr("{c} of point {i}", {{"c", item_punct(c.k)}, {"i", c.i + 1}});
+    });
 }
 
 Calcul::ValoareMemo Calcul::_calc(const Cheie& c) {
@@ -1149,6 +1232,7 @@ Calcul::ValoareMemo Calcul::_calc(const Cheie& c) {
         break;
     case 'c':
         r.cutie = _get({'g', c.nume}).geo->cutie();
+        cutie_in_limita(r.cutie);
         break;
     default:
         throw Eroare(QStringLiteral("calcul: unknown evaluation key"));
@@ -1247,8 +1331,14 @@ void Calcul::_placeaza(const Forma& f, Geo& g) {
         const Cutie box = g.cutie();
         const double lo = box[static_cast<size_t>(lo_i)], hi = box[static_cast<size_t>(hi_i)];
         double S = 0, D = 0;
-        if (a) S = _muchie(*a) + _eval(a->d.value_or(QStringLiteral("0")));
-        if (b) D = _muchie(*b) - _eval(b->d.value_or(QStringLiteral("0")));
+        const auto distanta = [&](const model::CotaBlocata& k, const char* latura) {
+            return verificat(_eval(k.d.value_or(QStringLiteral("0"))), true, [&] {
+                return tr("locked distance ({s})",
+                          {{"s", model::MUCHII().valoare(QString::fromLatin1(latura))}});
+            });
+        };
+        if (a) S = _muchie(*a) + distanta(*a, jos_c);
+        if (b) D = _muchie(*b) - distanta(*b, sus_c);
         if (a && b) {
             if (model::SE_INTINDE().contains(f.tip) && !f.fixe.contains(axa) && hi - lo > 1e-9)
                 g.intinde(axa, lo, hi, S, std::max(D, S));
@@ -1310,7 +1400,7 @@ Geo Calcul::_geo(const Forma& f) {
                     b = formule::numar_simplu(p.at(1));
                     c = formule::numar_simplu(p.at(2));
                 }
-                if (a && b && c) {
+                if (a && b && c && in_limita(*a) && in_limita(*b) && std::isfinite(*c)) {
                     brute.push_back({*a, *b, *c});
                 } else {
                     const double x = _get_numar({'p', n, {}, i, 0});
@@ -1319,11 +1409,18 @@ Geo Calcul::_geo(const Forma& f) {
                     brute.push_back({x, y, bl});
                 }
             }
-            for (const auto& inel : f.inele) {
+            for (qsizetype j = 0; j < f.inele.size(); ++j) {
+                const PuncteText& inel = f.inele.at(j);
                 Varfuri r;
                 r.reserve(static_cast<size_t>(inel.size()));
-                for (const auto& p : inel) {
-                    auto item = [&](int k) { return k < p.size() ? _eval(p.at(k)) : 0.0; };
+                for (qsizetype i = 0; i < inel.size(); ++i) {
+                    const PunctText& p = inel.at(i);
+                    auto item = [&](int k) {
+                        return verificat(k < p.size() ? _eval(p.at(k)) : 0.0, k != 2, [&] {
+                            return tr("{c} of point {i} of hole {r}",
+                                      {{"c", item_punct(k)}, {"i", i + 1}, {"r", j + 1}});
+                        });
+                    };
                     const double x = item(0);
                     const double y = item(1);
                     const double bl = item(2);
@@ -1354,25 +1451,15 @@ Geo Calcul::_geo(const Forma& f) {
 Geo Calcul::_geo_de_avarie(const Forma& f) {
     const QString& n = f.nume;
     ValoriEvaluate v;
-    for (const auto& c : model::campuri_forma(f)) {
-        double x = 0.0;
-        try {
-            x = _sigur([&] { return _get_numar({'r', n, c}); });
-        } catch (const formule::EroareFormula&) {
-        }
-        v.insert(c, x);
-    }
+    for (const auto& c : model::campuri_forma(f))
+        v.insert(c, _de_avarie({'r', n, c}));
     const double X = v.value(AX), Y = v.value(AY);
     Varfuri vf;
     vf.reserve(static_cast<size_t>(f.puncte.size()));
     for (int i = 0; i < f.puncte.size(); ++i) {
         double it[3] = {0, 0, 0};
-        for (int k = 0; k < 3; ++k) {
-            try {
-                it[k] = _sigur([&] { return _get_numar({'p', n, {}, i, k}); });
-            } catch (const formule::EroareFormula&) {
-            }
-        }
+        for (int k = 0; k < 3; ++k)
+            it[k] = _de_avarie({'p', n, {}, i, k});
         vf.push_back({X + it[0], Y + it[1], it[2]});
     }
     return Geo(f.tip, std::move(v), std::move(vf), f.inchisa, f.text, {}, f.font);
@@ -1401,30 +1488,47 @@ Colturi Calcul::_colturi(const Forma& f, QStringList& erori_) {
 }
 
 void Calcul::_calculeaza_forma(const Forma& f) {
-    _pune_rezultat(f.nume, _rezultat_forma(f));
+    _pune_rezultat(f, _rezultat_forma(f));
 }
 
 Calcul::Rezultat Calcul::_rezultat_forma(const Forma& f) {
     const QString& n = f.nume;
     Rezultat rez;
     QStringList err;
+    bool peste = false; // a value beyond the limit is named
     GeoPtr g;
     try {
         g = _geo_memo(n);
     } catch (const formule::EroareFormula& e) {
         err.append(e.mesaj());
+        peste = dynamic_cast<const PesteLimita*>(&e) != nullptr;
         g = std::make_shared<const Geo>(_geo_de_avarie(f));
     }
     ValoriEvaluate v = g->val;
     for (const auto& m : model::MULTIPLICARE()) {
+        const double implicit = m == QStringLiteral("nx") || m == QStringLiteral("ny") ? 1.0 : 0.0;
         try {
             v[m] = _sigur([&] { return _get_numar({'r', n, m}); });
+        } catch (const PesteLimita& e) {
+            // It names its field already.
+            err.append(e.mesaj());
+            peste = true;
+            v[m] = _de_avarie({'r', n, m}, implicit);
         } catch (const formule::EroareFormula& e) {
             err.append(m + QStringLiteral(": ") + e.mesaj());
-            v[m] = (m == QStringLiteral("nx") || m == QStringLiteral("ny")) ? 1.0 : 0.0;
+            v[m] = implicit;
         }
     }
     const Cutie b = g->cutie();
+    // Values each within the limit may still carry the shape beyond it (a
+    // fallback's too).
+    if (!peste) {
+        try {
+            cutie_in_limita(b);
+        } catch (const PesteLimita& e) {
+            err.append(e.mesaj());
+        }
+    }
     if (f.tip == POLILINIE) {
         v[AX] = b[0];
         v[AY] = b[1];
@@ -1461,7 +1565,14 @@ Calcul::Rezultat Calcul::_rezultat_forma(const Forma& f) {
     return rez;
 }
 
-void Calcul::_pune_rezultat(const QString& n, Rezultat r) {
+void Calcul::_pune_rezultat(const Forma& f, Rezultat r) {
+    const QString& n = f.nume;
+    if (r.erori && (!in_limita(r.cutie) || _peste_limita(f))) {
+        peste_limita.insert(n, 1);
+        // A box beyond the limit is none a reader can use: the view frames
+        // the drawing without it, and whatever places shapes leaves it.
+        if (!in_limita(r.cutie)) r.cutie.fill(std::numeric_limits<double>::quiet_NaN());
+    }
     if (r.noduri) noduri.insert(n, std::move(r.noduri));
     if (r.colturi) colturi.insert(n, std::move(r.colturi));
     if (r.note) note.insert(n, std::move(*r.note));
@@ -1472,6 +1583,32 @@ void Calcul::_pune_rezultat(const QString& n, Rezultat r) {
     val.insert(n, std::move(r.val));
     cutii.insert(n, r.cutie);
     if (r.erori) erori.insert(n, std::move(*r.erori));
+}
+
+bool Calcul::_peste_limita(const Forma& f) {
+    // What the shape's error came from is asked again: it may have been
+    // computed on another thread, and the values its fallback counts as 0
+    // are looked at too. Every failure here is remembered, so this costs
+    // little beside the shape's own calculation.
+    const auto peste = [&](auto&& fa) {
+        try {
+            _sigur(fa);
+        } catch (const PesteLimita&) {
+            return true;
+        } catch (const formule::EroareFormula&) {
+        }
+        return false;
+    };
+    const QString& n = f.nume;
+    if (peste([&] { return _get({'c', n}).cutie; })) return true;
+    for (const QString& c : model::campuri_forma(f) + model::MULTIPLICARE())
+        if (peste([&] { return _get_numar({'r', n, c}); })) return true;
+    for (int i = 0; i < f.puncte.size(); ++i) {
+        const bool colt = f.puncte.at(i).size() >= 5;
+        for (int k = 0; k < (colt ? 4 : 3); ++k)
+            if (peste([&] { return _get_numar({'p', n, {}, i, k}); })) return true;
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------------------

@@ -72,6 +72,24 @@ public:
     Ciclu();
 };
 
+// Sizes and coordinates a value may give, in mm either way: beyond it numbers
+// print as endless digits, the view cannot take the drawing in and the file
+// formats lose it.
+inline constexpr double LIMITA_MM = 1e9;
+// Within LIMITA_MM either way; never for NaN.
+inline bool in_limita(double v) {
+    return v <= LIMITA_MM && v >= -LIMITA_MM;
+}
+bool in_limita(const Cutie& c);
+// A value of a shape that is not finite, or a size or coordinate beyond
+// LIMITA_MM. A formula error like any other, except that the value stays in
+// the shape's fallback as it is (readers that refuse such values go on
+// refusing them) and no writer takes the shape.
+class PesteLimita : public formule::EroareFormula {
+public:
+    using formule::EroareFormula::EroareFormula;
+};
+
 // Edge name -> index in a box: "st" 0, "jos" 1, "dr" 2, "sus" 3.
 const DictOrdonat<QString, int>& INDEX_MUCHIE();
 // The ten per-shape tables, in the order every copy, restore and removal walks them.
@@ -167,6 +185,9 @@ public:
     Tabel<Cutie> cutii;
     Tabel<InelePtr> inele;
     Tabel<QString> texte;
+    // Shapes with a value that is not finite or goes beyond LIMITA_MM (their
+    // error says which): in error like the others, left out of every export.
+    Tabel<char> peste_limita;
 
     // Variables.
     Tabel<double> var;
@@ -365,7 +386,16 @@ private:
     // What one shape yields for the tables; `_calculeaza_forma` stores it.
     struct Rezultat;
     Rezultat _rezultat_forma(const model::Forma& f);
-    void _pune_rezultat(const QString& n, Rezultat r);
+    void _pune_rezultat(const model::Forma& f, Rezultat r);
+    // Some value of the shape fails for the limit (asked of shapes in error).
+    bool _peste_limita(const model::Forma& f);
+    // `v` as the value of key `c` of shape `f`, or PesteLimita.
+    double _in_limita(const model::Forma& f, const Cheie& c, double v) const;
+    // The value of a field or point key ('r', 'p') without that check.
+    double _numar_brut(const model::Forma& f, const Cheie& c);
+    // The value the fallback geometry takes: `implicit` where the key fails,
+    // the value itself where it only goes beyond the limit.
+    double _de_avarie(const Cheie& c, double implicit = 0.0);
     // An evaluator over `principal`'s shapes and variables with tables and
     // memo of its own, for a worker thread; it is no pass and takes no number.
     struct Ciorna {};

@@ -41,9 +41,8 @@ namespace editor {
 
 // The most snapshots the undo history keeps after a step is recorded.
 inline constexpr int MAX_UNDO = 200;
-// Sizes and coordinates a typed value may give, in mm either way: beyond it
-// numbers print as endless digits and the view cannot take the drawing in.
-inline constexpr double LIMITA_MM = 1e9;
+// Sizes and coordinates a typed value may give: the calculation's own limit.
+using calcul::LIMITA_MM;
 // The refusal of a value beyond LIMITA_MM.
 QString prea_mare();
 // Suffixes (lower case) whose files are first searched for an embedded drawing.
@@ -390,7 +389,7 @@ public:
     // (histories included) and the refusal is the result.
     std::optional<QString> _in_limita(const QString& text,
                                       const std::function<std::optional<QString>()>& fa);
-    // The shapes whose box reaches beyond LIMITA_MM.
+    // The shapes the calculation finds beyond LIMITA_MM.
     QSet<QString> _dincolo_de_limita() const;
     void colturi_diferite(const QString& nume, bool da);
     std::optional<QString> seteaza_punct(const QString& nume, qsizetype i, qsizetype k,

@@ -31,12 +31,8 @@ QString prea_mare() {
 QSet<QString> Editor::_dincolo_de_limita() const {
     QSet<QString> r;
     if (!calc) return r;
-    for (auto it = calc->cutii.cbegin(); it != calc->cutii.cend(); ++it)
-        for (double c : it.value())
-            if (!(std::abs(c) <= LIMITA_MM)) {
-                r.insert(it.key());
-                break;
-            }
+    for (auto it = calc->peste_limita.cbegin(); it != calc->peste_limita.cend(); ++it)
+        r.insert(it.key());
     return r;
 }
 
@@ -52,7 +48,7 @@ std::optional<QString> Editor::_in_limita(const QString& text,
                 // The pass reports it as the formula's error.
             }
         }
-        if (v && !(std::abs(*v) <= LIMITA_MM)) return prea_mare();
+        if (v && !calcul::in_limita(*v)) return prea_mare();
     }
     const QSet<QString> erau = _dincolo_de_limita();
     const auto inainte = calc;

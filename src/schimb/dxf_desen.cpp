@@ -2,6 +2,7 @@
 // objects of a new drawing, each record with a handle of its own and its
 // owner's, written out once as DXF text.
 
+#include "baza/numere.h"
 #include "limbi/limbi.h"
 #include "schimb/dxf_io.h"
 
@@ -20,6 +21,9 @@ namespace {
 [[noreturn]] void nu_se_scrie(const QString& motiv) {
     throw model::EroareFisier(limbi::tr("The file could not be written: {e}", {{"e", motiv}}));
 }
+
+// The largest magnitude written: beyond it a double has no digit after the point.
+constexpr double MAX_NUMAR = 4503599627370496.0; // 2^52
 
 // A number as DXF text into `b` (at least 400 bytes); its length.
 size_t numar_in(double x, char* b) {
@@ -42,6 +46,11 @@ size_t numar_in(double x, char* b) {
         }
         e = p + 10;
     } else {
+        // Past the digits a double holds, a plain decimal only adds noise,
+        // hundreds of figures of it, and CAM readers take no exponent.
+        if (!(std::fabs(x) < MAX_NUMAR))
+            nu_se_scrie(limbi::tr("a value is too large for a DXF file: {v}",
+                                  {{"v", QString::fromStdString(numere::repr(x))}}));
         e = std::to_chars(b, b + 400, x, std::chars_format::fixed, 10).ptr;
     }
     while (e[-1] == '0')
@@ -329,7 +338,8 @@ void DesenDxf::text(const QString& s, Punct2 p, double h, double unghi, double l
     o.p(10, p);
     o.n(40, h);
     o.g(1, _text_dxf_curat(s));
-    o.n(50, unghi);
+    // A turn is a turn: the exact remainder, however large the angle.
+    o.n(50, std::fmod(unghi, 360.0));
     o.n(41, lat);
     o.g(7, "Standard");
     o.g(100, "AcDbText");

@@ -83,7 +83,8 @@ int64_t scrie(const model::Document& doc, const QString& cale,
         if (doar && !doar->contains(f->nume)) continue;
         if (f->imagine && !f->imagine->isEmpty()) continue;
         const calcul::ValoriPtr v = calc.val.value(f->nume);
-        if (!v) continue;
+        // A value beyond the limit leaves the shape without a geometry to write.
+        if (!v || calc.peste_limita.contains(f->nume)) continue;
         const calcul::VarfuriPtr p = calc.puncte.value(f->nume);
         const geometrie::Varfuri gol;
         for (const Punct2& o : geometrie::instante(*v))

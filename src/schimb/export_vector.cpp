@@ -1,10 +1,11 @@
-// The painter layers' box, the sheet table and the arrangement of a drawing
-// on standard sheets.
+// The painter layers' box, the numbers the writers may write of them, the
+// sheet table and the arrangement of a drawing on standard sheets.
 
 #include "schimb/export_vector.h"
 
 #include "baza/eroare.h"
 #include "baza/numere.h"
+#include "calcul/calcul.h"
 #include "limbi/limbi.h"
 
 #include <algorithm>
@@ -37,6 +38,72 @@ QRectF cutie(const Straturi& straturi_) {
         r = r.isNull() ? b : r.united(b);
     }
     return r;
+}
+
+std::optional<QRectF> _cutie_numere(const Straturi& straturi_) {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool are = false;
+    const auto pune = [&](double x, double y) {
+        if (!are) {
+            x0 = x1 = x;
+            y0 = y1 = y;
+            are = true;
+        }
+        // NaN spreads, so that the box says it.
+        x0 = x < x0 || std::isnan(x) ? x : x0;
+        x1 = x > x1 || std::isnan(x) ? x : x1;
+        y0 = y < y0 || std::isnan(y) ? y : y0;
+        y1 = y > y1 || std::isnan(y) ? y : y1;
+    };
+    for (const Strat& s : straturi_) {
+        for (int i = 0, n = s.cale.elementCount(); i < n; ++i) {
+            const QPainterPath::Element& e = s.cale.elementAt(i);
+            pune(e.x, e.y);
+        }
+        if (s.poza)
+            for (const QTransform& m : s.poza->matrici)
+                for (const QPointF& q :
+                     {QPointF(0, 0), QPointF(1, 0), QPointF(0, 1), QPointF(1, 1)}) {
+                    const QPointF c = m.map(q);
+                    pune(c.x(), c.y());
+                }
+    }
+    if (!are) return std::nullopt;
+    return QRectF(QPointF(x0, y0), QPointF(x1, y1));
+}
+
+void _incape(const Straturi& straturi_, const QString& format, double max_mm) {
+    for (const Strat& s : straturi_)
+        if (!calcul::in_limita(s.grosime) || !std::isfinite(s.opacitate))
+            throw Eroare(tr("The drawing is too large to export."));
+    const std::optional<QRectF> r = _cutie_numere(straturi_);
+    if (!r) return;
+    const double c[] = {r->left(), r->top(), r->right(), r->bottom()};
+    double departe = 0;
+    for (double v : c)
+        if (std::isnan(v) || std::abs(v) > std::abs(departe)) departe = v;
+    if (!std::isfinite(departe)) throw Eroare(tr("The drawing is too large to export."));
+    if (!calcul::in_limita(departe))
+        throw Eroare(
+            tr("The drawing reaches {v} mm: sizes and coordinates stay within {limita} mm.",
+               {{"v", QString::fromStdString(numere::fix(departe, 0))},
+                {"limita", QString::fromStdString(numere::fix(calcul::LIMITA_MM, 0))}}));
+    // Strokes widen the box the writers size their pages by.
+    const QRectF b = cutie(straturi_);
+    if (b.width() > max_mm || b.height() > max_mm || r->width() > max_mm || r->height() > max_mm)
+        throw Eroare(tr("The drawing is {w} x {h} mm: {format} files hold at most {max} mm "
+                        "either way.",
+                        {{"w", QString::fromStdString(numere::fix(b.width(), 1))},
+                         {"h", QString::fromStdString(numere::fix(b.height(), 1))},
+                         {"format", format},
+                         {"max", QString::fromStdString(numere::fix(std::floor(max_mm), 0))}}));
+}
+
+bool _deseneaza_ceva(const Strat& s) {
+    const QRectF b = s.cale.boundingRect();
+    const bool lung = b.width() > 0 || b.height() > 0;
+    const bool arie = b.width() > 0 && b.height() > 0;
+    return (are_culoare(s.contur) && lung) || ((are_culoare(s.umplere) || s.poza) && arie);
 }
 
 // ---------------------------------------------------------------------------

@@ -120,12 +120,27 @@ Straturi _straturi_cota(const model::Forma& f, const calcul::Calcul& calc, const
 Straturi straturi(const model::Document& doc, const calcul::Calcul* calc = nullptr,
                   const std::optional<QSet<QString>>& doar = std::nullopt);
 
+// The box of every number the writers write of the layers: the points of
+// the paths, controls included, and the corners of the pictures' placements.
+// None for layers without any.
+std::optional<QRectF> _cutie_numere(const Straturi& straturi_);
+// Raises Eroare, before anything is written, unless every number of the
+// layers (points, placements, stroke widths, opacities) is finite and within
+// the calculation's limit, and the drawing is at most `max_mm` wide and high
+// for a `format` file.
+void _incape(const Straturi& straturi_, const QString& format, double max_mm);
+// True when the layer leaves a mark: a stroke of some length, or a fill or a
+// picture of some area.
+bool _deseneaza_ceva(const Strat& s);
+
 // The lower-cased text after the file name's last point; none when the name
 // has no point or only a leading one.
 QString _extensie(const QString& cale);
 // Writes the drawing to the format of the file's extension and returns the
-// status text. A non-empty `foaie` makes a PDF tiled at `scara` ("incape",
-// "umple" or a number text).
+// status text. Nothing to draw (no shapes, hidden layers, shapes in error
+// beyond the limit, shapes of no size) raises Eroare saying which. A
+// non-empty `foaie` makes a PDF tiled at `scara` ("incape", "umple" or a
+// number text).
 QString exporta(const QString& cale, const model::Document& doc,
                 const calcul::Calcul* calc = nullptr,
                 const std::optional<QSet<QString>>& doar = std::nullopt, int dpi = 300,

@@ -17,6 +17,7 @@
 #include <QPdfWriter>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace export_vector {
@@ -27,9 +28,16 @@ namespace {
 
 // PDF device units per millimetre at 1200 dpi.
 constexpr double K_PDF = 1200 / 25.4;
+// The PDF writer prints a number from the whole count of its units, in 32
+// bits: past 2^32 units a path turns into other numbers. Half that keeps
+// clear of it, signs and all.
+constexpr double MAX_UNITATI_PDF = 2147483648.0;
 // Images beyond this many pixels are refused before they are made: Qt would
 // allocate them and then exhaust memory filling them.
 constexpr double MAX_PIXELI = 268435456.0;
+// The PNG encoder refuses an image wider or higher than this, but only once
+// it has been painted.
+constexpr double MAX_LATURA_PNG = 1000000.0;
 
 [[noreturn]] void nu_scrie(const QString& cale) {
     throw model::EroareFisier(tr("cannot write {f}", {{"f", cale}}));
@@ -209,14 +217,19 @@ void _deseneaza_mic(QPainter& p, const Straturi& straturi_, const QTransform& la
 
 std::pair<int, int> scrie_png(const QString& cale, const Straturi& straturi_, int dpi,
                               bool transparent) {
+    _incape(straturi_, QStringLiteral("PNG"), std::numeric_limits<double>::infinity());
     const QRectF r = cutie(straturi_);
     const double k = dpi / 25.4;
     const double w = std::max(1.0, std::ceil(r.width() * k));
     const double h = std::max(1.0, std::ceil(r.height() * k));
+    const auto px = [](double x) { return QString::fromStdString(numere::fix(x, 0)); };
+    if (!(w <= MAX_LATURA_PNG && h <= MAX_LATURA_PNG))
+        throw Eroare(tr("The image would be {w} x {h} px: a PNG is at most {max} px wide and "
+                        "high; choose a lower resolution.",
+                        {{"w", px(w)}, {"h", px(h)}, {"max", px(MAX_LATURA_PNG)}}));
     if (!(w * h <= MAX_PIXELI))
         throw Eroare(tr("The image would be {w} x {h} px; choose a lower resolution.",
-                        {{"w", QString::fromStdString(numere::fix(w, 0))},
-                         {"h", QString::fromStdString(numere::fix(h, 0))}}));
+                        {{"w", px(w)}, {"h", px(h)}}));
     QImage img(static_cast<int>(w), static_cast<int>(h), QImage::Format_ARGB32_Premultiplied);
     if (img.isNull()) nu_scrie(cale);
     img.fill(transparent ? Qt::transparent : Qt::white);
@@ -263,10 +276,11 @@ void scrie_pdf_cu(const QString& cale, const model::Document* doc, const QString
 
 // Qt lays PDF pages out in whole points rounded to the nearest, which would
 // cut up to half a point off the drawing's bottom and right edges: the page
-// takes the next whole point instead.
+// takes the next whole point instead. (A drawing is refused before its page
+// could outgrow the count.)
 QSize puncte_intregi(double w_mm, double h_mm) {
     constexpr double pt = 72 / 25.4;
-    constexpr double MAX = 1 << 24;
+    constexpr double MAX = std::numeric_limits<int>::max();
     const auto sus = [&](double mm) {
         return static_cast<int>(std::clamp(std::ceil(mm * pt - 1e-9), 1.0, MAX));
     };
@@ -287,6 +301,7 @@ QPageSize::PageSizeId id_foaie(const QString& foaie) {
 
 void scrie_pdf(const QString& cale, const Straturi& straturi_, const model::Document* doc,
                const QString& titlu) {
+    _incape(straturi_, QStringLiteral("PDF"), MAX_UNITATI_PDF / K_PDF);
     const QRectF r = cutie(straturi_);
     scrie_pdf_cu(
         cale, doc, titlu,
@@ -326,6 +341,11 @@ void _scrie(QPainter& p, double k, const QRectF& r, const QString& text, const Q
 
 void scrie_pdf_foi(const QString& cale, const Straturi& straturi_, const Asezare& a,
                    const model::Document* doc, const QString& titlu) {
+    // Each sheet holds the whole drawing, shifted by as much as the sheets
+    // before it: twice its size on paper, and a sheet more.
+    _incape(straturi_, QStringLiteral("PDF"),
+            (MAX_UNITATI_PDF / K_PDF - std::max(a.latime, a.inaltime) - 2 * MARGINE) / 2 /
+                a.factor);
     const QRectF r = cutie(straturi_);
     const QString titlu_ = titlu.isEmpty() ? intern::stem(cale) : titlu;
     const QPageSize marime(id_foaie(a.foaie));

@@ -161,7 +161,8 @@ Straturi straturi(const model::Document& doc, const calcul::Calcul* calc,
         if (doar && !doar->contains(f.nume) && !(f.copie_de && doar->contains(*f.copie_de)))
             continue;
         const calcul::ValoriPtr vp = calc->val.value(f.nume);
-        if (!vp) continue;
+        // A value beyond the limit leaves the shape without a geometry to write.
+        if (!vp || calc->peste_limita.contains(f.nume)) continue;
         const ValoriEvaluate& v = *vp;
 
         std::optional<QString> contur;
@@ -170,8 +171,9 @@ Straturi straturi(const model::Document& doc, const calcul::Calcul* calc,
         else if (!f.culoare->isEmpty())
             contur = *f.culoare;
         const double grosime =
-            f.grosime && std::isfinite(*f.grosime) ? *f.grosime : GROSIME_IMPLICITA;
-        const double opacitate = std::clamp(f.opacitate, 0.0, 1.0);
+            f.grosime && calcul::in_limita(*f.grosime) ? *f.grosime : GROSIME_IMPLICITA;
+        // An opacity that is no number is none given.
+        const double opacitate = std::isnan(f.opacitate) ? 1.0 : std::clamp(f.opacitate, 0.0, 1.0);
 
         if (f.tip == model::COTA) {
             Straturi c =
@@ -265,6 +267,36 @@ QString mm(double x) {
     return QString::fromStdString(numere::fix(x, 1));
 }
 
+// Why nothing of the drawing can be exported, as the user may mend it.
+QString nimic(const model::Document& doc, const calcul::Calcul& calc,
+              const std::optional<QSet<QString>>& doar, bool straturi_goale) {
+    QSet<QString> vizibile;
+    for (const model::Layer& l : doc.layere)
+        if (l.vizibil) vizibile.insert(l.nume);
+    bool vreuna = false, ascunsa = false;
+    QStringList gresite;
+    QString eroare;
+    for (const model::FormaPtr& f : doc.forme) {
+        if (doar && !doar->contains(f->nume) && !(f->copie_de && doar->contains(*f->copie_de)))
+            continue;
+        vreuna = true;
+        if (!vizibile.contains(f->layer)) {
+            ascunsa = true;
+        } else if (calc.peste_limita.contains(f->nume)) {
+            if (gresite.isEmpty()) eroare = calc.erori.value(f->nume);
+            gresite.append(f->nume);
+        }
+    }
+    if (!gresite.isEmpty()) {
+        QString cine = gresite.mid(0, 4).join(QStringLiteral(", "));
+        if (gresite.size() > 4) cine += QStringLiteral(" ...");
+        return tr("nothing to export: {nume} in error ({e})", {{"nume", cine}, {"e", eroare}});
+    }
+    if (!vreuna) return tr("nothing to export: the drawing has no shapes");
+    if (ascunsa && straturi_goale) return tr("nothing to export (hidden layers are not exported)");
+    return tr("nothing to export: the shapes draw nothing (they have no size)");
+}
+
 } // namespace
 
 QString exporta(const QString& cale, const model::Document& doc, const calcul::Calcul* calc,
@@ -272,8 +304,11 @@ QString exporta(const QString& cale, const model::Document& doc, const calcul::C
                 const std::optional<QString>& foaie, const QString& scara,
                 const QString& orientare) {
     const QString ext = _extensie(cale);
+    std::optional<calcul::Calcul> propriu;
+    if (!calc) calc = &propriu.emplace(doc);
     const Straturi s = straturi(doc, calc, doar);
-    if (s.empty()) throw Eroare(tr("nothing to export (hidden layers are not exported)"));
+    if (std::none_of(s.begin(), s.end(), _deseneaza_ceva))
+        throw Eroare(nimic(doc, *calc, doar, s.empty()));
     const QRectF r = cutie(s);
     if (ext == u"png") {
         const auto [w, h] = scrie_png(cale, s, dpi, transparent);

@@ -13,7 +13,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace export_vector {
@@ -303,6 +305,7 @@ QByteArray nume_culoare(const QColor& c) {
 
 void scrie_svg(const QString& cale, const Straturi& straturi_, const model::Document* doc,
                const QString& titlu) {
+    _incape(straturi_, QStringLiteral("SVG"), std::numeric_limits<double>::infinity());
     const QRectF r = cutie(straturi_);
     const double w = std::max(r.width(), 0.001), h = std::max(r.height(), 0.001);
     const QByteArray nl = model::capat_linie();
@@ -455,8 +458,10 @@ private:
 
 void scrie_eps(const QString& cale, const Straturi& straturi_, const model::Document* doc,
                const QString& titlu) {
-    const QRectF r = cutie(straturi_);
     constexpr double pt = 72 / 25.4;
+    // The bounding box is whole points, and PostScript's whole numbers have 32 bits.
+    _incape(straturi_, QStringLiteral("EPS"), std::numeric_limits<int32_t>::max() / pt);
+    const QRectF r = cutie(straturi_);
     const double w = r.width() * pt, h = r.height() * pt;
     const QByteArray nl = model::capat_linie();
     QByteArray o;

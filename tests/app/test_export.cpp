@@ -463,3 +463,46 @@ TEST_F(TestExport, HugeArcAnglesOpenPaintAndExport) {
     dxf_io::CURBE = dxf_io::Curbe{};
     EXPECT_TRUE(avertismente.empty());
 }
+
+// A drawing file whose values go beyond the limit, opened and exported as a
+// user would: the shapes beyond it stay out of every file, written or not,
+// and an export of nothing else says why in the window's box.
+TEST_F(TestExport, ValuesBeyondTheLimitStayOutOfTheExports) {
+    const QString b = in_acasa("limite.quilv");
+    {
+        QFile fis(b);
+        ASSERT_TRUE(fis.open(QIODevice::WriteOnly));
+        fis.write(R"({"forme": [
+            {"nume": "D1", "tip": "dreptunghi", "campuri": {"x": 0, "y": 0, "w": 1e100, "h": 10}},
+            {"nume": "C1", "tip": "cerc", "campuri": {"cx": 5, "cy": 5, "r": 1e300}},
+            {"nume": "G", "tip": "dreptunghi", "campuri": {"x": 0, "y": 0, "w": 30, "h": 20}}]})");
+    }
+    fa();
+    f->deschide(b);
+    ASSERT_EQ(ed().doc->forme.size(), 3);
+    raspuns = QMessageBox::Yes;
+    de_salvat = in_acasa("limite.svg");
+    alegeri_dialog = {{"fel", "svg"}};
+    tasta(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(stare(), "SVG written: " + in_acasa("limite.svg") + " (30.1 x 20.1 mm, vector)");
+    EXPECT_TRUE(
+        judecatori::aceeasi_cerneala(al_nostru(), judecatori::din_svg(in_acasa("limite.svg"))));
+    de_salvat = in_acasa("limite.dxf");
+    filtru_ales = "DXF (*.dxf)";
+    tasta(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(stare(), "DXF written: " + in_acasa("limite.dxf") + " (1 entities)");
+    EXPECT_EQ(judecatori::dxf(in_acasa("limite.dxf")), QString());
+    EXPECT_TRUE(avertismente.empty());
+
+    ed().sterge({"G"});
+    de_salvat = in_acasa("nimic.pdf");
+    alegeri_dialog = {{"fel", "pdf"}};
+    tasta(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(avertismente.size(), 1u);
+    EXPECT_EQ(avertismente[0].text,
+              "Could not write " + in_acasa("nimic.pdf") +
+                  ":\nnothing to export: D1, C1 in error (w = 1e+100: sizes and coordinates stay "
+                  "within 1000000000 mm)");
+    EXPECT_FALSE(QFile::exists(in_acasa("nimic.pdf")));
+    f->grab().save(judecatori::captura("export_limite_fereastra.png"));
+}

@@ -351,3 +351,29 @@ TEST_F(Fisiere, UnDesenCuPrimaTrecereEsuataLasaDesenulNeatins) {
     EXPECT_EQ(ed.calc->doc, ed.doc.get());
     EXPECT_EQ(ed.doc->forme.size(), 3);
 }
+
+// A drawing whose values go beyond the limit opens with those shapes in
+// error; saving keeps their texts, other shapes take edits as before, and a
+// typed value mends one, while an edit that would carry another beyond the
+// limit is refused.
+TEST_F(Fisiere, ValoriDincoloDeLimitaSeDeschidSiSeRepara) {
+    const QString a = tmp.cale("a.quilv");
+    scrie(a, R"({"forme": [
+        {"nume": "R", "tip": "dreptunghi", "campuri": {"x": 0, "y": 0, "w": "1e999", "h": 10}},
+        {"nume": "B", "tip": "dreptunghi", "campuri": {"x": 0, "y": 20, "w": 10, "h": 10}},
+        {"nume": "F", "tip": "dreptunghi", "campuri": {"x": "B.w * 1e8 - 10", "y": 40, "w": 1, "h": 1}}]})");
+    ed.deschide(a);
+    EXPECT_EQ(ed.calc->erori.value("R"), "w is not a finite number");
+    EXPECT_TRUE(ed.calc->peste_limita.contains("R"));
+    ed.salveaza(tmp.cale("b.quilv"));
+    EXPECT_TRUE(citeste(tmp.cale("b.quilv")).contains("\"w\": \"1e999\""));
+
+    EXPECT_FALSE(ed.seteaza_camp("B", "h", "12"));
+    // B.w of 11 puts F 1.1e9 away: refused, and nothing changed.
+    EXPECT_EQ(ed.seteaza_camp("B", "w", "11").value_or(""), editor::prea_mare());
+    EXPECT_EQ(ed.doc->forma("B")->campuri.valoare("w"), "10");
+    EXPECT_FALSE(ed.calc->erori.contains("F"));
+    EXPECT_FALSE(ed.seteaza_camp("R", "w", "25"));
+    EXPECT_FALSE(ed.calc->erori.contains("R"));
+    EXPECT_TRUE(ed.calc->peste_limita.isEmpty());
+}

@@ -377,3 +377,22 @@ TEST_F(Reguli, CopiilePeCaleUrmeazaCalea) {
     ed.recalculeaza();
     EXPECT_NEAR(ed.calc->cutii.value("A_1")[0], 40 - 2, 1e-9);
 }
+
+// A step beyond the size limit carries the copies beyond it: each copy is in
+// error with the reason, as a value of a drawing file would be, and the
+// source stays sound.
+TEST_F(Reguli, CopiiDincoloDeLimita) {
+    gol_si_pune(j({{"n", "2"}, {"dx", "1e100"}, {"dy", "0"}}));
+    ed.recalculeaza();
+    QStringList copii;
+    for (const auto& f : ed.doc->forme)
+        if (f->copie_de) copii << f->nume;
+    ASSERT_EQ(copii.size(), 2);
+    for (const QString& c : copii) {
+        EXPECT_TRUE(ed.calc->peste_limita.contains(c)) << c.toStdString();
+        EXPECT_TRUE(ed.calc->erori.value(c).contains("sizes and coordinates stay within"))
+            << ed.calc->erori.value(c).toStdString();
+    }
+    EXPECT_FALSE(ed.calc->erori.contains("A"));
+    EXPECT_FALSE(ed.calc->peste_limita.contains("A"));
+}

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 
 namespace ev = export_vector;
@@ -148,24 +149,28 @@ TEST(Straturi, OneExportHasABudget) {
     }
 }
 
-// Copies stepped past the double range have no place on any sheet.
-TEST(Straturi, CopiesBeyondTheDoubleRangeAreRefused) {
-    for (const char* pas : {"1e308", "-1e308"}) {
+// A step beyond the limit puts the shape in error, out of the layers; copies
+// within it reach far, and only a writer that cannot hold them refuses.
+TEST(Straturi, CopiesBeyondTheLimitStayOut) {
+    for (const char* pas : {"1e308", "-1e308", "1e300"}) {
         Desen d;
         d.adauga(forma("C", model::CERC, "CONTUR",
                        {{"cx", "0"}, {"cy", "0"}, {"r", "1"}, {"nx", "3"}, {"px", pas}}));
-        try {
-            d.s();
-            FAIL() << "no refusal for " << pas;
-        } catch (const Eroare& e) {
-            EXPECT_EQ(e.mesaj(), "The drawing is too large to export.");
-        }
+        EXPECT_TRUE(d.s().empty()) << pas;
+        EXPECT_TRUE(d.calc->peste_limita.contains("C")) << pas;
     }
-    // Far but within the range, they are painted.
     Desen d;
     d.adauga(forma("C", model::CERC, "CONTUR",
-                   {{"cx", "0"}, {"cy", "0"}, {"r", "1"}, {"nx", "3"}, {"px", "1e300"}}));
-    EXPECT_NEAR(ev::cutie(d.s()).width(), 2e300, 1e286);
+                   {{"cx", "0"}, {"cy", "0"}, {"r", "1"}, {"nx", "1000"}, {"px", "1e9"}}));
+    const ev::Straturi s = d.s();
+    EXPECT_NEAR(ev::cutie(s).width(), 999e9 + 2.1, 1e-3);
+    try {
+        ev::_incape(s, "SVG", std::numeric_limits<double>::infinity());
+        ADD_FAILURE() << "no refusal";
+    } catch (const Eroare& e) {
+        EXPECT_EQ(e.mesaj(), "The drawing reaches 999000000001 mm: sizes and coordinates stay "
+                             "within 1000000000 mm.");
+    }
 }
 
 TEST(CaleForma, Arcs) {
@@ -191,7 +196,8 @@ TEST(CaleForma, Arcs) {
             "A", model::ARC, "CONTUR",
             {{"cx", "0"}, {"cy", "0"}, {"rx", "20"}, {"ry", "10"}, {"a1", c.a1}, {"a2", c.a2}}));
         const calcul::Calcul& calc = d.c();
-        if (!calc.val.contains("A")) {
+        // An angle that is not finite leaves the arc in error, out of the layers.
+        if (calc.peste_limita.contains("A")) {
             EXPECT_FALSE(c.cale) << c.a2;
             continue;
         }

@@ -345,24 +345,11 @@ TEST_F(Reguli, EsecurileLasaFisierulVechi) {
         EXPECT_GT(e.mesaj().size(), 32);
     }
     EXPECT_FALSE(QFileInfo::exists(cale("lipsa")));
-    // A value that is not finite stops before the old file is touched.
-    const QString f = cale("vechi.dxf");
-    {
-        QFile v(f);
-        v.open(QIODevice::WriteOnly);
-        v.write("old");
-    }
-    model::Document rau = cu({forma("A", model::LINIE, "CONTUR", {{"x2", "1e308 * 10"}})});
-    EXPECT_THROW(dxf_io::scrie(rau, f), model::EroareFisier);
-    QFile v(f);
-    v.open(QIODevice::ReadOnly);
-    EXPECT_EQ(v.readAll(), "old");
-    // Per layer, the files before the failing one stay.
-    model::Document doua;
-    doua.layere = {model::Layer{"A"}, model::Layer{"B"}};
-    doua.forme.append(forma("X", model::LINIE, "A", {{"x2", "1"}}));
-    doua.forme.append(forma("Y", model::LINIE, "B", {{"x2", "1e308 * 10"}}));
-    EXPECT_THROW(dxf_io::scrie_pe_layere(doua, dir.path(), "p"), model::EroareFisier);
-    EXPECT_TRUE(QFileInfo::exists(cale("p_A.dxf")));
-    EXPECT_FALSE(QFileInfo::exists(cale("p_B.dxf")));
+    // A value that is not finite leaves its shape in error and out of the
+    // file, which holds the others.
+    model::Document rau = cu({forma("A", model::LINIE, "CONTUR", {{"x2", "1e308 * 10"}}),
+                              forma("B", model::LINIE, "CONTUR", {{"x2", "3"}})});
+    const QString f = cale("rau.dxf");
+    EXPECT_EQ(dxf_io::scrie(rau, f), 1);
+    EXPECT_EQ(valori(f, "LINE", 11), QStringList({"3.0"}));
 }
