@@ -490,7 +490,7 @@ TEST_F(TestExport, ValuesBeyondTheLimitStayOutOfTheExports) {
     de_salvat = in_acasa("limite.dxf");
     filtru_ales = "DXF (*.dxf)";
     tasta(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(stare(), "DXF written: " + in_acasa("limite.dxf") + " (1 entities)");
+    EXPECT_EQ(stare(), "DXF written: " + in_acasa("limite.dxf") + " (1 entity)");
     EXPECT_EQ(judecatori::dxf(in_acasa("limite.dxf")), QString());
     EXPECT_TRUE(avertismente.empty());
 
