@@ -283,6 +283,66 @@ inline Varfuri rotunda_placa(double w, double h, double rc) {
             {w - rc, h, 0}, {rc, h, b},     {0, h - rc, 0}, {0, rc, b}};
 }
 
+inline Varfuri mutat(Varfuri v, Punct2 d) {
+    for (Punct3& p : v)
+        p = {p.x + d.x, p.y + d.y, p.b};
+    return v;
+}
+
+} // namespace detaliu
+
+// A plate 100-200 mm across with three to five round and rounded-rectangle
+// holes, each 3-20 mm from another one: the offset rings of a pocket split
+// into branches between holes this close. The outline first.
+template <class S> std::vector<Varfuri> placa_cu_gauri(S& z) {
+    const double w = z.u(100, 200), h = z.u(100, 200);
+    const double rc = z.i(4) == 0 ? 0 : z.u(1, 10);
+    std::vector<Varfuri> r{detaliu::rotunda_placa(w, h, rc)};
+    const PoligonB placa = detaliu::poligon(r, 0.01);
+    const LinieB margine(placa.outer().begin(), placa.outer().end());
+    std::vector<PoligonB> gauri;
+    std::vector<Punct2> centre;
+    const int n = 3 + z.i(3);
+    for (int incercare = 0; incercare < 40 && static_cast<int>(gauri.size()) < n; ++incercare) {
+        const bool rotunda = z.i(2) == 0;
+        const double R = z.u(3, 20), a = z.u(10, 50), b = z.u(10, 50);
+        const double rr = z.i(4) == 0 ? 0 : z.u(1, 0.3 * std::min(a, b));
+        auto gaura = [&](Punct2 c) {
+            return rotunda ? detaliu::cerc(c, R, true)
+                           : detaliu::mutat(detaliu::rotunda_placa(a, b, rr),
+                                            {c.x - a / 2, c.y - b / 2});
+        };
+        Punct2 c{z.u(0.25, 0.75) * w, z.u(0.25, 0.75) * h};
+        if (!gauri.empty()) {
+            // Along a ray from an earlier hole's centre to where the gap is
+            // as drawn: the distance of convex shapes grows along it.
+            const std::size_t j = static_cast<std::size_t>(z.i(static_cast<int>(gauri.size())));
+            const double gol = z.u(3, 20), u = z.u(0, 2 * PI);
+            const Punct2 c0 = centre[j], d{std::cos(u), std::sin(u)};
+            double jos = 0, sus = w + h;
+            for (int k = 0; k < 40; ++k) {
+                const double t = (jos + sus) / 2;
+                const PoligonB p =
+                    detaliu::poligon({gaura({c0.x + d.x * t, c0.y + d.y * t})}, 0.01);
+                (bg::distance(p, gauri[j]) < gol ? jos : sus) = t;
+            }
+            c = {c0.x + d.x * sus, c0.y + d.y * sus};
+        }
+        const Varfuri v = gaura(c);
+        const PoligonB p = detaliu::poligon({v}, 0.01);
+        bool bun = bg::within(p, placa) && bg::distance(p, margine) >= 3;
+        for (const PoligonB& q : gauri)
+            bun = bun && bg::distance(p, q) >= 3 - 1e-6;
+        if (!bun) continue;
+        gauri.push_back(p);
+        centre.push_back(c);
+        r.push_back(v);
+    }
+    return r;
+}
+
+namespace detaliu {
+
 // A region of the given kind about the origin, about E across.
 template <class S>
 std::vector<Varfuri> forma(S& z, int fel, double E, double raza, std::string& nume) {
@@ -357,6 +417,10 @@ std::vector<Varfuri> forma(S& z, int fel, double E, double raza, std::string& nu
         r.push_back({{0, 0, 0}, {L, 0, 1}, {L, W, 0}, {0, W, 1}});
         break;
     }
+    case 5:
+        nume = "plate with close holes";
+        r = placa_cu_gauri(z);
+        break;
     default: { // an L, maybe with its inner corner rounded
         nume = "L shape";
         const double w = E * z.u(0.5, 1), h = E * z.u(0.5, 1);
@@ -398,9 +462,15 @@ template <class S> std::optional<Caz> genereaza(S& z) {
         c.strategie = QString::fromLatin1(strategii[z.i(7)]);
         c.intrare = QString::fromLatin1(trasee::INTRARI[static_cast<std::size_t>(z.i(3))].cheie);
         // A pocket's work grows with its size over the stepover: kept to tens of rings.
+        const int tip = z.i(6);
         double E = std::clamp(c.raza * z.u(6, 40), 6.0, 120.0);
         if (c.buzunar()) E = std::min(E, std::max(6 * c.raza, 60 * c.pas));
-        std::vector<Varfuri> inele = detaliu::forma(z, z.i(5), E, c.raza, c.forma);
+        if (tip == 5) {
+            // The plates keep their size: the tool and stepover keep them to tens of rings.
+            c.raza = z.u(1.5, 6.35);
+            c.pas = 2 * c.raza * z.u(0.25, 0.5);
+        }
+        std::vector<Varfuri> inele = detaliu::forma(z, tip, E, c.raza, c.forma);
         // Turned, moved and each ring maybe run the other way.
         const double a = z.u(0, 2 * PI), dx = z.u(-50, 50), dy = z.u(-50, 50);
         for (Varfuri& v : inele) {

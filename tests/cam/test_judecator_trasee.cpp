@@ -39,6 +39,78 @@ TEST_P(JudecatorTrasee, CazuriAleatoare) {
     }
 }
 
+// Spiral pockets of plates whose rings branch between close holes: a deep
+// level lost a branch the level before still held, and the material in it
+// stayed. The first three are one plate (30.6, 29.6 and 15.2 mm² left); the
+// last is one of the generator's, with a ramp and two levels.
+TEST(JudecatorTrasee, PlaciCuGauriApropiate) {
+    const double b = 0.414;
+    const std::vector<Varfuri> placa{{{4.556, 0, 0},
+                                      {174.985, 0, b},
+                                      {179.542, 4.556, 0},
+                                      {179.542, 142.827, b},
+                                      {174.985, 147.383, 0},
+                                      {4.556, 147.383, b},
+                                      {0, 142.827, 0},
+                                      {0, 4.556, b}},
+                                     {{71.471, 25.272, 1}, {97.405, 25.272, 1}},
+                                     {{46.779, 126.564, -1}, {76.103, 126.564, -1}},
+                                     {{123.682, 85.609, -1}, {143.153, 85.609, -1}},
+                                     {{57.651, 44.215, 0},
+                                      {94.959, 44.215, b},
+                                      {98.748, 48.003, 0},
+                                      {98.748, 69.903, b},
+                                      {94.959, 73.691, 0},
+                                      {57.651, 73.691, b},
+                                      {53.862, 69.903, 0},
+                                      {53.862, 48.003, b}}};
+    const std::vector<Varfuri> trei_cercuri{
+        {{8.9338783727282447, -4.3944082528503703, -0.41421356237309503},
+         {8.3967875994892882, -6.9172075397080031, 0},
+         {-146.38843621489499, -107.36471731098818, -0.41421356237309503},
+         {-148.91123550175266, -106.82762653774923, 0},
+         {-220.13232256355406, 2.9209568394430505, -0.41421356237309503},
+         {-219.59523179031507, 5.44375612630067, 0},
+         {-64.810007975930787, 105.89126589758085, -0.41421356237309503},
+         {-62.287208689073154, 105.35417512434191, 0}},
+        {{-92.206446632316158, -9.2903946010664882, 1},
+         {-98.5192391005925, 0.43734277461200577, 1}},
+        {{-88.959347864121284, -33.505912591733576, 1},
+         {-99.143954303587293, -17.811879053384018, 1}},
+        {{-85.440979315081236, -61.87327320416599, 1},
+         {-97.824965162976625, -42.790092092505205, 1}}};
+    struct Rand {
+        const std::vector<Varfuri>* inele;
+        double raza, pas;
+        bool exact;
+        double rampa;
+        std::vector<double> nivele;
+    };
+    const Rand randuri[] = {{&placa, 3.175, 1.7562, false, 0, {-3}},
+                            {&placa, 3.175, 0.45 * 6.35, true, 0, {-3}},
+                            {&placa, 3.175, 0.46 * 6.35, true, 0, {-3}},
+                            {&trei_cercuri,
+                             3.4522692683967762,
+                             1.8505482090425804,
+                             true,
+                             26.898115105228499,
+                             {-1.5, -3}}};
+    for (const Rand& r : randuri) {
+        Caz c;
+        c.forma = "plate";
+        c.inele = *r.inele;
+        c.fel = Fel::spirala;
+        c.raza = r.raza;
+        c.pas = r.pas;
+        c.unghi = 30;
+        c.exact = r.exact;
+        c.rampa = r.rampa;
+        c.nivele = r.nivele;
+        const Verdict v = judeca(c, ruleaza(c));
+        EXPECT_TRUE(v.bun()) << c.text() << "\n" << v.text();
+    }
+}
+
 // Faults planted in sound move lists, each seen by the property it breaks.
 TEST(JudecatorTrasee, VedeGreseliPlantate) {
     Caz placa;
