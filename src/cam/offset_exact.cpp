@@ -127,8 +127,8 @@ std::pair<double, double> _dist_param(const Seg& s, Punct2 q) {
     return d0 <= d1 ? std::pair{d0, 0.0} : std::pair{d1, 1.0};
 }
 
-std::optional<std::vector<Cheie>> _clasifica(const Primitive& prim,
-                                             const std::vector<Punct2>& mijloace, double d) {
+std::optional<std::vector<Cheie>>
+_clasifica(const Primitive& prim, const std::vector<Punct2>& mijloace, double d, double toleranta) {
     std::vector<Cheie> r;
     r.reserve(mijloace.size());
     if (prim.rs) {
@@ -154,7 +154,7 @@ std::optional<std::vector<Cheie>> _clasifica(const Primitive& prim,
         return r;
     }
     if (!prim.tree) return std::nullopt;
-    const double marja = d + 0.05;
+    const double marja = d + std::max(0.05, toleranta);
     std::vector<std::size_t> cand;
     for (const Punct2& m : mijloace) {
         cand.clear();
@@ -173,7 +173,7 @@ std::optional<std::vector<Cheie>> _clasifica(const Primitive& prim,
                 best_t = ti;
             }
         }
-        if (!are || !(std::fabs(best_d - d) <= 0.01)) return std::nullopt;
+        if (!are || !(std::fabs(best_d - d) <= toleranta)) return std::nullopt;
         const Seg& s = prim.segs[best_i];
         if (best_t * s.L > 1e-6 && (1 - best_t) * s.L > 1e-6) {
             r.push_back({'S', best_i, {}});
@@ -191,7 +191,13 @@ Curba _curba(const Primitive& prim, const Cheie& cls, const std::vector<Punct2>&
     if (!s._c) {
         const double dx = s.p1.x - s.p0.x, dy = s.p1.y - s.p0.y;
         const double L = std::hypot(dx, dy);
-        return {'L', pts[pts.size() / 2], {dx / L, dy / L}, 0};
+        const Punct2 u{dx / L, dy / L}, a = pts[pts.size() / 2];
+        // On the offset line itself, not through the ring point: the buffer
+        // that made the ring may have tilted a side by up to its tolerance.
+        const double lat = u.x * (a.y - s.p0.y) - u.y * (a.x - s.p0.x);
+        if (!(std::fabs(lat) > 1e-12)) return {'L', a, u, 0};
+        const double t = (a.x - s.p0.x) * u.x + (a.y - s.p0.y) * u.y, sens = lat > 0 ? d : -d;
+        return {'L', {s.p0.x + u.x * t - u.y * sens, s.p0.y + u.y * t + u.x * sens}, u, 0};
     }
     const Punct2 c{s._c->cx, s._c->cy};
     const double r = s._c->r;
@@ -360,6 +366,14 @@ private:
     std::unordered_map<Celula, std::vector<std::size_t>, Dispersie> celule_;
 };
 
+// The unit tangent of the curve at p (either way round).
+Punct2 tangenta(const Curba& c, Punct2 p) {
+    if (c.fel == 'L') return c.u;
+    const double e = dist(p, c.a);
+    if (!(e > 1e-12)) return {1, 0};
+    return {-(p.y - c.a.y) / e, (p.x - c.a.x) / e};
+}
+
 double arie_dubla(const std::vector<Punct2>& p) {
     double s = 0;
     for (std::size_t i = 0; i < p.size(); ++i) {
@@ -412,7 +426,7 @@ bool _potrivit(const std::vector<Seg>& rez, const std::vector<Punct2>& pts) {
 }
 
 std::optional<std::vector<Seg>> inel_exact(const std::vector<Punct2>& coords, const Primitive& prim,
-                                           double d) {
+                                           double d, double abatere) {
     std::vector<Punct2> pts = coords;
     for (const Punct2& p : pts)
         if (!finit(p)) return std::nullopt;
@@ -422,7 +436,9 @@ std::optional<std::vector<Seg>> inel_exact(const std::vector<Punct2>& coords, co
     std::vector<Punct2> m(n);
     for (std::size_t i = 0; i < n; ++i)
         m[i] = mij(pts[i], pts[(i + 1) % n]);
-    const auto cls_opt = _clasifica(prim, m, d);
+    if (!(abatere >= 0) || !std::isfinite(abatere)) return std::nullopt;
+    const double tol_bucata = TOL_BUCATA + abatere;
+    const auto cls_opt = _clasifica(prim, m, d, 0.01 + abatere);
     if (!cls_opt) return std::nullopt;
     const std::vector<Cheie>& cls = *cls_opt;
 
@@ -436,7 +452,7 @@ std::optional<std::vector<Seg>> inel_exact(const std::vector<Punct2>& coords, co
         const Curba cb = _curba(prim, cls[0], pts, d);
         if (cb.fel == 'L') return std::nullopt;
         for (const Punct2& p : pts)
-            if (_abatere(cb, p) > TOL_BUCATA) return std::nullopt;
+            if (_abatere(cb, p) > tol_bucata) return std::nullopt;
         const Punct2 c = cb.a;
         const Punct2 a = _picior(cb, pts[0]);
         const Punct2 b{2 * c.x - a.x, 2 * c.y - a.y};
@@ -470,7 +486,7 @@ std::optional<std::vector<Seg>> inel_exact(const std::vector<Punct2>& coords, co
             puncte.push_back(m[r.varfuri[i]]);
         const Curba c = _curba(prim, r.cheie, puncte, d);
         for (std::size_t i = 0; i + 1 < r.varfuri.size(); ++i)
-            if (_abatere(c, m[r.varfuri[i]]) > TOL_BUCATA) return std::nullopt;
+            if (_abatere(c, m[r.varfuri[i]]) > tol_bucata) return std::nullopt;
         curbe.push_back(c);
     }
 
@@ -489,7 +505,14 @@ std::optional<std::vector<Seg>> inel_exact(const std::vector<Punct2>& coords, co
                 best = di;
                 ales = cand[i];
             }
-        if (!(best <= TOL_CAPAT)) return std::nullopt;
+        // A ring off its offset by e moves the meeting point of two curves
+        // that cross at an angle t by up to e / sin t along them.
+        double tol_capat = TOL_CAPAT;
+        if (abatere > 0) {
+            const Punct2 ta = tangenta(A, ales), tb = tangenta(B, ales);
+            tol_capat += abatere / std::max(0.1, std::fabs(ta.x * tb.y - ta.y * tb.x));
+        }
+        if (!(best <= tol_capat)) return std::nullopt;
         capete[k] = ales;
     }
 

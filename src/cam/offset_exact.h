@@ -62,9 +62,11 @@ struct Cheie {
     }
 };
 
-// One key per midpoint, or nothing when a midpoint matches no source piece.
+// One key per midpoint, or nothing when a midpoint matches no source piece
+// at d within the tolerance (the native classifier keeps its own).
 std::optional<std::vector<Cheie>> _clasifica(const Primitive& prim,
-                                             const std::vector<Punct2>& mijloace, double d);
+                                             const std::vector<Punct2>& mijloace, double d,
+                                             double toleranta = 0.01);
 
 // A fitted line ('L': point a, unit direction u) or circle ('C': centre a, radius r).
 struct Curba {
@@ -91,8 +93,11 @@ bool _potrivit(const std::vector<Seg>& rez, const std::vector<Punct2>& pts);
 
 // The ring (first point maybe repeated at the end) rebuilt as lines and arcs
 // in its own direction, or nothing when it does not match within tolerance.
+// `abatere` widens the tolerances of its points (not of its junctions) for a
+// ring that may lie that far off its offset: the curves come from the source,
+// so it changes which rings are rebuilt, never where they run.
 std::optional<std::vector<Seg>> inel_exact(const std::vector<Punct2>& coords, const Primitive& prim,
-                                           double d);
+                                           double d, double abatere = 0.0);
 
 // The closed contour restarted at its point nearest p, split there when that
 // point lies inside a segment. An empty contour is refused.

@@ -7,8 +7,10 @@
 // skin, at most 1e-4 mm²); every edge a disk of the tool's radius can touch is
 // touched at every level; no area of a pocket the disk can reach is left (the
 // leftover eroded by 0.05 mm is empty); no rapid move in the material; no arc
-// of a whole turn unless it is the offset of a source circle. Reach and touch
-// allow 1% of the radius, the geometry library's own buffer tolerance.
+// of a whole turn unless it is the offset of a source circle. An edge is
+// touched within 0.01 mm with exact rings, within 1% of the radius more with
+// fitted ones (the geometry library's own buffer tolerance); reach allows that
+// 1% too, since the library can lose a tool-centre region that narrow.
 //
 // Buffers of a long path that crosses itself are not trusted: the swept area
 // is never built whole. Distances to the flattened path, held in an R-tree,
@@ -57,13 +59,15 @@ inline constexpr double PI = std::numbers::pi;
 inline constexpr double PIELE = 0.01;
 // At most this much area of what must stay may be cut.
 inline constexpr double ARIE_TAIATA_MAX = 1e-4;
-// A reachable edge counts as reached within this of the tool's radius, or
-// within 1% of the radius: GEOS simplifies a buffer's input by 1% of the
-// distance (its C API has no setting for it), which near a hairline corner
-// arc turns a side by that much. It always leaves material, never cuts.
+// A reachable edge counts as reached within this of the tool's radius when
+// the rings are exact: they follow the outline's own lines and arcs.
 inline constexpr double TOL_MARGINE = 0.01;
+// Fitted rings follow the library's buffer, which simplifies its input by 1%
+// of the distance (its C API has no setting for it): a corner arc smaller
+// than that lets the side next to it tilt by as much, away from the wall,
+// never into it. The fit adds TOL_ARC and the buffer's chords TOL_OFFSET.
 inline double tol_margine(double raza) {
-    return std::max(TOL_MARGINE, raza / 100);
+    return std::max(TOL_MARGINE, raza / 100 + trasee::TOL_ARC + trasee::TOL_OFFSET);
 }
 // An edge or an area counts as reachable when a disk this much wider, or 1%
 // of the radius wider, still reaches it: the same simplification can lose a
@@ -220,6 +224,11 @@ struct Caz {
         return o.str();
     }
 };
+
+// How far beyond the tool's radius a wall the tool can reach may stay.
+inline double tol_perete(const Caz& c) {
+    return c.exact ? TOL_MARGINE : tol_margine(c.raza);
+}
 
 // Numbers from a seed, the same on every platform: raw generator output only.
 struct SursaSeed {
@@ -655,6 +664,10 @@ inline double arie_taiata(const Bucata& s, double r, const MultiB& regiune, bool
 struct Verdict {
     std::vector<std::string> greseli;
     double arie_taiata = 0;
+    // How much farther than the tool's radius the moves stay from the edge
+    // they should reach, at worst (a point out of reach counts as 1 mm more
+    // than the tolerance).
+    double perete = 0;
     bool bun() const { return greseli.empty(); }
     std::string text() const {
         std::string r;
@@ -822,6 +835,7 @@ inline Verdict judeca(const Caz& c, const Rulare& rul) {
     // 2. At every level: every edge a disk can touch is touched; in a pocket,
     // no area the disk can reach is left.
     const double m_atins = marja_atingere(r);
+    const double tol = tol_perete(c);
     const double R = r + m_atins;
     const double pas_mostre = std::clamp(r / 4, 0.1, 0.5);
     std::optional<MultiB> tinta, deschis;
@@ -857,10 +871,10 @@ inline Verdict judeca(const Caz& c, const Rulare& rul) {
                 const double sg = (spre_regiune == afara) ? -1 : 1;
                 const Punct2 cc{q.x + sg * nrm.x * (r + m_atins), q.y + sg * nrm.y * (r + m_atins)};
                 if (detaliu::aproape(arb_margine, cc, r + m_atins - 4 * SAG)) continue;
-                if (detaliu::aproape(arb_drum, q, r + tol_margine(r))) continue;
-                if (detaliu::exact_langa(arb_drum, drum, q, r + tol_margine(r) + 1) <=
-                    r + tol_margine(r))
-                    continue;
+                if (detaliu::aproape(arb_drum, q, r)) continue;
+                const double D = detaliu::exact_langa(arb_drum, drum, q, r + tol + 1) - r;
+                v.perete = std::max(v.perete, std::min(D, tol + 1));
+                if (D <= tol) continue;
                 if (neatinse++ == 0) prima = q;
             }
         }

@@ -111,6 +111,43 @@ TEST(JudecatorTrasee, PlaciCuGauriApropiate) {
     }
 }
 
+// A plate whose corner arcs (0.034 mm) are smaller than 1% of the offset:
+// the library's buffer dropped them from its input and tilted the sides next
+// to them, up to 0.02 mm off the wall, and the exact rebuild refused those
+// rings. Exact rings reach the wall within 0.01 mm again; fitted ones keep
+// the buffer's tilt, within their own tolerance.
+TEST(JudecatorTrasee, ColturiMaiMiciDecatTamponul) {
+    Caz c;
+    c.forma = "plate with hairline corners";
+    c.inele = {
+        {{42.545131403057361, 47.581140476632541, -0.41421356237309503},
+         {42.511795914378339, 47.588196531905318, 0},
+         {20.620034171041727, 81.23587998721095, -0.41421356237309503},
+         {20.627090226314504, 81.269215475889965, 0},
+         {119.64425483240379, 145.69148629689795, -0.41421356237309503},
+         {119.6775903210828, 145.68443024162519, 0},
+         {141.56935206441943, 112.03674678631958, -0.41421356237309503},
+         {141.56229600914665, 112.00341129764054, 0}},
+        {{101.39857346470441, 98.821181263358113, -1},
+         {114.45251440876352, 107.31429982643908, -1}},
+        {{59.255555931326143, 69.387430760048304, 1}, {65.863987585997052, 73.686990088503862, 1}},
+        {{127.61763663881025, 114.1928525820688, -1},
+         {132.26997374860787, 117.21974314624858, -1}}};
+    c.raza = 4.0233883130596944;
+    c.pas = 3.3899918175004271;
+    c.climb = false;
+    c.nivele = {-1.5, -3};
+    for (const Fel f : {Fel::spirala, Fel::zigzag, Fel::interior})
+        for (const bool exact : {true, false}) {
+            c.fel = f;
+            c.unghi = f == Fel::zigzag ? 51.1 : 0;
+            c.exact = exact;
+            const Verdict v = judeca(c, ruleaza(c));
+            EXPECT_TRUE(v.bun()) << c.text() << "\n" << v.text();
+            EXPECT_LE(v.perete, exact ? 1e-3 : tol_margine(c.raza)) << c.text();
+        }
+}
+
 // Faults planted in sound move lists, each seen by the property it breaks.
 TEST(JudecatorTrasee, VedeGreseliPlantate) {
     Caz placa;
