@@ -1,10 +1,11 @@
 // The profile and pocket strategies judged from outside the engine on seeded
-// regions (judecator_trasee.h): plates with holes, stars, bulged polygons,
-// slots and L shapes, every tool and stepover, both pocket modes, exact rings
-// on and off. The cases are split into shards that ctest runs side by side.
+// regions (judecator_trasee.h): plates with holes, plates 100-200 mm across
+// with close holes, stars, bulged polygons, slots and L shapes, every tool and
+// stepover, both pocket modes, exact rings on and off. The cases are split
+// into shards that ctest runs side by side.
 //
-// More cases: QUILVANE_JUDECATOR_CAZURI=10000 ctest -R JudecatorTrasee
-// (the total over all shards; the default keeps the suite quick).
+// Other counts: QUILVANE_JUDECATOR_CAZURI=50000 ctest -R JudecatorTrasee
+// (the total over all shards).
 
 #include "judecator_trasee.h"
 
@@ -16,12 +17,12 @@ using namespace judecator_trasee;
 
 namespace {
 
-constexpr int SHARDURI = 8;
+constexpr int SHARDURI = 20;
 
 int cazuri_total() {
     if (const char* e = std::getenv("QUILVANE_JUDECATOR_CAZURI"))
         if (const int n = std::atoi(e); n > 0) return n;
-    return 2400;
+    return 10000;
 }
 
 class JudecatorTrasee : public testing::TestWithParam<int> {};
