@@ -93,9 +93,10 @@ bool _potrivit(const std::vector<Seg>& rez, const std::vector<Punct2>& pts);
 
 // The ring (first point maybe repeated at the end) rebuilt as lines and arcs
 // in its own direction, or nothing when it does not match within tolerance.
-// `abatere` widens the tolerances of its points (not of its junctions) for a
-// ring that may lie that far off its offset: the curves come from the source,
-// so it changes which rings are rebuilt, never where they run.
+// `abatere` widens the tolerances of its points, and of its junctions by the
+// angle their curves cross at, for a ring that may lie that far off its
+// offset: the curves come from the source, so it changes which rings are
+// rebuilt, never where they run.
 std::optional<std::vector<Seg>> inel_exact(const std::vector<Punct2>& coords, const Primitive& prim,
                                            double d, double abatere = 0.0);
 
