@@ -2,7 +2,8 @@
 // regions (judecator_trasee.h): plates with holes, plates 100-200 mm across
 // with close holes, stars, bulged polygons, slots and L shapes, every tool and
 // stepover, both pocket modes, exact rings on and off. The cases are split
-// into shards that ctest runs side by side.
+// into shards that ctest runs side by side, small enough that a sanitized
+// shard stays well inside the test timeout.
 //
 // Other counts: QUILVANE_JUDECATOR_CAZURI=50000 ctest -R JudecatorTrasee
 // (the total over all shards).
@@ -17,7 +18,7 @@ using namespace judecator_trasee;
 
 namespace {
 
-constexpr int SHARDURI = 20;
+constexpr int SHARDURI = 40;
 
 int cazuri_total() {
     if (const char* e = std::getenv("QUILVANE_JUDECATOR_CAZURI"))
