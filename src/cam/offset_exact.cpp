@@ -306,19 +306,19 @@ Seg arc_ca_inelul(Punct2 c, Punct2 a, Punct2 b, double rot) {
 }
 
 // Chords by the cells of a square grid they pass, for the points within
-// TOL_CAPAT of them: a chord is walked at half a cell, so a point that near
-// it finds it among the 3 x 3 cells about its own. Coordinates stay below
-// 1e9 mm, so cell numbers fit.
+// `tol` of them: a chord is walked at half a cell, so a point that near it
+// finds it among the 3 x 3 cells about its own. Coordinates stay below 1e9 mm
+// (over a cell of 0.2 mm at least), so cell numbers fit.
 class Grila {
 public:
-    static constexpr double LATURA = 4 * TOL_CAPAT;
+    explicit Grila(double tol) : tol_(tol), latura_(4 * tol) {}
     // False when a chord is too long to walk: the caller gives up.
     bool adauga(Punct2 a, Punct2 b) {
         const std::size_t id = coarde_.size();
         coarde_.push_back({a, b});
         const double L = dist(a, b);
-        if (L > 2e6 * LATURA) return false;
-        const long n = static_cast<long>(std::ceil(L / (LATURA / 2)));
+        if (L > 2e6 * latura_) return false;
+        const long n = static_cast<long>(std::ceil(L / (latura_ / 2)));
         Celula ultima{INT64_MIN, INT64_MIN};
         for (long k = 0; k <= n; ++k) {
             const double t = n ? static_cast<double>(k) / static_cast<double>(n) : 0.0;
@@ -336,8 +336,7 @@ public:
                 const auto it = celule_.find({c.x + dx, c.y + dy});
                 if (it == celule_.end()) continue;
                 for (std::size_t id : it->second)
-                    if (dist_coarda(q, coarde_[id].first, coarde_[id].second) <= TOL_CAPAT)
-                        return true;
+                    if (dist_coarda(q, coarde_[id].first, coarde_[id].second) <= tol_) return true;
             }
         return false;
     }
@@ -352,9 +351,9 @@ private:
             return std::hash<int64_t>()(c.x) * 1000003u ^ std::hash<int64_t>()(c.y);
         }
     };
-    static Celula celula(Punct2 p) {
-        return {static_cast<int64_t>(std::floor(p.x / LATURA)),
-                static_cast<int64_t>(std::floor(p.y / LATURA))};
+    Celula celula(Punct2 p) const {
+        return {static_cast<int64_t>(std::floor(p.x / latura_)),
+                static_cast<int64_t>(std::floor(p.y / latura_))};
     }
     static double dist_coarda(Punct2 q, Punct2 a, Punct2 b) {
         const double dx = b.x - a.x, dy = b.y - a.y, L2 = dx * dx + dy * dy;
@@ -362,6 +361,8 @@ private:
             L2 > 0 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / L2, 0.0, 1.0) : 0.0;
         return dist(q, {a.x + dx * t, a.y + dy * t});
     }
+    double tol_;
+    double latura_;
     std::vector<std::pair<Punct2, Punct2>> coarde_;
     std::unordered_map<Celula, std::vector<std::size_t>, Dispersie> celule_;
 };
@@ -385,7 +386,8 @@ double arie_dubla(const std::vector<Punct2>& p) {
 
 } // namespace
 
-bool _potrivit(const std::vector<Seg>& rez, const std::vector<Punct2>& pts) {
+bool _potrivit(const std::vector<Seg>& rez, const std::vector<Punct2>& pts, double tol_lant,
+               double tol_inel) {
     if (rez.empty() || pts.size() < 3) return false;
     for (const Seg& s : rez) {
         if (!(s.L > 1e-9) || !std::isfinite(s.L) || !finit(s.p0) || !finit(s.p1)) return false;
@@ -413,7 +415,10 @@ bool _potrivit(const std::vector<Seg>& rez, const std::vector<Punct2>& pts) {
         });
     };
     if (departe(pts) || departe(lant)) return false;
-    Grila inel, refacut;
+    if (!(tol_lant >= TOL_CAPAT) || !(tol_inel >= TOL_CAPAT) || !std::isfinite(tol_lant) ||
+        !std::isfinite(tol_inel))
+        return false;
+    Grila inel(tol_lant), refacut(tol_inel);
     for (std::size_t i = 0; i < pts.size(); ++i)
         if (!inel.adauga(pts[i], pts[(i + 1) % pts.size()])) return false;
     for (std::size_t i = 0; i < lant.size(); ++i)
@@ -458,7 +463,7 @@ std::optional<std::vector<Seg>> inel_exact(const std::vector<Punct2>& coords, co
         const Punct2 b{2 * c.x - a.x, 2 * c.y - a.y};
         std::vector<Seg> rez{_arc(c, a, b, _picior(cb, pts[n / 4])),
                              _arc(c, b, a, _picior(cb, pts[3 * n / 4]))};
-        if (!_potrivit(rez, pts)) return std::nullopt;
+        if (!_potrivit(rez, pts, TOL_CAPAT + abatere, TOL_CAPAT + abatere)) return std::nullopt;
         return rez;
     }
 
@@ -492,6 +497,8 @@ std::optional<std::vector<Seg>> inel_exact(const std::vector<Punct2>& coords, co
 
     const std::size_t nr = runs.size();
     std::vector<Punct2> capete(nr);
+    // How far the chain may stray from the ring: as far as a junction moved.
+    double tol_lant = TOL_CAPAT + abatere;
     for (std::size_t k = 0; k < nr; ++k) {
         const Curba& A = curbe[(k + nr - 1) % nr];
         const Curba& B = curbe[k];
@@ -513,6 +520,7 @@ std::optional<std::vector<Seg>> inel_exact(const std::vector<Punct2>& coords, co
             tol_capat += abatere / std::max(0.1, std::fabs(ta.x * tb.y - ta.y * tb.x));
         }
         if (!(best <= tol_capat)) return std::nullopt;
+        if (abatere > 0) tol_lant = std::max(tol_lant, best + abatere);
         capete[k] = ales;
     }
 
@@ -527,7 +535,7 @@ std::optional<std::vector<Seg>> inel_exact(const std::vector<Punct2>& coords, co
             rez.push_back(
                 arc_ca_inelul(curbe[k].a, a, b, rotire(pts, runs[k].varfuri, curbe[k].a)));
     }
-    if (!_potrivit(rez, pts)) return std::nullopt;
+    if (!_potrivit(rez, pts, tol_lant, TOL_CAPAT + abatere)) return std::nullopt;
     return rez;
 }
 

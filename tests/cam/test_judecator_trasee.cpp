@@ -113,41 +113,73 @@ TEST(JudecatorTrasee, PlaciCuGauriApropiate) {
     }
 }
 
-// A plate whose corner arcs (0.034 mm) are smaller than 1% of the offset:
-// the library's buffer dropped them from its input and tilted the sides next
-// to them, up to 0.02 mm off the wall, and the exact rebuild refused those
-// rings. Exact rings reach the wall within 0.01 mm again; fitted ones keep
-// the buffer's tilt, within their own tolerance.
+// Plates whose corner arcs (0.034 and 0.046 mm) are smaller than 1% of the
+// offset: the library's buffer dropped them from its input and tilted the
+// sides next to them, up to 0.03 mm off the wall, and the exact rebuild
+// refused those rings (in the second plate also a sliver whose curves meet at
+// a shallow angle, where the tilt moves their junction far along them).
+// Exact rings reach the wall within 0.01 mm again; fitted ones keep the
+// buffer's tilt, within their own tolerance.
 TEST(JudecatorTrasee, ColturiMaiMiciDecatTamponul) {
-    Caz c;
-    c.forma = "plate with hairline corners";
-    c.inele = {
-        {{42.545131403057361, 47.581140476632541, -0.41421356237309503},
-         {42.511795914378339, 47.588196531905318, 0},
-         {20.620034171041727, 81.23587998721095, -0.41421356237309503},
-         {20.627090226314504, 81.269215475889965, 0},
-         {119.64425483240379, 145.69148629689795, -0.41421356237309503},
-         {119.6775903210828, 145.68443024162519, 0},
-         {141.56935206441943, 112.03674678631958, -0.41421356237309503},
-         {141.56229600914665, 112.00341129764054, 0}},
-        {{101.39857346470441, 98.821181263358113, -1},
-         {114.45251440876352, 107.31429982643908, -1}},
-        {{59.255555931326143, 69.387430760048304, 1}, {65.863987585997052, 73.686990088503862, 1}},
-        {{127.61763663881025, 114.1928525820688, -1},
-         {132.26997374860787, 117.21974314624858, -1}}};
-    c.raza = 4.0233883130596944;
-    c.pas = 3.3899918175004271;
-    c.climb = false;
-    c.nivele = {-1.5, -3};
-    for (const Fel f : {Fel::spirala, Fel::zigzag, Fel::interior})
-        for (const bool exact : {true, false}) {
-            c.fel = f;
-            c.unghi = f == Fel::zigzag ? 51.1 : 0;
-            c.exact = exact;
-            const Verdict v = judeca(c, ruleaza(c));
-            EXPECT_TRUE(v.bun()) << c.text() << "\n" << v.text();
-            EXPECT_LE(v.perete, exact ? 1e-3 : tol_margine(c.raza)) << c.text();
-        }
+    struct Placa {
+        std::vector<Varfuri> inele;
+        double raza, pas;
+        std::vector<Fel> feluri;
+    };
+    const std::vector<Placa> placi{
+        {{{{42.545131403057361, 47.581140476632541, -0.41421356237309503},
+           {42.511795914378339, 47.588196531905318, 0},
+           {20.620034171041727, 81.23587998721095, -0.41421356237309503},
+           {20.627090226314504, 81.269215475889965, 0},
+           {119.64425483240379, 145.69148629689795, -0.41421356237309503},
+           {119.6775903210828, 145.68443024162519, 0},
+           {141.56935206441943, 112.03674678631958, -0.41421356237309503},
+           {141.56229600914665, 112.00341129764054, 0}},
+          {{101.39857346470441, 98.821181263358113, -1},
+           {114.45251440876352, 107.31429982643908, -1}},
+          {{59.255555931326143, 69.387430760048304, 1},
+           {65.863987585997052, 73.686990088503862, 1}},
+          {{127.61763663881025, 114.1928525820688, -1},
+           {132.26997374860787, 117.21974314624858, -1}}},
+         4.0233883130596944,
+         3.3899918175004271,
+         {Fel::spirala, Fel::zigzag, Fel::interior}},
+        {{{{33.356859280675458, -38.278248852118246, 0},
+           {59.757075963008575, -154.05872439112389, 0.41421356237309503},
+           {59.796339026997359, -154.08340666526391, 0},
+           {126.00651086608723, -138.98619036010538, 0.41421356237309503},
+           {126.03119314022724, -138.9469272961166, 0},
+           {99.630976457894121, -23.166451757110956, 0.41421356237309503},
+           {99.591713393905337, -23.141769482970943, 0},
+           {33.381541554815463, -38.238985788129462, 0.41421356237309503}},
+          {{83.648221778353232, -127.73410387926985, -1},
+           {85.76743134333536, -137.02808408226704, -1}},
+          {{73.296058733036645, -37.148293989399981, 0},
+           {91.493523972062349, -32.998915407709376, 0},
+           {95.642902553752947, -51.196380646735072, 0},
+           {77.445437314727258, -55.345759228425678, 0}}},
+         5.0922734282910822,
+         3.8167336603004172,
+         {Fel::interior, Fel::spirala}},
+    };
+    for (const Placa& p : placi) {
+        Caz c;
+        c.forma = "plate with hairline corners";
+        c.inele = p.inele;
+        c.raza = p.raza;
+        c.pas = p.pas;
+        c.climb = false;
+        c.nivele = {-1.5, -3};
+        for (const Fel f : p.feluri)
+            for (const bool exact : {true, false}) {
+                c.fel = f;
+                c.unghi = f == Fel::zigzag ? 51.1 : 0;
+                c.exact = exact;
+                const Verdict v = judeca(c, ruleaza(c));
+                EXPECT_TRUE(v.bun()) << c.text() << "\n" << v.text();
+                EXPECT_LE(v.perete, exact ? 1e-3 : tol_margine(c.raza)) << c.text();
+            }
+    }
 }
 
 // Faults planted in sound move lists, each seen by the property it breaks.
