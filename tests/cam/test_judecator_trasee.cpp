@@ -18,7 +18,7 @@ using namespace judecator_trasee;
 
 namespace {
 
-constexpr int SHARDURI = 40;
+constexpr int SHARDURI = 80;
 
 int cazuri_total() {
     if (const char* e = std::getenv("QUILVANE_JUDECATOR_CAZURI"))
