@@ -31,7 +31,6 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <random>
 
 using namespace model;
 
@@ -41,6 +40,8 @@ void seminte_desen_ascuns(const QString& dosar, const Document& desen, const Doc
 void seminte_export_desen(const QString& dosar, const Document& desen_obisnuit);
 // Drawings whose values go beyond what the property bar takes.
 void seminte_limite(const QString& dosar);
+// seminte_trasee.cpp
+void seminte_trasee(const QString& dosar);
 
 namespace {
 
@@ -521,14 +522,7 @@ int main(int argc, char** argv) {
         scrie(dir.filePath(QStringLiteral("formule/%1.txt").arg(++i, 2, 10, QChar(u'0'))), f);
 
     // The strategies' cases are raw bytes for the region generator.
-    dir.mkpath(QStringLiteral("trasee"));
-    for (uint32_t k = 0; k < 24; ++k) {
-        std::mt19937 g(k);
-        QByteArray b;
-        for (int j = 0; j < 64; ++j)
-            b.append(static_cast<char>(g() & 0xffu));
-        scrie(dir.filePath(QStringLiteral("trasee/caz_%1.bin").arg(k, 2, 10, QChar(u'0'))), b);
-    }
+    seminte_trasee(dir.filePath(QStringLiteral("trasee")));
 
     // Exported files that carry a drawing.
     seminte_desen_ascuns(dir.filePath(QStringLiteral("desen_ascuns")), m, gol);

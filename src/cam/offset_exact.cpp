@@ -127,8 +127,8 @@ std::pair<double, double> _dist_param(const Seg& s, Punct2 q) {
     return d0 <= d1 ? std::pair{d0, 0.0} : std::pair{d1, 1.0};
 }
 
-std::optional<std::vector<Cheie>> _clasifica(const Primitive& prim,
-                                             const std::vector<Punct2>& mijloace, double d) {
+std::optional<std::vector<Cheie>>
+_clasifica(const Primitive& prim, const std::vector<Punct2>& mijloace, double d, double toleranta) {
     std::vector<Cheie> r;
     r.reserve(mijloace.size());
     if (prim.rs) {
@@ -154,7 +154,7 @@ std::optional<std::vector<Cheie>> _clasifica(const Primitive& prim,
         return r;
     }
     if (!prim.tree) return std::nullopt;
-    const double marja = d + 0.05;
+    const double marja = d + std::max(0.05, toleranta);
     std::vector<std::size_t> cand;
     for (const Punct2& m : mijloace) {
         cand.clear();
@@ -173,7 +173,7 @@ std::optional<std::vector<Cheie>> _clasifica(const Primitive& prim,
                 best_t = ti;
             }
         }
-        if (!are || !(std::fabs(best_d - d) <= 0.01)) return std::nullopt;
+        if (!are || !(std::fabs(best_d - d) <= toleranta)) return std::nullopt;
         const Seg& s = prim.segs[best_i];
         if (best_t * s.L > 1e-6 && (1 - best_t) * s.L > 1e-6) {
             r.push_back({'S', best_i, {}});
@@ -191,7 +191,13 @@ Curba _curba(const Primitive& prim, const Cheie& cls, const std::vector<Punct2>&
     if (!s._c) {
         const double dx = s.p1.x - s.p0.x, dy = s.p1.y - s.p0.y;
         const double L = std::hypot(dx, dy);
-        return {'L', pts[pts.size() / 2], {dx / L, dy / L}, 0};
+        const Punct2 u{dx / L, dy / L}, a = pts[pts.size() / 2];
+        // On the offset line itself, not through the ring point: the buffer
+        // that made the ring may have tilted a side by up to its tolerance.
+        const double lat = u.x * (a.y - s.p0.y) - u.y * (a.x - s.p0.x);
+        if (!(std::fabs(lat) > 1e-12)) return {'L', a, u, 0};
+        const double t = (a.x - s.p0.x) * u.x + (a.y - s.p0.y) * u.y, sens = lat > 0 ? d : -d;
+        return {'L', {s.p0.x + u.x * t - u.y * sens, s.p0.y + u.y * t + u.x * sens}, u, 0};
     }
     const Punct2 c{s._c->cx, s._c->cy};
     const double r = s._c->r;
@@ -300,19 +306,19 @@ Seg arc_ca_inelul(Punct2 c, Punct2 a, Punct2 b, double rot) {
 }
 
 // Chords by the cells of a square grid they pass, for the points within
-// TOL_CAPAT of them: a chord is walked at half a cell, so a point that near
-// it finds it among the 3 x 3 cells about its own. Coordinates stay below
-// 1e9 mm, so cell numbers fit.
+// `tol` of them: a chord is walked at half a cell, so a point that near it
+// finds it among the 3 x 3 cells about its own. Coordinates stay below 1e9 mm
+// (over a cell of 0.2 mm at least), so cell numbers fit.
 class Grila {
 public:
-    static constexpr double LATURA = 4 * TOL_CAPAT;
+    explicit Grila(double tol) : tol_(tol), latura_(4 * tol) {}
     // False when a chord is too long to walk: the caller gives up.
     bool adauga(Punct2 a, Punct2 b) {
         const std::size_t id = coarde_.size();
         coarde_.push_back({a, b});
         const double L = dist(a, b);
-        if (L > 2e6 * LATURA) return false;
-        const long n = static_cast<long>(std::ceil(L / (LATURA / 2)));
+        if (L > 2e6 * latura_) return false;
+        const long n = static_cast<long>(std::ceil(L / (latura_ / 2)));
         Celula ultima{INT64_MIN, INT64_MIN};
         for (long k = 0; k <= n; ++k) {
             const double t = n ? static_cast<double>(k) / static_cast<double>(n) : 0.0;
@@ -330,8 +336,7 @@ public:
                 const auto it = celule_.find({c.x + dx, c.y + dy});
                 if (it == celule_.end()) continue;
                 for (std::size_t id : it->second)
-                    if (dist_coarda(q, coarde_[id].first, coarde_[id].second) <= TOL_CAPAT)
-                        return true;
+                    if (dist_coarda(q, coarde_[id].first, coarde_[id].second) <= tol_) return true;
             }
         return false;
     }
@@ -346,9 +351,9 @@ private:
             return std::hash<int64_t>()(c.x) * 1000003u ^ std::hash<int64_t>()(c.y);
         }
     };
-    static Celula celula(Punct2 p) {
-        return {static_cast<int64_t>(std::floor(p.x / LATURA)),
-                static_cast<int64_t>(std::floor(p.y / LATURA))};
+    Celula celula(Punct2 p) const {
+        return {static_cast<int64_t>(std::floor(p.x / latura_)),
+                static_cast<int64_t>(std::floor(p.y / latura_))};
     }
     static double dist_coarda(Punct2 q, Punct2 a, Punct2 b) {
         const double dx = b.x - a.x, dy = b.y - a.y, L2 = dx * dx + dy * dy;
@@ -356,9 +361,19 @@ private:
             L2 > 0 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / L2, 0.0, 1.0) : 0.0;
         return dist(q, {a.x + dx * t, a.y + dy * t});
     }
+    double tol_;
+    double latura_;
     std::vector<std::pair<Punct2, Punct2>> coarde_;
     std::unordered_map<Celula, std::vector<std::size_t>, Dispersie> celule_;
 };
+
+// The unit tangent of the curve at p (either way round).
+Punct2 tangenta(const Curba& c, Punct2 p) {
+    if (c.fel == 'L') return c.u;
+    const double e = dist(p, c.a);
+    if (!(e > 1e-12)) return {1, 0};
+    return {-(p.y - c.a.y) / e, (p.x - c.a.x) / e};
+}
 
 double arie_dubla(const std::vector<Punct2>& p) {
     double s = 0;
@@ -371,7 +386,8 @@ double arie_dubla(const std::vector<Punct2>& p) {
 
 } // namespace
 
-bool _potrivit(const std::vector<Seg>& rez, const std::vector<Punct2>& pts) {
+bool _potrivit(const std::vector<Seg>& rez, const std::vector<Punct2>& pts, double tol_lant,
+               double tol_inel) {
     if (rez.empty() || pts.size() < 3) return false;
     for (const Seg& s : rez) {
         if (!(s.L > 1e-9) || !std::isfinite(s.L) || !finit(s.p0) || !finit(s.p1)) return false;
@@ -399,7 +415,10 @@ bool _potrivit(const std::vector<Seg>& rez, const std::vector<Punct2>& pts) {
         });
     };
     if (departe(pts) || departe(lant)) return false;
-    Grila inel, refacut;
+    if (!(tol_lant >= TOL_CAPAT) || !(tol_inel >= TOL_CAPAT) || !std::isfinite(tol_lant) ||
+        !std::isfinite(tol_inel))
+        return false;
+    Grila inel(tol_lant), refacut(tol_inel);
     for (std::size_t i = 0; i < pts.size(); ++i)
         if (!inel.adauga(pts[i], pts[(i + 1) % pts.size()])) return false;
     for (std::size_t i = 0; i < lant.size(); ++i)
@@ -412,7 +431,7 @@ bool _potrivit(const std::vector<Seg>& rez, const std::vector<Punct2>& pts) {
 }
 
 std::optional<std::vector<Seg>> inel_exact(const std::vector<Punct2>& coords, const Primitive& prim,
-                                           double d) {
+                                           double d, double abatere) {
     std::vector<Punct2> pts = coords;
     for (const Punct2& p : pts)
         if (!finit(p)) return std::nullopt;
@@ -422,7 +441,9 @@ std::optional<std::vector<Seg>> inel_exact(const std::vector<Punct2>& coords, co
     std::vector<Punct2> m(n);
     for (std::size_t i = 0; i < n; ++i)
         m[i] = mij(pts[i], pts[(i + 1) % n]);
-    const auto cls_opt = _clasifica(prim, m, d);
+    if (!(abatere >= 0) || !std::isfinite(abatere)) return std::nullopt;
+    const double tol_bucata = TOL_BUCATA + abatere;
+    const auto cls_opt = _clasifica(prim, m, d, 0.01 + abatere);
     if (!cls_opt) return std::nullopt;
     const std::vector<Cheie>& cls = *cls_opt;
 
@@ -436,13 +457,13 @@ std::optional<std::vector<Seg>> inel_exact(const std::vector<Punct2>& coords, co
         const Curba cb = _curba(prim, cls[0], pts, d);
         if (cb.fel == 'L') return std::nullopt;
         for (const Punct2& p : pts)
-            if (_abatere(cb, p) > TOL_BUCATA) return std::nullopt;
+            if (_abatere(cb, p) > tol_bucata) return std::nullopt;
         const Punct2 c = cb.a;
         const Punct2 a = _picior(cb, pts[0]);
         const Punct2 b{2 * c.x - a.x, 2 * c.y - a.y};
         std::vector<Seg> rez{_arc(c, a, b, _picior(cb, pts[n / 4])),
                              _arc(c, b, a, _picior(cb, pts[3 * n / 4]))};
-        if (!_potrivit(rez, pts)) return std::nullopt;
+        if (!_potrivit(rez, pts, TOL_CAPAT + abatere, TOL_CAPAT + abatere)) return std::nullopt;
         return rez;
     }
 
@@ -470,12 +491,14 @@ std::optional<std::vector<Seg>> inel_exact(const std::vector<Punct2>& coords, co
             puncte.push_back(m[r.varfuri[i]]);
         const Curba c = _curba(prim, r.cheie, puncte, d);
         for (std::size_t i = 0; i + 1 < r.varfuri.size(); ++i)
-            if (_abatere(c, m[r.varfuri[i]]) > TOL_BUCATA) return std::nullopt;
+            if (_abatere(c, m[r.varfuri[i]]) > tol_bucata) return std::nullopt;
         curbe.push_back(c);
     }
 
     const std::size_t nr = runs.size();
     std::vector<Punct2> capete(nr);
+    // How far the chain may stray from the ring: as far as a junction moved.
+    double tol_lant = TOL_CAPAT + abatere;
     for (std::size_t k = 0; k < nr; ++k) {
         const Curba& A = curbe[(k + nr - 1) % nr];
         const Curba& B = curbe[k];
@@ -489,7 +512,15 @@ std::optional<std::vector<Seg>> inel_exact(const std::vector<Punct2>& coords, co
                 best = di;
                 ales = cand[i];
             }
-        if (!(best <= TOL_CAPAT)) return std::nullopt;
+        // A ring off its offset by e moves the meeting point of two curves
+        // that cross at an angle t by up to e / sin t along them.
+        double tol_capat = TOL_CAPAT;
+        if (abatere > 0) {
+            const Punct2 ta = tangenta(A, ales), tb = tangenta(B, ales);
+            tol_capat += abatere / std::max(0.1, std::fabs(ta.x * tb.y - ta.y * tb.x));
+        }
+        if (!(best <= tol_capat)) return std::nullopt;
+        if (abatere > 0) tol_lant = std::max(tol_lant, best + abatere);
         capete[k] = ales;
     }
 
@@ -504,7 +535,7 @@ std::optional<std::vector<Seg>> inel_exact(const std::vector<Punct2>& coords, co
             rez.push_back(
                 arc_ca_inelul(curbe[k].a, a, b, rotire(pts, runs[k].varfuri, curbe[k].a)));
     }
-    if (!_potrivit(rez, pts)) return std::nullopt;
+    if (!_potrivit(rez, pts, tol_lant, TOL_CAPAT + abatere)) return std::nullopt;
     return rez;
 }
 

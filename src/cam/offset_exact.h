@@ -62,9 +62,11 @@ struct Cheie {
     }
 };
 
-// One key per midpoint, or nothing when a midpoint matches no source piece.
+// One key per midpoint, or nothing when a midpoint matches no source piece
+// at d within the tolerance (the native classifier keeps its own).
 std::optional<std::vector<Cheie>> _clasifica(const Primitive& prim,
-                                             const std::vector<Punct2>& mijloace, double d);
+                                             const std::vector<Punct2>& mijloace, double d,
+                                             double toleranta = 0.01);
 
 // A fitted line ('L': point a, unit direction u) or circle ('C': centre a, radius r).
 struct Curba {
@@ -86,13 +88,19 @@ Seg _arc(Punct2 c, Punct2 a, Punct2 b, Punct2 prin);
 // closing duplicate): every piece longer than 1e-9 mm, every arc turning less
 // than a whole turn between ends 0.001 mm apart or more (closer ones a program
 // writes as one point, a full circle), the same direction of travel, every point of the chain
-// within TOL_CAPAT of the ring and every ring vertex within TOL_CAPAT of the chain.
-bool _potrivit(const std::vector<Seg>& rez, const std::vector<Punct2>& pts);
+// within `tol_lant` of the ring and every ring vertex within `tol_inel` of the
+// chain (both TOL_CAPAT at least).
+bool _potrivit(const std::vector<Seg>& rez, const std::vector<Punct2>& pts,
+               double tol_lant = TOL_CAPAT, double tol_inel = TOL_CAPAT);
 
 // The ring (first point maybe repeated at the end) rebuilt as lines and arcs
 // in its own direction, or nothing when it does not match within tolerance.
+// `abatere` widens the tolerances of its points and of the chain against it,
+// and of its junctions by the angle their curves cross at, for a ring that
+// may lie that far off its offset: the curves come from the source, so it
+// changes which rings are rebuilt, never where they run.
 std::optional<std::vector<Seg>> inel_exact(const std::vector<Punct2>& coords, const Primitive& prim,
-                                           double d);
+                                           double d, double abatere = 0.0);
 
 // The closed contour restarted at its point nearest p, split there when that
 // point lies inside a segment. An empty contour is refused.

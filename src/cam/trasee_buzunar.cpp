@@ -9,7 +9,6 @@
 #include <QLatin1String>
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace trasee {
 
@@ -73,31 +72,54 @@ std::vector<std::vector<Punct2>> _randuri(const Arie& regiune, double pas, doubl
 
 namespace {
 
-// Level k of the spiral, a0 shrunk by k x pas. A deep inward buffer can
-// drop a part of the region that the level before still holds, and that part
-// would stay uncut. Shrinking a polygon by t shortens its rings by at least
-// 2 pi t, less 2 pi t for each hole (corners shorten them faster than they
-// turn, and the band narrows where it meets itself), so shrinking it by pas
-// sweeps at most the integral of that length. A level with less area than
-// that leaves, or none, is held against the level before shrunk by pas, a
-// short buffer that keeps the part, which serves when it holds more.
+// Level k of the spiral, a0 shrunk by k x pas. A deep inward buffer can drop
+// a whole branch of the region, a part bounded by rings of its own that the
+// level before still holds, and that branch would stay uncut. The level
+// before shrunk by pas, a short buffer, is in theory the same area: a part of
+// it that the deep buffer misses, or holds less of than their chords can
+// differ by, is taken from it instead.
 Arie _nivel(const Arie& a0, const Arie& prec, long k, double pas) {
     const Arie g = umfla(a0, -static_cast<double>(k) * pas);
-    double minim = 0, per_tot = 0;
-    for (const Arie& p : poligoane(prec)) {
-        const double per = geos::lungime(p.get());
-        const double R = 2 * std::numbers::pi * (1 - geos::numar_gauri(p.get()));
-        per_tot += per;
-        const double banda =
-            R > 0 && per < pas * R ? per * per / (2 * R) : pas * per - pas * pas * R / 2;
-        minim += std::max(0.0, geos::arie(p.get()) - banda);
-    }
-    const double coarde = 4 * TOL_OFFSET * per_tot;
-    const double a = goala(g) ? 0.0 : geos::arie(g.get());
-    if (!goala(g) && !(a < minim - coarde)) return g;
     const Arie h = umfla(prec, -pas);
-    if (!goala(h) && geos::arie(h.get()) > a + coarde) return h;
-    return g;
+    const std::vector<Arie> pg = poligoane(g), ph = poligoane(h);
+    if (ph.empty()) return g;
+    geos::ArboreSTR arbore;
+    for (std::size_t i = 0; i < pg.size(); ++i)
+        arbore.adauga(geos::anvelopa(pg[i].get()), i);
+    // The parts of g that each part of h meets, and how many parts of h each meets.
+    std::vector<std::vector<std::size_t>> atinse(ph.size());
+    std::vector<int> numar(pg.size(), 0);
+    for (std::size_t j = 0; j < ph.size(); ++j) {
+        const geos::Pregatita p = geos::pregateste(ph[j].get());
+        arbore.cauta(geos::anvelopa(ph[j].get()), [&](std::size_t i) {
+            if (geos::intersecteaza(p.get(), pg[i].get())) {
+                atinse[j].push_back(i);
+                ++numar[i];
+            }
+        });
+    }
+    std::vector<bool> inlocuita(pg.size(), false);
+    std::vector<std::size_t> luate;
+    for (std::size_t j = 0; j < ph.size(); ++j) {
+        double a = 0;
+        bool doar_ea = true;
+        for (std::size_t i : atinse[j]) {
+            a += geos::arie(pg[i].get());
+            doar_ea = doar_ea && numar[i] == 1;
+        }
+        const double coarde = 4 * TOL_OFFSET * geos::lungime(ph[j].get());
+        if (!doar_ea || !(a < geos::arie(ph[j].get()) - coarde)) continue;
+        luate.push_back(j);
+        for (std::size_t i : atinse[j])
+            inlocuita[i] = true;
+    }
+    if (luate.empty()) return g;
+    std::vector<geos::Geometrie> parti;
+    for (std::size_t i = 0; i < pg.size(); ++i)
+        if (!inlocuita[i]) parti.push_back(geos::clona(pg[i].get()));
+    for (std::size_t j : luate)
+        parti.push_back(geos::clona(ph[j].get()));
+    return arie(geos::colectie(std::move(parti)));
 }
 
 } // namespace

@@ -37,9 +37,17 @@ std::vector<Inel> la_distanta(const Arie& arie, std::vector<Inel> lista, double 
 } // namespace
 
 ListaSeg inel_segs(const Inel& coords, const offset_exact::Primitive* prim, double d) {
-    if (prim && *prim)
+    if (prim && *prim) {
         if (auto r = offset_exact::inel_exact(coords, *prim, std::fabs(d)); r && !r->empty())
             return lista(std::move(*r));
+        // The buffer simplifies its input by 1% of the distance (a corner arc
+        // smaller than that can tilt the whole side next to it); such a ring
+        // still has the right pieces in the right order, all the rebuild takes.
+        const double abatere = std::fabs(d) / 100 + 4 * TOL_OFFSET;
+        if (auto r = offset_exact::inel_exact(coords, *prim, std::fabs(d), abatere);
+            r && !r->empty())
+            return lista(std::move(*r));
+    }
     return din_inel(coords, true);
 }
 

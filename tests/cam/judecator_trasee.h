@@ -7,8 +7,10 @@
 // skin, at most 1e-4 mm²); every edge a disk of the tool's radius can touch is
 // touched at every level; no area of a pocket the disk can reach is left (the
 // leftover eroded by 0.05 mm is empty); no rapid move in the material; no arc
-// of a whole turn unless it is the offset of a source circle. Reach and touch
-// allow 1% of the radius, the geometry library's own buffer tolerance.
+// of a whole turn unless it is the offset of a source circle. An edge is
+// touched within 0.01 mm with exact rings, within 1% of the radius more with
+// fitted ones (the geometry library's own buffer tolerance); reach allows that
+// 1% too, since the library can lose a tool-centre region that narrow.
 //
 // Buffers of a long path that crosses itself are not trusted: the swept area
 // is never built whole. Distances to the flattened path, held in an R-tree,
@@ -57,13 +59,15 @@ inline constexpr double PI = std::numbers::pi;
 inline constexpr double PIELE = 0.01;
 // At most this much area of what must stay may be cut.
 inline constexpr double ARIE_TAIATA_MAX = 1e-4;
-// A reachable edge counts as reached within this of the tool's radius, or
-// within 1% of the radius: GEOS simplifies a buffer's input by 1% of the
-// distance (its C API has no setting for it), which near a hairline corner
-// arc turns a side by that much. It always leaves material, never cuts.
+// A reachable edge counts as reached within this of the tool's radius when
+// the rings are exact: they follow the outline's own lines and arcs.
 inline constexpr double TOL_MARGINE = 0.01;
+// Fitted rings follow the library's buffer, which simplifies its input by 1%
+// of the distance (its C API has no setting for it): a corner arc smaller
+// than that lets the side next to it tilt by as much, away from the wall,
+// never into it. The fit adds TOL_ARC and the buffer's chords TOL_OFFSET.
 inline double tol_margine(double raza) {
-    return std::max(TOL_MARGINE, raza / 100);
+    return std::max(TOL_MARGINE, raza / 100 + trasee::TOL_ARC + trasee::TOL_OFFSET);
 }
 // An edge or an area counts as reachable when a disk this much wider, or 1%
 // of the radius wider, still reaches it: the same simplification can lose a
@@ -221,6 +225,11 @@ struct Caz {
     }
 };
 
+// How far beyond the tool's radius a wall the tool can reach may stay.
+inline double tol_perete(const Caz& c) {
+    return c.exact ? TOL_MARGINE : tol_margine(c.raza);
+}
+
 // Numbers from a seed, the same on every platform: raw generator output only.
 struct SursaSeed {
     std::mt19937 g;
@@ -282,6 +291,66 @@ inline Varfuri rotunda_placa(double w, double h, double rc) {
     return {{rc, 0, 0},     {w - rc, 0, b}, {w, rc, 0},     {w, h - rc, b},
             {w - rc, h, 0}, {rc, h, b},     {0, h - rc, 0}, {0, rc, b}};
 }
+
+inline Varfuri mutat(Varfuri v, Punct2 d) {
+    for (Punct3& p : v)
+        p = {p.x + d.x, p.y + d.y, p.b};
+    return v;
+}
+
+} // namespace detaliu
+
+// A plate 100-200 mm across with three to five round and rounded-rectangle
+// holes, each 3-20 mm from another one: the offset rings of a pocket split
+// into branches between holes this close. The outline first.
+template <class S> std::vector<Varfuri> placa_cu_gauri(S& z) {
+    const double w = z.u(100, 200), h = z.u(100, 200);
+    const double rc = z.i(4) == 0 ? 0 : z.u(1, 10);
+    std::vector<Varfuri> r{detaliu::rotunda_placa(w, h, rc)};
+    const PoligonB placa = detaliu::poligon(r, 0.01);
+    const LinieB margine(placa.outer().begin(), placa.outer().end());
+    std::vector<PoligonB> gauri;
+    std::vector<Punct2> centre;
+    const int n = 3 + z.i(3);
+    for (int incercare = 0; incercare < 40 && static_cast<int>(gauri.size()) < n; ++incercare) {
+        const bool rotunda = z.i(2) == 0;
+        const double R = z.u(3, 20), a = z.u(10, 50), b = z.u(10, 50);
+        const double rr = z.i(4) == 0 ? 0 : z.u(1, 0.3 * std::min(a, b));
+        auto gaura = [&](Punct2 c) {
+            return rotunda ? detaliu::cerc(c, R, true)
+                           : detaliu::mutat(detaliu::rotunda_placa(a, b, rr),
+                                            {c.x - a / 2, c.y - b / 2});
+        };
+        Punct2 c{z.u(0.25, 0.75) * w, z.u(0.25, 0.75) * h};
+        if (!gauri.empty()) {
+            // Along a ray from an earlier hole's centre to where the gap is
+            // as drawn: the distance of convex shapes grows along it.
+            const std::size_t j = static_cast<std::size_t>(z.i(static_cast<int>(gauri.size())));
+            const double gol = z.u(3, 20), u = z.u(0, 2 * PI);
+            const Punct2 c0 = centre[j], d{std::cos(u), std::sin(u)};
+            double jos = 0, sus = w + h;
+            for (int k = 0; k < 40; ++k) {
+                const double t = (jos + sus) / 2;
+                const PoligonB p =
+                    detaliu::poligon({gaura({c0.x + d.x * t, c0.y + d.y * t})}, 0.01);
+                (bg::distance(p, gauri[j]) < gol ? jos : sus) = t;
+            }
+            c = {c0.x + d.x * sus, c0.y + d.y * sus};
+        }
+        const Varfuri v = gaura(c);
+        const PoligonB p = detaliu::poligon({v}, 0.01);
+        bool bun = bg::within(p, placa) && bg::distance(p, margine) >= 3;
+        for (const PoligonB& q : gauri)
+            bun = bun && bg::distance(p, q) >= 3 - 1e-6;
+        if (!bun) continue;
+        gauri.push_back(p);
+        centre.push_back(c);
+        r.push_back(v);
+    }
+    return r;
+}
+
+namespace detaliu {
 
 // A region of the given kind about the origin, about E across.
 template <class S>
@@ -357,6 +426,10 @@ std::vector<Varfuri> forma(S& z, int fel, double E, double raza, std::string& nu
         r.push_back({{0, 0, 0}, {L, 0, 1}, {L, W, 0}, {0, W, 1}});
         break;
     }
+    case 5:
+        nume = "plate with close holes";
+        r = placa_cu_gauri(z);
+        break;
     default: { // an L, maybe with its inner corner rounded
         nume = "L shape";
         const double w = E * z.u(0.5, 1), h = E * z.u(0.5, 1);
@@ -398,9 +471,15 @@ template <class S> std::optional<Caz> genereaza(S& z) {
         c.strategie = QString::fromLatin1(strategii[z.i(7)]);
         c.intrare = QString::fromLatin1(trasee::INTRARI[static_cast<std::size_t>(z.i(3))].cheie);
         // A pocket's work grows with its size over the stepover: kept to tens of rings.
+        const int tip = z.i(6);
         double E = std::clamp(c.raza * z.u(6, 40), 6.0, 120.0);
         if (c.buzunar()) E = std::min(E, std::max(6 * c.raza, 60 * c.pas));
-        std::vector<Varfuri> inele = detaliu::forma(z, z.i(5), E, c.raza, c.forma);
+        if (tip == 5) {
+            // The plates keep their size: the tool and stepover keep them to tens of rings.
+            c.raza = z.u(1.5, 6.35);
+            c.pas = 2 * c.raza * z.u(0.25, 0.5);
+        }
+        std::vector<Varfuri> inele = detaliu::forma(z, tip, E, c.raza, c.forma);
         // Turned, moved and each ring maybe run the other way.
         const double a = z.u(0, 2 * PI), dx = z.u(-50, 50), dy = z.u(-50, 50);
         for (Varfuri& v : inele) {
@@ -585,6 +664,10 @@ inline double arie_taiata(const Bucata& s, double r, const MultiB& regiune, bool
 struct Verdict {
     std::vector<std::string> greseli;
     double arie_taiata = 0;
+    // How much farther than the tool's radius the moves stay from the edge
+    // they should reach, at worst (a point out of reach counts as 1 mm more
+    // than the tolerance).
+    double perete = 0;
     bool bun() const { return greseli.empty(); }
     std::string text() const {
         std::string r;
@@ -752,6 +835,7 @@ inline Verdict judeca(const Caz& c, const Rulare& rul) {
     // 2. At every level: every edge a disk can touch is touched; in a pocket,
     // no area the disk can reach is left.
     const double m_atins = marja_atingere(r);
+    const double tol = tol_perete(c);
     const double R = r + m_atins;
     const double pas_mostre = std::clamp(r / 4, 0.1, 0.5);
     std::optional<MultiB> tinta, deschis;
@@ -787,10 +871,10 @@ inline Verdict judeca(const Caz& c, const Rulare& rul) {
                 const double sg = (spre_regiune == afara) ? -1 : 1;
                 const Punct2 cc{q.x + sg * nrm.x * (r + m_atins), q.y + sg * nrm.y * (r + m_atins)};
                 if (detaliu::aproape(arb_margine, cc, r + m_atins - 4 * SAG)) continue;
-                if (detaliu::aproape(arb_drum, q, r + tol_margine(r))) continue;
-                if (detaliu::exact_langa(arb_drum, drum, q, r + tol_margine(r) + 1) <=
-                    r + tol_margine(r))
-                    continue;
+                if (detaliu::aproape(arb_drum, q, r)) continue;
+                const double D = detaliu::exact_langa(arb_drum, drum, q, r + tol + 1) - r;
+                v.perete = std::max(v.perete, std::min(D, tol + 1));
+                if (D <= tol) continue;
                 if (neatinse++ == 0) prima = q;
             }
         }

@@ -579,3 +579,28 @@ TEST(InelExact, ToleranteDeSirSiJonctiune) {
 }
 
 } // namespace
+
+// The buffer's simplification of its input can tilt a whole side of a ring by
+// up to 1% of the distance. Refused as it is; with that much allowed the ring
+// is rebuilt, and its side lies on the offset itself, not through the tilt.
+TEST(InelExact, LaturaInclinataDeTampon) {
+    const Primitive p(
+        *trasee::segmente({{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}}, true));
+    const std::vector<Punct2> inel{{4, 4}, {96, 4}, {96, 95.97}, {4, 96}, {4, 4}};
+    EXPECT_FALSE(offset_exact::inel_exact(inel, p, 4));
+    const auto r = offset_exact::inel_exact(inel, p, 4, 0.044);
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->size(), 4u);
+    for (const Seg& s : *r) {
+        EXPECT_FALSE(s.centru());
+        for (const Punct2 q : {s.p0, s.p1}) {
+            EXPECT_NEAR(std::min({q.x, q.y, 100 - q.x, 100 - q.y}), 4, 1e-12);
+            EXPECT_NEAR(std::fabs(q.x - 50), 46, 1e-12);
+            EXPECT_NEAR(std::fabs(q.y - 50), 46, 1e-12);
+        }
+    }
+    // A side that far off is still too far for the widened points.
+    EXPECT_FALSE(offset_exact::inel_exact({{4, 4}, {96, 4}, {96, 95.9}, {4, 96}}, p, 4, 0.044));
+    // The line of a run keeps the source's direction, at the offset distance.
+    EXPECT_EQ(offset_exact::_curba(p, S(2), {{50, 95.98}}, 4).a, (Punct2{50, 96}));
+}
