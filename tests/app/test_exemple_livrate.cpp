@@ -4,6 +4,7 @@
 
 #include "ajutor.h"
 #include "andocari/andocari.h"
+#include "cam/judecator_gcode.h"
 #include "cam/trasee.h"
 #include "comenzi/bara_panouri.h"
 #include "comun/asteapta.h"
@@ -399,7 +400,14 @@ TEST_F(TestExempleLivrate, DeLaPiesaLaProgram) {
     EXPECT_TRUE(rapoarte[0].startsWith("Saved: panou.tap")) << rapoarte[0].toStdString();
     QFile tap(program);
     ASSERT_TRUE(tap.open(QIODevice::ReadOnly));
-    EXPECT_GT(tap.readAll().count('\n'), 20);
+    const QString scris = QString::fromLatin1(tap.readAll());
+    EXPECT_GT(scris.count(u'\n'), 20);
+    // The machine reads the written program as our reader does, move for move.
+    const simulare::Citire citit = simulare::citeste(scris);
+    EXPECT_GT(citit.miscari.size(), 20U);
+    for (const auto& x : citit.probleme)
+        EXPECT_NE(x.gravitate, simulare::Problema::Gravitate::grav) << x.mesaj.toStdString();
+    judecator::compara(scris);
     EXPECT_EQ(g().cat->text(), pas(5));
     clic_buton(g().b_inainte);
     EXPECT_EQ(g().cat->text(), pas(6));
