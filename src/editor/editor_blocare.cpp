@@ -730,6 +730,10 @@ Editor::PregatireRotire Editor::pregateste_rotire(const QStringList& nume) const
 }
 
 void Editor::roteste_la(const PregatireRotire& prep, double unghi, double cx, double cy) {
+    recalculeaza(_roteste_la(prep, unghi, cx, cy), false);
+}
+
+QSet<QString> Editor::_roteste_la(const PregatireRotire& prep, double unghi, double cx, double cy) {
     // Positions first: replacing a shape drops the name index.
     std::vector<std::pair<qsizetype, FormaPtr>> noi;
     QSet<QString> schimbate;
@@ -743,7 +747,7 @@ void Editor::roteste_la(const PregatireRotire& prep, double unghi, double cx, do
     }
     for (auto& [i, f] : noi)
         doc->forme.replace(i, std::move(f));
-    recalculeaza(schimbate, false);
+    return schimbate;
 }
 
 void Editor::roteste(double unghi) {
