@@ -1,7 +1,7 @@
 // The nesting page's answer once the search is over: from the search handing
 // back its layout to that layout painted on the canvas, in the shown window,
 // for 46 parts with arcs (stars, L plates, slots, gears, brackets) on a
-// 1000 x 700 sheet, alone in the drawing and beside 5,000 plates of earlier
+// 1000 x 700 sheet, alone in the drawing and beside 10,000 plates of earlier
 // jobs. The target is under 1 s for 50 pieces, whatever else is drawn.
 //
 // Its peer, in the same run and on the same drawing: one command that moves
@@ -113,7 +113,7 @@ void BM_raspuns_dupa_cautare(benchmark::State& state) {
 }
 BENCHMARK(BM_raspuns_dupa_cautare)
     ->Arg(0)
-    ->Arg(5000)
+    ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(5);
@@ -136,7 +136,7 @@ void BM_o_mutare_a_pieselor(benchmark::State& state) {
 }
 BENCHMARK(BM_o_mutare_a_pieselor)
     ->Arg(0)
-    ->Arg(5000)
+    ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(5);
