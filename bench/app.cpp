@@ -21,8 +21,11 @@
 #include <benchmark/benchmark.h>
 
 #include "comun/desen_mare.h"
+#include "comun/pictata.h"
 
 namespace {
+
+using bench::PictataOData;
 
 void BM_Fereastra(benchmark::State& state) {
     // A settings store of its own, as on a first start.
@@ -34,30 +37,6 @@ void BM_Fereastra(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Fereastra)->Unit(benchmark::kMillisecond);
-
-// Set once the canvas has painted: the paint runs inside the filter, so the
-// flag means a finished paint, and `ns` is read off `ceas` as it ends (idle
-// work the window queues behind the paint is not counted).
-struct PictataOData : QObject {
-    PictataOData(QWidget* w, const QElapsedTimer& ceas) : w_(w), ceas_(ceas) {
-        w->installEventFilter(this);
-    }
-    ~PictataOData() override {
-        if (w_) w_->removeEventFilter(this);
-    }
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (o != w_ || e->type() != QEvent::Paint || gata) return false;
-        w_->removeEventFilter(this);
-        QCoreApplication::sendEvent(w_, e);
-        ns = ceas_.nsecsElapsed();
-        gata = true;
-        return true;
-    }
-    QPointer<QWidget> w_;
-    const QElapsedTimer& ceas_;
-    bool gata = false;
-    qint64 ns = 0;
-};
 
 // ---------------------------------------------------------------------------
 // Opening a drawing in the shown window, from the open command to the first
@@ -94,6 +73,11 @@ void BM_Deschide(benchmark::State& state) {
         QThread::msleep(1500);
     }
 }
-BENCHMARK(BM_Deschide)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_Deschide)
+    ->Arg(100)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 } // namespace

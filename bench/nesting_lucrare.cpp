@@ -5,8 +5,9 @@
 //   the pair search it rests on alone (the box tree over the shapes' surfaces
 //   and the exact test of each pair whose boxes meet): the bound is 3x.
 // - `aplica` of 200 turned and moved units on 2,000 shapes, beside the 400
-//   recalculations it makes (one after each turn, one after each move), made
-//   after changes of the same reach: the bound is 2x.
+//   recalculations a write-back step by step makes (one after each turn, one
+//   after each move), made after changes of the same reach: units apart are
+//   written with one recalculation, so the bound is a fifth of those.
 //
 // The machine is shared: read the minimum of the repetitions, and compare
 // figures within one run only.

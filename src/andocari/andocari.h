@@ -8,6 +8,7 @@
 #include "nesting/nesting.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QSettings>
 #include <QString>
 #include <QWidget>
@@ -383,7 +384,14 @@ private:
     // `forme`: the shapes / groups the `total` pieces were made of.
     QString _raport(int asezate, size_t total, size_t forme, size_t placi, size_t ramase,
                     const nesting::Info& info, const QStringList& blocate) const;
+    // Whether the undo step of the run the report tells of is still there.
+    bool _pas_raportat() const;
     bool ruleaza_ = false;
+    // The selection a run leaves names no target: the page offers nothing to
+    // place until the user selects again.
+    bool dupa_rulare_ = false;
+    // The shape entries of the undo step the report tells of: undone, it goes.
+    std::optional<QList<std::shared_ptr<const Json>>> pas_raport_;
 };
 
 // The parametric page: how each selected shape follows the closed shape it

@@ -171,11 +171,17 @@ DocherNesting::DocherNesting(editor::Editor& ed_, plansa::Plansa& plansa)
     lay->addWidget(rezultat);
     _gata();
 
-    connect(ed, &editor::Editor::selectie_schimbata, this, [this] { _din_selectie(); });
-    // A drawing without history was just made or opened: the last report
-    // tells of the drawing before.
+    connect(ed, &editor::Editor::selectie_schimbata, this, [this] {
+        dupa_rulare_ = false;
+        _din_selectie();
+    });
+    // A drawing without history was just made or opened, or the run was
+    // undone: the last report tells of another drawing.
     connect(ed, &editor::Editor::schimbat, this, [this] {
-        if (ed->_undo.isEmpty() && !ed->modificat) rezultat->clear();
+        if ((ed->_undo.isEmpty() && !ed->modificat) || (pas_raport_ && !_pas_raportat())) {
+            rezultat->clear();
+            pas_raport_.reset();
+        }
     });
     _din_selectie();
 }
@@ -219,6 +225,14 @@ double DocherNesting::_mm(const QComboBox* combo, const QString& nume) {
 
 void DocherNesting::_din_selectie() {
     if (!isVisible() && !stare->text().isEmpty()) return;
+    if (dupa_rulare_) {
+        // The placed pieces are selected, and the last of them would be the
+        // target of the next run.
+        stare->setText(limbi::tr("Select the pieces, then Shift-click the sheet / piece to place "
+                                 "them in (the last one selected = target)."));
+        buton->setEnabled(false);
+        return;
+    }
     const nesting::Alegere a = nesting::alegere(*ed, false);
     if (a.eroare) {
         stare->setText(*a.eroare);
@@ -258,6 +272,12 @@ void DocherNesting::_din_selectie() {
                                               v));
     }
     buton->setEnabled(!a.eroare);
+}
+
+bool DocherNesting::_pas_raportat() const {
+    return std::any_of(ed->_undo.cbegin(), ed->_undo.cend(), [this](const editor::Stare& s) {
+        return s.forme.constData() == pas_raport_->constData();
+    });
 }
 
 void DocherNesting::showEvent(QShowEvent* ev) {
@@ -423,6 +443,8 @@ void DocherNesting::aseaza() {
     // The page waits in its own event loop while a run lasts: a second Nest
     // would start a run inside the first.
     if (ruleaza_) return;
+    // Whatever this run writes in the report is not the last run's.
+    pas_raport_.reset();
     const nesting::Alegere a = nesting::alegere(*ed);
     if (a.eroare) {
         rezultat->setText(*a.eroare);
@@ -502,6 +524,16 @@ void DocherNesting::aseaza() {
     const bool rapid = mod->currentText() == nesting::MOD_RAPID();
     std::exception_ptr eroare;
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The history's last step before the run: a full history stays as long.
+    const auto ultimul = [this]() -> const void* {
+        return ed->_undo.isEmpty() ? nullptr : ed->_undo.last().forme.constData();
+    };
+    const qsizetype pasi_inainte = ed->_undo.size();
+    const void* ultim_inainte = ultimul();
+    const auto tine_pasul = [&] {
+        if (ed->_undo.size() > pasi_inainte || ultimul() != ultim_inainte)
+            pas_raport_ = ed->_undo.last().forme;
+    };
     try {
         auto pas = ed->un_pas();
         for (;;) {
@@ -551,6 +583,7 @@ void DocherNesting::aseaza() {
     } catch (...) {
         eroare = std::current_exception();
     }
+    tine_pasul();
     QApplication::restoreOverrideCursor();
     dialog = nullptr;
     d->close();
@@ -582,6 +615,8 @@ void DocherNesting::aseaza() {
             alese.append(u);
     }
     ed->selecteaza(alese);
+    dupa_rulare_ = true;
+    _din_selectie();
     const QString t =
         _raport(asezate, piese.size(), forme, placi.size(), ramase.size(), info, blocate);
     rezultat->setText(t);

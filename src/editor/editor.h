@@ -536,6 +536,9 @@ public:
     std::pair<double, double> _centru_selectie(const QList<model::FormaPtr>& forme) const;
     PregatireRotire pregateste_rotire(const QStringList& nume) const;
     void roteste_la(const PregatireRotire& prep, double unghi, double cx, double cy);
+    // The same without the recalculation, for callers that turn several; the
+    // names of the shapes it replaced.
+    QSet<QString> _roteste_la(const PregatireRotire& prep, double unghi, double cx, double cy);
     void roteste(double unghi);
     void porneste_repetare(const QStringList& nume,
                            const std::optional<QStringList>& sursa = std::nullopt);

@@ -732,6 +732,10 @@ Editor::PregatireRotire Editor::pregateste_rotire(const QStringList& nume) const
 }
 
 void Editor::roteste_la(const PregatireRotire& prep, double unghi, double cx, double cy) {
+    recalculeaza(_roteste_la(prep, unghi, cx, cy), false);
+}
+
+QSet<QString> Editor::_roteste_la(const PregatireRotire& prep, double unghi, double cx, double cy) {
     // Positions first: replacing a shape drops the name index.
     std::vector<std::pair<qsizetype, FormaPtr>> noi;
     QSet<QString> schimbate;
@@ -745,7 +749,7 @@ void Editor::roteste_la(const PregatireRotire& prep, double unghi, double cx, do
     }
     for (auto& [i, f] : noi)
         doc->forme.replace(i, std::move(f));
-    recalculeaza(schimbate, false);
+    return schimbate;
 }
 
 void Editor::roteste(double unghi) {

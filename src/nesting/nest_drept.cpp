@@ -780,12 +780,17 @@ double pas_lungime(const Problema& pb) {
 } // namespace
 
 std::pair<AsezareP, AsezareP> cauta(const Problema& pb, double timp, int64_t seed,
-                                    const std::function<bool()>& opreste, const Ceas& ceas) {
+                                    const std::function<bool()>& opreste, const Ceas& ceas,
+                                    const std::function<void(const AsezareP&)>& la_best) {
     // A NaN budget would never run out.
     if (std::isnan(timp)) timp = 0.0;
     const double t_stop = ceas() + timp;
     Aleator rnd(seed);
     AsezareP prima, best;
+    const auto nou_best = [&](AsezareP b) {
+        best = std::move(b);
+        if (la_best) la_best(best);
+    };
     // No budget means one layout, also on a clock too coarse to have moved.
     const auto gata = [&] {
         if (ceas() > t_stop || timp <= 0) return true;
@@ -796,7 +801,7 @@ std::pair<AsezareP, AsezareP> cauta(const Problema& pb, double timp, int64_t see
             if (prima && gata()) break;
             AsezareP a = aseaza(pb, o, e);
             if (!prima) prima = a;
-            if (!best || a->cost < best->cost) best = a;
+            if (!best || a->cost < best->cost) nou_best(a);
         }
     }
     if (pb.optiuni.empty()) return {best, prima};
@@ -804,7 +809,7 @@ std::pair<AsezareP, AsezareP> cauta(const Problema& pb, double timp, int64_t see
     // While pieces are left over, the walk over the whole zone.
     if (!best->rest.empty())
         recoace(pb, best, rnd, MUTARE, gata, [&](const AsezareP& b) {
-            best = b;
+            nou_best(b);
             return !best->rest.empty();
         });
 
@@ -831,7 +836,7 @@ std::pair<AsezareP, AsezareP> cauta(const Problema& pb, double timp, int64_t see
             AsezareP intreaga = pe_intreaga(pb, *a);
             // Shorter but with more pieces turned is not better: walk on.
             if (!(intreaga->cost < best->cost)) return true;
-            best = intreaga;
+            nou_best(std::move(intreaga));
             plin = true;
             return false;
         };

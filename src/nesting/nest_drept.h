@@ -199,9 +199,11 @@ std::vector<int> _vecine(const Asezare& asez, Aleator& rnd, size_t k);
 std::vector<int> _langa_liber(const Asezare& asez, Aleator& rnd, size_t k);
 AsezareP scoate_si_pune(const Problema& pb, const Asezare& asez, Aleator& rnd);
 
-// The best layout found in `timp` seconds and the first one made.
+// The best layout found in `timp` seconds and the first one made;
+// `la_best` hears of every layout that becomes the best, as it does.
 std::pair<AsezareP, AsezareP> cauta(const Problema& pb, double timp, int64_t seed = 0,
                                     const std::function<bool()>& opreste = {},
-                                    const Ceas& ceas = ceas_real);
+                                    const Ceas& ceas = ceas_real,
+                                    const std::function<void(const AsezareP&)>& la_best = {});
 
 } // namespace nest_drept

@@ -325,6 +325,9 @@ public:
     double t_limita;
     double ultim_raport;
     std::optional<Notata> cel_mai_bun;
+    // Where no improvement search keeps a best (the rectangle road), the key
+    // the status tells of, asked before each report with the time just read.
+    std::function<std::optional<nest_drept::Cheie>(double acum)> cheie_stare;
     nest_drept::Cheie cost_start{};
     const _Asezator& A;
     Pasi pasi;

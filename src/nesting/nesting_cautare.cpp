@@ -72,10 +72,12 @@ QString _Sesiune::text_stare(const Cheie& c) const {
 }
 
 bool _Sesiune::gata() {
-    const Cheie& c = cel_mai_bun ? cel_mai_bun->cheie : cost_start;
     if (ceas() > t_stop) return true;
-    const double facut = std::min(ceas() - t0, compactare);
-    return spune(facut, compactare, text_stare(c));
+    const double acum = ceas();
+    std::optional<Cheie> k;
+    if (!cel_mai_bun && cheie_stare) k = cheie_stare(acum);
+    const Cheie& c = cel_mai_bun ? cel_mai_bun->cheie : k ? *k : cost_start;
+    return spune(std::min(acum - t0, compactare), compactare, text_stare(c));
 }
 
 bool _Sesiune::in_constructie(double facut, double total, const QString& text) {
@@ -448,9 +450,30 @@ Rezultat aseaza(const std::vector<const GEOSGeometry*>& contururi, const GEOSGeo
         pune_start({0, n, 0, 0.0, 0.0, 0.0});
         const double timp = compactare > 0 ? compactare : std::min(0.5, 0.05 + 0.002 * n);
         std::function<bool()> opreste;
-        if (compactare > 0) opreste = [&S] { return S.gata(); };
-        const auto [best, prima] = rapid ? nest_rs::cauta(pb, timp, seed, opreste)
-                                         : nest_drept::cauta(pb, timp, seed, opreste, ceas);
+        // The status tells of the search's best layout so far, costed as the
+        // result will be, at most every RITM_RAPOARTE: the placeholder key
+        // said that nothing fits while everything did.
+        nest_drept::AsezareP cel_drept, costat;
+        std::optional<Cheie> cheie_drept;
+        double t_costat = -INFINITY;
+        std::function<void(const nest_drept::AsezareP&)> la_best;
+        if (compactare > 0) {
+            opreste = [&S] { return S.gata(); };
+            la_best = [&cel_drept](const nest_drept::AsezareP& b) { cel_drept = b; };
+            S.cheie_stare = [&](double acum) {
+                if (cel_drept != costat && acum - t_costat >= RITM_RAPOARTE) {
+                    const auto [a, r] = A.din_drept(pb, *cel_drept);
+                    cheie_drept = A.cost(a, r);
+                    costat = cel_drept;
+                    t_costat = acum;
+                }
+                return cheie_drept;
+            };
+        }
+        const auto [best, prima] = rapid
+                                       ? nest_rs::cauta(pb, timp, seed, opreste)
+                                       : nest_drept::cauta(pb, timp, seed, opreste, ceas, la_best);
+        S.cheie_stare = {};
         std::tie(asezate, rest) = A.din_drept(pb, *prima);
         pune_start(A.cost(asezate, rest));
         auto [a2, r2] = A.din_drept(pb, *best);

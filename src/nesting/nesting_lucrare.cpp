@@ -5,6 +5,7 @@
 
 #include "calcul/calcul.h"
 #include "editor/editor.h"
+#include "editor/reguli.h"
 #include "limbi/limbi.h"
 #include "model/model.h"
 #include "nesting/nest_rs.h"
@@ -488,17 +489,53 @@ Geo _contur_piesa(const editor::Editor& ed, const QStringList& nume) {
 
 // --- writing the result back ---
 
+namespace {
+
+// Whether no placed unit depends, through formulas or locks, on a shape of
+// another placed unit, and no copy rule is regenerated between them. Then a
+// unit's turn and move read the same values before the first move as after
+// the last, and one recalculation at the end gives what one after each step
+// would.
+bool apart(editor::Editor& ed, const std::vector<QStringList>& piese,
+           const DictOrdonat<int, Plasare>& asezari) {
+    if (reguli::are_reguli(*ed.doc)) return false;
+    QHash<QString, int> unitatea;
+    for (const auto& [i, pl] : asezari)
+        for (const QString& n : piese.at(static_cast<size_t>(i)))
+            unitatea.insert(n, i);
+    for (const auto& [i, pl] : asezari)
+        for (const QString& n : piese.at(static_cast<size_t>(i)))
+            for (const QString& d : ed.depind_de(n)) {
+                const auto it = unitatea.constFind(d);
+                if (it != unitatea.cend() && *it != i) return false;
+            }
+    return true;
+}
+
+} // namespace
+
 QStringList aplica(editor::Editor& ed, const std::vector<QStringList>& piese,
                    const DictOrdonat<int, Plasare>& asezari, bool texte_citibile) {
     QStringList blocate, rotite;
+    // The window hears of the result once, not after every step.
+    auto un = ed.un_schimbat();
+    // A recalculation after every turn and move walks the whole drawing
+    // twice per unit; units apart need only the last.
+    const bool o_data = apart(ed, piese, asezari);
     for (const auto& [i, pl] : asezari) {
         const QStringList& nume = piese.at(static_cast<size_t>(i));
         if (std::fabs(pl.unghi) > 1e-9) {
-            ed.roteste_la(ed.pregateste_rotire(nume), pl.unghi, 0.0, 0.0);
+            const auto prep = ed.pregateste_rotire(nume);
+            if (o_data)
+                ed._roteste_la(prep, pl.unghi, 0.0, 0.0);
+            else
+                ed.roteste_la(prep, pl.unghi, 0.0, 0.0);
             rotite.append(nume);
         }
-        blocate.append(ed.muta(ed.originale(nume), pl.dx, pl.dy));
+        blocate.append(o_data ? ed._muta(ed.originale(nume), pl.dx, pl.dy)
+                              : ed.muta(ed.originale(nume), pl.dx, pl.dy));
     }
+    if (o_data && !asezari.empty()) ed.recalculeaza();
     if (texte_citibile && !rotite.isEmpty()) texte::intoarce(ed, rotite, false, false);
     return blocate;
 }

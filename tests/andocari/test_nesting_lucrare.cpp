@@ -5,9 +5,11 @@
 #include "editor/ajutor.h"
 #include "limbi/limbi.h"
 #include "nesting/nesting.h"
+#include "texte/texte.h"
 
 #include <QTest>
 #include <cmath>
+#include <functional>
 
 using namespace ajutor;
 
@@ -278,4 +280,110 @@ TEST_F(Lucrare, PlacementsTurnThenMoveInOneStep) {
     EXPECT_EQ(pasi(), inainte + 1);
     ed.anuleaza();
     EXPECT_EQ(ed.doc->to_dict().ca_json(), doc0);
+}
+
+namespace {
+
+// What the placements give when each turn and each move recalculates the
+// drawing on its own, as the commands do alone.
+QStringList pas_cu_pas(editor::Editor& ed, const std::vector<QStringList>& piese,
+                       const DictOrdonat<int, nesting::Plasare>& as) {
+    QStringList blocate, rotite;
+    for (const auto& [i, pl] : as) {
+        const QStringList& nume = piese.at(static_cast<size_t>(i));
+        if (std::fabs(pl.unghi) > 1e-9) {
+            ed.roteste_la(ed.pregateste_rotire(nume), pl.unghi, 0.0, 0.0);
+            rotite.append(nume);
+        }
+        blocate.append(ed.muta(ed.originale(nume), pl.dx, pl.dy));
+    }
+    if (!rotite.isEmpty()) texte::intoarce(ed, rotite, false, false);
+    return blocate;
+}
+
+struct CazAplicare {
+    const char* nume;
+    std::function<void(model::Document&)> deseneaza;
+    std::vector<QStringList> piese;
+    std::vector<std::pair<int, nesting::Plasare>> asezari;
+    QStringList blocate;
+    // Passes over the drawing the write-back may make; 0: any number.
+    int treceri;
+};
+
+void foaie_si_piese(model::Document& d) {
+    d.adauga(drept("S", 0, 0, 1000, 500));
+    // A plate with its hole.
+    d.adauga(drept("A", 10, 0, 20, 5));
+    d.adauga(cerc("G", 20, 2.5, 1));
+    // A position that is a formula stays where it is.
+    d.adauga(dreptunghi("B", "5 + 5", "100", "10", "10"));
+    // A side locked to the sheet moves by its distance.
+    auto c = drept("C", 50, 100, 30, 30);
+    c->cote.seteaza("st", model::CotaBlocata{"S", "st", "50"});
+    d.adauga(c);
+    d.adauga(text("T", 0, 200, "AB"));
+    // A label that follows A from outside the job.
+    d.adauga(dreptunghi("E", "A.dr + 5", "0", "4", "4"));
+    d.adauga(polilinie("P",
+                       {{"0", "0", "0"}, {"40", "0", "0.5"}, {"40", "20", "0"}, {"0", "20", "0"}},
+                       true, {{"x", "300"}, {"y", "-100"}}));
+}
+
+} // namespace
+
+// The write-back gives what a recalculation after every turn and move would,
+// and walks the drawing once: 46 units with two recalculations each made
+// the window wait seconds on a large drawing. Units that depend on one
+// another are still written step by step.
+TEST(Aplicare, PlacementsGiveWhatStepByStepGivesInOnePass) {
+    const std::vector<CazAplicare> cazuri = {
+        {"units apart",
+         foaie_si_piese,
+         {{"A", "G"}, {"B"}, {"C"}, {"T"}, {"P"}},
+         {{0, {90, 100, 200}},
+          {1, {0, 120, 40}},
+          {2, {0, 10, 10}},
+          {3, {180, 500, 500}},
+          {4, {45, 300, 300}}},
+         {"B.x"},
+         // One for the moves, one for the texts turned upright.
+         2},
+        {"a unit that follows another",
+         [](model::Document& d) {
+             d.adauga(drept("S", 0, 0, 1000, 500));
+             d.adauga(drept("U", 0, -100, 50, 20));
+             d.adauga(dreptunghi("V", "U.dr + 10", "-100", "30", "30"));
+         },
+         {{"U"}, {"V"}},
+         {{0, {90, 200, 100}}, {1, {0, 400, 100}}},
+         {"V.x"},
+         0},
+    };
+    for (const CazAplicare& c : cazuri) {
+        SCOPED_TRACE(c.nume);
+        editor::Editor unu, altul;
+        int schimbari = 0;
+        QObject::connect(&unu, &editor::Editor::schimbat, [&schimbari] { ++schimbari; });
+        c.deseneaza(*unu.doc);
+        c.deseneaza(*altul.doc);
+        unu.recalculeaza();
+        altul.recalculeaza();
+        DictOrdonat<int, nesting::Plasare> as;
+        for (const auto& [i, p] : c.asezari)
+            as.seteaza(i, p);
+        schimbari = 0;
+        const int64_t gen0 = unu._gen;
+        const QStringList blocate = nesting::aplica(unu, c.piese, as, true);
+        EXPECT_EQ(blocate, c.blocate);
+        EXPECT_EQ(blocate, pas_cu_pas(altul, c.piese, as));
+        EXPECT_EQ(model::text_fisier(*unu.doc), model::text_fisier(*altul.doc));
+        for (const model::FormaPtr& s : altul.doc->forme)
+            EXPECT_EQ(unu.calc->cutii.value(s->nume), altul.calc->cutii.value(s->nume))
+                << s->nume.toStdString();
+        EXPECT_EQ(schimbari, 1);
+        if (c.treceri) {
+            EXPECT_LE(unu._gen - gen0, c.treceri);
+        }
+    }
 }

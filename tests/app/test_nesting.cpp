@@ -332,6 +332,55 @@ TEST_F(TestNesting, AfterARunCtrlZUndoesIt) {
     EXPECT_EQ(model::text_fisier(*ed().doc), inainte);
 }
 
+// A run leaves the placed pieces selected, and the last of them would be the
+// next run's target: the page offers nothing to place until the user selects
+// again. Undoing the run takes its report away; undoing an edit
+// made after it does not.
+TEST_F(TestNesting, AfterARunThePageWaitsForATargetAndUndoTakesTheReport) {
+    andocari::DocherNesting* p = nullptr;
+    ASSERT_NO_FATAL_FAILURE(p = doua_piese_pe_foaie());
+    ASSERT_NE(p, nullptr);
+    ed().doc->adauga(dreptunghi("Foaie2", 1200, 0, 600, 400));
+    ed().recalculeaza();
+    // An edit before the run, so that undoing the run leaves a history.
+    focus_plansa();
+    QTest::keyClick(f->plansa, Qt::Key_Right);
+    const QByteArray inainte = model::text_fisier(*ed().doc);
+    QTest::mouseClick(p->buton, Qt::LeftButton);
+    const QString raport = p->rezultat->text();
+    ASSERT_TRUE(
+        raport.startsWith(limbi::tr("Placed {n} of {total} pieces.", {{"n", 2}, {"total", 2}})))
+        << raport.toStdString();
+    EXPECT_EQ(ed().selectie, QStringList({"A", "B"}));
+    const QString alege = limbi::tr("Select the pieces, then Shift-click the sheet / piece to "
+                                    "place them in (the last one selected = target).");
+    EXPECT_EQ(p->stare->text(), alege);
+    EXPECT_FALSE(p->buton->isEnabled());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->grab().save(captura("nesting_dupa_rulare.png")));
+
+    // The user Shift-clicks another sheet: it is the target.
+    clic(1500, 200, Qt::ShiftModifier);
+    EXPECT_EQ(ed().selectie, QStringList({"A", "B", "Foaie2"}));
+    EXPECT_TRUE(p->stare->text().contains(QStringLiteral("to place in <b>Foaie2</b>")))
+        << p->stare->text().toStdString();
+    EXPECT_TRUE(p->buton->isEnabled());
+
+    // A nudge after the run, undone: the run's report stays.
+    focus_plansa();
+    QTest::keyClick(f->plansa, Qt::Key_Right);
+    QTest::keyClick(f->plansa, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(p->rezultat->text(), raport);
+    // The run undone: its report goes, and the drawing is as it was.
+    QTest::keyClick(f->plansa, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(model::text_fisier(*ed().doc), inainte);
+    EXPECT_TRUE(p->rezultat->text().isEmpty()) << p->rezultat->text().toStdString();
+    EXPECT_EQ(ed().selectie, QStringList({"A", "B", "Foaie"}));
+    EXPECT_TRUE(p->stare->text().contains(QStringLiteral("to place in <b>Foaie</b>")));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->grab().save(captura("nesting_dupa_anulare.png")));
+}
+
 TEST_F(TestNesting, TheParametricPageFromItsButton) {
     pregateste();
     for (auto f_ : {dreptunghi("Usa", 0, 0, 400, 700), dreptunghi("Panou", 50, 50, 300, 600),

@@ -9,6 +9,7 @@
 #include "baza/numere.h"
 #include "limbi/limbi.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -265,20 +266,41 @@ TEST(Aseaza, RectangleRoad) {
     EXPECT_EQ(r0.afara, (std::vector<int>{6}));
     EXPECT_LE(cheie(r0.info, "cost"), cheie(r0.info, "cost_start"));
 
-    // With compaction: one order tried, and the status describes the
-    // placeholder key (every usable piece out) since no best is kept here.
-    Ascultator a;
-    Ceas d;
-    d.pas = 1e-3;
-    const Rezultat r1 = aseaza(brute(p), zona.get(), {}, 5, {0, 90}, "orizontal", a.progres(), 0.05,
-                               0, {}, false, d.f());
-    EXPECT_EQ(numar(r1.info, "ordini"), 1.0);
-    EXPECT_TRUE(r1.info.contine("secunde"));
-    ASSERT_GE(a.rapoarte.size(), 2u);
-    EXPECT_TRUE(
-        a.rapoarte.front().text.endsWith("Now: 6 pieces still do not fit, using 0 mm of height"));
-    EXPECT_EQ(a.rapoarte.back().text, limbi::tr("Done"));
-    EXPECT_EQ(a.rapoarte.back().facut, 1.0);
+    // With compaction: one order tried, and the status tells of the best
+    // layout so far, never of a better one than the result: the placeholder
+    // key said "6 pieces still do not fit, using 0 mm" while all fitted.
+    const QRegularExpression ora(QStringLiteral("\nNow: (.*), using (.*) mm of height$"));
+    const struct {
+        const char* nume;
+        double w, h;
+        bool toate;
+    } zone[] = {{"everything fits", 400, 300, true}, {"two stay out", 240, 140, false}};
+    for (const auto& z : zone) {
+        SCOPED_TRACE(z.nume);
+        const auto zc = dreptunghi(0, 0, z.w, z.h);
+        Ascultator a;
+        Ceas d;
+        d.pas = 1e-3;
+        const Rezultat r1 = aseaza(brute(p), zc.get(), {}, 5, {0, 90}, "orizontal", a.progres(),
+                                   0.6, 0, {}, false, d.f());
+        EXPECT_EQ(numar(r1.info, "ordini"), 1.0);
+        EXPECT_TRUE(r1.info.contine("secunde"));
+        const Cheie& cost = cheie(r1.info, "cost");
+        EXPECT_EQ(cost[1] == 0, z.toate);
+        ASSERT_GE(a.rapoarte.size(), 2u);
+        for (size_t i = 0; i + 1 < a.rapoarte.size(); ++i) {
+            const QRegularExpressionMatch m = ora.match(a.rapoarte[i].text);
+            ASSERT_TRUE(m.hasMatch()) << a.rapoarte[i].text.toStdString();
+            const int ramase = m.captured(1) == limbi::tr("all pieces placed")
+                                   ? 0
+                                   : m.captured(1).section(u' ', 0, 0).toInt();
+            EXPECT_GE(ramase, static_cast<int>(cost[1])) << a.rapoarte[i].text.toStdString();
+            EXPECT_LT(ramase, 6) << a.rapoarte[i].text.toStdString();
+            EXPECT_GE(m.captured(2).toDouble(), z.toate ? nest_drept::folosit(cost) : 1.0);
+        }
+        EXPECT_EQ(a.rapoarte.back().text, limbi::tr("Done"));
+        EXPECT_EQ(a.rapoarte.back().facut, 1.0);
+    }
 }
 
 TEST(Aseaza, PlacerRoadFiguresAndTheAutomaticThreshold) {
