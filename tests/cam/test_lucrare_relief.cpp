@@ -95,6 +95,46 @@ TEST_F(Relief, FinisareFaraDegrosare) {
         EXPECT_FALSE(a.startsWith("Without"));
 }
 
+TEST_F(Relief, PreaMulteTreceriSuntUnAvertisment) {
+    // 20,000 mm at 0.1 mm a pass: 200,000 levels, past what the levels'
+    // builder takes. The operation warns; the job goes on.
+    Desen d;
+    d.cerc("C", 20, 20, 8);
+    scule::Scula bila = scula(3, 1, "sferica");
+    bila.pas_z = 0.1;
+    const QString treceri = QStringLiteral(
+        "The depth needs more than 10000 passes; check the depth and the step-down.");
+    auto op = operatie("relief", {"C"}, 20000, bila);
+    std::vector<Rezultat> r;
+    ASSERT_NO_THROW(r = genereaza(d, op));
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_TRUE(r[0].miscari.empty());
+    EXPECT_TRUE(r[0].avertismente.contains(treceri));
+    for (const QString& a : r[0].avertismente)
+        EXPECT_FALSE(a.startsWith("Without")) << a.toStdString();
+    // A roughing tool whose levels are as many: both results say so.
+    scule::Scula freza = scula(6, 2, "cilindrica");
+    freza.pas_z = 1;
+    op->scula_plata = freza.in_dict();
+    ASSERT_NO_THROW(r = genereaza(d, op));
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_TRUE(r[0].miscari.empty());
+    EXPECT_EQ(r[0].avertismente, QStringList{treceri});
+    EXPECT_TRUE(r[1].miscari.empty());
+    EXPECT_TRUE(r[1].avertismente.contains(treceri));
+    // 5,000 levels over every finishing point: bounded by the points they
+    // visit, nothing made.
+    op = operatie("relief", {"C"}, 500, bila);
+    ASSERT_NO_THROW(r = genereaza(d, op));
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_TRUE(r[0].miscari.empty());
+    ASSERT_FALSE(r[0].avertismente.isEmpty());
+    bool multe = false;
+    for (const QString& a : r[0].avertismente)
+        multe |= a.startsWith("The relief passes would be too many (");
+    EXPECT_TRUE(multe) << r[0].avertismente.join(" | ").toStdString();
+}
+
 TEST_F(Relief, DegrosareApoiFinisare) {
     Desen d;
     d.dreptunghi("D", 0, 0, 60, 40);
