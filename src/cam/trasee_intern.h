@@ -12,6 +12,11 @@
 
 namespace trasee::intern {
 
+// More levels or pecks than this is a depth no machine cuts, and more laps of
+// one path a ramp no machine follows: refused before anything is made.
+inline constexpr double NIVELURI_MAX = 100000;
+inline constexpr double TURURI_MAX = 100000;
+
 // Refuses a value that is not a finite number (operatii::EroareArgument).
 [[noreturn]] void nefinit();
 
