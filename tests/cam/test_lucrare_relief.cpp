@@ -135,6 +135,33 @@ TEST_F(Relief, PreaMulteTreceriSuntUnAvertisment) {
     EXPECT_TRUE(multe) << r[0].avertismente.join(" | ").toStdString();
 }
 
+TEST_F(Relief, ORampaPesteMargineLasaDegrosareaDeoparte) {
+    // The roughing's wall rings are some 100 mm: a ramp of 10¹² mm would wind
+    // round them billions of times, and one that is not finite stops the
+    // pocket. The roughing says so and cuts nothing; the finishing goes down
+    // in steps as without a roughing that cut.
+    Desen d;
+    d.dreptunghi("D", 0, 0, 60, 40);
+    const QString rampa = QStringLiteral(
+        "The ramp winds more than 10000 times around the contours; make it shorter.");
+    for (const double r : {1e12, std::numeric_limits<double>::quiet_NaN()}) {
+        lucrare::_MEMORIE_RELIEF().goleste();
+        auto op = operatie("relief", {"D"}, 8, scula(3, 1, "sferica"));
+        op->profil_relief = QStringLiteral("tesit");
+        op->panta = 3;
+        op->scula_plata = scula(6, 2, "cilindrica").in_dict();
+        op->rampa = r;
+        std::vector<Rezultat> rez;
+        ASSERT_NO_THROW(rez = genereaza(d, op)) << r;
+        ASSERT_EQ(rez.size(), 2u);
+        EXPECT_TRUE(rez[0].miscari.empty());
+        EXPECT_EQ(rez[0].avertismente, QStringList{rampa});
+        EXPECT_GT(taieri(rez[1].miscari), 0u);
+        // Read from the memo, the same warning.
+        EXPECT_EQ(genereaza(d, op)[0].avertismente, QStringList{rampa});
+    }
+}
+
 TEST_F(Relief, DegrosareApoiFinisare) {
     Desen d;
     d.dreptunghi("D", 0, 0, 60, 40);
