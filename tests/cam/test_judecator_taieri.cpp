@@ -129,6 +129,34 @@ TEST_P(JudecatorTaieri, Relief) {
     }
 }
 
+// Found by the V-carving judge: a flat bottom a little narrower than the end
+// mill, whose inward offset the geometry library kept as a sliver on the
+// bottom's edge. The pocket cut it, and the end mill went 4.6 mm into the
+// V's slope.
+TEST_F(JudecatorTaieri, UnFundIngustCaFrezaNuETaiat) {
+    CazV c;
+    c.forma = "fixture";
+    c.inele = {{{24.050001687743901, 52.185088147615097, 0},
+                {6.2910669993150492, 33.062576428490516, 0},
+                {28.401786602661279, 12.528515259251755, 0},
+                {46.160721291090127, 31.65102697837634, 0}}};
+    c.diametru = 21.484858489129692;
+    c.unghi = 33.852604776620865;
+    c.rampa = 7.8844002699479461;
+    c.pas_z = 1.5984755143290386;
+    c.climb = false;
+    c.freze = {9.1953302163165063};
+    const std::vector<lucrare::Rezultat> r = ruleaza_v(c);
+    EXPECT_TRUE(judeca_v(c, r).bun()) << judeca_v(c, r).text();
+    // The strip itself, as the job hands it to the pocket: too narrow.
+    const trasee::Arie zona =
+        trasee::umfla(trasee::umfla(arie(c.inele), -c.rc()), gravura_v::CRESTA * c.tan_a());
+    trasee::Traseu t(20);
+    EXPECT_EQ(trasee::buzunar(t, zona, c.freze[0] / 2, 3, {-3}, 0, 100, 500),
+              trasee::Avertizari{trasee::MICA});
+    EXPECT_TRUE(t.m.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Sharduri, JudecatorTaieri, testing::Range(0, SHARDURI));
 
 } // namespace
