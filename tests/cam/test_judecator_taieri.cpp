@@ -114,7 +114,7 @@ TEST_P(JudecatorTaieri, GravuraV) {
 
 TEST_P(JudecatorTaieri, Relief) {
     int degrosate = 0;
-    pe_shard(GetParam(), cazuri(24), 6000000, [&](uint32_t seed) {
+    pe_shard(GetParam(), cazuri(32), 6000000, [&](uint32_t seed) {
         jt::SursaSeed z(seed);
         const std::optional<CazRelief> c = genereaza_relief(z);
         ASSERT_TRUE(c) << "seed " << seed;
@@ -124,8 +124,9 @@ TEST_P(JudecatorTaieri, Relief) {
         EXPECT_TRUE(v.bun()) << "seed " << seed << ": " << c->text() << "\n" << v.text();
         degrosate += r.rez.size() == 2 && !r.rez[0].miscari.empty();
     });
+    // A relief costs seconds: a few a shard, most of them roughed.
     if (!std::getenv("QUILVANE_JUDECATOR_CAZURI")) {
-        EXPECT_GT(degrosate, 5);
+        EXPECT_GT(degrosate, 1);
     }
 }
 
