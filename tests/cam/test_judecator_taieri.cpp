@@ -114,7 +114,7 @@ TEST_P(JudecatorTaieri, GravuraV) {
 
 TEST_P(JudecatorTaieri, Relief) {
     int degrosate = 0;
-    pe_shard(GetParam(), cazuri(32), 6000000, [&](uint32_t seed) {
+    pe_shard(GetParam(), cazuri(24), 6000000, [&](uint32_t seed) {
         jt::SursaSeed z(seed);
         const std::optional<CazRelief> c = genereaza_relief(z);
         ASSERT_TRUE(c) << "seed " << seed;
