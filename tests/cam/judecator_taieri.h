@@ -1085,10 +1085,12 @@ struct CazRelief {
     }
 };
 
-// One or two of the generator's regions, 10 to 30 mm across, side by side.
+// One or two of the generator's regions, 10 to 30 mm across, side by side;
+// a plate with holes twice that, or its gaps would let no roughing tool in.
 template <class S> std::optional<CazRelief> genereaza_relief(S& z) {
     CazRelief c;
     const int n = 1 + z.i(2);
+    double x_dupa = 0, mic = std::numeric_limits<double>::infinity();
     for (int k = 0; k < n; ++k) {
         const std::optional<Caz> r = jt::genereaza(z);
         if (!r) return std::nullopt;
@@ -1100,18 +1102,23 @@ template <class S> std::optional<CazRelief> genereaza_relief(S& z) {
                 x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
                 x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
             }
-        const double f = z.u(10, 30) / std::max(x1 - x0, y1 - y0);
+        const double marime = z.u(10, 30) * (r->forma == "plate with close holes" ? 2 : 1);
+        const double f = marime / std::max(x1 - x0, y1 - y0);
+        const double x = k ? std::max(40.0, x_dupa + 10) : 0.0;
+        x_dupa = x + (x1 - x0) * f;
+        mic = std::min(mic, std::min(x1 - x0, y1 - y0) * f);
         for (Varfuri& v : inele)
             for (Punct3& p : v)
-                p = {(p.x - x0) * f + 40.0 * k, (p.y - y0) * f, p.b};
+                p = {(p.x - x0) * f + x, (p.y - y0) * f, p.b};
         c.nume += (k ? ", " : "") + r->forma;
         c.forme.push_back(std::move(inele));
     }
     c.profil = relief::PROFILURI[z.i(static_cast<int>(relief::PROFILURI.size()))];
     c.panta = z.i(2) == 0 ? 0.0 : z.u(0.5, 8);
     c.adancime = z.u(1, 12);
-    c.freza = z.u(2, 10);
-    c.adaos = z.i(4) == 0 ? 0.0 : z.u(0.05, 1.5);
+    // A roughing tool that fits the shapes, an allowance that leaves it some depth.
+    c.freza = z.u(2, std::clamp(mic / 3, 2.0, 10.0));
+    c.adaos = z.i(4) == 0 ? 0.0 : z.u(0.05, std::min(1.5, 0.3 * c.adancime));
     c.pas_z = z.u(0.5, 6);
     c.pas_lat = z.u(0.2, 0.5);
     c.rampa = z.i(3) == 0 ? z.u(1, 20) : 0.0;

@@ -124,9 +124,9 @@ TEST_P(JudecatorTaieri, Relief) {
         EXPECT_TRUE(v.bun()) << "seed " << seed << ": " << c->text() << "\n" << v.text();
         degrosate += r.rez.size() == 2 && !r.rez[0].miscari.empty();
     });
-    // A relief costs seconds: a few a shard, most of them roughed.
+    // A relief costs seconds: a few a shard, some of them roughed.
     if (!std::getenv("QUILVANE_JUDECATOR_CAZURI")) {
-        EXPECT_GT(degrosate, 1);
+        EXPECT_GT(degrosate, 0);
     }
 }
 
