@@ -457,6 +457,8 @@ struct MiscariRelief {
     Miscari degrosare;
     Miscari finisare;
     int64_t puncte = 0;
+    // The roughing was left out: its ramp would wind too many times.
+    bool rampa_lunga = false;
 };
 Memorie<MiscariRelief>& _MEMORIE_RELIEF();
 

@@ -125,9 +125,14 @@ MiscariGravura _miscari_gravura(const Arie& arie, const Forme& forme, const calc
             continue;
         }
         zona = trasee::umfla(zona, CRESTA * tan_a);
-        const trasee::Avertizari note = trasee::buzunar(
-            tp, zona, sp.raza(), sp.pas_lateral_mm(), trasee::niveluri(fund, sp.pas_z), op.rampa,
-            sp.f_coborare, sp.f_taiere, QStringLiteral("spirala"), 0.0, op.climb);
+        const std::vector<double> nivele_p = trasee::niveluri(fund, sp.pas_z);
+        // A ramp that winds past the bound anywhere leaves the whole operation uncut.
+        if (intern::rampa_prea_lunga(op.rampa, nivele_p.size(), zona, sp.raza(), false,
+                                     sp.pas_lateral_mm()))
+            return {{}, {}, {intern::text_rampa()}};
+        const trasee::Avertizari note =
+            trasee::buzunar(tp, zona, sp.raza(), sp.pas_lateral_mm(), nivele_p, op.rampa,
+                            sp.f_coborare, sp.f_taiere, QStringLiteral("spirala"), 0.0, op.climb);
         tp.sus();
         if (sp.tip != QLatin1String("cilindrica"))
             av.append(tr("The flat-bottom tool must be a flat end mill."));
@@ -149,6 +154,8 @@ MiscariGravura _miscari_gravura(const Arie& arie, const Forme& forme, const calc
     if (!trasee::goala(plata)) {
         const std::vector<double> nivele = trasee::niveluri(fund, s.pas_z);
         if (!trasee::goala(facut)) {
+            if (intern::rampa_prea_lunga(op.rampa, nivele.size(), arie, rc, false, 0.0))
+                return {{}, {}, {intern::text_rampa()}};
             const offset_exact::Primitive prim(primitive_forme(forme, calc));
             trasee::profil(t, arie, rc, QStringLiteral("interior"), nivele, op.rampa, s.f_coborare,
                            s.f_taiere, op.climb, std::nullopt, 0.0, &prim);
@@ -214,6 +221,10 @@ std::vector<Rezultat> genereaza_gravura(const OperatieC& op_, const model::Docum
         avert.append(avertisment_adancime(fund - material.grosime));
     if (const auto prea = avertisment_treceri(rc / tan_a, s.pas_z)) {
         avert.append(*prea);
+        return {fara_miscari(op_, avert)};
+    }
+    if (!std::isfinite(op.rampa)) {
+        avert.append(intern::text_rampa());
         return {fara_miscari(op_, avert)};
     }
 

@@ -38,42 +38,48 @@ double cel_mai_scurt(const std::vector<trasee::Drum>& drumuri) {
     return r;
 }
 
-double cel_mai_scurt(const trasee::Arie& arie) {
-    double r = std::numeric_limits<double>::infinity();
-    for (const trasee::Arie& p : trasee::poligoane(arie)) {
-        r = std::min(r, geos::lungime(geos::exterior(p.get())));
-        for (int k = 0; k < geos::numar_gauri(p.get()); ++k)
-            r = std::min(r, geos::lungime(geos::gaura(p.get(), k)));
-    }
-    return r;
-}
+} // namespace
 
-// The shortest ring the tool's centre follows, where the ramp winds: a
-// profile's offset rings, a pocket's first offset and, in a spiral, every
-// offset after it (the innermost ring is entered first). The drawn contour
-// can be far longer: a hole barely wider than the tool leaves a ring of a
-// few microns. Stops early once a ring is shorter than `scurt`.
-double cel_mai_scurt_taiat(const Operatie& op, const trasee::Arie& arie, double d, double pas,
-                           double scurt) {
-    if (op.tip != QLatin1String("buzunar"))
-        return cel_mai_scurt(trasee::umfla(arie, op.parte == QLatin1String("exterior") ? d : -d));
-    const trasee::Arie a0 = trasee::umfla(arie, -d);
-    double r = cel_mai_scurt(a0);
-    if (op.mod == QLatin1String("zigzag") || !(pas > 0)) return r;
-    for (long k = 1; k <= 10000 && !(r < scurt); ++k) {
-        const trasee::Arie g = trasee::umfla(a0, -static_cast<double>(k) * pas);
-        if (trasee::goala(g)) break;
-        r = std::min(r, cel_mai_scurt(g));
-    }
-    return r;
-}
+namespace intern {
 
 QString text_rampa() {
     return tr("The ramp winds more than {n} times around the contours; make it shorter.",
               {{"n", static_cast<int64_t>(PASI_MAX)}});
 }
 
-} // namespace
+// The shortest ring the tool's centre follows is where the ramp winds most.
+// The drawn contour can be far longer: a hole barely wider than the tool
+// leaves a ring of a few microns. Stops early once a ring is short enough.
+bool rampa_prea_lunga(double rampa, std::size_t nivele, const trasee::Arie& arie, double d,
+                      bool afara, double pas) {
+    if (!std::isfinite(rampa)) return true;
+    if (rampa <= trasee::EPS || nivele == 0) return false;
+    const double scurt = static_cast<double>(nivele) * rampa / PASI_MAX;
+    const trasee::Arie a0 = trasee::umfla(arie, afara ? d : -d);
+    double r = trasee::inel_minim(a0);
+    if (pas > 0)
+        for (long k = 1; k <= 10000 && !(r < scurt); ++k) {
+            const trasee::Arie g = trasee::umfla(a0, -static_cast<double>(k) * pas);
+            if (trasee::goala(g)) break;
+            r = std::min(r, trasee::inel_minim(g));
+        }
+    return prea_lunga(rampa, nivele, r);
+}
+
+QString text_gauri() {
+    return tr("The holes need more than {n} moves; check the depth and the peck step.",
+              {{"n", static_cast<int64_t>(MISCARI_MAX)}});
+}
+
+bool prea_multe_gauri(std::size_t gauri, double adancime, double ciocanire) {
+    // A hole takes a few moves and three a peck.
+    const double d = std::max(adancime, 0.0);
+    const double ciocaniri = ciocanire > trasee::EPS ? std::ceil(d / ciocanire - 1e-9) : 1.0;
+    return static_cast<double>(gauri) * (3.0 * std::max(ciocaniri, 1.0) + 3.0) >
+           static_cast<double>(MISCARI_MAX);
+}
+
+} // namespace intern
 
 std::optional<QString> avertisment_treceri(double adancime, double pas, bool ciocanire) {
     const double d = std::max(adancime, 0.0);
@@ -132,7 +138,7 @@ Rezultat genereaza_op(const OperatieC& op_, const model::Document& doc, const ca
     // The strategies follow a ramp around a contour for as many laps as it
     // takes: a stored 1e300 must not hang the job either.
     if (!gaurire && !std::isfinite(op.rampa)) {
-        av.append(text_rampa());
+        av.append(intern::text_rampa());
         return fara_miscari(op_, av);
     }
 
@@ -158,6 +164,10 @@ Rezultat genereaza_op(const OperatieC& op_, const model::Document& doc, const ca
         centre.reserve(gauri.size());
         for (const geometrie::Cerc& c : gauri)
             centre.push_back({c.cx, c.cy});
+        if (intern::prea_multe_gauri(centre.size(), op.adancime, op.ciocanire)) {
+            av.append(intern::text_gauri());
+            return fara_miscari(op_, av);
+        }
         std::optional<trasee::Ranguri> rang;
         if (manual) rang = _rang_gauri(op, fo.forme, calc, centre);
         (void)trasee::gaurire(t, centre, op.adancime, op.ciocanire, s.f_coborare, ordine_op(op, s),
@@ -166,7 +176,7 @@ Rezultat genereaza_op(const OperatieC& op_, const model::Document& doc, const ca
         av.append(intern::texte_gresite(fo.forme, calc));
         const std::vector<trasee::Drum> drumuri = drumuri_forme(fo.forme, calc);
         if (prea_lunga(op.rampa, nivele.size(), cel_mai_scurt(drumuri))) {
-            av.append(text_rampa());
+            av.append(intern::text_rampa());
             return fara_miscari(op_, av);
         }
         std::optional<std::vector<trasee::FormaRang>> rang;
@@ -186,29 +196,30 @@ Rezultat genereaza_op(const OperatieC& op_, const model::Document& doc, const ca
                 break;
             }
         const double raza = s.raza_la(op.adancime);
-        if (op.rampa > trasee::EPS && !nivele.empty()) {
-            const double scurt = static_cast<double>(nivele.size()) * op.rampa / PASI_MAX;
-            const double inel =
-                cel_mai_scurt_taiat(op, arie, raza + op.adaos, s.pas_lateral_mm(), scurt);
-            if (prea_lunga(op.rampa, nivele.size(), inel)) {
-                av.append(text_rampa());
-                return fara_miscari(op_, av);
-            }
+        const bool buzunar = op.tip == QLatin1String("buzunar");
+        // A profile's offset rings, a pocket's first offset and, in a spiral,
+        // every offset after it (the innermost ring is entered first).
+        if (intern::rampa_prea_lunga(
+                op.rampa, nivele.size(), arie, raza + op.adaos,
+                !buzunar && op.parte == QLatin1String("exterior"),
+                buzunar && op.mod != QLatin1String("zigzag") ? s.pas_lateral_mm() : 0.0)) {
+            av.append(intern::text_rampa());
+            return fara_miscari(op_, av);
         }
         std::optional<std::vector<trasee::Colt>> colturi;
         if (op.dogbone) colturi = colturi_forme(fo.forme, calc);
         const offset_exact::Primitive prim(primitive_forme(fo.forme, calc));
         trasee::Avertizari note;
-        if (op.tip == QLatin1String("buzunar")) {
-            note = trasee::buzunar(t, arie, raza, s.pas_lateral_mm(), nivele, op.rampa,
-                                   s.f_coborare, s.f_taiere, op.mod, op.unghi, op.climb, colturi,
-                                   op.adaos, &prim);
+        if (buzunar) {
+            note =
+                trasee::buzunar(t, arie, raza, s.pas_lateral_mm(), nivele, op.rampa, s.f_coborare,
+                                s.f_taiere, op.mod, op.unghi, op.climb, colturi, op.adaos, &prim);
         } else {
             std::optional<std::vector<trasee::FormaRang>> rang;
             if (manual) rang = _rang_forme(op, fo.forme, calc);
-            note = trasee::profil(t, arie, raza, op.parte, nivele, op.rampa, s.f_coborare,
-                                  s.f_taiere, op.climb, colturi, op.adaos, &prim, ordine_op(op, s),
-                                  rang);
+            note =
+                trasee::profil(t, arie, raza, op.parte, nivele, op.rampa, s.f_coborare, s.f_taiere,
+                               op.climb, colturi, op.adaos, &prim, ordine_op(op, s), rang);
         }
         if (note.contains(trasee::MICA))
             av.append(tr("The tool is too big for the shape (nothing to cut with {d} mm).",

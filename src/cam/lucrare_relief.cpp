@@ -175,11 +175,12 @@ std::vector<Rezultat> genereaza_relief(const OperatieC& op_, const model::Docume
                                std::nullopt, _margine_relief(op));
         Miscari m_d, m_f;
         int64_t puncte = 0;
+        relief::LimitaRampa limita{PASI_MAX};
         if (grila && sp && !treceri_d) {
             trasee::Traseu t(material.safe_z, material.gap);
             if (poz) t.poz = trasee::Poz{poz->x, poz->y, material.safe_z};
             relief::degrosare(t, *grila, sp->raza(), sp->pas_lateral_mm(), sp->pas_z, op.adaos,
-                              op.rampa, sp->f_coborare, sp->f_taiere, op.unghi, op.climb);
+                              op.rampa, sp->f_coborare, sp->f_taiere, op.unghi, op.climb, &limita);
             m_d = std::move(t.m);
             if (!m_d.empty()) poz = trasee::Poz{m_d.back().x, m_d.back().y, m_d.back().z};
         }
@@ -199,11 +200,11 @@ std::vector<Rezultat> genereaza_relief(const OperatieC& op_, const model::Docume
         }
         // The store and its read-back are one step: an emptying in between
         // cannot take the pair away.
-        perechea =
-            _MEMORIE_RELIEF().pune(cheie, std::make_shared<const MiscariRelief>(MiscariRelief{
-                                              std::move(m_d), std::move(m_f), puncte}));
+        perechea = _MEMORIE_RELIEF().pune(
+            cheie, std::make_shared<const MiscariRelief>(
+                       MiscariRelief{std::move(m_d), std::move(m_f), puncte, limita.depasita}));
     }
-    const auto& [m_d, m_f, puncte] = *perechea;
+    const auto& [m_d, m_f, puncte, rampa_lunga] = *perechea;
     const std::optional<QString> treceri_f =
         m_d.empty() ? avertisment_treceri(op.adancime, s.pas_z) : std::nullopt;
     if (treceri_f) avert << *treceri_f;
@@ -221,6 +222,8 @@ std::vector<Rezultat> genereaza_relief(const OperatieC& op_, const model::Docume
             av << tr("The roughing tool must be a flat end mill.");
         if (treceri_d)
             av << *treceri_d;
+        else if (rampa_lunga)
+            av << intern::text_rampa();
         else if (m_d.empty())
             av << tr("Roughing: nothing to clear with the {d} mm tool (the relief is shallow or "
                      "narrow).",

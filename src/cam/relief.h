@@ -165,11 +165,18 @@ Tablou _grosier(const Tablou& plin);
 // The union of the true cells' squares (`ny` rows of `nx`), simplified.
 Arie _arie_masca(const std::vector<uint8_t>& masca, int ny, int nx, double x0, double y0,
                  double pas);
+// A bound on the laps the ramp makes, summed over the levels' shortest
+// tool-centre rings; `depasita` when the roughing was left out for it.
+struct LimitaRampa {
+    double tururi_max;
+    bool depasita = false;
+};
 // Zig-zag pockets level by level, leaving `adaos` above the relief; true
-// when some level was cut.
+// when some level was cut. Under a `limita` that the ramp (or a ramp that is
+// not finite) passes, nothing at all is cut.
 bool degrosare(trasee::Traseu& t, const Grila& grila, double raza, double pas_lat, double pas_z,
                double adaos, double rampa, double f_cob, double f_tai, double unghi = 0.0,
-               bool climb = true);
+               bool climb = true, LimitaRampa* limita = nullptr);
 // The raster rows over the region, sampled every `pas_punct`, in cutting order.
 std::vector<std::vector<Punct2>> _randuri(const Arie& domeniu, double pas, double unghi,
                                           double pas_punct);

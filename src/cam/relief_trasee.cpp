@@ -63,7 +63,8 @@ Tablou _grosier(const Tablou& plin) {
 }
 
 bool degrosare(trasee::Traseu& t, const Grila& grila, double raza, double pas_lat, double pas_z,
-               double adaos, double rampa, double f_cob, double f_tai, double unghi, bool climb) {
+               double adaos, double rampa, double f_cob, double f_tai, double unghi, bool climb,
+               LimitaRampa* limita) {
     const Tablou gros = _grosier(grila.plina());
     const int cy = gros.ny(), cx = gros.nx();
     const int m = factor_grosier(grila.z);
@@ -72,6 +73,15 @@ bool degrosare(trasee::Traseu& t, const Grila& grila, double raza, double pas_la
     for (float v : grila.z.celule())
         if (!std::isnan(v)) cel_mai_jos = std::min(cel_mai_jos, v);
     if (!std::isfinite(cel_mai_jos)) return false;
+    if (limita && !std::isfinite(rampa)) {
+        limita->depasita = true;
+        return false;
+    }
+    // Under a bound the laps are counted level by level; past it, what was
+    // cut is taken back.
+    const std::size_t inceput = t.m.size();
+    const std::optional<trasee::Poz> poz0 = t.poz;
+    double tururi = 0;
     double z_sus = 0.0;
     bool taiat = false;
     std::vector<uint8_t> masca(static_cast<size_t>(cy) * cx);
@@ -81,6 +91,18 @@ bool degrosare(trasee::Traseu& t, const Grila& grila, double raza, double pas_la
             masca[k] = static_cast<double>(gros.date()[k]) + adaos <= z + 1e-6;
         const Arie regiune = _arie_masca(masca, cy, cx, grila.x0, grila.y0, pas);
         if (trasee::goala(regiune)) continue;
+        if (limita && rampa > trasee::EPS) {
+            // The wall rings, the only closed pieces of a zig-zag, are the
+            // region shrunk by the tool.
+            if (const double T = trasee::inel_minim(trasee::umfla(regiune, -raza)); T > trasee::EPS)
+                tururi += rampa / T;
+            if (tururi > limita->tururi_max) {
+                limita->depasita = true;
+                t.m.resize(inceput);
+                t.poz = poz0;
+                return false;
+            }
+        }
         const trasee::Avertizari note = trasee::buzunar(
             t, regiune, raza, pas_lat, {z}, rampa, f_cob, f_tai, QStringLiteral("zigzag"), unghi,
             climb, std::nullopt, 0.0, nullptr, z_sus);

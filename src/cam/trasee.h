@@ -181,6 +181,8 @@ std::vector<Inel> inele(const Arie& regiune, bool material_la_dreapta);
 std::vector<int> _adancime_continere(const std::vector<Inel>& lista);
 // The even-odd combination of the areas; nulls and empty ones are skipped.
 Arie unire(const std::vector<Arie>& arii);
+// The length of the region's shortest ring; infinity when it has none.
+double inel_minim(const Arie& a);
 
 // ---- the move list ----
 

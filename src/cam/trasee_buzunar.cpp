@@ -136,7 +136,7 @@ Avertizari buzunar(Traseu& t, const Arie& arie, double raza, double pas,
     if (!std::isfinite(pas) || !(pas > 0))
         throw operatii::EroareArgument(limbi::tr("The stepover must be greater than 0."));
     const double d0 = raza + adaos;
-    const Arie a0 = umfla(arie, -d0);
+    const Arie a0 = intern::umfla_inauntru(arie, d0);
     if (goala(a0)) return {MICA};
     const geos::Geometrie sigur = geos::tampon(a0.get(), 0.001, 16);
     const geos::Pregatita sigur_p = geos::pregateste(sigur.get());

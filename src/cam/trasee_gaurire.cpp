@@ -1,8 +1,11 @@
 #include "cam/trasee.h"
 
 #include "cam/trasee_intern.h"
+#include "limbi/limbi.h"
+#include "operatii/operatii.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace trasee {
 
@@ -15,6 +18,8 @@ Avertizari gaurire(Traseu& t, const std::vector<Punct2>& centre, double adancime
         intern::finit(c);
     const double ad = std::max(0.0, adancime);
     if (ad < EPS) return {};
+    if (ciocanire > EPS && std::ceil(ad / ciocanire - 1e-9) > intern::NIVELURI_MAX)
+        throw operatii::EroareArgument(limbi::tr("The depth needs too many levels."));
     Piese lista;
     lista.reserve(centre.size());
     for (const Punct2& c : centre)

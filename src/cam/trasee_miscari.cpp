@@ -9,13 +9,6 @@
 
 namespace trasee {
 
-namespace {
-
-// More levels than this is a depth no machine cuts: refused before the list is made.
-constexpr double NIVELURI_MAX = 100000;
-
-} // namespace
-
 Traseu::Traseu(double safe_z_, double gap_) : safe_z(safe_z_), gap(gap_) {
     intern::finit(safe_z);
     intern::finit(gap);
@@ -76,7 +69,7 @@ std::vector<double> niveluri(double adancime, double pas_z) {
     std::vector<double> r;
     if (ad < EPS) return r;
     const double n = std::max(1.0, std::ceil(ad / std::max(0.1, pas_z) - 1e-9));
-    if (n > NIVELURI_MAX)
+    if (n > intern::NIVELURI_MAX)
         throw operatii::EroareArgument(limbi::tr("The depth needs too many levels."));
     const auto k_max = static_cast<std::size_t>(n);
     r.reserve(k_max);

@@ -17,24 +17,44 @@ void finite(const std::vector<double>& v) {
         finit(x);
 }
 
-} // namespace intern
-
 namespace {
 
 // The library's buffer can keep the offset of a hole a little narrower than
-// the tool turned inside out: a small ring nearer the shapes than the offset,
-// whose loop would cut into them. The vertices of a true ring lie at the
-// offset, give or take the library's joins (about 2 * TOL_OFFSET).
-std::vector<Inel> la_distanta(const Arie& arie, std::vector<Inel> lista, double d) {
-    const geos::Geometrie margine = geos::frontiera(arie.get());
-    const geos::Pregatita margine_p = geos::pregateste(margine.get());
-    std::erase_if(lista, [&](const Inel& inel) {
-        return geos::distanta(margine_p.get(), geos::multipunct(inel).get()) < d - 10 * TOL_OFFSET;
-    });
-    return lista;
+// the tool turned inside out, or of a strip a little narrower than the tool:
+// a small ring nearer the shapes than the offset, whose loop would cut into
+// them. The vertices of a true ring lie at the offset, give or take the
+// library's joins (about 2 * TOL_OFFSET).
+bool prea_aproape(const GEOSPreparedGeometry* margine, const Inel& inel, double d) {
+    return geos::distanta(margine, geos::multipunct(inel).get()) < d - 10 * TOL_OFFSET;
 }
 
 } // namespace
+
+std::vector<Inel> la_distanta(const Arie& arie, std::vector<Inel> lista, double d) {
+    const geos::Geometrie margine = geos::frontiera(arie.get());
+    const geos::Pregatita margine_p = geos::pregateste(margine.get());
+    std::erase_if(lista, [&](const Inel& inel) { return prea_aproape(margine_p.get(), inel, d); });
+    return lista;
+}
+
+Arie umfla_inauntru(const Arie& regiune, double d) {
+    const Arie a0 = umfla(regiune, -d);
+    if (goala(a0)) return a0;
+    const geos::Geometrie margine = geos::frontiera(regiune.get());
+    const geos::Pregatita margine_p = geos::pregateste(margine.get());
+    const std::vector<Arie> p = poligoane(a0);
+    std::vector<Arie> bune;
+    for (const Arie& x : p)
+        if (!prea_aproape(margine_p.get(), geos::puncte(geos::exterior(x.get())), d))
+            bune.push_back(x);
+    if (bune.size() == p.size()) return a0;
+    if (bune.empty()) return arie(geos::poligon_gol());
+    return unire(bune);
+}
+
+} // namespace intern
+
+using intern::la_distanta;
 
 ListaSeg inel_segs(const Inel& coords, const offset_exact::Primitive* prim, double d) {
     if (prim && *prim) {

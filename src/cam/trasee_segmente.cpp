@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace trasee {
@@ -127,6 +128,17 @@ double lungime(const std::vector<Seg>& segs) {
     return t;
 }
 
+double inel_minim(const Arie& a) {
+    double r = std::numeric_limits<double>::infinity();
+    if (goala(a)) return r;
+    for (const Arie& p : poligoane(a)) {
+        r = std::min(r, geos::lungime(geos::exterior(p.get())));
+        for (int k = 0; k < geos::numar_gauri(p.get()); ++k)
+            r = std::min(r, geos::lungime(geos::gaura(p.get(), k)));
+    }
+    return r;
+}
+
 std::vector<Bucata> _bucati(const std::vector<Seg>& segs, bool inchis, double d0, double d1) {
     finit(d0);
     finit(d1);
@@ -135,8 +147,15 @@ std::vector<Bucata> _bucati(const std::vector<Seg>& segs, bool inchis, double d0
     const double T = lungime(segs);
     if (T < EPS) return r;
     double a = inchis ? std::floor(d0 / T) * T : 0.0;
+    // The steps are counted too: far from zero the lengths no longer add on.
+    const double tururi = inchis ? std::ceil((d1 - a) / T) + 1.0 : 1.0;
+    if (!(tururi <= intern::TURURI_MAX))
+        throw operatii::EroareArgument(
+            limbi::tr("The ramp winds more than {n} times around the contours; make it shorter.",
+                      {{"n", static_cast<int64_t>(intern::TURURI_MAX)}}));
+    const std::size_t pasi = static_cast<std::size_t>(tururi) * segs.size();
     std::size_t i = 0;
-    while (a < d1 - EPS) {
+    for (std::size_t k = 0; k < pasi && a < d1 - EPS; ++k) {
         const Seg& s = segs[i];
         const double e = a + s.L;
         if (e > d0 + EPS && s.L > EPS) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace cam_test;
@@ -110,9 +111,11 @@ TEST(Buzunar, ZigZag100Pe50) {
     // Entered once: every row link runs along the edge of the tool-centre
     // region, and the wall starts where the last row ended.
     EXPECT_EQ(intrari_proaspete(t.m), 1u);
-    std::size_t i = 0;
-    while (!(t.m[i].x == 97 && t.m[i].y == 45.5))
-        ++i;
+    const auto la_capat = std::find_if(t.m.begin(), t.m.end(),
+                                       [](const Miscare& m) { return m.x == 97 && m.y == 45.5; });
+    // The end of the last row, and a move after it.
+    ASSERT_LT(la_capat - t.m.begin() + 1, static_cast<std::ptrdiff_t>(t.m.size()));
+    const std::size_t i = static_cast<std::size_t>(la_capat - t.m.begin());
     EXPECT_EQ(t.m[i + 1].f, 500);
     EXPECT_EQ(t.m[i + 1].z, -2);
 

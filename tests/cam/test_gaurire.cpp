@@ -76,6 +76,22 @@ TEST(Gaurire, Ciocaniri) {
     EXPECT_EQ(gol.m, (Miscari{Miscare::r(0, 0, 10)})) << "only the final lift";
 }
 
+TEST(Gaurire, CiocaniriMarginite) {
+    // A million pecks is refused before the first hole; as many levels as
+    // the depth passes allow still drill.
+    Traseu t(10);
+    EXPECT_EQ(refuz([&] {
+                  (void)trasee::gaurire(t, {{5, 5}, {9, 9}}, 1e6, 1, 300);
+              }),
+              QStringLiteral("The depth needs too many levels."));
+    EXPECT_TRUE(t.m.empty());
+    EXPECT_TRUE(t.repere.empty());
+    Traseu u(10);
+    (void)trasee::gaurire(u, {{5, 5}}, 1e5, 1, 300);
+    EXPECT_EQ(u.m.back(), Miscare::r(5, 5, 10));
+    EXPECT_EQ(u.m[u.m.size() - 3], F(-1e5));
+}
+
 TEST(Gaurire, OrdineManuala) {
     const std::vector<Punct2> c{{0, 0}, {50, 0}, {10, 0}};
     Traseu t(10);

@@ -462,6 +462,38 @@ TEST_F(GravuraLucrare, EndMillThenVBit) {
     EXPECT_NE(r2[1].miscari.data(), r[1].miscari.data());
 }
 
+TEST_F(GravuraLucrare, ARampPastTheBoundLeavesTheOperationUncut) {
+    // The end mill's and the border's rings are 100 mm or so: a ramp of
+    // 10¹² mm winds round them billions of times. Without an end mill only
+    // the tip clears the flat bottom, which takes no ramp. A ramp that is not
+    // finite never reaches the strategies.
+    d.dreptunghi("D1", 0, 0, 60, 40);
+    const QString rampa = QStringLiteral(
+        "The ramp winds more than 10000 times around the contours; make it shorter.");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        bool freza;
+        double rampa;
+        bool refuzat;
+    } cazuri[] = {{true, 1e12, true},
+                  {true, nan, true},
+                  {true, std::numeric_limits<double>::infinity(), true},
+                  {false, 1e12, false},
+                  {false, nan, true}};
+    for (const auto& c : cazuri) {
+        auto o = op({"D1"}, 2);
+        if (c.freza) o->scula_plata = scula(6, 2).in_dict();
+        o->rampa = c.rampa;
+        lucrare::_MEMORIE_GRAVURA().goleste();
+        std::vector<lucrare::Rezultat> rez;
+        ASSERT_NO_THROW(rez = gen(o)) << c.rampa;
+        ASSERT_EQ(rez.size(), 1u) << c.rampa;
+        EXPECT_EQ(rez[0].miscari.empty(), c.refuzat) << c.freza << " " << c.rampa;
+        EXPECT_EQ(rez[0].avertismente.contains(rampa), c.refuzat)
+            << c.freza << " " << c.rampa << ": " << rez[0].avertismente.join(" | ").toStdString();
+    }
+}
+
 TEST_F(GravuraLucrare, TipClearsANarrowOrMissingBottom) {
     d.dreptunghi("D1", 0, 0, 60, 40);
     auto o = op({"D1"}, 1);

@@ -288,6 +288,39 @@ TEST_F(Generare, DrilledHolesAndTheirDepth) {
     EXPECT_DOUBLE_EQ(fund, -7.5);
 }
 
+TEST_F(Generare, HolesTimesPecksAreCountedBeforeAnyMove) {
+    // 10,000 pecks a hole are within the bound of passes; a 100 x 100 array
+    // of circles makes that 3·10⁹ moves, refused before the first one.
+    Desen d;
+    d.adauga("C", model::CERC,
+             {{"cx", "0"},
+              {"cy", "0"},
+              {"r", "3"},
+              {"nx", "100"},
+              {"ny", "100"},
+              {"px", "10"},
+              {"py", "10"}});
+    const QString multe = QStringLiteral(
+        "The holes need more than 1000000 moves; check the depth and the peck step.");
+    struct Caz {
+        double adancime, ciocanire;
+        bool refuzat;
+    } cazuri[] = {{10000, 1, true}, {60, 1, true}, {30, 10, false}, {30, 0, false}};
+    for (const Caz& c : cazuri) {
+        auto op = operatie("gaurire", {"C"}, c.adancime);
+        op->ciocanire = c.ciocanire;
+        Material m;
+        m.grosime = 20000;
+        const Rezultat r = lucrare::genereaza_op(op, d.doc, d.c(), m, std::nullopt);
+        EXPECT_EQ(r.avertismente.contains(multe), c.refuzat)
+            << c.adancime << " / " << c.ciocanire << ": " << text(r.avertismente);
+        EXPECT_EQ(r.miscari.empty(), c.refuzat);
+        if (!c.refuzat) {
+            EXPECT_EQ(r.repere.size(), 10000u);
+        }
+    }
+}
+
 TEST_F(Generare, AnOperationStartsAboveWhereThePreviousEnded) {
     Desen d;
     d.dreptunghi("A", 0, 0, 10, 10);

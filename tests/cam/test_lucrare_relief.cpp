@@ -95,6 +95,73 @@ TEST_F(Relief, FinisareFaraDegrosare) {
         EXPECT_FALSE(a.startsWith("Without"));
 }
 
+TEST_F(Relief, PreaMulteTreceriSuntUnAvertisment) {
+    // 20,000 mm at 0.1 mm a pass: 200,000 levels, past what the levels'
+    // builder takes. The operation warns; the job goes on.
+    Desen d;
+    d.cerc("C", 20, 20, 8);
+    scule::Scula bila = scula(3, 1, "sferica");
+    bila.pas_z = 0.1;
+    const QString treceri = QStringLiteral(
+        "The depth needs more than 10000 passes; check the depth and the step-down.");
+    auto op = operatie("relief", {"C"}, 20000, bila);
+    std::vector<Rezultat> r;
+    ASSERT_NO_THROW(r = genereaza(d, op));
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_TRUE(r[0].miscari.empty());
+    EXPECT_TRUE(r[0].avertismente.contains(treceri));
+    for (const QString& a : r[0].avertismente)
+        EXPECT_FALSE(a.startsWith("Without")) << a.toStdString();
+    // A roughing tool whose levels are as many: both results say so.
+    scule::Scula freza = scula(6, 2, "cilindrica");
+    freza.pas_z = 1;
+    op->scula_plata = freza.in_dict();
+    ASSERT_NO_THROW(r = genereaza(d, op));
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_TRUE(r[0].miscari.empty());
+    EXPECT_EQ(r[0].avertismente, QStringList{treceri});
+    EXPECT_TRUE(r[1].miscari.empty());
+    EXPECT_TRUE(r[1].avertismente.contains(treceri));
+    // 5,000 levels over every finishing point: bounded by the points they
+    // visit, nothing made.
+    op = operatie("relief", {"C"}, 500, bila);
+    ASSERT_NO_THROW(r = genereaza(d, op));
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_TRUE(r[0].miscari.empty());
+    ASSERT_FALSE(r[0].avertismente.isEmpty());
+    bool multe = false;
+    for (const QString& a : r[0].avertismente)
+        multe |= a.startsWith("The relief passes would be too many (");
+    EXPECT_TRUE(multe) << r[0].avertismente.join(" | ").toStdString();
+}
+
+TEST_F(Relief, ORampaPesteMargineLasaDegrosareaDeoparte) {
+    // The roughing's wall rings are some 100 mm: a ramp of 10¹² mm would wind
+    // round them billions of times, and one that is not finite stops the
+    // pocket. The roughing says so and cuts nothing; the finishing goes down
+    // in steps as without a roughing that cut.
+    Desen d;
+    d.dreptunghi("D", 0, 0, 60, 40);
+    const QString rampa = QStringLiteral(
+        "The ramp winds more than 10000 times around the contours; make it shorter.");
+    for (const double r : {1e12, std::numeric_limits<double>::quiet_NaN()}) {
+        lucrare::_MEMORIE_RELIEF().goleste();
+        auto op = operatie("relief", {"D"}, 8, scula(3, 1, "sferica"));
+        op->profil_relief = QStringLiteral("tesit");
+        op->panta = 3;
+        op->scula_plata = scula(6, 2, "cilindrica").in_dict();
+        op->rampa = r;
+        std::vector<Rezultat> rez;
+        ASSERT_NO_THROW(rez = genereaza(d, op)) << r;
+        ASSERT_EQ(rez.size(), 2u);
+        EXPECT_TRUE(rez[0].miscari.empty());
+        EXPECT_EQ(rez[0].avertismente, QStringList{rampa});
+        EXPECT_GT(taieri(rez[1].miscari), 0u);
+        // Read from the memo, the same warning.
+        EXPECT_EQ(genereaza(d, op)[0].avertismente, QStringList{rampa});
+    }
+}
+
 TEST_F(Relief, DegrosareApoiFinisare) {
     Desen d;
     d.dreptunghi("D", 0, 0, 60, 40);

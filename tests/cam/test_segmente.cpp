@@ -211,6 +211,22 @@ TEST(Bucati, TururiPeUnPatrat) {
     EXPECT_EQ(trasee::lungime({}), 0.0);
 }
 
+// A ramp read from a file can ask for any number of laps: past the bound it
+// is refused before a piece is made, and far from zero, where a side's
+// length no longer adds on, the walk still ends.
+TEST(Bucati, TururiMarginite) {
+    const auto patrat = trasee::segmente({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, true);
+    EXPECT_EQ(refuz([&] { (void)trasee::_bucati(*patrat, true, 0, 1e12); }),
+              QStringLiteral(
+                  "The ramp winds more than 100000 times around the contours; make it shorter."));
+    EXPECT_EQ(trasee::_bucati(*patrat, true, 0, 40 * 1000).size(), 4u * 1000);
+    EXPECT_NO_THROW((void)trasee::_bucati(*patrat, true, 1e20, 1e20 + 1e6));
+    trasee::Traseu t(5);
+    t.poz = trasee::Poz{0, 0, -1};
+    EXPECT_FALSE(refuz([&] { t.pe_drum(*patrat, true, 0, 1e300, -1, -2, 100); }).isEmpty());
+    EXPECT_TRUE(t.m.empty());
+}
+
 // The pieces of any range follow each other without gap and add up to it.
 TEST(Bucati, AcoperaIntervalul) {
     const auto cale = trasee::segmente(
