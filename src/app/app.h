@@ -16,8 +16,8 @@
 // (fereastra_imagine.cpp) and the text commands (fereastra_texte.cpp).
 
 #include "baza/dict.h"
-#include "comenzi/dialoguri.h"
 #include "baza/tipuri.h"
+#include "comenzi/dialoguri.h"
 
 #include <QApplication>
 #include <QHash>
@@ -162,8 +162,7 @@ int main(int& argc, char** argv);
 // Commands whose work is not part of the program yet: each answers
 // "{nume} is not available yet." in the status line and changes nothing.
 // The work that brings a command removes its keys here.
-inline const QStringList NEDISPONIBILE = {
-};
+inline const QStringList NEDISPONIBILE = {};
 
 // The message of an error as the user reads it.
 QString text_eroare(const std::exception& e);
@@ -317,6 +316,8 @@ public:
     bool _proportional();
     QToolButton* _buton_proportional();
     void _seteaza_cutie(const QString& c, const QString& text);
+    // Says which selected shapes lie beyond the size limit, when some do.
+    bool _refuza_peste_limita(const QList<std::shared_ptr<model::Forma>>& sel);
     // Start point, length and angle (0 to under 360) of a line.
     std::array<double, 4> _linie(const model::Forma& f);
     void _seteaza_linie(const QString& ce, const QString& text);

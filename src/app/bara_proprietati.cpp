@@ -225,21 +225,16 @@ std::optional<double> Fereastra::_valoare_scrisa(const QString& c, const QString
 void Fereastra::_dupa_schimbare() {
     const QList<model::FormaPtr> sel = ed->forme_selectate();
     if (!sel.isEmpty() && _campuri_bp.contine(QStringLiteral("X"))) {
-        bool are = false;
-        double st = 0, jos = 0, dr = 0, sus = 0;
-        for (const model::FormaPtr& f : sel) {
-            const auto it = ed->calc->cutii.constFind(f->nume);
-            if (it == ed->calc->cutii.cend()) continue;
-            const calcul::Cutie& c = *it;
-            if (!are) {
-                st = c[0], jos = c[1], dr = c[2], sus = c[3];
-                are = true;
-            } else {
-                st = std::min(st, c[0]), jos = std::min(jos, c[1]);
-                dr = std::max(dr, c[2]), sus = std::max(sus, c[3]);
-            }
-        }
-        if (are) {
+        QStringList nume;
+        for (const model::FormaPtr& f : sel)
+            nume.append(f->nume);
+        // A box beyond the limit would show as nonsense: the fields stay empty.
+        const std::optional<calcul::Cutie> cut = plansa::cutie_apucabila(*ed->calc, nume);
+        if (!cut && plansa::apucabile(*ed->calc, nume).size() != nume.size())
+            for (const auto& [k, camp] : _campuri_bp)
+                if (k != u"unghi" && !camp->hasFocus()) camp->clear();
+        if (cut) {
+            const auto [st, jos, dr, sus] = *cut;
             std::vector<std::pair<QString, double>> valori = {{QStringLiteral("X"), st},
                                                               {QStringLiteral("Y"), jos},
                                                               {QStringLiteral("W"), dr - st},

@@ -18,7 +18,9 @@ using namespace intern;
 const model::Forma* Plansa::_o_selectata() const {
     if (ed->selectie.size() != 1 || _trage == CHENAR) return nullptr;
     const model::Forma* f = ed->doc->forma(ed->selectie.first());
-    if (!f || f->tip == COTA || !ed->calc->cutii.contains(f->nume)) return nullptr;
+    if (!f || f->tip == COTA || !ed->calc->cutii.contains(f->nume) ||
+        ed->calc->peste_limita.contains(f->nume))
+        return nullptr;
     return f;
 }
 
@@ -133,7 +135,8 @@ void Plansa::_umple_meniu_cota(QMenu& m, const ZonaCota& zc) {
     QObject::connect(m.addAction(limbi::tr("Lock relative to {ref}", {{"ref", ref}})),
                      &QAction::triggered, this, [this, nume, zc] {
                          // The label shows at once whether it locked: no status text.
-                         cu_garda(*ed, [&] { (void)ed->blocheaza(nume, zc.latura, zc.ref, zc.muchie); });
+                         cu_garda(*ed,
+                                  [&] { (void)ed->blocheaza(nume, zc.latura, zc.ref, zc.muchie); });
                      });
 }
 
