@@ -224,13 +224,14 @@ std::optional<double> Fereastra::_valoare_scrisa(const QString& c, const QString
 
 void Fereastra::_dupa_schimbare() {
     const QList<model::FormaPtr> sel = ed->forme_selectate();
+    QStringList nume;
+    for (const model::FormaPtr& f : sel)
+        nume.append(f->nume);
+    const bool peste_limita = plansa::apucabile(*ed->calc, nume).size() != nume.size();
     if (!sel.isEmpty() && _campuri_bp.contine(QStringLiteral("X"))) {
-        QStringList nume;
-        for (const model::FormaPtr& f : sel)
-            nume.append(f->nume);
         // A box beyond the limit would show as nonsense: the fields stay empty.
         const std::optional<calcul::Cutie> cut = plansa::cutie_apucabila(*ed->calc, nume);
-        if (!cut && plansa::apucabile(*ed->calc, nume).size() != nume.size())
+        if (!cut && peste_limita)
             for (const auto& [k, camp] : _campuri_bp)
                 if (k != u"unghi" && !camp->hasFocus()) camp->clear();
         if (cut) {
@@ -261,12 +262,18 @@ void Fereastra::_dupa_schimbare() {
         }
     }
 
+    // What reshapes or places the selection has no measure to work from
+    // while a shape of it lies beyond the limit, and would write over the
+    // values the file gave it.
     const qsizetype n = sel.size();
     for (const char* k : {"weld", "trim", "intersect", "simplify", "fata", "spate", "combina",
                           "pe_cale", "al_st", "al_cx", "al_dr", "al_sus", "al_cy", "al_jos"})
-        if (QAction* act = a.valoare(QString::fromLatin1(k))) act->setEnabled(n >= 2);
-    for (const char* k : {"margine", "ogl_h", "ogl_v", "rot", "ord_fata", "ord_inainte",
-                          "ord_inapoi", "ord_spate", "curbe", "lacat", "lacat_deschis", "separa"})
+        if (QAction* act = a.valoare(QString::fromLatin1(k)))
+            act->setEnabled(n >= 2 && !peste_limita);
+    for (const char* k : {"margine", "ogl_h", "ogl_v", "rot", "curbe", "lacat", "separa"})
+        if (QAction* act = a.valoare(QString::fromLatin1(k)))
+            act->setEnabled(n >= 1 && !peste_limita);
+    for (const char* k : {"ord_fata", "ord_inainte", "ord_inapoi", "ord_spate", "lacat_deschis"})
         if (QAction* act = a.valoare(QString::fromLatin1(k))) act->setEnabled(n >= 1);
     bool cu_regula = false;
     for (const model::FormaPtr& f : sel)

@@ -242,3 +242,33 @@ TEST_F(TestFormeNedesenate, WithASoundShapeOnlyItMoves) {
     EXPECT_EQ(ed().doc->forma("G")->campuri.valoare("x"), "100");
     neschimbate("undo");
 }
+
+// The commands that reshape or place the selection (mirror, turn, curves,
+// align, the shape operations, locks) would measure a shape beyond the
+// limit and write over what the file has (x = "nan" became 0): they are off
+// while one is selected, menus and keys with them, and on again for G alone.
+TEST_F(TestFormeNedesenate, CommandsThatReshapeAreOffForThem) {
+    deschide();
+    const char* const comenzi[] = {"ogl_h", "ogl_v",  "rot",  "curbe", "margine", "lacat",
+                                   "al_st", "al_jos", "weld", "trim",  "combina"};
+    for (const QStringList& sel :
+         {QStringList{"D3"}, QStringList{"G", "C1"}, QStringList{"D1", "D2"}, QStringList{"G"}}) {
+        SCOPED_TRACE(sel.join(", ").toStdString());
+        ed().selecteaza(sel);
+        QCoreApplication::processEvents();
+        const bool sunt = sel == QStringList{"G"};
+        for (const char* k : comenzi) {
+            QAction* act = f->a.valoare(k);
+            ASSERT_TRUE(act) << k;
+            const bool de_doua = QString(k).startsWith("al_") || QString(k) == "weld" ||
+                                 QString(k) == "trim" || QString(k) == "combina";
+            EXPECT_EQ(act->isEnabled(), sunt ? !de_doua : false) << k;
+        }
+        // Mirror and turn by their keys, as a user would.
+        focus_plansa();
+        tasta(Qt::Key_H, Qt::ControlModifier);
+        neschimbate("Ctrl+H");
+        tasta(Qt::Key_R, Qt::ControlModifier);
+        neschimbate("Ctrl+R");
+    }
+}
