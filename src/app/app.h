@@ -16,8 +16,8 @@
 // (fereastra_imagine.cpp) and the text commands (fereastra_texte.cpp).
 
 #include "baza/dict.h"
-#include "baza/tipuri.h"
 #include "comenzi/dialoguri.h"
+#include "baza/tipuri.h"
 
 #include <QApplication>
 #include <QHash>
@@ -162,7 +162,8 @@ int main(int& argc, char** argv);
 // Commands whose work is not part of the program yet: each answers
 // "{nume} is not available yet." in the status line and changes nothing.
 // The work that brings a command removes its keys here.
-inline const QStringList NEDISPONIBILE = {};
+inline const QStringList NEDISPONIBILE = {
+};
 
 // The message of an error as the user reads it.
 QString text_eroare(const std::exception& e);

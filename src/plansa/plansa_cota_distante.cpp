@@ -135,8 +135,7 @@ void Plansa::_umple_meniu_cota(QMenu& m, const ZonaCota& zc) {
     QObject::connect(m.addAction(limbi::tr("Lock relative to {ref}", {{"ref", ref}})),
                      &QAction::triggered, this, [this, nume, zc] {
                          // The label shows at once whether it locked: no status text.
-                         cu_garda(*ed,
-                                  [&] { (void)ed->blocheaza(nume, zc.latura, zc.ref, zc.muchie); });
+                         cu_garda(*ed, [&] { (void)ed->blocheaza(nume, zc.latura, zc.ref, zc.muchie); });
                      });
 }
 
