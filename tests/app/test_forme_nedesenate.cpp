@@ -184,6 +184,7 @@ TEST_F(TestFormeNedesenate, PickedFromTheListEachIsSafe) {
         EXPECT_TRUE(eroare->isVisible());
         EXPECT_TRUE(eroare->text().contains(ed().calc->erori.value(n)))
             << eroare->text().toStdString();
+        if (QLabel* l = f->proprietati->_lungime) EXPECT_EQ(l->text(), "") << "a length beyond it";
 
         const QImage img = poza();
         EXPECT_EQ(numara(img, portocaliu), 0)
@@ -227,6 +228,8 @@ TEST_F(TestFormeNedesenate, WithASoundShapeOnlyItMoves) {
     EXPECT_GT(numara(img, portocaliu), 100) << "G in the selection's colour";
     EXPECT_EQ(afara_de_g(img), 0) << "no frame or handles beyond G's own outline";
     EXPECT_EQ(bara("W"), "");
+    ASSERT_TRUE(f->proprietati->_lungime);
+    EXPECT_EQ(f->proprietati->_lungime->text(), "");
     scrie_in_bara("W", "*2");
     EXPECT_TRUE(stare().contains("D1")) << stare().toStdString();
     EXPECT_EQ(ed().doc->forma("G")->campuri.valoare("w"), "80");
