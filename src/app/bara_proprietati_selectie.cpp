@@ -191,7 +191,7 @@ bool Fereastra::_refuza_peste_limita(const QList<model::FormaPtr>& sel) {
     for (const QString& n : nume)
         if (!apucate.contains(n)) peste.append(n);
     Q_EMIT ed->mesaj(
-        limbi::tr("Not changed: {lista} have values beyond {limita} mm (see Properties).",
+        limbi::tr("Not changed: values beyond {limita} mm in {lista} (see Properties).",
                   {{QStringLiteral("lista"), peste.join(QStringLiteral(", "))},
                    {QStringLiteral("limita"), formule::fmt(editor::LIMITA_MM)}}));
     _dupa_schimbare();
