@@ -317,6 +317,8 @@ public:
     bool _proportional();
     QToolButton* _buton_proportional();
     void _seteaza_cutie(const QString& c, const QString& text);
+    // Says which selected shapes lie beyond the size limit, when some do.
+    bool _refuza_peste_limita(const QList<std::shared_ptr<model::Forma>>& sel);
     // Start point, length and angle (0 to under 360) of a line.
     std::array<double, 4> _linie(const model::Forma& f);
     void _seteaza_linie(const QString& ce, const QString& text);

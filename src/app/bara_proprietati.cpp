@@ -224,22 +224,18 @@ std::optional<double> Fereastra::_valoare_scrisa(const QString& c, const QString
 
 void Fereastra::_dupa_schimbare() {
     const QList<model::FormaPtr> sel = ed->forme_selectate();
+    QStringList nume;
+    for (const model::FormaPtr& f : sel)
+        nume.append(f->nume);
+    const bool peste_limita = plansa::apucabile(*ed->calc, nume).size() != nume.size();
     if (!sel.isEmpty() && _campuri_bp.contine(QStringLiteral("X"))) {
-        bool are = false;
-        double st = 0, jos = 0, dr = 0, sus = 0;
-        for (const model::FormaPtr& f : sel) {
-            const auto it = ed->calc->cutii.constFind(f->nume);
-            if (it == ed->calc->cutii.cend()) continue;
-            const calcul::Cutie& c = *it;
-            if (!are) {
-                st = c[0], jos = c[1], dr = c[2], sus = c[3];
-                are = true;
-            } else {
-                st = std::min(st, c[0]), jos = std::min(jos, c[1]);
-                dr = std::max(dr, c[2]), sus = std::max(sus, c[3]);
-            }
-        }
-        if (are) {
+        // A box beyond the limit would show as nonsense: the fields stay empty.
+        const std::optional<calcul::Cutie> cut = plansa::cutie_apucabila(*ed->calc, nume);
+        if (!cut && peste_limita)
+            for (const auto& [k, camp] : _campuri_bp)
+                if (k != u"unghi" && !camp->hasFocus()) camp->clear();
+        if (cut) {
+            const auto [st, jos, dr, sus] = *cut;
             std::vector<std::pair<QString, double>> valori = {{QStringLiteral("X"), st},
                                                               {QStringLiteral("Y"), jos},
                                                               {QStringLiteral("W"), dr - st},
@@ -266,12 +262,18 @@ void Fereastra::_dupa_schimbare() {
         }
     }
 
+    // What reshapes or places the selection has no measure to work from
+    // while a shape of it lies beyond the limit, and would write over the
+    // values the file gave it.
     const qsizetype n = sel.size();
     for (const char* k : {"weld", "trim", "intersect", "simplify", "fata", "spate", "combina",
                           "pe_cale", "al_st", "al_cx", "al_dr", "al_sus", "al_cy", "al_jos"})
-        if (QAction* act = a.valoare(QString::fromLatin1(k))) act->setEnabled(n >= 2);
-    for (const char* k : {"margine", "ogl_h", "ogl_v", "rot", "ord_fata", "ord_inainte",
-                          "ord_inapoi", "ord_spate", "curbe", "lacat", "lacat_deschis", "separa"})
+        if (QAction* act = a.valoare(QString::fromLatin1(k)))
+            act->setEnabled(n >= 2 && !peste_limita);
+    for (const char* k : {"margine", "ogl_h", "ogl_v", "rot", "curbe", "lacat", "separa"})
+        if (QAction* act = a.valoare(QString::fromLatin1(k)))
+            act->setEnabled(n >= 1 && !peste_limita);
+    for (const char* k : {"ord_fata", "ord_inainte", "ord_inapoi", "ord_spate", "lacat_deschis"})
         if (QAction* act = a.valoare(QString::fromLatin1(k))) act->setEnabled(n >= 1);
     bool cu_regula = false;
     for (const model::FormaPtr& f : sel)

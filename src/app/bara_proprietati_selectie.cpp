@@ -27,23 +27,11 @@ namespace {
 
 const QString BARA_PROPORTIONAL = QStringLiteral("bara/proportional");
 
-// The union of the boxes the pass has for the shapes; none without any.
-std::optional<calcul::Cutie> cutie_selectie(const calcul::Calcul& calc,
-                                            const QList<model::FormaPtr>& sel) {
-    std::optional<calcul::Cutie> r;
-    for (const model::FormaPtr& f : sel) {
-        const auto it = calc.cutii.constFind(f->nume);
-        if (it == calc.cutii.cend()) continue;
-        const calcul::Cutie& c = *it;
-        if (!r) {
-            r = c;
-            continue;
-        }
-        (*r)[0] = std::min((*r)[0], c[0]);
-        (*r)[1] = std::min((*r)[1], c[1]);
-        (*r)[2] = std::max((*r)[2], c[2]);
-        (*r)[3] = std::max((*r)[3], c[3]);
-    }
+QStringList nume_de(const QList<model::FormaPtr>& sel) {
+    QStringList r;
+    r.reserve(sel.size());
+    for (const model::FormaPtr& f : sel)
+        r.append(f->nume);
     return r;
 }
 
@@ -195,11 +183,27 @@ QToolButton* Fereastra::_buton_proportional() {
     return b;
 }
 
+bool Fereastra::_refuza_peste_limita(const QList<model::FormaPtr>& sel) {
+    const QStringList nume = nume_de(sel);
+    const QStringList apucate = plansa::apucabile(*ed->calc, nume);
+    if (apucate.size() == nume.size()) return false;
+    QStringList peste;
+    for (const QString& n : nume)
+        if (!apucate.contains(n)) peste.append(n);
+    Q_EMIT ed->mesaj(
+        limbi::tr("Not changed: values beyond {limita} mm in {lista} (see Properties).",
+                  {{QStringLiteral("lista"), peste.join(QStringLiteral(", "))},
+                   {QStringLiteral("limita"), formule::fmt(editor::LIMITA_MM)}}));
+    _dupa_schimbare();
+    return true;
+}
+
 void Fereastra::_seteaza_cutie(const QString& c, const QString& text) {
     const QString t = text.trimmed();
     const QList<model::FormaPtr> sel = ed->forme_selectate();
+    if (!t.isEmpty() && _refuza_peste_limita(sel)) return;
     const std::optional<calcul::Cutie> cut =
-        sel.isEmpty() ? std::nullopt : cutie_selectie(*ed->calc, sel);
+        sel.isEmpty() ? std::nullopt : plansa::cutie_apucabila(*ed->calc, nume_de(sel));
     if (t.isEmpty() || !cut) {
         _dupa_schimbare();
         return;
@@ -289,6 +293,7 @@ void Fereastra::_seteaza_linie(const QString& ce, const QString& text) {
         _dupa_schimbare();
         return;
     }
+    if (_refuza_peste_limita(sel)) return;
     const model::FormaPtr f = sel.first();
     auto [x1, y1, lung, unghi] = _linie(*f);
     const bool e_lungime = ce == u"lungime";
@@ -329,7 +334,8 @@ void Fereastra::_seteaza_linie(const QString& ce, const QString& text) {
 void Fereastra::_roteste_scris(const QString& text) {
     const std::optional<double> v = formule::numar_simplu(QString(text).replace(u',', u'.'));
     // Only a plain, finite, non-zero number turns the selection.
-    if (v && *v != 0 && std::isfinite(*v)) ed->roteste(*v);
+    if (v && *v != 0 && std::isfinite(*v) && !_refuza_peste_limita(ed->forme_selectate()))
+        ed->roteste(*v);
     if (_CampBara* camp = _campuri_bp.valoare(QStringLiteral("unghi"))) camp->clear();
 }
 

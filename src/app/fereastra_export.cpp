@@ -183,8 +183,9 @@ public:
         QString text;
         try {
             const ev::Straturi s = ev::straturi(*f_.ed->doc, f_.ed->calc.get(), limita);
-            if (s.empty()) {
-                text = limbi::tr("nothing to export (hidden layers do not come out)");
+            if (const std::optional<QString> nimic =
+                    ev::nimic_de_exportat(*f_.ed->doc, *f_.ed->calc, limita, s)) {
+                text = *nimic;
             } else {
                 const QRectF r = ev::cutie(s);
                 text = unu(r.width()) + QStringLiteral(" x ") + unu(r.height()) +

@@ -609,8 +609,14 @@ QStringList Editor::_muta(const Originale& rec, double dx, double dy) {
 
 void Editor::muta_cu(double dx, double dy) {
     if (selectie.isEmpty()) return;
+    // Shapes beyond the size limit have no place to move from: they keep
+    // the values the file gave them.
+    QStringList de_mutat;
+    for (const QString& n : selectie)
+        if (!calc->peste_limita.contains(n)) de_mutat.append(n);
+    if (de_mutat.isEmpty()) return;
     Stare s = stare();
-    const QStringList blocate = muta(originale(selectie), dx, dy, true);
+    const QStringList blocate = muta(originale(de_mutat), dx, dy, true);
     memoreaza(std::move(s));
     noteaza(selectie, transformari::translatie(dx, dy));
     if (!blocate.isEmpty())

@@ -56,6 +56,9 @@ std::optional<double> _dist(const calcul::Calcul& calc, const QString& nume,
 
 void PanouProprietati::_arata_lungimea(const QList<model::FormaPtr>& sel) {
     if (!_lungime || !ed->calc) return;
+    // A shape beyond the size limit has no length worth showing.
+    for (const model::FormaPtr& f : sel)
+        if (ed->calc->peste_limita.contains(f->nume)) return seteaza_text(_lungime, QString());
     try {
         QString text;
         if (sel.size() == 1) {

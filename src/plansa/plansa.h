@@ -438,6 +438,13 @@ std::vector<QPainterPath> _banda_cale(double d, const std::vector<trasee::Linie>
 std::vector<Sageata> _sageti(const std::vector<trasee::Linie>& taieri, double pas);
 // A dimension's number: `zec` decimals, or the automatic form.
 QString _cota_text(double val, const QString& zec);
+// `nume` without the shapes whose values lie beyond the size limit: those
+// stay listed and marked, but the canvas has nothing of them to draw, frame
+// or take hold of.
+QStringList apucabile(const calcul::Calcul& calc, const QStringList& nume);
+// The box around the shapes `nume` that have one, as the canvas frames them
+// and the bar shows them; none when one of them lies beyond the limit.
+std::optional<calcul::Cutie> cutie_apucabila(const calcul::Calcul& calc, const QStringList& nume);
 
 // ---------------------------------------------------------------------------
 // The canvas

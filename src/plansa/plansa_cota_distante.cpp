@@ -18,7 +18,9 @@ using namespace intern;
 const model::Forma* Plansa::_o_selectata() const {
     if (ed->selectie.size() != 1 || _trage == CHENAR) return nullptr;
     const model::Forma* f = ed->doc->forma(ed->selectie.first());
-    if (!f || f->tip == COTA || !ed->calc->cutii.contains(f->nume)) return nullptr;
+    if (!f || f->tip == COTA || !ed->calc->cutii.contains(f->nume) ||
+        ed->calc->peste_limita.contains(f->nume))
+        return nullptr;
     return f;
 }
 

@@ -4,6 +4,7 @@
 
 #include "plansa/plansa.h"
 #include "plansa/plansa_desen_intern.h"
+#include "plansa/plansa_intern.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -186,7 +187,9 @@ void Plansa::_imagine_alese(QPainter& p, const QSet<QString>& fata, double dpr) 
     const int w = width(), h = height();
     const CheieFata cheie{fata, ed->calc->numar, z, tx, ty, w, h, dpr};
     if (!_imagine_sel || !(_imagine_sel->cheie == cheie)) {
-        const std::optional<calcul::Cutie> c = _cutie_selectie();
+        // Around what it paints: a selected shape beyond the limit has no box.
+        const std::optional<calcul::Cutie> c =
+            intern::cutie_comuna(ed->calc->cutii, apucabile(*ed->calc, ed->selectie));
         if (!c) return;
         const QPointF a = la_ecran((*c)[0], (*c)[3]);
         const QPointF b = la_ecran((*c)[2], (*c)[1]);

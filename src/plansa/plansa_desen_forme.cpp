@@ -68,8 +68,11 @@ QList<model::FormaPtr> Plansa::_forme_de_pictat(const std::optional<QSet<QString
     std::sort(poz.begin(), poz.end());
     QList<model::FormaPtr> r;
     r.reserve(static_cast<qsizetype>(poz.size()));
+    const calcul::Calcul& calc = *ed->calc;
     for (const qsizetype i : poz)
-        if (vizibile.contains(doc.forme[i]->layer)) r.append(doc.forme[i]);
+        if (vizibile.contains(doc.forme[i]->layer) &&
+            !calc.peste_limita.contains(doc.forme[i]->nume))
+            r.append(doc.forme[i]);
     return r;
 }
 

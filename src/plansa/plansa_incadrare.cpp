@@ -2,6 +2,7 @@
 
 #include "calcul/calcul_paralel.h"
 #include "plansa/plansa.h"
+#include "plansa/plansa_intern.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,14 +11,17 @@ namespace plansa {
 
 namespace {
 
-QList<model::FormaPtr> pe_layere(const model::Document& doc, bool doar_deblocate) {
+QList<model::FormaPtr> pe_layere(const model::Document& doc, const calcul::Calcul& calc,
+                                 bool doar_deblocate) {
     QSet<QString> layere;
     for (const model::Layer& l : doc.layere)
         if (l.vizibil && !(doar_deblocate && l.blocat)) layere.insert(l.nume);
+    const bool toate = calc.peste_limita.isEmpty();
     QList<model::FormaPtr> r;
     r.reserve(doc.forme.size());
     for (const model::FormaPtr& f : doc.forme)
-        if (layere.contains(f->layer)) r.append(f);
+        if (layere.contains(f->layer) && (toate || !calc.peste_limita.contains(f->nume)))
+            r.append(f);
     return r;
 }
 
@@ -33,12 +37,26 @@ bool finita(const calcul::Cutie& c) {
 
 } // namespace
 
+QStringList apucabile(const calcul::Calcul& calc, const QStringList& nume) {
+    if (calc.peste_limita.isEmpty()) return nume;
+    QStringList r;
+    for (const QString& n : nume)
+        if (!calc.peste_limita.contains(n)) r.append(n);
+    return r;
+}
+
+std::optional<calcul::Cutie> cutie_apucabila(const calcul::Calcul& calc, const QStringList& nume) {
+    for (const QString& n : nume)
+        if (calc.peste_limita.contains(n)) return std::nullopt;
+    return intern::cutie_comuna(calc.cutii, nume);
+}
+
 QList<model::FormaPtr> Plansa::_forme_vizibile() const {
-    return pe_layere(*ed->doc, false);
+    return pe_layere(*ed->doc, *ed->calc, false);
 }
 
 QList<model::FormaPtr> Plansa::forme_alegibile() const {
-    return pe_layere(*ed->doc, true);
+    return pe_layere(*ed->doc, *ed->calc, true);
 }
 
 void Plansa::tot() {
@@ -94,7 +112,7 @@ void Plansa::tot() {
 void Plansa::arata_forme(const QStringList& nume) {
     const calcul::Calcul& calc = *ed->calc;
     std::vector<calcul::Cutie> cut;
-    for (const QString& n : nume)
+    for (const QString& n : apucabile(calc, nume))
         if (calc.cutii.contains(n)) cut.push_back(calc.cutii.value(n));
     if (cut.empty()) return;
     const Punct2 stsus = la_lume(QPointF(0, 0));

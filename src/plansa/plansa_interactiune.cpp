@@ -30,7 +30,7 @@ std::optional<calcul::Cutie> Plansa::_cutie_selectie() {
     if (_cutie_sel && _cutie_sel->calc == calc && _cutie_sel->numar == calc->numar &&
         _cutie_sel->selectie == ed->selectie)
         return _cutie_sel->cutie;
-    const std::optional<calcul::Cutie> r = intern::cutie_comuna(calc->cutii, ed->selectie);
+    const std::optional<calcul::Cutie> r = cutie_apucabila(*calc, ed->selectie);
     _cutie_sel = CutieSelectie{calc, calc->numar, ed->selectie, r};
     return r;
 }

@@ -177,7 +177,7 @@ void Plansa::_clic_selectie(const QMouseEvent& ev) {
         _amanat = std::pair{0.0, 0.0};
     else
         _amanat.reset();
-    _originale = ed->originale(ed->selectie);
+    _originale = ed->originale(apucabile(*ed->calc, ed->selectie));
     _stare = ed->stare();
     update();
 }
@@ -230,7 +230,7 @@ void Plansa::_muta_copie() {
     // The copies become the selection inside this call.
     ed->copie_pe_loc();
     ed->porneste_repetare(ed->selectie, sursa);
-    _originale = ed->originale(ed->selectie);
+    _originale = ed->originale(apucabile(*ed->calc, ed->selectie));
     _copiat = true;
     _mutat = true;
     if (_amanat) {

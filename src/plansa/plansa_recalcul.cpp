@@ -262,9 +262,10 @@ void Plansa::_dupa_recalcul() {
     QStringList ordine;
     bool aceeasi_ordine = true;
     auto stil = _stil_forme.begin();
+    const bool peste = !calc.peste_limita.isEmpty();
     for (const model::FormaPtr& fp : doc.forme) {
         const model::Forma* f = fp.get();
-        if (!vizibil(f->layer)) continue;
+        if (!vizibil(f->layer) || (peste && calc.peste_limita.contains(f->nume))) continue;
         const qsizetype i = static_cast<qsizetype>(vizibile.size());
         vizibile.push_back(f);
         if (!aceeasi_ordine) {

@@ -128,7 +128,7 @@ void Plansa::_cote(QPainter& p, const QSet<QString>& sel) {
     }
     if (doar_cote) return;
     const std::optional<calcul::Cutie> c =
-        cutie_comuna(ed->calc->cutii, QStringList(sel.cbegin(), sel.cend()));
+        cutie_apucabila(*ed->calc, QStringList(sel.cbegin(), sel.cend()));
     if (!c) return;
     const auto [st, jos, dr, sus] = *c;
     const QPointF a = la_ecran(st, sus), b = la_ecran(dr, jos);

@@ -133,6 +133,13 @@ void _incape(const Straturi& straturi_, const QString& format, double max_mm);
 // picture of some area.
 bool _deseneaza_ceva(const Strat& s);
 
+// Why nothing of the drawing can be exported, as the user may mend it (no
+// shapes, hidden layers, shapes in error beyond the limit, shapes of no
+// size); none when a layer of `s` draws something.
+std::optional<QString> nimic_de_exportat(const model::Document& doc, const calcul::Calcul& calc,
+                                         const std::optional<QSet<QString>>& doar,
+                                         const Straturi& s);
+
 // The lower-cased text after the file name's last point; none when the name
 // has no point or only a leading one.
 QString _extensie(const QString& cale);

@@ -267,7 +267,6 @@ QString mm(double x) {
     return QString::fromStdString(numere::fix(x, 1));
 }
 
-// Why nothing of the drawing can be exported, as the user may mend it.
 QString nimic(const model::Document& doc, const calcul::Calcul& calc,
               const std::optional<QSet<QString>>& doar, bool straturi_goale) {
     QSet<QString> vizibile;
@@ -299,6 +298,13 @@ QString nimic(const model::Document& doc, const calcul::Calcul& calc,
 
 } // namespace
 
+std::optional<QString> nimic_de_exportat(const model::Document& doc, const calcul::Calcul& calc,
+                                         const std::optional<QSet<QString>>& doar,
+                                         const Straturi& s) {
+    if (std::any_of(s.begin(), s.end(), _deseneaza_ceva)) return std::nullopt;
+    return nimic(doc, calc, doar, s.empty());
+}
+
 QString exporta(const QString& cale, const model::Document& doc, const calcul::Calcul* calc,
                 const std::optional<QSet<QString>>& doar, int dpi, bool transparent,
                 const std::optional<QString>& foaie, const QString& scara,
@@ -307,8 +313,7 @@ QString exporta(const QString& cale, const model::Document& doc, const calcul::C
     std::optional<calcul::Calcul> propriu;
     if (!calc) calc = &propriu.emplace(doc);
     const Straturi s = straturi(doc, calc, doar);
-    if (std::none_of(s.begin(), s.end(), _deseneaza_ceva))
-        throw Eroare(nimic(doc, *calc, doar, s.empty()));
+    if (const std::optional<QString> e = nimic_de_exportat(doc, *calc, doar, s)) throw Eroare(*e);
     const QRectF r = cutie(s);
     if (ext == u"png") {
         const auto [w, h] = scrie_png(cale, s, dpi, transparent);

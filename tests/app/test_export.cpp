@@ -289,12 +289,55 @@ TEST_F(TestExport, FailuresAreToldAndChangeNothing) {
     alegeri_dialog = {{"fel", "svg"}};
     tasta(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_EQ(vazute.size(), 1u);
-    EXPECT_EQ(vazute[0].marime, "nothing to export (hidden layers do not come out)");
+    EXPECT_EQ(vazute[0].marime, "nothing to export (hidden layers are not exported)");
     ASSERT_EQ(avertismente.size(), 2u);
     EXPECT_EQ(avertismente[1].text, "Could not write " + in_acasa("gol.svg") +
                                         ":\nnothing to export (hidden layers are not exported)");
     EXPECT_FALSE(QFile::exists(in_acasa("gol.svg")));
     EXPECT_EQ(dosar(), "/nicaieri/anume");
+}
+
+// The dialog's size line says why nothing would come out in the words the
+// writer then refuses with: no shapes, shapes beyond the size limit alone,
+// shapes of no size.
+TEST_F(TestExport, NothingToExportIsToldAsTheWriterTellsIt) {
+    struct Caz {
+        const char* nume;
+        std::vector<model::FormaPtr> forme;
+        const char* spus;
+    };
+    const Caz cazuri[] = {
+        {"empty", {}, "nothing to export: the drawing has no shapes"},
+        {"beyond the limit",
+         {dreptunghi("D1", 0, 0, 10, 10),
+          std::make_shared<model::Forma>("C1", model::CERC, "CONTUR",
+                                         model::Campuri{{"cx", "0"}, {"cy", "0"}, {"r", "1e300"}})},
+         "nothing to export: D1, C1 in error ("},
+        {"no size", {dreptunghi("Z1", 5, 5, 0, 0)}, "nothing to export: the shapes draw nothing"},
+    };
+    fa();
+    raspuns = QMessageBox::Yes; // go on past the shapes in error
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.nume);
+        ed().nou();
+        for (const model::FormaPtr& s : c.forme)
+            ed().adauga_forma(s);
+        if (c.forme.size() == 2) ed().doc->forma("D1")->campuri.seteaza("w", "1e100");
+        ed().selecteaza({});
+        ed().recalculeaza();
+        vazute.clear();
+        avertismente.clear();
+        de_salvat = in_acasa("gol.svg");
+        alegeri_dialog = {{"fel", "svg"}};
+        tasta(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+        ASSERT_EQ(vazute.size(), 1u);
+        ASSERT_EQ(avertismente.size(), 1u);
+        const QString prefix = "Could not write " + in_acasa("gol.svg") + ":\n";
+        ASSERT_TRUE(avertismente[0].text.startsWith(prefix)) << avertismente[0].text.toStdString();
+        EXPECT_EQ(vazute[0].marime, avertismente[0].text.mid(prefix.size()));
+        EXPECT_TRUE(vazute[0].marime.startsWith(c.spus)) << vazute[0].marime.toStdString();
+        EXPECT_FALSE(QFile::exists(in_acasa("gol.svg")));
+    }
 }
 
 TEST_F(TestExport, FormulaErrorsAskAndCancelWritesNothing) {

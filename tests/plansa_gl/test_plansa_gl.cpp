@@ -330,3 +330,45 @@ TEST_F(PlansaGL, UnDesenNouNuPreiaIncarcareaCeluiDinainte) {
             << x << ", " << y;
     }
 }
+
+// Shapes whose values go beyond the size limit: neither the renderer nor
+// the painter beside it takes them, not in the background and not in the
+// front picture of a deferred move they are part of.
+TEST_F(PlansaGL, FormelePesteLimitaNuSeDeseneaza) {
+    auto g = dreptunghi("G", 100, 50, 80, 40);
+    g->umplere = "#3080c0";
+    pune({g, forma("D1", "dreptunghi", {{"x", "0"}, {"y", "0"}, {"w", "1e100"}, {"h", "10"}}),
+          forma("D2", "dreptunghi", {{"x", "0"}, {"y", "20"}, {"w", "1e999"}, {"h", "10"}}),
+          forma("C1", "cerc", {{"cx", "5"}, {"cy", "5"}, {"r", "1e300"}}),
+          forma("D3", "dreptunghi", {{"x", "nan"}, {"y", "0"}, {"w", "30"}, {"h", "10"}})});
+    auto t = forma("T1", "text", {{"x", "0"}, {"y", "30"}, {"h", "1e18"}});
+    t->text = "abc";
+    pune({t});
+    for (const char* n : {"D1", "D2", "C1", "D3", "T1"})
+        ASSERT_TRUE(ed.calc->peste_limita.contains(n)) << n;
+    p->tot();
+    const auto rosii = [](const QImage& img) {
+        return numara(img, img.rect(),
+                      [](QRgb c) { return qRed(c) > 150 && qGreen(c) < 110 && qBlue(c) < 110; });
+    };
+    const QImage img = poza();
+    img.save(captura_desen("gl_peste_limita"));
+    ASSERT_TRUE(p->_gl);
+    EXPECT_EQ(p->_gl_nume, QSet<QString>{"G"});
+    EXPECT_EQ(p->_gl_rest, QStringList());
+    EXPECT_EQ(rosii(img), 0);
+    EXPECT_TRUE(aproape(img.pixel(px(140, 70)), QColor("#3080c0"), 3));
+
+    // The picture a slow drag moves covers G alone, drawn in front.
+    ed.selecteaza({"D1", "G", "C1"});
+    p->_amanat = std::pair{0.0, 0.0};
+    p->_deplasare = {30.0 / p->z, 0.0};
+    const QImage mutat = poza();
+    mutat.save(captura_desen("gl_peste_limita_mutare"));
+    ASSERT_TRUE(p->_imagine_sel);
+    EXPECT_LT(p->_imagine_sel->imagine.width(), p->width());
+    EXPECT_GT(numara(mutat, mutat.rect(),
+                     [](QRgb c) { return aproape(c, plansa::CULOARE_SELECTIE, 40); }),
+              100);
+    EXPECT_EQ(rosii(mutat), 0);
+}
