@@ -352,6 +352,8 @@ struct Pasi {
     int64_t lanturi = 0;    // chains run side by side
     int64_t preluari = 0;   // times a chain took up the best found elsewhere
     double t_ordini = 0, t_rr = 0, t_strangeri = 0, t_compactari = 0;
+    // Thread seconds the chains stood waiting for each other between stretches.
+    double t_asteptare = 0;
 };
 
 // The shared state of one nesting call.
@@ -399,11 +401,6 @@ std::vector<int> _cu_zgomot(const std::vector<int>& baza, nest_drept::Aleator& r
 // Compaction sweeps and refills until nothing changes or time is up.
 std::pair<Asezate, std::vector<int>> imbunatateste(_Asezator& A, _Sesiune& S, Asezate asez,
                                                    std::vector<int> rest);
-// Fits `cel` (every piece placed) into a frame shorter by 1 % along the fill
-// direction while moves manage it, again and again; true when it got
-// shorter. The frame is the placer's own again on return.
-bool _strange_fasia(_Asezator& A, _Sesiune& S, Notata& cel, nest_drept::Aleator& rnd,
-                    int64_t& runde);
 // Steps without a new best after which the walk starts again, and restarts
 // in a row without a gain after which it takes up a new order.
 inline constexpr int FARA_CASTIG = 150;
@@ -411,6 +408,12 @@ inline constexpr int ESECURI_LANT = 1;
 // Steps without a new best after which the walk tries to squeeze the best
 // layout into a shorter frame.
 inline constexpr int STRANGE_DUPA = 40;
+// Fits `cel` (every piece placed) into a frame shorter by 1 % along the fill
+// direction while moves manage it, again and again; true when it got
+// shorter. The frame is the placer's own again on return.
+// An attempt gives up after `rabdare` moves that leave out no less.
+bool _strange_fasia(_Asezator& A, _Sesiune& S, Notata& cel, nest_drept::Aleator& rnd,
+                    int64_t& runde, int rabdare = FARA_CASTIG);
 
 // One chain of walks: the annealing walk over orders and moves, its
 // squeezes and its restarts from new orders. It stops at any stop test of
@@ -420,10 +423,10 @@ class _Lant {
 public:
     _Lant(_Asezator& A, _Sesiune& S, nest_drept::Aleator& rnd,
           std::vector<std::vector<int>> clasice);
-    // Starts from a layout, compacted first; `coada` holds the orders tried
-    // before any move, `incercate` those already placed.
+    // Starts from a layout, compacted first unless it already is; `coada`
+    // holds the orders tried before any move, `incercate` those already placed.
     void din(Asezate asezate, std::vector<int> rest, std::vector<std::vector<int>> coada,
-             std::set<std::vector<int>> incercate);
+             std::set<std::vector<int>> incercate, bool compactat = false);
     // Starts from `ordine` placed greedily, then compacted.
     void din_ordine(std::vector<int> ordine);
     // Walks until the stop test holds: true while it can go on later, false
@@ -438,6 +441,8 @@ public:
     bool la_minim() const;
     // Still placing or compacting its start.
     bool porneste_inca() const { return !pornit; }
+    // How long a squeeze attempt holds out: chains side by side differ.
+    int rabdare = FARA_CASTIG;
     const Notata& lant() const { return lant_; }
     int64_t runde = 0;
 

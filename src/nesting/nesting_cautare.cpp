@@ -184,7 +184,7 @@ std::optional<std::pair<Asezate, std::vector<int>>> muta(_Asezator& A, const Not
 // tried from it. Bottom-left placement leaves the far end ragged: this is
 // what shortens it. False when no step was won.
 bool _strange_fasia(_Asezator& A, _Sesiune& S, Notata& cel, nest_drept::Aleator& rnd,
-                    int64_t& runde) {
+                    int64_t& runde, int rabdare) {
     const geos::Anvelopa cadru = A.cadru;
     const double start = A.vertical ? cadru.xmin : cadru.ymin;
     double& capat = A.vertical ? A.cadru.xmax : A.cadru.ymax;
@@ -203,7 +203,7 @@ bool _strange_fasia(_Asezator& A, _Sesiune& S, Notata& cel, nest_drept::Aleator&
         }
         curent.cheie = A.cost(curent.asezate, curent.rest);
         bool incape = false;
-        for (int fara = 0; fara < FARA_CASTIG && !S.gata();) {
+        for (int fara = 0; fara < rabdare && !S.gata();) {
             auto rr = muta(A, curent, rnd, gata, 0.0, 0.5);
             if (!rr) break;
             ++runde;
@@ -239,11 +239,11 @@ _Lant::_Lant(_Asezator& A_, _Sesiune& S_, nest_drept::Aleator& rnd_,
     : A(A_), S(S_), rnd(rnd_), clasice(std::move(clasice_)) {}
 
 void _Lant::din(Asezate asezate, std::vector<int> rest, std::vector<std::vector<int>> coada_,
-                std::set<std::vector<int>> incercate_) {
+                std::set<std::vector<int>> incercate_, bool compactat) {
     ordine_start.clear();
     pus_start = 0;
     start = {std::move(asezate), std::move(rest), true};
-    de_compactat = true;
+    de_compactat = !compactat;
     coada = std::move(coada_);
     incercate = std::move(incercate_);
 }
@@ -375,7 +375,7 @@ bool _Lant::ruleaza() {
         // order. The search goes on until the time is up.
         if (fara_castig == STRANGE_DUPA || fara_castig >= FARA_CASTIG) {
             Notata strans = lant_;
-            if (_strange_fasia(A, S, strans, rnd, runde)) {
+            if (_strange_fasia(A, S, strans, rnd, runde, rabdare)) {
                 castig(strans);
                 curent = lant_;
                 continue;

@@ -8,6 +8,7 @@
 #include "calcul/calcul_paralel.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -40,6 +41,10 @@ std::vector<const GEOSGeometry*> brute(const std::vector<geos::Geometrie>& v) {
         r.push_back(g.get());
     return r;
 }
+
+// The squeeze's patience of chain k, in turn: the one of a chain alone
+// first.
+constexpr std::array<int, 4> RABDARI = {FARA_CASTIG, 60, 400, 100};
 
 // Seconds of chain time between the points where the chains share.
 double perioada(const Lanturi& l, double compactare) {
@@ -116,16 +121,15 @@ Notata din_plan(_Asezator& A, const Plan& p) {
 int64_t _cauta_pe_fire(_Asezator& A, _Sesiune& S, const Intrare& in, const Asezate& asezate,
                        const std::vector<int>& rest, const std::vector<std::vector<int>>& clasice,
                        int64_t seed, const Lanturi& lanturi) {
-    // Past the deadline already (a first layout that took its whole limit):
-    // nothing to search.
-    if (S.ceas() > S.t_stop) {
+    // Stopped, or past the deadline already (a first layout that took its
+    // whole limit): nothing to search.
+    if (S.oprit || S.ceas() > S.t_stop) {
         S.cel_mai_bun = Notata{A.cost(asezate, rest), asezate, rest};
         return 0;
     }
     const unsigned fire = paralel() ? calcul::numar_fire() : 1u;
     const int K = lanturi.numar > 0 ? lanturi.numar : static_cast<int>(fire);
     const double pas = perioada(lanturi, S.compactare);
-    const double t_start = S.ceas();
 
     // A test clock shared by the chains is read under a lock, the call's
     // own reads included.
@@ -145,8 +149,9 @@ int64_t _cauta_pe_fire(_Asezator& A, _Sesiune& S, const Intrare& in, const Aseza
     } inapoi{S, ceas_apel};
 
     const Plan start = plan(Notata{A.cost(asezate, rest), asezate, rest});
+    const double t_start = S.ceas();
     std::shared_ptr<TablaNfp> tabla = A.calc.tabla;
-    std::atomic<bool> oprire{false};
+    std::atomic<bool> oprire{S.oprit};
     std::vector<std::unique_ptr<Fir>> lant;
     for (int k = 0; k < K; ++k) {
         auto f = std::make_unique<Fir>(static_cast<int64_t>(
@@ -155,10 +160,11 @@ int64_t _cauta_pe_fire(_Asezator& A, _Sesiune& S, const Intrare& in, const Aseza
         lant.push_back(std::move(f));
     }
 
-    // Chain 0 goes on from the first layout, with the classic orders no
-    // other chain starts from; chains 1 to 5 start from those orders, the
-    // others from the first layout's order shuffled or the pieces by area or
-    // length with noise on their ranks.
+    // Every chain starts from the first layout, with its own seed: chain 0
+    // compacts it, while each of the next ones tries one of the other
+    // classic orders first (one chain alone tries them all), and the rest
+    // walk from it at once. Compaction gives every chain the same layout:
+    // one is enough.
     const auto incepe = [&](int k, Fir& f) {
         f.A = in.asezator(A, tabla);
         f.S = std::make_unique<_Sesiune>(Progres{}, S.compactare, *f.A, f.ceas);
@@ -171,24 +177,16 @@ int64_t _cauta_pe_fire(_Asezator& A, _Sesiune& S, const Intrare& in, const Aseza
         s.oprire = &oprire;
         f.A->intrerupe = [&s](double) { return s.in_cautare(); };
         f.L = std::make_unique<_Lant>(*f.A, s, f.rnd, clasice);
-        const size_t alte = std::min<size_t>(static_cast<size_t>(K), clasice.size());
-        if (k == 0) {
-            const Notata n = din_plan(*f.A, start);
-            std::vector<std::vector<int>> coada;
-            for (size_t j = std::max<size_t>(alte, 1); j < clasice.size(); ++j)
+        // How long a squeeze holds out pays differently from one job to the
+        // next: the chains spread their bets.
+        f.L->rabdare = RABDARI[static_cast<size_t>(k) % RABDARI.size()];
+        std::vector<std::vector<int>> coada;
+        for (size_t j = 1; j < clasice.size(); ++j)
+            if (K == 1 || static_cast<size_t>(k) == j || (k == 0 && j >= static_cast<size_t>(K)))
                 coada.push_back(clasice[j]);
-            f.L->din(n.asezate, n.rest, std::move(coada),
-                     {clasice.empty() ? std::vector<int>{} : clasice.front()});
-        } else if (static_cast<size_t>(k) < alte) {
-            f.L->din_ordine(clasice[static_cast<size_t>(k)]);
-        } else {
-            const int fel = (k - static_cast<int>(alte)) % 3;
-            if (fel == 0 || clasice.size() < 2) {
-                f.L->din_ordine(_bine_amestecata(din_plan(*f.A, start), f.rnd));
-            } else {
-                f.L->din_ordine(_cu_zgomot(clasice[fel == 1 ? 0 : 1], f.rnd));
-            }
-        }
+        Notata n = din_plan(*f.A, start);
+        f.L->din(std::move(n.asezate), std::move(n.rest), std::move(coada),
+                 {clasice.empty() ? std::vector<int>{} : clasice.front()}, k > 0);
     };
 
     // Reports go out from the caller's thread only, at most every
@@ -196,6 +194,7 @@ int64_t _cauta_pe_fire(_Asezator& A, _Sesiune& S, const Intrare& in, const Aseza
     std::optional<Plan> cel;
     double ultim = S.ceas();
     const auto raporteaza = [&] {
+        if (S.oprit) oprire.store(true);
         if (!S.progres || S.oprit) return S.oprit;
         const double acum = S.ceas();
         if (acum - ultim < RITM_RAPOARTE) return false;
@@ -209,7 +208,15 @@ int64_t _cauta_pe_fire(_Asezator& A, _Sesiune& S, const Intrare& in, const Aseza
     const std::thread::id apelant = std::this_thread::get_id();
     const double minim = A.lungime_minima();
     int64_t runde = 0;
+    // When each chain ended its last stretch, on the wall clock: the time
+    // until the next starts is time its thread stood idle.
+    using Perete = std::chrono::steady_clock;
+    std::vector<Perete::time_point> sfarsit;
     for (int etapa = 0;; ++etapa) {
+        const Perete::time_point acum = Perete::now();
+        for (const Perete::time_point& t : sfarsit)
+            S.pasi.t_asteptare += std::chrono::duration<double>(acum - t).count();
+        sfarsit.assign(static_cast<size_t>(K), acum);
         const double t_etapa = std::min(S.t_stop, t_start + (etapa + 1) * pas);
         std::atomic<int> urmator{0};
         int terminate = 0;
@@ -243,6 +250,7 @@ int64_t _cauta_pe_fire(_Asezator& A, _Sesiune& S, const Intrare& in, const Aseza
                 }
                 {
                     std::lock_guard g(m);
+                    sfarsit[static_cast<size_t>(k)] = Perete::now();
                     ++terminate;
                 }
                 cv.notify_all();

@@ -495,8 +495,8 @@ TEST(Aseaza, SameLayoutOnOneThreadOrMany) {
     std::vector<geos::Geometrie> p = piese_mixte();
     for (int k = 0; k < 6; ++k)
         p.push_back(stea(0, 0, 5 + k, 70 + 5 * k, 30, 7.0 * k));
-    const auto zona = zona_l(1400, 900);
-    const auto obst = dreptunghi(400, 200, 90, 60);
+    const auto zona = zona_l(700, 3000);
+    const auto obst = dreptunghi(100, 200, 90, 60);
     const auto o = std::vector<const GEOSGeometry*>{obst.get()};
     const auto ruleaza = [&](bool paralel) {
         seteaza_paralel(paralel);
@@ -531,18 +531,20 @@ TEST(Aseaza, SameLayoutOnOneThreadOrMany) {
 TEST(Aseaza, AStopReachesEveryChain) {
     std::vector<geos::Geometrie> p = piese_mixte();
     const auto zona = dreptunghi(0, 0, 1300, 700);
-    std::vector<QString> texte;
-    const Progres progres = [&texte](double, double, const QString& t) {
-        texte.push_back(t);
-        return !t.startsWith(QStringLiteral("Compacting"));
+    int compactari = 0;
+    bool done = false;
+    // Past the compaction of the first layout, within the chains' walks.
+    const Progres progres = [&](double, double, const QString& t) {
+        done = done || t == limbi::tr("Done");
+        return !(t.startsWith(QStringLiteral("Compacting")) && ++compactari == 200);
     };
     Ceas c;
     c.pas = 1e-3;
     const Rezultat r = aseaza(brute(p), zona.get(), {}, 4, {0, 90}, "orizontal", progres, 1e5, 0,
                               {}, false, c.f(), lanturi_de_test(4, 1e-6));
-    ASSERT_FALSE(texte.empty());
-    EXPECT_TRUE(texte.back().startsWith(QStringLiteral("Compacting")));
-    EXPECT_EQ(std::count(texte.begin(), texte.end(), limbi::tr("Done")), 0);
+    EXPECT_EQ(compactari, 200);
+    EXPECT_FALSE(done);
+    EXPECT_GT(numar(r.info, "ordini"), 1.0);
     EXPECT_EQ(r.asezari.size(), 9);
     EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, r), "");
 }
