@@ -46,52 +46,67 @@ bool convexa(const GEOSGeometry* g) {
     return geos::arie(h.get()) - a < 1e-6 * std::max(a, 1.0);
 }
 
-} // namespace
-
-size_t _NFP::Hash::operator()(const std::pair<CheieLoc, CheieLoc>& k) const {
+size_t hash_perechi(const std::pair<CheieLoc, CheieLoc>& k) {
     size_t h = std::hash<int>{}(k.first.forma);
     h = amesteca_hash(h, hash_unghi(k.first.unghi));
     h = amesteca_hash(h, std::hash<int>{}(k.second.forma));
     return amesteca_hash(h, hash_unghi(k.second.unghi));
 }
 
-size_t _Asezator::HashUnghi::operator()(const std::pair<int, double>& k) const {
+size_t hash_forma_unghi(const std::pair<int, double>& k) {
     return amesteca_hash(std::hash<int>{}(k.first), hash_unghi(k.second));
+}
+
+} // namespace
+
+size_t _NFP::Hash::operator()(const std::pair<CheieLoc, CheieLoc>& k) const {
+    return hash_perechi(k);
+}
+
+size_t _Asezator::HashUnghi::operator()(const std::pair<int, double>& k) const {
+    return hash_forma_unghi(k);
 }
 
 // --- the shared table ---
 
 size_t TablaNfp::Hash::operator()(const std::pair<CheieLoc, CheieLoc>& k) const {
-    size_t h = std::hash<int>{}(k.first.forma);
-    h = amesteca_hash(h, hash_unghi(k.first.unghi));
-    h = amesteca_hash(h, std::hash<int>{}(k.second.forma));
-    return amesteca_hash(h, hash_unghi(k.second.unghi));
+    return hash_perechi(k);
 }
 
 size_t TablaNfp::Hash::operator()(const std::pair<int, double>& k) const {
-    return amesteca_hash(std::hash<int>{}(k.first), hash_unghi(k.second));
+    return hash_forma_unghi(k);
 }
 
+namespace {
+
+template <class T, class K> PlanNfpP gaseste_in(std::mutex& m, const T& t, const K& k) {
+    std::lock_guard g(m);
+    const auto it = t.find(k);
+    return it == t.end() ? nullptr : it->second;
+}
+
+// The first entry stored under k stays.
+template <class T, class K> PlanNfpP tine_in(std::mutex& m, T& t, const K& k, PlanNfpP p) {
+    std::lock_guard g(m);
+    return t.emplace(k, std::move(p)).first->second;
+}
+
+} // namespace
+
 PlanNfpP TablaNfp::perechi(CheieLoc a, CheieLoc b) const {
-    std::lock_guard g(m_);
-    const auto it = perechi_.find({a, b});
-    return it == perechi_.end() ? nullptr : it->second;
+    return gaseste_in(m_, perechi_, std::pair{a, b});
 }
 
 PlanNfpP TablaNfp::tine_perechi(CheieLoc a, CheieLoc b, PlanNfpP p) {
-    std::lock_guard g(m_);
-    return perechi_.emplace(std::pair{a, b}, std::move(p)).first->second;
+    return tine_in(m_, perechi_, std::pair{a, b}, std::move(p));
 }
 
 PlanNfpP TablaNfp::fix(int forma, double unghi) const {
-    std::lock_guard g(m_);
-    const auto it = fixe_.find({forma, unghi});
-    return it == fixe_.end() ? nullptr : it->second;
+    return gaseste_in(m_, fixe_, std::pair{forma, unghi});
 }
 
 PlanNfpP TablaNfp::tine_fix(int forma, double unghi, PlanNfpP p) {
-    std::lock_guard g(m_);
-    return fixe_.emplace(std::pair{forma, unghi}, std::move(p)).first->second;
+    return tine_in(m_, fixe_, std::pair{forma, unghi}, std::move(p));
 }
 
 // --- no-fit polygons ---
