@@ -15,7 +15,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <numbers>
 #include <random>
 
@@ -51,6 +53,50 @@ double folosit(const Rezultat& r) {
     return std::get<double>(*r.info.gaseste(QStringLiteral("folosit")));
 }
 
+// The chains of a run: 0 for one per thread, or one alone.
+Lanturi lanturi(int64_t n) {
+    Lanturi l;
+    l.numar = static_cast<int>(n);
+    return l;
+}
+
+// The process's CPU seconds, every thread counted.
+double cpu() {
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+// A run's wall time and how many cores it kept busy (CPU time over wall).
+struct Masura {
+    std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now();
+    double c0 = cpu();
+    void scrie(benchmark::State& st) const {
+        const double perete =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        st.counters["perete_s"] = perete;
+        st.counters["nuclee"] = (cpu() - c0) / std::max(perete, 1e-9);
+    }
+};
+
+void scrie_pasi(benchmark::State& st, const Rezultat& r) {
+    if (const auto* o = r.info.gaseste(QStringLiteral("ordini")))
+        st.counters["ordini"] = std::get<double>(*o);
+    // What the search spent its time on.
+    const Pasi& p = r.pasi;
+    st.counters["lanturi"] = static_cast<double>(p.lanturi);
+    st.counters["preluari"] = static_cast<double>(p.preluari);
+    st.counters["n_ord"] = static_cast<double>(p.ordini);
+    st.counters["n_rr"] = static_cast<double>(p.rr);
+    st.counters["n_str"] = static_cast<double>(p.strangeri);
+    st.counters["str_ok"] = static_cast<double>(p.strangeri_castigate);
+    st.counters["n_rep"] = static_cast<double>(p.reporniri);
+    st.counters["n_cmp"] = static_cast<double>(p.compactari);
+    st.counters["t_ord"] = p.t_ordini;
+    st.counters["t_rr"] = p.t_rr;
+    st.counters["t_str"] = p.t_strangeri;
+    st.counters["t_cmp"] = p.t_compactari;
+    st.counters["t_astept"] = p.t_asteptare;
+}
+
 // The outside judge; a layout it finds wrong fails the benchmark.
 // Its time is not the nesting's.
 bool judecat(benchmark::State& st, const std::vector<const GEOSGeometry*>& piese,
@@ -65,7 +111,8 @@ bool judecat(benchmark::State& st, const std::vector<const GEOSGeometry*>& piese
 // One instance in a strip of its height, three times its record long, filled
 // by columns from the left so that the used length runs along the strip.
 // Small instances are scaled to about 1000 mm of height first: the
-// tolerances are absolute millimetres.
+// tolerances are absolute millimetres. The third argument is the number of
+// chains: 0 for one per thread, 1 for the search on one core.
 void BM_esicup(benchmark::State& st) {
     const Record& rec = RECORDURI[st.range(0)];
     const double timp = static_cast<double>(st.range(1)) / 1000.0;
@@ -83,25 +130,15 @@ void BM_esicup(benchmark::State& st) {
                                           {3 * rec.lungime * scara, in.inaltime * scara},
                                           {0, in.inaltime * scara}});
     for (auto _ : st) {
-        const Rezultat r = aseaza(brute(piese), zona.get(), {}, 0, in.articole.front().orientari,
-                                  "vertical", {}, timp);
+        const Masura m;
+        const Rezultat r =
+            aseaza(brute(piese), zona.get(), {}, 0, in.articole.front().orientari, "vertical", {},
+                   timp, 0, {}, false, nest_drept::ceas_real, lanturi(st.range(2)));
+        m.scrie(st);
         if (!judecat(st, brute(piese), zona.get(), r)) return;
         st.counters["lung_pe_record"] = folosit(r) / scara / rec.lungime;
         st.counters["ramase"] = static_cast<double>(r.afara.size());
-        if (const auto* o = r.info.gaseste(QStringLiteral("ordini")))
-            st.counters["ordini"] = std::get<double>(*o);
-        // What the search spent its time on.
-        const Pasi& p = r.pasi;
-        st.counters["n_ord"] = static_cast<double>(p.ordini);
-        st.counters["n_rr"] = static_cast<double>(p.rr);
-        st.counters["n_str"] = static_cast<double>(p.strangeri);
-        st.counters["str_ok"] = static_cast<double>(p.strangeri_castigate);
-        st.counters["n_rep"] = static_cast<double>(p.reporniri);
-        st.counters["n_cmp"] = static_cast<double>(p.compactari);
-        st.counters["t_ord"] = p.t_ordini;
-        st.counters["t_rr"] = p.t_rr;
-        st.counters["t_str"] = p.t_strangeri;
-        st.counters["t_cmp"] = p.t_compactari;
+        scrie_pasi(st, r);
     }
     st.SetLabel(rec.nume);
 }
@@ -109,9 +146,10 @@ void BM_esicup(benchmark::State& st) {
 void instante(benchmark::internal::Benchmark* b) {
     for (int64_t i = 0; i < static_cast<int64_t>(std::size(RECORDURI)); ++i)
         for (int64_t ms : {500, 5000, 15000, 60000})
-            b->Args({i, ms});
+            for (int64_t n : {0, 1})
+                b->Args({i, ms, n});
 }
-BENCHMARK(BM_esicup)->Apply(instante)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_esicup)->Apply(instante)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 esicup::Instanta sintetica(const char* nume) {
     return esicup::citeste(QStringLiteral(QUILVANE_BENCH_DATE "/") + QString::fromLatin1(nume) +
@@ -281,7 +319,8 @@ struct Reale {
 };
 
 // Real outlines, 4 angles, 3 mm apart: the time to the first complete
-// layout (no compaction) or the wall time of a run asked for 5 s.
+// layout (no compaction) or the wall time and used length of a run asked
+// for 5, 15 or 60 s, with a chain per thread (0) or one chain (1).
 void BM_reale(benchmark::State& st) {
     const Reale f(static_cast<int>(st.range(0)));
     const double timp = static_cast<double>(st.range(1));
@@ -291,17 +330,25 @@ void BM_reale(benchmark::State& st) {
         vmax = std::max(vmax, varfuri(g.get()));
     }
     for (auto _ : st) {
+        const Masura m;
         const Rezultat r =
-            aseaza(brute(f.piese), f.zona.get(), {}, 3, {0, 90, 180, 270}, "orizontal", {}, timp);
+            aseaza(brute(f.piese), f.zona.get(), {}, 3, {0, 90, 180, 270}, "orizontal", {}, timp, 0,
+                   {}, false, nest_drept::ceas_real, lanturi(st.range(2)));
+        m.scrie(st);
         if (!judecat(st, brute(f.piese), f.zona.get(), r)) return;
         st.counters["ramase"] = static_cast<double>(r.afara.size());
         st.counters["acoperire"] = std::get<double>(*r.info.gaseste(QStringLiteral("umplere")));
+        st.counters["folosit"] = folosit(r);
+        st.counters["folosit_start"] =
+            std::get<double>(*r.info.gaseste(QStringLiteral("folosit_start")));
+        scrie_pasi(st, r);
     }
     st.SetLabel(std::to_string(f.piese.size()) + " pieces of " + std::to_string(vmin) + "-" +
                 std::to_string(vmax) + " vertices");
 }
 BENCHMARK(BM_reale)
-    ->ArgsProduct({{50, 200}, {0, 5}})
+    ->ArgsProduct({{50, 200}, {0}, {0}})
+    ->ArgsProduct({{50, 200}, {5, 15, 60}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

@@ -1,7 +1,8 @@
 // The free-form nesting over any job: outlines, a zone and obstacles from
-// the bytes, on a clock that gives out after about 200 reads. Either an
-// Eroare escapes, or, for valid inputs, Boost.Geometry finds every piece in
-// the zone and clear of the obstacles and of the others.
+// the bytes, on a clock that gives out after about 200 reads, the search's
+// three chains each on such a clock of its own. Either an Eroare escapes,
+// or, for valid inputs, Boost.Geometry finds every piece in the zone and
+// clear of the obstacles and of the others.
 
 #include "nesting/nesting.h"
 #include "comun.h"
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* date, size_t n) {
         r = nesting::aseaza(piese, l.zona.get(), obst, l.distanta,
                             l.patru ? std::vector<double>{0, 90, 180, 270} : std::vector<double>{0},
                             l.vertical ? "vertical" : "orizontal", {}, l.compactare ? 0.2 : 0.0, 0,
-                            prag, false, ceas);
+                            prag, false, ceas, lucrari_forme::lanturi_de_test(3));
     } catch (const Eroare&) {
         return 0;
     }

@@ -20,12 +20,9 @@ std::atomic<qsizetype> PRAG{512};
 // enough that the shared counter is seldom touched.
 constexpr qsizetype FELIE = 64;
 
-// Enough threads to hide the sequential rest of the pass; more only contend
-// on the allocator.
-constexpr unsigned FIRE_MAX = 8;
-
-// Worker threads started on first use and joined at exit. One caller at a
-// time: the work of a pass is handed to all workers at once.
+// Worker threads, one per core, started on first use and joined at exit.
+// One caller at a time: its work is handed to the workers it asks for at
+// once.
 class Bazin {
 public:
     static Bazin& unul() {
@@ -36,7 +33,17 @@ public:
         return *b;
     }
 
-    void ruleaza(const std::function<void()>& corp) {
+    // For work that holds its threads for seconds.
+    static Bazin& lung() {
+        static Bazin* b = new Bazin;
+        static const Oprire oprire{b};
+        return *b;
+    }
+
+    unsigned fire() const { return static_cast<unsigned>(fire_.size()) + 1; }
+
+    // On the calling thread and on the first `cate` - 1 workers.
+    void ruleaza(const std::function<void()>& corp, unsigned cate) {
         // Work handed out from inside shared work runs where it is.
         if (in_lucru) {
             corp();
@@ -45,10 +52,11 @@ public:
         std::lock_guard folosit(ocupat_);
         {
             std::lock_guard g(m_);
-            if (oprit_ || fire_.empty()) {
+            if (oprit_ || fire_.empty() || cate <= 1) {
                 in_lucru = true;
             } else {
                 lucru_ = &corp;
+                cate_ = cate;
                 ++generatie_;
             }
         }
@@ -86,10 +94,10 @@ private:
     };
 
     Bazin() {
-        const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, FIRE_MAX);
+        const unsigned n = std::max(std::thread::hardware_concurrency(), 1u);
         fire_.reserve(n - 1);
         for (unsigned i = 1; i < n; ++i)
-            fire_.emplace_back([this] { bucla(); });
+            fire_.emplace_back([this, i] { bucla(i); });
     }
 
     // Work already handed out is finished first.
@@ -103,7 +111,8 @@ private:
             f.join();
     }
 
-    void bucla() {
+    // Worker `al` (from 1) takes part in work that asks for more threads.
+    void bucla(unsigned al) {
         in_lucru = true;
         uint64_t vazut = 0;
         std::unique_lock g(m_);
@@ -112,7 +121,7 @@ private:
             if (generatie_ == vazut) return;
             vazut = generatie_;
             const std::function<void()>* corp = lucru_;
-            if (!corp) continue; // woken after the caller finished
+            if (!corp || al >= cate_) continue; // woken after the caller finished, or not asked
             ++ramase_;
             g.unlock();
             (*corp)();
@@ -127,6 +136,7 @@ private:
     std::condition_variable porneste_;
     std::condition_variable terminat_;
     const std::function<void()>* lucru_ = nullptr;
+    unsigned cate_ = 0; // threads the current work asked for
     uint64_t generatie_ = 0;
     size_t ramase_ = 0; // workers inside the current work
     bool oprit_ = false;
@@ -145,8 +155,16 @@ qsizetype prag_paralel() {
     return PRAG.load();
 }
 
-void pe_toate_firele(const std::function<void()>& corp) {
-    Bazin::unul().ruleaza(corp);
+unsigned numar_fire() {
+    return Bazin::unul().fire();
+}
+
+void pe_toate_firele(const std::function<void()>& corp, unsigned cate) {
+    Bazin::unul().ruleaza(corp, cate);
+}
+
+void pe_fire_lungi(const std::function<void()>& corp, unsigned cate) {
+    Bazin::lung().ruleaza(corp, cate);
 }
 
 Calcul::Calcul(const Calcul& principal, Ciorna)
@@ -197,7 +215,7 @@ std::vector<PrePas::Forma> PrePas::ruleaza(const Calcul& pas, const Calcul* ante
             }
         }
     };
-    Bazin::unul().ruleaza(corp);
+    Bazin::unul().ruleaza(corp, FIRE_PAS);
     return rez;
 }
 

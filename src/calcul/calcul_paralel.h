@@ -44,21 +44,34 @@ struct PrePas {
 void seteaza_prag_paralel(qsizetype prag);
 qsizetype prag_paralel();
 
-// Runs `corp` on the calling thread and on every worker of the shared pool
-// (also for readers of a finished pass, as the canvas's first paint),
-// returning once all have finished; `corp` must not throw. Callers take turns;
-// work handed out from inside such work runs on its own thread.
-void pe_toate_firele(const std::function<void()>& corp);
+// Threads a pass shares its work out to: more only contend on the allocator.
+inline constexpr unsigned FIRE_PAS = 8;
 
-// Runs `corp(i)` for every i below `n` on all those threads, handed out in
+// The shared pool's threads, the calling one counted: one per core.
+unsigned numar_fire();
+
+// Runs `corp` on the calling thread and on workers of the shared pool, at
+// most `cate` threads in all (also for readers of a finished pass, as the
+// canvas's first paint), returning once all have finished; `corp` must not
+// throw. Callers take turns; work handed out from inside such work runs on
+// its own thread.
+void pe_toate_firele(const std::function<void()>& corp, unsigned cate = FIRE_PAS);
+
+// The same on a pool of its own, for work that holds its threads for
+// seconds: passes and paints meanwhile find theirs free.
+void pe_fire_lungi(const std::function<void()>& corp, unsigned cate);
+
+// Runs `corp(i)` for every i below `n` on those threads, handed out in
 // slices of `felie` positions; the same rules as above.
-template <class F> void pe_felii(size_t n, size_t felie, F&& corp) {
+template <class F> void pe_felii(size_t n, size_t felie, F&& corp, unsigned cate = FIRE_PAS) {
     std::atomic<size_t> urmator{0};
-    pe_toate_firele([&] {
-        for (size_t a; (a = urmator.fetch_add(felie, std::memory_order_relaxed)) < n;)
-            for (size_t i = a; i < std::min(n, a + felie); ++i)
-                corp(i);
-    });
+    pe_toate_firele(
+        [&] {
+            for (size_t a; (a = urmator.fetch_add(felie, std::memory_order_relaxed)) < n;)
+                for (size_t i = a; i < std::min(n, a + felie); ++i)
+                    corp(i);
+        },
+        cate);
 }
 
 } // namespace calcul

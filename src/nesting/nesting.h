@@ -16,10 +16,15 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <variant>
@@ -98,10 +103,42 @@ struct InelNfp {
     bool convex = false;
 };
 
+// A no-fit polygon as the location search reads it: its rings as plain
+// points, which any thread may read. No rings: no polygon.
+struct PlanNfp {
+    Contur c;
+    bool gol() const { return c.p.empty(); }
+};
+using PlanNfpP = std::shared_ptr<const PlanNfp>;
+
+// The no-fit polygons of one call, shared by its placers on every thread:
+// each is built once, by the first placer that needs it. An entry depends
+// only on its keys (a shape's outline is that of its first piece), so which
+// placer built it never shows.
+class TablaNfp {
+public:
+    PlanNfpP perechi(CheieLoc a, CheieLoc b) const;
+    // The entry kept: `p`, or the one another placer stored first.
+    PlanNfpP tine_perechi(CheieLoc a, CheieLoc b, PlanNfpP p);
+    // The forbidden region of the fixed obstacles, by shape and angle.
+    PlanNfpP fix(int forma, double unghi) const;
+    PlanNfpP tine_fix(int forma, double unghi, PlanNfpP p);
+
+private:
+    struct Hash {
+        size_t operator()(const std::pair<CheieLoc, CheieLoc>& k) const;
+        size_t operator()(const std::pair<int, double>& k) const;
+    };
+    mutable std::mutex m_;
+    std::unordered_map<std::pair<CheieLoc, CheieLoc>, PlanNfpP, Hash> perechi_;
+    std::unordered_map<std::pair<int, double>, PlanNfpP, Hash> fixe_;
+};
+
 // No-fit polygons from convex parts, with a cache per run.
 class _NFP {
 public:
-    explicit _NFP(const registru::ModulNfp* N_) : N(N_) {}
+    explicit _NFP(const registru::ModulNfp* N_, std::shared_ptr<TablaNfp> t = nullptr)
+        : N(N_), tabla(std::move(t)) {}
     // The ring's convex parts (ear-clipping triangles merged).
     nfp::Descompunere _bucati(const std::vector<Punct2>& coords) const;
     // The positions of B's origin at which B overlaps A; none when no part survives.
@@ -112,14 +149,17 @@ public:
     // outlines, the polygon built from them on any thread.
     InelNfp inel(const GEOSGeometry* g, bool mobil) const;
     Geo din_inele(const InelNfp& a, const InelNfp& b) const;
-    // The cached entry, or null; and storing one computed elsewhere.
-    const Geo* tinut(CheieLoc ka, CheieLoc kb) const;
+    // Whether the entry is at hand (here or in the shared table); and
+    // storing one computed elsewhere.
+    bool tinut(CheieLoc ka, CheieLoc kb);
     void tine(CheieLoc ka, CheieLoc kb, Geo g);
 
-    // A cached no-fit polygon with its rings as plain points.
+    // A cached no-fit polygon: its plain rings, and the polygon itself when
+    // this placer built it.
     struct Tinut {
         Geo g;
-        Contur c;
+        PlanNfpP plan;
+        const Contur& c() const { return plan->c; }
         static Tinut din(Geo g);
     };
     const Tinut& tinut_sau_fa(CheieLoc ka, const GEOSGeometry* A, CheieLoc kb,
@@ -127,6 +167,7 @@ public:
     void tine(CheieLoc ka, CheieLoc kb, Tinut t);
 
     const registru::ModulNfp* N;
+    std::shared_ptr<TablaNfp> tabla;
 
 private:
     struct Hash {
@@ -170,10 +211,11 @@ class _Asezator {
 public:
     // `umplere` "vertical" fills by columns from the left, anything else by
     // rows from the bottom; no threshold means no extra angles.
+    // Placers given one table share their no-fit polygons.
     _Asezator(const std::vector<const GEOSGeometry*>& contururi, const GEOSGeometry* zona,
               const std::vector<const GEOSGeometry*>& obstacole, double distanta,
               const std::vector<double>& rotiri, const QString& umplere,
-              std::optional<double> prag_rotire);
+              std::optional<double> prag_rotire, std::shared_ptr<TablaNfp> tabla = nullptr);
 
     const Orientata& orientata(int i, double unghi);
     const Geo& _interzis_fix(int i, double unghi, const Geo& B);
@@ -182,10 +224,14 @@ public:
     // that `loc`(i, asezate) at these angles will read, and caches them;
     // false when `intrerupe` cut it short.
     bool _pregateste(int i, const std::vector<double>& unghiuri, const Asezate& asezate);
+    // B grown by the spacing; B is read only for the shape's first piece,
+    // whose outline every piece of the shape shares here.
     const Geo& _umflata(int i, double unghi, const Geo& B);
     bool rotita(const _Loc& l) const;
 
     Loc loc(int i, const Asezate& asezate);
+    // The placement of piece i at (tx, ty) and that angle, as `loc` makes it.
+    Loc loc_la(int i, double unghi, double tx, double ty, double scor);
     Asezare asezare(const std::vector<int>& ordine, const OpresteNr& opreste);
     int strange(Asezate& asezate, const Opreste& opreste);
 
@@ -246,13 +292,15 @@ public:
     // exterior, 3 decimals); ids go 0, 1, ... in the order of `piese`.
     std::unordered_map<int, int> forma;
     std::vector<std::vector<double>> chei_forme;
+    // Each shape's first piece: the no-fit polygons are built from its outline.
+    std::vector<int> prima_piesa;
     std::optional<std::vector<nest_drept::Drept>> _ocupat;
 
 private:
     _Asezator(const Motor& m, const std::vector<const GEOSGeometry*>& contururi,
               const GEOSGeometry* zona, const std::vector<const GEOSGeometry*>& obstacole,
               double distanta, const std::vector<double>& rotiri, const QString& umplere,
-              std::optional<double> prag_rotire);
+              std::optional<double> prag_rotire, std::shared_ptr<TablaNfp> tabla);
 
     struct HashUnghi {
         size_t operator()(const std::pair<int, double>& k) const;
@@ -265,6 +313,8 @@ private:
     // The fixed regions' rings, read once.
     std::vector<InelNfp> inele_fixe_;
     Geo interzis_fix_din(const InelNfp& B, double w, double h) const;
+    // The outline of piece i's shape at that angle, as the caches read it.
+    const Orientata& orientata_forma(int i, double unghi);
     geos::Pregatita zona_ok_pregatita_;
     std::vector<double> arii_;
 };
@@ -299,7 +349,11 @@ struct Pasi {
     int64_t strangeri_castigate = 0;
     int64_t reporniri = 0;
     int64_t compactari = 0; // compaction-and-refill runs
+    int64_t lanturi = 0;    // chains run side by side
+    int64_t preluari = 0;   // times a chain took up the best found elsewhere
     double t_ordini = 0, t_rr = 0, t_strangeri = 0, t_compactari = 0;
+    // Thread seconds the chains stood waiting for each other between stretches.
+    double t_asteptare = 0;
 };
 
 // The shared state of one nesting call.
@@ -316,11 +370,18 @@ public:
     bool in_constructie(double facut, double total, const QString& text);
     bool in_cautare();
 
+    // Past the deadline or the stretch's end, or stopped; no report.
+    bool oprita() const;
+
     Progres progres;
     double compactare;
     bool oprit = false;
     nest_drept::Ceas ceas;
     double t0, t_stop;
+    // For a chain among several: where its current stretch ends, and the
+    // stop its call shares with the other chains.
+    double t_etapa = std::numeric_limits<double>::infinity();
+    const std::atomic<bool>* oprire = nullptr;
     // The first layout's limit: t_stop + REZERVA_PRIMA.
     double t_limita;
     double ultim_raport;
@@ -333,14 +394,16 @@ public:
     Pasi pasi;
 };
 
+// A layout's pieces by the scores of their places, its left-overs last.
+std::vector<int> _ordinea(const Notata& n);
+// That order well shuffled: a sixth of its pieces swapped, two at least.
+std::vector<int> _bine_amestecata(const Notata& n, nest_drept::Aleator& rnd);
+// An order with noise on the ranks of its pieces.
+std::vector<int> _cu_zgomot(const std::vector<int>& baza, nest_drept::Aleator& rnd);
+
 // Compaction sweeps and refills until nothing changes or time is up.
 std::pair<Asezate, std::vector<int>> imbunatateste(_Asezator& A, _Sesiune& S, Asezate asez,
                                                    std::vector<int> rest);
-// Fits `cel` (every piece placed) into a frame shorter by 1 % along the fill
-// direction while moves manage it, again and again; true when it got
-// shorter. The frame is the placer's own again on return.
-bool _strange_fasia(_Asezator& A, _Sesiune& S, Notata& cel, nest_drept::Aleator& rnd,
-                    int64_t& runde);
 // Steps without a new best after which the walk starts again, and restarts
 // in a row without a gain after which it takes up a new order.
 inline constexpr int FARA_CASTIG = 150;
@@ -348,11 +411,131 @@ inline constexpr int ESECURI_LANT = 1;
 // Steps without a new best after which the walk tries to squeeze the best
 // layout into a shorter frame.
 inline constexpr int STRANGE_DUPA = 40;
-// The annealing walk over orders and moves; leaves the best layout in
-// `S.cel_mai_bun` and returns the number of steps begun.
+// Fits `cel` (every piece placed) into a frame shorter by 1 % along the fill
+// direction while moves manage it, again and again; true when it got
+// shorter. The frame is the placer's own again on return.
+// An attempt gives up after `rabdare` moves that leave out no less.
+bool _strange_fasia(_Asezator& A, _Sesiune& S, Notata& cel, nest_drept::Aleator& rnd,
+                    int64_t& runde, int rabdare = FARA_CASTIG);
+
+// One chain of walks: the annealing walk over orders and moves, its
+// squeezes and its restarts from new orders. It stops at any stop test of
+// its session and goes on from there when run again; its best layout is
+// `S.cel_mai_bun`.
+class _Lant {
+public:
+    _Lant(_Asezator& A, _Sesiune& S, nest_drept::Aleator& rnd,
+          std::vector<std::vector<int>> clasice);
+    // Starts from a layout, compacted first unless it already is; `coada`
+    // holds the orders tried before any move, `incercate` those already placed.
+    void din(Asezate asezate, std::vector<int> rest, std::vector<std::vector<int>> coada,
+             std::set<std::vector<int>> incercate, bool compactat = false);
+    // Starts from `ordine` placed greedily, then compacted.
+    void din_ordine(std::vector<int> ordine);
+    // Walks until the stop test holds: true while it can go on later, false
+    // once it is over (at the shortest length possible, or with no move left).
+    bool ruleaza();
+    // A better layout found elsewhere becomes this chain's best and the start
+    // of its walk.
+    void preia(const Notata& n);
+    // Whether the chain's best got better since the last call.
+    bool a_castigat();
+    // Nothing shorter exists: every piece placed at the shortest length.
+    bool la_minim() const;
+    // Still placing or compacting its start.
+    bool porneste_inca() const { return !pornit; }
+    // How long a squeeze attempt holds out: chains side by side differ.
+    int rabdare = FARA_CASTIG;
+    const Notata& lant() const { return lant_; }
+    int64_t runde = 0;
+
+private:
+    bool castig(const Notata& n);
+    std::optional<Notata> pune(const std::vector<int>& o, bool compacteaza);
+    std::vector<int> ordine_noua();
+    bool porneste();
+
+    _Asezator& A;
+    _Sesiune& S;
+    nest_drept::Aleator& rnd;
+    std::vector<std::vector<int>> clasice;
+    // Before the walk: an order being placed, then the start's compaction.
+    std::vector<int> ordine_start;
+    size_t pus_start = 0;
+    Asezare start;
+    bool de_compactat = false;
+    bool pornit = false;
+    Notata lant_{}, curent{};
+    double temp0 = 1, temp = 1;
+    std::set<std::vector<int>> incercate;
+    std::vector<std::vector<int>> coada;
+    size_t urmatoarea = 0;
+    int fara_castig = 0, esecuri = 0;
+    int64_t lanturi = 0;
+    double minim = 0;
+    bool castigat = false;
+};
+
+// The annealing walk over orders and moves, one chain on the caller's thread
+// until the stop test holds; leaves the best layout in `S.cel_mai_bun` and
+// returns the number of steps begun.
 int64_t _recoace(_Asezator& A, _Sesiune& S, const Asezate& asezate, const std::vector<int>& rest,
                  const std::vector<std::vector<int>>& clasice, const std::vector<int>& ordine,
                  nest_drept::Aleator& rnd);
+
+// How the search after the first layout shares out its work: chains of
+// walks on the worker threads, each with its own seed, start order and
+// placer, which share the best layout at fixed points of their time.
+struct Lanturi {
+    // Chains; 0: one per thread of the shared pool (one in all when placers
+    // may not use the threads).
+    int numar = 0;
+    // Seconds of each chain's time between the points where the chains
+    // share their best; 0: from the compaction time.
+    double perioada = 0;
+    // Each chain's clock, made from the time the search starts. None: the
+    // call's clock, read under a lock. For a result that does not depend on
+    // how the threads take turns, a test clock is given one per chain.
+    std::function<nest_drept::Ceas(double t)> ceas;
+};
+
+// A layout as plain numbers, for a placer on another thread to rebuild.
+struct PlanLoc {
+    int i;
+    double scor, unghi, tx, ty;
+};
+struct Plan {
+    nest_drept::Cheie cheie{};
+    std::vector<PlanLoc> asezate;
+    std::vector<int> rest;
+};
+Plan plan(const Notata& n);
+Notata din_plan(_Asezator& A, const Plan& p);
+
+// The search after the first layout: the chains from (asezate, rest), on
+// the worker threads, until the deadline, a stop or the shortest length.
+// Leaves the best layout in `S.cel_mai_bun` and returns the steps begun.
+// A call's inputs as exact bytes (well-known binary), from which a placer
+// on another thread builds its own geometry.
+struct Intrare {
+    std::vector<std::optional<std::string>> contururi;
+    std::string zona;
+    std::vector<std::string> obstacole;
+    double distanta = 0;
+    std::vector<double> rotiri;
+    QString umplere;
+    std::optional<double> prag_rotire;
+
+    static Intrare din(const std::vector<const GEOSGeometry*>& contururi, const GEOSGeometry* zona,
+                       const std::vector<const GEOSGeometry*>& obstacole, double distanta,
+                       const std::vector<double>& rotiri, const QString& umplere,
+                       std::optional<double> prag_rotire);
+    // A placer of these inputs, sharing `tabla`, with A's extra angles.
+    std::unique_ptr<_Asezator> asezator(const _Asezator& A, std::shared_ptr<TablaNfp> tabla) const;
+};
+int64_t _cauta_pe_fire(_Asezator& A, _Sesiune& S, const Intrare& in, const Asezate& asezate,
+                       const std::vector<int>& rest, const std::vector<std::vector<int>>& clasice,
+                       int64_t seed, const Lanturi& lanturi);
 
 // The extra-angle threshold of a call: none, a fraction of the zone's area,
 // or chosen by the call from what it first places without them.
@@ -388,7 +571,7 @@ Rezultat aseaza(const std::vector<const GEOSGeometry*>& contururi, const GEOSGeo
                 const std::vector<double>& rotiri, const QString& umplere = "orizontal",
                 const Progres& progres = {}, double compactare = 0.0, int64_t seed = 0,
                 PragRotire prag_rotire = {}, bool rapid = false,
-                const nest_drept::Ceas& ceas = nest_drept::ceas_real);
+                const nest_drept::Ceas& ceas = nest_drept::ceas_real, const Lanturi& lanturi = {});
 
 // ---------------------------------------------------------------------------
 // The nesting job: the option tables, pieces and target from the drawing, the

@@ -46,17 +46,67 @@ bool convexa(const GEOSGeometry* g) {
     return geos::arie(h.get()) - a < 1e-6 * std::max(a, 1.0);
 }
 
-} // namespace
-
-size_t _NFP::Hash::operator()(const std::pair<CheieLoc, CheieLoc>& k) const {
+size_t hash_perechi(const std::pair<CheieLoc, CheieLoc>& k) {
     size_t h = std::hash<int>{}(k.first.forma);
     h = amesteca_hash(h, hash_unghi(k.first.unghi));
     h = amesteca_hash(h, std::hash<int>{}(k.second.forma));
     return amesteca_hash(h, hash_unghi(k.second.unghi));
 }
 
-size_t _Asezator::HashUnghi::operator()(const std::pair<int, double>& k) const {
+size_t hash_forma_unghi(const std::pair<int, double>& k) {
     return amesteca_hash(std::hash<int>{}(k.first), hash_unghi(k.second));
+}
+
+} // namespace
+
+size_t _NFP::Hash::operator()(const std::pair<CheieLoc, CheieLoc>& k) const {
+    return hash_perechi(k);
+}
+
+size_t _Asezator::HashUnghi::operator()(const std::pair<int, double>& k) const {
+    return hash_forma_unghi(k);
+}
+
+// --- the shared table ---
+
+size_t TablaNfp::Hash::operator()(const std::pair<CheieLoc, CheieLoc>& k) const {
+    return hash_perechi(k);
+}
+
+size_t TablaNfp::Hash::operator()(const std::pair<int, double>& k) const {
+    return hash_forma_unghi(k);
+}
+
+namespace {
+
+template <class T, class K> PlanNfpP gaseste_in(std::mutex& m, const T& t, const K& k) {
+    std::lock_guard g(m);
+    const auto it = t.find(k);
+    return it == t.end() ? nullptr : it->second;
+}
+
+// The first entry stored under k stays.
+template <class T, class K> PlanNfpP tine_in(std::mutex& m, T& t, const K& k, PlanNfpP p) {
+    std::lock_guard g(m);
+    return t.emplace(k, std::move(p)).first->second;
+}
+
+} // namespace
+
+PlanNfpP TablaNfp::perechi(CheieLoc a, CheieLoc b) const {
+    return gaseste_in(m_, perechi_, std::pair{a, b});
+}
+
+PlanNfpP TablaNfp::tine_perechi(CheieLoc a, CheieLoc b, PlanNfpP p) {
+    return tine_in(m_, perechi_, std::pair{a, b}, std::move(p));
+}
+
+PlanNfpP TablaNfp::fix(int forma, double unghi) const {
+    return gaseste_in(m_, fixe_, std::pair{forma, unghi});
+}
+
+PlanNfpP TablaNfp::tine_fix(int forma, double unghi, PlanNfpP p) {
+    return tine_in(m_, fixe_, std::pair{forma, unghi}, std::move(p));
 }
 
 // --- no-fit polygons ---
@@ -85,26 +135,38 @@ Geo _NFP::nfp(const GEOSGeometry* A, const GEOSGeometry* B) const {
 }
 
 _NFP::Tinut _NFP::Tinut::din(Geo g) {
-    Contur c = contur_din(g.get());
-    return {std::move(g), std::move(c)};
+    auto plan = std::make_shared<const PlanNfp>(PlanNfp{contur_din(g.get())});
+    return {std::move(g), std::move(plan)};
 }
 
 const _NFP::Tinut& _NFP::tinut_sau_fa(CheieLoc ka, const GEOSGeometry* A, CheieLoc kb,
                                       const GEOSGeometry* B) {
     const std::pair k{ka, kb};
     auto it = tinute.find(k);
-    if (it == tinute.end()) it = tinute.emplace(k, Tinut::din(nfp(A, B))).first;
-    return it->second;
+    if (it != tinute.end()) return it->second;
+    if (tabla)
+        if (PlanNfpP p = tabla->perechi(ka, kb))
+            return tinute.emplace(k, Tinut{{}, std::move(p)}).first->second;
+    Tinut t = Tinut::din(nfp(A, B));
+    if (tabla) t.plan = tabla->tine_perechi(ka, kb, t.plan);
+    return tinute.emplace(k, std::move(t)).first->second;
 }
 
 const Geo& _NFP::intre_piese(CheieLoc ka, const GEOSGeometry* A, CheieLoc kb,
                              const GEOSGeometry* B) {
-    return tinut_sau_fa(ka, A, kb, B).g;
+    const Tinut& t = tinut_sau_fa(ka, A, kb, B);
+    // Taken from the table, the polygon itself was built elsewhere.
+    if (!t.g && !t.c().p.empty()) tinute.at({ka, kb}).g = nfp(A, B);
+    return t.g;
 }
 
-const Geo* _NFP::tinut(CheieLoc ka, CheieLoc kb) const {
-    const auto it = tinute.find({ka, kb});
-    return it == tinute.end() ? nullptr : &it->second.g;
+bool _NFP::tinut(CheieLoc ka, CheieLoc kb) {
+    if (tinute.contains({ka, kb})) return true;
+    if (!tabla) return false;
+    PlanNfpP p = tabla->perechi(ka, kb);
+    if (!p) return false;
+    tinute.emplace(std::pair{ka, kb}, Tinut{{}, std::move(p)});
+    return true;
 }
 
 void _NFP::tine(CheieLoc ka, CheieLoc kb, Geo g) {
@@ -112,6 +174,7 @@ void _NFP::tine(CheieLoc ka, CheieLoc kb, Geo g) {
 }
 
 void _NFP::tine(CheieLoc ka, CheieLoc kb, Tinut t) {
+    if (tabla) t.plan = tabla->tine_perechi(ka, kb, t.plan);
     tinute.emplace(std::pair{ka, kb}, std::move(t));
 }
 
@@ -120,17 +183,17 @@ void _NFP::tine(CheieLoc ka, CheieLoc kb, Tinut t) {
 _Asezator::_Asezator(const std::vector<const GEOSGeometry*>& contururi, const GEOSGeometry* zona,
                      const std::vector<const GEOSGeometry*>& obstacole, double distanta_,
                      const std::vector<double>& rotiri_, const QString& umplere,
-                     std::optional<double> prag_rotire)
+                     std::optional<double> prag_rotire, std::shared_ptr<TablaNfp> tabla)
     : _Asezator(motor_sau_eroare(_motor()), contururi, zona, obstacole, distanta_, rotiri_, umplere,
-                prag_rotire) {}
+                prag_rotire, std::move(tabla)) {}
 
 _Asezator::_Asezator(const Motor& m, const std::vector<const GEOSGeometry*>& contururi,
                      const GEOSGeometry* zona, const std::vector<const GEOSGeometry*>& obstacole,
                      double distanta_, const std::vector<double>& rotiri_, const QString& umplere,
-                     std::optional<double> prag_rotire)
+                     std::optional<double> prag_rotire, std::shared_ptr<TablaNfp> tabla)
     : NFP(m.nfp), vertical(umplere == QLatin1String("vertical")),
-      scor(vertical ? m.nest_nfp->scor_vertical : m.nest_nfp->scor_orizontal), calc(NFP),
-      distanta(distanta_), rotiri(rotiri_) {
+      scor(vertical ? m.nest_nfp->scor_vertical : m.nest_nfp->scor_orizontal),
+      calc(NFP, std::move(tabla)), distanta(distanta_), rotiri(rotiri_) {
     if (prag_rotire)
         for (double u : ROTIRI_PLUS)
             if (std::find(rotiri.begin(), rotiri.end(), u) == rotiri.end()) plus.push_back(u);
@@ -178,7 +241,10 @@ _Asezator::_Asezator(const Motor& m, const std::vector<const GEOSGeometry*>& con
             cheie.push_back(numere::rotunjeste(p.y - b.ymin, 3) + 0.0);
         }
         auto [it, nou] = ids.emplace(cheie, static_cast<int>(chei_forme.size()));
-        if (nou) chei_forme.push_back(std::move(cheie));
+        if (nou) {
+            chei_forme.push_back(std::move(cheie));
+            prima_piesa.push_back(static_cast<int>(i));
+        }
         forma[static_cast<int>(i)] = it->second;
     }
 }
@@ -193,16 +259,33 @@ const Orientata& _Asezator::orientata(int i, double unghi) {
     return _orient.emplace(k, Orientata{muta(p, -x0, -y0), x0, y0}).first->second;
 }
 
-const Geo& _Asezator::_interzis_fix(int i, double unghi, const Geo& B) {
-    return _interzis_fix_tinut(i, unghi, B).g;
+const Orientata& _Asezator::orientata_forma(int i, double unghi) {
+    return orientata(prima_piesa[static_cast<size_t>(forma.at(i))], unghi);
 }
 
-const _NFP::Tinut& _Asezator::_interzis_fix_tinut(int i, double unghi, const Geo& B) {
-    const std::pair k{forma.at(i), unghi};
+const Geo& _Asezator::_interzis_fix(int i, double unghi, const Geo& B) {
+    const _NFP::Tinut& t = _interzis_fix_tinut(i, unghi, B);
+    if (!t.g && !t.c().p.empty()) {
+        const Geo& b = orientata_forma(i, unghi).B;
+        _fix.at({forma.at(i), unghi}).g =
+            interzis_fix_din(calc.inel(b.get(), true), b.cutie.xmax, b.cutie.ymax);
+    }
+    return t.g;
+}
+
+const _NFP::Tinut& _Asezator::_interzis_fix_tinut(int i, double unghi, const Geo&) {
+    const int f = forma.at(i);
+    const std::pair k{f, unghi};
     auto it = _fix.find(k);
     if (it != _fix.end()) return it->second;
-    Geo r = interzis_fix_din(calc.inel(B.get(), true), B.cutie.xmax, B.cutie.ymax);
-    return _fix.emplace(k, _NFP::Tinut::din(std::move(r))).first->second;
+    if (calc.tabla)
+        if (PlanNfpP p = calc.tabla->fix(f, unghi))
+            return _fix.emplace(k, _NFP::Tinut{{}, std::move(p)}).first->second;
+    const Geo& b = orientata_forma(i, unghi).B;
+    _NFP::Tinut t =
+        _NFP::Tinut::din(interzis_fix_din(calc.inel(b.get(), true), b.cutie.xmax, b.cutie.ymax));
+    if (calc.tabla) t.plan = calc.tabla->tine_fix(f, unghi, t.plan);
+    return _fix.emplace(k, std::move(t)).first->second;
 }
 
 Geo _Asezator::interzis_fix_din(const InelNfp& B, double w, double h) const {
@@ -222,10 +305,11 @@ Geo _Asezator::interzis_fix_din(const InelNfp& B, double w, double h) const {
     return Geo::din(geos::uniune(g));
 }
 
-const Geo& _Asezator::_umflata(int i, double unghi, const Geo& B) {
+const Geo& _Asezator::_umflata(int i, double unghi, const Geo&) {
     const std::pair k{forma.at(i), unghi};
     auto it = _umflat.find(k);
     if (it != _umflat.end()) return it->second;
+    const Geo& B = orientata_forma(i, unghi).B;
     Geo u = B;
     if (distanta > 1e-9)
         u = Geo::din(geos::tampon(B.get(), distanta, 16, geos::Imbinare::ascutita, 8.0));
@@ -279,18 +363,17 @@ Loc _Asezator::loc(int i, const Asezate& asezate) {
         U.ifp = {rx1 - e, ry1 - e, std::max(rx2 - w, rx1) + e, std::max(ry2 - h, ry1) + e};
         const geos::Anvelopa& ifp = U.ifp;
         if (abandon()) return nullptr;
-        if (const _NFP::Tinut& F = _interzis_fix_tinut(i, u, o.B); F.g)
-            U.parti.push_back({&F.c, 0.0, 0.0});
+        if (const _NFP::Tinut& F = _interzis_fix_tinut(i, u, o.B); !F.c().p.empty())
+            U.parti.push_back({&F.c(), 0.0, 0.0});
+        const Geo& b = orientata_forma(i, u).B;
         for (const auto& [j, a] : asezate) {
             if (abandon()) return nullptr;
-            const _NFP::Tinut& t =
-                calc.tinut_sau_fa(a->cheie, a->umflat.get(), {f_i, u}, o.B.get());
-            const Geo& v = t.g;
-            if (!v) continue;
+            const Contur& v = calc.tinut_sau_fa(a->cheie, a->umflat.get(), {f_i, u}, b.get()).c();
+            if (v.p.empty()) continue;
             if (v.cutie.xmax + a->tx <= ifp.xmin || v.cutie.xmin + a->tx >= ifp.xmax ||
                 v.cutie.ymax + a->ty <= ifp.ymin || v.cutie.ymin + a->ty >= ifp.ymax)
                 continue;
-            U.parti.push_back({&t.c, a->tx, a->ty});
+            U.parti.push_back({&v, a->tx, a->ty});
         }
     }
     // Each angle's search is set up, on the shared threads when it is large;
@@ -360,6 +443,19 @@ Loc _Asezator::loc(int i, const Asezate& asezate) {
             _Loc{s, {f_i, u}, _umflata(i, u, o.B), tx, ty, p, u, tx - o.x0, ty - o.y0});
     }
     return nullptr;
+}
+
+Loc _Asezator::loc_la(int i, double unghi, double tx, double ty, double s) {
+    const Orientata& o = orientata(i, unghi);
+    return std::make_shared<const _Loc>(_Loc{s,
+                                             {forma.at(i), unghi},
+                                             _umflata(i, unghi, o.B),
+                                             tx,
+                                             ty,
+                                             muta(o.B, tx, ty),
+                                             unghi,
+                                             tx - o.x0,
+                                             ty - o.y0});
 }
 
 Asezare _Asezator::asezare(const std::vector<int>& ordine, const OpresteNr& opreste) {

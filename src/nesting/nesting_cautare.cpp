@@ -71,8 +71,16 @@ QString _Sesiune::text_stare(const Cheie& c) const {
     return rand1 + u'\n' + rand2;
 }
 
+bool _Sesiune::oprita() const {
+    if (oprire && oprire->load(std::memory_order_relaxed)) return true;
+    return oprit || ceas() > std::min(t_stop, t_etapa);
+}
+
 bool _Sesiune::gata() {
-    if (ceas() > t_stop) return true;
+    if (ceas() > std::min(t_stop, t_etapa)) return true;
+    if (oprire && oprire->load(std::memory_order_relaxed)) oprit = true;
+    // Without a listener there is no text to build.
+    if (!progres || oprit) return oprit;
     const double acum = ceas();
     std::optional<Cheie> k;
     if (!cel_mai_bun && cheie_stare) k = cheie_stare(acum);
@@ -90,7 +98,8 @@ bool _Sesiune::in_constructie(double facut, double total, const QString& text) {
 
 bool _Sesiune::in_cautare() {
     const double acum = ceas();
-    if (acum > t_stop) return true;
+    if (acum > std::min(t_stop, t_etapa)) return true;
+    if (oprire && oprire->load(std::memory_order_relaxed)) oprit = true;
     if (acum - ultim_raport < RITM_RAPOARTE) return oprit;
     ultim_raport = acum;
     return gata();
@@ -105,6 +114,32 @@ bool _Sesiune::opreste() {
 }
 
 // --- improvement ---
+
+std::vector<int> _ordinea(const Notata& cel) {
+    std::vector<int> L = cel.asezate.chei();
+    std::stable_sort(L.begin(), L.end(), [&cel](int x, int y) {
+        return (*cel.asezate.gaseste(x))->scor < (*cel.asezate.gaseste(y))->scor;
+    });
+    L.insert(L.end(), cel.rest.begin(), cel.rest.end());
+    return L;
+}
+
+std::vector<int> _bine_amestecata(const Notata& n, nest_drept::Aleator& rnd) {
+    const std::vector<int> L = _ordinea(n);
+    return _amesteca(L, rnd, static_cast<int64_t>(std::max<size_t>(2, L.size() / 6)));
+}
+
+std::vector<int> _cu_zgomot(const std::vector<int>& baza, nest_drept::Aleator& rnd) {
+    std::vector<std::pair<double, int>> v;
+    for (size_t k = 0; k < baza.size(); ++k)
+        v.emplace_back(static_cast<double>(k) * (0.7 + 0.6 * rnd.real()), baza[k]);
+    std::stable_sort(v.begin(), v.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::vector<int> o;
+    for (const auto& [m, i] : v)
+        o.push_back(i);
+    return o;
+}
 
 std::pair<Asezate, std::vector<int>> imbunatateste(_Asezator& A, _Sesiune& S, Asezate asez,
                                                    std::vector<int> rest) {
@@ -130,22 +165,6 @@ std::pair<Asezate, std::vector<int>> imbunatateste(_Asezator& A, _Sesiune& S, As
 
 namespace {
 
-// The best layout's pieces by the scores of their places, its left-overs last.
-std::vector<int> ordinea(const Notata& cel) {
-    std::vector<int> L = cel.asezate.chei();
-    std::stable_sort(L.begin(), L.end(), [&cel](int x, int y) {
-        return (*cel.asezate.gaseste(x))->scor < (*cel.asezate.gaseste(y))->scor;
-    });
-    L.insert(L.end(), cel.rest.begin(), cel.rest.end());
-    return L;
-}
-
-// A layout's order well shuffled: a sixth of its pieces swapped, two at least.
-std::vector<int> bine_amestecata(const Notata& n, nest_drept::Aleator& rnd) {
-    const std::vector<int> L = ordinea(n);
-    return _amesteca(L, rnd, static_cast<int64_t>(std::max<size_t>(2, L.size() / 6)));
-}
-
 // A ruin-and-recreate move or, where angles may change, one time in five a
 // piece turned. With pieces left out, some moves put them back first.
 std::optional<std::pair<Asezate, std::vector<int>>> muta(_Asezator& A, const Notata& din,
@@ -168,7 +187,7 @@ std::optional<std::pair<Asezate, std::vector<int>>> muta(_Asezator& A, const Not
 // tried from it. Bottom-left placement leaves the far end ragged: this is
 // what shortens it. False when no step was won.
 bool _strange_fasia(_Asezator& A, _Sesiune& S, Notata& cel, nest_drept::Aleator& rnd,
-                    int64_t& runde) {
+                    int64_t& runde, int rabdare) {
     const geos::Anvelopa cadru = A.cadru;
     const double start = A.vertical ? cadru.xmin : cadru.ymin;
     double& capat = A.vertical ? A.cadru.xmax : A.cadru.ymax;
@@ -187,7 +206,7 @@ bool _strange_fasia(_Asezator& A, _Sesiune& S, Notata& cel, nest_drept::Aleator&
         }
         curent.cheie = A.cost(curent.asezate, curent.rest);
         bool incape = false;
-        for (int fara = 0; fara < FARA_CASTIG && !S.gata();) {
+        for (int fara = 0; fara < rabdare && !S.gata();) {
             auto rr = muta(A, curent, rnd, gata, 0.0, 0.5);
             if (!rr) break;
             ++runde;
@@ -218,80 +237,150 @@ bool _strange_fasia(_Asezator& A, _Sesiune& S, Notata& cel, nest_drept::Aleator&
     return castigat;
 }
 
-int64_t _recoace(_Asezator& A, _Sesiune& S, const Asezate& asezate0, const std::vector<int>& rest0,
-                 const std::vector<std::vector<int>>& clasice, const std::vector<int>& ordine,
-                 nest_drept::Aleator& rnd) {
-    auto [a0, r0] = imbunatateste(A, S, asezate0, rest0);
-    S.cel_mai_bun = Notata{A.cost(a0, r0), std::move(a0), std::move(r0)};
-    // The walk improves a chain of layouts; a chain that has stalled twice
-    // gives way to a new one from another order, and the best of all chains
-    // is the call's best. Many short chains find more than a few long ones.
-    Notata lant = *S.cel_mai_bun;
-    Notata curent = lant;
-    const double temp0 = std::max(1.0, 0.01 * std::fabs(A.scalar(curent.cheie)));
-    double temp = temp0;
-    std::set<std::vector<int>> incercate{ordine};
-    std::vector<std::vector<int>> coada(clasice.begin() + (clasice.empty() ? 0 : 1), clasice.end());
-    size_t urmatoarea = 0;
-    int fara_castig = 0, esecuri = 0;
-    int64_t runde = 0, lanturi = 0;
-    // Nothing shorter exists: the search is over.
-    const double minim = A.lungime_minima();
-    const auto la_minim = [&] {
-        return S.cel_mai_bun->rest.empty() && nest_drept::folosit(S.cel_mai_bun->cheie) <= minim;
-    };
-    const auto castig = [&](const Notata& n) {
-        if (!(n.cheie < lant.cheie)) return false;
-        lant = n;
-        if (n.cheie < S.cel_mai_bun->cheie) S.cel_mai_bun = n;
-        fara_castig = 0;
-        esecuri = 0;
-        return true;
-    };
-    const Opreste gata = [&S] { return S.gata(); };
-    const auto pune = [&](const std::vector<int>& o, bool compacteaza) -> std::optional<Notata> {
-        const double t = S.ceas();
-        ++S.pasi.ordini;
-        Asezare p = A.asezare(o, [&S](int, int) { return S.gata(); });
-        S.pasi.t_ordini += S.ceas() - t;
-        if (!p.complete) return std::nullopt;
-        Asezate a = std::move(p.asezate);
-        std::vector<int> r = std::move(p.rest);
-        // Compaction costs many location searches: it is spent on a layout
-        // that leaves out no more than the chain's best and is not far longer.
-        const Cheie c0 = A.cost(a, r);
-        if (compacteaza || (doua_mai_mici_sau_egale(c0, lant.cheie) &&
-                            nest_drept::folosit(c0) <= 1.03 * nest_drept::folosit(lant.cheie)))
-            std::tie(a, r) = imbunatateste(A, S, std::move(a), std::move(r));
-        Cheie c = A.cost(a, r);
-        return Notata{c, std::move(a), std::move(r)};
-    };
-    // The starts of new chains take turns: the best layout's order well
-    // shuffled, and the pieces by area or by length with noise on their ranks.
-    const auto ordine_noua = [&]() -> std::vector<int> {
-        const int64_t fel = lanturi % 3;
-        if (fel == 0 || clasice.size() < 2) return bine_amestecata(*S.cel_mai_bun, rnd);
-        const std::vector<int>& baza = clasice[static_cast<size_t>(fel == 1 ? 0 : 1)];
-        std::vector<std::pair<double, int>> v;
-        for (size_t k = 0; k < baza.size(); ++k)
-            v.emplace_back(static_cast<double>(k) * (0.7 + 0.6 * rnd.real()), baza[k]);
-        std::stable_sort(v.begin(), v.end(),
-                         [](const auto& x, const auto& y) { return x.first < y.first; });
-        std::vector<int> o;
-        for (const auto& [m, i] : v)
-            o.push_back(i);
-        return o;
-    };
+_Lant::_Lant(_Asezator& A_, _Sesiune& S_, nest_drept::Aleator& rnd_,
+             std::vector<std::vector<int>> clasice_)
+    : A(A_), S(S_), rnd(rnd_), clasice(std::move(clasice_)) {}
+
+void _Lant::din(Asezate asezate, std::vector<int> rest, std::vector<std::vector<int>> coada_,
+                std::set<std::vector<int>> incercate_, bool compactat) {
+    ordine_start.clear();
+    pus_start = 0;
+    start = {std::move(asezate), std::move(rest), true};
+    de_compactat = !compactat;
+    coada = std::move(coada_);
+    incercate = std::move(incercate_);
+}
+
+void _Lant::din_ordine(std::vector<int> ordine) {
+    start = {};
+    pus_start = 0;
+    de_compactat = true;
+    incercate = {ordine};
+    coada.clear();
+    ordine_start = std::move(ordine);
+}
+
+// The start, a piece or a sweep at a time: false while it is not done.
+bool _Lant::porneste() {
+    if (pornit) return true;
+    while (pus_start < ordine_start.size()) {
+        if (S.gata()) return false;
+        const int i = ordine_start[pus_start];
+        Loc l = A.loc(i, start.asezate);
+        // A search cut short by the stop test is no verdict: tried again.
+        if (!l && S.oprita()) return false;
+        if (l)
+            start.asezate.seteaza(i, std::move(l));
+        else
+            start.rest.push_back(i);
+        if (++pus_start == ordine_start.size() && !start.rest.empty() && !A.plus.empty()) {
+            // By now the placed area may have opened the extra angles.
+            std::vector<int> ramase;
+            for (int j : start.rest) {
+                if (Loc m = A.loc(j, start.asezate))
+                    start.asezate.seteaza(j, std::move(m));
+                else
+                    ramase.push_back(j);
+            }
+            start.rest = std::move(ramase);
+        }
+    }
+    if (de_compactat) {
+        auto [a0, r0] = imbunatateste(A, S, std::move(start.asezate), std::move(start.rest));
+        start = {std::move(a0), std::move(r0), true};
+        de_compactat = false;
+    }
+    Notata n{A.cost(start.asezate, start.rest), std::move(start.asezate), std::move(start.rest)};
+    start = {};
+    if (!S.cel_mai_bun || n.cheie < S.cel_mai_bun->cheie) S.cel_mai_bun = n;
+    lant_ = std::move(n);
+    curent = lant_;
+    temp0 = std::max(1.0, 0.01 * std::fabs(A.scalar(curent.cheie)));
+    temp = temp0;
+    minim = A.lungime_minima();
+    pornit = true;
+    castigat = true;
+    return true;
+}
+
+bool _Lant::la_minim() const {
+    return S.cel_mai_bun && S.cel_mai_bun->rest.empty() &&
+           nest_drept::folosit(S.cel_mai_bun->cheie) <= minim;
+}
+
+bool _Lant::castig(const Notata& n) {
+    if (!(n.cheie < lant_.cheie)) return false;
+    lant_ = n;
+    if (n.cheie < S.cel_mai_bun->cheie) S.cel_mai_bun = n;
+    fara_castig = 0;
+    esecuri = 0;
+    castigat = true;
+    return true;
+}
+
+bool _Lant::a_castigat() {
+    return std::exchange(castigat, false);
+}
+
+void _Lant::preia(const Notata& n) {
+    if (!pornit) {
+        ordine_start.clear();
+        start = {};
+        de_compactat = false;
+        temp0 = std::max(1.0, 0.01 * std::fabs(A.scalar(n.cheie)));
+        minim = A.lungime_minima();
+        pornit = true;
+    }
+    if (!S.cel_mai_bun || n.cheie < S.cel_mai_bun->cheie) S.cel_mai_bun = n;
+    lant_ = n;
+    curent = n;
+    temp = temp0;
+    fara_castig = 0;
+    esecuri = 0;
+}
+
+std::optional<Notata> _Lant::pune(const std::vector<int>& o, bool compacteaza) {
+    const double t = S.ceas();
+    ++S.pasi.ordini;
+    Asezare p = A.asezare(o, [this](int, int) { return S.gata(); });
+    S.pasi.t_ordini += S.ceas() - t;
+    if (!p.complete) return std::nullopt;
+    Asezate a = std::move(p.asezate);
+    std::vector<int> r = std::move(p.rest);
+    // Compaction costs many location searches: it is spent on a layout
+    // that leaves out no more than the chain's best and is not far longer.
+    const Cheie c0 = A.cost(a, r);
+    if (compacteaza || (doua_mai_mici_sau_egale(c0, lant_.cheie) &&
+                        nest_drept::folosit(c0) <= 1.03 * nest_drept::folosit(lant_.cheie)))
+        std::tie(a, r) = imbunatateste(A, S, std::move(a), std::move(r));
+    Cheie c = A.cost(a, r);
+    return Notata{c, std::move(a), std::move(r)};
+}
+
+// The starts of new chains take turns: the best layout's order well
+// shuffled, and the pieces by area or by length with noise on their ranks.
+std::vector<int> _Lant::ordine_noua() {
+    const int64_t fel = lanturi % 3;
+    if (fel == 0 || clasice.size() < 2) return _bine_amestecata(*S.cel_mai_bun, rnd);
+    return _cu_zgomot(clasice[static_cast<size_t>(fel == 1 ? 0 : 1)], rnd);
+}
+
+bool _Lant::ruleaza() {
+    if (!porneste()) return true;
+    const Opreste gata = [this] { return S.gata(); };
+    // A step cut short by the stop test is dropped and the walk goes on
+    // from where it was; one that finds nothing to do ends it.
+    const auto oprit_sau_gata = [this] { return S.oprita(); };
     while (!S.gata() && !la_minim()) {
         // A walk slowing down squeezes the chain's best layout; one that has
         // stalled starts again from that layout's order well shuffled, with
         // the heat back, and after such a restart without a gain from a new
         // order. The search goes on until the time is up.
         if (fara_castig == STRANGE_DUPA || fara_castig >= FARA_CASTIG) {
-            Notata strans = lant;
-            if (_strange_fasia(A, S, strans, rnd, runde)) {
+            Notata strans = lant_;
+            if (_strange_fasia(A, S, strans, rnd, runde, rabdare)) {
                 castig(strans);
-                curent = lant;
+                curent = lant_;
                 continue;
             }
         }
@@ -299,15 +388,16 @@ int64_t _recoace(_Asezator& A, _Sesiune& S, const Asezate& asezate0, const std::
             ++runde;
             ++S.pasi.reporniri;
             const bool lant_nou = ++esecuri > ESECURI_LANT;
-            const std::vector<int> o = lant_nou ? ordine_noua() : bine_amestecata(lant, rnd);
+            const std::vector<int> o = lant_nou ? ordine_noua() : _bine_amestecata(lant_, rnd);
             if (lant_nou) ++lanturi;
             incercate.insert(o);
             std::optional<Notata> nou = pune(o, lant_nou);
-            if (!nou) break;
+            if (!nou) return oprit_sau_gata();
             if (lant_nou) {
-                lant = *nou;
+                lant_ = *nou;
                 esecuri = 0;
-                if (lant.cheie < S.cel_mai_bun->cheie) S.cel_mai_bun = lant;
+                castigat = true;
+                if (lant_.cheie < S.cel_mai_bun->cheie) S.cel_mai_bun = lant_;
             } else {
                 castig(*nou);
             }
@@ -322,14 +412,14 @@ int64_t _recoace(_Asezator& A, _Sesiune& S, const Asezate& asezate0, const std::
         std::vector<int> r;
         if (mai_sunt || rnd.real() < 0.2) {
             const std::vector<int> o =
-                mai_sunt ? coada[urmatoarea++] : _amesteca(ordinea(lant), rnd);
+                mai_sunt ? coada[urmatoarea++] : _amesteca(_ordinea(lant_), rnd);
             if (incercate.count(o)) {
                 ++fara_castig;
                 continue;
             }
             incercate.insert(o);
             std::optional<Notata> nou = pune(o, false);
-            if (!nou) break;
+            if (!nou) return oprit_sau_gata();
             a = std::move(nou->asezate);
             r = std::move(nou->rest);
         } else {
@@ -338,7 +428,7 @@ int64_t _recoace(_Asezator& A, _Sesiune& S, const Asezate& asezate0, const std::
             ++S.pasi.rr;
             auto rr = muta(A, curent, rnd, gata, 0.5, 0.0);
             S.pasi.t_rr += S.ceas() - t;
-            if (!rr) break;
+            if (!rr) return oprit_sau_gata();
             a = std::move(rr->first);
             r = std::move(rr->second);
         }
@@ -351,11 +441,22 @@ int64_t _recoace(_Asezator& A, _Sesiune& S, const Asezate& asezate0, const std::
         if (primit) curent = std::move(n);
         temp *= 0.97;
         if (runde % 40 == 0) {
-            curent = lant;
+            curent = lant_;
             temp = temp0;
         }
     }
-    return runde;
+    return !la_minim();
+}
+
+int64_t _recoace(_Asezator& A, _Sesiune& S, const Asezate& asezate0, const std::vector<int>& rest0,
+                 const std::vector<std::vector<int>>& clasice, const std::vector<int>& ordine,
+                 nest_drept::Aleator& rnd) {
+    _Lant L(A, S, rnd, clasice);
+    L.din(asezate0, rest0,
+          std::vector<std::vector<int>>(clasice.begin() + (clasice.empty() ? 0 : 1), clasice.end()),
+          {ordine});
+    L.ruleaza();
+    return L.runde;
 }
 
 // --- the driver ---
@@ -395,7 +496,7 @@ Rezultat aseaza(const std::vector<const GEOSGeometry*>& contururi, const GEOSGeo
                 const std::vector<const GEOSGeometry*>& obstacole, double distanta,
                 const std::vector<double>& rotiri, const QString& umplere, const Progres& progres,
                 double compactare, int64_t seed, PragRotire prag_rotire, bool rapid,
-                const nest_drept::Ceas& ceas) {
+                const nest_drept::Ceas& ceas, const Lanturi& lanturi) {
     // A NaN would reach GEOS, and a NaN deadline would never pass.
     cere_finit(distanta);
     cere_finit(compactare);
@@ -425,7 +526,10 @@ Rezultat aseaza(const std::vector<const GEOSGeometry*>& contururi, const GEOSGeo
         prag = 0.0;
     else if (prag_rotire.fel == PragRotire::Fel::fractie)
         prag = prag_rotire.fractie;
-    _Asezator A(contururi, zona, obstacole, distanta, rotiri, umplere, prag);
+    // The placers of the call share their no-fit polygons: the search's
+    // chains start from what the first layout built.
+    _Asezator A(contururi, zona, obstacole, distanta, rotiri, umplere, prag,
+                std::make_shared<TablaNfp>());
     const std::vector<double> plus = A.plus;
     if (automat) A.plus.clear();
     std::vector<int> nefolosite;
@@ -433,7 +537,6 @@ Rezultat aseaza(const std::vector<const GEOSGeometry*>& contururi, const GEOSGeo
         if (!A.simple[i]) nefolosite.push_back(static_cast<int>(i));
 
     _Sesiune S(progres, compactare, A, ceas);
-    nest_drept::Aleator rnd(seed);
     Info& info = rez.info;
     Asezate asezate;
     std::vector<int> rest;
@@ -548,7 +651,9 @@ Rezultat aseaza(const std::vector<const GEOSGeometry*>& contururi, const GEOSGeo
         A.intrerupe = [&S](double) { return S.in_cautare(); };
         if (compactare > 0 && !asezate.empty() && !S.oprit) {
             const Cheie inainte = A.cost(asezate, rest);
-            const int64_t runde = _recoace(A, S, asezate, rest, clasice, ordine, rnd);
+            const Intrare in =
+                Intrare::din(contururi, zona, obstacole, distanta, rotiri, umplere, prag);
+            const int64_t runde = _cauta_pe_fire(A, S, in, asezate, rest, clasice, seed, lanturi);
             // Compaction moves pieces to better scores, not to better keys: the
             // walk's best can be worse than the layout it was handed.
             if (!(inainte < S.cel_mai_bun->cheie)) {

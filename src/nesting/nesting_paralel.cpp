@@ -34,13 +34,17 @@ void pe_fire(std::size_t n, const std::function<void(std::size_t)>& corp) {
         return;
     }
     std::vector<std::exception_ptr> erori(n);
-    calcul::pe_felii(n, 1, [&](std::size_t k) {
-        try {
-            corp(k);
-        } catch (...) {
-            erori[k] = std::current_exception();
-        }
-    });
+    // Every core: the placer's work does not contend as a pass's does.
+    calcul::pe_felii(
+        n, 1,
+        [&](std::size_t k) {
+            try {
+                corp(k);
+            } catch (...) {
+                erori[k] = std::current_exception();
+            }
+        },
+        calcul::numar_fire());
     for (const std::exception_ptr& e : erori)
         if (e) std::rethrow_exception(e);
 }
@@ -65,13 +69,19 @@ bool _Asezator::_pregateste(int i, const std::vector<double>& unghiuri, const As
     std::set<std::pair<std::pair<int, double>, std::pair<int, double>>> puse;
     const int f_i = forma.at(i);
     for (double u : unghiuri) {
-        const Orientata& o = orientata(i, u);
-        const double w = o.B.cutie.xmax, h = o.B.cutie.ymax;
+        const double w = orientata(i, u).B.cutie.xmax, h = orientata(i, u).B.cutie.ymax;
         if (w > (cadru.xmax - cadru.xmin) + 1e-6 || h > (cadru.ymax - cadru.ymin) + 1e-6) continue;
-        mobile.push_back(calc.inel(o.B.get(), true));
+        // The caches hold the shape's outline: its first piece's.
+        const Geo& B = orientata_forma(i, u).B;
+        mobile.push_back(calc.inel(B.get(), true));
         const InelNfp* b = &mobile.back();
-        if (!_fix.contains({f_i, u}))
-            lucru.push_back({true, {f_i, u}, {}, {}, nullptr, b, w, h, {}});
+        if (!_fix.contains({f_i, u})) {
+            if (PlanNfpP p = calc.tabla ? calc.tabla->fix(f_i, u) : nullptr)
+                _fix.emplace(std::pair{f_i, u}, _NFP::Tinut{{}, std::move(p)});
+            else
+                lucru.push_back(
+                    {true, {f_i, u}, {}, {}, nullptr, b, B.cutie.xmax, B.cutie.ymax, {}});
+        }
         const CheieLoc kb{f_i, u};
         for (const auto& [j, a] : asezate) {
             if (calc.tinut(a->cheie, kb)) continue;
@@ -94,9 +104,12 @@ bool _Asezator::_pregateste(int i, const std::vector<double>& unghiuri, const As
         });
         for (std::size_t k = k0; k < k0 + n; ++k) {
             Sarcina& s = lucru[k];
-            if (s.fix)
+            if (s.fix) {
+                if (calc.tabla)
+                    s.rez.plan =
+                        calc.tabla->tine_fix(s.cheie_fix.first, s.cheie_fix.second, s.rez.plan);
                 _fix.emplace(s.cheie_fix, std::move(s.rez));
-            else
+            } else
                 calc.tine(s.ka, s.kb, std::move(s.rez));
         }
         if (intrerupe && k0 + n < lucru.size() &&

@@ -6,10 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <random>
+#include <set>
 #include <thread>
 
 using namespace ajutor;
@@ -249,4 +253,47 @@ TEST(TrecereParalelaDeathTest, IesireaCuOTrecereMareInCursDeEliberare) {
             std::exit(0);
         },
         testing::ExitedWithCode(0), "");
+}
+
+// Work gets no more threads than it asks for, and work that holds its
+// threads for seconds has a pool of its own: a pass started meanwhile on
+// another thread does not wait for it.
+TEST(BazinFire, CateFireSiLucrulLung) {
+    const unsigned n = calcul::numar_fire();
+    EXPECT_EQ(n, std::max(1u, std::thread::hardware_concurrency()));
+    for (unsigned cate : {1u, 2u, n}) {
+        std::mutex m;
+        std::set<std::thread::id> fire;
+        calcul::pe_toate_firele(
+            [&] {
+                {
+                    std::lock_guard g(m);
+                    fire.insert(std::this_thread::get_id());
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            },
+            cate);
+        EXPECT_LE(fire.size(), cate);
+        EXPECT_GE(fire.size(), 1u);
+    }
+    std::atomic<bool> inceput{false}, trecut{false}, la_semn{false};
+    std::thread lung([&] {
+        calcul::pe_fire_lungi(
+            [&] {
+                inceput = true;
+                const auto t0 = std::chrono::steady_clock::now();
+                while (!trecut && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(30))
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                if (trecut) la_semn = true;
+            },
+            n);
+    });
+    while (!inceput)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    model::Document doc;
+    desen_mare(doc, 1200, 4);
+    identice(Calcul(doc), *pe_un_fir(doc));
+    trecut = true;
+    lung.join();
+    EXPECT_TRUE(la_semn);
 }

@@ -4,6 +4,11 @@
 // dy) is applied to the piece's own outline by this file's arithmetic, and
 // Boost.Geometry measures the placed outlines against the zone (grown by TOL
 // and 1e-6), the obstacles and each other. Returns what is wrong, or "".
+//
+// Every measure is taken in a frame centred on the piece, over the zone cut
+// to the piece's box: far from the origin (coordinates near 2e7 mm) Boost's
+// buffer and overlay lose the few micrometres the margins are made of, and
+// reject correct layouts or grow a zone into nothing.
 
 #include "geometrie/geos.h"
 #include "nesting/nesting.h"
@@ -65,18 +70,7 @@ inline Multi pune(const Multi& m, const nesting::Plasare& pl) {
     return r;
 }
 
-inline Multi crescut(const Multi& m, double d);
-
-// Both outlines are shrunk by 1e-5 first: pieces placed edge to edge touch
-// within rounding noise, and Boost 1.74's overlay can measure such a pair
-// as a full overlap. A true overlap loses only about perimeter x 1e-5.
-inline double arie_comuna(const Multi& a, const Multi& b) {
-    const Multi x = crescut(a, -1e-5), y = crescut(b, -1e-5);
-    if (!bg::intersects(x, y)) return 0.0;
-    Multi c;
-    bg::intersection(x, y, c);
-    return bg::area(c);
-}
+using Cutie = bg::model::box<Punct>;
 
 inline Multi crescut(const Multi& m, double d) {
     Multi r;
@@ -86,13 +80,68 @@ inline Multi crescut(const Multi& m, double d) {
     return r;
 }
 
+inline Multi mutat(const Multi& m, double dx, double dy) {
+    Multi r;
+    bg::transform(m, r, bg::strategy::transform::translate_transformer<double, 2, 2>(dx, dy));
+    return r;
+}
+
+inline Cutie cutie_din(const Multi& m) {
+    return bg::return_envelope<Cutie>(m);
+}
+
+inline Cutie crescuta(const Cutie& b, double d) {
+    return {Punct(b.min_corner().x() - d, b.min_corner().y() - d),
+            Punct(b.max_corner().x() + d, b.max_corner().y() + d)};
+}
+
+// The centre of a box: a frame in which the box's own coordinates are
+// small and, near the centre, moved without rounding.
+inline Punct centru(const Cutie& b) {
+    return Punct((b.min_corner().x() + b.max_corner().x()) / 2,
+                 (b.min_corner().y() + b.max_corner().y()) / 2);
+}
+
+// Whether `p` lies within `d` of `zona`. Only the zone inside p's box grown
+// by d can hold the nearest points, so the zone is cut to that box (a little
+// more) in p's own frame, and only that piece of it is grown.
+inline bool acoperit(const Multi& p, const Multi& zona, double d) {
+    if (p.empty()) return true;
+    const Cutie b = cutie_din(p);
+    const Punct c = centru(b);
+    const Cutie f = crescuta(b, d + 1e-3);
+    if (zona.empty() || !bg::intersects(f, cutie_din(zona))) return false;
+    const Cutie fl(Punct(f.min_corner().x() - c.x(), f.min_corner().y() - c.y()),
+                   Punct(f.max_corner().x() - c.x(), f.max_corner().y() - c.y()));
+    Multi taiat;
+    bg::intersection(mutat(zona, -c.x(), -c.y()), fl, taiat);
+    return bg::covered_by(mutat(p, -c.x(), -c.y()), crescut(taiat, d));
+}
+
+// The area two outlines share, in the frame of the box they share. Both are
+// shrunk by 1e-5 first: pieces placed edge to edge touch within rounding
+// noise, and Boost 1.74's overlay can measure such a pair as a full
+// overlap. A true overlap loses only about perimeter x 1e-5.
+inline double arie_comuna(const Multi& a, const Multi& b) {
+    if (a.empty() || b.empty()) return 0.0;
+    Cutie comuna;
+    if (!bg::intersection(cutie_din(a), cutie_din(b), comuna)) return 0.0;
+    const Punct c = centru(comuna);
+    const Multi x = crescut(mutat(a, -c.x(), -c.y()), -1e-5);
+    const Multi y = crescut(mutat(b, -c.x(), -c.y()), -1e-5);
+    if (!bg::intersects(x, y)) return 0.0;
+    Multi r;
+    bg::intersection(x, y, r);
+    return bg::area(r);
+}
+
 inline std::string judeca(const std::vector<const GEOSGeometry*>& contururi,
                           const GEOSGeometry* zona,
                           const std::vector<const GEOSGeometry*>& obstacole,
                           const nesting::Rezultat& r) {
     std::ostringstream err;
     // The round-joined growth of 2048 sides lies outside the true TOL growth.
-    const Multi z = crescut(din_geos(zona), nesting::TOL + 1e-6);
+    const Multi z = din_geos(zona);
     std::vector<Multi> obst, puse;
     for (const GEOSGeometry* o : obstacole)
         obst.push_back(din_geos(o));
@@ -103,7 +152,7 @@ inline std::string judeca(const std::vector<const GEOSGeometry*>& contururi,
             continue;
         }
         const Multi p = pune(din_geos(contururi[static_cast<size_t>(i)]), pl);
-        if (!bg::covered_by(p, z)) err << "piece " << i << " leaves the zone; ";
+        if (!acoperit(p, z, nesting::TOL + 1e-6)) err << "piece " << i << " leaves the zone; ";
         for (size_t k = 0; k < obst.size(); ++k)
             if (arie_comuna(p, obst[k]) > 0.5)
                 err << "piece " << i << " covers obstacle " << k << "; ";

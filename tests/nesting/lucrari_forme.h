@@ -16,6 +16,22 @@ namespace lucrari_forme {
 using namespace forme_test;
 using nesting::PragRotire;
 
+// The search's chains on test clocks, each its own, gaining `pas` at every
+// read: a search that runs the same on any number of threads.
+inline nesting::Lanturi lanturi_de_test(int numar = 0, double pas = 1e-3) {
+    nesting::Lanturi l;
+    l.numar = numar;
+    l.ceas = [pas](double t) -> nest_drept::Ceas {
+        auto acum = std::make_shared<double>(t);
+        return [acum, pas] {
+            const double r = *acum;
+            *acum += pas;
+            return r;
+        };
+    };
+    return l;
+}
+
 struct Job {
     std::vector<geos::Geometrie> piese, obstacole;
     geos::Geometrie zona;

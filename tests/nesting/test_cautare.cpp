@@ -3,6 +3,7 @@
 
 #include "forme_test.h"
 #include "judecator_forme.h"
+#include "lucrari_forme.h"
 #include "nesting/nesting.h"
 
 #include "baza/eroare.h"
@@ -18,6 +19,7 @@
 
 using namespace nesting;
 using namespace forme_test;
+using lucrari_forme::lanturi_de_test;
 using nest_drept::Cheie;
 
 namespace {
@@ -368,7 +370,7 @@ TEST(Aseaza, SameSeedSameClockSameResult) {
         Ceas c;
         c.pas = 1e-3;
         return aseaza(brute(p), zona.get(), o, 5, {0, 180}, "orizontal", {}, compactare, 3,
-                      PragRotire::de(0.5), false, c.f());
+                      PragRotire::de(0.5), false, c.f(), lanturi_de_test());
     };
     for (double compactare : {0.0, 0.3}) {
         const Rezultat a = ruleaza(compactare), b = ruleaza(compactare);
@@ -496,7 +498,7 @@ TEST(Aseaza, TwoThreadsAtOnce) {
         Ceas c;
         c.pas = 1e-3;
         return aseaza(brute(p), zona.get(), {}, 4, {0, 90}, "orizontal", {}, 0.1, 0, {}, false,
-                      c.f());
+                      c.f(), lanturi_de_test(3));
     };
     const Rezultat singur = ruleaza();
     Rezultat a, b;
@@ -507,21 +509,26 @@ TEST(Aseaza, TwoThreadsAtOnce) {
     EXPECT_EQ(b.asezari, singur.asezari);
 }
 
-// The geometry shared out to the worker threads gives the very layout one
-// thread gives: concave pieces, an obstacle, extra angles and compaction.
+// A fixed number of chains, each on its own clock, shares out the same
+// work whether the chains take turns on one thread or run on all of them:
+// the same layout, from the same steps. Concave pieces, an obstacle, extra
+// angles, and stretches short enough that the chains share many times.
 TEST(Aseaza, SameLayoutOnOneThreadOrMany) {
     std::vector<geos::Geometrie> p = piese_mixte();
     for (int k = 0; k < 6; ++k)
         p.push_back(stea(0, 0, 5 + k, 70 + 5 * k, 30, 7.0 * k));
-    const auto zona = zona_l(1400, 900);
-    const auto obst = dreptunghi(400, 200, 90, 60);
+    const auto zona = zona_l(700, 3000);
+    const auto obst = dreptunghi(100, 200, 90, 60);
     const auto o = std::vector<const GEOSGeometry*>{obst.get()};
     const auto ruleaza = [&](bool paralel) {
         seteaza_paralel(paralel);
+        // The call's own clock stands: how often the first layout reads it
+        // depends on the threads, and it would move the chains' start.
         Ceas c;
-        c.pas = 1e-3;
-        Rezultat r = aseaza(brute(p), zona.get(), o, 4, {0, 90}, "orizontal", {}, 0.4, 2,
-                            PragRotire::de(0.2), false, c.f());
+        Lanturi l = lanturi_de_test(4, 2e-4);
+        l.perioada = 0.05;
+        Rezultat r = aseaza(brute(p), zona.get(), o, 4, {0, 90}, "orizontal", {}, 0.6, 2,
+                            PragRotire::de(0.2), false, c.f(), l);
         seteaza_paralel(true);
         return r;
     };
@@ -529,6 +536,37 @@ TEST(Aseaza, SameLayoutOnOneThreadOrMany) {
     EXPECT_EQ(unul.asezari, multe.asezari);
     EXPECT_EQ(unul.afara, multe.afara);
     EXPECT_EQ(cheie(unul.info, "cost"), cheie(multe.info, "cost"));
+    EXPECT_EQ(numar(unul.info, "ordini"), numar(multe.info, "ordini"));
+    EXPECT_EQ(unul.pasi.rr, multe.pasi.rr);
+    EXPECT_EQ(unul.pasi.strangeri, multe.pasi.strangeri);
+    EXPECT_EQ(unul.pasi.preluari, multe.pasi.preluari);
+    EXPECT_GT(multe.pasi.rr, 40);
+    EXPECT_GT(multe.pasi.preluari, 0);
     EXPECT_GT(multe.asezari.size(), 8u);
+    EXPECT_LE(cheie(multe.info, "cost"), cheie(multe.info, "cost_start"));
     EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), o, multe), "");
+}
+
+// A stop answered during the search reaches every chain: the call returns at
+// once with the best layout shared so far, though each chain's clock would
+// have run for a long while yet, and "Done" is not sent.
+TEST(Aseaza, AStopReachesEveryChain) {
+    std::vector<geos::Geometrie> p = piese_mixte();
+    const auto zona = dreptunghi(0, 0, 1300, 700);
+    int compactari = 0;
+    bool done = false;
+    // Past the compaction of the first layout, within the chains' walks.
+    const Progres progres = [&](double, double, const QString& t) {
+        done = done || t == limbi::tr("Done");
+        return !(t.startsWith(QStringLiteral("Compacting")) && ++compactari == 200);
+    };
+    Ceas c;
+    c.pas = 1e-3;
+    const Rezultat r = aseaza(brute(p), zona.get(), {}, 4, {0, 90}, "orizontal", progres, 1e5, 0,
+                              {}, false, c.f(), lanturi_de_test(4, 1e-6));
+    EXPECT_EQ(compactari, 200);
+    EXPECT_FALSE(done);
+    EXPECT_GT(numar(r.info, "ordini"), 1.0);
+    EXPECT_EQ(r.asezari.size(), 9);
+    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, r), "");
 }

@@ -28,7 +28,7 @@ TEST(NestingProprietati, EveryPlacementPassesTheOutsideJudge) {
         const auto obst = brute(j.obstacole);
         const Rezultat r =
             aseaza(contururi, j.zona.get(), obst, j.distanta, j.rotiri, j.umplere, {}, j.compactare,
-                   static_cast<int64_t>(seed), j.prag, false, ceas);
+                   static_cast<int64_t>(seed), j.prag, false, ceas, lanturi_de_test(3));
         EXPECT_EQ(judecator_forme::judeca(contururi, j.zona.get(), obst, r), "") << "job " << seed;
         const auto& cost = std::get<nest_drept::Cheie>(*r.info.gaseste("cost"));
         const auto& start = std::get<nest_drept::Cheie>(*r.info.gaseste("cost_start"));

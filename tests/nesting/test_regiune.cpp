@@ -122,14 +122,14 @@ TEST(Regiune, CandidatesAreTheFreeRegionsVerticesAndNoneOverlaps) {
             std::vector<Mutat> parti;
             std::vector<geos::Geometrie> mutate;
             if (const _NFP::Tinut& F = A._interzis_fix_tinut(i, u, o.B); F.g) {
-                parti.push_back({&F.c, 0, 0});
+                parti.push_back({&F.c(), 0, 0});
                 mutate.push_back(geos::clona(F.g.get()));
             }
             for (const auto& [j, a] : as.asezate) {
                 const _NFP::Tinut& t =
                     A.calc.tinut_sau_fa(a->cheie, a->umflat.get(), {A.forma.at(i), u}, o.B.get());
                 if (!t.g) continue;
-                parti.push_back({&t.c, a->tx, a->ty});
+                parti.push_back({&t.c(), a->tx, a->ty});
                 mutate.push_back(geos::muta(t.g.get(), a->tx, a->ty));
             }
             const std::vector<Punct2> ale_noastre =

@@ -1,0 +1,330 @@
+// The search after the first layout on every core: chains of walks, each
+// with its own placer, seed and start order, run in stretches on the worker
+// threads; between stretches the best layout is shared out.
+
+#include "nesting/nesting.h"
+#include "nesting/nesting_paralel.h"
+
+#include "calcul/calcul_paralel.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <thread>
+
+namespace nesting {
+
+using nest_drept::Cheie;
+
+namespace {
+
+std::optional<std::string> octeti(const GEOSGeometry* g) {
+    if (!g) return std::nullopt;
+    return geos::wkb(g);
+}
+
+geos::Geometrie din_octeti(const std::string& b) {
+    GEOSContextHandle_t h = geos::context();
+    GEOSWKBReader* r = GEOSWKBReader_create_r(h);
+    GEOSGeometry* g =
+        r ? GEOSWKBReader_read_r(h, r, reinterpret_cast<const unsigned char*>(b.data()), b.size())
+          : nullptr;
+    if (r) GEOSWKBReader_destroy_r(h, r);
+    return geos::verifica(g);
+}
+
+std::vector<const GEOSGeometry*> brute(const std::vector<geos::Geometrie>& v) {
+    std::vector<const GEOSGeometry*> r;
+    for (const auto& g : v)
+        r.push_back(g.get());
+    return r;
+}
+
+// The squeeze's patience of chain k, in turn: the one of a chain alone
+// first.
+constexpr std::array<int, 4> RABDARI = {FARA_CASTIG, 60, 400, 100};
+
+// Seconds of chain time between the points where the chains share.
+double perioada(const Lanturi& l, double compactare) {
+    if (l.perioada > 0) return l.perioada;
+    return std::clamp(compactare / 12, 0.25, 2.5);
+}
+
+// One chain. Its placer, session and walk are made on the thread of its
+// first stretch; a stretch runs on whichever thread takes it, one at a time.
+struct Fir {
+    explicit Fir(int64_t seed) : rnd(seed) {}
+
+    nest_drept::Ceas ceas;
+    std::unique_ptr<_Asezator> A;
+    std::unique_ptr<_Sesiune> S;
+    nest_drept::Aleator rnd;
+    std::unique_ptr<_Lant> L;
+    // A better layout to take up at the start of the next stretch.
+    std::optional<Plan> primit;
+    bool incheiat = false; // the walk has nothing more to do
+    bool castigat = false; // in the last stretch
+    std::optional<Plan> cel;
+    std::exception_ptr eroare;
+};
+
+} // namespace
+
+Intrare Intrare::din(const std::vector<const GEOSGeometry*>& contururi, const GEOSGeometry* zona,
+                     const std::vector<const GEOSGeometry*>& obstacole, double distanta,
+                     const std::vector<double>& rotiri, const QString& umplere,
+                     std::optional<double> prag_rotire) {
+    Intrare in;
+    for (const GEOSGeometry* c : contururi)
+        in.contururi.push_back(octeti(c));
+    in.zona = geos::wkb(zona);
+    for (const GEOSGeometry* o : obstacole)
+        in.obstacole.push_back(geos::wkb(o));
+    in.distanta = distanta;
+    in.rotiri = rotiri;
+    in.umplere = umplere;
+    in.prag_rotire = prag_rotire;
+    return in;
+}
+
+std::unique_ptr<_Asezator> Intrare::asezator(const _Asezator& A,
+                                             std::shared_ptr<TablaNfp> tabla) const {
+    std::vector<geos::Geometrie> c, o;
+    for (const auto& b : contururi)
+        c.push_back(b ? din_octeti(*b) : nullptr);
+    for (const std::string& b : obstacole)
+        o.push_back(din_octeti(b));
+    const geos::Geometrie z = din_octeti(zona);
+    auto B = std::make_unique<_Asezator>(brute(c), z.get(), brute(o), distanta, rotiri, umplere,
+                                         prag_rotire, std::move(tabla));
+    B->plus = A.plus;
+    B->arie_prag = A.arie_prag;
+    return B;
+}
+
+Plan plan(const Notata& n) {
+    Plan p{n.cheie, {}, n.rest};
+    for (const auto& [i, l] : n.asezate)
+        p.asezate.push_back({i, l->scor, l->unghi, l->tx, l->ty});
+    return p;
+}
+
+Notata din_plan(_Asezator& A, const Plan& p) {
+    Notata n{p.cheie, {}, p.rest};
+    for (const PlanLoc& l : p.asezate)
+        n.asezate.seteaza(l.i, A.loc_la(l.i, l.unghi, l.tx, l.ty, l.scor));
+    return n;
+}
+
+int64_t _cauta_pe_fire(_Asezator& A, _Sesiune& S, const Intrare& in, const Asezate& asezate,
+                       const std::vector<int>& rest, const std::vector<std::vector<int>>& clasice,
+                       int64_t seed, const Lanturi& lanturi) {
+    // Stopped, or past the deadline already (a first layout that took its
+    // whole limit): nothing to search.
+    if (S.oprit || S.ceas() > S.t_stop) {
+        S.cel_mai_bun = Notata{A.cost(asezate, rest), asezate, rest};
+        return 0;
+    }
+    const unsigned fire = paralel() ? calcul::numar_fire() : 1u;
+    const int K = lanturi.numar > 0 ? lanturi.numar : static_cast<int>(fire);
+    const double pas = perioada(lanturi, S.compactare);
+
+    // A test clock shared by the chains is read under a lock, the call's
+    // own reads included.
+    std::mutex m_ceas;
+    const nest_drept::Ceas ceas_apel = S.ceas;
+    const bool real = ceas_apel.target<double (*)()>() &&
+                      *ceas_apel.target<double (*)()>() == &nest_drept::ceas_real;
+    if (!lanturi.ceas && !real && K > 1)
+        S.ceas = [&m_ceas, ceas_apel] {
+            std::lock_guard g(m_ceas);
+            return ceas_apel();
+        };
+    struct Inapoi {
+        _Sesiune& S;
+        nest_drept::Ceas c;
+        ~Inapoi() { S.ceas = std::move(c); }
+    } inapoi{S, ceas_apel};
+
+    const Plan start = plan(Notata{A.cost(asezate, rest), asezate, rest});
+    const double t_start = S.ceas();
+    std::shared_ptr<TablaNfp> tabla = A.calc.tabla;
+    std::atomic<bool> oprire{S.oprit};
+    std::vector<std::unique_ptr<Fir>> lant;
+    for (int k = 0; k < K; ++k) {
+        auto f = std::make_unique<Fir>(static_cast<int64_t>(
+            static_cast<uint64_t>(seed) + static_cast<uint64_t>(k) * 0x9E3779B97F4A7C15ULL));
+        f->ceas = lanturi.ceas ? lanturi.ceas(t_start) : S.ceas;
+        lant.push_back(std::move(f));
+    }
+
+    // Every chain starts from the first layout, with its own seed: chain 0
+    // compacts it, while each of the next ones tries one of the other
+    // classic orders first (one chain alone tries them all), and the rest
+    // walk from it at once. Compaction gives every chain the same layout:
+    // one is enough.
+    const auto incepe = [&](int k, Fir& f) {
+        f.A = in.asezator(A, tabla);
+        f.S = std::make_unique<_Sesiune>(Progres{}, S.compactare, *f.A, f.ceas);
+        _Sesiune& s = *f.S;
+        s.t0 = S.t0;
+        s.t_stop = S.t_stop;
+        s.t_limita = S.t_limita;
+        s.ultim_raport = S.t0;
+        s.cost_start = S.cost_start;
+        s.oprire = &oprire;
+        f.A->intrerupe = [&s](double) { return s.in_cautare(); };
+        f.L = std::make_unique<_Lant>(*f.A, s, f.rnd, clasice);
+        // How long a squeeze holds out pays differently from one job to the
+        // next: the chains spread their bets.
+        f.L->rabdare = RABDARI[static_cast<size_t>(k) % RABDARI.size()];
+        std::vector<std::vector<int>> coada;
+        for (size_t j = 1; j < clasice.size(); ++j)
+            if (K == 1 || static_cast<size_t>(k) == j || (k == 0 && j >= static_cast<size_t>(K)))
+                coada.push_back(clasice[j]);
+        Notata n = din_plan(*f.A, start);
+        f.L->din(std::move(n.asezate), std::move(n.rest), std::move(coada),
+                 {clasice.empty() ? std::vector<int>{} : clasice.front()}, k > 0);
+    };
+
+    // Reports go out from the caller's thread only, at most every
+    // RITM_RAPOARTE, describing the best layout shared so far.
+    std::optional<Plan> cel;
+    double ultim = S.ceas();
+    const auto raporteaza = [&] {
+        if (S.oprit) oprire.store(true);
+        if (!S.progres || S.oprit) return S.oprit;
+        const double acum = S.ceas();
+        if (acum - ultim < RITM_RAPOARTE) return false;
+        ultim = acum;
+        const Cheie& c = cel ? cel->cheie : S.cost_start;
+        S.spune(std::min(acum - S.t0, S.compactare), S.compactare, S.text_stare(c));
+        if (S.oprit) oprire.store(true);
+        return S.oprit;
+    };
+
+    const std::thread::id apelant = std::this_thread::get_id();
+    const double minim = A.lungime_minima();
+    int64_t runde = 0;
+    // When each chain ended its last stretch, on the wall clock: the time
+    // until the next starts is time its thread stood idle.
+    using Perete = std::chrono::steady_clock;
+    std::vector<Perete::time_point> sfarsit;
+    for (int etapa = 0;; ++etapa) {
+        const Perete::time_point acum = Perete::now();
+        for (const Perete::time_point& t : sfarsit)
+            S.pasi.t_asteptare += std::chrono::duration<double>(acum - t).count();
+        sfarsit.assign(static_cast<size_t>(K), acum);
+        const double t_etapa = std::min(S.t_stop, t_start + (etapa + 1) * pas);
+        std::atomic<int> urmator{0};
+        int terminate = 0;
+        std::mutex m;
+        std::condition_variable cv;
+        std::exception_ptr eroare_raport;
+        const auto corp = [&] {
+            const bool pe_apelant = std::this_thread::get_id() == apelant;
+            for (int k; (k = urmator.fetch_add(1)) < K;) {
+                Fir& f = *lant[static_cast<size_t>(k)];
+                try {
+                    if (!f.A) incepe(k, f);
+                    f.S->t_etapa = t_etapa;
+                    f.S->progres = Progres{};
+                    if (pe_apelant && S.progres)
+                        f.S->progres = [&](double, double, const QString&) {
+                            return !raporteaza();
+                        };
+                    if (f.primit) {
+                        f.L->preia(din_plan(*f.A, *f.primit));
+                        f.primit.reset();
+                        f.incheiat = false;
+                    }
+                    if (!f.incheiat) f.incheiat = !f.L->ruleaza();
+                    f.castigat = f.L->a_castigat();
+                    if (f.S->cel_mai_bun) f.cel = plan(*f.S->cel_mai_bun);
+                    f.S->progres = Progres{};
+                } catch (...) {
+                    f.eroare = std::current_exception();
+                    oprire.store(true);
+                }
+                {
+                    std::lock_guard g(m);
+                    sfarsit[static_cast<size_t>(k)] = Perete::now();
+                    ++terminate;
+                }
+                cv.notify_all();
+            }
+            if (!pe_apelant) return;
+            std::unique_lock g(m);
+            while (terminate < K) {
+                cv.wait_for(g, std::chrono::milliseconds(50));
+                g.unlock();
+                try {
+                    raporteaza();
+                } catch (...) {
+                    if (!eroare_raport) eroare_raport = std::current_exception();
+                    oprire.store(true);
+                }
+                g.lock();
+            }
+        };
+        calcul::pe_fire_lungi(corp, std::min(fire, static_cast<unsigned>(K)));
+        for (const auto& f : lant)
+            if (f->eroare) std::rethrow_exception(f->eroare);
+        if (eroare_raport) std::rethrow_exception(eroare_raport);
+
+        // The best of all chains, the lowest chain first among equals.
+        int de_la = -1;
+        for (int k = 0; k < K; ++k) {
+            const Fir& f = *lant[static_cast<size_t>(k)];
+            if (f.cel && (!cel || f.cel->cheie < cel->cheie)) {
+                cel = f.cel;
+                de_la = k;
+            }
+        }
+        const bool la_minim = cel && cel->rest.empty() && nest_drept::folosit(cel->cheie) <= minim;
+        bool mai_merg = false;
+        for (const auto& f : lant)
+            mai_merg = mai_merg || !f->incheiat;
+        if (oprire.load() || la_minim || t_etapa >= S.t_stop || (!mai_merg && de_la < 0)) break;
+        // A chain that gained nothing in the stretch takes up a better
+        // layout found elsewhere; one still gaining, or still making its
+        // start, goes on with its own.
+        for (int k = 0; k < K; ++k) {
+            Fir& f = *lant[static_cast<size_t>(k)];
+            if (k == de_la || !cel || !f.L || (f.castigat && !f.incheiat)) continue;
+            if (f.L->porneste_inca() && !f.incheiat) continue;
+            if (!f.cel || cel->cheie < f.cel->cheie) {
+                f.primit = cel;
+                ++S.pasi.preluari;
+            }
+        }
+        bool de_facut = false;
+        for (const auto& f : lant)
+            de_facut = de_facut || !f->incheiat || f->primit;
+        if (!de_facut) break;
+    }
+    S.pasi.lanturi += K;
+    for (const auto& f : lant) {
+        if (!f->L) continue;
+        runde += f->L->runde;
+        const Pasi& p = f->S->pasi;
+        S.pasi.ordini += p.ordini;
+        S.pasi.rr += p.rr;
+        S.pasi.strangeri += p.strangeri;
+        S.pasi.strangeri_castigate += p.strangeri_castigate;
+        S.pasi.reporniri += p.reporniri;
+        S.pasi.compactari += p.compactari;
+        S.pasi.t_ordini += p.t_ordini;
+        S.pasi.t_rr += p.t_rr;
+        S.pasi.t_strangeri += p.t_strangeri;
+        S.pasi.t_compactari += p.t_compactari;
+    }
+    // The chains' geometry is let go of here, on the caller's thread.
+    lant.clear();
+    S.cel_mai_bun = din_plan(A, cel ? *cel : start);
+    return runde;
+}
+
+} // namespace nesting
