@@ -184,7 +184,9 @@ TEST_F(TestFormeNedesenate, PickedFromTheListEachIsSafe) {
         EXPECT_TRUE(eroare->isVisible());
         EXPECT_TRUE(eroare->text().contains(ed().calc->erori.value(n)))
             << eroare->text().toStdString();
-        if (QLabel* l = f->proprietati->_lungime) EXPECT_EQ(l->text(), "") << "a length beyond it";
+        if (QLabel* l = f->proprietati->_lungime) {
+            EXPECT_EQ(l->text(), "") << "a length beyond it";
+        }
 
         const QImage img = poza();
         EXPECT_EQ(numara(img, portocaliu), 0)

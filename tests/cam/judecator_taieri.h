@@ -46,6 +46,7 @@ using jt::MultiB;
 using jt::pb;
 using jt::PoligonB;
 using jt::PunctB;
+using jt::scrie_inele;
 using jt::Rulare;
 using jt::SegB;
 using jt::Varfuri;
@@ -56,17 +57,6 @@ inline std::string pct(Punct2 p) {
     o.precision(10);
     o << "(" << p.x << ", " << p.y << ")";
     return o.str();
-}
-
-// Rings in the form of the issues' examples: each a list of [x, y, bulge].
-inline void scrie_inele(std::ostream& o, const std::vector<Varfuri>& inele) {
-    for (std::size_t i = 0; i < inele.size(); ++i) {
-        o << (i ? ", " : "") << "[";
-        for (std::size_t k = 0; k < inele[i].size(); ++k)
-            o << (k ? ", " : "") << "[" << inele[i][k].x << ", " << inele[i][k].y << ", "
-              << inele[i][k].b << "]";
-        o << "]";
-    }
 }
 
 // Faults are listed up to a dozen: the first ones say what is wrong.

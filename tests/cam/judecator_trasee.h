@@ -190,6 +190,17 @@ inline const char* nume_fel(Fel f) {
     return "";
 }
 
+// Rings as a case prints them: each a list of [x, y, bulge].
+inline void scrie_inele(std::ostream& o, const std::vector<Varfuri>& inele) {
+    for (std::size_t i = 0; i < inele.size(); ++i) {
+        o << (i ? ", " : "") << "[";
+        for (std::size_t k = 0; k < inele[i].size(); ++k)
+            o << (k ? ", " : "") << "[" << inele[i][k].x << ", " << inele[i][k].y << ", "
+              << inele[i][k].b << "]";
+        o << "]";
+    }
+}
+
 struct Caz {
     std::string forma;          // the generator's kind of region
     std::vector<Varfuri> inele; // the outline first, then its holes
@@ -201,8 +212,8 @@ struct Caz {
 
     bool buzunar() const { return fel == Fel::spirala || fel == Fel::zigzag; }
 
-    // Everything needed to rebuild the case by hand, in the form of the
-    // issue's examples: each ring a list of [x, y, bulge].
+    // Everything needed to rebuild the case by hand: each ring a list of
+    // [x, y, bulge].
     std::string text() const {
         std::ostringstream o;
         o.precision(17);
@@ -213,13 +224,7 @@ struct Caz {
         for (std::size_t i = 0; i < nivele.size(); ++i)
             o << (i ? ", " : "") << nivele[i];
         o << "], rings [";
-        for (std::size_t i = 0; i < inele.size(); ++i) {
-            o << (i ? ", " : "") << "[";
-            for (std::size_t k = 0; k < inele[i].size(); ++k)
-                o << (k ? ", " : "") << "[" << inele[i][k].x << ", " << inele[i][k].y << ", "
-                  << inele[i][k].b << "]";
-            o << "]";
-        }
+        scrie_inele(o, inele);
         o << "]";
         return o.str();
     }
