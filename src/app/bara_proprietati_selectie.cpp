@@ -184,12 +184,10 @@ QToolButton* Fereastra::_buton_proportional() {
 }
 
 bool Fereastra::_refuza_peste_limita(const QList<model::FormaPtr>& sel) {
-    const QStringList nume = nume_de(sel);
-    const QStringList apucate = plansa::apucabile(*ed->calc, nume);
-    if (apucate.size() == nume.size()) return false;
     QStringList peste;
-    for (const QString& n : nume)
-        if (!apucate.contains(n)) peste.append(n);
+    for (const model::FormaPtr& f : sel)
+        if (ed->calc->peste_limita.contains(f->nume)) peste.append(f->nume);
+    if (peste.isEmpty()) return false;
     Q_EMIT ed->mesaj(
         limbi::tr("Not changed: values beyond {limita} mm in {lista} (see Properties).",
                   {{QStringLiteral("lista"), peste.join(QStringLiteral(", "))},

@@ -159,7 +159,7 @@ bool e_lungime(const Forma& f, const QString& camp) {
 // A value as the property bar shows it, or in full where that would print
 // endless digits.
 QString text_valoare(double v) {
-    return std::abs(v) < 1e15 ? formule::fmt(v) : QString::fromStdString(numere::repr(v));
+    return std::abs(v) < 1e15 ? formule::fmt(v) : numere::reprQ(v);
 }
 
 [[noreturn]] void peste(const QString& camp, double v) {

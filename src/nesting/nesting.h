@@ -430,8 +430,6 @@ public:
     // holds the orders tried before any move, `incercate` those already placed.
     void din(Asezate asezate, std::vector<int> rest, std::vector<std::vector<int>> coada,
              std::set<std::vector<int>> incercate, bool compactat = false);
-    // Starts from `ordine` placed greedily, then compacted.
-    void din_ordine(std::vector<int> ordine);
     // Walks until the stop test holds: true while it can go on later, false
     // once it is over (at the shortest length possible, or with no move left).
     bool ruleaza();
@@ -442,26 +440,22 @@ public:
     bool a_castigat();
     // Nothing shorter exists: every piece placed at the shortest length.
     bool la_minim() const;
-    // Still placing or compacting its start.
+    // Its start not made yet.
     bool porneste_inca() const { return !pornit; }
     // How long a squeeze attempt holds out: chains side by side differ.
     int rabdare = FARA_CASTIG;
-    const Notata& lant() const { return lant_; }
     int64_t runde = 0;
 
 private:
     bool castig(const Notata& n);
     std::optional<Notata> pune(const std::vector<int>& o, bool compacteaza);
     std::vector<int> ordine_noua();
-    bool porneste();
+    void porneste();
 
     _Asezator& A;
     _Sesiune& S;
     nest_drept::Aleator& rnd;
     std::vector<std::vector<int>> clasice;
-    // Before the walk: an order being placed, then the start's compaction.
-    std::vector<int> ordine_start;
-    size_t pus_start = 0;
     Asezare start;
     bool de_compactat = false;
     bool pornit = false;

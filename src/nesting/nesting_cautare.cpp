@@ -243,48 +243,15 @@ _Lant::_Lant(_Asezator& A_, _Sesiune& S_, nest_drept::Aleator& rnd_,
 
 void _Lant::din(Asezate asezate, std::vector<int> rest, std::vector<std::vector<int>> coada_,
                 std::set<std::vector<int>> incercate_, bool compactat) {
-    ordine_start.clear();
-    pus_start = 0;
     start = {std::move(asezate), std::move(rest), true};
     de_compactat = !compactat;
     coada = std::move(coada_);
     incercate = std::move(incercate_);
 }
 
-void _Lant::din_ordine(std::vector<int> ordine) {
-    start = {};
-    pus_start = 0;
-    de_compactat = true;
-    incercate = {ordine};
-    coada.clear();
-    ordine_start = std::move(ordine);
-}
-
-// The start, a piece or a sweep at a time: false while it is not done.
-bool _Lant::porneste() {
-    if (pornit) return true;
-    while (pus_start < ordine_start.size()) {
-        if (S.gata()) return false;
-        const int i = ordine_start[pus_start];
-        Loc l = A.loc(i, start.asezate);
-        // A search cut short by the stop test is no verdict: tried again.
-        if (!l && S.oprita()) return false;
-        if (l)
-            start.asezate.seteaza(i, std::move(l));
-        else
-            start.rest.push_back(i);
-        if (++pus_start == ordine_start.size() && !start.rest.empty() && !A.plus.empty()) {
-            // By now the placed area may have opened the extra angles.
-            std::vector<int> ramase;
-            for (int j : start.rest) {
-                if (Loc m = A.loc(j, start.asezate))
-                    start.asezate.seteaza(j, std::move(m));
-                else
-                    ramase.push_back(j);
-            }
-            start.rest = std::move(ramase);
-        }
-    }
+// The start's compaction, then the walk's first state.
+void _Lant::porneste() {
+    if (pornit) return;
     if (de_compactat) {
         auto [a0, r0] = imbunatateste(A, S, std::move(start.asezate), std::move(start.rest));
         start = {std::move(a0), std::move(r0), true};
@@ -300,7 +267,6 @@ bool _Lant::porneste() {
     minim = A.lungime_minima();
     pornit = true;
     castigat = true;
-    return true;
 }
 
 bool _Lant::la_minim() const {
@@ -324,7 +290,6 @@ bool _Lant::a_castigat() {
 
 void _Lant::preia(const Notata& n) {
     if (!pornit) {
-        ordine_start.clear();
         start = {};
         de_compactat = false;
         temp0 = std::max(1.0, 0.01 * std::fabs(A.scalar(n.cheie)));
@@ -366,7 +331,7 @@ std::vector<int> _Lant::ordine_noua() {
 }
 
 bool _Lant::ruleaza() {
-    if (!porneste()) return true;
+    porneste();
     const Opreste gata = [this] { return S.gata(); };
     // A step cut short by the stop test is dropped and the walk goes on
     // from where it was; one that finds nothing to do ends it.

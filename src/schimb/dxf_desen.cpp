@@ -49,8 +49,8 @@ size_t numar_in(double x, char* b) {
         // Past the digits a double holds, a plain decimal only adds noise,
         // hundreds of figures of it, and CAM readers take no exponent.
         if (!(std::fabs(x) < MAX_NUMAR))
-            nu_se_scrie(limbi::tr("a value is too large for a DXF file: {v}",
-                                  {{"v", QString::fromStdString(numere::repr(x))}}));
+            nu_se_scrie(
+                limbi::tr("a value is too large for a DXF file: {v}", {{"v", numere::reprQ(x)}}));
         e = std::to_chars(b, b + 400, x, std::chars_format::fixed, 10).ptr;
     }
     while (e[-1] == '0')

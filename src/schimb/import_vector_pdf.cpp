@@ -2,7 +2,7 @@
 // matrix, colours, width, fill opacity, paths and forms. Each stream is
 // parsed whole before it runs, so an unreadable one counts and draws nothing.
 
-#include "editor/editor.h"
+#include "calcul/calcul.h"
 #include "limbi/limbi.h"
 #include "schimb/dxf_io.h"
 #include "schimb/import_vector.h"
@@ -82,7 +82,7 @@ public:
             } else if (k == K("w")) {
                 // A width that no typed size may have goes alone, counted.
                 if (!v.empty()) {
-                    if (const double w = nr(0); std::fabs(w) <= editor::LIMITA_MM)
+                    if (const double w = nr(0); calcul::in_limita(w))
                         st.w = w;
                     else
                         sari(limbi::tr("parts that cannot be read"));

@@ -4,7 +4,6 @@
 
 #include "editor/editor.h"
 #include "limbi/limbi.h"
-#include "operatii/operatii.h"
 
 #include <algorithm>
 #include <cmath>

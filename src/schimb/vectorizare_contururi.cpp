@@ -3,8 +3,6 @@
 
 #include "schimb/vectorizare_intern.h"
 
-#include "limbi/limbi.h"
-
 #include "baza/numere.h"
 #include "operatii/operatii.h"
 #include "potrivire/arce.h"
@@ -144,39 +142,16 @@ std::vector<Poligon> neted(const std::vector<Poligon>& parti, double tol, double
     return unite;
 }
 
-namespace {
-
-geos::Geometrie inel_geos(const Inel& in) {
-    GEOSContextHandle_t ctx = geos::context();
-    std::vector<double> xy;
-    xy.reserve(2 * in.size() + 2);
-    for (const Punct2& p : in) {
-        xy.push_back(p.x);
-        xy.push_back(p.y);
-    }
-    xy.push_back(in.front().x);
-    xy.push_back(in.front().y);
-    GEOSCoordSequence* s =
-        GEOSCoordSeq_copyFromBuffer_r(ctx, xy.data(), static_cast<unsigned>(in.size() + 1), 0, 0);
-    if (!s)
-        throw geos::EroareGeos(limbi::tr(
-            "Geometry error: {mesaj}", {{QStringLiteral("mesaj"), QStringLiteral("coordinates")}}));
-    return geos::verifica(GEOSGeom_createLinearRing_r(ctx, s));
-}
-
-// A ring read back without its closing point, turned the given way.
-} // namespace
-
 geos::Geometrie ca_geos(const std::vector<Poligon>& poligoane) {
     if (poligoane.empty()) return nullptr;
     GEOSContextHandle_t ctx = geos::context();
     std::vector<geos::Geometrie> membri;
     for (const Poligon& p : poligoane) {
-        geos::Geometrie ext = inel_geos(p.ext);
+        geos::Geometrie ext = geos::inel_liniar(p.ext);
         std::vector<GEOSGeometry*> gauri;
         std::vector<geos::Geometrie> pastrate;
         for (const Inel& g : p.gauri) {
-            pastrate.push_back(inel_geos(g));
+            pastrate.push_back(geos::inel_liniar(g));
             gauri.push_back(pastrate.back().get());
         }
         GEOSGeometry* poli = GEOSGeom_createPolygon_r(ctx, ext.get(), gauri.data(),

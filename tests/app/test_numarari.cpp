@@ -185,6 +185,7 @@ TEST_F(TestNumarari, FiecareMesajCuUnNumarAreSingularul) {
              QCoreApplication::processEvents();
              auto* p = qobject_cast<panou_cam::DocherCAM*>(
                  f->panouri->pagini.valoare(QStringLiteral("cam")));
+             const auto ruleaza = comenzi::dialoguri().ruleaza;
              comenzi::dialoguri().ruleaza = [](QDialog& d) {
                  d.show();
                  QTest::mouseClick(d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
@@ -198,6 +199,7 @@ TEST_F(TestNumarari, FiecareMesajCuUnNumarAreSingularul) {
                  QTest::mouseClick(profil, Qt::LeftButton);
              QTest::qWait(400);
              p->asteapta();
+             comenzi::dialoguri().ruleaza = ruleaza;
              return p->rezumat->text();
          },
          3, "1 active operation, estimated time ", "{n} active operations, estimated time "},
@@ -212,6 +214,7 @@ TEST_F(TestNumarari, FiecareMesajCuUnNumarAreSingularul) {
              auto* p = qobject_cast<panou_cam::DocherCAM*>(
                  f->panouri->pagini.valoare(QStringLiteral("cam")));
              QString intrebat;
+             const auto butoane = comenzi::dialoguri().butoane;
              comenzi::dialoguri().butoane = [&](QWidget*, const QString&, const QString& x,
                                                 const QStringList&) {
                  intrebat = x;
@@ -219,6 +222,7 @@ TEST_F(TestNumarari, FiecareMesajCuUnNumarAreSingularul) {
              };
              panou_cam::_scrie_sabloane({{"Tpl", {{"operatii", {{{"tip", "profil"}}}}}}});
              p->_aplica_sablon(QStringLiteral("Tpl"));
+             comenzi::dialoguri().butoane = butoane;
              return intrebat;
          },
          2, "The drawing already has 1 operation.", "The drawing already has {n} operations."},
@@ -435,6 +439,7 @@ TEST_F(TestNumarari, FiecareMesajCuUnNumarAreSingularul) {
                  csv.close();
                  de_deschis = csv.fileName();
                  QString intrebat;
+                 const auto butoane = f->dialoguri.butoane;
                  f->dialoguri.butoane = [&intrebat](QWidget*, const QString&, const QString& x,
                                                     const QStringList&) {
                      intrebat = x;
@@ -442,6 +447,7 @@ TEST_F(TestNumarari, FiecareMesajCuUnNumarAreSingularul) {
                  };
                  informatii.clear();
                  d._importa();
+                 f->dialoguri.butoane = butoane;
                  return intrebat + u'|' + (informatii.empty() ? QString() : informatii.back().text);
              });
          },
