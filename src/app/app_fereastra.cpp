@@ -163,9 +163,11 @@ void Fereastra::_spune_erori() {
     if (noi.empty()) return;
     // In drawing order, as the objects list shows them.
     const auto in_ordine = [this](QStringList nume) {
-        std::sort(nume.begin(), nume.end(), [this](const QString& p, const QString& q) {
-            return ed->doc->forme.indexOf(ed->doc->forma_ptr(p)) <
-                   ed->doc->forme.indexOf(ed->doc->forma_ptr(q));
+        QHash<QString, qsizetype> loc;
+        for (qsizetype i = ed->doc->forme.size() - 1; i >= 0; --i)
+            loc.insert(ed->doc->forme[i]->nume, i);
+        std::sort(nume.begin(), nume.end(), [&loc](const QString& p, const QString& q) {
+            return loc.value(p, -1) < loc.value(q, -1);
         });
         return nume;
     };
