@@ -88,6 +88,9 @@ void scrie_pasi(benchmark::State& st, const Rezultat& r) {
     st.counters["n_rr"] = static_cast<double>(p.rr);
     st.counters["n_str"] = static_cast<double>(p.strangeri);
     st.counters["str_ok"] = static_cast<double>(p.strangeri_castigate);
+    st.counters["n_sep"] = static_cast<double>(p.separari);
+    st.counters["sep_ok"] = static_cast<double>(p.separari_castigate);
+    st.counters["t_sep"] = p.t_separari;
     st.counters["n_rep"] = static_cast<double>(p.reporniri);
     st.counters["n_cmp"] = static_cast<double>(p.compactari);
     st.counters["t_ord"] = p.t_ordini;

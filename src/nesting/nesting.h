@@ -218,6 +218,8 @@ public:
               std::optional<double> prag_rotire, std::shared_ptr<TablaNfp> tabla = nullptr);
 
     const Orientata& orientata(int i, double unghi);
+    // The outline of piece i's shape at that angle, as the caches read it.
+    const Orientata& orientata_forma(int i, double unghi);
     const Geo& _interzis_fix(int i, double unghi, const Geo& B);
     const _NFP::Tinut& _interzis_fix_tinut(int i, double unghi, const Geo& B);
     // Builds on the shared threads the no-fit polygons and forbidden regions
@@ -230,6 +232,9 @@ public:
     bool rotita(const _Loc& l) const;
 
     Loc loc(int i, const Asezate& asezate);
+    // Piece i at (tx, ty) and that angle when it passes the exact test of
+    // `loc` (inside the zone, clear of the fixed regions and of `asezate`).
+    Loc incearca(int i, double unghi, double tx, double ty, double scor, const Asezate& asezate);
     // The placement of piece i at (tx, ty) and that angle, as `loc` makes it.
     Loc loc_la(int i, double unghi, double tx, double ty, double scor);
     Asezare asezare(const std::vector<int>& ordine, const OpresteNr& opreste);
@@ -313,8 +318,6 @@ private:
     // The fixed regions' rings, read once.
     std::vector<InelNfp> inele_fixe_;
     Geo interzis_fix_din(const InelNfp& B, double w, double h) const;
-    // The outline of piece i's shape at that angle, as the caches read it.
-    const Orientata& orientata_forma(int i, double unghi);
     geos::Pregatita zona_ok_pregatita_;
     std::vector<double> arii_;
 };
@@ -351,6 +354,9 @@ struct Pasi {
     int64_t compactari = 0; // compaction-and-refill runs
     int64_t lanturi = 0;    // chains run side by side
     int64_t preluari = 0;   // times a chain took up the best found elsewhere
+    int64_t separari = 0;   // rounds of the overlap squeeze
+    int64_t separari_castigate = 0;
+    double t_separari = 0;
     double t_ordini = 0, t_rr = 0, t_strangeri = 0, t_compactari = 0;
     // Thread seconds the chains stood waiting for each other between stretches.
     double t_asteptare = 0;
@@ -418,6 +424,16 @@ inline constexpr int STRANGE_DUPA = 40;
 bool _strange_fasia(_Asezator& A, _Sesiune& S, Notata& cel, nest_drept::Aleator& rnd,
                     int64_t& runde, int rabdare = FARA_CASTIG);
 
+// The overlap squeeze: the frame is shortened by `pas` of the used length,
+// the pieces beyond it are pushed inside, and the overlaps are worked away
+// by moving one piece at a time where it overlaps least, the pairs that
+// keep overlapping weighing more each round; what is left overlapping is
+// put back by the placer. Every piece placed in the shorter frame is a new
+// best, and the next step is tried from it. True when `cel` got shorter.
+// `rabdare`: rounds without less overlap before an attempt gives up.
+bool _separa_fasia(_Asezator& A, _Sesiune& S, Notata& cel, nest_drept::Aleator& rnd, double pas,
+                   int rabdare);
+
 // One chain of walks: the annealing walk over orders and moves, its
 // squeezes and its restarts from new orders. It stops at any stop test of
 // its session and goes on from there when run again; its best layout is
@@ -444,6 +460,12 @@ public:
     bool porneste_inca() const { return !pornit; }
     // How long a squeeze attempt holds out: chains side by side differ.
     int rabdare = FARA_CASTIG;
+    // The overlap squeeze's step and patience.
+    double pas_separare = 0.01;
+    int rabdare_separare = 100;
+    // Squeezes its best before it walks, from its start and from each
+    // layout it takes up.
+    bool strange_intai = false;
     int64_t runde = 0;
 
 private:

@@ -408,41 +408,34 @@ Loc _Asezator::loc(int i, const Asezate& asezate) {
         const double s = capete[*cel]->s, tx = capete[*cel]->q.x, ty = capete[*cel]->q.y;
         const double u = lucru[*cel].u;
         capete[*cel].reset();
-        const Orientata& o = orientata(i, u);
-        const Geo p = muta(o.B, tx, ty);
-        if (!in_zona(p.get())) continue;
-        bool lovit = false;
-        for (const Geo& F : fixe) {
-            if (_se_calca(p, F)) {
-                lovit = true;
-                break;
-            }
-        }
-        if (lovit) continue;
-        Geo pb = p;
-        if (distanta > TOL) {
-            // Growing commutes with the move: the grown outline is made once
-            // per piece and angle and moved with the candidate.
-            const std::pair k{i, u};
-            auto it = _crescut.find(k);
-            if (it == _crescut.end())
-                it = _crescut
-                         .emplace(k, Geo::din(geos::tampon(o.B.get(), distanta - TOL, 16,
-                                                           geos::Imbinare::ascutita, 5.0)))
-                         .first;
-            pb = muta(it->second, tx, ty);
-        }
-        for (const auto& [j, a] : asezate) {
-            if (_se_calca(pb, a->p)) {
-                lovit = true;
-                break;
-            }
-        }
-        if (lovit) continue;
-        return std::make_shared<const _Loc>(
-            _Loc{s, {f_i, u}, _umflata(i, u, o.B), tx, ty, p, u, tx - o.x0, ty - o.y0});
+        if (Loc l = incearca(i, u, tx, ty, s, asezate)) return l;
     }
     return nullptr;
+}
+
+Loc _Asezator::incearca(int i, double u, double tx, double ty, double s, const Asezate& asezate) {
+    const Orientata& o = orientata(i, u);
+    const Geo p = muta(o.B, tx, ty);
+    if (!in_zona(p.get())) return nullptr;
+    for (const Geo& F : fixe)
+        if (_se_calca(p, F)) return nullptr;
+    Geo pb = p;
+    if (distanta > TOL) {
+        // Growing commutes with the move: the grown outline is made once
+        // per piece and angle and moved with the candidate.
+        const std::pair k{i, u};
+        auto it = _crescut.find(k);
+        if (it == _crescut.end())
+            it = _crescut
+                     .emplace(k, Geo::din(geos::tampon(o.B.get(), distanta - TOL, 16,
+                                                       geos::Imbinare::ascutita, 5.0)))
+                     .first;
+        pb = muta(it->second, tx, ty);
+    }
+    for (const auto& [j, a] : asezate)
+        if (j != i && _se_calca(pb, a->p)) return nullptr;
+    return std::make_shared<const _Loc>(
+        _Loc{s, {forma.at(i), u}, _umflata(i, u, o.B), tx, ty, p, u, tx - o.x0, ty - o.y0});
 }
 
 Loc _Asezator::loc_la(int i, double unghi, double tx, double ty, double s) {

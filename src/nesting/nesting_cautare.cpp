@@ -267,6 +267,7 @@ void _Lant::porneste() {
     minim = A.lungime_minima();
     pornit = true;
     castigat = true;
+    if (strange_intai) fara_castig = STRANGE_DUPA;
 }
 
 bool _Lant::la_minim() const {
@@ -300,7 +301,7 @@ void _Lant::preia(const Notata& n) {
     lant_ = n;
     curent = n;
     temp = temp0;
-    fara_castig = 0;
+    fara_castig = strange_intai ? STRANGE_DUPA : 0;
     esecuri = 0;
 }
 
@@ -343,7 +344,8 @@ bool _Lant::ruleaza() {
         // order. The search goes on until the time is up.
         if (fara_castig == STRANGE_DUPA || fara_castig >= FARA_CASTIG) {
             Notata strans = lant_;
-            if (_strange_fasia(A, S, strans, rnd, runde, rabdare)) {
+            if (_separa_fasia(A, S, strans, rnd, pas_separare, rabdare_separare) ||
+                _strange_fasia(A, S, strans, rnd, runde, rabdare)) {
                 castig(strans);
                 curent = lant_;
                 continue;

@@ -180,6 +180,10 @@ int64_t _cauta_pe_fire(_Asezator& A, _Sesiune& S, const Intrare& in, const Aseza
         // How long a squeeze holds out pays differently from one job to the
         // next: the chains spread their bets.
         f.L->rabdare = RABDARI[static_cast<size_t>(k) % RABDARI.size()];
+        // Beside the chain that compacts and tries the classic orders, the
+        // others squeeze the best layout first: on hundreds of pieces a walk
+        // would not reach a squeeze in the time.
+        f.L->strange_intai = k >= 1;
         std::vector<std::vector<int>> coada;
         for (size_t j = 1; j < clasice.size(); ++j)
             if (K == 1 || static_cast<size_t>(k) == j || (k == 0 && j >= static_cast<size_t>(K)))
@@ -314,6 +318,9 @@ int64_t _cauta_pe_fire(_Asezator& A, _Sesiune& S, const Intrare& in, const Aseza
         S.pasi.rr += p.rr;
         S.pasi.strangeri += p.strangeri;
         S.pasi.strangeri_castigate += p.strangeri_castigate;
+        S.pasi.separari += p.separari;
+        S.pasi.separari_castigate += p.separari_castigate;
+        S.pasi.t_separari += p.t_separari;
         S.pasi.reporniri += p.reporniri;
         S.pasi.compactari += p.compactari;
         S.pasi.t_ordini += p.t_ordini;

@@ -230,6 +230,16 @@ bool inauntru(const Mutat& m, Punct2 q, double eps) {
     return true;
 }
 
+double adancime(const Mutat& m, Punct2 q, double eps) {
+    if (!inauntru(m, q, eps)) return 0;
+    const Contur& c = *m.c;
+    q = {q.x - m.dx, q.y - m.dy};
+    double d2 = std::numeric_limits<double>::infinity();
+    for (size_t k = 0; k < c.p.size(); ++k)
+        d2 = std::min(d2, dist2_segment(q, c.p[k], c.p[c.urm[k]]));
+    return std::sqrt(d2);
+}
+
 struct CautareLibere::Stare {
     static constexpr double EPS = 1e-7;
     Cutie z;

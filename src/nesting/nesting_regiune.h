@@ -41,6 +41,9 @@ struct Mutat {
 // Strictly inside the moved shape: points within `eps` of its boundary are
 // on it, so a piece that only touches is free.
 bool inauntru(const Mutat& m, Punct2 q, double eps);
+// How far q lies inside the moved shape: its distance to the nearest edge
+// when `inauntru` holds, else 0. The shortest move that frees it.
+double adancime(const Mutat& m, Punct2 q, double eps);
 
 // The candidates of the free region (the box less the moved shapes), free
 // ones only, best score first; equal scores in the order they are found. A

@@ -1,0 +1,355 @@
+// The overlap squeeze: a layout is pushed into a shorter frame and its
+// overlaps are worked away piece by piece, the way the best strip packers
+// shorten a layout that bottom-left placement can no longer improve.
+
+#include "nesting/nesting.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+
+namespace nesting {
+
+namespace {
+
+// A piece while the overlaps are worked away: its angle and where its
+// outline's reference point stands.
+struct Bucata {
+    int i;
+    double u, tx, ty;
+    int forma;
+    // The outline grown by the spacing at that angle, as the no-fit
+    // polygons read it.
+    const Geo* um;
+};
+
+// Samples drawn over the frame and near the piece, per move.
+constexpr int MOSTRE_DEPARTE = 250;
+constexpr int MOSTRE_APROAPE = 100;
+// The shortest step tried, as a share of the used length.
+constexpr double PAS_MIN = 0.002;
+// Most rounds of one attempt, whatever its patience.
+constexpr int RUNDE_MAX = 400;
+
+class Separare {
+public:
+    Separare(_Asezator& A_, const Notata& cel, double capat_, nest_drept::Aleator& rnd_)
+        : A(A_), rnd(rnd_), capat(capat_) {
+        for (const auto& [i, l] : cel.asezate)
+            b.push_back({i, l->unghi, l->tx, l->ty, A.forma.at(i), &A._umflata(i, l->unghi, {})});
+        n = b.size();
+        Wf.assign(n, 1.0);
+        for (const Bucata& x : b) {
+            double lat = 0;
+            for (double u : unghiuri(x))
+                lat = std::max(lat, latura(x.i, u));
+            scara = std::max(scara, lat);
+        }
+    }
+
+    // Pushes every piece inside the shorter frame; false when one cannot
+    // stand in it at any of its angles.
+    bool inauntru_cadrului() {
+        for (Bucata& x : b) {
+            if (incape(x.i, x.u)) {
+                aduce(x);
+                continue;
+            }
+            bool pus = false;
+            for (double u : unghiuri(x))
+                if (incape(x.i, u)) {
+                    pune_unghi(x, u);
+                    aduce(x);
+                    pus = true;
+                    break;
+                }
+            if (!pus) return false;
+        }
+        return true;
+    }
+
+    // Rounds until nothing overlaps (true), or `rabdare` rounds without
+    // less overlap, or stopped; the positions of least overlap are kept.
+    bool ruleaza(int rabdare, const Opreste& gata, int64_t& runde) {
+        double cel_mai_putin = std::numeric_limits<double>::infinity();
+        std::vector<Bucata> pastrat = b;
+        int fara = 0;
+        for (int r = 0; r < RUNDE_MAX && !gata(); ++r) {
+            ++runde;
+            std::vector<char> calcata(n, 0);
+            double total = 0, maxim = 0;
+            std::vector<std::pair<size_t, double>> perechi;
+            for (size_t k = 0; k < n; ++k) {
+                if (const double d = adanc_fix(k, b[k].u, b[k].tx, b[k].ty); d > 0) {
+                    calcata[k] = 1;
+                    total += d;
+                    maxim = std::max(maxim, d);
+                    Wf[k] *= 1.3;
+                } else {
+                    Wf[k] = std::max(1.0, 0.95 * Wf[k]);
+                }
+                const Mobil m = mobil(k, b[k].u);
+                for (size_t j = 0; j < k; ++j) {
+                    const double d = adanc(j, m, b[k].tx, b[k].ty);
+                    if (d > 0) {
+                        calcata[j] = calcata[k] = 1;
+                        total += d;
+                        maxim = std::max(maxim, d);
+                        perechi.emplace_back(cheie(j, k), d);
+                    }
+                }
+            }
+            if (total == 0) return true;
+            // Pairs that keep overlapping weigh more, the deepest most; the
+            // others fall back towards 1.
+            std::vector<double> noi;
+            for (const auto& [p, d] : perechi)
+                noi.push_back(std::min(1e6, pondere(p) * (1.2 + 0.8 * d / maxim)));
+            for (auto it = W.begin(); it != W.end();)
+                it = (it->second *= 0.95) <= 1.0 ? W.erase(it) : std::next(it);
+            for (size_t q = 0; q < perechi.size(); ++q)
+                W[perechi[q].first] = noi[q];
+            if (total < 0.999 * cel_mai_putin) {
+                cel_mai_putin = total;
+                pastrat = b;
+                fara = 0;
+            } else if (++fara >= rabdare) {
+                break;
+            }
+            std::vector<size_t> ordine;
+            for (size_t k = 0; k < n; ++k)
+                if (calcata[k]) ordine.push_back(k);
+            rnd.amesteca(ordine);
+            for (size_t k : ordine) {
+                if (gata()) break;
+                muta(k);
+            }
+        }
+        b = std::move(pastrat);
+        return false;
+    }
+
+    // The layout: the pieces in score order, each where it stands when it
+    // passes the placer's exact test against those before it; the rest put
+    // back by the placer in the frame, largest first. None when one of them
+    // finds no place.
+    std::optional<Asezate> asezare(const Opreste& gata) {
+        std::vector<size_t> ordine(n);
+        for (size_t k = 0; k < n; ++k)
+            ordine[k] = k;
+        std::stable_sort(ordine.begin(), ordine.end(), [this](size_t x, size_t y) {
+            return A.scor(b[x].tx, b[x].ty) < A.scor(b[y].tx, b[y].ty);
+        });
+        Asezate a;
+        std::vector<int> rest;
+        for (size_t k : ordine) {
+            if (gata()) return std::nullopt;
+            const Bucata& x = b[k];
+            if (Loc l = A.incearca(x.i, x.u, x.tx, x.ty, A.scor(x.tx, x.ty), a))
+                a.seteaza(x.i, std::move(l));
+            else
+                rest.push_back(x.i);
+        }
+        std::stable_sort(rest.begin(), rest.end(),
+                         [this](int x, int y) { return A.arie(x) > A.arie(y); });
+        for (int i : rest) {
+            if (gata()) return std::nullopt;
+            Loc l = A.loc(i, a);
+            if (!l) return std::nullopt;
+            a.seteaza(i, std::move(l));
+        }
+        return a;
+    }
+
+private:
+    std::vector<double> unghiuri(const Bucata& x) const {
+        std::vector<double> v = A.rotiri;
+        if (std::find(v.begin(), v.end(), x.u) == v.end()) v.insert(v.begin(), x.u);
+        return v;
+    }
+
+    double latura(int i, double u) const {
+        const geos::Anvelopa& c = A.orientata(i, u).B.cutie;
+        return std::max(c.xmax, c.ymax);
+    }
+
+    // Where the reference point of piece i at angle u may stand: the
+    // frame, shortened at `capat` along the fill direction.
+    geos::Anvelopa loc_ref(int i, double u) const {
+        const geos::Anvelopa& c = A.orientata(i, u).B.cutie;
+        const geos::Anvelopa& f = A.cadru;
+        const double x2 = A.vertical ? capat : f.xmax, y2 = A.vertical ? f.ymax : capat;
+        return {f.xmin, f.ymin, x2 - c.xmax, y2 - c.ymax};
+    }
+
+    bool incape(int i, double u) const {
+        const geos::Anvelopa r = loc_ref(i, u);
+        return r.xmax >= r.xmin && r.ymax >= r.ymin;
+    }
+
+    void aduce(Bucata& x) const {
+        const geos::Anvelopa r = loc_ref(x.i, x.u);
+        x.tx = std::clamp(x.tx, r.xmin, r.xmax);
+        x.ty = std::clamp(x.ty, r.ymin, r.ymax);
+    }
+
+    // Piece k at angle u as the overlap tests read it.
+    struct Mobil {
+        size_t k;
+        double w, h;
+        CheieLoc cheie;
+        const GEOSGeometry* B;
+    };
+    Mobil mobil(size_t k, double u) {
+        const geos::Anvelopa& c = A.orientata(b[k].i, u).B.cutie;
+        return {k, c.xmax, c.ymax, {b[k].forma, u}, A.orientata_forma(b[k].i, u).B.get()};
+    }
+
+    // How deep the moving piece at (tx, ty) reaches into piece j where it stands.
+    double adanc(size_t j, const Mobil& m, double tx, double ty) {
+        const Bucata& p = b[j];
+        const geos::Anvelopa& c = p.um->cutie;
+        if (c.xmax + p.tx <= tx || tx + m.w <= c.xmin + p.tx || c.ymax + p.ty <= ty ||
+            ty + m.h <= c.ymin + p.ty)
+            return 0;
+        const Contur& v = A.calc.tinut_sau_fa({p.forma, p.u}, p.um->get(), m.cheie, m.B).c();
+        return adancime({&v, p.tx, p.ty}, {tx, ty}, EPS);
+    }
+
+    double adanc_fix(size_t k, double u, double tx, double ty) {
+        const _NFP::Tinut& F = A._interzis_fix_tinut(b[k].i, u, {});
+        if (F.c().p.empty()) return 0;
+        return adancime({&F.c(), 0, 0}, {tx, ty}, EPS);
+    }
+
+    // The weighted overlap of the moving piece at (tx, ty); past `ajunge`
+    // the sum is not finished.
+    double cost(const Mobil& m, double tx, double ty, double ajunge) {
+        double s = Wf[m.k] * adanc_fix(m.k, m.cheie.unghi, tx, ty);
+        for (size_t j = 0; j < n && s < ajunge; ++j)
+            if (j != m.k)
+                if (const double d = adanc(j, m, tx, ty); d > 0) s += pondere(cheie(j, m.k)) * d;
+        return s;
+    }
+
+    uint64_t cheie(size_t j, size_t k) const {
+        return static_cast<uint64_t>(std::min(j, k)) * n + std::max(j, k);
+    }
+    double pondere(uint64_t p) const {
+        const auto it = W.find(p);
+        return it == W.end() ? 1.0 : it->second;
+    }
+
+    void pune_unghi(Bucata& x, double u) {
+        x.u = u;
+        x.um = &A._umflata(x.i, u, {});
+    }
+
+    // Piece k to where it overlaps least: samples over the frame at every
+    // angle and near where it stands, then a descent from the best.
+    void muta(size_t k) {
+        Bucata& x = b[k];
+        struct Poz {
+            double e, u, tx, ty;
+        };
+        const std::vector<double> us = unghiuri(x);
+        std::vector<Mobil> ms;
+        for (double u : us)
+            ms.push_back(mobil(k, u));
+        const auto al = [&](double u) -> const Mobil& {
+            return ms[static_cast<size_t>(std::find(us.begin(), us.end(), u) - us.begin())];
+        };
+        Poz cel{cost(al(x.u), x.tx, x.ty, INFINITY), x.u, x.tx, x.ty};
+        if (cel.e == 0) return;
+        const auto incearca = [&](double u, double tx, double ty) {
+            const geos::Anvelopa r = loc_ref(x.i, u);
+            tx = std::clamp(tx, r.xmin, r.xmax);
+            ty = std::clamp(ty, r.ymin, r.ymax);
+            const double e = cost(al(u), tx, ty, cel.e);
+            if (e < cel.e) cel = {e, u, tx, ty};
+        };
+        for (int s = 0; s < MOSTRE_DEPARTE && cel.e > 0; ++s) {
+            const double u = rnd.alege(us);
+            if (!incape(x.i, u)) continue;
+            const geos::Anvelopa r = loc_ref(x.i, u);
+            incearca(u, r.xmin + rnd.real() * (r.xmax - r.xmin),
+                     r.ymin + rnd.real() * (r.ymax - r.ymin));
+        }
+        const double raza = 0.3 * latura(x.i, x.u);
+        // Half the near samples turn the piece where it stands.
+        for (int s = 0; s < MOSTRE_APROAPE && cel.e > 0; ++s) {
+            const double u = s % 2 ? rnd.alege(us) : x.u;
+            const double dx = raza * (2 * rnd.real() - 1), dy = raza * (2 * rnd.real() - 1);
+            if (incape(x.i, u)) incearca(u, x.tx + dx, x.ty + dy);
+        }
+        constexpr double DIR[8][2] = {{1, 0},
+                                      {-1, 0},
+                                      {0, 1},
+                                      {0, -1},
+                                      {0.7071, 0.7071},
+                                      {-0.7071, 0.7071},
+                                      {0.7071, -0.7071},
+                                      {-0.7071, -0.7071}};
+        for (double pas = 0.05 * latura(x.i, cel.u); pas > 1e-4 * scara && cel.e > 0;) {
+            const Poz inainte = cel;
+            for (const auto& d : DIR)
+                incearca(cel.u, inainte.tx + d[0] * pas, inainte.ty + d[1] * pas);
+            if (cel.e >= inainte.e) pas *= 0.5;
+        }
+        if (cel.u != x.u) pune_unghi(x, cel.u);
+        x.tx = cel.tx;
+        x.ty = cel.ty;
+    }
+
+    // Points this close to a shape's border are on it.
+    static constexpr double EPS = 1e-7;
+
+    _Asezator& A;
+    nest_drept::Aleator& rnd;
+    double capat;
+    std::vector<Bucata> b;
+    size_t n = 0;
+    // The weights of the pairs above 1, by `cheie`; the fixed regions' by piece.
+    std::unordered_map<uint64_t, double> W;
+    std::vector<double> Wf;
+    double scara = 0;
+};
+
+} // namespace
+
+bool _separa_fasia(_Asezator& A, _Sesiune& S, Notata& cel, nest_drept::Aleator& rnd, double pas,
+                   int rabdare) {
+    const geos::Anvelopa cadru = A.cadru;
+    const double start = A.vertical ? cadru.xmin : cadru.ymin;
+    double& capat_cadru = A.vertical ? A.cadru.xmax : A.cadru.ymax;
+    const Opreste gata = [&S] { return S.gata(); };
+    bool castigat = false;
+    const double t = S.ceas();
+    while (!S.gata() && cel.rest.empty() && !cel.asezate.empty()) {
+        const double L = nest_drept::folosit(cel.cheie);
+        const double capat = start + L - std::max(pas * L, 1e-3);
+        Separare sep(A, cel, capat, rnd);
+        if (!sep.inauntru_cadrului()) break;
+        sep.ruleaza(rabdare, gata, S.pasi.separari);
+        if (S.gata()) break;
+        capat_cadru = capat;
+        std::optional<Asezate> a = sep.asezare(gata);
+        A.cadru = cadru;
+        const std::optional<nest_drept::Cheie> c = a ? std::optional(A.cost(*a, {})) : std::nullopt;
+        // A step too long for the overlaps to clear is tried again shorter.
+        if (!c || !(*c < cel.cheie)) {
+            pas *= 0.5;
+            if (pas < PAS_MIN) break;
+            continue;
+        }
+        cel = Notata{*c, std::move(*a), {}};
+        castigat = true;
+        ++S.pasi.separari_castigate;
+    }
+    A.cadru = cadru;
+    S.pasi.t_separari += S.ceas() - t;
+    return castigat;
+}
+
+} // namespace nesting

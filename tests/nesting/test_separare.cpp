@@ -1,0 +1,142 @@
+// The overlap squeeze: how deep a point lies in a shape, and layouts pushed
+// into shorter frames that must come out whole, clear and inside the zone.
+
+#include "forme_test.h"
+#include "judecator_forme.h"
+#include "nesting/nesting.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace nesting;
+using namespace forme_test;
+
+namespace {
+
+// The layout `cel` as the judge reads it.
+Rezultat rezultat(const Notata& n) {
+    Rezultat r;
+    for (const auto& [i, l] : n.asezate)
+        r.asezari.seteaza(i, {l->unghi, l->dx, l->dy});
+    r.afara = n.rest;
+    return r;
+}
+
+// Piece i where (tx, ty) puts its outline's reference point.
+Loc la(_Asezator& A, int i, double tx, double ty) {
+    return A.loc_la(i, 0, tx, ty, A.scor(tx, ty));
+}
+
+nest_drept::Ceas ceas_oprit() {
+    return [] { return 0.0; };
+}
+
+} // namespace
+
+TEST(Separare, DepthIsTheDistanceToTheNearestEdgeInsideOnly) {
+    const auto plin = dreptunghi(0, 0, 10, 10);
+    const auto gaurit = cu_gaura(0, 0, 10, 2); // hole 4..6
+    const Contur a = contur_din(plin.get()), b = contur_din(gaurit.get());
+    struct Caz {
+        const Contur* c;
+        Punct2 q;
+        double dx, adanc;
+    } cazuri[] = {
+        {&a, {5, 5}, 0, 5},  {&a, {1, 5}, 0, 1},         {&a, {0, 5}, 0, 0},
+        {&a, {-1, 5}, 0, 0}, {&a, {5, 10 - 1e-9}, 0, 0}, {&a, {25, 3}, 20, 3},
+        {&b, {3, 5}, 0, 1},  {&b, {5, 5}, 0, 0},         {&b, {1, 1}, 0, 1},
+    };
+    for (const Caz& k : cazuri)
+        EXPECT_NEAR(adancime({k.c, k.dx, 0}, k.q, 1e-7), k.adanc, 1e-12) << k.q.x << ", " << k.q.y;
+}
+
+// Pieces stacked one above the other, 20 mm apart: the squeeze brings them
+// down side by side, every piece placed, the spacing kept, the frame the
+// placer's own again.
+TEST(Separare, ALooseLayoutComesOutShorterAndWhole) {
+    const auto zona = dreptunghi(0, 0, 1000, 800);
+    std::vector<geos::Geometrie> p;
+    for (int k = 0; k < 3; ++k)
+        p.push_back(dreptunghi(0, 0, 100, 100));
+    for (int k = 0; k < 3; ++k)
+        p.push_back(forma_l(0, 0, 120, 90, 30));
+    const double spatiu = 10;
+    _Asezator A(brute(p), zona.get(), {}, spatiu, {0, 90, 180, 270}, "orizontal", std::nullopt);
+    Asezate as;
+    for (int k = 0; k < 6; ++k)
+        as.seteaza(k, la(A, k, 0, 130.0 * k));
+    _Sesiune S({}, 100, A, ceas_oprit());
+    Notata cel{A.cost(as, {}), as, {}};
+    const double inainte = nest_drept::folosit(cel.cheie);
+    ASSERT_GT(inainte, 700);
+    nest_drept::Aleator rnd(3);
+    EXPECT_TRUE(_separa_fasia(A, S, cel, rnd, 0.01, 100));
+    EXPECT_GT(S.pasi.separari_castigate, 0);
+    EXPECT_LT(nest_drept::folosit(cel.cheie), 0.5 * inainte);
+    EXPECT_TRUE(cel.rest.empty());
+    EXPECT_EQ(cel.asezate.size(), 6);
+    EXPECT_EQ(A.cadru.ymax, 800.0);
+    EXPECT_EQ(cel.cheie, A.cost(cel.asezate, {}));
+    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, rezultat(cel)), "");
+    const std::vector<int> chei = cel.asezate.chei();
+    for (size_t a = 0; a < chei.size(); ++a)
+        for (size_t b = a + 1; b < chei.size(); ++b)
+            EXPECT_GE(geos::distanta((*cel.asezate.gaseste(chei[a]))->p.get(),
+                                     (*cel.asezate.gaseste(chei[b]))->p.get()),
+                      spatiu - TOL)
+                << chei[a] << " " << chei[b];
+}
+
+// A hole in the zone: the squeeze works the pieces round it, never into it.
+TEST(Separare, PiecesStayOutOfTheZonesHoles) {
+    const auto zona = zona_cu_gaura(300, 1000, 100, 60, 100);
+    std::vector<geos::Geometrie> p;
+    for (int k = 0; k < 6; ++k)
+        p.push_back(dreptunghi(0, 0, 90, 90));
+    _Asezator A(brute(p), zona.get(), {}, 0, {0}, "orizontal", std::nullopt);
+    Asezate as;
+    for (int k = 0; k < 6; ++k)
+        as.seteaza(k, la(A, k, 200, 200.0 + 100 * k));
+    _Sesiune S({}, 100, A, ceas_oprit());
+    Notata cel{A.cost(as, {}), as, {}};
+    const double inainte = nest_drept::folosit(cel.cheie);
+    nest_drept::Aleator rnd(1);
+    EXPECT_TRUE(_separa_fasia(A, S, cel, rnd, 0.01, 100));
+    EXPECT_LT(nest_drept::folosit(cel.cheie), inainte);
+    EXPECT_TRUE(cel.rest.empty());
+    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, rezultat(cel)), "");
+}
+
+// Nothing shorter exists, or the time is up: the layout is left as it was.
+TEST(Separare, NoShorterLayoutOrNoTimeLeavesTheLayout) {
+    const auto zona = dreptunghi(0, 0, 300, 500);
+    std::vector<geos::Geometrie> p;
+    for (int k = 0; k < 3; ++k)
+        p.push_back(dreptunghi(0, 0, 100, 100));
+    _Asezator A(brute(p), zona.get(), {}, 0, {0}, "orizontal", std::nullopt);
+    Asezate rand, stiva;
+    for (int k = 0; k < 3; ++k) {
+        rand.seteaza(k, la(A, k, 100.0 * k, 0));
+        stiva.seteaza(k, la(A, k, 0, 150.0 * k));
+    }
+    {
+        _Sesiune S({}, 100, A, ceas_oprit());
+        Notata cel{A.cost(rand, {}), rand, {}};
+        nest_drept::Aleator rnd(0);
+        EXPECT_FALSE(_separa_fasia(A, S, cel, rnd, 0.01, 20));
+        EXPECT_EQ(nest_drept::folosit(cel.cheie), 100.0);
+        EXPECT_EQ(cel.cheie, A.cost(rand, {}));
+        EXPECT_EQ(A.cadru.ymax, 500.0);
+    }
+    {
+        double t = 0;
+        _Sesiune S({}, 1, A, [&t] { return t; });
+        t = 2;
+        Notata cel{A.cost(stiva, {}), stiva, {}};
+        nest_drept::Aleator rnd(0);
+        EXPECT_FALSE(_separa_fasia(A, S, cel, rnd, 0.01, 20));
+        EXPECT_EQ(cel.cheie, A.cost(stiva, {}));
+        EXPECT_EQ(S.pasi.separari, 0);
+    }
+}
