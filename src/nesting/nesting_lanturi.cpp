@@ -46,6 +46,10 @@ std::vector<const GEOSGeometry*> brute(const std::vector<geos::Geometrie>& v) {
 // first.
 constexpr std::array<int, 4> RABDARI = {FARA_CASTIG, 60, 400, 100};
 
+// The overlap squeeze's first step of chain k, in turn: the longer steps
+// pay on few pieces, the shorter on hundreds.
+constexpr std::array<double, 3> PASI_SEPARARE = {0.01, 0.0025, 0.005};
+
 // Seconds of chain time between the points where the chains share.
 double perioada(const Lanturi& l, double compactare) {
     if (l.perioada > 0) return l.perioada;
@@ -184,6 +188,7 @@ int64_t _cauta_pe_fire(_Asezator& A, _Sesiune& S, const Intrare& in, const Aseza
         // others squeeze the best layout first: on hundreds of pieces a walk
         // would not reach a squeeze in the time.
         f.L->strange_intai = k >= 1;
+        f.L->pas_separare = PASI_SEPARARE[static_cast<size_t>(k) % PASI_SEPARARE.size()];
         std::vector<std::vector<int>> coada;
         for (size_t j = 1; j < clasice.size(); ++j)
             if (K == 1 || static_cast<size_t>(k) == j || (k == 0 && j >= static_cast<size_t>(K)))
