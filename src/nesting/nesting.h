@@ -360,6 +360,10 @@ struct Pasi {
     double t_ordini = 0, t_rr = 0, t_strangeri = 0, t_compactari = 0;
     // Thread seconds the chains stood waiting for each other between stretches.
     double t_asteptare = 0;
+
+    // Adds the steps and seconds of one chain's walk; the chains, take-ups
+    // and waits are the caller's own.
+    void adauga_pasii(const Pasi& p);
 };
 
 // The shared state of one nesting call.

@@ -108,6 +108,22 @@ std::unique_ptr<_Asezator> Intrare::asezator(const _Asezator& A,
     return B;
 }
 
+void Pasi::adauga_pasii(const Pasi& p) {
+    ordini += p.ordini;
+    rr += p.rr;
+    strangeri += p.strangeri;
+    strangeri_castigate += p.strangeri_castigate;
+    separari += p.separari;
+    separari_castigate += p.separari_castigate;
+    reporniri += p.reporniri;
+    compactari += p.compactari;
+    t_ordini += p.t_ordini;
+    t_rr += p.t_rr;
+    t_strangeri += p.t_strangeri;
+    t_separari += p.t_separari;
+    t_compactari += p.t_compactari;
+}
+
 Plan plan(const Notata& n) {
     Plan p{n.cheie, {}, n.rest};
     for (const auto& [i, l] : n.asezate)
@@ -318,20 +334,7 @@ int64_t _cauta_pe_fire(_Asezator& A, _Sesiune& S, const Intrare& in, const Aseza
     for (const auto& f : lant) {
         if (!f->L) continue;
         runde += f->L->runde;
-        const Pasi& p = f->S->pasi;
-        S.pasi.ordini += p.ordini;
-        S.pasi.rr += p.rr;
-        S.pasi.strangeri += p.strangeri;
-        S.pasi.strangeri_castigate += p.strangeri_castigate;
-        S.pasi.separari += p.separari;
-        S.pasi.separari_castigate += p.separari_castigate;
-        S.pasi.t_separari += p.t_separari;
-        S.pasi.reporniri += p.reporniri;
-        S.pasi.compactari += p.compactari;
-        S.pasi.t_ordini += p.t_ordini;
-        S.pasi.t_rr += p.t_rr;
-        S.pasi.t_strangeri += p.t_strangeri;
-        S.pasi.t_compactari += p.t_compactari;
+        S.pasi.adauga_pasii(f->S->pasi);
     }
     // The chains' geometry is let go of here, on the caller's thread.
     lant.clear();
