@@ -466,7 +466,7 @@ public:
     int rabdare = FARA_CASTIG;
     // The overlap squeeze's step and patience.
     double pas_separare = 0.01;
-    int rabdare_separare = 100;
+    int rabdare_separare = 300;
     // Squeezes its best before it walks, from its start and from each
     // layout it takes up.
     bool strange_intai = false;

@@ -30,7 +30,12 @@ constexpr int MOSTRE_APROAPE = 100;
 // The shortest step tried, as a share of the used length.
 constexpr double PAS_MIN = 0.002;
 // Most rounds of one attempt, whatever its patience.
-constexpr int RUNDE_MAX = 400;
+constexpr int RUNDE_MAX = 1500;
+// A pair still overlapping after a round weighs CRESTERE times more, and up
+// to CRESTERE_ADANC more again for the deepest. Weights that climb fast
+// make a piece jump deep into a neighbour it has not met yet, and the
+// overlaps of a dense layout then grow instead of clearing.
+constexpr double CRESTERE = 1.1, CRESTERE_ADANC = 0.3;
 
 class Separare {
 public:
@@ -105,7 +110,7 @@ public:
             // others fall back towards 1.
             std::vector<double> noi;
             for (const auto& [p, d] : perechi)
-                noi.push_back(std::min(1e6, pondere(p) * (1.2 + 0.8 * d / maxim)));
+                noi.push_back(std::min(1e6, pondere(p) * (CRESTERE + CRESTERE_ADANC * d / maxim)));
             for (auto it = W.begin(); it != W.end();)
                 it = (it->second *= 0.95) <= 1.0 ? W.erase(it) : std::next(it);
             for (size_t q = 0; q < perechi.size(); ++q)
