@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -232,9 +233,28 @@ struct Segment {
 // points along an arc (a helix when Z changes).
 std::vector<Poz> _puncte(const Miscare& m);
 
+// What the snapshots of one timeline may hold in all: the size of one grid,
+// within these bounds (bytes).
+inline constexpr size_t MIN_COPII = size_t{16} << 20;
+inline constexpr size_t MAX_COPII = size_t{256} << 20;
+
+// One stored state of the stock's heights: runs of equal cells packed (a
+// header word, the run's length with the top bit set and then its value, or a
+// plain count followed by that many cells), or the cells as they are when
+// packing would not make them smaller.
+struct Copie {
+    std::vector<uint32_t> impachetat;
+    Tablou brut;
+    size_t octeti() const {
+        return impachetat.size() * sizeof(uint32_t) + brut.marime() * sizeof(float);
+    }
+};
+
 // A read program laid out in machine time over a stock, which it cuts in
 // place. Snapshots of the stock are taken as the cursor first passes every
-// `_pas_copie` pieces, so going back re-cuts at most that many.
+// `_pas_copie` pieces, so going back re-cuts at most that many. They hold
+// together no more than `_buget` bytes: when the next one would not fit, every
+// other one is dropped and the interval doubles.
 class Program {
 public:
     Program(const Citire& citire, std::map<int, Forma> forme, Forma forma_implicita,
@@ -248,10 +268,16 @@ public:
     int k = 0;      // pieces wholly cut; the index of the next
     double t = 0.0; // the instant last gone to
     int _pas_copie = 1;
-    std::map<int, Tablou> _copii;
+    std::map<int, Copie> _copii;
+    size_t _buget = MIN_COPII; // bytes
+    size_t _folosit = 0;       // bytes the snapshots hold
 
     const Forma& forma(int scula) const;
     void _taie(const Segment& s, double frac = 1.0);
+    // A snapshot of the stock under `k`, within the budget.
+    void _pastreaza();
+    // Every other snapshot dropped, the interval doubled.
+    void _rareste();
     // Brings the stock to an instant (clamped to [0, total]); returns the tool
     // tip there and the piece under way (the last at the end; none without pieces).
     std::pair<Poz, const Segment*> du_la(double timp);
@@ -272,6 +298,26 @@ struct Cutie {
 // Where the program cuts into the material, grown by raza + margine; a
 // 100 mm square at the origin when it never does. z_sus is not used.
 Cutie cutie(const Citire& citire, double z_sus = 0.0, double raza = 0.0, double margine = MARGINE);
+
+// How far a program's cuts may spread beyond a machine table's size before
+// the spread counts as a typing error (X328000 for X328.000), mm.
+inline constexpr double DEPARTE = 10'000.0;
+
+// The block a program is simulated on, and what it said on the way.
+struct Incadrare {
+    Cutie cutie;
+    // Where a table (masa, X by Y mm) holding the first cut can reach; given
+    // only when a cut lies beyond it.
+    std::optional<Cutie> zona;
+    std::optional<Problema> departe; // the problem that says so
+};
+
+// `cutie`, unless the cuts spread further than the table by DEPARTE: then the
+// block is the box of the cuts within the table's reach of the first one,
+// grown by raza + margine, and a problem on the first line cutting beyond
+// says how far beyond that the program goes.
+Incadrare incadreaza(const Citire& citire, std::array<double, 2> masa, double raza = 0.0,
+                     double margine = MARGINE);
 
 // The program against its job: T numbers used for different tools, tools the
 // job lacks, a cut into the table, V-bits and form tools going deeper than

@@ -5,6 +5,7 @@
 #include "cam/simulare_intern.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -33,6 +34,70 @@ void puncte_(const Miscare& m, std::vector<Poz>& p) {
 
 Poz intre(const Poz& a, const Poz& b, double f) {
     return {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f};
+}
+
+constexpr uint32_t SIR = 0x8000'0000u; // a run's header bit
+constexpr size_t MAX_SIR = 0x7fff'ffffu;
+
+// Cells are compared and stored by their bits: a NaN comes back as it was.
+uint32_t biti(float v) {
+    return std::bit_cast<uint32_t>(v);
+}
+
+// The cells packed into `iesire` (only counted when it is null); more than
+// `limita` words stops the count and gives limita + 1.
+size_t impacheteaza(const float* z, size_t n, size_t limita, uint32_t* iesire) {
+    size_t w = 0, lit = 0, lit_de_la = 0;
+    const auto scrie_lit = [&] {
+        if (lit == 0) return;
+        if (iesire) {
+            iesire[w] = static_cast<uint32_t>(lit);
+            for (size_t q = 0; q < lit; ++q)
+                iesire[w + 1 + q] = biti(z[lit_de_la + q]);
+        }
+        w += 1 + lit;
+        lit = 0;
+    };
+    size_t i = 0;
+    while (i < n) {
+        const uint32_t v = biti(z[i]);
+        size_t j = i + 1;
+        while (j < n && j - i < MAX_SIR && biti(z[j]) == v)
+            ++j;
+        if (j - i >= 3) {
+            scrie_lit();
+            if (iesire) {
+                iesire[w] = SIR | static_cast<uint32_t>(j - i);
+                iesire[w + 1] = v;
+            }
+            w += 2;
+        } else {
+            if (lit == 0) lit_de_la = i;
+            lit += j - i;
+            if (lit >= MAX_SIR - 2) scrie_lit();
+        }
+        if (w + (lit ? 1 + lit : 0) > limita) return limita + 1;
+        i = j;
+    }
+    scrie_lit();
+    return w;
+}
+
+void despacheteaza(const std::vector<uint32_t>& d, float* z) {
+    size_t i = 0;
+    for (size_t w = 0; w < d.size();) {
+        const uint32_t h = d[w++];
+        if (h & SIR) {
+            const size_t c = h & ~SIR;
+            std::fill_n(z + i, c, std::bit_cast<float>(d[w++]));
+            i += c;
+        } else {
+            for (size_t q = 0; q < h; ++q)
+                z[i + q] = std::bit_cast<float>(d[w + q]);
+            w += h;
+            i += h;
+        }
+    }
 }
 
 } // namespace
@@ -80,6 +145,7 @@ Program::Program(const Citire& citire, std::map<int, Forma> forme_, Forma forma_
     }
     total = timp;
     _pas_copie = std::max(1, static_cast<int>(segmente.size() / 10));
+    _buget = std::clamp(material.z.marime() * sizeof(float), MIN_COPII, MAX_COPII);
     material.reset();
 }
 
@@ -93,6 +159,45 @@ void Program::_taie(const Segment& s, double frac) {
     material.taie(s.p0, frac >= 1.0 ? s.p1 : intre(s.p0, s.p1, frac), forma(s.scula));
 }
 
+void Program::_pastreaza() {
+    const float* z = material.z.date();
+    const size_t n = material.z.marime();
+    for (;;) {
+        const size_t loc = (_buget - std::min(_buget, _folosit)) / sizeof(uint32_t);
+        // Counted first, so that a snapshot never holds room it does not use.
+        const size_t limita = std::min(loc, n - 1);
+        const size_t w = impacheteaza(z, n, limita, nullptr);
+        Copie c;
+        if (w <= limita) {
+            c.impachetat.resize(w);
+            impacheteaza(z, n, limita, c.impachetat.data());
+        } else if (n <= loc) {
+            c.brut = material.copie();
+        } else {
+            if (_copii.empty()) return; // one grid is over the budget on its own
+            _rareste();
+            if (k % _pas_copie != 0) return;
+            continue;
+        }
+        _folosit += c.octeti();
+        _copii.emplace(k, std::move(c));
+        return;
+    }
+}
+
+void Program::_rareste() {
+    const int n = static_cast<int>(segmente.size());
+    _pas_copie = _pas_copie > n ? n + 1 : 2 * _pas_copie;
+    for (auto it = _copii.begin(); it != _copii.end();) {
+        if (it->first % _pas_copie == 0) {
+            ++it;
+            continue;
+        }
+        _folosit -= it->second.octeti();
+        it = _copii.erase(it);
+    }
+}
+
 std::pair<Poz, const Segment*> Program::du_la(double timp) {
     const int n = static_cast<int>(segmente.size());
     const double tinta = timp > 0.0 ? std::min(timp, total) : 0.0; // NaN goes to the start
@@ -104,16 +209,20 @@ std::pair<Poz, const Segment*> Program::du_la(double timp) {
                 j = it->first;
                 break;
             }
-        if (j > 0)
-            material.pune(_copii.at(j));
-        else
+        if (j == 0) {
             material.reset();
+        } else if (const Copie& c = _copii.at(j); !c.brut.gol()) {
+            material.pune(c.brut);
+        } else {
+            despacheteaza(c.impachetat, material.z.date());
+            material._marcheaza(0, material.nx, 0, material.ny);
+        }
         k = j;
     }
     while (k < n && segmente[static_cast<size_t>(k)].t1 <= tinta) {
         _taie(segmente[static_cast<size_t>(k)]);
         ++k;
-        if (k % _pas_copie == 0 && !_copii.contains(k)) _copii.emplace(k, material.copie());
+        if (k % _pas_copie == 0 && !_copii.contains(k)) _pastreaza();
     }
     t = tinta;
     if (k >= n) {

@@ -11,10 +11,25 @@ namespace simulare {
 
 using limbi::tr;
 
-Cutie cutie(const Citire& citire, double /*z_sus*/, double raza, double margine) {
+namespace {
+
+// The points `cutie` measures, in order, each with its move: 9 along every
+// cutting move in the material.
+template <class F> void puncte_taiere(const Citire& citire, F&& f) {
+    for (const Miscare& m : citire.miscari) {
+        if (m.tip == Miscare::Tip::rapid || !m.in_material) continue;
+        const double l = lungime(m.element);
+        for (int k = 0; k <= 8; ++k) {
+            const auto p = l > 0.0 ? punct(m.element, l * k / 8) : std::nullopt;
+            f(p.value_or(Punct2{m.la.x, m.la.y}), m);
+        }
+    }
+}
+
+struct Cadru {
     bool gol = true;
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    const auto adauga = [&](Punct2 p) {
+    void adauga(Punct2 p) {
         if (gol) {
             x0 = x1 = p.x;
             y0 = y1 = p.y;
@@ -25,18 +40,57 @@ Cutie cutie(const Citire& citire, double /*z_sus*/, double raza, double margine)
         x1 = std::max(x1, p.x);
         y0 = std::min(y0, p.y);
         y1 = std::max(y1, p.y);
-    };
-    for (const Miscare& m : citire.miscari) {
-        if (m.tip == Miscare::Tip::rapid || !m.in_material) continue;
-        const double l = lungime(m.element);
-        for (int k = 0; k <= 8; ++k) {
-            const auto p = l > 0.0 ? punct(m.element, l * k / 8) : std::nullopt;
-            adauga(p.value_or(Punct2{m.la.x, m.la.y}));
-        }
     }
-    if (gol) return {0.0, 0.0, 100.0, 100.0};
-    const double d = raza + margine;
-    return {x0 - d, y0 - d, (x1 - x0) + 2 * d, (y1 - y0) + 2 * d};
+    bool contine(Punct2 p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
+    // How far p lies outside, along the farther axis; 0 inside.
+    double departe(Punct2 p) const {
+        return std::max({x0 - p.x, p.x - x1, y0 - p.y, p.y - y1, 0.0});
+    }
+    Cutie cutie(double d) const { return {x0 - d, y0 - d, (x1 - x0) + 2 * d, (y1 - y0) + 2 * d}; }
+};
+
+} // namespace
+
+Cutie cutie(const Citire& citire, double /*z_sus*/, double raza, double margine) {
+    Cadru c;
+    puncte_taiere(citire, [&](Punct2 p, const Miscare&) { c.adauga(p); });
+    if (c.gol) return {0.0, 0.0, 100.0, 100.0};
+    return c.cutie(raza + margine);
+}
+
+Incadrare incadreaza(const Citire& citire, std::array<double, 2> masa, double raza,
+                     double margine) {
+    Incadrare r{cutie(citire, 0.0, raza, margine), std::nullopt, std::nullopt};
+    Cadru tot;
+    std::optional<Punct2> primul;
+    puncte_taiere(citire, [&](Punct2 p, const Miscare&) {
+        if (!primul) primul = p;
+        tot.adauga(p);
+    });
+    const double w = masa[0], h = masa[1];
+    if (tot.gol || (tot.x1 - tot.x0 <= w + DEPARTE && tot.y1 - tot.y0 <= h + DEPARTE)) return r;
+    // Wherever the stock lies on the table, the table holds it together with
+    // the first cut: a cut beyond that reach is none the machine can make.
+    const Cadru zona{false, primul->x - w, primul->y - h, primul->x + w, primul->y + h};
+    Cadru stoc;
+    std::optional<int> linie;
+    puncte_taiere(citire, [&](Punct2 p, const Miscare& m) {
+        if (zona.contine(p))
+            stoc.adauga(p);
+        else if (!linie)
+            linie = m.linie;
+    });
+    if (!linie) return r;
+    double d = 0;
+    puncte_taiere(citire, [&](Punct2 p, const Miscare&) { d = std::max(d, stoc.departe(p)); });
+    r.cutie = stoc.cutie(raza + margine);
+    r.zona = zona.cutie(0.0);
+    r.departe = Problema{
+        Problema::Gravitate::grav, *linie,
+        tr("The program moves {m:g} m beyond the stock: is a decimal point missing? Only the "
+           "stock is simulated.",
+           {{"m", std::nearbyint(d / 100.0) / 10.0}})};
+    return r;
 }
 
 std::vector<Problema> verifica(const Citire& citire, const std::map<int, Forma>& forme,

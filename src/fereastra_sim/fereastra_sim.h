@@ -11,6 +11,7 @@
 // never leaves the view on a freed stock.
 
 #include "cam/lucrare.h"
+#include "cam/profiluri.h"
 #include "cam/simulare.h"
 
 #include <QElapsedTimer>
@@ -115,6 +116,8 @@ struct Pregatit {
     QString nume_post;
     Conflicte conflicte;
     std::optional<lucrare::Cutie> lucrare; // the whole job's box, two-sided or rotary
+    // The machine's table, X by Y mm: a program spreading far beyond it is mistyped.
+    std::array<double, 2> masa = profiluri::MASA_IMPLICITA;
 };
 
 // One side of the job as the simulator variant of its post writes it.

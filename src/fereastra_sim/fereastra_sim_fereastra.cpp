@@ -139,16 +139,26 @@ FereastraSim::FereastraSim(QWidget* parinte, const QString& titlu, const Pregati
         for (const auto& [t, f] : forme)
             raza = std::max(raza, f.raza);
     }
-    cutie = simulare::cutie(citire, z_sus, raza);
+    // A program far beyond the table is said before any grid is made, and
+    // the grid keeps to the stock.
+    const simulare::Incadrare inc = simulare::incadreaza(citire, p.masa, raza);
+    cutie = inc.cutie;
     if (p.lucrare) {
         const double d = raza + simulare::MARGINE;
-        const auto [xmin, ymin, xmax, ymax] = *p.lucrare;
+        auto [xmin, ymin, xmax, ymax] = *p.lucrare;
+        if (const auto& z = inc.zona) {
+            xmin = std::clamp(xmin, z->x, z->x + z->latime);
+            xmax = std::clamp(xmax, z->x, z->x + z->latime);
+            ymin = std::clamp(ymin, z->y, z->y + z->inaltime);
+            ymax = std::clamp(ymax, z->y, z->y + z->inaltime);
+        }
         const double x0 = std::min(cutie.x, xmin - d), y0 = std::min(cutie.y, ymin - d);
         const double x1 = std::max(cutie.x + cutie.latime, xmax + d);
         const double y1 = std::max(cutie.y + cutie.inaltime, ymax + d);
         cutie = {x0, y0, x1 - x0, y1 - y0};
     }
     probleme = p.probleme;
+    if (inc.departe) probleme.push_back(*inc.departe);
     probleme.insert(probleme.end(), citire.probleme.begin(), citire.probleme.end());
     const auto v =
         simulare::verifica(citire, forme, grosime, z_sus, lucrare::STRAPUNGERE_MAX, p.conflicte);

@@ -58,6 +58,9 @@ Pregatit pregateste(const model::Document& doc, const calcul::Calcul& calc,
     p.z_sus = m.dz();
     p.grosime = m.grosime;
     p.nume_post = pp->nume;
+    if (!luc.material.profil.isEmpty())
+        if (const std::optional<profiluri::Profil> pr = profiluri::gaseste(luc.material.profil))
+            p.masa = pr->masa;
 
     std::map<int, std::pair<Cheie, QString>> vazute;
     for (const lucrare::Rezultat& r : rez) {

@@ -251,4 +251,102 @@ TEST(ProgramSimulat, AtAnyInstantNoHeightLiesAboveAFreshTimeline) {
     }
 }
 
+// Rows of a 20 mm ball end over 750 × 500 mm, each on a ramp of its own: the
+// heights differ from cell to cell wherever it has passed.
+Citire program_randuri() {
+    QString t = QStringLiteral("M3 F3000\nG0 X0 Y0 Z5\nG1 Z-1\n");
+    for (int r = 0; r < 60; ++r)
+        t += QStringLiteral("G1 X%1 Z%2\nG1 Y%3\n")
+                 .arg(r % 2 ? 0 : 750)
+                 .arg(-1 - r % 5)
+                 .arg((r + 1) * 8);
+    return citeste(t);
+}
+
+size_t octeti_copii(const Program& p) {
+    size_t n = 0;
+    for (const auto& [k, c] : p._copii)
+        n += c.octeti();
+    return n;
+}
+
+TEST(ProgramSimulat, SnapshotsOfALargeGridStayWithinTheirBudget) {
+    // 1500 × 1000 cells (6 MB): ten plain copies would be 60 MB.
+    Forma bila = sferica();
+    bila.raza = 20;
+    const Citire c = program_randuri();
+    Material m(0, 0, 750, 500, 18, 0.5);
+    Program p(c, {}, bila, m);
+    std::mt19937 g(5);
+    // played forward through piece ends, so that every snapshot holds whole
+    // pieces only; then jumps back, each equal to a fresh timeline
+    for (size_t k = 0; k < p.segmente.size(); k += 5)
+        p.du_la(p.segmente[k].t1);
+    p.du_la(p.total);
+    EXPECT_LE(octeti_copii(p), size_t{16} << 20);
+    EXPECT_GE(p._copii.size(), 1u);
+    std::uniform_real_distribution<double> cand(0, p.total);
+    for (int k = 0; k < 6; ++k) {
+        const Segment& b = p.segmente[static_cast<size_t>(g() % p.segmente.size())];
+        for (const double tinta : {b.t1, cand(g)}) {
+            p.du_la(p.total);
+            p.du_la(tinta);
+            Material f(0, 0, 750, 500, 18, 0.5);
+            Program q(c, {}, bila, f);
+            q.du_la(tinta);
+            ASSERT_TRUE(m.z.identic(f.z)) << k << " " << tinta;
+        }
+    }
+    EXPECT_LE(octeti_copii(p), size_t{16} << 20);
+    EXPECT_EQ(octeti_copii(p), p._folosit);
+
+    // A budget of one grid: snapshots stored as they are when packing does
+    // not pay, every other one dropped to make room, still exact.
+    Material m2(0, 0, 750, 500, 18, 0.5);
+    Program r(c, {}, bila, m2);
+    r._buget = m2.z.marime() * sizeof(float);
+    for (size_t k = 0; k < r.segmente.size(); k += 5)
+        r.du_la(r.segmente[k].t1);
+    r.du_la(r.total);
+    EXPECT_LE(octeti_copii(r), r._buget);
+    EXPECT_GT(r._pas_copie, p._pas_copie);
+    ASSERT_GE(r._copii.size(), 1u);
+    for (const auto& [k, copie] : r._copii)
+        EXPECT_EQ(k % r._pas_copie, 0);
+    for (const int k : {r._copii.begin()->first, r._copii.rbegin()->first}) {
+        r.du_la(r.segmente[static_cast<size_t>(k - 1)].t1);
+        Material f(0, 0, 750, 500, 18, 0.5);
+        Program q(c, {}, bila, f);
+        q.du_la(r.segmente[static_cast<size_t>(k - 1)].t1);
+        ASSERT_TRUE(m2.z.identic(f.z)) << k;
+    }
+}
+
+TEST(ProgramSimulat, SnapshotsPackRunsAndComeBackExact) {
+    // Runs of every length about the packing's threshold, NaN and -0 among
+    // them, stored and put back through a jump.
+    Material m(0, 0, 20, 10, 18, 0.5);
+    Program p(citeste(QStringLiteral("M3 F600\nG0 X1 Y1 Z1\nG1 Z-1\nG1 X2\n")), {}, plata(1), m);
+    std::mt19937 g(6);
+    const float valori[] = {0.0f, -0.0f, -1.5f, std::numeric_limits<float>::quiet_NaN(), -3.25f};
+    size_t i = 0;
+    while (i < m.z.marime()) {
+        const size_t lung = 1 + g() % 5;
+        const float v = valori[g() % 5];
+        for (size_t q = 0; q < lung && i < m.z.marime(); ++q)
+            m.z.date()[i++] = v;
+    }
+    const Tablou scris = m.z;
+    p.k = 1;
+    p._pastreaza();
+    ASSERT_EQ(p._copii.size(), 1u);
+    EXPECT_TRUE(p._copii.at(1).brut.gol());
+    EXPECT_LT(p._copii.at(1).octeti(), m.z.marime() * sizeof(float));
+    m.pune(1.0f);
+    p.t = p.total;
+    p.k = 2;
+    p.du_la(p.segmente[0].t1);
+    EXPECT_TRUE(m.z.identic(scris));
+}
+
 } // namespace

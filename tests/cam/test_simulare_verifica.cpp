@@ -18,6 +18,54 @@ Forma v(double raza, const char* nume) {
     return f;
 }
 
+TEST(CutieProgram, ACutFarBeyondTheTableKeepsTheBlockToTheStock) {
+    constexpr std::array<double, 2> MASA{2800, 2070};
+    struct Caz {
+        const char* program;
+        Cutie cutie;       // raza 3, the default margin
+        const char* mesaj; // the problem's start, or none
+        int linie;
+    };
+    const Caz cazuri[] = {
+        // Spreads a machine could cut, however odd, are simulated as measured.
+        {"G0 Z1\nG1 Z-1 F600\nG1 X12800\n", {-13, -13, 12826, 26}, nullptr, 0},
+        {"G0 Z1\nG1 Z-1 F600\nG1 X9000 Y9000\n", {-13, -13, 9026, 9026}, nullptr, 0},
+        {"G0 X400000 Z1\nG1 Z-1 F600\nG1 X402440 Y1220\n", {399987, -13, 2466, 1246}, nullptr, 0},
+        {"G0 Z1\nG1 Z-1 F600\nG0 X328000\nG0 X0\n", {-13, -13, 26, 26}, nullptr, 0}, // rapids
+        // A mistyped end: the block is the stock's, the problem on that line.
+        {"G0 Z1\nG1 Z-1 F600\nG1 X328000\n", {-13, -13, 26, 26}, "The program moves 328 m", 3},
+        {"G0 Z1\nG1 Z-1 F600\nG1 X12801\n",
+         {-13, -13, 1626.125, 26},
+         "The program moves 11.2 m",
+         3},
+        // Far out first, then back to a real job: the job is the stock.
+        {"G0 X10 Y10 Z1\nG1 Z-1 F600\nG1 Y-500000\nG1 Y10\nG1 X300 Y200\n",
+         {-3, -3, 316, 216},
+         "The program moves 500 m",
+         3},
+    };
+    for (const Caz& c : cazuri) {
+        const Citire ci = citeste(QString::fromUtf8(c.program));
+        const Incadrare r = incadreaza(ci, MASA, 3.0);
+        EXPECT_EQ(r.cutie, c.cutie) << c.program;
+        if (!c.mesaj) {
+            EXPECT_EQ(r.cutie, cutie(ci, 0.0, 3.0)) << c.program;
+            EXPECT_FALSE(r.zona) << c.program;
+            EXPECT_FALSE(r.departe) << c.program;
+            continue;
+        }
+        ASSERT_TRUE(r.departe) << c.program;
+        EXPECT_EQ(r.departe->gravitate, Problema::Gravitate::grav);
+        EXPECT_EQ(r.departe->linie, c.linie) << c.program;
+        EXPECT_TRUE(r.departe->mesaj.startsWith(QString::fromUtf8(c.mesaj) +
+                                                " beyond the stock: is a decimal point missing?"))
+            << r.departe->mesaj.toStdString();
+        ASSERT_TRUE(r.zona);
+        EXPECT_EQ(r.zona->latime, 2 * MASA[0]);
+        EXPECT_EQ(r.zona->inaltime, 2 * MASA[1]);
+    }
+}
+
 TEST(CutieProgram, WhereTheProgramCutsIntoTheMaterial) {
     const double COS = std::cos(11.25 * std::numbers::pi / 180); // the samples nearest 180°
     struct Caz {

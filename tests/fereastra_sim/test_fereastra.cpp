@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -303,16 +304,60 @@ TEST_F(Fereastra, DetailsTooFineForTheCard) {
 }
 
 TEST_F(Fereastra, AStrayMoveFarAwayIsRefusedBeforeAllocating) {
-    // 1e6 mm away: even the coarsest step is over the stock's own cell bound.
+    // 1e6 mm away on the default table: said, and the block keeps to the stock.
     const QString text = QStringLiteral("T1 M6\nG0 X0 Y0 Z5\nG1 Z-1 F600\nG1 X1000000 Y1000\n");
-    EXPECT_THROW(fa(pregatit(text)), Eroare);
+    fa(pregatit(text));
+    EXPECT_EQ(f->cutie, (simulare::Cutie{-13, -13, 26, 26}));
+    EXPECT_TRUE(std::any_of(f->probleme.begin(), f->probleme.end(), [](const Problema& p) {
+        return p.mesaj.startsWith("The program moves 1000 m beyond the stock");
+    }));
+    delete f.data();
+    // On a table 100 m wide a block of 60 m is a job: even the coarsest step
+    // is over the stock's own cell bound.
+    Pregatit grande =
+        pregatit(QStringLiteral("T1 M6\nG0 X0 Y0 Z5\nG1 Z-1 F600\nG1 X60000 Y60000\n"));
+    grande.masa = {100000, 100000};
+    EXPECT_THROW(fa(grande), Eroare);
     // Once built, a detail over the bound is refused like a texture.
-    fa(pregatit(QStringLiteral("T1 M6\nG0 X0 Y0 Z5\nG1 Z-1 F600\nG1 X20000 Y1000\n")));
+    fa(pregatit(QStringLiteral("T1 M6\nG0 X0 Y0 Z5\nG1 Z-1 F600\nG1 X9000 Y9000\n")));
     const double p0 = f->mat->pas;
     f->cb_pas->setCurrentIndex(1);
     EXPECT_EQ(avertismente.size(), 1);
     EXPECT_EQ(f->cb_pas->currentIndex(), 0);
     EXPECT_EQ(f->mat->pas, p0);
+}
+
+TEST_F(Fereastra, AMistypedCoordinateIsSaidAndTheBlockKeepsToTheStock) {
+    for (const int n : {1, 3, 10, 50}) {
+        fa(pregatit(program_greseala(n)));
+        // The block is what the plunge at the origin needs, not 328 m of it.
+        EXPECT_EQ(f->cutie, (simulare::Cutie{-13, -13, 26, 26})) << n;
+        EXPECT_LE(static_cast<int64_t>(f->mat->nx) * f->mat->ny, simulare::MAX_CELULE) << n;
+        const auto p = std::find_if(f->probleme.begin(), f->probleme.end(), [](const Problema& q) {
+            return q.mesaj.startsWith("The program moves 328 m beyond the stock: ");
+        });
+        ASSERT_NE(p, f->probleme.end()) << n;
+        EXPECT_EQ(p->linie, 4);
+        EXPECT_EQ(p->gravitate, Problema::Gravitate::grav);
+        // Said in the checks card, first among the problems to fix.
+        EXPECT_TRUE(f->l_prob->item(0)->text().startsWith(
+            "Line 4: The program moves 328 m beyond the stock: "))
+            << f->l_prob->item(0)->text().toStdString();
+        // It still plays, and the cut runs off the block where it leaves it.
+        f->_du_la(0);
+        f->_du_la(f->prog->total);
+        EXPECT_EQ(f->mat->z(f->mat->ny / 2, f->mat->nx - 1), -3.0f) << n;
+        delete f.data();
+    }
+}
+
+TEST_F(Fereastra, ARealSheetJobIsSimulatedAsBefore) {
+    fa(pregatit(program_foaie()));
+    EXPECT_EQ(f->cutie, simulare::cutie(simulare::citeste(program_foaie()), 0, 3.0));
+    EXPECT_EQ(f->cutie, (simulare::Cutie{-13, -13, 2466, 1246}));
+    for (const Problema& p : f->probleme)
+        EXPECT_FALSE(p.mesaj.contains("beyond the stock")) << p.mesaj.toStdString();
+    EXPECT_EQ(f->mat->pas, 1.0);
 }
 
 TEST_F(Fereastra, ProgramsWithoutTimeOrPieces) {
