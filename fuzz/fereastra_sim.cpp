@@ -1,7 +1,8 @@
 // The simulation window over any program text, headless (no GL view): built,
 // moved to the start, the middle and the end, stepped both ways and rebuilt
-// at every detail. Only the system's own errors may escape, and no stock
-// beyond the simulation's cell bound is ever made.
+// at every detail. Only the system's own errors may escape, no stock beyond
+// the simulation's cell bound is ever made, and the timeline's snapshots stay
+// within their budget.
 
 #include "fereastra_sim/fereastra_sim.h"
 #include "cam/simulare.h"
@@ -48,10 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* date, size_t n) {
         }
         w._pas(1);
         w._pas(-1);
+        QV_CERE(w.prog->_folosit <= w.prog->_buget);
         for (int i = 0; i < w.cb_pas->count(); ++i) {
             w.cb_pas->setCurrentIndex(i);
             QV_CERE(static_cast<int64_t>(w.mat->nx) * w.mat->ny <= 16 * simulare::MAX_CELULE);
             QV_CERE(&w.prog->material == w.mat.get());
+            w._du_la(w.prog->total);
+            QV_CERE(w.prog->_folosit <= w.prog->_buget && w.prog->_buget <= simulare::MAX_COPII);
         }
     } catch (const Eroare&) {
     }
