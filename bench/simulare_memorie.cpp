@@ -12,7 +12,8 @@
 //   is the slowest of the jumps back, the worst case that budget allows,
 //   beside "play_ms", the whole program played from the start.
 // Counters: "peak_MB", "grid_MB", "base_MB" (the process before the window),
-// "bound_MB", "peak/bound" (below 1 meets the bound), "snapshots_MB".
+// "bound_MB", "peak/bound" (below 1 meets the bound), "snapshots_MB", and
+// the snapshots kept, their interval and the pieces of the program.
 
 #include "fereastra_sim/fereastra_sim.h"
 #include "comenzi/dialoguri.h"
@@ -72,7 +73,8 @@ const Caz CAZURI[] = {
     {"relief_0.1mm", program_relief, 0.1, 0, true},
 };
 
-// In the child: the case itself; writes "peak grid base snapshots jump play" (kB, kB, kB, kB, ms, ms).
+// In the child: the case itself; writes "peak grid base snapshots jump play
+// count interval pieces" (kB, kB, kB, kB, ms, ms, then counts).
 void in_copil(const Caz& c, const QString& iesire) {
     const double baza = stare_kb("VmHWM:");
     comenzi::dialoguri().avertisment = [](QWidget*, const QString&, const QString&) {};
@@ -114,13 +116,16 @@ void in_copil(const Caz& c, const QString& iesire) {
         }
         QFile o(iesire);
         if (o.open(QIODevice::WriteOnly))
-            o.write(QStringLiteral("%1 %2 %3 %4 %5 %6")
+            o.write(QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
                         .arg(stare_kb("VmHWM:"))
                         .arg(static_cast<double>(w.mat->z.marime() * sizeof(float)) / 1024.0)
                         .arg(baza)
                         .arg(static_cast<double>(w.prog->_folosit) / 1024.0)
                         .arg(salt_max)
                         .arg(tot)
+                        .arg(w.prog->_copii.size())
+                        .arg(w.prog->_pas_copie)
+                        .arg(w.prog->segmente.size())
                         .toUtf8());
     }
 }
@@ -158,7 +163,7 @@ void BM_Memorie(benchmark::State& st) {
         for (const QByteArray& b : f.readAll().split(' '))
             v << b.toDouble();
     }
-    if (v.size() != 6) return;
+    if (v.size() != 9) return;
     // kB of 1024 bytes into MB of 10^6.
     const auto mb = [](double kb) { return kb * 1024 / 1e6; };
     const double peak = mb(v[0]), grila = mb(v[1]);
@@ -171,6 +176,9 @@ void BM_Memorie(benchmark::State& st) {
     st.counters["peak/bound"] = peak / limita;
     st.counters["jump_max_ms"] = v[4];
     st.counters["play_ms"] = v[5];
+    st.counters["snapshots"] = v[6];
+    st.counters["interval"] = v[7];
+    st.counters["pieces"] = v[8];
 }
 BENCHMARK(BM_Memorie)->DenseRange(0, 6)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -157,6 +157,19 @@ TEST_F(Pregatire, TheWholeJobsBox) {
     EXPECT_EQ(p.z_sus, 25.0);
 }
 
+TEST_F(Pregatire, TheMachinesTable) {
+    Lucrare fara(std::nullopt, {op("a", scula(6))});
+    EXPECT_EQ(prep(fara).masa, profiluri::MASA_IMPLICITA);
+    profiluri::Profil pr = profiluri::activ();
+    pr.nume = QStringLiteral("Big");
+    pr.masa = {6000, 2100};
+    profiluri::salveaza(pr);
+    lucrare::Material m;
+    m.profil = QStringLiteral("Big");
+    Lucrare cu(m, {op("a", scula(6))});
+    EXPECT_EQ(prep(cu).masa, (std::array<double, 2>{6000, 2100}));
+}
+
 TEST_F(Pregatire, KeysAndDescriptions) {
     auto v = scula(6, 1, "v");
     v.unghi = 90.004;
