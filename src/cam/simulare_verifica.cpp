@@ -60,15 +60,17 @@ Cutie cutie(const Citire& citire, double /*z_sus*/, double raza, double margine)
 
 Incadrare incadreaza(const Citire& citire, std::array<double, 2> masa, double raza,
                      double margine) {
-    Incadrare r{cutie(citire, 0.0, raza, margine), std::nullopt, std::nullopt};
     Cadru tot;
     std::optional<Punct2> primul;
     puncte_taiere(citire, [&](Punct2 p, const Miscare&) {
         if (!primul) primul = p;
         tot.adauga(p);
     });
+    if (tot.gol) return {cutie(citire, 0.0, raza, margine), std::nullopt, std::nullopt};
+    // The box `cutie` gives, from the same points.
+    Incadrare r{tot.cutie(raza + margine), std::nullopt, std::nullopt};
     const double w = masa[0], h = masa[1];
-    if (tot.gol || (tot.x1 - tot.x0 <= w + DEPARTE && tot.y1 - tot.y0 <= h + DEPARTE)) return r;
+    if (tot.x1 - tot.x0 <= w + DEPARTE && tot.y1 - tot.y0 <= h + DEPARTE) return r;
     // Wherever the stock lies on the table, the table holds it together with
     // the first cut: a cut beyond that reach is none the machine can make.
     const Cadru zona{false, primul->x - w, primul->y - h, primul->x + w, primul->y + h};
