@@ -7,7 +7,8 @@
 // - a 2,440 × 1,220 mm sheet of 32 pocketed parts at the automatic detail and
 //   at the finest one it accepts (0.25 mm, 49 M cells): bound 2 × the grid +
 //   100 MB;
-// - a ball-end raster whose heights differ in every cell, at 0.1 mm: the
+// - a ball-end raster whose heights differ in every cell, at 0.1 mm, on
+//   600 × 600 mm and on 770 × 770 mm (the largest grid the stock allows): the
 //   snapshots cannot be packed, so the budget holds few of them; "jump_max_ms"
 //   is the slowest of the jumps back, the worst case that budget allows,
 //   beside "play_ms", the whole program played from the start.
@@ -43,12 +44,12 @@ double stare_kb(const char* cheie) {
     return 0;
 }
 
-// 400 rows 1 mm apart over 600 × 400 mm, each of 60 pieces on a wave in Z.
-QString program_relief() {
+// Rows 1 mm apart over a square of `l` mm, each in pieces of 10 mm on a wave in Z.
+QString program_relief(int l) {
     QString t = QStringLiteral("G21 G90\nT1 M06\nM03 S18000\nG0 X0 Y0 Z5\nG1 Z-2 F6000\n");
-    for (int r = 0; r < 400; ++r)
-        for (int k = 0; k <= 60; ++k) {
-            const double x = r % 2 ? 600 - 10.0 * k : 10.0 * k;
+    for (int r = 0; r < l; ++r)
+        for (int k = 0; k <= l / 10; ++k) {
+            const double x = r % 2 ? l - 10.0 * k : 10.0 * k;
             const double z = -2 - 1.5 * std::sin(x / 37.0 + r / 11.0);
             t += QStringLiteral("G1 X%1 Y%2 Z%3\n").arg(x).arg(r).arg(z, 0, 'f', 4);
         }
@@ -70,7 +71,9 @@ const Caz CAZURI[] = {
     {"typo_50", [] { return sim_test::program_greseala(50); }, 0, 200, false},
     {"sheet_auto", [] { return sim_test::program_foaie(true); }, 0, 0, false},
     {"sheet_0.25mm", [] { return sim_test::program_foaie(true); }, 0.25, 0, false},
-    {"relief_0.1mm", program_relief, 0.1, 0, true},
+    {"relief_0.1mm", [] { return program_relief(600); }, 0.1, 0, true},
+    // The largest grid the stock allows: 7960 × 7960 cells, 253 MB.
+    {"relief_63M_cells", [] { return program_relief(770); }, 0.1, 0, true},
 };
 
 // In the child: the case itself; writes "peak grid base snapshots jump play
@@ -180,6 +183,6 @@ void BM_Memorie(benchmark::State& st) {
     st.counters["interval"] = v[7];
     st.counters["pieces"] = v[8];
 }
-BENCHMARK(BM_Memorie)->DenseRange(0, 6)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memorie)->DenseRange(0, 7)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
