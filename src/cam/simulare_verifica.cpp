@@ -62,9 +62,11 @@ Incadrare incadreaza(const Citire& citire, std::array<double, 2> masa, double ra
                      double margine) {
     Cadru tot;
     std::optional<Punct2> primul;
+    size_t n = 0;
     puncte_taiere(citire, [&](Punct2 p, const Miscare&) {
         if (!primul) primul = p;
         tot.adauga(p);
+        ++n;
     });
     if (tot.gol) return {cutie(citire, 0.0, raza, margine), std::nullopt, std::nullopt};
     // The box `cutie` gives, from the same points.
@@ -72,8 +74,33 @@ Incadrare incadreaza(const Citire& citire, std::array<double, 2> masa, double ra
     const double w = masa[0], h = masa[1];
     if (tot.x1 - tot.x0 <= w + DEPARTE && tot.y1 - tot.y0 <= h + DEPARTE) return r;
     // Wherever the stock lies on the table, the table holds it together with
-    // the first cut: a cut beyond that reach is none the machine can make.
-    const Cadru zona{false, primul->x - w, primul->y - h, primul->x + w, primul->y + h};
+    // its cuts: a cut beyond that reach is none the machine can make. The
+    // reach is taken about the first cut or about the middle of all of them
+    // (a typo before the job), whichever holds more of the cuts.
+    const auto zona_in = [&](Punct2 c) { return Cadru{false, c.x - w, c.y - h, c.x + w, c.y + h}; };
+    const auto cate = [&](const Cadru& z) {
+        size_t k = 0;
+        puncte_taiere(citire, [&](Punct2 p, const Miscare&) { k += z.contine(p) ? 1 : 0; });
+        return k;
+    };
+    // The middle from a million points at most, however long the program.
+    std::vector<double> xs, ys;
+    const size_t rar = n / 1'000'000 + 1;
+    xs.reserve(n / rar + 1);
+    ys.reserve(n / rar + 1);
+    size_t i = 0;
+    puncte_taiere(citire, [&](Punct2 p, const Miscare&) {
+        if (i++ % rar != 0) return;
+        xs.push_back(p.x);
+        ys.push_back(p.y);
+    });
+    const auto mediana = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const Punct2 mijloc{mediana(xs), mediana(ys)};
+    const Cadru intai = zona_in(*primul), la_mijloc = zona_in(mijloc);
+    const Cadru zona = cate(la_mijloc) > cate(intai) ? la_mijloc : intai;
     Cadru stoc;
     std::optional<int> linie;
     puncte_taiere(citire, [&](Punct2 p, const Miscare& m) {

@@ -38,6 +38,11 @@ TEST(CutieProgram, ACutFarBeyondTheTableKeepsTheBlockToTheStock) {
          {-13, -13, 1626.125, 26},
          "The program moves 11.2 m",
          3},
+        // A rapid mistyped before the job: the job holds most cuts, and is the stock.
+        {"G0 X328000 Z1\nG1 Z-1 F600\nG1 X0\nG1 X300 Y200\nG1 X0\nG1 Y0\n",
+         {-13, -13, 326, 226},
+         "The program moves 327.7 m",
+         2},
         // Far out first, then back to a real job: the job is the stock.
         {"G0 X10 Y10 Z1\nG1 Z-1 F600\nG1 Y-500000\nG1 Y10\nG1 X300 Y200\n",
          {-3, -3, 316, 216},
