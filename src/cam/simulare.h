@@ -306,15 +306,15 @@ inline constexpr double DEPARTE = 10'000.0;
 // The block a program is simulated on, and what it said on the way.
 struct Incadrare {
     Cutie cutie;
-    // Where a table (masa, X by Y mm) holding the first cut can reach; given
-    // only when a cut lies beyond it.
+    // Where a table (masa, X by Y mm) holding the cuts can reach, about the
+    // first cut or the middle of them; given only when a cut lies beyond it.
     std::optional<Cutie> zona;
     std::optional<Problema> departe; // the problem that says so
 };
 
 // `cutie`, unless the cuts spread further than the table by DEPARTE: then the
-// block is the box of the cuts within the table's reach of the first one,
-// grown by raza + margine, and a problem on the first line cutting beyond
+// block is the box of the cuts within the table's reach (`zona`), grown by
+// raza + margine, and a problem on the first line cutting beyond
 // says how far beyond that the program goes.
 Incadrare incadreaza(const Citire& citire, std::array<double, 2> masa, double raza = 0.0,
                      double margine = MARGINE);
