@@ -59,7 +59,9 @@ public:
     const QString& nume() const { return nume_; }
     void varfuri(int64_t n);
     void forme(int64_t n);
-    [[noreturn]] void prea_complex() const;
+    // Beyond MAX_OPERATII operations run, or MAX_ELEMENTE elements visited.
+    [[noreturn]] void prea_multe_operatii() const;
+    [[noreturn]] void prea_multe_elemente() const;
     [[noreturn]] void nefinit() const;
 
 private:
@@ -121,6 +123,9 @@ QList<model::FormaPtr> _forme_din_cale(Cale& cale, const std::optional<QString>&
                                        const QString& layer = LAYER,
                                        std::optional<double> grosime = std::nullopt,
                                        double opacitate = 1.0, int* dincolo = nullptr);
+// How many shapes `_forme_din_cale` makes of `cale` with such paints, none
+// made; what it leaves out beyond the limit is added to `dincolo`.
+int _numar_forme(Cale& cale, bool umplere, bool contur, int* dincolo = nullptr);
 double _arie_cutie(const geometrie::Varfuri& vf);
 // QColor's "#rrggbb" of a colour text; absent stays absent.
 std::optional<QString> _culoare(const std::optional<QString>& c);

@@ -108,7 +108,7 @@ private:
         const Element& el = a_.el[static_cast<size_t>(i)];
         const QString& tag = el.local;
         if (ascunse.contains(tag) || adancime > ADANCIME_MAX) return;
-        if (++vizitate_ > MAX_ELEMENTE) buget_.prea_complex();
+        if (++vizitate_ > MAX_ELEMENTE) buget_.prea_multe_elemente();
         const Stil st = _stil(el, css_, stil_parinte);
         if (st.value(QStringLiteral("display")) == u"none") return;
         m = compune(m, _transform(atr(el, QStringLiteral("transform"))));

@@ -233,7 +233,7 @@ TEST_F(Pdf, FisiereOstileSiStricate) {
     EXPECT_EQ(bucla.forme.size(), 2);
     EXPECT_EQ(bucla.sarite.valoare("parts that cannot be read"), 1);
     EXPECT_NE(eroare(scrie(ostil_vector::forme_evantai(), "ev.pdf"))
-                  .find("ev.pdf is too complex to import."),
+                  .find("ev.pdf is too complex to import: more than 20000000 operations."),
               std::string::npos);
 
     // 100 MB of zeros in 100 KB: over the cap, counted, and nothing drawn.
@@ -272,6 +272,41 @@ TEST_F(Pdf, FisiereOstileSiStricate) {
                                 {"--encrypt", "u", "o", "256", "--", sursa, inchis}),
               0);
     EXPECT_EQ(eroare(inchis), "parola.pdf is protected by a password.");
+}
+
+// The limits count what is really drawn, as it is drawn: a page that
+// paints millions of squares stops at the shape limit, moves that draw
+// nothing cost no points, and each refusal names its own limit.
+TEST_F(Pdf, LimiteleNumaraCeSeDeseneaza) {
+    EXPECT_EQ(eroare(scrie(ostil_vector::patrate(3'000'000), "p.pdf")),
+              "p.pdf is too large to import: more than 200000 shapes.");
+    const CitireForme m = _citeste_pdf(scrie(ostil_vector::mutari(8'000'000)));
+    ASSERT_EQ(m.forme.size(), 1);
+    EXPECT_EQ(m.forme[0]->tip, model::POLILINIE);
+    EXPECT_TRUE(m.sarite.empty());
+    // One outline of more points than the limit.
+    EXPECT_EQ(eroare(scrie(ostil_vector::pagina_flate(
+                               "0 0 m" + QByteArray(" 1 0 l 0 0 l").repeated(2'500'001) + " S"),
+                           "v.pdf")),
+              "v.pdf is too large to import: more than 5000000 points.");
+}
+
+// A form that cannot be parsed takes back only its own drawing; a form too
+// long to keep is parsed again at every run and draws each time.
+TEST_F(Pdf, FormeleCititePeRand) {
+    const QByteArray forma = "<< /Type /XObject /Subtype /Form /BBox [0 0 9 9] >>";
+    const CitireForme rupt =
+        citeste("0 0 5 5 re f /F Do 1 1 m 3 1 l 2 2 l f", "<< /XObject << /F 5 0 R >> >>",
+                {{forma, QByteArray("7 7 1 1 re f 1 1 m ] >> (")}});
+    EXPECT_EQ(rupt.forme.size(), 2);
+    EXPECT_EQ(rupt.sarite, (DictOrdonat<QString, int>{{"parts that cannot be read", 1}}));
+
+    const CitireForme lunga =
+        citeste("/F Do 1 0 0 1 20 0 cm /F Do", "<< /XObject << /F 5 0 R >> >>",
+                {{forma, QByteArray("q Q ").repeated(60'000) + "0 0 5 5 re f"}});
+    ASSERT_EQ(lunga.forme.size(), 2);
+    EXPECT_NE(lunga.forme[0]->campuri, lunga.forme[1]->campuri);
+    EXPECT_TRUE(lunga.sarite.empty());
 }
 
 } // namespace
