@@ -261,6 +261,13 @@ void _entitati(const Entitate& e, const Matrice& m, int adancime, Context& ctx,
         if (ctx.sarite) numara(*ctx.sarite, limbi::tr("paper-space entities"));
         return;
     }
+    // A value beyond what any size may be costs its entity, counted as the
+    // shapes beyond the limit are; a Z counts only where it moves the outline.
+    const bool in_plan = e.extr.x == 0 && e.extr.y == 0 && e.extr.z > 0;
+    if (e.dincolo || (e.z_dincolo && !in_plan)) {
+        if (ctx.sarite) numara(*ctx.sarite, _dincolo());
+        return;
+    }
     // The outermost reference's count covers every level below it.
     if (adancime == 0 && e.fel == Fel::INSERT && ctx.entitati + ctx.cost(e, 0) > MAX_ENTITATI)
         throw EroarePreaMare(ctx.nume, MAX_ENTITATI);
@@ -278,6 +285,10 @@ void _entitati(const Entitate& e, const Matrice& m, int adancime, Context& ctx,
         return;
     }
     const Bloc& b = *it;
+    if (b.dincolo) {
+        if (ctx.sarite) numara(*ctx.sarite, _dincolo());
+        return;
+    }
     const int64_t coloane_ = coloane(e), randuri_ = randuri(e);
     const Matrice loc =
         transformari::compune(transformari::compune(m, ocs(e.extr, e.p10.z)),

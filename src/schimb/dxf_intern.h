@@ -78,6 +78,11 @@ private:
 // The checked value of a numeric group: finite, at most 1e12 in magnitude.
 double numar(const Grup& g);
 int64_t intreg(const Grup& g);
+// The same for a value of one entity: above 1e12 it sets `dincolo` and reads
+// as 0, so that the entity alone is left out. What does not parse as a
+// finite number still leaves the file damaged.
+double numar(const Grup& g, bool& dincolo);
+int64_t intreg(const Grup& g, bool& dincolo);
 // A group (0, `nume`).
 bool e_zero(const Grup& g, std::string_view nume);
 
@@ -166,6 +171,9 @@ struct Entitate {
     QString layer; // "0" when it has none
     QString text;  // TEXT, MTEXT; INSERT: the block's key
     V3 p10, p11, extr{0, 0, 1};
+    // A value above 1e12: the entity is left out and counted. A Z alone
+    // matters only off the drawing's plane.
+    bool dincolo = false, z_dincolo = false;
     Varfuri vf;                     // polyline vertices with their bulges
     std::shared_ptr<Spline> spline; // SPLINE
 
@@ -176,6 +184,7 @@ struct Entitate {
 
 struct Bloc {
     V3 baza;
+    bool dincolo = false; // its base point is above 1e12: no reference shows it
     std::vector<Entitate> entitati;
     // What its walk counts at each depth, remembered for one set of blocks
     // (`Context::cost`); -1 while not known.
