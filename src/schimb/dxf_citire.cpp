@@ -207,7 +207,7 @@ void Parcurgere::blocuri() {
                 stricat(g.linie, limbi::tr("a block has no ENDBLK"));
             Entitate e;
             entitate(g, e);
-            ctx_.numara_entitate();
+            ctx_.numara_stocata();
             // Attribute definitions are not part of what a reference shows.
             if (e.tip != u"ATTDEF") b.entitati.push_back(std::move(e));
             cere(g);
@@ -489,12 +489,16 @@ QString cheie_bloc(const QString& nume) {
 }
 
 void Context::numara_entitate() {
-    if (++entitati > MAX_ENTITATI) throw EroarePreaMare(nume, MAX_ENTITATI);
+    if (++entitati > MAX_ENTITATI) throw EroarePreaMare::entitati(nume, 0);
+}
+
+void Context::numara_stocata() {
+    if (++stocate > MAX_ENTITATI) throw EroarePreaMare::entitati(nume, 0);
 }
 
 void Context::numara_varfuri(size_t n) {
     varfuri += static_cast<int64_t>(n);
-    if (varfuri > MAX_VARFURI) throw EroarePreaMare(nume, MAX_FORME);
+    if (varfuri > MAX_VARFURI) throw EroarePreaMare::varfuri(nume);
 }
 
 Antet parcurge(std::string_view date, Context& ctx, DictOrdonat<QString, QString>& culori,
@@ -506,7 +510,7 @@ Antet parcurge(std::string_view date, Context& ctx, DictOrdonat<QString, QString
     // start. Only such files pay for the second reading.
     if (reia) reia();
     culori.clear();
-    ctx.entitati = ctx.varfuri = 0;
+    ctx.entitati = ctx.stocate = ctx.forme = ctx.varfuri = 0;
     ctx.lipsa = ctx.tarziu = false;
     return Parcurgere(date, ctx, culori).ruleaza(fiecare);
 }

@@ -91,6 +91,28 @@ EroarePreaMare::EroarePreaMare(const QString& nume, int64_t n)
     : model::EroareFisier(limbi::tr("{name} is too large to import: more than {n} shapes.",
                                     {{"name", nume}, {"n", n}})) {}
 
+EroarePreaMare::EroarePreaMare(const QString& mesaj) : model::EroareFisier(mesaj) {}
+
+EroarePreaMare EroarePreaMare::forme(const QString& nume, int64_t cate) {
+    return EroarePreaMare(
+        limbi::tr("{name} is too large to import: it holds {count} shapes, more than {n}.",
+                  {{"name", nume}, {"count", cate}, {"n", MAX_FORME}}));
+}
+
+EroarePreaMare EroarePreaMare::entitati(const QString& nume, int64_t cate) {
+    if (cate <= 0)
+        return EroarePreaMare(limbi::tr("{name} is too large to import: more than {n} entities.",
+                                        {{"name", nume}, {"n", MAX_ENTITATI}}));
+    return EroarePreaMare(
+        limbi::tr("{name} is too large to import: it holds {count} entities, more than {n}.",
+                  {{"name", nume}, {"count", cate}, {"n", MAX_ENTITATI}}));
+}
+
+EroarePreaMare EroarePreaMare::varfuri(const QString& nume) {
+    return EroarePreaMare(limbi::tr("{name} is too large to import: more than {n} points.",
+                                    {{"name", nume}, {"n", MAX_VARFURI}}));
+}
+
 // ---- groups ----
 
 CititorGrupuri::CititorGrupuri(std::string_view date)

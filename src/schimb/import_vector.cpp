@@ -36,9 +36,7 @@ bool _similara(const Matrice& m) {
 
 void Buget::varfuri(int64_t n) {
     varfuri_ += n;
-    if (varfuri_ > dxf_io::MAX_VARFURI)
-        throw model::EroareFisier(limbi::tr("{name} is too large to import: more than {n} points.",
-                                            {{"name", nume_}, {"n", dxf_io::MAX_VARFURI}}));
+    if (varfuri_ > dxf_io::MAX_VARFURI) throw dxf_io::intern::EroarePreaMare::varfuri(nume_);
 }
 
 void Buget::forme(int64_t n) {
