@@ -32,6 +32,23 @@ bool aproape(Punct2 a, Punct2 b, double tol) {
     return std::hypot(a.x - b.x, a.y - b.y) <= tol;
 }
 
+// ezdxf's reading of the bytes `b`, by ezdxf_citeste.py with `optiuni`.
+model::Json ezdxf(const QByteArray& b, const QStringList& optiuni = {}) {
+    QTemporaryDir dir;
+    const QString cale = dir.filePath(QStringLiteral("t.dxf"));
+    QFile f(cale);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(b);
+    f.close();
+    QProcess p;
+    p.start(QStringLiteral(QUILVANE_PYTHON),
+            QStringList{QStringLiteral(QUILVANE_DATE_SCHIMB "/../ezdxf_citeste.py")} + optiuni +
+                QStringList{cale});
+    EXPECT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return p.exitCode() == 0 ? model::citeste_json(p.readAllStandardOutput()) : model::Json();
+}
+
 // ezdxf takes a polyline placed by a matrix that is no similarity apart into
 // one entity per segment: those that follow on are one piece of ours.
 void compara(const QString& nume) {
@@ -147,18 +164,7 @@ TEST(LaFelCaEzdxf, BlocuriDupaEntitati) {
                          "0\nSECTION\n2\nENTITIES\n" +
                          entitati + "0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n" + blocuri +
                          "0\nENDSEC\n0\nEOF\n";
-    QTemporaryDir dir;
-    const QString cale = dir.filePath(QStringLiteral("dupa.dxf"));
-    QFile f(cale);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(b);
-    f.close();
-    QProcess p;
-    p.start(QStringLiteral(QUILVANE_PYTHON),
-            {QStringLiteral(QUILVANE_DATE_SCHIMB "/../ezdxf_citeste.py"), cale});
-    ASSERT_TRUE(p.waitForFinished(120000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    const model::Json lor = model::citeste_json(p.readAllStandardOutput());
+    const model::Json lor = ezdxf(b);
 
     const Citit noi = elemente(b);
     EXPECT_TRUE(noi.sarite.empty());
@@ -214,19 +220,7 @@ TEST(LaFelCaEzdxf, NumereDincoloDe1e12) {
                               {40, "1"},
                               {0, "ENDBLK"}}) +
                          "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + entitati + "0\nENDSEC\n0\nEOF\n";
-    QTemporaryDir dir;
-    const QString cale = dir.filePath(QStringLiteral("mari.dxf"));
-    QFile f(cale);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(b);
-    f.close();
-    QProcess p;
-    p.start(QStringLiteral(QUILVANE_PYTHON),
-            {QStringLiteral(QUILVANE_DATE_SCHIMB "/../ezdxf_citeste.py"),
-             QStringLiteral("--tipuri"), cale});
-    ASSERT_TRUE(p.waitForFinished(120000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    const model::Json lor = model::citeste_json(p.readAllStandardOutput());
+    const model::Json lor = ezdxf(b, {QStringLiteral("--tipuri")});
     EXPECT_EQ(lor, model::Json::parse(R"(["LINE", "LINE", "LINE", "LINE", "CIRCLE", "ELLIPSE",
         "INSERT", "LINE", "LINE"])"));
 
