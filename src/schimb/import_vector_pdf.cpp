@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <set>
 #include <string_view>
 
@@ -306,7 +307,8 @@ private:
     Buget& buget_;
     Matrice m0_;
     std::set<int64_t> active_;
-    std::vector<Pictura> picturi_;
+    // A deque: growing never holds the old and the new copy of 200000 paths.
+    std::deque<Pictura> picturi_;
     std::vector<Semn> semne_; // one per parse that may still fail
     int64_t operatii_ = 0;
 };

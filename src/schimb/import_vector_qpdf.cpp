@@ -27,18 +27,26 @@ struct Fisier::Impl {
     }
 
     // Streams decoded a piece at a time into a capped buffer; any warning on
-    // the way makes the whole content unreadable.
+    // the way makes the whole content unreadable. The content is measured by
+    // a first decoding: a buffer that grows by doubling would hold up to
+    // three times a long content at once.
     std::optional<std::string> decodeaza(const std::vector<QPDFObjectHandle>& fluxuri) {
         const size_t avertismente = q.numWarnings();
         try {
+            auto treci = [&](Pipeline& p, std::string* date) {
+                for (QPDFObjectHandle s : fluxuri) {
+                    if (!s.isStream() || !s.pipeStreamData(&p, 0, qpdf_dl_generalized, true))
+                        return false;
+                    if (date) *date += '\n';
+                }
+                return q.numWarnings() == avertismente;
+            };
+            qpdf_comun::Numarator n(MAX_FLUX);
+            if (!treci(n, nullptr)) return std::nullopt;
             std::string date;
-            qpdf_comun::Colector c(date, MAX_FLUX);
-            for (QPDFObjectHandle s : fluxuri) {
-                if (!s.isStream()) return std::nullopt;
-                if (!s.pipeStreamData(&c, 0, qpdf_dl_generalized, true)) return std::nullopt;
-                date += '\n';
-            }
-            if (q.numWarnings() != avertismente) return std::nullopt;
+            date.reserve(n.n + fluxuri.size());
+            qpdf_comun::Colector c(date, MAX_FLUX + fluxuri.size());
+            if (!treci(c, &date)) return std::nullopt;
             return date;
         } catch (const std::exception&) {
             return std::nullopt;
