@@ -120,13 +120,12 @@ private:
         const std::string& op = o.op;
         const uint32_t k = K(op);
         const auto& v = o.operanzi;
-        auto nr =
-            [&](size_t i) {
-                if (i >= v.size() || v[i].tip != pdf::Operand::NUMAR)
-                    throw EroareOperand(limbi::tr("the operator {op} lacks a number",
-                                                  {{"op", QString::fromLatin1(op.c_str())}}));
-                return v[i].numar;
-            };
+        auto nr = [&](size_t i) {
+            if (i >= v.size() || v[i].tip != pdf::Operand::NUMAR)
+                throw EroareOperand(limbi::tr("the operator {op} lacks a number",
+                                              {{"op", QString::fromLatin1(op.c_str())}}));
+            return v[i].numar;
+        };
         auto incepe = [&] {
             if (!cale) cale.emplace(compune(m0_, st.ctm), &buget_);
         };
