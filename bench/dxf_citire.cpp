@@ -8,7 +8,9 @@
 // BM_CitireLinii/1000000; BM_Uneste/100000 at most 4.5x BM_Uneste/25000;
 // BM_BombaRefuzata/0 (2.5 KB of nested blocks, 10^8 circles) at most 2.5x
 // BM_BlocuriNefolosite (the same blocks, unreferenced), and /1 (one
-// reference of 10^10 copies, 200 bytes) at most 3x BM_CitireLinii/16 (2.6 KB).
+// reference of 10^10 copies, 200 bytes) at most 3x BM_CitireLinii/16 (2.6 KB),
+// as /2 (500,000 copies of a circle: more shapes than the limit, refused
+// before one is made).
 
 #include "comun/ostil_dxf.h"
 #include "schimb/dxf_io.h"
@@ -86,7 +88,9 @@ void BM_BlocInserat(benchmark::State& st) {
 BENCHMARK(BM_BlocInserat)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_BombaRefuzata(benchmark::State& st) {
-    const QByteArray b = st.range(0) == 0 ? ostil_dxf::cuib() : ostil_dxf::grila();
+    const QByteArray b = st.range(0) == 0   ? ostil_dxf::cuib()
+                         : st.range(0) == 1 ? ostil_dxf::grila()
+                                            : ostil_dxf::grila(500000, 1);
     for (auto _ : st) {
         try {
             benchmark::DoNotOptimize(dxf_io::_citeste_biblioteca_date(b, QStringLiteral("b.dxf")));
@@ -96,7 +100,7 @@ void BM_BombaRefuzata(benchmark::State& st) {
     }
     st.SetBytesProcessed(st.iterations() * b.size());
 }
-BENCHMARK(BM_BombaRefuzata)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BombaRefuzata)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CitireLinii)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 // The nest's blocks with no reference to them: what reading its bytes costs.

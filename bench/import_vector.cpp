@@ -7,7 +7,9 @@
 // 4.5x /50000; BM_PdfCai/100000 at most 10x BM_QpdfCai/100000, and /200000 at
 // most 4.5x /50000 (200000 shapes is the import's own limit). BM_Ostil: each
 // file at most 2 s, its rss_mb (the process's peak resident memory during the
-// read) at most 512.
+// read) at most 512; "3e6 re f" and "8e6 m, one triangle" (76 KB and 70 KB
+// of Flate) each under 1 s and 200 MB, beside BM_PopplerPatrate drawing the
+// first of them.
 
 #include "comun/qpdf_parcurge.h"
 #include "comun/ostil_vector.h"
@@ -23,6 +25,7 @@
 #include <functional>
 #include <malloc.h>
 #include <memory>
+#include <sys/resource.h>
 
 namespace {
 
@@ -159,6 +162,8 @@ const std::vector<Ostil>& ostile() {
         {"Flate bomb", "a.pdf", [](QTemporaryDir&) { return bomba_flate(); }, false},
         {"password", "a.pdf", parola, true},
         {"truncated xref", "a.pdf", [](QTemporaryDir&) { return xref_trunchiat(); }, true},
+        {"3e6 re f", "a.pdf", [](QTemporaryDir&) { return patrate(3'000'000); }, true},
+        {"8e6 m, one triangle", "a.pdf", [](QTemporaryDir&) { return mutari(8'000'000); }, false},
     };
     return o;
 }
@@ -198,5 +203,25 @@ BENCHMARK(BM_Ostil)
     ->DenseRange(0, static_cast<int>(ostile().size()) - 1)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// The peer of "3e6 re f": poppler drawing the same page at 72 dpi, its
+// peak memory as the kernel counts it for the child.
+void BM_PopplerPatrate(benchmark::State& st) {
+    const QString exe = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (exe.isEmpty()) {
+        st.SkipWithError("pdftoppm is not installed");
+        return;
+    }
+    QTemporaryDir d;
+    const QString cale = scrie(d, QStringLiteral("a.pdf"), patrate(3'000'000));
+    for (auto _ : st)
+        if (QProcess::execute(exe, {"-r", "72", "-png", cale, d.filePath(QStringLiteral("p"))}) !=
+            0)
+            st.SkipWithError("pdftoppm failed");
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    st.counters["rss_mb"] = static_cast<double>(u.ru_maxrss) / 1024;
+}
+BENCHMARK(BM_PopplerPatrate)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

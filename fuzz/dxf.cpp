@@ -1,9 +1,10 @@
 // The DXF reader. Whatever the bytes: only an Eroare leaves it, a refused
 // file adds nothing to the drawing, every number it reads is finite, and one
 // calculation pass over what came in raises nothing but Eroare and gives
-// finite values and boxes. The count by which a block reference is refused
-// before it is expanded is the count its walk makes, so no expansion gets
-// past the limits and none within them is refused.
+// finite values and boxes. The counts by which a block reference is refused
+// before it is expanded (entities, and shapes no joining merges) are the
+// counts its walk makes, so no expansion gets past the limits and none
+// within them is refused.
 
 #include "calcul/calcul.h"
 #include "comun.h"
@@ -32,10 +33,12 @@ void cost_ca_parcurgerea(const QByteArray& b) {
     try {
         parcurge(std::string_view(b.constData(), static_cast<size_t>(b.size())), ctx, culori,
                  [&](const Entitate& e) {
-                     const int64_t inainte = ctx.entitati, cost = ctx.cost(e, 0);
+                     const int64_t inainte = ctx.entitati, forme = ctx.forme;
+                     const Cost cost = ctx.cost(e, 0);
                      _entitati(e, transformari::IDENTITATE, 0, ctx,
                                [](const Entitate&, const Matrice&) {});
-                     QV_CERE(ctx.entitati - inainte == cost);
+                     QV_CERE(ctx.entitati - inainte == cost.entitati);
+                     QV_CERE(ctx.forme - forme == cost.forme);
                  },
                  {});
     } catch (const Eroare&) {

@@ -54,6 +54,7 @@ void goleste(Entitate& e) {
     e.text.clear();
     e.p10 = e.p11 = V3{};
     e.extr = V3{0, 0, 1};
+    e.dincolo = e.z_dincolo = false;
     e.vf.clear();
     e.spline.reset();
 }
@@ -193,9 +194,9 @@ void Parcurgere::blocuri() {
             if (g.cod == 2)
                 nume = d_.text(g.text);
             else if (g.cod == 10)
-                b.baza.x = numar(g);
+                b.baza.x = numar(g, b.dincolo);
             else if (g.cod == 20)
-                b.baza.y = numar(g);
+                b.baza.y = numar(g, b.dincolo);
             else if (g.cod == 70)
                 flag = intreg(g);
         }
@@ -206,7 +207,7 @@ void Parcurgere::blocuri() {
                 stricat(g.linie, limbi::tr("a block has no ENDBLK"));
             Entitate e;
             entitate(g, e);
-            ctx_.numara_entitate();
+            ctx_.numara_stocata();
             // Attribute definitions are not part of what a reference shows.
             if (e.tip != u"ATTDEF") b.entitati.push_back(std::move(e));
             cere(g);
@@ -272,13 +273,13 @@ void Parcurgere::entitate(const Grup& g0, Entitate& e) {
                 int64_t flag = 0;
                 for (const Grup& x : grupuri_) {
                     if (x.cod == 10)
-                        v.x = numar(x);
+                        v.x = numar(x, e.dincolo);
                     else if (x.cod == 20)
-                        v.y = numar(x);
+                        v.y = numar(x, e.dincolo);
                     else if (x.cod == 42)
-                        v.b = numar(x);
+                        v.b = numar(x, e.dincolo);
                     else if (x.cod == 70)
-                        flag = intreg(x);
+                        flag = intreg(x, e.dincolo);
                 }
                 if (!(flag & 16)) e.vf.push_back(v);
                 continue;
@@ -307,16 +308,16 @@ void Parcurgere::entitate(const Grup& g0, Entitate& e) {
 
 void Parcurgere::umple(Entitate& e) {
     auto nr = [&e](Nr i, const Grup& g) {
-        e.n[i] = numar(g);
+        e.n[i] = numar(g, i == N38 ? e.z_dincolo : e.dincolo);
         e.are |= static_cast<uint16_t>(1u << i);
     };
-    auto punct = [](V3& p, const Grup& g) {
+    auto punct = [&e](V3& p, const Grup& g) {
         if (g.cod < 20)
-            p.x = numar(g);
+            p.x = numar(g, e.dincolo);
         else if (g.cod < 30)
-            p.y = numar(g);
+            p.y = numar(g, e.dincolo);
         else
-            p.z = numar(g);
+            p.z = numar(g, e.z_dincolo);
     };
     const Fel f = e.fel;
     mtext_.clear();
@@ -337,58 +338,58 @@ void Parcurgere::umple(Entitate& e) {
             continue;
         }
         if (c == 67) {
-            e.hartie = intreg(g) == 1;
+            e.hartie = intreg(g, e.dincolo) == 1;
             continue;
         }
         if (f == Fel::ALTUL) continue;
         if (c == 210)
-            e.extr.x = numar(g);
+            e.extr.x = numar(g, e.dincolo);
         else if (c == 220)
-            e.extr.y = numar(g);
+            e.extr.y = numar(g, e.dincolo);
         else if (c == 230)
-            e.extr.z = numar(g);
+            e.extr.z = numar(g, e.dincolo);
         else if (f == Fel::LWPOLYLINE) {
             if (c == 10)
-                e.vf.push_back({numar(g), 0.0, 0.0});
+                e.vf.push_back({numar(g, e.dincolo), 0.0, 0.0});
             else if (c == 20 && !e.vf.empty())
-                e.vf.back().y = numar(g);
+                e.vf.back().y = numar(g, e.dincolo);
             else if (c == 42 && !e.vf.empty())
-                e.vf.back().b = numar(g);
+                e.vf.back().b = numar(g, e.dincolo);
             else if (c == 38)
                 nr(N38, g);
             else if (c == 70)
-                e.i70 = static_cast<int>(intreg(g) & 0xffff);
+                e.i70 = static_cast<int>(intreg(g, e.dincolo) & 0xffff);
         } else if (f == Fel::SPLINE) {
             if (c == 10)
-                s->control.push_back({numar(g), 0, 0});
+                s->control.push_back({numar(g, e.dincolo), 0, 0});
             else if (c == 20 && !s->control.empty())
-                s->control.back().y = numar(g);
+                s->control.back().y = numar(g, e.dincolo);
             else if (c == 30 && !s->control.empty())
-                s->control.back().z = numar(g);
+                s->control.back().z = numar(g, e.z_dincolo);
             else if (c == 11)
-                s->potrivire.push_back({numar(g), 0, 0});
+                s->potrivire.push_back({numar(g, e.dincolo), 0, 0});
             else if (c == 21 && !s->potrivire.empty())
-                s->potrivire.back().y = numar(g);
+                s->potrivire.back().y = numar(g, e.dincolo);
             else if (c == 31 && !s->potrivire.empty())
-                s->potrivire.back().z = numar(g);
+                s->potrivire.back().z = numar(g, e.z_dincolo);
             else if (c == 12 || c == 22 || c == 32) {
                 if (!s->tangenta_start) s->tangenta_start = V3{};
                 (c == 12   ? s->tangenta_start->x
                  : c == 22 ? s->tangenta_start->y
-                           : s->tangenta_start->z) = numar(g);
+                           : s->tangenta_start->z) = numar(g, e.z_dincolo);
             } else if (c == 13 || c == 23 || c == 33) {
                 if (!s->tangenta_sfarsit) s->tangenta_sfarsit = V3{};
                 (c == 13   ? s->tangenta_sfarsit->x
                  : c == 23 ? s->tangenta_sfarsit->y
-                           : s->tangenta_sfarsit->z) = numar(g);
+                           : s->tangenta_sfarsit->z) = numar(g, e.z_dincolo);
             } else if (c == 40)
-                s->noduri.push_back(numar(g));
+                s->noduri.push_back(numar(g, e.dincolo));
             else if (c == 41)
-                s->ponderi.push_back(numar(g));
+                s->ponderi.push_back(numar(g, e.dincolo));
             else if (c == 70)
-                s->flag = static_cast<int>(intreg(g) & 0xffff);
+                s->flag = static_cast<int>(intreg(g, e.dincolo) & 0xffff);
             else if (c == 71)
-                s->grad = static_cast<int>(std::clamp<int64_t>(intreg(g), -1, 1000));
+                s->grad = static_cast<int>(std::clamp<int64_t>(intreg(g, e.dincolo), -1, 1000));
         } else {
             switch (c) {
             case 10:
@@ -414,11 +415,13 @@ void Parcurgere::umple(Entitate& e) {
                 nr(nr_cod(c), g);
                 break;
             case 70:
-                e.i70 = static_cast<int>(std::clamp<int64_t>(intreg(g), -1000000, 1000000));
+                e.i70 =
+                    static_cast<int>(std::clamp<int64_t>(intreg(g, e.dincolo), -1000000, 1000000));
                 e.are |= static_cast<uint16_t>(1u << (NR + 1));
                 break;
             case 71:
-                e.i71 = static_cast<int>(std::clamp<int64_t>(intreg(g), -1000000, 1000000));
+                e.i71 =
+                    static_cast<int>(std::clamp<int64_t>(intreg(g, e.dincolo), -1000000, 1000000));
                 e.are |= static_cast<uint16_t>(1u << (NR + 2));
                 break;
             case 1:
@@ -486,12 +489,16 @@ QString cheie_bloc(const QString& nume) {
 }
 
 void Context::numara_entitate() {
-    if (++entitati > MAX_ENTITATI) throw EroarePreaMare(nume, MAX_ENTITATI);
+    if (++entitati > MAX_ENTITATI) throw EroarePreaMare::entitati(nume, 0);
+}
+
+void Context::numara_stocata() {
+    if (++stocate > MAX_ENTITATI) throw EroarePreaMare::entitati(nume, 0);
 }
 
 void Context::numara_varfuri(size_t n) {
     varfuri += static_cast<int64_t>(n);
-    if (varfuri > MAX_VARFURI) throw EroarePreaMare(nume, MAX_FORME);
+    if (varfuri > MAX_VARFURI) throw EroarePreaMare::varfuri(nume);
 }
 
 Antet parcurge(std::string_view date, Context& ctx, DictOrdonat<QString, QString>& culori,
@@ -503,7 +510,7 @@ Antet parcurge(std::string_view date, Context& ctx, DictOrdonat<QString, QString
     // start. Only such files pay for the second reading.
     if (reia) reia();
     culori.clear();
-    ctx.entitati = ctx.varfuri = 0;
+    ctx.entitati = ctx.stocate = ctx.forme = ctx.varfuri = 0;
     ctx.lipsa = ctx.tarziu = false;
     return Parcurgere(date, ctx, culori).ruleaza(fiecare);
 }

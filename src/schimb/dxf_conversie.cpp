@@ -208,7 +208,7 @@ Varfuri arc_bezier(double cx, double cy, double r, double a1, double baleiaj, co
 
 namespace {
 
-constexpr int64_t PESTE = MAX_ENTITATI + 1;
+constexpr int64_t PESTE = Context::PESTE;
 
 int64_t coloane(const Entitate& e) {
     return e.i70 >= 1 ? e.i70 : 1;
@@ -225,6 +225,30 @@ int64_t ori(int64_t a, int64_t b) {
     return a != 0 && b > PESTE / a ? PESTE : std::min(PESTE, a * b);
 }
 
+// Left out before anything is made of it: beyond the limit, or in paper space.
+bool lasata(const Entitate& e) {
+    const bool in_plan = e.extr.x == 0 && e.extr.y == 0 && e.extr.z > 0;
+    return e.hartie || e.dincolo || (e.z_dincolo && !in_plan);
+}
+
+// A shape whatever its neighbours: what joining never takes.
+int64_t singura(const Entitate& e) {
+    switch (e.fel) {
+    case Fel::CIRCLE:
+    case Fel::TEXT:
+    case Fel::MTEXT:
+        return 1;
+    case Fel::ARC:
+        return baleiaj_grade(e.nr(N50, 0.0), e.nr(N51, 0.0)) >= 359.999;
+    case Fel::LWPOLYLINE:
+    case Fel::POLYLINE:
+        return (e.i70 & 1) && !(e.fel == Fel::POLYLINE && (e.i70 & (8 | 16 | 64))) &&
+               e.vf.size() >= 2;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 void Context::adauga_bloc(const QString& cheie, Bloc b) {
@@ -232,40 +256,57 @@ void Context::adauga_bloc(const QString& cheie, Bloc b) {
     ++generatie_;
 }
 
-// Mirrors `_entitati`: one count per entity and per further cell of a grid.
-int64_t Context::cost(const Entitate& e, int adancime) const {
-    if (e.hartie) return 0;
-    if (e.fel != Fel::INSERT || adancime >= ADANCIME_MAX) return 1;
+// Mirrors `_entitati`: an entity delivered counts once, a reference that is
+// expanded as its copies' entities.
+Cost Context::cost(const Entitate& e, int adancime) const {
+    if (lasata(e)) return {1, 0};
+    if (e.fel != Fel::INSERT || adancime >= ADANCIME_MAX) return {1, singura(e)};
     const auto b = blocuri.constFind(e.text);
-    if (b == blocuri.cend()) return 1;
+    if (b == blocuri.cend() || b->dincolo) return {1, 0};
     const int64_t celule = ori(coloane(e), randuri(e));
-    return plus(celule, ori(celule, cost_bloc(*b, adancime + 1)));
+    const Cost c = cost_bloc(*b, adancime + 1);
+    return {ori(celule, c.entitati), ori(celule, c.forme)};
 }
 
-int64_t Context::cost_bloc(const Bloc& b, int adancime) const {
+Cost Context::cost_bloc(const Bloc& b, int adancime) const {
     if (b.generatie != generatie_) {
         b.generatie = generatie_;
-        b.cost.fill(-1);
+        b.cost.fill(Cost{});
     }
-    int64_t& c = b.cost[static_cast<size_t>(adancime)];
-    if (c >= 0) return c;
-    int64_t s = 0;
-    for (const Entitate& x : b.entitati)
-        if ((s = plus(s, cost(x, adancime))) == PESTE) break;
+    Cost& c = b.cost[static_cast<size_t>(adancime)];
+    if (c.entitati >= 0) return c;
+    Cost s{0, 0};
+    for (const Entitate& x : b.entitati) {
+        const Cost k = cost(x, adancime);
+        s = {plus(s.entitati, k.entitati), plus(s.forme, k.forme)};
+        if (s.entitati == PESTE) break;
+    }
     return c = s;
 }
 
 void _entitati(const Entitate& e, const Matrice& m, int adancime, Context& ctx,
                const std::function<void(const Entitate&, const Matrice&)>& f) {
-    if (e.hartie) {
-        if (ctx.sarite) numara(*ctx.sarite, limbi::tr("paper-space entities"));
+    // The outermost reference's counts cover every level below it, and are
+    // known before anything of it is built.
+    if (adancime == 0 && e.fel == Fel::INSERT) {
+        const Cost c = ctx.cost(e, 0);
+        if (c.entitati + ctx.entitati > MAX_ENTITATI)
+            throw EroarePreaMare::entitati(ctx.nume,
+                                           c.entitati == PESTE ? 0 : ctx.entitati + c.entitati);
+        if (c.forme + ctx.forme > MAX_FORME)
+            throw EroarePreaMare::forme(ctx.nume, ctx.forme + c.forme);
+    }
+    if (lasata(e)) {
+        ctx.numara_entitate();
+        // A value beyond what any size may be costs its entity, counted as
+        // the shapes beyond the limit are.
+        if (ctx.sarite)
+            numara(*ctx.sarite, e.hartie ? limbi::tr("paper-space entities") : _dincolo());
         return;
     }
-    // The outermost reference's count covers every level below it.
-    if (adancime == 0 && e.fel == Fel::INSERT && ctx.entitati + ctx.cost(e, 0) > MAX_ENTITATI)
-        throw EroarePreaMare(ctx.nume, MAX_ENTITATI);
-    ctx.numara_entitate();
     if (e.fel != Fel::INSERT || adancime >= ADANCIME_MAX) {
+        ctx.numara_entitate();
+        ctx.forme += singura(e);
         f(e, m);
         return;
     }
@@ -273,11 +314,19 @@ void _entitati(const Entitate& e, const Matrice& m, int adancime, Context& ctx,
     if (it == ctx.blocuri.cend()) {
         // Counted, so nothing goes in silence; a block defined further on
         // has the file read again.
+        ctx.numara_entitate();
         ctx.lipsa = true;
         if (ctx.sarite) numara(*ctx.sarite, limbi::tr("INSERT of a missing block"));
         return;
     }
     const Bloc& b = *it;
+    if (b.dincolo) {
+        ctx.numara_entitate();
+        if (ctx.sarite) numara(*ctx.sarite, _dincolo());
+        return;
+    }
+    // A grid of a block that delivers nothing is no work at all.
+    if (ctx.cost(e, adancime).entitati == 0) return;
     const int64_t coloane_ = coloane(e), randuri_ = randuri(e);
     const Matrice loc =
         transformari::compune(transformari::compune(m, ocs(e.extr, e.p10.z)),
@@ -287,7 +336,6 @@ void _entitati(const Entitate& e, const Matrice& m, int adancime, Context& ctx,
                                                 transformari::translatie(-b.baza.x, -b.baza.y));
     for (int64_t j = 0; j < randuri_; ++j)
         for (int64_t i = 0; i < coloane_; ++i) {
-            if (i || j) ctx.numara_entitate();
             const Matrice celula = transformari::compune(
                 loc, transformari::compune(
                          transformari::translatie(static_cast<double>(i) * e.nr(N44, 0.0),

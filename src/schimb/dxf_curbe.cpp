@@ -220,7 +220,7 @@ template <typename F> void aplatizeaza(const F& punct, double t0, double t1, dou
                 std::max({abatere(pm), abatere(q1), abatere(q3)}) <= tol) {
                 out.push_back({x.pb.x, x.pb.y, 0.0});
                 if (static_cast<int64_t>(out.size()) > MAX_VARFURI) {
-                    if (ctx) throw EroarePreaMare(ctx->nume, MAX_FORME);
+                    if (ctx) throw EroarePreaMare::varfuri(ctx->nume);
                     nu_se_poate();
                 }
                 continue;

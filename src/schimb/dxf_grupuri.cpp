@@ -91,6 +91,28 @@ EroarePreaMare::EroarePreaMare(const QString& nume, int64_t n)
     : model::EroareFisier(limbi::tr("{name} is too large to import: more than {n} shapes.",
                                     {{"name", nume}, {"n", n}})) {}
 
+EroarePreaMare::EroarePreaMare(const QString& mesaj) : model::EroareFisier(mesaj) {}
+
+EroarePreaMare EroarePreaMare::forme(const QString& nume, int64_t cate) {
+    return EroarePreaMare(
+        limbi::tr("{name} is too large to import: it holds {count} shapes, more than {n}.",
+                  {{"name", nume}, {"count", cate}, {"n", MAX_FORME}}));
+}
+
+EroarePreaMare EroarePreaMare::entitati(const QString& nume, int64_t cate) {
+    if (cate <= 0)
+        return EroarePreaMare(limbi::tr("{name} is too large to import: more than {n} entities.",
+                                        {{"name", nume}, {"n", MAX_ENTITATI}}));
+    return EroarePreaMare(
+        limbi::tr("{name} is too large to import: it holds {count} entities, more than {n}.",
+                  {{"name", nume}, {"count", cate}, {"n", MAX_ENTITATI}}));
+}
+
+EroarePreaMare EroarePreaMare::varfuri(const QString& nume) {
+    return EroarePreaMare(limbi::tr("{name} is too large to import: more than {n} points.",
+                                    {{"name", nume}, {"n", MAX_VARFURI}}));
+}
+
 // ---- groups ----
 
 CititorGrupuri::CititorGrupuri(std::string_view date)
@@ -248,36 +270,74 @@ bool CititorGrupuri::urmator_binar(Grup& g) {
     return true;
 }
 
-double numar(const Grup& g) {
-    double v = g.numar;
+namespace {
+
+// A numeric group's value, false when its magnitude is above 1e12; what does
+// not parse as a finite number leaves the file damaged.
+bool citeste_numar(const Grup& g, double& v) {
+    v = g.numar;
     if (!g.binar) {
         std::string_view t = taie(g.text);
         if (!t.empty() && t.front() == '+') t.remove_prefix(1);
         if (t.empty()) stricat(g.linie + 1, limbi::tr("a number is missing"));
         const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-        if (r.ec == std::errc::result_out_of_range) stricat(g.linie + 1, limbi::tr("the number is above 1e12"));
+        if (r.ec == std::errc::result_out_of_range && r.ptr == t.data() + t.size()) {
+            // Too small for a double is 0; too large is beyond any limit.
+            const size_t e = t.find_first_of("eE");
+            if (e != std::string_view::npos && e + 1 < t.size() && t[e + 1] == '-') {
+                v = 0;
+                return true;
+            }
+            return false;
+        }
         if (r.ec != std::errc() || r.ptr != t.data() + t.size())
             stricat(g.linie + 1, limbi::tr("not a number"));
     }
     if (!std::isfinite(v)) stricat(g.linie + 1, limbi::tr("the number is not finite"));
-    if (std::fabs(v) > 1e12) stricat(g.linie + 1, limbi::tr("the number is above 1e12"));
+    return std::fabs(v) <= 1e12;
+}
+
+bool citeste_intreg(const Grup& g, int64_t& v) {
+    if (!g.binar) {
+        std::string_view t = taie(g.text);
+        if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+        const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+        if (!t.empty() && r.ec == std::errc() && r.ptr == t.data() + t.size())
+            return v <= 1000000000000LL && v >= -1000000000000LL;
+    }
+    // Some writers put reals where integers belong.
+    double x = 0;
+    if (!citeste_numar(g, x)) return false;
+    v = static_cast<int64_t>(std::trunc(x));
+    return true;
+}
+
+} // namespace
+
+double numar(const Grup& g) {
+    double v = 0;
+    if (!citeste_numar(g, v)) stricat(g.linie + 1, limbi::tr("the number is above 1e12"));
     return v;
 }
 
 int64_t intreg(const Grup& g) {
-    if (!g.binar) {
-        std::string_view t = taie(g.text);
-        if (!t.empty() && t.front() == '+') t.remove_prefix(1);
-        int64_t v = 0;
-        const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-        if (!t.empty() && r.ec == std::errc() && r.ptr == t.data() + t.size()) {
-            if (v > 1000000000000LL || v < -1000000000000LL)
-                stricat(g.linie + 1, limbi::tr("the number is above 1e12"));
-            return v;
-        }
-    }
-    // Some writers put reals where integers belong.
-    return static_cast<int64_t>(std::trunc(numar(g)));
+    int64_t v = 0;
+    if (!citeste_intreg(g, v)) stricat(g.linie + 1, limbi::tr("the number is above 1e12"));
+    return v;
+}
+
+double numar(const Grup& g, bool& dincolo) {
+    double v = 0;
+    if (citeste_numar(g, v)) return v;
+    dincolo = true;
+    return 0;
+}
+
+int64_t intreg(const Grup& g, bool& dincolo) {
+    int64_t v = 0;
+    if (citeste_intreg(g, v)) return v;
+    dincolo = true;
+    return 0;
 }
 
 bool e_zero(const Grup& g, std::string_view nume) {

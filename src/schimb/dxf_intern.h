@@ -31,10 +31,20 @@ using transformari::Matrice;
 
 // "The DXF file is damaged at line {n}: {detail}".
 [[noreturn]] void stricat(int64_t linie, const QString& detaliu);
-// "{name} is too large to import: more than {n} shapes."
+// "{name} is too large to import: more than {n} shapes.", or with the
+// file's own count of what passed which limit.
 class EroarePreaMare : public model::EroareFisier {
 public:
     EroarePreaMare(const QString& nume, int64_t n);
+    // `cate` shapes, more than MAX_FORME.
+    static EroarePreaMare forme(const QString& nume, int64_t cate);
+    // `cate` entities (0: too many to count), more than MAX_ENTITATI.
+    static EroarePreaMare entitati(const QString& nume, int64_t cate);
+    // More than MAX_VARFURI vertices.
+    static EroarePreaMare varfuri(const QString& nume);
+
+private:
+    explicit EroarePreaMare(const QString& mesaj);
 };
 
 // ---------------------------------------------------------------------------
@@ -78,6 +88,11 @@ private:
 // The checked value of a numeric group: finite, at most 1e12 in magnitude.
 double numar(const Grup& g);
 int64_t intreg(const Grup& g);
+// The same for a value of one entity: above 1e12 it sets `dincolo` and reads
+// as 0, so that the entity alone is left out. What does not parse as a
+// finite number still leaves the file damaged.
+double numar(const Grup& g, bool& dincolo);
+int64_t intreg(const Grup& g, bool& dincolo);
 // A group (0, `nume`).
 bool e_zero(const Grup& g, std::string_view nume);
 
@@ -166,6 +181,9 @@ struct Entitate {
     QString layer; // "0" when it has none
     QString text;  // TEXT, MTEXT; INSERT: the block's key
     V3 p10, p11, extr{0, 0, 1};
+    // A value above 1e12: the entity is left out and counted. A Z alone
+    // matters only off the drawing's plane.
+    bool dincolo = false, z_dincolo = false;
     Varfuri vf;                     // polyline vertices with their bulges
     std::shared_ptr<Spline> spline; // SPLINE
 
@@ -174,13 +192,22 @@ struct Entitate {
     bool are_11() const { return are & (1u << NR); }
 };
 
+// What a walk delivers: entities, and of them those that are a shape
+// whatever their neighbours (circles, texts, closed outlines), which no
+// joining can merge. Held at Context::PESTE.
+struct Cost {
+    int64_t entitati = -1;
+    int64_t forme = 0;
+};
+
 struct Bloc {
     V3 baza;
+    bool dincolo = false; // its base point is above 1e12: no reference shows it
     std::vector<Entitate> entitati;
     // What its walk counts at each depth, remembered for one set of blocks
     // (`Context::cost`); -1 while not known.
     mutable uint64_t generatie = 0;
-    mutable std::array<int64_t, ADANCIME_MAX + 1> cost{};
+    mutable std::array<Cost, ADANCIME_MAX + 1> cost{};
 };
 
 // Key of a block name: DXF compares them without regard to case.
@@ -190,22 +217,26 @@ QString cheie_bloc(const QString& nume);
 struct Context {
     QString nume; // the file's name, for messages
     QHash<QString, Bloc> blocuri;
-    int64_t entitati = 0; // delivered so far
+    int64_t entitati = 0; // delivered by the walk so far
+    int64_t stocate = 0;  // kept in block definitions
+    int64_t forme = 0;    // of the delivered, those that are a shape on their own
     int64_t varfuri = 0;
     DictOrdonat<QString, int>* sarite = nullptr; // where the walk counts what it cannot expand
     void numara_entitate();                      // raises beyond MAX_ENTITATI
+    void numara_stocata();
     void numara_varfuri(size_t n);
 
     bool lipsa = false;  // the walk met a reference to a block not defined
     bool tarziu = false; // a block was defined after ENTITIES had begun
 
     void adauga_bloc(const QString& cheie, Bloc b);
-    // What the walk of `e` at depth `adancime` counts against MAX_ENTITATI,
-    // known before anything is built; above the limit it is the limit + 1.
-    int64_t cost(const Entitate& e, int adancime) const;
+    // What the walk of `e` at depth `adancime` delivers, known before
+    // anything is built; counts beyond PESTE are PESTE.
+    Cost cost(const Entitate& e, int adancime) const;
+    static constexpr int64_t PESTE = 1000000000000000000LL;
 
 private:
-    int64_t cost_bloc(const Bloc& b, int adancime) const;
+    Cost cost_bloc(const Bloc& b, int adancime) const;
     uint64_t generatie_ = 1; // of the set of blocks: a new block can change every count
 };
 

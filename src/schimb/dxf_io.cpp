@@ -175,7 +175,7 @@ Rezultat citeste_date(const QByteArray& date, const QString& nume, model::Docume
     const std::vector<Bucata> lanturi = _uneste(r.bucati);
     r.bucati.clear();
     if (static_cast<int64_t>(lanturi.size()) + r.forme.size() > MAX_FORME)
-        throw EroarePreaMare(nume, MAX_FORME);
+        throw EroarePreaMare::forme(nume, static_cast<int64_t>(lanturi.size()) + r.forme.size());
     QList<model::FormaPtr> forme;
     forme.reserve(r.forme.size() + static_cast<qsizetype>(lanturi.size()));
     for (model::FormaPtr& f : r.forme)

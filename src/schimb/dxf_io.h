@@ -65,7 +65,8 @@ inline constexpr double MAX_PLAUZIBIL = 100000.0;
 // ---------------------------------------------------------------------------
 // Limits against hostile files. Beyond them a file is refused as too large.
 
-// Entities delivered by the walk, block copies and stored block entities included.
+// Entities delivered by the walk, block copies included; and, apart, the
+// entities kept in block definitions.
 inline constexpr int64_t MAX_ENTITATI = 2000000;
 // Shapes after joining, and vertices of all pieces (the vector importer's too).
 inline constexpr int64_t MAX_FORME = 200000;

@@ -78,17 +78,29 @@ int64_t scrie(const model::Document& doc, const QString& cale,
         d.adauga_layer(l.nume, _cel_mai_apropiat(r, g, b));
     }
     int64_t n = 0;
+    QStringList gresite;
     for (const model::FormaPtr& f : doc.forme) {
         if (!set.contains(f->layer)) continue;
         if (doar && !doar->contains(f->nume)) continue;
         if (f->imagine && !f->imagine->isEmpty()) continue;
         const calcul::ValoriPtr v = calc.val.value(f->nume);
         // A value beyond the limit leaves the shape without a geometry to write.
-        if (!v || calc.peste_limita.contains(f->nume)) continue;
+        if (!v || calc.peste_limita.contains(f->nume)) {
+            gresite.append(f->nume);
+            continue;
+        }
         const calcul::VarfuriPtr p = calc.puncte.value(f->nume);
         const geometrie::Varfuri gol;
         for (const Punct2& o : geometrie::instante(*v))
             n += _scrie_forma(d, *f, *v, p ? *p : gol, o.x, o.y, &calc);
+    }
+    // Shapes to write, all in error: as the other exports, the old file stays.
+    if (n == 0 && !gresite.isEmpty()) {
+        QString cine = gresite.mid(0, 4).join(QStringLiteral(", "));
+        if (gresite.size() > 4) cine += QStringLiteral(" ...");
+        throw model::EroareFisier(
+            limbi::tr("nothing to export: {nume} in error ({e})",
+                      {{"nume", cine}, {"e", calc.erori.value(gresite.front())}}));
     }
     d.salveaza(cale);
     return n;

@@ -36,7 +36,7 @@ bool _similara(const Matrice& m) {
 
 void Buget::varfuri(int64_t n) {
     varfuri_ += n;
-    if (varfuri_ > dxf_io::MAX_VARFURI) throw dxf_io::intern::EroarePreaMare(nume_, dxf_io::MAX_FORME);
+    if (varfuri_ > dxf_io::MAX_VARFURI) throw dxf_io::intern::EroarePreaMare::varfuri(nume_);
 }
 
 void Buget::forme(int64_t n) {
@@ -44,9 +44,15 @@ void Buget::forme(int64_t n) {
     if (forme_ > dxf_io::MAX_FORME) throw dxf_io::intern::EroarePreaMare(nume_, dxf_io::MAX_FORME);
 }
 
-void Buget::prea_complex() const {
+void Buget::prea_multe_operatii() const {
     throw model::EroareFisier(
-        limbi::tr("{name} is too complex to import.", {{"name", nume_}}));
+        limbi::tr("{name} is too complex to import: more than {n} operations.",
+                  {{"name", nume_}, {"n", MAX_OPERATII}}));
+}
+
+void Buget::prea_multe_elemente() const {
+    throw model::EroareFisier(limbi::tr("{name} is too complex to import: more than {n} elements.",
+                                        {{"name", nume_}, {"n", MAX_ELEMENTE}}));
 }
 
 void Buget::nefinit() const {

@@ -59,7 +59,9 @@ public:
     const QString& nume() const { return nume_; }
     void varfuri(int64_t n);
     void forme(int64_t n);
-    [[noreturn]] void prea_complex() const;
+    // Beyond MAX_OPERATII operations run, or MAX_ELEMENTE elements visited.
+    [[noreturn]] void prea_multe_operatii() const;
+    [[noreturn]] void prea_multe_elemente() const;
     [[noreturn]] void nefinit() const;
 
 private:
@@ -121,6 +123,9 @@ QList<model::FormaPtr> _forme_din_cale(Cale& cale, const std::optional<QString>&
                                        const QString& layer = LAYER,
                                        std::optional<double> grosime = std::nullopt,
                                        double opacitate = 1.0, int* dincolo = nullptr);
+// How many shapes `_forme_din_cale` makes of `cale` with such paints, none
+// made; what it leaves out beyond the limit is added to `dincolo`.
+int _numar_forme(Cale& cale, bool umplere, bool contur, int* dincolo = nullptr);
 double _arie_cutie(const geometrie::Varfuri& vf);
 // QColor's "#rrggbb" of a colour text; absent stays absent.
 std::optional<QString> _culoare(const std::optional<QString>& c);
@@ -169,13 +174,18 @@ Matrice _transform(const std::optional<QString>& text);
 
 Css _css(const Arbore& a);
 Stil _stil(const Element& el, const Css& css, const Stil& parinte);
+// A paint's colour; `opacitate`, when given, gets the paint's own opacity
+// (a gradient's, 1 for a flat colour).
 std::optional<QString> _culoare_svg(const std::optional<QString>& text, const Arbore& a,
                                     const Iduri& ids,
-                                    const QString& curenta = QStringLiteral("#000000"));
-// The first stop's colour of a referenced gradient; nothing when every stop
-// is fully transparent.
-std::optional<QString> _prima_culoare_gradient(const Arbore& a, const Iduri& ids,
-                                               const QString& id_);
+                                    const QString& curenta = QStringLiteral("#000000"),
+                                    double* opacitate = nullptr);
+// A referenced gradient as one flat paint: the mean of its stops' colours,
+// each weighed by its opacity, and the mean of their opacities; nothing when
+// every stop is fully transparent, a middle grey for a reference to
+// anything else.
+std::optional<QString> _culoare_gradient(const Arbore& a, const Iduri& ids, const QString& id_,
+                                         double* opacitate = nullptr);
 
 QStringList _numere_cale(const QString& text);
 void _cale_svg(Cale& cale, const std::optional<QString>& d);

@@ -90,12 +90,17 @@ bool tine(const Inel& a, const Inel& b) {
     return true;
 }
 
-// The shapes of the closed subpaths: each one that no other holds, and each
-// island inside a hole, is a shape; each one right inside a shape is its hole.
-QList<model::FormaPtr> din_inchise(const std::vector<const Varfuri*>& inchise,
-                                   const QString& layer) {
-    if (inchise.size() == 1) return {dxf_io::_din_varfuri(*inchise.front(), true, layer)};
+// Which closed subpath holds which: its depth (even: a shape, odd: a hole)
+// and its nearest holder.
+struct Cuib {
     std::vector<Inel> inele;
+    std::vector<int> adancime;
+    std::vector<std::optional<size_t>> parinte;
+};
+
+Cuib cuib(const std::vector<const Varfuri*>& inchise) {
+    Cuib c;
+    std::vector<Inel>& inele = c.inele;
     inele.reserve(inchise.size());
     for (const Varfuri* v : inchise)
         inele.push_back(inel(v));
@@ -109,18 +114,30 @@ QList<model::FormaPtr> din_inchise(const std::vector<const Varfuri*>& inchise,
             return inele[p].arie_cutie > inele[q].arie_cutie;
         return inele[p].arie > inele[q].arie;
     });
-    std::vector<int> adancime(inele.size(), 0);
-    std::vector<std::optional<size_t>> parinte(inele.size());
+    c.adancime.assign(inele.size(), 0);
+    c.parinte.resize(inele.size());
     for (size_t k = 1; k < ordine.size(); ++k) {
         const size_t i = ordine[k];
         // The nearest holder is the last one before it in that order.
         for (size_t j = k; j-- > 0;)
             if (tine(inele[ordine[j]], inele[i])) {
-                parinte[i] = ordine[j];
-                adancime[i] = adancime[ordine[j]] + 1;
+                c.parinte[i] = ordine[j];
+                c.adancime[i] = c.adancime[ordine[j]] + 1;
                 break;
             }
     }
+    return c;
+}
+
+// The shapes of the closed subpaths: each one that no other holds, and each
+// island inside a hole, is a shape; each one right inside a shape is its hole.
+QList<model::FormaPtr> din_inchise(const std::vector<const Varfuri*>& inchise,
+                                   const QString& layer) {
+    if (inchise.size() == 1) return {dxf_io::_din_varfuri(*inchise.front(), true, layer)};
+    const Cuib c = cuib(inchise);
+    const std::vector<Inel>& inele = c.inele;
+    const std::vector<int>& adancime = c.adancime;
+    const std::vector<std::optional<size_t>>& parinte = c.parinte;
     // Holes in the order of their boxes, largest first, as one outline had them.
     std::vector<size_t> dupa_cutie(inele.size());
     for (size_t i = 0; i < dupa_cutie.size(); ++i)
@@ -151,14 +168,14 @@ std::optional<QString> _culoare(const std::optional<QString>& c) {
     return QColor::fromString(*c).name();
 }
 
-QList<model::FormaPtr> _forme_din_cale(Cale& cale, const std::optional<QString>& umplere,
-                                       const std::optional<QString>& contur, const QString& layer,
-                                       std::optional<double> grosime, double opacitate,
-                                       int* dincolo) {
-    QList<model::FormaPtr> r;
-    if (!umplere && !contur) return r;
+namespace {
+
+// The subpaths that make shapes, closed and open; open ones that come back
+// to their start are closed in place first. Returns how many are left out
+// beyond the limit.
+int clasifica(Cale& cale, bool contur, std::vector<const Varfuri*>& inchise,
+              std::vector<const Varfuri*>& deschise) {
     int departe = 0;
-    std::vector<const Varfuri*> inchise, deschise;
     for (Subcale& s : cale.subcai) {
         if (!s.inchis && s.pts.size() > 3 &&
             std::hypot(s.pts.back().x - s.pts.front().x, s.pts.back().y - s.pts.front().y) < 1e-6) {
@@ -173,6 +190,33 @@ QList<model::FormaPtr> _forme_din_cale(Cale& cale, const std::optional<QString>&
         }
         (s.inchis ? inchise : deschise).push_back(&s.pts);
     }
+    return departe;
+}
+
+} // namespace
+
+int _numar_forme(Cale& cale, bool umplere, bool contur, int* dincolo) {
+    if (!umplere && !contur) return 0;
+    std::vector<const Varfuri*> inchise, deschise;
+    const int departe = clasifica(cale, contur, inchise, deschise);
+    if (dincolo) *dincolo += departe;
+    int n = contur ? static_cast<int>(deschise.size()) : 0;
+    if (inchise.size() == 1)
+        ++n;
+    else if (!inchise.empty())
+        for (const int a : cuib(inchise).adancime)
+            n += a % 2 == 0;
+    return n;
+}
+
+QList<model::FormaPtr> _forme_din_cale(Cale& cale, const std::optional<QString>& umplere,
+                                       const std::optional<QString>& contur, const QString& layer,
+                                       std::optional<double> grosime, double opacitate,
+                                       int* dincolo) {
+    QList<model::FormaPtr> r;
+    if (!umplere && !contur) return r;
+    std::vector<const Varfuri*> inchise, deschise;
+    const int departe = clasifica(cale, contur.has_value(), inchise, deschise);
     if (!inchise.empty()) r.append(din_inchise(inchise, layer));
     if (contur)
         for (const Varfuri* v : deschise)

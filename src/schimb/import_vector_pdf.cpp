@@ -1,6 +1,8 @@
 // The first page of a PDF file as a small graphics machine: state stack,
-// matrix, colours, width, fill opacity, paths and forms. Each stream is
-// parsed whole before it runs, so an unreadable one counts and draws nothing.
+// matrix, colours, width, fill opacity, paths and forms. Operations run as
+// the parser delivers them, so the limits meet what is really drawn; a
+// stream that proves unreadable takes back what it drew, counts and draws
+// nothing.
 
 #include "calcul/calcul.h"
 #include "limbi/limbi.h"
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <set>
 #include <string_view>
 
@@ -53,109 +56,167 @@ public:
 
     void sari(const QString& ce, int n = 1) { r.sarite.seteaza(ce, r.sarite.valoare(ce, 0) + n); }
 
-    void ruleaza(const pdf::Operatii& ops, int resurse, const Matrice& ctm, int adancime) {
-        Stare st;
-        st.ctm = ctm;
-        std::vector<Stare> stiva;
-        std::optional<Cale> cale;
-        for (const pdf::Operatie& o : ops) {
-            if (++operatii_ > MAX_OPERATII) buget_.prea_complex();
-            const std::string& op = o.op;
-            const uint32_t k = K(op);
-            const auto& v = o.operanzi;
-            auto nr = [&](size_t i) {
-                if (i >= v.size() || v[i].tip != pdf::Operand::NUMAR)
-                    throw EroareOperand(limbi::tr("the operator {op} lacks a number",
-                                                  {{"op", QString::fromLatin1(op.c_str())}}));
-                return v[i].numar;
-            };
-            auto incepe = [&] {
-                if (!cale) cale.emplace(compune(m0_, st.ctm), &buget_);
-            };
-            if (k == K("q"))
-                stiva.push_back(st);
-            else if (k == K("Q")) {
-                if (!stiva.empty()) {
-                    st = std::move(stiva.back());
-                    stiva.pop_back();
-                }
-            } else if (k == K("w")) {
-                // A width that no typed size may have goes alone, counted.
-                if (!v.empty()) {
-                    if (const double w = nr(0); calcul::in_limita(w))
-                        st.w = w;
-                    else
-                        sari(limbi::tr("parts that cannot be read"));
-                }
-            } else if (k == K("gs")) {
-                if (!v.empty() && v[0].tip == pdf::Operand::NUME)
-                    if (const auto ca = f_.opacitate(resurse, v[0].nume)) st.ca = *ca;
-            } else if (k == K("cm")) {
-                if (v.size() == 6)
-                    st.ctm = compune(st.ctm, {nr(0), nr(1), nr(2), nr(3), nr(4), nr(5)});
-            } else if (k == K("rg") || k == K("g") || k == K("k") || k == K("sc") ||
-                       k == K("scn")) {
-                if (k == K("scn") && nume_in(v))
-                    st.model = true;
-                else if (const auto c = culoare(v)) {
-                    st.umplere = *c;
-                    st.model = false;
-                }
-            } else if (k == K("RG") || k == K("G") || k == K("K") || k == K("SC") ||
-                       k == K("SCN")) {
-                if (const auto c = culoare(v)) st.contur = *c;
-            } else if (k == K("m")) {
-                const double x = nr(0), y = nr(1);
-                incepe();
-                cale->muta(x, y);
-                cale->_ultim = {x, y};
-            } else if (k == K("l")) {
-                if (cale) {
-                    const double x = nr(0), y = nr(1);
-                    cale->linie(x, y);
-                    cale->_ultim = {x, y};
-                }
-            } else if (k == K("c")) {
-                if (cale) {
-                    if (v.size() != 6) nr(6);
-                    cale->bezier(nr(0), nr(1), nr(2), nr(3), nr(4), nr(5));
-                    cale->_ultim = {nr(4), nr(5)};
-                }
-            } else if (k == K("v")) {
-                if (cale) {
-                    if (v.size() != 4) nr(4);
-                    cale->bezier(cale->_ultim.x, cale->_ultim.y, nr(0), nr(1), nr(2), nr(3));
-                    cale->_ultim = {nr(2), nr(3)};
-                }
-            } else if (k == K("y")) {
-                if (cale) {
-                    cale->bezier(nr(0), nr(1), nr(2), nr(3), nr(2), nr(3));
-                    cale->_ultim = {nr(2), nr(3)};
-                }
-            } else if (k == K("h")) {
-                if (cale) cale->inchide();
-            } else if (k == K("re")) {
-                incepe();
-                if (v.size() != 4) nr(4);
-                const double x = nr(0), y = nr(1), w = nr(2), h = nr(3);
-                cale->muta(x, y);
-                cale->linie(x + w, y);
-                cale->linie(x + w, y + h);
-                cale->linie(x, y + h);
-                cale->inchide();
-                cale->_ultim = {x, y};
-            } else if (k == K("S") || k == K("s") || k == K("f") || k == K("F") || k == K("f*") ||
-                       k == K("B") || k == K("B*") || k == K("b") || k == K("b*") || k == K("n")) {
-                if (cale && k != K("n")) picteaza(*cale, k, st);
-                cale.reset();
-            } else if (k == K("BT"))
-                sari(limbi::tr("texts"));
-            else if (k == K("Do") && !v.empty() && v[0].tip == pdf::Operand::NUME)
-                invoca(v[0].nume, resurse, st.ctm, adancime);
-        }
+    // One run of a content stream: the page's (forma < 0) or a form's.
+    // False when the stream cannot be decoded or parsed.
+    bool ruleaza(int64_t forma, int resurse, const Matrice& ctm, int adancime) {
+        Rulare ru(*this, resurse, ctm, adancime);
+        return forma < 0 ? f_.parcurge_pagina(ru) : f_.parcurge_forma(forma, ru);
     }
 
 private:
+    struct Pictura {
+        std::optional<Cale> cale;
+        QString umplere, contur;
+        double grosime = 0, ca = 1;
+        bool umple = false, traseaza = false, model = false;
+    };
+
+    struct Semn {
+        size_t picturi;
+        DictOrdonat<QString, int> sarite;
+        Buget buget;
+    };
+
+    class Rulare : public pdf::Ascultator {
+    public:
+        Rulare(Masina& m, int resurse, const Matrice& ctm, int adancime)
+            : m_(m), resurse_(resurse), ctm_(ctm), adancime_(adancime) {
+            st.ctm = ctm;
+        }
+        void operatie(const pdf::Operatie& o) override { m_.executa(*this, o); }
+        void inceput() override {
+            m_.semne_.push_back({m_.picturi_.size(), m_.r.sarite, m_.buget_});
+            st = Stare{};
+            st.ctm = ctm_;
+            stiva.clear();
+            cale.reset();
+        }
+        void sfarsit(bool citit) override {
+            if (!citit) {
+                Semn& s = m_.semne_.back();
+                m_.picturi_.resize(s.picturi);
+                m_.r.sarite = std::move(s.sarite);
+                m_.buget_ = std::move(s.buget);
+            }
+            m_.semne_.pop_back();
+        }
+
+        Masina& m_;
+        int resurse_;
+        Matrice ctm_;
+        int adancime_;
+        Stare st;
+        std::vector<Stare> stiva;
+        std::optional<Cale> cale;
+    };
+
+    void executa(Rulare& ru, const pdf::Operatie& o) {
+        Stare& st = ru.st;
+        std::vector<Stare>& stiva = ru.stiva;
+        std::optional<Cale>& cale = ru.cale;
+        const int resurse = ru.resurse_;
+        const int adancime = ru.adancime_;
+        if (++operatii_ > MAX_OPERATII) buget_.prea_multe_operatii();
+        const std::string& op = o.op;
+        const uint32_t k = K(op);
+        const auto& v = o.operanzi;
+        auto nr = [&](size_t i) {
+            if (i >= v.size() || v[i].tip != pdf::Operand::NUMAR)
+                throw EroareOperand(limbi::tr("the operator {op} lacks a number",
+                                              {{"op", QString::fromLatin1(op.c_str())}}));
+            return v[i].numar;
+        };
+        auto incepe = [&] {
+            if (!cale) cale.emplace(compune(m0_, st.ctm), &buget_);
+        };
+        if (k == K("q"))
+            stiva.push_back(st);
+        else if (k == K("Q")) {
+            if (!stiva.empty()) {
+                st = std::move(stiva.back());
+                stiva.pop_back();
+            }
+        } else if (k == K("w")) {
+            // A width that no typed size may have goes alone, counted.
+            if (!v.empty()) {
+                if (const double w = nr(0); calcul::in_limita(w))
+                    st.w = w;
+                else
+                    sari(limbi::tr("parts that cannot be read"));
+            }
+        } else if (k == K("gs")) {
+            if (!v.empty() && v[0].tip == pdf::Operand::NUME)
+                if (const auto ca = f_.opacitate(resurse, v[0].nume)) st.ca = *ca;
+        } else if (k == K("cm")) {
+            if (v.size() == 6) st.ctm = compune(st.ctm, {nr(0), nr(1), nr(2), nr(3), nr(4), nr(5)});
+        } else if (k == K("rg") || k == K("g") || k == K("k") || k == K("sc") || k == K("scn")) {
+            if (k == K("scn") && nume_in(v))
+                st.model = true;
+            else if (const auto c = culoare(v)) {
+                st.umplere = *c;
+                st.model = false;
+            }
+        } else if (k == K("RG") || k == K("G") || k == K("K") || k == K("SC") || k == K("SCN")) {
+            if (const auto c = culoare(v)) st.contur = *c;
+        } else if (k == K("m")) {
+            const double x = nr(0), y = nr(1);
+            incepe();
+            // A move right after a move leaves nothing of the first, so a
+            // run of moves holds one point, not one each.
+            if (!cale->subcai.empty() && !cale->subcai.back().inchis &&
+                cale->subcai.back().pts.size() == 1) {
+                const Punct2 p = cale->_p(x, y);
+                if (!std::isfinite(p.x) || !std::isfinite(p.y)) buget_.nefinit();
+                cale->subcai.back().pts.front() = {p.x, p.y, 0.0};
+                cale->_start = Punct2{x, y};
+            } else
+                cale->muta(x, y);
+            cale->_ultim = {x, y};
+        } else if (k == K("l")) {
+            if (cale) {
+                const double x = nr(0), y = nr(1);
+                cale->linie(x, y);
+                cale->_ultim = {x, y};
+            }
+        } else if (k == K("c")) {
+            if (cale) {
+                if (v.size() != 6) nr(6);
+                cale->bezier(nr(0), nr(1), nr(2), nr(3), nr(4), nr(5));
+                cale->_ultim = {nr(4), nr(5)};
+            }
+        } else if (k == K("v")) {
+            if (cale) {
+                if (v.size() != 4) nr(4);
+                cale->bezier(cale->_ultim.x, cale->_ultim.y, nr(0), nr(1), nr(2), nr(3));
+                cale->_ultim = {nr(2), nr(3)};
+            }
+        } else if (k == K("y")) {
+            if (cale) {
+                cale->bezier(nr(0), nr(1), nr(2), nr(3), nr(2), nr(3));
+                cale->_ultim = {nr(2), nr(3)};
+            }
+        } else if (k == K("h")) {
+            if (cale) cale->inchide();
+        } else if (k == K("re")) {
+            incepe();
+            if (v.size() != 4) nr(4);
+            const double x = nr(0), y = nr(1), w = nr(2), h = nr(3);
+            cale->muta(x, y);
+            cale->linie(x + w, y);
+            cale->linie(x + w, y + h);
+            cale->linie(x, y + h);
+            cale->inchide();
+            cale->_ultim = {x, y};
+        } else if (k == K("S") || k == K("s") || k == K("f") || k == K("F") || k == K("f*") ||
+                   k == K("B") || k == K("B*") || k == K("b") || k == K("b*") || k == K("n")) {
+            if (cale && k != K("n")) picteaza(*cale, k, st);
+            cale.reset();
+        } else if (k == K("BT"))
+            sari(limbi::tr("texts"));
+        else if (k == K("Do") && !v.empty() && v[0].tip == pdf::Operand::NUME)
+            invoca(v[0].nume, resurse, st.ctm, adancime);
+    }
+
     static bool nume_in(const std::vector<pdf::Operand>& v) {
         return std::any_of(v.begin(), v.end(),
                            [](const pdf::Operand& o) { return o.tip == pdf::Operand::NUME; });
@@ -171,35 +232,54 @@ private:
         return _culoare_pdf(n);
     }
 
+    // A painted path is kept as it is and counted: the shapes are made once
+    // the page is read whole, so a page past the limit never makes them.
     void picteaza(Cale& cale, uint32_t k, const Stare& st) {
         if (k == K("s") || k == K("b") || k == K("b*")) cale.inchide();
-        const bool umple = k != K("S") && k != K("s");
-        const bool traseaza = k == K("S") || k == K("s") || k == K("B") || k == K("B*") ||
-                              k == K("b") || k == K("b*");
-        if (umple)
+        Pictura p;
+        p.umple = k != K("S") && k != K("s");
+        p.traseaza = k == K("S") || k == K("s") || k == K("B") || k == K("B*") || k == K("b") ||
+                     k == K("b*");
+        if (p.umple)
             for (Subcale& s : cale.subcai)
                 if (!s.inchis && s.pts.size() > 2) s.inchis = true;
-        const double grosime = st.w * std::sqrt(std::fabs(_det(cale.m)));
         int dincolo = 0;
-        QList<model::FormaPtr> f =
-            _forme_din_cale(cale, umple ? std::optional<QString>(st.umplere) : std::nullopt,
-                            traseaza ? std::optional<QString>(st.contur) : std::nullopt, LAYER,
-                            grosime, st.ca, &dincolo);
+        const int n = _numar_forme(cale, p.umple, p.traseaza, &dincolo);
         if (dincolo) sari(dxf_io::_dincolo(), dincolo);
+        if (n == 0) return;
+        p.model = p.umple && st.model;
         // A pattern's colour is not the current one: the outline stays,
         // without fill, in its stroke or else the layer's colour.
-        if (umple && st.model && !f.isEmpty()) {
-            for (const model::FormaPtr& x : f) {
-                x->umplere.reset();
-                x->opacitate = 1.0;
-                if (!traseaza) x->culoare.reset();
-            }
-            sari(limbi::tr("pattern and shading fills (outline only)"));
-        }
-        buget_.forme(f.size());
-        r.forme.append(std::move(f));
+        if (p.model) sari(limbi::tr("pattern and shading fills (outline only)"));
+        buget_.forme(n);
+        p.umplere = st.umplere;
+        p.contur = st.contur;
+        p.grosime = st.w * std::sqrt(std::fabs(_det(cale.m)));
+        p.ca = st.ca;
+        p.cale = std::move(cale);
+        picturi_.push_back(std::move(p));
     }
 
+public:
+    void fa_forme() {
+        for (Pictura& p : picturi_) {
+            QList<model::FormaPtr> f =
+                _forme_din_cale(*p.cale, p.umple ? std::optional<QString>(p.umplere) : std::nullopt,
+                                p.traseaza ? std::optional<QString>(p.contur) : std::nullopt, LAYER,
+                                p.grosime, p.ca);
+            if (p.model)
+                for (const model::FormaPtr& x : f) {
+                    x->umplere.reset();
+                    x->opacitate = 1.0;
+                    if (!p.traseaza) x->culoare.reset();
+                }
+            r.forme.append(std::move(f));
+            p.cale.reset();
+        }
+        picturi_.clear();
+    }
+
+private:
     void invoca(const std::string& nume, int resurse, const Matrice& ctm, int adancime) {
         const pdf::XObiect x = f_.xobiect(resurse, nume);
         if (x.tip == pdf::XObiect::IMAGINE) {
@@ -213,22 +293,22 @@ private:
             sari(limbi::tr("parts that cannot be read"));
             return;
         }
-        const std::optional<pdf::Operatii>& ops = f_.continut_forma(x.id);
-        if (!ops) {
-            sari(limbi::tr("parts that cannot be read"));
-            return;
-        }
         const auto& m = *x.matrice;
         active_.insert(x.id);
-        ruleaza(*ops, x.resurse >= 0 ? x.resurse : resurse,
-                compune(ctm, {m[0], m[1], m[2], m[3], m[4], m[5]}), adancime + 1);
+        const bool citit =
+            ruleaza(x.id, x.resurse >= 0 ? x.resurse : resurse,
+                    compune(ctm, {m[0], m[1], m[2], m[3], m[4], m[5]}), adancime + 1);
         active_.erase(x.id);
+        if (!citit) sari(limbi::tr("parts that cannot be read"));
     }
 
     pdf::Fisier& f_;
     Buget& buget_;
     Matrice m0_;
     std::set<int64_t> active_;
+    // A deque: growing never holds the old and the new copy of 200000 paths.
+    std::deque<Pictura> picturi_;
+    std::vector<Semn> semne_; // one per parse that may still fail
     int64_t operatii_ = 0;
 };
 
@@ -274,12 +354,9 @@ CitireForme _citeste_pdf(const QString& cale) {
             m.r.sarite.seteaza(limbi::tr("pages (only the first was read)"),
                                static_cast<int>(f.pagini() - 1));
         const int resurse = f.resurse_pagina();
-        if (f.are_continut()) {
-            if (const auto ops = f.continut_pagina())
-                m.ruleaza(*ops, resurse, ID, 0);
-            else
-                m.sari(limbi::tr("parts that cannot be read"));
-        }
+        if (f.are_continut() && !m.ruleaza(-1, resurse, ID, 0))
+            m.sari(limbi::tr("parts that cannot be read"));
+        m.fa_forme();
         return std::move(m.r);
     } catch (const pdf::EroarePdf& e) {
         if (e.parola)

@@ -3,85 +3,14 @@
 #include "schimb/import_vector_qpdf.h"
 #include "schimb/qpdf_comun.h"
 
-#include <charconv>
 #include <map>
-#include <qpdf/Pl_QPDFTokenizer.hh>
-#include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
+#include <set>
 
 namespace import_vector::pdf {
-
-namespace {
-
-// Operations as the parser delivers them; an inline image is one with no operator.
-class Colectie : public QPDFObjectHandle::ParserCallbacks {
-public:
-    explicit Colectie(Operatii& o) : o_(o) {}
-    void handleObject(QPDFObjectHandle h) override {
-        if (h.isOperator()) {
-            o_.push_back({h.getOperatorValue(), std::move(curente_)});
-            curente_.clear();
-            return;
-        }
-        if (h.isInlineImage()) {
-            o_.push_back({std::string(), {}});
-            curente_.clear();
-            return;
-        }
-        Operand x;
-        if (h.isNumber()) {
-            x.tip = Operand::NUMAR;
-            x.numar = h.getNumericValue();
-        } else if (h.isName()) {
-            x.tip = Operand::NUME;
-            x.nume = h.getName();
-        } else if (h.isString())
-            x.tip = Operand::TEXT;
-        curente_.push_back(std::move(x));
-    }
-    void handleEOF() override {}
-
-private:
-    Operatii& o_;
-    std::vector<Operand> curente_;
-};
-
-// qpdf refuses an integer beyond 64 bits, and the whole stream with it; a
-// PDF reader takes it as the real of the same digits, which this makes it.
-class IntregiMari : public QPDFObjectHandle::TokenFilter {
-public:
-    void handleToken(QPDFTokenizer::Token const& t) override {
-        if (t.getType() == QPDFTokenizer::tt_integer && prea_mare(t.getValue())) {
-            write(t.getValue());
-            write(".0");
-        } else
-            writeToken(t);
-    }
-
-private:
-    static bool prea_mare(const std::string& s) {
-        const char* p = s.data();
-        const char* sfarsit = p + s.size();
-        if (p != sfarsit && *p == '+') ++p;
-        long long v = 0;
-        return std::from_chars(p, sfarsit, v).ec == std::errc::result_out_of_range;
-    }
-};
-
-std::string cu_intregi_reali(const std::string& date) {
-    std::string r;
-    Pl_String sir("reali", nullptr, r);
-    IntregiMari f;
-    Pl_QPDFTokenizer t("intregi", &f, &sir);
-    t.write(reinterpret_cast<const unsigned char*>(date.data()), date.size());
-    t.finish();
-    return r;
-}
-
-} // namespace
 
 struct Fisier::Impl {
     QPDF q;
@@ -89,6 +18,7 @@ struct Fisier::Impl {
     std::vector<QPDFObjectHandle> resurse;
     std::map<int64_t, QPDFObjectHandle> forme;
     std::map<int64_t, std::optional<Operatii>> parsate;
+    std::set<int64_t> mari; // forms of more than MAX_RETINUTE operations
     std::map<std::pair<int, std::string>, XObiect> xobiecte;
 
     int handle(QPDFObjectHandle h) {
@@ -96,38 +26,42 @@ struct Fisier::Impl {
         return static_cast<int>(resurse.size() - 1);
     }
 
-    // Streams decoded a piece at a time into a capped buffer, then parsed;
-    // any warning on the way makes the whole content unreadable.
-    std::optional<Operatii> operatii(const std::vector<QPDFObjectHandle>& fluxuri) {
+    // Streams decoded a piece at a time into a capped buffer; any warning on
+    // the way makes the whole content unreadable. The content is measured by
+    // a first decoding: a buffer that grows by doubling would hold up to
+    // three times a long content at once.
+    std::optional<std::string> decodeaza(const std::vector<QPDFObjectHandle>& fluxuri) {
         const size_t avertismente = q.numWarnings();
         try {
+            auto treci = [&](Pipeline& p, std::string* date) {
+                for (QPDFObjectHandle s : fluxuri) {
+                    if (!s.isStream() || !s.pipeStreamData(&p, 0, qpdf_dl_generalized, true))
+                        return false;
+                    if (date) *date += '\n';
+                }
+                return q.numWarnings() == avertismente;
+            };
+            qpdf_comun::Numarator n(MAX_FLUX);
+            if (!treci(n, nullptr)) return std::nullopt;
             std::string date;
-            qpdf_comun::Colector c(date, MAX_FLUX);
-            for (QPDFObjectHandle s : fluxuri) {
-                if (!s.isStream()) return std::nullopt;
-                if (!s.pipeStreamData(&c, 0, qpdf_dl_generalized, true)) return std::nullopt;
-                date += '\n';
-            }
-            if (q.numWarnings() != avertismente) return std::nullopt;
-            std::optional<Operatii> o = parseaza(date, avertismente);
-            // Only a stream that fails pays for the second tokenizing.
-            if (!o) o = parseaza(cu_intregi_reali(date), avertismente);
-            return o;
+            date.reserve(n.n + fluxuri.size());
+            qpdf_comun::Colector c(date, MAX_FLUX + fluxuri.size());
+            if (!treci(c, &date)) return std::nullopt;
+            return date;
         } catch (const std::exception&) {
             return std::nullopt;
         }
     }
 
-    std::optional<Operatii> parseaza(const std::string& date, size_t avertismente) {
-        try {
-            Operatii o;
-            Colectie col(o);
-            QPDFObjectHandle::parseContentStream(QPDFObjectHandle::newStream(&q, date), &col);
-            if (q.numWarnings() != avertismente) return std::nullopt;
-            return o;
-        } catch (const std::exception&) {
-            return std::nullopt;
-        }
+    // Decoded whole within the cap, then cut into operations as they run.
+    bool parcurge(const std::vector<QPDFObjectHandle>& fluxuri, Ascultator& a,
+                  Operatii* retine = nullptr, bool* prea_multe = nullptr) {
+        const std::optional<std::string> date = decodeaza(fluxuri);
+        if (!date) return false;
+        a.inceput();
+        const bool citit = parcurge_operatii(*date, a, retine, prea_multe);
+        a.sfarsit(citit);
+        return citit;
     }
 };
 
@@ -184,26 +118,38 @@ bool Fisier::are_continut() {
     return ca_eroare([&] { return p_->pagini.front().hasKey("/Contents"); });
 }
 
-std::optional<Operatii> Fisier::continut_pagina() {
+bool Fisier::parcurge_pagina(Ascultator& a) {
+    std::vector<QPDFObjectHandle> fluxuri;
     try {
         QPDFObjectHandle c = p_->pagini.front().getKey("/Contents");
-        std::vector<QPDFObjectHandle> fluxuri;
         if (c.isArray())
             for (int i = 0; i < c.getArrayNItems(); ++i)
                 fluxuri.push_back(c.getArrayItem(i));
         else
             fluxuri.push_back(c);
-        return p_->operatii(fluxuri);
     } catch (const std::exception&) {
-        return std::nullopt;
+        return false;
     }
+    return p_->parcurge(fluxuri, a);
 }
 
-const std::optional<Operatii>& Fisier::continut_forma(int64_t id) {
+bool Fisier::parcurge_forma(int64_t id, Ascultator& a) {
+    if (p_->mari.count(id)) return p_->parcurge({p_->forme.at(id)}, a);
     auto it = p_->parsate.find(id);
-    if (it != p_->parsate.end()) return it->second;
-    std::optional<Operatii> o = p_->operatii({p_->forme.at(id)});
-    return p_->parsate.emplace(id, std::move(o)).first->second;
+    if (it == p_->parsate.end()) {
+        Operatii o;
+        bool prea_multe = false;
+        const bool citit = p_->parcurge({p_->forme.at(id)}, a, &o, &prea_multe);
+        if (prea_multe)
+            p_->mari.insert(id);
+        else
+            p_->parsate.emplace(id, citit ? std::optional<Operatii>(std::move(o)) : std::nullopt);
+        return citit;
+    }
+    if (!it->second) return false;
+    for (const Operatie& o : *it->second)
+        a.operatie(o);
+    return true;
 }
 
 XObiect Fisier::xobiect(int resurse, const std::string& nume) {

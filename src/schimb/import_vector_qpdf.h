@@ -1,7 +1,7 @@
 #pragma once
 
 // The PDF file as the page reader needs it: pages, the media box, resource
-// lookups and content streams already cut into operations. qpdf stays behind
+// lookups and content streams cut into operations as they run. qpdf stays behind
 // this header, whose source builds as C++17 (see pdf_atasate.h).
 
 #include <array>
@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace import_vector::pdf {
@@ -30,6 +31,28 @@ struct Operatie {
     std::vector<Operand> operanzi;
 };
 using Operatii = std::vector<Operatie>;
+
+// Runs what the parser delivers. An exception it throws ends the parse and
+// passes through unchanged.
+class Ascultator {
+public:
+    virtual ~Ascultator() = default;
+    virtual void operatie(const Operatie& o) = 0;
+    // A parse that can still fail begins; `sfarsit` closes it, false when the
+    // stream proved unreadable and what it ran is to be undone.
+    virtual void inceput() = 0;
+    virtual void sfarsit(bool citit) = 0;
+};
+
+// Operations of a form kept for replaying; a larger form is parsed anew at
+// each run, which the operation limit bounds.
+inline constexpr size_t MAX_RETINUTE = 100000;
+
+// Runs the operations of decoded content on `a` as they are read; false when
+// it does not parse. A small form's operations also go to `retine` until
+// they pass MAX_RETINUTE, which sets `prea_multe` and empties it.
+bool parcurge_operatii(std::string_view date, Ascultator& a, Operatii* retine = nullptr,
+                       bool* prea_multe = nullptr);
 
 // A decoded stream larger than this is unreadable.
 inline constexpr size_t MAX_FLUX = size_t(64) << 20;
@@ -55,10 +78,12 @@ public:
     // The first page's resources (a handle) and its content, if it has any.
     int resurse_pagina();
     bool are_continut();
-    // Absent when a stream cannot be decoded or parsed, or is too large.
-    std::optional<Operatii> continut_pagina();
-    // Parsed once per form; the reference lives as long as the file.
-    const std::optional<Operatii>& continut_forma(int64_t id);
+    // The page's content, run operation by operation as it is parsed; false
+    // when it cannot be decoded or parsed, or is too large.
+    bool parcurge_pagina(Ascultator& a);
+    // The same for a form. A small form is parsed once and then replayed:
+    // forms may be run millions of times.
+    bool parcurge_forma(int64_t id, Ascultator& a);
     // Looked up once per resource dictionary and name: forms may be run
     // millions of times.
     XObiect xobiect(int resurse, const std::string& nume);

@@ -108,7 +108,7 @@ private:
         const Element& el = a_.el[static_cast<size_t>(i)];
         const QString& tag = el.local;
         if (ascunse.contains(tag) || adancime > ADANCIME_MAX) return;
-        if (++vizitate_ > MAX_ELEMENTE) buget_.prea_complex();
+        if (++vizitate_ > MAX_ELEMENTE) buget_.prea_multe_elemente();
         const Stil st = _stil(el, css_, stil_parinte);
         if (st.value(QStringLiteral("display")) == u"none") return;
         m = compune(m, _transform(atr(el, QStringLiteral("transform"))));
@@ -158,7 +158,11 @@ private:
     void foloseste(const Element& el, const Matrice& m, const Stil& st, int adancime) {
         QString href = el.href_xlink.value_or(QString());
         if (href.isEmpty()) href = atr(el, QStringLiteral("href")).value_or(QString());
-        if (!href.startsWith(u'#')) return;
+        if (!href.startsWith(u'#')) {
+            // Another file is never opened from here: what it holds is left out.
+            if (!href.trimmed().isEmpty()) sari(limbi::tr("references to other files"));
+            return;
+        }
         const auto it = ids_.find(href.mid(1));
         if (it == ids_.end()) return;
         const int t = *it;
@@ -187,8 +191,10 @@ private:
     void deseneaza(const Element& el, const Matrice& m, const Stil& st) {
         const QString& tag = el.local;
         const auto fill = st.find(QStringLiteral("fill"));
+        double opac_umplere = 1.0;
         std::optional<QString> umplere =
-            _culoare_svg(fill == st.end() ? QStringLiteral("#000000") : fill.value(), a_, ids_);
+            _culoare_svg(fill == st.end() ? QStringLiteral("#000000") : fill.value(), a_, ids_,
+                         QStringLiteral("#000000"), &opac_umplere);
         const auto stroke = st.find(QStringLiteral("stroke"));
         const std::optional<QString> contur =
             stroke == st.end() ? std::nullopt : _culoare_svg(stroke.value(), a_, ids_);
@@ -201,6 +207,7 @@ private:
             const std::optional<double> b =
                 fo == st.end() ? std::optional<double>(1.0) : float_text(fo.value());
             if (a && b && std::isfinite(*a) && std::isfinite(*b)) opac = *a * *b;
+            opac *= opac_umplere;
         }
         if (opac <= 0) umplere.reset();
         Cale c(compune(m0_, m), &buget_);

@@ -353,7 +353,8 @@ Stil _stil(const Element& el, const Css& css, const Stil& parinte) {
 // ---- colours ----
 
 std::optional<QString> _culoare_svg(const std::optional<QString>& text, const Arbore& a,
-                                    const Iduri& ids, const QString& curenta) {
+                                    const Iduri& ids, const QString& curenta, double* opacitate) {
+    if (opacitate) *opacitate = 1.0;
     if (!text) return std::nullopt;
     QString t = text->trimmed();
     if (t.isEmpty() || t == u"none" || t == u"transparent") return std::nullopt;
@@ -370,7 +371,7 @@ std::optional<QString> _culoare_svg(const std::optional<QString>& text, const Ar
             while (i < t.size() && t[i].isSpace())
                 ++i;
             if (i1 > i0 && i < t.size() && t[i] == u')')
-                return _prima_culoare_gradient(a, ids, t.mid(i0, i1 - i0));
+                return _culoare_gradient(a, ids, t.mid(i0, i1 - i0), opacitate);
         }
     }
     const qsizetype deschis = t.startsWith(QStringLiteral("rgba(")) ? 5
@@ -399,8 +400,9 @@ std::optional<QString> _culoare_svg(const std::optional<QString>& text, const Ar
     return c.name();
 }
 
-std::optional<QString> _prima_culoare_gradient(const Arbore& a, const Iduri& ids,
-                                               const QString& id_) {
+std::optional<QString> _culoare_gradient(const Arbore& a, const Iduri& ids, const QString& id_,
+                                         double* opacitate) {
+    if (opacitate) *opacitate = 1.0;
     auto gaseste = [&](const QString& id) -> const Element* {
         const auto it = ids.find(id);
         return it == ids.end() ? nullptr : &a.el[static_cast<size_t>(*it)];
@@ -415,25 +417,44 @@ std::optional<QString> _prima_culoare_gradient(const Arbore& a, const Iduri& ids
     const Element* e = gaseste(id_);
     for (int pas = 0; pas < 5; ++pas) {
         if (!e) return QStringLiteral("#808080");
-        std::optional<QString> prima;
-        bool are_stop = false, vizibil = false;
+        // Each stop's colour weighs as much as it shows: a stop that fades
+        // out tints nothing.
+        double rgb[3] = {0, 0, 0}, suma = 0;
+        int stopuri = 0;
         for (int c : e->copii) {
             const Element& stop = a.el[static_cast<size_t>(c)];
             if (stop.local != u"stop") continue;
+            ++stopuri;
             const Stil s = declaratii(stop.atribut(QStringLiteral("style"))
                                           ? QStringView(*stop.atribut(QStringLiteral("style")))
                                           : QStringView());
             const QString text = valoare(stop, s, "stop-color").value_or(QStringLiteral("#000000"));
-            if (!are_stop)
-                prima = _culoare_svg(text, a, Iduri()).value_or(QStringLiteral("#808080"));
-            are_stop = true;
-            const std::optional<double> o = float_text(
+            const std::optional<QString> cul =
+                text.trimmed() == u"transparent"
+                    ? std::nullopt
+                    : std::optional<QString>(
+                          _culoare_svg(text, a, Iduri()).value_or(QStringLiteral("#808080")));
+            std::optional<double> o = float_text(
                 valoare(stop, s, "stop-opacity").value_or(QStringLiteral("1")).trimmed());
-            vizibil = vizibil || (text.trimmed() != u"transparent" && !(o && *o <= 0));
+            if (!o || std::isnan(*o)) o = 1.0;
+            const double w = cul ? std::clamp(*o, 0.0, 1.0) : 0.0;
+            if (w <= 0) continue;
+            const QColor q = QColor::fromString(*cul);
+            rgb[0] += w * q.red();
+            rgb[1] += w * q.green();
+            rgb[2] += w * q.blue();
+            suma += w;
         }
-        // Stops that are all fully transparent paint nothing, as a fill
-        // opacity of 0 does.
-        if (are_stop) return vizibil ? prima : std::nullopt;
+        if (stopuri) {
+            // Stops that are all fully transparent paint nothing, as a fill
+            // opacity of 0 does.
+            if (suma <= 0) return std::nullopt;
+            if (opacitate) *opacitate = suma / stopuri;
+            auto canal = [&](int i) {
+                return static_cast<int>(std::clamp(std::nearbyint(rgb[i] / suma), 0.0, 255.0));
+            };
+            return QString::asprintf("#%02x%02x%02x", canal(0), canal(1), canal(2));
+        }
         QString link = e->href_xlink.value_or(QString());
         if (link.isEmpty())
             if (const QString* h = e->atribut(QStringLiteral("href"))) link = *h;

@@ -25,6 +25,21 @@ private:
     size_t max_;
 };
 
+// Counts a stream's bytes and refuses more than `max`, keeping none.
+class Numarator : public Pipeline {
+public:
+    explicit Numarator(size_t max) : Pipeline("numarator", nullptr), max_(max) {}
+    size_t n = 0;
+    void write(unsigned char const*, size_t k) override {
+        if (n + k > max_) throw std::length_error("stream too large");
+        n += k;
+    }
+    void finish() override {}
+
+private:
+    size_t max_;
+};
+
 inline void fara_mesaje(QPDFLogger& l) {
     l.setWarn(l.discard());
     l.setInfo(l.discard());

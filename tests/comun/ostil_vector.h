@@ -139,6 +139,24 @@ inline QByteArray bomba_flate() {
                 {"<< /Filter /FlateDecode >>", flate(QByteArray(100 << 20, '0'))}});
 }
 
+// One page whose content is `continut` through Flate.
+inline QByteArray pagina_flate(const QByteArray& continut) {
+    return pdf({{"<< /Type /Catalog /Pages 2 0 R >>", {}},
+                {"<< /Type /Pages /Kids [3 0 R] /Count 1 >>", {}},
+                {"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R >>", {}},
+                {"<< /Filter /FlateDecode >>", flate(continut)}});
+}
+
+// `n` unit squares each filled on its own: 3,000,000 make 39 MB in 76 KB.
+inline QByteArray patrate(int n) {
+    return pagina_flate(QByteArray("0 0 1 1 re f\n").repeated(n));
+}
+
+// `n` moves that draw nothing, then one triangle: 8,000,000 make 48 MB in 70 KB.
+inline QByteArray mutari(int n) {
+    return pagina_flate(QByteArray("0 0 m\n").repeated(n) + "0 0 m 10 0 l 5 5 l f\n");
+}
+
 // The cross-reference table cut short.
 inline QByteArray xref_trunchiat() {
     const QByteArray bun = pagina("0 0 5 5 re f");

@@ -4,6 +4,10 @@ with block references expanded by ezdxf, in order, as its type and its
 outline flattened within 0.001.
 
     ezdxf_citeste.py FILE.dxf
+    ezdxf_citeste.py --tipuri FILE.dxf
+
+With --tipuri only the types of model space's own entities, in order,
+nothing expanded or flattened (values beyond any size stay as they are).
 
 ezdxf missing is a fault (exit 2), never a skip.
 """
@@ -19,8 +23,11 @@ except ImportError as e:  # pragma: no cover
     sys.exit(2)
 
 
-def main(cale):
+def main(cale, tipuri=False):
     doc = ezdxf.readfile(cale)
+    if tipuri:
+        print(json.dumps([e.dxftype() for e in doc.modelspace()]))
+        return 0
     r = []
     for e in disassemble.recursive_decompose(doc.modelspace()):
         puncte = []
@@ -32,4 +39,6 @@ def main(cale):
 
 
 if __name__ == "__main__":
+    if sys.argv[1] == "--tipuri":
+        sys.exit(main(sys.argv[2], True))
     sys.exit(main(sys.argv[1]))

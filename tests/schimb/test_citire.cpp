@@ -392,9 +392,8 @@ TEST(Citire, FisiereRefuzate) {
         {inceput + "0\nLINE\n10\n\n0\nENDSEC\n", stricat(8, "a number is missing")},
         {inceput + "0\nLINE\n10\nnan\n0\nENDSEC\n", stricat(8, "the number is not finite")},
         {inceput + "0\nLINE\n10\ninf\n0\nENDSEC\n", stricat(8, "the number is not finite")},
-        {inceput + "0\nLINE\n10\n1e13\n0\nENDSEC\n", stricat(8, "the number is above 1e12")},
-        {inceput + "0\nLINE\n10\n1e400\n0\nENDSEC\n", stricat(8, "the number is above 1e12")},
         {inceput + "0\nLINE\n10\n12abc\n0\nENDSEC\n", stricat(8, "not a number")},
+        {inceput + "0\nLINE\n10\n1e400x\n0\nENDSEC\n", stricat(8, "not a number")},
         {inceput + "0\nLINE\n10\n1\n20\n2\n", stricat(11, "a section has no ENDSEC")},
         {inceput + "0\nSECTION\n", stricat(5, "a section has no ENDSEC")},
         {"0\nSECTION\n2\nHEADER\n0\nENDSEC\n9\n$X\n", stricat(7, "a section was expected")},
@@ -444,27 +443,53 @@ TEST(Citire, BombaDeBlocuriSeRefuzaInainteDeAFiConstruita) {
     // 10^8 circles from nested blocks, and one reference of 100,000 by
     // 100,000 copies: the count is known before the reference is expanded,
     // so nothing of it is built. So for ten million lines of ezdxf's nest.
-    const QString mesaj =
-        QStringLiteral("plan.dxf is too large to import: more than 2000000 shapes.");
+    auto mesaj = [](const char* n, const char* ce, const char* limita) {
+        return QStringLiteral("plan.dxf is too large to import: it holds %1 %2, more than %3.")
+            .arg(n, ce, limita);
+    };
     const QByteArray cuib = ostil_dxf::cuib(), grila = ostil_dxf::grila();
     EXPECT_LT(cuib.size(), 3000);
     EXPECT_LT(grila.size(), 250);
-    for (const QByteArray& b : {cuib, grila, octeti("bomba.dxf")}) {
-        const Livrare l = livrare(b);
-        EXPECT_EQ(l.eroare, mesaj);
-        EXPECT_EQ(l.elemente, 0u);
+    const struct {
+        QByteArray date;
+        QString mesaj;
+    } bombe[] = {
+        {cuib, mesaj("100000000", "entities", "2000000")},
+        {grila, mesaj("10000000000", "entities", "2000000")},
+        {octeti("bomba.dxf"), mesaj("10000000", "entities", "2000000")},
+        // Circles are shapes whatever their neighbours: counted exactly and
+        // refused before the first is made, against the shape limit.
+        {ostil_dxf::grila(1000, 1000), mesaj("1000000", "shapes", "200000")},
+        {ostil_dxf::grila(200001, 1), mesaj("200001", "shapes", "200000")},
+        {ostil_dxf::cu_blocuri(ostil_dxf::bloc("C", "0\nCIRCLE\n10\n0\n20\n0\n40\n1\n"),
+                               dxf({{0, "CIRCLE"}, {10, "0"}, {20, "0"}, {40, "1"}}) +
+                                   ostil_dxf::insert("C", 0, 200000, 1)),
+         mesaj("200001", "shapes", "200000")},
+    };
+    for (const auto& c : bombe) {
         model::Document d;
-        EXPECT_THROW(dxf_io::citeste_date(b, QStringLiteral("plan.dxf"), d), model::EroareFisier);
+        try {
+            dxf_io::citeste_date(c.date, QStringLiteral("plan.dxf"), d);
+            ADD_FAILURE() << "read";
+        } catch (const model::EroareFisier& e) {
+            EXPECT_EQ(e.mesaj(), c.mesaj);
+        }
         EXPECT_TRUE(d.forme.isEmpty());
         EXPECT_EQ(d.layere.size(), 1);
+        const Livrare l = livrare(c.date);
+        EXPECT_LE(l.elemente, 1u) << c.mesaj.toStdString();
     }
-    // Exactly at the limit a grid of empty copies reads; one entity more and
-    // it is refused before the grid is walked.
+    // A grid of copies that deliver nothing is no work, however large; one
+    // of 2,000,000 lines is at the limit, one line more refused before the
+    // grid is walked.
     const QByteArray gol = ostil_dxf::bloc("GOL", "");
-    const QByteArray la_limita = ostil_dxf::insert("GOL", 0, 2000, 1000);
-    EXPECT_EQ(livrare(ostil_dxf::cu_blocuri(gol, la_limita)).eroare, QString());
-    const Livrare peste = livrare(ostil_dxf::cu_blocuri(gol, dxf({{0, "LINE"}}) + la_limita));
-    EXPECT_EQ(peste.eroare, mesaj);
+    EXPECT_EQ(
+        livrare(ostil_dxf::cu_blocuri(gol, ostil_dxf::insert("GOL", 0, 100000, 100000))).eroare,
+        QString());
+    const QByteArray linie = ostil_dxf::bloc("L", dxf({{0, "LINE"}, {11, "1"}}));
+    const Livrare peste = livrare(
+        ostil_dxf::cu_blocuri(linie, dxf({{0, "LINE"}}) + ostil_dxf::insert("L", 0, 2000, 1000)));
+    EXPECT_EQ(peste.eroare, mesaj("2000001", "entities", "2000000"));
     EXPECT_EQ(peste.elemente, 1u);
 }
 

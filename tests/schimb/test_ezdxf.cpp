@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <set>
 
 using namespace ajutor;
 using dxf_io::Bucata;
@@ -29,6 +30,23 @@ Linie puncte(const model::Json& r) {
 
 bool aproape(Punct2 a, Punct2 b, double tol) {
     return std::hypot(a.x - b.x, a.y - b.y) <= tol;
+}
+
+// ezdxf's reading of the bytes `b`, by ezdxf_citeste.py with `optiuni`.
+model::Json ezdxf(const QByteArray& b, const QStringList& optiuni = {}) {
+    QTemporaryDir dir;
+    const QString cale = dir.filePath(QStringLiteral("t.dxf"));
+    QFile f(cale);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(b);
+    f.close();
+    QProcess p;
+    p.start(QStringLiteral(QUILVANE_PYTHON),
+            QStringList{QStringLiteral(QUILVANE_DATE_SCHIMB "/../ezdxf_citeste.py")} + optiuni +
+                QStringList{cale});
+    EXPECT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return p.exitCode() == 0 ? model::citeste_json(p.readAllStandardOutput()) : model::Json();
 }
 
 // ezdxf takes a polyline placed by a matrix that is no similarity apart into
@@ -146,18 +164,7 @@ TEST(LaFelCaEzdxf, BlocuriDupaEntitati) {
                          "0\nSECTION\n2\nENTITIES\n" +
                          entitati + "0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n" + blocuri +
                          "0\nENDSEC\n0\nEOF\n";
-    QTemporaryDir dir;
-    const QString cale = dir.filePath(QStringLiteral("dupa.dxf"));
-    QFile f(cale);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(b);
-    f.close();
-    QProcess p;
-    p.start(QStringLiteral(QUILVANE_PYTHON),
-            {QStringLiteral(QUILVANE_DATE_SCHIMB "/../ezdxf_citeste.py"), cale});
-    ASSERT_TRUE(p.waitForFinished(120000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    const model::Json lor = model::citeste_json(p.readAllStandardOutput());
+    const model::Json lor = ezdxf(b);
 
     const Citit noi = elemente(b);
     EXPECT_TRUE(noi.sarite.empty());
@@ -175,4 +182,57 @@ TEST(LaFelCaEzdxf, BlocuriDupaEntitati) {
         }
         EXPECT_LE(distanta(l, puncte(lor[i])), 0.01);
     }
+}
+
+// A value beyond 1e12 costs its entity, not the file, and is counted with
+// the shapes beyond the limit; ezdxf reads the same file whole. A Z beyond
+// it changes nothing in the drawing's plane; a number too small for a
+// double is 0.
+TEST(LaFelCaEzdxf, NumereDincoloDe1e12) {
+    const QByteArray linie = dxf({{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "10"}, {21, "0"}});
+    const QByteArray entitati =
+        linie + dxf({{0, "LINE"}, {67, "1"}, {10, "1e20"}, {20, "0"}, {11, "1"}, {21, "0"}}) +
+        dxf({{0, "LINE"}, {10, "0"}, {20, "5"}, {30, "1e20"}, {11, "10"}, {21, "5"}}) +
+        dxf({{0, "LINE"}, {10, "1e20"}, {20, "0"}, {11, "1"}, {21, "0"}}) +
+        dxf({{0, "LINE"}, {10, "1e-400"}, {20, "9"}, {11, "1"}, {21, "9"}}) +
+        dxf({{0, "CIRCLE"}, {10, "0"}, {20, "0"}, {40, "1e300"}}) +
+        dxf({{0, "ELLIPSE"},
+             {10, "0"},
+             {20, "0"},
+             {11, "5"},
+             {21, "0"},
+             {40, "1e300"},
+             {41, "0"},
+             {42, "6.283185307179586"}}) +
+        dxf({{0, "INSERT"}, {2, "B"}, {10, "0"}, {20, "0"}, {41, "1e300"}}) +
+        dxf({{0, "LINE"}, {10, "0"}, {20, "20"}, {11, "1e400"}, {21, "20"}}) +
+        dxf({{0, "LINE"}, {10, "5e10"}, {20, "0"}, {11, "1"}, {21, "0"}});
+    const QByteArray b = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n"
+                         "0\nSECTION\n2\nBLOCKS\n" +
+                         dxf({{0, "BLOCK"},
+                              {2, "B"},
+                              {70, "0"},
+                              {10, "0"},
+                              {20, "0"},
+                              {0, "CIRCLE"},
+                              {10, "0"},
+                              {20, "0"},
+                              {40, "1"},
+                              {0, "ENDBLK"}}) +
+                         "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + entitati + "0\nENDSEC\n0\nEOF\n";
+    const model::Json lor = ezdxf(b, {QStringLiteral("--tipuri")});
+    EXPECT_EQ(lor, model::Json::parse(R"(["LINE", "LINE", "LINE", "LINE", "CIRCLE", "ELLIPSE",
+        "INSERT", "LINE", "LINE"])"));
+
+    model::Document d(QList<model::Layer>{});
+    const dxf_io::Rezultat r = dxf_io::citeste_date(b, QStringLiteral("mari.dxf"), d);
+    ASSERT_EQ(r.noi.size(), 3);
+    std::set<double> y;
+    for (const QString& n : r.noi) {
+        EXPECT_EQ(d.forma(n)->tip, model::LINIE) << n.toStdString();
+        y.insert(camp(*d.forma(n), "y1"));
+    }
+    EXPECT_EQ(y, (std::set<double>{0, 5, 9}));
+    EXPECT_EQ(r.sarite, (DictOrdonat<QString, int>{{"paper-space entities", 1},
+                                                   {"shapes beyond 1000000000 mm", 6}}));
 }

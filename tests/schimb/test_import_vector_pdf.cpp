@@ -3,6 +3,7 @@
 // of what was left out, and files that must end in a clear error.
 
 #include "schimb/import_vector.h"
+#include "schimb/import_vector_qpdf.h"
 #include "vector_ajutor.h"
 
 #include <QProcess>
@@ -233,7 +234,7 @@ TEST_F(Pdf, FisiereOstileSiStricate) {
     EXPECT_EQ(bucla.forme.size(), 2);
     EXPECT_EQ(bucla.sarite.valoare("parts that cannot be read"), 1);
     EXPECT_NE(eroare(scrie(ostil_vector::forme_evantai(), "ev.pdf"))
-                  .find("ev.pdf is too complex to import."),
+                  .find("ev.pdf is too complex to import: more than 20000000 operations."),
               std::string::npos);
 
     // 100 MB of zeros in 100 KB: over the cap, counted, and nothing drawn.
@@ -253,8 +254,8 @@ TEST_F(Pdf, FisiereOstileSiStricate) {
     const QByteArray bun = pagina("0 0 5 5 re f");
     const Caz cazuri[] = {
         {"no pages",
-         pdf({{"<< /Type /Catalog /Pages 2 0 R >>", {}},
-              {"<< /Type /Pages /Kids [] /Count 0 >>", {}}}),
+         ostil_vector::pdf({{"<< /Type /Catalog /Pages 2 0 R >>", {}},
+                            {"<< /Type /Pages /Kids [] /Count 0 >>", {}}}),
          "The PDF has no pages"},
         {"not a number", pagina("0 0 m /X 1 l S"), "rau.pdf is not a readable PDF file"},
         {"re of three", pagina("1 2 3 re f"), "rau.pdf is not a readable PDF file"},
@@ -272,6 +273,105 @@ TEST_F(Pdf, FisiereOstileSiStricate) {
                                 {"--encrypt", "u", "o", "256", "--", sursa, inchis}),
               0);
     EXPECT_EQ(eroare(inchis), "parola.pdf is protected by a password.");
+}
+
+// The limits count what is really drawn, as it is drawn: a page that
+// paints millions of squares stops at the shape limit, moves that draw
+// nothing cost no points, and each refusal names its own limit.
+TEST_F(Pdf, LimiteleNumaraCeSeDeseneaza) {
+    // Both kinds of file are sound PDF, as qpdf finds them (checked small:
+    // qpdf parses every operation of the content on its own).
+    for (const QString& f : {scrie(ostil_vector::patrate(3000), "p3.pdf"),
+                             scrie(ostil_vector::mutari(8000), "m8.pdf")}) {
+        QProcess q;
+        q.start(QStringLiteral(JUDE_QPDF), {QStringLiteral("--check"), f});
+        ASSERT_TRUE(q.waitForFinished(60000));
+        EXPECT_EQ(q.exitCode(), 0) << q.readAllStandardOutput().toStdString();
+    }
+    EXPECT_EQ(eroare(scrie(ostil_vector::patrate(3'000'000), "p.pdf")),
+              "p.pdf is too large to import: more than 200000 shapes.");
+    const CitireForme m = _citeste_pdf(scrie(ostil_vector::mutari(8'000'000)));
+    ASSERT_EQ(m.forme.size(), 1);
+    EXPECT_EQ(m.forme[0]->tip, model::POLILINIE);
+    EXPECT_TRUE(m.sarite.empty());
+    // One outline of more points than the limit.
+    EXPECT_EQ(eroare(scrie(ostil_vector::pagina_flate(
+                               "0 0 m" + QByteArray(" 1 0 l 0 0 l").repeated(2'500'001) + " S"),
+                           "v.pdf")),
+              "v.pdf is too large to import: more than 5000000 points.");
+}
+
+// A form that cannot be parsed takes back only its own drawing; a form too
+// long to keep is parsed again at every run and draws each time.
+TEST_F(Pdf, FormeleCititePeRand) {
+    const QByteArray forma = "<< /Type /XObject /Subtype /Form /BBox [0 0 9 9] >>";
+    const CitireForme rupt =
+        citeste("0 0 5 5 re f /F Do 1 1 m 3 1 l 2 2 l f", "<< /XObject << /F 5 0 R >> >>",
+                {{forma, QByteArray("7 7 1 1 re f 1 1 m ] >> (")}});
+    EXPECT_EQ(rupt.forme.size(), 2);
+    EXPECT_EQ(rupt.sarite, (DictOrdonat<QString, int>{{"parts that cannot be read", 1}}));
+
+    const CitireForme lunga =
+        citeste("/F Do 1 0 0 1 20 0 cm /F Do", "<< /XObject << /F 5 0 R >> >>",
+                {{forma, QByteArray("q Q ").repeated(60'000) + "0 0 5 5 re f"}});
+    ASSERT_EQ(lunga.forme.size(), 2);
+    EXPECT_NE(lunga.forme[0]->campuri, lunga.forme[1]->campuri);
+    EXPECT_TRUE(lunga.sarite.empty());
+}
+
+// The content stream as a reader of PDF cuts it: operands as the page
+// reader sees them, strings and arrays that hold anything, inline images
+// as one operation without an operator, and whatever does not close, or
+// closes what was never opened, as an unreadable stream.
+TEST(PdfFlux, OperatiiSiOperanzi) {
+    class Scrie : public import_vector::pdf::Ascultator {
+    public:
+        QStringList r;
+        void operatie(const import_vector::pdf::Operatie& o) override {
+            QStringList v;
+            for (const import_vector::pdf::Operand& x : o.operanzi)
+                v << (x.tip == import_vector::pdf::Operand::NUMAR
+                          ? QString::number(x.numar, 'g', 17)
+                      : x.tip == import_vector::pdf::Operand::NUME ? QString::fromStdString(x.nume)
+                      : x.tip == import_vector::pdf::Operand::TEXT ? QStringLiteral("s")
+                                                                   : QStringLiteral("x"));
+            r << (o.op.empty() ? QStringLiteral("<img>") : QString::fromStdString(o.op)) + "(" +
+                     v.join(u' ') + ")";
+        }
+        void inceput() override {}
+        void sfarsit(bool) override {}
+    };
+    const struct {
+        const char* date;
+        std::optional<QStringList> ops; // absent: unreadable
+    } cazuri[] = {
+        {"1 2 m +3 -.5 l 4. .25 -0 l", QStringList{"m(1 2)", "l(3 -0.5)", "l(4 0.25 0)"}},
+        {"99999999999999999999 w", QStringList{"w(1e+20)"}},
+        {"% note ( not a string\n/F#31 Do /a#2 x", QStringList{"Do(/F1)", "x(/a#2)"}},
+        {"(a (b) \\) c) <4A 4b> Tj [1 (x) <00> [/N] << /K [1] >>] TJ",
+         QStringList{"Tj(s s)", "TJ(x)"}},
+        {"/P0 << /MCID 0 >> BDC true null scn", QStringList{"BDC(/P0 x)", "scn(x x)"}},
+        {"1e5 g 1.2.3 k 5--2 rg", QStringList{"1e5()", "g()", "1.2.3()", "k()", "5--2()", "rg()"}},
+        {"q BI /W 2 /H 1 ID \x01EI\x02 EI Q",
+         QStringList{"q()", "BI()", "ID(/W 2 /H 1)", "<img>()", "EI()", "Q()"}},
+        {"0 0 m 1 1 l S 7", QStringList{"m(0 0)", "l(1 1)", "S()"}},
+        {"0 0 5 5 re f ] 1 1 m", std::nullopt},
+        {"0 0 m >> S", std::nullopt},
+        {"(open", std::nullopt},
+        {"<0g> Tj", std::nullopt},
+        {"[1 2", std::nullopt},
+        {"[1 re] f", std::nullopt},
+        {"{ 1 }", std::nullopt},
+        {"BI /W 1 ID xyz", std::nullopt},
+    };
+    for (const auto& c : cazuri) {
+        Scrie a;
+        const bool citit = import_vector::pdf::parcurge_operatii(c.date, a);
+        EXPECT_EQ(citit, c.ops.has_value()) << c.date;
+        if (c.ops && citit) {
+            EXPECT_EQ(a.r, *c.ops) << c.date;
+        }
+    }
 }
 
 } // namespace

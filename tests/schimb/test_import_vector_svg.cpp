@@ -101,6 +101,8 @@ TEST_F(SvgDoc, ClonaSimboluriSiAdancime) {
 <use href="other.svg#d"/><use href="#s" width="100"/>
 <g id="bucla"><use href="#bucla"/><rect width="1" height="1"/></g>)~");
     ASSERT_EQ(r.forme.size(), 3);
+    // What another file holds is never read, and said to be left out.
+    EXPECT_EQ(r.sarite, (DictOrdonat<QString, int>{{"references to other files", 1}}));
     // 10 units along X inside the scale: 20 units, 5.2917 mm.
     EXPECT_EQ(camp(r.forme[0], "x"), "5.2917");
     EXPECT_EQ(camp(r.forme[0], "w"), "1.0583");
@@ -121,9 +123,12 @@ TEST_F(SvgDoc, DreptunghiuriRotunjiteSiCercuriNative) {
 <rect width="100" height="40" rx="3"/><rect width="100" height="40" rx="80"/>
 <rect width="100" height="40" rx="-2"/>
 <ellipse cx="5" cy="5" rx="4" ry="4" transform="rotate(30)" stroke="red" stroke-width="2"/>
-<circle cx="5" cy="5" r="4" fill="red" fill-opacity="0.25"/>)~",
+<circle cx="5" cy="5" r="4" fill="red" fill-opacity="0.25"/>
+<defs><radialGradient id="luciu"><stop stop-color="#fff" stop-opacity="0.3"/>
+<stop offset="1" stop-color="#fff" stop-opacity="0"/></radialGradient></defs>
+<circle cx="5" cy="5" r="4" fill="url(#luciu)" fill-opacity="0.5"/>)~",
                               R"~(width="100" height="100")~");
-    ASSERT_EQ(r.forme.size(), 5);
+    ASSERT_EQ(r.forme.size(), 6);
     EXPECT_EQ(r.forme[0]->tip, model::DREPTUNGHI);
     EXPECT_NEAR(camp(r.forme[0], "r").toDouble(), 3 * 25.4 / 96, 1e-4);
     EXPECT_EQ(r.forme[1]->tip, model::POLILINIE); // elliptic corners
@@ -133,6 +138,9 @@ TEST_F(SvgDoc, DreptunghiuriRotunjiteSiCercuriNative) {
     EXPECT_EQ(r.forme[3]->culoare, "#ff0000");
     EXPECT_EQ(r.forme[4]->culoare, QString());
     EXPECT_EQ(r.forme[4]->opacitate, 0.25);
+    // A gloss that fades from 0.3 to nothing: white at its mean opacity.
+    EXPECT_EQ(r.forme[5]->umplere, "#ffffff");
+    EXPECT_DOUBLE_EQ(r.forme[5]->opacitate, 0.075);
 }
 
 TEST_F(SvgDoc, FixturileScriseCaDeProgrameleLor) {
@@ -143,7 +151,8 @@ TEST_F(SvgDoc, FixturileScriseCaDeProgrameleLor) {
     EXPECT_EQ(camp(ink.forme[0], "r"), "4");
     EXPECT_EQ(ink.forme[0]->grosime, 0.5);
     EXPECT_EQ(ink.forme[1]->tip, model::CERC);
-    EXPECT_EQ(ink.forme[1]->umplere, "#3366cc");
+    // Its gradient from #3366cc to white, as the mean of the two (halves to even).
+    EXPECT_EQ(ink.forme[1]->umplere, "#99b2e6");
     EXPECT_EQ(ink.forme[2]->umplere, std::nullopt);
     EXPECT_EQ(ink.forme[3]->umplere, "#aa0000");
     EXPECT_EQ(ink.sarite.valoare("texts"), 1);

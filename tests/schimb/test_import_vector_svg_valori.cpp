@@ -125,34 +125,68 @@ TEST(SvgStiluri, CuloriSiGradiente) {
 <linearGradient id="prin" xlink:href="#sticla"/>
 <linearGradient id="pe_jumatate"><stop stop-color="#fff" stop-opacity="0"/>
 <stop stop-color="#000" style="stop-opacity:0.5"/></linearGradient>
+<linearGradient id="luciu"><stop stop-color="#fff" stop-opacity="0.3"/>
+<stop stop-color="#fff" stop-opacity="0"/></linearGradient>
+<linearGradient id="rosu_albastru"><stop stop-color="red"/><stop stop-color="blue"/>
+<stop stop-color="blue" stop-opacity="-2"/><stop stop-color="blue" stop-opacity="x"/></linearGradient>
 </svg>)");
     Iduri ids;
     for (size_t i = 0; i < a.el.size(); ++i)
         if (const QString* id = a.el[i].atribut("id")) ids.insert(*id, static_cast<int>(i));
-    // Gradients whose stops are all fully transparent are no paint; one stop
-    // that shows keeps the first stop's colour.
+    // A gradient is the mean of its stops, each colour weighed by its
+    // opacity; one whose stops are all fully transparent is no paint.
     struct Caz {
         const char* text;
         std::optional<QString> culoare;
     };
     const Caz cazuri[] = {
-        {"rgb(10%, 50%, 100%)", "#1a7fff"}, {"rgb(50%,50%,50%)", "#7f7f7f"},
-        {"rgb(300, -5, 12.5)", "#ff000c"},  {"rgb(12.5, 0.5, 2.5)", "#0c0002"},
-        {"rgba(0,0,0,0)", "#000000"},       {"rgb()", std::nullopt},
-        {"rgb(1,,2)", std::nullopt},        {" none ", std::nullopt},
-        {"transparent", std::nullopt},      {" ", std::nullopt},
-        {"currentColor", "#000000"},        {"red", "#ff0000"},
-        {"#ABC", "#aabbcc"},                {"inherit", std::nullopt},
-        {"hsl(0,0%,0%)", std::nullopt},     {"url(#g)", "#0000ff"},
-        {"url(#negru)", "#000000"},         {"url(#missing)", "#808080"},
-        {"url(#p)", "#808080"},             {"url( #leg ) red", "#123456"},
-        {"url(#l1)", "#808080"},            {"None", std::nullopt},
-        {"url(#sticla)", std::nullopt},     {"url(#prin)", std::nullopt},
-        {"url(#pe_jumatate)", "#ffffff"},   {"url(#sticla) red", std::nullopt},
+        {"rgb(10%, 50%, 100%)", "#1a7fff"},
+        {"rgb(50%,50%,50%)", "#7f7f7f"},
+        {"rgb(300, -5, 12.5)", "#ff000c"},
+        {"rgb(12.5, 0.5, 2.5)", "#0c0002"},
+        {"rgba(0,0,0,0)", "#000000"},
+        {"rgb()", std::nullopt},
+        {"rgb(1,,2)", std::nullopt},
+        {" none ", std::nullopt},
+        {"transparent", std::nullopt},
+        {" ", std::nullopt},
+        {"currentColor", "#000000"},
+        {"red", "#ff0000"},
+        {"#ABC", "#aabbcc"},
+        {"inherit", std::nullopt},
+        {"hsl(0,0%,0%)", std::nullopt},
+        {"url(#g)", "#0000ff"},
+        {"url(#negru)", "#000000"},
+        {"url(#missing)", "#808080"},
+        {"url(#p)", "#808080"},
+        {"url( #leg ) red", "#123456"},
+        {"url(#l1)", "#808080"},
+        {"None", std::nullopt},
+        {"url(#sticla)", std::nullopt},
+        {"url(#prin)", std::nullopt},
+        {"url(#pe_jumatate)", "#000000"},
+        {"url(#sticla) red", std::nullopt},
     };
     for (const Caz& c : cazuri)
         EXPECT_EQ(_culoare_svg(QString::fromLatin1(c.text), a, ids), c.culoare) << c.text;
     EXPECT_EQ(_culoare_svg(QStringLiteral("url(#l2)"), a, ids), "#ff0000");
+    // The paint's own opacity: the stops' mean, a stop below 0 counting as 0
+    // and one that is no number as 1; a flat colour is opaque.
+    const struct {
+        const char* text;
+        QString culoare;
+        double opacitate;
+    } opace[] = {{"url(#luciu)", "#ffffff", 0.15},
+                 {"url(#pe_jumatate)", "#000000", 0.25},
+                 {"url(#rosu_albastru)", "#5500aa", 0.75},
+                 {"url(#p)", "#808080", 1.0},
+                 {"red", "#ff0000", 1.0}};
+    for (const auto& c : opace) {
+        double o = -1;
+        EXPECT_EQ(_culoare_svg(QString::fromLatin1(c.text), a, ids, "#000000", &o), c.culoare)
+            << c.text;
+        EXPECT_DOUBLE_EQ(o, c.opacitate) << c.text;
+    }
     EXPECT_THROW(_culoare_svg(QStringLiteral("rgb(255,0)"), a, ids), EroareSvg);
 }
 

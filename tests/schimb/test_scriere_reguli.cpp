@@ -352,4 +352,15 @@ TEST_F(Reguli, EsecurileLasaFisierulVechi) {
     const QString f = cale("rau.dxf");
     EXPECT_EQ(dxf_io::scrie(rau, f), 1);
     EXPECT_EQ(valori(f, "LINE", 11), QStringList({"3.0"}));
+    // Every shape in error: refused as the other exports refuse it, and the
+    // file written before stays as it was.
+    rau.forme.removeAt(1);
+    try {
+        dxf_io::scrie(rau, f);
+        ADD_FAILURE() << "an empty drawing was written";
+    } catch (const model::EroareFisier& e) {
+        EXPECT_TRUE(e.mesaj().startsWith("nothing to export: A in error ("))
+            << e.mesaj().toStdString();
+    }
+    EXPECT_EQ(valori(f, "LINE", 11), QStringList({"3.0"}));
 }
