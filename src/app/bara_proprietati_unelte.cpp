@@ -6,6 +6,7 @@
 #include "app/app.h"
 
 #include "andocari/andocari.h"
+#include "comenzi/caseta_numar.h"
 #include "editor/editor.h"
 #include "geometrie/generatoare.h"
 #include "geometrie/noduri.h"
@@ -68,7 +69,7 @@ void Fereastra::_bara_cota() {
     }
     bp->addSeparator();
 
-    auto* ht = new QDoubleSpinBox;
+    auto* ht = new comenzi::CasetaNumar;
     ht->setRange(0.5, 500);
     ht->setValue(plansa->cota_ht);
     ht->setSuffix(QStringLiteral(" mm"));
@@ -155,7 +156,7 @@ void Fereastra::_bara_contur() {
     pune(dir, limbi::tr("Outline Direction"),
          limbi::tr("The outline is made around the shape or inside it."));
 
-    auto* dist = new QDoubleSpinBox;
+    auto* dist = new comenzi::CasetaNumar;
     dist->setRange(0.01, 10000);
     dist->setDecimals(2);
     dist->setSuffix(QStringLiteral(" mm"));

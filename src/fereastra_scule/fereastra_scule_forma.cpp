@@ -2,6 +2,7 @@
 
 #include "fereastra_scule/fereastra_scule.h"
 
+#include "comenzi/caseta_numar.h"
 #include "comenzi/dialoguri.h"
 #include "icoane/icoane.h"
 #include "limbi/limbi.h"
@@ -23,7 +24,7 @@
 namespace fereastra_scule {
 
 QDoubleSpinBox* _numar(double minim, double maxim, const QString& sufix, int zecimale, double pas) {
-    auto* b = new QDoubleSpinBox;
+    auto* b = new comenzi::CasetaNumar;
     b->setRange(minim, maxim);
     b->setDecimals(zecimale);
     b->setSuffix(sufix);
