@@ -39,7 +39,7 @@ QString CasetaNumar::motiv(const QString& text) const {
     bool ok = false;
     double v = locale().toDouble(t, &ok);
     if (!ok) v = QLocale::c().toDouble(t, &ok);
-    const auto numar = [this](double x) { return locale().toString(x, 'f', decimals()); };
+    const auto numar = [this](double x) { return textFromValue(x); };
     const limbi::Valori val = {{"text", t},
                                {"min", numar(minimum())},
                                {"max", numar(maximum())},

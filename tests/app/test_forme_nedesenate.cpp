@@ -172,6 +172,11 @@ TEST_F(TestFormeNedesenate, NothingOfThemIsDrawnAndFFramesTheSoundShape) {
 // red and tell the error under the pointer; the sound shape's row is not.
 TEST_F(TestFormeNedesenate, TheirRowsInObjectsAreRedWithTheError) {
     deschide();
+    // The open brings the list forward: the status line's words hold at once.
+    QCoreApplication::processEvents();
+    auto* lista = f->findChild<panouri::PanouObiecte*>();
+    ASSERT_TRUE(lista);
+    EXPECT_TRUE(lista->isVisible());
     panouri::PanouObiecte* p = obiecte();
     ASSERT_TRUE(p);
     const auto rand = [&](const QString& nume) {

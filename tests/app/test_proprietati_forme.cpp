@@ -274,15 +274,15 @@ TEST_F(TestProprietatiForme, NotFiniteValuesAreRefusedAsNotFinite) {
     const panouri::Dialoguri vechi = panouri::dialoguri();
     panouri::dialoguri().mesaj = [&](QWidget*, panouri::FelMesaj, const QString&,
                                      const QString& t) { mesaje << t; };
-    const QStringList texte{"nan", "inf", "-inf"};
-    for (const QString& t : texte)
+    for (const char* t : {"nan", "inf", "-inf", "1e999"})
         scrie("w", t);
     panouri::dialoguri() = vechi;
     const QString refuz = "Not a finite number: sizes and coordinates are numbers of millimetres. "
                           "Nothing was changed.";
-    EXPECT_EQ(mesaje, QStringList({refuz, refuz, refuz}));
+    EXPECT_EQ(mesaje, QStringList({refuz, refuz, refuz, refuz}));
     EXPECT_EQ(f->proprietati->camp("c", "w")->edit->text(), "200");
-    for (const QString& t : texte) {
+    // The bar reads formulas only: "inf" is no name there.
+    for (const QString t : {"nan", "1e999"}) {
         app::_CampBara* b = f->_campuri_bp.valoare("W");
         ASSERT_TRUE(b);
         QTest::mouseClick(b, Qt::LeftButton);

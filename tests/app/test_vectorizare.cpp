@@ -282,7 +282,7 @@ TEST_F(TestVectorizare, AStripOnePixelWideIsTraced) {
     const model::Json& m = ed().doc->imagini.at(0).membri;
     const double y = m["y"].get<double>(), w = m["w"].get<double>();
     const double h = w * 100000;
-    const auto c = ed().calc->cutii.value(ed().doc->forme.back()->nume);
+    const auto c = ed().calc->cutii.value(ed().doc->forme[ed().doc->forme.size() - 1]->nume);
     EXPECT_NEAR(c[3], y + h * 0.6, h * 0.01);
     EXPECT_NEAR(c[1], y + h * 0.3, h * 0.01);
 }

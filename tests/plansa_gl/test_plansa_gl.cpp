@@ -404,6 +404,9 @@ TEST_F(PlansaGL, AnAreaGeosCannotTriangulateIsPaintedAndTold) {
     EXPECT_TRUE(mesaje[0].startsWith("P cannot be painted: Geometry error: "))
         << mesaje[0].toStdString();
     EXPECT_TRUE(mesaje[0].contains("Unable to find a convex corner")) << mesaje[0].toStdString();
-    EXPECT_TRUE(aproape(img.pixel(px(70, 150)), QColor("#3080c0"), 3));
+    // The polyline's box is laid at its x, y (0, 0): the point (70, 150) of its
+    // points, inside the outer ring and clear of the holes.
+    EXPECT_TRUE(aproape(img.pixel(px(70 - 60.34101927652955, 150 - 95.29594282619655)),
+                        QColor("#3080c0"), 3));
     EXPECT_TRUE(aproape(img.pixel(px(225, 125)), QColor("#20a040"), 3));
 }
