@@ -112,7 +112,7 @@ void Fereastra::_bara_forma() {
          limbi::tr("teeth "), 6}};
     auto* grup = new QActionGroup(_bara_gen);
     grup->setExclusive(true);
-    auto* numar = new QSpinBox;
+    auto* numar = new comenzi::CasetaIntreg;
     const auto alege = [this, numar, feluri](const QString& fel) {
         plansa->forma_fel = fel;
         const auto it = std::find_if(feluri.cbegin(), feluri.cend(),
@@ -163,7 +163,7 @@ void Fereastra::_bara_contur() {
     pune(dist, limbi::tr("Distance"),
          limbi::tr("Distance between the shape and the outline (and between steps)."));
 
-    auto* pasi = new QSpinBox;
+    auto* pasi = new comenzi::CasetaIntreg;
     pasi->setRange(1, 100);
     pasi->setPrefix(limbi::tr("steps "));
     pune(pasi, limbi::tr("Steps"), limbi::tr("How many outlines, one after another."));

@@ -193,7 +193,7 @@ void Fereastra::vectorizeaza() {
     QDialog dlg(this);
     dlg.setWindowTitle(limbi::tr("Vectorize Image"));
     auto* form = new QFormLayout(&dlg);
-    auto* nr_culori = new QSpinBox(&dlg);
+    auto* nr_culori = new comenzi::CasetaIntreg(&dlg);
     nr_culori->setRange(2, 16);
     nr_culori->setValue(2);
     nr_culori->setToolTip(
@@ -207,7 +207,7 @@ void Fereastra::vectorizeaza() {
     netezire->setSuffix(QStringLiteral(" px"));
     netezire->setToolTip(
         limbi::tr("How far the curves may stray from the pixels: more = fewer points, smoother."));
-    auto* pete = new QSpinBox(&dlg);
+    auto* pete = new comenzi::CasetaIntreg(&dlg);
     pete->setRange(0, 100000);
     pete->setValue(20);
     pete->setSuffix(QStringLiteral(" px\u00b2"));

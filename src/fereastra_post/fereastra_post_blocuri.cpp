@@ -71,8 +71,8 @@ QWidget* DialogPost::_tab_blocuri() {
     auto* fm = new QFormLayout;
     b_nume = new QLineEdit;
     fm->addRow(limbi::tr("Name"), b_nume);
-    t_min = new QSpinBox;
-    t_max = new QSpinBox;
+    t_min = new comenzi::CasetaIntreg;
+    t_max = new comenzi::CasetaIntreg;
     auto* r_t = new QHBoxLayout;
     for (QSpinBox* s : {t_min, t_max}) {
         s->setRange(1, 999);

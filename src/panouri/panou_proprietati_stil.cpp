@@ -59,7 +59,7 @@ void PanouProprietati::_randuri_stil(QFormLayout* form, const QList<model::Forma
         return f->umplere && !f->umplere->isEmpty() && !fara_umplere.contains(f->tip);
     });
     if (cu_umplere) {
-        auto* t = new QSpinBox;
+        auto* t = new comenzi::CasetaIntreg;
         t->setRange(0, 100);
         t->setSuffix(QStringLiteral(" %"));
         t->setValue(static_cast<int>(numere::rotunjeste_par((1.0 - prima.opacitate) * 100.0)));

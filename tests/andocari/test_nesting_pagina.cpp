@@ -536,6 +536,7 @@ TEST_F(PaginaNesting, ShiftClickOnTheSheetUnderLaidOutPiecesMakesItTheTarget) {
     QTest::mouseClick(pl.get(), Qt::LeftButton, Qt::ShiftModifier, muchie);
     EXPECT_EQ(ed.selectie, (QStringList{"P0", "P1", "S"}));
     EXPECT_TRUE(p.buton->isEnabled()) << p.stare->text().toStdString();
+    QCoreApplication::processEvents();
     p.grab().save(captura("nesting_shift_pe_foaie.png"));
     // Elsewhere the canvas keeps its rule: the enclosing shape takes the place
     // of what it encloses.
@@ -581,6 +582,7 @@ TEST_F(PaginaNesting, PiecesLeftOverOnTheSheetAreMovedOffIt) {
     EXPECT_EQ(cutie("Q")[0], 2000.0);
     EXPECT_EQ(pasi(), pasi0 + 1);
     pl->tot();
+    QCoreApplication::processEvents();
     pl->grab().save(captura("nesting_ramase_sub_desen.png"));
     p.grab().save(captura("nesting_ramase_pagina.png"));
     ed.anuleaza();

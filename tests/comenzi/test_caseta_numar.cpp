@@ -107,3 +107,41 @@ TEST(CasetaNumar, LeavingTheBoxRefusesAsReturnDoes) {
     EXPECT_DOUBLE_EQ(f.c->value(), 30);
     EXPECT_TRUE(f.c->refuz.contains("7x"));
 }
+
+// The whole-number box refuses alike; a fraction is told as one.
+TEST(CasetaNumar, TheWholeNumberBoxRefusesAlike) {
+    QMainWindow w;
+    auto* c = new comenzi::CasetaIntreg;
+    c->setRange(2, 16);
+    c->setValue(4);
+    w.setCentralWidget(c);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const auto scrie = [c](const char* t) {
+        c->setFocus();
+        c->selectAll();
+        QTest::keyClick(c, Qt::Key_Backspace);
+        QTest::keyClicks(c, t);
+        QTest::keyClick(c, Qt::Key_Return);
+    };
+    const limbi::Valori v = {{"min", "2"}, {"max", "16"}, {"v", "4"}};
+    const auto cu = [&v](const char* t) {
+        limbi::Valori r = v;
+        r.push_back({"text", t});
+        return r;
+    };
+    scrie("1e9"); // the plain box kept "19", and then nothing at all
+    EXPECT_EQ(c->value(), 4);
+    EXPECT_EQ(c->refuz, limbi::tr("{text} is outside {min} to {max}. Type a number from {min} to "
+                                  "{max}; the value stays {v}.",
+                                  cu("1e9")));
+    EXPECT_EQ(w.statusBar()->currentMessage(), c->refuz);
+    scrie("2.5");
+    EXPECT_EQ(c->value(), 4);
+    EXPECT_EQ(c->refuz, limbi::tr("{text} is not a whole number. Type a whole number from {min} "
+                                  "to {max}; the value stays {v}.",
+                                  cu("2.5")));
+    scrie("1e1");
+    EXPECT_EQ(c->value(), 10);
+    EXPECT_TRUE(c->refuz.isEmpty());
+}
