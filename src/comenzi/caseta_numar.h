@@ -12,33 +12,14 @@
 
 namespace comenzi {
 
-// What the two boxes share: the reason for a text, and telling it.
-class _Refuz {
+template <class Baza> class CasetaRefuz : public Baza {
 public:
+    explicit CasetaRefuz(QWidget* parent = nullptr);
+
     // The reason the last edit was refused; empty once one was taken.
     QString refuz;
-
-protected:
-    // The refusal met while Qt read the text; told once Qt is done with it.
-    mutable QString refuz_nou_;
-    // The value when the edit began: what a refused edit puts back, also
-    // when keyboard tracking already passed on the first digits typed.
-    double inainte_ = 0;
-
-    // Why `text` cannot be the value of `c`; empty when it can, and then
-    // `v` holds the value it means.
-    static QString _motiv(const QAbstractSpinBox& c, const QString& text, double minim,
-                          double maxim, int zecimale, double inainte, double* v = nullptr);
-    // After Qt read the text: the refusal told and the old value back, else
-    // the value kept as the next edit's start.
-    void _dupa_citire(QAbstractSpinBox& c, double valoare, const std::function<void(double)>& pune);
-};
-
-class CasetaNumar : public QDoubleSpinBox, public _Refuz {
-    Q_OBJECT
-
-public:
-    explicit CasetaNumar(QWidget* parent = nullptr);
+    // Called with the reason of each refusal, after the old value is back.
+    std::function<void(const QString&)> la_refuz;
 
     QValidator::State validate(QString& text, int& pos) const override;
     void fixup(QString& text) const override;
@@ -46,39 +27,24 @@ public:
     // Why `text`, typed into this box, cannot be its value; empty when it can.
     QString motiv(const QString& text) const;
 
-Q_SIGNALS:
-    void refuzat(const QString& motiv);
-
 protected:
     void focusInEvent(QFocusEvent* ev) override;
     void focusOutEvent(QFocusEvent* ev) override;
     void keyPressEvent(QKeyEvent* ev) override;
 
 private:
+    // The refusal met while Qt read the text; told once Qt is done with it.
+    mutable QString refuz_nou_;
+    // The value when the edit began: what a refused edit puts back, also
+    // when keyboard tracking already passed on the first digits typed.
+    double inainte_ = 0;
+    QString _motiv(const QString& text, double* v) const;
     void _citit();
 };
 
-class CasetaIntreg : public QSpinBox, public _Refuz {
-    Q_OBJECT
-
-public:
-    explicit CasetaIntreg(QWidget* parent = nullptr);
-
-    QValidator::State validate(QString& text, int& pos) const override;
-    void fixup(QString& text) const override;
-    void stepBy(int pasi) override;
-    QString motiv(const QString& text) const;
-
-Q_SIGNALS:
-    void refuzat(const QString& motiv);
-
-protected:
-    void focusInEvent(QFocusEvent* ev) override;
-    void focusOutEvent(QFocusEvent* ev) override;
-    void keyPressEvent(QKeyEvent* ev) override;
-
-private:
-    void _citit();
-};
+extern template class CasetaRefuz<QDoubleSpinBox>;
+extern template class CasetaRefuz<QSpinBox>;
+using CasetaNumar = CasetaRefuz<QDoubleSpinBox>;
+using CasetaIntreg = CasetaRefuz<QSpinBox>;
 
 } // namespace comenzi

@@ -65,7 +65,8 @@ TEST(CasetaNumar, TypedValuesAreTakenOrRefusedWithTheirReason) {
     };
     for (const Caz& k : cazuri) {
         Fereastra f;
-        QSignalSpy refuzuri(f.c, &CasetaNumar::refuzat);
+        QStringList refuzuri;
+        f.c->la_refuz = [&refuzuri](const QString& m) { refuzuri << m; };
         QSignalSpy valori(f.c, &QDoubleSpinBox::valueChanged);
         f.scrie(k.text);
         QTest::keyClick(f.c, Qt::Key_Return);
@@ -77,7 +78,7 @@ TEST(CasetaNumar, TypedValuesAreTakenOrRefusedWithTheirReason) {
                 {{"text", k.text}, {"min", "0.10"}, {"max", "500.00"}, {"v", "21.00"}, {"n", 2}});
             EXPECT_EQ(f.c->refuz, m) << k.text;
             ASSERT_EQ(refuzuri.size(), 1) << k.text;
-            EXPECT_EQ(refuzuri[0][0].toString(), m);
+            EXPECT_EQ(refuzuri[0], m);
             // Told in the window's status line, where the user looks.
             EXPECT_EQ(f.w.statusBar()->currentMessage(), m) << k.text;
             // Whatever passed on while typing, the value ends where it was.

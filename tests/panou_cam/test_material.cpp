@@ -431,7 +431,7 @@ TEST_F(Selectoare, ATypedThicknessTheBoxCannotHoldIsRefused) {
     pune_cam(Json{{"material", j(R"({"grosime": 18})")}});
     auto& pg = pagina();
     ASSERT_DOUBLE_EQ(pg.grosime->value(), 18);
-    auto* c = qobject_cast<comenzi::CasetaNumar*>(pg.grosime);
+    auto* c = dynamic_cast<comenzi::CasetaNumar*>(pg.grosime);
     ASSERT_TRUE(c);
     for (const char* t : {"1e308", "1e9", "0", "abc"}) {
         pg.grosime->setFocus();
