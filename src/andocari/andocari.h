@@ -32,6 +32,7 @@ class QProgressDialog;
 class QPushButton;
 class QRadioButton;
 class QShowEvent;
+class QHideEvent;
 class QTimer;
 class QTreeWidget;
 class QSpinBox;
@@ -377,13 +378,21 @@ public:
 
 protected:
     void showEvent(QShowEvent* ev) override;
+    void hideEvent(QHideEvent* ev) override;
 
 private:
     // The worker's search for one sheet, waited for in a local event loop.
     nesting::Rezultat _cauta_pe_fir(Cerere c, const std::shared_ptr<std::atomic<bool>>& oprit);
     // `forme`: the shapes / groups the `total` pieces were made of.
+    // `mutate` of the `ramase` left over were moved off the sheets they lay on.
     QString _raport(int asezate, size_t total, size_t forme, size_t placi, size_t ramase,
-                    const nesting::Info& info, const QStringList& blocate) const;
+                    size_t mutate, const nesting::Info& info, const QStringList& blocate) const;
+    // Moves the units left over that lie on a sheet below everything drawn;
+    // how many it moved.
+    size_t _scoate_de_pe_placi(const std::vector<QStringList>& piese,
+                               const std::vector<size_t>& ramase,
+                               const std::vector<QStringList>& placi, double dist,
+                               QStringList& blocate);
     // Whether the undo step of the run the report tells of is still there.
     bool _pas_raportat() const;
     bool ruleaza_ = false;

@@ -3,6 +3,7 @@
 
 #include "andocari/andocari.h"
 
+#include "comenzi/caseta_numar.h"
 #include "editor/editor.h"
 #include "limbi/limbi.h"
 #include "plansa/plansa.h"
@@ -18,7 +19,8 @@
 namespace andocari {
 
 DocherContur::DocherContur(editor::Editor& ed_, plansa::Plansa& plansa)
-    : _Docher(ed_, plansa), sens(new QComboBox), pasi(new QSpinBox), colt(new QComboBox) {
+    : _Docher(ed_, plansa), sens(new QComboBox), pasi(new comenzi::CasetaIntreg),
+      colt(new QComboBox) {
     auto* f = new QFormLayout;
     sens->addItems({limbi::tr("Outside"), limbi::tr("Inside")});
     dist = _numar(0.01, 10000, pl->contur_distanta, QStringLiteral(" mm"), 2);

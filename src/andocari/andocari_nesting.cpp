@@ -47,6 +47,46 @@ void scrie(QSettings& s, const char* cheie, const Json& v) {
     s.setValue(QString::fromLatin1(cheie), QString::fromStdString(v.dump()));
 }
 
+// Whether the outline, at one of the angles the search may turn it by, fits
+// the zone's box; a little slack keeps a piece exactly as wide as the zone.
+bool _incape_in(const GEOSGeometry* contur, const geos::Anvelopa& zona,
+                const std::vector<double>& unghiuri, const nesting::PragRotire& prag) {
+    constexpr double JOC = 1e-6;
+    std::vector<double> toate = unghiuri;
+    if (toate.empty()) toate.push_back(0.0);
+    // The extra rotation at the end turns what is left by 90 degrees.
+    if (prag.fel != nesting::PragRotire::Fel::niciunul)
+        for (double u : unghiuri)
+            toate.push_back(u + 90.0);
+    const double W = zona.xmax - zona.xmin, H = zona.ymax - zona.ymin;
+    for (double u : toate) {
+        const geos::Geometrie r = geos::roteste(contur, u, {0.0, 0.0});
+        if (geos::e_gol(r.get())) continue;
+        const geos::Anvelopa b = geos::anvelopa(r.get());
+        if (b.xmax - b.xmin <= W + JOC && b.ymax - b.ymin <= H + JOC) return true;
+    }
+    return false;
+}
+
+std::optional<calcul::Cutie> cutie_nume(const calcul::Calcul& calc, const QStringList& nume) {
+    std::optional<calcul::Cutie> r;
+    for (const QString& n : nume) {
+        const auto it = calc.cutii.constFind(n);
+        if (it == calc.cutii.cend()) continue;
+        const calcul::Cutie& c = *it;
+        if (!r)
+            r = c;
+        else
+            r = calcul::Cutie{std::min((*r)[0], c[0]), std::min((*r)[1], c[1]),
+                              std::max((*r)[2], c[2]), std::max((*r)[3], c[3])};
+    }
+    return r;
+}
+
+bool se_suprapun(const calcul::Cutie& a, const calcul::Cutie& b) {
+    return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+}
+
 } // namespace
 
 const QStringList& DocherNesting::DISTANTE() {
@@ -218,7 +258,10 @@ double DocherNesting::_mm(const QComboBox* combo, const QString& nume) {
     t.replace(u',', u'.');
     t.remove(QStringLiteral("mm"));
     const auto v = numar(t.trimmed());
-    if (!v) throw Eroare(limbi::tr("{nume}: type a number in mm (e.g. 6).", {{"nume", nume}}));
+    // Beyond the drawing's own limit a length is no number of millimetres the
+    // geometry can work with: 1e308 would overflow to infinity inside GEOS.
+    if (!v || std::abs(*v) > calcul::LIMITA_MM)
+        throw Eroare(limbi::tr("{nume}: type a number in mm (e.g. 6).", {{"nume", nume}}));
     if (*v < 0) throw Eroare(limbi::tr("{nume} cannot be negative.", {{"nume", nume}}));
     return *v;
 }
@@ -282,7 +325,15 @@ bool DocherNesting::_pas_raportat() const {
 
 void DocherNesting::showEvent(QShowEvent* ev) {
     _Docher::showEvent(ev);
+    // "Select the pieces, then Shift-click the sheet" must hold also for
+    // pieces already laid out on that sheet.
+    pl->adauga_fara_inlocuire = true;
     _din_selectie();
+}
+
+void DocherNesting::hideEvent(QHideEvent* ev) {
+    _Docher::hideEvent(ev);
+    pl->adauga_fara_inlocuire = false;
 }
 
 // --- the run ---
@@ -361,7 +412,8 @@ nesting::Rezultat DocherNesting::_cauta_pe_fir(Cerere c,
 }
 
 QString DocherNesting::_raport(int asezate, size_t total, size_t forme, size_t placi, size_t ramase,
-                               const nesting::Info& info, const QStringList& blocate) const {
+                               size_t mutate, const nesting::Info& info,
+                               const QStringList& blocate) const {
     using nest_drept::Cheie;
     const auto numar_info = [&info](const char* k) {
         const auto* v = info.gaseste(QString::fromLatin1(k));
@@ -389,11 +441,19 @@ QString DocherNesting::_raport(int asezate, size_t total, size_t forme, size_t p
         t += u' ' + limbi::tr("Sheets used: {k} (the original and {c} copies to the right).",
                               {{"k", static_cast<long long>(placi)},
                                {"c", static_cast<long long>(placi - 1)}});
-    if (ramase == 1)
+    const size_t raman = ramase - mutate;
+    if (raman == 1)
         t += u' ' + limbi::tr("1 does not fit (it stays where it was, selected).");
-    else if (ramase > 1)
+    else if (raman > 1)
         t += u' ' + limbi::tr("{n} do not fit (they stay where they were, selected).",
-                              {{"n", static_cast<long long>(ramase)}});
+                              {{"n", static_cast<long long>(raman)}});
+    if (mutate == 1)
+        t += u' ' + limbi::tr("1 does not fit: it was moved off the sheet, below the drawing, "
+                              "selected.");
+    else if (mutate > 1)
+        t += u' ' + limbi::tr("{n} do not fit: they were moved off the sheet, below the drawing, "
+                              "selected.",
+                              {{"n", static_cast<long long>(mutate)}});
     const bool cu_ordini = info.contine(QStringLiteral("ordini"));
     bool castig = false;
     if (cu_ordini) castig = cheie("cost")[0] < cheie("cost_start")[0] - 0.5;
@@ -437,6 +497,44 @@ QString DocherNesting::_raport(int asezate, size_t total, size_t forme, size_t p
     if (!blocate.isEmpty())
         t += u' ' + limbi::tr("Could not be moved (formulas): ") + blocate.mid(0, 8).join(", ");
     return t;
+}
+
+size_t DocherNesting::_scoate_de_pe_placi(const std::vector<QStringList>& piese,
+                                          const std::vector<size_t>& ramase,
+                                          const std::vector<QStringList>& placi, double dist,
+                                          QStringList& blocate) {
+    const calcul::Calcul& calc = *ed->calc;
+    std::vector<calcul::Cutie> foi;
+    for (const QStringList& p : placi)
+        if (const auto c = cutie_nume(calc, p)) foi.push_back(*c);
+    std::vector<QStringList> de_mutat;
+    std::vector<calcul::Cutie> cutii;
+    for (size_t i : ramase) {
+        const auto c = cutie_nume(calc, piese[i]);
+        if (!c || !calcul::in_limita(*c)) continue;
+        if (std::any_of(foi.cbegin(), foi.cend(),
+                        [&c](const calcul::Cutie& f) { return se_suprapun(*c, f); })) {
+            de_mutat.push_back(piese[i]);
+            cutii.push_back(*c);
+        }
+    }
+    if (de_mutat.empty()) return 0;
+    // One row under everything drawn, from the first sheet's left edge: no
+    // place there overlaps a shape.
+    double jos = foi.empty() ? cutii.front()[1] : foi.front()[1];
+    for (auto it = calc.cutii.cbegin(); it != calc.cutii.cend(); ++it)
+        if (calcul::in_limita(*it)) jos = std::min(jos, (*it)[1]);
+    const double spatiu = std::max(dist, 10.0);
+    const double sus = jos - spatiu;
+    double x = foi.empty() ? cutii.front()[0] : foi.front()[0];
+    DictOrdonat<int, nesting::Plasare> asezari;
+    for (size_t k = 0; k < de_mutat.size(); ++k) {
+        const calcul::Cutie& c = cutii[k];
+        asezari.seteaza(static_cast<int>(k), {0.0, x - c[0], sus - c[3]});
+        x += c[2] - c[0] + spatiu;
+    }
+    blocate.append(nesting::aplica(*ed, de_mutat, asezari));
+    return de_mutat.size();
 }
 
 void DocherNesting::aseaza() {
@@ -534,17 +632,29 @@ void DocherNesting::aseaza() {
         if (ed->_undo.size() > pasi_inainte || ultimul() != ultim_inainte)
             pas_raport_ = ed->_undo.last().forme;
     };
+    // Whether each unit could go on an empty copy of the sheet at all: one
+    // that cannot is not worth a copy, nor a copy's search.
+    std::vector<char> incape(piese.size(), 1);
+    size_t mutate = 0;
     try {
         auto pas = ed->un_pas();
         for (;;) {
             const QStringList foaie = placi.back();
-            std::vector<QStringList> de_pus;
+            const bool prima = placi.size() == 1;
+            std::vector<size_t> oferite, deoparte;
             for (size_t i : ramase)
+                (prima || incape[i] ? oferite : deoparte).push_back(i);
+            std::vector<QStringList> de_pus;
+            for (size_t i : oferite)
                 de_pus.push_back(piese[i]);
             nesting::ZonaTinta z = nesting::zona_tintei(*ed, foaie, de_pus, marg);
             Cerere c;
-            for (const QStringList& u : de_pus) {
-                const nesting::Geo g = nesting::_contur_piesa(*ed, u);
+            for (size_t k = 0; k < de_pus.size(); ++k) {
+                const nesting::Geo g = nesting::_contur_piesa(*ed, de_pus[k]);
+                if (prima)
+                    incape[oferite[k]] =
+                        g && z.zona && !geos::e_gol(z.zona.get()) &&
+                        _incape_in(g.get(), geos::anvelopa(z.zona.get()), unghiuri, prag);
                 c.contururi.push_back(g ? geos::clona(g.get()) : nullptr);
             }
             c.zona = std::move(z.zona);
@@ -560,16 +670,19 @@ void DocherNesting::aseaza() {
             if (!r.asezari.empty())
                 blocate.append(nesting::aplica(*ed, de_pus, r.asezari, citibile->isChecked()));
             asezate += static_cast<int>(r.asezari.size());
-            std::vector<size_t> urmatoare;
+            std::vector<size_t> urmatoare = std::move(deoparte);
             for (int k : r.afara)
-                urmatoare.push_back(ramase[static_cast<size_t>(k)]);
+                urmatoare.push_back(oferite[static_cast<size_t>(k)]);
+            std::sort(urmatoare.begin(), urmatoare.end());
             ramase = std::move(urmatoare);
             if (placi.size() > 1 && r.asezari.empty()) {
                 ed->sterge(placi.back());
                 placi.pop_back();
                 break;
             }
-            if (ramase.empty() || !copii->isChecked() || oprit->load() ||
+            const bool de_copiat = std::any_of(ramase.cbegin(), ramase.cend(),
+                                               [&incape](size_t i) { return incape[i] != 0; });
+            if (!de_copiat || !copii->isChecked() || oprit->load() ||
                 placi.size() > static_cast<size_t>(nesting::MAX_PLACI))
                 break;
             const int k = static_cast<int>(placi.size());
@@ -580,6 +693,8 @@ void DocherNesting::aseaza() {
                                 ? limbi::tr("Sheet {k}: placing the piece left over...", v)
                                 : limbi::tr("Sheet {k}: placing the {n} pieces left over...", v));
         }
+        // Left where they were, pieces of an earlier layout would lie over the new one.
+        if (!ramase.empty()) mutate = _scoate_de_pe_placi(piese, ramase, placi, dist, blocate);
     } catch (...) {
         eroare = std::current_exception();
     }
@@ -618,7 +733,7 @@ void DocherNesting::aseaza() {
     dupa_rulare_ = true;
     _din_selectie();
     const QString t =
-        _raport(asezate, piese.size(), forme, placi.size(), ramase.size(), info, blocate);
+        _raport(asezate, piese.size(), forme, placi.size(), ramase.size(), mutate, info, blocate);
     rezultat->setText(t);
     Q_EMIT ed->mesaj(t);
     pl->update();

@@ -2,6 +2,7 @@
 
 #include "andocari/andocari.h"
 
+#include "comenzi/caseta_numar.h"
 #include "editor/editor.h"
 #include "limbi/limbi.h"
 
@@ -36,7 +37,7 @@ DocherRepetare::DocherRepetare(editor::Editor& ed_, plansa::Plansa& plansa)
         limbi::tr("Left"));
     axa(QStringLiteral("y"), limbi::tr("Vertical"), 2, 0, limbi::tr("Up"), limbi::tr("Down"));
     auto* f = new QFormLayout;
-    copii = new QSpinBox;
+    copii = new comenzi::CasetaIntreg;
     copii->setRange(1, 1000);
     copii->setValue(3);
     f->addRow(limbi::tr("Number of copies"), copii);

@@ -4,6 +4,7 @@
 #include "andocari/andocari.h"
 
 #include "calcul/calcul.h"
+#include "comenzi/caseta_numar.h"
 #include "editor/editor.h"
 #include "icoane/icoane.h"
 #include "limbi/limbi.h"
@@ -94,7 +95,7 @@ DocherTransformare::DocherTransformare(editor::Editor& ed_, plansa::Plansa& plan
     lay->addWidget(stiva);
 
     auto* fc = new QFormLayout;
-    copii = new QSpinBox;
+    copii = new comenzi::CasetaIntreg;
     copii->setRange(0, 1000);
     copii->setValue(0);
     copii->setToolTip(limbi::tr(

@@ -3,6 +3,7 @@
 
 #include "app/app.h"
 
+#include "comenzi/caseta_numar.h"
 #include "comenzi/comenzi.h"
 #include "editor/editor.h"
 #include "icoane/icoane.h"
@@ -151,11 +152,13 @@ void Fereastra::_bara_standard() {
     bara->addAction(_grila);
     meniu_vedere->addAction(_grila);
 
-    auto* pas = new QDoubleSpinBox;
+    auto* pas = new comenzi::CasetaNumar;
     pas->setRange(0, 1000);
     pas->setDecimals(1);
     pas->setSuffix(QStringLiteral(" mm"));
     pas->setPrefix(limbi::tr("grid "));
+    // 0 turns the grid off: the box says so rather than "0.0 mm".
+    pas->setSpecialValueText(limbi::tr("no grid"));
     bool ok = false;
     const double stocat =
         setari.value(QStringLiteral("grila"), plansa->grila).toString().toDouble(&ok);

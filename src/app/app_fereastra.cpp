@@ -191,6 +191,9 @@ void Fereastra::_spune_erori() {
                              {QStringLiteral("nume"), prima},
                              {QStringLiteral("e"), ed->calc->erori.value(prima)}});
         statusBar()->showMessage(text, 12000);
+        // Red where the user can find them: a shape beyond the limit has no
+        // outline on the canvas, its row in Objects is red.
+        if (QDockWidget* const* d = docuri.gaseste(QStringLiteral("obiecte"))) (*d)->raise();
         return;
     }
     const QString text = noi.begin()->first;

@@ -6,6 +6,7 @@
 #include "app/app.h"
 
 #include "andocari/andocari.h"
+#include "comenzi/caseta_numar.h"
 #include "editor/editor.h"
 #include "geometrie/generatoare.h"
 #include "geometrie/noduri.h"
@@ -68,7 +69,7 @@ void Fereastra::_bara_cota() {
     }
     bp->addSeparator();
 
-    auto* ht = new QDoubleSpinBox;
+    auto* ht = new comenzi::CasetaNumar;
     ht->setRange(0.5, 500);
     ht->setValue(plansa->cota_ht);
     ht->setSuffix(QStringLiteral(" mm"));
@@ -111,7 +112,7 @@ void Fereastra::_bara_forma() {
          limbi::tr("teeth "), 6}};
     auto* grup = new QActionGroup(_bara_gen);
     grup->setExclusive(true);
-    auto* numar = new QSpinBox;
+    auto* numar = new comenzi::CasetaIntreg;
     const auto alege = [this, numar, feluri](const QString& fel) {
         plansa->forma_fel = fel;
         const auto it = std::find_if(feluri.cbegin(), feluri.cend(),
@@ -155,14 +156,14 @@ void Fereastra::_bara_contur() {
     pune(dir, limbi::tr("Outline Direction"),
          limbi::tr("The outline is made around the shape or inside it."));
 
-    auto* dist = new QDoubleSpinBox;
+    auto* dist = new comenzi::CasetaNumar;
     dist->setRange(0.01, 10000);
     dist->setDecimals(2);
     dist->setSuffix(QStringLiteral(" mm"));
     pune(dist, limbi::tr("Distance"),
          limbi::tr("Distance between the shape and the outline (and between steps)."));
 
-    auto* pasi = new QSpinBox;
+    auto* pasi = new comenzi::CasetaIntreg;
     pasi->setRange(1, 100);
     pasi->setPrefix(limbi::tr("steps "));
     pune(pasi, limbi::tr("Steps"), limbi::tr("How many outlines, one after another."));

@@ -219,7 +219,11 @@ void Fereastra::_spune_redenumite(const QString& fisier) {
     const auto& r = ed->doc->redenumite;
     if (r.isEmpty()) return;
     QString text;
-    if (r.size() == 1) {
+    if (r.size() == 1 && r.first().first.isEmpty()) {
+        text =
+            limbi::tr("{f}: a shape had no name; it is now {nou}.",
+                      {{QStringLiteral("f"), fisier}, {QStringLiteral("nou"), r.first().second}});
+    } else if (r.size() == 1) {
         text = limbi::tr("{f}: two shapes were named {vechi}; the later one is now {nou}. "
                          "Formulas naming {vechi} still mean the first.",
                          {{QStringLiteral("f"), fisier},
@@ -228,7 +232,8 @@ void Fereastra::_spune_redenumite(const QString& fisier) {
     } else {
         QStringList perechi;
         for (qsizetype i = 0; i < std::min<qsizetype>(r.size(), 10); ++i)
-            perechi.append(r[i].first + QStringLiteral(" \u2192 ") + r[i].second);
+            perechi.append((r[i].first.isEmpty() ? limbi::tr("(no name)") : r[i].first) +
+                           QStringLiteral(" \u2192 ") + r[i].second);
         if (r.size() > 10) perechi.append(QStringLiteral("\u2026"));
         text = limbi::tr("{f}: {n} shapes had the name of an earlier shape and were renamed: "
                          "{lista}. Formulas naming those names still mean the first shapes.",

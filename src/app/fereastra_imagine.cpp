@@ -5,6 +5,7 @@
 #include "app/app.h"
 
 #include "baza/eroare.h"
+#include "comenzi/caseta_numar.h"
 #include "editor/editor.h"
 #include "formule/formule.h"
 #include "limbi/limbi.h"
@@ -113,7 +114,7 @@ void Fereastra::setari_imagine() {
 
     const auto camp = [&dlg](double val, const QString& sufix = QStringLiteral(" mm"),
                              double minim = -10000000.0) {
-        auto* c = new QDoubleSpinBox(&dlg);
+        auto* c = new comenzi::CasetaNumar(&dlg);
         c->setRange(minim, 10000000.0);
         c->setDecimals(2);
         c->setValue(val);
@@ -192,21 +193,21 @@ void Fereastra::vectorizeaza() {
     QDialog dlg(this);
     dlg.setWindowTitle(limbi::tr("Vectorize Image"));
     auto* form = new QFormLayout(&dlg);
-    auto* nr_culori = new QSpinBox(&dlg);
+    auto* nr_culori = new comenzi::CasetaIntreg(&dlg);
     nr_culori->setRange(2, 16);
     nr_culori->setValue(2);
     nr_culori->setToolTip(
         limbi::tr("2 = black-and-white drawing (the dark parts come out). More = each color of "
                   "the logo becomes shapes filled with it. The background (the color at the edge) "
                   "does not come out."));
-    auto* netezire = new QDoubleSpinBox(&dlg);
+    auto* netezire = new comenzi::CasetaNumar(&dlg);
     netezire->setRange(0.05, 10.0);
     netezire->setDecimals(2);
     netezire->setValue(0.4);
     netezire->setSuffix(QStringLiteral(" px"));
     netezire->setToolTip(
         limbi::tr("How far the curves may stray from the pixels: more = fewer points, smoother."));
-    auto* pete = new QSpinBox(&dlg);
+    auto* pete = new comenzi::CasetaIntreg(&dlg);
     pete->setRange(0, 100000);
     pete->setValue(20);
     pete->setSuffix(QStringLiteral(" px\u00b2"));

@@ -105,6 +105,17 @@ Rezultat genereaza_op(const OperatieC& op_, const model::Document& doc, const ca
     const FormeOp fo = forme_op(op, doc);
     QStringList av = _lipsa(op, fo.lipsa);
     const scule::Scula s = op.unealta(&material);
+    // A shape in error has no outline to cut: it is named with its error,
+    // rather than read as an open shape.
+    bool toate_cu_eroare = !fo.forme.isEmpty();
+    for (const model::FormaPtr& f : fo.forme) {
+        // A text says what is wrong with it below, in its own words.
+        const auto e = f->tip == model::TEXT ? calc.erori.cend() : calc.erori.constFind(f->nume);
+        if (e != calc.erori.cend())
+            av.append(tr("{n} has an error and is left out: {e}", {{"n", f->nume}, {"e", *e}}));
+        else
+            toate_cu_eroare = false;
+    }
 
     trasee::Traseu t(material.safe_z, material.gap);
     if (poz) t.poz = trasee::Poz{poz->x, poz->y, material.safe_z};
@@ -144,8 +155,9 @@ Rezultat genereaza_op(const OperatieC& op_, const model::Document& doc, const ca
 
     if (gaurire) {
         Forme cercuri_alese;
+        // A circle in error has no radius to drill: named above, left out here.
         for (const model::FormaPtr& f : fo.forme)
-            if (f->tip == model::CERC) cercuri_alese.append(f);
+            if (f->tip == model::CERC && !calc.erori.contains(f->nume)) cercuri_alese.append(f);
         const operatii::Cercuri gauri = operatii::cercuri(cercuri_alese, calc);
         if (gauri.empty())
             av.append(tr("Drilling works on circles; none of the chosen shapes is a circle."));
@@ -187,7 +199,8 @@ Rezultat genereaza_op(const OperatieC& op_, const model::Document& doc, const ca
         av.append(intern::texte_gresite(fo.forme, calc));
         const trasee::Arie arie = arie_forme(fo.forme, calc);
         if (trasee::goala(arie)) {
-            av.append(tr("Profiles inside / outside and pockets need closed shapes."));
+            if (!toate_cu_eroare)
+                av.append(tr("Profiles inside / outside and pockets need closed shapes."));
             return fara_miscari(op_, av);
         }
         for (const model::FormaPtr& f : fo.forme)

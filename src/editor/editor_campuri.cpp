@@ -48,6 +48,10 @@ std::optional<QString> Editor::_in_limita(const QString& text,
                 // The pass reports it as the formula's error.
             }
         }
+        // Not a number is no size at all: "too large" would be the wrong reason.
+        if (v && !std::isfinite(*v))
+            return limbi::tr("Not a finite number: sizes and coordinates are numbers of "
+                             "millimetres. Nothing was changed.");
         if (v && !calcul::in_limita(*v)) return prea_mare();
     }
     const QSet<QString> erau = _dincolo_de_limita();

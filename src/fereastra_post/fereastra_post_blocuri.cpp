@@ -1,6 +1,7 @@
 // The tool-change blocks tab: one block of "posturi" shown at a time, each
 // edit written into its record at once.
 
+#include "comenzi/caseta_numar.h"
 #include "comenzi/dialoguri.h"
 #include "fereastra_post/fereastra_post.h"
 #include "fereastra_post/fereastra_post_intern.h"
@@ -70,8 +71,8 @@ QWidget* DialogPost::_tab_blocuri() {
     auto* fm = new QFormLayout;
     b_nume = new QLineEdit;
     fm->addRow(limbi::tr("Name"), b_nume);
-    t_min = new QSpinBox;
-    t_max = new QSpinBox;
+    t_min = new comenzi::CasetaIntreg;
+    t_max = new comenzi::CasetaIntreg;
     auto* r_t = new QHBoxLayout;
     for (QSpinBox* s : {t_min, t_max}) {
         s->setRange(1, 999);
@@ -85,7 +86,7 @@ QWidget* DialogPost::_tab_blocuri() {
     auto* r_h = new QHBoxLayout;
     const char* const axe[] = {"X", "Y", "Z"};
     for (size_t i = 0; i < 3; ++i) {
-        home[i] = new QDoubleSpinBox;
+        home[i] = new comenzi::CasetaNumar;
         home[i]->setRange(-100000, 100000);
         home[i]->setDecimals(3);
         r_h->addWidget(new QLabel(QString::fromLatin1(axe[i])));

@@ -2,6 +2,7 @@
 // them and stored back from them.
 
 #include "baza/numere.h"
+#include "comenzi/caseta_numar.h"
 #include "comenzi/dialoguri.h"
 #include "fereastra_post/fereastra_post.h"
 #include "fereastra_post/fereastra_post_intern.h"
@@ -32,7 +33,7 @@ const char* const CODURI_IMPLICITE[][2] = {
     {"rapid", "G00"}, {"avans", "G01"}, {"arc_orar", "G02"}, {"arc_trig", "G03"}};
 
 QSpinBox* intregi(int minim, int maxim) {
-    auto* s = new QSpinBox;
+    auto* s = new comenzi::CasetaIntreg;
     s->setRange(minim, maxim);
     return s;
 }

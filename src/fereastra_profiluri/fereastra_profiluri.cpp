@@ -2,6 +2,7 @@
 
 #include "baza/obiecte.h"
 #include "cam/lucrare.h"
+#include "comenzi/caseta_numar.h"
 #include "comenzi/dialoguri.h"
 #include "fereastra_post/fereastra_post_intern.h"
 #include "icoane/icoane.h"
@@ -65,7 +66,7 @@ private:
 } // namespace
 
 QDoubleSpinBox* _numar(double minim, double maxim, const QString& sufix, int zecimale) {
-    auto* s = new QDoubleSpinBox;
+    auto* s = new comenzi::CasetaNumar;
     s->setRange(minim, maxim);
     s->setDecimals(zecimale);
     s->setSuffix(sufix);

@@ -2,6 +2,7 @@
 
 #include "fereastra_scule/fereastra_scule.h"
 
+#include "comenzi/caseta_numar.h"
 #include "comenzi/dialoguri.h"
 #include "icoane/icoane.h"
 #include "limbi/limbi.h"
@@ -23,7 +24,7 @@
 namespace fereastra_scule {
 
 QDoubleSpinBox* _numar(double minim, double maxim, const QString& sufix, int zecimale, double pas) {
-    auto* b = new QDoubleSpinBox;
+    auto* b = new comenzi::CasetaNumar;
     b->setRange(minim, maxim);
     b->setDecimals(zecimale);
     b->setSuffix(sufix);
@@ -69,10 +70,10 @@ void DialogScule::_detalii(QVBoxLayout* v) {
     dia = _numar(0.1, 100, QStringLiteral(" mm"), 2, 1.0);
     r_unghi = new QLabel(limbi::tr("Tip angle"));
     unghi = _numar(10, 170, QStringLiteral("\u00b0"), 1, 5);
-    dinti = new QSpinBox;
+    dinti = new comenzi::CasetaIntreg;
     dinti->setRange(1, 8);
     dinti->setToolTip(limbi::tr("The number of cutting edges (flutes)."));
-    numar = new QSpinBox;
+    numar = new comenzi::CasetaIntreg;
     numar->setRange(1, 999);
     numar->setPrefix(QStringLiteral("T"));
     numar->setToolTip(
@@ -135,7 +136,7 @@ void DialogScule::_detalii(QVBoxLayout* v) {
                          QStringLiteral("; padding:0; text-align:left}"));
     connect(b_mat, &QPushButton::clicked, this, paz(&DialogScule::_sterge_valori_material));
     vt->addWidget(b_mat, 0, Qt::AlignLeft);
-    turatie = new QSpinBox;
+    turatie = new comenzi::CasetaIntreg;
     turatie->setRange(0, 60000);
     turatie->setSingleStep(1000);
     turatie->setSuffix(limbi::tr(" rpm"));

@@ -1,6 +1,7 @@
 // The output group, the two outputs (one drawing with every variant, files
 // for each variant) and the table import.
 
+#include "comenzi/caseta_numar.h"
 #include "comenzi/cursor.h"
 #include "fereastra_variante/fereastra_variante.h"
 
@@ -47,7 +48,7 @@ QString acasa() {
 } // namespace
 
 QDoubleSpinBox* DialogVariante::_mm(double valoare) {
-    auto* s = new QDoubleSpinBox;
+    auto* s = new comenzi::CasetaNumar;
     s->setRange(10, 20000);
     s->setDecimals(0);
     s->setSuffix(QStringLiteral(" mm"));

@@ -1362,15 +1362,16 @@ Document Document::from_dict(const DateDocument& d,
 namespace {
 
 // Two shapes of one name would answer to it alike: the later one takes a
-// free name, and every reference stays with the first.
+// free name, and every reference stays with the first. A shape without a
+// name takes one too.
 void _nume_unice(Document& doc) {
     QSet<QString> vazute;
     vazute.reserve(doc.forme.size());
     QList<qsizetype> dubluri;
     for (qsizetype i = 0; i < doc.forme.size(); ++i) {
         const QString& n = doc.forme[i]->nume;
-        if (n.isEmpty()) continue;
-        if (vazute.contains(n))
+        // No name is no name a formula, a selection or a rule could use.
+        if (n.isEmpty() || vazute.contains(n))
             dubluri.append(i);
         else
             vazute.insert(n);

@@ -3,6 +3,7 @@
 #include "panou_cam/panou_cam.h"
 
 #include "cam/profiluri.h"
+#include "comenzi/caseta_numar.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -18,7 +19,7 @@ std::unique_ptr<QSettings> _setari() {
 
 QDoubleSpinBox* _numar(double minim, double maxim, double val, const QString& sufix,
                        int zecimale) {
-    auto* s = new QDoubleSpinBox;
+    auto* s = new comenzi::CasetaNumar;
     s->setRange(minim, maxim);
     s->setDecimals(zecimale);
     s->setValue(val);

@@ -3,7 +3,9 @@
 #include "editor/editor.h"
 #include "limbi/limbi.h"
 #include "model/model.h"
+#include "plansa/plansa.h"
 
+#include <QBrush>
 #include <QItemSelection>
 #include <QListView>
 #include <QVBoxLayout>
@@ -15,6 +17,14 @@ void _ModelObiecte::pune(RanduriObiecte r) {
     beginResetModel();
     randuri = std::move(r);
     endResetModel();
+}
+
+void _ModelObiecte::pune_erori(QHash<QString, QString> e) {
+    if (e == erori) return;
+    erori = std::move(e);
+    if (!randuri.isEmpty())
+        Q_EMIT dataChanged(index(0), index(static_cast<int>(randuri.size()) - 1),
+                           {Qt::ForegroundRole, Qt::ToolTipRole});
 }
 
 int _ModelObiecte::rowCount(const QModelIndex& parent) const {
@@ -30,6 +40,13 @@ QVariant _ModelObiecte::data(const QModelIndex& index, int role) const {
         return QStringLiteral("%1   (%2, %3)").arg(r.nume, eticheta, r.layer);
     }
     if (role == Qt::UserRole) return r.nume;
+    // A shape in error may have nothing to draw: here it can be found.
+    if (role == Qt::ForegroundRole || role == Qt::ToolTipRole) {
+        const auto it = erori.constFind(r.nume);
+        if (it == erori.cend()) return {};
+        if (role == Qt::ForegroundRole) return QBrush(plansa::CULOARE_EROARE);
+        return *it;
+    }
     return {};
 }
 
@@ -89,6 +106,11 @@ void PanouObiecte::reimprospateaza() {
         _umplu = false;
         _aratata.reset();
     }
+    QHash<QString, QString> erori;
+    if (ed->calc)
+        for (auto it = ed->calc->erori.cbegin(); it != ed->calc->erori.cend(); ++it)
+            erori.insert(it.key(), it.value());
+    model->pune_erori(std::move(erori));
     _arata_selectia();
 }
 

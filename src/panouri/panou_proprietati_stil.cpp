@@ -2,6 +2,7 @@
 // choice and the style rows (line width, fill transparency, group note).
 
 #include "baza/numere.h"
+#include "comenzi/caseta_numar.h"
 #include "editor/editor.h"
 #include "limbi/limbi.h"
 #include "model/model.h"
@@ -38,7 +39,7 @@ void PanouProprietati::_randuri_stil(QFormLayout* form, const QList<model::Forma
         return f->tip != model::TEXT && !(f->culoare && f->culoare->isEmpty());
     });
     if (cu_linie) {
-        auto* g = new QDoubleSpinBox;
+        auto* g = new comenzi::CasetaNumar;
         g->setRange(0, 100);
         g->setDecimals(2);
         g->setSingleStep(0.1);
@@ -58,7 +59,7 @@ void PanouProprietati::_randuri_stil(QFormLayout* form, const QList<model::Forma
         return f->umplere && !f->umplere->isEmpty() && !fara_umplere.contains(f->tip);
     });
     if (cu_umplere) {
-        auto* t = new QSpinBox;
+        auto* t = new comenzi::CasetaIntreg;
         t->setRange(0, 100);
         t->setSuffix(QStringLiteral(" %"));
         t->setValue(static_cast<int>(numere::rotunjeste_par((1.0 - prima.opacitate) * 100.0)));

@@ -10,10 +10,11 @@
 #include <QAbstractListModel>
 #include <QColor>
 #include <QGroupBox>
-#include <QScrollArea>
+#include <QHash>
 #include <QList>
 #include <QModelIndex>
 #include <QPoint>
+#include <QScrollArea>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -179,8 +180,12 @@ public:
     _ModelObiecte() = default;
 
     RanduriObiecte randuri;
+    // Shape name to its error: such rows are red and tell the error.
+    QHash<QString, QString> erori;
 
     void pune(RanduriObiecte r);
+    // Repaints the rows whose error came or went.
+    void pune_erori(QHash<QString, QString> e);
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 };

@@ -481,6 +481,9 @@ public:
     std::optional<Legatura> _leg_start;
     double grila = 10.0; // grid step of grid snapping
     bool arata_grila = true;
+    // Shift adds to the selection without dropping the selected shapes the
+    // added one encloses (the nesting page: pieces, then the sheet under them).
+    bool adauga_fara_inlocuire = false;
     bool arata_indicii = true;
 
     // ---- tool parameters ----

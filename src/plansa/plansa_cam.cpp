@@ -4,6 +4,8 @@
 #include "plansa/plansa.h"
 #include "plansa/plansa_desen_intern.h"
 
+#include "limbi/limbi.h"
+
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -171,7 +173,7 @@ void Plansa::_trasee_cam_desen(QPainter& p) {
             try {
                 c.benzi.push_back(_banda_cale(d, linii));
             } catch (const std::exception& e) {
-                _eroare_desen(QStringLiteral("banda CAM"), e);
+                _eroare_desen(limbi::tr("The toolpath preview"), e);
             }
         }
         c.rapide = poligoane(prev->rapide);

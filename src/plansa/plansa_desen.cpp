@@ -6,6 +6,8 @@
 #include "plansa/plansa_desen_intern.h"
 #include "plansa/plansa_intern.h"
 
+#include "limbi/limbi.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPen>
@@ -43,6 +45,10 @@ void Plansa::_eroare_desen(const QString& nume, const std::exception& e) {
     _erori_desen.insert(nume, text);
     std::fprintf(stderr, "Quilvane: %s nu se poate desena: %s\n", qPrintable(nume), e.what());
     std::fflush(stderr);
+    // Told in the window too: the log alone is no place a user looks.
+    Q_EMIT ed->mesaj(
+        nume.isEmpty() ? limbi::tr("The drawing cannot be painted: {e}", {{"e", text}})
+                       : limbi::tr("{nume} cannot be painted: {e}", {{"nume", nume}, {"e", text}}));
 }
 
 QSet<QString> Plansa::_fata_desen() {
@@ -178,8 +184,7 @@ void Plansa::paintEvent(QPaintEvent*) {
         if (_prins) _semn_prindere(p);
         _indiciu_desen(p);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "Quilvane: plansa nu se poate desena: %s\n", e.what());
-        std::fflush(stderr);
+        _eroare_desen(QString(), e);
     }
 }
 

@@ -259,8 +259,17 @@ QSet<QString> Plansa::_pune_gl(const QVariantList& cheie, double pas_linii) {
             g = {sig, std::make_shared<plansa_gl::Tablou>(plansa_gl::linii(contur(), pas_linii)),
                  g.sig == sig ? g.tri : nullptr};
         const bool plin = umpluta(f);
-        if (plin && !g.tri)
-            g.tri = std::make_shared<plansa_gl::Tablou>(plansa_gl::triunghiuri(contur()));
+        if (plin && !g.tri) {
+            // An area GEOS cannot cut into triangles is filled by the painter:
+            // the rest of the drawing keeps its renderer.
+            try {
+                g.tri = std::make_shared<plansa_gl::Tablou>(plansa_gl::triunghiuri(contur()));
+            } catch (const std::exception& e) {
+                _eroare_desen(n, e);
+                rest.append(n);
+                continue;
+            }
+        }
 
         std::optional<plansa_gl::Culoare> cul_u;
         if (plin) {

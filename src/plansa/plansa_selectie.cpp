@@ -79,6 +79,7 @@ QStringList Plansa::_adauga_la_selectie(const QStringList& sel, const QStringLis
         if (f && (f->tip == model::TEXT || f->tip == model::COTA)) continue;
         cutii.push_back(*it);
     }
+    if (adauga_fara_inlocuire) cutii.clear();
     const auto inauntru = [&cutii](const calcul::Cutie& c) {
         constexpr double m = 1e-6;
         for (const calcul::Cutie& p : cutii)

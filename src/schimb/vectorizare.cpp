@@ -64,7 +64,9 @@ QList<model::FormaPtr> forme_din_imagine(const model::ImagineFundal& im, double 
             limbi::tr("The smoothing and the speck size must be numbers of at least 0."));
 
     const Pixeli px = _pixeli(im);
-    const double h_mm = raport ? w_mm * *raport : w_mm * px.h / px.w;
+    const double h_mm = raport      ? w_mm * *raport
+                        : px.w0 > 0 ? w_mm * px.h0 / px.w0
+                                    : w_mm * px.h / px.w;
     // Numbers that each hold but whose sizes overflow: no place for shapes.
     if (!std::isfinite(h_mm) || !std::isfinite(x + w_mm) || !std::isfinite(y + h_mm))
         throw EroareImagine(

@@ -40,6 +40,9 @@ struct Pixeli {
     std::vector<float> rgb;
     // The work picture's longest side over the decoded picture's.
     double scara = 1.0;
+    // The decoded picture's size: its proportions, which a side kept at one
+    // work pixel no longer shows.
+    int w0 = 0, h0 = 0;
 };
 
 // Decodes the record's "date", brings the longest side to PIXELI_LUCRU

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <numeric>
 #include <random>
@@ -61,12 +62,16 @@ Pixeli _pixeli(const model::ImagineFundal& im) {
     QImage img = QImage::fromData(*octeti);
     if (img.isNull()) nu_se_citeste();
     const int latura = std::max(img.width(), img.height());
+    const int w0 = img.width(), h0 = img.height();
     if (std::abs(latura - PIXELI_LUCRU) > 50) {
-        // A picture of 1 x 100000 scales to no width at all, which Qt would
-        // widen to one pixel of a colour that is not the picture's.
-        if (img.size().scaled(PIXELI_LUCRU, PIXELI_LUCRU, Qt::KeepAspectRatio).isEmpty())
-            nu_se_citeste();
-        img = img.scaled(PIXELI_LUCRU, PIXELI_LUCRU, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        // A side that would scale to nothing keeps one pixel: a 1 x 100000
+        // strip is traced as a strip, its colours averaged along it.
+        // The short side as Qt scales it keeping the proportions (rounded down).
+        const auto latura_lucru = [latura](int l) {
+            return std::max(1, static_cast<int>(int64_t{l} * PIXELI_LUCRU / latura));
+        };
+        const QSize m(latura_lucru(w0), latura_lucru(h0));
+        img = img.scaled(m, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     if (img.isNull() || img.width() < 1 || img.height() < 1) nu_se_citeste();
     img = img.convertToFormat(QImage::Format_RGBA8888);
@@ -86,6 +91,8 @@ Pixeli _pixeli(const model::ImagineFundal& im) {
         }
     }
     p.scara = static_cast<double>(std::max(p.w, p.h)) / latura;
+    p.w0 = w0;
+    p.h0 = h0;
     return p;
 }
 

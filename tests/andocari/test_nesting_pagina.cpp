@@ -140,7 +140,10 @@ TEST_F(PaginaNesting, NumberAndThresholdBoxes) {
                      {"abc", {}, "{nume}: type a number in mm (e.g. 6)."},
                      {"6MM", {}, "{nume}: type a number in mm (e.g. 6)."},
                      {"inf", {}, "{nume}: type a number in mm (e.g. 6)."},
-                     {"nan", {}, "{nume}: type a number in mm (e.g. 6)."}};
+                     {"nan", {}, "{nume}: type a number in mm (e.g. 6)."},
+                     // Finite, yet past what the geometry holds: GEOS met infinity.
+                     {"1e308", {}, "{nume}: type a number in mm (e.g. 6)."},
+                     {"1e9", 1e9, ""}};
     for (const Mm& c : mm) {
         p.distanta->setEditText(c.text);
         if (c.v) {
@@ -517,4 +520,102 @@ TEST_F(PaginaNesting, OverlappingShapesAreCountedAsTheOnePieceTheyMake) {
                   limbi::tr("{n} shapes / groups in 1 piece: shapes that overlap are nested "
                             "together.",
                             {{"n", 2}}));
+}
+
+// The page's own rule after a run: the laid-out pieces are selected, and a
+// Shift-click on the sheet under them adds the sheet as the target instead of
+// trading the pieces for it.
+TEST_F(PaginaNesting, ShiftClickOnTheSheetUnderLaidOutPiecesMakesItTheTarget) {
+    pune({drept("S", 0, 0, 1000, 500), drept("P0", 20, 20, 300, 200),
+          drept("P1", 400, 20, 300, 200)});
+    DocherNesting& p = pagina_();
+    pl->tot();
+    ed.selecteaza({"P0", "P1"});
+    // On the sheet's top edge, away from both pieces.
+    const QPoint muchie = pl->la_ecran(850, 500).toPoint();
+    QTest::mouseClick(pl.get(), Qt::LeftButton, Qt::ShiftModifier, muchie);
+    EXPECT_EQ(ed.selectie, (QStringList{"P0", "P1", "S"}));
+    EXPECT_TRUE(p.buton->isEnabled()) << p.stare->text().toStdString();
+    QCoreApplication::processEvents();
+    p.grab().save(captura("nesting_shift_pe_foaie.png"));
+    // Elsewhere the canvas keeps its rule: the enclosing shape takes the place
+    // of what it encloses.
+    p.hide();
+    ed.selecteaza({"P0", "P1"});
+    QTest::mouseClick(pl.get(), Qt::LeftButton, Qt::ShiftModifier, muchie);
+    EXPECT_EQ(ed.selectie, (QStringList{"S"}));
+}
+
+// A re-run with copies off: what does not fit any more lay on the sheet, under
+// the new layout; it goes below the drawing, in one undo step with the rest.
+TEST_F(PaginaNesting, PiecesLeftOverOnTheSheetAreMovedOffIt) {
+    pune({drept("S", 0, 0, 1000, 500), drept("P0", 10, 10, 300, 200),
+          drept("P1", 330, 10, 300, 200), drept("P2", 650, 10, 300, 200),
+          drept("P3", 10, 250, 300, 200), drept("Q", 2000, 0, 300, 200)});
+    DocherNesting& p = pagina_();
+    CautareFalsa fals;
+    fals.pe_foaie = 2;
+    p.cautare = std::ref(fals);
+    clic(p.copii);
+    ASSERT_FALSE(p.copii->isChecked());
+    ed.selecteaza({"P0", "P1", "P2", "P3", "Q", "S"});
+    const QByteArray inainte = text();
+    const qsizetype pasi0 = pasi();
+    QTest::mouseClick(p.buton, Qt::LeftButton);
+    const QStringList ramase = ed.selectie;
+    ASSERT_EQ(ramase.size(), 3) << p.rezultat->text().toStdString();
+    EXPECT_TRUE(p.rezultat->text().contains(limbi::tr(
+        "{n} do not fit: they were moved off the sheet, below the drawing, selected.", {{"n", 2}})))
+        << p.rezultat->text().toStdString();
+    EXPECT_TRUE(
+        p.rezultat->text().contains(limbi::tr("1 does not fit (it stays where it was, selected).")))
+        << p.rezultat->text().toStdString();
+    // Nothing left over lies on the sheet or on another left-over piece.
+    std::vector<calcul::Cutie> cutii;
+    for (const QString& n : ramase) {
+        const auto c = cutie(n);
+        if (n != "Q") EXPECT_LT(c[3], 0.0) << n.toStdString();
+        for (const calcul::Cutie& b : cutii)
+            EXPECT_TRUE(c[0] >= b[2] || b[0] >= c[2] || c[1] >= b[3] || b[1] >= c[3]);
+        cutii.push_back(c);
+    }
+    EXPECT_EQ(cutie("Q")[0], 2000.0);
+    EXPECT_EQ(pasi(), pasi0 + 1);
+    pl->tot();
+    QCoreApplication::processEvents();
+    pl->grab().save(captura("nesting_ramase_sub_desen.png"));
+    p.grab().save(captura("nesting_ramase_pagina.png"));
+    ed.anuleaza();
+    EXPECT_EQ(text(), inainte);
+}
+
+// A piece longer than the sheet at every angle it may take: no copy is made
+// (and searched) for it, the other pieces are nested as before.
+TEST_F(PaginaNesting, NoCopyForAPieceNoSheetCanHold) {
+    pune({drept("S", 0, 0, 1000, 500), drept("P0", 2000, 0, 300, 200),
+          drept("L", 2000, 600, 1500, 100)});
+    DocherNesting& p = pagina_();
+    CautareFalsa fals;
+    p.cautare = std::ref(fals);
+    ASSERT_TRUE(p.copii->isChecked());
+    ed.selecteaza({"P0", "L", "S"});
+    QTest::mouseClick(p.buton, Qt::LeftButton);
+    EXPECT_EQ(fals.apeluri, 1);
+    EXPECT_EQ(ed.doc->forme.size(), 3);
+    EXPECT_EQ(ed.selectie, (QStringList{"L"}));
+    EXPECT_EQ(p.rezultat->text(),
+              limbi::tr("Placed {n} of {total} pieces.", {{"n", 1}, {"total", 2}}) + u' ' +
+                  limbi::tr("1 does not fit (it stays where it was, selected)."));
+
+    // One that fits a copy still gets one, and the long piece is not offered to it.
+    fals.apeluri = 0;
+    fals.pe_foaie = 1;
+    fals.piese_primite.clear();
+    ed.doc->adauga(drept("P1", 2000, 900, 300, 200));
+    ed.doc->adauga(drept("P2", 2400, 900, 300, 200));
+    ed.recalculeaza();
+    ed.selecteaza({"P1", "P2", "L", "S"});
+    QTest::mouseClick(p.buton, Qt::LeftButton);
+    EXPECT_EQ(fals.piese_primite, (std::vector<size_t>{3, 1}));
+    EXPECT_EQ(ed.selectie, (QStringList{"L"}));
 }

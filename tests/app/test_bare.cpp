@@ -8,6 +8,7 @@
 #include <QDoubleSpinBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -136,6 +137,48 @@ TEST_F(TestBare, PasulGrileiSiComutatorulEi) {
     fa();
     EXPECT_EQ(f->plansa->grila, 1.0);
     EXPECT_EQ(pas()->text(), "grid 1.0 mm");
+}
+
+// Typed over the grid step: what the box cannot hold is refused with the
+// reason on the status line, and the step stays (the plain box took "1e9"
+// as 19); 0 reads as what it means.
+TEST_F(TestBare, TheGridStepRefusesWhatItCannotHold) {
+    fa();
+    const auto tasteaza = [&](const QString& t) {
+        pas()->setFocus();
+        pas()->selectAll();
+        QTest::keyClick(pas(), Qt::Key_Backspace);
+        QTest::keyClicks(pas(), t);
+        QTest::keyClick(pas(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+    struct Caz {
+        const char* text;
+        const char* motiv;
+    } cazuri[] = {
+        {"1e9", "1e9 is outside 0.0 to 1000.0. Type a number from 0.0 to 1000.0; the "
+                "value stays 10.0."},
+        {"1e308", nullptr},
+        {"-5", nullptr},
+        {"0.04", "0.04 has more than 1 decimals, which this box does not keep; the value stays "
+                 "10.0."},
+        {"abc", nullptr},
+    };
+    for (const Caz& c : cazuri) {
+        tasteaza(c.text);
+        EXPECT_EQ(f->plansa->grila, 10.0) << c.text;
+        EXPECT_EQ(setari_program().value("grila", 10.0).toDouble(), 10.0) << c.text;
+        EXPECT_EQ(pas()->text(), "grid 10.0 mm") << c.text;
+        const QString spus = f->statusBar()->currentMessage();
+        EXPECT_TRUE(spus.contains(c.text)) << c.text << ": " << spus.toStdString();
+        if (c.motiv) EXPECT_EQ(spus, c.motiv);
+    }
+    tasteaza("2.5");
+    EXPECT_EQ(f->plansa->grila, 2.5);
+    tasteaza("0");
+    EXPECT_EQ(f->plansa->grila, 0.0);
+    EXPECT_EQ(pas()->text(), "no grid");
+    f->grab().save(captura("grila_fara.png"));
 }
 
 TEST_F(TestBare, ComutatorulParametricUrmeazaDesenul) {

@@ -489,3 +489,25 @@ TEST_F(TestFisiere, ARepeatedNameIsGivenAFreeOneAndTold) {
     EXPECT_EQ(ed().selectie, QStringList{"D1"});
     EXPECT_EQ(f->_campuri_bp.valoare("W")->text(), "100");
 }
+
+// A shape with an empty name in the file (accepted silently before) is given
+// a free name and the window says so, as for a repeated one.
+TEST_F(TestFisiere, AnEmptyNameIsGivenAFreeOneAndTold) {
+    const QString c = acasa.filePath("fara_nume.quilv");
+    scrie(c, R"({"format": "quilvane", "versiune": 1, "forme": [
+ {"nume": "D1", "tip": "dreptunghi", "campuri": {"x": "0", "y": "0", "w": "100", "h": "50"}},
+ {"nume": "", "tip": "dreptunghi", "campuri": {"x": "200", "y": "0", "w": "40", "h": "50"}}]})");
+    fa();
+    de_deschis = c;
+    act("deschide")->trigger();
+    ASSERT_EQ(forme(ed()), QStringList({"D1", "D2"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !avertismente.empty(); }));
+    ASSERT_EQ(avertismente.size(), 1u);
+    EXPECT_EQ(avertismente[0].titlu, "Open");
+    EXPECT_EQ(avertismente[0].text, "fara_nume.quilv: a shape had no name; it is now D2.");
+    EXPECT_FALSE(ed().modificat);
+    // It answers to its name like any other.
+    QTest::mouseClick(f->plansa, Qt::LeftButton, {}, f->plansa->la_ecran(240, 25).toPoint());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ed().selectie, QStringList{"D2"});
+}

@@ -11,6 +11,7 @@
 #include "panouri/panou_proprietati.h"
 #include "panouri/panouri.h"
 
+#include <QBrush>
 #include <QDockWidget>
 #include <QFile>
 #include <QImage>
@@ -165,6 +166,45 @@ TEST_F(TestFormeNedesenate, NothingOfThemIsDrawnAndFFramesTheSoundShape) {
     // Select All takes only what can be seen and taken hold of.
     tasta(Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(ed().selectie, QStringList{"G"});
+}
+
+// "(marked in red)" holds where they can be found: their rows in Objects are
+// red and tell the error under the pointer; the sound shape's row is not.
+TEST_F(TestFormeNedesenate, TheirRowsInObjectsAreRedWithTheError) {
+    deschide();
+    // The open brings the list forward: the status line's words hold at once.
+    QCoreApplication::processEvents();
+    auto* lista = f->findChild<panouri::PanouObiecte*>();
+    ASSERT_TRUE(lista);
+    EXPECT_TRUE(lista->isVisible());
+    panouri::PanouObiecte* p = obiecte();
+    ASSERT_TRUE(p);
+    const auto rand = [&](const QString& nume) {
+        for (int r = 0; r < p->model->rowCount(); ++r)
+            if (p->model->index(r).data(Qt::UserRole).toString() == nume) return p->model->index(r);
+        return QModelIndex();
+    };
+    for (const QString& n : RELE) {
+        const QModelIndex i = rand(n);
+        ASSERT_TRUE(i.isValid()) << n.toStdString();
+        EXPECT_EQ(i.data(Qt::ForegroundRole).value<QBrush>().color(), plansa::CULOARE_EROARE)
+            << n.toStdString();
+        EXPECT_EQ(i.data(Qt::ToolTipRole).toString(), ed().calc->erori.value(n)) << n.toStdString();
+    }
+    EXPECT_FALSE(rand("G").data(Qt::ForegroundRole).isValid());
+    // Seen in the list as painted: red ink in the rows of the six.
+    const QImage img = p->lista->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    img.save(judecatori::captura("nedesenate_obiecte.png"));
+    const QRect r = p->lista->visualRect(rand("D1"));
+    QImage rand_d1 = img.copy(r);
+    EXPECT_GT(numara(rand_d1, rosu), 10);
+    EXPECT_EQ(numara(img.copy(p->lista->visualRect(rand("G"))), rosu), 0);
+
+    // Mended, the row turns back to the list's own colour.
+    ed().seteaza_camp("D1", "w", "30");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(rand("D1").data(Qt::ForegroundRole).isValid());
+    EXPECT_FALSE(rand("D1").data(Qt::ToolTipRole).isValid());
 }
 
 // Each one picked from the objects list: Properties shows its error, the

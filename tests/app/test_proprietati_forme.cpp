@@ -261,3 +261,35 @@ TEST_F(TestProprietatiForme, HugeValuesAreRefusedAndChangeNothing) {
     EXPECT_EQ(QByteArray::fromStdString(ed().doc->to_dict().ca_json().dump()), inainte);
     EXPECT_EQ(ed()._undo.size(), pasi);
 }
+
+// A typed value that is no finite number is refused for that reason, in
+// Properties as on the bar, never as one too large.
+TEST_F(TestProprietatiForme, NotFiniteValuesAreRefusedAsNotFinite) {
+    pregateste();
+    ed().adauga_forma(dreptunghi("D1", 0, 0, 200, 50));
+    ed().selecteaza({"D1"});
+    QCoreApplication::processEvents();
+    const QByteArray inainte = QByteArray::fromStdString(ed().doc->to_dict().ca_json().dump());
+    QStringList mesaje;
+    const panouri::Dialoguri vechi = panouri::dialoguri();
+    panouri::dialoguri().mesaj = [&](QWidget*, panouri::FelMesaj, const QString&,
+                                     const QString& t) { mesaje << t; };
+    for (const char* t : {"nan", "inf", "-inf", "1e999"})
+        scrie("w", t);
+    panouri::dialoguri() = vechi;
+    const QString refuz = "Not a finite number: sizes and coordinates are numbers of millimetres. "
+                          "Nothing was changed.";
+    EXPECT_EQ(mesaje, QStringList({refuz, refuz, refuz, refuz}));
+    EXPECT_EQ(f->proprietati->camp("c", "w")->edit->text(), "200");
+    // The bar reads formulas only: "inf" is no name there.
+    for (const QString t : {"nan", "1e999"}) {
+        app::_CampBara* b = f->_campuri_bp.valoare("W");
+        ASSERT_TRUE(b);
+        QTest::mouseClick(b, Qt::LeftButton);
+        b->selectAll();
+        QTest::keyClicks(b, t);
+        QTest::keyClick(b, Qt::Key_Return);
+        EXPECT_EQ(stare(), "W: the value is not a finite number.") << t.toStdString();
+    }
+    EXPECT_EQ(QByteArray::fromStdString(ed().doc->to_dict().ca_json().dump()), inainte);
+}

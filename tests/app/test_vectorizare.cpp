@@ -253,3 +253,36 @@ TEST_F(TestVectorizare, CelelalteCai) {
     EXPECT_EQ(ed()._undo.size(), pasi3);
     EXPECT_EQ(ed().doc->forme.size(), n);
 }
+
+// A picture 1 px wide and 100,000 px long is placed, and Vectorize traces it
+// (it said "Failed: the image cannot be read"): its black band comes out as
+// one shape, in one undo step.
+TEST_F(TestVectorizare, AStripOnePixelWideIsTraced) {
+    fa();
+    QImage img(1, 100000, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    for (int r = 40000; r < 70000; ++r)
+        img.setPixel(0, r, qRgb(0, 0, 0));
+    const QString cale = acasa.filePath("banda.png");
+    ASSERT_TRUE(img.save(cale));
+    pune(cale);
+    ASSERT_EQ(ed().doc->imagini.size(), 1);
+    const qsizetype n = ed().doc->forme.size();
+    const qsizetype pasi = ed()._undo.size();
+    joaca = [&](QDialog&, Controale& c) {
+        tasteaza(c.pete, "0");
+        apasa(c.butoane, QDialogButtonBox::Ok);
+    };
+    vectorizeaza();
+    EXPECT_TRUE(avertismente.empty())
+        << (avertismente.empty() ? "" : avertismente[0].text.toStdString());
+    ASSERT_EQ(ed().doc->forme.size(), n + 1) << stare().toStdString();
+    EXPECT_EQ(ed()._undo.size(), pasi + 1);
+    // The band lies over rows 40,000 ... 70,000 of the placed picture.
+    const model::Json& m = ed().doc->imagini.at(0).membri;
+    const double y = m["y"].get<double>(), w = m["w"].get<double>();
+    const double h = w * 100000;
+    const auto c = ed().calc->cutii.value(ed().doc->forme[ed().doc->forme.size() - 1]->nume);
+    EXPECT_NEAR(c[3], y + h * 0.6, h * 0.01);
+    EXPECT_NEAR(c[1], y + h * 0.3, h * 0.01);
+}

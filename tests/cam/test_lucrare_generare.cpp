@@ -46,6 +46,9 @@ TEST_F(Generare, OperationWarningsInTheirOrder) {
         stea.push_back(Punct2{600 + r * std::cos(a), r * std::sin(a)});
     }
     d.polilinie("S1", stea, true);
+    // A formula error: nothing to cut, and not for want of a closed shape.
+    d.adauga("E1", model::DREPTUNGHI, {{"x", "0"}, {"y", "300"}, {"w", "1/0"}, {"h", "20"}});
+    d.adauga("E2", model::CERC, {{"cx", "0"}, {"cy", "400"}, {"r", "nu_exista"}});
     double perimetru = 0;
     for (std::size_t k = 0; k < stea.size(); ++k)
         perimetru += std::hypot(stea[(k + 1) % 200].x - stea[k].x, stea[(k + 1) % 200].y - stea[k].y);
@@ -66,56 +69,95 @@ TEST_F(Generare, OperationWarningsInTheirOrder) {
         return o;
     };
     const QString jos = QStringLiteral("The depth goes %1 mm below the material.");
+    const auto eroare = [&d](const char* n) {
+        const QString e = d.c().erori.value(QString::fromLatin1(n));
+        EXPECT_FALSE(e.isEmpty()) << n;
+        return limbi::tr("{n} has an error and is left out: {e}", {{"n", n}, {"e", e}});
+    };
     const std::vector<Caz> cazuri{
-        {"empty layer", [&] { return pe_layer("GOL"); },
-         {QStringLiteral("Layer GOL has no shapes.")}, false},
-        {"deleted layer", [&] { return pe_layer("STERS"); },
-         {QStringLiteral("Layer STERS no longer exists (deleted?).")}, false},
-        {"deleted shapes", [] { return operatie("profil", {"X1", "X2"}, 10); },
-         {QStringLiteral("Missing shapes (deleted or renamed): X1, X2"), QStringLiteral("No shapes.")},
+        {"empty layer",
+         [&] { return pe_layer("GOL"); },
+         {QStringLiteral("Layer GOL has no shapes.")},
+         false},
+        {"deleted layer",
+         [&] { return pe_layer("STERS"); },
+         {QStringLiteral("Layer STERS no longer exists (deleted?).")},
+         false},
+        {"deleted shapes",
+         [] {
+             return operatie("profil", {"X1", "X2"}, 10);
+         },
+         {QStringLiteral("Missing shapes (deleted or renamed): X1, X2"),
+          QStringLiteral("No shapes.")},
          false},
         {"depth 20.0", [] { return operatie("profil", {"D1"}, 20.0); }, {}, true},
         {"depth 20.01", [] { return operatie("profil", {"D1"}, 20.01); }, {jos.arg("2.01")}, true},
-        {"depth without shapes", [] { return operatie("buzunar", {}, 25); },
-         {jos.arg("7"), QStringLiteral("No shapes.")}, false},
+        {"depth without shapes",
+         [] { return operatie("buzunar", {}, 25); },
+         {jos.arg("7"), QStringLiteral("No shapes.")},
+         false},
         {"form tool 10.01", [&] { return operatie("profil", {"D1"}, 10.01, forma); }, {}, true},
-        {"form tool 10.02", [&] { return operatie("profil", {"D1"}, 10.02, forma); },
+        {"form tool 10.02",
+         [&] { return operatie("profil", {"D1"}, 10.02, forma); },
          {QStringLiteral("The form tool is only 10 mm tall: deeper, its shank rubs the material.")},
          true},
         {"fitting holes", [] { return operatie("gaurire", {"C605"}, 10); }, {}, true},
-        {"odd holes", [] { return operatie("gaurire", {"C62", "C8004", "C8", "C605"}, 10); },
-         {QStringLiteral("Holes of 6.2, 8 mm are drilled with the 6 mm tool, in the centre.")}, true},
-        {"drilling rectangles", [] { return operatie("gaurire", {"D1", "D2"}, 10); },
-         {QStringLiteral("Drilling works on circles; none of the chosen shapes is a circle.")}, false},
-        {"pocket on a line", [] { return operatie("buzunar", {"L1"}, 5); },
-         {QStringLiteral("Profiles inside / outside and pockets need closed shapes.")}, false},
-        {"pocket on a rectangle and a line", [] { return operatie("buzunar", {"D2", "L1"}, 5); },
-         {QStringLiteral("The open lines among the chosen shapes are left out.")}, true},
+        {"odd holes",
+         [] {
+             return operatie("gaurire", {"C62", "C8004", "C8", "C605"}, 10);
+         },
+         {QStringLiteral("Holes of 6.2, 8 mm are drilled with the 6 mm tool, in the centre.")},
+         true},
+        {"drilling rectangles",
+         [] {
+             return operatie("gaurire", {"D1", "D2"}, 10);
+         },
+         {QStringLiteral("Drilling works on circles; none of the chosen shapes is a circle.")},
+         false},
+        {"pocket on a line",
+         [] { return operatie("buzunar", {"L1"}, 5); },
+         {QStringLiteral("Profiles inside / outside and pockets need closed shapes.")},
+         false},
+        {"pocket on a rectangle and a line",
+         [] {
+             return operatie("buzunar", {"D2", "L1"}, 5);
+         },
+         {QStringLiteral("The open lines among the chosen shapes are left out.")},
+         true},
         {"profile of a text", [] { return operatie("profil", {"T1"}, 2, scula(1.0)); }, {}, true},
-        {"tool too big", [] {
+        {"tool too big",
+         [] {
              auto o = operatie("profil", {"D2"}, 5, scula(20.0));
              o->parte = QStringLiteral("interior");
              return o;
          },
-         {QStringLiteral("The tool is too big for the shape (nothing to cut with 20 mm).")}, false},
-        {"on an open line", [] {
+         {QStringLiteral("The tool is too big for the shape (nothing to cut with 20 mm).")},
+         false},
+        {"on an open line",
+         [] {
              auto o = operatie("profil", {"L1"}, 5);
              o->parte = QStringLiteral("pe_linie");
              return o;
          },
-         {}, true},
-        {"passes beyond the bound", [] { return operatie("profil", {"D1"}, 1e9); },
+         {},
+         true},
+        {"passes beyond the bound",
+         [] { return operatie("profil", {"D1"}, 1e9); },
          {jos.arg("1e+09"),
-          QStringLiteral("The depth needs more than 10000 passes; check the depth and the step-down.")},
+          QStringLiteral(
+              "The depth needs more than 10000 passes; check the depth and the step-down.")},
          false},
-        {"a ramp beyond the bound", [] {
+        {"a ramp beyond the bound",
+         [] {
              auto o = operatie("profil", {"D1"}, 5);
              o->rampa = 1e300;
              return o;
          },
-         {QStringLiteral("The ramp winds more than 10000 times around the contours; make it shorter.")},
+         {QStringLiteral(
+             "The ramp winds more than 10000 times around the contours; make it shorter.")},
          false},
-        {"a ramp of many laps", [] {
+        {"a ramp of many laps",
+         [] {
              auto o = operatie("profil", {"D2", "L1"}, 12, scula(6.0));
              // Two levels around the ring the tool's centre follows outside a
              // 40 mm square, 40 + 6π mm long.
@@ -123,33 +165,55 @@ TEST_F(Generare, OperationWarningsInTheirOrder) {
              return o;
          },
          {QStringLiteral("The open lines among the chosen shapes are left out."),
-          QStringLiteral("The ramp winds more than 10000 times around the contours; make it shorter.")},
+          QStringLiteral(
+              "The ramp winds more than 10000 times around the contours; make it shorter.")},
          false},
-        {"a ramp of many laps on the line", [] {
+        {"a ramp of many laps on the line",
+         [] {
              auto o = operatie("profil", {"D2"}, 12, scula(6.0));
              o->parte = QStringLiteral("pe_linie");
              o->rampa = 40 * 10000 / 2 + 1;
              return o;
          },
-         {QStringLiteral("The ramp winds more than 10000 times around the contours; make it shorter.")},
+         {QStringLiteral(
+             "The ramp winds more than 10000 times around the contours; make it shorter.")},
          false},
-        {"a toolpath beyond the bound", [&] {
+        {"a toolpath beyond the bound",
+         [&] {
              // 9,900 laps of the ramp around 200 sides: 2 million moves.
              auto o = operatie("profil", {"S1"}, 3);
              o->parte = QStringLiteral("pe_linie");
              o->rampa = 9900 * perimetru;
              return o;
          },
-         {QStringLiteral(
-             "The toolpath needs more than 1000000 moves; check the ramp, the step-down and the stepover.")},
+         {QStringLiteral("The toolpath needs more than 1000000 moves; check the ramp, the "
+                         "step-down and the stepover.")},
          false},
-        {"pecks beyond the bound", [] {
+        {"profile of a shape in error",
+         [] { return operatie("profil", {"E1"}, 5); },
+         {eroare("E1")},
+         false},
+        {"pocket of shapes in error and a sound one",
+         [] {
+             return operatie("buzunar", {"E1", "D2", "E2"}, 5);
+         },
+         {eroare("E1"), eroare("E2")},
+         true},
+        {"drilling a circle in error",
+         [] {
+             return operatie("gaurire", {"E2", "C605"}, 10);
+         },
+         {eroare("E2")},
+         true},
+        {"pecks beyond the bound",
+         [] {
              auto o = operatie("gaurire", {"C605"}, 5000);
              o->ciocanire = 0.01;
              return o;
          },
          {jos.arg("4982"),
-          QStringLiteral("The depth needs more than 10000 passes; check the depth and the step-down.")},
+          QStringLiteral(
+              "The depth needs more than 10000 passes; check the depth and the step-down.")},
          false},
     };
     for (const Caz& c : cazuri) {

@@ -9,11 +9,12 @@
 #include "operatii/operatii.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
 #include <QThread>
 #include <QTimer>
-#include <QListWidget>
-#include <QPushButton>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -529,6 +530,31 @@ TEST_F(Comenzi, APageDestroyedDuringARunGetsNothing) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(urmarit.isNull());
     EXPECT_EQ(panou_cam::fire_active(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A profiled shape whose Width is 1/0: the page names the shape and its
+// error (it said "Profiles inside / outside and pockets need closed shapes").
+TEST_F(Comenzi, AShapeInErrorIsNamedWithItsErrorAndLeftOut) {
+    ed->adauga_forma(dreptunghi("E", 400, 0, 40, 40));
+    ASSERT_FALSE(ed->seteaza_camp("E", "w", "1/0"));
+    ASSERT_TRUE(ed->calc->erori.contains("E"));
+    job({{{"tip", "profil"}, {"forme", {"E"}}}});
+    auto& pg = gata();
+    ASSERT_EQ(pg.lista->count(), 1);
+    QTest::mouseClick(pg.lista->viewport(), Qt::LeftButton, {},
+                      pg.lista->visualItemRect(pg.lista->item(0)).center());
+    QCoreApplication::processEvents();
+    const QString e = ed->calc->erori.value("E");
+    EXPECT_TRUE(pg.avert->isVisible());
+    EXPECT_EQ(pg.avert->text(), QString("E has an error and is left out: %1").arg(e));
+    EXPECT_FALSE(pg.avert->text().contains("closed shapes"));
+    EXPECT_EQ(pg.lista->item(0)->toolTip(), pg.avert->text());
+    QDir().mkpath(QCoreApplication::applicationDirPath() + "/capturi");
+    pg.grab().save(QCoreApplication::applicationDirPath() + "/capturi/cam_forma_cu_eroare.png");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "ajutor_panou.h"
 
+#include "comenzi/caseta_numar.h"
 #include "fereastra_profiluri/fereastra_profiluri.h"
 
 #include <QDialog>
@@ -418,6 +419,35 @@ TEST_F(Selectoare, AFailedWriteOfTheMachineStoreLeavesTheJob) {
     EXPECT_TRUE(erori[1].contains("profiluri")) << erori[1].toStdString();
     EXPECT_TRUE(ed->doc->cam.empty());
     EXPECT_FALSE(ed->modificat);
+}
+
+} // namespace
+
+namespace {
+
+// Typed over the thickness: a value past the box is refused and the stored
+// material keeps its thickness (the plain box kept "130" of "1e308").
+TEST_F(Selectoare, ATypedThicknessTheBoxCannotHoldIsRefused) {
+    pune_cam(Json{{"material", j(R"({"grosime": 18})")}});
+    auto& pg = pagina();
+    ASSERT_DOUBLE_EQ(pg.grosime->value(), 18);
+    auto* c = dynamic_cast<comenzi::CasetaNumar*>(pg.grosime);
+    ASSERT_TRUE(c);
+    for (const char* t : {"1e308", "1e9", "0", "abc"}) {
+        pg.grosime->setFocus();
+        pg.grosime->selectAll();
+        QTest::keyClick(pg.grosime, Qt::Key_Backspace);
+        QTest::keyClicks(pg.grosime, t);
+        QTest::keyClick(pg.grosime, Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(pg.grosime->value(), 18) << t;
+        EXPECT_TRUE(c->refuz.contains(t)) << t << ": " << c->refuz.toStdString();
+        EXPECT_EQ(material_stocat().value("grosime", 0.0), 18) << t;
+    }
+    pg.grosime->selectAll();
+    QTest::keyClicks(pg.grosime, "1e2");
+    QTest::keyClick(pg.grosime, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(pg.grosime->value(), 100);
+    EXPECT_EQ(material_stocat().value("grosime", 0.0), 100);
 }
 
 } // namespace

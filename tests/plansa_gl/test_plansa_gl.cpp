@@ -372,3 +372,41 @@ TEST_F(PlansaGL, FormelePesteLimitaNuSeDeseneaza) {
               100);
     EXPECT_EQ(rosii(mutat), 0);
 }
+
+// An area GEOS cannot cut into triangles ("Unable to find a convex corner",
+// met with traced pictures): the painter fills that shape, the others stay
+// on the renderer, and the window is told once, not only the log.
+TEST_F(PlansaGL, AnAreaGeosCannotTriangulateIsPaintedAndTold) {
+    auto pl = polilinie("P",
+                        {{"75.5", "167.5", "0"},
+                         {"103.69264626817312", "118.16266239620745", "0"},
+                         {"77.04303729173262", "95.29594282619655", "0"},
+                         {"60.34101927652955", "157.3833885975182", "0"}},
+                        true);
+    pl->inele = {{{"93", "111.5", "0"}, {"89.5", "133", "0"}, {"75.5", "123", "0"}},
+                 {{"77", "130", "0"}, {"75.5", "127.5", "0"}, {"80", "129.5", "0"}}};
+    pl->umplere = "#3080c0";
+    auto a = dreptunghi("A", 200, 100, 50, 50);
+    a->umplere = "#20a040";
+    QStringList mesaje;
+    QObject::connect(&ed, &editor::Editor::mesaj, [&mesaje](const QString& m) { mesaje << m; });
+    pune({pl, a});
+    p->tot();
+    testing::internal::CaptureStderr();
+    const QImage img = poza();
+    poza();
+    (void)testing::internal::GetCapturedStderr();
+    img.save(captura_desen("gl_fara_triunghiuri"));
+    ASSERT_TRUE(p->_gl) << "one shape's area is no reason to leave the renderer";
+    EXPECT_TRUE(p->_gl_nume.contains("A"));
+    EXPECT_TRUE(p->_gl_rest.contains("P"));
+    ASSERT_EQ(mesaje.size(), 1) << mesaje.join(" | ").toStdString();
+    EXPECT_TRUE(mesaje[0].startsWith("P cannot be painted: Geometry error: "))
+        << mesaje[0].toStdString();
+    EXPECT_TRUE(mesaje[0].contains("Unable to find a convex corner")) << mesaje[0].toStdString();
+    // The polyline's box is laid at its x, y (0, 0): the point (70, 150) of its
+    // points, inside the outer ring and clear of the holes.
+    EXPECT_TRUE(aproape(img.pixel(px(70 - 60.34101927652955, 150 - 95.29594282619655)),
+                        QColor("#3080c0"), 3));
+    EXPECT_TRUE(aproape(img.pixel(px(225, 125)), QColor("#20a040"), 3));
+}

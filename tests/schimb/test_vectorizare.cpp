@@ -136,8 +136,6 @@ TEST(Vectorizare, ClaseleDeCulori) {
 }
 
 TEST(Vectorizare, ImaginiSiInregistrariOstile) {
-    QImage lunga(1, 100000, QImage::Format_RGB32);
-    lunga.fill(Qt::black);
     const QImage bun = pictura(100, 80, [](QPainter& p) { p.drawRect(20, 20, 40, 30); });
     const auto cu = [&](const char* cheie, const model::Json& v, const char* cheie2 = nullptr,
                         const model::Json& v2 = {}) {
@@ -172,7 +170,6 @@ TEST(Vectorizare, ImaginiSiInregistrariOstile) {
         {"bad base64", base64, "the picture data is not valid base64"},
         {"bytes that are no picture", inregistrare(QByteArray("GIF89a, or so it says")), necitibil},
         {"a huge declared size", inregistrare(bmp_urias()), necitibil},
-        {"1 x 100000 scales to no width", inregistrare(png(lunga)), necitibil},
         {"no data", fara_date, "The picture record holds no image data."},
         {"no x", fara("x"), lipsa_("x")},
         {"y not a number", cu("y", "12"), lipsa_("y")},
@@ -191,6 +188,31 @@ TEST(Vectorizare, ImaginiSiInregistrariOstile) {
               "The smoothing and the speck size must be numbers of at least 0.");
     // A record without "raport" is fine: the picture's proportions hold.
     EXPECT_EQ(eroare(fara("raport")), "(no error)");
+}
+
+// A strip of 1 x 100000 pixels, white with a black band over rows 30000 to
+// 60000, keeps one work pixel across: the band is traced where it lies,
+// with or without the record's proportions.
+TEST(Vectorizare, AStripOnePixelWideIsTraced) {
+    QImage lunga(1, 100000, QImage::Format_RGB32);
+    lunga.fill(Qt::white);
+    for (int r = 30000; r < 60000; ++r)
+        lunga.setPixel(0, r, qRgb(0, 0, 0));
+    // 0.01 mm per pixel: 1000 mm long, from y = 20 up to y = 1020.
+    for (const bool cu_raport : {true, false}) {
+        SCOPED_TRACE(cu_raport);
+        const model::ImagineFundal im = inregistrare(png(lunga), 10, 20, 0.01, {}, cu_raport);
+        const QList<model::FormaPtr> forme = forme_din_imagine(im, 2, 0.4, 0, "Trasat");
+        ASSERT_EQ(forme.size(), 1);
+        EXPECT_EQ(forme[0]->umplere, "#000000");
+        const geos::Anvelopa c = cutie(forme);
+        // The top row is at the top: rows 30000 ... 60000 are 420 ... 720 mm
+        // below the top edge at 1020.
+        EXPECT_NEAR(c.ymax, 1020 - 300, 2);
+        EXPECT_NEAR(c.ymin, 1020 - 600, 2);
+        EXPECT_GE(c.xmin, 10 - 1e-9);
+        EXPECT_LE(c.xmax, 10.01 + 1e-9);
+    }
 }
 
 TEST(Vectorizare, FormeNegrePeAlb) {
