@@ -29,7 +29,7 @@ struct Sub {
     size_t marime = 0;
 };
 
-std::vector<Sub> subcai(const Comenzi& c, double margine) {
+std::vector<Sub> subcai(const Comenzi& c) {
     std::vector<Sub> r;
     for (size_t i = 0; i < c.size(); ++i) {
         if (c[i].tip == 'M' || r.empty()) {
@@ -50,12 +50,6 @@ std::vector<Sub> subcai(const Comenzi& c, double margine) {
             s.y0 = std::min(s.y0, y);
             s.y1 = std::max(s.y1, y);
         }
-    }
-    for (Sub& s : r) {
-        s.x0 -= margine;
-        s.y0 -= margine;
-        s.x1 += margine;
-        s.y1 += margine;
     }
     return r;
 }
@@ -390,21 +384,32 @@ size_t marime(const Comenzi& c) {
     return n;
 }
 
-// The fill of `c` in slabs of at most `max` bytes each, halving the box
-// across its longer side; a slab that halving no longer makes smaller (a box
-// too thin, rings too few to cut) keeps what it has.
-void felii(Comenzi&& c, double x0, double y0, double x1, double y1, size_t max,
-           std::vector<Comenzi>& out, int adancime = 0) {
+// The fill of `c` in slabs of at most `max` bytes each, cut across the
+// longer side of what it holds where half its points lie on either side; a
+// slab that cutting no longer makes smaller keeps what it has.
+void felii(Comenzi&& c, size_t max, std::vector<Comenzi>& out, int adancime = 0) {
     if (c.empty()) return;
     const size_t n = marime(c);
-    const bool lat = x1 - x0 >= y1 - y0;
-    const double m = lat ? (x0 + x1) / 2 : (y0 + y1) / 2;
-    const bool subtire = lat ? !(x0 < m && m < x1) : !(y0 < m && m < y1);
-    if (n <= max || adancime >= 60 || subtire) {
+    if (n <= max || adancime >= 60) {
         out.push_back(std::move(c));
         return;
     }
-    const int axa = lat ? 0 : 1;
+    std::vector<double> xs, ys;
+    xs.reserve(c.size());
+    ys.reserve(c.size());
+    for (const Comanda& k : c)
+        if (k.tip != 'Z') {
+            const Punct2 p = capat(k);
+            xs.push_back(p.x);
+            ys.push_back(p.y);
+        }
+    const auto [x0, x1] = std::minmax_element(xs.begin(), xs.end());
+    const auto [y0, y1] = std::minmax_element(ys.begin(), ys.end());
+    const int axa = *x1 - *x0 >= *y1 - *y0 ? 0 : 1;
+    std::vector<double>& q = axa == 0 ? xs : ys;
+    const auto mij = q.begin() + static_cast<std::ptrdiff_t>(q.size() / 2);
+    std::nth_element(q.begin(), mij, q.end());
+    const double m = *mij;
     Comenzi jos = pe_linie_fara_suprapuneri(decupeaza(c, axa, m, false), axa, m);
     Comenzi sus = pe_linie_fara_suprapuneri(decupeaza(c, axa, m, true), axa, m);
     if (10 * std::max(marime(jos), marime(sus)) > 9 * n) {
@@ -412,13 +417,8 @@ void felii(Comenzi&& c, double x0, double y0, double x1, double y1, size_t max,
         return;
     }
     c = Comenzi();
-    if (lat) {
-        felii(std::move(jos), x0, y0, m, y1, max, out, adancime + 1);
-        felii(std::move(sus), m, y0, x1, y1, max, out, adancime + 1);
-    } else {
-        felii(std::move(jos), x0, y0, x1, m, max, out, adancime + 1);
-        felii(std::move(sus), x0, m, x1, y1, max, out, adancime + 1);
-    }
+    felii(std::move(jos), max, out, adancime + 1);
+    felii(std::move(sus), max, out, adancime + 1);
 }
 
 // Whole subpaths packed in order, none past `max` when it fits alone.
@@ -487,18 +487,12 @@ size_t marime_maxima(const std::vector<Comanda>& c) {
 
 std::vector<std::vector<Comanda>> bucati_umplere(const std::vector<Comanda>& c, size_t max) {
     std::vector<Comenzi> out;
-    const std::vector<Sub> s = subcai(c, 0);
+    const std::vector<Sub> s = subcai(c);
     Pachete p(c, max, out);
     for (const std::vector<size_t>& ins : insule(s)) {
         size_t m = 0;
-        double x0 = s[ins[0]].x0, y0 = s[ins[0]].y0, x1 = s[ins[0]].x1, y1 = s[ins[0]].y1;
-        for (const size_t i : ins) {
+        for (const size_t i : ins)
             m += s[i].marime;
-            x0 = std::min(x0, s[i].x0);
-            y0 = std::min(y0, s[i].y0);
-            x1 = std::max(x1, s[i].x1);
-            y1 = std::max(y1, s[i].y1);
-        }
         if (m <= max) {
             for (const size_t i : ins)
                 p.pune(s[i]);
@@ -509,7 +503,7 @@ std::vector<std::vector<Comanda>> bucati_umplere(const std::vector<Comanda>& c, 
         for (const size_t i : ins)
             toate.insert(toate.end(), c.begin() + static_cast<std::ptrdiff_t>(s[i].b),
                          c.begin() + static_cast<std::ptrdiff_t>(s[i].e));
-        felii(std::move(toate), x0, y0, x1, y1, max, out);
+        felii(std::move(toate), max, out);
     }
     p.gata();
     return out;
@@ -518,7 +512,7 @@ std::vector<std::vector<Comanda>> bucati_umplere(const std::vector<Comanda>& c, 
 std::vector<std::vector<Comanda>> bucati_contur(const std::vector<Comanda>& c, size_t max) {
     std::vector<Comenzi> out;
     Pachete p(c, max, out);
-    for (const Sub& s : subcai(c, 0)) {
+    for (const Sub& s : subcai(c)) {
         if (s.marime <= max) {
             p.pune(s);
             continue;

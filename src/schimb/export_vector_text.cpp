@@ -322,6 +322,14 @@ void scrie_svg(const QString& cale, const Straturi& straturi_, const model::Docu
     o += R"(<svg xmlns="http://www.w3.org/2000/svg" width=")" + sw + R"(mm" height=")" + sh +
          R"(mm" viewBox="0 0 )" + sw + ' ' + sh + "\">" + nl;
     o += "<title>" + _xml(titlu.isEmpty() ? intern::stem(cale) : titlu).toUtf8() + "</title>" + nl;
+    // libxml2 (rsvg-convert, xmllint, Inkscape) keeps what it has read of a
+    // file past long elements until it skips a run of blanks, and refuses
+    // the file once that passes 10 MB: a long line is followed by one.
+    qsizetype linie = o.size();
+    const auto rand_nou = [&] {
+        if (o.size() - linie > 16384) o += QByteArray(4096, ' ') + nl;
+        linie = o.size();
+    };
     if (doc) {
         o += R"(<metadata><quilvane:desen xmlns:quilvane=")" + _SVG_NS.toLatin1() + "\">";
         // XML readers refuse a text node past 10 MB: a long payload is cut by
@@ -333,6 +341,7 @@ void scrie_svg(const QString& cale, const Straturi& straturi_, const model::Docu
             o += QByteArrayView(p).sliced(i, std::min(bucata, p.size() - i));
         }
         o += "</quilvane:desen></metadata>" + nl;
+        rand_nou();
     }
     std::string d;
     for (size_t nr = 0; nr < straturi_.size(); ++nr) {
@@ -383,6 +392,7 @@ void scrie_svg(const QString& cale, const Straturi& straturi_, const model::Docu
                 o += '"';
             }
             o += '>' + nl;
+            rand_nou();
             for (const QTransform& m : s.poza->matrici) {
                 o += R"(<image width="1" height="1" preserveAspectRatio="none" transform="matrix()";
                 n_in(o, m.m11());
@@ -397,6 +407,7 @@ void scrie_svg(const QString& cale, const Straturi& straturi_, const model::Docu
                 o += ' ';
                 n_in(o, r.bottom() - m.dy());
                 o += R"x()" href="data:image/png;base64,)x" + b64 + "\"/>" + nl;
+                rand_nou();
             }
             o += "</g>" + nl;
             if (!umple && !contur) continue;
@@ -408,6 +419,7 @@ void scrie_svg(const QString& cale, const Straturi& straturi_, const model::Docu
             o += " d=\"";
             pune(o, d);
             o += "\"/>" + nl;
+            rand_nou();
             continue;
         }
         // Every fill first, then every stroke: the order one element paints in.
@@ -417,6 +429,7 @@ void scrie_svg(const QString& cale, const Straturi& straturi_, const model::Docu
                 o += "<path" + stil_umplere + " d=\"";
                 pune(o, d);
                 o += "\"/>" + nl;
+                rand_nou();
             }
         if (contur) {
             if (!opacitate_contur.isEmpty()) o += "<g opacity=\"" + opacitate_contur + "\">" + nl;
@@ -425,6 +438,7 @@ void scrie_svg(const QString& cale, const Straturi& straturi_, const model::Docu
                 o += R"(<path fill="none")" + stil_contur + " d=\"";
                 pune(o, d);
                 o += "\"/>" + nl;
+                rand_nou();
             }
             if (!opacitate_contur.isEmpty()) o += "</g>" + nl;
         }

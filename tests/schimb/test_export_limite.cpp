@@ -153,7 +153,7 @@ TEST(ExportLimite, WhatAFormatCannotHoldIsRefusedFirst) {
                   "coordinates stay within 1000000000 mm)");
     // Layers made by hand reach the writers' own check: its number is short.
     ev::Strat departe;
-    departe.cale.addRect(QRectF(0, 0, 2.2364062500000003e120, 1));
+    departe.cale.addRect(QRectF(0, 0, 1e120, 1));
     departe.umplere = "#000000";
     for (const char* ext : {"pdf", "svg", "eps"}) {
         const QString f = dir.filePath(QStringLiteral("departe.") + ext);
@@ -163,7 +163,7 @@ TEST(ExportLimite, WhatAFormatCannotHoldIsRefusedFirst) {
             if (QByteArray(ext) == "eps") ev::scrie_eps(f, {departe});
             ADD_FAILURE() << ext << " written";
         } catch (const Eroare& e) {
-            EXPECT_EQ(e.mesaj(), "The drawing reaches 2.2364062500000003e+120 mm: sizes and "
+            EXPECT_EQ(e.mesaj(), "The drawing reaches 1e+120 mm: sizes and "
                                  "coordinates stay within 1000000000 mm.");
         }
     }
