@@ -164,12 +164,18 @@ TEST(GeometrieArce, EndsAreRaisedByWholeTurnsInBoundedTime) {
             unu += 2 * PI;
         EXPECT_EQ(peste(rad(a1), rad(a2), 2 * PI), unu) << a1 << " " << a2;
     }
-    // Below a billion degrees the angles stay as they are, to the bit.
+    // Below a billion degrees and within a turn the angles stay as they are,
+    // to the bit; an end more than a turn on is one turn on.
     for (const auto& [a1, a2] :
-         {std::pair{350.0, 10.0}, {-9e8, 9e8}, {0.1, -0.2}, {NaN, 5.0}, {INF, 0.0}}) {
+         {std::pair{350.0, 10.0}, {-9e8, -9e8 + 360}, {0.1, -0.2}, {NaN, 5.0}, {INF, 0.0}, {0.0, INF}}) {
         const UnghiuriArc u = unghiuri_mici(a1, a2);
         EXPECT_EQ(std::bit_cast<uint64_t>(u.a1), std::bit_cast<uint64_t>(a1));
         EXPECT_EQ(std::bit_cast<uint64_t>(u.a2), std::bit_cast<uint64_t>(a2));
+    }
+    for (const auto& [a1, a2] : {std::pair{-9e8, 9e8}, {0.0, 608.0}, {10.0, 370.5}}) {
+        const UnghiuriArc u = unghiuri_mici(a1, a2);
+        EXPECT_EQ(u.a1, a1);
+        EXPECT_EQ(u.a2, a1 + 360) << a1 << " " << a2;
     }
 }
 

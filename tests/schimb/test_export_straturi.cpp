@@ -153,25 +153,20 @@ TEST(Straturi, OneExportHasABudget) {
 // A step beyond the limit puts the shape in error, out of the layers; copies
 // within it reach far, and only a writer that cannot hold them refuses.
 TEST(Straturi, CopiesBeyondTheLimitStayOut) {
-    for (const char* pas : {"1e308", "-1e308", "1e300"}) {
+    // Steps each within the limit whose copies go beyond it too.
+    for (const auto& [n, pas] : {std::pair{"3", "1e308"}, {"3", "-1e308"}, {"3", "1e300"},
+                                 {"1000", "1e9"}}) {
         Desen d;
         d.adauga(forma("C", model::CERC, "CONTUR",
-                       {{"cx", "0"}, {"cy", "0"}, {"r", "1"}, {"nx", "3"}, {"px", pas}}));
+                       {{"cx", "0"}, {"cy", "0"}, {"r", "1"}, {"nx", n}, {"px", pas}}));
         EXPECT_TRUE(d.s().empty()) << pas;
         EXPECT_TRUE(d.calc->peste_limita.contains("C")) << pas;
     }
     Desen d;
     d.adauga(forma("C", model::CERC, "CONTUR",
                    {{"cx", "0"}, {"cy", "0"}, {"r", "1"}, {"nx", "1000"}, {"px", "1e9"}}));
-    const ev::Straturi s = d.s();
-    EXPECT_NEAR(ev::cutie(s).width(), 999e9 + 2.1, 1e-3);
-    try {
-        ev::_incape(s, "SVG", std::numeric_limits<double>::infinity());
-        ADD_FAILURE() << "no refusal";
-    } catch (const Eroare& e) {
-        EXPECT_EQ(e.mesaj(), "The drawing reaches 999000000001 mm: sizes and coordinates stay "
-                             "within 1000000000 mm.");
-    }
+    EXPECT_EQ(d.c().erori.value("C"), "the shape reaches 999000000001 mm: sizes and coordinates "
+                                      "stay within 1000000000 mm");
 }
 
 TEST(CaleForma, Arcs) {
