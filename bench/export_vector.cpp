@@ -10,9 +10,9 @@
 //     filled as well, 2 a 19-letter text in 1000 x 2 copies, 3 one text of
 //     100,000 letters.
 
+#include "schimb/export_vector.h"
 #include "calcul/calcul.h"
 #include "model/model.h"
-#include "schimb/export_vector.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -225,8 +225,13 @@ const DesenVector& desen_vector(int fel) {
     } else {
         f = std::make_shared<model::Forma>(
             "T", model::TEXT, "CONTUR",
-            fel == 2 ? model::Campuri{{"x", "0"}, {"y", "0"}, {"h", "5"}, {"nx", "1000"},
-                                      {"ny", "2"}, {"px", "60"}, {"py", "8"}}
+            fel == 2 ? model::Campuri{{"x", "0"},
+                                      {"y", "0"},
+                                      {"h", "5"},
+                                      {"nx", "1000"},
+                                      {"ny", "2"},
+                                      {"px", "60"},
+                                      {"py", "8"}}
                      : model::Campuri{{"x", "0"}, {"y", "0"}, {"h", "5"}});
         f->text = fel == 2 ? QStringLiteral("Quilvane cut list 7")
                            : QStringLiteral("Sixteen letters ").repeated(6250);

@@ -190,8 +190,8 @@ void cutie_in_limita(const Cutie& b) {
 // the painting raises a value: a text at its least painted height, and the
 // array copies.
 Cutie cutie_pictata(const Forma& f, const Geo& g, const ValoriEvaluate& v, Cutie b) {
-    if (f.tip == TEXT && !(geometrie::camp(g.val, QStringLiteral("h"), 0.0) >=
-                           geometrie::INALTIME_MIN_TEXT)) {
+    if (f.tip == TEXT &&
+        !(geometrie::camp(g.val, QStringLiteral("h"), 0.0) >= geometrie::INALTIME_MIN_TEXT)) {
         ValoriEvaluate w = g.val;
         w[QStringLiteral("h")] = geometrie::INALTIME_MIN_TEXT;
         b = geometrie::cutie(TEXT, w, {}, g.inchisa, g.text, {}, g.font);

@@ -143,7 +143,9 @@ std::vector<double> radacini(double q0, double q1, double q2, double q3, double 
 // The cubic p[0..3] cut at parameter t: the first piece into `a`, the rest
 // into p.
 void imparte_bezier(std::array<Punct2, 4>& p, double t, std::array<Punct2, 4>& a) {
-    const auto l = [t](Punct2 x, Punct2 y) { return Punct2{x.x + t * (y.x - x.x), x.y + t * (y.y - x.y)}; };
+    const auto l = [t](Punct2 x, Punct2 y) {
+        return Punct2{x.x + t * (y.x - x.x), x.y + t * (y.y - x.y)};
+    };
     const Punct2 p01 = l(p[0], p[1]), p12 = l(p[1], p[2]), p23 = l(p[2], p[3]);
     const Punct2 p012 = l(p01, p12), p123 = l(p12, p23);
     const Punct2 m = l(p012, p123);
@@ -351,8 +353,10 @@ Comenzi pe_linie_fara_suprapuneri(const Comenzi& c, int axa, double v) {
             folosit[k] = 1;
             const Lant& l = lanturi[k];
             if (inainte) {
-                if (primul) o.push_back({'M', {l.start.x, l.start.y}});
-                else o.push_back({'L', {l.start.x, l.start.y}});
+                if (primul)
+                    o.push_back({'M', {l.start.x, l.start.y}});
+                else
+                    o.push_back({'L', {l.start.x, l.start.y}});
                 o.insert(o.end(), l.muchii.begin(), l.muchii.end());
             } else {
                 const Punct2 e = capat(l.muchii.back());
@@ -424,7 +428,8 @@ void felii(Comenzi&& c, size_t max, std::vector<Comenzi>& out, int adancime = 0)
 // Whole subpaths packed in order, none past `max` when it fits alone.
 class Pachete {
 public:
-    Pachete(const Comenzi& c, size_t max, std::vector<Comenzi>& out) : c_(c), max_(max), out_(out) {}
+    Pachete(const Comenzi& c, size_t max, std::vector<Comenzi>& out)
+        : c_(c), max_(max), out_(out) {}
     void pune(const Sub& s) {
         if (!cur_.empty() && marime_ + s.marime > max_) gata();
         cur_.insert(cur_.end(), c_.begin() + static_cast<std::ptrdiff_t>(s.b),

@@ -90,8 +90,8 @@ QByteArray comprima(const QByteArray& date) {
     // either.
     const int nivel = date.size() <= (1 << 20) ? 9 : 6;
     if (compress2(reinterpret_cast<Bytef*>(o.data()), &n,
-                  reinterpret_cast<const Bytef*>(date.constData()),
-                  static_cast<uLong>(date.size()), nivel) != Z_OK)
+                  reinterpret_cast<const Bytef*>(date.constData()), static_cast<uLong>(date.size()),
+                  nivel) != Z_OK)
         throw std::bad_alloc();
     o.truncate(static_cast<qsizetype>(n));
     return o;

@@ -372,9 +372,9 @@ void scrie_svg(const QString& cale, const Straturi& straturi_, const model::Docu
         // A path too long for one element is written in pieces that paint the same.
         const bool intreaga = intern::marime_maxima(c) <= intern::MAX_DATE_SVG;
         const bool cu_umplere = s.poza || umple || !contur;
-        const std::vector<std::vector<Comanda>> umpleri =
-            intreaga || !cu_umplere ? std::vector<std::vector<Comanda>>{}
-                                    : intern::bucati_umplere(c);
+        const std::vector<std::vector<Comanda>> umpleri = intreaga || !cu_umplere
+                                                              ? std::vector<std::vector<Comanda>>{}
+                                                              : intern::bucati_umplere(c);
         if (s.poza) {
             const QByteArray id = "poza" + QByteArray::number(static_cast<qulonglong>(nr));
             const QByteArray b64 = _png(s.poza->img).toBase64();

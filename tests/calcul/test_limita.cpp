@@ -108,7 +108,8 @@ TEST(Limita, ValuesOfAReadDrawing) {
             EXPECT_EQ(p.erori.value("D"), e);
         }
         // Numbers in short form, never hundreds of digits.
-        EXPECT_FALSE(QRegularExpression(QStringLiteral("\\d{18}")).match(p.erori.value("D")).hasMatch())
+        EXPECT_FALSE(
+            QRegularExpression(QStringLiteral("\\d{18}")).match(p.erori.value("D")).hasMatch())
             << p.erori.value("D").toStdString();
         EXPECT_TRUE(p.peste_limita.contains("D"));
         // The shape is still there to select and mend; its box is within

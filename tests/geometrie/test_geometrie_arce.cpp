@@ -166,8 +166,12 @@ TEST(GeometrieArce, EndsAreRaisedByWholeTurnsInBoundedTime) {
     }
     // Below a billion degrees and within a turn the angles stay as they are,
     // to the bit; an end more than a turn on is one turn on.
-    for (const auto& [a1, a2] :
-         {std::pair{350.0, 10.0}, {-9e8, -9e8 + 360}, {0.1, -0.2}, {NaN, 5.0}, {INF, 0.0}, {0.0, INF}}) {
+    for (const auto& [a1, a2] : {std::pair{350.0, 10.0},
+                                 {-9e8, -9e8 + 360},
+                                 {0.1, -0.2},
+                                 {NaN, 5.0},
+                                 {INF, 0.0},
+                                 {0.0, INF}}) {
         const UnghiuriArc u = unghiuri_mici(a1, a2);
         EXPECT_EQ(std::bit_cast<uint64_t>(u.a1), std::bit_cast<uint64_t>(a1));
         EXPECT_EQ(std::bit_cast<uint64_t>(u.a2), std::bit_cast<uint64_t>(a2));

@@ -226,7 +226,8 @@ TEST(ExportLimite, ADerivedSizeBeyondTheLimitIsAnErrorOfTheShape) {
     for (const char* ext : {"pdf", "svg", "eps", "png"}) {
         SCOPED_TRACE(ext);
         const QString m = eroare_export(dir.filePath(QStringLiteral("t.") + ext), d);
-        EXPECT_TRUE(m.startsWith("nothing to export: T in error (the shape reaches ")) << m.toStdString();
+        EXPECT_TRUE(m.startsWith("nothing to export: T in error (the shape reaches "))
+            << m.toStdString();
         EXPECT_FALSE(QRegularExpression("[0-9]{18}").match(m).hasMatch()) << m.toStdString();
     }
 }

@@ -63,13 +63,19 @@ struct Mare {
 // ring, large enough to see, is drawn as our own PNG draws it, hole included.
 TEST(ExportMare, SvgOfHugeDrawingsOpensInEveryReader) {
     const Mare cazuri[] = {
-        {"copii", text(QStringLiteral("Quilvane cut list 7"),
-                       {{"x", "0"}, {"y", "0"}, {"h", "5"}, {"nx", "1000"}, {"ny", "2"},
-                        {"px", "60"}, {"py", "8"}}),
+        {"copii",
+         text(QStringLiteral("Quilvane cut list 7"), {{"x", "0"},
+                                                      {"y", "0"},
+                                                      {"h", "5"},
+                                                      {"nx", "1000"},
+                                                      {"ny", "2"},
+                                                      {"px", "60"},
+                                                      {"py", "8"}}),
          1, false},
         {"inel", inel_mare(1'000'000), 20, true},
-        {"text_lung", text(QStringLiteral("Sixteen letters ").repeated(6250),
-                           {{"x", "0"}, {"y", "0"}, {"h", "5"}}),
+        {"text_lung",
+         text(QStringLiteral("Sixteen letters ").repeated(6250),
+              {{"x", "0"}, {"y", "0"}, {"h", "5"}}),
          1, false},
     };
     QTemporaryDir dir;
@@ -193,8 +199,8 @@ TEST(ExportMare, PiecesPaintWhatTheWholePathPaints) {
         const QRectF r = p.boundingRect();
         for (const bool contur : {false, true}) {
             const size_t max = ev::intern::marime_maxima(c) / 4;
-            const auto bucati = contur ? ev::intern::bucati_contur(c, max)
-                                       : ev::intern::bucati_umplere(c, max);
+            const auto bucati =
+                contur ? ev::intern::bucati_contur(c, max) : ev::intern::bucati_umplere(c, max);
             std::vector<QPainterPath> cai;
             for (const auto& b : bucati)
                 cai.push_back(cale(b));

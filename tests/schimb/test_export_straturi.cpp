@@ -154,8 +154,8 @@ TEST(Straturi, OneExportHasABudget) {
 // within it reach far, and only a writer that cannot hold them refuses.
 TEST(Straturi, CopiesBeyondTheLimitStayOut) {
     // Steps each within the limit whose copies go beyond it too.
-    for (const auto& [n, pas] : {std::pair{"3", "1e308"}, {"3", "-1e308"}, {"3", "1e300"},
-                                 {"1000", "1e9"}}) {
+    for (const auto& [n, pas] :
+         {std::pair{"3", "1e308"}, {"3", "-1e308"}, {"3", "1e300"}, {"1000", "1e9"}}) {
         Desen d;
         d.adauga(forma("C", model::CERC, "CONTUR",
                        {{"cx", "0"}, {"cy", "0"}, {"r", "1"}, {"nx", n}, {"px", pas}}));
