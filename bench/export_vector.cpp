@@ -3,13 +3,23 @@
 //   scrie_svg / scrie_eps of 10,000 layers  <= 2 x BM_ElementeSiNumere/10000,
 //   the same at 40,000 layers               <= 4.5 x their time at 10,000,
 //   BM_PozaEps                              <= 3 x BM_PozaHex,
-//   BM_Impacheteaza/10000                   <= 1.5 x BM_JsonSiZlib/10000.
+//   BM_Impacheteaza/10000                   <= 1.5 x BM_JsonSiZlib/10000,
+//   BM_Vector<Svg|Eps>/<drawing>            <= 1.5 x BM_Vector<Pdf>/<drawing>:
+//     the same drawing's layers, carrying the drawing, through each writer;
+//     drawing 0 is one closed polyline of 10^6 vertices, stroked, 1 the same
+//     filled as well, 2 a 19-letter text in 1000 x 2 copies, 3 one text of
+//     100,000 letters.
 
-#include "model/model.h"
 #include "schimb/export_vector.h"
+#include "calcul/calcul.h"
+#include "model/model.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cmath>
+#include <map>
+#include <memory>
 #include <zlib.h>
 
 namespace ev = export_vector;
@@ -185,5 +195,75 @@ void BM_Impacheteaza(benchmark::State& st) {
         benchmark::DoNotOptimize(ev::_impacheteaza(d));
 }
 BENCHMARK(BM_Impacheteaza)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The drawings of the vector writers' comparison, built once each.
+struct DesenVector {
+    model::Document doc;
+    ev::Straturi s;
+};
+
+const DesenVector& desen_vector(int fel) {
+    static std::map<int, std::unique_ptr<DesenVector>> m;
+    std::unique_ptr<DesenVector>& d = m[fel];
+    if (d) return *d;
+    d = std::make_unique<DesenVector>();
+    model::FormaPtr f;
+    if (fel <= 1) {
+        // A star-like ring, so that no two neighbouring numbers repeat.
+        PuncteText p;
+        constexpr int N = 1'000'000;
+        p.reserve(N);
+        for (int i = 0; i < N; ++i) {
+            const double t = 6.283185307179586 * i / N, r = 400 + 37.3 * std::sin(i * 0.61);
+            p.append({QString::number(500 + r * std::cos(t), 'f', 4),
+                      QString::number(500 + r * std::sin(t), 'f', 4), QStringLiteral("0")});
+        }
+        f = std::make_shared<model::Forma>("P", model::POLILINIE, "CONTUR", model::Campuri{});
+        f->puncte = std::move(p);
+        f->inchisa = true;
+        if (fel == 1) f->umplere = QStringLiteral("#3050a0");
+    } else {
+        f = std::make_shared<model::Forma>(
+            "T", model::TEXT, "CONTUR",
+            fel == 2 ? model::Campuri{{"x", "0"},
+                                      {"y", "0"},
+                                      {"h", "5"},
+                                      {"nx", "1000"},
+                                      {"ny", "2"},
+                                      {"px", "60"},
+                                      {"py", "8"}}
+                     : model::Campuri{{"x", "0"}, {"y", "0"}, {"h", "5"}});
+        f->text = fel == 2 ? QStringLiteral("Quilvane cut list 7")
+                           : QStringLiteral("Sixteen letters ").repeated(6250);
+    }
+    d->doc.forme.append(f);
+    const calcul::Calcul c(d->doc);
+    d->s = ev::straturi(d->doc, &c);
+    return *d;
+}
+
+template <void (*scrie)(const QString&, const ev::Straturi&, const model::Document*,
+                        const QString&)>
+void vector(benchmark::State& st, const char* ext) {
+    const DesenVector& d = desen_vector(static_cast<int>(st.range(0)));
+    QTemporaryDir dir;
+    const QString cale = dir.filePath(QStringLiteral("b.") + QLatin1String(ext));
+    for (auto _ : st)
+        scrie(cale, d.s, &d.doc, QString());
+    st.counters["MB"] = static_cast<double>(QFileInfo(cale).size()) / 1e6;
+}
+
+void BM_VectorPdf(benchmark::State& st) {
+    vector<ev::scrie_pdf>(st, "pdf");
+}
+void BM_VectorSvg(benchmark::State& st) {
+    vector<ev::scrie_svg>(st, "svg");
+}
+void BM_VectorEps(benchmark::State& st) {
+    vector<ev::scrie_eps>(st, "eps");
+}
+BENCHMARK(BM_VectorPdf)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_VectorSvg)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_VectorEps)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace

@@ -36,6 +36,9 @@ PACHETE=(
   # What fontconfig puts in place of the icon labels' "Segoe UI" (DejaVu Sans,
   # bold) and "Cambria" (DejaVu Serif, italic): the same faces on every machine.
   fonts-dejavu-core fonts-dejavu-extra
+  # xmllint: the SVG tests' judge that exported files stay within the XML
+  # parser's limits (read without --huge)
+  libxml2-utils
 )
 
 lipsa=()

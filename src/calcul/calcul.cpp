@@ -143,6 +143,10 @@ bool in_limita(const Cutie& c) {
     return std::all_of(c.begin(), c.end(), [](double v) { return in_limita(v); });
 }
 
+QString text_valoare(double v) {
+    return std::abs(v) < 1e15 ? formule::fmt(v) : numere::reprQ(v);
+}
+
 namespace {
 
 // Fields that hold no length: angles, the letter width and the copy counts
@@ -154,12 +158,6 @@ bool e_lungime(const Forma& f, const QString& camp) {
     if (ALTE.contains(camp)) return false;
     // A generator's counts and angles: what they give shows in the box.
     return !(f.gen && !f.gen->isEmpty() && generatoare::parametri(*f.gen).contains(camp));
-}
-
-// A value as the property bar shows it, or in full where that would print
-// endless digits.
-QString text_valoare(double v) {
-    return std::abs(v) < 1e15 ? formule::fmt(v) : numere::reprQ(v);
 }
 
 [[noreturn]] void peste(const QString& camp, double v) {
@@ -186,6 +184,26 @@ void cutie_in_limita(const Cutie& b) {
         if (std::isnan(v) || std::abs(v) > std::abs(departe)) departe = v;
     throw PesteLimita(tr("the shape reaches {v} mm: sizes and coordinates stay within {limita} mm",
                          {{"v", text_valoare(departe)}, {"limita", formule::fmt(LIMITA_MM)}}));
+}
+
+// The box of what the shape paints, which reaches beyond its own box where
+// the painting raises a value: a text at its least painted height, and the
+// array copies.
+Cutie cutie_pictata(const Forma& f, const Geo& g, const ValoriEvaluate& v, Cutie b) {
+    if (f.tip == TEXT &&
+        !(geometrie::camp(g.val, QStringLiteral("h"), 0.0) >= geometrie::INALTIME_MIN_TEXT)) {
+        ValoriEvaluate w = g.val;
+        w[QStringLiteral("h")] = geometrie::INALTIME_MIN_TEXT;
+        b = geometrie::cutie(TEXT, w, {}, g.inchisa, g.text, {}, g.font);
+    }
+    const auto [nx, ny] = geometrie::numar_instante(v);
+    const double dx = (nx - 1) * v.value(QStringLiteral("px"), 0.0);
+    const double dy = (ny - 1) * v.value(QStringLiteral("py"), 0.0);
+    b[0] += std::min(dx, 0.0);
+    b[2] += std::max(dx, 0.0);
+    b[1] += std::min(dy, 0.0);
+    b[3] += std::max(dy, 0.0);
+    return b;
 }
 
 } // namespace
@@ -1525,8 +1543,10 @@ Calcul::Rezultat Calcul::_rezultat_forma(const Forma& f) {
     if (!peste) {
         try {
             cutie_in_limita(b);
+            cutie_in_limita(cutie_pictata(f, *g, v, b));
         } catch (const PesteLimita& e) {
             err.append(e.mesaj());
+            rez.peste = true;
         }
     }
     if (f.tip == POLILINIE) {
@@ -1567,7 +1587,7 @@ Calcul::Rezultat Calcul::_rezultat_forma(const Forma& f) {
 
 void Calcul::_pune_rezultat(const Forma& f, Rezultat r) {
     const QString& n = f.nume;
-    if (r.erori && (!in_limita(r.cutie) || _peste_limita(f))) {
+    if (r.erori && (r.peste || !in_limita(r.cutie) || _peste_limita(f))) {
         peste_limita.insert(n, 1);
         // A box beyond the limit is none a reader can use: the view frames
         // the drawing without it, and whatever places shapes leaves it.

@@ -81,6 +81,9 @@ inline bool in_limita(double v) {
     return v <= LIMITA_MM && v >= -LIMITA_MM;
 }
 bool in_limita(const Cutie& c);
+// A value for a message: as the property bar shows it, or in the shortest
+// form that reads back where that would print endless digits.
+QString text_valoare(double v);
 // A value of a shape that is not finite, or a size or coordinate beyond
 // LIMITA_MM. A formula error like any other, except that the value stays in
 // the shape's fallback as it is (readers that refuse such values go on

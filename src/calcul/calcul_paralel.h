@@ -23,6 +23,7 @@ struct Calcul::Rezultat {
     std::optional<QString> text;
     std::optional<QString> erori;
     Cutie cutie{};
+    bool peste = false; // what the shape paints goes beyond the limit
 };
 
 struct PrePas {

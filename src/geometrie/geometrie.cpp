@@ -314,11 +314,13 @@ int numar_pasi(double sweep, double pas) {
 } // namespace
 
 UnghiuriArc unghiuri_mici(double a1, double a2) {
+    // An arc draws one turn at most: a circle is what the user sees of more.
+    if (std::isfinite(a1) && std::isfinite(a2) && a2 - a1 > 360.0) a2 = a1 + 360.0;
     if (!(std::max(std::abs(a1), std::abs(a2)) >= UNGHI_MARE)) return {a1, a2};
     if (!std::isfinite(a1) || !std::isfinite(a2)) return {a1, a2};
     // fmod is exact, so the start is the very angle the value names.
     const double b1 = numere::mod(a1, 360.0);
-    if (a2 > a1) return {b1, b1 + (a2 - a1)};
+    if (a2 > a1) return {b1, b1 + std::min(a2 - a1, 360.0)};
     double s = numere::mod(a2, 360.0) - b1;
     if (s <= 0) s += 360.0;
     return {b1, b1 + s};

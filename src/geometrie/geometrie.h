@@ -205,10 +205,12 @@ struct UnghiuriArc {
 };
 // Degrees at or beyond this are taken below a turn before an arc is raised.
 constexpr double UNGHI_MARE = 1e9;
-// The angles (degrees) of an arc whose start or end reaches `UNGHI_MARE`
-// taken below one turn by an exact remainder, the sweep to its end kept:
-// there a whole turn changes little or nothing. Other angles, and angles
-// that are not finite, come back as they are.
+// The angles (degrees) of an arc as every outline, writer and toolpath
+// draws it: an end more than a turn past the start is taken one turn past it
+// (a full circle); a start or end that reaches `UNGHI_MARE` is taken below
+// one turn by an exact remainder, the sweep to its end kept: there a whole
+// turn changes little or nothing. Other angles, and angles that are not
+// finite, come back as they are.
 UnghiuriArc unghiuri_mici(double a1, double a2);
 // a2 raised above a1 by whole turns of `tura` (equal ends: one turn); an end
 // already above stays. One turn at a time while few, then all at once; NaN
@@ -302,6 +304,8 @@ using Colturi = std::array<Punct2, 4>;
 
 // Width factor of a text: max(kx, 1) / 100, kx 100 when absent.
 double lat_text(const ValoriEvaluate& v);
+// The least height (mm) a text is painted at, whatever its "h".
+inline constexpr double INALTIME_MIN_TEXT = 0.001;
 // Corners bottom-left, bottom-right, top-right, top-left of the rotated text
 // box, measured by MASURA_TEXT or estimated.
 Colturi text_cutie(const ValoriEvaluate& v, const QString& text, const QString& font = {});

@@ -86,7 +86,7 @@ void _incape(const Straturi& straturi_, const QString& format, double max_mm) {
     if (!calcul::in_limita(departe))
         throw Eroare(
             tr("The drawing reaches {v} mm: sizes and coordinates stay within {limita} mm.",
-               {{"v", QString::fromStdString(numere::fix(departe, 0))},
+               {{"v", calcul::text_valoare(departe)},
                 {"limita", QString::fromStdString(numere::fix(calcul::LIMITA_MM, 0))}}));
     // Strokes widen the box the writers size their pages by.
     const QRectF b = cutie(straturi_);

@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstddef>
+#include <vector>
 
 namespace export_vector::intern {
 
@@ -19,5 +21,25 @@ QString stem(const QString& cale);
 
 // Appends `_n` of x.
 void n_in(QByteArray& o, double x);
+
+// Path data past this many bytes goes into several path elements: XML
+// readers refuse an attribute value of more than 10 MB.
+inline constexpr size_t MAX_DATE_SVG = 1'000'000;
+
+// What the commands' path data can take at most, coordinates within the
+// calculation's limit.
+size_t marime_maxima(const std::vector<Comanda>& c);
+
+// The commands as pieces of at most `max` bytes of path data that fill, one
+// element each, what the whole fills under either rule: islands of subpaths
+// whose boxes meet stay whole, and one too large is cut into slabs.
+std::vector<std::vector<Comanda>> bucati_umplere(const std::vector<Comanda>& c,
+                                                 size_t max = MAX_DATE_SVG);
+
+// The same lines as pieces to stroke, whole subpaths where they fit and
+// overlapping runs of a longer one; pieces painted apart meet where they
+// overlap, so a stroke that is not opaque takes its opacity on their group.
+std::vector<std::vector<Comanda>> bucati_contur(const std::vector<Comanda>& c,
+                                                size_t max = MAX_DATE_SVG);
 
 } // namespace export_vector::intern

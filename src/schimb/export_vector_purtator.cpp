@@ -85,9 +85,13 @@ QByteArray din_base64(const QString& text) {
 QByteArray comprima(const QByteArray& date) {
     uLongf n = compressBound(static_cast<uLong>(date.size()));
     QByteArray o(static_cast<qsizetype>(n), Qt::Uninitialized);
+    // Past a megabyte the last level costs five times the time for 3 % of
+    // the size (seconds on a drawing of a million points); readers take
+    // either.
+    const int nivel = date.size() <= (1 << 20) ? 9 : 6;
     if (compress2(reinterpret_cast<Bytef*>(o.data()), &n,
-                  reinterpret_cast<const Bytef*>(date.constData()),
-                  static_cast<uLong>(date.size()), 9) != Z_OK)
+                  reinterpret_cast<const Bytef*>(date.constData()), static_cast<uLong>(date.size()),
+                  nivel) != Z_OK)
         throw std::bad_alloc();
     o.truncate(static_cast<qsizetype>(n));
     return o;
@@ -195,9 +199,12 @@ std::optional<model::Json> din_svg(const QString& text) {
         if (s < 0) return std::nullopt;
         const qsizetype g = text.indexOf(u'>', s + inceput.size());
         if (g < 0) return std::nullopt;
+        // Empty comments cut a long payload into text nodes XML readers take;
+        // their characters are none of base64's, which the decoding skips.
+        static const QString rupt = QStringLiteral("<!---->");
         qsizetype e = g + 1;
-        while (e < text.size() && text[e] != u'<')
-            ++e;
+        while (e < text.size() && (text[e] != u'<' || QStringView(text).sliced(e).startsWith(rupt)))
+            e += text[e] == u'<' ? rupt.size() : 1;
         if (e > g + 1 && QStringView(text).sliced(e).startsWith(sfarsit))
             return _despacheteaza(QStringView(text).sliced(g + 1, e - g - 1).trimmed().toString());
         de_la = g + 1;

@@ -61,10 +61,8 @@ std::optional<QPainterPath> _cale_forma(const model::Forma& f, const calcul::Cal
         const geometrie::Raze r = geometrie::raze(v);
         const geometrie::UnghiuriArc u = geometrie::unghiuri_mici(c("a1"), c("a2"));
         const double a1 = u.a1;
-        double sweep = geometrie::peste(a1, u.a2, 360.0) - a1;
+        const double sweep = geometrie::peste(a1, u.a2, 360.0) - a1;
         if (!std::isfinite(sweep)) return std::nullopt;
-        // Past two turns only the remainder shows: the same stroke and ends.
-        if (sweep > 720) sweep = 360 + std::fmod(sweep, 360.0);
         const double t1 = a1 * std::numbers::pi / 180;
         const double cx = c("cx"), cy = c("cy");
         p.moveTo(cx + r.rx * std::cos(t1), cy + r.ry * std::sin(t1));
@@ -170,8 +168,11 @@ Straturi straturi(const model::Document& doc, const calcul::Calcul* calc,
             contur = layer->culoare;
         else if (!f.culoare->isEmpty())
             contur = *f.culoare;
-        const double grosime =
-            f.grosime && calcul::in_limita(*f.grosime) ? *f.grosime : GROSIME_IMPLICITA;
+        // A width below zero is none, as one that is no number: every writer
+        // strokes it at the default.
+        const double grosime = f.grosime && calcul::in_limita(*f.grosime) && *f.grosime >= 0
+                                   ? *f.grosime
+                                   : GROSIME_IMPLICITA;
         // An opacity that is no number is none given.
         const double opacitate = std::isnan(f.opacitate) ? 1.0 : std::clamp(f.opacitate, 0.0, 1.0);
 
@@ -189,7 +190,8 @@ Straturi straturi(const model::Document& doc, const calcul::Calcul* calc,
             una = _cale_text(f.text, f.font.isEmpty() ? QStringLiteral("Arial") : f.font,
                              geometrie::camp(v, QStringLiteral("x"), 0.0),
                              geometrie::camp(v, QStringLiteral("y"), 0.0),
-                             std::max(geometrie::camp(v, QStringLiteral("h"), 0.0), 0.001),
+                             std::max(geometrie::camp(v, QStringLiteral("h"), 0.0),
+                                      geometrie::INALTIME_MIN_TEXT),
                              geometrie::camp(v, QStringLiteral("a"), 0.0), geometrie::lat_text(v));
             umplere =
                 are_culoare(f.umplere) ? *f.umplere : contur.value_or(QStringLiteral("#000000"));

@@ -289,6 +289,10 @@ void date_svg(std::string& d, const std::vector<Comanda>& c, const QRectF& r) {
     }
 }
 
+void pune(QByteArray& o, const std::string& d) {
+    o.append(d.data(), static_cast<qsizetype>(d.size()));
+}
+
 // About the text the layers' paths take, so that the file grows in one piece.
 qsizetype marime_estimata(const Straturi& straturi_) {
     qsizetype n = 4096;
@@ -318,27 +322,77 @@ void scrie_svg(const QString& cale, const Straturi& straturi_, const model::Docu
     o += R"(<svg xmlns="http://www.w3.org/2000/svg" width=")" + sw + R"(mm" height=")" + sh +
          R"(mm" viewBox="0 0 )" + sw + ' ' + sh + "\">" + nl;
     o += "<title>" + _xml(titlu.isEmpty() ? intern::stem(cale) : titlu).toUtf8() + "</title>" + nl;
-    if (doc)
-        o += R"(<metadata><quilvane:desen xmlns:quilvane=")" + _SVG_NS.toLatin1() + "\">" +
-             _impacheteaza(*doc).toLatin1() + "</quilvane:desen></metadata>" + nl;
+    // libxml2 (rsvg-convert, xmllint, Inkscape) keeps what it has read of a
+    // file past long elements until it skips a run of blanks, and refuses
+    // the file once that passes 10 MB: a long line is followed by one.
+    qsizetype linie = o.size();
+    const auto rand_nou = [&] {
+        if (o.size() - linie > 16384) o += QByteArray(4096, ' ') + nl;
+        linie = o.size();
+    };
+    if (doc) {
+        o += R"(<metadata><quilvane:desen xmlns:quilvane=")" + _SVG_NS.toLatin1() + "\">";
+        // XML readers refuse a text node past 10 MB: a long payload is cut by
+        // empty comments, which its reader passes over.
+        const QByteArray p = _impacheteaza(*doc).toLatin1();
+        const qsizetype bucata = static_cast<qsizetype>(intern::MAX_DATE_SVG);
+        for (qsizetype i = 0; i < p.size(); i += bucata) {
+            if (i) o += "<!---->";
+            o += QByteArrayView(p).sliced(i, std::min(bucata, p.size() - i));
+        }
+        o += "</quilvane:desen></metadata>" + nl;
+        rand_nou();
+    }
     std::string d;
     for (size_t nr = 0; nr < straturi_.size(); ++nr) {
         const Strat& s = straturi_[nr];
-        date_svg(d, _elemente(s.cale), r);
-        if (d.empty()) continue;
+        const std::vector<Comanda> c = _elemente(s.cale);
+        if (c.empty()) continue;
         const bool umple = are_culoare(s.umplere), contur = are_culoare(s.contur);
+        QByteArray stil_umplere = R"( fill="none")";
+        if (umple) {
+            const QColor k(*s.umplere);
+            stil_umplere = " fill=\"" + nume_culoare(k) + R"(" fill-rule="evenodd")";
+            const double a = k.alphaF() * s.opacitate;
+            if (a < 1) {
+                stil_umplere += " fill-opacity=\"";
+                n_in(stil_umplere, a);
+                stil_umplere += '"';
+            }
+        }
+        // The layer's opacity never reaches the stroke.
+        QByteArray stil_contur, opacitate_contur;
+        if (contur) {
+            const QColor k(*s.contur);
+            stil_contur = " stroke=\"" + nume_culoare(k) + "\" stroke-width=\"";
+            n_in(stil_contur, s.grosime);
+            stil_contur += R"(" stroke-linejoin="miter")";
+            if (k.alphaF() < 1) n_in(opacitate_contur, k.alphaF());
+        }
+        // A path too long for one element is written in pieces that paint the same.
+        const bool intreaga = intern::marime_maxima(c) <= intern::MAX_DATE_SVG;
+        const bool cu_umplere = s.poza || umple || !contur;
+        const std::vector<std::vector<Comanda>> umpleri = intreaga || !cu_umplere
+                                                              ? std::vector<std::vector<Comanda>>{}
+                                                              : intern::bucati_umplere(c);
         if (s.poza) {
             const QByteArray id = "poza" + QByteArray::number(static_cast<qulonglong>(nr));
             const QByteArray b64 = _png(s.poza->img).toBase64();
-            o += "<clipPath id=\"" + id + R"("><path clip-rule="evenodd" d=")";
-            o.append(d.data(), static_cast<qsizetype>(d.size()));
-            o += R"("/></clipPath><g clip-path="url(#)" + id + ")\"";
+            o += "<clipPath id=\"" + id + "\">";
+            for (size_t i = 0; i < (intreaga ? 1 : umpleri.size()); ++i) {
+                date_svg(d, intreaga ? c : umpleri[i], r);
+                o += R"(<path clip-rule="evenodd" d=")";
+                pune(o, d);
+                o += "\"/>";
+            }
+            o += R"(</clipPath><g clip-path="url(#)" + id + ")\"";
             if (s.opacitate < 1) {
                 o += " opacity=\"";
                 n_in(o, s.opacitate);
                 o += '"';
             }
             o += '>' + nl;
+            rand_nou();
             for (const QTransform& m : s.poza->matrici) {
                 o += R"(<image width="1" height="1" preserveAspectRatio="none" transform="matrix()";
                 n_in(o, m.m11());
@@ -353,39 +407,41 @@ void scrie_svg(const QString& cale, const Straturi& straturi_, const model::Docu
                 o += ' ';
                 n_in(o, r.bottom() - m.dy());
                 o += R"x()" href="data:image/png;base64,)x" + b64 + "\"/>" + nl;
+                rand_nou();
             }
             o += "</g>" + nl;
             if (!umple && !contur) continue;
         }
-        o += "<path";
-        if (umple) {
-            const QColor c(*s.umplere);
-            o += " fill=\"" + nume_culoare(c) + R"(" fill-rule="evenodd")";
-            const double a = c.alphaF() * s.opacitate;
-            if (a < 1) {
-                o += " fill-opacity=\"";
-                n_in(o, a);
-                o += '"';
-            }
-        } else {
-            o += R"( fill="none")";
+        if (intreaga) {
+            date_svg(d, c, r);
+            o += "<path" + stil_umplere + stil_contur;
+            if (!opacitate_contur.isEmpty()) o += " stroke-opacity=\"" + opacitate_contur + '"';
+            o += " d=\"";
+            pune(o, d);
+            o += "\"/>" + nl;
+            rand_nou();
+            continue;
         }
+        // Every fill first, then every stroke: the order one element paints in.
+        if (umple || !contur)
+            for (const std::vector<Comanda>& b : umpleri) {
+                date_svg(d, b, r);
+                o += "<path" + stil_umplere + " d=\"";
+                pune(o, d);
+                o += "\"/>" + nl;
+                rand_nou();
+            }
         if (contur) {
-            // The layer's opacity never reaches the stroke.
-            const QColor c(*s.contur);
-            o += " stroke=\"" + nume_culoare(c) + "\" stroke-width=\"";
-            n_in(o, s.grosime);
-            o += R"(" stroke-linejoin="miter")";
-            if (c.alphaF() < 1) {
-                o += " stroke-opacity=\"";
-                n_in(o, c.alphaF());
-                o += '"';
+            if (!opacitate_contur.isEmpty()) o += "<g opacity=\"" + opacitate_contur + "\">" + nl;
+            for (const std::vector<Comanda>& b : intern::bucati_contur(c)) {
+                date_svg(d, b, r);
+                o += R"(<path fill="none")" + stil_contur + " d=\"";
+                pune(o, d);
+                o += "\"/>" + nl;
+                rand_nou();
             }
+            if (!opacitate_contur.isEmpty()) o += "</g>" + nl;
         }
-        o += " d=\"";
-        o.append(d.data(), static_cast<qsizetype>(d.size()));
-        o += "\"/>";
-        o += nl;
     }
     o += "</svg>" + nl;
     model::scrie_octeti(cale, o);

@@ -6,6 +6,7 @@
 #include "ajutor.h"
 #include "calcul/calcul_paralel.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -80,6 +81,19 @@ TEST(Limita, ValuesOfAReadDrawing) {
          "the shape reaches", nullptr, "50000"},
         {R"("tip":"text","text":"Hello","campuri":{"x":0,"y":0,"h":10,"kx":1e300})",
          "the shape reaches", nullptr, "1e+300"},
+        // What the shape paints is held, not only its own box: a text of no
+        // height is painted at the least height, and copies go as far as
+        // their steps take them.
+        {R"("tip":"text","text":"Hello","campuri":{"x":0,"y":0,"h":0,"kx":1e300})",
+         "the shape reaches", nullptr, "1e+300"},
+        {R"("tip":"text","text":"Hello","campuri":{"x":0,"y":0,"h":-2,"kx":1e300})",
+         "the shape reaches", nullptr, "1e+300"},
+        {R"("tip":"cerc","campuri":{"cx":0,"cy":0,"r":1,"nx":1000,"px":1e7})",
+         "the shape reaches 9990000001 mm: sizes and coordinates stay within 1000000000 mm",
+         nullptr, "10000000"},
+        {R"("tip":"cerc","campuri":{"cx":0,"cy":0,"r":1,"ny":3,"py":-6e8})",
+         "the shape reaches -1200000001 mm: sizes and coordinates stay within 1000000000 mm",
+         nullptr, "-600000000"},
     };
     for (const auto& c : cazuri) {
         SCOPED_TRACE(c.membri);
@@ -93,6 +107,10 @@ TEST(Limita, ValuesOfAReadDrawing) {
         } else {
             EXPECT_EQ(p.erori.value("D"), e);
         }
+        // Numbers in short form, never hundreds of digits.
+        EXPECT_FALSE(
+            QRegularExpression(QStringLiteral("\\d{18}")).match(p.erori.value("D")).hasMatch())
+            << p.erori.value("D").toStdString();
         EXPECT_TRUE(p.peste_limita.contains("D"));
         // The shape is still there to select and mend; its box is within
         // the limit or none a reader could use.

@@ -176,3 +176,16 @@ TEST(LucrareArii, ManualRanksOfShapesAndHoles) {
 }
 
 } // namespace
+
+// An arc whose end is more than a turn past its start is cut as one full
+// turn, the circle the outline and every file draw, and never over itself.
+TEST(LucrareArii, AnArcOfMoreThanATurnIsCutOnce) {
+    for (const char* a2 : {"608", "360", "1e9"}) {
+        SCOPED_TRACE(a2);
+        Desen d;
+        d.adauga("A", model::ARC, {{"cx", "0"}, {"cy", "0"}, {"r", "50"}, {"a1", "0"}, {"a2", a2}});
+        const auto dr = lucrare::drumuri_forme(d.forme({"A"}), d.c());
+        ASSERT_EQ(dr.size(), 1u);
+        EXPECT_NEAR(trasee::lungime(*dr[0].segs), 2 * M_PI * 50, 1e-6);
+    }
+}

@@ -68,7 +68,7 @@ TEST(GeometrieArce, ArcSampleCounts) {
         {10, 350, 10, {}, 5},   // crosses 0; 20/5 falls just below 4
         {10, 0, 360, 5, 74},    // ellipse, stepped for the larger radius
         {10, 0, 1, {}, 3},      // at least two segments
-        {10, 0, 720, {}, 146},  // an end more than a turn further stays
+        {10, 0, 720, {}, 74},   // an end more than a turn further: one turn
         {10, 90, -270, {}, 74}, // whole turns added until a2 > a1
         {0, 0, 90, {}, 20},     // zero radius: copies of the centre
     };
@@ -119,10 +119,10 @@ TEST(GeometrieArce, HugeAnglesNameTheirExactRemainder) {
         {0, -1e19, 0, 80},
         {1e308, -1e308, 296, 128},
         {-1e19, -1e19, 80, 360},
-        {1e19, 1e19 + 4096, 280, 4096},
-        // More turns than the samples can follow: one turn and the remainder.
-        {0, 1e19, 0, 640},
-        {0, 1e12, 0, 640},
+        // More than a turn: one turn.
+        {1e19, 1e19 + 4096, 280, 360},
+        {0, 1e19, 0, 360},
+        {0, 1e12, 0, 360},
     };
     for (const auto& c : cazuri) {
         const Puncte p = arc_puncte(0, 0, 10, c.a1, c.a2);
@@ -164,12 +164,22 @@ TEST(GeometrieArce, EndsAreRaisedByWholeTurnsInBoundedTime) {
             unu += 2 * PI;
         EXPECT_EQ(peste(rad(a1), rad(a2), 2 * PI), unu) << a1 << " " << a2;
     }
-    // Below a billion degrees the angles stay as they are, to the bit.
-    for (const auto& [a1, a2] :
-         {std::pair{350.0, 10.0}, {-9e8, 9e8}, {0.1, -0.2}, {NaN, 5.0}, {INF, 0.0}}) {
+    // Below a billion degrees and within a turn the angles stay as they are,
+    // to the bit; an end more than a turn on is one turn on.
+    for (const auto& [a1, a2] : {std::pair{350.0, 10.0},
+                                 {-9e8, -9e8 + 360},
+                                 {0.1, -0.2},
+                                 {NaN, 5.0},
+                                 {INF, 0.0},
+                                 {0.0, INF}}) {
         const UnghiuriArc u = unghiuri_mici(a1, a2);
         EXPECT_EQ(std::bit_cast<uint64_t>(u.a1), std::bit_cast<uint64_t>(a1));
         EXPECT_EQ(std::bit_cast<uint64_t>(u.a2), std::bit_cast<uint64_t>(a2));
+    }
+    for (const auto& [a1, a2] : {std::pair{-9e8, 9e8}, {0.0, 608.0}, {10.0, 370.5}}) {
+        const UnghiuriArc u = unghiuri_mici(a1, a2);
+        EXPECT_EQ(u.a1, a1);
+        EXPECT_EQ(u.a2, a1 + 360) << a1 << " " << a2;
     }
 }
 

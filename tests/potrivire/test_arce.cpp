@@ -188,9 +188,9 @@ TEST(ElipsaPuncte, HugeAnglesEnd) {
                   {1e19, 0, 280, 360},
                   {1e300, 5, 0, 5},
                   {0, -1e19, 0, 80},
-                  // Past a million points: one turn and the remainder.
-                  {0, 1e19, 0, 640},
-                  {0, 2e8, 0, 560}};
+                  // More than a turn: one turn.
+                  {0, 1e19, 0, 360},
+                  {0, 2e8, 0, 360}};
     for (const auto& c : cazuri) {
         const auto p = arce::elipsa_puncte(0, 0, 10, 5, c.a1, c.a2, 0.01);
         ASSERT_GE(p.size(), 9u) << c.a1 << " " << c.a2;

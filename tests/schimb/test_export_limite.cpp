@@ -9,6 +9,7 @@
 #include "schimb/dxf_io.h"
 #include "schimb/export_vector.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -148,8 +149,24 @@ TEST(ExportLimite, WhatAFormatCannotHoldIsRefusedFirst) {
               "way.");
     for (const char* ext : {"pdf", "svg", "eps", "png"})
         EXPECT_EQ(eroare_export(dir.filePath(QStringLiteral("k.") + ext), copii),
-                  "The drawing reaches 2000000010 mm: sizes and coordinates stay within "
-                  "1000000000 mm.");
+                  "nothing to export: K in error (the shape reaches 2000000010 mm: sizes and "
+                  "coordinates stay within 1000000000 mm)");
+    // Layers made by hand reach the writers' own check: its number is short.
+    ev::Strat departe;
+    departe.cale.addRect(QRectF(0, 0, 1e120, 1));
+    departe.umplere = "#000000";
+    for (const char* ext : {"pdf", "svg", "eps"}) {
+        const QString f = dir.filePath(QStringLiteral("departe.") + ext);
+        try {
+            if (QByteArray(ext) == "pdf") ev::scrie_pdf(f, {departe});
+            if (QByteArray(ext) == "svg") ev::scrie_svg(f, {departe});
+            if (QByteArray(ext) == "eps") ev::scrie_eps(f, {departe});
+            ADD_FAILURE() << ext << " written";
+        } catch (const Eroare& e) {
+            EXPECT_EQ(e.mesaj(), "The drawing reaches 1e+120 mm: sizes and "
+                                 "coordinates stay within 1000000000 mm.");
+        }
+    }
 
     // 40 km with a mark at its far end: one page that poppler draws whole.
     const model::Document mare =
@@ -179,7 +196,7 @@ TEST(ExportLimite, WhatAFormatCannotHoldIsRefusedFirst) {
 TEST(ExportLimite, DxfNumbersStayPlainDecimals) {
     QTemporaryDir dir;
     model::Document doc = citit(R"({"nume":"T","tip":"text","text":"A","campuri":{"h":5,"a":1e19}},
-        {"nume":"K","tip":"dreptunghi","campuri":{"w":10,"h":10,"nx":3,"px":1e9}})");
+        {"nume":"K","tip":"dreptunghi","campuri":{"w":10,"h":10,"nx":3,"px":4.9e8}})");
     const QString f = dir.filePath("t.dxf");
     EXPECT_EQ(dxf_io::scrie(doc, f), 4);
     EXPECT_EQ(judecatori::dxf(f), "");
@@ -187,7 +204,7 @@ TEST(ExportLimite, DxfNumbersStayPlainDecimals) {
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     const QString t = QString::fromUtf8(in.readAll());
     EXPECT_FALSE(QRegularExpression("[0-9]{20}").match(t).hasMatch());
-    EXPECT_TRUE(t.contains(QStringLiteral("\n2000000010.0\n")));
+    EXPECT_TRUE(t.contains(QStringLiteral("\n980000010.0\n")));
     EXPECT_TRUE(t.contains(QStringLiteral(" 50\n280.0\n")));
 
     dxf_io::DesenDxf d;
@@ -197,5 +214,62 @@ TEST(ExportLimite, DxfNumbersStayPlainDecimals) {
     } catch (const model::EroareFisier& e) {
         EXPECT_EQ(e.mesaj(),
                   "The file could not be written: a value is too large for a DXF file: 1e+20");
+    }
+}
+
+// A text of no height stretched 1e300 times is in error before any writer
+// sees it, and the message says so in a number that can be read.
+TEST(ExportLimite, ADerivedSizeBeyondTheLimitIsAnErrorOfTheShape) {
+    QTemporaryDir dir;
+    const model::Document d =
+        citit(R"({"nume":"T","tip":"text","text":"Hello","campuri":{"h":0,"kx":1e300}})");
+    for (const char* ext : {"pdf", "svg", "eps", "png"}) {
+        SCOPED_TRACE(ext);
+        const QString m = eroare_export(dir.filePath(QStringLiteral("t.") + ext), d);
+        EXPECT_TRUE(m.startsWith("nothing to export: T in error (the shape reaches "))
+            << m.toStdString();
+        EXPECT_FALSE(QRegularExpression("[0-9]{18}").match(m).hasMatch()) << m.toStdString();
+    }
+}
+
+namespace {
+
+// The file's text without the lines that carry the drawing.
+QByteArray fara_desen(const QString& cale) {
+    QFile f(cale);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << cale.toStdString();
+    QByteArray o;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (!l.startsWith("<metadata>") && !l.startsWith("%Quilvane-Desen: ")) o += l + '\n';
+    return o;
+}
+
+} // namespace
+
+// A stroke width below zero is no width, as one that is no number: every
+// writer strokes it at the default, so each file is the one of the default.
+TEST(ExportLimite, ANegativeStrokeWidthIsTheDefaultInEveryWriter) {
+    QTemporaryDir dir;
+    const auto cu = [](const char* g) {
+        return citit(QByteArray(R"({"nume":"D","tip":"dreptunghi","grosime":)") + g +
+                     R"(,"campuri":{"w":40,"h":20}})");
+    };
+    const model::Document rau = cu("-5"), implicit = cu("0.1");
+    QDir(dir.path()).mkpath("rau");
+    QDir(dir.path()).mkpath("implicit");
+    for (const char* ext : {"svg", "eps", "pdf", "png"}) {
+        SCOPED_TRACE(ext);
+        const QString a = dir.filePath(QStringLiteral("rau/d.") + ext);
+        const QString b = dir.filePath(QStringLiteral("implicit/d.") + ext);
+        const QString ma = ev::exporta(a, rau, nullptr, std::nullopt, 600, false);
+        const QString mb = ev::exporta(b, implicit, nullptr, std::nullopt, 600, false);
+        EXPECT_EQ(ma.mid(ma.lastIndexOf('(')), mb.mid(mb.lastIndexOf('(')));
+        if (QByteArray(ext) == "pdf") {
+            EXPECT_EQ(din_pdf(a, 600), din_pdf(b, 600));
+        } else if (QByteArray(ext) == "png") {
+            EXPECT_EQ(QImage(a), QImage(b));
+        } else {
+            EXPECT_EQ(fara_desen(a), fara_desen(b));
+        }
     }
 }

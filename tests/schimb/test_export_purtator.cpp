@@ -188,10 +188,16 @@ TEST_F(Purtator, SvgCitit) {
         bool citit;
     } cazuri[] = {
         {"broken over lines by another program", "<svg>" + el.arg(rupt + "\n") + "</svg>", true},
-        {"first of two", "<svg>" + el.arg(p) + el.arg(ev::_impacheteaza(model::Document())) + "</svg>", true},
+        {"first of two",
+         "<svg>" + el.arg(p) + el.arg(ev::_impacheteaza(model::Document())) + "</svg>", true},
+        {"cut by empty comments",
+         "<svg>" + el.arg(p.left(40) + "<!---->" + p.mid(40, 9) + "<!---->" + p.mid(49)) + "</svg>",
+         true},
         {"after a false start", "<svg><quilvane:desen/> <quilvane:desen>x</svg>" + el.arg(p), true},
-        {"another prefix", "<svg><metadata><q:desen xmlns:q=\"urn:quilvane:desen\">" + p +
-                               "</q:desen></metadata></svg>", false},
+        {"another prefix",
+         "<svg><metadata><q:desen xmlns:q=\"urn:quilvane:desen\">" + p +
+             "</q:desen></metadata></svg>",
+         false},
         {"corrupted payload", "<svg>" + el.arg(stricat) + "</svg>", false},
         {"empty element", "<svg>" + el.arg("") + "</svg>", false},
         {"no element", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>", false},

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <limits>
@@ -152,25 +153,20 @@ TEST(Straturi, OneExportHasABudget) {
 // A step beyond the limit puts the shape in error, out of the layers; copies
 // within it reach far, and only a writer that cannot hold them refuses.
 TEST(Straturi, CopiesBeyondTheLimitStayOut) {
-    for (const char* pas : {"1e308", "-1e308", "1e300"}) {
+    // Steps each within the limit whose copies go beyond it too.
+    for (const auto& [n, pas] :
+         {std::pair{"3", "1e308"}, {"3", "-1e308"}, {"3", "1e300"}, {"1000", "1e9"}}) {
         Desen d;
         d.adauga(forma("C", model::CERC, "CONTUR",
-                       {{"cx", "0"}, {"cy", "0"}, {"r", "1"}, {"nx", "3"}, {"px", pas}}));
+                       {{"cx", "0"}, {"cy", "0"}, {"r", "1"}, {"nx", n}, {"px", pas}}));
         EXPECT_TRUE(d.s().empty()) << pas;
         EXPECT_TRUE(d.calc->peste_limita.contains("C")) << pas;
     }
     Desen d;
     d.adauga(forma("C", model::CERC, "CONTUR",
                    {{"cx", "0"}, {"cy", "0"}, {"r", "1"}, {"nx", "1000"}, {"px", "1e9"}}));
-    const ev::Straturi s = d.s();
-    EXPECT_NEAR(ev::cutie(s).width(), 999e9 + 2.1, 1e-3);
-    try {
-        ev::_incape(s, "SVG", std::numeric_limits<double>::infinity());
-        ADD_FAILURE() << "no refusal";
-    } catch (const Eroare& e) {
-        EXPECT_EQ(e.mesaj(), "The drawing reaches 999000000001 mm: sizes and coordinates stay "
-                             "within 1000000000 mm.");
-    }
+    EXPECT_EQ(d.c().erori.value("C"), "the shape reaches 999000000001 mm: sizes and coordinates "
+                                      "stay within 1000000000 mm");
 }
 
 TEST(CaleForma, Arcs) {
@@ -183,11 +179,13 @@ TEST(CaleForma, Arcs) {
     } cazuri[] = {
         {"350", "10", true, 20, 1},
         {"30", "30", true, 360, 4},
-        {"0", "450", true, 450, 5},
+        // An end more than a turn past the start draws one turn, as the DXF
+        // writer reads it.
+        {"0", "450", true, 360, 4},
+        {"0", "608", true, 360, 4},
+        {"0", "7290", true, 360, 4},
         // Far below a1: whole turns are added arithmetically, ending above a1.
         {"10", "-1e300", true, -1, -1},
-        // Past two turns only the remainder shows on top of one turn.
-        {"0", "7290", true, 450, 5},
         {"0", "nan", false, 0, 0},
     };
     for (const Caz& c : cazuri) {
@@ -360,4 +358,48 @@ TEST(Exporta, TheStrokeKeepsFullOpacity) {
     EXPECT_EQ(img.pixelColor(10, 60), QColor("#0000ff"));
     EXPECT_EQ(img.pixelColor(60, 60).red(), 255);
     EXPECT_NEAR(img.pixelColor(60, 60).green(), 127, 1);
+}
+
+// An arc whose end is more than a turn past its start is one turn wherever it
+// is drawn: the outline, the samples the canvas and the operations take, and
+// the SVG, EPS and PDF files, each as the four quarter pieces of a circle.
+TEST(CaleForma, AnArcOfMoreThanATurnIsOneTurnEverywhere) {
+    Desen d;
+    d.adauga(forma("A", model::ARC, "CONTUR",
+                   {{"cx", "0"}, {"cy", "0"}, {"r", "50"}, {"a1", "0"}, {"a2", "608"}}));
+    const calcul::Calcul& c = d.c();
+    const std::optional<QPainterPath> p = ev::_cale_forma(*d.doc.forme[0], c);
+    ASSERT_TRUE(p);
+    EXPECT_NEAR(p->length(), 2 * M_PI * 50, 0.5);
+    const auto k = geometrie::contururi(model::ARC, *c.val.value("A"), {}, false, {}, {}, {});
+    ASSERT_EQ(k.size(), 1u);
+    double l = 0;
+    for (size_t i = 1; i < k[0].puncte.size(); ++i)
+        l += std::hypot(k[0].puncte[i].x - k[0].puncte[i - 1].x,
+                        k[0].puncte[i].y - k[0].puncte[i - 1].y);
+    EXPECT_NEAR(l, 2 * M_PI * 50, 0.1);
+
+    QTemporaryDir dir;
+    const QString svg = dir.filePath("a.svg"), eps = dir.filePath("a.eps"),
+                  pdf = dir.filePath("a.pdf"), qdf = dir.filePath("q.pdf");
+    for (const QString& f : {svg, eps, pdf})
+        ev::exporta(f, d.doc, &c);
+    const auto text = [](const QString& f) {
+        QFile in(f);
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+        return QString::fromLatin1(in.readAll());
+    };
+    const QRegularExpression d_svg(QStringLiteral("<path [^>]* d=\"([^\"]*)\""));
+    const QRegularExpressionMatch m = d_svg.match(text(svg));
+    ASSERT_TRUE(m.hasMatch());
+    EXPECT_EQ(m.captured(1).count('C'), 4) << m.captured(1).toStdString();
+    const QString t_eps = text(eps);
+    const qsizetype stroke = t_eps.indexOf("setlinejoin stroke");
+    ASSERT_GE(stroke, 0);
+    const QString linie = t_eps.left(stroke).mid(t_eps.left(stroke).lastIndexOf('\n'));
+    EXPECT_EQ(linie.count(QRegularExpression(QStringLiteral(" c(?= )"))), 4) << linie.toStdString();
+    const judecatori::Iesire q = judecatori::ruleaza(
+        JUDE_QPDF, {"--qdf", "--object-streams=disable", "--compress-streams=n", pdf, qdf});
+    ASSERT_EQ(q.cod, 0) << q.err.toStdString();
+    EXPECT_EQ(text(qdf).count(QRegularExpression(QStringLiteral("(^|\n)[-0-9. ]+ c\n"))), 4);
 }
