@@ -82,7 +82,9 @@ TEST(CasetaNumar, TypedValuesAreTakenOrRefusedWithTheirReason) {
             // Told in the window's status line, where the user looks.
             EXPECT_EQ(f.w.statusBar()->currentMessage(), m) << k.text;
             // Whatever passed on while typing, the value ends where it was.
-            if (!valori.isEmpty()) EXPECT_DOUBLE_EQ(valori.back()[0].toDouble(), 21) << k.text;
+            if (!valori.isEmpty()) {
+                EXPECT_DOUBLE_EQ(valori.back()[0].toDouble(), 21) << k.text;
+            }
         } else {
             EXPECT_TRUE(f.c->refuz.isEmpty()) << k.text;
             EXPECT_TRUE(refuzuri.isEmpty()) << k.text;
