@@ -574,7 +574,9 @@ TEST_F(PaginaNesting, PiecesLeftOverOnTheSheetAreMovedOffIt) {
     std::vector<calcul::Cutie> cutii;
     for (const QString& n : ramase) {
         const auto c = cutie(n);
-        if (n != "Q") EXPECT_LT(c[3], 0.0) << n.toStdString();
+        if (n != "Q") {
+            EXPECT_LT(c[3], 0.0) << n.toStdString();
+        }
         for (const calcul::Cutie& b : cutii)
             EXPECT_TRUE(c[0] >= b[2] || b[0] >= c[2] || c[1] >= b[3] || b[1] >= c[3]);
         cutii.push_back(c);
