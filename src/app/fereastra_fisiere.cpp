@@ -110,7 +110,9 @@ void Fereastra::_tine_dir(const QString& cale) {
 }
 
 bool Fereastra::_poate_pierde() {
-    if (!ed->modificat || (ed->doc->forme.isEmpty() && ed->doc->variabile.isEmpty())) return true;
+    // The mark alone decides: a drawing with only a picture, layers or a CAM
+    // job in it is still work the user would lose.
+    if (!ed->modificat) return true;
     const auto r = dialoguri.intrebare(
         this, logo::NUME, limbi::tr("Save the drawing first?"),
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
