@@ -186,6 +186,7 @@ void Fereastra::_picteaza_ascuns() {
     // some children (the palette's columns) follow their own size, which a
     // hidden widget only hears of when shown.
     ensurePolished();
+    const QSize normala = size();
     resize(ecran->availableGeometry().size());
     aseaza_ascuns(*this);
     plansa->tot();
@@ -193,6 +194,10 @@ void Fereastra::_picteaza_ascuns() {
     QPixmap imagine((QSizeF(plansa->size()) * dpr).toSize());
     imagine.setDevicePixelRatio(dpr);
     plansa->render(&imagine);
+    // Maximising keeps the size the window has then as its restore size:
+    // that stays the built one. The children keep the layout just made
+    // until the window shows, at the maximised size.
+    resize(normala);
 }
 
 void Fereastra::_dupa_deschidere(const QString& cale) {
