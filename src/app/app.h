@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QHash>
 #include <QLineEdit>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -447,6 +448,9 @@ public:
     // A dialog or window of ours just closed: when it left no window active,
     // this one takes the keys again.
     void _dupa_fereastra_inchisa(QWidget* fereastra);
+    void _reia_tastele();
+    // Since one of our dialogs or windows last closed.
+    QElapsedTimer _fereastra_inchisa;
 
 protected:
     void closeEvent(QCloseEvent* ev) override;

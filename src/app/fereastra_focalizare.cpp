@@ -26,6 +26,7 @@
 #include <QSpinBox>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 
 namespace app {
 
@@ -39,6 +40,12 @@ void Fereastra::_pazeste_focusul() {
         });
     // A focused widget deleted outright leaves no focus at all: the keys
     // would reach no shortcut of the canvas.
+    // No window active just after one of ours closed is that closing, not
+    // the user going to another program.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
+        if (w || !_fereastra_inchisa.isValid() || _fereastra_inchisa.elapsed() > 1000) return;
+        QTimer::singleShot(0, this, [this] { _reia_tastele(); });
+    });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* acum) {
         if (acum || QApplication::activeWindow() != this) return;
         QTimer::singleShot(0, this, [this] {
@@ -131,16 +138,19 @@ bool Fereastra::_tasta_spre_plansa(QWidget* w, const QKeyEvent& e) {
 void Fereastra::_dupa_fereastra_inchisa(QWidget* fereastra) {
     const Qt::WindowType fel = fereastra->windowType();
     if (fel == Qt::Popup || fel == Qt::ToolTip || fel == Qt::SplashScreen) return;
-    // Qt activates nothing when a dialog over a dialog closes: the keys
-    // would reach no window at all.
-    QTimer::singleShot(0, this, [this] {
-        if (QApplication::activeWindow() || QApplication::activeModalWidget() || !isVisible() ||
-            isMinimized())
-            return;
-        activateWindow();
-        const QWidget* w = focusWidget();
-        if ((!w || !w->isVisible()) && plansa->isVisible()) plansa->setFocus(Qt::OtherFocusReason);
-    });
+    // When a dialog over a dialog closes, the window system may activate
+    // nothing, at once or a moment later: the keys would reach no window.
+    _fereastra_inchisa.start();
+    QTimer::singleShot(0, this, [this] { _reia_tastele(); });
+}
+
+void Fereastra::_reia_tastele() {
+    if (QApplication::activeWindow() || QApplication::activeModalWidget() || !isVisible() ||
+        isMinimized())
+        return;
+    activateWindow();
+    const QWidget* w = focusWidget();
+    if ((!w || !w->isVisible()) && plansa->isVisible()) plansa->setFocus(Qt::OtherFocusReason);
 }
 
 void Fereastra::_tasta_de_iesire(QWidget* camp, bool esc) {

@@ -126,24 +126,25 @@ TEST_F(TesteTasteDinPanouri, UnCampDeTextIsiPastreazaLiterele) {
 }
 
 TEST_F(TesteTasteDinPanouri, DupaODialogInchisaPesteAltaTasteleRamanFerestrei) {
-    // A dialog that asks a question of its own before it closes, as the Tool
-    // Library's Cancel does: both go, and Ctrl+N and F7 still work.
+    // The Tool Library's Cancel asks first, then the library closes; under X
+    // the window system then left no window active. Played here by taking
+    // the activation away once both are gone: the keys must come back.
     QDialog d(f.get());
     d.setWindowTitle("Tool Library");
-    QObject::connect(&d, &QDialog::rejected, &d, [&] {
+    QObject::connect(&d, &QDialog::rejected, &d, [] { QApplication::setActiveWindow(nullptr); });
+    QTimer::singleShot(0, &d, [&] {
         QMessageBox m(QMessageBox::Question, "Tool Library", "Close?", QMessageBox::Yes, &d);
         QTimer::singleShot(0, &m, [&] { m.done(QMessageBox::Yes); });
         m.exec();
-    });
-    QTimer::singleShot(0, &d, [&] {
-        QCoreApplication::processEvents();
         d.reject();
     });
     d.exec();
-    d.hide();
-    QCoreApplication::processEvents();
     QTRY_COMPARE(QApplication::activeWindow(), f.get());
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     tasta(Qt::Key_F7);
     EXPECT_EQ(f->plansa->unealta, "cerc");
+    // Ctrl+O is not lost either: it asks for the file.
+    raspuns = QMessageBox::Discard;
+    tasta(Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(dialoguri_deschidere.size(), 1U);
 }
