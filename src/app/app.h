@@ -20,6 +20,7 @@
 #include "baza/tipuri.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -441,6 +442,15 @@ public:
     // Esc in a menu of the menu bar: the bar lets the keys go once the menu
     // is closed.
     void _meniu_inchis(QMenu* meniu);
+    // A tool key pressed in a panel, a list or a bar of the window (not in a
+    // text field): the canvas's tool takes it, as from the canvas.
+    bool _tasta_spre_plansa(QWidget* w, const QKeyEvent& e);
+    // A dialog or window of ours just closed: when it left no window active,
+    // this one takes the keys again.
+    void _dupa_fereastra_inchisa(QWidget* fereastra);
+    void _reia_tastele();
+    // Since one of our dialogs or windows last closed.
+    QElapsedTimer _fereastra_inchisa;
 
 protected:
     void closeEvent(QCloseEvent* ev) override;

@@ -212,6 +212,10 @@ void Fereastra::_bara_unelte() {
                     [this, k = cheie] { pazeste([&] { _tasta_unealta(k); }); });
             plansa->addAction(tasta);
             _taste_unelte.seteaza(cheie, tasta);
+            // The alignment the key performs shows it too, in the Arrange menu
+            // as in the search.
+            if (QAction* al = a.valoare(QStringLiteral("al_") + ALINIERE_PE_UNEALTA.valoare(cheie)))
+                comenzi::tasta_in(al, tasta);
         }
         if (cheie == u"noduri" || cheie == u"text" || cheie == u"unghi") bara->addSeparator();
     }

@@ -74,7 +74,9 @@ void Fereastra::_meniuri() {
     connect(indicii, &QAction::toggled, this, [this](bool da) { pazeste([&] { _indicii(da); }); });
     meniu_vedere->addSeparator();
 
-    QMenu* aranjare = bara->addMenu(limbi::tr("&Arrange"));
+    // Align Left and Center Vertically show the tool keys that align.
+    QMenu* aranjare = new comenzi::MeniuCuTaste(limbi::tr("&Arrange"), bara);
+    bara->addMenu(aranjare);
     pune(aranjare, a,
          {u"grupeaza"_s,       u"degrupeaza"_s,  QString(),         u"al_st"_s,     u"al_cx"_s,
           u"al_dr"_s,          u"al_sus"_s,      u"al_cy"_s,        u"al_jos"_s,    QString(),

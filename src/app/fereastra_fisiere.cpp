@@ -110,7 +110,9 @@ void Fereastra::_tine_dir(const QString& cale) {
 }
 
 bool Fereastra::_poate_pierde() {
-    if (!ed->modificat || (ed->doc->forme.isEmpty() && ed->doc->variabile.isEmpty())) return true;
+    // The mark alone decides: a drawing with only a picture, layers or a CAM
+    // job in it is still work the user would lose.
+    if (!ed->modificat) return true;
     const auto r = dialoguri.intrebare(
         this, logo::NUME, limbi::tr("Save the drawing first?"),
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
@@ -184,6 +186,7 @@ void Fereastra::_picteaza_ascuns() {
     // some children (the palette's columns) follow their own size, which a
     // hidden widget only hears of when shown.
     ensurePolished();
+    const QSize normala = size();
     resize(ecran->availableGeometry().size());
     aseaza_ascuns(*this);
     plansa->tot();
@@ -191,6 +194,10 @@ void Fereastra::_picteaza_ascuns() {
     QPixmap imagine((QSizeF(plansa->size()) * dpr).toSize());
     imagine.setDevicePixelRatio(dpr);
     plansa->render(&imagine);
+    // Maximising keeps the size the window has then as its restore size:
+    // that stays the built one. The children keep the layout just made
+    // until the window shows, at the maximised size.
+    resize(normala);
 }
 
 void Fereastra::_dupa_deschidere(const QString& cale) {

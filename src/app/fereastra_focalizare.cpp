@@ -13,15 +13,20 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QKeySequenceEdit>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 
 namespace app {
 
@@ -35,6 +40,12 @@ void Fereastra::_pazeste_focusul() {
         });
     // A focused widget deleted outright leaves no focus at all: the keys
     // would reach no shortcut of the canvas.
+    // No window active just after one of ours closed is that closing, not
+    // the user going to another program.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
+        if (w || !_fereastra_inchisa.isValid() || _fereastra_inchisa.elapsed() > 1000) return;
+        QTimer::singleShot(0, this, [this] { _reia_tastele(); });
+    });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* acum) {
         if (acum || QApplication::activeWindow() != this) return;
         QTimer::singleShot(0, this, [this] {
@@ -53,7 +64,14 @@ bool Fereastra::eventFilter(QObject* obj, QEvent* ev) {
         if ((!w || !w->isVisible()) && plansa->isVisible()) plansa->setFocus(Qt::OtherFocusReason);
         return false;
     }
+    if (ev->type() == QEvent::Hide && obj->isWidgetType() && obj != this) {
+        auto* w = static_cast<QWidget*>(obj);
+        if (w->isWindow()) _dupa_fereastra_inchisa(w);
+        return false;
+    }
     if (ev->type() == QEvent::KeyPress && obj->isWidgetType()) {
+        if (_tasta_spre_plansa(static_cast<QWidget*>(obj), *static_cast<QKeyEvent*>(ev)))
+            return true;
         const int k = static_cast<QKeyEvent*>(ev)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape)
             _tasta_de_iesire(static_cast<QWidget*>(obj), k == Qt::Key_Escape);
@@ -76,6 +94,63 @@ bool Fereastra::eventFilter(QObject* obj, QEvent* ev) {
     }
     _focus_ultim = w;
     return false;
+}
+
+namespace {
+
+// Where a key is typed as text: a tool key there is a letter of the text.
+bool scrie_text(const QWidget* w) {
+    if (const auto* l = qobject_cast<const QLineEdit*>(w)) return !l->isReadOnly();
+    if (const auto* t = qobject_cast<const QTextEdit*>(w)) return !t->isReadOnly();
+    if (const auto* t = qobject_cast<const QPlainTextEdit*>(w)) return !t->isReadOnly();
+    return qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QKeySequenceEdit*>(w);
+}
+
+} // namespace
+
+bool Fereastra::_tasta_spre_plansa(QWidget* w, const QKeyEvent& e) {
+    // Only the first delivery, to the focused widget: the parents that see
+    // the key after it was refused are the same key.
+    if (w != QApplication::focusWidget() || w == plansa || plansa->isAncestorOf(w)) return false;
+    if (scrie_text(w) || !plansa->isVisible() || !plansa->isEnabled()) return false;
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return false;
+    // Inside this window or one of its docks floating apart; a dialog is not.
+    bool aici = false;
+    for (const QWidget* p = w; p && !aici; p = p->parentWidget()) {
+        if (p == this)
+            aici = true;
+        else if (p->isWindow() && !qobject_cast<const QDockWidget*>(p))
+            return false;
+    }
+    if (!aici || e.key() == Qt::Key_unknown || e.isAutoRepeat()) return false;
+    const QKeySequence tasta(
+        QKeyCombination(e.modifiers() & ~Qt::KeypadModifier, static_cast<Qt::Key>(e.key())));
+    QAction* gasita = nullptr;
+    for (const auto* tabel : {&_unelte, &_taste_unelte})
+        for (const auto& [cheie, act] : *tabel)
+            if (act->isEnabled() && act->shortcut() == tasta) gasita = act;
+    if (!gasita) return false;
+    plansa->setFocus(Qt::OtherFocusReason);
+    gasita->trigger();
+    return true;
+}
+
+void Fereastra::_dupa_fereastra_inchisa(QWidget* fereastra) {
+    const Qt::WindowType fel = fereastra->windowType();
+    if (fel == Qt::Popup || fel == Qt::ToolTip || fel == Qt::SplashScreen) return;
+    // When a dialog over a dialog closes, the window system may activate
+    // nothing, at once or a moment later: the keys would reach no window.
+    _fereastra_inchisa.start();
+    QTimer::singleShot(0, this, [this] { _reia_tastele(); });
+}
+
+void Fereastra::_reia_tastele() {
+    if (QApplication::activeWindow() || QApplication::activeModalWidget() || !isVisible() ||
+        isMinimized())
+        return;
+    activateWindow();
+    const QWidget* w = focusWidget();
+    if ((!w || !w->isVisible()) && plansa->isVisible()) plansa->setFocus(Qt::OtherFocusReason);
 }
 
 void Fereastra::_tasta_de_iesire(QWidget* camp, bool esc) {

@@ -377,12 +377,19 @@ QStringList DialogScule::_pierdute() const {
                          [&](const SculaPtr& s) { return s->id == v.id; }))
             sterse << rand(v);
     QStringList r;
+    // One tool is named in the singular, as every counted message is.
+    const auto v = [&](const QStringList& l) {
+        return limbi::Valori{{QStringLiteral("lista"), lista(l)}};
+    };
     if (!adaugate.isEmpty())
-        r << limbi::tr("Tools added: {lista}", {{QStringLiteral("lista"), lista(adaugate)}});
+        r << (adaugate.size() == 1 ? limbi::tr("Tool added: {lista}", v(adaugate))
+                                   : limbi::tr("Tools added: {lista}", v(adaugate)));
     if (!sterse.isEmpty())
-        r << limbi::tr("Tools deleted: {lista}", {{QStringLiteral("lista"), lista(sterse)}});
+        r << (sterse.size() == 1 ? limbi::tr("Tool deleted: {lista}", v(sterse))
+                                 : limbi::tr("Tools deleted: {lista}", v(sterse)));
     if (!schimbate.isEmpty())
-        r << limbi::tr("Tools changed: {lista}", {{QStringLiteral("lista"), lista(schimbate)}});
+        r << (schimbate.size() == 1 ? limbi::tr("Tool changed: {lista}", v(schimbate))
+                                    : limbi::tr("Tools changed: {lista}", v(schimbate)));
     if (materiale != profil->materiale) r << limbi::tr("The list of materials");
     return r;
 }

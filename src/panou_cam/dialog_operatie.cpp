@@ -345,9 +345,10 @@ DialogOperatie::DialogOperatie(const lucrare::Operatie& op_, const lucrare::Mate
         f->addRow(l, camp);
         randuri.push_back({QString::fromUtf8(cheie), l, camp});
     };
-    rand_cu_cheie("fata", limbi::tr("Side"), fata);
+    // Two fields named "Side" read as one: each says which side it means.
+    rand_cu_cheie("fata", limbi::tr("Sheet side"), fata);
     rand_cu_cheie("start", limbi::tr("Start depth"), start);
-    rand_cu_cheie("parte", limbi::tr("Side"), parte);
+    rand_cu_cheie("parte", limbi::tr("Side of the line"), parte);
     rand_cu_cheie("mod", limbi::tr("Pattern"), mod);
     rand_cu_cheie("unghi", limbi::tr("Angle"), unghi);
     rand_cu_cheie("sens", limbi::tr("Direction"), sens);

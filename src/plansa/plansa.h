@@ -534,6 +534,13 @@ public:
     std::optional<QCursor> _cursor_rotire;
     std::optional<Punct2> _centru_rot;
     std::optional<std::vector<Punct2>> _calibrare;
+    // What a left press found, for Esc to put back while the button is held.
+    struct InainteDeApasare {
+        QStringList selectie;
+        bool mod_rotire = false;
+        std::optional<Punct2> centru_rot;
+    } _inainte_apasare;
+    bool _renunta_gestul();
 
     // ---- painting caches ----
     int64_t _versiune_fundal = 0;

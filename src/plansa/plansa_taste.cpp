@@ -42,8 +42,10 @@ void Plansa::keyPressEvent(QKeyEvent* ev) {
             return;
         }
         if (k == Qt::Key_Escape) {
-            // One level at a time, the innermost first.
-            if (_calibrare) {
+            // One level at a time, the innermost first: a gesture with the
+            // button still held is the innermost of all.
+            if (_renunta_gestul()) {
+            } else if (_calibrare) {
                 _calibrare.reset();
                 _curent.reset();
             } else if (!_poli.empty()) {
@@ -88,6 +90,59 @@ void Plansa::keyPressEvent(QKeyEvent* ev) {
             QWidget::keyPressEvent(ev);
         }
     });
+}
+
+bool Plansa::_renunta_gestul() {
+    using namespace intern;
+    // The pressed point of a dimension counts as a gesture until release.
+    if (!_trage && !_cota_apasat) return false;
+    const std::optional<QString> trage = std::exchange(_trage, std::nullopt);
+    if (trage == ANVELOPA) {
+        // The envelope's own Esc takes it back as a whole.
+        _trage = trage;
+        return false;
+    }
+    if (_cota_apasat) {
+        _cota_apasat.reset();
+        if (!_cota_puncte.empty()) _cota_puncte.pop_back();
+        _curent.reset();
+        if (!_cota_puncte.empty()) _curent = Punct2{_cota_puncte.back().x, _cota_puncte.back().y};
+    }
+    if (trage == IMAGINE && _img_trasa) {
+        const ImagineTrasa& t = *_img_trasa;
+        ed->seteaza_imagine(t.i, {{"x", t.x0}, {"y", t.y0}}, false);
+    }
+    const editor::Stare* s = nullptr;
+    if (trage == ROTESTE && _rot)
+        s = &_rot->stare;
+    else if ((trage == MUTA || trage == MANER || trage == NOD || trage == ARC) && _stare)
+        s = &*_stare;
+    // The drawing as the press found it, copies made on the way gone; the
+    // modified mark was not touched by the drag.
+    if (s && (_mutat || _copiat)) _din_stare(*s);
+    _img_trasa.reset();
+    _maner.reset();
+    _lipit_axa.reset();
+    _nod.reset();
+    _arc.reset();
+    _rot.reset();
+    _originale.reset();
+    _amanat.reset();
+    _imagine_sel.reset();
+    _deplasare = {0.0, 0.0};
+    _mutat = false;
+    _copiat = false;
+    _prins.reset();
+    _leg_start.reset();
+    if (trage) {
+        _apasat.reset();
+        _curent.reset();
+    }
+    const InainteDeApasare inainte = _inainte_apasare;
+    if (ed->selectie != inainte.selectie) ed->selecteaza(inainte.selectie);
+    mod_rotire = inainte.mod_rotire;
+    _centru_rot = inainte.centru_rot;
+    return true;
 }
 
 } // namespace plansa

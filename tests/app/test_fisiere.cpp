@@ -152,14 +152,18 @@ TEST_F(TestFisiere, IntrebareaInainteDeAPierdeDesenul) {
 TEST_F(TestFisiere, NouFaraIntrebareCandNuEsteNimicDePierdut) {
     fa();
     f->arata_start();
-    // No change; then a change whose shapes and variables are all gone.
-    act("nou")->trigger();
-    ed().adauga_forma(dreptunghi("A", 0, 0, 100, 50));
-    ed().sterge({"A"});
-    ASSERT_TRUE(ed().modificat);
+    // No change: no question.
     act("nou")->trigger();
     EXPECT_TRUE(intrebari.empty());
     EXPECT_FALSE(f->start->isVisible());
+    EXPECT_EQ(f->windowTitle(), "Quilvane - new drawing");
+    // The mark alone decides, also when the shapes are all gone again.
+    ed().adauga_forma(dreptunghi("A", 0, 0, 100, 50));
+    ed().sterge({"A"});
+    ASSERT_TRUE(ed().modificat);
+    raspuns = QMessageBox::Discard;
+    act("nou")->trigger();
+    EXPECT_EQ(intrebari.size(), 1U);
     EXPECT_EQ(f->windowTitle(), "Quilvane - new drawing");
     EXPECT_TRUE(ed()._undo.isEmpty());
     // The start screen goes even when the question is cancelled.

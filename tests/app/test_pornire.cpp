@@ -148,6 +148,9 @@ TEST_F(TestPornire, DesenulDinLiniaDeComandaSeCitesteCatTimpSeVedeEcranulDePorni
     EXPECT_EQ(p->fereastra->ed->doc->forme.size(), 1);
     EXPECT_FALSE(p->fereastra->isVisible());
     EXPECT_TRUE(p->ecran->isVisible());
+    // Laid out at the screen's size, yet the window goes to the screen at
+    // its built size, which maximising keeps as the size to restore to.
+    EXPECT_EQ(p->fereastra->size(), QSize(1500, 900));
 
     struct PrimaPictare : QObject {
         plansa::Plansa* pl = nullptr;

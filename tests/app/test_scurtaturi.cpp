@@ -6,6 +6,7 @@
 #include "comenzi/scurtaturi.h"
 
 #include <QMenu>
+#include <QMenuBar>
 #include <QStyleOptionMenuItem>
 
 using namespace ajutor;
@@ -117,4 +118,30 @@ TEST_F(TestScurtaturi, MeniulUneltelorArataTastaFiecareiUnelte) {
     fa();
     EXPECT_EQ(in_meniu("linie"), "Line\tCtrl+Shift+K");
     EXPECT_EQ(in_meniu("contur"), "Contour\tC");
+}
+
+// The alignments the Line and Contour keys perform show those keys in the
+// Arrange menu, as the command search lists them; a saved key follows.
+TEST_F(TestScurtaturi, AlinierileArataTastaInMeniulAranjare) {
+    const auto in_aranjare = [this](const char* cheie) {
+        QMenu* aranjare = nullptr;
+        for (QAction* m : f->menuBar()->actions())
+            if (m->text() == "&Arrange") aranjare = m->menu();
+        auto* m = dynamic_cast<comenzi::MeniuCuTaste*>(aranjare);
+        EXPECT_NE(m, nullptr);
+        if (!m) return QString();
+        QStyleOptionMenuItem o;
+        m->initStyleOption(&o, act(cheie));
+        return o.text;
+    };
+    fa();
+    EXPECT_EQ(in_aranjare("al_st"), "Align Left\tL");
+    EXPECT_EQ(in_aranjare("al_cx"), "Center Vertically\tC");
+    EXPECT_EQ(comenzi::tasta_afisata(act("al_st")), QKeySequence("L"));
+    EXPECT_EQ(in_aranjare("al_dr"), "Align Right\tR");
+
+    f.reset();
+    setari_program().setValue("scurtaturi", R"({"unealta_linie": "Ctrl+Shift+K"})");
+    fa();
+    EXPECT_EQ(in_aranjare("al_st"), "Align Left\tCtrl+Shift+K");
 }

@@ -342,7 +342,7 @@ TEST_F(Fereastra, CancelAsksOnlyAfterAChange) {
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_EQ(
         ultima("intrebare"),
-        "Close without saving the changes?\n\nThese are lost:\n\u2022 Tools added: T8 New tool");
+        "Close without saving the changes?\n\nThese are lost:\n\u2022 Tool added: T8 New tool");
     EXPECT_TRUE(w.isVisible());
     raspuns = QMessageBox::Yes;
     buton("Cancel")->click();
@@ -369,8 +369,8 @@ TEST_F(Fereastra, CancelSaysWhatIsDropped) {
     buton("Cancel")->click();
     EXPECT_EQ(ultima("intrebare"),
               "Close without saving the changes?\n\nThese are lost:\n"
-              "\u2022 Tools added: T3 New tool\n\u2022 Tools deleted: T3 Three\n"
-              "\u2022 Tools changed: T1 One and only\n\u2022 The list of materials");
+              "\u2022 Tool added: T3 New tool\n\u2022 Tool deleted: T3 Three\n"
+              "\u2022 Tool changed: T1 One and only\n\u2022 The list of materials");
     EXPECT_TRUE(w.isVisible());
 
     // Put back by hand, then twelve new tools: only what still differs is
@@ -388,7 +388,7 @@ TEST_F(Fereastra, CancelSaysWhatIsDropped) {
               "Close without saving the changes?\n\nThese are lost:\n\u2022 Tools added: T3 New "
               "tool, T4 New tool, T5 New tool, T6 New tool, T7 New tool, T8 New tool, T9 New "
               "tool, T10 New tool, T11 New tool, T12 New tool ... and 2 more.\n"
-              "\u2022 Tools deleted: T3 Three");
+              "\u2022 Tool deleted: T3 Three");
 }
 
 // The road: New, a 4 mm mill numbered 1 beside the 6 mm T1. Save

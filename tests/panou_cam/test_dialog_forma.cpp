@@ -60,8 +60,8 @@ TEST_F(Forma, OpensForEveryKindWithItsOwnToolAndLayer) {
         EXPECT_EQ(dl.sursa->currentData().toString(), "Gauri");
         EXPECT_EQ(dl.l_adancime->text(), adancimi[k]);
         ASSERT_EQ(dl.randuri.size(), 17u);
-        EXPECT_EQ(text_rand(dl, "fata"), "Side");
-        EXPECT_EQ(text_rand(dl, "parte"), "Side");
+        EXPECT_EQ(text_rand(dl, "fata"), "Sheet side");
+        EXPECT_EQ(text_rand(dl, "parte"), "Side of the line");
         // The automatic choice has a place in the form for a V engraving only.
         EXPECT_EQ(dl.b_auto->isHidden(), TIPURI[k] != "gravura_v");
         // Nothing selected on the drawing: the two selection buttons are off.
