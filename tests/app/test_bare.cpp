@@ -171,7 +171,9 @@ TEST_F(TestBare, TheGridStepRefusesWhatItCannotHold) {
         EXPECT_EQ(pas()->text(), "grid 10.0 mm") << c.text;
         const QString spus = f->statusBar()->currentMessage();
         EXPECT_TRUE(spus.contains(c.text)) << c.text << ": " << spus.toStdString();
-        if (c.motiv) EXPECT_EQ(spus, c.motiv);
+        if (c.motiv) {
+            EXPECT_EQ(spus, c.motiv);
+        }
     }
     tasteaza("2.5");
     EXPECT_EQ(f->plansa->grila, 2.5);
