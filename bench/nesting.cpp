@@ -5,9 +5,9 @@
 // real clock; they take about 25 minutes. Every layout is judged from
 // outside by Boost.Geometry.
 
-#include "nesting/nesting.h"
 #include "comun/esicup.h"
 #include "nesting/judecator_forme.h"
+#include "nesting/nesting_intern.h"
 #include "nesting/nesting_paralel.h"
 #include "nesting_engine/nfp.h"
 #include "text_curbe/text_curbe.h"
@@ -135,8 +135,8 @@ void BM_esicup(benchmark::State& st) {
     for (auto _ : st) {
         const Masura m;
         const Rezultat r =
-            aseaza(brute(piese), zona.get(), {}, 0, in.articole.front().orientari, "vertical", {},
-                   timp, 0, {}, false, nest_drept::ceas_real, lanturi(st.range(2)));
+            aseaza(brute(piese), zona.get(), {}, 0, in.articole.front().orientari,
+                   {.umplere = "vertical", .compactare = timp, .lanturi = lanturi(st.range(2))});
         m.scrie(st);
         if (!judecat(st, brute(piese), zona.get(), r)) return;
         st.counters["lung_pe_record"] = folosit(r) / scara / rec.lungime;
@@ -169,7 +169,7 @@ void BM_foaie(benchmark::State& st) {
     const auto zona = geos::poligon(std::vector<Punct2>{{0, 0}, {L, 0}, {L, H}, {0, H}});
     for (auto _ : st) {
         const Rezultat r = aseaza(brute(piese), zona.get(), {}, in.distanta,
-                                  in.articole.front().orientari, "orizontal", {}, timp);
+                                  in.articole.front().orientari, {.compactare = timp});
         if (!judecat(st, brute(piese), zona.get(), r)) return;
         st.counters["acoperire"] = std::get<double>(*r.info.gaseste(QStringLiteral("umplere")));
         st.counters["folosit"] = folosit(r);
@@ -334,9 +334,8 @@ void BM_reale(benchmark::State& st) {
     }
     for (auto _ : st) {
         const Masura m;
-        const Rezultat r =
-            aseaza(brute(f.piese), f.zona.get(), {}, 3, {0, 90, 180, 270}, "orizontal", {}, timp, 0,
-                   {}, false, nest_drept::ceas_real, lanturi(st.range(2)));
+        const Rezultat r = aseaza(brute(f.piese), f.zona.get(), {}, 3, {0, 90, 180, 270},
+                                  {.compactare = timp, .lanturi = lanturi(st.range(2))});
         m.scrie(st);
         if (!judecat(st, brute(f.piese), f.zona.get(), r)) return;
         st.counters["ramase"] = static_cast<double>(r.afara.size());

@@ -36,8 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* date, size_t n) {
     try {
         r = nesting::aseaza(piese, l.zona.get(), obst, l.distanta,
                             l.patru ? std::vector<double>{0, 90, 180, 270} : std::vector<double>{0},
-                            l.vertical ? "vertical" : "orizontal", {}, l.compactare ? 0.2 : 0.0, 0,
-                            prag, false, ceas, lucrari_forme::lanturi_de_test(3));
+                            {.umplere = l.vertical ? "vertical" : "orizontal",
+                             .compactare = l.compactare ? 0.2 : 0.0,
+                             .prag_rotire = prag,
+                             .ceas = ceas,
+                             .lanturi = lucrari_forme::lanturi_de_test(3)});
     } catch (const Eroare&) {
         return 0;
     }

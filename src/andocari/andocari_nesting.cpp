@@ -293,8 +293,12 @@ nesting::Rezultat DocherNesting::cautare_reala(const Cerere& c, const nesting::P
         contururi.push_back(g.get());
     for (const auto& g : c.obstacole)
         obstacole.push_back(g.get());
-    return nesting::aseaza(contururi, c.zona.get(), obstacole, c.distanta, c.rotiri, c.umplere,
-                           progres, c.compactare, 0, c.prag, c.rapid);
+    return nesting::aseaza(contururi, c.zona.get(), obstacole, c.distanta, c.rotiri,
+                           {.umplere = c.umplere,
+                            .progres = progres,
+                            .compactare = c.compactare,
+                            .prag_rotire = c.prag,
+                            .rapid = c.rapid});
 }
 
 nesting::Rezultat DocherNesting::_cauta_pe_fir(Cerere c,

@@ -1,7 +1,7 @@
 // The free-form placer: its set-up and caches, the no-fit polygons of
 // convex parts, the candidate search and the greedy placement.
 
-#include "nesting/nesting.h"
+#include "nesting/nesting_intern.h"
 #include "nesting/nesting_paralel.h"
 
 #include "baza/eroare.h"

@@ -1,6 +1,6 @@
 // Outlines as the placer takes them, the engine binding and the box test.
 
-#include "nesting/nesting.h"
+#include "nesting/nesting_intern.h"
 
 #include <cmath>
 #include <limits>

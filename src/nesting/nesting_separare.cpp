@@ -2,7 +2,7 @@
 // overlaps are worked away piece by piece, the way the best strip packers
 // shorten a layout that bottom-left placement can no longer improve.
 
-#include "nesting/nesting.h"
+#include "nesting/nesting_intern.h"
 
 #include <algorithm>
 #include <cmath>

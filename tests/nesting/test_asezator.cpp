@@ -4,7 +4,7 @@
 
 #include "forme_test.h"
 #include "judecator_forme.h"
-#include "nesting/nesting.h"
+#include "nesting/nesting_intern.h"
 
 #include "baza/eroare.h"
 #include "limbi/limbi.h"

@@ -4,7 +4,7 @@
 #include "forme_test.h"
 #include "judecator_forme.h"
 #include "lucrari_forme.h"
-#include "nesting/nesting.h"
+#include "nesting/nesting_intern.h"
 
 #include "baza/eroare.h"
 #include "baza/numere.h"
@@ -231,7 +231,7 @@ TEST(Aseaza, EmptyZoneAndRefusedNumbers) {
          {static_cast<const GEOSGeometry*>(nullptr),
           static_cast<const GEOSGeometry*>(
               geos::verifica(GEOSGeom_createEmptyPolygon_r(geos::context())).release())}) {
-        const Rezultat r = aseaza(brute(p), z, {}, 0, {0}, "orizontal", a.progres());
+        const Rezultat r = aseaza(brute(p), z, {}, 0, {0}, {.progres = a.progres()});
         EXPECT_TRUE(r.asezari.empty());
         EXPECT_EQ(r.afara, (std::vector<int>{0, 1}));
         EXPECT_TRUE(r.info.empty());
@@ -243,12 +243,11 @@ TEST(Aseaza, EmptyZoneAndRefusedNumbers) {
     const auto zona = dreptunghi(0, 0, 100, 100);
     const auto rau = geos::poligon({{0, 0}, {nan, 0}, {5, 5}});
     EXPECT_THROW(aseaza(brute(p), zona.get(), {}, nan, {0}), Eroare);
-    EXPECT_THROW(aseaza(brute(p), zona.get(), {}, 0, {0}, "orizontal", {}, nan), Eroare);
+    EXPECT_THROW(aseaza(brute(p), zona.get(), {}, 0, {0}, {.compactare = nan}), Eroare);
     EXPECT_THROW(aseaza(brute(p), zona.get(), {}, 0, {0, INFINITY}), Eroare);
     EXPECT_THROW(aseaza({rau.get()}, zona.get(), {}, 0, {0}), Eroare);
     EXPECT_THROW(aseaza({}, zona.get(), {rau.get()}, 0, {0}), Eroare);
-    EXPECT_THROW(aseaza({}, zona.get(), {}, 0, {0}, "orizontal", {}, 0, 0, PragRotire::de(nan)),
-                 Eroare);
+    EXPECT_THROW(aseaza({}, zona.get(), {}, 0, {0}, {.prag_rotire = PragRotire::de(nan)}), Eroare);
 }
 
 TEST(Aseaza, RectangleRoad) {
@@ -259,8 +258,9 @@ TEST(Aseaza, RectangleRoad) {
     const auto zona = dreptunghi(0, 0, 400, 300);
     Ceas c;
     c.pas = 1e-3;
-    const Rezultat r0 = aseaza(brute(p), zona.get(), {}, 5, {0, 90}, "orizontal", {}, 0, 0,
-                               PragRotire::automat(), true, c.f());
+    const Rezultat r0 =
+        aseaza(brute(p), zona.get(), {}, 5, {0, 90},
+               {.prag_rotire = PragRotire::automat(), .rapid = true, .ceas = c.f()});
     EXPECT_EQ(r0.info.chei(),
               (std::vector<QString>{"cost_start", "cost", "vertical", "rotite", "folosit_start",
                                     "folosit", "umplere_start", "umplere"}));
@@ -283,8 +283,8 @@ TEST(Aseaza, RectangleRoad) {
         Ascultator a;
         Ceas d;
         d.pas = 1e-3;
-        const Rezultat r1 = aseaza(brute(p), zc.get(), {}, 5, {0, 90}, "orizontal", a.progres(),
-                                   0.6, 0, {}, false, d.f());
+        const Rezultat r1 = aseaza(brute(p), zc.get(), {}, 5, {0, 90},
+                                   {.progres = a.progres(), .compactare = 0.6, .ceas = d.f()});
         EXPECT_EQ(numar(r1.info, "ordini"), 1.0);
         EXPECT_TRUE(r1.info.contine("secunde"));
         const Cheie& cost = cheie(r1.info, "cost");
@@ -316,8 +316,8 @@ TEST(Aseaza, PlacerRoadFiguresAndTheAutomaticThreshold) {
         return t;
     }();
     Ceas c;
-    const Rezultat r = aseaza(brute(p), zona.get(), {}, 4, {0}, "orizontal", {}, 0, 0,
-                              PragRotire::automat(), false, c.f());
+    const Rezultat r = aseaza(brute(p), zona.get(), {}, 4, {0},
+                              {.prag_rotire = PragRotire::automat(), .ceas = c.f()});
     EXPECT_EQ(r.info.chei().front(), "cost_start");
     ASSERT_TRUE(r.info.contine("prag"));
     EXPECT_EQ(r.info.chei()[1], "prag");
@@ -329,8 +329,9 @@ TEST(Aseaza, PlacerRoadFiguresAndTheAutomaticThreshold) {
     EXPECT_FALSE(std::get<bool>(*r.info.gaseste("vertical")));
 
     // With every angle allowed there are no extra ones: no threshold figure.
-    const Rezultat r4 = aseaza(brute(p), zona.get(), {}, 4, {0, 90, 180, 270}, "vertical", {}, 0, 0,
-                               PragRotire::automat(), false, c.f());
+    const Rezultat r4 =
+        aseaza(brute(p), zona.get(), {}, 4, {0, 90, 180, 270},
+               {.umplere = "vertical", .prag_rotire = PragRotire::automat(), .ceas = c.f()});
     EXPECT_FALSE(r4.info.contine("prag"));
     EXPECT_TRUE(std::get<bool>(*r4.info.gaseste("vertical")));
 }
@@ -342,8 +343,8 @@ TEST(Aseaza, CancelDuringTheFirstPass) {
     Ascultator a;
     a.pana = 4; // the fourth report answers "stop": three pieces were tried
     Ceas c;
-    const Rezultat r =
-        aseaza(brute(p), zona.get(), {}, 4, {0}, "orizontal", a.progres(), 10, 0, {}, false, c.f());
+    const Rezultat r = aseaza(brute(p), zona.get(), {}, 4, {0},
+                              {.progres = a.progres(), .compactare = 10, .ceas = c.f()});
     EXPECT_EQ(a.rapoarte.size(), 4u);
     for (size_t k = 0; k < 4; ++k) {
         EXPECT_EQ(a.rapoarte[k].facut, static_cast<double>(k));
@@ -369,8 +370,12 @@ TEST(Aseaza, SameSeedSameClockSameResult) {
     const auto ruleaza = [&](double compactare) {
         Ceas c;
         c.pas = 1e-3;
-        return aseaza(brute(p), zona.get(), o, 5, {0, 180}, "orizontal", {}, compactare, 3,
-                      PragRotire::de(0.5), false, c.f(), lanturi_de_test());
+        return aseaza(brute(p), zona.get(), o, 5, {0, 180},
+                      {.compactare = compactare,
+                       .seed = 3,
+                       .prag_rotire = PragRotire::de(0.5),
+                       .ceas = c.f(),
+                       .lanturi = lanturi_de_test()});
     };
     for (double compactare : {0.0, 0.3}) {
         const Rezultat a = ruleaza(compactare), b = ruleaza(compactare);
@@ -437,8 +442,8 @@ TEST(PrimaAsezare, ReportsAndStopsInsideALocation) {
     const auto ruleaza = [&](Ascultator& a) {
         Ceas c;
         c.pas = 0.01;
-        return aseaza(brute(p), zona.get(), {}, 4, {0, 90}, "orizontal", a.progres(), 0, 0, {},
-                      false, c.f());
+        return aseaza(brute(p), zona.get(), {}, 4, {0, 90},
+                      {.progres = a.progres(), .ceas = c.f()});
     };
     Ascultator a;
     const Rezultat r = ruleaza(a);
@@ -475,8 +480,9 @@ TEST(PrimaAsezare, PastItsLimitTheRestIsPackedByBoxes) {
         Ascultator a;
         Ceas c;
         c.pas = 0.1;
-        const Rezultat r = aseaza(brute(p), zona.get(), {}, 4, {0, 90}, "orizontal", a.progres(),
-                                  compactare, 0, {}, false, c.f());
+        const Rezultat r =
+            aseaza(brute(p), zona.get(), {}, 4, {0, 90},
+                   {.progres = a.progres(), .compactare = compactare, .ceas = c.f()});
         EXPECT_EQ(r.asezari.size(), 14) << compactare;
         EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, r), "") << compactare;
         int ultima = 0;
@@ -497,8 +503,8 @@ TEST(Aseaza, TwoThreadsAtOnce) {
         const auto zona = dreptunghi(0, 0, 1300, 700);
         Ceas c;
         c.pas = 1e-3;
-        return aseaza(brute(p), zona.get(), {}, 4, {0, 90}, "orizontal", {}, 0.1, 0, {}, false,
-                      c.f(), lanturi_de_test(3));
+        return aseaza(brute(p), zona.get(), {}, 4, {0, 90},
+                      {.compactare = 0.1, .ceas = c.f(), .lanturi = lanturi_de_test(3)});
     };
     const Rezultat singur = ruleaza();
     Rezultat a, b;
@@ -527,8 +533,12 @@ TEST(Aseaza, SameLayoutOnOneThreadOrMany) {
         Ceas c;
         Lanturi l = lanturi_de_test(4, 2e-4);
         l.perioada = 0.05;
-        Rezultat r = aseaza(brute(p), zona.get(), o, 4, {0, 90}, "orizontal", {}, 0.6, 2,
-                            PragRotire::de(0.2), false, c.f(), l);
+        Rezultat r = aseaza(brute(p), zona.get(), o, 4, {0, 90},
+                            {.compactare = 0.6,
+                             .seed = 2,
+                             .prag_rotire = PragRotire::de(0.2),
+                             .ceas = c.f(),
+                             .lanturi = l});
         seteaza_paralel(true);
         return r;
     };
@@ -562,8 +572,11 @@ TEST(Aseaza, AStopReachesEveryChain) {
     };
     Ceas c;
     c.pas = 1e-3;
-    const Rezultat r = aseaza(brute(p), zona.get(), {}, 4, {0, 90}, "orizontal", progres, 1e5, 0,
-                              {}, false, c.f(), lanturi_de_test(4, 1e-6));
+    const Rezultat r = aseaza(brute(p), zona.get(), {}, 4, {0, 90},
+                              {.progres = progres,
+                               .compactare = 1e5,
+                               .ceas = c.f(),
+                               .lanturi = lanturi_de_test(4, 1e-6)});
     EXPECT_EQ(compactari, 200);
     EXPECT_FALSE(done);
     EXPECT_GT(numar(r.info, "ordini"), 1.0);

@@ -163,13 +163,15 @@ TEST_F(PunteForme, TheNativeRoadOfTheDriver) {
     F.prag = 2500;
     F.intrebari_opreste = 2;
     std::vector<QString> texte;
-    const Rezultat r = aseaza(
-        brute(p), zona.get(), {}, 0, {0, 180}, "orizontal",
-        [&texte](double, double, const QString& t) {
-            texte.push_back(t);
-            return true;
-        },
-        3, 0, PragRotire::automat(), true);
+    const Rezultat r = aseaza(brute(p), zona.get(), {}, 0, {0, 180},
+                              {.progres =
+                                   [&texte](double, double, const QString& t) {
+                                       texte.push_back(t);
+                                       return true;
+                                   },
+                               .compactare = 3,
+                               .prag_rotire = PragRotire::automat(),
+                               .rapid = true});
     EXPECT_EQ(F.automat, 1);
     EXPECT_EQ(F.n_unghiuri, 4u); // the extra angles are restored for the engine
     EXPECT_EQ(r.asezari.size(), 2);

@@ -3,7 +3,7 @@
 
 #include "forme_test.h"
 #include "judecator_forme.h"
-#include "nesting/nesting.h"
+#include "nesting/nesting_intern.h"
 
 #include <gtest/gtest.h>
 
