@@ -89,7 +89,11 @@ struct Pasi {
     int64_t lanturi = 0;    // chains run side by side
     int64_t preluari = 0;   // times a chain took up the best found elsewhere
     int64_t separari = 0;   // rounds of the overlap squeeze
-    int64_t separari_castigate = 0;
+    // Its attempts: begun, cut by a stretch's end, resumed after a cut,
+    // finished (their layout built), won (shorter), and dropped while cut
+    // for a better layout taken up.
+    int64_t separari_incepute = 0, separari_taiate = 0, separari_reluate = 0;
+    int64_t separari_terminate = 0, separari_castigate = 0, separari_abandonate = 0;
     double t_separari = 0;
     double t_ordini = 0, t_rr = 0, t_strangeri = 0, t_compactari = 0;
     // Thread seconds the chains stood waiting for each other between stretches.

@@ -280,11 +280,20 @@ bool _Lant::castig(const Notata& n) {
     return true;
 }
 
+std::optional<double> _Lant::tinta_separare() const {
+    if (!separare) return std::nullopt;
+    return separare->tinta();
+}
+
 bool _Lant::a_castigat() {
     return std::exchange(castigat, false);
 }
 
 void _Lant::preia(const Notata& n) {
+    if (separare) {
+        ++S.pasi.separari_abandonate;
+        separare.reset();
+    }
     if (!pornit) {
         start = {};
         de_compactat = false;
@@ -337,10 +346,19 @@ bool _Lant::ruleaza() {
         // stalled starts again from that layout's order well shuffled, with
         // the heat back, and after such a restart without a gain from a new
         // order. The search goes on until the time is up.
-        if (fara_castig == STRANGE_DUPA || fara_castig >= FARA_CASTIG) {
-            Notata strans = lant_;
-            if (_separa_fasia(A, S, strans, rnd, pas_separare, rabdare_separare) ||
-                _strange_fasia(A, S, strans, rnd, runde, rabdare)) {
+        // A squeeze cut by a stretch's end goes on in the next stretch where
+        // it stopped; what it won so far is the chain's at once.
+        if (separare || fara_castig == STRANGE_DUPA || fara_castig >= FARA_CASTIG) {
+            if (!separare)
+                separare = std::make_unique<_Separare>(lant_, pas_separare, rabdare_separare);
+            if (!separare->ruleaza(A, S, rnd)) {
+                if (separare->castigat() && castig(separare->cel())) curent = lant_;
+                break;
+            }
+            Notata strans = separare->cel();
+            const bool strans_separat = separare->castigat();
+            separare.reset();
+            if (strans_separat || _strange_fasia(A, S, strans, rnd, runde, rabdare)) {
                 castig(strans);
                 curent = lant_;
                 continue;

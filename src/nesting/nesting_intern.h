@@ -341,6 +341,34 @@ inline constexpr int STRANGE_DUPA = 40;
 bool _strange_fasia(_Asezator& A, _Sesiune& S, Notata& cel, nest_drept::Aleator& rnd,
                     int64_t& runde, int rabdare = FARA_CASTIG);
 
+// The overlap squeeze of one layout as work that a stretch's end may cut:
+// cut, it keeps the attempt under way (its pieces where they stand, its
+// pairs' weights, the round it was in), and `ruleaza` again goes on from
+// there. `_separa_fasia` runs one to its end or the stop.
+class _Separare {
+public:
+    _Separare(Notata cel, double pas, int rabdare);
+    ~_Separare();
+    _Separare(const _Separare&) = delete;
+    _Separare& operator=(const _Separare&) = delete;
+    // Works until the squeeze is over (true) or the stop test holds (false).
+    bool ruleaza(_Asezator& A, _Sesiune& S, nest_drept::Aleator& rnd);
+    // The best layout so far, and whether it is shorter than the start.
+    const Notata& cel() const { return cel_; }
+    bool castigat() const { return castigat_; }
+    // The used length the attempt under way, or the next, aims at.
+    double tinta() const;
+
+private:
+    struct Incercare;
+    std::unique_ptr<Incercare> inc_;
+    Notata cel_;
+    double pas_;
+    int rabdare_;
+    bool castigat_ = false;
+    bool gata_ = false;
+};
+
 // The overlap squeeze: the frame is shortened by `pas` of the used length,
 // the pieces beyond it are pushed inside, and the overlaps are worked away
 // by moving one piece at a time where it overlaps least, the pairs that
@@ -384,6 +412,9 @@ public:
     // layout it takes up.
     bool strange_intai = false;
     int64_t runde = 0;
+    // The used length its overlap squeeze under way aims at; none when no
+    // squeeze is under way.
+    std::optional<double> tinta_separare() const;
 
 private:
     bool castig(const Notata& n);
@@ -407,6 +438,8 @@ private:
     int64_t lanturi = 0;
     double minim = 0;
     bool castigat = false;
+    // The overlap squeeze a stretch's end cut, to go on with.
+    std::unique_ptr<_Separare> separare;
 };
 
 // The annealing walk over orders and moves, one chain on the caller's thread
@@ -429,9 +462,6 @@ struct Plan {
 Plan plan(const Notata& n);
 Notata din_plan(_Asezator& A, const Plan& p);
 
-// The search after the first layout: the chains from (asezate, rest), on
-// the worker threads, until the deadline, a stop or the shortest length.
-// Leaves the best layout in `S.cel_mai_bun` and returns the steps begun.
 // A call's inputs as exact bytes (well-known binary), from which a placer
 // on another thread builds its own geometry.
 struct Intrare {
@@ -450,6 +480,10 @@ struct Intrare {
     // A placer of these inputs, sharing `tabla`, with A's extra angles.
     std::unique_ptr<_Asezator> asezator(const _Asezator& A, std::shared_ptr<TablaNfp> tabla) const;
 };
+
+// The search after the first layout: the chains from (asezate, rest), on
+// the worker threads, until the deadline, a stop or the shortest length.
+// Leaves the best layout in `S.cel_mai_bun` and returns the steps begun.
 int64_t _cauta_pe_fire(_Asezator& A, _Sesiune& S, const Intrare& in, const Asezate& asezate,
                        const std::vector<int>& rest, const std::vector<std::vector<int>>& clasice,
                        int64_t seed, const Lanturi& lanturi);

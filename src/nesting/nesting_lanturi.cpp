@@ -115,6 +115,11 @@ void Pasi::adauga_pasii(const Pasi& p) {
     strangeri_castigate += p.strangeri_castigate;
     separari += p.separari;
     separari_castigate += p.separari_castigate;
+    separari_incepute += p.separari_incepute;
+    separari_taiate += p.separari_taiate;
+    separari_reluate += p.separari_reluate;
+    separari_terminate += p.separari_terminate;
+    separari_abandonate += p.separari_abandonate;
     reporniri += p.reporniri;
     compactari += p.compactari;
     t_ordini += p.t_ordini;
@@ -171,8 +176,9 @@ private:
     // best of all coming from chain `de_la` (-1: none new).
     bool se_incheie(double t_etapa, int de_la) const;
     // Whether chain k takes up the best of all: one that gained nothing in
-    // the stretch does, unless the best is its own or it is still making its
-    // start; one still gaining goes on with its own.
+    // the stretch does, unless the best is its own, it is still making its
+    // start, or its squeeze under way may still beat that best; one still
+    // gaining goes on with its own.
     bool preia(int k, int de_la) const;
 
     // --- the work ---
@@ -271,6 +277,11 @@ bool Planificator::preia(int k, int de_la) const {
     const Fir& f = *lant[static_cast<size_t>(k)];
     if (k == de_la || !cel || !f.L || (f.castigat && !f.incheiat)) return false;
     if (f.L->porneste_inca() && !f.incheiat) return false;
+    // A squeeze under way that aims below the best of all goes on: a
+    // take-up would throw its work away.
+    if (const std::optional<double> t = f.L->tinta_separare();
+        t && *t < nest_drept::folosit(cel->cheie))
+        return false;
     return !f.cel || cel->cheie < f.cel->cheie;
 }
 

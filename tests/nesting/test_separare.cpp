@@ -140,3 +140,47 @@ TEST(Separare, NoShorterLayoutOrNoTimeLeavesTheLayout) {
         EXPECT_EQ(S.pasi.separari, 0);
     }
 }
+
+// A squeeze cut again and again by the ends of short stretches goes on each
+// time where it stopped: it ends on the very layout of one run uncut, and
+// every cut is resumed.
+TEST(Separare, ACutSqueezeGoesOnWhereItStopped) {
+    const auto zona = dreptunghi(0, 0, 1000, 800);
+    std::vector<geos::Geometrie> p;
+    for (int k = 0; k < 4; ++k)
+        p.push_back(dreptunghi(0, 0, 100, 100));
+    for (int k = 0; k < 4; ++k)
+        p.push_back(forma_l(0, 0, 120, 90, 30));
+    _Asezator A(brute(p), zona.get(), {}, 10, {0, 90, 180, 270}, "orizontal", std::nullopt);
+    Asezate as;
+    for (int k = 0; k < 8; ++k)
+        as.seteaza(k, la(A, k, 0, 95.0 * k));
+    const Notata start{A.cost(as, {}), as, {}};
+    const auto ruleaza = [&](double etapa, Pasi& pasi) {
+        double t = 0;
+        _Sesiune S({}, 1e9, A, [&t] { return t += 1e-3; });
+        S.t_etapa = etapa > 0 ? S.ceas() + etapa : INFINITY;
+        nest_drept::Aleator rnd(5);
+        _Separare sep(start, 0.02, 60);
+        while (!sep.ruleaza(A, S, rnd))
+            S.t_etapa += etapa;
+        pasi = S.pasi;
+        return sep.cel();
+    };
+    Pasi intreg, taiat;
+    const Notata a = ruleaza(0, intreg), b = ruleaza(0.05, taiat);
+    EXPECT_EQ(intreg.separari_taiate, 0);
+    EXPECT_GT(taiat.separari_taiate, 10);
+    EXPECT_EQ(taiat.separari_reluate, taiat.separari_taiate);
+    EXPECT_EQ(taiat.separari_incepute, intreg.separari_incepute);
+    EXPECT_EQ(taiat.separari, intreg.separari);
+    EXPECT_GT(intreg.separari_castigate, 0);
+    EXPECT_LT(nest_drept::folosit(a.cheie), nest_drept::folosit(start.cheie));
+    EXPECT_EQ(a.cheie, b.cheie);
+    ASSERT_EQ(a.asezate.chei(), b.asezate.chei());
+    for (const auto& [i, l] : a.asezate) {
+        const Loc& m = *b.asezate.gaseste(i);
+        EXPECT_EQ(std::tuple(l->unghi, l->tx, l->ty), std::tuple(m->unghi, m->tx, m->ty)) << i;
+    }
+    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, rezultat(b)), "");
+}
