@@ -329,6 +329,16 @@ struct Reale {
     }
 };
 
+// What a run of real outlines left out, covered and used, and its steps.
+void scrie_folosit(benchmark::State& st, const Rezultat& r) {
+    st.counters["ramase"] = static_cast<double>(r.afara.size());
+    st.counters["acoperire"] = std::get<double>(*r.info.gaseste(QStringLiteral("umplere")));
+    st.counters["folosit"] = folosit(r);
+    st.counters["folosit_start"] =
+        std::get<double>(*r.info.gaseste(QStringLiteral("folosit_start")));
+    scrie_pasi(st, r);
+}
+
 // Real outlines, 4 angles, 3 mm apart: the time to the first complete
 // layout (no compaction) or the wall time and used length of a run asked
 // for 5, 15 or 60 s, with a chain per thread (0) or one chain (1).
@@ -346,12 +356,7 @@ void BM_reale(benchmark::State& st) {
                                   {.compactare = timp, .lanturi = lanturi(st.range(2))});
         m.scrie(st);
         if (!judecat(st, brute(f.piese), f.zona.get(), r)) return;
-        st.counters["ramase"] = static_cast<double>(r.afara.size());
-        st.counters["acoperire"] = std::get<double>(*r.info.gaseste(QStringLiteral("umplere")));
-        st.counters["folosit"] = folosit(r);
-        st.counters["folosit_start"] =
-            std::get<double>(*r.info.gaseste(QStringLiteral("folosit_start")));
-        scrie_pasi(st, r);
+        scrie_folosit(st, r);
     }
     st.SetLabel(std::to_string(f.piese.size()) + " pieces of " + std::to_string(vmin) + "-" +
                 std::to_string(vmax) + " vertices");
@@ -411,12 +416,7 @@ void BM_reale_rare(benchmark::State& st) {
                                   {.umplere = "vertical", .compactare = timp});
         m.scrie(st);
         if (!judecat(st, brute(f.piese), f.zona.get(), r)) return;
-        st.counters["ramase"] = static_cast<double>(r.afara.size());
-        st.counters["acoperire"] = std::get<double>(*r.info.gaseste(QStringLiteral("umplere")));
-        st.counters["folosit"] = folosit(r);
-        st.counters["folosit_start"] =
-            std::get<double>(*r.info.gaseste(QStringLiteral("folosit_start")));
-        scrie_pasi(st, r);
+        scrie_folosit(st, r);
     }
     st.SetLabel(std::string(rec.nume) + ": " + std::to_string(f.piese.size()) + " pieces of " +
                 std::to_string(f.vmin) + "-" + std::to_string(f.vmax) + " vertices");

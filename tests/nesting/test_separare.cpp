@@ -28,6 +28,16 @@ Loc la(_Asezator& A, int i, double tx, double ty) {
     return A.loc_la(i, 0, tx, ty, A.scor(tx, ty));
 }
 
+// n squares of 100 mm, then n L shapes 120 x 90 mm.
+std::vector<geos::Geometrie> patrate_si_l(int n) {
+    std::vector<geos::Geometrie> p;
+    for (int k = 0; k < n; ++k)
+        p.push_back(dreptunghi(0, 0, 100, 100));
+    for (int k = 0; k < n; ++k)
+        p.push_back(forma_l(0, 0, 120, 90, 30));
+    return p;
+}
+
 nest_drept::Ceas ceas_oprit() {
     return [] { return 0.0; };
 }
@@ -56,11 +66,7 @@ TEST(Separare, DepthIsTheDistanceToTheNearestEdgeInsideOnly) {
 // placer's own again.
 TEST(Separare, ALooseLayoutComesOutShorterAndWhole) {
     const auto zona = dreptunghi(0, 0, 1000, 800);
-    std::vector<geos::Geometrie> p;
-    for (int k = 0; k < 3; ++k)
-        p.push_back(dreptunghi(0, 0, 100, 100));
-    for (int k = 0; k < 3; ++k)
-        p.push_back(forma_l(0, 0, 120, 90, 30));
+    const std::vector<geos::Geometrie> p = patrate_si_l(3);
     const double spatiu = 10;
     _Asezator A(brute(p), zona.get(), {}, spatiu, {0, 90, 180, 270}, "orizontal", std::nullopt);
     Asezate as;
@@ -146,11 +152,7 @@ TEST(Separare, NoShorterLayoutOrNoTimeLeavesTheLayout) {
 // every cut is resumed.
 TEST(Separare, ACutSqueezeGoesOnWhereItStopped) {
     const auto zona = dreptunghi(0, 0, 1000, 800);
-    std::vector<geos::Geometrie> p;
-    for (int k = 0; k < 4; ++k)
-        p.push_back(dreptunghi(0, 0, 100, 100));
-    for (int k = 0; k < 4; ++k)
-        p.push_back(forma_l(0, 0, 120, 90, 30));
+    const std::vector<geos::Geometrie> p = patrate_si_l(4);
     _Asezator A(brute(p), zona.get(), {}, 10, {0, 90, 180, 270}, "orizontal", std::nullopt);
     Asezate as;
     for (int k = 0; k < 8; ++k)
