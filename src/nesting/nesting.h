@@ -88,6 +88,10 @@ struct Geo;
 // The clash test of every exact check: the boxes overlap strictly and the
 // outlines share more than 0.5 mm2.
 bool _se_calca(const Geo& a, const Geo& b);
+// The same with no tolerance beyond rounding: more than CALCARE_STRICTA of
+// the smaller outline's area in common.
+inline constexpr double CALCARE_STRICTA = 1e-8;
+bool _se_calca_strict(const Geo& a, const Geo& b);
 
 // Identifies a placed outline in the no-fit-polygon caches: a shape and an angle.
 struct CheieLoc {
@@ -233,8 +237,10 @@ public:
 
     Loc loc(int i, const Asezate& asezate);
     // Piece i at (tx, ty) and that angle when it passes the exact test of
-    // `loc` (inside the zone, clear of the fixed regions and of `asezate`).
-    Loc incearca(int i, double unghi, double tx, double ty, double scor, const Asezate& asezate);
+    // `loc` (inside the zone, clear of the fixed regions and of `asezate`);
+    // `strict`: with no overlap tolerated (`_se_calca_strict`).
+    Loc incearca(int i, double unghi, double tx, double ty, double scor, const Asezate& asezate,
+                 bool strict = false);
     // The placement of piece i at (tx, ty) and that angle, as `loc` makes it.
     Loc loc_la(int i, double unghi, double tx, double ty, double scor);
     Asezare asezare(const std::vector<int>& ordine, const OpresteNr& opreste);
@@ -360,6 +366,8 @@ struct Pasi {
     double t_ordini = 0, t_rr = 0, t_strangeri = 0, t_compactari = 0;
     // Thread seconds the chains stood waiting for each other between stretches.
     double t_asteptare = 0;
+    // The best key each chain reached, in chain order.
+    std::vector<nest_drept::Cheie> chei_lanturi;
 
     // Adds the steps and seconds of one chain's walk; the chains, take-ups
     // and waits are the caller's own.
@@ -629,7 +637,15 @@ struct Alegere {
     std::vector<QStringList> piese;
     std::optional<QStringList> tinta;
     std::optional<QString> eroare;
+    // Selected shapes left out because they are in error.
+    QStringList in_eroare;
 };
+// A shape whose calculation failed or went beyond the size limit: its box
+// and outline mean nothing, so it is neither a piece, nor a sheet, nor an
+// obstacle.
+bool _in_eroare(const editor::Editor& ed, const QString& nume);
+// The report's line for the shapes left out in error; "" for none.
+QString text_in_eroare(const QStringList& nume);
 // The selection split into pieces and the target (the shape clicked last).
 Alegere alegere(const editor::Editor& ed, bool cu_piese = true);
 // The filled area of a closed shape, else 0.
@@ -638,6 +654,8 @@ double _arie(const editor::Editor& ed, const model::Forma& f);
 struct ZonaTinta {
     geos::Geometrie zona;
     std::vector<geos::Geometrie> obstacole;
+    // Visible shapes left out of the obstacles because they are in error.
+    QStringList in_eroare;
 };
 // The target's polygon shrunk by the margin, and the shapes already drawn on it.
 ZonaTinta zona_tintei(const editor::Editor& ed, const QStringList& tinta,

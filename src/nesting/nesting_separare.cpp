@@ -136,9 +136,10 @@ public:
     }
 
     // The layout: the pieces in score order, each where it stands when it
-    // passes the placer's exact test against those before it; the rest put
-    // back by the placer in the frame, largest first. None when one of them
-    // finds no place.
+    // passes the placer's exact test, with no overlap tolerated, against
+    // those before it; the rest put back by the placer in the frame, largest
+    // first. None when one of them finds no place. The placer's own
+    // tolerance would keep the slivers the rounds leave, and short spacing.
     std::optional<Asezate> asezare(const Opreste& gata) {
         std::vector<size_t> ordine(n);
         for (size_t k = 0; k < n; ++k)
@@ -151,7 +152,7 @@ public:
         for (size_t k : ordine) {
             if (gata()) return std::nullopt;
             const Bucata& x = b[k];
-            if (Loc l = A.incearca(x.i, x.u, x.tx, x.ty, A.scor(x.tx, x.ty), a))
+            if (Loc l = A.incearca(x.i, x.u, x.tx, x.ty, A.scor(x.tx, x.ty), a, true))
                 a.seteaza(x.i, std::move(l));
             else
                 rest.push_back(x.i);
@@ -321,6 +322,15 @@ private:
     double scara = 0;
 };
 
+// Whether every piece of the layout stands inside the zone, clear of the
+// fixed regions and of the others, the spacing kept, with no overlap
+// tolerated.
+bool fara_calcari(_Asezator& A, const Asezate& a) {
+    for (const auto& [i, l] : a)
+        if (!A.incearca(i, l->unghi, l->tx, l->ty, l->scor, a, true)) return false;
+    return true;
+}
+
 } // namespace
 
 bool _separa_fasia(_Asezator& A, _Sesiune& S, Notata& cel, nest_drept::Aleator& rnd, double pas,
@@ -340,6 +350,9 @@ bool _separa_fasia(_Asezator& A, _Sesiune& S, Notata& cel, nest_drept::Aleator& 
         if (S.gata()) break;
         capat_cadru = capat;
         std::optional<Asezate> a = sep.asezare(gata);
+        // A layout left with any overlap is never taken: the last one
+        // without stands.
+        if (a && !fara_calcari(A, *a)) a.reset();
         A.cadru = cadru;
         const std::optional<nest_drept::Cheie> c = a ? std::optional(A.cost(*a, {})) : std::nullopt;
         // A step too long for the overlaps to clear is tried again shorter.

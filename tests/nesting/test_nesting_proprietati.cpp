@@ -29,7 +29,8 @@ TEST(NestingProprietati, EveryPlacementPassesTheOutsideJudge) {
         const Rezultat r =
             aseaza(contururi, j.zona.get(), obst, j.distanta, j.rotiri, j.umplere, {}, j.compactare,
                    static_cast<int64_t>(seed), j.prag, false, ceas, lanturi_de_test(3));
-        EXPECT_EQ(judecator_forme::judeca(contururi, j.zona.get(), obst, r), "") << "job " << seed;
+        EXPECT_EQ(judecator_forme::judeca(contururi, j.zona.get(), obst, j.distanta, r), "")
+            << "job " << seed;
         const auto& cost = std::get<nest_drept::Cheie>(*r.info.gaseste("cost"));
         const auto& start = std::get<nest_drept::Cheie>(*r.info.gaseste("cost_start"));
         EXPECT_LE(cost, start) << "job " << seed;
