@@ -111,9 +111,9 @@ void scrie_pasi(benchmark::State& st, const Rezultat& r) {
 // The outside judge; a layout it finds wrong fails the benchmark.
 // Its time is not the nesting's.
 bool judecat(benchmark::State& st, const std::vector<const GEOSGeometry*>& piese,
-             const GEOSGeometry* zona, const Rezultat& r) {
+             const GEOSGeometry* zona, double distanta, const Rezultat& r) {
     st.PauseTiming();
-    const std::string gresit = judecator_forme::judeca(piese, zona, {}, r);
+    const std::string gresit = judecator_forme::judeca(piese, zona, {}, distanta, r);
     st.ResumeTiming();
     if (!gresit.empty()) st.SkipWithError(("the judge: " + gresit).c_str());
     return gresit.empty();
@@ -146,7 +146,7 @@ void BM_esicup(benchmark::State& st) {
             aseaza(brute(piese), zona.get(), {}, 0, in.articole.front().orientari,
                    {.umplere = "vertical", .compactare = timp, .lanturi = lanturi(st.range(2))});
         m.scrie(st);
-        if (!judecat(st, brute(piese), zona.get(), r)) return;
+        if (!judecat(st, brute(piese), zona.get(), 0, r)) return;
         st.counters["lung_pe_record"] = folosit(r) / scara / rec.lungime;
         st.counters["ramase"] = static_cast<double>(r.afara.size());
         scrie_pasi(st, r);
@@ -178,7 +178,7 @@ void BM_foaie(benchmark::State& st) {
     for (auto _ : st) {
         const Rezultat r = aseaza(brute(piese), zona.get(), {}, in.distanta,
                                   in.articole.front().orientari, {.compactare = timp});
-        if (!judecat(st, brute(piese), zona.get(), r)) return;
+        if (!judecat(st, brute(piese), zona.get(), in.distanta, r)) return;
         st.counters["acoperire"] = std::get<double>(*r.info.gaseste(QStringLiteral("umplere")));
         st.counters["folosit"] = folosit(r);
         st.counters["ramase"] = static_cast<double>(r.afara.size());
@@ -355,7 +355,7 @@ void BM_reale(benchmark::State& st) {
         const Rezultat r = aseaza(brute(f.piese), f.zona.get(), {}, 3, {0, 90, 180, 270},
                                   {.compactare = timp, .lanturi = lanturi(st.range(2))});
         m.scrie(st);
-        if (!judecat(st, brute(f.piese), f.zona.get(), r)) return;
+        if (!judecat(st, brute(f.piese), f.zona.get(), 3, r)) return;
         scrie_folosit(st, r);
     }
     st.SetLabel(std::to_string(f.piese.size()) + " pieces of " + std::to_string(vmin) + "-" +
@@ -415,7 +415,7 @@ void BM_reale_rare(benchmark::State& st) {
         const Rezultat r = aseaza(brute(f.piese), f.zona.get(), {}, 3, {0, 90, 180, 270},
                                   {.umplere = "vertical", .compactare = timp});
         m.scrie(st);
-        if (!judecat(st, brute(f.piese), f.zona.get(), r)) return;
+        if (!judecat(st, brute(f.piese), f.zona.get(), 3, r)) return;
         scrie_folosit(st, r);
     }
     st.SetLabel(std::string(rec.nume) + ": " + std::to_string(f.piese.size()) + " pieces of " +

@@ -44,6 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* date, size_t n) {
     } catch (const Eroare&) {
         return 0;
     }
-    if (valide) QV_CERE(judecator_forme::judeca(piese, l.zona.get(), obst, r).empty());
+    if (valide) QV_CERE(judecator_forme::judeca(piese, l.zona.get(), obst, l.distanta, r).empty());
     return 0;
 }

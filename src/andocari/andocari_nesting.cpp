@@ -490,8 +490,12 @@ void DocherNesting::aseaza() {
         scrie(*s, "nest_dist_placi", dist_placi->currentText().toStdString());
         scrie(*s, "nest_texte_citibile", citibile->isChecked());
     }
+    // Shapes in error, left out of the pieces, the target and the zone.
+    QStringList in_eroare = a.in_eroare;
     {
         const nesting::ZonaTinta z = nesting::zona_tintei(*ed, tinta, piese, marg);
+        for (const QString& n : z.in_eroare)
+            if (!in_eroare.contains(n)) in_eroare.append(n);
         if (!z.zona || geos::e_gol(z.zona.get())) {
             rezultat->setText(limbi::tr("With a {marg:g} mm margin nothing is left of the target.",
                                         {{"marg", marg}}));
@@ -621,8 +625,8 @@ void DocherNesting::aseaza() {
     ed->selecteaza(alese);
     dupa_rulare_ = true;
     _din_selectie();
-    const QString t =
-        _raport(asezate, piese.size(), forme, placi.size(), ramase.size(), info, blocate);
+    QString t = _raport(asezate, piese.size(), forme, placi.size(), ramase.size(), info, blocate);
+    if (!in_eroare.isEmpty()) t += u' ' + nesting::text_in_eroare(in_eroare);
     rezultat->setText(t);
     Q_EMIT ed->mesaj(t);
     pl->update();

@@ -98,6 +98,8 @@ struct Pasi {
     double t_ordini = 0, t_rr = 0, t_strangeri = 0, t_compactari = 0;
     // Thread seconds the chains stood waiting for each other between stretches.
     double t_asteptare = 0;
+    // The best key each chain reached, in chain order.
+    std::vector<nest_drept::Cheie> chei_lanturi;
 
     // Adds the steps and seconds of one chain's walk; the chains, take-ups
     // and waits are the caller's own.
@@ -205,7 +207,15 @@ struct Alegere {
     std::vector<QStringList> piese;
     std::optional<QStringList> tinta;
     std::optional<QString> eroare;
+    // Selected shapes left out because they are in error.
+    QStringList in_eroare;
 };
+// A shape whose calculation failed or went beyond the size limit: its box
+// and outline mean nothing, so it is neither a piece, nor a sheet, nor an
+// obstacle.
+bool _in_eroare(const editor::Editor& ed, const QString& nume);
+// The report's line for the shapes left out in error; "" for none.
+QString text_in_eroare(const QStringList& nume);
 // The selection split into pieces and the target (the shape clicked last).
 Alegere alegere(const editor::Editor& ed, bool cu_piese = true);
 // The filled area of a closed shape, else 0.
@@ -214,6 +224,8 @@ double _arie(const editor::Editor& ed, const model::Forma& f);
 struct ZonaTinta {
     geos::Geometrie zona;
     std::vector<geos::Geometrie> obstacole;
+    // Visible shapes left out of the obstacles because they are in error.
+    QStringList in_eroare;
 };
 // The target's polygon shrunk by the margin, and the shapes already drawn on it.
 ZonaTinta zona_tintei(const editor::Editor& ed, const QStringList& tinta,

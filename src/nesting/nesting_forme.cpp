@@ -2,6 +2,8 @@
 
 #include "nesting/nesting_intern.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <limits>
 
@@ -94,6 +96,20 @@ bool _se_calca(const Geo& a, const Geo& b) {
         return geos::arie(geos::intersectie(a.get(), b.get()).get()) > 0.5;
     } catch (const geos::EroareGeos&) {
         return true; // undecided is never free
+    }
+}
+
+bool _se_calca_strict(const Geo& a, const Geo& b) {
+    if (!_se_ating(a.cutie, b.cutie)) return false;
+    try {
+        if (!geos::intersecteaza(a.get(), b.get())) return false;
+    } catch (const geos::EroareGeos&) {
+    }
+    try {
+        const double mic = std::min(geos::arie(a.get()), geos::arie(b.get()));
+        return geos::arie(geos::intersectie(a.get(), b.get()).get()) > CALCARE_STRICTA * mic;
+    } catch (const geos::EroareGeos&) {
+        return true;
     }
 }
 

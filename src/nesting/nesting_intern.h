@@ -32,6 +32,10 @@ bool _se_ating(const geos::Anvelopa& a, const geos::Anvelopa& b);
 // The clash test of every exact check: the boxes overlap strictly and the
 // outlines share more than 0.5 mm2.
 bool _se_calca(const Geo& a, const Geo& b);
+// The same with no tolerance beyond rounding: more than CALCARE_STRICTA of
+// the smaller outline's area in common.
+inline constexpr double CALCARE_STRICTA = 1e-8;
+bool _se_calca_strict(const Geo& a, const Geo& b);
 
 // Identifies a placed outline in the no-fit-polygon caches: a shape and an angle.
 struct CheieLoc {
@@ -177,8 +181,10 @@ public:
 
     Loc loc(int i, const Asezate& asezate);
     // Piece i at (tx, ty) and that angle when it passes the exact test of
-    // `loc` (inside the zone, clear of the fixed regions and of `asezate`).
-    Loc incearca(int i, double unghi, double tx, double ty, double scor, const Asezate& asezate);
+    // `loc` (inside the zone, clear of the fixed regions and of `asezate`);
+    // `strict`: with no overlap tolerated (`_se_calca_strict`).
+    Loc incearca(int i, double unghi, double tx, double ty, double scor, const Asezate& asezate,
+                 bool strict = false);
     // The placement of piece i at (tx, ty) and that angle, as `loc` makes it.
     Loc loc_la(int i, double unghi, double tx, double ty, double scor);
     Asezare asezare(const std::vector<int>& ordine, const OpresteNr& opreste);

@@ -409,6 +409,7 @@ int64_t Planificator::ruleaza() {
     S.pasi.lanturi += K;
     for (const auto& f : lant) {
         if (!f->L) continue;
+        if (f->cel) S.pasi.chei_lanturi.push_back(f->cel->cheie);
         runde += f->L->runde;
         S.pasi.adauga_pasii(f->S->pasi);
     }

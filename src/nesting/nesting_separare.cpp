@@ -142,9 +142,11 @@ public:
     }
 
     // The layout: the pieces in score order, each where it stands when it
-    // passes the placer's exact test against those before it; the rest put
-    // back by the placer in the frame, largest first. None when one of them
-    // finds no place, or when stopped (`taiata` then says so).
+    // passes the placer's exact test, with no overlap tolerated, against
+    // those before it; the rest put back by the placer in the frame, largest
+    // first. None when one of them finds no place, or when stopped
+    // (`taiata` then says so). The placer's own tolerance would keep the
+    // slivers the rounds leave, and short spacing.
     std::optional<Asezate> asezare(const Opreste& gata, bool& taiata) {
         taiata = false;
         std::vector<size_t> dupa_scor(n);
@@ -161,7 +163,7 @@ public:
                 return std::nullopt;
             }
             const Bucata& x = b[k];
-            if (Loc l = A.incearca(x.i, x.u, x.tx, x.ty, A.scor(x.tx, x.ty), a))
+            if (Loc l = A.incearca(x.i, x.u, x.tx, x.ty, A.scor(x.tx, x.ty), a, true))
                 a.seteaza(x.i, std::move(l));
             else
                 rest.push_back(x.i);
@@ -347,6 +349,15 @@ private:
     size_t urm = 0;
 };
 
+// Whether every piece of the layout stands inside the zone, clear of the
+// fixed regions and of the others, the spacing kept, with no overlap
+// tolerated.
+bool fara_calcari(_Asezator& A, const Asezate& a) {
+    for (const auto& [i, l] : a)
+        if (!A.incearca(i, l->unghi, l->tx, l->ty, l->scor, a, true)) return false;
+    return true;
+}
+
 } // namespace
 
 // The attempt under way: the shorter frame's end and the pieces being
@@ -402,6 +413,9 @@ bool _Separare::ruleaza(_Asezator& A, _Sesiune& S, nest_drept::Aleator& rnd) {
         }
         capat_cadru = inc_->capat;
         std::optional<Asezate> a = inc_->sep.asezare(gata, taiata);
+        // A layout left with any overlap is never taken: the last one
+        // without stands.
+        if (a && !fara_calcari(A, *a)) a.reset();
         A.cadru = cadru;
         if (taiata) break;
         inc_.reset();

@@ -217,7 +217,7 @@ TEST(Imbunatatire, TheSqueezeShortensTheFarEnd) {
     Rezultat r;
     for (const auto& [i, l] : S.cel_mai_bun->asezate)
         r.asezari.seteaza(i, {l->unghi, l->dx, l->dy});
-    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, r), "");
+    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, 0, r), "");
 }
 
 // --- the driver ---
@@ -467,7 +467,7 @@ TEST(PrimaAsezare, ReportsAndStopsInsideALocation) {
     EXPECT_EQ(b.rapoarte.size(), k + 1);
     EXPECT_EQ(s.asezari.size(), nr);
     EXPECT_EQ(s.afara.size(), static_cast<size_t>(12 - nr));
-    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, s), "");
+    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, 4, s), "");
 }
 
 // Past its limit (the compaction time and REZERVA_PRIMA) the first layout
@@ -484,7 +484,7 @@ TEST(PrimaAsezare, PastItsLimitTheRestIsPackedByBoxes) {
             aseaza(brute(p), zona.get(), {}, 4, {0, 90},
                    {.progres = a.progres(), .compactare = compactare, .ceas = c.f()});
         EXPECT_EQ(r.asezari.size(), 14) << compactare;
-        EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, r), "") << compactare;
+        EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, 4, r), "") << compactare;
         int ultima = 0;
         for (const Raport& x : a.rapoarte)
             if (x.text.startsWith(QStringLiteral("Placing pieces:")))
@@ -554,7 +554,7 @@ TEST(Aseaza, SameLayoutOnOneThreadOrMany) {
     EXPECT_GT(multe.pasi.preluari, 0);
     EXPECT_GT(multe.asezari.size(), 8u);
     EXPECT_LE(cheie(multe.info, "cost"), cheie(multe.info, "cost_start"));
-    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), o, multe), "");
+    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), o, 4, multe), "");
 }
 
 // A stop answered during the search reaches every chain: the call returns at
@@ -581,5 +581,30 @@ TEST(Aseaza, AStopReachesEveryChain) {
     EXPECT_FALSE(done);
     EXPECT_GT(numar(r.info, "ordini"), 1.0);
     EXPECT_EQ(r.asezari.size(), 9);
-    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, r), "");
+    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, 4, r), "");
+}
+
+// The layout returned is the best any chain reached. The chains here end
+// on layouts of different lengths (a short search: longer, they meet on
+// one), so returning another chain's would show.
+TEST(Aseaza, ReturnsTheBestTheChainsFound) {
+    std::vector<geos::Geometrie> p = piese_mixte();
+    for (int k = 0; k < 6; ++k)
+        p.push_back(stea(0, 0, 5 + k, 70 + 5 * k, 30, 7.0 * k));
+    const auto zona = zona_l(700, 3000);
+    Ceas c;
+    Lanturi l = lanturi_de_test(4, 2e-4);
+    l.perioada = 0.05;
+    const Rezultat r = aseaza(brute(p), zona.get(), {}, 4, {0, 90},
+                              {.compactare = 0.3,
+                               .seed = 2,
+                               .prag_rotire = PragRotire::de(0.2),
+                               .ceas = c.f(),
+                               .lanturi = l});
+    const std::vector<nest_drept::Cheie>& k = r.pasi.chei_lanturi;
+    ASSERT_EQ(k.size(), 4u);
+    const nest_drept::Cheie cel = *std::min_element(k.begin(), k.end());
+    ASSERT_NE(cel, *std::max_element(k.begin(), k.end())) << "the chains ended alike";
+    EXPECT_LE(cheie(r.info, "cost"), cel);
+    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, 4, r), "");
 }

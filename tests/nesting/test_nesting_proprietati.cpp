@@ -33,7 +33,8 @@ TEST(NestingProprietati, EveryPlacementPassesTheOutsideJudge) {
                                    .prag_rotire = j.prag,
                                    .ceas = ceas,
                                    .lanturi = lanturi_de_test(3)});
-        EXPECT_EQ(judecator_forme::judeca(contururi, j.zona.get(), obst, r), "") << "job " << seed;
+        EXPECT_EQ(judecator_forme::judeca(contururi, j.zona.get(), obst, j.distanta, r), "")
+            << "job " << seed;
         const auto& cost = std::get<nest_drept::Cheie>(*r.info.gaseste("cost"));
         const auto& start = std::get<nest_drept::Cheie>(*r.info.gaseste("cost_start"));
         EXPECT_LE(cost, start) << "job " << seed;

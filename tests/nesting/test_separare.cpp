@@ -84,7 +84,7 @@ TEST(Separare, ALooseLayoutComesOutShorterAndWhole) {
     EXPECT_EQ(cel.asezate.size(), 6);
     EXPECT_EQ(A.cadru.ymax, 800.0);
     EXPECT_EQ(cel.cheie, A.cost(cel.asezate, {}));
-    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, rezultat(cel)), "");
+    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, spatiu, rezultat(cel)), "");
     const std::vector<int> chei = cel.asezate.chei();
     for (size_t a = 0; a < chei.size(); ++a)
         for (size_t b = a + 1; b < chei.size(); ++b)
@@ -111,7 +111,7 @@ TEST(Separare, PiecesStayOutOfTheZonesHoles) {
     EXPECT_TRUE(_separa_fasia(A, S, cel, rnd, 0.01, 100));
     EXPECT_LT(nest_drept::folosit(cel.cheie), inainte);
     EXPECT_TRUE(cel.rest.empty());
-    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, rezultat(cel)), "");
+    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, 0, rezultat(cel)), "");
 }
 
 // Nothing shorter exists, or the time is up: the layout is left as it was.
@@ -184,5 +184,26 @@ TEST(Separare, ACutSqueezeGoesOnWhereItStopped) {
         const Loc& m = *b.asezate.gaseste(i);
         EXPECT_EQ(std::tuple(l->unghi, l->tx, l->ty), std::tuple(m->unghi, m->tx, m->ty)) << i;
     }
-    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, rezultat(b)), "");
+    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, 10, rezultat(b)), "");
+}
+
+// Three strips stacked in a zone one strip wide: nothing shorter exists. A
+// frame shorter by a twentieth of a millimetre leaves them overlapping by
+// less than the placer's tolerance: such a layout is never taken, and the
+// one without an overlap stands.
+TEST(Separare, ALayoutLeftOverlappingIsNeverTaken) {
+    const auto zona = dreptunghi(0, 0, 5, 1000);
+    std::vector<geos::Geometrie> p;
+    for (int k = 0; k < 3; ++k)
+        p.push_back(dreptunghi(0, 0, 5, 100));
+    _Asezator A(brute(p), zona.get(), {}, 0, {0}, "orizontal", std::nullopt);
+    Asezate stiva;
+    for (int k = 0; k < 3; ++k)
+        stiva.seteaza(k, la(A, k, 0, 100.0 * k));
+    _Sesiune S({}, 100, A, ceas_oprit());
+    Notata cel{A.cost(stiva, {}), stiva, {}};
+    nest_drept::Aleator rnd(0);
+    EXPECT_FALSE(_separa_fasia(A, S, cel, rnd, 2e-4, 20));
+    EXPECT_EQ(cel.cheie, A.cost(stiva, {}));
+    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, 0, rezultat(cel)), "");
 }
