@@ -571,8 +571,9 @@ TEST(Aseaza, AStopReachesEveryChain) {
     EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, 4, r), "");
 }
 
-// The layout returned is the best any chain reached. The chains here end
-// on layouts of different lengths, so returning another chain's would show.
+// The layout returned is the best any chain reached. One stretch: the
+// chains never take up each other's layouts and end on different ones, so
+// returning another chain's would show.
 TEST(Aseaza, ReturnsTheBestTheChainsFound) {
     std::vector<geos::Geometrie> p = piese_mixte();
     for (int k = 0; k < 6; ++k)
@@ -580,7 +581,7 @@ TEST(Aseaza, ReturnsTheBestTheChainsFound) {
     const auto zona = zona_l(700, 3000);
     Ceas c;
     Lanturi l = lanturi_de_test(4, 2e-4);
-    l.perioada = 0.05;
+    l.perioada = 1;
     const Rezultat r = aseaza(brute(p), zona.get(), {}, 4, {0, 90}, "orizontal", {}, 0.6, 2,
                               PragRotire::de(0.2), false, c.f(), l);
     const std::vector<nest_drept::Cheie>& k = r.pasi.chei_lanturi;
