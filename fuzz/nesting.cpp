@@ -10,6 +10,8 @@
 #include "judecator_forme.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* date, size_t n) {
     const forme_octeti::Lucrare l = forme_octeti::decodeaza(date, n < 200000 ? n : 200000);
@@ -44,6 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* date, size_t n) {
     } catch (const Eroare&) {
         return 0;
     }
-    if (valide) QV_CERE(judecator_forme::judeca(piese, l.zona.get(), obst, l.distanta, r).empty());
+    if (!valide) return 0;
+    const std::string gresit = judecator_forme::judeca(piese, l.zona.get(), obst, l.distanta, r);
+    if (!gresit.empty()) std::fprintf(stderr, "the judge: %s\n", gresit.c_str());
+    QV_CERE(gresit.empty());
     return 0;
 }

@@ -266,6 +266,7 @@ TEST(Aseaza, RectangleRoad) {
                                     "folosit", "umplere_start", "umplere"}));
     EXPECT_EQ(r0.asezari.size(), 6);
     EXPECT_EQ(r0.afara, (std::vector<int>{6}));
+    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, 5, r0), "");
     EXPECT_LE(cheie(r0.info, "cost"), cheie(r0.info, "cost_start"));
 
     // With compaction: one order tried, and the status tells of the best
@@ -286,6 +287,7 @@ TEST(Aseaza, RectangleRoad) {
         const Rezultat r1 = aseaza(brute(p), zc.get(), {}, 5, {0, 90},
                                    {.progres = a.progres(), .compactare = 0.6, .ceas = d.f()});
         EXPECT_EQ(numar(r1.info, "ordini"), 1.0);
+        EXPECT_EQ(judecator_forme::judeca(brute(p), zc.get(), {}, 5, r1), "");
         EXPECT_TRUE(r1.info.contine("secunde"));
         const Cheie& cost = cheie(r1.info, "cost");
         EXPECT_EQ(cost[1] == 0, z.toate);
@@ -318,6 +320,7 @@ TEST(Aseaza, PlacerRoadFiguresAndTheAutomaticThreshold) {
     Ceas c;
     const Rezultat r = aseaza(brute(p), zona.get(), {}, 4, {0},
                               {.prag_rotire = PragRotire::automat(), .ceas = c.f()});
+    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, 4, r), "");
     EXPECT_EQ(r.info.chei().front(), "cost_start");
     ASSERT_TRUE(r.info.contine("prag"));
     EXPECT_EQ(r.info.chei()[1], "prag");
@@ -333,6 +336,7 @@ TEST(Aseaza, PlacerRoadFiguresAndTheAutomaticThreshold) {
         aseaza(brute(p), zona.get(), {}, 4, {0, 90, 180, 270},
                {.umplere = "vertical", .prag_rotire = PragRotire::automat(), .ceas = c.f()});
     EXPECT_FALSE(r4.info.contine("prag"));
+    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, 4, r4), "");
     EXPECT_TRUE(std::get<bool>(*r4.info.gaseste("vertical")));
 }
 
@@ -355,6 +359,7 @@ TEST(Aseaza, CancelDuringTheFirstPass) {
     EXPECT_EQ(r.asezari.size(), 3);
     EXPECT_EQ(r.afara.size(), 7u);
     EXPECT_EQ(r.afara.back(), 9);
+    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, 4, r), "");
     EXPECT_FALSE(r.info.contine("ordini"));
     _Asezator A(brute(p), zona.get(), {}, 4, {0}, "orizontal", std::nullopt);
     const auto primele = A.ordini_clasice().front();
@@ -382,6 +387,7 @@ TEST(Aseaza, SameSeedSameClockSameResult) {
         EXPECT_EQ(a.asezari, b.asezari);
         EXPECT_EQ(a.afara, b.afara);
         EXPECT_LE(cheie(a.info, "cost"), cheie(a.info, "cost_start"));
+        EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), o, 5, a), "") << compactare;
     }
 }
 
@@ -448,6 +454,7 @@ TEST(PrimaAsezare, ReportsAndStopsInsideALocation) {
     Ascultator a;
     const Rezultat r = ruleaza(a);
     EXPECT_EQ(r.asezari.size(), 12);
+    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, 4, r), "");
     size_t k = 0;
     while (k < a.rapoarte.size() && !fractionar(a.rapoarte[k].facut))
         ++k;
@@ -584,9 +591,9 @@ TEST(Aseaza, AStopReachesEveryChain) {
     EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, 4, r), "");
 }
 
-// The layout returned is the best any chain reached. The chains here end
-// on layouts of different lengths (a short search: longer, they meet on
-// one), so returning another chain's would show.
+// The layout returned is the best any chain reached. One stretch: the
+// chains never take up each other's layouts and end on different ones, so
+// returning another chain's would show.
 TEST(Aseaza, ReturnsTheBestTheChainsFound) {
     std::vector<geos::Geometrie> p = piese_mixte();
     for (int k = 0; k < 6; ++k)
@@ -594,9 +601,9 @@ TEST(Aseaza, ReturnsTheBestTheChainsFound) {
     const auto zona = zona_l(700, 3000);
     Ceas c;
     Lanturi l = lanturi_de_test(4, 2e-4);
-    l.perioada = 0.05;
+    l.perioada = 1;
     const Rezultat r = aseaza(brute(p), zona.get(), {}, 4, {0, 90},
-                              {.compactare = 0.3,
+                              {.compactare = 0.6,
                                .seed = 2,
                                .prag_rotire = PragRotire::de(0.2),
                                .ceas = c.f(),

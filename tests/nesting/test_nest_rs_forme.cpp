@@ -2,6 +2,7 @@
 // handed, and how every placement it returns is checked again.
 
 #include "forme_test.h"
+#include "judecator_forme.h"
 #include "nativ_fals.h"
 #include "nesting/nest_rs.h"
 
@@ -175,6 +176,7 @@ TEST_F(PunteForme, TheNativeRoadOfTheDriver) {
     EXPECT_EQ(F.automat, 1);
     EXPECT_EQ(F.n_unghiuri, 4u); // the extra angles are restored for the engine
     EXPECT_EQ(r.asezari.size(), 2);
+    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, 0, r), "");
     EXPECT_EQ(std::get<nest_drept::Cheie>(*r.info.gaseste("cost_start")),
               (nest_drept::Cheie{500, 1, 0, -1, 30, 30}));
     EXPECT_EQ(std::get<double>(*r.info.gaseste("prag")), 25.0);
