@@ -1,13 +1,14 @@
 // The free-form nesting: the standard strip-packing instances against their
 // best published strip lengths, two synthetic sheets (parts with holes, and
-// rectangles), sheets of real outlines of 100 to 280 vertices, and the speed
-// of its no-fit polygons, caches and location search. Quality runs use the
-// real clock; they take about 25 minutes. Every layout is judged from
+// rectangles), sheets of real outlines of 100 to 280 vertices, strips of
+// real outlines of 60 to 400 vertices with a lot of free space, and the
+// speed of its no-fit polygons, caches and location search. Quality runs use
+// the real clock; they take about 30 minutes. Every layout is judged from
 // outside by Boost.Geometry.
 
-#include "nesting/nesting.h"
 #include "comun/esicup.h"
 #include "nesting/judecator_forme.h"
+#include "nesting/nesting_intern.h"
 #include "nesting/nesting_paralel.h"
 #include "nesting_engine/nfp.h"
 #include "text_curbe/text_curbe.h"
@@ -89,7 +90,14 @@ void scrie_pasi(benchmark::State& st, const Rezultat& r) {
     st.counters["n_str"] = static_cast<double>(p.strangeri);
     st.counters["str_ok"] = static_cast<double>(p.strangeri_castigate);
     st.counters["n_sep"] = static_cast<double>(p.separari);
+    // The overlap squeeze's attempts: begun, cut by a stretch's end, resumed,
+    // finished, won, and dropped while cut.
+    st.counters["sep_inc"] = static_cast<double>(p.separari_incepute);
+    st.counters["sep_cut"] = static_cast<double>(p.separari_taiate);
+    st.counters["sep_rel"] = static_cast<double>(p.separari_reluate);
+    st.counters["sep_fin"] = static_cast<double>(p.separari_terminate);
     st.counters["sep_ok"] = static_cast<double>(p.separari_castigate);
+    st.counters["sep_aband"] = static_cast<double>(p.separari_abandonate);
     st.counters["t_sep"] = p.t_separari;
     st.counters["n_rep"] = static_cast<double>(p.reporniri);
     st.counters["n_cmp"] = static_cast<double>(p.compactari);
@@ -103,9 +111,9 @@ void scrie_pasi(benchmark::State& st, const Rezultat& r) {
 // The outside judge; a layout it finds wrong fails the benchmark.
 // Its time is not the nesting's.
 bool judecat(benchmark::State& st, const std::vector<const GEOSGeometry*>& piese,
-             const GEOSGeometry* zona, const Rezultat& r) {
+             const GEOSGeometry* zona, double distanta, const Rezultat& r) {
     st.PauseTiming();
-    const std::string gresit = judecator_forme::judeca(piese, zona, {}, r);
+    const std::string gresit = judecator_forme::judeca(piese, zona, {}, distanta, r);
     st.ResumeTiming();
     if (!gresit.empty()) st.SkipWithError(("the judge: " + gresit).c_str());
     return gresit.empty();
@@ -135,10 +143,10 @@ void BM_esicup(benchmark::State& st) {
     for (auto _ : st) {
         const Masura m;
         const Rezultat r =
-            aseaza(brute(piese), zona.get(), {}, 0, in.articole.front().orientari, "vertical", {},
-                   timp, 0, {}, false, nest_drept::ceas_real, lanturi(st.range(2)));
+            aseaza(brute(piese), zona.get(), {}, 0, in.articole.front().orientari,
+                   {.umplere = "vertical", .compactare = timp, .lanturi = lanturi(st.range(2))});
         m.scrie(st);
-        if (!judecat(st, brute(piese), zona.get(), r)) return;
+        if (!judecat(st, brute(piese), zona.get(), 0, r)) return;
         st.counters["lung_pe_record"] = folosit(r) / scara / rec.lungime;
         st.counters["ramase"] = static_cast<double>(r.afara.size());
         scrie_pasi(st, r);
@@ -169,8 +177,8 @@ void BM_foaie(benchmark::State& st) {
     const auto zona = geos::poligon(std::vector<Punct2>{{0, 0}, {L, 0}, {L, H}, {0, H}});
     for (auto _ : st) {
         const Rezultat r = aseaza(brute(piese), zona.get(), {}, in.distanta,
-                                  in.articole.front().orientari, "orizontal", {}, timp);
-        if (!judecat(st, brute(piese), zona.get(), r)) return;
+                                  in.articole.front().orientari, {.compactare = timp});
+        if (!judecat(st, brute(piese), zona.get(), in.distanta, r)) return;
         st.counters["acoperire"] = std::get<double>(*r.info.gaseste(QStringLiteral("umplere")));
         st.counters["folosit"] = folosit(r);
         st.counters["ramase"] = static_cast<double>(r.afara.size());
@@ -321,6 +329,16 @@ struct Reale {
     }
 };
 
+// What a run of real outlines left out, covered and used, and its steps.
+void scrie_folosit(benchmark::State& st, const Rezultat& r) {
+    st.counters["ramase"] = static_cast<double>(r.afara.size());
+    st.counters["acoperire"] = std::get<double>(*r.info.gaseste(QStringLiteral("umplere")));
+    st.counters["folosit"] = folosit(r);
+    st.counters["folosit_start"] =
+        std::get<double>(*r.info.gaseste(QStringLiteral("folosit_start")));
+    scrie_pasi(st, r);
+}
+
 // Real outlines, 4 angles, 3 mm apart: the time to the first complete
 // layout (no compaction) or the wall time and used length of a run asked
 // for 5, 15 or 60 s, with a chain per thread (0) or one chain (1).
@@ -334,17 +352,11 @@ void BM_reale(benchmark::State& st) {
     }
     for (auto _ : st) {
         const Masura m;
-        const Rezultat r =
-            aseaza(brute(f.piese), f.zona.get(), {}, 3, {0, 90, 180, 270}, "orizontal", {}, timp, 0,
-                   {}, false, nest_drept::ceas_real, lanturi(st.range(2)));
+        const Rezultat r = aseaza(brute(f.piese), f.zona.get(), {}, 3, {0, 90, 180, 270},
+                                  {.compactare = timp, .lanturi = lanturi(st.range(2))});
         m.scrie(st);
-        if (!judecat(st, brute(f.piese), f.zona.get(), r)) return;
-        st.counters["ramase"] = static_cast<double>(r.afara.size());
-        st.counters["acoperire"] = std::get<double>(*r.info.gaseste(QStringLiteral("umplere")));
-        st.counters["folosit"] = folosit(r);
-        st.counters["folosit_start"] =
-            std::get<double>(*r.info.gaseste(QStringLiteral("folosit_start")));
-        scrie_pasi(st, r);
+        if (!judecat(st, brute(f.piese), f.zona.get(), 3, r)) return;
+        scrie_folosit(st, r);
     }
     st.SetLabel(std::to_string(f.piese.size()) + " pieces of " + std::to_string(vmin) + "-" +
                 std::to_string(vmax) + " vertices");
@@ -352,6 +364,65 @@ void BM_reale(benchmark::State& st) {
 BENCHMARK(BM_reale)
     ->ArgsProduct({{50, 200}, {0}, {0}})
     ->ArgsProduct({{50, 200}, {5, 15, 60}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+// Real outlines that leave a lot of free space: the pieces of a shared
+// instance whose layouts fill about 70 % of their strip, each edge bent into
+// arcs until the piece has 60 to 400 vertices, four angles, 3 mm apart, in a
+// strip 1000 mm high and three times its record long, filled by columns
+// from the left. The time is in
+// seconds; a chain per thread.
+struct Rare {
+    std::vector<geos::Geometrie> piese;
+    geos::Geometrie zona;
+    size_t vmin = 1000, vmax = 0;
+    explicit Rare(const Record& rec) {
+        const QString cale = QDir(dosar_esicup()).filePath(QString::fromLatin1(rec.nume) + ".json");
+        if (!QFile::exists(cale)) return;
+        const esicup::Instanta in = esicup::citeste(cale);
+        const double scara = 1000.0 / in.inaltime;
+        int k = 0;
+        for (const esicup::Articol& a : in.articole)
+            for (int c = 0; c < a.cerere; ++c, ++k) {
+                std::vector<Punct2> p;
+                for (const Punct2& q : a.exterior)
+                    p.push_back({q.x * scara, q.y * scara});
+                // Vertices spread over 60-400, a piece's copies apart.
+                piese.push_back(cu_arce(p, 60 + (k * 97) % 341));
+                vmin = std::min(vmin, varfuri(piese.back().get()));
+                vmax = std::max(vmax, varfuri(piese.back().get()));
+            }
+        const double L = 3 * rec.lungime * scara;
+        zona = geos::poligon(std::vector<Punct2>{{0, 0}, {L, 0}, {L, 1000}, {0, 1000}});
+    }
+};
+
+// The instances: shapes0, swim and jakobs2.
+constexpr int RARE[] = {8, 11, 5};
+
+void BM_reale_rare(benchmark::State& st) {
+    const Record& rec = RECORDURI[RARE[st.range(0)]];
+    const Rare f(rec);
+    if (f.piese.empty()) {
+        st.SkipWithError("instance not found: set QUILVANE_ESICUP");
+        return;
+    }
+    const double timp = static_cast<double>(st.range(1));
+    for (auto _ : st) {
+        const Masura m;
+        const Rezultat r = aseaza(brute(f.piese), f.zona.get(), {}, 3, {0, 90, 180, 270},
+                                  {.umplere = "vertical", .compactare = timp});
+        m.scrie(st);
+        if (!judecat(st, brute(f.piese), f.zona.get(), 3, r)) return;
+        scrie_folosit(st, r);
+    }
+    st.SetLabel(std::string(rec.nume) + ": " + std::to_string(f.piese.size()) + " pieces of " +
+                std::to_string(f.vmin) + "-" + std::to_string(f.vmax) + " vertices");
+}
+BENCHMARK(BM_reale_rare)
+    ->ArgsProduct({{0, 1, 2}, {15, 60}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

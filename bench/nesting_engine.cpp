@@ -7,16 +7,23 @@
 // - `nest`, the bottom-left slide, with 100 pieces.
 // - `find_common_cuts` on 200 rectangles beside the GEOS distances of all
 //   their pairs alone: the bound is 2x.
+// - `triangulate` by ear clipping on rings of 600 and 6000 vertices, simple
+//   (random radii round a centre, or a thin half ring whose ears wait at its
+//   ends) and crossing themselves (random points): the 6000 in well under a
+//   second, and at most about 100x the 600 (work that grows with the square
+//   of the vertices, not the cube).
 //
 // The machine is shared: read the minimum of the repetitions, and compare
 // figures within one run only.
 
 #include "nesting_engine/nest_nfp.h"
+#include "nesting_engine/nfp.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <random>
 
 namespace {
 
@@ -145,6 +152,53 @@ void BM_distante_perechi(benchmark::State& state) {
 
 } // namespace
 
+// n vertices: at random radii round the origin, in angle order (a simple
+// ring); at random points of a square (a ring crossing itself); or along a
+// half ring 0.1 um wide, outer arc first, where every outer vertex is convex
+// but no ear (the inner arc crosses its triangle) and the ears wait at the
+// two ends: a scan from the first vertex meets every outer vertex again.
+std::vector<Punct2> inel_aleator(int n, int fel) {
+    std::mt19937_64 g(7);
+    std::uniform_real_distribution<double> u(0, 1);
+    std::vector<Punct2> p;
+    if (fel == 2) {
+        const int h = n / 2;
+        for (int k = 0; k < h; ++k) {
+            const double a = std::numbers::pi * k / (h - 1);
+            p.push_back({1000 * std::cos(a), 1000 * std::sin(a)});
+        }
+        for (int k = h - 1; k >= 0; --k) {
+            const double a = std::numbers::pi * k / (h - 1);
+            p.push_back({(1000 - 1e-4) * std::cos(a), (1000 - 1e-4) * std::sin(a)});
+        }
+        return p;
+    }
+    for (int k = 0; k < n; ++k) {
+        if (fel == 1) {
+            const double a = 2 * std::numbers::pi * k / n, r = 50 + 50 * u(g);
+            p.push_back({r * std::cos(a), r * std::sin(a)});
+        } else {
+            p.push_back({100 * u(g), 100 * u(g)});
+        }
+    }
+    return p;
+}
+
+void BM_triangulate(benchmark::State& st) {
+    const std::vector<Punct2> inel =
+        inel_aleator(static_cast<int>(st.range(0)), static_cast<int>(st.range(1)));
+    size_t t = 0;
+    for (auto _ : st)
+        t = nfp::triangulate(inel).size();
+    st.counters["triunghiuri"] = static_cast<double>(t);
+    st.SetLabel(st.range(1) == 0 ? "crossing" : st.range(1) == 1 ? "simple" : "thin arc");
+}
+
+BENCHMARK(BM_triangulate)
+    ->ArgsProduct({{600, 6000}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(2);
 BENCHMARK(BM_nest_nfp_rece)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
 BENCHMARK(BM_nest_nfp_cu_cache)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
 BENCHMARK(BM_nest)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);

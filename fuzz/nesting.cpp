@@ -10,6 +10,8 @@
 #include "judecator_forme.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* date, size_t n) {
     const forme_octeti::Lucrare l = forme_octeti::decodeaza(date, n < 200000 ? n : 200000);
@@ -36,11 +38,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* date, size_t n) {
     try {
         r = nesting::aseaza(piese, l.zona.get(), obst, l.distanta,
                             l.patru ? std::vector<double>{0, 90, 180, 270} : std::vector<double>{0},
-                            l.vertical ? "vertical" : "orizontal", {}, l.compactare ? 0.2 : 0.0, 0,
-                            prag, false, ceas, lucrari_forme::lanturi_de_test(3));
+                            {.umplere = l.vertical ? "vertical" : "orizontal",
+                             .compactare = l.compactare ? 0.2 : 0.0,
+                             .prag_rotire = prag,
+                             .ceas = ceas,
+                             .lanturi = lucrari_forme::lanturi_de_test(3)});
     } catch (const Eroare&) {
         return 0;
     }
-    if (valide) QV_CERE(judecator_forme::judeca(piese, l.zona.get(), obst, r).empty());
+    if (!valide) return 0;
+    const std::string gresit = judecator_forme::judeca(piese, l.zona.get(), obst, l.distanta, r);
+    if (!gresit.empty()) std::fprintf(stderr, "the judge: %s\n", gresit.c_str());
+    QV_CERE(gresit.empty());
     return 0;
 }

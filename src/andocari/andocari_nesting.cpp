@@ -344,8 +344,12 @@ nesting::Rezultat DocherNesting::cautare_reala(const Cerere& c, const nesting::P
         contururi.push_back(g.get());
     for (const auto& g : c.obstacole)
         obstacole.push_back(g.get());
-    return nesting::aseaza(contururi, c.zona.get(), obstacole, c.distanta, c.rotiri, c.umplere,
-                           progres, c.compactare, 0, c.prag, c.rapid);
+    return nesting::aseaza(contururi, c.zona.get(), obstacole, c.distanta, c.rotiri,
+                           {.umplere = c.umplere,
+                            .progres = progres,
+                            .compactare = c.compactare,
+                            .prag_rotire = c.prag,
+                            .rapid = c.rapid});
 }
 
 nesting::Rezultat DocherNesting::_cauta_pe_fir(Cerere c,
@@ -584,8 +588,12 @@ void DocherNesting::aseaza() {
         scrie(*s, "nest_dist_placi", dist_placi->currentText().toStdString());
         scrie(*s, "nest_texte_citibile", citibile->isChecked());
     }
+    // Shapes in error, left out of the pieces, the target and the zone.
+    QStringList in_eroare = a.in_eroare;
     {
         const nesting::ZonaTinta z = nesting::zona_tintei(*ed, tinta, piese, marg);
+        for (const QString& n : z.in_eroare)
+            if (!in_eroare.contains(n)) in_eroare.append(n);
         if (!z.zona || geos::e_gol(z.zona.get())) {
             rezultat->setText(limbi::tr("With a {marg:g} mm margin nothing is left of the target.",
                                         {{"marg", marg}}));
@@ -732,8 +740,9 @@ void DocherNesting::aseaza() {
     ed->selecteaza(alese);
     dupa_rulare_ = true;
     _din_selectie();
-    const QString t =
+    QString t =
         _raport(asezate, piese.size(), forme, placi.size(), ramase.size(), mutate, info, blocate);
+    if (!in_eroare.isEmpty()) t += u' ' + nesting::text_in_eroare(in_eroare);
     rezultat->setText(t);
     Q_EMIT ed->mesaj(t);
     pl->update();

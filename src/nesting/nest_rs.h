@@ -5,7 +5,7 @@
 // built-in engines do all the work.
 
 #include "nesting/nest_drept.h"
-#include "nesting/nesting.h"
+#include "nesting/nesting_intern.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,32 +1,25 @@
 #pragma once
 
-// Nesting of parts on sheets: the free-form placer over no-fit polygons, its
-// compaction and timed improvement search, and `aseaza`, the one entry that
-// nests outlines of any shape into a sheet's free zone. When every piece is a
-// rectangle the rectangle packer takes over. Pure computation on the caller's
-// thread; every placer, cache and random stream lives for one call.
+// Nesting of parts on sheets: `aseaza`, the one entry that nests outlines of
+// any shape into a sheet's free zone, and the nesting job around it. When
+// every piece is a rectangle the rectangle packer takes over. Pure
+// computation; every placer, cache and random stream lives for one call.
+// The engine's own parts (placer, session, chains, squeezes) are declared in
+// nesting_intern.h.
 
 #include "baza/dict.h"
 #include "geometrie/geos.h"
 #include "nesting/nest_drept.h"
-#include "nesting/nesting_regiune.h"
-#include "nesting_engine/registru.h"
 
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <set>
-#include <string>
-#include <unordered_map>
-#include <utility>
 #include <variant>
 #include <vector>
 
@@ -75,273 +68,14 @@ Geo _simplu(const GEOSGeometry* p, double tol = TOL);
 
 // True when the engine package's two modules can be loaded.
 bool exista();
-struct Motor {
-    const registru::ModulNfp* nfp;
-    const registru::ModulNestNfp* nest_nfp;
-};
-std::optional<Motor> _motor();
-
-// Strict box overlap: boxes that share an edge or a corner do not overlap.
-bool _se_ating(const geos::Anvelopa& a, const geos::Anvelopa& b);
-
-struct Geo;
-// The clash test of every exact check: the boxes overlap strictly and the
-// outlines share more than 0.5 mm2.
-bool _se_calca(const Geo& a, const Geo& b);
-
-// Identifies a placed outline in the no-fit-polygon caches: a shape and an angle.
-struct CheieLoc {
-    int forma = 0;
-    double unghi = 0;
-    bool operator==(const CheieLoc&) const = default;
-};
-
-// An outline's exterior ring as a no-fit polygon reads it (the moving
-// outline's reflected through its origin), and whether it counts as convex.
-struct InelNfp {
-    std::vector<Punct2> inel;
-    bool convex = false;
-};
-
-// A no-fit polygon as the location search reads it: its rings as plain
-// points, which any thread may read. No rings: no polygon.
-struct PlanNfp {
-    Contur c;
-    bool gol() const { return c.p.empty(); }
-};
-using PlanNfpP = std::shared_ptr<const PlanNfp>;
-
-// The no-fit polygons of one call, shared by its placers on every thread:
-// each is built once, by the first placer that needs it. An entry depends
-// only on its keys (a shape's outline is that of its first piece), so which
-// placer built it never shows.
-class TablaNfp {
-public:
-    PlanNfpP perechi(CheieLoc a, CheieLoc b) const;
-    // The entry kept: `p`, or the one another placer stored first.
-    PlanNfpP tine_perechi(CheieLoc a, CheieLoc b, PlanNfpP p);
-    // The forbidden region of the fixed obstacles, by shape and angle.
-    PlanNfpP fix(int forma, double unghi) const;
-    PlanNfpP tine_fix(int forma, double unghi, PlanNfpP p);
-
-private:
-    struct Hash {
-        size_t operator()(const std::pair<CheieLoc, CheieLoc>& k) const;
-        size_t operator()(const std::pair<int, double>& k) const;
-    };
-    mutable std::mutex m_;
-    std::unordered_map<std::pair<CheieLoc, CheieLoc>, PlanNfpP, Hash> perechi_;
-    std::unordered_map<std::pair<int, double>, PlanNfpP, Hash> fixe_;
-};
-
-// No-fit polygons from convex parts, with a cache per run.
-class _NFP {
-public:
-    explicit _NFP(const registru::ModulNfp* N_, std::shared_ptr<TablaNfp> t = nullptr)
-        : N(N_), tabla(std::move(t)) {}
-    // The ring's convex parts (ear-clipping triangles merged).
-    nfp::Descompunere _bucati(const std::vector<Punct2>& coords) const;
-    // The positions of B's origin at which B overlaps A; none when no part survives.
-    Geo nfp(const GEOSGeometry* A, const GEOSGeometry* B) const;
-    const Geo& intre_piese(CheieLoc ka, const GEOSGeometry* A, CheieLoc kb, const GEOSGeometry* B);
-
-    // `nfp` in two steps: the rings read on the thread that owns the
-    // outlines, the polygon built from them on any thread.
-    InelNfp inel(const GEOSGeometry* g, bool mobil) const;
-    Geo din_inele(const InelNfp& a, const InelNfp& b) const;
-    // Whether the entry is at hand (here or in the shared table); and
-    // storing one computed elsewhere.
-    bool tinut(CheieLoc ka, CheieLoc kb);
-    void tine(CheieLoc ka, CheieLoc kb, Geo g);
-
-    // A cached no-fit polygon: its plain rings, and the polygon itself when
-    // this placer built it.
-    struct Tinut {
-        Geo g;
-        PlanNfpP plan;
-        const Contur& c() const { return plan->c; }
-        static Tinut din(Geo g);
-    };
-    const Tinut& tinut_sau_fa(CheieLoc ka, const GEOSGeometry* A, CheieLoc kb,
-                              const GEOSGeometry* B);
-    void tine(CheieLoc ka, CheieLoc kb, Tinut t);
-
-    const registru::ModulNfp* N;
-    std::shared_ptr<TablaNfp> tabla;
-
-private:
-    struct Hash {
-        size_t operator()(const std::pair<CheieLoc, CheieLoc>& k) const;
-    };
-    std::unordered_map<std::pair<CheieLoc, CheieLoc>, Tinut, Hash> tinute;
-};
-
-// One placement: score, cache key, inflated outline in its own frame, where
-// the reference point went, the placed outline, and the angle and shift that
-// bring the piece's own outline there.
-struct _Loc {
-    double scor;
-    CheieLoc cheie;
-    Geo umflat;
-    double tx, ty;
-    Geo p;
-    double unghi, dx, dy;
-};
-using Loc = std::shared_ptr<const _Loc>;
-// A layout's placements, in placement order.
-using Asezate = DictOrdonat<int, Loc>;
-
-// Stop callbacks: true asks to stop.
-using Opreste = std::function<bool()>;
-using OpresteNr = std::function<bool(int nr, int n)>;
-
-struct Orientata {
-    Geo B;
-    double x0, y0;
-};
-
-struct Asezare {
-    Asezate asezate;
-    std::vector<int> rest;
-    bool complete = true;
-};
-
-// The free-form placer of one nesting call.
-class _Asezator {
-public:
-    // `umplere` "vertical" fills by columns from the left, anything else by
-    // rows from the bottom; no threshold means no extra angles.
-    // Placers given one table share their no-fit polygons.
-    _Asezator(const std::vector<const GEOSGeometry*>& contururi, const GEOSGeometry* zona,
-              const std::vector<const GEOSGeometry*>& obstacole, double distanta,
-              const std::vector<double>& rotiri, const QString& umplere,
-              std::optional<double> prag_rotire, std::shared_ptr<TablaNfp> tabla = nullptr);
-
-    const Orientata& orientata(int i, double unghi);
-    // The outline of piece i's shape at that angle, as the caches read it.
-    const Orientata& orientata_forma(int i, double unghi);
-    const Geo& _interzis_fix(int i, double unghi, const Geo& B);
-    const _NFP::Tinut& _interzis_fix_tinut(int i, double unghi, const Geo& B);
-    // Builds on the shared threads the no-fit polygons and forbidden regions
-    // that `loc`(i, asezate) at these angles will read, and caches them;
-    // false when `intrerupe` cut it short.
-    bool _pregateste(int i, const std::vector<double>& unghiuri, const Asezate& asezate);
-    // B grown by the spacing; B is read only for the shape's first piece,
-    // whose outline every piece of the shape shares here.
-    const Geo& _umflata(int i, double unghi, const Geo& B);
-    bool rotita(const _Loc& l) const;
-
-    Loc loc(int i, const Asezate& asezate);
-    // Piece i at (tx, ty) and that angle when it passes the exact test of
-    // `loc` (inside the zone, clear of the fixed regions and of `asezate`).
-    Loc incearca(int i, double unghi, double tx, double ty, double scor, const Asezate& asezate);
-    // The placement of piece i at (tx, ty) and that angle, as `loc` makes it.
-    Loc loc_la(int i, double unghi, double tx, double ty, double scor);
-    Asezare asezare(const std::vector<int>& ordine, const OpresteNr& opreste);
-    int strange(Asezate& asezate, const Opreste& opreste);
-
-    nest_drept::Cheie cost(const Asezate& asezate, const std::vector<int>& rest);
-    double scalar(const nest_drept::Cheie& c) const;
-
-    const std::vector<nest_drept::Drept>& _ocupat_drept();
-    bool drept_dreptunghiulare(double prag = 0.98) const;
-    nest_drept::Problema problema_drept();
-    // The same over some of the pieces, with these occupied boxes.
-    nest_drept::Problema problema_drept_din(const std::vector<int>& care,
-                                            std::vector<nest_drept::Drept> ocupat);
-    std::pair<Asezate, std::vector<int>> din_drept(const nest_drept::Problema& pb,
-                                                   const nest_drept::Asezare& asez);
-
-    std::vector<std::vector<int>> ordini_clasice() const;
-    std::optional<std::pair<Asezate, std::vector<int>>>
-    scoate_si_pune(const Asezate& asezate, const std::vector<int>& rest, nest_drept::Aleator& rnd,
-                   const Opreste& opreste, bool la_capat = false, bool rest_intai = false);
-    // One placed piece turned to another of the allowed angles and put back
-    // first, its nearest neighbours after it with the left-overs; none when
-    // nothing is placed, only one angle is allowed, or stopped.
-    std::optional<std::pair<Asezate, std::vector<int>>>
-    roteste_si_pune(const Asezate& asezate, const std::vector<int>& rest, nest_drept::Aleator& rnd,
-                    const Opreste& opreste);
-
-    // No layout of every piece is shorter along the fill direction.
-    double lungime_minima();
-    // The area of piece i's simplified outline.
-    double arie(int i) const { return arii_[static_cast<size_t>(i)]; }
-    // Whether a placed outline lies inside the zone grown by TOL.
-    bool in_zona(const GEOSGeometry* p) const;
-    // The pieces of `rest` packed by their boxes around the placed ones,
-    // which stay as they are; what still does not fit stays out.
-    std::pair<Asezate, std::vector<int>> completeaza_cu_cutii(Asezate asezate,
-                                                              const std::vector<int>& rest);
-
-    // Polled inside a location search before each no-fit polygon it takes,
-    // with the share of that search done: true abandons the search, and its
-    // piece counts as not placed. One location among hundreds of costly
-    // outlines can take seconds; this keeps it stoppable and reporting.
-    std::function<bool(double facut)> intrerupe;
-
-    const registru::ModulNfp* NFP;
-    bool vertical;
-    double (*scor)(double, double);
-    _NFP calc;
-    double distanta;
-    std::vector<double> rotiri;
-    std::vector<double> plus;
-    double arie_prag;
-    geos::Anvelopa cadru;
-    std::vector<Geo> fixe;
-    Geo zona_ok;
-    std::vector<Geo> simple;
-    std::vector<int> piese;
-    // Piece to shape: pieces of one shape id have equal keys (the normalised
-    // exterior, 3 decimals); ids go 0, 1, ... in the order of `piese`.
-    std::unordered_map<int, int> forma;
-    std::vector<std::vector<double>> chei_forme;
-    // Each shape's first piece: the no-fit polygons are built from its outline.
-    std::vector<int> prima_piesa;
-    std::optional<std::vector<nest_drept::Drept>> _ocupat;
-
-private:
-    _Asezator(const Motor& m, const std::vector<const GEOSGeometry*>& contururi,
-              const GEOSGeometry* zona, const std::vector<const GEOSGeometry*>& obstacole,
-              double distanta, const std::vector<double>& rotiri, const QString& umplere,
-              std::optional<double> prag_rotire, std::shared_ptr<TablaNfp> tabla);
-
-    struct HashUnghi {
-        size_t operator()(const std::pair<int, double>& k) const;
-    };
-    std::unordered_map<std::pair<int, double>, Orientata, HashUnghi> _orient;
-    std::unordered_map<std::pair<int, double>, _NFP::Tinut, HashUnghi> _fix;
-    std::unordered_map<std::pair<int, double>, Geo, HashUnghi> _umflat;
-    // The exact test's outline grown by distanta - TOL, per shape and angle.
-    std::unordered_map<std::pair<int, double>, Geo, HashUnghi> _crescut;
-    // The fixed regions' rings, read once.
-    std::vector<InelNfp> inele_fixe_;
-    Geo interzis_fix_din(const InelNfp& B, double w, double h) const;
-    geos::Pregatita zona_ok_pregatita_;
-    std::vector<double> arii_;
-};
 
 // Whether placers share their geometry out to the worker threads (the
 // default); the layouts are the same either way.
 void seteaza_paralel(bool da);
 bool paralel();
 
-// A copy of the order with one to three random exchanges, or `schimburi` of them.
-std::vector<int> _amesteca(const std::vector<int>& ordine, nest_drept::Aleator& rnd,
-                           int64_t schimburi = 0);
-
-// --- one call: progress, stop and the search ---
-
 // (done, total, text) -> false stops the call.
 using Progres = std::function<bool(double facut, double total, const QString& text)>;
-
-// A layout with its cost key.
-struct Notata {
-    nest_drept::Cheie cheie;
-    Asezate asezate;
-    std::vector<int> rest;
-};
 
 // What the improvement search spent its steps and seconds on; read by the
 // benchmarks, no part of the layout.
@@ -355,153 +89,22 @@ struct Pasi {
     int64_t lanturi = 0;    // chains run side by side
     int64_t preluari = 0;   // times a chain took up the best found elsewhere
     int64_t separari = 0;   // rounds of the overlap squeeze
-    int64_t separari_castigate = 0;
+    // Its attempts: begun, cut by a stretch's end, resumed after a cut,
+    // finished (their layout built), won (shorter), and dropped while cut
+    // for a better layout taken up.
+    int64_t separari_incepute = 0, separari_taiate = 0, separari_reluate = 0;
+    int64_t separari_terminate = 0, separari_castigate = 0, separari_abandonate = 0;
     double t_separari = 0;
     double t_ordini = 0, t_rr = 0, t_strangeri = 0, t_compactari = 0;
     // Thread seconds the chains stood waiting for each other between stretches.
     double t_asteptare = 0;
+    // The best key each chain reached, in chain order.
+    std::vector<nest_drept::Cheie> chei_lanturi;
 
     // Adds the steps and seconds of one chain's walk; the chains, take-ups
     // and waits are the caller's own.
     void adauga_pasii(const Pasi& p);
 };
-
-// The shared state of one nesting call.
-class _Sesiune {
-public:
-    _Sesiune(Progres progres, double compactare, const _Asezator& A, nest_drept::Ceas ceas);
-
-    bool spune(double facut, double total, const QString& text);
-    QString text_stare(const nest_drept::Cheie& c) const;
-    bool gata();
-    bool opreste();
-    // The polls from inside a long step: true past the first layout's limit
-    // (or the deadline) or once stopped; a report at most every RITM_RAPOARTE.
-    bool in_constructie(double facut, double total, const QString& text);
-    bool in_cautare();
-
-    // Past the deadline or the stretch's end, or stopped; no report.
-    bool oprita() const;
-
-    Progres progres;
-    double compactare;
-    bool oprit = false;
-    nest_drept::Ceas ceas;
-    double t0, t_stop;
-    // For a chain among several: where its current stretch ends, and the
-    // stop its call shares with the other chains.
-    double t_etapa = std::numeric_limits<double>::infinity();
-    const std::atomic<bool>* oprire = nullptr;
-    // The first layout's limit: t_stop + REZERVA_PRIMA.
-    double t_limita;
-    double ultim_raport;
-    std::optional<Notata> cel_mai_bun;
-    // Where no improvement search keeps a best (the rectangle road), the key
-    // the status tells of, asked before each report with the time just read.
-    std::function<std::optional<nest_drept::Cheie>(double acum)> cheie_stare;
-    nest_drept::Cheie cost_start{};
-    const _Asezator& A;
-    Pasi pasi;
-};
-
-// A layout's pieces by the scores of their places, its left-overs last.
-std::vector<int> _ordinea(const Notata& n);
-// That order well shuffled: a sixth of its pieces swapped, two at least.
-std::vector<int> _bine_amestecata(const Notata& n, nest_drept::Aleator& rnd);
-// An order with noise on the ranks of its pieces.
-std::vector<int> _cu_zgomot(const std::vector<int>& baza, nest_drept::Aleator& rnd);
-
-// Compaction sweeps and refills until nothing changes or time is up.
-std::pair<Asezate, std::vector<int>> imbunatateste(_Asezator& A, _Sesiune& S, Asezate asez,
-                                                   std::vector<int> rest);
-// Steps without a new best after which the walk starts again, and restarts
-// in a row without a gain after which it takes up a new order.
-inline constexpr int FARA_CASTIG = 150;
-inline constexpr int ESECURI_LANT = 1;
-// Steps without a new best after which the walk tries to squeeze the best
-// layout into a shorter frame.
-inline constexpr int STRANGE_DUPA = 40;
-// Fits `cel` (every piece placed) into a frame shorter by 1 % along the fill
-// direction while moves manage it, again and again; true when it got
-// shorter. The frame is the placer's own again on return.
-// An attempt gives up after `rabdare` moves that leave out no less.
-bool _strange_fasia(_Asezator& A, _Sesiune& S, Notata& cel, nest_drept::Aleator& rnd,
-                    int64_t& runde, int rabdare = FARA_CASTIG);
-
-// The overlap squeeze: the frame is shortened by `pas` of the used length,
-// the pieces beyond it are pushed inside, and the overlaps are worked away
-// by moving one piece at a time where it overlaps least, the pairs that
-// keep overlapping weighing more each round; what is left overlapping is
-// put back by the placer. Every piece placed in the shorter frame is a new
-// best, and the next step is tried from it. True when `cel` got shorter.
-// `rabdare`: rounds without less overlap before an attempt gives up.
-bool _separa_fasia(_Asezator& A, _Sesiune& S, Notata& cel, nest_drept::Aleator& rnd, double pas,
-                   int rabdare);
-
-// One chain of walks: the annealing walk over orders and moves, its
-// squeezes and its restarts from new orders. It stops at any stop test of
-// its session and goes on from there when run again; its best layout is
-// `S.cel_mai_bun`.
-class _Lant {
-public:
-    _Lant(_Asezator& A, _Sesiune& S, nest_drept::Aleator& rnd,
-          std::vector<std::vector<int>> clasice);
-    // Starts from a layout, compacted first unless it already is; `coada`
-    // holds the orders tried before any move, `incercate` those already placed.
-    void din(Asezate asezate, std::vector<int> rest, std::vector<std::vector<int>> coada,
-             std::set<std::vector<int>> incercate, bool compactat = false);
-    // Walks until the stop test holds: true while it can go on later, false
-    // once it is over (at the shortest length possible, or with no move left).
-    bool ruleaza();
-    // A better layout found elsewhere becomes this chain's best and the start
-    // of its walk.
-    void preia(const Notata& n);
-    // Whether the chain's best got better since the last call.
-    bool a_castigat();
-    // Nothing shorter exists: every piece placed at the shortest length.
-    bool la_minim() const;
-    // Its start not made yet.
-    bool porneste_inca() const { return !pornit; }
-    // How long a squeeze attempt holds out: chains side by side differ.
-    int rabdare = FARA_CASTIG;
-    // The overlap squeeze's step and patience.
-    double pas_separare = 0.01;
-    int rabdare_separare = 300;
-    // Squeezes its best before it walks, from its start and from each
-    // layout it takes up.
-    bool strange_intai = false;
-    int64_t runde = 0;
-
-private:
-    bool castig(const Notata& n);
-    std::optional<Notata> pune(const std::vector<int>& o, bool compacteaza);
-    std::vector<int> ordine_noua();
-    void porneste();
-
-    _Asezator& A;
-    _Sesiune& S;
-    nest_drept::Aleator& rnd;
-    std::vector<std::vector<int>> clasice;
-    Asezare start;
-    bool de_compactat = false;
-    bool pornit = false;
-    Notata lant_{}, curent{};
-    double temp0 = 1, temp = 1;
-    std::set<std::vector<int>> incercate;
-    std::vector<std::vector<int>> coada;
-    size_t urmatoarea = 0;
-    int fara_castig = 0, esecuri = 0;
-    int64_t lanturi = 0;
-    double minim = 0;
-    bool castigat = false;
-};
-
-// The annealing walk over orders and moves, one chain on the caller's thread
-// until the stop test holds; leaves the best layout in `S.cel_mai_bun` and
-// returns the number of steps begun.
-int64_t _recoace(_Asezator& A, _Sesiune& S, const Asezate& asezate, const std::vector<int>& rest,
-                 const std::vector<std::vector<int>>& clasice, const std::vector<int>& ordine,
-                 nest_drept::Aleator& rnd);
 
 // How the search after the first layout shares out its work: chains of
 // walks on the worker threads, each with its own seed, start order and
@@ -518,44 +121,6 @@ struct Lanturi {
     // how the threads take turns, a test clock is given one per chain.
     std::function<nest_drept::Ceas(double t)> ceas;
 };
-
-// A layout as plain numbers, for a placer on another thread to rebuild.
-struct PlanLoc {
-    int i;
-    double scor, unghi, tx, ty;
-};
-struct Plan {
-    nest_drept::Cheie cheie{};
-    std::vector<PlanLoc> asezate;
-    std::vector<int> rest;
-};
-Plan plan(const Notata& n);
-Notata din_plan(_Asezator& A, const Plan& p);
-
-// The search after the first layout: the chains from (asezate, rest), on
-// the worker threads, until the deadline, a stop or the shortest length.
-// Leaves the best layout in `S.cel_mai_bun` and returns the steps begun.
-// A call's inputs as exact bytes (well-known binary), from which a placer
-// on another thread builds its own geometry.
-struct Intrare {
-    std::vector<std::optional<std::string>> contururi;
-    std::string zona;
-    std::vector<std::string> obstacole;
-    double distanta = 0;
-    std::vector<double> rotiri;
-    QString umplere;
-    std::optional<double> prag_rotire;
-
-    static Intrare din(const std::vector<const GEOSGeometry*>& contururi, const GEOSGeometry* zona,
-                       const std::vector<const GEOSGeometry*>& obstacole, double distanta,
-                       const std::vector<double>& rotiri, const QString& umplere,
-                       std::optional<double> prag_rotire);
-    // A placer of these inputs, sharing `tabla`, with A's extra angles.
-    std::unique_ptr<_Asezator> asezator(const _Asezator& A, std::shared_ptr<TablaNfp> tabla) const;
-};
-int64_t _cauta_pe_fire(_Asezator& A, _Sesiune& S, const Intrare& in, const Asezate& asezate,
-                       const std::vector<int>& rest, const std::vector<std::vector<int>>& clasice,
-                       int64_t seed, const Lanturi& lanturi);
 
 // The extra-angle threshold of a call: none, a fraction of the zone's area,
 // or chosen by the call from what it first places without them.
@@ -583,15 +148,28 @@ struct Rezultat {
     Pasi pasi;
 };
 
+// How a call searches: all but the outlines, the zone, the obstacles, the
+// spacing and the angles, in the order the call once took them.
+struct Optiuni {
+    // "vertical" fills by columns from the left, anything else by rows.
+    QString umplere = QStringLiteral("orizontal");
+    Progres progres = {};
+    // Seconds of improvement search; 0: the first layout only.
+    double compactare = 0.0;
+    int64_t seed = 0;
+    PragRotire prag_rotire = {};
+    // The optional native engine, when present.
+    bool rapid = false;
+    nest_drept::Ceas ceas = nest_drept::ceas_real;
+    Lanturi lanturi = {};
+};
+
 // Nests `contururi` (null entries have no outline) into `zona` clear of
 // `obstacole`. Raises an Eroare for a number that is not finite, the
 // engine's error when it is missing, and passes on what `progres` raises.
 Rezultat aseaza(const std::vector<const GEOSGeometry*>& contururi, const GEOSGeometry* zona,
                 const std::vector<const GEOSGeometry*>& obstacole, double distanta,
-                const std::vector<double>& rotiri, const QString& umplere = "orizontal",
-                const Progres& progres = {}, double compactare = 0.0, int64_t seed = 0,
-                PragRotire prag_rotire = {}, bool rapid = false,
-                const nest_drept::Ceas& ceas = nest_drept::ceas_real, const Lanturi& lanturi = {});
+                const std::vector<double>& rotiri, const Optiuni& optiuni = {});
 
 // ---------------------------------------------------------------------------
 // The nesting job: the option tables, pieces and target from the drawing, the
@@ -629,7 +207,15 @@ struct Alegere {
     std::vector<QStringList> piese;
     std::optional<QStringList> tinta;
     std::optional<QString> eroare;
+    // Selected shapes left out because they are in error.
+    QStringList in_eroare;
 };
+// A shape whose calculation failed or went beyond the size limit: its box
+// and outline mean nothing, so it is neither a piece, nor a sheet, nor an
+// obstacle.
+bool _in_eroare(const editor::Editor& ed, const QString& nume);
+// The report's line for the shapes left out in error; "" for none.
+QString text_in_eroare(const QStringList& nume);
 // The selection split into pieces and the target (the shape clicked last).
 Alegere alegere(const editor::Editor& ed, bool cu_piese = true);
 // The filled area of a closed shape, else 0.
@@ -638,6 +224,8 @@ double _arie(const editor::Editor& ed, const model::Forma& f);
 struct ZonaTinta {
     geos::Geometrie zona;
     std::vector<geos::Geometrie> obstacole;
+    // Visible shapes left out of the obstacles because they are in error.
+    QStringList in_eroare;
 };
 // The target's polygon shrunk by the margin, and the shapes already drawn on it.
 ZonaTinta zona_tintei(const editor::Editor& ed, const QStringList& tinta,

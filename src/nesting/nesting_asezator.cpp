@@ -1,7 +1,7 @@
 // The free-form placer: its set-up and caches, the no-fit polygons of
 // convex parts, the candidate search and the greedy placement.
 
-#include "nesting/nesting.h"
+#include "nesting/nesting_intern.h"
 #include "nesting/nesting_paralel.h"
 
 #include "baza/eroare.h"
@@ -413,12 +413,14 @@ Loc _Asezator::loc(int i, const Asezate& asezate) {
     return nullptr;
 }
 
-Loc _Asezator::incearca(int i, double u, double tx, double ty, double s, const Asezate& asezate) {
+Loc _Asezator::incearca(int i, double u, double tx, double ty, double s, const Asezate& asezate,
+                        bool strict) {
     const Orientata& o = orientata(i, u);
     const Geo p = muta(o.B, tx, ty);
     if (!in_zona(p.get())) return nullptr;
+    const auto calca = strict ? _se_calca_strict : _se_calca;
     for (const Geo& F : fixe)
-        if (_se_calca(p, F)) return nullptr;
+        if (calca(p, F)) return nullptr;
     Geo pb = p;
     if (distanta > TOL) {
         // Growing commutes with the move: the grown outline is made once
@@ -433,7 +435,7 @@ Loc _Asezator::incearca(int i, double u, double tx, double ty, double s, const A
         pb = muta(it->second, tx, ty);
     }
     for (const auto& [j, a] : asezate)
-        if (j != i && _se_calca(pb, a->p)) return nullptr;
+        if (j != i && calca(pb, a->p)) return nullptr;
     return std::make_shared<const _Loc>(
         _Loc{s, {forma.at(i), u}, _umflata(i, u, o.B), tx, ty, p, u, tx - o.x0, ty - o.y0});
 }

@@ -1,12 +1,11 @@
-// One nesting call's progress and stop, its improvement search, and the
-// driver that takes one of the three roads.
+// One nesting call's progress and stop, and its improvement search: the
+// compaction, the squeeze of the layout into a shorter frame and the walk
+// of one chain.
 
-#include "nesting/nesting.h"
+#include "nesting/nesting_intern.h"
 
-#include "baza/eroare.h"
 #include "baza/numere.h"
 #include "limbi/limbi.h"
-#include "nesting/nest_rs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,10 +17,6 @@ namespace nesting {
 using nest_drept::Cheie;
 
 namespace {
-
-double rot1(double x) {
-    return numere::rotunjeste(x, 1);
-}
 
 QString text_compactare(double secunde, double compactare) {
     return limbi::tr("Compacting (looking for a denser layout): {t} of {total} s",
@@ -285,11 +280,20 @@ bool _Lant::castig(const Notata& n) {
     return true;
 }
 
+std::optional<double> _Lant::tinta_separare() const {
+    if (!separare) return std::nullopt;
+    return separare->tinta();
+}
+
 bool _Lant::a_castigat() {
     return std::exchange(castigat, false);
 }
 
 void _Lant::preia(const Notata& n) {
+    if (separare) {
+        ++S.pasi.separari_abandonate;
+        separare.reset();
+    }
     if (!pornit) {
         start = {};
         de_compactat = false;
@@ -342,10 +346,19 @@ bool _Lant::ruleaza() {
         // stalled starts again from that layout's order well shuffled, with
         // the heat back, and after such a restart without a gain from a new
         // order. The search goes on until the time is up.
-        if (fara_castig == STRANGE_DUPA || fara_castig >= FARA_CASTIG) {
-            Notata strans = lant_;
-            if (_separa_fasia(A, S, strans, rnd, pas_separare, rabdare_separare) ||
-                _strange_fasia(A, S, strans, rnd, runde, rabdare)) {
+        // A squeeze cut by a stretch's end goes on in the next stretch where
+        // it stopped; what it won so far is the chain's at once.
+        if (separare || fara_castig == STRANGE_DUPA || fara_castig >= FARA_CASTIG) {
+            if (!separare)
+                separare = std::make_unique<_Separare>(lant_, pas_separare, rabdare_separare);
+            if (!separare->ruleaza(A, S, rnd)) {
+                if (separare->castigat() && castig(separare->cel())) curent = lant_;
+                break;
+            }
+            Notata strans = separare->cel();
+            const bool strans_separat = separare->castigat();
+            separare.reset();
+            if (strans_separat || _strange_fasia(A, S, strans, rnd, runde, rabdare)) {
                 castig(strans);
                 curent = lant_;
                 continue;
@@ -424,235 +437,6 @@ int64_t _recoace(_Asezator& A, _Sesiune& S, const Asezate& asezate0, const std::
           {ordine});
     L.ruleaza();
     return L.runde;
-}
-
-// --- the driver ---
-
-namespace {
-
-void cere_finit(double x) {
-    if (!std::isfinite(x))
-        throw Eroare(limbi::tr("The nesting input holds a number that is not finite."));
-}
-
-void cere_finita(const GEOSGeometry* g) {
-    if (!g || geos::e_gol(g)) return;
-    switch (geos::tip(g)) {
-    case GEOS_POINT:
-    case GEOS_LINESTRING:
-    case GEOS_LINEARRING:
-        for (const Punct2& p : geos::puncte(g)) {
-            cere_finit(p.x);
-            cere_finit(p.y);
-        }
-        break;
-    case GEOS_POLYGON:
-        cere_finita(geos::exterior(g));
-        for (int h = 0, n = geos::numar_gauri(g); h < n; ++h)
-            cere_finita(geos::gaura(g, h));
-        break;
-    default:
-        for (int i = 0, n = geos::numar_membri(g); i < n; ++i)
-            cere_finita(geos::membru(g, i));
-    }
-}
-
-} // namespace
-
-Rezultat aseaza(const std::vector<const GEOSGeometry*>& contururi, const GEOSGeometry* zona,
-                const std::vector<const GEOSGeometry*>& obstacole, double distanta,
-                const std::vector<double>& rotiri, const QString& umplere, const Progres& progres,
-                double compactare, int64_t seed, PragRotire prag_rotire, bool rapid,
-                const nest_drept::Ceas& ceas, const Lanturi& lanturi) {
-    // A NaN would reach GEOS, and a NaN deadline would never pass.
-    cere_finit(distanta);
-    cere_finit(compactare);
-    if (prag_rotire.fel == PragRotire::Fel::fractie) cere_finit(prag_rotire.fractie);
-    for (double u : rotiri)
-        cere_finit(u);
-    for (const GEOSGeometry* c : contururi)
-        cere_finita(c);
-    cere_finita(zona);
-    for (const GEOSGeometry* o : obstacole)
-        cere_finita(o);
-
-    // A spacing below zero would shrink outlines to nothing; none is asked for.
-    distanta = std::max(distanta, 0.0);
-    rapid = rapid && nest_rs::exista();
-    Rezultat rez;
-    // A zone of no area holds nothing, and the figures would divide by it.
-    if (!zona || geos::e_gol(zona) || !(geos::arie(zona) > 0)) {
-        for (size_t i = 0; i < contururi.size(); ++i)
-            rez.afara.push_back(static_cast<int>(i));
-        return rez;
-    }
-    const double arie_zona = geos::arie(zona);
-    const bool automat = prag_rotire.fel == PragRotire::Fel::automat;
-    std::optional<double> prag;
-    if (automat)
-        prag = 0.0;
-    else if (prag_rotire.fel == PragRotire::Fel::fractie)
-        prag = prag_rotire.fractie;
-    // The placers of the call share their no-fit polygons: the search's
-    // chains start from what the first layout built.
-    _Asezator A(contururi, zona, obstacole, distanta, rotiri, umplere, prag,
-                std::make_shared<TablaNfp>());
-    const std::vector<double> plus = A.plus;
-    if (automat) A.plus.clear();
-    std::vector<int> nefolosite;
-    for (size_t i = 0; i < A.simple.size(); ++i)
-        if (!A.simple[i]) nefolosite.push_back(static_cast<int>(i));
-
-    _Sesiune S(progres, compactare, A, ceas);
-    Info& info = rez.info;
-    Asezate asezate;
-    std::vector<int> rest;
-    const auto pune_start = [&](const Cheie& c) {
-        info.seteaza(QStringLiteral("cost_start"), c);
-        S.cost_start = c;
-    };
-    const auto secunde = [&] { info.seteaza(QStringLiteral("secunde"), rot1(ceas() - S.t0)); };
-
-    if (A.drept_dreptunghiulare()) {
-        A.plus = plus;
-        const nest_drept::Problema pb = A.problema_drept();
-        const double n = static_cast<double>(A.piese.size());
-        pune_start({0, n, 0, 0.0, 0.0, 0.0});
-        const double timp = compactare > 0 ? compactare : std::min(0.5, 0.05 + 0.002 * n);
-        std::function<bool()> opreste;
-        // The status tells of the search's best layout so far, costed as the
-        // result will be, at most every RITM_RAPOARTE: the placeholder key
-        // said that nothing fits while everything did.
-        nest_drept::AsezareP cel_drept, costat;
-        std::optional<Cheie> cheie_drept;
-        double t_costat = -INFINITY;
-        std::function<void(const nest_drept::AsezareP&)> la_best;
-        if (compactare > 0) {
-            opreste = [&S] { return S.gata(); };
-            la_best = [&cel_drept](const nest_drept::AsezareP& b) { cel_drept = b; };
-            S.cheie_stare = [&](double acum) {
-                if (cel_drept != costat && acum - t_costat >= RITM_RAPOARTE) {
-                    const auto [a, r] = A.din_drept(pb, *cel_drept);
-                    cheie_drept = A.cost(a, r);
-                    costat = cel_drept;
-                    t_costat = acum;
-                }
-                return cheie_drept;
-            };
-        }
-        const auto [best, prima] = rapid
-                                       ? nest_rs::cauta(pb, timp, seed, opreste)
-                                       : nest_drept::cauta(pb, timp, seed, opreste, ceas, la_best);
-        S.cheie_stare = {};
-        std::tie(asezate, rest) = A.din_drept(pb, *prima);
-        pune_start(A.cost(asezate, rest));
-        auto [a2, r2] = A.din_drept(pb, *best);
-        if (A.cost(a2, r2) < S.cost_start) std::tie(asezate, rest) = std::tie(a2, r2);
-        if (compactare > 0) {
-            info.seteaza(QStringLiteral("ordini"), 1.0);
-            secunde();
-        }
-    } else if (rapid) {
-        A.plus = plus;
-        auto [a, r, inf] =
-            nest_rs::aseaza_forme(A, compactare, seed, automat, [&S] { return S.opreste(); });
-        asezate = std::move(a);
-        rest = std::move(r);
-        pune_start(inf.cost_start);
-        if (automat && inf.prag)
-            info.seteaza(QStringLiteral("prag"), rot1(100 * *inf.prag / arie_zona));
-        if (compactare > 0) {
-            info.seteaza(QStringLiteral("ordini"), static_cast<double>(inf.runde + 1));
-            secunde();
-        }
-    } else {
-        const auto clasice = A.ordini_clasice();
-        const std::vector<int>& ordine = clasice.front();
-        // The first layout has no deadline of its own but a limit: the
-        // location searches poll it, and report, between no-fit polygons.
-        int nr_acum = 0, n_acum = 1;
-        const auto text_piesa = [](int nr, int n) {
-            return limbi::tr("Placing pieces: {i} of {n}", {{"i", nr + 1}, {"n", n}});
-        };
-        A.intrerupe = [&](double f) {
-            return S.in_constructie(nr_acum + f, n_acum, text_piesa(nr_acum, n_acum));
-        };
-        Asezare prima = A.asezare(ordine, [&](int nr, int n) {
-            nr_acum = nr;
-            n_acum = n;
-            return S.spune(nr, n, text_piesa(nr, n)) || ceas() > S.t_limita;
-        });
-        asezate = std::move(prima.asezate);
-        rest = std::move(prima.rest);
-        // Cut short by its limit, the layout is completed by boxes: a layout
-        // of every piece, however loose, rather than pieces left out.
-        if (!S.oprit && !rest.empty() && ceas() > S.t_limita)
-            std::tie(asezate, rest) = A.completeaza_cu_cutii(std::move(asezate), rest);
-        pune_start(A.cost(asezate, rest));
-        if (automat && !plus.empty()) {
-            A.plus = plus;
-            double pus = 0;
-            for (const auto& [j, l] : asezate)
-                pus += A.arie(j);
-            A.arie_prag = pus - 1e-06;
-            info.seteaza(QStringLiteral("prag"), rot1(100 * A.arie_prag / arie_zona));
-            if (!S.oprit) {
-                for (int i : dupa_arie(A, rest))
-                    if (Loc l = A.loc(i, asezate)) asezate.seteaza(i, std::move(l));
-                std::erase_if(rest, [&asezate](int i) { return asezate.contine(i); });
-            }
-        }
-        if (!S.oprit && A.piese.size() > 1) {
-            const nest_drept::Problema pb = A.problema_drept();
-            // Boxes beat outlines only when outlines leave pieces out: with
-            // every piece placed one box layout is enough to compare.
-            const double T =
-                compactare > 0 && !rest.empty() ? std::min(0.2 * compactare, 2.0) : 0.0;
-            // Stop reaches it, and it ends with the time.
-            std::function<bool()> stop;
-            if (T > 0) stop = [&S] { return S.in_cautare(); };
-            const auto best = nest_drept::cauta(pb, T, seed, stop, ceas).first;
-            auto [a2, r2] = A.din_drept(pb, *best);
-            if (A.cost(a2, r2) < A.cost(asezate, rest)) std::tie(asezate, rest) = std::tie(a2, r2);
-        }
-        A.intrerupe = [&S](double) { return S.in_cautare(); };
-        if (compactare > 0 && !asezate.empty() && !S.oprit) {
-            const Cheie inainte = A.cost(asezate, rest);
-            const Intrare in =
-                Intrare::din(contururi, zona, obstacole, distanta, rotiri, umplere, prag);
-            const int64_t runde = _cauta_pe_fire(A, S, in, asezate, rest, clasice, seed, lanturi);
-            // Compaction moves pieces to better scores, not to better keys: the
-            // walk's best can be worse than the layout it was handed.
-            if (!(inainte < S.cel_mai_bun->cheie)) {
-                asezate = S.cel_mai_bun->asezate;
-                rest = S.cel_mai_bun->rest;
-            }
-            info.seteaza(QStringLiteral("ordini"), static_cast<double>(runde + 1));
-            secunde();
-        }
-    }
-    rez.pasi = S.pasi;
-
-    const Cheie cost = A.cost(asezate, rest);
-    info.seteaza(QStringLiteral("cost"), cost);
-    info.seteaza(QStringLiteral("vertical"), A.vertical);
-    info.seteaza(QStringLiteral("rotite"), cost[2]);
-    info.seteaza(QStringLiteral("folosit_start"), nest_drept::folosit(S.cost_start));
-    info.seteaza(QStringLiteral("folosit"), nest_drept::folosit(cost));
-    double total = 0;
-    for (int i : A.piese)
-        total += A.arie(i);
-    info.seteaza(QStringLiteral("umplere_start"),
-                 rot1(100 * (total - S.cost_start[0]) / arie_zona));
-    info.seteaza(QStringLiteral("umplere"), rot1(100 * (total - cost[0]) / arie_zona));
-    if (progres && !S.oprit) progres(1, 1, limbi::tr("Done"));
-
-    for (const auto& [i, l] : asezate)
-        rez.asezari.seteaza(i, {l->unghi, l->dx, l->dy});
-    rez.afara = rest;
-    rez.afara.insert(rez.afara.end(), nefolosite.begin(), nefolosite.end());
-    std::sort(rez.afara.begin(), rez.afara.end());
-    return rez;
 }
 
 } // namespace nesting

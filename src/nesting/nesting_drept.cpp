@@ -2,7 +2,7 @@
 // and its ruin-and-recreate move.
 
 #include "nesting/nest_drept_intern.h"
-#include "nesting/nesting.h"
+#include "nesting/nesting_intern.h"
 
 #include "baza/numere.h"
 

@@ -1,7 +1,8 @@
 // Outlines as the placer takes them, the engine binding and the box test.
 
-#include "nesting/nesting.h"
+#include "nesting/nesting_intern.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -80,21 +81,36 @@ bool _se_ating(const geos::Anvelopa& a, const geos::Anvelopa& b) {
     return a.xmin < b.xmax && b.xmin < a.xmax && a.ymin < b.ymax && b.ymin < a.ymax;
 }
 
-bool _se_calca(const Geo& a, const Geo& b) {
-    if (!_se_ating(a.cutie, b.cutie)) return false;
+namespace {
+
+// The area two outlines share; 0 when their boxes or the predicate keep
+// them apart, infinite when GEOS cannot decide (undecided is never free).
+double arie_comuna(const Geo& a, const Geo& b) {
+    if (!_se_ating(a.cutie, b.cutie)) return 0;
     // Most pairs that pass the boxes stand apart: the predicate is far
     // cheaper than the overlay, and an empty intersection has no area. The
     // predicate's topology graph can fail on valid outlines whose edges
     // nearly coincide; the overlay, more robust, decides those.
     try {
-        if (!geos::intersecteaza(a.get(), b.get())) return false;
+        if (!geos::intersecteaza(a.get(), b.get())) return 0;
     } catch (const geos::EroareGeos&) {
     }
     try {
-        return geos::arie(geos::intersectie(a.get(), b.get()).get()) > 0.5;
+        return geos::arie(geos::intersectie(a.get(), b.get()).get());
     } catch (const geos::EroareGeos&) {
-        return true; // undecided is never free
+        return std::numeric_limits<double>::infinity();
     }
+}
+
+} // namespace
+
+bool _se_calca(const Geo& a, const Geo& b) {
+    return arie_comuna(a, b) > 0.5;
+}
+
+bool _se_calca_strict(const Geo& a, const Geo& b) {
+    const double c = arie_comuna(a, b);
+    return c > 0 && c > CALCARE_STRICTA * std::min(geos::arie(a.get()), geos::arie(b.get()));
 }
 
 } // namespace nesting

@@ -264,7 +264,9 @@ std::vector<QStringList> unitati(const editor::Editor& ed, const QStringList& nu
         }
     if (are_sel) {
         for (const model::FormaPtr& f : doc.forme) {
-            if (exclus.contains(f->nume) || (f->copie_de && !f->copie_de->isEmpty())) continue;
+            if (exclus.contains(f->nume) || (f->copie_de && !f->copie_de->isEmpty()) ||
+                _in_eroare(ed, f->nume))
+                continue;
             if (!calc.cutii.contains(f->nume)) continue;
             const auto c = calc.cutii.value(f->nume);
             const geos::Anvelopa cb{c[0], c[1], c[2], c[3]};
@@ -386,7 +388,7 @@ const model::Forma* mare(const editor::Editor& ed, const QStringList& tinta) {
     double a = -1;
     for (const QString& n : tinta) {
         const model::Forma* f = ed.doc->forma(n);
-        if (!f) continue;
+        if (!f || _in_eroare(ed, n)) continue;
         const double x = _arie(ed, *f);
         if (x > a) {
             a = x;
@@ -397,6 +399,18 @@ const model::Forma* mare(const editor::Editor& ed, const QStringList& tinta) {
 }
 
 } // namespace
+
+bool _in_eroare(const editor::Editor& ed, const QString& nume) {
+    return ed.calc->erori.contains(nume) || ed.calc->peste_limita.contains(nume);
+}
+
+QString text_in_eroare(const QStringList& nume) {
+    if (nume.isEmpty()) return {};
+    if (nume.size() == 1) return limbi::tr("{n} left out: it is in error.", {{"n", nume.front()}});
+    QString n = nume.mid(0, 8).join(QStringLiteral(", "));
+    if (nume.size() > 8) n += QStringLiteral(", …");
+    return limbi::tr("{n} left out: they are in error.", {{"n", n}});
+}
 
 Alegere alegere(const editor::Editor& ed, bool cu_piese) {
     const QStringList sel = ed.selectie;
@@ -415,16 +429,28 @@ Alegere alegere(const editor::Editor& ed, bool cu_piese) {
     QStringList rest;
     for (const QString& n : sel)
         if (!in_tinta.contains(n)) rest.append(n);
+    const auto fara_erori = [&](QStringList& l) {
+        l.removeIf([&](const QString& n) {
+            if (!_in_eroare(ed, n)) return false;
+            r.in_eroare.append(n);
+            return true;
+        });
+    };
+    const QString tinta_aleasa = tinta.front();
+    fara_erori(tinta);
+    fara_erori(rest);
+    // The refusals below say first what was left out.
+    const QString lasate = r.in_eroare.isEmpty() ? QString() : text_in_eroare(r.in_eroare) + u' ';
     r.tinta = tinta;
     if (rest.isEmpty()) {
-        r.eroare = limbi::tr("Besides the target (the last one selected), also select the pieces "
-                             "to place.");
+        r.eroare = lasate + limbi::tr("Besides the target (the last one selected), also select "
+                                      "the pieces to place.");
         return r;
     }
     const model::Forma* f = mare(ed, tinta);
     if (!f || goala(_suprafata(*f, *ed.calc)) || !operatii::e_inchisa(*f)) {
-        r.eroare = limbi::tr("The target ({n}) must be a closed shape (sheet, piece).",
-                             {{"n", f ? f->nume : tinta.front()}});
+        r.eroare = lasate + limbi::tr("The target ({n}) must be a closed shape (sheet, piece).",
+                                      {{"n", f ? f->nume : tinta_aleasa}});
         return r;
     }
     if (cu_piese) {
@@ -465,6 +491,11 @@ ZonaTinta zona_tintei(const editor::Editor& ed, const QStringList& tinta,
         if (f->nume == m->nume || de_asezat.contains(f->nume) || !vizibile.contains(f->layer) ||
             !ed.calc->cutii.contains(f->nume))
             continue;
+        // Its box may be NaN, which every comparison below lets through.
+        if (_in_eroare(ed, f->nume)) {
+            r.in_eroare.append(f->nume);
+            continue;
+        }
         const auto b = ed.calc->cutii.value(f->nume);
         if (b[0] < c[0] - 0.01 || b[1] < c[1] - 0.01 || b[2] > c[2] + 0.01 || b[3] > c[3] + 0.01)
             continue;

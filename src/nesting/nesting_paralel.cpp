@@ -4,7 +4,7 @@
 #include "nesting/nesting_paralel.h"
 
 #include "calcul/calcul_paralel.h"
-#include "nesting/nesting.h"
+#include "nesting/nesting_intern.h"
 
 #include <atomic>
 #include <map>

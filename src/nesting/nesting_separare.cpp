@@ -2,7 +2,7 @@
 // overlaps are worked away piece by piece, the way the best strip packers
 // shorten a layout that bottom-left placement can no longer improve.
 
-#include "nesting/nesting.h"
+#include "nesting/nesting_intern.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,16 +71,25 @@ public:
                 }
             if (!pus) return false;
         }
+        pastrat = b;
         return true;
     }
 
-    // Rounds until nothing overlaps (true), or `rabdare` rounds without
-    // less overlap, or stopped; the positions of least overlap are kept.
-    bool ruleaza(int rabdare, const Opreste& gata, int64_t& runde) {
-        double cel_mai_putin = std::numeric_limits<double>::infinity();
-        std::vector<Bucata> pastrat = b;
-        int fara = 0;
-        for (int r = 0; r < RUNDE_MAX && !gata(); ++r) {
+    enum class Stare { libera, renuntat, taiata };
+
+    // Rounds until nothing overlaps (libera), or `rabdare` rounds without
+    // less overlap (renuntat: the positions of least overlap are kept), or
+    // the stop test (taiata: called again, it goes on with the round where
+    // it stopped, the weights and the positions as they were).
+    Stare ruleaza(int rabdare, const Opreste& gata, int64_t& runde) {
+        for (;;) {
+            while (urm < ordine.size()) {
+                if (gata()) return Stare::taiata;
+                muta(ordine[urm++]);
+            }
+            if (runde_facute >= RUNDE_MAX) break;
+            if (gata()) return Stare::taiata;
+            ++runde_facute;
             ++runde;
             std::vector<char> calcata(n, 0);
             double total = 0, maxim = 0;
@@ -105,7 +114,7 @@ public:
                     }
                 }
             }
-            if (total == 0) return true;
+            if (total == 0) return Stare::libera;
             // Pairs that keep overlapping weigh more, the deepest most; the
             // others fall back towards 1.
             std::vector<double> noi;
@@ -122,36 +131,39 @@ public:
             } else if (++fara >= rabdare) {
                 break;
             }
-            std::vector<size_t> ordine;
+            ordine.clear();
             for (size_t k = 0; k < n; ++k)
                 if (calcata[k]) ordine.push_back(k);
             rnd.amesteca(ordine);
-            for (size_t k : ordine) {
-                if (gata()) break;
-                muta(k);
-            }
+            urm = 0;
         }
         b = std::move(pastrat);
-        return false;
+        return Stare::renuntat;
     }
 
     // The layout: the pieces in score order, each where it stands when it
-    // passes the placer's exact test against those before it; the rest put
-    // back by the placer in the frame, largest first. None when one of them
-    // finds no place.
-    std::optional<Asezate> asezare(const Opreste& gata) {
-        std::vector<size_t> ordine(n);
+    // passes the placer's exact test, with no overlap tolerated, against
+    // those before it; the rest put back by the placer in the frame, largest
+    // first. None when one of them finds no place, or when stopped
+    // (`taiata` then says so). The placer's own tolerance would keep the
+    // slivers the rounds leave, and short spacing.
+    std::optional<Asezate> asezare(const Opreste& gata, bool& taiata) {
+        taiata = false;
+        std::vector<size_t> dupa_scor(n);
         for (size_t k = 0; k < n; ++k)
-            ordine[k] = k;
-        std::stable_sort(ordine.begin(), ordine.end(), [this](size_t x, size_t y) {
+            dupa_scor[k] = k;
+        std::stable_sort(dupa_scor.begin(), dupa_scor.end(), [this](size_t x, size_t y) {
             return A.scor(b[x].tx, b[x].ty) < A.scor(b[y].tx, b[y].ty);
         });
         Asezate a;
         std::vector<int> rest;
-        for (size_t k : ordine) {
-            if (gata()) return std::nullopt;
+        for (size_t k : dupa_scor) {
+            if (gata()) {
+                taiata = true;
+                return std::nullopt;
+            }
             const Bucata& x = b[k];
-            if (Loc l = A.incearca(x.i, x.u, x.tx, x.ty, A.scor(x.tx, x.ty), a))
+            if (Loc l = A.incearca(x.i, x.u, x.tx, x.ty, A.scor(x.tx, x.ty), a, true))
                 a.seteaza(x.i, std::move(l));
             else
                 rest.push_back(x.i);
@@ -159,9 +171,17 @@ public:
         std::stable_sort(rest.begin(), rest.end(),
                          [this](int x, int y) { return A.arie(x) > A.arie(y); });
         for (int i : rest) {
-            if (gata()) return std::nullopt;
+            if (gata()) {
+                taiata = true;
+                return std::nullopt;
+            }
             Loc l = A.loc(i, a);
-            if (!l) return std::nullopt;
+            // A location search the stop cut short found nothing: the
+            // attempt is cut, not lost.
+            if (!l) {
+                taiata = gata();
+                return std::nullopt;
+            }
             a.seteaza(i, std::move(l));
         }
         return a;
@@ -319,42 +339,113 @@ private:
     std::unordered_map<uint64_t, double> W;
     std::vector<double> Wf;
     double scara = 0;
+    // Where the rounds stand: done, since less overlap, the least overlap
+    // and its positions, and the round's moves in their order, those before
+    // `urm` made.
+    int runde_facute = 0, fara = 0;
+    double cel_mai_putin = std::numeric_limits<double>::infinity();
+    std::vector<Bucata> pastrat;
+    std::vector<size_t> ordine;
+    size_t urm = 0;
 };
+
+// Whether every piece of the layout stands inside the zone, clear of the
+// fixed regions and of the others, the spacing kept, with no overlap
+// tolerated.
+bool fara_calcari(_Asezator& A, const Asezate& a) {
+    for (const auto& [i, l] : a)
+        if (!A.incearca(i, l->unghi, l->tx, l->ty, l->scor, a, true)) return false;
+    return true;
+}
 
 } // namespace
 
-bool _separa_fasia(_Asezator& A, _Sesiune& S, Notata& cel, nest_drept::Aleator& rnd, double pas,
-                   int rabdare) {
+// The attempt under way: the shorter frame's end and the pieces being
+// worked inside it; once its rounds are over, its layout is still to build.
+struct _Separare::Incercare {
+    Incercare(_Asezator& A, const Notata& cel, double capat_, nest_drept::Aleator& rnd)
+        : capat(capat_), sep(A, cel, capat_, rnd) {}
+    double capat;
+    Separare sep;
+    bool runde_gata = false;
+};
+
+_Separare::_Separare(Notata cel, double pas, int rabdare)
+    : cel_(std::move(cel)), pas_(pas), rabdare_(rabdare) {}
+
+_Separare::~_Separare() = default;
+
+double _Separare::tinta() const {
+    const double L = nest_drept::folosit(cel_.cheie);
+    return L - std::max(pas_ * L, 1e-3);
+}
+
+bool _Separare::ruleaza(_Asezator& A, _Sesiune& S, nest_drept::Aleator& rnd) {
+    if (gata_) return true;
     const geos::Anvelopa cadru = A.cadru;
     const double start = A.vertical ? cadru.xmin : cadru.ymin;
     double& capat_cadru = A.vertical ? A.cadru.xmax : A.cadru.ymax;
     const Opreste gata = [&S] { return S.gata(); };
-    bool castigat = false;
     const double t = S.ceas();
-    while (!S.gata() && cel.rest.empty() && !cel.asezate.empty()) {
-        const double L = nest_drept::folosit(cel.cheie);
-        const double capat = start + L - std::max(pas * L, 1e-3);
-        Separare sep(A, cel, capat, rnd);
-        if (!sep.inauntru_cadrului()) break;
-        sep.ruleaza(rabdare, gata, S.pasi.separari);
-        if (S.gata()) break;
-        capat_cadru = capat;
-        std::optional<Asezate> a = sep.asezare(gata);
+    if (inc_) ++S.pasi.separari_reluate;
+    bool taiata = false;
+    for (;;) {
+        if (!inc_) {
+            if (S.gata()) break;
+            if (!cel_.rest.empty() || cel_.asezate.empty()) {
+                gata_ = true;
+                break;
+            }
+            inc_ = std::make_unique<Incercare>(A, cel_, start + tinta(), rnd);
+            if (!inc_->sep.inauntru_cadrului()) {
+                inc_.reset();
+                gata_ = true;
+                break;
+            }
+            ++S.pasi.separari_incepute;
+        }
+        if (!inc_->runde_gata) {
+            if (inc_->sep.ruleaza(rabdare_, gata, S.pasi.separari) == Separare::Stare::taiata) {
+                taiata = true;
+                break;
+            }
+            inc_->runde_gata = true;
+        }
+        capat_cadru = inc_->capat;
+        std::optional<Asezate> a = inc_->sep.asezare(gata, taiata);
+        // A layout left with any overlap is never taken: the last one
+        // without stands.
+        if (a && !fara_calcari(A, *a)) a.reset();
         A.cadru = cadru;
+        if (taiata) break;
+        inc_.reset();
+        ++S.pasi.separari_terminate;
         const std::optional<nest_drept::Cheie> c = a ? std::optional(A.cost(*a, {})) : std::nullopt;
         // A step too long for the overlaps to clear is tried again shorter.
-        if (!c || !(*c < cel.cheie)) {
-            pas *= 0.5;
-            if (pas < PAS_MIN) break;
+        if (!c || !(*c < cel_.cheie)) {
+            pas_ *= 0.5;
+            if (pas_ < PAS_MIN) {
+                gata_ = true;
+                break;
+            }
             continue;
         }
-        cel = Notata{*c, std::move(*a), {}};
-        castigat = true;
+        cel_ = Notata{*c, std::move(*a), {}};
+        castigat_ = true;
         ++S.pasi.separari_castigate;
     }
     A.cadru = cadru;
+    if (taiata) ++S.pasi.separari_taiate;
     S.pasi.t_separari += S.ceas() - t;
-    return castigat;
+    return gata_;
+}
+
+bool _separa_fasia(_Asezator& A, _Sesiune& S, Notata& cel, nest_drept::Aleator& rnd, double pas,
+                   int rabdare) {
+    _Separare sep(cel, pas, rabdare);
+    sep.ruleaza(A, S, rnd);
+    cel = sep.cel();
+    return sep.castigat();
 }
 
 } // namespace nesting

@@ -43,7 +43,11 @@ std::vector<Punct2> inel_antiorar(std::span<const Punct2> coords) {
 
 using TriunghiIdx = std::array<size_t, 3>;
 
-// The ears by vertex index into `pts` (already counter-clockwise).
+// The ears by vertex index into `pts` (already counter-clockwise). Each
+// scan goes on from the vertex before the last ear cut, the only place an
+// ear's removal makes new ears most often: a scan from the first vertex
+// each time met the same non-ears again and again, cubic on long rings. A
+// whole turn without an ear still ends it.
 std::vector<TriunghiIdx> urechi(const std::vector<Punct2>& pts) {
     const size_t n = pts.size();
     if (n < 3) return {};
@@ -53,11 +57,12 @@ std::vector<TriunghiIdx> urechi(const std::vector<Punct2>& pts) {
         idx[i] = i;
     std::vector<TriunghiIdx> tris;
     int garda = 0;
+    size_t k = 0;
     while (idx.size() > 3 && garda < 5000) {
         ++garda;
         bool taiat = false;
         const size_t m = idx.size();
-        for (size_t k = 0; k < m; ++k) {
+        for (size_t pas = 0; pas < m; ++pas, k = (k + 1) % m) {
             const size_t i0 = idx[(k + m - 1) % m], i1 = idx[k], i2 = idx[(k + 1) % m];
             const Punct2 &a = pts[i0], &b = pts[i1], &c = pts[i2];
             if (_area2(a, b, c) <= 1e-12) continue;
@@ -72,6 +77,7 @@ std::vector<TriunghiIdx> urechi(const std::vector<Punct2>& pts) {
             if (!gol) continue;
             tris.push_back({i0, i1, i2});
             idx.erase(idx.begin() + static_cast<std::ptrdiff_t>(k));
+            k = (k + m - 2) % (m - 1);
             taiat = true;
             break;
         }

@@ -246,6 +246,42 @@ TEST_F(Lucrare, TheFreeZoneAndItsObstacles) {
     EXPECT_EQ(geos::arie(c.get()), 5000.0);
 }
 
+// Shapes in error (beyond the size limit, their box NaN; a formula naming
+// nothing) are neither pieces, nor the target, nor obstacles: they are named
+// for the report instead, and a refusal says so first.
+TEST_F(Lucrare, ShapesInErrorAreLeftOut) {
+    pune({drept("S", 0, 0, 1000, 500), drept("P", 2000, 0, 10, 10),
+          dreptunghi("D7", "20", "0", "1e100", "10"),
+          dreptunghi("D8", "20", "20", "lipsa * 2", "10")});
+    for (const QString n : {"D7", "D8"})
+        ASSERT_TRUE(nesting::_in_eroare(ed, n)) << n.toStdString();
+    ASSERT_FALSE(nesting::_in_eroare(ed, "P"));
+    ed.selecteaza({"P", "D7", "S"});
+    const auto a = nesting::alegere(ed);
+    EXPECT_FALSE(a.eroare);
+    ASSERT_EQ(a.piese.size(), 1u);
+    EXPECT_EQ(a.piese[0], (QStringList{"P"}));
+    EXPECT_EQ(a.in_eroare, (QStringList{"D7"}));
+    EXPECT_EQ(nesting::text_in_eroare(a.in_eroare),
+              limbi::tr("{n} left out: it is in error.", {{"n", "D7"}}));
+    ed.selecteaza({"D7", "S"});
+    EXPECT_EQ(nesting::alegere(ed).eroare,
+              nesting::text_in_eroare({"D7"}) + u' ' +
+                  limbi::tr("Besides the target (the last one selected), also select the "
+                            "pieces to place."));
+    ed.selecteaza({"P", "D7"});
+    EXPECT_EQ(
+        nesting::alegere(ed).eroare,
+        nesting::text_in_eroare({"D7"}) + u' ' +
+            limbi::tr("The target ({n}) must be a closed shape (sheet, piece).", {{"n", "D7"}}));
+    const auto z = nesting::zona_tintei(ed, {"S"}, {{"P"}}, 0);
+    EXPECT_EQ(geos::arie(z.zona.get()), 1000.0 * 500.0);
+    EXPECT_TRUE(z.obstacole.empty());
+    EXPECT_EQ(z.in_eroare, (QStringList{"D7", "D8"}));
+    EXPECT_EQ(nesting::text_in_eroare(z.in_eroare),
+              limbi::tr("{n} left out: they are in error.", {{"n", "D7, D8"}}));
+}
+
 // --- writing the result back ---
 
 TEST_F(Lucrare, PlacementsTurnThenMoveInOneStep) {

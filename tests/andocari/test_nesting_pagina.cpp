@@ -306,8 +306,9 @@ TEST_F(PaginaNesting, CopiesUntilEverythingFitsInOneUndoStep) {
     EXPECT_EQ(text(), inainte);
 }
 
-// With the real search: a piece whose size overflows has no outline; it
-// stays where it was, and the run ends after one empty copy.
+// With the real search: a piece whose size overflows is in error, left out
+// of the pieces and named in the report; it stays where it was, and no copy
+// of the sheet is made for it.
 TEST_F(PaginaNesting, APieceWithoutAFiniteSizeStaysWhereItWas) {
     foaie_si_piese(1);
     ed.doc->adauga(dreptunghi("N", "2000", "600", "1e308*10", "50"));
@@ -316,15 +317,38 @@ TEST_F(PaginaNesting, APieceWithoutAFiniteSizeStaysWhereItWas) {
     const model::Json n0 = f("N").to_dict();
     DocherNesting& p = pagina_();
     QTest::mouseClick(p.buton, Qt::LeftButton);
-    EXPECT_TRUE(p.rezultat->text().startsWith(
-        limbi::tr("Placed {n} of {total} pieces.", {{"n", 1}, {"total", 2}}) + u' ' +
-        limbi::tr("1 does not fit (it stays where it was, selected).")))
-        << p.rezultat->text().toStdString();
+    const QString t = p.rezultat->text();
+    EXPECT_TRUE(t.startsWith(limbi::tr("Placed {n} of 1 piece.", {{"n", 1}}))) << t.toStdString();
+    EXPECT_TRUE(t.endsWith(u' ' + limbi::tr("{n} left out: it is in error.", {{"n", "N"}})))
+        << t.toStdString();
     EXPECT_EQ(f("N").to_dict(), n0);
     const auto c = cutie("P0");
     EXPECT_GE(c[0], 0.0);
     EXPECT_LE(c[2], 1000.0);
-    EXPECT_EQ(ed.selectie, (QStringList{"N"}));
+    EXPECT_EQ(ed.doc->forme.size(), 3);
+}
+
+// With the real search: an empty sheet, a 10 x 10 piece, and on the sheet,
+// unselected, a rectangle 1e100 wide. Its box is NaN, which passes every
+// "inside the sheet" test: its outline, a polygon of 1e101 mm2, reached the
+// nester as an obstacle. The piece is placed on the sheet, and the report
+// names the shape left out.
+TEST_F(PaginaNesting, AShapeInErrorIsNoObstacle) {
+    ed.doc->adauga(drept("S", 0, 0, 1000, 500));
+    ed.doc->adauga(drept("P", 2000, 0, 10, 10));
+    ed.doc->adauga(dreptunghi("D7", "20", "0", "1e100", "10"));
+    ed.recalculeaza();
+    ed.selecteaza({"P", "S"});
+    DocherNesting& p = pagina_();
+    QTest::mouseClick(p.buton, Qt::LeftButton);
+    const QString t = p.rezultat->text();
+    EXPECT_TRUE(t.startsWith(limbi::tr("Placed {n} of 1 piece.", {{"n", 1}}))) << t.toStdString();
+    EXPECT_TRUE(t.endsWith(u' ' + limbi::tr("{n} left out: it is in error.", {{"n", "D7"}})))
+        << t.toStdString();
+    const auto c = cutie("P");
+    EXPECT_GE(c[0], 0.0);
+    EXPECT_LE(c[2], 1000.0);
+    EXPECT_LE(c[3], 500.0);
     EXPECT_EQ(ed.doc->forme.size(), 3);
 }
 

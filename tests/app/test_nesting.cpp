@@ -222,8 +222,13 @@ TEST_F(TestNesting, NestStopCopiesReportAndOneUndo) {
             cont.push_back(g.get());
         for (const auto& g : c.obstacole)
             obst.push_back(g.get());
-        return nesting::aseaza(cont, c.zona.get(), obst, c.distanta, c.rotiri, c.umplere, progres,
-                               c.compactare, 0, c.prag, c.rapid, [t] { return *t += 0.01; });
+        return nesting::aseaza(cont, c.zona.get(), obst, c.distanta, c.rotiri,
+                               {.umplere = c.umplere,
+                                .progres = progres,
+                                .compactare = c.compactare,
+                                .prag_rotire = c.prag,
+                                .rapid = c.rapid,
+                                .ceas = [t] { return *t += 0.01; }});
     };
     const QByteArray inainte = model::text_fisier(*ed().doc);
     const qsizetype pasi0 = ed()._undo.size();

@@ -14,7 +14,7 @@
 #include "fereastra_scule/fereastra_scule.h"
 #include "fereastra_variante/fereastra_variante.h"
 #include "geometrie/geos.h"
-#include "nesting/nesting.h"
+#include "nesting/nesting_intern.h"
 #include "panou_cam/panou_cam.h"
 #include "panouri/panouri.h"
 #include "profil_scula/profil_scula.h"

@@ -3,7 +3,10 @@
 // An outside judge of free-form nesting results: each returned (angle, dx,
 // dy) is applied to the piece's own outline by this file's arithmetic, and
 // Boost.Geometry measures the placed outlines against the zone (grown by TOL
-// and 1e-6), the obstacles and each other. Returns what is wrong, or "".
+// and 1e-6), the obstacles and each other. Two outlines may share no more
+// than a millionth of the smaller one's area, and must stand at least the
+// spacing asked apart, less the placer's slack TOL. Returns what is wrong,
+// or "".
 //
 // Every measure is taken in a frame centred on the piece, over the zone cut
 // to the piece's box: far from the origin (coordinates near 2e7 mm) Boost's
@@ -137,14 +140,53 @@ inline double arie_comuna(const Multi& a, const Multi& b) {
     return bg::area(r);
 }
 
+// The share of the smaller outline's area two outlines may have in common.
+inline constexpr double CALCARE = 1e-6;
+// Rounding room of the spacing test, in millimetres.
+inline constexpr double RUNJIRE = 1e-4;
+
+// The spacing the placer promises: what was asked less its slack.
+inline double spatiu_cerut(double distanta) {
+    return std::max(0.0, distanta - nesting::TOL);
+}
+
+// The distance between two outlines, in the frame of the box around both.
+inline double departare(const Multi& a, const Multi& b) {
+    Cutie cb = cutie_din(a);
+    bg::expand(cb, cutie_din(b));
+    const Punct c = centru(cb);
+    return bg::distance(mutat(a, -c.x(), -c.y()), mutat(b, -c.x(), -c.y()));
+}
+
+// What is wrong between a placed outline and another outline (a placed
+// piece or an obstacle), named by `cine`: too much area in common, or too
+// close. "" when they stand clear.
+inline std::string intre(const Multi& p, const Multi& q, double cerut, const char* verb,
+                         const std::string& cine) {
+    if (p.empty() || q.empty()) return "";
+    if (!bg::intersects(crescuta(cutie_din(p), cerut + 1e-3), cutie_din(q))) return "";
+    std::ostringstream e;
+    const double comun = arie_comuna(p, q);
+    if (comun > CALCARE * std::min(bg::area(p), bg::area(q))) {
+        e << verb << ' ' << cine << " by " << comun << " mm2; ";
+        return e.str();
+    }
+    if (cerut > 0)
+        if (const double d = departare(p, q); d < cerut - RUNJIRE)
+            e << "stands " << d << " mm from " << cine << ", less than " << cerut << "; ";
+    return e.str();
+}
+
 inline std::string judeca(const std::vector<const GEOSGeometry*>& contururi,
                           const GEOSGeometry* zona,
-                          const std::vector<const GEOSGeometry*>& obstacole,
+                          const std::vector<const GEOSGeometry*>& obstacole, double distanta,
                           const nesting::Rezultat& r) {
     std::ostringstream err;
+    const double cerut = spatiu_cerut(distanta);
     // The round-joined growth of 2048 sides lies outside the true TOL growth.
     const Multi z = din_geos(zona);
-    std::vector<Multi> obst, puse;
+    std::vector<Multi> obst;
+    std::vector<std::pair<int, Multi>> puse;
     for (const GEOSGeometry* o : obstacole)
         obst.push_back(din_geos(o));
     for (const auto& [i, pl] : r.asezari) {
@@ -154,13 +196,18 @@ inline std::string judeca(const std::vector<const GEOSGeometry*>& contururi,
             continue;
         }
         const Multi p = pune(din_geos(contururi[static_cast<size_t>(i)]), pl);
-        if (!acoperit(p, z, nesting::TOL + 1e-6)) err << "piece " << i << " leaves the zone; ";
+        const std::string piesa = "piece " + std::to_string(i) + " ";
+        if (!acoperit(p, z, nesting::TOL + 1e-6)) err << piesa << "leaves the zone; ";
         for (size_t k = 0; k < obst.size(); ++k)
-            if (arie_comuna(p, obst[k]) > 0.5)
-                err << "piece " << i << " covers obstacle " << k << "; ";
-        for (size_t k = 0; k < puse.size(); ++k)
-            if (arie_comuna(p, puse[k]) > 0.5) err << "piece " << i << " overlaps another; ";
-        puse.push_back(p);
+            if (const std::string s =
+                    intre(p, obst[k], cerut, "covers", "obstacle " + std::to_string(k));
+                !s.empty())
+                err << piesa << s;
+        for (const auto& [j, q] : puse)
+            if (const std::string s = intre(p, q, cerut, "overlaps", "piece " + std::to_string(j));
+                !s.empty())
+                err << piesa << s;
+        puse.emplace_back(i, p);
     }
     std::vector<int> toate;
     for (const auto& [i, pl] : r.asezari)

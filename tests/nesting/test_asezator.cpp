@@ -4,7 +4,7 @@
 
 #include "forme_test.h"
 #include "judecator_forme.h"
-#include "nesting/nesting.h"
+#include "nesting/nesting_intern.h"
 
 #include "baza/eroare.h"
 #include "limbi/limbi.h"
@@ -685,7 +685,7 @@ TEST(RotesteSiPune, TurnsOnePiece) {
         Rezultat r;
         for (const auto& [j, lj] : rr->first)
             r.asezari.seteaza(j, {lj->unghi, lj->dx, lj->dy});
-        EXPECT_EQ(judecator_forme::judeca(brute(l.piese), l.zona.get(), {}, r), "") << seed;
+        EXPECT_EQ(judecator_forme::judeca(brute(l.piese), l.zona.get(), {}, 0, r), "") << seed;
     }
     EXPECT_EQ(s.asezate, inainte);
     nest_drept::Aleator z(0);

@@ -4,7 +4,7 @@
 #include "forme_test.h"
 #include "judecator_forme.h"
 #include "lucrari_forme.h"
-#include "nesting/nesting.h"
+#include "nesting/nesting_intern.h"
 
 #include "baza/eroare.h"
 #include "baza/numere.h"
@@ -217,7 +217,7 @@ TEST(Imbunatatire, TheSqueezeShortensTheFarEnd) {
     Rezultat r;
     for (const auto& [i, l] : S.cel_mai_bun->asezate)
         r.asezari.seteaza(i, {l->unghi, l->dx, l->dy});
-    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, r), "");
+    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, 0, r), "");
 }
 
 // --- the driver ---
@@ -231,7 +231,7 @@ TEST(Aseaza, EmptyZoneAndRefusedNumbers) {
          {static_cast<const GEOSGeometry*>(nullptr),
           static_cast<const GEOSGeometry*>(
               geos::verifica(GEOSGeom_createEmptyPolygon_r(geos::context())).release())}) {
-        const Rezultat r = aseaza(brute(p), z, {}, 0, {0}, "orizontal", a.progres());
+        const Rezultat r = aseaza(brute(p), z, {}, 0, {0}, {.progres = a.progres()});
         EXPECT_TRUE(r.asezari.empty());
         EXPECT_EQ(r.afara, (std::vector<int>{0, 1}));
         EXPECT_TRUE(r.info.empty());
@@ -243,12 +243,11 @@ TEST(Aseaza, EmptyZoneAndRefusedNumbers) {
     const auto zona = dreptunghi(0, 0, 100, 100);
     const auto rau = geos::poligon({{0, 0}, {nan, 0}, {5, 5}});
     EXPECT_THROW(aseaza(brute(p), zona.get(), {}, nan, {0}), Eroare);
-    EXPECT_THROW(aseaza(brute(p), zona.get(), {}, 0, {0}, "orizontal", {}, nan), Eroare);
+    EXPECT_THROW(aseaza(brute(p), zona.get(), {}, 0, {0}, {.compactare = nan}), Eroare);
     EXPECT_THROW(aseaza(brute(p), zona.get(), {}, 0, {0, INFINITY}), Eroare);
     EXPECT_THROW(aseaza({rau.get()}, zona.get(), {}, 0, {0}), Eroare);
     EXPECT_THROW(aseaza({}, zona.get(), {rau.get()}, 0, {0}), Eroare);
-    EXPECT_THROW(aseaza({}, zona.get(), {}, 0, {0}, "orizontal", {}, 0, 0, PragRotire::de(nan)),
-                 Eroare);
+    EXPECT_THROW(aseaza({}, zona.get(), {}, 0, {0}, {.prag_rotire = PragRotire::de(nan)}), Eroare);
 }
 
 TEST(Aseaza, RectangleRoad) {
@@ -259,13 +258,15 @@ TEST(Aseaza, RectangleRoad) {
     const auto zona = dreptunghi(0, 0, 400, 300);
     Ceas c;
     c.pas = 1e-3;
-    const Rezultat r0 = aseaza(brute(p), zona.get(), {}, 5, {0, 90}, "orizontal", {}, 0, 0,
-                               PragRotire::automat(), true, c.f());
+    const Rezultat r0 =
+        aseaza(brute(p), zona.get(), {}, 5, {0, 90},
+               {.prag_rotire = PragRotire::automat(), .rapid = true, .ceas = c.f()});
     EXPECT_EQ(r0.info.chei(),
               (std::vector<QString>{"cost_start", "cost", "vertical", "rotite", "folosit_start",
                                     "folosit", "umplere_start", "umplere"}));
     EXPECT_EQ(r0.asezari.size(), 6);
     EXPECT_EQ(r0.afara, (std::vector<int>{6}));
+    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, 5, r0), "");
     EXPECT_LE(cheie(r0.info, "cost"), cheie(r0.info, "cost_start"));
 
     // With compaction: one order tried, and the status tells of the best
@@ -283,9 +284,10 @@ TEST(Aseaza, RectangleRoad) {
         Ascultator a;
         Ceas d;
         d.pas = 1e-3;
-        const Rezultat r1 = aseaza(brute(p), zc.get(), {}, 5, {0, 90}, "orizontal", a.progres(),
-                                   0.6, 0, {}, false, d.f());
+        const Rezultat r1 = aseaza(brute(p), zc.get(), {}, 5, {0, 90},
+                                   {.progres = a.progres(), .compactare = 0.6, .ceas = d.f()});
         EXPECT_EQ(numar(r1.info, "ordini"), 1.0);
+        EXPECT_EQ(judecator_forme::judeca(brute(p), zc.get(), {}, 5, r1), "");
         EXPECT_TRUE(r1.info.contine("secunde"));
         const Cheie& cost = cheie(r1.info, "cost");
         EXPECT_EQ(cost[1] == 0, z.toate);
@@ -316,8 +318,9 @@ TEST(Aseaza, PlacerRoadFiguresAndTheAutomaticThreshold) {
         return t;
     }();
     Ceas c;
-    const Rezultat r = aseaza(brute(p), zona.get(), {}, 4, {0}, "orizontal", {}, 0, 0,
-                              PragRotire::automat(), false, c.f());
+    const Rezultat r = aseaza(brute(p), zona.get(), {}, 4, {0},
+                              {.prag_rotire = PragRotire::automat(), .ceas = c.f()});
+    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, 4, r), "");
     EXPECT_EQ(r.info.chei().front(), "cost_start");
     ASSERT_TRUE(r.info.contine("prag"));
     EXPECT_EQ(r.info.chei()[1], "prag");
@@ -329,9 +332,11 @@ TEST(Aseaza, PlacerRoadFiguresAndTheAutomaticThreshold) {
     EXPECT_FALSE(std::get<bool>(*r.info.gaseste("vertical")));
 
     // With every angle allowed there are no extra ones: no threshold figure.
-    const Rezultat r4 = aseaza(brute(p), zona.get(), {}, 4, {0, 90, 180, 270}, "vertical", {}, 0, 0,
-                               PragRotire::automat(), false, c.f());
+    const Rezultat r4 =
+        aseaza(brute(p), zona.get(), {}, 4, {0, 90, 180, 270},
+               {.umplere = "vertical", .prag_rotire = PragRotire::automat(), .ceas = c.f()});
     EXPECT_FALSE(r4.info.contine("prag"));
+    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, 4, r4), "");
     EXPECT_TRUE(std::get<bool>(*r4.info.gaseste("vertical")));
 }
 
@@ -342,8 +347,8 @@ TEST(Aseaza, CancelDuringTheFirstPass) {
     Ascultator a;
     a.pana = 4; // the fourth report answers "stop": three pieces were tried
     Ceas c;
-    const Rezultat r =
-        aseaza(brute(p), zona.get(), {}, 4, {0}, "orizontal", a.progres(), 10, 0, {}, false, c.f());
+    const Rezultat r = aseaza(brute(p), zona.get(), {}, 4, {0},
+                              {.progres = a.progres(), .compactare = 10, .ceas = c.f()});
     EXPECT_EQ(a.rapoarte.size(), 4u);
     for (size_t k = 0; k < 4; ++k) {
         EXPECT_EQ(a.rapoarte[k].facut, static_cast<double>(k));
@@ -354,6 +359,7 @@ TEST(Aseaza, CancelDuringTheFirstPass) {
     EXPECT_EQ(r.asezari.size(), 3);
     EXPECT_EQ(r.afara.size(), 7u);
     EXPECT_EQ(r.afara.back(), 9);
+    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, 4, r), "");
     EXPECT_FALSE(r.info.contine("ordini"));
     _Asezator A(brute(p), zona.get(), {}, 4, {0}, "orizontal", std::nullopt);
     const auto primele = A.ordini_clasice().front();
@@ -369,14 +375,19 @@ TEST(Aseaza, SameSeedSameClockSameResult) {
     const auto ruleaza = [&](double compactare) {
         Ceas c;
         c.pas = 1e-3;
-        return aseaza(brute(p), zona.get(), o, 5, {0, 180}, "orizontal", {}, compactare, 3,
-                      PragRotire::de(0.5), false, c.f(), lanturi_de_test());
+        return aseaza(brute(p), zona.get(), o, 5, {0, 180},
+                      {.compactare = compactare,
+                       .seed = 3,
+                       .prag_rotire = PragRotire::de(0.5),
+                       .ceas = c.f(),
+                       .lanturi = lanturi_de_test()});
     };
     for (double compactare : {0.0, 0.3}) {
         const Rezultat a = ruleaza(compactare), b = ruleaza(compactare);
         EXPECT_EQ(a.asezari, b.asezari);
         EXPECT_EQ(a.afara, b.afara);
         EXPECT_LE(cheie(a.info, "cost"), cheie(a.info, "cost_start"));
+        EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), o, 5, a), "") << compactare;
     }
 }
 
@@ -437,12 +448,13 @@ TEST(PrimaAsezare, ReportsAndStopsInsideALocation) {
     const auto ruleaza = [&](Ascultator& a) {
         Ceas c;
         c.pas = 0.01;
-        return aseaza(brute(p), zona.get(), {}, 4, {0, 90}, "orizontal", a.progres(), 0, 0, {},
-                      false, c.f());
+        return aseaza(brute(p), zona.get(), {}, 4, {0, 90},
+                      {.progres = a.progres(), .ceas = c.f()});
     };
     Ascultator a;
     const Rezultat r = ruleaza(a);
     EXPECT_EQ(r.asezari.size(), 12);
+    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, 4, r), "");
     size_t k = 0;
     while (k < a.rapoarte.size() && !fractionar(a.rapoarte[k].facut))
         ++k;
@@ -462,7 +474,7 @@ TEST(PrimaAsezare, ReportsAndStopsInsideALocation) {
     EXPECT_EQ(b.rapoarte.size(), k + 1);
     EXPECT_EQ(s.asezari.size(), nr);
     EXPECT_EQ(s.afara.size(), static_cast<size_t>(12 - nr));
-    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, s), "");
+    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, 4, s), "");
 }
 
 // Past its limit (the compaction time and REZERVA_PRIMA) the first layout
@@ -475,10 +487,11 @@ TEST(PrimaAsezare, PastItsLimitTheRestIsPackedByBoxes) {
         Ascultator a;
         Ceas c;
         c.pas = 0.1;
-        const Rezultat r = aseaza(brute(p), zona.get(), {}, 4, {0, 90}, "orizontal", a.progres(),
-                                  compactare, 0, {}, false, c.f());
+        const Rezultat r =
+            aseaza(brute(p), zona.get(), {}, 4, {0, 90},
+                   {.progres = a.progres(), .compactare = compactare, .ceas = c.f()});
         EXPECT_EQ(r.asezari.size(), 14) << compactare;
-        EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, r), "") << compactare;
+        EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, 4, r), "") << compactare;
         int ultima = 0;
         for (const Raport& x : a.rapoarte)
             if (x.text.startsWith(QStringLiteral("Placing pieces:")))
@@ -497,8 +510,8 @@ TEST(Aseaza, TwoThreadsAtOnce) {
         const auto zona = dreptunghi(0, 0, 1300, 700);
         Ceas c;
         c.pas = 1e-3;
-        return aseaza(brute(p), zona.get(), {}, 4, {0, 90}, "orizontal", {}, 0.1, 0, {}, false,
-                      c.f(), lanturi_de_test(3));
+        return aseaza(brute(p), zona.get(), {}, 4, {0, 90},
+                      {.compactare = 0.1, .ceas = c.f(), .lanturi = lanturi_de_test(3)});
     };
     const Rezultat singur = ruleaza();
     Rezultat a, b;
@@ -527,8 +540,12 @@ TEST(Aseaza, SameLayoutOnOneThreadOrMany) {
         Ceas c;
         Lanturi l = lanturi_de_test(4, 2e-4);
         l.perioada = 0.05;
-        Rezultat r = aseaza(brute(p), zona.get(), o, 4, {0, 90}, "orizontal", {}, 0.6, 2,
-                            PragRotire::de(0.2), false, c.f(), l);
+        Rezultat r = aseaza(brute(p), zona.get(), o, 4, {0, 90},
+                            {.compactare = 0.6,
+                             .seed = 2,
+                             .prag_rotire = PragRotire::de(0.2),
+                             .ceas = c.f(),
+                             .lanturi = l});
         seteaza_paralel(true);
         return r;
     };
@@ -544,7 +561,7 @@ TEST(Aseaza, SameLayoutOnOneThreadOrMany) {
     EXPECT_GT(multe.pasi.preluari, 0);
     EXPECT_GT(multe.asezari.size(), 8u);
     EXPECT_LE(cheie(multe.info, "cost"), cheie(multe.info, "cost_start"));
-    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), o, multe), "");
+    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), o, 4, multe), "");
 }
 
 // A stop answered during the search reaches every chain: the call returns at
@@ -562,11 +579,39 @@ TEST(Aseaza, AStopReachesEveryChain) {
     };
     Ceas c;
     c.pas = 1e-3;
-    const Rezultat r = aseaza(brute(p), zona.get(), {}, 4, {0, 90}, "orizontal", progres, 1e5, 0,
-                              {}, false, c.f(), lanturi_de_test(4, 1e-6));
+    const Rezultat r = aseaza(brute(p), zona.get(), {}, 4, {0, 90},
+                              {.progres = progres,
+                               .compactare = 1e5,
+                               .ceas = c.f(),
+                               .lanturi = lanturi_de_test(4, 1e-6)});
     EXPECT_EQ(compactari, 200);
     EXPECT_FALSE(done);
     EXPECT_GT(numar(r.info, "ordini"), 1.0);
     EXPECT_EQ(r.asezari.size(), 9);
-    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, r), "");
+    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, 4, r), "");
+}
+
+// The layout returned is the best any chain reached. One stretch: the
+// chains never take up each other's layouts and end on different ones, so
+// returning another chain's would show.
+TEST(Aseaza, ReturnsTheBestTheChainsFound) {
+    std::vector<geos::Geometrie> p = piese_mixte();
+    for (int k = 0; k < 6; ++k)
+        p.push_back(stea(0, 0, 5 + k, 70 + 5 * k, 30, 7.0 * k));
+    const auto zona = zona_l(700, 3000);
+    Ceas c;
+    Lanturi l = lanturi_de_test(4, 2e-4);
+    l.perioada = 1;
+    const Rezultat r = aseaza(brute(p), zona.get(), {}, 4, {0, 90},
+                              {.compactare = 0.6,
+                               .seed = 2,
+                               .prag_rotire = PragRotire::de(0.2),
+                               .ceas = c.f(),
+                               .lanturi = l});
+    const std::vector<nest_drept::Cheie>& k = r.pasi.chei_lanturi;
+    ASSERT_EQ(k.size(), 4u);
+    const nest_drept::Cheie cel = *std::min_element(k.begin(), k.end());
+    ASSERT_NE(cel, *std::max_element(k.begin(), k.end())) << "the chains ended alike";
+    EXPECT_LE(cheie(r.info, "cost"), cel);
+    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, 4, r), "");
 }

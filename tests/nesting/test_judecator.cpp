@@ -1,7 +1,8 @@
 // The outside judge of free-form layouts, near the origin and near 2e7 mm:
 // it accepts pieces that touch the zone's oblique edges, lean out within
-// the slack or stand edge to edge, and still rejects one that pokes out,
-// covers a hole of the zone, an obstacle or another piece.
+// the slack, stand edge to edge or keep the spacing within the slack, and
+// still rejects one that pokes out, covers a hole of the zone, an obstacle
+// or another piece by a corner, or stands closer than the spacing allows.
 
 #include "forme_test.h"
 #include "judecator_forme.h"
@@ -42,6 +43,7 @@ struct Caz {
     nesting::Plasare a;
     std::optional<nesting::Plasare> b;
     const char* gresit; // what the judge must say; "" for a sound layout
+    double distanta = 0;
 };
 
 } // namespace
@@ -70,7 +72,48 @@ TEST(JudecatorForme, StrictNearTheOriginAndFarFromIt) {
          true,
          {0, 0, 0},
          nesting::Plasare{0, 49, 0},
-         "piece 1 overlaps another"},
+         "piece 1 overlaps piece 0"},
+        // 0.49 mm2 in common: less than the placer itself lets pass.
+        {"a corner over another",
+         false,
+         false,
+         true,
+         {0, 0, 0},
+         nesting::Plasare{0, 49.3, 49.3},
+         "piece 1 overlaps piece 0"},
+        {"spaced within the slack",
+         false,
+         false,
+         true,
+         {0, 0, 0},
+         nesting::Plasare{0, 53.9, 0},
+         "",
+         4},
+        {"spaced short",
+         false,
+         false,
+         true,
+         {0, 0, 0},
+         nesting::Plasare{0, 53.7, 0},
+         "piece 1 stands",
+         4},
+        // The corners 3.68 mm apart, the sides farther.
+        {"spaced short at a corner",
+         false,
+         false,
+         true,
+         {0, 0, 0},
+         nesting::Plasare{0, 52.6, 52.6},
+         "piece 1 stands",
+         4},
+        {"edge to edge, spacing asked",
+         false,
+         false,
+         true,
+         {0, 0, 0},
+         nesting::Plasare{0, 50, 0},
+         "piece 1 stands",
+         4},
         {"on the obstacle",
          false,
          true,
@@ -79,6 +122,8 @@ TEST(JudecatorForme, StrictNearTheOriginAndFarFromIt) {
          std::nullopt,
          "piece 0 covers obstacle 0"},
         {"beside the obstacle", false, true, true, {0, -60, 0}, std::nullopt, ""},
+        {"spaced from the obstacle", false, true, true, {0, -13.9, 0}, std::nullopt, "", 4},
+        {"near the obstacle", false, true, true, {0, -13.7, 0}, std::nullopt, "piece 0 stands", 4},
     };
     // Near the origin, moved far from it, and as large as a zone can be.
     struct Zona {
@@ -101,7 +146,8 @@ TEST(JudecatorForme, StrictNearTheOriginAndFarFromIt) {
             }
             std::vector<geos::Geometrie> obst;
             if (c.obstacol) obst.push_back(dreptunghi(a.x + 40, a.y + 20, 30, 30));
-            const std::string s = judecator_forme::judeca(brute(piese), zona.get(), brute(obst), r);
+            const std::string s =
+                judecator_forme::judeca(brute(piese), zona.get(), brute(obst), c.distanta, r);
             if (*c.gresit)
                 EXPECT_NE(s.find(c.gresit), std::string::npos)
                     << c.nume << ", zone x " << z.s << " at " << z.o.x << ": " << s;

@@ -2,6 +2,7 @@
 // handed, and how every placement it returns is checked again.
 
 #include "forme_test.h"
+#include "judecator_forme.h"
 #include "nativ_fals.h"
 #include "nesting/nest_rs.h"
 
@@ -163,16 +164,19 @@ TEST_F(PunteForme, TheNativeRoadOfTheDriver) {
     F.prag = 2500;
     F.intrebari_opreste = 2;
     std::vector<QString> texte;
-    const Rezultat r = aseaza(
-        brute(p), zona.get(), {}, 0, {0, 180}, "orizontal",
-        [&texte](double, double, const QString& t) {
-            texte.push_back(t);
-            return true;
-        },
-        3, 0, PragRotire::automat(), true);
+    const Rezultat r = aseaza(brute(p), zona.get(), {}, 0, {0, 180},
+                              {.progres =
+                                   [&texte](double, double, const QString& t) {
+                                       texte.push_back(t);
+                                       return true;
+                                   },
+                               .compactare = 3,
+                               .prag_rotire = PragRotire::automat(),
+                               .rapid = true});
     EXPECT_EQ(F.automat, 1);
     EXPECT_EQ(F.n_unghiuri, 4u); // the extra angles are restored for the engine
     EXPECT_EQ(r.asezari.size(), 2);
+    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, 0, r), "");
     EXPECT_EQ(std::get<nest_drept::Cheie>(*r.info.gaseste("cost_start")),
               (nest_drept::Cheie{500, 1, 0, -1, 30, 30}));
     EXPECT_EQ(std::get<double>(*r.info.gaseste("prag")), 25.0);

@@ -26,10 +26,15 @@ TEST(NestingProprietati, EveryPlacementPassesTheOutsideJudge) {
         };
         const auto contururi = brute(j.piese);
         const auto obst = brute(j.obstacole);
-        const Rezultat r =
-            aseaza(contururi, j.zona.get(), obst, j.distanta, j.rotiri, j.umplere, {}, j.compactare,
-                   static_cast<int64_t>(seed), j.prag, false, ceas, lanturi_de_test(3));
-        EXPECT_EQ(judecator_forme::judeca(contururi, j.zona.get(), obst, r), "") << "job " << seed;
+        const Rezultat r = aseaza(contururi, j.zona.get(), obst, j.distanta, j.rotiri,
+                                  {.umplere = j.umplere,
+                                   .compactare = j.compactare,
+                                   .seed = static_cast<int64_t>(seed),
+                                   .prag_rotire = j.prag,
+                                   .ceas = ceas,
+                                   .lanturi = lanturi_de_test(3)});
+        EXPECT_EQ(judecator_forme::judeca(contururi, j.zona.get(), obst, j.distanta, r), "")
+            << "job " << seed;
         const auto& cost = std::get<nest_drept::Cheie>(*r.info.gaseste("cost"));
         const auto& start = std::get<nest_drept::Cheie>(*r.info.gaseste("cost_start"));
         EXPECT_LE(cost, start) << "job " << seed;

@@ -4,7 +4,7 @@
 
 #include "comun/esicup.h"
 #include "forme_test.h"
-#include "nesting/nesting.h"
+#include "nesting/nesting_intern.h"
 #include "nesting_engine/nfp.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "forme_test.h"
 #include "judecator_forme.h"
-#include "nesting/nesting.h"
+#include "nesting/nesting_intern.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +26,16 @@ Rezultat rezultat(const Notata& n) {
 // Piece i where (tx, ty) puts its outline's reference point.
 Loc la(_Asezator& A, int i, double tx, double ty) {
     return A.loc_la(i, 0, tx, ty, A.scor(tx, ty));
+}
+
+// n squares of 100 mm, then n L shapes 120 x 90 mm.
+std::vector<geos::Geometrie> patrate_si_l(int n) {
+    std::vector<geos::Geometrie> p;
+    for (int k = 0; k < n; ++k)
+        p.push_back(dreptunghi(0, 0, 100, 100));
+    for (int k = 0; k < n; ++k)
+        p.push_back(forma_l(0, 0, 120, 90, 30));
+    return p;
 }
 
 nest_drept::Ceas ceas_oprit() {
@@ -56,11 +66,7 @@ TEST(Separare, DepthIsTheDistanceToTheNearestEdgeInsideOnly) {
 // placer's own again.
 TEST(Separare, ALooseLayoutComesOutShorterAndWhole) {
     const auto zona = dreptunghi(0, 0, 1000, 800);
-    std::vector<geos::Geometrie> p;
-    for (int k = 0; k < 3; ++k)
-        p.push_back(dreptunghi(0, 0, 100, 100));
-    for (int k = 0; k < 3; ++k)
-        p.push_back(forma_l(0, 0, 120, 90, 30));
+    const std::vector<geos::Geometrie> p = patrate_si_l(3);
     const double spatiu = 10;
     _Asezator A(brute(p), zona.get(), {}, spatiu, {0, 90, 180, 270}, "orizontal", std::nullopt);
     Asezate as;
@@ -78,7 +84,7 @@ TEST(Separare, ALooseLayoutComesOutShorterAndWhole) {
     EXPECT_EQ(cel.asezate.size(), 6);
     EXPECT_EQ(A.cadru.ymax, 800.0);
     EXPECT_EQ(cel.cheie, A.cost(cel.asezate, {}));
-    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, rezultat(cel)), "");
+    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, spatiu, rezultat(cel)), "");
     const std::vector<int> chei = cel.asezate.chei();
     for (size_t a = 0; a < chei.size(); ++a)
         for (size_t b = a + 1; b < chei.size(); ++b)
@@ -105,7 +111,7 @@ TEST(Separare, PiecesStayOutOfTheZonesHoles) {
     EXPECT_TRUE(_separa_fasia(A, S, cel, rnd, 0.01, 100));
     EXPECT_LT(nest_drept::folosit(cel.cheie), inainte);
     EXPECT_TRUE(cel.rest.empty());
-    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, rezultat(cel)), "");
+    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, 0, rezultat(cel)), "");
 }
 
 // Nothing shorter exists, or the time is up: the layout is left as it was.
@@ -139,4 +145,65 @@ TEST(Separare, NoShorterLayoutOrNoTimeLeavesTheLayout) {
         EXPECT_EQ(cel.cheie, A.cost(stiva, {}));
         EXPECT_EQ(S.pasi.separari, 0);
     }
+}
+
+// A squeeze cut again and again by the ends of short stretches goes on each
+// time where it stopped: it ends on the very layout of one run uncut, and
+// every cut is resumed.
+TEST(Separare, ACutSqueezeGoesOnWhereItStopped) {
+    const auto zona = dreptunghi(0, 0, 1000, 800);
+    const std::vector<geos::Geometrie> p = patrate_si_l(4);
+    _Asezator A(brute(p), zona.get(), {}, 10, {0, 90, 180, 270}, "orizontal", std::nullopt);
+    Asezate as;
+    for (int k = 0; k < 8; ++k)
+        as.seteaza(k, la(A, k, 0, 95.0 * k));
+    const Notata start{A.cost(as, {}), as, {}};
+    const auto ruleaza = [&](double etapa, Pasi& pasi) {
+        double t = 0;
+        _Sesiune S({}, 1e9, A, [&t] { return t += 1e-3; });
+        S.t_etapa = etapa > 0 ? S.ceas() + etapa : INFINITY;
+        nest_drept::Aleator rnd(5);
+        _Separare sep(start, 0.02, 60);
+        while (!sep.ruleaza(A, S, rnd))
+            S.t_etapa += etapa;
+        pasi = S.pasi;
+        return sep.cel();
+    };
+    Pasi intreg, taiat;
+    const Notata a = ruleaza(0, intreg), b = ruleaza(0.05, taiat);
+    EXPECT_EQ(intreg.separari_taiate, 0);
+    EXPECT_GT(taiat.separari_taiate, 10);
+    EXPECT_EQ(taiat.separari_reluate, taiat.separari_taiate);
+    EXPECT_EQ(taiat.separari_incepute, intreg.separari_incepute);
+    EXPECT_EQ(taiat.separari, intreg.separari);
+    EXPECT_GT(intreg.separari_castigate, 0);
+    EXPECT_LT(nest_drept::folosit(a.cheie), nest_drept::folosit(start.cheie));
+    EXPECT_EQ(a.cheie, b.cheie);
+    ASSERT_EQ(a.asezate.chei(), b.asezate.chei());
+    for (const auto& [i, l] : a.asezate) {
+        const Loc& m = *b.asezate.gaseste(i);
+        EXPECT_EQ(std::tuple(l->unghi, l->tx, l->ty), std::tuple(m->unghi, m->tx, m->ty)) << i;
+    }
+    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, 10, rezultat(b)), "");
+}
+
+// Three strips stacked in a zone one strip wide: nothing shorter exists. A
+// frame shorter by a twentieth of a millimetre leaves them overlapping by
+// less than the placer's tolerance: such a layout is never taken, and the
+// one without an overlap stands.
+TEST(Separare, ALayoutLeftOverlappingIsNeverTaken) {
+    const auto zona = dreptunghi(0, 0, 5, 1000);
+    std::vector<geos::Geometrie> p;
+    for (int k = 0; k < 3; ++k)
+        p.push_back(dreptunghi(0, 0, 5, 100));
+    _Asezator A(brute(p), zona.get(), {}, 0, {0}, "orizontal", std::nullopt);
+    Asezate stiva;
+    for (int k = 0; k < 3; ++k)
+        stiva.seteaza(k, la(A, k, 0, 100.0 * k));
+    _Sesiune S({}, 100, A, ceas_oprit());
+    Notata cel{A.cost(stiva, {}), stiva, {}};
+    nest_drept::Aleator rnd(0);
+    EXPECT_FALSE(_separa_fasia(A, S, cel, rnd, 2e-4, 20));
+    EXPECT_EQ(cel.cheie, A.cost(stiva, {}));
+    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, 0, rezultat(cel)), "");
 }

@@ -347,8 +347,10 @@ TEST(NoFit, ConvexPartsTileTheTriangles) {
             const auto h = nfp::_convex_hull(p);
             const auto hp = geos::poligon(h), pp = geos::poligon(p);
             sp += geos::arie(pp.get());
-            // The hull rounds to 9 decimals.
-            EXPECT_NEAR(geos::arie(hp.get()), geos::arie(pp.get()), 1e-7);
+            // The hull rounds to 9 decimals: each vertex moves up to 0.7e-9,
+            // the area by as much times the perimeter.
+            EXPECT_NEAR(geos::arie(hp.get()), geos::arie(pp.get()),
+                        1e-9 * geos::lungime(pp.get()) + 1e-12);
         }
         EXPECT_NEAR(sp, st, 1e-9 * st);
     }
