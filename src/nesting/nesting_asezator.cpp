@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numbers>
 
 namespace nesting {
 
@@ -426,12 +427,20 @@ Loc _Asezator::incearca(int i, double u, double tx, double ty, double s, const A
         // Growing commutes with the move: the grown outline is made once
         // per piece and angle and moved with the candidate.
         const std::pair k{i, u};
-        auto it = _crescut.find(k);
-        if (it == _crescut.end())
-            it = _crescut
-                     .emplace(k, Geo::din(geos::tampon(o.B.get(), distanta - TOL, 16,
-                                                       geos::Imbinare::ascutita, 5.0)))
-                     .first;
+        auto& crescute = strict ? _crescut_rotund : _crescut;
+        auto it = crescute.find(k);
+        if (it == crescute.end()) {
+            // A mitred corner reaches past the spacing, and the mitre of the
+            // other outline is what the no-fit polygons kept clear: the strict
+            // test measures the spacing as the distance it is, round, its
+            // chords pushed out to the true offset.
+            const double d = distanta - TOL;
+            const Geo g =
+                strict ? Geo::din(geos::tampon(o.B.get(), d / std::cos(std::numbers::pi / 64), 16,
+                                               geos::Imbinare::rotunda))
+                       : Geo::din(geos::tampon(o.B.get(), d, 16, geos::Imbinare::ascutita, 5.0));
+            it = crescute.emplace(k, g).first;
+        }
         pb = muta(it->second, tx, ty);
     }
     for (const auto& [j, a] : asezate)

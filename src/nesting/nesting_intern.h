@@ -263,8 +263,10 @@ private:
     std::unordered_map<std::pair<int, double>, Orientata, HashUnghi> _orient;
     std::unordered_map<std::pair<int, double>, _NFP::Tinut, HashUnghi> _fix;
     std::unordered_map<std::pair<int, double>, Geo, HashUnghi> _umflat;
-    // The exact test's outline grown by distanta - TOL, per shape and angle.
+    // The exact test's outline grown by distanta - TOL, per shape and angle:
+    // mitred for the placer's own test, round for the strict one.
     std::unordered_map<std::pair<int, double>, Geo, HashUnghi> _crescut;
+    std::unordered_map<std::pair<int, double>, Geo, HashUnghi> _crescut_rotund;
     // The fixed regions' rings, read once.
     std::vector<InelNfp> inele_fixe_;
     Geo interzis_fix_din(const InelNfp& B, double w, double h) const;

@@ -695,3 +695,29 @@ TEST(RotesteSiPune, TurnsOnePiece) {
     const Asezare sb = B.asezare({0, 1, 2}, {});
     EXPECT_FALSE(B.roteste_si_pune(sb.asezate, {}, z, niciodata));
 }
+
+// The strict test keeps the spacing as a distance: two squares corner to
+// corner stand apart by the diagonal, which a mitred growth would overstate.
+TEST(Asezator, TheStrictTestMeasuresTheSpacingAsADistance) {
+    Lucrare l;
+    l.piese.push_back(dreptunghi(0, 0, 10, 10));
+    l.piese.push_back(dreptunghi(0, 0, 10, 10));
+    _Asezator A = l.fa(4); // 3.8 asked once the placer's slack is taken
+    Asezate a;
+    a.seteaza(0, pune(A, 0, 0, 100, 100));
+    const struct {
+        double dx, dy;
+        bool trece;
+    } cazuri[] = {
+        {13.3, 13.3, true},   // corners 4.67 apart: a mitre would reach 5.37
+        {13.9, 0, true},      // sides 3.9 apart
+        {13.7, 0, false},     // sides 3.7 apart
+        {12.6, 12.6, false},  // corners 3.68 apart
+        {13.0, 13.0, true},   // corners 4.24 apart
+        {5, 5, false},        // overlapping
+    };
+    for (const auto& c : cazuri) {
+        const Loc p = A.incearca(1, 0, 100 + c.dx, 100 + c.dy, 0, a, true);
+        EXPECT_EQ(p != nullptr, c.trece) << c.dx << ", " << c.dy;
+    }
+}

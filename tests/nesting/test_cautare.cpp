@@ -557,7 +557,10 @@ TEST(Aseaza, SameLayoutOnOneThreadOrMany) {
     EXPECT_EQ(unul.pasi.rr, multe.pasi.rr);
     EXPECT_EQ(unul.pasi.strangeri, multe.pasi.strangeri);
     EXPECT_EQ(unul.pasi.preluari, multe.pasi.preluari);
-    EXPECT_GT(multe.pasi.rr, 40);
+    EXPECT_EQ(unul.pasi.separari, multe.pasi.separari);
+    EXPECT_EQ(unul.pasi.separari_castigate, multe.pasi.separari_castigate);
+    // Enough work shared out to tell the two apart: walk moves and squeeze rounds.
+    EXPECT_GT(multe.pasi.rr + multe.pasi.separari, 40);
     EXPECT_GT(multe.pasi.preluari, 0);
     EXPECT_GT(multe.asezari.size(), 8u);
     EXPECT_LE(cheie(multe.info, "cost"), cheie(multe.info, "cost_start"));
