@@ -38,14 +38,14 @@ void Fereastra::_pazeste_focusul() {
         connect(buton, &QAbstractButton::clicked, this, [this] {
             if (plansa->isVisible()) plansa->setFocus(Qt::OtherFocusReason);
         });
-    // A focused widget deleted outright leaves no focus at all: the keys
-    // would reach no shortcut of the canvas.
     // No window active just after one of ours closed is that closing, not
     // the user going to another program.
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
         if (w || !_fereastra_inchisa.isValid() || _fereastra_inchisa.elapsed() > 1000) return;
         QTimer::singleShot(0, this, [this] { _reia_tastele(); });
     });
+    // A focused widget deleted outright leaves no focus at all: the keys
+    // would reach no shortcut of the canvas.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* acum) {
         if (acum || QApplication::activeWindow() != this) return;
         QTimer::singleShot(0, this, [this] {
