@@ -284,7 +284,9 @@ std::optional<double> rotunjeste_repede(double x, int n) {
     if (!(std::fabs(y) < 4.0e15)) return std::nullopt;
     const double f = std::floor(y);
     const double d = y - f;
-    if (std::fabs(d - 0.5) <= 1e-9 * std::max(std::fabs(y), 1.0)) return std::nullopt;
+    // The product is off by at most 2^-53 of itself: 1e-15 of it leaves
+    // room to spare.
+    if (std::fabs(d - 0.5) <= 1e-15 * std::max(std::fabs(y), 1.0)) return std::nullopt;
     // Both are exact in a double, so the quotient is the double nearest the decimal.
     const double r = (d < 0.5 ? f : f + 1.0) / p;
     return r == 0 ? std::copysign(0.0, x) : r;

@@ -61,6 +61,59 @@ void fa_benzi(Contur& c) {
     pe_benzi([&](size_t j, uint32_t k) { c.laturi[cate[j]++] = k; });
 }
 
+// The cell of a coordinate measured from the box's low side.
+int64_t celula_pe(double v, double latura, int64_t n) {
+    return std::clamp<int64_t>(static_cast<int64_t>(std::floor(v / latura)), 0, n - 1);
+}
+
+// About one cell per edge, square-ish cells; each edge listed in every
+// cell it crosses, grown by a margin: row by row, the stretch of the row
+// the edge runs through.
+void fa_grila(Contur& c) {
+    const size_t n = c.p.size();
+    const double w = c.cutie.xmax - c.cutie.xmin, h = c.cutie.ymax - c.cutie.ymin;
+    const double latura = std::sqrt(std::max(w * h, 1e-18) / static_cast<double>(n));
+    c.gx = static_cast<uint32_t>(std::clamp(std::ceil(w / latura), 1.0, 512.0));
+    c.gy = static_cast<uint32_t>(std::clamp(std::ceil(h / latura), 1.0, 512.0));
+    c.cw = w > 0 ? w / c.gx : 1.0;
+    c.ch = h > 0 ? h / c.gy : 1.0;
+    const auto gx = static_cast<int64_t>(c.gx), gy = static_cast<int64_t>(c.gy);
+    const auto pe_celule = [&](auto&& f) {
+        for (size_t k = 0; k < n; ++k) {
+            const Punct2 a = c.p[k], b = c.p[c.urm[k]];
+            const double y1 = std::min(a.y, b.y), y2 = std::max(a.y, b.y);
+            const int64_t j1 = celula_pe(y1 - MARGINE_BANDA - c.cutie.ymin, c.ch, gy);
+            const int64_t j2 = celula_pe(y2 + MARGINE_BANDA - c.cutie.ymin, c.ch, gy);
+            for (int64_t j = j1; j <= j2; ++j) {
+                double xa = std::min(a.x, b.x), xb = std::max(a.x, b.x);
+                if (y2 - y1 >= c.ch) {
+                    // The edge's stretch within the row's heights; an edge
+                    // flatter than that keeps its box, where the slope's
+                    // rounding could miss a cell.
+                    const double r1 = c.cutie.ymin + static_cast<double>(j) * c.ch;
+                    const double ya = std::max(y1, r1), yb = std::min(y2, r1 + c.ch);
+                    const double s = (b.x - a.x) / (b.y - a.y);
+                    const double u = a.x + (ya - a.y) * s, v = a.x + (yb - a.y) * s;
+                    xa = std::max(xa, std::min(u, v));
+                    xb = std::min(xb, std::max(u, v));
+                }
+                const double m = MARGINE_BANDA + 1e-9 * c.cw;
+                const int64_t i1 = celula_pe(xa - m - c.cutie.xmin, c.cw, gx);
+                const int64_t i2 = celula_pe(xb + m - c.cutie.xmin, c.cw, gx);
+                for (int64_t i = i1; i <= i2; ++i)
+                    f(static_cast<size_t>(j * gx + i), static_cast<uint32_t>(k));
+            }
+        }
+    };
+    std::vector<uint32_t> cate(static_cast<size_t>(gx * gy) + 1, 0);
+    pe_celule([&](size_t k, uint32_t) { ++cate[k + 1]; });
+    for (size_t k = 0; k + 1 < cate.size(); ++k)
+        cate[k + 1] += cate[k];
+    c.celule = cate;
+    c.laturi_celule.resize(cate.back());
+    pe_celule([&](size_t k, uint32_t l) { c.laturi_celule[cate[k]++] = l; });
+}
+
 struct Cutie {
     double x1, y1, x2, y2;
     bool atinge(const Cutie& b) const {
@@ -203,6 +256,7 @@ Contur contur_din(const GEOSGeometry* g) {
         c.cutie.ymax = std::max(c.cutie.ymax, p.y);
     }
     fa_benzi(c);
+    fa_grila(c);
     return c;
 }
 
@@ -234,9 +288,44 @@ double adancime(const Mutat& m, Punct2 q, double eps) {
     if (!inauntru(m, q, eps)) return 0;
     const Contur& c = *m.c;
     q = {q.x - m.dx, q.y - m.dy};
+    // The nearest edge, ring of cells by ring of cells outwards from q's:
+    // once the next ring stands farther than the nearest edge found, no
+    // edge beyond it is nearer.
+    const auto gx = static_cast<int64_t>(c.gx), gy = static_cast<int64_t>(c.gy);
+    const int64_t cx = celula_pe(q.x - c.cutie.xmin, c.cw, gx);
+    const int64_t cy = celula_pe(q.y - c.cutie.ymin, c.ch, gy);
     double d2 = std::numeric_limits<double>::infinity();
-    for (size_t k = 0; k < c.p.size(); ++k)
-        d2 = std::min(d2, dist2_segment(q, c.p[k], c.p[c.urm[k]]));
+    const auto celula = [&](int64_t i, int64_t j) {
+        const auto k = static_cast<size_t>(j * gx + i);
+        for (uint32_t e = c.celule[k], f = c.celule[k + 1]; e < f; ++e) {
+            const uint32_t l = c.laturi_celule[e];
+            d2 = std::min(d2, dist2_segment(q, c.p[l], c.p[c.urm[l]]));
+        }
+    };
+    const int64_t rmax = std::max({cx, gx - 1 - cx, cy, gy - 1 - cy});
+    for (int64_t r = 0; r <= rmax; ++r) {
+        if (r > 0) {
+            // How far q stands from the cells of ring r, less rounding room.
+            const double x1 = c.cutie.xmin + static_cast<double>(cx - r + 1) * c.cw;
+            const double x2 = c.cutie.xmin + static_cast<double>(cx + r) * c.cw;
+            const double y1 = c.cutie.ymin + static_cast<double>(cy - r + 1) * c.ch;
+            const double y2 = c.cutie.ymin + static_cast<double>(cy + r) * c.ch;
+            const double l =
+                std::min({q.x - x1, x2 - q.x, q.y - y1, y2 - q.y}) - 1e-9 * (c.cw + c.ch);
+            if (l > 0 && l * l >= d2) break;
+        }
+        const int64_t i1 = std::max<int64_t>(cx - r, 0), i2 = std::min(cx + r, gx - 1);
+        const int64_t j1 = std::max<int64_t>(cy - r, 0), j2 = std::min(cy + r, gy - 1);
+        for (int64_t j = j1; j <= j2; ++j) {
+            if (j == cy - r || j == cy + r) {
+                for (int64_t i = i1; i <= i2; ++i)
+                    celula(i, j);
+            } else {
+                if (cx - r >= 0) celula(cx - r, j);
+                if (r > 0 && cx + r < gx) celula(cx + r, j);
+            }
+        }
+    }
     return std::sqrt(d2);
 }
 

@@ -29,6 +29,12 @@ struct Contur {
     double y0 = 0, banda = 1;
     std::vector<uint32_t> benzi; // where each band's edges start in laturi
     std::vector<uint32_t> laturi;
+    // The box cut into gx x gy cells, and the edges crossing each cell, for
+    // the nearest edge to a point.
+    uint32_t gx = 0, gy = 0;
+    double cw = 1, ch = 1;
+    std::vector<uint32_t> celule; // where each cell's edges start in laturi_celule
+    std::vector<uint32_t> laturi_celule;
 };
 
 Contur contur_din(const GEOSGeometry* g);

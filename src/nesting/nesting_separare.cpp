@@ -95,7 +95,8 @@ public:
             double total = 0, maxim = 0;
             std::vector<std::pair<size_t, double>> perechi;
             for (size_t k = 0; k < n; ++k) {
-                if (const double d = adanc_fix(k, b[k].u, b[k].tx, b[k].ty); d > 0) {
+                Mobil m = mobil(k, b[k].u);
+                if (const double d = adanc_fix(m, b[k].tx, b[k].ty); d > 0) {
                     calcata[k] = 1;
                     total += d;
                     maxim = std::max(maxim, d);
@@ -103,7 +104,6 @@ public:
                 } else {
                     Wf[k] = std::max(1.0, 0.95 * Wf[k]);
                 }
-                const Mobil m = mobil(k, b[k].u);
                 for (size_t j = 0; j < k; ++j) {
                     const double d = adanc(j, m, b[k].tx, b[k].ty);
                     if (d > 0) {
@@ -219,39 +219,49 @@ private:
         x.ty = std::clamp(x.ty, r.ymin, r.ymax);
     }
 
-    // Piece k at angle u as the overlap tests read it.
+    // Piece k at angle u as the overlap tests read it. The no-fit polygons
+    // with the pieces where they stand are looked up once each: a move
+    // reads them hundreds of times while only piece k moves.
     struct Mobil {
         size_t k;
         double w, h;
         CheieLoc cheie;
         const GEOSGeometry* B;
+        const Contur* fix;
+        std::vector<const Contur*> cu;
     };
     Mobil mobil(size_t k, double u) {
         const geos::Anvelopa& c = A.orientata(b[k].i, u).B.cutie;
-        return {k, c.xmax, c.ymax, {b[k].forma, u}, A.orientata_forma(b[k].i, u).B.get()};
+        return {k,
+                c.xmax,
+                c.ymax,
+                {b[k].forma, u},
+                A.orientata_forma(b[k].i, u).B.get(),
+                &A._interzis_fix_tinut(b[k].i, u, {}).c(),
+                std::vector<const Contur*>(n, nullptr)};
     }
 
     // How deep the moving piece at (tx, ty) reaches into piece j where it stands.
-    double adanc(size_t j, const Mobil& m, double tx, double ty) {
+    double adanc(size_t j, Mobil& m, double tx, double ty) {
         const Bucata& p = b[j];
         const geos::Anvelopa& c = p.um->cutie;
         if (c.xmax + p.tx <= tx || tx + m.w <= c.xmin + p.tx || c.ymax + p.ty <= ty ||
             ty + m.h <= c.ymin + p.ty)
             return 0;
-        const Contur& v = A.calc.tinut_sau_fa({p.forma, p.u}, p.um->get(), m.cheie, m.B).c();
-        return adancime({&v, p.tx, p.ty}, {tx, ty}, EPS);
+        const Contur*& v = m.cu[j];
+        if (!v) v = &A.calc.tinut_sau_fa({p.forma, p.u}, p.um->get(), m.cheie, m.B).c();
+        return adancime({v, p.tx, p.ty}, {tx, ty}, EPS);
     }
 
-    double adanc_fix(size_t k, double u, double tx, double ty) {
-        const _NFP::Tinut& F = A._interzis_fix_tinut(b[k].i, u, {});
-        if (F.c().p.empty()) return 0;
-        return adancime({&F.c(), 0, 0}, {tx, ty}, EPS);
+    static double adanc_fix(const Mobil& m, double tx, double ty) {
+        if (m.fix->p.empty()) return 0;
+        return adancime({m.fix, 0, 0}, {tx, ty}, EPS);
     }
 
     // The weighted overlap of the moving piece at (tx, ty); past `ajunge`
     // the sum is not finished.
-    double cost(const Mobil& m, double tx, double ty, double ajunge) {
-        double s = Wf[m.k] * adanc_fix(m.k, m.cheie.unghi, tx, ty);
+    double cost(Mobil& m, double tx, double ty, double ajunge) {
+        double s = Wf[m.k] * adanc_fix(m, tx, ty);
         for (size_t j = 0; j < n && s < ajunge; ++j)
             if (j != m.k)
                 if (const double d = adanc(j, m, tx, ty); d > 0) s += pondere(cheie(j, m.k)) * d;
@@ -282,7 +292,7 @@ private:
         std::vector<Mobil> ms;
         for (double u : us)
             ms.push_back(mobil(k, u));
-        const auto al = [&](double u) -> const Mobil& {
+        const auto al = [&](double u) -> Mobil& {
             return ms[static_cast<size_t>(std::find(us.begin(), us.end(), u) - us.begin())];
         };
         Poz cel{cost(al(x.u), x.tx, x.ty, INFINITY), x.u, x.tx, x.ty};

@@ -94,6 +94,12 @@ TEST(Numere, RoundingShortcutAgreesWithTheDecimalText) {
         cazuri.emplace_back(t, n % 4);
         cazuri.emplace_back(std::nextafter(t, 1e300), n % 4);
         cazuri.emplace_back(std::nextafter(t, -1e300), n % 4);
+        // Large products: coordinates of metres kept to six to nine
+        // decimals, next to the halves of their last digit.
+        const int m = 6 + zec(gen) % 4;
+        double u = (k(gen) * 1000.0 + 0.5) / std::pow(10.0, m);
+        for (int s = 0; s < 3; ++s, u = std::nextafter(u, 1e300))
+            cazuri.emplace_back(u, m);
     }
     for (const auto& [x, n] : cazuri) {
         const double a = numere::rotunjeste(x, n), b = din_text(x, n);

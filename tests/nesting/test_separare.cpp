@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
+#include <random>
 
 using namespace nesting;
 using namespace forme_test;
@@ -59,6 +61,56 @@ TEST(Separare, DepthIsTheDistanceToTheNearestEdgeInsideOnly) {
     };
     for (const Caz& k : cazuri)
         EXPECT_NEAR(adancime({k.c, k.dx, 0}, k.q, 1e-7), k.adanc, 1e-12) << k.q.x << ", " << k.q.y;
+}
+
+// The depth looks for the nearest edge cell by cell: on a ring of
+// thousands of vertices with a hole, and on a star of long slanted edges, at
+// points all over them, it must find what a scan of every edge finds, to
+// the bit.
+TEST(Separare, DepthIsTheNearestOfAllEdgesOnAnyOutline) {
+    std::vector<Punct2> afara, gaura, stea;
+    for (int k = 0; k < 3000; ++k) {
+        const double a = 2 * std::numbers::pi * k / 3000;
+        const double r = 400 + 120 * std::sin(17 * a) + 30 * std::sin(101 * a);
+        afara.push_back({r * std::cos(a), 0.4 * r * std::sin(a)});
+    }
+    for (int k = 0; k < 500; ++k) {
+        const double a = -2 * std::numbers::pi * k / 500;
+        const double r = 60 + 20 * std::sin(9 * a);
+        gaura.push_back({30 + r * std::cos(a), r * std::sin(a)});
+    }
+    for (int k = 0; k < 18; ++k) {
+        const double a = 2 * std::numbers::pi * k / 18 + 0.1;
+        const double r = k % 2 ? 120 : 560;
+        stea.push_back({r * std::cos(a), 0.4 * r * std::sin(a)});
+    }
+    const geos::Geometrie inel = geos::poligon(QList<Punct2>(afara.begin(), afara.end()),
+                                               {QList<Punct2>(gaura.begin(), gaura.end())});
+    const geos::Geometrie colturi = geos::poligon(stea);
+    for (const GEOSGeometry* g : {inel.get(), colturi.get()}) {
+        ASSERT_TRUE(geos::e_valid(g));
+        const Contur c = contur_din(g);
+        std::mt19937_64 gen(11);
+        std::uniform_real_distribution<double> x(-570, 570), y(-240, 240);
+        int inauntru_ei = 0;
+        for (int s = 0; s < 20000; ++s) {
+            const Punct2 q{x(gen), y(gen)};
+            const double d = adancime({&c, 0, 0}, q, 1e-7);
+            double d2 = std::numeric_limits<double>::infinity();
+            for (size_t k = 0; k < c.p.size(); ++k) {
+                const Punct2 a = c.p[k], b = c.p[c.urm[k]];
+                const double vx = b.x - a.x, vy = b.y - a.y, wx = q.x - a.x, wy = q.y - a.y;
+                const double l2 = vx * vx + vy * vy;
+                const double t = std::clamp(l2 > 0 ? (wx * vx + wy * vy) / l2 : 0.0, 0.0, 1.0);
+                const double ex = wx - t * vx, ey = wy - t * vy;
+                d2 = std::min(d2, ex * ex + ey * ey);
+            }
+            const double toate = inauntru({&c, 0, 0}, q, 1e-7) ? std::sqrt(d2) : 0.0;
+            ASSERT_EQ(d, toate) << q.x << ", " << q.y;
+            inauntru_ei += d > 0;
+        }
+        EXPECT_GT(inauntru_ei, 2000);
+    }
 }
 
 // Pieces stacked one above the other, 20 mm apart: the squeeze brings them
