@@ -289,9 +289,15 @@ bool _Lant::a_castigat() {
     return std::exchange(castigat, false);
 }
 
+void _Lant::tine_pasul(bool terminata) {
+    const double p = separare->pas();
+    pas_urmator = std::min(pas_separare, terminata || separare->castigat() ? 2 * p : p);
+}
+
 void _Lant::preia(const Notata& n) {
     if (separare) {
         ++S.pasi.separari_abandonate;
+        tine_pasul(false);
         separare.reset();
     }
     if (!pornit) {
@@ -350,13 +356,15 @@ bool _Lant::ruleaza() {
         // it stopped; what it won so far is the chain's at once.
         if (separare || fara_castig == STRANGE_DUPA || fara_castig >= FARA_CASTIG) {
             if (!separare)
-                separare = std::make_unique<_Separare>(lant_, pas_separare, rabdare_separare);
+                separare = std::make_unique<_Separare>(
+                    lant_, pas_urmator > 0 ? pas_urmator : pas_separare, rabdare_separare);
             if (!separare->ruleaza(A, S, rnd)) {
                 if (separare->castigat() && castig(separare->cel())) curent = lant_;
                 break;
             }
             Notata strans = separare->cel();
             const bool strans_separat = separare->castigat();
+            tine_pasul(true);
             separare.reset();
             if (strans_separat || _strange_fasia(A, S, strans, rnd, runde, rabdare)) {
                 castig(strans);

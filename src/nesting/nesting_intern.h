@@ -366,6 +366,8 @@ public:
     bool castigat() const { return castigat_; }
     // The used length the attempt under way, or the next, aims at.
     double tinta() const;
+    // The step of the attempt under way, or of the next.
+    double pas() const { return pas_; }
 
 private:
     struct Incercare;
@@ -413,7 +415,7 @@ public:
     bool porneste_inca() const { return !pornit; }
     // How long a squeeze attempt holds out: chains side by side differ.
     int rabdare = FARA_CASTIG;
-    // The overlap squeeze's step and patience.
+    // The overlap squeeze's first step and patience.
     double pas_separare = 0.01;
     int rabdare_separare = 300;
     // Squeezes its best before it walks, from its start and from each
@@ -448,6 +450,12 @@ private:
     bool castigat = false;
     // The overlap squeeze a stretch's end cut, to go on with.
     std::unique_ptr<_Separare> separare;
+    // The step the next squeeze starts at: where the last one left off,
+    // twice that once it won or ran out of steps, never above the first
+    // step. A layout that a long step no longer shortens is not asked it
+    // again at each take-up.
+    double pas_urmator = 0;
+    void tine_pasul(bool terminata);
 };
 
 // The annealing walk over orders and moves, one chain on the caller's thread

@@ -28,7 +28,7 @@ struct Bucata {
 constexpr int MOSTRE_DEPARTE = 250;
 constexpr int MOSTRE_APROAPE = 100;
 // The shortest step tried, as a share of the used length.
-constexpr double PAS_MIN = 0.002;
+constexpr double PAS_MIN = 0.0005;
 // Most rounds of one attempt, whatever its patience.
 constexpr int RUNDE_MAX = 1500;
 // A pair still overlapping after a round weighs CRESTERE times more, and up
