@@ -34,6 +34,20 @@ void adauga_poligon(Contur& c, const GEOSGeometry* g) {
         adauga_inel(c, geos::gaura(g, h));
 }
 
+// Edges listed by bucket: `pe(f)` calls f(bucket, edge) for every pair;
+// `inceput` gets where each bucket's edges start in `laturi`.
+template <class Pe>
+void pe_galeti(size_t galeti, const Pe& pe, std::vector<uint32_t>& inceput,
+               std::vector<uint32_t>& laturi) {
+    std::vector<uint32_t> cate(galeti + 1, 0);
+    pe([&](size_t g, uint32_t) { ++cate[g + 1]; });
+    for (size_t g = 0; g < galeti; ++g)
+        cate[g + 1] += cate[g];
+    inceput = cate;
+    laturi.resize(cate[galeti]);
+    pe([&](size_t g, uint32_t k) { laturi[cate[g]++] = k; });
+}
+
 void fa_benzi(Contur& c) {
     const size_t n = c.p.size();
     const size_t nb = std::clamp<size_t>(n, 1, 256);
@@ -44,7 +58,6 @@ void fa_benzi(Contur& c) {
         const double j = std::floor((y - c.y0) / c.banda);
         return static_cast<size_t>(std::clamp(j, 0.0, static_cast<double>(nb - 1)));
     };
-    std::vector<uint32_t> cate(nb + 1, 0);
     const auto pe_benzi = [&](auto&& f) {
         for (size_t k = 0; k < n; ++k) {
             const double a = c.p[k].y, b = c.p[c.urm[k]].y;
@@ -53,12 +66,7 @@ void fa_benzi(Contur& c) {
                 f(j, static_cast<uint32_t>(k));
         }
     };
-    pe_benzi([&](size_t j, uint32_t) { ++cate[j + 1]; });
-    for (size_t j = 0; j < nb; ++j)
-        cate[j + 1] += cate[j];
-    c.benzi = cate;
-    c.laturi.resize(cate[nb]);
-    pe_benzi([&](size_t j, uint32_t k) { c.laturi[cate[j]++] = k; });
+    pe_galeti(nb, pe_benzi, c.benzi, c.laturi);
 }
 
 // The cell of a coordinate measured from the box's low side.
@@ -78,6 +86,7 @@ void fa_grila(Contur& c) {
     c.cw = w > 0 ? w / c.gx : 1.0;
     c.ch = h > 0 ? h / c.gy : 1.0;
     const auto gx = static_cast<int64_t>(c.gx), gy = static_cast<int64_t>(c.gy);
+    const double m = MARGINE_BANDA + 1e-9 * c.cw;
     const auto pe_celule = [&](auto&& f) {
         for (size_t k = 0; k < n; ++k) {
             const Punct2 a = c.p[k], b = c.p[c.urm[k]];
@@ -97,7 +106,6 @@ void fa_grila(Contur& c) {
                     xa = std::max(xa, std::min(u, v));
                     xb = std::min(xb, std::max(u, v));
                 }
-                const double m = MARGINE_BANDA + 1e-9 * c.cw;
                 const int64_t i1 = celula_pe(xa - m - c.cutie.xmin, c.cw, gx);
                 const int64_t i2 = celula_pe(xb + m - c.cutie.xmin, c.cw, gx);
                 for (int64_t i = i1; i <= i2; ++i)
@@ -105,13 +113,7 @@ void fa_grila(Contur& c) {
             }
         }
     };
-    std::vector<uint32_t> cate(static_cast<size_t>(gx * gy) + 1, 0);
-    pe_celule([&](size_t k, uint32_t) { ++cate[k + 1]; });
-    for (size_t k = 0; k + 1 < cate.size(); ++k)
-        cate[k + 1] += cate[k];
-    c.celule = cate;
-    c.laturi_celule.resize(cate.back());
-    pe_celule([&](size_t k, uint32_t l) { c.laturi_celule[cate[k]++] = l; });
+    pe_galeti(static_cast<size_t>(gx * gy), pe_celule, c.celule, c.laturi_celule);
 }
 
 struct Cutie {
