@@ -50,7 +50,7 @@ void pe_galeti(size_t galeti, const Pe& pe, std::vector<uint32_t>& inceput,
 
 void fa_benzi(Contur& c) {
     const size_t n = c.p.size();
-    const size_t nb = std::clamp<size_t>(n, 1, 256);
+    const size_t nb = std::clamp<size_t>(n, 1, 4096);
     c.y0 = c.cutie.ymin;
     const double h = (c.cutie.ymax - c.cutie.ymin) / static_cast<double>(nb);
     c.banda = h > 0 ? h : 1.0;
@@ -67,6 +67,22 @@ void fa_benzi(Contur& c) {
         }
     };
     pe_galeti(nb, pe_benzi, c.benzi, c.laturi);
+}
+
+// Whether q, in the contour's own frame and inside its box, is inside by the
+// even-odd rule, over the edges of its band only.
+bool paritate(const Contur& c, Punct2 q, std::span<const uint32_t>& L) {
+    const size_t nb = c.benzi.size() - 1;
+    const double jb = std::floor((q.y - c.y0) / c.banda);
+    const size_t j = static_cast<size_t>(std::clamp(jb, 0.0, static_cast<double>(nb - 1)));
+    L = {c.laturi.data() + c.benzi[j], c.laturi.data() + c.benzi[j + 1]};
+    bool in = false;
+    for (uint32_t k : L) {
+        const Punct2 a = c.p[k], b = c.p[c.urm[k]];
+        if ((a.y > q.y) != (b.y > q.y) && q.x < a.x + (q.y - a.y) * (b.x - a.x) / (b.y - a.y))
+            in = !in;
+    }
+    return in;
 }
 
 // The cell of a coordinate measured from the box's low side.
@@ -96,11 +112,12 @@ void fa_grila(Contur& c) {
             for (int64_t j = j1; j <= j2; ++j) {
                 double xa = std::min(a.x, b.x), xb = std::max(a.x, b.x);
                 if (y2 - y1 >= c.ch) {
-                    // The edge's stretch within the row's heights; an edge
-                    // flatter than that keeps its box, where the slope's
-                    // rounding could miss a cell.
+                    // The edge's stretch within the row's heights and the
+                    // margin; an edge flatter than that keeps its box,
+                    // where the slope's rounding could miss a cell.
                     const double r1 = c.cutie.ymin + static_cast<double>(j) * c.ch;
-                    const double ya = std::max(y1, r1), yb = std::min(y2, r1 + c.ch);
+                    const double ya = std::max(y1, r1 - MARGINE_BANDA);
+                    const double yb = std::min(y2, r1 + c.ch + MARGINE_BANDA);
                     const double s = (b.x - a.x) / (b.y - a.y);
                     const double u = a.x + (ya - a.y) * s, v = a.x + (yb - a.y) * s;
                     xa = std::max(xa, std::min(u, v));
@@ -114,6 +131,49 @@ void fa_grila(Contur& c) {
         }
     };
     pe_galeti(static_cast<size_t>(gx * gy), pe_celule, c.celule, c.laturi_celule);
+    const auto gol = [&](int64_t i, int64_t j) {
+        if (i < 0 || j < 0 || i >= gx || j >= gy) return true;
+        const auto k = static_cast<size_t>(j * gx + i);
+        return c.celule[k] == c.celule[k + 1];
+    };
+    // The chessboard distance to the nearest cell with an edge, in two
+    // sweeps: the rings nearer than that hold none.
+    std::vector<uint16_t>& d = c.inele_goale;
+    d.assign(static_cast<size_t>(gx * gy), 0);
+    const auto la = [&](int64_t i, int64_t j) -> uint16_t& {
+        return d[static_cast<size_t>(j * gx + i)];
+    };
+    constexpr uint16_t MULT = 0xFFFF;
+    for (int64_t j = 0; j < gy; ++j)
+        for (int64_t i = 0; i < gx; ++i) {
+            uint16_t v = gol(i, j) ? MULT : 0;
+            if (v)
+                for (const auto& [di, dj] : {std::pair{-1, 0}, {-1, -1}, {0, -1}, {1, -1}})
+                    if (i + di >= 0 && i + di < gx && j + dj >= 0)
+                        v = std::min<uint16_t>(v, la(i + di, j + dj) + (la(i + di, j + dj) < MULT));
+            la(i, j) = v;
+        }
+    for (int64_t j = gy - 1; j >= 0; --j)
+        for (int64_t i = gx - 1; i >= 0; --i) {
+            uint16_t& v = la(i, j);
+            for (const auto& [di, dj] : {std::pair{1, 0}, {1, 1}, {0, 1}, {-1, 1}})
+                if (i + di >= 0 && i + di < gx && j + dj < gy)
+                    v = std::min<uint16_t>(v, la(i + di, j + dj) + (la(i + di, j + dj) < MULT));
+        }
+    // Most queries fall far from every edge: a whole cell, two rings from
+    // the nearest edge, answers them at once. Cells far wider than the
+    // margin, so that an edge within it of a cell reaches that cell or one
+    // beside it.
+    c.fel_celule.assign(d.size(), 0);
+    if (std::min(c.cw, c.ch) < 1e3 * MARGINE_BANDA) return;
+    for (int64_t j = 0; j < gy; ++j)
+        for (int64_t i = 0; i < gx; ++i) {
+            if (la(i, j) < 2) continue;
+            const Punct2 q{c.cutie.xmin + (static_cast<double>(i) + 0.5) * c.cw,
+                           c.cutie.ymin + (static_cast<double>(j) + 0.5) * c.ch};
+            std::span<const uint32_t> L;
+            c.fel_celule[static_cast<size_t>(j * gx + i)] = paritate(c, q, L) ? 1 : -1;
+        }
 }
 
 struct Cutie {
@@ -262,24 +322,38 @@ Contur contur_din(const GEOSGeometry* g) {
     return c;
 }
 
+namespace {
+
+// The box test, in the contour's own frame.
+bool in_cutie(const Contur& c, Punct2 q, double eps) {
+    return !c.p.empty() && q.x > c.cutie.xmin + eps && q.x < c.cutie.xmax - eps &&
+           q.y > c.cutie.ymin + eps && q.y < c.cutie.ymax - eps;
+}
+
+size_t celula_lui(const Contur& c, Punct2 q) {
+    const auto gx = static_cast<int64_t>(c.gx);
+    const int64_t cx = celula_pe(q.x - c.cutie.xmin, c.cw, gx);
+    const int64_t cy = celula_pe(q.y - c.cutie.ymin, c.ch, static_cast<int64_t>(c.gy));
+    return static_cast<size_t>(cy * gx + cx);
+}
+
+} // namespace
+
 bool inauntru(const Mutat& m, Punct2 q, double eps) {
     const Contur& c = *m.c;
     q = {q.x - m.dx, q.y - m.dy};
-    if (c.p.empty() || q.x <= c.cutie.xmin + eps || q.x >= c.cutie.xmax - eps ||
-        q.y <= c.cutie.ymin + eps || q.y >= c.cutie.ymax - eps)
+    if (!in_cutie(c, q, eps)) return false;
+    std::span<const uint32_t> L;
+    if (eps < MARGINE_BANDA) {
+        // An edge within eps of q reaches q's cell: its list is shorter
+        // than the band's.
+        const size_t k = celula_lui(c, q);
+        if (const int8_t f = c.fel_celule[k]) return f > 0;
+        if (!paritate(c, q, L)) return false;
+        L = {c.laturi_celule.data() + c.celule[k], c.laturi_celule.data() + c.celule[k + 1]};
+    } else if (!paritate(c, q, L)) {
         return false;
-    const size_t nb = c.benzi.size() - 1;
-    const double jb = std::floor((q.y - c.y0) / c.banda);
-    const size_t j = static_cast<size_t>(std::clamp(jb, 0.0, static_cast<double>(nb - 1)));
-    const std::span<const uint32_t> L(c.laturi.data() + c.benzi[j],
-                                      c.laturi.data() + c.benzi[j + 1]);
-    bool in = false;
-    for (uint32_t k : L) {
-        const Punct2 a = c.p[k], b = c.p[c.urm[k]];
-        if ((a.y > q.y) != (b.y > q.y) && q.x < a.x + (q.y - a.y) * (b.x - a.x) / (b.y - a.y))
-            in = !in;
     }
-    if (!in) return false;
     const double e2 = eps * eps;
     for (uint32_t k : L)
         if (dist2_segment(q, c.p[k], c.p[c.urm[k]]) <= e2) return false;
@@ -287,8 +361,19 @@ bool inauntru(const Mutat& m, Punct2 q, double eps) {
 }
 
 double adancime(const Mutat& m, Punct2 q, double eps) {
-    if (!inauntru(m, q, eps)) return 0;
     const Contur& c = *m.c;
+    if (eps < MARGINE_BANDA) {
+        // Within eps of the border is the nearest edge within eps: the
+        // search below tells it, once.
+        const Punct2 r{q.x - m.dx, q.y - m.dy};
+        if (!in_cutie(c, r, eps)) return 0;
+        std::span<const uint32_t> L;
+        if (const int8_t f = c.fel_celule[celula_lui(c, r)];
+            f < 0 || (f == 0 && !paritate(c, r, L)))
+            return 0;
+    } else if (!inauntru(m, q, eps)) {
+        return 0;
+    }
     q = {q.x - m.dx, q.y - m.dy};
     // The nearest edge, ring of cells by ring of cells outwards from q's:
     // once the next ring stands farther than the nearest edge found, no
@@ -305,7 +390,7 @@ double adancime(const Mutat& m, Punct2 q, double eps) {
         }
     };
     const int64_t rmax = std::max({cx, gx - 1 - cx, cy, gy - 1 - cy});
-    for (int64_t r = 0; r <= rmax; ++r) {
+    for (int64_t r = c.inele_goale[static_cast<size_t>(cy * gx + cx)]; r <= rmax; ++r) {
         if (r > 0) {
             // How far q stands from the cells of ring r, less rounding room.
             const double x1 = c.cutie.xmin + static_cast<double>(cx - r + 1) * c.cw;
@@ -328,7 +413,7 @@ double adancime(const Mutat& m, Punct2 q, double eps) {
             }
         }
     }
-    return std::sqrt(d2);
+    return d2 <= eps * eps ? 0.0 : std::sqrt(d2);
 }
 
 struct CautareLibere::Stare {

@@ -35,6 +35,12 @@ struct Contur {
     double cw = 1, ch = 1;
     std::vector<uint32_t> celule; // where each cell's edges start in laturi_celule
     std::vector<uint32_t> laturi_celule;
+    // Per cell: 1 wholly inside, -1 wholly outside, 0 near an edge. A
+    // cell is whole when no edge reaches it or the cells around it.
+    std::vector<int8_t> fel_celule;
+    // Per cell: the rings of cells around it that no edge reaches, which
+    // the nearest-edge search skips.
+    std::vector<uint16_t> inele_goale;
 };
 
 Contur contur_din(const GEOSGeometry* g);

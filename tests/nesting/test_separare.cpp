@@ -63,10 +63,9 @@ TEST(Separare, DepthIsTheDistanceToTheNearestEdgeInsideOnly) {
         EXPECT_NEAR(adancime({k.c, k.dx, 0}, k.q, 1e-7), k.adanc, 1e-12) << k.q.x << ", " << k.q.y;
 }
 
-// The depth looks for the nearest edge cell by cell: on a ring of
-// thousands of vertices with a hole, and on a star of long slanted edges, at
-// points all over them, it must find what a scan of every edge finds, to
-// the bit.
+// Inside and depth are read cell by cell: on a ring of thousands of
+// vertices with a hole, and on a star of long slanted edges, at points all
+// over them, they must find what a scan of every edge finds, to the bit.
 TEST(Separare, DepthIsTheNearestOfAllEdgesOnAnyOutline) {
     std::vector<Punct2> afara, gaura, stea;
     for (int k = 0; k < 3000; ++k) {
@@ -97,15 +96,21 @@ TEST(Separare, DepthIsTheNearestOfAllEdgesOnAnyOutline) {
             const Punct2 q{x(gen), y(gen)};
             const double d = adancime({&c, 0, 0}, q, 1e-7);
             double d2 = std::numeric_limits<double>::infinity();
+            bool in = false;
             for (size_t k = 0; k < c.p.size(); ++k) {
                 const Punct2 a = c.p[k], b = c.p[c.urm[k]];
+                if ((a.y > q.y) != (b.y > q.y) &&
+                    q.x < a.x + (q.y - a.y) * (b.x - a.x) / (b.y - a.y))
+                    in = !in;
                 const double vx = b.x - a.x, vy = b.y - a.y, wx = q.x - a.x, wy = q.y - a.y;
                 const double l2 = vx * vx + vy * vy;
                 const double t = std::clamp(l2 > 0 ? (wx * vx + wy * vy) / l2 : 0.0, 0.0, 1.0);
                 const double ex = wx - t * vx, ey = wy - t * vy;
                 d2 = std::min(d2, ex * ex + ey * ey);
             }
-            const double toate = inauntru({&c, 0, 0}, q, 1e-7) ? std::sqrt(d2) : 0.0;
+            in = in && d2 > 1e-14;
+            ASSERT_EQ(inauntru({&c, 0, 0}, q, 1e-7), in) << q.x << ", " << q.y;
+            const double toate = in ? std::sqrt(d2) : 0.0;
             ASSERT_EQ(d, toate) << q.x << ", " << q.y;
             inauntru_ei += d > 0;
         }
