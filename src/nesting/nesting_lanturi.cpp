@@ -47,8 +47,12 @@ std::vector<const GEOSGeometry*> brute(const std::vector<geos::Geometrie>& v) {
 constexpr std::array<int, 4> RABDARI = {FARA_CASTIG, 60, 400, 100};
 
 // The overlap squeeze's first step of chain k, in turn: the longer steps
-// pay on few pieces, the shorter on hundreds.
+// pay on few pieces, the shorter on hundreds. On up to PUTINE pieces an
+// attempt is cheap, and two chains in five bet on 2 and 4 % steps: a long
+// step that clears moves the layout out of where short ones keep it.
 constexpr std::array<double, 3> PASI_SEPARARE = {0.01, 0.0025, 0.005};
+constexpr std::array<double, 5> PASI_PUTINE = {0.01, 0.0025, 0.005, 0.02, 0.04};
+constexpr size_t PUTINE = 40;
 
 // Seconds of chain time between the points where the chains share.
 double perioada(const Lanturi& l, double compactare) {
@@ -259,7 +263,10 @@ void Planificator::pregateste(int k, _Lant& L, std::vector<std::vector<int>>& co
     // others squeeze the best layout first: on hundreds of pieces a walk
     // would not reach a squeeze in the time.
     L.strange_intai = k >= 1;
-    L.pas_separare = PASI_SEPARARE[static_cast<size_t>(k) % PASI_SEPARARE.size()];
+    const auto piese = static_cast<size_t>(std::count_if(
+        in.contururi.begin(), in.contururi.end(), [](const auto& c) { return c.has_value(); }));
+    const auto pas = [k](const auto& pasi) { return pasi[static_cast<size_t>(k) % pasi.size()]; };
+    L.pas_separare = piese <= PUTINE ? pas(PASI_PUTINE) : pas(PASI_SEPARARE);
     for (size_t j = 1; j < clasice.size(); ++j)
         if (K == 1 || static_cast<size_t>(k) == j || (k == 0 && j >= static_cast<size_t>(K)))
             coada.push_back(clasice[j]);
