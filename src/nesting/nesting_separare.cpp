@@ -20,8 +20,17 @@ struct Bucata {
     double u, tx, ty;
     int forma;
     // The outline grown by the spacing at that angle, as the no-fit
-    // polygons read it.
+    // polygons read it, and its box where it stands: a move reads the
+    // boxes of every piece at each sample.
     const Geo* um;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    void incadreaza() {
+        const geos::Anvelopa& c = um->cutie;
+        x1 = c.xmin + tx;
+        y1 = c.ymin + ty;
+        x2 = c.xmax + tx;
+        y2 = c.ymax + ty;
+    }
 };
 
 // Samples drawn over the frame and near the piece, per move.
@@ -41,8 +50,10 @@ class Separare {
 public:
     Separare(_Asezator& A_, const Notata& cel, double capat_, nest_drept::Aleator& rnd_)
         : A(A_), rnd(rnd_), capat(capat_) {
-        for (const auto& [i, l] : cel.asezate)
+        for (const auto& [i, l] : cel.asezate) {
             b.push_back({i, l->unghi, l->tx, l->ty, A.forma.at(i), &A._umflata(i, l->unghi, {})});
+            b.back().incadreaza();
+        }
         n = b.size();
         Wf.assign(n, 1.0);
         for (const Bucata& x : b) {
@@ -217,6 +228,7 @@ private:
         const geos::Anvelopa r = loc_ref(x.i, x.u);
         x.tx = std::clamp(x.tx, r.xmin, r.xmax);
         x.ty = std::clamp(x.ty, r.ymin, r.ymax);
+        x.incadreaza();
     }
 
     // Piece k at angle u as the overlap tests read it. The no-fit polygons
@@ -244,10 +256,7 @@ private:
     // How deep the moving piece at (tx, ty) reaches into piece j where it stands.
     double adanc(size_t j, Mobil& m, double tx, double ty) {
         const Bucata& p = b[j];
-        const geos::Anvelopa& c = p.um->cutie;
-        if (c.xmax + p.tx <= tx || tx + m.w <= c.xmin + p.tx || c.ymax + p.ty <= ty ||
-            ty + m.h <= c.ymin + p.ty)
-            return 0;
+        if (p.x2 <= tx || tx + m.w <= p.x1 || p.y2 <= ty || ty + m.h <= p.y1) return 0;
         const Contur*& v = m.cu[j];
         if (!v) v = &A.calc.tinut_sau_fa({p.forma, p.u}, p.um->get(), m.cheie, m.B).c();
         return adancime({v, p.tx, p.ty}, {tx, ty}, EPS);
@@ -335,6 +344,7 @@ private:
         if (cel.u != x.u) pune_unghi(x, cel.u);
         x.tx = cel.tx;
         x.ty = cel.ty;
+        x.incadreaza();
     }
 
     // Points this close to a shape's border are on it.
