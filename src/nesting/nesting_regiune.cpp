@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <numeric>
 #include <span>
+#include <utility>
 
 namespace nesting {
 
@@ -69,13 +71,17 @@ void fa_benzi(Contur& c) {
     pe_galeti(nb, pe_benzi, c.benzi, c.laturi);
 }
 
-// Whether q, in the contour's own frame and inside its box, is inside by the
-// even-odd rule, over the edges of its band only.
-bool paritate(const Contur& c, Punct2 q, std::span<const uint32_t>& L) {
+// The edges of the band of q, in the contour's own frame.
+std::span<const uint32_t> banda_lui(const Contur& c, Punct2 q) {
     const size_t nb = c.benzi.size() - 1;
     const double jb = std::floor((q.y - c.y0) / c.banda);
     const size_t j = static_cast<size_t>(std::clamp(jb, 0.0, static_cast<double>(nb - 1)));
-    L = {c.laturi.data() + c.benzi[j], c.laturi.data() + c.benzi[j + 1]};
+    return {c.laturi.data() + c.benzi[j], c.laturi.data() + c.benzi[j + 1]};
+}
+
+// Whether q, inside the box, is inside by the even-odd rule over L, the
+// edges of its band.
+bool paritate(const Contur& c, Punct2 q, std::span<const uint32_t> L) {
     bool in = false;
     for (uint32_t k : L) {
         const Punct2 a = c.p[k], b = c.p[c.urm[k]];
@@ -131,35 +137,32 @@ void fa_grila(Contur& c) {
         }
     };
     pe_galeti(static_cast<size_t>(gx * gy), pe_celule, c.celule, c.laturi_celule);
-    const auto gol = [&](int64_t i, int64_t j) {
-        if (i < 0 || j < 0 || i >= gx || j >= gy) return true;
-        const auto k = static_cast<size_t>(j * gx + i);
-        return c.celule[k] == c.celule[k + 1];
-    };
     // The chessboard distance to the nearest cell with an edge, in two
     // sweeps: the rings nearer than that hold none.
     std::vector<uint16_t>& d = c.inele_goale;
-    d.assign(static_cast<size_t>(gx * gy), 0);
+    d.resize(static_cast<size_t>(gx * gy));
+    constexpr uint16_t MULT = 0xFFFF;
+    for (size_t k = 0; k < d.size(); ++k)
+        d[k] = c.celule[k] == c.celule[k + 1] ? MULT : 0;
     const auto la = [&](int64_t i, int64_t j) -> uint16_t& {
         return d[static_cast<size_t>(j * gx + i)];
     };
-    constexpr uint16_t MULT = 0xFFFF;
+    // Cell (i, j) from its neighbours (i + di, j + dj) that the sweep has
+    // been through.
+    const auto din = [&](int64_t i, int64_t j, std::initializer_list<std::pair<int, int>> vecini) {
+        uint16_t& v = la(i, j);
+        for (const auto& [di, dj] : vecini)
+            if (i + di >= 0 && i + di < gx && j + dj >= 0 && j + dj < gy) {
+                const uint16_t u = la(i + di, j + dj);
+                v = std::min<uint16_t>(v, u == MULT ? MULT : u + 1);
+            }
+    };
     for (int64_t j = 0; j < gy; ++j)
-        for (int64_t i = 0; i < gx; ++i) {
-            uint16_t v = gol(i, j) ? MULT : 0;
-            if (v)
-                for (const auto& [di, dj] : {std::pair{-1, 0}, {-1, -1}, {0, -1}, {1, -1}})
-                    if (i + di >= 0 && i + di < gx && j + dj >= 0)
-                        v = std::min<uint16_t>(v, la(i + di, j + dj) + (la(i + di, j + dj) < MULT));
-            la(i, j) = v;
-        }
+        for (int64_t i = 0; i < gx; ++i)
+            din(i, j, {{-1, 0}, {-1, -1}, {0, -1}, {1, -1}});
     for (int64_t j = gy - 1; j >= 0; --j)
-        for (int64_t i = gx - 1; i >= 0; --i) {
-            uint16_t& v = la(i, j);
-            for (const auto& [di, dj] : {std::pair{1, 0}, {1, 1}, {0, 1}, {-1, 1}})
-                if (i + di >= 0 && i + di < gx && j + dj < gy)
-                    v = std::min<uint16_t>(v, la(i + di, j + dj) + (la(i + di, j + dj) < MULT));
-        }
+        for (int64_t i = gx - 1; i >= 0; --i)
+            din(i, j, {{1, 0}, {1, 1}, {0, 1}, {-1, 1}});
     // Most queries fall far from every edge: a whole cell, two rings from
     // the nearest edge, answers them at once. Cells far wider than the
     // margin, so that an edge within it of a cell reaches that cell or one
@@ -171,8 +174,8 @@ void fa_grila(Contur& c) {
             if (la(i, j) < 2) continue;
             const Punct2 q{c.cutie.xmin + (static_cast<double>(i) + 0.5) * c.cw,
                            c.cutie.ymin + (static_cast<double>(j) + 0.5) * c.ch};
-            std::span<const uint32_t> L;
-            c.fel_celule[static_cast<size_t>(j * gx + i)] = paritate(c, q, L) ? 1 : -1;
+            c.fel_celule[static_cast<size_t>(j * gx + i)] =
+                paritate(c, q, banda_lui(c, q)) ? 1 : -1;
         }
 }
 
@@ -343,7 +346,7 @@ bool inauntru(const Mutat& m, Punct2 q, double eps) {
     const Contur& c = *m.c;
     q = {q.x - m.dx, q.y - m.dy};
     if (!in_cutie(c, q, eps)) return false;
-    std::span<const uint32_t> L;
+    std::span<const uint32_t> L = banda_lui(c, q);
     if (eps < MARGINE_BANDA) {
         // An edge within eps of q reaches q's cell: its list is shorter
         // than the band's.
@@ -367,9 +370,8 @@ double adancime(const Mutat& m, Punct2 q, double eps) {
         // search below tells it, once.
         const Punct2 r{q.x - m.dx, q.y - m.dy};
         if (!in_cutie(c, r, eps)) return 0;
-        std::span<const uint32_t> L;
         if (const int8_t f = c.fel_celule[celula_lui(c, r)];
-            f < 0 || (f == 0 && !paritate(c, r, L)))
+            f < 0 || (f == 0 && !paritate(c, r, banda_lui(c, r))))
             return 0;
     } else if (!inauntru(m, q, eps)) {
         return 0;
