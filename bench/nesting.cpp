@@ -513,6 +513,29 @@ void BM_nfp_16_perechi(benchmark::State& st) {
 }
 BENCHMARK(BM_nfp_16_perechi)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The no-fit polygons of 40 pairs of the real outlines above, one thread:
+// each placed outline grown 3 mm with mitred corners, as the placer grows
+// it, against the next outline at 0 and 90 degrees.
+void BM_nfp_reale(benchmark::State& st) {
+    const Reale f(41);
+    std::vector<std::pair<std::vector<Punct2>, std::vector<Punct2>>> inele;
+    for (size_t k = 0; k + 1 < f.piese.size(); ++k) {
+        const geos::Geometrie a =
+            geos::tampon(f.piese[k].get(), 3, 16, geos::Imbinare::ascutita, 8.0);
+        const geos::Geometrie b = k % 2 ? geos::roteste(f.piese[k + 1].get(), 90, {0, 0})
+                                        : geos::clona(f.piese[k + 1].get());
+        auto pb = geos::puncte(geos::exterior(b.get()));
+        for (Punct2& q : pb)
+            q = {-q.x, -q.y};
+        inele.emplace_back(geos::puncte(geos::exterior(a.get())), std::move(pb));
+    }
+    for (auto _ : st)
+        for (const auto& [a, b] : inele)
+            benchmark::DoNotOptimize(nfp::suma(nfp::descompune(a), nfp::descompune(b)));
+    st.SetLabel(std::to_string(inele.size()) + " pairs");
+}
+BENCHMARK(BM_nfp_reale)->Unit(benchmark::kMillisecond);
+
 struct Piese60 {
     esicup::Instanta in = sintetica("piese_cu_gauri");
     std::vector<geos::Geometrie> piese = esicup::contururi(in);

@@ -326,22 +326,35 @@ bool in_viraj(const InelConvolutie& r, size_t i, const Punct2& w) {
 // The reduced convolution of two counter-clockwise rings: every edge of one
 // moved to each convex vertex of the other whose turn holds the edge's
 // direction. The boundary of the Minkowski sum lies on these segments.
+// Edges that follow one another at one vertex go as one line: the noder
+// meets far fewer lines, and the same segments.
 std::vector<geos::Geometrie> convolutie(const InelConvolutie& a, const InelConvolutie& b) {
-    std::vector<geos::Geometrie> seg;
-    const auto adauga = [&seg](Punct2 p, Punct2 q) {
-        seg.push_back(geos::linie(std::vector<Punct2>{p, q}));
+    std::vector<geos::Geometrie> linii;
+    std::vector<Punct2> sir;
+    const auto inchide = [&] {
+        if (sir.size() >= 2) linii.push_back(geos::linie(sir));
+        sir.clear();
     };
-    const size_t na = a.p.size(), nb = b.p.size();
-    for (size_t i = 0; i < na; ++i)
-        for (size_t j = 0; j < nb; ++j) {
-            if (b.convex[j] && in_viraj(b, j, a.d[i]))
-                adauga({a.p[i].x + b.p[j].x, a.p[i].y + b.p[j].y},
-                       {a.p[(i + 1) % na].x + b.p[j].x, a.p[(i + 1) % na].y + b.p[j].y});
-            if (a.convex[i] && in_viraj(a, i, b.d[j]))
-                adauga({a.p[i].x + b.p[j].x, a.p[i].y + b.p[j].y},
-                       {a.p[i].x + b.p[(j + 1) % nb].x, a.p[i].y + b.p[(j + 1) % nb].y});
+    // The edges of `m` at each convex vertex of `v` whose turn holds them.
+    const auto muchii_la = [&](const InelConvolutie& m, const InelConvolutie& v) {
+        const size_t nm = m.p.size(), nv = v.p.size();
+        for (size_t j = 0; j < nv; ++j) {
+            if (!v.convex[j]) continue;
+            const Punct2 o = v.p[j];
+            for (size_t i = 0; i < nm; ++i) {
+                if (!in_viraj(v, j, m.d[i])) {
+                    inchide();
+                    continue;
+                }
+                if (sir.empty()) sir.push_back({m.p[i].x + o.x, m.p[i].y + o.y});
+                sir.push_back({m.p[(i + 1) % nm].x + o.x, m.p[(i + 1) % nm].y + o.y});
+            }
+            inchide();
         }
-    return seg;
+    };
+    muchii_la(a, b);
+    muchii_la(b, a);
+    return linii;
 }
 
 // Whether (x, y) lies in a counter-clockwise convex ring or within 1e-9 of it.
@@ -354,6 +367,43 @@ bool in_convex(const std::vector<Punct2>& h, double x, double y) {
     return true;
 }
 
+// The sum of two convex rings as _convex_hull leaves them (counter-clockwise
+// from the least (x, y), no point twice, none on an edge): their edges
+// merged by direction, linear where the hull of every pair of points is
+// quadratic. Rings of fewer than three points go through the hull.
+std::vector<Punct2> suma_invelitori(const std::vector<Punct2>& P, const std::vector<Punct2>& Q) {
+    const size_t n = P.size(), m = Q.size();
+    if (n < 3 || m < 3) return minkowski_convex(P, Q);
+    // Both start at their least (x, y): the edges turn from straight down,
+    // exclusive, round to straight down, inclusive, in both.
+    std::vector<Punct2> r;
+    r.reserve(n + m);
+    size_t i = 0, j = 0;
+    while (i < n || j < m) {
+        const Punct2 &p = P[i % n], &q = Q[j % m];
+        r.push_back({p.x + q.x, p.y + q.y});
+        if (i == n) {
+            ++j;
+            continue;
+        }
+        if (j == m) {
+            ++i;
+            continue;
+        }
+        const Punct2 &p2 = P[(i + 1) % n], &q2 = Q[(j + 1) % m];
+        const double c = (p2.x - p.x) * (q2.y - q.y) - (p2.y - p.y) * (q2.x - q.x);
+        if (c > 0)
+            ++i;
+        else if (c < 0)
+            ++j;
+        else {
+            ++i;
+            ++j;
+        }
+    }
+    return r;
+}
+
 geos::Geometrie din_convolutie(const Descompunere& A, const Descompunere& B,
                                const InelConvolutie& ra, const InelConvolutie& rb) {
     // Node the convolution and keep each face whose inner point some pair of
@@ -363,10 +413,15 @@ geos::Geometrie din_convolutie(const Descompunere& A, const Descompunere& B,
     const geos::Geometrie fete = geos::poligonizeaza(nodate.get());
 
     std::vector<Cutie> ca, cb;
-    for (const auto& x : A.parti)
+    std::vector<std::vector<Punct2>> ha, hb;
+    for (const auto& x : A.parti) {
         ca.push_back(cutie_de(x));
-    for (const auto& y : B.parti)
+        ha.push_back(_convex_hull(x));
+    }
+    for (const auto& y : B.parti) {
         cb.push_back(cutie_de(y));
+        hb.push_back(_convex_hull(y));
+    }
     const Cutie tb = cutie_de(rb.p);
     const size_t nb = B.parti.size();
     std::vector<std::optional<std::vector<Punct2>>> sume(A.parti.size() * nb);
@@ -380,7 +435,7 @@ geos::Geometrie din_convolutie(const Descompunere& A, const Descompunere& B,
                     y < ca[i].y1 + cb[j].y1 - 1e-9 || y > ca[i].y2 + cb[j].y2 + 1e-9)
                     continue;
                 auto& h = sume[i * nb + j];
-                if (!h) h = minkowski_convex(A.parti[i], B.parti[j]);
+                if (!h) h = suma_invelitori(ha[i], hb[j]);
                 if (h->size() >= 3 && in_convex(*h, x, y)) return true;
             }
         }
