@@ -106,6 +106,7 @@ void scrie_pasi(benchmark::State& st, const Rezultat& r) {
     st.counters["t_str"] = p.t_strangeri;
     st.counters["t_cmp"] = p.t_compactari;
     st.counters["t_astept"] = p.t_asteptare;
+    st.counters["t_prima"] = p.t_prima;
 }
 
 // The outside judge; a layout it finds wrong fails the benchmark.

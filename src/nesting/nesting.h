@@ -98,6 +98,8 @@ struct Pasi {
     double t_ordini = 0, t_rr = 0, t_strangeri = 0, t_compactari = 0;
     // Thread seconds the chains stood waiting for each other between stretches.
     double t_asteptare = 0;
+    // Seconds from the call to the first layout of the free-form placer.
+    double t_prima = 0;
     // The best key each chain reached, in chain order.
     std::vector<nest_drept::Cheie> chei_lanturi;
 

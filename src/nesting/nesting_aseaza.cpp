@@ -174,6 +174,7 @@ Drum drum_forme(Apel& c) {
     if (!S.oprit && !rest.empty() && ceas() > S.t_limita)
         std::tie(asezate, rest) = A.completeaza_cu_cutii(std::move(asezate), rest);
     c.pune_start(A.cost(asezate, rest));
+    S.pasi.t_prima = ceas() - S.t0;
     if (c.automat && !c.plus.empty()) {
         A.plus = c.plus;
         double pus = 0;

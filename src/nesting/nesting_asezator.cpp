@@ -58,10 +58,18 @@ size_t hash_forma_unghi(const std::pair<int, double>& k) {
     return amesteca_hash(std::hash<int>{}(k.first), hash_unghi(k.second));
 }
 
+size_t hash_rol(const std::pair<CheieLoc, bool>& k) {
+    return amesteca_hash(hash_forma_unghi({k.first.forma, k.first.unghi}), k.second ? 1 : 2);
+}
+
 } // namespace
 
 size_t _NFP::Hash::operator()(const std::pair<CheieLoc, CheieLoc>& k) const {
     return hash_perechi(k);
+}
+
+size_t _NFP::Hash::operator()(const std::pair<CheieLoc, bool>& k) const {
+    return hash_rol(k);
 }
 
 size_t _Asezator::HashUnghi::operator()(const std::pair<int, double>& k) const {
@@ -78,16 +86,22 @@ size_t TablaNfp::Hash::operator()(const std::pair<int, double>& k) const {
     return hash_forma_unghi(k);
 }
 
+size_t TablaNfp::Hash::operator()(const std::pair<CheieLoc, bool>& k) const {
+    return hash_rol(k);
+}
+
 namespace {
 
-template <class T, class K> PlanNfpP gaseste_in(std::mutex& m, const T& t, const K& k) {
+template <class T, class K>
+typename T::mapped_type gaseste_in(std::mutex& m, const T& t, const K& k) {
     std::lock_guard g(m);
     const auto it = t.find(k);
     return it == t.end() ? nullptr : it->second;
 }
 
 // The first entry stored under k stays.
-template <class T, class K> PlanNfpP tine_in(std::mutex& m, T& t, const K& k, PlanNfpP p) {
+template <class T, class K>
+typename T::mapped_type tine_in(std::mutex& m, T& t, const K& k, typename T::mapped_type p) {
     std::lock_guard g(m);
     return t.emplace(k, std::move(p)).first->second;
 }
@@ -110,6 +124,14 @@ PlanNfpP TablaNfp::tine_fix(int forma, double unghi, PlanNfpP p) {
     return tine_in(m_, fixe_, std::pair{forma, unghi}, std::move(p));
 }
 
+InelNfpP TablaNfp::inel(CheieLoc k, bool mobil) const {
+    return gaseste_in(m_, inele_, std::pair{k, mobil});
+}
+
+InelNfpP TablaNfp::tine_inel(CheieLoc k, bool mobil, InelNfpP p) {
+    return tine_in(m_, inele_, std::pair{k, mobil}, std::move(p));
+}
+
 // --- no-fit polygons ---
 
 nfp::Descompunere _NFP::_bucati(const std::vector<Punct2>& coords) const {
@@ -117,18 +139,47 @@ nfp::Descompunere _NFP::_bucati(const std::vector<Punct2>& coords) const {
 }
 
 InelNfp _NFP::inel(const GEOSGeometry* g, bool mobil) const {
-    InelNfp r{geos::puncte(geos::exterior(g)), convexa(g)};
+    InelNfp r{geos::puncte(geos::exterior(g)), convexa(g), nullptr};
     if (mobil)
         for (Punct2& p : r.inel)
             p = {-p.x, -p.y};
     return r;
 }
 
+void _NFP::cu_parti(InelNfp& x) const {
+    x.parti =
+        std::make_shared<const nfp::Descompunere>(x.convex ? N->convexa(x.inel) : _bucati(x.inel));
+}
+
 Geo _NFP::din_inele(const InelNfp& a, const InelNfp& b) const {
-    const auto parti = [this](const InelNfp& x) {
-        return x.convex ? N->convexa(x.inel) : _bucati(x.inel);
+    nfp::Descompunere da, db;
+    const auto parti = [this](const InelNfp& x, nfp::Descompunere& d) -> const nfp::Descompunere& {
+        if (x.parti) return *x.parti;
+        d = x.convex ? N->convexa(x.inel) : _bucati(x.inel);
+        return d;
     };
-    return Geo::din(N->suma(parti(a), parti(b)));
+    return Geo::din(N->suma(parti(a, da), parti(b, db)));
+}
+
+InelNfpP _NFP::inel_tinut(CheieLoc k, bool mobil) {
+    const std::pair c{k, mobil};
+    if (const auto it = inele.find(c); it != inele.end()) return it->second;
+    if (!tabla) return nullptr;
+    InelNfpP p = tabla->inel(k, mobil);
+    if (p) inele.emplace(c, p);
+    return p;
+}
+
+InelNfpP _NFP::tine_inel(CheieLoc k, bool mobil, InelNfpP p) {
+    if (tabla) p = tabla->tine_inel(k, mobil, std::move(p));
+    return inele.emplace(std::pair{k, mobil}, std::move(p)).first->second;
+}
+
+InelNfpP _NFP::inel(CheieLoc k, const GEOSGeometry* g, bool mobil) {
+    if (InelNfpP p = inel_tinut(k, mobil)) return p;
+    auto x = std::make_shared<InelNfp>(inel(g, mobil));
+    cu_parti(*x);
+    return tine_inel(k, mobil, std::move(x));
 }
 
 Geo _NFP::nfp(const GEOSGeometry* A, const GEOSGeometry* B) const {
@@ -148,7 +199,7 @@ const _NFP::Tinut& _NFP::tinut_sau_fa(CheieLoc ka, const GEOSGeometry* A, CheieL
     if (tabla)
         if (PlanNfpP p = tabla->perechi(ka, kb))
             return tinute.emplace(k, Tinut{{}, std::move(p)}).first->second;
-    Tinut t = Tinut::din(nfp(A, B));
+    Tinut t = Tinut::din(din_inele(*inel(ka, A, false), *inel(kb, B, true)));
     if (tabla) t.plan = tabla->tine_perechi(ka, kb, t.plan);
     return tinute.emplace(k, std::move(t)).first->second;
 }

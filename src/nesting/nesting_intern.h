@@ -45,11 +45,14 @@ struct CheieLoc {
 };
 
 // An outline's exterior ring as a no-fit polygon reads it (the moving
-// outline's reflected through its origin), and whether it counts as convex.
+// outline's reflected through its origin), whether it counts as convex,
+// and its convex parts once built: a ring meets hundreds of others.
 struct InelNfp {
     std::vector<Punct2> inel;
     bool convex = false;
+    std::shared_ptr<const nfp::Descompunere> parti;
 };
+using InelNfpP = std::shared_ptr<const InelNfp>;
 
 // A no-fit polygon as the location search reads it: its rings as plain
 // points, which any thread may read. No rings: no polygon.
@@ -71,15 +74,20 @@ public:
     // The forbidden region of the fixed obstacles, by shape and angle.
     PlanNfpP fix(int forma, double unghi) const;
     PlanNfpP tine_fix(int forma, double unghi, PlanNfpP p);
+    // The rings with their parts, by key and role (moving or placed).
+    InelNfpP inel(CheieLoc k, bool mobil) const;
+    InelNfpP tine_inel(CheieLoc k, bool mobil, InelNfpP p);
 
 private:
     struct Hash {
         size_t operator()(const std::pair<CheieLoc, CheieLoc>& k) const;
         size_t operator()(const std::pair<int, double>& k) const;
+        size_t operator()(const std::pair<CheieLoc, bool>& k) const;
     };
     mutable std::mutex m_;
     std::unordered_map<std::pair<CheieLoc, CheieLoc>, PlanNfpP, Hash> perechi_;
     std::unordered_map<std::pair<int, double>, PlanNfpP, Hash> fixe_;
+    std::unordered_map<std::pair<CheieLoc, bool>, InelNfpP, Hash> inele_;
 };
 
 // No-fit polygons from convex parts, with a cache per run.
@@ -97,6 +105,13 @@ public:
     // outlines, the polygon built from them on any thread.
     InelNfp inel(const GEOSGeometry* g, bool mobil) const;
     Geo din_inele(const InelNfp& a, const InelNfp& b) const;
+    // The ring's convex parts, on any thread.
+    void cu_parti(InelNfp& x) const;
+    // The ring of key k with its parts when at hand (here or in the shared
+    // table); storing one; and either, built here when missing.
+    InelNfpP inel_tinut(CheieLoc k, bool mobil);
+    InelNfpP tine_inel(CheieLoc k, bool mobil, InelNfpP p);
+    InelNfpP inel(CheieLoc k, const GEOSGeometry* g, bool mobil);
     // Whether the entry is at hand (here or in the shared table); and
     // storing one computed elsewhere.
     bool tinut(CheieLoc ka, CheieLoc kb);
@@ -120,8 +135,10 @@ public:
 private:
     struct Hash {
         size_t operator()(const std::pair<CheieLoc, CheieLoc>& k) const;
+        size_t operator()(const std::pair<CheieLoc, bool>& k) const;
     };
     std::unordered_map<std::pair<CheieLoc, CheieLoc>, Tinut, Hash> tinute;
+    std::unordered_map<std::pair<CheieLoc, bool>, InelNfpP, Hash> inele;
 };
 
 // One placement: score, cache key, inflated outline in its own frame, where

@@ -6,8 +6,9 @@
 #include "calcul/calcul_paralel.h"
 #include "nesting/nesting_intern.h"
 
+#include <algorithm>
 #include <atomic>
-#include <map>
+#include <memory>
 #include <set>
 #include <thread>
 
@@ -61,11 +62,19 @@ bool _Asezator::_pregateste(int i, const std::vector<double>& unghiuri, const As
         _NFP::Tinut rez;
     };
     std::vector<Sarcina> lucru;
-    std::vector<InelNfp> mobile;
-    mobile.reserve(unghiuri.size()); // `b` points into it
-    // Pieces of one shape and angle share their ring; a map keeps its
-    // entries in place.
-    std::map<std::pair<int, double>, InelNfp> inele_puse;
+    // The rings the tasks read: from the caches, or read here and their
+    // parts built on the threads below.
+    std::vector<std::shared_ptr<InelNfp>> noi;
+    std::vector<std::pair<CheieLoc, bool>> chei_noi;
+    const auto inel = [&](CheieLoc k, const GEOSGeometry* g, bool mobil) -> const InelNfp* {
+        if (const InelNfpP p = calc.inel_tinut(k, mobil)) return p.get();
+        const std::pair c{k, mobil};
+        const auto it = std::find(chei_noi.begin(), chei_noi.end(), c);
+        if (it != chei_noi.end()) return noi[static_cast<size_t>(it - chei_noi.begin())].get();
+        chei_noi.push_back(c);
+        noi.push_back(std::make_shared<InelNfp>(calc.inel(g, mobil)));
+        return noi.back().get();
+    };
     std::set<std::pair<std::pair<int, double>, std::pair<int, double>>> puse;
     const int f_i = forma.at(i);
     for (double u : unghiuri) {
@@ -73,24 +82,33 @@ bool _Asezator::_pregateste(int i, const std::vector<double>& unghiuri, const As
         if (w > (cadru.xmax - cadru.xmin) + 1e-6 || h > (cadru.ymax - cadru.ymin) + 1e-6) continue;
         // The caches hold the shape's outline: its first piece's.
         const Geo& B = orientata_forma(i, u).B;
-        mobile.push_back(calc.inel(B.get(), true));
-        const InelNfp* b = &mobile.back();
+        const CheieLoc kb{f_i, u};
+        const InelNfp* b = nullptr;
+        const auto mobil = [&] { return b ? b : (b = inel(kb, B.get(), true)); };
         if (!_fix.contains({f_i, u})) {
             if (PlanNfpP p = calc.tabla ? calc.tabla->fix(f_i, u) : nullptr)
                 _fix.emplace(std::pair{f_i, u}, _NFP::Tinut{{}, std::move(p)});
             else
                 lucru.push_back(
-                    {true, {f_i, u}, {}, {}, nullptr, b, B.cutie.xmax, B.cutie.ymax, {}});
+                    {true, {f_i, u}, {}, {}, nullptr, mobil(), B.cutie.xmax, B.cutie.ymax, {}});
         }
-        const CheieLoc kb{f_i, u};
         for (const auto& [j, a] : asezate) {
             if (calc.tinut(a->cheie, kb)) continue;
             if (!puse.insert({{a->cheie.forma, a->cheie.unghi}, {f_i, u}}).second) continue;
-            auto [ia, nou] = inele_puse.try_emplace({a->cheie.forma, a->cheie.unghi});
-            if (nou) ia->second = calc.inel(a->umflat.get(), false);
-            lucru.push_back({false, {}, a->cheie, kb, &ia->second, b, 0, 0, {}});
+            lucru.push_back({false,
+                             {},
+                             a->cheie,
+                             kb,
+                             inel(a->cheie, a->umflat.get(), false),
+                             mobil(),
+                             0,
+                             0,
+                             {}});
         }
     }
+    pe_fire(noi.size(), [&](std::size_t k) { calc.cu_parti(*noi[k]); });
+    for (std::size_t k = 0; k < noi.size(); ++k)
+        calc.tine_inel(chei_noi[k].first, chei_noi[k].second, noi[k]);
     // In slices, with `intrerupe` asked between them: what is built stays
     // built, and a stop or the time is answered within a slice.
     const std::size_t felie =
