@@ -110,9 +110,11 @@ bool _Asezator::_pregateste(int i, const std::vector<double>& unghiuri, const As
     for (std::size_t k = 0; k < noi.size(); ++k)
         calc.tine_inel(chei_noi[k].first, chei_noi[k].second, noi[k]);
     // In slices, with `intrerupe` asked between them: what is built stays
-    // built, and a stop or the time is answered within a slice.
+    // built, and a stop or the time is answered within a slice. Eight
+    // polygons a thread: the slice waits for its slowest, and on two a
+    // thread a third of the cores stood idle on hundreds of outlines.
     const std::size_t felie =
-        std::max<std::size_t>(8, 2 * static_cast<std::size_t>(std::thread::hardware_concurrency()));
+        std::max<std::size_t>(8, 8 * static_cast<std::size_t>(std::thread::hardware_concurrency()));
     for (std::size_t k0 = 0; k0 < lucru.size(); k0 += felie) {
         const std::size_t n = std::min(felie, lucru.size() - k0);
         pe_fire(n, [&](std::size_t k) {
