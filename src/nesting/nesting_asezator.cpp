@@ -272,8 +272,11 @@ _Asezator::_Asezator(const Motor& m, const std::vector<const GEOSGeometry*>& con
         const Geo plin = _plin(q.get());
         if (Geo s = _simplu(plin.get())) fixe.push_back(std::move(s));
     }
-    for (const Geo& F : fixe)
+    // Every shape's forbidden region meets each obstacle: its parts once.
+    for (const Geo& F : fixe) {
         inele_fixe_.push_back(calc.inel(F.get(), false));
+        calc.cu_parti(inele_fixe_.back());
+    }
     zona_ok = Geo::din(geos::tampon(zona, TOL, 16, geos::Imbinare::rotunda));
     zona_ok_pregatita_ = geos::pregateste(zona_ok.get());
 
@@ -319,8 +322,8 @@ const Geo& _Asezator::_interzis_fix(int i, double unghi, const Geo& B) {
     const _NFP::Tinut& t = _interzis_fix_tinut(i, unghi, B);
     if (!t.g && !t.c().p.empty()) {
         const Geo& b = orientata_forma(i, unghi).B;
-        _fix.at({forma.at(i), unghi}).g =
-            interzis_fix_din(calc.inel(b.get(), true), b.cutie.xmax, b.cutie.ymax);
+        _fix.at({forma.at(i), unghi}).g = interzis_fix_din(
+            *calc.inel({forma.at(i), unghi}, b.get(), true), b.cutie.xmax, b.cutie.ymax);
     }
     return t.g;
 }
@@ -334,8 +337,8 @@ const _NFP::Tinut& _Asezator::_interzis_fix_tinut(int i, double unghi, const Geo
         if (PlanNfpP p = calc.tabla->fix(f, unghi))
             return _fix.emplace(k, _NFP::Tinut{{}, std::move(p)}).first->second;
     const Geo& b = orientata_forma(i, unghi).B;
-    _NFP::Tinut t =
-        _NFP::Tinut::din(interzis_fix_din(calc.inel(b.get(), true), b.cutie.xmax, b.cutie.ymax));
+    _NFP::Tinut t = _NFP::Tinut::din(
+        interzis_fix_din(*calc.inel({f, unghi}, b.get(), true), b.cutie.xmax, b.cutie.ymax));
     if (calc.tabla) t.plan = calc.tabla->tine_fix(f, unghi, t.plan);
     return _fix.emplace(k, std::move(t)).first->second;
 }
