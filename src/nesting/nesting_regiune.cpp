@@ -91,6 +91,35 @@ bool paritate(const Contur& c, Punct2 q, std::span<const uint32_t> L) {
     return in;
 }
 
+double dist2_segment(Punct2 q, Punct2 a, Punct2 b) {
+    const double vx = b.x - a.x, vy = b.y - a.y;
+    const double wx = q.x - a.x, wy = q.y - a.y;
+    const double l2 = vx * vx + vy * vy;
+    double t = l2 > 0 ? (wx * vx + wy * vy) / l2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    const double ex = wx - t * vx, ey = wy - t * vy;
+    return ex * ex + ey * ey;
+}
+
+// Whether q is inside, told from the point c of the same cell, inside when
+// `in_c`: each of the cell's edges L that the segment between them crosses
+// flips it. A vertex on the segment's line counts on its left, for both
+// edges that meet there.
+bool paritate_din(const Contur& C, Punct2 c, bool in_c, Punct2 q, std::span<const uint32_t> L) {
+    bool in = in_c;
+    const double dx = q.x - c.x, dy = q.y - c.y;
+    for (uint32_t k : L) {
+        const Punct2 a = C.p[k], b = C.p[C.urm[k]];
+        const bool sa = dx * (a.y - c.y) - dy * (a.x - c.x) >= 0;
+        const bool sb = dx * (b.y - c.y) - dy * (b.x - c.x) >= 0;
+        if (sa == sb) continue;
+        const double ex = b.x - a.x, ey = b.y - a.y;
+        if ((ex * (c.y - a.y) - ey * (c.x - a.x) > 0) != (ex * (q.y - a.y) - ey * (q.x - a.x) > 0))
+            in = !in;
+    }
+    return in;
+}
+
 // The cell of a coordinate measured from the box's low side.
 int64_t celula_pe(double v, double latura, int64_t n) {
     return std::clamp<int64_t>(static_cast<int64_t>(std::floor(v / latura)), 0, n - 1);
@@ -168,15 +197,39 @@ void fa_grila(Contur& c) {
     // margin, so that an edge within it of a cell reaches that cell or one
     // beside it.
     c.fel_celule.assign(d.size(), 0);
+    c.centru_celule.assign(d.size(), 0);
     if (std::min(c.cw, c.ch) < 1e3 * MARGINE_BANDA) return;
+    const double aproape = 1e-6 * std::min(c.cw, c.ch);
     for (int64_t j = 0; j < gy; ++j)
         for (int64_t i = 0; i < gx; ++i) {
-            if (la(i, j) < 2) continue;
             const Punct2 q{c.cutie.xmin + (static_cast<double>(i) + 0.5) * c.cw,
                            c.cutie.ymin + (static_cast<double>(j) + 0.5) * c.ch};
-            c.fel_celule[static_cast<size_t>(j * gx + i)] =
-                paritate(c, q, banda_lui(c, q)) ? 1 : -1;
+            const auto k = static_cast<size_t>(j * gx + i);
+            const int8_t in = paritate(c, q, banda_lui(c, q)) ? 1 : -1;
+            if (la(i, j) >= 2) {
+                c.fel_celule[k] = in;
+                continue;
+            }
+            bool departe = true;
+            for (uint32_t e = c.celule[k]; e < c.celule[k + 1] && departe; ++e) {
+                const uint32_t l = c.laturi_celule[e];
+                departe = dist2_segment(q, c.p[l], c.p[c.urm[l]]) > aproape * aproape;
+            }
+            if (departe) c.centru_celule[k] = in;
         }
+}
+
+// Whether q, in cell k near an edge, is inside: from the cell's centre
+// when it can tell, else by q's band.
+bool paritate_celula(const Contur& c, size_t k, Punct2 q) {
+    const int8_t in = c.centru_celule[k];
+    if (!in) return paritate(c, q, banda_lui(c, q));
+    const size_t i = k % c.gx, j = k / c.gx;
+    const Punct2 m{c.cutie.xmin + (static_cast<double>(i) + 0.5) * c.cw,
+                   c.cutie.ymin + (static_cast<double>(j) + 0.5) * c.ch};
+    return paritate_din(
+        c, m, in > 0, q,
+        {c.laturi_celule.data() + c.celule[k], c.laturi_celule.data() + c.celule[k + 1]});
 }
 
 struct Cutie {
@@ -221,16 +274,6 @@ template <class F> void pe_margini(Punct2 a, Punct2 b, const Cutie& z, F&& f) {
         const double x = a.x + (Y - a.y) * (b.x - a.x) / (b.y - a.y);
         if (z.x1 <= x && x <= z.x2) f(Punct2{x, Y});
     }
-}
-
-double dist2_segment(Punct2 q, Punct2 a, Punct2 b) {
-    const double vx = b.x - a.x, vy = b.y - a.y;
-    const double wx = q.x - a.x, wy = q.y - a.y;
-    const double l2 = vx * vx + vy * vy;
-    double t = l2 > 0 ? (wx * vx + wy * vy) / l2 : 0.0;
-    t = std::clamp(t, 0.0, 1.0);
-    const double ex = wx - t * vx, ey = wy - t * vy;
-    return ex * ex + ey * ey;
 }
 
 // What reaches each cell of a grid over the box: boxes by their index. The
@@ -346,16 +389,17 @@ bool inauntru(const Mutat& m, Punct2 q, double eps) {
     const Contur& c = *m.c;
     q = {q.x - m.dx, q.y - m.dy};
     if (!in_cutie(c, q, eps)) return false;
-    std::span<const uint32_t> L = banda_lui(c, q);
+    std::span<const uint32_t> L;
     if (eps < MARGINE_BANDA) {
         // An edge within eps of q reaches q's cell: its list is shorter
         // than the band's.
         const size_t k = celula_lui(c, q);
         if (const int8_t f = c.fel_celule[k]) return f > 0;
-        if (!paritate(c, q, L)) return false;
+        if (!paritate_celula(c, k, q)) return false;
         L = {c.laturi_celule.data() + c.celule[k], c.laturi_celule.data() + c.celule[k + 1]};
-    } else if (!paritate(c, q, L)) {
-        return false;
+    } else {
+        L = banda_lui(c, q);
+        if (!paritate(c, q, L)) return false;
     }
     const double e2 = eps * eps;
     for (uint32_t k : L)
@@ -363,15 +407,15 @@ bool inauntru(const Mutat& m, Punct2 q, double eps) {
     return true;
 }
 
-double adancime(const Mutat& m, Punct2 q, double eps) {
+double adancime(const Mutat& m, Punct2 q, double eps, double limita) {
     const Contur& c = *m.c;
     if (eps < MARGINE_BANDA) {
         // Within eps of the border is the nearest edge within eps: the
         // search below tells it, once.
         const Punct2 r{q.x - m.dx, q.y - m.dy};
         if (!in_cutie(c, r, eps)) return 0;
-        if (const int8_t f = c.fel_celule[celula_lui(c, r)];
-            f < 0 || (f == 0 && !paritate(c, r, banda_lui(c, r))))
+        const size_t k = celula_lui(c, r);
+        if (const int8_t f = c.fel_celule[k]; f < 0 || (f == 0 && !paritate_celula(c, k, r)))
             return 0;
     } else if (!inauntru(m, q, eps)) {
         return 0;
@@ -402,6 +446,9 @@ double adancime(const Mutat& m, Punct2 q, double eps) {
             const double l =
                 std::min({q.x - x1, x2 - q.x, q.y - y1, y2 - q.y}) - 1e-9 * (c.cw + c.ch);
             if (l > 0 && l * l >= d2) break;
+            // Every edge not read yet lies at least l away.
+            if (l >= limita && d2 >= limita * limita && limita > eps)
+                return std::min(l, std::sqrt(d2));
         }
         const int64_t i1 = std::max<int64_t>(cx - r, 0), i2 = std::min(cx + r, gx - 1);
         const int64_t j1 = std::max<int64_t>(cy - r, 0), j2 = std::min(cy + r, gy - 1);

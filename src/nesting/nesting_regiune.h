@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,6 +39,11 @@ struct Contur {
     // Per cell: 1 wholly inside, -1 wholly outside, 0 near an edge. A
     // cell is whole when no edge reaches it or the cells around it.
     std::vector<int8_t> fel_celule;
+    // Per cell near an edge: 1 or -1 when its centre is inside or outside,
+    // 0 when the centre is too near an edge to tell. A point of the cell
+    // is told from the centre by the few edges of the cell between them,
+    // not by the many of its band.
+    std::vector<int8_t> centru_celule;
     // Per cell: the rings of cells around it that no edge reaches, which
     // the nearest-edge search skips.
     std::vector<uint16_t> inele_goale;
@@ -54,8 +60,12 @@ struct Mutat {
 // on it, so a piece that only touches is free.
 bool inauntru(const Mutat& m, Punct2 q, double eps);
 // How far q lies inside the moved shape: its distance to the nearest edge
-// when `inauntru` holds, else 0. The shortest move that frees it.
-double adancime(const Mutat& m, Punct2 q, double eps);
+// when `inauntru` holds, else 0. The shortest move that frees it. Once the
+// depth is known to be at least `limita`, a value at least `limita` instead:
+// deep points cost the most to measure, and a caller that only compares
+// them with a bound stops there.
+double adancime(const Mutat& m, Punct2 q, double eps,
+                double limita = std::numeric_limits<double>::infinity());
 
 // The candidates of the free region (the box less the moved shapes), free
 // ones only, best score first; equal scores in the order they are found. A

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <unordered_map>
 
 namespace nesting {
@@ -19,6 +20,8 @@ struct Bucata {
     int i;
     double u, tx, ty;
     int forma;
+    // Its outline at that angle, numbered among the attempt's outline-angles.
+    int sa;
     // The outline grown by the spacing at that angle, as the no-fit
     // polygons read it, and its box where it stands: a move reads the
     // boxes of every piece at each sample.
@@ -46,15 +49,62 @@ constexpr int RUNDE_MAX = 1500;
 // overlaps of a dense layout then grow instead of clearing.
 constexpr double CRESTERE = 1.1, CRESTERE_ADANC = 0.3;
 
+// Keyed tables read at every sample: a plain array while the keys are few,
+// a hash map beyond. `gol` is what a key not set reads.
+constexpr uint64_t CHEI_DENSE = 1 << 18;
+template <typename T> class Tabel {
+public:
+    Tabel(uint64_t chei, T gol) : gol_(gol) {
+        if (chei <= CHEI_DENSE) d_.assign(chei, gol);
+    }
+    T operator[](uint64_t c) const {
+        if (!d_.empty()) return d_[c];
+        const auto it = m_.find(c);
+        return it == m_.end() ? gol_ : it->second;
+    }
+    void pune(uint64_t c, T v) {
+        if (!d_.empty())
+            d_[c] = v;
+        else
+            m_[c] = v;
+    }
+    // Every value through f; those that come back `gol` are dropped.
+    template <typename F> void pe_toate(F&& f) {
+        for (T& v : d_)
+            v = f(v);
+        for (auto it = m_.begin(); it != m_.end();)
+            it = (it->second = f(it->second)) == gol_ ? m_.erase(it) : std::next(it);
+    }
+
+private:
+    T gol_;
+    std::vector<T> d_;
+    std::unordered_map<uint64_t, T> m_;
+};
+
 class Separare {
 public:
     Separare(_Asezator& A_, const Notata& cel, double capat_, nest_drept::Aleator& rnd_)
         : A(A_), rnd(rnd_), capat(capat_) {
+        std::map<std::pair<int, double>, int> numar;
         for (const auto& [i, l] : cel.asezate) {
-            b.push_back({i, l->unghi, l->tx, l->ty, A.forma.at(i), &A._umflata(i, l->unghi, {})});
+            const int f = A.forma.at(i);
+            auto& v = sa_.emplace_back();
+            for (double u : A.rotiri)
+                v.emplace_back(
+                    u, numar.try_emplace({f, u}, static_cast<int>(numar.size())).first->second);
+            if (std::find(A.rotiri.begin(), A.rotiri.end(), l->unghi) == A.rotiri.end())
+                v.emplace_back(
+                    l->unghi,
+                    numar.try_emplace({f, l->unghi}, static_cast<int>(numar.size())).first->second);
+            b.push_back({i, l->unghi, l->tx, l->ty, f, al_sa(b.size(), l->unghi),
+                         &A._umflata(i, l->unghi, {})});
             b.back().incadreaza();
         }
         n = b.size();
+        W = Tabel<double>(n * n, 1.0);
+        sa_n = numar.size();
+        nfp_ = Tabel<const Contur*>(sa_n * sa_n, nullptr);
         Wf.assign(n, 1.0);
         for (const Bucata& x : b) {
             double lat = 0;
@@ -67,7 +117,8 @@ public:
     // Pushes every piece inside the shorter frame; false when one cannot
     // stand in it at any of its angles.
     bool inauntru_cadrului() {
-        for (Bucata& x : b) {
+        for (size_t k = 0; k < n; ++k) {
+            Bucata& x = b[k];
             if (incape(x.i, x.u)) {
                 aduce(x);
                 continue;
@@ -75,7 +126,7 @@ public:
             bool pus = false;
             for (double u : unghiuri(x))
                 if (incape(x.i, u)) {
-                    pune_unghi(x, u);
+                    pune_unghi(k, u);
                     aduce(x);
                     pus = true;
                     break;
@@ -131,10 +182,9 @@ public:
             std::vector<double> noi;
             for (const auto& [p, d] : perechi)
                 noi.push_back(std::min(1e6, pondere(p) * (CRESTERE + CRESTERE_ADANC * d / maxim)));
-            for (auto it = W.begin(); it != W.end();)
-                it = (it->second *= 0.95) <= 1.0 ? W.erase(it) : std::next(it);
+            W.pe_toate([](double w) { return w * 0.95 <= 1.0 ? 1.0 : w * 0.95; });
             for (size_t q = 0; q < perechi.size(); ++q)
-                W[perechi[q].first] = noi[q];
+                W.pune(perechi[q].first, noi[q]);
             if (total < 0.999 * cel_mai_putin) {
                 cel_mai_putin = total;
                 pastrat = b;
@@ -237,6 +287,7 @@ private:
     struct Mobil {
         size_t k;
         double w, h;
+        int sa;
         CheieLoc cheie;
         const GEOSGeometry* B;
         const Contur* fix;
@@ -247,46 +298,82 @@ private:
         return {k,
                 c.xmax,
                 c.ymax,
+                al_sa(k, u),
                 {b[k].forma, u},
                 A.orientata_forma(b[k].i, u).B.get(),
                 &A._interzis_fix_tinut(b[k].i, u, {}).c(),
                 std::vector<const Contur*>(n, nullptr)};
     }
 
-    // How deep the moving piece at (tx, ty) reaches into piece j where it stands.
-    double adanc(size_t j, Mobil& m, double tx, double ty) {
-        const Bucata& p = b[j];
-        if (p.x2 <= tx || tx + m.w <= p.x1 || p.y2 <= ty || ty + m.h <= p.y1) return 0;
+    // The no-fit polygon of the moving piece with piece j where it stands:
+    // a move reads it hundreds of times, an attempt thousands.
+    const Contur* nfp(size_t j, Mobil& m) {
         const Contur*& v = m.cu[j];
-        if (!v) v = &A.calc.tinut_sau_fa({p.forma, p.u}, p.um->get(), m.cheie, m.B).c();
-        return adancime({v, p.tx, p.ty}, {tx, ty}, EPS);
+        if (v) return v;
+        const Bucata& p = b[j];
+        const uint64_t c = static_cast<uint64_t>(p.sa) * sa_n + static_cast<uint64_t>(m.sa);
+        v = nfp_[c];
+        if (!v) {
+            v = &A.calc.tinut_sau_fa({p.forma, p.u}, p.um->get(), m.cheie, m.B).c();
+            nfp_.pune(c, v);
+        }
+        return v;
     }
 
-    static double adanc_fix(const Mobil& m, double tx, double ty) {
+    int al_sa(size_t k, double u) const {
+        for (const auto& [v, id] : sa_[k])
+            if (v == u) return id;
+        return -1;
+    }
+
+    bool atinge(size_t j, const Mobil& m, double tx, double ty) const {
+        const Bucata& p = b[j];
+        return p.x2 > tx && tx + m.w > p.x1 && p.y2 > ty && ty + m.h > p.y1;
+    }
+
+    // How deep the moving piece at (tx, ty) reaches into piece j where it
+    // stands; past `limita`, only that it is deeper.
+    double adanc(size_t j, Mobil& m, double tx, double ty, double limita = INFINITY) {
+        if (!atinge(j, m, tx, ty)) return 0;
+        const Bucata& p = b[j];
+        return adancime({nfp(j, m), p.tx, p.ty}, {tx, ty}, EPS, limita);
+    }
+
+    static double adanc_fix(const Mobil& m, double tx, double ty, double limita = INFINITY) {
         if (m.fix->p.empty()) return 0;
-        return adancime({m.fix, 0, 0}, {tx, ty}, EPS);
+        return adancime({m.fix, 0, 0}, {tx, ty}, EPS, limita);
     }
 
-    // The weighted overlap of the moving piece at (tx, ty); past `ajunge`
-    // the sum is not finished.
+    // The weighted overlap of the moving piece at (tx, ty); infinite once
+    // it is known to reach `ajunge`. Each depth is measured only as far as
+    // the sum needs.
     double cost(Mobil& m, double tx, double ty, double ajunge) {
-        double s = Wf[m.k] * adanc_fix(m, tx, ty);
-        for (size_t j = 0; j < n && s < ajunge; ++j)
-            if (j != m.k)
-                if (const double d = adanc(j, m, tx, ty); d > 0) s += pondere(cheie(j, m.k)) * d;
+        double s = 0;
+        // False once the sum reaches `ajunge`.
+        const auto adauga = [&](double w, auto&& adancimea) {
+            const double lim = (ajunge - s) / w, d = adancimea(lim);
+            s += w * d;
+            return d < lim && s < ajunge;
+        };
+        if (!adauga(Wf[m.k], [&](double lim) { return adanc_fix(m, tx, ty, lim); }))
+            return INFINITY;
+        for (size_t j = 0; j < n; ++j)
+            if (j != m.k && atinge(j, m, tx, ty) &&
+                !adauga(pondere(cheie(j, m.k)),
+                        [&](double lim) { return adanc(j, m, tx, ty, lim); }))
+                return INFINITY;
         return s;
     }
 
     uint64_t cheie(size_t j, size_t k) const {
         return static_cast<uint64_t>(std::min(j, k)) * n + std::max(j, k);
     }
-    double pondere(uint64_t p) const {
-        const auto it = W.find(p);
-        return it == W.end() ? 1.0 : it->second;
-    }
+    double pondere(uint64_t p) const { return W[p]; }
 
-    void pune_unghi(Bucata& x, double u) {
+    void pune_unghi(size_t k, double u) {
+        Bucata& x = b[k];
         x.u = u;
+        x.sa = al_sa(k, u);
         x.um = &A._umflata(x.i, u, {});
     }
 
@@ -301,31 +388,39 @@ private:
         std::vector<Mobil> ms;
         for (double u : us)
             ms.push_back(mobil(k, u));
-        const auto al = [&](double u) -> Mobil& {
-            return ms[static_cast<size_t>(std::find(us.begin(), us.end(), u) - us.begin())];
+        const auto ind = [&](double u) {
+            return static_cast<size_t>(std::find(us.begin(), us.end(), u) - us.begin());
+        };
+        const auto al = [&](double u) -> Mobil& { return ms[ind(u)]; };
+        // Where the reference point may stand, per angle: read at every sample.
+        std::vector<geos::Anvelopa> rs;
+        for (double u : us)
+            rs.push_back(loc_ref(x.i, u));
+        const auto intra = [&](size_t a) {
+            return rs[a].xmax >= rs[a].xmin && rs[a].ymax >= rs[a].ymin;
         };
         Poz cel{cost(al(x.u), x.tx, x.ty, INFINITY), x.u, x.tx, x.ty};
         if (cel.e == 0) return;
-        const auto incearca = [&](double u, double tx, double ty) {
-            const geos::Anvelopa r = loc_ref(x.i, u);
+        const auto incearca = [&](size_t a, double tx, double ty) {
+            const geos::Anvelopa& r = rs[a];
             tx = std::clamp(tx, r.xmin, r.xmax);
             ty = std::clamp(ty, r.ymin, r.ymax);
-            const double e = cost(al(u), tx, ty, cel.e);
-            if (e < cel.e) cel = {e, u, tx, ty};
+            const double e = cost(ms[a], tx, ty, cel.e);
+            if (e < cel.e) cel = {e, us[a], tx, ty};
         };
         for (int s = 0; s < MOSTRE_DEPARTE && cel.e > 0; ++s) {
-            const double u = rnd.alege(us);
-            if (!incape(x.i, u)) continue;
-            const geos::Anvelopa r = loc_ref(x.i, u);
-            incearca(u, r.xmin + rnd.real() * (r.xmax - r.xmin),
+            const size_t a = ind(rnd.alege(us));
+            if (!intra(a)) continue;
+            const geos::Anvelopa& r = rs[a];
+            incearca(a, r.xmin + rnd.real() * (r.xmax - r.xmin),
                      r.ymin + rnd.real() * (r.ymax - r.ymin));
         }
         const double raza = 0.3 * latura(x.i, x.u);
         // Half the near samples turn the piece where it stands.
         for (int s = 0; s < MOSTRE_APROAPE && cel.e > 0; ++s) {
-            const double u = s % 2 ? rnd.alege(us) : x.u;
+            const size_t a = ind(s % 2 ? rnd.alege(us) : x.u);
             const double dx = raza * (2 * rnd.real() - 1), dy = raza * (2 * rnd.real() - 1);
-            if (incape(x.i, u)) incearca(u, x.tx + dx, x.ty + dy);
+            if (intra(a)) incearca(a, x.tx + dx, x.ty + dy);
         }
         constexpr double DIR[8][2] = {{1, 0},
                                       {-1, 0},
@@ -335,13 +430,14 @@ private:
                                       {-0.7071, 0.7071},
                                       {0.7071, -0.7071},
                                       {-0.7071, -0.7071}};
+        const size_t a = ind(cel.u);
         for (double pas = 0.05 * latura(x.i, cel.u); pas > 1e-4 * scara && cel.e > 0;) {
             const Poz inainte = cel;
             for (const auto& d : DIR)
-                incearca(cel.u, inainte.tx + d[0] * pas, inainte.ty + d[1] * pas);
+                incearca(a, inainte.tx + d[0] * pas, inainte.ty + d[1] * pas);
             if (cel.e >= inainte.e) pas *= 0.5;
         }
-        if (cel.u != x.u) pune_unghi(x, cel.u);
+        if (cel.u != x.u) pune_unghi(k, cel.u);
         x.tx = cel.tx;
         x.ty = cel.ty;
         x.incadreaza();
@@ -355,10 +451,16 @@ private:
     double capat;
     std::vector<Bucata> b;
     size_t n = 0;
-    // The weights of the pairs above 1, by `cheie`; the fixed regions' by piece.
-    std::unordered_map<uint64_t, double> W;
+    // The weights of the pairs, by `cheie`, 1 unless raised; the fixed
+    // regions' by piece.
+    Tabel<double> W{0, 1.0};
     std::vector<double> Wf;
     double scara = 0;
+    // Per piece, its outline-angles' numbers; the no-fit polygons read, by
+    // the pair of numbers.
+    std::vector<std::vector<std::pair<double, int>>> sa_;
+    uint64_t sa_n = 0;
+    Tabel<const Contur*> nfp_{0, nullptr};
     // Where the rounds stand: done, since less overlap, the least overlap
     // and its positions, and the round's moves in their order, those before
     // `urm` made.

@@ -64,10 +64,13 @@ TEST(Separare, DepthIsTheDistanceToTheNearestEdgeInsideOnly) {
 }
 
 // Inside and depth are read cell by cell: on a ring of thousands of
-// vertices with a hole, and on a star of long slanted edges, at points all
-// over them, they must find what a scan of every edge finds, to the bit.
+// vertices with a hole, on a star of long slanted edges, and on a comb of
+// whole-millimetre edges that run through cell centres, at points all over
+// them and just beside their edges, they must find what a scan of every
+// edge finds, to the bit. A depth asked only up to a bound is exact below
+// it and at least the bound above.
 TEST(Separare, DepthIsTheNearestOfAllEdgesOnAnyOutline) {
-    std::vector<Punct2> afara, gaura, stea;
+    std::vector<Punct2> afara, gaura, stea, pieptene;
     for (int k = 0; k < 3000; ++k) {
         const double a = 2 * std::numbers::pi * k / 3000;
         const double r = 400 + 120 * std::sin(17 * a) + 30 * std::sin(101 * a);
@@ -83,18 +86,36 @@ TEST(Separare, DepthIsTheNearestOfAllEdgesOnAnyOutline) {
         const double r = k % 2 ? 120 : 560;
         stea.push_back({r * std::cos(a), 0.4 * r * std::sin(a)});
     }
+    // Teeth 10 wide and 10 apart, 200 high, on a 40-high back.
+    pieptene.push_back({-500, -200});
+    pieptene.push_back({500, -200});
+    for (int x = 500; x > -500; x -= 20) {
+        pieptene.push_back({static_cast<double>(x), 200});
+        pieptene.push_back({static_cast<double>(x - 10), 200});
+        pieptene.push_back({static_cast<double>(x - 10), -160});
+        pieptene.push_back({static_cast<double>(x - 20), -160});
+    }
+    pieptene.back() = {-500, 200};
     const geos::Geometrie inel = geos::poligon(QList<Punct2>(afara.begin(), afara.end()),
                                                {QList<Punct2>(gaura.begin(), gaura.end())});
     const geos::Geometrie colturi = geos::poligon(stea);
-    for (const GEOSGeometry* g : {inel.get(), colturi.get()}) {
+    const geos::Geometrie dinti = geos::poligon(pieptene);
+    for (const GEOSGeometry* g : {inel.get(), colturi.get(), dinti.get()}) {
         ASSERT_TRUE(geos::e_valid(g));
         const Contur c = contur_din(g);
         std::mt19937_64 gen(11);
-        std::uniform_real_distribution<double> x(-570, 570), y(-240, 240);
+        std::uniform_real_distribution<double> x(-570, 570), y(-240, 240), u(0, 1), aproape(-2, 2);
+        std::uniform_int_distribution<size_t> latura(0, c.p.size() - 1);
         int inauntru_ei = 0;
-        for (int s = 0; s < 20000; ++s) {
-            const Punct2 q{x(gen), y(gen)};
-            const double d = adancime({&c, 0, 0}, q, 1e-7);
+        for (int s = 0; s < 40000; ++s) {
+            Punct2 q{x(gen), y(gen)};
+            if (s % 2) {
+                // Beside an edge, or on the line of an axis-parallel one.
+                const Punct2 a = c.p[latura(gen)], b = c.p[c.urm[latura(gen) % c.p.size()]];
+                const double t = u(gen);
+                q = {a.x + t * (b.x - a.x) + (s % 4 == 1 ? aproape(gen) : 0.0),
+                     a.y + t * (b.y - a.y) + aproape(gen)};
+            }
             double d2 = std::numeric_limits<double>::infinity();
             bool in = false;
             for (size_t k = 0; k < c.p.size(); ++k) {
@@ -111,10 +132,17 @@ TEST(Separare, DepthIsTheNearestOfAllEdgesOnAnyOutline) {
             in = in && d2 > 1e-14;
             ASSERT_EQ(inauntru({&c, 0, 0}, q, 1e-7), in) << q.x << ", " << q.y;
             const double toate = in ? std::sqrt(d2) : 0.0;
-            ASSERT_EQ(d, toate) << q.x << ", " << q.y;
-            inauntru_ei += d > 0;
+            ASSERT_EQ(adancime({&c, 0, 0}, q, 1e-7), toate) << q.x << ", " << q.y;
+            for (const double limita : {0.5, 3.0, 40.0}) {
+                const double d = adancime({&c, 0, 0}, q, 1e-7, limita);
+                if (toate < limita)
+                    ASSERT_EQ(d, toate) << q.x << ", " << q.y << " below " << limita;
+                else
+                    ASSERT_TRUE(d >= limita && d <= toate) << q.x << ", " << q.y << ": " << d;
+            }
+            inauntru_ei += toate > 0;
         }
-        EXPECT_GT(inauntru_ei, 2000);
+        EXPECT_GT(inauntru_ei, 4000);
     }
 }
 
