@@ -205,17 +205,15 @@ void fa_grila(Contur& c) {
             const Punct2 q{c.cutie.xmin + (static_cast<double>(i) + 0.5) * c.cw,
                            c.cutie.ymin + (static_cast<double>(j) + 0.5) * c.ch};
             const auto k = static_cast<size_t>(j * gx + i);
-            const int8_t in = paritate(c, q, banda_lui(c, q)) ? 1 : -1;
-            if (la(i, j) >= 2) {
-                c.fel_celule[k] = in;
-                continue;
-            }
+            const bool intreaga = la(i, j) >= 2;
             bool departe = true;
             for (uint32_t e = c.celule[k]; e < c.celule[k + 1] && departe; ++e) {
                 const uint32_t l = c.laturi_celule[e];
                 departe = dist2_segment(q, c.p[l], c.p[c.urm[l]]) > aproape * aproape;
             }
-            if (departe) c.centru_celule[k] = in;
+            if (!intreaga && !departe) continue;
+            (intreaga ? c.fel_celule : c.centru_celule)[k] =
+                paritate(c, q, banda_lui(c, q)) ? 1 : -1;
         }
 }
 

@@ -269,10 +269,8 @@ private:
         return {f.xmin, f.ymin, x2 - c.xmax, y2 - c.ymax};
     }
 
-    bool incape(int i, double u) const {
-        const geos::Anvelopa r = loc_ref(i, u);
-        return r.xmax >= r.xmin && r.ymax >= r.ymin;
-    }
+    static bool incape(const geos::Anvelopa& r) { return r.xmax >= r.xmin && r.ymax >= r.ymin; }
+    bool incape(int i, double u) const { return incape(loc_ref(i, u)); }
 
     void aduce(Bucata& x) const {
         const geos::Anvelopa r = loc_ref(x.i, x.u);
@@ -391,15 +389,11 @@ private:
         const auto ind = [&](double u) {
             return static_cast<size_t>(std::find(us.begin(), us.end(), u) - us.begin());
         };
-        const auto al = [&](double u) -> Mobil& { return ms[ind(u)]; };
         // Where the reference point may stand, per angle: read at every sample.
         std::vector<geos::Anvelopa> rs;
         for (double u : us)
             rs.push_back(loc_ref(x.i, u));
-        const auto intra = [&](size_t a) {
-            return rs[a].xmax >= rs[a].xmin && rs[a].ymax >= rs[a].ymin;
-        };
-        Poz cel{cost(al(x.u), x.tx, x.ty, INFINITY), x.u, x.tx, x.ty};
+        Poz cel{cost(ms[ind(x.u)], x.tx, x.ty, INFINITY), x.u, x.tx, x.ty};
         if (cel.e == 0) return;
         const auto incearca = [&](size_t a, double tx, double ty) {
             const geos::Anvelopa& r = rs[a];
@@ -410,7 +404,7 @@ private:
         };
         for (int s = 0; s < MOSTRE_DEPARTE && cel.e > 0; ++s) {
             const size_t a = ind(rnd.alege(us));
-            if (!intra(a)) continue;
+            if (!incape(rs[a])) continue;
             const geos::Anvelopa& r = rs[a];
             incearca(a, r.xmin + rnd.real() * (r.xmax - r.xmin),
                      r.ymin + rnd.real() * (r.ymax - r.ymin));
@@ -420,7 +414,7 @@ private:
         for (int s = 0; s < MOSTRE_APROAPE && cel.e > 0; ++s) {
             const size_t a = ind(s % 2 ? rnd.alege(us) : x.u);
             const double dx = raza * (2 * rnd.real() - 1), dy = raza * (2 * rnd.real() - 1);
-            if (intra(a)) incearca(a, x.tx + dx, x.ty + dy);
+            if (incape(rs[a])) incearca(a, x.tx + dx, x.ty + dy);
         }
         constexpr double DIR[8][2] = {{1, 0},
                                       {-1, 0},
