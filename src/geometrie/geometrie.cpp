@@ -1162,12 +1162,16 @@ void prinderi_arc(const ValoriEvaluate& v, std::vector<PunctPrindere>& out) {
     const Punct2 s = pe(a1), e = pe(a1 + sweep);
     out.push_back(
         cu_ancora(NOD, s.x, s.y, "{n}.cx + {n}.rx*cos({n}.a1)", "{n}.cy + {n}.ry*sin({n}.a1)"));
-    out.push_back(
-        cu_ancora(NOD, e.x, e.y, "{n}.cx + {n}.rx*cos({n}.a2)", "{n}.cy + {n}.ry*sin({n}.a2)"));
+    // The end and the middle as the outline draws them, whatever the angles
+    // become: an end more than a turn past the start closes the circle there,
+    // and equal ends (mod 360) make a whole turn with its middle opposite.
+    out.push_back(cu_ancora(NOD, e.x, e.y, "{n}.cx + {n}.rx*cos(min({n}.a2, {n}.a1 + 360))",
+                            "{n}.cy + {n}.ry*sin(min({n}.a2, {n}.a1 + 360))"));
     const Punct2 m = pe(a1 + sweep / 2);
-    out.push_back(cu_ancora(MIJLOC, m.x, m.y,
-                            "{n}.cx + {n}.rx*cos({n}.a1 + (({n}.a2 - {n}.a1) % 360)/2)",
-                            "{n}.cy + {n}.ry*sin({n}.a1 + (({n}.a2 - {n}.a1) % 360)/2)"));
+    out.push_back(cu_ancora(
+        MIJLOC, m.x, m.y,
+        "{n}.cx + {n}.rx*cos({n}.a1 + 180 - (({n}.a1 - min({n}.a2, {n}.a1 + 360)) % 360)/2)",
+        "{n}.cy + {n}.ry*sin({n}.a1 + 180 - (({n}.a1 - min({n}.a2, {n}.a1 + 360)) % 360)/2)"));
     static constexpr std::pair<const char*, const char*> CARDINALE[4] = {
         {"{n}.cx + {n}.rx", "{n}.cy"},
         {"{n}.cx", "{n}.cy + {n}.ry"},

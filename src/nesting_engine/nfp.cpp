@@ -43,48 +43,111 @@ std::vector<Punct2> inel_antiorar(std::span<const Punct2> coords) {
 
 using TriunghiIdx = std::array<size_t, 3>;
 
-// The ears by vertex index into `pts` (already counter-clockwise). Each
-// scan goes on from the vertex before the last ear cut, the only place an
-// ear's removal makes new ears most often: a scan from the first vertex
-// each time met the same non-ears again and again, cubic on long rings. A
-// whole turn without an ear still ends it.
-std::vector<TriunghiIdx> urechi(const std::vector<Punct2>& pts) {
+struct Urechi {
+    std::vector<TriunghiIdx> t;
+    // False once a corner had to be cut with another vertex in its triangle
+    // (a ring crossing or touching itself): the triangles still cover the
+    // ring, but may reach past it and overlap one another.
+    bool curate = true;
+};
+
+// The ears by vertex index into `pts` (already counter-clockwise), always
+// n - 2 of them: cutting any corner takes its triangle's signed area off the
+// ring, so the triangles' winding adds up to the ring's and every point
+// inside lies in one of them. Each scan goes on from the vertex before the
+// last ear cut, the only place an ear's removal makes new ears most often.
+// A corner's verdict is kept until a neighbour is cut: in a simple ring the
+// other cuts never change it, so the work stays quadratic. A whole turn
+// without an ear (a ring that touches or crosses itself) looks again afresh,
+// then cuts a flat corner, else a convex one with vertices only on its
+// border, while a budget of tests lasts; past it, or when none is, the first
+// convex corner, else the one it stands on.
+Urechi urechi(const std::vector<Punct2>& pts) {
     const size_t n = pts.size();
-    if (n < 3) return {};
-    if (n == 3) return {{0, 1, 2}};
+    Urechi r;
+    if (n < 3) return r;
+    if (n == 3) {
+        r.t.push_back({0, 1, 2});
+        return r;
+    }
     std::vector<size_t> idx(n);
     for (size_t i = 0; i < n; ++i)
         idx[i] = i;
-    std::vector<TriunghiIdx> tris;
-    int garda = 0;
-    size_t k = 0;
-    while (idx.size() > 3 && garda < 5000) {
-        ++garda;
-        bool taiat = false;
+    enum Stare : char { NECUNOSCUT, NU, DA };
+    std::vector<Stare> stare(n, NECUNOSCUT);
+    const auto colt = [&](size_t k) {
         const size_t m = idx.size();
-        for (size_t pas = 0; pas < m; ++pas, k = (k + 1) % m) {
-            const size_t i0 = idx[(k + m - 1) % m], i1 = idx[k], i2 = idx[(k + 1) % m];
-            const Punct2 &a = pts[i0], &b = pts[i1], &c = pts[i2];
-            if (_area2(a, b, c) <= 1e-12) continue;
-            bool gol = true;
-            for (size_t j : idx) {
-                if (j == i0 || j == i1 || j == i2) continue;
-                if (_point_in_tri(pts[j], a, b, c)) {
-                    gol = false;
-                    break;
-                }
-            }
-            if (!gol) continue;
-            tris.push_back({i0, i1, i2});
-            idx.erase(idx.begin() + static_cast<std::ptrdiff_t>(k));
-            k = (k + m - 2) % (m - 1);
-            taiat = true;
-            break;
+        return TriunghiIdx{idx[(k + m - 1) % m], idx[k], idx[(k + 1) % m]};
+    };
+    // `strict`: only a vertex inside the triangle, not on its border, refuses it.
+    const auto ureche = [&](size_t k, bool strict = false) {
+        const auto [i0, i1, i2] = colt(k);
+        const Punct2 &a = pts[i0], &b = pts[i1], &c = pts[i2];
+        if (_area2(a, b, c) <= 1e-12) return false;
+        for (size_t j : idx) {
+            if (j == i0 || j == i1 || j == i2) continue;
+            const Punct2& p = pts[j];
+            if (strict ? _area2(a, b, p) > 0 && _area2(b, c, p) > 0 && _area2(c, a, p) > 0
+                       : _point_in_tri(p, a, b, c))
+                return false;
         }
-        if (!taiat) break;
+        return true;
+    };
+    // Ear tests, each a pass over the ring: a simple ring needs about 3n.
+    size_t teste = 0, taiate_de_atunci = 0;
+    const size_t buget = 6 * n;
+    size_t k = 0;
+    while (idx.size() > 3) {
+        const size_t m = idx.size();
+        bool gasit = false;
+        for (size_t pas = 0; pas < m; ++pas, k = (k + 1) % m) {
+            if (stare[k] == NECUNOSCUT) {
+                stare[k] = ureche(k) ? DA : NU;
+                ++teste;
+            }
+            if (stare[k] == DA) {
+                gasit = true;
+                break;
+            }
+        }
+        if (!gasit && taiate_de_atunci > 0 && teste + m <= buget) {
+            std::fill(stare.begin(), stare.end(), NECUNOSCUT);
+            taiate_de_atunci = 0;
+            continue;
+        }
+        if (!gasit) {
+            const auto arie = [&](size_t q) {
+                const auto [i0, i1, i2] = colt(q);
+                return _area2(pts[i0], pts[i1], pts[i2]);
+            };
+            const auto primul = [&](auto&& bun) {
+                for (size_t pas = 0; pas < m; ++pas)
+                    if (bun(arie((k + pas) % m))) return std::optional((k + pas) % m);
+                return std::optional<size_t>();
+            };
+            std::optional<size_t> q;
+            // A flat corner takes no area with it.
+            q = primul([](double a) { return std::fabs(a) <= 1e-12; });
+            if (!q && teste + m <= buget) {
+                teste += m;
+                for (size_t pas = 0; pas < m && !q; ++pas)
+                    if (ureche((k + pas) % m, true)) q = (k + pas) % m;
+            }
+            if (!q) {
+                r.curate = false;
+                q = primul([](double a) { return a > 0; });
+            }
+            k = q.value_or(k);
+        }
+        r.t.push_back(colt(k));
+        idx.erase(idx.begin() + static_cast<std::ptrdiff_t>(k));
+        stare.erase(stare.begin() + static_cast<std::ptrdiff_t>(k));
+        k = (k + m - 2) % (m - 1);
+        stare[k] = stare[(k + 1) % (m - 1)] = NECUNOSCUT;
+        ++taiate_de_atunci;
     }
-    if (idx.size() == 3) tris.push_back({idx[0], idx[1], idx[2]});
-    return tris;
+    r.t.push_back({idx[0], idx[1], idx[2]});
+    return r;
 }
 
 } // namespace
@@ -97,14 +160,15 @@ std::vector<Triunghi> triangulate(std::span<const Punct2> coords) {
         return {{p[0], p[1], p[2]}};
     }
     std::vector<Triunghi> r;
-    for (const TriunghiIdx& t : urechi(pts))
+    for (const TriunghiIdx& t : urechi(pts).t)
         r.push_back({pts[t[0]], pts[t[1]], pts[t[2]]});
     return r;
 }
 
-std::vector<std::vector<Punct2>> parti_convexe(std::span<const Punct2> coords) {
-    const std::vector<Punct2> pts = inel_antiorar(coords);
-    const std::vector<TriunghiIdx> tris = urechi(pts);
+namespace {
+
+std::vector<std::vector<Punct2>> parti_din(const std::vector<Punct2>& pts,
+                                           const std::vector<TriunghiIdx>& tris) {
     // Hertel-Mehlhorn: drop every diagonal whose two ends stay convex. The
     // parts still tile exactly what the triangles tiled.
     std::vector<std::vector<size_t>> parti;
@@ -192,6 +256,13 @@ std::vector<std::vector<Punct2>> parti_convexe(std::span<const Punct2> coords) {
         r.push_back(std::move(x));
     }
     return r;
+}
+
+} // namespace
+
+std::vector<std::vector<Punct2>> parti_convexe(std::span<const Punct2> coords) {
+    const std::vector<Punct2> pts = inel_antiorar(coords);
+    return parti_din(pts, urechi(pts).t);
 }
 
 std::vector<Punct2> _convex_hull(std::span<const Punct2> points) {
@@ -479,15 +550,17 @@ geos::Geometrie suma(const Descompunere& A, const Descompunere& B) {
 
 Descompunere descompune(std::span<const Punct2> coords) {
     Descompunere d;
-    d.parti = parti_convexe(coords);
     d.inel = inel_antiorar(coords);
+    const Urechi u = urechi(d.inel);
+    d.parti = parti_din(d.inel, u.t);
     // The ring stands for the parts only when they tile it; else the pair
-    // sums alone are the answer.
+    // sums alone are the answer. A corner cut with a vertex inside may reach
+    // past the ring, though the areas still add up.
     double s = 0;
     for (const auto& x : d.parti)
         s += arie_inel(x);
     const double a = d.inel.size() >= 3 ? arie_inel(d.inel) : 0;
-    if (!(std::fabs(s - a) <= 1e-9 * std::max(std::fabs(a), 1.0))) d.inel.clear();
+    if (!u.curate || !(std::fabs(s - a) <= 1e-9 * std::max(std::fabs(a), 1.0))) d.inel.clear();
     return d;
 }
 

@@ -21,8 +21,9 @@ using Triunghi = std::array<Punct2, 3>;
 double _area2(Punct2 a, Punct2 b, Punct2 c);
 // Inside or on the boundary, for either orientation.
 bool _point_in_tri(Punct2 p, Punct2 a, Punct2 b, Punct2 c);
-// Ears clipped from one ring (its closing repeat dropped first); possibly
-// fewer triangles than a full triangulation, never more than 5000 passes.
+// Ears clipped from one ring (its closing repeat dropped first): n - 2
+// triangles that cover its inside, in quadratic time. A ring that crosses or
+// touches itself has corners cut with a vertex inside, which may reach past it.
 std::vector<Triunghi> triangulate(std::span<const Punct2> coords);
 // Counter-clockwise from the least (x, y), coordinates rounded to 9
 // decimals, no point twice, none on an edge.

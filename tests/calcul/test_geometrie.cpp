@@ -2,6 +2,7 @@
 // outlines and dimension labels.
 
 #include "ajutor.h"
+#include "geometrie/geometrie.h"
 
 #include <gtest/gtest.h>
 
@@ -446,4 +447,43 @@ TEST(TextCota, Tabel) {
     const ValoriEvaluate v{{"x1", 0}, {"y1", 0},  {"x2", 10}, {"y2", 0},
                            {"x3", 0}, {"y3", 10}, {"d", 5},   {"o", 3}};
     EXPECT_EQ(calcul::text_cota(*u, v), "90" + grad);
+}
+
+// Every anchor of an arc's snap points, read back through the formulas after
+// the calculation, lands on the point the snap showed: past one turn, at a
+// whole turn, going backwards and on an ellipse. An anchor that reads the
+// end angle as it is stored sends a snapped point round the circle.
+TEST(Prindere, AnArcsAnchorsLandOnItsSnapPoints) {
+    struct Caz {
+        const char *a1, *a2, *r;
+    };
+    const Caz cazuri[] = {
+        {"0", "608", "50"},   {"0", "90", "50"},   {"350", "100", "50"}, {"30", "30", "20"},
+        {"0", "360", "20"},   {"90", "450", "20"}, {"100", "10", "20"},  {"-10", "400", "20"},
+        {"45", "-675", "20"}, {"20", "1e4", "20"},
+    };
+    for (const Caz& k : cazuri) {
+        for (const bool eliptic : {false, true}) {
+            SCOPED_TRACE(std::string(k.a1) + " " + k.a2 + (eliptic ? " ellipse" : ""));
+            model::Document doc;
+            Perechi campuri{{"cx", "5"}, {"cy", "-5"}, {"r", k.r}, {"a1", k.a1}, {"a2", k.a2}};
+            if (eliptic) {
+                campuri.emplace_back("rx", "30");
+                campuri.emplace_back("ry", "12");
+            }
+            adauga(doc, forma("A", "arc", campuri));
+            Calcul c(doc);
+            ASSERT_FALSE(c.erori.contains("A"));
+            const auto puncte = geometrie::puncte_prindere("arc", *c.val.value("A"));
+            int ancore = 0;
+            for (const geometrie::PunctPrindere& p : puncte) {
+                if (!p.ancora) continue;
+                ++ancore;
+                const auto citit = [&](QString t) { return c.evalueaza(t.replace("{n}", "A")); };
+                EXPECT_NEAR(citit(p.ancora->first), p.x, 1e-9) << p.fel.toStdString();
+                EXPECT_NEAR(citit(p.ancora->second), p.y, 1e-9) << p.fel.toStdString();
+            }
+            EXPECT_GE(ancore, 4);
+        }
+    }
 }

@@ -121,9 +121,11 @@ TEST(Prinderi, CercEliptic) {
 }
 
 const char* const NOD_A1[2] = {"{n}.cx + {n}.rx*cos({n}.a1)", "{n}.cy + {n}.ry*sin({n}.a1)"};
-const char* const NOD_A2[2] = {"{n}.cx + {n}.rx*cos({n}.a2)", "{n}.cy + {n}.ry*sin({n}.a2)"};
-const char* const MIJ_ARC[2] = {"{n}.cx + {n}.rx*cos({n}.a1 + (({n}.a2 - {n}.a1) % 360)/2)",
-                                "{n}.cy + {n}.ry*sin({n}.a1 + (({n}.a2 - {n}.a1) % 360)/2)"};
+const char* const NOD_A2[2] = {"{n}.cx + {n}.rx*cos(min({n}.a2, {n}.a1 + 360))",
+                               "{n}.cy + {n}.ry*sin(min({n}.a2, {n}.a1 + 360))"};
+const char* const MIJ_ARC[2] = {
+    "{n}.cx + {n}.rx*cos({n}.a1 + 180 - (({n}.a1 - min({n}.a2, {n}.a1 + 360)) % 360)/2)",
+    "{n}.cy + {n}.ry*sin({n}.a1 + 180 - (({n}.a1 - min({n}.a2, {n}.a1 + 360)) % 360)/2)"};
 const std::pair<const char*, const char*> CARD[4] = {{"{n}.cx + {n}.rx", "{n}.cy"},
                                                      {"{n}.cx", "{n}.cy + {n}.ry"},
                                                      {"{n}.cx - {n}.rx", "{n}.cy"},

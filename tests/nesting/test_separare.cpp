@@ -64,11 +64,13 @@ TEST(Separare, DepthIsTheDistanceToTheNearestEdgeInsideOnly) {
 }
 
 // Inside and depth are read cell by cell: on a ring of thousands of
-// vertices with a hole, on a star of long slanted edges, and on a comb of
-// whole-millimetre edges that run through cell centres, at points all over
-// them and just beside their edges, they must find what a scan of every
-// edge finds, to the bit. A depth asked only up to a bound is exact below
-// it and at least the bound above.
+// vertices with a hole, on a star of long slanted edges, on a comb of
+// whole-millimetre edges, and on a saw whose notches end on the lines of the
+// cell centres, at points all over them, just beside their edges, and on
+// the line from a cell's centre through a vertex beyond it (where both edges
+// at the vertex must read it on one side), they must find what a scan of
+// every edge finds, to the bit. A depth asked only up to a bound is exact
+// below it and at least the bound above.
 TEST(Separare, DepthIsTheNearestOfAllEdgesOnAnyOutline) {
     std::vector<Punct2> afara, gaura, stea, pieptene;
     for (int k = 0; k < 3000; ++k) {
@@ -96,20 +98,54 @@ TEST(Separare, DepthIsTheNearestOfAllEdgesOnAnyOutline) {
         pieptene.push_back({static_cast<double>(x - 20), -160});
     }
     pieptene.back() = {-500, 200};
+    // 40 teeth 10 wide on a 400 x 21 box: its 83 vertices make cells 10 x 7,
+    // and each notch ends at y 12 on the line of its cell's centre.
+    std::vector<Punct2> fierastrau{{0, 0}, {400, 0}};
+    for (int j = 0; j <= 80; ++j)
+        fierastrau.push_back({400 - 5.0 * j, j % 2 ? 12.0 : 21.0});
     const geos::Geometrie inel = geos::poligon(QList<Punct2>(afara.begin(), afara.end()),
                                                {QList<Punct2>(gaura.begin(), gaura.end())});
     const geos::Geometrie colturi = geos::poligon(stea);
     const geos::Geometrie dinti = geos::poligon(pieptene);
-    for (const GEOSGeometry* g : {inel.get(), colturi.get(), dinti.get()}) {
+    const geos::Geometrie zimti = geos::poligon(fierastrau);
+    for (const GEOSGeometry* g : {inel.get(), colturi.get(), dinti.get(), zimti.get()}) {
         ASSERT_TRUE(geos::e_valid(g));
         const Contur c = contur_din(g);
         std::mt19937_64 gen(11);
-        std::uniform_real_distribution<double> x(-570, 570), y(-240, 240), u(0, 1), aproape(-2, 2);
+        const double w = c.cutie.xmax - c.cutie.xmin, h = c.cutie.ymax - c.cutie.ymin;
+        std::uniform_real_distribution<double> x(c.cutie.xmin - 0.02 * w, c.cutie.xmax + 0.02 * w),
+            y(c.cutie.ymin - 0.05 * h, c.cutie.ymax + 0.05 * h), u(0, 1), aproape(-2, 2);
         std::uniform_int_distribution<size_t> latura(0, c.p.size() - 1);
+        // Points beyond a vertex on the line from its cell's centre, where
+        // the centre tells its side: the segment between them meets the
+        // vertex itself.
+        std::vector<Punct2> prin_varf;
+        const auto celula = [&c](Punct2 q) {
+            const auto i = static_cast<int64_t>(std::floor((q.x - c.cutie.xmin) / c.cw));
+            const auto j = static_cast<int64_t>(std::floor((q.y - c.cutie.ymin) / c.ch));
+            return i >= 0 && j >= 0 && i < c.gx && j < c.gy ? j * c.gx + i : int64_t{-1};
+        };
+        for (const Punct2& v : c.p) {
+            const int64_t k = celula(v);
+            if (k < 0 || !c.centru_celule[static_cast<size_t>(k)]) continue;
+            const Punct2 m{c.cutie.xmin + (static_cast<double>(k % c.gx) + 0.5) * c.cw,
+                           c.cutie.ymin + (static_cast<double>(k / c.gx) + 0.5) * c.ch};
+            if (v.x != m.x && v.y != m.y) continue;
+            for (const double t : {0.05, 0.3, 0.6, 0.95}) {
+                const Punct2 q{v.x + (v.x - m.x) * t, v.y + (v.y - m.y) * t};
+                if (celula(q) == k) prin_varf.push_back(q);
+            }
+        }
+        if (g == zimti.get()) {
+            ASSERT_GE(prin_varf.size(), 80u);
+        }
         int inauntru_ei = 0;
-        for (int s = 0; s < 40000; ++s) {
+        const int mostre = 40000 + static_cast<int>(prin_varf.size());
+        for (int s = 0; s < mostre; ++s) {
             Punct2 q{x(gen), y(gen)};
-            if (s % 2) {
+            if (s >= 40000) {
+                q = prin_varf[static_cast<size_t>(s - 40000)];
+            } else if (s % 2) {
                 // Beside an edge, or on the line of an axis-parallel one.
                 const Punct2 a = c.p[latura(gen)], b = c.p[c.urm[latura(gen) % c.p.size()]];
                 const double t = u(gen);
@@ -272,23 +308,35 @@ TEST(Separare, ACutSqueezeGoesOnWhereItStopped) {
     EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, 10, rezultat(b)), "");
 }
 
-// Three strips stacked in a zone one strip wide: nothing shorter exists. A
-// frame shorter by a twentieth of a millimetre leaves them overlapping by
-// less than the placer's tolerance: such a layout is never taken, and the
-// one without an overlap stands.
+// Pieces whose outlines agree to three decimals share one shape, and the
+// no-fit polygons are built from its first piece: in a strip one piece wide,
+// B stands 0.4 um taller than A and C. Pushed into a frame 1 nm longer than
+// three of A, the squeeze finds them clear by those polygons, and the
+// placer's own test, with its tolerance, would put C back right on B's top,
+// 0.4 um into it, for a layout a tenth shorter: such a layout is never
+// taken. The next, longer frame leaves room for all three.
 TEST(Separare, ALayoutLeftOverlappingIsNeverTaken) {
     const auto zona = dreptunghi(0, 0, 5, 1000);
     std::vector<geos::Geometrie> p;
-    for (int k = 0; k < 3; ++k)
-        p.push_back(dreptunghi(0, 0, 5, 100));
+    p.push_back(dreptunghi(0, 0, 5, 10));
+    p.push_back(dreptunghi(0, 0, 5, 10.0004));
+    p.push_back(dreptunghi(0, 0, 5, 10));
     _Asezator A(brute(p), zona.get(), {}, 0, {0}, "orizontal", std::nullopt);
+    ASSERT_EQ(A.forma.at(1), A.forma.at(0));
+    ASSERT_EQ(A.forma.at(2), A.forma.at(0));
     Asezate stiva;
-    for (int k = 0; k < 3; ++k)
-        stiva.seteaza(k, la(A, k, 0, 100.0 * k));
-    _Sesiune S({}, 100, A, ceas_oprit());
+    stiva.seteaza(0, la(A, 0, 0, 0));
+    stiva.seteaza(1, la(A, 1, 0, 10));
+    stiva.seteaza(2, la(A, 2, 0, 20.1));
     Notata cel{A.cost(stiva, {}), stiva, {}};
+    ASSERT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, 0, rezultat(cel)), "");
+    // Lengths count to a tenth: the first frame ends at 30.000001.
+    const double L = nest_drept::folosit(cel.cheie);
+    ASSERT_EQ(L, 30.1);
+    _Sesiune S({}, 100, A, ceas_oprit());
     nest_drept::Aleator rnd(0);
-    EXPECT_FALSE(_separa_fasia(A, S, cel, rnd, 2e-4, 20));
-    EXPECT_EQ(cel.cheie, A.cost(stiva, {}));
+    _separa_fasia(A, S, cel, rnd, (0.1 - 1e-6) / L, 20);
+    EXPECT_GE(S.pasi.separari_terminate, 2);
+    EXPECT_EQ(cel.cheie, A.cost(cel.asezate, {}));
     EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, 0, rezultat(cel)), "");
 }

@@ -88,27 +88,105 @@ TEST(Primitive, EarClipping) {
         {"closed square",
          {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}},
          {{{{0, 1}, {0, 0}, {1, 0}}}, {{{1, 0}, {1, 1}, {0, 1}}}}},
-        {"four on a line", {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, {}},
+        {"four on a line",
+         {{0, 0}, {1, 0}, {2, 0}, {3, 0}},
+         {{{{3, 0}, {0, 0}, {1, 0}}}, {{{1, 0}, {2, 0}, {3, 0}}}}},
     };
     for (const auto& c : cazuri)
         EXPECT_EQ(nfp::triangulate(c.inel), c.rez) << c.ce;
 
     // A last point 1e-9 away stays a vertex, and so does a second repeat; a
-    // vertex at the place of an ear's corner refuses that ear, so only one
-    // triangle comes off the twice-closed square.
+    // vertex at the place of an ear's corner refuses that ear, and once no
+    // corner is an ear the flat one at the repeat goes, taking no area.
     EXPECT_EQ(nfp::triangulate(Puncte{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {1e-9, 0}}).size(), 3u);
     EXPECT_EQ(nfp::triangulate(Puncte{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}, {0, 0}}),
-              (std::vector<Triunghi>{{{{1, 0}, {1, 1}, {0, 1}}}}));
+              (std::vector<Triunghi>{{{{1, 0}, {1, 1}, {0, 1}}},
+                                     {{{0, 1}, {0, 0}, {0, 0}}},
+                                     {{{0, 0}, {1, 0}, {0, 1}}}}));
 
     // An ear is refused while another vertex lies on one of its edges: (1, 1)
     // lies on the diagonals of the first two corners, so the third is clipped first.
     const auto t = nfp::triangulate(Puncte{{0, 0}, {2, 0}, {2, 2}, {1, 1}, {0, 2}});
     ASSERT_FALSE(t.empty());
     EXPECT_EQ(t.front(), (Triunghi{{{2, 0}, {2, 2}, {1, 1}}}));
+}
 
-    // Every pass finds an ear: n - 2 triangles, at most 5000 passes.
-    EXPECT_EQ(nfp::triangulate(cerc(5003, 100)).size(), 5001u);
-    EXPECT_EQ(nfp::triangulate(cerc(6000, 100)).size(), 5000u);
+// However long the ring, and whatever it does, the triangles come to n - 2
+// and cover it: their signed areas add up to the ring's, and on a simple
+// ring they neither overlap (their plain areas add up too) nor leave a
+// gap (their union is the ring). A ring that crosses itself still gets
+// n - 2 triangles, covering every point it winds round.
+TEST(Primitive, EarClippingFinishesAnyRing) {
+    std::mt19937_64 g(5);
+    std::uniform_real_distribution<double> u(0, 1);
+    const auto arie_cu_semn = [](const Puncte& p) {
+        double s = 0;
+        for (size_t i = 0, n = p.size(); i < n; ++i)
+            s += p[i].x * p[(i + 1) % n].y - p[(i + 1) % n].x * p[i].y;
+        return s / 2;
+    };
+    // Random radii round a centre; a half ring 0.1 um wide; a comb whose
+    // teeth end in repeated points.
+    Puncte raze, semiinel, pieptene;
+    for (int k = 0; k < 6000; ++k) {
+        const double a = 2 * std::numbers::pi * k / 6000, r = 50 + 50 * u(g);
+        raze.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    for (int k = 0; k < 3500; ++k) {
+        const double a = std::numbers::pi * k / 3499;
+        semiinel.push_back({1000 * std::cos(a), 1000 * std::sin(a)});
+    }
+    for (int k = 3499; k >= 0; --k) {
+        const double a = std::numbers::pi * k / 3499;
+        semiinel.push_back({(1000 - 1e-4) * std::cos(a), (1000 - 1e-4) * std::sin(a)});
+    }
+    pieptene = {{0, 0}, {6000, 0}};
+    for (int k = 1000; k-- > 0;) {
+        pieptene.push_back({6.0 * k + 4, 10});
+        pieptene.push_back({6.0 * k + 4, 10});
+        pieptene.push_back({6.0 * k + 2, 10});
+        pieptene.push_back({6.0 * k + 2, 1});
+        pieptene.push_back({6.0 * k, 1});
+    }
+    struct Caz {
+        const char* ce;
+        Puncte inel;
+    } cazuri[] = {{"random radii", raze}, {"thin half ring", semiinel}, {"comb", pieptene}};
+    for (auto& c : cazuri) {
+        SCOPED_TRACE(c.ce);
+        const auto poli = geos::poligon(c.inel);
+        ASSERT_TRUE(geos::e_valid(poli.get()));
+        const double a = geos::arie(poli.get());
+        const auto t = nfp::triangulate(c.inel);
+        EXPECT_EQ(t.size(), c.inel.size() - 2);
+        double cu_semn = 0, simpla = 0;
+        std::vector<geos::Geometrie> triunghiuri;
+        for (const Triunghi& x : t) {
+            const double s = nfp::_area2(x[0], x[1], x[2]) / 2;
+            cu_semn += s;
+            simpla += std::fabs(s);
+            if (std::fabs(s) > 1e-12) triunghiuri.push_back(geos::poligon({x[0], x[1], x[2]}));
+        }
+        EXPECT_NEAR(cu_semn, a, 1e-9 * a);
+        EXPECT_NEAR(simpla, a, 1e-9 * a);
+        const auto acoperit = geos::uniune_unara(geos::colectie(std::move(triunghiuri)).get());
+        EXPECT_NEAR(geos::arie(acoperit.get()), a, 1e-6 * a);
+        EXPECT_NEAR(geos::arie(geos::diferenta(poli.get(), acoperit.get()).get()), 0, 1e-6 * a);
+    }
+    // Random points: a ring crossing itself everywhere.
+    Puncte rau;
+    for (int k = 0; k < 3000; ++k)
+        rau.push_back({100 * u(g), 100 * u(g)});
+    const auto t = nfp::triangulate(rau);
+    EXPECT_EQ(t.size(), rau.size() - 2);
+    double cu_semn = 0;
+    for (const Triunghi& x : t)
+        cu_semn += nfp::_area2(x[0], x[1], x[2]) / 2;
+    EXPECT_NEAR(std::fabs(cu_semn), std::fabs(arie_cu_semn(rau)), 1e-6);
+    // Its triangles overlap, though their areas add up: the ring does not
+    // stand for its parts.
+    EXPECT_TRUE(nfp::descompune(rau).inel.empty());
+    EXPECT_FALSE(nfp::descompune(raze).inel.empty());
 }
 
 TEST(Primitive, ConvexHullAndMinkowskiSums) {
@@ -148,14 +226,16 @@ TEST(NoFit, SquaresHolesAndFlatRings) {
     const auto n3 = nfp::nfp(cu_gaura.get(), mic.get());
     EXPECT_EQ(geos::arie(n3.get()), 144.0);
 
-    // A moving ring of four points on one line gives no triangle; three
-    // still give one, and the result sweeps A along the segment.
-    const auto linie4 = geos::poligon({{0, 0}, {1, 0}, {2, 0}, {3, 0}});
-    EXPECT_FALSE(nfp::nfp(mare.get(), linie4.get()));
-    const auto linie3 = geos::poligon({{0, 0}, {1, 0}, {2, 0}});
-    const auto n4 = nfp::nfp(mare.get(), linie3.get());
-    ASSERT_TRUE(n4);
-    EXPECT_TRUE(aceeasi_cutie(cutie(n4), {-2, 0, 10, 10}));
+    // A moving ring of points on one line gives flat triangles, three
+    // points or four alike: the result sweeps A along the segment.
+    for (const double capat : {2.0, 3.0}) {
+        std::vector<Punct2> pe_linie;
+        for (double x = 0; x <= capat; ++x)
+            pe_linie.push_back({x, 0});
+        const auto n4 = nfp::nfp(mare.get(), geos::poligon(pe_linie).get());
+        ASSERT_TRUE(n4) << capat;
+        EXPECT_TRUE(aceeasi_cutie(cutie(n4), {-capat, 0, 10, 10})) << capat;
+    }
 }
 
 TEST(NoFit, InnerFitRectangle) {
@@ -290,8 +370,8 @@ std::vector<geos::Geometrie> contururi_aleatoare(std::mt19937_64& g, int cate) {
                 p.push_back({(2 * k + 1) * w + w, h});
                 p.push_back({(2 * k + 1) * w, h});
                 p.push_back({(2 * k + 1) * w, 10});
-                // A collinear point, or on odd combs a repeated one (which
-                // stops the ear clipping short).
+                // A collinear point, or on odd combs a repeated one (whose
+                // flat corner the ear clipping cuts once no ear is left).
                 p.push_back({2 * k * w + (dinti % 2 ? w : w / 2), 10});
                 if (k > 0) p.push_back({2 * k * w, 10});
             }
