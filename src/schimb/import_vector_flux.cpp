@@ -108,13 +108,21 @@ private:
     }
 
     // The operands an operator takes stand right before it: of a longer
-    // run the earliest go, a batch at a time.
-    void pune(Operand o) {
-        if (operanzi_.size() == 2 * MAX_OPERANZI) {
-            operanzi_.erase(operanzi_.begin(), operanzi_.begin() + MAX_OPERANZI);
-            pierdute_ += MAX_OPERANZI;
+    // run the earliest go. A ring of reused slots, so that millions of
+    // operands cost no allocation each.
+    Operand& pune(Operand::Tip tip, double v = 0) {
+        Operand* o;
+        if (n_ < MAX_OPERANZI)
+            o = &inel_[(cap_ + n_++) % MAX_OPERANZI];
+        else {
+            o = &inel_[cap_];
+            cap_ = (cap_ + 1) % MAX_OPERANZI;
+            ++pierdute_;
         }
-        operanzi_.push_back(std::move(o));
+        o->tip = tip;
+        o->numar = v;
+        o->nume.clear();
+        return *o;
     }
 
     // One top-level token: an operand joins the list, an operator ends it.
@@ -122,40 +130,40 @@ private:
         const char c = *p_;
         if (c == '[' || (c == '<' && p_ + 1 != e_ && p_[1] == '<')) {
             if (!compus()) return false;
-            pune({Operand::ALTUL, 0, {}});
+            pune(Operand::ALTUL);
             return true;
         }
         if (c == '(' || c == '<') {
             if (!(c == '(' ? sir() : sir_hex())) return false;
-            pune({Operand::TEXT, 0, {}});
+            pune(Operand::TEXT);
             return true;
         }
         if (c == '/') {
             ++p_;
             const std::string_view t = cuvant();
             if (t.size() < MAX_NUME)
-                pune({Operand::NUME, 0, nume(t)});
+                nume(t, pune(Operand::NUME).nume);
             else
-                pune({Operand::ALTUL, 0, {}});
+                pune(Operand::ALTUL);
             return true;
         }
         if (!obisnuit(static_cast<unsigned char>(c))) return false; // ) ] > { }
         const std::string_view t = cuvant();
         double v = 0;
         if (numar(t, v)) {
-            pune({Operand::NUMAR, v, {}});
+            pune(Operand::NUMAR, v);
             return true;
         }
         if (ca_numar(t[0])) {
-            pune({Operand::RAU, 0, {}});
+            pune(Operand::RAU);
             return true;
         }
         if (t == "true" || t == "false") {
-            pune({Operand::LOGIC, t == "true" ? 1.0 : 0.0, {}});
+            pune(Operand::LOGIC, t == "true" ? 1.0 : 0.0);
             return true;
         }
         if (t == "null") {
-            pune({Operand::ALTUL, 0, {}});
+            pune(Operand::ALTUL);
             return true;
         }
         opereaza(t);
@@ -163,14 +171,16 @@ private:
     }
 
     void opereaza(std::string_view op) {
-        if (operanzi_.size() > MAX_OPERANZI) {
-            const size_t n = operanzi_.size() - MAX_OPERANZI;
-            operanzi_.erase(operanzi_.begin(), operanzi_.begin() + static_cast<std::ptrdiff_t>(n));
-            pierdute_ += n;
-        }
         o_.op.assign(op);
-        o_.operanzi.swap(operanzi_);
-        operanzi_.clear();
+        o_.operanzi.resize(n_);
+        for (size_t i = 0; i < n_; ++i) {
+            Operand& a = inel_[(cap_ + i) % MAX_OPERANZI];
+            Operand& b = o_.operanzi[i];
+            b.tip = a.tip;
+            b.numar = a.numar;
+            b.nume.swap(a.nume);
+        }
+        n_ = cap_ = 0;
         o_.pierdute = pierdute_;
         pierdute_ = 0;
         a_.operatie(o_);
@@ -253,8 +263,9 @@ private:
         return true;
     }
 
-    static std::string nume(std::string_view t) {
-        std::string n = "/";
+    static void nume(std::string_view t, std::string& n) {
+        n.clear();
+        n.push_back('/');
         for (size_t i = 0; i < t.size(); ++i) {
             if (t[i] == '#' && i + 2 < t.size() && hex(static_cast<unsigned char>(t[i + 1])) >= 0 &&
                 hex(static_cast<unsigned char>(t[i + 2])) >= 0) {
@@ -264,7 +275,6 @@ private:
             } else
                 n += t[i];
         }
-        return n;
     }
 
     bool sir() {
@@ -333,7 +343,8 @@ private:
     const char* e_;
     Ascultator& a_;
     Operatie o_;
-    std::vector<Operand> operanzi_;
+    std::array<Operand, MAX_OPERANZI> inel_;
+    size_t cap_ = 0, n_ = 0; // the ring's first slot and its length
     size_t pierdute_ = 0;
 };
 
