@@ -246,26 +246,37 @@ BENCHMARK(BM_Nemarginit)
     ->Unit(benchmark::kMillisecond);
 
 // pdftoppm drawing `cale` at 72 dpi, stopped after `limita_s`; its peak
-// memory as the kernel counts it for the children.
+// memory as GNU time counts it for this child, else as the kernel counts it
+// for all children so far.
 void poppler(benchmark::State& st, const QString& cale, int limita_s) {
     const QString exe = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    if (exe.isEmpty()) {
-        st.SkipWithError("pdftoppm is not installed");
+    const QString opreste = QStandardPaths::findExecutable(QStringLiteral("timeout"));
+    if (exe.isEmpty() || opreste.isEmpty()) {
+        st.SkipWithError("pdftoppm or timeout is not installed");
         return;
     }
+    const QString ceas = QStandardPaths::findExecutable(QStringLiteral("time"), {"/usr/bin"});
     QTemporaryDir d;
+    QStringList arg = {"-s",   "KILL", QString::number(limita_s),      exe, "-r", "72",
+                       "-png", cale,   d.filePath(QStringLiteral("p"))};
+    double rss = -1;
     for (auto _ : st) {
         QProcess p;
-        p.start(exe, {"-r", "72", "-png", cale, d.filePath(QStringLiteral("p"))});
-        if (!p.waitForFinished(limita_s * 1000)) {
-            p.kill();
-            p.waitForFinished();
-            st.counters["stopped_after_s"] = limita_s;
-        }
+        if (ceas.isEmpty())
+            p.start(opreste, arg);
+        else
+            p.start(ceas, QStringList{"-f", "rss_kb=%M", opreste} + arg);
+        p.waitForFinished((limita_s + 60) * 1000);
+        if (p.exitCode() == 137 || p.exitCode() == 124) st.counters["stopped_after_s"] = limita_s;
+        for (const QByteArray& l : p.readAllStandardError().split('\n'))
+            if (l.startsWith("rss_kb=")) rss = l.mid(7).toDouble() / 1024;
     }
-    rusage u{};
-    getrusage(RUSAGE_CHILDREN, &u);
-    st.counters["rss_mb"] = static_cast<double>(u.ru_maxrss) / 1024;
+    if (rss < 0) {
+        rusage u{};
+        getrusage(RUSAGE_CHILDREN, &u);
+        rss = static_cast<double>(u.ru_maxrss) / 1024;
+    }
+    st.counters["rss_mb"] = rss;
 }
 
 // The peer of each page of BM_Nemarginit, given at most a minute.

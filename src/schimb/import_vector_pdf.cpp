@@ -52,80 +52,49 @@ bool culoare_op(uint32_t k) {
            k == K("RG") || k == K("G") || k == K("K") || k == K("SC") || k == K("SCN");
 }
 
+// The operators the reader acts on (colours aside), with how many operands
+// each takes and whether another count makes it fail.
+struct Folosire {
+    uint32_t k;
+    uint8_t ia;
+    bool exact;
+};
+constexpr Folosire FOLOSIRI[] = {
+    {K("q"), 0, false},  {K("Q"), 0, false},  {K("h"), 0, false},  {K("S"), 0, false},
+    {K("s"), 0, false},  {K("f"), 0, false},  {K("F"), 0, false},  {K("f*"), 0, false},
+    {K("B"), 0, false},  {K("B*"), 0, false}, {K("b"), 0, false},  {K("b*"), 0, false},
+    {K("n"), 0, false},  {K("W"), 0, false},  {K("W*"), 0, false}, {K("BT"), 0, false},
+    {K("w"), 1, false},  {K("gs"), 1, false}, {K("Do"), 1, false}, {K("cs"), 1, false},
+    {K("CS"), 1, false}, {K("sh"), 1, false}, {K("m"), 2, false},  {K("l"), 2, false},
+    {K("y"), 4, false},  {K("re"), 4, true},  {K("v"), 4, true},   {K("c"), 6, true},
+    {K("cm"), 6, true},
+};
+
+const Folosire* folosire(uint32_t k) {
+    for (const Folosire& f : FOLOSIRI)
+        if (f.k == k) return &f;
+    return nullptr;
+}
+
 // How many operands of an operator the reader ever looks at, one more where
 // a count other than its own makes it fail; -1 for an operator it ignores.
 // Colour operators keep their numbers and their first name and other operand.
 int folositi(uint32_t k) {
-    switch (k) {
-    case K("q"):
-    case K("Q"):
-    case K("h"):
-    case K("S"):
-    case K("s"):
-    case K("f"):
-    case K("F"):
-    case K("f*"):
-    case K("B"):
-    case K("B*"):
-    case K("b"):
-    case K("b*"):
-    case K("n"):
-    case K("W"):
-    case K("W*"):
-    case K("BT"):
-        return 0;
-    case K("w"):
-    case K("gs"):
-    case K("Do"):
-    case K("cs"):
-    case K("CS"):
-    case K("sh"):
-        return 1;
-    case K("m"):
-    case K("l"):
-        return 2;
-    case K("y"):
-        return 4;
-    case K("re"):
-    case K("v"):
-        return 5;
-    case K("c"):
-    case K("cm"):
-        return 7;
-    default:
-        return culoare_op(k) ? static_cast<int>(pdf::MAX_OPERANZI) : -1;
-    }
+    if (culoare_op(k)) return static_cast<int>(pdf::MAX_OPERANZI);
+    const Folosire* f = folosire(k);
+    return f ? f->ia + f->exact : -1;
 }
 
 // How many operands an operator takes: of an operation whose operands ran
 // past MAX_OPERANZI these are the last, those right before it.
 size_t ia(uint32_t k) {
-    switch (k) {
-    case K("w"):
-    case K("gs"):
-    case K("Do"):
-    case K("cs"):
-    case K("CS"):
-    case K("sh"):
-        return 1;
-    case K("m"):
-    case K("l"):
-        return 2;
-    case K("y"):
-    case K("re"):
-    case K("v"):
-        return 4;
-    case K("c"):
-    case K("cm"):
-        return 6;
-    default:
-        return pdf::MAX_OPERANZI;
-    }
+    const Folosire* f = folosire(k);
+    return f && !culoare_op(k) ? f->ia : pdf::MAX_OPERANZI;
 }
 
-std::span<const pdf::Operand> operanzi_op(const pdf::Operatie& o, uint32_t k) {
-    std::span<const pdf::Operand> v(o.operanzi);
-    return o.pierdute && v.size() > ia(k) ? v.last(ia(k)) : v;
+std::span<const pdf::Operand> operanzi_op(std::span<const pdf::Operand> v, uint32_t k,
+                                          bool pierdute) {
+    return pierdute && v.size() > ia(k) ? v.last(ia(k)) : v;
 }
 
 // A form's operations as the reader replays them: only those it acts on,
@@ -146,8 +115,9 @@ struct Inregistrare {
     std::vector<Operand> operanzi;
     std::vector<std::string> nume;
     std::map<std::string, uint32_t, std::less<>> dupa_nume;
-    int64_t total = 0; // every operation, ignored ones too
-    int64_t cost = 0;  // against MAX_RETINUTE
+    int64_t total = 0;   // every operation, ignored ones too
+    size_t cel_mult = 0; // operands of one operation
+    int64_t cost = 0;    // against MAX_RETINUTE
     bool citit = true;
 
     void adauga(const pdf::Operatie& o) {
@@ -157,7 +127,7 @@ struct Inregistrare {
         if (max < 0) return;
         Op r{k, static_cast<uint32_t>(operanzi.size()), 0, o.pierdute > 0};
         bool nume_ = false, altul = false;
-        for (const pdf::Operand& x : operanzi_op(o, k)) {
+        for (const pdf::Operand& x : operanzi_op(o.operanzi, k, o.pierdute > 0)) {
             if (r.n >= max) break;
             if (culoare_op(k)) {
                 // What the colour reads of the rest: whether there is a name,
@@ -184,6 +154,7 @@ struct Inregistrare {
         }
         ops.push_back(r);
         cost += 1 + r.n;
+        cel_mult = std::max<size_t>(cel_mult, r.n);
     }
 };
 
@@ -225,8 +196,10 @@ public:
 
     // One run of a content stream: the page's (forma < 0) or a form's.
     // False when the stream cannot be decoded or parsed.
-    bool ruleaza(int64_t forma, int resurse, const Matrice& ctm, int adancime) {
-        Rulare ru(*this, resurse, ctm, adancime);
+    // A form's run inherits the clip it is drawn in, which a gradient in it fills.
+    bool ruleaza(int64_t forma, int resurse, const Matrice& ctm, int adancime,
+                 std::shared_ptr<const Decupaj> decupaj = nullptr) {
+        Rulare ru(*this, resurse, ctm, adancime, std::move(decupaj));
         bool citit = false;
         if (forma < 0)
             citit = f_.parcurge_pagina(ru);
@@ -269,9 +242,12 @@ private:
 
     class Rulare : public pdf::Ascultator {
     public:
-        Rulare(Masina& m, int resurse, const Matrice& ctm, int adancime)
-            : m_(m), resurse_(resurse), ctm_(ctm), adancime_(adancime) {
+        Rulare(Masina& m, int resurse, const Matrice& ctm, int adancime,
+               std::shared_ptr<const Decupaj> decupaj)
+            : m_(m), resurse_(resurse), ctm_(ctm), adancime_(adancime),
+              decupaj_(std::move(decupaj)) {
             st.ctm = ctm;
+            st.decupaj = decupaj_;
         }
         ~Rulare() override { elibereaza(); }
         void operatie(const pdf::Operatie& o) override {
@@ -279,13 +255,14 @@ private:
                 inreg->adauga(o);
                 if (m_.retinute_ + inreg->cost > MAX_RETINUTE) inreg = nullptr;
             }
-            m_.executa(*this, o);
+            m_.executa(*this, K(o.op), o.operanzi, o.pierdute > 0);
         }
         void inceput() override {
             m_.semne_.push_back({m_.picturi_.size(), m_.r.sarite, m_.buget_});
             elibereaza();
             st = Stare{};
             st.ctm = ctm_;
+            st.decupaj = decupaj_;
         }
         void sfarsit(bool citit) override {
             // What the run holds goes first, so that its points are given
@@ -312,6 +289,7 @@ private:
         int resurse_;
         Matrice ctm_;
         int adancime_;
+        std::shared_ptr<const Decupaj> decupaj_;
         Stare st;
         std::vector<Stare> stiva;
         std::optional<Cale> cale;
@@ -322,14 +300,11 @@ private:
     void reda(Rulare& ru, const Inregistrare& inreg) {
         operatii_ += inreg.total - static_cast<int64_t>(inreg.ops.size());
         if (operatii_ > MAX_OPERATII) buget_.prea_multe_operatii();
-        pdf::Operatie o;
+        std::vector<pdf::Operand> v(inreg.cel_mult);
         for (const Inregistrare::Op& x : inreg.ops) {
-            o.op = text_op(x.k);
-            o.pierdute = x.pierdute;
-            o.operanzi.resize(x.n);
             for (uint8_t i = 0; i < x.n; ++i) {
                 const Inregistrare::Operand& y = inreg.operanzi[x.inceput + i];
-                pdf::Operand& z = o.operanzi[i];
+                pdf::Operand& z = v[i];
                 z.tip = y.tip;
                 z.numar = y.numar;
                 if (y.tip == pdf::Operand::NUME)
@@ -337,7 +312,7 @@ private:
                 else
                     z.nume.clear();
             }
-            executa(ru, o);
+            executa(ru, x.k, std::span<const pdf::Operand>(v.data(), x.n), x.pierdute);
         }
         ru.elibereaza();
     }
@@ -349,29 +324,26 @@ private:
 
     // One operation. A flaw in it (an operand missing, or not a number)
     // loses it alone, counted.
-    void executa(Rulare& ru, const pdf::Operatie& o) {
+    void executa(Rulare& ru, uint32_t k, std::span<const pdf::Operand> v, bool pierdute) {
         if (++operatii_ > MAX_OPERATII) buget_.prea_multe_operatii();
-        if (o.pierdute) sari(limbi::tr("parts that cannot be read"));
+        if (pierdute) sari(limbi::tr("parts that cannot be read"));
         try {
-            executa_(ru, o);
+            executa_(ru, k, operanzi_op(v, k, pierdute));
         } catch (const EroareOperand&) {
             sari(limbi::tr("parts that cannot be read"));
         }
     }
 
-    void executa_(Rulare& ru, const pdf::Operatie& o) {
+    void executa_(Rulare& ru, uint32_t k, std::span<const pdf::Operand> v) {
         Stare& st = ru.st;
         std::vector<Stare>& stiva = ru.stiva;
         std::optional<Cale>& cale = ru.cale;
         const int resurse = ru.resurse_;
         const int adancime = ru.adancime_;
-        const std::string& op = o.op;
-        const uint32_t k = K(op);
-        const std::span<const pdf::Operand> v = operanzi_op(o, k);
         auto nr = [&](size_t i) {
             if (i >= v.size() || v[i].tip != pdf::Operand::NUMAR)
                 throw EroareOperand(limbi::tr("the operator {op} lacks a number",
-                                              {{"op", QString::fromLatin1(op.c_str())}}));
+                                              {{"op", QString::fromLatin1(text_op(k))}}));
             return v[i].numar;
         };
         auto incepe = [&] {
@@ -493,7 +465,7 @@ private:
         } else if (k == K("BT"))
             sari(limbi::tr("texts"));
         else if (k == K("Do") && !v.empty() && v[0].tip == pdf::Operand::NUME)
-            invoca(v[0].nume, resurse, st.ctm, adancime);
+            invoca(v[0].nume, resurse, st, adancime);
     }
 
     static bool nume_in(std::span<const pdf::Operand> v) {
@@ -604,8 +576,8 @@ public:
     }
 
 private:
-    void invoca(const std::string& nume, int resurse, const Matrice& ctm, int adancime) {
-        const pdf::XObiect x = f_.xobiect(resurse, nume);
+    void invoca(const std::string& nume, int resurse, const Stare& st, int adancime) {
+        const pdf::XObiect& x = f_.xobiect(resurse, nume);
         if (x.tip == pdf::XObiect::IMAGINE) {
             sari(limbi::tr("images"));
             return;
@@ -619,9 +591,9 @@ private:
         }
         const auto& m = *x.matrice;
         active_.insert(x.id);
-        const bool citit =
-            ruleaza(x.id, x.resurse >= 0 ? x.resurse : resurse,
-                    compune(ctm, {m[0], m[1], m[2], m[3], m[4], m[5]}), adancime + 1);
+        const bool citit = ruleaza(x.id, x.resurse >= 0 ? x.resurse : resurse,
+                                   compune(st.ctm, {m[0], m[1], m[2], m[3], m[4], m[5]}),
+                                   adancime + 1, st.decupaj);
         active_.erase(x.id);
         if (!citit) sari(limbi::tr("parts that cannot be read"));
     }

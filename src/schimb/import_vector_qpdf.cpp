@@ -190,8 +190,7 @@ std::optional<Functie> Fisier::Impl::functie(QPDFObjectHandle f, int adancime) {
     if (!fs.isArray() || fs.getArrayNItems() < 1 || fs.getArrayNItems() > 256) return std::nullopt;
     for (int i = 0; i < fs.getArrayNItems(); ++i) {
         std::optional<Functie> p = functie(fs.getArrayItem(i), adancime + 1);
-        if (!p || (!r.parti.empty() && p->c0.size() != r.parti.front().c0.size() && p->tip == 2))
-            return std::nullopt;
+        if (!p) return std::nullopt;
         r.parti.push_back(std::move(*p));
     }
     r.limite = numere(d.getKey("/Bounds"));
@@ -341,7 +340,7 @@ uint64_t Fisier::octeti_cititi() const {
     return p_->citite;
 }
 
-XObiect Fisier::xobiect(int resurse, const std::string& nume) {
+const XObiect& Fisier::xobiect(int resurse, const std::string& nume) {
     auto it = p_->xobiecte.find({resurse, nume});
     if (it == p_->xobiecte.end())
         it =

@@ -124,7 +124,7 @@ public:
     uint64_t octeti_cititi() const;
     // Looked up once per resource dictionary and name: forms may be run
     // millions of times.
-    XObiect xobiect(int resurse, const std::string& nume);
+    const XObiect& xobiect(int resurse, const std::string& nume);
     // "/ca" of the named graphics state; absent on any failure.
     std::optional<double> opacitate(int resurse, const std::string& nume);
     // The named colour space of "/ColorSpace", or a device or pattern one by

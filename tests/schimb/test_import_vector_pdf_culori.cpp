@@ -111,6 +111,16 @@ TEST_F(PdfCuloriSpatii, GradientUmpleConturulDecupat) {
     ASSERT_FALSE(img.isNull());
     for (const QPoint p : {QPoint(35, 200 - 35), QPoint(150, 200 - 150)})
         EXPECT_NE(img.pixelColor(p).name(), "#ffffff");
+    // A form drawn in the clip paints its gradient there.
+    const CitireForme f = _citeste_pdf(scrie(
+        pagina("q 10 10 50 50 re W n /X Do Q", "<< /XObject << /X 5 0 R >> >>",
+               {{"<< /Type /XObject /Subtype /Form /BBox [0 0 200 200] /Resources << /Shading "
+                 "<< /sh0 " +
+                     liniar + " >> >> >>",
+                 QByteArray("/sh0 sh")}}),
+        "f.pdf"));
+    ASSERT_EQ(f.forme.size(), 1);
+    EXPECT_EQ(f.forme[0]->umplere, "#800080");
     // A gradient over no clip of its own has no outline to keep; it is counted.
     const CitireForme g =
         _citeste_pdf(scrie(pagina("/sh0 sh", "<< /Shading << /sh0 " + liniar + " >> >>"), "p.pdf"));
