@@ -175,9 +175,9 @@ inline QByteArray stari(int n) {
     return pagina_flate(QByteArray("q ").repeated(n) + TRIUNGHI);
 }
 
-// `n` paths never painted, each `cale` (a clip "0 0 1 1 re W n", or a path
-// ended by n), then one triangle: 1,300,000 clips make 20 MB in 60 KB.
-inline QByteArray nepictate(int n, const QByteArray& cale = "0 0 1 1 re W n\n") {
+// `n` paths never painted, each `cale` (a clip of the whole page, or a path
+// ended by n), then one triangle: 1,300,000 clips make 23 MB in 60 KB.
+inline QByteArray nepictate(int n, const QByteArray& cale = "0 0 595 842 re W n\n") {
     return pagina_flate(cale.repeated(n) + TRIUNGHI);
 }
 

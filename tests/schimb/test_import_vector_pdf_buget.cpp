@@ -38,6 +38,36 @@ protected:
     }
 };
 
+// The hostile pages, small, are sound PDF as qpdf finds them, and poppler
+// draws their triangle where the reader keeps it.
+TEST_F(PdfBuget, PaginileOstileSuntPdf) {
+    const QByteArray pagini[] = {
+        ostil_vector::zerouri(1000),
+        ostil_vector::nume_goale(1000),
+        ostil_vector::stari(1000),
+        ostil_vector::nepictate(1000),
+        ostil_vector::forme_late(2, 100, 40),
+        ostil_vector::forma_umpluta(100, 1000, 3),
+    };
+    for (size_t i = 0; i < std::size(pagini); ++i) {
+        const QString cale = scrie(pagini[i], "o.pdf");
+        const judecatori::Iesire q = judecatori::ruleaza(JUDE_QPDF, {"--check", cale});
+        EXPECT_EQ(q.cod, 0) << q.out.toStdString();
+        const QImage img = judecatori::din_pdf(cale, 72);
+        ASSERT_FALSE(img.isNull());
+        // Poppler keeps the first operands of a long run and reads the m
+        // of the lone names from them: it loses that triangle.
+        if (i != 1) {
+            EXPECT_LT(img.pixelColor(50, 842 - 30).lightness(), 64) << i;
+        }
+        EXPECT_GT(img.pixelColor(150, 842 - 30).lightness(), 192);
+        const CitireForme r = _citeste_pdf(cale);
+        ASSERT_FALSE(r.forme.isEmpty());
+        EXPECT_EQ(r.forme.back()->campuri.valoare("x"), "0");
+        EXPECT_EQ(r.forme.back()->campuri.valoare("y"), "0");
+    }
+}
+
 // Operands pile up only as far as an operator may take them; the rest of
 // an operation too long for any is counted once, and its triangle stays.
 TEST_F(PdfBuget, OperanziFaraOperator) {
