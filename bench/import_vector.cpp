@@ -9,11 +9,14 @@
 // file at most 2 s, its rss_mb (the process's peak resident memory during the
 // read) at most 512; "3e6 re f" and "8e6 m, one triangle" (76 KB and 70 KB
 // of Flate) each under 1 s and 200 MB, beside BM_PopplerPatrate drawing the
-// first of them.
+// first of them. The pages whose cost once grew without bound (operands no
+// operator takes, saved states, forms kept or parsed again, paths never
+// painted): each under 1 s and 200 MB, its triangle kept or a refusal
+// naming its limit, beside BM_Poppler drawing the same file.
 
-#include "comun/qpdf_parcurge.h"
-#include "comun/ostil_vector.h"
 #include "schimb/import_vector.h"
+#include "comun/ostil_vector.h"
+#include "comun/qpdf_parcurge.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -37,8 +40,11 @@ QByteArray svg(int n) {
                    "viewBox=\"0 0 1000 1000\"><style>.a{fill:#336699} .b{stroke:#000}</style>\n";
     for (int i = 0; i < n; ++i) {
         const QByteArray x = QByteArray::number(i % 1000), y = QByteArray::number(i / 1000 % 1000);
-        b += "<path id=\"p" + QByteArray::number(i) + "\" class=\"a b\" style=\"stroke-width:0.5\" "
-             "d=\"M" + x + " " + y + " l 0.8 0 c 0.1 0.2 0.1 0.4 0 0.6 l -0.8 0 a 0.3 0.3 0 0 1 0 -0.6 z\"/>\n";
+        b += "<path id=\"p" + QByteArray::number(i) +
+             "\" class=\"a b\" style=\"stroke-width:0.5\" "
+             "d=\"M" +
+             x + " " + y +
+             " l 0.8 0 c 0.1 0.2 0.1 0.4 0 0.6 l -0.8 0 a 0.3 0.3 0 0 1 0 -0.6 z\"/>\n";
     }
     return b + "</svg>\n";
 }
@@ -94,7 +100,8 @@ BENCHMARK(BM_SvgCai)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMil
 
 void BM_QpdfCai(benchmark::State& st) {
     QTemporaryDir d;
-    const QString cale = scrie(d, QStringLiteral("cai.pdf"), pdf_cai(static_cast<int>(st.range(0))));
+    const QString cale =
+        scrie(d, QStringLiteral("cai.pdf"), pdf_cai(static_cast<int>(st.range(0))));
     for (auto _ : st)
         benchmark::DoNotOptimize(qpdf_parcurge(cale.toStdString()));
 }
@@ -102,7 +109,8 @@ BENCHMARK(BM_QpdfCai)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_PdfCai(benchmark::State& st) {
     QTemporaryDir d;
-    const QString cale = scrie(d, QStringLiteral("cai.pdf"), pdf_cai(static_cast<int>(st.range(0))));
+    const QString cale =
+        scrie(d, QStringLiteral("cai.pdf"), pdf_cai(static_cast<int>(st.range(0))));
     for (auto _ : st)
         importa(st, cale);
 }
@@ -130,7 +138,7 @@ struct Ostil {
     const char* nume;
     const char* fisier;
     std::function<QByteArray(QTemporaryDir&)> fa; // empty bytes: the setup failed
-    bool eroare; // else it reads without drawing anything
+    bool eroare;                                  // else it reads without drawing anything
 };
 
 QByteArray parola(QTemporaryDir& d) {
@@ -149,9 +157,9 @@ const std::vector<Ostil>& ostile() {
         {"billion laughs", "a.svg", [](QTemporaryDir&) { return laughs(); }, true},
         {"SYSTEM entity", "a.svg",
          [](QTemporaryDir& d) {
-             return entitate_sistem(
-                 scrie(d, QStringLiteral("secret.svg"), SVG + "<rect width=\"5\" height=\"5\"/></svg>")
-                     .toUtf8());
+             return entitate_sistem(scrie(d, QStringLiteral("secret.svg"),
+                                          SVG + "<rect width=\"5\" height=\"5\"/></svg>")
+                                        .toUtf8());
          },
          false},
         {"100000 nested g", "a.svg", [](QTemporaryDir&) { return cuib(100000); }, false},
@@ -168,8 +176,28 @@ const std::vector<Ostil>& ostile() {
     return o;
 }
 
-void BM_Ostil(benchmark::State& st) {
-    const Ostil& o = ostile()[static_cast<size_t>(st.range(0))];
+// Pages of a few dozen KB whose cost once grew with what they repeat.
+const std::vector<Ostil>& nemarginite() {
+    static const std::vector<Ostil> o = {
+        {"33e6 zeros, one triangle", "a.pdf", [](QTemporaryDir&) { return zerouri(33'000'000); },
+         false},
+        {"66e6 lone /, one triangle", "a.pdf",
+         [](QTemporaryDir&) { return nume_goale(66'000'000); }, false},
+        {"1e7 q", "a.pdf", [](QTemporaryDir&) { return stari(10'000'000); }, true},
+        {"2e7 q", "a.pdf", [](QTemporaryDir&) { return stari(20'000'000); }, true},
+        {"4 forms of 1e5 ops of 150 operands", "a.pdf",
+         [](QTemporaryDir&) { return forme_late(4, 100'000, 150); }, false},
+        {"1e5-op form in 60 MB, 190 draws", "a.pdf",
+         [](QTemporaryDir&) { return forma_umpluta(100'002, 60'000'000, 190); }, false},
+        {"1.3e6 clips, one triangle", "a.pdf", [](QTemporaryDir&) { return nepictate(1'300'000); },
+         false},
+        {"1.3e6 paths ended by n, one triangle", "a.pdf",
+         [](QTemporaryDir&) { return nepictate(1'300'000, "0 0 1 1 re n\n"); }, false},
+    };
+    return o;
+}
+
+void ruleaza_ostil(benchmark::State& st, const Ostil& o) {
     st.SetLabel(o.nume);
     QTemporaryDir d;
     QString cale;
@@ -180,6 +208,7 @@ void BM_Ostil(benchmark::State& st) {
             return;
         }
         cale = scrie(d, QString::fromLatin1(o.fisier), b);
+        st.counters["kb"] = static_cast<double>(b.size()) / 1024;
     }
     double rss = 0;
     for (auto _ : st) {
@@ -199,28 +228,73 @@ void BM_Ostil(benchmark::State& st) {
     }
     st.counters["rss_mb"] = rss;
 }
+
+void BM_Ostil(benchmark::State& st) {
+    ruleaza_ostil(st, ostile()[static_cast<size_t>(st.range(0))]);
+}
 BENCHMARK(BM_Ostil)
     ->DenseRange(0, static_cast<int>(ostile().size()) - 1)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// The peer of "3e6 re f": poppler drawing the same page at 72 dpi, its
-// peak memory as the kernel counts it for the child.
-void BM_PopplerPatrate(benchmark::State& st) {
+void BM_Nemarginit(benchmark::State& st) {
+    ruleaza_ostil(st, nemarginite()[static_cast<size_t>(st.range(0))]);
+}
+BENCHMARK(BM_Nemarginit)
+    ->DenseRange(0, static_cast<int>(nemarginite().size()) - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// pdftoppm drawing `cale` at 72 dpi, stopped after `limita_s`; its peak
+// memory as GNU time counts it for this child, else as the kernel counts it
+// for all children so far.
+void poppler(benchmark::State& st, const QString& cale, int limita_s) {
     const QString exe = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    if (exe.isEmpty()) {
-        st.SkipWithError("pdftoppm is not installed");
+    const QString opreste = QStandardPaths::findExecutable(QStringLiteral("timeout"));
+    if (exe.isEmpty() || opreste.isEmpty()) {
+        st.SkipWithError("pdftoppm or timeout is not installed");
         return;
     }
+    const QString ceas = QStandardPaths::findExecutable(QStringLiteral("time"), {"/usr/bin"});
     QTemporaryDir d;
-    const QString cale = scrie(d, QStringLiteral("a.pdf"), patrate(3'000'000));
-    for (auto _ : st)
-        if (QProcess::execute(exe, {"-r", "72", "-png", cale, d.filePath(QStringLiteral("p"))}) !=
-            0)
-            st.SkipWithError("pdftoppm failed");
-    rusage u{};
-    getrusage(RUSAGE_CHILDREN, &u);
-    st.counters["rss_mb"] = static_cast<double>(u.ru_maxrss) / 1024;
+    QStringList arg = {"-s",   "KILL", QString::number(limita_s),      exe, "-r", "72",
+                       "-png", cale,   d.filePath(QStringLiteral("p"))};
+    double rss = -1;
+    for (auto _ : st) {
+        QProcess p;
+        if (ceas.isEmpty())
+            p.start(opreste, arg);
+        else
+            p.start(ceas, QStringList{"-f", "rss_kb=%M", opreste} + arg);
+        p.waitForFinished((limita_s + 60) * 1000);
+        if (p.exitCode() == 137 || p.exitCode() == 124) st.counters["stopped_after_s"] = limita_s;
+        for (const QByteArray& l : p.readAllStandardError().split('\n'))
+            if (l.startsWith("rss_kb=")) rss = l.mid(7).toDouble() / 1024;
+    }
+    if (rss < 0) {
+        rusage u{};
+        getrusage(RUSAGE_CHILDREN, &u);
+        rss = static_cast<double>(u.ru_maxrss) / 1024;
+    }
+    st.counters["rss_mb"] = rss;
+}
+
+// The peer of each page of BM_Nemarginit, given at most a minute.
+void BM_Poppler(benchmark::State& st) {
+    const Ostil& o = nemarginite()[static_cast<size_t>(st.range(0))];
+    st.SetLabel(o.nume);
+    QTemporaryDir d;
+    poppler(st, scrie(d, QStringLiteral("a.pdf"), o.fa(d)), 60);
+}
+BENCHMARK(BM_Poppler)
+    ->DenseRange(0, static_cast<int>(nemarginite().size()) - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The peer of "3e6 re f": poppler drawing the same page at 72 dpi.
+void BM_PopplerPatrate(benchmark::State& st) {
+    QTemporaryDir d;
+    poppler(st, scrie(d, QStringLiteral("a.pdf"), patrate(3'000'000)), 600);
 }
 BENCHMARK(BM_PopplerPatrate)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 // A decoded content stream cut into operations: any bytes end in true or
 // false without reading past them, every operation that has no operator is
-// an inline image between ID and EI, and a second cut gives the same.
+// an inline image between ID and EI, none holds more operands than any
+// operator takes, and a second cut gives the same.
 
 #include "schimb/import_vector_qpdf.h"
 
@@ -15,6 +16,7 @@ public:
     std::vector<std::string> ops;
     void operatie(const import_vector::pdf::Operatie& o) override {
         if (o.op.empty() && (ops.empty() || ops.back() != "ID")) std::abort();
+        if (o.operanzi.size() > import_vector::pdf::MAX_OPERANZI) std::abort();
         ops.push_back(o.op);
     }
     void inceput() override {}

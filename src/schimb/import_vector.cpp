@@ -14,8 +14,8 @@ using geometrie::Varfuri;
 // ---- matrices ----
 
 Matrice compune(const Matrice& m, const Matrice& n) {
-    return {m.a * n.a + m.c * n.b,       m.b * n.a + m.d * n.b,       m.a * n.c + m.c * n.d,
-            m.b * n.c + m.d * n.d,       m.a * n.e + m.c * n.f + m.e, m.b * n.e + m.d * n.f + m.f};
+    return {m.a * n.a + m.c * n.b, m.b * n.a + m.d * n.b,       m.a * n.c + m.c * n.d,
+            m.b * n.c + m.d * n.d, m.a * n.e + m.c * n.f + m.e, m.b * n.e + m.d * n.f + m.f};
 }
 
 Punct2 aplica(const Matrice& m, double x, double y) {
@@ -55,9 +55,21 @@ void Buget::prea_multe_elemente() const {
                                         {{"name", nume_}, {"n", MAX_ELEMENTE}}));
 }
 
+void Buget::prea_multe_stari() const {
+    throw model::EroareFisier(
+        limbi::tr("{name} is too complex to import: more than {n} saved graphics states.",
+                  {{"name", nume_}, {"n", MAX_STARI}}));
+}
+
+void Buget::prea_multi_octeti() const {
+    throw model::EroareFisier(
+        limbi::tr("{name} is too complex to import: more than {n} bytes of content.",
+                  {{"name", nume_}, {"n", MAX_OCTETI}}));
+}
+
 void Buget::nefinit() const {
-    throw model::EroareFisier(limbi::tr(
-        "{name} holds a coordinate that is not a finite number.", {{"name", nume_}}));
+    throw model::EroareFisier(
+        limbi::tr("{name} holds a coordinate that is not a finite number.", {{"name", nume_}}));
 }
 
 // ---- path builder ----
@@ -69,8 +81,13 @@ Punct2 Cale::_p(double x, double y) const {
 void Cale::adauga(Varfuri& v, Punct2 p, double b) {
     if (buget_) {
         // Non-finite points would reach boxes, sorting and number texts.
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) buget_->nefinit();
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+            if (!tolereaza_nefinit) buget_->nefinit();
+            _nefinit = true;
+            p = {0.0, 0.0};
+        }
         buget_->varfuri(1);
+        ++numarate_;
     }
     v.push_back({p.x, p.y, b});
 }
@@ -127,8 +144,7 @@ void Cale::arc(double cx, double cy, double r, double a0, double delta) {
     }
 }
 
-void Cale::elipsa(double cx, double cy, double rx, double ry, double phi, double a0,
-                  double delta) {
+void Cale::elipsa(double cx, double cy, double rx, double ry, double phi, double a0, double delta) {
     const int n = bucati(delta, std::numbers::pi / 2);
     if (n == 0) return;
     const double d = delta / n;

@@ -50,6 +50,8 @@ bool _similara(const Matrice& m);
 inline constexpr int64_t MAX_ELEMENTE = 1000000;
 // Content-stream operations executed on a PDF page, forms included.
 inline constexpr int64_t MAX_OPERATII = 20000000;
+inline constexpr int64_t MAX_STARI = 100000;
+inline constexpr int64_t MAX_OCTETI = int64_t(1) << 30;
 
 // Counts one import's shapes and vertices; past a limit, or on a vertex that
 // is not a finite number, it throws a model::EroareFisier naming the file.
@@ -58,10 +60,16 @@ public:
     explicit Buget(QString nume) : nume_(std::move(nume)) {}
     const QString& nume() const { return nume_; }
     void varfuri(int64_t n);
+    // Gives back the vertices of a path that was never painted.
+    void elibereaza(int64_t n) { varfuri_ -= n; }
     void forme(int64_t n);
     // Beyond MAX_OPERATII operations run, or MAX_ELEMENTE elements visited.
     [[noreturn]] void prea_multe_operatii() const;
     [[noreturn]] void prea_multe_elemente() const;
+    // Beyond MAX_STARI graphics states saved at once, or MAX_OCTETI bytes of
+    // content decoded and parsed, forms at every run included.
+    [[noreturn]] void prea_multe_stari() const;
+    [[noreturn]] void prea_multi_octeti() const;
     [[noreturn]] void nefinit() const;
 
 private:
@@ -89,6 +97,13 @@ public:
     std::vector<Subcale> subcai;
     std::optional<Punct2> _start; // caller's coordinates of the latest muta
     Punct2 _ultim{};              // left to the PDF reader's current point
+    // A point that is not finite marks the path, kept at the origin, rather
+    // than refusing the file: the PDF reader counts such a path beyond the
+    // limit, as one beyond it.
+    bool tolereaza_nefinit = false;
+    bool _nefinit = false;
+    // Vertices counted against the budget, to give back with the path.
+    int64_t numarate() const { return numarate_; }
 
     Punct2 _p(double x, double y) const;
     void muta(double x, double y);
@@ -105,6 +120,7 @@ private:
     // Pieces of at most `pas` radians for a sweep; 0 for a sweep no budget allows.
     int bucati(double delta, double pas) const;
     Buget* buget_;
+    int64_t numarate_ = 0;
 };
 
 // ---------------------------------------------------------------------------

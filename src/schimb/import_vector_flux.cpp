@@ -1,6 +1,7 @@
 // A decoded content stream cut into operations in one pass over its bytes.
 // Operands are kept only as far as the page reader reads them: numbers,
-// names, strings, and anything else as one operand of no use. Whatever
+// names, strings, and anything else as one operand of no use; no more of
+// them than an operator takes, so a run of millions costs nothing. Whatever
 // does not close (a string, an array, a dictionary, an inline image) or
 // closes what was never opened makes the stream unreadable.
 
@@ -8,7 +9,9 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace import_vector::pdf {
 
@@ -65,10 +68,15 @@ bool numar(std::string_view t, double& v) {
     return r.ec == std::errc() && r.ptr == c.data() + c.size();
 }
 
+// Where a number begins: a token so written is an operand even when it is
+// no number, and only the operation that uses it is lost.
+bool ca_numar(char c) {
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+}
+
 class Cititor {
 public:
-    Cititor(std::string_view d, Ascultator& a, Operatii* retine, bool* prea_multe)
-        : p_(d.data()), e_(d.data() + d.size()), a_(a), retine_(retine), prea_multe_(prea_multe) {}
+    Cititor(std::string_view d, Ascultator& a) : p_(d.data()), e_(d.data() + d.size()), a_(a) {}
 
     bool ruleaza() {
         for (;;) {
@@ -99,32 +107,63 @@ private:
         return {s, static_cast<size_t>(p_ - s)};
     }
 
+    // The operands an operator takes stand right before it: of a longer
+    // run the earliest go. A ring of reused slots, so that millions of
+    // operands cost no allocation each.
+    Operand& pune(Operand::Tip tip, double v = 0) {
+        Operand* o;
+        if (n_ < MAX_OPERANZI)
+            o = &inel_[(cap_ + n_++) % MAX_OPERANZI];
+        else {
+            o = &inel_[cap_];
+            cap_ = (cap_ + 1) % MAX_OPERANZI;
+            ++pierdute_;
+        }
+        o->tip = tip;
+        o->numar = v;
+        o->nume.clear();
+        return *o;
+    }
+
     // One top-level token: an operand joins the list, an operator ends it.
     bool element() {
         const char c = *p_;
         if (c == '[' || (c == '<' && p_ + 1 != e_ && p_[1] == '<')) {
             if (!compus()) return false;
-            operanzi_.push_back({Operand::ALTUL, 0, {}});
+            pune(Operand::ALTUL);
             return true;
         }
         if (c == '(' || c == '<') {
             if (!(c == '(' ? sir() : sir_hex())) return false;
-            operanzi_.push_back({Operand::TEXT, 0, {}});
+            pune(Operand::TEXT);
             return true;
         }
         if (c == '/') {
-            operanzi_.push_back({Operand::NUME, 0, nume()});
+            ++p_;
+            const std::string_view t = cuvant();
+            if (t.size() < MAX_NUME)
+                nume(t, pune(Operand::NUME).nume);
+            else
+                pune(Operand::ALTUL);
             return true;
         }
         if (!obisnuit(static_cast<unsigned char>(c))) return false; // ) ] > { }
         const std::string_view t = cuvant();
         double v = 0;
         if (numar(t, v)) {
-            operanzi_.push_back({Operand::NUMAR, v, {}});
+            pune(Operand::NUMAR, v);
             return true;
         }
-        if (t == "true" || t == "false" || t == "null") {
-            operanzi_.push_back({Operand::ALTUL, 0, {}});
+        if (ca_numar(t[0])) {
+            pune(Operand::RAU);
+            return true;
+        }
+        if (t == "true" || t == "false") {
+            pune(Operand::LOGIC, t == "true" ? 1.0 : 0.0);
+            return true;
+        }
+        if (t == "null") {
+            pune(Operand::ALTUL);
             return true;
         }
         opereaza(t);
@@ -133,41 +172,100 @@ private:
 
     void opereaza(std::string_view op) {
         o_.op.assign(op);
-        o_.operanzi.swap(operanzi_);
-        operanzi_.clear();
-        if (retine_ && !*prea_multe_) {
-            if (retine_->size() < MAX_RETINUTE)
-                retine_->push_back(o_);
-            else {
-                *prea_multe_ = true;
-                Operatii().swap(*retine_);
-            }
+        o_.operanzi.resize(n_);
+        for (size_t i = 0; i < n_; ++i) {
+            Operand& a = inel_[(cap_ + i) % MAX_OPERANZI];
+            Operand& b = o_.operanzi[i];
+            b.tip = a.tip;
+            b.numar = a.numar;
+            b.nume.swap(a.nume);
         }
+        n_ = cap_ = 0;
+        o_.pierdute = pierdute_;
+        pierdute_ = 0;
         a_.operatie(o_);
     }
 
-    // Inline image data after ID: one white byte, then everything up to an
-    // EI that stands as a word of its own. It comes as an operation without
-    // an operator, then EI.
-    bool imagine() {
-        if (p_ != e_) ++p_;
-        for (const char* q = p_; q + 2 <= e_; ++q) {
-            if (q[0] != 'E' || q[1] != 'I') continue;
-            const bool inainte = q == p_ || alb(static_cast<unsigned char>(q[-1]));
-            const bool dupa = q + 2 == e_ || !obisnuit(static_cast<unsigned char>(q[2]));
-            if (!inainte || !dupa) continue;
-            p_ = q + 2;
-            opereaza({});
-            opereaza("EI");
-            return true;
-        }
-        return false;
+    // The value of an inline image's key, by its full or short name.
+    const Operand* cheie(std::string_view lung, std::string_view scurt) const {
+        const std::vector<Operand>& v = o_.operanzi;
+        for (size_t i = 0; i + 1 < v.size(); i += 2)
+            if (v[i].tip == Operand::NUME &&
+                (v[i].nume.substr(1) == lung || v[i].nume.substr(1) == scurt))
+                return &v[i + 1];
+        return nullptr;
     }
 
-    std::string nume() {
-        ++p_;
-        std::string n = "/";
-        const std::string_view t = cuvant();
+    // The bytes of unfiltered inline image data, from its dictionary (the
+    // ID operation's operands); absent when they cannot be told.
+    std::optional<size_t> octeti_imagine() const {
+        if (cheie("Filter", "F")) return std::nullopt;
+        auto numar_ = [&](std::string_view l, std::string_view s) -> std::optional<double> {
+            const Operand* o = cheie(l, s);
+            if (!o || o->tip != Operand::NUMAR || o->numar < 0 || o->numar != std::floor(o->numar))
+                return std::nullopt;
+            return o->numar;
+        };
+        const auto w = numar_("Width", "W"), h = numar_("Height", "H");
+        if (!w || !h) return std::nullopt;
+        double biti = 0, culori = 0;
+        if (const Operand* m = cheie("ImageMask", "IM");
+            m && m->tip == Operand::LOGIC && m->numar) {
+            biti = 1;
+            culori = 1;
+        } else {
+            const auto b = numar_("BitsPerComponent", "BPC");
+            const Operand* cs = cheie("ColorSpace", "CS");
+            if (!b || !cs) return std::nullopt;
+            biti = *b;
+            if (cs->tip == Operand::ALTUL) // an array: only Indexed is allowed inline
+                culori = 1;
+            else if (cs->tip == Operand::NUME) {
+                const std::string_view n = std::string_view(cs->nume).substr(1);
+                if (n == "G" || n == "DeviceGray" || n == "CalGray")
+                    culori = 1;
+                else if (n == "RGB" || n == "DeviceRGB" || n == "CalRGB")
+                    culori = 3;
+                else if (n == "CMYK" || n == "DeviceCMYK")
+                    culori = 4;
+            }
+        }
+        if (culori == 0 || biti < 1 || biti > 16) return std::nullopt;
+        const double n = *h * std::ceil(*w * culori * biti / 8);
+        if (n > static_cast<double>(e_ - p_)) return std::nullopt;
+        return static_cast<size_t>(n);
+    }
+
+    bool ei_la(const char* q) const {
+        return q + 2 <= e_ && q[0] == 'E' && q[1] == 'I' &&
+               (q + 2 == e_ || !obisnuit(static_cast<unsigned char>(q[2])));
+    }
+
+    // Inline image data after ID and one white byte: as many bytes as its
+    // dictionary gives when they are followed by EI, else everything up to
+    // an EI that stands as a word of its own. It comes as an operation
+    // without an operator, then EI.
+    bool imagine() {
+        if (p_ != e_) ++p_;
+        const char* gasit = nullptr;
+        if (const auto n = octeti_imagine()) {
+            const char* q = p_ + *n;
+            while (q != e_ && alb(static_cast<unsigned char>(*q)))
+                ++q;
+            if (ei_la(q)) gasit = q;
+        }
+        for (const char* q = p_; !gasit && q + 2 <= e_; ++q)
+            if ((q == p_ || alb(static_cast<unsigned char>(q[-1]))) && ei_la(q)) gasit = q;
+        if (!gasit) return false;
+        p_ = gasit + 2;
+        opereaza({});
+        opereaza("EI");
+        return true;
+    }
+
+    static void nume(std::string_view t, std::string& n) {
+        n.clear();
+        n.push_back('/');
         for (size_t i = 0; i < t.size(); ++i) {
             if (t[i] == '#' && i + 2 < t.size() && hex(static_cast<unsigned char>(t[i + 1])) >= 0 &&
                 hex(static_cast<unsigned char>(t[i + 2])) >= 0) {
@@ -177,7 +275,6 @@ private:
             } else
                 n += t[i];
         }
-        return n;
     }
 
     bool sir() {
@@ -234,7 +331,8 @@ private:
             } else if (obisnuit(static_cast<unsigned char>(c))) {
                 const std::string_view t = cuvant();
                 double v = 0;
-                if (!numar(t, v) && t != "true" && t != "false" && t != "null") return false;
+                if (!numar(t, v) && !ca_numar(t[0]) && t != "true" && t != "false" && t != "null")
+                    return false;
             } else
                 return false;
         } while (!deschise.empty());
@@ -244,17 +342,16 @@ private:
     const char* p_;
     const char* e_;
     Ascultator& a_;
-    Operatii* retine_;
-    bool* prea_multe_;
     Operatie o_;
-    std::vector<Operand> operanzi_;
+    std::array<Operand, MAX_OPERANZI> inel_;
+    size_t cap_ = 0, n_ = 0; // the ring's first slot and its length
+    size_t pierdute_ = 0;
 };
 
 } // namespace
 
-bool parcurge_operatii(std::string_view date, Ascultator& a, Operatii* retine, bool* prea_multe) {
-    bool fara = false;
-    return Cititor(date, a, retine, prea_multe ? prea_multe : &fara).ruleaza();
+bool parcurge_operatii(std::string_view date, Ascultator& a) {
+    return Cititor(date, a).ruleaza();
 }
 
 } // namespace import_vector::pdf

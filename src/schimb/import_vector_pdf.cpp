@@ -1,8 +1,9 @@
 // The first page of a PDF file as a small graphics machine: state stack,
-// matrix, colours, width, fill opacity, paths and forms. Operations run as
-// the parser delivers them, so the limits meet what is really drawn; a
-// stream that proves unreadable takes back what it drew, counts and draws
-// nothing.
+// matrix, colours and their spaces, width, fill opacity, clipping paths that
+// gradients fill, paths and forms. Operations run as the parser delivers
+// them, so the limits meet what is really drawn; a stream that proves
+// unreadable takes back what it drew, counts and draws nothing, and a flawed
+// operation loses only itself.
 
 #include "calcul/calcul.h"
 #include "limbi/limbi.h"
@@ -16,7 +17,10 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <map>
+#include <memory>
 #include <set>
+#include <span>
 #include <string_view>
 
 namespace import_vector {
@@ -40,6 +44,137 @@ public:
     using model::EroareFisier::EroareFisier;
 };
 
+// Operations of all forms kept for replay, operands included, at once.
+constexpr int64_t MAX_RETINUTE = 4000000;
+
+bool culoare_op(uint32_t k) {
+    return k == K("rg") || k == K("g") || k == K("k") || k == K("sc") || k == K("scn") ||
+           k == K("RG") || k == K("G") || k == K("K") || k == K("SC") || k == K("SCN");
+}
+
+// The operators the reader acts on (colours aside), with how many operands
+// each takes and whether another count makes it fail.
+struct Folosire {
+    uint32_t k;
+    uint8_t ia;
+    bool exact;
+};
+constexpr Folosire FOLOSIRI[] = {
+    {K("q"), 0, false},  {K("Q"), 0, false},  {K("h"), 0, false},  {K("S"), 0, false},
+    {K("s"), 0, false},  {K("f"), 0, false},  {K("F"), 0, false},  {K("f*"), 0, false},
+    {K("B"), 0, false},  {K("B*"), 0, false}, {K("b"), 0, false},  {K("b*"), 0, false},
+    {K("n"), 0, false},  {K("W"), 0, false},  {K("W*"), 0, false}, {K("BT"), 0, false},
+    {K("w"), 1, false},  {K("gs"), 1, false}, {K("Do"), 1, false}, {K("cs"), 1, false},
+    {K("CS"), 1, false}, {K("sh"), 1, false}, {K("m"), 2, false},  {K("l"), 2, false},
+    {K("y"), 4, false},  {K("re"), 4, true},  {K("v"), 4, true},   {K("c"), 6, true},
+    {K("cm"), 6, true},
+};
+
+const Folosire* folosire(uint32_t k) {
+    for (const Folosire& f : FOLOSIRI)
+        if (f.k == k) return &f;
+    return nullptr;
+}
+
+// How many operands of an operator the reader ever looks at, one more where
+// a count other than its own makes it fail; -1 for an operator it ignores.
+// Colour operators keep their numbers and their first name and other operand.
+int folositi(uint32_t k) {
+    if (culoare_op(k)) return static_cast<int>(pdf::MAX_OPERANZI);
+    const Folosire* f = folosire(k);
+    return f ? f->ia + f->exact : -1;
+}
+
+// How many operands an operator takes: of an operation whose operands ran
+// past MAX_OPERANZI these are the last, those right before it.
+size_t ia(uint32_t k) {
+    const Folosire* f = folosire(k);
+    return f && !culoare_op(k) ? f->ia : pdf::MAX_OPERANZI;
+}
+
+std::span<const pdf::Operand> operanzi_op(std::span<const pdf::Operand> v, uint32_t k,
+                                          bool pierdute) {
+    return pierdute && v.size() > ia(k) ? v.last(ia(k)) : v;
+}
+
+// A form's operations as the reader replays them: only those it acts on,
+// with the operands it reads, names kept once.
+struct Inregistrare {
+    struct Op {
+        uint32_t k;
+        uint32_t inceput; // of its operands
+        uint8_t n;
+        bool pierdute;
+    };
+    struct Operand {
+        pdf::Operand::Tip tip;
+        uint32_t nume;
+        double numar;
+    };
+    std::vector<Op> ops;
+    std::vector<Operand> operanzi;
+    std::vector<std::string> nume;
+    std::map<std::string, uint32_t, std::less<>> dupa_nume;
+    int64_t total = 0;   // every operation, ignored ones too
+    size_t cel_mult = 0; // operands of one operation
+    int64_t cost = 0;    // against MAX_RETINUTE
+    bool citit = true;
+
+    void adauga(const pdf::Operatie& o) {
+        ++total;
+        const uint32_t k = K(o.op);
+        const int max = folositi(k);
+        if (max < 0) return;
+        Op r{k, static_cast<uint32_t>(operanzi.size()), 0, o.pierdute > 0};
+        bool nume_ = false, altul = false;
+        for (const pdf::Operand& x : operanzi_op(o.operanzi, k, o.pierdute > 0)) {
+            if (r.n >= max) break;
+            if (culoare_op(k)) {
+                // What the colour reads of the rest: whether there is a name,
+                // and whether anything is neither a number, name or string.
+                if (x.tip == pdf::Operand::TEXT) continue;
+                bool& vazut = x.tip == pdf::Operand::NUME ? nume_ : altul;
+                if (x.tip != pdf::Operand::NUMAR) {
+                    if (vazut) continue;
+                    vazut = true;
+                }
+            }
+            Operand y{x.tip, 0, x.numar};
+            if (x.tip == pdf::Operand::NUME) {
+                auto it = dupa_nume.find(x.nume);
+                if (it == dupa_nume.end()) {
+                    it = dupa_nume.emplace(x.nume, static_cast<uint32_t>(nume.size())).first;
+                    nume.push_back(x.nume);
+                    cost += 1 + static_cast<int64_t>(x.nume.size() / 16);
+                }
+                y.nume = it->second;
+            }
+            operanzi.push_back(y);
+            ++r.n;
+        }
+        ops.push_back(r);
+        cost += 1 + r.n;
+        cel_mult = std::max<size_t>(cel_mult, r.n);
+    }
+};
+
+std::string text_op(uint32_t k) {
+    std::string s;
+    for (int d = 16; d >= 0; d -= 8)
+        if (const char c = static_cast<char>(k >> d & 0xff)) s += c;
+    return s;
+}
+
+// A clipping path: its points stay counted while a state holds it.
+struct Decupaj {
+    Decupaj(Cale c, Buget& b) : cale(std::move(c)), buget(b) {}
+    Decupaj(const Decupaj&) = delete;
+    Decupaj& operator=(const Decupaj&) = delete;
+    ~Decupaj() { buget.elibereaza(cale.numarate()); }
+    Cale cale;
+    Buget& buget;
+};
+
 struct Stare {
     Matrice ctm;
     QString umplere = QStringLiteral("#000000");
@@ -47,6 +182,9 @@ struct Stare {
     double w = 1.0;
     double ca = 1.0;
     bool model = false; // the fill is a pattern or a shading, no colour
+    // Colour spaces set by cs and CS; none: colours go by their count.
+    std::shared_ptr<const pdf::Spatiu> spatiu_u, spatiu_c;
+    std::shared_ptr<const Decupaj> decupaj;
 };
 
 class Masina {
@@ -58,9 +196,34 @@ public:
 
     // One run of a content stream: the page's (forma < 0) or a form's.
     // False when the stream cannot be decoded or parsed.
-    bool ruleaza(int64_t forma, int resurse, const Matrice& ctm, int adancime) {
-        Rulare ru(*this, resurse, ctm, adancime);
-        return forma < 0 ? f_.parcurge_pagina(ru) : f_.parcurge_forma(forma, ru);
+    // A form's run inherits the clip it is drawn in, which a gradient in it fills.
+    bool ruleaza(int64_t forma, int resurse, const Matrice& ctm, int adancime,
+                 std::shared_ptr<const Decupaj> decupaj = nullptr) {
+        Rulare ru(*this, resurse, ctm, adancime, std::move(decupaj));
+        bool citit = false;
+        if (forma < 0)
+            citit = f_.parcurge_pagina(ru);
+        else {
+            // A form is parsed once and replayed from what the reader kept:
+            // forms may be run millions of times, each of millions of bytes.
+            auto it = inregistrate_.find(forma);
+            if (it != inregistrate_.end()) {
+                if (!it->second.citit) return false;
+                reda(ru, it->second);
+                return true;
+            }
+            Inregistrare inreg;
+            ru.inreg = nepastrate_.count(forma) ? nullptr : &inreg;
+            citit = f_.parcurge_forma(forma, ru);
+            if (ru.inreg && retinute_ + inreg.cost <= MAX_RETINUTE) {
+                retinute_ += inreg.cost;
+                inreg.citit = citit;
+                inregistrate_.emplace(forma, std::move(inreg));
+            } else
+                nepastrate_.insert(forma);
+        }
+        if (static_cast<int64_t>(f_.octeti_cititi()) > MAX_OCTETI) buget_.prea_multi_octeti();
+        return citit;
     }
 
 private:
@@ -79,19 +242,32 @@ private:
 
     class Rulare : public pdf::Ascultator {
     public:
-        Rulare(Masina& m, int resurse, const Matrice& ctm, int adancime)
-            : m_(m), resurse_(resurse), ctm_(ctm), adancime_(adancime) {
+        Rulare(Masina& m, int resurse, const Matrice& ctm, int adancime,
+               std::shared_ptr<const Decupaj> decupaj)
+            : m_(m), resurse_(resurse), ctm_(ctm), adancime_(adancime),
+              decupaj_(std::move(decupaj)) {
             st.ctm = ctm;
+            st.decupaj = decupaj_;
         }
-        void operatie(const pdf::Operatie& o) override { m_.executa(*this, o); }
+        ~Rulare() override { elibereaza(); }
+        void operatie(const pdf::Operatie& o) override {
+            if (inreg) {
+                inreg->adauga(o);
+                if (m_.retinute_ + inreg->cost > MAX_RETINUTE) inreg = nullptr;
+            }
+            m_.executa(*this, K(o.op), o.operanzi, o.pierdute > 0);
+        }
         void inceput() override {
             m_.semne_.push_back({m_.picturi_.size(), m_.r.sarite, m_.buget_});
+            elibereaza();
             st = Stare{};
             st.ctm = ctm_;
-            stiva.clear();
-            cale.reset();
+            st.decupaj = decupaj_;
         }
         void sfarsit(bool citit) override {
+            // What the run holds goes first, so that its points are given
+            // back before the budget may be set back.
+            elibereaza();
             if (!citit) {
                 Semn& s = m_.semne_.back();
                 m_.picturi_.resize(s.picturi);
@@ -100,41 +276,90 @@ private:
             }
             m_.semne_.pop_back();
         }
+        // The states and the path of a run end with it.
+        void elibereaza() {
+            m_.stari_ -= static_cast<int64_t>(stiva.size());
+            stiva.clear();
+            st.decupaj.reset();
+            m_.arunca(cale);
+            decupeaza = false;
+        }
 
         Masina& m_;
         int resurse_;
         Matrice ctm_;
         int adancime_;
+        std::shared_ptr<const Decupaj> decupaj_;
         Stare st;
         std::vector<Stare> stiva;
         std::optional<Cale> cale;
+        bool decupeaza = false; // W or W* before the path's end
+        Inregistrare* inreg = nullptr;
     };
 
-    void executa(Rulare& ru, const pdf::Operatie& o) {
+    void reda(Rulare& ru, const Inregistrare& inreg) {
+        operatii_ += inreg.total - static_cast<int64_t>(inreg.ops.size());
+        if (operatii_ > MAX_OPERATII) buget_.prea_multe_operatii();
+        std::vector<pdf::Operand> v(inreg.cel_mult);
+        for (const Inregistrare::Op& x : inreg.ops) {
+            for (uint8_t i = 0; i < x.n; ++i) {
+                const Inregistrare::Operand& y = inreg.operanzi[x.inceput + i];
+                pdf::Operand& z = v[i];
+                z.tip = y.tip;
+                z.numar = y.numar;
+                if (y.tip == pdf::Operand::NUME)
+                    z.nume = inreg.nume[y.nume];
+                else
+                    z.nume.clear();
+            }
+            executa(ru, x.k, std::span<const pdf::Operand>(v.data(), x.n), x.pierdute);
+        }
+        ru.elibereaza();
+    }
+
+    void arunca(std::optional<Cale>& c) {
+        if (c) buget_.elibereaza(c->numarate());
+        c.reset();
+    }
+
+    // One operation. A flaw in it (an operand missing, or not a number)
+    // loses it alone, counted.
+    void executa(Rulare& ru, uint32_t k, std::span<const pdf::Operand> v, bool pierdute) {
+        if (++operatii_ > MAX_OPERATII) buget_.prea_multe_operatii();
+        if (pierdute) sari(limbi::tr("parts that cannot be read"));
+        try {
+            executa_(ru, k, operanzi_op(v, k, pierdute));
+        } catch (const EroareOperand&) {
+            sari(limbi::tr("parts that cannot be read"));
+        }
+    }
+
+    void executa_(Rulare& ru, uint32_t k, std::span<const pdf::Operand> v) {
         Stare& st = ru.st;
         std::vector<Stare>& stiva = ru.stiva;
         std::optional<Cale>& cale = ru.cale;
         const int resurse = ru.resurse_;
         const int adancime = ru.adancime_;
-        if (++operatii_ > MAX_OPERATII) buget_.prea_multe_operatii();
-        const std::string& op = o.op;
-        const uint32_t k = K(op);
-        const auto& v = o.operanzi;
         auto nr = [&](size_t i) {
             if (i >= v.size() || v[i].tip != pdf::Operand::NUMAR)
                 throw EroareOperand(limbi::tr("the operator {op} lacks a number",
-                                              {{"op", QString::fromLatin1(op.c_str())}}));
+                                              {{"op", QString::fromLatin1(text_op(k))}}));
             return v[i].numar;
         };
         auto incepe = [&] {
-            if (!cale) cale.emplace(compune(m0_, st.ctm), &buget_);
+            if (!cale) {
+                cale.emplace(compune(m0_, st.ctm), &buget_);
+                cale->tolereaza_nefinit = true;
+            }
         };
-        if (k == K("q"))
+        if (k == K("q")) {
+            if (++stari_ > MAX_STARI) buget_.prea_multe_stari();
             stiva.push_back(st);
-        else if (k == K("Q")) {
+        } else if (k == K("Q")) {
             if (!stiva.empty()) {
                 st = std::move(stiva.back());
                 stiva.pop_back();
+                --stari_;
             }
         } else if (k == K("w")) {
             // A width that no typed size may have goes alone, counted.
@@ -149,15 +374,23 @@ private:
                 if (const auto ca = f_.opacitate(resurse, v[0].nume)) st.ca = *ca;
         } else if (k == K("cm")) {
             if (v.size() == 6) st.ctm = compune(st.ctm, {nr(0), nr(1), nr(2), nr(3), nr(4), nr(5)});
+        } else if (k == K("cs") || k == K("CS")) {
+            if (!v.empty() && v[0].tip == pdf::Operand::NUME)
+                (k == K("cs") ? st.spatiu_u : st.spatiu_c) = spatiu(resurse, v[0].nume);
         } else if (k == K("rg") || k == K("g") || k == K("k") || k == K("sc") || k == K("scn")) {
+            const bool prin_spatiu = k == K("sc") || k == K("scn");
+            if (!prin_spatiu) st.spatiu_u.reset();
             if (k == K("scn") && nume_in(v))
                 st.model = true;
-            else if (const auto c = culoare(v)) {
+            else if (const auto c = culoare(v, prin_spatiu ? st.spatiu_u.get() : nullptr)) {
                 st.umplere = *c;
                 st.model = false;
             }
         } else if (k == K("RG") || k == K("G") || k == K("K") || k == K("SC") || k == K("SCN")) {
-            if (const auto c = culoare(v)) st.contur = *c;
+            const bool prin_spatiu = k == K("SC") || k == K("SCN");
+            if (!prin_spatiu) st.spatiu_c.reset();
+            if (const auto c = culoare(v, prin_spatiu ? st.spatiu_c.get() : nullptr))
+                st.contur = *c;
         } else if (k == K("m")) {
             const double x = nr(0), y = nr(1);
             incepe();
@@ -165,8 +398,11 @@ private:
             // run of moves holds one point, not one each.
             if (!cale->subcai.empty() && !cale->subcai.back().inchis &&
                 cale->subcai.back().pts.size() == 1) {
-                const Punct2 p = cale->_p(x, y);
-                if (!std::isfinite(p.x) || !std::isfinite(p.y)) buget_.nefinit();
+                Punct2 p = cale->_p(x, y);
+                if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+                    cale->_nefinit = true;
+                    p = {0.0, 0.0};
+                }
                 cale->subcai.back().pts.front() = {p.x, p.y, 0.0};
                 cale->_start = Punct2{x, y};
             } else
@@ -198,43 +434,100 @@ private:
         } else if (k == K("h")) {
             if (cale) cale->inchide();
         } else if (k == K("re")) {
-            incepe();
             if (v.size() != 4) nr(4);
             const double x = nr(0), y = nr(1), w = nr(2), h = nr(3);
+            incepe();
             cale->muta(x, y);
             cale->linie(x + w, y);
             cale->linie(x + w, y + h);
             cale->linie(x, y + h);
             cale->inchide();
             cale->_ultim = {x, y};
+        } else if (k == K("W") || k == K("W*")) {
+            ru.decupeaza = true;
         } else if (k == K("S") || k == K("s") || k == K("f") || k == K("F") || k == K("f*") ||
                    k == K("B") || k == K("B*") || k == K("b") || k == K("b*") || k == K("n")) {
+            // A clipping path is what a gradient after it fills.
+            if (ru.decupeaza && cale) {
+                if (k == K("n")) {
+                    st.decupaj = std::make_shared<const Decupaj>(std::move(*cale), buget_);
+                    cale.reset();
+                } else {
+                    buget_.varfuri(cale->numarate());
+                    st.decupaj = std::make_shared<const Decupaj>(*cale, buget_);
+                }
+            }
+            ru.decupeaza = false;
             if (cale && k != K("n")) picteaza(*cale, k, st);
-            cale.reset();
+            arunca(cale);
+        } else if (k == K("sh")) {
+            if (!v.empty() && v[0].tip == pdf::Operand::NUME) umbreste(resurse, v[0].nume, st);
         } else if (k == K("BT"))
             sari(limbi::tr("texts"));
         else if (k == K("Do") && !v.empty() && v[0].tip == pdf::Operand::NUME)
-            invoca(v[0].nume, resurse, st.ctm, adancime);
+            invoca(v[0].nume, resurse, st, adancime);
     }
 
-    static bool nume_in(const std::vector<pdf::Operand>& v) {
+    static bool nume_in(std::span<const pdf::Operand> v) {
         return std::any_of(v.begin(), v.end(),
                            [](const pdf::Operand& o) { return o.tip == pdf::Operand::NUME; });
     }
 
-    std::optional<QString> culoare(const std::vector<pdf::Operand>& v) {
+    std::shared_ptr<const pdf::Spatiu> spatiu(int resurse, const std::string& nume) {
+        auto it = spatii_.find({resurse, nume});
+        if (it == spatii_.end()) {
+            std::optional<pdf::Spatiu> s = f_.spatiu(resurse, nume);
+            it = spatii_
+                     .emplace(std::make_pair(resurse, nume),
+                              s ? std::make_shared<const pdf::Spatiu>(std::move(*s)) : nullptr)
+                     .first;
+        }
+        return it->second;
+    }
+
+    std::optional<QString> culoare(std::span<const pdf::Operand> v, const pdf::Spatiu* s) {
         std::vector<double> n;
         for (const pdf::Operand& o : v) {
             if (o.tip == pdf::Operand::NUME || o.tip == pdf::Operand::TEXT) continue;
             if (o.tip != pdf::Operand::NUMAR) return std::nullopt;
             n.push_back(o.numar);
         }
-        return _culoare_pdf(n);
+        if (!s) return _culoare_pdf(n);
+        const std::optional<std::vector<double>> d = s->dispozitiv(n);
+        return d ? _culoare_pdf(*d) : std::nullopt;
+    }
+
+    // A gradient fills the clipping path it is drawn in (the way cairo
+    // writes a gradient-filled shape) in the mean of its colours.
+    void umbreste(int resurse, const std::string& nume, const Stare& st) {
+        sari(limbi::tr("pattern and shading fills (outline only)"));
+        if (!st.decupaj) return;
+        auto it = umbriri_.find({resurse, nume});
+        if (it == umbriri_.end()) {
+            const pdf::Umbrire u = f_.umbrire(resurse, nume);
+            std::optional<QString> c = u.culoare ? _culoare_pdf(*u.culoare) : std::nullopt;
+            it = umbriri_
+                     .emplace(std::make_pair(resurse, nume), c.value_or(QStringLiteral("#808080")))
+                     .first;
+        }
+        Cale c = st.decupaj->cale;
+        buget_.varfuri(c.numarate());
+        Stare s = st;
+        s.umplere = it->second;
+        s.model = false;
+        picteaza(c, K("f"), s, false);
+        buget_.elibereaza(c.numarate()); // what was not kept; a kept path was moved out
     }
 
     // A painted path is kept as it is and counted: the shapes are made once
     // the page is read whole, so a page past the limit never makes them.
-    void picteaza(Cale& cale, uint32_t k, const Stare& st) {
+    // What is never painted gives its points back.
+    void picteaza(Cale& cale, uint32_t k, const Stare& st, bool numara_modelul = true) {
+        if (cale._nefinit) {
+            // Beyond any limit: counted as one path beyond it.
+            sari(dxf_io::_dincolo());
+            return;
+        }
         if (k == K("s") || k == K("b") || k == K("b*")) cale.inchide();
         Pictura p;
         p.umple = k != K("S") && k != K("s");
@@ -250,13 +543,16 @@ private:
         p.model = p.umple && st.model;
         // A pattern's colour is not the current one: the outline stays,
         // without fill, in its stroke or else the layer's colour.
-        if (p.model) sari(limbi::tr("pattern and shading fills (outline only)"));
+        if (p.model && numara_modelul) sari(limbi::tr("pattern and shading fills (outline only)"));
         buget_.forme(n);
         p.umplere = st.umplere;
         p.contur = st.contur;
         p.grosime = st.w * std::sqrt(std::fabs(_det(cale.m)));
+        if (!calcul::in_limita(p.grosime)) p.grosime = 0; // no typed width may be so
         p.ca = st.ca;
         p.cale = std::move(cale);
+        // What is moved out is kept, and counted as kept.
+        cale = Cale(cale.m);
         picturi_.push_back(std::move(p));
     }
 
@@ -280,8 +576,8 @@ public:
     }
 
 private:
-    void invoca(const std::string& nume, int resurse, const Matrice& ctm, int adancime) {
-        const pdf::XObiect x = f_.xobiect(resurse, nume);
+    void invoca(const std::string& nume, int resurse, const Stare& st, int adancime) {
+        const pdf::XObiect& x = f_.xobiect(resurse, nume);
         if (x.tip == pdf::XObiect::IMAGINE) {
             sari(limbi::tr("images"));
             return;
@@ -295,9 +591,9 @@ private:
         }
         const auto& m = *x.matrice;
         active_.insert(x.id);
-        const bool citit =
-            ruleaza(x.id, x.resurse >= 0 ? x.resurse : resurse,
-                    compune(ctm, {m[0], m[1], m[2], m[3], m[4], m[5]}), adancime + 1);
+        const bool citit = ruleaza(x.id, x.resurse >= 0 ? x.resurse : resurse,
+                                   compune(st.ctm, {m[0], m[1], m[2], m[3], m[4], m[5]}),
+                                   adancime + 1, st.decupaj);
         active_.erase(x.id);
         if (!citit) sari(limbi::tr("parts that cannot be read"));
     }
@@ -310,6 +606,12 @@ private:
     std::deque<Pictura> picturi_;
     std::vector<Semn> semne_; // one per parse that may still fail
     int64_t operatii_ = 0;
+    int64_t stari_ = 0; // graphics states saved, in every run at once
+    std::map<int64_t, Inregistrare> inregistrate_;
+    std::set<int64_t> nepastrate_; // forms beyond what may be kept, parsed at every run
+    int64_t retinute_ = 0;
+    std::map<std::pair<int, std::string>, std::shared_ptr<const pdf::Spatiu>> spatii_;
+    std::map<std::pair<int, std::string>, QString> umbriri_;
 };
 
 } // namespace
@@ -328,11 +630,9 @@ std::optional<QString> _culoare_pdf(const std::vector<double>& v) {
         b = (1 - v[2]) * (1 - v[3]);
     } else
         return std::nullopt;
+    // Clamped before scaling: a component of 1.7e308 is full, not infinite.
     auto canal = [](double x) {
-        const double y = std::nearbyint(x * 255);
-        if (!std::isfinite(y))
-            throw EroareOperand(limbi::tr("a colour component is not a finite number"));
-        return static_cast<int>(std::clamp(y, 0.0, 255.0));
+        return static_cast<int>(std::nearbyint((x > 0 ? std::min(x, 1.0) : 0.0) * 255));
     };
     return QString::asprintf("#%02x%02x%02x", canal(r), canal(g), canal(b));
 }

@@ -22,15 +22,22 @@ struct EroarePdf : std::runtime_error {
 };
 
 struct Operand {
-    enum Tip { NUMAR, NUME, TEXT, ALTUL } tip = ALTUL;
-    double numar = 0;
+    // RAU: a token written as a number that is none (1.2.3, --2, 1e400).
+    enum Tip { NUMAR, NUME, TEXT, LOGIC, RAU, ALTUL } tip = ALTUL;
+    double numar = 0; // LOGIC: 1 for true
     std::string nume; // with its "/"
 };
+// No operator takes more operands than this (a colour of 32 components and
+// its pattern): the parser keeps as many, the last before the operator, and
+// counts the rest.
+inline constexpr size_t MAX_OPERANZI = 33;
+// A longer name can name nothing; it comes as an operand of no use.
+inline constexpr size_t MAX_NUME = 4096;
 struct Operatie {
     std::string op; // empty for an inline image
     std::vector<Operand> operanzi;
+    size_t pierdute = 0; // operands before the last MAX_OPERANZI, dropped
 };
-using Operatii = std::vector<Operatie>;
 
 // Runs what the parser delivers. An exception it throws ends the parse and
 // passes through unchanged.
@@ -44,24 +51,54 @@ public:
     virtual void sfarsit(bool citit) = 0;
 };
 
-// Operations of a form kept for replaying; a larger form is parsed anew at
-// each run, which the operation limit bounds.
-inline constexpr size_t MAX_RETINUTE = 100000;
-
 // Runs the operations of decoded content on `a` as they are read; false when
-// it does not parse. A small form's operations also go to `retine` until
-// they pass MAX_RETINUTE, which sets `prea_multe` and empties it.
-bool parcurge_operatii(std::string_view date, Ascultator& a, Operatii* retine = nullptr,
-                       bool* prea_multe = nullptr);
+// it does not parse.
+bool parcurge_operatii(std::string_view date, Ascultator& a);
 
-// A decoded stream larger than this is unreadable.
+// A decoded stream larger than this is unreadable, and so is one that would
+// bring the streams decoded at once (a form's inside the page's, ...) past
+// MAX_VII.
 inline constexpr size_t MAX_FLUX = size_t(64) << 20;
+inline constexpr size_t MAX_VII = size_t(128) << 20;
+
+// A tint or shading function of a kind the reader evaluates: exponential
+// (type 2) or stitched from others (type 3). Anything else is absent.
+struct Functie {
+    int tip = 2;
+    double d0 = 0, d1 = 1; // the domain
+    std::vector<double> c0, c1;
+    double n = 1;
+    std::vector<Functie> parti;
+    std::vector<double> limite, codare; // type 3: Bounds and Encode
+    std::vector<double> operator()(double t) const;
+    // The colours a gradient passes through, as its stops: each piece's ends.
+    void opriri(std::vector<std::vector<double>>& r) const;
+};
+
+// A colour space as far as its colours become device ones.
+struct Spatiu {
+    enum Tip { DISPOZITIV, SEPARARE, INDEXAT, MODEL } tip = DISPOZITIV;
+    int intrari = 0;                  // SEPARARE: its inks
+    std::optional<Functie> nuanta;    // SEPARARE: the tint transform, when evaluated
+    int iesiri = 0;                   // SEPARARE, INDEXAT: components of the base space
+    int maxim = 0;                    // INDEXAT: hival
+    std::vector<unsigned char> tabel; // INDEXAT: the lookup table
+    // Device components of the operands' colour (1, 3 or 4 of them); absent
+    // when it makes none.
+    std::optional<std::vector<double>> dispozitiv(const std::vector<double>& v) const;
+};
+
+// An axial or radial shading as one flat colour: the mean of the colours its
+// function passes through, in device components; absent for other kinds.
+struct Umbrire {
+    std::optional<std::vector<double>> culoare;
+};
 
 struct XObiect {
     enum Tip { NIMIC, FORMA, IMAGINE, ALTUL } tip = NIMIC;
-    int64_t id = 0;                      // the form's object number and generation
+    int64_t id = 0;                             // the form's object number and generation
     std::optional<std::vector<double>> matrice; // absent: not six numbers
-    int resurse = -1;                    // the form's own, -1 for none
+    int resurse = -1;                           // the form's own, -1 for none
 };
 
 class Fisier {
@@ -81,17 +118,24 @@ public:
     // The page's content, run operation by operation as it is parsed; false
     // when it cannot be decoded or parsed, or is too large.
     bool parcurge_pagina(Ascultator& a);
-    // The same for a form. A small form is parsed once and then replayed:
-    // forms may be run millions of times.
+    // The same for a form (the reader keeps what it replays).
     bool parcurge_forma(int64_t id, Ascultator& a);
+    // Bytes decoded and parsed so far, forms at every run included.
+    uint64_t octeti_cititi() const;
     // Looked up once per resource dictionary and name: forms may be run
     // millions of times.
-    XObiect xobiect(int resurse, const std::string& nume);
+    const XObiect& xobiect(int resurse, const std::string& nume);
     // "/ca" of the named graphics state; absent on any failure.
     std::optional<double> opacitate(int resurse, const std::string& nume);
+    // The named colour space of "/ColorSpace", or a device or pattern one by
+    // its own name; absent when unknown (colours then go by their count).
+    std::optional<Spatiu> spatiu(int resurse, const std::string& nume);
+    // The named shading of "/Shading".
+    Umbrire umbrire(int resurse, const std::string& nume);
 
 private:
     XObiect cauta_xobiect(int resurse, const std::string& nume);
+    std::optional<Spatiu> cauta_spatiu(int resurse, const std::string& nume);
     struct Impl;
     std::unique_ptr<Impl> p_;
 };

@@ -47,8 +47,8 @@ inline QByteArray pagina(const QByteArray& continut, const QByteArray& resurse =
                          const std::vector<Obiect>& extra = {},
                          const QByteArray& media = "[0 0 595 842]", int pagini = 1) {
     QByteArray kids = "3 0 R";
-    std::vector<Obiect> ob = {{"<< /Type /Catalog /Pages 2 0 R >>", {}}, {"", {}},
-                              {"", {}}, {"<< >>", continut}};
+    std::vector<Obiect> ob = {
+        {"<< /Type /Catalog /Pages 2 0 R >>", {}}, {"", {}}, {"", {}}, {"<< >>", continut}};
     ob[2].dict = "<< /Type /Page /Parent 2 0 R /MediaBox " + media + " /Resources " + resurse +
                  " /Contents 4 0 R >>";
     const qsizetype baza = 5 + static_cast<qsizetype>(extra.size());
@@ -57,7 +57,8 @@ inline QByteArray pagina(const QByteArray& continut, const QByteArray& resurse =
         kids += " " + QByteArray::number(baza + p - 1) + " 0 R";
         alte.push_back({"<< /Type /Page /Parent 2 0 R /MediaBox " + media + " >>", {}});
     }
-    ob[1].dict = "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pagini) + " >>";
+    ob[1].dict =
+        "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pagini) + " >>";
     ob.insert(ob.end(), extra.begin(), extra.end());
     ob.insert(ob.end(), alte.begin(), alte.end());
     return pdf(ob);
@@ -99,9 +100,8 @@ inline QByteArray cuib(int n) {
 inline QByteArray evantai(int nivele) {
     QByteArray r = SVG + "<defs><g id=\"n0\"/>";
     for (int i = 1; i <= nivele; ++i)
-        r += "<g id=\"n" + QByteArray::number(i) + "\"><use href=\"#n" +
-             QByteArray::number(i - 1) + "\"/><use href=\"#n" + QByteArray::number(i - 1) +
-             "\"/></g>";
+        r += "<g id=\"n" + QByteArray::number(i) + "\"><use href=\"#n" + QByteArray::number(i - 1) +
+             "\"/><use href=\"#n" + QByteArray::number(i - 1) + "\"/></g>";
     return r + "</defs><use href=\"#n" + QByteArray::number(nivele) + "\"/></svg>";
 }
 
@@ -126,7 +126,8 @@ inline QByteArray forme_evantai() {
     std::vector<Obiect> f;
     for (int i = 0; i < 12; ++i)
         f.push_back({"<< /Type /XObject /Subtype /Form /BBox [0 0 9 9] /Resources << "
-                     "/XObject << /F " + QByteArray::number(6 + i) + " 0 R >> >> >>",
+                     "/XObject << /F " +
+                         QByteArray::number(6 + i) + " 0 R >> >> >>",
                      QByteArray("/F Do").repeated(10) + (i == 11 ? " n" : "")});
     return pagina("/F Do", "<< /XObject << /F 5 0 R >> >>", f);
 }
@@ -155,6 +156,55 @@ inline QByteArray patrate(int n) {
 // `n` moves that draw nothing, then one triangle: 8,000,000 make 48 MB in 70 KB.
 inline QByteArray mutari(int n) {
     return pagina_flate(QByteArray("0 0 m\n").repeated(n) + "0 0 m 10 0 l 5 5 l f\n");
+}
+
+// One triangle, the shape the hostile pages below must keep.
+inline const QByteArray TRIUNGHI = "\n0 0 m 100 0 l 50 80 l f\n";
+
+// Operands no operator comes for: `n` zeros (33,000,000 make 66 MB in 65 KB),
+// or `n` lone "/" (66,000,000 in 65 KB), then one triangle.
+inline QByteArray zerouri(int n) {
+    return pagina_flate(QByteArray("0 ").repeated(n) + TRIUNGHI);
+}
+inline QByteArray nume_goale(int n) {
+    return pagina_flate(QByteArray(n, '/') + TRIUNGHI);
+}
+
+// `n` nested q (10^7 make 20 MB in 20 KB), then one triangle.
+inline QByteArray stari(int n) {
+    return pagina_flate(QByteArray("q ").repeated(n) + TRIUNGHI);
+}
+
+// `n` paths never painted, each `cale` (a clip of the whole page, or a path
+// ended by n), then one triangle: 1,300,000 clips make 23 MB in 60 KB.
+inline QByteArray nepictate(int n, const QByteArray& cale = "0 0 595 842 re W n\n") {
+    return pagina_flate(cale.repeated(n) + TRIUNGHI);
+}
+
+// A page that draws `forme` forms once each, then one triangle; each form
+// holds `operatii` operations of `operanzi` zeros and an m, through Flate
+// (4 of 100,000 of 150 make 471 KB).
+inline QByteArray forme_late(int forme, int operatii, int operanzi) {
+    std::vector<Obiect> f;
+    QByteArray page, res;
+    const QByteArray op = QByteArray("0 ").repeated(operanzi) + "m\n";
+    for (int i = 0; i < forme; ++i) {
+        f.push_back({"<< /Type /XObject /Subtype /Form /BBox [0 0 9 9] /Filter /FlateDecode >>",
+                     flate(op.repeated(operatii))});
+        page += "/F" + QByteArray::number(i) + " Do ";
+        res += "/F" + QByteArray::number(i) + " " + QByteArray::number(5 + i) + " 0 R ";
+    }
+    return pagina(page + TRIUNGHI, "<< /XObject << " + res + ">> >>", f);
+}
+
+// A form of `operatii` operations (q Q pairs) padded with `albe` blanks,
+// through Flate, drawn `ori` times, then one triangle: 100,002 operations,
+// 60 MB and 190 draws make 59 KB.
+inline QByteArray forma_umpluta(int operatii, int albe, int ori) {
+    const QByteArray c = QByteArray("q Q ").repeated(operatii / 2) + QByteArray(albe, ' ');
+    return pagina(
+        QByteArray("/F Do ").repeated(ori) + TRIUNGHI, "<< /XObject << /F 5 0 R >> >>",
+        {{"<< /Type /XObject /Subtype /Form /BBox [0 0 9 9] /Filter /FlateDecode >>", flate(c)}});
 }
 
 // The cross-reference table cut short.

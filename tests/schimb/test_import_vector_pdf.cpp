@@ -53,7 +53,9 @@ TEST(PdfCulori, JumatatileMergLaPar) {
                           {{0.1, 0.2}, std::nullopt}};
     for (const Caz& c : cazuri)
         EXPECT_EQ(_culoare_pdf(c.v), c.c);
-    EXPECT_THROW(_culoare_pdf({1e308}), model::EroareFisier);
+    // Components past the range are clamped before they are scaled.
+    EXPECT_EQ(_culoare_pdf({1.7e308}), "#ffffff");
+    EXPECT_EQ(_culoare_pdf({-1.7e308, 1e300, 0.5}), "#00ff80");
 }
 
 TEST_F(Pdf, CadrulPaginiiSiGrosimea) {
@@ -257,8 +259,6 @@ TEST_F(Pdf, FisiereOstileSiStricate) {
          ostil_vector::pdf({{"<< /Type /Catalog /Pages 2 0 R >>", {}},
                             {"<< /Type /Pages /Kids [] /Count 0 >>", {}}}),
          "The PDF has no pages"},
-        {"not a number", pagina("0 0 m /X 1 l S"), "rau.pdf is not a readable PDF file"},
-        {"re of three", pagina("1 2 3 re f"), "rau.pdf is not a readable PDF file"},
         {"not a pdf", "hello", "rau.pdf is not a readable PDF file"},
         {"truncated xref", ostil_vector::xref_trunchiat(), ""},
     };
@@ -336,7 +336,8 @@ TEST(PdfFlux, OperatiiSiOperanzi) {
                       : x.tip == import_vector::pdf::Operand::TEXT ? QStringLiteral("s")
                                                                    : QStringLiteral("x"));
             r << (o.op.empty() ? QStringLiteral("<img>") : QString::fromStdString(o.op)) + "(" +
-                     v.join(u' ') + ")";
+                     v.join(u' ') + ")" +
+                     (o.pierdute ? "+" + QString::number(o.pierdute) : QString());
         }
         void inceput() override {}
         void sfarsit(bool) override {}
@@ -351,9 +352,26 @@ TEST(PdfFlux, OperatiiSiOperanzi) {
         {"(a (b) \\) c) <4A 4b> Tj [1 (x) <00> [/N] << /K [1] >>] TJ",
          QStringList{"Tj(s s)", "TJ(x)"}},
         {"/P0 << /MCID 0 >> BDC true null scn", QStringList{"BDC(/P0 x)", "scn(x x)"}},
-        {"1e5 g 1.2.3 k 5--2 rg", QStringList{"1e5()", "g()", "1.2.3()", "k()", "5--2()", "rg()"}},
+        // Written as numbers, read as none: operands of no use.
+        {"1e5 g 1.2.3 k 5--2 rg -.5. 1", QStringList{"g(x)", "k(x)", "rg(x)"}},
         {"q BI /W 2 /H 1 ID \x01EI\x02 EI Q",
          QStringList{"q()", "BI()", "ID(/W 2 /H 1)", "<img>()", "EI()", "Q()"}},
+        // Data of a known size may hold EI, and end right at it.
+        {"BI /W 4 /H 1 /BPC 8 /CS /G ID  EI EI Q",
+         QStringList{"BI()", "ID(/W 4 /H 1 /BPC 8 /CS /G)", "<img>()", "EI()", "Q()"}},
+        {"BI /W 1 /H 2 /BPC 8 /CS /G ID ()EI Q",
+         QStringList{"BI()", "ID(/W 1 /H 2 /BPC 8 /CS /G)", "<img>()", "EI()", "Q()"}},
+        // Filtered, or of a size that does not end at EI: the first EI that
+        // stands alone.
+        {"BI /W 9 /H 9 /BPC 8 /CS /G /F /AHx ID 00 EI Q",
+         QStringList{"BI()", "ID(/W 9 /H 9 /BPC 8 /CS /G /F /AHx)", "<img>()", "EI()", "Q()"}},
+        {"BI /W 1 /H 1 /BPC 8 /CS /G ID abc EI Q",
+         QStringList{"BI()", "ID(/W 1 /H 1 /BPC 8 /CS /G)", "<img>()", "EI()", "Q()"}},
+        // No more operands than any operator takes, the last; the rest counted.
+        {"1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 31 "
+         "32 33 34 35 /P scn",
+         QStringList{"scn(4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 "
+                     "29 30 31 32 33 34 35 /P)+3"}},
         {"0 0 m 1 1 l S 7", QStringList{"m(0 0)", "l(1 1)", "S()"}},
         {"0 0 5 5 re f ] 1 1 m", std::nullopt},
         {"0 0 m >> S", std::nullopt},

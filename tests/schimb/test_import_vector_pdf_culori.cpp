@@ -1,0 +1,131 @@
+// Colours of a PDF page beyond their count: spot inks through their
+// alternate space, indexed colours through their table, and gradients (as
+// cairo writes them: the shape's outline as a clip, then sh) as the outline
+// they fill, in the mean of their colours. Poppler's picture of each page
+// judges the colour read.
+
+#include "comun/judecatori.h"
+#include "schimb/import_vector.h"
+#include "vector_ajutor.h"
+
+#include <QColor>
+#include <gtest/gtest.h>
+
+using namespace import_vector;
+using namespace vector_ajutor;
+
+namespace {
+
+class PdfCuloriSpatii : public FisiereTemporare {
+protected:
+    // Poppler's colour at a page point, the page being 200 pt square.
+    static QColor poppler(const QString& cale, int x, int y) {
+        const QImage img = judecatori::din_pdf(cale, 72);
+        EXPECT_FALSE(img.isNull());
+        return img.isNull() ? QColor() : img.pixelColor(x, 200 - y);
+    }
+    static int departe(const QColor& a, const QColor& b) {
+        return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                         std::abs(a.blue() - b.blue())});
+    }
+};
+
+const QByteArray EXP_CMYK_NEGRU =
+    "<< /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [0 0 0 1] /N 1 >>";
+
+TEST_F(PdfCuloriSpatii, CerneluriSiTabele) {
+    const QByteArray res = "<< /ColorSpace << /R8 [/Separation /Black /DeviceCMYK " +
+                           EXP_CMYK_NEGRU +
+                           "] /R9 [/Separation /Spot /DeviceRGB 5 0 R] "
+                           "/R10 [/Separation /Red /DeviceRGB << /FunctionType 2 /Domain [0 1] /C0 "
+                           "[1 1 1] /C1 [1 0 0] /N 1 >>] "
+                           "/I1 [/Indexed /DeviceRGB 1 <ff0000 00ff00>] >> >>";
+    // A tint transform of a kind not evaluated (PostScript): the ink as grey.
+    const std::vector<Obiect> ps = {{"<< /FunctionType 4 /Domain [0 1] /Range [0 1 0 1 0 1] >>",
+                                     QByteArray("{ 1 exch sub dup dup }")}};
+    // Poppler turns CMYK into RGB through a press profile (its full black
+    // is #231f20), so CMYK colours are judged looser.
+    const struct {
+        const char* continut;
+        const char* culoare;
+        int abatere;
+    } cazuri[] = {
+        {"/R8 cs 1 scn", "#000000", 40},      {"/R8 cs 0.25 scn", "#bfbfbf", 12},
+        {"/R9 cs 1 scn", "#000000", 3},       {"/R9 cs 0.25 scn", "#bfbfbf", 3},
+        {"/R10 cs 0.5 scn", "#ff8080", 3},    {"/I1 cs 1 scn", "#00ff00", 3},
+        {"/I1 cs 0 sc", "#ff0000", 3},        {"/DeviceRGB cs 0 0 1 sc", "#0000ff", 3},
+        {"/R8 cs 1 scn 0.5 g", "#808080", 3},
+    };
+    for (const auto& c : cazuri) {
+        const QString cale =
+            scrie(pagina(QByteArray(c.continut) + " 50 50 100 100 re f", res, ps, "[0 0 200 200]"),
+                  "s.pdf");
+        const CitireForme r = _citeste_pdf(cale);
+        ASSERT_EQ(r.forme.size(), 1) << c.continut;
+        EXPECT_EQ(r.forme[0]->umplere, c.culoare) << c.continut;
+        // Poppler paints the same colour, within its own colour conversions.
+        EXPECT_LE(departe(poppler(cale, 100, 100), QColor::fromString(c.culoare)), c.abatere)
+            << c.continut << " poppler " << poppler(cale, 100, 100).name().toStdString();
+    }
+    // The stroke has its own space.
+    const CitireForme s = _citeste_pdf(
+        scrie(pagina("/R8 CS 1 SCN 0 0 m 10 0 l S", res, ps, "[0 0 200 200]"), "c.pdf"));
+    EXPECT_EQ(s.forme[0]->culoare, "#000000");
+}
+
+// cairo's page of a linear-gradient rectangle, a radial-gradient disc
+// (three stops) and a plain rectangle: every shape kept, the gradients in
+// their mean colour and counted.
+TEST_F(PdfCuloriSpatii, GradientUmpleConturulDecupat) {
+    const QByteArray liniar =
+        "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [10 10 60 10] /Extend [true true] "
+        "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >>";
+    const QByteArray radial =
+        "<< /ShadingType 3 /ColorSpace /DeviceRGB /Coords [150 150 0 150 150 30] "
+        "/Extend [true true] /Function << /FunctionType 3 /Domain [0 1] /Bounds [0.5] "
+        "/Encode [0 1 0 1] /Functions [<< /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 1 0] "
+        "/N 1 >> << /FunctionType 2 /Domain [0 1] /C0 [0 1 0] /C1 [0 0 1] /N 1 >>] >> >>";
+    const QByteArray cerc = "180 150 m 180 166.6 166.6 180 150 180 c 133.4 180 120 166.6 120 150 c "
+                            "120 133.4 133.4 120 150 120 c 166.6 120 180 133.4 180 150 c h";
+    const QByteArray continut = "q 10 10 50 50 re W n q 1 0 0 1 0 0 cm /sh0 sh Q Q\n"
+                                "q " +
+                                cerc +
+                                " W* n /sh1 sh Q\n"
+                                "0 0 0 rg 10 120 40 40 re f\n";
+    const QString cale =
+        scrie(pagina(continut, "<< /Shading << /sh0 " + liniar + " /sh1 " + radial + " >> >>", {},
+                     "[0 0 200 200]"),
+              "g.pdf");
+    // The file is sound, and poppler paints both gradients.
+    EXPECT_EQ(judecatori::ruleaza(JUDE_QPDF, {"--check", cale}).cod, 0);
+    const CitireForme r = _citeste_pdf(cale);
+    ASSERT_EQ(r.forme.size(), 3);
+    EXPECT_EQ(r.forme[0]->tip, model::DREPTUNGHI);
+    EXPECT_EQ(r.forme[0]->umplere, "#800080");
+    EXPECT_EQ(r.forme[1]->tip, model::POLILINIE);
+    EXPECT_EQ(r.forme[1]->umplere, "#555555");
+    EXPECT_EQ(r.forme[2]->umplere, "#000000");
+    const QString modele = QStringLiteral("pattern and shading fills (outline only)");
+    EXPECT_EQ(r.sarite, (DictOrdonat<QString, int>{{modele, 2}}));
+    const QImage img = judecatori::din_pdf(cale, 72);
+    ASSERT_FALSE(img.isNull());
+    for (const QPoint p : {QPoint(35, 200 - 35), QPoint(150, 200 - 150)})
+        EXPECT_NE(img.pixelColor(p).name(), "#ffffff");
+    // A form drawn in the clip paints its gradient there.
+    const CitireForme f = _citeste_pdf(scrie(
+        pagina("q 10 10 50 50 re W n /X Do Q", "<< /XObject << /X 5 0 R >> >>",
+               {{"<< /Type /XObject /Subtype /Form /BBox [0 0 200 200] /Resources << /Shading "
+                 "<< /sh0 " +
+                     liniar + " >> >> >>",
+                 QByteArray("/sh0 sh")}}),
+        "f.pdf"));
+    ASSERT_EQ(f.forme.size(), 1);
+    EXPECT_EQ(f.forme[0]->umplere, "#800080");
+    // A gradient over no clip of its own has no outline to keep; it is counted.
+    const CitireForme g =
+        _citeste_pdf(scrie(pagina("/sh0 sh", "<< /Shading << /sh0 " + liniar + " >> >>"), "p.pdf"));
+    EXPECT_TRUE(g.forme.isEmpty());
+    EXPECT_EQ(g.sarite, (DictOrdonat<QString, int>{{modele, 1}}));
+}
+
+} // namespace
