@@ -2,6 +2,7 @@
 // kind, the tool list with the library behind it, and the keyboard.
 
 #include "ajutor_dialog.h"
+#include "comenzi/ajutor.h"
 #include "icoane/icoane.h"
 
 #include <QMenu>
@@ -157,6 +158,7 @@ TEST_F(Forma, TheAutomaticNameFollowsTheSideAndTheDepth) {
     QTest::keyClicks(dl.adancime, "7");
     QTest::keyClick(dl.adancime, Qt::Key_Tab);
     EXPECT_EQ(dl.nume->placeholderText(), "automatic: " + profil + " inside 7 mm");
+    dl.grab().save(captura("dialog_nume_automat.png"));
 }
 
 TEST_F(Forma, ToolListChoosesByIdThenByKind) {
