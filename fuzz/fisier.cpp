@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* date, size_t n) {
         e_direct = e.mesaj();
     }
     try {
-        arbore = Document::from_dict(DateDocument::din_json(citeste_json(text)));
+        arbore = Document::from_dict(DateDocument::din_fisier(citeste_json(text)));
     } catch (const Eroare& e) {
         e_arbore = e.mesaj();
     }

@@ -266,6 +266,34 @@ double DocherNesting::_mm(const QComboBox* combo, const QString& nume) {
     return *v;
 }
 
+namespace {
+
+// The selection as the nesting module reads it, with a target that has no
+// area refused for what it is: a sheet 0 mm wide was offered, then refused
+// as "nothing is left of the target" with no margin at all.
+nesting::Alegere alegere_pagina(const editor::Editor& ed, bool cu_piese = true) {
+    nesting::Alegere a = nesting::alegere(ed, cu_piese);
+    if (a.eroare || !a.tinta) return a;
+    double arie = 0;
+    QString nume;
+    for (const QString& n : *a.tinta)
+        if (const model::Forma* f = ed.doc->forma(n); f && !nesting::_in_eroare(ed, n)) {
+            if (nume.isEmpty()) nume = n;
+            arie = std::max(arie, nesting::_arie(ed, *f));
+        }
+    if (arie > 0 || nume.isEmpty()) return a;
+    const auto c = ed.calc->cutii.value(nume);
+    const QString lasate =
+        a.in_eroare.isEmpty() ? QString() : nesting::text_in_eroare(a.in_eroare) + u' ';
+    a.eroare = lasate + limbi::tr("The target ({n}) is {w:g} x {h:g} mm: it has no area to place "
+                                  "pieces in.",
+                                  {{"n", nume}, {"w", c[2] - c[0]}, {"h", c[3] - c[1]}});
+    a.piese.clear();
+    return a;
+}
+
+} // namespace
+
 void DocherNesting::_din_selectie() {
     if (!isVisible() && !stare->text().isEmpty()) return;
     if (dupa_rulare_) {
@@ -276,7 +304,7 @@ void DocherNesting::_din_selectie() {
         buton->setEnabled(false);
         return;
     }
-    const nesting::Alegere a = nesting::alegere(*ed, false);
+    const nesting::Alegere a = alegere_pagina(*ed, false);
     if (a.eroare) {
         stare->setText(*a.eroare);
     } else {
@@ -423,6 +451,11 @@ QString DocherNesting::_raport(int asezate, size_t total, size_t forme, size_t p
         const auto* v = info.gaseste(QString::fromLatin1(k));
         return v ? std::get<double>(*v) : 0.0;
     };
+    // A share of the sheet, rounded: a rounding below zero read "-0%".
+    const auto procent = [&numar_info](const char* k) {
+        const double v = numar_info(k);
+        return v > 0 ? v : 0.0;
+    };
     const auto cheie = [&info](const char* k) {
         return std::get<Cheie>(*info.gaseste(QString::fromLatin1(k)));
     };
@@ -463,11 +496,11 @@ QString DocherNesting::_raport(int asezate, size_t total, size_t forme, size_t p
     if (cu_ordini) castig = cheie("cost")[0] < cheie("cost_start")[0] - 0.5;
     if (cu_ordini && castig) {
         t += u' ' + limbi::tr("Utilization {a:g}% -> {b:g}% (compaction searched for {s:g} s).",
-                              {{"a", numar_info("umplere_start")},
-                               {"b", numar_info("umplere")},
+                              {{"a", procent("umplere_start")},
+                               {"b", procent("umplere")},
                                {"s", numar_info("secunde")}});
     } else if (!info.empty()) {
-        t += u' ' + limbi::tr("Utilization {u:g}%.", {{"u", numar_info("umplere")}});
+        t += u' ' + limbi::tr("Utilization {u:g}%.", {{"u", procent("umplere")}});
     }
     if (cu_ordini && !castig) {
         const Cheie c = cheie("cost"), c0 = cheie("cost_start");
@@ -547,7 +580,7 @@ void DocherNesting::aseaza() {
     if (ruleaza_) return;
     // Whatever this run writes in the report is not the last run's.
     pas_raport_.reset();
-    const nesting::Alegere a = nesting::alegere(*ed);
+    const nesting::Alegere a = alegere_pagina(*ed);
     if (a.eroare) {
         rezultat->setText(*a.eroare);
         return;

@@ -340,6 +340,8 @@ public:
     void _titlu();
     // Names the reading had to change, told once the drawing shows.
     void _spune_redenumite(const QString& fisier);
+    // A file of a newer version than this program writes, told the same way.
+    void _spune_versiune(const QString& fisier);
     // The PDF, SVG or EPS file the drawing without a path was opened from.
     std::optional<QString> _deschis_din;
     // The folder the file dialogs open in, and remembering it.

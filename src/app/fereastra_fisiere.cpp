@@ -213,13 +213,28 @@ void Fereastra::_dupa_deschidere(const QString& cale) {
     _miniatura_dupa_pictare(cale);
     // A box in front of a canvas not yet painted would hide the drawing it
     // speaks of: it waits for the paint, and for this drawing still.
-    if (!ed->doc->redenumite.isEmpty())
+    if (!ed->doc->redenumite.isEmpty() || !ed->doc->versiune_noua.isEmpty())
         new DupaPictare(plansa, [this, fisier = QFileInfo(cale).fileName(),
                                  doc = std::weak_ptr<model::Document>(ed->doc)] {
             pazeste([&] {
-                if (doc.lock() == ed->doc) _spune_redenumite(fisier);
+                if (doc.lock() != ed->doc) return;
+                _spune_versiune(fisier);
+                _spune_redenumite(fisier);
             });
         });
+}
+
+void Fereastra::_spune_versiune(const QString& fisier) {
+    const QString& v = ed->doc->versiune_noua;
+    if (v.isEmpty()) return;
+    dialoguri.avertisment(
+        this, limbi::tr("Open"),
+        limbi::tr("{f} was saved by a newer version of Quilvane (file version {v}; this version "
+                  "writes version {w}). What this version does not know is not shown, and saving "
+                  "may drop it.",
+                  {{QStringLiteral("f"), fisier},
+                   {QStringLiteral("v"), v},
+                   {QStringLiteral("w"), static_cast<long long>(model::VERSIUNE_DESEN)}}));
 }
 
 void Fereastra::_spune_redenumite(const QString& fisier) {

@@ -67,7 +67,7 @@ QByteArray citeste_octeti(const QString& cale) {
 model::DateDocument citeste_date(const QString& cale) {
     const QByteArray date = citeste_octeti(cale);
     return ca_eroare_fisier(
-        [&] { return model::DateDocument::din_json(model::citeste_json(date)); });
+        [&] { return model::DateDocument::din_fisier(model::citeste_json(date)); });
 }
 
 std::shared_ptr<model::Document> document_din(const model::DateDocument& d) {

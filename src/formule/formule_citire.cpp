@@ -2,6 +2,7 @@
 
 #include "limbi/limbi.h"
 
+#include <algorithm>
 #include <array>
 #include <coroutine>
 #include <deque>
@@ -20,6 +21,9 @@ namespace {
 
 // Thrown inside the reader for a text that is not one expression.
 struct Malformat {};
+// A text beyond the reader's bound on nesting and chains: no fault of its
+// own, so it is told as a limit, not as a text that does not read.
+struct PreaAdanc : Malformat {};
 
 enum class Fel : uint8_t { Nume, Cuvant, Numar, Imaginar, Sir, Op, Sfarsit };
 
@@ -486,7 +490,7 @@ public:
 private:
     struct Adanc {
         explicit Adanc(int& a) : a_(a) {
-            if (++a_ > ADANCIME_MAXIMA) throw Malformat{};
+            if (++a_ > ADANCIME_MAXIMA) throw PreaAdanc{};
         }
         ~Adanc() { --a_; }
         Adanc(const Adanc&) = delete;
@@ -505,9 +509,7 @@ private:
 public:
     // Where the text stopped making sense: the token the reader stood on,
     // or the place the tokenizer stopped in.
-    size_t pozitie_eroare() const {
-        return p_ < a_.size() ? a_[p_].poz : lexer_.pozitie();
-    }
+    size_t pozitie_eroare() const { return p_ < a_.size() ? a_[p_].poz : lexer_.pozitie(); }
 
 private:
     const Atom& cur() { return atom_la(0); }
@@ -549,7 +551,7 @@ private:
     }
 
     static Citit fa(Nod nod, int inaltime) {
-        if (inaltime > ADANCIME_MAXIMA) throw Malformat{};
+        if (inaltime > ADANCIME_MAXIMA) throw PreaAdanc{};
         return {std::make_shared<const Nod>(std::move(nod)), inaltime};
     }
 
@@ -1019,19 +1021,43 @@ private:
 PNod citeste(const QString& s) {
     Lexer lexer(s);
     std::optional<Cititor> c;
+    // Where the text stopped, in characters as the user sees them: a pair of
+    // surrogates is one.
+    const auto unde = [&] {
+        const size_t poz = c ? c->pozitie_eroare() : lexer.pozitie();
+        qsizetype i = 0;
+        for (size_t k = 0; k < poz && i < s.size(); ++k)
+            i += s[i].isHighSurrogate() && i + 1 < s.size() ? 2 : 1;
+        return i;
+    };
     try {
         c.emplace(lexer);
         PNod arbore = c->formula().ruleaza().nod;
         if (c->refuzat() || !arbore)
             throw EroareFormula(limbi::tr("not allowed in a formula: {s}", {{"s", s}}));
         return arbore;
+    } catch (const PreaAdanc&) {
+        // Brackets left open (or closed twice) make no formula at any length.
+        qsizetype deschise = 0;
+        for (const QChar ch : s) {
+            if (ch == u'(' || ch == u'[' || ch == u'{') ++deschise;
+            if ((ch == u')' || ch == u']' || ch == u'}') && --deschise < 0) break;
+        }
+        if (deschise != 0)
+            throw EroareFormula(limbi::tr("cannot understand: {s}", {{"s", s}}), unde());
+        // Such a text runs to thousands of characters: its start names it.
+        constexpr qsizetype ARATAT = 60;
+        qsizetype n = std::min(s.size(), ARATAT);
+        if (n < s.size() && s[n - 1].isHighSurrogate()) --n;
+        const QString inceput = n < s.size() ? s.left(n) + u'\u2026' : s;
+        throw EroareFormula(
+            limbi::tr(
+                "too long: a formula holds at most {termeni} terms in a row and {adanc} "
+                "brackets or signs one inside another; split it over variables: {s}",
+                {{"termeni", ADANCIME_MAXIMA}, {"adanc", ADANCIME_MAXIMA - 1}, {"s", inceput}}),
+            unde());
     } catch (const Malformat&) {
-        // Characters counted as the user sees them: a pair of surrogates is one.
-        const size_t poz = c ? c->pozitie_eroare() : lexer.pozitie();
-        qsizetype i = 0;
-        for (size_t k = 0; k < poz && i < s.size(); ++k)
-            i += s[i].isHighSurrogate() && i + 1 < s.size() ? 2 : 1;
-        throw EroareFormula(limbi::tr("cannot understand: {s}", {{"s", s}}), i);
+        throw EroareFormula(limbi::tr("cannot understand: {s}", {{"s", s}}), unde());
     }
 }
 

@@ -1209,6 +1209,21 @@ Json imagine_json(const ImagineFundal& i) {
 }
 } // namespace
 
+bool are_chei_desen(const Json& o) {
+    if (!o.is_object()) return false;
+    for (const char* k : SECTIUNI_DESEN)
+        if (o.contains(k)) return true;
+    const auto f = o.find("format");
+    return f != o.end() && f->is_string() && f->get_ref<const std::string&>() == "quilvane";
+}
+
+DateDocument DateDocument::din_fisier(Json j) {
+    if (j.is_object() && !are_chei_desen(j))
+        throw EroareFisier(tr("The file is not a drawing: it holds none of a drawing's sections "
+                              "(forme, layere, variabile...)."));
+    return din_json(std::move(j));
+}
+
 DateDocument DateDocument::din_json(Json j) {
     if (!j.is_object()) throw EroareFisier(tr("The drawing is not a JSON object."));
     DateDocument d;
@@ -1279,7 +1294,7 @@ DateDocument Document::scrie(QList<Intrare> forme_date) const {
     DateDocument d;
     Json& o = d.obiect;
     o["format"] = "quilvane";
-    o["versiune"] = 1;
+    o["versiune"] = VERSIUNE_DESEN;
     Json var = Json::array();
     for (const Variabila& v : variabile)
         var.push_back(Json::array({u8(v.nume), u8(v.formula)}));
@@ -1436,6 +1451,9 @@ Document Document::_din_parti(const DateDocument& d, QList<FormaPtr> forme) {
         doc.parametric = adevarat(*p);
     else
         doc.parametric = doc.are_formule();
+    // Any version reads; a newer one may hold what this program drops.
+    if (const Json* v = membru(o, "versiune"))
+        if (const auto x = ca_real(*v); x && *x > VERSIUNE_DESEN) doc.versiune_noua = ca_text(*v);
     return doc;
 }
 

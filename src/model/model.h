@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -311,6 +312,20 @@ private:
 };
 
 // ---------------------------------------------------------------------------
+// The drawing file's own marks
+
+// The "versiune" this program writes.
+inline constexpr int VERSIUNE_DESEN = 1;
+// The sections a drawing is written with, besides "format" and "versiune".
+inline constexpr std::array<const char*, 8> SECTIUNI_DESEN = {
+    "variabile", "layere", "forme", "imagini", "poze", "parametric", "cam", "variante"};
+// Whether a parsed object can be a drawing: it holds one of its sections, or
+// "format" "quilvane". Any JSON object reads as a drawing, so a file of
+// another kind ({"hello": "world"}, a post-processor) would open as an empty
+// one and be written over by the next save.
+bool are_chei_desen(const Json& o);
+
+// ---------------------------------------------------------------------------
 // Plain data of a whole drawing: what `Document::to_dict` gives and
 // `Document::from_dict` reads. `obiect` holds the top-level members in
 // writing order; "forme", "imagini" and "poze" stand there as null
@@ -326,6 +341,9 @@ struct DateDocument {
     // From a parsed JSON object; raises EroareFisier when it is not an object
     // or a shared section has the wrong form.
     static DateDocument din_json(Json j);
+    // The same for the object of a drawing file, which also raises
+    // EroareFisier when the object holds none of a drawing's keys.
+    static DateDocument din_fisier(Json j);
     // The whole object as one JSON value (deep copy).
     Json ca_json() const;
 };
@@ -346,6 +364,10 @@ public:
     // Shapes read under a name an earlier shape already had, as (read name,
     // new name): formulas naming the old name keep meaning the earlier shape.
     QList<std::pair<QString, QString>> redenumite;
+    // The file's "versiune" as written there when it is newer than
+    // VERSIUNE_DESEN, else empty: what this program does not know of it is
+    // dropped by the next save.
+    QString versiune_noua;
 
     Document();
     explicit Document(QList<Layer> layere_);
@@ -461,8 +483,9 @@ const char* capat_linie();
 // The on-disk bytes of a drawing.
 QByteArray text_fisier(const Document& doc);
 // A document from the bytes of a drawing file, as
-// `Document::from_dict(DateDocument::din_json(citeste_json(text)))` gives it,
-// with the same errors; the shapes are built as they are read, without a tree.
+// `Document::from_dict(DateDocument::din_fisier(citeste_json(text)))` gives
+// it, with the same errors; the shapes are built as they are read, without a
+// tree.
 Document citeste_text(QByteArrayView text);
 // Reads a drawing file into a new document; raises EroareFisier.
 Document citeste_fisier(const QString& cale);

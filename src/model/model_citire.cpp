@@ -105,6 +105,8 @@ public:
         }
         spatiu();
         if (i_ != t_.size()) eroare();
+        // The tree reader gives the refusal of an object that is no drawing.
+        if (!are_chei_desen(o)) return std::nullopt;
         return Document::_din_parti(DateDocument::din_json(std::move(o)), std::move(forme));
     }
 
@@ -532,7 +534,7 @@ Document citeste_text(QByteArrayView text) {
         // The tree reader gives the error, or the document, of its own.
     } catch (const Ocolire&) {
     }
-    return Document::from_dict(DateDocument::din_json(citeste_json(text)));
+    return Document::from_dict(DateDocument::din_fisier(citeste_json(text)));
 }
 
 } // namespace model

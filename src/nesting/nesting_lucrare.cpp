@@ -468,6 +468,32 @@ Alegere alegere(const editor::Editor& ed, bool cu_piese) {
     return r;
 }
 
+namespace {
+
+// Whether a shape in error lies on the sheet of box `c`: its box inside the
+// sheet's, as an obstacle's; or, when its box is beyond reading (a size past
+// the limit), its position fields that have a value meet the sheet's box.
+bool pe_foaie(const calcul::Calcul& calc, const model::Forma& f, const calcul::Cutie& c) {
+    const calcul::Cutie b = calc.cutii.value(f.nume);
+    if (calcul::in_limita(b))
+        return b[0] >= c[0] - 0.01 && b[1] >= c[1] - 0.01 && b[2] <= c[2] + 0.01 &&
+               b[3] <= c[3] + 0.01;
+    const calcul::ValoriPtr v = calc.val.value(f.nume);
+    if (!v) return false;
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (const auto& [camp, axa] : model::pozitionale(f.tip)) {
+        const auto it = v->constFind(camp);
+        if (it == v->cend() || !calcul::in_limita(*it)) continue;
+        double& mic = axa == model::X ? x0 : y0;
+        double& mare = axa == model::X ? x1 : y1;
+        mic = std::min(mic, *it);
+        mare = std::max(mare, *it);
+    }
+    return x0 <= c[2] && x1 >= c[0] && y0 <= c[3] && y1 >= c[1];
+}
+
+} // namespace
+
 ZonaTinta zona_tintei(const editor::Editor& ed, const QStringList& tinta,
                       const std::vector<QStringList>& piese, double margine) {
     const model::Forma* m = mare(ed, tinta);
@@ -491,9 +517,11 @@ ZonaTinta zona_tintei(const editor::Editor& ed, const QStringList& tinta,
         if (f->nume == m->nume || de_asezat.contains(f->nume) || !vizibile.contains(f->layer) ||
             !ed.calc->cutii.contains(f->nume))
             continue;
-        // Its box may be NaN, which every comparison below lets through.
+        // Its box may be NaN, which every comparison below lets through. The
+        // report names it only when it lies on the sheet: a shape in error
+        // elsewhere in the drawing was never part of the job.
         if (_in_eroare(ed, f->nume)) {
-            r.in_eroare.append(f->nume);
+            if (pe_foaie(*ed.calc, *f, c)) r.in_eroare.append(f->nume);
             continue;
         }
         const auto b = ed.calc->cutii.value(f->nume);

@@ -162,12 +162,6 @@ DialogOperatie::DialogOperatie(const lucrare::Operatie& op_, const lucrare::Mate
         if (s.tip == u"cilindrica") plate.push_back(&s);
 
     nume = new QLineEdit(op.nume);
-    {
-        lucrare::Operatie fara_nume = op;
-        fara_nume.nume.clear();
-        nume->setPlaceholderText(
-            limbi::tr("automatic: {t}", {{QStringLiteral("t"), fara_nume.titlu()}}));
-    }
     f->addRow(limbi::tr("Name"), nume);
 
     scula = new QComboBox;
@@ -439,6 +433,11 @@ DialogOperatie::DialogOperatie(const lucrare::Operatie& op_, const lucrare::Mate
         connect(c, &QComboBox::currentIndexChanged, this, [this] { _vizibile(); });
     _vizibile();
     _text_forme();
+    // The automatic name tells what the form holds now: Inside after Outside.
+    for (QDoubleSpinBox* s : {adancime, start})
+        connect(s, &QDoubleSpinBox::valueChanged, this, [this] { _nume_automat(); });
+    connect(parte, &QComboBox::currentIndexChanged, this, [this] { _nume_automat(); });
+    _nume_automat();
 }
 
 void DialogOperatie::_grup_degajare() {

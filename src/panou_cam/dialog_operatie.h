@@ -137,6 +137,8 @@ public:
     void _manual_din_selectie();
     void _ia_selectia();
     void _text_forme();
+    // The name field's placeholder: the title the operation gets without a name.
+    void _nume_automat();
 
     // ---- reading, callbacks, OK ----
     void _citeste(lucrare::Operatie& o) const;

@@ -280,6 +280,13 @@ void DialogOperatie::_text_forme() {
                           : limbi::tr("{n} shapes", {{QStringLiteral("n"), n}}));
 }
 
+void DialogOperatie::_nume_automat() {
+    lucrare::Operatie c = lucrare::Operatie::din_dict(op.in_dict());
+    _citeste(c);
+    c.nume.clear();
+    nume->setPlaceholderText(limbi::tr("automatic: {t}", {{QStringLiteral("t"), c.titlu()}}));
+}
+
 void DialogOperatie::_citeste(lucrare::Operatie& o) const {
     auto cheie = [](const QComboBox* c) { return c->currentData().toString(); };
     o.nume = nume->text().trimmed();

@@ -13,7 +13,6 @@
 #include <QPen>
 #include <QTimer>
 #include <cmath>
-#include <cstdio>
 
 namespace plansa {
 
@@ -43,9 +42,8 @@ void Plansa::_eroare_desen(const QString& nume, const std::exception& e) {
     const auto it = _erori_desen.constFind(nume);
     if (it != _erori_desen.cend() && *it == text) return;
     _erori_desen.insert(nume, text);
-    std::fprintf(stderr, "Quilvane: %s nu se poate desena: %s\n", qPrintable(nume), e.what());
-    std::fflush(stderr);
-    // Told in the window too: the log alone is no place a user looks.
+    // Told in the window, in its language; the canvas logs only a renderer
+    // that fails.
     Q_EMIT ed->mesaj(
         nume.isEmpty() ? limbi::tr("The drawing cannot be painted: {e}", {{"e", text}})
                        : limbi::tr("{nume} cannot be painted: {e}", {{"nume", nume}, {"e", text}}));

@@ -260,12 +260,12 @@ QSet<QString> Plansa::_pune_gl(const QVariantList& cheie, double pas_linii) {
                  g.sig == sig ? g.tri : nullptr};
         const bool plin = umpluta(f);
         if (plin && !g.tri) {
-            // An area GEOS cannot cut into triangles is filled by the painter:
-            // the rest of the drawing keeps its renderer.
+            // An area GEOS cannot cut into triangles is filled by the painter,
+            // without a word: it is painted all the same. The rest of the
+            // drawing keeps its renderer.
             try {
                 g.tri = std::make_shared<plansa_gl::Tablou>(plansa_gl::triunghiuri(contur()));
-            } catch (const std::exception& e) {
-                _eroare_desen(n, e);
+            } catch (const std::exception&) {
                 rest.append(n);
                 continue;
             }

@@ -248,12 +248,15 @@ TEST_F(Lucrare, TheFreeZoneAndItsObstacles) {
 
 // Shapes in error (beyond the size limit, their box NaN; a formula naming
 // nothing) are neither pieces, nor the target, nor obstacles: they are named
-// for the report instead, and a refusal says so first.
+// for the report instead, and a refusal says so first. Shapes in error off
+// the sheet, of either kind, were never part of the job: not named.
 TEST_F(Lucrare, ShapesInErrorAreLeftOut) {
     pune({drept("S", 0, 0, 1000, 500), drept("P", 2000, 0, 10, 10),
           dreptunghi("D7", "20", "0", "1e100", "10"),
-          dreptunghi("D8", "20", "20", "lipsa * 2", "10")});
-    for (const QString n : {"D7", "D8"})
+          dreptunghi("D8", "20", "20", "lipsa * 2", "10"),
+          dreptunghi("D9", "3000", "0", "1e100", "10"),
+          dreptunghi("D10", "3000", "20", "lipsa * 2", "10")});
+    for (const QString n : {"D7", "D8", "D9", "D10"})
         ASSERT_TRUE(nesting::_in_eroare(ed, n)) << n.toStdString();
     ASSERT_FALSE(nesting::_in_eroare(ed, "P"));
     ed.selecteaza({"P", "D7", "S"});

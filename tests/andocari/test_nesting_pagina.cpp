@@ -228,6 +228,57 @@ TEST_F(PaginaNesting, TheSelectionsState) {
     EXPECT_FALSE(p.stare->text().contains("1220.5"));
 }
 
+// A sheet 0 mm wide (or high) has no room for a piece: it is not offered as
+// a target, and the page says why rather than that a margin of 0 mm left
+// nothing of it.
+TEST_F(PaginaNesting, ATargetWithoutAreaIsNotOffered) {
+    pune({drept("S", 0, 0, 0, 1220), drept("L", 0, 2000, 2440, 0), drept("A", 3000, 0, 10, 10)});
+    DocherNesting& p = pagina_();
+    CautareFalsa fals;
+    p.cautare = std::ref(fals);
+    const struct {
+        const char* tinta;
+        double w, h;
+    } cazuri[] = {{"S", 0, 1220}, {"L", 2440, 0}};
+    for (const auto& c : cazuri) {
+        ed.selecteaza({"A", c.tinta});
+        EXPECT_EQ(p.stare->text(),
+                  limbi::tr("The target ({n}) is {w:g} x {h:g} mm: it has no area to place "
+                            "pieces in.",
+                            {{"n", c.tinta}, {"w", c.w}, {"h", c.h}}));
+        EXPECT_FALSE(p.buton->isEnabled());
+        QTest::mouseClick(p.buton, Qt::LeftButton);
+        EXPECT_EQ(fals.apeluri, 0);
+    }
+    QCoreApplication::processEvents();
+    p.grab().save(captura("nesting_tinta_fara_arie.png"));
+    // A shape in error in the selection is still told first.
+    pune({dreptunghi("E", "20", "0", "lipsa", "10")});
+    ed.selecteaza({"A", "E", "S"});
+    EXPECT_TRUE(p.stare->text().startsWith(nesting::text_in_eroare({"E"}) + u' ' +
+                                           limbi::tr("The target ({n}) is {w:g} x {h:g} mm: it "
+                                                     "has no area to place pieces in.",
+                                                     {{"n", "S"}, {"w", 0.0}, {"h", 1220.0}})))
+        << p.stare->text().toStdString();
+}
+
+// A run that places nothing covers 0% of the sheet; its rounding below zero
+// is no "-0%".
+TEST_F(PaginaNesting, NothingPlacedReadsZeroPercent) {
+    foaie_si_piese(1);
+    DocherNesting& p = pagina_();
+    CautareFalsa fals;
+    fals.pe_foaie = 0;
+    fals.info.seteaza("umplere", -0.0);
+    p.cautare = std::ref(fals);
+    p.copii->setChecked(false);
+    QTest::mouseClick(p.buton, Qt::LeftButton);
+    const QString t = p.rezultat->text();
+    EXPECT_TRUE(t.endsWith(u' ' + limbi::tr("Utilization {u:g}%.", {{"u", 0.0}})))
+        << t.toStdString();
+    EXPECT_FALSE(t.contains("-0")) << t.toStdString();
+}
+
 TEST_F(PaginaNesting, RefusalsComeInOrderAndChangeNothing) {
     foaie_si_piese(2);
     DocherNesting& p = pagina_();
@@ -332,11 +383,14 @@ TEST_F(PaginaNesting, APieceWithoutAFiniteSizeStaysWhereItWas) {
 // unselected, a rectangle 1e100 wide. Its box is NaN, which passes every
 // "inside the sheet" test: its outline, a polygon of 1e101 mm2, reached the
 // nester as an obstacle. The piece is placed on the sheet, and the report
-// names the shape left out.
+// names the shape left out; not the shapes in error 3 m away, which were
+// no part of the job.
 TEST_F(PaginaNesting, AShapeInErrorIsNoObstacle) {
     ed.doc->adauga(drept("S", 0, 0, 1000, 500));
     ed.doc->adauga(drept("P", 2000, 0, 10, 10));
     ed.doc->adauga(dreptunghi("D7", "20", "0", "1e100", "10"));
+    ed.doc->adauga(dreptunghi("D8", "4000", "0", "1e100", "10"));
+    ed.doc->adauga(dreptunghi("D9", "4000", "100", "lipsa", "10"));
     ed.recalculeaza();
     ed.selecteaza({"P", "S"});
     DocherNesting& p = pagina_();
@@ -349,7 +403,7 @@ TEST_F(PaginaNesting, AShapeInErrorIsNoObstacle) {
     EXPECT_GE(c[0], 0.0);
     EXPECT_LE(c[2], 1000.0);
     EXPECT_LE(c[3], 500.0);
-    EXPECT_EQ(ed.doc->forme.size(), 3);
+    EXPECT_EQ(ed.doc->forme.size(), 5);
 }
 
 TEST_F(PaginaNesting, AnEmptyCopyIsDeletedAgain) {

@@ -244,6 +244,72 @@ TEST_F(TestFisiere, ODeschidereEsuataNuSchimbaNimic) {
         << critice[0].text.toStdString();
 }
 
+// A JSON file of another kind under the drawing's extension is refused as a
+// damaged drawing is: the open drawing stays, with its title, and Ctrl+S
+// writes that drawing to its own file, never over the refused one.
+TEST_F(TestFisiere, AFileThatIsNoDrawingIsRefusedAndNeverWrittenOver) {
+    const QString b = desen("b.quilv", "B");
+    const QByteArray post = R"({"format": "qvpost", "versiune": 1, "nume": "ISO"})";
+    const QString salut = acasa.filePath("salut.quilv"), iso = acasa.filePath("iso.quilv");
+    scrie(salut, R"({"hello": "world"})");
+    scrie(iso, post);
+    fa();
+    f->deschide(b);
+    ed().adauga_forma(dreptunghi("A", 0, 0, 10, 10));
+    for (const QString& c : {salut, iso}) {
+        critice.clear();
+        de_deschis = c;
+        raspuns = QMessageBox::Discard;
+        focus_plansa();
+        QTest::keyClick(f->plansa, Qt::Key_O, Qt::ControlModifier);
+        ASSERT_EQ(critice.size(), 1u) << c.toStdString();
+        EXPECT_EQ(critice[0].text, "Cannot open " + c +
+                                       ":\nThe file is not a drawing: it holds none of a "
+                                       "drawing's sections (forme, layere, variabile...).");
+        EXPECT_EQ(ed().cale, b);
+        EXPECT_EQ(forme(ed()), QStringList({"B", "A"}));
+        EXPECT_EQ(f->windowTitle(), "Quilvane - b.quilv *");
+    }
+    focus_plansa();
+    QTest::keyClick(f->plansa, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(f->windowTitle(), "Quilvane - b.quilv");
+    EXPECT_TRUE(citeste(b).contains("\"A\""));
+    EXPECT_EQ(citeste(salut), R"({"hello": "world"})");
+    EXPECT_EQ(citeste(iso), QString::fromUtf8(post));
+    EXPECT_EQ(recente::lista(), QStringList({b}));
+}
+
+// A drawing of a newer version opens, with a word that saving may drop what
+// this version does not read; a drawing of this version opens without one.
+TEST_F(TestFisiere, ADrawingOfANewerVersionOpensWithAWord) {
+    const QString nou = acasa.filePath("nou.quilv");
+    scrie(nou, R"({"format": "quilvane", "versiune": 999, "forme": [
+ {"nume": "D1", "tip": "dreptunghi", "campuri": {"w": "100", "h": "50"}, "strat_nou": 1}],
+ "sectiune_noua": {"a": 1}})");
+    fa();
+    de_deschis = nou;
+    focus_plansa();
+    QTest::keyClick(f->plansa, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(critice.empty());
+    EXPECT_EQ(forme(ed()), QStringList({"D1"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !avertismente.empty(); }));
+    ASSERT_EQ(avertismente.size(), 1u);
+    EXPECT_EQ(avertismente[0].titlu, "Open");
+    EXPECT_EQ(avertismente[0].text,
+              "nou.quilv was saved by a newer version of Quilvane (file version 999; this version "
+              "writes version 1). What this version does not know is not shown, and saving may "
+              "drop it.");
+    EXPECT_FALSE(ed().modificat);
+
+    avertismente.clear();
+    de_deschis = desen("acum.quilv", "B");
+    focus_plansa();
+    QTest::keyClick(f->plansa, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(forme(ed()), QStringList({"B"}));
+    QTest::qWait(200);
+    EXPECT_TRUE(avertismente.empty());
+}
+
 TEST_F(TestFisiere, SalvareSiTitlu) {
     const QString b = desen("a/b.quilv", "B");
     fa();

@@ -614,8 +614,8 @@ TEST(Parseaza, AMalformedTextKnowsWhereItStops) {
         QString text;
         std::optional<qsizetype> pozitie;
     } cazuri[] = {
-        {"(L/2+", 5},     {"L/2+", 4},     {"2 3", 2},  {"L*/2", 2},  {"L)", 1},
-        {"a + 1x", 5},    {"\U0001D465 3", 3}, {"= 1 +", 3}, {"L/2", std::nullopt},
+        {"(L/2+", 5},  {"L/2+", 4},         {"2 3", 2},   {"L*/2", 2},           {"L)", 1},
+        {"a + 1x", 5}, {"\U0001D465 3", 3}, {"= 1 +", 3}, {"L/2", std::nullopt},
     };
     for (const auto& c : cazuri) {
         std::optional<qsizetype> p;
@@ -700,6 +700,39 @@ TEST(Parseaza, NestingIsBoundedButAdmitsTwoHundredLevels) {
     EXPECT_EQ(l.eval(repeta("1**", 199) + "1"), 1.0);
     EXPECT_EQ(l.eval(repeta("abs(", 200) + "-1" + repeta(")", 200)), 1.0);
     EXPECT_EQ(l.eval(repeta("(-", 100) + "1" + repeta(")", 100)), 1.0);
+}
+
+// A text past the bound is no text that fails to read: the message names
+// the limit and what to do, and quotes only the text's start.
+TEST(Parseaza, BeyondTheBoundTheLimitIsTold) {
+    Lume l;
+    const auto limita = [](const QString& inceput) {
+        return "too long: a formula holds at most 500 terms in a row and 499 brackets or signs "
+               "one inside another; split it over variables: " +
+               inceput;
+    };
+    const QString suma = QString("1+").repeated(200000) + "1";
+    EXPECT_EQ(l.eroare(suma), limita(suma.left(60) + u'\u2026'));
+    EXPECT_EQ(l.eval(QString("1+").repeated(499) + "1"), 500.0);
+    EXPECT_EQ(l.eroare(QString("1+").repeated(500) + "1"),
+              limita(QString("1+").repeated(30) + u'\u2026'));
+    // The bound as the message gives it: 499 brackets or signs read, 500 do not.
+    EXPECT_EQ(l.eval(QString("(").repeated(499) + "1" + QString(")").repeated(499)), 1.0);
+    EXPECT_EQ(l.eval(QString("-").repeated(499) + "1"), -1.0);
+    EXPECT_EQ(l.eroare(QString("-").repeated(500) + "1"),
+              limita(QString("-").repeated(60) + u'\u2026'));
+    const QString paranteze = QString("(").repeated(600) + "1" + QString(")").repeated(600);
+    EXPECT_EQ(l.eroare(paranteze), limita(QString("(").repeated(60) + u'\u2026'));
+    EXPECT_EQ(l.eroare(QString("-").repeated(600) + "1"),
+              limita(QString("-").repeated(60) + u'\u2026'));
+    // Cut where a letter of two halves would split: the pair stays whole or goes.
+    const QString litera = QString("a").repeated(59) + QString::fromUtf8("\xF0\xA0\x80\x80");
+    EXPECT_EQ(l.eroare(litera + QString("+1").repeated(600)),
+              limita(QString("a").repeated(59) + u'\u2026'));
+    // Text that does not read stays "cannot understand", short or long.
+    EXPECT_EQ(l.eroare("1+"), "cannot understand: 1+");
+    EXPECT_EQ(l.eroare(QString("1+").repeated(100) + "*"),
+              "cannot understand: " + QString("1+").repeated(100) + "*");
 }
 
 TEST(Parseaza, HostileTextsFailQuickly) {

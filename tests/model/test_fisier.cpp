@@ -308,6 +308,55 @@ TEST(Fisier, UnFisierStricatNuSeCiteste) {
     EXPECT_EQ(f.readAll(), inainte);
 }
 
+// Any JSON object reads as a drawing, so a file of another kind opened as
+// one would be an empty drawing that the next save writes over. An object
+// with a drawing's sections reads whatever its "format" and "versiune".
+TEST(Fisier, AnObjectWithoutADrawingsSectionsIsNoDrawing) {
+    FolderTemporar tmp;
+    const QString cale = tmp.cale("x.quilv");
+    const auto citeste_ca_fisier = [&](const QByteArray& text) {
+        QFile f(cale);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+        f.close();
+        return citeste_fisier(cale);
+    };
+    const QByteArray mare = "{\"nume\": \"" + QByteArray(100000, 'x') + "\"}";
+    for (const QByteArray& t :
+         {QByteArray(R"({"hello": "world"})"), QByteArray("{}"), QByteArray("\xEF\xBB\xBF{}"), mare,
+          QByteArray(R"({"format": "qvpost", "versiune": 1, "nume": "ISO"})"),
+          QByteArray(R"({"versiune": 999})"),
+          QByteArray(R"({"format": "altceva", "Forme": []})")}) {
+        try {
+            citeste_text(t);
+            ADD_FAILURE() << t.left(60).toStdString();
+        } catch (const EroareFisier& e) {
+            EXPECT_TRUE(e.mesaj().startsWith("The file is not a drawing: "))
+                << e.mesaj().toStdString();
+        }
+        EXPECT_THROW(citeste_ca_fisier(t), EroareFisier) << t.left(60).toStdString();
+    }
+    for (const char* t : {R"({"format": "quilvane"})", R"({"forme": []})", R"({"forme": null})",
+                          R"({"parametric": false})", R"({"cam": {}})", R"({"poze": {}})",
+                          R"({"format": "altceva", "versiune": 9, "variabile": [["a", "1"]]})"})
+        EXPECT_NO_THROW(citeste_ca_fisier(t)) << t;
+    // The data of a drawing held in memory is no file: {} stays a new drawing.
+    EXPECT_EQ(Document::from_dict(J("{}")).layere.size(), 1);
+
+    const struct {
+        const char* versiune;
+        const char* noua;
+    } versiuni[] = {{"1", ""},    {"1.0", ""},    {"0", ""},      {"-3", ""},    {"\"x\"", ""},
+                    {"null", ""}, {"999", "999"}, {"2.5", "2.5"}, {"\"3\"", "3"}};
+    for (const auto& v : versiuni) {
+        const QByteArray t =
+            QByteArray(R"({"format": "quilvane", "versiune": )") + v.versiune + R"(, "forme": []})";
+        EXPECT_EQ(citeste_text(t).versiune_noua, v.noua) << v.versiune;
+        EXPECT_EQ(Document::from_dict(citeste_json(t)).versiune_noua, v.noua) << v.versiune;
+    }
+    EXPECT_EQ(citeste_text(text_fisier(Document())).versiune_noua, "");
+}
+
 TEST(Fisier, TexteInvalideNuOpresSalvarea) {
     Document d;
     auto f = forma(QStringLiteral("A") + QChar(0xD800));

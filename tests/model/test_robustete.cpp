@@ -26,7 +26,7 @@ void cititorii_la_fel(QByteArrayView text, const std::string& caz) {
     };
     auto direct = citeste([&] { return citeste_text(text); });
     auto arbore =
-        citeste([&] { return Document::from_dict(DateDocument::din_json(citeste_json(text))); });
+        citeste([&] { return Document::from_dict(DateDocument::din_fisier(citeste_json(text))); });
     EXPECT_EQ(direct.first, arbore.first) << caz;
     EXPECT_EQ(direct.second, arbore.second) << caz;
 }
@@ -36,7 +36,7 @@ void cititorii_la_fel(QByteArrayView text, const std::string& caz) {
 bool citeste_si_salveaza(QByteArrayView text, const std::string& caz) {
     cititorii_la_fel(text, caz);
     try {
-        Document d = Document::from_dict(DateDocument::din_json(citeste_json(text)));
+        Document d = Document::from_dict(DateDocument::din_fisier(citeste_json(text)));
         QByteArray scris = text_fisier(d);
         // Written from the fields, the file is the layout of the shapes' entries.
         EXPECT_EQ(scris, scrie_json(d.to_dict(), capat_linie())) << caz;

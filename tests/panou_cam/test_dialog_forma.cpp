@@ -2,6 +2,7 @@
 // kind, the tool list with the library behind it, and the keyboard.
 
 #include "ajutor_dialog.h"
+#include "comenzi/ajutor.h"
 #include "icoane/icoane.h"
 
 #include <QMenu>
@@ -139,6 +140,25 @@ TEST_F(Forma, NamePlaceholderIsTheAutomaticTitle) {
     dl.nume->setFocus();
     QTest::keyClicks(dl.nume, "Buzunar mare");
     EXPECT_EQ(dl.nume->placeholderText(), "automatic: " + fara.titlu());
+}
+
+// The placeholder follows the form: the side chosen with the keys and the
+// depth typed show in it at once, as the operation's title will.
+TEST_F(Forma, TheAutomaticNameFollowsTheSideAndTheDepth) {
+    auto& dl = deschide(operatie({{"tip", "profil"}, {"parte", "exterior"}, {"adancime", 12}}));
+    const QString profil = lucrare::nume_tip("profil");
+    EXPECT_EQ(dl.nume->placeholderText(), "automatic: " + profil + " outside 12 mm");
+    dl.parte->setFocus();
+    for (int i = 0; i < dl.parte->count() && dl.parte->currentData() != "interior"; ++i)
+        QTest::keyClick(dl.parte, Qt::Key_Down);
+    ASSERT_EQ(dl.parte->currentData(), "interior");
+    EXPECT_EQ(dl.nume->placeholderText(), "automatic: " + profil + " inside 12 mm");
+    dl.adancime->setFocus();
+    dl.adancime->selectAll();
+    QTest::keyClicks(dl.adancime, "7");
+    QTest::keyClick(dl.adancime, Qt::Key_Tab);
+    EXPECT_EQ(dl.nume->placeholderText(), "automatic: " + profil + " inside 7 mm");
+    dl.grab().save(captura("dialog_nume_automat.png"));
 }
 
 TEST_F(Forma, ToolListChoosesByIdThenByKind) {

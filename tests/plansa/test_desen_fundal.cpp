@@ -262,15 +262,19 @@ TEST_F(Fundal, BucataDeSters) {
 TEST_F(Fundal, OFormaCareNuSePoateDesenaEsteSarita) {
     doua_forme();
     // A shape that the pass does not know (the drawing changed without a
-    // recalculation): it is skipped with one line, the others still paint.
+    // recalculation): it is skipped and the window told once, in its own
+    // language; the others still paint. The painting logs nothing.
     ed.doc->forme.append(dreptunghi("NOU", 10, 10, 10, 10));
+    QStringList mesaje;
+    QObject::connect(&ed, &editor::Editor::mesaj, [&mesaje](const QString& m) { mesaje << m; });
     p->_fundal.reset();
     testing::internal::CaptureStderr();
     const QImage img = poza();
     p->_fundal.reset();
     poza();
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_NE(err.find("NOU"), std::string::npos);
+    EXPECT_EQ(err, "");
+    ASSERT_EQ(mesaje.size(), 1) << mesaje.join(" | ").toStdString();
+    EXPECT_TRUE(mesaje[0].startsWith("NOU cannot be painted: ")) << mesaje[0].toStdString();
     EXPECT_TRUE(aproape(img.pixel(px(40, 20)), QColor("#3080c0"), 3));
 }

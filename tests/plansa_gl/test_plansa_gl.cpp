@@ -375,8 +375,9 @@ TEST_F(PlansaGL, FormelePesteLimitaNuSeDeseneaza) {
 
 // An area GEOS cannot cut into triangles ("Unable to find a convex corner",
 // met with traced pictures): the painter fills that shape, the others stay
-// on the renderer, and the window is told once, not only the log.
-TEST_F(PlansaGL, AnAreaGeosCannotTriangulateIsPaintedAndTold) {
+// on the renderer. It is painted, so nothing says it cannot be: the status
+// line keeps what it told (a trace's shape count), and the log stays quiet.
+TEST_F(PlansaGL, AnAreaGeosCannotTriangulateIsPaintedWithoutAWord) {
     auto pl = polilinie("P",
                         {{"75.5", "167.5", "0"},
                          {"103.69264626817312", "118.16266239620745", "0"},
@@ -395,15 +396,13 @@ TEST_F(PlansaGL, AnAreaGeosCannotTriangulateIsPaintedAndTold) {
     testing::internal::CaptureStderr();
     const QImage img = poza();
     poza();
-    (void)testing::internal::GetCapturedStderr();
+    const std::string jurnal = testing::internal::GetCapturedStderr();
     img.save(captura_desen("gl_fara_triunghiuri"));
     ASSERT_TRUE(p->_gl) << "one shape's area is no reason to leave the renderer";
     EXPECT_TRUE(p->_gl_nume.contains("A"));
     EXPECT_TRUE(p->_gl_rest.contains("P"));
-    ASSERT_EQ(mesaje.size(), 1) << mesaje.join(" | ").toStdString();
-    EXPECT_TRUE(mesaje[0].startsWith("P cannot be painted: Geometry error: "))
-        << mesaje[0].toStdString();
-    EXPECT_TRUE(mesaje[0].contains("Unable to find a convex corner")) << mesaje[0].toStdString();
+    EXPECT_EQ(mesaje, QStringList()) << mesaje.join(" | ").toStdString();
+    EXPECT_EQ(jurnal, "");
     // The polyline's box is laid at its x, y (0, 0): the point (70, 150) of its
     // points, inside the outer ring and clear of the holes.
     EXPECT_TRUE(aproape(img.pixel(px(70 - 60.34101927652955, 150 - 95.29594282619655)),
