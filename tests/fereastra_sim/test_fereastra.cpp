@@ -5,6 +5,8 @@
 #include "limbi/limbi.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -384,6 +386,13 @@ TEST_F(Fereastra, AProgramPastTheClockIsSaidAndStillCut) {
         EXPECT_EQ(f->l_total->text(), "beyond reading   100%");
         EXPECT_EQ(f->l_acum->text(), "beyond reading");
         EXPECT_TRUE(f->l_info->text().contains("beyond reading"));
+        if (c.linie == 4) {
+            f->resize(1200, 800);
+            // Left in build/tests/desen to be looked at.
+            const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/desen");
+            QDir().mkpath(dir);
+            f->grab().save(dir + QStringLiteral("/sim_timp_peste_ceas.png"));
+        }
         // Played through, the cuts before and after the clock stopped are there.
         f->_du_la(0);
         f->_du_la(f->prog->total / 2);
