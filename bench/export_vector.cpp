@@ -9,6 +9,9 @@
 //     drawing 0 is one closed polyline of 10^6 vertices, stroked, 1 the same
 //     filled as well, 2 a 19-letter text in 1000 x 2 copies, 3 one text of
 //     100,000 letters.
+//   BM_VectorSvg/4                          <= 2 x BM_VectorPdf/4: a filled
+//     100 x 0.5 mm rectangle in 1000 x 1000 copies 0.01 mm apart in x and
+//     1 mm in y, every copy over every other in x, grouped into islands.
 
 #include "schimb/export_vector.h"
 #include "calcul/calcul.h"
@@ -208,7 +211,19 @@ const DesenVector& desen_vector(int fel) {
     if (d) return *d;
     d = std::make_unique<DesenVector>();
     model::FormaPtr f;
-    if (fel <= 1) {
+    if (fel == 4) {
+        f = std::make_shared<model::Forma>("D", model::DREPTUNGHI, "CONTUR",
+                                           model::Campuri{{"x", "0"},
+                                                          {"y", "0"},
+                                                          {"w", "100"},
+                                                          {"h", "0.5"},
+                                                          {"nx", "1000"},
+                                                          {"ny", "1000"},
+                                                          {"px", "0.01"},
+                                                          {"py", "1"},
+                                                          {"r", "0"}});
+        f->umplere = QStringLiteral("#00ff00");
+    } else if (fel <= 1) {
         // A star-like ring, so that no two neighbouring numbers repeat.
         PuncteText p;
         constexpr int N = 1'000'000;
@@ -265,5 +280,7 @@ void BM_VectorEps(benchmark::State& st) {
 BENCHMARK(BM_VectorPdf)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_VectorSvg)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_VectorEps)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_VectorPdf)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_VectorSvg)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace

@@ -5,6 +5,11 @@
 //   cache saves the no-fit polygons only: the union of the placed pieces'
 //   regions, made anew for every piece and angle, stays in both runs.
 // - `nest`, the bottom-left slide, with 100 pieces.
+// - `nest` on the 419-byte job of the fuzz harness (885 x 618, free rotation
+//   at 45 degrees, 13 rectangles and an L, and a 320-point ring crossing
+//   itself): /0 as found, refused by the ring's name, /1 without the ring,
+//   /2 that job six times over with a budget of 0.5 s. Each within 1 s;
+//   `peste` in /2 is how far past its budget the run ended, s (within 0.5).
 // - `find_common_cuts` on 200 rectangles beside the GEOS distances of all
 //   their pairs alone: the bound is 2x.
 // - `triangulate` by ear clipping on rings of 600 and 6000 vertices, simple
@@ -16,10 +21,13 @@
 // The machine is shared: read the minimum of the repetitions, and compare
 // figures within one run only.
 
+#include "lucrari_placi.h"
 #include "nesting_engine/nest_nfp.h"
 #include "nesting_engine/nfp.h"
 
+#include <QFile>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -121,6 +129,39 @@ void BM_nest(benchmark::State& state) {
         benchmark::DoNotOptimize(nest_engine::nest(job(100), s));
 }
 
+void BM_nest_foaie_45(benchmark::State& state) {
+    QFile f(QStringLiteral(QUILVANE_ESECURI "/motor/contur_care_se_taie.bin"));
+    if (!f.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("no job");
+        return;
+    }
+    const QByteArray b = f.readAll();
+    const int fel = static_cast<int>(state.range(0));
+    double refuzat = 0, puse = 0, peste = 0;
+    for (auto _ : state) {
+        lucrari_placi::Lucrare l = lucrari_placi::decodeaza(b);
+        if (fel > 0) l.piese.pop_back();
+        std::vector<PieceP> v;
+        for (int k = 0; k < (fel == 2 ? 6 : 1); ++k)
+            for (const PieceP& p : l.piese)
+                v.push_back(std::make_shared<nest_engine::Piece>(*p));
+        nest_engine::Termen t;
+        if (fel == 2) t.time_budget = 0.5;
+        const auto t0 = std::chrono::steady_clock::now();
+        try {
+            const nest_engine::Rezultat r = nest_engine::nest(v, l.s, {}, t);
+            puse = static_cast<double>(v.size() - r.unplaced.size());
+        } catch (const Eroare&) {
+            refuzat = 1;
+        }
+        const std::chrono::duration<double> d = std::chrono::steady_clock::now() - t0;
+        if (fel == 2) peste = d.count() - 0.5;
+    }
+    state.counters["refuzat"] = refuzat;
+    state.counters["puse"] = puse;
+    if (fel == 2) state.counters["peste"] = peste;
+}
+
 // 200 rectangles of 100 x 60 in a grid, 6 apart.
 nest_engine::Plate grila() {
     nest_engine::Plate p(0, 2800, 2070, 0);
@@ -202,5 +243,10 @@ BENCHMARK(BM_triangulate)
 BENCHMARK(BM_nest_nfp_rece)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
 BENCHMARK(BM_nest_nfp_cu_cache)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
 BENCHMARK(BM_nest)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
+BENCHMARK(BM_nest_foaie_45)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(2);
 BENCHMARK(BM_find_common_cuts)->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(BM_distante_perechi)->Unit(benchmark::kMillisecond)->Repetitions(3);

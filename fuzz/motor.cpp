@@ -1,7 +1,8 @@
 // The engine package's sheet nesting over any job: outlines with NaN,
 // infinities, repeats, two points or thousands of vertices, any grain text
-// and poisoned settings. Only an Eroare escapes, and the check of a built-in
-// result finds nothing to report.
+// and poisoned settings. Only an Eroare escapes, the check of a built-in
+// result finds nothing to report, and a budget stops the bottom-left road
+// within a few reads of its clock.
 
 #include "comun.h"
 #include "lucrari_placi.h"
@@ -38,6 +39,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* date, size_t n) {
             if (mici(l)) nest_engine::find_common_cuts(p, *l.s.spacing);
             nest_engine::build_cut_plan(p, 6);
         }
+    } catch (const Eroare&) {
+    }
+    try {
+        const lucrari_placi::Lucrare l = lucrari_placi::decodeaza(b);
+        double t = 0;
+        nest_engine::Termen termen;
+        termen.ceas = [&t] { return t += 0.01; };
+        termen.time_budget = 0.5;
+        const nest_engine::Rezultat r = nest_engine::nest(l.piese, l.s, {}, termen);
+        fara_rapoarte(l, r);
+        // Past the budget: the read that saw it, one more as the search
+        // ends, then one for each piece on this sheet and on an empty next.
+        QV_CERE(t <= 0.5 + 0.01 * static_cast<double>(2 * l.piese.size() + 3) + 1e-9);
     } catch (const Eroare&) {
     }
     try {

@@ -1,12 +1,14 @@
 // The engine's primitives over any ring: NaN, infinities, repeats, runs on
 // one line, thousands of vertices. Only an Eroare escapes, ear clipping
 // ends, and for a ring GEOS finds valid the clipped triangles cover no more
-// than the ring.
+// than the ring, within the rounding of the areas.
 
 #include "nesting_engine/nfp.h"
 #include "comun.h"
 #include "forme_octeti.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 
@@ -29,7 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* date, size_t n) {
             for (const auto& t : tri)
                 suma += std::fabs(nfp::_area2(t[0], t[1], t[2])) / 2;
             const double arie = geos::arie(a.get());
-            QV_CERE(suma <= arie * (1 + 1e-9) + 1e-9);
+            // Each triangle's cross product and each term of the ring's area
+            // rounds by a few ulps of the largest coordinate squared.
+            double m = 0;
+            for (const Punct2& p : inel)
+                m = std::max({m, std::fabs(p.x), std::fabs(p.y)});
+            const double rotunjire =
+                8.0 * static_cast<double>(tri.size() + inel.size()) * m * m * DBL_EPSILON;
+            QV_CERE(suma <= arie * (1 + 1e-9) + 1e-9 + rotunjire);
         }
         // Outlines reach no-fit polygons simplified to 120 coordinates; the
         // sums of two 6000-gons would take the run's whole time.

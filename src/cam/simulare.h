@@ -218,6 +218,11 @@ double pas_automat(double w, double h);
 // The largest sweep of one straight piece of an arc, degrees.
 inline constexpr double ARC_GRADE = 5.0;
 
+// Machine time stops growing here (about 31 million years, as the job's
+// summary holds it), so that the absurd feeds and lengths of a mistyped
+// program never make an instant no clock can show, s.
+inline constexpr double TIMP_MAX = 1e15;
+
 // One timed straight piece, in the stock's frame.
 struct Segment {
     Poz p0;
@@ -265,8 +270,9 @@ public:
     Forma implicita;
     std::vector<Segment> segmente;
     double total = 0.0;
-    int k = 0;      // pieces wholly cut; the index of the next
-    double t = 0.0; // the instant last gone to
+    int linie_ceas = 0; // the line whose move stops the clock at TIMP_MAX; 0 for none
+    int k = 0;          // pieces wholly cut; the index of the next
+    double t = 0.0;     // the instant last gone to
     int _pas_copie = 1;
     std::map<int, Copie> _copii;
     size_t _buget = MIN_COPII; // bytes
@@ -286,6 +292,9 @@ public:
 };
 
 // ---- extent and checks ----
+
+// The problem on the line that stops the program's clock, when one does.
+std::optional<Problema> verifica_timp(const Program& p);
 
 // The default margin of `cutie`, mm.
 inline constexpr double MARGINE = 10.0;

@@ -13,10 +13,6 @@ namespace simulare {
 
 namespace {
 
-// Machine time stops growing here, so that the absurd feeds of a hostile
-// program never make an infinite instant.
-constexpr double TIMP_MAX = 1e300;
-
 void puncte_(const Miscare& m, std::vector<Poz>& p) {
     const auto* a = std::get_if<_Arc>(&m.element);
     const int n = static_cast<int>(intern::bucati(m.element));
@@ -139,6 +135,7 @@ Program::Program(const Citire& citire, std::map<int, Forma> forme_, Forma forma_
                 60.0;
             if (!(durata >= 0.0)) durata = 0.0;
             const double t1 = std::min(timp + durata, TIMP_MAX);
+            if (t1 == TIMP_MAX && timp < TIMP_MAX) linie_ceas = m.linie;
             segmente.push_back({p[i], p[i + 1], timp, t1, m.scula, m.tip, m.linie});
             timp = t1;
         }

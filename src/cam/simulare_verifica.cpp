@@ -122,6 +122,14 @@ Incadrare incadreaza(const Citire& citire, std::array<double, 2> masa, double ra
     return r;
 }
 
+std::optional<Problema> verifica_timp(const Program& p) {
+    if (p.linie_ceas == 0) return std::nullopt;
+    return Problema{
+        Problema::Gravitate::grav, p.linie_ceas,
+        tr("From here on the machine time runs past 30 million years and is beyond "
+           "reading: is a feed or a coordinate mistyped? The cuts are still simulated.")};
+}
+
 std::vector<Problema> verifica(const Citire& citire, const std::map<int, Forma>& forme,
                                double grosime, double z_sus, double strapungere,
                                const std::vector<std::pair<int, QStringList>>& conflicte) {

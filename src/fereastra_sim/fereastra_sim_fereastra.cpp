@@ -39,6 +39,8 @@ std::function<int64_t()> ceas_ms = [] {
 };
 
 QString _timp(double s) {
+    // The clock stops at TIMP_MAX; a time that is not a number never comes.
+    if (!(std::fabs(s) < simulare::TIMP_MAX)) return limbi::tr("beyond reading");
     const auto n = static_cast<int64_t>(numere::rotunjeste_par(s));
     if (n < 0) return u'-' + _timp(-s);
     // Written backwards digit by digit: playback rewrites it nearly every tick.
@@ -170,6 +172,10 @@ FereastraSim::FereastraSim(QWidget* parinte, const QString& titlu, const Pregati
 
     _fa_interfata();
     _reface(false);
+    if (const auto pr = simulare::verifica_timp(*prog)) {
+        probleme.push_back(*pr);
+        _umple();
+    }
     _viteza_implicita();
     if (vedere) vedere->vedere(QStringLiteral("iso"));
     _du_la(prog->total);

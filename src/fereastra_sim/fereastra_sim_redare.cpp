@@ -211,8 +211,10 @@ void FereastraSim::_info() {
                      QStringLiteral("</span>"));
     // A post named with "<" would vanish in rich text.
     html += rand(limbi::tr("Machine"), nume_post.toHtmlEscaped());
-    html +=
-        rand(limbi::tr("Time"), limbi::tr("about {t}", {{"t", lucrare::text_timp(prog->total)}}));
+    html += rand(limbi::tr("Time"),
+                 prog->total < simulare::TIMP_MAX
+                     ? limbi::tr("about {t}", {{"t", lucrare::text_timp(prog->total)}})
+                     : limbi::tr("beyond reading"));
     html += rand(limbi::tr("Detail"),
                  limbi::tr("{p:g} mm ({n:,} points)", {{"p", m.pas}, {"n", puncte}}));
     html += QStringLiteral("</table>");

@@ -5,7 +5,9 @@
 #include "nesting_engine/nest_nfp.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <map>
 #include <set>
 
 namespace nest_engine {
@@ -62,11 +64,61 @@ double arie_piesa(const Piece& p) {
     return geos::arie(poligon_piesa(p).get());
 }
 
+namespace {
+
+geos::Geometrie la_origine(const GEOSGeometry* g) {
+    const geos::Anvelopa b = geos::anvelopa(g);
+    return geos::muta(g, -b.xmin, -b.ymin);
+}
+
+void poligoane(const GEOSGeometry* g, std::vector<const GEOSGeometry*>& parti) {
+    const int t = geos::tip(g);
+    if (t == GEOS_POLYGON) {
+        if (geos::arie(g) > 0) parti.push_back(g);
+    } else if (t == GEOS_MULTIPOLYGON || t == GEOS_GEOMETRYCOLLECTION) {
+        for (int i = 0, n = geos::numar_membri(g); i < n; ++i)
+            poligoane(geos::membru(g, i), parti);
+    }
+}
+
+} // namespace
+
 geos::Geometrie _oriented(const Piece& p, double rot) {
     geos::Geometrie g = poligon_piesa(p);
     if (rot != 0) g = geos::roteste(g.get(), rot, {0, 0});
-    const geos::Anvelopa b = geos::anvelopa(g.get());
-    return geos::muta(g.get(), -b.xmin, -b.ymin);
+    return la_origine(g.get());
+}
+
+geos::Geometrie _oriented(const GEOSGeometry* poligon, double rot) {
+    return rot != 0 ? la_origine(geos::roteste(poligon, rot, {0, 0}).get()) : la_origine(poligon);
+}
+
+geos::Geometrie contur_valid(const Piece& p) {
+    geos::Geometrie g = poligon_piesa(p);
+    if (geos::e_valid(g.get())) return g;
+    // Every slide step would otherwise meet the crossing ring through GEOS's
+    // slowest fallbacks; the parts that enclose nothing (spikes, repeats) go.
+    const geos::Geometrie v = geos::verifica(GEOSMakeValid_r(geos::context(), g.get()));
+    std::vector<const GEOSGeometry*> parti;
+    poligoane(v.get(), parti);
+    const QString nume = p.ref.value_or(QStringLiteral("?"));
+    if (parti.empty())
+        throw Eroare(morvalet::tr("The outline of {ref} encloses no area.", {{"ref", nume}}));
+    if (parti.size() > 1)
+        throw Eroare(morvalet::tr("The outline of {ref} crosses itself into {n} parts: draw it as "
+                                  "one ring that does not cross itself.",
+                                  {{"ref", nume}, {"n", static_cast<int>(parti.size())}}));
+    // A spike folded back outwards encloses nothing, yet the cutter goes round it.
+    if (!geos::acopera(geos::pregateste(parti[0]).get(), geos::exterior(g.get())))
+        throw Eroare(morvalet::tr("The outline of {ref} folds back on itself: draw it as one ring "
+                                  "that does not cross itself.",
+                                  {{"ref", nume}}));
+    return geos::clona(parti[0]);
+}
+
+double secunde() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
 // --- rotations and grain ---
@@ -142,7 +194,8 @@ bool _collides(const GEOSGeometry* poly, const Asezate& placed, double spacing) 
 }
 
 geos::Geometrie _slide(const GEOSGeometry* poly, const Asezate& placed,
-                       const GEOSPreparedGeometry* usable, double spacing, double step) {
+                       const GEOSPreparedGeometry* usable, double spacing, double step,
+                       const Oprit& oprit) {
     geos::Geometrie cur = geos::clona(poly);
     static constexpr Punct2 DIR[4] = {{0, -1}, {-1, 0}, {0, -1}, {-1, 0}};
     for (const Punct2& d : DIR) {
@@ -151,6 +204,7 @@ geos::Geometrie _slide(const GEOSGeometry* poly, const Asezate& placed,
             mutat = false;
             double m = step;
             while (m >= 0.05) {
+                if (oprit && oprit()) return cur;
                 geos::Geometrie g = geos::muta(cur.get(), d.x * m, d.y * m);
                 if (geos::acopera(usable, g.get()) && !_collides(g.get(), placed, spacing)) {
                     cur = std::move(g);
@@ -170,6 +224,12 @@ StarePlaca::StarePlaca(const Plate& placa, double margin)
 
 std::optional<std::pair<geos::Geometrie, double>>
 StarePlaca::cea_mai_buna(const Piece& p, const NestSettings& s) const {
+    return cea_mai_buna(p, poligon_piesa(p).get(), s, {});
+}
+
+std::optional<std::pair<geos::Geometrie, double>>
+StarePlaca::cea_mai_buna(const Piece& p, const GEOSGeometry* contur, const NestSettings& s,
+                         const Oprit& oprit) const {
     const double uw = marime(s.usable_w, "usable_w"), uh = marime(s.usable_h, "usable_h");
     const double spacing = marime(s.spacing, "spacing"), step = marime(s.step, "step");
     const bool grupeaza = cere(s.group_pieces, "group_pieces");
@@ -177,14 +237,16 @@ StarePlaca::cea_mai_buna(const Piece& p, const NestSettings& s) const {
     geos::Geometrie bun;
     double unghi_bun = 0;
     for (double rot : _rotations_for(p, s)) {
-        const geos::Geometrie o = _oriented(p, rot);
+        const geos::Geometrie o = _oriented(contur, rot);
         const geos::Anvelopa b = geos::anvelopa(o.get());
         if (b.xmax - b.xmin > uw + 1e-6 || b.ymax - b.ymin > uh + 1e-6) continue;
         for (const Punct2& a : ancore_) {
+            if (oprit && oprit()) return std::nullopt;
             geos::Geometrie c = geos::muta(o.get(), a.x, a.y);
             if (!geos::acopera(usable_p_.get(), c.get()) || _collides(c.get(), asezate_, spacing))
                 continue;
-            c = _slide(c.get(), asezate_, usable_p_.get(), spacing, step);
+            c = _slide(c.get(), asezate_, usable_p_.get(), spacing, step, oprit);
+            if (oprit && oprit()) return std::nullopt;
             const geos::Anvelopa cb = geos::anvelopa(c.get());
             double scor = cb.ymin * 1000.0 + cb.xmin;
             if (grupeaza && !asezate_.poligoane.empty()) {
@@ -285,9 +347,18 @@ bool inchide(Rezultat& r, Plate p, std::vector<PieceP>& lucru, std::vector<Piece
     return false;
 }
 
-Rezultat nest(const std::vector<PieceP>& pieces, const NestSettings& s, const Progres& progress) {
+Rezultat nest(const std::vector<PieceP>& pieces, const NestSettings& s, const Progres& progress,
+              const Termen& termen) {
+    const Ceas ceas = termen.ceas ? termen.ceas : Ceas(&secunde);
+    const bool buget = termen.time_budget && *termen.time_budget != 0;
+    const double t0 = buget ? ceas() : 0.0;
     std::vector<PieceP> lucru = ordoneaza(pieces, s);
     if (nest_nfp::_RS() && !s.nfp_builtin.value_or(false)) return _nest_rs(lucru, s, progress);
+    Oprit oprit;
+    if (buget) oprit = [&] { return ceas() - t0 > *termen.time_budget; };
+    std::map<const Piece*, geos::Geometrie> contururi;
+    for (const PieceP& p : lucru)
+        if (!contururi.contains(p.get())) contururi.emplace(p.get(), contur_valid(*p));
     Rezultat r;
     int placa = 0, puse = 0;
     const int total = static_cast<int>(lucru.size());
@@ -297,7 +368,9 @@ Rezultat nest(const std::vector<PieceP>& pieces, const NestSettings& s, const Pr
         StarePlaca st(p, margin);
         std::vector<PieceP> ramase;
         for (const PieceP& piesa : lucru) {
-            auto c = st.cea_mai_buna(*piesa, s);
+            std::optional<std::pair<geos::Geometrie, double>> c;
+            if (!oprit || !oprit())
+                c = st.cea_mai_buna(*piesa, contururi.at(piesa.get()).get(), s, oprit);
             if (!c) {
                 ramase.push_back(piesa);
                 continue;

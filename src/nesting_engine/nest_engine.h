@@ -92,6 +92,17 @@ struct Rezultat {
 
 // (placed so far, total, 1-based sheet number).
 using Progres = std::function<void(int, int, int)>;
+// Seconds of a steady clock; injectable so that budgets are tested by reads.
+using Ceas = std::function<double()>;
+double secunde();
+// How long a road may run, as the no-fit road takes it: none or 0 is no
+// limit; once it has passed, pieces not yet placed stay unplaced.
+struct Termen {
+    std::optional<double> time_budget;
+    Ceas ceas;
+};
+// True once the budget has passed; a clock that throws ends the call.
+using Oprit = std::function<bool()>;
 using Rotatii = std::function<std::vector<double>(const Piece&, const NestSettings&)>;
 
 // The value of a required attribute, or EroareAtribut naming it.
@@ -107,6 +118,10 @@ geos::Geometrie poligon_piesa(const Piece& p);
 double arie_piesa(const Piece& p);
 // The outline turned by `rot` about (0, 0), its box moved to start at (0, 0).
 geos::Geometrie _oriented(const Piece& p, double rot);
+geos::Geometrie _oriented(const GEOSGeometry* poligon, double rot);
+// The piece's polygon made valid: one polygon with area, or an Eroare naming
+// the piece (a ring that crosses itself into parts, or encloses nothing).
+geos::Geometrie contur_valid(const Piece& p);
 
 // --- rotations and grain ---
 std::optional<double> unghi_fibra(const Piece& p, const NestSettings& s);
@@ -122,16 +137,23 @@ struct Asezate {
     void cauta(const GEOSGeometry* g, const std::function<void(std::size_t)>& gasit) const;
 };
 bool _collides(const GEOSGeometry* poly, const Asezate& placed, double spacing);
+// Stops where it is once `oprit` says so.
 geos::Geometrie _slide(const GEOSGeometry* poly, const Asezate& placed,
-                       const GEOSPreparedGeometry* usable, double spacing, double step);
+                       const GEOSPreparedGeometry* usable, double spacing, double step,
+                       const Oprit& oprit = {});
 
 // One sheet being filled.
 class StarePlaca {
 public:
     StarePlaca(const Plate& placa, double margin);
-    // The best resting place of the piece (polygon, angle), or none.
+    // The best resting place of the piece (polygon, angle), or none; none
+    // also once `oprit` says so. `contur`: the piece's valid polygon.
     std::optional<std::pair<geos::Geometrie, double>> cea_mai_buna(const Piece& p,
                                                                    const NestSettings& s) const;
+    std::optional<std::pair<geos::Geometrie, double>> cea_mai_buna(const Piece& p,
+                                                                   const GEOSGeometry* contur,
+                                                                   const NestSettings& s,
+                                                                   const Oprit& oprit) const;
     void inregistreaza(Poligon p, double gap);
     const std::vector<Punct2>& ancore() const { return ancore_; }
 
@@ -143,8 +165,10 @@ private:
 };
 
 // The pieces onto as many sheets as needed, bottom-left; the native engine
-// takes the whole job when present, unless `nfp_builtin`.
-Rezultat nest(const std::vector<PieceP>& pieces, const NestSettings& s, const Progres& progress = {});
+// takes the whole job when present, unless `nfp_builtin`. Every outline is
+// made valid, or refused, before the first placement.
+Rezultat nest(const std::vector<PieceP>& pieces, const NestSettings& s,
+              const Progres& progress = {}, const Termen& termen = {});
 // The native twin of the bottom-left path, on the ordered work list.
 Rezultat _nest_rs(const std::vector<PieceP>& lucru, const NestSettings& s, const Progres& progress);
 

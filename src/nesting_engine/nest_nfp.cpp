@@ -69,11 +69,6 @@ void anunta(const OnPlace& on_place, const Placement& p, int placa) {
     }
 }
 
-double secunde() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
 std::vector<double> inel(const GEOSGeometry* g) {
     std::vector<double> xy;
     const std::vector<Punct2> p = geos::puncte(geos::exterior(g));
@@ -229,7 +224,7 @@ int64_t NFPCache::rs_id(const Piece& p, double rot) {
 
 Rezultat nest_nfp(const std::vector<PieceP>& pieces, const NestSettings& s,
                   const nest_engine::Rotatii& rotations_for, const Optiuni& o) {
-    const Ceas ceas = o.ceas ? o.ceas : Ceas(&secunde);
+    const Ceas ceas = o.ceas ? o.ceas : Ceas(&nest_engine::secunde);
     const double t0 = ceas();
     const Scor scor = o.scor ? o.scor : &scor_orizontal;
     const std::vector<PieceP> lucru0 = o.keep_order ? pieces : nest_engine::ordoneaza(pieces, s);

@@ -8,7 +8,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <numeric>
+#include <queue>
 
 namespace export_vector::intern {
 
@@ -63,18 +66,54 @@ size_t radacina(std::vector<size_t>& p, size_t i) {
 // Subpaths whose boxes touch, directly or through others, in one island each;
 // islands in the order of their first subpath, subpaths in their own order.
 // Islands paint apart from each other, so any grouping of whole islands
-// fills as the whole path does under either fill rule.
-std::vector<std::vector<size_t>> insule(const std::vector<Sub>& s) {
-    std::vector<size_t> ord(s.size()), p(s.size());
-    std::iota(ord.begin(), ord.end(), size_t{0});
+// fills as the whole path does under either fill rule. That lets the sweep
+// over x keep one box per group of touching subpaths instead of every
+// subpath: groups whose boxes meet are merged, so the open groups lie apart
+// in y and a subpath finds those it touches by a search in y.
+std::vector<std::vector<size_t>> insule(const std::vector<Sub>& s, size_t* deschise = nullptr) {
+    std::vector<size_t> ord, p(s.size());
     std::iota(p.begin(), p.end(), size_t{0});
-    std::sort(ord.begin(), ord.end(), [&](size_t a, size_t b) { return s[a].x0 < s[b].x0; });
-    std::vector<size_t> active;
+    for (size_t i = 0; i < s.size(); ++i)
+        // A box that is not a number joins nothing.
+        if (std::isfinite(s[i].x0) && std::isfinite(s[i].x1) && std::isfinite(s[i].y0) &&
+            std::isfinite(s[i].y1))
+            ord.push_back(i);
+    std::stable_sort(ord.begin(), ord.end(), [&](size_t a, size_t b) { return s[a].x0 < s[b].x0; });
+    struct Grup {
+        double x1, y0, y1;
+        size_t sub;
+        bool deschis = true;
+    };
+    std::vector<Grup> g;
+    std::map<double, size_t> dupa_y; // open groups by their lower edge
+    using Capat = std::pair<double, size_t>;
+    std::priority_queue<Capat, std::vector<Capat>, std::greater<>> inchideri;
     for (const size_t i : ord) {
-        std::erase_if(active, [&](size_t j) { return s[j].x1 < s[i].x0; });
-        for (const size_t j : active)
-            if (s[j].y0 <= s[i].y1 && s[i].y0 <= s[j].y1) p[radacina(p, j)] = radacina(p, i);
-        active.push_back(i);
+        while (!inchideri.empty() && inchideri.top().first < s[i].x0) {
+            Grup& v = g[inchideri.top().second];
+            inchideri.pop();
+            if (v.deschis) {
+                dupa_y.erase(v.y0);
+                v.deschis = false;
+            }
+        }
+        Grup n{s[i].x1, s[i].y0, s[i].y1, i};
+        auto it = dupa_y.upper_bound(s[i].y1);
+        while (it != dupa_y.begin()) {
+            const auto j = std::prev(it);
+            Grup& v = g[j->second];
+            if (v.y1 < s[i].y0) break;
+            p[radacina(p, v.sub)] = radacina(p, i);
+            n.x1 = std::max(n.x1, v.x1);
+            n.y0 = std::min(n.y0, v.y0);
+            n.y1 = std::max(n.y1, v.y1);
+            v.deschis = false;
+            it = dupa_y.erase(j);
+        }
+        dupa_y.emplace(n.y0, g.size());
+        inchideri.emplace(n.x1, g.size());
+        g.push_back(n);
+        if (deschise) *deschise = std::max(*deschise, dupa_y.size());
     }
     std::vector<std::vector<size_t>> r;
     std::vector<size_t> loc(s.size(), SIZE_MAX);
@@ -485,6 +524,11 @@ void runde(const Comenzi& c, const Sub& s, size_t max, std::vector<Comenzi>& out
 }
 
 } // namespace
+
+std::vector<std::vector<size_t>> insule(const std::vector<Comanda>& c, size_t* deschise) {
+    if (deschise) *deschise = 0;
+    return insule(subcai(c), deschise);
+}
 
 size_t marime_maxima(const std::vector<Comanda>& c) {
     return marime(c);

@@ -36,6 +36,11 @@ size_t marime_maxima(const std::vector<Comanda>& c);
 std::vector<std::vector<Comanda>> bucati_umplere(const std::vector<Comanda>& c,
                                                  size_t max = MAX_DATE_SVG);
 
+// The subpaths of the commands (numbered from 0) grouped into islands that
+// paint apart, in the order of their first subpath; `deschise`, when given,
+// gets the most groups the grouping held open at once.
+std::vector<std::vector<size_t>> insule(const std::vector<Comanda>& c, size_t* deschise = nullptr);
+
 // The same lines as pieces to stroke, whole subpaths where they fit and
 // overlapping runs of a longer one; pieces painted apart meet where they
 // overlap, so a stroke that is not opaque takes its opacity on their group.

@@ -5,12 +5,15 @@
 #include "limbi/limbi.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 
 using namespace sim_test;
 using simulare::Problema;
@@ -134,7 +137,12 @@ TEST_F(Fereastra, TimesAndDefaultSpeeds) {
     for (const T& t :
          {T{0, "0:00"}, T{125, "2:05"}, T{59.4, "0:59"}, T{59.5, "1:00"}, T{60.5, "1:00"},
           T{598.5, "9:58"}, T{599.5, "10:00"}, T{3599.5, "1:00:00"}, T{3600, "1:00:00"},
-          T{3725, "1:02:05"}, T{36000, "10:00:00"}, T{3600.0 * 1234 + 61, "1234:01:01"}})
+          T{3725, "1:02:05"}, T{36000, "10:00:00"}, T{3600.0 * 1234 + 61, "1234:01:01"},
+          T{-125, "-2:05"}, T{simulare::TIMP_MAX - 1, "277777777777:46:39"},
+          // Past the clock's stop, and past what 64 bits hold: never a number.
+          T{simulare::TIMP_MAX, "beyond reading"}, T{-simulare::TIMP_MAX, "beyond reading"},
+          T{9.3e18, "beyond reading"}, T{-1e19, "beyond reading"}, T{HUGE_VAL, "beyond reading"},
+          T{std::nan(""), "beyond reading"}})
         EXPECT_EQ(fereastra_sim::_timp(t.s), t.text) << t.s;
     fa();
     struct V {
@@ -349,6 +357,58 @@ TEST_F(Fereastra, AMistypedCoordinateIsSaidAndTheBlockKeepsToTheStock) {
         EXPECT_EQ(f->mat->z(f->mat->ny / 2, f->mat->nx - 1), -3.0f) << n;
         delete f.data();
     }
+}
+
+TEST_F(Fereastra, AProgramPastTheClockIsSaidAndStillCut) {
+    // A plunge of 8.9e17 mm, a feed of almost nothing, a move of 1e18 mm:
+    // each takes longer than any clock holds.
+    struct Caz {
+        const char* text;
+        int linie;
+    };
+    for (const Caz& c : {Caz{"T1G1 Z-888888888888801088010", 1},
+                         Caz{"G21 G90\nT1 M06\nG1 Z-3 F0.0000000000000000001\nG1 X100\n", 3},
+                         Caz{"G21 G90\nT1 M06\nG1 Z-3 F1\nG1 X1000000000000000000\n", 4}}) {
+        SCOPED_TRACE(c.text);
+        fa(pregatit(QString::fromUtf8(c.text)));
+        EXPECT_EQ(f->prog->total, simulare::TIMP_MAX);
+        const auto p = std::find_if(f->probleme.begin(), f->probleme.end(), [](const Problema& q) {
+            return q.mesaj.contains("beyond reading");
+        });
+        ASSERT_NE(p, f->probleme.end());
+        EXPECT_EQ(p->linie, c.linie);
+        EXPECT_EQ(p->gravitate, Problema::Gravitate::grav);
+        bool listat = false;
+        for (int i = 0; i < f->l_prob->count(); ++i)
+            listat |= f->l_prob->item(i)->text().startsWith(
+                QStringLiteral("Line %1: From here on the machine time").arg(c.linie));
+        EXPECT_TRUE(listat);
+        EXPECT_EQ(f->l_total->text(), "beyond reading   100%");
+        EXPECT_EQ(f->l_acum->text(), "beyond reading");
+        EXPECT_TRUE(f->l_info->text().contains("beyond reading"));
+        if (c.linie == 4) {
+            f->resize(1200, 800);
+            // Left in build/tests/desen to be looked at.
+            const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/desen");
+            QDir().mkpath(dir);
+            f->grab().save(dir + QStringLiteral("/sim_timp_peste_ceas.png"));
+        }
+        // Played through, the cuts before and after the clock stopped are there.
+        f->_du_la(0);
+        f->_du_la(f->prog->total / 2);
+        EXPECT_EQ(f->l_acum->text(), "138888888888:53:20");
+        f->_du_la(f->prog->total);
+        float fund = 0;
+        for (float z : std::span(f->mat->z.date(), f->mat->z.marime()))
+            fund = std::min(fund, z);
+        EXPECT_LT(fund, -2.9f);
+        delete f.data();
+    }
+    // A time within the clock says nothing of it.
+    fa(pregatit(QStringLiteral("T1 M6\nG0 X0 Y0 Z5\nG1 Z-1 F0.001\nG1 X10\n")));
+    EXPECT_LT(f->prog->total, simulare::TIMP_MAX);
+    for (const Problema& p : f->probleme)
+        EXPECT_FALSE(p.mesaj.contains("beyond reading")) << p.mesaj.toStdString();
 }
 
 TEST_F(Fereastra, ARealSheetJobIsSimulatedAsBefore) {

@@ -99,6 +99,67 @@ TEST(Inregistrari, OutlinesThatGiveNoPolygonAreRefused) {
     EXPECT_THROW(nest({fara}, setari()), EroareAtribut);
 }
 
+// Outlines are made valid before the first placement: one that only
+// doubles back into itself nests as the area it encloses; one
+// that crosses into parts, folds out or encloses nothing stops the job with
+// its name, and nothing is placed.
+TEST(Inregistrari, OutlinesAreMadeValidOrRefusedByName) {
+    struct Caz {
+        const char* nume;
+        std::vector<Punct2> inel;
+        double arie; // 0: refused with this text
+        const char* mesaj;
+    };
+    const Caz cazuri[] = {
+        {"repeated points",
+         {{0, 0}, {0, 0}, {0, 0}, {100, 0}, {100, 50}, {100, 50}, {0, 50}, {0, 0}},
+         5000,
+         ""},
+        {"a spike into itself",
+         {{0, 0}, {100, 0}, {100, 50}, {50, 50}, {50, 25}, {50, 50}, {0, 50}},
+         5000,
+         ""},
+        // Two parts meeting at one point are two polygons, as GEOS holds them.
+        {"touching itself at a point",
+         {{0, 0}, {100, 0}, {100, 50}, {50, 0}, {50, 50}, {0, 50}},
+         0,
+         "The outline of B crosses itself into 2 parts: draw it as one ring that does not cross "
+         "itself."},
+        {"a bow tie",
+         {{0, 0}, {10, 10}, {10, 0}, {0, 10}},
+         0,
+         "The outline of B crosses itself into 2 parts: draw it as one ring that does not cross "
+         "itself."},
+        {"a spike outwards",
+         {{0, 0}, {100, 0}, {100, 20}, {150, 20}, {100, 20}, {100, 50}, {0, 50}},
+         0,
+         "The outline of B folds back on itself: draw it as one ring that does not cross itself."},
+        {"points on one line", {{0, 0}, {10, 0}, {20, 0}}, 0, "The outline of B encloses no area."},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.nume);
+        const PieceP mic = drept(10, 10, "A");
+        const PieceP p = piese::piesa(c.inel, QStringLiteral("B"));
+        if (c.arie == 0) {
+            try {
+                nest({mic, p}, setari());
+                ADD_FAILURE() << "accepted";
+            } catch (const Eroare& e) {
+                EXPECT_EQ(e.mesaj().toStdString(), c.mesaj);
+            }
+            EXPECT_FALSE(mic->placed.has_value());
+            continue;
+        }
+        const Rezultat r = nest({mic, p}, setari());
+        ASSERT_EQ(r.plates.size(), 1u);
+        ASSERT_EQ(r.plates[0].placements.size(), 2u);
+        for (const Placement& q : r.plates[0].placements)
+            EXPECT_TRUE(geos::e_valid(q.poly.get()));
+        EXPECT_DOUBLE_EQ(geos::arie(r.plates[0].placements[0].poly.get()), c.arie);
+        EXPECT_TRUE(*p->placed);
+    }
+}
+
 // --- rotations and grain ---
 
 TEST(Rotatii, TheTableOfCases) {
@@ -325,6 +386,47 @@ TEST(Driver, OrderAndProgress) {
     // Equal areas keep their order; larger first.
     const auto x = drept(10, 20, "x"), y = drept(20, 10, "y"), z = drept(30, 30, "z");
     EXPECT_EQ(ordoneaza({x, y, z}, setari()), (std::vector<PieceP>{z, x, y}));
+}
+
+// The clock is read within a piece's search, so that a budget stops the
+// slide where it is: one read a step, and the first piece alone takes more
+// than ten. None or 0 is no limit and reads nothing.
+TEST(Driver, ABudgetStopsTheSearchWhereItIs) {
+    const NestSettings s = setari(1000, 500, 10, 2);
+    double t = 0;
+    Termen termen;
+    termen.ceas = [&t] { return t++; };
+    for (const std::optional<double> b : {std::optional<double>{}, std::optional<double>{0.0}}) {
+        termen.time_budget = b;
+        EXPECT_EQ(nest(piese::copii(3, 10, 10), s, {}, termen).plates[0].placements.size(), 3u);
+        EXPECT_EQ(t, 0);
+    }
+    termen.time_budget = 1e9;
+    EXPECT_EQ(nest(piese::copii(3, 10, 10), s, {}, termen).plates[0].placements.size(), 3u);
+    const double lectiri = t;
+    for (const double b : {10.0, lectiri / 2}) {
+        SCOPED_TRACE(b);
+        t = 0;
+        termen.time_budget = b;
+        const std::vector<PieceP> job = piese::copii(3, 10, 10);
+        const Rezultat r = nest(job, s, {}, termen);
+        // Past the budget: the read that saw it, then one for each piece left.
+        EXPECT_LE(t, b + 2 + 3);
+        const std::size_t puse = r.plates.empty() ? 0 : r.plates[0].placements.size();
+        EXPECT_LT(puse, 3u);
+        EXPECT_EQ(puse + r.unplaced.size(), 3u);
+        const auto [nepuse, w] = reconciliaza(job, r.plates, r.unplaced);
+        EXPECT_TRUE(w.isEmpty());
+        EXPECT_EQ(nepuse.size(), r.unplaced.size());
+    }
+    // A clock that throws ends the call with its error, as a cancel.
+    termen.time_budget = 1e9;
+    termen.ceas = [&t] {
+        if (++t > 5) throw Eroare(QStringLiteral("cancelled"));
+        return t;
+    };
+    t = 0;
+    EXPECT_THROW(nest(piese::copii(3, 10, 10), s, {}, termen), Eroare);
 }
 
 // --- reconciliation ---
