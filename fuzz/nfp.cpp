@@ -15,7 +15,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* date, size_t n) {
     const std::vector<Punct2> inel = forme_octeti::inel_brut(date, n);
     const auto tri = nfp::triangulate(inel);
-    QV_CERE(tri.size() <= 5001);
+    // Every ring is cut whole: n - 2 triangles, less a closing repeat.
+    QV_CERE(tri.size() + 3 >= inel.size() && tri.size() <= inel.size());
     const auto h = nfp::_convex_hull(inel);
     bool finite = inel.size() >= 3;
     for (const Punct2& p : inel)
