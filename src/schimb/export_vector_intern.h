@@ -25,6 +25,11 @@ void n_in(QByteArray& o, double x);
 // Path data past this many bytes goes into several path elements: XML
 // readers refuse an attribute value of more than 10 MB.
 inline constexpr size_t MAX_DATE_SVG = 1'000'000;
+// What libxml2 (xmllint, rsvg, Inkscape) takes in one attribute value
+// without its huge option, and the base64 text of a picture kept well
+// under it.
+inline constexpr size_t MAX_ATRIBUT_XML = 10'000'000;
+inline constexpr size_t MAX_POZA_SVG = 9'000'000;
 
 // What the commands' path data can take at most, coordinates within the
 // calculation's limit.
