@@ -545,3 +545,12 @@ std::vector<std::vector<Comanda>> bucati_contur(const std::vector<Comanda>& c, s
 }
 
 } // namespace export_vector::intern
+
+namespace export_vector::intern {
+
+std::vector<Comanda> decupeaza_latura(const std::vector<Comanda>& c, int axa, double v,
+                                      bool peste) {
+    return decupeaza(c, axa, v, peste);
+}
+
+} // namespace export_vector::intern

@@ -41,6 +41,11 @@ size_t marime_maxima(const std::vector<Comanda>& c);
 std::vector<std::vector<Comanda>> bucati_umplere(const std::vector<Comanda>& c,
                                                  size_t max = MAX_DATE_SVG);
 
+// The rings of the commands' subpaths (each closed, as a fill closes it) on
+// one side of the line x = v (axa 0) or y = v (axa 1): `peste` keeps what
+// lies at or above v. Every winding number on that side is kept.
+std::vector<Comanda> decupeaza_latura(const std::vector<Comanda>& c, int axa, double v, bool peste);
+
 // The same lines as pieces to stroke, whole subpaths where they fit and
 // overlapping runs of a longer one; pieces painted apart meet where they
 // overlap, so a stroke that is not opaque takes its opacity on their group.
