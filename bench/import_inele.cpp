@@ -6,7 +6,7 @@
 // Bounds: BM_IneleImport/0 (PDF, 150,000 rectangles in one path) and
 // BM_IneleImport/1 (SVG, 150,000 bars in one path) each under 1.5 s; the
 // peers are BM_IneleJudecator/0 (pdftoppm at 72 dpi) and /1 (rsvg-convert
-// at 96 dpi). rss_mb: the process's peak resident memory.
+// at 96 dpi). rss_mb: this process's peak resident memory.
 
 #include "comun/ostil_vector.h"
 #include "schimb/import_vector.h"
@@ -98,11 +98,9 @@ void BM_IneleJudecator(benchmark::State& st) {
     const QStringList argumente =
         pdf ? QStringList{"-r", "72", "-png", cale, d.filePath(QStringLiteral("p"))}
             : QStringList{"-d", "96", "-p", "96", "-o", d.filePath(QStringLiteral("p.png")), cale};
+    // No memory figure: a child's peak counts this process's pages from before its exec.
     for (auto _ : st)
         if (QProcess::execute(exe, argumente) != 0) st.SkipWithError("the peer failed");
-    rusage u{};
-    getrusage(RUSAGE_CHILDREN, &u);
-    st.counters["rss_mb"] = static_cast<double>(u.ru_maxrss) / 1024;
 }
 BENCHMARK(BM_IneleJudecator)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
