@@ -8,8 +8,11 @@
 //     the same drawing's layers, carrying the drawing, through each writer;
 //     drawing 0 is one closed polyline of 10^6 vertices, stroked, 1 the same
 //     filled as well, 2 a 19-letter text in 1000 x 2 copies, 3 one text of
-//     100,000 letters.
-//   BM_VectorSvg/4                          <= 2 x BM_VectorPdf/4: a filled
+//     100,000 letters, 4 a 54-letter text of height 8 in 1000 copies in a
+//     column, 10 mm apart (a plate of serial numbers);
+//   BM_VectorPng/4 (96 dpi)                 <= 2 x BM_VectorPdf/4 (drawing 3 is
+//     wider than a PNG may be).
+//   BM_VectorSvg/5                          <= 2 x BM_VectorPdf/5: a filled
 //     100 x 0.5 mm rectangle in 1000 x 1000 copies 0.01 mm apart in x and
 //     1 mm in y, every copy over every other in x, grouped into islands.
 
@@ -211,7 +214,7 @@ const DesenVector& desen_vector(int fel) {
     if (d) return *d;
     d = std::make_unique<DesenVector>();
     model::FormaPtr f;
-    if (fel == 4) {
+    if (fel == 5) {
         f = std::make_shared<model::Forma>("D", model::DREPTUNGHI, "CONTUR",
                                            model::Campuri{{"x", "0"},
                                                           {"y", "0"},
@@ -237,6 +240,11 @@ const DesenVector& desen_vector(int fel) {
         f->puncte = std::move(p);
         f->inchisa = true;
         if (fel == 1) f->umplere = QStringLiteral("#3050a0");
+    } else if (fel == 4) {
+        f = std::make_shared<model::Forma>(
+            "T", model::TEXT, "CONTUR",
+            model::Campuri{{"x", "0"}, {"y", "0"}, {"h", "8"}, {"ny", "1000"}, {"py", "10"}});
+        f->text = QStringLiteral("QV-2026 serial plate 000417 / batch 12 / oak, 18 mm ok");
     } else {
         f = std::make_shared<model::Forma>(
             "T", model::TEXT, "CONTUR",
@@ -277,10 +285,27 @@ void BM_VectorSvg(benchmark::State& st) {
 void BM_VectorEps(benchmark::State& st) {
     vector<ev::scrie_eps>(st, "eps");
 }
-BENCHMARK(BM_VectorPdf)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_VectorSvg)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_VectorEps)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_VectorPdf)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_VectorSvg)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_VectorPdf)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_VectorSvg)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_VectorEps)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_VectorPdf)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_VectorSvg)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The PNG writer at 96 dpi on the same drawings, beside the PDF writer.
+void BM_VectorPng(benchmark::State& st) {
+    const DesenVector& d = desen_vector(static_cast<int>(st.range(0)));
+    QTemporaryDir dir;
+    const QString cale = dir.filePath(QStringLiteral("b.png"));
+    for (auto _ : st)
+        ev::scrie_png(cale, d.s, 96, false);
+    st.counters["MB"] = static_cast<double>(QFileInfo(cale).size()) / 1e6;
+}
+BENCHMARK(BM_VectorPng)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 } // namespace

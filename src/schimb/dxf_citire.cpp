@@ -91,6 +91,9 @@ private:
     // Reads the entity that `g0` starts (and its vertices or attributes).
     void entitate(const Grup& g0, Entitate& e);
     void umple(Entitate& e);
+    // A header or table value above 1e12 takes its default and is counted:
+    // it costs no entity, and other readers take the file whole.
+    int64_t intreg_sau(const Grup& g, int64_t implicit);
 
     CititorGrupuri c_;
     Context& ctx_;
@@ -102,6 +105,14 @@ private:
     std::vector<Grup> grupuri_;
     std::string mtext_;
 };
+
+int64_t Parcurgere::intreg_sau(const Grup& g, int64_t implicit) {
+    bool dincolo = false;
+    const int64_t v = intreg(g, dincolo);
+    if (!dincolo) return v;
+    if (ctx_.sarite) (*ctx_.sarite)[limbi::tr("header and table values above 1e12")] += 1;
+    return implicit;
+}
 
 void Parcurgere::sari_sectiunea() {
     Grup g;
@@ -131,7 +142,7 @@ void Parcurgere::antet() {
             a_.pagina =
                 QString::fromLatin1(g.text.data(), static_cast<qsizetype>(g.text.size())).trimmed();
         else if (variabila == u"$INSUNITS" && g.cod == 70 && !taie(g.text).empty())
-            a_.ins = intreg(g);
+            a_.ins = intreg_sau(g, 0);
     }
     d_.seteaza(a_.versiune, a_.pagina);
 }
@@ -172,7 +183,7 @@ void Parcurgere::tabele() {
         if (g.cod == 2)
             nume = d_.nume(g.text);
         else if (g.cod == 62) {
-            culoare = intreg(g);
+            culoare = intreg_sau(g, 7);
             are_culoare = true;
         }
     }
@@ -198,7 +209,7 @@ void Parcurgere::blocuri() {
             else if (g.cod == 20)
                 b.baza.y = numar(g, b.dincolo);
             else if (g.cod == 70)
-                flag = intreg(g);
+                flag = intreg_sau(g, 0);
         }
         // Until ENDBLK: the block's entities.
         for (;;) {

@@ -428,8 +428,11 @@ size_t marime(const Comenzi& c) {
 }
 
 // The fill of `c` in slabs of at most `max` bytes each, cut across the
-// longer side of what it holds where half its points lie on either side; a
-// slab that cutting no longer makes smaller keeps what it has.
+// longer side of what it holds where half its points lie on either side;
+// where that cuts nothing off (half the points on one line, as in a
+// serpentine between two edges), across the middle of that side, then
+// across the other side the same two ways. A slab that none of these makes
+// smaller keeps what it has.
 void felii(Comenzi&& c, size_t max, std::vector<Comenzi>& out, int adancime = 0) {
     if (c.empty()) return;
     const size_t n = marime(c);
@@ -437,31 +440,43 @@ void felii(Comenzi&& c, size_t max, std::vector<Comenzi>& out, int adancime = 0)
         out.push_back(std::move(c));
         return;
     }
-    std::vector<double> xs, ys;
-    xs.reserve(c.size());
-    ys.reserve(c.size());
+    std::array<std::vector<double>, 2> q;
+    q[0].reserve(c.size());
+    q[1].reserve(c.size());
     for (const Comanda& k : c)
         if (k.tip != 'Z') {
             const Punct2 p = capat(k);
-            xs.push_back(p.x);
-            ys.push_back(p.y);
+            q[0].push_back(p.x);
+            q[1].push_back(p.y);
         }
-    const auto [x0, x1] = std::minmax_element(xs.begin(), xs.end());
-    const auto [y0, y1] = std::minmax_element(ys.begin(), ys.end());
-    const int axa = *x1 - *x0 >= *y1 - *y0 ? 0 : 1;
-    std::vector<double>& q = axa == 0 ? xs : ys;
-    const auto mij = q.begin() + static_cast<std::ptrdiff_t>(q.size() / 2);
-    std::nth_element(q.begin(), mij, q.end());
-    const double m = *mij;
-    Comenzi jos = pe_linie_fara_suprapuneri(decupeaza(c, axa, m, false), axa, m);
-    Comenzi sus = pe_linie_fara_suprapuneri(decupeaza(c, axa, m, true), axa, m);
-    if (10 * std::max(marime(jos), marime(sus)) > 9 * n) {
-        out.push_back(std::move(c));
-        return;
+    std::array<std::pair<double, double>, 2> capete;
+    for (int a = 0; a < 2; ++a) {
+        const auto [lo, hi] = std::minmax_element(q[a].begin(), q[a].end());
+        capete[a] = {*lo, *hi};
     }
-    c = Comenzi();
-    felii(std::move(jos), max, out, adancime + 1);
-    felii(std::move(sus), max, out, adancime + 1);
+    const int lunga =
+        capete[0].second - capete[0].first >= capete[1].second - capete[1].first ? 0 : 1;
+    for (const int axa : {lunga, 1 - lunga})
+        for (const bool mediana : {true, false}) {
+            const auto [lo, hi] = capete[axa];
+            double m = lo + (hi - lo) / 2;
+            if (mediana) {
+                std::vector<double>& v = q[axa];
+                const auto mij = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+                std::nth_element(v.begin(), mij, v.end());
+                m = *mij;
+            }
+            // A line at the edge of what it holds keeps it all on one side.
+            if (!(m > lo && m < hi)) continue;
+            Comenzi jos = pe_linie_fara_suprapuneri(decupeaza(c, axa, m, false), axa, m);
+            Comenzi sus = pe_linie_fara_suprapuneri(decupeaza(c, axa, m, true), axa, m);
+            if (10 * std::max(marime(jos), marime(sus)) > 9 * n) continue;
+            c = Comenzi();
+            felii(std::move(jos), max, out, adancime + 1);
+            felii(std::move(sus), max, out, adancime + 1);
+            return;
+        }
+    out.push_back(std::move(c));
 }
 
 // Whole subpaths packed in order, none past `max` when it fits alone.
@@ -571,6 +586,15 @@ std::vector<std::vector<Comanda>> bucati_contur(const std::vector<Comanda>& c, s
     }
     p.gata();
     return out;
+}
+
+} // namespace export_vector::intern
+
+namespace export_vector::intern {
+
+std::vector<Comanda> decupeaza_latura(const std::vector<Comanda>& c, int axa, double v,
+                                      bool peste) {
+    return decupeaza(c, axa, v, peste);
 }
 
 } // namespace export_vector::intern

@@ -25,6 +25,11 @@ void n_in(QByteArray& o, double x);
 // Path data past this many bytes goes into several path elements: XML
 // readers refuse an attribute value of more than 10 MB.
 inline constexpr size_t MAX_DATE_SVG = 1'000'000;
+// What libxml2 (xmllint, rsvg, Inkscape) takes in one attribute value
+// without its huge option, and the base64 text of a picture kept well
+// under it.
+inline constexpr size_t MAX_ATRIBUT_XML = 10'000'000;
+inline constexpr size_t MAX_POZA_SVG = 9'000'000;
 
 // What the commands' path data can take at most, coordinates within the
 // calculation's limit.
@@ -40,6 +45,11 @@ std::vector<std::vector<Comanda>> bucati_umplere(const std::vector<Comanda>& c,
 // paint apart, in the order of their first subpath; `deschise`, when given,
 // gets the most groups the grouping held open at once.
 std::vector<std::vector<size_t>> insule(const std::vector<Comanda>& c, size_t* deschise = nullptr);
+
+// The rings of the commands' subpaths (each closed, as a fill closes it) on
+// one side of the line x = v (axa 0) or y = v (axa 1): `peste` keeps what
+// lies at or above v. Every winding number on that side is kept.
+std::vector<Comanda> decupeaza_latura(const std::vector<Comanda>& c, int axa, double v, bool peste);
 
 // The same lines as pieces to stroke, whole subpaths where they fit and
 // overlapping runs of a longer one; pieces painted apart meet where they

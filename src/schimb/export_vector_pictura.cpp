@@ -13,11 +13,14 @@
 #include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPathStroker>
 #include <QPdfWriter>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace export_vector {
@@ -72,8 +75,111 @@ QColor _culoare(const QString& hexa, double opacitate) {
 
 namespace {
 
+// Qt's rasterizer walks the whole of a path again for every band of rows
+// its cell pool holds, and gives up on a band whose cells overflow the pool
+// ("Rasterization of primitive failed"): a path of many elements over a
+// tall or wide image costs its elements times its rows, or is not painted
+// at all. On an image such a path is painted in pieces instead: cut in two
+// across the longer side of its region until each piece is small, each
+// filled clipped to its own region. A cut keeps every winding number on its
+// side, so each pixel is covered as the whole path covers it.
+constexpr size_t ELEMENTE_BUCATA = 1024;
+constexpr int LATURA_BUCATA = 32;
+
+// The world transform, when it is all that maps to the device's pixels.
+std::optional<QTransform> la_pixeli(const QPainter& p) {
+    const QPaintEngine* e = p.paintEngine();
+    if (!e || e->type() != QPaintEngine::Raster || p.viewTransformEnabled() ||
+        p.device()->devicePixelRatio() != 1)
+        return std::nullopt;
+    return p.worldTransform();
+}
+
+QPainterPath din_comenzi(const std::vector<Comanda>& c, Qt::FillRule regula) {
+    QPainterPath r;
+    r.setFillRule(regula);
+    r.reserve(static_cast<int>(c.size()));
+    for (const Comanda& k : c) {
+        if (k.tip == 'M') r.moveTo(k.v[0], k.v[1]);
+        if (k.tip == 'L') r.lineTo(k.v[0], k.v[1]);
+        if (k.tip == 'C') r.cubicTo(k.v[0], k.v[1], k.v[2], k.v[3], k.v[4], k.v[5]);
+        if (k.tip == 'Z') r.closeSubpath();
+    }
+    return r;
+}
+
+// `c` in device pixels, inside `r`, painted in pieces; the transform is reset.
+void pe_regiuni(QPainter& p, std::vector<Comanda>&& c, const QRect& r, Qt::FillRule regula,
+                const QBrush& b, int adancime = 0) {
+    if (c.empty()) return;
+    if (c.size() <= ELEMENTE_BUCATA || adancime >= 48 ||
+        (r.width() <= LATURA_BUCATA && r.height() <= LATURA_BUCATA)) {
+        p.save();
+        p.setClipRect(r, Qt::IntersectClip);
+        p.fillPath(din_comenzi(c, regula), b);
+        p.restore();
+        return;
+    }
+    const int axa = r.width() >= r.height() ? 0 : 1;
+    const int m = axa == 0 ? r.left() + r.width() / 2 : r.top() + r.height() / 2;
+    QRect a = r, z = r;
+    if (axa == 0) {
+        a.setRight(m - 1);
+        z.setLeft(m);
+    } else {
+        a.setBottom(m - 1);
+        z.setTop(m);
+    }
+    std::vector<Comanda> jos = intern::decupeaza_latura(c, axa, m, false);
+    std::vector<Comanda> sus = intern::decupeaza_latura(c, axa, m, true);
+    c = std::vector<Comanda>();
+    pe_regiuni(p, std::move(jos), a, regula, b, adancime + 1);
+    pe_regiuni(p, std::move(sus), z, regula, b, adancime + 1);
+}
+
+// Fills `cale` (in the painter's coordinates) with `b`, in pieces where one
+// call would cost more than its pixels.
+void umple_cale(QPainter& p, const QPainterPath& cale, const QBrush& b) {
+    const std::optional<QTransform> t = la_pixeli(p);
+    if (!t || static_cast<size_t>(cale.elementCount()) <= ELEMENTE_BUCATA) {
+        p.fillPath(cale, b);
+        return;
+    }
+    std::vector<Comanda> c = _elemente(cale);
+    double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+    for (Comanda& k : c) {
+        const int n = k.tip == 'C' ? 3 : k.tip == 'Z' ? 0 : 1;
+        for (int i = 0; i < n; ++i) {
+            const QPointF q = t->map(QPointF(k.v[2 * i], k.v[2 * i + 1]));
+            k.v[2 * i] = q.x();
+            k.v[2 * i + 1] = q.y();
+            x0 = std::min(x0, q.x());
+            x1 = std::max(x1, q.x());
+            y0 = std::min(y0, q.y());
+            y1 = std::max(y1, q.y());
+        }
+    }
+    if (!(x0 <= x1 && y0 <= y1)) return;
+    const QRect imagine(0, 0, p.device()->width(), p.device()->height());
+    const double mare = 1e9;
+    const QRect r = QRectF(QPointF(std::clamp(x0, -mare, mare), std::clamp(y0, -mare, mare)),
+                           QPointF(std::clamp(x1, -mare, mare), std::clamp(y1, -mare, mare)))
+                        .toAlignedRect() &
+                    imagine;
+    if (r.isEmpty()) return;
+    // What lies off the image is cut away once, never painted.
+    c = intern::decupeaza_latura(c, 0, r.left(), true);
+    c = intern::decupeaza_latura(c, 0, r.left() + r.width(), false);
+    c = intern::decupeaza_latura(c, 1, r.top(), true);
+    c = intern::decupeaza_latura(c, 1, r.top() + r.height(), false);
+    p.save();
+    p.resetTransform();
+    pe_regiuni(p, std::move(c), r, cale.fillRule(), b);
+    p.restore();
+}
+
 void umple(QPainter& p, const Strat& s) {
-    if (are_culoare(s.umplere)) p.fillPath(s.cale, QBrush(_culoare(*s.umplere, s.opacitate)));
+    if (are_culoare(s.umplere)) umple_cale(p, s.cale, QBrush(_culoare(*s.umplere, s.opacitate)));
     if (s.poza) {
         p.save();
         p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -91,7 +197,26 @@ void umple(QPainter& p, const Strat& s) {
 void contur(QPainter& p, const Strat& s, const QColor& c, double grosime) {
     QPen pen(c, grosime);
     pen.setJoinStyle(Qt::MiterJoin);
-    p.strokePath(s.cale, pen);
+    const std::optional<QTransform> t = la_pixeli(p);
+    // Under a similarity the stroke's outline in pixels is the painter's own.
+    // A pen of a pixel or less Qt draws as a hairline, which never costs its
+    // rows.
+    const bool asemenea = t &&
+                          std::abs(t->m11() * t->m11() + t->m12() * t->m12() - t->m21() * t->m21() -
+                                   t->m22() * t->m22()) < 1e-9 &&
+                          std::abs(t->m11() * t->m21() + t->m12() * t->m22()) < 1e-9;
+    const double px = asemenea ? grosime * std::sqrt(std::abs(t->determinant())) : 0;
+    if (px <= 1 || static_cast<size_t>(s.cale.elementCount()) <= ELEMENTE_BUCATA) {
+        p.strokePath(s.cale, pen);
+        return;
+    }
+    pen.setWidthF(px);
+    QPainterPath contur_ = QPainterPathStroker(pen).createStroke(t->map(s.cale));
+    contur_.setFillRule(Qt::WindingFill);
+    p.save();
+    p.resetTransform();
+    umple_cale(p, contur_, QBrush(c));
+    p.restore();
 }
 
 // Flattening of outlines painted small, in pixels: curves within a quarter
@@ -244,7 +369,9 @@ std::pair<int, int> scrie_png(const QString& cale, const Straturi& straturi_, in
     }
     QBuffer png;
     png.open(QIODevice::WriteOnly);
-    if (!img.save(&png, "PNG")) nu_scrie(cale);
+    // Qt's quality 80 is zlib's fastest level: on a drawing's picture, mostly
+    // background, twice as fast as the default and no larger.
+    if (!img.save(&png, "PNG", 80)) nu_scrie(cale);
     scrie_sau_refuza(cale, png.data());
     return {img.width(), img.height()};
 }

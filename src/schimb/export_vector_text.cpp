@@ -289,8 +289,33 @@ void date_svg(std::string& d, const std::vector<Comanda>& c, const QRectF& r) {
     }
 }
 
+// A path's data as the value of its attribute; what XML readers would refuse
+// refuses the export instead, so that no file they cannot open is written.
 void pune(QByteArray& o, const std::string& d) {
+    if (d.size() > intern::MAX_ATRIBUT_XML)
+        throw Eroare(
+            limbi::tr("A path is too large for one SVG element ({mb} MB; XML readers "
+                      "take at most 10 MB). Export the drawing as PDF or EPS instead.",
+                      {{"mb", QString::number(static_cast<double>(d.size()) / 1e6, 'f', 1)}}));
     o.append(d.data(), static_cast<qsizetype>(d.size()));
+}
+
+// The picture's PNG as base64 for one attribute: a picture whose text XML
+// readers would refuse goes smaller until it fits.
+QByteArray png_svg(const QImage& img) {
+    QByteArray b64 = _png(img).toBase64();
+    QImage mic = img;
+    while (static_cast<size_t>(b64.size()) > intern::MAX_POZA_SVG &&
+           (mic.width() > 1 || mic.height() > 1)) {
+        // PNG grows about as the pixels do; a margin, so that one step is enough.
+        const double f = 0.9 * std::sqrt(static_cast<double>(intern::MAX_POZA_SVG) /
+                                         static_cast<double>(b64.size()));
+        mic = mic.scaled(std::max(1, static_cast<int>(mic.width() * f)),
+                         std::max(1, static_cast<int>(mic.height() * f)), Qt::IgnoreAspectRatio,
+                         Qt::SmoothTransformation);
+        b64 = _png(mic).toBase64();
+    }
+    return b64;
 }
 
 // About the text the layers' paths take, so that the file grows in one piece.
@@ -377,7 +402,7 @@ void scrie_svg(const QString& cale, const Straturi& straturi_, const model::Docu
                                                               : intern::bucati_umplere(c);
         if (s.poza) {
             const QByteArray id = "poza" + QByteArray::number(static_cast<qulonglong>(nr));
-            const QByteArray b64 = _png(s.poza->img).toBase64();
+            const QByteArray b64 = png_svg(s.poza->img);
             o += "<clipPath id=\"" + id + "\">";
             for (size_t i = 0; i < (intreaga ? 1 : umpleri.size()); ++i) {
                 date_svg(d, intreaga ? c : umpleri[i], r);

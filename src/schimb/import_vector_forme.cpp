@@ -7,7 +7,11 @@
 
 #include <QColor>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <numeric>
+#include <queue>
 
 namespace import_vector {
 
@@ -57,12 +61,25 @@ struct Inel {
 };
 
 Inel inel(const Varfuri* vf) {
-    Inel r{vf, _arie_cutie(*vf), 0.0, geometrie::din_varfuri(*vf, true), {}};
+    // Straight sides, the common case, need neither arcs nor the geometry's
+    // cache: the vertices are the outline and their box is the box.
+    const bool drept =
+        std::all_of(vf->begin(), vf->end(), [](const Punct3& p) { return p.b == 0.0; });
+    Inel r{vf, 0.0, 0.0, {}, {}};
+    if (drept) {
+        r.plat.reserve(vf->size() + 1);
+        for (const Punct3& p : *vf)
+            r.plat.push_back({p.x, p.y});
+        r.plat.push_back(r.plat.front());
+    } else {
+        r.plat = geometrie::din_varfuri(*vf, true);
+    }
     r.arie = geometrie::arie(r.plat);
     r.cutie = {r.plat[0].x, r.plat[0].y, r.plat[0].x, r.plat[0].y};
     for (const Punct2& p : r.plat)
         r.cutie = {std::min(r.cutie[0], p.x), std::min(r.cutie[1], p.y), std::max(r.cutie[2], p.x),
                    std::max(r.cutie[3], p.y)};
+    r.arie_cutie = drept ? (r.cutie[2] - r.cutie[0]) * (r.cutie[3] - r.cutie[1]) : _arie_cutie(*vf);
     return r;
 }
 
@@ -90,6 +107,133 @@ bool tine(const Inel& a, const Inel& b) {
     return true;
 }
 
+// The rings that may hold a ring, found through their boxes: a tree of
+// boxes packed by their place on the page (sort-tile-recursive), each node
+// knowing its rings' box and the latest of them, in the holder order, that
+// has been placed. A search goes down only into nodes whose box holds the
+// one looked for, latest first, so it stops at the nearest holder: a path of
+// many side-by-side rings costs a few nodes a ring, not every earlier ring.
+class Titulari {
+public:
+    // `cutii[p]`: the box of the ring at place p of the holder order.
+    explicit Titulari(std::vector<geometrie::Cutie> cutii) : cutii_(std::move(cutii)) {
+        const size_t n = cutii_.size();
+        if (n == 0) return;
+        intrari_.resize(n);
+        std::iota(intrari_.begin(), intrari_.end(), size_t{0});
+        pe_dale(intrari_, 0, n, [&](size_t p) -> const geometrie::Cutie& { return cutii_[p]; });
+        for (size_t i = 0; i < n; i += LATIME) {
+            Nod x{cutii_[intrari_[i]], i, std::min(i + LATIME, n), true};
+            for (size_t j = x.b; j < x.e; ++j)
+                x.cutie = uniune(x.cutie, cutii_[intrari_[j]]);
+            noduri_.push_back(x);
+        }
+        // Each level over the one below, packed the same way, up to one root.
+        for (size_t lo = 0, hi = noduri_.size(); hi - lo > 1; lo = hi, hi = noduri_.size()) {
+            pe_dale(noduri_, lo, hi,
+                    [](const Nod& x) -> const geometrie::Cutie& { return x.cutie; });
+            for (size_t i = lo; i < hi; i += LATIME) {
+                Nod x{noduri_[i].cutie, i, std::min(i + LATIME, hi), false};
+                for (size_t j = x.b; j < x.e; ++j)
+                    x.cutie = uniune(x.cutie, noduri_[j].cutie);
+                noduri_.push_back(x);
+            }
+        }
+        frunza_.resize(n);
+        for (size_t k = 0; k < noduri_.size(); ++k)
+            for (size_t j = noduri_[k].b; j < noduri_[k].e; ++j)
+                (noduri_[k].frunza ? frunza_[intrari_[j]] : noduri_[j].sus) = k;
+    }
+
+    // The ring at place p is placed; places come in order, from 0.
+    void aseaza(size_t p) {
+        asezate_ = p + 1;
+        for (size_t k = frunza_[p]; k != SIZE_MAX; k = noduri_[k].sus)
+            noduri_[k].ultim = static_cast<int64_t>(p);
+    }
+
+    // The latest placed ring whose box holds `b`, within `tol` on every
+    // side, and that `tine` takes as its holder.
+    template <class F>
+    std::optional<size_t> cauta(const geometrie::Cutie& b, double tol, F&& tine) const {
+        if (noduri_.empty()) return std::nullopt;
+        const auto tine_cutia = [&](const geometrie::Cutie& a) {
+            return a[0] <= b[0] + tol && a[1] <= b[1] + tol && a[2] >= b[2] - tol &&
+                   a[3] >= b[3] - tol;
+        };
+        struct Pas {
+            int64_t cheie;
+            size_t nod; // SIZE_MAX: the ring at place `cheie` itself
+            bool operator<(const Pas& o) const { return cheie < o.cheie; }
+        };
+        std::priority_queue<Pas> coada;
+        const auto nod = [&](size_t k) {
+            if (noduri_[k].ultim >= 0 && tine_cutia(noduri_[k].cutie))
+                coada.push({noduri_[k].ultim, k});
+        };
+        nod(noduri_.size() - 1);
+        while (!coada.empty()) {
+            const Pas x = coada.top();
+            coada.pop();
+            if (x.nod == SIZE_MAX) {
+                if (tine(static_cast<size_t>(x.cheie))) return static_cast<size_t>(x.cheie);
+                continue;
+            }
+            const Nod& n = noduri_[x.nod];
+            for (size_t j = n.b; j < n.e; ++j) {
+                if (!n.frunza) {
+                    nod(j);
+                    continue;
+                }
+                const size_t p = intrari_[j];
+                if (p < asezate_ && tine_cutia(cutii_[p]))
+                    coada.push({static_cast<int64_t>(p), SIZE_MAX});
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    static constexpr size_t LATIME = 8;
+    struct Nod {
+        geometrie::Cutie cutie;
+        size_t b = 0, e = 0; // its rings in intrari_ (a leaf) or its nodes
+        bool frunza = false;
+        size_t sus = SIZE_MAX;
+        int64_t ultim = -1;
+    };
+
+    static geometrie::Cutie uniune(const geometrie::Cutie& a, const geometrie::Cutie& b) {
+        return {std::min(a[0], b[0]), std::min(a[1], b[1]), std::max(a[2], b[2]),
+                std::max(a[3], b[3])};
+    }
+
+    // [lo, hi) in vertical strips by the middles of their boxes, each strip
+    // in rows, so that neighbours on the page become neighbours in the list.
+    template <class T, class Cutia>
+    static void pe_dale(std::vector<T>& v, size_t lo, size_t hi, Cutia&& cutia) {
+        const auto mijloc = [&](const T& x, int axa) {
+            const geometrie::Cutie& c = cutia(x);
+            return c[axa] + c[axa + 2];
+        };
+        const auto in = [&](size_t i) { return v.begin() + static_cast<std::ptrdiff_t>(i); };
+        std::sort(in(lo), in(hi),
+                  [&](const T& a, const T& b) { return mijloc(a, 0) < mijloc(b, 0); });
+        const size_t frunze = (hi - lo + LATIME - 1) / LATIME;
+        const auto fasii = static_cast<size_t>(std::ceil(std::sqrt(static_cast<double>(frunze))));
+        const size_t fasie = fasii * LATIME;
+        for (size_t i = lo; i < hi; i += fasie)
+            std::sort(in(i), in(std::min(i + fasie, hi)),
+                      [&](const T& a, const T& b) { return mijloc(a, 1) < mijloc(b, 1); });
+    }
+
+    std::vector<geometrie::Cutie> cutii_;
+    std::vector<size_t> intrari_; // places, leaf after leaf
+    std::vector<Nod> noduri_;     // leaves first, the root last
+    std::vector<size_t> frunza_;  // place -> its leaf
+    size_t asezate_ = 0;
+};
+
 // Which closed subpath holds which: its depth (even: a shape, odd: a hole)
 // and its nearest holder.
 struct Cuib {
@@ -116,15 +260,21 @@ Cuib cuib(const std::vector<const Varfuri*>& inchise) {
     });
     c.adancime.assign(inele.size(), 0);
     c.parinte.resize(inele.size());
-    for (size_t k = 1; k < ordine.size(); ++k) {
+    std::vector<geometrie::Cutie> cutii(ordine.size());
+    for (size_t k = 0; k < ordine.size(); ++k)
+        cutii[k] = inele[ordine[k]].cutie;
+    Titulari t(std::move(cutii));
+    for (size_t k = 0; k < ordine.size(); ++k) {
         const size_t i = ordine[k];
         // The nearest holder is the last one before it in that order.
-        for (size_t j = k; j-- > 0;)
-            if (tine(inele[ordine[j]], inele[i])) {
-                c.parinte[i] = ordine[j];
-                c.adancime[i] = c.adancime[ordine[j]] + 1;
-                break;
-            }
+        const std::optional<size_t> j = t.cauta(inele[i].cutie, dxf_io::TOL, [&](size_t p) {
+            return tine(inele[ordine[p]], inele[i]);
+        });
+        if (j) {
+            c.parinte[i] = ordine[*j];
+            c.adancime[i] = c.adancime[ordine[*j]] + 1;
+        }
+        t.aseaza(k);
     }
     return c;
 }
@@ -144,14 +294,14 @@ QList<model::FormaPtr> din_inchise(const std::vector<const Varfuri*>& inchise,
         dupa_cutie[i] = i;
     std::stable_sort(dupa_cutie.begin(), dupa_cutie.end(),
                      [&](size_t p, size_t q) { return inele[p].arie_cutie > inele[q].arie_cutie; });
+    std::vector<std::vector<const Varfuri*>> gauri(inele.size());
+    for (const size_t g : dupa_cutie)
+        if (adancime[g] % 2) gauri[*parinte[g]].push_back(inele[g].vf);
     QList<model::FormaPtr> r;
     for (size_t i = 0; i < inele.size(); ++i) {
         if (adancime[i] % 2) continue;
-        std::vector<const Varfuri*> gauri;
-        for (const size_t g : dupa_cutie)
-            if (adancime[g] % 2 && parinte[g] == i) gauri.push_back(inele[g].vf);
-        r.append(gauri.empty() ? dxf_io::_din_varfuri(*inele[i].vf, true, layer)
-                               : cu_gauri(*inele[i].vf, gauri, layer));
+        r.append(gauri[i].empty() ? dxf_io::_din_varfuri(*inele[i].vf, true, layer)
+                                  : cu_gauri(*inele[i].vf, gauri[i], layer));
     }
     return r;
 }

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace judecatori;
 namespace ev = export_vector;
@@ -212,4 +213,126 @@ TEST(ExportMare, PiecesPaintWhatTheWholePathPaints) {
             impartit.save(captura(QStringLiteral("bucati_%1_%2.png").arg(nume).arg(contur)));
         }
     }
+}
+
+namespace {
+
+// xmllint reads the file without --huge, with nothing on its error stream.
+void xmllint_citeste(const QString& svg) {
+    const Iesire x = ruleaza(JUDE_XMLLINT, {"--noout", svg});
+    EXPECT_EQ(x.cod, 0) << x.err.left(400).toStdString();
+    EXPECT_TRUE(x.err.isEmpty()) << x.err.left(400).toStdString();
+}
+
+// The share of a picture's pixels that carry ink.
+double cu_cerneala(const QImage& img) {
+    long long n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += cerneala(img.pixel(x, y));
+    return static_cast<double>(n) / (static_cast<double>(img.width()) * img.height());
+}
+
+} // namespace
+
+// A filled serpentine whose 900,000 vertices all lie on x = 0 or x = 1000,
+// its rows closer than its width: half the points share the median on the
+// longer side, so no cut there makes a slab smaller. It is cut across the
+// rows instead, and opens in xmllint and rsvg.
+TEST(ExportMare, SvgOfSerpentineOnTwoLinesOpens) {
+    // Across at each row, up at the end it reached; the closing edge runs
+    // down x = 0, so that every other band between rows is filled.
+    PuncteText p;
+    constexpr int RANDURI = 450'000;
+    p.reserve(2 * RANDURI);
+    for (int j = 0; j < RANDURI; ++j) {
+        const QString y = QString::number(j * 0.002, 'f', 3);
+        const QString a = j % 2 ? "1000" : "0", b = j % 2 ? "0" : "1000";
+        p.append({a, y, "0"});
+        p.append({b, y, "0"});
+    }
+    auto f = std::make_shared<model::Forma>("P", model::POLILINIE, "CONTUR", model::Campuri{});
+    f->puncte = std::move(p);
+    f->inchisa = true;
+    f->umplere = QStringLiteral("#3050a0");
+    f->culoare = QString();
+    model::Document d;
+    d.forme.append(f);
+    const calcul::Calcul calc(d);
+    const ev::Straturi s = ev::straturi(d, &calc);
+    QTemporaryDir dir;
+    const QString svg = dir.filePath(QStringLiteral("serpentina.svg"));
+    ev::scrie_svg(svg, s, nullptr);
+    EXPECT_GT(QFileInfo(svg).size(), 10'000'000);
+    xmllint_citeste(svg);
+    const QImage lor = din_svg(svg, 2);
+    ASSERT_FALSE(lor.isNull());
+    // Bands two micrometres apart, every other one filled: a half-tone
+    // nearly everywhere in rsvg's render.
+    EXPECT_GT(cu_cerneala(lor), 0.9);
+}
+
+// A 300 mm picture of noise, whose PNG is past what one attribute can hold,
+// is written smaller: xmllint reads the file and rsvg draws the picture
+// where ours is. A picture well under the limit keeps every pixel.
+TEST(ExportMare, SvgOfLargePictureOpensWithThePicture) {
+    QImage zgomot(3000, 1500, QImage::Format_RGB32);
+    std::mt19937 gen(7);
+    for (int y = 0; y < zgomot.height(); ++y) {
+        auto* r = reinterpret_cast<QRgb*>(zgomot.scanLine(y));
+        for (int x = 0; x < zgomot.width(); ++x)
+            r[x] = qRgb(static_cast<int>(gen() % 200), static_cast<int>(gen() % 200),
+                        static_cast<int>(gen() % 200));
+    }
+    ASSERT_GT(ev::_png(zgomot).size() * 4 / 3, 10'000'000);
+    QTemporaryDir dir;
+    for (const bool mare : {true, false}) {
+        SCOPED_TRACE(mare ? "large" : "small");
+        const QImage img = mare ? zgomot : zgomot.copy(0, 0, 300, 150);
+        ev::Strat a;
+        a.cale.addRect(QRectF(0, 0, 300, 150));
+        a.poza = ev::Poza{img, {QTransform(300, 0, 0, -150, 0, 150)}};
+        const QString svg = dir.filePath(mare ? "mare.svg" : "mica.svg");
+        ev::scrie_svg(svg, {a}, nullptr);
+        xmllint_citeste(svg);
+        const QImage lor = din_svg(svg, 24);
+        ASSERT_FALSE(lor.isNull());
+        EXPECT_GT(cu_cerneala(lor), 0.9);
+        QFile f(svg);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray t = f.readAll();
+        const qsizetype i = t.indexOf("base64,") + 7;
+        const QImage scrisa =
+            QImage::fromData(QByteArray::fromBase64(t.mid(i, t.indexOf('"', i) - i)), "PNG");
+        if (mare) {
+            EXPECT_LT(scrisa.width(), img.width());
+            EXPECT_NEAR(static_cast<double>(scrisa.width()) / scrisa.height(), 2.0, 0.01);
+        } else {
+            EXPECT_EQ(scrisa.size(), img.size());
+        }
+    }
+}
+
+// A fill that no cut makes smaller (a zigzag of no width and a tenth of a
+// micrometre high: every cut across it keeps every point) is refused with
+// the reason, and no file is left.
+TEST(ExportMare, SvgPathNoCutShrinksIsRefused) {
+    ev::Strat a;
+    a.cale.moveTo(5, 5);
+    for (int i = 0; i < 2'600'000; ++i)
+        a.cale.lineTo(5, i % 2 ? 5 : 5.0001);
+    a.cale.closeSubpath();
+    a.umplere = QStringLiteral("#000000");
+    ev::Strat b;
+    b.cale.addRect(QRectF(0, 0, 10, 10));
+    b.contur = QStringLiteral("#000000");
+    QTemporaryDir dir;
+    const QString svg = dir.filePath(QStringLiteral("punct.svg"));
+    try {
+        ev::scrie_svg(svg, {b, a}, nullptr);
+        ADD_FAILURE() << "written";
+    } catch (const Eroare& e) {
+        EXPECT_TRUE(e.mesaj().contains("too large for one SVG element")) << e.mesaj().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(svg));
 }

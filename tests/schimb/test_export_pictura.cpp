@@ -1,6 +1,7 @@
 // The painting of layers, the PNG writer and the PDF writers' pages: what
 // lands where, at what size, and what a write that fails leaves behind.
 
+#include "calcul/calcul.h"
 #include "comun/judecatori.h"
 #include "comun/limita_fisier.h"
 #include "comun/temp.h"
@@ -178,8 +179,8 @@ TEST(PicturaExport, Png) {
 TEST(PicturaExport, Rigla) {
     const struct {
         double f, l;
-    } cazuri[] = {{1, 50},     {0.5, 100},     {0.2, 200}, {2, 20},           {5, 10},
-                  {0.04, 1000}, {0.002, 20000}, {1e5, 0.001}, {0.000009, 5000000}};
+    } cazuri[] = {{1, 50},        {0.5, 100},   {0.2, 200},         {2, 20}, {5, 10}, {0.04, 1000},
+                  {0.002, 20000}, {1e5, 0.001}, {0.000009, 5000000}};
     for (const auto& c : cazuri)
         EXPECT_DOUBLE_EQ(ev::_rigla(c.f), c.l) << c.f;
 }
@@ -262,4 +263,138 @@ TEST(PicturaExport, PdfPeFoi) {
         if (qGray(p.pixel(x, y)) < 128) ++negre;
     EXPECT_GE(negre, 1);
     EXPECT_LE(negre, 2);
+}
+
+namespace {
+
+// A ring of `n` vertices around (cx, cy) that waves in and out.
+void stea(QPainterPath& p, double cx, double cy, double r, int n) {
+    for (int i = 0; i < n; ++i) {
+        const double t = 6.283185307179586 * i / n, q = r + 0.08 * r * std::sin(37 * t);
+        const QPointF x(cx + q * std::cos(t), cy + q * std::sin(t));
+        i ? p.lineTo(x) : p.moveTo(x);
+    }
+    p.closeSubpath();
+}
+
+// The layers as Qt paints them in one call each, on an image of `w` x `h`
+// px at `k` px per mm from (0, h / k) down.
+QImage direct(const ev::Straturi& s, int w, int h, double k) {
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setTransform(QTransform(k, 0, 0, -k, 0, h));
+    for (const ev::Strat& x : s) {
+        if (x.umplere) p.fillPath(x.cale, ev::_culoare(*x.umplere, x.opacitate));
+        if (x.contur) {
+            QPen pen(ev::_culoare(*x.contur), x.grosime);
+            pen.setJoinStyle(Qt::MiterJoin);
+            p.strokePath(x.cale, pen);
+        }
+    }
+    return img;
+}
+
+// Pixels whose channels differ by more than `prag`, as a fraction of all.
+double alte(const QImage& a, const QImage& b, int prag) {
+    long long n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            n += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                           std::abs(qBlue(p) - qBlue(q))}) > prag;
+        }
+    return static_cast<double>(n) / (static_cast<double>(a.width()) * a.height());
+}
+
+} // namespace
+
+// Paths of many elements are painted on an image in pieces: a column of text
+// copies, letters over letters (the overlap a hole), a waving ring filled and
+// stroked wide in a colour that lets overlaps show, rings in rings, and an
+// open stroke. Each paints what one call of Qt's paints, to within the
+// antialiasing of the cuts.
+TEST(PicturaExport, CaiMariPicteazaCaUnApel) {
+    ev::Strat text;
+    text.cale.setFillRule(Qt::OddEvenFill);
+    const QPainterPath una = ev::_cale_text(
+        QStringLiteral("QV-2026 serial plate 000417 / batch 12"), QString(), 0, 0, 8, 0);
+    for (int i = 0; i < 40; ++i)
+        text.cale.addPath(una.translated(0, 10 * i));
+    text.cale.addPath(una.translated(2.5, 1.5));
+    text.umplere = QStringLiteral("#202020");
+    ev::Strat inel;
+    inel.cale.setFillRule(Qt::OddEvenFill);
+    stea(inel.cale, 300, 200, 150, 20000);
+    stea(inel.cale, 300, 200, 100, 9000);
+    stea(inel.cale, 300, 200, 50, 6000);
+    inel.umplere = QStringLiteral("#3050a0");
+    inel.opacitate = 0.7;
+    inel.contur = QStringLiteral("#80c03020");
+    inel.grosime = 3;
+    ev::Strat deschis;
+    deschis.cale.moveTo(0, 390);
+    for (int i = 1; i < 12000; ++i)
+        deschis.cale.lineTo(i * 0.05, 390 - 8 * std::abs(std::sin(i * 0.01)));
+    deschis.contur = QStringLiteral("#000000");
+    deschis.grosime = 1.2;
+    for (const auto& [nume, s] :
+         {std::pair{"text", ev::Straturi{text}}, std::pair{"inel", ev::Straturi{inel}},
+          std::pair{"deschis", ev::Straturi{deschis}}}) {
+        SCOPED_TRACE(nume);
+        ASSERT_GT(s[0].cale.elementCount(), 10000);
+        const QString png = captura(QStringLiteral("bucati_png_%1.png").arg(nume));
+        const auto [w, h] = ev::scrie_png(png, s, 96, false);
+        const QRectF r = ev::cutie(s);
+        const QImage noi = QImage(png).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        // The writer's mapping: the box's top-left corner at the image's.
+        const double k = 96 / 25.4;
+        ev::Straturi mutat = s;
+        for (ev::Strat& x : mutat)
+            x.cale.translate(-r.left(), h / k - r.bottom());
+        const QImage lor = direct(mutat, w, h, k);
+        lor.save(captura(QStringLiteral("bucati_png_%1_qt.png").arg(nume)));
+        EXPECT_LT(alte(noi, lor, 24), 0.002);
+        QImage alb(w, h, QImage::Format_ARGB32_Premultiplied);
+        alb.fill(Qt::white);
+        EXPECT_GT(alte(noi, alb, 24), 0.01);
+    }
+}
+
+// A row of 2000 text copies 60 m long at 96 dpi: one call of Qt's overflows
+// its rasterizer ("Rasterization of primitive failed") and leaves most of
+// the row blank; in pieces every copy is there, as much ink as the first.
+TEST(PicturaExport, RandLungDeCopiiEsteTotPictat) {
+    auto f = std::make_shared<model::Forma>("T", model::TEXT, "CONTUR",
+                                            model::Campuri{{"x", "0"},
+                                                           {"y", "0"},
+                                                           {"h", "5"},
+                                                           {"nx", "1000"},
+                                                           {"ny", "2"},
+                                                           {"px", "60"},
+                                                           {"py", "8"}});
+    f->text = QStringLiteral("Quilvane cut list 7");
+    model::Document d;
+    d.forme.append(f);
+    const calcul::Calcul calc(d);
+    const ev::Straturi s = ev::straturi(d, &calc);
+    const FolderTemporar t;
+    const QString png = t.cale(QStringLiteral("rand.png"));
+    const auto [w, h] = ev::scrie_png(png, s, 96, false);
+    const QImage img(png);
+    ASSERT_EQ(img.width(), w);
+    const double k = 96 / 25.4;
+    const auto ink = [&](int i) {
+        int n = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = static_cast<int>(60 * i * k);
+                 x < static_cast<int>((60 * i + 50) * k) && x < w; ++x)
+                n += cerneala(img.pixel(x, y));
+        return n;
+    };
+    const int prima = ink(0);
+    ASSERT_GT(prima, 100);
+    for (int i = 1; i < 1000; i += 37)
+        EXPECT_NEAR(ink(i), prima, prima / 20) << "copy " << i;
 }

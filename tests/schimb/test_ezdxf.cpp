@@ -236,3 +236,49 @@ TEST(LaFelCaEzdxf, NumereDincoloDe1e12) {
     EXPECT_EQ(r.sarite, (DictOrdonat<QString, int>{{"paper-space entities", 1},
                                                    {"shapes beyond 1000000000 mm", 6}}));
 }
+
+// A layer colour, a block flag and $INSUNITS above 1e12 take their defaults
+// (colour 7, flag 0, no units) and are counted; ezdxf reads the file whole,
+// the reference expanded.
+TEST(LaFelCaEzdxf, AntetSiTabeleDincoloDe1e12) {
+    const QByteArray b =
+        "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n9\n$INSUNITS\n70\n1e13\n0\nENDSEC\n"
+        "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n" +
+        dxf({{0, "LAYER"}, {2, "MARE"}, {70, "0"}, {62, "1e13"}, {6, "CONTINUOUS"}}) +
+        "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n" +
+        dxf({{0, "BLOCK"},
+             {2, "B"},
+             {70, "1e13"},
+             {10, "0"},
+             {20, "0"},
+             {0, "CIRCLE"},
+             {8, "MARE"},
+             {10, "0"},
+             {20, "0"},
+             {40, "1"},
+             {0, "ENDBLK"}}) +
+        "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" +
+        dxf({{0, "LINE"}, {8, "MARE"}, {10, "0"}, {20, "0"}, {11, "10"}, {21, "0"}}) +
+        dxf({{0, "INSERT"}, {2, "B"}, {10, "20"}, {20, "0"}}) + "0\nENDSEC\n0\nEOF\n";
+    const model::Json lor = ezdxf(b);
+    ASSERT_EQ(lor.size(), 2u);
+    EXPECT_EQ(lor[0]["tip"], "LINE");
+    EXPECT_EQ(lor[1]["tip"], "CIRCLE");
+
+    model::Document d(QList<model::Layer>{});
+    const dxf_io::Rezultat r = dxf_io::citeste_date(b, QStringLiteral("antet.dxf"), d);
+    ASSERT_EQ(r.noi.size(), 2);
+    // Circles come before the pieces that are joined.
+    const model::Forma& l = *d.forma(r.noi[1]);
+    ASSERT_EQ(l.tip, model::LINIE);
+    // No units: the file's numbers are millimetres as they stand.
+    EXPECT_EQ(camp(l, "x2"), 10);
+    const model::Forma& c = *d.forma(r.noi[0]);
+    ASSERT_EQ(c.tip, model::CERC);
+    EXPECT_EQ(camp(c, "cx"), 20);
+    EXPECT_EQ(r.sarite, (DictOrdonat<QString, int>{{"header and table values above 1e12", 3}}));
+    // Colour 7 is white, which the layer then leaves for its palette colour.
+    const dxf_io::RezultatCitire citit = dxf_io::_citeste_biblioteca_date(b, "antet.dxf");
+    EXPECT_EQ(citit.ins, 0);
+    EXPECT_EQ(citit.culori, (DictOrdonat<QString, QString>{{"MARE", "#ffffff"}}));
+}

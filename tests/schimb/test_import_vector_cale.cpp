@@ -9,6 +9,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <random>
 
 using namespace import_vector;
 using geometrie::BEZ;
@@ -328,6 +329,74 @@ TEST(FormeDinCale, PartileSeparateSuntFormeProprii) {
     EXPECT_EQ(cu_cerc[0]->puncte.size(), 4);
     ASSERT_EQ(cu_cerc[0]->inele.size(), 1);
     EXPECT_EQ(cu_cerc[0]->inele[0].size(), 2);
+}
+
+// Many rings in one path, in a shuffled order: each cell's shapes and holes
+// come out as the cell alone gives them. The cells put the nearest holder
+// search through its turns: a box that holds a ring whose outline does not
+// (a square in an L's notch), the holder further out than such a box, rings
+// five deep, twins, and rings side by side with nothing around them.
+TEST(FormeDinCale, MulteInelePastreazaCuibul) {
+    using Inel = std::vector<std::array<double, 2>>;
+    const auto patrat_ = [](double x, double y, double l) {
+        return Inel{{x, y}, {x + l, y}, {x + l, y + l}, {x, y + l}};
+    };
+    const auto l_ = [](double x, double y) {
+        return Inel{{x, y},         {x + 20, y},     {x + 20, y + 8},
+                    {x + 8, y + 8}, {x + 8, y + 20}, {x, y + 20}};
+    };
+    struct Celula {
+        std::vector<Inel> inele;
+        QStringList forme; // "dx dy kind holes" of each shape, from the cell's corner
+    };
+    const std::vector<Celula> fel = {
+        {{{{0, 0}, {3, 0}, {3, 20}, {0, 20}}}, {"0 0 dreptunghi 0"}},
+        {{patrat_(0, 0, 20), patrat_(5, 5, 10)}, {"0 0 polilinie 1"}},
+        {{patrat_(0, 0, 20), patrat_(3, 3, 14), patrat_(6, 6, 8)},
+         {"0 0 polilinie 1", "6 6 dreptunghi 0"}},
+        {{patrat_(0, 0, 20), patrat_(0, 0, 20)}, {"0 0 polilinie 1"}},
+        {{l_(0, 0), patrat_(12, 12, 5), patrat_(1, 1, 5)},
+         {"0 0 polilinie 1", "12 12 dreptunghi 0"}},
+        {{patrat_(0, 0, 20), patrat_(2, 2, 16), patrat_(4, 4, 12), patrat_(6, 6, 8),
+          patrat_(8, 8, 4)},
+         {"0 0 polilinie 1", "4 4 polilinie 1", "8 8 dreptunghi 0"}},
+        {{patrat_(-2, -2, 24), l_(0, 0), patrat_(12, 12, 5)}, {"-2 -2 polilinie 2"}},
+    };
+    struct Pus {
+        double x, y;
+        const Inel* inel;
+    };
+    std::vector<Pus> toate;
+    QStringList asteptat;
+    std::mt19937 gen(109);
+    for (int k = 0; k < 3000; ++k) {
+        const Celula& c = fel[gen() % fel.size()];
+        const double x = (k % 60) * 30.0, y = (k / 60) * 30.0;
+        for (const Inel& i : c.inele)
+            toate.push_back({x, y, &i});
+        for (const QString& f : c.forme) {
+            const QStringList p = f.split(' ');
+            asteptat << QString::number(x + p[0].toDouble()) + ' ' +
+                            QString::number(y + p[1].toDouble()) + ' ' + p[2] + ' ' + p[3];
+        }
+    }
+    std::shuffle(toate.begin(), toate.end(), gen);
+    Cale cale(ID);
+    for (const Pus& p : toate) {
+        cale.muta(p.x + (*p.inel)[0][0], p.y + (*p.inel)[0][1]);
+        for (size_t i = 1; i < p.inel->size(); ++i)
+            cale.linie(p.x + (*p.inel)[i][0], p.y + (*p.inel)[i][1]);
+        cale.inchide();
+    }
+    const auto r = _forme_din_cale(cale, QStringLiteral("#123456"), std::nullopt);
+    QStringList got;
+    for (const auto& f : r)
+        got << f->campuri.valoare("x") + ' ' + f->campuri.valoare("y") + ' ' + f->tip + ' ' +
+                   QString::number(f->inele.size());
+    EXPECT_EQ(_numar_forme(cale, true, false), asteptat.size());
+    got.sort();
+    asteptat.sort();
+    EXPECT_EQ(got, asteptat);
 }
 
 TEST(FormeDinCale, GrosimeSiOpacitate) {
