@@ -287,7 +287,8 @@ void FereastraSim::_felie() {
         l_drum->setText(limbi::tr("Going to {t}", {{"t", _timp(*_tinta)}}));
         w_drum->show();
     }
-    if (vedere) vedere->update();
+    // The view is drawn on arrival only: at a fine detail one frame can cost
+    // more than the whole way.
     _timer_drum->start();
 }
 
