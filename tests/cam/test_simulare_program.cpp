@@ -214,6 +214,14 @@ Forma sferica() {
     return s;
 }
 
+// The stock of a fresh timeline of `c` with the ball end over 70 × 70 mm at 0.5 mm.
+Tablou proaspat(const Citire& c, double t) {
+    Material f(-5, -5, 70, 70, 18, 0.5);
+    Program q(c, {}, sferica(), f);
+    q.du_la(t);
+    return f.z;
+}
+
 TEST(ProgramSimulat, BackToAPieceEndEqualsAFreshTimeline) {
     std::mt19937 g(3);
     const Citire c = program_aleator(g);
@@ -227,10 +235,7 @@ TEST(ProgramSimulat, BackToAPieceEndEqualsAFreshTimeline) {
     for (int k = 0; k < 20; ++k) {
         const Segment& b = p.segmente[static_cast<size_t>(g() % p.segmente.size())];
         p.du_la(b.t1);
-        Material f(-5, -5, 70, 70, 18, 0.5);
-        Program q(c, {}, sferica(), f);
-        q.du_la(b.t1);
-        ASSERT_TRUE(m.z.identic(f.z)) << k;
+        ASSERT_TRUE(m.z.identic(proaspat(c, b.t1))) << k;
     }
 }
 
@@ -243,12 +248,10 @@ TEST(ProgramSimulat, AtAnyInstantNoHeightLiesAboveAFreshTimeline) {
     for (int k = 0; k < 25; ++k) {
         const double tinta = cand(g);
         p.du_la(tinta);
-        Material f(-5, -5, 70, 70, 18, 0.5);
-        Program q(c, {}, sferica(), f);
-        q.du_la(tinta);
+        const Tablou f = proaspat(c, tinta);
         // leftovers of earlier partial cuts may lie lower, never higher
         for (size_t i = 0; i < m.z.marime(); ++i)
-            ASSERT_LE(m.z.date()[i], f.z.date()[i]) << k;
+            ASSERT_LE(m.z.date()[i], f.date()[i]) << k;
     }
 }
 
@@ -275,10 +278,7 @@ TEST(ProgramSimulat, GoingBackOverTheLastPiecesPutsTheirCellsBack) {
             EXPECT_GE(j0 * 0.5 - 5, std::min(s.p0.y, s.p1.y) - r) << k;
             EXPECT_LE(j1 * 0.5 - 5, std::max(s.p0.y, s.p1.y) + r) << k;
         }
-        Material f(-5, -5, 70, 70, 18, 0.5);
-        Program q(c, {}, sferica(), f);
-        q.du_la(p.t);
-        ASSERT_TRUE(m.z.identic(f.z)) << k;
+        ASSERT_TRUE(m.z.identic(proaspat(c, p.t))) << k;
     }
 }
 
@@ -303,10 +303,7 @@ TEST(ProgramSimulat, EveryWalkEqualsAFreshTimeline) {
             const double d = p.total / 300.0;
             t = std::array{cand(g), b.t1, t + d, t - d, t + 0.2 * d, t - 0.2 * d}[k % 6];
             p.du_la(t);
-            Material f(-5, -5, 70, 70, 18, 0.5);
-            Program q(c, {}, sferica(), f);
-            q.du_la(t);
-            ASSERT_TRUE(m.z.identic(f.z)) << urme << " " << k;
+            ASSERT_TRUE(m.z.identic(proaspat(c, t))) << urme << " " << k;
             EXPECT_LE(p._folosit_urme, p._buget_urme);
         }
     }
