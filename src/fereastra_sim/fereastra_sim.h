@@ -194,6 +194,10 @@ public:
     bool _traseu_nou = true;
     int max_textura = 0;
     bool _auto = true;
+    // How long the last frame took, ms; while `amana` is set a new tool
+    // position waits for the next frame asked for otherwise.
+    double ms_cadru = 0;
+    bool amana = false;
 
     void pune_material(std::shared_ptr<simulare::Material> m);
     void pune_traseu(std::shared_ptr<const std::vector<simulare::Segment>> s);
@@ -249,6 +253,8 @@ Vedere3D* fa_vedere(QWidget* parinte = nullptr);
 
 // Milliseconds of a monotonic clock; tests replace it to drive playback.
 extern std::function<int64_t()> ceas_ms;
+// A frame slower than this is not redrawn while the timeline is dragged (ms).
+inline constexpr double CADRU_LENT_MS = 150.0;
 
 QString _timp(double s);
 QIcon _bulina(const QString& culoare, const QString& semn = {});

@@ -332,6 +332,12 @@ void FereastraSim::_fa_interfata() {
     stil->setParent(slider);
     slider->setStyle(stil);
     connect(slider, &QSlider::valueChanged, this, [this](int v) { _slider(v); });
+    connect(slider, &QSlider::sliderReleased, this, [this] {
+        if (vedere && vedere->amana) {
+            vedere->amana = false;
+            vedere->update();
+        }
+    });
     l_total = new QLabel;
     l_total->setStyleSheet(QStringLiteral("color:") + tema::TEXT_STERS);
     rand->addWidget(l_acum);

@@ -310,6 +310,8 @@ void FereastraSim::_arata() {
     // is rewritten only when what it shows changes. The view asks for its own
     // repaint when it gets the tool.
     const int nr = s ? s->linie : -1;
+    // A slow frame would hold a drag of the timeline up: drawn when it ends.
+    if (vedere) vedere->amana = slider->isSliderDown() && vedere->ms_cadru > CADRU_LENT_MS;
     if (vedere)
         vedere->pune_scula(s ? std::optional(poz) : std::nullopt,
                            s ? &prog->forma(s->scula) : nullptr);

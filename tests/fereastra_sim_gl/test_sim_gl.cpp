@@ -177,6 +177,35 @@ TEST_F(Gl, ALongMoveShowsItsProgress) {
     salveaza(f->grab().toImage(), "sim_drum_ajuns");
 }
 
+// A drag of the timeline redraws as it goes while frames are quick; when
+// they are slow, the stock is drawn once the drag ends.
+TEST_F(Gl, ADragWaitsForItsEndWhenFramesAreSlow) {
+    if (gl_32()) GTEST_SKIP() << "the start-up failure run";
+    arata(pregatit(program_gl()));
+    porneste();
+    const QRect r = f->slider->rect();
+    const int y = r.center().y();
+    for (const bool lent : {false, true}) {
+        (void)f->vedere->grabFramebuffer();
+        QTest::mousePress(f->slider, Qt::LeftButton, {}, QPoint(r.width() - 4, y));
+        QTest::qWait(30); // the press's own frame
+        for (const int x : {r.width() * 3 / 4, r.width() / 2, r.width() / 3}) {
+            // as the last frame measured it
+            f->vedere->ms_cadru = lent ? 10 * fereastra_sim::CADRU_LENT_MS : 0;
+            QTest::mouseMove(f->slider, QPoint(x, y));
+            if (lent) {
+                QTest::qWait(30);
+                EXPECT_TRUE(f->mat->murdar) << x; // not drawn yet
+            } else {
+                QTRY_VERIFY(!f->mat->murdar);
+            }
+        }
+        QTest::mouseRelease(f->slider, Qt::LeftButton, {}, QPoint(r.width() / 3, y));
+        QTRY_VERIFY(!f->mat->murdar);
+        EXPECT_FALSE(f->vedere->amana);
+    }
+}
+
 TEST_F(Gl, ADetailOverTheTextureLimitFallsBackToAutomatic) {
     if (gl_32()) GTEST_SKIP() << "the start-up failure run";
     arata(pregatit(QStringLiteral("T1 M6\nM3 S1000\nG0 X10 Y13 Z5\nG1 Z-1 F600\nG1 X1990\n")));
