@@ -305,6 +305,9 @@ public:
     int _urme_de_la = 0;
     size_t _buget_urme = MIN_URME; // bytes
     size_t _folosit_urme = 0;
+    // Bytes a piece's record takes on average, lately: a long way forward
+    // records only its last pieces, those the budget is likely to keep.
+    double _medie_urma = 0.0;
     // The part of piece `k` cut at the instant, and what it changed; lost
     // when its record overflowed, and then only a snapshot undoes it.
     bool _partial = false;

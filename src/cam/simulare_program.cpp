@@ -215,13 +215,18 @@ int Program::bucati_pana(double timp) const {
 
 void Program::_taie_urmarit(int i) {
     const Segment& s = segmente[static_cast<size_t>(i)];
-    if (s.tip == Miscare::Tip::rapid) return;
+    const auto medie = [this](double octeti) { _medie_urma += 0.05 * (octeti - _medie_urma); };
+    if (s.tip == Miscare::Tip::rapid) {
+        medie(0.0);
+        return;
+    }
     _urma_lucru.clear();
     material._urme = &_urma_lucru;
     material._urme_max = _buget_urme / sizeof(uint32_t);
     material._urme_pline = false;
     _taie(s);
     material._urme = nullptr;
+    medie(static_cast<double>(_urma_lucru.size() * sizeof(uint32_t)));
     if (material._urme_pline) {
         // One piece over the whole budget: nothing before it can be undone.
         _urme.clear();
@@ -287,7 +292,14 @@ bool Program::spre(double timp, const std::function<bool()>& destul) {
     _inapoi(tinta);
     const int kt = bucati_pana(tinta);
     while (k < kt) {
-        _taie_urmarit(k);
+        if (static_cast<double>(kt - k) * _medie_urma <= 2.0 * static_cast<double>(_buget_urme)) {
+            _taie_urmarit(k);
+        } else {
+            _taie(segmente[static_cast<size_t>(k)]);
+            _urme.clear();
+            _folosit_urme = 0;
+            _urme_de_la = k + 1;
+        }
         ++k;
         if (k % _pas_copie == 0 && !_copii.contains(k)) _pastreaza();
         if (k < kt && destul && destul()) {
