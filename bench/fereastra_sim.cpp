@@ -4,7 +4,16 @@
 //   against the simulation's du_la alone over the same moments (bound 1.1×,
 //   counter "ratio");
 // - preparing a one-sided job of 20 operations against writing its program
-//   alone (bound 1.3×, counter "ratio").
+//   alone (bound 1.3×, counter "ratio");
+// - on a 2440 × 1220 mm sheet, of 32 pocketed parts (second argument 0) or
+//   a ball end's wave over all of it (1), at every detail the window offers
+//   for it (0.25 to 2 mm), five steps back and five forward by program line
+//   at the finished job and again after a jump to 48 %: the slowest step
+//   back beside the slowest step forward (bound: "over_ms", the difference,
+//   under 1000), with the whole program played ("full_ms"), the jump
+//   ("jump_ms") and the peer, steps back from a snapshot without the
+//   records of the last pieces ("back_snapshot_ms"), reported. Under a display
+//   (see below) every step counts the frame drawn after it.
 // And the frames of the 3D view, 800 × 600, on the same block with a ball end
 // over it:
 // - after a 40 × 40-cell cut against a frame with nothing to upload (bound
@@ -22,6 +31,7 @@
 #include "cam/lucrare.h"
 #include "cam/post.h"
 #include "comenzi/dialoguri.h"
+#include "fereastra_sim/programe_sim.h"
 #include "model/model.h"
 
 #include <benchmark/benchmark.h>
@@ -33,6 +43,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -125,6 +136,96 @@ void BM_TicFereastra(benchmark::State& st) {
     st.counters["ticks"] = static_cast<double>(momente.size());
 }
 BENCHMARK(BM_TicFereastra)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+
+// Until a move under way has got where it goes, the window's events served,
+// and with a view until its next frame is drawn.
+double pana_ajunge(FereastraSim& w, const std::function<void()>& fa) {
+    const auto a = Ceas::now();
+    fa();
+    while (w._tinta)
+        QCoreApplication::processEvents();
+    if (w.vedere && w.isVisible()) (void)w.vedere->grabFramebuffer();
+    return secunde(a, Ceas::now());
+}
+
+// A 6 mm ball end over the whole sheet in rows 2 mm apart, each in pieces of
+// 10 mm on a wave in Z: heights differ in every cell it passed, so the
+// snapshots cannot be packed and few fit the budget.
+QString program_val() {
+    QString t = QStringLiteral("G21 G90\nT1 M06\nM03 S18000\nG0 X0 Y0 Z5\nG1 Z-2 F6000\n");
+    for (int r = 0; 2 * r <= 1220; ++r)
+        for (int k = 0; k <= 244; ++k) {
+            const double x = r % 2 ? 2440 - 10.0 * k : 10.0 * k;
+            const double z = -2 - 1.5 * std::sin(x / 37.0 + r / 11.0);
+            t += QStringLiteral("G1 X%1 Y%2 Z%3\n").arg(x).arg(2 * r).arg(z, 0, 'f', 4);
+        }
+    return t + QStringLiteral("G0 Z5\nM30\n");
+}
+
+void BM_PasInapoi(benchmark::State& st) {
+    const double pas = simulare::PASI[static_cast<size_t>(st.range(0))];
+    Pregatit p;
+    p.text = st.range(1) ? program_val() : sim_test::program_foaie(true);
+    p.grosime = 18;
+    simulare::Forma f;
+    f.raza = 3;
+    if (st.range(1)) f.tip = QStringLiteral("sferica");
+    p.forme.emplace(1, f);
+    comenzi::dialoguri().avertisment = [](QWidget*, const QString&, const QString&) {};
+    FereastraSim w(nullptr, QStringLiteral("bench"), p);
+    if (w.vedere) {
+        // With GL each step counts its frame too.
+        w.resize(1200, 800);
+        w.show();
+        QElapsedTimer t;
+        t.start();
+        while (!w.vedere->_gata && t.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    pana_ajunge(w, [] {});
+    w.pas = pas;
+    w._reface(false);
+    if (w.mat->pas != pas) {
+        st.SkipWithError("the window does not offer this detail for the sheet");
+        return;
+    }
+    double plin = 0, salt = 0, inapoi = 0, inainte = 0;
+    for (auto _ : st) {
+        plin = pana_ajunge(w, [&] { w._mergi(w.prog->total); });
+        const auto pasi = [&] {
+            for (int k = 0; k < 5; ++k)
+                inapoi = std::max(inapoi, pana_ajunge(w, [&] { w._pas(-1); }));
+            for (int k = 0; k < 5; ++k)
+                inainte = std::max(inainte, pana_ajunge(w, [&] { w._pas(1); }));
+        };
+        pasi();
+        salt = pana_ajunge(w, [&] { w._slider(4800); });
+        pasi();
+        st.SetIterationTime(inapoi);
+    }
+    // The peer: the same steps back with no records kept, from a snapshot.
+    double din_copie = 0;
+    pana_ajunge(w, [&] { w._mergi(w.prog->total); });
+    w.prog->_buget_urme = 0;
+    w.prog->_urme.clear();
+    w.prog->_folosit_urme = 0;
+    w.prog->_urme_de_la = w.prog->k;
+    for (int k = 0; k < 5; ++k)
+        din_copie = std::max(din_copie, pana_ajunge(w, [&] { w._pas(-1); }));
+    st.counters["back_snapshot_ms"] = din_copie * 1e3;
+    st.counters["cells"] = static_cast<double>(w.mat->nx) * w.mat->ny;
+    st.counters["pieces"] = static_cast<double>(w.prog->segmente.size());
+    st.counters["full_ms"] = plin * 1e3;
+    st.counters["jump_ms"] = salt * 1e3;
+    st.counters["back_ms"] = inapoi * 1e3;
+    st.counters["fwd_ms"] = inainte * 1e3;
+    st.counters["over_ms"] = (inapoi - inainte) * 1e3;
+}
+BENCHMARK(BM_PasInapoi)
+    ->ArgsProduct({{1, 2, 3, 4}, {0, 1}})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Pregateste(benchmark::State& st) {
     QTemporaryDir kit, acasa;

@@ -22,6 +22,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -202,6 +204,16 @@ public:
     // surface there. Heights only go down.
     void taie(const Poz& p0, const Poz& p1, const Forma& forma);
 
+    // While set, every cut adds there the heights it changes as they were,
+    // row by row: the row, its first column, the count, then the cells' bits.
+    // Past `_urme_max` words a cut adds nothing more and sets `_urme_pline`:
+    // what is there no longer undoes the cut.
+    std::vector<uint32_t>* _urme = nullptr;
+    size_t _urme_max = 0;
+    bool _urme_pline = false;
+    // Puts back the heights of such a record of one cut; marks them dirty.
+    void _desface(const std::vector<uint32_t>& urme);
+
 private:
     // Room for one cut, kept between cuts: the cells' centres along X, each
     // row's columns in reach, and the parameters, distances and cutter heights.
@@ -255,11 +267,27 @@ struct Copie {
     }
 };
 
+// What one cut of piece `k` changed, as Material::_urme records it.
+struct Urma {
+    int k;
+    std::vector<uint32_t> date;
+    size_t octeti() const { return sizeof(Urma) + date.capacity() * sizeof(uint32_t); }
+};
+
+// What the records of the last pieces cut may hold in all: an eighth of one
+// grid, within these bounds (bytes).
+inline constexpr size_t MIN_URME = size_t{1} << 20;
+inline constexpr size_t MAX_URME = size_t{32} << 20;
+
 // A read program laid out in machine time over a stock, which it cuts in
 // place. Snapshots of the stock are taken as the cursor first passes every
 // `_pas_copie` pieces, so going back re-cuts at most that many. They hold
 // together no more than `_buget` bytes: when the next one would not fit, every
-// other one is dropped and the interval doubles.
+// other one is dropped and the interval doubles. The cells the last pieces
+// changed are kept as they were, within `_buget_urme` bytes, so that going
+// back over those pieces puts cells back instead of re-cutting from a
+// snapshot. Either way the stock at an instant is the one a fresh timeline
+// cuts there, bit for bit.
 class Program {
 public:
     Program(const Citire& citire, std::map<int, Forma> forme, Forma forma_implicita,
@@ -277,6 +305,21 @@ public:
     std::map<int, Copie> _copii;
     size_t _buget = MIN_COPII; // bytes
     size_t _folosit = 0;       // bytes the snapshots hold
+    // Pieces from `_urme_de_la` up to `k` can be undone from `_urme` (a piece
+    // without a record changed nothing).
+    std::deque<Urma> _urme;
+    int _urme_de_la = 0;
+    size_t _buget_urme = MIN_URME; // bytes
+    size_t _folosit_urme = 0;
+    // Bytes a piece's record takes on average, lately: a long way forward
+    // records only its last pieces, those the budget is likely to keep.
+    double _medie_urma = 0.0;
+    // The part of piece `k` cut at the instant, and what it changed; lost
+    // when its record overflowed, and then only a snapshot undoes it.
+    bool _partial = false;
+    bool _partial_pierdut = false;
+    std::vector<uint32_t> _urma_partiala;
+    std::vector<uint32_t> _urma_lucru;
 
     const Forma& forma(int scula) const;
     void _taie(const Segment& s, double frac = 1.0);
@@ -287,6 +330,18 @@ public:
     // Brings the stock to an instant (clamped to [0, total]); returns the tool
     // tip there and the piece under way (the last at the end; none without pieces).
     std::pair<Poz, const Segment*> du_la(double timp);
+    // The same in stretches: asks `destul` after each whole piece cut on the
+    // way and stops, false, when it says so, the stock then at that piece's
+    // end (`t` its instant). Called again it goes on.
+    bool spre(double timp, const std::function<bool()>& destul);
+    // The way back of `spre`: the part-cut piece undone, and the stock at
+    // the last piece end not after the instant or before it.
+    void _inapoi(double timp);
+    // Pieces wholly cut at an instant.
+    int bucati_pana(double timp) const;
+    // What `du_la` returns for an instant, without cutting anything.
+    std::pair<Poz, const Segment*> pozitie(double timp) const;
+    void _taie_urmarit(int i);
     // The start of the first piece of that line or a later one; `total` when none.
     double timp_linie(int linie) const;
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace simulare {
@@ -292,12 +293,48 @@ void Material::taie(const Poz& p0, const Poz& p1, const Forma& forma) {
         forma.ridicare(std::span<const float>(ee), std::span<float>(hh));
     }
 
+    // The row's old cells are copied before the cut and kept from the first
+    // to the last that changed: cheaper than a test in the cut's loop.
+    std::vector<uint32_t>* const urme = _urme_pline ? nullptr : _urme;
+    size_t urma = 0;
+    const auto inainte = [&](int j, int ia, int m) {
+        if (_urme_pline) return;
+        urma = urme->size();
+        if (urma + 3 + static_cast<size_t>(m) > _urme_max) {
+            _urme_pline = true;
+            return;
+        }
+        urme->resize(urma + 3 + static_cast<size_t>(m));
+        std::memcpy(urme->data() + urma + 3, z.rand(j) + ia,
+                    sizeof(float) * static_cast<size_t>(m));
+    };
+    const auto dupa = [&](int j, int ia, int m) {
+        if (_urme_pline) return;
+        uint32_t* vechi = urme->data() + urma + 3;
+        const float* nou = z.rand(j) + ia;
+        int a = 0, b = m;
+        while (a < b && std::memcmp(vechi + a, nou + a, sizeof(float)) == 0)
+            ++a;
+        while (b > a && std::memcmp(vechi + b - 1, nou + b - 1, sizeof(float)) == 0)
+            --b;
+        if (a == b) {
+            urme->resize(urma);
+            return;
+        }
+        if (a > 0) std::memmove(vechi, vechi + a, sizeof(uint32_t) * static_cast<size_t>(b - a));
+        (*urme)[urma] = static_cast<uint32_t>(j);
+        (*urme)[urma + 1] = static_cast<uint32_t>(ia + a);
+        (*urme)[urma + 2] = static_cast<uint32_t>(b - a);
+        urme->resize(urma + 3 + static_cast<size_t>(b - a));
+    };
+
     size_t o = 0;
     for (int j = j0; j < j1; ++j) {
         const auto [ia, ib] = randuri[static_cast<size_t>(j - j0)];
         if (ia >= ib) continue;
         float* __restrict z_rand = z.rand(j) + ia;
         const int m = ib - ia;
+        if (urme) inainte(j, ia, m);
         if (plata) {
             const float dy = dy_rand(j);
             const float dyv = dy * vyf;
@@ -314,6 +351,7 @@ void Material::taie(const Poz& p0, const Poz& p1, const Forma& forma) {
                 const float nou = std::min(vechi, zz); // a NaN height leaves the cell
                 z_rand[k] = ajunge ? nou : vechi;
             }
+            if (urme) dupa(j, ia, m);
             continue;
         }
         const float* __restrict t_ = tt.data() + o;
@@ -325,10 +363,21 @@ void Material::taie(const Poz& p0, const Poz& p1, const Forma& forma) {
             const float nou = std::min(vechi, zz); // a NaN height leaves the cell
             z_rand[k] = e_[k] >= 0.0f ? nou : vechi;
         }
+        if (urme) dupa(j, ia, m);
         o += static_cast<size_t>(m);
     }
     const bool atins = atinse > 0;
     if (atins) _marcheaza(i0, i1, j0, j1);
+}
+
+void Material::_desface(const std::vector<uint32_t>& urme) {
+    for (size_t w = 0; w + 3 <= urme.size();) {
+        const int j = static_cast<int>(urme[w]), ia = static_cast<int>(urme[w + 1]);
+        const size_t m = urme[w + 2];
+        std::memcpy(z.rand(j) + ia, urme.data() + w + 3, sizeof(float) * m);
+        _marcheaza(ia, ia + static_cast<int>(m), j, j + 1);
+        w += 3 + m;
+    }
 }
 
 double pas_automat(double w, double h) {

@@ -143,6 +143,7 @@ Program::Program(const Citire& citire, std::map<int, Forma> forme_, Forma forma_
     total = timp;
     _pas_copie = std::max(1, static_cast<int>(segmente.size() / 10));
     _buget = std::clamp(material.z.marime() * sizeof(float), MIN_COPII, MAX_COPII);
+    _buget_urme = std::clamp(material.z.marime() * sizeof(float) / 8, MIN_URME, MAX_URME);
     material.reset();
 }
 
@@ -195,41 +196,147 @@ void Program::_rareste() {
     }
 }
 
-std::pair<Poz, const Segment*> Program::du_la(double timp) {
-    const int n = static_cast<int>(segmente.size());
-    const double tinta = timp > 0.0 ? std::min(timp, total) : 0.0; // NaN goes to the start
-    if (tinta < t) {
-        // The latest snapshot whose pieces have all ended by then.
-        int j = 0;
-        for (auto it = _copii.rbegin(); it != _copii.rend(); ++it)
-            if (segmente[static_cast<size_t>(it->first - 1)].t1 <= tinta) {
-                j = it->first;
-                break;
-            }
-        if (j == 0) {
-            material.reset();
-        } else if (const Copie& c = _copii.at(j); !c.brut.gol()) {
-            material.pune(c.brut);
-        } else {
-            despacheteaza(c.impachetat, material.z.date());
-            material._marcheaza(0, material.nx, 0, material.ny);
-        }
-        k = j;
+namespace {
+
+double tinta_de(double timp, double total) {
+    return timp > 0.0 ? std::min(timp, total) : 0.0; // NaN goes to the start
+}
+
+} // namespace
+
+int Program::bucati_pana(double timp) const {
+    const auto it = std::upper_bound(segmente.begin(), segmente.end(), tinta_de(timp, total),
+                                     [](double v, const Segment& s) { return v < s.t1; });
+    return static_cast<int>(it - segmente.begin());
+}
+
+void Program::_taie_urmarit(int i) {
+    const Segment& s = segmente[static_cast<size_t>(i)];
+    const auto medie = [this](double octeti) { _medie_urma += 0.05 * (octeti - _medie_urma); };
+    if (s.tip == Miscare::Tip::rapid) {
+        medie(0.0);
+        return;
     }
-    while (k < n && segmente[static_cast<size_t>(k)].t1 <= tinta) {
-        _taie(segmente[static_cast<size_t>(k)]);
+    _urma_lucru.clear();
+    material._urme = &_urma_lucru;
+    material._urme_max = _buget_urme / sizeof(uint32_t);
+    material._urme_pline = false;
+    _taie(s);
+    material._urme = nullptr;
+    medie(static_cast<double>(_urma_lucru.size() * sizeof(uint32_t)));
+    if (material._urme_pline) {
+        // One piece over the whole budget: nothing before it can be undone.
+        _urme.clear();
+        _folosit_urme = 0;
+        _urme_de_la = i + 1;
+        return;
+    }
+    if (_urma_lucru.empty()) return;
+    Urma u{i, std::vector<uint32_t>(_urma_lucru.begin(), _urma_lucru.end())};
+    _folosit_urme += u.octeti();
+    _urme.push_back(std::move(u));
+    while (_folosit_urme > _buget_urme && !_urme.empty()) {
+        _folosit_urme -= _urme.front().octeti();
+        _urme_de_la = _urme.front().k + 1;
+        _urme.pop_front();
+    }
+}
+
+void Program::_inapoi(double timp) {
+    const int kt = std::min(bucati_pana(timp), k);
+    bool refa = false;
+    if (_partial) {
+        if (_partial_pierdut)
+            refa = true;
+        else
+            material._desface(_urma_partiala);
+        _urma_partiala.clear();
+        _partial = _partial_pierdut = false;
+        t = k > 0 ? segmente[static_cast<size_t>(k - 1)].t1 : 0.0;
+    }
+    if (kt == k && !refa) return;
+    if (kt >= _urme_de_la && !refa) {
+        for (; k > kt; --k)
+            if (!_urme.empty() && _urme.back().k == k - 1) {
+                material._desface(_urme.back().date);
+                _folosit_urme -= _urme.back().octeti();
+                _urme.pop_back();
+            }
+        t = k > 0 ? segmente[static_cast<size_t>(k - 1)].t1 : 0.0;
+        return;
+    }
+    // The latest snapshot at or before it.
+    const auto it = _copii.upper_bound(kt);
+    const int j = it == _copii.begin() ? 0 : std::prev(it)->first;
+    if (j == 0) {
+        material.reset();
+    } else if (const Copie& c = _copii.at(j); !c.brut.gol()) {
+        material.pune(c.brut);
+    } else {
+        despacheteaza(c.impachetat, material.z.date());
+        material._marcheaza(0, material.nx, 0, material.ny);
+    }
+    k = j;
+    _urme.clear();
+    _folosit_urme = 0;
+    _urme_de_la = j;
+    t = k > 0 ? segmente[static_cast<size_t>(k - 1)].t1 : 0.0;
+}
+
+bool Program::spre(double timp, const std::function<bool()>& destul) {
+    const int n = static_cast<int>(segmente.size());
+    const double tinta = tinta_de(timp, total);
+    _inapoi(tinta);
+    const int kt = bucati_pana(tinta);
+    while (k < kt) {
+        if (static_cast<double>(kt - k) * _medie_urma <= 2.0 * static_cast<double>(_buget_urme)) {
+            _taie_urmarit(k);
+        } else {
+            _taie(segmente[static_cast<size_t>(k)]);
+            _urme.clear();
+            _folosit_urme = 0;
+            _urme_de_la = k + 1;
+        }
         ++k;
         if (k % _pas_copie == 0 && !_copii.contains(k)) _pastreaza();
+        if (k < kt && destul && destul()) {
+            t = segmente[static_cast<size_t>(k - 1)].t1;
+            return false;
+        }
     }
     t = tinta;
-    if (k >= n) {
+    if (k >= n) return true;
+    const Segment& s = segmente[static_cast<size_t>(k)];
+    const double frac = s.t1 <= s.t0 ? 0.0 : (tinta - s.t0) / (s.t1 - s.t0);
+    if (frac > 0.0 && s.tip != Miscare::Tip::rapid) {
+        material._urme = &_urma_partiala;
+        material._urme_max = _buget_urme / sizeof(uint32_t);
+        material._urme_pline = false;
+        _taie(s, frac);
+        material._urme = nullptr;
+        _partial = true;
+        _partial_pierdut = material._urme_pline;
+        if (_partial_pierdut) _urma_partiala.clear();
+    }
+    return true;
+}
+
+std::pair<Poz, const Segment*> Program::pozitie(double timp) const {
+    const int n = static_cast<int>(segmente.size());
+    const double tinta = tinta_de(timp, total);
+    const int kt = bucati_pana(tinta);
+    if (kt >= n) {
         if (n == 0) return {Poz{0.0, 0.0, 50.0}, nullptr};
         return {segmente.back().p1, &segmente.back()};
     }
-    const Segment& s = segmente[static_cast<size_t>(k)];
+    const Segment& s = segmente[static_cast<size_t>(kt)];
     const double frac = s.t1 <= s.t0 ? 0.0 : (tinta - s.t0) / (s.t1 - s.t0);
-    if (frac > 0.0) _taie(s, frac);
     return {intre(s.p0, s.p1, frac), &s};
+}
+
+std::pair<Poz, const Segment*> Program::du_la(double timp) {
+    spre(timp, {});
+    return pozitie(t);
 }
 
 double Program::timp_linie(int linie) const {

@@ -38,6 +38,8 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QOpenGLFunctions_3_3_Core;
+class QProgressBar;
+class QPushButton;
 class QSlider;
 class QStackedWidget;
 class QTimer;
@@ -192,6 +194,10 @@ public:
     bool _traseu_nou = true;
     int max_textura = 0;
     bool _auto = true;
+    // How long the last frame took, ms; while `amana` is set a new tool
+    // position waits for the next frame asked for otherwise.
+    double ms_cadru = 0;
+    bool amana = false;
 
     void pune_material(std::shared_ptr<simulare::Material> m);
     void pune_traseu(std::shared_ptr<const std::vector<simulare::Segment>> s);
@@ -247,6 +253,8 @@ Vedere3D* fa_vedere(QWidget* parinte = nullptr);
 
 // Milliseconds of a monotonic clock; tests replace it to drive playback.
 extern std::function<int64_t()> ceas_ms;
+// A frame slower than this is not redrawn while the timeline is dragged (ms).
+inline constexpr double CADRU_LENT_MS = 150.0;
 
 QString _timp(double s);
 QIcon _bulina(const QString& culoare, const QString& semn = {});
@@ -307,6 +315,19 @@ public:
     _Card* c_prob = nullptr;
     QListWidget* l_prob = nullptr;
 
+    // A move that takes long goes on in stretches of `_felie_ms` between the
+    // window's events, with a progress line and Cancel; what the user does
+    // meanwhile takes over from it. The instant it goes to, and the pieces
+    // of the way: where it began and where it ends.
+    std::optional<double> _tinta;
+    int _drum_de_la = 0, _drum_pana = 0;
+    int64_t _felie_ms = 40;
+    QTimer* _timer_drum = nullptr;
+    QWidget* w_drum = nullptr;
+    QLabel* l_drum = nullptr;
+    QProgressBar* b_drum = nullptr;
+    QPushButton* p_renunta = nullptr;
+
     QAction* _actiune(const QString& icoana_, const QString& text, const QString& sfat,
                       std::function<void()> fn, const QString& tasta = {});
     void _fa_interfata();
@@ -314,7 +335,16 @@ public:
     void _umple();
     void _info();
     void _viteza_implicita();
+    // Goes to an instant at once (a move under way is dropped).
     void _du_la(double t);
+    // Goes to an instant, in stretches when the way is long.
+    void _mergi(double t);
+    void _felie();
+    // Stops a move under way where it has got to.
+    void _renunta();
+    void _termina_drumul();
+    // The labels, the timeline and the tool for the stock's instant.
+    void _arata();
     void _pas(int sens);
     void _slider(int v);
     void _start_stop();

@@ -18,6 +18,9 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
+#include <QProgressBar>
+#include <QProxyStyle>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStackedWidget>
@@ -178,7 +181,7 @@ FereastraSim::FereastraSim(QWidget* parinte, const QString& titlu, const Pregati
     }
     _viteza_implicita();
     if (vedere) vedere->vedere(QStringLiteral("iso"));
-    _du_la(prog->total);
+    _mergi(prog->total);
 }
 
 FereastraSim::~FereastraSim() {
@@ -201,6 +204,17 @@ QString text_pas(double p) {
     return limbi::tr("{p:g} mm", {{"p", p}});
 }
 
+// A click on the timeline puts it there, not one page nearer.
+class StilCronologie : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint h, const QStyleOption* o, const QWidget* w,
+                  QStyleHintReturn* r) const override {
+        if (h == SH_Slider_AbsoluteSetButtons) return Qt::LeftButton | Qt::MiddleButton;
+        return QProxyStyle::styleHint(h, o, w, r);
+    }
+};
+
 } // namespace
 
 void FereastraSim::_fa_interfata() {
@@ -218,7 +232,7 @@ void FereastraSim::_fa_interfata() {
         limbi::tr("Back to the beginning: the untouched material"),
         [this] {
             _opreste();
-            _du_la(0);
+            _mergi(0);
         },
         QStringLiteral("Home"));
     _actiune(
@@ -232,7 +246,7 @@ void FereastraSim::_fa_interfata() {
         QStringLiteral("sim_sfarsit"), limbi::tr("Finished"), limbi::tr("The finished job"),
         [this] {
             _opreste();
-            _du_la(prog->total);
+            _mergi(prog->total);
         },
         QStringLiteral("End"));
     bara->addSeparator();
@@ -320,7 +334,16 @@ void FereastraSim::_fa_interfata() {
     l_acum->setStyleSheet(QStringLiteral("font-weight:600; color:") + tema::TEXT);
     slider = new QSlider(Qt::Horizontal);
     slider->setRange(0, 10000);
+    auto* stil = new StilCronologie;
+    stil->setParent(slider);
+    slider->setStyle(stil);
     connect(slider, &QSlider::valueChanged, this, [this](int v) { _slider(v); });
+    connect(slider, &QSlider::sliderReleased, this, [this] {
+        if (vedere && vedere->amana) {
+            vedere->amana = false;
+            vedere->update();
+        }
+    });
     l_total = new QLabel;
     l_total->setStyleSheet(QStringLiteral("color:") + tema::TEXT_STERS);
     rand->addWidget(l_acum);
@@ -345,7 +368,36 @@ void FereastraSim::_fa_interfata() {
     }
     l_linie->setStyleSheet(QStringLiteral("font-family:Consolas, monospace; color:") +
                            tema::TEXT_STERS);
-    lj->addWidget(l_linie);
+    auto* rand_linie = new QHBoxLayout;
+    rand_linie->addWidget(l_linie, 1);
+    // Its room is kept while hidden, so that nothing moves when a long move starts.
+    w_drum = new QWidget;
+    auto* ldrum = new QHBoxLayout(w_drum);
+    ldrum->setContentsMargins(0, 0, 0, 0);
+    l_drum = new QLabel;
+    l_drum->setTextFormat(Qt::PlainText);
+    l_drum->setStyleSheet(QStringLiteral("color:") + tema::TEXT);
+    b_drum = new QProgressBar;
+    b_drum->setRange(0, 1000);
+    b_drum->setFixedWidth(160);
+    p_renunta = new QPushButton(limbi::tr("Cancel"));
+    p_renunta->setToolTip(limbi::tr("Stop here: the material stays as far as it has got") +
+                          QStringLiteral("  (Esc)"));
+    p_renunta->setFocusPolicy(Qt::NoFocus);
+    connect(p_renunta, &QPushButton::clicked, this, [this] { _renunta(); });
+    ldrum->addWidget(l_drum);
+    ldrum->addWidget(b_drum);
+    ldrum->addWidget(p_renunta);
+    QSizePolicy sp = w_drum->sizePolicy();
+    sp.setRetainSizeWhenHidden(true);
+    w_drum->setSizePolicy(sp);
+    w_drum->hide();
+    rand_linie->addWidget(w_drum);
+    lj->addLayout(rand_linie);
+    _timer_drum = new QTimer(this);
+    _timer_drum->setSingleShot(true);
+    _timer_drum->setInterval(0);
+    connect(_timer_drum, &QTimer::timeout, this, [this] { _felie(); });
 
     auto* stanga = new QWidget;
     auto* ls = new QVBoxLayout(stanga);

@@ -12,6 +12,7 @@
 #include <QOpenGLVersionFunctionsFactory>
 #include <QSurfaceFormat>
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <stdexcept>
 
@@ -322,6 +323,15 @@ void Vedere3D::_fa_traseu() {
 
 void Vedere3D::paintGL() {
     if (!_gata) return;
+    const auto inceput = std::chrono::steady_clock::now();
+    struct Masura {
+        std::chrono::steady_clock::time_point de_la;
+        double& ms;
+        ~Masura() {
+            ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - de_la)
+                     .count();
+        }
+    } masura{inceput, ms_cadru};
     gl->glClearColor(FUNDAL_SUS[0], FUNDAL_SUS[1], FUNDAL_SUS[2], 1.0f);
     gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     try {

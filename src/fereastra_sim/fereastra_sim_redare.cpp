@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStackedWidget>
@@ -37,6 +38,20 @@ std::pair<double, double> celule(double w, double h, double pas) {
     return {std::max(2.0, std::ceil(w / pas)), std::max(2.0, std::ceil(h / pas))};
 }
 
+// The timeline's place for an instant: the last whose instant is not after
+// it, so that a place the user picked reads back as itself; the end exactly
+// at the end.
+int loc_pe_cronologie(double acum, double total) {
+    if (!(total > 0) || !(acum > 0)) return 0;
+    if (acum >= total) return 10000;
+    int v = static_cast<int>(std::floor(10000.0 * acum / total));
+    while (v < 10000 && total * (v + 1) / 10000.0 <= acum)
+        ++v;
+    while (v > 0 && total * v / 10000.0 > acum)
+        --v;
+    return v;
+}
+
 QString icoana_tip(const QString& tip) {
     return QStringLiteral("scula_") +
            (scule::TIPURI.contains(tip) ? tip : QStringLiteral("cilindrica"));
@@ -52,7 +67,7 @@ int64_t FereastraSim::_restart_ceas() {
 }
 
 void FereastraSim::_reface(bool pastreaza_timpul) {
-    const double t = prog && pastreaza_timpul ? prog->t : 0.0;
+    const double t = prog && pastreaza_timpul ? _tinta.value_or(prog->t) : 0.0;
     const double w = cutie.latime, h = cutie.inaltime;
     const int lim = max_textura;
     // Once the texture limit is known the automatic step keeps within it too.
@@ -92,6 +107,7 @@ void FereastraSim::_reface(bool pastreaza_timpul) {
         cb_pas->setCurrentIndex(0);
         return;
     }
+    _termina_drumul();
     simulare::Forma implicita;
     implicita.raza = 3.0;
     implicita.nume = QStringLiteral("6 mm");
@@ -109,7 +125,12 @@ void FereastraSim::_reface(bool pastreaza_timpul) {
     }
     _umple();
     _info();
-    _du_la(t);
+    // Playing goes on from the same instant; else the new stock is cut there
+    // in stretches.
+    if (ruleaza)
+        _du_la(t);
+    else
+        _mergi(t);
 }
 
 void FereastraSim::_textura_maxima(int lim) {
@@ -236,11 +257,63 @@ void FereastraSim::_viteza_implicita() {
 }
 
 void FereastraSim::_du_la(double t) {
-    const auto [poz, s] = prog->du_la(t);
+    _termina_drumul();
+    prog->du_la(t);
+    _arata();
+}
+
+void FereastraSim::_mergi(double t) {
+    _termina_drumul();
+    _tinta = t;
+    prog->_inapoi(t);
+    _drum_de_la = prog->k;
+    _drum_pana = prog->bucati_pana(t);
+    {
+        const QSignalBlocker b(slider);
+        slider->setValue(loc_pe_cronologie(t, prog->total));
+    }
+    _felie();
+}
+
+void FereastraSim::_felie() {
+    if (!_tinta) return;
+    const int64_t c0 = ceas_ms();
+    if (prog->spre(*_tinta, [this, c0] { return ceas_ms() - c0 >= _felie_ms; })) {
+        _termina_drumul();
+        _arata();
+        return;
+    }
+    const int d = std::max(1, _drum_pana - _drum_de_la);
+    b_drum->setValue(static_cast<int>(1000.0 * (prog->k - _drum_de_la) / d));
+    if (w_drum->isHidden()) {
+        l_drum->setText(limbi::tr("Going to {t}", {{"t", _timp(*_tinta)}}));
+        w_drum->show();
+    }
+    // The view is drawn on arrival only: at a fine detail one frame can cost
+    // more than the whole way.
+    _timer_drum->start();
+}
+
+void FereastraSim::_termina_drumul() {
+    _tinta.reset();
+    _timer_drum->stop();
+    w_drum->hide();
+}
+
+void FereastraSim::_renunta() {
+    if (!_tinta) return;
+    _termina_drumul();
+    _du_la(prog->t);
+}
+
+void FereastraSim::_arata() {
+    const auto [poz, s] = prog->pozitie(prog->t);
     // A tick moves the time far more often than the texts change: each label
     // is rewritten only when what it shows changes. The view asks for its own
     // repaint when it gets the tool.
     const int nr = s ? s->linie : -1;
+    // A slow frame would hold a drag of the timeline up: drawn when it ends.
+    if (vedere) vedere->amana = slider->isSliderDown() && vedere->ms_cadru > CADRU_LENT_MS;
     if (vedere)
         vedere->pune_scula(s ? std::optional(poz) : std::nullopt,
                            s ? &prog->forma(s->scula) : nullptr);
@@ -273,16 +346,14 @@ void FereastraSim::_du_la(double t) {
                                    : QString());
     }
     const QSignalBlocker b(slider);
-    // At the end exactly: 10000 t / total may round to just under it.
-    int v = 0;
-    if (total > 0) v = acum >= total ? 10000 : static_cast<int>(std::floor(10000.0 * acum / total));
-    slider->setValue(v);
+    slider->setValue(loc_pe_cronologie(acum, total));
 }
 
 void FereastraSim::_pas(int sens) {
     _opreste();
     const auto& seg = prog->segmente;
-    const double t = prog->t;
+    // A step while a move is under way goes on from where that move goes.
+    const double t = _tinta.value_or(prog->t);
     std::optional<double> tinta;
     for (std::size_t i = 0; i < seg.size(); ++i) {
         if (i + 1 < seg.size() && seg[i + 1].linie == seg[i].linie) continue;
@@ -296,12 +367,12 @@ void FereastraSim::_pas(int sens) {
             tinta = tinta ? std::max(*tinta, c) : c;
         }
     }
-    _du_la(tinta ? *tinta : (sens > 0 ? prog->total : 0.0));
+    _mergi(tinta ? *tinta : (sens > 0 ? prog->total : 0.0));
 }
 
 void FereastraSim::_slider(int v) {
     _opreste();
-    _du_la(prog->total * v / 10000.0);
+    _mergi(prog->total * v / 10000.0);
 }
 
 void FereastraSim::_start_stop() {
@@ -309,6 +380,7 @@ void FereastraSim::_start_stop() {
         _opreste();
         return;
     }
+    _renunta();
     if (prog->t >= prog->total) _du_la(0);
     ruleaza = true;
     a_start->setText(limbi::tr("Pause"));
@@ -372,7 +444,8 @@ void FereastraSim::_la_rand(QListWidgetItem* it, bool operatie) {
     if (!d.isValid() || d.toInt() == 0) return;
     _opreste();
     const int rand = d.toInt();
-    _du_la(prog->timp_linie(rand));
+    const double t = prog->timp_linie(rand);
+    _mergi(t);
     if (!vedere) return;
     // At its first line the tool still stands where the operation before
     // ended: an operation is framed by the moves of its own lines.
@@ -381,7 +454,7 @@ void FereastraSim::_la_rand(QListWidgetItem* it, bool operatie) {
             vedere->incadreaza((*c)[0], (*c)[1], (*c)[2], (*c)[3]);
             return;
         }
-    if (vedere->scula) vedere->centreaza(vedere->scula->x, vedere->scula->y);
+    if (const auto [poz, s] = prog->pozitie(t); s) vedere->centreaza(poz.x, poz.y);
 }
 
 void FereastraSim::_eroare_gl(const QString& text) {
@@ -393,7 +466,12 @@ void FereastraSim::keyPressEvent(QKeyEvent* e) {
     if ((e->key() == Qt::Key_Left || e->key() == Qt::Key_Right) && prog) {
         _opreste();
         const double d = prog->total / 200.0;
-        _du_la(prog->t + (e->key() == Qt::Key_Right ? d : -d));
+        _mergi(_tinta.value_or(prog->t) + (e->key() == Qt::Key_Right ? d : -d));
+        e->accept();
+        return;
+    }
+    if (e->key() == Qt::Key_Escape && _tinta) {
+        _renunta();
         e->accept();
         return;
     }
@@ -402,6 +480,7 @@ void FereastraSim::keyPressEvent(QKeyEvent* e) {
 
 void FereastraSim::closeEvent(QCloseEvent* e) {
     _timer->stop();
+    _termina_drumul();
     QMainWindow::closeEvent(e);
 }
 

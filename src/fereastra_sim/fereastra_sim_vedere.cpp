@@ -98,7 +98,7 @@ void Vedere3D::pune_scula(const std::optional<simulare::Poz>& poz, const simular
         scula = SculaVazuta{poz->x, poz->y, poz->z, forma ? *forma : simulare::Forma()};
     else
         scula.reset();
-    update();
+    if (!amana) update();
 }
 
 void Vedere3D::potriveste() {

@@ -3,6 +3,7 @@
 
 #include "ajutor_simulare.h"
 
+#include <array>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <random>
@@ -213,6 +214,14 @@ Forma sferica() {
     return s;
 }
 
+// The stock of a fresh timeline of `c` with the ball end over 70 × 70 mm at 0.5 mm.
+Tablou proaspat(const Citire& c, double t) {
+    Material f(-5, -5, 70, 70, 18, 0.5);
+    Program q(c, {}, sferica(), f);
+    q.du_la(t);
+    return f.z;
+}
+
 TEST(ProgramSimulat, BackToAPieceEndEqualsAFreshTimeline) {
     std::mt19937 g(3);
     const Citire c = program_aleator(g);
@@ -226,10 +235,7 @@ TEST(ProgramSimulat, BackToAPieceEndEqualsAFreshTimeline) {
     for (int k = 0; k < 20; ++k) {
         const Segment& b = p.segmente[static_cast<size_t>(g() % p.segmente.size())];
         p.du_la(b.t1);
-        Material f(-5, -5, 70, 70, 18, 0.5);
-        Program q(c, {}, sferica(), f);
-        q.du_la(b.t1);
-        ASSERT_TRUE(m.z.identic(f.z)) << k;
+        ASSERT_TRUE(m.z.identic(proaspat(c, b.t1))) << k;
     }
 }
 
@@ -242,12 +248,64 @@ TEST(ProgramSimulat, AtAnyInstantNoHeightLiesAboveAFreshTimeline) {
     for (int k = 0; k < 25; ++k) {
         const double tinta = cand(g);
         p.du_la(tinta);
-        Material f(-5, -5, 70, 70, 18, 0.5);
-        Program q(c, {}, sferica(), f);
-        q.du_la(tinta);
+        const Tablou f = proaspat(c, tinta);
         // leftovers of earlier partial cuts may lie lower, never higher
         for (size_t i = 0; i < m.z.marime(); ++i)
-            ASSERT_LE(m.z.date()[i], f.z.date()[i]) << k;
+            ASSERT_LE(m.z.date()[i], f.date()[i]) << k;
+    }
+}
+
+// Back over the last pieces cut, their cells are put back: only the block
+// they reached changes, not the whole one a snapshot rewrites.
+TEST(ProgramSimulat, GoingBackOverTheLastPiecesPutsTheirCellsBack) {
+    std::mt19937 g(7);
+    const Citire c = program_aleator(g);
+    Material m(-5, -5, 70, 70, 18, 0.5);
+    Program p(c, {}, sferica(), m);
+    const int n = static_cast<int>(p.segmente.size());
+    p.du_la(p.total);
+    for (int k = n - 1; k > n - 12; --k) {
+        const Segment& s = p.segmente[static_cast<size_t>(k)];
+        m.murdar.reset();
+        p.du_la(p.segmente[static_cast<size_t>(k - 1)].t1);
+        EXPECT_EQ(p.k, k);
+        if (m.murdar) {
+            // within the cutter's reach of the piece undone
+            const auto [i0, i1, j0, j1] = *m.murdar;
+            const double r = sferica().raza + 1.0;
+            EXPECT_GE(i0 * 0.5 - 5, std::min(s.p0.x, s.p1.x) - r) << k;
+            EXPECT_LE(i1 * 0.5 - 5, std::max(s.p0.x, s.p1.x) + r) << k;
+            EXPECT_GE(j0 * 0.5 - 5, std::min(s.p0.y, s.p1.y) - r) << k;
+            EXPECT_LE(j1 * 0.5 - 5, std::max(s.p0.y, s.p1.y) + r) << k;
+        }
+        ASSERT_TRUE(m.z.identic(proaspat(c, p.t))) << k;
+    }
+}
+
+// Wherever the cursor goes, forwards or back, into a piece or to its end,
+// the stock is a fresh timeline's at that instant bit for bit: with the
+// default budgets, and with budgets so small that records are dropped, one
+// piece overflows its own and the snapshots thin out.
+TEST(ProgramSimulat, EveryWalkEqualsAFreshTimeline) {
+    std::mt19937 g(8);
+    const Citire c = program_aleator(g);
+    for (const auto& [urme, copii] :
+         {std::pair{size_t{0}, size_t{0}}, std::pair{size_t{6000}, size_t{40000}}}) {
+        Material m(-5, -5, 70, 70, 18, 0.5);
+        Program p(c, {}, sferica(), m);
+        if (urme) p._buget_urme = urme;
+        if (copii) p._buget = copii;
+        std::uniform_real_distribution<double> cand(0, p.total);
+        double t = 0;
+        for (int k = 0; k < 40; ++k) {
+            // small steps either way, piece ends, and far jumps
+            const Segment& b = p.segmente[static_cast<size_t>(g() % p.segmente.size())];
+            const double d = p.total / 300.0;
+            t = std::array{cand(g), b.t1, t + d, t - d, t + 0.2 * d, t - 0.2 * d}[k % 6];
+            p.du_la(t);
+            ASSERT_TRUE(m.z.identic(proaspat(c, t))) << urme << " " << k;
+            EXPECT_LE(p._folosit_urme, p._buget_urme);
+        }
     }
 }
 
@@ -345,6 +403,7 @@ TEST(ProgramSimulat, SnapshotsPackRunsAndComeBackExact) {
     m.pune(1.0f);
     p.t = p.total;
     p.k = 2;
+    p._urme_de_la = 2; // a stock made by hand: no piece of it can be undone
     p.du_la(p.segmente[0].t1);
     EXPECT_TRUE(m.z.identic(scris));
 }

@@ -8,6 +8,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <algorithm>
@@ -507,6 +511,154 @@ TEST_F(Fereastra, TheLineLabelInEveryFormOfItsTranslation) {
     limbi::folder_fortat.clear();
     setenv("QUILVANE_LIMBA", "en", 1);
     limbi::_descarca();
+}
+
+// The stock a fresh timeline of the window's program cuts at an instant.
+simulare::Tablou proaspat(const FereastraSim& f, double t) {
+    const simulare::Material& a = *f.mat;
+    simulare::Material m(a.x0, a.y0, a.latime, a.inaltime, a.grosime, a.pas);
+    simulare::Program p(f.citire, f.forme, f.prog->implicita, m, f.z_sus);
+    p.du_la(t);
+    return m.z;
+}
+
+// The slider's x for a value, by the style that draws it.
+int x_la(QSlider* s, int v) {
+    QStyleOptionSlider o;
+    o.initFrom(s);
+    o.orientation = s->orientation();
+    o.minimum = s->minimum();
+    o.maximum = s->maximum();
+    o.sliderPosition = o.sliderValue = v;
+    const QRect canal =
+        s->style()->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderGroove, s);
+    const QRect maner =
+        s->style()->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderHandle, s);
+    const int lung = canal.width() - maner.width();
+    return canal.x() + maner.width() / 2 +
+           QStyle::sliderPositionFromValue(s->minimum(), s->maximum(), v, lung);
+}
+
+TEST_F(Fereastra, AClickOnTheTimelineJumpsThere) {
+    arata();
+    const double total = f->prog->total;
+    const int y = f->slider->rect().center().y();
+    // From the end and from the start, to either side of the cursor.
+    for (const int v : {2500, 7500, 1000, 9000, 4800}) {
+        QTest::mouseClick(f->slider, Qt::LeftButton, {}, QPoint(x_la(f->slider, v), y));
+        EXPECT_NEAR(f->slider->value(), v, 100) << v;
+        EXPECT_DOUBLE_EQ(f->prog->t, total * f->slider->value() / 10000.0) << v;
+        EXPECT_TRUE(f->mat->z.identic(proaspat(*f, f->prog->t))) << v;
+    }
+}
+
+class Foaie : public Fereastra {
+protected:
+    // The sheet with its pockets at 2 mm, on the finished job, shown.
+    void SetUp() override {
+        Fereastra::SetUp();
+        arata(pregatit(program_foaie(true)));
+        f->cb_pas->setCurrentIndex(f->cb_pas->findData(2.0));
+        ASSERT_EQ(f->mat->pas, 2.0);
+        ASSERT_EQ(f->prog->t, f->prog->total);
+    }
+    // The cells of the block the last change reached, against the whole.
+    double parte_murdara() const {
+        if (!f->mat->murdar) return 0;
+        const auto [i0, i1, j0, j1] = *f->mat->murdar;
+        return double(i1 - i0) * (j1 - j0) / (double(f->mat->nx) * f->mat->ny);
+    }
+    // A clock that moves on at every reading, so that stretches end.
+    void ceas_care_merge() {
+        fereastra_sim::ceas_ms = [this] { return ceas += 10; };
+    }
+};
+
+// A step back, by its key, puts back what the line undone cut, not the whole
+// block from a snapshot: also after a drag back to the middle.
+TEST_F(Foaie, AStepBackUndoesOnlyTheLastLine) {
+    const auto inapoi = [this](const char* unde) {
+        for (int i = 0; i < 6; ++i) {
+            const double t0 = f->prog->t;
+            f->mat->murdar.reset();
+            QTest::keyClick(f, Qt::Key_Left, Qt::ControlModifier);
+            ASSERT_LT(f->prog->t, t0) << unde << i;
+            EXPECT_LT(parte_murdara(), 0.05) << unde << i;
+            ASSERT_TRUE(f->mat->z.identic(proaspat(*f, f->prog->t))) << unde << i;
+        }
+    };
+    inapoi("end");
+    const int y = f->slider->rect().center().y();
+    QTest::mousePress(f->slider, Qt::LeftButton, {}, QPoint(x_la(f->slider, 10000), y));
+    QTest::mouseMove(f->slider, QPoint(x_la(f->slider, 7000), y));
+    QTest::mouseMove(f->slider, QPoint(x_la(f->slider, 4800), y));
+    QTest::mouseRelease(f->slider, Qt::LeftButton, {}, QPoint(x_la(f->slider, 4800), y));
+    ASSERT_NEAR(f->slider->value(), 4800, 100);
+    ASSERT_TRUE(f->mat->z.identic(proaspat(*f, f->prog->t)));
+    inapoi("middle");
+}
+
+// A long move goes in stretches between events, with a progress line and
+// Cancel; a later click takes over from it, and Esc or Cancel stop it where
+// it has got, the window showing that instant.
+TEST_F(Foaie, ALongMoveGoesInStretchesAndCanBeCancelled) {
+    const double total = f->prog->total;
+    const int y = f->slider->rect().center().y();
+    EXPECT_TRUE(f->w_drum->isHidden());
+    ceas_care_merge();
+    QTest::mouseClick(f->slider, Qt::LeftButton, {}, QPoint(x_la(f->slider, 4800), y));
+    const double tinta = total * f->slider->value() / 10000.0;
+    ASSERT_TRUE(f->_tinta);
+    EXPECT_EQ(*f->_tinta, tinta);
+    EXPECT_FALSE(f->w_drum->isHidden());
+    EXPECT_TRUE(f->l_drum->text().startsWith("Going to ")) << f->l_drum->text().toStdString();
+    EXPECT_LT(f->prog->t, tinta);
+    QTRY_VERIFY_WITH_TIMEOUT(!f->_tinta, 20000);
+    EXPECT_TRUE(f->w_drum->isHidden());
+    EXPECT_EQ(f->prog->t, tinta);
+    EXPECT_TRUE(f->mat->z.identic(proaspat(*f, tinta)));
+
+    // Another click meanwhile: the last one wins.
+    QTest::mouseClick(f->slider, Qt::LeftButton, {}, QPoint(x_la(f->slider, 1500), y));
+    ASSERT_TRUE(f->_tinta);
+    QTest::qWait(1);
+    QTest::mouseClick(f->slider, Qt::LeftButton, {}, QPoint(x_la(f->slider, 8000), y));
+    const double tinta2 = total * f->slider->value() / 10000.0;
+    QTRY_VERIFY_WITH_TIMEOUT(!f->_tinta, 20000);
+    EXPECT_EQ(f->prog->t, tinta2);
+    EXPECT_TRUE(f->mat->z.identic(proaspat(*f, tinta2)));
+
+    // Cancel by its button on the way from the start, Esc on the way to the end.
+    const auto oprit = [&](const char* cum) {
+        EXPECT_FALSE(f->_tinta) << cum;
+        EXPECT_TRUE(f->w_drum->isHidden()) << cum;
+        const double t = f->prog->t;
+        EXPECT_GT(t, 0.0) << cum;
+        EXPECT_LT(t, 0.9 * total) << cum;
+        const int v = f->slider->value();
+        EXPECT_LE(total * v / 10000, t) << cum;
+        EXPECT_GT(total * (v + 1) / 10000, t) << cum;
+        EXPECT_EQ(f->l_acum->text(), fereastra_sim::_timp(t)) << cum;
+        EXPECT_TRUE(f->mat->z.identic(proaspat(*f, t))) << cum;
+        // Nothing goes on afterwards.
+        QTest::qWait(20);
+        EXPECT_EQ(f->prog->t, t) << cum;
+    };
+    QTest::keyClick(f, Qt::Key_Home); // the fresh stock: at once
+    EXPECT_FALSE(f->_tinta);
+    EXPECT_EQ(f->prog->t, 0.0);
+    QTest::mouseClick(f->slider, Qt::LeftButton, {}, QPoint(x_la(f->slider, 9000), y));
+    ASSERT_TRUE(f->_tinta);
+    QTest::qWait(1);
+    QTest::mouseClick(f->p_renunta, Qt::LeftButton);
+    oprit("Cancel");
+    QTest::mouseClick(f->slider, Qt::LeftButton, {}, QPoint(x_la(f->slider, 300), y));
+    QTRY_VERIFY_WITH_TIMEOUT(!f->_tinta, 20000);
+    QTest::keyClick(f, Qt::Key_End);
+    ASSERT_TRUE(f->_tinta);
+    QTest::qWait(1);
+    QTest::keyClick(f, Qt::Key_Escape);
+    oprit("Esc");
 }
 
 } // namespace

@@ -131,6 +131,81 @@ TEST_F(Gl, APartialUploadDrawsWhatAFullOneDraws) {
     EXPECT_EQ(partial, intreg);
 }
 
+// Steps back by their key upload only the cells they put back: the frame
+// equals one drawn from the whole stock uploaded again.
+TEST_F(Gl, StepsBackDrawWhatTheWholeStockDraws) {
+    if (gl_32()) GTEST_SKIP() << "the start-up failure run";
+    arata(pregatit(program_gl()));
+    porneste();
+    f->a_traseu->setChecked(false);
+    f->vedere->vedere("sus");
+    (void)f->vedere->grabFramebuffer();
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(f, Qt::Key_Left, Qt::ControlModifier);
+        (void)f->vedere->grabFramebuffer();
+        EXPECT_FALSE(f->mat->murdar) << i;
+    }
+    ASSERT_LT(f->prog->t, f->prog->total);
+    const QImage partial = f->vedere->grabFramebuffer();
+    f->vedere->pune_material(f->mat);
+    EXPECT_EQ(partial, f->vedere->grabFramebuffer());
+}
+
+// A long move on a sheet, seen: the progress line and Cancel while it goes,
+// the view at the instant when it has got there.
+TEST_F(Gl, ALongMoveShowsItsProgress) {
+    if (gl_32()) GTEST_SKIP() << "the start-up failure run";
+    arata(pregatit(program_foaie(true)));
+    porneste();
+    f->cb_pas->setCurrentIndex(f->cb_pas->findData(2.0));
+    ASSERT_EQ(f->mat->pas, 2.0);
+    f->a_traseu->setChecked(false);
+    (void)f->vedere->grabFramebuffer();
+    fereastra_sim::ceas_ms = [this] { return ceas += 10; };
+    const QRect r = f->slider->rect();
+    QTest::mouseClick(f->slider, Qt::LeftButton, {}, QPoint(r.width() * 48 / 100, r.center().y()));
+    ASSERT_TRUE(f->_tinta);
+    for (int i = 0; i < 30; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(f->_tinta);
+    EXPECT_TRUE(f->w_drum->isVisible());
+    salveaza(f->grab().toImage(), "sim_drum");
+    QTRY_VERIFY_WITH_TIMEOUT(!f->_tinta, 30000);
+    EXPECT_FALSE(f->w_drum->isVisible());
+    (void)f->vedere->grabFramebuffer();
+    EXPECT_FALSE(f->mat->murdar);
+    salveaza(f->grab().toImage(), "sim_drum_ajuns");
+}
+
+// A drag of the timeline redraws as it goes while frames are quick; when
+// they are slow, the stock is drawn once the drag ends.
+TEST_F(Gl, ADragWaitsForItsEndWhenFramesAreSlow) {
+    if (gl_32()) GTEST_SKIP() << "the start-up failure run";
+    arata(pregatit(program_gl()));
+    porneste();
+    const QRect r = f->slider->rect();
+    const int y = r.center().y();
+    for (const bool lent : {false, true}) {
+        (void)f->vedere->grabFramebuffer();
+        QTest::mousePress(f->slider, Qt::LeftButton, {}, QPoint(r.width() - 4, y));
+        QTest::qWait(30); // the press's own frame
+        for (const int x : {r.width() * 3 / 4, r.width() / 2, r.width() / 3}) {
+            // as the last frame measured it
+            f->vedere->ms_cadru = lent ? 10 * fereastra_sim::CADRU_LENT_MS : 0;
+            QTest::mouseMove(f->slider, QPoint(x, y));
+            if (lent) {
+                QTest::qWait(30);
+                EXPECT_TRUE(f->mat->murdar) << x; // not drawn yet
+            } else {
+                QTRY_VERIFY(!f->mat->murdar);
+            }
+        }
+        QTest::mouseRelease(f->slider, Qt::LeftButton, {}, QPoint(r.width() / 3, y));
+        QTRY_VERIFY(!f->mat->murdar);
+        EXPECT_FALSE(f->vedere->amana);
+    }
+}
+
 TEST_F(Gl, ADetailOverTheTextureLimitFallsBackToAutomatic) {
     if (gl_32()) GTEST_SKIP() << "the start-up failure run";
     arata(pregatit(QStringLiteral("T1 M6\nM3 S1000\nG0 X10 Y13 Z5\nG1 Z-1 F600\nG1 X1990\n")));
