@@ -87,14 +87,14 @@ QClipboard* clipboard_sistem() {
                : nullptr;
 }
 
-// Natural size of a picture in mm, from its stored resolution (96 dpi when none).
+// Natural size of a picture in mm, from its stored resolution (96 dpi when
+// none): a picture read scaled down stands for the size it is stored at.
 std::pair<double, double> marime_naturala(const QByteArray& date) {
-    QImage img;
-    if (date.isEmpty() || !img.loadFromData(date) || img.isNull())
-        throw model::EroareFisier(limbi::tr("not an image"));
-    const double r = img.dotsPerMeterX() > 0 ? img.dotsPerMeterX() : 3780.0;
-    const double w = img.width() / r * 1000.0;
-    const double h = w * img.height() / std::max(img.width(), 1);
+    const std::optional<poze::Citita> c = date.isEmpty() ? std::nullopt : poze::citeste(date);
+    if (!c) throw model::EroareFisier(limbi::tr("not an image"));
+    const double r = c->dpm > 0 ? c->dpm : 3780.0;
+    const double w = c->marime.width() / r * 1000.0;
+    const double h = w * c->marime.height() / std::max(c->marime.width(), 1);
     return {w, h};
 }
 
