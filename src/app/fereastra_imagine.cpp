@@ -20,9 +20,11 @@
 #include <QDoubleSpinBox>
 #include <QEventLoop>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcutEvent>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -94,9 +96,55 @@ public:
     QProgressBar* bara;
 };
 
+// While work runs: every key, click, wheel turn, drop and shortcut meant
+// for anything but the dialog is dropped, not kept for afterwards (a
+// window-modal dialog alone lets keys through to a window that kept the
+// keyboard), and Esc anywhere asks the work to stop.
+class FiltruIntrare : public QObject {
+public:
+    explicit FiltruIntrare(DialogLucru& d) : d_(d) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+            break;
+        case QEvent::Shortcut:
+            // A window's own Esc (backing out of a gesture) takes the key
+            // before any widget sees it.
+            if (static_cast<const QShortcutEvent*>(e)->key() == QKeySequence(Qt::Key_Escape))
+                d_.reject();
+            return true;
+        default:
+            return false;
+        }
+        const auto* w = qobject_cast<const QWidget*>(o);
+        if (!w || w->window() == &d_) return false;
+        if ((e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) &&
+            static_cast<const QKeyEvent*>(e)->key() == Qt::Key_Escape)
+            d_.reject();
+        return true;
+    }
+
+private:
+    DialogLucru& d_;
+};
+
 // Runs `lucru` on a worker under DialogLucru; the window's events go on
-// meanwhile. Nothing when it was asked to stop, whatever it gave; its error
-// is raised here.
+// meanwhile, its input kept from the window by FiltruIntrare. Nothing when
+// it was asked to stop, whatever it gave; its error is raised here.
 template <typename F>
 auto pe_fir(QWidget* parinte, const QString& titlu, const QString& text, F lucru)
     -> std::optional<std::invoke_result_t<F, const Progres&>> {
@@ -117,7 +165,11 @@ auto pe_fir(QWidget* parinte, const QString& titlu, const QString& text, F lucru
         d.bara->setValue(facut.load());
         if (gata.load()) bucla.quit();
     });
+    FiltruIntrare filtru(d);
+    qApp->installEventFilter(&filtru);
     d.show();
+    // The keyboard too: Qt drops keys sent to a window a modal one blocks.
+    d.activateWindow();
     ceas.start();
     std::thread fir([&] {
         try {
@@ -129,6 +181,7 @@ auto pe_fir(QWidget* parinte, const QString& titlu, const QString& text, F lucru
     });
     bucla.exec();
     fir.join();
+    qApp->removeEventFilter(&filtru);
     if (eroare) std::rethrow_exception(eroare);
     if (d.oprit.load()) return std::nullopt;
     return r;

@@ -336,9 +336,13 @@ TEST_F(TestVectorizare, ATraceShowsItsProgressAndEscStopsIt) {
                 if (!opreste) {
                     EXPECT_TRUE(d->grab().save(captura("vectorizare_progres.png")));
                 }
+                // Through the window system, and straight to the canvas as a
+                // window that kept the keyboard gets them.
                 QTest::mouseClick(f->windowHandle(), Qt::LeftButton, {}, pe_a);
                 QTest::keyClick(f->windowHandle(), Qt::Key_L);
-                if (opreste) tasta(Qt::Key_Escape);
+                QTest::mouseClick(f->plansa, Qt::LeftButton, {}, f->plansa->mapFrom(f.get(), pe_a));
+                QTest::keyClick(f->plansa, Qt::Key_L);
+                if (opreste) QTest::keyClick(f->plansa, Qt::Key_Escape);
                 return;
             }
         });
