@@ -69,6 +69,23 @@ void Fereastra::lipeste() {
                 ed->adauga_poza(poze::png(img), limbi::tr("from clipboard"), _centru_ecran());
                 return;
             }
+            // Qt decodes another program's picture only within its own
+            // allocation limit: a larger one is read from its file bytes, as
+            // a dropped file is.
+            for (const QString& tip : m->formats()) {
+                if (!tip.startsWith(QLatin1String("image/"))) continue;
+                const QByteArray octeti = m->data(tip);
+                if (octeti.isEmpty()) continue;
+                start->hide();
+                try {
+                    ed->adauga_poza(octeti, limbi::tr("from clipboard"), _centru_ecran());
+                } catch (const std::exception& e) {
+                    dialoguri.avertisment(
+                        this, limbi::tr("Image"),
+                        limbi::tr("Cannot read: {e}", {{QStringLiteral("e"), text_eroare(e)}}));
+                }
+                return;
+            }
         }
     }
     ed->insereaza();

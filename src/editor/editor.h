@@ -305,9 +305,12 @@ public:
         // The drawing record that an export embedded in a PDF, SVG or EPS file.
         std::function<std::optional<model::Json>(const QString&)> desen_ascuns;
         std::function<RezultatImport(const QString&, model::Document&)> vector;
-        // (image record, colours, smoothing, speck size, layer, filled)
-        std::function<QList<model::FormaPtr>(const model::ImagineFundal&, int, double, int,
-                                             const QString&, bool)>
+        // (image record, colours, smoothing, speck size, layer, filled, told
+        // the share done now and then: false stops it) -> the shapes, none
+        // when stopped
+        std::function<std::optional<QList<model::FormaPtr>>(const model::ImagineFundal&, int,
+                                                            double, int, const QString&, bool,
+                                                            const std::function<bool(double)>&)>
             vectorizare;
     };
     static Cititori& cititori();
@@ -362,6 +365,13 @@ public:
     void calibreaza_imagine(qsizetype i, Punct2 a, Punct2 b, double distanta);
     int vectorizeaza(qsizetype i, int culori = 2, double netezire = 0.4, int pete = 20,
                      bool umplere = true);
+    // The two halves of vectorizeaza: the tracing of a record, which reads
+    // nothing else and so runs on any thread (none when `progres` stopped
+    // it), and the shapes it gave put into the drawing as one step.
+    static std::optional<QList<model::FormaPtr>>
+    traseaza(const model::ImagineFundal& im, int culori, double netezire, int pete,
+             const QString& layer, bool umplere, const std::function<bool(double)>& progres = {});
+    int pune_trasate(qsizetype i, const QList<model::FormaPtr>& noi);
 
     // The status line after an import: count and skipped element kinds.
     void _spune_sarite(const DictOrdonat<QString, int>& sarite,

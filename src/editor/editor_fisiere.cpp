@@ -87,14 +87,14 @@ QClipboard* clipboard_sistem() {
                : nullptr;
 }
 
-// Natural size of a picture in mm, from its stored resolution (96 dpi when none).
+// Natural size of a picture in mm, from its stored resolution (96 dpi when
+// none): a picture read scaled down stands for the size it is stored at.
 std::pair<double, double> marime_naturala(const QByteArray& date) {
-    QImage img;
-    if (date.isEmpty() || !img.loadFromData(date) || img.isNull())
-        throw model::EroareFisier(limbi::tr("not an image"));
-    const double r = img.dotsPerMeterX() > 0 ? img.dotsPerMeterX() : 3780.0;
-    const double w = img.width() / r * 1000.0;
-    const double h = w * img.height() / std::max(img.width(), 1);
+    const std::optional<poze::Citita> c = date.isEmpty() ? std::nullopt : poze::citeste(date);
+    if (!c) throw model::EroareFisier(limbi::tr("not an image"));
+    const double r = c->dpm > 0 ? c->dpm : 3780.0;
+    const double w = c->marime.width() / r * 1000.0;
+    const double h = w * c->marime.height() / std::max(c->marime.width(), 1);
     return {w, h};
 }
 
@@ -782,21 +782,32 @@ void Editor::calibreaza_imagine(qsizetype i, Punct2 a, Punct2 b, double distanta
 
 int Editor::vectorizeaza(qsizetype i, int culori, double netezire, int pete, bool umplere) {
     if (i < 0 || i >= doc->imagini.size()) return 0;
+    return pune_trasate(i,
+                        *traseaza(doc->imagini[i], culori, netezire, pete, layer_curent, umplere));
+}
+
+std::optional<QList<FormaPtr>> Editor::traseaza(const model::ImagineFundal& im, int culori,
+                                                double netezire, int pete, const QString& layer,
+                                                bool umplere,
+                                                const std::function<bool(double)>& progres) {
     const Cititori& c = cititori();
     if (!c.vectorizare)
         throw model::EroareFisier(limbi::tr("Vectorizing is not available in this version."));
-    const model::ImagineFundal im = doc->imagini[i];
-    QList<FormaPtr> noi = c.vectorizare(im, culori, netezire, pete, layer_curent, umplere);
+    return c.vectorizare(im, culori, netezire, pete, layer, umplere, progres);
+}
+
+int Editor::pune_trasate(qsizetype i, const QList<FormaPtr>& noi) {
+    if (i < 0 || i >= doc->imagini.size()) return 0;
     if (noi.isEmpty()) {
         Q_EMIT mesaj(limbi::tr("No contour was found (try a different number of colors)."));
         return 0;
     }
+    const model::Json& m = doc->imagini[i].membri;
+    QString nume;
+    if (auto it = m.find("nume"); it != m.end() && !it->is_null()) nume = model::ca_text(*it);
+    if (nume.isEmpty()) nume = limbi::tr("image");
     memoreaza();
     _inlocuieste({}, noi);
-    QString nume;
-    if (auto it = im.membri.find("nume"); it != im.membri.end() && !it->is_null())
-        nume = model::ca_text(*it);
-    if (nume.isEmpty()) nume = limbi::tr("image");
     Q_EMIT mesaj(noi.size() == 1
                      ? limbi::tr("Vectorize: 1 shape from {name}. Hide the image in Background to "
                                  "see it better.",

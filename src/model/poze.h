@@ -4,6 +4,7 @@
 // bytes, decoded once per run, and laid onto the rectangle of a picture
 // shape in any quarter turn and mirror.
 
+#include "baza/eroare.h"
 #include "baza/tipuri.h"
 #include "model/model.h"
 
@@ -21,11 +22,41 @@ QString cheie(const QByteArray& octeti);
 // Stores the bytes (base64) under their key when the key is new; returns the key.
 QString pune(model::Document& doc, const QByteArray& octeti);
 
+// A picture held decoded takes at most this many bytes, counting at least
+// four a pixel: Qt's own allocation limit, so that no reader refuses a
+// picture this lets through.
+inline constexpr qint64 OCTETI_DECODATI = qint64{128} << 20;
+// A picture of more pixels is refused: even read scaled down, its every
+// pixel is decoded, which would hold the program for too long.
+inline constexpr qint64 PIXELI_CITITI = qint64{1} << 28;
+
+// The picture is larger than the program reads; the message says how large
+// it may be.
+class EroarePoza : public Eroare {
+public:
+    using Eroare::Eroare;
+};
+
+// A picture as read: over the budget of OCTETI_DECODATI it comes scaled
+// down to it, keeping its proportions.
+struct Citita {
+    QImage imagine;
+    // The stored picture's size, px.
+    QSize marime;
+    // The stored picture's dots per metre across, as Qt reads it unscaled.
+    int dpm = 0;
+};
+
+// The picture the bytes hold; nothing when they are no picture, EroarePoza
+// when it is too large to read even scaled down. Safe from any thread.
+std::optional<Citita> citeste(const QByteArray& octeti);
+
 // The image as PNG file bytes; empty when it cannot be encoded.
 QByteArray png(const QImage& imagine);
 
 // The decoded picture of a key, from the process-wide cache or decoded from
-// the document; nothing for a missing key or bytes that are no image.
+// the document, through `citeste`; nothing for a missing key or bytes that
+// are no image or too large.
 // Safe to call from any thread.
 std::optional<QImage> qimage(const model::Document& doc, const QString& cheie);
 

@@ -175,6 +175,7 @@ QSet<QString> Plansa::_pune_gl(const QVariantList& cheie, double pas_linii) {
     intrari.reserve(static_cast<size_t>(vizibile.size()));
     nou.intrari.reserve(static_cast<size_t>(vizibile.size()));
     QStringList rest;
+    size_t de_triunghiulat = plansa_gl::PUNCTE_TRIUNGHIURI;
     bool are_cutie = false;
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 
@@ -260,6 +261,16 @@ QSet<QString> Plansa::_pune_gl(const QVariantList& cheie, double pas_linii) {
                  g.sig == sig ? g.tri : nullptr};
         const bool plin = umpluta(f);
         if (plin && !g.tri) {
+            size_t puncte = 0;
+            for (const geometrie::Contur& c : contur())
+                puncte += c.puncte.size();
+            // One upload cuts a bounded share; the first fill always goes, so
+            // a single large area keeps its renderer.
+            if (puncte > de_triunghiulat && de_triunghiulat < plansa_gl::PUNCTE_TRIUNGHIURI) {
+                rest.append(n);
+                continue;
+            }
+            de_triunghiulat -= std::min(puncte, de_triunghiulat);
             // An area GEOS cannot cut into triangles is filled by the painter,
             // without a word: it is painted all the same. The rest of the
             // drawing keeps its renderer.

@@ -56,6 +56,12 @@ using Masca = std::vector<bool>;
 // out (a contour's last point stays): under multisampling, segments shorter
 // than a pixel lose coverage and a dense curve looks dotted.
 Tablou linii(const std::vector<geometrie::Contur>& contururi, double pas = 0);
+// The contour points whose fills are cut into triangles in one upload: the
+// cutting grows faster than the points, so a drawing that brings thousands
+// of new fills at once (a traced picture) has the rest filled by the painter
+// until later uploads take them, and the window does not wait for them.
+inline constexpr size_t PUNCTE_TRIUNGHIURI = 50000;
+
 // Triangle corners, three rows per triangle, covering the even-odd fill of
 // the closed contours (each repaired first).
 Tablou triunghiuri(const std::vector<geometrie::Contur>& contururi);

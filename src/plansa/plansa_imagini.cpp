@@ -69,7 +69,12 @@ QImage Plansa::_imagine_qt(const model::ImagineFundal& im) {
     QImage img;
     const auto b64 = QByteArray::fromBase64Encoding(
         date, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
-    if (b64) img = QImage::fromData(*b64);
+    try {
+        if (b64)
+            if (const std::optional<poze::Citita> c = poze::citeste(*b64)) img = c->imagine;
+    } catch (const poze::EroarePoza&) {
+        // Too large even scaled down: left out, as a picture that reads as none.
+    }
     _imagini_qt.emplace(std::move(cheie), img);
     return img;
 }

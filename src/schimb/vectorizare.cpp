@@ -33,6 +33,12 @@ void asaza(intern::Inel& inel, const Asezare& a) {
         p = {a.k * p.x + a.x0, -a.ky * p.y + a.y0};
 }
 
+// The shares of the work: the picture read and its colours grouped, then
+// within each class its outlines, their smoothing and their refitting.
+constexpr double INCEPUT = 0.1;
+constexpr double FAZA_CONTUR = 0.1;
+constexpr double FAZA_NETED = 0.6;
+
 QString hex(const float* c) {
     QString s = QStringLiteral("#");
     for (int a = 0; a < 3; ++a) {
@@ -46,7 +52,11 @@ QString hex(const float* c) {
 
 QList<model::FormaPtr> forme_din_imagine(const model::ImagineFundal& im, double culori,
                                          double netezire, double pete, const QString& layer,
-                                         bool umplere) {
+                                         bool umplere, const Progres& progres) {
+    const auto raporteaza = [&progres](double f) {
+        if (progres && !progres(std::clamp(f, 0.0, 1.0)))
+            throw Oprita(limbi::tr("The tracing was stopped."));
+    };
     // The record and the settings are checked before any work.
     const model::Json& m = im.membri;
     if (!im.date) throw EroareImagine(limbi::tr("The picture record holds no image data."));
@@ -63,6 +73,7 @@ QList<model::FormaPtr> forme_din_imagine(const model::ImagineFundal& im, double 
         throw EroareImagine(
             limbi::tr("The smoothing and the speck size must be numbers of at least 0."));
 
+    raporteaza(0);
     const Pixeli px = _pixeli(im);
     const double h_mm = raport      ? w_mm * *raport
                         : px.w0 > 0 ? w_mm * px.h0 / px.w0
@@ -76,6 +87,7 @@ QList<model::FormaPtr> forme_din_imagine(const model::ImagineFundal& im, double 
     const int k =
         std::isnan(culori) ? 2 : static_cast<int>(std::clamp(std::trunc(culori), 2.0, 16.0));
     const Clase cl = _kmeans(px, k);
+    raporteaza(INCEPUT);
     const int W = px.w, H = px.h;
 
     // The background: the class most frequent along the border (top, bottom,
@@ -107,14 +119,30 @@ QList<model::FormaPtr> forme_din_imagine(const model::ImagineFundal& im, double 
     std::stable_sort(ordine.begin(), ordine.end(),
                      [&](int p, int q) { return numar_pixeli[p] > numar_pixeli[q]; });
 
+    // Each class's share of the rest is its share of the pixels traced.
+    size_t de_trasat = 0;
+    for (const int j : ordine)
+        de_trasat += numar_pixeli[static_cast<size_t>(j)];
+    size_t trasati = 0;
     QList<model::FormaPtr> out;
     for (const int j : ordine) {
+        const double de_la =
+            INCEPUT + (1 - INCEPUT) * static_cast<double>(trasati) / static_cast<double>(de_trasat);
+        trasati += numar_pixeli[static_cast<size_t>(j)];
+        const double pana_la =
+            INCEPUT + (1 - INCEPUT) * static_cast<double>(trasati) / static_cast<double>(de_trasat);
+        const auto faza = [&](double prima, double ultima) {
+            return [&raporteaza, prima, ultima, de_la, pana_la](double f) {
+                raporteaza(de_la + (pana_la - de_la) * (prima + (ultima - prima) * f));
+            };
+        };
         Masca masca{W, H, std::vector<uint8_t>(cl.et.size())};
         std::transform(cl.et.begin(), cl.et.end(), masca.v.begin(),
                        [j](int32_t e) { return e == j ? 1 : 0; });
         const std::vector<intern::Poligon> arie = intern::contururi_masca(_netezeste_masca(masca));
         if (arie.empty()) continue;
-        std::vector<intern::Poligon> neted = intern::neted(arie, netezire, pete);
+        std::vector<intern::Poligon> neted =
+            intern::neted(arie, netezire, pete, faza(FAZA_CONTUR, FAZA_NETED));
         if (neted.empty()) continue;
         for (intern::Poligon& p : neted) {
             asaza(p.ext, a);
@@ -126,16 +154,22 @@ QList<model::FormaPtr> forme_din_imagine(const model::ImagineFundal& im, double 
         model::Forma sablon(QString(), model::POLILINIE, layer);
         if (umplere) sablon.umplere = hex(&cl.centre[3 * static_cast<size_t>(j)]);
         sablon.culoare = std::nullopt;
-        out.append(intern::forme_refacute(asezat.get(), sablon, tol_mm));
+        out.append(intern::forme_refacute(asezat.get(), sablon, tol_mm, faza(FAZA_NETED, 1)));
     }
+    raporteaza(1);
     return out;
 }
 
 void instaleaza() {
-    editor::Editor::cititori().vectorizare = [](const model::ImagineFundal& im, int culori,
-                                                double netezire, int pete, const QString& layer,
-                                                bool umplere) {
-        return forme_din_imagine(im, culori, netezire, pete, layer, umplere);
+    editor::Editor::cititori().vectorizare =
+        [](const model::ImagineFundal& im, int culori, double netezire, int pete,
+           const QString& layer, bool umplere,
+           const Progres& progres) -> std::optional<QList<model::FormaPtr>> {
+        try {
+            return forme_din_imagine(im, culori, netezire, pete, layer, umplere, progres);
+        } catch (const Oprita&) {
+            return std::nullopt;
+        }
     };
 }
 

@@ -5,8 +5,8 @@
 // colours grouped into classes, and every class but the one of the border
 // becomes smoothed pixel outlines rebuilt from lines and arcs.
 //
-// Pure functions on the caller's thread; the same picture and settings always
-// give the same shapes.
+// Pure functions on the caller's thread, which may be any: the same picture
+// and settings always give the same shapes.
 
 #include "baza/eroare.h"
 #include "baza/tipuri.h"
@@ -16,6 +16,7 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace vectorizare {
@@ -25,6 +26,16 @@ class EroareImagine : public Eroare {
 public:
     using Eroare::Eroare;
 };
+
+// Stopped through its Progres: nothing came out.
+class Oprita : public Eroare {
+public:
+    using Eroare::Eroare;
+};
+
+// Told the share done, 0 ... 1, between steps; false stops the tracing,
+// which then raises Oprita.
+using Progres = std::function<bool(double)>;
 
 // The longest side of the work picture, px.
 inline constexpr int PIXELI_LUCRU = 1400;
@@ -91,7 +102,7 @@ model::FormaPtr _in_arce(const model::FormaPtr& f, double tol);
 QList<model::FormaPtr> forme_din_imagine(const model::ImagineFundal& im, double culori = 2,
                                          double netezire = 0.4, double pete = 20,
                                          const QString& layer = QStringLiteral("CONTUR"),
-                                         bool umplere = true);
+                                         bool umplere = true, const Progres& progres = {});
 
 // Sets the editor's vectorisation seam; called before the window is built.
 void instaleaza();

@@ -86,10 +86,13 @@ geos::Geometrie _neted(const GEOSGeometry* geom, double tol, double pete) {
 
 namespace intern {
 
-std::vector<Poligon> neted(const std::vector<Poligon>& parti, double tol, double pete) {
+std::vector<Poligon> neted(const std::vector<Poligon>& parti, double tol, double pete,
+                           const Pas& pas) {
     std::vector<Poligon> gata;
     Simplificator s;
-    for (const Poligon& parte : parti) {
+    for (size_t i = 0; i < parti.size(); ++i) {
+        const Poligon& parte = parti[i];
+        if (pas) pas(0.8 * static_cast<double>(i) / static_cast<double>(parti.size()));
         if (parte.ext.empty() || arie(parte) < pete) continue;
         std::vector<Poligon> grup(1);
         grup[0].ext = _chaikin(parte.ext, 2);
@@ -110,6 +113,7 @@ std::vector<Poligon> neted(const std::vector<Poligon>& parti, double tol, double
     }
     // Parts that stay apart need no union; only the ones that meet are
     // joined, group by group.
+    if (pas) pas(0.8);
     const auto perechi = s.contacte(gata);
     if (perechi.empty()) return gata;
     std::vector<size_t> sef(gata.size());
@@ -246,14 +250,16 @@ model::FormaPtr _in_arce(const model::FormaPtr& f, double tol) {
 namespace intern {
 
 QList<model::FormaPtr> forme_refacute(const GEOSGeometry* arie, const model::Forma& sablon,
-                                      double tol) {
+                                      double tol, const Pas& pas) {
     // The polygons as the shape operations take them from an area: the
     // exterior counter-clockwise, the holes as they come, the rings rebuilt
     // (no known circles), slivers under 1e-6 left out.
     QList<model::FormaPtr> out;
     const operatii::IndexCercuri fara_cercuri({});
     const ValoriEvaluate origine{{QStringLiteral("x"), 0.0}, {QStringLiteral("y"), 0.0}};
-    for (int i = 0; i < geos::numar_membri(arie); ++i) {
+    const int n = geos::numar_membri(arie);
+    for (int i = 0; i < n; ++i) {
+        if (pas) pas(static_cast<double>(i) / n);
         const GEOSGeometry* m = geos::membru(arie, i);
         if (geos::tip(m) != GEOS_POLYGON || !(geos::arie(m) >= 1e-6)) continue;
         geometrie::Puncte inel = operatii::_inel_ccw(m);

@@ -3,6 +3,7 @@
 #include "schimb/vectorizare.h"
 
 #include "limbi/limbi.h"
+#include "model/poze.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -58,11 +59,13 @@ Pixeli _pixeli(const model::ImagineFundal& im) {
     const auto octeti =
         QByteArray::fromBase64Encoding(*im.date, QByteArray::AbortOnBase64DecodingErrors);
     if (!octeti) throw EroareImagine(limbi::tr("the picture data is not valid base64"));
-    // Qt's reader refuses a picture above its allocation limit: a null image.
-    QImage img = QImage::fromData(*octeti);
-    if (img.isNull()) nu_se_citeste();
-    const int latura = std::max(img.width(), img.height());
-    const int w0 = img.width(), h0 = img.height();
+    // A picture over the memory budget comes scaled down; the settings stay
+    // in pixels of the picture as stored.
+    std::optional<poze::Citita> citita = poze::citeste(*octeti);
+    if (!citita) nu_se_citeste();
+    QImage img = std::move(citita->imagine);
+    const int w0 = citita->marime.width(), h0 = citita->marime.height();
+    const int latura = std::max(w0, h0);
     if (std::abs(latura - PIXELI_LUCRU) > 50) {
         // A side that would scale to nothing keeps one pixel: a 1 x 100000
         // strip is traced as a strip, its colours averaged along it.
@@ -183,7 +186,8 @@ Clase _kmeans(const Pixeli& px, int k) {
         for (size_t j = 0; j < static_cast<size_t>(k); ++j)
             if (membri[j] > 0)
                 for (int a = 0; a < 3; ++a)
-                    centre[3 * j + a] = static_cast<float>(sume[j][a] / static_cast<double>(membri[j]));
+                    centre[3 * j + a] =
+                        static_cast<float>(sume[j][a] / static_cast<double>(membri[j]));
     }
 
     r.et.resize(n);

@@ -7,6 +7,7 @@
 #include "schimb/vectorizare.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -72,13 +73,17 @@ std::vector<Poligon> din_geos(const GEOSGeometry* g);
 
 // forme_din_arie of a placed class area, each shape through _in_arce: the
 // same shapes, without writing the first ones' texts to read them back.
+// `pas`, when given, is told the share of the work done and may raise to stop it.
+using Pas = std::function<void(double)>;
+
 QList<model::FormaPtr> forme_refacute(const GEOSGeometry* arie, const model::Forma& sablon,
-                                      double tol);
+                                      double tol, const Pas& pas = {});
 
 // The smoothing of one class area: specks and small holes dropped, rings
 // cut smooth, repaired only where they cross, simplified at tol / 4; the
 // parts joined only where they meet, each group of meeting ones in the place
 // of its first.
-std::vector<Poligon> neted(const std::vector<Poligon>& parti, double tol, double pete);
+std::vector<Poligon> neted(const std::vector<Poligon>& parti, double tol, double pete,
+                           const Pas& pas = {});
 
 } // namespace vectorizare::intern

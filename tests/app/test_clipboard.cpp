@@ -2,6 +2,7 @@
 // pictures from other programs, and drawings merged from files.
 
 #include "ajutor.h"
+#include "comun/png_mare.h"
 #include "start/ecran_start.h"
 
 #include <QClipboard>
@@ -281,4 +282,37 @@ TEST_F(TestClipboard, ImportulUneiPoze) {
     EXPECT_TRUE(stare().startsWith("Cannot read rau.png: ")) << stare().toStdString();
     EXPECT_EQ(setari_program().value("folder").toString(), acasa.filePath("q"));
     EXPECT_TRUE(critice.empty());
+}
+
+// Another program's picture over Qt's 128 MB for decoded pictures reached
+// the window as a null image, and Paste put the last copied shapes in
+// instead. Its PNG bytes are read scaled down, at the size they stand for;
+// bytes that are no picture say so and add nothing.
+TEST_F(TestClipboard, APictureOverTheMemoryBudgetIsPastedFromItsBytes) {
+    fa();
+    ed().adauga_forma(dreptunghi("A", 0, 0, 100, 50));
+    ed().selecteaza({"A"});
+    act("copiaza")->trigger();
+    const auto pune = [](const QByteArray& png) {
+        auto* m = new QMimeData;
+        m->setData("image/png", png);
+        // As the system clipboard offers it: a picture Qt could not decode.
+        m->setImageData(QImage());
+        clipboard()->setMimeData(m);
+    };
+    pune(comun::png_mare(6000, 6000, 5000));
+    act("insereaza")->trigger();
+    ASSERT_TRUE(avertismente.empty()) << avertismente[0].text.toStdString();
+    ASSERT_EQ(forme(ed()), QStringList({"A", "I1"}));
+    EXPECT_EQ(camp("I1", "w"), "1200");
+    EXPECT_EQ(camp("I1", "h"), "1200");
+    EXPECT_TRUE(stare().startsWith("Image from clipboard: 1200 x 1200 mm"));
+
+    const qsizetype pasi = ed()._undo.size();
+    pune("not a picture");
+    act("insereaza")->trigger();
+    ASSERT_EQ(avertismente.size(), 1u);
+    EXPECT_EQ(avertismente[0].text, "Cannot read: not an image");
+    EXPECT_EQ(forme(ed()), QStringList({"A", "I1"}));
+    EXPECT_EQ(ed()._undo.size(), pasi);
 }

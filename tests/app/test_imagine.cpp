@@ -4,6 +4,8 @@
 
 #include "ajutor.h"
 
+#include "comun/png_mare.h"
+
 #include <QMenuBar>
 
 #include <QCheckBox>
@@ -301,4 +303,49 @@ TEST_F(TestImagine, ScaraDinDouaPuncteDinMeniu) {
                        "know (Esc = cancel).");
     EXPECT_TRUE(f->plansa->_calibrare.has_value());
     EXPECT_EQ(ed()._undo.size(), 1);
+}
+
+// A 12000 x 12000 PNG at 300 dpi takes 576 MB decoded, over Qt's 128 MB:
+// placed from the menu or dropped onto the canvas it was refused as "Cannot
+// read: not an image". It comes in read scaled down, at the size it stands
+// for, and is painted.
+TEST_F(TestImagine, APictureOverTheMemoryBudgetComesInAtItsSize) {
+    const QString cale = acasa.filePath("mare.png");
+    {
+        QFile fisier(cale);
+        ASSERT_TRUE(fisier.open(QIODevice::WriteOnly));
+        fisier.write(comun::png_mare(12000, 12000, 11811));
+    }
+    fa();
+    QAction* pune = nullptr;
+    for (QAction* x : f->menuBar()->findChildren<QAction*>())
+        if (x->text() == "Place Background Image...") pune = x;
+    ASSERT_NE(pune, nullptr);
+    de_deschis = cale;
+    pune->trigger();
+    ASSERT_TRUE(avertismente.empty()) << avertismente[0].text.toStdString();
+    ASSERT_EQ(ed().doc->imagini.size(), 1);
+    const double w = 12000.0 / 11811 * 1000;
+    EXPECT_DOUBLE_EQ(numar(ed(), 0, "w"), w);
+    EXPECT_DOUBLE_EQ(numar(ed(), 0, "raport"), 1.0);
+
+    // The black square shows through the half-transparent picture.
+    f->plansa->tot();
+    QCoreApplication::processEvents();
+    const QImage ecran = f->plansa->grab().toImage();
+    EXPECT_TRUE(ecran.save(captura("poza_mare.png")));
+    const double x = numar(ed(), 0, "x"), y = numar(ed(), 0, "y");
+    const QPoint mijloc = f->plansa->la_ecran(x + w / 2, y + w / 2).toPoint();
+    const QPoint margine = f->plansa->la_ecran(x + w / 8, y + w / 2).toPoint();
+    EXPECT_LT(qGray(ecran.pixel(mijloc)), 160);
+    EXPECT_GT(qGray(ecran.pixel(margine)), 230);
+
+    // Dropped: a picture shape of the same size.
+    const qsizetype n = ed().doc->forme.size();
+    EXPECT_EQ(lasa_fisier(cale, QPointF(f->plansa->width() / 2.0, f->plansa->height() / 2.0)),
+              std::make_pair(true, true));
+    ASSERT_EQ(ed().doc->forme.size(), n + 1) << stare().toStdString();
+    const model::FormaPtr poza = ed().doc->forme.last();
+    EXPECT_NEAR(poza->campuri.valoare("w").toDouble(), w, 1e-3);
+    EXPECT_NEAR(poza->campuri.valoare("h").toDouble(), w, 1e-3);
 }

@@ -14,8 +14,10 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QWindow>
 
 using namespace ajutor;
 
@@ -86,7 +88,9 @@ protected:
         return c;
     }
 
-    QAction* intrare(const char* text) { return din_meniu(f->menuBar(), QString::fromLatin1(text)); }
+    QAction* intrare(const char* text) {
+        return din_meniu(f->menuBar(), QString::fromLatin1(text));
+    }
 
     // Place Background Image... with the file chooser answered.
     void pune(const QString& cale) {
@@ -104,8 +108,8 @@ protected:
             ++deschideri;
             Controale c = controale(d);
             ASSERT_TRUE(c.culori && c.netezire && c.pete && c.umplere && c.butoane);
-            aratat = {d.windowTitle(), c.culori->value(), c.netezire->text(), c.pete->text(),
-                      c.umplere->isChecked(), {}};
+            aratat = {d.windowTitle(), c.culori->value(),      c.netezire->text(),
+                      c.pete->text(),  c.umplere->isChecked(), {}};
             for (QLabel* l : d.findChildren<QLabel*>())
                 if (l->text().startsWith("Works well")) aratat.info = l->text();
             if (joaca) joaca(d, c);
@@ -157,8 +161,9 @@ TEST_F(TestVectorizare, DinMeniuCuTreiCuloriFaraUmplere) {
         nume << f_->nume;
     }
     EXPECT_EQ(ed().selectie, nume);
-    EXPECT_EQ(stare(),
-              "Vectorize: 3 shapes from logo.png. Hide the image in Background to see them better.");
+    EXPECT_EQ(
+        stare(),
+        "Vectorize: 3 shapes from logo.png. Hide the image in Background to see them better.");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(ed()._undo.size(), pasi + 1);
     // Over the picture: every shape inside its rectangle.
@@ -285,4 +290,85 @@ TEST_F(TestVectorizare, AStripOnePixelWideIsTraced) {
     const auto c = ed().calc->cutii.value(ed().doc->forme[ed().doc->forme.size() - 1]->nume);
     EXPECT_NEAR(c[3], y + h * 0.6, h * 0.01);
     EXPECT_NEAR(c[1], y + h * 0.3, h * 0.01);
+}
+
+// A dense picture took 15 s on the window's thread with no progress; Esc did
+// nothing and what was clicked meanwhile was applied afterwards. The trace
+// runs on a worker under a progress line: Esc stops it with the drawing as
+// it was; a trace left to finish comes as one step; neither lets a click on
+// a shape or a tool key made meanwhile reach the drawing.
+TEST_F(TestVectorizare, ATraceShowsItsProgressAndEscStopsIt) {
+    fa();
+    // Dots of 5 x 5 px every 9 px: some 24,000 parts to trace.
+    QImage img(1400, 1400, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        for (int y = 4; y + 5 < 1400; y += 9)
+            for (int x = 4; x + 5 < 1400; x += 9)
+                p.fillRect(x, y, 5, 5, Qt::black);
+    }
+    const QString cale = acasa.filePath("puncte.png");
+    ASSERT_TRUE(img.save(cale));
+    pune(cale);
+    ASSERT_EQ(ed().doc->imagini.size(), 1);
+    const model::Json& m = ed().doc->imagini[0].membri;
+    const double x0 = m["x"].get<double>(), y0 = m["y"].get<double>();
+    ed().adauga_forma(dreptunghi("A", x0 - 300, y0, 100, 100));
+    ed().selecteaza({});
+    f->plansa->tot();
+    QCoreApplication::processEvents();
+    const QPoint pe_a = f->plansa->mapTo(f.get(), f->plansa->la_ecran(x0 - 250, y0 + 50).toPoint());
+
+    for (const bool opreste : {true, false}) {
+        const qsizetype n = ed().doc->forme.size();
+        const qsizetype pasi = ed()._undo.size();
+        bool vazut = false;
+        QTimer ceas;
+        ceas.setInterval(5);
+        QObject::connect(&ceas, &QTimer::timeout, f.get(), [&] {
+            if (vazut) return;
+            for (QDialog* d : f->findChildren<QDialog*>()) {
+                auto* bara = d->findChild<QProgressBar*>();
+                if (!d->isVisible() || !bara || bara->value() <= 0) continue;
+                vazut = true;
+                EXPECT_TRUE(d->isModal());
+                if (!opreste) {
+                    EXPECT_TRUE(d->grab().save(captura("vectorizare_progres.png")));
+                }
+                // Through the window system, and straight to the canvas as a
+                // window that kept the keyboard gets them.
+                QTest::mouseClick(f->windowHandle(), Qt::LeftButton, {}, pe_a);
+                QTest::keyClick(f->windowHandle(), Qt::Key_L);
+                QTest::mouseClick(f->plansa, Qt::LeftButton, {}, f->plansa->mapFrom(f.get(), pe_a));
+                QTest::keyClick(f->plansa, Qt::Key_L);
+                if (opreste) QTest::keyClick(f->plansa, Qt::Key_Escape);
+                return;
+            }
+        });
+        ceas.start();
+        joaca = [&](QDialog&, Controale& c) {
+            tasteaza(c.pete, "0");
+            apasa(c.butoane, QDialogButtonBox::Ok);
+        };
+        vectorizeaza();
+        ceas.stop();
+        QCoreApplication::processEvents();
+
+        ASSERT_TRUE(vazut) << opreste;
+        EXPECT_TRUE(avertismente.empty());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(f->plansa->unealta, plansa::SELECTIE) << opreste;
+        if (opreste) {
+            EXPECT_EQ(stare(), "Vectorize stopped: the drawing is as it was.");
+            EXPECT_EQ(ed().doc->forme.size(), n);
+            EXPECT_EQ(ed()._undo.size(), pasi);
+            EXPECT_TRUE(ed().selectie.isEmpty());
+        } else {
+            ASSERT_GT(ed().doc->forme.size(), n + 20000);
+            EXPECT_EQ(ed()._undo.size(), pasi + 1);
+            EXPECT_EQ(ed().selectie.size(), ed().doc->forme.size() - n);
+            EXPECT_FALSE(ed().selectie.contains("A"));
+        }
+    }
 }

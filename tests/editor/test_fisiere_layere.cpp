@@ -310,7 +310,7 @@ TEST_F(Poze, Vectorizare) {
 
     int cate = 0;
     c.vectorizare = [&](const model::ImagineFundal&, int culori, double, int, const QString& layer,
-                        bool) {
+                        bool, const std::function<bool(double)>&) {
         EXPECT_EQ(culori, 3);
         QList<model::FormaPtr> r;
         for (int i = 0; i < cate; ++i) {

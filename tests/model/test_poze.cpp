@@ -1,6 +1,8 @@
+#include "comun/png_mare.h"
 #include "model/poze.h"
 
 #include <QRegularExpression>
+#include <QtEndian>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -11,6 +13,20 @@ QByteArray png_mic(QRgb culoare) {
     QImage img(2, 1, QImage::Format_ARGB32);
     img.fill(culoare);
     return poze::png(img);
+}
+
+// The headers of a 24-bit BMP without its pixels.
+QByteArray bmp_antet(int w, int h) {
+    QByteArray b(54, '\0');
+    b[0] = 'B';
+    b[1] = 'M';
+    qToLittleEndian<quint32>(54, b.data() + 10);
+    qToLittleEndian<quint32>(40, b.data() + 14);
+    qToLittleEndian<qint32>(w, b.data() + 18);
+    qToLittleEndian<qint32>(h, b.data() + 22);
+    qToLittleEndian<quint16>(1, b.data() + 26);
+    qToLittleEndian<quint16>(24, b.data() + 28);
+    return b;
 }
 
 ValoriEvaluate dreptunghi(double x, double y, double w, double h) {
@@ -135,4 +151,55 @@ TEST(Poze, Orienteaza) {
         EXPECT_EQ(f.img_rot, c.rot_dupa) << c.rot << c.oglindita << c.sfert;
         EXPECT_EQ(f.img_ogl, c.ogl_dupa) << c.rot << c.oglindita << c.sfert;
     }
+}
+
+// 6000 x 6000 RGB pixels take 144 MB decoded, over Qt's 128 MB, and were no
+// picture at all. Read scaled down to the budget, the picture keeps its
+// proportions and stands for its stored size and resolution; one past what
+// can be read, or in a format whose reader cannot scale, is refused with
+// how large it may be, before any pixel is decoded.
+TEST(Poze, OPozaPesteBugetSeCitesteMicsorata) {
+    const int implicit = QImage(1, 1, QImage::Format_RGB32).dotsPerMeterX();
+    for (const int dpm : {11811, 0}) {
+        const std::optional<poze::Citita> c = poze::citeste(comun::png_mare(6000, 6000, dpm));
+        ASSERT_TRUE(c) << dpm;
+        EXPECT_EQ(c->marime, QSize(6000, 6000));
+        EXPECT_EQ(c->dpm, dpm ? dpm : implicit);
+        const QImage& i = c->imagine;
+        EXPECT_LE(qint64{i.bytesPerLine()} * i.height(), poze::OCTETI_DECODATI);
+        EXPECT_GT(qint64{i.width()} * i.height(), poze::OCTETI_DECODATI / 4 * 99 / 100);
+        EXPECT_EQ(i.width(), i.height());
+        EXPECT_EQ(qGray(i.pixel(i.width() / 2, i.height() / 2)), 0);
+        EXPECT_EQ(qGray(i.pixel(10, i.height() / 2)), 255);
+    }
+    // Within the budget: the picture as stored.
+    const std::optional<poze::Citita> mica = poze::citeste(comun::png_mare(300, 200, 5000));
+    ASSERT_TRUE(mica);
+    EXPECT_EQ(mica->imagine.size(), QSize(300, 200));
+    EXPECT_EQ(mica->marime, QSize(300, 200));
+    EXPECT_EQ(mica->dpm, 5000);
+
+    struct Caz {
+        QByteArray octeti;
+        const char* mesaj;
+    };
+    const Caz refuzate[] = {
+        {comun::png_mare(20000, 20000, 0, false),
+         "the picture is too large: 20000 x 20000 pixels; at most 268 million pixels can be read"},
+        {bmp_antet(6000, 6000),
+         "the picture is too large: 6000 x 6000 pixels; at most 33 million pixels can be read"},
+    };
+    for (const Caz& c : refuzate) {
+        try {
+            (void)poze::citeste(c.octeti);
+            ADD_FAILURE() << c.mesaj;
+        } catch (const poze::EroarePoza& e) {
+            EXPECT_EQ(e.mesaj().toStdString(), c.mesaj);
+        }
+    }
+    EXPECT_FALSE(poze::citeste("not a picture"));
+    // Drawn from the store: too large is none, as for bytes that are no picture.
+    Document d;
+    const QString k = poze::pune(d, refuzate[0].octeti);
+    EXPECT_FALSE(poze::qimage(d, k));
 }

@@ -409,3 +409,69 @@ TEST_F(PlansaGL, AnAreaGeosCannotTriangulateIsPaintedWithoutAWord) {
                         QColor("#3080c0"), 3));
     EXPECT_TRUE(aproape(img.pixel(px(225, 125)), QColor("#20a040"), 3));
 }
+
+// A traced picture brings thousands of new fills at once, and the upload cut
+// every one into triangles before the window could answer (20 s for a
+// dense picture). One upload cuts fills up to its budget of points, in
+// drawing order; the painter fills the rest meanwhile, and later uploads
+// take them in turn.
+TEST_F(PlansaGL, NewFillsPastTheBudgetArePaintedUntilLaterUploads) {
+    // Discs of 2000 points each, some 80,000 points in all.
+    const int n = static_cast<int>(plansa_gl::PUNCTE_TRIUNGHIURI / 2000) + 15;
+    QList<model::FormaPtr> forme;
+    for (int i = 0; i < n; ++i) {
+        PuncteText pts;
+        for (int k = 0; k < 2000; ++k) {
+            const double u = 2 * std::numbers::pi * k / 2000;
+            pts.append({QString::number(10 * std::cos(u)), QString::number(10 * std::sin(u)),
+                        QStringLiteral("0")});
+        }
+        auto d = polilinie(QStringLiteral("P%1").arg(i), pts, true);
+        d->campuri.seteaza("x", QString::number(30 * (i % 10)));
+        d->campuri.seteaza("y", QString::number(30 * (i / 10)));
+        d->umplere = "#3080c0";
+        forme.append(d);
+    }
+    for (const model::FormaPtr& f : forme)
+        ed.adauga_forma(f, false);
+    ed.selecteaza({});
+    p->tot();
+    const QImage img = poza();
+    ASSERT_TRUE(p->_gl);
+    const qsizetype pe_gl = p->_gl_nume.size();
+    EXPECT_GT(pe_gl, 0);
+    EXPECT_LE(pe_gl * 2000, static_cast<qsizetype>(plansa_gl::PUNCTE_TRIUNGHIURI));
+    ASSERT_FALSE(p->_gl_rest.isEmpty());
+    ASSERT_EQ(p->_gl_rest.size(), n - pe_gl);
+    // The first in drawing order are cut; the last is filled all the same.
+    EXPECT_TRUE(p->_gl_nume.contains("P0"));
+    const QString ultima = QStringLiteral("P%1").arg(n - 1);
+    EXPECT_EQ(p->_gl_rest.last(), ultima);
+    const auto centru = [&](int i) { return px(30 * (i % 10) + 10, 30 * (i / 10) + 10); };
+    EXPECT_TRUE(aproape(img.pixel(centru(n - 1)), QColor("#3080c0"), 3));
+    EXPECT_TRUE(aproape(img.pixel(centru(0)), QColor("#3080c0"), 3));
+
+    // The next upload takes the ones left.
+    pune({dreptunghi("R", -50, -50, 10, 10)});
+    poza();
+    EXPECT_TRUE(p->_gl_nume.contains(ultima));
+    EXPECT_TRUE(p->_gl_rest.isEmpty());
+}
+
+TEST_F(PlansaGL, OneAreaPastTheBudgetStillGoesToTheRenderer) {
+    const int n = static_cast<int>(plansa_gl::PUNCTE_TRIUNGHIURI) + 5000;
+    PuncteText pts;
+    for (int k = 0; k < n; ++k) {
+        const double u = 2 * std::numbers::pi * k / n;
+        pts.append({QString::number(40 * std::cos(u)), QString::number(40 * std::sin(u)),
+                    QStringLiteral("0")});
+    }
+    auto d = polilinie(QStringLiteral("P"), pts, true);
+    d->umplere = "#3080c0";
+    pune({d});
+    p->tot();
+    poza();
+    ASSERT_TRUE(p->_gl);
+    EXPECT_TRUE(p->_gl_nume.contains("P"));
+    EXPECT_TRUE(p->_gl_rest.isEmpty());
+}

@@ -4,6 +4,8 @@
 
 #include "vectorizare_ajutor.h"
 
+#include "comun/png_mare.h"
+
 #include <QPainterPath>
 #include <QSet>
 #include <QtEndian>
@@ -18,7 +20,7 @@ namespace {
 std::string eroare(const model::ImagineFundal& im, double netezire = 0.4) {
     try {
         forme_din_imagine(im, 2, netezire);
-    } catch (const EroareImagine& e) {
+    } catch (const Eroare& e) {
         return e.mesaj().toStdString();
     }
     return "(no error)";
@@ -336,4 +338,61 @@ TEST(Vectorizare, PeteleLaScaraImaginii) {
     // 2800 x 2000 px at half their size: an 8 x 8 speck, 64 px², stays.
     const QImage mare = pictura(2800, 2000, [](QPainter& p) { p.drawRect(1000, 1000, 8, 8); });
     EXPECT_EQ(forme_din_imagine(inregistrare(mare)).size(), 1);
+}
+
+// The tracing tells how far it is and stops when told to: the shares rise
+// to 1, a stop at any report raises Oprita, and being watched changes no
+// shape.
+TEST(Vectorizare, ProgresulSiOprirea) {
+    const QImage img = pictura(700, 500, [](QPainter& p) {
+        for (int i = 0; i < 12; ++i)
+            p.drawEllipse(QPoint(40 + 55 * i, 250), 20, 30 + 10 * i);
+    });
+    const model::ImagineFundal im = inregistrare(img);
+    const QList<model::FormaPtr> simplu = forme_din_imagine(im, 3);
+    ASSERT_FALSE(simplu.isEmpty());
+
+    std::vector<double> parti;
+    const QList<model::FormaPtr> urmarit =
+        forme_din_imagine(im, 3, 0.4, 20, "CONTUR", true, [&](double f) {
+            parti.push_back(f);
+            return true;
+        });
+    ASSERT_EQ(urmarit.size(), simplu.size());
+    for (qsizetype i = 0; i < simplu.size(); ++i)
+        EXPECT_EQ(urmarit[i]->to_dict(), simplu[i]->to_dict()) << i;
+    ASSERT_GT(parti.size(), 10u);
+    EXPECT_EQ(parti.front(), 0.0);
+    EXPECT_EQ(parti.back(), 1.0);
+    EXPECT_TRUE(std::is_sorted(parti.begin(), parti.end()));
+
+    for (const size_t la : {size_t{0}, parti.size() / 2, parti.size() - 1}) {
+        size_t n = 0;
+        EXPECT_THROW(
+            forme_din_imagine(im, 3, 0.4, 20, "CONTUR", true, [&](double) { return n++ < la; }),
+            Oprita)
+            << la;
+        EXPECT_EQ(n, la + 1);
+    }
+}
+
+// A picture over the memory budget (6000 x 6000 RGB, 144 MB decoded) was
+// "the image cannot be read". Read scaled down, it is traced at its work
+// size with the settings in its stored pixels: its black square comes
+// out over the middle of the record.
+TEST(Vectorizare, OPozaPesteBugetSeVectorizeaza) {
+    const model::ImagineFundal im = inregistrare(comun::png_mare(6000, 6000), 0, 0, 600, 1.0);
+    const Pixeli px = _pixeli(im);
+    EXPECT_EQ(px.w, PIXELI_LUCRU);
+    EXPECT_EQ(px.h, PIXELI_LUCRU);
+    EXPECT_EQ(px.w0, 6000);
+    EXPECT_EQ(px.h0, 6000);
+    EXPECT_DOUBLE_EQ(px.scara, PIXELI_LUCRU / 6000.0);
+    const QList<model::FormaPtr> forme = forme_din_imagine(im);
+    ASSERT_EQ(forme.size(), 1);
+    const geos::Anvelopa c = cutie(forme);
+    EXPECT_NEAR(c.xmin, 150, 0.5);
+    EXPECT_NEAR(c.xmax, 450, 0.5);
+    EXPECT_NEAR(c.ymin, 150, 0.5);
+    EXPECT_NEAR(c.ymax, 450, 0.5);
 }
