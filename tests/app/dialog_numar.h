@@ -4,9 +4,10 @@
 // taken over when it shows, texts typed over its focused box and ended with
 // Return, and what it then says under the box.
 
+#include "comun/asteapta.h"
+
 #include <QApplication>
 #include <QLabel>
-#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -14,23 +15,27 @@
 
 namespace ajutor {
 
-// Runs `joc` in the next modal dialog once it is shown and active.
+// Runs `joc` in the next modal dialog once it is shown and active. Whatever
+// the play leaves open closes, as a user's click on its cross would: an
+// open dialog would wait for a user forever.
 inline void in_dialogul_urmator(std::function<void(QWidget&)> joc) {
     QTimer::singleShot(0, [joc = std::move(joc)] {
-        QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
-        QWidget* d = QApplication::activeModalWidget();
-        // Opened from a press on the canvas, the offscreen platform leaves
-        // the window active under the dialog; a window manager would not.
-        d->activateWindow();
-        if (QApplication::activeWindow() != d) QApplication::setActiveWindow(d);
-        QTRY_COMPARE(QApplication::activeWindow(), d);
-        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == d);
-        const QPointer<QWidget> p = d;
-        joc(*d);
-        // A dialog the play left open would wait for a user forever.
-        if (p && p->isVisible()) {
+        const auto joaca = [&] {
+            ASTEAPTA(QApplication::activeModalWidget() != nullptr);
+            QWidget* d = QApplication::activeModalWidget();
+            // Opened from a press on the canvas, the offscreen platform
+            // leaves the window active under the dialog; a window manager
+            // would not.
+            d->activateWindow();
+            if (QApplication::activeWindow() != d) QApplication::setActiveWindow(d);
+            ASTEAPTA_EGAL(QApplication::activeWindow(), d);
+            ASTEAPTA(QApplication::focusWidget() && QApplication::focusWidget()->window() == d);
+            joc(*d);
+        };
+        joaca();
+        if (QWidget* d = QApplication::activeModalWidget(); d && d->isVisible()) {
             ADD_FAILURE() << "the dialog stayed open";
-            p->close();
+            d->close();
         }
     });
 }

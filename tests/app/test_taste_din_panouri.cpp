@@ -6,6 +6,7 @@
 #include "andocari/andocari.h"
 #include "comenzi/bara_panouri.h"
 #include "comenzi/dialoguri.h"
+#include "comun/asteapta.h"
 #include "limbi/limbi.h"
 #include "panou_cam/panou_cam.h"
 #include "panouri/panouri.h"
@@ -127,7 +128,7 @@ TEST_F(TesteTasteDinPanouri, TastaUneilteDupaUnClicInPanouri) {
     cam->_noua(QStringLiteral("profil"));
     in_dialog = nullptr;
     comune.ruleaza = ruleaza;
-    QTRY_COMPARE(cam->lista->count(), 1);
+    ASTEAPTA_EGAL(cam->lista->count(), 1);
     clic_in(cam->lista->viewport(), cam->lista->visualItemRect(cam->lista->item(0)).center());
     tastele_merg("CAM operation list");
 }
@@ -161,7 +162,9 @@ TEST_F(TesteTasteDinPanouri, DupaODialogInchisaPesteAltaTasteleRamanFerestrei) {
         d.reject();
     });
     d.exec();
-    QTRY_COMPARE(QApplication::activeWindow(), f.get());
+    // Through GoogleTest: a QTRY_ that never came true returned from the test
+    // without a failure, and the test passed without the mend it checks.
+    ASTEAPTA_EGAL(QApplication::activeWindow(), f.get());
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     tasta(Qt::Key_F7);
     EXPECT_EQ(f->plansa->unealta, "cerc");

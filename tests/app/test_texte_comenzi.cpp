@@ -2,7 +2,7 @@
 // act on, the height asked for, and what the status line says.
 
 #include "ajutor.h"
-#include "comenzi/caseta_numar.h"
+#include "comenzi/dialoguri.h"
 #include "dialog_numar.h"
 
 using namespace ajutor;
@@ -88,7 +88,7 @@ TEST_F(TestTexteComenzi, IntoarcereaTextelorRasturnate) {
 // 12abc to 12; each is refused under the box, and the dialog stays open.
 TEST_F(TestTexteComenzi, InaltimeaScrisaNuEsteTaiata) {
     fa();
-    f->dialoguri.numar = comenzi::cere_numar; // the dialog the window has
+    f->dialoguri.numar = comenzi::Dialoguri::implicite().numar; // the dialog the window has
     ed().adauga_forma(text("T", -20, -5, 10));
     ed().selecteaza({"T"});
     QStringList spuse;

@@ -3,6 +3,7 @@
 
 #include "ajutor.h"
 #include "comenzi/caseta_numar.h"
+#include "comun/asteapta.h"
 #include "limbi/limbi.h"
 
 #include <QApplication>
@@ -329,7 +330,7 @@ TEST(CasetaNumar, ADialogStaysOpenOnARefusalAndSaysWhyUnderTheBox) {
 TEST(CasetaNumar, TheNumberDialogRefusesInPlace) {
     const auto cere = [](std::function<void()> joc) {
         QTimer::singleShot(0, [joc] {
-            QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+            ASTEAPTA(QApplication::activeModalWidget() != nullptr);
             QWidget* d = QApplication::activeModalWidget();
             d->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(d));
