@@ -161,6 +161,14 @@ QLayout* cu_widget(QLayout* l, QWidget* w) {
     return nullptr;
 }
 
+// The reason's lines, as tall as they are at the box's width (set by the
+// box): a layout that asks a wrapped label its height for a width gets none
+// through some of the layouts on the way.
+class LiniaRefuz : public QLabel {
+public:
+    bool hasHeightForWidth() const override { return false; }
+};
+
 // A red line put under `camp` in a form, or after it in a row or column;
 // none in a grid, which has no room to add.
 QLabel* eticheta_langa(QWidget* camp) {
@@ -169,7 +177,7 @@ QLabel* eticheta_langa(QWidget* camp) {
     auto* forma = qobject_cast<QFormLayout*>(l);
     auto* rand = qobject_cast<QBoxLayout*>(l);
     if (!forma && !rand) return nullptr;
-    auto* e = new QLabel;
+    auto* e = new LiniaRefuz;
     e->setObjectName(QStringLiteral("refuz"));
     e->setWordWrap(true);
     e->setStyleSheet(QStringLiteral("color: #c0392b;"));
@@ -199,7 +207,12 @@ template <class Baza> void CasetaRefuz<Baza>::_spune(const QString& motiv) {
         if (!eticheta_) eticheta_ = eticheta_langa(this);
         if (eticheta_) {
             eticheta_->setText(motiv);
+            eticheta_->setMinimumHeight(eticheta_->heightForWidth(std::max(Baza::width(), 100)));
             eticheta_->show();
+            // The dialog grows by the line rather than squeeze what is under it.
+            QWidget* w = Baza::window();
+            if (QLayout* l = w->layout()) l->activate();
+            if (const int h = w->sizeHint().height(); w->height() < h) w->resize(w->width(), h);
             return;
         }
     }

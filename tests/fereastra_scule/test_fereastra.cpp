@@ -547,6 +547,9 @@ TEST_F(Fereastra, ARefusedDiameterSaysWhyUnderTheBox) {
     EXPECT_GT(e->mapTo(&w, QPoint()).y(), w.dia->mapTo(&w, QPoint()).y());
     EXPECT_EQ(e->mapTo(&w, QPoint()).x(), w.dia->mapTo(&w, QPoint()).x());
     EXPECT_LT(e->mapTo(&w, QPoint()).y(), w.dinti->mapTo(&w, QPoint()).y());
+    QCoreApplication::processEvents();
+    QDir().mkpath(QCoreApplication::applicationDirPath() + "/capturi");
+    w.grab().save(QCoreApplication::applicationDirPath() + "/capturi/scule_diametru_refuzat.png");
 
     w.dia->setFocus();
     QTest::keyClick(w.dia, Qt::Key_A, Qt::ControlModifier);

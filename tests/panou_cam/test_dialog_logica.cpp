@@ -629,6 +629,10 @@ TEST_F(Logica, ARefusedDepthKeepsTheDialogOpenAndSaysWhy) {
         EXPECT_TRUE(e->text().startsWith("1e9 is outside 0.01 to 500.00."))
             << e->text().toStdString();
         EXPECT_TRUE(mesaje.empty());
+        if (cu_ok) {
+            QCoreApplication::processEvents();
+            dl.grab().save(dosar_desen() + "/dialog_adancime_refuzata.png");
+        }
         // A depth it holds, and the next Return makes the operation.
         dl.adancime->setFocus();
         dl.adancime->selectAll();
