@@ -694,7 +694,7 @@ TEST_F(TestBaraProprietati, AShapeInErrorShowsNoFallbackSize) {
     ASSERT_TRUE(ed().calc->erori.contains("D1"));
     for (const char* k : {"X", "Y", "W", "H"})
         EXPECT_EQ(text(k), "") << k;
-    // Typed over the bad formula in Properties' place, the width is there.
+    // Once the width reads again, the bar shows the sizes.
     ASSERT_FALSE(ed().seteaza_camp("D1", "w", "100"));
     QCoreApplication::processEvents();
     EXPECT_EQ(QStringList({text("X"), text("Y"), text("W"), text("H")}),

@@ -27,6 +27,14 @@ using comenzi::CasetaNumar;
 
 namespace {
 
+// Over the whole text, as a user selecting it first.
+void scrie_peste(QAbstractSpinBox* c, const QString& t) {
+    c->setFocus();
+    c->selectAll();
+    QTest::keyClick(c, Qt::Key_Backspace);
+    QTest::keyClicks(c, t);
+}
+
 struct Fereastra {
     QMainWindow w;
     CasetaNumar* c = new CasetaNumar;
@@ -45,13 +53,7 @@ struct Fereastra {
         w.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
     }
-    // Over the whole text, as a user selecting it first.
-    void scrie(const QString& t) {
-        c->setFocus();
-        c->selectAll();
-        QTest::keyClick(c, Qt::Key_Backspace);
-        QTest::keyClicks(c, t);
-    }
+    void scrie(const QString& t) { scrie_peste(c, t); }
 };
 
 } // namespace
@@ -132,10 +134,7 @@ TEST(CasetaNumar, TheWholeNumberBoxRefusesAlike) {
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     const auto scrie = [c](const char* t) {
-        c->setFocus();
-        c->selectAll();
-        QTest::keyClick(c, Qt::Key_Backspace);
-        QTest::keyClicks(c, t);
+        scrie_peste(c, t);
         QTest::keyClick(c, Qt::Key_Return);
     };
     const limbi::Valori v = {{"min", "2"}, {"max", "16"}, {"v", "4"}};
@@ -176,10 +175,7 @@ TEST(CasetaNumar, ZeroIsTypedNotRoundedTo) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     QSignalSpy valori(c, &QDoubleSpinBox::valueChanged);
     const auto scrie = [c](const char* t) {
-        c->setFocus();
-        c->selectAll();
-        QTest::keyClick(c, Qt::Key_Backspace);
-        QTest::keyClicks(c, t);
+        scrie_peste(c, t);
         QTest::keyClick(c, Qt::Key_Return);
     };
     for (const char* t : {"1e-320", "0.01", "0.04"}) {
@@ -271,12 +267,7 @@ struct Dialog {
         EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
     }
     QLabel* eticheta() { return d.findChild<QLabel*>("refuz"); }
-    void scrie(const QString& t) {
-        c->setFocus();
-        c->selectAll();
-        QTest::keyClick(c, Qt::Key_Backspace);
-        QTest::keyClicks(c, t);
-    }
+    void scrie(const QString& t) { scrie_peste(c, t); }
 };
 
 } // namespace
