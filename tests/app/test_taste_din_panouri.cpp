@@ -267,4 +267,19 @@ TEST_F(TesteTasteDinPanouri, FiecareCampIsiPastreazaLiterele) {
     incearca(f.get(), QStringLiteral("window"));
     EXPECT_TRUE(incercate.count(p->distanta));
     EXPECT_TRUE(cu_font);
+
+    // A font's whole name typed into the Properties font box stays there.
+    f->panouri->arata(QStringLiteral("proprietati"));
+    QCoreApplication::processEvents();
+    auto* font = f->proprietati->findChild<QFontComboBox*>();
+    ASSERT_NE(font, nullptr);
+    clic_in(font->lineEdit(), font->lineEdit()->rect().center());
+    ASSERT_EQ(QApplication::focusWidget(), font);
+    QTest::keyClick(font, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "Sans Bold Condensed");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(font->currentText().startsWith("Sans Bold Condensed"))
+        << font->currentText().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), font);
+    EXPECT_EQ(f->plansa->unealta, "selectie");
 }
