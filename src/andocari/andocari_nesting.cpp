@@ -16,12 +16,14 @@
 #include <QComboBox>
 #include <QEventLoop>
 #include <QFormLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTextDocument>
 #include <cmath>
 #include <mutex>
 #include <thread>
@@ -83,6 +85,42 @@ std::optional<calcul::Cutie> cutie_nume(const calcul::Calcul& calc, const QStrin
     return r;
 }
 
+// The selection's state over the form: as tall as the longest of its usual
+// texts at its width, and never shorter than a text it showed there, so that
+// the boxes under it stay where the user aims while the text changes.
+class EtichetaStare : public QLabel {
+public:
+    explicit EtichetaStare(QStringList rezerva) : rezerva_(std::move(rezerva)) {
+        setWordWrap(true);
+    }
+    int heightForWidth(int w) const override {
+        int h = QLabel::heightForWidth(w);
+        int& vazut = inaltimi_[w];
+        if (vazut == 0)
+            for (const QString& t : rezerva_)
+                vazut = std::max(vazut, inaltime(t, w));
+        vazut = std::max(vazut, h);
+        return vazut;
+    }
+
+private:
+    QStringList rezerva_;
+    mutable QHash<int, int> inaltimi_;
+
+    // The height the label would take for `t` at width `w`, laid out as it
+    // lays out its own text.
+    int inaltime(const QString& t, int w) const {
+        QTextDocument d;
+        d.setDefaultFont(font());
+        d.setDocumentMargin(0);
+        d.setHtml(t);
+        const QMargins m = contentsMargins();
+        const int cadru = 2 * (frameWidth() + margin());
+        d.setTextWidth(std::max(1, w - m.left() - m.right() - cadru));
+        return static_cast<int>(std::ceil(d.size().height())) + m.top() + m.bottom() + cadru;
+    }
+};
+
 bool se_suprapun(const calcul::Cutie& a, const calcul::Cutie& b) {
     return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
 }
@@ -117,8 +155,17 @@ DocherNesting::DocherNesting(editor::Editor& ed_, plansa::Plansa& plansa)
         "Select the pieces, then with Shift the sheet / part they should go in (the last "
         "selected = the target, any closed shape). What is already drawn on the target is left "
         "free; holes and text inside a piece's outline move with it. Ctrl+Z undoes.")));
-    stare = new QLabel;
-    stare->setWordWrap(true);
+    const limbi::Valori lung = {{"n", 999LL},
+                                {"k", 999LL},
+                                {"tinta", QStringLiteral("P9999")},
+                                {"w", 9999.9},
+                                {"h", 9999.9}};
+    stare = new EtichetaStare(
+        {limbi::tr("Select the pieces, then Shift-click the sheet / piece to place them in (the "
+                   "last one selected = target)."),
+         limbi::tr("<b>{n} shapes / groups in {k} pieces</b> to place in <b>{tinta}</b> ({w:g} x "
+                   "{h:g} mm): shapes that overlap are nested together.",
+                   lung)});
     lay->addWidget(stare);
 
     auto* form = new QFormLayout;
@@ -258,11 +305,15 @@ double DocherNesting::_mm(const QComboBox* combo, const QString& nume) {
     t.replace(u',', u'.');
     t.remove(QStringLiteral("mm"));
     const auto v = numar(t.trimmed());
+    if (!v) throw Eroare(limbi::tr("{nume}: type a number in mm (e.g. 6).", {{"nume", nume}}));
+    if (*v < 0) throw Eroare(limbi::tr("{nume} cannot be negative.", {{"nume", nume}}));
     // Beyond the drawing's own limit a length is no number of millimetres the
     // geometry can work with: 1e308 would overflow to infinity inside GEOS.
-    if (!v || std::abs(*v) > calcul::LIMITA_MM)
-        throw Eroare(limbi::tr("{nume}: type a number in mm (e.g. 6).", {{"nume", nume}}));
-    if (*v < 0) throw Eroare(limbi::tr("{nume} cannot be negative.", {{"nume", nume}}));
+    if (*v > calcul::LIMITA_MM)
+        throw Eroare(limbi::tr("{nume}: {text} mm is too large (at most {max} mm).",
+                               {{"nume", nume},
+                                {"text", t.trimmed()},
+                                {"max", QString::number(calcul::LIMITA_MM, 'f', 0)}}));
     return *v;
 }
 
@@ -600,11 +651,33 @@ void DocherNesting::aseaza() {
         rezultat->setText(e.mesaj());
         return;
     }
+    // A spacing beyond the sheet's size leaves one piece to a sheet, each on
+    // a copy of its own.
+    if (const auto c = cutie_nume(*ed->calc, tinta)) {
+        const double w = (*c)[2] - (*c)[0], h = (*c)[3] - (*c)[1];
+        if (dist > std::max(w, h)) {
+            rezultat->setText(
+                limbi::tr("{nume}: {d:g} mm is larger than the target {tinta} ({w:g} x {h:g} mm).",
+                          {{"nume", limbi::tr("Distance")},
+                           {"d", dist},
+                           {"tinta", tinta.back()},
+                           {"w", w},
+                           {"h", h}}));
+            return;
+        }
+    }
     if (nesting::MODURI().valoare(mod->currentText(), false)) {
         try {
             compactare = _mm(timp, limbi::tr("Compaction time"));
         } catch (const Eroare&) {
-            rezultat->setText(limbi::tr("Compaction time: type a number of seconds (e.g. 15)."));
+            // A number too large is told as such, in seconds.
+            const auto v = numar(timp->currentText().replace(u',', u'.').trimmed());
+            rezultat->setText(
+                v && *v > calcul::LIMITA_MM
+                    ? limbi::tr("Compaction time: {text} s is too long (at most {max} s).",
+                                {{"text", timp->currentText().trimmed()},
+                                 {"max", QString::number(calcul::LIMITA_MM, 'f', 0)}})
+                    : limbi::tr("Compaction time: type a number of seconds (e.g. 15)."));
             return;
         }
     }

@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWidgetAction>
+#include <algorithm>
 #include <cmath>
 
 namespace app {
@@ -231,10 +232,15 @@ void Fereastra::_dupa_schimbare() {
     if (!sel.isEmpty() && _campuri_bp.contine(QStringLiteral("X"))) {
         // A box beyond the limit would show as nonsense: the fields stay empty.
         const std::optional<calcul::Cutie> cut = plansa::cutie_apucabila(*ed->calc, nume);
-        if (!cut && peste_limita)
+        // A shape in error has the box of its fallback, whose failed values
+        // count as 0: W = 1/0 is no width of 0.
+        const bool in_eroare = std::any_of(nume.cbegin(), nume.cend(), [this](const QString& n) {
+            return ed->calc->erori.contains(n);
+        });
+        if ((!cut && peste_limita) || in_eroare)
             for (const auto& [k, camp] : _campuri_bp)
                 if (k != u"unghi" && !camp->hasFocus()) camp->clear();
-        if (cut) {
+        if (cut && !in_eroare) {
             const auto [st, jos, dr, sus] = *cut;
             std::vector<std::pair<QString, double>> valori = {{QStringLiteral("X"), st},
                                                               {QStringLiteral("Y"), jos},

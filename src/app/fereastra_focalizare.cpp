@@ -13,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QFocusEvent>
@@ -99,11 +100,15 @@ bool Fereastra::eventFilter(QObject* obj, QEvent* ev) {
 namespace {
 
 // Where a key is typed as text: a tool key there is a letter of the text.
+// An editable combo box holds the focus itself and hands the keys to its
+// line edit, as a spin box does.
 bool scrie_text(const QWidget* w) {
     if (const auto* l = qobject_cast<const QLineEdit*>(w)) return !l->isReadOnly();
     if (const auto* t = qobject_cast<const QTextEdit*>(w)) return !t->isReadOnly();
     if (const auto* t = qobject_cast<const QPlainTextEdit*>(w)) return !t->isReadOnly();
-    return qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QKeySequenceEdit*>(w);
+    if (const auto* c = qobject_cast<const QComboBox*>(w)) return c->isEditable();
+    if (const auto* s = qobject_cast<const QAbstractSpinBox*>(w)) return !s->isReadOnly();
+    return qobject_cast<const QKeySequenceEdit*>(w);
 }
 
 } // namespace

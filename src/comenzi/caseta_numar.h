@@ -6,9 +6,12 @@
 // edit ends, refuse it with the reason and put back the value they had.
 
 #include <QDoubleSpinBox>
+#include <QLabel>
+#include <QPointer>
 #include <QSpinBox>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace comenzi {
 
@@ -18,6 +21,10 @@ public:
 
     // The reason the last edit was refused; empty once one was taken.
     QString refuz;
+    // The last edit was refused when a click moved the focus away: a
+    // dialog's OK that was that click keeps the dialog open once, so that
+    // the reason is read.
+    bool refuz_nou = false;
     // Called with the reason of each refusal, after the old value is back.
     std::function<void(const QString&)> la_refuz;
 
@@ -35,16 +42,32 @@ protected:
 private:
     // The refusal met while Qt read the text; told once Qt is done with it.
     mutable QString refuz_nou_;
+    // Where a dialog tells the refusal: a line under the box.
+    QPointer<QLabel> eticheta_;
     // The value when the edit began: what a refused edit puts back, also
     // when keyboard tracking already passed on the first digits typed.
     double inainte_ = 0;
     QString _motiv(const QString& text, double* v) const;
+    // Why the text in the box now cannot be its value; empty when it can.
+    QString _refuzat() const;
     void _citit();
+    void _spune(const QString& motiv);
 };
 
 extern template class CasetaRefuz<QDoubleSpinBox>;
 extern template class CasetaRefuz<QSpinBox>;
 using CasetaNumar = CasetaRefuz<QDoubleSpinBox>;
 using CasetaIntreg = CasetaRefuz<QSpinBox>;
+
+// Whether a number box inside `fereastra` refused an edit that a click ended
+// and the user has not seen refused yet; those count as seen afterwards. A
+// dialog's OK asks it first: the click on OK that ended the edit must not
+// close the dialog with the old value.
+bool refuz_nevazut(QWidget* fereastra);
+
+// Asks for a number in a small dialog whose box refuses what it cannot hold,
+// with the reason under it, instead of cutting the text; none when cancelled.
+std::optional<double> cere_numar(QWidget* parinte, const QString& titlu, const QString& eticheta,
+                                 double valoare, double minim, double maxim, int zecimale);
 
 } // namespace comenzi

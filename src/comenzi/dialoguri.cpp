@@ -1,14 +1,16 @@
 #include "comenzi/dialoguri.h"
 
+#include "comenzi/caseta_numar.h"
+
 #include <QAbstractButton>
 #include <QDesktopServices>
 #include <QDialog>
-#include <QPushButton>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QPushButton>
 #include <QUrl>
 #include <cstdio>
 #include <exception>
@@ -47,14 +49,8 @@ Dialoguri Dialoguri::implicite() {
         if (!ok) return std::nullopt;
         return r;
     };
-    d.numar = [](QWidget* p, const QString& titlu, const QString& eticheta, double valoare,
-                 double minim, double maxim, int zecimale) -> std::optional<double> {
-        bool ok = false;
-        const double r =
-            QInputDialog::getDouble(p, titlu, eticheta, valoare, minim, maxim, zecimale, &ok);
-        if (!ok) return std::nullopt;
-        return r;
-    };
+    // Qt's own number dialog cuts what is typed ("1e9" becomes 19).
+    d.numar = cere_numar;
     d.text = [](QWidget* p, const QString& titlu, const QString& eticheta,
                 const QString& valoare) -> std::optional<QString> {
         bool ok = false;
@@ -104,8 +100,8 @@ std::unique_ptr<QMessageBox> cutie_butoane(QWidget* parinte, const QString& titl
     auto m = std::make_unique<QMessageBox>(QMessageBox::Question, titlu, text,
                                            QMessageBox::NoButton, parinte);
     for (qsizetype i = 0; i < butoane.size(); ++i)
-        m->addButton(butoane[i], i + 1 < butoane.size() ? QMessageBox::AcceptRole
-                                                         : QMessageBox::RejectRole)
+        m->addButton(butoane[i],
+                     i + 1 < butoane.size() ? QMessageBox::AcceptRole : QMessageBox::RejectRole)
             ->setProperty("indice", static_cast<int>(i));
     return m;
 }

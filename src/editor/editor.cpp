@@ -161,6 +161,17 @@ bool Editor::alt_desen(const Stare& s) {
     return !acelasi_desen(_stare(true), s);
 }
 
+void Editor::_fara_pas(const std::function<void()>& schimba) {
+    // The file's drawing is the one before this change when nothing else
+    // changed it yet, as for the first recorded step.
+    if (_salvat_de_luat && !modificat) {
+        _salvat = stare();
+        _salvat_de_luat = false;
+    }
+    schimba();
+    modificat = !_salvat || !acelasi_desen(stare(), *_salvat);
+}
+
 void Editor::anuleaza() {
     _schimba_starea(_undo, _redo);
 }

@@ -228,6 +228,10 @@ public:
     void memoreaza(Stare s);
     // The drawing differs from the snapshot; the selection is ignored.
     bool alt_desen(const Stare& s);
+    // A change the history does not record (layers shown, hidden, locked),
+    // made by `schimba`: afterwards the mark tells whether the drawing still
+    // equals its file.
+    void _fara_pas(const std::function<void()>& schimba);
     void anuleaza();
     void reface();
     // Makes drawing and selection those of the snapshot, reusing every shape

@@ -593,22 +593,23 @@ std::optional<QString> Editor::redenumeste_layer(const QString& vechi,
 void Editor::seteaza_layer_vizibil(const QString& nume, bool vizibil) {
     model::Layer* l = doc->layer(nume);
     if (!l || l->vizibil == vizibil) return;
-    l->vizibil = vizibil;
-    modificat = true;
+    _fara_pas([&] { l->vizibil = vizibil; });
     _libere.clear();
     if (!vizibil) _deselecteaza_layere({nume});
     Q_EMIT schimbat();
 }
 
 void Editor::seteaza_layere_vizibile(const DictOrdonat<QString, bool>& vizibile) {
-    bool schimbat_ceva = false;
-    for (model::Layer& l : doc->layere)
-        if (const bool* v = vizibile.gaseste(l.nume); v && l.vizibil != *v) {
-            l.vizibil = *v;
-            schimbat_ceva = true;
-        }
+    const bool schimbat_ceva =
+        std::any_of(doc->layere.cbegin(), doc->layere.cend(), [&](const model::Layer& l) {
+            const bool* v = vizibile.gaseste(l.nume);
+            return v && l.vizibil != *v;
+        });
     if (!schimbat_ceva) return;
-    modificat = true;
+    _fara_pas([&] {
+        for (model::Layer& l : doc->layere)
+            if (const bool* v = vizibile.gaseste(l.nume)) l.vizibil = *v;
+    });
     _libere.clear();
     QSet<QString> ascunse;
     for (const model::Layer& l : doc->layere)
@@ -619,14 +620,15 @@ void Editor::seteaza_layere_vizibile(const DictOrdonat<QString, bool>& vizibile)
 
 void Editor::seteaza_layere_blocate(const QStringList& nume, bool blocat) {
     const QSet<QString> alese = set_din(nume);
-    bool schimbat_ceva = false;
-    for (model::Layer& l : doc->layere)
-        if (alese.contains(l.nume) && l.blocat != blocat) {
-            l.blocat = blocat;
-            schimbat_ceva = true;
-        }
+    const bool schimbat_ceva =
+        std::any_of(doc->layere.cbegin(), doc->layere.cend(), [&](const model::Layer& l) {
+            return alese.contains(l.nume) && l.blocat != blocat;
+        });
     if (!schimbat_ceva) return;
-    modificat = true;
+    _fara_pas([&] {
+        for (model::Layer& l : doc->layere)
+            if (alese.contains(l.nume)) l.blocat = blocat;
+    });
     if (blocat) _deselecteaza_layere(alese);
     Q_EMIT schimbat();
 }

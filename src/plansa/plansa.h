@@ -539,6 +539,7 @@ public:
         QStringList selectie;
         bool mod_rotire = false;
         std::optional<Punct2> centru_rot;
+        NoduriSelectate noduri;
     } _inainte_apasare;
     bool _renunta_gestul();
 

@@ -1,13 +1,13 @@
 // Pictures of shapes, background images with their frames, the hit test of
 // unlocked images and the two-click scale calibration.
 
+#include "comenzi/caseta_numar.h"
 #include "formule/formule.h"
 #include "limbi/limbi.h"
 #include "model/poze.h"
 #include "plansa/plansa.h"
 #include "plansa/plansa_desen_intern.h"
 
-#include <QInputDialog>
 #include <QPainter>
 #include <QPen>
 #include <cmath>
@@ -30,15 +30,6 @@ std::optional<double> numar(const model::Json& o, const char* cheie) {
 bool adevarat(const model::Json& o, const char* cheie, bool implicit) {
     const auto it = o.find(cheie);
     return it == o.end() ? implicit : model::adevarat(*it);
-}
-
-std::optional<double> cere_numar_qt(QWidget* parinte, const QString& titlu, const QString& eticheta,
-                                    double valoare, double minim, double maxim, int zecimale) {
-    bool ok = false;
-    const double v =
-        QInputDialog::getDouble(parinte, titlu, eticheta, valoare, minim, maxim, zecimale, &ok);
-    if (!ok) return std::nullopt;
-    return v;
 }
 
 } // namespace
@@ -162,7 +153,7 @@ void Plansa::_click_calibrare(const QPointF& pos) {
     }
     const Punct2 a = (*_calibrare)[0], b = (*_calibrare)[1];
     const double m = std::hypot(b.x - a.x, b.y - a.y);
-    const CereNumar& cere = cere_numar ? cere_numar : CereNumar(cere_numar_qt);
+    const CereNumar& cere = cere_numar ? cere_numar : CereNumar(comenzi::cere_numar);
     const std::optional<double> d =
         cere(this, limbi::tr("Image scale"),
              limbi::tr("Distance between the points now: {d} mm.", {{"d", formule::fmt(m)}}) +

@@ -57,7 +57,7 @@ void Plansa::mousePressEvent(QMouseEvent* ev) {
             return;
         }
         if (buton != Qt::LeftButton) return;
-        _inainte_apasare = {ed->selectie, mod_rotire, _centru_rot};
+        _inainte_apasare = {ed->selectie, mod_rotire, _centru_rot, _noduri_alese};
         if (anvelopa)
             if (const std::optional<int> n = _nod_anvelopa_la(pos)) {
                 _nod_anv = n;

@@ -140,6 +140,9 @@ bool Plansa::_renunta_gestul() {
     }
     const InainteDeApasare inainte = _inainte_apasare;
     if (ed->selectie != inainte.selectie) ed->selecteaza(inainte.selectie);
+    // The press chose the points it dragged: backing out gives back the
+    // points chosen before it.
+    if (!(_noduri_alese == inainte.noduri)) _seteaza_noduri(inainte.noduri);
     mod_rotire = inainte.mod_rotire;
     _centru_rot = inainte.centru_rot;
     return true;

@@ -142,7 +142,8 @@ TEST_F(PaginaNesting, NumberAndThresholdBoxes) {
                      {"inf", {}, "{nume}: type a number in mm (e.g. 6)."},
                      {"nan", {}, "{nume}: type a number in mm (e.g. 6)."},
                      // Finite, yet past what the geometry holds: GEOS met infinity.
-                     {"1e308", {}, "{nume}: type a number in mm (e.g. 6)."},
+                     // It is a number: too large is the reason.
+                     {"1e308", {}, "{nume}: {text} mm is too large (at most {max} mm)."},
                      {"1e9", 1e9, ""}};
     for (const Mm& c : mm) {
         p.distanta->setEditText(c.text);
@@ -154,7 +155,10 @@ TEST_F(PaginaNesting, NumberAndThresholdBoxes) {
             DocherNesting::_mm(p.distanta, "Distance");
             ADD_FAILURE() << c.text;
         } catch (const Eroare& e) {
-            EXPECT_EQ(e.mesaj(), limbi::tr(c.eroare, {{"nume", "Distance"}})) << c.text;
+            EXPECT_EQ(e.mesaj(),
+                      limbi::tr(c.eroare,
+                                {{"nume", "Distance"}, {"text", c.text}, {"max", "1000000000"}}))
+                << c.text;
         }
     }
 
@@ -304,6 +308,17 @@ TEST_F(PaginaNesting, RefusalsComeInOrderAndChangeNothing) {
          limbi::tr("Rotate 90° at the end: choose no / auto or type a percentage (e.g. 80).")},
         {"6", "5", "500", "no", 1, "q",
          limbi::tr("Compaction time: type a number of seconds (e.g. 15).")},
+        {"6", "5", "500", "no", 1, "1e308",
+         limbi::tr("Compaction time: {text} s is too long (at most {max} s).",
+                   {{"text", "1e308"}, {"max", "1000000000"}})},
+        // One piece to a sheet, each on a copy of its own, is no layout.
+        {"1e9", "5", "500", "no", 0, "q",
+         limbi::tr("{nume}: {d:g} mm is larger than the target {tinta} ({w:g} x {h:g} mm).",
+                   {{"nume", limbi::tr("Distance")},
+                    {"d", 1e9},
+                    {"tinta", "S"},
+                    {"w", 1000.0},
+                    {"h", 500.0}})},
         {"6", "300", "500", "no", 0, "q",
          limbi::tr("With a {marg:g} mm margin nothing is left of the target.", {{"marg", 300.0}})},
     };

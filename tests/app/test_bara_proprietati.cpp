@@ -681,3 +681,22 @@ TEST_F(TestBaraProprietati, AFormulaThatDoesNotReadIsShownInTheWindow) {
     f->grab().save(captura("bara_formula_rea_fereastra.png"));
     caseta->grab().save(captura("bara_formula_rea_caseta.png"));
 }
+
+// A shape in error is drawn from its fallback, whose failed values count as
+// 0: the bar shows no size it does not have. Mended, the sizes come back.
+TEST_F(TestBaraProprietati, AShapeInErrorShowsNoFallbackSize) {
+    fa();
+    auto d = dreptunghi("D1", 10, 20, 100, 50);
+    d->campuri.seteaza("w", "1/0");
+    ed().adauga_forma(d);
+    ed().selecteaza({"D1"});
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(ed().calc->erori.contains("D1"));
+    for (const char* k : {"X", "Y", "W", "H"})
+        EXPECT_EQ(text(k), "") << k;
+    // Once the width reads again, the bar shows the sizes.
+    ASSERT_FALSE(ed().seteaza_camp("D1", "w", "100"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QStringList({text("X"), text("Y"), text("W"), text("H")}),
+              QStringList({"10", "20", "100", "50"}));
+}

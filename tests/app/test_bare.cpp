@@ -160,8 +160,14 @@ TEST_F(TestBare, TheGridStepRefusesWhatItCannotHold) {
                 "value stays 10.0."},
         {"1e308", nullptr},
         {"-5", nullptr},
-        {"0.04", "0.04 has more than 1 decimals, which this box does not keep; the value stays "
+        {"0.14", "0.14 has more than 1 decimals, which this box does not keep; the value stays "
                  "10.0."},
+        // Not 0: the plain box showed "grid 0.0 mm", and the next rectangle
+        // was made at infinity.
+        {"1e-320", "1e-320 would be 0 in this box, which keeps 1 decimals, and 0 here means "
+                   "\"no grid\". Type 0 for that, or a number from 0.1 to 1000.0; the value "
+                   "stays 10.0."},
+        {"0.04", nullptr},
         {"abc", nullptr},
     };
     for (const Caz& c : cazuri) {
@@ -178,6 +184,11 @@ TEST_F(TestBare, TheGridStepRefusesWhatItCannotHold) {
     tasteaza("2.5");
     EXPECT_EQ(f->plansa->grila, 2.5);
     tasteaza("0");
+    EXPECT_EQ(f->plansa->grila, 0.0);
+    EXPECT_EQ(pas()->text(), "no grid");
+    // An empty box is what 0 means, and says so.
+    tasteaza("3");
+    tasteaza("");
     EXPECT_EQ(f->plansa->grila, 0.0);
     EXPECT_EQ(pas()->text(), "no grid");
     f->grab().save(captura("grila_fara.png"));

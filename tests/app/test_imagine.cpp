@@ -3,6 +3,7 @@
 // it leaves.
 
 #include "ajutor.h"
+#include "dialog_numar.h"
 
 #include "comun/png_mare.h"
 
@@ -348,4 +349,34 @@ TEST_F(TestImagine, APictureOverTheMemoryBudgetComesInAtItsSize) {
     const model::FormaPtr poza = ed().doc->forme.last();
     EXPECT_NEAR(poza->campuri.valoare("w").toDouble(), w, 1e-3);
     EXPECT_NEAR(poza->campuri.valoare("h").toDouble(), w, 1e-3);
+}
+
+// The distance typed into the scale's own dialog: 1e9 is not cut to 19 nor
+// 12abc to 12; each is refused under the box and the dialog stays open
+// until a distance it holds is typed.
+TEST_F(TestImagine, ScaraRefuzaCeNuPoateTine) {
+    fa();
+    de_deschis = poza("poze/a.png");
+    f->pune_imagine();
+    ASSERT_EQ(ed().doc->imagini.size(), 1);
+    const double w0 = numar(ed(), 0, "w");
+    f->plansa->porneste_calibrarea();
+    QStringList spuse;
+    in_dialogul_urmator([&](QWidget& d) {
+        for (const char* t : {"1e9", "12abc"})
+            spuse << scrie_si_enter(d, t);
+        spuse << scrie_si_enter(d, "40");
+    });
+    const auto la = [&](double x, double y) { return f->plansa->la_ecran(x, y).toPoint(); };
+    const double x = numar(ed(), 0, "x"), y = numar(ed(), 0, "y");
+    QTest::mouseClick(f->plansa, Qt::LeftButton, {}, la(x + 5, y + 5));
+    QTest::mouseClick(f->plansa, Qt::LeftButton, {}, la(x + 25, y + 5));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(spuse.size(), 3);
+    EXPECT_TRUE(spuse[0].startsWith("1e9 is outside 0.001 to 10000000.000."))
+        << spuse[0].toStdString();
+    EXPECT_TRUE(spuse[1].startsWith("\"12abc\" is not a number.")) << spuse[1].toStdString();
+    EXPECT_EQ(spuse[2], "closed");
+    // 20 mm between the points are 40 in reality: the picture doubles.
+    EXPECT_NEAR(numar(ed(), 0, "w"), 2 * w0, 1e-6);
 }

@@ -420,3 +420,47 @@ TEST_F(TestNesting, TheParametricPageFromItsButton) {
     fa();
     EXPECT_TRUE(ed().forme_noi_pastreaza);
 }
+
+// The state line over the form changes length with the selection and after
+// a run; the boxes under it stay where the user aims, or a click meant for
+// one lands on the page and the next keys act on the drawing.
+TEST_F(TestNesting, TheFormStaysStillWhileTheStateChanges) {
+    andocari::DocherNesting* p = nullptr;
+    ASSERT_NO_FATAL_FAILURE(p = doua_piese_pe_foaie());
+    ASSERT_NE(p, nullptr);
+    ed().doc->adauga(dreptunghi("C", 100, -650, 300, 200)); // over A: nested with it
+    ed().recalculeaza();
+    // Near enough to tell A from C by a click.
+    f->plansa->z = 0.2;
+    f->plansa->ty = 400;
+    QCoreApplication::processEvents();
+    const auto sus = [p] {
+        QCoreApplication::processEvents();
+        return p->distanta->mapTo(p, QPoint()).y();
+    };
+    const int y = sus();
+    QStringList texte{p->stare->text()};
+    const auto vezi = [&](const char* cand) {
+        SCOPED_TRACE(cand);
+        EXPECT_EQ(sus(), y) << p->stare->text().toStdString();
+        texte << p->stare->text();
+    };
+    clic(1500, -300);
+    clic(50, -680);
+    clic(350, -470, Qt::ShiftModifier);
+    clic(550, -600, Qt::ShiftModifier);
+    clic(500, 300, Qt::ShiftModifier);
+    ASSERT_EQ(ed().selectie, QStringList({"A", "C", "B", "Foaie"}));
+    vezi("pieces that overlap");
+    clic(1500, -300);
+    vezi("nothing selected");
+    clic(50, -680);
+    vezi("no target");
+    clic(550, -600, Qt::ShiftModifier);
+    clic(500, 300, Qt::ShiftModifier);
+    QTest::mouseClick(p->buton, Qt::LeftButton);
+    vezi("after the run");
+    texte.removeDuplicates();
+    EXPECT_GE(texte.size(), 3) << texte.join('\n').toStdString();
+    EXPECT_TRUE(p->grab().save(captura("nesting_forma_fixa.png")));
+}

@@ -6,6 +6,7 @@
 #include "ajutor/logo.h"
 #include "baza/eroare.h"
 #include "calcul/calcul.h"
+#include "comun/asteapta.h"
 #include "comun/eroare_standard.h"
 #include "start/ecran_start.h"
 
@@ -113,7 +114,7 @@ TEST_F(TestPornire, FereastraAsteaptaCeasulApoiArataDesenulSauEcranulDeStart) {
     ceas({10.0, 12.5});
     p = porneste({"quilvane"});
     EXPECT_EQ(p->intarziere, 0);
-    QTRY_VERIFY(p->aratat);
+    ASTEAPTA(p->aratat);
     EXPECT_TRUE(p->fereastra->isVisible());
     EXPECT_FALSE(p->ecran->isVisible());
     EXPECT_TRUE(p->fereastra->start->isVisible());
@@ -122,7 +123,7 @@ TEST_F(TestPornire, FereastraAsteaptaCeasulApoiArataDesenulSauEcranulDeStart) {
     // Two arguments: only the first is opened, no start screen.
     const QString cale = desen();
     p = porneste({"quilvane", cale, "al_doilea.quilv"});
-    QTRY_VERIFY(p->aratat);
+    ASTEAPTA(p->aratat);
     EXPECT_EQ(p->fereastra->ed->cale, cale);
     EXPECT_EQ(p->fereastra->ed->doc->forme.size(), 1);
     EXPECT_FALSE(p->fereastra->start->isVisible());
@@ -132,7 +133,7 @@ TEST_F(TestPornire, FereastraAsteaptaCeasulApoiArataDesenulSauEcranulDeStart) {
     // The start screen switched off: the empty drawing alone.
     setari_program().setValue("start/arata", "false");
     p = porneste({"quilvane"});
-    QTRY_VERIFY(p->aratat);
+    ASTEAPTA(p->aratat);
     EXPECT_FALSE(p->fereastra->start->isVisible());
     EXPECT_EQ(p->fereastra->windowTitle(), "Quilvane - new drawing");
 }
@@ -167,8 +168,8 @@ TEST_F(TestPornire, DesenulDinLiniaDeComandaSeCitesteCatTimpSeVedeEcranulDePorni
     } prima;
     prima.pl = p->fereastra->plansa;
     prima.pl->installEventFilter(&prima);
-    QTRY_VERIFY_WITH_TIMEOUT(p->aratat, 5000);
-    QTRY_VERIFY(prima.cutie.has_value());
+    ASTEAPTA_MS(p->aratat, 5000);
+    ASTEAPTA(prima.cutie.has_value());
     prima.pl->removeEventFilter(&prima);
     EXPECT_EQ(prima.marime, prima.pl->size());
     const QRectF pe_plansa(QPointF(0, 0), QSizeF(prima.marime));
@@ -208,8 +209,8 @@ TEST_F(TestPornire, CutiaNumelorSchimbateAsteaptaDesenulPictat) {
         EXPECT_EQ(titlu, "Open");
         la_cutie = std::pair{pictari.n, pictari.pl->updatesEnabled()};
     };
-    QTRY_VERIFY(p->aratat);
-    QTRY_VERIFY(la_cutie.has_value());
+    ASTEAPTA(p->aratat);
+    ASTEAPTA(la_cutie.has_value());
     pictari.pl->removeEventFilter(&pictari);
     EXPECT_GT(la_cutie->first, 0);
     EXPECT_TRUE(la_cutie->second);
@@ -242,8 +243,8 @@ TEST_F(TestPornire, DesenulSePicteazaInSpateleEcranuluiDePornire) {
     } prima;
     prima.pl = pl;
     pl->installEventFilter(&prima);
-    QTRY_VERIFY_WITH_TIMEOUT(p->aratat, 5000);
-    QTRY_VERIFY(prima.dupa.has_value());
+    ASTEAPTA_MS(p->aratat, 5000);
+    ASTEAPTA(prima.dupa.has_value());
     EXPECT_EQ(*prima.dupa, facute);
     EXPECT_EQ(p->fereastra->windowTitle(), "Quilvane - usa.quilv");
 }
@@ -263,7 +264,7 @@ TEST_F(TestPornire, FaraPaginaAsistentuluiServerulLocalNuPorneste) {
     ASSERT_TRUE(ai_local::instalat());
     ceas({0.0, 3.0});
     auto p = porneste({"quilvane"});
-    QTRY_VERIFY(p->aratat);
+    ASTEAPTA(p->aratat);
     QTest::qWait(300);
     EXPECT_FALSE(QFile::exists(arg));
     EXPECT_FALSE(QFile::exists(QDir(ai_local::dosar()).filePath("motor.log")));
@@ -277,7 +278,7 @@ TEST_F(TestPornire, UnDesenCareNuSePoateDeschideEsteSpusIarFereastraRamane) {
     fis.write("{ not json");
     fis.close();
     auto p = porneste({"quilvane", cale});
-    QTRY_VERIFY(p->aratat);
+    ASTEAPTA(p->aratat);
     ASSERT_EQ(critice.size(), 1u);
     EXPECT_EQ(critice[0].titlu, "Open");
     EXPECT_TRUE(critice[0].text.startsWith("Cannot open " + cale + ":\n"));

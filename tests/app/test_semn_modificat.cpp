@@ -6,10 +6,15 @@
 #include "andocari/andocari.h"
 #include "comenzi/bara_panouri.h"
 #include "panou_cam/panou_cam.h"
+#include "panouri/panouri.h"
 
+#include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTableWidget>
 
 using namespace ajutor;
 
@@ -116,4 +121,54 @@ TEST_F(TestSemnModificat, PrimaEditareDupaDeschidereSalvareSauAnulare) {
             EXPECT_FALSE(semn()) << f->windowTitle().toStdString();
             f.reset();
         }
+}
+
+// Layers shown, hidden, locked or unlocked make no step of the history; the
+// mark still follows the drawing against its file, also after an edit.
+TEST_F(TestSemnModificat, UnLayerAratatDinNouNuLasaSemnul) {
+    ASSERT_NO_FATAL_FAILURE(deschide());
+    QDockWidget* d = f->docuri.valoare("layere");
+    d->show();
+    d->raise();
+    QCoreApplication::processEvents();
+    auto* layere = f->findChild<panouri::PanouLayere*>();
+    ASSERT_NE(layere, nullptr);
+    QTableWidget* tab = layere->tab;
+    ASSERT_GE(tab->rowCount(), 1);
+    const auto clic_celula = [tab](int coloana) {
+        const QRect r = tab->visualItemRect(tab->item(0, coloana));
+        QPoint unde = r.center();
+        if (coloana == panouri::PanouLayere::C_VIZ) {
+            // On the check box, where the style takes the click.
+            QStyleOptionViewItem opt;
+            opt.initFrom(tab->viewport());
+            opt.rect = r;
+            opt.features |= QStyleOptionViewItem::HasCheckIndicator;
+            unde = tab->style()
+                       ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, tab)
+                       .center();
+        }
+        QTest::mouseClick(tab->viewport(), Qt::LeftButton, {}, unde);
+        QCoreApplication::processEvents();
+    };
+    for (const int coloana : {panouri::PanouLayere::C_VIZ, panouri::PanouLayere::C_LACAT}) {
+        SCOPED_TRACE(coloana);
+        const QByteArray fisier = model::text_fisier(*ed().doc);
+        clic_celula(coloana);
+        ASSERT_NE(model::text_fisier(*ed().doc), fisier);
+        EXPECT_TRUE(semn());
+        clic_celula(coloana);
+        ASSERT_EQ(model::text_fisier(*ed().doc), fisier);
+        EXPECT_FALSE(semn()) << f->windowTitle().toStdString();
+        EXPECT_FALSE(ed().modificat);
+    }
+    // With an edit made, the layer shown again leaves the mark, until that
+    // edit is undone.
+    ASSERT_NO_FATAL_FAILURE(trage());
+    clic_celula(panouri::PanouLayere::C_VIZ);
+    clic_celula(panouri::PanouLayere::C_VIZ);
+    EXPECT_TRUE(semn());
+    focus_plansa();
+    tasta(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(semn()) << f->windowTitle().toStdString();
 }

@@ -2,6 +2,8 @@
 // act on, the height asked for, and what the status line says.
 
 #include "ajutor.h"
+#include "comenzi/dialoguri.h"
+#include "dialog_numar.h"
 
 using namespace ajutor;
 
@@ -80,4 +82,27 @@ TEST_F(TestTexteComenzi, IntoarcereaTextelorRasturnate) {
     act("texte_intoarse")->trigger();
     EXPECT_EQ(stare(), "No text reads upside down.");
     EXPECT_EQ(ed()._undo.size(), pasi + 1);
+}
+
+// The height typed into the window's own dialog: 1e9 is not cut to 19 nor
+// 12abc to 12; each is refused under the box, and the dialog stays open.
+TEST_F(TestTexteComenzi, InaltimeaScrisaNuEsteTaiata) {
+    fa();
+    f->dialoguri.numar = comenzi::Dialoguri::implicite().numar; // the dialog the window has
+    ed().adauga_forma(text("T", -20, -5, 10));
+    ed().selecteaza({"T"});
+    QStringList spuse;
+    in_dialogul_urmator([&](QWidget& d) {
+        for (const char* t : {"1e9", "12abc", "0"})
+            spuse << scrie_si_enter(d, t);
+        spuse << scrie_si_enter(d, "40");
+    });
+    act("texte_mari")->trigger();
+    ASSERT_EQ(spuse.size(), 4);
+    EXPECT_TRUE(spuse[0].startsWith("1e9 is outside 2.0 to 1000.0.")) << spuse[0].toStdString();
+    EXPECT_TRUE(spuse[1].startsWith("\"12abc\" is not a number.")) << spuse[1].toStdString();
+    EXPECT_TRUE(spuse[2].startsWith("0 is outside 2.0 to 1000.0.")) << spuse[2].toStdString();
+    EXPECT_EQ(spuse[3], "closed");
+    EXPECT_EQ(h("T"), "40");
+    EXPECT_EQ(setari_program().value("texte/h_max").toDouble(), 40.0);
 }

@@ -3,18 +3,37 @@
 
 #include "ajutor.h"
 #include "comenzi/caseta_numar.h"
+#include "comun/asteapta.h"
 #include "limbi/limbi.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
+#include <optional>
+#include <vector>
 
 using comenzi::CasetaNumar;
 
 namespace {
+
+// Over the whole text, as a user selecting it first.
+void scrie_peste(QAbstractSpinBox* c, const QString& t) {
+    c->setFocus();
+    c->selectAll();
+    QTest::keyClick(c, Qt::Key_Backspace);
+    QTest::keyClicks(c, t);
+}
 
 struct Fereastra {
     QMainWindow w;
@@ -34,13 +53,7 @@ struct Fereastra {
         w.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
     }
-    // Over the whole text, as a user selecting it first.
-    void scrie(const QString& t) {
-        c->setFocus();
-        c->selectAll();
-        QTest::keyClick(c, Qt::Key_Backspace);
-        QTest::keyClicks(c, t);
-    }
+    void scrie(const QString& t) { scrie_peste(c, t); }
 };
 
 } // namespace
@@ -121,10 +134,7 @@ TEST(CasetaNumar, TheWholeNumberBoxRefusesAlike) {
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     const auto scrie = [c](const char* t) {
-        c->setFocus();
-        c->selectAll();
-        QTest::keyClick(c, Qt::Key_Backspace);
-        QTest::keyClicks(c, t);
+        scrie_peste(c, t);
         QTest::keyClick(c, Qt::Key_Return);
     };
     const limbi::Valori v = {{"min", "2"}, {"max", "16"}, {"v", "4"}};
@@ -147,4 +157,204 @@ TEST(CasetaNumar, TheWholeNumberBoxRefusesAlike) {
     scrie("1e1");
     EXPECT_EQ(c->value(), 10);
     EXPECT_TRUE(c->refuz.isEmpty());
+}
+
+// A box where 0 has a name of its own, as the grid step's "no grid": a value
+// too small to show is not that 0, and an empty box is it.
+TEST(CasetaNumar, ZeroIsTypedNotRoundedTo) {
+    QMainWindow w;
+    auto* c = new CasetaNumar;
+    c->setRange(0, 1000);
+    c->setDecimals(1);
+    c->setPrefix("grid ");
+    c->setSuffix(" mm");
+    c->setSpecialValueText("no grid");
+    c->setValue(5);
+    w.setCentralWidget(c);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QSignalSpy valori(c, &QDoubleSpinBox::valueChanged);
+    const auto scrie = [c](const char* t) {
+        scrie_peste(c, t);
+        QTest::keyClick(c, Qt::Key_Return);
+    };
+    for (const char* t : {"1e-320", "0.01", "0.04"}) {
+        scrie(t);
+        EXPECT_EQ(c->value(), 5) << t;
+        EXPECT_EQ(c->text(), "grid 5.0 mm") << t;
+        EXPECT_EQ(c->refuz,
+                  limbi::tr("{text} would be 0 in this box, which keeps {n} decimals, and 0 here "
+                            "means \"{zero}\". Type 0 for that, or a number from {pas} to {max}; "
+                            "the value stays {v}.",
+                            {{"text", t},
+                             {"n", 1},
+                             {"zero", "no grid"},
+                             {"pas", "0.1"},
+                             {"max", "1000.0"},
+                             {"v", "5.0"}}))
+            << t;
+        EXPECT_EQ(w.statusBar()->currentMessage(), c->refuz);
+    }
+    EXPECT_TRUE(valori.isEmpty() || valori.back()[0].toDouble() == 5);
+    scrie("");
+    EXPECT_EQ(c->value(), 0);
+    EXPECT_EQ(c->text(), "no grid");
+    EXPECT_TRUE(c->refuz.isEmpty());
+    scrie("0.1");
+    EXPECT_DOUBLE_EQ(c->value(), 0.1);
+    EXPECT_TRUE(c->refuz.isEmpty());
+}
+
+// Without such a name, an empty box is refused as empty, not as a text that
+// is no number.
+TEST(CasetaNumar, AnEmptyBoxSaysItIsEmpty) {
+    Fereastra f;
+    f.scrie("");
+    QTest::keyClick(f.c, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(f.c->value(), 21);
+    EXPECT_EQ(f.c->refuz, limbi::tr("The box is empty. Type a number from {min} to {max}; the "
+                                    "value stays {v}.",
+                                    {{"min", "0.10"}, {"max", "500.00"}, {"v", "21.00"}}));
+}
+
+// The end of an edit, by Return or by leaving, reports the value the box
+// keeps: never the first digits of a refused text that keyboard tracking
+// passed on while it was typed.
+TEST(CasetaNumar, TheEditsEndReportsTheValueKept) {
+    for (const bool iese : {false, true}) {
+        Fereastra f;
+        std::vector<double> la_sfarsit;
+        QObject::connect(f.c, &QDoubleSpinBox::editingFinished, f.c,
+                         [&] { la_sfarsit.push_back(f.c->value()); });
+        f.scrie("1e9");
+        if (iese)
+            f.alt->setFocus();
+        else
+            QTest::keyClick(f.c, Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(f.c->value(), 21) << iese;
+        EXPECT_FALSE(f.c->refuz.isEmpty()) << iese;
+        for (double v : la_sfarsit)
+            EXPECT_DOUBLE_EQ(v, 21) << iese;
+    }
+}
+
+namespace {
+
+// A dialog with a form, a number box and OK as its default button.
+struct Dialog {
+    QDialog d;
+    CasetaNumar* c = new CasetaNumar;
+    QLineEdit* alt = new QLineEdit;
+    QDialogButtonBox* b = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    int acceptari = 0;
+    Dialog() {
+        auto* lay = new QVBoxLayout(&d);
+        auto* form = new QFormLayout;
+        form->addRow("Depth", c);
+        form->addRow("Name", alt);
+        lay->addLayout(form);
+        lay->addWidget(b);
+        c->setRange(0.01, 500);
+        c->setValue(18);
+        c->setKeyboardTracking(false);
+        QObject::connect(b, &QDialogButtonBox::accepted, &d, [this] {
+            if (comenzi::refuz_nevazut(&d)) return;
+            ++acceptari;
+            d.accept();
+        });
+        d.show();
+        d.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+    }
+    QLabel* eticheta() { return d.findChild<QLabel*>("refuz"); }
+    void scrie(const QString& t) { scrie_peste(c, t); }
+};
+
+} // namespace
+
+// In a dialog a refused value keeps the dialog open, Return or OK alike, and
+// the reason stands under the box until an edit is taken.
+TEST(CasetaNumar, ADialogStaysOpenOnARefusalAndSaysWhyUnderTheBox) {
+    {
+        Dialog x;
+        x.scrie("1e9");
+        QTest::keyClick(x.c, Qt::Key_Return);
+        EXPECT_TRUE(x.d.isVisible());
+        EXPECT_EQ(x.acceptari, 0);
+        EXPECT_DOUBLE_EQ(x.c->value(), 18);
+        QLabel* e = x.eticheta();
+        ASSERT_NE(e, nullptr);
+        EXPECT_TRUE(e->isVisible());
+        EXPECT_EQ(e->text(), x.c->refuz);
+        // Under the box, in the form's field column.
+        EXPECT_GT(e->geometry().top(), x.c->geometry().top());
+        EXPECT_EQ(e->geometry().left(), x.c->geometry().left());
+        EXPECT_LT(e->geometry().bottom(), x.alt->geometry().top());
+        // A value the box holds is taken, the reason goes, Return closes.
+        x.scrie("25");
+        QTest::keyClick(x.c, Qt::Key_Return);
+        EXPECT_FALSE(e->isVisible());
+        EXPECT_EQ(x.acceptari, 1);
+        EXPECT_DOUBLE_EQ(x.c->value(), 25);
+    }
+    {
+        // OK clicked straight after typing: the click ends the edit.
+        Dialog x;
+        x.scrie("12abc");
+        QPushButton* ok = x.b->button(QDialogButtonBox::Ok);
+        ok->setFocus(Qt::MouseFocusReason);
+        ok->click();
+        EXPECT_TRUE(x.d.isVisible());
+        EXPECT_EQ(x.acceptari, 0);
+        ASSERT_NE(x.eticheta(), nullptr);
+        EXPECT_TRUE(x.eticheta()->isVisible());
+        EXPECT_TRUE(x.eticheta()->text().contains("12abc"));
+        // Read, the old value is what the user now takes.
+        ok->click();
+        EXPECT_EQ(x.acceptari, 1);
+        EXPECT_DOUBLE_EQ(x.c->value(), 18);
+    }
+}
+
+// The plain number dialog the window asks through: what is typed is refused
+// in place, not cut to its digits; Escape gives nothing.
+TEST(CasetaNumar, TheNumberDialogRefusesInPlace) {
+    const auto cere = [](std::function<void()> joc) {
+        QTimer::singleShot(0, [joc] {
+            ASTEAPTA(QApplication::activeModalWidget() != nullptr);
+            QWidget* d = QApplication::activeModalWidget();
+            d->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+            joc();
+        });
+        return comenzi::cere_numar(nullptr, "Grow Texts to Fit", "Maximum height (mm):", 80, 2,
+                                   1000, 1);
+    };
+    const auto scrie = [](const QString& t) {
+        QWidget* w = QApplication::focusWidget();
+        ASSERT_NE(w, nullptr);
+        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w, t);
+        QTest::keyClick(w, Qt::Key_Return);
+    };
+    std::vector<QString> refuzuri;
+    const auto r = cere([&] {
+        for (const char* t : {"1e9", "12abc"}) {
+            scrie(t);
+            QWidget* d = QApplication::activeModalWidget();
+            ASSERT_NE(d, nullptr) << t;
+            auto* e = d->findChild<QLabel*>("refuz");
+            ASSERT_NE(e, nullptr) << t;
+            EXPECT_TRUE(e->isVisible()) << t;
+            refuzuri.push_back(e->text());
+        }
+        scrie("500");
+    });
+    EXPECT_EQ(r, std::optional<double>(500));
+    ASSERT_EQ(refuzuri.size(), 2U);
+    EXPECT_TRUE(refuzuri[0].startsWith("1e9 is outside 2.0 to 1000.0"))
+        << refuzuri[0].toStdString();
+    EXPECT_TRUE(refuzuri[1].startsWith("\"12abc\" is not a number")) << refuzuri[1].toStdString();
+    EXPECT_EQ(cere([] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }),
+              std::nullopt);
 }

@@ -519,3 +519,44 @@ TEST_F(Fereastra, AFailedSaveWarnsAndRestoresTheRecord) {
 }
 
 } // namespace
+
+// A diameter the box cannot hold, left with Tab: the tool keeps its diameter
+// and the reason stands under the box; Save clicked at once keeps the window
+// open, so the reason is read before anything is written.
+TEST_F(Fereastra, ARefusedDiameterSaysWhyUnderTheBox) {
+    profil("A", {unealta("Cutter", "cilindrica", 6, 1)});
+    auto& w = fereastra();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    clic(rand("T1"));
+    const auto s = w.curenta;
+    ASSERT_TRUE(s);
+    w.dia->setFocus();
+    QTest::keyClick(w.dia, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w.dia, "1e9");
+    QTest::keyClick(w.dia, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), w.dia);
+    EXPECT_EQ(w.dia->value(), 6.0);
+    EXPECT_EQ(s->diametru, 6.0);
+    const auto* e = w.findChild<QLabel*>("refuz");
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_EQ(e->text(), "1e9 is outside 0.10 to 100.00. Type a number from 0.10 to 100.00; the "
+                         "value stays 6.00.");
+    // Under the Diameter box, above the next row.
+    EXPECT_GT(e->mapTo(&w, QPoint()).y(), w.dia->mapTo(&w, QPoint()).y());
+    EXPECT_EQ(e->mapTo(&w, QPoint()).x(), w.dia->mapTo(&w, QPoint()).x());
+    EXPECT_LT(e->mapTo(&w, QPoint()).y(), w.dinti->mapTo(&w, QPoint()).y());
+    QCoreApplication::processEvents();
+    QDir().mkpath(QCoreApplication::applicationDirPath() + "/capturi");
+    w.grab().save(QCoreApplication::applicationDirPath() + "/capturi/scule_diametru_refuzat.png");
+
+    w.dia->setFocus();
+    QTest::keyClick(w.dia, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w.dia, "abc");
+    QTest::mouseClick(buton("Save"), Qt::LeftButton);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(e->text().startsWith("\"abc\" is not a number.")) << e->text().toStdString();
+    QTest::mouseClick(buton("Save"), Qt::LeftButton);
+    EXPECT_FALSE(w.isVisible());
+}

@@ -6,6 +6,7 @@
 #include "icoane/icoane.h"
 #include "operatii/operatii.h"
 
+#include <QLabel>
 #include <QProcess>
 #include <stdexcept>
 
@@ -601,5 +602,44 @@ TEST_F(Logica, RememberedChoicesPerKind) {
                             t, QString::fromStdString(op.scula.dump())});
         ASSERT_TRUE(py.waitForFinished(30000));
         EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+    }
+}
+
+// A depth the box cannot hold, ended with Return or by a click on OK: the
+// dialog stays open and says why under the box; the old depth is no answer.
+TEST_F(Logica, ARefusedDepthKeepsTheDialogOpenAndSaysWhy) {
+    for (const bool cu_ok : {false, true}) {
+        SCOPED_TRACE(cu_ok ? "OK clicked" : "Return");
+        auto& dl = deschide(operatie({{"tip", "profil"}, {"forme", {"D1"}}, {"adancime", 18}}));
+        dl.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dl));
+        dl.adancime->setFocus();
+        dl.adancime->selectAll();
+        QTest::keyClicks(dl.adancime, "1e9");
+        if (cu_ok)
+            ok();
+        else
+            QTest::keyClick(dl.adancime, Qt::Key_Return);
+        EXPECT_TRUE(dl.isVisible());
+        EXPECT_NE(dl.result(), QDialog::Accepted);
+        EXPECT_EQ(dl.adancime->value(), 18);
+        const auto* e = dl.findChild<QLabel*>("refuz");
+        ASSERT_NE(e, nullptr);
+        EXPECT_TRUE(e->isVisible());
+        EXPECT_TRUE(e->text().startsWith("1e9 is outside 0.01 to 500.00."))
+            << e->text().toStdString();
+        EXPECT_TRUE(mesaje.empty());
+        if (cu_ok) {
+            QCoreApplication::processEvents();
+            dl.grab().save(dosar_desen() + "/dialog_adancime_refuzata.png");
+        }
+        // A depth it holds, and the next Return makes the operation.
+        dl.adancime->setFocus();
+        dl.adancime->selectAll();
+        QTest::keyClicks(dl.adancime, "12");
+        QTest::keyClick(dl.adancime, Qt::Key_Return);
+        EXPECT_EQ(dl.result(), QDialog::Accepted);
+        EXPECT_EQ(dl.op.adancime, 12);
+        EXPECT_FALSE(e->isVisible());
     }
 }

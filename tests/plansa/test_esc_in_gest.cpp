@@ -134,3 +134,42 @@ TEST_F(EscInGest, RotireaSiCentrulEiSeIntorcLaApasare) {
     EXPECT_EQ(p->_centru_rotire(), centru);
     EXPECT_EQ(ed.selectie, QStringList({"A"}));
 }
+
+// A node drag backs out to the points chosen before the press, not to the
+// ones the press chose: a plain press picks its point alone, a Shift press
+// adds it.
+TEST_F(EscInGest, TragereaUnuiNodSeIntoarceLaNodurileAlese) {
+    model::DateForma d;
+    d.tip = model::POLILINIE;
+    d.nume = "P";
+    d.inchisa = true;
+    d.campuri.seteaza("x", "0");
+    d.campuri.seteaza("y", "60");
+    d.puncte = {{"0", "0", "0"}, {"60", "0", "0"}, {"60", "40", "0"}, {"0", "40", "0"}};
+    ed.adauga_forma(std::make_shared<model::Forma>(std::move(d)));
+    ed.selecteaza({"P"});
+    p->seteaza_unealta("noduri");
+    const auto nod = [this](int i) {
+        const Punct2 q = ed.noduri("P")[static_cast<size_t>(i)];
+        return la(q.x, q.y);
+    };
+    for (const Qt::KeyboardModifiers m :
+         {Qt::KeyboardModifiers{}, Qt::KeyboardModifiers{Qt::ShiftModifier}}) {
+        SCOPED_TRACE(m == Qt::ShiftModifier ? "Shift press" : "plain press");
+        // Beside the shape the chosen points go (with none, the shape would).
+        if (!p->noduri_alese().isEmpty()) clic(p.get(), la(200, 200));
+        clic(p.get(), nod(0));
+        clic(p.get(), nod(1), Qt::ShiftModifier);
+        ASSERT_EQ(p->noduri_alese(), QSet<int>({0, 1}));
+        const QByteArray desen = model::text_fisier(*ed.doc);
+        apasa(p.get(), nod(2), Qt::LeftButton, m);
+        muta(p.get(), nod(2) + QPointF(40, 30), Qt::LeftButton, m);
+        ASSERT_NE(model::text_fisier(*ed.doc), desen);
+        ASSERT_NE(p->noduri_alese(), QSet<int>({0, 1}));
+        EXPECT_TRUE(esc());
+        elibereaza(p.get(), nod(2) + QPointF(40, 30), Qt::LeftButton, m);
+        EXPECT_EQ(model::text_fisier(*ed.doc), desen);
+        EXPECT_EQ(p->noduri_alese(), QSet<int>({0, 1}));
+        EXPECT_EQ(ed.selectie, QStringList({"P"}));
+    }
+}
