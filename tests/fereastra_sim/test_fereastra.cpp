@@ -2,6 +2,7 @@
 // toolbar keys, the timeline, the rows, the detail and closing.
 
 #include "ajutor_sim.h"
+#include "comun/asteapta.h"
 #include "limbi/limbi.h"
 
 #include <QAction>
@@ -613,7 +614,7 @@ TEST_F(Foaie, ALongMoveGoesInStretchesAndCanBeCancelled) {
     EXPECT_FALSE(f->w_drum->isHidden());
     EXPECT_TRUE(f->l_drum->text().startsWith("Going to ")) << f->l_drum->text().toStdString();
     EXPECT_LT(f->prog->t, tinta);
-    QTRY_VERIFY_WITH_TIMEOUT(!f->_tinta, 20000);
+    ASTEAPTA_MS(!f->_tinta, 20000);
     EXPECT_TRUE(f->w_drum->isHidden());
     EXPECT_EQ(f->prog->t, tinta);
     EXPECT_TRUE(f->mat->z.identic(proaspat(*f, tinta)));
@@ -624,7 +625,7 @@ TEST_F(Foaie, ALongMoveGoesInStretchesAndCanBeCancelled) {
     QTest::qWait(1);
     QTest::mouseClick(f->slider, Qt::LeftButton, {}, QPoint(x_la(f->slider, 8000), y));
     const double tinta2 = total * f->slider->value() / 10000.0;
-    QTRY_VERIFY_WITH_TIMEOUT(!f->_tinta, 20000);
+    ASTEAPTA_MS(!f->_tinta, 20000);
     EXPECT_EQ(f->prog->t, tinta2);
     EXPECT_TRUE(f->mat->z.identic(proaspat(*f, tinta2)));
 
@@ -653,7 +654,7 @@ TEST_F(Foaie, ALongMoveGoesInStretchesAndCanBeCancelled) {
     QTest::mouseClick(f->p_renunta, Qt::LeftButton);
     oprit("Cancel");
     QTest::mouseClick(f->slider, Qt::LeftButton, {}, QPoint(x_la(f->slider, 300), y));
-    QTRY_VERIFY_WITH_TIMEOUT(!f->_tinta, 20000);
+    ASTEAPTA_MS(!f->_tinta, 20000);
     QTest::keyClick(f, Qt::Key_End);
     ASSERT_TRUE(f->_tinta);
     QTest::qWait(1);

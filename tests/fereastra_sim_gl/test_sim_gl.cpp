@@ -2,6 +2,7 @@
 // rasteriser: colours probed in the framebuffer, partial uploads, the texture
 // limit, both failure paths, navigation, and the command in the real window.
 
+#include "comun/asteapta.h"
 #include "fereastra_sim/ajutor_sim.h"
 #include "panou_cam/ajutor_simulare.h"
 #include "panou_cam/panou_cam.h"
@@ -170,7 +171,7 @@ TEST_F(Gl, ALongMoveShowsItsProgress) {
     ASSERT_TRUE(f->_tinta);
     EXPECT_TRUE(f->w_drum->isVisible());
     salveaza(f->grab().toImage(), "sim_drum");
-    QTRY_VERIFY_WITH_TIMEOUT(!f->_tinta, 30000);
+    ASTEAPTA_MS(!f->_tinta, 30000);
     EXPECT_FALSE(f->w_drum->isVisible());
     (void)f->vedere->grabFramebuffer();
     EXPECT_FALSE(f->mat->murdar);
@@ -197,11 +198,11 @@ TEST_F(Gl, ADragWaitsForItsEndWhenFramesAreSlow) {
                 QTest::qWait(30);
                 EXPECT_TRUE(f->mat->murdar) << x; // not drawn yet
             } else {
-                QTRY_VERIFY(!f->mat->murdar);
+                ASTEAPTA_MS(!f->mat->murdar, 5000);
             }
         }
         QTest::mouseRelease(f->slider, Qt::LeftButton, {}, QPoint(r.width() / 3, y));
-        QTRY_VERIFY(!f->mat->murdar);
+        ASTEAPTA_MS(!f->mat->murdar, 5000);
         EXPECT_FALSE(f->vedere->amana);
     }
 }

@@ -2,6 +2,7 @@
 // the one undo step with Keep or Discard, Stop, failures and the input box.
 
 #include "ajutor_ai.h"
+#include "comun/asteapta.h"
 
 #include <QAbstractItemView>
 #include <QTest>
@@ -35,7 +36,7 @@ protected:
         chat->rand = {apeluri({{"add_shapes", FORME}}), apeluri({{"set_variables", VARIABILE}}),
                       text("Am desenat ușa.\nGata.")};
     }
-    void asteapta_sfarsitul() { QTRY_VERIFY_WITH_TIMEOUT(ai().b_trimite->text() == "Send", 20000); }
+    void asteapta_sfarsitul() { ASTEAPTA_MS(ai().b_trimite->text() == "Send", 20000); }
 };
 
 } // namespace
@@ -266,7 +267,7 @@ TEST_F(TestCereri, ModelulAlesSiConversatia) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(v->window()));
         const QModelIndex i = v->model()->index(p.model->findText(m), 0);
         QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
-        QTRY_VERIFY(!v->isVisible());
+        ASTEAPTA_MS(!v->isVisible(), 5000);
     };
     alege_model("qwen-a");
     EXPECT_EQ(p.conv, conv);

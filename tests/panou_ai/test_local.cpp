@@ -2,6 +2,7 @@
 // install with Stop and resume, and the server's start as the page shows it.
 
 #include "ajutor_ai.h"
+#include "comun/asteapta.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,7 +84,7 @@ TEST_F(TestPanou, InstalareaCuOprireSiReluare) {
     clic(p.b_instaleaza);
     EXPECT_EQ(stare_ai(), "Downloading Quilvane AI: 0 of 2497 MB");
     EXPECT_EQ(p.b_instaleaza->text(), "Stop the download");
-    QTRY_VERIFY_WITH_TIMEOUT(stare_ai() != "Downloading Quilvane AI: 0 of 2497 MB", 10000);
+    ASTEAPTA_MS(stare_ai() != "Downloading Quilvane AI: 0 of 2497 MB", 10000);
     EXPECT_TRUE(stare_ai() == "Downloading Quilvane AI: 2495 of 2497 MB" ||
                 stare_ai() == "Downloading Quilvane AI: 2496 of 2497 MB")
         << stare_ai().toStdString();
@@ -93,8 +94,7 @@ TEST_F(TestPanou, InstalareaCuOprireSiReluare) {
     EXPECT_TRUE(stare_ai().startsWith("Downloading Quilvane AI: "));
 
     clic(p.b_instaleaza);
-    QTRY_COMPARE_WITH_TIMEOUT(stare_ai(),
-                              QString("Download stopped. Press Install to continue it."), 10000);
+    ASTEAPTA_MS(stare_ai() == QString("Download stopped. Press Install to continue it."), 10000);
     EXPECT_EQ(p.b_instaleaza->text(), "Install Quilvane AI (2.5 GB)");
     const qint64 oprit = QFileInfo(ai_local::cale_model() + ".part").size();
     EXPECT_GT(oprit, inceput);
@@ -103,13 +103,13 @@ TEST_F(TestPanou, InstalareaCuOprireSiReluare) {
     server().goleste();
     clic(p.b_instaleaza);
     // The digest of 2.5 GB takes a few seconds; then the server loads.
-    QTRY_COMPARE_WITH_TIMEOUT(stare_ai(), QString("Quilvane AI is loading..."), 60000);
+    ASTEAPTA_MS(stare_ai() == QString("Quilvane AI is loading..."), 60000);
     ASSERT_FALSE(server().cereri().isEmpty());
     EXPECT_EQ(server().cereri()[0].antet("Range"), "bytes=" + QByteArray::number(oprit) + "-");
     EXPECT_FALSE(p.b_instaleaza->isVisible());
     EXPECT_EQ(p.model->count(), 0);
     EXPECT_TRUE(ai_local::instalat());
-    QTRY_COMPARE_WITH_TIMEOUT(stare_ai(), PREGATIT, 10000);
+    ASTEAPTA_MS(stare_ai() == PREGATIT, 10000);
     ASSERT_EQ(p.model->count(), 1);
     EXPECT_EQ(p.model->currentText(), "quilvane-ai");
     captura_pagina("ai_pregatit.png");
@@ -126,7 +126,7 @@ TEST_F(TestPanou, UnServerCareIeseSpuneDeCeIarUnulMutAjungeLaLimita) {
         p._interval_ms = 100;
         const int latime = f->panouri->width();
         deschide();
-        QTRY_VERIFY_WITH_TIMEOUT(stare_ai().startsWith("Quilvane AI did not start: "), 10000);
+        ASTEAPTA_MS(stare_ai().startsWith("Quilvane AI did not start: "), 10000);
         // The log's long word does not widen the panel, nor render as markup.
         EXPECT_EQ(f->panouri->width(), latime);
         EXPECT_EQ(p.stare->textFormat(), Qt::PlainText);
@@ -144,7 +144,7 @@ TEST_F(TestPanou, UnServerCareIeseSpuneDeCeIarUnulMutAjungeLaLimita) {
         p._limita = 4;
         deschide();
         EXPECT_EQ(stare_ai(), "Quilvane AI is loading...");
-        QTRY_COMPARE_WITH_TIMEOUT(stare_ai(), QString("Quilvane AI did not start: timeout"), 20000);
+        ASTEAPTA_MS(stare_ai() == QString("Quilvane AI did not start: timeout"), 20000);
         // Reading the list again starts the wait afresh, one wait at a time:
         // a wait left running would reach its limit first.
         p._limita = 10;
@@ -154,7 +154,7 @@ TEST_F(TestPanou, UnServerCareIeseSpuneDeCeIarUnulMutAjungeLaLimita) {
         p._incarca_modele();
         QTest::qWait(350);
         EXPECT_EQ(stare_ai(), "Quilvane AI is loading...");
-        QTRY_COMPARE_WITH_TIMEOUT(stare_ai(), QString("Quilvane AI did not start: timeout"), 20000);
+        ASTEAPTA_MS(stare_ai() == QString("Quilvane AI did not start: timeout"), 20000);
         p._incarca_modele();
         EXPECT_EQ(stare_ai(), "Quilvane AI is loading...");
         // Another provider chosen meanwhile ends the wait without a word.

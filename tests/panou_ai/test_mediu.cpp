@@ -2,6 +2,7 @@
 // model's digest given to the engine once, before anything uses them.
 
 #include "ajutor_ai.h"
+#include "comun/asteapta.h"
 #include "comun/combo.h"
 
 #include <QDir>
@@ -164,7 +165,7 @@ void TestPanou::clic_meniu(const QString& cheie) {
     QAction* a = f->panouri->actiuni.valoare(cheie);
     ASSERT_NE(a, nullptr);
     QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(a).center());
-    QTRY_VERIFY(!m->isVisible());
+    ASTEAPTA_MS(!m->isVisible(), 5000);
 }
 
 void TestPanou::deschide() {

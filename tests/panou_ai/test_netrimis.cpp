@@ -4,6 +4,7 @@
 
 #include "ai/ai_furnizori.h"
 #include "ajutor_ai.h"
+#include "comun/asteapta.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -94,6 +95,6 @@ TEST_F(TestNetrimis, CandModelulEsteGataCerereaPleaca) {
     ASSERT_FALSE(p.model->currentText().isEmpty());
     scrie(CERERE);
     EXPECT_EQ(p.intrare->toPlainText(), "");
-    QTRY_VERIFY_WITH_TIMEOUT(transcript().contains("AI: Done."), 10000);
+    ASTEAPTA_MS(transcript().contains("AI: Done."), 10000);
     EXPECT_FALSE(transcript().contains("Not sent"));
 }
