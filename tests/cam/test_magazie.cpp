@@ -4,6 +4,8 @@
 #include "cam/profiluri.h"
 #include "cam/scule.h"
 
+#include <QSettings>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 using model::Json;
@@ -13,8 +15,17 @@ namespace {
 
 class Magazie : public MediuCam {
 protected:
+    // The legacy templates live in the user's settings, which every test
+    // process shares: each test keeps its own, so one that writes them never
+    // shows through in another running beside it.
+    void SetUp() override {
+        MediuCam::SetUp();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, appdata.path());
+    }
     void TearDown() override {
         profiluri::_setari()->remove(QStringLiteral("cam/sabloane"));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
         MediuCam::TearDown();
     }
 

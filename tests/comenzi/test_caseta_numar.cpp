@@ -222,8 +222,9 @@ TEST(CasetaNumar, AnEmptyBoxSaysItIsEmpty) {
 // passed on while it was typed.
 TEST(CasetaNumar, TheEditsEndReportsTheValueKept) {
     for (const bool iese : {false, true}) {
-        Fereastra f;
+        // Before the window: closing it ends the edit once more.
         std::vector<double> la_sfarsit;
+        Fereastra f;
         QObject::connect(f.c, &QDoubleSpinBox::editingFinished, f.c,
                          [&] { la_sfarsit.push_back(f.c->value()); });
         f.scrie("1e9");
