@@ -159,8 +159,10 @@ std::vector<Triunghi> triangulate(std::span<const Punct2> coords) {
         std::vector<Punct2> p(coords.begin(), coords.begin() + 3);
         return {{p[0], p[1], p[2]}};
     }
+    const auto taiere = urechi(pts);
     std::vector<Triunghi> r;
-    for (const TriunghiIdx& t : urechi(pts).t)
+    r.reserve(taiere.t.size());
+    for (const TriunghiIdx& t : taiere.t)
         r.push_back({pts[t[0]], pts[t[1]], pts[t[2]]});
     return r;
 }
