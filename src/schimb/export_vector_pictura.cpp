@@ -7,6 +7,7 @@
 #include "baza/produs.h"
 #include "limbi/limbi.h"
 #include "schimb/export_vector_intern.h"
+#include "schimb/pdf_pagina.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -379,9 +380,9 @@ std::pair<int, int> scrie_png(const QString& cale, const Straturi& straturi_, in
 namespace {
 
 // The PDF painted in memory, then carrying the drawing, then written in one step.
-template <class Pagina, class Picteaza>
+template <class Pagina, class Picteaza, class Dupa = void (*)(QByteArray&)>
 void scrie_pdf_cu(const QString& cale, const model::Document* doc, const QString& titlu,
-                  Pagina&& pagina, Picteaza&& picteaza) {
+                  Pagina&& pagina, Picteaza&& picteaza, Dupa&& dupa = [](QByteArray&) {}) {
     QBuffer buf;
     buf.open(QIODevice::WriteOnly);
     {
@@ -397,6 +398,7 @@ void scrie_pdf_cu(const QString& cale, const model::Document* doc, const QString
         p.end();
     }
     QByteArray pdf = buf.data();
+    dupa(pdf);
     if (doc) pdf = intern::ataseaza(pdf, *doc);
     scrie_sau_refuza(cale, pdf);
 }
@@ -424,23 +426,44 @@ QPageSize::PageSizeId id_foaie(const QString& foaie) {
     return *id;
 }
 
+// The page's unit in points: 1 unless the page is longer than the readers take.
+double unitate_pagina(double w_mm, double h_mm) {
+    const double pt = std::max(w_mm, h_mm) * 72 / 25.4;
+    if (!(pt > pdf_pagina::MAX_UNITATI)) return 1;
+    // Rounded up, so that the longer side stays within the readers' limit.
+    return std::ceil(pt / pdf_pagina::MAX_UNITATI * 1e6) / 1e6;
+}
+
 } // namespace
 
 void scrie_pdf(const QString& cale, const Straturi& straturi_, const model::Document* doc,
                const QString& titlu) {
     _incape(straturi_, QStringLiteral("PDF"), MAX_UNITATI_PDF / K_PDF);
     const QRectF r = cutie(straturi_);
+    const double w_mm = std::max(r.width(), 1.0), h_mm = std::max(r.height(), 1.0);
+    // A page longer than the readers take is drawn smaller in larger units:
+    // the same size on paper.
+    const double u = unitate_pagina(w_mm, h_mm);
+    const double k = K_PDF / u;
     scrie_pdf_cu(
         cale, doc, titlu,
         [&](QPdfWriter& w) {
             w.setPageSize(
-                QPageSize(puncte_intregi(std::max(r.width(), 1.0), std::max(r.height(), 1.0)),
-                          QString(), QPageSize::ExactMatch));
+                QPageSize(puncte_intregi(w_mm / u, h_mm / u), QString(), QPageSize::ExactMatch));
             w.setPageMargins(QMarginsF(0, 0, 0, 0));
         },
         [&](QPdfWriter&, QPainter& p) {
-            p.setTransform(QTransform(K_PDF, 0, 0, -K_PDF, -r.left() * K_PDF, r.bottom() * K_PDF));
+            p.setTransform(QTransform(k, 0, 0, -k, -r.left() * k, r.bottom() * k));
             _deseneaza(p, straturi_);
+        },
+        [&](QByteArray& pdf) {
+            if (u == 1) return;
+            constexpr double pt = 72 / 25.4;
+            const double lat = std::min(w_mm * pt / u, pdf_pagina::MAX_UNITATI);
+            const double ina = std::min(h_mm * pt / u, pdf_pagina::MAX_UNITATI);
+            const std::string o = pdf_pagina::in_unitati(pdf.constData(),
+                                                         static_cast<size_t>(pdf.size()), u, lat, ina);
+            pdf = QByteArray(o.data(), static_cast<qsizetype>(o.size()));
         });
 }
 

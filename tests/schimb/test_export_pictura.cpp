@@ -398,3 +398,51 @@ TEST(PicturaExport, RandLungDeCopiiEsteTotPictat) {
     for (int i = 1; i < 1000; i += 37)
         EXPECT_NEAR(ink(i), prima, prima / 20) << "copy " << i;
 }
+
+// A page longer than PDF readers take (14400 units a side) is measured in
+// larger units. Ghostscript judges it twice: as a reader that knows no page
+// unit, which must take the page (the page of plain points was refused,
+// "/undefined in --runpdf--" at its MediaBox), and as one that applies the
+// unit, at a resolution its device holds, which must find the drawing's own
+// size on paper.
+TEST(PicturaExport, PdfLungInUnitatiMari) {
+    FolderTemporar d;
+    const struct {
+        double w, h;
+        bool unitate; // written with /UserUnit
+    } cazuri[] = {{5080, 100, false}, {5081, 100, true}, {120000, 100, true},
+                  {100, 120000, true}, {120000, 20000, true}};
+    const auto cutie_gs = [](const QString& cale, const QStringList& extra) {
+        const Iesire g = ruleaza(JUDE_GS, QStringList{"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE",
+                                                     "-sDEVICE=bbox"} +
+                                              extra + QStringList{cale});
+        EXPECT_EQ(g.cod, 0) << g.out.toStdString() << g.err.toStdString();
+        const QString t = QString::fromUtf8(g.err + g.out);
+        const qsizetype i = t.indexOf("%%HiResBoundingBox:");
+        EXPECT_GE(i, 0) << t.toStdString();
+        const QStringList v =
+            t.mid(i + 19).section('\n', 0, 0).split(' ', Qt::SkipEmptyParts);
+        return v.size() == 4 ? QRectF(QPointF(v[0].toDouble(), v[1].toDouble()),
+                                      QPointF(v[2].toDouble(), v[3].toDouble()))
+                             : QRectF();
+    };
+    constexpr double pt = 72 / 25.4;
+    for (const auto& c : cazuri) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        const QString cale = d.cale("lung.pdf");
+        const model::Document doc;
+        ev::scrie_pdf(cale, {patrat({0, 0, c.w, c.h}, "#000000", std::nullopt)}, &doc);
+        EXPECT_EQ(octeti(cale).contains("/UserUnit"), c.unitate);
+        EXPECT_TRUE(ev::desen_ascuns(cale)); // the drawing still rides along
+        const Iesire q = ruleaza(JUDE_QPDF, {"--check", cale});
+        EXPECT_EQ(q.cod, 0) << q.out.toStdString() << q.err.toStdString();
+        const QRectF in_unitati = cutie_gs(cale, {"-dNoUserUnit"});
+        EXPECT_LE(in_unitati.right(), 14400.5);
+        EXPECT_LE(in_unitati.bottom(), 14400.5);
+        const QRectF hartie = cutie_gs(cale, {"-r72"});
+        EXPECT_NEAR(hartie.left(), 0, 0.5);
+        EXPECT_NEAR(hartie.top(), 0, 0.5);
+        EXPECT_NEAR(hartie.width(), c.w * pt, 1);
+        EXPECT_NEAR(hartie.height(), c.h * pt, 1);
+    }
+}
