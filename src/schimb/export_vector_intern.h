@@ -5,6 +5,7 @@
 #include "schimb/export_vector.h"
 
 #include <QByteArray>
+#include <QRect>
 #include <QString>
 #include <cstddef>
 #include <vector>
@@ -56,5 +57,10 @@ std::vector<Comanda> decupeaza_latura(const std::vector<Comanda>& c, int axa, do
 // overlap, so a stroke that is not opaque takes its opacity on their group.
 std::vector<std::vector<Comanda>> bucati_contur(const std::vector<Comanda>& c,
                                                 size_t max = MAX_DATE_SVG);
+
+// Where a large fill was painted on an image, piece by piece (the device
+// pixels of each piece's region), while a caller watches: the seams a
+// judge looks along.
+inline thread_local std::vector<QRect>* regiuni_pictate = nullptr;
 
 } // namespace export_vector::intern

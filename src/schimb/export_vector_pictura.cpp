@@ -119,6 +119,7 @@ void pe_regiuni(QPainter& p, std::vector<Comanda>&& c, const QRect& r, Qt::FillR
         p.setClipRect(r, Qt::IntersectClip);
         p.fillPath(din_comenzi(c, regula), b);
         p.restore();
+        if (intern::regiuni_pictate) intern::regiuni_pictate->push_back(r);
         return;
     }
     const int axa = r.width() >= r.height() ? 0 : 1;

@@ -6,6 +6,7 @@
 #include "comun/limita_fisier.h"
 #include "comun/temp.h"
 #include "schimb/export_vector.h"
+#include "schimb/export_vector_intern.h"
 
 #include "model/model.h"
 
@@ -296,6 +297,39 @@ QImage direct(const ev::Straturi& s, int w, int h, double k) {
     return img;
 }
 
+// The pixels of `a` and `b` on both sides of every edge of the regions a
+// fill was cut into: the most that differ by more than `prag` along one
+// edge, as a fraction of its length. A seam left along a cut differs along
+// all of it, where a count over the whole image would drown it.
+double pe_taieturi(const QImage& a, const QImage& b, const std::vector<QRect>& regiuni, int prag) {
+    const auto diferit = [&](int x, int y) {
+        if (!a.rect().contains(x, y)) return false;
+        const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+        return std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                         std::abs(qBlue(p) - qBlue(q))}) > prag;
+    };
+    double cel_mai_rau = 0;
+    for (const QRect& r : regiuni) {
+        const QRect z = r & a.rect();
+        if (z.isEmpty()) continue;
+        // Rows above and below the top and bottom edges, columns left and
+        // right of the side edges.
+        for (const int y : {z.top() - 1, z.top(), z.bottom(), z.bottom() + 1}) {
+            int n = 0;
+            for (int x = z.left(); x <= z.right(); ++x)
+                n += diferit(x, y);
+            cel_mai_rau = std::max(cel_mai_rau, n / double(z.width()));
+        }
+        for (const int x : {z.left() - 1, z.left(), z.right(), z.right() + 1}) {
+            int n = 0;
+            for (int y = z.top(); y <= z.bottom(); ++y)
+                n += diferit(x, y);
+            cel_mai_rau = std::max(cel_mai_rau, n / double(z.height()));
+        }
+    }
+    return cel_mai_rau;
+}
+
 // Pixels whose channels differ by more than `prag`, as a fraction of all.
 double alte(const QImage& a, const QImage& b, int prag) {
     long long n = 0;
@@ -345,7 +379,10 @@ TEST(PicturaExport, CaiMariPicteazaCaUnApel) {
         SCOPED_TRACE(nume);
         ASSERT_GT(s[0].cale.elementCount(), 10000);
         const QString png = captura(QStringLiteral("bucati_png_%1.png").arg(nume));
+        std::vector<QRect> regiuni;
+        ev::intern::regiuni_pictate = &regiuni;
         const auto [w, h] = ev::scrie_png(png, s, 96, false);
+        ev::intern::regiuni_pictate = nullptr;
         const QRectF r = ev::cutie(s);
         const QImage noi = QImage(png).convertToFormat(QImage::Format_ARGB32_Premultiplied);
         // The writer's mapping: the box's top-left corner at the image's.
@@ -356,6 +393,9 @@ TEST(PicturaExport, CaiMariPicteazaCaUnApel) {
         const QImage lor = direct(mutat, w, h, k);
         lor.save(captura(QStringLiteral("bucati_png_%1_qt.png").arg(nume)));
         EXPECT_LT(alte(noi, lor, 24), 0.002);
+        // Cut into pieces, and no seam along any cut.
+        EXPECT_GT(regiuni.size(), 8u);
+        EXPECT_LT(pe_taieturi(noi, lor, regiuni, 24), 0.05);
         QImage alb(w, h, QImage::Format_ARGB32_Premultiplied);
         alb.fill(Qt::white);
         EXPECT_GT(alte(noi, alb, 24), 0.01);
