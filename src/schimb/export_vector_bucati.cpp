@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <numeric>
 #include <queue>
@@ -63,14 +64,91 @@ size_t radacina(std::vector<size_t>& p, size_t i) {
     return i;
 }
 
-// Subpaths whose boxes touch, directly or through others, in one island each;
-// islands in the order of their first subpath, subpaths in their own order.
-// Islands paint apart from each other, so any grouping of whole islands
-// fills as the whole path does under either fill rule. That lets the sweep
-// over x keep one box per group of touching subpaths instead of every
-// subpath: groups whose boxes meet are merged, so the open groups lie apart
-// in y and a subpath finds those it touches by a search in y.
-std::vector<std::vector<size_t>> insule(const std::vector<Sub>& s, size_t* deschise = nullptr) {
+// The boxes still open in a sweep over x, on a tree over their y edges.
+// Boxes open at once that meet in y meet (each began before the other
+// ended), so they already share an island: a node keeps, of the boxes
+// stored on it, only the latest to end and one of them to name the island,
+// and may name the island of every open box below it, which a search then
+// takes without going down. A search marks every node it passes whole with
+// the island it makes; a box put in unmarks the nodes above the ones it is
+// stored on, so each node is gone through once per mark it lost.
+class ArboreY {
+public:
+    ArboreY(size_t n, std::vector<size_t>& p, size_t* lucru)
+        : n_(n), p_(p), lucru_(lucru), noduri_(4 * std::max<size_t>(n, 1)) {}
+
+    // The islands of the boxes open at `x` that meet [a, b], joined to `sub`;
+    // then `sub` stored there, open until `x1`.
+    void pune(size_t a, size_t b, double x, size_t sub, double x1) {
+        x_ = x;
+        sub_ = sub;
+        a_ = a;
+        b_ = b;
+        cauta(1, 0, n_ - 1);
+        x1_ = x1;
+        insereaza(1, 0, n_ - 1);
+    }
+
+private:
+    struct Nod {
+        double sfarsit = -std::numeric_limits<double>::infinity();     // of its own boxes
+        size_t al = SIZE_MAX;                                          // one of its own boxes
+        double sfarsit_sub = -std::numeric_limits<double>::infinity(); // of all below
+        size_t toti = SIZE_MAX; // the island of every open box below, when one
+    };
+    size_t n_;
+    std::vector<size_t>& p_;
+    size_t* lucru_;
+    std::vector<Nod> noduri_;
+    double x_ = 0, x1_ = 0;
+    size_t sub_ = 0, a_ = 0, b_ = 0;
+
+    void uneste(size_t i) { p_[radacina(p_, i)] = radacina(p_, sub_); }
+
+    void cauta(size_t v, size_t l, size_t r) {
+        if (lucru_) ++*lucru_;
+        Nod& d = noduri_[v];
+        if (r < a_ || b_ < l || d.sfarsit_sub < x_) return;
+        // An open box of its own spans the node, and so meets every open box
+        // below it.
+        if (d.sfarsit >= x_) {
+            uneste(d.al);
+            if (a_ <= l && r <= b_) d.toti = sub_;
+            return;
+        }
+        if (a_ <= l && r <= b_ && d.toti != SIZE_MAX) {
+            uneste(d.toti);
+            d.toti = sub_;
+            return;
+        }
+        const size_t m = l + (r - l) / 2;
+        cauta(2 * v, l, m);
+        cauta(2 * v + 1, m + 1, r);
+        if (a_ <= l && r <= b_) d.toti = sub_;
+    }
+
+    void insereaza(size_t v, size_t l, size_t r) {
+        if (r < a_ || b_ < l) return;
+        Nod& d = noduri_[v];
+        d.sfarsit_sub = std::max(d.sfarsit_sub, x1_);
+        if (a_ <= l && r <= b_) {
+            d.al = sub_; // any of its own still open shares the island now
+            d.sfarsit = std::max(d.sfarsit, x1_);
+            d.toti = sub_;
+            return;
+        }
+        // A node above one the box is stored on may now hold another island.
+        if (d.toti != SIZE_MAX && radacina(p_, d.toti) != radacina(p_, sub_)) d.toti = SIZE_MAX;
+        const size_t m = l + (r - l) / 2;
+        insereaza(2 * v, l, m);
+        insereaza(2 * v + 1, m + 1, r);
+    }
+};
+
+// Subpaths whose boxes meet (touching counts), directly or through others,
+// in one island each; islands in the order of their first subpath, subpaths
+// in their own order. `lucru`, when given, counts the tree's nodes visited.
+std::vector<std::vector<size_t>> insule(const std::vector<Sub>& s, size_t* lucru = nullptr) {
     std::vector<size_t> ord, p(s.size());
     std::iota(p.begin(), p.end(), size_t{0});
     for (size_t i = 0; i < s.size(); ++i)
@@ -79,42 +157,20 @@ std::vector<std::vector<size_t>> insule(const std::vector<Sub>& s, size_t* desch
             std::isfinite(s[i].y1))
             ord.push_back(i);
     std::stable_sort(ord.begin(), ord.end(), [&](size_t a, size_t b) { return s[a].x0 < s[b].x0; });
-    struct Grup {
-        double x1, y0, y1;
-        size_t sub;
-        bool deschis = true;
-    };
-    std::vector<Grup> g;
-    std::map<double, size_t> dupa_y; // open groups by their lower edge
-    using Capat = std::pair<double, size_t>;
-    std::priority_queue<Capat, std::vector<Capat>, std::greater<>> inchideri;
+    std::vector<double> ys;
+    ys.reserve(2 * ord.size());
     for (const size_t i : ord) {
-        while (!inchideri.empty() && inchideri.top().first < s[i].x0) {
-            Grup& v = g[inchideri.top().second];
-            inchideri.pop();
-            if (v.deschis) {
-                dupa_y.erase(v.y0);
-                v.deschis = false;
-            }
-        }
-        Grup n{s[i].x1, s[i].y0, s[i].y1, i};
-        auto it = dupa_y.upper_bound(s[i].y1);
-        while (it != dupa_y.begin()) {
-            const auto j = std::prev(it);
-            Grup& v = g[j->second];
-            if (v.y1 < s[i].y0) break;
-            p[radacina(p, v.sub)] = radacina(p, i);
-            n.x1 = std::max(n.x1, v.x1);
-            n.y0 = std::min(n.y0, v.y0);
-            n.y1 = std::max(n.y1, v.y1);
-            v.deschis = false;
-            it = dupa_y.erase(j);
-        }
-        dupa_y.emplace(n.y0, g.size());
-        inchideri.emplace(n.x1, g.size());
-        g.push_back(n);
-        if (deschise) *deschise = std::max(*deschise, dupa_y.size());
+        ys.push_back(s[i].y0);
+        ys.push_back(s[i].y1);
     }
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    const auto loc_y = [&](double y) {
+        return static_cast<size_t>(std::lower_bound(ys.begin(), ys.end(), y) - ys.begin());
+    };
+    ArboreY t(ys.size(), p, lucru);
+    for (const size_t i : ord)
+        t.pune(loc_y(s[i].y0), loc_y(s[i].y1), s[i].x0, i, s[i].x1);
     std::vector<std::vector<size_t>> r;
     std::vector<size_t> loc(s.size(), SIZE_MAX);
     for (size_t i = 0; i < s.size(); ++i) {
@@ -540,9 +596,9 @@ void runde(const Comenzi& c, const Sub& s, size_t max, std::vector<Comenzi>& out
 
 } // namespace
 
-std::vector<std::vector<size_t>> insule(const std::vector<Comanda>& c, size_t* deschise) {
-    if (deschise) *deschise = 0;
-    return insule(subcai(c), deschise);
+std::vector<std::vector<size_t>> insule(const std::vector<Comanda>& c, size_t* lucru) {
+    if (lucru) *lucru = 0;
+    return insule(subcai(c), lucru);
 }
 
 size_t marime_maxima(const std::vector<Comanda>& c) {

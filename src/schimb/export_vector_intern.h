@@ -43,9 +43,10 @@ std::vector<std::vector<Comanda>> bucati_umplere(const std::vector<Comanda>& c,
                                                  size_t max = MAX_DATE_SVG);
 
 // The subpaths of the commands (numbered from 0) grouped into islands that
-// paint apart, in the order of their first subpath; `deschise`, when given,
-// gets the most groups the grouping held open at once.
-std::vector<std::vector<size_t>> insule(const std::vector<Comanda>& c, size_t* deschise = nullptr);
+// paint apart: those whose boxes meet, directly or through others; in the
+// order of their first subpath. `lucru`, when given, gets the work the
+// grouping did (steps of its search), for the tests that bound it.
+std::vector<std::vector<size_t>> insule(const std::vector<Comanda>& c, size_t* lucru = nullptr);
 
 // The rings of the commands' subpaths (each closed, as a fill closes it) on
 // one side of the line x = v (axa 0) or y = v (axa 1): `peste` keeps what

@@ -382,8 +382,9 @@ namespace {
 
 // The PDF painted in memory, then carrying the drawing, then written in one step.
 template <class Pagina, class Picteaza, class Dupa = void (*)(QByteArray&)>
-void scrie_pdf_cu(const QString& cale, const model::Document* doc, const QString& titlu,
-                  Pagina&& pagina, Picteaza&& picteaza, Dupa&& dupa = [](QByteArray&) {}) {
+void scrie_pdf_cu(
+    const QString& cale, const model::Document* doc, const QString& titlu, Pagina&& pagina,
+    Picteaza&& picteaza, Dupa&& dupa = [](QByteArray&) {}) {
     QBuffer buf;
     buf.open(QIODevice::WriteOnly);
     {
@@ -462,8 +463,8 @@ void scrie_pdf(const QString& cale, const Straturi& straturi_, const model::Docu
             constexpr double pt = 72 / 25.4;
             const double lat = std::min(w_mm * pt / u, pdf_pagina::MAX_UNITATI);
             const double ina = std::min(h_mm * pt / u, pdf_pagina::MAX_UNITATI);
-            const std::string o = pdf_pagina::in_unitati(pdf.constData(),
-                                                         static_cast<size_t>(pdf.size()), u, lat, ina);
+            const std::string o = pdf_pagina::in_unitati(
+                pdf.constData(), static_cast<size_t>(pdf.size()), u, lat, ina);
             pdf = QByteArray(o.data(), static_cast<qsizetype>(o.size()));
         });
 }

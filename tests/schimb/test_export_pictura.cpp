@@ -450,18 +450,20 @@ TEST(PicturaExport, PdfLungInUnitatiMari) {
     const struct {
         double w, h;
         bool unitate; // written with /UserUnit
-    } cazuri[] = {{5080, 100, false}, {5081, 100, true}, {120000, 100, true},
-                  {100, 120000, true}, {120000, 20000, true}};
+    } cazuri[] = {{5080, 100, false},
+                  {5081, 100, true},
+                  {120000, 100, true},
+                  {100, 120000, true},
+                  {120000, 20000, true}};
     const auto cutie_gs = [](const QString& cale, const QStringList& extra) {
-        const Iesire g = ruleaza(JUDE_GS, QStringList{"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE",
-                                                     "-sDEVICE=bbox"} +
-                                              extra + QStringList{cale});
+        const Iesire g =
+            ruleaza(JUDE_GS, QStringList{"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox"} +
+                                 extra + QStringList{cale});
         EXPECT_EQ(g.cod, 0) << g.out.toStdString() << g.err.toStdString();
         const QString t = QString::fromUtf8(g.err + g.out);
         const qsizetype i = t.indexOf("%%HiResBoundingBox:");
         EXPECT_GE(i, 0) << t.toStdString();
-        const QStringList v =
-            t.mid(i + 19).section('\n', 0, 0).split(' ', Qt::SkipEmptyParts);
+        const QStringList v = t.mid(i + 19).section('\n', 0, 0).split(' ', Qt::SkipEmptyParts);
         return v.size() == 4 ? QRectF(QPointF(v[0].toDouble(), v[1].toDouble()),
                                       QPointF(v[2].toDouble(), v[3].toDouble()))
                              : QRectF();
