@@ -8,6 +8,7 @@
 #include "operatii/operatii.h"
 #include "schimb/vectorizare.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -15,8 +16,8 @@ namespace {
 
 constexpr double X = 5, Y = -3, W = 50, NETEZIRE = 0.4;
 
-bool inauntru(const Punct2& p, double h, double tol) {
-    return p.x >= X - tol && p.x <= X + W + tol && p.y >= Y - tol && p.y <= Y + h + tol;
+bool inauntru(const Punct2& p, double h, double tx, double ty) {
+    return p.x >= X - tx && p.x <= X + W + tx && p.y >= Y - ty && p.y <= Y + h + ty;
 }
 
 } // namespace
@@ -35,16 +36,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* date, size_t n) {
     } catch (const Eroare&) {
         return 0;
     }
-    const double h = W * px.h / px.w;
-    const double tol = NETEZIRE * px.scara * std::min(W / px.w, h / px.h) + 1e-6;
+    // The rectangle the trace and the canvas give the picture: the stored
+    // picture's proportions, which a side of one work pixel no longer shows.
+    const double h = px.w0 > 0 ? W * px.h0 / px.w0 : W * px.h / px.w;
+    // The smoothing tolerance, in work pixels, on each axis's own pixel size.
+    const double tx = NETEZIRE * px.scara * W / px.w + 1e-6;
+    const double ty = NETEZIRE * px.scara * h / px.h + 1e-6 * std::max(1.0, h);
     for (const model::FormaPtr& f : forme) {
         const auto n_ = [&](const char* c) {
             return f->campuri.valoare(QString::fromLatin1(c)).toDouble();
         };
         QV_CERE(f->tip == model::POLILINIE || f->tip == model::DREPTUNGHI);
         if (f->tip == model::DREPTUNGHI) {
-            QV_CERE(inauntru({n_("x"), n_("y")}, h, tol));
-            QV_CERE(inauntru({n_("x") + n_("w"), n_("y") + n_("h")}, h, tol));
+            QV_CERE(inauntru({n_("x"), n_("y")}, h, tx, ty));
+            QV_CERE(inauntru({n_("x") + n_("w"), n_("y") + n_("h")}, h, tx, ty));
             continue;
         }
         QList<PuncteText> inele = f->inele;
@@ -52,9 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* date, size_t n) {
         for (const PuncteText& inel : inele) {
             geometrie::Varfuri v;
             for (const PunctText& p : inel)
-                v.push_back({n_("x") + p[0].toDouble(), n_("y") + p[1].toDouble(), p[2].toDouble()});
+                v.push_back(
+                    {n_("x") + p[0].toDouble(), n_("y") + p[1].toDouble(), p[2].toDouble()});
             for (const Punct2& p : operatii::aplatizeaza(v, true))
-                QV_CERE(inauntru(p, h, tol));
+                QV_CERE(inauntru(p, h, tx, ty));
         }
     }
     return 0;
