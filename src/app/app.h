@@ -16,8 +16,8 @@
 // (fereastra_imagine.cpp) and the text commands (fereastra_texte.cpp).
 
 #include "baza/dict.h"
-#include "comenzi/dialoguri.h"
 #include "baza/tipuri.h"
+#include "comenzi/dialoguri.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -163,8 +163,7 @@ int main(int& argc, char** argv);
 // Commands whose work is not part of the program yet: each answers
 // "{nume} is not available yet." in the status line and changes nothing.
 // The work that brings a command removes its keys here.
-inline const QStringList NEDISPONIBILE = {
-};
+inline const QStringList NEDISPONIBILE = {};
 
 // The message of an error as the user reads it.
 QString text_eroare(const std::exception& e);
@@ -344,6 +343,9 @@ public:
     void _spune_versiune(const QString& fisier);
     // The PDF, SVG or EPS file the drawing without a path was opened from.
     std::optional<QString> _deschis_din;
+    // Files opened here that a newer version wrote (path to their version):
+    // writing over one drops what this version did not read, so it is asked.
+    QHash<QString, QString> _fisiere_noi;
     // The folder the file dialogs open in, and remembering it.
     QString _dir();
     void _tine_dir(const QString& cale);
@@ -464,6 +466,7 @@ protected:
 private:
     void _conexiuni();
     // Writes the drawing; a failure is shown under `titlu` and loses nothing.
+    // Over a newer version's file it asks first, offering Save As.
     bool _scrie(const QString& cale, const QString& titlu);
     // The opened drawing's thumbnail, painted once the canvas has shown it.
     void _miniatura_dupa_pictare(const QString& cale);

@@ -40,6 +40,13 @@ namespace {
 
 using comenzi::CursorAsteptare;
 
+// One file under one name, however its path was spelled.
+QString cale_fisier(const QString& cale) {
+    const QFileInfo f(cale);
+    const QString c = f.canonicalFilePath();
+    return c.isEmpty() ? f.absoluteFilePath() : c;
+}
+
 // Runs `fa` once, after the widget's next paint: a job queued there waits
 // for the painted picture. A widget that is not shown runs it at once.
 class DupaPictare : public QObject {
@@ -202,6 +209,8 @@ void Fereastra::_picteaza_ascuns() {
 
 void Fereastra::_dupa_deschidere(const QString& cale) {
     _tine_dir(cale);
+    if (ed->cale && !ed->doc->versiune_noua.isEmpty())
+        _fisiere_noi.insert(cale_fisier(*ed->cale), ed->doc->versiune_noua);
     // A PDF, SVG or EPS is opened without a path (Save writes a .quilv), yet
     // the window is titled after it.
     _deschis_din.reset();
@@ -311,6 +320,21 @@ void Fereastra::_deschide_recent(const QString& cale) {
 }
 
 bool Fereastra::_scrie(const QString& cale, const QString& titlu) {
+    const QString fisier = cale_fisier(cale);
+    if (const auto it = _fisiere_noi.constFind(fisier); it != _fisiere_noi.cend()) {
+        const int r = dialoguri.butoane(
+            this, titlu,
+            limbi::tr("{f} was saved by a newer version of Quilvane (file version {v}). Saving "
+                      "over it writes version {w} and loses what this version does not know: "
+                      "what it did not show when it opened the file. Save a copy under another "
+                      "name to keep the file as it is.",
+                      {{QStringLiteral("f"), QFileInfo(cale).fileName()},
+                       {QStringLiteral("v"), it.value()},
+                       {QStringLiteral("w"), static_cast<long long>(model::VERSIUNE_DESEN)}}),
+            {limbi::tr("Save Over It"), limbi::tr("Save As..."), limbi::tr("Cancel")});
+        if (r == 1) return salveaza_ca();
+        if (r != 0) return false;
+    }
     try {
         ed->salveaza(cale);
     } catch (const std::exception& e) {
@@ -320,6 +344,7 @@ bool Fereastra::_scrie(const QString& cale, const QString& titlu) {
                                    {{QStringLiteral("e"), text_eroare(e)}}));
         return false;
     }
+    _fisiere_noi.remove(fisier);
     recente::adauga(cale, ed->doc.get(), ed->calc.get());
     _titlu();
     statusBar()->showMessage(limbi::tr("Saved: {cale}", {{QStringLiteral("cale"), cale}}), 5000);

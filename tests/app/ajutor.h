@@ -103,9 +103,9 @@ protected:
     QString filtru_ales;
     std::vector<std::pair<QString, QString>> salvari_filtru; // (title, preselected filter)
     QString filtre_salvare;
-    QString de_dosar; // the answer of the folder chooser
-    std::vector<std::pair<QString, QString>> dosare;       // (title, start)
-    QString de_deschis; // the answer of the open dialog
+    QString de_dosar;                                // the answer of the folder chooser
+    std::vector<std::pair<QString, QString>> dosare; // (title, start)
+    QString de_deschis;                              // the answer of the open dialog
     struct DialogFisier {
         QString titlu;
         QString start;
@@ -120,6 +120,15 @@ protected:
     // The number box: the answer, and what it was shown.
     std::optional<double> de_numar;
     std::vector<std::tuple<QString, double, double, double, int>> numere;
+    // Boxes of named buttons: what each said and offered, and the answers
+    // (the index of the button clicked) given in turn; -1 (closed) after them.
+    struct CutieButoane {
+        QString titlu;
+        QString text;
+        QStringList butoane;
+    };
+    std::vector<CutieButoane> cutii_butoane;
+    std::vector<int> de_buton;
     // Plays the user inside a dialog of the window, which then closes.
     std::function<void(QDialog&)> in_dialog;
     std::vector<std::pair<QString, QStringList>> lansari;
@@ -142,6 +151,14 @@ protected:
             if (raspunsuri_rand.empty()) return raspuns;
             const auto r = raspunsuri_rand.front();
             raspunsuri_rand.erase(raspunsuri_rand.begin());
+            return r;
+        };
+        w.dialoguri.butoane = [this](QWidget*, const QString& titlu, const QString& text,
+                                     const QStringList& b) {
+            cutii_butoane.push_back({titlu, text, b});
+            if (de_buton.empty()) return -1;
+            const int r = de_buton.front();
+            de_buton.erase(de_buton.begin());
             return r;
         };
         w.dialoguri.critic = [this](QWidget*, const QString& titlu, const QString& text) {

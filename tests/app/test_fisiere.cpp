@@ -310,6 +310,71 @@ TEST_F(TestFisiere, ADrawingOfANewerVersionOpensWithAWord) {
     EXPECT_TRUE(avertismente.empty());
 }
 
+// A newer version's file is never written over unasked: Ctrl+S, even with
+// nothing changed, and Save As onto it, ask first and offer Save As; closing
+// the box or Cancel leaves the file byte for byte. Once written over, the
+// file is this version's and Save asks no more.
+TEST_F(TestFisiere, ANewerVersionsFileIsNotWrittenOverUnasked) {
+    const QString nou = acasa.filePath("nou.quilv");
+    const QByteArray continut = R"({"format": "quilvane", "versiune": 999, "forme": [
+ {"nume": "D1", "tip": "dreptunghi", "campuri": {"w": "100", "h": "50"}}],
+ "sectiune_noua": {"a": 1}})";
+    scrie(nou, continut);
+    const QString text = QString::fromUtf8(continut);
+    fa();
+    de_deschis = nou;
+    focus_plansa();
+    QTest::keyClick(f->plansa, Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !avertismente.empty(); }));
+    const auto salveaza = [&](std::vector<int> raspunsuri) {
+        de_buton = std::move(raspunsuri);
+        cutii_butoane.clear();
+        focus_plansa();
+        QTest::keyClick(f->plansa, Qt::Key_S, Qt::ControlModifier);
+    };
+    // Closed, then Cancel: nothing written.
+    for (const int r : {-1, 2}) {
+        salveaza({r});
+        ASSERT_EQ(cutii_butoane.size(), 1u) << r;
+        EXPECT_EQ(cutii_butoane[0].titlu, "Save");
+        EXPECT_EQ(cutii_butoane[0].text,
+                  "nou.quilv was saved by a newer version of Quilvane (file version 999). Saving "
+                  "over it writes version 1 and loses what this version does not know: what it "
+                  "did not show when it opened the file. Save a copy under another name to keep "
+                  "the file as it is.");
+        EXPECT_EQ(cutii_butoane[0].butoane, QStringList({"Save Over It", "Save As...", "Cancel"}));
+        EXPECT_EQ(citeste(nou), text) << r;
+        EXPECT_EQ(dialoguri_salvare, 0);
+    }
+    // Save As from the box: a copy of this version, the file left as it was,
+    // and the copy saves without a word.
+    de_salvat = acasa.filePath("copie.quilv");
+    salveaza({1});
+    EXPECT_EQ(dialoguri_salvare, 1);
+    EXPECT_EQ(ed().cale, acasa.filePath("copie.quilv"));
+    EXPECT_TRUE(citeste(acasa.filePath("copie.quilv")).contains("\"versiune\": 1"));
+    EXPECT_EQ(citeste(nou), text);
+    salveaza({});
+    EXPECT_TRUE(cutii_butoane.empty());
+    // Save As onto the newer file asks too.
+    de_salvat = nou;
+    cutii_butoane.clear();
+    de_buton = {2};
+    act("salveaza_ca")->trigger();
+    EXPECT_EQ(cutii_butoane.size(), 1u);
+    EXPECT_EQ(citeste(nou), text);
+    // Written over when asked to: then it is this version's file.
+    de_deschis = nou;
+    focus_plansa();
+    QTest::keyClick(f->plansa, Qt::Key_O, Qt::ControlModifier);
+    salveaza({0});
+    EXPECT_EQ(cutii_butoane.size(), 1u);
+    EXPECT_TRUE(citeste(nou).contains("\"versiune\": 1"));
+    EXPECT_EQ(stare(), "Saved: " + nou);
+    salveaza({});
+    EXPECT_TRUE(cutii_butoane.empty());
+}
+
 TEST_F(TestFisiere, SalvareSiTitlu) {
     const QString b = desen("a/b.quilv", "B");
     fa();
