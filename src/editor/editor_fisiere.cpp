@@ -98,11 +98,14 @@ std::pair<double, double> marime_naturala(const QByteArray& date) {
     return {w, h};
 }
 
+// A picture file's bytes.
 QByteArray citeste_tot(const QString& cale) {
     QFile f(cale);
     if (!f.open(QIODevice::ReadOnly))
         throw model::EroareFisier(
             limbi::tr("Cannot open {cale}: {motiv}", {{"cale", cale}, {"motiv", f.errorString()}}));
+    // A picture too large is told before its whole file is read.
+    poze::refuza_dupa_antet(f);
     QByteArray date = f.readAll();
     if (f.error() != QFileDevice::NoError)
         throw model::EroareFisier(

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <vector>
 
 namespace poze {
 
@@ -57,6 +58,88 @@ QString prea_mare(QSize s, qint64 maxim) {
                       {QStringLiteral("n"), static_cast<long long>(maxim / 1000000)}});
 }
 
+// The size a BMP's header gives, whatever Qt makes of it.
+std::optional<QSize> marime_bmp(const QByteArray& b) {
+    if (b.size() < 26 || !b.startsWith("BM")) return std::nullopt;
+    const auto* d = reinterpret_cast<const uchar*>(b.constData());
+    const quint32 antet = qFromLittleEndian<quint32>(d + 14);
+    if (antet == 12)
+        return QSize(qFromLittleEndian<quint16>(d + 18), qFromLittleEndian<quint16>(d + 20));
+    if (antet < 40) return std::nullopt;
+    const qint64 w = qFromLittleEndian<qint32>(d + 18), h = qFromLittleEndian<qint32>(d + 22);
+    if (w <= 0 || h == 0 || h == INT32_MIN) return std::nullopt;
+    return QSize(static_cast<int>(w), static_cast<int>(std::abs(h)));
+}
+
+// Qt brings a picture down while it reads only where its reader writes
+// 32-bit pixels (PNG in colour, JPEG): other formats are decoded whole first,
+// and refused past the allocation limit.
+bool se_micsoreaza_la_citire(const QImageReader& r, QImage::Format nativ) {
+    if (!r.supportsOption(QImageIOHandler::ScaledSize)) return false;
+    return nativ == QImage::Format_RGB32 || nativ == QImage::Format_ARGB32 ||
+           nativ == QImage::Format_ARGB32_Premultiplied;
+}
+
+// `s` brought to at most `maxim` pixels, keeping its proportions.
+QSize marime_in_buget(QSize s, qint64 maxim) {
+    const double k = std::sqrt(static_cast<double>(maxim) / (double(s.width()) * s.height()));
+    int w = std::max(1, static_cast<int>(s.width() * k));
+    int h = std::max(1, static_cast<int>(s.height() * k));
+    // A side kept at one pixel leaves the other what is left.
+    if (qint64{w} * h > maxim) {
+        if (w == 1)
+            h = static_cast<int>(maxim);
+        else
+            w = static_cast<int>(maxim / h);
+    }
+    return QSize(w, h);
+}
+
+// The picture brought to at most `maxim` pixels: each pixel the mean of a
+// block of f x f, premultiplied, the picture converted a tile at a time so
+// that nothing of its size is made again.
+QImage micsoreaza(const QImage& src, qint64 maxim) {
+    const int W = src.width(), H = src.height();
+    int f = std::max(2, static_cast<int>(std::ceil(std::sqrt(double(W) * H / double(maxim)))));
+    while (qint64{(W + f - 1) / f} * ((H + f - 1) / f) > maxim)
+        ++f;
+    const int w = (W + f - 1) / f, h = (H + f - 1) / f;
+    const bool alfa = src.hasAlphaChannel();
+    QImage out(w, h, alfa ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (out.isNull()) return out;
+    // Tiles of f rows and whole blocks across, about 4 M pixels each.
+    const int blocuri = std::max(1, static_cast<int>((qint64{4} << 20) / (qint64{f} * f)));
+    std::vector<quint64> suma(4 * static_cast<size_t>(std::min(w, blocuri)));
+    for (int by = 0; by < h; ++by) {
+        const int y0 = by * f, rh = std::min(f, H - y0);
+        for (int bx0 = 0; bx0 < w; bx0 += blocuri) {
+            const int nb = std::min(blocuri, w - bx0);
+            const int x0 = bx0 * f, cw = std::min(nb * f, W - x0);
+            const QImage t =
+                src.copy(x0, y0, cw, rh).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            std::fill(suma.begin(), suma.end(), 0);
+            for (int y = 0; y < rh; ++y) {
+                const QRgb* l = reinterpret_cast<const QRgb*>(t.constScanLine(y));
+                for (int x = 0; x < cw; ++x) {
+                    quint64* u = &suma[4 * static_cast<size_t>(x / f)];
+                    u[0] += qRed(l[x]);
+                    u[1] += qGreen(l[x]);
+                    u[2] += qBlue(l[x]);
+                    u[3] += qAlpha(l[x]);
+                }
+            }
+            QRgb* o = reinterpret_cast<QRgb*>(out.scanLine(by)) + bx0;
+            for (int i = 0; i < nb; ++i) {
+                const quint64 n = quint64(std::min(f, cw - i * f)) * rh;
+                const quint64* u = &suma[4 * static_cast<size_t>(i)];
+                const auto m = [&](int k) { return static_cast<int>((u[k] + n / 2) / n); };
+                o[i] = qRgba(m(0), m(1), m(2), alfa ? m(3) : 255);
+            }
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 QString cheie(const QByteArray& octeti) {
@@ -71,37 +154,42 @@ QString pune(model::Document& doc, const QByteArray& octeti) {
 }
 
 std::optional<Citita> citeste(const QByteArray& octeti) {
+    // Qt's allocation limit (one for the whole process) would refuse the
+    // whole decoding of a picture that the checks below let through: some of
+    // its readers count four bytes a pixel whatever they decode to. Set
+    // once, before any reader here runs; the checks below bound the memory.
+    static std::once_flag limita;
+    std::call_once(limita, [] {
+        QImageReader::setAllocationLimit(static_cast<int>(((PIXELI_CITITI * 4) >> 20) + 16));
+    });
     QBuffer buf;
     buf.setData(octeti);
     if (!buf.open(QIODevice::ReadOnly)) return std::nullopt;
     QImageReader r(&buf);
-    const QSize s = r.size();
+    QSize s = r.size();
+    // Qt's BMP reader refuses the header of a picture it would not hold,
+    // and the size with it: the size is read here, to be called too large.
+    if (!s.isValid()) s = marime_bmp(octeti).value_or(s);
     // Known only before the read.
     const bool e_png = r.format() == "png";
-    bool scalata = false;
+    const QImage::Format nativ = r.imageFormat();
+    const int biti = nativ == QImage::Format_Invalid
+                         ? 32
+                         : std::max(1, int{QImage::toPixelFormat(nativ).bitsPerPixel()});
+    const qint64 maxim = OCTETI_DECODATI / std::max(4, (biti + 7) / 8);
+    bool scalata = false, de_micsorat = false;
     if (s.isValid() && !s.isEmpty()) {
         const qint64 pixeli = qint64{s.width()} * s.height();
-        const int octeti_pixel =
-            std::max(4, (QImage::toPixelFormat(r.imageFormat()).bitsPerPixel() + 7) / 8);
-        const qint64 maxim = OCTETI_DECODATI / octeti_pixel;
         if (pixeli > PIXELI_CITITI) throw EroarePoza(prea_mare(s, PIXELI_CITITI));
-        // A reader that cannot scale while it reads decodes the whole
-        // picture first.
-        if (pixeli > maxim && !r.supportsOption(QImageIOHandler::ScaledSize))
-            throw EroarePoza(prea_mare(s, maxim));
-        if (pixeli > maxim) {
-            const double k = std::sqrt(static_cast<double>(maxim) / static_cast<double>(pixeli));
-            int w = std::max(1, static_cast<int>(s.width() * k));
-            int h = std::max(1, static_cast<int>(s.height() * k));
-            // A side kept at one pixel leaves the other what is left.
-            if (qint64{w} * h > maxim) {
-                if (w == 1)
-                    h = static_cast<int>(maxim);
-                else
-                    w = static_cast<int>(maxim / h);
-            }
-            r.setScaledSize(QSize(w, h));
+        if (pixeli > maxim && se_micsoreaza_la_citire(r, nativ)) {
+            r.setScaledSize(marime_in_buget(s, maxim));
             scalata = true;
+        } else if (pixeli > maxim) {
+            // Decoded whole in its own format, then brought down here: the
+            // whole picture must fit in memory as it is stored.
+            const qint64 nativi = (pixeli * biti + 7) / 8;
+            if (nativi > OCTETI_NATIVI) throw EroarePoza(prea_mare(s, OCTETI_NATIVI * 8 / biti));
+            de_micsorat = true;
         }
     }
     Citita c;
@@ -110,7 +198,26 @@ std::optional<Citita> citeste(const QByteArray& octeti) {
     c.marime = scalata ? s : c.imagine.size();
     c.dpm = c.imagine.dotsPerMeterX();
     if (scalata && e_png) c.dpm = dpm_png(octeti).value_or(c.dpm);
+    // A reader that gives no size in advance is judged on what it read.
+    const qint64 citit = qint64{c.imagine.width()} * c.imagine.height();
+    if (!scalata && citit > PIXELI_CITITI)
+        throw EroarePoza(prea_mare(c.imagine.size(), PIXELI_CITITI));
+    // `marime` and `dpm` keep the stored picture's size and resolution.
+    if (de_micsorat || (!scalata && citit > maxim)) c.imagine = micsoreaza(c.imagine, maxim);
+    if (c.imagine.isNull()) return std::nullopt;
     return c;
+}
+
+void refuza_dupa_antet(QIODevice& fisier) {
+    const QByteArray inceput = fisier.peek(qint64{1} << 16);
+    QBuffer buf;
+    buf.setData(inceput);
+    if (!buf.open(QIODevice::ReadOnly)) return;
+    QImageReader r(&buf);
+    QSize s = r.size();
+    if (!s.isValid()) s = marime_bmp(inceput).value_or(s);
+    if (s.isValid() && qint64{s.width()} * s.height() > PIXELI_CITITI)
+        throw EroarePoza(prea_mare(s, PIXELI_CITITI));
 }
 
 QByteArray png(const QImage& imagine) {

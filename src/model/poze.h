@@ -9,6 +9,7 @@
 #include "model/model.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QImage>
 #include <QString>
 #include <QTransform>
@@ -29,6 +30,10 @@ inline constexpr qint64 OCTETI_DECODATI = qint64{128} << 20;
 // A picture of more pixels is refused: even read scaled down, its every
 // pixel is decoded, which would hold the program for too long.
 inline constexpr qint64 PIXELI_CITITI = qint64{1} << 28;
+// A picture over the budget in a format that Qt decodes whole before it
+// scales (grey, indexed and 1-bit PNGs, BMP, TIFF, ...) is decoded in its
+// own format within this many bytes, then brought down to the budget.
+inline constexpr qint64 OCTETI_NATIVI = qint64{512} << 20;
 
 // The picture is larger than the program reads; the message says how large
 // it may be.
@@ -38,7 +43,7 @@ public:
 };
 
 // A picture as read: over the budget of OCTETI_DECODATI it comes scaled
-// down to it, keeping its proportions.
+// down to it, keeping its proportions, in every format Qt reads.
 struct Citita {
     QImage imagine;
     // The stored picture's size, px.
@@ -50,6 +55,11 @@ struct Citita {
 // The picture the bytes hold; nothing when they are no picture, EroarePoza
 // when it is too large to read even scaled down. Safe from any thread.
 std::optional<Citita> citeste(const QByteArray& octeti);
+
+// Raises EroarePoza when the picture file about to be read is too large to
+// read, by its first bytes (peeked, not taken), before the whole file is
+// read into memory; says nothing of a file whose size it cannot tell.
+void refuza_dupa_antet(QIODevice& fisier);
 
 // The image as PNG file bytes; empty when it cannot be encoded.
 QByteArray png(const QImage& imagine);

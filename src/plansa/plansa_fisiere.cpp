@@ -3,6 +3,7 @@
 
 #include "baza/eroare.h"
 #include "limbi/limbi.h"
+#include "model/poze.h"
 #include "plansa/plansa.h"
 #include "plansa/plansa_intern.h"
 
@@ -30,6 +31,7 @@ QString sufix(const QString& nume) {
 QByteArray citeste(const QString& cale) {
     QFile f(cale);
     if (!f.open(QIODevice::ReadOnly)) throw Eroare(f.errorString());
+    poze::refuza_dupa_antet(f);
     return f.readAll();
 }
 

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QtEndian>
 
 using namespace ajutor;
 
@@ -349,6 +350,67 @@ TEST_F(TestImagine, APictureOverTheMemoryBudgetComesInAtItsSize) {
     const model::FormaPtr poza = ed().doc->forme.last();
     EXPECT_NEAR(poza->campuri.valoare("w").toDouble(), w, 1e-3);
     EXPECT_NEAR(poza->campuri.valoare("h").toDouble(), w, 1e-3);
+}
+
+// A picture past what can be read is called too large, whether placed from
+// the menu or dropped, told by its header before the file is read (a
+// 20000 x 20000 BMP of 1.2 GB, here a file with its header and a hole);
+// a grey PNG over the memory budget comes in at its size, as colour ones do.
+TEST_F(TestImagine, APictureTooLargeIsCalledSoAndAGreyOneComesIn) {
+    const QString bmp = acasa.filePath("mare.bmp");
+    {
+        QByteArray b(54, '\0');
+        b[0] = 'B';
+        b[1] = 'M';
+        qToLittleEndian<quint32>(54, b.data() + 10);
+        qToLittleEndian<quint32>(40, b.data() + 14);
+        qToLittleEndian<qint32>(20000, b.data() + 18);
+        qToLittleEndian<qint32>(20000, b.data() + 22);
+        qToLittleEndian<quint16>(1, b.data() + 26);
+        qToLittleEndian<quint16>(24, b.data() + 28);
+        QFile fisier(bmp);
+        ASSERT_TRUE(fisier.open(QIODevice::WriteOnly));
+        fisier.write(b);
+        ASSERT_TRUE(fisier.resize(54 + qint64{60000} * 20000));
+    }
+    const QString gri = acasa.filePath("gri.png");
+    {
+        QFile fisier(gri);
+        ASSERT_TRUE(fisier.open(QIODevice::WriteOnly));
+        fisier.write(comun::png_mare_canal(12000, 12000, 0, 8));
+    }
+    fa();
+    QAction* pune = nullptr;
+    for (QAction* x : f->menuBar()->findChildren<QAction*>())
+        if (x->text() == "Place Background Image...") pune = x;
+    ASSERT_NE(pune, nullptr);
+    const QString prea_mare = "the picture is too large: 20000 x 20000 pixels; at most 268 "
+                              "million pixels can be read";
+    de_deschis = bmp;
+    pune->trigger();
+    ASSERT_EQ(avertismente.size(), 1u);
+    EXPECT_EQ(avertismente[0].text, "Cannot read: " + prea_mare);
+    EXPECT_TRUE(ed().doc->imagini.isEmpty());
+    const qsizetype n = ed().doc->forme.size();
+    EXPECT_EQ(lasa_fisier(bmp, QPointF(f->plansa->width() / 2.0, f->plansa->height() / 2.0)),
+              std::make_pair(true, true));
+    EXPECT_EQ(ed().doc->forme.size(), n);
+    EXPECT_EQ(stare(), "Cannot read mare.bmp: " + prea_mare);
+
+    avertismente.clear();
+    de_deschis = gri;
+    pune->trigger();
+    ASSERT_TRUE(avertismente.empty()) << avertismente[0].text.toStdString();
+    ASSERT_EQ(ed().doc->imagini.size(), 1);
+    EXPECT_DOUBLE_EQ(numar(ed(), 0, "w"), 12000.0 / 3780 * 1000);
+    f->plansa->tot();
+    QCoreApplication::processEvents();
+    const QImage ecran = f->plansa->grab().toImage();
+    EXPECT_TRUE(ecran.save(captura("poza_gri_mare.png")));
+    const double x = numar(ed(), 0, "x"), y = numar(ed(), 0, "y"), w = numar(ed(), 0, "w");
+    // The dark left half shows through the half-transparent picture.
+    EXPECT_LT(qGray(ecran.pixel(f->plansa->la_ecran(x + w / 4, y + w / 2).toPoint())), 160);
+    EXPECT_GT(qGray(ecran.pixel(f->plansa->la_ecran(x + w * 3 / 4, y + w / 2).toPoint())), 230);
 }
 
 // The distance typed into the scale's own dialog: 1e9 is not cut to 19 nor

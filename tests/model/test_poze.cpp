@@ -1,6 +1,10 @@
 #include "comun/png_mare.h"
 #include "model/poze.h"
 
+#include <QBuffer>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -156,8 +160,8 @@ TEST(Poze, Orienteaza) {
 // 6000 x 6000 RGB pixels take 144 MB decoded, over Qt's 128 MB, and were no
 // picture at all. Read scaled down to the budget, the picture keeps its
 // proportions and stands for its stored size and resolution; one past what
-// can be read, or in a format whose reader cannot scale, is refused with
-// how large it may be, before any pixel is decoded.
+// can be read is refused with how large it may be, before any pixel is
+// decoded.
 TEST(Poze, OPozaPesteBugetSeCitesteMicsorata) {
     const int implicit = QImage(1, 1, QImage::Format_RGB32).dotsPerMeterX();
     for (const int dpm : {11811, 0}) {
@@ -186,8 +190,6 @@ TEST(Poze, OPozaPesteBugetSeCitesteMicsorata) {
     const Caz refuzate[] = {
         {comun::png_mare(20000, 20000, 0, false),
          "the picture is too large: 20000 x 20000 pixels; at most 268 million pixels can be read"},
-        {bmp_antet(6000, 6000),
-         "the picture is too large: 6000 x 6000 pixels; at most 33 million pixels can be read"},
     };
     for (const Caz& c : refuzate) {
         try {
@@ -202,4 +204,85 @@ TEST(Poze, OPozaPesteBugetSeCitesteMicsorata) {
     Document d;
     const QString k = poze::pune(d, refuzate[0].octeti);
     EXPECT_FALSE(poze::qimage(d, k));
+}
+
+// Every format Qt reads here, with a picture over the budget: it comes in
+// brought down to the budget, standing for its stored size, or is refused as
+// too large; never "no picture". Qt scales while it reads only 32-bit
+// pixels: grey, indexed and 1-bit pictures and the formats read whole came
+// back as no picture, and a BMP past Qt's own size gave no size at all.
+TEST(Poze, OPozaPreaMareInOriceFormatEsteMicsorataSauRefuzata) {
+    const auto umple = [](QImage i) {
+        // Dark left half, light right half.
+        QPainter p(&i);
+        p.fillRect(0, 0, i.width() / 2, i.height(), Qt::black);
+        p.fillRect(i.width() / 2, 0, i.width() - i.width() / 2, i.height(), Qt::white);
+        return i;
+    };
+    const QImage gri = umple(QImage(6000, 6000, QImage::Format_Grayscale8));
+    struct Caz {
+        QByteArray format;
+        QImage imagine;
+    };
+    std::vector<Caz> cazuri;
+    const QList<QByteArray> citite = QImageReader::supportedImageFormats();
+    for (const QByteArray& f : QImageWriter::supportedImageFormats())
+        if (citite.contains(f)) cazuri.push_back({f, gri});
+    for (const QImage::Format x : {QImage::Format_Indexed8, QImage::Format_Mono})
+        cazuri.push_back({"png", gri.convertToFormat(x)});
+    ASSERT_GT(cazuri.size(), 8u);
+    int incercate = 0;
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.format.toStdString() + " " + std::to_string(c.imagine.format()));
+        QByteArray b;
+        QBuffer buf(&b);
+        buf.open(QIODevice::WriteOnly);
+        if (!QImageWriter(&buf, c.format).write(c.imagine)) continue;
+        // A format that cannot hold this size (icons) is not the case.
+        QBuffer citire(&b);
+        citire.open(QIODevice::ReadOnly);
+        QImageReader cititor(&citire);
+        QSize s = cititor.size();
+        if (!s.isValid()) s = cititor.read().size();
+        if (s != c.imagine.size()) continue;
+        ++incercate;
+        try {
+            const std::optional<poze::Citita> r = poze::citeste(b);
+            ASSERT_TRUE(r) << "no picture";
+            EXPECT_EQ(r->marime, QSize(6000, 6000));
+            const QImage& i = r->imagine;
+            EXPECT_LE(qint64{i.width()} * i.height() * 4, poze::OCTETI_DECODATI);
+            EXPECT_NEAR(double(i.width()) / i.height(), 1.0, 0.01);
+            EXPECT_LT(qGray(i.pixel(i.width() / 4, i.height() / 2)), 64);
+            EXPECT_GT(qGray(i.pixel(i.width() * 3 / 4, i.height() / 2)), 192);
+        } catch (const poze::EroarePoza& e) {
+            EXPECT_TRUE(e.mesaj().startsWith("the picture is too large"))
+                << e.mesaj().toStdString();
+        }
+    }
+    EXPECT_GT(incercate, 8);
+    // Grey, indexed and 1-bit PNGs whose whole decoding passes Qt's own
+    // 128 MB: brought down too.
+    const struct { int w, tip, biti; } canale[] = {{12000, 0, 8}, {12000, 3, 8}, {16000, 0, 1}};
+    for (const auto& c : canale) {
+        SCOPED_TRACE(std::to_string(c.tip) + "/" + std::to_string(c.biti));
+        const std::optional<poze::Citita> r =
+            poze::citeste(comun::png_mare_canal(c.w, c.w, c.tip, c.biti));
+        ASSERT_TRUE(r) << "no picture";
+        EXPECT_EQ(r->marime, QSize(c.w, c.w));
+        const QImage& i = r->imagine;
+        EXPECT_LE(qint64{i.width()} * i.height() * 4, poze::OCTETI_DECODATI);
+        EXPECT_LT(qGray(i.pixel(i.width() / 4, i.height() / 2)), 64);
+        EXPECT_GT(qGray(i.pixel(i.width() * 3 / 4, i.height() / 2)), 192);
+    }
+    // Past what can be read, told by the header before any decoding.
+    for (const QByteArray& b : {bmp_antet(20000, 20000), comun::png_mare(20000, 20000, 0, false)}) {
+        try {
+            (void)poze::citeste(b);
+            ADD_FAILURE() << "read";
+        } catch (const poze::EroarePoza& e) {
+            EXPECT_EQ(e.mesaj(), "the picture is too large: 20000 x 20000 pixels; at most 268 "
+                                 "million pixels can be read");
+        }
+    }
 }
