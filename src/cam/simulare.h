@@ -234,6 +234,11 @@ inline constexpr double ARC_GRADE = 5.0;
 // summary holds it), so that the absurd feeds and lengths of a mistyped
 // program never make an instant no clock can show, s.
 inline constexpr double TIMP_MAX = 1e15;
+// A machine time past this (10,000 hours), or a dwell, is beyond any job a
+// machine runs: a feed or a number is mistyped, s.
+inline constexpr double TIMP_CITIT = 3.6e7;
+// An arc of a larger radius is beyond any machine: an I or J is mistyped, mm.
+inline constexpr double RAZA_CITITA = 1e6;
 
 // One timed straight piece, in the stock's frame.
 struct Segment {
@@ -298,7 +303,7 @@ public:
     Forma implicita;
     std::vector<Segment> segmente;
     double total = 0.0;
-    int linie_ceas = 0; // the line whose move stops the clock at TIMP_MAX; 0 for none
+    int linie_ceas = 0; // the line whose move takes the time past TIMP_CITIT; 0 for none
     int k = 0;          // pieces wholly cut; the index of the next
     double t = 0.0;     // the instant last gone to
     int _pas_copie = 1;

@@ -52,6 +52,23 @@ std::optional<double> real_(std::string_view s) {
     return v;
 }
 
+// A number with an optional exponent, as a dwell may be written: past the
+// double range it is infinite, below it zero.
+std::optional<double> larg_(std::string_view s) {
+    if (s.empty()) return std::nullopt;
+    double v = 0.0;
+    const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (p != s.data() + s.size()) return std::nullopt;
+    if (ec == std::errc::result_out_of_range) {
+        const size_t e = s.find_first_of("Ee");
+        const bool mic = e != std::string_view::npos && e + 1 < s.size() && s[e + 1] == '-';
+        const double semn = s.front() == '-' ? -1.0 : 1.0;
+        return mic ? semn * 0.0 : semn * HUGE_VAL;
+    }
+    if (ec != std::errc()) return std::nullopt;
+    return v;
+}
+
 std::optional<int> intreg_(std::string_view s) {
     int v = 0;
     const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -64,7 +81,7 @@ std::string ascii_(QStringView s) {
     std::string r;
     r.reserve(static_cast<size_t>(s.size()));
     for (char32_t u : s.toUcs4()) {
-        if (u == U'-' || u == U'.') {
+        if (u == U'-' || u == U'.' || u == U'+' || u == U'E') {
             r.push_back(static_cast<char>(u));
         } else {
             const int d = QChar::digitValue(u);
@@ -80,14 +97,15 @@ constexpr auto UNICODE = QRegularExpression::UseUnicodePropertiesOption;
 
 // The reader's patterns, compiled once: the words, then a number after each
 // letter that `_val` is asked for.
-enum Tipar { G, M30, SCHIMBARE, M3, M4, M5, LITERE };
-constexpr const char* LITERE_VAL = "FXYZIJ";
+enum Tipar { G, M30, SCHIMBARE, M3, M4, M5, PAUZA, LITERE };
+constexpr const char* LITERE_VAL = "FXYZIJR";
 
 const QRegularExpression& tipar(int k) {
     static const std::vector<QRegularExpression> r = [] {
         std::vector<QRegularExpression> v;
-        for (const char* p : {"G\\s*(\\d+)", "M\\s*30(?!\\d)", "T\\s*(\\d+)\\s*M\\s*0?6(?!\\d)",
-                              "M\\s*0?3(?!\\d)", "M\\s*0?4(?!\\d)", "M\\s*0?5(?!\\d)"})
+        for (const char* p :
+             {"G\\s*(\\d+)", "M\\s*30(?!\\d)", "T\\s*(\\d+)\\s*M\\s*0?6(?!\\d)", "M\\s*0?3(?!\\d)",
+              "M\\s*0?4(?!\\d)", "M\\s*0?5(?!\\d)", "P\\s*(-?\\d*\\.?\\d+(?:E[-+]?\\d+)?)"})
             v.emplace_back(QString::fromLatin1(p), UNICODE);
         for (const char* l = LITERE_VAL; *l != '\0'; ++l)
             v.emplace_back(QLatin1Char(*l) + QStringLiteral("\\s*(-?\\d*\\.?\\d+)"), UNICODE);
@@ -292,6 +310,19 @@ struct Cititor {
         if (c.porneste) ax = true;
         if (c.opreste) ax = false;
         if (c.g53) return;
+        // A feed the machine cannot run, and a dwell past any job, are told
+        // where they are written.
+        if (c.f_rau)
+            problema(Problema::Gravitate::grav, nr,
+                     tr("The feed on this line cannot be read: a feed is a positive number of "
+                        "mm/min."));
+        else if (c.f && *c.f < 0.0)
+            problema(Problema::Gravitate::grav, nr,
+                     tr("F{f:g} is a negative feed: a feed is a positive number of mm/min.",
+                        {{"f", *c.f}}));
+        if (c.g4 && (c.p_rau || (c.p && !(*c.p >= 0.0 && *c.p <= TIMP_CITIT))))
+            problema(Problema::Gravitate::grav, nr,
+                     tr("The dwell (G4) on this line is beyond reading: is its P mistyped?"));
         if (c.f) avans = c.f;
         if (c.g_miscare >= 0) mod = c.g_miscare;
         // An arc may give only its centre: a whole circle that ends where it
@@ -348,7 +379,17 @@ struct Cititor {
         m.avans = avans;
         if (arc != nullptr) {
             const double dx = b.x - arc->c.x, dy = b.y - arc->c.y;
-            if (std::fabs(std::sqrt(dx * dx + dy * dy) - arc->raza) > TOL_ARC)
+            // What is wrong with the arc, in the words that say it.
+            if (c.r && !c.i && !c.j)
+                problema(Problema::Gravitate::grav, nr,
+                         tr("The arc is given by its radius (R), which the simulation does not "
+                            "read: its centre is taken at its start. Write it with I and J."));
+            else if (!(arc->raza <= RAZA_CITITA))
+                problema(Problema::Gravitate::grav, nr,
+                         tr("The arc's radius ({r:g} mm) is beyond any machine: is I or J "
+                            "mistyped?",
+                            {{"r", arc->raza}}));
+            else if (std::fabs(std::sqrt(dx * dx + dy * dy) - arc->raza) > TOL_ARC)
                 problema(Problema::Gravitate::grav, nr, arc_deschis());
         }
     }
@@ -409,11 +450,14 @@ void cuvinte_ascii(std::string_view s, Cuvinte& c) {
     c.z.reset();
     c.i.reset();
     c.j.reset();
+    c.r.reset();
+    c.p.reset();
+    c.g4 = false;
     const Scaner sc{s};
     const size_t n = s.size();
-    bool t_decis = false;
+    bool t_decis = false, p_decis = false, vazut_f = false, vazut_p = false;
     unsigned decise = 0; // one bit per letter of LITERE_VAL
-    std::optional<double>* const valori[] = {&c.f, &c.x, &c.y, &c.z, &c.i, &c.j};
+    std::optional<double>* const valori[] = {&c.f, &c.x, &c.y, &c.z, &c.i, &c.j, &c.r};
     const auto litera = [&](size_t i, int k) {
         const unsigned bit = 1u << k;
         if (decise & bit) return;
@@ -441,11 +485,25 @@ void cuvinte_ascii(std::string_view s, Cuvinte& c) {
             const size_t q = sc.sari_alb(i + 1);
             const size_t e = sc.sari_cifre(q);
             if (e == q) break;
-            if (c.g_miscare < 0) {
-                const auto v = intreg_(s.substr(q, e - q));
-                if (v && *v >= 0 && *v <= 3) c.g_miscare = *v;
-            }
+            const auto v = intreg_(s.substr(q, e - q));
+            if (c.g_miscare < 0 && v && *v >= 0 && *v <= 3) c.g_miscare = *v;
+            if (v == 4) c.g4 = true;
             i = e - 1;
+            break;
+        }
+        case 'P': {
+            vazut_p = true;
+            if (p_decis) break;
+            const size_t q = sc.sari_alb(i + 1);
+            size_t e = sc.numar(q);
+            if (e == std::string_view::npos) break;
+            if (sc.la(e) == 'E') {
+                size_t k = e + 1;
+                if (sc.la(k) == '+' || sc.la(k) == '-') ++k;
+                if (cifra(sc.la(k))) e = sc.sari_cifre(k);
+            }
+            p_decis = true;
+            c.p = larg_(s.substr(q, e - q));
             break;
         }
         case 'M': {
@@ -470,12 +528,15 @@ void cuvinte_ascii(std::string_view s, Cuvinte& c) {
             break;
         }
         default: {
+            vazut_f = vazut_f || s[i] == 'F';
             const int k = INDICE_LITERA[static_cast<unsigned char>(s[i])];
             if (k > 0) litera(i, k - 1);
             break;
         }
         }
     }
+    c.f_rau = vazut_f && !c.f;
+    c.p_rau = vazut_p && !c.p;
 }
 
 Cuvinte cuvinte_ascii(std::string_view s) {
@@ -488,9 +549,9 @@ Cuvinte cuvinte_tipare(const QString& l) {
     Cuvinte c;
     for (auto it = tipar(G).globalMatch(l); it.hasNext();) {
         const auto m = it.next();
-        if (c.g_miscare >= 0) continue;
         const auto v = intreg_(ascii_(m.capturedView(1)));
-        if (v && *v >= 0 && *v <= 3) c.g_miscare = *v;
+        if (c.g_miscare < 0 && v && *v >= 0 && *v <= 3) c.g_miscare = *v;
+        if (v == 4) c.g4 = true;
     }
     c.m30 = tipar(M30).match(l).hasMatch();
     if (const auto m = tipar(SCHIMBARE).match(l); m.hasMatch())
@@ -505,6 +566,10 @@ Cuvinte cuvinte_tipare(const QString& l) {
     c.z = _val(u'Z', l);
     c.i = _val(u'I', l);
     c.j = _val(u'J', l);
+    c.r = _val(u'R', l);
+    if (const auto m = tipar(PAUZA).match(l); m.hasMatch()) c.p = larg_(ascii_(m.capturedView(1)));
+    c.f_rau = l.contains(u'F') && !c.f;
+    c.p_rau = l.contains(u'P') && !c.p;
     return c;
 }
 

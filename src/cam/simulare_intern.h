@@ -24,6 +24,13 @@ struct Cuvinte {
     bool opreste = false;  // M5
     bool g53 = false;      // machine coordinates
     std::optional<double> f, x, y, z, i, j;
+    std::optional<double> r; // an arc's radius (R), which the reader does not follow
+    bool g4 = false;         // a dwell
+    // The first P written with a number, an exponent allowed (past the
+    // double range: infinite); the time of a dwell.
+    std::optional<double> p;
+    // An F or a P is written but none with a number that reads.
+    bool f_rau = false, p_rau = false;
     bool operator==(const Cuvinte&) const = default;
 };
 

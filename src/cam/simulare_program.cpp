@@ -135,7 +135,7 @@ Program::Program(const Citire& citire, std::map<int, Forma> forme_, Forma forma_
                 60.0;
             if (!(durata >= 0.0)) durata = 0.0;
             const double t1 = std::min(timp + durata, TIMP_MAX);
-            if (t1 == TIMP_MAX && timp < TIMP_MAX) linie_ceas = m.linie;
+            if (t1 > TIMP_CITIT && !(timp > TIMP_CITIT)) linie_ceas = m.linie;
             segmente.push_back({p[i], p[i + 1], timp, t1, m.scula, m.tip, m.linie});
             timp = t1;
         }

@@ -126,8 +126,9 @@ std::optional<Problema> verifica_timp(const Program& p) {
     if (p.linie_ceas == 0) return std::nullopt;
     return Problema{
         Problema::Gravitate::grav, p.linie_ceas,
-        tr("From here on the machine time runs past 30 million years and is beyond "
-           "reading: is a feed or a coordinate mistyped? The cuts are still simulated.")};
+        tr("From here on the machine time runs past {h:,} hours and is beyond reading: is a "
+           "feed or a coordinate mistyped? The cuts are still simulated.",
+           {{"h", static_cast<long long>(TIMP_CITIT / 3600)}})};
 }
 
 std::vector<Problema> verifica(const Citire& citire, const std::map<int, Forma>& forme,

@@ -13,6 +13,17 @@ using namespace simulare;
 namespace {
 
 const QString NU_PORNIT = QStringLiteral("Cutting with tool T%1 not started (no M03).");
+const QString F_ILIZIBIL =
+    QStringLiteral("The feed on this line cannot be read: a feed is a positive number of mm/min.");
+const QString F_NEGATIV =
+    QStringLiteral("F%1 is a negative feed: a feed is a positive number of mm/min.");
+const QString PAUZA =
+    QStringLiteral("The dwell (G4) on this line is beyond reading: is its P mistyped?");
+const QString ARC_R = QStringLiteral(
+    "The arc is given by its radius (R), which the simulation does not read: its centre is "
+    "taken at its start. Write it with I and J.");
+const QString ARC_MARE =
+    QStringLiteral("The arc's radius (%1 mm) is beyond any machine: is I or J mistyped?");
 const QString FARA_F = QStringLiteral("Cutting without a feed rate (F).");
 const QString ARC =
     QStringLiteral("The arc does not close: the end point is not on the circle (I/J wrong).");
@@ -186,11 +197,29 @@ TEST(CitireProgram, ProblemsAndWhereTheyBelong) {
         // cuts above the stock need neither spindle nor feed
         {"G1 Z5\nG1 X5 Z0", {}},
         // arcs 0.06 mm off their circle are reported, 0.04 mm not; an R arc has its
-        // centre at the start
+        // centre at the start, and is called what it is, whole circle or not; a
+        // radius past any machine is called so, not an arc that does not close
         {"M3 F1\nG2 X10 Y0 I5.03 J0", {"grav 2: " + ARC}},
         {"M3 F1\nG2 X10 Y0 I5.02 J0", {}},
-        {"M3 F1\nG2 X10 Y0 R5", {"grav 2: " + ARC}},
-        {"M3 F1\nG2 X0 Y0 R5", {}},
+        {"M3 F1\nG2 X10 Y0 R5", {"grav 2: " + ARC_R}},
+        {"M3 F1\nG2 X0 Y0 R5", {"grav 2: " + ARC_R}},
+        {"M3 F1\nG2 X10 Y0 R5 I5", {}},
+        {"M3 F1\nG2 X0 Y0 I1000000000000", {"grav 2: " + ARC_MARE.arg("1e+12")}},
+        {"M3 F1\nG3 X0 Y0 I999999", {}},
+        {"M3 F1\nG2 X2000000 Y0 I1000000 Z-1", {}},
+        // feeds that are no positive number, wherever they stand, and dwells past
+        // any job; F0 stays the missing-feed warning of a cut
+        {"M3 F1\nG1 Z-1 Fnan", {"grav 2: " + F_ILIZIBIL}},
+        {"M3 F1\nG1 Z-1 F NaN", {"grav 2: " + F_ILIZIBIL}},
+        {"M3 Finf\nG1 Z-1", {"grav 1: " + F_ILIZIBIL, "atentie 2: " + FARA_F}},
+        {"M3 F-3000\nG1 Z-1", {"grav 1: " + F_NEGATIV.arg("-3000")}},
+        {"M3 "
+         "F1000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "000000000000000000000000000000000\nG1 Z-1",
+         {"grav 1: " + F_ILIZIBIL, "atentie 2: " + FARA_F}},
+        {"M3 F100\nG1 Z-1\nG4 P1e300\nG4 P2.5\nG04 P-1\nG4 P\nG4 P36000000\nG4 P36000001",
+         {"grav 3: " + PAUZA, "grav 5: " + PAUZA, "grav 6: " + PAUZA, "grav 8: " + PAUZA}},
+        {"M3 F100\nG1 Z-1 P1e300", {}},
         // within a line: the program end, then the spindle, the feed and the arc
         {"M30\nG2 X10 Z-1 I3",
          {"grav 1: " + m30(2), "grav 2: " + NU_PORNIT.arg(0), "atentie 2: " + FARA_F,
@@ -278,7 +307,7 @@ TEST(CitireProgram, EndlessLinesAndLongProgramsEndInTime) {
 
 // Random lines of the dialect's characters, with blanks of every kind.
 QString linie_aleatoare(std::mt19937& g, bool comentarii) {
-    static const char litere[] = "GMTXYZIJFNSPR0123456789-.. \t\v\f0123456789gmxz";
+    static const char litere[] = "GMTXYZIJFNSPR0123456789-.. \t\v\f0123456789gmxzEA+4";
     static const char extra[] = "();";
     std::uniform_int_distribution<int> lung(0, 24), lit(0, sizeof(litere) - 2), ex(0, 2), p(0, 9);
     QString s;

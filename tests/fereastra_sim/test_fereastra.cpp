@@ -364,6 +364,46 @@ TEST_F(Fereastra, AMistypedCoordinateIsSaidAndTheBlockKeepsToTheStock) {
     }
 }
 
+// Programs no machine can run are serious checks naming their line, never
+// "Checks: all good": a feed of 1e-7 mm/min over 2 m (some 337 million
+// hours), feeds that are no positive number, a dwell past any job, an arc
+// given by R and one of a radius past any machine.
+TEST_F(Fereastra, ImpossibleProgramsAreChecksToFix) {
+    struct Caz {
+        const char* text;
+        int linie;
+        const char* inceput;
+    };
+    const Caz cazuri[] = {
+        {"T1 M06\nM03\nG1 Z-3 F0.0000001\nG1 X2000\n", 3,
+         "From here on the machine time runs past 10,000 hours and is beyond reading"},
+        {"T1 M06\nM03\nG1 Z-3 F600\nG1 X20 Fnan\n", 4, "The feed on this line cannot be read"},
+        {"T1 M06\nM03\nG1 Z-3 F600\nG1 X20 F-3000\n", 4, "F-3000 is a negative feed"},
+        {"T1 M06\nM03\nG1 Z-3 F600\nG4 P1e300\nG1 X20\n", 4, "The dwell (G4) on this line"},
+        {"T1 M06\nM03\nG1 Z-3 F600\nG2 X20 Y0 R10\n", 4, "The arc is given by its radius (R)"},
+        {"T1 M06\nM03\nG1 Z-3 F600\nG2 X0 Y0 I1000000000000\n", 4,
+         "The arc's radius (1e+12 mm) is beyond any machine"},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.text);
+        fa(pregatit(QString::fromUtf8(c.text)));
+        auto* t = qobject_cast<QLabel*>(f->c_prob->lay->itemAt(0)->widget());
+        EXPECT_TRUE(t->text().endsWith("to fix")) << t->text().toStdString();
+        bool listat = false;
+        for (int i = 0; i < f->l_prob->count(); ++i)
+            listat |= f->l_prob->item(i)->text().startsWith(
+                QStringLiteral("Line %1: %2").arg(c.linie).arg(QString::fromUtf8(c.inceput)));
+        EXPECT_TRUE(listat);
+        if (c.linie == 3) {
+            f->resize(1200, 800);
+            const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/desen");
+            QDir().mkpath(dir);
+            f->grab().save(dir + QStringLiteral("/sim_avans_minuscul.png"));
+        }
+        delete f.data();
+    }
+}
+
 TEST_F(Fereastra, AProgramPastTheClockIsSaidAndStillCut) {
     // A plunge of 8.9e17 mm, a feed of almost nothing, a move of 1e18 mm:
     // each takes longer than any clock holds.
