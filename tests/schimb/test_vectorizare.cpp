@@ -171,7 +171,10 @@ TEST(Vectorizare, ImaginiSiInregistrariOstile) {
     } cazuri[] = {
         {"bad base64", base64, "the picture data is not valid base64"},
         {"bytes that are no picture", inregistrare(QByteArray("GIF89a, or so it says")), necitibil},
-        {"a huge declared size", inregistrare(bmp_urias()), necitibil},
+        // Called what it is, though Qt's own reader gives it no size.
+        {"a huge declared size", inregistrare(bmp_urias()),
+         "the picture is too large: 100000 x 100000 pixels; at most 268 million pixels can be "
+         "read"},
         {"no data", fara_date, "The picture record holds no image data."},
         {"no x", fara("x"), lipsa_("x")},
         {"y not a number", cu("y", "12"), lipsa_("y")},
