@@ -369,6 +369,17 @@ TEST_F(PdfObiecte, FormeleGoaleNuSeRuleazaIar) {
               "t.pdf is too complex to import: more than 20000000 operations.");
     EXPECT_LT(cost.rulate, 1000);
 
+    // What a form counts is counted at every draw.
+    const CitireForme n = citeste(oo::cu_triunghi(
+        "/F Do /F Do /F Do", "<< /XObject << /F 5 0 R >> >>",
+        {{"<< /Type /XObject /Subtype /Form /BBox [0 0 9 9] /Resources << /XObject << /Im 6 0 R "
+          ">> >> >>",
+          QByteArray("/Im Do 0 /X m")},
+         {"<< /Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray "
+          "/BitsPerComponent 8 >>",
+          QByteArray("\xff")}}));
+    EXPECT_EQ(n.sarite, (DictOrdonat<QString, int>{{"images", 3}, {ILIZIBIL, 3}}));
+
     // Forms that paint are drawn every time.
     std::vector<Obiect> f;
     for (int i = 0; i < 4; ++i)
@@ -382,7 +393,8 @@ TEST_F(PdfObiecte, FormeleGoaleNuSeRuleazaIar) {
 }
 
 // What a form drew nothing of in one place it may draw in another: with
-// other resources, deeper down, or inside a form it draws.
+// other resources, under another matrix, deeper down, or inside a form it
+// draws.
 TEST_F(PdfObiecte, FormaGoalaDoarAcoloUndeAFost) {
     const QByteArray forma = "<< /Type /XObject /Subtype /Form /BBox [0 0 9 9] ";
     // F, without resources of its own, draws /X: nothing inside A, a square
@@ -395,6 +407,14 @@ TEST_F(PdfObiecte, FormaGoalaDoarAcoloUndeAFost) {
          {forma + ">>", QByteArray("1 0 0 rg 0 0 5 5 re f")}}));
     ASSERT_EQ(r.forme.size(), 2);
     EXPECT_EQ(r.forme[0]->umplere, "#ff0000");
+    // A square that a matrix of no size makes nothing of is there under the
+    // next, in a form and in the form that draws it.
+    const CitireForme z = citeste(oo::cu_triunghi(
+        "q 0 0 0 0 0 0 cm /F Do Q /F Do", "<< /XObject << /F 5 0 R >> >>",
+        {{forma + "/Resources << /XObject << /G 6 0 R >> >> >>", QByteArray("/G Do")},
+         {forma + ">>", QByteArray("1 0 0 rg 0 0 5 5 re f")}}));
+    ASSERT_EQ(z.forme.size(), 2);
+    EXPECT_EQ(z.forme[0]->umplere, "#ff0000");
 
     // N draws M, which draws nothing: read at the top, and 19 forms down,
     // where M is past the depth the reader follows.
