@@ -16,6 +16,8 @@ namespace import_vector::pdf {
 
 namespace {
 
+using namespace std::string_view_literals;
+
 // The dictionaries of names in a resource dictionary that the reader looks in.
 enum Fel { SPATII, XOBIECTE, STARI, UMBRIRI };
 constexpr const char* FELURI[] = {"/ColorSpace", "/XObject", "/ExtGState", "/Shading"};
@@ -50,11 +52,12 @@ double numar(QPDFObjectHandle d, const char* cheie, double implicit) {
     return x.isNumber() ? x.getNumericValue() : implicit;
 }
 
-// Components of a device space by its name; 0 for none.
-int componente(const std::string& n) {
-    if (n == "/DeviceGray" || n == "/G" || n == "/CalGray") return 1;
-    if (n == "/DeviceRGB" || n == "/RGB" || n == "/CalRGB") return 3;
-    if (n == "/DeviceCMYK" || n == "/CMYK") return 4;
+// Components of a device space by its name; 0 for none. Compared as views,
+// length first: a page may name millions of other spaces.
+int componente(std::string_view n) {
+    if (n == "/DeviceGray"sv || n == "/G"sv || n == "/CalGray"sv) return 1;
+    if (n == "/DeviceRGB"sv || n == "/RGB"sv || n == "/CalRGB"sv) return 3;
+    if (n == "/DeviceCMYK"sv || n == "/CMYK"sv) return 4;
     return 0;
 }
 
@@ -182,7 +185,7 @@ struct Fisier::Impl {
 
     // A device or pattern space by its own name.
     std::shared_ptr<const Spatiu> numit(const std::string& n) const {
-        if (n == "/Pattern") return model;
+        if (n == "/Pattern"sv) return model;
         const int k = componente(n);
         return k == 1 ? gri : k == 3 ? rgb : k == 4 ? cmyk : nullptr;
     }
@@ -566,7 +569,7 @@ std::optional<double> Fisier::opacitate(int resurse, const std::string& nume) {
 
 std::shared_ptr<const Spatiu> Fisier::spatiu(int resurse, const std::string& nume) {
     try {
-        if (nume == "/Pattern" || componente(nume)) return p_->numit(nume);
+        if (nume == "/Pattern"sv || componente(nume)) return p_->numit(nume);
         std::optional<QPDFObjectHandle> cs = p_->intrare(resurse, SPATII, nume);
         if (!cs) return nullptr;
         if (cs->isIndirect() || !cs->isArray()) return p_->spatiu(*cs);
