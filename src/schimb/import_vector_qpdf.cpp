@@ -68,6 +68,21 @@ std::shared_ptr<const Spatiu> dispozitiv(int n) {
     return s;
 }
 
+// The first `n` bytes of a stream decoded, fewer when it is shorter; absent
+// when it cannot be decoded that far.
+std::optional<std::string> primele(QPDFObjectHandle s, size_t n) {
+    std::string r;
+    try {
+        qpdf_comun::Primele c(r, n);
+        if (!s.pipeStreamData(&c, 0, qpdf_dl_generalized, true)) return std::nullopt;
+    } catch (const qpdf_comun::Primele::Plin&) {
+    } catch (const std::exception& e) {
+        trece(e);
+        return std::nullopt;
+    }
+    return r;
+}
+
 template <typename T> size_t octeti(const std::vector<T>& v) {
     return v.capacity() * sizeof(T);
 }
@@ -297,16 +312,8 @@ bool Fisier::Impl::esantioane(QPDFObjectHandle f, QPDFObjectHandle d, Functie& r
     if (decodare.size() != 2 * k) decodare = r.interval;
     const size_t b = static_cast<size_t>(biti);
     const size_t lungime = (total * b + 7) / 8;
-    std::string date;
-    try {
-        qpdf_comun::Primele c(date, lungime);
-        if (!f.pipeStreamData(&c, 0, qpdf_dl_generalized, true)) return false;
-    } catch (const qpdf_comun::Primele::Plin&) {
-    } catch (const std::exception& e) {
-        trece(e);
-        return false;
-    }
-    if (date.size() < lungime) return false;
+    const std::optional<std::string> date = primele(f, lungime);
+    if (!date || date->size() < lungime) return false;
     const double maxim = std::ldexp(1.0, static_cast<int>(b)) - 1;
     r.esantioane.resize(total);
     size_t bit = 0;
@@ -314,7 +321,7 @@ bool Fisier::Impl::esantioane(QPDFObjectHandle f, QPDFObjectHandle d, Functie& r
         uint64_t v = 0;
         for (size_t j = 0; j < b; ++j) {
             const size_t p = bit + j;
-            v = v << 1 | (static_cast<unsigned char>(date[p / 8]) >> (7 - p % 8) & 1);
+            v = v << 1 | (static_cast<unsigned char>((*date)[p / 8]) >> (7 - p % 8) & 1);
         }
         const size_t o = i % k;
         r.esantioane[i] = static_cast<float>(decodare[2 * o] +
@@ -354,17 +361,10 @@ std::shared_ptr<const std::string> Fisier::Impl::tabel(QPDFObjectHandle t, size_
     if (!t.isStream()) return nullptr;
     auto it = tabele.find(t.getObjGen());
     if (it != tabele.end()) return it->second;
-    std::string b;
-    try {
-        qpdf_comun::Primele c(b, n);
-        if (!t.pipeStreamData(&c, 0, qpdf_dl_generalized, true)) return nullptr;
-    } catch (const qpdf_comun::Primele::Plin&) {
-    } catch (const std::exception& e) {
-        trece(e);
-        return nullptr;
-    }
-    tine(b.size());
-    return tabele.emplace(t.getObjGen(), std::make_shared<const std::string>(std::move(b)))
+    std::optional<std::string> b = primele(t, n);
+    if (!b) return nullptr;
+    tine(b->size());
+    return tabele.emplace(t.getObjGen(), std::make_shared<const std::string>(std::move(*b)))
         .first->second;
 }
 
