@@ -581,8 +581,10 @@ private:
         int inaltime;               // levels of forms below it
         std::vector<int64_t> forme; // every form it ran, itself too
     };
-    // Forms a run that is kept as one may have run; more are run again.
-    static constexpr size_t MAX_FORME_GOALE = 64;
+    // Forms a run that is kept as one may have run, and runs kept: beyond
+    // them forms are run again, as they were drawn before.
+    static constexpr size_t MAX_FORME_GOALE = 32;
+    static constexpr size_t MAX_GOALE = 65536;
 
     // Whether what the form does, whatever state it is drawn in, cannot
     // paint: no painting operator, no shading, no text.
@@ -665,9 +667,10 @@ private:
         inaltime_ = std::max(inaltime, inaltime_);
         if (!citit) sari(limbi::tr("parts that cannot be read"));
         if (citit && efecte_ == efecte && picturi_.size() == picturi &&
-            forme.size() <= MAX_FORME_GOALE && inerta(x.id))
-            goale_.emplace(cheie, Goala{operatii_ - operatii, sub, forme});
-        else
+            forme.size() <= MAX_FORME_GOALE && inerta(x.id)) {
+            if (goale_.size() < MAX_GOALE)
+                goale_.emplace(cheie, Goala{operatii_ - operatii, sub, forme});
+        } else
             ++efecte_; // so that no form drawing this one counts as empty
         colecteaza(forme);
     }
