@@ -15,6 +15,7 @@
 // naming its limit, beside BM_Poppler drawing the same file.
 
 #include "schimb/import_vector.h"
+#include "comun/ostil_obiecte.h"
 #include "comun/ostil_vector.h"
 #include "comun/qpdf_parcurge.h"
 
@@ -245,12 +246,13 @@ BENCHMARK(BM_Nemarginit)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// pdftoppm drawing `cale` at 72 dpi, stopped after `limita_s`; its peak
-// memory as GNU time counts it for this child, else as the kernel counts it
-// for all children so far.
-void poppler(benchmark::State& st, const QString& cale, int limita_s) {
+// pdftoppm drawing `cale` at 72 dpi, stopped after `limita_s` (and, given
+// `limita_mb`, held to that much address space: some pages take it more
+// than the machine has); its peak memory as GNU time counts it for this
+// child, else as the kernel counts it for all children so far.
+void poppler(benchmark::State& st, const QString& cale, int limita_s, int limita_mb = 0) {
     const QString exe = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    const QString opreste = QStandardPaths::findExecutable(QStringLiteral("timeout"));
+    QString opreste = QStandardPaths::findExecutable(QStringLiteral("timeout"));
     if (exe.isEmpty() || opreste.isEmpty()) {
         st.SkipWithError("pdftoppm or timeout is not installed");
         return;
@@ -259,6 +261,15 @@ void poppler(benchmark::State& st, const QString& cale, int limita_s) {
     QTemporaryDir d;
     QStringList arg = {"-s",   "KILL", QString::number(limita_s),      exe, "-r", "72",
                        "-png", cale,   d.filePath(QStringLiteral("p"))};
+    if (limita_mb > 0) {
+        const QString prlimit = QStandardPaths::findExecutable(QStringLiteral("prlimit"));
+        if (prlimit.isEmpty()) {
+            st.SkipWithError("prlimit is not installed");
+            return;
+        }
+        arg = QStringList{"--as=" + QString::number(qint64(limita_mb) << 20), opreste} + arg;
+        opreste = prlimit;
+    }
     double rss = -1;
     for (auto _ : st) {
         QProcess p;
@@ -288,6 +299,85 @@ void BM_Poppler(benchmark::State& st) {
 }
 BENCHMARK(BM_Poppler)
     ->DenseRange(0, static_cast<int>(nemarginite().size()) - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// ---- what a page reuses by reference and names ----
+
+// Pages whose cost lay in the objects they reuse or name (functions that
+// refer to one object per level, a million names of one object, forms that
+// draw each other), and the spot inks Ghostscript writes: each under 1 s and
+// 200 MB, its triangle kept or a refusal naming its limit, beside
+// BM_PopplerObiecte drawing the same file. The million names cost qpdf
+// itself about 500 bytes each for the dictionary that holds them.
+QByteArray fixtura(const char* nume) {
+    QFile f(QStringLiteral(QUILVANE_DATE_VECTOR "/") + QLatin1String(nume));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The page written again with its objects in compressed object streams.
+QByteArray in_fluxuri(QTemporaryDir& d, const QByteArray& pdf) {
+    const QString qpdf = QStandardPaths::findExecutable(QStringLiteral("qpdf"));
+    const QString sursa = scrie(d, QStringLiteral("simplu.pdf"), pdf);
+    const QString tinta = d.filePath(QStringLiteral("fluxuri.pdf"));
+    if (qpdf.isEmpty() ||
+        QProcess::execute(qpdf, {"--object-streams=generate", "--", sursa, tinta}) != 0)
+        return {};
+    QFile f(tinta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const std::vector<Ostil>& reutilizate() {
+    namespace oo = ostil_obiecte;
+    static const std::vector<Ostil> o = {
+        {"function tree 32 x 4 of one object a level", "a.pdf",
+         [](QTemporaryDir&) { return oo::functie_dag(32, 4, false); }, false},
+        {"function tree 32 x 5 of one object a level", "a.pdf",
+         [](QTemporaryDir&) { return oo::functie_dag(32, 5, false); }, false},
+        {"tint transform tree 32 x 5", "a.pdf",
+         [](QTemporaryDir&) { return oo::functie_dag(32, 5, true); }, false},
+        {"forms drawing each other 16 x 19", "a.pdf",
+         [](QTemporaryDir&) { return oo::forme_goale(16, 19); }, true},
+        {"21 nested forms", "a.pdf", [](QTemporaryDir&) { return oo::lant_forme(21); }, false},
+        {"Ghostscript's Tk logo", "a.pdf",
+         [](QTemporaryDir&) { return fixtura("ghostscript_tk.pdf"); }, false},
+        {"Ghostscript's spot background", "a.pdf",
+         [](QTemporaryDir&) { return fixtura("ghostscript_pantone.pdf"); }, false},
+        {"calculator tint", "a.pdf",
+         [](QTemporaryDir&) { return fixtura("separare_calculator.pdf"); }, false},
+        {"1e6 colour-space names of one Indexed space, object streams", "a.pdf",
+         [](QTemporaryDir& d) {
+             return in_fluxuri(d, oo::nume_multe(oo::Fel::SPATII, 1'000'000, 0));
+         },
+         false},
+        {"4.8e6 colour-space names the page lacks", "a.pdf",
+         [](QTemporaryDir&) { return oo::nume_multe(oo::Fel::SPATII, 0, 4'800'000); }, false},
+        {"1e6 graphics-state names of one object", "a.pdf",
+         [](QTemporaryDir&) { return oo::nume_multe(oo::Fel::STARI, 1'000'000, 0); }, false},
+        {"1e6 XObject names of one form", "a.pdf",
+         [](QTemporaryDir&) { return oo::nume_multe(oo::Fel::FORME, 1'000'000, 0); }, false},
+    };
+    return o;
+}
+
+void BM_Reutilizate(benchmark::State& st) {
+    ruleaza_ostil(st, reutilizate()[static_cast<size_t>(st.range(0))]);
+}
+BENCHMARK(BM_Reutilizate)
+    ->DenseRange(0, static_cast<int>(reutilizate().size()) - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// Their peer, given a minute and 4 GB: poppler expands the function trees
+// until it runs out of memory.
+void BM_PopplerObiecte(benchmark::State& st) {
+    const Ostil& o = reutilizate()[static_cast<size_t>(st.range(0))];
+    st.SetLabel(o.nume);
+    QTemporaryDir d;
+    poppler(st, scrie(d, QStringLiteral("a.pdf"), o.fa(d)), 60, 4096);
+}
+BENCHMARK(BM_PopplerObiecte)
+    ->DenseRange(0, static_cast<int>(reutilizate().size()) - 1)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 
 #include "limbi/limbi.h"
 #include "schimb/dxf_intern.h"
+#include "schimb/import_vector_qpdf.h"
 
 #include <cmath>
 #include <numbers>
@@ -65,6 +66,31 @@ void Buget::prea_multi_octeti() const {
     throw model::EroareFisier(
         limbi::tr("{name} is too complex to import: more than {n} bytes of content.",
                   {{"name", nume_}, {"n", MAX_OCTETI}}));
+}
+
+void Buget::prea_multe_parti_functii() const {
+    throw model::EroareFisier(
+        limbi::tr("{name} is too complex to import: more than {n} parts of colour functions.",
+                  {{"name", nume_}, {"n", pdf::MAX_PARTI_FUNCTII}}));
+}
+
+void Buget::prea_multi_pasi_functii() const {
+    throw model::EroareFisier(
+        limbi::tr("{name} is too complex to import: more than {n} steps of colour functions.",
+                  {{"name", nume_}, {"n", pdf::MAX_PASI_FUNCTII}}));
+}
+
+void Buget::prea_multi_octeti_obiecte() const {
+    throw model::EroareFisier(limbi::tr(
+        "{name} is too complex to import: its colours, functions and forms need more than {n} "
+        "bytes.",
+        {{"name", nume_}, {"n", pdf::MAX_OCTETI_OBIECTE}}));
+}
+
+void Buget::fara_memorie() const {
+    throw model::EroareFisier(
+        limbi::tr("{name} is too large to import: there is not enough memory to read it.",
+                  {{"name", nume_}}));
 }
 
 void Buget::nefinit() const {

@@ -70,6 +70,14 @@ public:
     // content decoded and parsed, forms at every run included.
     [[noreturn]] void prea_multe_stari() const;
     [[noreturn]] void prea_multi_octeti() const;
+    // Beyond what the objects a PDF page refers to may cost: parts of colour
+    // functions read, their steps run, the bytes they and the colour spaces
+    // and forms hold (the limits of import_vector_qpdf.h).
+    [[noreturn]] void prea_multe_parti_functii() const;
+    [[noreturn]] void prea_multi_pasi_functii() const;
+    [[noreturn]] void prea_multi_octeti_obiecte() const;
+    // Memory ran out on the way: a refusal, never the allocator's own word.
+    [[noreturn]] void fara_memorie() const;
     [[noreturn]] void nefinit() const;
 
 private:
@@ -237,6 +245,15 @@ QStringList _adauga(model::Document& doc, const QList<model::FormaPtr>& forme);
 
 CitireForme _citeste_svg(const QString& cale);
 CitireForme _citeste_pdf(const QString& cale);
+// What one PDF read ran and held, refused or not: for the tests and
+// benchmarks that bound it.
+struct CostPdf {
+    int64_t rulate = 0;  // operations run, forms replayed included
+    int64_t obiecte = 0; // entries of the reader's object tables
+    int64_t octeti = 0;  // what they hold
+    int64_t parti = 0;   // parts of colour functions read
+};
+CitireForme _citeste_pdf(const QString& cale, CostPdf* cost);
 // A colour from 1 (grey), 3 (RGB) or 4 (CMYK) numbers; other counts none.
 std::optional<QString> _culoare_pdf(const std::vector<double>& v);
 

@@ -14,11 +14,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
+#include <new>
 #include <set>
 #include <span>
 #include <string_view>
@@ -192,7 +194,10 @@ public:
     Masina(pdf::Fisier& f, Buget& b, const Matrice& m0) : f_(f), buget_(b), m0_(m0) {}
     CitireForme r;
 
-    void sari(const QString& ce, int n = 1) { r.sarite.seteaza(ce, r.sarite.valoare(ce, 0) + n); }
+    void sari(const QString& ce, int n = 1) {
+        ++efecte_;
+        r.sarite.seteaza(ce, r.sarite.valoare(ce, 0) + n);
+    }
 
     // One run of a content stream: the page's (forma < 0) or a form's.
     // False when the stream cannot be decoded or parsed.
@@ -473,16 +478,10 @@ private:
                            [](const pdf::Operand& o) { return o.tip == pdf::Operand::NUME; });
     }
 
+    // Shared by the object the name resolves to: a million names of one
+    // space hold it once, and a name the resources lack holds nothing.
     std::shared_ptr<const pdf::Spatiu> spatiu(int resurse, const std::string& nume) {
-        auto it = spatii_.find({resurse, nume});
-        if (it == spatii_.end()) {
-            std::optional<pdf::Spatiu> s = f_.spatiu(resurse, nume);
-            it = spatii_
-                     .emplace(std::make_pair(resurse, nume),
-                              s ? std::make_shared<const pdf::Spatiu>(std::move(*s)) : nullptr)
-                     .first;
-        }
-        return it->second;
+        return f_.spatiu(resurse, nume);
     }
 
     std::optional<QString> culoare(std::span<const pdf::Operand> v, const pdf::Spatiu* s) {
@@ -500,20 +499,18 @@ private:
     // A gradient fills the clipping path it is drawn in (the way cairo
     // writes a gradient-filled shape) in the mean of its colours.
     void umbreste(int resurse, const std::string& nume, const Stare& st) {
-        sari(limbi::tr("pattern and shading fills (outline only)"));
-        if (!st.decupaj) return;
-        auto it = umbriri_.find({resurse, nume});
-        if (it == umbriri_.end()) {
-            const pdf::Umbrire u = f_.umbrire(resurse, nume);
-            std::optional<QString> c = u.culoare ? _culoare_pdf(*u.culoare) : std::nullopt;
-            it = umbriri_
-                     .emplace(std::make_pair(resurse, nume), c.value_or(QStringLiteral("#808080")))
-                     .first;
+        if (!st.decupaj) {
+            sari(limbi::tr("pattern and shading fills (outline only)"));
+            return;
         }
+        sari(limbi::tr("shading fills (as one flat colour)"));
+        const pdf::Umbrire& u = f_.umbrire(resurse, nume);
+        const QString umplere = (u.culoare ? _culoare_pdf(*u.culoare) : std::nullopt)
+                                    .value_or(QStringLiteral("#808080"));
         Cale c = st.decupaj->cale;
         buget_.varfuri(c.numarate());
         Stare s = st;
-        s.umplere = it->second;
+        s.umplere = umplere;
         s.model = false;
         picteaza(c, K("f"), s, false);
         buget_.elibereaza(c.numarate()); // what was not kept; a kept path was moved out
@@ -576,32 +573,117 @@ public:
     }
 
 private:
+    // A form's run that counted nothing and never painted, with the
+    // resources it ran with: run again it would do nothing again, so it is
+    // counted, not run (forms that draw each other a million times over).
+    struct Goala {
+        int64_t operatii;           // of the whole run, the forms inside included
+        int inaltime;               // levels of forms below it
+        std::vector<int64_t> forme; // every form it ran, itself too
+    };
+    // Forms a run that is kept as one may have run, and runs kept: beyond
+    // them forms are run again, as they were drawn before.
+    static constexpr size_t MAX_FORME_GOALE = 32;
+    static constexpr size_t MAX_GOALE = 65536;
+
+    // Whether what the form does, whatever state it is drawn in, cannot
+    // paint: no painting operator, no shading, no text.
+    bool inerta(int64_t id) {
+        auto it = inerte_.find(id);
+        if (it != inerte_.end()) return it->second;
+        const auto inreg = inregistrate_.find(id);
+        bool goala = inreg != inregistrate_.end() && inreg->second.citit;
+        if (goala)
+            for (const Inregistrare::Op& o : inreg->second.ops)
+                if (o.k == K("S") || o.k == K("s") || o.k == K("f") || o.k == K("F") ||
+                    o.k == K("f*") || o.k == K("B") || o.k == K("B*") || o.k == K("b") ||
+                    o.k == K("b*") || o.k == K("sh") || o.k == K("BT")) {
+                    goala = false;
+                    break;
+                }
+        return inerte_.emplace(id, goala).first->second;
+    }
+
+    // A kept run holds again unless it would now go past the depth limit or
+    // meet a form that is drawing it.
+    bool refolosibila(const Goala& g, int adancime) const {
+        if (adancime + 1 + g.inaltime > ADANCIME_FORME) return false;
+        return std::none_of(g.forme.begin(), g.forme.end(), [&](int64_t id) {
+            return std::find(active_.begin(), active_.end(), id) != active_.end();
+        });
+    }
+
+    void colecteaza(const std::vector<int64_t>& forme) {
+        if (colectate_.empty()) return;
+        std::vector<int64_t>& c = colectate_.back();
+        for (int64_t id : forme)
+            if (c.size() <= MAX_FORME_GOALE && std::find(c.begin(), c.end(), id) == c.end())
+                c.push_back(id);
+    }
+
     void invoca(const std::string& nume, int resurse, const Stare& st, int adancime) {
         const pdf::XObiect& x = f_.xobiect(resurse, nume);
         if (x.tip == pdf::XObiect::IMAGINE) {
             sari(limbi::tr("images"));
             return;
         }
-        if (x.tip != pdf::XObiect::FORMA || adancime >= ADANCIME_FORME) return;
-        if (!x.matrice) throw EroareOperand(limbi::tr("a form's matrix is not six numbers"));
-        // A form inside itself would draw again at every level: invalid, counted once.
-        if (active_.contains(x.id)) {
+        if (x.tip != pdf::XObiect::FORMA) return;
+        // Nested deeper than the reader follows: what it draws is lost, counted.
+        if (adancime >= ADANCIME_FORME) {
             sari(limbi::tr("parts that cannot be read"));
             return;
         }
+        if (!x.matrice) throw EroareOperand(limbi::tr("a form's matrix is not six numbers"));
+        // A form inside itself would draw again at every level: invalid, counted once.
+        if (std::find(active_.begin(), active_.end(), x.id) != active_.end()) {
+            sari(limbi::tr("parts that cannot be read"));
+            return;
+        }
+        const int res = x.resurse >= 0 ? x.resurse : resurse;
+        const auto cheie = std::make_pair(x.id, res);
+        if (const auto it = goale_.find(cheie);
+            it != goale_.end() && refolosibila(it->second, adancime)) {
+            const Goala& g = it->second;
+            operatii_ += g.operatii;
+            nerulate_ += g.operatii;
+            if (operatii_ > MAX_OPERATII) buget_.prea_multe_operatii();
+            inaltime_ = std::max(inaltime_, adancime + 1 + g.inaltime);
+            colecteaza(g.forme);
+            return;
+        }
+        const int64_t operatii = operatii_, efecte = efecte_;
+        const size_t picturi = picturi_.size();
+        const int inaltime = inaltime_;
+        inaltime_ = adancime + 1;
+        colectate_.push_back({x.id});
+        active_.push_back(x.id);
         const auto& m = *x.matrice;
-        active_.insert(x.id);
-        const bool citit = ruleaza(x.id, x.resurse >= 0 ? x.resurse : resurse,
-                                   compune(st.ctm, {m[0], m[1], m[2], m[3], m[4], m[5]}),
+        const bool citit = ruleaza(x.id, res, compune(st.ctm, {m[0], m[1], m[2], m[3], m[4], m[5]}),
                                    adancime + 1, st.decupaj);
-        active_.erase(x.id);
+        active_.pop_back();
+        const std::vector<int64_t> forme = std::move(colectate_.back());
+        colectate_.pop_back();
+        const int sub = inaltime_ - (adancime + 1);
+        inaltime_ = std::max(inaltime, inaltime_);
         if (!citit) sari(limbi::tr("parts that cannot be read"));
+        if (citit && efecte_ == efecte && picturi_.size() == picturi &&
+            forme.size() <= MAX_FORME_GOALE && inerta(x.id)) {
+            if (goale_.size() < MAX_GOALE)
+                goale_.emplace(cheie, Goala{operatii_ - operatii, sub, forme});
+        } else
+            ++efecte_; // so that no form drawing this one counts as empty
+        colecteaza(forme);
     }
 
+public:
+    // Operations the page ran, and those counted for kept runs of forms instead.
+    int64_t rulate() const { return operatii_ - nerulate_; }
+
+private:
     pdf::Fisier& f_;
     Buget& buget_;
     Matrice m0_;
-    std::set<int64_t> active_;
+    std::vector<int64_t> active_; // the forms being drawn, outermost first
     // A deque: growing never holds the old and the new copy of 200000 paths.
     std::deque<Pictura> picturi_;
     std::vector<Semn> semne_; // one per parse that may still fail
@@ -610,8 +692,12 @@ private:
     std::map<int64_t, Inregistrare> inregistrate_;
     std::set<int64_t> nepastrate_; // forms beyond what may be kept, parsed at every run
     int64_t retinute_ = 0;
-    std::map<std::pair<int, std::string>, std::shared_ptr<const pdf::Spatiu>> spatii_;
-    std::map<std::pair<int, std::string>, QString> umbriri_;
+    int64_t efecte_ = 0;   // counts made and forms that may have painted
+    int64_t nerulate_ = 0; // operations of kept runs, counted but not run
+    int inaltime_ = 0;     // the deepest form of the runs under way
+    std::map<std::pair<int64_t, int>, Goala> goale_;
+    std::map<int64_t, bool> inerte_;
+    std::vector<std::vector<int64_t>> colectate_; // forms run, one list per run under way
 };
 
 } // namespace
@@ -638,18 +724,50 @@ std::optional<QString> _culoare_pdf(const std::vector<double>& v) {
 }
 
 CitireForme _citeste_pdf(const QString& cale) {
-    const QString nume = QFileInfo(cale).fileName();
-    if (!QFileInfo(cale).isFile())
-        throw model::EroareFisier(limbi::tr(
-            "Cannot open {cale}: {motiv}", {{"cale", cale}, {"motiv", QFile(cale).errorString()}}));
+    return _citeste_pdf(cale, nullptr);
+}
+
+namespace {
+
+// Memory that runs out inside qpdf may come back as any of its errors, or as
+// a page it recovered without what it lost: the read is refused whatever
+// follows.
+class PazaMemorie {
+public:
+    PazaMemorie() : vechi_(std::set_new_handler(lipsa)) { lipsit_ = false; }
+    ~PazaMemorie() { std::set_new_handler(vechi_); }
+    PazaMemorie(const PazaMemorie&) = delete;
+    PazaMemorie& operator=(const PazaMemorie&) = delete;
+    static bool lipsit() { return lipsit_; }
+
+private:
+    static void lipsa() {
+        lipsit_ = true;
+        throw std::bad_alloc();
+    }
+    static inline std::atomic<bool> lipsit_{false};
+    std::new_handler vechi_;
+};
+
+CitireForme citeste_pdf(const QString& cale, const QString& nume, Buget& buget, CostPdf* cost) {
     try {
         pdf::Fisier f(QFile::encodeName(cale).toStdString());
         if (f.pagini() == 0) throw model::EroareFisier(limbi::tr("The PDF has no pages"));
         const auto mb = f.cutie_media();
         if (!mb) throw EroareOperand(limbi::tr("the page has no media box"));
         const Matrice m0{PT, 0, 0, PT, -(*mb)[0] * PT, -(*mb)[1] * PT};
-        Buget buget(nume);
         Masina m(f, buget, m0);
+        // What the read cost, refused or not.
+        struct Cost {
+            CostPdf* c;
+            const pdf::Fisier& f;
+            const Masina& m;
+            ~Cost() {
+                if (!c) return;
+                const pdf::Retinute r = f.retinute();
+                *c = {m.rulate(), r.obiecte, r.octeti, r.parti};
+            }
+        } scrie{cost, f, m};
         if (f.pagini() > 1)
             m.r.sarite.seteaza(limbi::tr("pages (only the first was read)"),
                                static_cast<int>(f.pagini() - 1));
@@ -668,6 +786,31 @@ CitireForme _citeste_pdf(const QString& cale) {
     } catch (const EroareOperand& e) {
         throw model::EroareFisier(limbi::tr("{name} is not a readable PDF file: {detail}",
                                             {{"name", nume}, {"detail", e.mesaj()}}));
+    } catch (const pdf::Depasire& d) {
+        if (d.ce == pdf::Depasire::PARTI_FUNCTII) buget.prea_multe_parti_functii();
+        if (d.ce == pdf::Depasire::PASI_FUNCTII) buget.prea_multi_pasi_functii();
+        buget.prea_multi_octeti_obiecte();
+    }
+}
+
+} // namespace
+
+CitireForme _citeste_pdf(const QString& cale, CostPdf* cost) {
+    const QString nume = QFileInfo(cale).fileName();
+    if (!QFileInfo(cale).isFile())
+        throw model::EroareFisier(limbi::tr(
+            "Cannot open {cale}: {motiv}", {{"cale", cale}, {"motiv", QFile(cale).errorString()}}));
+    Buget buget(nume);
+    try {
+        const PazaMemorie paza;
+        CitireForme r = citeste_pdf(cale, nume, buget, cost);
+        if (PazaMemorie::lipsit()) buget.fara_memorie();
+        return r;
+    } catch (const std::bad_alloc&) {
+        buget.fara_memorie();
+    } catch (const model::EroareFisier&) {
+        if (PazaMemorie::lipsit()) buget.fara_memorie();
+        throw;
     }
 }
 

@@ -6,27 +6,148 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <new>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
-#include <set>
 
 namespace import_vector::pdf {
+
+namespace {
+
+using namespace std::string_view_literals;
+
+// The dictionaries of names in a resource dictionary that the reader looks in.
+enum Fel { SPATII, XOBIECTE, STARI, UMBRIRI };
+constexpr const char* FELURI[] = {"/ColorSpace", "/XObject", "/ExtGState", "/Shading"};
+
+// Samples of one sampled function, and steps of one calculator program.
+constexpr size_t MAX_ESANTIOANE = size_t(1) << 22;
+constexpr size_t MAX_PROGRAM = 100000;
+constexpr size_t MAX_TEXT_PROGRAM = size_t(1) << 20;
+// Functions inside functions, colour spaces inside colour spaces.
+constexpr int ADANCIME_FUNCTII = 8;
+constexpr int ADANCIME_SPATII = 2;
+
+// What ends the import passes through the lookups that otherwise fail softly.
+void trece(const std::exception& e) {
+    if (dynamic_cast<const std::bad_alloc*>(&e) || dynamic_cast<const Depasire*>(&e)) throw;
+}
+
+// An array of at most `max` numbers; empty when longer or not all numbers.
+std::vector<double> numere(QPDFObjectHandle a, int max = 64) {
+    std::vector<double> r;
+    if (!a.isArray() || a.getArrayNItems() > max) return r;
+    for (int i = 0; i < a.getArrayNItems(); ++i) {
+        QPDFObjectHandle x = a.getArrayItem(i);
+        if (!x.isNumber()) return {};
+        r.push_back(x.getNumericValue());
+    }
+    return r;
+}
+
+double numar(QPDFObjectHandle d, const char* cheie, double implicit) {
+    QPDFObjectHandle x = d.getKey(cheie);
+    return x.isNumber() ? x.getNumericValue() : implicit;
+}
+
+// Components of a device space by its name; 0 for none. Compared as views,
+// length first: a page may name millions of other spaces.
+int componente(std::string_view n) {
+    if (n == "/DeviceGray"sv || n == "/G"sv || n == "/CalGray"sv) return 1;
+    if (n == "/DeviceRGB"sv || n == "/RGB"sv || n == "/CalRGB"sv) return 3;
+    if (n == "/DeviceCMYK"sv || n == "/CMYK"sv) return 4;
+    return 0;
+}
+
+std::shared_ptr<const Spatiu> dispozitiv(int n) {
+    auto s = std::make_shared<Spatiu>();
+    s->intrari = n;
+    if (n == 0) s->tip = Spatiu::MODEL;
+    return s;
+}
+
+// The first `n` bytes of a stream decoded, fewer when it is shorter; absent
+// when it cannot be decoded that far.
+std::optional<std::string> primele(QPDFObjectHandle s, size_t n) {
+    std::string r;
+    try {
+        qpdf_comun::Primele c(r, n);
+        if (!s.pipeStreamData(&c, 0, qpdf_dl_generalized, true)) return std::nullopt;
+    } catch (const qpdf_comun::Primele::Plin&) {
+    } catch (const std::exception& e) {
+        trece(e);
+        return std::nullopt;
+    }
+    return r;
+}
+
+template <typename T> size_t octeti(const std::vector<T>& v) {
+    return v.capacity() * sizeof(T);
+}
+
+} // namespace
 
 struct Fisier::Impl {
     QPDF q;
     std::vector<QPDFObjectHandle> pagini;
-    std::vector<QPDFObjectHandle> resurse;
+    // A resource dictionary by handle, its dictionaries of names looked up once.
+    struct Resurse {
+        QPDFObjectHandle d;
+        std::optional<QPDFObjectHandle> fel[4];
+    };
+    std::vector<Resurse> resurse;
+    std::map<QPDFObjGen, int> resurse_obiect;
     std::map<int64_t, QPDFObjectHandle> forme;
-    std::map<std::pair<int, std::string>, XObiect> xobiecte;
-    std::map<std::pair<int, std::string>, std::optional<Spatiu>> spatii;
+    // What the names resolve to, each object read once, by its number.
+    std::map<QPDFObjGen, XObiect> xobiecte;
+    std::map<QPDFObjGen, std::shared_ptr<const Spatiu>> spatii;
+    std::map<QPDFObjGen, std::shared_ptr<const Functie>> functii;
+    std::map<QPDFObjGen, std::shared_ptr<const std::string>> tabele;
+    std::map<QPDFObjGen, Umbrire> umbriri;
+    // An object written in its dictionary has no number: it is read once
+    // for that dictionary and name, as many as the file's bytes hold.
+    std::map<std::pair<int, std::string>, std::shared_ptr<const Spatiu>> spatii_directe;
+    std::map<std::pair<int, std::string>, Umbrire> umbriri_directe;
+    const std::shared_ptr<const Spatiu> gri = dispozitiv(1), rgb = dispozitiv(3),
+                                        cmyk = dispozitiv(4), model = dispozitiv(0);
+    Pasi pasi;
+    Retinute ret;
     size_t vii = 0;      // bytes of the streams decoded and still held
     uint64_t citite = 0; // bytes decoded and parsed so far
 
+    // One more object held, of about `n` bytes.
+    void tine(size_t n) {
+        ++ret.obiecte;
+        ret.octeti += static_cast<int64_t>(n + 64);
+        if (ret.octeti > MAX_OCTETI_OBIECTE) throw Depasire(Depasire::OCTETI_OBIECTE);
+    }
+
+    // One handle per dictionary object, however many forms share it.
     int handle(QPDFObjectHandle h) {
-        resurse.push_back(h);
-        return static_cast<int>(resurse.size() - 1);
+        const bool indirect = h.isIndirect();
+        if (indirect) {
+            auto it = resurse_obiect.find(h.getObjGen());
+            if (it != resurse_obiect.end()) return it->second;
+        }
+        resurse.push_back({h, {}});
+        const int r = static_cast<int>(resurse.size() - 1);
+        if (indirect) resurse_obiect.emplace(h.getObjGen(), r);
+        tine(sizeof(Resurse));
+        return r;
+    }
+
+    // The object `nume` names in the resources' dictionary of that kind.
+    std::optional<QPDFObjectHandle> intrare(int r, Fel k, const std::string& nume) {
+        Resurse& x = resurse.at(static_cast<size_t>(r));
+        std::optional<QPDFObjectHandle>& d = x.fel[k];
+        if (!d) d = x.d.isDictionary() ? x.d.getKey(FELURI[k]) : QPDFObjectHandle::newNull();
+        if (!d->isDictionary()) return std::nullopt;
+        // A key whose value is null is absent, and one lookup serves both.
+        QPDFObjectHandle o = d->getKey(nume);
+        if (o.isNull()) return std::nullopt;
+        return o;
     }
 
     // Streams decoded a piece at a time into a capped buffer. What qpdf
@@ -77,191 +198,260 @@ struct Fisier::Impl {
         return citit;
     }
 
-    std::optional<Functie> functie(QPDFObjectHandle f, int adancime = 0);
-    std::optional<Spatiu> spatiu(QPDFObjectHandle cs, int adancime = 0);
+    // A device or pattern space by its own name.
+    std::shared_ptr<const Spatiu> numit(const std::string& n) const {
+        if (n == "/Pattern"sv) return model;
+        const int k = componente(n);
+        return k == 1 ? gri : k == 3 ? rgb : k == 4 ? cmyk : nullptr;
+    }
+    std::shared_ptr<const Functie> functie(QPDFObjectHandle f, int adancime = 0);
+    std::shared_ptr<const Functie> citeste_functie(QPDFObjectHandle f, int adancime);
+    bool esantioane(QPDFObjectHandle f, QPDFObjectHandle d, Functie& r);
+    bool program(QPDFObjectHandle f, Functie& r);
+    std::shared_ptr<const Spatiu> spatiu(QPDFObjectHandle cs, int adancime = 0);
+    std::shared_ptr<const Spatiu> citeste_spatiu(QPDFObjectHandle cs, int adancime);
+    std::shared_ptr<const std::string> tabel(QPDFObjectHandle t, size_t n);
+    Umbrire citeste_umbrire(QPDFObjectHandle s);
+    XObiect citeste_xobiect(QPDFObjectHandle x);
+
+    // An object read once by its number; `citeste` makes it. One among its
+    // own parts ends at the depth limit, which bounds the reading.
+    template <typename T, typename F>
+    std::shared_ptr<const T> o_data(std::map<QPDFObjGen, std::shared_ptr<const T>>& tabel,
+                                    QPDFObjectHandle h, F&& citeste) {
+        if (!h.isIndirect()) return citeste();
+        const QPDFObjGen og = h.getObjGen();
+        auto it = tabel.find(og);
+        if (it != tabel.end()) return it->second;
+        std::shared_ptr<const T> r = citeste();
+        tine(0);
+        return tabel.emplace(og, std::move(r)).first->second;
+    }
 };
 
-namespace {
-
-std::vector<double> numere(QPDFObjectHandle a) {
-    std::vector<double> r;
-    if (!a.isArray()) return r;
-    for (int i = 0; i < a.getArrayNItems() && i < 64; ++i) {
-        QPDFObjectHandle x = a.getArrayItem(i);
-        if (!x.isNumber()) return {};
-        r.push_back(x.getNumericValue());
-    }
-    return r;
+std::shared_ptr<const Functie> Fisier::Impl::functie(QPDFObjectHandle f, int adancime) {
+    if (adancime > ADANCIME_FUNCTII) return nullptr;
+    return o_data(functii, f, [&] { return citeste_functie(f, adancime); });
 }
 
-double numar(QPDFObjectHandle d, const char* cheie, double implicit) {
-    QPDFObjectHandle x = d.getKey(cheie);
-    return x.isNumber() ? x.getNumericValue() : implicit;
-}
-
-// Components of a device space by its name; 0 for none.
-int componente(const std::string& n) {
-    if (n == "/DeviceGray" || n == "/G" || n == "/CalGray") return 1;
-    if (n == "/DeviceRGB" || n == "/RGB" || n == "/CalRGB") return 3;
-    if (n == "/DeviceCMYK" || n == "/CMYK") return 4;
-    return 0;
-}
-
-double limitat(double x) {
-    return x > 0 ? (x < 1 ? x : 1) : 0; // NaN too goes to 0
-}
-
-} // namespace
-
-std::vector<double> Functie::operator()(double t) const {
-    t = std::max(d0, std::min(d1, t));
-    if (tip == 3) {
-        size_t k = 0;
-        while (k < limite.size() && t >= limite[k])
-            ++k;
-        const double a = k == 0 ? d0 : limite[k - 1], b = k < limite.size() ? limite[k] : d1;
-        const double e0 = codare[2 * k], e1 = codare[2 * k + 1];
-        return parti[k](b > a ? e0 + (t - a) * (e1 - e0) / (b - a) : e0);
-    }
-    const double p = n == 1 ? t : std::pow(t, n);
-    std::vector<double> r(c0.size());
-    for (size_t i = 0; i < r.size(); ++i)
-        r[i] = c0[i] + p * (c1[i] - c0[i]);
-    return r;
-}
-
-void Functie::opriri(std::vector<std::vector<double>>& r) const {
-    if (tip == 3) {
-        for (const Functie& f : parti)
-            f.opriri(r);
-        return;
-    }
-    if (r.empty() || r.back() != c0) r.push_back(c0);
-    r.push_back(c1);
-}
-
-std::optional<std::vector<double>> Spatiu::dispozitiv(const std::vector<double>& v) const {
-    if (tip == DISPOZITIV) return v; // the count decides the model
-    if (tip == MODEL) return std::nullopt;
-    if (tip == INDEXAT) {
-        if (v.size() != 1 || !(v[0] == v[0])) return std::nullopt;
-        const double i = std::max(0.0, std::min(static_cast<double>(maxim), std::nearbyint(v[0])));
-        const size_t k = static_cast<size_t>(i) * static_cast<size_t>(iesiri);
-        if (k + static_cast<size_t>(iesiri) > tabel.size()) return std::nullopt;
-        std::vector<double> r;
-        for (int j = 0; j < iesiri; ++j)
-            r.push_back(tabel[k + static_cast<size_t>(j)] / 255.0);
-        return r;
-    }
-    if (static_cast<int>(v.size()) != intrari) return std::nullopt;
-    if (nuanta && intrari == 1) {
-        std::vector<double> r = (*nuanta)(limitat(v[0]));
-        if (static_cast<int>(r.size()) == iesiri) return r;
-    }
-    // A transform the reader does not evaluate: the ink as a shade of grey,
-    // so that full ink is black, never the white of its number.
-    double t = 0;
-    for (double x : v)
-        t = std::max(t, limitat(x));
-    return std::vector<double>{1 - t};
-}
-
-std::optional<Functie> Fisier::Impl::functie(QPDFObjectHandle f, int adancime) {
-    if (adancime > 8) return std::nullopt;
+std::shared_ptr<const Functie> Fisier::Impl::citeste_functie(QPDFObjectHandle f, int adancime) {
     QPDFObjectHandle d = f.isStream() ? f.getDict() : f;
-    if (!d.isDictionary()) return std::nullopt;
-    Functie r;
+    if (!d.isDictionary()) return nullptr;
+    if (++ret.parti > MAX_PARTI_FUNCTII) throw Depasire(Depasire::PARTI_FUNCTII);
+    auto r = std::make_shared<Functie>();
+    r->pasi = &pasi;
     const double tip = numar(d, "/FunctionType", -1);
     const std::vector<double> dom = numere(d.getKey("/Domain"));
-    if (dom.size() >= 2) {
-        r.d0 = dom[0];
-        r.d1 = dom[1];
+    const std::vector<double> interval = numere(d.getKey("/Range"));
+    if (tip == 2 || tip == 3) {
+        if (dom.size() >= 2) r->domeniu = {dom[0], dom[1]};
+    } else {
+        // Sampled and calculator functions must say their inputs and outputs.
+        if (dom.size() < 2 || dom.size() % 2 || interval.size() < 2 || interval.size() % 2)
+            return nullptr;
+        r->domeniu = dom;
+        r->interval = interval;
     }
     if (tip == 2) {
-        r.c0 = d.hasKey("/C0") ? numere(d.getKey("/C0")) : std::vector<double>{0};
-        r.c1 = d.hasKey("/C1") ? numere(d.getKey("/C1")) : std::vector<double>{1};
-        r.n = numar(d, "/N", 1);
-        if (r.c0.empty() || r.c0.size() != r.c1.size() || !std::isfinite(r.n)) return std::nullopt;
-        return r;
-    }
-    if (tip != 3) return std::nullopt;
-    r.tip = 3;
-    QPDFObjectHandle fs = d.getKey("/Functions");
-    if (!fs.isArray() || fs.getArrayNItems() < 1 || fs.getArrayNItems() > 256) return std::nullopt;
-    for (int i = 0; i < fs.getArrayNItems(); ++i) {
-        std::optional<Functie> p = functie(fs.getArrayItem(i), adancime + 1);
-        if (!p) return std::nullopt;
-        r.parti.push_back(std::move(*p));
-    }
-    r.limite = numere(d.getKey("/Bounds"));
-    r.codare = numere(d.getKey("/Encode"));
-    if (r.limite.size() + 1 != r.parti.size() || r.codare.size() != 2 * r.parti.size())
-        return std::nullopt;
+        r->c0 = d.hasKey("/C0") ? numere(d.getKey("/C0")) : std::vector<double>{0};
+        r->c1 = d.hasKey("/C1") ? numere(d.getKey("/C1")) : std::vector<double>{1};
+        r->n = numar(d, "/N", 1);
+        if (r->c0.empty() || r->c0.size() != r->c1.size() || !std::isfinite(r->n)) return nullptr;
+    } else if (tip == 3) {
+        r->tip = 3;
+        QPDFObjectHandle fs = d.getKey("/Functions");
+        if (!fs.isArray() || fs.getArrayNItems() < 1 || fs.getArrayNItems() > 256) return nullptr;
+        for (int i = 0; i < fs.getArrayNItems(); ++i) {
+            std::shared_ptr<const Functie> p = functie(fs.getArrayItem(i), adancime + 1);
+            if (!p) return nullptr;
+            r->parti.push_back(std::move(p));
+        }
+        r->limite = numere(d.getKey("/Bounds"), 255);
+        r->codare = numere(d.getKey("/Encode"), 512);
+        if (r->limite.size() + 1 != r->parti.size() || r->codare.size() != 2 * r->parti.size())
+            return nullptr;
+    } else if (tip == 0) {
+        r->tip = 0;
+        if (!f.isStream() || !esantioane(f, d, *r)) return nullptr;
+    } else if (tip == 4) {
+        r->tip = 4;
+        if (!f.isStream() || !program(f, *r)) return nullptr;
+    } else
+        return nullptr;
+    if ((tip == 2 || tip == 3) && interval.size() == 2 * r->iesiri()) r->interval = interval;
+    tine(sizeof(Functie) + octeti(r->domeniu) + octeti(r->interval) + octeti(r->c0) +
+         octeti(r->c1) + octeti(r->parti) + octeti(r->limite) + octeti(r->codare) +
+         octeti(r->marimi) + octeti(r->codare_e) + octeti(r->esantioane) + octeti(r->program));
     return r;
 }
 
-std::optional<Spatiu> Fisier::Impl::spatiu(QPDFObjectHandle cs, int adancime) {
-    Spatiu r;
-    if (cs.isName()) {
-        if (cs.getName() == "/Pattern") {
-            r.tip = Spatiu::MODEL;
-            return r;
-        }
-        r.intrari = componente(cs.getName());
-        if (r.intrari == 0) return std::nullopt;
-        return r;
+// The samples of a type 0 function, each decoded into its output's range.
+bool Fisier::Impl::esantioane(QPDFObjectHandle f, QPDFObjectHandle d, Functie& r) {
+    const size_t m = r.intrari(), k = r.iesiri();
+    const std::vector<double> marimi = numere(d.getKey("/Size"));
+    const double biti = numar(d, "/BitsPerSample", 0);
+    if (m > 8 || k > 32 || marimi.size() != m ||
+        (biti != 1 && biti != 2 && biti != 4 && biti != 8 && biti != 12 && biti != 16 &&
+         biti != 24 && biti != 32))
+        return false;
+    size_t total = k;
+    for (double x : marimi) {
+        if (!(x >= 1 && x <= static_cast<double>(MAX_ESANTIOANE)) || x != std::floor(x))
+            return false;
+        total *= static_cast<size_t>(x);
+        if (total > MAX_ESANTIOANE) return false;
+        r.marimi.push_back(static_cast<int>(x));
     }
-    if (!cs.isArray() || cs.getArrayNItems() < 1 || !cs.getArrayItem(0).isName() || adancime > 2)
-        return std::nullopt;
+    r.codare_e = numere(d.getKey("/Encode"));
+    if (r.codare_e.size() != 2 * m) {
+        r.codare_e.clear();
+        for (int x : r.marimi)
+            r.codare_e.insert(r.codare_e.end(), {0.0, x - 1.0});
+    }
+    std::vector<double> decodare = numere(d.getKey("/Decode"));
+    if (decodare.size() != 2 * k) decodare = r.interval;
+    const size_t b = static_cast<size_t>(biti);
+    const size_t lungime = (total * b + 7) / 8;
+    const std::optional<std::string> date = primele(f, lungime);
+    if (!date || date->size() < lungime) return false;
+    const double maxim = std::ldexp(1.0, static_cast<int>(b)) - 1;
+    r.esantioane.resize(total);
+    size_t bit = 0;
+    for (size_t i = 0; i < total; ++i, bit += b) {
+        uint64_t v = 0;
+        for (size_t j = 0; j < b; ++j) {
+            const size_t p = bit + j;
+            v = v << 1 | (static_cast<unsigned char>((*date)[p / 8]) >> (7 - p % 8) & 1);
+        }
+        const size_t o = i % k;
+        r.esantioane[i] = static_cast<float>(decodare[2 * o] +
+                                             static_cast<double>(v) *
+                                                 (decodare[2 * o + 1] - decodare[2 * o]) / maxim);
+    }
+    return true;
+}
+
+bool Fisier::Impl::program(QPDFObjectHandle f, Functie& r) {
+    std::string text;
+    try {
+        // qpdf reports a stream it could not decode, or one past the cap, as false.
+        qpdf_comun::Colector c(text, MAX_TEXT_PROGRAM);
+        if (!f.pipeStreamData(&c, 0, qpdf_dl_generalized, true)) return false;
+    } catch (const std::exception& e) {
+        trece(e);
+        return false;
+    }
+    std::optional<std::vector<Pas>> p = program_ps(text, MAX_PROGRAM);
+    if (!p) return false;
+    r.program = std::move(*p);
+    return true;
+}
+
+std::shared_ptr<const Spatiu> Fisier::Impl::spatiu(QPDFObjectHandle cs, int adancime) {
+    if (cs.isName()) return numit(cs.getName());
+    if (adancime > ADANCIME_SPATII) return nullptr;
+    return o_data(spatii, cs, [&] { return citeste_spatiu(cs, adancime); });
+}
+
+std::shared_ptr<const std::string> Fisier::Impl::tabel(QPDFObjectHandle t, size_t n) {
+    if (t.isString()) {
+        tine(t.getStringValue().size());
+        return std::make_shared<const std::string>(t.getStringValue());
+    }
+    if (!t.isStream()) return nullptr;
+    auto it = tabele.find(t.getObjGen());
+    if (it != tabele.end()) return it->second;
+    std::optional<std::string> b = primele(t, n);
+    if (!b) return nullptr;
+    tine(b->size());
+    return tabele.emplace(t.getObjGen(), std::make_shared<const std::string>(std::move(*b)))
+        .first->second;
+}
+
+std::shared_ptr<const Spatiu> Fisier::Impl::citeste_spatiu(QPDFObjectHandle cs, int adancime) {
+    if (!cs.isArray() || cs.getArrayNItems() < 1 || !cs.getArrayItem(0).isName()) return nullptr;
+    auto r = std::make_shared<Spatiu>();
     const std::string fel = cs.getArrayItem(0).getName();
     auto baza = [&](QPDFObjectHandle b) -> int {
-        const std::optional<Spatiu> s = spatiu(b, adancime + 1);
+        const std::shared_ptr<const Spatiu> s = spatiu(b, adancime + 1);
         return s && s->tip == Spatiu::DISPOZITIV ? s->intrari : 0;
     };
     if (fel == "/ICCBased" && cs.getArrayNItems() >= 2 && cs.getArrayItem(1).isStream()) {
         const double n = numar(cs.getArrayItem(1).getDict(), "/N", 0);
-        if (n != 1 && n != 3 && n != 4) return std::nullopt;
-        r.intrari = static_cast<int>(n);
-        return r;
-    }
-    if (fel == "/Pattern") {
-        r.tip = Spatiu::MODEL;
-        return r;
-    }
-    if (fel == "/CalRGB" || fel == "/CalGray") {
-        r.intrari = fel == "/CalRGB" ? 3 : 1;
-        return r;
-    }
-    if ((fel == "/Indexed" || fel == "/I") && cs.getArrayNItems() >= 4) {
-        r.tip = Spatiu::INDEXAT;
-        r.iesiri = baza(cs.getArrayItem(1));
-        QPDFObjectHandle hi = cs.getArrayItem(2), t = cs.getArrayItem(3);
-        if (r.iesiri == 0 || !hi.isNumber()) return std::nullopt;
-        r.maxim = static_cast<int>(std::max(0.0, std::min(255.0, hi.getNumericValue())));
-        std::string b;
-        if (t.isString())
-            b = t.getStringValue();
-        else if (t.isStream()) {
-            qpdf_comun::Colector c(b, 4 * 256);
-            try {
-                t.pipeStreamData(&c, 0, qpdf_dl_generalized, true);
-            } catch (const std::exception&) {
-                return std::nullopt;
-            }
-        }
-        r.tabel.assign(b.begin(), b.end());
-        return r;
-    }
-    if ((fel == "/Separation" || fel == "/DeviceN") && cs.getArrayNItems() >= 4) {
-        r.tip = Spatiu::SEPARARE;
+        if (n != 1 && n != 3 && n != 4) return nullptr;
+        r->intrari = static_cast<int>(n);
+    } else if (fel == "/Pattern") {
+        r->tip = Spatiu::MODEL;
+    } else if (fel == "/CalRGB" || fel == "/CalGray") {
+        r->intrari = fel == "/CalRGB" ? 3 : 1;
+    } else if ((fel == "/Indexed" || fel == "/I") && cs.getArrayNItems() >= 4) {
+        r->tip = Spatiu::INDEXAT;
+        r->iesiri = baza(cs.getArrayItem(1));
+        QPDFObjectHandle hi = cs.getArrayItem(2);
+        if (r->iesiri == 0 || !hi.isNumber()) return nullptr;
+        r->maxim = static_cast<int>(std::max(0.0, std::min(255.0, hi.getNumericValue())));
+        r->tabel = tabel(cs.getArrayItem(3), 4 * 256);
+    } else if ((fel == "/Separation" || fel == "/DeviceN") && cs.getArrayNItems() >= 4) {
+        r->tip = Spatiu::SEPARARE;
         QPDFObjectHandle inks = cs.getArrayItem(1);
-        r.intrari = fel == "/Separation" ? 1 : (inks.isArray() ? inks.getArrayNItems() : 0);
-        if (r.intrari < 1 || r.intrari > 32) return std::nullopt;
-        r.iesiri = baza(cs.getArrayItem(2));
-        if (r.iesiri) r.nuanta = functie(cs.getArrayItem(3));
+        r->intrari = fel == "/Separation" ? 1 : (inks.isArray() ? inks.getArrayNItems() : 0);
+        if (r->intrari < 1 || r->intrari > 32) return nullptr;
+        r->iesiri = baza(cs.getArrayItem(2));
+        if (r->iesiri) r->nuanta = functie(cs.getArrayItem(3));
+    } else
+        return nullptr;
+    tine(sizeof(Spatiu));
+    return r;
+}
+
+Umbrire Fisier::Impl::citeste_umbrire(QPDFObjectHandle s) {
+    Umbrire r;
+    QPDFObjectHandle sd = s.isStream() ? s.getDict() : s;
+    if (!sd.isDictionary()) return r;
+    const double tip = numar(sd, "/ShadingType", 0);
+    if (tip != 2 && tip != 3) return r;
+    const std::shared_ptr<const Spatiu> cs = spatiu(sd.getKey("/ColorSpace"));
+    QPDFObjectHandle fn = sd.getKey("/Function");
+    if (!cs || fn.isArray()) return r;
+    const std::shared_ptr<const Functie> f = functie(fn);
+    // Each colour the gradient passes through weighs alike, as the stops
+    // of an SVG gradient do.
+    if (f) r.culoare = media_opriri(*f, *cs);
+    return r;
+}
+
+XObiect Fisier::Impl::citeste_xobiect(QPDFObjectHandle x) {
+    XObiect r;
+    QPDFObjectHandle dict = x.getDict();
+    QPDFObjectHandle sub = dict.getKey("/Subtype");
+    const std::string s = sub.isName() ? sub.getName() : std::string();
+    if (s == "/Image") {
+        r.tip = XObiect::IMAGINE;
         return r;
     }
-    return std::nullopt;
+    if (s != "/Form") {
+        r.tip = XObiect::ALTUL;
+        return r;
+    }
+    r.tip = XObiect::FORMA;
+    const QPDFObjGen og = x.getObjGen();
+    r.id = (int64_t(og.getObj()) << 16) ^ og.getGen();
+    forme.emplace(r.id, x);
+    QPDFObjectHandle m = dict.getKey("/Matrix");
+    if (m.isNull())
+        r.matrice = std::vector<double>{1, 0, 0, 1, 0, 0};
+    else if (m.isArray() && m.getArrayNItems() == 6) {
+        std::vector<double> v;
+        for (int i = 0; i < 6; ++i) {
+            QPDFObjectHandle e = m.getArrayItem(i);
+            if (!e.isNumber()) break;
+            v.push_back(e.getNumericValue());
+        }
+        if (v.size() == 6) r.matrice = v;
+    }
+    QPDFObjectHandle res = dict.getKey("/Resources");
+    r.resurse = res.isDictionary() ? handle(res) : -1;
+    return r;
 }
 
 template <typename F> auto ca_eroare(F&& f) -> decltype(f()) {
@@ -272,6 +462,7 @@ template <typename F> auto ca_eroare(F&& f) -> decltype(f()) {
     } catch (const EroarePdf&) {
         throw;
     } catch (const std::exception& e) {
+        trece(e);
         throw EroarePdf(e.what(), false);
     }
 }
@@ -341,129 +532,98 @@ uint64_t Fisier::octeti_cititi() const {
 }
 
 const XObiect& Fisier::xobiect(int resurse, const std::string& nume) {
-    auto it = p_->xobiecte.find({resurse, nume});
-    if (it == p_->xobiecte.end())
-        it =
-            p_->xobiecte.emplace(std::make_pair(resurse, nume), cauta_xobiect(resurse, nume)).first;
-    return it->second;
-}
-
-XObiect Fisier::cauta_xobiect(int resurse, const std::string& nume) {
-    XObiect r;
+    static const XObiect nimic;
     try {
-        QPDFObjectHandle d = p_->resurse.at(static_cast<size_t>(resurse));
-        if (!d.isDictionary()) return r;
-        QPDFObjectHandle xo = d.getKey("/XObject");
-        if (!xo.isDictionary() || !xo.hasKey(nume)) return r;
-        QPDFObjectHandle x = xo.getKey(nume);
-        if (!x.isStream()) return r;
-        QPDFObjectHandle dict = x.getDict();
-        QPDFObjectHandle sub = dict.getKey("/Subtype");
-        const std::string s = sub.isName() ? sub.getName() : std::string();
-        if (s == "/Image") {
-            r.tip = XObiect::IMAGINE;
-            return r;
+        std::optional<QPDFObjectHandle> x = p_->intrare(resurse, XOBIECTE, nume);
+        if (!x || !x->isStream() || !x->isIndirect()) return nimic;
+        const QPDFObjGen og = x->getObjGen();
+        auto it = p_->xobiecte.find(og);
+        if (it != p_->xobiecte.end()) return it->second;
+        XObiect r;
+        try {
+            r = p_->citeste_xobiect(*x);
+        } catch (const std::exception& e) {
+            trece(e);
+            r = XObiect{};
         }
-        if (s != "/Form") {
-            r.tip = XObiect::ALTUL;
-            return r;
-        }
-        r.tip = XObiect::FORMA;
-        const QPDFObjGen og = x.getObjGen();
-        r.id = (int64_t(og.getObj()) << 16) ^ og.getGen();
-        p_->forme.emplace(r.id, x);
-        QPDFObjectHandle m = dict.getKey("/Matrix");
-        if (m.isNull())
-            r.matrice = std::vector<double>{1, 0, 0, 1, 0, 0};
-        else if (m.isArray() && m.getArrayNItems() == 6) {
-            std::vector<double> v;
-            for (int i = 0; i < 6; ++i) {
-                QPDFObjectHandle e = m.getArrayItem(i);
-                if (!e.isNumber()) break;
-                v.push_back(e.getNumericValue());
-            }
-            if (v.size() == 6) r.matrice = v;
-        }
-        QPDFObjectHandle res = dict.getKey("/Resources");
-        r.resurse = res.isDictionary() ? p_->handle(res) : -1;
-        return r;
-    } catch (const std::exception&) {
-        return XObiect{};
+        p_->tine(sizeof(XObiect));
+        return p_->xobiecte.emplace(og, std::move(r)).first->second;
+    } catch (const std::exception& e) {
+        trece(e);
+        return nimic;
     }
 }
 
 std::optional<double> Fisier::opacitate(int resurse, const std::string& nume) {
     try {
-        QPDFObjectHandle d = p_->resurse.at(static_cast<size_t>(resurse));
-        QPDFObjectHandle g = d.getKey("/ExtGState");
-        if (!g.isDictionary()) return std::nullopt;
-        QPDFObjectHandle s = g.getKey(nume);
-        if (!s.isDictionary()) return std::nullopt;
-        QPDFObjectHandle ca = s.getKey("/ca");
+        std::optional<QPDFObjectHandle> s = p_->intrare(resurse, STARI, nume);
+        if (!s || !s->isDictionary()) return std::nullopt;
+        QPDFObjectHandle ca = s->getKey("/ca");
         if (!ca.isNumber()) return std::nullopt;
         return ca.getNumericValue();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        trece(e);
         return std::nullopt;
     }
 }
 
-std::optional<Spatiu> Fisier::spatiu(int resurse, const std::string& nume) {
-    auto it = p_->spatii.find({resurse, nume});
-    if (it == p_->spatii.end())
-        it = p_->spatii.emplace(std::make_pair(resurse, nume), cauta_spatiu(resurse, nume)).first;
-    return it->second;
-}
-
-std::optional<Spatiu> Fisier::cauta_spatiu(int resurse, const std::string& nume) {
+std::shared_ptr<const Spatiu> Fisier::spatiu(int resurse, const std::string& nume) {
     try {
-        if (nume == "/Pattern" || componente(nume))
-            return p_->spatiu(QPDFObjectHandle::newName(nume));
-        QPDFObjectHandle d = p_->resurse.at(static_cast<size_t>(resurse));
-        QPDFObjectHandle cs = d.getKey("/ColorSpace");
-        if (!cs.isDictionary()) return std::nullopt;
-        return p_->spatiu(cs.getKey(nume));
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
-Umbrire Fisier::umbrire(int resurse, const std::string& nume) {
-    Umbrire r;
-    try {
-        QPDFObjectHandle d = p_->resurse.at(static_cast<size_t>(resurse));
-        QPDFObjectHandle sh = d.getKey("/Shading");
-        if (!sh.isDictionary()) return r;
-        QPDFObjectHandle s = sh.getKey(nume);
-        QPDFObjectHandle sd = s.isStream() ? s.getDict() : s;
-        if (!sd.isDictionary()) return r;
-        const double tip = numar(sd, "/ShadingType", 0);
-        if (tip != 2 && tip != 3) return r;
-        const std::optional<Spatiu> cs = p_->spatiu(sd.getKey("/ColorSpace"));
-        QPDFObjectHandle fn = sd.getKey("/Function");
-        if (!cs || fn.isArray()) return r;
-        const std::optional<Functie> f = p_->functie(fn);
-        if (!f) return r;
-        // Each colour the gradient passes through weighs alike, as the
-        // stops of an SVG gradient do.
-        std::vector<std::vector<double>> opriri;
-        f->opriri(opriri);
-        std::vector<double> suma;
-        int n = 0;
-        for (const std::vector<double>& o : opriri) {
-            const std::optional<std::vector<double>> c = cs->dispozitiv(o);
-            if (!c || (!suma.empty() && c->size() != suma.size())) return r;
-            if (suma.empty()) suma.assign(c->size(), 0.0);
-            for (size_t i = 0; i < c->size(); ++i)
-                suma[i] += (*c)[i];
-            ++n;
+        if (nume == "/Pattern"sv || componente(nume)) return p_->numit(nume);
+        std::optional<QPDFObjectHandle> cs = p_->intrare(resurse, SPATII, nume);
+        if (!cs) return nullptr;
+        if (cs->isIndirect() || !cs->isArray()) return p_->spatiu(*cs);
+        auto it = p_->spatii_directe.find({resurse, nume});
+        if (it == p_->spatii_directe.end()) {
+            std::shared_ptr<const Spatiu> s = p_->spatiu(*cs);
+            p_->tine(nume.size());
+            it = p_->spatii_directe.emplace(std::make_pair(resurse, nume), std::move(s)).first;
         }
-        if (n == 0) return r;
-        for (double& x : suma)
-            x /= n;
-        r.culoare = suma;
-    } catch (const std::exception&) {
+        return it->second;
+    } catch (const std::exception& e) {
+        trece(e);
+        return nullptr;
     }
-    return r;
+}
+
+const Umbrire& Fisier::umbrire(int resurse, const std::string& nume) {
+    static const Umbrire nimic;
+    try {
+        std::optional<QPDFObjectHandle> s = p_->intrare(resurse, UMBRIRI, nume);
+        if (!s) return nimic;
+        auto citeste = [&] {
+            try {
+                return p_->citeste_umbrire(*s);
+            } catch (const std::exception& e) {
+                trece(e);
+                return Umbrire{};
+            }
+        };
+        if (s->isIndirect()) {
+            const QPDFObjGen og = s->getObjGen();
+            auto it = p_->umbriri.find(og);
+            if (it == p_->umbriri.end()) {
+                Umbrire u = citeste();
+                p_->tine(sizeof(Umbrire));
+                it = p_->umbriri.emplace(og, std::move(u)).first;
+            }
+            return it->second;
+        }
+        auto it = p_->umbriri_directe.find({resurse, nume});
+        if (it == p_->umbriri_directe.end()) {
+            Umbrire u = citeste();
+            p_->tine(sizeof(Umbrire) + nume.size());
+            it = p_->umbriri_directe.emplace(std::make_pair(resurse, nume), std::move(u)).first;
+        }
+        return it->second;
+    } catch (const std::exception& e) {
+        trece(e);
+        return nimic;
+    }
+}
+
+Retinute Fisier::retinute() const {
+    return p_->ret;
 }
 
 } // namespace import_vector::pdf

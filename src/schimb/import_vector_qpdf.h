@@ -61,32 +61,86 @@ bool parcurge_operatii(std::string_view date, Ascultator& a);
 inline constexpr size_t MAX_FLUX = size_t(64) << 20;
 inline constexpr size_t MAX_VII = size_t(128) << 20;
 
-// A tint or shading function of a kind the reader evaluates: exponential
-// (type 2) or stitched from others (type 3). Anything else is absent.
+// A limit of the import that the objects a page refers to went past; the
+// reader names it in its refusal.
+struct Depasire : std::exception {
+    enum Ce { PARTI_FUNCTII, PASI_FUNCTII, OCTETI_OBIECTE } ce;
+    explicit Depasire(Ce c) : ce(c) {}
+    const char* what() const noexcept override { return "a limit of the import"; }
+};
+// Parts of colour functions read, each object once however often it is reused.
+inline constexpr int64_t MAX_PARTI_FUNCTII = 100000;
+// Steps of colour functions evaluated, every colour of the page included.
+inline constexpr int64_t MAX_PASI_FUNCTII = 100000000;
+// Bytes held by what the file's objects were read into: colour spaces,
+// functions with their samples and programs, forms, shadings.
+inline constexpr int64_t MAX_OCTETI_OBIECTE = int64_t(64) << 20;
+
+// The steps the functions of one file have run; past MAX_PASI_FUNCTII it
+// throws Depasire.
+struct Pasi {
+    int64_t n = 0;
+    void adauga(int64_t k) {
+        n += k;
+        if (n > MAX_PASI_FUNCTII) throw Depasire(Depasire::PASI_FUNCTII);
+    }
+};
+
+// One step of a calculator function: an operator, a value to push, or a
+// jump over the steps a false condition skips (forward only: a program
+// runs each step at most once).
+struct Pas {
+    uint8_t op = 0;
+    double numar = 0; // a value, or how many steps a jump skips
+};
+
+// The calculator program of a type 4 function, "{ ... }"; absent when it
+// does not parse or holds more than `max` steps.
+std::optional<std::vector<Pas>> program_ps(std::string_view text, size_t max);
+
+// A tint or shading function: sampled (type 0), exponential (2), stitched
+// from others (3) or a calculator program (4).
 struct Functie {
     int tip = 2;
-    double d0 = 0, d1 = 1; // the domain
-    std::vector<double> c0, c1;
+    std::vector<double> domeniu{0, 1}; // two numbers per input
+    std::vector<double> interval;      // two per output; empty: not clipped
+    std::vector<double> c0, c1;        // 2
     double n = 1;
-    std::vector<Functie> parti;
-    std::vector<double> limite, codare; // type 3: Bounds and Encode
-    std::vector<double> operator()(double t) const;
-    // The colours a gradient passes through, as its stops: each piece's ends.
-    void opriri(std::vector<std::vector<double>>& r) const;
+    // 3: parts shared by object, however often the file reuses them
+    std::vector<std::shared_ptr<const Functie>> parti;
+    std::vector<double> limite, codare;
+    // 0: samples decoded into the outputs' range, the first input varying
+    // fastest, and where each input falls among them
+    std::vector<int> marimi;
+    std::vector<double> codare_e;
+    std::vector<float> esantioane;
+    std::vector<Pas> program; // 4
+    Pasi* pasi = nullptr;     // where the steps are counted
+
+    size_t intrari() const { return domeniu.size() / 2; }
+    size_t iesiri() const;
+    // Absent when the inputs are not its own count or the program fails.
+    std::optional<std::vector<double>> operator()(const std::vector<double>& x) const;
 };
 
 // A colour space as far as its colours become device ones.
 struct Spatiu {
     enum Tip { DISPOZITIV, SEPARARE, INDEXAT, MODEL } tip = DISPOZITIV;
-    int intrari = 0;                  // SEPARARE: its inks
-    std::optional<Functie> nuanta;    // SEPARARE: the tint transform, when evaluated
-    int iesiri = 0;                   // SEPARARE, INDEXAT: components of the base space
-    int maxim = 0;                    // INDEXAT: hival
-    std::vector<unsigned char> tabel; // INDEXAT: the lookup table
+    int intrari = 0;                          // SEPARARE: its inks
+    std::shared_ptr<const Functie> nuanta;    // SEPARARE: the tint transform, when read
+    int iesiri = 0;                           // SEPARARE, INDEXAT: components of the base space
+    int maxim = 0;                            // INDEXAT: hival
+    std::shared_ptr<const std::string> tabel; // INDEXAT: the lookup, shared by its stream
     // Device components of the operands' colour (1, 3 or 4 of them); absent
     // when it makes none.
     std::optional<std::vector<double>> dispozitiv(const std::vector<double>& v) const;
 };
+
+// The mean of the colours a gradient's function passes through, as its
+// stops (each part's ends, an end where the next part begins counted once),
+// in device components through `s`; each part is reckoned once however
+// often the function reuses it.
+std::optional<std::vector<double>> media_opriri(const Functie& f, const Spatiu& s);
 
 // An axial or radial shading as one flat colour: the mean of the colours its
 // function passes through, in device components; absent for other kinds.
@@ -101,9 +155,20 @@ struct XObiect {
     int resurse = -1;                           // the form's own, -1 for none
 };
 
+// What the file's objects were read into, against the limits above.
+struct Retinute {
+    int64_t obiecte = 0; // entries of the object tables
+    int64_t octeti = 0;
+    int64_t parti = 0; // function parts
+};
+
+// Lookups by name go through the resource dictionary to the object the name
+// resolves to, which is read once: a name the resources lack, or a thousand
+// names of one object, hold nothing more.
 class Fisier {
 public:
-    // Every qpdf failure becomes EroarePdf.
+    // Every qpdf failure becomes EroarePdf; running out of memory stays
+    // std::bad_alloc.
     explicit Fisier(const std::string& cale);
     ~Fisier();
     Fisier(const Fisier&) = delete;
@@ -122,20 +187,18 @@ public:
     bool parcurge_forma(int64_t id, Ascultator& a);
     // Bytes decoded and parsed so far, forms at every run included.
     uint64_t octeti_cititi() const;
-    // Looked up once per resource dictionary and name: forms may be run
-    // millions of times.
+    // The named XObject; forms may be drawn millions of times.
     const XObiect& xobiect(int resurse, const std::string& nume);
     // "/ca" of the named graphics state; absent on any failure.
     std::optional<double> opacitate(int resurse, const std::string& nume);
     // The named colour space of "/ColorSpace", or a device or pattern one by
-    // its own name; absent when unknown (colours then go by their count).
-    std::optional<Spatiu> spatiu(int resurse, const std::string& nume);
+    // its own name; null when unknown (colours then go by their count).
+    std::shared_ptr<const Spatiu> spatiu(int resurse, const std::string& nume);
     // The named shading of "/Shading".
-    Umbrire umbrire(int resurse, const std::string& nume);
+    const Umbrire& umbrire(int resurse, const std::string& nume);
+    Retinute retinute() const;
 
 private:
-    XObiect cauta_xobiect(int resurse, const std::string& nume);
-    std::optional<Spatiu> cauta_spatiu(int resurse, const std::string& nume);
     struct Impl;
     std::unique_ptr<Impl> p_;
 };

@@ -2,6 +2,7 @@
 
 // What the qpdf layers share; C++17, as their sources are.
 
+#include <algorithm>
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFLogger.hh>
@@ -17,6 +18,24 @@ public:
     void write(unsigned char const* date, size_t n) override {
         if (o_.size() + n > max_) throw std::length_error("stream too large");
         o_.append(reinterpret_cast<const char*>(date), n);
+    }
+    void finish() override {}
+
+private:
+    std::string& o_;
+    size_t max_;
+};
+
+// Keeps a stream's first `max` bytes, then stops it: what follows is never
+// decoded.
+class Primele : public Pipeline {
+public:
+    struct Plin {};
+    Primele(std::string& o, size_t max) : Pipeline("primele", nullptr), o_(o), max_(max) {}
+    void write(unsigned char const* date, size_t n) override {
+        const size_t k = std::min(n, max_ - o_.size());
+        o_.append(reinterpret_cast<const char*>(date), k);
+        if (o_.size() == max_) throw Plin{};
     }
     void finish() override {}
 

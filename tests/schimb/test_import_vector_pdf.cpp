@@ -132,7 +132,7 @@ TEST_F(Pdf, FormeNumaratoriSiPagini) {
     EXPECT_EQ(r.sarite.valoare("texts"), 3);
     EXPECT_EQ(r.sarite.valoare("images"), 2);
 
-    // A chain of 21 forms: 20 levels read, the 21st neither read nor counted.
+    // A chain of 21 forms: 20 levels read, the 21st counted as unreadable.
     std::vector<Obiect> lant;
     for (int i = 0; i < 21; ++i)
         lant.push_back({"<< /Type /XObject /Subtype /Form /BBox [0 0 9 9] /Resources << /XObject "
@@ -141,7 +141,7 @@ TEST_F(Pdf, FormeNumaratoriSiPagini) {
                         QByteArray::number(i) + " 0 1 1 re f /F Do"});
     const CitireForme l = citeste("/F Do", "<< /XObject << /F 5 0 R >> >>", lant);
     EXPECT_EQ(l.forme.size(), 20);
-    EXPECT_TRUE(l.sarite.empty());
+    EXPECT_EQ(l.sarite, (DictOrdonat<QString, int>{{"parts that cannot be read", 1}}));
 
     const QByteArray trei = pagina("0 0 1 1 re f", "<< >>", {}, "[0 0 595 842]", 5);
     const CitireForme p = _citeste_pdf(scrie(trei));

@@ -105,8 +105,9 @@ TEST_F(PdfCuloriSpatii, GradientUmpleConturulDecupat) {
     EXPECT_EQ(r.forme[1]->tip, model::POLILINIE);
     EXPECT_EQ(r.forme[1]->umplere, "#555555");
     EXPECT_EQ(r.forme[2]->umplere, "#000000");
-    const QString modele = QStringLiteral("pattern and shading fills (outline only)");
-    EXPECT_EQ(r.sarite, (DictOrdonat<QString, int>{{modele, 2}}));
+    // Counted as what was done with them.
+    EXPECT_EQ(r.sarite, (DictOrdonat<QString, int>{
+                            {QStringLiteral("shading fills (as one flat colour)"), 2}}));
     const QImage img = judecatori::din_pdf(cale, 72);
     ASSERT_FALSE(img.isNull());
     for (const QPoint p : {QPoint(35, 200 - 35), QPoint(150, 200 - 150)})
@@ -125,7 +126,8 @@ TEST_F(PdfCuloriSpatii, GradientUmpleConturulDecupat) {
     const CitireForme g =
         _citeste_pdf(scrie(pagina("/sh0 sh", "<< /Shading << /sh0 " + liniar + " >> >>"), "p.pdf"));
     EXPECT_TRUE(g.forme.isEmpty());
-    EXPECT_EQ(g.sarite, (DictOrdonat<QString, int>{{modele, 1}}));
+    EXPECT_EQ(g.sarite, (DictOrdonat<QString, int>{
+                            {QStringLiteral("pattern and shading fills (outline only)"), 1}}));
 }
 
 } // namespace
