@@ -91,8 +91,9 @@ private:
     // Reads the entity that `g0` starts (and its vertices or attributes).
     void entitate(const Grup& g0, Entitate& e);
     void umple(Entitate& e);
-    // A header or table value above 1e12 takes its default and is counted:
-    // it costs no entity, and other readers take the file whole.
+    // A header or table value above 1e12, or one that is no number, takes
+    // its default and is counted: it costs no entity, and other readers take
+    // the file whole.
     int64_t intreg_sau(const Grup& g, int64_t implicit);
 
     CititorGrupuri c_;
@@ -107,10 +108,12 @@ private:
 };
 
 int64_t Parcurgere::intreg_sau(const Grup& g, int64_t implicit) {
-    bool dincolo = false;
-    const int64_t v = intreg(g, dincolo);
-    if (!dincolo) return v;
-    if (ctx_.sarite) (*ctx_.sarite)[limbi::tr("header and table values above 1e12")] += 1;
+    uint8_t pierdut = 0;
+    const int64_t v = intreg(g, pierdut);
+    if (!pierdut) return v;
+    if (ctx_.sarite)
+        (*ctx_.sarite)[pierdut & NENUMAR ? limbi::tr("header and table values that are not numbers")
+                                         : limbi::tr("header and table values above 1e12")] += 1;
     return implicit;
 }
 
