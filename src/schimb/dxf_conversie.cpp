@@ -243,7 +243,6 @@ QString motiv(uint8_t pierdere) {
                               : _dincolo();
 }
 
-
 // A shape whatever its neighbours: what joining never takes.
 int64_t singura(const Entitate& e) {
     switch (e.fel) {
@@ -390,7 +389,7 @@ void _forme_din(const Entitate& e, const Matrice& m, DictOrdonat<QString, int>& 
     case Fel::SPLINE: {
         std::vector<Varfuri> liste;
         try {
-            liste = _curbe_bezier(e, m);
+            liste = _curbe_bezier(e, m, ctx);
         } catch (const EroarePreaMare&) {
             throw;
         } catch (const Eroare&) {

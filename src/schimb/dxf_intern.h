@@ -210,6 +210,10 @@ struct Bloc {
     mutable std::array<Cost, ADANCIME_MAX + 1> cost{};
 };
 
+// The points the drawing draws `vf` with: each vertex, a Bezier piece as its
+// PUNCTE_BEZIER samples. What a read's pieces count against MAX_VARFURI.
+int64_t puncte_desenate(const Varfuri& vf);
+
 // Key of a block name: DXF compares them without regard to case.
 QString cheie_bloc(const QString& nume);
 
@@ -224,7 +228,7 @@ struct Context {
     DictOrdonat<QString, int>* sarite = nullptr; // where the walk counts what it cannot expand
     void numara_entitate();                      // raises beyond MAX_ENTITATI
     void numara_stocata();
-    void numara_varfuri(size_t n);
+    void numara_varfuri(size_t n); // raises beyond MAX_VARFURI
 
     bool lipsa = false;  // the walk met a reference to a block not defined
     bool tarziu = false; // a block was defined after ENTITIES had begun
@@ -279,8 +283,9 @@ bool e_asemanare(const Matrice& m);
 
 // ELLIPSE and SPLINE as vertex lists with Bezier control points, one per
 // connected run; raises for curves it cannot make exact (rational, degree
-// above 3), which then go to `_aplatizeaza_curba`.
-std::vector<Varfuri> _curbe_bezier(const Entitate& e, const Matrice& m);
+// above 3), which then go to `_aplatizeaza_curba`. With `ctx`, a spline
+// whose vertices would pass the read's limit is refused before one is made.
+std::vector<Varfuri> _curbe_bezier(const Entitate& e, const Matrice& m, Context* ctx = nullptr);
 // The curve as straight segments within `tol` of it.
 Varfuri _aplatizeaza_curba(const Entitate& e, const Matrice& m, double tol, Context* ctx = nullptr);
 // A circular arc (degrees, counter-clockwise from a1 by `baleiaj`, signed)
