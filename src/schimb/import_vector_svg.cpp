@@ -478,7 +478,11 @@ Arbore _arbore(QIODevice& sursa) {
         case QXmlStreamReader::Characters:
             if (!stiva.empty()) {
                 Element& e = a.el[static_cast<size_t>(stiva.back())];
-                if (e.copii.empty()) e.text = e.text.value_or(QString()) + r.text().toString();
+                // Appended in place: a long style sheet comes in many pieces.
+                if (e.copii.empty()) {
+                    if (!e.text) e.text = QString();
+                    e.text->append(r.text());
+                }
             }
             break;
         default:
