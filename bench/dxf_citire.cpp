@@ -10,12 +10,19 @@
 // BM_BlocuriNefolosite (the same blocks, unreferenced), and /1 (one
 // reference of 10^10 copies, 200 bytes) at most 3x BM_CitireLinii/16 (2.6 KB),
 // as /2 (500,000 copies of a circle: more shapes than the limit, refused
-// before one is made).
+// before one is made). BM_SplinaNoduri: a SPLINE of 10^5 knots (3.8 MB)
+// read and imported, one of 10^6 (39 MB) refused naming the point limit:
+// the read's rss_mb (the process's peak, the file's bytes included) within
+// 10x the file's size, the import's beyond it only by the drawing's point
+// texts, each at most BM_EzdxfSplina's time reading the same file.
 
 #include "comun/ostil_dxf.h"
+#include "comun/varf_memorie.h"
 #include "schimb/dxf_io.h"
 
 #include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstring>
@@ -144,5 +151,77 @@ void BM_Uneste(benchmark::State& st) {
     st.SetItemsProcessed(st.iterations() * static_cast<int64_t>(b.size()));
 }
 BENCHMARK(BM_Uneste)->Arg(6250)->Arg(25000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+// ---- a spline of many knots, beside ezdxf ----
+
+// A LINE, then a clamped cubic SPLINE of n control points on uniform knots,
+// as an R2000 writer puts them (3.8 MB at 10^5, 39 MB at 10^6).
+QByteArray spline_noduri(int64_t n) {
+    QByteArray b =
+        "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\n"
+        "ENTITIES\n0\nLINE\n5\n10\n100\nAcDbEntity\n8\nKEEP\n100\nAcDbLine\n10\n0\n20\n0\n"
+        "30\n0\n11\n100\n21\n0\n31\n0\n0\nSPLINE\n5\n11\n100\nAcDbEntity\n8\n0\n100\n"
+        "AcDbSpline\n70\n8\n71\n3\n72\n" +
+        QByteArray::number(n + 4) + "\n73\n" + QByteArray::number(n) + "\n74\n0\n";
+    b.reserve(static_cast<qsizetype>(n) * 40);
+    for (int64_t i = 0; i < n + 4; ++i)
+        b += "40\n" +
+             QByteArray::number(static_cast<double>(std::clamp<int64_t>(i - 3, 0, n - 3)) * 1e-5,
+                                'f', 6) +
+             "\n";
+    for (int64_t i = 0; i < n; ++i)
+        b += "10\n" + QByteArray::number(static_cast<double>(i) * 1e-3, 'f', 4) + "\n20\n" +
+             QByteArray::number(static_cast<double>(i % 7) * 0.01, 'f', 4) + "\n30\n0\n";
+    return b + "0\nENDSEC\n0\nEOF\n";
+}
+
+// The file read (0) or imported into a drawing (1): 10^5 knots come in,
+// 10^6 give more points than a read may hold and are refused naming the
+// limit.
+void BM_SplinaNoduri(benchmark::State& st) {
+    const QByteArray b = spline_noduri(st.range(0));
+    st.counters["mb"] = static_cast<double>(b.size()) / 1e6;
+    double rss = 0;
+    int refuzat = 0;
+    for (auto _ : st) {
+        bench::uita_varful();
+        model::Document d(QList<model::Layer>{});
+        try {
+            if (st.range(1))
+                benchmark::DoNotOptimize(dxf_io::citeste_date(b, QStringLiteral("s.dxf"), d));
+            else
+                benchmark::DoNotOptimize(
+                    dxf_io::_citeste_biblioteca_date(b, QStringLiteral("s.dxf")));
+        } catch (const model::EroareFisier&) {
+            refuzat = 1;
+        }
+        rss = std::max(rss, bench::varf_mb());
+    }
+    st.counters["rss_mb"] = rss;
+    st.counters["refused"] = refuzat;
+}
+BENCHMARK(BM_SplinaNoduri)
+    ->ArgsProduct({{100000, 1000000}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The peer: ezdxf reading the same file, Debian's interpreter and all.
+void BM_EzdxfSplina(benchmark::State& st) {
+    QTemporaryDir d;
+    const QString cale = d.filePath(QStringLiteral("s.dxf"));
+    {
+        QFile f(cale);
+        f.open(QIODevice::WriteOnly);
+        f.write(spline_noduri(st.range(0)));
+    }
+    bench::ruleaza_strain(st, QStringLiteral("/usr/bin/python3"),
+                          {"-c", "import sys, ezdxf; ezdxf.readfile(sys.argv[1])", cale});
+}
+BENCHMARK(BM_EzdxfSplina)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

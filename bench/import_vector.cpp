@@ -13,11 +13,16 @@
 // operator takes, saved states, forms kept or parsed again, paths never
 // painted): each under 1 s and 200 MB, its triangle kept or a refusal
 // naming its limit, beside BM_Poppler drawing the same file.
+// BM_SvgFoaieDeStil: a style sheet of 10^6 "{" before one "}" (1 MB) and one
+// of 10^6 rules (22 MB), each read in one pass: at most BM_RsvgFoaieDeStil's
+// time drawing the same file, rss_mb within the process's own 25 MB and 6x
+// the file's size.
 
 #include "schimb/import_vector.h"
 #include "comun/ostil_obiecte.h"
 #include "comun/ostil_vector.h"
 #include "comun/qpdf_parcurge.h"
+#include "comun/varf_memorie.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -27,7 +32,6 @@
 #include <QXmlStreamReader>
 #include <benchmark/benchmark.h>
 #include <functional>
-#include <malloc.h>
 #include <memory>
 #include <sys/resource.h>
 
@@ -119,21 +123,8 @@ BENCHMARK(BM_PdfCai)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMil
 
 // ---- hostile files ----
 
-// The peak resident memory from here on: what earlier benchmarks freed goes
-// back to the system first, then the kernel forgets the old peak.
-void uita_varful() {
-    malloc_trim(0);
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
-
-double varf_mb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').front().toDouble() / 1024;
-    return -1;
-}
+using bench::uita_varful;
+using bench::varf_mb;
 
 struct Ostil {
     const char* nume;
@@ -387,5 +378,53 @@ void BM_PopplerPatrate(benchmark::State& st) {
     poppler(st, scrie(d, QStringLiteral("a.pdf"), patrate(3'000'000)), 600);
 }
 BENCHMARK(BM_PopplerPatrate)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- style sheets, beside librsvg ----
+
+// A 40 x 30 rectangle after a style sheet of 10^6 "{" before one "}" (0), or
+// of 10^6 rules, one of them the rectangle's class (1).
+QByteArray foaie_de_stil(int64_t caz) {
+    QByteArray b = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"300mm\" height=\"300mm\" "
+                   "viewBox=\"0 0 300 300\"><style>";
+    if (caz == 0) {
+        b += QByteArray(1'000'000, '{') + "}";
+    } else {
+        for (int i = 0; i < 1'000'000; ++i)
+            b += ".c" + QByteArray::number(i) + "{fill:#" +
+                 QByteArray::number(i, 16).rightJustified(6, '0') + "}\n";
+    }
+    return b + "</style><rect class=\"c5\" x=\"10\" y=\"10\" width=\"40\" height=\"30\" "
+               "fill=\"#0000ff\"/></svg>\n";
+}
+
+void BM_SvgFoaieDeStil(benchmark::State& st) {
+    QTemporaryDir d;
+    const QByteArray b = foaie_de_stil(st.range(0));
+    const QString cale = scrie(d, QStringLiteral("stil.svg"), b);
+    st.counters["mb"] = static_cast<double>(b.size()) / 1e6;
+    double rss = 0;
+    for (auto _ : st) {
+        uita_varful();
+        model::Document doc(QList<model::Layer>{});
+        if (import_vector::citeste(cale, doc).noi.size() != 1) st.SkipWithError("not one shape");
+        rss = std::max(rss, varf_mb());
+    }
+    st.counters["rss_mb"] = rss;
+}
+BENCHMARK(BM_SvgFoaieDeStil)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The peer: rsvg-convert drawing the same file.
+void BM_RsvgFoaieDeStil(benchmark::State& st) {
+    QTemporaryDir d;
+    const QString cale = scrie(d, QStringLiteral("stil.svg"), foaie_de_stil(st.range(0)));
+    bench::ruleaza_strain(st, QStringLiteral("rsvg-convert"),
+                          {"-o", d.filePath(QStringLiteral("stil.png")), cale});
+}
+BENCHMARK(BM_RsvgFoaieDeStil)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -45,6 +45,20 @@ Nr nr_cod(int c) {
     }
 }
 
+// The points a spline will be drawn with at most, from what it holds so
+// far: a Bezier piece per span, a straight segment each at degree 1. Its
+// control points, knots or weights, or its fit points, tell the spans.
+int64_t puncte_spline(const Spline& s) {
+    const int64_t p = std::clamp(s.grad, 1, 3);
+    const auto peste = [](size_t n, int64_t k) {
+        return std::max<int64_t>(0, static_cast<int64_t>(n) - k);
+    };
+    const int64_t bucati = std::max({peste(s.control.size(), p), peste(s.noduri.size(), 2 * p + 1),
+                                     peste(s.ponderi.size(), p)});
+    return 1 + std::max(bucati * (p == 1 ? 1 : geometrie::PUNCTE_BEZIER),
+                        peste(s.potrivire.size(), 1) * geometrie::PUNCTE_BEZIER);
+}
+
 // An entity made empty again, keeping what it had allocated.
 void goleste(Entitate& e) {
     e.fel = Fel::ALTUL;
@@ -86,13 +100,20 @@ private:
     void tabele();
     void blocuri();
     void entitati_sectiune(const std::function<void(const Entitate&)>& fiecare);
-    // The groups of one entity after its (0, TYPE) group, up to the next code 0.
-    void grupuri_entitate();
+    // The next group of the entity whose (0, TYPE) group was read; false,
+    // the group put back, at the next code 0. An entity's groups are never
+    // held together: a SPLINE may have millions.
+    bool grup_entitate(Grup& g);
+    void sari_entitatea();
+    // An entity that holds `n` vertices, or points it will give, stays
+    // within the read's vertex limit; past it the file is refused.
+    void incape(int64_t n) const;
     // Reads the entity that `g0` starts (and its vertices or attributes).
     void entitate(const Grup& g0, Entitate& e);
     void umple(Entitate& e);
-    // A header or table value above 1e12 takes its default and is counted:
-    // it costs no entity, and other readers take the file whole.
+    // A header or table value above 1e12, or one that is no number, takes
+    // its default and is counted: it costs no entity, and other readers take
+    // the file whole.
     int64_t intreg_sau(const Grup& g, int64_t implicit);
 
     CititorGrupuri c_;
@@ -102,15 +123,16 @@ private:
     Antet a_;
     int64_t ultima_ = 0;
     bool in_entitati_ = false; // an ENTITIES section has begun
-    std::vector<Grup> grupuri_;
     std::string mtext_;
 };
 
 int64_t Parcurgere::intreg_sau(const Grup& g, int64_t implicit) {
-    bool dincolo = false;
-    const int64_t v = intreg(g, dincolo);
-    if (!dincolo) return v;
-    if (ctx_.sarite) (*ctx_.sarite)[limbi::tr("header and table values above 1e12")] += 1;
+    uint8_t pierdut = 0;
+    const int64_t v = intreg(g, pierdut);
+    if (!pierdut) return v;
+    if (ctx_.sarite)
+        (*ctx_.sarite)[pierdut & NENUMAR ? limbi::tr("header and table values that are not numbers")
+                                         : limbi::tr("header and table values above 1e12")] += 1;
     return implicit;
 }
 
@@ -223,7 +245,7 @@ void Parcurgere::blocuri() {
             if (e.tip != u"ATTDEF") b.entitati.push_back(std::move(e));
             cere(g);
         }
-        grupuri_entitate();
+        sari_entitatea();
         // External references bring nothing of this file.
         if (flag & (4 | 8)) b.entitati.clear();
         const QString cheie = cheie_bloc(nume);
@@ -251,17 +273,21 @@ void Parcurgere::entitati_sectiune(const std::function<void(const Entitate&)>& f
     }
 }
 
-void Parcurgere::grupuri_entitate() {
-    grupuri_.clear();
+bool Parcurgere::grup_entitate(Grup& g) {
+    cere(g);
+    if (g.cod != 0) return true;
+    c_.inapoi(g);
+    return false;
+}
+
+void Parcurgere::sari_entitatea() {
     Grup g;
-    for (;;) {
-        cere(g);
-        if (g.cod == 0) {
-            c_.inapoi(g);
-            return;
-        }
-        grupuri_.push_back(g);
+    while (grup_entitate(g)) {
     }
+}
+
+void Parcurgere::incape(int64_t n) const {
+    if (n > MAX_VARFURI - ctx_.varfuri) throw EroarePreaMare::varfuri(ctx_.nume);
 }
 
 void Parcurgere::entitate(const Grup& g0, Entitate& e) {
@@ -270,7 +296,6 @@ void Parcurgere::entitate(const Grup& g0, Entitate& e) {
     e.fel = Fel::ALTUL;
     for (const Tip& t : TIPURI)
         if (t.nume == tip) e.fel = t.fel;
-    grupuri_entitate();
     umple(e);
     Grup g;
     if (e.fel == Fel::POLYLINE) {
@@ -279,10 +304,9 @@ void Parcurgere::entitate(const Grup& g0, Entitate& e) {
         for (;;) {
             if (!urmator(g)) fara_endsec(ultima_ + 2);
             if (e_zero(g, "VERTEX")) {
-                grupuri_entitate();
                 Punct3 v;
                 int64_t flag = 0;
-                for (const Grup& x : grupuri_) {
+                for (Grup x; grup_entitate(x);) {
                     if (x.cod == 10)
                         v.x = numar(x, e.dincolo);
                     else if (x.cod == 20)
@@ -292,11 +316,14 @@ void Parcurgere::entitate(const Grup& g0, Entitate& e) {
                     else if (x.cod == 70)
                         flag = intreg(x, e.dincolo);
                 }
-                if (!(flag & 16)) e.vf.push_back(v);
+                if (!(flag & 16)) {
+                    incape(static_cast<int64_t>(e.vf.size()) + 1);
+                    e.vf.push_back(v);
+                }
                 continue;
             }
             if (e_zero(g, "SEQEND"))
-                grupuri_entitate();
+                sari_entitatea();
             else
                 c_.inapoi(g);
             break;
@@ -305,11 +332,11 @@ void Parcurgere::entitate(const Grup& g0, Entitate& e) {
         for (;;) {
             if (!urmator(g)) fara_endsec(ultima_ + 2);
             if (e_zero(g, "ATTRIB")) {
-                grupuri_entitate();
+                sari_entitatea();
                 continue;
             }
             if (e_zero(g, "SEQEND"))
-                grupuri_entitate();
+                sari_entitatea();
             else
                 c_.inapoi(g);
             break;
@@ -339,11 +366,13 @@ void Parcurgere::umple(Entitate& e) {
         e.spline = std::make_shared<Spline>();
         s = e.spline.get();
     }
-    for (const Grup& g : grupuri_) {
+    bool gata = false;
+    for (Grup g; grup_entitate(g);) {
         const int c = g.cod;
         // Extended data follows, or an embedded object (the column block of a
         // recent MTEXT) that reuses the entity's own codes.
-        if (c >= 1000 || c == 101) break;
+        if (c >= 1000 || c == 101) gata = true;
+        if (gata) continue;
         if (c == 8) {
             e.layer = d_.nume(g.text);
             continue;
@@ -360,9 +389,10 @@ void Parcurgere::umple(Entitate& e) {
         else if (c == 230)
             e.extr.z = numar(g, e.dincolo);
         else if (f == Fel::LWPOLYLINE) {
-            if (c == 10)
+            if (c == 10) {
+                incape(static_cast<int64_t>(e.vf.size()) + 1);
                 e.vf.push_back({numar(g, e.dincolo), 0.0, 0.0});
-            else if (c == 20 && !e.vf.empty())
+            } else if (c == 20 && !e.vf.empty())
                 e.vf.back().y = numar(g, e.dincolo);
             else if (c == 42 && !e.vf.empty())
                 e.vf.back().b = numar(g, e.dincolo);
@@ -401,6 +431,7 @@ void Parcurgere::umple(Entitate& e) {
                 s->flag = static_cast<int>(intreg(g, e.dincolo) & 0xffff);
             else if (c == 71)
                 s->grad = static_cast<int>(std::clamp<int64_t>(intreg(g, e.dincolo), -1, 1000));
+            if (c == 10 || c == 11 || c == 40 || c == 41) incape(puncte_spline(*s));
         } else {
             switch (c) {
             case 10:
@@ -505,6 +536,18 @@ void Context::numara_entitate() {
 
 void Context::numara_stocata() {
     if (++stocate > MAX_ENTITATI) throw EroarePreaMare::entitati(nume, 0);
+}
+
+int64_t puncte_desenate(const Varfuri& vf) {
+    int64_t ancore = 0, bucati = 0;
+    bool control = false;
+    for (const Punct3& p : vf) {
+        const bool c = geometrie::e_control(p.b);
+        ancore += !c;
+        bucati += c && !control;
+        control = c;
+    }
+    return ancore + bucati * (geometrie::PUNCTE_BEZIER - 1);
 }
 
 void Context::numara_varfuri(size_t n) {

@@ -225,10 +225,22 @@ int64_t ori(int64_t a, int64_t b) {
     return a != 0 && b > PESTE / a ? PESTE : std::min(PESTE, a * b);
 }
 
-// Left out before anything is made of it: beyond the limit, or in paper space.
-bool lasata(const Entitate& e) {
+// The values an entity lost that change its outline.
+uint8_t pierdut(const Entitate& e) {
     const bool in_plan = e.extr.x == 0 && e.extr.y == 0 && e.extr.z > 0;
-    return e.hartie || e.dincolo || (e.z_dincolo && !in_plan);
+    return e.dincolo | (in_plan ? 0 : e.z_dincolo);
+}
+
+// Left out before anything is made of it: a value lost, or in paper space.
+bool lasata(const Entitate& e) {
+    return e.hartie || pierdut(e);
+}
+
+// A value beyond what any size may be is counted as the shapes beyond the
+// limit are; one that is no number has a count of its own.
+QString motiv(uint8_t pierdere) {
+    return pierdere & NENUMAR ? limbi::tr("entities with a value that is not a number")
+                              : _dincolo();
 }
 
 // A shape whatever its neighbours: what joining never takes.
@@ -298,10 +310,8 @@ void _entitati(const Entitate& e, const Matrice& m, int adancime, Context& ctx,
     }
     if (lasata(e)) {
         ctx.numara_entitate();
-        // A value beyond what any size may be costs its entity, counted as
-        // the shapes beyond the limit are.
         if (ctx.sarite)
-            numara(*ctx.sarite, e.hartie ? limbi::tr("paper-space entities") : _dincolo());
+            numara(*ctx.sarite, e.hartie ? limbi::tr("paper-space entities") : motiv(pierdut(e)));
         return;
     }
     if (e.fel != Fel::INSERT || adancime >= ADANCIME_MAX) {
@@ -322,7 +332,7 @@ void _entitati(const Entitate& e, const Matrice& m, int adancime, Context& ctx,
     const Bloc& b = *it;
     if (b.dincolo) {
         ctx.numara_entitate();
-        if (ctx.sarite) numara(*ctx.sarite, _dincolo());
+        if (ctx.sarite) numara(*ctx.sarite, motiv(b.dincolo));
         return;
     }
     // A grid of a block that delivers nothing is no work at all.
@@ -379,7 +389,7 @@ void _forme_din(const Entitate& e, const Matrice& m, DictOrdonat<QString, int>& 
     case Fel::SPLINE: {
         std::vector<Varfuri> liste;
         try {
-            liste = _curbe_bezier(e, m);
+            liste = _curbe_bezier(e, m, ctx);
         } catch (const EroarePreaMare&) {
             throw;
         } catch (const Eroare&) {

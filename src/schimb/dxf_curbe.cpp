@@ -83,6 +83,7 @@ Curba curba_spline(const Spline& s) {
     Curba c;
     c.p = s.grad;
     if (c.p < 1) nu_se_poate();
+    c.d.reserve(s.control.size() + static_cast<size_t>(std::min(c.p, 3)));
     for (const V3& v : s.control)
         c.d.push_back({v.x, v.y});
     c.u = s.noduri;
@@ -133,11 +134,21 @@ P2 floare(const Curba& c, size_t k, const double* t) {
     return d[p];
 }
 
-std::vector<Varfuri> bezier_spline(const Curba& c, const Matrice& m) {
+std::vector<Varfuri> bezier_spline(const Curba& c, const Matrice& m, Context* ctx) {
     if (c.p > 3 || !c.w.empty()) nu_se_poate();
     const size_t p = static_cast<size_t>(c.p), n = c.d.size();
+    // Known before one is built: p vertices per span of the curve, each span
+    // drawn with as many points as a Bezier piece.
+    int64_t varfuri = 1, puncte = 1;
+    for (size_t k = p; k < n; ++k)
+        if (c.u[k + 1] > c.u[k]) {
+            varfuri += static_cast<int64_t>(p);
+            puncte += p == 1 ? 1 : geometrie::PUNCTE_BEZIER;
+        }
+    if (ctx && puncte > MAX_VARFURI - ctx->varfuri) throw EroarePreaMare::varfuri(ctx->nume);
     std::vector<Varfuri> liste;
     Varfuri cur;
+    cur.reserve(static_cast<size_t>(varfuri));
     for (size_t k = p; k < n; ++k) {
         const double a = c.u[k], b = c.u[k + 1];
         if (!(b > a)) continue;
@@ -357,7 +368,7 @@ Curba curba(const Spline& s) {
 
 } // namespace
 
-std::vector<Varfuri> _curbe_bezier(const Entitate& e, const Matrice& m) {
+std::vector<Varfuri> _curbe_bezier(const Entitate& e, const Matrice& m, Context* ctx) {
     if (e.fel == Fel::ELLIPSE) {
         const auto [t1, s] = parametri_elipsa(e);
         Varfuri vf = arc_bezier(0, 0, 1, t1 * 180.0 / PI, s * 180.0 / PI,
@@ -365,7 +376,7 @@ std::vector<Varfuri> _curbe_bezier(const Entitate& e, const Matrice& m) {
         return {std::move(vf)};
     }
     if (e.fel != Fel::SPLINE || !e.spline) nu_se_poate();
-    return bezier_spline(curba(*e.spline), m);
+    return bezier_spline(curba(*e.spline), m, ctx);
 }
 
 Varfuri _aplatizeaza_curba(const Entitate& e, const Matrice& m, double tol, Context* ctx) {

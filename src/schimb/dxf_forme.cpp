@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace dxf_io {
 
@@ -148,6 +149,11 @@ namespace {
 // A bulge as its full value: the arcs of a file keep their precision, and a
 // control marker reads "1000000".
 QString text_bulge(double b) {
+    // Nearly every vertex is an anchor or a control: those share one text.
+    static const QString zero = QStringLiteral("0");
+    static const QString control = formule::fmt(geometrie::BEZ);
+    if (b == 0) return zero;
+    if (b == geometrie::BEZ) return control;
     if (b == std::trunc(b) && std::fabs(b) < 1e15) return formule::fmt(b);
     const std::string r = numere::repr(b);
     if (r.find('e') == std::string::npos) return QString::fromStdString(r);
@@ -156,6 +162,35 @@ QString text_bulge(double b) {
         t.chop(1);
     if (t.endsWith(u'.')) t.chop(1);
     return t == u"-0" ? QStringLiteral("0") : t;
+}
+
+// The box the geometry kernel gives a polyline of `vf`, measured a few
+// thousand vertices at a time: at once, its flattening of one long Bezier
+// run would hold 32 points per piece. Pieces that start and end on anchors
+// give the same points as the whole list.
+geometrie::Cutie cutie_varfuri(const geometrie::Varfuri& vf, bool inchisa) {
+    static const ValoriEvaluate origine{{QStringLiteral("x"), 0.0}, {QStringLiteral("y"), 0.0}};
+    constexpr size_t PAS = 4096;
+    const size_t n = vf.size();
+    if (n <= PAS || geometrie::e_control(vf.front().b) || geometrie::e_control(vf.back().b))
+        return geometrie::cutie(model::POLILINIE, origine, vf, inchisa);
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    geometrie::Cutie r{inf, inf, -inf, -inf};
+    const auto ia = [&](const geometrie::Varfuri& parte) {
+        const geometrie::Cutie c = geometrie::cutie(model::POLILINIE, origine, parte, false);
+        r = {std::min(r[0], c[0]), std::min(r[1], c[1]), std::max(r[2], c[2]),
+             std::max(r[3], c[3])};
+    };
+    for (size_t i = 0; i + 1 < n;) {
+        size_t j = std::min(n - 1, i + PAS);
+        while (geometrie::e_control(vf[j].b))
+            ++j;
+        ia(geometrie::Varfuri(vf.begin() + static_cast<ptrdiff_t>(i),
+                              vf.begin() + static_cast<ptrdiff_t>(j) + 1));
+        i = j;
+    }
+    if (inchisa) ia({vf.back(), vf.front()});
+    return r;
 }
 
 } // namespace
@@ -180,8 +215,7 @@ model::FormaPtr _din_varfuri(const geometrie::Varfuri& vf, bool inchisa, const Q
             return std::make_shared<model::Forma>(QString(), model::DREPTUNGHI, layer,
                                                   std::move(c));
         }
-    static const ValoriEvaluate origine{{QStringLiteral("x"), 0.0}, {QStringLiteral("y"), 0.0}};
-    const geometrie::Cutie b = geometrie::cutie(model::POLILINIE, origine, vf, inchisa);
+    const geometrie::Cutie b = cutie_varfuri(vf, inchisa);
     model::Campuri c;
     c.seteaza(QStringLiteral("x"), _f(b[0]));
     c.seteaza(QStringLiteral("y"), _f(b[1]));

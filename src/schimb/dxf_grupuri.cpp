@@ -272,72 +272,58 @@ bool CititorGrupuri::urmator_binar(Grup& g) {
 
 namespace {
 
-// A numeric group's value, false when its magnitude is above 1e12; what does
-// not parse as a finite number leaves the file damaged.
-bool citeste_numar(const Grup& g, double& v) {
+// A numeric group's value, and what of it was lost.
+uint8_t citeste_numar(const Grup& g, double& v) {
     v = g.numar;
     if (!g.binar) {
         std::string_view t = taie(g.text);
         if (!t.empty() && t.front() == '+') t.remove_prefix(1);
-        if (t.empty()) stricat(g.linie + 1, limbi::tr("a number is missing"));
         const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-        if (r.ec == std::errc::result_out_of_range && r.ptr == t.data() + t.size()) {
+        const bool tot = !t.empty() && r.ptr == t.data() + t.size();
+        if (r.ec == std::errc::result_out_of_range && tot) {
             // Too small for a double is 0; too large is beyond any limit.
             const size_t e = t.find_first_of("eE");
-            if (e != std::string_view::npos && e + 1 < t.size() && t[e + 1] == '-') {
-                v = 0;
-                return true;
-            }
-            return false;
+            v = 0;
+            return e != std::string_view::npos && e + 1 < t.size() && t[e + 1] == '-' ? 0 : DINCOLO;
         }
-        if (r.ec != std::errc() || r.ptr != t.data() + t.size())
-            stricat(g.linie + 1, limbi::tr("not a number"));
+        if (r.ec != std::errc() || !tot) {
+            v = 0;
+            return NENUMAR;
+        }
     }
-    if (!std::isfinite(v)) stricat(g.linie + 1, limbi::tr("the number is not finite"));
-    return std::fabs(v) <= 1e12;
-}
-
-bool citeste_intreg(const Grup& g, int64_t& v) {
-    if (!g.binar) {
-        std::string_view t = taie(g.text);
-        if (!t.empty() && t.front() == '+') t.remove_prefix(1);
-        const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-        if (!t.empty() && r.ec == std::errc() && r.ptr == t.data() + t.size())
-            return v <= 1000000000000LL && v >= -1000000000000LL;
+    // "inf" and "nan" parse, and a binary file holds any bits.
+    if (!std::isfinite(v)) {
+        v = 0;
+        return NENUMAR;
     }
-    // Some writers put reals where integers belong.
-    double x = 0;
-    if (!citeste_numar(g, x)) return false;
-    v = static_cast<int64_t>(std::trunc(x));
-    return true;
+    return std::fabs(v) <= 1e12 ? 0 : DINCOLO;
 }
 
 } // namespace
 
-double numar(const Grup& g) {
+double numar(const Grup& g, uint8_t& pierdut) {
     double v = 0;
-    if (!citeste_numar(g, v)) stricat(g.linie + 1, limbi::tr("the number is above 1e12"));
+    if (const uint8_t p = citeste_numar(g, v)) {
+        pierdut |= p;
+        return 0;
+    }
     return v;
 }
 
-int64_t intreg(const Grup& g) {
-    int64_t v = 0;
-    if (!citeste_intreg(g, v)) stricat(g.linie + 1, limbi::tr("the number is above 1e12"));
-    return v;
-}
-
-double numar(const Grup& g, bool& dincolo) {
-    double v = 0;
-    if (citeste_numar(g, v)) return v;
-    dincolo = true;
-    return 0;
-}
-
-int64_t intreg(const Grup& g, bool& dincolo) {
-    int64_t v = 0;
-    if (citeste_intreg(g, v)) return v;
-    dincolo = true;
-    return 0;
+int64_t intreg(const Grup& g, uint8_t& pierdut) {
+    if (!g.binar) {
+        std::string_view t = taie(g.text);
+        if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+        int64_t v = 0;
+        const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+        if (!t.empty() && r.ec == std::errc() && r.ptr == t.data() + t.size()) {
+            if (v <= 1000000000000LL && v >= -1000000000000LL) return v;
+            pierdut |= DINCOLO;
+            return 0;
+        }
+    }
+    // Some writers put reals where integers belong.
+    return static_cast<int64_t>(std::trunc(numar(g, pierdut)));
 }
 
 bool e_zero(const Grup& g, std::string_view nume) {

@@ -85,14 +85,14 @@ private:
     Grup inapoi_;
 };
 
-// The checked value of a numeric group: finite, at most 1e12 in magnitude.
-double numar(const Grup& g);
-int64_t intreg(const Grup& g);
-// The same for a value of one entity: above 1e12 it sets `dincolo` and reads
-// as 0, so that the entity alone is left out. What does not parse as a
-// finite number still leaves the file damaged.
-double numar(const Grup& g, bool& dincolo);
-int64_t intreg(const Grup& g, bool& dincolo);
+// What reading a numeric value lost, as bits: a magnitude above 1e12, or a
+// value that is no finite number at all ("1.2.3", "1x", an empty line).
+enum Pierdere : uint8_t { DINCOLO = 1, NENUMAR = 2 };
+// The value of a numeric group. A lost value reads as 0 and adds its bit to
+// `pierdut`, so that only the entity, or the table value, that holds it is
+// left out; a group code that is no number still leaves the file damaged.
+double numar(const Grup& g, uint8_t& pierdut);
+int64_t intreg(const Grup& g, uint8_t& pierdut);
 // A group (0, `nume`).
 bool e_zero(const Grup& g, std::string_view nume);
 
@@ -181,9 +181,9 @@ struct Entitate {
     QString layer; // "0" when it has none
     QString text;  // TEXT, MTEXT; INSERT: the block's key
     V3 p10, p11, extr{0, 0, 1};
-    // A value above 1e12: the entity is left out and counted. A Z alone
-    // matters only off the drawing's plane.
-    bool dincolo = false, z_dincolo = false;
+    // The `Pierdere` bits of its values: the entity is left out and counted.
+    // A Z alone matters only off the drawing's plane.
+    uint8_t dincolo = 0, z_dincolo = 0;
     Varfuri vf;                     // polyline vertices with their bulges
     std::shared_ptr<Spline> spline; // SPLINE
 
@@ -202,13 +202,17 @@ struct Cost {
 
 struct Bloc {
     V3 baza;
-    bool dincolo = false; // its base point is above 1e12: no reference shows it
+    uint8_t dincolo = 0; // its base point was lost (`Pierdere`): no reference shows it
     std::vector<Entitate> entitati;
     // What its walk counts at each depth, remembered for one set of blocks
     // (`Context::cost`); -1 while not known.
     mutable uint64_t generatie = 0;
     mutable std::array<Cost, ADANCIME_MAX + 1> cost{};
 };
+
+// The points the drawing draws `vf` with: each vertex, a Bezier piece as its
+// PUNCTE_BEZIER samples. What a read's pieces count against MAX_VARFURI.
+int64_t puncte_desenate(const Varfuri& vf);
 
 // Key of a block name: DXF compares them without regard to case.
 QString cheie_bloc(const QString& nume);
@@ -224,7 +228,7 @@ struct Context {
     DictOrdonat<QString, int>* sarite = nullptr; // where the walk counts what it cannot expand
     void numara_entitate();                      // raises beyond MAX_ENTITATI
     void numara_stocata();
-    void numara_varfuri(size_t n);
+    void numara_varfuri(size_t n); // raises beyond MAX_VARFURI
 
     bool lipsa = false;  // the walk met a reference to a block not defined
     bool tarziu = false; // a block was defined after ENTITIES had begun
@@ -279,8 +283,9 @@ bool e_asemanare(const Matrice& m);
 
 // ELLIPSE and SPLINE as vertex lists with Bezier control points, one per
 // connected run; raises for curves it cannot make exact (rational, degree
-// above 3), which then go to `_aplatizeaza_curba`.
-std::vector<Varfuri> _curbe_bezier(const Entitate& e, const Matrice& m);
+// above 3), which then go to `_aplatizeaza_curba`. With `ctx`, a spline
+// whose vertices would pass the read's limit is refused before one is made.
+std::vector<Varfuri> _curbe_bezier(const Entitate& e, const Matrice& m, Context* ctx = nullptr);
 // The curve as straight segments within `tol` of it.
 Varfuri _aplatizeaza_curba(const Entitate& e, const Matrice& m, double tol, Context* ctx = nullptr);
 // A circular arc (degrees, counter-clockwise from a1 by `baleiaj`, signed)

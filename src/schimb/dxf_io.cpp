@@ -86,7 +86,7 @@ RezultatCitire _citeste_biblioteca_date(const QByteArray& date, const QString& n
     ctx.sarite = &r.sarite;
     auto pune = [&](Element x) {
         if (auto* b = std::get_if<Bucata>(&x)) {
-            ctx.numara_varfuri(b->vf.size());
+            ctx.numara_varfuri(static_cast<size_t>(puncte_desenate(b->vf)));
             r.bucati.push_back(std::move(*b));
         } else {
             ctx.numara_varfuri(1);
@@ -137,6 +137,7 @@ RezultatCitire _citeste_biblioteca(const QString& cale) {
 
 Rezultat citeste_date(const QByteArray& date, const QString& nume, model::Document& doc,
                       const QString& unitati, model::Json* info) {
+    const geometrie::FaraMemo fara_memo;
     std::optional<RezultatCitire> citit = _citeste_rapid_date(date);
     if (!citit) citit = _citeste_biblioteca_date(date, nume);
     RezultatCitire& r = *citit;
@@ -172,7 +173,7 @@ Rezultat citeste_date(const QByteArray& date, const QString& nume, model::Docume
     };
     std::erase_if(r.bucati,
                   [&](const Bucata& b) { return !in_limita(_in_limita(b.vf, b.inchisa)); });
-    const std::vector<Bucata> lanturi = _uneste(r.bucati);
+    std::vector<Bucata> lanturi = _uneste(std::move(r.bucati));
     r.bucati.clear();
     if (static_cast<int64_t>(lanturi.size()) + r.forme.size() > MAX_FORME)
         throw EroarePreaMare::forme(nume, static_cast<int64_t>(lanturi.size()) + r.forme.size());
@@ -180,8 +181,10 @@ Rezultat citeste_date(const QByteArray& date, const QString& nume, model::Docume
     forme.reserve(r.forme.size() + static_cast<qsizetype>(lanturi.size()));
     for (model::FormaPtr& f : r.forme)
         if (in_limita(_in_limita(*f))) forme.append(std::move(f));
-    for (const Bucata& b : lanturi)
+    for (Bucata& b : lanturi) {
         forme.append(_din_varfuri(b.vf, b.inchisa, b.layer));
+        geometrie::Varfuri().swap(b.vf);
+    }
     if (dincolo) r.sarite[_dincolo()] += dincolo;
 
     // Nothing above touched the document.

@@ -68,7 +68,8 @@ inline constexpr double MAX_PLAUZIBIL = 100000.0;
 // Entities delivered by the walk, block copies included; and, apart, the
 // entities kept in block definitions.
 inline constexpr int64_t MAX_ENTITATI = 2000000;
-// Shapes after joining, and vertices of all pieces (the vector importer's too).
+// Shapes after joining, and vertices of all pieces (the vector importer's too;
+// a DXF reader's Bezier piece counts as the points it is drawn with).
 inline constexpr int64_t MAX_FORME = 200000;
 inline constexpr int64_t MAX_VARFURI = 5000000;
 // Block references nested deeper than this are counted, not expanded.
@@ -194,7 +195,7 @@ std::pair<double, double> _cheie(const Punct3& p);
 // The same open path the other way round.
 geometrie::Varfuri _intoarce(const geometrie::Varfuri& vf);
 // Closed pieces first, then per layer the chains of open pieces whose ends meet.
-std::vector<Bucata> _uneste(const std::vector<Bucata>& bucati);
+std::vector<Bucata> _uneste(std::vector<Bucata> bucati);
 
 // ---------------------------------------------------------------------------
 // Vertex lists to shapes (the vector importer and the tool library use it too)

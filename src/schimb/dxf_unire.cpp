@@ -195,22 +195,25 @@ geometrie::Varfuri _intoarce(const geometrie::Varfuri& vf) {
     return r;
 }
 
-std::vector<Bucata> _uneste(const std::vector<Bucata>& bucati) {
+std::vector<Bucata> _uneste(std::vector<Bucata> bucati) {
     std::vector<Bucata> rez;
     // Open pieces per layer, layers in the order of their first open piece.
+    // Each piece's vertices are given up as they move: a file's one long
+    // curve is held twice at most.
     QHash<QString, size_t> index_layer;
     std::vector<Piscina> piscine;
     size_t ultima = SIZE_MAX;
-    for (const Bucata& b : bucati) {
+    for (Bucata& b : bucati) {
         if (b.vf.size() < 2) continue;
         if (b.inchisa) {
-            rez.push_back({b.layer, b.vf, true});
+            rez.push_back({b.layer, std::move(b.vf), true});
             continue;
         }
         if (b.vf.size() > 2) {
             const Punct3 &a = b.vf.front(), &z = b.vf.back();
             if (std::hypot(z.x - a.x, z.y - a.y) < LIPIRE) {
-                rez.push_back({b.layer, geometrie::Varfuri(b.vf.begin(), b.vf.end() - 1), true});
+                b.vf.pop_back();
+                rez.push_back({b.layer, std::move(b.vf), true});
                 continue;
             }
         }
@@ -224,8 +227,9 @@ std::vector<Bucata> _uneste(const std::vector<Bucata>& bucati) {
             ultima = *it;
         }
         piscine[ultima].adauga(b.vf);
+        geometrie::Varfuri().swap(b.vf);
     }
-    for (const Piscina& p : piscine) {
+    for (Piscina& p : piscine) {
         const Index idx(p);
         const size_t n = p.n();
         std::vector<char> folosit(n, 0);
@@ -289,6 +293,7 @@ std::vector<Bucata> _uneste(const std::vector<Bucata>& bucati) {
             if (l.inchis) lant.pop_back();
             rez.push_back({p.layer, std::move(lant), l.inchis});
         }
+        std::vector<Punct3>().swap(p.varfuri);
     }
     return rez;
 }

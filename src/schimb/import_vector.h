@@ -196,7 +196,11 @@ std::optional<double> _lungime(const std::optional<QString>& text,
 double _numar(const std::optional<QString>& text, double implicit = 0.0);
 Matrice _transform(const std::optional<QString>& text);
 
-Css _css(const Arbore& a);
+// The rules of the document's style sheets that can apply: selectors that
+// are "." and a class, or "#" and an id, its elements have, with the
+// properties the reader takes. One pass over each sheet; `pasi`, when
+// given, gets the characters it looked at.
+Css _css(const Arbore& a, int64_t* pasi = nullptr);
 Stil _stil(const Element& el, const Css& css, const Stil& parinte);
 // A paint's colour; `opacitate`, when given, gets the paint's own opacity
 // (a gradient's, 1 for a flat colour).

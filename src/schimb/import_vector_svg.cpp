@@ -1,7 +1,11 @@
 // The SVG document reader: a flat element tree from the stream reader, style
 // rules and ids gathered once, then a depth-first walk that builds every
 // outline in millimetres. Work is bounded: depth, visited elements, shapes
-// and vertices, and a clone never re-enters an element it is inside.
+// and vertices, and a clone never re-enters an element it is inside. One
+// flaw loses one value, as SVG's error rules and renderers have it: a value
+// that cannot be read counts as absent, path data is drawn up to its last
+// good command; only the root's viewBox, without which nothing has a place,
+// still refuses the file.
 
 #include "formule/formule.h"
 #include "limbi/limbi.h"
@@ -44,18 +48,23 @@ bool viewbox_bun(const std::vector<double>& vb) {
     return vb.size() == 4 && vb[2] > 0 && vb[3] > 0;
 }
 
-// A width or height in the parent's user units; percentages count as none.
-std::optional<double> marime(const Element& e, const QString& nume) {
-    const QString* t = e.atribut(nume);
-    if (!t || t->contains(u'%')) return std::nullopt;
-    const std::optional<double> mm = _lungime(*t);
-    if (!mm || *mm <= 0) return std::nullopt;
-    return *mm / PX;
-}
-
 std::optional<QString> atr(const Element& e, const QString& nume) {
     const QString* v = e.atribut(nume);
     return v ? std::optional<QString>(*v) : std::nullopt;
+}
+
+// Kinds the walk draws or counts: what an element beyond reach loses.
+bool desenabil(const QString& tag) {
+    static const QSet<QString> t = {"path",     "rect",    "circle", "ellipse", "line",
+                                    "polyline", "polygon", "use",    "text",    "image"};
+    return t.contains(tag);
+}
+
+const QSet<QString>& ascunse() {
+    static const QSet<QString> t = {
+        "defs",           "clipPath", "mask",     "symbol", "marker", "pattern", "linearGradient",
+        "radialGradient", "style",    "metadata", "title",  "desc",   "filter"};
+    return t;
 }
 
 class Cititor {
@@ -70,8 +79,12 @@ public:
     CitireForme citeste() {
         const Element& root = a_.el.front();
         const std::vector<double> vb = viewbox(root);
-        std::optional<double> lat = _lungime(atr(root, QStringLiteral("width")));
-        std::optional<double> inalt = _lungime(atr(root, QStringLiteral("height")));
+        std::optional<double> lat = citit([&] {
+                                        return _lungime(atr(root, QStringLiteral("width")));
+                                    }).value_or(std::nullopt);
+        std::optional<double> inalt = citit([&] {
+                                          return _lungime(atr(root, QStringLiteral("height")));
+                                      }).value_or(std::nullopt);
         if (lat && *lat == 0) lat.reset();
         if (inalt && *inalt == 0) inalt.reset();
         if (viewbox_bun(vb)) {
@@ -93,6 +106,61 @@ public:
 
 private:
     void sari(const QString& ce, int n = 1) { r_.sarite.seteaza(ce, r_.sarite.valoare(ce, 0) + n); }
+    void pierdut(int n = 1) { sari(limbi::tr("parts that cannot be read"), n); }
+
+    // The value `f` reads; a value that cannot be read is none, counted.
+    template <typename F> auto citit(F&& f) -> std::optional<decltype(f())> {
+        try {
+            return f();
+        } catch (const EroareSvg&) {
+            pierdut();
+            return std::nullopt;
+        }
+    }
+
+    // A width or height in the parent's user units; percentages count as none.
+    std::optional<double> marime(const Element& e, const QString& nume) {
+        const QString* t = e.atribut(nume);
+        if (!t || t->contains(u'%')) return std::nullopt;
+        const std::optional<double> mm = citit([&] { return _lungime(*t); }).value_or(std::nullopt);
+        if (!mm || *mm <= 0) return std::nullopt;
+        return *mm / PX;
+    }
+
+    // What the element and all beneath it would have drawn, counted as lost;
+    // its visits count against the walk's bound like any others.
+    void pierdut_tot(int i) {
+        int n = 0;
+        std::vector<int> stiva{i};
+        while (!stiva.empty()) {
+            const Element& e = a_.el[static_cast<size_t>(stiva.back())];
+            stiva.pop_back();
+            if (++vizitate_ > MAX_ELEMENTE) buget_.prea_multe_elemente();
+            if (ascunse().contains(e.local)) continue;
+            if (desenabil(e.local)) {
+                ++n;
+                continue;
+            }
+            stiva.insert(stiva.end(), e.copii.rbegin(), e.copii.rend());
+        }
+        if (n) pierdut(n);
+    }
+
+    // A paint this element sets that cannot be read counts as not set: the
+    // parent's value passes down instead.
+    void vopsele_citite(Stil& st, const Stil& parinte) {
+        for (const QString& nume : {QStringLiteral("fill"), QStringLiteral("stroke")}) {
+            const auto it = st.find(nume);
+            if (it == st.end()) continue;
+            const auto p = parinte.find(nume);
+            if (p != parinte.end() && p.value() == it.value()) continue;
+            if (citit([&] { return _culoare_svg(it.value(), a_, ids_); })) continue;
+            if (p == parinte.end())
+                st.erase(it);
+            else
+                it.value() = p.value();
+        }
+    }
 
     void adauga(QList<model::FormaPtr> forme, int dincolo = 0) {
         if (dincolo) sari(dxf_io::_dincolo(), dincolo);
@@ -101,17 +169,19 @@ private:
     }
 
     void parcurge(int i, Matrice m, const Stil& stil_parinte, int adancime) {
-        static const QSet<QString> ascunse = {
-            "defs",    "clipPath",       "mask",           "symbol", "marker",
-            "pattern", "linearGradient", "radialGradient", "style",  "metadata",
-            "title",   "desc",           "filter"};
         const Element& el = a_.el[static_cast<size_t>(i)];
         const QString& tag = el.local;
-        if (ascunse.contains(tag) || adancime > ADANCIME_MAX) return;
+        if (ascunse().contains(tag)) return;
+        if (adancime > ADANCIME_MAX) {
+            pierdut_tot(i);
+            return;
+        }
         if (++vizitate_ > MAX_ELEMENTE) buget_.prea_multe_elemente();
-        const Stil st = _stil(el, css_, stil_parinte);
+        Stil st = _stil(el, css_, stil_parinte);
         if (st.value(QStringLiteral("display")) == u"none") return;
-        m = compune(m, _transform(atr(el, QStringLiteral("transform"))));
+        vopsele_citite(st, stil_parinte);
+        if (const auto t = citit([&] { return _transform(atr(el, QStringLiteral("transform"))); }))
+            m = compune(m, *t);
         struct Activ {
             std::vector<char>& v;
             size_t i;
@@ -120,7 +190,15 @@ private:
         activ_[static_cast<size_t>(i)] = 1;
 
         if (tag == u"svg" || tag == u"g" || tag == u"a" || tag == u"switch") {
-            if (tag == u"svg" && i != 0) m = vedere_interioara(el, m);
+            if (tag == u"svg" && i != 0) {
+                // A renderer draws nothing of an svg whose viewBox it cannot read.
+                const std::optional<Matrice> v = vedere_interioara(el, m);
+                if (!v) {
+                    pierdut_tot(i);
+                    return;
+                }
+                m = *v;
+            }
             for (int c : el.copii)
                 parcurge(c, m, st, adancime + 1);
             return;
@@ -142,14 +220,20 @@ private:
         deseneaza(el, m, st);
     }
 
-    // A nested svg with a viewBox and a size maps its box into that size.
-    Matrice vedere_interioara(const Element& el, const Matrice& m) {
-        const std::vector<double> vb = viewbox(el);
-        const std::optional<double> w = marime(el, QStringLiteral("width"));
-        const std::optional<double> h = marime(el, QStringLiteral("height"));
-        if (!viewbox_bun(vb) || !w || !h) return m;
+    // A nested svg is placed at its x and y; with a viewBox and a size it
+    // maps its box into that size. None when its viewBox cannot be read.
+    std::optional<Matrice> vedere_interioara(const Element& el, const Matrice& m) {
+        std::vector<double> vb;
+        try {
+            vb = viewbox(el);
+        } catch (const EroareSvg&) {
+            return std::nullopt;
+        }
         const Matrice loc{
             1, 0, 0, 1, _numar(atr(el, QStringLiteral("x"))), _numar(atr(el, QStringLiteral("y")))};
+        const std::optional<double> w = marime(el, QStringLiteral("width"));
+        const std::optional<double> h = marime(el, QStringLiteral("height"));
+        if (!viewbox_bun(vb) || !w || !h) return compune(m, loc);
         return compune(compune(m, loc),
                        _vedere(vb[0], vb[1], vb[2], vb[3], *w, *h,
                                atr(el, QStringLiteral("preserveAspectRatio")).value_or(QString())));
@@ -175,7 +259,8 @@ private:
             parcurge(t, m2, st, adancime + 1);
             return;
         }
-        const std::vector<double> vb = viewbox(tinta);
+        const std::vector<double> vb =
+            citit([&] { return viewbox(tinta); }).value_or(std::vector<double>());
         const std::optional<double> w = marime(el, QStringLiteral("width"));
         const std::optional<double> h = marime(el, QStringLiteral("height"));
         if (viewbox_bun(vb) && w && h)
@@ -220,7 +305,11 @@ private:
         auto n = [&](const char* nume) { return _numar(atr(el, QString::fromLatin1(nume))); };
 
         if (tag == u"path")
-            _cale_svg(c, atr(el, QStringLiteral("d")));
+            // Drawn up to the last good command: what came before stays in `c`.
+            citit([&] {
+                _cale_svg(c, atr(el, QStringLiteral("d")));
+                return true;
+            });
         else if (tag == u"rect") {
             const double x = n("x"), y = n("y"), w = n("width"), h = n("height");
             if (w <= 0 || h <= 0) return;
@@ -389,7 +478,11 @@ Arbore _arbore(QIODevice& sursa) {
         case QXmlStreamReader::Characters:
             if (!stiva.empty()) {
                 Element& e = a.el[static_cast<size_t>(stiva.back())];
-                if (e.copii.empty()) e.text = e.text.value_or(QString()) + r.text().toString();
+                // Appended in place: a long style sheet comes in many pieces.
+                if (e.copii.empty()) {
+                    if (!e.text) e.text = QString();
+                    e.text->append(r.text());
+                }
             }
             break;
         default:

@@ -8,10 +8,11 @@
 
 #include <QColor>
 #include <QRegularExpression>
+#include <QSet>
 #include <charconv>
 #include <cmath>
-#include <string_view>
 #include <numbers>
+#include <string_view>
 
 namespace import_vector {
 
@@ -263,52 +264,117 @@ Matrice _transform(const std::optional<QString>& text) {
 
 // ---- styles ----
 
-Css _css(const Arbore& a) {
+namespace {
+
+// Each class name of the element's "class" attribute, in attribute order.
+template <typename F> void fiecare_clasa(const Element& e, F&& f) {
+    const QString* c = e.atribut(QStringLiteral("class"));
+    if (!c) return;
+    const QStringView t(*c);
+    for (qsizetype i = 0; i < t.size();) {
+        while (i < t.size() && t[i].isSpace())
+            ++i;
+        const qsizetype i0 = i;
+        while (i < t.size() && !t[i].isSpace())
+            ++i;
+        if (i > i0) f(t.mid(i0, i - i0));
+    }
+}
+
+// The properties the reader takes from a style sheet: its presentation
+// attributes. A rule's other declarations are never kept.
+const QSet<QString>& proprietati_citite() {
+    static const QSet<QString> t = {"fill",         "stroke",       "fill-rule",
+                                    "display",      "visibility",   "opacity",
+                                    "fill-opacity", "stroke-width", "stroke-opacity"};
+    return t;
+}
+
+// The selector texts a rule may have and apply: "." and a class, "#" and an
+// id, of the document's own elements.
+QSet<QString> selectori_folositi(const Arbore& a) {
+    QSet<QString> r;
+    for (const Element& e : a.el) {
+        fiecare_clasa(e, [&](QStringView nume) { r.insert(u'.' + nume.toString()); });
+        if (const QString* id = e.atribut(QStringLiteral("id")); id && !id->isEmpty())
+            r.insert(u'#' + *id);
+    }
+    return r;
+}
+
+} // namespace
+
+Css _css(const Arbore& a, int64_t* pasi) {
     Css r;
+    int64_t pas = 0;
+    std::optional<QSet<QString>> folositi;
     for (const Element& e : a.el) {
         if (e.local != u"style" || !e.text || e.text->isEmpty()) continue;
-        // Comments out, shortest runs.
+        if (!folositi) folositi = selectori_folositi(a);
+        // Comments out, shortest runs; once one is left open, no later one closes.
         QString t;
         const QString& s = *e.text;
-        for (qsizetype i = 0; i < s.size();) {
-            if (s[i] == u'/' && i + 1 < s.size() && s[i + 1] == u'*') {
+        const bool comentarii = s.contains(QStringLiteral("/*"));
+        if (comentarii) t.reserve(s.size());
+        bool deschis = false;
+        for (qsizetype i = 0; comentarii && i < s.size();) {
+            ++pas;
+            if (!deschis && s[i] == u'/' && i + 1 < s.size() && s[i + 1] == u'*') {
                 const qsizetype z = s.indexOf(QStringLiteral("*/"), i + 2);
+                pas += (z < 0 ? s.size() : z) - i;
                 if (z >= 0) {
                     i = z + 2;
                     continue;
                 }
+                deschis = true;
             }
             t += s[i++];
         }
-        qsizetype inceput = 0;
-        for (qsizetype i = 0; i < t.size(); ++i) {
-            if (t[i] == u'}') {
-                inceput = i + 1;
+        // The rules "([^{}]+)\{([^}]*)\}", left to right, in one pass: a
+        // selector group is a run without braces up to a "{", its body all up
+        // to the next "}" (a "{" included); a run that meets "}" first is no
+        // rule's. Each search for a "}" starts past the last one found.
+        const QStringView v = comentarii ? QStringView(t) : QStringView(s);
+        const qsizetype n = v.size();
+        qsizetype i = 0;
+        while (i < n) {
+            ++pas;
+            if (v[i] == u'{' || v[i] == u'}') {
+                ++i;
                 continue;
             }
-            if (t[i] != u'{') continue;
-            const qsizetype z = t.indexOf(u'}', i + 1);
-            if (z < 0) break;
-            // A body may hold "{" (an at-rule block swallows its first rule).
-            const QStringView selectori = QStringView(t).mid(inceput, i - inceput);
-            if (selectori.isEmpty()) {
-                inceput = i + 1;
+            const qsizetype inceput = i;
+            while (i < n && v[i] != u'{' && v[i] != u'}')
+                ++i;
+            pas += i - inceput;
+            if (i == n) break;
+            if (v[i] == u'}') {
+                ++i;
                 continue;
             }
-            {
-                const Stil d = declaratii(QStringView(t).mid(i + 1, z - i - 1));
-                for (QStringView sel : selectori.split(u',')) {
-                    sel = sel.trimmed();
-                    if (sel.isEmpty()) continue;
-                    Stil& intrare = r[sel.toString()];
-                    for (auto it = d.begin(); it != d.end(); ++it)
-                        intrare.insert(it.key(), it.value());
+            const qsizetype inchis = v.indexOf(u'}', i + 1);
+            pas += (inchis < 0 ? n : inchis) - i;
+            if (inchis < 0) break;
+            const QStringView corp = v.mid(i + 1, inchis - i - 1);
+            std::optional<Stil> d;
+            for (QStringView sel : v.mid(inceput, i - inceput).split(u',')) {
+                sel = sel.trimmed();
+                ++pas;
+                if (sel.isEmpty() || !folositi->contains(sel.toString())) continue;
+                if (!d) {
+                    d = declaratii(corp);
+                    pas += corp.size();
+                    d->removeIf(
+                        [](const auto& x) { return !proprietati_citite().contains(x.key()); });
                 }
+                Stil& intrare = r[sel.toString()];
+                for (auto it = d->begin(); it != d->end(); ++it)
+                    intrare.insert(it.key(), it.value());
             }
-            i = z;
-            inceput = z + 1;
+            i = inchis + 1;
         }
     }
+    if (pasi) *pasi = pas;
     return r;
 }
 
@@ -327,17 +393,7 @@ Stil _stil(const Element& el, const Css& css, const Stil& parinte) {
                 for (auto d = it->begin(); d != it->end(); ++d)
                     r.insert(d.key(), d.value());
         };
-        if (const QString* c = el.atribut(QStringLiteral("class"))) {
-            const QStringView t(*c);
-            for (qsizetype i = 0; i < t.size();) {
-                while (i < t.size() && t[i].isSpace())
-                    ++i;
-                const qsizetype i0 = i;
-                while (i < t.size() && !t[i].isSpace())
-                    ++i;
-                if (i > i0) adauga(u'.', t.mid(i0, i - i0));
-            }
-        }
+        fiecare_clasa(el, [&](QStringView nume) { adauga(u'.', nume); });
         if (const QString* id = el.atribut(QStringLiteral("id")); id && !id->isEmpty())
             adauga(u'#', *id);
     }

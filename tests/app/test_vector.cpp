@@ -89,8 +89,9 @@ TEST_F(TestVector, UnFisierOstilNuSchimbaNimic) {
     const QString cale = acasa.filePath("rau.svg");
     QFile g(cale);
     ASSERT_TRUE(g.open(QIODevice::WriteOnly));
-    g.write("<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"2\" height=\"2\"/>"
-            "<path d=\"M 1 2 L 3\"/></svg>");
+    // Without the root's viewBox nothing has a place: the one value that refuses a file.
+    g.write("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 zz 1\">"
+            "<rect width=\"2\" height=\"2\"/></svg>");
     g.close();
     focus_plansa();
     const auto undo = ed()._undo.size();
@@ -98,9 +99,8 @@ TEST_F(TestVector, UnFisierOstilNuSchimbaNimic) {
     de_deschis = cale;
     QTest::keyClick(f->plansa, Qt::Key_I, Qt::ControlModifier);
     ASSERT_EQ(critice.size(), 1u);
-    EXPECT_EQ(critice[0].text, "Cannot read " + cale +
-                                   ":\nrau.svg is not a readable SVG file: the path data ends "
-                                   "early or lacks a number");
+    EXPECT_EQ(critice[0].text,
+              "Cannot read " + cale + ":\nrau.svg is not a readable SVG file: zz is not a number");
     EXPECT_EQ(forme(ed()), QStringList({"A", "B"}));
     EXPECT_EQ(ed()._undo.size(), undo);
     EXPECT_EQ(f->windowTitle(), titlu);

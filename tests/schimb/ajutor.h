@@ -51,6 +51,20 @@ inline QByteArray dxf(std::initializer_list<std::pair<int, const char*>> grupuri
     return r;
 }
 
+// A BLOCK `nume` based at the origin that holds a circle of radius 1 there.
+inline QByteArray bloc_cerc(const char* nume) {
+    return dxf({{0, "BLOCK"},
+                {2, nume},
+                {70, "0"},
+                {10, "0"},
+                {20, "0"},
+                {0, "CIRCLE"},
+                {10, "0"},
+                {20, "0"},
+                {40, "1"},
+                {0, "ENDBLK"}});
+}
+
 // ENTITIES of an R2010 file (UTF-8) around `corp`, a text of groups.
 inline QByteArray fisier(const QByteArray& corp, const QByteArray& antet = {}) {
     return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1024\n" + antet +

@@ -389,11 +389,6 @@ TEST(Citire, FisiereRefuzate) {
         {inceput + "0\nLINE\nzece\n1\n", stricat(7, "bad group code")},
         {inceput + "0\nLINE\n5000\n1\n", stricat(7, "bad group code")},
         {inceput + "0\nLINE\n10\n", stricat(8, "the value is missing")},
-        {inceput + "0\nLINE\n10\n\n0\nENDSEC\n", stricat(8, "a number is missing")},
-        {inceput + "0\nLINE\n10\nnan\n0\nENDSEC\n", stricat(8, "the number is not finite")},
-        {inceput + "0\nLINE\n10\ninf\n0\nENDSEC\n", stricat(8, "the number is not finite")},
-        {inceput + "0\nLINE\n10\n12abc\n0\nENDSEC\n", stricat(8, "not a number")},
-        {inceput + "0\nLINE\n10\n1e400x\n0\nENDSEC\n", stricat(8, "not a number")},
         {inceput + "0\nLINE\n10\n1\n20\n2\n", stricat(11, "a section has no ENDSEC")},
         {inceput + "0\nSECTION\n", stricat(5, "a section has no ENDSEC")},
         {"0\nSECTION\n2\nHEADER\n0\nENDSEC\n9\n$X\n", stricat(7, "a section was expected")},
@@ -404,6 +399,135 @@ TEST(Citire, FisiereRefuzate) {
     };
     for (const Caz& c : cazuri)
         EXPECT_EQ(eroare(c.date), c.mesaj) << c.date.toStdString();
+}
+
+// A value that is no number loses the entity that holds it, whichever
+// value of whichever kind it is, and is counted; the entity before it stays.
+// A Z in the drawing's plane changes no outline, as one beyond 1e12 does
+// not. In the header and the tables the value takes its default, counted.
+TEST(Citire, NumereStricatePierdDoarEntitatea) {
+    using G = std::vector<std::pair<int, QByteArray>>;
+    const G vertex = {{0, "VERTEX"}, {10, "0"}, {20, "0"}, {42, "0.2"}, {70, "0"}};
+    struct Entitate {
+        const char* ce;
+        G grupuri;
+    };
+    const Entitate entitati_[] = {
+        {"LINE", {{0, "LINE"}, {67, "0"}, {10, "1"}, {20, "2"}, {11, "3"}, {21, "4"}}},
+        {"CIRCLE",
+         {{0, "CIRCLE"}, {10, "1"}, {20, "2"}, {40, "3"}, {210, "0"}, {220, "0"}, {230, "1"}}},
+        {"ARC", {{0, "ARC"}, {10, "1"}, {20, "2"}, {40, "3"}, {50, "10"}, {51, "80"}}},
+        {"LWPOLYLINE",
+         {{0, "LWPOLYLINE"}, {70, "1"}, {10, "0"}, {20, "0"}, {42, "0.5"}, {10, "5"}, {20, "0"}}},
+        {"POLYLINE",
+         [&] {
+             G g = {{0, "POLYLINE"}, {70, "1"}};
+             g.insert(g.end(), vertex.begin(), vertex.end());
+             g.insert(g.end(), vertex.begin(), vertex.end());
+             g.push_back({0, "SEQEND"});
+             return g;
+         }()},
+        {"ELLIPSE",
+         {{0, "ELLIPSE"},
+          {10, "0"},
+          {20, "0"},
+          {11, "5"},
+          {21, "0"},
+          {40, "0.5"},
+          {41, "0"},
+          {42, "3"}}},
+        {"SPLINE",
+         {{0, "SPLINE"},
+          {70, "8"},
+          {71, "2"},
+          {40, "0"},
+          {40, "0"},
+          {40, "0"},
+          {40, "1"},
+          {40, "1"},
+          {40, "1"},
+          {41, "1"},
+          {41, "2"},
+          {41, "1"},
+          {10, "0"},
+          {20, "0"},
+          {10, "1"},
+          {20, "2"},
+          {10, "3"},
+          {20, "0"}}},
+        {"TEXT",
+         {{0, "TEXT"}, {10, "1"}, {20, "2"}, {40, "2.5"}, {50, "30"}, {41, "0.8"}, {1, "a"}}},
+        {"MTEXT", {{0, "MTEXT"}, {10, "1"}, {20, "2"}, {40, "2.5"}, {50, "30"}, {1, "a"}}},
+        {"INSERT",
+         {{0, "INSERT"}, {2, "B"}, {10, "5"}, {20, "5"}, {41, "2"}, {42, "2"}, {50, "30"}}},
+    };
+    const QByteArray blocuri = "0\nSECTION\n2\nBLOCKS\n" + bloc_cerc("B") + "0\nENDSEC\n";
+    auto text = [](const G& g) {
+        QByteArray r;
+        for (const auto& [c, v] : g)
+            r += QByteArray::number(c) + "\n" + v + "\n";
+        return r;
+    };
+    auto fisier_ = [&](const G& g) {
+        return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n" + blocuri +
+               "0\nSECTION\n2\nENTITIES\n" +
+               dxf({{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "100"}, {21, "0"}}) + text(g) +
+               "0\nENDSEC\n0\nEOF\n";
+    };
+    const QByteArray stricate[] = {"1.2.3", "1x", "", " ", "nan", "inf", "--1", "0x10", "1e5e5"};
+    const QString cheie = "entities with a value that is not a number";
+    for (const Entitate& e : entitati_) {
+        SCOPED_TRACE(e.ce);
+        const RezultatCitire bun = citeste(fisier_(e.grupuri));
+        ASSERT_GT(bun.bucati.size() + static_cast<size_t>(bun.forme.size()), 1u);
+        ASSERT_TRUE(bun.sarite.empty());
+        for (size_t i = 0; i < e.grupuri.size(); ++i) {
+            if (e.grupuri[i].first < 10) continue; // texts and names
+            for (const QByteArray& rau : stricate) {
+                G g = e.grupuri;
+                g[i].second = rau;
+                SCOPED_TRACE("group " + std::to_string(i) + " = '" + rau.toStdString() + "'");
+                const RezultatCitire r = citeste(fisier_(g));
+                ASSERT_EQ(r.bucati.size(), 1u);
+                EXPECT_EQ(r.bucati[0].vf.back().x, 100);
+                EXPECT_TRUE(r.forme.isEmpty());
+                EXPECT_EQ(r.sarite, (DictOrdonat<QString, int>{{cheie, 1}}));
+            }
+        }
+    }
+    const RezultatCitire z =
+        citeste(fisier_({{0, "LINE"}, {10, "0"}, {20, "5"}, {30, "1.2.3"}, {11, "1"}, {21, "5"}}));
+    EXPECT_EQ(z.bucati.size(), 2u);
+    EXPECT_TRUE(z.sarite.empty());
+
+    // $INSUNITS, a layer's colour and a block's flag take 0, 7 and 0; a
+    // block whose base point is lost is left out at its reference.
+    const QByteArray b =
+        "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$INSUNITS\n70\n4x\n0\nENDSEC\n"
+        "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n" +
+        dxf({{0, "LAYER"}, {2, "L"}, {70, "0"}, {62, "1x"}}) +
+        "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n" +
+        dxf({{0, "BLOCK"},  {2, "A"},  {70, ".."}, {10, "0"},     {20, "0"},
+             {0, "CIRCLE"}, {10, "0"}, {20, "0"},  {40, "1"},     {0, "ENDBLK"},
+             {0, "BLOCK"},  {2, "Z"},  {70, "0"},  {10, "1.2.3"}, {20, "0"},
+             {0, "CIRCLE"}, {10, "0"}, {20, "0"},  {40, "1"},     {0, "ENDBLK"}}) +
+        "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" +
+        dxf({{0, "INSERT"},
+             {8, "L"},
+             {2, "A"},
+             {10, "0"},
+             {20, "0"},
+             {0, "INSERT"},
+             {2, "Z"},
+             {10, "0"},
+             {20, "0"}}) +
+        "0\nENDSEC\n0\nEOF\n";
+    const RezultatCitire t = citeste(b);
+    EXPECT_EQ(t.ins, 0);
+    EXPECT_EQ(t.culori, (DictOrdonat<QString, QString>{{"L", "#ffffff"}}));
+    EXPECT_EQ(t.forme.size(), 1);
+    EXPECT_EQ(t.sarite, (DictOrdonat<QString, int>{
+                            {"header and table values that are not numbers", 3}, {cheie, 1}}));
 }
 
 namespace {

@@ -129,3 +129,46 @@ TEST(Curbe, SplineStricateSeNumara) {
     EXPECT_TRUE(x.elemente.empty());
     EXPECT_EQ(x.sarite.valoare("SPLINE"), 4);
 }
+
+namespace {
+
+// A clamped cubic of `controale` control points on uniform knots, as the
+// reader meets it: knots first; `fara_control` ends the file after them.
+QByteArray spline_lunga(int64_t controale, bool fara_control = false) {
+    QByteArray b = "0\nSPLINE\n8\nS\n70\n8\n71\n3\n72\n" + QByteArray::number(controale + 4) +
+                   "\n73\n" + QByteArray::number(controale) + "\n";
+    b.reserve(static_cast<qsizetype>(controale) * 40);
+    for (int64_t i = 0; i < controale + 4; ++i)
+        b += "40\n" + QByteArray::number(std::clamp<int64_t>(i - 3, 0, controale - 3)) + "\n";
+    if (fara_control) return b;
+    for (int64_t i = 0; i < controale; ++i)
+        b += "10\n" + QByteArray::number(i) + "\n20\n" + QByteArray::number(i % 7) + "\n30\n0\n";
+    return b;
+}
+
+} // namespace
+
+// What a spline may hold is bounded by the points it will be drawn with, a
+// Bezier piece's samples for each span: at the read's limit it comes in
+// whole, one span more is refused naming the limit, and a spline past it
+// is refused as its knots arrive, before the rest of the file is read.
+TEST(Curbe, SplinaMarginitaDePuncteleEi) {
+    const int64_t pe_limita = (dxf_io::MAX_VARFURI - 1) / geometrie::PUNCTE_BEZIER;
+    const dxf_io::RezultatCitire r =
+        dxf_io::_citeste_biblioteca_date(fisier(spline_lunga(pe_limita + 3)), "plan.dxf");
+    ASSERT_EQ(r.bucati.size(), 1u);
+    EXPECT_EQ(r.bucati[0].vf.size(), static_cast<size_t>(3 * pe_limita + 1));
+    EXPECT_TRUE(forma_rundei(r.bucati[0].vf, 2));
+    EXPECT_NEAR(r.bucati[0].vf.back().x, static_cast<double>(pe_limita + 2), 1e-9);
+
+    const QString mesaj = "plan.dxf is too large to import: more than 5000000 points.";
+    for (const QByteArray& b : {fisier(spline_lunga(pe_limita + 4)),
+                                "0\nSECTION\n2\nENTITIES\n" + spline_lunga(1000000, true)}) {
+        try {
+            (void)dxf_io::_citeste_biblioteca_date(b, "plan.dxf");
+            ADD_FAILURE() << "read";
+        } catch (const model::EroareFisier& e) {
+            EXPECT_EQ(e.mesaj(), mesaj);
+        }
+    }
+}

@@ -209,17 +209,8 @@ TEST(LaFelCaEzdxf, NumereDincoloDe1e12) {
         dxf({{0, "LINE"}, {10, "5e10"}, {20, "0"}, {11, "1"}, {21, "0"}});
     const QByteArray b = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n"
                          "0\nSECTION\n2\nBLOCKS\n" +
-                         dxf({{0, "BLOCK"},
-                              {2, "B"},
-                              {70, "0"},
-                              {10, "0"},
-                              {20, "0"},
-                              {0, "CIRCLE"},
-                              {10, "0"},
-                              {20, "0"},
-                              {40, "1"},
-                              {0, "ENDBLK"}}) +
-                         "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + entitati + "0\nENDSEC\n0\nEOF\n";
+                         bloc_cerc("B") + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + entitati +
+                         "0\nENDSEC\n0\nEOF\n";
     const model::Json lor = ezdxf(b, {QStringLiteral("--tipuri")});
     EXPECT_EQ(lor, model::Json::parse(R"(["LINE", "LINE", "LINE", "LINE", "CIRCLE", "ELLIPSE",
         "INSERT", "LINE", "LINE"])"));
@@ -281,4 +272,52 @@ TEST(LaFelCaEzdxf, AntetSiTabeleDincoloDe1e12) {
     const dxf_io::RezultatCitire citit = dxf_io::_citeste_biblioteca_date(b, "antet.dxf");
     EXPECT_EQ(citit.ins, 0);
     EXPECT_EQ(citit.culori, (DictOrdonat<QString, QString>{{"MARE", "#ffffff"}}));
+}
+
+// One malformed number loses its entity, counted, not the file; in a table
+// its value takes the default, counted. ezdxf's own reader refuses both
+// files; its recover reads the LINE on KEEP in each, and in the second the
+// LINE on the layer whose colour is "1x" as well, which we keep too.
+TEST(LaFelCaEzdxf, NumereStricate) {
+    struct Caz {
+        const char* fisier;
+        size_t forme;
+        const char* numarat;
+    };
+    const Caz cazuri[] = {
+        {"numar_stricat_linie.dxf", 1, "entities with a value that is not a number"},
+        {"numar_stricat_culoare.dxf", 2, "header and table values that are not numbers"},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.fisier);
+        const QByteArray b = octeti(QString::fromLatin1(c.fisier));
+        const model::Json lor = ezdxf(b, {QStringLiteral("--recupereaza")});
+        std::vector<const model::Json*> pe_keep;
+        for (const auto& e : lor["entitati"])
+            if (e["layer"] == "KEEP") pe_keep.push_back(&e);
+        ASSERT_EQ(pe_keep.size(), 1u);
+        EXPECT_LE(distanta(puncte(*pe_keep[0]), {{0, 0}, {100, 0}}), 1e-9);
+
+        model::Document d(QList<model::Layer>{});
+        const dxf_io::Rezultat r = dxf_io::citeste_date(b, QString::fromLatin1(c.fisier), d);
+        ASSERT_EQ(static_cast<size_t>(r.noi.size()), c.forme);
+        EXPECT_EQ(r.sarite, (DictOrdonat<QString, int>{{c.numarat, 1}}));
+        std::set<QString> layere;
+        for (const QString& n : r.noi)
+            layere.insert(d.forma(n)->layer);
+        std::set<QString> ale_lor;
+        for (const auto& e : lor["entitati"])
+            if (e["layer"] == "KEEP" || c.forme == 2)
+                ale_lor.insert(QString::fromStdString(e["layer"].get<std::string>()));
+        EXPECT_EQ(layere, ale_lor);
+        const model::Forma& keep = *d.forma(r.noi[0]);
+        ASSERT_EQ(keep.tip, model::LINIE);
+        EXPECT_EQ(keep.layer, "KEEP");
+        EXPECT_EQ(camp(keep, "x2"), 100);
+    }
+    // The colour lost takes the default, 7, which the layer leaves for its
+    // palette colour.
+    const dxf_io::RezultatCitire citit =
+        dxf_io::_citeste_biblioteca_date(octeti("numar_stricat_culoare.dxf"), "c.dxf");
+    EXPECT_EQ(citit.culori, (DictOrdonat<QString, QString>{{"L1", "#ffffff"}}));
 }

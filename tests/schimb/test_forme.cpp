@@ -98,3 +98,44 @@ TEST(FormeDinVarfuri, PuncteleUneiPolilinii) {
     EXPECT_EQ(b->puncte[3][2], "0.41421356237");
     EXPECT_FALSE(b->inchisa);
 }
+
+// A long outline's box is measured piece by piece so that its flattening is
+// never held whole: the fields are those of the whole list's box, for open
+// and closed lists of lines, bulges and Bezier pieces of one and two
+// controls, a bulge on the closing segment and a closed run that ends on a
+// control included.
+TEST(FormeDinVarfuri, CutiaUneiListeLungi) {
+    Varfuri vf;
+    for (int i = 0; i < 20000; ++i) {
+        const double x = i * 0.01, y = std::sin(i * 0.37) * 5;
+        switch (i % 5) {
+        case 0:
+        case 1:
+            vf.push_back({x, y, i % 2 ? 0.0 : -0.7});
+            break;
+        case 2:
+            vf.push_back({x, y + 9, B});
+            break;
+        default:
+            vf.push_back({x, y, 0.0});
+            vf.push_back({x + 0.003, y - 11, B});
+            vf.push_back({x + 0.006, y + 13, -B});
+            break;
+        }
+    }
+    vf.push_back({200.5, -3, 2.5});
+    Varfuri coada = vf;
+    coada.push_back({201, 40, B});
+    static const ValoriEvaluate origine{{"x", 0.0}, {"y", 0.0}};
+    for (const auto& [lista, inchisa] :
+         {std::pair{&vf, false}, std::pair{&vf, true}, std::pair{&coada, true}}) {
+        SCOPED_TRACE(inchisa);
+        const geometrie::FaraMemo fara_memo;
+        const geometrie::Cutie c = geometrie::cutie(model::POLILINIE, origine, *lista, inchisa);
+        const auto f = dxf_io::_din_varfuri(*lista, inchisa, "0");
+        EXPECT_EQ(f->campuri.valoare("x"), dxf_io::_f(c[0]));
+        EXPECT_EQ(f->campuri.valoare("y"), dxf_io::_f(c[1]));
+        EXPECT_EQ(f->campuri.valoare("w"), dxf_io::_f(c[2] - c[0]));
+        EXPECT_EQ(f->campuri.valoare("h"), dxf_io::_f(c[3] - c[1]));
+    }
+}

@@ -141,7 +141,8 @@ TEST(Import, UnFisierEsuatLasaDesenulCaInainte) {
     model::Document d;
     d.forme.append(std::make_shared<model::Forma>("D1", model::DREPTUNGHI));
     const QStringList inainte = layere(d);
-    const QByteArray rau = cu_layere(linie(0, 0, 1, 0, "Nou") + "0\nLINE\n10\nnan\n", 4);
+    // A group code that is no number still refuses the file.
+    const QByteArray rau = cu_layere(linie(0, 0, 1, 0, "Nou") + "0\nLINE\nzece\n1\n", 4);
     EXPECT_THROW(dxf_io::citeste_date(rau, "rau.dxf", d), model::EroareFisier);
     EXPECT_THROW(dxf_io::citeste(date("lipsa.dxf"), d), model::EroareFisier);
     EXPECT_EQ(d.forme.size(), 1);

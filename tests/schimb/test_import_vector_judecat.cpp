@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QProcessEnvironment>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace judecatori;
@@ -125,6 +126,42 @@ TEST_F(ImportJudecat, PdfCuIntregPreaMare) {
                              "<< >>", {}, "[0 0 500 500]"));
     f.close();
     judeca({"intreg_mare", pdf});
+}
+
+// One bad value in a file: a number with two decimal points in one path,
+// a nested svg's viewBox that is no number. librsvg draws the rest, and so
+// do we, counting the one part lost.
+TEST_F(ImportJudecat, SvgCuOValoareStricata) {
+    for (const char* f : {"cale_numar_stricat.svg", "viewbox_stricat.svg"}) {
+        const QString cale = VECTOR + QString::fromLatin1(f);
+        judeca({f, cale, 300});
+        EXPECT_EQ(import_vector::_citeste_svg(cale).sarite,
+                  (DictOrdonat<QString, int>{{"parts that cannot be read", 1}}));
+    }
+}
+
+// A square inside 60 nested groups, past the walk's depth: librsvg draws it,
+// we leave it out and count it. What librsvg draws less that square (its red)
+// is what we draw.
+TEST_F(ImportJudecat, SvgAdancPesteLimitaSeNumara) {
+    const QString cale = VECTOR + QStringLiteral("grupuri_60.svg");
+    const import_vector::CitireForme r = import_vector::_citeste_svg(cale);
+    EXPECT_EQ(r.sarite, (DictOrdonat<QString, int>{{"parts that cannot be read", 1}}));
+    QImage lor = din_svg(cale).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(lor.isNull());
+    long long rosii = 0;
+    for (int y = 0; y < lor.height(); ++y)
+        for (int x = 0; x < lor.width(); ++x)
+            if (const QRgb c = lor.pixel(x, y); qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) < 80) {
+                lor.setPixel(x, y, qRgb(255, 255, 255));
+                ++rosii;
+            }
+    // The lost square: 50 units of the 300 across the page.
+    EXPECT_NEAR(static_cast<double>(rosii), std::pow(lor.width() / 6.0, 2), lor.width() * 2.0);
+    const QImage noi = pictat(cale, lor.size(), 300);
+    noi.save(captura(QStringLiteral("import_grupuri_60_noi.png")));
+    EXPECT_TRUE(aceeasi_cerneala(noi, lor));
+    EXPECT_TRUE(aceleasi_culori(noi, lor));
 }
 
 TEST_F(ImportJudecat, PdfDeGhostscriptSiQpdf) {

@@ -115,7 +115,94 @@ TEST_F(SvgDoc, ClonaSimboluriSiAdancime) {
         adanc += "<g>";
     const QByteArray inchis = QByteArray("</g>").repeated(49);
     EXPECT_EQ(svg(adanc + "<rect width=\"1\" height=\"1\"/>" + inchis).forme.size(), 1);
-    EXPECT_EQ(svg(adanc + "<g><rect width=\"1\" height=\"1\"/></g>" + inchis).forme.size(), 0);
+    // Beyond it each element that would have drawn is counted as lost.
+    const CitireForme dincolo = svg(adanc +
+                                    "<g><rect width=\"1\" height=\"1\"/><g><text>t</text><desc/>"
+                                    "<defs><rect/></defs><use href=\"#d\"/></g></g>" +
+                                    inchis);
+    EXPECT_EQ(dincolo.forme.size(), 0);
+    EXPECT_EQ(dincolo.sarite, (DictOrdonat<QString, int>{{"parts that cannot be read", 3}}));
+}
+
+// One flaw loses one value, never the file: path data is drawn up to its
+// last good command, any other value that cannot be read counts as absent,
+// and an svg whose viewBox cannot be read is left out, as renderers draw
+// them; each is counted once, the shape after it kept.
+TEST_F(SvgDoc, UnDefectPierdeDoarValoareaLui) {
+    const QByteArray pastrat = R"~(<rect x="10" y="10" width="40" height="30" fill="#0000ff"/>)~";
+    struct Caz {
+        const char* ce;
+        QByteArray corp;
+        QByteArray radacina;
+        QStringList tipuri; // before the kept rectangle
+        int pierdute;
+    };
+    const Caz cazuri[] = {
+        {"a number with two points",
+         R"~(<path d="M100 100 L 1.2.3 150 L150 150 Z" fill="#f00"/>)~",
+         {},
+         {},
+         1},
+        {"a pair cut short",
+         R"~(<path d="M100 100 L 200 100 L 200 200 L 150" fill="#f00"/>)~",
+         {},
+         {"polilinie"},
+         1},
+        {"a command where a number belongs",
+         R"~(<path d="M0 0 L 10 0 C 1 2 Z" stroke="#f00"/>)~",
+         {},
+         {"linie"},
+         1},
+        {"an svg's viewBox",
+         R"~(<svg x="100" y="100" width="50" height="50" viewBox="0 0 zz 10"><rect width="5" height="5"/><circle r="2"/></svg>)~",
+         {},
+         {},
+         2},
+        {"an svg's width",
+         R"~(<svg x="100" y="100" width="1.2.3" height="50" viewBox="0 0 10 10"><rect width="5" height="5"/></svg>)~",
+         {},
+         {"dreptunghi"},
+         1},
+        {"a symbol's viewBox",
+         R"~(<symbol id="s" viewBox="0 0 zz 10"><rect width="5" height="5"/></symbol><use href="#s" width="50" height="50"/>)~",
+         {},
+         {"dreptunghi"},
+         1},
+        {"a transform",
+         R"~(<rect width="5" height="5" transform="rotate()"/>)~",
+         {},
+         {"dreptunghi"},
+         1},
+        {"a paint",
+         R"~(<g fill="#0f0"><rect width="5" height="5" fill="rgb(255,0)"/></g>)~",
+         {},
+         {"dreptunghi"},
+         1},
+        {"the root's width", {}, R"~(width="1.2.3" height="300mm" viewBox="0 0 300 300")~", {}, 1},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.ce);
+        const CitireForme r = svg(c.corp + pastrat, c.radacina);
+        QStringList tipuri;
+        for (const auto& f : r.forme)
+            tipuri << f->tip;
+        EXPECT_EQ(tipuri, c.tipuri + QStringList{"dreptunghi"});
+        EXPECT_EQ(r.sarite, (DictOrdonat<QString, int>{{"parts that cannot be read", c.pierdute}}));
+        ASSERT_FALSE(r.forme.isEmpty());
+        EXPECT_EQ(r.forme.back()->umplere, "#0000ff");
+    }
+    // What each value falls back to: the svg's place without its width, the
+    // symbol's content in its own units, no transform, the group's paint.
+    const double px = 25.4 / 96;
+    const auto x = [&](const Caz& c) {
+        return camp(svg(c.corp + pastrat, c.radacina).forme[0], "x").toDouble();
+    };
+    EXPECT_NEAR(x(cazuri[4]), 100 * px, 1e-4);
+    const CitireForme simbol = svg(cazuri[5].corp);
+    EXPECT_NEAR(camp(simbol.forme[0], "w").toDouble(), 5 * px, 1e-4);
+    EXPECT_EQ(svg(cazuri[7].corp).forme[0]->umplere, "#00ff00");
+    // The root's viewBox places everything: without it the file is refused.
+    EXPECT_THROW(svg(pastrat, R"~(viewBox="0 0 zz 300")~"), model::EroareFisier);
 }
 
 TEST_F(SvgDoc, DreptunghiuriRotunjiteSiCercuriNative) {
@@ -250,8 +337,6 @@ TEST_F(SvgDoc, FisiereOstileDauEroriClare) {
         {"overflow",
          "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"1e400\" height=\"1\"/></svg>",
          "not a finite number"},
-        {"bad path", "<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"M 1 2 L 3\"/></svg>",
-         "is not a readable SVG file"},
     };
     for (const Caz& c : cazuri) {
         try {

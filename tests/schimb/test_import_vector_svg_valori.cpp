@@ -89,7 +89,7 @@ TEST(SvgStiluri, CascadaSiSelectoriExacti) {
 rect{fill:red} g .c{fill:red} .d, .e { fill: red; stroke: blue } .d{stroke:pink}
 @media print { .m{fill:red} }</style></defs>
 <rect id="r1" class="b a"/><rect id="x" class="b a"/><rect id="x2" class="b a" fill="yellow"/>
-<rect id="r4" class="c" style="fill:red;;stroke : blue ; bogus"/></svg>)");
+<rect id="r4" class="c" style="fill:red;;stroke : blue ; bogus"/><rect id="r5" class="e d"/></svg>)");
     const Css css = _css(a);
     const Stil radacina{{"fill", "#000000"}};
     auto stil = [&](int i) { return _stil(a.el[static_cast<size_t>(i)], css, radacina); };
@@ -100,13 +100,68 @@ rect{fill:red} g .c{fill:red} .d, .e { fill: red; stroke: blue } .d{stroke:pink}
     EXPECT_EQ(stil(6).value("stroke"), "blue");
     EXPECT_EQ(css.value(".d"), (Stil{{"fill", "red"}, {"stroke", "pink"}}));
     EXPECT_EQ(css.value(".e").value("stroke"), "blue");
+    EXPECT_EQ(stil(7).value("stroke"), "pink");
     EXPECT_FALSE(css.contains(".m"));
+    // Rules that can never apply are not kept: other selectors, and classes
+    // and ids no element has.
+    EXPECT_EQ(css.keys().size(), 5);
+    EXPECT_FALSE(css.contains("rect"));
+    EXPECT_FALSE(css.contains(".c"));
 
     Element copil;
     const Stil parinte{{"opacity", "0.5"}, {"stroke-width", "3"}, {"visibility", "hidden"},
                        {"display", "none"}};
     const Stil s = _stil(copil, css, parinte);
     EXPECT_EQ(s, (Stil{{"stroke-width", "3"}, {"visibility", "hidden"}}));
+}
+
+// The rules of "([^{}]+)\{([^}]*)\}" found in one pass, whatever the braces
+// and comments: the characters looked at stay within a few times the sheet's
+// length, and what is kept is what the document's classes and ids can use.
+TEST(SvgStiluri, FoaiaDeStilIntrOSinguraTrecere) {
+    auto foaie = [](const QString& css, const char* clase = "a b") {
+        QByteArray b = "<svg xmlns=\"http://www.w3.org/2000/svg\"><style><![CDATA[" + css.toUtf8() +
+                       "]]></style><rect class=\"" + clase + "\" id=\"x\"/></svg>";
+        QBuffer buf(&b);
+        buf.open(QIODevice::ReadOnly);
+        return _arbore(buf);
+    };
+    struct Caz {
+        const char* text;
+        Css css;
+    };
+    const Caz cazuri[] = {
+        {"{{{ .a{fill:red}", {{".a", {{"fill", "red"}}}}},
+        {".a{fill:red} } .b{fill:blue}", {{".a", {{"fill", "red"}}}, {".b", {{"fill", "blue"}}}}},
+        // A body runs to the first "}", a "{" in it included.
+        {".a{stroke:red; x{fill:blue} .b{fill:green}",
+         {{".a", {{"stroke", "red"}}}, {".b", {{"fill", "green"}}}}},
+        {".a{fill:red", {}},
+        {"/* .a{fill:red} */ #x{fill:blue} /* .b{fill:green}", {{"#x", {{"fill", "blue"}}}}},
+        {".a{fill:red;font-size:3;stop-color:red} .z{fill:red}", {{".a", {{"fill", "red"}}}}},
+    };
+    for (const Caz& c : cazuri)
+        EXPECT_EQ(_css(foaie(QString::fromLatin1(c.text))), c.css) << c.text;
+
+    const int n = 100000;
+    const QString mare[] = {
+        QString(n, u'{') + u'}',
+        QString(n, u'{') + QStringLiteral("\n.a{fill:red}"),
+        QStringLiteral("/* ").repeated(n) + QStringLiteral(".a{fill:red}"),
+        QStringLiteral(".a .b{").repeated(n),
+        QStringLiteral(".a{fill:red}}").repeated(n),
+    };
+    for (const QString& t : mare) {
+        int64_t pasi = 0;
+        (void)_css(foaie(t), &pasi);
+        EXPECT_LE(pasi, 4 * t.size()) << t.left(20).toStdString();
+    }
+    // Rules for names no element has are never kept, however many.
+    QString multe;
+    for (int i = 0; i < n; ++i)
+        multe += QStringLiteral(".c%1{fill:red}").arg(i);
+    const Css css = _css(foaie(multe, "c7 nimic"));
+    EXPECT_EQ(css, (Css{{".c7", {{"fill", "red"}}}}));
 }
 
 TEST(SvgStiluri, CuloriSiGradiente) {
