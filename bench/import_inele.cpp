@@ -145,4 +145,44 @@ BENCHMARK(BM_IneleJudecator)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// The files of nested L shapes that took minutes (6.0 s and 110 s as PDF,
+// 3.7 s and 56 s as SVG), from the folder QUILVANE_FISIERE_INELE names.
+const char* const FISIERE[] = {"p5_nested_L_5k.pdf", "p5_nested_L_20k.pdf", "s5_nested_L_5k.svg",
+                               "s5_nested_L_20k.svg"};
+
+QString fisier(benchmark::State& st) {
+    const QString dosar = qEnvironmentVariable("QUILVANE_FISIERE_INELE");
+    const QString cale = dosar + '/' + FISIERE[st.range(0)];
+    st.SetLabel(FISIERE[st.range(0)]);
+    if (dosar.isEmpty() || !QFile::exists(cale)) st.SkipWithError("QUILVANE_FISIERE_INELE unset");
+    return cale;
+}
+
+void BM_IneleFisier(benchmark::State& st) {
+    const QString cale = fisier(st);
+    qsizetype forme = 0;
+    for (auto _ : st) {
+        model::Document doc(QList<model::Layer>{});
+        forme = import_vector::citeste(cale, doc).noi.size();
+    }
+    st.counters["forme"] = static_cast<double>(forme);
+}
+BENCHMARK(BM_IneleFisier)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The peers on those files, at their own default resolution.
+void BM_IneleFisierJudecator(benchmark::State& st) {
+    const QString cale = fisier(st);
+    const bool e_pdf = cale.endsWith(QLatin1String(".pdf"));
+    const QString exe = QStandardPaths::findExecutable(e_pdf ? QStringLiteral("pdftoppm")
+                                                             : QStringLiteral("rsvg-convert"));
+    QTemporaryDir d;
+    const QStringList argumente =
+        e_pdf ? QStringList{"-png", cale, d.filePath(QStringLiteral("p"))}
+              : QStringList{"-o", d.filePath(QStringLiteral("p.png")), cale};
+    for (auto _ : st)
+        if (exe.isEmpty() || QProcess::execute(exe, argumente) != 0)
+            st.SkipWithError("the peer failed");
+}
+BENCHMARK(BM_IneleFisierJudecator)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 } // namespace

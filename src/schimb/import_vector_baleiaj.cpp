@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <memory_resource>
 #include <set>
@@ -115,6 +116,43 @@ struct Eveniment {
     uint32_t sus;
 };
 
+// By x then y: first into buckets of x, which keep the order of x, then
+// each bucket on its own, in the cache.
+void sorteaza(std::vector<Eveniment>& ev) {
+    const size_t n = ev.size();
+    if (n < 4096) {
+        std::sort(ev.begin(), ev.end(),
+                  [](const Eveniment& a, const Eveniment& b) { return inainte(a.p, b.p); });
+        return;
+    }
+    double lo = ev[0].p.x, hi = lo;
+    for (const Eveniment& e : ev) {
+        lo = std::min(lo, e.p.x);
+        hi = std::max(hi, e.p.x);
+    }
+    const size_t galeti = n / 4;
+    const double scara = hi > lo ? static_cast<double>(galeti) / (hi - lo) : 0;
+    const auto galeata = [&](double x) {
+        return std::min(static_cast<size_t>((x - lo) * scara), galeti - 1);
+    };
+    std::vector<uint32_t> inceput(galeti + 1, 0);
+    for (const Eveniment& e : ev)
+        ++inceput[galeata(e.p.x) + 1];
+    for (size_t g = 0; g < galeti; ++g)
+        inceput[g + 1] += inceput[g];
+    std::vector<Eveniment> r(n);
+    {
+        std::vector<uint32_t> loc(inceput.begin(), inceput.end() - 1);
+        for (const Eveniment& e : ev)
+            r[loc[galeata(e.p.x)]++] = e;
+    }
+    for (size_t g = 0; g < galeti; ++g)
+        if (inceput[g + 1] - inceput[g] > 1)
+            std::sort(r.begin() + inceput[g], r.begin() + inceput[g + 1],
+                      [](const Eveniment& a, const Eveniment& b) { return inainte(a.p, b.p); });
+    ev = std::move(r);
+}
+
 constexpr uint32_t NIMIC32 = UINT32_MAX >> 1;
 constexpr uint32_t PRIMUL = ~NIMIC32;
 
@@ -148,8 +186,7 @@ public:
 
     // False when two outlines meet.
     bool ruleaza() {
-        std::sort(ev_.begin(), ev_.end(),
-                  [](const Eveniment& a, const Eveniment& b) { return inainte(a.p, b.p); });
+        sorteaza(ev_);
         if (toate_) {
             for (size_t i = 1; i < ev_.size(); ++i)
                 if (ev_[i].p == ev_[i - 1].p) return false;
@@ -224,17 +261,16 @@ private:
         return x.e < y.e; // they meet: the caller ends the sweep
     }
 
-    // Edges e and f meet nowhere but at the vertex two neighbours of one
+    // Edges x and y meet nowhere but at the vertex two neighbours of one
     // ring share, and there without running back along each other.
-    bool separate(uint32_t e, uint32_t f) const {
+    bool separate(const Nod& x, const Nod& y) const {
         numara();
-        const Nod x = nod(e), y = nod(f);
         if (std::max(x.a.x, y.a.x) > std::min(x.b.x, y.b.x) ||
             std::max(std::min(x.a.y, x.b.y), std::min(y.a.y, y.b.y)) >
                 std::min(std::max(x.a.y, x.b.y), std::max(y.a.y, y.b.y)))
             return true; // boxes apart
-        if (r_.inel[e] == r_.inel[f]) {
-            uint32_t a = e, b = f;
+        if (r_.inel[x.e] == r_.inel[y.e]) {
+            uint32_t a = x.e, b = y.e;
             if (r_.urm(b) == a) std::swap(a, b);
             if (r_.urm(a) == b) {
                 // a runs into b's first vertex w: back along itself when
@@ -287,8 +323,8 @@ private:
             poz_[vin[0]] = it;
             const auto sus = std::next(it);
             if (toate_) {
-                if (sus != ordine_.end() && !separate(vin[0], sus->e)) return false;
-                if (it != ordine_.begin() && !separate(std::prev(it)->e, vin[0])) return false;
+                if (sus != ordine_.end() && !separate(*it, *sus)) return false;
+                if (it != ordine_.begin() && !separate(*std::prev(it), *it)) return false;
             } else if (minim_[inel] == v &&
                        (aproape(sus, ordine_.end(), q, inel) ||
                         aproape(std::make_reverse_iterator(it), ordine_.rend(), q, inel))) {
@@ -303,8 +339,7 @@ private:
             const bool are_jos = it != ordine_.begin();
             const auto jos = are_jos ? std::prev(it) : ordine_.end();
             ordine_.erase(it);
-            if (toate_ && are_jos && loc != ordine_.end() && !separate(jos->e, loc->e))
-                return false;
+            if (toate_ && are_jos && loc != ordine_.end() && !separate(*jos, *loc)) return false;
         }
         if (np == 0) {
             loc = ordine_.lower_bound(q);
@@ -328,9 +363,8 @@ private:
         if (toate_)
             for (int k = 0; k < nv; ++k) {
                 const auto it = poz_[vin[k]];
-                if (std::next(it) != ordine_.end() && !separate(it->e, std::next(it)->e))
-                    return false;
-                if (it != ordine_.begin() && !separate(std::prev(it)->e, it->e)) return false;
+                if (std::next(it) != ordine_.end() && !separate(*it, *std::next(it))) return false;
+                if (it != ordine_.begin() && !separate(*std::prev(it), *it)) return false;
             }
         return true;
     }
@@ -372,7 +406,12 @@ private:
                 sus.push_back({e.p.x, e.p.y, nod(f).b.y, r_.inel[f]});
             }
         rand_sus.push_back(sus.size());
-        size_t sv = 0;
+        const auto log_n = static_cast<int64_t>(std::bit_width(n));
+        const auto dupa = [&](auto inceput, auto capat, auto&& mai_mic) {
+            numara(log_n);
+            return std::partition_point(inceput, capat, mai_mic);
+        };
+        size_t sv = 0, lo = 0, hi = 0;
         for (size_t i = 0; i < n; ++i) {
             if (!(ev_[i].sus & PRIMUL)) continue;
             const Punct2 q = ev_[i].p;
@@ -380,33 +419,33 @@ private:
             // Too many to look at one by one: near, to be sure.
             int loc = 64;
             bool lang = false;
-            const auto priveste = [&](const Eveniment& e) {
-                const bool aici = std::fabs(e.p.y - q.y) <= prag_;
-                lang = lang || (aici && r_.inel[e.v] != inel) || --loc <= 0;
-            };
-            // Down then up the order from q, while the x is near; on q's own
-            // x only the y near q's.
-            for (size_t j = i; j > 0 && ev_[j - 1].p.x >= q.x - prag_ && !lang; --j) {
-                if (ev_[j - 1].p.x == q.x && ev_[j - 1].p.y < q.y - prag_) {
-                    // Past q's x: skip the rest of it.
-                    while (j > 1 && ev_[j - 2].p.x == q.x)
-                        --j;
-                    continue;
+            // The runs of one x near q's, each by y from q's y less the
+            // threshold; their ends only move on, as q does.
+            for (; ev_[lo].p.x < q.x - prag_; ++lo)
+                numara();
+            for (hi = std::max(hi, i); hi < n && ev_[hi].p.x <= q.x + prag_; ++hi)
+                numara();
+            auto j = ev_.begin() + static_cast<std::ptrdiff_t>(lo);
+            const auto capat = ev_.begin() + static_cast<std::ptrdiff_t>(hi);
+            for (int runde = 0; j != capat && !lang; ++runde) {
+                const double x = j->p.x;
+                const auto sfarsit = dupa(j, capat, [&](const Eveniment& e) { return e.p.x == x; });
+                if (runde == 16) {
+                    lang = true;
+                    break;
                 }
-                priveste(ev_[j - 1]);
+                for (j = dupa(j, sfarsit, [&](const Eveniment& e) { return e.p.y < q.y - prag_; });
+                     j != sfarsit && j->p.y <= q.y + prag_ && !lang; ++j)
+                    lang = r_.inel[j->v] != inel || --loc <= 0;
+                j = sfarsit;
             }
-            for (size_t j = i + 1; j < n && ev_[j].p.x <= q.x + prag_ && !lang; ++j) {
-                if (ev_[j].p.x == q.x && ev_[j].p.y > q.y + prag_) {
-                    while (j + 1 < n && ev_[j + 1].p.x == q.x)
-                        ++j;
-                    continue;
-                }
-                priveste(ev_[j]);
-            }
+            numara(64 - loc);
             // In each run of upright edges near q's x the intervals of
             // rings that do not meet follow each other from the bottom.
-            while (sv + 1 < rand_sus.size() && sus[rand_sus[sv]].x < q.x - prag_)
+            while (sv + 1 < rand_sus.size() && sus[rand_sus[sv]].x < q.x - prag_) {
                 ++sv;
+                numara();
+            }
             for (size_t l = sv; l + 1 < rand_sus.size() && !lang; ++l) {
                 if (sus[rand_sus[l]].x > q.x + prag_) break;
                 if (l - sv == 16) {
@@ -417,14 +456,15 @@ private:
                 auto t = std::upper_bound(
                     inceput, sus.begin() + static_cast<std::ptrdiff_t>(rand_sus[l + 1]),
                     q.y + prag_, [](double y, const Vertical& f) { return y < f.y0; });
+                numara(std::bit_width(rand_sus[l + 1] - rand_sus[l]));
                 for (int c = 0; c < 8 && t != inceput && !lang; ++c) {
                     --t;
+                    numara();
                     if (t->y1 < q.y - prag_) break;
                     lang = t->inel != inel || c == 7;
                 }
             }
             if (lang) b_.aproape[inel] = 1;
-            numara(65 - loc);
         }
     }
 
@@ -464,26 +504,43 @@ Baleiaj _baleiaj(const std::vector<const Puncte*>& inele, double tol, int64_t* p
         toate += pl->size();
     r.p.reserve(toate);
     r.inel.reserve(toate);
-    std::vector<uint32_t> minim(n);
+    std::vector<uint32_t> minim(n, NIMIC32);
+    // A ring without an inside (under three vertices, or all on one line)
+    // whose box has no area holds only rings whose boxes have none, which
+    // are such rings too: it stays out, and the boxes take it. One on a
+    // slanted line still holds what runs along it: the boxes take all.
+    std::vector<uint8_t> fara(n, 0);
     for (size_t i = 0; i < n; ++i) {
         r.start.push_back(static_cast<uint32_t>(r.p.size()));
         const Puncte& pl = *inele[i];
         const size_t inceput = r.p.size();
+        double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
         for (const Punct2& q : pl) {
             if (!in_domeniu(q.x) || !in_domeniu(q.y)) return b;
+            x0 = std::min(x0, q.x), y0 = std::min(y0, q.y);
+            x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
             if (r.p.size() > inceput && r.p.back() == q) continue;
             r.p.push_back(q);
         }
         while (r.p.size() > inceput + 1 && r.p.back() == r.p[inceput])
             r.p.pop_back();
-        if (r.p.size() - inceput < 3 || r.p.size() >= NIMIC32) return b;
+        bool drept = true;
+        for (size_t v = inceput + 2; v < r.p.size() && drept; ++v)
+            drept = orientare(r.p[inceput], r.p[inceput + 1], r.p[v]) == 0;
+        if (drept) {
+            if (x1 > x0 && y1 > y0) return b;
+            r.p.resize(inceput);
+            fara[i] = 1;
+            continue;
+        }
+        if (r.p.size() >= NIMIC32) return b;
         r.inel.resize(r.p.size(), static_cast<uint32_t>(i));
         minim[i] = static_cast<uint32_t>(inceput);
         for (size_t v = inceput + 1; v < r.p.size(); ++v)
             if (inainte(r.p[v], r.p[minim[i]])) minim[i] = static_cast<uint32_t>(v);
     }
     r.start.push_back(static_cast<uint32_t>(r.p.size()));
-    b.aproape.assign(n, 0);
+    b.aproape = std::move(fara);
     b.deasupra.assign(n, NIMIC);
     b.inauntru.assign(n, 0);
     b.ordine.reserve(n);

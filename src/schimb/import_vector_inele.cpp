@@ -254,12 +254,15 @@ bool prin_cutii(const std::vector<Inel>& inele, const std::vector<size_t>& ordin
 }
 
 // The holders the sweep gives, or false where it cannot decide them all.
-// A ring far (over 2·TOL) from every other ring's outline lies inside
-// exactly the rings that hold the face its lowest leftmost vertex is in,
-// and no ring runs along its outline; that face lies under the first edge
-// above the vertex: inside that edge's ring, the ring is its holder,
-// outside it, the ring has that ring's holder. A ring near another, or
-// whose first edge above is of such a ring, goes through the boxes.
+// A ring whose lowest leftmost vertex lies over 2·TOL from every other
+// ring's outline lies inside exactly the rings that hold the face that
+// vertex is in, and no ring runs along its outline; that face lies under
+// the first edge above the vertex. Inside that edge's ring, the ring is its
+// holder; outside it, it has that ring's holder: the same rings hold both,
+// and each comes before both when the edge's ring has the box its
+// vertices give (no arc reaches past them), which orders every ring that
+// holds it before it. Otherwise, and for a ring near another or outside
+// one that is, the boxes decide.
 bool prin_baleiaj(const std::vector<Inel>& inele, const std::vector<size_t>& ordine,
                   std::vector<std::optional<size_t>>& parinte, LucruCuib& l) {
     const size_t n = inele.size();
@@ -268,11 +271,16 @@ bool prin_baleiaj(const std::vector<Inel>& inele, const std::vector<size_t>& ord
         plate[i] = &inele[i].plat;
     const Baleiaj b = _baleiaj(plate, dxf_io::TOL, &l.pasi);
     if (!b.separat) return false;
+    const auto arcuri = [&](size_t i) {
+        const geometrie::Cutie& c = inele[i].cutie;
+        return inele[i].arie_cutie != (c[2] - c[0]) * (c[3] - c[1]);
+    };
     std::vector<uint8_t> cauta(n, 0);
     bool vreunul = false;
     for (size_t i = 0; i < n; ++i) {
         const size_t s = b.deasupra[i];
-        cauta[i] = b.aproape[i] || (s != SIZE_MAX && !b.inauntru[i] && b.aproape[s]);
+        cauta[i] =
+            b.aproape[i] || (s != SIZE_MAX && (arcuri(s) || (!b.inauntru[i] && b.aproape[s])));
         vreunul = vreunul || cauta[i];
     }
     if (vreunul) prin_cutii(inele, ordine, cauta, parinte, l);

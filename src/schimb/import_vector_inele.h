@@ -59,7 +59,8 @@ struct Baleiaj {
     // itself; nothing below holds otherwise.
     bool separat = false;
     // Per ring: its lowest leftmost vertex lies within 2·`tol` of another
-    // ring's outline.
+    // ring's outline, or it was left out of the sweep (no inside, no area
+    // to its box).
     std::vector<uint8_t> aproape;
     // Per ring: the ring of the first edge straight above its lowest leftmost
     // vertex, looked for just left of it (SIZE_MAX: none), and whether that

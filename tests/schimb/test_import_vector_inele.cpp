@@ -40,14 +40,20 @@ std::vector<std::optional<size_t>> referinta(const Inele& inele) {
     std::vector<R> r;
     for (const geometrie::Varfuri& i : inele) {
         R x;
-        for (const Punct3& q : i)
-            x.p.push_back({q.x, q.y});
-        x.p.push_back(x.p.front());
+        const bool arce = std::any_of(i.begin(), i.end(), [](const Punct3& q) { return q.b != 0; });
+        if (arce) {
+            x.p = geometrie::din_varfuri(i, true);
+        } else {
+            for (const Punct3& q : i)
+                x.p.push_back({q.x, q.y});
+            x.p.push_back(x.p.front());
+        }
         x.b = {1e300, 1e300, -1e300, -1e300};
         for (const Punct2& q : x.p)
             x.b = {std::min(x.b[0], q.x), std::min(x.b[1], q.y), std::max(x.b[2], q.x),
                    std::max(x.b[3], q.y)};
-        x.arie_cutie = (x.b[2] - x.b[0]) * (x.b[3] - x.b[1]);
+        // Arcs order by the box they reach, their points hold by theirs.
+        x.arie_cutie = arce ? _arie_cutie(i) : (x.b[2] - x.b[0]) * (x.b[3] - x.b[1]);
         x.arie = geometrie::arie(x.p);
         r.push_back(std::move(x));
     }
@@ -99,7 +105,9 @@ size_t varfuri(const Inele& inele) {
 TEST(CuibInele, MunculRamaneInNLogNPentruOriceAsezare) {
     for (const auto& f : inele_ajutor::familii())
         for (const int n : {2000, 8000}) {
-            const Inele inele = f.fa(n);
+            Inele inele = f.fa(n);
+            // A ring without an inside, as a rectangle of no height draws.
+            inele.push_back(inele_ajutor::dreptunghi(-100, -100, 5, 0));
             LucruCuib l;
             const Cuib c = _cuib(adrese(inele), &l);
             const double v = static_cast<double>(varfuri(inele));
@@ -182,6 +190,16 @@ TEST(CuibInele, CazuriLaMargine) {
           poligon({{2 + 3e-7, 2 + 3e-7}, {10, 2 + 3e-7}, {2 + 3e-7, 10}})},
          {-1, 0}},
         {"a square 3e-7 beside another", {p(0, 0, 2), p(2 + 3e-7, 0, 2)}, {-1, -1}},
+        // The sliver's corners lie 2e-7 to 4e-7 from the line, which holds
+        // it as any outline holds what runs along it throughout.
+        {"a sliver along a ring on one slanted line",
+         {poligon({{0, 0}, {5, 5}, {2.5, 2.5}}),
+          poligon({{1, 1 + 3e-7}, {4, 4 + 3e-7}, {2.5, 2.5 + 6e-7}})},
+         {-1, 0}},
+        {"rings without an inside",
+         {p(0, 0, 10), inele_ajutor::dreptunghi(2, 2, 3, 0), p(4, 4, 2),
+          poligon({{1, 8}, {3, 8}, {2, 8}})},
+         {-1, 0, 0, 0}},
         {"a sliver along an upright edge",
          {p(0, 0, 10), inele_ajutor::dreptunghi(10 + 3e-7, 2, 3e-7, 6)},
          {-1, 0}},
@@ -196,7 +214,33 @@ TEST(CuibInele, CazuriLaMargine) {
           poligon({{2 + 5e-7, 0}, {2 + 9e-7, -3e-7}, {2 + 9e-7, 3e-7}})},
          {-1, 0}},
     };
-    for (const Caz& c : cazuri) {
+    // A circle whose arc passes past its points' box, in a square that holds
+    // its points but not its arc's box, so that the square comes after it;
+    // in the circle an island, whose holder is then the square. A speck by
+    // the circle's first point sends the circle to the boxes.
+    const geometrie::Varfuri cerc = {{10 * std::cos(0.0212), 10 * std::sin(0.0212), 1},
+                                     {-10 * std::cos(0.0212), -10 * std::sin(0.0212), 1}};
+    const geometrie::Puncte plat = geometrie::din_varfuri(cerc, true);
+    const Punct2 m = *std::min_element(plat.begin(), plat.end(), [](Punct2 a, Punct2 b) {
+        return a.x < b.x || (a.x == b.x && a.y < b.y);
+    });
+    double pana = 0;
+    for (const Punct2& q : plat)
+        pana = std::max({pana, std::fabs(q.x), std::fabs(q.y)});
+    ASSERT_LT(pana, 9.999);
+    const double l = (10 + pana) / 2, g = (l - pana) / 3;
+    const Caz cu_arce = {
+        "an island in a circle whose arc passes its points",
+        {cerc, p(-l, -l, 2 * l), p(-1, -1, 2),
+         poligon({{m.x - 1.5e-6, m.y}, {m.x - g, m.y - g / 2}, {m.x - g, m.y + g / 2}})},
+        {-1, -1, 1, 1}};
+    std::vector<Caz> toate(std::begin(cazuri), std::end(cazuri));
+    toate.push_back(cu_arce);
+    // Without the speck the circle comes first and nothing holds it.
+    toate.push_back({"a circle in a square that holds its points, not its arc",
+                     {cerc, p(-l, -l, 2 * l)},
+                     {-1, -1}});
+    for (const Caz& c : toate) {
         std::vector<std::optional<size_t>> asteptat;
         for (const int i : c.parinte)
             asteptat.push_back(i < 0 ? std::nullopt : std::optional<size_t>(i));
@@ -227,7 +271,7 @@ Inele asezare(std::mt19937& g, bool apart) {
         const double x = u(0, 12) + o, y = u(0, 12) + o;
         const double w = u(2, 10), h = u(2, 10), t = 1;
         geometrie::Varfuri i;
-        switch (u(0, 11)) {
+        switch (u(0, 12)) {
         case 0:
         case 1:
         case 2:
@@ -301,10 +345,25 @@ Inele asezare(std::mt19937& g, bool apart) {
                      cy + (p.y - cy) * (1 - 2 * E / (b[3] - b[1])), 0};
             break;
         }
+        case 10: {
+            // A circle of two half turns from an angle that misses the
+            // extremes, so that its arcs reach past its points' box.
+            const double a = u(1, 89) * 0.0175, raza = w / 2;
+            i = {{x + raza + raza * std::cos(a), y + raza + raza * std::sin(a), 1},
+                 {x + raza - raza * std::cos(a), y + raza - raza * std::sin(a), 1}};
+            break;
+        }
         default:
             i = poligon({{x + w / 2, y}, {x + w, y + h / 2}, {x + w / 2, y + h}, {x, y + h / 2}});
         }
-        if (u(0, 1)) std::reverse(i.begin(), i.end());
+        if (u(0, 1)) {
+            // The other way round: each bulge moves to the vertex before and turns.
+            std::reverse(i.begin(), i.end());
+            const double b0 = i[0].b;
+            for (size_t k = 0; k + 1 < i.size(); ++k)
+                i[k].b = -i[k + 1].b;
+            i.back().b = -b0;
+        }
         std::rotate(i.begin(), i.begin() + u(0, static_cast<int>(i.size()) - 1), i.end());
         r.push_back(std::move(i));
         if (apart) {
