@@ -101,7 +101,8 @@ size_t varfuri(const Inele& inele) {
 // Every family, rings side by side and boxes that nest around outlines that
 // do not: the work (steps of the index, edges the exact tests visit) stays
 // under a bound of n log n in the vertices, while a search that tests every
-// box holding a ring's box takes n² on the last four.
+// box holding a ring's box takes n² on the L shapes, the C profiles and the
+// triangles beside squares.
 TEST(CuibInele, MunculRamaneInNLogNPentruOriceAsezare) {
     for (const auto& f : inele_ajutor::familii())
         for (const int n : {2000, 8000}) {
@@ -402,6 +403,45 @@ TEST(CuibInele, TitulariiSuntCeiAiTestuluiPeFiecareInelAnterior) {
     EXPECT_GT(prin_baleiaj, 3000);
     EXPECT_GT(cu_cutii, 1000);
     EXPECT_GT(prin_baleiaj - cu_cutii, 300);
+}
+
+// The PDF page counts a path's shapes when it is painted and makes them at
+// the end: a count keeps its grouping for the shapes of that path alone.
+TEST(CuibInele, NumarareaPastreazaCuibulDoarPentruAceeasiCale) {
+    const auto cale = [](const Inele& inele) {
+        Cale c(ID);
+        for (const auto& i : inele) {
+            c.muta(i[0].x, i[0].y);
+            for (size_t k = 1; k < i.size(); ++k)
+                c.linie(i[k].x, i[k].y);
+            c.inchide();
+        }
+        return c;
+    };
+    const auto descriere = [](const QList<model::FormaPtr>& forme) {
+        QStringList r;
+        for (const auto& f : forme)
+            r << f->campuri.valoare("x") + ' ' + f->campuri.valoare("y") + ' ' +
+                     QString::number(f->inele.size());
+        return r;
+    };
+    // Squares round each other, and the same squares each moved aside by one
+    // position: as many rings of as many vertices, other holes.
+    const Inele in_altele = inele_ajutor::concentrice(6000);
+    Inele alaturi = in_altele;
+    for (size_t k = 0; k < alaturi.size(); ++k)
+        for (Punct3& p : alaturi[k])
+            p.x += 100.0 * static_cast<double>(k);
+    Cale a = cale(in_altele), b = cale(alaturi);
+    const QStringList singure_a = descriere(_forme_din_cale(a, QStringLiteral("#000000"), {}));
+    const QStringList singure_b = descriere(_forme_din_cale(b, QStringLiteral("#000000"), {}));
+    ASSERT_EQ(singure_a.size(), 3000);
+    ASSERT_EQ(singure_b.size(), 6000);
+    EXPECT_EQ(_numar_forme(a, true, false), 3000);
+    EXPECT_EQ(descriere(_forme_din_cale(b, QStringLiteral("#000000"), {})), singure_b);
+    EXPECT_EQ(descriere(_forme_din_cale(a, QStringLiteral("#000000"), {})), singure_a);
+    EXPECT_EQ(_numar_forme(b, true, false), 6000);
+    EXPECT_EQ(descriere(_forme_din_cale(b, QStringLiteral("#000000"), {})), singure_b);
 }
 
 } // namespace
