@@ -1,15 +1,21 @@
-// One path of many closed rings (a barcode, a grille, a slotted panel): the
-// import finds each ring's holder through the rings' boxes. A PDF page and
-// an SVG file of one such path each, read by our import and drawn by
+// One path of 150,000 closed rings, filled once, of each family of
+// tests/schimb/inele_ajutor.h: rectangles in rows (a barcode, a slotted
+// panel), squares round one centre, L shapes each in the notch of the one
+// before, C profiles each in the mouth of the one before, thin triangles
+// across the page with squares beside them, and random cells of rings in
+// rings. A PDF page and an SVG file of each, read by our import and drawn by
 // poppler and librsvg beside it.
 //
-// Bounds: BM_IneleImport/0 (PDF, 150,000 rectangles in one path) and
-// BM_IneleImport/1 (SVG, 150,000 bars in one path) each under 1.5 s; the
-// peers are BM_IneleJudecator/0 (pdftoppm at 72 dpi) and /1 (rsvg-convert
-// at 96 dpi). rss_mb: this process's peak resident memory.
+// Arguments: the family (0 grid, 1 concentric, 2 nested L, 3 C profiles,
+// 4 triangles and squares, 5 random) and the file (0 PDF, 1 SVG).
+// Bounds: every BM_IneleImport under 1.5 s; the peers are BM_IneleJudecator
+// (pdftoppm, rsvg-convert), each drawing the page 3000 pixels across.
+// BM_IneleCuib: which ring holds which alone, for the same rings. rss_mb:
+// this process's peak resident memory.
 
 #include "comun/ostil_vector.h"
 #include "schimb/import_vector.h"
+#include "schimb/inele_ajutor.h"
 
 #include <QFile>
 #include <QProcess>
@@ -22,38 +28,60 @@
 namespace {
 
 constexpr int INELE = 150'000;
+constexpr double PIXELI = 3000;
 
-// Small rectangles in rows across an A4 page, all in one path, filled once.
-QByteArray pdf_inele() {
-    QByteArray c;
-    c.reserve(INELE * 20);
-    for (int i = 0; i < INELE; ++i)
-        c += QByteArray::number((i % 400) * 1.4, 'f', 1) + ' ' +
-             QByteArray::number((i / 400) * 2.2, 'f', 1) + " 1 2 re\n";
-    return ostil_vector::pagina_flate(c + "f\n");
+const inele_ajutor::Inele& inele(int familie) {
+    static std::vector<inele_ajutor::Inele> cache(inele_ajutor::familii().size());
+    auto& r = cache[static_cast<size_t>(familie)];
+    if (r.empty()) r = inele_ajutor::familii()[static_cast<size_t>(familie)].fa(INELE);
+    return r;
 }
 
-// Bars side by side in rows, one path.
-QByteArray svg_inele() {
-    QByteArray b = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400mm\" height=\"750mm\" "
-                   "viewBox=\"0 0 400 750\"><path fill=\"#000\" d=\"";
-    for (int i = 0; i < INELE; ++i)
-        b += 'M' + QByteArray::number(i % 500 * 0.8, 'f', 1) + ' ' +
-             QByteArray::number(i / 500 * 2.5, 'f', 1) + "h0.5v2h-0.5z";
-    return b + "\"/></svg>\n";
+// The page or the picture holds the rings' box and a margin of 1.
+std::array<double, 4> pagina(int familie) {
+    const auto b = inele_ajutor::cutie(inele(familie));
+    return {b[0] - 1, b[1] - 1, b[2] + 1, b[3] + 1};
 }
 
-QString scrie(QTemporaryDir& d, int fel) {
-    const QString cale = d.filePath(fel == 0 ? QStringLiteral("a.pdf") : QStringLiteral("a.svg"));
+QByteArray pdf(int familie) {
+    const auto b = pagina(familie);
+    const QByteArray media = "[" + inele_ajutor::numar(b[0]) + ' ' + inele_ajutor::numar(b[1]) +
+                             ' ' + inele_ajutor::numar(b[2]) + ' ' + inele_ajutor::numar(b[3]) +
+                             ']';
+    return ostil_vector::pdf(
+        {{"<< /Type /Catalog /Pages 2 0 R >>", {}},
+         {"<< /Type /Pages /Kids [3 0 R] /Count 1 >>", {}},
+         {"<< /Type /Page /Parent 2 0 R /MediaBox " + media + " /Contents 4 0 R >>", {}},
+         {"<< /Filter /FlateDecode >>",
+          ostil_vector::flate(inele_ajutor::continut_pdf(inele(familie)))}});
+}
+
+QByteArray svg(int familie) {
+    const auto b = pagina(familie);
+    const QByteArray w = inele_ajutor::numar(b[2] - b[0]), h = inele_ajutor::numar(b[3] - b[1]);
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "mm\" height=\"" + h +
+           "mm\" viewBox=\"" + inele_ajutor::numar(b[0]) + ' ' + inele_ajutor::numar(b[1]) + ' ' +
+           w + ' ' + h + "\"><path fill=\"#000\" fill-rule=\"evenodd\" d=\"" +
+           inele_ajutor::date_svg(inele(familie)) + "\"/></svg>\n";
+}
+
+QString scrie(QTemporaryDir& d, int familie, bool e_pdf) {
+    const QString cale = d.filePath(e_pdf ? QStringLiteral("a.pdf") : QStringLiteral("a.svg"));
     QFile f(cale);
     f.open(QIODevice::WriteOnly);
-    f.write(fel == 0 ? pdf_inele() : svg_inele());
+    f.write(e_pdf ? pdf(familie) : svg(familie));
     return cale;
 }
 
+void nume(benchmark::State& st) {
+    st.SetLabel(std::string(inele_ajutor::familii()[static_cast<size_t>(st.range(0))].nume) +
+                (st.range(1) == 0 ? ", PDF" : ", SVG"));
+}
+
 void BM_IneleImport(benchmark::State& st) {
+    nume(st);
     QTemporaryDir d;
-    const QString cale = scrie(d, static_cast<int>(st.range(0)));
+    const QString cale = scrie(d, static_cast<int>(st.range(0)), st.range(1) == 0);
     qsizetype forme = 0;
     for (auto _ : st) {
         auto doc = std::make_unique<model::Document>(QList<model::Layer>{});
@@ -67,41 +95,94 @@ void BM_IneleImport(benchmark::State& st) {
     st.counters["forme"] = static_cast<double>(forme);
     st.counters["rss_mb"] = static_cast<double>(u.ru_maxrss) / 1024;
 }
-BENCHMARK(BM_IneleImport)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IneleImport)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 5, 1), {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
-// The grouping alone: which ring holds which, for the same rectangles.
+// The grouping alone: which ring holds which.
 void BM_IneleCuib(benchmark::State& st) {
+    st.SetLabel(inele_ajutor::familii()[static_cast<size_t>(st.range(0))].nume);
     import_vector::Cale c(import_vector::ID);
-    for (int i = 0; i < INELE; ++i) {
-        const double x = (i % 400) * 1.4, y = (i / 400) * 2.2;
-        c.muta(x, y);
-        c.linie(x + 1, y);
-        c.linie(x + 1, y + 2);
-        c.linie(x, y + 2);
+    for (const auto& i : inele(static_cast<int>(st.range(0)))) {
+        c.muta(i[0].x, i[0].y);
+        for (size_t k = 1; k < i.size(); ++k)
+            c.linie(i[k].x, i[k].y);
         c.inchide();
     }
+    int forme = 0;
     for (auto _ : st)
-        benchmark::DoNotOptimize(import_vector::_numar_forme(c, true, false));
+        benchmark::DoNotOptimize(forme = import_vector::_numar_forme(c, true, false));
+    st.counters["forme"] = forme;
 }
-BENCHMARK(BM_IneleCuib)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IneleCuib)->DenseRange(0, 5)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_IneleJudecator(benchmark::State& st) {
-    const bool pdf = st.range(0) == 0;
-    const QString exe = QStandardPaths::findExecutable(pdf ? QStringLiteral("pdftoppm")
-                                                           : QStringLiteral("rsvg-convert"));
+    nume(st);
+    const bool e_pdf = st.range(1) == 0;
+    const QString exe = QStandardPaths::findExecutable(e_pdf ? QStringLiteral("pdftoppm")
+                                                             : QStringLiteral("rsvg-convert"));
     if (exe.isEmpty()) {
         st.SkipWithError("the peer is not installed");
         return;
     }
+    const int familie = static_cast<int>(st.range(0));
     QTemporaryDir d;
-    const QString cale = scrie(d, pdf ? 0 : 1);
+    const QString cale = scrie(d, familie, e_pdf);
+    const auto b = pagina(familie);
+    // PDF units are points, the SVG's millimetres.
+    const double latura = std::max(b[2] - b[0], b[3] - b[1]);
+    const QString dpi = QString::number(PIXELI / latura * (e_pdf ? 72 : 25.4), 'f', 3);
     const QStringList argumente =
-        pdf ? QStringList{"-r", "72", "-png", cale, d.filePath(QStringLiteral("p"))}
-            : QStringList{"-d", "96", "-p", "96", "-o", d.filePath(QStringLiteral("p.png")), cale};
+        e_pdf ? QStringList{"-r", dpi, "-png", cale, d.filePath(QStringLiteral("p"))}
+              : QStringList{"-d", dpi, "-p", dpi, "-o", d.filePath(QStringLiteral("p.png")), cale};
     // No memory figure: a child's peak counts this process's pages from before its exec.
     for (auto _ : st)
         if (QProcess::execute(exe, argumente) != 0) st.SkipWithError("the peer failed");
 }
-BENCHMARK(BM_IneleJudecator)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IneleJudecator)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 5, 1), {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The files of nested L shapes that took minutes (6.0 s and 110 s as PDF,
+// 3.7 s and 56 s as SVG), from the folder QUILVANE_FISIERE_INELE names.
+const char* const FISIERE[] = {"p5_nested_L_5k.pdf", "p5_nested_L_20k.pdf", "s5_nested_L_5k.svg",
+                               "s5_nested_L_20k.svg"};
+
+QString fisier(benchmark::State& st) {
+    const QString dosar = qEnvironmentVariable("QUILVANE_FISIERE_INELE");
+    const QString cale = dosar + '/' + FISIERE[st.range(0)];
+    st.SetLabel(FISIERE[st.range(0)]);
+    if (dosar.isEmpty() || !QFile::exists(cale)) st.SkipWithError("QUILVANE_FISIERE_INELE unset");
+    return cale;
+}
+
+void BM_IneleFisier(benchmark::State& st) {
+    const QString cale = fisier(st);
+    qsizetype forme = 0;
+    for (auto _ : st) {
+        model::Document doc(QList<model::Layer>{});
+        forme = import_vector::citeste(cale, doc).noi.size();
+    }
+    st.counters["forme"] = static_cast<double>(forme);
+}
+BENCHMARK(BM_IneleFisier)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The peers on those files, at their own default resolution.
+void BM_IneleFisierJudecator(benchmark::State& st) {
+    const QString cale = fisier(st);
+    const bool e_pdf = cale.endsWith(QLatin1String(".pdf"));
+    const QString exe = QStandardPaths::findExecutable(e_pdf ? QStringLiteral("pdftoppm")
+                                                             : QStringLiteral("rsvg-convert"));
+    QTemporaryDir d;
+    const QStringList argumente =
+        e_pdf ? QStringList{"-png", cale, d.filePath(QStringLiteral("p"))}
+              : QStringList{"-o", d.filePath(QStringLiteral("p.png")), cale};
+    for (auto _ : st)
+        if (exe.isEmpty() || QProcess::execute(exe, argumente) != 0)
+            st.SkipWithError("the peer failed");
+}
+BENCHMARK(BM_IneleFisierJudecator)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

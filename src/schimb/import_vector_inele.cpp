@@ -1,0 +1,339 @@
+// Which closed subpath of one path holds which. The holder of a ring is the
+// latest ring before it, in the order of larger boxes first, that `_tine`
+// takes as holding it. Searched through boxes alone that costs, for boxes
+// that nest around outlines that do not (brackets in each other's notch,
+// thin triangles across the page), one exact test per earlier box: so the
+// sweep of import_vector_baleiaj.cpp decides first, from the edge straight
+// above each ring, and the boxes decide only for rings near another ring.
+
+#include "schimb/import_vector_inele.h"
+
+#include "schimb/dxf_io.h"
+#include "schimb/import_vector.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <numeric>
+#include <queue>
+
+namespace import_vector {
+
+using geometrie::Varfuri;
+
+Inel _inel(const Varfuri* vf) {
+    // Straight sides, the common case, need neither arcs nor the geometry's
+    // cache: the vertices are the outline and their box is the box.
+    const bool drept =
+        std::all_of(vf->begin(), vf->end(), [](const Punct3& p) { return p.b == 0.0; });
+    Inel r{vf, 0.0, 0.0, {}, {}};
+    if (drept) {
+        r.plat.reserve(vf->size() + 1);
+        for (const Punct3& p : *vf)
+            r.plat.push_back({p.x, p.y});
+        r.plat.push_back(r.plat.front());
+    } else {
+        r.plat = geometrie::din_varfuri(*vf, true);
+    }
+    r.arie = geometrie::arie(r.plat);
+    r.cutie = {r.plat[0].x, r.plat[0].y, r.plat[0].x, r.plat[0].y};
+    for (const Punct2& p : r.plat)
+        r.cutie = {std::min(r.cutie[0], p.x), std::min(r.cutie[1], p.y), std::max(r.cutie[2], p.x),
+                   std::max(r.cutie[3], p.y)};
+    r.arie_cutie = drept ? (r.cutie[2] - r.cutie[0]) * (r.cutie[3] - r.cutie[1]) : _arie_cutie(*vf);
+    return r;
+}
+
+namespace {
+
+double la_segment(Punct2 p, Punct2 a, Punct2 b) {
+    const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+    const double t =
+        l2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0, 1.0) : 0.0;
+    return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+}
+
+} // namespace
+
+bool _tine(const Inel& a, const Inel& b, int64_t* laturi) {
+    constexpr double tol = dxf_io::TOL;
+    if (b.cutie[0] < a.cutie[0] - tol || b.cutie[1] < a.cutie[1] - tol ||
+        b.cutie[2] > a.cutie[2] + tol || b.cutie[3] > a.cutie[3] + tol)
+        return false;
+    const size_t n = a.plat.size();
+    for (const Punct2& p : b.plat) {
+        bool pe_contur = false;
+        size_t i = 0;
+        for (; i < n && !pe_contur; ++i)
+            pe_contur = la_segment(p, a.plat[i], a.plat[(i + 1) % n]) <= tol;
+        if (laturi) *laturi += static_cast<int64_t>(i);
+        if (!pe_contur) {
+            if (laturi) *laturi += static_cast<int64_t>(n);
+            return geometrie::in_poligon(p.x, p.y, a.plat);
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// The rings that may hold a ring, found through their boxes: a tree of
+// boxes packed by their place on the page (sort-tile-recursive), each node
+// knowing its rings' box and the latest of them, in the holder order, that
+// has been placed. A search goes down only into nodes whose box holds the
+// one looked for, latest first, so it stops at the nearest holder: a path of
+// many side-by-side rings costs a few nodes a ring, not every earlier ring.
+class Titulari {
+public:
+    // `cutii[p]`: the box of the ring at place p of the holder order.
+    Titulari(std::vector<geometrie::Cutie> cutii, int64_t* pasi)
+        : cutii_(std::move(cutii)), pasi_(pasi) {
+        const size_t n = cutii_.size();
+        if (n == 0) return;
+        intrari_.resize(n);
+        std::iota(intrari_.begin(), intrari_.end(), size_t{0});
+        pe_dale(intrari_, 0, n, [&](size_t p) -> const geometrie::Cutie& { return cutii_[p]; });
+        for (size_t i = 0; i < n; i += LATIME) {
+            Nod x{cutii_[intrari_[i]], i, std::min(i + LATIME, n), true};
+            for (size_t j = x.b; j < x.e; ++j)
+                x.cutie = uniune(x.cutie, cutii_[intrari_[j]]);
+            noduri_.push_back(x);
+        }
+        // Each level over the one below, packed the same way, up to one root.
+        for (size_t lo = 0, hi = noduri_.size(); hi - lo > 1; lo = hi, hi = noduri_.size()) {
+            pe_dale(noduri_, lo, hi,
+                    [](const Nod& x) -> const geometrie::Cutie& { return x.cutie; });
+            for (size_t i = lo; i < hi; i += LATIME) {
+                Nod x{noduri_[i].cutie, i, std::min(i + LATIME, hi), false};
+                for (size_t j = x.b; j < x.e; ++j)
+                    x.cutie = uniune(x.cutie, noduri_[j].cutie);
+                noduri_.push_back(x);
+            }
+        }
+        frunza_.resize(n);
+        for (size_t k = 0; k < noduri_.size(); ++k)
+            for (size_t j = noduri_[k].b; j < noduri_[k].e; ++j)
+                (noduri_[k].frunza ? frunza_[intrari_[j]] : noduri_[j].sus) = k;
+    }
+
+    // The ring at place p is placed; places come in order, from 0.
+    void aseaza(size_t p) {
+        asezate_ = p + 1;
+        for (size_t k = frunza_[p]; k != SIZE_MAX; k = noduri_[k].sus)
+            noduri_[k].ultim = static_cast<int64_t>(p);
+    }
+
+    // The latest placed ring whose box holds `b`, within `tol` on every
+    // side, and that `tine` takes as its holder; nothing as soon as `ajunge`
+    // says so.
+    template <class F, class G>
+    std::optional<size_t> cauta(const geometrie::Cutie& b, double tol, F&& tine, G&& ajunge) const {
+        if (noduri_.empty()) return std::nullopt;
+        const auto tine_cutia = [&](const geometrie::Cutie& a) {
+            return a[0] <= b[0] + tol && a[1] <= b[1] + tol && a[2] >= b[2] - tol &&
+                   a[3] >= b[3] - tol;
+        };
+        struct Pas {
+            int64_t cheie;
+            size_t nod; // SIZE_MAX: the ring at place `cheie` itself
+            bool operator<(const Pas& o) const { return cheie < o.cheie; }
+        };
+        std::priority_queue<Pas> coada;
+        const auto nod = [&](size_t k) {
+            if (noduri_[k].ultim >= 0 && tine_cutia(noduri_[k].cutie))
+                coada.push({noduri_[k].ultim, k});
+        };
+        nod(noduri_.size() - 1);
+        while (!coada.empty() && !ajunge()) {
+            const Pas x = coada.top();
+            coada.pop();
+            if (pasi_) ++*pasi_;
+            if (x.nod == SIZE_MAX) {
+                if (tine(static_cast<size_t>(x.cheie))) return static_cast<size_t>(x.cheie);
+                continue;
+            }
+            const Nod& n = noduri_[x.nod];
+            for (size_t j = n.b; j < n.e; ++j) {
+                if (!n.frunza) {
+                    nod(j);
+                    continue;
+                }
+                const size_t p = intrari_[j];
+                if (p < asezate_ && tine_cutia(cutii_[p]))
+                    coada.push({static_cast<int64_t>(p), SIZE_MAX});
+            }
+            if (pasi_) *pasi_ += static_cast<int64_t>(n.e - n.b);
+        }
+        return std::nullopt;
+    }
+
+private:
+    static constexpr size_t LATIME = 8;
+    struct Nod {
+        geometrie::Cutie cutie;
+        size_t b = 0, e = 0; // its rings in intrari_ (a leaf) or its nodes
+        bool frunza = false;
+        size_t sus = SIZE_MAX;
+        int64_t ultim = -1;
+    };
+
+    static geometrie::Cutie uniune(const geometrie::Cutie& a, const geometrie::Cutie& b) {
+        return {std::min(a[0], b[0]), std::min(a[1], b[1]), std::max(a[2], b[2]),
+                std::max(a[3], b[3])};
+    }
+
+    // [lo, hi) in vertical strips by the middles of their boxes, each strip
+    // in rows, so that neighbours on the page become neighbours in the list.
+    template <class T, class Cutia>
+    static void pe_dale(std::vector<T>& v, size_t lo, size_t hi, Cutia&& cutia) {
+        const auto mijloc = [&](const T& x, int axa) {
+            const geometrie::Cutie& c = cutia(x);
+            return c[axa] + c[axa + 2];
+        };
+        const auto in = [&](size_t i) { return v.begin() + static_cast<std::ptrdiff_t>(i); };
+        std::sort(in(lo), in(hi),
+                  [&](const T& a, const T& b) { return mijloc(a, 0) < mijloc(b, 0); });
+        const size_t frunze = (hi - lo + LATIME - 1) / LATIME;
+        const auto fasii = static_cast<size_t>(std::ceil(std::sqrt(static_cast<double>(frunze))));
+        const size_t fasie = fasii * LATIME;
+        for (size_t i = lo; i < hi; i += fasie)
+            std::sort(in(i), in(std::min(i + fasie, hi)),
+                      [&](const T& a, const T& b) { return mijloc(a, 1) < mijloc(b, 1); });
+    }
+
+    std::vector<geometrie::Cutie> cutii_;
+    int64_t* pasi_;
+    std::vector<size_t> intrari_; // places, leaf after leaf
+    std::vector<Nod> noduri_;     // leaves first, the root last
+    std::vector<size_t> frunza_;  // place -> its leaf
+    size_t asezate_ = 0;
+};
+
+// The holders, through the boxes, of the rings `cauta` marks (all when it is
+// empty); the others keep what `parinte` holds. With `masurat`, false, and
+// not all found, once the work outgrows what a path whose boxes hold only
+// holders costs: a few nodes of the tree and one exact test a ring, a
+// failed test in eight rings at most.
+bool prin_cutii(const std::vector<Inel>& inele, const std::vector<size_t>& ordine,
+                const std::vector<uint8_t>& cauta, std::vector<std::optional<size_t>>& parinte,
+                LucruCuib& l, bool masurat = false) {
+    std::vector<geometrie::Cutie> cutii(ordine.size());
+    for (size_t k = 0; k < ordine.size(); ++k)
+        cutii[k] = inele[ordine[k]].cutie;
+    const int64_t inceput = l.pasi + l.laturi, cautate = l.cautate;
+    const auto nivele = static_cast<int64_t>(std::bit_width(ordine.size()));
+    int64_t esuate = 0, varfuri = 0;
+    const auto ajunge = [&] {
+        const int64_t inele_ = l.cautate - cautate;
+        return masurat &&
+               (l.pasi + l.laturi - inceput > 16 * nivele * inele_ + 2 * varfuri + 4096 ||
+                esuate > inele_ / 8 + 64);
+    };
+    Titulari t(std::move(cutii), &l.pasi);
+    for (size_t k = 0; k < ordine.size(); ++k) {
+        const size_t i = ordine[k];
+        if (cauta.empty() || cauta[i]) {
+            ++l.cautate;
+            varfuri += static_cast<int64_t>(inele[i].plat.size());
+            // The nearest holder is the last one before it in that order.
+            const std::optional<size_t> j = t.cauta(
+                inele[i].cutie, dxf_io::TOL,
+                [&](size_t p) {
+                    ++l.teste;
+                    const bool da = _tine(inele[ordine[p]], inele[i], &l.laturi);
+                    esuate += !da;
+                    return da;
+                },
+                ajunge);
+            if (ajunge()) return false;
+            parinte[i] = j ? std::optional<size_t>(ordine[*j]) : std::nullopt;
+        }
+        t.aseaza(k);
+    }
+    return true;
+}
+
+// The holders the sweep gives, or false where it cannot decide them all.
+// A ring whose lowest leftmost vertex lies over 2·TOL from every other
+// ring's outline lies inside exactly the rings that hold the face that
+// vertex is in, and no ring runs along its outline; that face lies under
+// the first edge above the vertex. Inside that edge's ring, the ring is its
+// holder; outside it, it has that ring's holder: the same rings hold both,
+// and each comes before both when the edge's ring has the box its
+// vertices give (no arc reaches past them), which orders every ring that
+// holds it before it. Otherwise, and for a ring near another or outside
+// one that is, the boxes decide.
+bool prin_baleiaj(const std::vector<Inel>& inele, const std::vector<size_t>& ordine,
+                  std::vector<std::optional<size_t>>& parinte, LucruCuib& l) {
+    const size_t n = inele.size();
+    std::vector<const geometrie::Puncte*> plate(n);
+    for (size_t i = 0; i < n; ++i)
+        plate[i] = &inele[i].plat;
+    const Baleiaj b = _baleiaj(plate, dxf_io::TOL, &l.pasi);
+    if (!b.separat) return false;
+    const auto arcuri = [&](size_t i) {
+        const geometrie::Cutie& c = inele[i].cutie;
+        return inele[i].arie_cutie != (c[2] - c[0]) * (c[3] - c[1]);
+    };
+    std::vector<uint8_t> cauta(n, 0);
+    bool vreunul = false;
+    for (size_t i = 0; i < n; ++i) {
+        const size_t s = b.deasupra[i];
+        cauta[i] =
+            b.aproape[i] || (s != SIZE_MAX && (arcuri(s) || (!b.inauntru[i] && b.aproape[s])));
+        vreunul = vreunul || cauta[i];
+    }
+    if (vreunul) prin_cutii(inele, ordine, cauta, parinte, l);
+    for (const size_t i : b.ordine) {
+        if (cauta[i]) continue;
+        const size_t s = b.deasupra[i];
+        parinte[i] = s == SIZE_MAX   ? std::nullopt
+                     : b.inauntru[i] ? std::optional<size_t>(s)
+                                     : parinte[s];
+    }
+    // A holder comes before what it holds, as the boxes' search has it; any
+    // other answer means the sweep's premise failed somewhere.
+    std::vector<size_t> loc(n);
+    for (size_t k = 0; k < n; ++k)
+        loc[ordine[k]] = k;
+    for (size_t i = 0; i < n; ++i)
+        if (parinte[i] && loc[*parinte[i]] >= loc[i]) return false;
+    return true;
+}
+
+} // namespace
+
+Cuib _cuib(const std::vector<const Varfuri*>& inchise, LucruCuib* lucru, Cautare cum) {
+    LucruCuib propriu;
+    LucruCuib& l = lucru ? *lucru : propriu;
+    Cuib c;
+    std::vector<Inel>& inele = c.inele;
+    inele.reserve(inchise.size());
+    for (const Varfuri* v : inchise)
+        inele.push_back(_inel(v));
+    // Whatever holds a ring comes before it: a larger box, or the same box
+    // and a larger area (a square around the circle it touches).
+    std::vector<size_t> ordine(inele.size());
+    std::iota(ordine.begin(), ordine.end(), size_t{0});
+    std::stable_sort(ordine.begin(), ordine.end(), [&](size_t p, size_t q) {
+        if (inele[p].arie_cutie != inele[q].arie_cutie)
+            return inele[p].arie_cutie > inele[q].arie_cutie;
+        return inele[p].arie > inele[q].arie;
+    });
+    c.parinte.assign(inele.size(), std::nullopt);
+    // The boxes alone find most paths' holders in a few steps a ring; past
+    // a bound on that work the sweep takes over, whose cost does not depend
+    // on how the boxes nest.
+    const bool gata = cum != Cautare::Baleiaj &&
+                      prin_cutii(inele, ordine, {}, c.parinte, l, cum == Cautare::Potrivita);
+    if (!gata) {
+        l.baleiaj = prin_baleiaj(inele, ordine, c.parinte, l);
+        if (!l.baleiaj) prin_cutii(inele, ordine, {}, c.parinte, l);
+    }
+    c.adancime.assign(inele.size(), 0);
+    for (const size_t i : ordine)
+        if (c.parinte[i]) c.adancime[i] = c.adancime[*c.parinte[i]] + 1;
+    return c;
+}
+
+} // namespace import_vector
