@@ -185,9 +185,9 @@ TEST(Poze, OPozaPesteBugetSeCitesteMicsorata) {
     };
     const Caz refuzate[] = {
         {comun::png_mare(20000, 20000, 0, false),
-         "the picture is too large: 20000 x 20000 pixels; at most 268 million pixels can be read"},
+         "the picture is too large: 20000 x 20000 pixels; at most 268 million pixels can be read."},
         {bmp_antet(6000, 6000),
-         "the picture is too large: 6000 x 6000 pixels; at most 33 million pixels can be read"},
+         "the picture is too large: 6000 x 6000 pixels; at most 33 million pixels can be read."},
     };
     for (const Caz& c : refuzate) {
         try {
