@@ -194,6 +194,15 @@ QLayout* cu_widget(QLayout* l, QWidget* w) {
 class LiniaRefuz : public QLabel {
 public:
     bool hasHeightForWidth() const override { return false; }
+    QSize sizeHint() const override { return {QLabel::sizeHint().width(), minimumHeight()}; }
+
+protected:
+    // Its lines again at the width the layout gave it, no taller.
+    void resizeEvent(QResizeEvent* ev) override {
+        QLabel::resizeEvent(ev);
+        if (const int h = heightForWidth(width()); h > 0 && h != minimumHeight())
+            setMinimumHeight(h);
+    }
 };
 
 // A red line put under the row that holds `camp`: under it in a form or a

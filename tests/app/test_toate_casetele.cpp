@@ -16,6 +16,7 @@
 #include "start/ecran_start.h"
 
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QImage>
 #include <QMenu>
@@ -164,6 +165,17 @@ TEST_F(TestToateCasetele, TheMainWindowsBarsAndPages) {
         ed().selecteaza({nume});
         QCoreApplication::processEvents();
         p.scrie_toate(f.get(), QStringLiteral("selected ") + tip);
+        f->_docher(QStringLiteral("proprietati"));
+        p.stari(f->proprietati, QStringLiteral("Properties of ") + tip);
+    }
+    // The Layers, Objects and Variables docks, their rows and cells.
+    for (const auto& [cheie, dock] : f->docuri) {
+        if (cheie == u"panouri") continue;
+        din_nou();
+        dock->show();
+        dock->raise();
+        QCoreApplication::processEvents();
+        p.stari(dock->widget(), QStringLiteral("dock ") + cheie);
     }
     QStringList operatii;
     for (const QString& tip : lucrare::TIPURI)
