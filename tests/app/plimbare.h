@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -313,17 +314,29 @@ private:
                     continue;
                 if (qobject_cast<QAbstractSpinBox*>(x->parentWidget())) continue;
                 const QRect rx(x->mapTo(w, QPoint(0, 0)), x->size());
-                if (rx.intersects(r))
+                if (rx.intersects(r) && !rx.isEmpty()) {
+                    arata(w, QStringLiteral("suprapunere"));
                     greseala(cine, QStringLiteral("the reason overlaps ") +
                                        QString::fromLatin1(x->metaObject()->className()) +
                                        QStringLiteral(" \"") +
                                        x->property("text").toString().left(40) +
-                                       QStringLiteral("\""));
+                                       QStringLiteral("\" (%1 over %2)")
+                                           .arg(QString::number(r.bottom()),
+                                                QString::number(rx.top())));
+                }
             }
             return;
         }
         if (QToolTip::isVisible() && are(QToolTip::text())) return;
         greseala(cine, QStringLiteral("\"") + t + QStringLiteral("\" refused without a word"));
+    }
+
+    // What the walk found wrong, left in build/tests/desen to be looked at.
+    void arata(QWidget* w, const QString& ce) {
+        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/desen");
+        QDir().mkpath(dir);
+        w->grab().save(dir + QStringLiteral("/plimbare_") + ce + u'_' +
+                       QString::number(greseli.size()) + QStringLiteral(".png"));
     }
 
     // Item `i` of a choice, picked with the keys.

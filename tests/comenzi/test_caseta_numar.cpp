@@ -171,10 +171,10 @@ TEST(CasetaNumar, TheWholeNumberBoxRefusesAlike) {
     EXPECT_TRUE(c->refuz.isEmpty());
 }
 
-// A box where 0 has a name of its own, as the grid step's "no grid": a value
-// too small to show is not that 0, and an empty box is it.
-TEST(CasetaNumar, ZeroIsTypedNotRoundedTo) {
-    QMainWindow w;
+namespace {
+
+// A box as the grid step's: 0 has a name of its own, "no grid".
+CasetaNumar* caseta_grila() {
     auto* c = new CasetaNumar;
     c->setRange(0, 1000);
     c->setDecimals(1);
@@ -182,6 +182,16 @@ TEST(CasetaNumar, ZeroIsTypedNotRoundedTo) {
     c->setSuffix(" mm");
     c->setSpecialValueText("no grid");
     c->setValue(5);
+    return c;
+}
+
+} // namespace
+
+// A box where 0 has a name of its own, as the grid step's "no grid": a value
+// too small to show is not that 0, and an empty box is it.
+TEST(CasetaNumar, ZeroIsTypedNotRoundedTo) {
+    QMainWindow w;
+    auto* c = caseta_grila();
     w.setCentralWidget(c);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -530,13 +540,7 @@ TEST(CasetaNumar, TheReasonStandsUnderTheRow) {
 // value, not a text the user typed, and the reason of a refusal says so.
 TEST(CasetaNumar, TheBoxsOwnWordIsItsValue) {
     QMainWindow w;
-    auto* c = new CasetaNumar;
-    c->setRange(0, 1000);
-    c->setDecimals(1);
-    c->setPrefix("grid ");
-    c->setSuffix(" mm");
-    c->setSpecialValueText("no grid");
-    c->setValue(5);
+    auto* c = caseta_grila();
     auto* centru = new QWidget;
     auto* lay = new QVBoxLayout(centru);
     auto* alt = new QLineEdit;
@@ -628,21 +632,21 @@ TEST(CasetaNumar, ATablesNumberCellsOpenTheRefusingBox) {
                    ? e->parentWidget()
                    : e;
     };
+    const auto scrie = [](const char* text) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
     QWidget* e = editeaza(0);
     ASSERT_NE(dynamic_cast<CasetaNumar*>(e), nullptr)
         << (e ? e->metaObject()->className() : "none");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(QApplication::focusWidget(), "1e9x");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCoreApplication::processEvents();
+    scrie("1e9x");
     EXPECT_EQ(real->data(Qt::EditRole).toDouble(), 2.5);
     e = editeaza(1);
     ASSERT_NE(dynamic_cast<comenzi::CasetaIntreg*>(e), nullptr)
         << (e ? e->metaObject()->className() : "none");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(QApplication::focusWidget(), "1e9");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCoreApplication::processEvents();
+    scrie("1e9");
     EXPECT_EQ(intreg->data(Qt::EditRole).toInt(), 1000000000);
     e = editeaza(2);
     EXPECT_NE(qobject_cast<QLineEdit*>(e), nullptr) << (e ? e->metaObject()->className() : "none");
