@@ -643,7 +643,7 @@ void DocherNesting::aseaza() {
     double dist = 0, marg = 0, dist_pl = 0, compactare = 0;
     nesting::PragRotire prag;
     try {
-        dist = _mm(distanta, limbi::tr("Distance"));
+        dist = _mm(distanta, limbi::tr("Spacing between pieces"));
         marg = _mm(margine, limbi::tr("Margin"));
         dist_pl = _mm(dist_placi, limbi::tr("Gap between sheets"));
         prag = _prag_rotire();
@@ -658,7 +658,7 @@ void DocherNesting::aseaza() {
         if (dist > std::max(w, h)) {
             rezultat->setText(
                 limbi::tr("{nume}: {d:g} mm is larger than the target {tinta} ({w:g} x {h:g} mm).",
-                          {{"nume", limbi::tr("Distance")},
+                          {{"nume", limbi::tr("Spacing between pieces")},
                            {"d", dist},
                            {"tinta", tinta.back()},
                            {"w", w},

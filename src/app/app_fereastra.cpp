@@ -7,6 +7,7 @@
 #include "baza/obiecte.h"
 #include "calcul/calcul.h"
 #include "comenzi/bara_panouri.h"
+#include "comenzi/caseta_numar.h"
 #include "comenzi/comenzi.h"
 #include "comenzi/rotita.h"
 #include "comenzi/scurtaturi.h"
@@ -38,6 +39,8 @@ Fereastra::Fereastra()
     ed->dialog_modal = [] { return QApplication::activeModalWidget() != nullptr; };
     // Before any page is built: every control it makes follows the wheel's rule.
     comenzi::rotita_doar_cu_focus();
+    // And every table's number cells are typed into the program's own box.
+    comenzi::casete_in_tabele();
     plansa = new plansa::Plansa(*ed);
 
     if (QClipboard* cb = QGuiApplication::clipboard())

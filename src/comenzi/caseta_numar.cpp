@@ -2,19 +2,24 @@
 
 #include "limbi/limbi.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFocusEvent>
 #include <QFormLayout>
+#include <QItemEditorFactory>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMainWindow>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <cmath>
+#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -35,16 +40,25 @@ template <class Baza> CasetaRefuz<Baza>::CasetaRefuz(QWidget* parent) : Baza(par
     inainte_ = Baza::value();
 }
 
+template <class Baza> CasetaRefuz<Baza>::~CasetaRefuz() {
+    _pazeste(false);
+}
+
 template <class Baza>
 QString CasetaRefuz<Baza>::_motiv(const QString& text, double* valoare) const {
+    const QString zero = Baza::specialValueText();
     // The text without the box's prefix and suffix, as the user means it.
-    QString t = text;
-    if (!Baza::prefix().isEmpty() && t.startsWith(Baza::prefix()))
-        t.remove(0, Baza::prefix().size());
-    if (!Baza::suffix().isEmpty() && t.endsWith(Baza::suffix())) t.chop(Baza::suffix().size());
+    QString t = text.trimmed();
+    if (!Baza::prefix().isEmpty() && t.startsWith(Baza::prefix().trimmed()))
+        t.remove(0, Baza::prefix().trimmed().size());
+    if (!Baza::suffix().isEmpty() && t.endsWith(Baza::suffix().trimmed()))
+        t.chop(Baza::suffix().trimmed().size());
     t = t.trimmed();
-    // An empty box is the value its special text names ("no grid").
-    if (t.isEmpty() && !Baza::specialValueText().isEmpty()) {
+    // The box's own word for its least value ("no grid") is no text the user
+    // typed: it stands for that value, and what is typed after it is the edit.
+    if (!zero.isEmpty() && t.startsWith(zero)) t = t.mid(zero.size()).trimmed();
+    // An empty box is the value its special text names.
+    if (t.isEmpty() && !zero.isEmpty()) {
         if (valoare) *valoare = Baza::minimum();
         return {};
     }
@@ -54,15 +68,20 @@ QString CasetaRefuz<Baza>::_motiv(const QString& text, double* valoare) const {
     if (valoare) *valoare = v;
     const int n = zecimale<Baza>(*this);
     const auto numar = [this, n](double x) {
+        // A bound no one types (a table cell's whole range) in a few digits.
+        if (std::abs(x) >= 1e15) return Baza::locale().toString(x, 'g', 3);
         return Baza::locale().toString(x, 'f', n).remove(Baza::locale().groupSeparator());
     };
+    // The value that stays is told as the box shows it.
+    const QString ramane =
+        !zero.isEmpty() && inainte_ == Baza::minimum() ? u'"' + zero + u'"' : numar(inainte_);
     const limbi::Valori val = {
         {"text", t},
         {"min", numar(Baza::minimum())},
         {"max", numar(Baza::maximum())},
-        {"v", numar(inainte_)},
+        {"v", ramane},
         {"n", static_cast<long long>(n)},
-        {"zero", Baza::specialValueText()},
+        {"zero", zero},
         {"pas", numar(std::max<double>(Baza::minimum(), std::pow(10.0, -n)))}};
     if (t.isEmpty())
         return limbi::tr(
@@ -75,11 +94,16 @@ QString CasetaRefuz<Baza>::_motiv(const QString& text, double* valoare) const {
         return limbi::tr("{text} is outside {min} to {max}. Type a number from {min} to {max}; "
                          "the value stays {v}.",
                          val);
+    // A whole-number box holds no part of one: 1e-320 is not 0 there.
+    if (n == 0 && v != std::nearbyint(v))
+        return limbi::tr("{text} is not a whole number. Type a whole number from {min} to "
+                         "{max}; the value stays {v}.",
+                         val);
     const double scara = std::pow(10.0, n);
     // Too small to show is not zero: 1e-320 would be a grid of no size that
     // the box calls "0.0".
     if (n > 0 && v != 0 && std::nearbyint(v * scara) == 0)
-        return Baza::specialValueText().isEmpty()
+        return zero.isEmpty()
                    ? limbi::tr("{text} would be 0 in this box, which keeps {n} decimals. Type a "
                                "number from {min} to {max}; the value stays {v}.",
                                val)
@@ -88,12 +112,9 @@ QString CasetaRefuz<Baza>::_motiv(const QString& text, double* valoare) const {
                                "to {max}; the value stays {v}.",
                                val);
     if (std::abs(std::nearbyint(v * scara) - v * scara) > 1e-6 * std::max(1.0, std::abs(v * scara)))
-        return n == 0 ? limbi::tr("{text} is not a whole number. Type a whole number from {min} to "
-                                  "{max}; the value stays {v}.",
-                                  val)
-                      : limbi::tr("{text} has more than {n} decimals, which this box does not "
-                                  "keep; the value stays {v}.",
-                                  val);
+        return limbi::tr("{text} has more than {n} decimals, which this box does not "
+                         "keep; the value stays {v}.",
+                         val);
     return {};
 }
 
@@ -140,13 +161,19 @@ template <class Baza> void CasetaRefuz<Baza>::_citit() {
     if (refuz_nou_.isEmpty()) {
         inainte_ = Baza::value();
         refuz.clear();
-        refuz_nou = false;
         if (eticheta_) eticheta_->hide();
         return;
     }
     refuz = std::exchange(refuz_nou_, QString());
     Baza::setValue(static_cast<decltype(Baza::value())>(inainte_));
-    _spune(refuz);
+    if (amana_)
+        // The window is going or another took its place: told once it is
+        // back, and never to one being taken apart.
+        QTimer::singleShot(0, this, [this, m = refuz] {
+            if (Baza::isVisible() && Baza::window()->isActiveWindow()) _spune(m);
+        });
+    else
+        _spune(refuz);
     if (la_refuz) la_refuz(refuz);
 }
 
@@ -167,30 +194,57 @@ QLayout* cu_widget(QLayout* l, QWidget* w) {
 class LiniaRefuz : public QLabel {
 public:
     bool hasHeightForWidth() const override { return false; }
+    QSize sizeHint() const override { return {QLabel::sizeHint().width(), minimumHeight()}; }
+
+protected:
+    // Its lines again at the width the layout gave it, no taller.
+    void resizeEvent(QResizeEvent* ev) override {
+        QLabel::resizeEvent(ev);
+        if (const int h = heightForWidth(width()); h > 0 && h != minimumHeight())
+            setMinimumHeight(h);
+    }
 };
 
-// A red line put under `camp` in a form, or after it in a row or column;
-// none in a grid, which has no room to add.
+// A red line put under the row that holds `camp`: under it in a form or a
+// column, under the whole row when the box shares a row with others (the
+// table's X and Y); none in a grid, which has no room to add.
 QLabel* eticheta_langa(QWidget* camp) {
     QWidget* p = camp->parentWidget();
     QLayout* l = p ? cu_widget(p->layout(), camp) : nullptr;
+    QLayoutItem* in_rand = nullptr; // what stands in `l` for the box's row
+    while (auto* r = qobject_cast<QBoxLayout*>(l)) {
+        if (r->direction() == QBoxLayout::TopToBottom || r->direction() == QBoxLayout::BottomToTop)
+            break;
+        auto* sus = qobject_cast<QLayout*>(r->parent());
+        if (!sus) break;
+        in_rand = r;
+        l = sus;
+    }
     auto* forma = qobject_cast<QFormLayout*>(l);
-    auto* rand = qobject_cast<QBoxLayout*>(l);
-    if (!forma && !rand) return nullptr;
+    auto* coloana = qobject_cast<QBoxLayout*>(l);
+    if (coloana && !in_rand && coloana->direction() != QBoxLayout::TopToBottom &&
+        coloana->direction() != QBoxLayout::BottomToTop)
+        coloana = nullptr;
+    if (!forma && !coloana) return nullptr;
     auto* e = new LiniaRefuz;
     e->setObjectName(QStringLiteral("refuz"));
     e->setWordWrap(true);
+    e->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     e->setStyleSheet(QStringLiteral("color: #c0392b;"));
     if (forma) {
         int r = -1;
         QFormLayout::ItemRole rol = QFormLayout::FieldRole;
-        forma->getWidgetPosition(camp, &r, &rol);
+        if (in_rand)
+            forma->getLayoutPosition(static_cast<QLayout*>(in_rand), &r, &rol);
+        else
+            forma->getWidgetPosition(camp, &r, &rol);
         if (rol == QFormLayout::SpanningRole)
             forma->insertRow(r + 1, e);
         else
             forma->insertRow(r + 1, static_cast<QWidget*>(nullptr), e);
     } else {
-        rand->insertWidget(rand->indexOf(camp) + 1, e);
+        const int i = in_rand ? coloana->indexOf(in_rand) : coloana->indexOf(camp);
+        coloana->insertWidget(i + 1, e);
     }
     QObject::connect(camp, &QObject::destroyed, e, &QObject::deleteLater);
     return e;
@@ -207,12 +261,22 @@ template <class Baza> void CasetaRefuz<Baza>::_spune(const QString& motiv) {
         if (!eticheta_) eticheta_ = eticheta_langa(this);
         if (eticheta_) {
             eticheta_->setText(motiv);
-            eticheta_->setMinimumHeight(eticheta_->heightForWidth(std::max(Baza::width(), 100)));
             eticheta_->show();
-            // The dialog grows by the line rather than squeeze what is under it.
+            // Laid out once for the width its column gives it, then as tall
+            // as its lines are at that width.
             QWidget* w = Baza::window();
-            if (QLayout* l = w->layout()) l->activate();
-            if (const int h = w->sizeHint().height(); w->height() < h) w->resize(w->width(), h);
+            QLayout* l = w->layout();
+            if (l) l->activate();
+            eticheta_->setMinimumHeight(
+                eticheta_->heightForWidth(std::max(eticheta_->width(), 100)));
+            // The dialog grows by the line rather than squeeze what is under
+            // it; wrapped texts below need their height at this width.
+            if (l) {
+                l->activate();
+                const int h = l->hasHeightForWidth() ? l->totalHeightForWidth(w->width())
+                                                     : w->sizeHint().height();
+                if (w->height() < h) w->resize(w->width(), h);
+            }
             return;
         }
     }
@@ -228,7 +292,8 @@ template <class Baza> void CasetaRefuz<Baza>::stepBy(int pasi) {
 template <class Baza> void CasetaRefuz<Baza>::focusInEvent(QFocusEvent* ev) {
     inainte_ = Baza::value();
     refuz.clear();
-    refuz_nou = false;
+    opreste_clicul_ = false;
+    _pazeste(true);
     Baza::focusInEvent(ev);
 }
 
@@ -241,9 +306,20 @@ template <class Baza> void CasetaRefuz<Baza>::focusOutEvent(QFocusEvent* ev) {
     }
     Baza::focusOutEvent(ev);
     const bool refuzat = !refuz_nou_.isEmpty();
+    amana_ = ev->reason() == Qt::ActiveWindowFocusReason;
     _citit();
-    // A click elsewhere ended the edit: on OK, the reason would go unread.
-    refuz_nou = refuzat && ev->reason() == Qt::MouseFocusReason;
+    amana_ = false;
+    // The press that moved the focus reaches its widget after this: it is
+    // stopped there. Nothing else comes before it.
+    opreste_clicul_ = refuzat && ev->reason() == Qt::MouseFocusReason;
+    if (!opreste_clicul_) {
+        _pazeste(false);
+        return;
+    }
+    QTimer::singleShot(0, this, [this] {
+        opreste_clicul_ = false;
+        if (!Baza::hasFocus()) _pazeste(false);
+    });
 }
 
 template <class Baza> void CasetaRefuz<Baza>::keyPressEvent(QKeyEvent* ev) {
@@ -262,21 +338,113 @@ template <class Baza> void CasetaRefuz<Baza>::keyPressEvent(QKeyEvent* ev) {
     if (enter) _citit();
 }
 
+template <class Baza> void CasetaRefuz<Baza>::_pazeste(bool da) {
+    if (da == pazeste_ || !qApp) return;
+    pazeste_ = da;
+    if (da)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+template <class Baza> bool CasetaRefuz<Baza>::_din_fereastra(QObject* o) const {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || w == this || Baza::isAncestorOf(w)) return false;
+    return w->window() == Baza::window();
+}
+
+template <class Baza> bool CasetaRefuz<Baza>::_citeste_acum() {
+    if (QString r = _refuzat(); !r.isEmpty()) {
+        refuz_nou_ = std::move(r);
+        _citit();
+        Baza::selectAll();
+        return false;
+    }
+    // The edit is taken before the click acts, not only when the focus
+    // leaves: a button that takes no focus would act on the old value.
+    Baza::interpretText();
+    _citit();
+    return true;
+}
+
+namespace {
+
+// A dialog's Cancel drops the edit with the rest: nothing to read first.
+bool e_renunta(QObject* o) {
+    auto* b = qobject_cast<QAbstractButton*>(o);
+    auto* bb = b ? qobject_cast<QDialogButtonBox*>(b->parentWidget()) : nullptr;
+    return bb && bb->standardButton(b) == QDialogButtonBox::Cancel;
+}
+
+} // namespace
+
+template <class Baza> bool CasetaRefuz<Baza>::eventFilter(QObject* o, QEvent* ev) {
+    switch (ev->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (!_din_fereastra(o) || e_renunta(o)) break;
+        if (opreste_clicul_) {
+            opreste_clicul_ = false;
+            return true;
+        }
+        if (Baza::hasFocus() && !_citeste_acum()) return true;
+        break;
+    case QEvent::Shortcut:
+        // A button's mnemonic or an action's key.
+        if (Baza::hasFocus() && !e_renunta(o) && !_citeste_acum()) return true;
+        break;
+    default:
+        break;
+    }
+    return Baza::eventFilter(o, ev);
+}
+
 template class CasetaRefuz<QDoubleSpinBox>;
 template class CasetaRefuz<QSpinBox>;
 
-bool refuz_nevazut(QWidget* fereastra) {
-    bool r = false;
-    const auto vede = [&r](auto* c) {
-        if (!c || !c->refuz_nou) return;
-        c->refuz_nou = false;
-        r = true;
-    };
-    for (QAbstractSpinBox* s : fereastra->findChildren<QAbstractSpinBox*>()) {
-        vede(dynamic_cast<CasetaNumar*>(s));
-        vede(dynamic_cast<CasetaIntreg*>(s));
+namespace {
+
+// Qt's default editors but for numbers, which get the boxes above with the
+// same ranges Qt gives its own.
+class FabricaCasete : public QItemEditorFactory {
+public:
+    explicit FabricaCasete(const QItemEditorFactory* rest) : rest_(rest) {}
+
+    QWidget* createEditor(int tip, QWidget* parinte) const override {
+        switch (tip) {
+        case QMetaType::Double:
+        case QMetaType::Float: {
+            auto* c = new CasetaNumar(parinte);
+            c->setFrame(false);
+            c->setRange(std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
+            return c;
+        }
+        case QMetaType::Int:
+        case QMetaType::UInt: {
+            auto* c = new CasetaIntreg(parinte);
+            c->setFrame(false);
+            c->setRange(tip == QMetaType::UInt ? 0 : std::numeric_limits<int>::min(),
+                        std::numeric_limits<int>::max());
+            return c;
+        }
+        default:
+            return rest_->createEditor(tip, parinte);
+        }
     }
-    return r;
+
+    QByteArray valuePropertyName(int tip) const override { return rest_->valuePropertyName(tip); }
+
+private:
+    const QItemEditorFactory* rest_;
+};
+
+} // namespace
+
+void casete_in_tabele() {
+    const QItemEditorFactory* acum = QItemEditorFactory::defaultFactory();
+    if (dynamic_cast<const FabricaCasete*>(acum)) return;
+    // Qt's own default lives as long as the library: it serves the other types.
+    QItemEditorFactory::setDefaultFactory(new FabricaCasete(acum));
 }
 
 std::optional<double> cere_numar(QWidget* parinte, const QString& titlu, const QString& eticheta,
@@ -293,9 +461,7 @@ std::optional<double> cere_numar(QWidget* parinte, const QString& titlu, const Q
     lay->addWidget(c);
     auto* butoane = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     lay->addWidget(butoane);
-    QObject::connect(butoane, &QDialogButtonBox::accepted, &d, [&d] {
-        if (!refuz_nevazut(&d)) d.accept();
-    });
+    QObject::connect(butoane, &QDialogButtonBox::accepted, &d, &QDialog::accept);
     QObject::connect(butoane, &QDialogButtonBox::rejected, &d, &QDialog::reject);
     c->selectAll();
     c->setFocus();

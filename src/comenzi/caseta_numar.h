@@ -4,6 +4,8 @@
 // keys they cannot use while they are typed, so "1e9" becomes 19 and "1e308"
 // becomes 130 without a word; these keep the text as typed and, when the
 // edit ends, refuse it with the reason and put back the value they had.
+// They are the only number boxes the program makes: no code makes Qt's plain
+// ones (a test reads the sources for it).
 
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -18,13 +20,10 @@ namespace comenzi {
 template <class Baza> class CasetaRefuz : public Baza {
 public:
     explicit CasetaRefuz(QWidget* parent = nullptr);
+    ~CasetaRefuz() override;
 
     // The reason the last edit was refused; empty once one was taken.
     QString refuz;
-    // The last edit was refused when a click moved the focus away: a
-    // dialog's OK that was that click keeps the dialog open once, so that
-    // the reason is read.
-    bool refuz_nou = false;
     // Called with the reason of each refusal, after the old value is back.
     std::function<void(const QString&)> la_refuz;
 
@@ -33,6 +32,11 @@ public:
     void stepBy(int pasi) override;
     // Why `text`, typed into this box, cannot be its value; empty when it can.
     QString motiv(const QString& text) const;
+    // While the box holds an edit, whatever else in its window would act
+    // (a click, a button's shortcut) reads the edit first, and a refused
+    // edit stops that act once, so that the reason is read rather than the
+    // old value used.
+    bool eventFilter(QObject* o, QEvent* ev) override;
 
 protected:
     void focusInEvent(QFocusEvent* ev) override;
@@ -47,11 +51,21 @@ private:
     // The value when the edit began: what a refused edit puts back, also
     // when keyboard tracking already passed on the first digits typed.
     double inainte_ = 0;
+    // A click that moved the focus away ended a refused edit: that click
+    // is still on its way to its widget and must not act.
+    bool opreste_clicul_ = false;
+    bool pazeste_ = false;
+    // The edit ends because the window lost its place: told later.
+    bool amana_ = false;
     QString _motiv(const QString& text, double* v) const;
     // Why the text in the box now cannot be its value; empty when it can.
     QString _refuzat() const;
     void _citit();
     void _spune(const QString& motiv);
+    // The edit read before something else acts: false when it was refused.
+    bool _citeste_acum();
+    void _pazeste(bool da);
+    bool _din_fereastra(QObject* o) const;
 };
 
 extern template class CasetaRefuz<QDoubleSpinBox>;
@@ -59,11 +73,10 @@ extern template class CasetaRefuz<QSpinBox>;
 using CasetaNumar = CasetaRefuz<QDoubleSpinBox>;
 using CasetaIntreg = CasetaRefuz<QSpinBox>;
 
-// Whether a number box inside `fereastra` refused an edit that a click ended
-// and the user has not seen refused yet; those count as seen afterwards. A
-// dialog's OK asks it first: the click on OK that ended the edit must not
-// close the dialog with the old value.
-bool refuz_nevazut(QWidget* fereastra);
+// The cells of item views that hold numbers are edited in the boxes above,
+// not in Qt's plain ones, wherever a view leaves the editor to its default
+// factory. Installed once, before any view is built; later calls do nothing.
+void casete_in_tabele();
 
 // Asks for a number in a small dialog whose box refuses what it cannot hold,
 // with the reason under it, instead of cutting the text; none when cancelled.

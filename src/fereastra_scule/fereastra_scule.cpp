@@ -1,7 +1,6 @@
 #include "fereastra_scule/fereastra_scule.h"
 
 #include "baza/obiecte.h"
-#include "comenzi/caseta_numar.h"
 #include "comenzi/dialoguri.h"
 #include "icoane/icoane.h"
 #include "limbi/limbi.h"
@@ -328,8 +327,6 @@ bool DialogScule::_numere_unice() {
 }
 
 void DialogScule::_ok() {
-    // The click on Save ended an edit that a box refused: its reason shows.
-    if (comenzi::refuz_nevazut(this)) return;
     // Two cutters under one number: the machine would take the first for both.
     if (!_numere_unice()) return;
     // The record gets its lists back when the file cannot be written: the

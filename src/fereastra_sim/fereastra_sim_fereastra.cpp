@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -24,8 +25,10 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -108,6 +111,42 @@ _Card::_Card(const QString& titlu, QWidget* parinte) : QFrame(parinte) {
     lay->setSpacing(6);
     lay->addWidget(_titlu(titlu));
 }
+
+namespace {
+
+// The program line: a line of any length takes the room the row gives it,
+// cut at its end with "…", and shows whole in its tooltip; it never widens
+// the window.
+class LiniaProgram : public QLabel {
+public:
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+    QSize sizeHint() const override { return {0, QLabel::sizeHint().height()}; }
+
+protected:
+    bool taiata() const { return fontMetrics().horizontalAdvance(text()) > contentsRect().width(); }
+
+    void paintEvent(QPaintEvent* ev) override {
+        if (!taiata()) {
+            QLabel::paintEvent(ev);
+            return;
+        }
+        QPainter p(this);
+        const QRect r = contentsRect();
+        style()->drawItemText(&p, r, static_cast<int>(alignment()), palette(), isEnabled(),
+                              fontMetrics().elidedText(text(), Qt::ElideRight, r.width()),
+                              foregroundRole());
+    }
+
+    bool event(QEvent* ev) override {
+        if (ev->type() == QEvent::ToolTip && taiata()) {
+            QToolTip::showText(static_cast<QHelpEvent*>(ev)->globalPos(), text(), this);
+            return true;
+        }
+        return QLabel::event(ev);
+    }
+};
+
+} // namespace
 
 QListWidget* _lista() {
     auto* l = new QListWidget;
@@ -350,7 +389,7 @@ void FereastraSim::_fa_interfata() {
     rand->addWidget(slider, 1);
     rand->addWidget(l_total);
     lj->addLayout(rand);
-    l_linie = new QLabel;
+    l_linie = new LiniaProgram;
     // A program line such as "(<b>…)" is not markup.
     for (QLabel* l : {l_acum, l_total, l_linie})
         l->setTextFormat(Qt::PlainText);

@@ -52,7 +52,7 @@ std::optional<int> dpm_png(const QByteArray& b) {
 
 QString prea_mare(QSize s, qint64 maxim) {
     return limbi::tr("the picture is too large: {w} x {h} pixels; at most {n} million pixels "
-                     "can be read",
+                     "can be read.",
                      {{QStringLiteral("w"), s.width()},
                       {QStringLiteral("h"), s.height()},
                       {QStringLiteral("n"), static_cast<long long>(maxim / 1000000)}});

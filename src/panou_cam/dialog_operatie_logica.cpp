@@ -6,7 +6,6 @@
 #include "panou_cam/dialog_operatie.h"
 
 #include "cam/scule.h"
-#include "comenzi/caseta_numar.h"
 #include "comenzi/dialoguri.h"
 #include "icoane/icoane.h"
 #include "limbi/limbi.h"
@@ -379,8 +378,6 @@ void DialogOperatie::_alege_automat() {
 }
 
 void DialogOperatie::_ok() {
-    // The click on OK ended an edit that a box refused: its reason shows.
-    if (comenzi::refuz_nevazut(this)) return;
     _citeste(op);
     QString problema;
     if (op.layer.isEmpty() && op.forme.isEmpty()) {

@@ -6,6 +6,7 @@
 
 #include "baza/numere.h"
 #include "baza/obiecte.h"
+#include "comenzi/caseta_numar.h"
 #include "formule/formule.h"
 #include "limbi/limbi.h"
 #include "model/model.h"
@@ -13,7 +14,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -33,7 +33,8 @@ const QString ROSU = QStringLiteral("#c0392b");
 // A remembered map: not JSON, or not an object, counts as empty.
 model::Json citeste_harta(const QString& cheie) {
     try {
-        model::Json j = model::citeste_json(_setari()->value(cheie, QStringLiteral("{}")).toString().toUtf8());
+        model::Json j =
+            model::citeste_json(_setari()->value(cheie, QStringLiteral("{}")).toString().toUtf8());
         return j.is_object() ? j : model::Json::object();
     } catch (const Eroare&) {
         return model::Json::object();
@@ -74,8 +75,8 @@ DialogListaPiese::DialogListaPiese(variante::Tabel tabel_, const QString& nume_f
     setMinimumWidth(620);
     auto* v = new QVBoxLayout(this);
     // A file's name is the user's text, not mark-up.
-    v->addWidget(new QLabel(limbi::tr("File: <b>{f}</b>", {{"f", nume_fisier.toHtmlEscaped()}}),
-                            this));
+    v->addWidget(
+        new QLabel(limbi::tr("File: <b>{f}</b>", {{"f", nume_fisier.toHtmlEscaped()}}), this));
 
     DictOrdonat<QString, QString> tinut;
     DictOrdonat<QString, int> coloane;
@@ -114,8 +115,7 @@ DialogListaPiese::DialogListaPiese(variante::Tabel tabel_, const QString& nume_f
         cb->addItem(r.gol);
         for (int i = 0; i < n_col; ++i) {
             QString t = _litera(i);
-            if (i < primul.size() && !primul[i].isEmpty())
-                t += QStringLiteral(" · ") + primul[i];
+            if (i < primul.size() && !primul[i].isEmpty()) t += QStringLiteral(" · ") + primul[i];
             cb->addItem(t, i);
         }
         if (const int* col = ghicita.gaseste(r.rol)) {
@@ -135,7 +135,7 @@ DialogListaPiese::DialogListaPiese(variante::Tabel tabel_, const QString& nume_f
     antet = new QCheckBox(limbi::tr("The first row is the header"), this);
     antet->setChecked(are_antet(tabel, ghicita));
     form->addRow(QString(), antet);
-    distanta = new QDoubleSpinBox(this);
+    distanta = new comenzi::CasetaNumar(this);
     distanta->setRange(0, 1000);
     distanta->setDecimals(1);
     distanta->setSuffix(QStringLiteral(" mm"));
@@ -165,7 +165,7 @@ DialogListaPiese::DialogListaPiese(variante::Tabel tabel_, const QString& nume_f
                   "standing part: on the right side, from the bottom up), up to the limit.") +
         u'\n' + limbi::tr("Fixed height: centred in the part, smaller where it does not fit."));
     form->addRow(limbi::tr("Text size"), marime);
-    h_text = new QDoubleSpinBox(this);
+    h_text = new comenzi::CasetaNumar(this);
     h_text->setRange(2, 500);
     h_text->setDecimals(1);
     h_text->setSuffix(QStringLiteral(" mm"));
@@ -266,8 +266,9 @@ void DialogListaPiese::_actualizeaza() {
                 x.nume = p + x.nume;
         int64_t n = 0;
         for (const Piesa& x : lista)
-            n = x.buc > std::numeric_limits<int64_t>::max() - n ? std::numeric_limits<int64_t>::max()
-                                                                 : n + x.buc;
+            n = x.buc > std::numeric_limits<int64_t>::max() - n
+                    ? std::numeric_limits<int64_t>::max()
+                    : n + x.buc;
         const limbi::Valori v = {{"p", static_cast<long long>(lista.size())},
                                  {"n", static_cast<long long>(n)}};
         // Every part counts at least one piece.
@@ -276,7 +277,8 @@ void DialogListaPiese::_actualizeaza() {
                               : limbi::tr("1 part, {n} pieces.", v);
         if (n > MAX_PIESE)
             s += QStringLiteral(" <span style='color:") + ROSU + QStringLiteral("'>") +
-                 limbi::tr("At most {m} pieces at once.", {{"m", static_cast<long long>(MAX_PIESE)}}) +
+                 limbi::tr("At most {m} pieces at once.",
+                           {{"m", static_cast<long long>(MAX_PIESE)}}) +
                  QStringLiteral("</span>");
         if (!erori.isEmpty()) {
             QStringList e;
@@ -317,7 +319,7 @@ void DialogListaPiese::_actualizeaza() {
     int64_t n = 0;
     for (const Piesa& x : lista)
         n = x.buc > std::numeric_limits<int64_t>::max() - n ? std::numeric_limits<int64_t>::max()
-                                                             : n + x.buc;
+                                                            : n + x.buc;
     b_ok->setEnabled(n > 0 && n <= MAX_PIESE);
 }
 

@@ -298,7 +298,8 @@ TEST_F(PaginaNesting, RefusalsComeInOrderAndChangeNothing) {
     };
     const Caz cazuri[] = {
         {"x", "-1", "z", "x", 0, "",
-         limbi::tr("{nume}: type a number in mm (e.g. 6).", {{"nume", limbi::tr("Distance")}})},
+         limbi::tr("{nume}: type a number in mm (e.g. 6).",
+                   {{"nume", limbi::tr("Spacing between pieces")}})},
         {"6", "-1", "z", "x", 0, "",
          limbi::tr("{nume} cannot be negative.", {{"nume", limbi::tr("Margin")}})},
         {"6", "5", "z", "x", 0, "",
@@ -314,7 +315,7 @@ TEST_F(PaginaNesting, RefusalsComeInOrderAndChangeNothing) {
         // One piece to a sheet, each on a copy of its own, is no layout.
         {"1e9", "5", "500", "no", 0, "q",
          limbi::tr("{nume}: {d:g} mm is larger than the target {tinta} ({w:g} x {h:g} mm).",
-                   {{"nume", limbi::tr("Distance")},
+                   {{"nume", limbi::tr("Spacing between pieces")},
                     {"d", 1e9},
                     {"tinta", "S"},
                     {"w", 1000.0},

@@ -6,6 +6,7 @@
 #include "schimb/dxf_io.h"
 
 #include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -192,6 +193,43 @@ TEST_F(TestBare, TheGridStepRefusesWhatItCannotHold) {
     EXPECT_EQ(f->plansa->grila, 0.0);
     EXPECT_EQ(pas()->text(), "no grid");
     f->grab().save(captura("grila_fara.png"));
+}
+
+// The grid box emptied says "no grid"; clicked into and left, it refuses
+// nothing; the next "12abc" is told as typed, with the value that stays by
+// its word; a number typed after the word is the new step.
+TEST_F(TestBare, TheEmptyGridBoxSaysTrueWords) {
+    fa();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    QWidget* camp = pas()->findChild<QLineEdit*>();
+    ASSERT_TRUE(camp);
+    const auto scrie = [&](const QString& t, Qt::Key sfarsit = Qt::Key_Return) {
+        QTest::mouseClick(camp, Qt::LeftButton);
+        ASSERT_TRUE(pas()->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        QTest::keyClicks(QApplication::focusWidget(), t);
+        QTest::keyClick(QApplication::focusWidget(), sfarsit);
+        QCoreApplication::processEvents();
+    };
+    scrie("");
+    EXPECT_EQ(pas()->text(), "no grid");
+    EXPECT_EQ(f->plansa->grila, 0.0);
+    f->statusBar()->clearMessage();
+    QTest::mouseClick(camp, Qt::LeftButton);
+    focus_plansa();
+    EXPECT_EQ(stare(), "");
+    scrie("12abc");
+    EXPECT_EQ(f->plansa->grila, 0.0);
+    EXPECT_EQ(stare(), "\"12abc\" is not a number. Type a number from 0.0 to 1000.0; the value "
+                       "stays \"no grid\".");
+    QTest::mouseClick(camp, Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClicks(QApplication::focusWidget(), "5");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(f->plansa->grila, 5.0);
+    EXPECT_EQ(pas()->text(), "grid 5.0 mm");
 }
 
 TEST_F(TestBare, ComutatorulParametricUrmeazaDesenul) {

@@ -385,7 +385,7 @@ TEST_F(TestImagine, APictureTooLargeIsCalledSoAndAGreyOneComesIn) {
         if (x->text() == "Place Background Image...") pune = x;
     ASSERT_NE(pune, nullptr);
     const QString prea_mare = "the picture is too large: 20000 x 20000 pixels; at most 268 "
-                              "million pixels can be read";
+                              "million pixels can be read.";
     de_deschis = bmp;
     pune->trigger();
     ASSERT_EQ(avertismente.size(), 1u);

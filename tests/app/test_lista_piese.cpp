@@ -5,14 +5,15 @@
 
 #include "variante/lista_piese.h"
 
-#include <QComboBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 
 using namespace ajutor;
 
@@ -113,6 +114,43 @@ TEST_F(TestListaPiese, DouaImporturiUndoSiAnulare) {
     EXPECT_EQ(ed().doc->forme.size(), n);
 }
 
+// "1e9" in the spacing is not cut to 19 mm, nor "12abc" in the maximum
+// height to 12: each is refused under its box, the first click on Add stays
+// in the dialog, and the parts come 20 mm apart as the box said.
+TEST_F(TestListaPiese, TheSpacingAndTheHeightRefuseWhatTheyCannotHold) {
+    fa();
+    QStringList motive;
+    bool ramas = false;
+    importa("Doors.xlsx", [&](lista_piese::DialogListaPiese& d) {
+        for (auto [c, t] : {std::pair{d.distanta, "1e9"}, std::pair{d.h_text, "12abc"}}) {
+            QTest::mouseClick(c->findChild<QLineEdit*>(), Qt::LeftButton);
+            ASSERT_TRUE(c->hasFocus());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), t);
+            QTest::mouseClick(adauga_buton(d), Qt::LeftButton);
+            ramas = d.isVisible();
+            if (!ramas) return;
+        }
+        for (QLabel* l : d.findChildren<QLabel*>("refuz"))
+            if (l->isVisible()) motive << l->text();
+        EXPECT_EQ(d.distanta->value(), 20);
+        EXPECT_EQ(d.h_text->value(), 80);
+        d.grab().save(captura("lista_piese_refuzuri.png"));
+        QTest::mouseClick(adauga_buton(d), Qt::LeftButton);
+    });
+    ASSERT_TRUE(ramas);
+    ASSERT_EQ(motive.size(), 2) << motive.join('|').toStdString();
+    EXPECT_EQ(motive.filter(QRegularExpression("^1e9 is outside 0.0 to 1000.0.")).size(), 1);
+    EXPECT_EQ(motive.filter(QRegularExpression("^\"12abc\" is not a number.")).size(), 1);
+    // Next to each other in a row, 20 mm apart.
+    const auto* a = ed().doc->forma("Door_1");
+    const auto* b = ed().doc->forma("Door_2");
+    ASSERT_TRUE(a && b);
+    const geometrie::Cutie ca = ed().calc->cutii.value("Door_1");
+    const geometrie::Cutie cb = ed().calc->cutii.value("Door_2");
+    EXPECT_NEAR(cb[0] - ca[2], 20, 1e-9);
+}
+
 // Sizes a typed value could not have are refused by row and value, from a
 // workbook as from a text table; the rows within the limit still come in.
 TEST_F(TestListaPiese, MarimiPesteLimita) {
@@ -161,8 +199,8 @@ TEST_F(TestListaPiese, TabelStricatSauGol) {
     importa("rau.xlsx", [](lista_piese::DialogListaPiese&) { ADD_FAILURE(); });
     ASSERT_EQ(critice.size(), 1u);
     EXPECT_EQ(critice[0].titlu, "Import Part List");
-    EXPECT_EQ(critice[0].text, "Cannot read " + acasa.filePath("rau.xlsx") +
-                                   ":\nrau.xlsx is not an XLSX workbook.");
+    EXPECT_EQ(critice[0].text,
+              "Cannot read " + acasa.filePath("rau.xlsx") + ":\nrau.xlsx is not an XLSX workbook.");
     QFile g(acasa.filePath("gol.csv"));
     ASSERT_TRUE(g.open(QIODevice::WriteOnly));
     g.write("\n \n");

@@ -182,7 +182,7 @@ TEST_F(TestNesting, NestStopCopiesReportAndOneUndo) {
     scrie(p->distanta, "6,5,5");
     QTest::mouseClick(p->buton, Qt::LeftButton);
     EXPECT_EQ(p->rezultat->text(), limbi::tr("{nume}: type a number in mm (e.g. 6).",
-                                             {{"nume", limbi::tr("Distance")}}));
+                                             {{"nume", limbi::tr("Spacing between pieces")}}));
     scrie(p->distanta, "6,5mm");
     alege(p->rotiri, limbi::tr("Every 45 degrees"));
     alege(p->mod, limbi::tr("NFP + compaction (dense)"));

@@ -208,7 +208,7 @@ TEST_F(TesteTasteDinPanouri, FiecareCampIsiPastreazaLiterele) {
     // The page reads what was typed and refuses it with its reason.
     clic_in(p->buton, p->buton->rect().center());
     EXPECT_EQ(p->rezultat->text(), limbi::tr("{nume}: type a number in mm (e.g. 6).",
-                                             {{"nume", limbi::tr("Distance")}}));
+                                             {{"nume", limbi::tr("Spacing between pieces")}}));
 
     // Every other field of every page and panel, the Properties font box of
     // a text among them: a tool key typed there is a letter.

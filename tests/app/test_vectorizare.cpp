@@ -12,6 +12,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressBar>
@@ -187,6 +188,51 @@ TEST_F(TestVectorizare, DinMeniuCuTreiCuloriFaraUmplere) {
 
     ed().anuleaza();
     EXPECT_EQ(ed().doc->forme.size(), forme_inainte);
+}
+
+// With a reason already showing under Colors, 99 typed there and a click on
+// OK: the dialog stays, says why, and its lines cover none of the dialog's
+// own texts; the next OK traces with the colours that stayed.
+TEST_F(TestVectorizare, OkReadsTheBoxesFirstAndTheReasonCoversNothing) {
+    fa();
+    pune(poza("logo.png"));
+    ASSERT_EQ(ed().doc->imagini.size(), 1);
+    const qsizetype forme_inainte = ed().doc->forme.size();
+    bool ramas = false;
+    joaca = [&](QDialog& d, Controale& c) {
+        const auto scrie = [&c](const char* t) {
+            QTest::mouseClick(c.culori->findChild<QLineEdit*>(), Qt::LeftButton);
+            ASSERT_TRUE(c.culori->hasFocus());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), t);
+        };
+        scrie("1e9");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        auto* r = d.findChild<QLabel*>("refuz");
+        ASSERT_TRUE(r && r->isVisible());
+        scrie("99");
+        apasa(c.butoane, QDialogButtonBox::Ok);
+        ramas = d.isVisible();
+        EXPECT_EQ(c.culori->value(), 2);
+        EXPECT_TRUE(r->isVisible());
+        EXPECT_TRUE(r->text().startsWith("99 is outside 2 to 16.")) << r->text().toStdString();
+        const auto loc = [&d](QWidget* w) { return QRect(w->mapTo(&d, QPoint(0, 0)), w->size()); };
+        for (QWidget* w : d.findChildren<QWidget*>()) {
+            if (w == r || !w->isVisible() ||
+                !(qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) ||
+                  qobject_cast<QAbstractSpinBox*>(w)))
+                continue;
+            EXPECT_FALSE(loc(r).intersects(loc(w)))
+                << "over " << w->metaObject()->className() << " "
+                << w->property("text").toString().toStdString();
+        }
+        EXPECT_TRUE(d.grab().save(captura("vectorizare_refuz_la_ok.png")));
+        if (ramas) apasa(c.butoane, QDialogButtonBox::Ok);
+    };
+    vectorizeaza();
+    ASSERT_TRUE(ramas);
+    // Two colours: the disc, the bar and the triangle.
+    EXPECT_EQ(ed().doc->forme.size(), forme_inainte + 3);
 }
 
 TEST_F(TestVectorizare, CelelalteCai) {

@@ -10,20 +10,32 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <ostream>
+#include <string>
 #include <vector>
 
 using comenzi::CasetaNumar;
+
+// Failures show texts as texts.
+static void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace {
 
@@ -159,10 +171,10 @@ TEST(CasetaNumar, TheWholeNumberBoxRefusesAlike) {
     EXPECT_TRUE(c->refuz.isEmpty());
 }
 
-// A box where 0 has a name of its own, as the grid step's "no grid": a value
-// too small to show is not that 0, and an empty box is it.
-TEST(CasetaNumar, ZeroIsTypedNotRoundedTo) {
-    QMainWindow w;
+namespace {
+
+// A box as the grid step's: 0 has a name of its own, "no grid".
+CasetaNumar* caseta_grila() {
     auto* c = new CasetaNumar;
     c->setRange(0, 1000);
     c->setDecimals(1);
@@ -170,6 +182,16 @@ TEST(CasetaNumar, ZeroIsTypedNotRoundedTo) {
     c->setSuffix(" mm");
     c->setSpecialValueText("no grid");
     c->setValue(5);
+    return c;
+}
+
+} // namespace
+
+// A box where 0 has a name of its own, as the grid step's "no grid": a value
+// too small to show is not that 0, and an empty box is it.
+TEST(CasetaNumar, ZeroIsTypedNotRoundedTo) {
+    QMainWindow w;
+    auto* c = caseta_grila();
     w.setCentralWidget(c);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -259,7 +281,6 @@ struct Dialog {
         c->setValue(18);
         c->setKeyboardTracking(false);
         QObject::connect(b, &QDialogButtonBox::accepted, &d, [this] {
-            if (comenzi::refuz_nevazut(&d)) return;
             ++acceptari;
             d.accept();
         });
@@ -303,15 +324,14 @@ TEST(CasetaNumar, ADialogStaysOpenOnARefusalAndSaysWhyUnderTheBox) {
         Dialog x;
         x.scrie("12abc");
         QPushButton* ok = x.b->button(QDialogButtonBox::Ok);
-        ok->setFocus(Qt::MouseFocusReason);
-        ok->click();
+        QTest::mouseClick(ok, Qt::LeftButton);
         EXPECT_TRUE(x.d.isVisible());
         EXPECT_EQ(x.acceptari, 0);
         ASSERT_NE(x.eticheta(), nullptr);
         EXPECT_TRUE(x.eticheta()->isVisible());
         EXPECT_TRUE(x.eticheta()->text().contains("12abc"));
         // Read, the old value is what the user now takes.
-        ok->click();
+        QTest::mouseClick(ok, Qt::LeftButton);
         EXPECT_EQ(x.acceptari, 1);
         EXPECT_DOUBLE_EQ(x.c->value(), 18);
     }
@@ -358,4 +378,306 @@ TEST(CasetaNumar, TheNumberDialogRefusesInPlace) {
     EXPECT_TRUE(refuzuri[1].startsWith("\"12abc\" is not a number")) << refuzuri[1].toStdString();
     EXPECT_EQ(cere([] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }),
               std::nullopt);
+}
+
+namespace {
+
+// A dialog as a user meets one: a form whose number box shares its row with
+// another (a table's X and Y), a wrapped note under them, and OK, Close and
+// Cancel; OK may also be a tool button that takes no focus.
+struct DialogRand {
+    QDialog d;
+    CasetaNumar* x = new CasetaNumar;
+    CasetaNumar* y = new CasetaNumar;
+    QLabel* nota = new QLabel("A long note under the boxes that wraps over several lines at the "
+                              "dialog's width, as the help texts of the program's dialogs do.");
+    QDialogButtonBox* b = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QPushButton* inchide = b->addButton("Close", QDialogButtonBox::RejectRole);
+    QToolButton* ok_fara_focus = new QToolButton;
+    std::vector<double> acceptat; // x as OK saw it
+    int inchideri = 0;
+    DialogRand() {
+        auto* lay = new QVBoxLayout(&d);
+        auto* form = new QFormLayout;
+        auto* rand = new QHBoxLayout;
+        rand->addWidget(x);
+        rand->addWidget(new QLabel("x"));
+        rand->addWidget(y);
+        form->addRow("Machine table", rand);
+        nota->setWordWrap(true);
+        form->addRow(nota);
+        lay->addLayout(form);
+        ok_fara_focus->setText("&Apply");
+        ok_fara_focus->setFocusPolicy(Qt::NoFocus);
+        lay->addWidget(ok_fara_focus);
+        lay->addWidget(b);
+        for (CasetaNumar* c : {x, y}) {
+            c->setRange(10, 100000);
+            c->setDecimals(1);
+            c->setValue(2800);
+            c->setKeyboardTracking(false);
+        }
+        const auto ok = [this] {
+            acceptat.push_back(x->value());
+            d.accept();
+        };
+        QObject::connect(b, &QDialogButtonBox::accepted, &d, ok);
+        QObject::connect(ok_fara_focus, &QToolButton::clicked, &d, ok);
+        QObject::connect(b, &QDialogButtonBox::rejected, &d, [this] {
+            ++inchideri;
+            d.reject();
+        });
+        d.resize(360, 10);
+        d.show();
+        d.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+    }
+    QLabel* eticheta() { return d.findChild<QLabel*>("refuz"); }
+    // Typed as the user does: a click into the box, its text replaced.
+    void scrie(CasetaNumar* c, const QString& t) {
+        QTest::mouseClick(c->findChild<QLineEdit*>(), Qt::LeftButton);
+        ASSERT_TRUE(c->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), t);
+    }
+};
+
+QRect in_fereastra(QWidget* w) {
+    return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+}
+
+} // namespace
+
+// Whatever ends the edit reads it first: OK, Close, a button that takes no
+// focus, the window's own close button. A refused text keeps the window open
+// once, with the reason, and the old value stays; a text the box holds is
+// taken before the button acts. Cancel drops the edit, as it drops the rest.
+TEST(CasetaNumar, WhateverEndsTheEditReadsItFirst) {
+    struct Caz {
+        const char* cum;
+        std::function<void(DialogRand&)> incheie;
+    };
+    const Caz cazuri[] = {
+        {"OK",
+         [](DialogRand& x) {
+             QTest::mouseClick(x.b->button(QDialogButtonBox::Ok), Qt::LeftButton);
+         }},
+        {"Close", [](DialogRand& x) { QTest::mouseClick(x.inchide, Qt::LeftButton); }},
+        {"a button without focus",
+         [](DialogRand& x) { QTest::mouseClick(x.ok_fara_focus, Qt::LeftButton); }},
+        {"its key (Alt+A)",
+         [](DialogRand&) {
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+         }},
+        {"Return",
+         [](DialogRand&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }},
+    };
+    for (const Caz& k : cazuri) {
+        SCOPED_TRACE(k.cum);
+        DialogRand x;
+        x.scrie(x.x, "5");
+        k.incheie(x);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(x.d.isVisible());
+        EXPECT_TRUE(x.acceptat.empty());
+        EXPECT_EQ(x.inchideri, 0);
+        EXPECT_DOUBLE_EQ(x.x->value(), 2800);
+        QLabel* e = x.eticheta();
+        ASSERT_NE(e, nullptr);
+        EXPECT_TRUE(e->isVisible());
+        EXPECT_TRUE(e->text().startsWith("5 is outside 10.0 to 100000.0."))
+            << e->text().toStdString();
+        // Seen, the same act goes on with the value that stayed.
+        if (std::string(k.cum) == "Return")
+            QTest::mouseClick(x.x->findChild<QLineEdit*>(), Qt::LeftButton);
+        k.incheie(x);
+        // A button's key clicks it a moment later, as the user sees it pressed.
+        ASTEAPTA(!x.d.isVisible());
+        if (!x.acceptat.empty()) {
+            EXPECT_DOUBLE_EQ(x.acceptat[0], 2800);
+        }
+    }
+    {
+        // A value the box holds is taken by the click that takes no focus.
+        DialogRand x;
+        x.scrie(x.x, "3000");
+        QTest::mouseClick(x.ok_fara_focus, Qt::LeftButton);
+        EXPECT_EQ(x.acceptat, std::vector<double>{3000});
+    }
+    {
+        DialogRand x;
+        x.scrie(x.x, "5");
+        QTest::mouseClick(x.b->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+        EXPECT_FALSE(x.d.isVisible());
+        EXPECT_EQ(x.inchideri, 1);
+    }
+}
+
+// The reason stands under the whole row when the box shares it, not between
+// the boxes; the dialog grows by it, and nothing under it is covered.
+TEST(CasetaNumar, TheReasonStandsUnderTheRow) {
+    DialogRand x;
+    const QRect y0 = in_fereastra(x.y);
+    x.scrie(x.x, "5");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QLabel* e = x.eticheta();
+    ASSERT_NE(e, nullptr);
+    const QRect r = in_fereastra(e);
+    EXPECT_GE(r.top(), in_fereastra(x.x).bottom());
+    EXPECT_GE(r.top(), in_fereastra(x.y).bottom());
+    // Y stays where it was, beside X.
+    EXPECT_EQ(in_fereastra(x.y).topLeft(), y0.topLeft());
+    EXPECT_EQ(r.left(), in_fereastra(x.x).left());
+    for (QWidget* w : {static_cast<QWidget*>(x.nota), static_cast<QWidget*>(x.ok_fara_focus),
+                       static_cast<QWidget*>(x.b)})
+        EXPECT_FALSE(r.intersects(in_fereastra(w))) << w->metaObject()->className();
+    EXPECT_FALSE(in_fereastra(x.nota).intersects(in_fereastra(x.ok_fara_focus)));
+    x.d.grab().save(captura("refuz_sub_rand.png"));
+}
+
+// A box whose least value has a word of its own ("no grid"): the word is the
+// value, not a text the user typed, and the reason of a refusal says so.
+TEST(CasetaNumar, TheBoxsOwnWordIsItsValue) {
+    QMainWindow w;
+    auto* c = caseta_grila();
+    auto* centru = new QWidget;
+    auto* lay = new QVBoxLayout(centru);
+    auto* alt = new QLineEdit;
+    lay->addWidget(c);
+    lay->addWidget(alt);
+    w.setCentralWidget(centru);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const auto scrie = [c](const QString& t) {
+        QTest::mouseClick(c->findChild<QLineEdit*>(), Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        QTest::keyClicks(QApplication::focusWidget(), t);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    scrie("");
+    ASSERT_EQ(c->value(), 0);
+    ASSERT_EQ(c->text(), "no grid");
+    // In and out of the box that shows its word: nothing is refused.
+    w.statusBar()->clearMessage();
+    QTest::mouseClick(c->findChild<QLineEdit*>(), Qt::LeftButton);
+    QTest::mouseClick(alt, Qt::LeftButton);
+    QTest::mouseClick(c->findChild<QLineEdit*>(), Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(c->refuz.isEmpty()) << c->refuz.toStdString();
+    EXPECT_EQ(w.statusBar()->currentMessage(), "");
+    EXPECT_EQ(c->value(), 0);
+    // What is typed next is told as typed, and the value that stays by its word.
+    scrie("12abc");
+    EXPECT_EQ(c->value(), 0);
+    EXPECT_EQ(w.statusBar()->currentMessage(),
+              "\"12abc\" is not a number. Type a number from 0.0 to 1000.0; the value stays "
+              "\"no grid\".");
+    // Typed after the word, the number is what the user meant.
+    QTest::mouseClick(c->findChild<QLineEdit*>(), Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClicks(QApplication::focusWidget(), "12");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(c->value(), 12);
+    EXPECT_TRUE(c->refuz.isEmpty()) << c->refuz.toStdString();
+}
+
+// A whole-number box holds no part of one, however small: 1e-320 is not 0.
+TEST(CasetaNumar, AWholeNumberBoxRefusesTheSmallestFraction) {
+    QMainWindow w;
+    auto* c = new comenzi::CasetaIntreg;
+    c->setRange(0, 100000);
+    c->setValue(20);
+    w.setCentralWidget(c);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    for (const char* t : {"1e-320", "0.5", "20.000001"}) {
+        scrie_peste(c, t);
+        QTest::keyClick(c, Qt::Key_Return);
+        EXPECT_EQ(c->value(), 20) << t;
+        EXPECT_TRUE(c->refuz.startsWith(QString(t) + " is not a whole number.")) << t;
+    }
+    scrie_peste(c, "3e1");
+    QTest::keyClick(c, Qt::Key_Return);
+    EXPECT_EQ(c->value(), 30);
+}
+
+// A table's number cells open the program's box; its other cells keep Qt's
+// editors.
+TEST(CasetaNumar, ATablesNumberCellsOpenTheRefusingBox) {
+    comenzi::casete_in_tabele();
+    comenzi::casete_in_tabele(); // once is enough, twice does no harm
+    QMainWindow w;
+    auto* t = new QTableWidget(1, 3);
+    w.setCentralWidget(t);
+    auto* real = new QTableWidgetItem;
+    real->setData(Qt::EditRole, 2.5);
+    auto* intreg = new QTableWidgetItem;
+    intreg->setData(Qt::EditRole, 7);
+    t->setItem(0, 0, real);
+    t->setItem(0, 1, intreg);
+    t->setItem(0, 2, new QTableWidgetItem("text"));
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const auto editeaza = [t](int col) {
+        const QPoint p = t->visualItemRect(t->item(0, col)).center();
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, p);
+        QWidget* e = QApplication::focusWidget();
+        return e && !qobject_cast<QAbstractSpinBox*>(e) && e->parentWidget() &&
+                       qobject_cast<QAbstractSpinBox*>(e->parentWidget())
+                   ? e->parentWidget()
+                   : e;
+    };
+    const auto scrie = [](const char* text) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+    QWidget* e = editeaza(0);
+    ASSERT_NE(dynamic_cast<CasetaNumar*>(e), nullptr)
+        << (e ? e->metaObject()->className() : "none");
+    scrie("1e9x");
+    EXPECT_EQ(real->data(Qt::EditRole).toDouble(), 2.5);
+    e = editeaza(1);
+    ASSERT_NE(dynamic_cast<comenzi::CasetaIntreg*>(e), nullptr)
+        << (e ? e->metaObject()->className() : "none");
+    scrie("1e9");
+    EXPECT_EQ(intreg->data(Qt::EditRole).toInt(), 1000000000);
+    e = editeaza(2);
+    EXPECT_NE(qobject_cast<QLineEdit*>(e), nullptr) << (e ? e->metaObject()->className() : "none");
+}
+
+// A window that goes away while its box holds a refused text: the box keeps
+// out of the window being taken apart.
+TEST(CasetaNumar, AWindowGoneWithARefusedTextInItsBox) {
+    for (const bool principala : {true, false}) {
+        SCOPED_TRACE(principala);
+        auto w = principala ? std::unique_ptr<QWidget>(new QMainWindow)
+                            : std::unique_ptr<QWidget>(new QDialog);
+        auto* c = new CasetaNumar;
+        c->setRange(0, 10);
+        c->setValue(3);
+        auto* centru = new QWidget;
+        auto* lay = new QVBoxLayout(centru);
+        lay->addWidget(c);
+        if (principala) {
+            static_cast<QMainWindow*>(w.get())->setCentralWidget(centru);
+        } else {
+            auto* l = new QVBoxLayout(w.get());
+            l->addWidget(centru);
+        }
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        QTest::mouseClick(c->findChild<QLineEdit*>(), Qt::LeftButton);
+        ASSERT_TRUE(c->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), "12abc");
+        w.reset();
+        QCoreApplication::processEvents();
+    }
 }

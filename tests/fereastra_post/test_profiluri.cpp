@@ -173,6 +173,36 @@ TEST_F(DialogMasini, EveryChangeIsSavedAtOnceAndTheJudgeReadsIt) {
     EXPECT_EQ(p.material["gap"], 5.0); // a key the form does not show stays
 }
 
+// A value the table refuses is not dropped by Close: the dialog stays with
+// the reason under the whole row (not squeezed between X and Y), and the
+// stored table is the one shown; a value it holds is saved before it closes.
+TEST_F(DialogMasini, CloseReadsTheTableFirst) {
+    auto& e = deschide();
+    const auto scrie = [&](const char* t) {
+        QTest::mouseClick(camp(e.masa_l), Qt::LeftButton);
+        ASSERT_TRUE(e.masa_l->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), t);
+    };
+    const QPoint y0 = e.masa_h->mapTo(&e, QPoint(0, 0));
+    scrie("5");
+    QTest::mouseClick(e.b_inchide, Qt::LeftButton);
+    ASSERT_TRUE(e.isVisible());
+    EXPECT_EQ(e.masa_l->value(), 2800);
+    EXPECT_EQ(profiluri::gaseste("Router")->masa[0], 2800);
+    const auto* r = e.findChild<QLabel*>("refuz");
+    ASSERT_TRUE(r && r->isVisible());
+    EXPECT_TRUE(r->text().startsWith("5 is outside 10.0 to 100000.0.")) << r->text().toStdString();
+    const QRect rr(r->mapTo(&e, QPoint(0, 0)), r->size());
+    EXPECT_GE(rr.top(), e.masa_h->mapTo(&e, QPoint(0, e.masa_h->height())).y());
+    EXPECT_EQ(e.masa_h->mapTo(&e, QPoint(0, 0)), y0);
+    EXPECT_TRUE(e.grab().save(ajutor_dialog::captura("profiluri_refuz_sub_masa.png")));
+    scrie("3000");
+    QTest::mouseClick(e.b_inchide, Qt::LeftButton);
+    EXPECT_FALSE(e.isVisible());
+    EXPECT_EQ(profiluri::gaseste("Router")->masa[0], 3000);
+}
+
 TEST_F(DialogMasini, RenamesKeepOneFilePerProfile) {
     auto& e = deschide();
     // Blanks around the same name: nothing saved, the field trimmed.

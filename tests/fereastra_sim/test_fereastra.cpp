@@ -485,6 +485,28 @@ TEST_F(Fereastra, ProgramsWithoutTimeOrPieces) {
     EXPECT_EQ(f->prog->forma(7).raza, 3.0);
 }
 
+// A program line longer than the window is cut at its end there and whole
+// in its text and tooltip: the window keeps its width.
+TEST_F(Fereastra, ALongProgramLineIsCutNotWidened) {
+    QString text = program_buzunar();
+    const QString lunga = QStringLiteral("G1 X50 Y40 (") + QString(297, u'x') + u')';
+    ASSERT_EQ(lunga.size(), 310);
+    text.replace(QStringLiteral("G1 X50 Y40\n"), lunga + u'\n');
+    arata(pregatit(text));
+    const int w0 = f->width();
+    f->_du_la(f->prog->timp_linie(8) + 0.01);
+    // The layouts pass the line's width up one level at a time.
+    QTest::qWait(100);
+    ASSERT_EQ(f->l_linie->text(), QStringLiteral("Line 8:  ") + lunga);
+    EXPECT_EQ(f->width(), w0);
+    EXPECT_LE(f->minimumSizeHint().width(), w0);
+    EXPECT_LE(f->l_linie->mapTo(f, QPoint(f->l_linie->width(), 0)).x(), w0);
+    // Left in build/tests/desen to be looked at.
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/desen");
+    QDir().mkpath(dir);
+    EXPECT_TRUE(f->grab().save(dir + QStringLiteral("/sim_linie_lunga.png")));
+}
+
 TEST_F(Fereastra, TheLabelsFollowEveryMove) {
     // A line that reads as markup stays a program line. Slowly, so that a
     // second is well under one percent.

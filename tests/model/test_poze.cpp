@@ -189,7 +189,7 @@ TEST(Poze, OPozaPesteBugetSeCitesteMicsorata) {
     };
     const Caz refuzate[] = {
         {comun::png_mare(20000, 20000, 0, false),
-         "the picture is too large: 20000 x 20000 pixels; at most 268 million pixels can be read"},
+         "the picture is too large: 20000 x 20000 pixels; at most 268 million pixels can be read."},
     };
     for (const Caz& c : refuzate) {
         try {
@@ -282,7 +282,7 @@ TEST(Poze, OPozaPreaMareInOriceFormatEsteMicsorataSauRefuzata) {
             ADD_FAILURE() << "read";
         } catch (const poze::EroarePoza& e) {
             EXPECT_EQ(e.mesaj(), "the picture is too large: 20000 x 20000 pixels; at most 268 "
-                                 "million pixels can be read");
+                                 "million pixels can be read.");
         }
     }
 }
