@@ -7,8 +7,10 @@
 #include "panouri/panouri.h"
 #include "plansa/plansa.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -88,7 +90,29 @@ CampFormula* PanouProprietati::_camp_nou(const QString& fel, const QString& chei
     return c;
 }
 
+namespace {
+
+// The widgets of a page that a click or Tab can give the keys, in the order
+// they were made: a page rebuilt for the same shapes makes the same ones.
+QList<QWidget*> cu_focus(QWidget* pagina) {
+    QList<QWidget*> r;
+    for (QWidget* w : pagina->findChildren<QWidget*>())
+        if (w->focusPolicy() & Qt::ClickFocus && !w->focusProxy()) r.append(w);
+    return r;
+}
+
+} // namespace
+
 void PanouProprietati::construieste() {
+    // A field left by a click into another commits, and the commit may
+    // rebuild the page: Qt has made the clicked field the focus already, and
+    // its counterpart on the new page takes the keys it was meant to have.
+    qsizetype loc_focus = -1;
+    QByteArray fel_focus;
+    if (QWidget* vechi = widget(); vechi && vechi->isAncestorOf(QApplication::focusWidget())) {
+        loc_focus = cu_focus(vechi).indexOf(QApplication::focusWidget());
+        fel_focus = QApplication::focusWidget()->metaObject()->className();
+    }
     _structura = _cheie();
     _campuri.clear();
     _cote_ui.clear();
@@ -123,6 +147,17 @@ void PanouProprietati::construieste() {
     setWidget(pagina);
     verticalScrollBar()->setValue(0);
     reimprospateaza();
+    if (loc_focus >= 0) {
+        const QList<QWidget*> noi = cu_focus(pagina);
+        if (loc_focus < noi.size() && fel_focus == noi[loc_focus]->metaObject()->className()) {
+            QWidget* w = noi[loc_focus];
+            w->setFocus(Qt::MouseFocusReason);
+            // Once laid out, where the user clicked.
+            QTimer::singleShot(0, this, [this, w = QPointer<QWidget>(w)] {
+                if (w) ensureWidgetVisible(w);
+            });
+        }
+    }
 }
 
 } // namespace panouri
