@@ -5,6 +5,8 @@
 
 #include "ajutor.h"
 #include "comenzi/bara_panouri.h"
+#include "comenzi/comenzi.h"
+#include "comenzi/dialoguri.h"
 #include "comun/asteapta.h"
 #include "panouri/panouri.h"
 
@@ -12,9 +14,11 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QFile>
 #include <QFontComboBox>
 #include <QFontDatabase>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTableWidget>
 
@@ -101,31 +105,23 @@ protected:
             QTest::keyClick(QApplication::focusWidget(), *c);
         QCoreApplication::processEvents();
     }
-};
-
-} // namespace
-
-// Letters on a cell chosen but not edited picked tools: "pen" on a layer's
-// name chose Polyline, "lab" in Variables Line then Arc, and so in the
-// points table. Every item view of every dock and page, every column of its
-// first row: the letters start editing the cell, or the view keeps them.
-TEST_F(TesteTasteStare, OCelulaAleasaIaLiterele) {
-    int editate = 0, tinute = 0;
-    for (const auto& [cheie, radacina] : radacini()) {
-        // The points table shows for one polyline.
-        arata(cheie, radacina, {"P"});
+    // Every column of the first row of every item view under `radacina`,
+    // chosen as a click chooses it and typed on: the letters start editing
+    // the cell or stay with the view, and no tool changes. `cu_desen`: the
+    // drawing is the same after each (a dialog may apply as it goes).
+    void celule(QWidget* radacina, const QString& unde, bool cu_desen, int& editate, int& tinute) {
         QList<QPointer<QAbstractItemView>> vederi;
         for (QAbstractItemView* v : radacina->findChildren<QAbstractItemView*>())
-            if (v->isVisible() && v->isEnabled() && v->model() && v->model()->rowCount() > 0)
+            if (v->isVisible() && v->isEnabled() && v->model() && v->model()->rowCount() > 0 &&
+                !(v->windowFlags() & Qt::Popup) && v->focusPolicy() != Qt::NoFocus)
                 vederi.append(v);
         for (const QPointer<QAbstractItemView>& v : vederi) {
-            if (!v) continue;
             for (int c = 0; v && c < v->model()->columnCount(); ++c) {
                 const QModelIndex i = v->model()->index(0, c);
                 // A cell holding a widget of its own is that widget's.
                 if (v->visualRect(i).isEmpty() || v->indexWidget(i)) continue;
                 SCOPED_TRACE(
-                    (cheie + u' ' + v->metaObject()->className() + u' ' + QString::number(c))
+                    (unde + u' ' + v->metaObject()->className() + u' ' + QString::number(c))
                         .toStdString());
                 // Chosen as a click chooses it, without the click's own
                 // actions (a colour cell opens a chooser, a box toggles).
@@ -134,7 +130,9 @@ TEST_F(TesteTasteStare, OCelulaAleasaIaLiterele) {
                 QCoreApplication::processEvents();
                 ASSERT_EQ(QApplication::focusWidget(), v.data());
                 const QByteArray desen = model::text_fisier(*ed().doc);
-                const bool editabila = i.flags() & Qt::ItemIsEditable;
+                // A view that never edits (a preview) keeps its letters.
+                const bool editabila = i.flags() & Qt::ItemIsEditable &&
+                                       v->editTriggers() != QAbstractItemView::NoEditTriggers;
                 scrie("pen");
                 EXPECT_EQ(f->plansa->unealta, "selectie");
                 QWidget* acum = QApplication::focusWidget();
@@ -153,10 +151,27 @@ TEST_F(TesteTasteStare, OCelulaAleasaIaLiterele) {
                     EXPECT_EQ(acum, v.data());
                     ++tinute;
                 }
-                EXPECT_EQ(model::text_fisier(*ed().doc), desen);
+                if (cu_desen) {
+                    EXPECT_EQ(model::text_fisier(*ed().doc), desen);
+                }
                 f->plansa->seteaza_unealta("selectie");
             }
         }
+    }
+};
+
+} // namespace
+
+// Letters on a cell chosen but not edited picked tools: "pen" on a layer's
+// name chose Polyline, "lab" in Variables Line then Arc, and so in the
+// points table. Every item view of every dock and page, every column of its
+// first row: the letters start editing the cell, or the view keeps them.
+TEST_F(TesteTasteStare, OCelulaAleasaIaLiterele) {
+    int editate = 0, tinute = 0;
+    for (const auto& [cheie, radacina] : radacini()) {
+        // The points table shows for one polyline.
+        arata(cheie, radacina, {"P"});
+        celule(radacina, cheie, true, editate, tinute);
     }
     // The layers' names, the variables and the points among them.
     EXPECT_GE(editate, 3);
@@ -323,4 +338,74 @@ TEST_F(TesteTasteStare, CasetaFontuluiSchimbaTextulOData) {
     EXPECT_EQ(ed().doc->forma("T1")->font, aleasa);
     EXPECT_EQ(ed()._undo.size(), pasi + 2);
     EXPECT_EQ(f->plansa->unealta, "selectie");
+}
+
+// The same in every dialog the menus open: a cell typed on edits or keeps
+// the letters, a field keeps them, and the window's tools never see them.
+TEST_F(TesteTasteStare, InFiecareDialogTasteleRamanAcolo) {
+    // A picture for the picture dialogs, a part list for its import.
+    QImage poza(40, 30, QImage::Format_RGB32);
+    poza.fill(Qt::black);
+    ASSERT_TRUE(poza.save(acasa.filePath("poza.png")));
+    ed().adauga_imagine(acasa.filePath("poza.png"));
+    QFile lista(acasa.filePath("piese.csv"));
+    ASSERT_TRUE(lista.open(QIODevice::WriteOnly));
+    lista.write("Name;Length;Width;Qty\nDoor;600;400;2\nShelf;500;300;4\n");
+    lista.close();
+    ed().selecteaza({"A", "P", "T1"});
+    comenzi::Dialoguri& comune = comenzi::dialoguri();
+    const auto ruleaza = comune.ruleaza;
+    comune.ruleaza = f->dialoguri.ruleaza;
+    int editate = 0, tinute = 0, campuri = 0, dialoguri = 0;
+    int adanc = 0;
+    QString comanda;
+    in_dialog = [&](QDialog& d) {
+        if (adanc > 0) return;
+        ++adanc;
+        ++dialoguri;
+        const QString unde = comanda + u' ' + d.windowTitle();
+        celule(&d, unde, false, editate, tinute);
+        QList<QPointer<QWidget>> toate;
+        for (QWidget* w : d.findChildren<QWidget*>())
+            if (camp_text(w)) toate.append(w);
+        for (const QPointer<QWidget>& w : toate) {
+            if (!w || !camp_text(w) || !d.isVisible()) continue;
+            SCOPED_TRACE((unde + u' ' + w->metaObject()->className()).toStdString());
+            w->setFocus(Qt::MouseFocusReason);
+            QCoreApplication::processEvents();
+            if (QApplication::focusWidget() != w) continue;
+            ++campuri;
+            scrie("lab");
+            EXPECT_EQ(f->plansa->unealta, "selectie");
+            if (w) {
+                EXPECT_EQ(QApplication::focusWidget(), w.data());
+            }
+        }
+        --adanc;
+    };
+    // A box that some command opens on its own is closed, as a user would.
+    QTimer paza;
+    paza.setInterval(500);
+    QObject::connect(&paza, &QTimer::timeout, f.get(), [&adanc] {
+        if (adanc > 0) return;
+        if (QWidget* p = QApplication::activePopupWidget()) p->close();
+        if (QWidget* m = QApplication::activeModalWidget()) m->close();
+    });
+    paza.start();
+    for (const comenzi::Comanda& c : comenzi::actiuni_din(f->menuBar())) {
+        if (!c.actiune || !c.actiune->isEnabled() || !c.actiune->text().endsWith("...")) continue;
+        // Its 3D view needs a GL surface, which the offscreen screen lacks.
+        if (c.actiune == act("simulare")) continue;
+        comanda = c.actiune->text();
+        de_deschis = comanda == "Import Part List..." ? acasa.filePath("piese.csv") : QString();
+        c.actiune->trigger();
+        QCoreApplication::processEvents();
+        f->plansa->seteaza_unealta("selectie");
+    }
+    paza.stop();
+    in_dialog = nullptr;
+    comune.ruleaza = ruleaza;
+    EXPECT_GE(dialoguri, 8);
+    EXPECT_GE(campuri, 10);
+    EXPECT_GE(editate + tinute, 1);
 }
