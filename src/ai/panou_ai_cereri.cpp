@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -209,6 +210,13 @@ void DocherAI::_pas() {
 
 void DocherAI::_raspuns(const QVariant& rez, int nr) {
     if (nr != _nr) return;
+    // The drawing is held by long work (a trace): the tools act once it is done.
+    if (ed->retinut()) {
+        ed->cand_liber([p = QPointer<DocherAI>(this), rez, nr] {
+            if (p) p->_raspuns(rez, nr);
+        });
+        return;
+    }
     const RezultatPas r = rez.value<RezultatPas>();
     if (const QString t = r.text.trimmed(); !t.isEmpty())
         _scrie(QStringLiteral("<p><b>AI:</b> ") + cu_randuri(t) + QStringLiteral("</p>"));

@@ -7,6 +7,7 @@
 #include "baza/eroare.h"
 #include "baza/numere.h"
 #include "calcul/calcul.h"
+#include "comenzi/oprire.h"
 #include "editor/editor.h"
 #include "limbi/limbi.h"
 #include "plansa/plansa.h"
@@ -721,6 +722,9 @@ void DocherNesting::aseaza() {
     auto oprit = std::make_shared<std::atomic<bool>>(false);
     connect(d, &QProgressDialog::canceled, d, [oprit] { oprit->store(true); });
     dialog = d;
+    // Esc stops the run wherever the keys are, also after a click on the
+    // window the dialog blocks.
+    std::optional<comenzi::OprireCuEsc> esc(std::in_place, d, [oprit] { oprit->store(true); });
     d->show();
     QCoreApplication::processEvents();
 
@@ -813,6 +817,7 @@ void DocherNesting::aseaza() {
         eroare = std::current_exception();
     }
     tine_pasul();
+    esc.reset();
     QApplication::restoreOverrideCursor();
     dialog = nullptr;
     d->close();

@@ -446,9 +446,13 @@ public:
     // Esc in a menu of the menu bar: the bar lets the keys go once the menu
     // is closed.
     void _meniu_inchis(QMenu* meniu);
-    // A tool key pressed in a panel, a list or a bar of the window (not in a
-    // text field): the canvas's tool takes it, as from the canvas.
+    // A tool key that no widget of the window used on its way up from the
+    // focused one, which takes no typed text: the canvas's tool takes it, as
+    // from the canvas. `w` is the widget the key is delivered to now.
     bool _tasta_spre_plansa(QWidget* w, const QKeyEvent& e);
+    // The widget a key was first delivered to, and that key.
+    QPointer<QWidget> _tasta_la;
+    const QEvent* _tasta_ev = nullptr;
     // A dialog or window of ours just closed: when it left no window active,
     // this one takes the keys again.
     void _dupa_fereastra_inchisa(QWidget* fereastra);

@@ -32,7 +32,7 @@ void Fereastra::_scurtaturi() {
 
 void Fereastra::arata_scurtaturile() {
     scurtaturi::DialogScurtaturi d(*scurtaturi, this);
-    d.exec();
+    dialoguri.ruleaza(d);
 }
 
 } // namespace app

@@ -13,19 +13,15 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
-#include <QComboBox>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QKeySequenceEdit>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
 
@@ -71,6 +67,11 @@ bool Fereastra::eventFilter(QObject* obj, QEvent* ev) {
         return false;
     }
     if (ev->type() == QEvent::KeyPress && obj->isWidgetType()) {
+        // The first delivery, to the focused widget, before it goes up.
+        if (obj == QApplication::focusWidget()) {
+            _tasta_la = static_cast<QWidget*>(obj);
+            _tasta_ev = ev;
+        }
         if (_tasta_spre_plansa(static_cast<QWidget*>(obj), *static_cast<QKeyEvent*>(ev)))
             return true;
         const int k = static_cast<QKeyEvent*>(ev)->key();
@@ -99,35 +100,34 @@ bool Fereastra::eventFilter(QObject* obj, QEvent* ev) {
 
 namespace {
 
-// Where a key is typed as text: a tool key there is a letter of the text.
-// An editable combo box holds the focus itself and hands the keys to its
-// line edit, as a spin box does.
-bool scrie_text(const QWidget* w) {
-    if (const auto* l = qobject_cast<const QLineEdit*>(w)) return !l->isReadOnly();
-    if (const auto* t = qobject_cast<const QTextEdit*>(w)) return !t->isReadOnly();
-    if (const auto* t = qobject_cast<const QPlainTextEdit*>(w)) return !t->isReadOnly();
-    if (const auto* c = qobject_cast<const QComboBox*>(w)) return c->isEditable();
-    if (const auto* s = qobject_cast<const QAbstractSpinBox*>(w)) return !s->isReadOnly();
-    return qobject_cast<const QKeySequenceEdit*>(w);
+// A widget that takes typed text in its present state (an editable field, a
+// spin box, an editable combo, a key recorder) answers Qt's question before
+// shortcuts for a letter; a read-only field, a button or a list does not.
+// Such a widget keeps every key, also those it has no use for.
+bool ia_text(QWidget* w) {
+    QKeyEvent intrebare(QEvent::ShortcutOverride, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    intrebare.ignore();
+    QCoreApplication::sendEvent(w, &intrebare);
+    return intrebare.isAccepted();
 }
 
 } // namespace
 
 bool Fereastra::_tasta_spre_plansa(QWidget* w, const QKeyEvent& e) {
-    // Only the first delivery, to the focused widget: the parents that see
-    // the key after it was refused are the same key.
-    if (w != QApplication::focusWidget() || w == plansa || plansa->isAncestorOf(w)) return false;
-    if (scrie_text(w) || !plansa->isVisible() || !plansa->isEnabled()) return false;
+    // Qt hands a key up from the focused widget only while no widget on the
+    // way took it: a list searching its items, a cell that started editing
+    // with the letter. Only the key that reached the window unused, from a
+    // focus that stayed where it was, is the canvas's.
+    if (!w->isWindow() ||
+        (w != this && !(qobject_cast<QDockWidget*>(w) && w->parentWidget() == this)))
+        return false;
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus != _tasta_la || &e != _tasta_ev) return false;
+    if (focus == plansa || plansa->isAncestorOf(focus) || !plansa->isVisible() ||
+        !plansa->isEnabled())
+        return false;
     if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return false;
-    // Inside this window or one of its docks floating apart; a dialog is not.
-    bool aici = false;
-    for (const QWidget* p = w; p && !aici; p = p->parentWidget()) {
-        if (p == this)
-            aici = true;
-        else if (p->isWindow() && !qobject_cast<const QDockWidget*>(p))
-            return false;
-    }
-    if (!aici || e.key() == Qt::Key_unknown || e.isAutoRepeat()) return false;
+    if (e.key() == Qt::Key_unknown || e.isAutoRepeat() || ia_text(focus)) return false;
     const QKeySequence tasta(
         QKeyCombination(e.modifiers() & ~Qt::KeypadModifier, static_cast<Qt::Key>(e.key())));
     QAction* gasita = nullptr;

@@ -6,6 +6,7 @@
 
 #include "baza/eroare.h"
 #include "comenzi/caseta_numar.h"
+#include "comenzi/oprire.h"
 #include "editor/editor.h"
 #include "formule/formule.h"
 #include "limbi/limbi.h"
@@ -99,7 +100,7 @@ public:
 // While work runs: every key, click, wheel turn, drop and shortcut meant
 // for anything but the dialog is dropped, not kept for afterwards (a
 // window-modal dialog alone lets keys through to a window that kept the
-// keyboard), and Esc anywhere asks the work to stop.
+// keyboard). Esc is OprireCuEsc's.
 class FiltruIntrare : public QObject {
 public:
     explicit FiltruIntrare(DialogLucru& d) : d_(d) {}
@@ -131,11 +132,7 @@ public:
             return false;
         }
         const auto* w = qobject_cast<const QWidget*>(o);
-        if (!w || w->window() == &d_) return false;
-        if ((e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) &&
-            static_cast<const QKeyEvent*>(e)->key() == Qt::Key_Escape)
-            d_.reject();
-        return true;
+        return !w || w->window() != &d_;
     }
 
 private:
@@ -143,8 +140,10 @@ private:
 };
 
 // Runs `lucru` on a worker under DialogLucru; the window's events go on
-// meanwhile, its input kept from the window by FiltruIntrare. Nothing when
-// it was asked to stop, whatever it gave; its error is raised here.
+// meanwhile, its input kept from the window by FiltruIntrare and every other
+// edit held by the editor until the caller has put the result in. Nothing
+// when it was asked to stop, or when the loop was ended under it (the
+// program quitting), whatever it gave; its error is raised here.
 template <typename F>
 auto pe_fir(QWidget* parinte, const QString& titlu, const QString& text, F lucru)
     -> std::optional<std::invoke_result_t<F, const Progres&>> {
@@ -167,6 +166,8 @@ auto pe_fir(QWidget* parinte, const QString& titlu, const QString& text, F lucru
     });
     FiltruIntrare filtru(d);
     qApp->installEventFilter(&filtru);
+    // Installed last, so it sees Esc before the input is dropped.
+    const comenzi::OprireCuEsc esc(&d, [&d] { d.reject(); });
     d.show();
     // The keyboard too: Qt drops keys sent to a window a modal one blocks.
     d.activateWindow();
@@ -180,6 +181,9 @@ auto pe_fir(QWidget* parinte, const QString& titlu, const QString& text, F lucru
         gata.store(true);
     });
     bucla.exec();
+    // Ended early (the program quits): nothing would stop the worker else,
+    // and the window would wait for the whole work.
+    if (!gata.load()) d.reject();
     fir.join();
     qApp->removeEventFilter(&filtru);
     if (eroare) std::rethrow_exception(eroare);
@@ -377,6 +381,9 @@ void Fereastra::vectorizeaza() {
     const QString layer = ed->layer_curent;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
+        // The record traced and its index stay what they were until the
+        // shapes are in: a reply or a timer meanwhile waits.
+        const editor::Editor::Retinere tine = ed->retine();
         const auto noi =
             pe_fir(this, limbi::tr("Vectorize Image"), limbi::tr("Tracing the picture..."),
                    [&](const Progres& p) {

@@ -263,6 +263,27 @@ Editor::Pas::~Pas() noexcept(false) {
 // ---------------------------------------------------------------------------
 // Recalculation and selection
 
+Editor::Retinere::Retinere(Editor& ed) : ed_(ed) {
+    ++ed_._retineri;
+}
+
+Editor::Retinere::~Retinere() {
+    if (--ed_._retineri > 0 || ed_._amanate.isEmpty()) return;
+    // After the work's own result is in, not inside its last step.
+    QTimer::singleShot(0, &ed_, [e = &ed_] {
+        while (!e->retinut() && !e->_amanate.isEmpty())
+            e->_amanate.takeFirst()();
+    });
+}
+
+void Editor::cand_liber(std::function<void()> f) {
+    if (!retinut() && _amanate.isEmpty()) {
+        f();
+        return;
+    }
+    _amanate.append(std::move(f));
+}
+
 void Editor::recalculeaza(const std::optional<QSet<QString>>& schimbate, bool doar_mutate) {
     DictOrdonat<QString, QString> erori_reguli;
     if (reguli::are_reguli(*doc)) erori_reguli = reguli::regenereaza(*doc);

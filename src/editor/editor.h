@@ -257,6 +257,29 @@ public:
     };
     Pas un_pas() { return Pas(*this); }
 
+    // ---- holding edits ----
+
+    // While long work builds its result from a copy of the drawing (a trace
+    // on a worker, with the event loop running), edits that arrive from
+    // elsewhere (a network reply, a timer) wait for it: `cand_liber` runs
+    // `f` at once when nothing holds the drawing, else, in turn, from the
+    // event loop once the last hold has ended.
+    class [[nodiscard]] Retinere {
+    public:
+        explicit Retinere(Editor& ed);
+        ~Retinere();
+        Retinere(const Retinere&) = delete;
+        Retinere& operator=(const Retinere&) = delete;
+
+    private:
+        Editor& ed_;
+    };
+    Retinere retine() { return Retinere(*this); }
+    bool retinut() const { return _retineri > 0; }
+    void cand_liber(std::function<void()> f);
+    int _retineri = 0;
+    QList<std::function<void()>> _amanate;
+
     // ---- recalculation and selection ----
 
     // `schimbate` promises that no other shape changed since the previous

@@ -7,8 +7,10 @@
 #include "panouri/panouri.h"
 #include "plansa/plansa.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -33,8 +35,16 @@ PanouProprietati::PanouProprietati(editor::Editor& editor, plansa::Plansa& p)
     connect(ed, &editor::Editor::selectie_schimbata, this, &PanouProprietati::construieste);
     connect(ed, &editor::Editor::schimbat, this, &PanouProprietati::_dupa_recalcul);
     connect(plansa, &plansa::Plansa::noduri_schimbate, this, &PanouProprietati::_randuri_alese);
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* acum) { _focus_stabil = acum; });
     _din_tabel = false;
     construieste();
+}
+
+PanouProprietati::~PanouProprietati() {
+    // Taking the page down moves the focus, and the fields above are gone
+    // by then: nothing may write into them.
+    disconnect(qApp, nullptr, this, nullptr);
 }
 
 PanouProprietati::Cheie PanouProprietati::_cheie() const {
@@ -88,7 +98,34 @@ CampFormula* PanouProprietati::_camp_nou(const QString& fel, const QString& chei
     return c;
 }
 
+namespace {
+
+// The widgets of a page that a click or Tab can give the keys, in the order
+// they were made: a page rebuilt for the same shapes makes the same ones.
+QList<QWidget*> cu_focus(QWidget* pagina) {
+    QList<QWidget*> r;
+    for (QWidget* w : pagina->findChildren<QWidget*>())
+        if (w->focusPolicy() & Qt::ClickFocus && !w->focusProxy()) r.append(w);
+    return r;
+}
+
+} // namespace
+
 void PanouProprietati::construieste() {
+    // A field left by a click into another commits, and the commit may
+    // rebuild the page: Qt has made the clicked field the focus already (its
+    // move is not done), and the field's counterpart on the new page takes
+    // the keys it was meant to have. A field that had the keys before keeps
+    // them only as far as the window's rule for rebuilt pages says.
+    qsizetype loc_focus = -1;
+    QByteArray fel_focus;
+    QWidget* focus = QApplication::focusWidget();
+    // One commit may rebuild the page more than once.
+    const bool in_mutare = focus != _focus_stabil || (focus && focus == _focus_dat);
+    if (QWidget* vechi = widget(); vechi && in_mutare && vechi->isAncestorOf(focus)) {
+        loc_focus = cu_focus(vechi).indexOf(focus);
+        fel_focus = focus->metaObject()->className();
+    }
     _structura = _cheie();
     _campuri.clear();
     _cote_ui.clear();
@@ -123,6 +160,19 @@ void PanouProprietati::construieste() {
     setWidget(pagina);
     verticalScrollBar()->setValue(0);
     reimprospateaza();
+    if (loc_focus >= 0) {
+        const QList<QWidget*> noi = cu_focus(pagina);
+        if (loc_focus < noi.size() && fel_focus == noi[loc_focus]->metaObject()->className()) {
+            QWidget* w = noi[loc_focus];
+            w->setFocus(Qt::MouseFocusReason);
+            _focus_dat = w;
+            // Once laid out, where the user clicked; the move is done then.
+            QTimer::singleShot(0, this, [this, w = QPointer<QWidget>(w)] {
+                _focus_dat = nullptr;
+                if (w) ensureWidgetVisible(w);
+            });
+        }
+    }
 }
 
 } // namespace panouri

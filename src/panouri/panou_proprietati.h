@@ -88,6 +88,7 @@ class PanouProprietati : public QScrollArea {
 
 public:
     PanouProprietati(editor::Editor& editor, plansa::Plansa& plansa);
+    ~PanouProprietati() override;
 
     editor::Editor* ed;
     plansa::Plansa* plansa;
@@ -130,6 +131,10 @@ public:
     QPointer<QLabel> _lungime;
     bool _din_tabel = false;
     bool _umplu_puncte = false;
+    // The widget that last took the keys with its move complete, and the
+    // one a rebuild gave them to while the move went on.
+    QPointer<QWidget> _focus_stabil;
+    QPointer<QWidget> _focus_dat;
 
     // ---- frame ----
     void construieste();

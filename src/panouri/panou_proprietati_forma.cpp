@@ -9,13 +9,16 @@
 #include "model/model.h"
 #include "panouri/panouri.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace panouri {
@@ -40,7 +43,7 @@ std::optional<QString> eticheta_generator(const QString& gen) {
 QString eticheta_camp(const model::Forma& f, const QString& c) {
     if (f.tip == model::COTA && f.orient == u"u") {
         static const char* const unghi[][2] = {
-            {"x1", "Apex X"},  {"y1", "Apex Y"},  {"x2", "Arm 1 X"},      {"y2", "Arm 1 Y"},
+            {"x1", "Apex X"},  {"y1", "Apex Y"},  {"x2", "Arm 1 X"},  {"y2", "Arm 1 Y"},
             {"x3", "Arm 2 X"}, {"y3", "Arm 2 Y"}, {"d", "Arc radius"}};
         for (const auto& [k, e] : unghi)
             if (c == QLatin1String(k)) return limbi::tr(e);
@@ -72,16 +75,70 @@ QStringList campuri_pagina(const model::Forma& f) {
 }
 
 QString tooltip_pozitie(const QString& tip) {
-    if (tip == model::DREPTUNGHI) return limbi::tr("X, Y = bottom-left corner. Radius = rounded corners.");
+    if (tip == model::DREPTUNGHI)
+        return limbi::tr("X, Y = bottom-left corner. Radius = rounded corners.");
     if (tip == model::POLILINIE)
         return limbi::tr("Width / height different from the points' = the shape stretches "
                          "(corners stay, the straight parts get longer).");
-    if (tip == model::ARC) return limbi::tr("Angles in degrees, 0 = to the right, counter-clockwise.");
+    if (tip == model::ARC)
+        return limbi::tr("Angles in degrees, 0 = to the right, counter-clockwise.");
     if (tip == model::COTA)
         return limbi::tr(
             "The measured points (usually tied to shapes) and the distance of the dimension line.");
     return QString();
 }
+
+// The font box: typing looks for a font and changes nothing; Enter on a
+// font's name or a choice from the list sets it, once; Esc, or leaving the
+// box otherwise, shows the text's font again.
+class CasetaFont : public QFontComboBox {
+public:
+    CasetaFont(const QString& font, std::function<void(const QString&)> aplica,
+               std::function<void(const QString&)> refuza)
+        : font_(font), aplica_(std::move(aplica)), refuza_(std::move(refuza)) {
+        // A name typed that is no font is never added to the list.
+        setInsertPolicy(QComboBox::NoInsert);
+        setCurrentFont(QFont(font_));
+        connect(this, &QComboBox::activated, this, [this](int i) { alege(itemText(i)); });
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Escape && !view()->isVisible()) {
+            inapoi();
+            e->accept();
+            return;
+        }
+        const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        const QString scris = currentText();
+        QFontComboBox::keyPressEvent(e);
+        // A name the list has was taken by `activated` already.
+        if (enter && findText(scris, Qt::MatchFixedString) < 0) {
+            inapoi();
+            refuza_(scris);
+        }
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        QFontComboBox::focusOutEvent(e);
+        if (e->reason() != Qt::PopupFocusReason && !view()->isVisible()) inapoi();
+    }
+
+private:
+    void alege(const QString& familie) {
+        if (familie == font_) return;
+        font_ = familie;
+        aplica_(familie);
+    }
+    void inapoi() {
+        const QSignalBlocker fara(this);
+        setCurrentFont(QFont(font_));
+        // The list's entry: a family the system lacks shows its stand-in.
+        if (currentIndex() >= 0) setEditText(itemText(currentIndex()));
+    }
+
+    QString font_;
+    std::function<void(const QString&)> aplica_, refuza_;
+};
 
 } // namespace
 
@@ -108,7 +165,8 @@ void PanouProprietati::_o_forma(QVBoxLayout* lay, const model::FormaPtr& f) {
         auto* l = new QLabel;
         l->setWordWrap(true);
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        l->setToolTip(limbi::tr("The length of the outline (with holes and copies), and of each arc."));
+        l->setToolTip(
+            limbi::tr("The length of the outline (with holes and copies), and of each arc."));
         _lungime = l;
         form->addRow(limbi::tr("Length"), l);
     }
@@ -121,12 +179,15 @@ void PanouProprietati::_o_forma(QVBoxLayout* lay, const model::FormaPtr& f) {
         connect(text, &QLineEdit::editingFinished, this,
                 [this, text, nume] { ed->seteaza_text(nume, text->text()); });
         form->addRow(limbi::tr("Text"), text);
-        auto* font = new QFontComboBox;
-        font->setCurrentFont(QFont(f->font.isEmpty() ? QStringLiteral("Arial") : f->font));
+        auto* font = new CasetaFont(
+            f->font.isEmpty() ? QStringLiteral("Arial") : f->font,
+            [this, nume](const QString& familie) { ed->seteaza_font(nume, familie); },
+            [this](const QString& scris) {
+                Q_EMIT ed->mesaj(limbi::tr("No font is named \"{nume}\": the text keeps its font.",
+                                           {{"nume", scris}}));
+            });
         font->setToolTip(limbi::tr("The text font. Ctrl+Q (Convert to curves) = letters become "
                                    "outlines, ready to cut or to combine with other shapes."));
-        connect(font, &QFontComboBox::currentFontChanged, this,
-                [this, nume](const QFont& ff) { ed->seteaza_font(nume, ff.family()); });
         form->addRow(limbi::tr("Font"), font);
     }
 
@@ -157,7 +218,8 @@ void PanouProprietati::_o_forma(QVBoxLayout* lay, const model::FormaPtr& f) {
                        QStringLiteral("2"), QStringLiteral("3")});
         const int i = zec->findText(f->text);
         zec->setCurrentIndex(f->text.isEmpty() || i < 0 ? 0 : i);
-        zec->setToolTip(limbi::tr("How many decimals the dimension shows (auto = as needed, max 2)."));
+        zec->setToolTip(
+            limbi::tr("How many decimals the dimension shows (auto = as needed, max 2)."));
         connect(zec, &QComboBox::currentTextChanged, this, [this, nume](const QString& t) {
             ed->seteaza_text(nume, t == u"auto" ? QString() : t);
         });
@@ -180,8 +242,9 @@ void PanouProprietati::_o_forma(QVBoxLayout* lay, const model::FormaPtr& f) {
         });
         if (const QString* motiv = conduse.gaseste(c)) {
             cf->setEnabled(false);
-            cf->setToolTip(limbi::tr("Gray: {cota} (above, under Distances). Unlock a distance to type here.",
-                                     {{"cota", *motiv}}));
+            cf->setToolTip(
+                limbi::tr("Gray: {cota} (above, under Distances). Unlock a distance to type here.",
+                          {{"cota", *motiv}}));
         }
         fp->addRow(eticheta_camp(*f, c), cf);
     }
@@ -223,8 +286,9 @@ QGroupBox* PanouProprietati::_generator(const model::FormaPtr& f) {
     // A kind the table lacks has no parameters to show.
     if (!titlu) return nullptr;
     auto* g = new QGroupBox(*titlu);
-    g->setToolTip(limbi::tr("The shape is built from these fields (numbers or formulas).\n"
-                            "Ctrl+Q (Convert to curves) = ordinary polyline, with points you can move."));
+    g->setToolTip(
+        limbi::tr("The shape is built from these fields (numbers or formulas).\n"
+                  "Ctrl+Q (Convert to curves) = ordinary polyline, with points you can move."));
     auto* form = new QFormLayout(g);
     const QString nume = f->nume;
     for (const auto& [k, eticheta] : generatoare::etichete(gen)) {

@@ -20,6 +20,7 @@
 #pragma GCC diagnostic pop
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -27,7 +28,9 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 #include <atomic>
 #include <future>
 
@@ -463,4 +466,39 @@ TEST_F(TestNesting, TheFormStaysStillWhileTheStateChanges) {
     texte.removeDuplicates();
     EXPECT_GE(texte.size(), 3) << texte.join('\n').toStdString();
     EXPECT_TRUE(p->grab().save(captura("nesting_forma_fixa.png")));
+}
+
+// In a compaction the first Esc after a click on the window was lost: the
+// window had the keyboard, and Qt drops the keys of a window that the
+// progress dialog blocks. Esc then stops the search wherever the keys are.
+TEST_F(TestNesting, EscAfterAClickOnTheWindowStopsTheCompaction) {
+    andocari::DocherNesting* p = nullptr;
+    ASSERT_NO_FATAL_FAILURE(p = doua_piese_pe_foaie());
+    ASSERT_NE(p, nullptr);
+    alege(p->mod, limbi::tr("NFP + compaction (dense)"));
+    scrie(p->timp, "30");
+    bool apasat = false;
+    QTimer ceas;
+    ceas.setInterval(20);
+    QObject::connect(&ceas, &QTimer::timeout, f.get(), [&] {
+        if (apasat || !p->dialog || !p->dialog->isVisible() || p->dialog->value() <= 0) return;
+        apasat = true;
+        // The click gives the window the keys; the key goes where they are.
+        f->windowHandle()->requestActivate();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        ASSERT_NE(QGuiApplication::focusWindow(), nullptr);
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+    });
+    ceas.start();
+    QElapsedTimer t;
+    t.start();
+    QTest::mouseClick(p->buton, Qt::LeftButton);
+    ceas.stop();
+    ASSERT_TRUE(apasat);
+    // Stopped long before its half minute.
+    EXPECT_LT(t.elapsed(), 15000);
+    EXPECT_TRUE(p->rezultat->text().startsWith(
+        limbi::tr("Placed {n} of {total} pieces.", {{"n", 2}, {"total", 2}})))
+        << p->rezultat->text().toStdString();
 }

@@ -5,10 +5,12 @@
 #include "ajutor.h"
 
 #include "comenzi/comenzi.h"
+#include "comun/asteapta.h"
 #include "schimb/vectorizare.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
@@ -18,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QWindow>
 
 using namespace ajutor;
@@ -417,4 +420,123 @@ TEST_F(TestVectorizare, ATraceShowsItsProgressAndEscStopsIt) {
             EXPECT_FALSE(ed().selectie.contains("A"));
         }
     }
+}
+
+namespace {
+
+// Dots of 5 x 5 px every 9 px: some 24,000 parts, a trace of some seconds.
+QImage poza_densa() {
+    QImage img(1400, 1400, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    for (int y = 4; y + 5 < 1400; y += 9)
+        for (int x = 4; x + 5 < 1400; x += 9)
+            p.fillRect(x, y, 5, 5, Qt::black);
+    return img;
+}
+
+} // namespace
+
+class TestVectorizareLunga : public TestVectorizare {
+protected:
+    void SetUp() override {
+        TestVectorizare::SetUp();
+        fa();
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        const QString cale = acasa.filePath("puncte.png");
+        ASSERT_TRUE(poza_densa().save(cale));
+        pune(cale);
+        ASSERT_EQ(ed().doc->imagini.size(), 1);
+        joaca = [this](QDialog&, Controale& c) {
+            tasteaza(c.pete, "0");
+            apasa(c.butoane, QDialogButtonBox::Ok);
+        };
+    }
+    // Runs `cand_lucreaza` once, as soon as the trace shows progress.
+    void in_timpul_urmaririi(std::function<void(QDialog&)> cand_lucreaza) {
+        vazut = false;
+        auto* ceas = new QTimer(f.get());
+        ceas->setInterval(5);
+        QObject::connect(ceas, &QTimer::timeout, f.get(), [this, ceas, cand_lucreaza] {
+            if (vazut) return;
+            for (QDialog* d : f->findChildren<QDialog*>()) {
+                auto* bara = d->findChild<QProgressBar*>();
+                if (!d->isVisible() || !bara || bara->value() <= 0) continue;
+                vazut = true;
+                ceas->stop();
+                cand_lucreaza(*d);
+                return;
+            }
+        });
+        ceas->start();
+    }
+    bool vazut = false;
+};
+
+// After a click on the window during a trace, Esc (even twice) no longer
+// stopped it: the window had the keyboard, and Qt drops the keys of a window
+// a modal dialog blocks before any widget sees them. Esc stops it wherever
+// the keys are.
+TEST_F(TestVectorizareLunga, EscStopsItWhereverTheKeysAre) {
+    const auto prin_fereastra = [this](QDialog&) {
+        // The window system gives the keys to the window clicked; they go
+        // to whichever window has them then.
+        f->windowHandle()->requestActivate();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        ASSERT_NE(QGuiApplication::focusWindow(), nullptr);
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+    };
+    const auto dintr_un_doc = [this](QDialog&) {
+        QDockWidget* d = f->docuri.valoare("layere");
+        d->setFloating(true);
+        d->show();
+        QTest::keyClick(d, Qt::Key_Escape);
+    };
+    for (const auto& esc : {std::function<void(QDialog&)>(prin_fereastra),
+                            std::function<void(QDialog&)>(dintr_un_doc)}) {
+        const qsizetype n = ed().doc->forme.size();
+        in_timpul_urmaririi(esc);
+        vectorizeaza();
+        ASSERT_TRUE(vazut);
+        EXPECT_EQ(stare(), "Vectorize stopped: the drawing is as it was.");
+        EXPECT_EQ(ed().doc->forme.size(), n);
+    }
+}
+
+// The program's loop ended during a trace (the program quitting) waited for
+// the whole trace, nothing stopping the worker, and then put its shapes in.
+TEST_F(TestVectorizareLunga, QuittingStopsIt) {
+    const qsizetype n = ed().doc->forme.size();
+    const qsizetype pasi = ed()._undo.size();
+    in_timpul_urmaririi([](QDialog&) { QCoreApplication::exit(0); });
+    // The program's own loop, which the quit ends.
+    QTimer::singleShot(0, f.get(), [this] { vectorizeaza(); });
+    QCoreApplication::exec();
+    ASSERT_TRUE(vazut);
+    EXPECT_EQ(stare(), "Vectorize stopped: the drawing is as it was.");
+    EXPECT_EQ(ed().doc->forme.size(), n);
+    EXPECT_EQ(ed()._undo.size(), pasi);
+}
+
+// Timers and network replies run during a trace: an edit they bring (an
+// assistant's reply) waits until the traced shapes are in, as its own step.
+TEST_F(TestVectorizareLunga, AnEditFromElsewhereWaitsForTheShapes) {
+    const qsizetype n = ed().doc->forme.size();
+    const qsizetype pasi = ed()._undo.size();
+    qsizetype la_editare = -1;
+    in_timpul_urmaririi([&](QDialog&) {
+        ed().cand_liber([&] {
+            la_editare = ed().doc->forme.size();
+            ed().adauga_forma(dreptunghi("Z", -500, 0, 10, 10));
+        });
+        EXPECT_EQ(la_editare, -1);
+    });
+    vectorizeaza();
+    ASSERT_TRUE(vazut);
+    ASTEAPTA(la_editare >= 0);
+    EXPECT_GT(la_editare, n + 20000);
+    EXPECT_NE(ed().doc->forma("Z"), nullptr);
+    EXPECT_EQ(ed()._undo.size(), pasi + 2);
 }

@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace ajutor_panou;
 
@@ -122,6 +123,24 @@ TEST_F(TestCereri, TreiRundeSchimbaDesenulIarRenuntaIlAduceInapoi) {
     EXPECT_TRUE(model::egal(desen(), la_trimitere));
     EXPECT_EQ(ajutor::forme(ed()), inainte);
     EXPECT_TRUE(ed().doc->variabile.isEmpty());
+}
+
+// A reply that arrives while long work holds the drawing (a trace putting
+// its shapes in afterwards) waits for it, then acts.
+TEST_F(TestCereri, UnRaspunsAsteaptaCatTimpDesenulEsteTinut) {
+    pe_lm_studio();
+    {
+        std::lock_guard lock(chat->m);
+        chat->rand = {apeluri({{"add_shapes", FORME}}), text("Gata.")};
+    }
+    std::optional<editor::Editor::Retinere> tine(std::in_place, ed());
+    scrie("Desenează o ușă");
+    ASTEAPTA_MS(!ed()._amanate.isEmpty(), 20000);
+    QTest::qWait(50);
+    EXPECT_TRUE(ajutor::forme(ed()).isEmpty());
+    tine.reset();
+    asteapta_sfarsitul();
+    EXPECT_EQ(ajutor::forme(ed()), (QStringList{"D1", "D2"}));
 }
 
 TEST_F(TestCereri, CitireaSinguraNuFaceUndoSiNuCereDecizie) {
