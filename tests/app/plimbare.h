@@ -300,6 +300,10 @@ private:
                                    f->statusBar()->currentMessage() + u'"');
             return;
         }
+        // Judged as the user sees it: once the window's own resize and the
+        // layout it asks for have run.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
         for (QLabel* l : w->findChildren<QLabel*>(QStringLiteral("refuz"))) {
             if (!l->isVisible() || !are(l->text())) continue;
             const QRect r(l->mapTo(w, QPoint(0, 0)), l->size());
@@ -316,13 +320,12 @@ private:
                 const QRect rx(x->mapTo(w, QPoint(0, 0)), x->size());
                 if (rx.intersects(r) && !rx.isEmpty()) {
                     arata(w, QStringLiteral("suprapunere"));
-                    greseala(cine, QStringLiteral("the reason overlaps ") +
-                                       QString::fromLatin1(x->metaObject()->className()) +
-                                       QStringLiteral(" \"") +
-                                       x->property("text").toString().left(40) +
-                                       QStringLiteral("\" (%1 over %2)")
-                                           .arg(QString::number(r.bottom()),
-                                                QString::number(rx.top())));
+                    greseala(cine,
+                             QStringLiteral("the reason overlaps ") +
+                                 QString::fromLatin1(x->metaObject()->className()) +
+                                 QStringLiteral(" \"") + x->property("text").toString().left(40) +
+                                 QStringLiteral("\" (%1 over %2)")
+                                     .arg(QString::number(r.bottom()), QString::number(rx.top())));
                 }
             }
             return;

@@ -174,7 +174,7 @@ TEST(Vectorizare, ImaginiSiInregistrariOstile) {
         // Called what it is, though Qt's own reader gives it no size.
         {"a huge declared size", inregistrare(bmp_urias()),
          "the picture is too large: 100000 x 100000 pixels; at most 268 million pixels can be "
-         "read"},
+         "read."},
         {"no data", fara_date, "The picture record holds no image data."},
         {"no x", fara("x"), lipsa_("x")},
         {"y not a number", cu("y", "12"), lipsa_("y")},
