@@ -13,7 +13,12 @@
 //   under 1000), with the whole program played ("full_ms"), the jump
 //   ("jump_ms") and the peer, steps back from a snapshot without the
 //   records of the last pieces ("back_snapshot_ms"), reported. Under a display
-//   (see below) every step counts the frame drawn after it.
+//   (see below) every step counts the frame drawn after it;
+// - on the same sheet of pockets, shown in a 1200 × 800 window, at 0.25 mm
+//   (argument 0) beside 1 mm (1), the peer: the detail chosen from 2 mm, a
+//   step back and one forward, Start, Finished and a drag of the timeline,
+//   each the longest the window's events wait until it is done and drawn
+//   ("*_ms"; bound 500), with the cells drawn in the last frame ("drawn").
 // And the frames of the 3D view, 800 × 600, on the same block with a ball end
 // over it:
 // - after a 40 × 40-cell cut against a frame with nothing to upload (bound
@@ -36,17 +41,26 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMouseEvent>
 #include <QOpenGLFunctions_3_3_Core>
+#include <QSlider>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 using namespace fereastra_sim;
@@ -225,6 +239,101 @@ BENCHMARK(BM_PasInapoi)
     ->ArgsProduct({{1, 2, 3, 4}, {0, 1}})
     ->UseManualTime()
     ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The longest the window's events wait while `fa` runs and what it leaves
+// to do (a move in stretches, a frame) is done: how long the window does
+// not answer. A timer of its own notes each turn of the event loop.
+double raspuns(FereastraSim& w, const std::function<void()>& fa) {
+    QTimer bataie;
+    bataie.setInterval(0);
+    auto ultima = Ceas::now();
+    double cel_mai_lung = 0;
+    QObject::connect(&bataie, &QTimer::timeout, [&] {
+        const auto acum = Ceas::now();
+        cel_mai_lung = std::max(cel_mai_lung, secunde(ultima, acum));
+        ultima = acum;
+    });
+    bataie.start();
+    ultima = Ceas::now();
+    fa();
+    // Until the move has arrived and its frame is drawn, and a turn after.
+    const auto inceput = Ceas::now();
+    int dupa = 0;
+    while ((w._tinta || dupa < 3) && secunde(inceput, Ceas::now()) < 600) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (!w._tinta) ++dupa;
+    }
+    if (w.vedere) (void)w.vedere->grabFramebuffer();
+    return std::max(cel_mai_lung, secunde(ultima, Ceas::now()));
+}
+
+void mouse(QWidget* w, QEvent::Type fel, QPoint p, Qt::MouseButtons butoane) {
+    QMouseEvent e(fel, p, w->mapToGlobal(p), Qt::LeftButton, butoane, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+// On the 2440 × 1220 mm sheet at a detail (argument: 0.25 mm or 1 mm), as
+// the user does it: the detail chosen from 2 mm, a step back and forward,
+// Start, Finished and a drag of the timeline from 90 % to 40 %; for each,
+// the longest the window does not answer ("*_ms"). Needs a display.
+void BM_RaspunsFoaie(benchmark::State& st) {
+    const double pas = st.range(0) == 0 ? 0.25 : 1.0;
+    Pregatit p;
+    p.text = sim_test::program_foaie(true);
+    p.grosime = 18;
+    simulare::Forma f;
+    f.raza = 3;
+    p.forme.emplace(1, f);
+    comenzi::dialoguri().avertisment = [](QWidget*, const QString&, const QString&) {};
+    FereastraSim w(nullptr, QStringLiteral("bench"), p);
+    if (!w.vedere) {
+        st.SkipWithError("no GL view: run under xvfb-run with QT_QPA_PLATFORM=xcb");
+        return;
+    }
+    w.resize(1200, 800);
+    w.show();
+    QElapsedTimer t;
+    t.start();
+    while (!w.vedere->_gata && t.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const auto actiune = [&w](const char* tasta) {
+        for (QAction* a : w.bara->actions())
+            if (a->shortcut() == QKeySequence(QString::fromLatin1(tasta))) return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    QSlider* s = w.slider;
+    const auto la = [s](int proc) { return QPoint(s->width() * proc / 100, s->height() / 2); };
+    std::map<std::string, double> cel;
+    for (auto _ : st) {
+        std::map<std::string, double> r;
+        raspuns(w, [&] { w.cb_pas->setCurrentIndex(w.cb_pas->findData(2.0)); });
+        r["detail_ms"] = raspuns(w, [&] { w.cb_pas->setCurrentIndex(w.cb_pas->findData(pas)); });
+        r["back_ms"] = raspuns(w, [&] { actiune("Ctrl+Left")->trigger(); });
+        r["fwd_ms"] = raspuns(w, [&] { actiune("Ctrl+Right")->trigger(); });
+        r["home_ms"] = raspuns(w, [&] { actiune("Home")->trigger(); });
+        r["end_ms"] = raspuns(w, [&] { actiune("End")->trigger(); });
+        r["drag_ms"] = raspuns(w, [&] {
+            mouse(s, QEvent::MouseButtonPress, la(90), Qt::LeftButton);
+            for (int proc = 80; proc >= 40; proc -= 10)
+                mouse(s, QEvent::MouseMove, la(proc), Qt::LeftButton);
+            mouse(s, QEvent::MouseButtonRelease, la(40), Qt::NoButton);
+        });
+        for (const auto& [k, v] : r)
+            cel[k] = cel.contains(k) ? std::min(cel[k], v) : v;
+        st.SetIterationTime(r["back_ms"]);
+    }
+    if (w.mat->pas != pas) st.SkipWithError("the window does not offer this detail");
+    for (const auto& [k, v] : cel)
+        st.counters[k] = v * 1e3;
+    st.counters["cells"] = static_cast<double>(w.mat->nx) * w.mat->ny;
+    st.counters["drawn"] = static_cast<double>(w.vedere->grila.celule());
+}
+BENCHMARK(BM_RaspunsFoaie)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 
 void BM_Pregateste(benchmark::State& st) {

@@ -173,6 +173,23 @@ struct SculaVazuta {
     simulare::Forma forma;
 };
 
+// The part of the stock one frame draws: grid points i0 … i1 and j0 … j1
+// (the last ones included), every `pas`-th of them, cx × cy cells. A sheet
+// at a fine detail has tens of millions of cells, far more than the view
+// has pixels: drawing each one held the window up for most of a minute.
+struct GrilaVazuta {
+    int i0 = 0, j0 = 0, i1 = 0, j1 = 0;
+    int pas = 1;
+    int cx = 0, cy = 0;
+    int64_t celule() const { return static_cast<int64_t>(cx) * cy; }
+    bool operator==(const GrilaVazuta&) const = default;
+};
+// The points of `m` that the view `mvp` may show (blocks of them tried
+// against the view's box), every `pas`-th, pas the least power of two
+// that keeps the cells within `pixeli`: the whole detail once the view is
+// close enough.
+GrilaVazuta _grila_vazuta(const simulare::Material& m, const Mat4& mvp, int64_t pixeli);
+
 class Vedere3D : public QOpenGLWidget {
     Q_OBJECT
 
@@ -198,6 +215,8 @@ public:
     // position waits for the next frame asked for otherwise.
     double ms_cadru = 0;
     bool amana = false;
+    // The stock's part the last frame drew.
+    GrilaVazuta grila;
 
     void pune_material(std::shared_ptr<simulare::Material> m);
     void pune_traseu(std::shared_ptr<const std::vector<simulare::Segment>> s);
