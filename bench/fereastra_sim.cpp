@@ -18,7 +18,12 @@
 //   (argument 0) beside 1 mm (1), the peer: the detail chosen from 2 mm, a
 //   step back and one forward, Start, Finished and a drag of the timeline,
 //   each the longest the window's events wait until it is done and drawn
-//   ("*_ms"; bound 500), with the cells drawn in the last frame ("drawn").
+//   ("*_ms"; bound 500), with the cells drawn in the last frame ("drawn");
+// - opening a program of 10^6 lines (cuts, or rapids through the stock that
+//   each make a problem) as the CAM page does, read on a worker under a
+//   progress line: the longest the window's events wait until it stands on
+//   the finished job ("answer_ms"; bound 500), the whole opening beside one
+//   reading of the text, the peer ("open_ms", "read_ms"), and its memory.
 // And the frames of the 3D view, 800 × 600, on the same block with a ball end
 // over it:
 // - after a 40 × 40-cell cut against a frame with nothing to upload (bound
@@ -330,6 +335,90 @@ void BM_RaspunsFoaie(benchmark::State& st) {
     st.counters["drawn"] = static_cast<double>(w.vedere->grila.celule());
 }
 BENCHMARK(BM_RaspunsFoaie)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+
+// A program of 10^6 lines, moves of 10^9 mm along X; with argument 1 each a
+// rapid through the stock, so that every line has a problem.
+QString program_milion(bool prin_material) {
+    QString t = QStringLiteral("G21 G90\nT1 M06\nM03 S18000\nG0 X0 Y0 Z5\nG1 Z-1 F3000\n");
+    t.reserve(24'000'000);
+    const QString g = prin_material ? QStringLiteral("G0 X") : QStringLiteral("G1 X");
+    for (int i = 0; i < 1'000'000; ++i) {
+        t += g;
+        t += i % 2 ? QStringLiteral("1000000000") : QStringLiteral("0");
+        t += QStringLiteral(" Y") + QString::number(i % 1000) + u'\n';
+    }
+    return t + QStringLiteral("M30\n");
+}
+
+double rss_mb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmRSS:")) return l.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+// Opening that program as the CAM page does, its preparation standing in
+// for the job's: the longest the window's events wait from the command to
+// the window on the finished job ("answer_ms", bound 500), the whole
+// opening ("open_ms") beside reading the text once, the peer ("read_ms"),
+// and the memory the window holds ("rss_mb").
+void BM_DeschideMilion(benchmark::State& st) {
+    Pregatit p;
+    p.text = program_milion(st.range(0) != 0);
+    p.grosime = 18;
+    simulare::Forma f;
+    f.raza = 3;
+    p.forme.emplace(1, f);
+    comenzi::dialoguri().avertisment = [](QWidget*, const QString&, const QString&) {};
+    QWidget parinte;
+    parinte.resize(800, 600);
+    parinte.show();
+    double cel_raspuns = 1e300, cel_deschis = 1e300, cel_citit = 1e300, rss = 0;
+    for (auto _ : st) {
+        const auto c0 = Ceas::now();
+        benchmark::DoNotOptimize(simulare::citeste(p.text, 0.0));
+        cel_citit = std::min(cel_citit, secunde(c0, Ceas::now()));
+        const double rss0 = rss_mb();
+        QTimer bataie;
+        bataie.setInterval(0);
+        auto ultima = Ceas::now();
+        double cel_mai_lung = 0;
+        QObject::connect(&bataie, &QTimer::timeout, [&] {
+            const auto acum = Ceas::now();
+            cel_mai_lung = std::max(cel_mai_lung, secunde(ultima, acum));
+            ultima = acum;
+        });
+        bataie.start();
+        const auto a = Ceas::now();
+        ultima = a;
+        FereastraSim* w =
+            deschide(&parinte, QStringLiteral("bench"), [&p](const Progres&) { return p; });
+        if (!w) {
+            st.SkipWithError("the opening was cancelled");
+            return;
+        }
+        while (w->_tinta)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const double deschis = secunde(a, Ceas::now());
+        cel_mai_lung = std::max(cel_mai_lung, secunde(ultima, Ceas::now()));
+        rss = rss_mb() - rss0;
+        delete w;
+        cel_raspuns = std::min(cel_raspuns, cel_mai_lung);
+        cel_deschis = std::min(cel_deschis, deschis);
+        st.SetIterationTime(cel_mai_lung);
+    }
+    st.counters["answer_ms"] = cel_raspuns * 1e3;
+    st.counters["open_ms"] = cel_deschis * 1e3;
+    st.counters["read_ms"] = cel_citit * 1e3;
+    st.counters["rss_mb"] = rss;
+}
+BENCHMARK(BM_DeschideMilion)
     ->Arg(0)
     ->Arg(1)
     ->UseManualTime()
