@@ -6,7 +6,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTransform>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace export_vector::intern {
@@ -56,5 +58,12 @@ std::vector<Comanda> decupeaza_latura(const std::vector<Comanda>& c, int axa, do
 // overlap, so a stroke that is not opaque takes its opacity on their group.
 std::vector<std::vector<Comanda>> bucati_contur(const std::vector<Comanda>& c,
                                                 size_t max = MAX_DATE_SVG);
+
+// The PNG bytes of the layers under `t` (drawing mm to pixels of a w × h
+// image at `dpm` dots a metre), painted and compressed a band of rows at a
+// time, `progres` told after each; none once it said stop, and no bytes
+// when the image cannot be made.
+std::optional<QByteArray> png_pe_benzi(const Straturi& straturi_, const QTransform& t, int w, int h,
+                                       int dpm, bool transparent, const Progres& progres);
 
 } // namespace export_vector::intern
