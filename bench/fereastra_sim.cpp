@@ -13,7 +13,17 @@
 //   under 1000), with the whole program played ("full_ms"), the jump
 //   ("jump_ms") and the peer, steps back from a snapshot without the
 //   records of the last pieces ("back_snapshot_ms"), reported. Under a display
-//   (see below) every step counts the frame drawn after it.
+//   (see below) every step counts the frame drawn after it;
+// - on the same sheet of pockets, shown in a 1200 × 800 window, at 0.25 mm
+//   (argument 0) beside 1 mm (1), the peer: the detail chosen from 2 mm, a
+//   step back and one forward, Start, Finished and a drag of the timeline,
+//   each the longest the window's events wait until it is done and drawn
+//   ("*_ms"; bound 500), with the cells drawn in the last frame ("drawn");
+// - opening a program of 10^6 lines (cuts, or rapids through the stock that
+//   each make a problem) as the CAM page does, read on a worker under a
+//   progress line: the longest the window's events wait until it stands on
+//   the finished job ("answer_ms"; bound 500), the whole opening beside one
+//   reading of the text, the peer ("open_ms", "read_ms"), and its memory.
 // And the frames of the 3D view, 800 × 600, on the same block with a ball end
 // over it:
 // - after a 40 × 40-cell cut against a frame with nothing to upload (bound
@@ -36,17 +46,26 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMouseEvent>
 #include <QOpenGLFunctions_3_3_Core>
+#include <QSlider>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 using namespace fereastra_sim;
@@ -225,6 +244,185 @@ BENCHMARK(BM_PasInapoi)
     ->ArgsProduct({{1, 2, 3, 4}, {0, 1}})
     ->UseManualTime()
     ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The longest the window's events wait while `fa` runs and what it leaves
+// to do (a move in stretches, a frame) is done: how long the window does
+// not answer. A timer of its own notes each turn of the event loop.
+double raspuns(FereastraSim& w, const std::function<void()>& fa) {
+    QTimer bataie;
+    bataie.setInterval(0);
+    auto ultima = Ceas::now();
+    double cel_mai_lung = 0;
+    QObject::connect(&bataie, &QTimer::timeout, [&] {
+        const auto acum = Ceas::now();
+        cel_mai_lung = std::max(cel_mai_lung, secunde(ultima, acum));
+        ultima = acum;
+    });
+    bataie.start();
+    ultima = Ceas::now();
+    fa();
+    // Until the move has arrived and its frame is drawn, and a turn after.
+    const auto inceput = Ceas::now();
+    int dupa = 0;
+    while ((w._tinta || dupa < 3) && secunde(inceput, Ceas::now()) < 600) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (!w._tinta) ++dupa;
+    }
+    if (w.vedere) (void)w.vedere->grabFramebuffer();
+    return std::max(cel_mai_lung, secunde(ultima, Ceas::now()));
+}
+
+void mouse(QWidget* w, QEvent::Type fel, QPoint p, Qt::MouseButtons butoane) {
+    QMouseEvent e(fel, p, w->mapToGlobal(p), Qt::LeftButton, butoane, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+// On the 2440 × 1220 mm sheet at a detail (argument: 0.25 mm or 1 mm), as
+// the user does it: the detail chosen from 2 mm, a step back and forward,
+// Start, Finished and a drag of the timeline from 90 % to 40 %; for each,
+// the longest the window does not answer ("*_ms"). Needs a display.
+void BM_RaspunsFoaie(benchmark::State& st) {
+    const double pas = st.range(0) == 0 ? 0.25 : 1.0;
+    Pregatit p;
+    p.text = sim_test::program_foaie(true);
+    p.grosime = 18;
+    simulare::Forma f;
+    f.raza = 3;
+    p.forme.emplace(1, f);
+    comenzi::dialoguri().avertisment = [](QWidget*, const QString&, const QString&) {};
+    FereastraSim w(nullptr, QStringLiteral("bench"), p);
+    if (!w.vedere) {
+        st.SkipWithError("no GL view: run under xvfb-run with QT_QPA_PLATFORM=xcb");
+        return;
+    }
+    w.resize(1200, 800);
+    w.show();
+    QElapsedTimer t;
+    t.start();
+    while (!w.vedere->_gata && t.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const auto actiune = [&w](const char* tasta) {
+        for (QAction* a : w.bara->actions())
+            if (a->shortcut() == QKeySequence(QString::fromLatin1(tasta))) return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    QSlider* s = w.slider;
+    const auto la = [s](int proc) { return QPoint(s->width() * proc / 100, s->height() / 2); };
+    std::map<std::string, double> cel;
+    for (auto _ : st) {
+        std::map<std::string, double> r;
+        raspuns(w, [&] { w.cb_pas->setCurrentIndex(w.cb_pas->findData(2.0)); });
+        r["detail_ms"] = raspuns(w, [&] { w.cb_pas->setCurrentIndex(w.cb_pas->findData(pas)); });
+        r["back_ms"] = raspuns(w, [&] { actiune("Ctrl+Left")->trigger(); });
+        r["fwd_ms"] = raspuns(w, [&] { actiune("Ctrl+Right")->trigger(); });
+        r["home_ms"] = raspuns(w, [&] { actiune("Home")->trigger(); });
+        r["end_ms"] = raspuns(w, [&] { actiune("End")->trigger(); });
+        r["drag_ms"] = raspuns(w, [&] {
+            mouse(s, QEvent::MouseButtonPress, la(90), Qt::LeftButton);
+            for (int proc = 80; proc >= 40; proc -= 10)
+                mouse(s, QEvent::MouseMove, la(proc), Qt::LeftButton);
+            mouse(s, QEvent::MouseButtonRelease, la(40), Qt::NoButton);
+        });
+        for (const auto& [k, v] : r)
+            cel[k] = cel.contains(k) ? std::min(cel[k], v) : v;
+        st.SetIterationTime(r["back_ms"]);
+    }
+    if (w.mat->pas != pas) st.SkipWithError("the window does not offer this detail");
+    for (const auto& [k, v] : cel)
+        st.counters[k] = v * 1e3;
+    st.counters["cells"] = static_cast<double>(w.mat->nx) * w.mat->ny;
+    st.counters["drawn"] = static_cast<double>(w.vedere->grila.celule());
+}
+BENCHMARK(BM_RaspunsFoaie)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+
+// A program of 10^6 lines, moves of 10^9 mm along X; with argument 1 each a
+// rapid through the stock, so that every line has a problem.
+QString program_milion(bool prin_material) {
+    QString t = QStringLiteral("G21 G90\nT1 M06\nM03 S18000\nG0 X0 Y0 Z5\nG1 Z-1 F3000\n");
+    t.reserve(24'000'000);
+    const QString g = prin_material ? QStringLiteral("G0 X") : QStringLiteral("G1 X");
+    for (int i = 0; i < 1'000'000; ++i) {
+        t += g;
+        t += i % 2 ? QStringLiteral("1000000000") : QStringLiteral("0");
+        t += QStringLiteral(" Y") + QString::number(i % 1000) + u'\n';
+    }
+    return t + QStringLiteral("M30\n");
+}
+
+double rss_mb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmRSS:")) return l.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+// Opening that program as the CAM page does, its preparation standing in
+// for the job's: the longest the window's events wait from the command to
+// the window on the finished job ("answer_ms", bound 500), the whole
+// opening ("open_ms") beside reading the text once, the peer ("read_ms"),
+// and the memory the window holds ("rss_mb").
+void BM_DeschideMilion(benchmark::State& st) {
+    Pregatit p;
+    p.text = program_milion(st.range(0) != 0);
+    p.grosime = 18;
+    simulare::Forma f;
+    f.raza = 3;
+    p.forme.emplace(1, f);
+    comenzi::dialoguri().avertisment = [](QWidget*, const QString&, const QString&) {};
+    QWidget parinte;
+    parinte.resize(800, 600);
+    parinte.show();
+    double cel_raspuns = 1e300, cel_deschis = 1e300, cel_citit = 1e300, rss = 0;
+    for (auto _ : st) {
+        const auto c0 = Ceas::now();
+        benchmark::DoNotOptimize(simulare::citeste(p.text, 0.0));
+        cel_citit = std::min(cel_citit, secunde(c0, Ceas::now()));
+        const double rss0 = rss_mb();
+        QTimer bataie;
+        bataie.setInterval(0);
+        auto ultima = Ceas::now();
+        double cel_mai_lung = 0;
+        QObject::connect(&bataie, &QTimer::timeout, [&] {
+            const auto acum = Ceas::now();
+            cel_mai_lung = std::max(cel_mai_lung, secunde(ultima, acum));
+            ultima = acum;
+        });
+        bataie.start();
+        const auto a = Ceas::now();
+        ultima = a;
+        FereastraSim* w =
+            deschide(&parinte, QStringLiteral("bench"), [&p](const Progres&) { return p; });
+        if (!w) {
+            st.SkipWithError("the opening was cancelled");
+            return;
+        }
+        while (w->_tinta)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const double deschis = secunde(a, Ceas::now());
+        cel_mai_lung = std::max(cel_mai_lung, secunde(ultima, Ceas::now()));
+        rss = rss_mb() - rss0;
+        delete w;
+        cel_raspuns = std::min(cel_raspuns, cel_mai_lung);
+        cel_deschis = std::min(cel_deschis, deschis);
+        st.SetIterationTime(cel_mai_lung);
+    }
+    st.counters["answer_ms"] = cel_raspuns * 1e3;
+    st.counters["open_ms"] = cel_deschis * 1e3;
+    st.counters["read_ms"] = cel_citit * 1e3;
+    st.counters["rss_mb"] = rss;
+}
+BENCHMARK(BM_DeschideMilion)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 
 void BM_Pregateste(benchmark::State& st) {

@@ -2,7 +2,10 @@
 // background render by the GL renderer (upload unchanged) against the
 // painter alone, the first upload against the rebuild after one shape
 // moved, a pan within the margin and one frame of a deferred move of 5,000
-// selected shapes.
+// selected shapes; and the drawing whose triangles cost minutes, a filled
+// rectangle in 100 x 1000 copies that overlap, painted whole as a first
+// paint (its upload, within the budget, and the painter's fill) beside
+// the painter alone.
 //
 // Needs a display for GL: run it under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1.
 // The machine is shared: compare the minimum of the repetitions, and ratios
@@ -212,5 +215,60 @@ void BM_MutareAmanata(benchmark::State& state) {
     d.ed.selecteaza({});
 }
 BENCHMARK(BM_MutareAmanata)->Arg(100000)->Unit(benchmark::kMillisecond)->Apply(repetat);
+
+// The filled rectangle in 100 x 1000 copies, 0.01 mm apart across: one
+// shape of 100,000 overlapping contours, and a filled square beside it.
+Desen& copii_suprapuse() {
+    static Desen* d = [] {
+        auto* r = new Desen;
+        auto f = forma(QStringLiteral("D1"), "dreptunghi",
+                       {{"x", "0"},
+                        {"y", "0"},
+                        {"w", "100"},
+                        {"h", "0.5"},
+                        {"nx", "100"},
+                        {"ny", "1000"},
+                        {"px", "0.01"},
+                        {"py", "1"}});
+        f->umplere = QStringLiteral("#00ff00");
+        r->ed.doc->forme.append(f);
+        auto a = forma(QStringLiteral("A"), "dreptunghi",
+                       {{"x", "120"}, {"y", "0"}, {"w", "30"}, {"h", "30"}});
+        a->umplere = QStringLiteral("#20a040");
+        r->ed.doc->forme.append(a);
+        r->ed.doc->asigura_layer(QStringLiteral("CONTUR"));
+        r->ed.recalculeaza();
+        r->gl = plansa_noua(r->ed, true);
+        r->pictor = plansa_noua(r->ed, false);
+        return r;
+    }();
+    return *d;
+}
+
+// The first paint of the drawing: the upload made anew, then the picture.
+void BM_CopiiSuprapuseGL(benchmark::State& state) {
+    Desen& d = copii_suprapuse();
+    plansa::Plansa& p = cu_gl(state, d);
+    for (auto _ : state) {
+        p._geom_gl.clear();
+        p._gl_scumpe.clear();
+        p._gl->cheie.reset();
+        p._fundal.reset();
+        picteaza(d, p);
+    }
+    state.counters["lucru"] = static_cast<double>(p._gl_lucru);
+    state.counters["pictor"] = static_cast<double>(p._gl_rest.size());
+}
+BENCHMARK(BM_CopiiSuprapuseGL)->Unit(benchmark::kMillisecond)->Apply(repetat);
+
+void BM_CopiiSuprapusePictor(benchmark::State& state) {
+    Desen& d = copii_suprapuse();
+    plansa::Plansa& p = *d.pictor;
+    for (auto _ : state) {
+        p._fundal.reset();
+        picteaza(d, p);
+    }
+}
+BENCHMARK(BM_CopiiSuprapusePictor)->Unit(benchmark::kMillisecond)->Apply(repetat);
 
 } // namespace

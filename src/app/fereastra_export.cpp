@@ -6,6 +6,7 @@
 
 #include "baza/numere.h"
 #include "calcul/calcul.h"
+#include "comenzi/lucru.h"
 #include "editor/editor.h"
 #include "limbi/limbi.h"
 #include "schimb/dxf_io.h"
@@ -21,6 +22,7 @@
 #include <QStatusBar>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace app {
 
@@ -307,11 +309,36 @@ void Fereastra::_nu_scrie(const QString& cale, const std::exception& e) {
 
 void Fereastra::_scrie_vector(const QString& cale, const OptiuniExport& opt) {
     if (!ed->calc->erori.isEmpty() && !_accepta_erori()) return;
+    const std::optional<QString> foaie =
+        opt.foaie.isEmpty() ? std::nullopt : std::optional(opt.foaie);
     QString stare;
     try {
-        stare = ev::exporta(cale, *ed->doc, ed->calc.get(), opt.doar, opt.dpi, opt.transparent,
-                            opt.foaie.isEmpty() ? std::nullopt : std::optional(opt.foaie),
-                            opt.scara, opt.orientare);
+        if (ev::_extensie(cale) == u"png") {
+            // A picture of many rows takes long: painted on a worker, from a
+            // drawing of its own, under a progress line whose Cancel writes
+            // nothing.
+            const auto doc = std::make_shared<const model::Document>(ed->doc->copie());
+            const std::shared_ptr<const calcul::Calcul> calc = ed->calc;
+            // What the worker wrote, not what the line says: a Cancel that
+            // comes once the file is in place stops nothing.
+            QString scris;
+            comenzi::pe_fir(
+                this, limbi::tr("Export"), limbi::tr("Writing {cale}...", {{"cale", cale}}),
+                [&](const comenzi::Progres& progres) {
+                    scris = ev::exporta(cale, *doc, calc.get(), opt.doar, opt.dpi, opt.transparent,
+                                        foaie, opt.scara, opt.orientare, progres);
+                    return true;
+                });
+            if (scris.isEmpty()) {
+                statusBar()->showMessage(limbi::tr("Export stopped: nothing was written."),
+                                         STARE_MS);
+                return;
+            }
+            stare = scris;
+        } else {
+            stare = ev::exporta(cale, *ed->doc, ed->calc.get(), opt.doar, opt.dpi, opt.transparent,
+                                foaie, opt.scara, opt.orientare);
+        }
     } catch (const std::exception& e) {
         _nu_scrie(cale, e);
         return;

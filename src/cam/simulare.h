@@ -127,6 +127,9 @@ inline constexpr double MAX_NUMAR = 1e100;
 // Reads a machine program. Never raises on the text: what it does not
 // understand is skipped, what would go wrong on the machine is in `probleme`.
 Citire citeste(const QString& text, double z_sus = 0.0);
+// The same, telling `progres` the share of the text read now and then; when
+// it says stop, what was read so far comes back.
+Citire citeste(const QString& text, double z_sus, const std::function<bool(double)>& progres);
 
 // The number after the first `litera` (upper case) in `text` that is followed,
 // after optional white space, by a number: an optional minus, digits, an

@@ -407,7 +407,7 @@ struct Cititor {
         return mesaj_avans;
     }
 
-    Citire citeste(const QString& text) {
+    Citire citeste(const QString& text, const std::function<bool(double)>& progres = {}) {
         const QChar* d = text.constData();
         const qsizetype n = text.size();
         // Room for a move a line: untouched room costs no memory, and what
@@ -429,6 +429,7 @@ struct Cititor {
             }
             linie(l, static_cast<int>(nr));
             start = sfarsit + 1;
+            if (progres && nr % 8192 == 0 && !progres(static_cast<double>(start) / (n + 1))) break;
         }
         if (r.miscari.capacity() > r.miscari.size() + r.miscari.size() / 8 + 16)
             r.miscari.shrink_to_fit();
@@ -600,6 +601,10 @@ std::optional<double> _val(QChar litera, QStringView text) {
 
 Citire citeste(const QString& text, double z_sus) {
     return Cititor(z_sus, false).citeste(text);
+}
+
+Citire citeste(const QString& text, double z_sus, const std::function<bool(double)>& progres) {
+    return Cititor(z_sus, false).citeste(text, progres);
 }
 
 QString text_tip(Miscare::Tip t) {

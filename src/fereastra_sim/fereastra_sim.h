@@ -120,13 +120,32 @@ struct Pregatit {
     std::optional<lucrare::Cutie> lucrare; // the whole job's box, two-sided or rotary
     // The machine's table, X by Y mm: a program spreading far beyond it is mistyped.
     std::array<double, 2> masa = profiluri::MASA_IMPLICITA;
+    // `text` read at `z_sus`, when the preparation has read it already.
+    std::optional<simulare::Citire> citire;
 };
+
+// The share of the work done, 0 to 1; false when it is asked to stop.
+using Progres = std::function<bool(double)>;
 
 // One side of the job as the simulator variant of its post writes it.
 // Raises operatii::EroareArgument "No postprocessor was found." before
-// generating anything; the job's own errors pass through.
+// generating anything; the job's own errors pass through. `progres` hears
+// how far it has got; what comes back once it said stop is not to be used.
 Pregatit pregateste(const model::Document& doc, const calcul::Calcul& calc,
-                    const lucrare::Lucrare& luc, int fata = 1);
+                    const lucrare::Lucrare& luc, int fata = 1, const Progres& progres = {});
+
+// What the window reads of its program before it is built: the lines, the
+// moves, the block to simulate and the problems in the order the Checks
+// card lists them. A program of a million lines takes seconds to read.
+struct Citit {
+    QStringList linii;
+    simulare::Citire citire;
+    simulare::Cutie cutie;
+    std::vector<simulare::Problema> probleme;
+};
+// Reads `p`'s program as the window does, taking over the reading `p`
+// holds; none once `progres` said stop.
+std::optional<Citit> citeste_programul(Pregatit& p, const Progres& progres = {});
 
 // ---- geometry of the view ----
 
@@ -173,6 +192,23 @@ struct SculaVazuta {
     simulare::Forma forma;
 };
 
+// The part of the stock one frame draws: grid points i0 … i1 and j0 … j1
+// (the last ones included), every `pas`-th of them, cx × cy cells. A sheet
+// at a fine detail has tens of millions of cells, far more than the view
+// has pixels: drawing each one held the window up for most of a minute.
+struct GrilaVazuta {
+    int i0 = 0, j0 = 0, i1 = 0, j1 = 0;
+    int pas = 1;
+    int cx = 0, cy = 0;
+    int64_t celule() const { return static_cast<int64_t>(cx) * cy; }
+    bool operator==(const GrilaVazuta&) const = default;
+};
+// The points of `m` that the view `mvp` may show (blocks of them tried
+// against the view's box), every `pas`-th, pas the least power of two
+// that keeps the cells within `pixeli`: the whole detail once the view is
+// close enough.
+GrilaVazuta _grila_vazuta(const simulare::Material& m, const Mat4& mvp, int64_t pixeli);
+
 class Vedere3D : public QOpenGLWidget {
     Q_OBJECT
 
@@ -198,6 +234,8 @@ public:
     // position waits for the next frame asked for otherwise.
     double ms_cadru = 0;
     bool amana = false;
+    // The stock's part the last frame drew.
+    GrilaVazuta grila;
 
     void pune_material(std::shared_ptr<simulare::Material> m);
     void pune_traseu(std::shared_ptr<const std::vector<simulare::Segment>> s);
@@ -270,6 +308,8 @@ public:
 class FereastraSim : public QMainWindow {
 public:
     FereastraSim(QWidget* parinte, const QString& titlu, const Pregatit& p);
+    // From a program read already (`citeste_programul` of `p`).
+    FereastraSim(QWidget* parinte, const QString& titlu, const Pregatit& p, Citit c);
     ~FereastraSim() override;
 
     double z_sus;
@@ -369,9 +409,17 @@ protected:
 // Keeps a top-level tool window above the window it was opened from (or the
 // modal dialog open now) and out of the application's quit rule.
 QWidget* deasupra(QWidget* w, QWidget* parinte);
-// The side prepared, its window built above `parinte`, sized to 90 % of the
+// `pregatire` and the window's reading of the program it makes run on a
+// worker under a progress line with Cancel; then the window, built above
+// `parinte`, sized to 90 % of the screen, centred and shown. The work's
+// errors pass through before any window is made; cancelled, it makes none
+// and gives null.
+FereastraSim* deschide(QWidget* parinte, const QString& titlu,
+                       const std::function<Pregatit(const Progres&)>& pregatire);
+// The side prepared and its program read on a worker under a progress line
+// with Cancel, its window built above `parinte`, sized to 90 % of the
 // screen, centred and shown. Errors of the preparation pass through before
-// any window is made.
+// any window is made; cancelled, it makes none and gives null.
 FereastraSim* arata(QWidget* parinte, const QString& titlu, const model::Document& doc,
                     const calcul::Calcul& calc, const lucrare::Lucrare& luc, int fata = 1);
 

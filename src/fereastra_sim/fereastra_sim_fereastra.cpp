@@ -162,31 +162,33 @@ QListWidget* _lista() {
     return l;
 }
 
-FereastraSim::FereastraSim(QWidget* parinte, const QString& titlu, const Pregatit& p)
-    : QMainWindow(parinte) {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(limbi::tr("3D simulation") + QStringLiteral(" - ") + titlu);
-    setWindowIcon(icoane::icoana(QStringLiteral("sim_3d")));
-    z_sus = p.z_sus;
-    grosime = p.grosime;
-    forme = p.forme;
-    operatii = p.operatii;
-    nume_post = p.nume_post;
+std::optional<Citit> citeste_programul(Pregatit& p, const Progres& progres) {
+    const auto spune = [&progres](double f) { return !progres || progres(f); };
+    Citit c;
+    if (p.citire) {
+        c.citire = std::move(*p.citire);
+        p.citire.reset();
+    } else {
+        c.citire = progres ? simulare::citeste(p.text, p.z_sus,
+                                               [&spune](double f) { return spune(0.8 * f); })
+                           : simulare::citeste(p.text, p.z_sus);
+    }
+    if (!spune(0.8)) return std::nullopt;
     QString text = p.text;
     text.remove(u'\r');
-    linii = text.split(u'\n');
-    citire = simulare::citeste(p.text, z_sus);
+    c.linii = text.split(u'\n');
+    if (!spune(0.85)) return std::nullopt;
 
     double raza = 3.0;
-    if (!forme.empty()) {
-        raza = forme.begin()->second.raza;
-        for (const auto& [t, f] : forme)
+    if (!p.forme.empty()) {
+        raza = p.forme.begin()->second.raza;
+        for (const auto& [t, f] : p.forme)
             raza = std::max(raza, f.raza);
     }
     // A program far beyond the table is said before any grid is made, and
     // the grid keeps to the stock.
-    const simulare::Incadrare inc = simulare::incadreaza(citire, p.masa, raza);
-    cutie = inc.cutie;
+    const simulare::Incadrare inc = simulare::incadreaza(c.citire, p.masa, raza);
+    c.cutie = inc.cutie;
     if (p.lucrare) {
         const double d = raza + simulare::MARGINE;
         auto [xmin, ymin, xmax, ymax] = *p.lucrare;
@@ -196,17 +198,49 @@ FereastraSim::FereastraSim(QWidget* parinte, const QString& titlu, const Pregati
             ymin = std::clamp(ymin, z->y, z->y + z->inaltime);
             ymax = std::clamp(ymax, z->y, z->y + z->inaltime);
         }
-        const double x0 = std::min(cutie.x, xmin - d), y0 = std::min(cutie.y, ymin - d);
-        const double x1 = std::max(cutie.x + cutie.latime, xmax + d);
-        const double y1 = std::max(cutie.y + cutie.inaltime, ymax + d);
-        cutie = {x0, y0, x1 - x0, y1 - y0};
+        const simulare::Cutie& b = c.cutie;
+        const double x0 = std::min(b.x, xmin - d), y0 = std::min(b.y, ymin - d);
+        const double x1 = std::max(b.x + b.latime, xmax + d);
+        const double y1 = std::max(b.y + b.inaltime, ymax + d);
+        c.cutie = {x0, y0, x1 - x0, y1 - y0};
     }
-    probleme = p.probleme;
-    if (inc.departe) probleme.push_back(*inc.departe);
-    probleme.insert(probleme.end(), citire.probleme.begin(), citire.probleme.end());
-    const auto v =
-        simulare::verifica(citire, forme, grosime, z_sus, lucrare::STRAPUNGERE_MAX, p.conflicte);
-    probleme.insert(probleme.end(), v.begin(), v.end());
+    if (!spune(0.95)) return std::nullopt;
+    c.probleme = p.probleme;
+    if (inc.departe) c.probleme.push_back(*inc.departe);
+    c.probleme.insert(c.probleme.end(), c.citire.probleme.begin(), c.citire.probleme.end());
+    const auto v = simulare::verifica(c.citire, p.forme, p.grosime, p.z_sus,
+                                      lucrare::STRAPUNGERE_MAX, p.conflicte);
+    c.probleme.insert(c.probleme.end(), v.begin(), v.end());
+    if (!spune(1.0)) return std::nullopt;
+    return c;
+}
+
+namespace {
+
+Citit citit(const Pregatit& p) {
+    Pregatit copie = p;
+    return *citeste_programul(copie);
+}
+
+} // namespace
+
+FereastraSim::FereastraSim(QWidget* parinte, const QString& titlu, const Pregatit& p)
+    : FereastraSim(parinte, titlu, p, citit(p)) {}
+
+FereastraSim::FereastraSim(QWidget* parinte, const QString& titlu, const Pregatit& p, Citit c)
+    : QMainWindow(parinte) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(limbi::tr("3D simulation") + QStringLiteral(" - ") + titlu);
+    setWindowIcon(icoane::icoana(QStringLiteral("sim_3d")));
+    z_sus = p.z_sus;
+    grosime = p.grosime;
+    forme = p.forme;
+    operatii = p.operatii;
+    nume_post = p.nume_post;
+    linii = std::move(c.linii);
+    citire = std::move(c.citire);
+    cutie = c.cutie;
+    probleme = std::move(c.probleme);
 
     _timer = new QTimer(this);
     _timer->setInterval(16);

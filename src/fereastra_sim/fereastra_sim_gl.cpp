@@ -12,8 +12,10 @@
 #include <QOpenGLVersionFunctionsFactory>
 #include <QSurfaceFormat>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <stdexcept>
 
 namespace fereastra_sim {
@@ -21,6 +23,10 @@ namespace fereastra_sim {
 const char* const _VS_RELIEF = R"(#version 330 core
 uniform sampler2D h;
 uniform ivec2 n;
+uniform ivec2 o;
+uniform ivec2 ult;
+uniform int k;
+uniform int cx;
 uniform float pas;
 uniform vec2 orig;
 uniform mat4 mvp;
@@ -31,17 +37,18 @@ float z_la(ivec2 p) {
 }
 void main() {
     int c = gl_VertexID / 6;
-    int k = gl_VertexID - 6 * c;
-    ivec2 cel = ivec2(c % (n.x - 1), c / (n.x - 1));
-    ivec2 o = ivec2(0);
-    if (k == 1) o = ivec2(1, 0);
-    else if (k == 2 || k == 4) o = ivec2(1, 1);
-    else if (k == 5) o = ivec2(0, 1);
-    ivec2 p = cel + o;
+    int v = gl_VertexID - 6 * c;
+    ivec2 cel = ivec2(c % cx, c / cx);
+    ivec2 d = ivec2(0);
+    if (v == 1) d = ivec2(1, 0);
+    else if (v == 2 || v == 4) d = ivec2(1, 1);
+    else if (v == 5) d = ivec2(0, 1);
+    ivec2 p = min(o + (cel + d) * k, ult);
     float z = z_la(p);
-    float zl = z_la(p - ivec2(1, 0)), zr = z_la(p + ivec2(1, 0));
-    float zd = z_la(p - ivec2(0, 1)), zu = z_la(p + ivec2(0, 1));
-    v_n = normalize(vec3((zl - zr) / (2.0 * pas), (zd - zu) / (2.0 * pas), 1.0));
+    float zl = z_la(p - ivec2(k, 0)), zr = z_la(p + ivec2(k, 0));
+    float zd = z_la(p - ivec2(0, k)), zu = z_la(p + ivec2(0, k));
+    float l = 2.0 * pas * float(k);
+    v_n = normalize(vec3((zl - zr) / l, (zd - zu) / l, 1.0));
     v_z = z;
     gl_Position = mvp * vec4(orig.x + (float(p.x) + 0.5) * pas, orig.y + (float(p.y) + 0.5) * pas, z, 1.0);
 }
@@ -119,6 +126,67 @@ QSurfaceFormat format_33() {
 }
 
 } // namespace
+
+GrilaVazuta _grila_vazuta(const simulare::Material& m, const Mat4& mvp, int64_t pixeli) {
+    constexpr int BLOC = 64;
+    const double z0 = std::min(m.fund, -m.grosime), z1 = 0.0;
+    const auto x_la = [&m](int i) { return m.x0 + (i + 0.5) * m.pas; };
+    const auto y_la = [&m](int j) { return m.y0 + (j + 0.5) * m.pas; };
+    // A block is left out when all its corners lie beyond one side of the view.
+    const auto vazut = [&mvp](double xa, double xb, double ya, double yb, double za, double zb) {
+        std::array<std::array<double, 4>, 8> c;
+        int k = 0;
+        for (const double x : {xa, xb})
+            for (const double y : {ya, yb})
+                for (const double z : {za, zb}) {
+                    for (int r = 0; r < 4; ++r)
+                        c[k][r] = mvp[4 * r] * x + mvp[4 * r + 1] * y + mvp[4 * r + 2] * z +
+                                  mvp[4 * r + 3];
+                    ++k;
+                }
+        for (int ax = 0; ax < 3; ++ax)
+            for (const double semn : {-1.0, 1.0}) {
+                bool toate = true;
+                for (const auto& v : c)
+                    if (!(semn * v[ax] > v[3])) {
+                        toate = false;
+                        break;
+                    }
+                if (toate) return false;
+            }
+        return true;
+    };
+    GrilaVazuta g;
+    bool are = false;
+    for (int bj = 0; bj < m.ny - 1; bj += BLOC)
+        for (int bi = 0; bi < m.nx - 1; bi += BLOC) {
+            const int ei = std::min(bi + BLOC, m.nx - 1), ej = std::min(bj + BLOC, m.ny - 1);
+            if (!vazut(x_la(bi), x_la(ei), y_la(bj), y_la(ej), z0, z1)) continue;
+            if (!are) {
+                g.i0 = bi;
+                g.j0 = bj;
+                g.i1 = ei;
+                g.j1 = ej;
+                are = true;
+            } else {
+                g.i0 = std::min(g.i0, bi);
+                g.j0 = std::min(g.j0, bj);
+                g.i1 = std::max(g.i1, ei);
+                g.j1 = std::max(g.j1, ej);
+            }
+        }
+    if (!are) return GrilaVazuta{};
+    // Every pas-th point from a multiple of pas: a pan keeps the points drawn.
+    const int a0 = g.i0, b0 = g.j0;
+    for (g.pas = 1;; g.pas *= 2) {
+        g.i0 = a0 / g.pas * g.pas;
+        g.j0 = b0 / g.pas * g.pas;
+        g.cx = (g.i1 - g.i0 + g.pas - 1) / g.pas;
+        g.cy = (g.j1 - g.j0 + g.pas - 1) / g.pas;
+        if (g.celule() <= pixeli || (g.cx <= 1 && g.cy <= 1)) break;
+    }
+    return g;
+}
 
 void Vedere3D::_verifica(const char* pas) {
     verifica(gl, pas);
@@ -351,13 +419,22 @@ void Vedere3D::paintGL() {
             _incarca_material();
             if (_traseu_nou) _fa_traseu();
             const Mat4 M = _mvp();
-            const int64_t varfuri = 6 * static_cast<int64_t>(m.nx - 1) * (m.ny - 1);
+            const double dpr = devicePixelRatioF();
+            grila = _grila_vazuta(
+                m, M,
+                std::max<int64_t>(1, static_cast<int64_t>(std::ceil(width() * dpr)) *
+                                         static_cast<int64_t>(std::ceil(height() * dpr))));
+            const int64_t varfuri = 6 * grila.celule();
             if (varfuri > INT_MAX) throw EroareGL("the stock has too many cells to draw");
             gl->glUseProgram(p_relief);
             gl->glActiveTexture(GL_TEXTURE0);
             gl->glBindTexture(GL_TEXTURE_2D, tex);
             gl->glUniform1i(gl->glGetUniformLocation(p_relief, "h"), 0);
             gl->glUniform2i(gl->glGetUniformLocation(p_relief, "n"), m.nx, m.ny);
+            gl->glUniform2i(gl->glGetUniformLocation(p_relief, "o"), grila.i0, grila.j0);
+            gl->glUniform2i(gl->glGetUniformLocation(p_relief, "ult"), grila.i1, grila.j1);
+            gl->glUniform1i(gl->glGetUniformLocation(p_relief, "k"), grila.pas);
+            gl->glUniform1i(gl->glGetUniformLocation(p_relief, "cx"), std::max(grila.cx, 1));
             gl->glUniform1f(gl->glGetUniformLocation(p_relief, "pas"), static_cast<float>(m.pas));
             gl->glUniform2f(gl->glGetUniformLocation(p_relief, "orig"), static_cast<float>(m.x0),
                             static_cast<float>(m.y0));
@@ -370,7 +447,7 @@ void Vedere3D::paintGL() {
             mat(p_relief, "mvp", M);
             _verifica("relief uniforms");
             gl->glBindVertexArray(vao_gol);
-            gl->glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(varfuri));
+            if (varfuri > 0) gl->glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(varfuri));
             _verifica("relief");
 
             gl->glUseProgram(p_simplu);

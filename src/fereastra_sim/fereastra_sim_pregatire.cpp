@@ -46,11 +46,14 @@ QString cauta(const QString& titlu) {
 } // namespace
 
 Pregatit pregateste(const model::Document& doc, const calcul::Calcul& calc,
-                    const lucrare::Lucrare& luc, int fata) {
+                    const lucrare::Lucrare& luc, int fata, const Progres& progres) {
     const std::optional<post::Postprocesor> pp = luc.postprocesor();
     if (!pp) throw operatii::EroareArgument(limbi::tr("No postprocessor was found."));
     const post::Postprocesor sim = post::pentru_simulare(*pp);
     auto [text, rez] = luc.program(doc, calc, &sim, fata, true);
+    // The job's own generation says nothing on the way: the reading after
+    // it is the long part of a long program.
+    if (progres && !progres(0.3)) return {};
 
     const lucrare::Material m = luc.material.efectiv();
     Pregatit p;
@@ -89,7 +92,11 @@ Pregatit pregateste(const model::Document& doc, const calcul::Calcul& calc,
                     {simulare::Problema::Gravitate::atentie, 0, titlu + QStringLiteral(": ") + a});
     }
 
-    const simulare::Citire citire = simulare::citeste(text, p.z_sus);
+    simulare::Citire citire =
+        progres ? simulare::citeste(text, p.z_sus,
+                                    [&progres](double f) { return progres(0.3 + 0.7 * f); })
+                : simulare::citeste(text, p.z_sus);
+    if (progres && !progres(1.0)) return {};
     std::size_t k = 0;
     for (const lucrare::Rezultat& r : rez) {
         if (r.miscari.empty()) continue;
@@ -120,6 +127,8 @@ Pregatit pregateste(const model::Document& doc, const calcul::Calcul& calc,
                                        std::max((*b)[3], (*b)[1] + m.circumferinta()) - o.y};
         }
     }
+    // The window reads the same text at the same height: it takes this reading.
+    p.citire = std::move(citire);
     return p;
 }
 

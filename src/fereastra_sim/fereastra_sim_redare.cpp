@@ -52,6 +52,17 @@ int loc_pe_cronologie(double acum, double total) {
     return v;
 }
 
+// The rows a card lists at most: a program with a problem on each of a
+// million lines made a million rows, minutes and gigabytes before the
+// window showed. The count of the rest closes the list.
+constexpr size_t RANDURI_MAX = 1000;
+
+void nelistate(QListWidget* l, size_t n) {
+    auto* it = new QListWidgetItem(
+        limbi::tr("… and {n:,} more, not listed", {{"n", static_cast<long long>(n)}}), l);
+    it->setFlags(Qt::ItemIsEnabled);
+}
+
 QString icoana_tip(const QString& tip) {
     return QStringLiteral("scula_") +
            (scule::TIPURI.contains(tip) ? tip : QStringLiteral("cilindrica"));
@@ -168,31 +179,39 @@ void FereastraSim::_umple() {
         if (o.rand != 0) it->setToolTip(limbi::tr("Go to the start of this operation"));
     }
     l_scule->clear();
+    size_t scule_listate = 0;
     for (int t : citire.scule) {
+        if (scule_listate++ == RANDURI_MAX) break;
         const simulare::Forma& f = prog->forma(t);
         const QString text =
             forme.contains(t) ? f.nume : limbi::tr("T{t} (not in the job)", {{"t", t}});
         new QListWidgetItem(icoane::icoana(icoana_tip(f.tip)), text, l_scule);
     }
+    if (citire.scule.size() > RANDURI_MAX) nelistate(l_scule, citire.scule.size() - RANDURI_MAX);
     l_prob->clear();
     int grave = 0, atentie = 0;
-    const auto rand = [this](const simulare::Problema& pr, const QIcon& ic) {
+    size_t listate = 0;
+    const auto rand = [this, &listate](const simulare::Problema& pr, const QIcon& ic) {
+        if (listate++ >= RANDURI_MAX) return;
         const bool are = pr.linie != 0;
         const QString text = are ? limbi::tr("Line {n}: ", {{"n", pr.linie}}) + pr.mesaj : pr.mesaj;
         auto* it = new QListWidgetItem(ic, text, l_prob);
         it->setData(Qt::UserRole, pr.linie);
         if (are) it->setToolTip(limbi::tr("Go to this place in the program"));
     };
+    const QIcon rosu = _bulina(ROSU, QStringLiteral("!")),
+                galben = _bulina(GALBEN, QStringLiteral("i"));
     for (const simulare::Problema& pr : probleme)
         if (pr.gravitate == simulare::Problema::Gravitate::grav) {
-            rand(pr, _bulina(ROSU, QStringLiteral("!")));
+            rand(pr, rosu);
             ++grave;
         }
     for (const simulare::Problema& pr : probleme)
         if (pr.gravitate != simulare::Problema::Gravitate::grav) {
-            rand(pr, _bulina(GALBEN, QStringLiteral("i")));
+            rand(pr, galben);
             ++atentie;
         }
+    if (listate > RANDURI_MAX) nelistate(l_prob, listate - RANDURI_MAX);
     if (probleme.empty())
         new QListWidgetItem(_bulina(VERDE, QString(QChar(0x2713))), limbi::tr("No problem found."),
                             l_prob);

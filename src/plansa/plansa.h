@@ -914,6 +914,11 @@ public:
     // The visible shapes of the last upload that the renderer does not draw,
     // in drawing order: all the painter has left to paint beside it.
     QStringList _gl_rest;
+    // Fills that cost more than a whole upload to cut, by the signature they
+    // had: the painter's until their geometry changes.
+    QHash<QString, Semnatura> _gl_scumpe;
+    // The cutting work the last upload spent.
+    size_t _gl_lucru = 0;
     std::map<std::tuple<qsizetype, QByteArray, QByteArray>, QImage> _imagini_qt;
     // Set by the CAM dock; the canvas only reads it.
     std::shared_ptr<const trasee::Previzualizare> trasee_cam;

@@ -9,15 +9,23 @@
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <functional>
 #include <list>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_set>
 
 namespace plansa {
 
 using namespace desen;
 
 namespace {
+
+// Past this many contours a shape's outlines are stroked once per place.
+constexpr size_t MULTE_CONTURURI = 256;
 
 QColor culoare_qt(const QString& text) {
     const plansa_gl::Culoare c = _rgba(text);
@@ -191,8 +199,23 @@ void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
                 pol = nou;
                 _poligoane.insert(n, PoligoaneForma{std::move(sig), pol});
             }
+            // Copies nearer than half a pixel stroke the same pixels: an array
+            // of a hundred thousand of them is stroked once for each place.
+            std::optional<std::unordered_set<std::string>> locuri;
+            if (pol->size() > MULTE_CONTURURI) locuri.emplace();
+            std::string loc;
             for (const auto& [poligon, inchis] : *pol) {
                 const QPolygonF vazut = rarit(poligon, 0.5 / zoom);
+                if (locuri) {
+                    loc.clear();
+                    loc.push_back(inchis ? 'i' : 'd');
+                    for (const QPointF& q : vazut) {
+                        const std::array<double, 2> xy{std::round(q.x() * zoom * 2),
+                                                       std::round(q.y() * zoom * 2)};
+                        loc.append(reinterpret_cast<const char*>(xy.data()), sizeof xy);
+                    }
+                    if (!locuri->insert(loc).second) continue;
+                }
                 if (inchis)
                     p.drawPolygon(vazut);
                 else

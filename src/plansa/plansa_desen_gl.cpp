@@ -175,7 +175,8 @@ QSet<QString> Plansa::_pune_gl(const QVariantList& cheie, double pas_linii) {
     intrari.reserve(static_cast<size_t>(vizibile.size()));
     nou.intrari.reserve(static_cast<size_t>(vizibile.size()));
     QStringList rest;
-    size_t de_triunghiulat = plansa_gl::PUNCTE_TRIUNGHIURI;
+    size_t lucru = plansa_gl::LUCRU_TRIUNGHIURI;
+    QHash<QString, Semnatura> scumpe;
     bool are_cutie = false;
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 
@@ -256,31 +257,45 @@ QSet<QString> Plansa::_pune_gl(const QVariantList& cheie, double pas_linii) {
             if (!contururi) contururi = calc.contururi(f);
             return *contururi;
         };
-        if (!gasit)
-            g = {sig, std::make_shared<plansa_gl::Tablou>(plansa_gl::linii(contur(), pas_linii)),
-                 g.sig == sig ? g.tri : nullptr};
+        // The outline is made once the fill is known to go up: a fill left to
+        // the painter takes its outline with it.
+        if (!gasit) g = {sig, nullptr, g.sig == sig ? g.tri : nullptr};
         const bool plin = umpluta(f);
         if (plin && !g.tri) {
-            size_t puncte = 0;
-            for (const geometrie::Contur& c : contur())
-                puncte += c.puncte.size();
-            // One upload cuts a bounded share; the first fill always goes, so
-            // a single large area keeps its renderer.
-            if (puncte > de_triunghiulat && de_triunghiulat < plansa_gl::PUNCTE_TRIUNGHIURI) {
+            // A fill past what this upload has left waits for a later one;
+            // one past a whole upload stays with the painter, not tried again.
+            const auto vazuta = _gl_scumpe.constFind(n);
+            if (vazuta != _gl_scumpe.cend() && (*vazuta == sig || _translatie_sig(*vazuta, sig))) {
+                scumpe.insert(n, sig);
                 rest.append(n);
                 continue;
             }
-            de_triunghiulat -= std::min(puncte, de_triunghiulat);
+            const size_t minim = plansa_gl::lucru_minim(contur());
+            if (minim > lucru) {
+                if (minim > plansa_gl::LUCRU_TRIUNGHIURI) scumpe.insert(n, sig);
+                rest.append(n);
+                continue;
+            }
+            const bool intreg = lucru == plansa_gl::LUCRU_TRIUNGHIURI;
             // An area GEOS cannot cut into triangles is filled by the painter,
             // without a word: it is painted all the same. The rest of the
             // drawing keeps its renderer.
             try {
-                g.tri = std::make_shared<plansa_gl::Tablou>(plansa_gl::triunghiuri(contur()));
+                std::optional<plansa_gl::Tablou> t = plansa_gl::triunghiuri(contur(), lucru);
+                if (!t) {
+                    if (intreg) scumpe.insert(n, sig);
+                    rest.append(n);
+                    continue;
+                }
+                g.tri = std::make_shared<plansa_gl::Tablou>(std::move(*t));
             } catch (const std::exception&) {
                 rest.append(n);
                 continue;
             }
         }
+
+        if (!g.seg)
+            g.seg = std::make_shared<plansa_gl::Tablou>(plansa_gl::linii(contur(), pas_linii));
 
         std::optional<plansa_gl::Culoare> cul_u;
         if (plin) {
@@ -331,6 +346,8 @@ QSet<QString> Plansa::_pune_gl(const QVariantList& cheie, double pas_linii) {
     }
     _geom_gl = std::move(nou);
     _gl_rest = std::move(rest);
+    _gl_scumpe = std::move(scumpe);
+    _gl_lucru = plansa_gl::LUCRU_TRIUNGHIURI - lucru;
     return _gl_nume;
 }
 

@@ -15,6 +15,7 @@
 #include <QSurfaceFormat>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 
@@ -143,26 +144,47 @@ Tablou linii(const std::vector<geometrie::Contur>& contururi, double pas) {
     return r;
 }
 
-Tablou triunghiuri(const std::vector<geometrie::Contur>& contururi) {
+std::optional<Tablou> triunghiuri(const std::vector<geometrie::Contur>& contururi, size_t& lucru) {
     GEOSContextHandle_t cx = geos::context();
-    std::optional<Geometrie> arie;
+    const auto ia = [&lucru](size_t cost) {
+        if (cost > lucru) return false;
+        lucru -= cost;
+        return true;
+    };
+    const auto puncte = [cx](const Geometrie& g) {
+        const int n = GEOSGetNumCoordinates_r(cx, g.get());
+        return n > 0 ? static_cast<size_t>(n) : size_t{0};
+    };
+    std::vector<Geometrie> arii;
     for (const geometrie::Contur& c : contururi) {
         if (!c.inchisa || c.puncte.size() < 3) continue;
         const std::vector<Punct2> pts = fara_capat(c);
         // A ring needs three distinct corners; fewer cover nothing.
         if (pts.size() < 3) continue;
+        if (!ia(pts.size())) return std::nullopt;
         const Geometrie inel = geos::poligon(pts);
         const Geometrie valid = geos::verifica(GEOSMakeValid_r(cx, inel.get()));
         std::vector<Geometrie> parti;
         poligoane(valid.get(), parti);
-        Geometrie p = multipoligon(std::move(parti));
-        if (!arie)
-            arie = std::move(p);
-        else
-            arie = geos::verifica(GEOSSymDifference_r(cx, arie->get(), p.get()));
+        arii.push_back(multipoligon(std::move(parti)));
     }
-    if (!arie || geos::e_gol(arie->get())) return Tablou(0, 2);
-    const Geometrie t = geos::verifica(GEOSConstrainedDelaunayTriangulation_r(cx, arie->get()));
+    // Combined in pairs, neighbours first: a chain would meet the whole area
+    // made so far at every ring, a tree meets each edge once per level.
+    while (arii.size() > 1) {
+        std::vector<Geometrie> urm;
+        urm.reserve((arii.size() + 1) / 2);
+        for (size_t i = 0; i + 1 < arii.size(); i += 2) {
+            if (!ia(puncte(arii[i]) + puncte(arii[i + 1]))) return std::nullopt;
+            urm.push_back(
+                geos::verifica(GEOSSymDifference_r(cx, arii[i].get(), arii[i + 1].get())));
+        }
+        if (arii.size() % 2) urm.push_back(std::move(arii.back()));
+        arii = std::move(urm);
+    }
+    if (arii.empty() || geos::e_gol(arii.front().get())) return Tablou(0, 2);
+    const Geometrie& arie = arii.front();
+    if (!ia(PESO_TRIUNGHIURI * puncte(arie))) return std::nullopt;
+    const Geometrie t = geos::verifica(GEOSConstrainedDelaunayTriangulation_r(cx, arie.get()));
     const int n = geos::e_gol(t.get()) ? 0 : geos::numar_membri(t.get());
     Tablou r(3 * static_cast<Eigen::Index>(n), 2);
     Eigen::Index k = 0;
@@ -177,6 +199,18 @@ Tablou triunghiuri(const std::vector<geometrie::Contur>& contururi) {
     }
     r.conservativeResize(k, 2);
     return r;
+}
+
+size_t lucru_minim(const std::vector<geometrie::Contur>& contururi) {
+    size_t n = 0;
+    for (const geometrie::Contur& c : contururi)
+        if (c.inchisa && c.puncte.size() >= 3) n += c.puncte.size();
+    return n * (1 + PESO_TRIUNGHIURI);
+}
+
+Tablou triunghiuri(const std::vector<geometrie::Contur>& contururi) {
+    size_t fara_margine = SIZE_MAX;
+    return *triunghiuri(contururi, fara_margine);
 }
 
 // ---------------------------------------------------------------------------

@@ -56,15 +56,25 @@ using Masca = std::vector<bool>;
 // out (a contour's last point stays): under multisampling, segments shorter
 // than a pixel lose coverage and a dense curve looks dotted.
 Tablou linii(const std::vector<geometrie::Contur>& contururi, double pas = 0);
-// The contour points whose fills are cut into triangles in one upload: the
-// cutting grows faster than the points, so a drawing that brings thousands
-// of new fills at once (a traced picture) has the rest filled by the painter
-// until later uploads take them, and the window does not wait for them.
-inline constexpr size_t PUNCTE_TRIUNGHIURI = 50000;
-
 // Triangle corners, three rows per triangle, covering the even-odd fill of
 // the closed contours (each repaired first).
 Tablou triunghiuri(const std::vector<geometrie::Contur>& contururi);
+// The same within `lucru`, the work left, in about microseconds: each
+// ring's repair and each combining of two areas count their points, the
+// cutting into triangles PESO_TRIUNGHIURI times the area's (points on one
+// circle cost it that much). A step is counted before it runs; none, with
+// the work done taken off, when the next one would go past what is left.
+// Copies that overlap cost far more than their points: each combining meets
+// every edge the others cut.
+std::optional<Tablou> triunghiuri(const std::vector<geometrie::Contur>& contururi, size_t& lucru);
+inline constexpr size_t PESO_TRIUNGHIURI = 40;
+// The work the contours' fill takes when they neither overlap nor cross.
+size_t lucru_minim(const std::vector<geometrie::Contur>& contururi);
+// The work one upload may spend cutting fills into triangles: about a fifth
+// of a second. A drawing that brings more new fills at once (a traced
+// picture) has the rest filled by the painter until later uploads take
+// them, and a fill that costs more than a whole upload stays the painter's.
+inline constexpr size_t LUCRU_TRIUNGHIURI = 200000;
 
 // One shape of the drawing, in painting order.
 struct Forma {

@@ -25,6 +25,7 @@
 #include <QString>
 #include <QTransform>
 #include <array>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -143,17 +144,22 @@ std::optional<QString> nimic_de_exportat(const model::Document& doc, const calcu
 // The lower-cased text after the file name's last point; none when the name
 // has no point or only a leading one.
 QString _extensie(const QString& cale);
+
+// The share of the work done, 0 to 1; false asks it to stop.
+using Progres = std::function<bool(double)>;
+
 // Writes the drawing to the format of the file's extension and returns the
 // status text. Nothing to draw (no shapes, hidden layers, shapes in error
 // beyond the limit, shapes of no size) raises Eroare saying which. A
 // non-empty `foaie` makes a PDF tiled at `scara` ("incape", "umple" or a
-// number text).
+// number text). A PNG tells `progres` how far it has got; stopped, it
+// writes nothing and gives an empty text.
 QString exporta(const QString& cale, const model::Document& doc,
                 const calcul::Calcul* calc = nullptr,
                 const std::optional<QSet<QString>>& doar = std::nullopt, int dpi = 300,
                 bool transparent = true, const std::optional<QString>& foaie = std::nullopt,
                 const QString& scara = QStringLiteral("incape"),
-                const QString& orientare = QStringLiteral("auto"));
+                const QString& orientare = QStringLiteral("auto"), const Progres& progres = {});
 
 // ---------------------------------------------------------------------------
 // Sheet arrangement
@@ -235,8 +241,10 @@ void _deseneaza_mic(QPainter& p, const Straturi& straturi_, const QTransform& la
                     double grosime_min_px);
 // Writes a PNG at `dpi`; returns (width, height) in pixels. A file that cannot
 // be written, or an image beyond 2^28 pixels, raises and leaves any old file.
+// `progres` hears how far it has got; once it says stop, nothing is written
+// and (0, 0) comes back.
 std::pair<int, int> scrie_png(const QString& cale, const Straturi& straturi_, int dpi = 300,
-                              bool transparent = true);
+                              bool transparent = true, const Progres& progres = {});
 // A one-page PDF at the drawing's size, carrying `doc` when given.
 void scrie_pdf(const QString& cale, const Straturi& straturi_, const model::Document* doc = nullptr,
                const QString& titlu = {});

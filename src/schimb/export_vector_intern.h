@@ -7,7 +7,9 @@
 #include <QByteArray>
 #include <QRect>
 #include <QString>
+#include <QTransform>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace export_vector::intern {
@@ -63,5 +65,12 @@ std::vector<std::vector<Comanda>> bucati_contur(const std::vector<Comanda>& c,
 // pixels of each piece's region), while a caller watches: the seams a
 // judge looks along.
 inline thread_local std::vector<QRect>* regiuni_pictate = nullptr;
+
+// The PNG bytes of the layers under `t` (drawing mm to pixels of a w × h
+// image at `dpm` dots a metre), painted and compressed a band of rows at a
+// time, `progres` told after each; none once it said stop, and no bytes
+// when the image cannot be made.
+std::optional<QByteArray> png_pe_benzi(const Straturi& straturi_, const QTransform& t, int w, int h,
+                                       int dpm, bool transparent, const Progres& progres);
 
 } // namespace export_vector::intern

@@ -343,7 +343,7 @@ void _deseneaza_mic(QPainter& p, const Straturi& straturi_, const QTransform& la
 }
 
 std::pair<int, int> scrie_png(const QString& cale, const Straturi& straturi_, int dpi,
-                              bool transparent) {
+                              bool transparent, const Progres& progres) {
     _incape(straturi_, QStringLiteral("PNG"), std::numeric_limits<double>::infinity());
     const QRectF r = cutie(straturi_);
     const double k = dpi / 25.4;
@@ -357,25 +357,14 @@ std::pair<int, int> scrie_png(const QString& cale, const Straturi& straturi_, in
     if (!(w * h <= MAX_PIXELI))
         throw Eroare(tr("The image would be {w} x {h} px; choose a lower resolution.",
                         {{"w", px(w)}, {"h", px(h)}}));
-    QImage img(static_cast<int>(w), static_cast<int>(h), QImage::Format_ARGB32_Premultiplied);
-    if (img.isNull()) nu_scrie(cale);
-    img.fill(transparent ? Qt::transparent : Qt::white);
     const int dpm = static_cast<int>(numere::rotunjeste_par(dpi / 0.0254));
-    img.setDotsPerMeterX(dpm);
-    img.setDotsPerMeterY(dpm);
-    {
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setTransform(QTransform(k, 0, 0, -k, -r.left() * k, r.bottom() * k));
-        _deseneaza(p, straturi_);
-    }
-    QBuffer png;
-    png.open(QIODevice::WriteOnly);
-    // Qt's quality 80 is zlib's fastest level: on a drawing's picture, mostly
-    // background, twice as fast as the default and no larger.
-    if (!img.save(&png, "PNG", 80)) nu_scrie(cale);
-    scrie_sau_refuza(cale, png.data());
-    return {img.width(), img.height()};
+    const std::optional<QByteArray> png =
+        intern::png_pe_benzi(straturi_, QTransform(k, 0, 0, -k, -r.left() * k, r.bottom() * k),
+                             static_cast<int>(w), static_cast<int>(h), dpm, transparent, progres);
+    if (!png) return {0, 0};
+    if (png->isEmpty()) nu_scrie(cale);
+    scrie_sau_refuza(cale, *png);
+    return {static_cast<int>(w), static_cast<int>(h)};
 }
 
 namespace {

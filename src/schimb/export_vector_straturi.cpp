@@ -309,8 +309,8 @@ std::optional<QString> nimic_de_exportat(const model::Document& doc, const calcu
 
 QString exporta(const QString& cale, const model::Document& doc, const calcul::Calcul* calc,
                 const std::optional<QSet<QString>>& doar, int dpi, bool transparent,
-                const std::optional<QString>& foaie, const QString& scara,
-                const QString& orientare) {
+                const std::optional<QString>& foaie, const QString& scara, const QString& orientare,
+                const Progres& progres) {
     const QString ext = _extensie(cale);
     std::optional<calcul::Calcul> propriu;
     if (!calc) calc = &propriu.emplace(doc);
@@ -318,7 +318,8 @@ QString exporta(const QString& cale, const model::Document& doc, const calcul::C
     if (const std::optional<QString> e = nimic_de_exportat(doc, *calc, doar, s)) throw Eroare(*e);
     const QRectF r = cutie(s);
     if (ext == u"png") {
-        const auto [w, h] = scrie_png(cale, s, dpi, transparent);
+        const auto [w, h] = scrie_png(cale, s, dpi, transparent, progres);
+        if (w == 0) return {};
         return tr("PNG written: {f} ({w} x {h} px, {dpi} dpi)",
                   {{"f", cale}, {"w", w}, {"h", h}, {"dpi", dpi}});
     }

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
@@ -131,6 +132,74 @@ TEST_F(Fereastra, ChecksCardOrderAndTitle) {
         EXPECT_EQ(t->text(), c.titlu);
         EXPECT_TRUE(t->styleSheet().contains(c.culoare));
         delete f.data();
+    }
+}
+
+// A problem on every line of a long program made a row each: a million
+// rows held the window up for minutes and took gigabytes. The cards list
+// the first thousand and a row with the count of the rest; the title still
+// counts them all.
+TEST_F(Fereastra, LongListsShowTheirFirstRowsAndTheCountOfTheRest) {
+    // 3000 rapid moves through the stock, and 1500 tool changes.
+    QString t = QStringLiteral("G21 G90\nT1 M06\nM03 S18000\nG0 X0 Y0 Z5\nG1 Z-1 F600\n");
+    for (int i = 0; i < 3000; ++i)
+        t += QStringLiteral("G0 X%1 Y0\n").arg(i % 2 ? 40 : 0);
+    for (int i = 0; i < 1500; ++i)
+        t += QStringLiteral("T%1 M06\n").arg(i + 2);
+    fa(pregatit(t + QStringLiteral("M30\n")));
+    int grave = 0;
+    for (const Problema& p : f->probleme)
+        if (p.gravitate == Problema::Gravitate::grav) ++grave;
+    ASSERT_GE(grave, 3000);
+    const auto ultima = [](QListWidget* l) { return l->item(l->count() - 1); };
+    ASSERT_EQ(f->l_prob->count(), 1001);
+    EXPECT_EQ(f->l_prob->item(0)->text(),
+              "Line 6: Rapid move through the material (at Z-1.0): the tool can break.");
+    EXPECT_EQ(ultima(f->l_prob)->text(),
+              QStringLiteral("… and %1 more, not listed")
+                  .arg(QLocale(QLocale::English).toString(f->probleme.size() - 1000)));
+    EXPECT_FALSE(ultima(f->l_prob)->data(Qt::UserRole).isValid());
+    auto* titlu = qobject_cast<QLabel*>(f->c_prob->lay->itemAt(0)->widget());
+    EXPECT_EQ(titlu->text(), QStringLiteral("Checks: %1 to fix").arg(grave));
+    ASSERT_EQ(f->l_scule->count(), 1001);
+    EXPECT_EQ(ultima(f->l_scule)->text(), "… and 501 more, not listed");
+    // The row of the rest leads nowhere.
+    const double acum = f->prog->t;
+    f->l_prob->itemClicked(ultima(f->l_prob));
+    EXPECT_EQ(f->prog->t, acum);
+}
+
+// The program read once, on the way, by the preparation: the window built
+// from that reading is the window built from the text, and a reading told
+// to stop gives nothing.
+TEST_F(Fereastra, AWindowFromAReadingDoneBefore) {
+    Pregatit p = pregatit(program_buzunar(), {{Problema::Gravitate::atentie, 0, "din lucrare"}});
+    fa(p);
+    const simulare::Cutie cutie = f->cutie;
+    const std::vector<Problema> probleme = f->probleme;
+    const QStringList linii = f->linii;
+    delete f.data();
+
+    p.citire = simulare::citeste(p.text, p.z_sus);
+    std::vector<double> spuse;
+    std::optional<fereastra_sim::Citit> c = fereastra_sim::citeste_programul(p, [&](double x) {
+        spuse.push_back(x);
+        return true;
+    });
+    ASSERT_TRUE(c);
+    EXPECT_FALSE(p.citire) << "taken over, not copied";
+    EXPECT_TRUE(std::is_sorted(spuse.begin(), spuse.end()));
+    EXPECT_EQ(spuse.back(), 1.0);
+    f = new FereastraSim(nullptr, QStringLiteral("test"), p, std::move(*c));
+    EXPECT_EQ(f->cutie, cutie);
+    EXPECT_EQ(f->probleme, probleme);
+    EXPECT_EQ(f->linii, linii);
+    EXPECT_EQ(f->slider->value(), 10000);
+
+    for (const double pana : {0.0, 0.5, 0.9, 0.99}) {
+        Pregatit q = pregatit(program_buzunar());
+        EXPECT_FALSE(fereastra_sim::citeste_programul(q, [pana](double x) { return x <= pana; }))
+            << pana;
     }
 }
 

@@ -254,3 +254,55 @@ TEST(Vedere, FramingABoxShowsAllOfIt) {
         EXPECT_LT(v.dist, d) << fel;
     }
 }
+
+// The relief a frame draws: the points the view can show, every pas-th of
+// them, within the view's pixels; the whole detail once the view is close,
+// and the drawing of every cell where the cells are fewer than the pixels.
+TEST(Vedere, TheReliefIsDrawnAtMostAtTheViewsResolution) {
+    Vedere3D v;
+    v.resize(800, 600);
+    const int64_t pixeli = 800 * 600;
+    // A 2440 x 1220 mm sheet at 0.25 mm: 9760 x 4880 points.
+    auto foaie = std::make_shared<simulare::Material>(0, 0, 2440, 1220, 18, 0.25);
+    v.pune_material(foaie);
+    for (const char* fel : {"sus", "iso", "fata"}) {
+        v.vedere(fel);
+        const GrilaVazuta g = _grila_vazuta(*foaie, v._mvp(), pixeli);
+        EXPECT_LE(g.celule(), pixeli) << fel;
+        EXPECT_GT(g.celule(), pixeli / 8) << fel << ": about a cell a pixel";
+        EXPECT_GT(g.pas, 1) << fel;
+        // The whole sheet is in view: every part of it is drawn.
+        EXPECT_EQ(g.i0, 0) << fel;
+        EXPECT_EQ(g.j0, 0) << fel;
+        EXPECT_EQ(g.i1, foaie->nx - 1) << fel;
+        EXPECT_EQ(g.j1, foaie->ny - 1) << fel;
+        EXPECT_GE(g.i0 + g.cx * g.pas, g.i1) << fel;
+        EXPECT_GE(g.j0 + g.cy * g.pas, g.j1) << fel;
+    }
+    // Close over a corner from above: the part in view, every point of it.
+    v.vedere("sus");
+    v.centreaza(100, 100);
+    v.dist = 60;
+    const GrilaVazuta aproape = _grila_vazuta(*foaie, v._mvp(), pixeli);
+    EXPECT_EQ(aproape.pas, 1);
+    EXPECT_GT(aproape.celule(), 0);
+    EXPECT_LE(aproape.celule(), pixeli);
+    EXPECT_LE(aproape.i0, 400); // x = 100 mm is point 400
+    EXPECT_GE(aproape.i1, 400);
+    EXPECT_LT(aproape.i1 - aproape.i0, 1000);
+    // Looking away from the sheet: nothing.
+    v.tinta = {10000, 10000, 0};
+    EXPECT_EQ(_grila_vazuta(*foaie, v._mvp(), pixeli).celule(), 0);
+
+    // Fewer cells than pixels: every cell, as the whole grid is.
+    auto mic = std::make_shared<simulare::Material>(0, 0, 300, 200, 18, 1);
+    v.pune_material(mic);
+    v.vedere("iso");
+    EXPECT_EQ(_grila_vazuta(*mic, v._mvp(), pixeli),
+              (GrilaVazuta{0, 0, mic->nx - 1, mic->ny - 1, 1, mic->nx - 1, mic->ny - 1}));
+    // The smallest grid, 2 x 2 points: one square.
+    auto doi = std::make_shared<simulare::Material>(0, 0, 1, 1, 18, 1);
+    v.pune_material(doi);
+    v.vedere("iso");
+    EXPECT_EQ(_grila_vazuta(*doi, v._mvp(), pixeli).celule(), 1);
+}

@@ -178,6 +178,40 @@ TEST_F(Gl, ALongMoveShowsItsProgress) {
     salveaza(f->grab().toImage(), "sim_drum_ajuns");
 }
 
+// A sheet at a fine detail has millions of cells: a frame draws at most one
+// a pixel of the view, and every one of them once the view is close. One
+// quad a cell held the window up 19-51 s a frame at 0.25 mm.
+TEST_F(Gl, TheStockIsDrawnAtMostAtTheViewsResolution) {
+    if (gl_32()) GTEST_SKIP() << "the start-up failure run";
+    arata(pregatit(program_foaie(true)));
+    porneste();
+    f->cb_pas->setCurrentIndex(f->cb_pas->findData(0.5));
+    ASSERT_EQ(f->mat->pas, 0.5);
+    Vedere3D& v = *f->vedere;
+    const double dpr = v.devicePixelRatioF();
+    const auto pixeli = static_cast<int64_t>(std::ceil(v.width() * dpr)) *
+                        static_cast<int64_t>(std::ceil(v.height() * dpr));
+    ASSERT_GT(static_cast<int64_t>(f->mat->nx) * f->mat->ny, 20 * pixeli);
+    const QImage departe = v.grabFramebuffer();
+    salveaza(departe, "sim_foaie_05");
+    EXPECT_LE(v.grila.celule(), pixeli);
+    EXPECT_GT(v.grila.pas, 1);
+    // Close from above over a part's corner, by the wheel.
+    f->vedere->vedere("sus");
+    v.centreaza(40, 40);
+    const QPoint mijloc = v.rect().center();
+    for (int i = 0; i < 30 && v.dist > 60; ++i) {
+        QWheelEvent e(mijloc, v.mapToGlobal(mijloc), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&v, &e);
+    }
+    const QImage aproape_ = v.grabFramebuffer();
+    salveaza(aproape_, "sim_foaie_05_aproape");
+    EXPECT_EQ(v.grila.pas, 1);
+    EXPECT_GT(v.grila.celule(), 0);
+    EXPECT_LE(v.grila.celule(), pixeli);
+}
+
 // A drag of the timeline redraws as it goes while frames are quick; when
 // they are slow, the stock is drawn once the drag ends.
 TEST_F(Gl, ADragWaitsForItsEndWhenFramesAreSlow) {

@@ -3,12 +3,21 @@
 
 #include "ajutor_simulare.h"
 
+#include "comenzi/lucru.h"
+#include "model/model.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -84,6 +93,46 @@ TEST_F(SimulareFereastra, ATwoSidedJobAsksWhichSide) {
     pagina()->_simulare();
     ASSERT_NE(sim(), nullptr);
     EXPECT_EQ(sim()->windowTitle(), "3D simulation - new drawing · side 2");
+}
+
+// Opening reads the side's program on a worker under a progress line: its
+// Cancel ends the opening, no window comes and the drawing and its undo
+// steps stay as they were.
+TEST_F(SimulareFereastra, CancellingTheOpeningLeavesTheWindowAsItWas) {
+    fa();
+    profil_pe_fata(1);
+    const QByteArray desen = model::text_fisier(*ed().doc);
+    const qsizetype pasi = ed()._undo.size();
+    QString titlu, text;
+    bool bara = false;
+    // Played inside the opening's own wait, before the work can tell it ended.
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* d = dynamic_cast<comenzi::DialogLucru*>(w);
+            if (!d || !d->isVisible()) continue;
+            titlu = d->windowTitle();
+            text = d->findChild<QLabel*>()->text();
+            bara = d->findChild<QProgressBar*>()->isVisible();
+            QTest::mouseClick(d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel),
+                              Qt::LeftButton);
+        }
+    });
+    act("simulare")->trigger();
+    EXPECT_EQ(titlu, "3D simulation");
+    EXPECT_EQ(text, "Preparing the simulation...");
+    EXPECT_TRUE(bara);
+    EXPECT_EQ(sim(), nullptr);
+    EXPECT_TRUE(avert.empty());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(dynamic_cast<fereastra_sim::FereastraSim*>(w) ||
+                     (w->isVisible() && dynamic_cast<comenzi::DialogLucru*>(w)))
+            << w->metaObject()->className();
+    EXPECT_EQ(model::text_fisier(*ed().doc), desen);
+    EXPECT_EQ(ed()._undo.size(), pasi);
+    EXPECT_TRUE(f->isEnabled());
+    // Asked again without a cancel, it opens.
+    act("simulare")->trigger();
+    EXPECT_NE(sim(), nullptr);
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 using geometrie::Contur;
 using plansa_gl::linii;
 using plansa_gl::triunghiuri;
@@ -88,4 +91,46 @@ TEST(TriunghiuriGL, UmplereaParImpar) {
     EXPECT_TRUE(acoperit(opt, 1, 5));
     EXPECT_TRUE(acoperit(opt, 9, 5));
     EXPECT_FALSE(acoperit(opt, 5, 1));
+}
+
+// The work a fill may cost is counted before each step: past what is left
+// nothing more is done, and what was done is taken off.
+TEST(TriunghiuriGL, LucrulNuTreceDeCeARamas) {
+    std::vector<Contur> suprapuse;
+    for (int i = 0; i < 100; ++i)
+        suprapuse.push_back(patrat(0.01 * i, 0, 10));
+    const plansa_gl::Tablou toate = triunghiuri(suprapuse);
+    size_t destul = SIZE_MAX;
+    const std::optional<plansa_gl::Tablou> cu_buget = triunghiuri(suprapuse, destul);
+    ASSERT_TRUE(cu_buget);
+    EXPECT_NEAR(arie(*cu_buget), arie(toate), 1e-9);
+    const size_t cost = SIZE_MAX - destul;
+    EXPECT_GE(cost, plansa_gl::lucru_minim(suprapuse));
+    for (const size_t dat : {size_t{0}, size_t{1}, cost / 3, cost - 1}) {
+        size_t ramas = dat;
+        EXPECT_FALSE(triunghiuri(suprapuse, ramas)) << dat;
+        EXPECT_LE(ramas, dat) << "the work done is taken off, never added";
+    }
+    size_t exact = cost;
+    EXPECT_TRUE(triunghiuri(suprapuse, exact));
+    EXPECT_EQ(exact, 0u);
+}
+
+// Many rings are combined as a tree: the work grows as n log n of the
+// points, where one area grown ring by ring meets all of itself each time.
+TEST(TriunghiuriGL, LucrulCresteCaNLogN) {
+    for (const int latura : {16, 32, 64}) {
+        std::vector<Contur> c;
+        for (int i = 0; i < latura * latura; ++i)
+            c.push_back(patrat(2.0 * (i % latura), 2.0 * (i / latura), 1));
+        size_t ramas = SIZE_MAX;
+        const std::optional<plansa_gl::Tablou> t = triunghiuri(c, ramas);
+        ASSERT_TRUE(t);
+        const double n = 4.0 * latura * latura;
+        EXPECT_NEAR(arie(*t), latura * latura, 1e-6);
+        // Repairs, then the triangles of 5 coordinates a square (GEOS repeats the first).
+        const double combinare = static_cast<double>(SIZE_MAX - ramas) - n -
+                                 static_cast<double>(plansa_gl::PESO_TRIUNGHIURI) * 1.25 * n;
+        EXPECT_LE(combinare, 1.5 * n * std::log2(n)) << latura;
+    }
 }

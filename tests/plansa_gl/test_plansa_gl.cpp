@@ -412,12 +412,12 @@ TEST_F(PlansaGL, AnAreaGeosCannotTriangulateIsPaintedWithoutAWord) {
 
 // A traced picture brings thousands of new fills at once, and the upload cut
 // every one into triangles before the window could answer (20 s for a
-// dense picture). One upload cuts fills up to its budget of points, in
+// dense picture). One upload cuts fills up to its budget of work, in
 // drawing order; the painter fills the rest meanwhile, and later uploads
-// take them in turn.
+// take them in turn, each within the budget.
 TEST_F(PlansaGL, NewFillsPastTheBudgetArePaintedUntilLaterUploads) {
-    // Discs of 2000 points each, some 80,000 points in all.
-    const int n = static_cast<int>(plansa_gl::PUNCTE_TRIUNGHIURI / 2000) + 15;
+    // Discs of 2000 points each, 40 in all: some twenty uploads' work.
+    const int n = 40;
     QList<model::FormaPtr> forme;
     for (int i = 0; i < n; ++i) {
         PuncteText pts;
@@ -438,9 +438,9 @@ TEST_F(PlansaGL, NewFillsPastTheBudgetArePaintedUntilLaterUploads) {
     p->tot();
     const QImage img = poza();
     ASSERT_TRUE(p->_gl);
+    EXPECT_LE(p->_gl_lucru, plansa_gl::LUCRU_TRIUNGHIURI);
     const qsizetype pe_gl = p->_gl_nume.size();
     EXPECT_GT(pe_gl, 0);
-    EXPECT_LE(pe_gl * 2000, static_cast<qsizetype>(plansa_gl::PUNCTE_TRIUNGHIURI));
     ASSERT_FALSE(p->_gl_rest.isEmpty());
     ASSERT_EQ(p->_gl_rest.size(), n - pe_gl);
     // The first in drawing order are cut; the last is filled all the same.
@@ -451,15 +451,24 @@ TEST_F(PlansaGL, NewFillsPastTheBudgetArePaintedUntilLaterUploads) {
     EXPECT_TRUE(aproape(img.pixel(centru(n - 1)), QColor("#3080c0"), 3));
     EXPECT_TRUE(aproape(img.pixel(centru(0)), QColor("#3080c0"), 3));
 
-    // The next upload takes the ones left.
-    pune({dreptunghi("R", -50, -50, 10, 10)});
-    poza();
+    // Each later upload takes more of the ones left, within the budget.
+    for (int k = 0; !p->_gl_rest.isEmpty() && k < n; ++k) {
+        const qsizetype ramase = p->_gl_rest.size();
+        pune({dreptunghi(QStringLiteral("R%1").arg(k), -50, -50 - 20 * k, 10, 10)});
+        poza();
+        EXPECT_LE(p->_gl_lucru, plansa_gl::LUCRU_TRIUNGHIURI);
+        ASSERT_LT(p->_gl_rest.size(), ramase) << k;
+    }
     EXPECT_TRUE(p->_gl_nume.contains(ultima));
     EXPECT_TRUE(p->_gl_rest.isEmpty());
 }
 
-TEST_F(PlansaGL, OneAreaPastTheBudgetStillGoesToTheRenderer) {
-    const int n = static_cast<int>(plansa_gl::PUNCTE_TRIUNGHIURI) + 5000;
+// One area whose cutting costs more than a whole upload (55,005 points
+// on a circle: seconds of GEOS) no longer holds the window up: the painter
+// fills it, the rest of the drawing keeps the renderer, and later uploads
+// do not try it again until its geometry changes beyond a move.
+TEST_F(PlansaGL, OneAreaPastTheBudgetIsPaintedAndNotTriedAgain) {
+    const int n = 55005;
     PuncteText pts;
     for (int k = 0; k < n; ++k) {
         const double u = 2 * std::numbers::pi * k / n;
@@ -468,10 +477,57 @@ TEST_F(PlansaGL, OneAreaPastTheBudgetStillGoesToTheRenderer) {
     }
     auto d = polilinie(QStringLiteral("P"), pts, true);
     d->umplere = "#3080c0";
-    pune({d});
+    auto a = dreptunghi("A", 100, 0, 30, 30);
+    a->umplere = "#20a040";
+    pune({d, a});
+    p->tot();
+    const QImage img = poza();
+    ASSERT_TRUE(p->_gl);
+    EXPECT_LE(p->_gl_lucru, plansa_gl::LUCRU_TRIUNGHIURI);
+    EXPECT_TRUE(p->_gl_nume.contains("A"));
+    EXPECT_EQ(p->_gl_rest, QStringList{"P"});
+    EXPECT_TRUE(aproape(img.pixel(px(40, 40)), QColor("#3080c0"), 3));
+    EXPECT_TRUE(aproape(img.pixel(px(115, 15)), QColor("#20a040"), 3));
+
+    pune({dreptunghi("R", -50, -50, 10, 10)});
+    poza();
+    EXPECT_EQ(p->_gl_lucru, 0u) << "the area is not cut again";
+    ed.seteaza_camp(QStringLiteral("P"), QStringLiteral("x"), QStringLiteral("5"));
+    poza();
+    EXPECT_EQ(p->_gl_lucru, 0u) << "nor after a move";
+    EXPECT_TRUE(p->_gl_rest.contains("P"));
+}
+
+// A filled rectangle in 100 x 100 copies 0.01 mm apart across and 1 mm
+// apart up: every copy's edges cross the others' in the even-odd
+// combining, so cutting it costs minutes at 100 x 1000 and the window was
+// lost. The upload stops at its budget, the painter fills the copies, and
+// the rest of the drawing stays on the renderer.
+TEST_F(PlansaGL, OverlappingCopiesStayWithinTheUploadBudget) {
+    auto d = dreptunghi("D1", 0, 0, 100, 0.5);
+    d->campuri.seteaza("nx", "100");
+    d->campuri.seteaza("ny", "100");
+    d->campuri.seteaza("px", "0.01");
+    d->campuri.seteaza("py", "1");
+    d->umplere = "#00ff00";
+    auto a = dreptunghi("A", 120, 0, 30, 30);
+    a->umplere = "#20a040";
+    pune({d, a});
     p->tot();
     poza();
     ASSERT_TRUE(p->_gl);
-    EXPECT_TRUE(p->_gl_nume.contains("P"));
-    EXPECT_TRUE(p->_gl_rest.isEmpty());
+    EXPECT_LE(p->_gl_lucru, plansa_gl::LUCRU_TRIUNGHIURI);
+    EXPECT_EQ(p->_gl_rest, QStringList{"D1"});
+    EXPECT_TRUE(p->_gl_nume.contains("A"));
+    // Close up on a row's start, 0.01 mm = 20 pixels: the strips under an
+    // odd number of copies are filled, the others not.
+    p->z = 2000;
+    p->tx = 100;
+    p->ty = 900;
+    p->_fundal.reset(); // the exact picture, not the scaled one of the old zoom
+    const QImage img = poza();
+    img.save(captura_desen("gl_copii_suprapuse"));
+    EXPECT_TRUE(aproape(img.pixel(px(0.005, 0.25)), QColor("#00ff00"), 3));
+    EXPECT_TRUE(aproape(img.pixel(px(0.025, 0.25)), QColor("#00ff00"), 3));
+    EXPECT_TRUE(aproape(img.pixel(px(0.015, 0.25)), FUNDAL_PLANSA, 3));
 }

@@ -1,0 +1,158 @@
+// The PNG export of a circle in 150 x 700 copies (4424 x 20664 px at
+// 150 dpi, filled and stroked): the writer, a band of rows at a time,
+// beside the peer, the whole picture painted at once and compressed by
+// Qt's encoder (bound 1.1x, counter "ratio"); and the export as the window
+// runs it, on a worker under its progress line: the longest the window's
+// events wait ("answer_ms", bound 500) and the longest between two reports
+// of progress, which is how long Cancel can take ("step_ms").
+
+#include "calcul/calcul.h"
+#include "comenzi/lucru.h"
+#include "model/model.h"
+#include "schimb/export_vector.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+
+namespace ev = export_vector;
+
+namespace {
+
+using Ceas = std::chrono::steady_clock;
+
+double secunde(Ceas::time_point a, Ceas::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+
+struct Desen {
+    model::Document doc;
+    std::unique_ptr<calcul::Calcul> calc;
+    ev::Straturi straturi;
+};
+
+Desen& copii() {
+    static Desen* d = [] {
+        auto* r = new Desen;
+        r->doc.layere = {model::Layer{QStringLiteral("CONTUR"), QStringLiteral("#1f5fbf"), true}};
+        auto c = std::make_shared<model::Forma>("C", model::CERC, "CONTUR",
+                                                model::Campuri{{"cx", "0"},
+                                                               {"cy", "0"},
+                                                               {"r", "2"},
+                                                               {"nx", "150"},
+                                                               {"ny", "700"},
+                                                               {"px", "5"},
+                                                               {"py", "5"}});
+        c->umplere = QStringLiteral("#00ff00");
+        r->doc.forme.append(c);
+        r->calc = std::make_unique<calcul::Calcul>(r->doc);
+        r->straturi = ev::straturi(r->doc, r->calc.get(), std::nullopt);
+        return r;
+    }();
+    return *d;
+}
+
+// The writer before: one picture, Qt's encoder at its fastest level.
+QByteArray intreg(const ev::Straturi& s, int dpi) {
+    const QRectF r = ev::cutie(s);
+    const double k = dpi / 25.4;
+    QImage img(static_cast<int>(std::ceil(r.width() * k)),
+               static_cast<int>(std::ceil(r.height() * k)), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setTransform(QTransform(k, 0, 0, -k, -r.left() * k, r.bottom() * k));
+        ev::_deseneaza(p, s);
+    }
+    QBuffer b;
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "PNG", 80);
+    return b.data();
+}
+
+void BM_PngCopii(benchmark::State& st) {
+    Desen& d = copii();
+    QTemporaryDir dir;
+    const QString cale = dir.filePath(QStringLiteral("copii.png"));
+    double cel_nou = 1e300, cel_vechi = 1e300, pas = 0;
+    bool intai = true;
+    for (auto _ : st) {
+        double tn = 0, tv = 0;
+        const auto nou = [&] {
+            auto a = Ceas::now(), ultim = a;
+            double cel_mai_lung = 0;
+            ev::scrie_png(cale, d.straturi, 150, true, [&](double) {
+                const auto acum = Ceas::now();
+                cel_mai_lung = std::max(cel_mai_lung, secunde(ultim, acum));
+                ultim = acum;
+                return true;
+            });
+            tn = secunde(a, Ceas::now());
+            pas = std::max(pas, cel_mai_lung);
+        };
+        const auto vechi = [&] {
+            const auto a = Ceas::now();
+            benchmark::DoNotOptimize(intreg(d.straturi, 150));
+            tv = secunde(a, Ceas::now());
+        };
+        if (intai) {
+            nou();
+            vechi();
+        } else {
+            vechi();
+            nou();
+        }
+        intai = !intai;
+        cel_nou = std::min(cel_nou, tn);
+        cel_vechi = std::min(cel_vechi, tv);
+        st.SetIterationTime(tn);
+    }
+    st.counters["ratio"] = cel_nou / cel_vechi;
+    st.counters["peer_ms"] = cel_vechi * 1e3;
+    st.counters["step_ms"] = pas * 1e3;
+}
+BENCHMARK(BM_PngCopii)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+
+void BM_PngCopiiFereastra(benchmark::State& st) {
+    Desen& d = copii();
+    QTemporaryDir dir;
+    const QString cale = dir.filePath(QStringLiteral("copii.png"));
+    QWidget fereastra;
+    fereastra.resize(800, 600);
+    fereastra.show();
+    double cel = 1e300;
+    for (auto _ : st) {
+        QTimer bataie;
+        bataie.setInterval(0);
+        auto ultima = Ceas::now();
+        double cel_mai_lung = 0;
+        QObject::connect(&bataie, &QTimer::timeout, [&] {
+            const auto acum = Ceas::now();
+            cel_mai_lung = std::max(cel_mai_lung, secunde(ultima, acum));
+            ultima = acum;
+        });
+        bataie.start();
+        ultima = Ceas::now();
+        const auto gata = comenzi::pe_fir(
+            &fereastra, QStringLiteral("Export"), cale, [&](const comenzi::Progres& p) {
+                return ev::exporta(cale, d.doc, d.calc.get(), std::nullopt, 150, true, std::nullopt,
+                                   "incape", "auto", p);
+            });
+        benchmark::DoNotOptimize(gata);
+        cel_mai_lung = std::max(cel_mai_lung, secunde(ultima, Ceas::now()));
+        cel = std::min(cel, cel_mai_lung);
+        st.SetIterationTime(cel_mai_lung);
+    }
+    st.counters["answer_ms"] = cel * 1e3;
+}
+BENCHMARK(BM_PngCopiiFereastra)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+
+} // namespace
