@@ -72,6 +72,13 @@ public:
     [[noreturn]] void prea_multi_octeti() const;
     [[noreturn]] void nefinit() const;
 
+    // What one read held or did, for the tests that bound it.
+    struct Masura {
+        int64_t operanzi = 0; // the most the content parser held at once
+        int64_t grupate = 0;  // points of clipping paths grouped into shapes
+    };
+    Masura masura;
+
 private:
     QString nume_;
     int64_t varfuri_ = 0;
@@ -236,7 +243,8 @@ Rezultat citeste(const QString& cale, model::Document& doc);
 QStringList _adauga(model::Document& doc, const QList<model::FormaPtr>& forme);
 
 CitireForme _citeste_svg(const QString& cale);
-CitireForme _citeste_pdf(const QString& cale);
+// `masura`, when given, gets what the read held and did.
+CitireForme _citeste_pdf(const QString& cale, Buget::Masura* masura = nullptr);
 // A colour from 1 (grey), 3 (RGB) or 4 (CMYK) numbers; other counts none.
 std::optional<QString> _culoare_pdf(const std::vector<double>& v);
 
