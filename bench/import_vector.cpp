@@ -12,7 +12,10 @@
 // first of them. The pages whose cost once grew without bound (operands no
 // operator takes, saved states, forms kept or parsed again, paths never
 // painted): each under 1 s and 200 MB, its triangle kept or a refusal
-// naming its limit, beside BM_Poppler drawing the same file.
+// naming its limit, beside BM_Poppler drawing the same file. BM_Flux: clips
+// filled by gradients, one-token flaws, a part of the content too large to
+// decode, operands past those an operator takes, each under 1 s and 200 MB
+// beside BM_PopplerFlux.
 // BM_SvgFoaieDeStil: a style sheet of 10^6 "{" before one "}" (1 MB) and one
 // of 10^6 rules (22 MB), each read in one pass: at most BM_RsvgFoaieDeStil's
 // time drawing the same file, rss_mb within the process's own 25 MB and 6x
@@ -351,6 +354,48 @@ const std::vector<Ostil>& reutilizate() {
     return o;
 }
 
+// ---- clips, one-token flaws, operands ----
+
+// Pages of a few KB whose flaw once lost the page, or whose cost grew with
+// what a clip or a run of operands repeats. Each under 1 s and 200 MB, its
+// shapes kept or a refusal naming its limit, beside BM_PopplerFlux drawing
+// the same file.
+const std::vector<Ostil>& fluxuri() {
+    static const std::vector<Ostil> o = {
+        {"200000-point clip, no shape, 1000 sh", "a.pdf",
+         [](QTemporaryDir&) { return umbriri_fara_forma(200'000, 1000); }, false},
+        {"200000-point clip, no shape, 10000 sh", "a.pdf",
+         [](QTemporaryDir&) { return umbriri_fara_forma(200'000, 10'000); }, false},
+        {"1e5 clips each crossing the last", "a.pdf",
+         [](QTemporaryDir&) { return decupaje_incrucisate(100'000); }, true},
+        {"stray ]", "a.pdf",
+         [](QTemporaryDir&) { return pagina_gradient(triunghi_si_patrat("]")); }, false},
+        {"stray }", "a.pdf",
+         [](QTemporaryDir&) { return pagina_gradient(triunghi_si_patrat("}")); }, false},
+        {"<4zz1> Tj", "a.pdf",
+         [](QTemporaryDir&) {
+             return pagina_gradient(triunghi_si_patrat("BT /F1 12 Tf 10 250 Td <4zz1> Tj ET"));
+         },
+         false},
+        {"[1 2 foo] 0 d", "a.pdf",
+         [](QTemporaryDir&) { return pagina_gradient(triunghi_si_patrat("[1 2 foo] 0 d")); },
+         false},
+        {"/Contents [1 GiB of blanks, two shapes]", "a.pdf",
+         [](QTemporaryDir&) { return continut_bomba(qsizetype(1) << 30, triunghi_si_patrat("")); },
+         false},
+        {"an array open in 60 MB, then 5000 parts", "a.pdf",
+         [](QTemporaryDir&) { return continut_deschis(60 << 20, 5000); }, false},
+        {"7 150 150 100 100 re f", "a.pdf",
+         [](QTemporaryDir&) {
+             return pagina_gradient(triunghi_si_patrat("") + "\n7 150 150 100 100 re f");
+         },
+         false},
+        {"1e7 zeros, one triangle", "a.pdf", [](QTemporaryDir&) { return zerouri(10'000'000); },
+         false},
+    };
+    return o;
+}
+
 void BM_Reutilizate(benchmark::State& st) {
     ruleaza_ostil(st, reutilizate()[static_cast<size_t>(st.range(0))]);
 }
@@ -369,6 +414,26 @@ void BM_PopplerObiecte(benchmark::State& st) {
 }
 BENCHMARK(BM_PopplerObiecte)
     ->DenseRange(0, static_cast<int>(reutilizate().size()) - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_Flux(benchmark::State& st) {
+    ruleaza_ostil(st, fluxuri()[static_cast<size_t>(st.range(0))]);
+}
+BENCHMARK(BM_Flux)
+    ->DenseRange(0, static_cast<int>(fluxuri().size()) - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The peer of each page of BM_Flux, given at most a minute.
+void BM_PopplerFlux(benchmark::State& st) {
+    const Ostil& o = fluxuri()[static_cast<size_t>(st.range(0))];
+    st.SetLabel(o.nume);
+    QTemporaryDir d;
+    poppler(st, scrie(d, QStringLiteral("a.pdf"), o.fa(d)), 60);
+}
+BENCHMARK(BM_PopplerFlux)
+    ->DenseRange(0, static_cast<int>(fluxuri().size()) - 1)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -1,35 +1,57 @@
-// A decoded content stream cut into operations: any bytes end in true or
-// false without reading past them, every operation that has no operator is
-// an inline image between ID and EI, none holds more operands than any
-// operator takes, and a second cut gives the same.
+// A decoded content stream cut into operations: any bytes end without
+// reading past them, every operation that has no operator is an inline image
+// between ID and EI, none holds more operands than any operator takes and
+// the parser never holds more, a second cut gives the same, and the bytes
+// cut into two parts anywhere between tokens give the same again.
 
 #include "schimb/import_vector_qpdf.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 class Urma : public import_vector::pdf::Ascultator {
 public:
     std::vector<std::string> ops;
+    std::vector<size_t> defecte; // where a flaw fell, by operation
     void operatie(const import_vector::pdf::Operatie& o) override {
         if (o.op.empty() && (ops.empty() || ops.back() != "ID")) std::abort();
         if (o.operanzi.size() > import_vector::pdf::MAX_OPERANZI) std::abort();
+        if (o.defect) defecte.push_back(ops.size());
         ops.push_back(o.op);
     }
-    void inceput() override {}
-    void sfarsit(bool) override {}
+    void defect() override { defecte.push_back(ops.size()); }
+    bool operator==(const Urma& u) const { return ops == u.ops && defecte == u.defecte; }
 };
+
+bool alb(char c) {
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
+}
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* date, size_t n) {
     const std::string copie(reinterpret_cast<const char*>(date), n);
     Urma a, b;
-    const bool x = import_vector::pdf::parcurge_operatii(copie, a);
-    const bool y = import_vector::pdf::parcurge_operatii(copie, b);
-    if (x != y || a.ops != b.ops) std::abort();
+    const size_t x = import_vector::pdf::parcurge_operatii(copie, a);
+    const size_t y = import_vector::pdf::parcurge_operatii(copie, b);
+    if (x != y || !(a == b) || x > import_vector::pdf::MAX_OPERANZI) std::abort();
+    // Two parts, split at a white byte chosen by the input: what the first
+    // leaves open goes on in the second, as one stream would have it. A
+    // comment runs to the end of its line, so a split inside one is left out.
+    const size_t t = n ? date[0] % n : 0;
+    if (t < n && alb(copie[t]) && copie.find('%') == std::string::npos) {
+        Urma c;
+        import_vector::pdf::Parcurgere p(c);
+        const std::string_view intai(copie.data(), t);
+        const size_t deschis = p.parte(intai);
+        const std::string rest = std::string(intai.substr(deschis)) + copie.substr(t);
+        p.sfarsit(rest);
+        if (!(c == a)) std::abort();
+    }
     return 0;
 }

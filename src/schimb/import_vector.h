@@ -80,6 +80,13 @@ public:
     [[noreturn]] void fara_memorie() const;
     [[noreturn]] void nefinit() const;
 
+    // What one read held or did, for the tests that bound it.
+    struct Masura {
+        int64_t operanzi = 0; // the most the content parser held at once
+        int64_t grupate = 0;  // points of clipping paths grouped into shapes
+    };
+    Masura masura;
+
 private:
     QString nume_;
     int64_t varfuri_ = 0;
@@ -248,7 +255,6 @@ Rezultat citeste(const QString& cale, model::Document& doc);
 QStringList _adauga(model::Document& doc, const QList<model::FormaPtr>& forme);
 
 CitireForme _citeste_svg(const QString& cale);
-CitireForme _citeste_pdf(const QString& cale);
 // What one PDF read ran and held, refused or not: for the tests and
 // benchmarks that bound it.
 struct CostPdf {
@@ -257,7 +263,10 @@ struct CostPdf {
     int64_t octeti = 0;  // what they hold
     int64_t parti = 0;   // parts of colour functions read
 };
-CitireForme _citeste_pdf(const QString& cale, CostPdf* cost);
+// `cost` and `masura`, when given, get what the read ran and held, refused
+// or not.
+CitireForme _citeste_pdf(const QString& cale, CostPdf* cost = nullptr,
+                         Buget::Masura* masura = nullptr);
 // A colour from 1 (grey), 3 (RGB) or 4 (CMYK) numbers; other counts none.
 std::optional<QString> _culoare_pdf(const std::vector<double>& v);
 

@@ -1,9 +1,12 @@
 // A decoded content stream cut into operations in one pass over its bytes.
 // Operands are kept only as far as the page reader reads them: numbers,
 // names, strings, and anything else as one operand of no use; no more of
-// them than an operator takes, so a run of millions costs nothing. Whatever
-// does not close (a string, an array, a dictionary, an inline image) or
-// closes what was never opened makes the stream unreadable.
+// them than an operator takes, so a run of millions costs nothing. A flaw
+// costs what it falls in, as other readers of PDF recover from it: a stray
+// "]" or ">>" is an operator of its own, a stray ")", "}" or ">", a hex
+// string with another byte and an array holding a word are operands of no
+// use; the operation that holds one says so. What a part of the content
+// leaves open goes on in the next part; what the last leaves open is lost.
 
 #include "schimb/import_vector_qpdf.h"
 
@@ -74,17 +77,46 @@ bool ca_numar(char c) {
     return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
 }
 
+// A word an array or a dictionary may hold.
+bool valoare(std::string_view t) {
+    double v = 0;
+    return numar(t, v) || ca_numar(t[0]) || t == "true" || t == "false" || t == "null";
+}
+
+// Of internal linkage, so that the whole of it may be inlined into its loop.
 class Cititor {
 public:
-    Cititor(std::string_view d, Ascultator& a) : p_(d.data()), e_(d.data() + d.size()), a_(a) {}
+    explicit Cititor(Ascultator& a) : a_(a) {}
 
-    bool ruleaza() {
+    size_t parte(std::string_view d, bool ultima) {
+        ultima_ = ultima;
+        b_ = p_ = d.data();
+        e_ = d.data() + d.size();
         for (;;) {
             sari_alb();
-            if (p_ == e_) return true;
-            if (!element()) return false;
+            if (p_ == e_) break;
+            const char* s = p_;
+            const bool defect = defect_;
+            if (element()) continue;
+            if (!ultima) {
+                // Given again, whole, with the next part.
+                p_ = s;
+                defect_ = defect;
+                return static_cast<size_t>(s - b_);
+            }
+            // It swallows the rest: one flaw, and its operands never meet an operator.
+            defect_ = true;
+            break;
         }
+        if (ultima) {
+            if (defect_) a_.defect();
+            n_ = cap_ = pierdute_ = 0;
+            defect_ = false;
+        }
+        return d.size();
     }
+
+    size_t tinuti = 0; // the most operands held at once
 
 private:
     void sari_alb() {
@@ -107,14 +139,18 @@ private:
         return {s, static_cast<size_t>(p_ - s)};
     }
 
+    Operand& slot(size_t i) { return inel_[(cap_ + i) % MAX_OPERANZI]; }
+    const Operand& slot(size_t i) const { return inel_[(cap_ + i) % MAX_OPERANZI]; }
+
     // The operands an operator takes stand right before it: of a longer
     // run the earliest go. A ring of reused slots, so that millions of
     // operands cost no allocation each.
     Operand& pune(Operand::Tip tip, double v = 0) {
         Operand* o;
-        if (n_ < MAX_OPERANZI)
-            o = &inel_[(cap_ + n_++) % MAX_OPERANZI];
-        else {
+        if (n_ < MAX_OPERANZI) {
+            o = &slot(n_++);
+            tinuti = std::max(tinuti, n_);
+        } else {
             o = &inel_[cap_];
             cap_ = (cap_ + 1) % MAX_OPERANZI;
             ++pierdute_;
@@ -125,17 +161,37 @@ private:
         return *o;
     }
 
-    // One top-level token: an operand joins the list, an operator ends it.
+    // An operand that no reader can read: it costs the operation it falls in.
+    void rau() {
+        pune(Operand::RAU);
+        defect_ = true;
+    }
+    void pune_citit(Operand::Tip tip, bool defect) {
+        if (defect)
+            rau();
+        else
+            pune(tip);
+    }
+
+    // One top-level element: an operand joins the list, an operator ends
+    // it. False when the data ends inside it.
     bool element() {
         const char c = *p_;
         if (c == '[' || (c == '<' && p_ + 1 != e_ && p_[1] == '<')) {
-            if (!compus()) return false;
-            pune(Operand::ALTUL);
+            bool defect = false;
+            if (!compus(defect)) return false;
+            pune_citit(Operand::ALTUL, defect);
             return true;
         }
-        if (c == '(' || c == '<') {
-            if (!(c == '(' ? sir() : sir_hex())) return false;
+        if (c == '(') {
+            if (!sir()) return false;
             pune(Operand::TEXT);
+            return true;
+        }
+        if (c == '<') {
+            bool defect = false;
+            if (!sir_hex(defect)) return false;
+            pune_citit(Operand::TEXT, defect);
             return true;
         }
         if (c == '/') {
@@ -147,7 +203,24 @@ private:
                 pune(Operand::ALTUL);
             return true;
         }
-        if (!obisnuit(static_cast<unsigned char>(c))) return false; // ) ] > { }
+        if (c == ']' || c == '>') {
+            // ">>" and "]" close nothing here: an operator no reader knows.
+            // A lone ">" is no token at all.
+            const bool dict = c == '>' && p_ + 1 != e_ && p_[1] == '>';
+            p_ += dict ? 2 : 1;
+            defect_ = true;
+            if (c == ']' || dict)
+                opereaza(dict ? ">>" : "]");
+            else
+                rau();
+            return true;
+        }
+        if (!obisnuit(static_cast<unsigned char>(c))) { // ) { }
+            ++p_;
+            rau();
+            return true;
+        }
+        const char* s = p_;
         const std::string_view t = cuvant();
         double v = 0;
         if (numar(t, v)) {
@@ -166,15 +239,20 @@ private:
             pune(Operand::ALTUL);
             return true;
         }
+        if (t == "ID") {
+            if (imagine()) return true;
+            p_ = s;
+            return false;
+        }
         opereaza(t);
-        return t != "ID" || imagine();
+        return true;
     }
 
     void opereaza(std::string_view op) {
         o_.op.assign(op);
         o_.operanzi.resize(n_);
         for (size_t i = 0; i < n_; ++i) {
-            Operand& a = inel_[(cap_ + i) % MAX_OPERANZI];
+            Operand& a = slot(i);
             Operand& b = o_.operanzi[i];
             b.tip = a.tip;
             b.numar = a.numar;
@@ -183,22 +261,25 @@ private:
         n_ = cap_ = 0;
         o_.pierdute = pierdute_;
         pierdute_ = 0;
+        o_.defect = defect_;
+        defect_ = false;
         a_.operatie(o_);
     }
 
-    // The value of an inline image's key, by its full or short name.
+    // The value of an inline image's key, by its full or short name, among
+    // the operands held for ID.
     const Operand* cheie(std::string_view lung, std::string_view scurt) const {
-        const std::vector<Operand>& v = o_.operanzi;
-        for (size_t i = 0; i + 1 < v.size(); i += 2)
-            if (v[i].tip == Operand::NUME &&
-                (v[i].nume.substr(1) == lung || v[i].nume.substr(1) == scurt))
-                return &v[i + 1];
+        for (size_t i = 0; i + 1 < n_; i += 2) {
+            const Operand& k = slot(i);
+            if (k.tip == Operand::NUME && (k.nume.substr(1) == lung || k.nume.substr(1) == scurt))
+                return &slot(i + 1);
+        }
         return nullptr;
     }
 
-    // The bytes of unfiltered inline image data, from its dictionary (the
-    // ID operation's operands); absent when they cannot be told.
-    std::optional<size_t> octeti_imagine() const {
+    // The bytes of unfiltered inline image data, from its dictionary;
+    // absent when they cannot be told.
+    std::optional<double> octeti_imagine() const {
         if (cheie("Filter", "F")) return std::nullopt;
         auto numar_ = [&](std::string_view l, std::string_view s) -> std::optional<double> {
             const Operand* o = cheie(l, s);
@@ -231,9 +312,7 @@ private:
             }
         }
         if (culori == 0 || biti < 1 || biti > 16) return std::nullopt;
-        const double n = *h * std::ceil(*w * culori * biti / 8);
-        if (n > static_cast<double>(e_ - p_)) return std::nullopt;
-        return static_cast<size_t>(n);
+        return *h * std::ceil(*w * culori * biti / 8);
     }
 
     bool ei_la(const char* q) const {
@@ -243,20 +322,26 @@ private:
 
     // Inline image data after ID and one white byte: as many bytes as its
     // dictionary gives when they are followed by EI, else everything up to
-    // an EI that stands as a word of its own. It comes as an operation
-    // without an operator, then EI.
+    // an EI that stands as a word of its own. It comes as ID, then an
+    // operation without an operator, then EI; false, nothing run, when the
+    // data holds no EI, or, but in the last part, not yet all its bytes.
     bool imagine() {
         if (p_ != e_) ++p_;
         const char* gasit = nullptr;
         if (const auto n = octeti_imagine()) {
-            const char* q = p_ + *n;
-            while (q != e_ && alb(static_cast<unsigned char>(*q)))
-                ++q;
-            if (ei_la(q)) gasit = q;
+            if (*n <= static_cast<double>(e_ - p_)) {
+                const char* q = p_ + static_cast<size_t>(*n);
+                while (q != e_ && alb(static_cast<unsigned char>(*q)))
+                    ++q;
+                if (q == e_ && !ultima_) return false;
+                if (ei_la(q)) gasit = q;
+            } else if (!ultima_)
+                return false;
         }
         for (const char* q = p_; !gasit && q + 2 <= e_; ++q)
             if ((q == p_ || alb(static_cast<unsigned char>(q[-1]))) && ei_la(q)) gasit = q;
         if (!gasit) return false;
+        opereaza("ID");
         p_ = gasit + 2;
         opereaza({});
         opereaza("EI");
@@ -292,20 +377,22 @@ private:
         return false;
     }
 
-    bool sir_hex() {
+    // Up to its ">", whatever it holds: a byte that is no digit is a flaw.
+    bool sir_hex(bool& defect) {
         for (++p_; p_ != e_; ++p_) {
             const auto c = static_cast<unsigned char>(*p_);
             if (c == '>') {
                 ++p_;
                 return true;
             }
-            if (!alb(c) && hex(c) < 0) return false;
+            if (!alb(c) && hex(c) < 0) defect = true;
         }
         return false;
     }
 
-    // An array or a dictionary with all it holds; an operator inside is an error.
-    bool compus() {
+    // An array or a dictionary with all it holds, up to the closing that
+    // matches its opening; a word or a stray delimiter inside is a flaw.
+    bool compus(bool& defect) {
         std::string deschise;
         do {
             sari_alb();
@@ -318,40 +405,66 @@ private:
                 deschise += '>';
                 p_ += 2;
             } else if (c == ']' || (c == '>' && p_ + 1 != e_ && p_[1] == '>')) {
-                if (deschise.empty() || deschise.back() != c) return false;
-                deschise.pop_back();
+                if (deschise.back() == c)
+                    deschise.pop_back();
+                else
+                    defect = true;
                 p_ += c == ']' ? 1 : 2;
             } else if (c == '(') {
                 if (!sir()) return false;
             } else if (c == '<') {
-                if (!sir_hex()) return false;
+                if (!sir_hex(defect)) return false;
             } else if (c == '/') {
                 ++p_;
                 cuvant();
             } else if (obisnuit(static_cast<unsigned char>(c))) {
-                const std::string_view t = cuvant();
-                double v = 0;
-                if (!numar(t, v) && !ca_numar(t[0]) && t != "true" && t != "false" && t != "null")
-                    return false;
-            } else
-                return false;
+                if (!valoare(cuvant())) defect = true;
+            } else {
+                defect = true; // ) { } >
+                ++p_;
+            }
         } while (!deschise.empty());
         return true;
     }
 
-    const char* p_;
-    const char* e_;
+    const char* b_ = nullptr;
+    const char* p_ = nullptr;
+    const char* e_ = nullptr;
     Ascultator& a_;
     Operatie o_;
     std::array<Operand, MAX_OPERANZI> inel_;
     size_t cap_ = 0, n_ = 0; // the ring's first slot and its length
     size_t pierdute_ = 0;
+    bool defect_ = false; // in the operands held
+    bool ultima_ = false; // the part is the content's last
 };
 
 } // namespace
 
-bool parcurge_operatii(std::string_view date, Ascultator& a) {
-    return Cititor(date, a).ruleaza();
+class Parcurgere::Cititor : public pdf::Cititor {
+public:
+    using pdf::Cititor::Cititor;
+};
+
+Parcurgere::Parcurgere(Ascultator& a) : c_(std::make_unique<Cititor>(a)) {}
+Parcurgere::~Parcurgere() = default;
+
+size_t Parcurgere::parte(std::string_view date) {
+    return c_->parte(date, false);
+}
+
+void Parcurgere::sfarsit(std::string_view rest) {
+    c_->parte(rest, true);
+}
+
+size_t Parcurgere::tinuti() const {
+    return c_->tinuti;
+}
+
+size_t parcurge_operatii(std::string_view date, Ascultator& a) {
+    Parcurgere p(a);
+    p.sfarsit(date);
+    return p.tinuti();
 }
 
 } // namespace import_vector::pdf

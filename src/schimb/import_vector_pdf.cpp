@@ -1,14 +1,16 @@
 // The first page of a PDF file as a small graphics machine: state stack,
 // matrix, colours and their spaces, width, fill opacity, clipping paths that
 // gradients fill, paths and forms. Operations run as the parser delivers
-// them, so the limits meet what is really drawn; a stream that proves
-// unreadable takes back what it drew, counts and draws nothing, and a flawed
-// operation loses only itself.
+// them, so the limits meet what is really drawn. An operator reads its own
+// operands, the last before it; an operation that lost any (one too many,
+// one missing or unreadable, a flaw the parser went past) is counted, and a
+// flawed one loses only itself.
 
 #include "calcul/calcul.h"
 #include "limbi/limbi.h"
 #include "schimb/dxf_io.h"
 #include "schimb/import_vector.h"
+#include "schimb/import_vector_decupaj.h"
 #include "schimb/import_vector_qpdf.h"
 
 #include <QFile>
@@ -49,55 +51,78 @@ public:
 // Operations of all forms kept for replay, operands included, at once.
 constexpr int64_t MAX_RETINUTE = 4000000;
 
-bool culoare_op(uint32_t k) {
-    return k == K("rg") || k == K("g") || k == K("k") || k == K("sc") || k == K("scn") ||
-           k == K("RG") || k == K("G") || k == K("K") || k == K("SC") || k == K("SCN");
+// How many operands an operator the reader acts on takes: the last that
+// many before it, as readers of PDF take them. VARIABIL: a colour of a set
+// space, which takes as many as the space has components; NEFOLOSIT: an
+// operator the reader ignores. A switch: millions of operators run.
+constexpr int VARIABIL = -1, NEFOLOSIT = -2;
+constexpr int ia(uint32_t k) {
+    switch (k) {
+    case K("q"):
+    case K("Q"):
+    case K("h"):
+    case K("S"):
+    case K("s"):
+    case K("f"):
+    case K("F"):
+    case K("f*"):
+    case K("B"):
+    case K("B*"):
+    case K("b"):
+    case K("b*"):
+    case K("n"):
+    case K("W"):
+    case K("W*"):
+    case K("BT"):
+        return 0;
+    case K("w"):
+    case K("gs"):
+    case K("Do"):
+    case K("cs"):
+    case K("CS"):
+    case K("sh"):
+    case K("g"):
+    case K("G"):
+        return 1;
+    case K("m"):
+    case K("l"):
+        return 2;
+    case K("rg"):
+    case K("RG"):
+        return 3;
+    case K("k"):
+    case K("K"):
+    case K("y"):
+    case K("v"):
+    case K("re"):
+        return 4;
+    case K("c"):
+    case K("cm"):
+        return 6;
+    case K("sc"):
+    case K("scn"):
+    case K("SC"):
+    case K("SCN"):
+        return VARIABIL;
+    default:
+        return NEFOLOSIT;
+    }
 }
 
-// The operators the reader acts on (colours aside), with how many operands
-// each takes and whether another count makes it fail.
-struct Folosire {
-    uint32_t k;
-    uint8_t ia;
-    bool exact;
+// What an operation gives its operator, and whether it lost anything on the
+// way: operands past those it takes, or a flaw the parser met in it.
+struct Luate {
+    std::span<const pdf::Operand> v;
+    bool pierdut;
 };
-constexpr Folosire FOLOSIRI[] = {
-    {K("q"), 0, false},  {K("Q"), 0, false},  {K("h"), 0, false},  {K("S"), 0, false},
-    {K("s"), 0, false},  {K("f"), 0, false},  {K("F"), 0, false},  {K("f*"), 0, false},
-    {K("B"), 0, false},  {K("B*"), 0, false}, {K("b"), 0, false},  {K("b*"), 0, false},
-    {K("n"), 0, false},  {K("W"), 0, false},  {K("W*"), 0, false}, {K("BT"), 0, false},
-    {K("w"), 1, false},  {K("gs"), 1, false}, {K("Do"), 1, false}, {K("cs"), 1, false},
-    {K("CS"), 1, false}, {K("sh"), 1, false}, {K("m"), 2, false},  {K("l"), 2, false},
-    {K("y"), 4, false},  {K("re"), 4, true},  {K("v"), 4, true},   {K("c"), 6, true},
-    {K("cm"), 6, true},
-};
-
-const Folosire* folosire(uint32_t k) {
-    for (const Folosire& f : FOLOSIRI)
-        if (f.k == k) return &f;
-    return nullptr;
+Luate luate(uint32_t k, std::span<const pdf::Operand> v, bool defect) {
+    const int n = ia(k);
+    if (n < 0 || v.size() <= static_cast<size_t>(n)) return {v, defect};
+    return {v.last(static_cast<size_t>(n)), true};
 }
 
-// How many operands of an operator the reader ever looks at, one more where
-// a count other than its own makes it fail; -1 for an operator it ignores.
-// Colour operators keep their numbers and their first name and other operand.
-int folositi(uint32_t k) {
-    if (culoare_op(k)) return static_cast<int>(pdf::MAX_OPERANZI);
-    const Folosire* f = folosire(k);
-    return f ? f->ia + f->exact : -1;
-}
-
-// How many operands an operator takes: of an operation whose operands ran
-// past MAX_OPERANZI these are the last, those right before it.
-size_t ia(uint32_t k) {
-    const Folosire* f = folosire(k);
-    return f && !culoare_op(k) ? f->ia : pdf::MAX_OPERANZI;
-}
-
-std::span<const pdf::Operand> operanzi_op(std::span<const pdf::Operand> v, uint32_t k,
-                                          bool pierdute) {
-    return pierdute && v.size() > ia(k) ? v.last(ia(k)) : v;
-}
+// A flaw that no operation holds, replayed as an operation no row matches.
+constexpr uint32_t K_DEFECT = 0xfffffffeu;
 
 // A form's operations as the reader replays them: only those it acts on,
 // with the operands it reads, names kept once.
@@ -120,43 +145,37 @@ struct Inregistrare {
     int64_t total = 0;   // every operation, ignored ones too
     size_t cel_mult = 0; // operands of one operation
     int64_t cost = 0;    // against MAX_RETINUTE
-    bool citit = true;
 
     void adauga(const pdf::Operatie& o) {
         ++total;
         const uint32_t k = K(o.op);
-        const int max = folositi(k);
-        if (max < 0) return;
-        Op r{k, static_cast<uint32_t>(operanzi.size()), 0, o.pierdute > 0};
-        bool nume_ = false, altul = false;
-        for (const pdf::Operand& x : operanzi_op(o.operanzi, k, o.pierdute > 0)) {
-            if (r.n >= max) break;
-            if (culoare_op(k)) {
-                // What the colour reads of the rest: whether there is a name,
-                // and whether anything is neither a number, name or string.
-                if (x.tip == pdf::Operand::TEXT) continue;
-                bool& vazut = x.tip == pdf::Operand::NUME ? nume_ : altul;
-                if (x.tip != pdf::Operand::NUMAR) {
-                    if (vazut) continue;
-                    vazut = true;
+        const Luate l = luate(k, o.operanzi, o.pierdute > 0 || o.defect);
+        const bool folosit = ia(k) != NEFOLOSIT;
+        if (!folosit && !l.pierdut) return;
+        Op r{k, static_cast<uint32_t>(operanzi.size()), 0, l.pierdut};
+        if (folosit)
+            for (const pdf::Operand& x : l.v) {
+                Operand y{x.tip, 0, x.numar};
+                if (x.tip == pdf::Operand::NUME) {
+                    auto it = dupa_nume.find(x.nume);
+                    if (it == dupa_nume.end()) {
+                        it = dupa_nume.emplace(x.nume, static_cast<uint32_t>(nume.size())).first;
+                        nume.push_back(x.nume);
+                        cost += 1 + static_cast<int64_t>(x.nume.size() / 16);
+                    }
+                    y.nume = it->second;
                 }
+                operanzi.push_back(y);
+                ++r.n;
             }
-            Operand y{x.tip, 0, x.numar};
-            if (x.tip == pdf::Operand::NUME) {
-                auto it = dupa_nume.find(x.nume);
-                if (it == dupa_nume.end()) {
-                    it = dupa_nume.emplace(x.nume, static_cast<uint32_t>(nume.size())).first;
-                    nume.push_back(x.nume);
-                    cost += 1 + static_cast<int64_t>(x.nume.size() / 16);
-                }
-                y.nume = it->second;
-            }
-            operanzi.push_back(y);
-            ++r.n;
-        }
         ops.push_back(r);
         cost += 1 + r.n;
         cel_mult = std::max<size_t>(cel_mult, r.n);
+    }
+    void defect() {
+        ++total;
+        ops.push_back({K_DEFECT, 0, 0, true});
+        ++cost;
     }
 };
 
@@ -166,16 +185,6 @@ std::string text_op(uint32_t k) {
         if (const char c = static_cast<char>(k >> d & 0xff)) s += c;
     return s;
 }
-
-// A clipping path: its points stay counted while a state holds it.
-struct Decupaj {
-    Decupaj(Cale c, Buget& b) : cale(std::move(c)), buget(b) {}
-    Decupaj(const Decupaj&) = delete;
-    Decupaj& operator=(const Decupaj&) = delete;
-    ~Decupaj() { buget.elibereaza(cale.numarate()); }
-    Cale cale;
-    Buget& buget;
-};
 
 struct Stare {
     Matrice ctm;
@@ -199,60 +208,53 @@ public:
         r.sarite.seteaza(ce, r.sarite.valoare(ce, 0) + n);
     }
 
-    // One run of a content stream: the page's (forma < 0) or a form's.
-    // False when the stream cannot be decoded or parsed.
+    // One run of a content stream: the page's (forma < 0) or a form's. What
+    // cannot be decoded counts as a flaw of the run.
     // A form's run inherits the clip it is drawn in, which a gradient in it fills.
-    bool ruleaza(int64_t forma, int resurse, const Matrice& ctm, int adancime,
+    void ruleaza(int64_t forma, int resurse, const Matrice& ctm, int adancime,
                  std::shared_ptr<const Decupaj> decupaj = nullptr) {
         Rulare ru(*this, resurse, ctm, adancime, std::move(decupaj));
-        bool citit = false;
+        size_t tinuti = 0;
         if (forma < 0)
-            citit = f_.parcurge_pagina(ru);
+            tinuti = f_.parcurge_pagina(ru);
         else {
             // A form is parsed once and replayed from what the reader kept:
             // forms may be run millions of times, each of millions of bytes.
             auto it = inregistrate_.find(forma);
             if (it != inregistrate_.end()) {
-                if (!it->second.citit) return false;
                 reda(ru, it->second);
-                return true;
+                return;
             }
             Inregistrare inreg;
             ru.inreg = nepastrate_.count(forma) ? nullptr : &inreg;
-            citit = f_.parcurge_forma(forma, ru);
+            tinuti = f_.parcurge_forma(forma, ru);
             if (ru.inreg && retinute_ + inreg.cost <= MAX_RETINUTE) {
                 retinute_ += inreg.cost;
-                inreg.citit = citit;
                 inregistrate_.emplace(forma, std::move(inreg));
             } else
                 nepastrate_.insert(forma);
         }
+        buget_.masura.operanzi = std::max(buget_.masura.operanzi, static_cast<int64_t>(tinuti));
         if (static_cast<int64_t>(f_.octeti_cititi()) > MAX_OCTETI) buget_.prea_multi_octeti();
-        return citit;
     }
 
 private:
     struct Pictura {
         std::optional<Cale> cale;
+        // A gradient's fill of its clip, in place of `cale`.
+        std::shared_ptr<const Decupaj> decupaj;
         QString umplere, contur;
         double grosime = 0, ca = 1;
         bool umple = false, traseaza = false, model = false;
-    };
-
-    struct Semn {
-        size_t picturi;
-        DictOrdonat<QString, int> sarite;
-        Buget buget;
     };
 
     class Rulare : public pdf::Ascultator {
     public:
         Rulare(Masina& m, int resurse, const Matrice& ctm, int adancime,
                std::shared_ptr<const Decupaj> decupaj)
-            : m_(m), resurse_(resurse), ctm_(ctm), adancime_(adancime),
-              decupaj_(std::move(decupaj)) {
+            : m_(m), resurse_(resurse), adancime_(adancime) {
             st.ctm = ctm;
-            st.decupaj = decupaj_;
+            st.decupaj = std::move(decupaj);
         }
         ~Rulare() override { elibereaza(); }
         void operatie(const pdf::Operatie& o) override {
@@ -260,26 +262,16 @@ private:
                 inreg->adauga(o);
                 if (m_.retinute_ + inreg->cost > MAX_RETINUTE) inreg = nullptr;
             }
-            m_.executa(*this, K(o.op), o.operanzi, o.pierdute > 0);
+            m_.executa(*this, K(o.op), o.operanzi, o.pierdute > 0 || o.defect);
         }
-        void inceput() override {
-            m_.semne_.push_back({m_.picturi_.size(), m_.r.sarite, m_.buget_});
-            elibereaza();
-            st = Stare{};
-            st.ctm = ctm_;
-            st.decupaj = decupaj_;
+        void defect() override {
+            if (inreg) inreg->defect();
+            m_.sari(limbi::tr("parts that cannot be read"));
         }
-        void sfarsit(bool citit) override {
-            // What the run holds goes first, so that its points are given
-            // back before the budget may be set back.
-            elibereaza();
-            if (!citit) {
-                Semn& s = m_.semne_.back();
-                m_.picturi_.resize(s.picturi);
-                m_.r.sarite = std::move(s.sarite);
-                m_.buget_ = std::move(s.buget);
-            }
-            m_.semne_.pop_back();
+        // What a part left open is parsed again with the next: checked at
+        // every part, so that many parts cannot parse it over and over.
+        void octeti(uint64_t cititi) override {
+            if (cititi > static_cast<uint64_t>(MAX_OCTETI)) m_.buget_.prea_multi_octeti();
         }
         // The states and the path of a run end with it.
         void elibereaza() {
@@ -292,9 +284,7 @@ private:
 
         Masina& m_;
         int resurse_;
-        Matrice ctm_;
         int adancime_;
-        std::shared_ptr<const Decupaj> decupaj_;
         Stare st;
         std::vector<Stare> stiva;
         std::optional<Cale> cale;
@@ -327,19 +317,21 @@ private:
         c.reset();
     }
 
-    // One operation. A flaw in it (an operand missing, or not a number)
-    // loses it alone, counted.
-    void executa(Rulare& ru, uint32_t k, std::span<const pdf::Operand> v, bool pierdute) {
+    // One operation, on the operands its operator takes. One that lost
+    // anything (operands past those, one missing or unreadable, a flaw the
+    // parser met in it) is counted once; a flaw in what it reads loses it.
+    void executa(Rulare& ru, uint32_t k, std::span<const pdf::Operand> v, bool defect) {
         if (++operatii_ > MAX_OPERATII) buget_.prea_multe_operatii();
-        if (pierdute) sari(limbi::tr("parts that cannot be read"));
+        Luate l = luate(k, v, defect);
         try {
-            executa_(ru, k, operanzi_op(v, k, pierdute));
+            executa_(ru, k, l.v, l.pierdut);
         } catch (const EroareOperand&) {
-            sari(limbi::tr("parts that cannot be read"));
+            l.pierdut = true;
         }
+        if (l.pierdut) sari(limbi::tr("parts that cannot be read"));
     }
 
-    void executa_(Rulare& ru, uint32_t k, std::span<const pdf::Operand> v) {
+    void executa_(Rulare& ru, uint32_t k, std::span<const pdf::Operand> v, bool& pierdut) {
         Stare& st = ru.st;
         std::vector<Stare>& stiva = ru.stiva;
         std::optional<Cale>& cale = ru.cale;
@@ -350,6 +342,17 @@ private:
                 throw EroareOperand(limbi::tr("the operator {op} lacks a number",
                                               {{"op", QString::fromLatin1(text_op(k))}}));
             return v[i].numar;
+        };
+        // A resource's name; an operand of another kind names nothing.
+        const std::string* nume =
+            !v.empty() && v[0].tip == pdf::Operand::NUME ? &v[0].nume : nullptr;
+        // The colour of the operator's own model: grey, RGB or CMYK by the
+        // numbers it takes.
+        auto componente = [&] {
+            std::vector<double> c;
+            for (size_t i = 0; i < static_cast<size_t>(ia(k)); ++i)
+                c.push_back(nr(i));
+            return *_culoare_pdf(c);
         };
         auto incepe = [&] {
             if (!cale) {
@@ -368,33 +371,38 @@ private:
             }
         } else if (k == K("w")) {
             // A width that no typed size may have goes alone, counted.
-            if (!v.empty()) {
-                if (const double w = nr(0); calcul::in_limita(w))
-                    st.w = w;
-                else
-                    sari(limbi::tr("parts that cannot be read"));
-            }
+            if (const double w = nr(0); calcul::in_limita(w))
+                st.w = w;
+            else
+                pierdut = true;
         } else if (k == K("gs")) {
-            if (!v.empty() && v[0].tip == pdf::Operand::NUME)
-                if (const auto ca = f_.opacitate(resurse, v[0].nume)) st.ca = *ca;
+            if (nume)
+                if (const auto ca = f_.opacitate(resurse, *nume)) st.ca = *ca;
         } else if (k == K("cm")) {
-            if (v.size() == 6) st.ctm = compune(st.ctm, {nr(0), nr(1), nr(2), nr(3), nr(4), nr(5)});
+            st.ctm = compune(st.ctm, {nr(0), nr(1), nr(2), nr(3), nr(4), nr(5)});
         } else if (k == K("cs") || k == K("CS")) {
-            if (!v.empty() && v[0].tip == pdf::Operand::NUME)
-                (k == K("cs") ? st.spatiu_u : st.spatiu_c) = spatiu(resurse, v[0].nume);
-        } else if (k == K("rg") || k == K("g") || k == K("k") || k == K("sc") || k == K("scn")) {
-            const bool prin_spatiu = k == K("sc") || k == K("scn");
-            if (!prin_spatiu) st.spatiu_u.reset();
+            if (nume) (k == K("cs") ? st.spatiu_u : st.spatiu_c) = spatiu(resurse, *nume);
+        } else if (k == K("rg") || k == K("g") || k == K("k")) {
+            // rg is RGB, k CMYK and g grey, whatever the count of its operands.
+            const QString c = componente();
+            st.spatiu_u.reset();
+            st.umplere = c;
+            st.model = false;
+        } else if (k == K("RG") || k == K("G") || k == K("K")) {
+            const QString c = componente();
+            st.spatiu_c.reset();
+            st.contur = c;
+        } else if (k == K("sc") || k == K("scn")) {
             if (k == K("scn") && nume_in(v))
                 st.model = true;
-            else if (const auto c = culoare(v, prin_spatiu ? st.spatiu_u.get() : nullptr)) {
+            else if (const auto c =
+                         culoare(prin_spatiu(v, st.spatiu_u.get(), pierdut), st.spatiu_u.get())) {
                 st.umplere = *c;
                 st.model = false;
             }
-        } else if (k == K("RG") || k == K("G") || k == K("K") || k == K("SC") || k == K("SCN")) {
-            const bool prin_spatiu = k == K("SC") || k == K("SCN");
-            if (!prin_spatiu) st.spatiu_c.reset();
-            if (const auto c = culoare(v, prin_spatiu ? st.spatiu_c.get() : nullptr))
+        } else if (k == K("SC") || k == K("SCN")) {
+            if (const auto c =
+                    culoare(prin_spatiu(v, st.spatiu_c.get(), pierdut), st.spatiu_c.get()))
                 st.contur = *c;
         } else if (k == K("m")) {
             const double x = nr(0), y = nr(1);
@@ -421,13 +429,11 @@ private:
             }
         } else if (k == K("c")) {
             if (cale) {
-                if (v.size() != 6) nr(6);
                 cale->bezier(nr(0), nr(1), nr(2), nr(3), nr(4), nr(5));
                 cale->_ultim = {nr(4), nr(5)};
             }
         } else if (k == K("v")) {
             if (cale) {
-                if (v.size() != 4) nr(4);
                 cale->bezier(cale->_ultim.x, cale->_ultim.y, nr(0), nr(1), nr(2), nr(3));
                 cale->_ultim = {nr(2), nr(3)};
             }
@@ -439,7 +445,6 @@ private:
         } else if (k == K("h")) {
             if (cale) cale->inchide();
         } else if (k == K("re")) {
-            if (v.size() != 4) nr(4);
             const double x = nr(0), y = nr(1), w = nr(2), h = nr(3);
             incepe();
             cale->muta(x, y);
@@ -452,25 +457,43 @@ private:
             ru.decupeaza = true;
         } else if (k == K("S") || k == K("s") || k == K("f") || k == K("F") || k == K("f*") ||
                    k == K("B") || k == K("B*") || k == K("b") || k == K("b*") || k == K("n")) {
-            // A clipping path is what a gradient after it fills.
+            // A clipping path is what a gradient after it fills, inside the
+            // clip it is set in.
             if (ru.decupeaza && cale) {
+                int64_t lucru = 0;
                 if (k == K("n")) {
-                    st.decupaj = std::make_shared<const Decupaj>(std::move(*cale), buget_);
+                    st.decupaj = Decupaj::intersecteaza(std::move(st.decupaj), std::move(*cale),
+                                                        buget_, lucru);
                     cale.reset();
                 } else {
                     buget_.varfuri(cale->numarate());
-                    st.decupaj = std::make_shared<const Decupaj>(*cale, buget_);
+                    st.decupaj =
+                        Decupaj::intersecteaza(std::move(st.decupaj), *cale, buget_, lucru);
                 }
+                operatii_ += lucru;
+                if (operatii_ > MAX_OPERATII) buget_.prea_multe_operatii();
             }
             ru.decupeaza = false;
             if (cale && k != K("n")) picteaza(*cale, k, st);
             arunca(cale);
         } else if (k == K("sh")) {
-            if (!v.empty() && v[0].tip == pdf::Operand::NUME) umbreste(resurse, v[0].nume, st);
+            if (nume) umbreste(resurse, *nume, st);
         } else if (k == K("BT"))
             sari(limbi::tr("texts"));
-        else if (k == K("Do") && !v.empty() && v[0].tip == pdf::Operand::NUME)
-            invoca(v[0].nume, resurse, st, adancime);
+        else if (k == K("Do") && nume)
+            invoca(*nume, resurse, st, adancime);
+    }
+
+    // The operands a colour of a set space reads: as many as it has
+    // components, or none, as viewers take them. Without a space the count
+    // decides.
+    static std::span<const pdf::Operand> prin_spatiu(std::span<const pdf::Operand> v,
+                                                     const pdf::Spatiu* s, bool& pierdut) {
+        if (!s || s->tip == pdf::Spatiu::MODEL) return v;
+        const size_t n = s->tip == pdf::Spatiu::INDEXAT ? 1 : static_cast<size_t>(s->intrari);
+        if (v.size() == n) return v;
+        pierdut = true;
+        return v.first(0);
     }
 
     static bool nume_in(std::span<const pdf::Operand> v) {
@@ -497,29 +520,33 @@ private:
     }
 
     // A gradient fills the clipping path it is drawn in (the way cairo
-    // writes a gradient-filled shape) in the mean of its colours.
+    // writes a gradient-filled shape) in the mean of its colours. The clip
+    // is grouped into shapes once, whatever fills it.
     void umbreste(int resurse, const std::string& nume, const Stare& st) {
         if (!st.decupaj) {
             sari(limbi::tr("pattern and shading fills (outline only)"));
             return;
         }
         sari(limbi::tr("shading fills (as one flat colour)"));
+        const Decupaj::Grupare& g = st.decupaj->grupare();
+        if (g.dincolo) sari(dxf_io::_dincolo(), g.dincolo);
+        if (g.forme == 0) return;
         const pdf::Umbrire& u = f_.umbrire(resurse, nume);
-        const QString umplere = (u.culoare ? _culoare_pdf(*u.culoare) : std::nullopt)
-                                    .value_or(QStringLiteral("#808080"));
-        Cale c = st.decupaj->cale;
-        buget_.varfuri(c.numarate());
-        Stare s = st;
-        s.umplere = umplere;
-        s.model = false;
-        picteaza(c, K("f"), s, false);
-        buget_.elibereaza(c.numarate()); // what was not kept; a kept path was moved out
+        buget_.varfuri(st.decupaj->puncte());
+        buget_.forme(g.forme);
+        Pictura p;
+        p.decupaj = st.decupaj;
+        p.umplere = (u.culoare ? _culoare_pdf(*u.culoare) : std::nullopt)
+                        .value_or(QStringLiteral("#808080"));
+        p.ca = st.ca;
+        p.umple = true;
+        picturi_.push_back(std::move(p));
     }
 
     // A painted path is kept as it is and counted: the shapes are made once
     // the page is read whole, so a page past the limit never makes them.
     // What is never painted gives its points back.
-    void picteaza(Cale& cale, uint32_t k, const Stare& st, bool numara_modelul = true) {
+    void picteaza(Cale& cale, uint32_t k, const Stare& st) {
         if (cale._nefinit) {
             // Beyond any limit: counted as one path beyond it.
             sari(dxf_io::_dincolo());
@@ -540,7 +567,7 @@ private:
         p.model = p.umple && st.model;
         // A pattern's colour is not the current one: the outline stays,
         // without fill, in its stroke or else the layer's colour.
-        if (p.model && numara_modelul) sari(limbi::tr("pattern and shading fills (outline only)"));
+        if (p.model) sari(limbi::tr("pattern and shading fills (outline only)"));
         buget_.forme(n);
         p.umplere = st.umplere;
         p.contur = st.contur;
@@ -557,9 +584,12 @@ public:
     void fa_forme() {
         for (Pictura& p : picturi_) {
             QList<model::FormaPtr> f =
-                _forme_din_cale(*p.cale, p.umple ? std::optional<QString>(p.umplere) : std::nullopt,
-                                p.traseaza ? std::optional<QString>(p.contur) : std::nullopt, LAYER,
-                                p.grosime, p.ca);
+                p.decupaj
+                    ? p.decupaj->forme(p.umplere, p.ca)
+                    : _forme_din_cale(*p.cale,
+                                      p.umple ? std::optional<QString>(p.umplere) : std::nullopt,
+                                      p.traseaza ? std::optional<QString>(p.contur) : std::nullopt,
+                                      LAYER, p.grosime, p.ca);
             if (p.model)
                 for (const model::FormaPtr& x : f) {
                     x->umplere.reset();
@@ -568,6 +598,7 @@ public:
                 }
             r.forme.append(std::move(f));
             p.cale.reset();
+            p.decupaj.reset();
         }
         picturi_.clear();
     }
@@ -592,7 +623,7 @@ private:
         auto it = inerte_.find(id);
         if (it != inerte_.end()) return it->second;
         const auto inreg = inregistrate_.find(id);
-        bool goala = inreg != inregistrate_.end() && inreg->second.citit;
+        bool goala = inreg != inregistrate_.end();
         if (goala)
             for (const Inregistrare::Op& o : inreg->second.ops)
                 if (o.k == K("S") || o.k == K("s") || o.k == K("f") || o.k == K("F") ||
@@ -658,16 +689,17 @@ private:
         colectate_.push_back({x.id});
         active_.push_back(x.id);
         const auto& m = *x.matrice;
-        const bool citit = ruleaza(x.id, res, compune(st.ctm, {m[0], m[1], m[2], m[3], m[4], m[5]}),
-                                   adancime + 1, st.decupaj);
+        ruleaza(x.id, res, compune(st.ctm, {m[0], m[1], m[2], m[3], m[4], m[5]}), adancime + 1,
+                st.decupaj);
         active_.pop_back();
         const std::vector<int64_t> forme = std::move(colectate_.back());
         colectate_.pop_back();
         const int sub = inaltime_ - (adancime + 1);
         inaltime_ = std::max(inaltime, inaltime_);
-        if (!citit) sari(limbi::tr("parts that cannot be read"));
-        if (citit && efecte_ == efecte && picturi_.size() == picturi &&
-            forme.size() <= MAX_FORME_GOALE && inerta(x.id)) {
+        // A part that could not be read was counted, so such a run is never
+        // kept as one that did nothing.
+        if (efecte_ == efecte && picturi_.size() == picturi && forme.size() <= MAX_FORME_GOALE &&
+            inerta(x.id)) {
             if (goale_.size() < MAX_GOALE)
                 goale_.emplace(cheie, Goala{operatii_ - operatii, sub, forme});
         } else
@@ -686,7 +718,6 @@ private:
     std::vector<int64_t> active_; // the forms being drawn, outermost first
     // A deque: growing never holds the old and the new copy of 200000 paths.
     std::deque<Pictura> picturi_;
-    std::vector<Semn> semne_; // one per parse that may still fail
     int64_t operatii_ = 0;
     int64_t stari_ = 0; // graphics states saved, in every run at once
     std::map<int64_t, Inregistrare> inregistrate_;
@@ -721,10 +752,6 @@ std::optional<QString> _culoare_pdf(const std::vector<double>& v) {
         return static_cast<int>(std::nearbyint((x > 0 ? std::min(x, 1.0) : 0.0) * 255));
     };
     return QString::asprintf("#%02x%02x%02x", canal(r), canal(g), canal(b));
-}
-
-CitireForme _citeste_pdf(const QString& cale) {
-    return _citeste_pdf(cale, nullptr);
 }
 
 namespace {
@@ -772,8 +799,7 @@ CitireForme citeste_pdf(const QString& cale, const QString& nume, Buget& buget, 
             m.r.sarite.seteaza(limbi::tr("pages (only the first was read)"),
                                static_cast<int>(f.pagini() - 1));
         const int resurse = f.resurse_pagina();
-        if (f.are_continut() && !m.ruleaza(-1, resurse, ID, 0))
-            m.sari(limbi::tr("parts that cannot be read"));
+        if (f.are_continut()) m.ruleaza(-1, resurse, ID, 0);
         m.fa_forme();
         return std::move(m.r);
     } catch (const pdf::EroarePdf& e) {
@@ -795,12 +821,20 @@ CitireForme citeste_pdf(const QString& cale, const QString& nume, Buget& buget, 
 
 } // namespace
 
-CitireForme _citeste_pdf(const QString& cale, CostPdf* cost) {
+CitireForme _citeste_pdf(const QString& cale, CostPdf* cost, Buget::Masura* masura) {
     const QString nume = QFileInfo(cale).fileName();
     if (!QFileInfo(cale).isFile())
         throw model::EroareFisier(limbi::tr(
             "Cannot open {cale}: {motiv}", {{"cale", cale}, {"motiv", QFile(cale).errorString()}}));
     Buget buget(nume);
+    // What the read held, refused or not.
+    struct Masoara {
+        Buget::Masura* m;
+        const Buget& b;
+        ~Masoara() {
+            if (m) *m = b.masura;
+        }
+    } masoara{masura, buget};
     try {
         const PazaMemorie paza;
         CitireForme r = citeste_pdf(cale, nume, buget, cost);

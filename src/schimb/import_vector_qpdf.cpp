@@ -150,52 +150,76 @@ struct Fisier::Impl {
         return o;
     }
 
-    // Streams decoded a piece at a time into a capped buffer. What qpdf
-    // recovers (a wrong /Length, a damaged checksum) is read as it gives it,
-    // as other readers draw it; a filter it cannot apply leaves bytes that
-    // are no content. The content is measured by a first decoding: a buffer
-    // that grows by doubling would hold up to three times a long content at
-    // once.
-    std::optional<std::string> decodeaza(const std::vector<QPDFObjectHandle>& fluxuri) {
+    // A part decoded a piece at a time into a capped buffer, after `rest`
+    // (what the part before left open) and a white byte. What qpdf
+    // recovers (a wrong /Length, a damaged checksum) is read as it gives
+    // it, as other readers draw it; a filter it cannot apply leaves bytes
+    // that are no content. The part is measured by a first decoding: a
+    // buffer that grows by doubling would hold up to three times a long
+    // part at once.
+    std::optional<std::string> decodeaza(QPDFObjectHandle s, const std::string& rest) {
         const size_t max = std::min(MAX_FLUX, MAX_VII > vii ? MAX_VII - vii : 0);
+        if (!s.isStream() || rest.size() + 1 > max) return std::nullopt;
         try {
-            auto treci = [&](Pipeline& p, std::string* date) {
-                for (QPDFObjectHandle s : fluxuri) {
-                    bool filtrat = false;
-                    if (!s.isStream()) return false;
-                    s.pipeStreamData(&p, &filtrat, 0, qpdf_dl_generalized, true);
-                    if (!filtrat) return false;
-                    if (date) *date += '\n';
-                }
-                return true;
+            auto treci = [&](Pipeline& p) {
+                bool filtrat = false;
+                s.pipeStreamData(&p, &filtrat, 0, qpdf_dl_generalized, true);
+                return filtrat;
             };
-            qpdf_comun::Numarator n(max);
-            if (!treci(n, nullptr)) return std::nullopt;
+            qpdf_comun::Numarator n(max - rest.size() - 1);
+            if (!treci(n)) return std::nullopt;
             std::string date;
-            date.reserve(n.n + fluxuri.size());
-            qpdf_comun::Colector c(date, max + fluxuri.size());
-            if (!treci(c, &date)) return std::nullopt;
+            date.reserve(rest.size() + 1 + n.n);
+            if (!rest.empty()) date.append(rest).push_back('\n');
+            qpdf_comun::Colector c(date, max);
+            if (!treci(c)) return std::nullopt;
             return date;
         } catch (const std::exception&) {
             return std::nullopt;
         }
     }
 
-    // Decoded whole within the cap, then cut into operations as they run.
-    bool parcurge(const std::vector<QPDFObjectHandle>& fluxuri, Ascultator& a) {
-        const std::optional<std::string> date = decodeaza(fluxuri);
-        if (!date) return false;
-        citite += date->size();
-        vii += date->size();
-        struct Elibereaza {
-            size_t& vii;
-            size_t n;
-            ~Elibereaza() { vii -= n; }
-        } e{vii, date->size()};
-        a.inceput();
-        const bool citit = parcurge_operatii(*date, a);
-        a.sfarsit(citit);
-        return citit;
+    // Each part decoded within the limits on its own and cut into
+    // operations as they run, the parser going on from one part to the next.
+    // What a part leaves open is parsed again with the next: past MAX_FLUX
+    // bytes so carried in all, it is lost where it stands, so that parts
+    // cannot parse one open array over and over.
+    size_t parcurge(const std::vector<QPDFObjectHandle>& parti, Ascultator& a) {
+        Parcurgere p(a);
+        std::string rest;
+        size_t purtate = 0;
+        for (const QPDFObjectHandle& s : parti) {
+            std::optional<std::string> date = decodeaza(s, rest);
+            if (!date && !rest.empty()) {
+                // Too large with what it would close: that stays open.
+                p.sfarsit(rest);
+                rest.clear();
+                date = decodeaza(s, rest);
+            }
+            if (!date) {
+                a.defect();
+                continue;
+            }
+            citite += date->size();
+            a.octeti(citite);
+            vii += date->size();
+            struct Elibereaza {
+                size_t& vii;
+                size_t n;
+                ~Elibereaza() { vii -= n; }
+            } e{vii, date->size()};
+            const size_t deschis = p.parte(*date);
+            const std::string_view ramas = std::string_view(*date).substr(deschis);
+            if (purtate + ramas.size() > MAX_FLUX) {
+                p.sfarsit(ramas);
+                rest.clear();
+            } else {
+                purtate += ramas.size();
+                rest.assign(ramas);
+            }
+        }
+        p.sfarsit(rest);
+        return p.tinuti();
     }
 
     // A device or pattern space by its own name.
@@ -508,22 +532,23 @@ bool Fisier::are_continut() {
     return ca_eroare([&] { return p_->pagini.front().hasKey("/Contents"); });
 }
 
-bool Fisier::parcurge_pagina(Ascultator& a) {
-    std::vector<QPDFObjectHandle> fluxuri;
+size_t Fisier::parcurge_pagina(Ascultator& a) {
+    std::vector<QPDFObjectHandle> parti;
     try {
         QPDFObjectHandle c = p_->pagini.front().getKey("/Contents");
         if (c.isArray())
             for (int i = 0; i < c.getArrayNItems(); ++i)
-                fluxuri.push_back(c.getArrayItem(i));
+                parti.push_back(c.getArrayItem(i));
         else
-            fluxuri.push_back(c);
+            parti.push_back(c);
     } catch (const std::exception&) {
-        return false;
+        a.defect();
+        return 0;
     }
-    return p_->parcurge(fluxuri, a);
+    return p_->parcurge(parti, a);
 }
 
-bool Fisier::parcurge_forma(int64_t id, Ascultator& a) {
+size_t Fisier::parcurge_forma(int64_t id, Ascultator& a) {
     return p_->parcurge({p_->forme.at(id)}, a);
 }
 

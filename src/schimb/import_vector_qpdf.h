@@ -22,7 +22,8 @@ struct EroarePdf : std::runtime_error {
 };
 
 struct Operand {
-    // RAU: a token written as a number that is none (1.2.3, --2, 1e400).
+    // RAU: a token no reader can read, written as a number that is none
+    // (1.2.3, --2, 1e400) or a flaw the parser met (see Operatie::defect).
     enum Tip { NUMAR, NUME, TEXT, LOGIC, RAU, ALTUL } tip = ALTUL;
     double numar = 0; // LOGIC: 1 for true
     std::string nume; // with its "/"
@@ -37,6 +38,11 @@ struct Operatie {
     std::string op; // empty for an inline image
     std::vector<Operand> operanzi;
     size_t pierdute = 0; // operands before the last MAX_OPERANZI, dropped
+    // A flaw the parser met in it and went past: an operand no reader can
+    // read (a stray ")", "}" or ">", a hex string holding another byte, an
+    // array or a dictionary holding a word or a stray delimiter), or, for
+    // "]" and ">>" that close nothing, the operator itself.
+    bool defect = false;
 };
 
 // Runs what the parser delivers. An exception it throws ends the parse and
@@ -45,19 +51,45 @@ class Ascultator {
 public:
     virtual ~Ascultator() = default;
     virtual void operatie(const Operatie& o) = 0;
-    // A parse that can still fail begins; `sfarsit` closes it, false when the
-    // stream proved unreadable and what it ran is to be undone.
-    virtual void inceput() = 0;
-    virtual void sfarsit(bool citit) = 0;
+    // A flaw no operation holds: what the content leaves open at its end
+    // (a string, an array, an inline image), or a part of it that cannot
+    // be decoded.
+    virtual void defect() = 0;
+    // Before a part of the content is parsed: the bytes decoded and parsed
+    // so far (Fisier::octeti_cititi), that part included.
+    virtual void octeti(uint64_t /*cititi*/) {}
 };
 
-// Runs the operations of decoded content on `a` as they are read; false when
-// it does not parse.
-bool parcurge_operatii(std::string_view date, Ascultator& a);
+// Cuts decoded content into operations, part after part as a page's
+// /Contents gives them: the operands of an operator may stand in an earlier
+// part, and what a part leaves open goes on in the next.
+class Parcurgere {
+public:
+    explicit Parcurgere(Ascultator& a);
+    ~Parcurgere();
+    Parcurgere(const Parcurgere&) = delete;
+    Parcurgere& operator=(const Parcurgere&) = delete;
+    // Runs what `date` holds whole; returns where what it leaves open
+    // begins (date.size() when nothing), to be given again at the start of
+    // the next part.
+    size_t parte(std::string_view date);
+    // The last part: what it leaves open is a flaw.
+    void sfarsit(std::string_view date);
+    // The most operands held at once so far: never more than MAX_OPERANZI,
+    // however many a stream gives.
+    size_t tinuti() const;
 
-// A decoded stream larger than this is unreadable, and so is one that would
-// bring the streams decoded at once (a form's inside the page's, ...) past
-// MAX_VII.
+private:
+    class Cititor;
+    std::unique_ptr<Cititor> c_;
+};
+
+// One whole stream; returns the most operands held at once.
+size_t parcurge_operatii(std::string_view date, Ascultator& a);
+
+// A decoded part of content larger than this is unreadable, and so is one
+// that would bring the parts decoded at once (a form's inside the page's,
+// ...) past MAX_VII.
 inline constexpr size_t MAX_FLUX = size_t(64) << 20;
 inline constexpr size_t MAX_VII = size_t(128) << 20;
 
@@ -180,11 +212,13 @@ public:
     // The first page's resources (a handle) and its content, if it has any.
     int resurse_pagina();
     bool are_continut();
-    // The page's content, run operation by operation as it is parsed; false
-    // when it cannot be decoded or parsed, or is too large.
-    bool parcurge_pagina(Ascultator& a);
+    // The page's content, run operation by operation as it is parsed, each
+    // part decoded within the limits on its own: a part that cannot be
+    // decoded, or is too large, is a flaw of the run and the others are
+    // read. Returns the most operands the parser held at once.
+    size_t parcurge_pagina(Ascultator& a);
     // The same for a form (the reader keeps what it replays).
-    bool parcurge_forma(int64_t id, Ascultator& a);
+    size_t parcurge_forma(int64_t id, Ascultator& a);
     // Bytes decoded and parsed so far, forms at every run included.
     uint64_t octeti_cititi() const;
     // The named XObject; forms may be drawn millions of times.

@@ -6,6 +6,7 @@
 // error, or in nothing drawn, within bounded time and memory.
 
 #include <QByteArray>
+#include <algorithm>
 #include <optional>
 #include <vector>
 #include <zlib.h>
@@ -205,6 +206,116 @@ inline QByteArray forma_umpluta(int operatii, int albe, int ori) {
     return pagina(
         QByteArray("/F Do ").repeated(ori) + TRIUNGHI, "<< /XObject << /F 5 0 R >> >>",
         {{"<< /Type /XObject /Subtype /Form /BBox [0 0 9 9] /Filter /FlateDecode >>", flate(c)}});
+}
+
+// ---- clips filled by gradients, content in parts ----
+
+// An axial gradient from red to blue across a 300 pt page, as /S0.
+inline const QByteArray GRADIENT =
+    "<< /Shading << /S0 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 300 300] "
+    "/Extend [true true] /Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] "
+    "/N 1 >> >> >> >>";
+
+// A 300 pt page of `continut`, with the gradient as /S0, through Flate.
+inline QByteArray pagina_gradient(const QByteArray& continut, const std::vector<Obiect>& extra = {},
+                                  const QByteArray& resurse = GRADIENT) {
+    std::vector<Obiect> ob = {{"<< /Type /Catalog /Pages 2 0 R >>", {}},
+                              {"<< /Type /Pages /Kids [3 0 R] /Count 1 >>", {}},
+                              {"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources " +
+                                   resurse + " /Contents 4 0 R >>",
+                               {}},
+                              {"<< /Filter /FlateDecode >>", flate(continut)}};
+    ob.insert(ob.end(), extra.begin(), extra.end());
+    return pdf(ob);
+}
+
+// The blue triangle and the red square that the hostile pages of other
+// readers draw, with `mijloc` between them.
+inline QByteArray triunghi_si_patrat(const QByteArray& mijloc) {
+    return "0 0 1 rg 20 20 m 120 20 l 70 110 l f\n" + mijloc + "\n1 0 0 rg 150 150 100 100 re f";
+}
+
+// `n` clips in one state, each crossing the one before, then the gradient:
+// 100,000 make 12 KB.
+inline QByteArray decupaje_incrucisate(int n) {
+    const QByteArray a = "0 0 m 300 0 l 150 300 l h W n ", b = "0 300 m 300 300 l 150 0 l h W n ";
+    QByteArray c = "q ";
+    for (int i = 0; i < n; ++i)
+        c += i % 2 ? a : b;
+    return pagina_gradient(c + "/S0 sh Q" + TRIUNGHI);
+}
+
+// A clip of `puncte` points in parts of two, which cover nothing, filled
+// `umbriri` times by the gradient, then one triangle: 200,000 points and
+// 10,000 fills make 3 KB.
+inline QByteArray umbriri_fara_forma(int puncte, int umbriri) {
+    return pagina_gradient("q " + QByteArray("0 0 m 1 1 l ").repeated(puncte / 2) + "W n\n" +
+                           QByteArray("/S0 sh\n").repeated(umbriri) + "Q" + TRIUNGHI);
+}
+
+// `inceput`, then `bucata` repeated to `octeti` bytes, through Flate a piece
+// at a time (1 GiB of blanks make 1 MB).
+inline QByteArray flate_repetat(const QByteArray& bucata, qsizetype octeti,
+                                QByteArray inceput = {}) {
+    z_stream z{};
+    deflateInit(&z, 9);
+    QByteArray r, bloc = bucata.repeated((1 << 20) / bucata.size());
+    QByteArray iesire(1 << 16, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(inceput.data());
+    z.avail_in = static_cast<uInt>(inceput.size());
+    for (qsizetype ramas = octeti; ramas > 0 || z.avail_in;) {
+        if (z.avail_in == 0) {
+            const qsizetype n = std::min<qsizetype>(ramas, bloc.size());
+            z.next_in = reinterpret_cast<Bytef*>(bloc.data());
+            z.avail_in = static_cast<uInt>(n);
+            ramas -= n;
+        }
+        z.next_out = reinterpret_cast<Bytef*>(iesire.data());
+        z.avail_out = static_cast<uInt>(iesire.size());
+        deflate(&z, Z_NO_FLUSH);
+        r.append(iesire.constData(), iesire.size() - z.avail_out);
+    }
+    int e = Z_OK;
+    while (e != Z_STREAM_END) {
+        z.next_out = reinterpret_cast<Bytef*>(iesire.data());
+        z.avail_out = static_cast<uInt>(iesire.size());
+        e = deflate(&z, Z_FINISH);
+        r.append(iesire.constData(), iesire.size() - z.avail_out);
+    }
+    deflateEnd(&z);
+    return r;
+}
+
+// A 300 pt page whose /Contents are the given parts, each written as it is
+// or, with its flag, through Flate.
+inline QByteArray pagina_parti(const std::vector<Obiect>& parti) {
+    QByteArray ref;
+    for (size_t i = 0; i < parti.size(); ++i)
+        ref += QByteArray::number(qsizetype(4 + i)) + " 0 R ";
+    std::vector<Obiect> ob = {
+        {"<< /Type /Catalog /Pages 2 0 R >>", {}},
+        {"<< /Type /Pages /Kids [3 0 R] /Count 1 >>", {}},
+        {"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents [" + ref + "] >>", {}}};
+    ob.insert(ob.end(), parti.begin(), parti.end());
+    return pdf(ob);
+}
+
+// The page's /Contents: `octeti` blanks through Flate (1 GiB make 1 MB),
+// then a part of its own that draws `apoi`.
+inline QByteArray continut_bomba(qsizetype octeti, const QByteArray& apoi) {
+    return pagina_parti(
+        {{"<< /Filter /FlateDecode >>", flate_repetat(" ", octeti)}, {"<< >>", apoi}});
+}
+
+// An array opened in a first part of `octeti` bytes that `parti` parts
+// after it never close, then the triangle in a part of its own: 20 MB and
+// 5000 parts make 250 KB.
+inline QByteArray continut_deschis(qsizetype octeti, int parti) {
+    std::vector<Obiect> p = {{"<< /Filter /FlateDecode >>", flate_repetat("0 ", octeti, "[")}};
+    for (int i = 0; i < parti; ++i)
+        p.push_back({"<< >>", QByteArray("n")});
+    p.push_back({"<< >>", TRIUNGHI});
+    return pagina_parti(p);
 }
 
 // The cross-reference table cut short.

@@ -4,40 +4,24 @@
 // imported drawing painted through the export's layers in the same page
 // frame: the ink agrees within a pixel and the fills keep their colours.
 
-#include "calcul/calcul.h"
 #include "comun/judecatori.h"
 #include "comun/ostil_vector.h"
 #include "schimb/export_vector.h"
 #include "schimb/import_vector.h"
+#include "vector_ajutor.h"
 
 #include <QFile>
-#include <QPainter>
 #include <QProcessEnvironment>
 #include <cmath>
 #include <gtest/gtest.h>
 
 using namespace judecatori;
+using vector_ajutor::pictat;
 namespace ev = export_vector;
 
 namespace {
 
 const QString VECTOR = QStringLiteral(QUILVANE_DATE_SCHIMB "/../vector/");
-
-// The drawing the program makes of a file, painted on a page `h_mm` high
-// into a picture of `marime` pixels at 96 dpi.
-QImage pictat(const QString& cale, QSize marime, double h_mm) {
-    model::Document doc(QList<model::Layer>{});
-    import_vector::citeste(cale, doc);
-    const calcul::Calcul calc(doc);
-    QImage noi(marime, QImage::Format_ARGB32);
-    noi.fill(Qt::white);
-    QPainter p(&noi);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double k = 96 / 25.4;
-    p.setTransform(QTransform(k, 0, 0, -k, 0, h_mm * k));
-    ev::_deseneaza(p, ev::straturi(doc, &calc));
-    return noi;
-}
 
 struct Sursa {
     const char* nume;
@@ -77,14 +61,18 @@ protected:
 
 TEST_F(ImportJudecat, SvgSiConversiileLui) {
     const QString svg = VECTOR + QStringLiteral("judecat.svg");
-    inkscape({QStringLiteral("--export-plain-svg"), "--export-filename=" + in("inkscape.svg"), svg});
+    inkscape(
+        {QStringLiteral("--export-plain-svg"), "--export-filename=" + in("inkscape.svg"), svg});
     inkscape({QStringLiteral("--export-type=pdf"), "--export-filename=" + in("inkscape.pdf"), svg});
     for (const char* f : {"pdf", "svg"}) {
-        const Iesire r = ruleaza(JUDE_RSVG_CONVERT,
-                                 {"-f", f, "-o", in(f == std::string("pdf") ? "cairo.pdf" : "cairo.svg"), svg});
+        const Iesire r =
+            ruleaza(JUDE_RSVG_CONVERT,
+                    {"-f", f, "-o", in(f == std::string("pdf") ? "cairo.pdf" : "cairo.svg"), svg});
         EXPECT_EQ(r.cod, 0) << r.err.toStdString();
     }
-    EXPECT_EQ(ruleaza(JUDE_QPDF, {"--object-streams=generate", in("cairo.pdf"), in("obiecte.pdf")}).cod, 0);
+    EXPECT_EQ(
+        ruleaza(JUDE_QPDF, {"--object-streams=generate", in("cairo.pdf"), in("obiecte.pdf")}).cod,
+        0);
     // 160 x 80 mm whichever program wrote it.
     const Sursa surse[] = {{"svg", svg, 80},
                            {"inkscape_svg", in("inkscape.svg"), 80},
@@ -166,9 +154,9 @@ TEST_F(ImportJudecat, SvgAdancPesteLimitaSeNumara) {
 
 TEST_F(ImportJudecat, PdfDeGhostscriptSiQpdf) {
     // The EPS converted now and as committed.
-    const Iesire r = ruleaza(JUDE_GS, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop",
-                                       "-sDEVICE=pdfwrite", "-o", in("gs.pdf"),
-                                       VECTOR + QStringLiteral("desen.eps")});
+    const Iesire r =
+        ruleaza(JUDE_GS, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=pdfwrite",
+                          "-o", in("gs.pdf"), VECTOR + QStringLiteral("desen.eps")});
     EXPECT_EQ(r.cod, 0) << r.err.toStdString();
     EXPECT_EQ(ruleaza(JUDE_QPDF, {"--qdf", in("gs.pdf"), in("qdf.pdf")}).cod, 0);
     const Sursa surse[] = {{"gs", in("gs.pdf")},

@@ -3,7 +3,6 @@
 // of what was left out, and files that must end in a clear error.
 
 #include "schimb/import_vector.h"
-#include "schimb/import_vector_qpdf.h"
 #include "vector_ajutor.h"
 
 #include <QProcess>
@@ -243,10 +242,11 @@ TEST_F(Pdf, FisiereOstileSiStricate) {
     const CitireForme b = _citeste_pdf(scrie(ostil_vector::bomba_flate()));
     EXPECT_TRUE(b.forme.isEmpty());
     EXPECT_EQ(b.sarite.valoare("parts that cannot be read"), 1);
-    // A stream that does not parse draws none of its operations.
+    // Flaws cost what they are, each counted: a stray "]" and ">>", and a
+    // string that never closes; what came before them is drawn.
     const CitireForme rupt = citeste("0 0 5 5 re f 1 1 m 2 2 l S ] >> (");
-    EXPECT_TRUE(rupt.forme.isEmpty());
-    EXPECT_EQ(rupt.sarite.valoare("parts that cannot be read"), 1);
+    EXPECT_EQ(tipuri(rupt), (QStringList{"dreptunghi", "linie"}));
+    EXPECT_EQ(rupt.sarite.valoare("parts that cannot be read"), 3);
 
     struct Caz {
         const char* ce;
@@ -301,15 +301,19 @@ TEST_F(Pdf, LimiteleNumaraCeSeDeseneaza) {
               "v.pdf is too large to import: more than 5000000 points.");
 }
 
-// A form that cannot be parsed takes back only its own drawing; a form too
-// long to keep is parsed again at every run and draws each time.
+// A form's flaws cost what they are, at every draw, and so does a form that
+// cannot be decoded; a form too long to keep is parsed again at every run
+// and draws each time.
 TEST_F(Pdf, FormeleCititePeRand) {
     const QByteArray forma = "<< /Type /XObject /Subtype /Form /BBox [0 0 9 9] >>";
-    const CitireForme rupt =
-        citeste("0 0 5 5 re f /F Do 1 1 m 3 1 l 2 2 l f", "<< /XObject << /F 5 0 R >> >>",
-                {{forma, QByteArray("7 7 1 1 re f 1 1 m ] >> (")}});
-    EXPECT_EQ(rupt.forme.size(), 2);
-    EXPECT_EQ(rupt.sarite, (DictOrdonat<QString, int>{{"parts that cannot be read", 1}}));
+    const CitireForme rupt = citeste("0 0 5 5 re f /F Do /F Do /Z Do /Z Do 1 1 m 3 1 l 2 2 l f",
+                                     "<< /XObject << /F 5 0 R /Z 6 0 R >> >>",
+                                     {{forma, QByteArray("7 7 1 1 re f 1 1 m ] >> (")},
+                                      {"<< /Type /XObject /Subtype /Form /BBox [0 0 9 9] "
+                                       "/Filter /FlateDecode >>",
+                                       QByteArray("not Flate")}});
+    EXPECT_EQ(tipuri(rupt), (QStringList{"dreptunghi", "dreptunghi", "dreptunghi", "polilinie"}));
+    EXPECT_EQ(rupt.sarite, (DictOrdonat<QString, int>{{"parts that cannot be read", 8}}));
 
     const CitireForme lunga =
         citeste("/F Do 1 0 0 1 20 0 cm /F Do", "<< /XObject << /F 5 0 R >> >>",
@@ -317,79 +321,6 @@ TEST_F(Pdf, FormeleCititePeRand) {
     ASSERT_EQ(lunga.forme.size(), 2);
     EXPECT_NE(lunga.forme[0]->campuri, lunga.forme[1]->campuri);
     EXPECT_TRUE(lunga.sarite.empty());
-}
-
-// The content stream as a reader of PDF cuts it: operands as the page
-// reader sees them, strings and arrays that hold anything, inline images
-// as one operation without an operator, and whatever does not close, or
-// closes what was never opened, as an unreadable stream.
-TEST(PdfFlux, OperatiiSiOperanzi) {
-    class Scrie : public import_vector::pdf::Ascultator {
-    public:
-        QStringList r;
-        void operatie(const import_vector::pdf::Operatie& o) override {
-            QStringList v;
-            for (const import_vector::pdf::Operand& x : o.operanzi)
-                v << (x.tip == import_vector::pdf::Operand::NUMAR
-                          ? QString::number(x.numar, 'g', 17)
-                      : x.tip == import_vector::pdf::Operand::NUME ? QString::fromStdString(x.nume)
-                      : x.tip == import_vector::pdf::Operand::TEXT ? QStringLiteral("s")
-                                                                   : QStringLiteral("x"));
-            r << (o.op.empty() ? QStringLiteral("<img>") : QString::fromStdString(o.op)) + "(" +
-                     v.join(u' ') + ")" +
-                     (o.pierdute ? "+" + QString::number(o.pierdute) : QString());
-        }
-        void inceput() override {}
-        void sfarsit(bool) override {}
-    };
-    const struct {
-        const char* date;
-        std::optional<QStringList> ops; // absent: unreadable
-    } cazuri[] = {
-        {"1 2 m +3 -.5 l 4. .25 -0 l", QStringList{"m(1 2)", "l(3 -0.5)", "l(4 0.25 0)"}},
-        {"99999999999999999999 w", QStringList{"w(1e+20)"}},
-        {"% note ( not a string\n/F#31 Do /a#2 x", QStringList{"Do(/F1)", "x(/a#2)"}},
-        {"(a (b) \\) c) <4A 4b> Tj [1 (x) <00> [/N] << /K [1] >>] TJ",
-         QStringList{"Tj(s s)", "TJ(x)"}},
-        {"/P0 << /MCID 0 >> BDC true null scn", QStringList{"BDC(/P0 x)", "scn(x x)"}},
-        // Written as numbers, read as none: operands of no use.
-        {"1e5 g 1.2.3 k 5--2 rg -.5. 1", QStringList{"g(x)", "k(x)", "rg(x)"}},
-        {"q BI /W 2 /H 1 ID \x01EI\x02 EI Q",
-         QStringList{"q()", "BI()", "ID(/W 2 /H 1)", "<img>()", "EI()", "Q()"}},
-        // Data of a known size may hold EI, and end right at it.
-        {"BI /W 4 /H 1 /BPC 8 /CS /G ID  EI EI Q",
-         QStringList{"BI()", "ID(/W 4 /H 1 /BPC 8 /CS /G)", "<img>()", "EI()", "Q()"}},
-        {"BI /W 1 /H 2 /BPC 8 /CS /G ID ()EI Q",
-         QStringList{"BI()", "ID(/W 1 /H 2 /BPC 8 /CS /G)", "<img>()", "EI()", "Q()"}},
-        // Filtered, or of a size that does not end at EI: the first EI that
-        // stands alone.
-        {"BI /W 9 /H 9 /BPC 8 /CS /G /F /AHx ID 00 EI Q",
-         QStringList{"BI()", "ID(/W 9 /H 9 /BPC 8 /CS /G /F /AHx)", "<img>()", "EI()", "Q()"}},
-        {"BI /W 1 /H 1 /BPC 8 /CS /G ID abc EI Q",
-         QStringList{"BI()", "ID(/W 1 /H 1 /BPC 8 /CS /G)", "<img>()", "EI()", "Q()"}},
-        // No more operands than any operator takes, the last; the rest counted.
-        {"1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 31 "
-         "32 33 34 35 /P scn",
-         QStringList{"scn(4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 "
-                     "29 30 31 32 33 34 35 /P)+3"}},
-        {"0 0 m 1 1 l S 7", QStringList{"m(0 0)", "l(1 1)", "S()"}},
-        {"0 0 5 5 re f ] 1 1 m", std::nullopt},
-        {"0 0 m >> S", std::nullopt},
-        {"(open", std::nullopt},
-        {"<0g> Tj", std::nullopt},
-        {"[1 2", std::nullopt},
-        {"[1 re] f", std::nullopt},
-        {"{ 1 }", std::nullopt},
-        {"BI /W 1 ID xyz", std::nullopt},
-    };
-    for (const auto& c : cazuri) {
-        Scrie a;
-        const bool citit = import_vector::pdf::parcurge_operatii(c.date, a);
-        EXPECT_EQ(citit, c.ops.has_value()) << c.date;
-        if (c.ops && citit) {
-            EXPECT_EQ(a.r, *c.ops) << c.date;
-        }
-    }
 }
 
 } // namespace

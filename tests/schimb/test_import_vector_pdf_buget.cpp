@@ -1,7 +1,9 @@
 // What a PDF page may cost and what one flaw may lose: operands no operator
-// takes, saved states, forms replayed and paths never painted are bounded
-// or given back, and an operation that cannot be read loses itself alone,
-// counted, while the rest of the page is read.
+// takes, saved states, forms replayed, paths never painted and clips filled
+// again and again are bounded or given back; an operation that cannot be
+// read loses itself alone, a flaw the token it is, counted, while the rest
+// of the page is read as poppler draws it; and a gradient fills what its
+// clips leave.
 
 #include "comun/judecatori.h"
 #include "schimb/import_vector.h"
@@ -37,6 +39,31 @@ protected:
         EXPECT_EQ(r.forme.back()->campuri.valoare("x"), "0") << ce;
     }
 };
+
+const double PAGINA_MM = 300 * 25.4 / 72;
+
+// The drawing the program makes of a 300 pt page against poppler's, at 72 dpi.
+::testing::AssertionResult ca_poppler(const QString& cale, bool culori) {
+    const QImage lor = judecatori::din_pdf(cale, 72);
+    if (lor.isNull()) return ::testing::AssertionFailure() << "poppler drew nothing";
+    const QImage noi = pictat(cale, lor.size(), PAGINA_MM, 72);
+    const ::testing::AssertionResult a = judecatori::aceeasi_cerneala(noi, lor);
+    if (!a || !culori) return a;
+    return judecatori::aceleasi_culori(noi, lor);
+}
+
+using ostil_vector::triunghi_si_patrat;
+
+// The blue triangle and the red square of such a page, where poppler draws them.
+void doua_forme(const CitireForme& r, const std::string& ce) {
+    ASSERT_EQ(r.forme.size(), 2) << ce;
+    EXPECT_EQ(r.forme[0]->tip, model::POLILINIE) << ce;
+    EXPECT_EQ(r.forme[0]->umplere, "#0000ff") << ce;
+    EXPECT_EQ(r.forme[1]->tip, model::DREPTUNGHI) << ce;
+    EXPECT_EQ(r.forme[1]->umplere, "#ff0000") << ce;
+    EXPECT_NEAR(r.forme[1]->campuri.valoare("x").toDouble(), 150 * 25.4 / 72, 1e-4) << ce;
+    EXPECT_NEAR(r.forme[1]->campuri.valoare("w").toDouble(), 100 * 25.4 / 72, 1e-4) << ce;
+}
 
 // The hostile pages, small, are sound PDF as qpdf finds them, and poppler
 // draws their triangle where the reader keeps it.
@@ -107,7 +134,8 @@ TEST_F(PdfBuget, FormaLungaCititaOData) {
     triunghi(r, "padded form");
     EXPECT_TRUE(r.sarite.empty());
     // What a form is replayed from keeps what the reader acts on, in order,
-    // its flaws counted again at every draw.
+    // its flaws counted again at every draw: a rectangle short of a number,
+    // a curve with a name for one, and the string before k's four numbers.
     const QByteArray f = "<< /Type /XObject /Subtype /Form /BBox [0 0 9 9] >>";
     const CitireForme d = _citeste_pdf(
         scrie(pagina("/F Do 0 0 1 rg 1 0 0 1 300 0 cm /F Do", "<< /XObject << /F 5 0 R >> >>",
@@ -119,7 +147,7 @@ TEST_F(PdfBuget, FormaLungaCititaOData) {
         EXPECT_EQ(d.forme[i]->umplere, "#00ffff");
     EXPECT_EQ(d.forme[1]->umplere, std::nullopt); // the pattern's outline
     EXPECT_NE(d.forme[0]->campuri, d.forme[2]->campuri);
-    EXPECT_EQ(d.sarite.valoare(ILIZIBIL), 4);
+    EXPECT_EQ(d.sarite.valoare(ILIZIBIL), 6);
 }
 
 // A path that is never painted (a clip, a path ended by n, a fill of two
@@ -220,6 +248,234 @@ TEST_F(PdfBuget, CeRecupereazaQpdfSeCiteste) {
         EXPECT_EQ(r.forme[0]->umplere, "#0000ff");
         EXPECT_TRUE(r.sarite.empty());
     }
+}
+
+// One flaw costs the token it is, counted, and the page reads on as poppler
+// draws it; so does a part of /Contents too large to decode, while the part
+// after it is read, and an array a part leaves open goes on in the next.
+TEST_F(PdfBuget, UnDefectPierdeUnElement) {
+    const QByteArray defecte[] = {
+        "] ",
+        "} ",
+        "{ ",
+        ">> ",
+        ") ",
+        "> ",
+        "BT /F1 12 Tf 10 250 Td <4zz1> Tj ET",
+        "[1 2 foo] 0 d",
+        "<< /A foo >> gs",
+        "[1 >> 2] 0 d",
+        "1 1 ] 2 2 ] 3 3 ]",
+    };
+    for (const QByteArray& d : defecte) {
+        const QString cale = scrie(ostil_vector::pagina_gradient(triunghi_si_patrat(d)), "d.pdf");
+        const CitireForme r = _citeste_pdf(cale);
+        doua_forme(r, d.toStdString());
+        EXPECT_EQ(r.sarite.valoare(ILIZIBIL), d.count(']') > 1 ? 3 : 1) << d.toStdString();
+        EXPECT_TRUE(ca_poppler(cale, true)) << d.toStdString();
+    }
+    // What never closes swallows the rest, one flaw; what came before stays.
+    const CitireForme rest = _citeste_pdf(
+        scrie(ostil_vector::pagina_gradient(triunghi_si_patrat("") + " (never closed"), "r.pdf"));
+    doua_forme(rest, "unclosed");
+    EXPECT_EQ(rest.sarite, (DictOrdonat<QString, int>{{ILIZIBIL, 1}}));
+
+    const QString bomba =
+        scrie(ostil_vector::continut_bomba(pdf::MAX_FLUX + 1, triunghi_si_patrat("")),
+              QStringLiteral("b.pdf"));
+    const CitireForme b = _citeste_pdf(bomba);
+    doua_forme(b, "bomb");
+    EXPECT_EQ(b.sarite, (DictOrdonat<QString, int>{{ILIZIBIL, 1}}));
+    EXPECT_TRUE(ca_poppler(bomba, true));
+
+    const QString parti =
+        scrie(ostil_vector::pagina_parti(
+                  {{"<< >>", QByteArray("0 0 1 rg 20 20 m 120 20 l 70 110 l f [1")},
+                   {"<< >>", QByteArray("2] 0 d 1 0")},
+                   {"<< >>", QByteArray("0 rg 150 150 100 100 re f")}}),
+              QStringLiteral("p.pdf"));
+    const CitireForme p = _citeste_pdf(parti);
+    doua_forme(p, "parts");
+    EXPECT_TRUE(p.sarite.empty());
+    EXPECT_TRUE(ca_poppler(parti, true));
+    // What parts leave open is parsed again with each, but not past as many
+    // bytes as one part may hold: then it is lost, one flaw, and the parts
+    // after it read on.
+    const CitireForme deschis = citeste(ostil_vector::continut_deschis(20 << 20, 5000));
+    triunghi(deschis, "open array");
+    EXPECT_EQ(deschis.sarite, (DictOrdonat<QString, int>{{ILIZIBIL, 1}}));
+}
+
+// An operator reads its own operands: the last it takes, as poppler does,
+// the others counted; rg is RGB, g grey and k CMYK whatever their count. A
+// colour of a set space takes as many as the space has, or none (poppler's
+// CMYK is not the plain one, so only its ink is judged).
+TEST_F(PdfBuget, OperatorulIaUltimiiOperanzi) {
+    const QByteArray cazuri[] = {
+        "1 0 0 rg 7 150 150 100 100 re f",
+        "1 0 0 rg 5 150 150 m 250 150 l 250 250 l 150 250 l h f",
+        "0 1 0 0 rg 150 150 100 100 re f",
+        "(x) 1 0 0 rg 150 150 100 100 re f",
+        "1 0 0 rg 0.5 0.5 rg 150 150 100 100 re f",
+        "1 0 0 rg 9 1 0 0 1 50 50 cm 100 100 100 100 re f",
+        "1 0 0 rg 150 150 m 250 150 l 9 250 250 l 150 250 l h f",
+        "9 0 1 1 0 k 150 150 100 100 re f",
+        "1 0 0 rg 0 0 0 1 RG 6 w 150 150 100 100 re B",
+        "/DeviceRGB cs 1 0 0 sc 0 1 0 0 sc 150 150 100 100 re f",
+        "/DeviceRGB cs 1 0 0 sc 0 1 sc 150 150 100 100 re f",
+    };
+    for (const QByteArray& c : cazuri) {
+        const QString cale =
+            scrie(ostil_vector::pagina_gradient(triunghi_si_patrat("") + "\n" + c), "o.pdf");
+        const CitireForme r = _citeste_pdf(cale);
+        ASSERT_EQ(r.forme.size(), 3) << c.toStdString();
+        EXPECT_EQ(r.forme[2]->umplere, "#ff0000") << c.toStdString();
+        EXPECT_EQ(camp(r.forme[2], "x"), camp(r.forme[1], "x")) << c.toStdString();
+        EXPECT_EQ(camp(r.forme[2], "y"), camp(r.forme[1], "y")) << c.toStdString();
+        EXPECT_EQ(r.sarite, (DictOrdonat<QString, int>{{ILIZIBIL, 1}})) << c.toStdString();
+        EXPECT_TRUE(ca_poppler(cale, !c.contains(" k "))) << c.toStdString();
+    }
+}
+
+// The operands held are bounded where they are held: a page of millions of
+// operands no operator takes, on the page or in forms, holds no more at
+// once than an operator may take.
+TEST_F(PdfBuget, OperanziTinutiMarginiti) {
+    for (const QByteArray& pdf :
+         {ostil_vector::zerouri(2'000'000), ostil_vector::nume_goale(2'000'000),
+          ostil_vector::forme_late(2, 1000, 3000)}) {
+        Buget::Masura m;
+        const CitireForme r = _citeste_pdf(scrie(pdf, "t.pdf"), nullptr, &m);
+        triunghi(r, "operands");
+        EXPECT_GE(m.operanzi, 2);
+        EXPECT_LE(m.operanzi, static_cast<int64_t>(pdf::MAX_OPERANZI));
+    }
+}
+
+class PdfDecupaj : public PdfBuget {
+protected:
+    CitireForme gradient(const QByteArray& continut, const std::vector<Obiect>& extra = {},
+                         const QByteArray& resurse = ostil_vector::GRADIENT) {
+        cale = scrie(ostil_vector::pagina_gradient(continut, extra, resurse), "g.pdf");
+        return _citeste_pdf(cale, nullptr, &masura);
+    }
+    QString cale;
+    Buget::Masura masura;
+};
+
+// A gradient fills the region its clips leave, as poppler paints it: a clip
+// set inside another keeps only their overlap, and Q gives back the one
+// before. Where one holds the other its curves stay exact; where they cross,
+// the overlap is drawn in straight pieces.
+TEST_F(PdfDecupaj, ClipInClipLasaSuprapunerea) {
+    const QByteArray cerc = "150 60 m 200 60 240 100 240 150 c 240 200 200 240 150 240 c "
+                            "100 240 60 200 60 150 c 60 100 100 60 150 60 c h";
+    const struct {
+        const char* ce;
+        QByteArray continut;
+        QStringList tipuri;
+        bool curbe; // Bezier control points kept
+    } cazuri[] = {
+        {"rectangles",
+         "q 0 0 200 200 re W n q 100 100 200 200 re W n /S0 sh Q Q",
+         {"dreptunghi"},
+         false},
+        {"in one state",
+         "q 0 0 200 200 re W n 100 100 200 200 re W n /S0 sh Q",
+         {"dreptunghi"},
+         false},
+        {"Q gives back the outer",
+         "q 0 0 100 100 re W n q 50 50 200 200 re W n Q /S0 sh Q 1 0 0 rg 0 200 50 50 re f",
+         {"dreptunghi", "dreptunghi"},
+         false},
+        {"a circle in a rectangle",
+         "q 20 20 260 260 re W n q " + cerc + " W n /S0 sh Q Q",
+         {"polilinie"},
+         true},
+        {"a rectangle round a circle",
+         "q " + cerc + " W n q 0 0 300 300 re W n /S0 sh Q Q",
+         {"polilinie"},
+         true},
+        {"a triangle across a rectangle",
+         "q 50 50 200 200 re W n q 0 0 m 300 0 l 150 300 l h W n /S0 sh Q Q",
+         {"polilinie"},
+         false},
+        {"a circle across a circle",
+         "q " + cerc + " W n q 1 0 0 1 80 0 cm " + cerc + " W n /S0 sh Q Q",
+         {"polilinie"},
+         false},
+        // The hole cuts the triangle's tip off.
+        {"a hole in the outer",
+         "q 0 0 300 300 re 100 100 100 100 re W* n q 50 50 m 250 50 l 150 250 l h W n /S0 sh Q Q",
+         {"polilinie", "polilinie"},
+         false},
+        {"apart",
+         "q 0 0 100 100 re W n q 150 150 100 100 re W n /S0 sh Q Q 0 0 1 rg 0 0 9 9 re f",
+         {"dreptunghi"},
+         false},
+    };
+    for (const auto& c : cazuri) {
+        const CitireForme r = gradient(c.continut);
+        QStringList t;
+        bool curbe = false;
+        for (const model::FormaPtr& f : r.forme) {
+            t << f->tip;
+            for (const PunctText& p : f->puncte)
+                curbe |= p.size() > 2 && p[2] == "1000000";
+        }
+        EXPECT_EQ(t, c.tipuri) << c.ce;
+        EXPECT_EQ(curbe, c.curbe) << c.ce;
+        EXPECT_TRUE(ca_poppler(cale, false)) << c.ce;
+    }
+    // The overlap is the rectangles' own, and a form's clip lies in the one
+    // it is drawn in.
+    const CitireForme d = gradient("q 0 0 200 200 re W n q 100 100 200 200 re W n /S0 sh Q Q");
+    EXPECT_EQ(camp(d.forme[0], "w"), camp(d.forme[0], "h"));
+    EXPECT_NEAR(camp(d.forme[0], "w").toDouble(), 100 * 25.4 / 72, 1e-4);
+    const QByteArray forma = "<< /Type /XObject /Subtype /Form /BBox [0 0 300 300] /Resources " +
+                             ostil_vector::GRADIENT + " >>";
+    const CitireForme f = gradient("q 0 0 200 200 re W n /F Do Q",
+                                   {{forma, QByteArray("100 100 200 200 re W n /S0 sh")}},
+                                   "<< /XObject << /F 5 0 R >> " + ostil_vector::GRADIENT.mid(3));
+    ASSERT_EQ(f.forme.size(), 1);
+    EXPECT_EQ(f.forme[0]->campuri, d.forme[0]->campuri);
+    EXPECT_TRUE(ca_poppler(cale, false));
+}
+
+// Overlays of clips are work the page is charged for: a long run of clips
+// that each cross the one before stops at the operation limit, naming it.
+TEST_F(PdfDecupaj, SuprapunerileSuntMarginite) {
+    const CitireForme r = _citeste_pdf(scrie(ostil_vector::decupaje_incrucisate(1000), "t.pdf"));
+    // The overlap of the two triangles, and the page's own triangle.
+    ASSERT_EQ(r.forme.size(), 2);
+    EXPECT_EQ(r.forme[0]->puncte.size(), 4);
+    EXPECT_EQ(r.forme[1]->campuri.valoare("x"), "0");
+    EXPECT_EQ(eroare(ostil_vector::decupaje_incrucisate(100'000)),
+              "t.pdf is too complex to import: more than 20000000 operations.");
+}
+
+// A clip is grouped into shapes once, however many gradients fill it: one
+// that makes no shape costs its points once, not once a fill, and one that
+// makes a shape gives every fill a copy of its own.
+TEST_F(PdfDecupaj, ClipGrupatOData) {
+    const CitireForme r = _citeste_pdf(
+        scrie(ostil_vector::umbriri_fara_forma(20'000, 1000), "n.pdf"), nullptr, &masura);
+    triunghi(r, "no shape");
+    EXPECT_EQ(masura.grupate, 20'000);
+    EXPECT_EQ(r.sarite.valoare("shading fills (as one flat colour)"), 1000);
+    // Poppler paints nothing of the gradients either.
+    EXPECT_TRUE(ca_poppler(scrie(ostil_vector::umbriri_fara_forma(2000, 10), "p.pdf"), false));
+
+    const CitireForme d =
+        gradient("q 10 10 m 290 10 l 150 290 l h W n" + QByteArray(" /S0 sh").repeated(50) + " Q");
+    EXPECT_EQ(masura.grupate, 3);
+    ASSERT_EQ(d.forme.size(), 50);
+    for (qsizetype i = 1; i < d.forme.size(); ++i) {
+        EXPECT_EQ(d.forme[i]->puncte, d.forme[0]->puncte);
+        EXPECT_EQ(d.forme[i]->umplere, d.forme[0]->umplere);
+        EXPECT_NE(d.forme[i], d.forme[0]);
+    }
+    EXPECT_TRUE(ca_poppler(cale, false));
 }
 
 } // namespace

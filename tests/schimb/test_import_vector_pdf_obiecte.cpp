@@ -379,6 +379,25 @@ TEST_F(PdfObiecte, FormeleGoaleNuSeRuleazaIar) {
           "/BitsPerComponent 8 >>",
           QByteArray("\xff")}}));
     EXPECT_EQ(n.sarite, (DictOrdonat<QString, int>{{"images", 3}, {ILIZIBIL, 3}}));
+    // So is a flaw in a form that paints nothing: one that cannot be
+    // decoded, one token lost, operands past those its operator takes.
+    struct Defect {
+        const char* ce;
+        QByteArray dict, flux;
+    };
+    const QByteArray forma = "<< /Type /XObject /Subtype /Form /BBox [0 0 9 9] ";
+    const Defect defecte[] = {
+        {"cannot be decoded", forma + "/Filter /FlateDecode >>", "not deflated at all"},
+        {"stray ]", forma + ">>", "0 0 m ] 1 1 l n"},
+        {"hex string with another byte", forma + ">>", "<4zz1> pop 0 0 1 1 re n"},
+        {"an operand too many", forma + ">>", "7 0 0 m 1 1 l n"},
+    };
+    for (const Defect& d : defecte) {
+        const CitireForme x = citeste(oo::cu_triunghi(
+            "/F Do /F Do q /F Do Q", "<< /XObject << /F 5 0 R >> >>", {{d.dict, d.flux}}));
+        triunghi(x, d.ce);
+        EXPECT_EQ(x.sarite, (DictOrdonat<QString, int>{{ILIZIBIL, 3}})) << d.ce;
+    }
 
     // Forms that paint are drawn every time.
     std::vector<Obiect> f;

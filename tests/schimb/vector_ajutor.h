@@ -1,13 +1,19 @@
 #pragma once
 
 // What the vector-import tests share: files written into a temporary folder,
-// and the hand-written PDF files of comun/ostil_vector.h.
+// the hand-written PDF files of comun/ostil_vector.h, and the drawing an
+// import makes, painted as an outside renderer's picture is.
 
+#include "calcul/calcul.h"
 #include "comun/ostil_vector.h"
 #include "model/model.h"
+#include "schimb/export_vector.h"
+#include "schimb/import_vector.h"
 
 #include <QByteArray>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -28,6 +34,22 @@ protected:
         return f->campuri.valoare(QString::fromLatin1(c));
     }
 };
+
+// The drawing the program makes of a file, painted on a page `h_mm` high
+// into a picture of `marime` pixels at 96 dpi (or `dpi`).
+inline QImage pictat(const QString& cale, QSize marime, double h_mm, double dpi = 96) {
+    model::Document doc(QList<model::Layer>{});
+    import_vector::citeste(cale, doc);
+    const calcul::Calcul calc(doc);
+    QImage noi(marime, QImage::Format_ARGB32);
+    noi.fill(Qt::white);
+    QPainter p(&noi);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double k = dpi / 25.4;
+    p.setTransform(QTransform(k, 0, 0, -k, 0, h_mm * k));
+    export_vector::_deseneaza(p, export_vector::straturi(doc, &calc));
+    return noi;
+}
 
 using ostil_vector::flate;
 using ostil_vector::Obiect;

@@ -1,0 +1,222 @@
+#include "schimb/import_vector_decupaj.h"
+
+#include "geometrie/geos.h"
+#include "operatii/operatii.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace import_vector {
+
+using Cutie = std::array<double, 4>;
+
+// The region as GEOS overlays it: the closed parts flattened, a point inside
+// an odd number of them inside the region, as the reader fills a path.
+struct Decupaj::Regiune {
+    geos::Geometrie g;
+    geos::Pregatita pregatita;
+    int64_t puncte = 0; // counted against the budget while held
+};
+
+namespace {
+
+// What the overlays cost, in operations of the page that take about as long:
+// a point of an outline made into a region, and an overlay besides its points.
+constexpr int64_t COST_PUNCT = 16;
+constexpr int64_t COST_SUPRAPUNERE = 1000;
+
+bool disjuncte(const Cutie& a, const Cutie& b) {
+    return a[2] <= b[0] || b[2] <= a[0] || a[3] <= b[1] || b[3] <= a[1];
+}
+bool inauntru(const Cutie& a, const Cutie& in) {
+    return a[0] >= in[0] && a[1] >= in[1] && a[2] <= in[2] && a[3] <= in[3];
+}
+
+// The box of a path that is one axis-aligned rectangle.
+std::optional<Cutie> dreptunghi(const Cale& c) {
+    if (c.subcai.size() != 1 || !c.subcai[0].inchis) return std::nullopt;
+    const geometrie::Varfuri& p = c.subcai[0].pts;
+    if (p.size() != 4 && (p.size() != 5 || p[4].x != p[0].x || p[4].y != p[0].y))
+        return std::nullopt;
+    for (const Punct3& v : p)
+        if (v.b != 0) return std::nullopt;
+    const bool orizontal =
+        p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x;
+    const bool vertical =
+        p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y;
+    if (!orizontal && !vertical) return std::nullopt;
+    return Cutie{std::min(p[0].x, p[2].x), std::min(p[0].y, p[2].y), std::max(p[0].x, p[2].x),
+                 std::max(p[0].y, p[2].y)};
+}
+
+// Pairs overlaid level by level: a long list costs n log n, not n².
+geos::Geometrie impar(std::vector<geos::Geometrie> v) {
+    if (v.empty()) return geos::poligon_gol();
+    while (v.size() > 1) {
+        std::vector<geos::Geometrie> u;
+        for (size_t i = 0; i + 1 < v.size(); i += 2)
+            u.push_back(geos::diferenta_simetrica(v[i].get(), v[i + 1].get()));
+        if (v.size() % 2) u.push_back(std::move(v.back()));
+        v = std::move(u);
+    }
+    return std::move(v.front());
+}
+
+void adauga_inel(const GEOSGeometry* inel, Cale& c, int64_t& n) {
+    std::vector<Punct2> p = geos::puncte(inel);
+    if (p.size() > 1) p.pop_back(); // GEOS repeats the first
+    if (p.size() < 3) return;
+    Subcale s;
+    s.inchis = true;
+    for (const Punct2& q : p)
+        s.pts.push_back({q.x, q.y, 0.0});
+    n += static_cast<int64_t>(s.pts.size());
+    c.subcai.push_back(std::move(s));
+}
+
+} // namespace
+
+Decupaj::Decupaj(Cale cale, Buget& buget) : Decupaj(std::move(cale), buget, 0) {
+    numarate_ = cale_.numarate();
+}
+
+Decupaj::Decupaj(Cale cale, Buget& buget, int64_t numarate)
+    : cale_(std::move(cale)), buget_(buget), numarate_(numarate) {
+    cutie_ = {0, 0, 0, 0};
+    bool prim = true;
+    for (Subcale& s : cale_.subcai) {
+        // What a fill of the path covers: every part of three points closed.
+        if (!s.inchis && s.pts.size() > 2) s.inchis = true;
+        if (s.inchis && s.pts.size() > 2) gol_ = false;
+        puncte_ += static_cast<int64_t>(s.pts.size());
+        for (const Punct3& p : s.pts) {
+            if (prim) cutie_ = {p.x, p.y, p.x, p.y};
+            prim = false;
+            cutie_ = {std::min(cutie_[0], p.x), std::min(cutie_[1], p.y), std::max(cutie_[2], p.x),
+                      std::max(cutie_[3], p.y)};
+        }
+    }
+    dreptunghi_ = dreptunghi(cale_);
+}
+
+Decupaj::~Decupaj() {
+    buget_.elibereaza(numarate_ + (regiune_ ? regiune_->puncte : 0));
+}
+
+// Held before it is made, so that its points go back with the region even
+// when GEOS fails on the way; a region GEOS could not make has none.
+const Decupaj::Regiune& Decupaj::regiune() const {
+    if (regiune_) return *regiune_;
+    regiune_ = std::make_unique<Regiune>();
+    Regiune& r = *regiune_;
+    std::vector<geos::Geometrie> parti;
+    for (const Subcale& s : cale_.subcai) {
+        if (!s.inchis || s.pts.size() < 3) continue;
+        const geometrie::Puncte p =
+            operatii::aplatizeaza(geometrie::_aplatizeaza(s.pts, true), true);
+        if (p.size() < 3) continue;
+        buget_.varfuri(static_cast<int64_t>(p.size()));
+        r.puncte += static_cast<int64_t>(p.size());
+        geos::Geometrie g = geos::poligon(p);
+        // A part that crosses itself covers what its outline goes round.
+        if (!geos::e_valid(g.get())) g = geos::tampon(g.get(), 0);
+        parti.push_back(std::move(g));
+    }
+    geos::Geometrie g = impar(std::move(parti));
+    r.pregatita = geos::pregateste(g.get());
+    r.g = std::move(g);
+    return r;
+}
+
+std::shared_ptr<const Decupaj> Decupaj::intersecteaza(std::shared_ptr<const Decupaj> in, Cale cale,
+                                                      Buget& buget, int64_t& lucru) {
+    auto nou = std::make_shared<const Decupaj>(std::move(cale), buget);
+    if (!in) return nou;
+    if (in->gol_) return in;
+    if (nou->gol_ || in->cale_._nefinit || nou->cale_._nefinit) return nou;
+    auto fara_nimic = [&] {
+        return std::shared_ptr<const Decupaj>(new Decupaj(Cale(nou->cale_.m), buget, 0));
+    };
+    if (disjuncte(nou->cutie_, in->cutie_)) return fara_nimic();
+    if (in->dreptunghi_ && inauntru(nou->cutie_, *in->dreptunghi_)) return nou;
+    if (nou->dreptunghi_ && inauntru(in->cutie_, *nou->dreptunghi_)) return in;
+    if (in->dreptunghi_ && nou->dreptunghi_) {
+        const Cutie& a = *in->dreptunghi_;
+        const Cutie& b = *nou->dreptunghi_;
+        const double x0 = std::max(a[0], b[0]), y0 = std::max(a[1], b[1]);
+        const double x1 = std::min(a[2], b[2]), y1 = std::min(a[3], b[3]);
+        Cale r(nou->cale_.m);
+        r.subcai.push_back({{{x0, y0, 0.0}, {x1, y0, 0.0}, {x1, y1, 0.0}, {x0, y1, 0.0}}, true});
+        buget.varfuri(4);
+        return std::shared_ptr<const Decupaj>(new Decupaj(std::move(r), buget, 4));
+    }
+    try {
+        const bool facuta = in->regiune_ != nullptr;
+        const Regiune& a = in->regiune();
+        if (!facuta) lucru += COST_PUNCT * a.puncte;
+        if (!a.g) return nou;
+        if (geos::e_gol(a.g.get())) return in;
+        // Inside the outer region whole, by its box alone: it stays as it is.
+        const Cutie& c = nou->cutie_;
+        lucru += COST_PUNCT * 4;
+        if (geos::acopera(
+                a.pregatita.get(),
+                geos::poligon({{c[0], c[1]}, {c[2], c[1]}, {c[2], c[3]}, {c[0], c[3]}}).get()))
+            return nou;
+        const Regiune& b = nou->regiune();
+        lucru += COST_SUPRAPUNERE + COST_PUNCT * (a.puncte + b.puncte);
+        if (!b.g) return nou;
+        if (geos::e_gol(b.g.get())) return nou;
+        // One inside the other: its curves stay as they are.
+        if (geos::acopera(a.pregatita.get(), b.g.get())) return nou;
+        if (geos::acopera(b.pregatita.get(), a.g.get())) return in;
+        const geos::Geometrie x = geos::intersectie(a.g.get(), b.g.get());
+        Cale r(nou->cale_.m);
+        int64_t n = 0;
+        for (int i = 0; i < geos::numar_membri(x.get()); ++i) {
+            const GEOSGeometry* p = geos::membru(x.get(), i);
+            if (geos::tip(p) != GEOS_POLYGON) continue;
+            adauga_inel(geos::exterior(p), r, n);
+            for (int j = 0; j < geos::numar_gauri(p); ++j)
+                adauga_inel(geos::gaura(p, j), r, n);
+        }
+        buget.varfuri(n);
+        return std::shared_ptr<const Decupaj>(new Decupaj(std::move(r), buget, n));
+    } catch (const geos::EroareGeos&) {
+        // Outlines GEOS cannot overlay: the inner one, as it is.
+        return nou;
+    }
+}
+
+const Decupaj::Grupare& Decupaj::grupare() const {
+    if (!grupare_) {
+        Grupare g;
+        if (cale_._nefinit)
+            g.dincolo = 1; // beyond any limit: one path beyond it
+        else
+            g.forme = _numar_forme(cale_, true, false, &g.dincolo);
+        buget_.masura.grupate += puncte_;
+        grupare_ = g;
+    }
+    return *grupare_;
+}
+
+QList<model::FormaPtr> Decupaj::forme(const QString& umplere, double opacitate) const {
+    if (!facute_) {
+        facute_ = true;
+        forme_ = _forme_din_cale(cale_, umplere, std::nullopt, LAYER, std::nullopt, opacitate);
+    }
+    // Copies, so that no two fills share a shape, nor the one kept here.
+    QList<model::FormaPtr> r;
+    for (const model::FormaPtr& f : forme_) {
+        auto c = std::make_shared<model::Forma>(*f);
+        if (c->umplere) {
+            c->umplere = _culoare(umplere);
+            c->opacitate = std::clamp(opacitate, 0.0, 1.0);
+        }
+        r.append(std::move(c));
+    }
+    return r;
+}
+
+} // namespace import_vector
