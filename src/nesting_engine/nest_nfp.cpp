@@ -228,6 +228,10 @@ Rezultat nest_nfp(const std::vector<PieceP>& pieces, const NestSettings& s,
     const double t0 = ceas();
     const Scor scor = o.scor ? o.scor : &scor_orizontal;
     const std::vector<PieceP> lucru0 = o.keep_order ? pieces : nest_engine::ordoneaza(pieces, s);
+    // As the bottom-left road: an outline round no area is refused by name
+    // before anything is placed, not laid under the others.
+    for (const PieceP& p : lucru0)
+        nest_engine::contur_valid(*p);
     std::unique_ptr<NFPCache> propriu;
     NFPCache* cache = o.cache;
     if (!cache) {
