@@ -318,7 +318,14 @@ geos::Geometrie uniune_sume(const std::vector<std::vector<Punct2>>& A,
         }
     if (parti.empty()) return nullptr;
     const geos::Geometrie c = geos::colectie(std::move(parti));
-    geos::Geometrie u = geos::uniune_unara(c.get());
+    geos::Geometrie u;
+    try {
+        u = geos::uniune_unara(c.get());
+    } catch (const geos::EroareGeos&) {
+        // Slivers of a ring crossing itself can leave the floating overlay
+        // a ring it cannot close; snapped to a nanometre grid it can.
+        u = geos::verifica(GEOSUnaryUnionPrec_r(geos::context(), c.get(), 1e-9));
+    }
     if (geos::e_gol(u.get())) return nullptr;
     return u;
 }
@@ -550,19 +557,43 @@ geos::Geometrie suma(const Descompunere& A, const Descompunere& B) {
     }
 }
 
+namespace {
+
+// Whether the ring (its closing repeat dropped) neither crosses nor touches
+// itself once repeated neighbours count as one point. A bow tie or a star
+// finds an ear at every cut, so a clean ear clipping does not tell.
+bool inel_simplu(const std::vector<Punct2>& inel) {
+    std::vector<Punct2> p;
+    for (const Punct2& q : inel)
+        if (p.empty() || !(q == p.back())) p.push_back(q);
+    while (p.size() > 1 && p.back() == p.front())
+        p.pop_back();
+    if (p.size() < 3) return false;
+    p.push_back(p.front());
+    const geos::Geometrie l = geos::linie(p);
+    // 2 is GEOS's "cannot tell": not simple, to be safe.
+    return GEOSisSimple_r(geos::context(), l.get()) == 1;
+}
+
+} // namespace
+
 Descompunere descompune(std::span<const Punct2> coords) {
     Descompunere d;
     d.inel = inel_antiorar(coords);
     const Urechi u = urechi(d.inel);
     d.parti = parti_din(d.inel, u.t);
-    // The ring stands for the parts only when they tile it; else the pair
-    // sums alone are the answer. A corner cut with a vertex inside may reach
-    // past the ring, though the areas still add up.
+    // The ring stands for the parts only when they tile it and it is simple;
+    // else the pair sums alone are the answer: the convolution's segments
+    // hold the boundary of a sum only for rings that cross nothing, and a
+    // corner cut with a vertex inside may reach past the ring, though the
+    // areas still add up.
     double s = 0;
     for (const auto& x : d.parti)
         s += arie_inel(x);
     const double a = d.inel.size() >= 3 ? arie_inel(d.inel) : 0;
-    if (!u.curate || !(std::fabs(s - a) <= 1e-9 * std::max(std::fabs(a), 1.0))) d.inel.clear();
+    if (!u.curate || !(std::fabs(s - a) <= 1e-9 * std::max(std::fabs(a), 1.0)) ||
+        !inel_simplu(d.inel))
+        d.inel.clear();
     return d;
 }
 
