@@ -2,7 +2,8 @@
 // best published strip lengths, two synthetic sheets (parts with holes, and
 // rectangles), sheets of real outlines of 100 to 280 vertices, strips of
 // real outlines of 60 to 400 vertices with a lot of free space, and the
-// speed of its no-fit polygons, caches and location search. Quality runs use
+// speed of its no-fit polygons, caches and location search, and a job of a
+// comb of 5,002 vertices with 50 small pieces asked for 5 s. Quality runs use
 // the real clock; they take about 30 minutes. Every layout is judged from
 // outside by Boost.Geometry.
 
@@ -633,5 +634,39 @@ void BM_loc_200_uniune_diferenta(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_loc_200_uniune_diferenta)->Unit(benchmark::kMillisecond);
+
+// A comb of 5,002 vertices (1,000 teeth ending in repeated points) with 50
+// small pieces of 10 shapes in a 6100 x 200 strip at 3 mm, asked for 5 s of
+// compaction: `perete_s` is when the call answered, judged from outside.
+void BM_pieptene_5s(benchmark::State& st) {
+    std::vector<Punct2> p{{0, 0}, {6000, 0}};
+    for (int k = 1000; k-- > 0;) {
+        p.push_back({6.0 * k + 4, 10});
+        p.push_back({6.0 * k + 4, 10});
+        p.push_back({6.0 * k + 2, 10});
+        p.push_back({6.0 * k + 2, 1});
+        p.push_back({6.0 * k, 1});
+    }
+    std::vector<geos::Geometrie> g;
+    g.push_back(geos::poligon(p));
+    for (int i = 0; i < 50; ++i) {
+        const double a = 4 + (i % 10);
+        g.push_back(i % 2 ? geos::poligon(std::vector<Punct2>{{0, 0}, {a, 0}, {a, a}, {0, a}})
+                          : geos::poligon(std::vector<Punct2>{
+                                {0, 0}, {2 * a, 0}, {2 * a, 3}, {3, 3}, {3, a}, {0, a}}));
+    }
+    const auto zona = geos::poligon(std::vector<Punct2>{{0, 0}, {6100, 0}, {6100, 200}, {0, 200}});
+    for (auto _ : st) {
+        Optiuni o;
+        o.compactare = 5;
+        const Masura m;
+        const Rezultat r = aseaza(brute(g), zona.get(), {}, 3, {0, 90, 180, 270}, o);
+        m.scrie(st);
+        st.counters["puse"] = static_cast<double>(r.asezari.size());
+        const std::string e = judecator_forme::judeca(brute(g), zona.get(), {}, 3, r);
+        if (!e.empty()) st.SkipWithError(e.c_str());
+    }
+}
+BENCHMARK(BM_pieptene_5s)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(2)->UseRealTime();
 
 } // namespace

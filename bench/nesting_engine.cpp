@@ -7,7 +7,8 @@
 // - `nest`, the bottom-left slide, with 100 pieces.
 // - `nest` on the 419-byte job of the fuzz harness (885 x 618, free rotation
 //   at 45 degrees, 13 rectangles and an L, and a 320-point ring crossing
-//   itself): /0 as found, refused by the ring's name, /1 without the ring,
+//   itself): /0 as found, the ring read as everything it goes round (`puse`
+//   counts it), /1 without the ring,
 //   /2 that job six times over with a budget of 0.5 s. Each within 1 s;
 //   `peste` in /2 is how far past its budget the run ended, s (within 0.5).
 // - `find_common_cuts` on 200 rectangles beside the GEOS distances of all
@@ -17,6 +18,18 @@
 //   ends) and crossing themselves (random points): the 6000 in well under a
 //   second, and at most about 100x the 600 (work that grows with the square
 //   of the vertices, not the cube).
+//
+// - Long outlines: the no-fit polygon of a comb of 5,002 vertices (1,000
+//   teeth ending in repeated points) against a 3 mm square, /0, beside GEOS
+//   growing the same comb by 1.5 mm with mitred joins, /1: the bound is 0.5 s
+//   and the ratio is the figure to compare. Rings of 6,000 vertices against
+//   the square: a C (two arcs of 300 degrees flattened to 0.04 um), /0/x,
+//   and random radii round a centre, /1/x; the polygon itself, x = 0; through
+//   the cache at 3 mm, which grows the ring and simplifies it outward first,
+//   x = 1; GEOS growing the ring by 1.5 mm, x = 2.
+// - The comb with 50 small pieces of 10 shapes on a 6100 x 200 sheet at 3 mm
+//   by no-fit polygons, asked for 5 s: `s` is when it answered (within the
+//   5 s asked, give or take one piece), `puse` the pieces placed.
 //
 // The machine is shared: read the minimum of the repetitions, and compare
 // figures within one run only.
@@ -235,6 +248,105 @@ void BM_triangulate(benchmark::State& st) {
     st.SetLabel(st.range(1) == 0 ? "crossing" : st.range(1) == 1 ? "simple" : "thin arc");
 }
 
+std::vector<Punct2> pieptene_lung() {
+    std::vector<Punct2> p{{0, 0}, {6000, 0}};
+    for (int k = 1000; k-- > 0;) {
+        p.push_back({6.0 * k + 4, 10});
+        p.push_back({6.0 * k + 4, 10});
+        p.push_back({6.0 * k + 2, 10});
+        p.push_back({6.0 * k + 2, 1});
+        p.push_back({6.0 * k, 1});
+    }
+    return p;
+}
+
+// Two arcs of 300 degrees, radii 100 and 80, of 3000 points each.
+std::vector<Punct2> c_fin() {
+    std::vector<Punct2> p;
+    const double a0 = std::numbers::pi / 6, a1 = 2 * std::numbers::pi - std::numbers::pi / 6;
+    for (int k = 0; k < 3000; ++k) {
+        const double a = a0 + (a1 - a0) * k / 2999;
+        p.push_back({100 + 100 * std::cos(a), 100 + 100 * std::sin(a)});
+    }
+    for (int k = 2999; k >= 0; --k) {
+        const double a = a0 + (a1 - a0) * k / 2999;
+        p.push_back({100 + 80 * std::cos(a), 100 + 80 * std::sin(a)});
+    }
+    return p;
+}
+
+const std::vector<Punct2> PATRAT3{{0, 0}, {3, 0}, {3, 3}, {0, 3}};
+
+void BM_nfp_pieptene(benchmark::State& st) {
+    const geos::Geometrie a = geos::poligon(pieptene_lung()), b = geos::poligon(PATRAT3);
+    double arie = 0;
+    for (auto _ : st) {
+        const geos::Geometrie r =
+            st.range(0) == 0 ? nfp::nfp(a.get(), b.get())
+                             : geos::tampon(a.get(), 1.5, 16, geos::Imbinare::ascutita, 8.0);
+        arie = geos::arie(r.get());
+    }
+    st.counters["arie"] = arie;
+    st.SetLabel(st.range(0) == 0 ? "no-fit polygon" : "GEOS buffer");
+}
+
+void BM_nfp_inel_6000(benchmark::State& st) {
+    const std::vector<Punct2> c = st.range(0) == 0 ? c_fin() : inel_aleator(6000, 1);
+    const geos::Geometrie a = geos::poligon(c), b = geos::poligon(PATRAT3);
+    double arie = 0;
+    for (auto _ : st) {
+        geos::Geometrie r;
+        if (st.range(1) == 0) {
+            r = nfp::nfp(a.get(), b.get());
+        } else if (st.range(1) == 1) {
+            nest_nfp::NFPCache cache(3);
+            const auto [n, cutie] = cache.get(*piesa(c), 0, *piesa(PATRAT3), 0);
+            r = geos::clona(n.get());
+        } else {
+            r = geos::tampon(a.get(), 1.5, 16, geos::Imbinare::ascutita, 8.0);
+        }
+        arie = geos::arie(r.get());
+    }
+    st.counters["arie"] = arie;
+    st.SetLabel(std::string(st.range(0) == 0 ? "fine C, " : "random radii, ") +
+                (st.range(1) == 0   ? "no-fit polygon"
+                 : st.range(1) == 1 ? "through the cache at 3 mm"
+                                    : "GEOS buffer"));
+}
+
+void BM_lucrare_pieptene(benchmark::State& st) {
+    NestSettings s = setari(3);
+    s.plate_w = 6100;
+    s.plate_h = 200;
+    s.margin = 5;
+    s.usable_w = 6090;
+    s.usable_h = 190;
+    s.nfp_builtin = true;
+    double t = 0, puse = 0;
+    for (auto _ : st) {
+        std::vector<PieceP> v{piesa(pieptene_lung())};
+        for (int i = 0; i < 50; ++i) {
+            const double a = 4 + (i % 10);
+            v.push_back(i % 2 ? piesa({{0, 0}, {a, 0}, {a, a}, {0, a}})
+                              : piesa({{0, 0}, {2 * a, 0}, {2 * a, 3}, {3, 3}, {3, a}, {0, a}}));
+        }
+        nest_nfp::Optiuni o;
+        o.time_budget = 5.0;
+        const auto t0 = std::chrono::steady_clock::now();
+        const nest_engine::Rezultat r = nest_nfp::nest_nfp(v, s, nest_engine::_rotations_for, o);
+        t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        puse = static_cast<double>(v.size() - r.unplaced.size());
+    }
+    st.counters["s"] = t;
+    st.counters["puse"] = puse;
+}
+
+BENCHMARK(BM_nfp_pieptene)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_nfp_inel_6000)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3);
+BENCHMARK(BM_lucrare_pieptene)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(2);
 BENCHMARK(BM_triangulate)
     ->ArgsProduct({{600, 6000}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)

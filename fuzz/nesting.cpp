@@ -1,8 +1,9 @@
 // The free-form nesting over any job: outlines, a zone and obstacles from
 // the bytes, on a clock that gives out after about 200 reads, the search's
 // three chains each on such a clock of its own. Either an Eroare escapes,
-// or, for valid inputs, Boost.Geometry finds every piece in the zone and
-// clear of the obstacles and of the others.
+// or, for a valid zone, Boost.Geometry finds every piece in the zone and
+// clear of the obstacles and of the others; a piece or an obstacle that is
+// no valid polygon is judged by what GEOS's MakeValid finds it goes round.
 
 #include "nesting/nesting.h"
 #include "comun.h"
@@ -15,15 +16,27 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* date, size_t n) {
     const forme_octeti::Lucrare l = forme_octeti::decodeaza(date, n < 200000 ? n : 200000);
-    std::vector<const GEOSGeometry*> piese, obst;
+    std::vector<const GEOSGeometry*> piese, obst, piese_j, obst_j;
     bool valide = !l.zona || geos::e_valid(l.zona.get());
+    // The judge's own reading of an outline that crosses itself.
+    std::vector<geos::Geometrie> refacute;
+    const auto judecat = [&](const GEOSGeometry* g) -> const GEOSGeometry* {
+        if (!g || geos::e_valid(g)) return g;
+        try {
+            refacute.push_back(geos::verifica(GEOSMakeValid_r(geos::context(), g)));
+        } catch (const geos::EroareGeos&) {
+            valide = false;
+            return g;
+        }
+        return refacute.back().get();
+    };
     for (const auto& p : l.piese) {
         piese.push_back(p.get());
-        valide = valide && (!p || geos::e_valid(p.get()));
+        piese_j.push_back(judecat(p.get()));
     }
     for (const auto& o : l.obstacole) {
         obst.push_back(o.get());
-        valide = valide && geos::e_valid(o.get());
+        obst_j.push_back(judecat(o.get()));
     }
     double t = 0;
     const nest_drept::Ceas ceas = [&t] {
@@ -47,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* date, size_t n) {
         return 0;
     }
     if (!valide) return 0;
-    const std::string gresit = judecator_forme::judeca(piese, l.zona.get(), obst, l.distanta, r);
+    const std::string gresit =
+        judecator_forme::judeca(piese_j, l.zona.get(), obst_j, l.distanta, r);
     if (!gresit.empty()) std::fprintf(stderr, "the judge: %s\n", gresit.c_str());
     QV_CERE(gresit.empty());
     return 0;

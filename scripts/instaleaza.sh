@@ -22,6 +22,8 @@ PACHETE=(
   python3-ezdxf
   # judges of the table readers in the tests
   python3-openpyxl
+  # the judge of nesting layouts whose outlines cross themselves
+  python3-shapely
   # WEBP and TIFF pictures (background images, tracing)
   qt6-image-formats-plugins
   # judges of the STL reader, of the 16-bit height-map PNG and of the logo

@@ -854,6 +854,8 @@ void DocherNesting::aseaza() {
     QString t =
         _raport(asezate, piese.size(), forme, placi.size(), ramase.size(), mutate, info, blocate);
     if (!in_eroare.isEmpty()) t += u' ' + nesting::text_in_eroare(in_eroare);
+    if (const QStringList x = nesting::citite_ca_uniune(*ed, piese); !x.isEmpty())
+        t += u' ' + nesting::text_citite_ca_uniune(x);
     rezultat->setText(t);
     Q_EMIT ed->mesaj(t);
     pl->update();

@@ -190,9 +190,11 @@ const QSet<QString>& NEDESENATE();
 inline constexpr double DISTANTA_PLACI = 500.0;
 inline constexpr int MAX_PLACI = 200;
 
-// The area a shape covers (a closed shape's polygon, else its lines grown by
-// 0.05 mm), or none.
-geos::Geometrie _suprafata(const model::Forma& f, const calcul::Calcul& calc);
+// The area a shape covers (a closed shape's polygon, a ring that crosses or
+// touches itself taken by everything it goes round; else its lines grown by
+// 0.05 mm), or none. `refacuta`: whether a ring was read that way.
+geos::Geometrie _suprafata(const model::Forma& f, const calcul::Calcul& calc,
+                           bool* refacuta = nullptr);
 // The same with the editor's pass, else the shape's box (at least 0.01 mm a
 // side), or none.
 geos::Geometrie _suprafata_sau_cutie(const editor::Editor& ed, const model::Forma& f);
@@ -218,6 +220,10 @@ struct Alegere {
 bool _in_eroare(const editor::Editor& ed, const QString& nume);
 // The report's line for the shapes left out in error; "" for none.
 QString text_in_eroare(const QStringList& nume);
+// The units' shapes whose outlines cross or touch themselves, read as
+// everything they go round; and the report's line for them, "" for none.
+QStringList citite_ca_uniune(const editor::Editor& ed, const std::vector<QStringList>& piese);
+QString text_citite_ca_uniune(const QStringList& nume);
 // The selection split into pieces and the target (the shape clicked last).
 Alegere alegere(const editor::Editor& ed, bool cu_piese = true);
 // The filled area of a closed shape, else 0.

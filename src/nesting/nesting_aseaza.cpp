@@ -73,7 +73,11 @@ struct Apel {
         info.seteaza(QStringLiteral("cost_start"), c);
         S.cost_start = c;
     }
-    void secunde() { info.seteaza(QStringLiteral("secunde"), rot1(o.ceas() - S.t0)); }
+    // From the start to Stop, when stopped: what the search does between
+    // the stop and its return is no part of what the user asked.
+    void secunde() {
+        info.seteaza(QStringLiteral("secunde"), rot1(S.t_oprit.value_or(o.ceas()) - S.t0));
+    }
 };
 
 using Drum = std::pair<Asezate, std::vector<int>>;

@@ -7,6 +7,7 @@
 #include "baza/eroare.h"
 #include "baza/numere.h"
 #include "limbi/limbi.h"
+#include "nesting_engine/nest_engine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -265,7 +266,11 @@ _Asezator::_Asezator(const Motor& m, const std::vector<const GEOSGeometry*>& con
     for (const GEOSGeometry* p : parti)
         if (geos::tip(p) == GEOS_POLYGON && geos::arie(p) > 1e-6)
             if (Geo s = _simplu(p)) fixe.push_back(std::move(s));
-    for (const GEOSGeometry* o : obstacole) {
+    for (const GEOSGeometry* o0 : obstacole) {
+        // An obstacle is what its outline goes round, as a piece is.
+        const nest_engine::Amprenta ao = nest_engine::amprenta(o0);
+        const GEOSGeometry* o = ao.poligon.get();
+        if (!o) continue;
         const geos::Geometrie q = distanta > 1e-9
                                       ? geos::tampon(o, distanta, 16, geos::Imbinare::ascutita, 4.0)
                                       : geos::clona(o);
@@ -285,7 +290,10 @@ _Asezator::_Asezator(const Motor& m, const std::vector<const GEOSGeometry*>& con
     std::map<std::vector<double>, int> ids;
     for (size_t i = 0; i < contururi.size(); ++i) {
         if (!contururi[i]) continue;
-        simple[i] = _simplu(contururi[i], TOL);
+        // What the cutter goes round: a ring crossing itself read as a
+        // polygon would hide one of its lobes from the no-fit polygons.
+        const nest_engine::Amprenta a = nest_engine::amprenta(contururi[i]);
+        simple[i] = _simplu(a.poligon.get(), TOL);
         if (!simple[i]) continue;
         piese.push_back(static_cast<int>(i));
         arii_[i] = geos::arie(simple[i].get());

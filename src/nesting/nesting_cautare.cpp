@@ -48,7 +48,11 @@ _Sesiune::_Sesiune(Progres progres_, double compactare_, const _Asezator& A_,
 }
 
 bool _Sesiune::spune(double facut, double total, const QString& text) {
-    if (!oprit && progres && !progres(facut, total, text)) oprit = true;
+    if (!oprit && progres && !progres(facut, total, text)) {
+        oprit = true;
+        // What the search does from here until it returns is not what was asked.
+        t_oprit = ceas();
+    }
     return oprit;
 }
 

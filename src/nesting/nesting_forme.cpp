@@ -53,6 +53,17 @@ Geo _simplu(const GEOSGeometry* p, double tol) {
     if (!q || coordonate_inel(q) <= MAX_VARFURI) return q;
     for (;;) {
         const geos::Geometrie t = geos::tampon(q.get(), tol, 16, geos::Imbinare::ascutita, 4.0);
+        // The topology-preserving simplification only keeps more of the
+        // ring than the plain one, and on thousands of vertices it takes
+        // most of a placer's set-up: a growth where the plain one already
+        // keeps too many is passed at once, with the same result.
+        if (tol <= 50 && geos::tip(t.get()) == GEOS_POLYGON && !geos::e_gol(t.get())) {
+            const geos::Geometrie l = geos::linie(geos::puncte(geos::exterior(t.get())));
+            if (geos::numar_puncte(geos::simplifica(l.get(), 0.9 * tol).get()) > MAX_VARFURI) {
+                tol = 2 * tol;
+                continue;
+            }
+        }
         const geos::Geometrie s = geos::simplifica_topologic(t.get(), 0.9 * tol);
         Geo r = _plin(s.get());
         if (!r || coordonate_inel(r) <= MAX_VARFURI || tol > 50) return r;

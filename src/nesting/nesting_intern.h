@@ -324,6 +324,8 @@ public:
     Progres progres;
     double compactare;
     bool oprit = false;
+    // When the stop came, by the call's clock.
+    std::optional<double> t_oprit;
     nest_drept::Ceas ceas;
     double t0, t_stop;
     // For a chain among several: where its current stretch ends, and the

@@ -9,6 +9,7 @@
 #include "limbi/limbi.h"
 #include "model/model.h"
 #include "nesting/nest_rs.h"
+#include "nesting_engine/nest_engine.h"
 #include "operatii/operatii.h"
 #include "texte/texte.h"
 
@@ -106,11 +107,22 @@ geos::Geometrie clona(const Geo& g) {
 
 } // namespace
 
-geos::Geometrie _suprafata(const model::Forma& f, const calcul::Calcul& calc) {
+geos::Geometrie _suprafata(const model::Forma& f, const calcul::Calcul& calc, bool* refacuta) {
+    if (refacuta) *refacuta = false;
     if (NEDESENATE().contains(f.tip) || !calc.val.contains(f.nume)) return nullptr;
     if (operatii::e_inchisa(f)) {
-        geos::Geometrie p = operatii::poligon(f, calc);
-        if (!goala(p)) return p;
+        // A ring that crosses itself counts by everything it goes round, as
+        // the placer reads it: a zero-width buffer keeps one lobe only.
+        bool r = false;
+        geos::Geometrie p = operatii::poligon(f, calc, [&r](const GEOSGeometry* g) {
+            nest_engine::Amprenta a = nest_engine::amprenta(g);
+            r = r || a.refacuta;
+            return std::move(a.poligon);
+        });
+        if (!goala(p)) {
+            if (refacuta) *refacuta = r;
+            return p;
+        }
     }
     std::vector<geos::Geometrie> linii;
     for (const operatii::InelFin& r : operatii::inele_fine(f, calc)) {
@@ -410,6 +422,31 @@ QString text_in_eroare(const QStringList& nume) {
     QString n = nume.mid(0, 8).join(QStringLiteral(", "));
     if (nume.size() > 8) n += QStringLiteral(", …");
     return limbi::tr("{n} left out: they are in error.", {{"n", n}});
+}
+
+QStringList citite_ca_uniune(const editor::Editor& ed, const std::vector<QStringList>& piese) {
+    QStringList r;
+    for (const QStringList& u : piese)
+        for (const QString& n : u) {
+            const model::Forma* f = ed.doc->forma(n);
+            bool refacuta = false;
+            if (f && !r.contains(n)) _suprafata(*f, *ed.calc, &refacuta);
+            if (refacuta) r.append(n);
+        }
+    return r;
+}
+
+QString text_citite_ca_uniune(const QStringList& nume) {
+    if (nume.isEmpty()) return {};
+    if (nume.size() == 1)
+        return limbi::tr("{n} crosses or touches itself: nested as everything its outline goes "
+                         "round.",
+                         {{"n", nume.front()}});
+    QString n = nume.mid(0, 8).join(QStringLiteral(", "));
+    if (nume.size() > 8) n += QStringLiteral(", …");
+    return limbi::tr("{n} cross or touch themselves: nested as everything their outlines go "
+                     "round.",
+                     {{"n", n}});
 }
 
 Alegere alegere(const editor::Editor& ed, bool cu_piese) {

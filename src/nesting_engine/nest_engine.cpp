@@ -61,7 +61,11 @@ geos::Geometrie poligon_piesa(const Piece& p) {
 }
 
 double arie_piesa(const Piece& p) {
-    return geos::arie(poligon_piesa(p).get());
+    // Larger first by what the piece takes of the sheet: a bow tie's lobes
+    // do not cancel, nor does a ring gone round twice count double.
+    const geos::Geometrie g = poligon_piesa(p);
+    const Amprenta a = amprenta(g.get());
+    return geos::arie(a.poligon ? a.poligon.get() : g.get());
 }
 
 namespace {
@@ -83,8 +87,21 @@ void poligoane(const GEOSGeometry* g, std::vector<const GEOSGeometry*>& parti) {
 
 } // namespace
 
+namespace {
+
+// Rounding can leave apart what one ring holds together: its hull holds them all.
+geos::Geometrie un_poligon(geos::Geometrie g) {
+    if (geos::tip(g.get()) != GEOS_POLYGON) return geos::invelitoare_convexa(g.get());
+    return g;
+}
+
+} // namespace
+
 geos::Geometrie _oriented(const Piece& p, double rot) {
     geos::Geometrie g = poligon_piesa(p);
+    // An outline round no area stays as it is: its no-fit polygons are none.
+    if (Amprenta a = amprenta(g.get()); a.poligon && !geos::e_gol(a.poligon.get()))
+        g = un_poligon(std::move(a.poligon));
     if (rot != 0) g = geos::roteste(g.get(), rot, {0, 0});
     return la_origine(g.get());
 }
@@ -93,27 +110,71 @@ geos::Geometrie _oriented(const GEOSGeometry* poligon, double rot) {
     return rot != 0 ? la_origine(geos::roteste(poligon, rot, {0, 0}).get()) : la_origine(poligon);
 }
 
-geos::Geometrie contur_valid(const Piece& p) {
-    geos::Geometrie g = poligon_piesa(p);
-    if (geos::e_valid(g.get())) return g;
-    // Every slide step would otherwise meet the crossing ring through GEOS's
-    // slowest fallbacks; the parts that enclose nothing (spikes, repeats) go.
-    const geos::Geometrie v = geos::verifica(GEOSMakeValid_r(geos::context(), g.get()));
+namespace {
+
+void inele(const GEOSGeometry* g, std::vector<geos::Geometrie>& linii) {
+    const int t = geos::tip(g);
+    if (t == GEOS_POLYGON) {
+        if (geos::e_gol(g)) return;
+        linii.push_back(geos::linie(geos::puncte(geos::exterior(g))));
+        for (int h = 0, n = geos::numar_gauri(g); h < n; ++h)
+            linii.push_back(geos::linie(geos::puncte(geos::gaura(g, h))));
+    } else if (t == GEOS_MULTIPOLYGON || t == GEOS_GEOMETRYCOLLECTION) {
+        for (int i = 0, n = geos::numar_membri(g); i < n; ++i)
+            inele(geos::membru(g, i), linii);
+    }
+}
+
+// Every part of g by its exterior: what a ring goes round has no holes.
+geos::Geometrie umplute(const GEOSGeometry* g) {
+    std::vector<const GEOSGeometry*> parti;
+    poligoane(g, parti);
+    std::vector<geos::Geometrie> e;
+    for (const GEOSGeometry* p : parti)
+        e.push_back(geos::doar_exterior(p));
+    if (e.size() == 1) return std::move(e.front());
+    return geos::uniune_unara(geos::colectie(std::move(e)).get());
+}
+
+} // namespace
+
+Amprenta amprenta(const GEOSGeometry* g) {
+    if (!g || geos::e_gol(g)) return {};
+    if (geos::e_valid(g)) return {geos::clona(g), false};
+    Amprenta r;
+    r.refacuta = true;
+    // A zero-width buffer would keep one lobe of a bow tie and drop the
+    // other; MakeValid keeps them all, and what it drops as lines (a spike,
+    // an edge gone over twice) the band below brings back.
+    const geos::Geometrie v = geos::verifica(GEOSMakeValid_r(geos::context(), g));
     std::vector<const GEOSGeometry*> parti;
     poligoane(v.get(), parti);
-    const QString nume = p.ref.value_or(QStringLiteral("?"));
-    if (parti.empty())
-        throw Eroare(morvalet::tr("The outline of {ref} encloses no area.", {{"ref", nume}}));
-    if (parti.size() > 1)
-        throw Eroare(morvalet::tr("The outline of {ref} crosses itself into {n} parts: draw it as "
-                                  "one ring that does not cross itself.",
-                                  {{"ref", nume}, {"n", static_cast<int>(parti.size())}}));
-    // A spike folded back outwards encloses nothing, yet the cutter goes round it.
-    if (!geos::acopera(geos::pregateste(parti[0]).get(), geos::exterior(g.get())))
-        throw Eroare(morvalet::tr("The outline of {ref} folds back on itself: draw it as one ring "
-                                  "that does not cross itself.",
-                                  {{"ref", nume}}));
-    return geos::clona(parti[0]);
+    if (parti.empty()) return r;
+    std::vector<geos::Geometrie> copii;
+    for (const GEOSGeometry* p : parti)
+        copii.push_back(geos::clona(p));
+    geos::Geometrie u = umplute(geos::colectie(std::move(copii)).get());
+    std::vector<geos::Geometrie> linii;
+    inele(g, linii);
+    const geos::Geometrie l = geos::multilinie(std::move(linii));
+    if (geos::tip(u.get()) != GEOS_POLYGON ||
+        !geos::acopera(geos::pregateste(u.get()).get(), l.get())) {
+        // The ring is one connected line: grown, it holds every part together.
+        const geos::Geometrie b = geos::tampon(l.get(), BANDA, 2, geos::Imbinare::ascutita, 2.0);
+        const geos::Geometrie w = geos::uniune(u.get(), b.get());
+        u = umplute(w.get());
+    }
+    r.poligon = std::move(u);
+    return r;
+}
+
+geos::Geometrie contur_valid(const Piece& p) {
+    const geos::Geometrie g = poligon_piesa(p);
+    Amprenta a = amprenta(g.get());
+    if (!a.poligon || geos::e_gol(a.poligon.get()))
+        throw Eroare(morvalet::tr("The outline of {ref} encloses no area.",
+                                  {{"ref", p.ref.value_or(QStringLiteral("?"))}}));
+    return un_poligon(std::move(a.poligon));
 }
 
 double secunde() {
@@ -224,7 +285,7 @@ StarePlaca::StarePlaca(const Plate& placa, double margin)
 
 std::optional<std::pair<geos::Geometrie, double>>
 StarePlaca::cea_mai_buna(const Piece& p, const NestSettings& s) const {
-    return cea_mai_buna(p, poligon_piesa(p).get(), s, {});
+    return cea_mai_buna(p, contur_valid(p).get(), s, {});
 }
 
 std::optional<std::pair<geos::Geometrie, double>>

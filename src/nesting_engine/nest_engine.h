@@ -116,11 +116,26 @@ double marime(const std::optional<double>& v, const char* nume);
 // a coordinate that is not finite, geos::EroareGeos under three points.
 geos::Geometrie poligon_piesa(const Piece& p);
 double arie_piesa(const Piece& p);
-// The outline turned by `rot` about (0, 0), its box moved to start at (0, 0).
+// The footprint turned by `rot` about (0, 0), its box moved to start at (0, 0);
+// the outline itself when it goes round no area.
 geos::Geometrie _oriented(const Piece& p, double rot);
 geos::Geometrie _oriented(const GEOSGeometry* poligon, double rot);
-// The piece's polygon made valid: one polygon with area, or an Eroare naming
-// the piece (a ring that crosses itself into parts, or encloses nothing).
+// What a piece takes of the sheet: everything its outline goes round. A
+// valid polygon stands as it is. Any other (a ring that crosses or touches
+// itself, folds back or goes round twice) is read as the union of the parts
+// GEOS's MakeValid finds in it, holes filled; where that union falls into
+// parts or leaves some of the line out (a spike), the line itself, grown by
+// BANDA, joins in: one rigid piece over every point the cutter passes.
+inline constexpr double BANDA = 0.01;
+struct Amprenta {
+    // Null when the outline goes round no area.
+    geos::Geometrie poligon;
+    // Read from an outline that was not a valid polygon.
+    bool refacuta = false;
+};
+Amprenta amprenta(const GEOSGeometry* g);
+// The piece's footprint (`amprenta`) as one polygon, or an Eroare naming
+// the piece when its outline goes round no area.
 geos::Geometrie contur_valid(const Piece& p);
 
 // --- rotations and grain ---

@@ -115,6 +115,22 @@ const RaspunsNativ& _unul(const Scrise& w, int rc) {
     return w.rezultate.front();
 }
 
+geos::Geometrie _simplu_afara(const GEOSGeometry* g) {
+    if (geos::tip(g) != GEOS_POLYGON || geos::e_gol(g) ||
+        geos::numar_puncte(geos::exterior(g)) <= MAX_INEL_NFP)
+        return geos::clona(g);
+    const geos::Geometrie p = geos::doar_exterior(g);
+    const geos::Geometrie t =
+        geos::tampon(p.get(), TOL_SIMPLU_NFP, 16, geos::Imbinare::ascutita, 4.0);
+    // Every chord the simplification keeps lies within 0.9 of the growth of
+    // the grown boundary, so outside the original.
+    const geos::Geometrie s = geos::simplifica_topologic(t.get(), 0.9 * TOL_SIMPLU_NFP);
+    if (geos::tip(s.get()) == GEOS_POLYGON && !geos::e_gol(s.get()))
+        return geos::doar_exterior(s.get());
+    // Parts the simplification split: their hull holds them all.
+    return geos::invelitoare_convexa(t.get());
+}
+
 // --- the cache ---
 
 NFPCache::NFPCache(double spacing_) : spacing(spacing_) {}
@@ -183,7 +199,8 @@ std::pair<Poligon, std::optional<Cutie>> NFPCache::get(const Piece& a, double ro
     Poligon n;
     std::optional<Cutie> c;
     if (!geos::e_gol(A.get())) {
-        if (geos::Geometrie g = nfp::nfp(A.get(), B.get())) {
+        const geos::Geometrie a2 = _simplu_afara(A.get()), b2 = _simplu_afara(B.get());
+        if (geos::Geometrie g = nfp::nfp(a2.get(), b2.get())) {
             if (!geos::e_gol(g.get())) c = geos::anvelopa(g.get());
             n = nest_engine::comun(std::move(g));
         }
@@ -228,6 +245,10 @@ Rezultat nest_nfp(const std::vector<PieceP>& pieces, const NestSettings& s,
     const double t0 = ceas();
     const Scor scor = o.scor ? o.scor : &scor_orizontal;
     const std::vector<PieceP> lucru0 = o.keep_order ? pieces : nest_engine::ordoneaza(pieces, s);
+    // As the bottom-left road: an outline round no area is refused by name
+    // before anything is placed, not laid under the others.
+    for (const PieceP& p : lucru0)
+        nest_engine::contur_valid(*p);
     std::unique_ptr<NFPCache> propriu;
     NFPCache* cache = o.cache;
     if (!cache) {

@@ -77,6 +77,20 @@ const RutinePlaci* _inlocuieste_rs(const RutinePlaci* t);
 using CheieForma = std::vector<std::pair<double, double>>;
 using Cutie = geos::Anvelopa;
 
+// Rings of more coordinates than this (closing point counted) are simplified
+// before their no-fit polygons: a finely flattened outline of thousands of
+// chords would make a polygon that takes seconds.
+inline constexpr int MAX_INEL_NFP = 120;
+// How far the simplified outline may stand outside the original: the growth,
+// and its mitred corners at most four times as far, within the spacing's
+// slack of 0.2 mm.
+inline constexpr double TOL_SIMPLU_NFP = 0.05;
+// The polygon itself when its exterior is short enough, else an outline that
+// holds it, grown by TOL_SIMPLU_NFP and simplified within 0.9 of that (holes
+// filled): no position outside the no-fit polygon of what holds the pieces
+// lets them overlap.
+geos::Geometrie _simplu_afara(const GEOSGeometry* g);
+
 // What depends only on a piece's shape and rotation, kept for as long as the
 // cache lives: oriented shapes, no-fit polygons of pairs, native ids.
 class NFPCache {

@@ -51,6 +51,82 @@ struct Urechi {
     bool curate = true;
 };
 
+// The ring's vertices still to clip, by cell of a grid over its box: a
+// corner's test reads only the cells its triangle's box meets, not the whole
+// ring. Small or degenerate rings go without.
+class Grila {
+public:
+    explicit Grila(const std::vector<Punct2>& pts) {
+        const size_t n = pts.size();
+        if (n < 64) return;
+        x0_ = y0_ = INFINITY;
+        double x1 = -INFINITY, y1 = -INFINITY;
+        for (const Punct2& p : pts) {
+            x0_ = std::min(x0_, p.x);
+            y0_ = std::min(y0_, p.y);
+            x1 = std::max(x1, p.x);
+            y1 = std::max(y1, p.y);
+        }
+        if (!std::isfinite(x0_ + y0_ + x1 + y1) || !(x1 > x0_) || !(y1 > y0_)) return;
+        const double latura = std::sqrt(static_cast<double>(n));
+        const double r = (x1 - x0_) / (y1 - y0_);
+        nx_ = std::clamp(static_cast<int>(latura * std::sqrt(r)), 1, 1024);
+        ny_ = std::clamp(static_cast<int>(latura / std::sqrt(r)), 1, 1024);
+        dx_ = (x1 - x0_) / nx_;
+        dy_ = (y1 - y0_) / ny_;
+        celule_.resize(static_cast<size_t>(nx_) * static_cast<size_t>(ny_));
+        loc_.resize(n);
+        cel_.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            cel_[i] = celula(pts[i].x, pts[i].y);
+            loc_[i] = celule_[cel_[i]].size();
+            celule_[cel_[i]].push_back(i);
+        }
+        activa_ = true;
+    }
+    bool activa() const { return activa_; }
+    void scoate(size_t i) {
+        if (!activa_) return;
+        std::vector<size_t>& c = celule_[cel_[i]];
+        const size_t ultim = c.back();
+        c[loc_[i]] = ultim;
+        loc_[ultim] = loc_[i];
+        c.pop_back();
+    }
+    // Whether `da` holds for a vertex still in the ring within the box of
+    // the triangle (a little more, for rounding).
+    template <class F> bool oricare(Punct2 a, Punct2 b, Punct2 c, const F& da) const {
+        const double xa = std::min({a.x, b.x, c.x}), xb = std::max({a.x, b.x, c.x});
+        const double ya = std::min({a.y, b.y, c.y}), yb = std::max({a.y, b.y, c.y});
+        const double ex = 1e-9 * (xb - xa) + 1e-12, ey = 1e-9 * (yb - ya) + 1e-12;
+        const int i0 = coloana(xa - ex), i1 = coloana(xb + ex);
+        const int j0 = rand_(ya - ey), j1 = rand_(yb + ey);
+        for (int j = j0; j <= j1; ++j)
+            for (int i = i0; i <= i1; ++i)
+                for (size_t v : celule_[static_cast<size_t>(j) * static_cast<size_t>(nx_) +
+                                        static_cast<size_t>(i)])
+                    if (da(v)) return true;
+        return false;
+    }
+
+private:
+    int coloana(double x) const {
+        return std::clamp(static_cast<int>(std::floor((x - x0_) / dx_)), 0, nx_ - 1);
+    }
+    int rand_(double y) const {
+        return std::clamp(static_cast<int>(std::floor((y - y0_) / dy_)), 0, ny_ - 1);
+    }
+    size_t celula(double x, double y) const {
+        return static_cast<size_t>(rand_(y)) * static_cast<size_t>(nx_) +
+               static_cast<size_t>(coloana(x));
+    }
+    bool activa_ = false;
+    double x0_ = 0, y0_ = 0, dx_ = 1, dy_ = 1;
+    int nx_ = 1, ny_ = 1;
+    std::vector<std::vector<size_t>> celule_;
+    std::vector<size_t> loc_, cel_;
+};
+
 // The ears by vertex index into `pts` (already counter-clockwise), always
 // n - 2 of them: cutting any corner takes its triangle's signed area off the
 // ring, so the triangles' winding adds up to the ring's and every point
@@ -79,18 +155,21 @@ Urechi urechi(const std::vector<Punct2>& pts) {
         const size_t m = idx.size();
         return TriunghiIdx{idx[(k + m - 1) % m], idx[k], idx[(k + 1) % m]};
     };
+    Grila grila(pts);
     // `strict`: only a vertex inside the triangle, not on its border, refuses it.
     const auto ureche = [&](size_t k, bool strict = false) {
         const auto [i0, i1, i2] = colt(k);
         const Punct2 &a = pts[i0], &b = pts[i1], &c = pts[i2];
         if (_area2(a, b, c) <= 1e-12) return false;
-        for (size_t j : idx) {
-            if (j == i0 || j == i1 || j == i2) continue;
+        const auto inauntru = [&](size_t j) {
+            if (j == i0 || j == i1 || j == i2) return false;
             const Punct2& p = pts[j];
-            if (strict ? _area2(a, b, p) > 0 && _area2(b, c, p) > 0 && _area2(c, a, p) > 0
-                       : _point_in_tri(p, a, b, c))
-                return false;
-        }
+            return strict ? _area2(a, b, p) > 0 && _area2(b, c, p) > 0 && _area2(c, a, p) > 0
+                          : _point_in_tri(p, a, b, c);
+        };
+        if (grila.activa()) return !grila.oricare(a, b, c, inauntru);
+        for (size_t j : idx)
+            if (inauntru(j)) return false;
         return true;
     };
     // Ear tests, each a pass over the ring: a simple ring needs about 3n.
@@ -140,6 +219,7 @@ Urechi urechi(const std::vector<Punct2>& pts) {
             k = q.value_or(k);
         }
         r.t.push_back(colt(k));
+        grila.scoate(idx[k]);
         idx.erase(idx.begin() + static_cast<std::ptrdiff_t>(k));
         stare.erase(stare.begin() + static_cast<std::ptrdiff_t>(k));
         k = (k + m - 2) % (m - 1);
@@ -207,25 +287,47 @@ std::vector<std::vector<Punct2>> parti_din(const std::vector<Punct2>& pts,
         }
         return std::fabs(intoarcere - 2 * std::numbers::pi) < 1e-6;
     };
+    // A turn of the merged ring at a join: left, or straight on.
+    const auto viraj = [&pts](size_t a, size_t b, size_t c) {
+        const double t = _area2(pts[a], pts[b], pts[c]);
+        const double d = (pts[b].x - pts[a].x) * (pts[c].x - pts[b].x) +
+                         (pts[b].y - pts[a].y) * (pts[c].y - pts[b].y);
+        return !(t < 0 || (t == 0 && d <= 0));
+    };
     for (size_t p = 0; p < parti.size(); ++p) {
         if (!viu[p] || !lipibil[p]) continue;
+        // Edges of P already refused stay refused: a merge only widens P's
+        // corners and changes no other part. So each scan skips them, and a
+        // ring of thousands of triangles merges in far less than cubic time.
+        std::vector<char> refuzat(parti[p].size(), 0);
         bool unit = true;
         while (unit) {
             unit = false;
             std::vector<size_t>& P = parti[p];
             const size_t m = P.size();
             for (size_t k = 0; k < m; ++k) {
+                if (refuzat[k]) continue;
                 const size_t u = P[k], v = P[(k + 1) % m];
                 const auto it = muchii.find({v, u});
                 if (it == muchii.end() || it->second == p || !viu[it->second] ||
-                    !lipibil[it->second])
+                    !lipibil[it->second]) {
+                    refuzat[k] = 1;
                     continue;
+                }
                 const size_t q = it->second;
                 const std::vector<size_t>& Q = parti[q];
                 const size_t mq = Q.size();
                 size_t kq = 0; // Q[kq] = v, Q[kq + 1] = u
                 while (!(Q[kq] == v && Q[(kq + 1) % mq] == u))
                     ++kq;
+                // Two convex parts on either side of their edge merge into a
+                // convex one only if both joins turn left: the whole ring's
+                // test runs only then.
+                if (!viraj(P[(k + m - 1) % m], u, Q[(kq + 2) % mq]) ||
+                    !viraj(Q[(kq + mq - 1) % mq], v, P[(k + 2) % m])) {
+                    refuzat[k] = 1;
+                    continue;
+                }
                 // P from v round to u, then Q from after u round to before v.
                 std::vector<size_t> nou;
                 nou.reserve(m + mq - 2);
@@ -233,7 +335,15 @@ std::vector<std::vector<Punct2>> parti_din(const std::vector<Punct2>& pts,
                     nou.push_back(P[(k + 1 + s) % m]);
                 for (size_t s = 2; s < mq; ++s)
                     nou.push_back(Q[(kq + s) % mq]);
-                if (!convex(nou)) continue;
+                if (!convex(nou)) {
+                    refuzat[k] = 1;
+                    continue;
+                }
+                std::vector<char> r2;
+                r2.reserve(nou.size());
+                for (size_t s = 0; s + 1 < m; ++s)
+                    r2.push_back(refuzat[(k + 1 + s) % m]);
+                r2.resize(nou.size(), 0);
                 muchii.erase({u, v});
                 muchii.erase({v, u});
                 for (size_t s = 0; s < mq; ++s)
@@ -243,6 +353,7 @@ std::vector<std::vector<Punct2>> parti_din(const std::vector<Punct2>& pts,
                 viu[q] = false;
                 parti[q].clear();
                 P = std::move(nou);
+                refuzat = std::move(r2);
                 unit = true;
                 break;
             }
@@ -318,7 +429,14 @@ geos::Geometrie uniune_sume(const std::vector<std::vector<Punct2>>& A,
         }
     if (parti.empty()) return nullptr;
     const geos::Geometrie c = geos::colectie(std::move(parti));
-    geos::Geometrie u = geos::uniune_unara(c.get());
+    geos::Geometrie u;
+    try {
+        u = geos::uniune_unara(c.get());
+    } catch (const geos::EroareGeos&) {
+        // Slivers of a ring crossing itself can leave the floating overlay
+        // a ring it cannot close; snapped to a nanometre grid it can.
+        u = geos::verifica(GEOSUnaryUnionPrec_r(geos::context(), c.get(), 1e-9));
+    }
     if (geos::e_gol(u.get())) return nullptr;
     return u;
 }
@@ -550,19 +668,43 @@ geos::Geometrie suma(const Descompunere& A, const Descompunere& B) {
     }
 }
 
+namespace {
+
+// Whether the ring (its closing repeat dropped) neither crosses nor touches
+// itself once repeated neighbours count as one point. A bow tie or a star
+// finds an ear at every cut, so a clean ear clipping does not tell.
+bool inel_simplu(const std::vector<Punct2>& inel) {
+    std::vector<Punct2> p;
+    for (const Punct2& q : inel)
+        if (p.empty() || !(q == p.back())) p.push_back(q);
+    while (p.size() > 1 && p.back() == p.front())
+        p.pop_back();
+    if (p.size() < 3) return false;
+    p.push_back(p.front());
+    const geos::Geometrie l = geos::linie(p);
+    // 2 is GEOS's "cannot tell": not simple, to be safe.
+    return GEOSisSimple_r(geos::context(), l.get()) == 1;
+}
+
+} // namespace
+
 Descompunere descompune(std::span<const Punct2> coords) {
     Descompunere d;
     d.inel = inel_antiorar(coords);
     const Urechi u = urechi(d.inel);
     d.parti = parti_din(d.inel, u.t);
-    // The ring stands for the parts only when they tile it; else the pair
-    // sums alone are the answer. A corner cut with a vertex inside may reach
-    // past the ring, though the areas still add up.
+    // The ring stands for the parts only when they tile it and it is simple;
+    // else the pair sums alone are the answer: the convolution's segments
+    // hold the boundary of a sum only for rings that cross nothing, and a
+    // corner cut with a vertex inside may reach past the ring, though the
+    // areas still add up.
     double s = 0;
     for (const auto& x : d.parti)
         s += arie_inel(x);
     const double a = d.inel.size() >= 3 ? arie_inel(d.inel) : 0;
-    if (!u.curate || !(std::fabs(s - a) <= 1e-9 * std::max(std::fabs(a), 1.0))) d.inel.clear();
+    if (!u.curate || !(std::fabs(s - a) <= 1e-9 * std::max(std::fabs(a), 1.0)) ||
+        !inel_simplu(d.inel))
+        d.inel.clear();
     return d;
 }
 

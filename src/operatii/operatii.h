@@ -28,6 +28,7 @@
 #include <QStringList>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -144,6 +145,10 @@ Cercuri cercuri(const model::Forma& f, const calcul::Calcul& calc);
 // The planar area of a closed shape (repaired when its outline crosses
 // itself), or null for an open shape or one without a ring of 3 points.
 geos::Geometrie poligon(const model::Forma& f, const calcul::Calcul& calc);
+// The same with each invalid ring's polygon repaired by `repara`, which may
+// answer null to leave that ring out.
+using Reparare = std::function<geos::Geometrie(const GEOSGeometry*)>;
+geos::Geometrie poligon(const model::Forma& f, const calcul::Calcul& calc, const Reparare& repara);
 
 // ---- polyline reconstruction with arcs ----
 

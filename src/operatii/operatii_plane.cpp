@@ -132,6 +132,10 @@ Cercuri cercuri(const model::Forma& f, const calcul::Calcul& calc) {
 }
 
 geos::Geometrie poligon(const model::Forma& f, const calcul::Calcul& calc) {
+    return poligon(f, calc, [](const GEOSGeometry* p) { return geos::tampon(p, 0.0); });
+}
+
+geos::Geometrie poligon(const model::Forma& f, const calcul::Calcul& calc, const Reparare& repara) {
     if (!e_inchisa(f)) return nullptr;
     const std::vector<InelFin> inele = inele_fine(f, calc);
     return cu_geos([&]() -> geos::Geometrie {
@@ -140,8 +144,8 @@ geos::Geometrie poligon(const model::Forma& f, const calcul::Calcul& calc) {
             // Coordinates that are not finite never reach GEOS.
             if (!inel.inchis || inel.puncte.size() < 3 || !finite(inel.puncte)) continue;
             geos::Geometrie p = geos::poligon(inel.puncte);
-            if (!geos::e_valid(p.get())) p = geos::tampon(p.get(), 0.0);
-            pastrate.push_back(std::move(p));
+            if (!geos::e_valid(p.get())) p = repara(p.get());
+            if (p) pastrate.push_back(std::move(p));
         }
         if (pastrate.empty()) return nullptr;
         if (f.tip == model::POLILINIE && !f.inele.isEmpty()) {

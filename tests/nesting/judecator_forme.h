@@ -58,6 +58,8 @@ inline Multi din_geos(const GEOSGeometry* g) {
         m.push_back(p);
         return m;
     }
+    // Lines and points (what MakeValid leaves of a spike) cover no area.
+    if (geos::tip(g) != GEOS_MULTIPOLYGON && geos::tip(g) != GEOS_GEOMETRYCOLLECTION) return m;
     for (int i = 0, n = geos::numar_membri(g); i < n; ++i)
         for (const Poligon& p : din_geos(geos::membru(g, i)))
             m.push_back(p);

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <random>
 #include <set>
 
 using namespace nesting;
@@ -709,15 +711,67 @@ TEST(Asezator, TheStrictTestMeasuresTheSpacingAsADistance) {
         double dx, dy;
         bool trece;
     } cazuri[] = {
-        {13.3, 13.3, true},   // corners 4.67 apart: a mitre would reach 5.37
-        {13.9, 0, true},      // sides 3.9 apart
-        {13.7, 0, false},     // sides 3.7 apart
-        {12.6, 12.6, false},  // corners 3.68 apart
-        {13.0, 13.0, true},   // corners 4.24 apart
-        {5, 5, false},        // overlapping
+        {13.3, 13.3, true},  // corners 4.67 apart: a mitre would reach 5.37
+        {13.9, 0, true},     // sides 3.9 apart
+        {13.7, 0, false},    // sides 3.7 apart
+        {12.6, 12.6, false}, // corners 3.68 apart
+        {13.0, 13.0, true},  // corners 4.24 apart
+        {5, 5, false},       // overlapping
     };
     for (const auto& c : cazuri) {
         const Loc p = A.incearca(1, 0, 100 + c.dx, 100 + c.dy, 0, a, true);
         EXPECT_EQ(p != nullptr, c.trece) << c.dx << ", " << c.dy;
+    }
+}
+
+// The simplification steps through its growths as first built: each from
+// the filled outline, grown, simplified keeping its topology, filled again,
+// until it keeps at most MAX_VARFURI coordinates or the growth passes 50.
+// Long rings of every kind give that very outline.
+TEST(Simplu, LongRingsGiveTheOutlineOfEveryStep) {
+    const auto pas_cu_pas = [](const GEOSGeometry* p) {
+        const Geo q = _plin(p);
+        if (!q || geos::numar_puncte(geos::exterior(q.get())) <= MAX_VARFURI) return q;
+        for (double tol = TOL;; tol *= 2) {
+            const geos::Geometrie t = geos::tampon(q.get(), tol, 16, geos::Imbinare::ascutita, 4.0);
+            Geo r = _plin(geos::simplifica_topologic(t.get(), 0.9 * tol).get());
+            if (!r || geos::numar_puncte(geos::exterior(r.get())) <= MAX_VARFURI || tol > 50)
+                return r;
+        }
+    };
+    std::mt19937_64 g(3);
+    std::uniform_real_distribution<double> u(0, 1);
+    std::vector<std::pair<std::string, std::vector<Punct2>>> inele;
+    {
+        std::vector<Punct2> p{{0, 0}, {6000, 0}};
+        for (int k = 1000; k-- > 0;) {
+            p.push_back({6.0 * k + 4, 10});
+            p.push_back({6.0 * k + 2, 10});
+            p.push_back({6.0 * k + 2, 1});
+            p.push_back({6.0 * k, 1});
+        }
+        inele.push_back({"comb", p});
+    }
+    for (const int n : {200, 3000}) {
+        std::vector<Punct2> cerc, raze, stea;
+        for (int k = 0; k < n; ++k) {
+            const double a = 2 * std::numbers::pi * k / n;
+            cerc.push_back({100 * std::cos(a), 100 * std::sin(a)});
+            const double r = 60 + 40 * u(g);
+            raze.push_back({r * std::cos(a), r * std::sin(a)});
+            const double s = k % 2 ? 100 : 30;
+            stea.push_back({s * std::cos(a), s * std::sin(a)});
+        }
+        inele.push_back({"circle " + std::to_string(n), cerc});
+        inele.push_back({"random radii " + std::to_string(n), raze});
+        inele.push_back({"star " + std::to_string(n), stea});
+    }
+    for (const auto& [nume, p] : inele) {
+        SCOPED_TRACE(nume);
+        const geos::Geometrie a = geos::poligon(p);
+        const Geo s = _simplu(a.get()), r = pas_cu_pas(a.get());
+        ASSERT_TRUE(s && r);
+        EXPECT_EQ(geos::puncte(geos::exterior(s.get())), geos::puncte(geos::exterior(r.get())));
+        EXPECT_TRUE(geos::contine(s.get(), a.get()));
     }
 }

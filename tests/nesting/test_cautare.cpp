@@ -13,8 +13,11 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 using namespace nesting;
@@ -616,5 +619,46 @@ TEST(Aseaza, ReturnsTheBestTheChainsFound) {
     const nest_drept::Cheie cel = *std::min_element(k.begin(), k.end());
     ASSERT_NE(cel, *std::max_element(k.begin(), k.end())) << "the chains ended alike";
     EXPECT_LE(cheie(r.info, "cost"), cel);
+    EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, 4, r), "");
+}
+
+// A compaction stopped part way reports the seconds from its start to Stop,
+// not to the moment the search, winding down, returned: here the clock runs
+// a hundred times faster once Stop is given, as if the search's last steps
+// took long.
+TEST(Aseaza, AStoppedCompactionReportsTheTimeToStop) {
+    auto p = piese_mixte();
+    const auto zona = dreptunghi(0, 0, 1300, 700);
+    struct CeasOprit {
+        std::mutex m;
+        std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now();
+        std::optional<double> oprit_la;
+        double real() const {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        }
+        double acum() {
+            std::lock_guard g(m);
+            const double r = real();
+            return oprit_la ? *oprit_la + 100 * (r - *oprit_la) : r;
+        }
+    } ceas;
+    double start = -1;
+    const Progres progres = [&](double, double, const QString&) {
+        const double t = ceas.acum();
+        if (start < 0) start = t;
+        std::lock_guard g(ceas.m);
+        if (ceas.oprit_la) return false;
+        if (ceas.real() < 1.5) return true;
+        ceas.oprit_la = ceas.real();
+        return false;
+    };
+    const Rezultat r =
+        aseaza(brute(p), zona.get(), {}, 4, {0, 90},
+               {.progres = progres, .compactare = 30, .ceas = [&] { return ceas.acum(); }});
+    ASSERT_TRUE(ceas.oprit_la);
+    ASSERT_TRUE(r.info.contine("secunde"));
+    // The call's clock started before the first report.
+    EXPECT_LE(numar(r.info, "secunde"), *ceas.oprit_la + 0.06);
+    EXPECT_GE(numar(r.info, "secunde"), *ceas.oprit_la - start - 0.06);
     EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, 4, r), "");
 }

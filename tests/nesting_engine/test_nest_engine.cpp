@@ -99,42 +99,33 @@ TEST(Inregistrari, OutlinesThatGiveNoPolygonAreRefused) {
     EXPECT_THROW(nest({fara}, setari()), EroareAtribut);
 }
 
-// Outlines are made valid before the first placement: one that only
-// doubles back into itself nests as the area it encloses; one
-// that crosses into parts, folds out or encloses nothing stops the job with
-// its name, and nothing is placed.
-TEST(Inregistrari, OutlinesAreMadeValidOrRefusedByName) {
+// Outlines are read before the first placement as everything they go
+// round: a valid polygon as it is; a ring that doubles back into itself as
+// the area it encloses; one that crosses or touches itself, or sends a
+// spike out, as one piece over all its lobes and its whole line, grown by
+// no more than the band. One round no area stops the job with its name,
+// and nothing is placed.
+TEST(Inregistrari, OutlinesAreWhatTheyGoRoundOrRefusedByName) {
     struct Caz {
         const char* nume;
         std::vector<Punct2> inel;
-        double arie; // 0: refused with this text
-        const char* mesaj;
+        double arie; // of the parts GEOS's MakeValid finds; 0: refused
     };
     const Caz cazuri[] = {
         {"repeated points",
          {{0, 0}, {0, 0}, {0, 0}, {100, 0}, {100, 50}, {100, 50}, {0, 50}, {0, 0}},
-         5000,
-         ""},
+         5000},
         {"a spike into itself",
          {{0, 0}, {100, 0}, {100, 50}, {50, 50}, {50, 25}, {50, 50}, {0, 50}},
-         5000,
-         ""},
-        // Two parts meeting at one point are two polygons, as GEOS holds them.
+         5000},
         {"touching itself at a point",
          {{0, 0}, {100, 0}, {100, 50}, {50, 0}, {50, 50}, {0, 50}},
-         0,
-         "The outline of B crosses itself into 2 parts: draw it as one ring that does not cross "
-         "itself."},
-        {"a bow tie",
-         {{0, 0}, {10, 10}, {10, 0}, {0, 10}},
-         0,
-         "The outline of B crosses itself into 2 parts: draw it as one ring that does not cross "
-         "itself."},
+         2500 + 1250},
+        {"a bow tie", {{0, 0}, {10, 10}, {10, 0}, {0, 10}}, 50},
         {"a spike outwards",
          {{0, 0}, {100, 0}, {100, 20}, {150, 20}, {100, 20}, {100, 50}, {0, 50}},
-         0,
-         "The outline of B folds back on itself: draw it as one ring that does not cross itself."},
-        {"points on one line", {{0, 0}, {10, 0}, {20, 0}}, 0, "The outline of B encloses no area."},
+         5000},
+        {"points on one line", {{0, 0}, {10, 0}, {20, 0}}, 0},
     };
     for (const Caz& c : cazuri) {
         SCOPED_TRACE(c.nume);
@@ -145,17 +136,28 @@ TEST(Inregistrari, OutlinesAreMadeValidOrRefusedByName) {
                 nest({mic, p}, setari());
                 ADD_FAILURE() << "accepted";
             } catch (const Eroare& e) {
-                EXPECT_EQ(e.mesaj().toStdString(), c.mesaj);
+                EXPECT_EQ(e.mesaj().toStdString(), "The outline of B encloses no area.");
             }
             EXPECT_FALSE(mic->placed.has_value());
             continue;
         }
+        const geos::Geometrie f = contur_valid(*p);
+        EXPECT_EQ(geos::tip(f.get()), GEOS_POLYGON);
+        EXPECT_TRUE(geos::e_valid(f.get()));
+        const geos::Geometrie inel = geos::linie(c.inel);
+        EXPECT_TRUE(geos::acopera(geos::pregateste(f.get()).get(), inel.get()));
+        const double lung = geos::lungime(inel.get());
+        EXPECT_GE(geos::arie(f.get()), c.arie - 1e-9);
+        EXPECT_LE(geos::arie(f.get()), c.arie + 4 * BANDA * lung);
         const Rezultat r = nest({mic, p}, setari());
         ASSERT_EQ(r.plates.size(), 1u);
         ASSERT_EQ(r.plates[0].placements.size(), 2u);
         for (const Placement& q : r.plates[0].placements)
             EXPECT_TRUE(geos::e_valid(q.poly.get()));
-        EXPECT_DOUBLE_EQ(geos::arie(r.plates[0].placements[0].poly.get()), c.arie);
+        for (const Placement& q : r.plates[0].placements)
+            if (q.piece == p) {
+                EXPECT_DOUBLE_EQ(geos::arie(q.poly.get()), geos::arie(f.get()));
+            }
         EXPECT_TRUE(*p->placed);
     }
 }

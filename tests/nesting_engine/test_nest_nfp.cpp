@@ -3,12 +3,14 @@
 
 #include "nesting_engine/limbi.h"
 #include "nesting_engine/nest_nfp.h"
+#include "nesting_engine/nfp.h"
 #include "piese.h"
 #include "placi_false.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <numbers>
 
 using namespace nest_nfp;
 using nest_engine::_rotations_for;
@@ -31,8 +33,8 @@ geos::Anvelopa cutie(const Poligon& p) {
 
 TEST(Cache, EqualOutlinesShareEntries) {
     NFPCache c(0);
-    auto a = drept(100, 100), b = drept(100.00001, 100), alt = piese::piesa(
-                                                             {{100, 0}, {100, 100}, {0, 100}, {0, 0}});
+    auto a = drept(100, 100), b = drept(100.00001, 100),
+         alt = piese::piesa({{100, 0}, {100, 100}, {0, 100}, {0, 0}});
     EXPECT_EQ(c.forma(*a), c.forma(*b));
     EXPECT_NE(c.forma(*a), c.forma(*alt)); // another start vertex
     const auto p1 = c.get(*a, 0, *a, 0);
@@ -80,9 +82,62 @@ TEST(Cache, OutlinesKeepTheirFirstKey) {
     EXPECT_EQ(c.hits, 1);
     EXPECT_THROW(c.shape(*piese::piesa({{0, 0}, {1, 1}}), 0), geos::EroareGeos);
     EXPECT_THROW(c.shape(*a, std::numeric_limits<double>::quiet_NaN()), Eroare);
-    EXPECT_THROW(c.forma(*piese::piesa({{0, 0}, {std::numeric_limits<double>::infinity(), 0},
-                                        {1, 1}})),
-                 Eroare);
+    EXPECT_THROW(
+        c.forma(*piese::piesa({{0, 0}, {std::numeric_limits<double>::infinity(), 0}, {1, 1}})),
+        Eroare);
+}
+
+// A finely flattened outline (a C of two arcs, 2,000 chords) is simplified
+// outward before its no-fit polygons: the polygon holds every position the
+// exact one forbids, forbids little more (within the spacing's slack), and
+// is built from far fewer vertices. Judged also by GEOS's distances: no
+// position outside it brings the square within the spacing of the C.
+TEST(Cache, LongOutlinesAreSimplifiedOutwardFirst) {
+    std::vector<Punct2> c;
+    const double a0 = std::numbers::pi / 6, a1 = 2 * std::numbers::pi - a0;
+    for (int k = 0; k < 1000; ++k)
+        c.push_back(
+            {100 * std::cos(a0 + (a1 - a0) * k / 999), 100 * std::sin(a0 + (a1 - a0) * k / 999)});
+    for (int k = 1000; k-- > 0;)
+        c.push_back(
+            {80 * std::cos(a0 + (a1 - a0) * k / 999), 80 * std::sin(a0 + (a1 - a0) * k / 999)});
+    const double d = 3;
+    NFPCache cache(d);
+    const auto C = piese::piesa(c), S = drept(3, 3);
+    const Poligon n = cache.get(*C, 0, *S, 0).first;
+    ASSERT_TRUE(n);
+    // The C grown by the spacing as the cache grows it, not simplified.
+    const geos::Geometrie umflat =
+        geos::tampon(cache.shape(*C, 0).get(), d, 16, geos::Imbinare::ascutita, 8.0);
+    const geos::Geometrie exact = nfp::nfp(umflat.get(), cache.shape(*S, 0).get());
+    ASSERT_TRUE(exact);
+    EXPECT_LE(geos::arie(geos::diferenta(exact.get(), n.get()).get()),
+              1e-9 * geos::arie(exact.get()));
+    // The spacing's slack, 0.2 mm.
+    const geos::Geometrie larg = geos::tampon(exact.get(), 0.2, 16);
+    EXPECT_LE(geos::arie(geos::diferenta(n.get(), larg.get()).get()),
+              1e-9 * geos::arie(exact.get()));
+    EXPECT_LT(geos::numar_puncte(geos::exterior(n.get())),
+              geos::numar_puncte(geos::exterior(exact.get())) / 4);
+    // C's own frame is the shape's: its box starts at (0, 0).
+    const geos::Geometrie inel =
+        geos::poligon(geos::puncte(geos::exterior(cache.shape(*C, 0).get())));
+    const geos::Geometrie patrat =
+        geos::poligon(std::vector<Punct2>{{0, 0}, {3, 0}, {3, 3}, {0, 3}});
+    const geos::Pregatita pn = geos::pregateste(n.get());
+    const geos::Anvelopa b = geos::anvelopa(n.get());
+    int cerute = 0;
+    for (int i = 0; i <= 80; ++i)
+        for (int j = 0; j <= 80; ++j) {
+            const Punct2 t{b.xmin - 1 + (b.xmax - b.xmin + 2) * i / 80.3,
+                           b.ymin - 1 + (b.ymax - b.ymin + 2) * j / 80.3};
+            const geos::Geometrie pt = geos::punct(t.x, t.y);
+            if (geos::intersecteaza(pn.get(), pt.get())) continue;
+            ++cerute;
+            const geos::Geometrie m = geos::muta(patrat.get(), t.x, t.y);
+            EXPECT_GE(geos::distanta(inel.get(), m.get()), d - 1e-6) << t.x << ", " << t.y;
+        }
+    EXPECT_GT(cerute, 1000);
 }
 
 // --- the placement ---
@@ -142,7 +197,8 @@ TEST(NestNfp, OrdersAndCallbacks) {
 TEST(NestNfp, WarningsSheetsAndBudget) {
     const NestSettings s = setari(2800, 2070, 10);
     const Rezultat mare = nest_nfp::nest_nfp({drept(3000, 10)}, s, doar);
-    EXPECT_EQ(mare.warnings, QStringList{"1 piese nu incap pe o placa de 2800x2070mm (cu margine 10mm)."});
+    EXPECT_EQ(mare.warnings,
+              QStringList{"1 piese nu incap pe o placa de 2800x2070mm (cu margine 10mm)."});
     EXPECT_EQ(mare.unplaced.size(), 1u);
 
     const NestSettings m = setari(100, 100, 0);
@@ -162,7 +218,8 @@ TEST(NestNfp, WarningsSheetsAndBudget) {
     EXPECT_EQ(b.unplaced.size(), 3u);
     EXPECT_TRUE(b.warnings[0].startsWith("3 piese nu incap"));
     o.time_budget = 0; // no limit
-    EXPECT_EQ(nest_nfp::nest_nfp(piese::copii(5, 10, 10), s, doar, o).plates[0].placements.size(), 5u);
+    EXPECT_EQ(nest_nfp::nest_nfp(piese::copii(5, 10, 10), s, doar, o).plates[0].placements.size(),
+              5u);
 }
 
 TEST(NestNfp, ACachePassedAgainOnlyHits) {
@@ -210,7 +267,9 @@ TEST(Nativ, EqualShapesShareAnIdAndSheetsAppearWhenUsed) {
     };
     NestSettings s = setari(1000, 500, 10, 3);
     auto a = drept(100, 50, "a"), b = drept(100, 50, "b"), c = drept(20, 20, "c");
-    const auto rot = [](const Piece&, const NestSettings&) { return std::vector<double>{0.0, 90.0}; };
+    const auto rot = [](const Piece&, const NestSettings&) {
+        return std::vector<double>{0.0, 90.0};
+    };
     std::vector<std::pair<int, int>> prog;
     Optiuni o;
     o.keep_order = true;
@@ -264,13 +323,15 @@ TEST(Nativ, WarningsOfBothPaths) {
     auto p = drept(10, 10);
     const Rezultat n = nest_nfp::nest_nfp({p}, s, doar);
     EXPECT_EQ(n.unplaced, std::vector<PieceP>{p});
-    EXPECT_EQ(n.warnings, (QStringList{"3 piese nu incap pe o placa de 2800x2070mm (cu margine 10mm).",
-                                       "Stopped at 200 sheets."}));
+    EXPECT_EQ(n.warnings,
+              (QStringList{"3 piese nu incap pe o placa de 2800x2070mm (cu margine 10mm).",
+                           "Stopped at 200 sheets."}));
     const Rezultat d = nest_engine::nest({p}, s);
-    EXPECT_EQ(d.warnings,
-              (QStringList{"3 piese nu incap pe o placa de 2800x2070mm (cu margine 10mm) -- verifica "
-                           "dimensiunea placii sau rotatiile permise.",
-                           "Stopped at 200 sheets -- it looks like an unwanted loop."}));
+    EXPECT_EQ(
+        d.warnings,
+        (QStringList{"3 piese nu incap pe o placa de 2800x2070mm (cu margine 10mm) -- verifica "
+                     "dimensiunea placii sau rotatiile permise.",
+                     "Stopped at 200 sheets -- it looks like an unwanted loop."}));
     ASSERT_EQ(st.apeluri.size(), 2u);
     EXPECT_TRUE(st.apeluri[1].simplu);
     EXPECT_EQ(st.apeluri[1].spacing, 4);

@@ -566,3 +566,223 @@ TEST(NoFit, EveryPositionOfAnLAgainstAComb) {
         }
     EXPECT_EQ(gresite, 0);
 }
+
+namespace {
+
+// What a ring goes round as GEOS's MakeValid reads it, by its areas (the
+// lines it leaves of a spike have none): the outside judge of overlaps
+// between outlines that cross, touch or fold back on themselves.
+std::vector<geos::Geometrie> valid(const Puncte& p) {
+    const geos::Geometrie g = geos::poligon(p);
+    const geos::Geometrie v = geos::verifica(GEOSMakeValid_r(geos::context(), g.get()));
+    std::vector<geos::Geometrie> arii;
+    const auto aduna = [&](auto&& self, const GEOSGeometry* x) -> void {
+        if (geos::tip(x) == GEOS_POLYGON) {
+            if (!geos::e_gol(x)) arii.push_back(geos::clona(x));
+        } else if (geos::tip(x) == GEOS_MULTIPOLYGON || geos::tip(x) == GEOS_GEOMETRYCOLLECTION) {
+            for (int i = 0, n = geos::numar_membri(x); i < n; ++i)
+                self(self, geos::membru(x, i));
+        }
+    };
+    aduna(aduna, v.get());
+    return arii;
+}
+
+double arie(const std::vector<geos::Geometrie>& v) {
+    double a = 0;
+    for (const auto& x : v)
+        a += geos::arie(x.get());
+    return a;
+}
+
+// The area A and B moved by t share, by GEOS's own intersection, part by
+// part (MakeValid's parts do not overlap), each part of A cut first to the
+// box of B: a comb of thousands of teeth meets B in a few.
+double comun(const std::vector<geos::Geometrie>& A, const std::vector<geos::Geometrie>& B,
+             Punct2 t) {
+    double s = 0;
+    for (const auto& b0 : B) {
+        const geos::Geometrie b = geos::muta(b0.get(), t.x, t.y);
+        const geos::Anvelopa c = geos::anvelopa(b.get());
+        for (const auto& a0 : A) {
+            const geos::Anvelopa ca = geos::anvelopa(a0.get());
+            if (ca.xmin >= c.xmax || c.xmin >= ca.xmax || ca.ymin >= c.ymax || c.ymin >= ca.ymax)
+                continue;
+            const geos::Geometrie a = geos::verifica(GEOSClipByRect_r(
+                geos::context(), a0.get(), c.xmin - 1, c.ymin - 1, c.xmax + 1, c.ymax + 1));
+            if (geos::e_gol(a.get())) continue;
+            try {
+                s += geos::arie(geos::intersectie(a.get(), b.get()).get());
+            } catch (const geos::EroareGeos&) {
+                // A clipped ring GEOS cannot overlay: the whole part then.
+                s += geos::arie(geos::intersectie(a0.get(), b.get()).get());
+            }
+        }
+    }
+    return s;
+}
+
+// Rings as users draw them and files bring them: crossing, touching and
+// folding back on themselves, with repeated points and collinear runs; and
+// plain ones beside them.
+std::vector<std::pair<std::string, Puncte>> inele_adverse(std::mt19937_64& g) {
+    std::uniform_real_distribution<double> u(0, 1);
+    std::vector<std::pair<std::string, Puncte>> r;
+    for (int k = 0; k < 2; ++k) {
+        const double w = 4 + 20 * u(g), h = 4 + 20 * u(g);
+        r.push_back({"bow tie", {{0, 0}, {w, h}, {w, 0}, {0, h}}});
+    }
+    for (const auto& [n, pas] : {std::pair{5, 2}, std::pair{7, 3}}) {
+        Puncte p;
+        const double raza = 8 + 10 * u(g);
+        for (int k = 0; k < n; ++k) {
+            const double a = 2 * std::numbers::pi * pas * k / n;
+            p.push_back({raza * std::cos(a), raza * std::sin(a)});
+        }
+        r.push_back({"star " + std::to_string(n), p});
+    }
+    {
+        Puncte p;
+        const double a = 10 + 10 * u(g);
+        for (int k = 0; k < 40; ++k) {
+            const double t = 2 * std::numbers::pi * k / 40;
+            p.push_back({a * std::sin(t), a * std::sin(t) * std::cos(t)});
+        }
+        r.push_back({"figure eight", p});
+    }
+    r.push_back({"corners touching",
+                 {{0, 0}, {10, 0}, {10, 10}, {20, 10}, {20, 20}, {10, 20}, {10, 10}, {0, 10}}});
+    r.push_back({"a vertex on an edge", {{0, 0}, {20, 0}, {20, 12}, {10, 0}, {10, 12}, {0, 12}}});
+    r.push_back(
+        {"repeated points",
+         {{0, 0}, {0, 0}, {15, 0}, {15, 0}, {15, 0}, {15, 9}, {7, 9}, {7, 4}, {7, 4}, {0, 4}}});
+    r.push_back({"collinear runs and a spike back along an edge",
+                 {{0, 0}, {4, 0}, {8, 0}, {12, 0}, {12, 6}, {12, 14}, {12, 6}, {6, 6}, {0, 6}}});
+    r.push_back({"an edge gone over twice", {{0, 0}, {14, 0}, {14, 8}, {0, 8}, {0, 0}, {7, 0}}});
+    r.push_back({"round twice", {{0, 0}, {9, 0}, {9, 7}, {0, 7}, {0, 0}, {9, 0}, {9, 7}, {0, 7}}});
+    {
+        Puncte p;
+        for (int k = 0; k < 9; ++k)
+            p.push_back({20 * u(g), 20 * u(g)});
+        r.push_back({"random crossings", p});
+    }
+    {
+        // A small comb whose teeth end in repeated points.
+        Puncte p{{0, 0}, {30, 0}};
+        for (int k = 5; k-- > 0;) {
+            p.push_back({6.0 * k + 4, 10});
+            p.push_back({6.0 * k + 4, 10});
+            p.push_back({6.0 * k + 2, 10});
+            p.push_back({6.0 * k + 2, 1});
+            p.push_back({6.0 * k, 1});
+        }
+        r.push_back({"small comb", p});
+    }
+    r.push_back({"an L", {{0, 0}, {16, 0}, {16, 5}, {5, 5}, {5, 14}, {0, 14}}});
+    r.push_back({"a square", {{0, 0}, {6, 0}, {6, 6}, {0, 6}}});
+    return r;
+}
+
+// The translations to ask: where a vertex of B meets one of A (the no-fit
+// polygon's corners lie among them), each also nudged, and a grid over the
+// box of every sum. Only those strictly outside `n` are kept.
+std::vector<Punct2> afara_din(const GEOSGeometry* n, const Puncte& A, const Puncte& B,
+                              std::mt19937_64& g, size_t cate_varfuri) {
+    std::uniform_real_distribution<double> u(-0.3, 0.3);
+    std::vector<Punct2> t;
+    geos::Anvelopa ca{INFINITY, INFINITY, -INFINITY, -INFINITY}, cb = ca;
+    for (const Punct2& p : A)
+        ca = {std::min(ca.xmin, p.x), std::min(ca.ymin, p.y), std::max(ca.xmax, p.x),
+              std::max(ca.ymax, p.y)};
+    for (const Punct2& p : B)
+        cb = {std::min(cb.xmin, p.x), std::min(cb.ymin, p.y), std::max(cb.xmax, p.x),
+              std::max(cb.ymax, p.y)};
+    const size_t pas = std::max<size_t>(1, A.size() * B.size() / cate_varfuri);
+    for (size_t k = 0; k < A.size() * B.size(); k += pas) {
+        const Punct2 a = A[k / B.size()], b = B[k % B.size()];
+        t.push_back({a.x - b.x, a.y - b.y});
+        t.push_back({a.x - b.x + u(g), a.y - b.y + u(g)});
+    }
+    const double x0 = ca.xmin - cb.xmax - 1, x1 = ca.xmax - cb.xmin + 1;
+    const double y0 = ca.ymin - cb.ymax - 1, y1 = ca.ymax - cb.ymin + 1;
+    for (int i = 0; i <= 30; ++i)
+        for (int j = 0; j <= 30; ++j)
+            t.push_back({x0 + (x1 - x0) * i / 30.17, y0 + (y1 - y0) * j / 30.17});
+    if (!n) return t;
+    const geos::Pregatita pn = geos::pregateste(n);
+    std::vector<Punct2> r;
+    for (const Punct2& q : t) {
+        const geos::Geometrie pt = geos::punct(q.x, q.y);
+        if (!geos::intersecteaza(pn.get(), pt.get()) && geos::distanta(pn.get(), pt.get()) > 1e-6)
+            r.push_back(q);
+    }
+    return r;
+}
+
+// The first translation strictly outside the no-fit polygon at which the
+// pieces share area, or "".
+std::string judeca_din_afara(const Puncte& A, const Puncte& B, std::mt19937_64& g,
+                             size_t cate_varfuri = 600) {
+    const geos::Geometrie a = geos::poligon(A), b = geos::poligon(B);
+    const geos::Geometrie n = nfp::nfp(a.get(), b.get());
+    const auto va = valid(A), vb = valid(B);
+    const double prag = 1e-6 * std::min(arie(va), arie(vb));
+    for (const Punct2& t : afara_din(n.get(), A, B, g, cate_varfuri))
+        if (const double c = comun(va, vb, t); c > prag)
+            return "at (" + std::to_string(t.x) + ", " + std::to_string(t.y) + ") they share " +
+                   std::to_string(c) + " mm2" + (n ? "" : " (no polygon at all)");
+    return "";
+}
+
+} // namespace
+
+// A no-fit polygon is judged from outside: at any translation strictly
+// outside it, the two pieces (each what its ring goes round, by MakeValid)
+// share no area by GEOS's own intersection. Rings that cross, touch or fold
+// back on themselves take the sums of every pair of parts; the convolution
+// holds only for rings that cross nothing.
+TEST(NoFit, OutsideThePolygonNoAdversarialPairOverlaps) {
+    std::mt19937_64 g(17);
+    const auto inele = inele_adverse(g);
+    // The case as found: no polygon at all, while at (2, 2) the pieces
+    // overlap by 18 mm2.
+    const Puncte colturi{{0, 0},   {10, 0},  {10, 10}, {20, 10},
+                         {20, 20}, {10, 20}, {10, 10}, {0, 10}};
+    const Puncte funda{{0, 0}, {6, 6}, {6, 0}, {0, 6}};
+    const auto n = nfp::nfp(geos::poligon(colturi).get(), geos::poligon(funda).get());
+    EXPECT_TRUE(n && geos::contine(geos::pregateste(n.get()).get(), 2, 2));
+    int perechi = 0;
+    for (size_t i = 0; i < inele.size(); ++i)
+        for (size_t j = 0; j < inele.size(); ++j) {
+            // B turned a little and moved, so that no two rings line up by chance.
+            Puncte B = inele[j].second;
+            const double u = 0.3 * static_cast<double>(i + j), c = std::cos(u), s = std::sin(u);
+            for (Punct2& p : B)
+                p = {c * p.x - s * p.y + 1.5, s * p.x + c * p.y - 0.5};
+            ++perechi;
+            EXPECT_EQ(judeca_din_afara(inele[i].second, B, g), "")
+                << inele[i].first << " against " << inele[j].first;
+        }
+    EXPECT_GE(perechi, 200);
+}
+
+// A comb of 5,000 vertices, its teeth ending in repeated points, against a
+// square and rings that cross themselves, in both roles.
+TEST(NoFit, OutsideThePolygonALongCombOverlapsNothing) {
+    std::mt19937_64 g(23);
+    Puncte pieptene{{0, 0}, {6000, 0}};
+    for (int k = 1000; k-- > 0;) {
+        pieptene.push_back({6.0 * k + 4, 10});
+        pieptene.push_back({6.0 * k + 4, 10});
+        pieptene.push_back({6.0 * k + 2, 10});
+        pieptene.push_back({6.0 * k + 2, 1});
+        pieptene.push_back({6.0 * k, 1});
+    }
+    ASSERT_EQ(pieptene.size(), 5002u);
+    const Puncte patrat{{0, 0}, {3, 0}, {3, 3}, {0, 3}};
+    const Puncte funda{{0, 0}, {3, 5}, {3, 0}, {0, 5}};
+    for (const Puncte& mic : {patrat, funda}) {
+        EXPECT_EQ(judeca_din_afara(pieptene, mic, g, 3000), "");
+        EXPECT_EQ(judeca_din_afara(mic, pieptene, g, 3000), "");
+    }
+}
