@@ -8,6 +8,7 @@
 // outside by Boost.Geometry.
 
 #include "comun/esicup.h"
+#include "comun/pieptene.h"
 #include "nesting/judecator_forme.h"
 #include "nesting/nesting_intern.h"
 #include "nesting/nesting_paralel.h"
@@ -639,14 +640,7 @@ BENCHMARK(BM_loc_200_uniune_diferenta)->Unit(benchmark::kMillisecond);
 // small pieces of 10 shapes in a 6100 x 200 strip at 3 mm, asked for 5 s of
 // compaction: `perete_s` is when the call answered, judged from outside.
 void BM_pieptene_5s(benchmark::State& st) {
-    std::vector<Punct2> p{{0, 0}, {6000, 0}};
-    for (int k = 1000; k-- > 0;) {
-        p.push_back({6.0 * k + 4, 10});
-        p.push_back({6.0 * k + 4, 10});
-        p.push_back({6.0 * k + 2, 10});
-        p.push_back({6.0 * k + 2, 1});
-        p.push_back({6.0 * k, 1});
-    }
+    const std::vector<Punct2> p = bench::pieptene_lung();
     std::vector<geos::Geometrie> g;
     g.push_back(geos::poligon(p));
     for (int i = 0; i < 50; ++i) {

@@ -34,6 +34,7 @@
 // The machine is shared: read the minimum of the repetitions, and compare
 // figures within one run only.
 
+#include "comun/pieptene.h"
 #include "lucrari_placi.h"
 #include "nesting_engine/nest_nfp.h"
 #include "nesting_engine/nfp.h"
@@ -248,17 +249,7 @@ void BM_triangulate(benchmark::State& st) {
     st.SetLabel(st.range(1) == 0 ? "crossing" : st.range(1) == 1 ? "simple" : "thin arc");
 }
 
-std::vector<Punct2> pieptene_lung() {
-    std::vector<Punct2> p{{0, 0}, {6000, 0}};
-    for (int k = 1000; k-- > 0;) {
-        p.push_back({6.0 * k + 4, 10});
-        p.push_back({6.0 * k + 4, 10});
-        p.push_back({6.0 * k + 2, 10});
-        p.push_back({6.0 * k + 2, 1});
-        p.push_back({6.0 * k, 1});
-    }
-    return p;
-}
+using bench::pieptene_lung;
 
 // Two arcs of 300 degrees, radii 100 and 80, of 3000 points each.
 std::vector<Punct2> c_fin() {
