@@ -8,6 +8,7 @@
 
 #include "calcul/calcul.h"
 #include "comenzi/lucru.h"
+#include "comun/raspuns.h"
 #include "model/model.h"
 #include "schimb/export_vector.h"
 
@@ -26,11 +27,8 @@ namespace ev = export_vector;
 
 namespace {
 
-using Ceas = std::chrono::steady_clock;
-
-double secunde(Ceas::time_point a, Ceas::time_point b) {
-    return std::chrono::duration<double>(b - a).count();
-}
+using bench::Ceas;
+using bench::secunde;
 
 struct Desen {
     model::Document doc;
@@ -103,14 +101,7 @@ void BM_PngCopii(benchmark::State& st) {
             benchmark::DoNotOptimize(intreg(d.straturi, 150));
             tv = secunde(a, Ceas::now());
         };
-        if (intai) {
-            nou();
-            vechi();
-        } else {
-            vechi();
-            nou();
-        }
-        intai = !intai;
+        bench::pe_rand(intai, nou, vechi);
         cel_nou = std::min(cel_nou, tn);
         cel_vechi = std::min(cel_vechi, tv);
         st.SetIterationTime(tn);
@@ -130,24 +121,14 @@ void BM_PngCopiiFereastra(benchmark::State& st) {
     fereastra.show();
     double cel = 1e300;
     for (auto _ : st) {
-        QTimer bataie;
-        bataie.setInterval(0);
-        auto ultima = Ceas::now();
-        double cel_mai_lung = 0;
-        QObject::connect(&bataie, &QTimer::timeout, [&] {
-            const auto acum = Ceas::now();
-            cel_mai_lung = std::max(cel_mai_lung, secunde(ultima, acum));
-            ultima = acum;
-        });
-        bataie.start();
-        ultima = Ceas::now();
+        const bench::PauzaEvenimente pauza;
         const auto gata = comenzi::pe_fir(
             &fereastra, QStringLiteral("Export"), cale, [&](const comenzi::Progres& p) {
                 return ev::exporta(cale, d.doc, d.calc.get(), std::nullopt, 150, true, std::nullopt,
                                    "incape", "auto", p);
             });
         benchmark::DoNotOptimize(gata);
-        cel_mai_lung = std::max(cel_mai_lung, secunde(ultima, Ceas::now()));
+        const double cel_mai_lung = pauza.cea_mai_lunga();
         cel = std::min(cel, cel_mai_lung);
         st.SetIterationTime(cel_mai_lung);
     }

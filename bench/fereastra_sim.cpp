@@ -41,6 +41,7 @@
 #include "cam/lucrare.h"
 #include "cam/post.h"
 #include "comenzi/dialoguri.h"
+#include "comun/raspuns.h"
 #include "fereastra_sim/programe_sim.h"
 #include "model/model.h"
 
@@ -72,11 +73,8 @@ using namespace fereastra_sim;
 
 namespace {
 
-using Ceas = std::chrono::steady_clock;
-
-double secunde(Ceas::time_point a, Ceas::time_point b) {
-    return std::chrono::duration<double>(b - a).count();
-}
+using bench::Ceas;
+using bench::secunde;
 
 // Zig-zag rows about 0.5 mm apart over 374 × 274 mm, each row cut in 38 pieces:
 // with the cutter's radius and the margin the block is 400 × 300 mm.
@@ -138,14 +136,7 @@ void BM_TicFereastra(benchmark::State& st) {
                     benchmark::DoNotOptimize(singur.du_la(momente[k]));
                 tp += secunde(a, Ceas::now());
             };
-            if (intai) {
-                fereastra();
-                program();
-            } else {
-                program();
-                fereastra();
-            }
-            intai = !intai;
+            bench::pe_rand(intai, fereastra, program);
         }
         cel_fereastra = std::min(cel_fereastra, tf);
         cel_singur = std::min(cel_singur, tp);
@@ -250,17 +241,7 @@ BENCHMARK(BM_PasInapoi)
 // to do (a move in stretches, a frame) is done: how long the window does
 // not answer. A timer of its own notes each turn of the event loop.
 double raspuns(FereastraSim& w, const std::function<void()>& fa) {
-    QTimer bataie;
-    bataie.setInterval(0);
-    auto ultima = Ceas::now();
-    double cel_mai_lung = 0;
-    QObject::connect(&bataie, &QTimer::timeout, [&] {
-        const auto acum = Ceas::now();
-        cel_mai_lung = std::max(cel_mai_lung, secunde(ultima, acum));
-        ultima = acum;
-    });
-    bataie.start();
-    ultima = Ceas::now();
+    const bench::PauzaEvenimente pauza;
     fa();
     // Until the move has arrived and its frame is drawn, and a turn after.
     const auto inceput = Ceas::now();
@@ -270,7 +251,7 @@ double raspuns(FereastraSim& w, const std::function<void()>& fa) {
         if (!w._tinta) ++dupa;
     }
     if (w.vedere) (void)w.vedere->grabFramebuffer();
-    return std::max(cel_mai_lung, secunde(ultima, Ceas::now()));
+    return pauza.cea_mai_lunga();
 }
 
 void mouse(QWidget* w, QEvent::Type fel, QPoint p, Qt::MouseButtons butoane) {
@@ -385,18 +366,8 @@ void BM_DeschideMilion(benchmark::State& st) {
         benchmark::DoNotOptimize(simulare::citeste(p.text, 0.0));
         cel_citit = std::min(cel_citit, secunde(c0, Ceas::now()));
         const double rss0 = rss_mb();
-        QTimer bataie;
-        bataie.setInterval(0);
-        auto ultima = Ceas::now();
-        double cel_mai_lung = 0;
-        QObject::connect(&bataie, &QTimer::timeout, [&] {
-            const auto acum = Ceas::now();
-            cel_mai_lung = std::max(cel_mai_lung, secunde(ultima, acum));
-            ultima = acum;
-        });
-        bataie.start();
+        const bench::PauzaEvenimente pauza;
         const auto a = Ceas::now();
-        ultima = a;
         FereastraSim* w =
             deschide(&parinte, QStringLiteral("bench"), [&p](const Progres&) { return p; });
         if (!w) {
@@ -406,7 +377,7 @@ void BM_DeschideMilion(benchmark::State& st) {
         while (w->_tinta)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         const double deschis = secunde(a, Ceas::now());
-        cel_mai_lung = std::max(cel_mai_lung, secunde(ultima, Ceas::now()));
+        const double cel_mai_lung = pauza.cea_mai_lunga();
         rss = rss_mb() - rss0;
         delete w;
         cel_raspuns = std::min(cel_raspuns, cel_mai_lung);
@@ -479,14 +450,8 @@ void BM_Pregateste(benchmark::State& st) {
             return secunde(a, Ceas::now());
         };
         double tp = 0, tg = 0;
-        if (intai) {
-            tp = prep();
-            tg = program();
-        } else {
-            tg = program();
-            tp = prep();
-        }
-        intai = !intai;
+        bench::pe_rand(
+            intai, [&] { tp = prep(); }, [&] { tg = program(); });
         cel_prep = std::min(cel_prep, tp);
         cel_program = std::min(cel_program, tg);
         st.SetIterationTime(tp);
@@ -584,14 +549,7 @@ void pereche(benchmark::State& st, Scena& s, const std::function<void()>& pregat
             pregatire();
             ti = cadru(s);
         };
-        if (intai) {
-            incarcat();
-            tg = cadru(s);
-        } else {
-            tg = cadru(s);
-            incarcat();
-        }
-        intai = !intai;
+        bench::pe_rand(intai, incarcat, [&] { tg = cadru(s); });
         cel_gol = std::min(cel_gol, tg);
         cel_incarcat = std::min(cel_incarcat, ti);
         st.SetIterationTime(ti);

@@ -65,6 +65,18 @@ inline model::FormaPtr dreptunghi(const QString& nume, double x, double y, doubl
     return std::make_shared<model::Forma>(std::move(d));
 }
 
+inline model::FormaPtr forma_text(const QString& nume, const QString& text, double x, double y,
+                                  double h) {
+    model::DateForma d;
+    d.nume = nume;
+    d.tip = model::TEXT;
+    d.text = text;
+    d.campuri.seteaza(QStringLiteral("x"), QString::number(x));
+    d.campuri.seteaza(QStringLiteral("y"), QString::number(y));
+    d.campuri.seteaza(QStringLiteral("h"), QString::number(h));
+    return std::make_shared<model::Forma>(std::move(d));
+}
+
 // The drawing's shape names in stacking order.
 inline QStringList forme(editor::Editor& e) {
     QStringList r;

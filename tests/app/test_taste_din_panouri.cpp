@@ -212,14 +212,7 @@ TEST_F(TesteTasteDinPanouri, FiecareCampIsiPastreazaLiterele) {
 
     // Every other field of every page and panel, the Properties font box of
     // a text among them: a tool key typed there is a letter.
-    model::DateForma t;
-    t.nume = "T1";
-    t.tip = model::TEXT;
-    t.text = "Usa";
-    t.campuri.seteaza("x", "0");
-    t.campuri.seteaza("y", "-100");
-    t.campuri.seteaza("h", "20");
-    ed().adauga_forma(std::make_shared<model::Forma>(std::move(t)));
+    ed().adauga_forma(ajutor::forma_text("T1", "Usa", 0, -100, 20));
     ed().selecteaza({"T1"});
     f->panouri->arata(QStringLiteral("proprietati"));
     QCoreApplication::processEvents();

@@ -66,14 +66,7 @@ protected:
         d.puncte = {{"0", "0", "0"}, {"80", "0", "0"}, {"40", "60", "0"}};
         d.inchisa = true;
         ed().adauga_forma(std::make_shared<model::Forma>(std::move(d)));
-        model::DateForma t;
-        t.nume = "T1";
-        t.tip = model::TEXT;
-        t.text = "Usa";
-        t.campuri.seteaza("x", "0");
-        t.campuri.seteaza("y", "-100");
-        t.campuri.seteaza("h", "20");
-        ed().adauga_forma(std::make_shared<model::Forma>(std::move(t)));
+        ed().adauga_forma(ajutor::forma_text("T1", "Usa", 0, -100, 20));
         ed().adauga_variabila();
         ed().adauga_layer();
         ed().selecteaza({});

@@ -24,14 +24,7 @@ void usa(editor::Editor& ed) {
     ed.adauga_forma(dreptunghi("D1", 0, 0, 600, 2000));
     ed.seteaza_camp("D1", "w", "L");
     ed.seteaza_camp("D1", "h", "H");
-    model::DateForma t;
-    t.nume = "T1";
-    t.tip = model::TEXT;
-    t.text = "{Name}";
-    t.campuri.seteaza("x", "50");
-    t.campuri.seteaza("y", "50");
-    t.campuri.seteaza("h", "40");
-    ed.adauga_forma(std::make_shared<model::Forma>(std::move(t)));
+    ed.adauga_forma(ajutor::forma_text("T1", "{Name}", 50, 50, 40));
 }
 
 // Types into a cell as a user does: the cell gets the keyboard, the text, Return.
