@@ -380,9 +380,13 @@ TEST(PicturaExport, CaiMariPicteazaCaUnApel) {
         ASSERT_GT(s[0].cale.elementCount(), 10000);
         const QString png = captura(QStringLiteral("bucati_png_%1.png").arg(nume));
         std::vector<QRect> regiuni;
+        // Given back however the write ends: a later test must not write
+        // into this loop's vector.
+        struct Paza {
+            ~Paza() { ev::intern::regiuni_pictate = nullptr; }
+        } paza;
         ev::intern::regiuni_pictate = &regiuni;
         const auto [w, h] = ev::scrie_png(png, s, 96, false);
-        ev::intern::regiuni_pictate = nullptr;
         const QRectF r = ev::cutie(s);
         const QImage noi = QImage(png).convertToFormat(QImage::Format_ARGB32_Premultiplied);
         // The writer's mapping: the box's top-left corner at the image's.
