@@ -8,6 +8,7 @@
 #include "app/app.h"
 
 #include "comenzi/bara_panouri.h"
+#include "comenzi/celule.h"
 #include "plansa/plansa.h"
 
 #include <QAbstractItemView>
@@ -188,6 +189,8 @@ void Fereastra::_tasta_de_iesire(QWidget* camp, bool esc) {
             QApplication::activePopupWidget() || !plansa->isVisible())
             return;
         QWidget* acum = QApplication::focusWidget();
+        // A cell that refused what was typed keeps it open for mending.
+        if (acum && acum == c && comenzi::celula_refuzata(c)) return;
         const bool ramas = acum && (acum == c || (tabel && acum == tabel));
         if (acum && !ramas) return;
         if (esc && qobject_cast<QLineEdit*>(c.data())) {

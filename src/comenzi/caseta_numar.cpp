@@ -150,7 +150,7 @@ template <class Baza> void CasetaRefuz<Baza>::fixup(QString& text) const {
                Baza::suffix();
 }
 
-template <class Baza> QString CasetaRefuz<Baza>::_refuzat() const {
+template <class Baza> QString CasetaRefuz<Baza>::refuzat() const {
     QString t = Baza::lineEdit()->text();
     int pos = 0;
     if (validate(t, pos) == QValidator::Acceptable) return {};
@@ -300,7 +300,7 @@ template <class Baza> void CasetaRefuz<Baza>::focusInEvent(QFocusEvent* ev) {
 template <class Baza> void CasetaRefuz<Baza>::focusOutEvent(QFocusEvent* ev) {
     // Refused before Qt reads the text: the edit's end then reports the old
     // value, not the digits that keyboard tracking passed on.
-    if (QString r = _refuzat(); !r.isEmpty()) {
+    if (QString r = refuzat(); !r.isEmpty()) {
         refuz_nou_ = std::move(r);
         Baza::setValue(static_cast<decltype(Baza::value())>(inainte_));
     }
@@ -325,7 +325,7 @@ template <class Baza> void CasetaRefuz<Baza>::focusOutEvent(QFocusEvent* ev) {
 template <class Baza> void CasetaRefuz<Baza>::keyPressEvent(QKeyEvent* ev) {
     const bool enter = ev->key() == Qt::Key_Return || ev->key() == Qt::Key_Enter;
     if (enter)
-        if (QString r = _refuzat(); !r.isEmpty()) {
+        if (QString r = refuzat(); !r.isEmpty()) {
             // Taken here: a dialog's default button would close the dialog
             // with the old value, and the edit is not finished.
             refuz_nou_ = std::move(r);
@@ -354,7 +354,7 @@ template <class Baza> bool CasetaRefuz<Baza>::_din_fereastra(QObject* o) const {
 }
 
 template <class Baza> bool CasetaRefuz<Baza>::_citeste_acum() {
-    if (QString r = _refuzat(); !r.isEmpty()) {
+    if (QString r = refuzat(); !r.isEmpty()) {
         refuz_nou_ = std::move(r);
         _citit();
         Baza::selectAll();

@@ -1,0 +1,325 @@
+#include "comenzi/celule.h"
+
+#include "comenzi/caseta_numar.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFocusEvent>
+#include <QItemEditorFactory>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMetaProperty>
+#include <QScrollBar>
+#include <QShortcutEvent>
+#include <QStatusBar>
+#include <QTimer>
+#include <algorithm>
+
+namespace comenzi {
+
+namespace {
+
+const char* const REFUZ = "refuz_celula";
+
+// A dialog's Cancel drops the edit with the rest: nothing to read first.
+bool e_renunta(const QObject* o) {
+    const auto* b = qobject_cast<const QAbstractButton*>(o);
+    const auto* bb = b ? qobject_cast<const QDialogButtonBox*>(b->parentWidget()) : nullptr;
+    return bb && bb->standardButton(const_cast<QAbstractButton*>(b)) == QDialogButtonBox::Cancel;
+}
+
+void selecteaza_tot(QWidget* editor) {
+    if (auto* l = qobject_cast<QLineEdit*>(editor))
+        l->selectAll();
+    else if (auto* c = qobject_cast<QAbstractSpinBox*>(editor))
+        c->selectAll();
+}
+
+// The line under the cell: red on a pale ground over the rows below it.
+class LiniaCelulei : public QLabel {
+public:
+    explicit LiniaCelulei(QAbstractItemView* v) : QLabel(v) {
+        setObjectName(QString::fromLatin1(REFUZ));
+        setWordWrap(true);
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setStyleSheet(QStringLiteral("QLabel { color: #c0392b; background: #fff4f2; "
+                                     "border: 1px solid #e6b0aa; padding: 2px 4px; }"));
+        const auto ascunde = [this] { hide(); };
+        connect(v->verticalScrollBar(), &QScrollBar::valueChanged, this, ascunde);
+        connect(v->horizontalScrollBar(), &QScrollBar::valueChanged, this, ascunde);
+    }
+};
+
+} // namespace
+
+// While a cell is edited, whatever else in its window would act (a click on
+// a widget that takes no focus, a button's mnemonic, an action's key) reads
+// the edit first, and a refused edit stops that act; after a click that
+// moved the focus away from a refused edit, that click is stopped once.
+class DelegatCelule::Paza : public QObject {
+public:
+    explicit Paza(DelegatCelule& d) : QObject(&d), d_(d) {}
+    ~Paza() override { pune(false); }
+
+    void pune(bool da) {
+        if (da == pus_ || !qApp) return;
+        pus_ = da;
+        if (da)
+            qApp->installEventFilter(this);
+        else
+            qApp->removeEventFilter(this);
+    }
+
+    // The click that took the focus from a refused edit is on its way.
+    void opreste_clicul(QWidget* fereastra) {
+        fereastra_ = fereastra;
+        opreste_ = true;
+        pune(true);
+        // Nothing else comes before that click: what did not come was none.
+        QTimer::singleShot(0, this, [this] {
+            opreste_ = false;
+            gata();
+        });
+    }
+
+    // The editor is gone; the filter stays only for a click still to stop.
+    void gata() {
+        if (!d_.editor_ && !opreste_ && !eliberare_) pune(false);
+    }
+
+    bool eventFilter(QObject* o, QEvent* ev) override {
+        switch (ev->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (!w || e_renunta(w)) break;
+            if (opreste_ && w->window() == fereastra_) {
+                opreste_ = false;
+                eliberare_ = true;
+                return true;
+            }
+            QWidget* ed = d_.editor_;
+            if (!ed || !ed->hasFocus() || w == ed || ed->isAncestorOf(w) ||
+                w->window() != ed->window())
+                break;
+            // The focus stays where it is: the click would act on the old value.
+            if (!d_._termina(ed, QAbstractItemDelegate::NoHint)) {
+                eliberare_ = true;
+                return true;
+            }
+            break;
+        }
+        case QEvent::MouseButtonRelease:
+            if (eliberare_) {
+                eliberare_ = false;
+                gata();
+                return true;
+            }
+            break;
+        case QEvent::Shortcut: {
+            QWidget* ed = d_.editor_;
+            if (!ed || !ed->hasFocus() || e_renunta(o)) break;
+            const auto* s = static_cast<const QShortcutEvent*>(ev);
+            if (s->key() == QKeySequence(Qt::Key_Escape)) break;
+            if (!d_._termina(ed, QAbstractItemDelegate::NoHint)) return true;
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    DelegatCelule& d_;
+    bool pus_ = false;
+    bool opreste_ = false;
+    bool eliberare_ = false;
+    QPointer<QWidget> fereastra_;
+};
+
+DelegatCelule::DelegatCelule(QAbstractItemView* vedere, Aplica aplica)
+    : QStyledItemDelegate(vedere), vedere_(vedere), aplica_(std::move(aplica)),
+      paza_(new Paza(*this)) {}
+
+DelegatCelule::~DelegatCelule() = default;
+
+QWidget* DelegatCelule::createEditor(QWidget* parinte, const QStyleOptionViewItem& opt,
+                                     const QModelIndex& index) const {
+    QWidget* e = QStyledItemDelegate::createEditor(parinte, opt, index);
+    if (!e) return e;
+    // A new edit: the reason of an earlier one is no longer what the user reads.
+    ascunde_refuz_celula(vedere_);
+    editor_ = e;
+    celula_ = index;
+    paza_->pune(true);
+    connect(e, &QObject::destroyed, paza_, [p = paza_] { p->gata(); });
+    return e;
+}
+
+QVariant DelegatCelule::valoare(QWidget* editor, const QAbstractItemModel* model,
+                                const QModelIndex& index) {
+    QByteArray n = editor->metaObject()->userProperty().name();
+    if (n.isEmpty())
+        n = QItemEditorFactory::defaultFactory()->valuePropertyName(
+            model->data(index, Qt::EditRole).userType());
+    return n.isEmpty() ? QVariant() : editor->property(n.constData());
+}
+
+QString DelegatCelule::refuz_propriu(QWidget* editor) {
+    if (auto* c = dynamic_cast<CasetaNumar*>(editor)) return c->refuzat();
+    if (auto* c = dynamic_cast<CasetaIntreg*>(editor)) return c->refuzat();
+    return {};
+}
+
+QString DelegatCelule::_incearca(QWidget* editor) const {
+    if (QString r = refuz_propriu(editor); !r.isEmpty()) return r;
+    if (auto* c = qobject_cast<QAbstractSpinBox*>(editor)) c->interpretText();
+    QAbstractItemModel* m = vedere_ ? vedere_->model() : nullptr;
+    const QModelIndex i = celula_;
+    if (!m || !i.isValid()) return {};
+    const QVariant v = valoare(editor, m, i);
+    if (!aplica_) {
+        QStyledItemDelegate::setModelData(editor, m, i);
+        return {};
+    }
+    return aplica_(i, v);
+}
+
+bool DelegatCelule::_al_vederii(QWidget* editor) const {
+    return vedere_ && celula_.isValid() && vedere_->indexWidget(celula_) == editor;
+}
+
+bool DelegatCelule::_termina(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    const QPointer<DelegatCelule> eu(this);
+    const QPointer<QWidget> ed(editor);
+    const QPersistentModelIndex celula = celula_;
+    const QString motiv = _incearca(editor);
+    // Taking the value may rebuild what holds the view, the view with it.
+    if (!eu || !ed) return motiv.isEmpty();
+    if (!motiv.isEmpty()) {
+        ed->setProperty(REFUZ, motiv);
+        spune_sub_celula(vedere_, celula, motiv);
+        selecteaza_tot(ed);
+        return false;
+    }
+    ed->setProperty(REFUZ, QVariant());
+    ascunde_refuz_celula(vedere_);
+    if (_al_vederii(ed)) Q_EMIT closeEditor(ed, hint);
+    return true;
+}
+
+void DelegatCelule::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                 const QModelIndex& index) const {
+    // The view commits on its own only when its current cell moves under an
+    // open editor; every way the user ends an edit goes through `_termina`.
+    if (!aplica_) {
+        QStyledItemDelegate::setModelData(editor, model, index);
+        return;
+    }
+    if (!refuz_propriu(editor).isEmpty()) return;
+    if (auto* c = qobject_cast<QAbstractSpinBox*>(editor)) c->interpretText();
+    const QPointer<QAbstractItemView> v = vedere_;
+    const QPersistentModelIndex i = index;
+    const QString motiv = aplica_(index, valoare(editor, model, index));
+    if (!motiv.isEmpty() && v) spune_sub_celula(v, i, motiv);
+}
+
+bool DelegatCelule::eventFilter(QObject* o, QEvent* ev) {
+    auto* editor = qobject_cast<QWidget*>(o);
+    if (!editor || editor != editor_) return QStyledItemDelegate::eventFilter(o, ev);
+    if (ev->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<const QKeyEvent*>(ev);
+        const Qt::KeyboardModifiers mod = k->modifiers() & ~Qt::KeypadModifier;
+        switch (k->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // Taken here, before a dialog's default button sees it.
+            _termina(editor, QAbstractItemDelegate::SubmitModelCache);
+            return true;
+        case Qt::Key_Tab:
+            if (mod & (Qt::ControlModifier | Qt::AltModifier)) break;
+            _termina(editor, QAbstractItemDelegate::EditNextItem);
+            return true;
+        case Qt::Key_Backtab:
+            if (mod & (Qt::ControlModifier | Qt::AltModifier)) break;
+            _termina(editor, QAbstractItemDelegate::EditPreviousItem);
+            return true;
+        case Qt::Key_Escape:
+            editor->setProperty(REFUZ, QVariant());
+            ascunde_refuz_celula(vedere_);
+            break;
+        default:
+            break;
+        }
+        return QStyledItemDelegate::eventFilter(o, ev);
+    }
+    if (ev->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<const QFocusEvent*>(ev)->reason();
+        // A menu of the editor's own, or the user gone to another window:
+        // the edit goes on when they are back.
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return false;
+        for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+            if (w == editor) return false;
+        const QPointer<QWidget> fereastra = editor->window();
+        const QPointer<QWidget> ed(editor);
+        const QPointer<DelegatCelule> eu(this);
+        const QPersistentModelIndex celula = celula_;
+        const QString motiv = _incearca(editor);
+        if (!eu || !ed) return false;
+        if (!motiv.isEmpty()) {
+            // The stored value stays, and the reason says why.
+            spune_sub_celula(vedere_, celula, motiv);
+            if (reason == Qt::MouseFocusReason && fereastra) paza_->opreste_clicul(fereastra);
+        } else {
+            ascunde_refuz_celula(vedere_);
+        }
+        if (_al_vederii(ed)) Q_EMIT closeEditor(ed, QAbstractItemDelegate::NoHint);
+        return false;
+    }
+    return QStyledItemDelegate::eventFilter(o, ev);
+}
+
+void spune_sub_celula(QAbstractItemView* vedere, const QModelIndex& celula, const QString& motiv) {
+    if (!vedere || motiv.isEmpty()) return;
+    auto* l = vedere->findChild<QLabel*>(QString::fromLatin1(REFUZ), Qt::FindDirectChildrenOnly);
+    if (!l) l = new LiniaCelulei(vedere);
+    l->setText(motiv);
+    if (auto* f = qobject_cast<QMainWindow*>(vedere->window()))
+        f->statusBar()->showMessage(motiv, 12000);
+    const QRect r = vedere->visualRect(celula);
+    QRect c(vedere->viewport()->mapTo(vedere, r.topLeft()), r.size());
+    if (!r.isValid()) c = QRect(vedere->viewport()->geometry().topLeft(), QSize(0, 0));
+    const QRect loc = vedere->rect();
+    const int w = std::min(loc.width(), std::max(c.width(), 240));
+    const int h = l->heightForWidth(w) > 0 ? l->heightForWidth(w) : l->sizeHint().height();
+    const int x = std::clamp(c.left(), loc.left(), std::max(loc.left(), loc.right() + 1 - w));
+    // Under the cell, or over it where the view ends below.
+    int y = c.bottom() + 1;
+    if (y + h > loc.bottom() + 1 && c.top() - h >= loc.top()) y = c.top() - h;
+    l->setGeometry(x, y, w, h);
+    l->show();
+    l->raise();
+}
+
+QLabel* refuz_celula(const QAbstractItemView* vedere) {
+    if (!vedere) return nullptr;
+    auto* l = vedere->findChild<QLabel*>(QString::fromLatin1(REFUZ), Qt::FindDirectChildrenOnly);
+    return l && !l->isHidden() ? l : nullptr;
+}
+
+void ascunde_refuz_celula(QAbstractItemView* vedere) {
+    if (QLabel* l = refuz_celula(vedere)) l->hide();
+}
+
+bool celula_refuzata(const QWidget* editor) {
+    return editor && !editor->property(REFUZ).toString().isEmpty();
+}
+
+} // namespace comenzi
