@@ -40,10 +40,12 @@ void selecteaza_tot(QWidget* editor) {
         c->selectAll();
 }
 
-// The line under the cell: red on a pale ground over the rows below it.
+// The line under the cell: red on a pale ground over what lies below it,
+// in the view's window, so that a last row has its line under it too; the
+// clicks go through it.
 class LiniaCelulei : public QLabel {
 public:
-    explicit LiniaCelulei(QAbstractItemView* v) : QLabel(v) {
+    explicit LiniaCelulei(QAbstractItemView* v) : QLabel(v->window()), vedere(v) {
         setObjectName(QString::fromLatin1(REFUZ));
         setWordWrap(true);
         setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -53,8 +55,23 @@ public:
         const auto ascunde = [this] { hide(); };
         connect(v->verticalScrollBar(), &QScrollBar::valueChanged, this, ascunde);
         connect(v->horizontalScrollBar(), &QScrollBar::valueChanged, this, ascunde);
+        connect(v, &QObject::destroyed, this, &QObject::deleteLater);
+        v->installEventFilter(this);
     }
+    bool eventFilter(QObject* o, QEvent* ev) override {
+        // Gone with its view's page or dock.
+        if (o == vedere && ev->type() == QEvent::Hide) hide();
+        return QLabel::eventFilter(o, ev);
+    }
+    const QPointer<QAbstractItemView> vedere;
 };
+
+LiniaCelulei* linia(const QAbstractItemView* v) {
+    if (!v) return nullptr;
+    for (QLabel* l : v->window()->findChildren<QLabel*>(QString::fromLatin1(REFUZ)))
+        if (auto* x = dynamic_cast<LiniaCelulei*>(l); x && x->vedere == v) return x;
+    return nullptr;
+}
 
 } // namespace
 
@@ -288,29 +305,32 @@ bool DelegatCelule::eventFilter(QObject* o, QEvent* ev) {
 
 void spune_sub_celula(QAbstractItemView* vedere, const QModelIndex& celula, const QString& motiv) {
     if (!vedere || motiv.isEmpty()) return;
-    auto* l = vedere->findChild<QLabel*>(QString::fromLatin1(REFUZ), Qt::FindDirectChildrenOnly);
+    QWidget* fereastra = vedere->window();
+    LiniaCelulei* l = linia(vedere);
     if (!l) l = new LiniaCelulei(vedere);
     l->setText(motiv);
-    if (auto* f = qobject_cast<QMainWindow*>(vedere->window()))
-        f->statusBar()->showMessage(motiv, 12000);
+    if (auto* f = qobject_cast<QMainWindow*>(fereastra)) f->statusBar()->showMessage(motiv, 12000);
+    // In the window's coordinates: the cell, and the view across.
     const QRect r = vedere->visualRect(celula);
-    QRect c(vedere->viewport()->mapTo(vedere, r.topLeft()), r.size());
-    if (!r.isValid()) c = QRect(vedere->viewport()->geometry().topLeft(), QSize(0, 0));
-    const QRect loc = vedere->rect();
+    QRect c(vedere->viewport()->mapTo(fereastra, r.topLeft()), r.size());
+    if (!r.isValid()) c = QRect(vedere->viewport()->mapTo(fereastra, QPoint(0, 0)), QSize(0, 0));
+    const QRect loc(vedere->mapTo(fereastra, QPoint(0, 0)), vedere->size());
     const int w = std::min(loc.width(), std::max(c.width(), 240));
+    // Measured with its frame and padding, which its style sheet gives it
+    // only once polished.
+    l->ensurePolished();
     const int h = l->heightForWidth(w) > 0 ? l->heightForWidth(w) : l->sizeHint().height();
     const int x = std::clamp(c.left(), loc.left(), std::max(loc.left(), loc.right() + 1 - w));
-    // Under the cell, or over it where the view ends below.
+    // Under the cell, or over it where the window ends below.
     int y = c.bottom() + 1;
-    if (y + h > loc.bottom() + 1 && c.top() - h >= loc.top()) y = c.top() - h;
+    if (y + h > fereastra->height() && c.top() - h >= 0) y = c.top() - h;
     l->setGeometry(x, y, w, h);
     l->show();
     l->raise();
 }
 
 QLabel* refuz_celula(const QAbstractItemView* vedere) {
-    if (!vedere) return nullptr;
-    auto* l = vedere->findChild<QLabel*>(QString::fromLatin1(REFUZ), Qt::FindDirectChildrenOnly);
+    LiniaCelulei* l = linia(vedere);
     return l && !l->isHidden() ? l : nullptr;
 }
 

@@ -60,9 +60,10 @@ private:
     bool _al_vederii(QWidget* editor) const;
 };
 
-// Tells in a line under `celula` of `vedere` why what was typed there was
-// not taken; the line stays until an edit of the view is taken or another
-// begins. Also for a value the program wrote into the cell itself.
+// Tells in a line under `celula` of `vedere` (in its window, over what lies
+// below the cell) why what was typed there was not taken; the line stays
+// until an edit of the view is taken or another begins, the view scrolls or
+// hides. Also for a value the program wrote into the cell itself.
 void spune_sub_celula(QAbstractItemView* vedere, const QModelIndex& celula, const QString& motiv);
 // The line under a cell of `vedere`, when one is shown.
 QLabel* refuz_celula(const QAbstractItemView* vedere);

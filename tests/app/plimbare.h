@@ -440,10 +440,14 @@ private:
         if (l && l->isVisible()) {
             if (acum != vechi)
                 greseala(cine, ce + QStringLiteral(": refused, yet the cell holds ") + acum);
-            const QRect rc(v->viewport()->mapTo(v, v->visualRect(j).topLeft()),
+            // Both as the window has them: the line stands in the window.
+            const QRect rc(v->viewport()->mapTo(w, v->visualRect(j).topLeft()),
                            v->visualRect(j).size());
-            if (l->geometry().intersects(rc))
+            const QRect rl(l->mapTo(w, QPoint(0, 0)), l->size());
+            if (rl.intersects(rc))
                 greseala(cine, ce + QStringLiteral(": the reason covers its cell"));
+            if (!w->rect().contains(rl))
+                greseala(cine, ce + QStringLiteral(": the reason is cut by the window's edge"));
             const bool tine = cum == Sfarsit::Enter || cum == Sfarsit::Tab;
             if (tine && (!deschis || deschis->text() != t))
                 greseala(cine, ce + QStringLiteral(": refused, and the typed text is gone"));

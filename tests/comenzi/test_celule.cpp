@@ -7,6 +7,7 @@
 #include "ajutor.h"
 
 #include "comenzi/celule.h"
+#include "limbi/tema.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -34,9 +35,9 @@ struct Avertismente {
         vechi =
             qInstallMessageHandler([](QtMsgType t, const QMessageLogContext&, const QString& m) {
                 // Only what concerns the item views: the offscreen platform has
-            // warnings of its own.
-            if (t != QtDebugMsg && t != QtInfoMsg && m.contains(QStringLiteral("editor")))
-                lista() << m;
+                // warnings of its own.
+                if (t != QtDebugMsg && t != QtInfoMsg && m.contains(QStringLiteral("editor")))
+                    lista() << m;
             });
     }
     ~Avertismente() { qInstallMessageHandler(vechi); }
@@ -55,6 +56,8 @@ protected:
     QStringList luate;
 
     void SetUp() override {
+        // The program's style sheet, which sizes labels and fields.
+        qApp->setStyleSheet(tema::QSS);
         d = std::make_unique<QDialog>();
         d->setWindowTitle(QStringLiteral("Cells"));
         auto* l = new QVBoxLayout(d.get());
@@ -91,6 +94,8 @@ protected:
     }
 
     void TearDown() override {
+        d.reset();
+        qApp->setStyleSheet(QString());
         for (const QString& m : Avertismente::lista())
             ADD_FAILURE() << "Qt warned: " << m.toStdString();
     }
@@ -162,12 +167,15 @@ TEST_F(Celule, ARefusedValueIsToldUnderItsCellAndNothingActsOnIt) {
         ASSERT_TRUE(l);
         EXPECT_TRUE(l->isVisible());
         EXPECT_EQ(l->text(), "cannot understand: 12abc");
-        // Under the cell, over nothing but the rows below it.
-        const QRect celula(
-            tab->viewport()->mapTo(tab, tab->visualRect(tab->model()->index(0, 1)).topLeft()),
-            tab->visualRect(tab->model()->index(0, 1)).size());
-        EXPECT_GE(l->geometry().top(), celula.bottom());
-        EXPECT_TRUE(tab->rect().contains(l->geometry())) << "cut by the table's edge";
+        // Under the cell, inside the window.
+        const QRect r = tab->visualRect(tab->model()->index(0, 1));
+        const QRect celula(tab->viewport()->mapTo(d.get(), r.topLeft()), r.size());
+        const QRect linie(l->mapTo(d.get(), QPoint(0, 0)), l->size());
+        EXPECT_GE(linie.top(), celula.bottom());
+        EXPECT_TRUE(d->rect().contains(linie)) << "cut by the window's edge";
+        // Its lines whole, frame and padding included.
+        EXPECT_GE(l->height(), l->heightForWidth(l->width()));
+        EXPECT_GE(l->height(), l->fontMetrics().height() + 4);
         // The cell the user was at is still the current one.
         EXPECT_EQ(tab->currentRow(), 0);
         EXPECT_EQ(tab->currentColumn(), 1);
@@ -231,4 +239,28 @@ TEST_F(Celule, ARefusedEditMendedInPlaceIsTaken) {
     EXPECT_EQ(tab->item(0, 0)->text(), "12");
     EXPECT_FALSE(comenzi::refuz_celula(tab));
     EXPECT_TRUE(d->isVisible());
+}
+
+// The last row of a full table has its reason under it too, over what lies
+// below the table, and still inside the window.
+TEST_F(Celule, TheLastRowsReasonStandsUnderIt) {
+    tab->setRowCount(40);
+    for (int r = 3; r < 40; ++r)
+        tab->setItem(r, 0, new QTableWidgetItem(QStringLiteral("x%1").arg(r)));
+    tab->scrollToBottom();
+    QCoreApplication::processEvents();
+    scrie(39, 0, QStringLiteral("12abc"));
+    QTest::keyClick(editor(), Qt::Key_Return);
+    const QLabel* l = comenzi::refuz_celula(tab);
+    ASSERT_TRUE(l);
+    const QRect r = tab->visualRect(tab->model()->index(39, 0));
+    const QRect celula(tab->viewport()->mapTo(d.get(), r.topLeft()), r.size());
+    const QRect linie(l->mapTo(d.get(), QPoint(0, 0)), l->size());
+    EXPECT_GE(linie.top(), celula.bottom());
+    EXPECT_TRUE(d->rect().contains(linie));
+    // Scrolled away from its cell, it goes.
+    QTest::keyClick(editor(), Qt::Key_Escape);
+    tab->scrollToTop();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(comenzi::refuz_celula(tab));
 }
