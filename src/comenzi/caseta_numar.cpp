@@ -102,19 +102,32 @@ QString CasetaRefuz<Baza>::_motiv(const QString& text, double* valoare) const {
     const double scara = std::pow(10.0, n);
     // Too small to show is not zero: 1e-320 would be a grid of no size that
     // the box calls "0.0".
-    if (n > 0 && v != 0 && std::nearbyint(v * scara) == 0)
-        return zero.isEmpty()
-                   ? limbi::tr("{text} would be 0 in this box, which keeps {n} decimals. Type a "
-                               "number from {min} to {max}; the value stays {v}.",
+    // One decimal is said in the singular, as every counted text is.
+    if (n > 0 && v != 0 && std::nearbyint(v * scara) == 0) {
+        if (zero.isEmpty())
+            return n == 1 ? limbi::tr("{text} would be 0 in this box, which keeps 1 decimal. Type "
+                                      "a number from {min} to {max}; the value stays {v}.",
+                                      val)
+                          : limbi::tr("{text} would be 0 in this box, which keeps {n} decimals. "
+                                      "Type a number from {min} to {max}; the value stays {v}.",
+                                      val);
+        return n == 1
+                   ? limbi::tr("{text} would be 0 in this box, which keeps 1 decimal, and 0 here "
+                               "means \"{zero}\". Type 0 for that, or a number from {pas} to "
+                               "{max}; the value stays {v}.",
                                val)
                    : limbi::tr("{text} would be 0 in this box, which keeps {n} decimals, and 0 "
                                "here means \"{zero}\". Type 0 for that, or a number from {pas} "
                                "to {max}; the value stays {v}.",
                                val);
+    }
     if (std::abs(std::nearbyint(v * scara) - v * scara) > 1e-6 * std::max(1.0, std::abs(v * scara)))
-        return limbi::tr("{text} has more than {n} decimals, which this box does not "
-                         "keep; the value stays {v}.",
-                         val);
+        return n == 1 ? limbi::tr("{text} has more than 1 decimal, which this box does not keep; "
+                                  "the value stays {v}.",
+                                  val)
+                      : limbi::tr("{text} has more than {n} decimals, which this box does not "
+                                  "keep; the value stays {v}.",
+                                  val);
     return {};
 }
 

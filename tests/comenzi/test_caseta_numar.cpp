@@ -205,11 +205,10 @@ TEST(CasetaNumar, ZeroIsTypedNotRoundedTo) {
         EXPECT_EQ(c->value(), 5) << t;
         EXPECT_EQ(c->text(), "grid 5.0 mm") << t;
         EXPECT_EQ(c->refuz,
-                  limbi::tr("{text} would be 0 in this box, which keeps {n} decimals, and 0 here "
+                  limbi::tr("{text} would be 0 in this box, which keeps 1 decimal, and 0 here "
                             "means \"{zero}\". Type 0 for that, or a number from {pas} to {max}; "
                             "the value stays {v}.",
                             {{"text", t},
-                             {"n", 1},
                              {"zero", "no grid"},
                              {"pas", "0.1"},
                              {"max", "1000.0"},
