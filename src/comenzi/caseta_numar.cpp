@@ -380,16 +380,11 @@ template <class Baza> bool CasetaRefuz<Baza>::_citeste_acum() {
     return true;
 }
 
-namespace {
-
-// A dialog's Cancel drops the edit with the rest: nothing to read first.
-bool e_renunta(QObject* o) {
-    auto* b = qobject_cast<QAbstractButton*>(o);
-    auto* bb = b ? qobject_cast<QDialogButtonBox*>(b->parentWidget()) : nullptr;
-    return bb && bb->standardButton(b) == QDialogButtonBox::Cancel;
+bool e_renunta(const QObject* o) {
+    const auto* b = qobject_cast<const QAbstractButton*>(o);
+    const auto* bb = b ? qobject_cast<const QDialogButtonBox*>(b->parentWidget()) : nullptr;
+    return bb && bb->standardButton(const_cast<QAbstractButton*>(b)) == QDialogButtonBox::Cancel;
 }
-
-} // namespace
 
 template <class Baza> bool CasetaRefuz<Baza>::eventFilter(QObject* o, QEvent* ev) {
     switch (ev->type()) {

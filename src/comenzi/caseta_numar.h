@@ -73,6 +73,10 @@ extern template class CasetaRefuz<QSpinBox>;
 using CasetaNumar = CasetaRefuz<QDoubleSpinBox>;
 using CasetaIntreg = CasetaRefuz<QSpinBox>;
 
+// A dialog's Cancel, which drops an edit with the rest: nothing is read
+// before it acts.
+bool e_renunta(const QObject* o);
+
 // The cells of item views that hold numbers are edited in the boxes above,
 // not in Qt's plain ones, wherever a view leaves the editor to its default
 // factory. Installed once, before any view is built; later calls do nothing.

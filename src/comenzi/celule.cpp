@@ -2,11 +2,9 @@
 
 #include "comenzi/caseta_numar.h"
 
-#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QFocusEvent>
 #include <QItemEditorFactory>
 #include <QKeyEvent>
@@ -25,13 +23,6 @@ namespace comenzi {
 namespace {
 
 const char* const REFUZ = "refuz_celula";
-
-// A dialog's Cancel drops the edit with the rest: nothing to read first.
-bool e_renunta(const QObject* o) {
-    const auto* b = qobject_cast<const QAbstractButton*>(o);
-    const auto* bb = b ? qobject_cast<const QDialogButtonBox*>(b->parentWidget()) : nullptr;
-    return bb && bb->standardButton(const_cast<QAbstractButton*>(b)) == QDialogButtonBox::Cancel;
-}
 
 void selecteaza_tot(QWidget* editor) {
     if (auto* l = qobject_cast<QLineEdit*>(editor))

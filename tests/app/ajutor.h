@@ -245,6 +245,14 @@ protected:
         return *f;
     }
 
+    // The window made, as `fa`, and active, with the keyboard.
+    app::Fereastra& fa_activa() {
+        fa();
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        return *f;
+    }
+
     editor::Editor& ed() { return *f->ed; }
     QAction* act(const char* cheie) { return f->a.valoare(QString::fromLatin1(cheie)); }
     QString stare() { return f->statusBar()->currentMessage(); }
