@@ -125,9 +125,9 @@ TEST_F(SvgDoc, ClonaSimboluriSiAdancime) {
 }
 
 // One flaw loses one value, never the file: path data is drawn up to its
-// last good command, any other value that cannot be read counts as absent,
-// and an svg whose viewBox cannot be read is left out, as renderers draw
-// them; each is counted once, the shape after it kept.
+// last good command, a size or paint that cannot be read counts as absent,
+// and an svg whose viewBox or a group whose transform cannot be read is
+// left out, as renderers draw them; each is counted, the shape after it kept.
 TEST_F(SvgDoc, UnDefectPierdeDoarValoareaLui) {
     const QByteArray pastrat = R"~(<rect x="10" y="10" width="40" height="30" fill="#0000ff"/>)~";
     struct Caz {
@@ -168,11 +168,11 @@ TEST_F(SvgDoc, UnDefectPierdeDoarValoareaLui) {
          {},
          {"dreptunghi"},
          1},
-        {"a transform",
-         R"~(<rect width="5" height="5" transform="rotate()"/>)~",
+        {"a transform, which leaves its element out",
+         R"~(<g transform="rotate()"><rect width="5" height="5"/><circle r="2"/></g>)~",
          {},
-         {"dreptunghi"},
-         1},
+         {},
+         2},
         {"a paint",
          R"~(<g fill="#0f0"><rect width="5" height="5" fill="rgb(255,0)"/></g>)~",
          {},
@@ -316,6 +316,23 @@ TEST_F(SvgDoc, ValoriDincoloDeLimitaSeSarCuNumar) {
         tipuri << f->tip;
     EXPECT_EQ(tipuri, (QStringList{"dreptunghi", "cerc", "dreptunghi"}));
     EXPECT_EQ(r.sarite, (DictOrdonat<QString, int>{{"shapes beyond 1000000000 mm", 4}}));
+
+    // So is what reaches past a double's range, by its own number or by the
+    // matrices over it; the shape after it comes in.
+    const CitireForme peste = svg(R"~(
+<rect width="1e400" height="1"/><g transform="scale(1e200)"><g transform="scale(1e200)">
+<rect width="1" height="1"/><circle r="1"/></g></g><path d="M 0 0 L 1e308 0 L 1e308 1e308" fill="#000" transform="scale(10)"/>
+<rect width="4" height="4"/>)~");
+    ASSERT_EQ(peste.forme.size(), 1);
+    EXPECT_EQ(camp(peste.forme[0], "w"), "1.0583");
+    EXPECT_EQ(peste.sarite, (DictOrdonat<QString, int>{{"shapes beyond 1000000000 mm", 4}}));
+    // Only the root's viewBox, which places everything, still refuses the file.
+    try {
+        svg("<rect width=\"4\" height=\"4\"/>", R"~(viewBox="0 0 1e400 10")~");
+        ADD_FAILURE();
+    } catch (const model::EroareFisier& e) {
+        EXPECT_EQ(e.mesaj(), "t.svg is not a readable SVG file: 1e400 is not a finite number");
+    }
 }
 
 TEST_F(SvgDoc, FisiereOstileDauEroriClare) {
@@ -334,9 +351,6 @@ TEST_F(SvgDoc, FisiereOstileDauEroriClare) {
         {"empty", "", "is not a readable SVG file"},
         {"fan-out", ostil_vector::evantai(20), "is too complex to import"},
         {"50 MB d", ostil_vector::cale_lunga(6'250'000), "is too large to import"},
-        {"overflow",
-         "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"1e400\" height=\"1\"/></svg>",
-         "not a finite number"},
     };
     for (const Caz& c : cazuri) {
         try {
