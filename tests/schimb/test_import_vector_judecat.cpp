@@ -12,6 +12,8 @@
 
 #include <QFile>
 #include <QProcessEnvironment>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -420,4 +422,117 @@ TEST_F(ImportJudecat, SvgFiecareNumarStricat) {
                 EXPECT_TRUE(aceeasi_cerneala(x, y));
             }
         }
+}
+
+namespace {
+
+// The four corners of a 40-unit box in each of their 24 orders, on a grid
+// of 6 by 4 cells of 50: (ordine, column, row) for each outline.
+struct Ordine {
+    std::array<int, 4> p;
+    int coloana, rand;
+    // Each corner goes to a neighbour of its own: the box itself.
+    bool dreptunghi() const {
+        for (size_t i = 0; i < 4; ++i)
+            if (std::abs(p[i] - p[(i + 1) % 4]) % 2 != 1) return false;
+        return true;
+    }
+};
+
+std::vector<Ordine> ordini() {
+    std::vector<Ordine> r;
+    std::array<int, 4> p{0, 1, 2, 3};
+    int k = 0;
+    do {
+        r.push_back({p, k % 6, k / 6});
+        ++k;
+    } while (std::next_permutation(p.begin(), p.end()));
+    return r;
+}
+
+QList<QPointF> colturi(const Ordine& o) {
+    const double x = 5 + 50.0 * o.coloana, y = 5 + 50.0 * o.rand;
+    const QPointF c[4] = {{x, y}, {x + 40, y}, {x + 40, y + 40}, {x, y + 40}};
+    QList<QPointF> r;
+    for (int i : o.p)
+        r.append(c[i]);
+    return r;
+}
+
+QStringList tipuri(const QString& cale) {
+    model::Document doc(QList<model::Layer>{});
+    const import_vector::Rezultat r = import_vector::citeste(cale, doc);
+    QStringList t;
+    for (const QString& n : r.noi)
+        t << doc.forma(n)->tip;
+    return t;
+}
+
+} // namespace
+
+// A shading of one blue everywhere, as /S0: what fills a clip.
+const QByteArray ALBASTRU =
+    "<< /Shading << /S0 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 300 0] "
+    "/Function << /FunctionType 2 /Domain [0 1] /C0 [0 0 1] /C1 [0 0 1] /N 1 >> >> >> >>";
+
+// A closed outline whose four vertices are a box's corners is that box only
+// when it goes round them in order; crossed, it is the bow tie librsvg and
+// poppler paint, two triangles of half the box, on each road: an SVG
+// polygon, a PDF fill, and that outline as a PDF clip a shading fills.
+TEST_F(ImportJudecat, PapionulRamanePapion) {
+    const std::vector<Ordine> toate = ordini();
+    QStringList asteptat;
+    QByteArray svg =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="300mm" height="200mm" viewBox="0 0 300 200">)";
+    QByteArray umplut, decupat;
+    auto n = [](double v) { return QByteArray::number(v); };
+    for (const Ordine& o : toate) {
+        asteptat << (o.dreptunghi() ? model::DREPTUNGHI : model::POLILINIE);
+        const QList<QPointF> c = colturi(o);
+        svg += "<polygon fill=\"#0000ff\" points=\"";
+        QByteArray cale;
+        for (const QPointF& p : c) {
+            svg += n(p.x()) + "," + n(p.y()) + " ";
+            cale += n(p.x()) + " " + n(200 - p.y()) + (cale.isEmpty() ? " m " : " l ");
+        }
+        svg += "\"/>";
+        umplut += cale + "h f\n";
+        decupat += "q " + cale + "h W n /S0 sh Q\n";
+    }
+    svg += "</svg>";
+    const QString f_svg = in("papion.svg");
+    const QString f_umplut = in("papion.pdf");
+    const QString f_decupat = in("papion_decupaj.pdf");
+    for (const auto& [cale, date] :
+         {std::pair{f_svg, svg},
+          {f_umplut, ostil_vector::pagina("0 0 1 rg\n" + umplut, "<< >>", {}, "[0 0 300 200]")},
+          {f_decupat, ostil_vector::pagina(decupat, ALBASTRU, {}, "[0 0 300 200]")}}) {
+        QFile f(cale);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(date);
+    }
+    EXPECT_EQ(tipuri(f_svg).join(u' '), asteptat.join(u' '));
+    EXPECT_EQ(tipuri(f_umplut).join(u' '), asteptat.join(u' '));
+    EXPECT_EQ(tipuri(f_decupat).join(u' '), asteptat.join(u' '));
+    judeca({"papion_svg", f_svg, 200});
+    judeca({"papion_pdf", f_umplut});
+    judeca({"papion_decupaj", f_decupat});
+    // A bow tie paints half its box: librsvg's blue, ours, cell by cell.
+    const QImage lor = din_svg(f_svg).convertToFormat(QImage::Format_RGB32);
+    const QImage noi = pictat(f_svg, lor.size(), 200).convertToFormat(QImage::Format_RGB32);
+    const double px = lor.width() / 300.0;
+    for (const Ordine& o : toate) {
+        long long a = 0, b = 0;
+        for (int y = static_cast<int>((5 + 50 * o.rand) * px);
+             y < static_cast<int>((45 + 50 * o.rand) * px); ++y)
+            for (int x = static_cast<int>((5 + 50 * o.coloana) * px);
+                 x < static_cast<int>((45 + 50 * o.coloana) * px); ++x) {
+                a += qBlue(lor.pixel(x, y)) > 200 && qRed(lor.pixel(x, y)) < 100;
+                b += qBlue(noi.pixel(x, y)) > 200 && qRed(noi.pixel(x, y)) < 100;
+            }
+        const double celula = std::pow(40 * px, 2);
+        EXPECT_NEAR(static_cast<double>(b), static_cast<double>(a), celula * 0.02)
+            << o.p[0] << o.p[1] << o.p[2] << o.p[3];
+        EXPECT_NEAR(static_cast<double>(a) / celula, o.dreptunghi() ? 1.0 : 0.5, 0.05);
+    }
 }
