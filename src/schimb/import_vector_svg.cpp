@@ -72,11 +72,6 @@ struct Lasat {
     bool dincolo;
 };
 
-bool finita(const Matrice& m) {
-    return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
-           std::isfinite(m.e) && std::isfinite(m.f);
-}
-
 // One element's own numbers, as renderers take them: a position that cannot
 // be read is 0 and marks the element (`defect`, counted once); a size, a
 // radius or an end point that cannot be read leaves the element out; a
@@ -285,7 +280,6 @@ private:
         } catch (const EroareSvg&) {
             throw Lasat{false};
         }
-        if (!finita(m)) throw Lasat{true};
 
         if (tag == u"svg" || tag == u"g" || tag == u"a" || tag == u"switch") {
             // A renderer draws nothing of an svg whose viewBox it cannot read.
@@ -337,7 +331,6 @@ private:
             r = compune(
                 r, _vedere(vb[0], vb[1], vb[2], vb[3], *w, *h,
                            atr(el, QStringLiteral("preserveAspectRatio")).value_or(QString())));
-        if (!finita(r)) throw Lasat{true};
         return r;
     }
 
@@ -366,7 +359,6 @@ private:
         Matrice m2 = compune(m, {1, 0, 0, 1, n.geometrie("x"), n.geometrie("y")});
         const Element& tinta = a_.el[static_cast<size_t>(t)];
         if (tinta.local != u"symbol") {
-            if (!finita(m2)) throw Lasat{true};
             if (defect) pierdut();
             parcurge(t, m2, st, adancime + 1);
             return;
@@ -385,7 +377,6 @@ private:
             m2 = compune(
                 m2, _vedere(vb[0], vb[1], vb[2], vb[3], *w, *h,
                             atr(tinta, QStringLiteral("preserveAspectRatio")).value_or(QString())));
-        if (!finita(m2)) throw Lasat{true};
         if (defect || n.defect) pierdut();
         activ_[static_cast<size_t>(t)] = 1;
         for (int c : tinta.copii)

@@ -179,6 +179,16 @@ TEST_F(SvgDoc, UnDefectPierdeDoarValoareaLui) {
          {"dreptunghi"},
          1},
         {"the root's width", {}, R"~(width="1.2.3" height="300mm" viewBox="0 0 300 300")~", {}, 1},
+        {"a stroke width",
+         R"~(<g stroke-width="3"><rect width="5" height="5" stroke="#000" stroke-width="2zz"/></g>)~",
+         {},
+         {"dreptunghi"},
+         1},
+        {"a stroke width past any size",
+         R"~(<rect width="5" height="5" stroke="#000" stroke-width="1e300"/>)~",
+         {},
+         {"dreptunghi"},
+         1},
     };
     for (const Caz& c : cazuri) {
         SCOPED_TRACE(c.ce);
@@ -201,6 +211,14 @@ TEST_F(SvgDoc, UnDefectPierdeDoarValoareaLui) {
     const CitireForme simbol = svg(cazuri[5].corp);
     EXPECT_NEAR(camp(simbol.forme[0], "w").toDouble(), 5 * px, 1e-4);
     EXPECT_EQ(svg(cazuri[7].corp).forme[0]->umplere, "#00ff00");
+    // The group's stroke width, and the default one of a user unit.
+    EXPECT_EQ(svg(cazuri[9].corp).forme[0]->grosime, 0.794);
+    EXPECT_EQ(svg(cazuri[10].corp).forme[0]->grosime, 0.265);
+    // A nested svg whose viewBox has no size draws nothing, and has no flaw.
+    const CitireForme fara_marime = svg(
+        R"~(<svg width="50" height="50" viewBox="0 0 0 10"><rect width="5" height="5"/></svg>)~");
+    EXPECT_TRUE(fara_marime.forme.isEmpty());
+    EXPECT_TRUE(fara_marime.sarite.empty());
     // The root's viewBox places everything: without it the file is refused.
     EXPECT_THROW(svg(pastrat, R"~(viewBox="0 0 zz 300")~"), model::EroareFisier);
 }

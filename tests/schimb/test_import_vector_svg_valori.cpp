@@ -342,6 +342,9 @@ TEST(SvgCale, TokeniSiComenzi) {
         {"M0 0 L 10 0 A 5 5 0 1.5 1 10 10", {{{0, 0, 0}, {10, 0, 0}}}},
         {"M0 0 L 10 0 A 5 5 0 0 1e0 10 10", {{{0, 0, 0}, {10, 0, 0}}}},
         {"M0 0 L 10 0 Z #", {{{0, 0, 0}, {10, 0, 0}}}},
+        // A command owed its numbers: another letter, or the end.
+        {"M0 0 L 10 0 L Z L 5 5", {{{0, 0, 0}, {10, 0, 0}}}},
+        {"M0 0 L 10 0 L", {{{0, 0, 0}, {10, 0, 0}}}},
     };
     for (const Pana& p : pana) {
         Cale c(ID);
