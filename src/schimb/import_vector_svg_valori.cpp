@@ -135,11 +135,21 @@ bool spatiu(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
 }
 
-bool unitate_svg(QStringView u) {
-    static const char* const t[] = {"", "px", "pt", "pc", "in", "cm", "mm", "em", "ex", "%"};
-    for (const char* k : t)
-        if (u.compare(QLatin1String(k), Qt::CaseInsensitive) == 0) return true;
-    return false;
+// The unit that begins at `i`: letters or percent signs, with nothing but
+// white space after them; none when anything else follows, or the unit is
+// none SVG knows.
+std::optional<QStringView> unitate_la(QStringView t, qsizetype i) {
+    const qsizetype u0 = i;
+    while (i < t.size() && (t[i].isLetter() || t[i] == u'%'))
+        ++i;
+    const QStringView u = t.mid(u0, i - u0);
+    while (i < t.size() && spatiu(t[i]))
+        ++i;
+    if (i < t.size()) return std::nullopt;
+    static const char* const stiute[] = {"", "px", "pt", "pc", "in", "cm", "mm", "em", "ex", "%"};
+    for (const char* k : stiute)
+        if (u.compare(QLatin1String(k), Qt::CaseInsensitive) == 0) return u;
+    return std::nullopt;
 }
 
 void declaratii(QStringView corp, Stil& r) {
@@ -192,18 +202,13 @@ std::optional<double> _lungime(const std::optional<QString>& text, std::optional
     const QStringView run = t.mid(n0, i - n0);
     while (i < t.size() && spatiu(t[i]))
         ++i;
-    const qsizetype u0 = i;
-    while (i < t.size() && (t[i].isLetter() || t[i] == u'%'))
-        ++i;
-    const QStringView unitate = t.mid(u0, i - u0);
-    while (i < t.size() && spatiu(t[i]))
-        ++i;
     // "10zz" is no length, never ten pixels.
-    if (i < t.size() || !unitate_svg(unitate)) nu_e_numar(t);
-    if (unitate == u"%") return implicit;
+    const std::optional<QStringView> unitate = unitate_la(t, i);
+    if (!unitate) nu_e_numar(t);
+    if (*unitate == u"%") return implicit;
     const double v = finit(run);
     // Only the table's own spelling has its factor: "10MM" stays pixels.
-    const double* k = _MM().gaseste(unitate.toString());
+    const double* k = _MM().gaseste(unitate->toString());
     return v * (k ? *k : 25.4 / 96);
 }
 
@@ -215,14 +220,7 @@ Valoare _valoare(const std::optional<QString>& text) {
         ++i;
     const qsizetype l = numar_la(t, i);
     if (l == 0) return {Valoare::STRICAT};
-    qsizetype j = i + l;
-    const qsizetype u0 = j;
-    while (j < t.size() && (t[j].isLetter() || t[j] == u'%'))
-        ++j;
-    const QStringView unitate = t.mid(u0, j - u0);
-    while (j < t.size() && spatiu(t[j]))
-        ++j;
-    if (j < t.size() || !unitate_svg(unitate)) return {Valoare::STRICAT};
+    if (!unitate_la(t, i + l)) return {Valoare::STRICAT};
     const std::optional<double> v = float_text(t.mid(i, l));
     if (!v) return {Valoare::STRICAT};
     if (!std::isfinite(*v)) return {Valoare::NEFINIT};

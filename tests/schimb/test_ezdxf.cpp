@@ -32,8 +32,12 @@ bool aproape(Punct2 a, Punct2 b, double tol) {
     return std::hypot(a.x - b.x, a.y - b.y) <= tol;
 }
 
-// ezdxf's reading of the bytes `b`, by ezdxf_citeste.py with `optiuni`.
-model::Json ezdxf(const QByteArray& b, const QStringList& optiuni = {}) {
+// Debian's interpreter with `argumente`, then the bytes `b` as a file.
+struct Python {
+    int cod = -1;
+    QByteArray out, err;
+};
+Python python(const QByteArray& b, const QStringList& argumente) {
     QTemporaryDir dir;
     const QString cale = dir.filePath(QStringLiteral("t.dxf"));
     QFile f(cale);
@@ -41,12 +45,18 @@ model::Json ezdxf(const QByteArray& b, const QStringList& optiuni = {}) {
     f.write(b);
     f.close();
     QProcess p;
-    p.start(QStringLiteral(QUILVANE_PYTHON),
-            QStringList{QStringLiteral(QUILVANE_DATE_SCHIMB "/../ezdxf_citeste.py")} + optiuni +
-                QStringList{cale});
+    p.start(QStringLiteral(QUILVANE_PYTHON), argumente + QStringList{cale});
     EXPECT_TRUE(p.waitForFinished(120000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return p.exitCode() == 0 ? model::citeste_json(p.readAllStandardOutput()) : model::Json();
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+}
+
+// ezdxf's reading of the bytes `b`, by ezdxf_citeste.py with `optiuni`.
+model::Json ezdxf(const QByteArray& b, const QStringList& optiuni = {}) {
+    const Python r = python(
+        b, QStringList{QStringLiteral(QUILVANE_DATE_SCHIMB "/../ezdxf_citeste.py")} + optiuni);
+    EXPECT_EQ(r.cod, 0) << r.err.toStdString();
+    return r.cod == 0 ? model::citeste_json(r.out) : model::Json();
 }
 
 // ezdxf takes a polyline placed by a matrix that is no similarity apart into
@@ -326,18 +336,9 @@ namespace {
 
 // Whether ezdxf's own reader opens the file: the judge of a header value.
 bool ezdxf_deschide(const QByteArray& b) {
-    QTemporaryDir dir;
-    const QString cale = dir.filePath(QStringLiteral("t.dxf"));
-    QFile f(cale);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(b);
-    f.close();
-    QProcess p;
-    p.start(QStringLiteral(QUILVANE_PYTHON),
-            {QStringLiteral("-c"), QStringLiteral("import ezdxf, sys; ezdxf.readfile(sys.argv[1])"),
-             cale});
-    EXPECT_TRUE(p.waitForFinished(120000));
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return python(b, {QStringLiteral("-c"),
+                      QStringLiteral("import ezdxf, sys; ezdxf.readfile(sys.argv[1])")})
+               .cod == 0;
 }
 
 // The closed outline of an imported polyline, in drawing millimetres.
@@ -349,13 +350,6 @@ Linie contur(const model::Forma& f) {
     Linie l = aplatizeaza(vf, true);
     l.push_back(l.front());
     return l;
-}
-
-double lungime(const Linie& l) {
-    double s = 0;
-    for (size_t i = 1; i < l.size(); ++i)
-        s += std::hypot(l[i].x - l[i - 1].x, l[i].y - l[i - 1].y);
-    return s;
 }
 
 } // namespace
@@ -402,8 +396,12 @@ TEST(LaFelCaEzdxf, PapionulRamanePapion) {
         const model::Forma& f = *d.forma(r.noi[k]);
         ASSERT_EQ(f.tip, model::POLILINIE);
         EXPECT_TRUE(f.inchisa);
-        EXPECT_LE(distanta(contur(f), puncte(lor[static_cast<size_t>(k)])), 1e-9);
-        EXPECT_NEAR(lungime(contur(f)), 120 + 120 * std::sqrt(2.0), 1e-9);
+        const Linie c = contur(f);
+        EXPECT_LE(distanta(c, puncte(lor[static_cast<size_t>(k)])), 1e-9);
+        double lungime = 0;
+        for (size_t i = 1; i < c.size(); ++i)
+            lungime += std::hypot(c[i].x - c[i - 1].x, c[i].y - c[i - 1].y);
+        EXPECT_NEAR(lungime, 120 + 120 * std::sqrt(2.0), 1e-9);
     }
     EXPECT_EQ(d.forma(r.noi[8])->tip, model::DREPTUNGHI);
 

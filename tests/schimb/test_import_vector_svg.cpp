@@ -340,10 +340,11 @@ TEST_F(SvgDoc, ValoriDincoloDeLimitaSeSarCuNumar) {
     const CitireForme peste = svg(R"~(
 <rect width="1e400" height="1"/><g transform="scale(1e200)"><g transform="scale(1e200)">
 <rect width="1" height="1"/><circle r="1"/></g></g><path d="M 0 0 L 1e308 0 L 1e308 1e308" fill="#000" transform="scale(10)"/>
+<circle cx="1e308" r="1" transform="scale(10)"/><circle r="1e308" transform="rotate(30) scale(10)"/>
 <rect width="4" height="4"/>)~");
     ASSERT_EQ(peste.forme.size(), 1);
     EXPECT_EQ(camp(peste.forme[0], "w"), "1.0583");
-    EXPECT_EQ(peste.sarite, (DictOrdonat<QString, int>{{"shapes beyond 1000000000 mm", 4}}));
+    EXPECT_EQ(peste.sarite, (DictOrdonat<QString, int>{{"shapes beyond 1000000000 mm", 6}}));
     // Only the root's viewBox, which places everything, still refuses the file.
     try {
         svg("<rect width=\"4\" height=\"4\"/>", R"~(viewBox="0 0 1e400 10")~");
