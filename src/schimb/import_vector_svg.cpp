@@ -2,10 +2,12 @@
 // rules and ids gathered once, then a depth-first walk that builds every
 // outline in millimetres. Work is bounded: depth, visited elements, shapes
 // and vertices, and a clone never re-enters an element it is inside. One
-// flaw loses one value, as SVG's error rules and renderers have it: a value
-// that cannot be read counts as absent, path data is drawn up to its last
-// good command; only the root's viewBox, without which nothing has a place,
-// still refuses the file.
+// flaw costs its element at most, as renderers draw it, and is counted: a
+// position or paint that cannot be read is absent, path data is drawn up to
+// its flaw, and what has no stand-in (a size, an end point, a point list, a
+// transform) leaves its element out, as does a number past a double's
+// range. Only the root's viewBox, without which nothing has a place, still
+// refuses the file.
 
 #include "calcul/calcul.h"
 #include "formule/formule.h"
