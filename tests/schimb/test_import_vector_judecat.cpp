@@ -316,22 +316,37 @@ TEST_F(ImportJudecat, SvgFiecareNumarStricat) {
         {R"(<rect x="{a}" y="60" width="50" height="50" fill="#008000"/>)", "{v}", POZITIE},
         {R"(<rect x="60" y="{a}" width="50" height="50" fill="#008000"/>)", "{v}", POZITIE},
         {R"(<circle cx="{a}" cy="80" r="20" fill="#008000"/>)", "{v}", POZITIE},
+        {R"(<circle cx="80" cy="{a}" r="20" fill="#008000"/>)", "{v}", POZITIE},
+        {R"(<ellipse cx="{a}" cy="80" rx="20" ry="10" fill="#008000"/>)", "{v}", POZITIE},
         {R"(<ellipse cx="80" cy="{a}" rx="20" ry="10" fill="#008000"/>)", "{v}", POZITIE},
         {R"(<svg x="{a}" y="60" width="50" height="50" viewBox="0 0 10 10"><rect width="5" height="5" fill="#008000"/></svg>)",
+         "{v}", POZITIE},
+        {R"(<svg x="60" y="{a}" width="50" height="50" viewBox="0 0 10 10"><rect width="5" height="5" fill="#008000"/></svg>)",
          "{v}", POZITIE},
         {R"(<rect x="60" y="60" width="{a}" height="50" fill="#008000"/>)", "{v}", GEOMETRIE},
         {R"(<rect x="60" y="60" width="50" height="{a}" fill="#008000"/>)", "{v}", GEOMETRIE},
         {R"(<circle cx="80" cy="80" r="{a}" fill="#008000"/>)", "{v}", GEOMETRIE},
         {R"(<line x1="{a}" y1="60" x2="120" y2="120" stroke="#008000" stroke-width="2"/>)", "{v}",
          GEOMETRIE_123},
+        {R"(<line x1="60" y1="{a}" x2="120" y2="120" stroke="#008000" stroke-width="2"/>)", "{v}",
+         GEOMETRIE_123},
+        {R"(<line x1="60" y1="60" x2="{a}" y2="120" stroke="#008000" stroke-width="2"/>)", "{v}",
+         GEOMETRIE_123},
         {R"(<line x1="60" y1="60" x2="120" y2="{a}" stroke="#008000" stroke-width="2"/>)", "{v}",
          GEOMETRIE_123},
         {R"(<defs><rect id="u" x="30" y="30" width="20" height="20" fill="#008000"/></defs><use href="#u" x="{a}" y="30"/>)",
          "{v}", GEOMETRIE_123},
+        {R"(<defs><rect id="u" x="30" y="30" width="20" height="20" fill="#008000"/></defs><use href="#u" x="30" y="{a}"/>)",
+         "{v}", GEOMETRIE_123},
         {R"(<rect x="60" y="60" width="50" height="50" rx="{a}" ry="5" fill="#008000"/>)", "{v}",
          RAZA},
+        {R"(<rect x="60" y="60" width="50" height="50" rx="5" ry="{a}" fill="#008000"/>)", "{v}",
+         RAZA},
         {R"(<ellipse cx="80" cy="80" rx="{a}" ry="10" fill="#008000"/>)", "{v}", RAZA_ELIPSA},
+        {R"(<ellipse cx="80" cy="80" rx="20" ry="{a}" fill="#008000"/>)", "{v}", RAZA_ELIPSA},
         {R"(<svg x="60" y="60" width="{a}" height="50" viewBox="0 0 10 10"><rect width="5" height="5" fill="#008000"/></svg>)",
+         "{v}", MARIME},
+        {R"(<svg x="60" y="60" width="50" height="{a}" viewBox="0 0 10 10"><rect width="5" height="5" fill="#008000"/></svg>)",
          "{v}", MARIME},
         {R"(<svg x="60" y="60" width="50" height="50" viewBox="{a}"><rect width="5" height="5" fill="#008000"/></svg>)",
          "0 0 {v} 10", VIEWBOX},
@@ -411,8 +426,8 @@ TEST_F(ImportJudecat, SvgFiecareNumarStricat) {
             DictOrdonat<QString, int> numarat;
             if (!a.cheie.isEmpty()) numarat.seteaza(a.cheie, 1);
             EXPECT_EQ(r.sarite, numarat);
-            const QImage lor = din_svg(cale, 48);
-            const QImage noi = pictat(cale, lor.size(), 300, 48);
+            const QImage lor = din_svg(cale, 36);
+            const QImage noi = pictat(cale, lor.size(), 300, 36);
             EXPECT_EQ(verzi(noi) > 0, a.verde);
             if (a.judecat) {
                 EXPECT_TRUE(aceeasi_cerneala(noi, lor));
