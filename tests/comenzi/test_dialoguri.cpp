@@ -15,16 +15,22 @@ TEST(CutieButoane, AReflexiveEnterPressesTheDefaultButton) {
     for (const int implicit : {0, 1}) {
         SCOPED_TRACE(implicit);
         QString cu_focus;
-        // Enter where the keys are, once the box is up.
+        // Enter where the keys are, once the box is up and has them; a box
+        // that never takes them is closed, so that the test ends.
         QTimer ceas;
         ceas.setInterval(10);
+        int batai = 0;
         QObject::connect(&ceas, &QTimer::timeout, [&] {
             auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!m || !m->isVisible()) return;
-            ceas.stop();
             QWidget* k = QApplication::focusWidget();
+            if (!k || !m->isAncestorOf(k)) {
+                if (++batai > 300) m->reject();
+                return;
+            }
+            ceas.stop();
             if (auto* b = qobject_cast<QPushButton*>(k)) cu_focus = b->text();
-            QTest::keyClick(k ? k : m, Qt::Key_Return);
+            QTest::keyClick(k, Qt::Key_Return);
         });
         ceas.start();
         const int r = comenzi::Dialoguri::implicite().butoane(
