@@ -36,7 +36,7 @@ void selecteaza_tot(QWidget* editor) {
 // clicks go through it.
 class LiniaCelulei : public QLabel {
 public:
-    explicit LiniaCelulei(QAbstractItemView* v) : QLabel(v->window()), vedere(v) {
+    explicit LiniaCelulei(QAbstractItemView* v) : QLabel(v->window()), vedere(v), sursa_(v) {
         setObjectName(QString::fromLatin1(REFUZ));
         setWordWrap(true);
         setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -51,10 +51,14 @@ public:
     }
     bool eventFilter(QObject* o, QEvent* ev) override {
         // Gone with its view's page or dock.
-        if (o == vedere && ev->type() == QEvent::Hide) hide();
+        if (o == sursa_ && ev->type() == QEvent::Hide) hide();
         return QLabel::eventFilter(o, ev);
     }
     const QPointer<QAbstractItemView> vedere;
+
+private:
+    // Only compared: the view's events come also while it is taken down.
+    const QObject* const sursa_;
 };
 
 LiniaCelulei* linia(const QAbstractItemView* v) {
@@ -186,56 +190,51 @@ QString DelegatCelule::refuz_propriu(QWidget* editor) {
     return {};
 }
 
-QString DelegatCelule::_incearca(QWidget* editor) const {
+QString DelegatCelule::_incearca(QWidget* editor, QAbstractItemModel* m,
+                                 const QModelIndex& i) const {
     if (QString r = refuz_propriu(editor); !r.isEmpty()) return r;
     if (auto* c = qobject_cast<QAbstractSpinBox*>(editor)) c->interpretText();
-    QAbstractItemModel* m = vedere_ ? vedere_->model() : nullptr;
-    const QModelIndex i = celula_;
     if (!m || !i.isValid()) return {};
-    const QVariant v = valoare(editor, m, i);
     if (!aplica_) {
         QStyledItemDelegate::setModelData(editor, m, i);
         return {};
     }
-    return aplica_(i, v);
+    return aplica_(i, valoare(editor, m, i));
 }
 
 bool DelegatCelule::_al_vederii(QWidget* editor) const {
     return vedere_ && celula_.isValid() && vedere_->indexWidget(celula_) == editor;
 }
 
-bool DelegatCelule::_termina(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+bool DelegatCelule::_termina(QWidget* editor, QAbstractItemDelegate::EndEditHint hint,
+                             bool tine_refuzul) {
     const QPointer<DelegatCelule> eu(this);
     const QPointer<QWidget> ed(editor);
     const QPersistentModelIndex celula = celula_;
-    const QString motiv = _incearca(editor);
+    const QString motiv = _incearca(editor, vedere_ ? vedere_->model() : nullptr, celula_);
     // Taking the value may rebuild what holds the view, the view with it.
     if (!eu || !ed) return motiv.isEmpty();
-    if (!motiv.isEmpty()) {
-        ed->setProperty(REFUZ, motiv);
+    ed->setProperty(REFUZ, tine_refuzul && !motiv.isEmpty() ? QVariant(motiv) : QVariant());
+    if (motiv.isEmpty())
+        ascunde_refuz_celula(vedere_);
+    else
         spune_sub_celula(vedere_, celula, motiv);
+    if (!motiv.isEmpty() && tine_refuzul) {
         selecteaza_tot(ed);
         return false;
     }
-    ed->setProperty(REFUZ, QVariant());
-    ascunde_refuz_celula(vedere_);
-    if (_al_vederii(ed)) Q_EMIT closeEditor(ed, hint);
-    return true;
+    // Refused and left: the stored value stays, shown again as the editor goes.
+    if (_al_vederii(ed)) Q_EMIT closeEditor(ed, motiv.isEmpty() ? hint : NoHint);
+    return motiv.isEmpty();
 }
 
 void DelegatCelule::setModelData(QWidget* editor, QAbstractItemModel* model,
                                  const QModelIndex& index) const {
     // The view commits on its own only when its current cell moves under an
     // open editor; every way the user ends an edit goes through `_termina`.
-    if (!aplica_) {
-        QStyledItemDelegate::setModelData(editor, model, index);
-        return;
-    }
-    if (!refuz_propriu(editor).isEmpty()) return;
-    if (auto* c = qobject_cast<QAbstractSpinBox*>(editor)) c->interpretText();
     const QPointer<QAbstractItemView> v = vedere_;
     const QPersistentModelIndex i = index;
-    const QString motiv = aplica_(index, valoare(editor, model, index));
+    const QString motiv = _incearca(editor, model, index);
     if (!motiv.isEmpty() && v) spune_sub_celula(v, i, motiv);
 }
 
@@ -276,19 +275,10 @@ bool DelegatCelule::eventFilter(QObject* o, QEvent* ev) {
         for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
             if (w == editor) return false;
         const QPointer<QWidget> fereastra = editor->window();
-        const QPointer<QWidget> ed(editor);
         const QPointer<DelegatCelule> eu(this);
-        const QPersistentModelIndex celula = celula_;
-        const QString motiv = _incearca(editor);
-        if (!eu || !ed) return false;
-        if (!motiv.isEmpty()) {
-            // The stored value stays, and the reason says why.
-            spune_sub_celula(vedere_, celula, motiv);
-            if (reason == Qt::MouseFocusReason && fereastra) paza_->opreste_clicul(fereastra);
-        } else {
-            ascunde_refuz_celula(vedere_);
-        }
-        if (_al_vederii(ed)) Q_EMIT closeEditor(ed, QAbstractItemDelegate::NoHint);
+        if (!_termina(editor, QAbstractItemDelegate::NoHint, false) && eu &&
+            reason == Qt::MouseFocusReason && fereastra)
+            paza_->opreste_clicul(fereastra);
         return false;
     }
     return QStyledItemDelegate::eventFilter(o, ev);

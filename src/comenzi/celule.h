@@ -52,11 +52,14 @@ private:
     // Why the editor's text cannot be read as a value at all (a number box's
     // own refusal); empty when it can.
     static QString refuz_propriu(QWidget* editor);
-    // The commit of `editor`: the reason it was refused, empty when taken.
-    QString _incearca(QWidget* editor) const;
-    // Ends the edit with the value taken, or refuses it and keeps the editor
-    // open; false when refused.
-    bool _termina(QWidget* editor, QAbstractItemDelegate::EndEditHint hint);
+    // The commit of `editor` into cell `i` of `m`: the reason it was
+    // refused, empty when taken.
+    QString _incearca(QWidget* editor, QAbstractItemModel* m, const QModelIndex& i) const;
+    // Ends the edit with the value taken; a refused one is told under the
+    // cell and, with `tine_refuzul`, keeps the editor open on it, else the
+    // editor goes with the stored value. False when refused.
+    bool _termina(QWidget* editor, QAbstractItemDelegate::EndEditHint hint,
+                  bool tine_refuzul = true);
     bool _al_vederii(QWidget* editor) const;
 };
 
