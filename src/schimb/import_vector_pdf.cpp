@@ -211,28 +211,28 @@ public:
     // One run of a content stream: the page's (forma < 0) or a form's. What
     // cannot be decoded counts as a flaw of the run.
     // A form's run inherits the clip it is drawn in, which a gradient in it fills.
-    void ruleaza(int64_t forma, int resurse, const Matrice& ctm, int adancime,
+    void ruleaza(std::optional<pdf::IdObiect> forma, int resurse, const Matrice& ctm, int adancime,
                  std::shared_ptr<const Decupaj> decupaj = nullptr) {
         Rulare ru(*this, resurse, ctm, adancime, std::move(decupaj));
         size_t tinuti = 0;
-        if (forma < 0)
+        if (!forma)
             tinuti = f_.parcurge_pagina(ru);
         else {
             // A form is parsed once and replayed from what the reader kept:
             // forms may be run millions of times, each of millions of bytes.
-            auto it = inregistrate_.find(forma);
+            auto it = inregistrate_.find(*forma);
             if (it != inregistrate_.end()) {
                 reda(ru, it->second);
                 return;
             }
             Inregistrare inreg;
-            ru.inreg = nepastrate_.count(forma) ? nullptr : &inreg;
-            tinuti = f_.parcurge_forma(forma, ru);
+            ru.inreg = nepastrate_.count(*forma) ? nullptr : &inreg;
+            tinuti = f_.parcurge_forma(*forma, ru);
             if (ru.inreg && retinute_ + inreg.cost <= MAX_RETINUTE) {
                 retinute_ += inreg.cost;
-                inregistrate_.emplace(forma, std::move(inreg));
+                inregistrate_.emplace(*forma, std::move(inreg));
             } else
-                nepastrate_.insert(forma);
+                nepastrate_.insert(*forma);
         }
         buget_.masura.operanzi = std::max(buget_.masura.operanzi, static_cast<int64_t>(tinuti));
         if (static_cast<int64_t>(f_.octeti_cititi()) > MAX_OCTETI) buget_.prea_multi_octeti();
@@ -608,9 +608,9 @@ private:
     // resources it ran with: run again it would do nothing again, so it is
     // counted, not run (forms that draw each other a million times over).
     struct Goala {
-        int64_t operatii;           // of the whole run, the forms inside included
-        int inaltime;               // levels of forms below it
-        std::vector<int64_t> forme; // every form it ran, itself too
+        int64_t operatii;                 // of the whole run, the forms inside included
+        int inaltime;                     // levels of forms below it
+        std::vector<pdf::IdObiect> forme; // every form it ran, itself too
     };
     // Forms a run that is kept as one may have run, and runs kept: beyond
     // them forms are run again, as they were drawn before.
@@ -619,7 +619,7 @@ private:
 
     // Whether what the form does, whatever state it is drawn in, cannot
     // paint: no painting operator, no shading, no text.
-    bool inerta(int64_t id) {
+    bool inerta(pdf::IdObiect id) {
         auto it = inerte_.find(id);
         if (it != inerte_.end()) return it->second;
         const auto inreg = inregistrate_.find(id);
@@ -639,15 +639,15 @@ private:
     // meet a form that is drawing it.
     bool refolosibila(const Goala& g, int adancime) const {
         if (adancime + 1 + g.inaltime > ADANCIME_FORME) return false;
-        return std::none_of(g.forme.begin(), g.forme.end(), [&](int64_t id) {
+        return std::none_of(g.forme.begin(), g.forme.end(), [&](pdf::IdObiect id) {
             return std::find(active_.begin(), active_.end(), id) != active_.end();
         });
     }
 
-    void colecteaza(const std::vector<int64_t>& forme) {
+    void colecteaza(const std::vector<pdf::IdObiect>& forme) {
         if (colectate_.empty()) return;
-        std::vector<int64_t>& c = colectate_.back();
-        for (int64_t id : forme)
+        std::vector<pdf::IdObiect>& c = colectate_.back();
+        for (const pdf::IdObiect id : forme)
             if (c.size() <= MAX_FORME_GOALE && std::find(c.begin(), c.end(), id) == c.end())
                 c.push_back(id);
     }
@@ -692,7 +692,7 @@ private:
         ruleaza(x.id, res, compune(st.ctm, {m[0], m[1], m[2], m[3], m[4], m[5]}), adancime + 1,
                 st.decupaj);
         active_.pop_back();
-        const std::vector<int64_t> forme = std::move(colectate_.back());
+        const std::vector<pdf::IdObiect> forme = std::move(colectate_.back());
         colectate_.pop_back();
         const int sub = inaltime_ - (adancime + 1);
         inaltime_ = std::max(inaltime, inaltime_);
@@ -715,20 +715,20 @@ private:
     pdf::Fisier& f_;
     Buget& buget_;
     Matrice m0_;
-    std::vector<int64_t> active_; // the forms being drawn, outermost first
+    std::vector<pdf::IdObiect> active_; // the forms being drawn, outermost first
     // A deque: growing never holds the old and the new copy of 200000 paths.
     std::deque<Pictura> picturi_;
     int64_t operatii_ = 0;
     int64_t stari_ = 0; // graphics states saved, in every run at once
-    std::map<int64_t, Inregistrare> inregistrate_;
-    std::set<int64_t> nepastrate_; // forms beyond what may be kept, parsed at every run
+    std::map<pdf::IdObiect, Inregistrare> inregistrate_;
+    std::set<pdf::IdObiect> nepastrate_; // forms beyond what may be kept, parsed at every run
     int64_t retinute_ = 0;
     int64_t efecte_ = 0;   // counts made and forms that may have painted
     int64_t nerulate_ = 0; // operations of kept runs, counted but not run
     int inaltime_ = 0;     // the deepest form of the runs under way
-    std::map<std::pair<int64_t, int>, Goala> goale_;
-    std::map<int64_t, bool> inerte_;
-    std::vector<std::vector<int64_t>> colectate_; // forms run, one list per run under way
+    std::map<std::pair<pdf::IdObiect, int>, Goala> goale_;
+    std::map<pdf::IdObiect, bool> inerte_;
+    std::vector<std::vector<pdf::IdObiect>> colectate_; // forms run, one list per run under way
 };
 
 } // namespace
@@ -799,7 +799,7 @@ CitireForme citeste_pdf(const QString& cale, const QString& nume, Buget& buget, 
             m.r.sarite.seteaza(limbi::tr("pages (only the first was read)"),
                                static_cast<int>(f.pagini() - 1));
         const int resurse = f.resurse_pagina();
-        if (f.are_continut()) m.ruleaza(-1, resurse, ID, 0);
+        if (f.are_continut()) m.ruleaza(std::nullopt, resurse, ID, 0);
         m.fa_forme();
         return std::move(m.r);
     } catch (const pdf::EroarePdf& e) {

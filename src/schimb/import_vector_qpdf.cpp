@@ -99,7 +99,7 @@ struct Fisier::Impl {
     };
     std::vector<Resurse> resurse;
     std::map<QPDFObjGen, int> resurse_obiect;
-    std::map<int64_t, QPDFObjectHandle> forme;
+    std::map<IdObiect, QPDFObjectHandle> forme;
     // What the names resolve to, each object read once, by its number.
     std::map<QPDFObjGen, XObiect> xobiecte;
     std::map<QPDFObjGen, std::shared_ptr<const Spatiu>> spatii;
@@ -459,7 +459,7 @@ XObiect Fisier::Impl::citeste_xobiect(QPDFObjectHandle x) {
     }
     r.tip = XObiect::FORMA;
     const QPDFObjGen og = x.getObjGen();
-    r.id = (int64_t(og.getObj()) << 16) ^ og.getGen();
+    r.id = {og.getObj(), og.getGen()};
     forme.emplace(r.id, x);
     QPDFObjectHandle m = dict.getKey("/Matrix");
     if (m.isNull())
@@ -548,7 +548,7 @@ size_t Fisier::parcurge_pagina(Ascultator& a) {
     return p_->parcurge(parti, a);
 }
 
-size_t Fisier::parcurge_forma(int64_t id, Ascultator& a) {
+size_t Fisier::parcurge_forma(IdObiect id, Ascultator& a) {
     return p_->parcurge({p_->forme.at(id)}, a);
 }
 

@@ -180,9 +180,16 @@ struct Umbrire {
     std::optional<std::vector<double>> culoare;
 };
 
+// An object by its number and generation themselves: no two objects share a key.
+struct IdObiect {
+    int obj = 0, gen = 0;
+    bool operator==(const IdObiect& o) const { return obj == o.obj && gen == o.gen; }
+    bool operator<(const IdObiect& o) const { return obj != o.obj ? obj < o.obj : gen < o.gen; }
+};
+
 struct XObiect {
     enum Tip { NIMIC, FORMA, IMAGINE, ALTUL } tip = NIMIC;
-    int64_t id = 0;                             // the form's object number and generation
+    IdObiect id;                                // the form's
     std::optional<std::vector<double>> matrice; // absent: not six numbers
     int resurse = -1;                           // the form's own, -1 for none
 };
@@ -218,7 +225,7 @@ public:
     // read. Returns the most operands the parser held at once.
     size_t parcurge_pagina(Ascultator& a);
     // The same for a form (the reader keeps what it replays).
-    size_t parcurge_forma(int64_t id, Ascultator& a);
+    size_t parcurge_forma(IdObiect id, Ascultator& a);
     // Bytes decoded and parsed so far, forms at every run included.
     uint64_t octeti_cititi() const;
     // The named XObject; forms may be drawn millions of times.

@@ -12,7 +12,9 @@
 #include <QColor>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <map>
 #include <sys/resource.h>
+#include <tuple>
 
 using namespace import_vector;
 using namespace vector_ajutor;
@@ -471,6 +473,56 @@ TEST_F(PdfObiecte, FormaPreaAdancaSeNumara) {
     ASSERT_EQ(d.forme.size(), 2);
     EXPECT_EQ(d.forme[0]->umplere, "#ff0000");
     EXPECT_TRUE(d.sarite.empty());
+}
+
+// Objects numbered as given: (number, generation, what follows "obj").
+QByteArray numerotat(const std::vector<std::tuple<int, int, QByteArray>>& ob) {
+    QByteArray r = "%PDF-1.7\n";
+    std::map<int, std::pair<qsizetype, int>> loc;
+    for (const auto& [n, g, corp] : ob) {
+        loc[n] = {r.size(), g};
+        r += oo::nr(n) + " " + oo::nr(g) + " obj\n" + corp + "\nendobj\n";
+    }
+    const qsizetype xref = r.size();
+    const int marime = loc.rbegin()->first + 1;
+    r += "xref\n0 " + oo::nr(marime) + "\n0000000000 65535 f \n";
+    for (int n = 1; n < marime; ++n)
+        r += QByteArray::number(loc[n].first).rightJustified(10, '0') + " " +
+             QByteArray::number(loc[n].second).rightJustified(5, '0') + " n \n";
+    return r + "trailer\n<< /Size " + oo::nr(marime) + " /Root 1 0 R >>\nstartxref\n" +
+           oo::nr(xref) + "\n%%EOF\n";
+}
+
+// Forms are told apart by their number and generation themselves: 4 65536
+// and 5 0, which one number made of both would mix up, draw a triangle and
+// a square, in either order, as poppler draws them.
+TEST_F(PdfObiecte, FormeDeosebitePrinNumarSiGeneratie) {
+    const auto forma = [](const QByteArray& c) {
+        return "<< /Type /XObject /Subtype /Form /BBox [0 0 300 300] /Length " + oo::nr(c.size()) +
+               " >>\nstream\n" + c + "\nendstream";
+    };
+    for (const QByteArray& c : {QByteArray("/A Do /B Do"), QByteArray("/B Do /A Do /B Do")}) {
+        const QString cale = scrie(
+            numerotat(
+                {{1, 0, "<< /Type /Catalog /Pages 2 0 R >>"},
+                 {2, 0, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+                 {3, 0,
+                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources << "
+                  "/XObject << /A 4 65536 R /B 5 0 R >> >> /Contents 6 0 R >>"},
+                 {4, 65536, forma("0 0 1 rg 20 20 m 120 20 l 70 110 l f")},
+                 {5, 0, forma("1 0 0 rg 150 150 100 100 re f")},
+                 {6, 0, "<< /Length " + oo::nr(c.size()) + " >>\nstream\n" + c + "\nendstream"}}),
+            "g.pdf");
+        EXPECT_EQ(poppler(cale, 70, 50).name(), "#0000ff") << c.toStdString();
+        EXPECT_EQ(poppler(cale, 200, 200).name(), "#ff0000") << c.toStdString();
+        const CitireForme r = _citeste_pdf(cale);
+        QStringList culori;
+        for (const model::FormaPtr& f : r.forme)
+            culori << f->umplere.value_or(QString());
+        EXPECT_EQ(culori.count("#0000ff"), c.count("/A")) << c.toStdString();
+        EXPECT_EQ(culori.count("#ff0000"), c.count("/B")) << c.toStdString();
+        EXPECT_TRUE(r.sarite.empty()) << c.toStdString();
+    }
 }
 
 // Memory that runs out while qpdf reads a page of a million names is a
