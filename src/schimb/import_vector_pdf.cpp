@@ -782,7 +782,9 @@ CitireForme citeste_pdf(const QString& cale, const QString& nume, Buget& buget, 
         if (f.pagini() == 0) throw model::EroareFisier(limbi::tr("The PDF has no pages"));
         const auto mb = f.cutie_media();
         if (!mb) throw EroareOperand(limbi::tr("the page has no media box"));
-        const Matrice m0{PT, 0, 0, PT, -(*mb)[0] * PT, -(*mb)[1] * PT};
+        // A page measured in larger units is that much larger on paper.
+        const double k = PT * f.unitate_pagina();
+        const Matrice m0{k, 0, 0, k, -(*mb)[0] * k, -(*mb)[1] * k};
         Masina m(f, buget, m0);
         // What the read cost, refused or not.
         struct Cost {

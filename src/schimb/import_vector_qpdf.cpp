@@ -520,6 +520,13 @@ std::optional<std::array<double, 4>> Fisier::cutie_media() {
     });
 }
 
+double Fisier::unitate_pagina() {
+    return ca_eroare([&] {
+        const double u = numar(p_->pagini.front(), "/UserUnit", 1);
+        return std::isfinite(u) && u > 0 ? u : 1.0;
+    });
+}
+
 int Fisier::resurse_pagina() {
     return ca_eroare([&] {
         QPDFObjectHandle r =

@@ -216,6 +216,8 @@ public:
     size_t pagini() const;
     // The first page's media box, lower left first; absent when not numbers.
     std::optional<std::array<double, 4>> cutie_media();
+    // The first page's unit in points (/UserUnit): 1 unless a positive number.
+    double unitate_pagina();
     // The first page's resources (a handle) and its content, if it has any.
     int resurse_pagina();
     bool are_continut();
