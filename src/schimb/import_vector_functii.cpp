@@ -659,7 +659,7 @@ std::optional<std::vector<double>> Spatiu::dispozitiv(const std::vector<double>&
         std::vector<double> r;
         for (int j = 0; j < iesiri; ++j)
             r.push_back(static_cast<unsigned char>((*tabel)[k + static_cast<size_t>(j)]) / 255.0);
-        return r;
+        return baza ? baza->dispozitiv(r) : r;
     }
     if (static_cast<int>(v.size()) != intrari) return std::nullopt;
     std::vector<double> t(v.size());

@@ -410,7 +410,12 @@ std::shared_ptr<const Spatiu> Fisier::Impl::citeste_spatiu(QPDFObjectHandle cs, 
         r->intrari = fel == "/CalRGB" ? 3 : 1;
     } else if ((fel == "/Indexed" || fel == "/I") && cs.getArrayNItems() >= 4) {
         r->tip = Spatiu::INDEXAT;
-        r->iesiri = baza(cs.getArrayItem(1));
+        // Its entries are colours of the base: device components, or the
+        // tints of inks that go through their own transform.
+        const std::shared_ptr<const Spatiu> b = spatiu(cs.getArrayItem(1), adancime + 1);
+        if (b && (b->tip == Spatiu::DISPOZITIV || b->tip == Spatiu::SEPARARE))
+            r->iesiri = b->intrari;
+        if (b && b->tip == Spatiu::SEPARARE) r->baza = b;
         QPDFObjectHandle hi = cs.getArrayItem(2);
         if (r->iesiri == 0 || !hi.isNumber()) return nullptr;
         r->maxim = static_cast<int>(std::max(0.0, std::min(255.0, hi.getNumericValue())));
@@ -475,6 +480,9 @@ XObiect Fisier::Impl::citeste_xobiect(QPDFObjectHandle x) {
     }
     QPDFObjectHandle res = dict.getKey("/Resources");
     r.resurse = res.isDictionary() ? handle(res) : -1;
+    QPDFObjectHandle g = dict.getKey("/Group");
+    r.grup =
+        g.isDictionary() && g.getKey("/S").isName() && g.getKey("/S").getName() == "/Transparency";
     return r;
 }
 

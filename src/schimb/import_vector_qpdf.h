@@ -163,6 +163,7 @@ struct Spatiu {
     int iesiri = 0;                           // SEPARARE, INDEXAT: components of the base space
     int maxim = 0;                            // INDEXAT: hival
     std::shared_ptr<const std::string> tabel; // INDEXAT: the lookup, shared by its stream
+    std::shared_ptr<const Spatiu> baza;       // INDEXAT: a base of inks, whose colours it takes
     // Device components of the operands' colour (1, 3 or 4 of them); absent
     // when it makes none.
     std::optional<std::vector<double>> dispozitiv(const std::vector<double>& v) const;
@@ -192,6 +193,7 @@ struct XObiect {
     IdObiect id;                                // the form's
     std::optional<std::vector<double>> matrice; // absent: not six numbers
     int resurse = -1;                           // the form's own, -1 for none
+    bool grup = false;                          // a transparency group
 };
 
 // What the file's objects were read into, against the limits above.
