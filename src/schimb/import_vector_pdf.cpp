@@ -192,6 +192,9 @@ struct Stare {
     QString contur = QStringLiteral("#000000");
     double w = 1.0;
     double ca = 1.0;
+    // What the transparency groups the run is drawn in leave of what it
+    // paints: each group is laid on the page at the opacity it was drawn with.
+    double ca_grup = 1.0;
     bool model = false; // the fill is a pattern or a shading, no colour
     // Colour spaces set by cs and CS; none: colours go by their count.
     std::shared_ptr<const pdf::Spatiu> spatiu_u, spatiu_c;
@@ -210,10 +213,11 @@ public:
 
     // One run of a content stream: the page's (forma < 0) or a form's. What
     // cannot be decoded counts as a flaw of the run.
-    // A form's run inherits the clip it is drawn in, which a gradient in it fills.
+    // A form's run inherits the clip it is drawn in, which a gradient in it
+    // fills, and the opacity of the groups around it.
     void ruleaza(std::optional<pdf::IdObiect> forma, int resurse, const Matrice& ctm, int adancime,
-                 std::shared_ptr<const Decupaj> decupaj = nullptr) {
-        Rulare ru(*this, resurse, ctm, adancime, std::move(decupaj));
+                 std::shared_ptr<const Decupaj> decupaj = nullptr, double ca_grup = 1.0) {
+        Rulare ru(*this, resurse, ctm, adancime, std::move(decupaj), ca_grup);
         size_t tinuti = 0;
         if (!forma)
             tinuti = f_.parcurge_pagina(ru);
@@ -251,10 +255,11 @@ private:
     class Rulare : public pdf::Ascultator {
     public:
         Rulare(Masina& m, int resurse, const Matrice& ctm, int adancime,
-               std::shared_ptr<const Decupaj> decupaj)
+               std::shared_ptr<const Decupaj> decupaj, double ca_grup)
             : m_(m), resurse_(resurse), adancime_(adancime) {
             st.ctm = ctm;
             st.decupaj = std::move(decupaj);
+            st.ca_grup = ca_grup;
         }
         ~Rulare() override { elibereaza(); }
         void operatie(const pdf::Operatie& o) override {
@@ -538,7 +543,7 @@ private:
         p.decupaj = st.decupaj;
         p.umplere = (u.culoare ? _culoare_pdf(*u.culoare) : std::nullopt)
                         .value_or(QStringLiteral("#808080"));
-        p.ca = st.ca;
+        p.ca = st.ca * st.ca_grup;
         p.umple = true;
         picturi_.push_back(std::move(p));
     }
@@ -573,7 +578,7 @@ private:
         p.contur = st.contur;
         p.grosime = st.w * std::sqrt(std::fabs(_det(cale.m)));
         if (!calcul::in_limita(p.grosime)) p.grosime = 0; // no typed width may be so
-        p.ca = st.ca;
+        p.ca = st.ca * st.ca_grup;
         p.cale = std::move(cale);
         // What is moved out is kept, and counted as kept.
         cale = Cale(cale.m);
@@ -689,8 +694,10 @@ private:
         colectate_.push_back({x.id});
         active_.push_back(x.id);
         const auto& m = *x.matrice;
+        // A group is painted whole, then laid down at the current opacity;
+        // inside it opacity starts again.
         ruleaza(x.id, res, compune(st.ctm, {m[0], m[1], m[2], m[3], m[4], m[5]}), adancime + 1,
-                st.decupaj);
+                st.decupaj, x.grup ? st.ca_grup * st.ca : st.ca_grup);
         active_.pop_back();
         const std::vector<pdf::IdObiect> forme = std::move(colectate_.back());
         colectate_.pop_back();
