@@ -43,6 +43,11 @@ constexpr uint32_t K(std::string_view s) {
     return s.size() <= 3 ? k : 0xffffffffu;
 }
 
+// A colour that a limit of the import left grey.
+QString peste_limite() {
+    return limbi::tr("colours past the import's limits (painted grey)");
+}
+
 class EroareOperand : public model::EroareFisier {
 public:
     using model::EroareFisier::EroareFisier;
@@ -494,7 +499,7 @@ private:
     // decides.
     static std::span<const pdf::Operand> prin_spatiu(std::span<const pdf::Operand> v,
                                                      const pdf::Spatiu* s, bool& pierdut) {
-        if (!s || s->tip == pdf::Spatiu::MODEL) return v;
+        if (!s || s->tip == pdf::Spatiu::MODEL || s->tip == pdf::Spatiu::PESTE) return v;
         const size_t n = s->tip == pdf::Spatiu::INDEXAT ? 1 : static_cast<size_t>(s->intrari);
         if (v.size() == n) return v;
         pierdut = true;
@@ -520,7 +525,9 @@ private:
             n.push_back(o.numar);
         }
         if (!s) return _culoare_pdf(n);
-        const std::optional<std::vector<double>> d = s->dispozitiv(n);
+        bool peste = false;
+        const std::optional<std::vector<double>> d = s->dispozitiv(n, &peste);
+        if (peste) sari(peste_limite());
         return d ? _culoare_pdf(*d) : std::nullopt;
     }
 
@@ -537,6 +544,7 @@ private:
         if (g.dincolo) sari(dxf_io::_dincolo(), g.dincolo);
         if (g.forme == 0) return;
         const pdf::Umbrire& u = f_.umbrire(resurse, nume);
+        if (u.peste) sari(peste_limite());
         buget_.varfuri(st.decupaj->puncte());
         buget_.forme(g.forme);
         Pictura p;
@@ -821,9 +829,8 @@ CitireForme citeste_pdf(const QString& cale, const QString& nume, Buget& buget, 
     } catch (const EroareOperand& e) {
         throw model::EroareFisier(limbi::tr("{name} is not a readable PDF file: {detail}",
                                             {{"name", nume}, {"detail", e.mesaj()}}));
-    } catch (const pdf::Depasire& d) {
-        if (d.ce == pdf::Depasire::PARTI_FUNCTII) buget.prea_multe_parti_functii();
-        if (d.ce == pdf::Depasire::PASI_FUNCTII) buget.prea_multi_pasi_functii();
+    } catch (const pdf::Depasire&) {
+        // Colours past their limits are grey: only forms and resources get here.
         buget.prea_multi_octeti_obiecte();
     }
 }

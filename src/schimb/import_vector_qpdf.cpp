@@ -11,6 +11,7 @@
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
+#include <set>
 
 namespace import_vector::pdf {
 
@@ -61,10 +62,10 @@ int componente(std::string_view n) {
     return 0;
 }
 
-std::shared_ptr<const Spatiu> dispozitiv(int n) {
+std::shared_ptr<const Spatiu> dispozitiv(int n, Spatiu::Tip tip = Spatiu::DISPOZITIV) {
     auto s = std::make_shared<Spatiu>();
     s->intrari = n;
-    if (n == 0) s->tip = Spatiu::MODEL;
+    s->tip = n == 0 && tip == Spatiu::DISPOZITIV ? Spatiu::MODEL : tip;
     return s;
 }
 
@@ -111,17 +112,26 @@ struct Fisier::Impl {
     std::map<std::pair<int, std::string>, std::shared_ptr<const Spatiu>> spatii_directe;
     std::map<std::pair<int, std::string>, Umbrire> umbriri_directe;
     const std::shared_ptr<const Spatiu> gri = dispozitiv(1), rgb = dispozitiv(3),
-                                        cmyk = dispozitiv(4), model = dispozitiv(0);
+                                        cmyk = dispozitiv(4), model = dispozitiv(0),
+                                        peste = dispozitiv(0, Spatiu::PESTE);
+    // Functions a limit stopped: never read again.
+    std::set<QPDFObjGen> functii_peste;
     Pasi pasi;
     Retinute ret;
+    int64_t octeti_culori = 0, octeti_altele = 0;
     size_t vii = 0;      // bytes of the streams decoded and still held
     uint64_t citite = 0; // bytes decoded and parsed so far
 
-    // One more object held, of about `n` bytes.
-    void tine(size_t n) {
+    // One more object held, of about `n` bytes, its entry in a table
+    // included; those of colours against their own limit, so that colours
+    // never take what forms need. Past the limit nothing is held.
+    void tine(size_t n, bool culoare = false) {
+        const auto c = static_cast<int64_t>(n + 64);
+        int64_t& parte = culoare ? octeti_culori : octeti_altele;
+        if (parte + c > MAX_OCTETI_OBIECTE) throw Depasire(Depasire::OCTETI_OBIECTE);
+        parte += c;
         ++ret.obiecte;
-        ret.octeti += static_cast<int64_t>(n + 64);
-        if (ret.octeti > MAX_OCTETI_OBIECTE) throw Depasire(Depasire::OCTETI_OBIECTE);
+        ret.octeti += c;
     }
 
     // One handle per dictionary object, however many forms share it.
@@ -248,14 +258,20 @@ struct Fisier::Impl {
         auto it = tabel.find(og);
         if (it != tabel.end()) return it->second;
         std::shared_ptr<const T> r = citeste();
-        tine(0);
         return tabel.emplace(og, std::move(r)).first->second;
     }
 };
 
 std::shared_ptr<const Functie> Fisier::Impl::functie(QPDFObjectHandle f, int adancime) {
     if (adancime > ADANCIME_FUNCTII) return nullptr;
-    return o_data(functii, f, [&] { return citeste_functie(f, adancime); });
+    const bool indirect = f.isIndirect();
+    if (indirect && functii_peste.count(f.getObjGen())) throw Depasire(Depasire::OCTETI_OBIECTE);
+    try {
+        return o_data(functii, f, [&] { return citeste_functie(f, adancime); });
+    } catch (const Depasire&) {
+        if (indirect) functii_peste.insert(f.getObjGen());
+        throw;
+    }
 }
 
 std::shared_ptr<const Functie> Fisier::Impl::citeste_functie(QPDFObjectHandle f, int adancime) {
@@ -304,8 +320,10 @@ std::shared_ptr<const Functie> Fisier::Impl::citeste_functie(QPDFObjectHandle f,
         return nullptr;
     if ((tip == 2 || tip == 3) && interval.size() == 2 * r->iesiri()) r->interval = interval;
     tine(sizeof(Functie) + octeti(r->domeniu) + octeti(r->interval) + octeti(r->c0) +
-         octeti(r->c1) + octeti(r->parti) + octeti(r->limite) + octeti(r->codare) +
-         octeti(r->marimi) + octeti(r->codare_e) + octeti(r->esantioane) + octeti(r->program));
+             octeti(r->c1) + octeti(r->parti) + octeti(r->limite) + octeti(r->codare) +
+             octeti(r->marimi) + octeti(r->codare_e) + octeti(r->decodare) +
+             r->esantioane.capacity() + octeti(r->program),
+         true);
     return r;
 }
 
@@ -332,26 +350,17 @@ bool Fisier::Impl::esantioane(QPDFObjectHandle f, QPDFObjectHandle d, Functie& r
         for (int x : r.marimi)
             r.codare_e.insert(r.codare_e.end(), {0.0, x - 1.0});
     }
-    std::vector<double> decodare = numere(d.getKey("/Decode"));
-    if (decodare.size() != 2 * k) decodare = r.interval;
-    const size_t b = static_cast<size_t>(biti);
-    const size_t lungime = (total * b + 7) / 8;
-    const std::optional<std::string> date = primele(f, lungime);
+    r.decodare = numere(d.getKey("/Decode"));
+    if (r.decodare.size() != 2 * k) r.decodare = r.interval;
+    r.biti = static_cast<int>(biti);
+    const size_t lungime = (total * static_cast<size_t>(biti) + 7) / 8;
+    // Past the limit before a byte is decoded.
+    if (octeti_culori + static_cast<int64_t>(lungime) > MAX_OCTETI_OBIECTE)
+        throw Depasire(Depasire::OCTETI_OBIECTE);
+    std::optional<std::string> date = primele(f, lungime);
     if (!date || date->size() < lungime) return false;
-    const double maxim = std::ldexp(1.0, static_cast<int>(b)) - 1;
-    r.esantioane.resize(total);
-    size_t bit = 0;
-    for (size_t i = 0; i < total; ++i, bit += b) {
-        uint64_t v = 0;
-        for (size_t j = 0; j < b; ++j) {
-            const size_t p = bit + j;
-            v = v << 1 | (static_cast<unsigned char>((*date)[p / 8]) >> (7 - p % 8) & 1);
-        }
-        const size_t o = i % k;
-        r.esantioane[i] = static_cast<float>(decodare[2 * o] +
-                                             static_cast<double>(v) *
-                                                 (decodare[2 * o + 1] - decodare[2 * o]) / maxim);
-    }
+    r.esantioane = std::move(*date);
+    r.esantioane.shrink_to_fit();
     return true;
 }
 
@@ -374,12 +383,19 @@ bool Fisier::Impl::program(QPDFObjectHandle f, Functie& r) {
 std::shared_ptr<const Spatiu> Fisier::Impl::spatiu(QPDFObjectHandle cs, int adancime) {
     if (cs.isName()) return numit(cs.getName());
     if (adancime > ADANCIME_SPATII) return nullptr;
-    return o_data(spatii, cs, [&] { return citeste_spatiu(cs, adancime); });
+    // A limit met on the way leaves the space grey, the page read.
+    return o_data(spatii, cs, [&] {
+        try {
+            return citeste_spatiu(cs, adancime);
+        } catch (const Depasire&) {
+            return peste;
+        }
+    });
 }
 
 std::shared_ptr<const std::string> Fisier::Impl::tabel(QPDFObjectHandle t, size_t n) {
     if (t.isString()) {
-        tine(t.getStringValue().size());
+        tine(t.getStringValue().size(), true);
         return std::make_shared<const std::string>(t.getStringValue());
     }
     if (!t.isStream()) return nullptr;
@@ -387,7 +403,7 @@ std::shared_ptr<const std::string> Fisier::Impl::tabel(QPDFObjectHandle t, size_
     if (it != tabele.end()) return it->second;
     std::optional<std::string> b = primele(t, n);
     if (!b) return nullptr;
-    tine(b->size());
+    tine(b->size(), true);
     return tabele.emplace(t.getObjGen(), std::make_shared<const std::string>(std::move(*b)))
         .first->second;
 }
@@ -429,7 +445,12 @@ std::shared_ptr<const Spatiu> Fisier::Impl::citeste_spatiu(QPDFObjectHandle cs, 
         if (r->iesiri) r->nuanta = functie(cs.getArrayItem(3));
     } else
         return nullptr;
-    tine(sizeof(Spatiu));
+    const size_t memorate =
+        r->tip == Spatiu::SEPARARE
+            ? Spatiu::MAX_MEMORATE *
+                  (sizeof(Spatiu::Memorat) + sizeof(double) * static_cast<size_t>(r->intrari + 4))
+            : 0;
+    tine(sizeof(Spatiu) + memorate, true);
     return r;
 }
 
@@ -616,7 +637,11 @@ std::shared_ptr<const Spatiu> Fisier::spatiu(int resurse, const std::string& num
         auto it = p_->spatii_directe.find({resurse, nume});
         if (it == p_->spatii_directe.end()) {
             std::shared_ptr<const Spatiu> s = p_->spatiu(*cs);
-            p_->tine(nume.size());
+            try {
+                p_->tine(nume.size(), true);
+            } catch (const Depasire&) {
+                s = p_->peste;
+            }
             it = p_->spatii_directe.emplace(std::make_pair(resurse, nume), std::move(s)).first;
         }
         return it->second;
@@ -631,30 +656,32 @@ const Umbrire& Fisier::umbrire(int resurse, const std::string& nume) {
     try {
         std::optional<QPDFObjectHandle> s = p_->intrare(resurse, UMBRIRI, nume);
         if (!s) return nimic;
-        auto citeste = [&] {
+        // A limit met on the way leaves the shading grey, the page read.
+        auto citeste = [&](size_t n) {
+            Umbrire u;
             try {
-                return p_->citeste_umbrire(*s);
+                u = p_->citeste_umbrire(*s);
+                p_->tine(n, true);
+            } catch (const Depasire&) {
+                u = Umbrire{std::nullopt, true};
             } catch (const std::exception& e) {
                 trece(e);
-                return Umbrire{};
+                u = Umbrire{};
             }
+            return u;
         };
         if (s->isIndirect()) {
             const QPDFObjGen og = s->getObjGen();
             auto it = p_->umbriri.find(og);
-            if (it == p_->umbriri.end()) {
-                Umbrire u = citeste();
-                p_->tine(sizeof(Umbrire));
-                it = p_->umbriri.emplace(og, std::move(u)).first;
-            }
+            if (it == p_->umbriri.end())
+                it = p_->umbriri.emplace(og, citeste(sizeof(Umbrire))).first;
             return it->second;
         }
         auto it = p_->umbriri_directe.find({resurse, nume});
-        if (it == p_->umbriri_directe.end()) {
-            Umbrire u = citeste();
-            p_->tine(sizeof(Umbrire) + nume.size());
-            it = p_->umbriri_directe.emplace(std::make_pair(resurse, nume), std::move(u)).first;
-        }
+        if (it == p_->umbriri_directe.end())
+            it = p_->umbriri_directe
+                     .emplace(std::make_pair(resurse, nume), citeste(sizeof(Umbrire) + nume.size()))
+                     .first;
         return it->second;
     } catch (const std::exception& e) {
         trece(e);

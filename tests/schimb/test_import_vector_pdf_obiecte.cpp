@@ -23,6 +23,7 @@ namespace oo = ostil_obiecte;
 namespace {
 
 const QString ILIZIBIL = QStringLiteral("parts that cannot be read");
+const QString PESTE_LIMITE = QStringLiteral("colours past the import's limits (painted grey)");
 
 class PdfObiecte : public FisiereTemporare {
 protected:
@@ -88,8 +89,9 @@ TEST_F(PdfObiecte, FunctiaReutilizataCititaOData) {
     }
 }
 
-// A function among its own parts has no value; more distinct parts than a
-// page may hold are refused naming the limit.
+// A function among its own parts has no value; past as many distinct parts
+// as a page may hold the colour is grey, counted, and the page is read, a
+// spot ink's and a gradient's alike.
 TEST_F(PdfObiecte, FunctiiInSineSauPreaMulte) {
     const QByteArray in_sine =
         "<< /FunctionType 3 /Domain [0 1] /Bounds [] /Encode [0 1] /Functions [6 0 R] >>";
@@ -116,22 +118,34 @@ TEST_F(PdfObiecte, FunctiiInSineSauPreaMulte) {
         return "<< /FunctionType 3 /Domain [0 1] /Bounds [" + lim + "] /Encode [" + cod +
                "] /Functions [" + parti + "] >>";
     };
-    std::vector<Obiect> ob = {{"[/Separation /Spot /DeviceGray 6 0 R]", {}},
-                              {cusuta("7 0 R 8 0 R", "0.5", "0 1 0 1"), {}}};
-    for (int j = 0; j < 2; ++j) {
-        QByteArray refs;
-        for (int i = 0; i < 256; ++i)
-            refs += oo::nr(9 + 256 * j + i) + " 0 R ";
-        ob.push_back({cusuta(refs, limite, codare), {}});
+    const struct {
+        const char* ce;
+        QByteArray continut, resurse, obiect, culoare;
+    } feluri[] = {
+        {"spot ink", "/CS0 cs 0.75 scn 0 0 1 1 re f", "<< /ColorSpace << /CS0 5 0 R >> >>",
+         "[/Separation /Spot /DeviceGray 6 0 R]", "#404040"},
+        {"gradient", "q 0 0 1 1 re W n /S0 sh Q", "<< /Shading << /S0 5 0 R >> >>",
+         "<< /ShadingType 2 /ColorSpace /DeviceGray /Coords [0 0 1 1] /Function 6 0 R >>",
+         "#808080"},
+    };
+    for (const auto& f : feluri) {
+        std::vector<Obiect> ob = {{f.obiect, {}}, {cusuta("7 0 R 8 0 R", "0.5", "0 1 0 1"), {}}};
+        for (int j = 0; j < 2; ++j) {
+            QByteArray refs;
+            for (int i = 0; i < 256; ++i)
+                refs += oo::nr(9 + 256 * j + i) + " 0 R ";
+            ob.push_back({cusuta(refs, limite, codare), {}});
+        }
+        for (int i = 0; i < 512; ++i)
+            ob.push_back({cusuta(frunze, limite, codare), {}});
+        CostPdf cost;
+        const CitireForme r = citeste(oo::cu_triunghi(f.continut, f.resurse, ob), &cost);
+        ASSERT_EQ(r.forme.size(), 2) << f.ce;
+        EXPECT_EQ(r.forme[0]->umplere, f.culoare) << f.ce;
+        triunghi(r, f.ce);
+        EXPECT_EQ(r.sarite.valoare(PESTE_LIMITE), 1) << f.ce;
+        EXPECT_EQ(cost.parti, 100001) << f.ce;
     }
-    for (int i = 0; i < 512; ++i)
-        ob.push_back({cusuta(frunze, limite, codare), {}});
-    CostPdf cost;
-    EXPECT_EQ(eroare(oo::cu_triunghi("/CS0 cs 1 scn 0 0 1 1 re f",
-                                     "<< /ColorSpace << /CS0 5 0 R >> >>", ob),
-                     &cost),
-              "t.pdf is too complex to import: more than 100000 parts of colour functions.");
-    EXPECT_EQ(cost.parti, 100001);
 }
 
 // Ghostscript writes every spot ink's tint transform as a calculator
@@ -233,15 +247,20 @@ TEST_F(PdfObiecte, CalculatorulPostScript) {
         EXPECT_EQ(r.forme[0]->umplere, "#bfbfbf") << p.left(40).toStdString();
     }
     // The steps of every colour are counted: a long program run for
-    // thousands of colours is refused naming the limit.
+    // thousands of tints leaves the colours past the limit grey, counted,
+    // and the page read.
     const QByteArray program = "{ " + QByteArray("0 pop ").repeated(24999) + "dup dup }";
     QByteArray c;
     for (int i = 0; i <= 2000; ++i)
         c += "/CS0 cs " + QByteArray::number(i / 2000.0) + " scn\n";
-    EXPECT_EQ(eroare(oo::cu_triunghi(
-                  c, "<< /ColorSpace << /CS0 5 0 R >> >>",
-                  {{"[/Separation /Spot /DeviceRGB 6 0 R]", {}}, calculator(program)})),
-              "t.pdf is too complex to import: more than 100000000 steps of colour functions.");
+    c += "/CS0 cs 0.25 scn 0 0 1 1 re f\n";
+    const CitireForme r = citeste(
+        oo::cu_triunghi(c, "<< /ColorSpace << /CS0 5 0 R >> >>",
+                        {{"[/Separation /Spot /DeviceRGB 6 0 R]", {}}, calculator(program)}));
+    ASSERT_EQ(r.forme.size(), 2);
+    EXPECT_EQ(r.forme[0]->umplere, "#bfbfbf");
+    triunghi(r);
+    EXPECT_EQ(r.sarite, (DictOrdonat<QString, int>{{PESTE_LIMITE, 2}}));
 }
 
 // `v` packed as PDF packs samples: `biti` bits each, the highest first.
@@ -305,6 +324,68 @@ TEST_F(PdfObiecte, FunctiiEsantionate) {
                                   "/BitsPerSample 8 >>",
                                   QByteArray("\xff\x00\x00\x00", 4)}));
     EXPECT_EQ(r.forme[0]->umplere, "#bfbfbf");
+}
+
+// One tint set thousands of times is evaluated once: a program of 99998
+// steps for 2000 squares of one tint gives poppler's colour without a count.
+TEST_F(PdfObiecte, NuantaRepetataSeEvalueazaOData) {
+    const QByteArray program = "{ dup dup " + QByteArray("0 add ").repeated(49998) + "}";
+    const QByteArray c = "/CS0 cs " + QByteArray("0.5 scn 150 150 100 100 re f\n").repeated(2000);
+    const QString cale =
+        scrie(oo::cu_triunghi(c, "<< /ColorSpace << /CS0 5 0 R >> >>",
+                              {{"[/Separation /Spot /DeviceRGB 6 0 R]", {}}, calculator(program)}),
+              "t.pdf");
+    const CitireForme r = _citeste_pdf(cale);
+    ASSERT_EQ(r.forme.size(), 2001);
+    triunghi(r);
+    EXPECT_TRUE(r.sarite.empty());
+    EXPECT_LE(departe(QColor::fromString(*r.forme[0]->umplere), poppler(cale, 200, 200)), 1)
+        << r.forme[0]->umplere->toStdString();
+}
+
+// Tints sampled 4,194,304 times, 8 bits each, five of them: held at their
+// own width, each ink in poppler's colour; past what the colours of a page
+// may hold (32 bits each) the last is grey by its tint, counted, and the
+// page is read.
+TEST_F(PdfObiecte, EsantioaneleLaLatimeaLor) {
+    const auto pagina = [](int n, int biti) {
+        const qsizetype total = qsizetype(1) << 22;
+        QByteArray e(total * biti / 8, '\0');
+        for (qsizetype i = 0; i < e.size(); ++i)
+            e[i] = static_cast<char>(i / (biti / 8) % 256);
+        const QByteArray flux = ostil_vector::flate(e);
+        QByteArray c, res = "<< /ColorSpace << ";
+        std::vector<Obiect> ob;
+        for (int i = 0; i < n; ++i) {
+            res += "/C" + oo::nr(i) + " " + oo::nr(5 + 2 * i) + " 0 R ";
+            c += "/C" + oo::nr(i) + " cs 0.25 scn 150 " + oo::nr(150 + 12 * i) + " 100 10 re f\n";
+            ob.push_back(
+                {"[/Separation /S" + oo::nr(i) + " /DeviceGray " + oo::nr(6 + 2 * i) + " 0 R]",
+                 {}});
+            ob.push_back({"<< /Filter /FlateDecode /FunctionType 0 /Domain [0 1] /Range [0 1] "
+                          "/Size [4194304] /BitsPerSample " +
+                              oo::nr(biti) + " >>",
+                          flux});
+        }
+        return oo::cu_triunghi(c, res + ">> >>", ob);
+    };
+    const QString cinci = scrie(pagina(5, 8), "cinci.pdf");
+    CostPdf cost;
+    const CitireForme r = _citeste_pdf(cinci, &cost);
+    ASSERT_EQ(r.forme.size(), 6);
+    triunghi(r);
+    EXPECT_TRUE(r.sarite.empty());
+    EXPECT_LT(cost.octeti, int64_t(24) << 20);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_LE(
+            departe(QColor::fromString(*r.forme[i]->umplere), poppler(cinci, 200, 155 + 12 * i)), 1)
+            << i << ": " << r.forme[i]->umplere->toStdString();
+
+    const CitireForme p = citeste(pagina(4, 32));
+    ASSERT_EQ(p.forme.size(), 5);
+    triunghi(p);
+    EXPECT_EQ(p.forme[3]->umplere, "#bfbfbf");
+    EXPECT_EQ(p.sarite, (DictOrdonat<QString, int>{{PESTE_LIMITE, 1}}));
 }
 
 // A thousand names of one object hold it once, and names the resources lack
