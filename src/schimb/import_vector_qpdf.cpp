@@ -160,30 +160,41 @@ struct Fisier::Impl {
         return o;
     }
 
-    // A part decoded a piece at a time into a capped buffer, after `rest`
-    // (what the part before left open) and a white byte. What qpdf
-    // recovers (a wrong /Length, a damaged checksum) is read as it gives
-    // it, as other readers draw it; a filter it cannot apply leaves bytes
-    // that are no content. The part is measured by a first decoding: a
-    // buffer that grows by doubling would hold up to three times a long
-    // part at once.
-    std::optional<std::string> decodeaza(QPDFObjectHandle s, const std::string& rest) {
+    // A part decoded, after `rest` (what the part before left open) and a
+    // white byte, into a buffer of at most `max` bytes: past that only what
+    // comes before the limit is kept (`taiata`). What qpdf recovers (a wrong
+    // /Length, a damaged checksum) is read as it gives it, as other readers
+    // draw it; a filter it cannot apply leaves bytes that are no content.
+    // The part is measured by a first decoding: a buffer that grows by
+    // doubling would hold up to three times a long part at once.
+    struct Parte {
+        std::string date;
+        bool taiata = false;
+    };
+    std::optional<Parte> decodeaza(QPDFObjectHandle s, const std::string& rest) {
         const size_t max = std::min(MAX_FLUX, MAX_VII > vii ? MAX_VII - vii : 0);
-        if (!s.isStream() || rest.size() + 1 > max) return std::nullopt;
+        if (!s.isStream() || rest.size() + 1 >= max) return std::nullopt;
+        const size_t loc = max - rest.size() - 1;
         try {
             auto treci = [&](Pipeline& p) {
                 bool filtrat = false;
-                s.pipeStreamData(&p, &filtrat, 0, qpdf_dl_generalized, true);
+                try {
+                    s.pipeStreamData(&p, &filtrat, 0, qpdf_dl_generalized, true);
+                } catch (const qpdf_comun::Primele::Plin&) {
+                }
                 return filtrat;
             };
-            qpdf_comun::Numarator n(max - rest.size() - 1);
+            // One byte past the room tells a part that fills it from one
+            // that goes on.
+            qpdf_comun::Numarator n(loc + 1);
             if (!treci(n)) return std::nullopt;
-            std::string date;
-            date.reserve(rest.size() + 1 + n.n);
-            if (!rest.empty()) date.append(rest).push_back('\n');
-            qpdf_comun::Colector c(date, max);
+            Parte r;
+            r.taiata = n.n > loc;
+            r.date.reserve(rest.size() + 1 + std::min(n.n, loc));
+            if (!rest.empty()) r.date.append(rest).push_back('\n');
+            qpdf_comun::Primele c(r.date, max);
             if (!treci(c)) return std::nullopt;
-            return date;
+            return r;
         } catch (const std::exception&) {
             return std::nullopt;
         }
@@ -193,33 +204,39 @@ struct Fisier::Impl {
     // operations as they run, the parser going on from one part to the next.
     // What a part leaves open is parsed again with the next: past MAX_FLUX
     // bytes so carried in all, it is lost where it stands, so that parts
-    // cannot parse one open array over and over.
+    // cannot parse one open array over and over. A part past the limits
+    // keeps what it draws before them.
     size_t parcurge(const std::vector<QPDFObjectHandle>& parti, Ascultator& a) {
         Parcurgere p(a);
         std::string rest;
         size_t purtate = 0;
         for (const QPDFObjectHandle& s : parti) {
-            std::optional<std::string> date = decodeaza(s, rest);
-            if (!date && !rest.empty()) {
+            std::optional<Parte> parte = decodeaza(s, rest);
+            if ((!parte || parte->taiata) && !rest.empty()) {
                 // Too large with what it would close: that stays open.
                 p.sfarsit(rest);
                 rest.clear();
-                date = decodeaza(s, rest);
+                parte = decodeaza(s, rest);
             }
-            if (!date) {
+            if (!parte) {
                 a.defect();
                 continue;
             }
-            citite += date->size();
+            const std::string& date = parte->date;
+            citite += date.size();
             a.octeti(citite);
-            vii += date->size();
+            vii += date.size();
             struct Elibereaza {
                 size_t& vii;
                 size_t n;
                 ~Elibereaza() { vii -= n; }
-            } e{vii, date->size()};
-            const size_t deschis = p.parte(*date);
-            const std::string_view ramas = std::string_view(*date).substr(deschis);
+            } e{vii, date.size()};
+            if (parte->taiata) {
+                p.taiata(date);
+                continue;
+            }
+            const size_t deschis = p.parte(date);
+            const std::string_view ramas = std::string_view(date).substr(deschis);
             if (purtate + ramas.size() > MAX_FLUX) {
                 p.sfarsit(ramas);
                 rest.clear();

@@ -75,6 +75,10 @@ public:
     size_t parte(std::string_view date);
     // The last part: what it leaves open is a flaw.
     void sfarsit(std::string_view date);
+    // A part cut short by a limit: what it holds before the cut is run, the
+    // word the cut falls in and what it leaves open are lost with what
+    // follows, one flaw; the next part starts afresh.
+    void taiata(std::string_view date);
     // The most operands held at once so far: never more than MAX_OPERANZI,
     // however many a stream gives.
     size_t tinuti() const;
@@ -87,9 +91,9 @@ private:
 // One whole stream; returns the most operands held at once.
 size_t parcurge_operatii(std::string_view date, Ascultator& a);
 
-// A decoded part of content larger than this is unreadable, and so is one
-// that would bring the parts decoded at once (a form's inside the page's,
-// ...) past MAX_VII.
+// Of a decoded part of content only what comes before this many bytes is
+// read, and before what would bring the parts decoded at once (a form's
+// inside the page's, ...) past MAX_VII.
 inline constexpr size_t MAX_FLUX = size_t(64) << 20;
 inline constexpr size_t MAX_VII = size_t(128) << 20;
 

@@ -79,8 +79,8 @@ inline QImage din_pdf(const QString& pdf, int dpi = 96, int pagina = 1) {
     QTemporaryDir d;
     const QString baza = d.filePath(QStringLiteral("p"));
     const Iesire r =
-        ruleaza(JUDE_PDFTOPPM, {"-r", QString::number(dpi), "-f", QString::number(pagina), "-l",
-                                QString::number(pagina), "-singlefile", "-png", pdf, baza});
+        ruleaza(JUDE_PDFTOPPM, {"-q", "-r", QString::number(dpi), "-f", QString::number(pagina),
+                                "-l", QString::number(pagina), "-singlefile", "-png", pdf, baza});
     EXPECT_EQ(r.cod, 0) << r.err.toStdString();
     return QImage(baza + QStringLiteral(".png"));
 }
