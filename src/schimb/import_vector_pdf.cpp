@@ -671,7 +671,10 @@ private:
             sari(limbi::tr("images"));
             return;
         }
-        if (x.tip != pdf::XObiect::FORMA) return;
+        if (x.tip == pdf::XObiect::FORMA) deseneaza(x, resurse, st, adancime);
+    }
+
+    void deseneaza(const pdf::XObiect& x, int resurse, const Stare& st, int adancime) {
         // Nested deeper than the reader follows: what it draws is lost, counted.
         if (adancime >= ADANCIME_FORME) {
             sari(limbi::tr("parts that cannot be read"));
@@ -723,6 +726,46 @@ private:
     }
 
 public:
+    // An annotation's appearance, drawn over the page as viewers draw it:
+    // its box, as the form's matrix puts it, fitted to the annotation's
+    // rectangle.
+    void adnoteaza(const pdf::Adnotare& a, int resurse) {
+        if (++operatii_ > MAX_OPERATII) buget_.prea_multe_operatii();
+        if (a.fara_aspect) {
+            sari(limbi::tr("annotations without an appearance"));
+            return;
+        }
+        const pdf::XObiect& x = a.aspect;
+        if (!x.matrice) {
+            sari(limbi::tr("parts that cannot be read"));
+            return;
+        }
+        const auto& m = *x.matrice;
+        const Matrice f{m[0], m[1], m[2], m[3], m[4], m[5]};
+        double bx0 = INFINITY, by0 = INFINITY, bx1 = -INFINITY, by1 = -INFINITY;
+        for (const auto& [x0, y0] : {std::pair{a.cutie[0], a.cutie[1]},
+                                     {a.cutie[2], a.cutie[1]},
+                                     {a.cutie[0], a.cutie[3]},
+                                     {a.cutie[2], a.cutie[3]}}) {
+            const Punct2 p = aplica(f, x0, y0);
+            bx0 = std::min(bx0, p.x);
+            by0 = std::min(by0, p.y);
+            bx1 = std::max(bx1, p.x);
+            by1 = std::max(by1, p.y);
+        }
+        const double rx0 = std::min(a.dreptunghi[0], a.dreptunghi[2]),
+                     rx1 = std::max(a.dreptunghi[0], a.dreptunghi[2]),
+                     ry0 = std::min(a.dreptunghi[1], a.dreptunghi[3]),
+                     ry1 = std::max(a.dreptunghi[1], a.dreptunghi[3]);
+        // A box of no size fits no rectangle: nothing is drawn of it.
+        if (!(bx1 > bx0) || !(by1 > by0) || !std::isfinite(bx1 - bx0) || !std::isfinite(by1 - by0))
+            return;
+        const double sx = (rx1 - rx0) / (bx1 - bx0), sy = (ry1 - ry0) / (by1 - by0);
+        Stare st;
+        st.ctm = {sx, 0, 0, sy, rx0 - bx0 * sx, ry0 - by0 * sy};
+        deseneaza(x, resurse, st, 0);
+    }
+
     // Operations the page ran, and those counted for kept runs of forms instead.
     int64_t rulate() const { return operatii_ - nerulate_; }
 
@@ -817,6 +860,7 @@ CitireForme citeste_pdf(const QString& cale, const QString& nume, Buget& buget, 
                                static_cast<int>(f.pagini() - 1));
         const int resurse = f.resurse_pagina();
         if (f.are_continut()) m.ruleaza(std::nullopt, resurse, ID, 0);
+        f.adnotari([&](const pdf::Adnotare& a) { m.adnoteaza(a, resurse); });
         m.fa_forme();
         return std::move(m.r);
     } catch (const pdf::EroarePdf& e) {

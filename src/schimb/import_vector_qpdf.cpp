@@ -102,7 +102,7 @@ struct Fisier::Impl {
     std::map<QPDFObjGen, int> resurse_obiect;
     std::map<IdObiect, QPDFObjectHandle> forme;
     // What the names resolve to, each object read once, by its number.
-    std::map<QPDFObjGen, XObiect> xobiecte;
+    std::map<QPDFObjGen, XObiect> xobiecte, aspecte;
     std::map<QPDFObjGen, std::shared_ptr<const Spatiu>> spatii;
     std::map<QPDFObjGen, std::shared_ptr<const Functie>> functii;
     std::map<QPDFObjGen, std::shared_ptr<const std::string>> tabele;
@@ -263,7 +263,8 @@ struct Fisier::Impl {
     std::shared_ptr<const Spatiu> citeste_spatiu(QPDFObjectHandle cs, int adancime);
     std::shared_ptr<const std::string> tabel(QPDFObjectHandle t, size_t n);
     Umbrire citeste_umbrire(QPDFObjectHandle s);
-    XObiect citeste_xobiect(QPDFObjectHandle x);
+    // An appearance is a form whatever its /Subtype says.
+    XObiect citeste_xobiect(QPDFObjectHandle x, bool forma = false);
 
     // An object read once by its number; `citeste` makes it. One among its
     // own parts ends at the depth limit, which bounds the reading.
@@ -487,16 +488,16 @@ Umbrire Fisier::Impl::citeste_umbrire(QPDFObjectHandle s) {
     return r;
 }
 
-XObiect Fisier::Impl::citeste_xobiect(QPDFObjectHandle x) {
+XObiect Fisier::Impl::citeste_xobiect(QPDFObjectHandle x, bool forma) {
     XObiect r;
     QPDFObjectHandle dict = x.getDict();
     QPDFObjectHandle sub = dict.getKey("/Subtype");
     const std::string s = sub.isName() ? sub.getName() : std::string();
-    if (s == "/Image") {
+    if (s == "/Image" && !forma) {
         r.tip = XObiect::IMAGINE;
         return r;
     }
-    if (s != "/Form") {
+    if (s != "/Form" && !forma) {
         r.tip = XObiect::ALTUL;
         return r;
     }
@@ -629,6 +630,74 @@ const XObiect& Fisier::xobiect(int resurse, const std::string& nume) {
     } catch (const std::exception& e) {
         trece(e);
         return nimic;
+    }
+}
+
+void Fisier::adnotari(const std::function<void(const Adnotare&)>& f) {
+    QPDFObjectHandle lista;
+    try {
+        lista = p_->pagini.front().getKey("/Annots");
+    } catch (const std::exception& e) {
+        trece(e);
+        return;
+    }
+    if (!lista.isArray()) return;
+    const int n = lista.getArrayNItems();
+    for (int i = 0; i < n; ++i) {
+        Adnotare a;
+        try {
+            QPDFObjectHandle d = lista.getArrayItem(i);
+            if (!d.isDictionary()) continue;
+            // Hidden (2) or not for viewing (32): viewers draw nothing of it.
+            const double semne = numar(d, "/F", 0);
+            const auto biti = std::isfinite(semne) && std::fabs(semne) < 2147483648.0
+                                  ? static_cast<int64_t>(semne)
+                                  : 0;
+            if (biti & (2 | 32)) continue;
+            const std::vector<double> r = numere(d.getKey("/Rect"));
+            if (r.size() != 4) continue;
+            std::copy(r.begin(), r.end(), a.dreptunghi.begin());
+            QPDFObjectHandle ap = d.getKey("/AP");
+            QPDFObjectHandle normal =
+                ap.isDictionary() ? ap.getKey("/N") : QPDFObjectHandle::newNull();
+            // Appearances by state: the one the annotation is in.
+            if (normal.isDictionary()) {
+                QPDFObjectHandle stare = d.getKey("/AS");
+                normal =
+                    stare.isName() ? normal.getKey(stare.getName()) : QPDFObjectHandle::newNull();
+            }
+            if (!normal.isStream()) {
+                QPDFObjectHandle sub = d.getKey("/Subtype");
+                const std::string fel = sub.isName() ? sub.getName() : std::string();
+                // A pop-up draws nothing; a link only its border, unless
+                // that is of no width.
+                if (fel == "/Popup") continue;
+                if (fel == "/Link") {
+                    const std::vector<double> b = numere(d.getKey("/Border"));
+                    QPDFObjectHandle bs = d.getKey("/BS");
+                    if ((b.size() >= 3 && b[2] == 0) ||
+                        (bs.isDictionary() && numar(bs, "/W", 1) == 0))
+                        continue;
+                }
+                a.fara_aspect = true;
+            } else {
+                const std::vector<double> c = numere(normal.getDict().getKey("/BBox"));
+                if (c.size() != 4 || !normal.isIndirect()) continue;
+                std::copy(c.begin(), c.end(), a.cutie.begin());
+                const QPDFObjGen og = normal.getObjGen();
+                auto it = p_->aspecte.find(og);
+                if (it == p_->aspecte.end()) {
+                    XObiect x = p_->citeste_xobiect(normal, true);
+                    p_->tine(sizeof(XObiect));
+                    it = p_->aspecte.emplace(og, std::move(x)).first;
+                }
+                a.aspect = it->second;
+            }
+        } catch (const std::exception& e) {
+            trece(e);
+            continue;
+        }
+        f(a);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -222,6 +223,14 @@ struct XObiect {
     bool grup = false;                          // a transparency group
 };
 
+// An annotation of the first page that a viewer shows.
+struct Adnotare {
+    XObiect aspect;                     // its normal appearance, a form
+    std::array<double, 4> dreptunghi{}; // /Rect, as written
+    std::array<double, 4> cutie{};      // the appearance's /BBox
+    bool fara_aspect = false;           // one viewers draw that has no appearance to draw
+};
+
 // What the file's objects were read into, against the limits above.
 struct Retinute {
     int64_t obiecte = 0; // entries of the object tables
@@ -260,6 +269,10 @@ public:
     uint64_t octeti_cititi() const;
     // The named XObject; forms may be drawn millions of times.
     const XObiect& xobiect(int resurse, const std::string& nume);
+    // The first page's annotations in the order they are drawn, each handed
+    // to `f` as it is read; those hidden, pop-ups and links of no border
+    // without an appearance, and what cannot be read, are passed over.
+    void adnotari(const std::function<void(const Adnotare&)>& f);
     // "/ca" of the named graphics state; absent on any failure.
     std::optional<double> opacitate(int resurse, const std::string& nume);
     // The named colour space of "/ColorSpace", or a device or pattern one by

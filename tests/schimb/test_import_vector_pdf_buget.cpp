@@ -40,18 +40,6 @@ protected:
     }
 };
 
-const double PAGINA_MM = 300 * 25.4 / 72;
-
-// The drawing the program makes of a 300 pt page against poppler's, at 72 dpi.
-::testing::AssertionResult ca_poppler(const QString& cale, bool culori) {
-    const QImage lor = judecatori::din_pdf(cale, 72);
-    if (lor.isNull()) return ::testing::AssertionFailure() << "poppler drew nothing";
-    const QImage noi = pictat(cale, lor.size(), PAGINA_MM, 72);
-    const ::testing::AssertionResult a = judecatori::aceeasi_cerneala(noi, lor);
-    if (!a || !culori) return a;
-    return judecatori::aceleasi_culori(noi, lor);
-}
-
 using ostil_vector::triunghi_si_patrat;
 
 // The blue triangle and the red square of such a page, where poppler draws them.
