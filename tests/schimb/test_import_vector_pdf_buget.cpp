@@ -6,6 +6,7 @@
 // clips leave.
 
 #include "comun/judecatori.h"
+#include "comun/varf_alocat.h"
 #include "schimb/import_vector.h"
 #include "schimb/import_vector_qpdf.h"
 #include "vector_ajutor.h"
@@ -403,6 +404,29 @@ TEST_F(PdfBuget, OperanziTinutiMarginiti) {
         triunghi(r, "operands");
         EXPECT_GE(m.operanzi, 2);
         EXPECT_LE(m.operanzi, static_cast<int64_t>(pdf::MAX_OPERANZI));
+    }
+}
+
+// What the reader holds is bounded by what it reads, as the allocator
+// itself counts it from outside: 10^7 zeros (20 MB decoded) or 2 * 10^7
+// lone names no operator takes, on the page or in forms, hold no more than a
+// few times the content they are read from, however many operands they are.
+TEST_F(PdfBuget, MemoriaTinutaDupaAlocator) {
+    if (!varf_alocat::masurabil) GTEST_SKIP() << "the allocator is not glibc's";
+    const struct {
+        const char* ce;
+        QByteArray pdf;
+        size_t continut; // bytes of content decoded
+    } cazuri[] = {
+        {"10^7 zeros", ostil_vector::zerouri(10'000'000), 20'000'000},
+        {"2 * 10^7 names", ostil_vector::nume_goale(20'000'000), 20'000'000},
+        {"forms of 10^5 operations of 100 operands", ostil_vector::forme_late(2, 100'000, 100),
+         20'000'000},
+    };
+    for (const auto& c : cazuri) {
+        const QString cale = scrie(c.pdf, "m.pdf");
+        const size_t varf = varf_alocat::peste([&] { triunghi(_citeste_pdf(cale), c.ce); });
+        EXPECT_LT(varf, 3 * c.continut) << c.ce << ": " << varf / 1e6 << " MB";
     }
 }
 
