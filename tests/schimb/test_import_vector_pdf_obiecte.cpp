@@ -329,12 +329,7 @@ TEST_F(PdfObiecte, FunctiiEsantionate) {
 // One tint set thousands of times is evaluated once: a program of 99998
 // steps for 2000 squares of one tint gives poppler's colour without a count.
 TEST_F(PdfObiecte, NuantaRepetataSeEvalueazaOData) {
-    const QByteArray program = "{ dup dup " + QByteArray("0 add ").repeated(49998) + "}";
-    const QByteArray c = "/CS0 cs " + QByteArray("0.5 scn 150 150 100 100 re f\n").repeated(2000);
-    const QString cale =
-        scrie(oo::cu_triunghi(c, "<< /ColorSpace << /CS0 5 0 R >> >>",
-                              {{"[/Separation /Spot /DeviceRGB 6 0 R]", {}}, calculator(program)}),
-              "t.pdf");
+    const QString cale = scrie(oo::tinta_repetata(99998, 2000), "t.pdf");
     const CitireForme r = _citeste_pdf(cale);
     ASSERT_EQ(r.forme.size(), 2001);
     triunghi(r);
@@ -348,28 +343,7 @@ TEST_F(PdfObiecte, NuantaRepetataSeEvalueazaOData) {
 // may hold (32 bits each) the last is grey by its tint, counted, and the
 // page is read.
 TEST_F(PdfObiecte, EsantioaneleLaLatimeaLor) {
-    const auto pagina = [](int n, int biti) {
-        const qsizetype total = qsizetype(1) << 22;
-        QByteArray e(total * biti / 8, '\0');
-        for (qsizetype i = 0; i < e.size(); ++i)
-            e[i] = static_cast<char>(i / (biti / 8) % 256);
-        const QByteArray flux = ostil_vector::flate(e);
-        QByteArray c, res = "<< /ColorSpace << ";
-        std::vector<Obiect> ob;
-        for (int i = 0; i < n; ++i) {
-            res += "/C" + oo::nr(i) + " " + oo::nr(5 + 2 * i) + " 0 R ";
-            c += "/C" + oo::nr(i) + " cs 0.25 scn 150 " + oo::nr(150 + 12 * i) + " 100 10 re f\n";
-            ob.push_back(
-                {"[/Separation /S" + oo::nr(i) + " /DeviceGray " + oo::nr(6 + 2 * i) + " 0 R]",
-                 {}});
-            ob.push_back({"<< /Filter /FlateDecode /FunctionType 0 /Domain [0 1] /Range [0 1] "
-                          "/Size [4194304] /BitsPerSample " +
-                              oo::nr(biti) + " >>",
-                          flux});
-        }
-        return oo::cu_triunghi(c, res + ">> >>", ob);
-    };
-    const QString cinci = scrie(pagina(5, 8), "cinci.pdf");
+    const QString cinci = scrie(oo::tinte_esantionate(5, 8), "cinci.pdf");
     CostPdf cost;
     const CitireForme r = _citeste_pdf(cinci, &cost);
     ASSERT_EQ(r.forme.size(), 6);
@@ -381,7 +355,7 @@ TEST_F(PdfObiecte, EsantioaneleLaLatimeaLor) {
             departe(QColor::fromString(*r.forme[i]->umplere), poppler(cinci, 200, 155 + 12 * i)), 1)
             << i << ": " << r.forme[i]->umplere->toStdString();
 
-    const CitireForme p = citeste(pagina(4, 32));
+    const CitireForme p = citeste(oo::tinte_esantionate(4, 32));
     ASSERT_EQ(p.forme.size(), 5);
     triunghi(p);
     EXPECT_EQ(p.forme[3]->umplere, "#bfbfbf");
@@ -556,44 +530,12 @@ TEST_F(PdfObiecte, FormaPreaAdancaSeNumara) {
     EXPECT_TRUE(d.sarite.empty());
 }
 
-// Objects numbered as given: (number, generation, what follows "obj").
-QByteArray numerotat(const std::vector<std::tuple<int, int, QByteArray>>& ob) {
-    QByteArray r = "%PDF-1.7\n";
-    std::map<int, std::pair<qsizetype, int>> loc;
-    for (const auto& [n, g, corp] : ob) {
-        loc[n] = {r.size(), g};
-        r += oo::nr(n) + " " + oo::nr(g) + " obj\n" + corp + "\nendobj\n";
-    }
-    const qsizetype xref = r.size();
-    const int marime = loc.rbegin()->first + 1;
-    r += "xref\n0 " + oo::nr(marime) + "\n0000000000 65535 f \n";
-    for (int n = 1; n < marime; ++n)
-        r += QByteArray::number(loc[n].first).rightJustified(10, '0') + " " +
-             QByteArray::number(loc[n].second).rightJustified(5, '0') + " n \n";
-    return r + "trailer\n<< /Size " + oo::nr(marime) + " /Root 1 0 R >>\nstartxref\n" +
-           oo::nr(xref) + "\n%%EOF\n";
-}
-
 // Forms are told apart by their number and generation themselves: 4 65536
 // and 5 0, which one number made of both would mix up, draw a triangle and
 // a square, in either order, as poppler draws them.
 TEST_F(PdfObiecte, FormeDeosebitePrinNumarSiGeneratie) {
-    const auto forma = [](const QByteArray& c) {
-        return "<< /Type /XObject /Subtype /Form /BBox [0 0 300 300] /Length " + oo::nr(c.size()) +
-               " >>\nstream\n" + c + "\nendstream";
-    };
     for (const QByteArray& c : {QByteArray("/A Do /B Do"), QByteArray("/B Do /A Do /B Do")}) {
-        const QString cale = scrie(
-            numerotat(
-                {{1, 0, "<< /Type /Catalog /Pages 2 0 R >>"},
-                 {2, 0, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
-                 {3, 0,
-                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources << "
-                  "/XObject << /A 4 65536 R /B 5 0 R >> >> /Contents 6 0 R >>"},
-                 {4, 65536, forma("0 0 1 rg 20 20 m 120 20 l 70 110 l f")},
-                 {5, 0, forma("1 0 0 rg 150 150 100 100 re f")},
-                 {6, 0, "<< /Length " + oo::nr(c.size()) + " >>\nstream\n" + c + "\nendstream"}}),
-            "g.pdf");
+        const QString cale = scrie(oo::forme_ciocnite(c), "g.pdf");
         EXPECT_EQ(poppler(cale, 70, 50).name(), "#0000ff") << c.toStdString();
         EXPECT_EQ(poppler(cale, 200, 200).name(), "#ff0000") << c.toStdString();
         const CitireForme r = _citeste_pdf(cale);
