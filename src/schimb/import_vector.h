@@ -259,6 +259,7 @@ struct CostPdf {
     int64_t obiecte = 0; // entries of the reader's object tables
     int64_t octeti = 0;  // what they hold
     int64_t parti = 0;   // parts of colour functions read
+    int64_t pasi = 0;    // steps of colour functions run
 };
 // `cost` and `masura`, when given, get what the read ran and held, refused
 // or not.

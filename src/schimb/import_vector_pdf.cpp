@@ -852,7 +852,7 @@ CitireForme citeste_pdf(const QString& cale, const QString& nume, Buget& buget, 
             ~Cost() {
                 if (!c) return;
                 const pdf::Retinute r = f.retinute();
-                *c = {m.rulate(), r.obiecte, r.octeti, r.parti};
+                *c = {m.rulate(), r.obiecte, r.octeti, r.parti, r.pasi};
             }
         } scrie{cost, f, m};
         if (f.pagini() > 1)

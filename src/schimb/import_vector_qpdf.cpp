@@ -776,7 +776,9 @@ const Umbrire& Fisier::umbrire(int resurse, const std::string& nume) {
 }
 
 Retinute Fisier::retinute() const {
-    return p_->ret;
+    Retinute r = p_->ret;
+    r.pasi = p_->pasi.n;
+    return r;
 }
 
 } // namespace import_vector::pdf

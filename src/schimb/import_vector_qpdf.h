@@ -236,6 +236,7 @@ struct Retinute {
     int64_t obiecte = 0; // entries of the object tables
     int64_t octeti = 0;
     int64_t parti = 0; // function parts
+    int64_t pasi = 0;  // steps of functions run
 };
 
 // Lookups by name go through the resource dictionary to the object the name

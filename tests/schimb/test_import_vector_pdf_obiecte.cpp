@@ -118,13 +118,18 @@ TEST_F(PdfObiecte, FunctiiInSineSauPreaMulte) {
         return "<< /FunctionType 3 /Domain [0 1] /Bounds [" + lim + "] /Encode [" + cod +
                "] /Functions [" + parti + "] >>";
     };
+    // Each uses function 6 twice, through two objects: once past the limit
+    // it is never read again.
     const struct {
         const char* ce;
         QByteArray continut, resurse, obiect, culoare;
     } feluri[] = {
-        {"spot ink", "/CS0 cs 0.75 scn 0 0 1 1 re f", "<< /ColorSpace << /CS0 5 0 R >> >>",
+        {"spot ink", "/CS0 cs 0.75 scn 0 0 1 1 re f /CS1 cs 1 scn",
+         "<< /ColorSpace << /CS0 5 0 R /CS1 [/Separation /Alt /DeviceGray 6 0 R] >> >>",
          "[/Separation /Spot /DeviceGray 6 0 R]", "#404040"},
-        {"gradient", "q 0 0 1 1 re W n /S0 sh Q", "<< /Shading << /S0 5 0 R >> >>",
+        {"gradient", "q 0 0 1 1 re W n /S0 sh Q q 0 0 1 1 re W n /S1 sh Q",
+         "<< /Shading << /S0 5 0 R /S1 << /ShadingType 3 /ColorSpace /DeviceGray /Coords [0 0 0 "
+         "1 1 1] /Function 6 0 R >> >> >>",
          "<< /ShadingType 2 /ColorSpace /DeviceGray /Coords [0 0 1 1] /Function 6 0 R >>",
          "#808080"},
     };
@@ -140,10 +145,10 @@ TEST_F(PdfObiecte, FunctiiInSineSauPreaMulte) {
             ob.push_back({cusuta(frunze, limite, codare), {}});
         CostPdf cost;
         const CitireForme r = citeste(oo::cu_triunghi(f.continut, f.resurse, ob), &cost);
-        ASSERT_EQ(r.forme.size(), 2) << f.ce;
+        ASSERT_GE(r.forme.size(), 2) << f.ce;
         EXPECT_EQ(r.forme[0]->umplere, f.culoare) << f.ce;
         triunghi(r, f.ce);
-        EXPECT_EQ(r.sarite.valoare(PESTE_LIMITE), 1) << f.ce;
+        EXPECT_EQ(r.sarite.valoare(PESTE_LIMITE), 2) << f.ce;
         EXPECT_EQ(cost.parti, 100001) << f.ce;
     }
 }
@@ -254,13 +259,17 @@ TEST_F(PdfObiecte, CalculatorulPostScript) {
     for (int i = 0; i <= 2000; ++i)
         c += "/CS0 cs " + QByteArray::number(i / 2000.0) + " scn\n";
     c += "/CS0 cs 0.25 scn 0 0 1 1 re f\n";
+    CostPdf cost;
     const CitireForme r = citeste(
         oo::cu_triunghi(c, "<< /ColorSpace << /CS0 5 0 R >> >>",
-                        {{"[/Separation /Spot /DeviceRGB 6 0 R]", {}}, calculator(program)}));
+                        {{"[/Separation /Spot /DeviceRGB 6 0 R]", {}}, calculator(program)}),
+        &cost);
     ASSERT_EQ(r.forme.size(), 2);
     EXPECT_EQ(r.forme[0]->umplere, "#bfbfbf");
     triunghi(r);
     EXPECT_EQ(r.sarite, (DictOrdonat<QString, int>{{PESTE_LIMITE, 2}}));
+    // Once the steps are spent a colour runs none.
+    EXPECT_EQ(cost.pasi, 2001 * 50000);
 }
 
 // `v` packed as PDF packs samples: `biti` bits each, the highest first.
@@ -360,6 +369,41 @@ TEST_F(PdfObiecte, EsantioaneleLaLatimeaLor) {
     triunghi(p);
     EXPECT_EQ(p.forme[3]->umplere, "#bfbfbf");
     EXPECT_EQ(p.sarite, (DictOrdonat<QString, int>{{PESTE_LIMITE, 1}}));
+}
+
+// Colours that fill what the colours of a page may hold, to within a few
+// bytes, leave the forms theirs: 200 forms with resources of their own are
+// drawn after them.
+TEST_F(PdfObiecte, CulorileNuIauCeLeTrebuieFormelor) {
+    // Tables of 32-bit samples of 16, 16, 16, 8, 4, ... MiB down to 1 KiB.
+    std::vector<qsizetype> marimi = {qsizetype(1) << 22, qsizetype(1) << 22};
+    for (qsizetype n = qsizetype(1) << 22; n >= 256; n /= 2)
+        marimi.push_back(n);
+    QByteArray c, spatii, forme;
+    std::vector<Obiect> ob;
+    int nr = 5;
+    for (size_t i = 0; i < marimi.size(); ++i) {
+        spatii += "/C" + oo::nr(static_cast<qsizetype>(i)) + " " + oo::nr(nr) + " 0 R ";
+        c += "/C" + oo::nr(static_cast<qsizetype>(i)) + " cs 0.5 scn\n";
+        ob.push_back({"[/Separation /S /DeviceGray " + oo::nr(nr + 1) + " 0 R]", {}});
+        ob.push_back({"<< /Filter /FlateDecode /FunctionType 0 /Domain [0 1] /Range [0 1] /Size [" +
+                          oo::nr(marimi[i]) + "] /BitsPerSample 32 >>",
+                      ostil_vector::flate(QByteArray(marimi[i] * 4, '\x7f'))});
+        nr += 2;
+    }
+    for (int i = 0; i < 200; ++i) {
+        forme += "/F" + oo::nr(i) + " " + oo::nr(nr) + " 0 R ";
+        c += "/F" + oo::nr(i) + " Do\n";
+        ob.push_back({"<< /Type /XObject /Subtype /Form /BBox [0 0 300 300] /Resources << "
+                      "/ProcSet [/PDF] >> >>",
+                      "1 0 0 rg " + oo::nr(i) + " 200 1 1 re f"});
+        ++nr;
+    }
+    const CitireForme r = citeste(oo::cu_triunghi(
+        c, "<< /ColorSpace << " + spatii + ">> /XObject << " + forme + ">> >>", ob));
+    ASSERT_EQ(r.forme.size(), 201);
+    triunghi(r);
+    EXPECT_GE(r.sarite.valoare(PESTE_LIMITE), 1);
 }
 
 // A thousand names of one object hold it once, and names the resources lack
