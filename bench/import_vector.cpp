@@ -287,12 +287,16 @@ void poppler(benchmark::State& st, const QString& cale, int limita_s, int limita
     st.counters["rss_mb"] = rss;
 }
 
-// The peer of each page of BM_Nemarginit, given at most a minute.
-void BM_Poppler(benchmark::State& st) {
-    const Ostil& o = nemarginite()[static_cast<size_t>(st.range(0))];
+// Poppler drawing one hostile page, labelled as ours is.
+void poppler(benchmark::State& st, const Ostil& o, int limita_s, int limita_mb = 0) {
     st.SetLabel(o.nume);
     QTemporaryDir d;
-    poppler(st, scrie(d, QStringLiteral("a.pdf"), o.fa(d)), 60);
+    poppler(st, scrie(d, QStringLiteral("a.pdf"), o.fa(d)), limita_s, limita_mb);
+}
+
+// The peer of each page of BM_Nemarginit, given at most a minute.
+void BM_Poppler(benchmark::State& st) {
+    poppler(st, nemarginite()[static_cast<size_t>(st.range(0))], 60);
 }
 BENCHMARK(BM_Poppler)
     ->DenseRange(0, static_cast<int>(nemarginite().size()) - 1)
@@ -410,10 +414,7 @@ BENCHMARK(BM_Reutilizate)
 // Their peer, given a minute and 4 GB: poppler expands the function trees
 // until it runs out of memory.
 void BM_PopplerObiecte(benchmark::State& st) {
-    const Ostil& o = reutilizate()[static_cast<size_t>(st.range(0))];
-    st.SetLabel(o.nume);
-    QTemporaryDir d;
-    poppler(st, scrie(d, QStringLiteral("a.pdf"), o.fa(d)), 60, 4096);
+    poppler(st, reutilizate()[static_cast<size_t>(st.range(0))], 60, 4096);
 }
 BENCHMARK(BM_PopplerObiecte)
     ->DenseRange(0, static_cast<int>(reutilizate().size()) - 1)
@@ -430,10 +431,7 @@ BENCHMARK(BM_Flux)
 
 // The peer of each page of BM_Flux, given at most a minute.
 void BM_PopplerFlux(benchmark::State& st) {
-    const Ostil& o = fluxuri()[static_cast<size_t>(st.range(0))];
-    st.SetLabel(o.nume);
-    QTemporaryDir d;
-    poppler(st, scrie(d, QStringLiteral("a.pdf"), o.fa(d)), 60);
+    poppler(st, fluxuri()[static_cast<size_t>(st.range(0))], 60);
 }
 BENCHMARK(BM_PopplerFlux)
     ->DenseRange(0, static_cast<int>(fluxuri().size()) - 1)
@@ -494,10 +492,7 @@ BENCHMARK(BM_Intregi)
 
 // The peer of each page of BM_Intregi, given at most a minute.
 void BM_PopplerIntregi(benchmark::State& st) {
-    const Ostil& o = intregi()[static_cast<size_t>(st.range(0))];
-    st.SetLabel(o.nume);
-    QTemporaryDir d;
-    poppler(st, scrie(d, QStringLiteral("a.pdf"), o.fa(d)), 60);
+    poppler(st, intregi()[static_cast<size_t>(st.range(0))], 60);
 }
 BENCHMARK(BM_PopplerIntregi)
     ->DenseRange(0, static_cast<int>(intregi().size()) - 1)

@@ -216,7 +216,7 @@ public:
         r.sarite.seteaza(ce, r.sarite.valoare(ce, 0) + n);
     }
 
-    // One run of a content stream: the page's (forma < 0) or a form's. What
+    // One run of a content stream: the page's (no form) or a form's. What
     // cannot be decoded counts as a flaw of the run.
     // A form's run inherits the clip it is drawn in, which a gradient in it
     // fills, and the opacity of the groups around it.

@@ -49,38 +49,29 @@ class PdfUnitate : public FisiereTemporare {};
 // 1000 pt a side, where Ghostscript paints it; a unit that is no positive
 // number is the plain point, as poppler takes every page.
 TEST_F(PdfUnitate, PaginaLaUnitateaEi) {
+    // A page of the file, or one with the given /UserUnit text.
     const struct {
         const char* ce;
-        QString cale;
+        const char* fisier;
+        QByteArray text;
         double unitate;
         bool judecat; // Ghostscript reads the page
     } cazuri[] = {
-        {"the square at unit 10", VECTOR + "unitate_10_patrat_100.pdf", 10, true},
-        {"unit 2.5",
-         scrie(pagina("0 0 1 rg 100 100 100 100 re f", "<< >>", {}, "[0 0 300 300] /UserUnit 2.5"),
-               "a.pdf"),
-         2.5, true},
-        {"unit 0.5",
-         scrie(pagina("0 0 1 rg 100 100 100 100 re f", "<< >>", {}, "[0 0 300 300] /UserUnit 0.5"),
-               "b.pdf"),
-         0.5, true},
-        {"unit 0",
-         scrie(pagina("0 0 1 rg 100 100 100 100 re f", "<< >>", {}, "[0 0 300 300] /UserUnit 0"),
-               "c.pdf"),
-         1, false},
-        {"unit -3",
-         scrie(pagina("0 0 1 rg 100 100 100 100 re f", "<< >>", {}, "[0 0 300 300] /UserUnit -3"),
-               "d.pdf"),
-         1, false},
-        {"unit /Big",
-         scrie(pagina("0 0 1 rg 100 100 100 100 re f", "<< >>", {}, "[0 0 300 300] /UserUnit /Big"),
-               "e.pdf"),
-         1, false},
+        {"the square at unit 10", "unitate_10_patrat_100.pdf", {}, 10, true},
+        {"unit 2.5", nullptr, "2.5", 2.5, true},
+        {"unit 0.5", nullptr, "0.5", 0.5, true},
+        {"unit 0", nullptr, "0", 1, false},
+        {"unit -3", nullptr, "-3", 1, false},
+        {"unit /Big", nullptr, "/Big", 1, false},
     };
     for (const auto& c : cazuri) {
         SCOPED_TRACE(c.ce);
+        const QString cale = c.fisier ? VECTOR + c.fisier
+                                      : scrie(pagina("0 0 1 rg 100 100 100 100 re f", "<< >>", {},
+                                                     "[0 0 300 300] /UserUnit " + c.text),
+                                              "u.pdf");
         model::Document doc(QList<model::Layer>{});
-        const Rezultat r = citeste(c.cale, doc);
+        const Rezultat r = citeste(cale, doc);
         ASSERT_EQ(r.noi.size(), 1);
         const model::FormaPtr f = doc.forme[0];
         EXPECT_EQ(f->tip, model::DREPTUNGHI);
@@ -88,7 +79,7 @@ TEST_F(PdfUnitate, PaginaLaUnitateaEi) {
         EXPECT_NEAR(f->campuri.valoare("x").toDouble(), 100 * c.unitate * MM, 1e-3);
         if (!c.judecat) continue;
         int cod = 0;
-        const QRectF gs = judecatori::cutie_gs(c.cale, {"-r72"}, &cod);
+        const QRectF gs = judecatori::cutie_gs(cale, {"-r72"}, &cod);
         ASSERT_EQ(cod, 0);
         const QRectF noi = cutie_pt(doc);
         EXPECT_NEAR(noi.left(), gs.left(), 1);
