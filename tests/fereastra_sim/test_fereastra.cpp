@@ -436,7 +436,8 @@ TEST_F(Fereastra, AMistypedCoordinateIsSaidAndTheBlockKeepsToTheStock) {
 // Programs no machine can run are serious checks naming their line, never
 // "Checks: all good": a feed of 1e-7 mm/min over 2 m (some 337 million
 // hours), feeds that are no positive number, a dwell past any job, an arc
-// given by R and one of a radius past any machine.
+// given by R and one of a radius past any machine, a spindle speed below
+// zero, numbers written with an exponent and F0 in inverse time.
 TEST_F(Fereastra, ImpossibleProgramsAreChecksToFix) {
     struct Caz {
         const char* text;
@@ -452,6 +453,11 @@ TEST_F(Fereastra, ImpossibleProgramsAreChecksToFix) {
         {"T1 M06\nM03\nG1 Z-3 F600\nG2 X20 Y0 R10\n", 4, "The arc is given by its radius (R)"},
         {"T1 M06\nM03\nG1 Z-3 F600\nG2 X0 Y0 I1000000000000\n", 4,
          "The arc's radius (1e+12 mm) is beyond any machine"},
+        {"T1 M06\nM03 S-1000\nG1 Z-3 F600\nG1 X20\n", 2, "S-1000 is a negative spindle speed"},
+        {"T1 M06\nM03\nG1 Z-3 F600\nG1 X20 F1e308\n", 4, "F on this line cannot be read"},
+        {"T1 M06\nM03\nG1 Z-3 F600\nG01 X1e300\n", 4, "X on this line cannot be read"},
+        {"T1 M06\nM03\nG1 Z-3 F600\nG93 G1 X20 F0\n", 4,
+         "A cut in inverse-time feed (G93) with F0 never ends"},
     };
     for (const Caz& c : cazuri) {
         SCOPED_TRACE(c.text);
