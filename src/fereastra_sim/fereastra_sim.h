@@ -209,6 +209,29 @@ struct GrilaVazuta {
 // close enough.
 GrilaVazuta _grila_vazuta(const simulare::Material& m, const Mat4& mvp, int64_t pixeli);
 
+// The deepest cut each coarser view of the stock stands for. Level k (k ≥ 1)
+// has max(1, n / 2) texels a side for the n of level k − 1, each the lowest
+// of the texels of level k − 1 under it: its own 2 × 2 and, in the last row
+// or column, the one left over; level 0 is the stock itself. A frame that
+// draws every 2^k-th point reads level k, so no cut lies between the points
+// it draws. A height that is no number counts only where all under it are.
+struct Minime {
+    struct Nivel {
+        int nx = 0, ny = 0;
+        std::vector<float> z; // ny rows of nx
+        float la(int i, int j) const { return z[static_cast<size_t>(j) * nx + i]; }
+    };
+    std::vector<Nivel> nivele; // level 1 first, down to one texel
+
+    // Every level made again from the stock.
+    void reface(const simulare::Material& m);
+    // The levels over the stock's changed cells (i0, i1, j0, j1, half-open
+    // columns and rows), which must be the stock's shape they were made
+    // from; the cells each level changed in, the same way, level 1 first.
+    std::vector<std::array<int, 4>> actualizeaza(const simulare::Material& m,
+                                                 const std::array<int, 4>& murdar);
+};
+
 class Vedere3D : public QOpenGLWidget {
     Q_OBJECT
 
@@ -236,6 +259,8 @@ public:
     bool amana = false;
     // The stock's part the last frame drew.
     GrilaVazuta grila;
+    // The stock's coarser levels, uploaded with it.
+    Minime minime;
 
     void pune_material(std::shared_ptr<simulare::Material> m);
     void pune_traseu(std::shared_ptr<const std::vector<simulare::Segment>> s);

@@ -26,14 +26,18 @@ uniform ivec2 n;
 uniform ivec2 o;
 uniform ivec2 ult;
 uniform int k;
+uniform int niv;
 uniform int cx;
 uniform float pas;
 uniform vec2 orig;
 uniform mat4 mvp;
 out vec3 v_n;
 out float v_z;
+// The deepest cut of the k x k cells a drawn point stands for: level niv
+// holds it for the cells from a multiple of k.
 float z_la(ivec2 p) {
-    return texelFetch(h, clamp(p, ivec2(0), n - 1), 0).r;
+    ivec2 q = clamp(p, ivec2(0), n - 1) >> niv;
+    return texelFetch(h, min(q, textureSize(h, niv) - 1), niv).r;
 }
 void main() {
     int c = gl_VertexID / 6;
@@ -326,26 +330,48 @@ void Vedere3D::_incarca_material() {
     gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     _verifica("glPixelStorei");
     if (_mat_nou) {
-        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        // The coarser levels are the texture's mipmaps, read by texel fetch
+        // alone: the filters choose nothing.
+        minime.reface(m);
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
         gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL,
+                            static_cast<GLint>(minime.nivele.size()));
         _verifica("glTexParameteri");
         gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, m.nx, m.ny, 0, GL_RED, GL_FLOAT, m.z.date());
         _verifica("glTexImage2D");
+        for (size_t k = 0; k < minime.nivele.size(); ++k) {
+            const Minime::Nivel& n = minime.nivele[k];
+            gl->glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(k + 1), GL_R32F, n.nx, n.ny, 0,
+                             GL_RED, GL_FLOAT, n.z.data());
+            _verifica("glTexImage2D");
+        }
         m.murdar.reset();
         _mat_nou = false;
         _cutie();
     } else if (m.murdar) {
-        const auto [i0, i1, j0, j1] = *m.murdar;
+        const std::array<int, 4> r = *m.murdar;
         m.murdar.reset();
+        const std::vector<std::array<int, 4>> sus = minime.actualizeaza(m, r);
         // The rows are read in place: the row length skips the columns outside.
-        gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, m.nx);
-        gl->glTexSubImage2D(GL_TEXTURE_2D, 0, i0, j0, i1 - i0, j1 - j0, GL_RED, GL_FLOAT,
-                            m.z.rand(j0) + i0);
-        const GLenum e = gl->glGetError();
-        gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        if (e != GL_NO_ERROR)
-            throw EroareGL("glTexSubImage2D: GL error 0x" + QString::number(e, 16).toStdString());
-        _verifica("glPixelStorei");
+        const auto urca = [this](GLint nivel, const std::array<int, 4>& d, int nx,
+                                 const float* rand0) {
+            const auto [i0, i1, j0, j1] = d;
+            if (i0 >= i1 || j0 >= j1) return;
+            gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, nx);
+            gl->glTexSubImage2D(GL_TEXTURE_2D, nivel, i0, j0, i1 - i0, j1 - j0, GL_RED, GL_FLOAT,
+                                rand0 + static_cast<size_t>(j0) * nx + i0);
+            const GLenum e = gl->glGetError();
+            gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            if (e != GL_NO_ERROR)
+                throw EroareGL("glTexSubImage2D: GL error 0x" +
+                               QString::number(e, 16).toStdString());
+            _verifica("glPixelStorei");
+        };
+        urca(0, r, m.nx, m.z.date());
+        for (size_t k = 0; k < sus.size(); ++k)
+            urca(static_cast<GLint>(k + 1), sus[k], minime.nivele[k].nx, minime.nivele[k].z.data());
     }
 }
 
@@ -434,6 +460,10 @@ void Vedere3D::paintGL() {
             gl->glUniform2i(gl->glGetUniformLocation(p_relief, "o"), grila.i0, grila.j0);
             gl->glUniform2i(gl->glGetUniformLocation(p_relief, "ult"), grila.i1, grila.j1);
             gl->glUniform1i(gl->glGetUniformLocation(p_relief, "k"), grila.pas);
+            int niv = 0;
+            while ((2 << niv) <= grila.pas && niv < static_cast<int>(minime.nivele.size()))
+                ++niv;
+            gl->glUniform1i(gl->glGetUniformLocation(p_relief, "niv"), niv);
             gl->glUniform1i(gl->glGetUniformLocation(p_relief, "cx"), std::max(grila.cx, 1));
             gl->glUniform1f(gl->glGetUniformLocation(p_relief, "pas"), static_cast<float>(m.pas));
             gl->glUniform2f(gl->glGetUniformLocation(p_relief, "orig"), static_cast<float>(m.x0),

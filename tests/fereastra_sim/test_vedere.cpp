@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <cmath>
+#include <random>
 
 using namespace fereastra_sim;
 
@@ -305,4 +306,94 @@ TEST(Vedere, TheReliefIsDrawnAtMostAtTheViewsResolution) {
     v.pune_material(doi);
     v.vedere("iso");
     EXPECT_EQ(_grila_vazuta(*doi, v._mvp(), pixeli).celule(), 1);
+}
+
+namespace {
+
+// The lowest of the stock's cells that texel (i, j) of level k stands for,
+// NaN when there is none or all are NaN: whole blocks of 2^k a side from a
+// multiple of 2^k, the last row and column of a level reaching the stock's
+// edge.
+float cel_mai_jos(const simulare::Material& m, const Minime& p, size_t k, int i, int j) {
+    const Minime::Nivel& n = p.nivele[k];
+    const int s = static_cast<int>(k) + 1;
+    const int i1 = i == n.nx - 1 ? m.nx : (i + 1) << s, j1 = j == n.ny - 1 ? m.ny : (j + 1) << s;
+    float v = NAN;
+    for (int b = j << s; b < j1; ++b)
+        for (int a = i << s; a < i1; ++a)
+            if (!std::isnan(m.z(b, a)) && !(v <= m.z(b, a))) v = m.z(b, a);
+    return v;
+}
+
+::testing::AssertionResult ca_stocul(const simulare::Material& m, const Minime& p) {
+    int nx = m.nx, ny = m.ny;
+    for (size_t k = 0; k < p.nivele.size(); ++k) {
+        const Minime::Nivel& n = p.nivele[k];
+        if (n.nx != std::max(1, nx / 2) || n.ny != std::max(1, ny / 2))
+            return ::testing::AssertionFailure() << "level " << k + 1 << " is " << n.nx << " x "
+                                                 << n.ny << " over " << nx << " x " << ny;
+        for (int j = 0; j < n.ny; ++j)
+            for (int i = 0; i < n.nx; ++i) {
+                const float a = n.la(i, j), b = cel_mai_jos(m, p, k, i, j);
+                if (!(a == b || (std::isnan(a) && std::isnan(b))))
+                    return ::testing::AssertionFailure() << "level " << k + 1 << " (" << i << ", "
+                                                         << j << "): " << a << " for " << b;
+            }
+        nx = n.nx;
+        ny = n.ny;
+    }
+    if (nx != 1 || ny != 1)
+        return ::testing::AssertionFailure() << "the levels end above one texel";
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+// Every texel of the coarser levels is the deepest cut of the cells it
+// stands for, at sizes even and odd, square and long, with heights that are
+// no number; and kept so from the changed cells alone as cuts go on, each
+// level's changed texels within the rectangle it gives.
+TEST(Vedere, CoarserLevelsHoldTheDeepestCutUnderThem) {
+    std::mt19937 g(40106);
+    std::uniform_real_distribution<float> adanc(-18.0f, 0.0f);
+    for (const auto& [nx, ny] :
+         {std::pair{2, 2}, {3, 2}, {2, 7}, {5, 3}, {64, 48}, {65, 33}, {129, 2}, {100, 257}}) {
+        SCOPED_TRACE(testing::Message() << nx << " x " << ny);
+        simulare::Material m(0, 0, nx, ny, 18, 1);
+        ASSERT_EQ(m.nx, nx);
+        ASSERT_EQ(m.ny, ny);
+        std::uniform_int_distribution<int> ci(0, nx - 1), cj(0, ny - 1);
+        for (int k = 0; k < nx * ny / 3; ++k)
+            m.z(cj(g), ci(g)) = adanc(g);
+        m.z(cj(g), ci(g)) = NAN;
+        Minime p;
+        p.reface(m);
+        ASSERT_TRUE(ca_stocul(m, p));
+        // Cuts, each over a rectangle of cells, the last in the corner
+        // where the odd row and column are folded in.
+        for (int t = 0; t < 12; ++t) {
+            int i0 = ci(g), j0 = cj(g);
+            if (t == 11) {
+                i0 = nx - 1;
+                j0 = ny - 1;
+            }
+            const int i1 = std::min(nx, i0 + 1 + ci(g) % 5), j1 = std::min(ny, j0 + 1 + cj(g) % 5);
+            for (int j = j0; j < j1; ++j)
+                for (int i = i0; i < i1; ++i)
+                    m.z(j, i) = t % 4 == 3 ? NAN : std::min(m.z(j, i), adanc(g));
+            const Minime inainte = p;
+            const auto sus = p.actualizeaza(m, {i0, i1, j0, j1});
+            ASSERT_TRUE(ca_stocul(m, p)) << "after cut " << t;
+            ASSERT_EQ(sus.size(), p.nivele.size());
+            for (size_t k = 0; k < p.nivele.size(); ++k)
+                for (int j = 0; j < p.nivele[k].ny; ++j)
+                    for (int i = 0; i < p.nivele[k].nx; ++i) {
+                        const float a = inainte.nivele[k].la(i, j), b = p.nivele[k].la(i, j);
+                        const bool schimbat = !(a == b || (std::isnan(a) && std::isnan(b)));
+                        const auto [a0, a1, b0, b1] = sus[k];
+                        EXPECT_FALSE(schimbat && !(a0 <= i && i < a1 && b0 <= j && j < b1))
+                            << "level " << k + 1 << " (" << i << ", " << j << ") after cut " << t;
+                    }
+        }
+    }
 }
