@@ -171,13 +171,17 @@ TEST_F(Fereastra, LongListsShowTheirFirstRowsAndTheCountOfTheRest) {
 
 // The program read once, on the way, by the preparation: the window built
 // from that reading is the window built from the text, and a reading told
-// to stop gives nothing.
+// to stop gives nothing. The reading's thread lays out the timeline too (a
+// million moves held the window's thread up for seconds): the window takes
+// it, and cuts the same stock with it.
 TEST_F(Fereastra, AWindowFromAReadingDoneBefore) {
     Pregatit p = pregatit(program_buzunar(), {{Problema::Gravitate::atentie, 0, "din lucrare"}});
     fa(p);
     const simulare::Cutie cutie = f->cutie;
     const std::vector<Problema> probleme = f->probleme;
     const QStringList linii = f->linii;
+    const simulare::Tablou stoc = f->mat->copie();
+    const double total = f->prog->total;
     delete f.data();
 
     p.citire = simulare::citeste(p.text, p.z_sus);
@@ -190,11 +194,20 @@ TEST_F(Fereastra, AWindowFromAReadingDoneBefore) {
     EXPECT_FALSE(p.citire) << "taken over, not copied";
     EXPECT_TRUE(std::is_sorted(spuse.begin(), spuse.end()));
     EXPECT_EQ(spuse.back(), 1.0);
+    ASSERT_TRUE(c->prog);
+    const simulare::Program* facut = c->prog.get();
     f = new FereastraSim(nullptr, QStringLiteral("test"), p, std::move(*c));
     EXPECT_EQ(f->cutie, cutie);
     EXPECT_EQ(f->probleme, probleme);
     EXPECT_EQ(f->linii, linii);
     EXPECT_EQ(f->slider->value(), 10000);
+    EXPECT_EQ(f->prog.get(), facut) << "laid out again on the window's thread";
+    EXPECT_EQ(f->prog->total, total);
+    EXPECT_TRUE(f->mat->z.identic(stoc));
+    // A detail chosen after takes a timeline of its own.
+    f->cb_pas->setCurrentIndex(f->cb_pas->findData(2.0));
+    EXPECT_NE(f->prog.get(), facut);
+    EXPECT_EQ(f->mat->pas, 2.0);
 
     for (const double pana : {0.0, 0.5, 0.9, 0.99}) {
         Pregatit q = pregatit(program_buzunar());

@@ -397,3 +397,109 @@ TEST(Vedere, CoarserLevelsHoldTheDeepestCutUnderThem) {
         }
     }
 }
+
+namespace {
+
+simulare::Segment segment(double x0, double y0, double x1, double y1, double z = -1) {
+    return {{x0, y0, z}, {x1, y1, z}, 0, 1, 1, simulare::Miscare::Tip::taiere, 1};
+}
+
+// Where a point of the world lands in a view of w × h pixels.
+std::array<double, 2> pe_ecran(const Mat4& m, double x, double y, double z, int w, int h) {
+    double c[4];
+    for (int i = 0; i < 4; ++i)
+        c[i] = m[4 * i] * x + m[4 * i + 1] * y + m[4 * i + 2] * z + m[4 * i + 3];
+    return {(c[0] / c[3] + 1) / 2 * w, (c[1] / c[3] + 1) / 2 * h};
+}
+
+} // namespace
+
+// The toolpath's lines cost a frame what they cross: the estimate is the
+// pixels a line covers in the view, clipped to it, at least one a line;
+// nothing out of view; a sample stands for the whole list.
+TEST(Vedere, TheToolpathsPixelsAreWhatItsLinesCross) {
+    Vedere3D v;
+    v.resize(800, 600);
+    v.pune_material(std::make_shared<simulare::Material>(0, 0, 2440, 1220, 18, 1));
+    v.vedere("sus");
+    const Mat4 m = v._mvp();
+    const auto [ax, ay] = pe_ecran(m, 0, 610, 0.2, 800, 600);
+    const auto [bx, by] = pe_ecran(m, 2440, 610, 0.2, 800, 600);
+    const double peste = std::hypot(bx - ax, by - ay);
+    ASSERT_GT(peste, 500);
+    struct Caz {
+        const char* ce;
+        std::vector<simulare::Segment> s;
+        double pixeli;
+    };
+    const Caz cazuri[] = {
+        {"across the sheet", {segment(0, 610, 2440, 610)}, peste},
+        {"a billion mm long, clipped to the view", {segment(-1e9, 610, 1e9, 610)}, -1},
+        {"out of view", {segment(1e5, 1e5, 2e5, 1e5)}, 0},
+        {"a point", {segment(100, 100, 100, 100)}, 1},
+        {"a million across it",
+         std::vector<simulare::Segment>(1'000'000, segment(0, 610, 2440, 610)), 1e6 * peste},
+        {"none", {}, 0},
+    };
+    for (const Caz& c : cazuri) {
+        const double p = _pixeli_traseu(c.s, m, 800, 600);
+        if (c.pixeli < 0) {
+            EXPECT_GT(p, 800) << c.ce;
+            EXPECT_LT(p, 1000 * std::sqrt(2.0) + 10) << c.ce;
+        } else {
+            EXPECT_NEAR(p, c.pixeli, 0.01 * c.pixeli + 1e-9) << c.ce;
+        }
+    }
+    // Seen from within the stock, a line from behind the eye to before it.
+    v.vedere("iso");
+    v.dist = 5;
+    const double prin = _pixeli_traseu({segment(-1e6, -1e6, 1e6, 1e6, 0)}, v._mvp(), 800, 600);
+    EXPECT_TRUE(std::isfinite(prin));
+    EXPECT_LT(prin, 2000);
+}
+
+// A frame draws every pas-th segment, the least power of two within the
+// budget: a program of long moves over the whole sheet is thinned to about
+// the budget, not below half of it, and a sheet's ordinary program, or the
+// same long moves seen close, is drawn whole.
+TEST(Vedere, AFrameDrawsTheToolpathWithinItsBudget) {
+    EXPECT_EQ(_pas_traseu(0, 480000), 1);
+    EXPECT_EQ(_pas_traseu(BUGET_TRASEU * 480000, 480000), 1);
+    EXPECT_EQ(_pas_traseu(BUGET_TRASEU * 480000 + 1, 480000), 2);
+    EXPECT_EQ(_pas_traseu(1e300, 480000), 1 << 30);
+
+    Vedere3D v;
+    v.resize(800, 600);
+    v.pune_material(std::make_shared<simulare::Material>(0, 0, 2440, 1220, 18, 1));
+    const int64_t pixeli = 800 * 600;
+    const double buget = BUGET_TRASEU * pixeli;
+    std::vector<simulare::Segment> lungi;
+    for (int i = 0; i < 20000; ++i)
+        lungi.push_back(
+            segment(i % 2 ? 1e9 : 0, (i / 2) % 1220, i % 2 ? 0 : 1e9, (i / 2 + 1) % 1220));
+    simulare::Material foaie(0, 0, 2440, 1220, 18, 1);
+    simulare::Forma freza;
+    freza.raza = 3;
+    const simulare::Program obisnuit(simulare::citeste(sim_test::program_foaie(true)), {{1, freza}},
+                                     freza, foaie);
+    for (const char* fel : {"sus", "iso", "fata"}) {
+        SCOPED_TRACE(fel);
+        v.vedere(fel);
+        const Mat4 m = v._mvp();
+        const int pas = _pas_traseu(_pixeli_traseu(lungi, m, 800, 600), pixeli);
+        EXPECT_GT(pas, 1);
+        // Every pas-th segment, each counted whole.
+        std::vector<simulare::Segment> desenate;
+        for (size_t i = 0; i < lungi.size(); i += static_cast<size_t>(pas))
+            desenate.push_back(lungi[i]);
+        const double exact = _pixeli_traseu(desenate, m, 800, 600);
+        ASSERT_LE(desenate.size(), 4096u) << "counted by a sample";
+        EXPECT_LE(exact, 1.25 * buget);
+        EXPECT_GT(exact, buget / 2.5);
+        EXPECT_EQ(_pas_traseu(_pixeli_traseu(obisnuit.segmente, m, 800, 600), pixeli), 1);
+    }
+    v.vedere("sus");
+    v.centreaza(100, 100);
+    v.dist = 30;
+    EXPECT_LE(_pas_traseu(_pixeli_traseu(lungi, v._mvp(), 800, 600), pixeli), 2);
+}

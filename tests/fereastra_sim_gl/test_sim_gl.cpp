@@ -256,6 +256,43 @@ TEST_F(Gl, EveryCutShowsWhereTheDetailIsCoarse) {
         }
 }
 
+// Long moves over a whole sheet, each crossing the view: a frame drew them
+// all, seconds for a few thousand of them in the software renderer and half
+// a minute for a million. The frame draws every few of them, within the
+// budget of the view's pixels, and shows them still; a pocket's lines all.
+TEST_F(Gl, AFrameDrawsTheToolpathWithinTheViewsBudget) {
+    if (gl_32()) GTEST_SKIP() << "the start-up failure run";
+    QString lungi = QStringLiteral("G21 G90\nT1 M06\nM03 S18000\nG0 X0 Y0 Z5\nG1 Z-1 F3000\n");
+    for (int i = 0; i < 20000; ++i)
+        lungi += QStringLiteral("G1 X%1 Y%2\n").arg(i % 2 ? 2440 : 0).arg((i * 7) % 1220);
+    for (const bool mult : {true, false}) {
+        SCOPED_TRACE(mult ? "long moves" : "a pocket");
+        arata(pregatit(mult ? lungi : program_gl()));
+        porneste();
+        ASTEAPTA_MS(!f->_tinta, 60000);
+        f->vedere->vedere("sus");
+        const QImage im = f->vedere->grabFramebuffer();
+        Vedere3D& v = *f->vedere;
+        const double dpr = v.devicePixelRatioF();
+        const auto pixeli = static_cast<int64_t>(std::ceil(v.width() * dpr)) *
+                            static_cast<int64_t>(std::ceil(v.height() * dpr));
+        if (mult) {
+            EXPECT_GT(v.pas_traseu, 1);
+            EXPECT_LE(v.pixeli_traseu, fereastra_sim::BUGET_TRASEU * pixeli);
+            salveaza(im, "sim_traseu_lung");
+        } else {
+            EXPECT_EQ(v.pas_traseu, 1);
+        }
+        // The lines still show, in the cuts' blue.
+        int albastre = 0;
+        for (int y = 0; y < im.height(); y += 3)
+            for (int x = 0; x < im.width(); x += 3)
+                albastre += aproape(im, {x, y}, QColor(46, 110, 224)) ? 1 : 0;
+        EXPECT_GT(albastre, 20);
+        delete f.data();
+    }
+}
+
 // A drag of the timeline redraws as it goes while frames are quick; when
 // they are slow, the stock is drawn once the drag ends.
 TEST_F(Gl, ADragWaitsForItsEndWhenFramesAreSlow) {
