@@ -242,6 +242,7 @@ struct Minime {
         int nx = 0, ny = 0;
         std::vector<float> z; // ny rows of nx
         float la(int i, int j) const { return z[static_cast<size_t>(j) * nx + i]; }
+        const float* rand(int j) const { return z.data() + static_cast<size_t>(j) * nx; }
     };
     std::vector<Nivel> nivele; // level 1 first, down to one texel
 

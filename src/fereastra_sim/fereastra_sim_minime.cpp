@@ -11,23 +11,40 @@ namespace fereastra_sim {
 
 namespace {
 
-// What the texels of one level read from the level under it: a reader of
-// that level's texel (i, j) and its size.
-template <class Citeste>
-void coboara(Minime::Nivel& sus, int nx_jos, int ny_jos, const Citeste& jos,
-             const std::array<int, 4>& r) {
+// The lower of two heights; one that is no number counts only when both are.
+inline float mic(float a, float b) {
+    return b < a || a != a ? b : a;
+}
+
+// Texels r (i0, i1, j0, j1) of level `sus` from the level under it, nx × ny
+// texels whose row j `rand(j)` gives.
+template <class Rand>
+void coboara(Minime::Nivel& sus, int nx, int ny, const Rand& rand, const std::array<int, 4>& r) {
     const auto [i0, i1, j0, j1] = r;
+    // The texels over two columns each; the last one may take three, or one.
+    const int doua = std::min(i1, nx == 2 * sus.nx ? sus.nx : sus.nx - 1);
     for (int j = j0; j < j1; ++j) {
         // The last row also takes the one left over below it.
-        const int b0 = 2 * j, b1 = j == sus.ny - 1 ? ny_jos : std::min(2 * j + 2, ny_jos);
-        float* rand = sus.z.data() + static_cast<size_t>(j) * sus.nx;
-        for (int i = i0; i < i1; ++i) {
-            const int a0 = 2 * i, a1 = i == sus.nx - 1 ? nx_jos : std::min(2 * i + 2, nx_jos);
+        const int b0 = 2 * j, b1 = j == sus.ny - 1 ? ny : std::min(2 * j + 2, ny);
+        float* o = sus.z.data() + static_cast<size_t>(j) * sus.nx;
+        const float* a = rand(b0);
+        const float* b = b0 + 1 < b1 ? rand(b0 + 1) : a;
+        for (int i = i0; i < doua; ++i)
+            o[i] = mic(mic(a[2 * i], a[2 * i + 1]), mic(b[2 * i], b[2 * i + 1]));
+        if (b1 - b0 == 3) {
+            const float* c = rand(b0 + 2);
+            for (int i = i0; i < doua; ++i)
+                o[i] = mic(o[i], mic(c[2 * i], c[2 * i + 1]));
+        }
+        for (int i = std::max(i0, doua); i < i1; ++i) {
+            const int c1 = i == sus.nx - 1 ? nx : std::min(2 * i + 2, nx);
             float v = NAN;
-            for (int b = b0; b < b1; ++b)
-                for (int a = a0; a < a1; ++a)
-                    v = std::fmin(v, jos(a, b));
-            rand[i] = v;
+            for (int k = b0; k < b1; ++k) {
+                const float* q = rand(k);
+                for (int c = 2 * i; c < c1; ++c)
+                    v = mic(v, q[c]);
+            }
+            o[i] = v;
         }
     }
 }
@@ -53,10 +70,10 @@ void Minime::reface(const simulare::Material& m) {
         const std::array<int, 4> tot{0, n.nx, 0, n.ny};
         if (nivele.empty())
             coboara(
-                n, nx, ny, [&m](int i, int j) { return m.z(j, i); }, tot);
+                n, nx, ny, [&m](int j) { return m.z.rand(j); }, tot);
         else
             coboara(
-                n, nx, ny, [&jos = nivele.back()](int i, int j) { return jos.la(i, j); }, tot);
+                n, nx, ny, [&jos = nivele.back()](int j) { return jos.rand(j); }, tot);
         nx = n.nx;
         ny = n.ny;
         nivele.push_back(std::move(n));
@@ -78,10 +95,10 @@ std::vector<std::array<int, 4>> Minime::actualizeaza(const simulare::Material& m
         d = sub(d, n.nx, n.ny);
         if (k == 0)
             coboara(
-                n, nx, ny, [&m](int i, int j) { return m.z(j, i); }, d);
+                n, nx, ny, [&m](int j) { return m.z.rand(j); }, d);
         else
             coboara(
-                n, nx, ny, [&jos = nivele[k - 1]](int i, int j) { return jos.la(i, j); }, d);
+                n, nx, ny, [&jos = nivele[k - 1]](int j) { return jos.rand(j); }, d);
         nx = n.nx;
         ny = n.ny;
         r.push_back(d);
