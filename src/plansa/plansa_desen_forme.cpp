@@ -33,6 +33,20 @@ QColor culoare_qt(const QString& text) {
                             static_cast<float>(c[2]), static_cast<float>(c[3]));
 }
 
+// The fill colour of a filled shape, its opacity applied.
+QColor culoare_umplere(const model::Forma& f) {
+    QColor c = culoare_qt(*f.umplere);
+    c.setAlphaF(static_cast<float>(c.alphaF() * f.opacitate));
+    return c;
+}
+
+size_t puncte_contururi(const std::vector<geometrie::Contur>& contururi) {
+    size_t n = 0;
+    for (const geometrie::Contur& c : contururi)
+        n += c.puncte.size();
+    return n;
+}
+
 } // namespace
 
 plansa_gl::Culoare _rgba(const QString& culoare) {
@@ -144,13 +158,9 @@ void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
                 return *contururi;
             };
             const bool plin = f.umplere && !f.umplere->isEmpty();
-            if (plin && f.tip != LINIE && f.tip != ARC && f.tip != COTA && f.tip != TEXT) {
-                const QPainterPath cale = arie_inchisa(linii());
-                QColor umplere = culoare_qt(*f.umplere);
-                umplere.setAlphaF(static_cast<float>(umplere.alphaF() * f.opacitate));
-                p.fillPath(cale, umplere);
-            }
-            if (f.imagine && !f.imagine->isEmpty()) _poza(p, f, vp.get());
+            const bool umple =
+                plin && f.tip != LINIE && f.tip != ARC && f.tip != COTA && f.tip != TEXT;
+            const bool cu_poza = f.imagine && !f.imagine->isEmpty();
 
             QPen pen;
             if (ales)
@@ -168,6 +178,45 @@ void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
                 pen = QPen(contur, *f.grosime, Qt::SolidLine);
                 pen.setJoinStyle(Qt::MiterJoin);
             }
+
+            std::optional<Semnatura> sig;
+            const auto semn = [&]() -> const Semnatura& {
+                if (!sig) {
+                    const StilForma* st = cu_stil ? _stil_forme.gaseste(n) : nullptr;
+                    sig = st ? st->sig : _semnatura(f, calc);
+                }
+                return *sig;
+            };
+            std::shared_ptr<const Poligoane> pol;
+            const auto poligoane = [&]() -> const std::shared_ptr<const Poligoane>& {
+                if (pol) return pol;
+                const auto it = _poligoane.constFind(n);
+                if (it != _poligoane.cend() && it->sig == semn()) {
+                    pol = it->poligoane;
+                } else {
+                    auto nou = std::make_shared<Poligoane>();
+                    for (const geometrie::Contur& c : linii())
+                        nou->emplace_back(poligon(c.puncte), c.inchisa);
+                    pol = nou;
+                    _poligoane.insert(n, PoligoaneForma{semn(), pol});
+                }
+                return pol;
+            };
+            // A shape of very many points is painted from tiles made off the
+            // window's thread, fill and outline alike.
+            if (f.tip != TEXT && f.tip != COTA && !cu_poza && (umple || pen.style() != Qt::NoPen)) {
+                const auto it = _poligoane.constFind(n);
+                const size_t puncte_forma = it != _poligoane.cend() && it->sig == semn()
+                                                ? puncte(*it->poligoane)
+                                                : puncte_contururi(linii());
+                if (puncte_forma >= PUNCTE_DALE &&
+                    _din_dale(p, umple ? std::optional(culoare_umplere(f)) : std::nullopt, pen,
+                              {stsus.x, drjos.y, drjos.x, stsus.y}, poligoane()))
+                    continue;
+            }
+            if (umple) p.fillPath(arie_inchisa(linii()), culoare_umplere(f));
+            if (cu_poza) _poza(p, f, vp.get());
+
             p.setPen(pen);
             p.setBrush(Qt::NoBrush);
             const bool fara_pen = pen.style() == Qt::NoPen;
@@ -185,37 +234,13 @@ void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
             }
             if (fara_pen) continue;
 
-            Semnatura sig;
-            const StilForma* st = cu_stil ? _stil_forme.gaseste(n) : nullptr;
-            sig = st ? st->sig : _semnatura(f, calc);
-            const auto it = _poligoane.find(n);
-            std::shared_ptr<const Poligoane> pol;
-            if (it != _poligoane.end() && it->sig == sig) {
-                pol = it->poligoane;
-            } else {
-                auto nou = std::make_shared<Poligoane>();
-                for (const geometrie::Contur& c : linii())
-                    nou->emplace_back(poligon(c.puncte), c.inchisa);
-                pol = nou;
-                _poligoane.insert(n, PoligoaneForma{std::move(sig), pol});
-            }
             // Copies nearer than half a pixel stroke the same pixels: an array
             // of a hundred thousand of them is stroked once for each place.
             std::optional<std::unordered_set<std::string>> locuri;
-            if (pol->size() > MULTE_CONTURURI) locuri.emplace();
-            std::string loc;
+            if (poligoane()->size() > MULTE_CONTURURI) locuri.emplace();
             for (const auto& [poligon, inchis] : *pol) {
                 const QPolygonF vazut = rarit(poligon, 0.5 / zoom);
-                if (locuri) {
-                    loc.clear();
-                    loc.push_back(inchis ? 'i' : 'd');
-                    for (const QPointF& q : vazut) {
-                        const std::array<double, 2> xy{std::round(q.x() * zoom * 2),
-                                                       std::round(q.y() * zoom * 2)};
-                        loc.append(reinterpret_cast<const char*>(xy.data()), sizeof xy);
-                    }
-                    if (!locuri->insert(loc).second) continue;
-                }
+                if (locuri && !locuri->insert(loc_contur(vazut, inchis, zoom)).second) continue;
                 if (inchis)
                     p.drawPolygon(vazut);
                 else

@@ -10,6 +10,9 @@
 #include <QPen>
 #include <QPolygonF>
 #include <QString>
+#include <array>
+#include <cmath>
+#include <string>
 #include <vector>
 
 namespace plansa::desen {
@@ -65,6 +68,19 @@ template <class Lista> Lista rarit(const Lista& p, double pas) {
     }
     r.push_back(p[n - 1]);
     return r;
+}
+
+// Where a thinned contour falls at `zoom` pixels a millimetre, to half a
+// pixel: copies nearer than that stroke the same pixels.
+inline std::string loc_contur(const QPolygonF& vazut, bool inchis, double zoom) {
+    std::string loc;
+    loc.reserve(1 + static_cast<size_t>(vazut.size()) * 2 * sizeof(double));
+    loc.push_back(inchis ? 'i' : 'd');
+    for (const QPointF& q : vazut) {
+        const std::array<double, 2> xy{std::round(q.x() * zoom * 2), std::round(q.y() * zoom * 2)};
+        loc.append(reinterpret_cast<const char*>(xy.data()), sizeof xy);
+    }
+    return loc;
 }
 
 // The even-odd area of the closed contours of more than two points: holes
