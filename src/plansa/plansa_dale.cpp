@@ -287,7 +287,6 @@ bool Dale::deseneaza(QPainter& p, const std::shared_ptr<const Poligoane>& pol, c
         ky += 1;
     }
     const VedereDala v{sx, sy, dpr, fx, fy};
-    lipsa = 0;
     const std::shared_ptr<const GeometrieDala> g = _geometrie(pol);
     const std::array<double, 4> cutie{
         std::max(lume[0], g->cutie[0]), std::max(lume[1], g->cutie[1]),
@@ -348,7 +347,7 @@ bool Dale::deseneaza(QPainter& p, const std::shared_ptr<const Poligoane>& pol, c
             p.drawImage(QPointF((i * T + kx) / dpr, (j * T + ky) / dpr), *it);
             ++desenate;
         }
-    lipsa = lipsesc.size();
+    lipsa += lipsesc.size();
     s->lipsea = !lipsesc.empty();
 
     if (!lipsesc.empty()) {

@@ -100,8 +100,8 @@ public:
                    const std::array<double, 4>& lume);
 
     // Work counters, for tests that judge cost by them: tiles asked of the
-    // workers, tiles they made, tiles drawn into a paint; and how many of
-    // the tiles the last `deseneaza` needed were not made yet.
+    // workers, tiles they made, tiles drawn into paints, and tiles paints
+    // needed that were not made yet.
     size_t cerute = 0;
     size_t facute() const;
     size_t desenate = 0;

@@ -209,7 +209,7 @@ void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
                 const size_t puncte_forma = it != _poligoane.cend() && it->sig == semn()
                                                 ? puncte(*it->poligoane)
                                                 : puncte_contururi(linii());
-                if (puncte_forma >= PUNCTE_DALE &&
+                if (puncte_forma >= puncte_dale &&
                     _din_dale(p, umple ? std::optional(culoare_umplere(f)) : std::nullopt, pen,
                               {stsus.x, drjos.y, drjos.x, stsus.y}, poligoane()))
                     continue;
