@@ -922,8 +922,10 @@ public:
     size_t _gl_lucru = 0;
     // Shapes of very many points, painted from tiles; made on first need.
     std::unique_ptr<Dale> _dale;
-    // The points from which a shape is painted from tiles; tests move it.
+    // The points from which a shape is painted from tiles, and the length of
+    // a fill's edges on the screen; tests move them.
     size_t puncte_dale = PUNCTE_DALE;
+    double pixeli_dale = PIXELI_DALE;
     std::map<std::tuple<qsizetype, QByteArray, QByteArray>, QImage> _imagini_qt;
     // Set by the CAM dock; the canvas only reads it.
     std::shared_ptr<const trasee::Previzualizare> trasee_cam;

@@ -32,8 +32,12 @@ namespace plansa {
 // closed flag.
 using Poligoane = std::vector<std::pair<QPolygonF, bool>>;
 
-// Past this many points a shape is painted from tiles.
+// Past this many points a shape is painted from tiles, and a fill whose
+// edges run longer than this many pixels on the screen: the painter's
+// antialiased fill keeps the cells of each pixel row in a list it walks
+// for every edge that crosses the row.
 inline constexpr size_t PUNCTE_DALE = 100000;
+inline constexpr double PIXELI_DALE = 50000;
 // The side of a tile, device pixels.
 inline constexpr int LATURA_DALA = 256;
 // The memory the tiles of one canvas may hold.

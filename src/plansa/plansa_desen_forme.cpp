@@ -40,6 +40,19 @@ QColor culoare_umplere(const model::Forma& f) {
     return c;
 }
 
+// The length of the contours' edges, a closed one's last to first included.
+double lungime_contururi(const std::vector<geometrie::Contur>& contururi) {
+    double l = 0;
+    for (const geometrie::Contur& c : contururi) {
+        const size_t n = c.puncte.size();
+        for (size_t i = 1; i < n; ++i)
+            l += std::hypot(c.puncte[i].x - c.puncte[i - 1].x, c.puncte[i].y - c.puncte[i - 1].y);
+        if (c.inchisa && n > 2)
+            l += std::hypot(c.puncte[0].x - c.puncte[n - 1].x, c.puncte[0].y - c.puncte[n - 1].y);
+    }
+    return std::isfinite(l) ? l : 0;
+}
+
 size_t puncte_contururi(const std::vector<geometrie::Contur>& contururi) {
     size_t n = 0;
     for (const geometrie::Contur& c : contururi)
@@ -209,7 +222,11 @@ void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
                 const size_t puncte_forma = it != _poligoane.cend() && it->sig == semn()
                                                 ? puncte(*it->poligoane)
                                                 : puncte_contururi(linii());
-                if (puncte_forma >= puncte_dale &&
+                // A fill whose edges run long on the screen costs the painter
+                // by the square of their length: a star of 200 points
+                // crossing the view, seconds.
+                if ((puncte_forma >= puncte_dale ||
+                     (umple && lungime_contururi(linii()) * zoom >= pixeli_dale)) &&
                     _din_dale(p, umple ? std::optional(culoare_umplere(f)) : std::nullopt, pen,
                               {stsus.x, drjos.y, drjos.x, stsus.y}, poligoane()))
                     continue;

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 using namespace ajutor;
@@ -220,6 +221,7 @@ TEST_F(UmpleriMari, TilesPaintWhatThePainterPaints) {
         p->tx = v.tx;
         p->ty = v.ty;
         p->puncte_dale = SIZE_MAX;
+        p->pixeli_dale = std::numeric_limits<double>::infinity();
         p->_fundal.reset();
         const QImage direct = poza();
         p->puncte_dale = 0;
@@ -336,4 +338,36 @@ TEST_F(UmpleriMari, FillingTheSelectedArrayPaintsItFromTiles) {
     asezata();
     EXPECT_EQ(p->_dale->cerute, cerute);
     EXPECT_GT(p->_dale->desenate, desenate);
+}
+
+// The filled {200/99} star: the upload refuses its fill by the count, with
+// no GEOS step (its repair takes GEOS a minute and a half), and the
+// painter, whose fill of edges this long costs seconds, paints it from
+// tiles: the same picture as its straight fill.
+TEST_F(UmpleriMari, TheCrossingStarIsLeftToThePainterWhichPaintsItFromTiles) {
+    auto s = stea_forma("S1", 200, 99);
+    s->umplere = "#3080c0";
+    const size_t pasi = plansa_gl::pasi_geos();
+    pune({s});
+    p->tot();
+    const QImage dale = asezata();
+    dale.save(captura_desen("dale_stea_200_99"));
+    ASSERT_TRUE(p->_gl);
+    EXPECT_EQ(p->_gl_rest, QStringList{"S1"});
+    EXPECT_EQ(plansa_gl::pasi_geos(), pasi);
+    ASSERT_TRUE(p->_dale);
+    EXPECT_GT(p->_dale->desenate, 0u);
+
+    p->puncte_dale = SIZE_MAX;
+    p->pixeli_dale = std::numeric_limits<double>::infinity();
+    p->_fundal.reset();
+    const QImage direct = poza();
+    int cerneala = 0, diferite = 0;
+    for (int y = 0; y < direct.height(); y += 2)
+        for (int x = 0; x < direct.width(); x += 2) {
+            if (diferenta(direct.pixel(x, y), FUNDAL_PLANSA.rgb()) > 8) ++cerneala;
+            if (diferenta(direct.pixel(x, y), dale.pixel(x, y)) > 48) ++diferite;
+        }
+    EXPECT_GT(cerneala, 10000);
+    EXPECT_LE(diferite, cerneala / 100) << diferite << " of " << cerneala;
 }
