@@ -40,15 +40,34 @@ QColor culoare_umplere(const model::Forma& f) {
     return c;
 }
 
-// The length of the contours' edges, a closed one's last to first included.
-double lungime_contururi(const std::vector<geometrie::Contur>& contururi) {
+// The length of the contours' edges within the box (x0, y0, x1, y1), a
+// closed one's last to first included.
+double lungime_in(const std::vector<geometrie::Contur>& contururi, const std::array<double, 4>& b) {
+    const auto taiat = [&b](Punct2 p, Punct2 q) {
+        // Liang-Barsky: the share of the segment inside the box.
+        double t0 = 0, t1 = 1;
+        const double dx = q.x - p.x, dy = q.y - p.y;
+        const double pp[4] = {-dx, dx, -dy, dy};
+        const double qq[4] = {p.x - b[0], b[2] - p.x, p.y - b[1], b[3] - p.y};
+        for (int i = 0; i < 4; ++i) {
+            if (pp[i] == 0) {
+                if (qq[i] < 0) return 0.0;
+                continue;
+            }
+            const double t = qq[i] / pp[i];
+            if (pp[i] < 0)
+                t0 = std::max(t0, t);
+            else
+                t1 = std::min(t1, t);
+        }
+        return t1 > t0 ? (t1 - t0) * std::hypot(dx, dy) : 0.0;
+    };
     double l = 0;
     for (const geometrie::Contur& c : contururi) {
         const size_t n = c.puncte.size();
         for (size_t i = 1; i < n; ++i)
-            l += std::hypot(c.puncte[i].x - c.puncte[i - 1].x, c.puncte[i].y - c.puncte[i - 1].y);
-        if (c.inchisa && n > 2)
-            l += std::hypot(c.puncte[0].x - c.puncte[n - 1].x, c.puncte[0].y - c.puncte[n - 1].y);
+            l += taiat(c.puncte[i - 1], c.puncte[i]);
+        if (c.inchisa && n > 2) l += taiat(c.puncte[n - 1], c.puncte[0]);
     }
     return std::isfinite(l) ? l : 0;
 }
@@ -222,13 +241,14 @@ void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
                 const size_t puncte_forma = it != _poligoane.cend() && it->sig == semn()
                                                 ? puncte(*it->poligoane)
                                                 : puncte_contururi(linii());
+                const std::array<double, 4> lume{stsus.x, drjos.y, drjos.x, stsus.y};
                 // A fill whose edges run long on the screen costs the painter
                 // by the square of their length: a star of 200 points
                 // crossing the view, seconds.
                 if ((puncte_forma >= puncte_dale ||
-                     (umple && lungime_contururi(linii()) * zoom >= pixeli_dale)) &&
+                     (umple && lungime_in(linii(), lume) * zoom >= pixeli_dale)) &&
                     _din_dale(p, umple ? std::optional(culoare_umplere(f)) : std::nullopt, pen,
-                              {stsus.x, drjos.y, drjos.x, stsus.y}, poligoane()))
+                              lume, poligoane()))
                     continue;
             }
             if (umple) p.fillPath(arie_inchisa(linii()), culoare_umplere(f));
