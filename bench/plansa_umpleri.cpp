@@ -147,33 +147,28 @@ void masoara(benchmark::State& state, const std::function<model::FormaPtr()>& fo
     state.counters["pana_la_liniste_s"] = pana_la_capat;
 }
 
+// Opening, the wheel and the drag, each on a canvas of its own.
+void pasi(benchmark::internal::Benchmark* b) {
+    b->ArgName("pas")
+        ->Arg(static_cast<int>(Pas::deschide))
+        ->Arg(static_cast<int>(Pas::zoom))
+        ->Arg(static_cast<int>(Pas::pan))
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(3)
+        ->ComputeStatistics("min", bench::minim)
+        ->DisplayAggregatesOnly(true);
+}
+
 void BM_Cercuri300(benchmark::State& state) {
     masoara(state, [] { return cercuri(300); });
 }
-BENCHMARK(BM_Cercuri300)
-    ->ArgName("pas")
-    ->Arg(static_cast<int>(Pas::deschide))
-    ->Arg(static_cast<int>(Pas::zoom))
-    ->Arg(static_cast<int>(Pas::pan))
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ComputeStatistics("min", bench::minim)
-    ->DisplayAggregatesOnly(true);
+BENCHMARK(BM_Cercuri300)->Apply(pasi);
 
 void BM_Stea200_99(benchmark::State& state) {
     masoara(state, [] { return stea(200, 99); });
 }
-BENCHMARK(BM_Stea200_99)
-    ->ArgName("pas")
-    ->Arg(static_cast<int>(Pas::deschide))
-    ->Arg(static_cast<int>(Pas::zoom))
-    ->Arg(static_cast<int>(Pas::pan))
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ComputeStatistics("min", bench::minim)
-    ->DisplayAggregatesOnly(true);
+BENCHMARK(BM_Stea200_99)->Apply(pasi);
 
 // The peer of the star: GEOS's repair of a smaller one.
 void BM_MakeValidStea51_25(benchmark::State& state) {

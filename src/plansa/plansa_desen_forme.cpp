@@ -226,10 +226,7 @@ void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
                 if (it != _poligoane.cend() && it->sig == semn()) {
                     pol = it->poligoane;
                 } else {
-                    auto nou = std::make_shared<Poligoane>();
-                    for (const geometrie::Contur& c : linii())
-                        nou->emplace_back(poligon(c.puncte), c.inchisa);
-                    pol = nou;
+                    pol = poligoane_din(linii());
                     _poligoane.insert(n, PoligoaneForma{semn(), pol});
                 }
                 return pol;

@@ -277,13 +277,8 @@ QSet<QString> Plansa::_pune_gl(const QVariantList& cheie, double pas_linii) {
                     // The painter takes it whole: its outlines from the
                     // contours made here, not made a second time.
                     const auto p = _poligoane.constFind(n);
-                    if (p == _poligoane.cend() || !(p->sig == sig)) {
-                        auto pol = std::make_shared<Poligoane>();
-                        pol->reserve(contur().size());
-                        for (const geometrie::Contur& c : contur())
-                            pol->emplace_back(desen::poligon(c.puncte), c.inchisa);
-                        _poligoane.insert(n, PoligoaneForma{sig, std::move(pol)});
-                    }
+                    if (p == _poligoane.cend() || !(p->sig == sig))
+                        _poligoane.insert(n, PoligoaneForma{sig, poligoane_din(contur())});
                 }
                 rest.append(n);
                 continue;

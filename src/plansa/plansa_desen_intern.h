@@ -12,7 +12,9 @@
 #include <QString>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plansa::desen {
@@ -67,6 +69,16 @@ template <class Lista> Lista rarit(const Lista& p, double pas) {
         if (dx * dx + dy * dy >= d2) r.push_back(p[i]);
     }
     r.push_back(p[n - 1]);
+    return r;
+}
+
+// The contours as the painter strokes them.
+inline std::shared_ptr<const std::vector<std::pair<QPolygonF, bool>>>
+poligoane_din(const std::vector<geometrie::Contur>& contururi) {
+    auto r = std::make_shared<std::vector<std::pair<QPolygonF, bool>>>();
+    r->reserve(contururi.size());
+    for (const geometrie::Contur& c : contururi)
+        r->emplace_back(poligon(c.puncte), c.inchisa);
     return r;
 }
 

@@ -81,6 +81,20 @@ public:
         return img;
     }
     QPoint px(double x, double y) const { return p->la_ecran(x, y).toPoint(); }
+    // The one shape `f`, whole in view and settled: its fill is left to the
+    // painter with no GEOS step, and the painter paints it from tiles.
+    QImage pe_pictor(const model::FormaPtr& f, const QString& poza_nume) {
+        const size_t pasi = plansa_gl::pasi_geos();
+        pune({f});
+        p->tot();
+        const QImage img = asezata();
+        img.save(captura_desen(poza_nume));
+        EXPECT_TRUE(p->_gl);
+        EXPECT_EQ(p->_gl_rest, QStringList{f->nume});
+        EXPECT_EQ(plansa_gl::pasi_geos(), pasi);
+        EXPECT_TRUE(p->_dale && p->_dale->desenate > 0);
+        return img;
+    }
     void roteste(QPoint unde, int cat) {
         QWheelEvent ev(unde, p->mapToGlobal(unde), QPoint(), QPoint(0, cat), Qt::NoButton,
                        Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -255,15 +269,8 @@ TEST_F(UmpleriMari, TheOverlappingArrayOpensZoomsAndPansWithoutGeosOrRefilling) 
     auto c = cercuri("C1", 300, 7);
     c->umplere = "#3080c0";
     const size_t pasi = plansa_gl::pasi_geos();
-    pune({c});
-    p->tot();
-    const QImage img = asezata();
-    img.save(captura_desen("dale_300x300"));
-    ASSERT_TRUE(p->_gl);
-    EXPECT_EQ(p->_gl_rest, QStringList{"C1"});
-    EXPECT_EQ(plansa_gl::pasi_geos(), pasi);
+    const QImage img = pe_pictor(c, "dale_300x300");
     ASSERT_TRUE(p->_dale);
-    EXPECT_GT(p->_dale->desenate, 0u);
     EXPECT_TRUE(aproape(img.pixel(px(1050, 1050)), QColor("#3080c0"), 40));
 
     // The same view again: its tiles, nothing asked.
@@ -347,16 +354,7 @@ TEST_F(UmpleriMari, FillingTheSelectedArrayPaintsItFromTiles) {
 TEST_F(UmpleriMari, TheCrossingStarIsLeftToThePainterWhichPaintsItFromTiles) {
     auto s = stea_forma("S1", 200, 99);
     s->umplere = "#3080c0";
-    const size_t pasi = plansa_gl::pasi_geos();
-    pune({s});
-    p->tot();
-    const QImage dale = asezata();
-    dale.save(captura_desen("dale_stea_200_99"));
-    ASSERT_TRUE(p->_gl);
-    EXPECT_EQ(p->_gl_rest, QStringList{"S1"});
-    EXPECT_EQ(plansa_gl::pasi_geos(), pasi);
-    ASSERT_TRUE(p->_dale);
-    EXPECT_GT(p->_dale->desenate, 0u);
+    const QImage dale = pe_pictor(s, "dale_stea_200_99");
 
     p->puncte_dale = SIZE_MAX;
     p->pixeli_dale = std::numeric_limits<double>::infinity();
