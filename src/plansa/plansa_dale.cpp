@@ -31,8 +31,6 @@ namespace {
 // cost a second.
 constexpr size_t PUNCTE_CELULA = 1500;
 constexpr int CELULA_MIN = 16; // device pixels
-// Device pixels a fill's antialiased edge reaches past its contour's box.
-constexpr double MARGINE_UMPLERE = 2;
 // Past this many contours a shape's outlines are stroked once per place, as
 // the painter does.
 constexpr size_t MULTE_CONTURURI = 256;
@@ -73,11 +71,11 @@ void umple_celula(QPainter& t, const GeometrieDala& g, const std::vector<int32_t
                   const std::atomic<bool>* oprit) {
     if (oprit && oprit->load(std::memory_order_relaxed)) return;
     const int T = LATURA_DALA;
-    // The antialiased edge of a contour just outside reaches into the cell.
-    const double m = MARGINE_UMPLERE;
+    // A contour covers no pixel outside its box: the rest leave the cell's
+    // fill as it is.
     const std::array<double, 4> lume =
-        in_lume(v, i * T + celula.left() - m, j * T + celula.top() - m,
-                i * T + celula.right() + 1.0 + m, j * T + celula.bottom() + 1.0 + m);
+        in_lume(v, i * T + celula.left(), j * T + celula.top(), i * T + celula.right() + 1.0,
+                j * T + celula.bottom() + 1.0);
     std::vector<int32_t> aici;
     size_t n = 0;
     for (const int32_t k : candidati)
@@ -150,9 +148,7 @@ QImage deseneaza_dala(const GeometrieDala& g, const AspectDala& a, const VedereD
                       int j, const std::atomic<bool>* oprit) {
     const int T = LATURA_DALA;
     const double m = margine_pen(a.pen, v);
-    const double mu = MARGINE_UMPLERE;
-    const std::array<double, 4> zona =
-        in_lume(v, i * T - mu, j * T - mu, (i + 1.0) * T + mu, (j + 1.0) * T + mu);
+    const std::array<double, 4> zona = in_lume(v, i * T, j * T, (i + 1.0) * T, (j + 1.0) * T);
     const std::array<double, 4> larga =
         in_lume(v, i * T - m, j * T - m, (i + 1.0) * T + m, (j + 1.0) * T + m);
     const Poligoane& pol = *g.pol;
