@@ -6,6 +6,7 @@
 #include "plansa/plansa.h"
 #include "plansa/plansa_desen_intern.h"
 
+#include <QLineF>
 #include <QMetaObject>
 #include <QPaintEngine>
 #include <QPainter>
@@ -31,6 +32,8 @@ namespace {
 // cost a second.
 constexpr size_t PUNCTE_CELULA = 1500;
 constexpr int CELULA_MIN = 16; // device pixels
+// How far past a tile, in device pixels, the contours it cuts stop.
+constexpr double MARGINE_TAIERE = 64;
 // Past this many contours a shape's outlines are stroked once per place, as
 // the painter does.
 constexpr size_t MULTE_CONTURURI = 256;
@@ -64,6 +67,60 @@ double margine_pen(const QPen& pen, const VedereDala& v) {
     return px + 2;
 }
 
+// The ring cut to the box b (x0, y0, x1, y1) one side at a time: inside
+// the box it covers what the ring covers, by either fill rule, and its
+// points stay near the box. A contour far larger than the picture has the
+// painter clip its path by every crossing first, seconds for a star.
+QPolygonF taiat(const QPolygonF& inel, const std::array<double, 4>& b) {
+    QPolygonF r = inel;
+    for (int latura = 0; latura < 4 && !r.isEmpty(); ++latura) {
+        const int ax = latura % 2; // 0: x, 1: y
+        const bool jos = latura < 2;
+        const double lim = b[static_cast<size_t>(latura < 2 ? ax : ax + 2)];
+        const auto val = [ax](const QPointF& q) { return ax == 0 ? q.x() : q.y(); };
+        const auto in = [&](const QPointF& q) { return jos ? val(q) >= lim : val(q) <= lim; };
+        QPolygonF o;
+        o.reserve(r.size() + 4);
+        for (qsizetype i = 0; i < r.size(); ++i) {
+            const QPointF& a = r[i];
+            const QPointF& c = r[(i + 1) % r.size()];
+            const bool ia = in(a), ic = in(c);
+            if (ia) o.append(a);
+            if (ia != ic) {
+                const double t = (lim - val(a)) / (val(c) - val(a));
+                o.append(a + (c - a) * t);
+            }
+        }
+        r = std::move(o);
+    }
+    return r;
+}
+
+bool in_cutie(const std::array<double, 4>& c, const std::array<double, 4>& b) {
+    return c[0] >= b[0] && c[1] >= b[1] && c[2] <= b[2] && c[3] <= b[3];
+}
+
+// The pieces of the segment p-q inside the box, or nothing.
+std::optional<QLineF> segment_taiat(QPointF p, QPointF q, const std::array<double, 4>& b) {
+    double t0 = 0, t1 = 1;
+    const double dx = q.x() - p.x(), dy = q.y() - p.y();
+    const double pp[4] = {-dx, dx, -dy, dy};
+    const double qq[4] = {p.x() - b[0], b[2] - p.x(), p.y() - b[1], b[3] - p.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (pp[i] == 0) {
+            if (qq[i] < 0) return std::nullopt;
+            continue;
+        }
+        const double t = qq[i] / pp[i];
+        if (pp[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+    }
+    if (t1 < t0) return std::nullopt;
+    return QLineF(p + (q - p) * t0, p + (q - p) * t1);
+}
+
 // The fill of the candidates in the tile's device cell, cut in four while
 // it holds too many points for one pass of the painter.
 void umple_celula(QPainter& t, const GeometrieDala& g, const std::vector<int32_t>& candidati,
@@ -93,10 +150,15 @@ void umple_celula(QPainter& t, const GeometrieDala& g, const std::vector<int32_t
             umple_celula(t, g, aici, v, i, j, s, pas, c, oprit);
         return;
     }
+    // Rings that reach far past the tile are cut to it, a few pixels out.
+    const std::array<double, 4> lat =
+        in_lume(v, i * T - MARGINE_TAIERE, j * T - MARGINE_TAIERE, (i + 1.0) * T + MARGINE_TAIERE,
+                (j + 1.0) * T + MARGINE_TAIERE);
     QPainterPath cale;
     cale.setFillRule(Qt::OddEvenFill);
     for (const int32_t k : aici) {
-        cale.addPolygon(desen::rarit((*g.pol)[static_cast<size_t>(k)].first, pas));
+        const QPolygonF inel = desen::rarit((*g.pol)[static_cast<size_t>(k)].first, pas);
+        cale.addPolygon(in_cutie(g.cutii[static_cast<size_t>(k)], lat) ? inel : taiat(inel, lat));
         cale.closeSubpath();
     }
     const QTransform lucru = t.worldTransform();
@@ -174,6 +236,9 @@ QImage deseneaza_dala(const GeometrieDala& g, const AspectDala& a, const VedereD
         // Thinned to a quarter pixel: the same fill to the eye, far fewer edges.
         umple_celula(t, g, umplute, v, i, j, QRect(0, 0, T, T), 0.25 / zoom, *a.umplere, oprit);
     if (!trasate.empty()) {
+        const double mt = m + MARGINE_TAIERE;
+        const std::array<double, 4> larga_taiere =
+            in_lume(v, i * T - mt, j * T - mt, (i + 1.0) * T + mt, (j + 1.0) * T + mt);
         t.setPen(a.pen);
         t.setBrush(Qt::NoBrush);
         std::optional<std::unordered_set<std::string>> locuri;
@@ -184,10 +249,20 @@ QImage deseneaza_dala(const GeometrieDala& g, const AspectDala& a, const VedereD
             const auto& [poligon, inchis] = pol[static_cast<size_t>(k)];
             const QPolygonF vazut = desen::rarit(poligon, 0.5 / zoom);
             if (locuri && !locuri->insert(desen::loc_contur(vazut, inchis, zoom)).second) continue;
-            if (inchis)
+            if (!in_cutie(g.cutii[static_cast<size_t>(k)], larga_taiere)) {
+                // Stroked by the pieces that reach the tile: its joins lie
+                // outside it.
+                std::vector<QLineF> bucati;
+                const qsizetype n = vazut.size();
+                for (qsizetype q = 0; q + 1 < n + (inchis ? 1 : 0); ++q)
+                    if (const auto b = segment_taiat(vazut[q], vazut[(q + 1) % n], larga_taiere))
+                        bucati.push_back(*b);
+                if (!bucati.empty()) t.drawLines(bucati.data(), static_cast<int>(bucati.size()));
+            } else if (inchis) {
                 t.drawPolygon(vazut);
-            else
+            } else {
                 t.drawPolyline(vazut);
+            }
         }
     }
     t.end();

@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <list>
 #include <mutex>
 #include <optional>
@@ -41,17 +42,27 @@ QColor culoare_umplere(const model::Forma& f) {
 }
 
 // The length of the contours' edges within the box (x0, y0, x1, y1), a
-// closed one's last to first included.
-double lungime_in(const std::vector<geometrie::Contur>& contururi, const std::array<double, 4>& b) {
-    const auto taiat = [&b](Punct2 p, Punct2 q) {
+// closed one's last to first included; their whole length; their box.
+struct Lungimi {
+    double in = 0;
+    double toata = 0;
+    std::array<double, 4> cutie{0, 0, 0, 0};
+};
+Lungimi lungimi(const std::vector<geometrie::Contur>& contururi, const std::array<double, 4>& b) {
+    Lungimi r;
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    r.cutie = {inf, inf, -inf, -inf};
+    const auto taiat = [&b, &r](Punct2 p, Punct2 q) {
+        const double dx = q.x - p.x, dy = q.y - p.y;
+        const double l = std::hypot(dx, dy);
+        r.toata += l;
         // Liang-Barsky: the share of the segment inside the box.
         double t0 = 0, t1 = 1;
-        const double dx = q.x - p.x, dy = q.y - p.y;
         const double pp[4] = {-dx, dx, -dy, dy};
         const double qq[4] = {p.x - b[0], b[2] - p.x, p.y - b[1], b[3] - p.y};
         for (int i = 0; i < 4; ++i) {
             if (pp[i] == 0) {
-                if (qq[i] < 0) return 0.0;
+                if (qq[i] < 0) return;
                 continue;
             }
             const double t = qq[i] / pp[i];
@@ -60,16 +71,21 @@ double lungime_in(const std::vector<geometrie::Contur>& contururi, const std::ar
             else
                 t1 = std::min(t1, t);
         }
-        return t1 > t0 ? (t1 - t0) * std::hypot(dx, dy) : 0.0;
+        if (t1 > t0) r.in += (t1 - t0) * l;
     };
-    double l = 0;
     for (const geometrie::Contur& c : contururi) {
         const size_t n = c.puncte.size();
+        for (const Punct2& q : c.puncte) {
+            r.cutie = {std::min(r.cutie[0], q.x), std::min(r.cutie[1], q.y),
+                       std::max(r.cutie[2], q.x), std::max(r.cutie[3], q.y)};
+        }
         for (size_t i = 1; i < n; ++i)
-            l += taiat(c.puncte[i - 1], c.puncte[i]);
-        if (c.inchisa && n > 2) l += taiat(c.puncte[n - 1], c.puncte[0]);
+            taiat(c.puncte[i - 1], c.puncte[i]);
+        if (c.inchisa && n > 2) taiat(c.puncte[n - 1], c.puncte[0]);
     }
-    return std::isfinite(l) ? l : 0;
+    if (!std::isfinite(r.in)) r.in = 0;
+    if (!std::isfinite(r.toata)) r.toata = 0;
+    return r;
 }
 
 size_t puncte_contururi(const std::vector<geometrie::Contur>& contururi) {
@@ -242,8 +258,21 @@ void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
                 // A fill whose edges run long on the screen costs the painter
                 // by the square of their length: a star of 200 points
                 // crossing the view, seconds.
-                if ((puncte_forma >= puncte_dale ||
-                     (umple && lungime_in(linii(), lume) * zoom >= pixeli_dale)) &&
+                const auto lungi = [&] {
+                    if (!umple) return false;
+                    const Lungimi l = lungimi(linii(), lume);
+                    if (l.in * zoom >= pixeli_dale) return true;
+                    // Past the painter's coordinate limit it clips the path
+                    // by every crossing of its edges first.
+                    const QRectF pe_ecran = p.deviceTransform().mapRect(
+                        QRectF(QPointF(l.cutie[0], l.cutie[1]), QPointF(l.cutie[2], l.cutie[3])));
+                    constexpr double LIMITA = 16000;
+                    const bool departe = !(
+                        std::abs(pe_ecran.left()) < LIMITA && std::abs(pe_ecran.right()) < LIMITA &&
+                        std::abs(pe_ecran.top()) < LIMITA && std::abs(pe_ecran.bottom()) < LIMITA);
+                    return departe && l.toata * zoom >= pixeli_dale;
+                };
+                if ((puncte_forma >= puncte_dale || lungi()) &&
                     _din_dale(p, umple ? std::optional(culoare_umplere(f)) : std::nullopt, pen,
                               lume, poligoane()))
                     continue;
