@@ -100,25 +100,12 @@ bool in_cutie(const std::array<double, 4>& c, const std::array<double, 4>& b) {
     return c[0] >= b[0] && c[1] >= b[1] && c[2] <= b[2] && c[3] <= b[3];
 }
 
-// The pieces of the segment p-q inside the box, or nothing.
+// The piece of the segment p-q inside the box, or nothing.
 std::optional<QLineF> segment_taiat(QPointF p, QPointF q, const std::array<double, 4>& b) {
-    double t0 = 0, t1 = 1;
-    const double dx = q.x() - p.x(), dy = q.y() - p.y();
-    const double pp[4] = {-dx, dx, -dy, dy};
-    const double qq[4] = {p.x() - b[0], b[2] - p.x(), p.y() - b[1], b[3] - p.y()};
-    for (int i = 0; i < 4; ++i) {
-        if (pp[i] == 0) {
-            if (qq[i] < 0) return std::nullopt;
-            continue;
-        }
-        const double t = qq[i] / pp[i];
-        if (pp[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-    }
-    if (t1 < t0) return std::nullopt;
-    return QLineF(p + (q - p) * t0, p + (q - p) * t1);
+    const QPointF d = q - p;
+    const auto t = desen::in_cutie(p.x(), p.y(), d.x(), d.y(), b);
+    if (!t) return std::nullopt;
+    return QLineF(p + d * t->first, p + d * t->second);
 }
 
 // The fill of the candidates in the tile's device cell, cut in four while

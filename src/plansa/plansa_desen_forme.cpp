@@ -56,22 +56,7 @@ Lungimi lungimi(const std::vector<geometrie::Contur>& contururi, const std::arra
         const double dx = q.x - p.x, dy = q.y - p.y;
         const double l = std::hypot(dx, dy);
         r.toata += l;
-        // Liang-Barsky: the share of the segment inside the box.
-        double t0 = 0, t1 = 1;
-        const double pp[4] = {-dx, dx, -dy, dy};
-        const double qq[4] = {p.x - b[0], b[2] - p.x, p.y - b[1], b[3] - p.y};
-        for (int i = 0; i < 4; ++i) {
-            if (pp[i] == 0) {
-                if (qq[i] < 0) return;
-                continue;
-            }
-            const double t = qq[i] / pp[i];
-            if (pp[i] < 0)
-                t0 = std::max(t0, t);
-            else
-                t1 = std::min(t1, t);
-        }
-        if (t1 > t0) r.in += (t1 - t0) * l;
+        if (const auto t = in_cutie(p.x, p.y, dx, dy, b)) r.in += (t->second - t->first) * l;
     };
     for (const geometrie::Contur& c : contururi) {
         const size_t n = c.puncte.size();
