@@ -181,28 +181,34 @@ Punct2 xy(const Punct3& v) {
 
 } // namespace
 
-Varfuri reconstruieste(const Puncte& pts, bool inchis, const Cercuri& cercuri_cunoscute) {
-    return reconstruieste(pts, inchis, IndexCercuri(cercuri_cunoscute));
-}
+namespace {
 
-Varfuri reconstruieste(const Puncte& intrare, bool inchis, const IndexCercuri& index) {
+Varfuri reface(const Puncte& intrare, bool inchis, const IndexCercuri& index,
+               const std::vector<char>* fixe_intrare) {
     Puncte pts = intrare;
     if (inchis && pts.size() >= 2 &&
         std::hypot(pts.front().x - pts.back().x, pts.front().y - pts.back().y) < 1e-9)
         pts.pop_back();
     const std::size_t n = pts.size();
     if (n < 2) return {};
+    const auto fix = [&](std::size_t i) {
+        return fixe_intrare && i < fixe_intrare->size() && (*fixe_intrare)[i];
+    };
     const std::size_t nseg = inchis ? n : n - 1;
     const Cercuri& cercuri = index.cercuri();
     std::vector<const Cerc*> pe(nseg, nullptr);
     for (std::size_t i = 0; i < nseg; ++i)
         if (const auto c = index.cerc_segment(pts[i], pts[(i + 1) % n])) pe[i] = &cercuri[*c];
+    // Segment i goes on with the arc of the one before it.
+    const auto continua = [&](std::size_t i) {
+        return acelasi(pe[(i + nseg - 1) % nseg], pe[i]) && !fix(i);
+    };
 
     // A closed chain starts where an arc starts, so that no arc is cut at the seam.
     std::size_t start = 0;
     if (inchis)
         for (std::size_t k = 0; k < nseg; ++k)
-            if (!acelasi(pe[(k + nseg - 1) % nseg], pe[k])) {
+            if (!continua(k)) {
                 start = k;
                 break;
             }
@@ -217,47 +223,76 @@ Varfuri reconstruieste(const Puncte& intrare, bool inchis, const IndexCercuri& i
     };
 
     Varfuri rez;
+    std::vector<char> rez_fix;
+    const auto pune = [&](Punct3 v, std::size_t i) {
+        rez.push_back(v);
+        rez_fix.push_back(fix(i) ? 1 : 0);
+    };
     for (std::size_t k = 0; k < nseg;) {
         const std::size_t i = ordine(k);
         const Punct2 a = pts[i];
         const Cerc* c = pe[i];
         if (!c) {
-            rez.push_back({a.x, a.y, 0.0});
+            pune({a.x, a.y, 0.0}, i);
             ++k;
             continue;
         }
         std::size_t j = k;
-        while (j + 1 < nseg && acelasi(pe[ordine(j + 1)], c))
+        while (j + 1 < nseg && acelasi(pe[ordine(j + 1)], c) && !fix(ordine(j + 1)))
             ++j;
         const double u = unghi(k, j, *c);
         if (std::abs(u) > radiani(359)) {
             const std::size_t mij = (k + j + 1) / 2;
             const Punct2 b = pts[ordine(mij)];
-            rez.push_back({a.x, a.y, std::tan(unghi(k, mij - 1, *c) / 4)});
-            rez.push_back({b.x, b.y, std::tan(unghi(mij, j, *c) / 4)});
+            pune({a.x, a.y, std::tan(unghi(k, mij - 1, *c) / 4)}, i);
+            pune({b.x, b.y, std::tan(unghi(mij, j, *c) / 4)}, ordine(mij));
         } else {
-            rez.push_back({a.x, a.y, std::tan(u / 4)});
+            pune({a.x, a.y, std::tan(u / 4)}, i);
         }
         k = j + 1;
     }
-    if (!inchis) rez.push_back({pts.back().x, pts.back().y, 0.0});
+    if (!inchis) pune({pts.back().x, pts.back().y, 0.0}, n - 1);
 
     Varfuri curat;
+    std::vector<char> curat_fix;
     curat.reserve(rez.size());
-    for (const Punct3& v : rez) {
+    for (std::size_t i = 0; i < rez.size(); ++i) {
+        const Punct3& v = rez[i];
         const std::size_t m = curat.size();
-        if (m >= 2 && drept(curat[m - 1]) && drept(curat[m - 2]) &&
-            _coliniar(xy(curat[m - 2]), xy(curat[m - 1]), xy(v)))
+        if (m >= 2 && !curat_fix.back() && drept(curat[m - 1]) && drept(curat[m - 2]) &&
+            _coliniar(xy(curat[m - 2]), xy(curat[m - 1]), xy(v))) {
             curat.back() = v;
-        else
+            curat_fix.back() = rez_fix[i];
+        } else {
             curat.push_back(v);
+            curat_fix.push_back(rez_fix[i]);
+        }
     }
     const std::size_t m = curat.size();
-    if (inchis && m >= 3 && drept(curat[m - 1]) && drept(curat[0]) && drept(curat[m - 2]) &&
-        _coliniar(xy(curat[m - 1]), xy(curat[0]), xy(curat[1])))
+    if (inchis && m >= 3 && !curat_fix.front() && drept(curat[m - 1]) && drept(curat[0]) &&
+        drept(curat[m - 2]) && _coliniar(xy(curat[m - 1]), xy(curat[0]), xy(curat[1])))
         curat.erase(curat.begin());
     return curat;
 }
+
+} // namespace
+
+Varfuri reconstruieste(const Puncte& pts, bool inchis, const Cercuri& cercuri_cunoscute) {
+    return reconstruieste(pts, inchis, IndexCercuri(cercuri_cunoscute));
+}
+
+Varfuri reconstruieste(const Puncte& pts, bool inchis, const IndexCercuri& index) {
+    return reface(pts, inchis, index, nullptr);
+}
+
+namespace intern {
+
+Varfuri reconstruieste(const Puncte& pts, bool inchis, const IndexCercuri& index,
+                       const std::vector<char>& fixe) {
+    return reface(pts, inchis, index, &fixe);
+}
+
+} // namespace intern
 
 // ---- records ----
 
