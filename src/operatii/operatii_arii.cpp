@@ -191,8 +191,9 @@ IneleGrup inele_grup(const Grup& g, bool doar_exterior) {
     return r;
 }
 
-// Flags of the points where rings touch: a point that stands in two rings, or
-// twice in one. The area's noding puts such a point in every ring through it.
+// Flags of the points where rings touch: a point that stands in two rings,
+// or twice in one. The area's noding puts such a point in every ring
+// through it.
 std::vector<std::vector<char>> atingeri(const IneleGrup& r, bool& vreuna) {
     const auto cheie = [](Punct2 p) {
         return std::pair{std::bit_cast<std::uint64_t>(p.x + 0.0),
@@ -289,8 +290,8 @@ QList<model::FormaPtr> forme_din_arie(const GEOSGeometry* geom, const Cercuri& c
         const IndexCercuri index(cercuri_cunoscute), fara_cercuri(Cercuri{});
         // Every record goes out sound: the arcs as rebuilt, else kept apart
         // where rings touch; a joined group that is still not sound falls
-        // back to its members one by one; a polygon, to straight rings, and
-        // at last to the area's own vertices.
+        // back to its members one by one, and a polygon to straight rings
+        // and at last to the area's own vertices.
         const auto din_grup = [&](const Grup& g, const auto& insusi) -> void {
             const IneleGrup r = inele_grup(g, optiuni.doar_exterior);
             bool atinge = false;

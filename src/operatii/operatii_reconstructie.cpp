@@ -184,31 +184,25 @@ Punct2 xy(const Punct3& v) {
 namespace {
 
 Varfuri reface(const Puncte& intrare, bool inchis, const IndexCercuri& index,
-               const std::vector<char>* fixe_intrare) {
+               const std::vector<char>* fixe) {
     Puncte pts = intrare;
     if (inchis && pts.size() >= 2 &&
         std::hypot(pts.front().x - pts.back().x, pts.front().y - pts.back().y) < 1e-9)
         pts.pop_back();
     const std::size_t n = pts.size();
     if (n < 2) return {};
-    const auto fix = [&](std::size_t i) {
-        return fixe_intrare && i < fixe_intrare->size() && (*fixe_intrare)[i];
-    };
+    const auto fix = [&](std::size_t i) { return fixe && i < fixe->size() && (*fixe)[i]; };
     const std::size_t nseg = inchis ? n : n - 1;
     const Cercuri& cercuri = index.cercuri();
     std::vector<const Cerc*> pe(nseg, nullptr);
     for (std::size_t i = 0; i < nseg; ++i)
         if (const auto c = index.cerc_segment(pts[i], pts[(i + 1) % n])) pe[i] = &cercuri[*c];
-    // Segment i goes on with the arc of the one before it.
-    const auto continua = [&](std::size_t i) {
-        return acelasi(pe[(i + nseg - 1) % nseg], pe[i]) && !fix(i);
-    };
 
     // A closed chain starts where an arc starts, so that no arc is cut at the seam.
     std::size_t start = 0;
     if (inchis)
         for (std::size_t k = 0; k < nseg; ++k)
-            if (!continua(k)) {
+            if (!acelasi(pe[(k + nseg - 1) % nseg], pe[k]) || fix(k)) {
                 start = k;
                 break;
             }
@@ -220,6 +214,30 @@ Varfuri reface(const Puncte& intrare, bool inchis, const IndexCercuri& index,
             u += intoarcere(pts[s], pts[(s + 1) % n], c);
         }
         return u;
+    };
+    // Whether the arc that turns by u from the start of segment `de_la` to
+    // the end of `pana_la` follows their chords: every chord turns its way
+    // about the circle, the chain bows to the arc's side, and no point lies
+    // off the arc's own circle by more than two chord tolerances. Where two
+    // circles nearly touch, chords of one lie within TOL_CERC of the other.
+    const auto urmeaza = [&](std::size_t de_la, std::size_t pana_la, const Cerc& c, double u) {
+        const Punct2 a = pts[ordine(de_la)], b = pts[(ordine(pana_la) + 1) % n];
+        double arie = 0;
+        for (std::size_t m = de_la; m <= pana_la; ++m) {
+            const std::size_t s = ordine(m);
+            const Punct2 p = pts[s], q = pts[(s + 1) % n];
+            if (intoarcere(p, q, c) * u < 0) return false;
+            arie += (p.x - a.x) * (q.y - a.y) - (q.x - a.x) * (p.y - a.y);
+        }
+        if (arie * u < 0) return false;
+        if (std::hypot(b.x - a.x, b.y - a.y) < 1e-12 || std::abs(u) < 1e-12) return true;
+        const geometrie::ArcBulge arc = geometrie::_bulge_arc(a, b, std::tan(u / 4));
+        for (std::size_t m = de_la + 1; m <= pana_la; ++m) {
+            const Punct2 p = pts[ordine(m)];
+            if (!(std::abs(std::hypot(p.x - arc.cx, p.y - arc.cy) - arc.r) <= 2 * TOL_CORDA))
+                return false;
+        }
+        return true;
     };
 
     Varfuri rez;
@@ -241,8 +259,15 @@ Varfuri reface(const Puncte& intrare, bool inchis, const IndexCercuri& index,
         while (j + 1 < nseg && acelasi(pe[ordine(j + 1)], c) && !fix(ordine(j + 1)))
             ++j;
         const double u = unghi(k, j, *c);
-        if (std::abs(u) > radiani(359)) {
-            const std::size_t mij = (k + j + 1) / 2;
+        const bool doua = std::abs(u) > radiani(359);
+        const std::size_t mij = (k + j + 1) / 2;
+        if (!(doua ? urmeaza(k, mij - 1, *c, unghi(k, mij - 1, *c)) &&
+                         urmeaza(mij, j, *c, unghi(mij, j, *c))
+                   : urmeaza(k, j, *c, u))) {
+            // The chords stay as they are.
+            for (std::size_t m = k; m <= j; ++m)
+                pune({pts[ordine(m)].x, pts[ordine(m)].y, 0.0}, ordine(m));
+        } else if (doua) {
             const Punct2 b = pts[ordine(mij)];
             pune({a.x, a.y, std::tan(unghi(k, mij - 1, *c) / 4)}, i);
             pune({b.x, b.y, std::tan(unghi(mij, j, *c) / 4)}, ordine(mij));

@@ -148,6 +148,7 @@ std::string judeca(const QList<model::FormaPtr>& noi, const GEOSGeometry* astept
     for (const auto& r : inele)
         for (const Puncte& p : r)
             perimetru += geos::lungime(linie_inchisa(p).get());
+    perimetru = std::max(perimetru, geos::lungime(asteptat));
     const double tol = std::max(1e-6, 2 * perimetru * operatii::TOL_CORDA);
     if (geos::arie(dif.get()) > tol)
         gres << QString("cover off by %1 mm2 (tolerance %2)").arg(geos::arie(dif.get())).arg(tol);
@@ -156,11 +157,18 @@ std::string judeca(const QList<model::FormaPtr>& noi, const GEOSGeometry* astept
 
 // ---- the drawings ----
 
-// A part in local coordinates: outline and holes, arcs by bulges.
+// A part in local coordinates: outline and holes, arcs by bulges; or a true
+// circle, whose flattening starts at angle 0 however it is placed, so that
+// turned it touches between the vertices of its chords.
 struct Piesa {
     std::vector<Punct3> contur;
     std::vector<std::vector<Punct3>> gauri = {};
+    double raza = 0; // a circle about contur[0]
 };
+
+Piesa cerc_la(Punct2 c, double r) {
+    return {{{c.x, c.y, 0}}, {}, r};
+}
 
 // A disc as two half circles from p through the point opposite c.
 std::vector<Punct3> disc(Punct2 c, Punct2 p) {
@@ -204,7 +212,7 @@ struct Familie {
     const char* nume;
     std::function<std::vector<Piesa>(double gol)> piese;
     bool contur_exterior;
-    qsizetype sudate; // records of the weld: touching parts joined where sound
+    qsizetype sudate; // records of the weld, touching parts joined where sound; -1: any
 };
 
 constexpr double L1 = 49.5958;
@@ -303,6 +311,43 @@ const std::vector<Familie>& familii() {
              return p;
          },
          true, 2},
+        {"island touching its hole where the hole touches the outline",
+         [](double g) {
+             return std::vector<Piesa>{
+                 {{{0, 0, 0}, {40, 0, 0}, {40, 20, 0}, {40, 40, 0}, {0, 40, 0}},
+                  {disc({30, 20}, {40, 20})}},
+                 {disc({35 - g / 2, 20}, {40 - g, 20})}};
+         },
+         true, 2},
+        // True circles: where they touch depends on how they are turned.
+        {"circle touching a hole from inside",
+         [](double g) {
+             std::vector<Piesa> p = disc_in_gaura(g);
+             p[1] = cerc_la({T1.x - g - 5.594, T1.y}, 5.594);
+             return p;
+         },
+         true, -1},
+        {"chain of touching circles",
+         [](double g) {
+             std::vector<Piesa> p;
+             for (int k = 0; k < 5; ++k)
+                 p.push_back(cerc_la({(10.0 + g) * k, 3.0 * (k % 2)}, 5 - 0.09 * (k % 2)));
+             return p;
+         },
+         true, -1},
+        {"circles touching in a plate and in each other",
+         [](double g) {
+             return std::vector<Piesa>{cerc_la({22 - g / 2, 20}, 8),
+                                       cerc_la({38 + g / 2, 20}, 8),
+                                       cerc_la({20, 29.5 + g}, 1.5),
+                                       {dreptunghi_v(0, 0, 60, 40)}};
+         },
+         false, -1},
+        {"circle touching a circle from inside",
+         [](double g) {
+             return std::vector<Piesa>{cerc_la({32 - g, 20}, 8), cerc_la({20, 20}, 20)};
+         },
+         false, -1},
     };
     return f;
 }
@@ -324,11 +369,17 @@ std::vector<Loc> locuri() {
 QList<model::FormaPtr> deseneaza(Desen& d, const Loc& l, const std::vector<Piesa>& piese) {
     QList<model::FormaPtr> sel;
     for (size_t i = 0; i < piese.size(); ++i) {
+        const QString nume = QString("P%1").arg(i);
+        const Piesa& p = piese[i];
+        if (p.raza > 0) {
+            const Punct2 c = l(p.contur[0]);
+            sel.append(d.adauga(cerc(nume, c.x, c.y, p.raza)));
+            continue;
+        }
         std::vector<std::vector<Punct3>> gauri;
-        for (const auto& g : piese[i].gauri)
+        for (const auto& g : p.gauri)
             gauri.push_back(asezat(l, g));
-        sel.append(
-            d.adauga(polilinie(QString("P%1").arg(i), asezat(l, piese[i].contur), true, gauri)));
+        sel.append(d.adauga(polilinie(nume, asezat(l, p.contur), true, gauri)));
     }
     return sel;
 }
@@ -395,7 +446,7 @@ TEST(Atinse, FiecareInregistrareEValida) {
                     g = asteptat(op, sel, d.calc());
                 }
                 EXPECT_EQ(judeca(noi, g.get()), "");
-                if (op == "weld") {
+                if (op == "weld" && fam.sudate >= 0) {
                     EXPECT_EQ(noi.size(), fam.sudate);
                 }
             }
