@@ -178,9 +178,11 @@ private:
 };
 
 // A chain of points rebuilt as a vertex list: runs of chords on one known
-// circle become arcs (two when they turn by more than 359 degrees), straight
-// vertices on the line through their neighbours are dropped. Empty when
-// fewer than two points remain.
+// circle become arcs (two when they turn by more than 270 degrees: the
+// 4-decimal texts of a longer arc on a short chord fix its circle only to
+// many times their rounding), straight vertices on the line through their
+// neighbours are dropped. A run whose arc would not follow its chords keeps
+// them. Empty when fewer than two points remain.
 Varfuri reconstruieste(const Puncte& pts, bool inchis, const Cercuri& cercuri_cunoscute);
 Varfuri reconstruieste(const Puncte& pts, bool inchis, const IndexCercuri& cercuri_cunoscute);
 

@@ -259,7 +259,7 @@ Varfuri reface(const Puncte& intrare, bool inchis, const IndexCercuri& index,
         while (j + 1 < nseg && acelasi(pe[ordine(j + 1)], c) && !fix(ordine(j + 1)))
             ++j;
         const double u = unghi(k, j, *c);
-        const bool doua = std::abs(u) > radiani(359);
+        const bool doua = std::abs(u) > radiani(270);
         const std::size_t mij = (k + j + 1) / 2;
         if (!(doua ? urmeaza(k, mij - 1, *c, unghi(k, mij - 1, *c)) &&
                          urmeaza(mij, j, *c, unghi(mij, j, *c))

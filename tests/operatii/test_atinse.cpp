@@ -452,4 +452,111 @@ TEST(Atinse, FiecareInregistrareEValida) {
             }
 }
 
+TEST(Atinse, SudareaDiscului) {
+    // The square with a round hole and the disc in it touching its edge:
+    // two records, the plate with its hole and the disc, whose union is
+    // GEOS's.
+    Desen d;
+    const auto sel = deseneaza(d, {"", 0, {0, 0}}, disc_in_gaura(0));
+    const auto noi = operatii::booleana("weld", sel, d.calc()).noi;
+    ASSERT_EQ(noi.size(), 2);
+    EXPECT_EQ(noi[0]->inele.size(), 1);
+    EXPECT_TRUE(noi[1]->inele.isEmpty());
+    const geos::Geometrie g = asteptat("weld", sel, d.calc());
+    std::vector<geos::Geometrie> arii;
+    for (const auto& r : citite(noi)) {
+        QList<QList<Punct2>> gauri;
+        for (size_t i = 1; i < r.size(); ++i)
+            gauri.append(QList<Punct2>(r[i].begin(), r[i].end()));
+        arii.push_back(geos::poligon(QList<Punct2>(r[0].begin(), r[0].end()), gauri));
+    }
+    const geos::Geometrie u = uniune(arii);
+    EXPECT_NEAR(geos::arie(u.get()), geos::arie(g.get()), 0.01);
+    EXPECT_EQ(judeca(noi, g.get()), "");
+}
+
+TEST(Atinse, MargineaExacta) {
+    // The boundary of a polyline with holes is its outer outline, whatever
+    // its holes touch; an island gives its own outline.
+    Desen d;
+    const auto piese = familii()[3].piese(0); // island ring touching its hole ring
+    const auto sel = deseneaza(d, {"", 0, {0, 0}}, {piese[1]});
+    const auto noi = operatii::booleana("margine", sel, d.calc()).noi;
+    ASSERT_EQ(noi.size(), 2);
+    EXPECT_EQ(noi[0]->tip, "dreptunghi");
+    for (const char* c : {"x", "y"})
+        EXPECT_EQ(noi[0]->campuri.valoare(c), "0") << c;
+    for (const char* c : {"w", "h"})
+        EXPECT_EQ(noi[0]->campuri.valoare(c), "50") << c;
+    EXPECT_NEAR(arie_forma(*noi[1]), PI * 64, perimetru(*noi[1]) * operatii::TOL_CORDA);
+    EXPECT_FALSE(noi[1]->umplere.has_value());
+}
+
+TEST(Atinse, InelePeCareLeJudecaGarda) {
+    // Flattened rings the guard passes or refuses, touching in every way.
+    const Puncte patrat{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    const auto invers = [](Puncte p) {
+        std::reverse(p.begin() + 1, p.end());
+        return p;
+    };
+    const auto gaura = [&](double x0, double y0, double x1, double y1) {
+        return invers({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+    };
+    struct Caz {
+        const char* nume;
+        Puncte contur;
+        std::vector<Puncte> gauri;
+        bool valid;
+    };
+    const std::vector<Caz> cazuri{
+        {"square", patrat, {}, true},
+        {"clockwise", invers(patrat), {}, false},
+        {"fewer than 3 points", {{0, 0}, {1, 1}}, {}, false},
+        {"squares joined at a corner",
+         {{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}, {0, 1}},
+         {},
+         true},
+        {"halves joined round a gap",
+         {{0, 0}, {2, 0}, {1, 2}, {2, 4}, {3, 2}, {2, 0}, {4, 0}, {4, 4}, {2, 4}, {0, 4}},
+         {},
+         true},
+        {"a notch touching at a point",
+         {{0, 0}, {10, 0}, {10, 5}, {8, 4}, {8, 6}, {10, 5}, {10, 10}, {0, 10}},
+         {},
+         true},
+        {"a lobe wound inside",
+         {{0, 0}, {10, 0}, {10, 5}, {8, 6}, {8, 4}, {10, 5}, {10, 10}, {0, 10}},
+         {},
+         false},
+        {"a cut into the material",
+         {{0, 0}, {10, 0}, {10, 5}, {6, 5}, {10, 5}, {10, 10}, {0, 10}},
+         {},
+         false},
+        {"crossing itself", {{0, 0}, {10, 10}, {10, 0}, {0, 10}}, {}, false},
+        {"hole inside", patrat, {gaura(2, 2, 4, 4)}, true},
+        {"hole touching the outline at a vertex",
+         patrat,
+         {invers({{10, 10}, {8, 9}, {9, 8}})},
+         true},
+        {"hole touching a side", patrat, {invers({{10, 5}, {8, 6}, {8, 4}})}, true},
+        {"holes touching", patrat, {gaura(2, 2, 4, 4), gaura(4, 4, 6, 6)}, true},
+        {"hole across the outline", patrat, {gaura(8, 2, 12, 4)}, false},
+        {"hole outside", patrat, {gaura(12, 2, 14, 4)}, false},
+        {"hole in a hole", patrat, {gaura(2, 2, 8, 8), gaura(3, 3, 4, 4)}, false},
+        {"holes over each other", patrat, {gaura(2, 2, 5, 5), gaura(4, 4, 6, 6)}, false},
+        {"hole out by a hair", patrat, {invers({{10.00002, 5}, {8, 6}, {8, 4}})}, true},
+        {"hole out by 0.001", patrat, {invers({{10.001, 5}, {8, 6}, {8, 4}})}, false},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.nume);
+        EXPECT_EQ(operatii::_inele_valide(c.contur, c.gauri), c.valid);
+        // The judge of the records agrees.
+        if (c.contur.size() >= 3) {
+            EXPECT_EQ(judeca_inregistrare(c.contur, c.gauri).greseala.isEmpty() &&
+                          geos::arie_dubla_semnata(c.contur) > 0,
+                      c.valid);
+        }
+    }
+}
+
 } // namespace
