@@ -173,8 +173,8 @@ Puncte fara_repetare(Puncte p) {
     return p;
 }
 
-// The rings one record of a group is made of: its outline, then the holes of
-// every member in member order.
+// The rings one record of a group is made of, without their closing repeats:
+// its outline, then the holes of every member in member order.
 struct IneleGrup {
     Puncte contur;
     std::vector<Puncte> gauri;
@@ -229,13 +229,19 @@ enum class Refacere {
 
 Varfuri inel_refacut(const Puncte& inel, Refacere mod, const IndexCercuri& index,
                      const IndexCercuri& fara_cercuri, const std::vector<char>& fixe) {
+    // The rebuilding is given the ring closed, as the area stores it.
+    const auto inchis = [&] {
+        Puncte p = inel;
+        if (!p.empty()) p.push_back(p.front());
+        return p;
+    };
     switch (mod) {
     case Refacere::arce:
-        return reconstruieste(inel, true, index);
+        return reconstruieste(inchis(), true, index);
     case Refacere::arce_rupte:
-        return intern::reconstruieste(inel, true, index, fixe);
+        return intern::reconstruieste(inchis(), true, index, fixe);
     case Refacere::drepte:
-        return reconstruieste(inel, true, fara_cercuri);
+        return reconstruieste(inchis(), true, fara_cercuri);
     case Refacere::brute:
         break;
     }
