@@ -199,7 +199,7 @@ std::vector<std::vector<char>> atingeri(const IneleGrup& r, bool& vreuna) {
         return std::pair{std::bit_cast<std::uint64_t>(p.x + 0.0),
                          std::bit_cast<std::uint64_t>(p.y + 0.0)};
     };
-    std::map<std::pair<std::uint64_t, std::uint64_t>, int> numar;
+    std::map<std::pair<std::uint64_t, std::uint64_t>, int> numar; // only on the rough road
     const auto numara = [&](const Puncte& inel) {
         for (const Punct2& p : inel)
             ++numar[cheie(p)];
@@ -252,16 +252,21 @@ Varfuri inel_refacut(const Puncte& inel, Refacere mod, const IndexCercuri& index
     return v;
 }
 
+// `fixe`, one flag list per ring, is read only to keep arcs apart.
 model::FormaPtr inregistrare(const IneleGrup& r, Refacere mod, const IndexCercuri& index,
                              const IndexCercuri& fara_cercuri,
                              const std::vector<std::vector<char>>& fixe,
                              const model::Forma* sablon) {
-    const Varfuri ext = inel_refacut(r.contur, mod, index, fara_cercuri, fixe[0]);
+    static const std::vector<char> niciunul;
+    const auto fix = [&](std::size_t k) -> const std::vector<char>& {
+        return k < fixe.size() ? fixe[k] : niciunul;
+    };
+    const Varfuri ext = inel_refacut(r.contur, mod, index, fara_cercuri, fix(0));
     if (ext.size() < 2) return nullptr;
     std::vector<Varfuri> gauri;
     for (std::size_t k = 0; k < r.gauri.size(); ++k) {
         // Holes keep the direction the area gives them.
-        Varfuri h = inel_refacut(r.gauri[k], mod, index, fara_cercuri, fixe[k + 1]);
+        Varfuri h = inel_refacut(r.gauri[k], mod, index, fara_cercuri, fix(k + 1));
         if (h.size() >= 2) gauri.push_back(std::move(h));
     }
     return _polilinie(ext, true, gauri, sablon);
@@ -300,17 +305,22 @@ QList<model::FormaPtr> forme_din_arie(const GEOSGeometry* geom, const Cercuri& c
         // and at last to the area's own vertices.
         const auto din_grup = [&](const Grup& g, const auto& insusi) -> void {
             const IneleGrup r = inele_grup(g, optiuni.doar_exterior);
+            model::FormaPtr f = inregistrare(r, Refacere::arce, index, fara_cercuri, {}, sablon);
+            // An outline that rebuilds to fewer than 2 vertices makes nothing.
+            if (!f) return;
+            if (_forma_valida(*f)) {
+                out.append(std::move(f));
+                return;
+            }
             bool atinge = false;
             const std::vector<std::vector<char>> fixe = atingeri(r, atinge);
-            std::vector<Refacere> moduri{Refacere::arce};
+            std::vector<Refacere> moduri;
             if (atinge) moduri.push_back(Refacere::arce_rupte);
             if (g.membri.size() == 1)
                 moduri.insert(moduri.end(), {Refacere::drepte, Refacere::brute});
-            for (std::size_t i = 0; i < moduri.size(); ++i) {
-                model::FormaPtr f = inregistrare(r, moduri[i], index, fara_cercuri, fixe, sablon);
-                // An outline that rebuilds to fewer than 2 vertices makes nothing.
-                if (!f && i == 0) return;
-                if (f && (moduri[i] == Refacere::brute || _forma_valida(*f))) {
+            for (const Refacere mod : moduri) {
+                f = inregistrare(r, mod, index, fara_cercuri, fixe, sablon);
+                if (f && (mod == Refacere::brute || _forma_valida(*f))) {
                     out.append(std::move(f));
                     return;
                 }

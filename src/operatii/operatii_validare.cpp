@@ -4,9 +4,12 @@
 
 #include "operatii/operatii_intern.h"
 
+#include "baza/numere.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace operatii {
 
@@ -93,7 +96,9 @@ double lungime_sau_0(GEOSGeometry* g) {
 // The record read back as the pass reads it: texts parsed, the box corner of
 // its points put at ("x", "y").
 std::vector<Varfuri> citeste_inele(const model::Forma& f) {
-    const auto nr = [](const QString& t) { return t.toDouble(); };
+    const auto nr = [](const QString& t) {
+        return numere::real_din_text(t).value_or(std::numeric_limits<double>::quiet_NaN());
+    };
     const auto inel = [&](const PuncteText& p) {
         Varfuri v;
         v.reserve(static_cast<std::size_t>(p.size()));
