@@ -223,12 +223,11 @@ std::vector<std::vector<char>> atingeri(const IneleGrup& r, bool& vreuna) {
 enum class Refacere {
     arce,       // arcs on the known circles
     arce_rupte, // the same, kept apart where rings touch
-    drepte,     // straight, collinear vertices dropped
     brute,      // the area's own vertices
 };
 
 Varfuri inel_refacut(const Puncte& inel, Refacere mod, const IndexCercuri& index,
-                     const IndexCercuri& fara_cercuri, const std::vector<char>& fixe) {
+                     const std::vector<char>& fixe) {
     // The rebuilding is given the ring closed, as the area stores it.
     const auto inchis = [&] {
         Puncte p = inel;
@@ -240,8 +239,6 @@ Varfuri inel_refacut(const Puncte& inel, Refacere mod, const IndexCercuri& index
         return reconstruieste(inchis(), true, index);
     case Refacere::arce_rupte:
         return intern::reconstruieste(inchis(), true, index, fixe);
-    case Refacere::drepte:
-        return reconstruieste(inchis(), true, fara_cercuri);
     case Refacere::brute:
         break;
     }
@@ -254,19 +251,18 @@ Varfuri inel_refacut(const Puncte& inel, Refacere mod, const IndexCercuri& index
 
 // `fixe`, one flag list per ring, is read only to keep arcs apart.
 model::FormaPtr inregistrare(const IneleGrup& r, Refacere mod, const IndexCercuri& index,
-                             const IndexCercuri& fara_cercuri,
                              const std::vector<std::vector<char>>& fixe,
                              const model::Forma* sablon) {
     static const std::vector<char> niciunul;
     const auto fix = [&](std::size_t k) -> const std::vector<char>& {
         return k < fixe.size() ? fixe[k] : niciunul;
     };
-    const Varfuri ext = inel_refacut(r.contur, mod, index, fara_cercuri, fix(0));
+    const Varfuri ext = inel_refacut(r.contur, mod, index, fix(0));
     if (ext.size() < 2) return nullptr;
     std::vector<Varfuri> gauri;
     for (std::size_t k = 0; k < r.gauri.size(); ++k) {
         // Holes keep the direction the area gives them.
-        Varfuri h = inel_refacut(r.gauri[k], mod, index, fara_cercuri, fix(k + 1));
+        Varfuri h = inel_refacut(r.gauri[k], mod, index, fix(k + 1));
         if (h.size() >= 2) gauri.push_back(std::move(h));
     }
     return _polilinie(ext, true, gauri, sablon);
@@ -298,14 +294,14 @@ QList<model::FormaPtr> forme_din_arie(const GEOSGeometry* geom, const Cercuri& c
             for (const GEOSGeometry* p : poligoane)
                 grupuri.push_back({_inel_ccw(p), {p}});
         }
-        const IndexCercuri index(cercuri_cunoscute), fara_cercuri(Cercuri{});
+        const IndexCercuri index(cercuri_cunoscute);
         // Every record goes out sound: the arcs as rebuilt, else kept apart
         // where rings touch; a joined group that is still not sound falls
-        // back to its members one by one, and a polygon to straight rings
-        // and at last to the area's own vertices.
+        // back to its members one by one, and a polygon to the area's own
+        // vertices.
         const auto din_grup = [&](const Grup& g, const auto& insusi) -> void {
             const IneleGrup r = inele_grup(g, optiuni.doar_exterior);
-            model::FormaPtr f = inregistrare(r, Refacere::arce, index, fara_cercuri, {}, sablon);
+            model::FormaPtr f = inregistrare(r, Refacere::arce, index, {}, sablon);
             // An outline that rebuilds to fewer than 2 vertices makes nothing.
             if (!f) return;
             if (_forma_valida(*f)) {
@@ -316,10 +312,9 @@ QList<model::FormaPtr> forme_din_arie(const GEOSGeometry* geom, const Cercuri& c
             const std::vector<std::vector<char>> fixe = atingeri(r, atinge);
             std::vector<Refacere> moduri;
             if (atinge) moduri.push_back(Refacere::arce_rupte);
-            if (g.membri.size() == 1)
-                moduri.insert(moduri.end(), {Refacere::drepte, Refacere::brute});
+            if (g.membri.size() == 1) moduri.push_back(Refacere::brute);
             for (const Refacere mod : moduri) {
-                f = inregistrare(r, mod, index, fara_cercuri, fixe, sablon);
+                f = inregistrare(r, mod, index, fixe, sablon);
                 if (f && (mod == Refacere::brute || _forma_valida(*f))) {
                     out.append(std::move(f));
                     return;

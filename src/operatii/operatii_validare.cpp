@@ -129,8 +129,7 @@ bool _inele_valide(const Puncte& contur, const std::vector<Puncte>& gauri) {
     if (contur.size() < 3 || !finite(contur) || !(arie_dubla(contur) > 0)) return false;
     for (const Puncte& g : gauri)
         if (g.size() < 3 || !finite(g)) return false;
-    // Rings GEOS cannot node are not sound either.
-    try {
+    return cu_geos([&] {
         {
             // A valid polygon is sound; only rings that touch themselves or
             // cross by a hair need the faces.
@@ -192,9 +191,7 @@ bool _inele_valide(const Puncte& contur, const std::vector<Puncte>& gauri) {
             r.push_back(f.get());
         const geos::Geometrie u = geos::uniune(r);
         return geos::e_gol(geos::tampon(u.get(), -LATIME_ATINGERE, 4).get());
-    } catch (const geos::EroareGeos&) {
-        return false;
-    }
+    });
 }
 
 bool _forma_valida(const model::Forma& f) {

@@ -452,6 +452,32 @@ TEST(Atinse, FiecareInregistrareEValida) {
             }
 }
 
+TEST(Atinse, ArceleRamanUndeSeAtingInelele) {
+    // A round plate whose hole touches its rim: rebuilt as they come, the
+    // rim's arc runs past the touching point and the hole's vertex there
+    // stands outside it. Kept apart at that point, both rings stay arcs.
+    const auto cauta = [](const char* nume) {
+        for (const Familie& f : familii())
+            if (std::string(f.nume) == nume) return &f;
+        return static_cast<const Familie*>(nullptr);
+    };
+    const Familie* fam = cauta("hole touching a round outline");
+    ASSERT_TRUE(fam);
+    for (const Loc& loc : locuri())
+        for (const QString op : {"weld", "trim", "fata"}) {
+            SCOPED_TRACE(loc.nume + ", " + op.toStdString());
+            Desen d;
+            const auto sel = deseneaza(d, loc, fam->piese(0));
+            const auto noi = operatii::booleana(op, sel, d.calc()).noi;
+            ASSERT_EQ(noi.size(), 1);
+            qsizetype varfuri = noi[0]->puncte.size();
+            for (const PuncteText& g : noi[0]->inele)
+                varfuri += g.size();
+            EXPECT_LE(varfuri, 12);
+            EXPECT_EQ(judeca(noi, asteptat(op, sel, d.calc()).get()), "");
+        }
+}
+
 TEST(Atinse, SudareaDiscului) {
     // The square with a round hole and the disc in it touching its edge:
     // two records, the plate with its hole and the disc, whose union is
