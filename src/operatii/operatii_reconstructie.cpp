@@ -207,12 +207,13 @@ Varfuri reface(const Puncte& intrare, bool inchis, const IndexCercuri& index,
                 break;
             }
     const auto ordine = [&](std::size_t k) { return (start + k) % nseg; };
-    const auto unghi = [&](std::size_t de_la, std::size_t pana_la, const Cerc& c) {
+    // The turn of each segment of the run being rebuilt about its circle,
+    // from the run's first segment on.
+    std::vector<double> intoarceri;
+    const auto unghi = [&](std::size_t de_la, std::size_t pana_la, std::size_t k) {
         double u = 0;
-        for (std::size_t m = de_la; m <= pana_la; ++m) {
-            const std::size_t s = ordine(m);
-            u += intoarcere(pts[s], pts[(s + 1) % n], c);
-        }
+        for (std::size_t m = de_la; m <= pana_la; ++m)
+            u += intoarceri[m - k];
         return u;
     };
     // Whether the arc that turns by u from the start of segment `de_la` to
@@ -220,13 +221,13 @@ Varfuri reface(const Puncte& intrare, bool inchis, const IndexCercuri& index,
     // about the circle, the chain bows to the arc's side, and no point lies
     // off the arc's own circle by more than two chord tolerances. Where two
     // circles nearly touch, chords of one lie within TOL_CERC of the other.
-    const auto urmeaza = [&](std::size_t de_la, std::size_t pana_la, const Cerc& c, double u) {
+    const auto urmeaza = [&](std::size_t de_la, std::size_t pana_la, std::size_t k, double u) {
         const Punct2 a = pts[ordine(de_la)], b = pts[(ordine(pana_la) + 1) % n];
         double arie = 0;
         for (std::size_t m = de_la; m <= pana_la; ++m) {
             const std::size_t s = ordine(m);
             const Punct2 p = pts[s], q = pts[(s + 1) % n];
-            if (intoarcere(p, q, c) * u < 0) return false;
+            if (intoarceri[m - k] * u < 0) return false;
             arie += (p.x - a.x) * (q.y - a.y) - (q.x - a.x) * (p.y - a.y);
         }
         if (arie * u < 0) return false;
@@ -258,19 +259,23 @@ Varfuri reface(const Puncte& intrare, bool inchis, const IndexCercuri& index,
         std::size_t j = k;
         while (j + 1 < nseg && acelasi(pe[ordine(j + 1)], c) && !fix(ordine(j + 1)))
             ++j;
-        const double u = unghi(k, j, *c);
+        intoarceri.clear();
+        for (std::size_t m = k; m <= j; ++m) {
+            const std::size_t s = ordine(m);
+            intoarceri.push_back(intoarcere(pts[s], pts[(s + 1) % n], *c));
+        }
+        const double u = unghi(k, j, k);
         const bool doua = std::abs(u) > radiani(270);
         const std::size_t mij = (k + j + 1) / 2;
-        if (!(doua ? urmeaza(k, mij - 1, *c, unghi(k, mij - 1, *c)) &&
-                         urmeaza(mij, j, *c, unghi(mij, j, *c))
-                   : urmeaza(k, j, *c, u))) {
+        const double u1 = doua ? unghi(k, mij - 1, k) : u, u2 = doua ? unghi(mij, j, k) : 0;
+        if (!(doua ? urmeaza(k, mij - 1, k, u1) && urmeaza(mij, j, k, u2) : urmeaza(k, j, k, u))) {
             // The chords stay as they are.
             for (std::size_t m = k; m <= j; ++m)
                 pune({pts[ordine(m)].x, pts[ordine(m)].y, 0.0}, ordine(m));
         } else if (doua) {
             const Punct2 b = pts[ordine(mij)];
-            pune({a.x, a.y, std::tan(unghi(k, mij - 1, *c) / 4)}, i);
-            pune({b.x, b.y, std::tan(unghi(mij, j, *c) / 4)}, ordine(mij));
+            pune({a.x, a.y, std::tan(u1 / 4)}, i);
+            pune({b.x, b.y, std::tan(u2 / 4)}, ordine(mij));
         } else {
             pune({a.x, a.y, std::tan(u / 4)}, i);
         }

@@ -7,6 +7,7 @@
 #include "baza/numere.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -97,6 +98,17 @@ double lungime_sau_0(GEOSGeometry* g) {
 // its points put at ("x", "y").
 std::vector<Varfuri> citeste_inele(const model::Forma& f) {
     const auto nr = [](const QString& t) {
+        // The texts are written as plain short numbers: read without a copy
+        // on the heap, longer or other texts by the general reader.
+        char buf[32];
+        if (t.size() < static_cast<qsizetype>(sizeof buf)) {
+            const qsizetype n = t.size();
+            for (qsizetype i = 0; i < n; ++i)
+                buf[i] = static_cast<char>(t[i].unicode() < 128 ? t[i].unicode() : 0);
+            double v = 0;
+            const auto r = std::from_chars(buf, buf + n, v, std::chars_format::general);
+            if (r.ec == std::errc() && r.ptr == buf + n) return v;
+        }
         return numere::real_din_text(t).value_or(std::numeric_limits<double>::quiet_NaN());
     };
     const auto inel = [&](const PuncteText& p) {
