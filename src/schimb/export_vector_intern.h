@@ -22,6 +22,11 @@ QByteArray ataseaza(const QByteArray& pdf, const model::Document& doc);
 // for plan.final.pdf); a name that starts or ends with its only point keeps it.
 QString stem(const QString& cale);
 
+// The longest page side Ghostscript opens, in points after the page's unit
+// (2^19): a PDF or EPS page past it would be written and never read.
+inline constexpr double MAX_PAGINA_PT = 524288;
+inline constexpr double MAX_PAGINA_MM = MAX_PAGINA_PT * 25.4 / 72;
+
 // Appends `_n` of x.
 void n_in(QByteArray& o, double x);
 

@@ -429,7 +429,7 @@ double unitate_pagina(double w_mm, double h_mm) {
 
 void scrie_pdf(const QString& cale, const Straturi& straturi_, const model::Document* doc,
                const QString& titlu) {
-    _incape(straturi_, QStringLiteral("PDF"), MAX_UNITATI_PDF / K_PDF);
+    _incape(straturi_, QStringLiteral("PDF"), intern::MAX_PAGINA_MM);
     const QRectF r = cutie(straturi_);
     const double w_mm = std::max(r.width(), 1.0), h_mm = std::max(r.height(), 1.0);
     // A page longer than the readers take is drawn smaller in larger units:

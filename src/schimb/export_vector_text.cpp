@@ -540,8 +540,7 @@ private:
 void scrie_eps(const QString& cale, const Straturi& straturi_, const model::Document* doc,
                const QString& titlu) {
     constexpr double pt = 72 / 25.4;
-    // The bounding box is whole points, and PostScript's whole numbers have 32 bits.
-    _incape(straturi_, QStringLiteral("EPS"), std::numeric_limits<int32_t>::max() / pt);
+    _incape(straturi_, QStringLiteral("EPS"), intern::MAX_PAGINA_MM);
     const QRectF r = cutie(straturi_);
     const double w = r.width() * pt, h = r.height() * pt;
     const QByteArray nl = model::capat_linie();
