@@ -63,7 +63,12 @@ struct NestSettings {
 struct Placement {
     PieceP piece;
     double x = 0, y = 0, rot = 0;
+    // The piece's outline where it was placed; x, y: its box's corner.
     Poligon poly;
+    // What the piece takes of the sheet there: null when it is `poly`
+    // itself (a valid outline).
+    Poligon amprenta = nullptr;
+    const GEOSGeometry* ocupat() const { return amprenta ? amprenta.get() : poly.get(); }
 };
 
 using Taietura = std::pair<Punct2, Punct2>;
@@ -137,6 +142,23 @@ Amprenta amprenta(const GEOSGeometry* g);
 // The piece's footprint (`amprenta`) as one polygon, or an Eroare naming
 // the piece when its outline goes round no area.
 geos::Geometrie contur_valid(const Piece& p);
+// A piece as the roads read it, once per piece and job: its outline's
+// polygon and its footprint, one object when the outline is valid or goes
+// round no area (`arie` false).
+struct Citita {
+    Poligon contur;
+    Poligon amprenta;
+    bool arie = true;
+    bool refacuta() const { return contur != amprenta; }
+};
+// `refuza`: an Eroare naming the piece when it goes round no area.
+Citita citeste(const Piece& p, bool refuza = true);
+// The outline where its footprint, turned by `rot` about (0, 0), was put as
+// `pusa`: the same turn and the same move.
+Poligon contur_pus(const Citita& c, double rot, const Poligon& pusa);
+// The outline turned by `rot`, moved as the footprint's box is moved to
+// start at (0, 0).
+geos::Geometrie _contur_oriented(const Citita& c, double rot);
 
 // --- rotations and grain ---
 std::optional<double> unghi_fibra(const Piece& p, const NestSettings& s);
@@ -190,11 +212,16 @@ Rezultat _nest_rs(const std::vector<PieceP>& lucru, const NestSettings& s, const
 // The order both drivers nest in: by cabinet, reference and size with
 // continuous grain, else larger first; stable.
 std::vector<PieceP> ordoneaza(const std::vector<PieceP>& pieces, const NestSettings& s);
+// The same with each piece's area as `arie` gives it.
+std::vector<PieceP> ordoneaza(const std::vector<PieceP>& pieces, const NestSettings& s,
+                              const std::function<double(const Piece&)>& arie);
 // "{n} piese nu incap ..." with the sizes as whole numbers; the driver's
 // text says what to check.
 QString nu_incap(std::size_t n, const NestSettings& s, bool driver);
-// Writes the piece's attributes and appends its placement at the box of `poly`.
-Placement& pune(Plate& p, const PieceP& piesa, double rot, Poligon poly);
+// Writes the piece's attributes and appends its placement at the box of
+// `poly`, its outline placed; `amprenta`: its footprint there, when another.
+Placement& pune(Plate& p, const PieceP& piesa, double rot, Poligon poly,
+                Poligon amprenta = nullptr);
 // Ends one sheet of either driver: an empty one ends the run with the pieces
 // left, the 200th stops it; otherwise `ramase` become the work list. False
 // when the run is over.

@@ -31,7 +31,7 @@ std::vector<PieceP> lot() {
 }
 
 // The placed outline is the piece's own ring turned by `rot` and moved so
-// that its footprint's box starts at the placement's corner.
+// that its box starts at the placement's corner, as the result says.
 QString judeca(const Rezultat& r, const NestSettings& s, double marja) {
     std::vector<geos::Geometrie> inele;
     judecator_shapely::Lucrare j;
@@ -41,9 +41,9 @@ QString judeca(const Rezultat& r, const NestSettings& s, double marja) {
     for (const Plate& pl : r.plates) {
         zone.push_back(pl.usable());
         for (const Placement& q : pl.placements) {
-            const geos::Geometrie f = geos::roteste(contur_valid(*q.piece).get(), q.rot, {0, 0});
-            const geos::Anvelopa b = geos::anvelopa(f.get());
             inele.push_back(geos::poligon(*q.piece->outline));
+            const geos::Geometrie f = geos::roteste(inele.back().get(), q.rot, {0, 0});
+            const geos::Anvelopa b = geos::anvelopa(f.get());
             // Sheets side by side, 10 m apart, so that one judge sees them all.
             j.piese.push_back({*q.piece->ref, inele.back().get(), q.rot,
                                q.x - b.xmin + 10000.0 * pl.idx, q.y - b.ymin});

@@ -106,12 +106,17 @@ TEST(Cache, LongOutlinesAreSimplifiedOutwardFirst) {
     const auto C = piese::piesa(c), S = drept(3, 3);
     const Poligon n = cache.get(*C, 0, *S, 0).first;
     ASSERT_TRUE(n);
-    // The C grown by the spacing as the cache grows it, not simplified.
+    // The C grown by the spacing, not simplified: round, as far as the
+    // spacing reaches, is what the polygon must hold; mitred, as the cache
+    // grows it, within the slack of what it may forbid.
+    const geos::Geometrie rotund =
+        geos::tampon(cache.shape(*C, 0).get(), d, 16, geos::Imbinare::rotunda);
     const geos::Geometrie umflat =
         geos::tampon(cache.shape(*C, 0).get(), d, 16, geos::Imbinare::ascutita, 8.0);
+    const geos::Geometrie minim = nfp::nfp(rotund.get(), cache.shape(*S, 0).get());
     const geos::Geometrie exact = nfp::nfp(umflat.get(), cache.shape(*S, 0).get());
-    ASSERT_TRUE(exact);
-    EXPECT_LE(geos::arie(geos::diferenta(exact.get(), n.get()).get()),
+    ASSERT_TRUE(minim && exact);
+    EXPECT_LE(geos::arie(geos::diferenta(minim.get(), n.get()).get()),
               1e-9 * geos::arie(exact.get()));
     // The spacing's slack, 0.2 mm.
     const geos::Geometrie larg = geos::tampon(exact.get(), 0.2, 16);
@@ -138,6 +143,48 @@ TEST(Cache, LongOutlinesAreSimplifiedOutwardFirst) {
             EXPECT_GE(geos::distanta(inel.get(), m.get()), d - 1e-6) << t.x << ", " << t.y;
         }
     EXPECT_GT(cerute, 1000);
+}
+
+// A fine comb (5,000 coordinates, teeth and gaps of 0.05 mm) among small
+// squares at 3 mm spacing, on a sheet that takes a few of them: each shape
+// and rotation that stands fixed is grown once, from its simplification
+// outward, however many pairs it stands in (grown as it is, the comb took
+// a minute a growth). The grown comb holds the comb and keeps the spacing
+// from it.
+TEST(Cache, EachShapeIsGrownOnceFromItsSimplification) {
+    std::vector<Punct2> c{{0, 0}, {250, 0}};
+    for (int k = 1250; k-- > 0;) {
+        c.push_back({0.2 * k + 0.125, 12});
+        c.push_back({0.2 * k + 0.075, 12});
+        c.push_back({0.2 * k + 0.075, 2});
+        c.push_back({0.2 * k - 0.075 + (k == 0 ? 0.075 : 0), 2});
+    }
+    ASSERT_EQ(c.size(), 5002u);
+    const double d = 3;
+    NestSettings s = setari(400, 120, 5, d);
+    std::vector<PieceP> v{piese::piesa(c, QStringLiteral("comb"))};
+    for (int k = 0; k < 12; ++k)
+        v.push_back(drept(30, 30, QStringLiteral("S%1").arg(k)));
+    NFPCache cache(d);
+    nest_nfp::Optiuni o;
+    o.cache = &cache;
+    const Rezultat r = nest_nfp::nest_nfp(
+        v, s,
+        [](const Piece&, const NestSettings&) {
+            return std::vector<double>{0.0, 90.0};
+        },
+        o);
+    EXPECT_TRUE(r.unplaced.empty());
+    // Two shapes at two rotations at most, in more pairs.
+    EXPECT_LE(cache.cresteri, 4);
+    EXPECT_LT(cache.cresteri, cache.misses);
+    const Poligon u = cache.umflata(*v[0], 0);
+    EXPECT_LT(geos::numar_puncte(geos::exterior(u.get())), 300);
+    const geos::Geometrie inel =
+        geos::linie(geos::puncte(geos::exterior(cache.shape(*v[0], 0).get())));
+    EXPECT_TRUE(geos::acopera(geos::pregateste(u.get()).get(), inel.get()));
+    const geos::Geometrie margine = geos::linie(geos::puncte(geos::exterior(u.get())));
+    EXPECT_GE(geos::distanta(inel.get(), margine.get()), d - 1e-6);
 }
 
 // --- the placement ---
