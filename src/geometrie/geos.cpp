@@ -427,6 +427,40 @@ bool contine(const GEOSPreparedGeometry* a, const GEOSGeometry* b) {
     return r == 1;
 }
 
+namespace {
+
+void inelele(const GEOSGeometry* g, std::vector<std::vector<Punct2>>& r) {
+    const int t = tip(g);
+    if (t == GEOS_POLYGON) {
+        if (e_gol(g)) return;
+        r.push_back(puncte(exterior(g)));
+        for (int h = 0, n = numar_gauri(g); h < n; ++h)
+            r.push_back(puncte(gaura(g, h)));
+    } else if (t == GEOS_LINEARRING) {
+        r.push_back(puncte(g));
+    } else if (t == GEOS_MULTIPOLYGON || t == GEOS_GEOMETRYCOLLECTION) {
+        for (int i = 0, n = numar_membri(g); i < n; ++i)
+            inelele(membru(g, i), r);
+    }
+}
+
+} // namespace
+
+geometrie::Intalniri intalniri(const GEOSGeometry* g, std::size_t limita) {
+    std::vector<std::vector<Punct2>> inele;
+    inelele(g, inele);
+    return geometrie::intalniri(inele, limita);
+}
+
+std::optional<Geometrie> valid_in_limita(const GEOSGeometry* g, std::size_t limita,
+                                         geometrie::Intalniri* gasite) {
+    // One more than allowed ends the count: it stops once it has found that many.
+    const geometrie::Intalniri i = intalniri(g, limita == SIZE_MAX ? limita : limita + 1);
+    if (gasite) *gasite = i;
+    if (i.total() > limita) return std::nullopt;
+    return verifica(GEOSMakeValid_r(context(), g));
+}
+
 Geometrie poligon_gol() {
     return verifica(GEOSGeom_createEmptyPolygon_r(context()));
 }
@@ -662,10 +696,11 @@ std::vector<std::size_t> cele_mai_apropiate(const std::vector<Punct2>& puncte,
         r.reserve(cereri.size());
         for (const Punct2& q : cereri) {
             Geometrie g = punct(q.x, q.y);
-            const void* gasit = GEOSSTRtree_nearest_generic_r(h, t, &q, g.get(),
-                                                              &distanta_puncte, nullptr);
+            const void* gasit =
+                GEOSSTRtree_nearest_generic_r(h, t, &q, g.get(), &distanta_puncte, nullptr);
             if (!gasit) arunca();
-            r.push_back(static_cast<std::size_t>(static_cast<const Punct2*>(gasit) - puncte.data()));
+            r.push_back(
+                static_cast<std::size_t>(static_cast<const Punct2*>(gasit) - puncte.data()));
         }
     } catch (...) {
         GEOSSTRtree_destroy_r(h, t);

@@ -7,6 +7,7 @@
 
 #include "baza/eroare.h"
 #include "baza/tipuri.h"
+#include "geometrie/intalniri.h"
 
 #include <QList>
 #include <QString>
@@ -14,6 +15,7 @@
 #include <geos_c.h>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -140,6 +142,18 @@ Punct2 centroid(const GEOSGeometry* g);
 Geometrie roteste(const GEOSGeometry* g, double grade, Punct2 c);
 // An empty polygon.
 Geometrie poligon_gol();
+
+// ---- work that grows with what edges meet ----
+
+// The meetings of the edges of every ring of the polygons in g (collections
+// walked), counted up to `limita`: what GEOS's repair and overlay of g cost
+// grows with them.
+geometrie::Intalniri intalniri(const GEOSGeometry* g, std::size_t limita);
+// GEOS's MakeValid of g when its rings' edges meet at most `limita` times,
+// else nothing: past a few thousand meetings it takes minutes. `gasite`, when
+// given, gets what the count found.
+std::optional<Geometrie> valid_in_limita(const GEOSGeometry* g, std::size_t limita,
+                                         geometrie::Intalniri* gasite = nullptr);
 
 // Twice the signed area of a point ring (shoelace), positive counter-clockwise;
 // the ring may or may not repeat its first point.

@@ -187,3 +187,31 @@ TEST(Geos, TopologyKeepingSimplificationKeepsRings) {
     EXPECT_EQ(geos::tip(s.get()), GEOS_POLYGON);
     EXPECT_LT(geos::numar_puncte(geos::exterior(s.get())), 40);
 }
+
+namespace {
+
+// The repair runs only within the limit on what the rings' edges meet,
+// holes and every polygon of a collection counted, and refuses past it.
+TEST(Geos, ReparareaInLimitaIntalnirilor) {
+    const geos::Geometrie fluture = geos::poligon({{0, 0}, {2, 2}, {2, 0}, {0, 2}});
+    geometrie::Intalniri gasite;
+    EXPECT_FALSE(geos::valid_in_limita(fluture.get(), 0, &gasite));
+    EXPECT_TRUE(gasite.depasit);
+    const auto v = geos::valid_in_limita(fluture.get(), 1, &gasite);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(gasite.incrucisari, 1u);
+    EXPECT_TRUE(geos::e_valid(v->get()));
+    EXPECT_DOUBLE_EQ(geos::arie(v->get()), 2.0); // both lobes kept
+    // A hole whose corner lies on the shell, and a second square crossing it.
+    const geos::Geometrie cu_gaura = geos::poligon(PATRAT, {{{0, 5}, {4, 4}, {4, 6}}});
+    const geos::Geometrie alt = geos::poligon({{8, 8}, {12, 8}, {12, 12}, {8, 12}});
+    std::vector<geos::Geometrie> doua;
+    doua.push_back(geos::clona(cu_gaura.get()));
+    doua.push_back(geos::clona(alt.get()));
+    const geometrie::Intalniri i = geos::intalniri(geos::colectie(std::move(doua)).get(), 100);
+    EXPECT_EQ(i.incrucisari, 2u);
+    EXPECT_EQ(i.atingeri, 2u);
+    EXPECT_FALSE(i.depasit);
+}
+
+} // namespace
