@@ -5,6 +5,7 @@
 #include "nesting_engine/nest_nfp.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -88,6 +89,17 @@ void poligoane(const GEOSGeometry* g, std::vector<const GEOSGeometry*>& parti) {
     }
 }
 
+// Every polygon, also those whose ring's signed area adds up to none.
+void poligoane_toate(const GEOSGeometry* g, std::vector<const GEOSGeometry*>& parti) {
+    const int t = geos::tip(g);
+    if (t == GEOS_POLYGON) {
+        if (!geos::e_gol(g)) parti.push_back(g);
+    } else if (t == GEOS_MULTIPOLYGON || t == GEOS_GEOMETRYCOLLECTION) {
+        for (int i = 0, n = geos::numar_membri(g); i < n; ++i)
+            poligoane_toate(geos::membru(g, i), parti);
+    }
+}
+
 } // namespace
 
 namespace {
@@ -141,15 +153,91 @@ geos::Geometrie umplute(const GEOSGeometry* g) {
 
 } // namespace
 
+namespace {
+
+double arie_inel(const std::vector<Punct2>& p) {
+    double s = 0;
+    for (std::size_t i = 0, n = p.size(); i < n; ++i)
+        s += p[i].x * p[(i + 1) % n].y - p[(i + 1) % n].x * p[i].y;
+    return s / 2;
+}
+
+// One ring by its outer boundary: the polygon it makes when that is valid,
+// else its line grown by the band with the holes filled; null when it goes
+// round no area, the ring's hull when the walk gives up.
+geos::Geometrie din_granita(const GEOSGeometry* inel, Amprenta& r, std::size_t munca) {
+    const std::vector<Punct2> p = geos::puncte(inel);
+    std::size_t facuta = 0;
+    const std::optional<std::vector<Punct2>> w = granita_exterioara(p, munca, &facuta);
+    r.munca += facuta;
+    if (!w) return geos::invelitoare_convexa(inel);
+    double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+    for (const Punct2& q : *w) {
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
+    }
+    // Walked there and back along itself: a line, not an area.
+    if (!(arie_inel(*w) > 1e-12 * (x1 - x0) * (y1 - y0))) return nullptr;
+    geos::Geometrie g = geos::poligon(*w);
+    if (geos::e_valid(g.get())) return g;
+    std::vector<Punct2> l = *w;
+    l.push_back(l.front());
+    const geos::Geometrie linie = geos::linie(l);
+    const geos::Geometrie b = geos::tampon(linie.get(), BANDA, 2, geos::Imbinare::ascutita, 2.0);
+    if (geos::tip(b.get()) != GEOS_POLYGON) return geos::invelitoare_convexa(inel);
+    return geos::doar_exterior(b.get());
+}
+
+} // namespace
+
+namespace {
+
+std::atomic<std::size_t> refacute{0};
+
+} // namespace
+
+std::size_t amprente_refacute() {
+    return refacute.load();
+}
+
 Amprenta amprenta(const GEOSGeometry* g) {
-    if (!g || geos::e_gol(g)) return {};
-    if (geos::e_valid(g)) return {geos::clona(g), false};
+    return amprenta(g, INTALNIRI_REPARARE, MUNCA_GRANITA);
+}
+
+Amprenta amprenta(const GEOSGeometry* g, std::size_t intalniri_reparare,
+                  std::size_t munca_granita) {
     Amprenta r;
+    if (!g || geos::e_gol(g)) return r;
+    if (geos::e_valid(g)) {
+        r.poligon = geos::clona(g);
+        return r;
+    }
     r.refacuta = true;
+    ++refacute;
     // A zero-width buffer would keep one lobe of a bow tie and drop the
     // other; MakeValid keeps them all, and what it drops as lines (a spike,
-    // an edge gone over twice) the band below brings back.
-    const geos::Geometrie v = geos::verifica(GEOSMakeValid_r(geos::context(), g));
+    // an edge gone over twice) the band below brings back. Its cost grows
+    // with the meetings, far beyond their number: past a few dozen, the
+    // outer boundary is walked instead.
+    std::optional<geos::Geometrie> valida =
+        geos::valid_in_limita(g, intalniri_reparare, &r.intalniri);
+    if (!valida) {
+        r.pe_granita = true;
+        std::vector<const GEOSGeometry*> parti;
+        poligoane_toate(g, parti);
+        std::vector<geos::Geometrie> f;
+        for (const GEOSGeometry* p : parti)
+            if (geos::Geometrie x = din_granita(geos::exterior(p), r, munca_granita))
+                f.push_back(std::move(x));
+        if (f.empty()) return r;
+        geos::Geometrie u = f.size() == 1 ? std::move(f.front())
+                                          : umplute(geos::colectie(std::move(f)).get());
+        r.poligon = std::move(u);
+        return r;
+    }
+    const geos::Geometrie v = std::move(*valida);
     std::vector<const GEOSGeometry*> parti;
     poligoane(v.get(), parti);
     if (parti.empty()) return r;

@@ -131,14 +131,37 @@ geos::Geometrie _oriented(const GEOSGeometry* poligon, double rot);
 // GEOS's MakeValid finds in it, holes filled; where that union falls into
 // parts or leaves some of the line out (a spike), the line itself, grown by
 // BANDA, joins in: one rigid piece over every point the cutter passes.
+// A ring whose edges meet more than INTALNIRI_REPARARE times, which MakeValid
+// would take seconds or minutes over, is read by its outer boundary
+// (`granita_exterioara`): the same region, holes filled, joined by the band
+// where it pinches or sends a spike out; the hull past MUNCA_GRANITA.
 inline constexpr double BANDA = 0.01;
+inline constexpr std::size_t INTALNIRI_REPARARE = 64;
+inline constexpr std::size_t MUNCA_GRANITA = 20'000'000;
 struct Amprenta {
     // Null when the outline goes round no area.
     geos::Geometrie poligon;
     // Read from an outline that was not a valid polygon.
     bool refacuta = false;
+    // What the count of the ring's meetings found, and the outer boundary's
+    // work when it was walked: time-free measures of what the reading cost.
+    geometrie::Intalniri intalniri;
+    bool pe_granita = false;
+    std::size_t munca = 0;
 };
 Amprenta amprenta(const GEOSGeometry* g);
+Amprenta amprenta(const GEOSGeometry* g, std::size_t intalniri_reparare, std::size_t munca_granita);
+// How many outlines that are no valid polygon this process has read: the
+// tests' time-free count of what a job reads.
+std::size_t amprente_refacute();
+// The outer boundary of the arrangement a ring's edges make (every crossing,
+// touching and overlap a node), walked once round counter-clockwise from its
+// lowest leftmost vertex, the outside on its right: what the ring goes round
+// lies inside it. None when the walk needs more than `munca` edge tests
+// (`facuta`: how many it made), or the ring has no extent.
+std::optional<std::vector<Punct2>> granita_exterioara(const std::vector<Punct2>& inel,
+                                                      std::size_t munca,
+                                                      std::size_t* facuta = nullptr);
 // The piece's footprint (`amprenta`) as one polygon, or an Eroare naming
 // the piece when its outline goes round no area.
 geos::Geometrie contur_valid(const Piece& p);
