@@ -194,12 +194,16 @@ geos::Geometrie din_granita(const GEOSGeometry* inel, Amprenta& r, std::size_t m
 
 namespace {
 
-std::atomic<std::size_t> refacute{0};
+std::atomic<std::size_t> refacute{0}, reparate{0};
 
 } // namespace
 
 std::size_t amprente_refacute() {
     return refacute.load();
+}
+
+std::size_t reparari_geos() {
+    return reparate.load();
 }
 
 Amprenta amprenta(const GEOSGeometry* g) {
@@ -237,6 +241,7 @@ Amprenta amprenta(const GEOSGeometry* g, std::size_t intalniri_reparare,
         r.poligon = std::move(u);
         return r;
     }
+    ++reparate;
     const geos::Geometrie v = std::move(*valida);
     std::vector<const GEOSGeometry*> parti;
     poligoane(v.get(), parti);

@@ -151,9 +151,11 @@ struct Amprenta {
 };
 Amprenta amprenta(const GEOSGeometry* g);
 Amprenta amprenta(const GEOSGeometry* g, std::size_t intalniri_reparare, std::size_t munca_granita);
-// How many outlines that are no valid polygon this process has read: the
-// tests' time-free count of what a job reads.
+// How many outlines that are no valid polygon this process has read, and
+// how many of them GEOS's repair read: the tests' time-free counts of what
+// a job reads, and how.
 std::size_t amprente_refacute();
+std::size_t reparari_geos();
 // The outer boundary of the arrangement a ring's edges make (every crossing,
 // touching and overlap a node), walked once round counter-clockwise from its
 // lowest leftmost vertex, the outside on its right: what the ring goes round
