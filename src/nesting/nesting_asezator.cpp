@@ -247,14 +247,12 @@ _Asezator::_Asezator(const std::vector<const GEOSGeometry*>& contururi, const GE
     // and a job of a few small pieces is read without a word.
     std::size_t coordonate = 0;
     const auto oprita = [&](const GEOSGeometry* g) {
-        if (!citire_oprita && opreste && coordonate >= COORDONATE_CITITE) {
+        if (!citire_oprita && opreste && coordonate >= nest_engine::COORDONATE_CITITE) {
             coordonate = 0;
             citire_oprita = opreste(citite, n);
         }
         ++citite;
-        if (g)
-            coordonate +=
-                static_cast<std::size_t>(std::max(0, GEOSGetNumCoordinates_r(geos::context(), g)));
+        coordonate += nest_engine::coordonate(g);
         return citire_oprita;
     };
     for (const GEOSGeometry* o0 : obstacole) {

@@ -178,10 +178,9 @@ struct Pregatire {
     std::vector<Geo> fixe;
 };
 // Asked between the obstacles and pieces the set-up reads, with how many it
-// has read of all, each time it has read COORDONATE_CITITE more
-// coordinates: true stops the reading.
+// has read of all, each time it has read nest_engine::COORDONATE_CITITE
+// more coordinates: true stops the reading.
 using OpresteCitirea = std::function<bool(int citite, int toate)>;
-inline constexpr std::size_t COORDONATE_CITITE = 20000;
 
 // The free-form placer of one nesting call.
 class _Asezator {

@@ -198,6 +198,11 @@ std::atomic<std::size_t> refacute{0}, reparate{0};
 
 } // namespace
 
+std::size_t coordonate(const GEOSGeometry* g) {
+    return g ? static_cast<std::size_t>(std::max(0, GEOSGetNumCoordinates_r(geos::context(), g)))
+             : 0;
+}
+
 std::size_t amprente_refacute() {
     return refacute.load();
 }
@@ -534,6 +539,13 @@ Placement& pune(Plate& p, const PieceP& piesa, double rot, Poligon poly, Poligon
     return p.placements.back();
 }
 
+Rezultat _neasezate(const std::vector<PieceP>& pieces, const NestSettings& s, bool driver) {
+    Rezultat r;
+    r.unplaced = pieces;
+    r.warnings.append(nu_incap(pieces.size(), s, driver));
+    return r;
+}
+
 bool inchide(Rezultat& r, Plate p, std::vector<PieceP>& lucru, std::vector<PieceP> ramase,
              const NestSettings& s, bool driver) {
     if (p.placements.empty()) {
@@ -556,16 +568,25 @@ Rezultat nest(const std::vector<PieceP>& pieces, const NestSettings& s, const Pr
     const Ceas ceas = termen.ceas ? termen.ceas : Ceas(&secunde);
     const bool buget = termen.time_budget && *termen.time_budget != 0;
     const double t0 = buget ? ceas() : 0.0;
+    Oprit oprit;
+    if (buget) oprit = [&] { return ceas() - t0 > *termen.time_budget; };
     // Each outline read once, or refused by name, before anything else: the
-    // native road's too.
+    // native road's too. The budget is asked between outlines as they add up.
     std::map<const Piece*, Citita> citite;
-    for (const PieceP& p : pieces)
-        if (!citite.contains(p.get())) citite.emplace(p.get(), citeste(*p));
+    std::size_t citit = 0;
+    for (const PieceP& p : pieces) {
+        if (oprit && citit >= COORDONATE_CITITE) {
+            citit = 0;
+            if (oprit()) return _neasezate(pieces, s, true);
+        }
+        if (!citite.contains(p.get())) {
+            const Citita& c = citite.emplace(p.get(), citeste(*p)).first->second;
+            citit += coordonate(c.contur.get());
+        }
+    }
     std::vector<PieceP> lucru = ordoneaza(
         pieces, s, [&citite](const Piece& p) { return geos::arie(citite.at(&p).amprenta.get()); });
     if (nest_nfp::_RS() && !s.nfp_builtin.value_or(false)) return _nest_rs(lucru, s, progress);
-    Oprit oprit;
-    if (buget) oprit = [&] { return ceas() - t0 > *termen.time_budget; };
     Rezultat r;
     int placa = 0, puse = 0;
     const int total = static_cast<int>(lucru.size());

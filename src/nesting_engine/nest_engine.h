@@ -151,6 +151,11 @@ struct Amprenta {
 };
 Amprenta amprenta(const GEOSGeometry* g);
 Amprenta amprenta(const GEOSGeometry* g, std::size_t intalniri_reparare, std::size_t munca_granita);
+// What reading outlines costs grows with their coordinates: a road asks
+// for the time, or Stop, between outlines once it has read this many more.
+inline constexpr std::size_t COORDONATE_CITITE = 20000;
+std::size_t coordonate(const GEOSGeometry* g);
+
 // How many outlines that are no valid polygon this process has read, and
 // how many of them GEOS's repair read: the tests' time-free counts of what
 // a job reads, and how.
@@ -247,6 +252,9 @@ QString nu_incap(std::size_t n, const NestSettings& s, bool driver);
 // `poly`, its outline placed; `amprenta`: its footprint there, when another.
 Placement& pune(Plate& p, const PieceP& piesa, double rot, Poligon poly,
                 Poligon amprenta = nullptr);
+// Every piece unplaced, under the warning of pieces no sheet takes: the
+// time ran out before anything was placed.
+Rezultat _neasezate(const std::vector<PieceP>& pieces, const NestSettings& s, bool driver);
 // Ends one sheet of either driver: an empty one ends the run with the pieces
 // left, the 200th stops it; otherwise `ramase` become the work list. False
 // when the run is over.

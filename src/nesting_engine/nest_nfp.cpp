@@ -270,6 +270,8 @@ std::pair<Poligon, std::optional<Cutie>> NFPCache::get(const Piece& a, double ro
     Poligon n;
     std::optional<Cutie> c;
     if (!geos::e_gol(A.get())) {
+        munca += static_cast<std::size_t>(geos::numar_puncte(geos::exterior(A.get()))) *
+                 static_cast<std::size_t>(geos::numar_puncte(geos::exterior(B.get())));
         if (geos::Geometrie g = nfp::nfp(A.get(), B.get())) {
             if (!geos::e_gol(g.get())) c = geos::anvelopa(g.get());
             n = nest_engine::comun(std::move(g));
@@ -321,9 +323,19 @@ Rezultat nest_nfp(const std::vector<PieceP>& pieces, const NestSettings& s,
         cache = propriu.get();
     }
     // As the bottom-left road: each outline read once, and one round no area
-    // refused by name before anything is placed, not laid under the others.
-    for (const PieceP& p : pieces)
-        if (!cache->citita(*p).arie) nest_engine::citeste(*p);
+    // refused by name before anything is placed, not laid under the others;
+    // the budget is asked between outlines as they add up.
+    const bool buget = o.time_budget && *o.time_budget != 0;
+    std::size_t citit = 0;
+    for (const PieceP& p : pieces) {
+        if (buget && citit >= nest_engine::COORDONATE_CITITE) {
+            citit = 0;
+            if (ceas() - t0 > *o.time_budget) return nest_engine::_neasezate(pieces, s, false);
+        }
+        const nest_engine::Citita& c = cache->citita(*p);
+        if (!c.arie) nest_engine::citeste(*p);
+        citit += nest_engine::coordonate(c.contur.get());
+    }
     const std::vector<PieceP> lucru0 =
         o.keep_order ? pieces : nest_engine::ordoneaza(pieces, s, [cache](const Piece& p) {
             return geos::arie(cache->citita(p).amprenta.get());
@@ -333,7 +345,16 @@ Rezultat nest_nfp(const std::vector<PieceP>& pieces, const NestSettings& s,
         return _nest_nfp_rs(lucru0, s, rotations_for, o.progress, o.time_budget, *cache,
                             scor == &scor_vertical, o.on_place);
 
-    const bool buget = o.time_budget && *o.time_budget != 0;
+    // Within a piece the clock is read once its no-fit polygons, and the
+    // regions they make, have cost MUNCA_CEAS since the last read: a piece
+    // among hundreds of costly outlines answers the time asked, and one
+    // among a few is read once, as the budget's check before it.
+    std::size_t citit_la = cache->munca;
+    const auto trecut = [&] {
+        if (!buget || cache->munca - citit_la < MUNCA_CEAS) return false;
+        citit_la = cache->munca;
+        return ceas() - t0 > *o.time_budget;
+    };
     Rezultat r;
     int placa = 0, puse = 0;
     std::vector<PieceP> lucru = lucru0;
@@ -359,7 +380,9 @@ Rezultat nest_nfp(const std::vector<PieceP>& pieces, const NestSettings& s,
                 Poligon B;
             };
             std::optional<Bun> bun;
+            bool abandonata = false;
             for (double rot : rotations_for(*piesa, s)) {
+                if ((abandonata = trecut())) break;
                 const Poligon B = cache->shape(*piesa, rot);
                 geos::Geometrie ifr = nfp::inner_fit_rect(pw, ph, margin, B.get());
                 if (!ifr) continue;
@@ -369,13 +392,16 @@ Rezultat nest_nfp(const std::vector<PieceP>& pieces, const NestSettings& s,
                     const geos::Anvelopa ib = geos::anvelopa(ifr.get());
                     std::vector<geos::Geometrie> interzis;
                     for (const Pusa& q : pe_placa) {
+                        if ((abandonata = trecut())) break;
                         const auto [reg, cutie] = cache->get(*q.piesa, q.unghi, *piesa, rot);
                         if (!reg || !cutie) continue;
                         if (cutie->xmax + q.ox <= ib.xmin || cutie->xmin + q.ox >= ib.xmax ||
                             cutie->ymax + q.oy <= ib.ymin || cutie->ymin + q.oy >= ib.ymax)
                             continue;
                         interzis.push_back(geos::muta(reg.get(), q.ox, q.oy));
+                        cache->munca += nest_engine::coordonate(reg.get());
                     }
+                    if (abandonata) break;
                     if (!interzis.empty()) {
                         const geos::Geometrie c = geos::colectie(std::move(interzis));
                         const geos::Geometrie u = geos::uniune_unara(c.get());
@@ -389,7 +415,7 @@ Rezultat nest_nfp(const std::vector<PieceP>& pieces, const NestSettings& s,
                     if (!bun || v < bun->scor) bun = Bun{v, c.x, c.y, rot, B};
                 }
             }
-            if (!bun) {
+            if (!bun || abandonata) {
                 ramase.push_back(piesa);
                 continue;
             }

@@ -105,6 +105,9 @@ public:
     int misses = 0;
     // Growths by the spacing made: one per shape and rotation that stood fixed.
     int cresteri = 0;
+    // The no-fit work done: for each polygon built the product of its two
+    // rings' coordinates, and the regions' coordinates its user adds.
+    std::size_t munca = 0;
 
     const CheieForma& forma(const Piece& p);
     // The piece as the roads read it (nest_engine::citeste), once per shape.
@@ -145,6 +148,11 @@ private:
     const RutinePlaci* rutine_ = nullptr;
     std::map<std::pair<int, double>, int64_t> _rs_id;
 };
+
+// No-fit work (NFPCache::munca) between two reads of the clock within a
+// piece: a few dozen polygons of outlines of a hundred points, well under
+// the half second the time asked is heard within.
+inline constexpr std::size_t MUNCA_CEAS = 200'000;
 
 using OnPlace = std::function<void(const Placement&, int)>;
 // Seconds of the wall clock; injectable so that budgets are tested by reads.

@@ -164,3 +164,42 @@ TEST(Amprenta, EachPieceIsReadOncePerJob) {
     EXPECT_EQ(nest_nfp::nest_nfp(lot(), sn, &_rotations_for).plates.size(), 1u);
     EXPECT_EQ(amprente_refacute() - apoi, 1u);
 }
+
+// The time asked is heard while the outlines are read: a job of hundreds
+// of stars asks the clock between them as their coordinates add up, and a
+// budget past before the last is read leaves every piece unplaced unread.
+TEST(Amprenta, TheTimeIsHeardWhileTheOutlinesAreRead) {
+    NestSettings s = piese::setari(4000, 4000, 5, 0);
+    const auto lot = [] {
+        std::vector<PieceP> v;
+        for (int k = 0; k < 400; ++k) {
+            Inel p = stea(101, 50, 50 + 0.01 * k);
+            v.push_back(piese::piesa(p, QStringLiteral("S%1").arg(k)));
+        }
+        return v;
+    };
+    for (const bool nfp : {false, true}) {
+        SCOPED_TRACE(nfp);
+        double t = 0;
+        const std::size_t inainte = amprente_refacute();
+        const std::vector<PieceP> v = lot();
+        Rezultat r;
+        if (nfp) {
+            nest_nfp::Optiuni o;
+            o.ceas = [&t] { return t += 1; };
+            o.time_budget = 1.5;
+            NestSettings sn = s;
+            sn.nfp_builtin = true;
+            r = nest_nfp::nest_nfp(v, sn, &_rotations_for, o);
+        } else {
+            Termen termen;
+            termen.ceas = [&t] { return t += 1; };
+            termen.time_budget = 1.5;
+            r = nest(v, s, {}, termen);
+        }
+        EXPECT_TRUE(r.plates.empty());
+        EXPECT_EQ(r.unplaced.size(), v.size());
+        // Read until the coordinates asked the clock twice: far from all 400.
+        EXPECT_LE(amprente_refacute() - inainte, 2 * COORDONATE_CITITE / 101 + 2);
+    }
+}

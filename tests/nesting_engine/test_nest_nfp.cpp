@@ -455,3 +455,59 @@ TEST(Nativ, OrientationsRegisterOncePerKey) {
     EXPECT_EQ(placi_false::stare().orientari[0].inel, placi_false::stare().orientari[0].umflat);
     EXPECT_EQ(placi_false::stare().instante, 1);
 }
+
+// The time asked is heard inside a piece's search: the clock is read each
+// time the no-fit work since the last read reaches MUNCA_CEAS, and once it
+// says the budget is past no more polygons are built.
+TEST(NestNfp, TheTimeIsAskedWithinAPiecesNoFitWork) {
+    // Sixteen wavy rings of 120 points, every 45 degrees: each piece meets
+    // every placed one at eight angles.
+    const auto lot = [] {
+        std::vector<PieceP> v;
+        for (int k = 0; k < 16; ++k) {
+            std::vector<Punct2> p;
+            for (int i = 0; i < 119; ++i) {
+                const double a = 2 * std::numbers::pi * i / 119;
+                const double r = 30 + 4 * std::cos(7 * a + k);
+                p.push_back({r * std::cos(a), r * std::sin(a)});
+            }
+            v.push_back(piese::piesa(p, QStringLiteral("G%1").arg(k)));
+        }
+        return v;
+    };
+    NestSettings s = setari(400, 300, 5, 2);
+    s.allow_rot_90 = true;
+    s.allow_rot_180 = true;
+    s.free_rotation = true;
+    s.free_step = 45.0;
+    // Once with time to spare, once with the clock past the budget as soon
+    // as the work passes three reads' worth.
+    for (const bool tarziu : {false, true}) {
+        SCOPED_TRACE(tarziu);
+        NFPCache cache(2);
+        // The work done at each read of the clock.
+        std::vector<std::size_t> citiri;
+        Optiuni o;
+        o.cache = &cache;
+        o.time_budget = 100;
+        o.ceas = [&] {
+            citiri.push_back(cache.munca);
+            return tarziu && cache.munca > 3 * MUNCA_CEAS ? 1000.0 : 0.0;
+        };
+        const Rezultat r = nest_nfp::nest_nfp(lot(), s, &_rotations_for, o);
+        ASSERT_GE(citiri.size(), 4u);
+        std::size_t gol = 0;
+        for (size_t k = 1; k < citiri.size(); ++k)
+            gol = std::max(gol, citiri[k] - citiri[k - 1]);
+        // A read a slice of work, overrun by at most one polygon and the
+        // regions of one placed piece.
+        EXPECT_LE(gol, MUNCA_CEAS + 240 * 240 + 400);
+        if (tarziu) {
+            // Nothing built after the read that saw the budget past.
+            EXPECT_EQ(cache.munca, citiri.back());
+            EXPECT_FALSE(r.unplaced.empty());
+        } else {
+            EXPECT_TRUE(r.unplaced.empty());
+        }
+    }
+}
