@@ -79,3 +79,40 @@ TEST(PlaciIncrucisate, BothRoadsNeverOverlap) {
         EXPECT_EQ(judeca(rn, sn, 1e-6).toStdString(), "");
     }
 }
+
+// Two squares joined by a line drawn there and back (no width): at every
+// 45 degrees the piece is as tight as at 0, so it goes beside a plate on
+// the first sheet on both roads, and its no-fit polygons turn with it.
+TEST(PlaciIncrucisate, TwoSquaresJoinedByALineAreAsTightTurned) {
+    const Inel gantera{{0, 0},    {40, 0},   {40, 20},  {100, 20}, {100, 0}, {140, 0},
+                       {140, 40}, {100, 40}, {100, 20}, {40, 20},  {40, 40}, {0, 40}};
+    for (const double d : {0.0, 3.0}) {
+        SCOPED_TRACE(d);
+        NestSettings s = piese::setari(400, 200, 5, d);
+        s.allow_rot_90 = true;
+        s.allow_rot_180 = true;
+        s.free_rotation = true;
+        s.free_step = 45.0;
+        s.step = 4.0;
+        for (const bool nfp : {false, true}) {
+            SCOPED_TRACE(nfp);
+            const std::vector<PieceP> v{piese::drept(230, 190, QStringLiteral("plate")),
+                                        piese::piesa(gantera, QStringLiteral("J"))};
+            NestSettings sn = s;
+            sn.nfp_builtin = true;
+            const Rezultat r = nfp ? nest_nfp::nest_nfp(v, sn, &_rotations_for) : nest(v, s);
+            EXPECT_EQ(r.plates.size(), 1u);
+            EXPECT_TRUE(r.unplaced.empty());
+            EXPECT_EQ(judeca(r, s, 1e-6).toStdString(), "");
+        }
+        nest_nfp::NFPCache c(d);
+        const PieceP j = piese::piesa(gantera), q = piese::drept(30, 30);
+        const double a0 = geos::arie(c.get(*j, 0, *q, 0).first.get());
+        for (int u = 45; u < 360; u += 45) {
+            EXPECT_NEAR(geos::arie(c.get(*j, u, *q, u).first.get()), a0, 1e-6 * a0) << u;
+            EXPECT_NEAR(geos::arie(c.get(*q, u, *j, u).first.get()),
+                        geos::arie(c.get(*q, 0, *j, 0).first.get()), 1e-6 * a0)
+                << u;
+        }
+    }
+}
