@@ -356,6 +356,46 @@ TEST(Nativ, EqualShapesShareAnIdAndSheetsAppearWhenUsed) {
     EXPECT_EQ(st.apeluri.size(), 1u);
 }
 
+// An outline round no area is refused by name on the native roads too,
+// before the engine is called, and a placed outline that crosses itself is
+// the piece's own ring over the footprint it takes.
+TEST(Nativ, OutlinesAreReadAsOnTheBuiltInRoads) {
+    placi_false::Instalat fals;
+    auto& st = placi_false::stare();
+    st.raspuns = [](const placi_false::Apel&) {
+        placi_false::Raspuns r;
+        r.puse = {0, 0, 0, 5, 5, 1, 0, 0, 100, 5};
+        return r;
+    };
+    NestSettings s = setari(1000, 500, 10, 0);
+    const auto linie = piese::piesa({{0, 0}, {80, 0}, {40, 0}}, QStringLiteral("L"));
+    for (const bool nfp : {false, true}) {
+        SCOPED_TRACE(nfp);
+        try {
+            if (nfp)
+                nest_nfp::nest_nfp({drept(10, 10), linie}, s, doar);
+            else
+                nest_engine::nest({drept(10, 10), linie}, s);
+            ADD_FAILURE() << "accepted";
+        } catch (const Eroare& e) {
+            EXPECT_EQ(e.mesaj().toStdString(), "The outline of L encloses no area.");
+        }
+    }
+    EXPECT_TRUE(st.apeluri.empty());
+    const auto funda = piese::piesa({{0, 0}, {60, 40}, {60, 0}, {0, 40}}, QStringLiteral("B"));
+    const Rezultat r = nest_nfp::nest_nfp({funda, drept(10, 10)}, s, doar);
+    ASSERT_EQ(r.plates.size(), 1u);
+    const Placement& q = r.plates[0].placements[0];
+    ASSERT_EQ(q.piece, funda);
+    ASSERT_TRUE(q.amprenta);
+    EXPECT_TRUE(geos::e_valid(q.amprenta.get()));
+    EXPECT_FALSE(geos::e_valid(q.poly.get()));
+    const geos::Anvelopa b = cutie(q.poly);
+    EXPECT_EQ(b.xmin, q.x);
+    EXPECT_EQ(*funda->pos, (Punct2{q.x, q.y}));
+    EXPECT_NEAR(geos::arie(q.amprenta.get()), 2 * 600, 10.0);
+}
+
 TEST(Nativ, WarningsOfBothPaths) {
     placi_false::Instalat fals;
     auto& st = placi_false::stare();
