@@ -665,9 +665,8 @@ geos::Geometrie din_convolutie(const Descompunere& A, const Descompunere& B,
 
 } // namespace
 
-namespace {
-
-geos::Geometrie suma_parti(const Descompunere& A, const Descompunere& B) {
+geos::Geometrie suma(const Descompunere& A, const Descompunere& B) {
+    if (A.parti.empty() || B.parti.empty()) return nullptr;
     if (A.parti.size() * B.parti.size() <= 4) return uniune_sume(A.parti, B.parti);
     const auto ra = pregateste_inel(A.inel), rb = pregateste_inel(B.inel);
     if (!ra || !rb) return uniune_sume(A.parti, B.parti);
@@ -676,42 +675,10 @@ geos::Geometrie suma_parti(const Descompunere& A, const Descompunere& B) {
     } catch (const geos::EroareGeos&) {
         // Line work that GEOS cannot node: the pair sums still can be united.
     }
-    // Line work GEOS noded into no face at all (edges a few ulps long).
+    // Line work GEOS noded into no face at all (a vertex 1e-200 from a
+    // corner): no polygon would read as "no overlap anywhere", while the
+    // pair sums still hold what the pieces cover.
     return uniune_sume(A.parti, B.parti);
-}
-
-double arie_parti(const Descompunere& d) {
-    double s = 0;
-    for (const auto& x : d.parti)
-        s += std::fabs(arie_inel(x));
-    return s;
-}
-
-// The hull of every sum: it holds the sum of the parts, whatever rounding
-// lost of it.
-geos::Geometrie suma_invelitorilor(const Descompunere& A, const Descompunere& B) {
-    std::vector<Punct2> a, b;
-    for (const auto& x : A.parti)
-        a.insert(a.end(), x.begin(), x.end());
-    for (const auto& y : B.parti)
-        b.insert(b.end(), y.begin(), y.end());
-    const std::vector<Punct2> h = minkowski_convex(_convex_hull(a), _convex_hull(b));
-    if (h.size() < 3) return nullptr;
-    geos::Geometrie g = geos::poligon(h);
-    if (!(geos::arie(g.get()) > 0)) return nullptr;
-    return g;
-}
-
-} // namespace
-
-geos::Geometrie suma(const Descompunere& A, const Descompunere& B) {
-    if (A.parti.empty() || B.parti.empty()) return nullptr;
-    geos::Geometrie r = suma_parti(A, B);
-    // Two outlines that hold area overlap somewhere: no polygon would read
-    // as "nowhere", so what rounding lost (a vertex 1e-200 from a corner)
-    // is given back by the hull of the sums, which holds the true one.
-    if (!r && arie_parti(A) > 1e-9 && arie_parti(B) > 1e-9) r = suma_invelitorilor(A, B);
-    return r;
 }
 
 namespace {
