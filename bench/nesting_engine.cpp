@@ -50,6 +50,7 @@
 #include "lucrari_placi.h"
 #include "nesting_engine/nest_nfp.h"
 #include "nesting_engine/nfp.h"
+#include "piese.h"
 
 #include <QFile>
 #include <benchmark/benchmark.h>
@@ -400,19 +401,8 @@ void BM_lucrare_stea(benchmark::State& st) {
     st.SetLabel(st.range(0) == 0 ? "sheet road" : "no-fit road");
 }
 
-std::vector<Punct2> pieptene_fin() {
-    std::vector<Punct2> c{{0, 0}, {250, 0}};
-    for (int k = 1250; k-- > 0;) {
-        c.push_back({0.2 * k + 0.125, 12});
-        c.push_back({0.2 * k + 0.075, 12});
-        c.push_back({0.2 * k + 0.075, 2});
-        c.push_back({0.2 * k - 0.075 + (k == 0 ? 0.075 : 0), 2});
-    }
-    return c;
-}
-
 void BM_crestere_pieptene_fin(benchmark::State& st) {
-    const std::vector<Punct2> c = pieptene_fin();
+    const std::vector<Punct2> c = piese::pieptene_fin();
     double arie = 0;
     for (auto _ : st) {
         if (st.range(0) == 0) {

@@ -176,25 +176,28 @@ const nest_engine::Citita& NFPCache::citita(const Piece& p) {
     return it->second;
 }
 
-Poligon NFPCache::shape(const Piece& p, double rot) {
-    const std::pair k{id_forma(p), cheie_rot(rot)};
-    auto it = _shape.find(k);
-    if (it == _shape.end())
-        it = _shape
-                 .emplace(k,
-                          nest_engine::comun(nest_engine::_oriented(citita(p).amprenta.get(), rot)))
-                 .first;
+namespace {
+
+// The entry under k, made by `fa` the first time.
+template <class M, class F>
+const typename M::mapped_type& tinut(M& m, const typename M::key_type& k, F&& fa) {
+    auto it = m.find(k);
+    if (it == m.end()) it = m.emplace(k, nest_engine::comun(fa())).first;
     return it->second;
+}
+
+} // namespace
+
+Poligon NFPCache::shape(const Piece& p, double rot) {
+    return tinut(_shape, {id_forma(p), cheie_rot(rot)},
+                 [&] { return nest_engine::_oriented(citita(p).amprenta.get(), rot); });
 }
 
 Poligon NFPCache::contur(const Piece& p, double rot) {
     const nest_engine::Citita& c = citita(p);
     if (!c.refacuta()) return shape(p, rot);
-    const std::pair k{id_forma(p), cheie_rot(rot)};
-    auto it = _contur.find(k);
-    if (it == _contur.end())
-        it = _contur.emplace(k, nest_engine::comun(nest_engine::_contur_oriented(c, rot))).first;
-    return it->second;
+    return tinut(_contur, {id_forma(p), cheie_rot(rot)},
+                 [&] { return nest_engine::_contur_oriented(c, rot); });
 }
 
 namespace {
@@ -240,21 +243,15 @@ geos::Geometrie NFPCache::creste(const GEOSGeometry* b) {
 }
 
 Poligon NFPCache::de_nfp(const Piece& p, double rot) {
-    const std::pair k{id_forma(p), cheie_rot(rot)};
-    auto it = _de_nfp.find(k);
-    if (it == _de_nfp.end())
-        it = _de_nfp.emplace(k, nest_engine::comun(_simplu_afara(shape(p, rot).get()))).first;
-    return it->second;
+    return tinut(_de_nfp, {id_forma(p), cheie_rot(rot)},
+                 [&] { return _simplu_afara(shape(p, rot).get()); });
 }
 
 Poligon NFPCache::umflata(const Piece& p, double rot) {
-    const std::pair k{id_forma(p), cheie_rot(rot)};
-    auto it = _umflat.find(k);
     // Simplified first: a long fine outline grown by the spacing costs as
     // much as every crossing its grown teeth make, its simplification little.
-    if (it == _umflat.end())
-        it = _umflat.emplace(k, nest_engine::comun(creste(de_nfp(p, rot).get()))).first;
-    return it->second;
+    return tinut(_umflat, {id_forma(p), cheie_rot(rot)},
+                 [&] { return creste(de_nfp(p, rot).get()); });
 }
 
 std::pair<Poligon, std::optional<Cutie>> NFPCache::get(const Piece& a, double rot_a, const Piece& b,

@@ -152,13 +152,7 @@ TEST(Cache, LongOutlinesAreSimplifiedOutwardFirst) {
 // a minute a growth). The grown comb holds the comb and keeps the spacing
 // from it.
 TEST(Cache, EachShapeIsGrownOnceFromItsSimplification) {
-    std::vector<Punct2> c{{0, 0}, {250, 0}};
-    for (int k = 1250; k-- > 0;) {
-        c.push_back({0.2 * k + 0.125, 12});
-        c.push_back({0.2 * k + 0.075, 12});
-        c.push_back({0.2 * k + 0.075, 2});
-        c.push_back({0.2 * k - 0.075 + (k == 0 ? 0.075 : 0), 2});
-    }
+    const std::vector<Punct2> c = piese::pieptene_fin();
     ASSERT_EQ(c.size(), 5002u);
     const double d = 3;
     NestSettings s = setari(400, 120, 5, d);
