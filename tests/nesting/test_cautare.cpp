@@ -657,7 +657,9 @@ TEST(Aseaza, ReturnsTheBestTheChainsFound) {
 // A compaction stopped part way reports the seconds from its start to Stop,
 // not to the moment the search, winding down, returned: here the clock runs
 // a hundred times faster once Stop is given, as if the search's last steps
-// took long.
+// took long. Judged against the clock's reading when the search first
+// refused to go on, the next reading of the thread that heard Stop: the
+// time the machine takes to get there, magnified too, is not the search's.
 TEST(Aseaza, AStoppedCompactionReportsTheTimeToStop) {
     auto p = piese_mixte();
     const auto zona = dreptunghi(0, 0, 1300, 700);
@@ -665,13 +667,17 @@ TEST(Aseaza, AStoppedCompactionReportsTheTimeToStop) {
         std::mutex m;
         std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now();
         std::optional<double> oprit_la;
+        std::optional<std::thread::id> a_auzit;
+        std::optional<double> citit_la_oprire;
         double real() const {
             return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         }
         double acum() {
             std::lock_guard g(m);
             const double r = real();
-            return oprit_la ? *oprit_la + 100 * (r - *oprit_la) : r;
+            const double t = oprit_la ? *oprit_la + 100 * (r - *oprit_la) : r;
+            if (a_auzit == std::this_thread::get_id() && !citit_la_oprire) citit_la_oprire = t;
+            return t;
         }
     } ceas;
     double start = -1;
@@ -682,15 +688,19 @@ TEST(Aseaza, AStoppedCompactionReportsTheTimeToStop) {
         if (ceas.oprit_la) return false;
         if (ceas.real() < 1.5) return true;
         ceas.oprit_la = ceas.real();
+        ceas.a_auzit = std::this_thread::get_id();
         return false;
     };
     const Rezultat r =
         aseaza(brute(p), zona.get(), {}, 4, {0, 90},
                {.progres = progres, .compactare = 30, .ceas = [&] { return ceas.acum(); }});
     ASSERT_TRUE(ceas.oprit_la);
+    ASSERT_TRUE(ceas.citit_la_oprire) << "the search never read its clock after Stop";
     ASSERT_TRUE(r.info.contine("secunde"));
-    // The call's clock started before the first report.
-    EXPECT_LE(numar(r.info, "secunde"), *ceas.oprit_la + 0.06);
-    EXPECT_GE(numar(r.info, "secunde"), *ceas.oprit_la - start - 0.06);
+    // The call's clock started before the first report; the figure is rounded
+    // to a tenth.
+    const double oprire = *ceas.citit_la_oprire;
+    EXPECT_LE(numar(r.info, "secunde"), oprire + 0.06);
+    EXPECT_GE(numar(r.info, "secunde"), oprire - start - 0.06);
     EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, 4, r), "");
 }
