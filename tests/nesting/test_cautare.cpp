@@ -9,6 +9,7 @@
 #include "baza/eroare.h"
 #include "baza/numere.h"
 #include "limbi/limbi.h"
+#include "nesting_engine/nest_engine.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <numbers>
 #include <optional>
 #include <thread>
 
@@ -368,6 +370,36 @@ TEST(Aseaza, CancelDuringTheFirstPass) {
     const auto primele = A.ordini_clasice().front();
     for (size_t k = 0; k < 3; ++k)
         EXPECT_TRUE(r.asezari.contine(primele[k]));
+}
+
+// Hundreds of stars, each crossing itself thousands of times: the set-up
+// that reads them asks for Stop between them as their coordinates add up,
+// and a Stop there places nothing and reads no more.
+TEST(Aseaza, StopWhileTheOutlinesAreRead) {
+    std::vector<geos::Geometrie> p;
+    for (int k = 0; k < 300; ++k) {
+        std::vector<Punct2> s;
+        for (int i = 0; i < 101; ++i) {
+            const double a = 2 * std::numbers::pi * i * 50 / 101;
+            s.push_back({(20 + 0.01 * k) * std::cos(a), (20 + 0.01 * k) * std::sin(a)});
+        }
+        p.push_back(geos::poligon(s));
+    }
+    const auto zona = dreptunghi(0, 0, 2000, 1000);
+    Ascultator a;
+    a.pana = 1;
+    const std::size_t inainte = nest_engine::amprente_refacute();
+    const Rezultat r = aseaza(brute(p), zona.get(), {}, 2, {0, 90}, {.progres = a.progres()});
+    ASSERT_EQ(a.rapoarte.size(), 1u);
+    // Asked once the coordinates read (102 a ring, its closing point
+    // counted) reached the step, not later.
+    const double citite = a.rapoarte[0].facut;
+    EXPECT_GE(citite * 102, static_cast<double>(nest_engine::COORDONATE_CITITE));
+    EXPECT_LE(citite * 102, static_cast<double>(nest_engine::COORDONATE_CITITE + 102));
+    EXPECT_EQ(a.rapoarte[0].total, 300.0);
+    EXPECT_TRUE(r.asezari.empty());
+    EXPECT_EQ(r.afara.size(), 300u);
+    EXPECT_EQ(nest_engine::amprente_refacute() - inainte, static_cast<std::size_t>(citite));
 }
 
 TEST(Aseaza, SameSeedSameClockSameResult) {
