@@ -70,11 +70,8 @@ public:
     // content decoded and parsed, forms at every run included.
     [[noreturn]] void prea_multe_stari() const;
     [[noreturn]] void prea_multi_octeti() const;
-    // Beyond what the objects a PDF page refers to may cost: parts of colour
-    // functions read, their steps run, the bytes they and the colour spaces
-    // and forms hold (the limits of import_vector_qpdf.h).
-    [[noreturn]] void prea_multe_parti_functii() const;
-    [[noreturn]] void prea_multi_pasi_functii() const;
+    // Beyond the bytes the forms and resource dictionaries a PDF page refers
+    // to may hold (import_vector_qpdf.h); colours past their limits are grey.
     [[noreturn]] void prea_multi_octeti_obiecte() const;
     // Memory ran out on the way: a refusal, never the allocator's own word.
     [[noreturn]] void fara_memorie() const;
@@ -293,6 +290,7 @@ struct CostPdf {
     int64_t obiecte = 0; // entries of the reader's object tables
     int64_t octeti = 0;  // what they hold
     int64_t parti = 0;   // parts of colour functions read
+    int64_t pasi = 0;    // steps of colour functions run
 };
 // `cost` and `masura`, when given, get what the read ran and held, refused
 // or not.
