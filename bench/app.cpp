@@ -6,6 +6,7 @@
 #include "editor/editor.h"
 #include "formule/formule.h"
 #include "model/model.h"
+#include "model/poze.h"
 #include "plansa/plansa.h"
 
 #include <QElapsedTimer>
@@ -22,6 +23,10 @@
 
 #include "comun/desen_mare.h"
 #include "comun/pictata.h"
+#include "comun/png_mare.h"
+#include "comun/raspuns.h"
+
+#include <QFile>
 
 namespace {
 
@@ -76,6 +81,74 @@ void BM_Deschide(benchmark::State& state) {
 BENCHMARK(BM_Deschide)
     ->Arg(100)
     ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+
+// ---------------------------------------------------------------------------
+// A 16000 x 16000 picture placed as the background, from the command to the
+// first painted canvas: the window's longest wait (the progress line's own
+// turns count as answers) against the same placing done on the window's
+// thread, as it was (the editor measuring the picture and the canvas
+// decoding it again). 256 M pixels, brought down to the 32 M the program
+// keeps.
+
+QString poza_mare(const QString& dir) {
+    const QString cale = dir + QStringLiteral("/mare.png");
+    QFile f(cale);
+    if (!f.exists() && f.open(QIODevice::WriteOnly)) f.write(comun::png_mare(16000, 16000, 3780));
+    return cale;
+}
+
+// `pune` places the picture into the shown window `f`; the longest wait
+// until the canvas painted it.
+template <class F> double asteptare(app::Fereastra& f, F pune) {
+    QElapsedTimer ceas;
+    ceas.start();
+    const bench::PauzaEvenimente pauza;
+    PictataOData pictata(f.plansa, ceas, [&f] { return f.ed->doc->imagini.isEmpty(); });
+    pune();
+    f.plansa->update();
+    while (!pictata.gata)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return pauza.cea_mai_lunga();
+}
+
+void BM_PozaMare(benchmark::State& state) {
+    QTemporaryDir dir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    const QString cale = poza_mare(dir.path());
+    const bool pe_fir = state.range(0) != 0;
+    double cel = 1e300;
+    for (auto _ : state) {
+        auto f = std::make_unique<app::Fereastra>();
+        f->dialoguri.deschidere = [&](QWidget*, const QString&, const QString&, const QString&) {
+            return cale;
+        };
+        f->resize(1600, 1000);
+        f->show();
+        while (!f->windowHandle() || !f->windowHandle()->isExposed())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents();
+        const double t = asteptare(*f, [&] {
+            if (pe_fir)
+                f->pune_imagine();
+            else
+                f->ed->adauga_imagine(cale);
+        });
+        cel = std::min(cel, t);
+        state.SetIterationTime(t);
+        f->ed->modificat = false;
+        f.reset();
+        // Each run decodes anew: the picture read ahead is another one's now.
+        poze::citeste_inainte(QByteArray());
+    }
+    state.counters["answer_ms"] = cel * 1e3;
+}
+BENCHMARK(BM_PozaMare)
+    ->ArgName("under_the_progress_line")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(3);

@@ -405,6 +405,11 @@ public:
 
     // ---- background images (fereastra_imagine.cpp) ----
     void pune_imagine();
+    // A picture about to be placed (chosen here or dropped on the canvas),
+    // when it is large, is read on a worker under the progress line, so that
+    // placing it and its first paint find it decoded; false when the user
+    // gave it up. A failure is left to the placing, which tells it.
+    bool _citeste_poza_inainte(const QString& cale);
     // The index of the picture to work on, none when there is none or the
     // user cancelled.
     std::optional<qsizetype> _alege_imagine(const QString& titlu);
@@ -457,6 +462,22 @@ public:
     // The widget a key was first delivered to, and that key.
     QPointer<QWidget> _tasta_la;
     const QEvent* _tasta_ev = nullptr;
+    // While a menu or popup is open its keys are its own: a shortcut of the
+    // window behind it (a tool's letter, Delete) asked of it is taken as its.
+    bool _tasta_la_meniu(QObject* obj, QEvent* ev);
+    // Delete on a shape chosen in the lists of the window (Objects, Layers,
+    // the CAM page's operations) deletes it, as on the canvas.
+    void _sterge_din_liste();
+    // The widget that last took the focus with its move done, to tell a
+    // field the user is moving into from one that had the keys before. Only
+    // compared, never followed: the focus also moves while widgets are taken
+    // down, when no guarded pointer may be made to them.
+    const QWidget* _focus_stabil = nullptr;
+    // The key of the property bar's field the keys are moving into while the
+    // bar is built again, empty when none; its counterpart in the new bar
+    // takes them.
+    QString _camp_bara_in_mutare() const;
+    void _da_focus_in_bara(const QString& cheie);
     // A dialog or window of ours just closed: when it left no window active,
     // this one takes the keys again.
     void _dupa_fereastra_inchisa(QWidget* fereastra);

@@ -76,6 +76,7 @@ Fereastra::Fereastra()
 
     _conexiuni();
     _pazeste_focusul();
+    plansa->citeste_poza = [this](const QString& cale) { return _citeste_poza_inainte(cale); };
 
     ed->recalculeaza();
     _titlu();

@@ -14,9 +14,11 @@
 #include "plansa/plansa.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWidgetAction>
@@ -157,6 +159,9 @@ std::function<void(QWidget*)> Fereastra::_coloana() {
 }
 
 void Fereastra::_reface_bara() {
+    // A click from another field into one of the bar commits that field, and
+    // the commit may rebuild the bar: its counterpart takes the keys.
+    const QString in_mutare = _camp_bara_in_mutare();
     // A field that still has the focus must not commit into the next bar
     // while it is taken down.
     for (const auto& [k, camp] : _campuri_bp)
@@ -188,6 +193,25 @@ void Fereastra::_reface_bara() {
     else
         _bara_selectie(sel);
     _dupa_schimbare();
+    _da_focus_in_bara(in_mutare);
+}
+
+QString Fereastra::_camp_bara_in_mutare() const {
+    // Qt has made the clicked field the focus already; its move is not done.
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus == _focus_stabil) return {};
+    for (const auto& [k, camp] : _campuri_bp)
+        if (camp == focus) return k;
+    return {};
+}
+
+void Fereastra::_da_focus_in_bara(const QString& cheie) {
+    if (cheie.isEmpty()) return;
+    // The new bar shows its fields once it is laid out, on the next turn.
+    QTimer::singleShot(0, this, [this, cheie] {
+        if (_CampBara* c = _campuri_bp.valoare(cheie); c && c->isVisible() && c->isEnabled())
+            c->setFocus(Qt::MouseFocusReason);
+    });
 }
 
 std::optional<double> Fereastra::_valoare_scrisa(const QString& c, const QString& text,

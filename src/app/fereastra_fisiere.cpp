@@ -331,7 +331,8 @@ bool Fereastra::_scrie(const QString& cale, const QString& titlu) {
                       {{QStringLiteral("f"), QFileInfo(cale).fileName()},
                        {QStringLiteral("v"), it.value()},
                        {QStringLiteral("w"), static_cast<long long>(model::VERSIUNE_DESEN)}}),
-            {limbi::tr("Save Over It"), limbi::tr("Save As..."), limbi::tr("Cancel")});
+            // A reflexive Enter keeps the file: Save As is the default.
+            {limbi::tr("Save Over It"), limbi::tr("Save As..."), limbi::tr("Cancel")}, 1);
         if (r == 1) return salveaza_ca();
         if (r != 0) return false;
     }

@@ -8,20 +8,27 @@
 #include "app/app.h"
 
 #include "comenzi/bara_panouri.h"
+#include "comenzi/celule.h"
+#include "panou_cam/panou_cam.h"
+#include "panouri/panouri.h"
 #include "plansa/plansa.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTimer>
 #include <QWindow>
 
@@ -29,6 +36,9 @@ namespace app {
 
 void Fereastra::_pazeste_focusul() {
     qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* acum) { _focus_stabil = acum; });
+    _sterge_din_liste();
     // A page button, like a tool button, hands the keys to the canvas: the
     // field that had them may be on the page just hidden.
     for (const auto& [cheie, buton] : panouri->butoane)
@@ -54,6 +64,7 @@ void Fereastra::_pazeste_focusul() {
 }
 
 bool Fereastra::eventFilter(QObject* obj, QEvent* ev) {
+    if (_tasta_la_meniu(obj, ev)) return true;
     if (obj == this && ev->type() == QEvent::WindowActivate) {
         // Qt puts the focus back where it was, or on the first field of the
         // window when that widget is gone.
@@ -140,6 +151,31 @@ bool Fereastra::_tasta_spre_plansa(QWidget* w, const QKeyEvent& e) {
     return true;
 }
 
+bool Fereastra::_tasta_la_meniu(QObject* obj, QEvent* ev) {
+    if (ev->type() != QEvent::ShortcutOverride) return false;
+    QWidget* popup = QApplication::activePopupWidget();
+    auto* w = qobject_cast<QWidget*>(obj);
+    if (!popup || !w || (w != popup && !popup->isAncestorOf(w))) return false;
+    // Qt matches a shortcut of the canvas by the focus it left behind the
+    // menu: the letters would choose a tool and Delete delete the shape
+    // under a menu that stays open on the state before.
+    ev->accept();
+    return true;
+}
+
+void Fereastra::_sterge_din_liste() {
+    QAction* sterge = a.valoare(QStringLiteral("sterge"));
+    if (!sterge) return;
+    QList<QWidget*> liste;
+    if (auto* o = findChild<panouri::PanouObiecte*>()) liste << o->lista;
+    if (auto* l = findChild<panouri::PanouLayere*>()) liste << l->tab;
+    if (auto* c = findChild<panou_cam::DocherCAM*>()) liste << c->lista;
+    // The action's context is the widget and its children: a cell being
+    // edited keeps Delete for its text, as a field does.
+    for (QWidget* w : liste)
+        if (w) w->addAction(sterge);
+}
+
 void Fereastra::_dupa_fereastra_inchisa(QWidget* fereastra) {
     const Qt::WindowType fel = fereastra->windowType();
     if (fel == Qt::Popup || fel == Qt::ToolTip || fel == Qt::SplashScreen) return;
@@ -188,6 +224,8 @@ void Fereastra::_tasta_de_iesire(QWidget* camp, bool esc) {
             QApplication::activePopupWidget() || !plansa->isVisible())
             return;
         QWidget* acum = QApplication::focusWidget();
+        // A cell that refused what was typed keeps it open for mending.
+        if (acum && acum == c && comenzi::celula_refuzata(c)) return;
         const bool ramas = acum && (acum == c || (tabel && acum == tabel));
         if (acum && !ramas) return;
         if (esc && qobject_cast<QLineEdit*>(c.data())) {

@@ -1,5 +1,6 @@
 // Background pictures: placing one, choosing one, the Image Settings
-// dialog that applies its values live and leaves one undo step, and the
+// dialog that applies its values live and leaves one undo step or, when
+// cancelled, the picture as it was, and the
 // Vectorize Image dialog that traces one into shapes.
 
 #include "app/app.h"
@@ -11,6 +12,7 @@
 #include "formule/formule.h"
 #include "limbi/limbi.h"
 #include "model/model.h"
+#include "model/poze.h"
 #include "plansa/plansa.h"
 
 #include <QApplication>
@@ -20,7 +22,10 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QFormLayout>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -85,12 +90,38 @@ void Fereastra::pune_imagine() {
     if (cale.isEmpty()) return;
     // Before the read: a file that fails still sets the next dialog's folder.
     _tine_dir(cale);
+    if (!_citeste_poza_inainte(cale)) return;
     try {
         ed->adauga_imagine(cale, _centru_ecran());
     } catch (const std::exception& e) {
         dialoguri.avertisment(
             this, limbi::tr("Image"),
             limbi::tr("Cannot read: {e}", {{QStringLiteral("e"), text_eroare(e)}}));
+    }
+}
+
+bool Fereastra::_citeste_poza_inainte(const QString& cale) {
+    // Below this a picture decodes faster than a progress line would show.
+    constexpr qint64 PIXELI = qint64{8} << 20;
+    constexpr qint64 OCTETI = qint64{16} << 20;
+    const QSize s = QImageReader(cale).size();
+    if (s.isValid() && qint64{s.width()} * s.height() < PIXELI && QFileInfo(cale).size() < OCTETI)
+        return true;
+    try {
+        return pe_fir(this, limbi::tr("Image"), limbi::tr("Reading the picture..."),
+                      [cale](const Progres& progres) {
+                          QFile f(cale);
+                          if (!f.open(QIODevice::ReadOnly)) return false;
+                          poze::refuza_dupa_antet(f);
+                          const QByteArray octeti = f.readAll();
+                          if (!progres(0.3)) return false;
+                          poze::citeste_inainte(octeti);
+                          return true;
+                      })
+            .has_value();
+    } catch (const std::exception&) {
+        // Said by the placing, in its own words, without decoding.
+        return true;
     }
 }
 
@@ -181,8 +212,9 @@ void Fereastra::setari_imagine() {
     connect(blocata, &QCheckBox::toggled, &dlg, aplica);
     connect(vizibila, &QCheckBox::toggled, &dlg, aplica);
 
-    auto* butoane = new QDialogButtonBox(QDialogButtonBox::Ok, &dlg);
+    auto* butoane = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
     connect(butoane, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    connect(butoane, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     QPushButton* sterge =
         butoane->addButton(limbi::tr("Remove Image"), QDialogButtonBox::DestructiveRole);
     bool sters = false;
@@ -193,9 +225,17 @@ void Fereastra::setari_imagine() {
     });
     form->addRow(butoane);
 
-    // OK, Esc and the close button all keep what was applied: no Cancel.
-    dialoguri.ruleaza(dlg);
+    // The values apply live; OK keeps them as one step, and Cancel, Esc and
+    // the close button put back what the picture had.
+    const bool modificat = ed->modificat;
+    const int r = dialoguri.ruleaza(dlg);
     if (sters) return;
+    if (r != QDialog::Accepted) {
+        if (ed->alt_desen(stare)) ed->_restaureaza(stare);
+        ed->modificat = modificat;
+        _titlu();
+        return;
+    }
     if (ed->alt_desen(stare)) {
         ed->memoreaza(stare);
         _titlu();

@@ -102,19 +102,32 @@ QString CasetaRefuz<Baza>::_motiv(const QString& text, double* valoare) const {
     const double scara = std::pow(10.0, n);
     // Too small to show is not zero: 1e-320 would be a grid of no size that
     // the box calls "0.0".
-    if (n > 0 && v != 0 && std::nearbyint(v * scara) == 0)
-        return zero.isEmpty()
-                   ? limbi::tr("{text} would be 0 in this box, which keeps {n} decimals. Type a "
-                               "number from {min} to {max}; the value stays {v}.",
+    // One decimal is said in the singular, as every counted text is.
+    if (n > 0 && v != 0 && std::nearbyint(v * scara) == 0) {
+        if (zero.isEmpty())
+            return n == 1 ? limbi::tr("{text} would be 0 in this box, which keeps 1 decimal. Type "
+                                      "a number from {min} to {max}; the value stays {v}.",
+                                      val)
+                          : limbi::tr("{text} would be 0 in this box, which keeps {n} decimals. "
+                                      "Type a number from {min} to {max}; the value stays {v}.",
+                                      val);
+        return n == 1
+                   ? limbi::tr("{text} would be 0 in this box, which keeps 1 decimal, and 0 here "
+                               "means \"{zero}\". Type 0 for that, or a number from {pas} to "
+                               "{max}; the value stays {v}.",
                                val)
                    : limbi::tr("{text} would be 0 in this box, which keeps {n} decimals, and 0 "
                                "here means \"{zero}\". Type 0 for that, or a number from {pas} "
                                "to {max}; the value stays {v}.",
                                val);
+    }
     if (std::abs(std::nearbyint(v * scara) - v * scara) > 1e-6 * std::max(1.0, std::abs(v * scara)))
-        return limbi::tr("{text} has more than {n} decimals, which this box does not "
-                         "keep; the value stays {v}.",
-                         val);
+        return n == 1 ? limbi::tr("{text} has more than 1 decimal, which this box does not keep; "
+                                  "the value stays {v}.",
+                                  val)
+                      : limbi::tr("{text} has more than {n} decimals, which this box does not "
+                                  "keep; the value stays {v}.",
+                                  val);
     return {};
 }
 
@@ -150,7 +163,7 @@ template <class Baza> void CasetaRefuz<Baza>::fixup(QString& text) const {
                Baza::suffix();
 }
 
-template <class Baza> QString CasetaRefuz<Baza>::_refuzat() const {
+template <class Baza> QString CasetaRefuz<Baza>::refuzat() const {
     QString t = Baza::lineEdit()->text();
     int pos = 0;
     if (validate(t, pos) == QValidator::Acceptable) return {};
@@ -300,7 +313,7 @@ template <class Baza> void CasetaRefuz<Baza>::focusInEvent(QFocusEvent* ev) {
 template <class Baza> void CasetaRefuz<Baza>::focusOutEvent(QFocusEvent* ev) {
     // Refused before Qt reads the text: the edit's end then reports the old
     // value, not the digits that keyboard tracking passed on.
-    if (QString r = _refuzat(); !r.isEmpty()) {
+    if (QString r = refuzat(); !r.isEmpty()) {
         refuz_nou_ = std::move(r);
         Baza::setValue(static_cast<decltype(Baza::value())>(inainte_));
     }
@@ -325,7 +338,7 @@ template <class Baza> void CasetaRefuz<Baza>::focusOutEvent(QFocusEvent* ev) {
 template <class Baza> void CasetaRefuz<Baza>::keyPressEvent(QKeyEvent* ev) {
     const bool enter = ev->key() == Qt::Key_Return || ev->key() == Qt::Key_Enter;
     if (enter)
-        if (QString r = _refuzat(); !r.isEmpty()) {
+        if (QString r = refuzat(); !r.isEmpty()) {
             // Taken here: a dialog's default button would close the dialog
             // with the old value, and the edit is not finished.
             refuz_nou_ = std::move(r);
@@ -354,7 +367,7 @@ template <class Baza> bool CasetaRefuz<Baza>::_din_fereastra(QObject* o) const {
 }
 
 template <class Baza> bool CasetaRefuz<Baza>::_citeste_acum() {
-    if (QString r = _refuzat(); !r.isEmpty()) {
+    if (QString r = refuzat(); !r.isEmpty()) {
         refuz_nou_ = std::move(r);
         _citit();
         Baza::selectAll();
@@ -367,16 +380,11 @@ template <class Baza> bool CasetaRefuz<Baza>::_citeste_acum() {
     return true;
 }
 
-namespace {
-
-// A dialog's Cancel drops the edit with the rest: nothing to read first.
-bool e_renunta(QObject* o) {
-    auto* b = qobject_cast<QAbstractButton*>(o);
-    auto* bb = b ? qobject_cast<QDialogButtonBox*>(b->parentWidget()) : nullptr;
-    return bb && bb->standardButton(b) == QDialogButtonBox::Cancel;
+bool e_renunta(const QObject* o) {
+    const auto* b = qobject_cast<const QAbstractButton*>(o);
+    const auto* bb = b ? qobject_cast<const QDialogButtonBox*>(b->parentWidget()) : nullptr;
+    return bb && bb->standardButton(const_cast<QAbstractButton*>(b)) == QDialogButtonBox::Cancel;
 }
-
-} // namespace
 
 template <class Baza> bool CasetaRefuz<Baza>::eventFilter(QObject* o, QEvent* ev) {
     switch (ev->type()) {

@@ -32,6 +32,8 @@ public:
     void stepBy(int pasi) override;
     // Why `text`, typed into this box, cannot be its value; empty when it can.
     QString motiv(const QString& text) const;
+    // Why the text in the box now cannot be its value; empty when it can.
+    QString refuzat() const;
     // While the box holds an edit, whatever else in its window would act
     // (a click, a button's shortcut) reads the edit first, and a refused
     // edit stops that act once, so that the reason is read rather than the
@@ -58,8 +60,6 @@ private:
     // The edit ends because the window lost its place: told later.
     bool amana_ = false;
     QString _motiv(const QString& text, double* v) const;
-    // Why the text in the box now cannot be its value; empty when it can.
-    QString _refuzat() const;
     void _citit();
     void _spune(const QString& motiv);
     // The edit read before something else acts: false when it was refused.
@@ -72,6 +72,10 @@ extern template class CasetaRefuz<QDoubleSpinBox>;
 extern template class CasetaRefuz<QSpinBox>;
 using CasetaNumar = CasetaRefuz<QDoubleSpinBox>;
 using CasetaIntreg = CasetaRefuz<QSpinBox>;
+
+// A dialog's Cancel, which drops an edit with the rest: nothing is read
+// before it acts.
+bool e_renunta(const QObject* o);
 
 // The cells of item views that hold numbers are edited in the boxes above,
 // not in Qt's plain ones, wherever a view leaves the editor to its default

@@ -61,8 +61,8 @@ Dialoguri Dialoguri::implicite() {
     };
     d.ruleaza = [](QDialog& dlg) { return dlg.exec(); };
     d.butoane = [](QWidget* p, const QString& titlu, const QString& text,
-                   const QStringList& butoane) {
-        const auto m = cutie_butoane(p, titlu, text, butoane);
+                   const QStringList& butoane, int implicit) {
+        const auto m = cutie_butoane(p, titlu, text, butoane, implicit);
         m->exec();
         const QAbstractButton* b = m->clickedButton();
         const int i = b ? b->property("indice").toInt() : -1;
@@ -96,13 +96,16 @@ Dialoguri Dialoguri::implicite() {
 }
 
 std::unique_ptr<QMessageBox> cutie_butoane(QWidget* parinte, const QString& titlu,
-                                           const QString& text, const QStringList& butoane) {
+                                           const QString& text, const QStringList& butoane,
+                                           int implicit) {
     auto m = std::make_unique<QMessageBox>(QMessageBox::Question, titlu, text,
                                            QMessageBox::NoButton, parinte);
-    for (qsizetype i = 0; i < butoane.size(); ++i)
-        m->addButton(butoane[i],
-                     i + 1 < butoane.size() ? QMessageBox::AcceptRole : QMessageBox::RejectRole)
-            ->setProperty("indice", static_cast<int>(i));
+    for (qsizetype i = 0; i < butoane.size(); ++i) {
+        QPushButton* b = m->addButton(butoane[i], i + 1 < butoane.size() ? QMessageBox::AcceptRole
+                                                                         : QMessageBox::RejectRole);
+        b->setProperty("indice", static_cast<int>(i));
+        if (i == implicit) m->setDefaultButton(b);
+    }
     return m;
 }
 

@@ -55,10 +55,11 @@ struct Dialoguri {
         text;
     // Runs one of the window's own dialogs modally.
     std::function<int(QDialog&)> ruleaza;
-    // (title, text, buttons) -> the index of the button clicked, -1 when the
-    // box was closed or escaped; the last button is the one that cancels.
+    // (title, text, buttons, default) -> the index of the button clicked, -1
+    // when the box was closed or escaped; the last button is the one that
+    // cancels, button `implicit` the one Enter presses, focused.
     std::function<int(QWidget*, const QString& titlu, const QString& text,
-                      const QStringList& butoane)>
+                      const QStringList& butoane, int implicit)>
         butoane;
     // (title, starting path, filters, preselected filter) -> the chosen file
     // (empty when cancelled) and the filter the user left selected
@@ -87,9 +88,11 @@ struct Dialoguri {
 };
 
 // The question box of `butoane`: a question icon, no standard buttons, the
-// given ones in order, the last with the reject role.
+// given ones in order, the last with the reject role, button `implicit` the
+// default one, focused.
 std::unique_ptr<QMessageBox> cutie_butoane(QWidget* parinte, const QString& titlu,
-                                           const QString& text, const QStringList& butoane);
+                                           const QString& text, const QStringList& butoane,
+                                           int implicit = 0);
 
 // The process's hooks, `Dialoguri::implicite()` until a test replaces them.
 Dialoguri& dialoguri();

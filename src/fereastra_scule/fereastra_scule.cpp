@@ -395,13 +395,14 @@ QStringList DialogScule::_pierdute() const {
 }
 
 void DialogScule::reject() {
-    if (murdar) {
+    // Edits that were all refused, or put back by hand, lose nothing: no question.
+    const QStringList pierdute = murdar ? _pierdute() : QStringList();
+    if (!pierdute.isEmpty()) {
         // What goes is named: an import and an earlier delete are lost together.
-        QString text = limbi::tr("Close without saving the changes?");
-        const QStringList pierdute = _pierdute();
-        if (!pierdute.isEmpty())
-            text += QStringLiteral("\n\n") + limbi::tr("These are lost:") +
-                    QStringLiteral("\n\u2022 ") + pierdute.join(QStringLiteral("\n\u2022 "));
+        const QString text = limbi::tr("Close without saving the changes?") +
+                             QStringLiteral("\n\n") + limbi::tr("These are lost:") +
+                             QStringLiteral("\n\u2022 ") +
+                             pierdute.join(QStringLiteral("\n\u2022 "));
         if (comenzi::dialoguri().intrebare(this, limbi::tr("Tool Library"), text,
                                            QMessageBox::Yes | QMessageBox::No,
                                            QMessageBox::NoButton) != QMessageBox::Yes)

@@ -43,8 +43,8 @@ QString _mm_text(double x) {
 // ---------------------------------------------------------------------------
 // The grey drawing values
 
-_Implicit::_Implicit(QHash<int, QString> implicite_, QObject* parinte)
-    : QStyledItemDelegate(parinte), implicite(std::move(implicite_)) {}
+_Implicit::_Implicit(QHash<int, QString> implicite_, QAbstractItemView* parinte)
+    : comenzi::DelegatCelule(parinte), implicite(std::move(implicite_)) {}
 
 void _Implicit::paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& idx) const {
     QStyledItemDelegate::paint(p, opt, idx);
@@ -188,15 +188,15 @@ comenzi::Dialoguri& DialogVariante::dlg() {
 }
 
 void DialogVariante::_gol(QVBoxLayout* v) {
-    auto* l = new QLabel(limbi::tr("This drawing has no variables yet.") +
-                             QStringLiteral("\n\n") +
+    auto* l = new QLabel(limbi::tr("This drawing has no variables yet.") + QStringLiteral("\n\n") +
                              limbi::tr("Add variables (e.g. L and H) in the Variables panel and "
                                        "use them in the sizes, or write {Name} in a text; then "
                                        "each row of the table gives a variant."),
                          this);
     l->setWordWrap(true);
     l->setAlignment(Qt::AlignCenter);
-    l->setStyleSheet(QStringLiteral("color:") + GRI + QStringLiteral("; font-size:11pt; padding:40px"));
+    l->setStyleSheet(QStringLiteral("color:") + GRI +
+                     QStringLiteral("; font-size:11pt; padding:40px"));
     v->addWidget(l, 1);
     auto* inchide = new QPushButton(limbi::tr("Close"), this);
     connect(inchide, &QPushButton::clicked, this, &QDialog::reject);
@@ -273,8 +273,7 @@ void DialogVariante::_salveaza() {
     }
     const model::Json nou = variante::sectiune(rs);
     const model::Json& vechi = ed.doc->variante;
-    const bool la_fel =
-        model::egal(nou, vechi.is_object() ? vechi : model::Json::object());
+    const bool la_fel = model::egal(nou, vechi.is_object() ? vechi : model::Json::object());
     if (!la_fel) {
         {
             auto pas = ed.un_pas();

@@ -7,6 +7,7 @@
 // each variant.
 
 #include "baza/dict.h"
+#include "comenzi/celule.h"
 #include "comenzi/dialoguri.h"
 #include "model/model.h"
 #include "schimb/export_vector.h"
@@ -19,7 +20,6 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
-#include <QStyledItemDelegate>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -62,9 +62,9 @@ public:
 };
 
 // Paints the drawing's own value of a column in grey italics inside an empty cell.
-class _Implicit : public QStyledItemDelegate {
+class _Implicit : public comenzi::DelegatCelule {
 public:
-    _Implicit(QHash<int, QString> implicite, QObject* parinte);
+    _Implicit(QHash<int, QString> implicite, QAbstractItemView* parinte);
     void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& idx) const override;
 
     QHash<int, QString> implicite;

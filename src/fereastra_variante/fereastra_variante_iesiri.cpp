@@ -249,7 +249,7 @@ void DialogVariante::_importa() {
             tabel->rowCount() == 1
                 ? limbi::tr("The table already has 1 row.")
                 : limbi::tr("The table already has {n} rows.", {{"n", tabel->rowCount()}}),
-            {limbi::tr("Replace them"), limbi::tr("Add after them"), limbi::tr("Cancel")});
+            {limbi::tr("Replace them"), limbi::tr("Add after them"), limbi::tr("Cancel")}, 0);
         if (r != 0 && r != 1) return;
         inlocuieste = r == 0;
     }

@@ -1451,9 +1451,15 @@ Document Document::_din_parti(const DateDocument& d, QList<FormaPtr> forme) {
         doc.parametric = adevarat(*p);
     else
         doc.parametric = doc.are_formule();
-    // Any version reads; a newer one may hold what this program drops.
+    // Any version reads. One newer than ours may hold what this program
+    // drops, and so may one that is no whole number ("2.0-beta", 1e400):
+    // no version of ours writes such a one.
     if (const Json* v = membru(o, "versiune"))
-        if (const auto x = ca_real(*v); x && *x > VERSIUNE_DESEN) doc.versiune_noua = ca_text(*v);
+        if (const auto x = ca_real(*v); !x || *x != std::nearbyint(*x) || *x > VERSIUNE_DESEN) {
+            doc.versiune_noua = ca_text(*v);
+            if (doc.versiune_noua.trimmed().isEmpty())
+                doc.versiune_noua = QString::fromStdString(v->dump());
+        }
     return doc;
 }
 

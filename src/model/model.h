@@ -365,8 +365,8 @@ public:
     // new name): formulas naming the old name keep meaning the earlier shape.
     QList<std::pair<QString, QString>> redenumite;
     // The file's "versiune" as written there when it is newer than
-    // VERSIUNE_DESEN, else empty: what this program does not know of it is
-    // dropped by the next save.
+    // VERSIUNE_DESEN or no whole number, else empty: what this program does
+    // not know of it is dropped by the next save.
     QString versiune_noua;
 
     Document();

@@ -92,8 +92,17 @@ protected:
         return true;
     }
 
+    // Nesting past any drawing's is refused for what it is, not as a fault
+    // of the text: it is valid JSON all the same.
+    [[noreturn]] void prea_adanc() const {
+        throw EroareFisier(limbi::tr(
+            "The file is nested too deep: more than {n} levels of "
+            "brackets, at byte {poz}.",
+            {{"n", static_cast<long long>(ADANCIME_MAX)}, {"poz", static_cast<long long>(i_)}}));
+    }
+
     Json valoare(int adancime) {
-        if (adancime > ADANCIME_MAX) eroare();
+        if (adancime > ADANCIME_MAX) prea_adanc();
         if (i_ >= t_.size()) eroare();
         char c = t_[i_];
         switch (c) {

@@ -71,6 +71,37 @@ std::optional<QSize> marime_bmp(const QByteArray& b) {
     return QSize(static_cast<int>(w), static_cast<int>(std::abs(h)));
 }
 
+// A BMP whose pixel rows, as its header places and sizes them, end past the
+// end of the file: Qt reads what it finds and makes up the rest. Compressed
+// rows have no size to check but their start.
+bool bmp_taiat(const QByteArray& b) {
+    if (b.size() < 26 || !b.startsWith("BM")) return false;
+    const auto* d = reinterpret_cast<const uchar*>(b.constData());
+    const qint64 start = qFromLittleEndian<quint32>(d + 10);
+    const quint32 antet = qFromLittleEndian<quint32>(d + 14);
+    if (start >= b.size()) return true;
+    qint64 w = 0, h = 0, biti = 0, compresie = 0;
+    if (antet == 12) {
+        w = qFromLittleEndian<quint16>(d + 18);
+        h = qFromLittleEndian<quint16>(d + 20);
+        biti = qFromLittleEndian<quint16>(d + 24);
+    } else if (antet >= 40 && b.size() >= 34) {
+        w = qFromLittleEndian<qint32>(d + 18);
+        h = std::abs(qint64{qFromLittleEndian<qint32>(d + 22)});
+        biti = qFromLittleEndian<quint16>(d + 28);
+        compresie = qFromLittleEndian<quint32>(d + 30);
+    } else {
+        return false;
+    }
+    // Plain rows (BI_RGB, BI_BITFIELDS, BI_ALPHABITFIELDS) have a size.
+    if ((compresie != 0 && compresie != 3 && compresie != 6) || w <= 0 || h <= 0 || biti <= 0)
+        return false;
+    const qint64 rand = (w * biti + 31) / 32 * 4;
+    // The last row's padding left out is no loss of pixels.
+    const qint64 sfarsit = start + rand * (h - 1) + (w * biti + 7) / 8;
+    return sfarsit > b.size();
+}
+
 // Qt brings a picture down while it reads only where its reader writes
 // 32-bit pixels (PNG in colour, JPEG): other formats are decoded whole first,
 // and refused past the allocation limit.
@@ -153,7 +184,53 @@ QString pune(model::Document& doc, const QByteArray& octeti) {
     return k;
 }
 
+namespace {
+
+// The picture last read ahead, by the size and key of its bytes.
+struct CititaInainte {
+    std::mutex m;
+    qsizetype marime = -1;
+    QString cheie;
+    std::optional<Citita> citita;
+};
+CititaInainte& inainte() {
+    static CititaInainte c;
+    return c;
+}
+
+std::optional<Citita> _citeste(const QByteArray& octeti);
+
+} // namespace
+
 std::optional<Citita> citeste(const QByteArray& octeti) {
+    CititaInainte& c = inainte();
+    bool poate = false;
+    {
+        std::lock_guard blocare(c.m);
+        poate = c.citita && c.marime == octeti.size();
+    }
+    // The digest only for bytes of the size read ahead: the others decode.
+    if (poate) {
+        const QString k = cheie(octeti);
+        std::lock_guard blocare(c.m);
+        if (c.citita && c.marime == octeti.size() && c.cheie == k) return c.citita;
+    }
+    return _citeste(octeti);
+}
+
+void citeste_inainte(const QByteArray& octeti) {
+    std::optional<Citita> r = _citeste(octeti);
+    const QString k = cheie(octeti);
+    CititaInainte& c = inainte();
+    std::lock_guard blocare(c.m);
+    c.marime = octeti.size();
+    c.cheie = k;
+    c.citita = std::move(r);
+}
+
+namespace {
+
+std::optional<Citita> _citeste(const QByteArray& octeti) {
     // Qt's allocation limit (one for the whole process) would refuse the
     // whole decoding of a picture that the checks below let through: some of
     // its readers count four bytes a pixel whatever they decode to. Set
@@ -192,6 +269,9 @@ std::optional<Citita> citeste(const QByteArray& octeti) {
             de_micsorat = true;
         }
     }
+    if (bmp_taiat(octeti))
+        throw EroarePoza(limbi::tr("the picture file is damaged: its pixels end past the end of "
+                                   "the file."));
     Citita c;
     c.imagine = r.read();
     if (c.imagine.isNull()) return std::nullopt;
@@ -207,6 +287,8 @@ std::optional<Citita> citeste(const QByteArray& octeti) {
     if (c.imagine.isNull()) return std::nullopt;
     return c;
 }
+
+} // namespace
 
 void refuza_dupa_antet(QIODevice& fisier) {
     const QByteArray inceput = fisier.peek(qint64{1} << 16);

@@ -35,8 +35,8 @@ inline constexpr qint64 PIXELI_CITITI = qint64{1} << 28;
 // own format within this many bytes, then brought down to the budget.
 inline constexpr qint64 OCTETI_NATIVI = qint64{512} << 20;
 
-// The picture is larger than the program reads; the message says how large
-// it may be.
+// The picture is larger than the program reads, or its file is damaged; the
+// message says which, and how large a picture may be.
 class EroarePoza : public Eroare {
 public:
     using Eroare::Eroare;
@@ -55,6 +55,12 @@ struct Citita {
 // The picture the bytes hold; nothing when they are no picture, EroarePoza
 // when it is too large to read even scaled down. Safe from any thread.
 std::optional<Citita> citeste(const QByteArray& octeti);
+
+// Reads the picture of `octeti` ahead, on any thread: the next `citeste` of
+// the same bytes on the window's thread (the editor measuring the picture,
+// the canvas painting it) takes it at once instead of decoding it again.
+// Raises what `citeste` raises. The last picture read ahead is kept.
+void citeste_inainte(const QByteArray& octeti);
 
 // Raises EroarePoza when the picture file about to be read is too large to
 // read, by its first bytes (peeked, not taken), before the whole file is

@@ -119,7 +119,7 @@ void DocherCAM::_aplica_sablon(const QString& nume) {
                 ? limbi::tr("The drawing already has 1 operation.")
                 : limbi::tr("The drawing already has {k} operations.",
                             {{QStringLiteral("k"), QString::number(rez.operatii.size())}}),
-            {limbi::tr("Replace them"), limbi::tr("Add after them"), limbi::tr("Cancel")});
+            {limbi::tr("Replace them"), limbi::tr("Add after them"), limbi::tr("Cancel")}, 0);
         if (ales < 0) return;
         if (ales == 1)
             rez.operatii.insert(rez.operatii.end(), sablon.operatii.begin(),

@@ -1,5 +1,6 @@
 #include "panouri/panouri.h"
 
+#include "comenzi/celule.h"
 #include "editor/editor.h"
 #include "icoane/icoane.h"
 #include "limbi/limbi.h"
@@ -62,6 +63,10 @@ PanouLayere::PanouLayere(editor::Editor& editor) : QGroupBox(limbi::tr("Layers")
     // A long title in a narrow dock is cut at its end, not at both.
     h->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     tab->verticalHeader()->hide();
+    tab->setItemDelegate(
+        new comenzi::DelegatCelule(tab, [this](const QModelIndex& i, const QVariant& v) {
+            return _redenumeste(i.row(), v.toString()).value_or(QString());
+        }));
     tab->setItemDelegateForColumn(C_CUL, new DelegatCuloare(tab));
     tab->setSelectionBehavior(QAbstractItemView::SelectRows);
     tab->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -207,20 +212,27 @@ void PanouLayere::_schimbat(QTableWidgetItem* item) {
         ed->seteaza_layer_vizibil(layer, item->checkState() == Qt::Checked);
         break;
     case C_NUME:
-        if (auto refuz = ed->redenumeste_layer(layer, item->text())) {
-            arata_mesaj(this, FelMesaj::Avertisment, limbi::tr("Layer"), *refuz);
+        // A name the program itself wrote into the cell.
+        if (auto refuz = _redenumeste(rand, item->text())) {
             reimprospateaza();
-        } else if (const QTableWidgetItem* acum = tab->item(rand, C_NUME);
-                   acum && rand < ed->doc->layere.size() &&
-                   acum->text() != ed->doc->layere[rand].nume) {
-            // The same name with blanks around: nothing changed, nothing
-            // refreshed, so the cell is put back.
-            reimprospateaza();
+            comenzi::spune_sub_celula(tab, tab->model()->index(rand, C_NUME), *refuz);
         }
         break;
     default:
         break;
     }
+}
+
+std::optional<QString> PanouLayere::_redenumeste(int rand, const QString& nume) {
+    if (rand < 0 || rand >= ed->doc->layere.size()) return std::nullopt;
+    const QString layer = ed->doc->layere[rand].nume;
+    if (auto refuz = ed->redenumeste_layer(layer, nume)) return refuz;
+    // The same name with blanks around: nothing changed, nothing refreshed,
+    // so the cell is put back.
+    if (const QTableWidgetItem* acum = tab->item(rand, C_NUME);
+        acum && rand < ed->doc->layere.size() && acum->text() != ed->doc->layere[rand].nume)
+        reimprospateaza();
+    return std::nullopt;
 }
 
 void PanouLayere::_click(int rand, int coloana) {

@@ -8,15 +8,15 @@
 
 #include "model/model.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QList>
 #include <QPair>
 #include <QPointer>
 #include <QScrollArea>
-#include <QTableWidget>
-#include <QLabel>
-#include <QCheckBox>
 #include <QString>
 #include <QStringList>
+#include <QTableWidget>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -165,6 +165,9 @@ public:
     void _randuri_alese();
     void _rand_tabel();
     void _celula_schimbata(QTableWidgetItem* item, const QString& nume);
+    // Takes `text` typed into cell (r, c) of the points table of `nume`; the
+    // editor's refusal, if any.
+    std::optional<QString> _seteaza_celula(const QString& nume, int r, int c, const QString& text);
     void _colt_rand(QTableWidget* tab, const model::Forma& f, int i, const QStringList& p,
                     bool maner);
     void _umple_puncte(const model::Forma& f);

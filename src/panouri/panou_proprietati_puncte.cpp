@@ -2,6 +2,7 @@
 // column, Closed, add and delete, and the rows kept in step with the
 // canvas's chosen nodes both ways.
 
+#include "comenzi/celule.h"
 #include "editor/editor.h"
 #include "formule/formule.h"
 #include "geometrie/geometrie.h"
@@ -53,7 +54,8 @@ void pune_text(QTableWidgetItem* it, const QString& t) {
 }
 
 void pune_editabil(QTableWidgetItem* it, bool da) {
-    const Qt::ItemFlags fl = da ? it->flags() | Qt::ItemIsEditable : it->flags() & ~Qt::ItemIsEditable;
+    const Qt::ItemFlags fl =
+        da ? it->flags() | Qt::ItemIsEditable : it->flags() & ~Qt::ItemIsEditable;
     if (fl != it->flags()) it->setFlags(fl);
 }
 
@@ -79,8 +81,8 @@ QGroupBox* PanouProprietati::_puncte(const model::FormaPtr& f) {
     tab->setHorizontalHeaderLabels({QStringLiteral("X"), QStringLiteral("Y"), limbi::tr("Arc"),
                                     limbi::tr("Corner"), limbi::tr("Radius")});
     for (int c = 0; c < 5; ++c)
-        tab->horizontalHeader()->setSectionResizeMode(
-            c, c == 3 ? QHeaderView::ResizeToContents : QHeaderView::Stretch);
+        tab->horizontalHeader()->setSectionResizeMode(c, c == 3 ? QHeaderView::ResizeToContents
+                                                                : QHeaderView::Stretch);
     tab->setToolTip(limbi::tr(
         "The shape's points at its natural size (relative to the bottom-left corner).\n"
         "Each cell can be a number or a formula.\n"
@@ -91,6 +93,10 @@ QGroupBox* PanouProprietati::_puncte(const model::FormaPtr& f) {
     tab->setMinimumHeight(std::min(240, 26 * n + 40));
     _tab_puncte = tab;
     _umplu_puncte = false;
+    tab->setItemDelegate(
+        new comenzi::DelegatCelule(tab, [this, nume](const QModelIndex& i, const QVariant& v) {
+            return _seteaza_celula(nume, i.row(), i.column(), v.toString()).value_or(QString());
+        }));
     connect(tab, &QTableWidget::itemChanged, this,
             [this, nume](QTableWidgetItem* it) { _celula_schimbata(it, nume); });
     connect(tab, &QTableWidget::itemSelectionChanged, this, &PanouProprietati::_rand_tabel);
@@ -120,19 +126,24 @@ QGroupBox* PanouProprietati::_puncte(const model::FormaPtr& f) {
 
 void PanouProprietati::_celula_schimbata(QTableWidgetItem* it, const QString& nume) {
     if (_umplu_puncte) return;
-    const int r = it->row();
-    const int c = it->column();
+    // A value the program itself wrote into the cell.
+    QPointer<QTableWidget> tab = _tab_puncte;
+    const int r = it->row(), c = it->column();
+    if (auto err = _seteaza_celula(nume, r, c, it->text())) {
+        reimprospateaza();
+        if (tab) comenzi::spune_sub_celula(tab, tab->model()->index(r, c), *err);
+    }
+}
+
+std::optional<QString> PanouProprietati::_seteaza_celula(const QString& nume, int r, int c,
+                                                         const QString& text) {
     std::optional<QString> err;
     if (c == 4)
-        err = ed->seteaza_colt(nume, r, std::nullopt, it->text());
+        err = ed->seteaza_colt(nume, r, std::nullopt, text);
     else if (c <= 2)
-        err = ed->seteaza_punct(nume, r, c, it->text());
-    else
-        return;
-    if (err && !err->isEmpty()) {
-        arata_mesaj(this, FelMesaj::Avertisment, limbi::tr("Point"), *err);
-        reimprospateaza();
-    }
+        err = ed->seteaza_punct(nume, r, c, text);
+    if (err && err->isEmpty()) err.reset();
+    return err;
 }
 
 void PanouProprietati::_umple_puncte(const model::Forma& f) {
@@ -199,7 +210,8 @@ void PanouProprietati::_colt_rand(QTableWidget* tab, const model::Forma& f, int 
     pune_text(it, raza);
     pune_editabil(it, permis && !fel.isEmpty());
     pune_fundal(it, e_formula_panou(raza));
-    pune_sfat(it, permis ? QString() : limbi::tr("Open line ends and Bezier handles have no corner."));
+    pune_sfat(it,
+              permis ? QString() : limbi::tr("Open line ends and Bezier handles have no corner."));
 }
 
 void PanouProprietati::_randuri_alese() {

@@ -1,5 +1,6 @@
 #include "panouri/panouri.h"
 
+#include "comenzi/celule.h"
 #include "editor/editor.h"
 #include "formule/formule.h"
 #include "icoane/icoane.h"
@@ -27,6 +28,10 @@ PanouVariabile::PanouVariabile(editor::Editor& editor)
     h->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     tab->verticalHeader()->hide();
     tab->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tab->setItemDelegate(
+        new comenzi::DelegatCelule(tab, [this](const QModelIndex& i, const QVariant& v) {
+            return _aplica(i.row(), i.column(), v.toString()).value_or(QString());
+        }));
     lay->addWidget(tab);
 
     auto* rand = new QHBoxLayout;
@@ -86,18 +91,23 @@ void PanouVariabile::reimprospateaza() {
 
 void PanouVariabile::_schimbat(QTableWidgetItem* item) {
     if (_umplu || item->column() == 2) return;
-    const int i = item->row();
+    // A text the program itself wrote into the cell.
+    const QModelIndex celula = tab->model()->index(item->row(), item->column());
+    if (auto refuz = _aplica(item->row(), item->column(), item->text())) {
+        reimprospateaza();
+        comenzi::spune_sub_celula(tab, celula, *refuz);
+    }
+}
+
+std::optional<QString> PanouVariabile::_aplica(int i, int coloana, const QString& text) {
+    if (coloana < 0 || coloana > 1) return std::nullopt;
     const QTableWidgetItem* nume = tab->item(i, 0);
     const QTableWidgetItem* formula = tab->item(i, 1);
-    const QString n = nume ? nume->text() : QString();
-    const QString f = formula ? formula->text() : QString();
+    const QString n = coloana == 0 ? text : nume ? nume->text() : QString();
+    const QString f = coloana == 1 ? text : formula ? formula->text() : QString();
     // The editor's refresh may run inside this call; nothing of the items is
     // read after it.
-    if (auto refuz = ed->seteaza_variabila(i, n, f); refuz && !refuz->isEmpty()) {
-        arata_mesaj(this, FelMesaj::Avertisment, limbi::tr("Variable"), *refuz);
-        reimprospateaza();
-        return;
-    }
+    if (auto refuz = ed->seteaza_variabila(i, n, f); refuz && !refuz->isEmpty()) return refuz;
     // Accepted without a change ("2,5" over "2.5"): no recalculation came,
     // so the row is put back to what is stored.
     if (i < ed->doc->variabile.size()) {
@@ -105,6 +115,7 @@ void PanouVariabile::_schimbat(QTableWidgetItem* item) {
         if (tab->item(i, 0)->text() != v.nume || tab->item(i, 1)->text() != v.formula)
             reimprospateaza();
     }
+    return std::nullopt;
 }
 
 void PanouVariabile::_adauga() {

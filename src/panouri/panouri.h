@@ -119,6 +119,8 @@ public:
 
     void reimprospateaza();
     void _schimbat(QTableWidgetItem* item);
+    // Takes `text` typed into cell (i, coloana); the editor's refusal, if any.
+    std::optional<QString> _aplica(int i, int coloana, const QString& text);
     void _adauga();
     void _sterge();
 };
@@ -148,6 +150,8 @@ public:
     QStringList alese() const;
     void _tine_minte_alese();
     void _schimbat(QTableWidgetItem* item);
+    // Renames the layer of row `rand`; the editor's refusal, if any.
+    std::optional<QString> _redenumeste(int rand, const QString& nume);
     void _click(int rand, int coloana);
     void _culoare(const QStringList& nume);
     void _rand_ales(int rand, int coloana);

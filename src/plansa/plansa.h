@@ -641,6 +641,10 @@ public:
     // Shows a built menu at a global position; `exec` unless replaced, so
     // that the building half can be inspected without a modal loop.
     std::function<void(QMenu&, const QPoint&)> arata_meniu;
+    // A picture file dropped here, read ahead before the editor places it
+    // (the window does it under its progress line); false when the user gave
+    // it up. None: placed at once.
+    std::function<bool(const QString& cale)> citeste_poza;
 
     // The press record of a handle drag of the whole selection.
     struct OrigSelectie {
@@ -750,6 +754,9 @@ public:
 
     // ---- handles ----
     std::vector<std::optional<QPointF>> _colturi();
+    // The screen rectangles the selection's handles are painted in, pens
+    // included: the rotation arrows in rotation mode, else the resize handles.
+    std::vector<QRectF> _locuri_manere();
     std::optional<int> _maner_la(const QPointF& pos);
     static Punct2 _punct_maner(const calcul::Cutie& cut, int colt);
     QStringList _scaleaza_selectia(const OrigSelectie& orig, Punct2 fix, Punct2 p);

@@ -80,6 +80,7 @@ void Plansa::importa_la(const QStringList& fisiere, double x, double y) {
         QStringList noi;
         try {
             if (IMAGINI().contains(sufix(nume))) {
+                if (citeste_poza && !citeste_poza(cale)) continue;
                 ed->adauga_poza(citeste(cale), nume, Punct2{x, y});
                 continue;
             }

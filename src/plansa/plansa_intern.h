@@ -6,6 +6,7 @@
 #include "plansa/plansa.h"
 
 #include <QHash>
+#include <QRectF>
 #include <QStringList>
 #include <algorithm>
 #include <atomic>
@@ -51,6 +52,25 @@ template <class F> void cu_garda(editor::Editor& ed, F&& f) {
         std::fflush(stderr);
         Q_EMIT ed.mesaj(QString::fromUtf8(e.what()));
     }
+}
+
+// The square of resize handle `i` (0-3 corners, 4-7 sides) drawn at `q`,
+// without its pen: the side handles are longer along their side.
+inline QRectF patrat_maner(QPointF q, size_t i) {
+    double w = MANER_PX, h = MANER_PX;
+    if (i == 5 || i == 7) {
+        w = MANER_PX - 1.5;
+        h = MANER_PX + 1;
+    } else if (i == 4 || i == 6) {
+        w = MANER_PX + 1;
+        h = MANER_PX - 1.5;
+    }
+    return QRectF(q.x() - w, q.y() - h, 2 * w, 2 * h);
+}
+
+// The arc of a rotation handle drawn about `q`, without its pens.
+inline QRectF arc_rotire(QPointF q) {
+    return QRectF(q.x() - 7, q.y() - 7, 14, 14);
 }
 
 // A serial number no entry has had before.

@@ -117,16 +117,7 @@ void Plansa::_manere(QPainter& p) {
     p.setBrush(QColor(0xff, 0xff, 0xff));
     for (size_t i = 0; i < m.size(); ++i) {
         if (!m[i]) continue;
-        const QPointF& q = *m[i];
-        double w = MANER_PX, h = MANER_PX;
-        if (i == 5 || i == 7) {
-            w = MANER_PX - 1.5;
-            h = MANER_PX + 1;
-        } else if (i == 4 || i == 6) {
-            w = MANER_PX + 1;
-            h = MANER_PX - 1.5;
-        }
-        p.drawRect(QRectF(q.x() - w, q.y() - h, 2 * w, 2 * h));
+        p.drawRect(intern::patrat_maner(*m[i], i));
     }
     p.setBrush(Qt::NoBrush);
 }

@@ -159,7 +159,7 @@ void Plansa::_desen_rotire(QPainter& p, const std::vector<QPointF>& manere) {
     for (size_t i = 0; i < manere.size(); ++i) {
         const QPointF& q = manere[i];
         const int d = (180 + 90 * static_cast<int>(i)) % 360 + 45;
-        const QRectF cutie(q.x() - 7, q.y() - 7, 14, 14);
+        const QRectF cutie = intern::arc_rotire(q);
         for (const auto& [culoare, latime] :
              {std::pair{QColor(0xff, 0xff, 0xff), 4.0}, std::pair{CULOARE_SELECTIE, 2.0}}) {
             p.setPen(QPen(culoare, latime));

@@ -9,6 +9,8 @@
 #include "plansa/plansa_desen_intern.h"
 #include "plansa/plansa_intern.h"
 
+#include <QFontMetricsF>
+
 #include <QPainter>
 #include <cmath>
 #include <numbers>
@@ -132,8 +134,32 @@ void Plansa::_cote(QPainter& p, const QSet<QString>& sel) {
     if (!c) return;
     const auto [st, jos, dr, sus] = *c;
     const QPointF a = la_ecran(st, sus), b = la_ecran(dr, jos);
-    p.drawText(QRectF(a.x(), a.y() - 20, std::max(b.x() - a.x(), 120.0), 18),
-               Qt::AlignLeft | Qt::AlignBottom, x(dr - st, sus - jos));
+    const QString text = x(dr - st, sus - jos);
+    QRectF loc(a.x(), a.y() - 20, std::max(b.x() - a.x(), 120.0), 18);
+    // The handles are painted after the readout, and over it: the text
+    // stands clear above every handle its width reaches, pens included.
+    const double lat = QFontMetricsF(font).horizontalAdvance(text);
+    double jos_text = loc.bottom();
+    for (const QRectF& m : _locuri_manere())
+        if (m.right() >= loc.left() && m.left() <= loc.left() + lat && m.top() < jos_text + 2)
+            jos_text = std::min(jos_text, m.top() - 2);
+    loc.moveBottom(jos_text);
+    p.drawText(loc, Qt::AlignLeft | Qt::AlignBottom, text);
+}
+
+std::vector<QRectF> Plansa::_locuri_manere() {
+    std::vector<QRectF> r;
+    if (const std::vector<QPointF> rot = _manere_rotire(); !rot.empty()) {
+        // The white pen under the arc is 4 px wide, its end dots 2.2 px round.
+        for (const QPointF& q : rot)
+            r.push_back(intern::arc_rotire(q).adjusted(-2.5, -2.5, 2.5, 2.5));
+        return r;
+    }
+    if (anvelopa) return r;
+    const std::vector<std::optional<QPointF>> m = _colturi();
+    for (size_t i = 0; i < m.size(); ++i)
+        if (m[i]) r.push_back(intern::patrat_maner(*m[i], i).adjusted(-0.5, -0.5, 0.5, 0.5));
+    return r;
 }
 
 std::optional<QString> Plansa::_indiciu() {

@@ -138,6 +138,7 @@ protected:
         QString titlu;
         QString text;
         QStringList butoane;
+        int implicit = 0;
     };
     std::vector<CutieButoane> cutii_butoane;
     std::vector<int> de_buton;
@@ -166,8 +167,8 @@ protected:
             return r;
         };
         w.dialoguri.butoane = [this](QWidget*, const QString& titlu, const QString& text,
-                                     const QStringList& b) {
-            cutii_butoane.push_back({titlu, text, b});
+                                     const QStringList& b, int implicit) {
+            cutii_butoane.push_back({titlu, text, b, implicit});
             if (de_buton.empty()) return -1;
             const int r = de_buton.front();
             de_buton.erase(de_buton.begin());
@@ -241,6 +242,14 @@ protected:
         f->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(f.get()));
         QCoreApplication::processEvents();
+        return *f;
+    }
+
+    // The window made, as `fa`, and active, with the keyboard.
+    app::Fereastra& fa_activa() {
+        fa();
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
         return *f;
     }
 

@@ -7,6 +7,7 @@
 // and it is walked the same way. Whatever is found wrong is collected.
 
 #include "comenzi/caseta_numar.h"
+#include "comenzi/celule.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -29,6 +30,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QTreeWidget>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -54,6 +56,12 @@ inline QString nume_caseta(const QAbstractSpinBox* c) {
 
 class Plimbare : public QObject {
 public:
+    // The boxes the window's hooks were asked to show so far: none may
+    // open from inside a cell's commit.
+    std::function<int()> cutii = [] { return 0; };
+    // The tables typed into, by window and column titles, to see the walk
+    // went far.
+    QStringList tabele;
     std::vector<QString> greseli;
     // The windows walked and the boxes typed into, to see the walk went far.
     QStringList ferestre;
@@ -62,8 +70,22 @@ public:
     // must not close over a refused value.
     bool incearca_ok = true;
 
-    Plimbare() { qApp->installEventFilter(this); }
-    ~Plimbare() override { qApp->removeEventFilter(this); }
+    Plimbare() {
+        qApp->installEventFilter(this);
+        avertismente().clear();
+        vechi() = qInstallMessageHandler(
+            [](QtMsgType t, const QMessageLogContext& unde, const QString& m) {
+                // What Qt says of the item views' editors; the offscreen
+                // platform has warnings of its own.
+                if (t != QtDebugMsg && t != QtInfoMsg && m.contains(QStringLiteral("editor")))
+                    avertismente() << m;
+                if (vechi()) vechi()(t, unde, m);
+            });
+    }
+    ~Plimbare() override {
+        qInstallMessageHandler(vechi());
+        qApp->removeEventFilter(this);
+    }
 
     void greseala(const QString& unde, const QString& ce) {
         greseli.push_back(unde + ": " + ce);
@@ -163,6 +185,7 @@ public:
     void stari(QWidget* w, const QString& unde, const QStringList& butoane_in_plus = {}) {
         urma(unde);
         scrie_toate(w, unde);
+        celule(w, unde);
         const bool cu_casete = !w->findChildren<QAbstractSpinBox*>().isEmpty();
         for (const QPointer<QTabWidget>& t : lista<QTabWidget>(w)) {
             for (int i = 0; t && i < t->count(); ++i) {
@@ -238,7 +261,227 @@ public:
     // The window the walk starts from; windows are taken once it is set.
     QMainWindow* principala = nullptr;
 
+    // Every editable cell of the item views shown under `w`, typed into as
+    // the user does it with values a table may refuse (a formula it cannot
+    // read, the text of another row of the column), each ended with Enter,
+    // Tab and a click on another cell.
+    void celule(QWidget* w, const QString& unde) {
+        for (const QPointer<QAbstractItemView>& v : lista<QAbstractItemView>(w)) {
+            if (!v || !v->isVisible() || !v->isEnabled() || !v->model() || in_lista(v) ||
+                v->editTriggers() == QAbstractItemView::NoEditTriggers)
+                continue;
+            const QString cheia = cheie_vedere(v);
+            if (celule_vazute_.contains(cheia)) continue;
+            celule_vazute_.insert(cheia);
+            QAbstractItemModel* m = v->model();
+            const int randuri = std::min(m->rowCount(), 3);
+            bool delegat_spus = false;
+            for (int r = 0; v && r < randuri; ++r)
+                for (int c = 0; v && c < v->model()->columnCount(); ++c) {
+                    const QModelIndex i = v->model()->index(r, c);
+                    // A widget standing in the cell is walked as a widget.
+                    if (!(v->model()->flags(i) & Qt::ItemIsEditable) || v->indexWidget(i)) continue;
+                    const QString cine = unde + QStringLiteral(" / cell %1,%2 of ").arg(r).arg(c) +
+                                         v->model()->headerData(c, Qt::Horizontal).toString();
+                    QStringList valori = {QStringLiteral("12abc")};
+                    for (int k = 0; k < v->model()->rowCount(); ++k) {
+                        const QString alt = v->model()->index(k, c).data().toString();
+                        if (k != r && !alt.isEmpty() && alt != i.data().toString()) {
+                            valori << alt;
+                            break;
+                        }
+                    }
+                    for (const QString& t : valori)
+                        for (const Sfarsit cum : {Sfarsit::Enter, Sfarsit::Tab, Sfarsit::Clic})
+                            if (v && celula(v, r, c, t, cum, cine) && !delegat_spus &&
+                                !dynamic_cast<comenzi::DelegatCelule*>(
+                                    v->itemDelegateForIndex(v->model()->index(r, c)))) {
+                                delegat_spus = true;
+                                greseala(cine, QStringLiteral("a cell edited outside the "
+                                                              "program's own delegate, which "
+                                                              "refuses in the cell"));
+                            }
+                }
+        }
+    }
+
+    // A refused value typed into a cell of `d` and the window's OK clicked:
+    // the window stays, with the reason under the cell.
+    void ok_celula(const QPointer<QWidget>& d, const QString& unde) {
+        if (!d || qobject_cast<QMainWindow*>(d.data())) return;
+        QAbstractButton* ok = nullptr;
+        for (QDialogButtonBox* bb : d->findChildren<QDialogButtonBox*>())
+            for (QAbstractButton* b : bb->buttons())
+                if (!ok && b->isVisible() && b->isEnabled() &&
+                    (bb->buttonRole(b) == QDialogButtonBox::AcceptRole ||
+                     bb->buttonRole(b) == QDialogButtonBox::YesRole))
+                    ok = b;
+        if (!ok) return;
+        for (const Refuzata& x : refuzate_) {
+            if (!x.vedere || x.vedere->window() != d) continue;
+            const QString cine = unde +
+                                 QStringLiteral(" / cell %1,%2 then ").arg(x.rand).arg(x.coloana) +
+                                 ok->text().remove(u'&');
+            celula(x.vedere, x.rand, x.coloana, x.text, Sfarsit::Ok, cine, ok);
+            return;
+        }
+    }
+
 private:
+    enum class Sfarsit { Enter, Tab, Clic, Ok };
+    struct Refuzata {
+        QPointer<QAbstractItemView> vedere;
+        int rand, coloana;
+        QString text;
+    };
+    std::vector<Refuzata> refuzate_;
+    QSet<QString> celule_vazute_;
+
+    static QtMessageHandler& vechi() {
+        static QtMessageHandler h = nullptr;
+        return h;
+    }
+    static QStringList& avertismente() {
+        static QStringList l;
+        return l;
+    }
+
+    static QString cheie_vedere(const QWidget* v) {
+        QString k = QString::fromLatin1(v->window()->metaObject()->className()) + u'|' +
+                    v->window()->windowTitle().remove(u'*').trimmed();
+        for (const QWidget* w = v; w && !w->isWindow(); w = w->parentWidget())
+            k += u'|' + QString::fromLatin1(w->metaObject()->className());
+        return k;
+    }
+
+    // The open editor of a cell of `v`, a line of text; none for another kind.
+    static QLineEdit* editor_celula(QAbstractItemView* v) {
+        auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        return e && v->viewport()->isAncestorOf(e) ? e : nullptr;
+    }
+
+    // `t` typed into cell (r, c) of `v` and the edit ended by `cum`, judged;
+    // false when no editor of text opened.
+    bool celula(QAbstractItemView* v, int r, int c, const QString& t, Sfarsit cum,
+                const QString& cine, QAbstractButton* ok = nullptr) {
+        const QPointer<QAbstractItemView> p(v);
+        const QPointer<QWidget> w(v->window());
+        const QModelIndex i = v->model()->index(r, c);
+        const QString vechi = i.data().toString();
+        // Somewhere else in the same view to click.
+        QPoint alt(-1, -1);
+        for (int k = 0; k < v->model()->rowCount() && alt.x() < 0; ++k)
+            if (k != r) alt = v->visualRect(v->model()->index(k, c)).center();
+        for (int k = 0; k < v->model()->columnCount() && alt.x() < 0; ++k)
+            if (k != c && v->visualRect(v->model()->index(r, k)).isValid())
+                alt = v->visualRect(v->model()->index(r, k)).center();
+        if (cum == Sfarsit::Clic && alt.x() < 0) return false;
+        v->scrollTo(i);
+        activeaza(v);
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
+        if (!p) return false;
+        if (v->editTriggers().testFlag(QAbstractItemView::AnyKeyPressed)) {
+            // The first key opens the editor with itself, as the user types.
+            for (const QChar ch : t)
+                QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+        } else {
+            QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
+            if (QLineEdit* e = editor_celula(v)) {
+                QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(e, t);
+            }
+        }
+        if (!p) return false;
+        QLineEdit* e = editor_celula(v);
+        if (!e) {
+            if (QWidget* k = QApplication::focusWidget(); k && v->isAncestorOf(k))
+                QTest::keyClick(k, Qt::Key_Escape);
+            return false;
+        }
+        QString nume = w->windowTitle() + QStringLiteral(" |");
+        for (int k = 0; k < v->model()->columnCount(); ++k)
+            nume += u' ' + v->model()->headerData(k, Qt::Horizontal).toString();
+        if (!tabele.contains(nume)) tabele << nume;
+        urma(QStringLiteral("    cell ") + cine + QStringLiteral(" \"") + t + u'"');
+        const int cutii0 = cutii();
+        const qsizetype av0 = avertismente().size();
+        switch (cum) {
+        case Sfarsit::Enter:
+            QTest::keyClick(e, Qt::Key_Return);
+            break;
+        case Sfarsit::Tab:
+            QTest::keyClick(e, Qt::Key_Tab);
+            break;
+        case Sfarsit::Clic:
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, alt);
+            break;
+        case Sfarsit::Ok:
+            QTest::mouseClick(ok, Qt::LeftButton);
+            break;
+        }
+        QCoreApplication::processEvents();
+        const QString ce = QStringLiteral("\"") + t + QStringLiteral("\" ended by ") +
+                           QStringList{"Enter", "Tab", "a click on another cell",
+                                       "the window's OK"}[static_cast<int>(cum)];
+        if (cutii() != cutii0)
+            greseala(cine, ce + QStringLiteral(": a box opened from inside the commit"));
+        for (qsizetype k = av0; k < avertismente().size(); ++k)
+            greseala(cine, ce + QStringLiteral(": Qt warned: ") + avertismente()[k]);
+        if (!w || !w->isVisible()) {
+            if (cum == Sfarsit::Ok || !w)
+                greseala(cine, ce + QStringLiteral(": the window closed"));
+            return true;
+        }
+        if (!p) return true;
+        const QModelIndex j = v->model()->index(r, c);
+        const QString acum = j.data().toString();
+        const QLabel* l = comenzi::refuz_celula(v);
+        QLineEdit* deschis = editor_celula(v);
+        if (l && l->isVisible()) {
+            if (acum != vechi)
+                greseala(cine, ce + QStringLiteral(": refused, yet the cell holds ") + acum);
+            // Both as the window has them: the line stands in the window.
+            const QRect rc(v->viewport()->mapTo(w, v->visualRect(j).topLeft()),
+                           v->visualRect(j).size());
+            const QRect rl(l->mapTo(w, QPoint(0, 0)), l->size());
+            if (rl.intersects(rc))
+                greseala(cine, ce + QStringLiteral(": the reason covers its cell"));
+            if (!w->rect().contains(rl))
+                greseala(cine, ce + QStringLiteral(": the reason is cut by the window's edge"));
+            const bool tine = cum == Sfarsit::Enter || cum == Sfarsit::Tab;
+            if (tine && (!deschis || deschis->text() != t))
+                greseala(cine, ce + QStringLiteral(": refused, and the typed text is gone"));
+            if (!tine && deschis)
+                greseala(cine, ce + QStringLiteral(": refused, and the editor stays open"));
+            if (cum != Sfarsit::Ok &&
+                !std::any_of(refuzate_.begin(), refuzate_.end(),
+                             [&](const Refuzata& x) { return x.vedere == v; }))
+                refuzate_.push_back({p, r, c, t});
+        } else if (cum != Sfarsit::Ok && acum != t) {
+            greseala(cine, ce + QStringLiteral(": the cell shows ") + acum +
+                               QStringLiteral(" without a word"));
+        }
+        if (QLineEdit* x = editor_celula(v)) QTest::keyClick(x, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        // What was taken is put back, so that the next value meets the same table.
+        if (p && w && w->isVisible() && p->model()->index(r, c).data().toString() != vechi) {
+            const QModelIndex k = p->model()->index(r, c);
+            QTest::mouseClick(p->viewport(), Qt::LeftButton, {}, p->visualRect(k).center());
+            QTest::mouseDClick(p->viewport(), Qt::LeftButton, {}, p->visualRect(k).center());
+            if (QLineEdit* x = editor_celula(p)) {
+                QTest::keyClick(x, Qt::Key_A, Qt::ControlModifier);
+                if (vechi.isEmpty())
+                    QTest::keyClick(x, Qt::Key_Delete);
+                else
+                    QTest::keyClicks(x, vechi);
+                QTest::keyClick(x, Qt::Key_Return);
+                QCoreApplication::processEvents();
+            }
+            if (p && editor_celula(p)) QTest::keyClick(editor_celula(p), Qt::Key_Escape);
+        }
+        return true;
+    }
+
     QSet<const QObject*> simple_;
     QSet<QString> scrise_;
     QSet<QString> vazute_;
@@ -419,6 +662,7 @@ private:
             vazute_.insert(cheie);
             ferestre << unde;
             stari(d, unde);
+            if (p && incearca_ok) ok_celula(p, unde);
             if (p && incearca_ok) ok_refuzat(p, unde);
         }
         if (p && p->isVisible()) {

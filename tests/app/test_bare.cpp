@@ -161,11 +161,12 @@ TEST_F(TestBare, TheGridStepRefusesWhatItCannotHold) {
                 "value stays 10.0."},
         {"1e308", nullptr},
         {"-5", nullptr},
-        {"0.14", "0.14 has more than 1 decimals, which this box does not keep; the value stays "
+        // One decimal in the singular: the box said "1 decimals".
+        {"0.14", "0.14 has more than 1 decimal, which this box does not keep; the value stays "
                  "10.0."},
         // Not 0: the plain box showed "grid 0.0 mm", and the next rectangle
         // was made at infinity.
-        {"1e-320", "1e-320 would be 0 in this box, which keeps 1 decimals, and 0 here means "
+        {"1e-320", "1e-320 would be 0 in this box, which keeps 1 decimal, and 0 here means "
                    "\"no grid\". Type 0 for that, or a number from 0.1 to 1000.0; the value "
                    "stays 10.0."},
         {"0.04", nullptr},

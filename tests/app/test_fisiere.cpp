@@ -375,6 +375,47 @@ TEST_F(TestFisiere, ANewerVersionsFileIsNotWrittenOverUnasked) {
     EXPECT_TRUE(cutii_butoane.empty());
 }
 
+// A version that is no whole number was written by no version of ours: it
+// opens with the newer version's word, and Ctrl+S with nothing changed asks
+// first, with Save As the button a reflexive Enter presses; closed, the file
+// stays byte for byte, unknown keys and all.
+TEST_F(TestFisiere, AVersionThatIsNoWholeNumberIsTakenForANewerOne) {
+    fa();
+    const struct {
+        const char* scris;
+        const char* aratat;
+    } cazuri[] = {{"\"2.0-beta\"", "2.0-beta"}, {"1e400", "inf"}, {"1.5", "1.5"}};
+    for (const auto& c : cazuri) {
+        SCOPED_TRACE(c.scris);
+        const QString cale = acasa.filePath("beta.quilv");
+        const QByteArray continut =
+            QByteArray(R"({"format": "quilvane", "versiune": )") + c.scris + R"(, "forme": [
+ {"nume": "D1", "tip": "dreptunghi", "campuri": {"w": "100", "h": "50"}}],
+ "sectiune_noua": {"a": 1}})";
+        scrie(cale, continut);
+        avertismente.clear();
+        de_deschis = cale;
+        focus_plansa();
+        QTest::keyClick(f->plansa, Qt::Key_O, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !avertismente.empty(); }));
+        EXPECT_EQ(avertismente[0].text,
+                  QStringLiteral("beta.quilv was saved by a newer version of Quilvane (file "
+                                 "version %1; this version writes version 1). What this version "
+                                 "does not know is not shown, and saving may drop it.")
+                      .arg(QString::fromUtf8(c.aratat)));
+        EXPECT_FALSE(ed().modificat);
+        cutii_butoane.clear();
+        de_buton = {-1};
+        focus_plansa();
+        QTest::keyClick(f->plansa, Qt::Key_S, Qt::ControlModifier);
+        ASSERT_EQ(cutii_butoane.size(), 1u);
+        EXPECT_EQ(cutii_butoane[0].butoane, QStringList({"Save Over It", "Save As...", "Cancel"}));
+        EXPECT_EQ(cutii_butoane[0].butoane[cutii_butoane[0].implicit], "Save As...");
+        EXPECT_EQ(citeste(cale), QString::fromUtf8(continut));
+        EXPECT_EQ(dialoguri_salvare, 0);
+    }
+}
+
 TEST_F(TestFisiere, SalvareSiTitlu) {
     const QString b = desen("a/b.quilv", "B");
     fa();

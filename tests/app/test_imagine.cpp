@@ -5,19 +5,24 @@
 #include "ajutor.h"
 #include "dialog_numar.h"
 
+#include "comenzi/lucru.h"
 #include "comun/png_mare.h"
 
 #include <QMenuBar>
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QTimer>
 #include <QtEndian>
+#include <memory>
 
 using namespace ajutor;
 
@@ -179,6 +184,8 @@ TEST_F(TestImagine, CeSeTasteazaSeVedeIndataSiLasaUnPas) {
         tasteaza(c.w, "250");
         info = c.info->text();
         EXPECT_TRUE(d.grab().save(captura("setari_imagine.png")));
+        QTest::mouseClick(d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
     };
     f->setari_imagine();
     // Each typed digit applied at once; the label kept the height it opened with.
@@ -190,26 +197,53 @@ TEST_F(TestImagine, CeSeTasteazaSeVedeIndataSiLasaUnPas) {
     ed().anuleaza();
     EXPECT_EQ(numar(ed(), 0, "w"), 100);
 
-    // Esc after changes keeps them, with one step, as OK does.
-    for (const bool esc : {true, false}) {
+    // The changes seen live are kept by OK, as one step; Esc, Cancel and the
+    // close button put back what the picture had, with no step and the
+    // drawing's mark as it was.
+    enum class Cum { Esc, Renunta, Cruce, Ok };
+    for (const Cum cum : {Cum::Esc, Cum::Renunta, Cum::Cruce, Cum::Ok}) {
+        SCOPED_TRACE(static_cast<int>(cum));
+        ed().modificat = false;
         const qsizetype n = ed()._undo.size();
+        const model::Json inainte = membri(ed(), 0);
+        double vazut = 0;
         in_dialog = [&](QDialog& d) {
             Controale c = controale(d);
-            c.opacitate->setValue(esc ? 80 : 60);
-            tasteaza(c.x, esc ? "-5.5" : "7");
-            c.blocata->setChecked(!esc);
-            if (esc)
+            c.opacitate->setValue(80);
+            tasteaza(c.x, "-5.5");
+            c.blocata->setChecked(false);
+            vazut = numar(ed(), 0, "x");
+            QDialogButtonBox* bb = d.findChild<QDialogButtonBox*>();
+            switch (cum) {
+            case Cum::Esc:
                 QTest::keyClick(&d, Qt::Key_Escape);
-            else
-                QTest::mouseClick(d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
-                                  Qt::LeftButton);
+                break;
+            case Cum::Renunta:
+                QTest::mouseClick(bb->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+                break;
+            case Cum::Cruce:
+                d.close();
+                break;
+            case Cum::Ok:
+                QTest::mouseClick(bb->button(QDialogButtonBox::Ok), Qt::LeftButton);
+                break;
+            }
             EXPECT_FALSE(d.isVisible());
         };
         f->setari_imagine();
-        EXPECT_EQ(ed()._undo.size(), n + 1) << esc;
-        EXPECT_EQ(numar(ed(), 0, "opacitate"), esc ? 0.8 : 0.6);
-        EXPECT_EQ(numar(ed(), 0, "x"), esc ? -5.5 : 7);
-        EXPECT_EQ(membri(ed(), 0).at("blocata").get<bool>(), !esc);
+        EXPECT_EQ(vazut, -5.5) << "not applied live";
+        if (cum == Cum::Ok) {
+            EXPECT_EQ(ed()._undo.size(), n + 1);
+            EXPECT_EQ(numar(ed(), 0, "opacitate"), 0.8);
+            EXPECT_EQ(numar(ed(), 0, "x"), -5.5);
+            EXPECT_FALSE(membri(ed(), 0).at("blocata").get<bool>());
+            EXPECT_TRUE(ed().modificat);
+        } else {
+            EXPECT_EQ(ed()._undo.size(), n);
+            EXPECT_TRUE(model::egal(membri(ed(), 0), inainte)) << membri(ed(), 0).dump();
+            EXPECT_FALSE(ed().modificat);
+            EXPECT_FALSE(f->windowTitle().endsWith(" *"));
+        }
     }
 }
 
@@ -255,6 +289,8 @@ TEST_F(TestImagine, ValorileSuntRotunjiteCaInDialog) {
             // Even ticking Visible off and on writes what the dialog shows.
             k.vizibila->setChecked(false);
             k.vizibila->setChecked(true);
+            QTest::mouseClick(d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
         };
         f->setari_imagine();
         EXPECT_EQ(aratat, c.opacitate) << c.inainte.dump();
@@ -441,4 +477,104 @@ TEST_F(TestImagine, ScaraRefuzaCeNuPoateTine) {
     EXPECT_EQ(spuse[2], "closed");
     // 20 mm between the points are 40 in reality: the picture doubles.
     EXPECT_NEAR(numar(ed(), 0, "w"), 2 * w0, 1e-6);
+}
+
+// A large picture is read on a worker under the progress line, whether it
+// is placed from the menu or dropped on the canvas; Cancel there places
+// nothing. A small one comes in at once, with no line.
+TEST_F(TestImagine, ALargePictureIsReadUnderTheProgressLine) {
+    fa();
+    const QString mare = acasa.filePath("mare.png");
+    {
+        QFile fisier(mare);
+        ASSERT_TRUE(fisier.open(QIODevice::WriteOnly));
+        fisier.write(comun::png_mare(6000, 4000, 10000));
+    }
+    const QString mica = poza("mica.png");
+    struct Vazut {
+        QString titlu, text;
+    };
+    // The line as it shows; `renunta` clicks its Cancel.
+    const auto priveste = [](Vazut& v, bool renunta) {
+        auto t = std::make_unique<QTimer>();
+        t->setInterval(2);
+        QObject::connect(t.get(), &QTimer::timeout, [&v, renunta] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* d = dynamic_cast<comenzi::DialogLucru*>(w);
+                if (!d || !d->isVisible() || d->oprit) continue;
+                v = {d->windowTitle(), d->eticheta->text()};
+                if (renunta)
+                    QTest::mouseClick(
+                        d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel),
+                        Qt::LeftButton);
+            }
+        });
+        t->start();
+        return t;
+    };
+    enum class Cum { Meniu, Lasat };
+    for (const Cum cum : {Cum::Meniu, Cum::Lasat})
+        for (const bool renunta : {true, false})
+            for (const QString& cale : {mare, mica}) {
+                SCOPED_TRACE(QStringLiteral("%1 %2 %3")
+                                 .arg(static_cast<int>(cum))
+                                 .arg(renunta)
+                                 .arg(QFileInfo(cale).fileName())
+                                 .toStdString());
+                const qsizetype imagini = ed().doc->imagini.size();
+                const qsizetype forme = ed().doc->forme.size();
+                Vazut v;
+                {
+                    const auto t = priveste(v, renunta);
+                    if (cum == Cum::Meniu) {
+                        de_deschis = cale;
+                        f->pune_imagine();
+                    } else {
+                        lasa_fisier(cale, f->plansa->rect().center());
+                    }
+                }
+                const bool pusa = !renunta || cale == mica;
+                if (cale == mare) {
+                    EXPECT_EQ(v.titlu, "Image");
+                    EXPECT_EQ(v.text, "Reading the picture...");
+                } else {
+                    EXPECT_TRUE(v.titlu.isEmpty()) << "a line for a small picture";
+                }
+                if (cum == Cum::Meniu) {
+                    ASSERT_EQ(ed().doc->imagini.size(), imagini + (pusa ? 1 : 0));
+                    // 10 pixels a mm: the picture's own size.
+                    if (pusa) {
+                        EXPECT_NEAR(numar(ed(), imagini, "w"), cale == mare ? 600 : 40, 1e-9);
+                    }
+                } else {
+                    EXPECT_EQ(ed().doc->forme.size(), forme + (pusa ? 1 : 0));
+                }
+                EXPECT_TRUE(avertismente.empty());
+            }
+}
+
+// A BMP whose pixels end past the end of its file is refused as damaged,
+// not placed as a picture of some size.
+TEST_F(TestImagine, ADamagedBmpIsRefusedWithItsReason) {
+    fa();
+    QImage img(30, 20, QImage::Format_RGB888);
+    img.fill(Qt::gray);
+    QByteArray bmp;
+    {
+        QBuffer buf(&bmp);
+        buf.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(img.save(&buf, "BMP"));
+    }
+    const QString cale = acasa.filePath("taiat.bmp");
+    {
+        QFile fisier(cale);
+        ASSERT_TRUE(fisier.open(QIODevice::WriteOnly));
+        fisier.write(bmp.left(bmp.size() / 3));
+    }
+    de_deschis = cale;
+    f->pune_imagine();
+    EXPECT_TRUE(ed().doc->imagini.isEmpty());
+    ASSERT_EQ(avertismente.size(), 1u);
+    EXPECT_EQ(avertismente[0].text,
+              "Cannot read: the picture file is damaged: its pixels end past the end of the file.");
 }

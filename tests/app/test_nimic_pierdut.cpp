@@ -44,8 +44,15 @@ protected:
         ASSERT_FALSE(ed().modificat);
     }
     // The picture's settings dialog, played by `joc`.
+    // The Image Settings dialog played, then its OK clicked if it is open:
+    // the changes seen live are kept by OK alone.
     void in_setari(std::function<void(QDialog&)> joc) {
-        in_dialog = std::move(joc);
+        in_dialog = [joc = std::move(joc)](QDialog& d) {
+            joc(d);
+            if (!d.isVisible()) return;
+            if (auto* bb = d.findChild<QDialogButtonBox*>())
+                QTest::mouseClick(bb->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        };
         f->setari_imagine();
         in_dialog = nullptr;
     }

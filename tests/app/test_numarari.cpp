@@ -216,7 +216,7 @@ TEST_F(TestNumarari, FiecareMesajCuUnNumarAreSingularul) {
              QString intrebat;
              const auto butoane = comenzi::dialoguri().butoane;
              comenzi::dialoguri().butoane = [&](QWidget*, const QString&, const QString& x,
-                                                const QStringList&) {
+                                                const QStringList&, int) {
                  intrebat = x;
                  return -1;
              };
@@ -441,7 +441,7 @@ TEST_F(TestNumarari, FiecareMesajCuUnNumarAreSingularul) {
                  QString intrebat;
                  const auto butoane = f->dialoguri.butoane;
                  f->dialoguri.butoane = [&intrebat](QWidget*, const QString&, const QString& x,
-                                                    const QStringList&) {
+                                                    const QStringList&, int) {
                      intrebat = x;
                      return 0;
                  };

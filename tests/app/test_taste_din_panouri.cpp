@@ -47,11 +47,8 @@ class TesteTasteDinPanouri : public TestFereastra {
 protected:
     void SetUp() override {
         TestFereastra::SetUp();
-        fa();
-        f->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
-        ed().adauga_forma(dreptunghi("A", 0, 0, 100, 50));
-        ed().adauga_forma(dreptunghi("B", 200, 0, 40, 40));
+        fa_activa();
+        doua_alese();
         ed().selecteaza({});
         QCoreApplication::processEvents();
     }

@@ -54,9 +54,7 @@ class TesteTasteStare : public TestFereastra {
 protected:
     void SetUp() override {
         TestFereastra::SetUp();
-        fa();
-        f->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        fa_activa();
         ed().adauga_forma(dreptunghi("A", 0, 0, 100, 50));
         model::DateForma d;
         d.nume = "P";

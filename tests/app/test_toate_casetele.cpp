@@ -14,6 +14,7 @@
 #include "comenzi/dialoguri.h"
 #include "panouri/panouri.h"
 #include "start/ecran_start.h"
+#include "variante/variante.h"
 
 #include <QDir>
 #include <QDockWidget>
@@ -56,6 +57,7 @@ protected:
     Hooks hooks;
     plimbare::Plimbare p;
     QString desen;
+    int mesaje_panouri = 0;
 
     // The drawing walked: every kind of shape, a background picture, a CAM
     // job with an operation, a variable; saved, so that each step opens it.
@@ -90,6 +92,9 @@ protected:
         for (const auto& j : model::Json::parse(json.toStdString()))
             ed().adauga_forma(model::Forma::from_dict(j));
         ed().adauga_variabila();
+        // Two variants, whose table the walk types into.
+        ed().doc->variante = variante::sectiune({variante::Rand{QStringLiteral("Small"), 1, {}},
+                                                 variante::Rand{QStringLiteral("Large"), 2, {}}});
         // A post of the user's own, whose fields the post editor lets one type into.
         model::Json post_propriu = *post::disponibile().front().date;
         post_propriu["nume"] = "My post";
@@ -118,8 +123,12 @@ protected:
             return elemente.back();
         };
         comenzi::dialoguri() = f->dialoguri;
-        panouri::dialoguri().mesaj = [](QWidget*, panouri::FelMesaj, const QString&,
-                                        const QString&) {};
+        panouri::dialoguri().mesaj = [this](QWidget*, panouri::FelMesaj, const QString&,
+                                            const QString&) { ++mesaje_panouri; };
+        p.cutii = [this] {
+            return static_cast<int>(mesaje_panouri + avertismente.size() + critice.size() +
+                                    informatii.size() + intrebari.size() + cutii_butoane.size());
+        };
         panouri::dialoguri().culoare = [](const QColor&, QWidget*, const QString&) {
             return QColor();
         };
@@ -203,6 +212,10 @@ TEST_F(TestToateCasetele, TheMainWindowsBarsAndPages) {
         EXPECT_TRUE(vazute.contains(t)) << t << "\n" << vazute.toStdString();
     for (const QString& t : operatii)
         EXPECT_TRUE(vazute.contains(QStringLiteral("> ") + t)) << t.toStdString();
+    // The tables of the docks and of Properties were typed into.
+    const QString tabele = p.tabele.join(u'\n');
+    for (const char* t : {"Value / formula", "Name (you draw on the selected one)", "X Y Arc"})
+        EXPECT_TRUE(tabele.contains(QString::fromUtf8(t))) << t << "\n" << tabele.toStdString();
 }
 
 // Every entry of the menus, each from the same drawing, and every window it
@@ -243,4 +256,7 @@ TEST_F(TestToateCasetele, EveryMenuEntryAndTheWindowsItOpens) {
         EXPECT_TRUE(vazute.contains(QString::fromUtf8(t), Qt::CaseInsensitive))
             << t << "\n"
             << vazute.toStdString();
+    const QString tabele = p.tabele.join(u'\n');
+    EXPECT_TRUE(tabele.contains(QStringLiteral("Variants from a Table | Name Pieces")))
+        << tabele.toStdString();
 }

@@ -205,11 +205,10 @@ TEST(CasetaNumar, ZeroIsTypedNotRoundedTo) {
         EXPECT_EQ(c->value(), 5) << t;
         EXPECT_EQ(c->text(), "grid 5.0 mm") << t;
         EXPECT_EQ(c->refuz,
-                  limbi::tr("{text} would be 0 in this box, which keeps {n} decimals, and 0 here "
+                  limbi::tr("{text} would be 0 in this box, which keeps 1 decimal, and 0 here "
                             "means \"{zero}\". Type 0 for that, or a number from {pas} to {max}; "
                             "the value stays {v}.",
                             {{"text", t},
-                             {"n", 1},
                              {"zero", "no grid"},
                              {"pas", "0.1"},
                              {"max", "1000.0"},
@@ -229,6 +228,49 @@ TEST(CasetaNumar, ZeroIsTypedNotRoundedTo) {
 
 // Without such a name, an empty box is refused as empty, not as a text that
 // is no number.
+// The count of decimals in a refusal agrees with its number, in a box where
+// 0 is a plain value as in one where it has a name.
+TEST(CasetaNumar, TheDecimalsAreCountedInTheirNumber) {
+    struct Caz {
+        int zecimale;
+        const char* zero; // the name of 0, empty when it has none
+        const char* text;
+        const char* motiv;
+    };
+    const Caz cazuri[] = {
+        {1, "", "0.04",
+         "0.04 would be 0 in this box, which keeps 1 decimal. Type a number from 0.0 to 1000.0; "
+         "the value stays 5.0."},
+        {1, "", "0.14",
+         "0.14 has more than 1 decimal, which this box does not keep; the value "
+         "stays 5.0."},
+        {1, "no grid", "0.04",
+         "0.04 would be 0 in this box, which keeps 1 decimal, and 0 here means \"no grid\". Type "
+         "0 for that, or a number from 0.1 to 1000.0; the value stays 5.0."},
+        {2, "", "0.004",
+         "0.004 would be 0 in this box, which keeps 2 decimals. Type a number from 0.00 to "
+         "1000.00; the value stays 5.00."},
+        {2, "", "0.014",
+         "0.014 has more than 2 decimals, which this box does not keep; the "
+         "value stays 5.00."},
+    };
+    for (const Caz& k : cazuri) {
+        QMainWindow w;
+        auto* c = new CasetaNumar;
+        c->setRange(0, 1000);
+        c->setDecimals(k.zecimale);
+        c->setSpecialValueText(QString::fromUtf8(k.zero));
+        c->setValue(5);
+        w.setCentralWidget(c);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        scrie_peste(c, k.text);
+        QTest::keyClick(c, Qt::Key_Return);
+        EXPECT_EQ(c->value(), 5) << k.text;
+        EXPECT_EQ(c->refuz, QString::fromUtf8(k.motiv)) << k.zecimale << " " << k.text;
+    }
+}
+
 TEST(CasetaNumar, AnEmptyBoxSaysItIsEmpty) {
     Fereastra f;
     f.scrie("");

@@ -351,6 +351,48 @@ TEST_F(Fereastra, CancelAsksOnlyAfterAChange) {
     EXPECT_TRUE(profiluri::activ().scule.empty());
 }
 
+// Edits that were all refused, or put back by hand, lose nothing: Cancel and
+// Esc close without a question.
+TEST_F(Fereastra, CancelAsksNothingWhenNothingWouldBeLost) {
+    profil("A", {unealta("One", "cilindrica", 6, 1)});
+    struct Caz {
+        const char* nume;
+        std::function<void(fereastra_scule::DialogScule&)> fa;
+        std::function<void(fereastra_scule::DialogScule&)> inchide;
+    };
+    const Caz cazuri[] = {
+        {"refused diameters, then Cancel",
+         [](fereastra_scule::DialogScule& w) {
+             // Each ended by Return, then left with Tab, as the user goes on.
+             for (QAbstractSpinBox* c :
+                  {static_cast<QAbstractSpinBox*>(w.dia), static_cast<QAbstractSpinBox*>(w.dinti)})
+                 for (const char* t : {"1e9", "12abc", "-3"}) {
+                     tasteaza(c, QString::fromLatin1(t));
+                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                 }
+         },
+         [this](fereastra_scule::DialogScule&) { buton("Cancel")->click(); }},
+        {"a name put back by hand, then Esc",
+         [](fereastra_scule::DialogScule& w) {
+             tasteaza(w.nume, "Other");
+             tasteaza(w.nume, "One");
+         },
+         [](fereastra_scule::DialogScule& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.nume);
+        cutii.clear();
+        auto& w = fereastra();
+        clic(rand("T1"));
+        c.fa(w);
+        EXPECT_EQ(w.curenta->diametru, 6);
+        EXPECT_TRUE(w.murdar) << "the case did not reach the window's edits";
+        c.inchide(w);
+        EXPECT_EQ(ultima("intrebare"), "");
+        EXPECT_FALSE(w.isVisible());
+    }
+}
+
 // The question names every kind of change Cancel drops, against the window
 // as it opened; a change undone by hand drops nothing.
 TEST_F(Fereastra, CancelSaysWhatIsDropped) {

@@ -68,7 +68,8 @@ public:
             start_dosar = s;
             return dosar;
         };
-        d.butoane = [this](QWidget*, const QString& t, const QString& x, const QStringList& b) {
+        d.butoane = [this](QWidget*, const QString& t, const QString& x, const QStringList& b,
+                           int) {
             mesaje.push_back({"butoane", t, x});
             butoane_aratate = b;
             return buton;

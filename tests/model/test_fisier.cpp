@@ -308,6 +308,37 @@ TEST(Fisier, UnFisierStricatNuSeCiteste) {
     EXPECT_EQ(f.readAll(), inainte);
 }
 
+// Brackets nested past what any drawing holds are said to be that, not a
+// fault of the text: as the whole drawing, inside its shapes, or as a value
+// of a shape read on its own; just under the limit they read.
+TEST(Fisier, NestingTooDeepIsSaidForWhatItIs) {
+    const auto adanc = [](int n) { return QByteArray(n, '[') + QByteArray(n, ']'); };
+    const QByteArray cazuri[] = {
+        adanc(100000),
+        R"({"format": "quilvane", "versiune": 1, "forme": )" + adanc(100000) + "}",
+        R"({"format": "quilvane", "forme": [{"nume": "D1", "tip": "dreptunghi", "x": )" +
+            adanc(600) + "}]}",
+        R"({"format": "quilvane", "variabile": [], "cam": {"a": )" + adanc(5000) + "}}",
+    };
+    for (const QByteArray& t : cazuri) {
+        SCOPED_TRACE(t.left(60).toStdString());
+        for (int cale = 0; cale < 2; ++cale)
+            try {
+                if (cale == 0)
+                    citeste_text(t);
+                else
+                    citeste_json(t);
+                ADD_FAILURE() << "read";
+            } catch (const EroareFisier& e) {
+                EXPECT_TRUE(e.mesaj().startsWith("The file is nested too deep: more than 512 "
+                                                 "levels of brackets, at byte "))
+                    << e.mesaj().toStdString();
+            }
+    }
+    EXPECT_NO_THROW(citeste_json(adanc(510)));
+    EXPECT_NO_THROW(citeste_text(R"({"format": "quilvane", "cam": {"a": )" + adanc(500) + "}}"));
+}
+
 // Any JSON object reads as a drawing, so a file of another kind opened as
 // one would be an empty drawing that the next save writes over. An object
 // with a drawing's sections reads whatever its "format" and "versiune".
@@ -346,8 +377,25 @@ TEST(Fisier, AnObjectWithoutADrawingsSectionsIsNoDrawing) {
     const struct {
         const char* versiune;
         const char* noua;
-    } versiuni[] = {{"1", ""},    {"1.0", ""},    {"0", ""},      {"-3", ""},    {"\"x\"", ""},
-                    {"null", ""}, {"999", "999"}, {"2.5", "2.5"}, {"\"3\"", "3"}};
+    } versiuni[] = {
+        {"1", ""},
+        {"1.0", ""},
+        {"0", ""},
+        {"-3", ""},
+        {"\"1\"", ""},
+        {"null", ""},
+        {"999", "999"},
+        {"\"3\"", "3"},
+        // No whole number is no version of ours: newer, as far as this one knows.
+        {"2.5", "2.5"},
+        {"0.5", "0.5"},
+        {"\"x\"", "x"},
+        {"\"2.0-beta\"", "2.0-beta"},
+        {"1e400", "inf"},
+        {"\"\"", "\"\""},
+        {"[1]", "[1]"},
+        {"{}", "{}"},
+    };
     for (const auto& v : versiuni) {
         const QByteArray t =
             QByteArray(R"({"format": "quilvane", "versiune": )") + v.versiune + R"(, "forme": []})";

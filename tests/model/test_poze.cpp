@@ -286,3 +286,37 @@ TEST(Poze, OPozaPreaMareInOriceFormatEsteMicsorataSauRefuzata) {
         }
     }
 }
+
+// A BMP whose pixel rows end past the end of its file is refused as damaged,
+// whether its rows start past the end or stop short of their last ones;
+// whole, or with only its last row's padding left out, it reads.
+TEST(Poze, ABmpCutShortIsRefusedAsDamaged) {
+    QImage img(3, 40, QImage::Format_RGB888);
+    img.fill(Qt::darkGreen);
+    QByteArray bmp;
+    {
+        QBuffer buf(&bmp);
+        buf.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(QImageWriter(&buf, "bmp").write(img));
+    }
+    const quint32 start = qFromLittleEndian<quint32>(bmp.constData() + 10);
+    ASSERT_EQ(bmp.size(), start + 40 * 12); // 9 bytes a row, padded to 12
+    QByteArray departe = bmp;
+    qToLittleEndian<quint32>(static_cast<quint32>(bmp.size() + 1000), departe.data() + 10);
+    for (const QByteArray& b : {departe, bmp.left(bmp.size() / 2), bmp.left(start + 10)}) {
+        SCOPED_TRACE(b.size());
+        try {
+            (void)poze::citeste(b);
+            ADD_FAILURE() << "read";
+        } catch (const poze::EroarePoza& e) {
+            EXPECT_EQ(e.mesaj(),
+                      "the picture file is damaged: its pixels end past the end of the file.");
+        }
+    }
+    for (const QByteArray& b : {bmp, bmp.left(bmp.size() - 3)}) {
+        SCOPED_TRACE(b.size());
+        const std::optional<poze::Citita> r = poze::citeste(b);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->marime, QSize(3, 40));
+    }
+}

@@ -35,7 +35,8 @@ protected:
             propus = v;
             return nume_tastat;
         };
-        dl.butoane = [this](QWidget*, const QString&, const QString& x, const QStringList& b) {
+        dl.butoane = [this](QWidget*, const QString&, const QString& x, const QStringList& b,
+                            int) {
             text_butoane = x + QStringLiteral(" | ") + b.join(QLatin1Char('/'));
             return buton;
         };

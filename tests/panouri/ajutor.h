@@ -7,6 +7,7 @@
 // and key events on item views.
 
 #include "comenzi/ajutor.h"
+#include "comenzi/celule.h"
 #include "editor/ajutor.h"
 #include "formule/afisare.h"
 #include "limbi/tema.h"
@@ -18,6 +19,7 @@
 #include <QColor>
 #include <QContextMenuEvent>
 #include <QIcon>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -186,6 +188,28 @@ inline void scrie(QAbstractItemView& v, const QString& text) {
     QTest::keyClick(e, Qt::Key_Return);
     // The delegate commits on the next turn of the event loop.
     QCoreApplication::processEvents();
+}
+
+// A value the cell refused: its reason (`motiv`, or any when empty) in the
+// line under the cell, the editor still open on what was typed, no box;
+// then the edit is given up with Esc, as the user does.
+inline void refuzat_in_celula(QAbstractItemView& v, const QString& scris, const QString& motiv,
+                              const QList<DialoguriInregistrate::Mesaj>& mesaje) {
+    const QLabel* l = comenzi::refuz_celula(&v);
+    ASSERT_NE(l, nullptr) << "no reason under the cell";
+    EXPECT_TRUE(l->isVisible());
+    if (motiv.isEmpty())
+        EXPECT_FALSE(l->text().isEmpty());
+    else
+        EXPECT_EQ(l->text(), motiv);
+    EXPECT_TRUE(mesaje.isEmpty()) << mesaje.front().text.toStdString();
+    QLineEdit* e = editare(v);
+    ASSERT_NE(e, nullptr) << "the refused edit was closed";
+    EXPECT_EQ(e->text(), scris);
+    EXPECT_TRUE(e->hasFocus());
+    QTest::keyClick(e, Qt::Key_Escape);
+    EXPECT_EQ(editare(v), nullptr);
+    EXPECT_EQ(comenzi::refuz_celula(&v), nullptr);
 }
 
 // The push button of a panel that reads `text`.

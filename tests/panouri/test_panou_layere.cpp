@@ -155,11 +155,8 @@ TEST_F(Layere, RenameInPlace) {
         ajutor::dublu_clic(tab(), 1, PanouLayere::C_NUME);
         pas([&] { ajutor::scrie(tab(), QString::fromUtf8(c.text)); }, c.pasi);
         if (c.mesaj) {
-            ASSERT_EQ(dialoguri.mesaje.size(), 1);
-            EXPECT_EQ(dialoguri.mesaje[0].titlu, "Layer");
-            EXPECT_EQ(dialoguri.mesaje[0].text, c.mesaj);
-            EXPECT_EQ(dialoguri.mesaje[0].fel, panouri::FelMesaj::Avertisment);
-            EXPECT_EQ(dialoguri.mesaje[0].parinte, p);
+            ajutor::refuzat_in_celula(tab(), QString::fromUtf8(c.text), QString::fromUtf8(c.mesaj),
+                                      dialoguri.mesaje);
         } else {
             EXPECT_TRUE(dialoguri.mesaje.isEmpty());
         }
@@ -177,6 +174,13 @@ TEST_F(Layere, RenameInPlace) {
     verifica_alese({"A", "USI"}, "A");
     pas([&] { tab().item(1, PanouLayere::C_NUME)->setText("USA"); }, 1);
     EXPECT_EQ(nume_randuri(), QStringList({"A", "USA", "C"}));
+    // A written name that is refused is told under its cell too, never in a box.
+    pas([&] { tab().item(1, PanouLayere::C_NUME)->setText("C"); }, 0);
+    EXPECT_EQ(nume_randuri(), QStringList({"A", "USA", "C"}));
+    const QLabel* l = comenzi::refuz_celula(&tab());
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->text(), "A layer named C already exists.");
+    EXPECT_TRUE(dialoguri.mesaje.isEmpty());
     verifica_alese({"A"}, "A");
 }
 

@@ -112,14 +112,8 @@ TEST_F(Variabile, FormulasTypedInTheCell) {
         EXPECT_EQ(text(1, 1), c.stocat);
         EXPECT_EQ(albastru(1, 1), c.albastru);
         if (c.cutie) {
-            ASSERT_EQ(dialoguri.mesaje.size(), 1);
-            EXPECT_EQ(dialoguri.mesaje[0].titlu, "Variable");
-            EXPECT_EQ(dialoguri.mesaje[0].fel, panouri::FelMesaj::Avertisment);
-            if (*c.cutie) {
-                EXPECT_EQ(dialoguri.mesaje[0].text, c.cutie);
-            } else {
-                EXPECT_FALSE(dialoguri.mesaje[0].text.isEmpty());
-            }
+            ajutor::refuzat_in_celula(tab(), QString::fromUtf8(c.scris), QString::fromUtf8(c.cutie),
+                                      dialoguri.mesaje);
         } else {
             EXPECT_TRUE(dialoguri.mesaje.isEmpty()) << dialoguri.mesaje[0].text.toStdString();
         }
@@ -152,8 +146,8 @@ TEST_F(Variabile, RenamesRewriteTheDrawingInOneStep) {
         SCOPED_TRACE(c.scris);
         dialoguri.mesaje.clear();
         pas([&] { editeaza(0, 0, QString::fromUtf8(c.scris)); }, 0);
-        ASSERT_EQ(dialoguri.mesaje.size(), 1);
-        EXPECT_EQ(dialoguri.mesaje[0].text, c.cutie);
+        ajutor::refuzat_in_celula(tab(), QString::fromUtf8(c.scris), QString::fromUtf8(c.cutie),
+                                  dialoguri.mesaje);
         EXPECT_EQ(text(0, 0), "L");
     }
 }

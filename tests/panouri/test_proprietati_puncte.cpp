@@ -11,13 +11,12 @@ namespace {
 class Puncte : public ajutor::ProprietatiTest {
 public:
     void deschide_p(bool inchisa = false) {
-        deschide({ajutor::polilinie("P1",
-                                    {{"0", "0", "0"},
-                                     {"80", "0", "0"},
-                                     {"80", "40", "1000000"},
-                                     {"0", "40", "L/1000"}},
-                                    inchisa, {{"w", "80"}, {"h", "40"}})},
-                 {"P1"}, {{"L", "300"}});
+        deschide(
+            {ajutor::polilinie(
+                "P1",
+                {{"0", "0", "0"}, {"80", "0", "0"}, {"80", "40", "1000000"}, {"0", "40", "L/1000"}},
+                inchisa, {{"w", "80"}, {"h", "40"}})},
+            {"P1"}, {{"L", "300"}});
     }
     QString text(int r, int c) { return tab()->item(r, c)->text(); }
     bool editabil(int r, int c) { return tab()->item(r, c)->flags() & Qt::ItemIsEditable; }
@@ -79,10 +78,8 @@ TEST_F(Puncte, CellEditsAreOneStepAndRefusalsPutTheTextBack) {
 
     const model::Json desen = ed.doc->to_dict().ca_json();
     editeaza(1, 1, "3*");
-    ASSERT_EQ(dialoguri.mesaje.size(), 1);
-    EXPECT_EQ(dialoguri.mesaje[0].titlu, "Point");
-    EXPECT_EQ(dialoguri.mesaje[0].text, *ed.verifica("3*"));
-    EXPECT_EQ(dialoguri.mesaje[0].parinte, p);
+    EXPECT_EQ(text(1, 1), "0");
+    ajutor::refuzat_in_celula(*tab(), "3*", *ed.verifica("3*"), dialoguri.mesaje);
     EXPECT_EQ(text(1, 1), "0");
     EXPECT_EQ(pasi() - inainte, 1);
     EXPECT_TRUE(model::egal(ed.doc->to_dict().ca_json(), desen));

@@ -8,6 +8,7 @@
 
 #include "transformari/transformari.h"
 
+#include <QPainter>
 #include <QSignalSpy>
 
 using namespace ajutor;
@@ -355,4 +356,54 @@ TEST_F(ManereDesen, RamaUneiSelectiiUriasePeEcran) {
     const int portocalii = numara(img, QRect(0, y - 1, 1080, 2), oranj);
     EXPECT_GT(portocalii, 200);
     EXPECT_LT(portocalii, 1500);
+}
+
+// The size readout of a selection stands clear of every handle painted
+// after it: a single shape and a whole selection, wide and narrower than
+// the readout, in rotation mode too. Each is painted alone onto a clear
+// picture, and no pixel of the text is one a handle covers.
+TEST_F(ManereSelectie, TheSizeReadoutStandsClearOfTheHandles) {
+    pune({dreptunghi("L", 0, 100, 150, 40)});
+    struct Caz {
+        const char* nume;
+        QStringList alese;
+        bool rotire;
+    };
+    const Caz cazuri[] = {
+        {"one wide rectangle", {"L"}, false},
+        {"one rectangle narrower than the readout", {"A"}, false},
+        {"a selection of two", {"A", "B"}, false},
+        {"a small rectangle", {"C"}, false},
+        {"one rectangle, rotation mode", {"L"}, true},
+        {"a narrow one, rotation mode", {"A"}, true},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.nume);
+        ed.selecteaza(c.alese);
+        p->mod_rotire = c.rotire;
+        const auto pictat = [&](const std::function<void(QPainter&)>& fa) {
+            QImage img(p->size(), QImage::Format_ARGB32_Premultiplied);
+            img.fill(Qt::transparent);
+            QPainter q(&img);
+            fa(q);
+            return img;
+        };
+        const QSet<QString> sel(c.alese.cbegin(), c.alese.cend());
+        const QImage text = pictat([&](QPainter& q) { p->_cote(q, sel); });
+        const QImage manere = pictat([&](QPainter& q) { p->_manere(q); });
+        int scrisi = 0, acoperiti = 0;
+        for (int y = 0; y < text.height(); ++y)
+            for (int x = 0; x < text.width(); ++x) {
+                if (qAlpha(text.pixel(x, y)) < 64) continue;
+                ++scrisi;
+                if (qAlpha(manere.pixel(x, y)) > 0) ++acoperiti;
+            }
+        EXPECT_GT(scrisi, 20) << "no readout painted";
+        EXPECT_EQ(acoperiti, 0);
+        int pictati = 0;
+        for (int y = 0; y < manere.height(); ++y)
+            for (int x = 0; x < manere.width(); ++x)
+                pictati += qAlpha(manere.pixel(x, y)) > 0;
+        EXPECT_GT(pictati, 20) << "no handles painted";
+    }
 }

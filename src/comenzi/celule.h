@@ -1,0 +1,79 @@
+#pragma once
+
+// The cells of the program's item views are edited through one delegate. A
+// value the table cannot take is refused inside the cell's own editor, with
+// the reason in a line under the cell, whichever way the edit ends: Enter
+// and Tab keep the editor open on the typed text, a click elsewhere puts
+// the stored value back and is stopped once, so that the reason is read and
+// a dialog's OK does not close over it. No message box is ever opened from
+// inside a commit: a modal box there lets the view close the editor under
+// the commit, and Qt then works on an editor it has already let go.
+
+#include <QModelIndex>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QVariant>
+#include <functional>
+
+class QAbstractItemView;
+class QLabel;
+
+namespace comenzi {
+
+class DelegatCelule : public QStyledItemDelegate {
+public:
+    // Takes `valoare`, typed into `celula`; the reason it was not taken,
+    // empty when it was. Runs on every commit, from any way of ending the
+    // edit; without it the value is written into the model as Qt does.
+    using Aplica = std::function<QString(const QModelIndex& celula, const QVariant& valoare)>;
+
+    explicit DelegatCelule(QAbstractItemView* vedere, Aplica aplica = {});
+    ~DelegatCelule() override;
+
+    QWidget* createEditor(QWidget* parinte, const QStyleOptionViewItem& opt,
+                          const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override;
+    bool eventFilter(QObject* o, QEvent* ev) override;
+
+private:
+    class Paza;
+
+    QPointer<QAbstractItemView> vedere_;
+    Aplica aplica_;
+    // The open editor and its cell.
+    mutable QPointer<QWidget> editor_;
+    mutable QPersistentModelIndex celula_;
+    Paza* paza_;
+
+    // The editor's value as the model would take it.
+    static QVariant valoare(QWidget* editor, const QAbstractItemModel* model,
+                            const QModelIndex& index);
+    // Why the editor's text cannot be read as a value at all (a number box's
+    // own refusal); empty when it can.
+    static QString refuz_propriu(QWidget* editor);
+    // The commit of `editor` into cell `i` of `m`: the reason it was
+    // refused, empty when taken.
+    QString _incearca(QWidget* editor, QAbstractItemModel* m, const QModelIndex& i) const;
+    // Ends the edit with the value taken; a refused one is told under the
+    // cell and, with `tine_refuzul`, keeps the editor open on it, else the
+    // editor goes with the stored value. False when refused.
+    bool _termina(QWidget* editor, QAbstractItemDelegate::EndEditHint hint,
+                  bool tine_refuzul = true);
+    bool _al_vederii(QWidget* editor) const;
+};
+
+// Tells in a line under `celula` of `vedere` (in its window, over what lies
+// below the cell) why what was typed there was not taken; the line stays
+// until an edit of the view is taken or another begins, the view scrolls or
+// hides. Also for a value the program wrote into the cell itself.
+void spune_sub_celula(QAbstractItemView* vedere, const QModelIndex& celula, const QString& motiv);
+// The line under a cell of `vedere`, when one is shown.
+QLabel* refuz_celula(const QAbstractItemView* vedere);
+void ascunde_refuz_celula(QAbstractItemView* vedere);
+
+// True while `editor` is a cell editor whose last commit was refused: it
+// keeps the keys until the value is mended or the edit given up.
+bool celula_refuzata(const QWidget* editor);
+
+} // namespace comenzi
