@@ -263,9 +263,14 @@ private:
     uint32_t rad_ = NIMIC, cap_ = NIMIC, coada_ = NIMIC;
 };
 
-class Baleiere {
+} // namespace
+
+namespace intern {
+
+class BaleiereIntalniri {
 public:
-    Baleiere(const std::vector<const Puncte*>& inele, size_t limita) : limita_(limita) {
+    BaleiereIntalniri(const std::vector<const Puncte*>& inele, size_t limita, Ascultator* asc)
+        : limita_(limita), asc_(asc) {
         size_t toate = 0;
         for (const Puncte* pl : inele)
             toate += pl->size();
@@ -275,7 +280,8 @@ public:
         }
         p_.reserve(toate);
         inceput_.reserve(toate);
-        for (const Puncte* pl : inele) {
+        for (size_t k = 0; k < inele.size(); ++k) {
+            const Puncte* pl = inele[k];
             const auto i0 = static_cast<uint32_t>(p_.size());
             for (const Punct2& q : *pl) {
                 if (!std::isfinite(q.x) || !std::isfinite(q.y)) {
@@ -293,6 +299,7 @@ public:
             }
             inceput_.resize(p_.size(), i0);
             sfarsit_.resize(p_.size(), static_cast<uint32_t>(p_.size()));
+            inel_.resize(p_.size(), k);
         }
         const size_t n = p_.size();
         lat_.resize(n);
@@ -348,6 +355,7 @@ public:
     }
 
 private:
+    friend class geometrie::Vedere;
     static bool inainte(Punct2 a, Punct2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); }
     uint32_t urm(uint32_t v) const { return v + 1 == sfarsit_[v] ? inceput_[v] : v + 1; }
     uint32_t prec(uint32_t v) const { return v == inceput_[v] ? sfarsit_[v] - 1 : v - 1; }
@@ -483,7 +491,12 @@ private:
             for (const uint32_t e : {prec(v), v})
                 if (lat_[e].a == q) incep_.push_back(e);
         }
-        numara(q, jv - iv, iv);
+        const size_t gasite = numara(q, jv - iv, iv);
+        if (asc_) {
+            iv_ = iv;
+            jv_ = jv;
+            spune(q, true, gasite, jos, sus);
+        }
         for (const uint32_t e : pe_loc_)
             stare_->sterge(e, pasi);
         // What goes on past q: the edges through it and those it starts.
@@ -515,7 +528,11 @@ private:
         }
         const uint32_t jos = stare_->prec(lo), sus = stare_->urm(hi);
         incep_.clear();
-        numara({}, 0, 0);
+        const size_t gasite = numara({}, 0, 0);
+        if (asc_ && gasite) {
+            iv_ = jv_ = 0;
+            spune({e.x.lo, e.y.lo}, false, gasite, jos, sus);
+        }
         for (const uint32_t y : pe_loc_)
             stare_->sterge(y, pasi);
         dupa_ = pe_loc_;
@@ -571,7 +588,7 @@ private:
     // have not been counted: pe_loc_ holds those under the sweep line
     // (through it or ending at it), incep_ those starting at it, and the
     // `nv` vertices at it are ordine_[iv, iv + nv) (none: a crossing).
-    void numara(Punct2 q, size_t nv, size_t iv) {
+    size_t numara(Punct2 q, size_t nv, size_t iv) {
         const auto prin = [&](uint32_t e) {
             return nv == 0 || !(lat_[e].a == q || lat_[e].b == q);
         };
@@ -610,6 +627,20 @@ private:
         const int64_t incruc = c * (c - 1) / 2 - impreuna;
         r_.incrucisari += static_cast<size_t>(incruc);
         r_.atingeri += static_cast<size_t>(in_punct - incruc + dreapta - impreuna);
+        return static_cast<size_t>(in_punct + dreapta - impreuna);
+    }
+
+    void spune(Punct2 q, bool varf, size_t gasite, uint32_t jos, uint32_t sus) {
+        prin_.assign(pe_loc_.begin(), pe_loc_.end());
+        prin_.insert(prin_.end(), incep_.begin(), incep_.end());
+        Vedere v;
+        v.b_ = this;
+        v.q_ = q;
+        v.varf_ = varf;
+        v.intalniri_ = gasite;
+        v.sus_ = sus;
+        v.jos_ = jos;
+        asc_->la_eveniment(v);
     }
 
     struct Curent {
@@ -618,22 +649,54 @@ private:
     };
 
     size_t limita_;
+    Ascultator* asc_;
     Intalniri r_;
     std::vector<Punct2> p_;
     std::vector<uint32_t> inceput_, sfarsit_; // per vertex: its ring's first and one past its last
+    std::vector<size_t> inel_;                // per vertex: its ring among those given
     std::vector<Latura> lat_;                 // edge v: from vertex v to the next of its ring
     std::vector<uint32_t> ordine_;            // vertices by x, then y
     std::deque<Incrucisare> ev_; // kept in place: events are referred to while others come
     std::vector<uint32_t> coada_;
     Stare* stare_ = nullptr;
     Curent curent_{};
-    std::vector<uint32_t> pe_loc_, incep_, dupa_, dreapta_, stanga_;
+    std::vector<uint32_t> pe_loc_, incep_, dupa_, dreapta_, stanga_, prin_;
+    size_t iv_ = 0, jv_ = 0; // the vertices of the event told
 };
 
-} // namespace
+} // namespace intern
+
+std::span<const uint32_t> Vedere::varfuri() const {
+    return {b_->ordine_.data() + b_->iv_, b_->jv_ - b_->iv_};
+}
+std::span<const uint32_t> Vedere::prin() const {
+    return b_->prin_;
+}
+uint32_t Vedere::peste(uint32_t e) const {
+    return b_->stare_->urm(e);
+}
+uint32_t Vedere::sub(uint32_t e) const {
+    return b_->stare_->prec(e);
+}
+std::size_t Vedere::inel(uint32_t e) const {
+    return b_->inel_[e];
+}
+Punct2 Vedere::de_la(uint32_t e) const {
+    return b_->p_[e];
+}
+Punct2 Vedere::pana_la(uint32_t e) const {
+    return b_->p_[b_->urm(e)];
+}
+uint32_t Vedere::inainte(uint32_t e) const {
+    return b_->prec(e);
+}
 
 Intalniri intalniri(const std::vector<const Puncte*>& inele, std::size_t limita) {
-    return Baleiere(inele, limita).ruleaza();
+    return intern::BaleiereIntalniri(inele, limita, nullptr).ruleaza();
+}
+
+Intalniri intalniri(const std::vector<const Puncte*>& inele, std::size_t limita, Ascultator& a) {
+    return intern::BaleiereIntalniri(inele, limita, &a).ruleaza();
 }
 
 Intalniri intalniri(const std::vector<Puncte>& inele, std::size_t limita) {
