@@ -93,8 +93,25 @@ public:
 
 Intalniri intalniri(const std::vector<const Puncte*>& inele, std::size_t limita, Ascultator& a);
 
+namespace intern {
+// The sign of (a − c) × (b − c) where the rounded one is not clear of its error.
+int orientare_exacta(Punct2 a, Punct2 b, Punct2 c);
+} // namespace intern
+
 // +1 when a → b → c turns left (counter-clockwise), −1 right, 0 on one line:
-// exact for every finite coordinate.
-int orientare(Punct2 a, Punct2 b, Punct2 c);
+// exact for every finite coordinate. The rounded determinant decides when it
+// is clear of Shewchuk's bound on its error (the smallest normal number
+// covering products that underflow).
+inline int orientare(Punct2 a, Punct2 b, Punct2 c) {
+    const double st = (a.x - c.x) * (b.y - c.y);
+    const double dr = (a.y - c.y) * (b.x - c.x);
+    const double det = st - dr;
+    const double marja = 3.3306690738754716e-16 * ((st < 0 ? -st : st) + (dr < 0 ? -dr : dr)) +
+                         2.2250738585072014e-308;
+    if (det > marja) return 1;
+    if (-det > marja) return -1;
+    if ((a.x == c.x || b.y == c.y) && (a.y == c.y || b.x == c.x)) return 0;
+    return intern::orientare_exacta(a, b, c);
+}
 
 } // namespace geometrie

@@ -146,6 +146,32 @@ inline Inele aleatoare(int n, unsigned samanta) {
     return r;
 }
 
+// Thin wedges one above another, all sharing one far vertex: each wedge's
+// box holds the boxes of those below it, no outline holds another, and every
+// one touches all the others at that vertex.
+inline Inele felii(int n) {
+    const double w = 0.5, pas = 1, lung = 4.0 * n;
+    Inele r;
+    for (int k = 0; k < n; ++k)
+        r.push_back(poligon({{0, 1 + k * pas}, {lung, 0}, {0, 1 + k * pas + w}}));
+    return r;
+}
+
+// Left of a box: two squares sharing a side, a bow tie and a square with a
+// spike that runs out and back along itself.
+inline Inele atinse(const std::array<double, 4>& cutie) {
+    const double x = cutie[0] - 10, y = cutie[1];
+    return {dreptunghi(x - 4, y, 2, 2), dreptunghi(x - 2, y, 2, 2),
+            poligon({{x - 4, y + 4}, {x - 2, y + 6}, {x - 2, y + 4}, {x - 4, y + 6}}),
+            poligon({{x - 4, y + 8},
+                     {x - 2, y + 8},
+                     {x - 2, y + 9},
+                     {x - 1, y + 9},
+                     {x - 2, y + 9},
+                     {x - 2, y + 10},
+                     {x - 4, y + 10}})};
+}
+
 struct Familie {
     const char* nume;
     Inele (*fa)(int);
