@@ -6,10 +6,10 @@
 // crossings), the same with the count stopped at 1,000, and combs of 10,000
 // and 100,000 slanted teeth whose boxes all overlap and which meet nowhere.
 // Arguments: the load's index in SARCINI. Peers: BM_GeosMakeValid and
-// BM_GeosTampon0 on the same load (MakeValid of {1000/499} ran past five
-// minutes and is left out). Counters: crossings, touchings and the sweep's
-// steps; a target is the count, all of it, in under a tenth of the time of
-// either peer on the same load.
+// BM_GeosTampon0 on the same load (left out where they ran past ten
+// minutes: MakeValid of {1000/499}, both of the comb of 100,000 teeth). Counters: crossings,
+// touchings and the sweep's steps; a target is the count, all of it, in under a tenth of the time
+// of either peer on the same load.
 
 #include "geometrie/intalniri.h"
 #include "comun/inele_incrucisate.h"
