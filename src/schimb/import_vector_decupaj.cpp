@@ -6,6 +6,7 @@
 #include "operatii/operatii.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace import_vector {
@@ -20,6 +21,13 @@ struct Decupaj::Regiune {
     int64_t puncte = 0;            // counted against the budget while held
     size_t intalniri = 0;          // of its parts' edges, counted before GEOS saw them
     bool prea_incrucisata = false; // past MAX_INTALNIRI: not made
+    // Where the rings GEOS made of it touch one another, counted once it is
+    // overlaid: what an overlay meets is what lies beyond those.
+    mutable std::optional<size_t> proprii;
+    size_t atingeri_proprii() const {
+        if (!proprii) proprii = geos::intalniri(g.get(), SIZE_MAX).total();
+        return *proprii;
+    }
 };
 
 namespace {
@@ -253,14 +261,17 @@ std::shared_ptr<const Decupaj> Decupaj::intersecteaza(std::shared_ptr<const Decu
         if (!b.g) return nou;
         if (geos::e_gol(b.g.get())) return nou;
         // What the two outlines meet is what the overlay, and the tests of
-        // one inside the other, cost.
+        // one inside the other, cost: the meetings of both together less
+        // those of each alone.
+        const size_t proprii = a.atingeri_proprii() + b.atingeri_proprii();
         std::vector<geos::Geometrie> ambele;
         ambele.push_back(geos::clona(a.g.get()));
         ambele.push_back(geos::clona(b.g.get()));
         const geometrie::Intalniri m =
-            geos::intalniri(geos::colectie(std::move(ambele)).get(), MAX_INTALNIRI + 1);
-        lucru += COST_INTALNIRE * static_cast<int64_t>(m.total());
-        if (m.total() > MAX_INTALNIRI) return prea_incrucisat();
+            geos::intalniri(geos::colectie(std::move(ambele)).get(), proprii + MAX_INTALNIRI + 1);
+        const size_t intre = m.total() - std::min(m.total(), proprii);
+        lucru += COST_INTALNIRE * static_cast<int64_t>(intre + proprii);
+        if (intre > MAX_INTALNIRI) return prea_incrucisat();
         // One inside the other: its curves stay as they are.
         if (geos::acopera(a.pregatita.get(), b.g.get())) return nou;
         if (geos::acopera(b.pregatita.get(), a.g.get())) return in;

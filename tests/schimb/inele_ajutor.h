@@ -157,6 +157,18 @@ inline Inele felii(int n) {
     return r;
 }
 
+// Nested L shapes, and as many thin bars across them, each crossing every
+// L whose upright arm it passes: hundreds of crossings a ring, nothing
+// holding anything.
+inline Inele l_si_bare(int n) {
+    const int m = n / 2;
+    Inele r = l_imbricate(m);
+    const double s = m * 0.004 + 1;
+    for (int k = 0; k < n - m; ++k)
+        r.push_back(dreptunghi(-1, (k + 0.5) * s / (n - m), s + 2, s / (4.0 * (n - m))));
+    return r;
+}
+
 // Left of a box: two squares sharing a side, a bow tie and a square with a
 // spike that runs out and back along itself.
 inline Inele atinse(const std::array<double, 4>& cutie) {

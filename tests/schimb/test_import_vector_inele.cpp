@@ -100,15 +100,17 @@ size_t varfuri(const Inele& inele) {
 
 // Every family, rings side by side and boxes that nest around outlines that
 // do not, each with rings beside it that touch, cross and run back along
-// themselves, and wedges that all meet at one far vertex: the work (steps of
-// the index and of the sweep, edges the exact tests visit) stays under a
-// bound of n log n in the vertices, while a search that tests every box
-// holding a ring's box takes n² on the L shapes, the C profiles, the
-// triangles beside squares and the wedges, and one ring that meets another
-// used to send the whole path to that search.
+// themselves, wedges that all meet at one far vertex, and bars across nested
+// L shapes (a million crossings): the work (steps of the index and
+// of the sweep, edges the exact tests visit) stays under a bound of n log n
+// in the vertices, while a search that tests every box holding a ring's box
+// takes n² on the L shapes, the C profiles, the triangles beside squares and
+// the wedges, and one ring that meets another used to send the whole path to
+// that search.
 TEST(CuibInele, MunculRamaneInNLogNPentruOriceAsezare) {
     std::vector<inele_ajutor::Familie> familii = inele_ajutor::familii();
     familii.push_back({"wedges meeting at one vertex", inele_ajutor::felii});
+    familii.push_back({"bars across nested L shapes", inele_ajutor::l_si_bare});
     for (const auto& f : familii)
         for (const int n : {2000, 8000}) {
             Inele inele = f.fa(n);

@@ -359,8 +359,8 @@ QByteArray pieptene(int n, bool intors) {
     return inele_incrucisate::cale_pdf(inele_incrucisate::pieptene_drept(n, intors));
 }
 
-QByteArray stea(int n) {
-    std::vector<Punct2> p = inele_incrucisate::stea(n, n / 2);
+QByteArray stea(int n, int m = 0) {
+    std::vector<Punct2> p = inele_incrucisate::stea(n, m ? m : n / 2);
     for (Punct2& q : p)
         q = {150 + q.x, 150 + q.y};
     return inele_incrucisate::cale_pdf(p);
@@ -514,8 +514,10 @@ TEST_F(PdfDecupaj, ClipGrupatOData) {
 // call: a star that crosses itself some 125,000 and 2,000,000 times, then a
 // circle, and two combs of 1,000 teeth across each other (1,000,000
 // overlaps). Their pages read whole; a gradient drawn in such a clip makes
-// nothing and is counted under the limit's name, while one in clips that
-// meet within it keeps what poppler paints.
+// nothing and is counted under the limit's name. So are one star of 1,001
+// points crossing itself 40,040 times, one of 5,001 points whose 15,003
+// crossings make too many faces to sort out against its edges, and combs of
+// 80 teeth whose overlay meets 25,600 times.
 TEST_F(PdfDecupaj, ClipurileIncrucisateCostaCatIntalnirile) {
     const QString dosar = QStringLiteral(QUILVANE_DATE_SCHIMB "/../vector/");
     for (const char* f : {"decupaj_stea_501_apoi_cerc.pdf", "decupaj_stea_2001_apoi_cerc.pdf"}) {
@@ -534,6 +536,9 @@ TEST_F(PdfDecupaj, ClipurileIncrucisateCostaCatIntalnirile) {
         "q " + stea(2001) + " W n " + cerc + " W n /S0 sh Q",
         "q " + cerc + " W n " + stea(2001) + " W n /S0 sh Q",
         "q " + pieptene(1000, false) + " W n " + pieptene(1000, true) + " W n /S0 sh Q",
+        "q " + stea(1001, 41) + " W n " + cerc + " W n /S0 sh Q",
+        "q " + stea(5001, 4) + " W n " + cerc + " W n /S0 sh Q",
+        "q " + pieptene(80, false) + " W n " + pieptene(80, true) + " W n /S0 sh Q",
     };
     for (const QByteArray& c : peste) {
         const CitireForme r = gradient(c + ostil_vector::TRIUNGHI);
