@@ -23,7 +23,9 @@
 //   each make a problem) as the CAM page does, read on a worker under a
 //   progress line: the longest the window's events wait until it stands on
 //   the finished job ("answer_ms"; bound 500), the whole opening beside one
-//   reading of the text, the peer ("open_ms", "read_ms"), and its memory.
+//   reading of the text, the peer ("open_ms", "read_ms"), its memory, and
+//   the machine's load meanwhile ("load"). Under a display the frames count:
+//   each draws the toolpath within its budget of the view's pixels.
 // And the frames of the 3D view, 800 × 600, on the same block with a ball end
 // over it:
 // - after a 40 × 40-cell cut against a frame with nothing to upload (bound
@@ -388,6 +390,7 @@ void BM_DeschideMilion(benchmark::State& st) {
     st.counters["open_ms"] = cel_deschis * 1e3;
     st.counters["read_ms"] = cel_citit * 1e3;
     st.counters["rss_mb"] = rss;
+    st.counters["load"] = bench::incarcare();
 }
 BENCHMARK(BM_DeschideMilion)
     ->Arg(0)

@@ -16,6 +16,9 @@
 // filled by gradients, one-token flaws, a part of the content too large to
 // decode, operands past those an operator takes, each under 1 s and 200 MB
 // beside BM_PopplerFlux.
+// BM_Intregi: pages read at the wrong size or colours, or lost to a budget
+// or one flaw, where poppler draws them: each under 1 s and 200 MB beside
+// BM_PopplerIntregi.
 // BM_SvgFoaieDeStil: a style sheet of 10^6 "{" before one "}" (1 MB) and one
 // of 10^6 rules (22 MB), each read in one pass: at most BM_RsvgFoaieDeStil's
 // time drawing the same file, rss_mb within the process's own 25 MB and 6x
@@ -284,12 +287,16 @@ void poppler(benchmark::State& st, const QString& cale, int limita_s, int limita
     st.counters["rss_mb"] = rss;
 }
 
-// The peer of each page of BM_Nemarginit, given at most a minute.
-void BM_Poppler(benchmark::State& st) {
-    const Ostil& o = nemarginite()[static_cast<size_t>(st.range(0))];
+// Poppler drawing one hostile page, labelled as ours is.
+void poppler(benchmark::State& st, const Ostil& o, int limita_s, int limita_mb = 0) {
     st.SetLabel(o.nume);
     QTemporaryDir d;
-    poppler(st, scrie(d, QStringLiteral("a.pdf"), o.fa(d)), 60);
+    poppler(st, scrie(d, QStringLiteral("a.pdf"), o.fa(d)), limita_s, limita_mb);
+}
+
+// The peer of each page of BM_Nemarginit, given at most a minute.
+void BM_Poppler(benchmark::State& st) {
+    poppler(st, nemarginite()[static_cast<size_t>(st.range(0))], 60);
 }
 BENCHMARK(BM_Poppler)
     ->DenseRange(0, static_cast<int>(nemarginite().size()) - 1)
@@ -407,10 +414,7 @@ BENCHMARK(BM_Reutilizate)
 // Their peer, given a minute and 4 GB: poppler expands the function trees
 // until it runs out of memory.
 void BM_PopplerObiecte(benchmark::State& st) {
-    const Ostil& o = reutilizate()[static_cast<size_t>(st.range(0))];
-    st.SetLabel(o.nume);
-    QTemporaryDir d;
-    poppler(st, scrie(d, QStringLiteral("a.pdf"), o.fa(d)), 60, 4096);
+    poppler(st, reutilizate()[static_cast<size_t>(st.range(0))], 60, 4096);
 }
 BENCHMARK(BM_PopplerObiecte)
     ->DenseRange(0, static_cast<int>(reutilizate().size()) - 1)
@@ -427,10 +431,7 @@ BENCHMARK(BM_Flux)
 
 // The peer of each page of BM_Flux, given at most a minute.
 void BM_PopplerFlux(benchmark::State& st) {
-    const Ostil& o = fluxuri()[static_cast<size_t>(st.range(0))];
-    st.SetLabel(o.nume);
-    QTemporaryDir d;
-    poppler(st, scrie(d, QStringLiteral("a.pdf"), o.fa(d)), 60);
+    poppler(st, fluxuri()[static_cast<size_t>(st.range(0))], 60);
 }
 BENCHMARK(BM_PopplerFlux)
     ->DenseRange(0, static_cast<int>(fluxuri().size()) - 1)
@@ -443,6 +444,60 @@ void BM_PopplerPatrate(benchmark::State& st) {
     poppler(st, scrie(d, QStringLiteral("a.pdf"), patrate(3'000'000)), 600);
 }
 BENCHMARK(BM_PopplerPatrate)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- pages poppler draws whole at once ----
+
+// Pages once read at the wrong size, in the wrong colours, or lost to a
+// budget or one flaw where poppler draws them at once: a page in units of
+// 10 pt, our own PDF of a 120 m drawing, a tint program of 99998 steps set
+// 2000 times, five tints of 4194304 samples, a transparency group's opacity,
+// indexed colours over a spot ink, ten annotations sharing an appearance, a
+// 100 MB comment between two shapes, an inline image without EI ending its
+// part, two forms whose packed numbers collide. Each under 1 s and 200 MB,
+// beside BM_PopplerIntregi drawing the same file.
+const std::vector<Ostil>& intregi() {
+    namespace oo = ostil_obiecte;
+    static const std::vector<Ostil> o = {
+        {"/UserUnit 10, a 100-unit square", "a.pdf",
+         [](QTemporaryDir&) { return fixtura("unitate_10_patrat_100.pdf"); }, false},
+        {"our PDF of a 120 m drawing", "a.pdf",
+         [](QTemporaryDir&) { return fixtura("dreptunghi_120000_exportat.pdf"); }, false},
+        {"99998-step tint, 2000 scn of one tint", "a.pdf",
+         [](QTemporaryDir&) { return oo::tinta_repetata(99998, 2000); }, false},
+        {"five tints of 4194304 samples", "a.pdf",
+         [](QTemporaryDir&) { return oo::tinte_esantionate(5, 8); }, false},
+        {"group opacity 0.2 as cairo writes it", "a.pdf",
+         [](QTemporaryDir&) { return fixtura("grup_opacitate_cairo.pdf"); }, false},
+        {"Indexed over Separation", "a.pdf",
+         [](QTemporaryDir&) { return fixtura("indexat_peste_separare.pdf"); }, false},
+        {"10 annotations of one appearance", "a.pdf",
+         [](QTemporaryDir&) { return fixtura("adnotari_10_acelasi_aspect.pdf"); }, false},
+        {"a 100 MB comment between two shapes", "a.pdf",
+         [](QTemporaryDir&) { return fixtura("comentariu_100mb.pdf"); }, false},
+        {"BI without EI in its own part", "a.pdf",
+         [](QTemporaryDir&) { return fixtura("imagine_fara_ei.pdf"); }, false},
+        {"forms 4 65536 and 5 0", "a.pdf",
+         [](QTemporaryDir&) { return oo::forme_ciocnite("/A Do /B Do"); }, false},
+    };
+    return o;
+}
+
+void BM_Intregi(benchmark::State& st) {
+    ruleaza_ostil(st, intregi()[static_cast<size_t>(st.range(0))]);
+}
+BENCHMARK(BM_Intregi)
+    ->DenseRange(0, static_cast<int>(intregi().size()) - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The peer of each page of BM_Intregi, given at most a minute.
+void BM_PopplerIntregi(benchmark::State& st) {
+    poppler(st, intregi()[static_cast<size_t>(st.range(0))], 60);
+}
+BENCHMARK(BM_PopplerIntregi)
+    ->DenseRange(0, static_cast<int>(intregi().size()) - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // ---- style sheets, beside librsvg ----
 

@@ -31,6 +31,18 @@
 //   by no-fit polygons, asked for 5 s: `s` is when it answered (within the
 //   5 s asked, give or take one piece), `puse` the pieces placed.
 //
+// - Footprints of stars drawn as one ring: every m-th point of n,
+//   n (m - 1) crossings. `amprenta` of {100/49}, {200/99}, {1000/499}
+//   (/0: the road it takes, the outer boundary past a few dozen meetings),
+//   beside GEOS's MakeValid of the same ring (/1, once, {100/49} and
+//   {200/99} only: {1000/499} had not finished after five minutes). The
+//   bound for {200/99} is 0.1 s.
+// - The fuzz job's sheet of 885 x 618 at every 45 degrees holding one
+//   {101/50} star: the sheet road /0 and the no-fit road /1, each within 1 s.
+// - Growing a fine comb (5,002 coordinates, teeth of 0.05 mm 0.15 mm apart)
+//   by 3 mm: through the cache, simplified outward first and grown in steps,
+//   /0, beside GEOS growing the comb as it is, /1. The bound is 1 s.
+//
 // The machine is shared: read the minimum of the repetitions, and compare
 // figures within one run only.
 
@@ -38,6 +50,7 @@
 #include "lucrari_placi.h"
 #include "nesting_engine/nest_nfp.h"
 #include "nesting_engine/nfp.h"
+#include "piese.h"
 
 #include <QFile>
 #include <benchmark/benchmark.h>
@@ -81,8 +94,14 @@ std::vector<std::vector<Punct2>> forme() {
         f.push_back(rotunjit(w, h, 15 + 3 * i, 8));
         const double t = 30 + 5 * i;
         f.push_back({{0, 0}, {w, 0}, {w, t}, {t, t}, {t, h + 40}, {0, h + 40}});
-        f.push_back({{0, 0}, {w, 0}, {w, h}, {0.6 * w, h}, {0.6 * w, 0.5 * h}, {0.4 * w, 0.5 * h},
-                     {0.4 * w, h}, {0, h}});
+        f.push_back({{0, 0},
+                     {w, 0},
+                     {w, h},
+                     {0.6 * w, h},
+                     {0.6 * w, 0.5 * h},
+                     {0.4 * w, 0.5 * h},
+                     {0.4 * w, h},
+                     {0, h}});
     }
     return f;
 }
@@ -119,7 +138,8 @@ void BM_nest_nfp_rece(benchmark::State& state) {
         nest_nfp::NFPCache c(6);
         nest_nfp::Optiuni o;
         o.cache = &c;
-        foi = static_cast<int>(nest_nfp::nest_nfp(job(300), s, nest_engine::_rotations_for, o).plates.size());
+        foi = static_cast<int>(
+            nest_nfp::nest_nfp(job(300), s, nest_engine::_rotations_for, o).plates.size());
         state.counters["nfp"] = c.misses;
     }
     state.counters["foi"] = foi;
@@ -181,7 +201,8 @@ nest_engine::Plate grila() {
     nest_engine::Plate p(0, 2800, 2070, 0);
     for (int i = 0; i < 200; ++i) {
         const double x = (i % 20) * 106.0, y = (i / 20) * 66.0;
-        auto g = geos::poligon(std::vector<Punct2>{{x, y}, {x + 100, y}, {x + 100, y + 60}, {x, y + 60}});
+        auto g = geos::poligon(
+            std::vector<Punct2>{{x, y}, {x + 100, y}, {x + 100, y + 60}, {x, y + 60}});
         p.placements.push_back({piesa({}), x, y, 0, nest_engine::comun(std::move(g))});
     }
     return p;
@@ -332,6 +353,88 @@ void BM_lucrare_pieptene(benchmark::State& st) {
     st.counters["puse"] = puse;
 }
 
+std::vector<Punct2> stea(int n, int m, double r = 100) {
+    std::vector<Punct2> p;
+    for (int k = 0; k < n; ++k) {
+        const double a = 2 * std::numbers::pi * k * m / n;
+        p.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    return p;
+}
+
+void BM_amprenta_stea(benchmark::State& st) {
+    const int n = static_cast<int>(st.range(0));
+    const geos::Geometrie g = geos::poligon(stea(n, n / 2 - (n % 2 == 0 ? 1 : 0)));
+    double arie = 0;
+    for (auto _ : st) {
+        if (st.range(1) == 0) {
+            const nest_engine::Amprenta a = nest_engine::amprenta(g.get());
+            arie = geos::arie(a.poligon.get());
+            st.counters["munca"] = static_cast<double>(a.munca);
+        } else {
+            const geos::Geometrie v = geos::verifica(GEOSMakeValid_r(geos::context(), g.get()));
+            arie = geos::arie(v.get());
+        }
+    }
+    st.counters["arie"] = arie;
+    st.SetLabel(st.range(1) == 0 ? "footprint" : "GEOS MakeValid");
+}
+
+void BM_lucrare_stea(benchmark::State& st) {
+    QFile f(QStringLiteral(QUILVANE_ESECURI "/motor/contur_care_se_taie.bin"));
+    if (!f.open(QIODevice::ReadOnly)) {
+        st.SkipWithError("no job");
+        return;
+    }
+    const lucrari_placi::Lucrare l = lucrari_placi::decodeaza(f.readAll());
+    double puse = 0;
+    for (auto _ : st) {
+        const std::vector<PieceP> v{piesa(stea(101, 50, 150))};
+        NestSettings s = l.s;
+        s.nfp_builtin = true;
+        const nest_engine::Rezultat r = st.range(0) == 0
+                                            ? nest_engine::nest(v, s)
+                                            : nest_nfp::nest_nfp(v, s, nest_engine::_rotations_for);
+        puse = static_cast<double>(v.size() - r.unplaced.size());
+    }
+    st.counters["puse"] = puse;
+    st.SetLabel(st.range(0) == 0 ? "sheet road" : "no-fit road");
+}
+
+void BM_crestere_pieptene_fin(benchmark::State& st) {
+    const std::vector<Punct2> c = piese::pieptene_fin();
+    double arie = 0;
+    for (auto _ : st) {
+        if (st.range(0) == 0) {
+            nest_nfp::NFPCache cache(3);
+            arie = geos::arie(cache.umflata(*piesa(c), 0).get());
+        } else {
+            const geos::Geometrie g = geos::poligon(c);
+            arie = geos::arie(geos::tampon(g.get(), 3, 16, geos::Imbinare::ascutita, 8.0).get());
+        }
+    }
+    st.counters["arie"] = arie;
+    st.SetLabel(st.range(0) == 0 ? "through the cache" : "GEOS buffer of the comb");
+}
+
+BENCHMARK(BM_amprenta_stea)
+    ->ArgsProduct({{100, 200, 1000}, {0}})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3);
+BENCHMARK(BM_amprenta_stea)
+    ->ArgsProduct({{100, 200}, {1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_lucrare_stea)
+    ->DenseRange(0, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(2);
+BENCHMARK(BM_crestere_pieptene_fin)
+    ->DenseRange(0, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(2);
 BENCHMARK(BM_nfp_pieptene)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(BM_nfp_inel_6000)
     ->ArgsProduct({{0, 1}, {0, 1, 2}})

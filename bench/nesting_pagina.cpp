@@ -12,28 +12,45 @@
 // The layout comes from the real search, once, before the timing; each
 // repetition undoes the run before the next. The machine is shared: read the
 // minimum of the repetitions, and compare figures within one run only.
+//
+// The window's longest wait (`asteptare`, s; the bound is 0.5 s) through the
+// whole road of one job with the real search: the selection that makes the
+// page read it, Nest, the search and the report.
+// - BM_pagina_stea: a star drawn as one closed polyline of 200 points (every
+//   99th, 19,600 crossings) among four rectangles, fast mode.
+// - BM_pagina_oprire_45/m: the 54 parts with arcs at every 45 degrees, mode
+//   m (0 fast, 1 with 15 s of compaction), Stop pressed 1 s into the run;
+//   `dupa_stop` is how long the run took after it (the bound is 0.5 s).
 
 #include "andocari/andocari.h"
 #include "app/app.h"
 #include "comenzi/bara_panouri.h"
 #include "editor/editor.h"
+#include "limbi/limbi.h"
 #include "nesting/nesting.h"
 #include "plansa/plansa.h"
 
 #include "comun/desen_nesting.h"
 #include "comun/pictata.h"
+#include "comun/raspuns.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWindow>
 #include <atomic>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <memory>
 #include <mutex>
+#include <numbers>
 #include <optional>
 
 namespace {
@@ -140,5 +157,96 @@ BENCHMARK(BM_o_mutare_a_pieselor)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(5);
+
+// A 330 x 330 sheet, the star and four rectangles beside it.
+void deseneaza_stea(model::Document& doc) {
+    PuncteText stea;
+    for (int k = 0; k < 200; ++k) {
+        const double a = 2 * std::numbers::pi * k * 99 / 200;
+        stea.append(p(100 + 100 * std::cos(a), 100 + 100 * std::sin(a)));
+    }
+    doc.adauga(desen_nesting::polilinie(QStringLiteral("Stea"), 500, 0, stea));
+    for (int k = 0; k < 4; ++k)
+        doc.adauga(desen_nesting::polilinie(QStringLiteral("R%1").arg(k), 500 + 80 * k, 300,
+                                            {p(0, 0), p(60, 0), p(60, 40), p(0, 40)}));
+    doc.adauga(desen_nesting::polilinie(QStringLiteral("Foaie"), 0, 0,
+                                        {p(0, 0), p(330, 0), p(330, 330), p(0, 330)}));
+}
+
+void BM_pagina_stea(benchmark::State& state) {
+    Fereastra w(0);
+    w.f->ed->selecteaza({});
+    w.f->ed->doc->forme.clear();
+    deseneaza_stea(*w.f->ed->doc);
+    w.f->ed->recalculeaza();
+    w.pagina->mod->setCurrentIndex(0);
+    double asteptare = 0;
+    QString raport;
+    for (auto _ : state) {
+        bench::PauzaEvenimente pauza;
+        QTimer::singleShot(0, [&] {
+            w.f->ed->selecteaza({QStringLiteral("Stea"), QStringLiteral("R0"), QStringLiteral("R1"),
+                                 QStringLiteral("R2"), QStringLiteral("R3"),
+                                 QStringLiteral("Foaie")});
+            QTimer::singleShot(0, [&] { w.pagina->buton->click(); });
+        });
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 300 || w.pagina->dialog)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        asteptare = pauza.cea_mai_lunga();
+        raport = w.pagina->rezultat->text();
+        state.PauseTiming();
+        w.f->ed->anuleaza();
+        w.f->ed->selecteaza({});
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["asteptare"] = asteptare;
+    state.SetLabel(raport.left(60).toStdString());
+}
+BENCHMARK(BM_pagina_stea)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
+
+void BM_pagina_oprire_45(benchmark::State& state) {
+    Fereastra w(0);
+    w.f->ed->selecteaza({});
+    w.f->ed->doc->forme.clear();
+    const desen_nesting::Desen d = desen_nesting::umple(*w.f->ed->doc, 54);
+    w.f->ed->recalculeaza();
+    w.pagina->mod->setCurrentIndex(static_cast<int>(state.range(0)));
+    w.pagina->rotiri->setCurrentIndex(3);
+    w.pagina->timp->setEditText(QStringLiteral("15"));
+    double asteptare = 0, dupa_stop = 0;
+    for (auto _ : state) {
+        w.f->ed->selecteaza(d.selectie);
+        QCoreApplication::processEvents();
+        bench::PauzaEvenimente pauza;
+        bench::Ceas::time_point oprit{};
+        QTimer::singleShot(0, [&] { w.pagina->buton->click(); });
+        QTimer::singleShot(1000, [&] {
+            oprit = bench::Ceas::now();
+            if (QProgressDialog* dlg = w.pagina->dialog)
+                for (QPushButton* b : dlg->findChildren<QPushButton*>())
+                    if (b->text() == limbi::tr("Stop")) b->click();
+        });
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 1100 || w.pagina->dialog)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        asteptare = pauza.cea_mai_lunga();
+        dupa_stop = bench::secunde(oprit, bench::Ceas::now());
+        state.PauseTiming();
+        w.f->ed->anuleaza();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["asteptare"] = asteptare;
+    state.counters["dupa_stop"] = dupa_stop;
+}
+BENCHMARK(BM_pagina_oprire_45)
+    ->DenseRange(0, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(2);
 
 } // namespace

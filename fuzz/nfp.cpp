@@ -17,12 +17,16 @@
 
 namespace {
 
+// What MakeValid returns holds polygons, lines and points; only the
+// polygons have area, and only the collections have members (a point is
+// its own one member).
 double arie_comuna(const GEOSGeometry* a, const GEOSGeometry* b) {
+    const int t = geos::tip(a);
+    if (t == GEOS_POLYGON) return geos::arie(geos::intersectie(a, b).get());
+    if (t != GEOS_MULTIPOLYGON && t != GEOS_GEOMETRYCOLLECTION) return 0;
     double s = 0;
-    if (geos::tip(a) == GEOS_POLYGON) return geos::arie(geos::intersectie(a, b).get());
     for (int i = 0, k = geos::numar_membri(a); i < k; ++i)
-        if (const GEOSGeometry* m = geos::membru(a, i); geos::tip(m) != GEOS_LINESTRING)
-            s += arie_comuna(m, b);
+        s += arie_comuna(geos::membru(a, i), b);
     return s;
 }
 

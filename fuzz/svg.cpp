@@ -1,13 +1,14 @@
 // SVG files of other programs: the properties of vector.h, and one flaw
 // loses one value, never the file: of the reader's own refusals, besides XML
 // that does not parse and the limits, only a root viewBox that holds
-// something other than numbers is left.
+// something other than finite numbers is left.
 
 #include "schimb/import_vector_intern.h"
 #include "vector.h"
 
 #include <QBuffer>
 #include <QRegularExpression>
+#include <cmath>
 
 namespace {
 
@@ -15,8 +16,10 @@ bool viewbox_radacina_citit(const import_vector::Arbore& a) {
     const QString* t = a.el.front().atribut(QStringLiteral("viewBox"));
     if (!t) return true;
     static const QRegularExpression sep(QStringLiteral("[\\s,]+"));
-    for (const QString& b : t->trimmed().split(sep, Qt::SkipEmptyParts))
-        if (!import_vector::intern::float_text(b)) return false;
+    for (const QString& b : t->trimmed().split(sep, Qt::SkipEmptyParts)) {
+        const std::optional<double> v = import_vector::intern::float_text(b);
+        if (!v || !std::isfinite(*v)) return false;
+    }
     return true;
 }
 

@@ -41,6 +41,8 @@ PACHETE=(
   # xmllint: the SVG tests' judge that exported files stay within the XML
   # parser's limits (read without --huge)
   libxml2-utils
+  # clang 14 and libFuzzer's runtime: CI builds the fuzz harnesses with them
+  clang libclang-rt-14-dev
 )
 
 lipsa=()

@@ -1,7 +1,9 @@
 #pragma once
 
-// How long a window does not answer, and two loads measured in turns.
+// How long a window does not answer, the machine's load meanwhile, and two
+// loads measured in turns.
 
+#include <QFile>
 #include <QObject>
 #include <QTimer>
 #include <algorithm>
@@ -37,6 +39,13 @@ private:
     Ceas::time_point ultima_;
     double cel_mai_lung_ = 0;
 };
+
+// The machine's load, the one-minute average of /proc/loadavg; -1 without it.
+inline double incarcare() {
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    return f.readAll().split(' ').value(0).toDouble();
+}
 
 // `a` then `b`, or `b` then `a`, in turn: a load that comes and goes on the
 // machine falls on both alike, and neither always finds the other's cache.

@@ -335,8 +335,10 @@ nesting::Alegere alegere_pagina(const editor::Editor& ed, bool cu_piese = true) 
         }
     if (arie > 0 || nume.isEmpty()) return a;
     const auto c = ed.calc->cutii.value(nume);
-    const QString lasate =
-        a.in_eroare.isEmpty() ? QString() : nesting::text_in_eroare(a.in_eroare) + u' ';
+    QString lasate;
+    for (const QString& t :
+         {nesting::text_in_eroare(a.in_eroare), nesting::text_fara_arie(a.fara_arie)})
+        if (!t.isEmpty()) lasate += t + u' ';
     a.eroare = lasate + limbi::tr("The target ({n}) is {w:g} x {h:g} mm: it has no area to place "
                                   "pieces in.",
                                   {{"n", nume}, {"w", c[2] - c[0]}, {"h", c[3] - c[1]}});
@@ -854,6 +856,7 @@ void DocherNesting::aseaza() {
     QString t =
         _raport(asezate, piese.size(), forme, placi.size(), ramase.size(), mutate, info, blocate);
     if (!in_eroare.isEmpty()) t += u' ' + nesting::text_in_eroare(in_eroare);
+    if (!a.fara_arie.isEmpty()) t += u' ' + nesting::text_fara_arie(a.fara_arie);
     if (const QStringList x = nesting::citite_ca_uniune(*ed, piese); !x.isEmpty())
         t += u' ' + nesting::text_citite_ca_uniune(x);
     rezultat->setText(t);

@@ -388,6 +388,10 @@ public:
                                                  const std::optional<QSet<QString>>& doar);
     void _scrie_vector(const QString& cale, const OptiuniExport& opt);
     void _scrie_dxf(const QString& cale, const std::optional<QSet<QString>>& doar);
+    // `scrie` on a worker under the export's progress line: the status text
+    // it gave, empty (and said so) when it was stopped; its error passes.
+    QString _pe_fir_export(const QString& cale,
+                           const std::function<QString(const std::function<bool(double)>&)>& scrie);
     // "Could not write {cale}:\n{e}" in a warning box.
     void _nu_scrie(const QString& cale, const std::exception& e);
 

@@ -311,57 +311,61 @@ void Fereastra::_scrie_vector(const QString& cale, const OptiuniExport& opt) {
     if (!ed->calc->erori.isEmpty() && !_accepta_erori()) return;
     const std::optional<QString> foaie =
         opt.foaie.isEmpty() ? std::nullopt : std::optional(opt.foaie);
+    // A large drawing takes long in any format: written on a worker, from a
+    // drawing of its own, under a progress line whose Cancel writes nothing.
+    const auto doc = std::make_shared<const model::Document>(ed->doc->copie());
+    const std::shared_ptr<const calcul::Calcul> calc = ed->calc;
     QString stare;
     try {
-        if (ev::_extensie(cale) == u"png") {
-            // A picture of many rows takes long: painted on a worker, from a
-            // drawing of its own, under a progress line whose Cancel writes
-            // nothing.
-            const auto doc = std::make_shared<const model::Document>(ed->doc->copie());
-            const std::shared_ptr<const calcul::Calcul> calc = ed->calc;
-            // What the worker wrote, not what the line says: a Cancel that
-            // comes once the file is in place stops nothing.
-            QString scris;
-            comenzi::pe_fir(
-                this, limbi::tr("Export"), limbi::tr("Writing {cale}...", {{"cale", cale}}),
-                [&](const comenzi::Progres& progres) {
-                    scris = ev::exporta(cale, *doc, calc.get(), opt.doar, opt.dpi, opt.transparent,
-                                        foaie, opt.scara, opt.orientare, progres);
-                    return true;
-                });
-            if (scris.isEmpty()) {
-                statusBar()->showMessage(limbi::tr("Export stopped: nothing was written."),
-                                         STARE_MS);
-                return;
-            }
-            stare = scris;
-        } else {
-            stare = ev::exporta(cale, *ed->doc, ed->calc.get(), opt.doar, opt.dpi, opt.transparent,
-                                foaie, opt.scara, opt.orientare);
-        }
+        stare = _pe_fir_export(cale, [&](const comenzi::Progres& progres) {
+            return ev::exporta(cale, *doc, calc.get(), opt.doar, opt.dpi, opt.transparent, foaie,
+                               opt.scara, opt.orientare, progres);
+        });
     } catch (const std::exception& e) {
         _nu_scrie(cale, e);
         return;
     }
+    if (stare.isEmpty()) return;
     _tine_dir(cale);
     statusBar()->showMessage(stare, STARE_MS);
 }
 
+QString Fereastra::_pe_fir_export(const QString& cale,
+                                  const std::function<QString(const comenzi::Progres&)>& scrie) {
+    // What the worker wrote, not what the line says: a Cancel that comes once
+    // the file is in place stops nothing.
+    QString scris;
+    comenzi::pe_fir(this, limbi::tr("Export"), limbi::tr("Writing {cale}...", {{"cale", cale}}),
+                    [&](const comenzi::Progres& progres) {
+                        scris = scrie(progres);
+                        return true;
+                    });
+    if (scris.isEmpty())
+        statusBar()->showMessage(limbi::tr("Export stopped: nothing was written."), STARE_MS);
+    return scris;
+}
+
 void Fereastra::_scrie_dxf(const QString& cale, const std::optional<QSet<QString>>& doar) {
     if (!ed->calc->erori.isEmpty() && !_accepta_erori()) return;
-    int64_t n = 0;
+    const auto doc = std::make_shared<const model::Document>(ed->doc->copie());
+    QString stare;
     try {
-        n = dxf_io::scrie(*ed->doc, cale, std::nullopt, doar);
+        stare = _pe_fir_export(cale, [&](const comenzi::Progres& progres) -> QString {
+            // The writer takes the drawing in one step: a Cancel is heard before it.
+            if (!progres(0.0)) return {};
+            const int64_t n = dxf_io::scrie(*doc, cale, std::nullopt, doar);
+            return n == 1 ? limbi::tr("DXF written: {cale} (1 entity)", {{"cale", cale}})
+                          : limbi::tr("DXF written: {cale} ({n} entities)",
+                                      {{"cale", cale}, {"n", n}});
+        });
     } catch (const std::exception& e) {
         // A missing folder or a read-only file is the user's to mend, not a crash.
         _nu_scrie(cale, e);
         return;
     }
+    if (stare.isEmpty()) return;
     _tine_dir(cale);
-    statusBar()->showMessage(
-        n == 1 ? limbi::tr("DXF written: {cale} (1 entity)", {{"cale", cale}})
-               : limbi::tr("DXF written: {cale} ({n} entities)", {{"cale", cale}, {"n", n}}),
-        STARE_MS);
+    statusBar()->showMessage(stare, STARE_MS);
 }
 
 std::optional<OptiuniExport> Fereastra::_optiuni_vector(const std::optional<QString>& ext,
@@ -449,9 +453,16 @@ void Fereastra::exporta_pe_layere() {
     const QString folder = dialoguri.dosar(this, limbi::tr("Folder for the DXFs"), _dir());
     if (folder.isEmpty()) return;
     if (!ed->calc->erori.isEmpty() && !_accepta_erori()) return;
+    const auto doc = std::make_shared<const model::Document>(ed->doc->copie());
+    const QString baza = _baza_export();
     QStringList scrise;
     try {
-        scrise = dxf_io::scrie_pe_layere(*ed->doc, folder, _baza_export());
+        if (_pe_fir_export(folder, [&](const comenzi::Progres& progres) -> QString {
+                if (!progres(0.0)) return {};
+                scrise = dxf_io::scrie_pe_layere(*doc, folder, baza);
+                return folder;
+            }).isEmpty())
+            return;
     } catch (const std::exception& e) {
         // The files written before the failing layer stay.
         _nu_scrie(folder, e);

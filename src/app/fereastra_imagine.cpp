@@ -257,18 +257,26 @@ void Fereastra::vectorizeaza() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         // The record traced and its index stay what they were until the
-        // shapes are in: a reply or a timer meanwhile waits.
+        // shapes are in: a reply or a timer meanwhile waits. The shapes go
+        // in under the same line, input made meanwhile dropped as during
+        // the trace.
         const editor::Editor::Retinere tine = ed->retine();
-        const auto noi =
-            pe_fir(this, limbi::tr("Vectorize Image"), limbi::tr("Tracing the picture..."),
-                   [&](const Progres& p) {
-                       // None only when stopped, which pe_fir tells.
-                       return editor::Editor::traseaza(im, nr, tol, mici, layer, plin, p)
-                           .value_or(QList<model::FormaPtr>());
-                   });
-        if (noi)
-            ed->pune_trasate(i, *noi);
-        else
+        const auto noi = pe_fir(
+            this, limbi::tr("Vectorize Image"), limbi::tr("Tracing the picture..."),
+            [&](const Progres& p) {
+                // None only when stopped, which pe_fir tells.
+                return editor::Editor::traseaza(im, nr, tol, mici, layer, plin, p)
+                    .value_or(QList<model::FormaPtr>());
+            },
+            [&](const QList<model::FormaPtr>& forme, const comenzi::Spune& spune) {
+                if (forme.size() == 1)
+                    spune(limbi::tr("Putting the shape in the drawing..."));
+                else if (!forme.isEmpty())
+                    spune(limbi::tr("Putting the {n:,} shapes in the drawing...",
+                                    {{"n", static_cast<long long>(forme.size())}}));
+                ed->pune_trasate(i, forme);
+            });
+        if (!noi)
             statusBar()->showMessage(limbi::tr("Vectorize stopped: the drawing is as it was."),
                                      12000);
     } catch (const std::exception& e) {

@@ -97,15 +97,15 @@ constexpr auto UNICODE = QRegularExpression::UseUnicodePropertiesOption;
 
 // The reader's patterns, compiled once: the words, then a number after each
 // letter that `_val` is asked for.
-enum Tipar { G, M30, SCHIMBARE, M3, M4, M5, PAUZA, LITERE };
-constexpr const char* LITERE_VAL = "FXYZIJR";
+enum Tipar { G, M30, SCHIMBARE, M3, M4, M5, PAUZA, EXPONENT, LITERE };
+constexpr const char* LITERE_VAL = "FXYZIJRS";
 
 const QRegularExpression& tipar(int k) {
     static const std::vector<QRegularExpression> r = [] {
         std::vector<QRegularExpression> v;
-        for (const char* p :
-             {"G\\s*(\\d+)", "M\\s*30(?!\\d)", "T\\s*(\\d+)\\s*M\\s*0?6(?!\\d)", "M\\s*0?3(?!\\d)",
-              "M\\s*0?4(?!\\d)", "M\\s*0?5(?!\\d)", "P\\s*(-?\\d*\\.?\\d+(?:E[-+]?\\d+)?)"})
+        for (const char* p : {"G\\s*(\\d+)", "M\\s*30(?!\\d)", "T\\s*(\\d+)\\s*M\\s*0?6(?!\\d)",
+                              "M\\s*0?3(?!\\d)", "M\\s*0?4(?!\\d)", "M\\s*0?5(?!\\d)",
+                              "P\\s*(-?\\d*\\.?\\d+(?:E[-+]?\\d+)?)", "E[-+]?\\d"})
             v.emplace_back(QString::fromLatin1(p), UNICODE);
         for (const char* l = LITERE_VAL; *l != '\0'; ++l)
             v.emplace_back(QLatin1Char(*l) + QStringLiteral("\\s*(-?\\d*\\.?\\d+)"), UNICODE);
@@ -206,6 +206,7 @@ struct Cititor {
     int scula = 0;
     std::optional<double> avans;
     int mod = -1;
+    bool invers = false; // G93: an F is the reciprocal of the move's minutes
     bool ax = false;
     int m30 = 0;
     int64_t bucati = 0;
@@ -323,6 +324,20 @@ struct Cititor {
         if (c.g4 && (c.p_rau || (c.p && !(*c.p >= 0.0 && *c.p <= TIMP_CITIT))))
             problema(Problema::Gravitate::grav, nr,
                      tr("The dwell (G4) on this line is beyond reading: is its P mistyped?"));
+        if (c.s && *c.s < 0.0)
+            problema(Problema::Gravitate::grav, nr,
+                     tr("S{s:g} is a negative spindle speed: a speed is a positive number of rpm.",
+                        {{"s", *c.s}}));
+        // A feed that does not read at all has its own words above.
+        if (const uint8_t rele = c.f_rau ? c.ilizibile & ~1u : c.ilizibile) {
+            QStringList litere;
+            for (int k = 0; LITERE_VAL[k] != '\0'; ++k)
+                if (rele >> k & 1u) litere << QString(QLatin1Char(LITERE_VAL[k]));
+            problema(Problema::Gravitate::grav, nr,
+                     tr("{l} on this line cannot be read: is its number mistyped?",
+                        {{"l", litere.join(QStringLiteral(", "))}}));
+        }
+        if (c.mod_avans != 0) invers = c.mod_avans == 93;
         if (c.f) avans = c.f;
         if (c.g_miscare >= 0) mod = c.g_miscare;
         // An arc may give only its centre: a whole circle that ends where it
@@ -372,7 +387,13 @@ struct Cititor {
                      tr("Cutting with tool T{t} not started (no M03).", {{"t", scula}}));
             ax = true;
         }
-        if (m.in_material && (!avans || *avans == 0.0)) {
+        if (invers && avans == 0.0) {
+            // In inverse time F0 asks for a move of endless minutes.
+            problema(Problema::Gravitate::grav, nr,
+                     tr("A cut in inverse-time feed (G93) with F0 never ends: is the F "
+                        "mistyped?"));
+            avans = AVANS_LIPSA;
+        } else if (m.in_material && (!avans || *avans == 0.0)) {
             problema(Problema::Gravitate::atentie, nr, fara_avans());
             avans = AVANS_LIPSA;
         }
@@ -452,13 +473,16 @@ void cuvinte_ascii(std::string_view s, Cuvinte& c) {
     c.i.reset();
     c.j.reset();
     c.r.reset();
+    c.s.reset();
     c.p.reset();
     c.g4 = false;
+    c.mod_avans = 0;
+    c.ilizibile = 0;
     const Scaner sc{s};
     const size_t n = s.size();
     bool t_decis = false, p_decis = false, vazut_f = false, vazut_p = false;
     unsigned decise = 0; // one bit per letter of LITERE_VAL
-    std::optional<double>* const valori[] = {&c.f, &c.x, &c.y, &c.z, &c.i, &c.j, &c.r};
+    std::optional<double>* const valori[] = {&c.f, &c.x, &c.y, &c.z, &c.i, &c.j, &c.r, &c.s};
     const auto litera = [&](size_t i, int k) {
         const unsigned bit = 1u << k;
         if (decise & bit) return;
@@ -466,7 +490,10 @@ void cuvinte_ascii(std::string_view s, Cuvinte& c) {
         const size_t e = sc.numar(q);
         if (e == std::string_view::npos) return;
         decise |= bit;
+        const size_t semn = sc.la(e + 1) == '+' || sc.la(e + 1) == '-' ? e + 2 : e + 1;
+        const bool exponent = sc.la(e) == 'E' && cifra(sc.la(semn));
         *valori[k] = real_(s.substr(q, e - q));
+        if (exponent || !*valori[k]) c.ilizibile |= static_cast<uint8_t>(bit);
     };
     for (size_t i = 0; i < n; ++i) {
         switch (s[i]) {
@@ -489,6 +516,7 @@ void cuvinte_ascii(std::string_view s, Cuvinte& c) {
             const auto v = intreg_(s.substr(q, e - q));
             if (c.g_miscare < 0 && v && *v >= 0 && *v <= 3) c.g_miscare = *v;
             if (v == 4) c.g4 = true;
+            if (v && *v >= 93 && *v <= 95) c.mod_avans = *v;
             i = e - 1;
             break;
         }
@@ -553,6 +581,7 @@ Cuvinte cuvinte_tipare(const QString& l) {
         const auto v = intreg_(ascii_(m.capturedView(1)));
         if (c.g_miscare < 0 && v && *v >= 0 && *v <= 3) c.g_miscare = *v;
         if (v == 4) c.g4 = true;
+        if (v && *v >= 93 && *v <= 95) c.mod_avans = *v;
     }
     c.m30 = tipar(M30).match(l).hasMatch();
     if (const auto m = tipar(SCHIMBARE).match(l); m.hasMatch())
@@ -561,13 +590,18 @@ Cuvinte cuvinte_tipare(const QString& l) {
                  l.contains(QLatin1String("M33"));
     c.opreste = tipar(M5).match(l).hasMatch();
     c.g53 = QString(l).remove(u' ').contains(QLatin1String("G53"));
-    c.f = _val(u'F', l);
-    c.x = _val(u'X', l);
-    c.y = _val(u'Y', l);
-    c.z = _val(u'Z', l);
-    c.i = _val(u'I', l);
-    c.j = _val(u'J', l);
-    c.r = _val(u'R', l);
+    std::optional<double>* const valori[] = {&c.f, &c.x, &c.y, &c.z, &c.i, &c.j, &c.r, &c.s};
+    for (int k = 0; LITERE_VAL[k] != '\0'; ++k) {
+        // The number `_val` reads; an exponent after it is no machine's.
+        const auto m = tipar(LITERE + k).match(l);
+        if (!m.hasMatch()) continue;
+        *valori[k] = real_(ascii_(m.capturedView(1)));
+        if (!*valori[k] || tipar(EXPONENT)
+                               .match(l, m.capturedEnd(1), QRegularExpression::NormalMatch,
+                                      QRegularExpression::AnchorAtOffsetMatchOption)
+                               .hasMatch())
+            c.ilizibile |= static_cast<uint8_t>(1u << k);
+    }
     if (const auto m = tipar(PAUZA).match(l); m.hasMatch()) c.p = larg_(ascii_(m.capturedView(1)));
     c.f_rau = l.contains(u'F') && !c.f;
     c.p_rau = l.contains(u'P') && !c.p;

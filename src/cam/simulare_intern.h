@@ -25,12 +25,19 @@ struct Cuvinte {
     bool g53 = false;      // machine coordinates
     std::optional<double> f, x, y, z, i, j;
     std::optional<double> r; // an arc's radius (R), which the reader does not follow
-    bool g4 = false;         // a dwell
+    std::optional<double> s; // the spindle speed
+    // G93, G94 or G95, the last of them on the line; 0 for none.
+    int mod_avans = 0;
+    bool g4 = false; // a dwell
     // The first P written with a number, an exponent allowed (past the
     // double range: infinite); the time of a dwell.
     std::optional<double> p;
     // An F or a P is written but none with a number that reads.
     bool f_rau = false, p_rau = false;
+    // The letters of F, X, Y, Z, I, J, R and S (one bit each, in that order)
+    // whose number no machine reads: one past any machine (then absent), or
+    // one followed by an exponent (read without it).
+    uint8_t ilizibile = 0;
     bool operator==(const Cuvinte&) const = default;
 };
 

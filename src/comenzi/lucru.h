@@ -2,7 +2,8 @@
 
 // Long work on a worker under a progress line with Cancel: the window's
 // events go on meanwhile, its input held from it, and Esc anywhere or
-// closing asks the work to stop, as Cancel does.
+// closing asks the work to stop, as Cancel does. Closing the window the
+// work is for goes on as a close does once the work has stopped.
 
 #include "comenzi/oprire.h"
 #include "limbi/limbi.h"
@@ -11,9 +12,11 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QShortcutEvent>
 #include <QTimer>
@@ -33,16 +36,17 @@ using Progres = std::function<bool(double)>;
 
 // A line of text, a bar and Cancel over the window while work runs on a
 // worker. Esc and closing ask it to stop, as Cancel does; it stays until
-// the work has stopped, so that nothing reaches the window meanwhile.
+// the work has stopped, so that nothing reaches the window meanwhile. It
+// blocks the window by FiltruIntrare, not by being modal: the window system
+// drops a blocked window's close before any of it is seen.
 class DialogLucru : public QDialog {
 public:
     DialogLucru(QWidget* parinte, const QString& titlu, const QString& text)
-        : QDialog(parinte), eticheta(new QLabel(text, this)), bara(new QProgressBar(this)) {
+        : QDialog(parinte), eticheta(new QLabel(text, this)), bara(new QProgressBar(this)),
+          butoane(new QDialogButtonBox(QDialogButtonBox::Cancel, this)) {
         setWindowTitle(titlu);
-        setWindowModality(Qt::WindowModal);
         setMinimumWidth(420);
         bara->setRange(0, 1000);
-        auto* butoane = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
         connect(butoane, &QDialogButtonBox::rejected, this, &DialogLucru::reject);
         auto* l = new QVBoxLayout(this);
         l->addWidget(eticheta);
@@ -61,6 +65,9 @@ public:
     std::atomic<bool> oprit{false};
     QLabel* eticheta;
     QProgressBar* bara;
+    QDialogButtonBox* butoane;
+    // The window closed while the work ran, closed again once it is done.
+    QPointer<QWidget> de_inchis;
 };
 
 // While work runs: every key, click, wheel turn, drop and shortcut meant
@@ -71,6 +78,17 @@ class FiltruIntrare : public QObject {
 public:
     explicit FiltruIntrare(DialogLucru& d) : d_(d) {}
     bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Close) {
+            // The window the work is for, closed from its title bar or by the
+            // program: the work is asked to stop, and the close comes again
+            // once it has, as a close then goes.
+            auto* w = qobject_cast<QWidget*>(o);
+            if (!w || !d_.parentWidget() || w != d_.parentWidget()->window()) return false;
+            e->ignore();
+            d_.de_inchis = w;
+            d_.reject();
+            return true;
+        }
         switch (e->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
@@ -98,7 +116,10 @@ public:
             return false;
         }
         const auto* w = qobject_cast<const QWidget*>(o);
-        if (!w || w->window() == &d_) return false;
+        if (!w) return false;
+        // The dialog's own, and a box it opened over itself.
+        for (const QWidget* f = w->window(); f; f = f->parentWidget())
+            if (f == &d_) return false;
         if ((e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) &&
             static_cast<const QKeyEvent*>(e)->key() == Qt::Key_Escape)
             d_.reject();
@@ -109,12 +130,20 @@ private:
     DialogLucru& d_;
 };
 
+// The line's text while the window takes the work's result in.
+using Spune = std::function<void(const QString&)>;
+
 // Runs `lucru` on a worker under DialogLucru; the window's events go on
-// meanwhile, its input kept from the window by FiltruIntrare. Nothing when
-// it was asked to stop, or when the loop was ended under it (the program
-// quitting), whatever it gave; its error is raised here.
-template <typename F>
-auto pe_fir(QWidget* parinte, const QString& titlu, const QString& text, F lucru)
+// meanwhile, its input kept from the window by FiltruIntrare. Then, unless
+// it was asked to stop, `pune(r, spune)` takes its result `r` into the
+// window on the window's thread, still under the line, whose text `spune`
+// sets; input made meanwhile is dropped as during the work, and the events
+// the step caused (a drawing painted anew) are done before the line goes.
+// Nothing when it was asked to stop before `pune`, or when the loop was
+// ended under it (the program quitting), whatever it gave; its error, and
+// `pune`'s, is raised here.
+template <typename F, typename G>
+auto pe_fir(QWidget* parinte, const QString& titlu, const QString& text, F lucru, G pune)
     -> std::optional<std::invoke_result_t<F, const Progres&>> {
     using R = std::invoke_result_t<F, const Progres&>;
     DialogLucru d(parinte, titlu, text);
@@ -152,12 +181,55 @@ auto pe_fir(QWidget* parinte, const QString& titlu, const QString& text, F lucru
     bucla.exec();
     // Ended early (the program quits): nothing would stop the worker else,
     // and the window would wait for the whole work.
-    if (!gata.load()) d.reject();
+    const bool sfarsit = !gata.load();
+    if (sfarsit) d.reject();
     fir.join();
+    ceas.stop();
+    if (!eroare && !d.oprit.load() && r) {
+        try {
+            d.butoane->setEnabled(false);
+            d.bara->setValue(1000);
+            const Spune spune = [&d](const QString& t) {
+                d.eticheta->setText(t);
+                // Shown before the window's thread is taken.
+                if (d.layout()) d.layout()->activate();
+                d.repaint();
+            };
+            pune(*r, spune);
+            // What the step set going, and the input that waited meanwhile,
+            // reach the window while its input is still held: a round that
+            // took long may have kept more waiting.
+            QElapsedTimer runda;
+            for (int i = 0; i < 20; ++i) {
+                runda.start();
+                QCoreApplication::processEvents();
+                if (runda.elapsed() < 20) break;
+            }
+        } catch (...) {
+            eroare = std::current_exception();
+        }
+        // Taken in: what the window did is done, stopped or not.
+        d.oprit.store(false);
+    }
     qApp->removeEventFilter(&filtru);
+    if (QPointer<QWidget> w = d.de_inchis; w && !sfarsit)
+        QMetaObject::invokeMethod(
+            w,
+            [w] {
+                if (w) w->close();
+            },
+            Qt::QueuedConnection);
     if (eroare) std::rethrow_exception(eroare);
-    if (d.oprit.load()) return std::nullopt;
+    if (d.oprit.load() || sfarsit) return std::nullopt;
     return r;
+}
+
+// `pe_fir` whose result the caller takes in itself.
+template <typename F>
+auto pe_fir(QWidget* parinte, const QString& titlu, const QString& text, F lucru)
+    -> std::optional<std::invoke_result_t<F, const Progres&>> {
+    using R = std::invoke_result_t<F, const Progres&>;
+    return pe_fir(parinte, titlu, text, std::move(lucru), [](R&, const Spune&) {});
 }
 
 } // namespace comenzi

@@ -142,7 +142,17 @@ struct Citit {
     simulare::Citire citire;
     simulare::Cutie cutie;
     std::vector<simulare::Problema> probleme;
+    // The stock at the automatic detail and its timeline, made with the
+    // reading (on its thread): the window starts from them. None when that
+    // stock cannot be made; the window then says why.
+    std::shared_ptr<simulare::Program> prog;
 };
+// The timeline of `citire` over a new stock of `cutie` at the step `pas`,
+// keeping the stock alive; the default cutter for a T number `forme` lacks.
+std::shared_ptr<simulare::Program> program_nou(const simulare::Citire& citire,
+                                               const std::map<int, simulare::Forma>& forme,
+                                               const simulare::Cutie& cutie, double grosime,
+                                               double pas, double z_sus);
 // Reads `p`'s program as the window does, taking over the reading `p`
 // holds; none once `progres` said stop.
 std::optional<Citit> citeste_programul(Pregatit& p, const Progres& progres = {});
@@ -209,6 +219,42 @@ struct GrilaVazuta {
 // close enough.
 GrilaVazuta _grila_vazuta(const simulare::Material& m, const Mat4& mvp, int64_t pixeli);
 
+// What a frame's toolpath lines may cover, in the view's pixels over.
+inline constexpr double BUGET_TRASEU = 4.0;
+// The pixels the toolpath lines cover in a view of w × h pixels, each
+// clipped to it, estimated from an even sample of at most 4096 of them:
+// a line costs the card what it crosses, and a program of long moves
+// over a sheet crossed it a million times a frame.
+double _pixeli_traseu(const std::vector<simulare::Segment>& segmente, const Mat4& mvp, int w,
+                      int h);
+// Every how many-th segment a frame draws, a power of two: the least whose
+// lines keep within BUGET_TRASEU × `pixeli_vedere`.
+int _pas_traseu(double pixeli_traseu, int64_t pixeli_vedere);
+
+// The deepest cut each coarser view of the stock stands for. Level k (k ≥ 1)
+// has max(1, n / 2) texels a side for the n of level k − 1, each the lowest
+// of the texels of level k − 1 under it: its own 2 × 2 and, in the last row
+// or column, the one left over; level 0 is the stock itself. A frame that
+// draws every 2^k-th point reads level k, so no cut lies between the points
+// it draws. A height that is no number counts only where all under it are.
+struct Minime {
+    struct Nivel {
+        int nx = 0, ny = 0;
+        std::vector<float> z; // ny rows of nx
+        float la(int i, int j) const { return z[static_cast<size_t>(j) * nx + i]; }
+        const float* rand(int j) const { return z.data() + static_cast<size_t>(j) * nx; }
+    };
+    std::vector<Nivel> nivele; // level 1 first, down to one texel
+
+    // Every level made again from the stock.
+    void reface(const simulare::Material& m);
+    // The levels over the stock's changed cells (i0, i1, j0, j1, half-open
+    // columns and rows), which must be the stock's shape they were made
+    // from; the cells each level changed in, the same way, level 1 first.
+    std::vector<std::array<int, 4>> actualizeaza(const simulare::Material& m,
+                                                 const std::array<int, 4>& murdar);
+};
+
 class Vedere3D : public QOpenGLWidget {
     Q_OBJECT
 
@@ -236,6 +282,8 @@ public:
     bool amana = false;
     // The stock's part the last frame drew.
     GrilaVazuta grila;
+    // The stock's coarser levels, uploaded with it.
+    Minime minime;
 
     void pune_material(std::shared_ptr<simulare::Material> m);
     void pune_traseu(std::shared_ptr<const std::vector<simulare::Segment>> s);
@@ -256,11 +304,20 @@ public:
     unsigned p_simplu = 0;
     unsigned vao_gol = 0;
     unsigned tex = 0;
-    std::unique_ptr<_Plasa> pl_fundal, pl_cutie, pl_traseu, pl_scula;
+    std::unique_ptr<_Plasa> pl_fundal, pl_cutie, pl_scula;
+    // The toolpath's lines, every 2^k-th segment at index k, made when a
+    // frame first needs them; a mesh is kept, emptied, for the next toolpath.
+    std::vector<std::unique_ptr<_Plasa>> pl_trasee;
+    std::vector<char> trasee_gata;
+    // Every how many-th segment the last frame drew, and the pixels its
+    // lines then covered, as estimated.
+    int pas_traseu = 1;
+    double pixeli_traseu = 0;
     unsigned _program(const char* vs, const char* fs);
     void _incarca_material();
     void _cutie();
-    void _fa_traseu();
+    // The mesh of every `pas`-th segment.
+    _Plasa& _fa_traseu(int pas);
     void _verifica(const char* pas);
 
 Q_SIGNALS:
@@ -329,6 +386,9 @@ public:
     QTimer* _timer = nullptr;
     // The texture limit the view reported; 0 until it did (or without a view).
     int max_textura = 0;
+    // The first stock and timeline, made with the reading; taken by the first
+    // rebuild that wants them.
+    std::shared_ptr<simulare::Program> _prog_gata;
     // The program line the line label shows (-1: none, -2: not shown yet).
     int _linie_aratata = -2;
     // The whole second and the percentage the time labels show.

@@ -9,6 +9,7 @@
 #include "icoane/icoane.h"
 #include "limbi/limbi.h"
 #include "limbi/tema.h"
+#include "operatii/operatii.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -211,8 +212,32 @@ std::optional<Citit> citeste_programul(Pregatit& p, const Progres& progres) {
     const auto v = simulare::verifica(c.citire, p.forme, p.grosime, p.z_sus,
                                       lucrare::STRAPUNGERE_MAX, p.conflicte);
     c.probleme.insert(c.probleme.end(), v.begin(), v.end());
+    if (!spune(0.97)) return std::nullopt;
+    // The timeline of a million moves takes long to lay out: here, not on
+    // the window's thread.
+    try {
+        c.prog = program_nou(c.citire, p.forme, c.cutie, p.grosime,
+                             simulare::pas_automat(c.cutie.latime, c.cutie.inaltime), p.z_sus);
+    } catch (const operatii::EroareArgument&) {
+        // The window's own rebuild says why.
+    }
     if (!spune(1.0)) return std::nullopt;
     return c;
+}
+
+std::shared_ptr<simulare::Program> program_nou(const simulare::Citire& citire,
+                                               const std::map<int, simulare::Forma>& forme,
+                                               const simulare::Cutie& cutie, double grosime,
+                                               double pas, double z_sus) {
+    auto m = std::make_shared<simulare::Material>(cutie.x, cutie.y, cutie.latime, cutie.inaltime,
+                                                  grosime, pas);
+    simulare::Forma implicita;
+    implicita.raza = 3.0;
+    implicita.nume = QStringLiteral("6 mm");
+    // The program cuts the stock it holds by reference: it keeps the stock alive.
+    return std::shared_ptr<simulare::Program>(
+        new simulare::Program(citire, forme, implicita, *m, z_sus),
+        [m](simulare::Program* q) { delete q; });
 }
 
 namespace {
@@ -241,6 +266,7 @@ FereastraSim::FereastraSim(QWidget* parinte, const QString& titlu, const Pregati
     citire = std::move(c.citire);
     cutie = c.cutie;
     probleme = std::move(c.probleme);
+    _prog_gata = std::move(c.prog);
 
     _timer = new QTimer(this);
     _timer->setInterval(16);

@@ -26,14 +26,18 @@ uniform ivec2 n;
 uniform ivec2 o;
 uniform ivec2 ult;
 uniform int k;
+uniform int niv;
 uniform int cx;
 uniform float pas;
 uniform vec2 orig;
 uniform mat4 mvp;
 out vec3 v_n;
 out float v_z;
+// The deepest cut of the k x k cells a drawn point stands for: level niv
+// holds it for the cells from a multiple of k.
 float z_la(ivec2 p) {
-    return texelFetch(h, clamp(p, ivec2(0), n - 1), 0).r;
+    ivec2 q = clamp(p, ivec2(0), n - 1) >> niv;
+    return texelFetch(h, min(q, textureSize(h, niv) - 1), niv).r;
 }
 void main() {
     int c = gl_VertexID / 6;
@@ -233,7 +237,8 @@ Vedere3D::~Vedere3D() {
     makeCurrent();
     pl_fundal.reset();
     pl_cutie.reset();
-    pl_traseu.reset();
+    pl_trasee.clear();
+    trasee_gata.clear();
     pl_scula.reset();
     doneCurrent();
 }
@@ -293,7 +298,8 @@ void Vedere3D::initializeGL() {
         max_textura = lim;
         pl_fundal = std::make_unique<_Plasa>(gl);
         pl_cutie = std::make_unique<_Plasa>(gl);
-        pl_traseu = std::make_unique<_Plasa>(gl);
+        pl_trasee.clear();
+        trasee_gata.clear();
         pl_scula = std::make_unique<_Plasa>(gl);
         Varfuri f;
         for (const auto& [x, y] : {std::pair{-1.0, -1.0},
@@ -326,26 +332,48 @@ void Vedere3D::_incarca_material() {
     gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     _verifica("glPixelStorei");
     if (_mat_nou) {
-        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        // The coarser levels are the texture's mipmaps, read by texel fetch
+        // alone: the filters choose nothing.
+        minime.reface(m);
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
         gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL,
+                            static_cast<GLint>(minime.nivele.size()));
         _verifica("glTexParameteri");
         gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, m.nx, m.ny, 0, GL_RED, GL_FLOAT, m.z.date());
         _verifica("glTexImage2D");
+        for (size_t k = 0; k < minime.nivele.size(); ++k) {
+            const Minime::Nivel& n = minime.nivele[k];
+            gl->glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(k + 1), GL_R32F, n.nx, n.ny, 0,
+                             GL_RED, GL_FLOAT, n.z.data());
+            _verifica("glTexImage2D");
+        }
         m.murdar.reset();
         _mat_nou = false;
         _cutie();
     } else if (m.murdar) {
-        const auto [i0, i1, j0, j1] = *m.murdar;
+        const std::array<int, 4> r = *m.murdar;
         m.murdar.reset();
+        const std::vector<std::array<int, 4>> sus = minime.actualizeaza(m, r);
         // The rows are read in place: the row length skips the columns outside.
-        gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, m.nx);
-        gl->glTexSubImage2D(GL_TEXTURE_2D, 0, i0, j0, i1 - i0, j1 - j0, GL_RED, GL_FLOAT,
-                            m.z.rand(j0) + i0);
-        const GLenum e = gl->glGetError();
-        gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        if (e != GL_NO_ERROR)
-            throw EroareGL("glTexSubImage2D: GL error 0x" + QString::number(e, 16).toStdString());
-        _verifica("glPixelStorei");
+        const auto urca = [this](GLint nivel, const std::array<int, 4>& d, int nx,
+                                 const float* rand0) {
+            const auto [i0, i1, j0, j1] = d;
+            if (i0 >= i1 || j0 >= j1) return;
+            gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, nx);
+            gl->glTexSubImage2D(GL_TEXTURE_2D, nivel, i0, j0, i1 - i0, j1 - j0, GL_RED, GL_FLOAT,
+                                rand0 + static_cast<size_t>(j0) * nx + i0);
+            const GLenum e = gl->glGetError();
+            gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            if (e != GL_NO_ERROR)
+                throw EroareGL("glTexSubImage2D: GL error 0x" +
+                               QString::number(e, 16).toStdString());
+            _verifica("glPixelStorei");
+        };
+        urca(0, r, m.nx, m.z.date());
+        for (size_t k = 0; k < sus.size(); ++k)
+            urca(static_cast<GLint>(k + 1), sus[k], minime.nivele[k].nx, minime.nivele[k].z.data());
     }
 }
 
@@ -369,11 +397,82 @@ void Vedere3D::_cutie() {
     pl_cutie->pune(v);
 }
 
-void Vedere3D::_fa_traseu() {
+double _pixeli_traseu(const std::vector<simulare::Segment>& segmente, const Mat4& mvp, int w,
+                      int h) {
+    const size_t n = segmente.size();
+    if (n == 0 || w <= 0 || h <= 0) return 0;
+    constexpr size_t ESANTION = 4096;
+    const size_t k = std::min(n, ESANTION);
+    // The clip space's sides: w - x, w + x, w - y, w + y and a near w.
+    constexpr double PLANE[5][4] = {
+        {-1, 0, 0, 1}, {1, 0, 0, 1}, {0, -1, 0, 1}, {0, 1, 0, 1}, {0, 0, 0, 1}};
+    const auto clip = [&mvp](double x, double y, double z) {
+        std::array<double, 4> c;
+        for (int r = 0; r < 4; ++r)
+            c[r] = mvp[4 * r] * x + mvp[4 * r + 1] * y + mvp[4 * r + 2] * z + mvp[4 * r + 3];
+        return c;
+    };
+    double suma = 0;
+    for (size_t j = 0; j < k; ++j) {
+        const simulare::Segment& s = segmente[j * n / k];
+        const bool rapid = s.tip == simulare::Miscare::Tip::rapid;
+        // Where the lines are drawn: cuts just over the face.
+        const auto a = clip(s.p0.x, s.p0.y, rapid ? s.p0.z : std::max(s.p0.z, 0.0) + 0.2);
+        const auto b = clip(s.p1.x, s.p1.y, rapid ? s.p1.z : std::max(s.p1.z, 0.0) + 0.2);
+        double t0 = 0, t1 = 1;
+        bool afara = false;
+        for (int p = 0; p < 5 && !afara; ++p) {
+            const double e = p == 4 ? 1e-6 : 0.0;
+            const double d0 = PLANE[p][0] * a[0] + PLANE[p][1] * a[1] + PLANE[p][3] * a[3] - e;
+            const double d1 = PLANE[p][0] * b[0] + PLANE[p][1] * b[1] + PLANE[p][3] * b[3] - e;
+            if (!(d0 >= 0) && !(d1 >= 0)) {
+                afara = true;
+            } else if (!(d0 >= 0)) {
+                t0 = std::max(t0, d0 / (d0 - d1));
+            } else if (!(d1 >= 0)) {
+                t1 = std::min(t1, d0 / (d0 - d1));
+            }
+        }
+        if (afara || !(t0 < t1)) continue;
+        const auto pe_ecran = [&](double t) {
+            std::array<double, 4> c;
+            for (int r = 0; r < 4; ++r)
+                c[r] = a[r] + t * (b[r] - a[r]);
+            return std::array<double, 2>{(c[0] / c[3] + 1) * 0.5 * w, (c[1] / c[3] + 1) * 0.5 * h};
+        };
+        const auto [x0, y0] = pe_ecran(t0);
+        const auto [x1, y1] = pe_ecran(t1);
+        // A line a pixel wide covers a pixel even where it is shorter.
+        const double l = std::hypot(x1 - x0, y1 - y0);
+        if (std::isfinite(l)) suma += std::max(l, 1.0);
+    }
+    return suma * static_cast<double>(n) / static_cast<double>(k);
+}
+
+int _pas_traseu(double pixeli_traseu, int64_t pixeli_vedere) {
+    const double buget = BUGET_TRASEU * static_cast<double>(std::max<int64_t>(pixeli_vedere, 1));
+    int pas = 1;
+    while (pixeli_traseu / pas > buget && pas < (1 << 30))
+        pas *= 2;
+    return pas;
+}
+
+_Plasa& Vedere3D::_fa_traseu(int pas) {
+    size_t nivel = 0;
+    while ((size_t{2} << nivel) <= static_cast<size_t>(pas))
+        ++nivel;
+    if (pl_trasee.size() <= nivel) {
+        pl_trasee.resize(nivel + 1);
+        trasee_gata.resize(nivel + 1, 0);
+    }
+    if (!pl_trasee[nivel]) pl_trasee[nivel] = std::make_unique<_Plasa>(gl);
+    if (trasee_gata[nivel]) return *pl_trasee[nivel];
     Varfuri v;
     if (segmente) {
-        v.reserve(segmente->size() * 2);
-        for (const simulare::Segment& s : *segmente) {
+        const size_t n = segmente->size(), p = size_t{1} << nivel;
+        v.reserve((n + p - 1) / p * 2);
+        for (size_t i = 0; i < n; i += p) {
+            const simulare::Segment& s = (*segmente)[i];
             const bool rapid = s.tip == simulare::Miscare::Tip::rapid;
             const Culoare& c = rapid ? C_RAPID : C_TAIERE;
             // Cuts lie just over the face, where the relief would hide them.
@@ -385,8 +484,9 @@ void Vedere3D::_fa_traseu() {
                          static_cast<float>(z1), 0, 0, 0, c[0], c[1], c[2]});
         }
     }
-    pl_traseu->pune(v);
-    _traseu_nou = false;
+    pl_trasee[nivel]->pune(v);
+    trasee_gata[nivel] = 1;
+    return *pl_trasee[nivel];
 }
 
 void Vedere3D::paintGL() {
@@ -417,7 +517,13 @@ void Vedere3D::paintGL() {
         if (material) {
             const simulare::Material& m = *material;
             _incarca_material();
-            if (_traseu_nou) _fa_traseu();
+            if (_traseu_nou) {
+                // The meshes of the toolpath before: their room goes back.
+                for (size_t k = 0; k < pl_trasee.size(); ++k)
+                    if (pl_trasee[k] && trasee_gata[k]) pl_trasee[k]->pune({});
+                std::fill(trasee_gata.begin(), trasee_gata.end(), 0);
+                _traseu_nou = false;
+            }
             const Mat4 M = _mvp();
             const double dpr = devicePixelRatioF();
             grila = _grila_vazuta(
@@ -434,6 +540,10 @@ void Vedere3D::paintGL() {
             gl->glUniform2i(gl->glGetUniformLocation(p_relief, "o"), grila.i0, grila.j0);
             gl->glUniform2i(gl->glGetUniformLocation(p_relief, "ult"), grila.i1, grila.j1);
             gl->glUniform1i(gl->glGetUniformLocation(p_relief, "k"), grila.pas);
+            int niv = 0;
+            while ((2 << niv) <= grila.pas && niv < static_cast<int>(minime.nivele.size()))
+                ++niv;
+            gl->glUniform1i(gl->glGetUniformLocation(p_relief, "niv"), niv);
             gl->glUniform1i(gl->glGetUniformLocation(p_relief, "cx"), std::max(grila.cx, 1));
             gl->glUniform1f(gl->glGetUniformLocation(p_relief, "pas"), static_cast<float>(m.pas));
             gl->glUniform2f(gl->glGetUniformLocation(p_relief, "orig"), static_cast<float>(m.x0),
@@ -463,7 +573,12 @@ void Vedere3D::paintGL() {
             if (traseu) {
                 gl->glUniform1i(gl->glGetUniformLocation(p_simplu, "lit"), 0);
                 _verifica("toolpath uniforms");
-                pl_traseu->deseneaza(GL_LINES);
+                const int w = static_cast<int>(std::ceil(width() * dpr)),
+                          h = static_cast<int>(std::ceil(height() * dpr));
+                const double tot = segmente ? _pixeli_traseu(*segmente, M, w, h) : 0.0;
+                pas_traseu = _pas_traseu(tot, static_cast<int64_t>(w) * h);
+                pixeli_traseu = tot / pas_traseu;
+                _fa_traseu(pas_traseu).deseneaza(GL_LINES);
             }
         }
         gl->glBindVertexArray(0);

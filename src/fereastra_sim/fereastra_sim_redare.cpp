@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace fereastra_sim {
 
@@ -100,8 +101,11 @@ void FereastraSim::_reface(bool pastreaza_timpul) {
     // stock's own cell bound is refused with the same warning.
     const auto [nx, ny] = celule(w, h, p);
     bool refuzat = lim != 0 && std::max(nx, ny) > lim;
+    // The stock and timeline made with the reading, when they are the ones wanted.
+    std::shared_ptr<simulare::Program> gata = std::exchange(_prog_gata, nullptr);
+    if (gata && (refuzat || gata->material.pas != p)) gata.reset();
     std::shared_ptr<simulare::Material> nou;
-    if (!refuzat) {
+    if (!refuzat && !gata) {
         try {
             nou = std::make_shared<simulare::Material>(cutie.x, cutie.y, w, h, grosime, p);
         } catch (const operatii::EroareArgument&) {
@@ -119,14 +123,18 @@ void FereastraSim::_reface(bool pastreaza_timpul) {
         return;
     }
     _termina_drumul();
-    simulare::Forma implicita;
-    implicita.raza = 3.0;
-    implicita.nume = QStringLiteral("6 mm");
-    // The program cuts the stock it holds by reference: it keeps the stock alive.
-    prog = std::shared_ptr<simulare::Program>(
-        new simulare::Program(citire, forme, implicita, *nou, z_sus),
-        [nou](simulare::Program* q) { delete q; });
-    mat = nou;
+    if (gata) {
+        prog = std::move(gata);
+    } else {
+        simulare::Forma implicita;
+        implicita.raza = 3.0;
+        implicita.nume = QStringLiteral("6 mm");
+        // The program cuts the stock it holds by reference: it keeps the stock alive.
+        prog = std::shared_ptr<simulare::Program>(
+            new simulare::Program(citire, forme, implicita, *nou, z_sus),
+            [nou](simulare::Program* q) { delete q; });
+    }
+    mat = std::shared_ptr<simulare::Material>(prog, &prog->material);
     _linie_aratata = -2;
     _sec_aratat = _proc_aratat = -2;
     if (vedere) {

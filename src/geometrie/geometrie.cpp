@@ -532,13 +532,23 @@ std::optional<Dreptunghi> _dreptunghi(const Varfuri& varfuri) {
                                  {QStringLiteral("r"), r}};
     const Varfuri model = dreptunghi_varfuri(campuri);
     const double tol = 0.001 * (1 + std::max(w, h));
-    // One way only: every corner of the model has some input vertex on it.
-    for (const Punct3& m : model) {
-        const bool gasit = std::any_of(varfuri.begin(), varfuri.end(), [&](const Punct3& p) {
-            return std::abs(m.x - p.x) < tol && std::abs(m.y - p.y) < tol;
-        });
-        if (!gasit) return std::nullopt;
-    }
+    // The model's vertices in their order, from any start, either way round:
+    // the same corners taken in another order draw another outline (a bow
+    // tie's two triangles hold every corner of its box).
+    const size_t n = model.size();
+    if (varfuri.size() != n) return std::nullopt;
+    const auto pe_rand = [&](size_t start, bool invers) {
+        for (size_t i = 0; i < n; ++i) {
+            const Punct3& m = model[invers ? (start + n - i) % n : (start + i) % n];
+            if (!(std::abs(m.x - varfuri[i].x) < tol && std::abs(m.y - varfuri[i].y) < tol))
+                return false;
+        }
+        return true;
+    };
+    bool in_ordine = false;
+    for (size_t s = 0; s < n && !in_ordine; ++s)
+        in_ordine = pe_rand(s, false) || pe_rand(s, true);
+    if (!in_ordine) return std::nullopt;
     // Arcs bent the wrong way leave the vertices in place: the area tells.
     if (r > 0 && std::abs(arie(din_varfuri(varfuri, true)) - arie(din_varfuri(model, true))) >
                      tol * std::max(w, h))

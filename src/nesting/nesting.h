@@ -213,6 +213,9 @@ struct Alegere {
     std::optional<QString> eroare;
     // Selected shapes left out because they are in error.
     QStringList in_eroare;
+    // Selected closed shapes left out because their outlines enclose no area
+    // (a line drawn there and back): not nested as a line.
+    QStringList fara_arie;
 };
 // A shape whose calculation failed or went beyond the size limit: its box
 // and outline mean nothing, so it is neither a piece, nor a sheet, nor an
@@ -220,6 +223,10 @@ struct Alegere {
 bool _in_eroare(const editor::Editor& ed, const QString& nume);
 // The report's line for the shapes left out in error; "" for none.
 QString text_in_eroare(const QStringList& nume);
+// Whether f is a closed shape whose outline encloses no area.
+bool _fara_arie(const model::Forma& f, const calcul::Calcul& calc);
+// The report's line for the shapes left out that way; "" for none.
+QString text_fara_arie(const QStringList& nume);
 // The units' shapes whose outlines cross or touch themselves, read as
 // everything they go round; and the report's line for them, "" for none.
 QStringList citite_ca_uniune(const editor::Editor& ed, const std::vector<QStringList>& piese);

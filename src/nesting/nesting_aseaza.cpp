@@ -210,8 +210,7 @@ Drum drum_forme(Apel& c) {
     A.intrerupe = [&S](double) { return S.in_cautare(); };
     if (compactare > 0 && !asezate.empty() && !S.oprit) {
         const Cheie inainte = A.cost(asezate, rest);
-        const Intrare in = Intrare::din(c.contururi, c.zona, c.obstacole, c.distanta, c.rotiri,
-                                        c.o.umplere, c.prag);
+        const Intrare in = Intrare::din(A, c.zona, c.distanta, c.rotiri, c.o.umplere, c.prag);
         const int64_t runde =
             _cauta_pe_fire(A, S, in, asezate, rest, clasice, c.o.seed, c.o.lanturi);
         // Compaction moves pieces to better scores, not to better keys: the
@@ -259,10 +258,23 @@ Rezultat aseaza(const std::vector<const GEOSGeometry*>& contururi, const GEOSGeo
         prag = 0.0;
     else if (o.prag_rotire.fel == PragRotire::Fel::fractie)
         prag = o.prag_rotire.fractie;
+    // The set-up reads what every outline goes round, and simplifies it,
+    // before the session's clock starts: Stop is heard between outlines,
+    // each of which costs far more than a report.
+    const QString citind = limbi::tr("Placing the pieces...");
+    const OpresteCitirea citire = [&](int k, int n) {
+        return o.progres && !o.progres(k, n, citind);
+    };
     // The placers of the call share their no-fit polygons: the search's
     // chains start from what the first layout built.
     _Asezator A(contururi, zona, obstacole, distanta, rotiri, o.umplere, prag,
-                std::make_shared<TablaNfp>());
+                std::make_shared<TablaNfp>(), citire);
+    // Stopped before every outline was read: nothing is placed.
+    if (A.citire_oprita) {
+        for (size_t i = 0; i < contururi.size(); ++i)
+            rez.afara.push_back(static_cast<int>(i));
+        return rez;
+    }
     const std::vector<double> plus = A.plus;
     if (automat) A.plus.clear();
     std::vector<int> nefolosite;

@@ -236,13 +236,61 @@ void _NFP::tine(CheieLoc ka, CheieLoc kb, Tinut t) {
 _Asezator::_Asezator(const std::vector<const GEOSGeometry*>& contururi, const GEOSGeometry* zona,
                      const std::vector<const GEOSGeometry*>& obstacole, double distanta_,
                      const std::vector<double>& rotiri_, const QString& umplere,
-                     std::optional<double> prag_rotire, std::shared_ptr<TablaNfp> tabla)
-    : _Asezator(motor_sau_eroare(_motor()), contururi, zona, obstacole, distanta_, rotiri_, umplere,
-                prag_rotire, std::move(tabla)) {}
+                     std::optional<double> prag_rotire, std::shared_ptr<TablaNfp> tabla,
+                     const OpresteCitirea& opreste)
+    : _Asezator(motor_sau_eroare(_motor()), zona, distanta_, rotiri_, umplere, prag_rotire,
+                std::move(tabla)) {
+    const int n = static_cast<int>(obstacole.size() + contururi.size());
+    int citite = 0;
+    // Asked once the outlines read since it was last asked hold
+    // COORDONATE_CITITE coordinates: what a reading costs grows with them,
+    // and a job of a few small pieces is read without a word.
+    std::size_t coordonate = 0;
+    const auto oprita = [&](const GEOSGeometry* g) {
+        if (!citire_oprita && opreste && coordonate >= nest_engine::COORDONATE_CITITE) {
+            coordonate = 0;
+            citire_oprita = opreste(citite, n);
+        }
+        ++citite;
+        coordonate += nest_engine::coordonate(g);
+        return citire_oprita;
+    };
+    for (const GEOSGeometry* o0 : obstacole) {
+        if (oprita(o0)) break;
+        // An obstacle is what its outline goes round, as a piece is.
+        const nest_engine::Amprenta ao = nest_engine::amprenta(o0);
+        const GEOSGeometry* o = ao.poligon.get();
+        if (!o) continue;
+        const geos::Geometrie q = distanta > 1e-9
+                                      ? geos::tampon(o, distanta, 16, geos::Imbinare::ascutita, 4.0)
+                                      : geos::clona(o);
+        const Geo plin = _plin(q.get());
+        if (Geo s = _simplu(plin.get())) fixe.push_back(std::move(s));
+    }
+    pune_inele_fixe();
+    std::vector<Geo> s(contururi.size());
+    for (size_t i = 0; i < contururi.size(); ++i) {
+        if (!contururi[i] || oprita(contururi[i])) continue;
+        // What the cutter goes round: a ring crossing itself read as a
+        // polygon would hide one of its lobes from the no-fit polygons.
+        const nest_engine::Amprenta a = nest_engine::amprenta(contururi[i]);
+        s[i] = _simplu(a.poligon.get(), TOL);
+    }
+    pune_piese(std::move(s));
+}
 
-_Asezator::_Asezator(const Motor& m, const std::vector<const GEOSGeometry*>& contururi,
-                     const GEOSGeometry* zona, const std::vector<const GEOSGeometry*>& obstacole,
-                     double distanta_, const std::vector<double>& rotiri_, const QString& umplere,
+_Asezator::_Asezator(const Pregatire& p, const GEOSGeometry* zona, double distanta_,
+                     const std::vector<double>& rotiri_, const QString& umplere,
+                     std::optional<double> prag_rotire, std::shared_ptr<TablaNfp> tabla)
+    : _Asezator(motor_sau_eroare(_motor()), zona, distanta_, rotiri_, umplere, prag_rotire,
+                std::move(tabla)) {
+    fixe.insert(fixe.end(), p.fixe.begin(), p.fixe.end());
+    pune_inele_fixe();
+    pune_piese(p.simple);
+}
+
+_Asezator::_Asezator(const Motor& m, const GEOSGeometry* zona, double distanta_,
+                     const std::vector<double>& rotiri_, const QString& umplere,
                      std::optional<double> prag_rotire, std::shared_ptr<TablaNfp> tabla)
     : NFP(m.nfp), vertical(umplere == QLatin1String("vertical")),
       scor(vertical ? m.nest_nfp->scor_vertical : m.nest_nfp->scor_orizontal),
@@ -266,34 +314,24 @@ _Asezator::_Asezator(const Motor& m, const std::vector<const GEOSGeometry*>& con
     for (const GEOSGeometry* p : parti)
         if (geos::tip(p) == GEOS_POLYGON && geos::arie(p) > 1e-6)
             if (Geo s = _simplu(p)) fixe.push_back(std::move(s));
-    for (const GEOSGeometry* o0 : obstacole) {
-        // An obstacle is what its outline goes round, as a piece is.
-        const nest_engine::Amprenta ao = nest_engine::amprenta(o0);
-        const GEOSGeometry* o = ao.poligon.get();
-        if (!o) continue;
-        const geos::Geometrie q = distanta > 1e-9
-                                      ? geos::tampon(o, distanta, 16, geos::Imbinare::ascutita, 4.0)
-                                      : geos::clona(o);
-        const Geo plin = _plin(q.get());
-        if (Geo s = _simplu(plin.get())) fixe.push_back(std::move(s));
-    }
+    fixe_cadru_ = fixe.size();
+    zona_ok = Geo::din(geos::tampon(zona, TOL, 16, geos::Imbinare::rotunda));
+    zona_ok_pregatita_ = geos::pregateste(zona_ok.get());
+}
+
+void _Asezator::pune_inele_fixe() {
     // Every shape's forbidden region meets each obstacle: its parts once.
     for (const Geo& F : fixe) {
         inele_fixe_.push_back(calc.inel(F.get(), false));
         calc.cu_parti(inele_fixe_.back());
     }
-    zona_ok = Geo::din(geos::tampon(zona, TOL, 16, geos::Imbinare::rotunda));
-    zona_ok_pregatita_ = geos::pregateste(zona_ok.get());
+}
 
-    simple.resize(contururi.size());
-    arii_.assign(contururi.size(), 0.0);
+void _Asezator::pune_piese(std::vector<Geo> s) {
+    simple = std::move(s);
+    arii_.assign(simple.size(), 0.0);
     std::map<std::vector<double>, int> ids;
-    for (size_t i = 0; i < contururi.size(); ++i) {
-        if (!contururi[i]) continue;
-        // What the cutter goes round: a ring crossing itself read as a
-        // polygon would hide one of its lobes from the no-fit polygons.
-        const nest_engine::Amprenta a = nest_engine::amprenta(contururi[i]);
-        simple[i] = _simplu(a.poligon.get(), TOL);
+    for (size_t i = 0; i < simple.size(); ++i) {
         if (!simple[i]) continue;
         piese.push_back(static_cast<int>(i));
         arii_[i] = geos::arie(simple[i].get());
@@ -310,6 +348,11 @@ _Asezator::_Asezator(const Motor& m, const std::vector<const GEOSGeometry*>& con
         }
         forma[static_cast<int>(i)] = it->second;
     }
+}
+
+Pregatire _Asezator::pregatire() const {
+    return {simple,
+            std::vector<Geo>(fixe.begin() + static_cast<std::ptrdiff_t>(fixe_cadru_), fixe.end())};
 }
 
 const Orientata& _Asezator::orientata(int i, double unghi) {

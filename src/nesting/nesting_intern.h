@@ -171,16 +171,35 @@ struct Asezare {
     bool complete = true;
 };
 
+// What a placer's set-up made of its pieces (by index; null: unusable) and
+// of its obstacles, for another placer of the call to take as it is.
+struct Pregatire {
+    std::vector<Geo> simple;
+    std::vector<Geo> fixe;
+};
+// Asked between the obstacles and pieces the set-up reads, with how many it
+// has read of all, each time it has read nest_engine::COORDONATE_CITITE
+// more coordinates: true stops the reading.
+using OpresteCitirea = std::function<bool(int citite, int toate)>;
+
 // The free-form placer of one nesting call.
 class _Asezator {
 public:
     // `umplere` "vertical" fills by columns from the left, anything else by
     // rows from the bottom; no threshold means no extra angles.
-    // Placers given one table share their no-fit polygons.
+    // Placers given one table share their no-fit polygons. Stopped, the
+    // pieces and obstacles not read are left out (`citire_oprita`).
     _Asezator(const std::vector<const GEOSGeometry*>& contururi, const GEOSGeometry* zona,
               const std::vector<const GEOSGeometry*>& obstacole, double distanta,
               const std::vector<double>& rotiri, const QString& umplere,
-              std::optional<double> prag_rotire, std::shared_ptr<TablaNfp> tabla = nullptr);
+              std::optional<double> prag_rotire, std::shared_ptr<TablaNfp> tabla = nullptr,
+              const OpresteCitirea& opreste = {});
+    // A placer of what another one's set-up read.
+    _Asezator(const Pregatire& p, const GEOSGeometry* zona, double distanta,
+              const std::vector<double>& rotiri, const QString& umplere,
+              std::optional<double> prag_rotire, std::shared_ptr<TablaNfp> tabla);
+    Pregatire pregatire() const;
+    bool citire_oprita = false;
 
     const Orientata& orientata(int i, double unghi);
     // The outline of piece i's shape at that angle, as the caches read it.
@@ -269,10 +288,14 @@ public:
     std::optional<std::vector<nest_drept::Drept>> _ocupat;
 
 private:
-    _Asezator(const Motor& m, const std::vector<const GEOSGeometry*>& contururi,
-              const GEOSGeometry* zona, const std::vector<const GEOSGeometry*>& obstacole,
-              double distanta, const std::vector<double>& rotiri, const QString& umplere,
+    // The zone's share of the set-up: the frame, its parts outside the zone, zona_ok.
+    _Asezator(const Motor& m, const GEOSGeometry* zona, double distanta,
+              const std::vector<double>& rotiri, const QString& umplere,
               std::optional<double> prag_rotire, std::shared_ptr<TablaNfp> tabla);
+    void pune_inele_fixe();
+    void pune_piese(std::vector<Geo> simple);
+    // How many of `fixe` come from the frame.
+    std::size_t fixe_cadru_ = 0;
 
     struct HashUnghi {
         size_t operator()(const std::pair<int, double>& k) const;
@@ -498,18 +521,18 @@ Plan plan(const Notata& n);
 Notata din_plan(_Asezator& A, const Plan& p);
 
 // A call's inputs as exact bytes (well-known binary), from which a placer
-// on another thread builds its own geometry.
+// on another thread builds its own geometry: the zone, and the pieces and
+// obstacles as the call's own placer read them, not read again.
 struct Intrare {
-    std::vector<std::optional<std::string>> contururi;
+    std::vector<std::optional<std::string>> simple;
     std::string zona;
-    std::vector<std::string> obstacole;
+    std::vector<std::string> fixe;
     double distanta = 0;
     std::vector<double> rotiri;
     QString umplere;
     std::optional<double> prag_rotire;
 
-    static Intrare din(const std::vector<const GEOSGeometry*>& contururi, const GEOSGeometry* zona,
-                       const std::vector<const GEOSGeometry*>& obstacole, double distanta,
+    static Intrare din(const _Asezator& A, const GEOSGeometry* zona, double distanta,
                        const std::vector<double>& rotiri, const QString& umplere,
                        std::optional<double> prag_rotire);
     // A placer of these inputs, sharing `tabla`, with A's extra angles.

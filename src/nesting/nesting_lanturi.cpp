@@ -35,13 +35,6 @@ geos::Geometrie din_octeti(const std::string& b) {
     return geos::verifica(g);
 }
 
-std::vector<const GEOSGeometry*> brute(const std::vector<geos::Geometrie>& v) {
-    std::vector<const GEOSGeometry*> r;
-    for (const auto& g : v)
-        r.push_back(g.get());
-    return r;
-}
-
 // The squeeze's patience of chain k, in turn: the one of a chain alone
 // first.
 constexpr std::array<int, 4> RABDARI = {FARA_CASTIG, 60, 400, 100};
@@ -80,16 +73,16 @@ struct Fir {
 
 } // namespace
 
-Intrare Intrare::din(const std::vector<const GEOSGeometry*>& contururi, const GEOSGeometry* zona,
-                     const std::vector<const GEOSGeometry*>& obstacole, double distanta,
+Intrare Intrare::din(const _Asezator& A, const GEOSGeometry* zona, double distanta,
                      const std::vector<double>& rotiri, const QString& umplere,
                      std::optional<double> prag_rotire) {
     Intrare in;
-    for (const GEOSGeometry* c : contururi)
-        in.contururi.push_back(octeti(c));
+    const Pregatire p = A.pregatire();
+    for (const Geo& g : p.simple)
+        in.simple.push_back(octeti(g.get()));
     in.zona = geos::wkb(zona);
-    for (const GEOSGeometry* o : obstacole)
-        in.obstacole.push_back(geos::wkb(o));
+    for (const Geo& g : p.fixe)
+        in.fixe.push_back(geos::wkb(g.get()));
     in.distanta = distanta;
     in.rotiri = rotiri;
     in.umplere = umplere;
@@ -99,14 +92,14 @@ Intrare Intrare::din(const std::vector<const GEOSGeometry*>& contururi, const GE
 
 std::unique_ptr<_Asezator> Intrare::asezator(const _Asezator& A,
                                              std::shared_ptr<TablaNfp> tabla) const {
-    std::vector<geos::Geometrie> c, o;
-    for (const auto& b : contururi)
-        c.push_back(b ? din_octeti(*b) : nullptr);
-    for (const std::string& b : obstacole)
-        o.push_back(din_octeti(b));
+    Pregatire p;
+    for (const auto& b : simple)
+        p.simple.push_back(b ? Geo::din(din_octeti(*b)) : Geo{});
+    for (const std::string& b : fixe)
+        p.fixe.push_back(Geo::din(din_octeti(b)));
     const geos::Geometrie z = din_octeti(zona);
-    auto B = std::make_unique<_Asezator>(brute(c), z.get(), brute(o), distanta, rotiri, umplere,
-                                         prag_rotire, std::move(tabla));
+    auto B = std::make_unique<_Asezator>(p, z.get(), distanta, rotiri, umplere, prag_rotire,
+                                         std::move(tabla));
     B->plus = A.plus;
     B->arie_prag = A.arie_prag;
     return B;
@@ -264,7 +257,7 @@ void Planificator::pregateste(int k, _Lant& L, std::vector<std::vector<int>>& co
     // would not reach a squeeze in the time.
     L.strange_intai = k >= 1;
     const auto piese = static_cast<size_t>(std::count_if(
-        in.contururi.begin(), in.contururi.end(), [](const auto& c) { return c.has_value(); }));
+        in.simple.begin(), in.simple.end(), [](const auto& c) { return c.has_value(); }));
     const auto pas = [k](const auto& pasi) { return pasi[static_cast<size_t>(k) % pasi.size()]; };
     L.pas_separare = piese <= PUTINE ? pas(PASI_PUTINE) : pas(PASI_SEPARARE);
     for (size_t j = 1; j < clasice.size(); ++j)

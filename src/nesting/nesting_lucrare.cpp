@@ -107,18 +107,32 @@ geos::Geometrie clona(const Geo& g) {
 
 } // namespace
 
+namespace {
+
+// A closed shape's polygon, a ring that crosses or touches itself read by
+// everything it goes round, as the placer reads it: a zero-width buffer
+// keeps one lobe only, and costs minutes on a ring that crosses itself
+// thousands of times.
+geos::Geometrie poligon_plin(const model::Forma& f, const calcul::Calcul& calc,
+                             bool* refacuta = nullptr) {
+    bool r = false;
+    geos::Geometrie p = operatii::poligon(f, calc, [&r](const GEOSGeometry* g) {
+        nest_engine::Amprenta a = nest_engine::amprenta(g);
+        r = r || a.refacuta;
+        return std::move(a.poligon);
+    });
+    if (refacuta) *refacuta = r;
+    return p;
+}
+
+} // namespace
+
 geos::Geometrie _suprafata(const model::Forma& f, const calcul::Calcul& calc, bool* refacuta) {
     if (refacuta) *refacuta = false;
     if (NEDESENATE().contains(f.tip) || !calc.val.contains(f.nume)) return nullptr;
     if (operatii::e_inchisa(f)) {
-        // A ring that crosses itself counts by everything it goes round, as
-        // the placer reads it: a zero-width buffer keeps one lobe only.
         bool r = false;
-        geos::Geometrie p = operatii::poligon(f, calc, [&r](const GEOSGeometry* g) {
-            nest_engine::Amprenta a = nest_engine::amprenta(g);
-            r = r || a.refacuta;
-            return std::move(a.poligon);
-        });
+        geos::Geometrie p = poligon_plin(f, calc, &r);
         if (!goala(p)) {
             if (refacuta) *refacuta = r;
             return p;
@@ -389,8 +403,23 @@ std::vector<QStringList> unitati(const editor::Editor& ed, const QStringList& nu
 
 double _arie(const editor::Editor& ed, const model::Forma& f) {
     if (!operatii::e_inchisa(f)) return 0.0;
-    const geos::Geometrie p = operatii::poligon(f, *ed.calc);
+    const geos::Geometrie p = poligon_plin(f, *ed.calc);
     return p ? geos::arie(p.get()) : 0.0;
+}
+
+bool _fara_arie(const model::Forma& f, const calcul::Calcul& calc) {
+    if (NEDESENATE().contains(f.tip) || !calc.val.contains(f.nume) || !operatii::e_inchisa(f))
+        return false;
+    return goala(poligon_plin(f, calc));
+}
+
+QString text_fara_arie(const QStringList& nume) {
+    if (nume.isEmpty()) return {};
+    if (nume.size() == 1)
+        return limbi::tr("{n} left out: its outline encloses no area.", {{"n", nume.front()}});
+    QString n = nume.mid(0, 8).join(QStringLiteral(", "));
+    if (nume.size() > 8) n += QStringLiteral(", …");
+    return limbi::tr("{n} left out: their outlines enclose no area.", {{"n", n}});
 }
 
 namespace {
@@ -476,8 +505,29 @@ Alegere alegere(const editor::Editor& ed, bool cu_piese) {
     const QString tinta_aleasa = tinta.front();
     fara_erori(tinta);
     fara_erori(rest);
+    // A closed outline round no area is no piece, nested as the line it is
+    // drawn with; in a group with shapes that have area it moves with them.
+    const QSet<QString> in_rest(rest.begin(), rest.end());
+    QHash<QString, bool> cu_arie;
+    const auto are_arie = [&](const QString& n) {
+        auto it = cu_arie.find(n);
+        if (it == cu_arie.end()) {
+            const model::Forma* f = ed.doc->forma(n);
+            it = cu_arie.insert(n, !f || !_fara_arie(*f, *ed.calc));
+        }
+        return *it;
+    };
+    rest.removeIf([&](const QString& n) {
+        if (are_arie(n)) return false;
+        for (const QString& g : ed.grupul(n))
+            if (g != n && in_rest.contains(g) && are_arie(g)) return false;
+        r.fara_arie.append(n);
+        return true;
+    });
     // The refusals below say first what was left out.
-    const QString lasate = r.in_eroare.isEmpty() ? QString() : text_in_eroare(r.in_eroare) + u' ';
+    QString lasate;
+    for (const QString& t : {text_in_eroare(r.in_eroare), text_fara_arie(r.fara_arie)})
+        if (!t.isEmpty()) lasate += t + u' ';
     r.tinta = tinta;
     if (rest.isEmpty()) {
         r.eroare = lasate + limbi::tr("Besides the target (the last one selected), also select "
@@ -536,8 +586,10 @@ ZonaTinta zona_tintei(const editor::Editor& ed, const QStringList& tinta,
     const model::Forma* m = mare(ed, tinta);
     ZonaTinta r;
     if (!m) return r;
-    r.zona = operatii::poligon(*m, *ed.calc);
+    r.zona = poligon_plin(*m, *ed.calc);
     if (!r.zona) return r;
+    // Rings of one shape that overlap (a sheet drawn with holes) are still
+    // read by the even-odd rule, which can leave an invalid polygon.
     if (!geos::e_valid(r.zona.get())) r.zona = geos::tampon(r.zona.get(), 0.0);
     if (margine > 1e-9)
         r.zona = geos::tampon(r.zona.get(), -margine, 16, geos::Imbinare::ascutita, 5.0);

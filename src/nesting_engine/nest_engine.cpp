@@ -5,6 +5,7 @@
 #include "nesting_engine/nest_nfp.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -13,8 +14,8 @@
 namespace nest_engine {
 
 void _lipsa(const char* nume) {
-    throw EroareAtribut(morvalet::tr("The record has no attribute {nume}.",
-                                     {{"nume", QString::fromUtf8(nume)}}));
+    throw EroareAtribut(
+        morvalet::tr("The record has no attribute {nume}.", {{"nume", QString::fromUtf8(nume)}}));
 }
 
 Poligon comun(geos::Geometrie g) {
@@ -30,14 +31,17 @@ double marime(const std::optional<double>& v, const char* nume) {
 }
 
 geos::Geometrie Plate::usable() const {
-    return geos::poligon(std::vector<Punct2>{
-        {margin, margin}, {width - margin, margin}, {width - margin, height - margin}, {margin, height - margin}});
+    return geos::poligon(std::vector<Punct2>{{margin, margin},
+                                             {width - margin, margin},
+                                             {width - margin, height - margin},
+                                             {margin, height - margin}});
 }
 
 double Plate::used_area() const {
     double a = 0;
+    // By footprints: the ring of a bow tie adds up to no area.
     for (const Placement& p : placements)
-        a += geos::arie(p.poly.get());
+        a += geos::arie(p.ocupat());
     return a;
 }
 
@@ -82,6 +86,17 @@ void poligoane(const GEOSGeometry* g, std::vector<const GEOSGeometry*>& parti) {
     } else if (t == GEOS_MULTIPOLYGON || t == GEOS_GEOMETRYCOLLECTION) {
         for (int i = 0, n = geos::numar_membri(g); i < n; ++i)
             poligoane(geos::membru(g, i), parti);
+    }
+}
+
+// Every polygon, also those whose ring's signed area adds up to none.
+void poligoane_toate(const GEOSGeometry* g, std::vector<const GEOSGeometry*>& parti) {
+    const int t = geos::tip(g);
+    if (t == GEOS_POLYGON) {
+        if (!geos::e_gol(g)) parti.push_back(g);
+    } else if (t == GEOS_MULTIPOLYGON || t == GEOS_GEOMETRYCOLLECTION) {
+        for (int i = 0, n = geos::numar_membri(g); i < n; ++i)
+            poligoane_toate(geos::membru(g, i), parti);
     }
 }
 
@@ -138,15 +153,101 @@ geos::Geometrie umplute(const GEOSGeometry* g) {
 
 } // namespace
 
+namespace {
+
+double arie_inel(const std::vector<Punct2>& p) {
+    double s = 0;
+    for (std::size_t i = 0, n = p.size(); i < n; ++i)
+        s += p[i].x * p[(i + 1) % n].y - p[(i + 1) % n].x * p[i].y;
+    return s / 2;
+}
+
+// One ring by its outer boundary: the polygon it makes when that is valid,
+// else its line grown by the band with the holes filled; null when it goes
+// round no area, the ring's hull when the walk gives up.
+geos::Geometrie din_granita(const GEOSGeometry* inel, Amprenta& r, std::size_t munca) {
+    const std::vector<Punct2> p = geos::puncte(inel);
+    std::size_t facuta = 0;
+    const std::optional<std::vector<Punct2>> w = granita_exterioara(p, munca, &facuta);
+    r.munca += facuta;
+    if (!w) return geos::invelitoare_convexa(inel);
+    double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+    for (const Punct2& q : *w) {
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
+    }
+    // Walked there and back along itself: a line, not an area.
+    if (!(arie_inel(*w) > 1e-12 * (x1 - x0) * (y1 - y0))) return nullptr;
+    geos::Geometrie g = geos::poligon(*w);
+    if (geos::e_valid(g.get())) return g;
+    std::vector<Punct2> l = *w;
+    l.push_back(l.front());
+    const geos::Geometrie linie = geos::linie(l);
+    const geos::Geometrie b = geos::tampon(linie.get(), BANDA, 2, geos::Imbinare::ascutita, 2.0);
+    if (geos::tip(b.get()) != GEOS_POLYGON) return geos::invelitoare_convexa(inel);
+    return geos::doar_exterior(b.get());
+}
+
+} // namespace
+
+namespace {
+
+std::atomic<std::size_t> refacute{0}, reparate{0};
+
+} // namespace
+
+std::size_t coordonate(const GEOSGeometry* g) {
+    return g ? static_cast<std::size_t>(std::max(0, GEOSGetNumCoordinates_r(geos::context(), g)))
+             : 0;
+}
+
+std::size_t amprente_refacute() {
+    return refacute.load();
+}
+
+std::size_t reparari_geos() {
+    return reparate.load();
+}
+
 Amprenta amprenta(const GEOSGeometry* g) {
-    if (!g || geos::e_gol(g)) return {};
-    if (geos::e_valid(g)) return {geos::clona(g), false};
+    return amprenta(g, INTALNIRI_REPARARE, MUNCA_GRANITA);
+}
+
+Amprenta amprenta(const GEOSGeometry* g, std::size_t intalniri_reparare,
+                  std::size_t munca_granita) {
     Amprenta r;
+    if (!g || geos::e_gol(g)) return r;
+    if (geos::e_valid(g)) {
+        r.poligon = geos::clona(g);
+        return r;
+    }
     r.refacuta = true;
+    ++refacute;
     // A zero-width buffer would keep one lobe of a bow tie and drop the
     // other; MakeValid keeps them all, and what it drops as lines (a spike,
-    // an edge gone over twice) the band below brings back.
-    const geos::Geometrie v = geos::verifica(GEOSMakeValid_r(geos::context(), g));
+    // an edge gone over twice) the band below brings back. Its cost grows
+    // with the meetings, far beyond their number: past a few dozen, the
+    // outer boundary is walked instead.
+    std::optional<geos::Geometrie> valida =
+        geos::valid_in_limita(g, intalniri_reparare, &r.intalniri);
+    if (!valida) {
+        r.pe_granita = true;
+        std::vector<const GEOSGeometry*> parti;
+        poligoane_toate(g, parti);
+        std::vector<geos::Geometrie> f;
+        for (const GEOSGeometry* p : parti)
+            if (geos::Geometrie x = din_granita(geos::exterior(p), r, munca_granita))
+                f.push_back(std::move(x));
+        if (f.empty()) return r;
+        geos::Geometrie u = f.size() == 1 ? std::move(f.front())
+                                          : umplute(geos::colectie(std::move(f)).get());
+        r.poligon = std::move(u);
+        return r;
+    }
+    ++reparate;
+    const geos::Geometrie v = std::move(*valida);
     std::vector<const GEOSGeometry*> parti;
     poligoane(v.get(), parti);
     if (parti.empty()) return r;
@@ -175,6 +276,46 @@ geos::Geometrie contur_valid(const Piece& p) {
         throw Eroare(morvalet::tr("The outline of {ref} encloses no area.",
                                   {{"ref", p.ref.value_or(QStringLiteral("?"))}}));
     return un_poligon(std::move(a.poligon));
+}
+
+Citita citeste(const Piece& p, bool refuza) {
+    Poligon contur = comun(poligon_piesa(p));
+    Amprenta a = amprenta(contur.get());
+    if (!a.poligon || geos::e_gol(a.poligon.get())) {
+        if (refuza)
+            throw Eroare(morvalet::tr("The outline of {ref} encloses no area.",
+                                      {{"ref", p.ref.value_or(QStringLiteral("?"))}}));
+        // Its no-fit polygons are none.
+        return {contur, contur, false};
+    }
+    if (!a.refacuta) return {contur, contur};
+    return {std::move(contur), comun(un_poligon(std::move(a.poligon)))};
+}
+
+namespace {
+
+geos::Anvelopa cutie_intoarsa(const GEOSGeometry* g, double rot) {
+    return rot != 0 ? geos::anvelopa(geos::roteste(g, rot, {0, 0}).get()) : geos::anvelopa(g);
+}
+
+geos::Geometrie intoarsa_mutata(const GEOSGeometry* g, double rot, double dx, double dy) {
+    return rot != 0 ? geos::muta(geos::roteste(g, rot, {0, 0}).get(), dx, dy)
+                    : geos::muta(g, dx, dy);
+}
+
+} // namespace
+
+Poligon contur_pus(const Citita& c, double rot, const Poligon& pusa) {
+    if (!c.refacuta()) return pusa;
+    const geos::Anvelopa m = cutie_intoarsa(c.amprenta.get(), rot);
+    const geos::Anvelopa b = geos::anvelopa(pusa.get());
+    return comun(intoarsa_mutata(c.contur.get(), rot, b.xmin - m.xmin, b.ymin - m.ymin));
+}
+
+geos::Geometrie _contur_oriented(const Citita& c, double rot) {
+    if (!c.refacuta()) return _oriented(c.contur.get(), rot);
+    const geos::Anvelopa m = cutie_intoarsa(c.amprenta.get(), rot);
+    return intoarsa_mutata(c.contur.get(), rot, -m.xmin, -m.ymin);
 }
 
 double secunde() {
@@ -280,8 +421,8 @@ geos::Geometrie _slide(const GEOSGeometry* poly, const Asezate& placed,
 }
 
 StarePlaca::StarePlaca(const Plate& placa, double margin)
-    : usable_(placa.usable()), usable_p_(geos::pregateste(usable_.get())),
-      ancore_{{margin, margin}} {}
+    : usable_(placa.usable()),
+      usable_p_(geos::pregateste(usable_.get())), ancore_{{margin, margin}} {}
 
 std::optional<std::pair<geos::Geometrie, double>>
 StarePlaca::cea_mai_buna(const Piece& p, const NestSettings& s) const {
@@ -345,6 +486,11 @@ void StarePlaca::inregistreaza(Poligon p, double gap) {
 // --- the driver ---
 
 std::vector<PieceP> ordoneaza(const std::vector<PieceP>& pieces, const NestSettings& s) {
+    return ordoneaza(pieces, s, &arie_piesa);
+}
+
+std::vector<PieceP> ordoneaza(const std::vector<PieceP>& pieces, const NestSettings& s,
+                              const std::function<double(const Piece&)>& arie) {
     struct Cheie {
         QString cabinet, ref;
         double arie;
@@ -357,7 +503,7 @@ std::vector<PieceP> ordoneaza(const std::vector<PieceP>& pieces, const NestSetti
             k.cabinet = cere(p->cabinet, "cabinet");
             k.ref = cere(p->ref, "ref");
         }
-        k.arie = -arie_piesa(*p);
+        k.arie = -arie(*p);
         v.emplace_back(std::move(k), p);
     }
     std::stable_sort(v.begin(), v.end(), [fibra](const auto& a, const auto& b) {
@@ -382,14 +528,22 @@ QString nu_incap(std::size_t n, const NestSettings& s, bool driver) {
                        : QStringLiteral("mm)."));
 }
 
-Placement& pune(Plate& p, const PieceP& piesa, double rot, Poligon poly) {
+Placement& pune(Plate& p, const PieceP& piesa, double rot, Poligon poly, Poligon amprenta) {
     const geos::Anvelopa b = geos::anvelopa(poly.get());
     piesa->placed = true;
     piesa->plate_idx = p.idx;
     piesa->rot = rot;
     piesa->pos = Punct2{b.xmin, b.ymin};
-    p.placements.push_back({piesa, b.xmin, b.ymin, rot, std::move(poly)});
+    if (amprenta == poly) amprenta = nullptr;
+    p.placements.push_back({piesa, b.xmin, b.ymin, rot, std::move(poly), std::move(amprenta)});
     return p.placements.back();
+}
+
+Rezultat _neasezate(const std::vector<PieceP>& pieces, const NestSettings& s, bool driver) {
+    Rezultat r;
+    r.unplaced = pieces;
+    r.warnings.append(nu_incap(pieces.size(), s, driver));
+    return r;
 }
 
 bool inchide(Rezultat& r, Plate p, std::vector<PieceP>& lucru, std::vector<PieceP> ramase,
@@ -402,8 +556,9 @@ bool inchide(Rezultat& r, Plate p, std::vector<PieceP>& lucru, std::vector<Piece
     r.plates.push_back(std::move(p));
     lucru = std::move(ramase);
     if (r.plates.size() < 200) return true;
-    r.warnings.append(driver ? morvalet::tr("Stopped at 200 sheets -- it looks like an unwanted loop.")
-                             : morvalet::tr("Stopped at 200 sheets."));
+    r.warnings.append(driver
+                          ? morvalet::tr("Stopped at 200 sheets -- it looks like an unwanted loop.")
+                          : morvalet::tr("Stopped at 200 sheets."));
     r.unplaced.insert(r.unplaced.end(), lucru.begin(), lucru.end());
     return false;
 }
@@ -413,13 +568,25 @@ Rezultat nest(const std::vector<PieceP>& pieces, const NestSettings& s, const Pr
     const Ceas ceas = termen.ceas ? termen.ceas : Ceas(&secunde);
     const bool buget = termen.time_budget && *termen.time_budget != 0;
     const double t0 = buget ? ceas() : 0.0;
-    std::vector<PieceP> lucru = ordoneaza(pieces, s);
-    if (nest_nfp::_RS() && !s.nfp_builtin.value_or(false)) return _nest_rs(lucru, s, progress);
     Oprit oprit;
     if (buget) oprit = [&] { return ceas() - t0 > *termen.time_budget; };
-    std::map<const Piece*, geos::Geometrie> contururi;
-    for (const PieceP& p : lucru)
-        if (!contururi.contains(p.get())) contururi.emplace(p.get(), contur_valid(*p));
+    // Each outline read once, or refused by name, before anything else: the
+    // native road's too. The budget is asked between outlines as they add up.
+    std::map<const Piece*, Citita> citite;
+    std::size_t citit = 0;
+    for (const PieceP& p : pieces) {
+        if (oprit && citit >= COORDONATE_CITITE) {
+            citit = 0;
+            if (oprit()) return _neasezate(pieces, s, true);
+        }
+        if (!citite.contains(p.get())) {
+            const Citita& c = citite.emplace(p.get(), citeste(*p)).first->second;
+            citit += coordonate(c.contur.get());
+        }
+    }
+    std::vector<PieceP> lucru = ordoneaza(
+        pieces, s, [&citite](const Piece& p) { return geos::arie(citite.at(&p).amprenta.get()); });
+    if (nest_nfp::_RS() && !s.nfp_builtin.value_or(false)) return _nest_rs(lucru, s, progress);
     Rezultat r;
     int placa = 0, puse = 0;
     const int total = static_cast<int>(lucru.size());
@@ -430,15 +597,15 @@ Rezultat nest(const std::vector<PieceP>& pieces, const NestSettings& s, const Pr
         std::vector<PieceP> ramase;
         for (const PieceP& piesa : lucru) {
             std::optional<std::pair<geos::Geometrie, double>> c;
-            if (!oprit || !oprit())
-                c = st.cea_mai_buna(*piesa, contururi.at(piesa.get()).get(), s, oprit);
+            const Citita& citita = citite.at(piesa.get());
+            if (!oprit || !oprit()) c = st.cea_mai_buna(*piesa, citita.amprenta.get(), s, oprit);
             if (!c) {
                 ramase.push_back(piesa);
                 continue;
             }
-            Poligon poly = comun(std::move(c->first));
-            pune(p, piesa, c->second, poly);
-            st.inregistreaza(poly, marime(s.spacing, "spacing"));
+            Poligon pusa = comun(std::move(c->first));
+            pune(p, piesa, c->second, contur_pus(citita, c->second, pusa), pusa);
+            st.inregistreaza(pusa, marime(s.spacing, "spacing"));
             ++puse;
             if (progress) progress(puse, total, placa + 1);
         }
@@ -525,17 +692,18 @@ reconciliaza(const std::vector<PieceP>& pieces, const std::vector<Plate>& plates
     else if (!lipsa.empty())
         w.append(morvalet::tr(
             "{n} pieces were neither placed nor reported as unplaced by the nesting engine: {p}. "
-            "I moved them to unplaced. If you see this message, the engine is wrong -- say where it "
-            "happened.",
+            "I moved them to unplaced. If you see this message, the engine is wrong -- say "
+            "where it happened.",
             {{"n", static_cast<int>(lipsa.size())}, {"p", refuri(lipsa)}}));
     if (dubluri.size() == 1)
         w.append(morvalet::tr("1 piece appears more than once on the sheets: {p}. It would come "
                               "off the machine in more copies than ordered.",
                               {{"p", refuri(dubluri)}}));
     else if (!dubluri.empty())
-        w.append(morvalet::tr("{n} pieces appear more than once on the sheets: {p}. They would come "
-                              "off the machine in more copies than ordered.",
-                              {{"n", static_cast<int>(dubluri.size())}, {"p", refuri(dubluri)}}));
+        w.append(
+            morvalet::tr("{n} pieces appear more than once on the sheets: {p}. They would come "
+                         "off the machine in more copies than ordered.",
+                         {{"n", static_cast<int>(dubluri.size())}, {"p", refuri(dubluri)}}));
     return {final_, w};
 }
 
@@ -627,8 +795,8 @@ std::vector<Linie> build_cut_plan(Plate& plate, double tool_dia) {
     for (const Placement& p : plate.placements) {
         if (geos::tip(p.poly.get()) != GEOS_POLYGON)
             throw geos::EroareGeos(morvalet::tr("A placed outline is not a single polygon."));
-        const geos::Geometrie o =
-            geos::tampon(p.poly.get(), r, 16, geos::Imbinare::ascutita, 10.0);
+        // A ring that crosses itself is no polygon GEOS can grow: its footprint is.
+        const geos::Geometrie o = geos::tampon(p.ocupat(), r, 16, geos::Imbinare::ascutita, 10.0);
         if (geos::e_gol(o.get())) continue;
         for (int m = 0, nm = geos::numar_membri(o.get()); m < nm; ++m) {
             const GEOSGeometry* parte = geos::membru(o.get(), m);

@@ -63,7 +63,12 @@ struct NestSettings {
 struct Placement {
     PieceP piece;
     double x = 0, y = 0, rot = 0;
+    // The piece's outline where it was placed; x, y: its box's corner.
     Poligon poly;
+    // What the piece takes of the sheet there: null when it is `poly`
+    // itself (a valid outline).
+    Poligon amprenta = nullptr;
+    const GEOSGeometry* ocupat() const { return amprenta ? amprenta.get() : poly.get(); }
 };
 
 using Taietura = std::pair<Punct2, Punct2>;
@@ -126,17 +131,64 @@ geos::Geometrie _oriented(const GEOSGeometry* poligon, double rot);
 // GEOS's MakeValid finds in it, holes filled; where that union falls into
 // parts or leaves some of the line out (a spike), the line itself, grown by
 // BANDA, joins in: one rigid piece over every point the cutter passes.
+// A ring whose edges meet more than INTALNIRI_REPARARE times, which MakeValid
+// would take seconds or minutes over, is read by its outer boundary
+// (`granita_exterioara`): the same region, holes filled, joined by the band
+// where it pinches or sends a spike out; the hull past MUNCA_GRANITA.
 inline constexpr double BANDA = 0.01;
+inline constexpr std::size_t INTALNIRI_REPARARE = 64;
+inline constexpr std::size_t MUNCA_GRANITA = 20'000'000;
 struct Amprenta {
     // Null when the outline goes round no area.
     geos::Geometrie poligon;
     // Read from an outline that was not a valid polygon.
     bool refacuta = false;
+    // What the count of the ring's meetings found, and the outer boundary's
+    // work when it was walked: time-free measures of what the reading cost.
+    geometrie::Intalniri intalniri;
+    bool pe_granita = false;
+    std::size_t munca = 0;
 };
 Amprenta amprenta(const GEOSGeometry* g);
+Amprenta amprenta(const GEOSGeometry* g, std::size_t intalniri_reparare, std::size_t munca_granita);
+// What reading outlines costs grows with their coordinates: a road asks
+// for the time, or Stop, between outlines once it has read this many more.
+inline constexpr std::size_t COORDONATE_CITITE = 20000;
+std::size_t coordonate(const GEOSGeometry* g);
+
+// How many outlines that are no valid polygon this process has read, and
+// how many of them GEOS's repair read: the tests' time-free counts of what
+// a job reads, and how.
+std::size_t amprente_refacute();
+std::size_t reparari_geos();
+// The outer boundary of the arrangement a ring's edges make (every crossing,
+// touching and overlap a node), walked once round counter-clockwise from its
+// lowest leftmost vertex, the outside on its right: what the ring goes round
+// lies inside it. None when the walk needs more than `munca` edge tests
+// (`facuta`: how many it made), or the ring has no extent.
+std::optional<std::vector<Punct2>> granita_exterioara(const std::vector<Punct2>& inel,
+                                                      std::size_t munca,
+                                                      std::size_t* facuta = nullptr);
 // The piece's footprint (`amprenta`) as one polygon, or an Eroare naming
 // the piece when its outline goes round no area.
 geos::Geometrie contur_valid(const Piece& p);
+// A piece as the roads read it, once per piece and job: its outline's
+// polygon and its footprint, one object when the outline is valid or goes
+// round no area (`arie` false).
+struct Citita {
+    Poligon contur;
+    Poligon amprenta;
+    bool arie = true;
+    bool refacuta() const { return contur != amprenta; }
+};
+// `refuza`: an Eroare naming the piece when it goes round no area.
+Citita citeste(const Piece& p, bool refuza = true);
+// The outline where its footprint, turned by `rot` about (0, 0), was put as
+// `pusa`: the same turn and the same move.
+Poligon contur_pus(const Citita& c, double rot, const Poligon& pusa);
+// The outline turned by `rot`, moved as the footprint's box is moved to
+// start at (0, 0).
+geos::Geometrie _contur_oriented(const Citita& c, double rot);
 
 // --- rotations and grain ---
 std::optional<double> unghi_fibra(const Piece& p, const NestSettings& s);
@@ -190,11 +242,19 @@ Rezultat _nest_rs(const std::vector<PieceP>& lucru, const NestSettings& s, const
 // The order both drivers nest in: by cabinet, reference and size with
 // continuous grain, else larger first; stable.
 std::vector<PieceP> ordoneaza(const std::vector<PieceP>& pieces, const NestSettings& s);
+// The same with each piece's area as `arie` gives it.
+std::vector<PieceP> ordoneaza(const std::vector<PieceP>& pieces, const NestSettings& s,
+                              const std::function<double(const Piece&)>& arie);
 // "{n} piese nu incap ..." with the sizes as whole numbers; the driver's
 // text says what to check.
 QString nu_incap(std::size_t n, const NestSettings& s, bool driver);
-// Writes the piece's attributes and appends its placement at the box of `poly`.
-Placement& pune(Plate& p, const PieceP& piesa, double rot, Poligon poly);
+// Writes the piece's attributes and appends its placement at the box of
+// `poly`, its outline placed; `amprenta`: its footprint there, when another.
+Placement& pune(Plate& p, const PieceP& piesa, double rot, Poligon poly,
+                Poligon amprenta = nullptr);
+// Every piece unplaced, under the warning of pieces no sheet takes: the
+// time ran out before anything was placed.
+Rezultat _neasezate(const std::vector<PieceP>& pieces, const NestSettings& s, bool driver);
 // Ends one sheet of either driver: an empty one ends the run with the pieces
 // left, the 200th stops it; otherwise `ramase` become the work list. False
 // when the run is over.

@@ -55,8 +55,7 @@ std::atomic<const RutinePlaci*> inlocuit{&NEINLOCUIT};
 
 // A rotation as keys hold it: 3 decimals, never NaN (it would break the maps' order).
 double cheie_rot(double rot) {
-    if (!std::isfinite(rot))
-        throw Eroare(morvalet::tr("A rotation is not a finite number."));
+    if (!std::isfinite(rot)) throw Eroare(morvalet::tr("A rotation is not a finite number."));
     return numere::rotunjeste(rot, 3) + 0.0;
 }
 
@@ -75,6 +74,16 @@ std::vector<double> inel(const GEOSGeometry* g) {
     for (std::size_t j = 0; j + 1 < p.size(); ++j)
         xy.insert(xy.end(), {p[j].x, p[j].y});
     return xy;
+}
+
+// The piece with its footprint B (at rot) moved by (tx, ty): its outline
+// there, and the footprint when it is another polygon.
+const Placement& pune_la(Plate& p, const PieceP& piesa, double rot, const Poligon& B, double tx,
+                         double ty, NFPCache& cache) {
+    Poligon pusa = nest_engine::comun(geos::muta(B.get(), tx, ty));
+    if (!cache.citita(*piesa).refacuta()) return nest_engine::pune(p, piesa, rot, std::move(pusa));
+    Poligon contur = nest_engine::comun(geos::muta(cache.contur(*piesa, rot).get(), tx, ty));
+    return nest_engine::pune(p, piesa, rot, std::move(contur), std::move(pusa));
 }
 
 } // namespace
@@ -160,17 +169,65 @@ const CheieForma& NFPCache::forma(const Piece& p) {
     return *dupa_id_[static_cast<std::size_t>(id_forma(p))];
 }
 
-Poligon NFPCache::shape(const Piece& p, double rot) {
-    const std::pair k{id_forma(p), cheie_rot(rot)};
-    auto it = _shape.find(k);
-    if (it == _shape.end())
-        it = _shape.emplace(k, nest_engine::comun(nest_engine::_oriented(p, rot))).first;
+const nest_engine::Citita& NFPCache::citita(const Piece& p) {
+    const int f = id_forma(p);
+    auto it = _citite.find(f);
+    if (it == _citite.end()) it = _citite.emplace(f, nest_engine::citeste(p, false)).first;
     return it->second;
 }
 
-geos::Geometrie NFPCache::umflata(const GEOSGeometry* b) const {
+namespace {
+
+// The entry under k, made by `fa` the first time.
+template <class M, class F>
+const typename M::mapped_type& tinut(M& m, const typename M::key_type& k, F&& fa) {
+    auto it = m.find(k);
+    if (it == m.end()) it = m.emplace(k, nest_engine::comun(fa())).first;
+    return it->second;
+}
+
+} // namespace
+
+Poligon NFPCache::shape(const Piece& p, double rot) {
+    return tinut(_shape, {id_forma(p), cheie_rot(rot)},
+                 [&] { return nest_engine::_oriented(citita(p).amprenta.get(), rot); });
+}
+
+Poligon NFPCache::contur(const Piece& p, double rot) {
+    const nest_engine::Citita& c = citita(p);
+    if (!c.refacuta()) return shape(p, rot);
+    return tinut(_contur, {id_forma(p), cheie_rot(rot)},
+                 [&] { return nest_engine::_contur_oriented(c, rot); });
+}
+
+namespace {
+
+// A long outline grown by d in steps that double, from TOL_SIMPLU_NFP: each
+// step closes the notches narrower than twice what is grown so far, so no
+// step's offsets cross more than their neighbours', where one growth by d
+// of a comb of fine teeth crosses every tooth within d of another. The
+// growths add up (each holds the round growth of the one before); a short
+// outline takes the one growth.
+geos::Geometrie creste_in_pasi(const GEOSGeometry* g, double d) {
+    if (geos::numar_puncte(geos::exterior(g)) <= MAX_INEL_NFP || d <= 4 * TOL_SIMPLU_NFP)
+        return geos::tampon(g, d, 16, geos::Imbinare::ascutita, 8.0);
+    geos::Geometrie u = geos::clona(g);
+    double crescut = 0, pas = TOL_SIMPLU_NFP;
+    while (crescut < d) {
+        const double acum = std::min(pas, d - crescut);
+        u = geos::tampon(u.get(), acum, 16, geos::Imbinare::ascutita, 8.0);
+        crescut += acum;
+        pas *= 2;
+    }
+    return u;
+}
+
+} // namespace
+
+geos::Geometrie NFPCache::creste(const GEOSGeometry* b) {
     if (!(spacing > 1e-9)) return geos::clona(b);
-    geos::Geometrie u = geos::tampon(b, spacing, 16, geos::Imbinare::ascutita, 8.0);
+    ++cresteri;
+    geos::Geometrie u = creste_in_pasi(b, spacing);
     if (geos::tip(u.get()) == GEOS_POLYGON) return u;
     const GEOSGeometry* mare = nullptr;
     double arie = 0;
@@ -185,22 +242,34 @@ geos::Geometrie NFPCache::umflata(const GEOSGeometry* b) const {
     return mare ? geos::clona(mare) : geos::poligon_gol();
 }
 
-std::pair<Poligon, std::optional<Cutie>> NFPCache::get(const Piece& a, double rot_a,
-                                                       const Piece& b, double rot_b) {
-    const std::tuple k{id_forma(a), cheie_rot(rot_a), id_forma(b),
-                       cheie_rot(rot_b)};
+Poligon NFPCache::de_nfp(const Piece& p, double rot) {
+    return tinut(_de_nfp, {id_forma(p), cheie_rot(rot)},
+                 [&] { return _simplu_afara(shape(p, rot).get()); });
+}
+
+Poligon NFPCache::umflata(const Piece& p, double rot) {
+    // Simplified first: a long fine outline grown by the spacing costs as
+    // much as every crossing its grown teeth make, its simplification little.
+    return tinut(_umflat, {id_forma(p), cheie_rot(rot)},
+                 [&] { return creste(de_nfp(p, rot).get()); });
+}
+
+std::pair<Poligon, std::optional<Cutie>> NFPCache::get(const Piece& a, double rot_a, const Piece& b,
+                                                       double rot_b) {
+    const std::tuple k{id_forma(a), cheie_rot(rot_a), id_forma(b), cheie_rot(rot_b)};
     if (const auto it = _nfp.find(k); it != _nfp.end()) {
         ++hits;
         return it->second;
     }
     ++misses;
-    const geos::Geometrie A = umflata(shape(a, rot_a).get());
-    const Poligon B = shape(b, rot_b);
+    const Poligon A = umflata(a, rot_a);
+    const Poligon B = de_nfp(b, rot_b);
     Poligon n;
     std::optional<Cutie> c;
     if (!geos::e_gol(A.get())) {
-        const geos::Geometrie a2 = _simplu_afara(A.get()), b2 = _simplu_afara(B.get());
-        if (geos::Geometrie g = nfp::nfp(a2.get(), b2.get())) {
+        munca += static_cast<std::size_t>(geos::numar_puncte(geos::exterior(A.get()))) *
+                 static_cast<std::size_t>(geos::numar_puncte(geos::exterior(B.get())));
+        if (geos::Geometrie g = nfp::nfp(A.get(), B.get())) {
             if (!geos::e_gol(g.get())) c = geos::anvelopa(g.get());
             n = nest_engine::comun(std::move(g));
         }
@@ -226,7 +295,7 @@ int64_t NFPCache::rs_id(const Piece& p, double rot) {
     void* m = rs();
     if (const auto it = _rs_id.find(k); it != _rs_id.end()) return it->second;
     const Poligon B = shape(p, rot);
-    const geos::Geometrie A = umflata(B.get());
+    const Poligon A = umflata(p, rot);
     const geos::Anvelopa b = geos::anvelopa(B.get());
     const std::vector<double> ib = inel(B.get());
     const std::vector<double> ia = geos::e_gol(A.get()) ? std::vector<double>{} : inel(A.get());
@@ -244,22 +313,45 @@ Rezultat nest_nfp(const std::vector<PieceP>& pieces, const NestSettings& s,
     const Ceas ceas = o.ceas ? o.ceas : Ceas(&nest_engine::secunde);
     const double t0 = ceas();
     const Scor scor = o.scor ? o.scor : &scor_orizontal;
-    const std::vector<PieceP> lucru0 = o.keep_order ? pieces : nest_engine::ordoneaza(pieces, s);
-    // As the bottom-left road: an outline round no area is refused by name
-    // before anything is placed, not laid under the others.
-    for (const PieceP& p : lucru0)
-        nest_engine::contur_valid(*p);
     std::unique_ptr<NFPCache> propriu;
     NFPCache* cache = o.cache;
     if (!cache) {
         propriu = std::make_unique<NFPCache>(nest_engine::marime(s.spacing, "spacing"));
         cache = propriu.get();
     }
-    if (_RS() && !s.nfp_builtin.value_or(false) && (scor == &scor_orizontal || scor == &scor_vertical))
+    // As the bottom-left road: each outline read once, and one round no area
+    // refused by name before anything is placed, not laid under the others;
+    // the budget is asked between outlines as they add up.
+    const bool buget = o.time_budget && *o.time_budget != 0;
+    std::size_t citit = 0;
+    for (const PieceP& p : pieces) {
+        if (buget && citit >= nest_engine::COORDONATE_CITITE) {
+            citit = 0;
+            if (ceas() - t0 > *o.time_budget) return nest_engine::_neasezate(pieces, s, false);
+        }
+        const nest_engine::Citita& c = cache->citita(*p);
+        if (!c.arie) nest_engine::citeste(*p);
+        citit += nest_engine::coordonate(c.contur.get());
+    }
+    const std::vector<PieceP> lucru0 =
+        o.keep_order ? pieces : nest_engine::ordoneaza(pieces, s, [cache](const Piece& p) {
+            return geos::arie(cache->citita(p).amprenta.get());
+        });
+    if (_RS() && !s.nfp_builtin.value_or(false) &&
+        (scor == &scor_orizontal || scor == &scor_vertical))
         return _nest_nfp_rs(lucru0, s, rotations_for, o.progress, o.time_budget, *cache,
                             scor == &scor_vertical, o.on_place);
 
-    const bool buget = o.time_budget && *o.time_budget != 0;
+    // Within a piece the clock is read once its no-fit polygons, and the
+    // regions they make, have cost MUNCA_CEAS since the last read: a piece
+    // among hundreds of costly outlines answers the time asked, and one
+    // among a few is read once, as the budget's check before it.
+    std::size_t citit_la = cache->munca;
+    const auto trecut = [&] {
+        if (!buget || cache->munca - citit_la < MUNCA_CEAS) return false;
+        citit_la = cache->munca;
+        return ceas() - t0 > *o.time_budget;
+    };
     Rezultat r;
     int placa = 0, puse = 0;
     std::vector<PieceP> lucru = lucru0;
@@ -285,7 +377,9 @@ Rezultat nest_nfp(const std::vector<PieceP>& pieces, const NestSettings& s,
                 Poligon B;
             };
             std::optional<Bun> bun;
+            bool abandonata = false;
             for (double rot : rotations_for(*piesa, s)) {
+                if ((abandonata = trecut())) break;
                 const Poligon B = cache->shape(*piesa, rot);
                 geos::Geometrie ifr = nfp::inner_fit_rect(pw, ph, margin, B.get());
                 if (!ifr) continue;
@@ -295,13 +389,16 @@ Rezultat nest_nfp(const std::vector<PieceP>& pieces, const NestSettings& s,
                     const geos::Anvelopa ib = geos::anvelopa(ifr.get());
                     std::vector<geos::Geometrie> interzis;
                     for (const Pusa& q : pe_placa) {
+                        if ((abandonata = trecut())) break;
                         const auto [reg, cutie] = cache->get(*q.piesa, q.unghi, *piesa, rot);
                         if (!reg || !cutie) continue;
                         if (cutie->xmax + q.ox <= ib.xmin || cutie->xmin + q.ox >= ib.xmax ||
                             cutie->ymax + q.oy <= ib.ymin || cutie->ymin + q.oy >= ib.ymax)
                             continue;
                         interzis.push_back(geos::muta(reg.get(), q.ox, q.oy));
+                        cache->munca += nest_engine::coordonate(reg.get());
                     }
+                    if (abandonata) break;
                     if (!interzis.empty()) {
                         const geos::Geometrie c = geos::colectie(std::move(interzis));
                         const geos::Geometrie u = geos::uniune_unara(c.get());
@@ -315,12 +412,11 @@ Rezultat nest_nfp(const std::vector<PieceP>& pieces, const NestSettings& s,
                     if (!bun || v < bun->scor) bun = Bun{v, c.x, c.y, rot, B};
                 }
             }
-            if (!bun) {
+            if (!bun || abandonata) {
                 ramase.push_back(piesa);
                 continue;
             }
-            const Placement& pl = nest_engine::pune(
-                p, piesa, bun->unghi, nest_engine::comun(geos::muta(bun->B.get(), bun->tx, bun->ty)));
+            const Placement& pl = pune_la(p, piesa, bun->unghi, bun->B, bun->tx, bun->ty, *cache);
             pe_placa.push_back({piesa, bun->unghi, bun->tx, bun->ty});
             ++puse;
             if (o.progress) o.progress(puse, total, placa + 1);
@@ -367,9 +463,8 @@ Rezultat _din_nativ(const RaspunsNativ& r, const std::vector<PieceP>& lucru,
         if (idx == static_cast<int>(rez.plates.size()))
             rez.plates.emplace_back(idx, *s.plate_w, *s.plate_h, *s.margin);
         const PieceP& piesa = lucru[i];
-        const Placement& pl = nest_engine::pune(
-            rez.plates[static_cast<std::size_t>(idx)], piesa, rot,
-            nest_engine::comun(geos::muta(cache.shape(*piesa, rot).get(), q[3], q[4])));
+        const Placement& pl = pune_la(rez.plates[static_cast<std::size_t>(idx)], piesa, rot,
+                                      cache.shape(*piesa, rot), q[3], q[4], cache);
         ++gata;
         if (progress) progress(gata, total, idx + 1);
         anunta(on_place, pl, idx);
@@ -379,8 +474,9 @@ Rezultat _din_nativ(const RaspunsNativ& r, const std::vector<PieceP>& lucru,
     if (r.nu_incap != 0)
         rez.warnings.append(nest_engine::nu_incap(static_cast<std::size_t>(r.nu_incap), s, driver));
     if (r.peste_200)
-        rez.warnings.append(driver ? morvalet::tr("Stopped at 200 sheets -- it looks like an unwanted loop.")
-                                   : morvalet::tr("Stopped at 200 sheets."));
+        rez.warnings.append(
+            driver ? morvalet::tr("Stopped at 200 sheets -- it looks like an unwanted loop.")
+                   : morvalet::tr("Stopped at 200 sheets."));
     return rez;
 }
 

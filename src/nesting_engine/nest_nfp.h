@@ -103,9 +103,19 @@ public:
     const double spacing;
     int hits = 0;
     int misses = 0;
+    // Growths by the spacing made: one per shape and rotation that stood fixed.
+    int cresteri = 0;
+    // The no-fit work done: for each polygon built the product of its two
+    // rings' coordinates, and the regions' coordinates its user adds.
+    std::size_t munca = 0;
 
     const CheieForma& forma(const Piece& p);
+    // The piece as the roads read it (nest_engine::citeste), once per shape.
+    const nest_engine::Citita& citita(const Piece& p);
+    // Its footprint turned by rot, its box moved to start at (0, 0).
     Poligon shape(const Piece& p, double rot);
+    // Its outline turned by rot in the frame of `shape`.
+    Poligon contur(const Piece& p, double rot);
     // The fixed piece a grown by the spacing against the moving piece b, in
     // a's oriented frame, and its box; either may be none.
     std::pair<Poligon, std::optional<Cutie>> get(const Piece& a, double rot_a, const Piece& b,
@@ -115,19 +125,34 @@ public:
     int64_t rs_id(const Piece& p, double rot);
     const RutinePlaci* rutine() const { return rutine_; }
 
+    // The oriented shape as its no-fit polygons read it (simplified
+    // outward), and that grown by the spacing: both once per shape and
+    // rotation.
+    Poligon de_nfp(const Piece& p, double rot);
+    Poligon umflata(const Piece& p, double rot);
+
 private:
     int id_forma(const Piece& p);
-    geos::Geometrie umflata(const GEOSGeometry* b) const;
+    geos::Geometrie creste(const GEOSGeometry* b);
 
     std::map<CheieForma, int> chei_;
     std::vector<const CheieForma*> dupa_id_;
     std::map<const void*, std::pair<nest_engine::Contur, int>> _forme;
+    std::map<int, nest_engine::Citita> _citite;
     std::map<std::pair<int, double>, Poligon> _shape;
+    std::map<std::pair<int, double>, Poligon> _contur;
+    std::map<std::pair<int, double>, Poligon> _de_nfp;
+    std::map<std::pair<int, double>, Poligon> _umflat;
     std::map<std::tuple<int, double, int, double>, std::pair<Poligon, std::optional<Cutie>>> _nfp;
     void* _rs = nullptr;
     const RutinePlaci* rutine_ = nullptr;
     std::map<std::pair<int, double>, int64_t> _rs_id;
 };
+
+// No-fit work (NFPCache::munca) between two reads of the clock within a
+// piece: a few dozen polygons of outlines of a hundred points, well under
+// the half second the time asked is heard within.
+inline constexpr std::size_t MUNCA_CEAS = 200'000;
 
 using OnPlace = std::function<void(const Placement&, int)>;
 // Seconds of the wall clock; injectable so that budgets are tested by reads.

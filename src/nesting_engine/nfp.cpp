@@ -67,17 +67,20 @@ public:
             x1 = std::max(x1, p.x);
             y1 = std::max(y1, p.y);
         }
-        if (!std::isfinite(x0_ + y0_ + x1 + y1) || !(x1 > x0_) || !(y1 > y0_)) return;
+        // A box wider than a double holds is no grid.
+        if (!std::isfinite((x1 - x0_) + (y1 - y0_)) || !(x1 > x0_) || !(y1 > y0_)) return;
         const double latura = std::sqrt(static_cast<double>(n));
         const double r = (x1 - x0_) / (y1 - y0_);
-        nx_ = std::clamp(static_cast<int>(latura * std::sqrt(r)), 1, 1024);
-        ny_ = std::clamp(static_cast<int>(latura / std::sqrt(r)), 1, 1024);
+        nx_ = std::max(1, intreg(latura * std::sqrt(r), 1024));
+        ny_ = std::max(1, intreg(latura / std::sqrt(r), 1024));
         dx_ = (x1 - x0_) / nx_;
         dy_ = (y1 - y0_) / ny_;
         celule_.resize(static_cast<size_t>(nx_) * static_cast<size_t>(ny_));
         loc_.resize(n);
-        cel_.resize(n);
+        cel_.assign(n, NICIUNA);
+        // A vertex that is not finite lies in no cell: no box holds it.
         for (size_t i = 0; i < n; ++i) {
+            if (!std::isfinite(pts[i].x) || !std::isfinite(pts[i].y)) continue;
             cel_[i] = celula(pts[i].x, pts[i].y);
             loc_[i] = celule_[cel_[i]].size();
             celule_[cel_[i]].push_back(i);
@@ -86,7 +89,7 @@ public:
     }
     bool activa() const { return activa_; }
     void scoate(size_t i) {
-        if (!activa_) return;
+        if (!activa_ || cel_[i] == NICIUNA) return;
         std::vector<size_t>& c = celule_[cel_[i]];
         const size_t ultim = c.back();
         c[loc_[i]] = ultim;
@@ -110,12 +113,16 @@ public:
     }
 
 private:
-    int coloana(double x) const {
-        return std::clamp(static_cast<int>(std::floor((x - x0_) / dx_)), 0, nx_ - 1);
+    static constexpr size_t NICIUNA = static_cast<size_t>(-1);
+    // floor(v) within [0, max], clamped as a double: a cast of what an int
+    // cannot hold (or of NaN) is undefined.
+    static int intreg(double v, int max) {
+        if (!(v > 0)) return 0;
+        if (v >= max) return max;
+        return static_cast<int>(v);
     }
-    int rand_(double y) const {
-        return std::clamp(static_cast<int>(std::floor((y - y0_) / dy_)), 0, ny_ - 1);
-    }
+    int coloana(double x) const { return intreg((x - x0_) / dx_, nx_ - 1); }
+    int rand_(double y) const { return intreg((y - y0_) / dy_, ny_ - 1); }
     size_t celula(double x, double y) const {
         return static_cast<size_t>(rand_(y)) * static_cast<size_t>(nx_) +
                static_cast<size_t>(coloana(x));
@@ -158,7 +165,10 @@ Urechi urechi(const std::vector<Punct2>& pts) {
     Grila grila(pts);
     // `strict`: only a vertex inside the triangle, not on its border, refuses it.
     const auto ureche = [&](size_t k, bool strict = false) {
-        const auto [i0, i1, i2] = colt(k);
+        // Named, not bound: clang 14 refuses a structured binding captured
+        // by a lambda.
+        const TriunghiIdx t = colt(k);
+        const size_t i0 = t[0], i1 = t[1], i2 = t[2];
         const Punct2 &a = pts[i0], &b = pts[i1], &c = pts[i2];
         if (_area2(a, b, c) <= 1e-12) return false;
         const auto inauntru = [&](size_t j) {
@@ -661,11 +671,14 @@ geos::Geometrie suma(const Descompunere& A, const Descompunere& B) {
     const auto ra = pregateste_inel(A.inel), rb = pregateste_inel(B.inel);
     if (!ra || !rb) return uniune_sume(A.parti, B.parti);
     try {
-        return din_convolutie(A, B, *ra, *rb);
+        if (geos::Geometrie g = din_convolutie(A, B, *ra, *rb)) return g;
     } catch (const geos::EroareGeos&) {
         // Line work that GEOS cannot node: the pair sums still can be united.
-        return uniune_sume(A.parti, B.parti);
     }
+    // Line work GEOS noded into no face at all (a vertex 1e-200 from a
+    // corner): no polygon would read as "no overlap anywhere", while the
+    // pair sums still hold what the pieces cover.
+    return uniune_sume(A.parti, B.parti);
 }
 
 namespace {

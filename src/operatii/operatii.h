@@ -178,9 +178,11 @@ private:
 };
 
 // A chain of points rebuilt as a vertex list: runs of chords on one known
-// circle become arcs (two when they turn by more than 359 degrees), straight
-// vertices on the line through their neighbours are dropped. Empty when
-// fewer than two points remain.
+// circle become arcs (two when they turn by more than 270 degrees: the
+// 4-decimal texts of a longer arc on a short chord fix its circle only to
+// many times their rounding), straight vertices on the line through their
+// neighbours are dropped. A run whose arc would not follow its chords keeps
+// them. Empty when fewer than two points remain.
 Varfuri reconstruieste(const Puncte& pts, bool inchis, const Cercuri& cercuri_cunoscute);
 Varfuri reconstruieste(const Puncte& pts, bool inchis, const IndexCercuri& cercuri_cunoscute);
 
@@ -207,16 +209,29 @@ struct Grup {
     Puncte inel;
     std::vector<const GEOSGeometry*> membri;
 };
-// Polygons within TOL_ATINS of each other joined into one outline that runs
-// around each of them from the touching point.
+// Polygons whose outer rings lie within TOL_ATINS of each other joined into
+// one outline that runs around each of them from the touching point. A
+// polygon that touches another only inside one of its holes is not joined:
+// the outline would run through the material to reach it.
 std::vector<Grup> _uneste_atinse(const std::vector<const GEOSGeometry*>& poligoane);
+
+// Whether a record's rings, flattened, make a sound outline: the outline
+// winds once, counter-clockwise, round everything it covers and crosses
+// nowhere; every hole lies inside that cover, crosses no ring and covers no
+// other hole. Rings may touch; crossings thinner than TOL_ATINS are touching.
+bool _inele_valide(const Puncte& contur, const std::vector<Puncte>& gauri);
+// The same for a record as the pass reads it back from its texts.
+bool _forma_valida(const model::Forma& f);
 
 struct OptiuniArie {
     bool doar_exterior = false; // drop every hole
     bool atinse = false;        // join touching polygons
 };
 // One closed shape per polygon (per joined group) of an area, its rings
-// rebuilt on the known circles; polygons under 1e-6 mm2 are dropped.
+// rebuilt on the known circles; polygons under 1e-6 mm2 are dropped. Every
+// record is sound by `_forma_valida`: a joined group that would not be
+// stays apart, and a polygon whose arcs would make its rings cross keeps
+// vertices where its rings touch, or loses its arcs.
 QList<model::FormaPtr> forme_din_arie(const GEOSGeometry* geom, const Cercuri& cercuri_cunoscute,
                                       const model::Forma* sablon = nullptr,
                                       OptiuniArie optiuni = {});

@@ -4,7 +4,9 @@
 #include "operatii/operatii_intern.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <map>
 #include <set>
 
 namespace operatii {
@@ -55,8 +57,8 @@ std::size_t _insereaza_la(Puncte& inel, Punct2 P) {
 
 namespace {
 
-// Which pairs of polygons lie within TOL_ATINS: boxes from an STR tree, the
-// exact distance for every pair whose boxes meet.
+// Which pairs of polygons have outer rings within TOL_ATINS: boxes from an
+// STR tree, the exact distance for every pair whose boxes meet.
 std::vector<std::vector<std::uint32_t>> vecini_atinsi(const std::vector<const GEOSGeometry*>& pol) {
     const std::size_t n = pol.size();
     std::vector<std::vector<std::uint32_t>> vecini(n);
@@ -85,7 +87,9 @@ std::vector<std::vector<std::uint32_t>> vecini_atinsi(const std::vector<const GE
         });
         std::sort(gasite.begin(), gasite.end());
         for (std::size_t j : gasite)
-            if (geos::la_distanta(pol[i], pol[j], TOL_ATINS)) {
+            // Outer rings: a polygon that touches only a hole's ring lies
+            // in the hole, and an outline joining it would cross the material.
+            if (geos::la_distanta(geos::exterior(pol[i]), geos::exterior(pol[j]), TOL_ATINS)) {
                 vecini[i].push_back(static_cast<std::uint32_t>(j));
                 vecini[j].push_back(static_cast<std::uint32_t>(i));
             }
@@ -161,6 +165,111 @@ std::vector<Grup> _uneste_atinse(const std::vector<const GEOSGeometry*>& pol) {
     });
 }
 
+namespace {
+
+// A ring's points as the area stores them, without the closing repeat.
+Puncte fara_repetare(Puncte p) {
+    if (p.size() >= 2 && p.front() == p.back()) p.pop_back();
+    return p;
+}
+
+// The rings one record of a group is made of, without their closing repeats:
+// its outline, then the holes of every member in member order.
+struct IneleGrup {
+    Puncte contur;
+    std::vector<Puncte> gauri;
+};
+
+IneleGrup inele_grup(const Grup& g, bool doar_exterior) {
+    IneleGrup r{g.inel, {}};
+    if (!doar_exterior)
+        for (const GEOSGeometry* m : g.membri) {
+            const int n = geos::numar_gauri(m);
+            for (int k = 0; k < n; ++k)
+                r.gauri.push_back(fara_repetare(geos::puncte(geos::gaura(m, k))));
+        }
+    return r;
+}
+
+// Flags of the points where rings touch: a point that stands in two rings,
+// or twice in one. The area's noding puts such a point in every ring
+// through it.
+std::vector<std::vector<char>> atingeri(const IneleGrup& r, bool& vreuna) {
+    const auto cheie = [](Punct2 p) {
+        return std::pair{std::bit_cast<std::uint64_t>(p.x + 0.0),
+                         std::bit_cast<std::uint64_t>(p.y + 0.0)};
+    };
+    std::map<std::pair<std::uint64_t, std::uint64_t>, int> numar; // only on the rough road
+    const auto numara = [&](const Puncte& inel) {
+        for (const Punct2& p : inel)
+            ++numar[cheie(p)];
+    };
+    numara(r.contur);
+    for (const Puncte& g : r.gauri)
+        numara(g);
+    vreuna = false;
+    const auto flaguri = [&](const Puncte& inel) {
+        std::vector<char> f(inel.size(), 0);
+        for (std::size_t i = 0; i < inel.size(); ++i)
+            if (numar[cheie(inel[i])] > 1) f[i] = vreuna = true;
+        return f;
+    };
+    std::vector<std::vector<char>> out{flaguri(r.contur)};
+    for (const Puncte& g : r.gauri)
+        out.push_back(flaguri(g));
+    return out;
+}
+
+enum class Refacere {
+    arce,       // arcs on the known circles
+    arce_rupte, // the same, kept apart where rings touch
+    brute,      // the area's own vertices
+};
+
+Varfuri inel_refacut(const Puncte& inel, Refacere mod, const IndexCercuri& index,
+                     const std::vector<char>& fixe) {
+    // The rebuilding is given the ring closed, as the area stores it.
+    const auto inchis = [&] {
+        Puncte p = inel;
+        if (!p.empty()) p.push_back(p.front());
+        return p;
+    };
+    switch (mod) {
+    case Refacere::arce:
+        return reconstruieste(inchis(), true, index);
+    case Refacere::arce_rupte:
+        return intern::reconstruieste(inchis(), true, index, fixe);
+    case Refacere::brute:
+        break;
+    }
+    Varfuri v;
+    v.reserve(inel.size());
+    for (const Punct2& p : inel)
+        v.push_back({p.x, p.y, 0.0});
+    return v;
+}
+
+// `fixe`, one flag list per ring, is read only to keep arcs apart.
+model::FormaPtr inregistrare(const IneleGrup& r, Refacere mod, const IndexCercuri& index,
+                             const std::vector<std::vector<char>>& fixe,
+                             const model::Forma* sablon) {
+    static const std::vector<char> niciunul;
+    const auto fix = [&](std::size_t k) -> const std::vector<char>& {
+        return k < fixe.size() ? fixe[k] : niciunul;
+    };
+    const Varfuri ext = inel_refacut(r.contur, mod, index, fix(0));
+    if (ext.size() < 2) return nullptr;
+    std::vector<Varfuri> gauri;
+    for (std::size_t k = 0; k < r.gauri.size(); ++k) {
+        // Holes keep the direction the area gives them.
+        Varfuri h = inel_refacut(r.gauri[k], mod, index, fix(k + 1));
+        if (h.size() >= 2) gauri.push_back(std::move(h));
+    }
+    return _polilinie(ext, true, gauri, sablon);
+}
+
+} // namespace
+
 QList<model::FormaPtr> forme_din_arie(const GEOSGeometry* geom, const Cercuri& cercuri_cunoscute,
                                       const model::Forma* sablon, OptiuniArie optiuni) {
     return cu_geos([&] {
@@ -186,22 +295,36 @@ QList<model::FormaPtr> forme_din_arie(const GEOSGeometry* geom, const Cercuri& c
                 grupuri.push_back({_inel_ccw(p), {p}});
         }
         const IndexCercuri index(cercuri_cunoscute);
-        for (const Grup& g : grupuri) {
-            Puncte inel = g.inel;
-            if (!inel.empty()) inel.push_back(inel.front());
-            const Varfuri ext = reconstruieste(inel, true, index);
-            std::vector<Varfuri> gauri;
-            if (!optiuni.doar_exterior)
-                for (const GEOSGeometry* m : g.membri) {
-                    const int n = geos::numar_gauri(m);
-                    for (int k = 0; k < n; ++k) {
-                        // Holes keep the direction the area gives them.
-                        Varfuri h = reconstruieste(geos::puncte(geos::gaura(m, k)), true, index);
-                        if (h.size() >= 2) gauri.push_back(std::move(h));
-                    }
+        // Every record goes out sound: the arcs as rebuilt, else kept apart
+        // where rings touch; a joined group that is still not sound falls
+        // back to its members one by one, and a polygon to the area's own
+        // vertices.
+        const auto din_grup = [&](const Grup& g, const auto& insusi) -> void {
+            const IneleGrup r = inele_grup(g, optiuni.doar_exterior);
+            model::FormaPtr f = inregistrare(r, Refacere::arce, index, {}, sablon);
+            // An outline that rebuilds to fewer than 2 vertices makes nothing.
+            if (!f) return;
+            if (_forma_valida(*f)) {
+                out.append(std::move(f));
+                return;
+            }
+            bool atinge = false;
+            const std::vector<std::vector<char>> fixe = atingeri(r, atinge);
+            std::vector<Refacere> moduri;
+            if (atinge) moduri.push_back(Refacere::arce_rupte);
+            if (g.membri.size() == 1) moduri.push_back(Refacere::brute);
+            for (const Refacere mod : moduri) {
+                f = inregistrare(r, mod, index, fixe, sablon);
+                if (f && (mod == Refacere::brute || _forma_valida(*f))) {
+                    out.append(std::move(f));
+                    return;
                 }
-            if (ext.size() >= 2) out.append(_polilinie(ext, true, gauri, sablon));
-        }
+            }
+            for (const GEOSGeometry* m : g.membri)
+                insusi(Grup{_inel_ccw(m), {m}}, insusi);
+        };
+        for (const Grup& g : grupuri)
+            din_grup(g, din_grup);
         return out;
     });
 }

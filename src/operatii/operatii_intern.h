@@ -31,6 +31,11 @@ bool finite(const Puncte& pts);
 model::FormaPtr polilinie_pe_cutie(const Varfuri& varfuri, bool inchis,
                                    const std::vector<Varfuri>& inele, const model::Forma* sablon);
 
+// `reconstruieste` keeping a vertex at every point whose flag in `fixe` (one
+// per point) is set: no arc runs over it and the clean-up drops none.
+Varfuri reconstruieste(const Puncte& pts, bool inchis, const IndexCercuri& cercuri_cunoscute,
+                       const std::vector<char>& fixe);
+
 // Runs `f`; a failed GEOS call becomes the engine's refusal with GEOS's text.
 template <typename F> auto cu_geos(F&& f) -> decltype(f()) {
     try {

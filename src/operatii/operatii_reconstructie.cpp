@@ -181,17 +181,17 @@ Punct2 xy(const Punct3& v) {
 
 } // namespace
 
-Varfuri reconstruieste(const Puncte& pts, bool inchis, const Cercuri& cercuri_cunoscute) {
-    return reconstruieste(pts, inchis, IndexCercuri(cercuri_cunoscute));
-}
+namespace {
 
-Varfuri reconstruieste(const Puncte& intrare, bool inchis, const IndexCercuri& index) {
+Varfuri reface(const Puncte& intrare, bool inchis, const IndexCercuri& index,
+               const std::vector<char>* fixe) {
     Puncte pts = intrare;
     if (inchis && pts.size() >= 2 &&
         std::hypot(pts.front().x - pts.back().x, pts.front().y - pts.back().y) < 1e-9)
         pts.pop_back();
     const std::size_t n = pts.size();
     if (n < 2) return {};
+    const auto fix = [&](std::size_t i) { return fixe && i < fixe->size() && (*fixe)[i]; };
     const std::size_t nseg = inchis ? n : n - 1;
     const Cercuri& cercuri = index.cercuri();
     std::vector<const Cerc*> pe(nseg, nullptr);
@@ -202,62 +202,127 @@ Varfuri reconstruieste(const Puncte& intrare, bool inchis, const IndexCercuri& i
     std::size_t start = 0;
     if (inchis)
         for (std::size_t k = 0; k < nseg; ++k)
-            if (!acelasi(pe[(k + nseg - 1) % nseg], pe[k])) {
+            if (!acelasi(pe[(k + nseg - 1) % nseg], pe[k]) || fix(k)) {
                 start = k;
                 break;
             }
     const auto ordine = [&](std::size_t k) { return (start + k) % nseg; };
-    const auto unghi = [&](std::size_t de_la, std::size_t pana_la, const Cerc& c) {
+    // The turn of each segment of the run being rebuilt about its circle,
+    // from the run's first segment on.
+    std::vector<double> intoarceri;
+    const auto unghi = [&](std::size_t de_la, std::size_t pana_la, std::size_t k) {
         double u = 0;
+        for (std::size_t m = de_la; m <= pana_la; ++m)
+            u += intoarceri[m - k];
+        return u;
+    };
+    // Whether the arc that turns by u from the start of segment `de_la` to
+    // the end of `pana_la` follows their chords: every chord turns its way
+    // about the circle, the chain bows to the arc's side, and no point lies
+    // off the arc's own circle by more than two chord tolerances. Where two
+    // circles nearly touch, chords of one lie within TOL_CERC of the other.
+    const auto urmeaza = [&](std::size_t de_la, std::size_t pana_la, std::size_t k, double u) {
+        const Punct2 a = pts[ordine(de_la)], b = pts[(ordine(pana_la) + 1) % n];
+        double arie = 0;
         for (std::size_t m = de_la; m <= pana_la; ++m) {
             const std::size_t s = ordine(m);
-            u += intoarcere(pts[s], pts[(s + 1) % n], c);
+            const Punct2 p = pts[s], q = pts[(s + 1) % n];
+            if (intoarceri[m - k] * u < 0) return false;
+            arie += (p.x - a.x) * (q.y - a.y) - (q.x - a.x) * (p.y - a.y);
         }
-        return u;
+        if (arie * u < 0) return false;
+        if (std::hypot(b.x - a.x, b.y - a.y) < 1e-12 || std::abs(u) < 1e-12) return true;
+        const geometrie::ArcBulge arc = geometrie::_bulge_arc(a, b, std::tan(u / 4));
+        for (std::size_t m = de_la + 1; m <= pana_la; ++m) {
+            const Punct2 p = pts[ordine(m)];
+            if (!(std::abs(std::hypot(p.x - arc.cx, p.y - arc.cy) - arc.r) <= 2 * TOL_CORDA))
+                return false;
+        }
+        return true;
     };
 
     Varfuri rez;
+    std::vector<char> rez_fix;
+    const auto pune = [&](Punct3 v, std::size_t i) {
+        rez.push_back(v);
+        rez_fix.push_back(fix(i) ? 1 : 0);
+    };
     for (std::size_t k = 0; k < nseg;) {
         const std::size_t i = ordine(k);
         const Punct2 a = pts[i];
         const Cerc* c = pe[i];
         if (!c) {
-            rez.push_back({a.x, a.y, 0.0});
+            pune({a.x, a.y, 0.0}, i);
             ++k;
             continue;
         }
         std::size_t j = k;
-        while (j + 1 < nseg && acelasi(pe[ordine(j + 1)], c))
+        while (j + 1 < nseg && acelasi(pe[ordine(j + 1)], c) && !fix(ordine(j + 1)))
             ++j;
-        const double u = unghi(k, j, *c);
-        if (std::abs(u) > radiani(359)) {
-            const std::size_t mij = (k + j + 1) / 2;
+        intoarceri.clear();
+        for (std::size_t m = k; m <= j; ++m) {
+            const std::size_t s = ordine(m);
+            intoarceri.push_back(intoarcere(pts[s], pts[(s + 1) % n], *c));
+        }
+        const double u = unghi(k, j, k);
+        const bool doua = std::abs(u) > radiani(270);
+        const std::size_t mij = (k + j + 1) / 2;
+        const double u1 = doua ? unghi(k, mij - 1, k) : u, u2 = doua ? unghi(mij, j, k) : 0;
+        if (!(doua ? urmeaza(k, mij - 1, k, u1) && urmeaza(mij, j, k, u2) : urmeaza(k, j, k, u))) {
+            // The chords stay as they are.
+            for (std::size_t m = k; m <= j; ++m)
+                pune({pts[ordine(m)].x, pts[ordine(m)].y, 0.0}, ordine(m));
+        } else if (doua) {
             const Punct2 b = pts[ordine(mij)];
-            rez.push_back({a.x, a.y, std::tan(unghi(k, mij - 1, *c) / 4)});
-            rez.push_back({b.x, b.y, std::tan(unghi(mij, j, *c) / 4)});
+            pune({a.x, a.y, std::tan(u1 / 4)}, i);
+            pune({b.x, b.y, std::tan(u2 / 4)}, ordine(mij));
         } else {
-            rez.push_back({a.x, a.y, std::tan(u / 4)});
+            pune({a.x, a.y, std::tan(u / 4)}, i);
         }
         k = j + 1;
     }
-    if (!inchis) rez.push_back({pts.back().x, pts.back().y, 0.0});
+    if (!inchis) pune({pts.back().x, pts.back().y, 0.0}, n - 1);
 
     Varfuri curat;
+    std::vector<char> curat_fix;
     curat.reserve(rez.size());
-    for (const Punct3& v : rez) {
+    for (std::size_t i = 0; i < rez.size(); ++i) {
+        const Punct3& v = rez[i];
         const std::size_t m = curat.size();
-        if (m >= 2 && drept(curat[m - 1]) && drept(curat[m - 2]) &&
-            _coliniar(xy(curat[m - 2]), xy(curat[m - 1]), xy(v)))
+        if (m >= 2 && !curat_fix.back() && drept(curat[m - 1]) && drept(curat[m - 2]) &&
+            _coliniar(xy(curat[m - 2]), xy(curat[m - 1]), xy(v))) {
             curat.back() = v;
-        else
+            curat_fix.back() = rez_fix[i];
+        } else {
             curat.push_back(v);
+            curat_fix.push_back(rez_fix[i]);
+        }
     }
     const std::size_t m = curat.size();
-    if (inchis && m >= 3 && drept(curat[m - 1]) && drept(curat[0]) && drept(curat[m - 2]) &&
-        _coliniar(xy(curat[m - 1]), xy(curat[0]), xy(curat[1])))
+    if (inchis && m >= 3 && !curat_fix.front() && drept(curat[m - 1]) && drept(curat[0]) &&
+        drept(curat[m - 2]) && _coliniar(xy(curat[m - 1]), xy(curat[0]), xy(curat[1])))
         curat.erase(curat.begin());
     return curat;
 }
+
+} // namespace
+
+Varfuri reconstruieste(const Puncte& pts, bool inchis, const Cercuri& cercuri_cunoscute) {
+    return reconstruieste(pts, inchis, IndexCercuri(cercuri_cunoscute));
+}
+
+Varfuri reconstruieste(const Puncte& pts, bool inchis, const IndexCercuri& index) {
+    return reface(pts, inchis, index, nullptr);
+}
+
+namespace intern {
+
+Varfuri reconstruieste(const Puncte& pts, bool inchis, const IndexCercuri& index,
+                       const std::vector<char>& fixe) {
+    return reface(pts, inchis, index, &fixe);
+}
+
+} // namespace intern
 
 // ---- records ----
 

@@ -23,6 +23,7 @@
 #include "geometrie/geometrie.h"
 #include "model/model.h"
 #include "plansa/index_spatial.h"
+#include "plansa/plansa_dale.h"
 #include "plansa/plansa_gl.h"
 
 #include <Eigen/Core>
@@ -367,8 +368,8 @@ struct ImagineFata {
     int y0 = 0;
 };
 
-// A shape's outlines as the painter draws them, with the geometry they show.
-using Poligoane = std::vector<std::pair<QPolygonF, bool>>;
+// A shape's outlines as the painter draws them (`Poligoane`), with the
+// geometry they show.
 struct PoligoaneForma {
     Semnatura sig;
     std::shared_ptr<const Poligoane> poligoane;
@@ -919,6 +920,12 @@ public:
     QHash<QString, Semnatura> _gl_scumpe;
     // The cutting work the last upload spent.
     size_t _gl_lucru = 0;
+    // Shapes of very many points, painted from tiles; made on first need.
+    std::unique_ptr<Dale> _dale;
+    // The points from which a shape is painted from tiles, and the length of
+    // a fill's edges on the screen; tests move them.
+    size_t puncte_dale = PUNCTE_DALE;
+    double pixeli_dale = PIXELI_DALE;
     std::map<std::tuple<qsizetype, QByteArray, QByteArray>, QImage> _imagini_qt;
     // Set by the CAM dock; the canvas only reads it.
     std::shared_ptr<const trasee::Previzualizare> trasee_cam;
@@ -943,6 +950,10 @@ public:
     void _imagine_alese(QPainter& p, const QSet<QString>& fata, double dpr);
     void _forme_desen(QPainter& p, const QSet<QString>& sari = {},
                       const std::optional<QSet<QString>>& doar = std::nullopt);
+    // Paints a shape of very many points within `lume` from its tiles, the
+    // ones still missing asked for; false when `p` cannot take tiles.
+    bool _din_dale(QPainter& p, const std::optional<QColor>& umplere, const QPen& pen,
+                   const std::array<double, 4>& lume, const std::shared_ptr<const Poligoane>& pol);
     // The visible shapes in drawing order, only those of `doar` when given.
     QList<model::FormaPtr> _forme_de_pictat(const std::optional<QSet<QString>>& doar) const;
     // By position in `forme`: the outlines of the shapes `lipsa` picks, built

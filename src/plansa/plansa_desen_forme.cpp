@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <list>
 #include <mutex>
 #include <optional>
@@ -31,6 +32,52 @@ QColor culoare_qt(const QString& text) {
     const plansa_gl::Culoare c = _rgba(text);
     return QColor::fromRgbF(static_cast<float>(c[0]), static_cast<float>(c[1]),
                             static_cast<float>(c[2]), static_cast<float>(c[3]));
+}
+
+// The fill colour of a filled shape, its opacity applied.
+QColor culoare_umplere(const model::Forma& f) {
+    QColor c = culoare_qt(*f.umplere);
+    c.setAlphaF(static_cast<float>(c.alphaF() * f.opacitate));
+    return c;
+}
+
+// The length of the contours' edges within the box (x0, y0, x1, y1), a
+// closed one's last to first included; their whole length; their box.
+struct Lungimi {
+    double in = 0;
+    double toata = 0;
+    std::array<double, 4> cutie{0, 0, 0, 0};
+};
+Lungimi lungimi(const std::vector<geometrie::Contur>& contururi, const std::array<double, 4>& b) {
+    Lungimi r;
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    r.cutie = {inf, inf, -inf, -inf};
+    const auto taiat = [&b, &r](Punct2 p, Punct2 q) {
+        const double dx = q.x - p.x, dy = q.y - p.y;
+        const double l = std::hypot(dx, dy);
+        r.toata += l;
+        if (const auto t = in_cutie(p.x, p.y, dx, dy, b)) r.in += (t->second - t->first) * l;
+    };
+    for (const geometrie::Contur& c : contururi) {
+        const size_t n = c.puncte.size();
+        for (const Punct2& q : c.puncte) {
+            r.cutie = {std::min(r.cutie[0], q.x), std::min(r.cutie[1], q.y),
+                       std::max(r.cutie[2], q.x), std::max(r.cutie[3], q.y)};
+        }
+        for (size_t i = 1; i < n; ++i)
+            taiat(c.puncte[i - 1], c.puncte[i]);
+        if (c.inchisa && n > 2) taiat(c.puncte[n - 1], c.puncte[0]);
+    }
+    if (!std::isfinite(r.in)) r.in = 0;
+    if (!std::isfinite(r.toata)) r.toata = 0;
+    return r;
+}
+
+size_t puncte_contururi(const std::vector<geometrie::Contur>& contururi) {
+    size_t n = 0;
+    for (const geometrie::Contur& c : contururi)
+        n += c.puncte.size();
+    return n;
 }
 
 } // namespace
@@ -144,13 +191,9 @@ void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
                 return *contururi;
             };
             const bool plin = f.umplere && !f.umplere->isEmpty();
-            if (plin && f.tip != LINIE && f.tip != ARC && f.tip != COTA && f.tip != TEXT) {
-                const QPainterPath cale = arie_inchisa(linii());
-                QColor umplere = culoare_qt(*f.umplere);
-                umplere.setAlphaF(static_cast<float>(umplere.alphaF() * f.opacitate));
-                p.fillPath(cale, umplere);
-            }
-            if (f.imagine && !f.imagine->isEmpty()) _poza(p, f, vp.get());
+            const bool umple =
+                plin && f.tip != LINIE && f.tip != ARC && f.tip != COTA && f.tip != TEXT;
+            const bool cu_poza = f.imagine && !f.imagine->isEmpty();
 
             QPen pen;
             if (ales)
@@ -168,6 +211,60 @@ void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
                 pen = QPen(contur, *f.grosime, Qt::SolidLine);
                 pen.setJoinStyle(Qt::MiterJoin);
             }
+
+            std::optional<Semnatura> sig;
+            const auto semn = [&]() -> const Semnatura& {
+                if (!sig) {
+                    const StilForma* st = cu_stil ? _stil_forme.gaseste(n) : nullptr;
+                    sig = st ? st->sig : _semnatura(f, calc);
+                }
+                return *sig;
+            };
+            std::shared_ptr<const Poligoane> pol;
+            const auto poligoane = [&]() -> const std::shared_ptr<const Poligoane>& {
+                if (pol) return pol;
+                const auto it = _poligoane.constFind(n);
+                if (it != _poligoane.cend() && it->sig == semn()) {
+                    pol = it->poligoane;
+                } else {
+                    pol = poligoane_din(linii());
+                    _poligoane.insert(n, PoligoaneForma{semn(), pol});
+                }
+                return pol;
+            };
+            // A shape of very many points is painted from tiles made off the
+            // window's thread, fill and outline alike.
+            if (f.tip != TEXT && f.tip != COTA && !cu_poza && (umple || pen.style() != Qt::NoPen)) {
+                const auto it = _poligoane.constFind(n);
+                const size_t puncte_forma = it != _poligoane.cend() && it->sig == semn()
+                                                ? puncte(*it->poligoane)
+                                                : puncte_contururi(linii());
+                const std::array<double, 4> lume{stsus.x, drjos.y, drjos.x, stsus.y};
+                // A fill whose edges run long on the screen costs the painter
+                // by the square of their length: a star of 200 points
+                // crossing the view, seconds.
+                const auto lungi = [&] {
+                    if (!umple) return false;
+                    const Lungimi l = lungimi(linii(), lume);
+                    if (l.in * zoom >= pixeli_dale) return true;
+                    // Past the painter's coordinate limit it clips the path
+                    // by every crossing of its edges first.
+                    const QRectF pe_ecran = p.deviceTransform().mapRect(
+                        QRectF(QPointF(l.cutie[0], l.cutie[1]), QPointF(l.cutie[2], l.cutie[3])));
+                    constexpr double LIMITA = 16000;
+                    const bool departe = !(
+                        std::abs(pe_ecran.left()) < LIMITA && std::abs(pe_ecran.right()) < LIMITA &&
+                        std::abs(pe_ecran.top()) < LIMITA && std::abs(pe_ecran.bottom()) < LIMITA);
+                    return departe && l.toata * zoom >= pixeli_dale;
+                };
+                if ((puncte_forma >= puncte_dale || lungi()) &&
+                    _din_dale(p, umple ? std::optional(culoare_umplere(f)) : std::nullopt, pen,
+                              lume, poligoane()))
+                    continue;
+            }
+            if (umple) p.fillPath(arie_inchisa(linii()), culoare_umplere(f));
+            if (cu_poza) _poza(p, f, vp.get());
+
             p.setPen(pen);
             p.setBrush(Qt::NoBrush);
             const bool fara_pen = pen.style() == Qt::NoPen;
@@ -185,37 +282,13 @@ void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
             }
             if (fara_pen) continue;
 
-            Semnatura sig;
-            const StilForma* st = cu_stil ? _stil_forme.gaseste(n) : nullptr;
-            sig = st ? st->sig : _semnatura(f, calc);
-            const auto it = _poligoane.find(n);
-            std::shared_ptr<const Poligoane> pol;
-            if (it != _poligoane.end() && it->sig == sig) {
-                pol = it->poligoane;
-            } else {
-                auto nou = std::make_shared<Poligoane>();
-                for (const geometrie::Contur& c : linii())
-                    nou->emplace_back(poligon(c.puncte), c.inchisa);
-                pol = nou;
-                _poligoane.insert(n, PoligoaneForma{std::move(sig), pol});
-            }
             // Copies nearer than half a pixel stroke the same pixels: an array
             // of a hundred thousand of them is stroked once for each place.
             std::optional<std::unordered_set<std::string>> locuri;
-            if (pol->size() > MULTE_CONTURURI) locuri.emplace();
-            std::string loc;
+            if (poligoane()->size() > MULTE_CONTURURI) locuri.emplace();
             for (const auto& [poligon, inchis] : *pol) {
                 const QPolygonF vazut = rarit(poligon, 0.5 / zoom);
-                if (locuri) {
-                    loc.clear();
-                    loc.push_back(inchis ? 'i' : 'd');
-                    for (const QPointF& q : vazut) {
-                        const std::array<double, 2> xy{std::round(q.x() * zoom * 2),
-                                                       std::round(q.y() * zoom * 2)};
-                        loc.append(reinterpret_cast<const char*>(xy.data()), sizeof xy);
-                    }
-                    if (!locuri->insert(loc).second) continue;
-                }
+                if (locuri && !locuri->insert(loc_contur(vazut, inchis, zoom)).second) continue;
                 if (inchis)
                     p.drawPolygon(vazut);
                 else

@@ -272,7 +272,14 @@ QSet<QString> Plansa::_pune_gl(const QVariantList& cheie, double pas_linii) {
             }
             const size_t minim = plansa_gl::lucru_minim(contur());
             if (minim > lucru) {
-                if (minim > plansa_gl::LUCRU_TRIUNGHIURI) scumpe.insert(n, sig);
+                if (minim > plansa_gl::LUCRU_TRIUNGHIURI) {
+                    scumpe.insert(n, sig);
+                    // The painter takes it whole: its outlines from the
+                    // contours made here, not made a second time.
+                    const auto p = _poligoane.constFind(n);
+                    if (p == _poligoane.cend() || !(p->sig == sig))
+                        _poligoane.insert(n, PoligoaneForma{sig, poligoane_din(contur())});
+                }
                 rest.append(n);
                 continue;
             }

@@ -10,6 +10,13 @@
 #include <QPen>
 #include <QPolygonF>
 #include <QString>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace plansa::desen {
@@ -65,6 +72,51 @@ template <class Lista> Lista rarit(const Lista& p, double pas) {
     }
     r.push_back(p[n - 1]);
     return r;
+}
+
+// Liang-Barsky: the parameters (t0, t1) of the piece of the segment from
+// (px, py) by (dx, dy) inside the box (x0, y0, x1, y1); none when no piece is.
+inline std::optional<std::pair<double, double>> in_cutie(double px, double py, double dx, double dy,
+                                                         const std::array<double, 4>& b) {
+    double t0 = 0, t1 = 1;
+    const double pp[4] = {-dx, dx, -dy, dy};
+    const double qq[4] = {px - b[0], b[2] - px, py - b[1], b[3] - py};
+    for (int i = 0; i < 4; ++i) {
+        if (pp[i] == 0) {
+            if (qq[i] < 0) return std::nullopt;
+            continue;
+        }
+        const double t = qq[i] / pp[i];
+        if (pp[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+    }
+    if (t1 < t0) return std::nullopt;
+    return std::pair{t0, t1};
+}
+
+// The contours as the painter strokes them.
+inline std::shared_ptr<const std::vector<std::pair<QPolygonF, bool>>>
+poligoane_din(const std::vector<geometrie::Contur>& contururi) {
+    auto r = std::make_shared<std::vector<std::pair<QPolygonF, bool>>>();
+    r->reserve(contururi.size());
+    for (const geometrie::Contur& c : contururi)
+        r->emplace_back(poligon(c.puncte), c.inchisa);
+    return r;
+}
+
+// Where a thinned contour falls at `zoom` pixels a millimetre, to half a
+// pixel: copies nearer than that stroke the same pixels.
+inline std::string loc_contur(const QPolygonF& vazut, bool inchis, double zoom) {
+    std::string loc;
+    loc.reserve(1 + static_cast<size_t>(vazut.size()) * 2 * sizeof(double));
+    loc.push_back(inchis ? 'i' : 'd');
+    for (const QPointF& q : vazut) {
+        const std::array<double, 2> xy{std::round(q.x() * zoom * 2), std::round(q.y() * zoom * 2)};
+        loc.append(reinterpret_cast<const char*>(xy.data()), sizeof xy);
+    }
+    return loc;
 }
 
 // The even-odd area of the closed contours of more than two points: holes

@@ -4,6 +4,7 @@
 #include "plansa/plansa_gl.h"
 
 #include "geometrie/geos.h"
+#include "geometrie/intalniri.h"
 #include "plansa/plansa_desen_intern.h"
 
 #include <QOffscreenSurface>
@@ -14,6 +15,7 @@
 #include <QOpenGLVersionFunctionsFactory>
 #include <QSurfaceFormat>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -144,6 +146,24 @@ Tablou linii(const std::vector<geometrie::Contur>& contururi, double pas) {
     return r;
 }
 
+std::atomic<size_t>& pasi_geos_() {
+    static std::atomic<size_t> n{0};
+    return n;
+}
+
+std::atomic<size_t>& puncte_geos_() {
+    static std::atomic<size_t> n{0};
+    return n;
+}
+
+size_t pasi_geos() {
+    return pasi_geos_().load();
+}
+
+size_t puncte_geos() {
+    return puncte_geos_().load();
+}
+
 std::optional<Tablou> triunghiuri(const std::vector<geometrie::Contur>& contururi, size_t& lucru) {
     GEOSContextHandle_t cx = geos::context();
     const auto ia = [&lucru](size_t cost) {
@@ -155,14 +175,50 @@ std::optional<Tablou> triunghiuri(const std::vector<geometrie::Contur>& conturur
         const int n = GEOSGetNumCoordinates_r(cx, g.get());
         return n > 0 ? static_cast<size_t>(n) : size_t{0};
     };
-    std::vector<Geometrie> arii;
+    const auto pas = [](size_t marime) {
+        ++pasi_geos_();
+        puncte_geos_() += marime;
+    };
+    std::vector<std::vector<Punct2>> inele;
     for (const geometrie::Contur& c : contururi) {
         if (!c.inchisa || c.puncte.size() < 3) continue;
-        const std::vector<Punct2> pts = fara_capat(c);
+        std::vector<Punct2> pts = fara_capat(c);
         // A ring needs three distinct corners; fewer cover nothing.
-        if (pts.size() < 3) continue;
+        if (pts.size() >= 3) inele.push_back(std::move(pts));
+    }
+    // What GEOS meets grows with where the edges cross and touch, not with
+    // the points: counted first, each count stopped where the work left
+    // could no longer pay for what it found.
+    const size_t minim = lucru_minim(contururi);
+    if (minim > lucru) return std::nullopt;
+    const auto numara = [&lucru](const std::vector<const geometrie::Puncte*>& r, size_t limita) {
+        const geometrie::Intalniri m = geometrie::intalniri(r, limita);
+        lucru -= std::min(lucru, m.pasi / PASI_PE_LUCRU);
+        return m;
+    };
+    std::vector<const geometrie::Puncte*> toate;
+    toate.reserve(inele.size());
+    for (const auto& r : inele)
+        toate.push_back(&r);
+    const geometrie::Intalniri m = numara(toate, (lucru - minim) / LUCRU_INTALNIRE + 1);
+    if (m.depasit || !ia(LUCRU_INTALNIRE * m.total())) return std::nullopt;
+    if (m.total() > 0)
+        for (const auto& r : inele) {
+            // A ring's repair meets its own crossings once per face they
+            // make: its cost grows as their number to the power 1.5.
+            const double rest = static_cast<double>(lucru > minim ? lucru - minim : 0);
+            const auto limita = static_cast<size_t>(std::pow(rest / LUCRU_REPARARE, 2.0 / 3.0)) + 1;
+            const geometrie::Intalniri proprii = numara({&r}, limita);
+            const double k = static_cast<double>(proprii.total());
+            if (proprii.depasit || !ia(static_cast<size_t>(LUCRU_REPARARE * k * std::sqrt(k))))
+                return std::nullopt;
+        }
+
+    std::vector<Geometrie> arii;
+    for (const std::vector<Punct2>& pts : inele) {
         if (!ia(pts.size())) return std::nullopt;
         const Geometrie inel = geos::poligon(pts);
+        pas(pts.size());
         const Geometrie valid = geos::verifica(GEOSMakeValid_r(cx, inel.get()));
         std::vector<Geometrie> parti;
         poligoane(valid.get(), parti);
@@ -174,7 +230,9 @@ std::optional<Tablou> triunghiuri(const std::vector<geometrie::Contur>& conturur
         std::vector<Geometrie> urm;
         urm.reserve((arii.size() + 1) / 2);
         for (size_t i = 0; i + 1 < arii.size(); i += 2) {
-            if (!ia(puncte(arii[i]) + puncte(arii[i + 1]))) return std::nullopt;
+            const size_t n = puncte(arii[i]) + puncte(arii[i + 1]);
+            if (!ia(n)) return std::nullopt;
+            pas(n);
             urm.push_back(
                 geos::verifica(GEOSSymDifference_r(cx, arii[i].get(), arii[i + 1].get())));
         }
@@ -184,6 +242,7 @@ std::optional<Tablou> triunghiuri(const std::vector<geometrie::Contur>& conturur
     if (arii.empty() || geos::e_gol(arii.front().get())) return Tablou(0, 2);
     const Geometrie& arie = arii.front();
     if (!ia(PESO_TRIUNGHIURI * puncte(arie))) return std::nullopt;
+    pas(puncte(arie));
     const Geometrie t = geos::verifica(GEOSConstrainedDelaunayTriangulation_r(cx, arie.get()));
     const int n = geos::e_gol(t.get()) ? 0 : geos::numar_membri(t.get());
     Tablou r(3 * static_cast<Eigen::Index>(n), 2);

@@ -59,15 +59,26 @@ Tablou linii(const std::vector<geometrie::Contur>& contururi, double pas = 0);
 // Triangle corners, three rows per triangle, covering the even-odd fill of
 // the closed contours (each repaired first).
 Tablou triunghiuri(const std::vector<geometrie::Contur>& contururi);
-// The same within `lucru`, the work left, in about microseconds: each
-// ring's repair and each combining of two areas count their points, the
-// cutting into triangles PESO_TRIUNGHIURI times the area's (points on one
-// circle cost it that much). A step is counted before it runs; none, with
-// the work done taken off, when the next one would go past what is left.
-// Copies that overlap cost far more than their points: each combining meets
-// every edge the others cut.
+// The same within `lucru`, the work left, in about microseconds; none, with
+// the work done taken off, when the next step would go past what is left.
+// Before any GEOS step the rings' edges are counted where they cross and
+// touch, the count stopped at what the work left pays for: each meeting
+// costs LUCRU_INTALNIRE, and a ring that meets itself k times costs
+// LUCRU_REPARARE * k^1.5 more to repair (a star of 200 points crossing
+// itself 19,600 times takes GEOS a minute and a half). Then each ring's
+// repair and each combining of two areas count their points, the cutting
+// into triangles PESO_TRIUNGHIURI times the area's (points on one circle
+// cost it that much).
 std::optional<Tablou> triunghiuri(const std::vector<geometrie::Contur>& contururi, size_t& lucru);
 inline constexpr size_t PESO_TRIUNGHIURI = 40;
+inline constexpr size_t LUCRU_INTALNIRE = 20;
+inline constexpr double LUCRU_REPARARE = 40;
+// Events of the count's sweep per unit of work.
+inline constexpr size_t PASI_PE_LUCRU = 8;
+// The GEOS steps `triunghiuri` has run in this process, on any thread, and
+// the points they were given: a time-free measure of the work for tests.
+size_t pasi_geos();
+size_t puncte_geos();
 // The work the contours' fill takes when they neither overlap nor cross.
 size_t lucru_minim(const std::vector<geometrie::Contur>& contururi);
 // The work one upload may spend cutting fills into triangles: about a fifth

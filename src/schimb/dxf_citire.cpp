@@ -115,6 +115,10 @@ private:
     // its default and is counted: it costs no entity, and other readers take
     // the file whole.
     int64_t intreg_sau(const Grup& g, int64_t implicit);
+    // $INSUNITS: one that is no number refuses the file, naming it, as a bad
+    // group code does; read as no unit, every length would be off by the
+    // unit's factor.
+    int64_t unitate(const Grup& g);
 
     CititorGrupuri c_;
     Context& ctx_;
@@ -134,6 +138,20 @@ int64_t Parcurgere::intreg_sau(const Grup& g, int64_t implicit) {
         (*ctx_.sarite)[pierdut & NENUMAR ? limbi::tr("header and table values that are not numbers")
                                          : limbi::tr("header and table values above 1e12")] += 1;
     return implicit;
+}
+
+int64_t Parcurgere::unitate(const Grup& g) {
+    uint8_t pierdut = 0;
+    (void)intreg(g, pierdut);
+    if (pierdut & NENUMAR) {
+        const std::string_view t = taie(g.text);
+        stricat(g.linie,
+                limbi::tr("the drawing unit $INSUNITS is {value}, not a number",
+                          {{"value",
+                            QString::fromLatin1(t.data(), static_cast<qsizetype>(
+                                                              std::min<size_t>(t.size(), 40)))}}));
+    }
+    return intreg_sau(g, 0);
 }
 
 void Parcurgere::sari_sectiunea() {
@@ -164,7 +182,7 @@ void Parcurgere::antet() {
             a_.pagina =
                 QString::fromLatin1(g.text.data(), static_cast<qsizetype>(g.text.size())).trimmed();
         else if (variabila == u"$INSUNITS" && g.cod == 70 && !taie(g.text).empty())
-            a_.ins = intreg_sau(g, 0);
+            a_.ins = unitate(g);
     }
     d_.seteaza(a_.versiune, a_.pagina);
 }

@@ -148,12 +148,18 @@ QString _extensie(const QString& cale);
 // The share of the work done, 0 to 1; false asks it to stop.
 using Progres = std::function<bool(double)>;
 
+// A writer stopped through its Progres before the file was written.
+class Oprit : public Eroare {
+public:
+    using Eroare::Eroare;
+};
+
 // Writes the drawing to the format of the file's extension and returns the
 // status text. Nothing to draw (no shapes, hidden layers, shapes in error
 // beyond the limit, shapes of no size) raises Eroare saying which. A
 // non-empty `foaie` makes a PDF tiled at `scara` ("incape", "umple" or a
-// number text). A PNG tells `progres` how far it has got; stopped, it
-// writes nothing and gives an empty text.
+// number text). It tells `progres` how far it has got; stopped, it writes
+// nothing and gives an empty text.
 QString exporta(const QString& cale, const model::Document& doc,
                 const calcul::Calcul* calc = nullptr,
                 const std::optional<QSet<QString>>& doar = std::nullopt, int dpi = 300,
@@ -230,8 +236,10 @@ void instaleaza();
 // The colour of a text with its alpha multiplied by `opacitate` (clamped).
 QColor _culoare(const QString& hexa, double opacitate = 1.0);
 // Paints the layers in order under the painter's transform: fill, picture
-// clipped to the path, stroke at least `grosime_min` wide.
-void _deseneaza(QPainter& p, const Straturi& straturi_, double grosime_min = 0.0);
+// clipped to the path, stroke at least `grosime_min` wide; telling
+// `progres` the share from `a` to `b` (raising Oprit when it says stop).
+void _deseneaza(QPainter& p, const Straturi& straturi_, double grosime_min = 0.0,
+                const Progres& progres = {}, double a = 0.0, double b = 1.0);
 // The same layers painted small, through `la_pixeli` (a uniform scale,
 // millimetres to pixels): an opaque outline, at least `grosime_min_px` wide,
 // is laid as square-capped pieces of its path flattened in pixels. The

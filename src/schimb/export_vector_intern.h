@@ -22,8 +22,32 @@ QByteArray ataseaza(const QByteArray& pdf, const model::Document& doc);
 // for plan.final.pdf); a name that starts or ends with its only point keeps it.
 QString stem(const QString& cale);
 
+// The longest page side Ghostscript opens, in points after the page's unit
+// (2^19): a PDF or EPS page past it would be written and never read.
+inline constexpr double MAX_PAGINA_PT = 524288;
+inline constexpr double MAX_PAGINA_MM = MAX_PAGINA_PT * 25.4 / 72;
+
 // Appends `_n` of x.
 void n_in(QByteArray& o, double x);
+
+// The vector writers, telling `progres` how far they have got; once it says
+// stop they raise Oprit, having written nothing.
+void scrie_pdf(const QString& cale, const Straturi& straturi_, const model::Document* doc,
+               const QString& titlu, const Progres& progres);
+void scrie_pdf_foi(const QString& cale, const Straturi& straturi_, const Asezare& a,
+                   const model::Document* doc, const QString& titlu, const Progres& progres);
+void scrie_svg(const QString& cale, const Straturi& straturi_, const model::Document* doc,
+               const QString& titlu, const Progres& progres);
+void scrie_eps(const QString& cale, const Straturi& straturi_, const model::Document* doc,
+               const QString& titlu, const Progres& progres);
+
+// Tells `progres` the share `f`; raises Oprit when it says stop.
+void spune(const Progres& progres, double f);
+// The same every 256 layers of a loop over `n`, the share running from `a`
+// to `b`.
+inline void spune_strat(const Progres& progres, size_t nr, size_t n, double a, double b) {
+    if (progres && nr % 256 == 0) spune(progres, a + (b - a) * static_cast<double>(nr) / n);
+}
 
 // Path data past this many bytes goes into several path elements: XML
 // readers refuse an attribute value of more than 10 MB.

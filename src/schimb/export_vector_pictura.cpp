@@ -290,8 +290,11 @@ void bucati(const QPainterPath& cale, const QTransform& t, std::vector<QLineF>& 
 
 } // namespace
 
-void _deseneaza(QPainter& p, const Straturi& straturi_, double grosime_min) {
-    for (const Strat& s : straturi_) {
+void _deseneaza(QPainter& p, const Straturi& straturi_, double grosime_min, const Progres& progres,
+                double a, double b) {
+    for (size_t nr = 0; nr < straturi_.size(); ++nr) {
+        intern::spune_strat(progres, nr, straturi_.size(), a, b);
+        const Strat& s = straturi_[nr];
         umple(p, s);
         // The layer's opacity never reaches the stroke.
         if (are_culoare(s.contur))
@@ -369,11 +372,12 @@ std::pair<int, int> scrie_png(const QString& cale, const Straturi& straturi_, in
 
 namespace {
 
-// The PDF painted in memory, then carrying the drawing, then written in one step.
+// The PDF painted in memory, then carrying the drawing, then written in one
+// step; `progres` hears of it up to the step.
 template <class Pagina, class Picteaza, class Dupa = void (*)(QByteArray&)>
 void scrie_pdf_cu(
-    const QString& cale, const model::Document* doc, const QString& titlu, Pagina&& pagina,
-    Picteaza&& picteaza, Dupa&& dupa = [](QByteArray&) {}) {
+    const QString& cale, const model::Document* doc, const QString& titlu, const Progres& progres,
+    Pagina&& pagina, Picteaza&& picteaza, Dupa&& dupa = [](QByteArray&) {}) {
     QBuffer buf;
     buf.open(QIODevice::WriteOnly);
     {
@@ -386,11 +390,14 @@ void scrie_pdf_cu(
         if (!p.isActive()) nu_scrie(cale);
         p.setRenderHint(QPainter::Antialiasing);
         picteaza(w, p);
+        // Qt compresses the page here, a long step of its own.
         p.end();
     }
+    intern::spune(progres, 0.85);
     QByteArray pdf = buf.data();
     dupa(pdf);
     if (doc) pdf = intern::ataseaza(pdf, *doc);
+    intern::spune(progres, 0.95);
     scrie_sau_refuza(cale, pdf);
 }
 
@@ -427,9 +434,9 @@ double unitate_pagina(double w_mm, double h_mm) {
 
 } // namespace
 
-void scrie_pdf(const QString& cale, const Straturi& straturi_, const model::Document* doc,
-               const QString& titlu) {
-    _incape(straturi_, QStringLiteral("PDF"), MAX_UNITATI_PDF / K_PDF);
+void intern::scrie_pdf(const QString& cale, const Straturi& straturi_, const model::Document* doc,
+                       const QString& titlu, const Progres& progres) {
+    _incape(straturi_, QStringLiteral("PDF"), intern::MAX_PAGINA_MM);
     const QRectF r = cutie(straturi_);
     const double w_mm = std::max(r.width(), 1.0), h_mm = std::max(r.height(), 1.0);
     // A page longer than the readers take is drawn smaller in larger units:
@@ -437,7 +444,7 @@ void scrie_pdf(const QString& cale, const Straturi& straturi_, const model::Docu
     const double u = unitate_pagina(w_mm, h_mm);
     const double k = K_PDF / u;
     scrie_pdf_cu(
-        cale, doc, titlu,
+        cale, doc, titlu, progres,
         [&](QPdfWriter& w) {
             w.setPageSize(
                 QPageSize(puncte_intregi(w_mm / u, h_mm / u), QString(), QPageSize::ExactMatch));
@@ -445,7 +452,7 @@ void scrie_pdf(const QString& cale, const Straturi& straturi_, const model::Docu
         },
         [&](QPdfWriter&, QPainter& p) {
             p.setTransform(QTransform(k, 0, 0, -k, -r.left() * k, r.bottom() * k));
-            _deseneaza(p, straturi_);
+            _deseneaza(p, straturi_, 0.0, progres, 0.0, 0.3);
         },
         [&](QByteArray& pdf) {
             if (u == 1) return;
@@ -480,8 +487,19 @@ void _scrie(QPainter& p, double k, const QRectF& r, const QString& text, const Q
     p.setTransform(t);
 }
 
+void scrie_pdf(const QString& cale, const Straturi& straturi_, const model::Document* doc,
+               const QString& titlu) {
+    intern::scrie_pdf(cale, straturi_, doc, titlu, {});
+}
+
 void scrie_pdf_foi(const QString& cale, const Straturi& straturi_, const Asezare& a,
                    const model::Document* doc, const QString& titlu) {
+    intern::scrie_pdf_foi(cale, straturi_, a, doc, titlu, {});
+}
+
+void intern::scrie_pdf_foi(const QString& cale, const Straturi& straturi_, const Asezare& a,
+                           const model::Document* doc, const QString& titlu,
+                           const Progres& progres) {
     // Each sheet holds the whole drawing, shifted by as much as the sheets
     // before it: twice its size on paper, and a sheet more.
     _incape(straturi_, QStringLiteral("PDF"),
@@ -491,7 +509,7 @@ void scrie_pdf_foi(const QString& cale, const Straturi& straturi_, const Asezare
     const QString titlu_ = titlu.isEmpty() ? intern::stem(cale) : titlu;
     const QPageSize marime(id_foaie(a.foaie));
     scrie_pdf_cu(
-        cale, doc, titlu_,
+        cale, doc, titlu_, progres,
         [&](QPdfWriter& w) {
             w.setPageLayout(QPageLayout(marime,
                                         a.peisaj() ? QPageLayout::Landscape : QPageLayout::Portrait,
@@ -516,7 +534,10 @@ void scrie_pdf_foi(const QString& cale, const Straturi& straturi_, const Asezare
                     if (multe) p.setClipRect(QRectF(10 * k, 10 * k, uw * k, uh * k));
                     p.setTransform(QTransform(k * f, 0, 0, -k * f, (ox - r.left() * f) * k,
                                               (oy + r.bottom() * f) * k));
-                    _deseneaza(p, straturi_, GROSIME_MIN_HARTIE / f);
+                    const double foi = static_cast<double>(a.foi());
+                    _deseneaza(p, straturi_, GROSIME_MIN_HARTIE / f, progres,
+                               0.3 * static_cast<double>(nr - 1) / foi,
+                               0.3 * static_cast<double>(nr) / foi);
                     p.setClipping(false);
                     p.setTransform(QTransform(k, 0, 0, k, 0, 0));
                     if (multe) {

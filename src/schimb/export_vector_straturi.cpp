@@ -2,6 +2,7 @@
 // list with array copies merged, and the export entry that picks a writer.
 
 #include "schimb/export_vector.h"
+#include "schimb/export_vector_intern.h"
 
 #include "baza/eroare.h"
 #include "baza/numere.h"
@@ -314,32 +315,44 @@ QString exporta(const QString& cale, const model::Document& doc, const calcul::C
     const QString ext = _extensie(cale);
     std::optional<calcul::Calcul> propriu;
     if (!calc) calc = &propriu.emplace(doc);
-    const Straturi s = straturi(doc, calc, doar);
-    if (const std::optional<QString> e = nimic_de_exportat(doc, *calc, doar, s)) throw Eroare(*e);
-    const QRectF r = cutie(s);
-    if (ext == u"png") {
-        const auto [w, h] = scrie_png(cale, s, dpi, transparent, progres);
-        if (w == 0) return {};
-        return tr("PNG written: {f} ({w} x {h} px, {dpi} dpi)",
-                  {{"f", cale}, {"w", w}, {"h", h}, {"dpi", dpi}});
+    // The layers first, a tenth of the way; the writer the rest.
+    constexpr double STRATURI = 0.1;
+    const Progres scriere =
+        progres ? Progres([&progres](double f) { return progres(STRATURI + (1 - STRATURI) * f); })
+                : Progres();
+    try {
+        const Straturi s = straturi(doc, calc, doar);
+        if (const std::optional<QString> e = nimic_de_exportat(doc, *calc, doar, s))
+            throw Eroare(*e);
+        intern::spune(progres, STRATURI);
+        const QRectF r = cutie(s);
+        if (ext == u"png") {
+            const auto [w, h] = scrie_png(cale, s, dpi, transparent, scriere);
+            if (w == 0) return {};
+            return tr("PNG written: {f} ({w} x {h} px, {dpi} dpi)",
+                      {{"f", cale}, {"w", w}, {"h", h}, {"dpi", dpi}});
+        }
+        if (ext == u"pdf" && foaie && !foaie->isEmpty()) {
+            const Asezare a = aseaza(r, *foaie, scara, orientare);
+            intern::scrie_pdf_foi(cale, s, a, &doc, {}, scriere);
+            return tr("PDF written: {f} ({t})", {{"f", cale}, {"t", a.text()}});
+        }
+        if (ext == u"pdf") {
+            intern::scrie_pdf(cale, s, &doc, {}, scriere);
+        } else if (ext == u"svg") {
+            intern::scrie_svg(cale, s, &doc, {}, scriere);
+        } else if (ext == u"eps") {
+            masoara_poze_eps(s);
+            intern::scrie_eps(cale, s, &doc, {}, scriere);
+        } else {
+            throw Eroare(tr("unknown format: .{ext}", {{"ext", ext}}));
+        }
+        return tr(
+            "{fmt} written: {f} ({w} x {h} mm, vector)",
+            {{"fmt", ext.toUpper()}, {"f", cale}, {"w", mm(r.width())}, {"h", mm(r.height())}});
+    } catch (const Oprit&) {
+        return {};
     }
-    if (ext == u"pdf" && foaie && !foaie->isEmpty()) {
-        const Asezare a = aseaza(r, *foaie, scara, orientare);
-        scrie_pdf_foi(cale, s, a, &doc);
-        return tr("PDF written: {f} ({t})", {{"f", cale}, {"t", a.text()}});
-    }
-    if (ext == u"pdf") {
-        scrie_pdf(cale, s, &doc);
-    } else if (ext == u"svg") {
-        scrie_svg(cale, s, &doc);
-    } else if (ext == u"eps") {
-        masoara_poze_eps(s);
-        scrie_eps(cale, s, &doc);
-    } else {
-        throw Eroare(tr("unknown format: .{ext}", {{"ext", ext}}));
-    }
-    return tr("{fmt} written: {f} ({w} x {h} mm, vector)",
-              {{"fmt", ext.toUpper()}, {"f", cale}, {"w", mm(r.width())}, {"h", mm(r.height())}});
 }
 
 } // namespace export_vector

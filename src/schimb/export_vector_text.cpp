@@ -107,6 +107,10 @@ char* n_repede(char* p, double x) {
 
 } // namespace
 
+void spune(const Progres& progres, double f) {
+    if (progres && !progres(f)) throw Oprit(limbi::tr("Export stopped: nothing was written."));
+}
+
 void n_in(QByteArray& o, double x) {
     char buf[24];
     if (char* e = n_repede(buf, x)) {
@@ -334,6 +338,16 @@ QByteArray nume_culoare(const QColor& c) {
 
 void scrie_svg(const QString& cale, const Straturi& straturi_, const model::Document* doc,
                const QString& titlu) {
+    intern::scrie_svg(cale, straturi_, doc, titlu, {});
+}
+
+void scrie_eps(const QString& cale, const Straturi& straturi_, const model::Document* doc,
+               const QString& titlu) {
+    intern::scrie_eps(cale, straturi_, doc, titlu, {});
+}
+
+void intern::scrie_svg(const QString& cale, const Straturi& straturi_, const model::Document* doc,
+                       const QString& titlu, const Progres& progres) {
     _incape(straturi_, QStringLiteral("SVG"), std::numeric_limits<double>::infinity());
     const QRectF r = cutie(straturi_);
     const double w = std::max(r.width(), 0.001), h = std::max(r.height(), 0.001);
@@ -370,6 +384,7 @@ void scrie_svg(const QString& cale, const Straturi& straturi_, const model::Docu
     }
     std::string d;
     for (size_t nr = 0; nr < straturi_.size(); ++nr) {
+        intern::spune_strat(progres, nr, straturi_.size(), 0.0, 0.95);
         const Strat& s = straturi_[nr];
         const std::vector<Comanda> c = _elemente(s.cale);
         if (c.empty()) continue;
@@ -469,6 +484,7 @@ void scrie_svg(const QString& cale, const Straturi& straturi_, const model::Docu
         }
     }
     o += "</svg>" + nl;
+    intern::spune(progres, 0.95);
     model::scrie_octeti(cale, o);
 }
 
@@ -537,11 +553,10 @@ private:
 
 } // namespace
 
-void scrie_eps(const QString& cale, const Straturi& straturi_, const model::Document* doc,
-               const QString& titlu) {
+void intern::scrie_eps(const QString& cale, const Straturi& straturi_, const model::Document* doc,
+                       const QString& titlu, const Progres& progres) {
     constexpr double pt = 72 / 25.4;
-    // The bounding box is whole points, and PostScript's whole numbers have 32 bits.
-    _incape(straturi_, QStringLiteral("EPS"), std::numeric_limits<int32_t>::max() / pt);
+    _incape(straturi_, QStringLiteral("EPS"), intern::MAX_PAGINA_MM);
     const QRectF r = cutie(straturi_);
     const double w = r.width() * pt, h = r.height() * pt;
     const QByteArray nl = model::capat_linie();
@@ -568,7 +583,9 @@ void scrie_eps(const QString& cale, const Straturi& straturi_, const model::Docu
     o += "/m {moveto} bind def /l {lineto} bind def /c {curveto} bind def /h {closepath} bind def" +
          nl;
     Culori umpleri, contururi;
-    for (const Strat& s : straturi_) {
+    for (size_t nr = 0; nr < straturi_.size(); ++nr) {
+        intern::spune_strat(progres, nr, straturi_.size(), 0.0, 0.95);
+        const Strat& s = straturi_[nr];
         const std::vector<Comanda> c = _elemente(s.cale);
         if (c.empty()) continue;
         const QByteArray ps = cale_ps(c);
@@ -596,6 +613,7 @@ void scrie_eps(const QString& cale, const Straturi& straturi_, const model::Docu
     o += "grestore" + nl;
     o += "showpage" + nl;
     o += "%%EOF" + nl;
+    intern::spune(progres, 0.95);
     model::scrie_octeti(cale, o);
 }
 

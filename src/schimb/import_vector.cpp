@@ -68,23 +68,11 @@ void Buget::prea_multi_octeti() const {
                   {{"name", nume_}, {"n", MAX_OCTETI}}));
 }
 
-void Buget::prea_multe_parti_functii() const {
-    throw model::EroareFisier(
-        limbi::tr("{name} is too complex to import: more than {n} parts of colour functions.",
-                  {{"name", nume_}, {"n", pdf::MAX_PARTI_FUNCTII}}));
-}
-
-void Buget::prea_multi_pasi_functii() const {
-    throw model::EroareFisier(
-        limbi::tr("{name} is too complex to import: more than {n} steps of colour functions.",
-                  {{"name", nume_}, {"n", pdf::MAX_PASI_FUNCTII}}));
-}
-
 void Buget::prea_multi_octeti_obiecte() const {
-    throw model::EroareFisier(limbi::tr(
-        "{name} is too complex to import: its colours, functions and forms need more than {n} "
-        "bytes.",
-        {{"name", nume_}, {"n", pdf::MAX_OCTETI_OBIECTE}}));
+    throw model::EroareFisier(
+        limbi::tr("{name} is too complex to import: its forms and resources need more than {n} "
+                  "bytes.",
+                  {{"name", nume_}, {"n", pdf::MAX_OCTETI_OBIECTE}}));
 }
 
 void Buget::fara_memorie() const {

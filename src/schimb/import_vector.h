@@ -70,11 +70,8 @@ public:
     // content decoded and parsed, forms at every run included.
     [[noreturn]] void prea_multe_stari() const;
     [[noreturn]] void prea_multi_octeti() const;
-    // Beyond what the objects a PDF page refers to may cost: parts of colour
-    // functions read, their steps run, the bytes they and the colour spaces
-    // and forms hold (the limits of import_vector_qpdf.h).
-    [[noreturn]] void prea_multe_parti_functii() const;
-    [[noreturn]] void prea_multi_pasi_functii() const;
+    // Beyond the bytes the forms and resource dictionaries a PDF page refers
+    // to may hold (import_vector_qpdf.h); colours past their limits are grey.
     [[noreturn]] void prea_multi_octeti_obiecte() const;
     // Memory ran out on the way: a refusal, never the allocator's own word.
     [[noreturn]] void fara_memorie() const;
@@ -169,6 +166,12 @@ class EroareSvg : public model::EroareFisier {
 public:
     using model::EroareFisier::EroareFisier;
 };
+// A number past a double's range: what holds it is lost, counted with the
+// shapes beyond the limit, as the PDF reader counts such a path.
+class EroareNefinit : public EroareSvg {
+public:
+    using EroareSvg::EroareSvg;
+};
 
 // Unit -> millimetres; the empty unit is one pixel at 96 per inch.
 const DictOrdonat<QString, double>& _MM();
@@ -198,9 +201,28 @@ using Css = QHash<QString, Stil>;
 using Iduri = QHash<QString, int>;
 
 QString _local(const QString& tag);
+// A length: a number, then a unit SVG knows (or a percent sign, which gives
+// `implicit`), white space around; "auto" and an absent text give
+// `implicit`. Anything else throws EroareSvg, a number past a double's range
+// EroareNefinit.
 std::optional<double> _lungime(const std::optional<QString>& text,
                                std::optional<double> implicit = std::nullopt);
+// An attribute's number as it stands: absent, a number (a unit or percent
+// sign after it ignored), a text that is no number, or a number past a
+// double's range.
+struct Valoare {
+    enum Fel { LIPSA, NUMAR, STRICAT, NEFINIT };
+    Fel fel = LIPSA;
+    double v = 0.0;
+    bool operator==(const Valoare&) const = default;
+};
+Valoare _valoare(const std::optional<QString>& text);
+// The number of `_valoare`, else `implicit`.
 double _numar(const std::optional<QString>& text, double implicit = 0.0);
+// A transform list: items "name(numbers)" apart by white space or commas,
+// each with the numbers it takes; "none" and an absent or empty text are the
+// identity. Anything else throws EroareSvg, a number past a double's range
+// EroareNefinit: the element that holds it is left out.
 Matrice _transform(const std::optional<QString>& text);
 
 // The rules of the document's style sheets that can apply: selectors that
@@ -222,10 +244,16 @@ std::optional<QString> _culoare_svg(const std::optional<QString>& text, const Ar
 std::optional<QString> _culoare_gradient(const Arbore& a, const Iduri& ids, const QString& id_,
                                          double* opacitate = nullptr);
 
+// The tokens of path data up to the first character that is none.
 QStringList _numere_cale(const QString& text);
+// Draws the data into `cale` up to its first flaw, then throws EroareSvg; a
+// number past a double's range throws EroareNefinit.
 void _cale_svg(Cale& cale, const std::optional<QString>& d);
 void _arc_svg(Cale& cale, double x1, double y1, double rx, double ry, double rot, double mare,
               double sens, double x2, double y2);
+// The pairs of a point list, numbers apart by white space, commas or a sign;
+// a number run into anything else throws EroareSvg, one past a double's
+// range EroareNefinit.
 std::vector<Punct2> _puncte_lista(const std::optional<QString>& text);
 
 // The matrix that puts the box (vx, vy, vw, vh) into a viewport of w by h
@@ -262,6 +290,7 @@ struct CostPdf {
     int64_t obiecte = 0; // entries of the reader's object tables
     int64_t octeti = 0;  // what they hold
     int64_t parti = 0;   // parts of colour functions read
+    int64_t pasi = 0;    // steps of colour functions run
 };
 // `cost` and `masura`, when given, get what the read ran and held, refused
 // or not.

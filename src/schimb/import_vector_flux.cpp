@@ -88,7 +88,7 @@ class Cititor {
 public:
     explicit Cititor(Ascultator& a) : a_(a) {}
 
-    size_t parte(std::string_view d, bool ultima) {
+    size_t parte(std::string_view d, bool ultima, bool taiata = false) {
         ultima_ = ultima;
         b_ = p_ = d.data();
         e_ = d.data() + d.size();
@@ -109,7 +109,7 @@ public:
             break;
         }
         if (ultima) {
-            if (defect_) a_.defect();
+            if (defect_ || taiata) a_.defect();
             n_ = cap_ = pierdute_ = 0;
             defect_ = false;
         }
@@ -323,23 +323,27 @@ private:
     // Inline image data after ID and one white byte: as many bytes as its
     // dictionary gives when they are followed by EI, else everything up to
     // an EI that stands as a word of its own. It comes as ID, then an
-    // operation without an operator, then EI; false, nothing run, when the
-    // data holds no EI, or, but in the last part, not yet all its bytes.
+    // operation without an operator, then EI. The data ends with its part:
+    // without EI there it is one flaw, and the next part is read afresh;
+    // false, nothing run, when the data holds no EI in the last part.
     bool imagine() {
         if (p_ != e_) ++p_;
         const char* gasit = nullptr;
-        if (const auto n = octeti_imagine()) {
-            if (*n <= static_cast<double>(e_ - p_)) {
-                const char* q = p_ + static_cast<size_t>(*n);
-                while (q != e_ && alb(static_cast<unsigned char>(*q)))
-                    ++q;
-                if (q == e_ && !ultima_) return false;
-                if (ei_la(q)) gasit = q;
-            } else if (!ultima_)
-                return false;
+        if (const auto n = octeti_imagine(); n && *n <= static_cast<double>(e_ - p_)) {
+            const char* q = p_ + static_cast<size_t>(*n);
+            while (q != e_ && alb(static_cast<unsigned char>(*q)))
+                ++q;
+            if (ei_la(q)) gasit = q;
         }
         for (const char* q = p_; !gasit && q + 2 <= e_; ++q)
             if ((q == p_ || alb(static_cast<unsigned char>(q[-1]))) && ei_la(q)) gasit = q;
+        if (!gasit && !ultima_) {
+            p_ = e_;
+            n_ = cap_ = pierdute_ = 0;
+            defect_ = false;
+            a_.defect();
+            return true;
+        }
         if (!gasit) return false;
         opereaza("ID");
         p_ = gasit + 2;
@@ -455,6 +459,13 @@ size_t Parcurgere::parte(std::string_view date) {
 
 void Parcurgere::sfarsit(std::string_view rest) {
     c_->parte(rest, true);
+}
+
+void Parcurgere::taiata(std::string_view date) {
+    size_t n = date.size();
+    while (n > 0 && obisnuit(static_cast<unsigned char>(date[n - 1])))
+        --n;
+    c_->parte(date.substr(0, n), true, true);
 }
 
 size_t Parcurgere::tinuti() const {

@@ -492,6 +492,23 @@ std::optional<std::vector<double>> calculeaza(const Functie& f, const std::vecto
     return y;
 }
 
+// Sample `i` (of all outputs in turn) as packed, decoded into the range of
+// its output `j`.
+double esantion(const Functie& f, size_t i, size_t j) {
+    const auto b = static_cast<size_t>(f.biti);
+    const auto* d = reinterpret_cast<const unsigned char*>(f.esantioane.data());
+    uint64_t v = 0;
+    if (b % 8 == 0)
+        for (size_t o = i * (b / 8), e = o + b / 8; o < e; ++o)
+            v = v << 8 | d[o];
+    else
+        for (size_t p = i * b, e = p + b; p < e; ++p)
+            v = v << 1 | (d[p / 8] >> (7 - p % 8) & 1);
+    const double maxim = std::ldexp(1.0, f.biti) - 1;
+    return f.decodare[2 * j] +
+           static_cast<double>(v) * (f.decodare[2 * j + 1] - f.decodare[2 * j]) / maxim;
+}
+
 // A sampled function between its samples: multilinear, as poppler reads
 // order 1 and 3 alike.
 std::vector<double> esantioneaza(const Functie& f, const std::vector<double>& x, int64_t& pasi) {
@@ -526,7 +543,7 @@ std::vector<double> esantioneaza(const Functie& f, const std::vector<double>& x,
         }
         if (g == 0) continue;
         for (size_t j = 0; j < k; ++j)
-            y[j] += g * f.esantioane[idx * k + j];
+            y[j] += g * esantion(f, idx * k + j, j);
     }
     pasi += static_cast<int64_t>((size_t(1) << m) * k);
     return y;
@@ -642,15 +659,36 @@ size_t Functie::iesiri() const {
 }
 
 std::optional<std::vector<double>> Functie::operator()(const std::vector<double>& x) const {
+    // Once the steps are spent no colour is evaluated any more.
+    if (pasi) pasi->verifica();
     int64_t k = 0;
     std::optional<std::vector<double>> y = evalueaza(*this, x, k);
     if (pasi) pasi->adauga(k);
     return y;
 }
 
-std::optional<std::vector<double>> Spatiu::dispozitiv(const std::vector<double>& v) const {
+namespace {
+
+// The ink of tints as a shade of grey, so that full ink is black, never the
+// white of its number: the colour of a transform the reader cannot evaluate.
+std::vector<double> gri(const std::vector<double>& t) {
+    double m = 0;
+    for (double x : t)
+        m = std::max(m, limitat(x, 0, 1));
+    return {1 - m};
+}
+
+} // namespace
+
+std::optional<std::vector<double>> Spatiu::dispozitiv(const std::vector<double>& v,
+                                                      bool* peste) const {
     if (tip == DISPOZITIV) return v; // the count decides the model
     if (tip == MODEL) return std::nullopt;
+    if (tip == PESTE) {
+        if (!peste) throw Depasire(Depasire::OCTETI_OBIECTE);
+        *peste = true;
+        return gri(v);
+    }
     if (tip == INDEXAT) {
         if (v.size() != 1 || !(v[0] == v[0]) || !tabel) return std::nullopt;
         const double i = std::max(0.0, std::min(static_cast<double>(maxim), std::nearbyint(v[0])));
@@ -659,19 +697,33 @@ std::optional<std::vector<double>> Spatiu::dispozitiv(const std::vector<double>&
         std::vector<double> r;
         for (int j = 0; j < iesiri; ++j)
             r.push_back(static_cast<unsigned char>((*tabel)[k + static_cast<size_t>(j)]) / 255.0);
-        return r;
+        return baza ? baza->dispozitiv(r, peste) : r;
     }
     if (static_cast<int>(v.size()) != intrari) return std::nullopt;
     std::vector<double> t(v.size());
     for (size_t i = 0; i < v.size(); ++i)
         t[i] = limitat(v[i], 0, 1);
+    for (const Memorat& m : memorate)
+        if (m.t == t) return m.culoare;
+    std::vector<double> c;
     if (nuanta && nuanta->intrari() == t.size()) {
-        const std::optional<std::vector<double>> r = (*nuanta)(t);
-        if (r && static_cast<int>(r->size()) == iesiri) return r;
+        try {
+            std::optional<std::vector<double>> r = (*nuanta)(t);
+            if (r && static_cast<int>(r->size()) == iesiri) c = std::move(*r);
+        } catch (const Depasire&) {
+            // Grey, and counted at every use: no more steps are run for it.
+            if (!peste) throw;
+            *peste = true;
+            return gri(t);
+        }
     }
-    // A transform the reader cannot evaluate: the ink as a shade of grey,
-    // so that full ink is black, never the white of its number.
-    return std::vector<double>{1 - *std::max_element(t.begin(), t.end())};
+    if (c.empty()) c = gri(t);
+    if (memorate.size() < MAX_MEMORATE)
+        memorate.push_back({t, c});
+    else
+        memorate[urmatorul] = {t, c};
+    urmatorul = (urmatorul + 1) % MAX_MEMORATE;
+    return c;
 }
 
 std::optional<std::vector<double>> media_opriri(const Functie& f, const Spatiu& s) {

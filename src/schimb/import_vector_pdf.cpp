@@ -43,6 +43,11 @@ constexpr uint32_t K(std::string_view s) {
     return s.size() <= 3 ? k : 0xffffffffu;
 }
 
+// A colour that a limit of the import left grey.
+QString peste_limite() {
+    return limbi::tr("colours past the import's limits (painted grey)");
+}
+
 class EroareOperand : public model::EroareFisier {
 public:
     using model::EroareFisier::EroareFisier;
@@ -192,6 +197,9 @@ struct Stare {
     QString contur = QStringLiteral("#000000");
     double w = 1.0;
     double ca = 1.0;
+    // What the transparency groups the run is drawn in leave of what it
+    // paints: each group is laid on the page at the opacity it was drawn with.
+    double ca_grup = 1.0;
     bool model = false; // the fill is a pattern or a shading, no colour
     // Colour spaces set by cs and CS; none: colours go by their count.
     std::shared_ptr<const pdf::Spatiu> spatiu_u, spatiu_c;
@@ -208,31 +216,32 @@ public:
         r.sarite.seteaza(ce, r.sarite.valoare(ce, 0) + n);
     }
 
-    // One run of a content stream: the page's (forma < 0) or a form's. What
+    // One run of a content stream: the page's (no form) or a form's. What
     // cannot be decoded counts as a flaw of the run.
-    // A form's run inherits the clip it is drawn in, which a gradient in it fills.
-    void ruleaza(int64_t forma, int resurse, const Matrice& ctm, int adancime,
-                 std::shared_ptr<const Decupaj> decupaj = nullptr) {
-        Rulare ru(*this, resurse, ctm, adancime, std::move(decupaj));
+    // A form's run inherits the clip it is drawn in, which a gradient in it
+    // fills, and the opacity of the groups around it.
+    void ruleaza(std::optional<pdf::IdObiect> forma, int resurse, const Matrice& ctm, int adancime,
+                 std::shared_ptr<const Decupaj> decupaj = nullptr, double ca_grup = 1.0) {
+        Rulare ru(*this, resurse, ctm, adancime, std::move(decupaj), ca_grup);
         size_t tinuti = 0;
-        if (forma < 0)
+        if (!forma)
             tinuti = f_.parcurge_pagina(ru);
         else {
             // A form is parsed once and replayed from what the reader kept:
             // forms may be run millions of times, each of millions of bytes.
-            auto it = inregistrate_.find(forma);
+            auto it = inregistrate_.find(*forma);
             if (it != inregistrate_.end()) {
                 reda(ru, it->second);
                 return;
             }
             Inregistrare inreg;
-            ru.inreg = nepastrate_.count(forma) ? nullptr : &inreg;
-            tinuti = f_.parcurge_forma(forma, ru);
+            ru.inreg = nepastrate_.count(*forma) ? nullptr : &inreg;
+            tinuti = f_.parcurge_forma(*forma, ru);
             if (ru.inreg && retinute_ + inreg.cost <= MAX_RETINUTE) {
                 retinute_ += inreg.cost;
-                inregistrate_.emplace(forma, std::move(inreg));
+                inregistrate_.emplace(*forma, std::move(inreg));
             } else
-                nepastrate_.insert(forma);
+                nepastrate_.insert(*forma);
         }
         buget_.masura.operanzi = std::max(buget_.masura.operanzi, static_cast<int64_t>(tinuti));
         if (static_cast<int64_t>(f_.octeti_cititi()) > MAX_OCTETI) buget_.prea_multi_octeti();
@@ -251,10 +260,11 @@ private:
     class Rulare : public pdf::Ascultator {
     public:
         Rulare(Masina& m, int resurse, const Matrice& ctm, int adancime,
-               std::shared_ptr<const Decupaj> decupaj)
+               std::shared_ptr<const Decupaj> decupaj, double ca_grup)
             : m_(m), resurse_(resurse), adancime_(adancime) {
             st.ctm = ctm;
             st.decupaj = std::move(decupaj);
+            st.ca_grup = ca_grup;
         }
         ~Rulare() override { elibereaza(); }
         void operatie(const pdf::Operatie& o) override {
@@ -489,7 +499,7 @@ private:
     // decides.
     static std::span<const pdf::Operand> prin_spatiu(std::span<const pdf::Operand> v,
                                                      const pdf::Spatiu* s, bool& pierdut) {
-        if (!s || s->tip == pdf::Spatiu::MODEL) return v;
+        if (!s || s->tip == pdf::Spatiu::MODEL || s->tip == pdf::Spatiu::PESTE) return v;
         const size_t n = s->tip == pdf::Spatiu::INDEXAT ? 1 : static_cast<size_t>(s->intrari);
         if (v.size() == n) return v;
         pierdut = true;
@@ -515,7 +525,9 @@ private:
             n.push_back(o.numar);
         }
         if (!s) return _culoare_pdf(n);
-        const std::optional<std::vector<double>> d = s->dispozitiv(n);
+        bool peste = false;
+        const std::optional<std::vector<double>> d = s->dispozitiv(n, &peste);
+        if (peste) sari(peste_limite());
         return d ? _culoare_pdf(*d) : std::nullopt;
     }
 
@@ -536,13 +548,14 @@ private:
         if (g.dincolo) sari(dxf_io::_dincolo(), g.dincolo);
         if (g.forme == 0) return;
         const pdf::Umbrire& u = f_.umbrire(resurse, nume);
+        if (u.peste) sari(peste_limite());
         buget_.varfuri(st.decupaj->puncte());
         buget_.forme(g.forme);
         Pictura p;
         p.decupaj = st.decupaj;
         p.umplere = (u.culoare ? _culoare_pdf(*u.culoare) : std::nullopt)
                         .value_or(QStringLiteral("#808080"));
-        p.ca = st.ca;
+        p.ca = st.ca * st.ca_grup;
         p.umple = true;
         picturi_.push_back(std::move(p));
     }
@@ -577,7 +590,7 @@ private:
         p.contur = st.contur;
         p.grosime = st.w * std::sqrt(std::fabs(_det(cale.m)));
         if (!calcul::in_limita(p.grosime)) p.grosime = 0; // no typed width may be so
-        p.ca = st.ca;
+        p.ca = st.ca * st.ca_grup;
         p.cale = std::move(cale);
         // What is moved out is kept, and counted as kept.
         cale = Cale(cale.m);
@@ -612,9 +625,9 @@ private:
     // resources it ran with: run again it would do nothing again, so it is
     // counted, not run (forms that draw each other a million times over).
     struct Goala {
-        int64_t operatii;           // of the whole run, the forms inside included
-        int inaltime;               // levels of forms below it
-        std::vector<int64_t> forme; // every form it ran, itself too
+        int64_t operatii;                 // of the whole run, the forms inside included
+        int inaltime;                     // levels of forms below it
+        std::vector<pdf::IdObiect> forme; // every form it ran, itself too
     };
     // Forms a run that is kept as one may have run, and runs kept: beyond
     // them forms are run again, as they were drawn before.
@@ -623,7 +636,7 @@ private:
 
     // Whether what the form does, whatever state it is drawn in, cannot
     // paint: no painting operator, no shading, no text.
-    bool inerta(int64_t id) {
+    bool inerta(pdf::IdObiect id) {
         auto it = inerte_.find(id);
         if (it != inerte_.end()) return it->second;
         const auto inreg = inregistrate_.find(id);
@@ -643,15 +656,15 @@ private:
     // meet a form that is drawing it.
     bool refolosibila(const Goala& g, int adancime) const {
         if (adancime + 1 + g.inaltime > ADANCIME_FORME) return false;
-        return std::none_of(g.forme.begin(), g.forme.end(), [&](int64_t id) {
+        return std::none_of(g.forme.begin(), g.forme.end(), [&](pdf::IdObiect id) {
             return std::find(active_.begin(), active_.end(), id) != active_.end();
         });
     }
 
-    void colecteaza(const std::vector<int64_t>& forme) {
+    void colecteaza(const std::vector<pdf::IdObiect>& forme) {
         if (colectate_.empty()) return;
-        std::vector<int64_t>& c = colectate_.back();
-        for (int64_t id : forme)
+        std::vector<pdf::IdObiect>& c = colectate_.back();
+        for (const pdf::IdObiect id : forme)
             if (c.size() <= MAX_FORME_GOALE && std::find(c.begin(), c.end(), id) == c.end())
                 c.push_back(id);
     }
@@ -662,7 +675,10 @@ private:
             sari(limbi::tr("images"));
             return;
         }
-        if (x.tip != pdf::XObiect::FORMA) return;
+        if (x.tip == pdf::XObiect::FORMA) deseneaza(x, resurse, st, adancime);
+    }
+
+    void deseneaza(const pdf::XObiect& x, int resurse, const Stare& st, int adancime) {
         // Nested deeper than the reader follows: what it draws is lost, counted.
         if (adancime >= ADANCIME_FORME) {
             sari(limbi::tr("parts that cannot be read"));
@@ -693,10 +709,12 @@ private:
         colectate_.push_back({x.id});
         active_.push_back(x.id);
         const auto& m = *x.matrice;
+        // A group is painted whole, then laid down at the current opacity;
+        // inside it opacity starts again.
         ruleaza(x.id, res, compune(st.ctm, {m[0], m[1], m[2], m[3], m[4], m[5]}), adancime + 1,
-                st.decupaj);
+                st.decupaj, x.grup ? st.ca_grup * st.ca : st.ca_grup);
         active_.pop_back();
-        const std::vector<int64_t> forme = std::move(colectate_.back());
+        const std::vector<pdf::IdObiect> forme = std::move(colectate_.back());
         colectate_.pop_back();
         const int sub = inaltime_ - (adancime + 1);
         inaltime_ = std::max(inaltime, inaltime_);
@@ -712,6 +730,46 @@ private:
     }
 
 public:
+    // An annotation's appearance, drawn over the page as viewers draw it:
+    // its box, as the form's matrix puts it, fitted to the annotation's
+    // rectangle.
+    void adnoteaza(const pdf::Adnotare& a, int resurse) {
+        if (++operatii_ > MAX_OPERATII) buget_.prea_multe_operatii();
+        if (a.fara_aspect) {
+            sari(limbi::tr("annotations without an appearance"));
+            return;
+        }
+        const pdf::XObiect& x = a.aspect;
+        if (!x.matrice) {
+            sari(limbi::tr("parts that cannot be read"));
+            return;
+        }
+        const auto& m = *x.matrice;
+        const Matrice f{m[0], m[1], m[2], m[3], m[4], m[5]};
+        double bx0 = INFINITY, by0 = INFINITY, bx1 = -INFINITY, by1 = -INFINITY;
+        for (const auto& [x0, y0] : {std::pair{a.cutie[0], a.cutie[1]},
+                                     {a.cutie[2], a.cutie[1]},
+                                     {a.cutie[0], a.cutie[3]},
+                                     {a.cutie[2], a.cutie[3]}}) {
+            const Punct2 p = aplica(f, x0, y0);
+            bx0 = std::min(bx0, p.x);
+            by0 = std::min(by0, p.y);
+            bx1 = std::max(bx1, p.x);
+            by1 = std::max(by1, p.y);
+        }
+        const double rx0 = std::min(a.dreptunghi[0], a.dreptunghi[2]),
+                     rx1 = std::max(a.dreptunghi[0], a.dreptunghi[2]),
+                     ry0 = std::min(a.dreptunghi[1], a.dreptunghi[3]),
+                     ry1 = std::max(a.dreptunghi[1], a.dreptunghi[3]);
+        // A box of no size fits no rectangle: nothing is drawn of it.
+        if (!(bx1 > bx0) || !(by1 > by0) || !std::isfinite(bx1 - bx0) || !std::isfinite(by1 - by0))
+            return;
+        const double sx = (rx1 - rx0) / (bx1 - bx0), sy = (ry1 - ry0) / (by1 - by0);
+        Stare st;
+        st.ctm = {sx, 0, 0, sy, rx0 - bx0 * sx, ry0 - by0 * sy};
+        deseneaza(x, resurse, st, 0);
+    }
+
     // Operations the page ran, and those counted for kept runs of forms instead.
     int64_t rulate() const { return operatii_ - nerulate_; }
 
@@ -719,20 +777,20 @@ private:
     pdf::Fisier& f_;
     Buget& buget_;
     Matrice m0_;
-    std::vector<int64_t> active_; // the forms being drawn, outermost first
+    std::vector<pdf::IdObiect> active_; // the forms being drawn, outermost first
     // A deque: growing never holds the old and the new copy of 200000 paths.
     std::deque<Pictura> picturi_;
     int64_t operatii_ = 0;
     int64_t stari_ = 0; // graphics states saved, in every run at once
-    std::map<int64_t, Inregistrare> inregistrate_;
-    std::set<int64_t> nepastrate_; // forms beyond what may be kept, parsed at every run
+    std::map<pdf::IdObiect, Inregistrare> inregistrate_;
+    std::set<pdf::IdObiect> nepastrate_; // forms beyond what may be kept, parsed at every run
     int64_t retinute_ = 0;
     int64_t efecte_ = 0;   // counts made and forms that may have painted
     int64_t nerulate_ = 0; // operations of kept runs, counted but not run
     int inaltime_ = 0;     // the deepest form of the runs under way
-    std::map<std::pair<int64_t, int>, Goala> goale_;
-    std::map<int64_t, bool> inerte_;
-    std::vector<std::vector<int64_t>> colectate_; // forms run, one list per run under way
+    std::map<std::pair<pdf::IdObiect, int>, Goala> goale_;
+    std::map<pdf::IdObiect, bool> inerte_;
+    std::vector<std::vector<pdf::IdObiect>> colectate_; // forms run, one list per run under way
 };
 
 } // namespace
@@ -786,7 +844,9 @@ CitireForme citeste_pdf(const QString& cale, const QString& nume, Buget& buget, 
         if (f.pagini() == 0) throw model::EroareFisier(limbi::tr("The PDF has no pages"));
         const auto mb = f.cutie_media();
         if (!mb) throw EroareOperand(limbi::tr("the page has no media box"));
-        const Matrice m0{PT, 0, 0, PT, -(*mb)[0] * PT, -(*mb)[1] * PT};
+        // A page measured in larger units is that much larger on paper.
+        const double k = PT * f.unitate_pagina();
+        const Matrice m0{k, 0, 0, k, -(*mb)[0] * k, -(*mb)[1] * k};
         Masina m(f, buget, m0);
         // What the read cost, refused or not.
         struct Cost {
@@ -796,14 +856,15 @@ CitireForme citeste_pdf(const QString& cale, const QString& nume, Buget& buget, 
             ~Cost() {
                 if (!c) return;
                 const pdf::Retinute r = f.retinute();
-                *c = {m.rulate(), r.obiecte, r.octeti, r.parti};
+                *c = {m.rulate(), r.obiecte, r.octeti, r.parti, r.pasi};
             }
         } scrie{cost, f, m};
         if (f.pagini() > 1)
             m.r.sarite.seteaza(limbi::tr("pages (only the first was read)"),
                                static_cast<int>(f.pagini() - 1));
         const int resurse = f.resurse_pagina();
-        if (f.are_continut()) m.ruleaza(-1, resurse, ID, 0);
+        if (f.are_continut()) m.ruleaza(std::nullopt, resurse, ID, 0);
+        f.adnotari([&](const pdf::Adnotare& a) { m.adnoteaza(a, resurse); });
         m.fa_forme();
         return std::move(m.r);
     } catch (const pdf::EroarePdf& e) {
@@ -816,9 +877,8 @@ CitireForme citeste_pdf(const QString& cale, const QString& nume, Buget& buget, 
     } catch (const EroareOperand& e) {
         throw model::EroareFisier(limbi::tr("{name} is not a readable PDF file: {detail}",
                                             {{"name", nume}, {"detail", e.mesaj()}}));
-    } catch (const pdf::Depasire& d) {
-        if (d.ce == pdf::Depasire::PARTI_FUNCTII) buget.prea_multe_parti_functii();
-        if (d.ce == pdf::Depasire::PASI_FUNCTII) buget.prea_multi_pasi_functii();
+    } catch (const pdf::Depasire&) {
+        // Colours past their limits are grey: only forms and resources get here.
         buget.prea_multi_octeti_obiecte();
     }
 }

@@ -11,6 +11,7 @@
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
+#include <set>
 
 namespace import_vector::pdf {
 
@@ -61,10 +62,10 @@ int componente(std::string_view n) {
     return 0;
 }
 
-std::shared_ptr<const Spatiu> dispozitiv(int n) {
+std::shared_ptr<const Spatiu> dispozitiv(int n, Spatiu::Tip tip = Spatiu::DISPOZITIV) {
     auto s = std::make_shared<Spatiu>();
     s->intrari = n;
-    if (n == 0) s->tip = Spatiu::MODEL;
+    s->tip = n == 0 && tip == Spatiu::DISPOZITIV ? Spatiu::MODEL : tip;
     return s;
 }
 
@@ -99,9 +100,9 @@ struct Fisier::Impl {
     };
     std::vector<Resurse> resurse;
     std::map<QPDFObjGen, int> resurse_obiect;
-    std::map<int64_t, QPDFObjectHandle> forme;
+    std::map<IdObiect, QPDFObjectHandle> forme;
     // What the names resolve to, each object read once, by its number.
-    std::map<QPDFObjGen, XObiect> xobiecte;
+    std::map<QPDFObjGen, XObiect> xobiecte, aspecte;
     std::map<QPDFObjGen, std::shared_ptr<const Spatiu>> spatii;
     std::map<QPDFObjGen, std::shared_ptr<const Functie>> functii;
     std::map<QPDFObjGen, std::shared_ptr<const std::string>> tabele;
@@ -111,17 +112,26 @@ struct Fisier::Impl {
     std::map<std::pair<int, std::string>, std::shared_ptr<const Spatiu>> spatii_directe;
     std::map<std::pair<int, std::string>, Umbrire> umbriri_directe;
     const std::shared_ptr<const Spatiu> gri = dispozitiv(1), rgb = dispozitiv(3),
-                                        cmyk = dispozitiv(4), model = dispozitiv(0);
+                                        cmyk = dispozitiv(4), model = dispozitiv(0),
+                                        peste = dispozitiv(0, Spatiu::PESTE);
+    // Functions a limit stopped: never read again.
+    std::set<QPDFObjGen> functii_peste;
     Pasi pasi;
     Retinute ret;
+    int64_t octeti_culori = 0, octeti_altele = 0;
     size_t vii = 0;      // bytes of the streams decoded and still held
     uint64_t citite = 0; // bytes decoded and parsed so far
 
-    // One more object held, of about `n` bytes.
-    void tine(size_t n) {
+    // One more object held, of about `n` bytes, its entry in a table
+    // included; those of colours against their own limit, so that colours
+    // never take what forms need. Past the limit nothing is held.
+    void tine(size_t n, bool culoare = false) {
+        const auto c = static_cast<int64_t>(n + 64);
+        int64_t& parte = culoare ? octeti_culori : octeti_altele;
+        if (parte + c > MAX_OCTETI_OBIECTE) throw Depasire(Depasire::OCTETI_OBIECTE);
+        parte += c;
         ++ret.obiecte;
-        ret.octeti += static_cast<int64_t>(n + 64);
-        if (ret.octeti > MAX_OCTETI_OBIECTE) throw Depasire(Depasire::OCTETI_OBIECTE);
+        ret.octeti += c;
     }
 
     // One handle per dictionary object, however many forms share it.
@@ -150,30 +160,41 @@ struct Fisier::Impl {
         return o;
     }
 
-    // A part decoded a piece at a time into a capped buffer, after `rest`
-    // (what the part before left open) and a white byte. What qpdf
-    // recovers (a wrong /Length, a damaged checksum) is read as it gives
-    // it, as other readers draw it; a filter it cannot apply leaves bytes
-    // that are no content. The part is measured by a first decoding: a
-    // buffer that grows by doubling would hold up to three times a long
-    // part at once.
-    std::optional<std::string> decodeaza(QPDFObjectHandle s, const std::string& rest) {
+    // A part decoded, after `rest` (what the part before left open) and a
+    // white byte, into a buffer of at most `max` bytes: past that only what
+    // comes before the limit is kept (`taiata`). What qpdf recovers (a wrong
+    // /Length, a damaged checksum) is read as it gives it, as other readers
+    // draw it; a filter it cannot apply leaves bytes that are no content.
+    // The part is measured by a first decoding: a buffer that grows by
+    // doubling would hold up to three times a long part at once.
+    struct Parte {
+        std::string date;
+        bool taiata = false;
+    };
+    std::optional<Parte> decodeaza(QPDFObjectHandle s, const std::string& rest) {
         const size_t max = std::min(MAX_FLUX, MAX_VII > vii ? MAX_VII - vii : 0);
-        if (!s.isStream() || rest.size() + 1 > max) return std::nullopt;
+        if (!s.isStream() || rest.size() + 1 >= max) return std::nullopt;
+        const size_t loc = max - rest.size() - 1;
         try {
             auto treci = [&](Pipeline& p) {
                 bool filtrat = false;
-                s.pipeStreamData(&p, &filtrat, 0, qpdf_dl_generalized, true);
+                try {
+                    s.pipeStreamData(&p, &filtrat, 0, qpdf_dl_generalized, true);
+                } catch (const qpdf_comun::Primele::Plin&) {
+                }
                 return filtrat;
             };
-            qpdf_comun::Numarator n(max - rest.size() - 1);
+            // One byte past the room tells a part that fills it from one
+            // that goes on.
+            qpdf_comun::Numarator n(loc + 1);
             if (!treci(n)) return std::nullopt;
-            std::string date;
-            date.reserve(rest.size() + 1 + n.n);
-            if (!rest.empty()) date.append(rest).push_back('\n');
-            qpdf_comun::Colector c(date, max);
+            Parte r;
+            r.taiata = n.n > loc;
+            r.date.reserve(rest.size() + 1 + std::min(n.n, loc));
+            if (!rest.empty()) r.date.append(rest).push_back('\n');
+            qpdf_comun::Primele c(r.date, max);
             if (!treci(c)) return std::nullopt;
-            return date;
+            return r;
         } catch (const std::exception&) {
             return std::nullopt;
         }
@@ -183,33 +204,39 @@ struct Fisier::Impl {
     // operations as they run, the parser going on from one part to the next.
     // What a part leaves open is parsed again with the next: past MAX_FLUX
     // bytes so carried in all, it is lost where it stands, so that parts
-    // cannot parse one open array over and over.
+    // cannot parse one open array over and over. A part past the limits
+    // keeps what it draws before them.
     size_t parcurge(const std::vector<QPDFObjectHandle>& parti, Ascultator& a) {
         Parcurgere p(a);
         std::string rest;
         size_t purtate = 0;
         for (const QPDFObjectHandle& s : parti) {
-            std::optional<std::string> date = decodeaza(s, rest);
-            if (!date && !rest.empty()) {
+            std::optional<Parte> parte = decodeaza(s, rest);
+            if ((!parte || parte->taiata) && !rest.empty()) {
                 // Too large with what it would close: that stays open.
                 p.sfarsit(rest);
                 rest.clear();
-                date = decodeaza(s, rest);
+                parte = decodeaza(s, rest);
             }
-            if (!date) {
+            if (!parte) {
                 a.defect();
                 continue;
             }
-            citite += date->size();
+            const std::string& date = parte->date;
+            citite += date.size();
             a.octeti(citite);
-            vii += date->size();
+            vii += date.size();
             struct Elibereaza {
                 size_t& vii;
                 size_t n;
                 ~Elibereaza() { vii -= n; }
-            } e{vii, date->size()};
-            const size_t deschis = p.parte(*date);
-            const std::string_view ramas = std::string_view(*date).substr(deschis);
+            } e{vii, date.size()};
+            if (parte->taiata) {
+                p.taiata(date);
+                continue;
+            }
+            const size_t deschis = p.parte(date);
+            const std::string_view ramas = std::string_view(date).substr(deschis);
             if (purtate + ramas.size() > MAX_FLUX) {
                 p.sfarsit(ramas);
                 rest.clear();
@@ -236,7 +263,8 @@ struct Fisier::Impl {
     std::shared_ptr<const Spatiu> citeste_spatiu(QPDFObjectHandle cs, int adancime);
     std::shared_ptr<const std::string> tabel(QPDFObjectHandle t, size_t n);
     Umbrire citeste_umbrire(QPDFObjectHandle s);
-    XObiect citeste_xobiect(QPDFObjectHandle x);
+    // An appearance is a form whatever its /Subtype says.
+    XObiect citeste_xobiect(QPDFObjectHandle x, bool forma = false);
 
     // An object read once by its number; `citeste` makes it. One among its
     // own parts ends at the depth limit, which bounds the reading.
@@ -248,14 +276,20 @@ struct Fisier::Impl {
         auto it = tabel.find(og);
         if (it != tabel.end()) return it->second;
         std::shared_ptr<const T> r = citeste();
-        tine(0);
         return tabel.emplace(og, std::move(r)).first->second;
     }
 };
 
 std::shared_ptr<const Functie> Fisier::Impl::functie(QPDFObjectHandle f, int adancime) {
     if (adancime > ADANCIME_FUNCTII) return nullptr;
-    return o_data(functii, f, [&] { return citeste_functie(f, adancime); });
+    const bool indirect = f.isIndirect();
+    if (indirect && functii_peste.count(f.getObjGen())) throw Depasire(Depasire::OCTETI_OBIECTE);
+    try {
+        return o_data(functii, f, [&] { return citeste_functie(f, adancime); });
+    } catch (const Depasire&) {
+        if (indirect) functii_peste.insert(f.getObjGen());
+        throw;
+    }
 }
 
 std::shared_ptr<const Functie> Fisier::Impl::citeste_functie(QPDFObjectHandle f, int adancime) {
@@ -304,8 +338,10 @@ std::shared_ptr<const Functie> Fisier::Impl::citeste_functie(QPDFObjectHandle f,
         return nullptr;
     if ((tip == 2 || tip == 3) && interval.size() == 2 * r->iesiri()) r->interval = interval;
     tine(sizeof(Functie) + octeti(r->domeniu) + octeti(r->interval) + octeti(r->c0) +
-         octeti(r->c1) + octeti(r->parti) + octeti(r->limite) + octeti(r->codare) +
-         octeti(r->marimi) + octeti(r->codare_e) + octeti(r->esantioane) + octeti(r->program));
+             octeti(r->c1) + octeti(r->parti) + octeti(r->limite) + octeti(r->codare) +
+             octeti(r->marimi) + octeti(r->codare_e) + octeti(r->decodare) +
+             r->esantioane.capacity() + octeti(r->program),
+         true);
     return r;
 }
 
@@ -332,26 +368,17 @@ bool Fisier::Impl::esantioane(QPDFObjectHandle f, QPDFObjectHandle d, Functie& r
         for (int x : r.marimi)
             r.codare_e.insert(r.codare_e.end(), {0.0, x - 1.0});
     }
-    std::vector<double> decodare = numere(d.getKey("/Decode"));
-    if (decodare.size() != 2 * k) decodare = r.interval;
-    const size_t b = static_cast<size_t>(biti);
-    const size_t lungime = (total * b + 7) / 8;
-    const std::optional<std::string> date = primele(f, lungime);
+    r.decodare = numere(d.getKey("/Decode"));
+    if (r.decodare.size() != 2 * k) r.decodare = r.interval;
+    r.biti = static_cast<int>(biti);
+    const size_t lungime = (total * static_cast<size_t>(biti) + 7) / 8;
+    // Past the limit before a byte is decoded.
+    if (octeti_culori + static_cast<int64_t>(lungime) > MAX_OCTETI_OBIECTE)
+        throw Depasire(Depasire::OCTETI_OBIECTE);
+    std::optional<std::string> date = primele(f, lungime);
     if (!date || date->size() < lungime) return false;
-    const double maxim = std::ldexp(1.0, static_cast<int>(b)) - 1;
-    r.esantioane.resize(total);
-    size_t bit = 0;
-    for (size_t i = 0; i < total; ++i, bit += b) {
-        uint64_t v = 0;
-        for (size_t j = 0; j < b; ++j) {
-            const size_t p = bit + j;
-            v = v << 1 | (static_cast<unsigned char>((*date)[p / 8]) >> (7 - p % 8) & 1);
-        }
-        const size_t o = i % k;
-        r.esantioane[i] = static_cast<float>(decodare[2 * o] +
-                                             static_cast<double>(v) *
-                                                 (decodare[2 * o + 1] - decodare[2 * o]) / maxim);
-    }
+    r.esantioane = std::move(*date);
+    r.esantioane.shrink_to_fit();
     return true;
 }
 
@@ -374,12 +401,19 @@ bool Fisier::Impl::program(QPDFObjectHandle f, Functie& r) {
 std::shared_ptr<const Spatiu> Fisier::Impl::spatiu(QPDFObjectHandle cs, int adancime) {
     if (cs.isName()) return numit(cs.getName());
     if (adancime > ADANCIME_SPATII) return nullptr;
-    return o_data(spatii, cs, [&] { return citeste_spatiu(cs, adancime); });
+    // A limit met on the way leaves the space grey, the page read.
+    return o_data(spatii, cs, [&] {
+        try {
+            return citeste_spatiu(cs, adancime);
+        } catch (const Depasire&) {
+            return peste;
+        }
+    });
 }
 
 std::shared_ptr<const std::string> Fisier::Impl::tabel(QPDFObjectHandle t, size_t n) {
     if (t.isString()) {
-        tine(t.getStringValue().size());
+        tine(t.getStringValue().size(), true);
         return std::make_shared<const std::string>(t.getStringValue());
     }
     if (!t.isStream()) return nullptr;
@@ -387,7 +421,7 @@ std::shared_ptr<const std::string> Fisier::Impl::tabel(QPDFObjectHandle t, size_
     if (it != tabele.end()) return it->second;
     std::optional<std::string> b = primele(t, n);
     if (!b) return nullptr;
-    tine(b->size());
+    tine(b->size(), true);
     return tabele.emplace(t.getObjGen(), std::make_shared<const std::string>(std::move(*b)))
         .first->second;
 }
@@ -410,7 +444,12 @@ std::shared_ptr<const Spatiu> Fisier::Impl::citeste_spatiu(QPDFObjectHandle cs, 
         r->intrari = fel == "/CalRGB" ? 3 : 1;
     } else if ((fel == "/Indexed" || fel == "/I") && cs.getArrayNItems() >= 4) {
         r->tip = Spatiu::INDEXAT;
-        r->iesiri = baza(cs.getArrayItem(1));
+        // Its entries are colours of the base: device components, or the
+        // tints of inks that go through their own transform.
+        const std::shared_ptr<const Spatiu> b = spatiu(cs.getArrayItem(1), adancime + 1);
+        if (b && (b->tip == Spatiu::DISPOZITIV || b->tip == Spatiu::SEPARARE))
+            r->iesiri = b->intrari;
+        if (b && b->tip == Spatiu::SEPARARE) r->baza = b;
         QPDFObjectHandle hi = cs.getArrayItem(2);
         if (r->iesiri == 0 || !hi.isNumber()) return nullptr;
         r->maxim = static_cast<int>(std::max(0.0, std::min(255.0, hi.getNumericValue())));
@@ -424,7 +463,12 @@ std::shared_ptr<const Spatiu> Fisier::Impl::citeste_spatiu(QPDFObjectHandle cs, 
         if (r->iesiri) r->nuanta = functie(cs.getArrayItem(3));
     } else
         return nullptr;
-    tine(sizeof(Spatiu));
+    const size_t memorate =
+        r->tip == Spatiu::SEPARARE
+            ? Spatiu::MAX_MEMORATE *
+                  (sizeof(Spatiu::Memorat) + sizeof(double) * static_cast<size_t>(r->intrari + 4))
+            : 0;
+    tine(sizeof(Spatiu) + memorate, true);
     return r;
 }
 
@@ -444,22 +488,22 @@ Umbrire Fisier::Impl::citeste_umbrire(QPDFObjectHandle s) {
     return r;
 }
 
-XObiect Fisier::Impl::citeste_xobiect(QPDFObjectHandle x) {
+XObiect Fisier::Impl::citeste_xobiect(QPDFObjectHandle x, bool forma) {
     XObiect r;
     QPDFObjectHandle dict = x.getDict();
     QPDFObjectHandle sub = dict.getKey("/Subtype");
     const std::string s = sub.isName() ? sub.getName() : std::string();
-    if (s == "/Image") {
+    if (s == "/Image" && !forma) {
         r.tip = XObiect::IMAGINE;
         return r;
     }
-    if (s != "/Form") {
+    if (s != "/Form" && !forma) {
         r.tip = XObiect::ALTUL;
         return r;
     }
     r.tip = XObiect::FORMA;
     const QPDFObjGen og = x.getObjGen();
-    r.id = (int64_t(og.getObj()) << 16) ^ og.getGen();
+    r.id = {og.getObj(), og.getGen()};
     forme.emplace(r.id, x);
     QPDFObjectHandle m = dict.getKey("/Matrix");
     if (m.isNull())
@@ -475,6 +519,9 @@ XObiect Fisier::Impl::citeste_xobiect(QPDFObjectHandle x) {
     }
     QPDFObjectHandle res = dict.getKey("/Resources");
     r.resurse = res.isDictionary() ? handle(res) : -1;
+    QPDFObjectHandle g = dict.getKey("/Group");
+    r.grup =
+        g.isDictionary() && g.getKey("/S").isName() && g.getKey("/S").getName() == "/Transparency";
     return r;
 }
 
@@ -520,6 +567,13 @@ std::optional<std::array<double, 4>> Fisier::cutie_media() {
     });
 }
 
+double Fisier::unitate_pagina() {
+    return ca_eroare([&] {
+        const double u = numar(p_->pagini.front(), "/UserUnit", 1);
+        return std::isfinite(u) && u > 0 ? u : 1.0;
+    });
+}
+
 int Fisier::resurse_pagina() {
     return ca_eroare([&] {
         QPDFObjectHandle r =
@@ -548,7 +602,7 @@ size_t Fisier::parcurge_pagina(Ascultator& a) {
     return p_->parcurge(parti, a);
 }
 
-size_t Fisier::parcurge_forma(int64_t id, Ascultator& a) {
+size_t Fisier::parcurge_forma(IdObiect id, Ascultator& a) {
     return p_->parcurge({p_->forme.at(id)}, a);
 }
 
@@ -579,6 +633,74 @@ const XObiect& Fisier::xobiect(int resurse, const std::string& nume) {
     }
 }
 
+void Fisier::adnotari(const std::function<void(const Adnotare&)>& f) {
+    QPDFObjectHandle lista;
+    try {
+        lista = p_->pagini.front().getKey("/Annots");
+    } catch (const std::exception& e) {
+        trece(e);
+        return;
+    }
+    if (!lista.isArray()) return;
+    const int n = lista.getArrayNItems();
+    for (int i = 0; i < n; ++i) {
+        Adnotare a;
+        try {
+            QPDFObjectHandle d = lista.getArrayItem(i);
+            if (!d.isDictionary()) continue;
+            // Hidden (2) or not for viewing (32): viewers draw nothing of it.
+            const double semne = numar(d, "/F", 0);
+            const auto biti = std::isfinite(semne) && std::fabs(semne) < 2147483648.0
+                                  ? static_cast<int64_t>(semne)
+                                  : 0;
+            if (biti & (2 | 32)) continue;
+            const std::vector<double> r = numere(d.getKey("/Rect"));
+            if (r.size() != 4) continue;
+            std::copy(r.begin(), r.end(), a.dreptunghi.begin());
+            QPDFObjectHandle ap = d.getKey("/AP");
+            QPDFObjectHandle normal =
+                ap.isDictionary() ? ap.getKey("/N") : QPDFObjectHandle::newNull();
+            // Appearances by state: the one the annotation is in.
+            if (normal.isDictionary()) {
+                QPDFObjectHandle stare = d.getKey("/AS");
+                normal =
+                    stare.isName() ? normal.getKey(stare.getName()) : QPDFObjectHandle::newNull();
+            }
+            if (!normal.isStream()) {
+                QPDFObjectHandle sub = d.getKey("/Subtype");
+                const std::string fel = sub.isName() ? sub.getName() : std::string();
+                // A pop-up draws nothing; a link only its border, unless
+                // that is of no width.
+                if (fel == "/Popup") continue;
+                if (fel == "/Link") {
+                    const std::vector<double> b = numere(d.getKey("/Border"));
+                    QPDFObjectHandle bs = d.getKey("/BS");
+                    if ((b.size() >= 3 && b[2] == 0) ||
+                        (bs.isDictionary() && numar(bs, "/W", 1) == 0))
+                        continue;
+                }
+                a.fara_aspect = true;
+            } else {
+                const std::vector<double> c = numere(normal.getDict().getKey("/BBox"));
+                if (c.size() != 4 || !normal.isIndirect()) continue;
+                std::copy(c.begin(), c.end(), a.cutie.begin());
+                const QPDFObjGen og = normal.getObjGen();
+                auto it = p_->aspecte.find(og);
+                if (it == p_->aspecte.end()) {
+                    XObiect x = p_->citeste_xobiect(normal, true);
+                    p_->tine(sizeof(XObiect));
+                    it = p_->aspecte.emplace(og, std::move(x)).first;
+                }
+                a.aspect = it->second;
+            }
+        } catch (const std::exception& e) {
+            trece(e);
+            continue;
+        }
+        f(a);
+    }
+}
+
 std::optional<double> Fisier::opacitate(int resurse, const std::string& nume) {
     try {
         std::optional<QPDFObjectHandle> s = p_->intrare(resurse, STARI, nume);
@@ -601,7 +723,11 @@ std::shared_ptr<const Spatiu> Fisier::spatiu(int resurse, const std::string& num
         auto it = p_->spatii_directe.find({resurse, nume});
         if (it == p_->spatii_directe.end()) {
             std::shared_ptr<const Spatiu> s = p_->spatiu(*cs);
-            p_->tine(nume.size());
+            try {
+                p_->tine(nume.size(), true);
+            } catch (const Depasire&) {
+                s = p_->peste;
+            }
             it = p_->spatii_directe.emplace(std::make_pair(resurse, nume), std::move(s)).first;
         }
         return it->second;
@@ -616,30 +742,32 @@ const Umbrire& Fisier::umbrire(int resurse, const std::string& nume) {
     try {
         std::optional<QPDFObjectHandle> s = p_->intrare(resurse, UMBRIRI, nume);
         if (!s) return nimic;
-        auto citeste = [&] {
+        // A limit met on the way leaves the shading grey, the page read.
+        auto citeste = [&](size_t n) {
+            Umbrire u;
             try {
-                return p_->citeste_umbrire(*s);
+                u = p_->citeste_umbrire(*s);
+                p_->tine(n, true);
+            } catch (const Depasire&) {
+                u = Umbrire{std::nullopt, true};
             } catch (const std::exception& e) {
                 trece(e);
-                return Umbrire{};
+                u = Umbrire{};
             }
+            return u;
         };
         if (s->isIndirect()) {
             const QPDFObjGen og = s->getObjGen();
             auto it = p_->umbriri.find(og);
-            if (it == p_->umbriri.end()) {
-                Umbrire u = citeste();
-                p_->tine(sizeof(Umbrire));
-                it = p_->umbriri.emplace(og, std::move(u)).first;
-            }
+            if (it == p_->umbriri.end())
+                it = p_->umbriri.emplace(og, citeste(sizeof(Umbrire))).first;
             return it->second;
         }
         auto it = p_->umbriri_directe.find({resurse, nume});
-        if (it == p_->umbriri_directe.end()) {
-            Umbrire u = citeste();
-            p_->tine(sizeof(Umbrire) + nume.size());
-            it = p_->umbriri_directe.emplace(std::make_pair(resurse, nume), std::move(u)).first;
-        }
+        if (it == p_->umbriri_directe.end())
+            it = p_->umbriri_directe
+                     .emplace(std::make_pair(resurse, nume), citeste(sizeof(Umbrire) + nume.size()))
+                     .first;
         return it->second;
     } catch (const std::exception& e) {
         trece(e);
@@ -648,7 +776,9 @@ const Umbrire& Fisier::umbrire(int resurse, const std::string& nume) {
 }
 
 Retinute Fisier::retinute() const {
-    return p_->ret;
+    Retinute r = p_->ret;
+    r.pasi = p_->pasi.n;
+    return r;
 }
 
 } // namespace import_vector::pdf

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -75,6 +76,10 @@ public:
     size_t parte(std::string_view date);
     // The last part: what it leaves open is a flaw.
     void sfarsit(std::string_view date);
+    // A part cut short by a limit: what it holds before the cut is run, the
+    // word the cut falls in and what it leaves open are lost with what
+    // follows, one flaw; the next part starts afresh.
+    void taiata(std::string_view date);
     // The most operands held at once so far: never more than MAX_OPERANZI,
     // however many a stream gives.
     size_t tinuti() const;
@@ -87,14 +92,15 @@ private:
 // One whole stream; returns the most operands held at once.
 size_t parcurge_operatii(std::string_view date, Ascultator& a);
 
-// A decoded part of content larger than this is unreadable, and so is one
-// that would bring the parts decoded at once (a form's inside the page's,
-// ...) past MAX_VII.
+// Of a decoded part of content only what comes before this many bytes is
+// read, and before what would bring the parts decoded at once (a form's
+// inside the page's, ...) past MAX_VII.
 inline constexpr size_t MAX_FLUX = size_t(64) << 20;
 inline constexpr size_t MAX_VII = size_t(128) << 20;
 
-// A limit of the import that the objects a page refers to went past; the
-// reader names it in its refusal.
+// A limit of the import that the objects a page refers to went past. Past
+// one of colours the colour is grey and counted; past the bytes of forms and
+// resources the reader refuses the page naming it.
 struct Depasire : std::exception {
     enum Ce { PARTI_FUNCTII, PASI_FUNCTII, OCTETI_OBIECTE } ce;
     explicit Depasire(Ce c) : ce(c) {}
@@ -105,7 +111,8 @@ inline constexpr int64_t MAX_PARTI_FUNCTII = 100000;
 // Steps of colour functions evaluated, every colour of the page included.
 inline constexpr int64_t MAX_PASI_FUNCTII = 100000000;
 // Bytes held by what the file's objects were read into: colour spaces,
-// functions with their samples and programs, forms, shadings.
+// functions with their samples and programs, and shadings on one side;
+// forms and resource dictionaries on the other, each as much.
 inline constexpr int64_t MAX_OCTETI_OBIECTE = int64_t(64) << 20;
 
 // The steps the functions of one file have run; past MAX_PASI_FUNCTII it
@@ -114,6 +121,9 @@ struct Pasi {
     int64_t n = 0;
     void adauga(int64_t k) {
         n += k;
+        verifica();
+    }
+    void verifica() const {
         if (n > MAX_PASI_FUNCTII) throw Depasire(Depasire::PASI_FUNCTII);
     }
 };
@@ -141,31 +151,48 @@ struct Functie {
     // 3: parts shared by object, however often the file reuses them
     std::vector<std::shared_ptr<const Functie>> parti;
     std::vector<double> limite, codare;
-    // 0: samples decoded into the outputs' range, the first input varying
-    // fastest, and where each input falls among them
+    // 0: the samples as the file packs them, `biti` each, the first input
+    // varying fastest, each decoded into its output's range when it is read;
+    // and where each input falls among them
     std::vector<int> marimi;
-    std::vector<double> codare_e;
-    std::vector<float> esantioane;
+    std::vector<double> codare_e, decodare;
+    std::string esantioane;
+    int biti = 8;
     std::vector<Pas> program; // 4
     Pasi* pasi = nullptr;     // where the steps are counted
 
     size_t intrari() const { return domeniu.size() / 2; }
     size_t iesiri() const;
     // Absent when the inputs are not its own count or the program fails.
+    // Throws Depasire once the file's steps are spent.
     std::optional<std::vector<double>> operator()(const std::vector<double>& x) const;
 };
 
 // A colour space as far as its colours become device ones.
 struct Spatiu {
-    enum Tip { DISPOZITIV, SEPARARE, INDEXAT, MODEL } tip = DISPOZITIV;
+    // PESTE: one a limit of the import left unread; its colours are grey.
+    enum Tip { DISPOZITIV, SEPARARE, INDEXAT, MODEL, PESTE } tip = DISPOZITIV;
     int intrari = 0;                          // SEPARARE: its inks
     std::shared_ptr<const Functie> nuanta;    // SEPARARE: the tint transform, when read
     int iesiri = 0;                           // SEPARARE, INDEXAT: components of the base space
     int maxim = 0;                            // INDEXAT: hival
     std::shared_ptr<const std::string> tabel; // INDEXAT: the lookup, shared by its stream
+    std::shared_ptr<const Spatiu> baza;       // INDEXAT: a base of inks, whose colours it takes
+    // SEPARARE: the latest tints and the colours they gave, each evaluated
+    // once: a page sets one tint thousands of times. A space belongs to one
+    // read, on one thread.
+    struct Memorat {
+        std::vector<double> t, culoare;
+    };
+    static constexpr size_t MAX_MEMORATE = 8;
+    mutable std::vector<Memorat> memorate;
+    mutable size_t urmatorul = 0; // the entry to replace next
     // Device components of the operands' colour (1, 3 or 4 of them); absent
-    // when it makes none.
-    std::optional<std::vector<double>> dispozitiv(const std::vector<double>& v) const;
+    // when it makes none. Where a limit of the import is reached on the way
+    // the colour is the grey of its tints and `peste` is set; without
+    // `peste` the limit's Depasire passes through.
+    std::optional<std::vector<double>> dispozitiv(const std::vector<double>& v,
+                                                  bool* peste = nullptr) const;
 };
 
 // The mean of the colours a gradient's function passes through, as its
@@ -178,13 +205,30 @@ std::optional<std::vector<double>> media_opriri(const Functie& f, const Spatiu& 
 // function passes through, in device components; absent for other kinds.
 struct Umbrire {
     std::optional<std::vector<double>> culoare;
+    bool peste = false; // a limit of the import was reached reading it
+};
+
+// An object by its number and generation themselves: no two objects share a key.
+struct IdObiect {
+    int obj = 0, gen = 0;
+    bool operator==(const IdObiect& o) const { return obj == o.obj && gen == o.gen; }
+    bool operator<(const IdObiect& o) const { return obj != o.obj ? obj < o.obj : gen < o.gen; }
 };
 
 struct XObiect {
     enum Tip { NIMIC, FORMA, IMAGINE, ALTUL } tip = NIMIC;
-    int64_t id = 0;                             // the form's object number and generation
+    IdObiect id;                                // the form's
     std::optional<std::vector<double>> matrice; // absent: not six numbers
     int resurse = -1;                           // the form's own, -1 for none
+    bool grup = false;                          // a transparency group
+};
+
+// An annotation of the first page that a viewer shows.
+struct Adnotare {
+    XObiect aspect;                     // its normal appearance, a form
+    std::array<double, 4> dreptunghi{}; // /Rect, as written
+    std::array<double, 4> cutie{};      // the appearance's /BBox
+    bool fara_aspect = false;           // one viewers draw that has no appearance to draw
 };
 
 // What the file's objects were read into, against the limits above.
@@ -192,6 +236,7 @@ struct Retinute {
     int64_t obiecte = 0; // entries of the object tables
     int64_t octeti = 0;
     int64_t parti = 0; // function parts
+    int64_t pasi = 0;  // steps of functions run
 };
 
 // Lookups by name go through the resource dictionary to the object the name
@@ -209,6 +254,8 @@ public:
     size_t pagini() const;
     // The first page's media box, lower left first; absent when not numbers.
     std::optional<std::array<double, 4>> cutie_media();
+    // The first page's unit in points (/UserUnit): 1 unless a positive number.
+    double unitate_pagina();
     // The first page's resources (a handle) and its content, if it has any.
     int resurse_pagina();
     bool are_continut();
@@ -218,11 +265,15 @@ public:
     // read. Returns the most operands the parser held at once.
     size_t parcurge_pagina(Ascultator& a);
     // The same for a form (the reader keeps what it replays).
-    size_t parcurge_forma(int64_t id, Ascultator& a);
+    size_t parcurge_forma(IdObiect id, Ascultator& a);
     // Bytes decoded and parsed so far, forms at every run included.
     uint64_t octeti_cititi() const;
     // The named XObject; forms may be drawn millions of times.
     const XObiect& xobiect(int resurse, const std::string& nume);
+    // The first page's annotations in the order they are drawn, each handed
+    // to `f` as it is read; those hidden, pop-ups and links of no border
+    // without an appearance, and what cannot be read, are passed over.
+    void adnotari(const std::function<void(const Adnotare&)>& f);
     // "/ca" of the named graphics state; absent on any failure.
     std::optional<double> opacitate(int resurse, const std::string& nume);
     // The named colour space of "/ColorSpace", or a device or pattern one by

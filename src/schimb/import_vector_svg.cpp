@@ -2,11 +2,14 @@
 // rules and ids gathered once, then a depth-first walk that builds every
 // outline in millimetres. Work is bounded: depth, visited elements, shapes
 // and vertices, and a clone never re-enters an element it is inside. One
-// flaw loses one value, as SVG's error rules and renderers have it: a value
-// that cannot be read counts as absent, path data is drawn up to its last
-// good command; only the root's viewBox, without which nothing has a place,
-// still refuses the file.
+// flaw costs its element at most, as renderers draw it, and is counted: a
+// position or paint that cannot be read is absent, path data is drawn up to
+// its flaw, and what has no stand-in (a size, an end point, a point list, a
+// transform) leaves its element out, as does a number past a double's
+// range. Only the root's viewBox, without which nothing has a place, still
+// refuses the file.
 
+#include "calcul/calcul.h"
 #include "formule/formule.h"
 #include "limbi/limbi.h"
 #include "schimb/dxf_io.h"
@@ -37,9 +40,7 @@ std::vector<double> viewbox(const Element& e) {
     if (!t) return r;
     static const QRegularExpression sep(QStringLiteral("[\\s,]+"));
     for (const QString& b : t->trimmed().split(sep, Qt::SkipEmptyParts)) {
-        const std::optional<double> v = float_text(b);
-        if (!v) nu_e_numar(b);
-        r.push_back(*v);
+        r.push_back(finit(b));
     }
     return r;
 }
@@ -65,6 +66,76 @@ const QSet<QString>& ascunse() {
         "defs",           "clipPath", "mask",     "symbol", "marker", "pattern", "linearGradient",
         "radialGradient", "style",    "metadata", "title",  "desc",   "filter"};
     return t;
+}
+
+// Why an element is left out: a value it cannot do without cannot be read,
+// or is past a double's range (counted with the shapes beyond the limit).
+struct Lasat {
+    bool dincolo;
+};
+
+// One element's own numbers, as renderers take them: a position that cannot
+// be read is 0 and marks the element (`defect`, counted once); a size, a
+// radius or an end point that cannot be read leaves the element out; a
+// number past a double's range always does.
+class Numere {
+public:
+    explicit Numere(const Element& el) : el_(el) {}
+    bool defect = false;
+
+    double pozitie(const char* nume) {
+        const Valoare v = citeste(nume);
+        if (v.fel == Valoare::STRICAT) defect = true;
+        return v.fel == Valoare::NUMAR ? v.v : 0.0;
+    }
+    double geometrie(const char* nume) {
+        const Valoare v = citeste(nume);
+        if (v.fel == Valoare::STRICAT) throw Lasat{false};
+        return v.v;
+    }
+    // A value with a meaning of its own when absent (a rectangle's radii):
+    // one that cannot be read is absent.
+    std::optional<double> optional(const char* nume) {
+        const Valoare v = citeste(nume);
+        if (v.fel == Valoare::STRICAT) defect = true;
+        return v.fel == Valoare::NUMAR ? std::optional<double>(v.v) : std::nullopt;
+    }
+    // A width or height in the parent's user units; percentages count as
+    // none, and so, counted, does one that cannot be read.
+    std::optional<double> marime(const char* nume) {
+        const QString* t = el_.atribut(QString::fromLatin1(nume));
+        if (!t || t->contains(u'%')) return std::nullopt;
+        try {
+            const std::optional<double> mm = _lungime(*t);
+            if (!mm || *mm <= 0) return std::nullopt;
+            return *mm / PX;
+        } catch (const EroareNefinit&) {
+            throw Lasat{true};
+        } catch (const EroareSvg&) {
+            defect = true;
+            return std::nullopt;
+        }
+    }
+
+private:
+    Valoare citeste(const char* nume) {
+        const Valoare v = _valoare(atr(el_, QString::fromLatin1(nume)));
+        if (v.fel == Valoare::NEFINIT) throw Lasat{true};
+        return v;
+    }
+    const Element& el_;
+};
+
+// A viewBox whose numbers cannot be read leaves its element out; the root's
+// is read apart, since nothing has a place without it.
+std::vector<double> viewbox_element(const Element& e) {
+    try {
+        return viewbox(e);
+    } catch (const EroareNefinit&) {
+        throw Lasat{true};
+    } catch (const EroareSvg&) {
+        throw Lasat{false};
+    }
 }
 
 class Cititor {
@@ -118,18 +189,10 @@ private:
         }
     }
 
-    // A width or height in the parent's user units; percentages count as none.
-    std::optional<double> marime(const Element& e, const QString& nume) {
-        const QString* t = e.atribut(nume);
-        if (!t || t->contains(u'%')) return std::nullopt;
-        const std::optional<double> mm = citit([&] { return _lungime(*t); }).value_or(std::nullopt);
-        if (!mm || *mm <= 0) return std::nullopt;
-        return *mm / PX;
-    }
-
-    // What the element and all beneath it would have drawn, counted as lost;
-    // its visits count against the walk's bound like any others.
-    void pierdut_tot(int i) {
+    // What the element and all beneath it would have drawn, counted as lost
+    // (with the shapes beyond the limit when `dincolo`); its visits count
+    // against the walk's bound like any others.
+    void pierdut_tot(int i, bool dincolo = false) {
         int n = 0;
         std::vector<int> stiva{i};
         while (!stiva.empty()) {
@@ -143,18 +206,29 @@ private:
             }
             stiva.insert(stiva.end(), e.copii.rbegin(), e.copii.rend());
         }
-        if (n) pierdut(n);
+        if (n) sari(dincolo ? dxf_io::_dincolo() : limbi::tr("parts that cannot be read"), n);
     }
 
-    // A paint this element sets that cannot be read counts as not set: the
-    // parent's value passes down instead.
-    void vopsele_citite(Stil& st, const Stil& parinte) {
-        for (const QString& nume : {QStringLiteral("fill"), QStringLiteral("stroke")}) {
+    // A paint or stroke width this element sets that cannot be read counts
+    // as not set: the parent's value passes down instead.
+    void proprietati_citite(Stil& st, const Stil& parinte, bool& defect) {
+        for (const QString& nume :
+             {QStringLiteral("fill"), QStringLiteral("stroke"), QStringLiteral("stroke-width")}) {
             const auto it = st.find(nume);
             if (it == st.end()) continue;
             const auto p = parinte.find(nume);
             if (p != parinte.end() && p.value() == it.value()) continue;
-            if (citit([&] { return _culoare_svg(it.value(), a_, ids_); })) continue;
+            if (nume == u"stroke-width") {
+                const Valoare v = _valoare(it.value());
+                if (v.fel == Valoare::NUMAR && calcul::in_limita(v.v)) continue;
+            } else {
+                try {
+                    (void)_culoare_svg(it.value(), a_, ids_);
+                    continue;
+                } catch (const EroareSvg&) {
+                }
+            }
+            defect = true;
             if (p == parinte.end())
                 st.erase(it);
             else
@@ -179,34 +253,54 @@ private:
         if (++vizitate_ > MAX_ELEMENTE) buget_.prea_multe_elemente();
         Stil st = _stil(el, css_, stil_parinte);
         if (st.value(QStringLiteral("display")) == u"none") return;
-        vopsele_citite(st, stil_parinte);
-        if (const auto t = citit([&] { return _transform(atr(el, QStringLiteral("transform"))); }))
-            m = compune(m, *t);
         struct Activ {
             std::vector<char>& v;
             size_t i;
             ~Activ() { v[i] = 0; }
         } activ{activ_, static_cast<size_t>(i)};
         activ_[static_cast<size_t>(i)] = 1;
+        try {
+            element(i, m, st, stil_parinte, adancime);
+        } catch (const Lasat& l) {
+            pierdut_tot(i, l.dincolo);
+        }
+    }
+
+    // The element's own values, then what it draws or walks. A Lasat thrown
+    // here is about this element alone: every child catches its own.
+    void element(int i, Matrice m, Stil& st, const Stil& stil_parinte, int adancime) {
+        const Element& el = a_.el[static_cast<size_t>(i)];
+        const QString& tag = el.local;
+        bool defect = false;
+        proprietati_citite(st, stil_parinte, defect);
+        // A transform that cannot be read would draw the children at another
+        // size or place: the element is left out, its shapes counted.
+        try {
+            m = compune(m, _transform(atr(el, QStringLiteral("transform"))));
+        } catch (const EroareNefinit&) {
+            throw Lasat{true};
+        } catch (const EroareSvg&) {
+            throw Lasat{false};
+        }
 
         if (tag == u"svg" || tag == u"g" || tag == u"a" || tag == u"switch") {
+            // A renderer draws nothing of an svg whose viewBox it cannot read.
             if (tag == u"svg" && i != 0) {
-                // A renderer draws nothing of an svg whose viewBox it cannot read.
-                const std::optional<Matrice> v = vedere_interioara(el, m);
-                if (!v) {
-                    pierdut_tot(i);
-                    return;
-                }
+                const std::optional<Matrice> v = vedere_interioara(el, m, defect);
+                if (defect) pierdut();
+                if (!v) return;
                 m = *v;
-            }
+            } else if (defect)
+                pierdut();
             for (int c : el.copii)
                 parcurge(c, m, st, adancime + 1);
             return;
         }
         if (tag == u"use") {
-            foloseste(el, m, st, adancime);
+            foloseste(el, m, st, adancime, defect);
             return;
         }
+        if (defect) pierdut();
         if (tag == u"text" || tag == u"tspan" || tag == u"textPath") {
             sari(limbi::tr("texts"));
             return;
@@ -221,52 +315,71 @@ private:
     }
 
     // A nested svg is placed at its x and y; with a viewBox and a size it
-    // maps its box into that size. None when its viewBox cannot be read.
-    std::optional<Matrice> vedere_interioara(const Element& el, const Matrice& m) {
-        std::vector<double> vb;
-        try {
-            vb = viewbox(el);
-        } catch (const EroareSvg&) {
-            return std::nullopt;
+    // maps its box into that size. A viewBox that is not four numbers leaves
+    // it out, as renderers draw it; one of no size draws nothing.
+    std::optional<Matrice> vedere_interioara(const Element& el, const Matrice& m, bool& defect) {
+        const std::vector<double> vb = viewbox_element(el);
+        if (el.atribut(QStringLiteral("viewBox"))) {
+            if (vb.size() != 4) throw Lasat{false};
+            if (!viewbox_bun(vb)) return std::nullopt;
         }
-        const Matrice loc{
-            1, 0, 0, 1, _numar(atr(el, QStringLiteral("x"))), _numar(atr(el, QStringLiteral("y")))};
-        const std::optional<double> w = marime(el, QStringLiteral("width"));
-        const std::optional<double> h = marime(el, QStringLiteral("height"));
-        if (!viewbox_bun(vb) || !w || !h) return compune(m, loc);
-        return compune(compune(m, loc),
-                       _vedere(vb[0], vb[1], vb[2], vb[3], *w, *h,
-                               atr(el, QStringLiteral("preserveAspectRatio")).value_or(QString())));
+        Numere n(el);
+        const Matrice loc{1, 0, 0, 1, n.pozitie("x"), n.pozitie("y")};
+        const std::optional<double> w = n.marime("width");
+        const std::optional<double> h = n.marime("height");
+        defect = defect || n.defect;
+        Matrice r = compune(m, loc);
+        if (!vb.empty() && w && h)
+            r = compune(
+                r, _vedere(vb[0], vb[1], vb[2], vb[3], *w, *h,
+                           atr(el, QStringLiteral("preserveAspectRatio")).value_or(QString())));
+        return r;
     }
 
-    void foloseste(const Element& el, const Matrice& m, const Stil& st, int adancime) {
+    void foloseste(const Element& el, const Matrice& m, const Stil& st, int adancime, bool defect) {
         QString href = el.href_xlink.value_or(QString());
         if (href.isEmpty()) href = atr(el, QStringLiteral("href")).value_or(QString());
         if (!href.startsWith(u'#')) {
+            if (defect) pierdut();
             // Another file is never opened from here: what it holds is left out.
             if (!href.trimmed().isEmpty()) sari(limbi::tr("references to other files"));
             return;
         }
         const auto it = ids_.find(href.mid(1));
-        if (it == ids_.end()) return;
+        if (it == ids_.end()) {
+            if (defect) pierdut();
+            return;
+        }
         const int t = *it;
         // A clone of something it stands inside would repeat until the depth limit.
-        if (activ_[static_cast<size_t>(t)]) return;
-        Matrice m2 = compune(m, {1, 0, 0, 1, _numar(atr(el, QStringLiteral("x"))),
-                                 _numar(atr(el, QStringLiteral("y")))});
+        if (activ_[static_cast<size_t>(t)]) {
+            if (defect) pierdut();
+            return;
+        }
+        // Renderers draw no clone whose offset cannot be read.
+        Numere n(el);
+        Matrice m2 = compune(m, {1, 0, 0, 1, n.geometrie("x"), n.geometrie("y")});
         const Element& tinta = a_.el[static_cast<size_t>(t)];
         if (tinta.local != u"symbol") {
+            if (defect) pierdut();
             parcurge(t, m2, st, adancime + 1);
             return;
         }
-        const std::vector<double> vb =
-            citit([&] { return viewbox(tinta); }).value_or(std::vector<double>());
-        const std::optional<double> w = marime(el, QStringLiteral("width"));
-        const std::optional<double> h = marime(el, QStringLiteral("height"));
+        std::vector<double> vb;
+        try {
+            vb = viewbox_element(tinta);
+        } catch (const Lasat& l) {
+            // The symbol's own units stand in for a box that cannot be read.
+            if (l.dincolo) throw;
+            defect = true;
+        }
+        const std::optional<double> w = n.marime("width");
+        const std::optional<double> h = n.marime("height");
         if (viewbox_bun(vb) && w && h)
             m2 = compune(
                 m2, _vedere(vb[0], vb[1], vb[2], vb[3], *w, *h,
                             atr(tinta, QStringLiteral("preserveAspectRatio")).value_or(QString())));
+        if (defect || n.defect) pierdut();
         activ_[static_cast<size_t>(t)] = 1;
         for (int c : tinta.copii)
             parcurge(c, m2, st, adancime + 1);
@@ -296,27 +409,31 @@ private:
         }
         if (opac <= 0) umplere.reset();
         Cale c(compune(m0_, m), &buget_);
+        // A point past a double's range loses the element, counted below.
+        c.tolereaza_nefinit = true;
+        const auto sw = st.find(QStringLiteral("stroke-width"));
         const double grosime =
-            _numar(st.value(QStringLiteral("stroke-width"), QString()).isNull()
-                       ? std::nullopt
-                       : std::optional<QString>(st.value(QStringLiteral("stroke-width"))),
-                   1.0) *
+            _numar(sw == st.end() ? std::nullopt : std::optional<QString>(sw.value()), 1.0) *
             std::sqrt(std::fabs(_det(c.m)));
-        auto n = [&](const char* nume) { return _numar(atr(el, QString::fromLatin1(nume))); };
+        Numere n(el);
 
-        if (tag == u"path")
-            // Drawn up to the last good command: what came before stays in `c`.
-            citit([&] {
+        if (tag == u"path") {
+            // Drawn up to its first flaw: what came before stays in `c`.
+            try {
                 _cale_svg(c, atr(el, QStringLiteral("d")));
-                return true;
-            });
-        else if (tag == u"rect") {
-            const double x = n("x"), y = n("y"), w = n("width"), h = n("height");
+            } catch (const EroareNefinit&) {
+                throw Lasat{true};
+            } catch (const EroareSvg&) {
+                n.defect = true;
+            }
+        } else if (tag == u"rect") {
+            const double x = n.pozitie("x"), y = n.pozitie("y");
+            const double w = n.geometrie("width"), h = n.geometrie("height");
+            const std::optional<double> arx = n.optional("rx"), ary = n.optional("ry");
+            if (n.defect) pierdut();
             if (w <= 0 || h <= 0) return;
-            const std::optional<QString> arx = atr(el, QStringLiteral("rx"));
-            const std::optional<QString> ary = atr(el, QStringLiteral("ry"));
-            double rx = arx ? _numar(arx) : _numar(ary);
-            double ry = ary ? _numar(ary) : _numar(arx);
+            double rx = arx ? *arx : ary.value_or(0.0);
+            double ry = ary ? *ary : arx.value_or(0.0);
             rx = std::min(rx, w / 2);
             ry = std::min(ry, h / 2);
             if (rx > _TOL && ry > _TOL) {
@@ -338,9 +455,10 @@ private:
             }
             c.inchide();
         } else if (tag == u"circle" || tag == u"ellipse") {
-            const double cx = n("cx"), cy = n("cy");
-            const double rx = tag == u"circle" ? n("r") : n("rx");
-            const double ry = tag == u"circle" ? n("r") : n("ry");
+            const double cx = n.pozitie("cx"), cy = n.pozitie("cy");
+            const double rx = n.geometrie(tag == u"circle" ? "r" : "rx");
+            const double ry = tag == u"circle" ? rx : n.geometrie("ry");
+            if (n.defect) pierdut();
             if (rx <= 0 || ry <= 0) return;
             if (std::fabs(rx - ry) < 1e-12 && _similara(c.m)) {
                 cerc(c.m, cx, cy, rx, umplere, contur, grosime, opac);
@@ -350,11 +468,20 @@ private:
             c.elipsa(cx, cy, rx, ry, 0.0, 0.0, 2 * std::numbers::pi);
             c.inchide();
         } else if (tag == u"line") {
-            c.muta(n("x1"), n("y1"));
-            c.linie(n("x2"), n("y2"));
+            const double x1 = n.geometrie("x1"), y1 = n.geometrie("y1");
+            const double x2 = n.geometrie("x2"), y2 = n.geometrie("y2");
+            c.muta(x1, y1);
+            c.linie(x2, y2);
             umplere.reset();
         } else if (tag == u"polyline" || tag == u"polygon") {
-            const std::vector<Punct2> p = _puncte_lista(atr(el, QStringLiteral("points")));
+            std::vector<Punct2> p;
+            try {
+                p = _puncte_lista(atr(el, QStringLiteral("points")));
+            } catch (const EroareNefinit&) {
+                throw Lasat{true};
+            } catch (const EroareSvg&) {
+                throw Lasat{false};
+            }
             if (p.size() < 2) return;
             c.muta(p[0].x, p[0].y);
             for (size_t k = 1; k < p.size(); ++k)
@@ -362,6 +489,11 @@ private:
             if (tag == u"polygon") c.inchide();
         } else
             return;
+        if (tag == u"path" && n.defect) pierdut();
+        if (c._nefinit) {
+            buget_.elibereaza(c.numarate());
+            throw Lasat{true};
+        }
         if (umplere)
             for (Subcale& s : c.subcai)
                 if (!s.inchis && s.pts.size() > 2) s.inchis = true;
@@ -384,7 +516,7 @@ private:
         if (!umplere && !contur) return;
         const Punct2 p = aplica(m, cx, cy);
         const double raza = r * std::sqrt(std::fabs(_det(m)));
-        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(raza)) buget_.nefinit();
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(raza)) throw Lasat{true};
         model::Campuri v;
         v.seteaza(QStringLiteral("cx"), formule::fmt(p.x));
         v.seteaza(QStringLiteral("cy"), formule::fmt(p.y));

@@ -7,8 +7,8 @@
 
 #include <array>
 #include <cmath>
-#include <string_view>
 #include <numbers>
+#include <string_view>
 
 namespace import_vector {
 
@@ -27,13 +27,16 @@ bool e_comanda(QChar c) {
     return c.unicode() < 128 && COMENZI[c.unicode()];
 }
 
-// The token stream of path data; the current token may be shortened in place.
+// The token stream of path data; the current token may be shortened in
+// place. A character that is no separator, command or number is a flaw:
+// the data is read up to it.
 class Tokenuri {
 public:
     explicit Tokenuri(QStringView t) : t_(t) { urmator(0); }
     bool gata() const { return lung_ == 0; }
+    bool stricat() const { return stricat_; }
     QStringView curent() const { return t_.mid(start_, lung_); }
-    bool comanda() const { return lung_ == 1 && e_comanda(t_[start_]); }
+    bool comanda() const { return !stricat_ && lung_ == 1 && e_comanda(t_[start_]); }
     void avanseaza() { urmator(start_ + lung_); }
     void scurteaza() {
         ++start_;
@@ -41,59 +44,60 @@ public:
     }
 
     double nr() {
-        if (gata() || comanda()) lipsa();
-        const std::optional<double> v = float_text(curent());
-        if (!v) nu_e_numar(curent());
+        if (gata() || comanda() || stricat()) lipsa();
+        const double v = finit(curent());
         avanseaza();
-        return *v;
+        return v;
     }
-    // A flag is one character: in "01.5.5" the flags 0 and 1 run into the
-    // number .5 that follows them.
+    // A flag is one character, 0 or 1: in "01.5.5" the flags 0 and 1 run
+    // into the number .5 that follows them. Any other is a flaw, never a
+    // flag guessed from it.
     double flag() {
-        if (gata() || comanda()) lipsa();
+        if (gata() || comanda() || stricat()) lipsa();
         const QStringView c = curent();
-        if (c[0] == u'0' || c[0] == u'1') {
-            const double v = c[0] == u'1' ? 1.0 : 0.0;
-            if (c.size() > 1)
-                scurteaza();
-            else
-                avanseaza();
-            return v;
-        }
-        return nr();
+        if (c[0] != u'0' && c[0] != u'1')
+            throw EroareSvg(limbi::tr("{text} is not an arc flag", {{"text", c.toString()}}));
+        const double v = c[0] == u'1' ? 1.0 : 0.0;
+        if (c.size() > 1)
+            scurteaza();
+        else
+            avanseaza();
+        return v;
     }
-
-private:
     [[noreturn]] void lipsa() const {
         throw EroareSvg(limbi::tr("the path data ends early or lacks a number"));
     }
+
+private:
     void urmator(qsizetype i) {
-        while (i < t_.size()) {
-            if (e_comanda(t_[i])) {
-                start_ = i;
-                lung_ = 1;
-                return;
-            }
-            if (const qsizetype l = numar_la(t_, i)) {
-                start_ = i;
-                lung_ = l;
-                return;
-            }
+        while (i < t_.size() && (spatiu(t_[i]) || t_[i] == u','))
             ++i;
+        start_ = i;
+        if (i >= t_.size()) {
+            lung_ = 0;
+            return;
         }
-        start_ = t_.size();
-        lung_ = 0;
+        if (e_comanda(t_[i])) {
+            lung_ = 1;
+            return;
+        }
+        lung_ = numar_la(t_, i);
+        if (lung_ == 0) {
+            stricat_ = true;
+            lung_ = 1;
+        }
     }
     QStringView t_;
     qsizetype start_ = 0;
     qsizetype lung_ = 0;
+    bool stricat_ = false;
 };
 
 } // namespace
 
 QStringList _numere_cale(const QString& text) {
     QStringList r;
-    for (Tokenuri t(text); !t.gata(); t.avanseaza())
+    for (Tokenuri t(text); !t.gata() && !t.stricat(); t.avanseaza())
         r.append(t.curent().toString());
     return r;
 }
@@ -142,11 +146,17 @@ void _cale_svg(Cale& cale, const std::optional<QString>& d) {
     std::optional<Punct2> ultim_c;
     QChar ultim_tip;
     constexpr double F = 0.6666666666666666;
+    // A command letter is owed its numbers: "L z" and a letter at the end
+    // are flaws, as much as a number cut short.
+    bool datoreaza = false;
     while (!tok.gata()) {
+        if (tok.stricat()) tok.lipsa();
         if (tok.comanda()) {
+            if (datoreaza) tok.lipsa();
             cmd = tok.curent()[0];
             tok.avanseaza();
-            if (*cmd == u'Z' || *cmd == u'z') {
+            datoreaza = *cmd != u'Z' && *cmd != u'z';
+            if (!datoreaza) {
                 cale.inchide();
                 x = sx;
                 y = sy;
@@ -154,6 +164,7 @@ void _cale_svg(Cale& cale, const std::optional<QString>& d) {
             }
             continue;
         }
+        datoreaza = false;
         if (!cmd || *cmd == u'Z' || *cmd == u'z') {
             tok.avanseaza();
             continue;
@@ -244,14 +255,35 @@ void _cale_svg(Cale& cale, const std::optional<QString>& d) {
         }
         ultim_tip = C;
     }
+    if (datoreaza) tok.lipsa();
 }
 
 std::vector<Punct2> _puncte_lista(const std::optional<QString>& text) {
     std::vector<Punct2> r;
     if (!text) return r;
-    const std::vector<double> n = numere(*text);
-    for (size_t i = 0; i + 1 < n.size(); i += 2)
-        r.push_back({n[i], n[i + 1]});
+    const QStringView t(*text);
+    const qsizetype n = t.size();
+    double x = 0;
+    bool are_x = false;
+    for (qsizetype i = 0;;) {
+        while (i < n && (spatiu(t[i]) || t[i] == u','))
+            ++i;
+        if (i >= n) break;
+        const qsizetype l = numar_la(t, i);
+        const qsizetype e = i + l;
+        // "1.2.3" or "120zz" is no number, and no pair is made of the rest.
+        if (l == 0 || (e < n && !(spatiu(t[e]) || t[e] == u',' || t[e] == u'+' || t[e] == u'-')))
+            nu_e_numar(t.mid(i, std::min<qsizetype>(n - i, 40)));
+        const double v = finit(t.mid(i, l));
+        i = e;
+        if (!are_x) {
+            x = v;
+            are_x = true;
+            continue;
+        }
+        r.push_back({x, v});
+        are_x = false;
+    }
     return r;
 }
 

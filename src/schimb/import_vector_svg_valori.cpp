@@ -17,14 +17,13 @@
 namespace import_vector {
 
 const DictOrdonat<QString, double>& _MM() {
-    static const DictOrdonat<QString, double> t = {
-        {QStringLiteral("mm"), 1.0},
-        {QStringLiteral("cm"), 10.0},
-        {QStringLiteral("in"), 25.4},
-        {QStringLiteral("pt"), 25.4 / 72},
-        {QStringLiteral("pc"), 25.4 / 6},
-        {QStringLiteral("px"), 25.4 / 96},
-        {QString(), 25.4 / 96}};
+    static const DictOrdonat<QString, double> t = {{QStringLiteral("mm"), 1.0},
+                                                   {QStringLiteral("cm"), 10.0},
+                                                   {QStringLiteral("in"), 25.4},
+                                                   {QStringLiteral("pt"), 25.4 / 72},
+                                                   {QStringLiteral("pc"), 25.4 / 6},
+                                                   {QStringLiteral("px"), 25.4 / 96},
+                                                   {QString(), 25.4 / 96}};
     return t;
 }
 
@@ -106,15 +105,10 @@ std::optional<double> float_text(QStringView t) {
         return std::nullopt;
     // Only decimal forms: from_chars would take "inf" and "nan" too.
     for (const char* q = p; q < e; ++q)
-        if (!(std::isdigit(static_cast<unsigned char>(*q)) || *q == '.' || *q == 'e' ||
-              *q == 'E' || *q == '-' || *q == '+'))
+        if (!(std::isdigit(static_cast<unsigned char>(*q)) || *q == '.' || *q == 'e' || *q == 'E' ||
+              *q == '-' || *q == '+'))
             return std::nullopt;
     return v;
-}
-
-double numar_sigur(QStringView t) {
-    // Only called on texts the scanner accepted.
-    return float_text(t).value_or(0.0);
 }
 
 [[noreturn]] void nu_e_numar(QStringView t) {
@@ -125,18 +119,37 @@ double numar_sigur(QStringView t) {
     throw EroareSvg(limbi::tr("{text} has too few numbers", {{"text", t.left(40).toString()}}));
 }
 
-std::vector<double> numere(QStringView t) {
-    std::vector<double> r;
-    for (qsizetype i = 0; i < t.size();) {
-        const qsizetype l = numar_la(t, i);
-        if (l == 0) {
-            ++i;
-            continue;
-        }
-        r.push_back(numar_sigur(t.mid(i, l)));
-        i += l;
-    }
-    return r;
+[[noreturn]] void nefinit(QStringView t) {
+    throw EroareNefinit(
+        limbi::tr("{text} is not a finite number", {{"text", t.left(40).toString()}}));
+}
+
+double finit(QStringView t) {
+    const std::optional<double> v = float_text(t);
+    if (!v) nu_e_numar(t);
+    if (!std::isfinite(*v)) nefinit(t);
+    return *v;
+}
+
+bool spatiu(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+}
+
+// The unit that begins at `i`: letters or percent signs, with nothing but
+// white space after them; none when anything else follows, or the unit is
+// none SVG knows.
+std::optional<QStringView> unitate_la(QStringView t, qsizetype i) {
+    const qsizetype u0 = i;
+    while (i < t.size() && (t[i].isLetter() || t[i] == u'%'))
+        ++i;
+    const QStringView u = t.mid(u0, i - u0);
+    while (i < t.size() && spatiu(t[i]))
+        ++i;
+    if (i < t.size()) return std::nullopt;
+    static const char* const stiute[] = {"", "px", "pt", "pc", "in", "cm", "mm", "em", "ex", "%"};
+    for (const char* k : stiute)
+        if (u.compare(QLatin1String(k), Qt::CaseInsensitive) == 0) return u;
+    return std::nullopt;
 }
 
 void declaratii(QStringView corp, Stil& r) {
@@ -166,14 +179,17 @@ std::optional<double> _lungime(const std::optional<QString>& text, std::optional
     if (!text) return implicit;
     const QStringView t(*text);
     qsizetype i = 0;
-    while (i < t.size() && t[i].isSpace())
+    while (i < t.size() && spatiu(t[i]))
         ++i;
     const qsizetype n0 = i;
     if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) ++i;
     const qsizetype c0 = i;
     while (i < t.size() && (cifra(t[i]) || t[i] == u'.'))
         ++i;
-    if (i == c0) return implicit;
+    if (i == c0) {
+        if (t.trimmed() == u"auto") return implicit;
+        nu_e_numar(t);
+    }
     if (i < t.size() && (t[i] == u'e' || t[i] == u'E')) {
         qsizetype k = i + 1;
         if (k < t.size() && (t[k] == u'+' || t[k] == u'-')) ++k;
@@ -184,80 +200,111 @@ std::optional<double> _lungime(const std::optional<QString>& text, std::optional
         }
     }
     const QStringView run = t.mid(n0, i - n0);
-    while (i < t.size() && t[i].isSpace())
+    while (i < t.size() && spatiu(t[i]))
         ++i;
-    const qsizetype u0 = i;
-    while (i < t.size() && ((t[i] >= u'a' && t[i] <= u'z') || t[i] == u'%'))
+    // "10zz" is no length, never ten pixels.
+    const std::optional<QStringView> unitate = unitate_la(t, i);
+    if (!unitate) nu_e_numar(t);
+    if (*unitate == u"%") return implicit;
+    const double v = finit(run);
+    // Only the table's own spelling has its factor: "10MM" stays pixels.
+    const double* k = _MM().gaseste(unitate->toString());
+    return v * (k ? *k : 25.4 / 96);
+}
+
+Valoare _valoare(const std::optional<QString>& text) {
+    if (!text) return {};
+    const QStringView t(*text);
+    qsizetype i = 0;
+    while (i < t.size() && spatiu(t[i]))
         ++i;
-    const QString unitate = t.mid(u0, i - u0).toString();
-    if (unitate == u"%") return implicit;
-    const std::optional<double> v = float_text(run);
-    if (!v) nu_e_numar(run);
-    const double* k = _MM().gaseste(unitate);
-    return *v * (k ? *k : 25.4 / 96);
+    const qsizetype l = numar_la(t, i);
+    if (l == 0) return {Valoare::STRICAT};
+    if (!unitate_la(t, i + l)) return {Valoare::STRICAT};
+    const std::optional<double> v = float_text(t.mid(i, l));
+    if (!v) return {Valoare::STRICAT};
+    if (!std::isfinite(*v)) return {Valoare::NEFINIT};
+    return {Valoare::NUMAR, *v};
 }
 
 double _numar(const std::optional<QString>& text, double implicit) {
-    if (!text) return implicit;
-    const QStringView t(*text);
-    qsizetype i = 0;
-    while (i < t.size() && t[i].isSpace())
-        ++i;
-    const qsizetype l = numar_la(t, i);
-    return l ? numar_sigur(t.mid(i, l)) : implicit;
+    const Valoare v = _valoare(text);
+    return v.fel == Valoare::NUMAR ? v.v : implicit;
 }
 
 Matrice _transform(const std::optional<QString>& text) {
     Matrice m = ID;
     if (!text) return m;
     const QStringView t(*text);
-    auto cuvant = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c.isMark(); };
+    if (t.trimmed() == u"none") return m;
     const qsizetype n = t.size();
-    for (qsizetype i = 0; i < n;) {
-        if (!cuvant(t[i])) {
-            ++i;
-            continue;
-        }
-        qsizetype j = i;
-        while (j < n && cuvant(t[j]))
-            ++j;
-        qsizetype k = j;
-        while (k < n && t[k].isSpace())
+    auto rau = [&]() -> void {
+        throw EroareSvg(
+            limbi::tr("{text} is not a transform list", {{"text", t.left(40).toString()}}));
+    };
+    auto peste_spatii = [&](qsizetype& k) {
+        while (k < n && spatiu(t[k]))
             ++k;
-        // Any start inside this word would fail the same way.
-        if (k >= n || t[k] != u'(') {
-            i = j;
-            continue;
+    };
+    qsizetype i = 0;
+    peste_spatii(i);
+    for (bool primul = true;; primul = false) {
+        if (!primul)
+            while (i < n && (spatiu(t[i]) || t[i] == u','))
+                ++i;
+        if (i >= n) break;
+        const qsizetype i0 = i;
+        while (i < n && t[i].unicode() < 128 && t[i].isLetter())
+            ++i;
+        const QStringView nume = t.mid(i0, i - i0);
+        peste_spatii(i);
+        if (nume.isEmpty() || i >= n || t[i] != u'(') rau();
+        ++i;
+        std::vector<double> p;
+        peste_spatii(i);
+        while (i < n && t[i] != u')') {
+            if (!p.empty()) {
+                // Numbers apart by white space and one comma, or run together
+                // where the next begins with its sign or point.
+                peste_spatii(i);
+                if (i < n && t[i] == u',') {
+                    ++i;
+                    peste_spatii(i);
+                    if (i < n && t[i] == u')') rau();
+                }
+                if (i < n && t[i] == u')') break;
+            }
+            const qsizetype l = numar_la(t, i);
+            if (l == 0) rau();
+            const qsizetype e = i + l;
+            if (e < n && !(spatiu(t[e]) || t[e] == u',' || t[e] == u')' || t[e] == u'+' ||
+                           t[e] == u'-' || t[e] == u'.'))
+                rau();
+            p.push_back(finit(t.mid(i, l)));
+            i = e;
         }
-        const qsizetype z = t.indexOf(u')', k + 1);
-        if (z < 0) break;
-        const QStringView nume = t.mid(i, j - i);
-        const QStringView arg = t.mid(k + 1, z - k - 1);
-        const QStringView tot = t.mid(i, z + 1 - i);
-        i = z + 1;
-        const std::vector<double> p = numere(arg);
-        std::optional<Matrice> u;
-        const double a = p.empty() ? 0.0 : p[0] * std::numbers::pi / 180;
-        if (nume == u"matrix") {
-            if (p.size() == 6) u = Matrice{p[0], p[1], p[2], p[3], p[4], p[5]};
-        } else if (nume == u"translate" || nume == u"scale" || nume == u"rotate" ||
-                   nume == u"skewX" || nume == u"skewY") {
-            if (p.empty()) prea_putine(tot);
-            if (nume == u"translate")
-                u = Matrice{1, 0, 0, 1, p[0], p.size() >= 2 ? p[1] : 0.0};
-            else if (nume == u"scale")
-                u = Matrice{p[0], 0, 0, p.size() >= 2 ? p[1] : p[0], 0, 0};
-            else if (nume == u"rotate") {
-                const Matrice r{std::cos(a), std::sin(a), -std::sin(a), std::cos(a), 0, 0};
-                u = p.size() == 3 ? compune(compune({1, 0, 0, 1, p[1], p[2]}, r),
-                                            {1, 0, 0, 1, -p[1], -p[2]})
-                                  : r;
-            } else if (nume == u"skewX")
-                u = Matrice{1, 0, std::tan(a), 1, 0, 0};
-            else
-                u = Matrice{1, std::tan(a), 0, 1, 0, 0};
-        }
-        if (u) m = compune(m, *u);
+        if (i >= n) rau();
+        ++i;
+        const size_t k = p.size();
+        const double a = k ? p[0] * std::numbers::pi / 180 : 0.0;
+        Matrice u;
+        if (nume == u"matrix" && k == 6)
+            u = Matrice{p[0], p[1], p[2], p[3], p[4], p[5]};
+        else if (nume == u"translate" && (k == 1 || k == 2))
+            u = Matrice{1, 0, 0, 1, p[0], k == 2 ? p[1] : 0.0};
+        else if (nume == u"scale" && (k == 1 || k == 2))
+            u = Matrice{p[0], 0, 0, k == 2 ? p[1] : p[0], 0, 0};
+        else if (nume == u"rotate" && (k == 1 || k == 3)) {
+            const Matrice r{std::cos(a), std::sin(a), -std::sin(a), std::cos(a), 0, 0};
+            u = k == 3 ? compune(compune({1, 0, 0, 1, p[1], p[2]}, r), {1, 0, 0, 1, -p[1], -p[2]})
+                       : r;
+        } else if (nume == u"skewX" && k == 1)
+            u = Matrice{1, 0, std::tan(a), 1, 0, 0};
+        else if (nume == u"skewY" && k == 1)
+            u = Matrice{1, std::tan(a), 0, 1, 0, 0};
+        else
+            rau();
+        m = compune(m, u);
     }
     return m;
 }
@@ -397,8 +444,8 @@ Stil _stil(const Element& el, const Css& css, const Stil& parinte) {
         if (const QString* id = el.atribut(QStringLiteral("id")); id && !id->isEmpty())
             adauga(u'#', *id);
     }
-    static const QStringList prezentare = {"fill",       "stroke",  "fill-rule",
-                                           "display",    "visibility", "opacity",
+    static const QStringList prezentare = {"fill",         "stroke",       "fill-rule",
+                                           "display",      "visibility",   "opacity",
                                            "fill-opacity", "stroke-width", "stroke-opacity"};
     for (const QString& n : prezentare)
         if (const QString* v = el.atribut(n)) r.insert(n, *v);
@@ -430,9 +477,9 @@ std::optional<QString> _culoare_svg(const std::optional<QString>& text, const Ar
                 return _culoare_gradient(a, ids, t.mid(i0, i1 - i0), opacitate);
         }
     }
-    const qsizetype deschis = t.startsWith(QStringLiteral("rgba(")) ? 5
+    const qsizetype deschis = t.startsWith(QStringLiteral("rgba("))  ? 5
                               : t.startsWith(QStringLiteral("rgb(")) ? 4
-                                                                      : -1;
+                                                                     : -1;
     if (deschis > 0) {
         const qsizetype z = t.indexOf(u')', deschis);
         if (z >= 0) {

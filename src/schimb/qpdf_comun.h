@@ -44,14 +44,15 @@ private:
     size_t max_;
 };
 
-// Counts a stream's bytes and refuses more than `max`, keeping none.
+// Counts a stream's first `max` bytes, keeping none, then stops it as
+// Primele does.
 class Numarator : public Pipeline {
 public:
     explicit Numarator(size_t max) : Pipeline("numarator", nullptr), max_(max) {}
     size_t n = 0;
     void write(unsigned char const*, size_t k) override {
-        if (n + k > max_) throw std::length_error("stream too large");
-        n += k;
+        n += std::min(k, max_ - n);
+        if (n == max_) throw Primele::Plin{};
     }
     void finish() override {}
 

@@ -11,12 +11,14 @@
 #include "nesting/forme_incrucisate.h"
 #include "nesting/judecator_shapely.h"
 #include "nesting/nesting.h"
+#include "nesting_engine/nest_engine.h"
 #include "operatii/operatii.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <numbers>
 
 using namespace ajutor;
 using andocari::DocherNesting;
@@ -128,4 +130,90 @@ TEST(TextIncrucisate, OneAndMany) {
               limbi::tr("{n} cross or touch themselves: nested as everything their outlines go "
                         "round.",
                         {{"n", "P0, P1, P2, P3, P4, P5, P6, P7, …"}}));
+}
+
+namespace {
+
+// Every 99th point of 200 on a circle of radius 100 about (100, 100): one
+// closed outline that crosses itself 19,600 times.
+std::vector<Punct2> stea_200() {
+    std::vector<Punct2> p;
+    for (int k = 0; k < 200; ++k) {
+        const double a = 2 * std::numbers::pi * k * 99 / 200;
+        p.push_back({100 + 100 * std::cos(a), 100 + 100 * std::sin(a)});
+    }
+    return p;
+}
+
+} // namespace
+
+// The star read by the page as a user works with it: the selection's state,
+// the run and its report read it by its outer boundary, never by GEOS's
+// repair (which takes minutes over it), and nothing placed overlaps what
+// its outline goes round (GEOS's own faces of the noded outline).
+TEST_F(PaginaIncrucisate, AStarOfTwoHundredPointsIsReadByItsBoundary) {
+    DocherNesting& p = pagina<DocherNesting>({380, 700});
+    ed.doc->adauga(inchisa("Star", stea_200(), 500, 0));
+    for (int k = 0; k < 4; ++k)
+        ed.doc->adauga(dreptunghi(QStringLiteral("R%1").arg(k), QString::number(500 + 80 * k),
+                                  "300", "60", "40"));
+    ed.doc->adauga(dreptunghi("F", "0", "0", "330", "330"));
+    ed.recalculeaza();
+    const std::size_t reparari = nest_engine::reparari_geos();
+    const std::size_t citite = nest_engine::amprente_refacute();
+    ed.selecteaza({"Star", "R0", "R1", "R2", "R3", "F"});
+    EXPECT_GT(nest_engine::amprente_refacute(), citite);
+    EXPECT_TRUE(p.buton->isEnabled()) << p.stare->text().toStdString();
+    scrie_text(p.distanta, "3");
+    scrie_text(p.margine, "0");
+    p.mod->setCurrentIndex(0);
+    p.copii->setChecked(false);
+    QTest::mouseClick(p.buton, Qt::LeftButton);
+    const QString t = p.rezultat->text();
+    EXPECT_TRUE(t.startsWith(limbi::tr("Placed {n} of {total} pieces.", {{"n", 5}, {"total", 5}})))
+        << t.toStdString();
+    EXPECT_TRUE(t.endsWith(nesting::text_citite_ca_uniune({"Star"}))) << t.toStdString();
+    EXPECT_EQ(nest_engine::reparari_geos(), reparari);
+    // What the star goes round where it now stands, from GEOS's faces.
+    std::vector<Punct2> inel;
+    for (const operatii::InelFin& r : operatii::inele_fine(*ed.doc->forma("Star"), *ed.calc))
+        inel.assign(r.puncte.begin(), r.puncte.end());
+    ASSERT_EQ(inel.size(), 200u);
+    inel.push_back(inel.front());
+    const geos::Geometrie linie = geos::linie(inel);
+    const geos::Geometrie fete = geos::poligonizeaza(geos::uniune_unara(linie.get()).get());
+    const geos::Geometrie stea = geos::uniune_unara(fete.get());
+    const geos::Geometrie foaie = geos::tampon(
+        geos::poligon(std::vector<Punct2>{{0, 0}, {330, 0}, {330, 330}, {0, 330}}).get(),
+        nesting::TOL + 1e-6, 16);
+    EXPECT_TRUE(geos::acopera(geos::pregateste(foaie.get()).get(), stea.get()));
+    for (int k = 0; k < 4; ++k) {
+        const geos::Geometrie r =
+            operatii::poligon(*ed.doc->forma(QStringLiteral("R%1").arg(k)), *ed.calc);
+        EXPECT_LE(geos::arie(geos::intersectie(r.get(), stea.get()).get()), 1e-6) << k;
+        EXPECT_GE(geos::distanta(r.get(), stea.get()), 3 - nesting::TOL - 1e-6) << k;
+    }
+}
+
+// A closed outline drawn there and back along one line encloses no area: it
+// is left out by name, not nested as a line; alone, nothing is offered.
+TEST_F(PaginaIncrucisate, AClosedOutlineRoundNoAreaIsLeftOutByName) {
+    DocherNesting& p = pagina<DocherNesting>({380, 700});
+    ed.doc->adauga(inchisa("Z", {{0, 0}, {80, 0}, {40, 0}}, 500, 0));
+    ed.doc->adauga(dreptunghi("R", "500", "300", "60", "40"));
+    ed.doc->adauga(dreptunghi("F", "0", "0", "330", "230"));
+    ed.recalculeaza();
+    const auto z = ed.calc->cutii.value("Z");
+    ed.selecteaza({"Z", "R", "F"});
+    scrie_text(p.margine, "0");
+    p.copii->setChecked(false);
+    QTest::mouseClick(p.buton, Qt::LeftButton);
+    const QString t = p.rezultat->text();
+    EXPECT_TRUE(t.startsWith(limbi::tr("Placed {n} of 1 piece.", {{"n", 1}}))) << t.toStdString();
+    EXPECT_TRUE(t.endsWith(nesting::text_fara_arie({"Z"}))) << t.toStdString();
+    EXPECT_EQ(ed.calc->cutii.value("Z"), z);
+    ed.selecteaza({"Z", "F"});
+    EXPECT_FALSE(p.buton->isEnabled());
+    EXPECT_TRUE(p.stare->text().startsWith(nesting::text_fara_arie({"Z"})))
+        << p.stare->text().toStdString();
 }

@@ -11,6 +11,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -136,6 +137,57 @@ TEST_F(ExportLung, ThePictureShowsItsProgressAndCancelWritesNothing) {
     EXPECT_EQ(stare(), "PNG written: " + cale + " (4247 x 19838 px, 72 dpi)");
     const judecatori::Iesire j = judecatori::ruleaza(JUDE_PNGCHECK, {QStringLiteral("-q"), cale});
     EXPECT_EQ(j.cod, 0) << j.out.toStdString();
+}
+
+// A PDF, SVG or EPS of a large drawing held the window up for seconds with
+// no progress line, and a DXF too: every export is written on a worker under
+// the progress line, the window's events going on meanwhile (the line is
+// seen by a timer of the window's own), and its Cancel writes nothing.
+TEST_F(ExportLung, EveryFormatIsWrittenUnderTheProgressLine) {
+    struct Caz {
+        const char* ext;
+        const char* scris; // the start of the status once written
+    };
+    for (const Caz& c : {Caz{"pdf", "PDF written: "}, Caz{"svg", "SVG written: "},
+                         Caz{"eps", "EPS written: "}, Caz{"dxf", "DXF written: "}}) {
+        SCOPED_TRACE(c.ext);
+        const QString cale = in_acasa("copii.") + QString::fromLatin1(c.ext);
+        de_salvat = cale;
+        in_dialog = [&c](QDialog& d) {
+            auto* fel = d.findChild<QComboBox*>("fel");
+            ASSERT_TRUE(fel);
+            fel->setCurrentIndex(fel->findData(QString::fromLatin1(c.ext)));
+            QTest::mouseClick(d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
+        };
+        // From File > Export, which asks the type by the file's name; the DXF's
+        // writer takes the drawing in one step, so only its line is looked at.
+        const bool dxf = QByteArray(c.ext) == "dxf";
+        for (const bool anuleaza : {true, false}) {
+            if (dxf && anuleaza) continue;
+            scrie_vechi(cale);
+            Vazut v;
+            {
+                const auto t = priveste(v, anuleaza ? 0 : -1);
+                act("exporta")->trigger();
+            }
+            EXPECT_EQ(v.titlu, "Export");
+            EXPECT_EQ(v.text, "Writing " + cale + "...");
+            if (anuleaza) {
+                EXPECT_EQ(stare(), "Export stopped: nothing was written.");
+                EXPECT_EQ(octeti(cale), "the old picture");
+                EXPECT_EQ(QDir(acasa.path()).entryList({"copii.*"}, QDir::Files),
+                          QStringList{QFileInfo(cale).fileName()})
+                    << "nothing half-written beside it";
+            } else {
+                EXPECT_TRUE(stare().startsWith(QString::fromLatin1(c.scris) + cale))
+                    << stare().toStdString();
+                EXPECT_NE(octeti(cale), "the old picture");
+            }
+        }
+        EXPECT_TRUE(avertismente.empty());
+        QFile::remove(cale);
+    }
 }
 
 TEST_F(ExportLung, ACancelOnceThePictureIsInPlaceSaysItWasWritten) {

@@ -5,6 +5,7 @@
 #include "ajutor.h"
 #include "andocari/andocari.h"
 #include "comenzi/bara_panouri.h"
+#include "comun/asteapta.h"
 #include "panou_cam/panou_cam.h"
 #include "panouri/panouri.h"
 
@@ -61,7 +62,9 @@ protected:
         clic_a();
         scrie_in_bara("W", "350");
     }
-    // The plates and the sheet Shift-clicked, Nest pressed on its page.
+    // The plates and the sheet Shift-clicked, Nest pressed on its page once
+    // the page offers it; done when its report is in and the window has its
+    // keys back, however slowly a loaded machine gets there.
     void nesting() {
         clic_a();
         clic(700, -600, Qt::ShiftModifier);
@@ -70,8 +73,12 @@ protected:
         f->panouri->arata(QStringLiteral("nesting"));
         auto* p = qobject_cast<andocari::DocherNesting*>(f->panouri->pagini.valoare("nesting"));
         ASSERT_NE(p, nullptr);
+        ASTEAPTA_MS(p->isVisible() && p->buton->isEnabled(), 30000);
+        p->rezultat->clear();
         QTest::mouseClick(p->buton, Qt::LeftButton);
-        QCoreApplication::processEvents();
+        ASTEAPTA_MS(p->rezultat->text().startsWith("Placed 2 of 2 pieces."), 30000);
+        ASTEAPTA_MS(QApplication::activeWindow() == f.get() && !QApplication::activeModalWidget(),
+                    30000);
     }
     // The material thickness typed on the CAM page.
     void cam() {

@@ -5,7 +5,9 @@
 #include "ajutor.h"
 
 #include "comenzi/comenzi.h"
+#include "comenzi/lucru.h"
 #include "comun/asteapta.h"
+#include "comun/sistem_ferestre.h"
 #include "schimb/vectorizare.h"
 
 #include <QCheckBox>
@@ -15,6 +17,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressBar>
@@ -381,7 +384,10 @@ TEST_F(TestVectorizare, ATraceShowsItsProgressAndEscStopsIt) {
                 auto* bara = d->findChild<QProgressBar*>();
                 if (!d->isVisible() || !bara || bara->value() <= 0) continue;
                 vazut = true;
-                EXPECT_TRUE(d->isModal());
+                // Over the window, which it holds by dropping its input
+                // rather than as a modal box: the window's close must reach it.
+                ASSERT_TRUE(d->windowHandle());
+                EXPECT_EQ(d->windowHandle()->transientParent(), f->windowHandle());
                 if (!opreste) {
                     EXPECT_TRUE(d->grab().save(captura("vectorizare_progres.png")));
                 }
@@ -503,6 +509,107 @@ TEST_F(TestVectorizareLunga, EscStopsItWhereverTheKeysAre) {
         EXPECT_EQ(stare(), "Vectorize stopped: the drawing is as it was.");
         EXPECT_EQ(ed().doc->forme.size(), n);
     }
+}
+
+// The title bar's close during a trace was dropped without a word: the trace
+// went on, put its shapes in and the program kept running. Now the close
+// stops the trace, then goes on as a close does: the question about unsaved
+// work when there is some, asked once the trace has stopped (its Cancel
+// keeps the window, with the drawing as it was), and none when there is not.
+TEST_F(TestVectorizareLunga, ClosingFromTheTitleBarStopsItThenCloses) {
+    const QString salvat = acasa.filePath("cu_poza.quilv");
+    struct Caz {
+        bool salvat;
+        QMessageBox::StandardButton raspuns;
+        bool inchisa;
+    };
+    for (const Caz& c :
+         {Caz{false, QMessageBox::Cancel, false}, Caz{false, QMessageBox::Discard, true},
+          Caz{true, QMessageBox::Cancel, true}}) {
+        SCOPED_TRACE(testing::Message()
+                     << (c.salvat ? "saved" : "modified") << ", answer " << c.raspuns);
+        if (!f->isVisible()) {
+            fa();
+            f->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+            pune(acasa.filePath("puncte.png"));
+        }
+        if (c.salvat) {
+            ASSERT_NO_THROW(ed().salveaza(salvat));
+        }
+        ASSERT_EQ(ed().modificat, !c.salvat);
+        const qsizetype n = ed().doc->forme.size();
+        const qsizetype pasi = ed()._undo.size();
+        intrebari.clear();
+        raspuns = c.raspuns;
+        // What the window showed when it asked.
+        qsizetype forme_la_intrebare = -1;
+        bool linie_la_intrebare = false;
+        const auto intrebare = f->dialoguri.intrebare;
+        f->dialoguri.intrebare = [&, intrebare](QWidget* w, const QString& t, const QString& x,
+                                                QMessageBox::StandardButtons b,
+                                                QMessageBox::StandardButton i) {
+            forme_la_intrebare = ed().doc->forme.size();
+            for (QWidget* v : QApplication::topLevelWidgets())
+                linie_la_intrebare |= v->isVisible() && dynamic_cast<comenzi::DialogLucru*>(v);
+            return intrebare(w, t, x, b, i);
+        };
+        in_timpul_urmaririi([this](QDialog&) { comun::inchide_din_bara(f->windowHandle()); });
+        vectorizeaza();
+        ASSERT_TRUE(vazut);
+        // The close comes again once the trace is over.
+        ASTEAPTA(!f->isVisible() || !intrebari.empty());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ed().doc->forme.size(), n);
+        EXPECT_EQ(ed()._undo.size(), pasi);
+        if (c.salvat) {
+            EXPECT_TRUE(intrebari.empty());
+        } else {
+            ASSERT_EQ(intrebari.size(), 1u);
+            EXPECT_EQ(intrebari[0].text, "Save the drawing first?");
+            EXPECT_EQ(forme_la_intrebare, n);
+            EXPECT_FALSE(linie_la_intrebare) << "asked while the trace still ran";
+        }
+        EXPECT_EQ(!f->isVisible(), c.inchisa);
+        if (!c.inchisa) {
+            EXPECT_EQ(stare(), "Vectorize stopped: the drawing is as it was.");
+        }
+    }
+}
+
+// After a long trace the line closed, then the window froze while the
+// shapes went in, and a click made then was applied afterwards, taking the
+// new shapes' selection away. The shapes go in under the same line, and a
+// click made meanwhile is dropped as during the trace.
+TEST_F(TestVectorizareLunga, TheShapesGoInUnderTheSameLineAndInputMeanwhileIsDropped) {
+    const qsizetype n = ed().doc->forme.size();
+    // A place on the canvas beside the picture, where a click selects nothing.
+    const model::Json& m = ed().doc->imagini[0].membri;
+    const QPoint gol = f->plansa->mapTo(
+        f.get(),
+        f->plansa->la_ecran(m["x"].get<double>() - 20, m["y"].get<double>() + 20).toPoint());
+    ASSERT_TRUE(f->plansa->geometry().contains(gol));
+    QString linia;
+    bool trimis = false;
+    QObject::connect(&ed(), &editor::Editor::schimbat, f.get(), [&] {
+        if (trimis || ed().doc->forme.size() <= n) return;
+        trimis = true;
+        for (QWidget* v : QApplication::topLevelWidgets())
+            if (auto* d = dynamic_cast<comenzi::DialogLucru*>(v); d && d->isVisible())
+                linia = d->eticheta->text();
+        // What the user does while the shapes go in waits in the window
+        // system's queue until the window's events are next handled.
+        comun::clic_in_coada(f->windowHandle(), gol, f->mapToGlobal(gol));
+    });
+    vectorizeaza();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(trimis);
+    const qsizetype noi = ed().doc->forme.size() - n;
+    ASSERT_GT(noi, 20000);
+    EXPECT_EQ(linia, QStringLiteral("Putting the %1 shapes in the drawing...")
+                         .arg(QLocale(QLocale::English).toString(noi)));
+    EXPECT_EQ(ed().selectie.size(), noi) << "a click made meanwhile was applied";
 }
 
 // The program's loop ended during a trace (the program quitting) waited for

@@ -25,6 +25,11 @@ const QString ARC_R = QStringLiteral(
 const QString ARC_MARE =
     QStringLiteral("The arc's radius (%1 mm) is beyond any machine: is I or J mistyped?");
 const QString FARA_F = QStringLiteral("Cutting without a feed rate (F).");
+const QString S_NEGATIV =
+    QStringLiteral("S%1 is a negative spindle speed: a speed is a positive number of rpm.");
+const QString ILIZIBIL = QStringLiteral("%1 on this line cannot be read: is its number mistyped?");
+const QString G93_F0 =
+    QStringLiteral("A cut in inverse-time feed (G93) with F0 never ends: is the F mistyped?");
 const QString ARC =
     QStringLiteral("The arc does not close: the end point is not on the circle (I/J wrong).");
 
@@ -220,6 +225,27 @@ TEST(CitireProgram, ProblemsAndWhereTheyBelong) {
         {"M3 F100\nG1 Z-1\nG4 P1e300\nG4 P2.5\nG04 P-1\nG4 P\nG4 P36000000\nG4 P36000001",
          {"grav 3: " + PAUZA, "grav 5: " + PAUZA, "grav 6: " + PAUZA, "grav 8: " + PAUZA}},
         {"M3 F100\nG1 Z-1 P1e300", {}},
+        // numbers no machine takes: an exponent, a size past any machine
+        {"M3 F100\nG1 Z-1 F1e308\nG1 X1", {"grav 2: " + ILIZIBIL.arg("F")}},
+        {"M3 F100\nG01 X1e300 Z-1", {"grav 2: " + ILIZIBIL.arg("X")}},
+        {"M3 F100\nG1 Z-1\nG1 X5E-3 Y1E+2 I0.5 J2e1", {"grav 3: " + ILIZIBIL.arg("X, Y, J")}},
+        {"M3 F100\nG1 Z-1 X"
+         "1000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "0000000000000",
+         {"grav 2: " + ILIZIBIL.arg("X")}},
+        {"M3 F100 S1e4\nG1 Z-1", {"grav 1: " + ILIZIBIL.arg("S")}},
+        {"M3 F100\nG1 Z-1 X5 E3 Y2.E4 Z-2.5", {}},
+        {"M3 F100 G4 P1E2\nG1 Z-1", {}},
+        // a spindle turning backwards by its number
+        {"M3 S-1000 F100\nG1 Z-1", {"grav 1: " + S_NEGATIV.arg("-1000")}},
+        {"M3 S0 F100\nG1 Z-1 S18000", {}},
+        // inverse time: F0 is a move that never ends, above the stock too, and
+        // in force until G94 or G95
+        {"M3 F100\nG93 G1 Z-1 F0", {"grav 2: " + G93_F0}},
+        {"M3\nG93\nF0\nG1 Z5", {"grav 4: " + G93_F0}},
+        {"M3 F100\nG93 F0\nG94\nG1 Z-1", {"atentie 4: " + FARA_F}},
+        {"M3 F100\nG93 F2\nG1 Z-1\nG95 G93 F0 G1 Z-2\nG93 G94 G1 Z-3 F0",
+         {"grav 4: " + G93_F0, "atentie 5: " + FARA_F}},
         // within a line: the program end, then the spindle, the feed and the arc
         {"M30\nG2 X10 Z-1 I3",
          {"grav 1: " + m30(2), "grav 2: " + NU_PORNIT.arg(0), "atentie 2: " + FARA_F,

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -78,8 +79,8 @@ inline QImage din_pdf(const QString& pdf, int dpi = 96, int pagina = 1) {
     QTemporaryDir d;
     const QString baza = d.filePath(QStringLiteral("p"));
     const Iesire r =
-        ruleaza(JUDE_PDFTOPPM, {"-r", QString::number(dpi), "-f", QString::number(pagina), "-l",
-                                QString::number(pagina), "-singlefile", "-png", pdf, baza});
+        ruleaza(JUDE_PDFTOPPM, {"-q", "-r", QString::number(dpi), "-f", QString::number(pagina),
+                                "-l", QString::number(pagina), "-singlefile", "-png", pdf, baza});
     EXPECT_EQ(r.cod, 0) << r.err.toStdString();
     return QImage(baza + QStringLiteral(".png"));
 }
@@ -104,6 +105,24 @@ inline QImage din_eps(const QString& eps, QByteArray* err = nullptr, int dpi = 9
     EXPECT_EQ(r.cod, 0) << r.err.toStdString();
     if (err) *err = r.err;
     return QImage(png);
+}
+
+// What Ghostscript's bbox device finds painted on the first page, in points
+// (y up), with `extra` options ("-r72" keeps a long page within its device);
+// an empty box when it cannot read the file, and then `cod` gets its code.
+inline QRectF cutie_gs(const QString& cale, const QStringList& extra = {"-r72"},
+                       int* cod = nullptr) {
+    const Iesire g =
+        ruleaza(JUDE_GS, QStringList{"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox"} +
+                             extra + QStringList{cale});
+    if (cod) *cod = g.cod;
+    const QString t = QString::fromUtf8(g.err + g.out);
+    const qsizetype i = t.indexOf("%%HiResBoundingBox:");
+    if (g.cod != 0 || i < 0) return {};
+    const QStringList v = t.mid(i + 19).section('\n', 0, 0).split(' ', Qt::SkipEmptyParts);
+    return v.size() == 4 ? QRectF(QPointF(v[0].toDouble(), v[1].toDouble()),
+                                  QPointF(v[2].toDouble(), v[3].toDouble()))
+                         : QRectF();
 }
 
 // A pixel carries ink when some channel is clearly below white.
@@ -186,8 +205,8 @@ inline ::testing::AssertionResult aceleasi_culori(const QImage& noi, const QImag
     if (plate == 0) return ::testing::AssertionFailure() << "no flat colour";
     const double f = static_cast<double>(bune) / static_cast<double>(plate);
     if (f >= 0.99) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "colours agree on " << f * 100 << " % of " << plate
-                                         << " flat pixels";
+    return ::testing::AssertionFailure()
+           << "colours agree on " << f * 100 << " % of " << plate << " flat pixels";
 }
 
 #if defined(QUILVANE_PYTHON) && defined(QUILVANE_DATE_SCHIMB)

@@ -8,6 +8,9 @@
 #include "comun/ostil_vector.h"
 
 #include <QByteArray>
+#include <map>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace ostil_obiecte {
@@ -126,6 +129,77 @@ inline QByteArray lant_forme(int n) {
                  nr(6 + i) + " 0 R >> >> >>",
              i + 1 == n ? QByteArray("1 0 0 rg 150 150 100 100 re f") : QByteArray("/F Do")});
     return cu_triunghi("/F Do", "<< /XObject << /F 5 0 R >> >>", f);
+}
+
+// A spot ink whose calculator tint transform into RGB runs `pasi` steps,
+// set `ori` times at one tint, each time filling the square
+// (150,150)-(250,250).
+inline QByteArray tinta_repetata(int pasi, int ori) {
+    const QByteArray program = "{ dup dup " + QByteArray("0 add ").repeated((pasi - 2) / 2) + "}";
+    return cu_triunghi("/CS0 cs " + QByteArray("0.5 scn 150 150 100 100 re f\n").repeated(ori),
+                       "<< /ColorSpace << /CS0 5 0 R >> >>",
+                       {{"[/Separation /Spot /DeviceRGB 6 0 R]", {}},
+                        {"<< /FunctionType 4 /Domain [0 1] /Range [0 1 0 1 0 1] >>", program}});
+}
+
+// `n` spot inks into grey, each through a table of 4,194,304 samples of
+// `biti` bits (8 bits make 16 KB of Flate each), each filling a band
+// 150 + 12 i pt up at tint 0.25.
+inline QByteArray tinte_esantionate(int n, int biti) {
+    const qsizetype total = qsizetype(1) << 22;
+    QByteArray e(total * biti / 8, '\0');
+    for (qsizetype i = 0; i < e.size(); ++i)
+        e[i] = static_cast<char>(i / (biti / 8) % 256);
+    const QByteArray flux = ostil_vector::flate(e);
+    QByteArray c, res = "<< /ColorSpace << ";
+    std::vector<Obiect> ob;
+    for (int i = 0; i < n; ++i) {
+        res += "/C" + nr(i) + " " + nr(5 + 2 * i) + " 0 R ";
+        c += "/C" + nr(i) + " cs 0.25 scn 150 " + nr(150 + 12 * i) + " 100 10 re f\n";
+        ob.push_back({"[/Separation /S" + nr(i) + " /DeviceGray " + nr(6 + 2 * i) + " 0 R]", {}});
+        ob.push_back({"<< /Filter /FlateDecode /FunctionType 0 /Domain [0 1] /Range [0 1] /Size "
+                      "[4194304] /BitsPerSample " +
+                          nr(biti) + " >>",
+                      flux});
+    }
+    return cu_triunghi(c, res + ">> >>", ob);
+}
+
+// Objects numbered as given: (number, generation, what follows "obj").
+inline QByteArray numerotat(const std::vector<std::tuple<int, int, QByteArray>>& ob) {
+    QByteArray r = "%PDF-1.7\n";
+    std::map<int, std::pair<qsizetype, int>> loc;
+    for (const auto& [n, g, corp] : ob) {
+        loc[n] = {r.size(), g};
+        r += nr(n) + " " + nr(g) + " obj\n" + corp + "\nendobj\n";
+    }
+    const qsizetype xref = r.size();
+    const int marime = loc.rbegin()->first + 1;
+    r += "xref\n0 " + nr(marime) + "\n0000000000 65535 f \n";
+    for (int n = 1; n < marime; ++n)
+        r += QByteArray::number(loc[n].first).rightJustified(10, '0') + " " +
+             QByteArray::number(loc[n].second).rightJustified(5, '0') + " n \n";
+    return r + "trailer\n<< /Size " + nr(marime) + " /Root 1 0 R >>\nstartxref\n" + nr(xref) +
+           "\n%%EOF\n";
+}
+
+// A page whose content `continut` draws /A, the form 4 65536 that fills the
+// triangle, and /B, the form 5 0 that fills the red square (150,150)-(250,250):
+// one number made of (obj << 16) ^ gen is the same for both.
+inline QByteArray forme_ciocnite(const QByteArray& continut) {
+    const auto forma = [](const QByteArray& c) {
+        return "<< /Type /XObject /Subtype /Form /BBox [0 0 300 300] /Length " + nr(c.size()) +
+               " >>\nstream\n" + c + "\nendstream";
+    };
+    return numerotat(
+        {{1, 0, "<< /Type /Catalog /Pages 2 0 R >>"},
+         {2, 0, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+         {3, 0,
+          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources << /XObject << /A 4 "
+          "65536 R /B 5 0 R >> >> /Contents 6 0 R >>"},
+         {4, 65536, forma("0 0 1 rg 20 20 m 120 20 l 70 110 l f")},
+         {5, 0, forma("1 0 0 rg 150 150 100 100 re f")},
+         {6, 0, "<< /Length " + nr(continut.size()) + " >>\nstream\n" + continut + "\nendstream"}});
 }
 
 } // namespace ostil_obiecte

@@ -253,22 +253,30 @@ inline QByteArray umbriri_fara_forma(int puncte, int umbriri) {
                            QByteArray("/S0 sh\n").repeated(umbriri) + "Q" + TRIUNGHI);
 }
 
-// `inceput`, then `bucata` repeated to `octeti` bytes, through Flate a piece
-// at a time (1 GiB of blanks make 1 MB).
-inline QByteArray flate_repetat(const QByteArray& bucata, qsizetype octeti,
-                                QByteArray inceput = {}) {
+// `inceput`, then `bucata` repeated to `octeti` bytes, then `sfarsit`,
+// through Flate a piece at a time (1 GiB of blanks make 1 MB).
+inline QByteArray flate_repetat(const QByteArray& bucata, qsizetype octeti, QByteArray inceput = {},
+                                QByteArray sfarsit = {}) {
     z_stream z{};
     deflateInit(&z, 9);
     QByteArray r, bloc = bucata.repeated((1 << 20) / bucata.size());
     QByteArray iesire(1 << 16, '\0');
-    z.next_in = reinterpret_cast<Bytef*>(inceput.data());
-    z.avail_in = static_cast<uInt>(inceput.size());
-    for (qsizetype ramas = octeti; ramas > 0 || z.avail_in;) {
+    const auto da = [&](QByteArray& b, qsizetype n) {
+        z.next_in = reinterpret_cast<Bytef*>(b.data());
+        z.avail_in = static_cast<uInt>(n);
+    };
+    da(inceput, inceput.size());
+    bool gata = false;
+    for (qsizetype ramas = octeti; !gata || z.avail_in;) {
         if (z.avail_in == 0) {
             const qsizetype n = std::min<qsizetype>(ramas, bloc.size());
-            z.next_in = reinterpret_cast<Bytef*>(bloc.data());
-            z.avail_in = static_cast<uInt>(n);
-            ramas -= n;
+            if (n > 0) {
+                da(bloc, n);
+                ramas -= n;
+            } else {
+                da(sfarsit, sfarsit.size());
+                gata = true;
+            }
         }
         z.next_out = reinterpret_cast<Bytef*>(iesire.data());
         z.avail_out = static_cast<uInt>(iesire.size());

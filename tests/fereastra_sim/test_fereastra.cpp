@@ -171,13 +171,17 @@ TEST_F(Fereastra, LongListsShowTheirFirstRowsAndTheCountOfTheRest) {
 
 // The program read once, on the way, by the preparation: the window built
 // from that reading is the window built from the text, and a reading told
-// to stop gives nothing.
+// to stop gives nothing. The reading's thread lays out the timeline too (a
+// million moves held the window's thread up for seconds): the window takes
+// it, and cuts the same stock with it.
 TEST_F(Fereastra, AWindowFromAReadingDoneBefore) {
     Pregatit p = pregatit(program_buzunar(), {{Problema::Gravitate::atentie, 0, "din lucrare"}});
     fa(p);
     const simulare::Cutie cutie = f->cutie;
     const std::vector<Problema> probleme = f->probleme;
     const QStringList linii = f->linii;
+    const simulare::Tablou stoc = f->mat->copie();
+    const double total = f->prog->total;
     delete f.data();
 
     p.citire = simulare::citeste(p.text, p.z_sus);
@@ -190,11 +194,20 @@ TEST_F(Fereastra, AWindowFromAReadingDoneBefore) {
     EXPECT_FALSE(p.citire) << "taken over, not copied";
     EXPECT_TRUE(std::is_sorted(spuse.begin(), spuse.end()));
     EXPECT_EQ(spuse.back(), 1.0);
+    ASSERT_TRUE(c->prog);
+    const simulare::Program* facut = c->prog.get();
     f = new FereastraSim(nullptr, QStringLiteral("test"), p, std::move(*c));
     EXPECT_EQ(f->cutie, cutie);
     EXPECT_EQ(f->probleme, probleme);
     EXPECT_EQ(f->linii, linii);
     EXPECT_EQ(f->slider->value(), 10000);
+    EXPECT_EQ(f->prog.get(), facut) << "laid out again on the window's thread";
+    EXPECT_EQ(f->prog->total, total);
+    EXPECT_TRUE(f->mat->z.identic(stoc));
+    // A detail chosen after takes a timeline of its own.
+    f->cb_pas->setCurrentIndex(f->cb_pas->findData(2.0));
+    EXPECT_NE(f->prog.get(), facut);
+    EXPECT_EQ(f->mat->pas, 2.0);
 
     for (const double pana : {0.0, 0.5, 0.9, 0.99}) {
         Pregatit q = pregatit(program_buzunar());
@@ -436,7 +449,8 @@ TEST_F(Fereastra, AMistypedCoordinateIsSaidAndTheBlockKeepsToTheStock) {
 // Programs no machine can run are serious checks naming their line, never
 // "Checks: all good": a feed of 1e-7 mm/min over 2 m (some 337 million
 // hours), feeds that are no positive number, a dwell past any job, an arc
-// given by R and one of a radius past any machine.
+// given by R and one of a radius past any machine, a spindle speed below
+// zero, numbers written with an exponent and F0 in inverse time.
 TEST_F(Fereastra, ImpossibleProgramsAreChecksToFix) {
     struct Caz {
         const char* text;
@@ -452,6 +466,11 @@ TEST_F(Fereastra, ImpossibleProgramsAreChecksToFix) {
         {"T1 M06\nM03\nG1 Z-3 F600\nG2 X20 Y0 R10\n", 4, "The arc is given by its radius (R)"},
         {"T1 M06\nM03\nG1 Z-3 F600\nG2 X0 Y0 I1000000000000\n", 4,
          "The arc's radius (1e+12 mm) is beyond any machine"},
+        {"T1 M06\nM03 S-1000\nG1 Z-3 F600\nG1 X20\n", 2, "S-1000 is a negative spindle speed"},
+        {"T1 M06\nM03\nG1 Z-3 F600\nG1 X20 F1e308\n", 4, "F on this line cannot be read"},
+        {"T1 M06\nM03\nG1 Z-3 F600\nG01 X1e300\n", 4, "X on this line cannot be read"},
+        {"T1 M06\nM03\nG1 Z-3 F600\nG93 G1 X20 F0\n", 4,
+         "A cut in inverse-time feed (G93) with F0 never ends"},
     };
     for (const Caz& c : cazuri) {
         SCOPED_TRACE(c.text);

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <cmath>
+#include <random>
 
 using namespace fereastra_sim;
 
@@ -305,4 +306,200 @@ TEST(Vedere, TheReliefIsDrawnAtMostAtTheViewsResolution) {
     v.pune_material(doi);
     v.vedere("iso");
     EXPECT_EQ(_grila_vazuta(*doi, v._mvp(), pixeli).celule(), 1);
+}
+
+namespace {
+
+// The lowest of the stock's cells that texel (i, j) of level k stands for,
+// NaN when there is none or all are NaN: whole blocks of 2^k a side from a
+// multiple of 2^k, the last row and column of a level reaching the stock's
+// edge.
+float cel_mai_jos(const simulare::Material& m, const Minime& p, size_t k, int i, int j) {
+    const Minime::Nivel& n = p.nivele[k];
+    const int s = static_cast<int>(k) + 1;
+    const int i1 = i == n.nx - 1 ? m.nx : (i + 1) << s, j1 = j == n.ny - 1 ? m.ny : (j + 1) << s;
+    float v = NAN;
+    for (int b = j << s; b < j1; ++b)
+        for (int a = i << s; a < i1; ++a)
+            if (!std::isnan(m.z(b, a)) && !(v <= m.z(b, a))) v = m.z(b, a);
+    return v;
+}
+
+::testing::AssertionResult ca_stocul(const simulare::Material& m, const Minime& p) {
+    int nx = m.nx, ny = m.ny;
+    for (size_t k = 0; k < p.nivele.size(); ++k) {
+        const Minime::Nivel& n = p.nivele[k];
+        if (n.nx != std::max(1, nx / 2) || n.ny != std::max(1, ny / 2))
+            return ::testing::AssertionFailure() << "level " << k + 1 << " is " << n.nx << " x "
+                                                 << n.ny << " over " << nx << " x " << ny;
+        for (int j = 0; j < n.ny; ++j)
+            for (int i = 0; i < n.nx; ++i) {
+                const float a = n.la(i, j), b = cel_mai_jos(m, p, k, i, j);
+                if (!(a == b || (std::isnan(a) && std::isnan(b))))
+                    return ::testing::AssertionFailure() << "level " << k + 1 << " (" << i << ", "
+                                                         << j << "): " << a << " for " << b;
+            }
+        nx = n.nx;
+        ny = n.ny;
+    }
+    if (nx != 1 || ny != 1)
+        return ::testing::AssertionFailure() << "the levels end above one texel";
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+// Every texel of the coarser levels is the deepest cut of the cells it
+// stands for, at sizes even and odd, square and long, with heights that are
+// no number; and kept so from the changed cells alone as cuts go on, each
+// level's changed texels within the rectangle it gives.
+TEST(Vedere, CoarserLevelsHoldTheDeepestCutUnderThem) {
+    std::mt19937 g(40106);
+    std::uniform_real_distribution<float> adanc(-18.0f, 0.0f);
+    for (const auto& [nx, ny] :
+         {std::pair{2, 2}, {3, 2}, {2, 7}, {5, 3}, {64, 48}, {65, 33}, {129, 2}, {100, 257}}) {
+        SCOPED_TRACE(testing::Message() << nx << " x " << ny);
+        simulare::Material m(0, 0, nx, ny, 18, 1);
+        ASSERT_EQ(m.nx, nx);
+        ASSERT_EQ(m.ny, ny);
+        std::uniform_int_distribution<int> ci(0, nx - 1), cj(0, ny - 1);
+        for (int k = 0; k < nx * ny / 3; ++k)
+            m.z(cj(g), ci(g)) = adanc(g);
+        m.z(cj(g), ci(g)) = NAN;
+        Minime p;
+        p.reface(m);
+        ASSERT_TRUE(ca_stocul(m, p));
+        // Cuts, each over a rectangle of cells, the last in the corner
+        // where the odd row and column are folded in.
+        for (int t = 0; t < 12; ++t) {
+            int i0 = ci(g), j0 = cj(g);
+            if (t == 11) {
+                i0 = nx - 1;
+                j0 = ny - 1;
+            }
+            const int i1 = std::min(nx, i0 + 1 + ci(g) % 5), j1 = std::min(ny, j0 + 1 + cj(g) % 5);
+            for (int j = j0; j < j1; ++j)
+                for (int i = i0; i < i1; ++i)
+                    m.z(j, i) = t % 4 == 3 ? NAN : std::min(m.z(j, i), adanc(g));
+            const Minime inainte = p;
+            const auto sus = p.actualizeaza(m, {i0, i1, j0, j1});
+            ASSERT_TRUE(ca_stocul(m, p)) << "after cut " << t;
+            ASSERT_EQ(sus.size(), p.nivele.size());
+            for (size_t k = 0; k < p.nivele.size(); ++k)
+                for (int j = 0; j < p.nivele[k].ny; ++j)
+                    for (int i = 0; i < p.nivele[k].nx; ++i) {
+                        const float a = inainte.nivele[k].la(i, j), b = p.nivele[k].la(i, j);
+                        const bool schimbat = !(a == b || (std::isnan(a) && std::isnan(b)));
+                        const auto [a0, a1, b0, b1] = sus[k];
+                        EXPECT_FALSE(schimbat && !(a0 <= i && i < a1 && b0 <= j && j < b1))
+                            << "level " << k + 1 << " (" << i << ", " << j << ") after cut " << t;
+                    }
+        }
+    }
+}
+
+namespace {
+
+simulare::Segment segment(double x0, double y0, double x1, double y1, double z = -1) {
+    return {{x0, y0, z}, {x1, y1, z}, 0, 1, 1, simulare::Miscare::Tip::taiere, 1};
+}
+
+// Where a point of the world lands in a view of w × h pixels.
+std::array<double, 2> pe_ecran(const Mat4& m, double x, double y, double z, int w, int h) {
+    double c[4];
+    for (int i = 0; i < 4; ++i)
+        c[i] = m[4 * i] * x + m[4 * i + 1] * y + m[4 * i + 2] * z + m[4 * i + 3];
+    return {(c[0] / c[3] + 1) / 2 * w, (c[1] / c[3] + 1) / 2 * h};
+}
+
+} // namespace
+
+// The toolpath's lines cost a frame what they cross: the estimate is the
+// pixels a line covers in the view, clipped to it, at least one a line;
+// nothing out of view; a sample stands for the whole list.
+TEST(Vedere, TheToolpathsPixelsAreWhatItsLinesCross) {
+    Vedere3D v;
+    v.resize(800, 600);
+    v.pune_material(std::make_shared<simulare::Material>(0, 0, 2440, 1220, 18, 1));
+    v.vedere("sus");
+    const Mat4 m = v._mvp();
+    const auto [ax, ay] = pe_ecran(m, 0, 610, 0.2, 800, 600);
+    const auto [bx, by] = pe_ecran(m, 2440, 610, 0.2, 800, 600);
+    const double peste = std::hypot(bx - ax, by - ay);
+    ASSERT_GT(peste, 500);
+    struct Caz {
+        const char* ce;
+        std::vector<simulare::Segment> s;
+        double pixeli;
+    };
+    const Caz cazuri[] = {
+        {"across the sheet", {segment(0, 610, 2440, 610)}, peste},
+        {"a billion mm long, clipped to the view", {segment(-1e9, 610, 1e9, 610)}, -1},
+        {"out of view", {segment(1e5, 1e5, 2e5, 1e5)}, 0},
+        {"a point", {segment(100, 100, 100, 100)}, 1},
+        {"a million across it",
+         std::vector<simulare::Segment>(1'000'000, segment(0, 610, 2440, 610)), 1e6 * peste},
+        {"none", {}, 0},
+    };
+    for (const Caz& c : cazuri) {
+        const double p = _pixeli_traseu(c.s, m, 800, 600);
+        if (c.pixeli < 0) {
+            EXPECT_GT(p, 800) << c.ce;
+            EXPECT_LT(p, 1000 * std::sqrt(2.0) + 10) << c.ce;
+        } else {
+            EXPECT_NEAR(p, c.pixeli, 0.01 * c.pixeli + 1e-9) << c.ce;
+        }
+    }
+    // Seen from within the stock, a line from behind the eye to before it.
+    v.vedere("iso");
+    v.dist = 5;
+    const double prin = _pixeli_traseu({segment(-1e6, -1e6, 1e6, 1e6, 0)}, v._mvp(), 800, 600);
+    EXPECT_TRUE(std::isfinite(prin));
+    EXPECT_LT(prin, 2000);
+}
+
+// A frame draws every pas-th segment, the least power of two within the
+// budget: a program of long moves over the whole sheet is thinned to about
+// the budget, not below half of it, and a sheet's ordinary program, or the
+// same long moves seen close, is drawn whole.
+TEST(Vedere, AFrameDrawsTheToolpathWithinItsBudget) {
+    EXPECT_EQ(_pas_traseu(0, 480000), 1);
+    EXPECT_EQ(_pas_traseu(BUGET_TRASEU * 480000, 480000), 1);
+    EXPECT_EQ(_pas_traseu(BUGET_TRASEU * 480000 + 1, 480000), 2);
+    EXPECT_EQ(_pas_traseu(1e300, 480000), 1 << 30);
+
+    Vedere3D v;
+    v.resize(800, 600);
+    v.pune_material(std::make_shared<simulare::Material>(0, 0, 2440, 1220, 18, 1));
+    const int64_t pixeli = 800 * 600;
+    const double buget = BUGET_TRASEU * pixeli;
+    std::vector<simulare::Segment> lungi;
+    for (int i = 0; i < 20000; ++i)
+        lungi.push_back(
+            segment(i % 2 ? 1e9 : 0, (i / 2) % 1220, i % 2 ? 0 : 1e9, (i / 2 + 1) % 1220));
+    simulare::Material foaie(0, 0, 2440, 1220, 18, 1);
+    simulare::Forma freza;
+    freza.raza = 3;
+    const simulare::Program obisnuit(simulare::citeste(sim_test::program_foaie(true)), {{1, freza}},
+                                     freza, foaie);
+    for (const char* fel : {"sus", "iso", "fata"}) {
+        SCOPED_TRACE(fel);
+        v.vedere(fel);
+        const Mat4 m = v._mvp();
+        const int pas = _pas_traseu(_pixeli_traseu(lungi, m, 800, 600), pixeli);
+        EXPECT_GT(pas, 1);
+        // Every pas-th segment, each counted whole.
+        std::vector<simulare::Segment> desenate;
+        for (size_t i = 0; i < lungi.size(); i += static_cast<size_t>(pas))
+            desenate.push_back(lungi[i]);
+        const double exact = _pixeli_traseu(desenate, m, 800, 600);
+        ASSERT_LE(desenate.size(), 4096u) << "counted by a sample";
+        EXPECT_LE(exact, 1.25 * buget);
+        EXPECT_GT(exact, buget / 2.5);
+        EXPECT_EQ(_pas_traseu(_pixeli_traseu(obisnuit.segmente, m, 800, 600), pixeli), 1);
+    }
+    v.vedere("sus");
+    v.centreaza(100, 100);
+    v.dist = 30;
+    EXPECT_LE(_pas_traseu(_pixeli_traseu(lungi, v._mvp(), 800, 600), pixeli), 2);
 }

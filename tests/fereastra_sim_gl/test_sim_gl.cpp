@@ -212,6 +212,87 @@ TEST_F(Gl, TheStockIsDrawnAtMostAtTheViewsResolution) {
     EXPECT_LE(v.grila.celule(), pixeli);
 }
 
+// A whole sheet seen in 800 x 600 draws one point of every four cells: each
+// shows the deepest cut of the cells it stands for, so a 3 mm slot shows
+// wherever it lies between the points, cut before the stock is first drawn
+// or after (its coarser levels then taken from the changed cells alone).
+TEST_F(Gl, EveryCutShowsWhereTheDetailIsCoarse) {
+    if (gl_32()) GTEST_SKIP() << "the start-up failure run";
+    Vedere3D v;
+    v.resize(800, 600);
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    v.traseu = false;
+    const auto alta = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                   std::abs(a.blue() - b.blue()) >
+               24;
+    };
+    simulare::Forma freza;
+    freza.raza = 1.5;
+    for (const bool dupa : {false, true})
+        for (int k = 0; k < 16; ++k) {
+            SCOPED_TRACE(testing::Message() << "0.25 mm x " << k << (dupa ? ", cut after" : ""));
+            auto m = std::make_shared<simulare::Material>(0, 0, 2440, 1220, 18, 1.0);
+            const double x = 1220 + 0.25 * k;
+            const auto taie = [&] { m->taie({x, 300, -5}, {x, 900, -5}, freza); };
+            if (!dupa) taie();
+            v.pune_material(m);
+            v.vedere("sus");
+            QImage im = v.grabFramebuffer();
+            if (dupa) {
+                taie();
+                im = v.grabFramebuffer();
+                EXPECT_FALSE(m->murdar);
+            }
+            ASSERT_EQ(v.grila.pas, 4);
+            const QColor fata = im.pixelColor(pixel(v, {600, 610, 0}));
+            const QPoint c = pixel(v, {x, 610, 0});
+            bool vazut = false;
+            for (int dx = -3; dx <= 3; ++dx)
+                vazut |= alta(im.pixelColor(c + QPoint(dx, 0)), fata);
+            EXPECT_TRUE(vazut);
+            if (k == 9 && dupa) salveaza(im, "sim_foaie_fanta");
+        }
+}
+
+// Long moves over a whole sheet, each crossing the view: a frame drew them
+// all, seconds for a few thousand of them in the software renderer and half
+// a minute for a million. The frame draws every few of them, within the
+// budget of the view's pixels, and shows them still; a pocket's lines all.
+TEST_F(Gl, AFrameDrawsTheToolpathWithinTheViewsBudget) {
+    if (gl_32()) GTEST_SKIP() << "the start-up failure run";
+    QString lungi = QStringLiteral("G21 G90\nT1 M06\nM03 S18000\nG0 X0 Y0 Z5\nG1 Z-1 F3000\n");
+    for (int i = 0; i < 20000; ++i)
+        lungi += QStringLiteral("G1 X%1 Y%2\n").arg(i % 2 ? 2440 : 0).arg((i * 7) % 1220);
+    for (const bool mult : {true, false}) {
+        SCOPED_TRACE(mult ? "long moves" : "a pocket");
+        arata(pregatit(mult ? lungi : program_gl()));
+        porneste();
+        ASTEAPTA_MS(!f->_tinta, 60000);
+        f->vedere->vedere("sus");
+        const QImage im = f->vedere->grabFramebuffer();
+        Vedere3D& v = *f->vedere;
+        const double dpr = v.devicePixelRatioF();
+        const auto pixeli = static_cast<int64_t>(std::ceil(v.width() * dpr)) *
+                            static_cast<int64_t>(std::ceil(v.height() * dpr));
+        if (mult) {
+            EXPECT_GT(v.pas_traseu, 1);
+            EXPECT_LE(v.pixeli_traseu, fereastra_sim::BUGET_TRASEU * pixeli);
+            salveaza(im, "sim_traseu_lung");
+        } else {
+            EXPECT_EQ(v.pas_traseu, 1);
+        }
+        // The lines still show, in the cuts' blue.
+        int albastre = 0;
+        for (int y = 0; y < im.height(); y += 3)
+            for (int x = 0; x < im.width(); x += 3)
+                albastre += aproape(im, {x, y}, QColor(46, 110, 224)) ? 1 : 0;
+        EXPECT_GT(albastre, 20);
+        delete f.data();
+    }
+}
+
 // A drag of the timeline redraws as it goes while frames are quick; when
 // they are slow, the stock is drawn once the drag ends.
 TEST_F(Gl, ADragWaitsForItsEndWhenFramesAreSlow) {

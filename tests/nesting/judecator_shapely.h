@@ -96,6 +96,52 @@ inline std::string text_json(const std::string& t) {
     return r + '"';
 }
 
+// Runs the judge over one job's JSON text.
+inline QString ruleaza(const std::string& j) {
+    QProcess pr;
+    pr.start(QStringLiteral(QUILVANE_PYTHON), {QStringLiteral(QUILVANE_JUDECATOR_NESTING)});
+    if (!pr.waitForStarted()) return QStringLiteral("the judge did not start");
+    pr.write(QByteArray::fromStdString(j));
+    pr.closeWriteChannel();
+    if (!pr.waitForFinished(240000)) return QStringLiteral("the judge did not finish");
+    const QString err = QString::fromUtf8(pr.readAllStandardError()).trimmed();
+    if (pr.exitCode() != 0) return QStringLiteral("the judge failed: ") + err;
+    return QString::fromUtf8(pr.readAllStandardOutput()).trimmed();
+}
+
+// A footprint and the ring it was read from; `make_valid`: judge it also
+// against what make_valid finds (minutes for a ring that meets itself
+// thousands of times).
+struct Amprenta {
+    QString nume;
+    std::vector<Punct2> inel;
+    const GEOSGeometry* amprenta;
+    bool make_valid = true;
+};
+
+// What is wrong with the footprints, each judged against the faces its
+// ring goes round: "" when every one is sound.
+inline QString judeca_amprente(const std::vector<Amprenta>& a, double banda) {
+    std::string j = "{\"banda\": ";
+    numar(j, banda);
+    j += ", \"amprente\": [";
+    for (size_t k = 0; k < a.size(); ++k) {
+        if (k) j += ", ";
+        j += "{\"nume\": " + text_json(a[k].nume.toStdString()) + ", \"inel\": [";
+        for (size_t i = 0; i < a[k].inel.size(); ++i) {
+            if (i) j += ", ";
+            j += '[';
+            numar(j, a[k].inel[i].x);
+            j += ", ";
+            numar(j, a[k].inel[i].y);
+            j += ']';
+        }
+        j += "], \"wkt\": " + text_json(wkt(a[k].amprenta)) +
+             ", \"make_valid\": " + (a[k].make_valid ? "true" : "false") + '}';
+    }
+    return ruleaza(j + "]}");
+}
+
 inline QString judeca(const Lucrare& l) {
     std::string j = "{\"zona\": ";
     j += l.zona ? text_json(wkt(l.zona)) : std::string("null");
@@ -122,15 +168,7 @@ inline QString judeca(const Lucrare& l) {
         j += '}';
     }
     j += "]}";
-    QProcess pr;
-    pr.start(QStringLiteral(QUILVANE_PYTHON), {QStringLiteral(QUILVANE_JUDECATOR_NESTING)});
-    if (!pr.waitForStarted()) return QStringLiteral("the judge did not start");
-    pr.write(QByteArray::fromStdString(j));
-    pr.closeWriteChannel();
-    if (!pr.waitForFinished(240000)) return QStringLiteral("the judge did not finish");
-    const QString err = QString::fromUtf8(pr.readAllStandardError()).trimmed();
-    if (pr.exitCode() != 0) return QStringLiteral("the judge failed: ") + err;
-    return QString::fromUtf8(pr.readAllStandardOutput()).trimmed();
+    return ruleaza(j);
 }
 
 } // namespace judecator_shapely

@@ -5,6 +5,11 @@ Reads one job as JSON on stdin:
    "piese": [{"nume": text, "wkt": WKT, "unghi": deg, "dx": mm, "dy": mm}]}
 Each piece's own outline is turned by `unghi` about (0, 0), then moved by
 (dx, dy), and taken as everything it goes round: unary_union(make_valid(.)).
+Or, with "amprente": [{"nume", "inel": [[x, y]...], "wkt": WKT, "make_valid": bool}]
+and "banda": mm, judges footprints: each must be one valid polygon without
+holes that holds every face the outline goes round (polygonize of the noded
+line) and, when asked, what make_valid finds, and takes no more than those
+faces and a band of `banda` along the line.
 Prints one line per fault, nothing for a sound layout:
   - two pieces (or a piece and an obstacle) share more than 1e-6 of the
     smaller one's area;
@@ -17,7 +22,8 @@ import sys
 
 from shapely import wkt
 from shapely.affinity import rotate, translate
-from shapely.ops import unary_union
+from shapely.geometry import LineString, Polygon
+from shapely.ops import polygonize, unary_union
 from shapely.validation import make_valid
 
 CALCARE = 1e-6
@@ -28,8 +34,34 @@ def amprenta(g):
     return unary_union(make_valid(g))
 
 
+def judeca_amprente(job):
+    banda = float(job["banda"])
+    for c in job["amprente"]:
+        nume = c["nume"]
+        inel = [tuple(p) for p in c["inel"]]
+        f = wkt.loads(c["wkt"])
+        linie = LineString(inel + [inel[0]])
+        fete = unary_union(list(polygonize(unary_union(linie))))
+        if f.geom_type != "Polygon" or not f.is_valid or len(f.interiors) > 0:
+            print(f"{nume}: not one valid polygon without holes ({f.geom_type})")
+            continue
+        judecate = [("a face its outline goes round", fete)]
+        if c.get("make_valid"):
+            judecate.append(("what make_valid finds", amprenta(Polygon(inel))))
+        for ce, g in judecate:
+            lipsa = g.difference(f).area
+            if lipsa > CALCARE * g.area:
+                print(f"{nume}: leaves out {lipsa:.6g} mm2 of {ce}")
+        prea = f.area - fete.area
+        if prea > CALCARE * fete.area + 4 * banda * linie.length:
+            print(f"{nume}: takes {prea:.6g} mm2 more than its outline goes round")
+
+
 def main():
     job = json.load(sys.stdin)
+    if "amprente" in job:
+        judeca_amprente(job)
+        return
     d = float(job["distanta"])
     marja = float(job["marja"])
     cerut = max(0.0, d - marja)

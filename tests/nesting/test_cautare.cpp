@@ -9,6 +9,7 @@
 #include "baza/eroare.h"
 #include "baza/numere.h"
 #include "limbi/limbi.h"
+#include "nesting_engine/nest_engine.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <numbers>
 #include <optional>
 #include <thread>
 
@@ -370,6 +372,36 @@ TEST(Aseaza, CancelDuringTheFirstPass) {
         EXPECT_TRUE(r.asezari.contine(primele[k]));
 }
 
+// Hundreds of stars, each crossing itself thousands of times: the set-up
+// that reads them asks for Stop between them as their coordinates add up,
+// and a Stop there places nothing and reads no more.
+TEST(Aseaza, StopWhileTheOutlinesAreRead) {
+    std::vector<geos::Geometrie> p;
+    for (int k = 0; k < 300; ++k) {
+        std::vector<Punct2> s;
+        for (int i = 0; i < 101; ++i) {
+            const double a = 2 * std::numbers::pi * i * 50 / 101;
+            s.push_back({(20 + 0.01 * k) * std::cos(a), (20 + 0.01 * k) * std::sin(a)});
+        }
+        p.push_back(geos::poligon(s));
+    }
+    const auto zona = dreptunghi(0, 0, 2000, 1000);
+    Ascultator a;
+    a.pana = 1;
+    const std::size_t inainte = nest_engine::amprente_refacute();
+    const Rezultat r = aseaza(brute(p), zona.get(), {}, 2, {0, 90}, {.progres = a.progres()});
+    ASSERT_EQ(a.rapoarte.size(), 1u);
+    // Asked once the coordinates read (102 a ring, its closing point
+    // counted) reached the step, not later.
+    const double citite = a.rapoarte[0].facut;
+    EXPECT_GE(citite * 102, static_cast<double>(nest_engine::COORDONATE_CITITE));
+    EXPECT_LE(citite * 102, static_cast<double>(nest_engine::COORDONATE_CITITE + 102));
+    EXPECT_EQ(a.rapoarte[0].total, 300.0);
+    EXPECT_TRUE(r.asezari.empty());
+    EXPECT_EQ(r.afara.size(), 300u);
+    EXPECT_EQ(nest_engine::amprente_refacute() - inainte, static_cast<std::size_t>(citite));
+}
+
 TEST(Aseaza, SameSeedSameClockSameResult) {
     auto p = piese_mixte();
     const auto zona = zona_l(1400, 900);
@@ -625,7 +657,9 @@ TEST(Aseaza, ReturnsTheBestTheChainsFound) {
 // A compaction stopped part way reports the seconds from its start to Stop,
 // not to the moment the search, winding down, returned: here the clock runs
 // a hundred times faster once Stop is given, as if the search's last steps
-// took long.
+// took long. Judged against the clock's reading when the search first
+// refused to go on, the next reading of the thread that heard Stop: the
+// time the machine takes to get there, magnified too, is not the search's.
 TEST(Aseaza, AStoppedCompactionReportsTheTimeToStop) {
     auto p = piese_mixte();
     const auto zona = dreptunghi(0, 0, 1300, 700);
@@ -633,13 +667,17 @@ TEST(Aseaza, AStoppedCompactionReportsTheTimeToStop) {
         std::mutex m;
         std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now();
         std::optional<double> oprit_la;
+        std::optional<std::thread::id> a_auzit;
+        std::optional<double> citit_la_oprire;
         double real() const {
             return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         }
         double acum() {
             std::lock_guard g(m);
             const double r = real();
-            return oprit_la ? *oprit_la + 100 * (r - *oprit_la) : r;
+            const double t = oprit_la ? *oprit_la + 100 * (r - *oprit_la) : r;
+            if (a_auzit == std::this_thread::get_id() && !citit_la_oprire) citit_la_oprire = t;
+            return t;
         }
     } ceas;
     double start = -1;
@@ -650,15 +688,19 @@ TEST(Aseaza, AStoppedCompactionReportsTheTimeToStop) {
         if (ceas.oprit_la) return false;
         if (ceas.real() < 1.5) return true;
         ceas.oprit_la = ceas.real();
+        ceas.a_auzit = std::this_thread::get_id();
         return false;
     };
     const Rezultat r =
         aseaza(brute(p), zona.get(), {}, 4, {0, 90},
                {.progres = progres, .compactare = 30, .ceas = [&] { return ceas.acum(); }});
     ASSERT_TRUE(ceas.oprit_la);
+    ASSERT_TRUE(ceas.citit_la_oprire) << "the search never read its clock after Stop";
     ASSERT_TRUE(r.info.contine("secunde"));
-    // The call's clock started before the first report.
-    EXPECT_LE(numar(r.info, "secunde"), *ceas.oprit_la + 0.06);
-    EXPECT_GE(numar(r.info, "secunde"), *ceas.oprit_la - start - 0.06);
+    // The call's clock started before the first report; the figure is rounded
+    // to a tenth.
+    const double oprire = *ceas.citit_la_oprire;
+    EXPECT_LE(numar(r.info, "secunde"), oprire + 0.06);
+    EXPECT_GE(numar(r.info, "secunde"), oprire - start - 0.06);
     EXPECT_EQ(judecator_forme::judeca(brute(p), zona.get(), {}, 4, r), "");
 }

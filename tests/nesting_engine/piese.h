@@ -53,6 +53,19 @@ inline NestSettings setari(double w = 1000, double h = 500, double margin = 10,
     return s;
 }
 
+// A fine comb of 5,002 coordinates: 1,250 teeth 0.05 mm wide and 10 mm
+// tall, 0.15 mm apart, on a 250 x 2 mm base.
+inline std::vector<Punct2> pieptene_fin() {
+    std::vector<Punct2> c{{0, 0}, {250, 0}};
+    for (int k = 1250; k-- > 0;) {
+        c.push_back({0.2 * k + 0.125, 12});
+        c.push_back({0.2 * k + 0.075, 12});
+        c.push_back({0.2 * k + 0.075, 2});
+        c.push_back({0.2 * k - 0.075 + (k == 0 ? 0.075 : 0), 2});
+    }
+    return c;
+}
+
 inline std::vector<PieceP> copii(int n, double w, double h) {
     std::vector<PieceP> v;
     for (int i = 0; i < n; ++i)

@@ -38,6 +38,27 @@ geos::Anvelopa cutie(const Placement& p) {
     return geos::anvelopa(p.poly.get());
 }
 
+// The piece's outline turned by rot about (0, 0), its box moved to start at pos.
+std::vector<Punct2> asezat(const Piece& p, double rot, Punct2 pos) {
+    const geos::Geometrie g = geos::roteste(poligon_piesa(p).get(), rot, {0, 0});
+    const geos::Anvelopa b = geos::anvelopa(g.get());
+    std::vector<Punct2> r = geos::puncte(geos::exterior(g.get()));
+    for (Punct2& q : r)
+        q = {q.x - b.xmin + pos.x, q.y - b.ymin + pos.y};
+    return r;
+}
+
+// How far apart the points of the ring and those of the polygon's exterior
+// are, one by one; infinite when they are not as many.
+double departe(const std::vector<Punct2>& a, const GEOSGeometry* g) {
+    const std::vector<Punct2> b = geos::puncte(geos::exterior(g));
+    if (a.size() != b.size()) return INFINITY;
+    double d = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        d = std::max({d, std::fabs(a[i].x - b[i].x), std::fabs(a[i].y - b[i].y)});
+    return d;
+}
+
 } // namespace
 
 // --- records ---
@@ -152,12 +173,15 @@ TEST(Inregistrari, OutlinesAreWhatTheyGoRoundOrRefusedByName) {
         const Rezultat r = nest({mic, p}, setari());
         ASSERT_EQ(r.plates.size(), 1u);
         ASSERT_EQ(r.plates[0].placements.size(), 2u);
-        for (const Placement& q : r.plates[0].placements)
-            EXPECT_TRUE(geos::e_valid(q.poly.get()));
-        for (const Placement& q : r.plates[0].placements)
-            if (q.piece == p) {
-                EXPECT_DOUBLE_EQ(geos::arie(q.poly.get()), geos::arie(f.get()));
-            }
+        // Each placement is the piece's own outline, turned and moved so
+        // that its box starts at (x, y), over the footprint it takes there.
+        for (const Placement& q : r.plates[0].placements) {
+            EXPECT_LE(departe(asezat(*q.piece, q.rot, {q.x, q.y}), q.poly.get()), 1e-9);
+            EXPECT_TRUE(geos::e_valid(q.ocupat()));
+            const geos::Geometrie l = geos::linie(geos::puncte(geos::exterior(q.poly.get())));
+            EXPECT_TRUE(geos::acopera(geos::pregateste(q.ocupat()).get(), l.get()));
+        }
+        EXPECT_DOUBLE_EQ(r.plates[0].used_area(), 100 + geos::arie(f.get()));
         EXPECT_TRUE(*p->placed);
     }
 }

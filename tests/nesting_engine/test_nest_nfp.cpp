@@ -106,12 +106,17 @@ TEST(Cache, LongOutlinesAreSimplifiedOutwardFirst) {
     const auto C = piese::piesa(c), S = drept(3, 3);
     const Poligon n = cache.get(*C, 0, *S, 0).first;
     ASSERT_TRUE(n);
-    // The C grown by the spacing as the cache grows it, not simplified.
+    // The C grown by the spacing, not simplified: round, as far as the
+    // spacing reaches, is what the polygon must hold; mitred, as the cache
+    // grows it, within the slack of what it may forbid.
+    const geos::Geometrie rotund =
+        geos::tampon(cache.shape(*C, 0).get(), d, 16, geos::Imbinare::rotunda);
     const geos::Geometrie umflat =
         geos::tampon(cache.shape(*C, 0).get(), d, 16, geos::Imbinare::ascutita, 8.0);
+    const geos::Geometrie minim = nfp::nfp(rotund.get(), cache.shape(*S, 0).get());
     const geos::Geometrie exact = nfp::nfp(umflat.get(), cache.shape(*S, 0).get());
-    ASSERT_TRUE(exact);
-    EXPECT_LE(geos::arie(geos::diferenta(exact.get(), n.get()).get()),
+    ASSERT_TRUE(minim && exact);
+    EXPECT_LE(geos::arie(geos::diferenta(minim.get(), n.get()).get()),
               1e-9 * geos::arie(exact.get()));
     // The spacing's slack, 0.2 mm.
     const geos::Geometrie larg = geos::tampon(exact.get(), 0.2, 16);
@@ -138,6 +143,42 @@ TEST(Cache, LongOutlinesAreSimplifiedOutwardFirst) {
             EXPECT_GE(geos::distanta(inel.get(), m.get()), d - 1e-6) << t.x << ", " << t.y;
         }
     EXPECT_GT(cerute, 1000);
+}
+
+// A fine comb (5,000 coordinates, teeth and gaps of 0.05 mm) among small
+// squares at 3 mm spacing, on a sheet that takes a few of them: each shape
+// and rotation that stands fixed is grown once, from its simplification
+// outward, however many pairs it stands in (grown as it is, the comb took
+// a minute a growth). The grown comb holds the comb and keeps the spacing
+// from it.
+TEST(Cache, EachShapeIsGrownOnceFromItsSimplification) {
+    const std::vector<Punct2> c = piese::pieptene_fin();
+    ASSERT_EQ(c.size(), 5002u);
+    const double d = 3;
+    NestSettings s = setari(400, 120, 5, d);
+    std::vector<PieceP> v{piese::piesa(c, QStringLiteral("comb"))};
+    for (int k = 0; k < 12; ++k)
+        v.push_back(drept(30, 30, QStringLiteral("S%1").arg(k)));
+    NFPCache cache(d);
+    nest_nfp::Optiuni o;
+    o.cache = &cache;
+    const Rezultat r = nest_nfp::nest_nfp(
+        v, s,
+        [](const Piece&, const NestSettings&) {
+            return std::vector<double>{0.0, 90.0};
+        },
+        o);
+    EXPECT_TRUE(r.unplaced.empty());
+    // Two shapes at two rotations at most, in more pairs.
+    EXPECT_LE(cache.cresteri, 4);
+    EXPECT_LT(cache.cresteri, cache.misses);
+    const Poligon u = cache.umflata(*v[0], 0);
+    EXPECT_LT(geos::numar_puncte(geos::exterior(u.get())), 300);
+    const geos::Geometrie inel =
+        geos::linie(geos::puncte(geos::exterior(cache.shape(*v[0], 0).get())));
+    EXPECT_TRUE(geos::acopera(geos::pregateste(u.get()).get(), inel.get()));
+    const geos::Geometrie margine = geos::linie(geos::puncte(geos::exterior(u.get())));
+    EXPECT_GE(geos::distanta(inel.get(), margine.get()), d - 1e-6);
 }
 
 // --- the placement ---
@@ -309,6 +350,46 @@ TEST(Nativ, EqualShapesShareAnIdAndSheetsAppearWhenUsed) {
     EXPECT_EQ(st.apeluri.size(), 1u);
 }
 
+// An outline round no area is refused by name on the native roads too,
+// before the engine is called, and a placed outline that crosses itself is
+// the piece's own ring over the footprint it takes.
+TEST(Nativ, OutlinesAreReadAsOnTheBuiltInRoads) {
+    placi_false::Instalat fals;
+    auto& st = placi_false::stare();
+    st.raspuns = [](const placi_false::Apel&) {
+        placi_false::Raspuns r;
+        r.puse = {0, 0, 0, 5, 5, 1, 0, 0, 100, 5};
+        return r;
+    };
+    NestSettings s = setari(1000, 500, 10, 0);
+    const auto linie = piese::piesa({{0, 0}, {80, 0}, {40, 0}}, QStringLiteral("L"));
+    for (const bool nfp : {false, true}) {
+        SCOPED_TRACE(nfp);
+        try {
+            if (nfp)
+                nest_nfp::nest_nfp({drept(10, 10), linie}, s, doar);
+            else
+                nest_engine::nest({drept(10, 10), linie}, s);
+            ADD_FAILURE() << "accepted";
+        } catch (const Eroare& e) {
+            EXPECT_EQ(e.mesaj().toStdString(), "The outline of L encloses no area.");
+        }
+    }
+    EXPECT_TRUE(st.apeluri.empty());
+    const auto funda = piese::piesa({{0, 0}, {60, 40}, {60, 0}, {0, 40}}, QStringLiteral("B"));
+    const Rezultat r = nest_nfp::nest_nfp({funda, drept(10, 10)}, s, doar);
+    ASSERT_EQ(r.plates.size(), 1u);
+    const Placement& q = r.plates[0].placements[0];
+    ASSERT_EQ(q.piece, funda);
+    ASSERT_TRUE(q.amprenta);
+    EXPECT_TRUE(geos::e_valid(q.amprenta.get()));
+    EXPECT_FALSE(geos::e_valid(q.poly.get()));
+    const geos::Anvelopa b = cutie(q.poly);
+    EXPECT_EQ(b.xmin, q.x);
+    EXPECT_EQ(*funda->pos, (Punct2{q.x, q.y}));
+    EXPECT_NEAR(geos::arie(q.amprenta.get()), 2 * 600, 10.0);
+}
+
 TEST(Nativ, WarningsOfBothPaths) {
     placi_false::Instalat fals;
     auto& st = placi_false::stare();
@@ -407,4 +488,60 @@ TEST(Nativ, OrientationsRegisterOncePerKey) {
     // Without spacing the grown ring is the ring.
     EXPECT_EQ(placi_false::stare().orientari[0].inel, placi_false::stare().orientari[0].umflat);
     EXPECT_EQ(placi_false::stare().instante, 1);
+}
+
+// The time asked is heard inside a piece's search: the clock is read each
+// time the no-fit work since the last read reaches MUNCA_CEAS, and once it
+// says the budget is past no more polygons are built.
+TEST(NestNfp, TheTimeIsAskedWithinAPiecesNoFitWork) {
+    // Sixteen wavy rings of 120 points, every 45 degrees: each piece meets
+    // every placed one at eight angles.
+    const auto lot = [] {
+        std::vector<PieceP> v;
+        for (int k = 0; k < 16; ++k) {
+            std::vector<Punct2> p;
+            for (int i = 0; i < 119; ++i) {
+                const double a = 2 * std::numbers::pi * i / 119;
+                const double r = 30 + 4 * std::cos(7 * a + k);
+                p.push_back({r * std::cos(a), r * std::sin(a)});
+            }
+            v.push_back(piese::piesa(p, QStringLiteral("G%1").arg(k)));
+        }
+        return v;
+    };
+    NestSettings s = setari(400, 300, 5, 2);
+    s.allow_rot_90 = true;
+    s.allow_rot_180 = true;
+    s.free_rotation = true;
+    s.free_step = 45.0;
+    // Once with time to spare, once with the clock past the budget as soon
+    // as the work passes three reads' worth.
+    for (const bool tarziu : {false, true}) {
+        SCOPED_TRACE(tarziu);
+        NFPCache cache(2);
+        // The work done at each read of the clock.
+        std::vector<std::size_t> citiri;
+        Optiuni o;
+        o.cache = &cache;
+        o.time_budget = 100;
+        o.ceas = [&] {
+            citiri.push_back(cache.munca);
+            return tarziu && cache.munca > 3 * MUNCA_CEAS ? 1000.0 : 0.0;
+        };
+        const Rezultat r = nest_nfp::nest_nfp(lot(), s, &_rotations_for, o);
+        ASSERT_GE(citiri.size(), 4u);
+        std::size_t gol = 0;
+        for (size_t k = 1; k < citiri.size(); ++k)
+            gol = std::max(gol, citiri[k] - citiri[k - 1]);
+        // A read a slice of work, overrun by at most one polygon and the
+        // regions of one placed piece.
+        EXPECT_LE(gol, MUNCA_CEAS + 240 * 240 + 400);
+        if (tarziu) {
+            // Nothing built after the read that saw the budget past.
+            EXPECT_EQ(cache.munca, citiri.back());
+            EXPECT_FALSE(r.unplaced.empty());
+        } else {
+            EXPECT_TRUE(r.unplaced.empty());
+        }
+    }
 }

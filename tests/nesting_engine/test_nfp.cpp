@@ -660,6 +660,8 @@ std::vector<std::pair<std::string, Puncte>> inele_adverse(std::mt19937_64& g) {
                  {{0, 0}, {4, 0}, {8, 0}, {12, 0}, {12, 6}, {12, 14}, {12, 6}, {6, 6}, {0, 6}}});
     r.push_back({"an edge gone over twice", {{0, 0}, {14, 0}, {14, 8}, {0, 8}, {0, 0}, {7, 0}}});
     r.push_back({"round twice", {{0, 0}, {9, 0}, {9, 7}, {0, 7}, {0, 0}, {9, 0}, {9, 7}, {0, 7}}});
+    r.push_back({"a vertex 1e-200 from a corner it repeats",
+                 {{0, 0}, {10, 0}, {10, 10}, {1e-200, 10}, {0, 10}, {0, 0}}});
     {
         Puncte p;
         for (int k = 0; k < 9; ++k)
@@ -751,6 +753,13 @@ TEST(NoFit, OutsideThePolygonNoAdversarialPairOverlaps) {
     const Puncte funda{{0, 0}, {6, 6}, {6, 0}, {0, 6}};
     const auto n = nfp::nfp(geos::poligon(colturi).get(), geos::poligon(funda).get());
     EXPECT_TRUE(n && geos::contine(geos::pregateste(n.get()).get(), 2, 2));
+    // A valid ring whose edges GEOS nodes into no face at all: a polygon
+    // still, never "no overlap anywhere".
+    const Puncte aproape{{0, 0}, {10, 0}, {10, 10}, {1e-200, 10}, {0, 10}, {0, 0}};
+    const geos::Geometrie pa = geos::poligon(aproape);
+    ASSERT_TRUE(geos::e_valid(pa.get()));
+    const auto na = nfp::nfp(pa.get(), pa.get());
+    EXPECT_TRUE(na && geos::contine(geos::pregateste(na.get()).get(), 1, 1));
     int perechi = 0;
     for (size_t i = 0; i < inele.size(); ++i)
         for (size_t j = 0; j < inele.size(); ++j) {

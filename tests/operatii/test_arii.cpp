@@ -151,6 +151,25 @@ TEST(UnesteAtinse, PrinMembruUlteriorSiLaMijloculLaturii) {
     EXPECT_EQ(grupuri[0].inel.size(), 4u + 1 + 2 + 1 + 4 + 1);
 }
 
+TEST(UnesteAtinse, NumaiPrinInelulExterior) {
+    // B lies in A's hole touching its edge, C touches A from outside, D lies
+    // in the hole touching B. An outline from A to B would cross A's
+    // material: A joins C, and B joins D.
+    std::vector<geos::Geometrie> p;
+    p.push_back(
+        geos::poligon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{{2, 2}, {2, 8}, {8, 8}, {8, 2}}}));
+    p.push_back(patrat(6, 4, 2));  // B, on the hole's right side
+    p.push_back(patrat(10, 3, 2)); // C
+    p.push_back(patrat(3, 4, 3));  // D, touching B's left side
+    std::vector<const GEOSGeometry*> g;
+    for (const auto& x : p)
+        g.push_back(x.get());
+    const auto grupuri = operatii::_uneste_atinse(g);
+    ASSERT_EQ(grupuri.size(), 2u);
+    EXPECT_EQ(grupuri[0].membri, (std::vector<const GEOSGeometry*>{g[0], g[2]}));
+    EXPECT_EQ(grupuri[1].membri, (std::vector<const GEOSGeometry*>{g[1], g[3]}));
+}
+
 TEST(FormeDinArie, GauriDinToateMembrele) {
     std::vector<geos::Geometrie> p;
     p.push_back(
@@ -168,7 +187,7 @@ TEST(FormeDinArie, GauriDinToateMembrele) {
 }
 
 // The joining as first described: every pass compares every polygon left
-// with every member.
+// with every member, by the distance of their outer rings.
 std::vector<operatii::Grup> uneste_direct(const std::vector<const GEOSGeometry*>& poligoane) {
     std::vector<const GEOSGeometry*> rest = poligoane;
     std::vector<operatii::Grup> grupuri;
@@ -183,7 +202,8 @@ std::vector<operatii::Grup> uneste_direct(const std::vector<const GEOSGeometry*>
             for (const GEOSGeometry* q : instantaneu) {
                 const GEOSGeometry* atins = nullptr;
                 for (const GEOSGeometry* m : g.membri)
-                    if (geos::distanta(m, q) <= operatii::TOL_ATINS) {
+                    if (geos::distanta(geos::exterior(m), geos::exterior(q)) <=
+                        operatii::TOL_ATINS) {
                         atins = m;
                         break;
                     }

@@ -167,6 +167,71 @@ TEST(Reconstructie, PrimulVarfRamaneLangaUnArc) {
     EXPECT_EQ(vd[0], (Punct3{10, 0, 0}));
 }
 
+TEST(Reconstructie, ArcNumaiCandUrmeazaCoardele) {
+    // Near (10, 0) chords of other curves lie within TOL_CERC of the circle
+    // of radius 10: where two parts nearly touch, an arc on it would leave
+    // the chain by up to 0.02 mm, bow the wrong way or run back on itself.
+    const Cercuri cerc{{0, 0, 10}};
+    const auto pe_cerc = [](double r, std::vector<double> grade) {
+        Puncte p;
+        for (double g : grade)
+            p.push_back({r * std::cos(g * PI / 180), r * std::sin(g * PI / 180)});
+        return p;
+    };
+    Puncte aproape_drept; // a circle of radius 1000 touching it from outside
+    for (double y : {-0.6, -0.3, 0.0, 0.3, 0.6})
+        aproape_drept.push_back({1010 - std::sqrt(1000.0 * 1000.0 - y * y), y});
+    Puncte inapoi = pe_cerc(10, {0, 2, 4});
+    for (const Punct2& q : pe_cerc(9.99, {3, 1}))
+        inapoi.push_back(q);
+    struct Caz {
+        const char* nume;
+        Puncte pts;
+        bool arc;
+    };
+    const std::vector<Caz> cazuri{
+        {"on the circle", pe_cerc(10, {-3.4, -1.7, 0, 1.7, 3.4}), true},
+        {"bowing the other way", aproape_drept, false},
+        {"turning back", inapoi, false},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.nume);
+        const auto vf = reconstruieste(c.pts, false, cerc);
+        bool arc = false;
+        for (const Punct3& v : vf)
+            arc |= std::abs(v.b) > 1e-12;
+        EXPECT_EQ(arc, c.arc);
+        // Whatever it makes stays on the chain.
+        const auto inapoi_pe_lant = operatii::aplatizeaza(vf, false);
+        const auto lant = geos::linie(c.pts);
+        for (const Punct2& q : inapoi_pe_lant)
+            EXPECT_LT(geos::distanta(lant.get(), geos::punct(q.x, q.y).get()),
+                      2 * operatii::TOL_CORDA);
+    }
+}
+
+TEST(Reconstructie, ArcLungInDoua) {
+    // Beyond three quarters of a turn an open run comes out as two arcs that
+    // meet at its middle point.
+    for (const auto& [grade, arce] :
+         std::vector<std::pair<double, size_t>>{{260, 1}, {280, 2}, {355, 2}}) {
+        SCOPED_TRACE(grade);
+        const double b = std::tan(grade * PI / 180 / 4);
+        const Punct2 a{10, 0}, c{10 * std::cos(grade * PI / 180), 10 * std::sin(grade * PI / 180)};
+        const auto pts = operatii::aplatizeaza({{a.x, a.y, b}, {c.x, c.y, 0}}, false);
+        const auto vf = reconstruieste(pts, false, {{0, 0, 10}});
+        ASSERT_EQ(vf.size(), arce + 1);
+        double total = 0;
+        for (size_t i = 0; i < arce; ++i)
+            total += 4 * std::atan(vf[i].b);
+        EXPECT_NEAR(total, grade * PI / 180, 1e-9);
+        if (arce == 2) {
+            EXPECT_EQ(vf[1],
+                      (Punct3{pts[(pts.size() - 1) / 2].x, pts[(pts.size() - 1) / 2].y, vf[1].b}));
+        }
+    }
+}
+
 // The circle a plain scan gives a chord: the first in list order.
 std::optional<size_t> scanare(const Cercuri& c, Punct2 a, Punct2 b) {
     for (size_t i = 0; i < c.size(); ++i)

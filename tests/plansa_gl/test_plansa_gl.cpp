@@ -525,7 +525,12 @@ TEST_F(PlansaGL, OverlappingCopiesStayWithinTheUploadBudget) {
     p->tx = 100;
     p->ty = 900;
     p->_fundal.reset(); // the exact picture, not the scaled one of the old zoom
-    const QImage img = poza();
+    QImage img = poza();
+    // The painter may paint them from tiles, which come after that paint.
+    if (p->_dale) {
+        p->_dale->asteapta();
+        img = poza();
+    }
     img.save(captura_desen("gl_copii_suprapuse"));
     EXPECT_TRUE(aproape(img.pixel(px(0.005, 0.25)), QColor("#00ff00"), 3));
     EXPECT_TRUE(aproape(img.pixel(px(0.025, 0.25)), QColor("#00ff00"), 3));

@@ -500,34 +500,33 @@ TEST(Citire, NumereStricatePierdDoarEntitatea) {
     EXPECT_EQ(z.bucati.size(), 2u);
     EXPECT_TRUE(z.sarite.empty());
 
-    // $INSUNITS, a layer's colour and a block's flag take 0, 7 and 0; a
-    // block whose base point is lost is left out at its reference.
-    const QByteArray b =
-        "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$INSUNITS\n70\n4x\n0\nENDSEC\n"
-        "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n" +
-        dxf({{0, "LAYER"}, {2, "L"}, {70, "0"}, {62, "1x"}}) +
-        "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n" +
-        dxf({{0, "BLOCK"},  {2, "A"},  {70, ".."}, {10, "0"},     {20, "0"},
-             {0, "CIRCLE"}, {10, "0"}, {20, "0"},  {40, "1"},     {0, "ENDBLK"},
-             {0, "BLOCK"},  {2, "Z"},  {70, "0"},  {10, "1.2.3"}, {20, "0"},
-             {0, "CIRCLE"}, {10, "0"}, {20, "0"},  {40, "1"},     {0, "ENDBLK"}}) +
-        "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" +
-        dxf({{0, "INSERT"},
-             {8, "L"},
-             {2, "A"},
-             {10, "0"},
-             {20, "0"},
-             {0, "INSERT"},
-             {2, "Z"},
-             {10, "0"},
-             {20, "0"}}) +
-        "0\nENDSEC\n0\nEOF\n";
+    // A layer's colour and a block's flag take 7 and 0; a block whose base
+    // point is lost is left out at its reference.
+    const QByteArray b = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n"
+                         "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n" +
+                         dxf({{0, "LAYER"}, {2, "L"}, {70, "0"}, {62, "1x"}}) +
+                         "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n" +
+                         dxf({{0, "BLOCK"},  {2, "A"},  {70, ".."}, {10, "0"},     {20, "0"},
+                              {0, "CIRCLE"}, {10, "0"}, {20, "0"},  {40, "1"},     {0, "ENDBLK"},
+                              {0, "BLOCK"},  {2, "Z"},  {70, "0"},  {10, "1.2.3"}, {20, "0"},
+                              {0, "CIRCLE"}, {10, "0"}, {20, "0"},  {40, "1"},     {0, "ENDBLK"}}) +
+                         "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" +
+                         dxf({{0, "INSERT"},
+                              {8, "L"},
+                              {2, "A"},
+                              {10, "0"},
+                              {20, "0"},
+                              {0, "INSERT"},
+                              {2, "Z"},
+                              {10, "0"},
+                              {20, "0"}}) +
+                         "0\nENDSEC\n0\nEOF\n";
     const RezultatCitire t = citeste(b);
     EXPECT_EQ(t.ins, 0);
     EXPECT_EQ(t.culori, (DictOrdonat<QString, QString>{{"L", "#ffffff"}}));
     EXPECT_EQ(t.forme.size(), 1);
     EXPECT_EQ(t.sarite, (DictOrdonat<QString, int>{
-                            {"header and table values that are not numbers", 3}, {cheie, 1}}));
+                            {"header and table values that are not numbers", 2}, {cheie, 1}}));
 }
 
 namespace {

@@ -129,24 +129,23 @@ TEST(ExportLimite, WhatAFormatCannotHoldIsRefusedFirst) {
                     .hasMatch())
         << m.toStdString();
 
-    // 100 km: the PDF writer's numbers would wrap round; 900 km: EPS's
-    // bounding box would; copies 2000 km away: beyond the limit itself.
-    const model::Document lung =
+    // 200 m: a page longer than Ghostscript opens, PDF and EPS alike; 100 km
+    // on sheets at 1:1: the tiled PDF writer's numbers would wrap round;
+    // copies 2000 km away: beyond the limit itself.
+    const model::Document lung = model::citeste_fisier(
+        QStringLiteral(QUILVANE_DATE_SCHIMB "/../vector/dreptunghi_200000.quilv"));
+    for (const char* ext : {"pdf", "eps"})
+        EXPECT_EQ(eroare_export(dir.filePath(QStringLiteral("l.") + ext), lung),
+                  QStringLiteral("The drawing is 200000.1 x 100.1 mm: %1 files hold at most "
+                                 "184957 mm either way.")
+                      .arg(QString::fromLatin1(ext).toUpper()));
+    const model::Document km =
         citit(R"({"nume":"L","tip":"dreptunghi","campuri":{"w":1e8,"h":10}})");
-    const model::Document f_lung =
-        citit(R"({"nume":"L","tip":"dreptunghi","campuri":{"w":9e8,"h":10}})");
+    EXPECT_TRUE(eroare_export(dir.filePath("f.pdf"), km, "A4", "1")
+                    .startsWith("The drawing is 100000000.1 x 10.1 mm: PDF files hold at most "))
+        << eroare_export(dir.filePath("f.pdf"), km, "A4", "1").toStdString();
     const model::Document copii =
         citit(R"({"nume":"K","tip":"dreptunghi","campuri":{"w":10,"h":10,"nx":3,"px":1e9}})");
-    EXPECT_EQ(eroare_export(dir.filePath("l.pdf"), lung),
-              "The drawing is 100000000.1 x 10.1 mm: PDF files hold at most 45455070 mm either "
-              "way.");
-    // On sheets at 1:1 it would take half a million pages.
-    EXPECT_TRUE(eroare_export(dir.filePath("f.pdf"), lung, "A4", "1")
-                    .startsWith("The drawing is 100000000.1 x 10.1 mm: PDF files hold at most "))
-        << eroare_export(dir.filePath("f.pdf"), lung, "A4", "1").toStdString();
-    EXPECT_EQ(eroare_export(dir.filePath("l.eps"), f_lung),
-              "The drawing is 900000000.1 x 10.1 mm: EPS files hold at most 757584508 mm either "
-              "way.");
     for (const char* ext : {"pdf", "svg", "eps", "png"})
         EXPECT_EQ(eroare_export(dir.filePath(QStringLiteral("k.") + ext), copii),
                   "nothing to export: K in error (the shape reaches 2000000010 mm: sizes and "
@@ -168,11 +167,11 @@ TEST(ExportLimite, WhatAFormatCannotHoldIsRefusedFirst) {
         }
     }
 
-    // 40 km with a mark at its far end: one page that poppler draws whole.
+    // 184 m with a mark at its far end: one page that poppler draws whole.
     const model::Document mare =
-        citit(R"({"nume":"L","tip":"dreptunghi","campuri":{"w":4e7,"h":1e6}},
+        citit(R"({"nume":"L","tip":"dreptunghi","campuri":{"w":1.84e5,"h":4600}},
                  {"nume":"M","tip":"dreptunghi","umplere":"#000000",
-                  "campuri":{"x":3.8e7,"y":0,"w":2e6,"h":1e6}})");
+                  "campuri":{"x":1.748e5,"y":0,"w":9200,"h":4600}})");
     const QString pdf = dir.filePath("mare.pdf");
     ev::exporta(pdf, mare);
     EXPECT_EQ(ruleaza(JUDE_QPDF, {"--check", pdf}).cod, 0);

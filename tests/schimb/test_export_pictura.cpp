@@ -4,6 +4,7 @@
 #include "calcul/calcul.h"
 #include "comun/judecatori.h"
 #include "comun/limita_fisier.h"
+#include "comun/ostil_vector.h"
 #include "comun/temp.h"
 #include "schimb/export_vector.h"
 #include "schimb/export_vector_intern.h"
@@ -454,24 +455,8 @@ TEST(PicturaExport, PdfLungInUnitatiMari) {
     const struct {
         double w, h;
         bool unitate; // written with /UserUnit
-    } cazuri[] = {{5080, 100, false},
-                  {5081, 100, true},
-                  {120000, 100, true},
-                  {100, 120000, true},
-                  {120000, 20000, true}};
-    const auto cutie_gs = [](const QString& cale, const QStringList& extra) {
-        const Iesire g =
-            ruleaza(JUDE_GS, QStringList{"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox"} +
-                                 extra + QStringList{cale});
-        EXPECT_EQ(g.cod, 0) << g.out.toStdString() << g.err.toStdString();
-        const QString t = QString::fromUtf8(g.err + g.out);
-        const qsizetype i = t.indexOf("%%HiResBoundingBox:");
-        EXPECT_GE(i, 0) << t.toStdString();
-        const QStringList v = t.mid(i + 19).section('\n', 0, 0).split(' ', Qt::SkipEmptyParts);
-        return v.size() == 4 ? QRectF(QPointF(v[0].toDouble(), v[1].toDouble()),
-                                      QPointF(v[2].toDouble(), v[3].toDouble()))
-                             : QRectF();
-    };
+    } cazuri[] = {{5080, 100, false},  {5081, 100, true},     {120000, 100, true},
+                  {100, 120000, true}, {120000, 20000, true}, {184957, 100, true}};
     constexpr double pt = 72 / 25.4;
     for (const auto& c : cazuri) {
         SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
@@ -482,13 +467,73 @@ TEST(PicturaExport, PdfLungInUnitatiMari) {
         EXPECT_TRUE(ev::desen_ascuns(cale)); // the drawing still rides along
         const Iesire q = ruleaza(JUDE_QPDF, {"--check", cale});
         EXPECT_EQ(q.cod, 0) << q.out.toStdString() << q.err.toStdString();
-        const QRectF in_unitati = cutie_gs(cale, {"-dNoUserUnit"});
+        int cod = 0;
+        const QRectF in_unitati = cutie_gs(cale, {"-dNoUserUnit"}, &cod);
+        EXPECT_EQ(cod, 0);
         EXPECT_LE(in_unitati.right(), 14400.5);
         EXPECT_LE(in_unitati.bottom(), 14400.5);
-        const QRectF hartie = cutie_gs(cale, {"-r72"});
+        const QRectF hartie = cutie_gs(cale, {"-r72"}, &cod);
+        EXPECT_EQ(cod, 0);
         EXPECT_NEAR(hartie.left(), 0, 0.5);
         EXPECT_NEAR(hartie.top(), 0, 0.5);
         EXPECT_NEAR(hartie.width(), c.w * pt, 1);
         EXPECT_NEAR(hartie.height(), c.h * pt, 1);
+    }
+}
+
+// Ghostscript opens no page longer than 2^19 points a side (and a few
+// more), however its unit measures it: a PDF or EPS drawing past that is
+// refused naming its format, where Ghostscript refuses a page of its size;
+// one at the limit it opens whole.
+TEST(PicturaExport, PaginaPesteCeDeschideGhostscriptSeRefuza) {
+    FolderTemporar d;
+    constexpr double pt = 72 / 25.4;
+    for (const char* fel : {"pdf", "eps"}) {
+        for (const double w : {184957.0, 184958.0, 185000.0}) {
+            SCOPED_TRACE(std::string(fel) + " " + std::to_string(w));
+            const QString cale = d.cale(QStringLiteral("lung.") + fel);
+            QFile::remove(cale);
+            const ev::Straturi s = {patrat({0, 0, w, 100}, "#000000", std::nullopt)};
+            const auto scrie = [&] {
+                if (QByteArray(fel) == "pdf")
+                    ev::scrie_pdf(cale, s);
+                else
+                    ev::scrie_eps(cale, s);
+            };
+            int cod = 0;
+            if (w * pt <= 524288) {
+                scrie();
+                const QRectF r = cutie_gs(cale, {"-r72", "-dEPSCrop"}, &cod);
+                EXPECT_EQ(cod, 0);
+                EXPECT_NEAR(r.width(), w * pt, 1);
+                continue;
+            }
+            try {
+                scrie();
+                ADD_FAILURE() << "written";
+            } catch (const Eroare& e) {
+                EXPECT_EQ(e.mesaj(),
+                          QStringLiteral("The drawing is %1 x 100.0 mm: %2 files "
+                                         "hold at most 184957 mm either way.")
+                              .arg(QString::number(w, 'f', 1), QString::fromLatin1(fel).toUpper()));
+            }
+            EXPECT_FALSE(QFile::exists(cale));
+            if (w < 185000) continue;
+            // The page it would have had, written by hand.
+            QFile f(cale);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            if (QByteArray(fel) == "pdf")
+                f.write(ostil_vector::pagina("0 0 10 10 re f", "<< >>", {},
+                                             "[0 0 14400 100] /UserUnit " +
+                                                 QByteArray::number(w * pt / 14400, 'f', 6)));
+            else
+                f.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 " +
+                        QByteArray::number(std::ceil(w * pt), 'f', 0) +
+                        " 284\n%%HiResBoundingBox: 0 0 " + QByteArray::number(w * pt, 'f', 3) +
+                        " 283.465\n%%EndComments\n0 0 10 10 rectfill\nshowpage\n%%EOF\n");
+            f.close();
+            cutie_gs(cale, {"-r72", "-dEPSCrop"}, &cod);
+            EXPECT_NE(cod, 0);
+        }
     }
 }

@@ -32,8 +32,12 @@ bool aproape(Punct2 a, Punct2 b, double tol) {
     return std::hypot(a.x - b.x, a.y - b.y) <= tol;
 }
 
-// ezdxf's reading of the bytes `b`, by ezdxf_citeste.py with `optiuni`.
-model::Json ezdxf(const QByteArray& b, const QStringList& optiuni = {}) {
+// Debian's interpreter with `argumente`, then the bytes `b` as a file.
+struct Python {
+    int cod = -1;
+    QByteArray out, err;
+};
+Python python(const QByteArray& b, const QStringList& argumente) {
     QTemporaryDir dir;
     const QString cale = dir.filePath(QStringLiteral("t.dxf"));
     QFile f(cale);
@@ -41,12 +45,18 @@ model::Json ezdxf(const QByteArray& b, const QStringList& optiuni = {}) {
     f.write(b);
     f.close();
     QProcess p;
-    p.start(QStringLiteral(QUILVANE_PYTHON),
-            QStringList{QStringLiteral(QUILVANE_DATE_SCHIMB "/../ezdxf_citeste.py")} + optiuni +
-                QStringList{cale});
+    p.start(QStringLiteral(QUILVANE_PYTHON), argumente + QStringList{cale});
     EXPECT_TRUE(p.waitForFinished(120000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return p.exitCode() == 0 ? model::citeste_json(p.readAllStandardOutput()) : model::Json();
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+}
+
+// ezdxf's reading of the bytes `b`, by ezdxf_citeste.py with `optiuni`.
+model::Json ezdxf(const QByteArray& b, const QStringList& optiuni = {}) {
+    const Python r = python(
+        b, QStringList{QStringLiteral(QUILVANE_DATE_SCHIMB "/../ezdxf_citeste.py")} + optiuni);
+    EXPECT_EQ(r.cod, 0) << r.err.toStdString();
+    return r.cod == 0 ? model::citeste_json(r.out) : model::Json();
 }
 
 // ezdxf takes a polyline placed by a matrix that is no similarity apart into
@@ -320,4 +330,127 @@ TEST(LaFelCaEzdxf, NumereStricate) {
     const dxf_io::RezultatCitire citit =
         dxf_io::_citeste_biblioteca_date(octeti("numar_stricat_culoare.dxf"), "c.dxf");
     EXPECT_EQ(citit.culori, (DictOrdonat<QString, QString>{{"L1", "#ffffff"}}));
+}
+
+namespace {
+
+// Whether ezdxf's own reader opens the file: the judge of a header value.
+bool ezdxf_deschide(const QByteArray& b) {
+    return python(b, {QStringLiteral("-c"),
+                      QStringLiteral("import ezdxf, sys; ezdxf.readfile(sys.argv[1])")})
+               .cod == 0;
+}
+
+// The closed outline of an imported polyline, in drawing millimetres.
+Linie contur(const model::Forma& f) {
+    Varfuri vf;
+    for (const auto& p : f.puncte)
+        vf.push_back(
+            {camp(f, "x") + p[0].toDouble(), camp(f, "y") + p[1].toDouble(), p[2].toDouble()});
+    Linie l = aplatizeaza(vf, true);
+    l.push_back(l.front());
+    return l;
+}
+
+} // namespace
+
+// A closed LWPOLYLINE whose four vertices are a box's corners crossed, from
+// each start either way round, is the bow tie ezdxf reads, 289.7 mm round,
+// never its 240 mm box; the same corners in their order are a rectangle.
+// Written out again, the bow tie is still what ezdxf reads.
+TEST(LaFelCaEzdxf, PapionulRamanePapion) {
+    const Punct2 papion[4] = {{0, 0}, {60, 60}, {60, 0}, {0, 60}};
+    QByteArray corp;
+    for (int k = 0; k < 8; ++k) {
+        QByteArray e = "0\nLWPOLYLINE\n100\nAcDbEntity\n8\nP\n100\nAcDbPolyline\n90\n4\n70\n1\n";
+        for (int i = 0; i < 4; ++i) {
+            const Punct2 p = papion[k < 4 ? (k + i) % 4 : (k + 4 - i) % 4];
+            e += "10\n" + QByteArray::number(p.x + 100 * k) + "\n20\n" + QByteArray::number(p.y) +
+                 "\n";
+        }
+        corp += e;
+    }
+    corp += dxf({{0, "LWPOLYLINE"},
+                 {100, "AcDbEntity"},
+                 {8, "P"},
+                 {100, "AcDbPolyline"},
+                 {90, "4"},
+                 {70, "1"},
+                 {10, "900"},
+                 {20, "0"},
+                 {10, "960"},
+                 {20, "0"},
+                 {10, "960"},
+                 {20, "60"},
+                 {10, "900"},
+                 {20, "60"}});
+    const QByteArray b = fisier(corp);
+    const model::Json lor = ezdxf(b);
+    ASSERT_EQ(lor.size(), 9u);
+
+    model::Document d(QList<model::Layer>{});
+    const dxf_io::Rezultat r = dxf_io::citeste_date(b, QStringLiteral("papion.dxf"), d);
+    ASSERT_EQ(r.noi.size(), 9);
+    for (int k = 0; k < 8; ++k) {
+        SCOPED_TRACE(k);
+        const model::Forma& f = *d.forma(r.noi[k]);
+        ASSERT_EQ(f.tip, model::POLILINIE);
+        EXPECT_TRUE(f.inchisa);
+        const Linie c = contur(f);
+        EXPECT_LE(distanta(c, puncte(lor[static_cast<size_t>(k)])), 1e-9);
+        double lungime = 0;
+        for (size_t i = 1; i < c.size(); ++i)
+            lungime += std::hypot(c[i].x - c[i - 1].x, c[i].y - c[i - 1].y);
+        EXPECT_NEAR(lungime, 120 + 120 * std::sqrt(2.0), 1e-9);
+    }
+    EXPECT_EQ(d.forma(r.noi[8])->tip, model::DREPTUNGHI);
+
+    QTemporaryDir dir;
+    const QString scris = dir.filePath(QStringLiteral("scris.dxf"));
+    dxf_io::scrie(d, scris);
+    QFile f(scris);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const model::Json inapoi = ezdxf(f.readAll());
+    ASSERT_EQ(inapoi.size(), 9u);
+    for (size_t k = 0; k < 8; ++k)
+        EXPECT_LE(distanta(puncte(inapoi[k]), puncte(lor[k])), 1e-4) << k;
+}
+
+// $INSUNITS that is no number refuses the file, naming the value and its
+// line, as ezdxf's reader refuses it: read as no unit, an inch drawing would
+// come in 25.4 times too small. The values ezdxf reads as inches, we read
+// as inches too.
+TEST(LaFelCaEzdxf, UnitateaCareNuENumarRefuzaFisierul) {
+    auto cu_unitatea = [](const char* v) {
+        return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n9\n$INSUNITS\n70\n" + QByteArray(v) +
+               "\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" +
+               dxf({{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "100"}, {21, "0"}}) +
+               "0\nENDSEC\n0\nEOF\n";
+    };
+    for (const char* rau : {"1x", "1.2.3", "x", "nan", "inf", "0x1", "1 1", "--1"}) {
+        SCOPED_TRACE(rau);
+        const QByteArray b = cu_unitatea(rau);
+        EXPECT_FALSE(ezdxf_deschide(b));
+        model::Document d(QList<model::Layer>{});
+        try {
+            dxf_io::citeste_date(b, QStringLiteral("unitate.dxf"), d);
+            ADD_FAILURE() << "read";
+        } catch (const model::EroareFisier& e) {
+            EXPECT_EQ(e.mesaj(),
+                      QStringLiteral("The DXF file is damaged at line 11: the drawing unit "
+                                     "$INSUNITS is %1, not a number")
+                          .arg(QString::fromLatin1(rau)));
+        }
+        EXPECT_TRUE(d.forme.isEmpty());
+    }
+    for (const char* bun : {"1", "+1", " 1 ", "01"}) {
+        SCOPED_TRACE(bun);
+        const QByteArray b = cu_unitatea(bun);
+        EXPECT_TRUE(ezdxf_deschide(b));
+        model::Document d(QList<model::Layer>{});
+        const dxf_io::Rezultat r = dxf_io::citeste_date(b, QStringLiteral("unitate.dxf"), d);
+        ASSERT_EQ(r.noi.size(), 1);
+        EXPECT_EQ(camp(*d.forma(r.noi[0]), "x2"), 2540);
+        EXPECT_TRUE(r.sarite.empty());
+    }
 }

@@ -7,6 +7,7 @@
 
 #include "comun/inele_incrucisate.h"
 #include "comun/judecatori.h"
+#include "comun/varf_alocat.h"
 #include "schimb/import_vector.h"
 #include "schimb/import_vector_decupaj.h"
 #include "schimb/import_vector_qpdf.h"
@@ -42,18 +43,6 @@ protected:
         EXPECT_EQ(r.forme.back()->campuri.valoare("x"), "0") << ce;
     }
 };
-
-const double PAGINA_MM = 300 * 25.4 / 72;
-
-// The drawing the program makes of a 300 pt page against poppler's, at 72 dpi.
-::testing::AssertionResult ca_poppler(const QString& cale, bool culori) {
-    const QImage lor = judecatori::din_pdf(cale, 72);
-    if (lor.isNull()) return ::testing::AssertionFailure() << "poppler drew nothing";
-    const QImage noi = pictat(cale, lor.size(), PAGINA_MM, 72);
-    const ::testing::AssertionResult a = judecatori::aceeasi_cerneala(noi, lor);
-    if (!a || !culori) return a;
-    return judecatori::aceleasi_culori(noi, lor);
-}
 
 using ostil_vector::triunghi_si_patrat;
 
@@ -309,6 +298,72 @@ TEST_F(PdfBuget, UnDefectPierdeUnElement) {
     EXPECT_EQ(deschis.sarite, (DictOrdonat<QString, int>{{ILIZIBIL, 1}}));
 }
 
+// A part of /Contents that decodes past what one part may hold keeps what
+// it draws before the limit, whatever the limit falls in (a comment, a run
+// of operands, a word); what follows in it is lost, one flaw, and the parts
+// after it read afresh. Poppler draws all it keeps.
+TEST_F(PdfBuget, ParteaPreaLungaPastreazaCeEraInainte) {
+    // A triangle, a comment of 100 MB, a square: the triangle is kept.
+    const QString fisier = QStringLiteral(QUILVANE_DATE_SCHIMB "/../vector/comentariu_100mb.pdf");
+    const CitireForme f = _citeste_pdf(fisier);
+    ASSERT_EQ(f.forme.size(), 1);
+    EXPECT_EQ(f.forme[0]->umplere, "#0000ff");
+    EXPECT_EQ(f.forme[0]->puncte.size(), 3);
+    EXPECT_EQ(f.sarite, (DictOrdonat<QString, int>{{ILIZIBIL, 1}}));
+    const QImage lor = judecatori::din_pdf(fisier, 72);
+    EXPECT_GE(judecatori::acoperit(pictat(fisier, lor.size(), PAGINA_MM, 72), lor), 0.99);
+
+    const QByteArray tri = "0 0 1 rg 20 20 m 120 20 l 70 110 l f\n";
+    const QByteArray patrat = "\n1 0 0 rg 150 150 100 100 re f";
+    const qsizetype lung = pdf::MAX_FLUX + (qsizetype(1) << 20);
+    const struct {
+        const char* ce;
+        QByteArray bucata, inceput;
+    } cazuri[] = {
+        {"a comment", "c", tri + "%"},
+        {"operands", "0 ", tri},
+        {"a word", "r", tri},
+    };
+    for (const auto& c : cazuri) {
+        // The square after the limit is lost; a square in a part after it
+        // is drawn where it stands.
+        const QString cale =
+            scrie(ostil_vector::pagina_parti(
+                      {{"<< /Filter /FlateDecode >>",
+                        ostil_vector::flate_repetat(c.bucata, lung, c.inceput, patrat)},
+                       {"<< >>", QByteArray("1 0 0 rg 150 150 100 100 re f")}}),
+                  "l.pdf");
+        const CitireForme r = _citeste_pdf(cale);
+        doua_forme(r, c.ce);
+        EXPECT_EQ(r.sarite, (DictOrdonat<QString, int>{{ILIZIBIL, 1}})) << c.ce;
+        if (&c == &cazuri[0]) {
+            EXPECT_TRUE(ca_poppler(cale, true)) << c.ce;
+        }
+    }
+}
+
+// An inline image without EI ends with its part, one flaw: the part after
+// it is drawn, as poppler draws it.
+TEST_F(PdfBuget, ImagineaFaraEISeTerminaCuParteaEi) {
+    const QString cale = QStringLiteral(QUILVANE_DATE_SCHIMB "/../vector/imagine_fara_ei.pdf");
+    const CitireForme r = _citeste_pdf(cale);
+    doua_forme(r, "the file");
+    EXPECT_EQ(r.sarite, (DictOrdonat<QString, int>{{ILIZIBIL, 1}}));
+    EXPECT_TRUE(ca_poppler(cale, true));
+    for (const QByteArray& imagine :
+         {QByteArray("BI /W 4 /H 1 /CS /G /BPC 8 ID \x10 0@"), QByteArray("BI /W 9 /H 9 ID xyz"),
+          QByteArray("BI /W 9 /H 9 /CS /G /BPC 8 ID xyz")}) {
+        const QString p = scrie(ostil_vector::pagina_parti(
+                                    {{"<< >>", "0 0 1 rg 20 20 m 120 20 l 70 110 l f\n" + imagine},
+                                     {"<< >>", QByteArray("1 0 0 rg 150 150 100 100 re f")}}),
+                                "i.pdf");
+        const CitireForme x = _citeste_pdf(p);
+        doua_forme(x, imagine.toStdString());
+        EXPECT_EQ(x.sarite, (DictOrdonat<QString, int>{{ILIZIBIL, 1}})) << imagine.toStdString();
+        EXPECT_TRUE(ca_poppler(p, true)) << imagine.toStdString();
+    }
+}
+
 // An operator reads its own operands: the last it takes, as poppler does,
 // the others counted; rg is RGB, g grey and k CMYK whatever their count. A
 // colour of a set space takes as many as the space has, or none (poppler's
@@ -352,6 +407,29 @@ TEST_F(PdfBuget, OperanziTinutiMarginiti) {
         triunghi(r, "operands");
         EXPECT_GE(m.operanzi, 2);
         EXPECT_LE(m.operanzi, static_cast<int64_t>(pdf::MAX_OPERANZI));
+    }
+}
+
+// What the reader holds is bounded by what it reads, as the allocator
+// itself counts it from outside: 10^7 zeros (20 MB decoded) or 2 * 10^7
+// lone names no operator takes, on the page or in forms, hold no more than a
+// few times the content they are read from, however many operands they are.
+TEST_F(PdfBuget, MemoriaTinutaDupaAlocator) {
+    if (!varf_alocat::masurabil) GTEST_SKIP() << "the allocator is not glibc's";
+    const struct {
+        const char* ce;
+        QByteArray pdf;
+        size_t continut; // bytes of content decoded
+    } cazuri[] = {
+        {"10^7 zeros", ostil_vector::zerouri(10'000'000), 20'000'000},
+        {"2 * 10^7 names", ostil_vector::nume_goale(20'000'000), 20'000'000},
+        {"forms of 10^5 operations of 100 operands", ostil_vector::forme_late(2, 100'000, 100),
+         20'000'000},
+    };
+    for (const auto& c : cazuri) {
+        const QString cale = scrie(c.pdf, "m.pdf");
+        const size_t varf = varf_alocat::peste([&] { triunghi(_citeste_pdf(cale), c.ce); });
+        EXPECT_LT(varf, 3 * c.continut) << c.ce << ": " << varf / 1e6 << " MB";
     }
 }
 

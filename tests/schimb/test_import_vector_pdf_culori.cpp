@@ -9,6 +9,7 @@
 #include "vector_ajutor.h"
 
 #include <QColor>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace import_vector;
@@ -39,7 +40,11 @@ TEST_F(PdfCuloriSpatii, CerneluriSiTabele) {
                            "] /R9 [/Separation /Spot /DeviceRGB 5 0 R] "
                            "/R10 [/Separation /Red /DeviceRGB << /FunctionType 2 /Domain [0 1] /C0 "
                            "[1 1 1] /C1 [1 0 0] /N 1 >>] "
-                           "/I1 [/Indexed /DeviceRGB 1 <ff0000 00ff00>] >> >>";
+                           "/I1 [/Indexed /DeviceRGB 1 <ff0000 00ff00>] "
+                           "/I2 [/Indexed [/Separation /Green /DeviceRGB << /FunctionType 2 "
+                           "/Domain [0 1] /C0 [1 1 1] /C1 [0 0.5 0] /N 1 >>] 1 <00ff>] "
+                           "/I3 [/Indexed [/Separation /Spot /DeviceRGB 5 0 R] 2 <00 80 ff>] "
+                           ">> >>";
     // A tint transform of a kind not evaluated (PostScript): the ink as grey.
     const std::vector<Obiect> ps = {{"<< /FunctionType 4 /Domain [0 1] /Range [0 1 0 1 0 1] >>",
                                      QByteArray("{ 1 exch sub dup dup }")}};
@@ -50,11 +55,19 @@ TEST_F(PdfCuloriSpatii, CerneluriSiTabele) {
         const char* culoare;
         int abatere;
     } cazuri[] = {
-        {"/R8 cs 1 scn", "#000000", 40},      {"/R8 cs 0.25 scn", "#bfbfbf", 12},
-        {"/R9 cs 1 scn", "#000000", 3},       {"/R9 cs 0.25 scn", "#bfbfbf", 3},
-        {"/R10 cs 0.5 scn", "#ff8080", 3},    {"/I1 cs 1 scn", "#00ff00", 3},
-        {"/I1 cs 0 sc", "#ff0000", 3},        {"/DeviceRGB cs 0 0 1 sc", "#0000ff", 3},
+        {"/R8 cs 1 scn", "#000000", 40},
+        {"/R8 cs 0.25 scn", "#bfbfbf", 12},
+        {"/R9 cs 1 scn", "#000000", 3},
+        {"/R9 cs 0.25 scn", "#bfbfbf", 3},
+        {"/R10 cs 0.5 scn", "#ff8080", 3},
+        {"/I1 cs 1 scn", "#00ff00", 3},
+        {"/I1 cs 0 sc", "#ff0000", 3},
+        {"/DeviceRGB cs 0 0 1 sc", "#0000ff", 3},
         {"/R8 cs 1 scn 0.5 g", "#808080", 3},
+        // An indexed table of inks: each entry a tint through the ink's transform.
+        {"/I2 cs 1 scn", "#008000", 3},
+        {"/I2 cs 0 scn", "#ffffff", 3},
+        {"/I3 cs 1 scn", "#7f7f7f", 3},
     };
     for (const auto& c : cazuri) {
         const QString cale =
@@ -71,6 +84,69 @@ TEST_F(PdfCuloriSpatii, CerneluriSiTabele) {
     const CitireForme s = _citeste_pdf(
         scrie(pagina("/R8 CS 1 SCN 0 0 m 10 0 l S", res, ps, "[0 0 200 200]"), "c.pdf"));
     EXPECT_EQ(s.forme[0]->culoare, "#000000");
+}
+
+// Indexed colours over a spot ink, as a file gives them: poppler's green.
+TEST_F(PdfCuloriSpatii, TabelPesteOCerneala) {
+    const QString cale =
+        QStringLiteral(QUILVANE_DATE_SCHIMB "/../vector/indexat_peste_separare.pdf");
+    const CitireForme r = _citeste_pdf(cale);
+    ASSERT_EQ(r.forme.size(), 2);
+    EXPECT_EQ(r.forme[0]->umplere, "#0000ff");
+    EXPECT_EQ(r.forme[1]->umplere, "#008000");
+    const QImage img = judecatori::din_pdf(cale, 72);
+    ASSERT_FALSE(img.isNull());
+    EXPECT_LE(departe(img.pixelColor(200, 300 - 200), QColor(0, 128, 0)), 1);
+}
+
+// A transparency group is painted whole, then laid on the page at the
+// opacity it is drawn with, as cairo, rsvg and Inkscape write a group's
+// opacity: each shape inside at what its own state and every group around it
+// leave, where poppler paints it.
+TEST_F(PdfCuloriSpatii, GrupulTransparentPastreazaOpacitatea) {
+    const QByteArray grup = "<< /Type /XObject /Subtype /Form /BBox [0 0 200 200] /Group << /S "
+                            "/Transparency >> /Resources << /ExtGState << /a << /ca 0.5 >> /b << "
+                            "/ca 1 >> >> /XObject << /G 6 0 R /F 7 0 R >> >> >>";
+    const QByteArray forma = "<< /Type /XObject /Subtype /Form /BBox [0 0 200 200] /Resources << "
+                             "/ExtGState << /a << /ca 0.5 >> >> >> >>";
+    const QByteArray res = "<< /ExtGState << /p << /ca 0.4 >> >> /XObject << /G 5 0 R /F 7 0 R "
+                           ">> >>";
+    const QByteArray patrat = "0 0 0 rg 50 50 100 100 re f";
+    // The page draws group 5, which may draw group 6 (/G) or the plain form 7 (/F).
+    const struct {
+        const char* ce;
+        QByteArray pagina, grup, interior;
+        double opacitate;
+    } cazuri[] = {
+        {"a group at 0.4 setting its own 1", "/p gs /G Do", "/b gs " + patrat, "", 0.4},
+        {"a shape at 0.5 in a group at 0.4", "/p gs /G Do", "/a gs " + patrat, "", 0.2},
+        {"a group at 0.5 in a group at 0.4", "/p gs /G Do", "/a gs /G Do", patrat, 0.2},
+        {"a plain form in a group at 0.4", "/p gs /G Do", "/F Do", "", 0.4},
+        {"the group outside any opacity", "/G Do", "/a gs " + patrat, "", 0.5},
+    };
+    for (const auto& c : cazuri) {
+        const QString cale =
+            scrie(pagina(c.pagina, res, {{grup, c.grup}, {grup, c.interior}, {forma, patrat}},
+                         "[0 0 200 200]"),
+                  "g.pdf");
+        const CitireForme r = _citeste_pdf(cale);
+        ASSERT_EQ(r.forme.size(), 1) << c.ce;
+        EXPECT_EQ(r.forme[0]->umplere, "#000000") << c.ce;
+        EXPECT_NEAR(r.forme[0]->opacitate, c.opacitate, 1e-9) << c.ce;
+        const int gri = static_cast<int>(std::lround(255 * (1 - c.opacitate)));
+        EXPECT_LE(departe(poppler(cale, 100, 100), QColor(gri, gri, gri)), 2)
+            << c.ce << ": poppler " << poppler(cale, 100, 100).name().toStdString();
+    }
+    // cairo's own page: (204, 204, 204) where the group is.
+    const QString cairo =
+        QStringLiteral(QUILVANE_DATE_SCHIMB "/../vector/grup_opacitate_cairo.pdf");
+    const CitireForme r = _citeste_pdf(cairo);
+    ASSERT_EQ(r.forme.size(), 2);
+    EXPECT_EQ(r.forme[0]->opacitate, 1.0);
+    EXPECT_NEAR(r.forme[1]->opacitate, 0.2, 1e-9);
+    const QImage img = judecatori::din_pdf(cairo, 72);
+    ASSERT_FALSE(img.isNull());
+    EXPECT_LE(departe(img.pixelColor(200, 100), QColor(204, 204, 204)), 1);
 }
 
 // cairo's page of a linear-gradient rectangle, a radial-gradient disc

@@ -1,7 +1,8 @@
 // The content stream as a reader of PDF cuts it: operands as the page
 // reader sees them, strings and arrays that hold anything, inline images as
 // one operation without an operator; a flaw marks the operation it falls in
-// and the stream reads on; content given in parts reads as one stream; and
+// and the stream reads on; content given in parts reads as one stream, but
+// for an inline image, which ends with its part; and
 // however long a run of operands, the parser holds no more than an operator
 // takes.
 
@@ -119,37 +120,59 @@ TEST(PdfFlux, UnDefectCostaUnElement) {
         EXPECT_EQ(ops(c.date), c.ops) << c.date;
 }
 
+// The operations of content given in parts, as the page reader gives them.
+QStringList pe_parti(const std::vector<std::string>& parti) {
+    Scrie a;
+    Parcurgere p(a);
+    std::string rest;
+    for (size_t i = 0; i < parti.size(); ++i) {
+        const std::string date = rest.empty() ? parti[i] : rest + "\n" + parti[i];
+        if (i + 1 < parti.size())
+            rest = date.substr(p.parte(date));
+        else
+            p.sfarsit(date);
+    }
+    return a.r;
+}
+
 // Content given in parts, as a page's /Contents array gives it: operands
-// before an operator in an earlier part, and an array, a string or an image
-// that a part leaves open, read as one stream would have them; what the last
+// before an operator in an earlier part, and an array or a string that a
+// part leaves open, read as one stream would have them; what the last
 // leaves open is one flaw.
 TEST(PdfFlux, ParteDupaParte) {
     const std::vector<std::vector<std::string>> cazuri = {
-        {"0 0 1", "rg 0 0 m 10", "0 l"},
-        {"[1 2", "3] 0 d 1 g"},
-        {"(a b", "c) Tj 2 w"},
-        {"BI /W 4 /H 1 /BPC 8 /CS /G ID ab", "EI EI Q"},
-        {"BI /W 2 /H 1 ID \x01\x02", "EI Q"},
-        {"<< /A", "<< /B 1 >>", ">> gs"},
-        {"0 0 m", "", "1 1 l S"},
-        {"0 0 m (open", "S"},
+        {"0 0 1", "rg 0 0 m 10", "0 l"},  {"[1 2", "3] 0 d 1 g"},   {"(a b", "c) Tj 2 w"},
+        {"<< /A", "<< /B 1 >>", ">> gs"}, {"0 0 m", "", "1 1 l S"}, {"0 0 m (open", "S"},
     };
     for (const auto& parti : cazuri) {
         std::string tot;
-        Scrie a;
-        Parcurgere p(a);
-        std::string rest;
-        for (size_t i = 0; i < parti.size(); ++i) {
+        for (size_t i = 0; i < parti.size(); ++i)
             tot += (i ? "\n" : "") + parti[i];
-            const std::string date = rest.empty() ? parti[i] : rest + "\n" + parti[i];
-            if (i + 1 < parti.size())
-                rest = date.substr(p.parte(date));
-            else
-                p.sfarsit(date);
-        }
-        EXPECT_EQ(a.r, ops(tot)) << tot;
-        EXPECT_FALSE(a.r.isEmpty()) << tot;
+        const QStringList r = pe_parti(parti);
+        EXPECT_EQ(r, ops(tot)) << tot;
+        EXPECT_FALSE(r.isEmpty()) << tot;
     }
+}
+
+// An inline image's data ends with its part, as poppler reads it: one
+// without EI there is one flaw, and the next part is read afresh, however
+// many bytes its dictionary gives.
+TEST(PdfFlux, ImagineaSeTerminaCuParteaEi) {
+    const struct {
+        std::vector<std::string> parti;
+        QStringList ops;
+    } cazuri[] = {
+        {{"BI /W 4 /H 1 /BPC 8 /CS /G ID ab", "EI EI Q"}, {"BI()", "!", "EI()", "EI()", "Q()"}},
+        {{"BI /W 2 /H 1 ID \x01\x02", "EI Q"}, {"BI()", "!", "EI()", "Q()"}},
+        {{"1 g BI /W 4 /H 1 /BPC 8 /CS /G ID \x10 0@", "1 0 0 rg 0 0 5 5 re f"},
+         {"g(1)", "BI()", "!", "rg(1 0 0)", "re(0 0 5 5)", "f()"}},
+        {{"BI /W 1 /H 1 ID x", "(s", "S"}, {"BI()", "!", "!"}},
+        // Whole in its part, it is one.
+        {{"BI /W 2 /H 1 /BPC 8 /CS /G ID \x01\x02 EI", "Q"},
+         {"BI()", "ID(/W 2 /H 1 /BPC 8 /CS /G)", "<img>()", "EI()", "Q()"}},
+    };
+    for (const auto& c : cazuri)
+        EXPECT_EQ(pe_parti(c.parti), c.ops) << c.parti[0];
 }
 
 // The operands held are bounded where they are held: a run of millions,

@@ -12,7 +12,9 @@
 #include <QColor>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <map>
 #include <sys/resource.h>
+#include <tuple>
 
 using namespace import_vector;
 using namespace vector_ajutor;
@@ -21,6 +23,7 @@ namespace oo = ostil_obiecte;
 namespace {
 
 const QString ILIZIBIL = QStringLiteral("parts that cannot be read");
+const QString PESTE_LIMITE = QStringLiteral("colours past the import's limits (painted grey)");
 
 class PdfObiecte : public FisiereTemporare {
 protected:
@@ -86,8 +89,9 @@ TEST_F(PdfObiecte, FunctiaReutilizataCititaOData) {
     }
 }
 
-// A function among its own parts has no value; more distinct parts than a
-// page may hold are refused naming the limit.
+// A function among its own parts has no value; past as many distinct parts
+// as a page may hold the colour is grey, counted, and the page is read, a
+// spot ink's and a gradient's alike.
 TEST_F(PdfObiecte, FunctiiInSineSauPreaMulte) {
     const QByteArray in_sine =
         "<< /FunctionType 3 /Domain [0 1] /Bounds [] /Encode [0 1] /Functions [6 0 R] >>";
@@ -114,22 +118,39 @@ TEST_F(PdfObiecte, FunctiiInSineSauPreaMulte) {
         return "<< /FunctionType 3 /Domain [0 1] /Bounds [" + lim + "] /Encode [" + cod +
                "] /Functions [" + parti + "] >>";
     };
-    std::vector<Obiect> ob = {{"[/Separation /Spot /DeviceGray 6 0 R]", {}},
-                              {cusuta("7 0 R 8 0 R", "0.5", "0 1 0 1"), {}}};
-    for (int j = 0; j < 2; ++j) {
-        QByteArray refs;
-        for (int i = 0; i < 256; ++i)
-            refs += oo::nr(9 + 256 * j + i) + " 0 R ";
-        ob.push_back({cusuta(refs, limite, codare), {}});
+    // Each uses function 6 twice, through two objects: once past the limit
+    // it is never read again.
+    const struct {
+        const char* ce;
+        QByteArray continut, resurse, obiect, culoare;
+    } feluri[] = {
+        {"spot ink", "/CS0 cs 0.75 scn 0 0 1 1 re f /CS1 cs 1 scn",
+         "<< /ColorSpace << /CS0 5 0 R /CS1 [/Separation /Alt /DeviceGray 6 0 R] >> >>",
+         "[/Separation /Spot /DeviceGray 6 0 R]", "#404040"},
+        {"gradient", "q 0 0 1 1 re W n /S0 sh Q q 0 0 1 1 re W n /S1 sh Q",
+         "<< /Shading << /S0 5 0 R /S1 << /ShadingType 3 /ColorSpace /DeviceGray /Coords [0 0 0 "
+         "1 1 1] /Function 6 0 R >> >> >>",
+         "<< /ShadingType 2 /ColorSpace /DeviceGray /Coords [0 0 1 1] /Function 6 0 R >>",
+         "#808080"},
+    };
+    for (const auto& f : feluri) {
+        std::vector<Obiect> ob = {{f.obiect, {}}, {cusuta("7 0 R 8 0 R", "0.5", "0 1 0 1"), {}}};
+        for (int j = 0; j < 2; ++j) {
+            QByteArray refs;
+            for (int i = 0; i < 256; ++i)
+                refs += oo::nr(9 + 256 * j + i) + " 0 R ";
+            ob.push_back({cusuta(refs, limite, codare), {}});
+        }
+        for (int i = 0; i < 512; ++i)
+            ob.push_back({cusuta(frunze, limite, codare), {}});
+        CostPdf cost;
+        const CitireForme r = citeste(oo::cu_triunghi(f.continut, f.resurse, ob), &cost);
+        ASSERT_GE(r.forme.size(), 2) << f.ce;
+        EXPECT_EQ(r.forme[0]->umplere, f.culoare) << f.ce;
+        triunghi(r, f.ce);
+        EXPECT_EQ(r.sarite.valoare(PESTE_LIMITE), 2) << f.ce;
+        EXPECT_EQ(cost.parti, 100001) << f.ce;
     }
-    for (int i = 0; i < 512; ++i)
-        ob.push_back({cusuta(frunze, limite, codare), {}});
-    CostPdf cost;
-    EXPECT_EQ(eroare(oo::cu_triunghi("/CS0 cs 1 scn 0 0 1 1 re f",
-                                     "<< /ColorSpace << /CS0 5 0 R >> >>", ob),
-                     &cost),
-              "t.pdf is too complex to import: more than 100000 parts of colour functions.");
-    EXPECT_EQ(cost.parti, 100001);
 }
 
 // Ghostscript writes every spot ink's tint transform as a calculator
@@ -231,15 +252,24 @@ TEST_F(PdfObiecte, CalculatorulPostScript) {
         EXPECT_EQ(r.forme[0]->umplere, "#bfbfbf") << p.left(40).toStdString();
     }
     // The steps of every colour are counted: a long program run for
-    // thousands of colours is refused naming the limit.
+    // thousands of tints leaves the colours past the limit grey, counted,
+    // and the page read.
     const QByteArray program = "{ " + QByteArray("0 pop ").repeated(24999) + "dup dup }";
     QByteArray c;
     for (int i = 0; i <= 2000; ++i)
         c += "/CS0 cs " + QByteArray::number(i / 2000.0) + " scn\n";
-    EXPECT_EQ(eroare(oo::cu_triunghi(
-                  c, "<< /ColorSpace << /CS0 5 0 R >> >>",
-                  {{"[/Separation /Spot /DeviceRGB 6 0 R]", {}}, calculator(program)})),
-              "t.pdf is too complex to import: more than 100000000 steps of colour functions.");
+    c += "/CS0 cs 0.25 scn 0 0 1 1 re f\n";
+    CostPdf cost;
+    const CitireForme r = citeste(
+        oo::cu_triunghi(c, "<< /ColorSpace << /CS0 5 0 R >> >>",
+                        {{"[/Separation /Spot /DeviceRGB 6 0 R]", {}}, calculator(program)}),
+        &cost);
+    ASSERT_EQ(r.forme.size(), 2);
+    EXPECT_EQ(r.forme[0]->umplere, "#bfbfbf");
+    triunghi(r);
+    EXPECT_EQ(r.sarite, (DictOrdonat<QString, int>{{PESTE_LIMITE, 2}}));
+    // Once the steps are spent a colour runs none.
+    EXPECT_EQ(cost.pasi, 2001 * 50000);
 }
 
 // `v` packed as PDF packs samples: `biti` bits each, the highest first.
@@ -303,6 +333,77 @@ TEST_F(PdfObiecte, FunctiiEsantionate) {
                                   "/BitsPerSample 8 >>",
                                   QByteArray("\xff\x00\x00\x00", 4)}));
     EXPECT_EQ(r.forme[0]->umplere, "#bfbfbf");
+}
+
+// One tint set thousands of times is evaluated once: a program of 99998
+// steps for 2000 squares of one tint gives poppler's colour without a count.
+TEST_F(PdfObiecte, NuantaRepetataSeEvalueazaOData) {
+    const QString cale = scrie(oo::tinta_repetata(99998, 2000), "t.pdf");
+    const CitireForme r = _citeste_pdf(cale);
+    ASSERT_EQ(r.forme.size(), 2001);
+    triunghi(r);
+    EXPECT_TRUE(r.sarite.empty());
+    EXPECT_LE(departe(QColor::fromString(*r.forme[0]->umplere), poppler(cale, 200, 200)), 1)
+        << r.forme[0]->umplere->toStdString();
+}
+
+// Tints sampled 4,194,304 times, 8 bits each, five of them: held at their
+// own width, each ink in poppler's colour; past what the colours of a page
+// may hold (32 bits each) the last is grey by its tint, counted, and the
+// page is read.
+TEST_F(PdfObiecte, EsantioaneleLaLatimeaLor) {
+    const QString cinci = scrie(oo::tinte_esantionate(5, 8), "cinci.pdf");
+    CostPdf cost;
+    const CitireForme r = _citeste_pdf(cinci, &cost);
+    ASSERT_EQ(r.forme.size(), 6);
+    triunghi(r);
+    EXPECT_TRUE(r.sarite.empty());
+    EXPECT_LT(cost.octeti, int64_t(24) << 20);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_LE(
+            departe(QColor::fromString(*r.forme[i]->umplere), poppler(cinci, 200, 155 + 12 * i)), 1)
+            << i << ": " << r.forme[i]->umplere->toStdString();
+
+    const CitireForme p = citeste(oo::tinte_esantionate(4, 32));
+    ASSERT_EQ(p.forme.size(), 5);
+    triunghi(p);
+    EXPECT_EQ(p.forme[3]->umplere, "#bfbfbf");
+    EXPECT_EQ(p.sarite, (DictOrdonat<QString, int>{{PESTE_LIMITE, 1}}));
+}
+
+// Colours that fill what the colours of a page may hold, to within a few
+// bytes, leave the forms theirs: 200 forms with resources of their own are
+// drawn after them.
+TEST_F(PdfObiecte, CulorileNuIauCeLeTrebuieFormelor) {
+    // Tables of 32-bit samples of 16, 16, 16, 8, 4, ... MiB down to 1 KiB.
+    std::vector<qsizetype> marimi = {qsizetype(1) << 22, qsizetype(1) << 22};
+    for (qsizetype n = qsizetype(1) << 22; n >= 256; n /= 2)
+        marimi.push_back(n);
+    QByteArray c, spatii, forme;
+    std::vector<Obiect> ob;
+    int nr = 5;
+    for (size_t i = 0; i < marimi.size(); ++i) {
+        spatii += "/C" + oo::nr(static_cast<qsizetype>(i)) + " " + oo::nr(nr) + " 0 R ";
+        c += "/C" + oo::nr(static_cast<qsizetype>(i)) + " cs 0.5 scn\n";
+        ob.push_back({"[/Separation /S /DeviceGray " + oo::nr(nr + 1) + " 0 R]", {}});
+        ob.push_back({"<< /Filter /FlateDecode /FunctionType 0 /Domain [0 1] /Range [0 1] /Size [" +
+                          oo::nr(marimi[i]) + "] /BitsPerSample 32 >>",
+                      ostil_vector::flate(QByteArray(marimi[i] * 4, '\x7f'))});
+        nr += 2;
+    }
+    for (int i = 0; i < 200; ++i) {
+        forme += "/F" + oo::nr(i) + " " + oo::nr(nr) + " 0 R ";
+        c += "/F" + oo::nr(i) + " Do\n";
+        ob.push_back({"<< /Type /XObject /Subtype /Form /BBox [0 0 300 300] /Resources << "
+                      "/ProcSet [/PDF] >> >>",
+                      "1 0 0 rg " + oo::nr(i) + " 200 1 1 re f"});
+        ++nr;
+    }
+    const CitireForme r = citeste(oo::cu_triunghi(
+        c, "<< /ColorSpace << " + spatii + ">> /XObject << " + forme + ">> >>", ob));
+    ASSERT_EQ(r.forme.size(), 201);
+    triunghi(r);
+    EXPECT_GE(r.sarite.valoare(PESTE_LIMITE), 1);
 }
 
 // A thousand names of one object hold it once, and names the resources lack
@@ -471,6 +572,24 @@ TEST_F(PdfObiecte, FormaPreaAdancaSeNumara) {
     ASSERT_EQ(d.forme.size(), 2);
     EXPECT_EQ(d.forme[0]->umplere, "#ff0000");
     EXPECT_TRUE(d.sarite.empty());
+}
+
+// Forms are told apart by their number and generation themselves: 4 65536
+// and 5 0, which one number made of both would mix up, draw a triangle and
+// a square, in either order, as poppler draws them.
+TEST_F(PdfObiecte, FormeDeosebitePrinNumarSiGeneratie) {
+    for (const QByteArray& c : {QByteArray("/A Do /B Do"), QByteArray("/B Do /A Do /B Do")}) {
+        const QString cale = scrie(oo::forme_ciocnite(c), "g.pdf");
+        EXPECT_EQ(poppler(cale, 70, 50).name(), "#0000ff") << c.toStdString();
+        EXPECT_EQ(poppler(cale, 200, 200).name(), "#ff0000") << c.toStdString();
+        const CitireForme r = _citeste_pdf(cale);
+        QStringList culori;
+        for (const model::FormaPtr& f : r.forme)
+            culori << f->umplere.value_or(QString());
+        EXPECT_EQ(culori.count("#0000ff"), c.count("/A")) << c.toStdString();
+        EXPECT_EQ(culori.count("#ff0000"), c.count("/B")) << c.toStdString();
+        EXPECT_TRUE(r.sarite.empty()) << c.toStdString();
+    }
 }
 
 // Memory that runs out while qpdf reads a page of a million names is a

@@ -125,9 +125,9 @@ TEST_F(SvgDoc, ClonaSimboluriSiAdancime) {
 }
 
 // One flaw loses one value, never the file: path data is drawn up to its
-// last good command, any other value that cannot be read counts as absent,
-// and an svg whose viewBox cannot be read is left out, as renderers draw
-// them; each is counted once, the shape after it kept.
+// last good command, a size or paint that cannot be read counts as absent,
+// and an svg whose viewBox or a group whose transform cannot be read is
+// left out, as renderers draw them; each is counted, the shape after it kept.
 TEST_F(SvgDoc, UnDefectPierdeDoarValoareaLui) {
     const QByteArray pastrat = R"~(<rect x="10" y="10" width="40" height="30" fill="#0000ff"/>)~";
     struct Caz {
@@ -168,17 +168,27 @@ TEST_F(SvgDoc, UnDefectPierdeDoarValoareaLui) {
          {},
          {"dreptunghi"},
          1},
-        {"a transform",
-         R"~(<rect width="5" height="5" transform="rotate()"/>)~",
+        {"a transform, which leaves its element out",
+         R"~(<g transform="rotate()"><rect width="5" height="5"/><circle r="2"/></g>)~",
          {},
-         {"dreptunghi"},
-         1},
+         {},
+         2},
         {"a paint",
          R"~(<g fill="#0f0"><rect width="5" height="5" fill="rgb(255,0)"/></g>)~",
          {},
          {"dreptunghi"},
          1},
         {"the root's width", {}, R"~(width="1.2.3" height="300mm" viewBox="0 0 300 300")~", {}, 1},
+        {"a stroke width",
+         R"~(<g stroke-width="3"><rect width="5" height="5" stroke="#000" stroke-width="2zz"/></g>)~",
+         {},
+         {"dreptunghi"},
+         1},
+        {"a stroke width past any size",
+         R"~(<rect width="5" height="5" stroke="#000" stroke-width="1e300"/>)~",
+         {},
+         {"dreptunghi"},
+         1},
     };
     for (const Caz& c : cazuri) {
         SCOPED_TRACE(c.ce);
@@ -201,6 +211,14 @@ TEST_F(SvgDoc, UnDefectPierdeDoarValoareaLui) {
     const CitireForme simbol = svg(cazuri[5].corp);
     EXPECT_NEAR(camp(simbol.forme[0], "w").toDouble(), 5 * px, 1e-4);
     EXPECT_EQ(svg(cazuri[7].corp).forme[0]->umplere, "#00ff00");
+    // The group's stroke width, and the default one of a user unit.
+    EXPECT_EQ(svg(cazuri[9].corp).forme[0]->grosime, 0.794);
+    EXPECT_EQ(svg(cazuri[10].corp).forme[0]->grosime, 0.265);
+    // A nested svg whose viewBox has no size draws nothing, and has no flaw.
+    const CitireForme fara_marime = svg(
+        R"~(<svg width="50" height="50" viewBox="0 0 0 10"><rect width="5" height="5"/></svg>)~");
+    EXPECT_TRUE(fara_marime.forme.isEmpty());
+    EXPECT_TRUE(fara_marime.sarite.empty());
     // The root's viewBox places everything: without it the file is refused.
     EXPECT_THROW(svg(pastrat, R"~(viewBox="0 0 zz 300")~"), model::EroareFisier);
 }
@@ -316,6 +334,24 @@ TEST_F(SvgDoc, ValoriDincoloDeLimitaSeSarCuNumar) {
         tipuri << f->tip;
     EXPECT_EQ(tipuri, (QStringList{"dreptunghi", "cerc", "dreptunghi"}));
     EXPECT_EQ(r.sarite, (DictOrdonat<QString, int>{{"shapes beyond 1000000000 mm", 4}}));
+
+    // So is what reaches past a double's range, by its own number or by the
+    // matrices over it; the shape after it comes in.
+    const CitireForme peste = svg(R"~(
+<rect width="1e400" height="1"/><g transform="scale(1e200)"><g transform="scale(1e200)">
+<rect width="1" height="1"/><circle r="1"/></g></g><path d="M 0 0 L 1e308 0 L 1e308 1e308" fill="#000" transform="scale(10)"/>
+<circle cx="1e308" r="1" transform="scale(10)"/><circle r="1e308" transform="rotate(30) scale(10)"/>
+<rect width="4" height="4"/>)~");
+    ASSERT_EQ(peste.forme.size(), 1);
+    EXPECT_EQ(camp(peste.forme[0], "w"), "1.0583");
+    EXPECT_EQ(peste.sarite, (DictOrdonat<QString, int>{{"shapes beyond 1000000000 mm", 6}}));
+    // Only the root's viewBox, which places everything, still refuses the file.
+    try {
+        svg("<rect width=\"4\" height=\"4\"/>", R"~(viewBox="0 0 1e400 10")~");
+        ADD_FAILURE();
+    } catch (const model::EroareFisier& e) {
+        EXPECT_EQ(e.mesaj(), "t.svg is not a readable SVG file: 1e400 is not a finite number");
+    }
 }
 
 TEST_F(SvgDoc, FisiereOstileDauEroriClare) {
@@ -334,9 +370,6 @@ TEST_F(SvgDoc, FisiereOstileDauEroriClare) {
         {"empty", "", "is not a readable SVG file"},
         {"fan-out", ostil_vector::evantai(20), "is too complex to import"},
         {"50 MB d", ostil_vector::cale_lunga(6'250'000), "is too large to import"},
-        {"overflow",
-         "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"1e400\" height=\"1\"/></svg>",
-         "not a finite number"},
     };
     for (const Caz& c : cazuri) {
         try {

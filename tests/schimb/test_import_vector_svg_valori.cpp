@@ -27,11 +27,16 @@ TEST(SvgValori, LungimiSiNumere) {
         const char* text;
         std::optional<double> mm;
     };
-    const Caz lungimi[] = {{"210mm", 210.0},       {" 8.5 in ", 215.89999999999998},
-                           {"100", 26.458333333333332}, {"12pt", 4.2333333333333325},
-                           {"-2.5cm", -25.0},       {"1e1cm", 100.0},
-                           {"3em", 0.79375},        {"10MM", 2.6458333333333335},
-                           {"50%", std::nullopt},   {"10 %", std::nullopt},
+    const Caz lungimi[] = {{"210mm", 210.0},
+                           {" 8.5 in ", 215.89999999999998},
+                           {"100", 26.458333333333332},
+                           {"12pt", 4.2333333333333325},
+                           {"-2.5cm", -25.0},
+                           {"1e1cm", 100.0},
+                           {"3em", 0.79375},
+                           {"10MM", 2.6458333333333335},
+                           {"50%", std::nullopt},
+                           {"10 %", std::nullopt},
                            {"auto", std::nullopt}};
     for (const Caz& c : lungimi) {
         const auto v = _lungime(QString::fromLatin1(c.text));
@@ -41,14 +46,31 @@ TEST(SvgValori, LungimiSiNumere) {
         }
     }
     EXPECT_EQ(_lungime(std::nullopt, 7.0), 7.0);
-    for (const char* rau : {"1.2.3", ".", "-."})
+    EXPECT_EQ(_lungime(QStringLiteral(" auto "), 7.0), 7.0);
+    // A number with anything but a unit after it is no length, never the
+    // number it begins with.
+    for (const char* rau : {"1.2.3", ".", "-.", "10zz", "zz", "", "10 mm 2", "10rem", "10px;"})
         EXPECT_THROW(_lungime(QString::fromLatin1(rau)), EroareSvg) << rau;
+    for (const char* mare : {"1e400", "-1e400mm"})
+        EXPECT_THROW(_lungime(QString::fromLatin1(mare)), EroareNefinit) << mare;
+    EXPECT_EQ(_lungime(QStringLiteral("1e-400mm")), 0.0);
 
-    const std::pair<const char*, double> numere[] = {
-        {"-.5e1px", -5.0}, {"+7.", 7.0},  {"abc", 9.0}, {"e5", 9.0},  {"", 9.0},
-        {"12.5mm", 12.5},  {"50%", 50.0}, {"3 4", 3.0}, {"1.2.3", 1.2}};
-    for (const auto& [t, v] : numere)
-        EXPECT_EQ(_numar(QString::fromLatin1(t), 9.0), v) << t;
+    // An attribute's number: a unit or percent sign may follow it, nothing else.
+    using V = Valoare;
+    const std::pair<const char*, Valoare> valori[] = {
+        {"-.5e1px", {V::NUMAR, -5.0}}, {"+7.", {V::NUMAR, 7.0}}, {" 12.5MM\t", {V::NUMAR, 12.5}},
+        {"50%", {V::NUMAR, 50.0}},     {"3em", {V::NUMAR, 3.0}}, {"1e-400", {V::NUMAR, 0.0}},
+        {"abc", {V::STRICAT}},         {"e5", {V::STRICAT}},     {"", {V::STRICAT}},
+        {" ", {V::STRICAT}},           {"3 4", {V::STRICAT}},    {"1.2.3", {V::STRICAT}},
+        {"10zz", {V::STRICAT}},        {"10 mm", {V::STRICAT}},  {"10rem", {V::STRICAT}},
+        {"1e", {V::STRICAT}},          {"inf", {V::STRICAT}},    {"1e400", {V::NEFINIT}},
+        {"-1e400px", {V::NEFINIT}},
+    };
+    for (const auto& [t, v] : valori) {
+        EXPECT_EQ(_valoare(QString::fromLatin1(t)), v) << t;
+        EXPECT_EQ(_numar(QString::fromLatin1(t), 9.0), v.fel == V::NUMAR ? v.v : 9.0) << t;
+    }
+    EXPECT_EQ(_valoare(std::nullopt), Valoare{});
     EXPECT_EQ(_numar(std::nullopt), 0.0);
 }
 
@@ -59,18 +81,20 @@ TEST(SvgValori, ListeDeTransformari) {
     };
     const Caz cazuri[] = {
         {"", ID},
-        {"matrix(1 2 3 4 5)", ID},
-        {"foo(1)", ID},
-        {"Matrix(1 2 3 4 5 6)", ID},
+        {" none ", ID},
         {"matrix(1,2,3,4,5,6)", {1, 2, 3, 4, 5, 6}},
         {"rotate(90)", {6.123233995736766e-17, 1.0, -1.0, 6.123233995736766e-17, 0, 0}},
         {"translate(5)", {1, 0, 0, 1, 5, 0}},
         {"scale(2)", {2, 0, 0, 2, 0, 0}},
+        {" scale ( 2 ) ", {2, 0, 0, 2, 0, 0}},
         {"scale(2,3)", {2, 0, 0, 3, 0, 0}},
+        {"scale(2 ,3)", {2, 0, 0, 3, 0, 0}},
         {"skewX(45)", {1, 0, 0.9999999999999999, 1, 0, 0}},
-        {"foo(1) translate(1 2)", {1, 0, 0, 1, 1, 2}},
         {"translate(10-5)", {1, 0, 0, 1, 10, -5}},
+        {"translate(.5.5)", {1, 0, 0, 1, 0.5, 0.5}},
         {"translate(10,0) scale(2)", {2, 0, 0, 2, 10, 0}},
+        {"translate(10,0),scale(2)", {2, 0, 0, 2, 10, 0}},
+        {"translate(10,0)scale(2) ,", {2, 0, 0, 2, 10, 0}},
     };
     for (const Caz& c : cazuri)
         EXPECT_EQ(_transform(QString::fromLatin1(c.text)), c.m) << c.text;
@@ -78,9 +102,33 @@ TEST(SvgValori, ListeDeTransformari) {
     EXPECT_NEAR(aplica(r, 20, 10).x, 10, 1e-12);
     EXPECT_NEAR(aplica(r, 20, 10).y, 20, 1e-12);
     EXPECT_NEAR(aplica(r, 10, 10).x, 10, 1e-12);
-    EXPECT_EQ(_transform(QStringLiteral("rotate(30,1)")).e, 0.0);
-    for (const char* rau : {"rotate()", "scale(none)"})
+    // A list that cannot be read whole is no transform at all: an item of
+    // another name or count, a number run into something else, a stray
+    // separator or text. Its element is left out, never drawn without it.
+    for (const char* rau : {"rotate()",
+                            "scale(none)",
+                            "scale(zz)",
+                            "matrix(2,0,0,2,1.2.3,0)",
+                            "matrix(1 2 3 4 5)",
+                            "foo(1)",
+                            "Matrix(1 2 3 4 5 6)",
+                            "foo(1) translate(1 2)",
+                            "rotate(30,1)",
+                            "scale(2,3,4)",
+                            "skewX(10,2)",
+                            "translate(10px)",
+                            "scale(2e)",
+                            "translate(10,)",
+                            "translate(,10)",
+                            "translate(1,,2)",
+                            ", scale(2)",
+                            "scale(2) junk",
+                            "scale(2",
+                            "scale 2",
+                            "(2)"})
         EXPECT_THROW(_transform(QString::fromLatin1(rau)), EroareSvg) << rau;
+    for (const char* mare : {"scale(1e400)", "translate(0 -1e400)", "matrix(1 0 0 1 1e999 0)"})
+        EXPECT_THROW(_transform(QString::fromLatin1(mare)), EroareNefinit) << mare;
 }
 
 TEST(SvgStiluri, CascadaSiSelectoriExacti) {
@@ -109,8 +157,8 @@ rect{fill:red} g .c{fill:red} .d, .e { fill: red; stroke: blue } .d{stroke:pink}
     EXPECT_FALSE(css.contains(".c"));
 
     Element copil;
-    const Stil parinte{{"opacity", "0.5"}, {"stroke-width", "3"}, {"visibility", "hidden"},
-                       {"display", "none"}};
+    const Stil parinte{
+        {"opacity", "0.5"}, {"stroke-width", "3"}, {"visibility", "hidden"}, {"display", "none"}};
     const Stil s = _stil(copil, css, parinte);
     EXPECT_EQ(s, (Stil{{"stroke-width", "3"}, {"visibility", "hidden"}}));
 }
@@ -246,8 +294,9 @@ TEST(SvgStiluri, CuloriSiGradiente) {
 }
 
 TEST(SvgCale, TokeniSiComenzi) {
+    // Up to the first character that is no token: the "e" of "1e".
     EXPECT_EQ(_numere_cale(QStringLiteral("M1.5.5L10-5 1e 2xB")),
-              (QStringList{"M", "1.5", ".5", "L", "10", "-5", "1", "2"}));
+              (QStringList{"M", "1.5", ".5", "L", "10", "-5", "1"}));
 
     auto varfuri = [](const char* d) {
         Cale c(ID);
@@ -274,9 +323,39 @@ TEST(SvgCale, TokeniSiComenzi) {
     // The reflected control point (15, -10), two thirds of the way.
     EXPECT_NEAR(q[4].x, 10 + 2.0 / 3 * 5, 1e-12);
     EXPECT_NEAR(q[4].y, -20.0 / 3, 1e-12);
-    EXPECT_EQ(varfuri("M1e 2"), (V{{{1, 2, 0}}}));
-    for (const char* rau : {"M 10 20 L 30", "M 10 L 20 20", "M0 0 A 1 1 0 0e5 1 2 3"})
+    for (const char* rau : {"M 10 20 L 30", "M 10 L 20 20", "M0 0 A 1 1 0 0e5 1 2 3", "M1e 2"})
         EXPECT_THROW(varfuri(rau), EroareSvg) << rau;
+
+    // Drawn up to the first flaw, which throws: a number run into a letter,
+    // a character that is no token, an arc flag that is not 0 or 1. A number
+    // past a double's range throws apart, before anything of it is drawn.
+    struct Pana {
+        const char* d;
+        V desenat;
+    };
+    const Pana pana[] = {
+        {"M0 0 L 10 0 L 10zz 10 L 0 10 Z", {{{0, 0, 0}, {10, 0, 0}}}},
+        {"M0 0 L 10 0 L 10 10x L 0 10 Z", {{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}}},
+        {"M0 0 L 10 0 L 10px 10", {{{0, 0, 0}, {10, 0, 0}}}},
+        {"M0 0 L 10 0 A 5 5 0 2 1 10 10 L 0 10 Z", {{{0, 0, 0}, {10, 0, 0}}}},
+        {"M0 0 L 10 0 A 5 5 0 1 -1 10 10", {{{0, 0, 0}, {10, 0, 0}}}},
+        {"M0 0 L 10 0 A 5 5 0 1.5 1 10 10", {{{0, 0, 0}, {10, 0, 0}}}},
+        {"M0 0 L 10 0 A 5 5 0 0 1e0 10 10", {{{0, 0, 0}, {10, 0, 0}}}},
+        {"M0 0 L 10 0 Z #", {{{0, 0, 0}, {10, 0, 0}}}},
+        // A command owed its numbers: another letter, or the end.
+        {"M0 0 L 10 0 L Z L 5 5", {{{0, 0, 0}, {10, 0, 0}}}},
+        {"M0 0 L 10 0 L", {{{0, 0, 0}, {10, 0, 0}}}},
+    };
+    for (const Pana& p : pana) {
+        Cale c(ID);
+        EXPECT_THROW(_cale_svg(c, QString::fromLatin1(p.d)), EroareSvg) << p.d;
+        V r;
+        for (const Subcale& s : c.subcai)
+            r.push_back(s.pts);
+        EXPECT_EQ(r, p.desenat) << p.d;
+    }
+    for (const char* mare : {"M 1e400 0 L 1 1", "M0 0 L 5 5 h -1e400", "M0 0 A 1e999 1 0 0 1 5 5"})
+        EXPECT_THROW(varfuri(mare), EroareNefinit) << mare;
 }
 
 TEST(SvgCale, ArceInFormaDeCapete) {
@@ -286,8 +365,9 @@ TEST(SvgCale, ArceInFormaDeCapete) {
         return c.subcai[0].pts;
     };
     // A half circle about (10, 0): one bulge piece through (20, 0).
-    for (const char* d : {"M0 0 A10 10 0 0 1 20 0", "M0 0 A10 10 30 0 1 20 0",
-                          "M0 0 a10 10 0 0120 0", "M0 0 A1 1 0 0 1 20 0", "M0 0 A-10 -10 0 0 1 20 0"}) {
+    for (const char* d :
+         {"M0 0 A10 10 0 0 1 20 0", "M0 0 A10 10 30 0 1 20 0", "M0 0 a10 10 0 0120 0",
+          "M0 0 A1 1 0 0 1 20 0", "M0 0 A-10 -10 0 0 1 20 0"}) {
         const auto v = arc(d);
         ASSERT_EQ(v.size(), 2u) << d;
         EXPECT_NEAR(v[0].b, 1.0, 1e-12) << d;
@@ -305,11 +385,10 @@ TEST(SvgCale, ArceInFormaDeCapete) {
     EXPECT_NEAR(p.back().x, 50, 1e-9);
     EXPECT_NEAR(p.back().y, -25, 1e-9);
     // A flag is one character: flags run into the next number however it starts.
-    for (const auto& [lipit, spatiat] :
-         {std::pair{"M2 5a1 1 0 01.5.5z", "M2 5 a1 1 0 0 1 .5 .5 z"},
-          {"M2 5a1 1 0 00.5 .5", "M2 5 a1 1 0 0 0 .5 .5"},
-          {"M2 5a1 1 0 0 0.5 .5", "M2 5 a1 1 0 0 0 .5 .5"},
-          {"M2 5a1 1 0 1 1.5.5", "M2 5 a1 1 0 1 1 .5 .5"}}) {
+    for (const auto& [lipit, spatiat] : {std::pair{"M2 5a1 1 0 01.5.5z", "M2 5 a1 1 0 0 1 .5 .5 z"},
+                                         {"M2 5a1 1 0 00.5 .5", "M2 5 a1 1 0 0 0 .5 .5"},
+                                         {"M2 5a1 1 0 0 0.5 .5", "M2 5 a1 1 0 0 0 .5 .5"},
+                                         {"M2 5a1 1 0 1 1.5.5", "M2 5 a1 1 0 1 1 .5 .5"}}) {
         const auto v = arc(lipit);
         EXPECT_EQ(v, arc(spatiat)) << lipit;
         EXPECT_NEAR(v.back().x, 2.5, 1e-12) << lipit;
@@ -318,6 +397,13 @@ TEST(SvgCale, ArceInFormaDeCapete) {
     const auto lista = _puncte_lista(QStringLiteral("10,20 30,40 50"));
     ASSERT_EQ(lista.size(), 2u);
     EXPECT_EQ(lista[1], (Punct2{30, 40}));
+    EXPECT_EQ(_puncte_lista(QStringLiteral(" 10-5,+3,4e1 ")),
+              (std::vector<Punct2>{{10, -5}, {3, 40}}));
+    // No pairs are made anew of what is left of a list with a flaw.
+    for (const char* rau : {"60,60 120,zz 120,120", "60,60 1.2.3,120", "60,60 10zz,120",
+                            "60,60 120,60x", "60 60 .", "60,60 1e"})
+        EXPECT_THROW(_puncte_lista(QString::fromLatin1(rau)), EroareSvg) << rau;
+    EXPECT_THROW(_puncte_lista(QStringLiteral("60,60 1e400,60")), EroareNefinit);
 }
 
 } // namespace

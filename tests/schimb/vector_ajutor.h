@@ -5,6 +5,7 @@
 // import makes, painted as an outside renderer's picture is.
 
 #include "calcul/calcul.h"
+#include "comun/judecatori.h"
 #include "comun/ostil_vector.h"
 #include "model/model.h"
 #include "schimb/export_vector.h"
@@ -49,6 +50,20 @@ inline QImage pictat(const QString& cale, QSize marime, double h_mm, double dpi 
     p.setTransform(QTransform(k, 0, 0, -k, 0, h_mm * k));
     export_vector::_deseneaza(p, export_vector::straturi(doc, &calc));
     return noi;
+}
+
+// A 300 pt page, in mm.
+inline const double PAGINA_MM = 300 * 25.4 / 72;
+
+// The drawing the program makes of a 300 pt page against poppler's, at 72
+// dpi: the same ink, and with `culori` the same flat colours.
+inline ::testing::AssertionResult ca_poppler(const QString& cale, bool culori) {
+    const QImage lor = judecatori::din_pdf(cale, 72);
+    if (lor.isNull()) return ::testing::AssertionFailure() << "poppler drew nothing";
+    const QImage noi = pictat(cale, lor.size(), PAGINA_MM, 72);
+    const ::testing::AssertionResult a = judecatori::aceeasi_cerneala(noi, lor);
+    if (!a || !culori) return a;
+    return judecatori::aceleasi_culori(noi, lor);
 }
 
 using ostil_vector::flate;

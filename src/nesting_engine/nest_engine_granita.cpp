@@ -1,0 +1,201 @@
+// The outer boundary of the arrangement a ring's edges make: the cheap road
+// of a footprint whose ring meets itself too often for GEOS's repair.
+
+#include "nesting_engine/nest_engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace nest_engine {
+
+namespace {
+
+struct Segment {
+    Punct2 a, b;
+};
+
+double cross(Punct2 u, Punct2 v) {
+    return u.x * v.y - u.y * v.x;
+}
+
+Punct2 minus(Punct2 p, Punct2 q) {
+    return {p.x - q.x, p.y - q.y};
+}
+
+double lungime(Punct2 u) {
+    return std::hypot(u.x, u.y);
+}
+
+// Distance from p to the segment s.
+double distanta(Punct2 p, const Segment& s) {
+    const Punct2 d = minus(s.b, s.a);
+    const double l2 = d.x * d.x + d.y * d.y;
+    double t = l2 > 0 ? ((p.x - s.a.x) * d.x + (p.y - s.a.y) * d.y) / l2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return lungime({p.x - (s.a.x + t * d.x), p.y - (s.a.y + t * d.y)});
+}
+
+// The counter-clockwise turn from u to w, in (0, 2π]: straight back is a
+// whole turn, the last choice.
+double intoarcere(Punct2 u, Punct2 w) {
+    double a = std::atan2(cross(u, w), u.x * w.x + u.y * w.y);
+    if (a <= 1e-12) a += 2 * std::numbers::pi;
+    return a;
+}
+
+// Where the walk goes on from: along segment `s`, towards `spre`.
+struct Iesire {
+    std::size_t s;
+    Punct2 spre;
+};
+
+class Plimbare {
+public:
+    Plimbare(std::vector<Segment> seg, double eps)
+        : seg_(std::move(seg)), eps_(eps), vazut_(seg_.size(), 0) {
+        for (std::size_t i = 0; i < seg_.size(); ++i)
+            arbore_.adauga(cutie(seg_[i].a, seg_[i].b), i);
+    }
+
+    std::size_t munca = 0;
+
+    // Every way on from q, and the one that turns least counter-clockwise
+    // from `inapoi` (the outside stays on the right).
+    std::optional<Iesire> urmatoarea(Punct2 q, Punct2 inapoi) {
+        std::optional<Iesire> bun;
+        double cel = INFINITY;
+        const auto ia = [&](std::size_t s, Punct2 spre) {
+            const Punct2 w = minus(spre, q);
+            if (lungime(w) <= eps_) return;
+            const double u = intoarcere(inapoi, w);
+            if (u < cel) {
+                cel = u;
+                bun = Iesire{s, spre};
+            }
+        };
+        cauta(q, q, [&](std::size_t i) {
+            const Segment& e = seg_[i];
+            if (lungime(minus(q, e.a)) <= eps_)
+                ia(i, e.b);
+            else if (lungime(minus(q, e.b)) <= eps_)
+                ia(i, e.a);
+            else if (distanta(q, e) <= eps_) {
+                ia(i, e.a);
+                ia(i, e.b);
+            }
+        });
+        return bun;
+    }
+
+    // The first point past p on its way to t where another segment meets
+    // the one it runs along: t when none does before.
+    Punct2 pana_la(Punct2 p, Punct2 t, std::size_t s) {
+        const Punct2 d = minus(t, p);
+        const double l = lungime(d);
+        const double du = eps_ / l;
+        double u_min = 1.0;
+        cauta(p, t, [&](std::size_t i) {
+            if (i == s) return;
+            const Segment& e = seg_[i];
+            const Punct2 f = minus(e.b, e.a);
+            const double den = cross(d, f);
+            const auto propune = [&](double u) {
+                if (u > du && u < u_min) u_min = u;
+            };
+            const double lf = lungime(f);
+            if (std::fabs(den) > 1e-12 * l * lf) {
+                const Punct2 w = minus(e.a, p);
+                const double u = cross(w, f) / den, v = cross(w, d) / den;
+                const double dv = eps_ / lf;
+                if (v >= -dv && v <= 1 + dv && u <= 1 + du) propune(std::min(u, 1.0));
+            }
+            // An end of the other segment on this one, also when they lie on one line.
+            for (const Punct2& c : {e.a, e.b})
+                if (distanta(c, {p, t}) <= eps_)
+                    propune(((c.x - p.x) * d.x + (c.y - p.y) * d.y) / (l * l));
+        });
+        if (u_min >= 1.0 - du) return t;
+        return {p.x + u_min * d.x, p.y + u_min * d.y};
+    }
+
+private:
+    geos::Anvelopa cutie(Punct2 p, Punct2 q) const {
+        return {std::min(p.x, q.x) - eps_, std::min(p.y, q.y) - eps_, std::max(p.x, q.x) + eps_,
+                std::max(p.y, q.y) + eps_};
+    }
+    template <class F> void cauta(Punct2 p, Punct2 q, const F& f) {
+        ++runda_;
+        arbore_.cauta(cutie(p, q), [&](std::size_t i) {
+            if (vazut_[i] == runda_) return;
+            vazut_[i] = runda_;
+            ++munca;
+            f(i);
+        });
+    }
+
+    std::vector<Segment> seg_;
+    double eps_;
+    geos::ArboreSTR arbore_;
+    std::vector<std::size_t> vazut_;
+    std::size_t runda_ = 0;
+};
+
+} // namespace
+
+std::optional<std::vector<Punct2>> granita_exterioara(const std::vector<Punct2>& inel,
+                                                      std::size_t munca, std::size_t* facuta) {
+    if (facuta) *facuta = 0;
+    std::vector<Punct2> p;
+    for (const Punct2& q : inel) {
+        if (!std::isfinite(q.x) || !std::isfinite(q.y)) return std::nullopt;
+        if (p.empty() || !(q == p.back())) p.push_back(q);
+    }
+    while (p.size() > 1 && p.back() == p.front())
+        p.pop_back();
+    if (p.size() < 3) return std::nullopt;
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        x0 = std::min(x0, p[i].x);
+        y0 = std::min(y0, p[i].y);
+        x1 = std::max(x1, p[i].x);
+        y1 = std::max(y1, p[i].y);
+        if (p[i].x < p[start].x || (p[i].x == p[start].x && p[i].y < p[start].y)) start = i;
+    }
+    const double intindere = std::max(x1 - x0, y1 - y0);
+    if (!(intindere > 0) || !std::isfinite(intindere)) return std::nullopt;
+    // Points closer than this are one point: far above the rounding of the
+    // meetings, far below anything a cutter tells apart.
+    const double eps =
+        1e-9 * std::max({intindere, std::fabs(x0), std::fabs(y0), std::fabs(x1), std::fabs(y1)});
+    std::vector<Segment> seg;
+    for (std::size_t i = 0; i < p.size(); ++i)
+        seg.push_back({p[i], p[(i + 1) % p.size()]});
+    Plimbare w(std::move(seg), eps);
+    const Punct2 v0 = p[start];
+    // Nothing lies left of the start, nor below it on its own vertical.
+    const std::optional<Iesire> prima = w.urmatoarea(v0, {0, 1});
+    if (!prima) return std::nullopt;
+    std::vector<Punct2> r{v0};
+    Punct2 q = v0;
+    Iesire e = *prima;
+    for (;;) {
+        if (w.munca > munca) {
+            if (facuta) *facuta = w.munca;
+            return std::nullopt;
+        }
+        const Punct2 urm = w.pana_la(q, e.spre, e.s);
+        const Punct2 inapoi = minus(q, urm);
+        q = urm;
+        const std::optional<Iesire> n = w.urmatoarea(q, inapoi);
+        if (!n) return std::nullopt;
+        if (lungime(minus(q, v0)) <= eps && n->s == prima->s && n->spre == prima->spre) break;
+        r.push_back(q);
+        e = *n;
+    }
+    if (facuta) *facuta = w.munca;
+    return r;
+}
+
+} // namespace nest_engine

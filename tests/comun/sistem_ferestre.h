@@ -1,0 +1,44 @@
+#pragma once
+
+// What the user does to a window as the window system hands it over: a close
+// from the title bar (or Alt+F4), and clicks that wait in its queue until the
+// program's events are next handled. They come in through Qt's platform
+// entry, which drops a close or a click for a window that a modal one
+// blocks; QWidget::close() and QTest's events never meet that.
+
+#include <QEvent>
+#include <QPointF>
+
+class QWindow;
+
+// Qt's platform entry, exported by Qt GUI; declared here as Qt declares it.
+class QWindowSystemInterface {
+public:
+    struct SynchronousDelivery;
+    struct AsynchronousDelivery;
+    template <typename Delivery> static bool handleCloseEvent(QWindow* window);
+    template <typename Delivery>
+    static bool handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
+                                 Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
+                                 Qt::KeyboardModifiers mods, Qt::MouseEventSource source);
+};
+
+namespace comun {
+
+// The close of the title bar, handled at once; true when the window took it.
+inline bool inchide_din_bara(QWindow* w) {
+    return QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(w);
+}
+
+// A left click at `unde` (the window's own coordinates), queued.
+inline void clic_in_coada(QWindow* w, QPointF unde, QPointF global) {
+    using S = QWindowSystemInterface;
+    S::handleMouseEvent<S::AsynchronousDelivery>(w, unde, global, Qt::LeftButton, Qt::LeftButton,
+                                                 QEvent::MouseButtonPress, Qt::NoModifier,
+                                                 Qt::MouseEventNotSynthesized);
+    S::handleMouseEvent<S::AsynchronousDelivery>(w, unde, global, Qt::NoButton, Qt::LeftButton,
+                                                 QEvent::MouseButtonRelease, Qt::NoModifier,
+                                                 Qt::MouseEventNotSynthesized);
+}
+
+} // namespace comun

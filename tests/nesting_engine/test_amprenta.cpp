@@ -1,0 +1,205 @@
+// Footprints of outlines that meet themselves, judged by shapely against
+// every face the outline goes round: read by GEOS's repair while the ring
+// meets itself a few dozen times, by its outer boundary past that (stars of
+// hundreds of points, random crossings, a long ring twisted in places), and
+// each at a cost that grows with what it meets.
+
+#include "nesting/forme_incrucisate.h"
+#include "nesting/judecator_shapely.h"
+#include "nesting_engine/nest_nfp.h"
+#include "piese.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+
+using namespace nest_engine;
+
+namespace {
+
+using Inel = std::vector<Punct2>;
+
+// Every m-th point of n on a circle: n (m - 1) crossings.
+Inel stea(int n, int m, double r = 100) {
+    Inel p;
+    for (int k = 0; k < n; ++k) {
+        const double a = 2 * std::numbers::pi * k * m / n;
+        p.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    return p;
+}
+
+Inel aleator(int n, unsigned seed) {
+    std::mt19937 g(seed);
+    std::uniform_real_distribution<double> u(0, 100);
+    Inel p;
+    for (int k = 0; k < n; ++k)
+        p.push_back({u(g), u(g)});
+    return p;
+}
+
+// A circle of n points with two neighbours exchanged every `pas` points:
+// one small bow tie each, far apart.
+Inel rasucit(int n, int pas) {
+    Inel p;
+    for (int k = 0; k < n; ++k) {
+        const double a = 2 * std::numbers::pi * k / n;
+        p.push_back({500 * std::cos(a), 500 * std::sin(a)});
+    }
+    for (int k = 0; k + 2 < n; k += pas)
+        std::swap(p[static_cast<size_t>(k) + 1], p[static_cast<size_t>(k) + 2]);
+    return p;
+}
+
+struct Caz {
+    std::string nume;
+    Inel inel;
+    bool make_valid;
+};
+
+} // namespace
+
+TEST(Amprenta, WhatTheOutlineGoesRoundOnBothRoads) {
+    std::vector<Caz> cazuri = {
+        {"{21/10}", stea(21, 10), true},      {"{100/49}", stea(100, 49), false},
+        {"{101/50}", stea(101, 50), false},   {"{200/99}", stea(200, 99), false},
+        {"random 60", aleator(60, 7), false}, {"twisted circle", rasucit(3000, 20), false},
+    };
+    for (const forme_incrucisate::Forma& f : forme_incrucisate::incrucisate())
+        cazuri.push_back({f.nume, f.inel, true});
+    cazuri.push_back({"comb", forme_incrucisate::pieptene(6, 5, 40), true});
+    std::vector<geos::Geometrie> tinute;
+    std::vector<judecator_shapely::Amprenta> judecate;
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.nume);
+        const geos::Geometrie g = geos::poligon(c.inel);
+        // The road the ring takes, and the outer boundary forced on it.
+        for (const std::size_t reparare : {INTALNIRI_REPARARE, std::size_t{0}}) {
+            Amprenta a = amprenta(g.get(), reparare, MUNCA_GRANITA);
+            ASSERT_TRUE(a.poligon);
+            EXPECT_EQ(a.pe_granita,
+                      a.refacuta && (reparare == 0 || a.intalniri.total() > INTALNIRI_REPARARE));
+            tinute.push_back(std::move(a.poligon));
+            judecate.push_back({QString::fromStdString(c.nume) +
+                                    (reparare == 0 ? QStringLiteral(" (boundary)") : QString()),
+                                c.inel, tinute.back().get(), c.make_valid});
+        }
+    }
+    EXPECT_EQ(judecator_shapely::judeca_amprente(judecate, BANDA).toStdString(), "");
+}
+
+// A ring that goes round no area is none on both roads: the roads refuse it
+// by name.
+TEST(Amprenta, NoAreaOnBothRoads) {
+    const Inel dus_intors{{0, 0}, {80, 0}, {40, 0}};
+    Inel zigzag;
+    for (int k = 0; k <= 40; ++k)
+        zigzag.push_back({5.0 * k, 10.0 * (k % 2)});
+    for (int k = 40; k-- > 1;)
+        zigzag.push_back({5.0 * k, 10.0 * (k % 2)});
+    for (const Inel& p : {dus_intors, zigzag}) {
+        const geos::Geometrie g = geos::poligon(p);
+        EXPECT_FALSE(amprenta(g.get()).poligon);
+        EXPECT_FALSE(amprenta(g.get(), 0, MUNCA_GRANITA).poligon);
+    }
+}
+
+// What a reading costs, by time-free counts: the meetings are counted only
+// as far as the repair's limit, and the outer boundary's walk makes a few
+// tests per edge of the stars' boundaries, fewer still where the ring meets
+// itself only here and there.
+TEST(Amprenta, ItsCostGrowsWithWhatItMeets) {
+    struct Cost {
+        std::string nume;
+        Inel inel;
+        std::size_t cel_mult; // edge tests
+    };
+    const std::vector<Cost> cazuri = {
+        {"{200/99}", stea(200, 99), 4 * 200 * 200},
+        {"{1000/499}", stea(1000, 499), 4 * 1000 * 1000},
+        {"twisted circle of 20,000 points", rasucit(20000, 100), 40 * 20000},
+    };
+    for (const Cost& c : cazuri) {
+        SCOPED_TRACE(c.nume);
+        const geos::Geometrie g = geos::poligon(c.inel);
+        const Amprenta a = amprenta(g.get());
+        ASSERT_TRUE(a.poligon);
+        EXPECT_TRUE(a.pe_granita);
+        EXPECT_LE(a.intalniri.total(), INTALNIRI_REPARARE + 1);
+        EXPECT_GT(a.munca, 0u);
+        EXPECT_LE(a.munca, c.cel_mult);
+    }
+    // Past its limit the walk gives up: the hull holds the ring.
+    const geos::Geometrie g = geos::poligon(stea(200, 99));
+    const Amprenta a = amprenta(g.get(), INTALNIRI_REPARARE, 1000);
+    ASSERT_TRUE(a.poligon);
+    EXPECT_LE(a.munca, 1000u + 2 * 200);
+    EXPECT_NEAR(geos::arie(a.poligon.get()), geos::arie(geos::invelitoare_convexa(g.get()).get()),
+                1e-6);
+}
+
+// A job reads each piece once, on both sheet roads, whatever the turns it
+// tries: the sheet road by piece, the no-fit road by shape.
+TEST(Amprenta, EachPieceIsReadOncePerJob) {
+    NestSettings s = piese::setari(600, 300, 5, 2);
+    s.allow_rot_90 = true;
+    s.allow_rot_180 = true;
+    s.step = 4.0;
+    const auto lot = [] {
+        std::vector<PieceP> v;
+        for (int k = 0; k < 3; ++k)
+            v.push_back(
+                piese::piesa(forme_incrucisate::funda(60, 40), QStringLiteral("B%1").arg(k)));
+        v.push_back(piese::drept(50, 30));
+        return v;
+    };
+    const std::size_t inainte = amprente_refacute();
+    EXPECT_EQ(nest(lot(), s).plates.size(), 1u);
+    EXPECT_EQ(amprente_refacute() - inainte, 3u);
+    NestSettings sn = s;
+    sn.nfp_builtin = true;
+    const std::size_t apoi = amprente_refacute();
+    EXPECT_EQ(nest_nfp::nest_nfp(lot(), sn, &_rotations_for).plates.size(), 1u);
+    EXPECT_EQ(amprente_refacute() - apoi, 1u);
+}
+
+// The time asked is heard while the outlines are read: a job of hundreds
+// of stars asks the clock between them as their coordinates add up, and a
+// budget past before the last is read leaves every piece unplaced unread.
+TEST(Amprenta, TheTimeIsHeardWhileTheOutlinesAreRead) {
+    NestSettings s = piese::setari(4000, 4000, 5, 0);
+    const auto lot = [] {
+        std::vector<PieceP> v;
+        for (int k = 0; k < 400; ++k) {
+            Inel p = stea(101, 50, 50 + 0.01 * k);
+            v.push_back(piese::piesa(p, QStringLiteral("S%1").arg(k)));
+        }
+        return v;
+    };
+    for (const bool nfp : {false, true}) {
+        SCOPED_TRACE(nfp);
+        double t = 0;
+        const std::size_t inainte = amprente_refacute();
+        const std::vector<PieceP> v = lot();
+        Rezultat r;
+        if (nfp) {
+            nest_nfp::Optiuni o;
+            o.ceas = [&t] { return t += 1; };
+            o.time_budget = 1.5;
+            NestSettings sn = s;
+            sn.nfp_builtin = true;
+            r = nest_nfp::nest_nfp(v, sn, &_rotations_for, o);
+        } else {
+            Termen termen;
+            termen.ceas = [&t] { return t += 1; };
+            termen.time_budget = 1.5;
+            r = nest(v, s, {}, termen);
+        }
+        EXPECT_TRUE(r.plates.empty());
+        EXPECT_EQ(r.unplaced.size(), v.size());
+        // Read until the coordinates asked the clock twice: far from all 400.
+        EXPECT_LE(amprente_refacute() - inainte, 2 * COORDONATE_CITITE / 101 + 2);
+    }
+}

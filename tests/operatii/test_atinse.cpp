@@ -1,0 +1,588 @@
+// Shaping where parts touch: every record an operation returns, read back as
+// the program reads it and flattened, is judged by GEOS's faces of its rings
+// (the outline winds once round what it covers, holes lie inside it apart
+// from each other), and the records together cover what GEOS's own result
+// covers. Touching discs, holes and outlines, drawn at the origin, far from
+// it and turned, through the seven shaping operations and the offset contour.
+
+#include "ajutor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <random>
+
+using namespace ajutor;
+using geometrie::Puncte;
+
+namespace {
+
+// ---- the judge ----
+
+// Every ring ends on its first point for GEOS.
+geos::Geometrie linie_inchisa(Puncte p) {
+    p.push_back(p.front());
+    return geos::linie(p);
+}
+
+int infasurare(const Puncte& r, Punct2 p) {
+    int w = 0;
+    for (size_t i = 0; i < r.size(); ++i) {
+        const Punct2 a = r[i], b = r[(i + 1) % r.size()];
+        const double s = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
+        if (a.y <= p.y && b.y > p.y && s > 0) ++w;
+        if (a.y > p.y && b.y <= p.y && s < 0) --w;
+    }
+    return w;
+}
+
+Punct2 punct_interior(const GEOSGeometry* fata) {
+    const geos::Geometrie p = geos::verifica(GEOSPointOnSurface_r(geos::context(), fata));
+    return geos::puncte(p.get()).front();
+}
+
+geos::Geometrie uniune(const std::vector<geos::Geometrie>& g) {
+    std::vector<const GEOSGeometry*> p;
+    for (const auto& x : g)
+        p.push_back(x.get());
+    return geos::uniune(p);
+}
+
+// Crossings thinner than twice this are touching: records keep 4 decimals.
+constexpr double ATINGERE = operatii::TOL_ATINS;
+
+// What one record covers, or what is wrong with it. GEOS nodes its rings and
+// cuts the plane into faces; the winding of each ring about a point of each
+// face must be that of a sound polygon.
+struct Judecata {
+    geos::Geometrie acoperire;
+    QString greseala;
+};
+
+Judecata judeca_inregistrare(const Puncte& contur, const std::vector<Puncte>& gauri) {
+    std::vector<geos::Geometrie> linii;
+    linii.push_back(linie_inchisa(contur));
+    for (const Puncte& g : gauri)
+        linii.push_back(linie_inchisa(g));
+    const geos::Geometrie nodate = geos::uniune_unara(geos::colectie(std::move(linii)).get());
+    const geos::Geometrie fete = geos::poligonizeaza(nodate.get());
+    std::vector<geos::Geometrie> bune, rele;
+    QStringList motive;
+    for (int i = 0; i < geos::numar_membri(fete.get()); ++i) {
+        const GEOSGeometry* f = geos::membru(fete.get(), i);
+        const Punct2 p = punct_interior(f);
+        const int w = infasurare(contur, p);
+        int in_gauri = 0;
+        bool rea = w != 0 && w != 1;
+        for (const Puncte& g : gauri) {
+            const int wg = infasurare(g, p);
+            in_gauri += wg != 0;
+            rea |= std::abs(wg) > 1;
+        }
+        rea |= in_gauri > 1 || (in_gauri == 1 && w != 1);
+        if (rea) {
+            motive << QString("winding %1 in %2 holes at %3, %4")
+                          .arg(w)
+                          .arg(in_gauri)
+                          .arg(p.x, 0, 'f', 4)
+                          .arg(p.y, 0, 'f', 4);
+            rele.push_back(geos::clona(f));
+        } else if (w == 1 && in_gauri == 0) {
+            bune.push_back(geos::clona(f));
+        }
+    }
+    Judecata j{uniune(bune), {}};
+    if (!rele.empty() && !geos::e_gol(geos::tampon(uniune(rele).get(), -ATINGERE, 4).get()))
+        j.greseala = motive.join("; ");
+    // The noding keeps once what runs over itself: a cut into the cover.
+    double lungime = 0;
+    for (int i = 0; i < 1 + int(gauri.size()); ++i)
+        lungime += geos::lungime(linie_inchisa(i == 0 ? contur : gauri[size_t(i - 1)]).get());
+    const double peste = lungime - geos::lungime(nodate.get());
+    if (peste > 2 * ATINGERE)
+        j.greseala += QString(" rings run over each other for %1 mm").arg(peste);
+    return j;
+}
+
+// The records as the program reads them back: in a drawing of their own,
+// through a pass, flattened.
+std::vector<std::vector<Puncte>> citite(const QList<model::FormaPtr>& noi) {
+    Desen d;
+    std::vector<model::FormaPtr> copii;
+    for (qsizetype i = 0; i < noi.size(); ++i) {
+        auto f = std::make_shared<model::Forma>(*noi[i]);
+        f->nume = QString("R%1").arg(i);
+        copii.push_back(d.adauga(f));
+    }
+    std::vector<std::vector<Puncte>> out;
+    for (const auto& f : copii) {
+        std::vector<Puncte> inele;
+        for (const operatii::InelFin& i : operatii::inele_fine(*f, d.calc()))
+            inele.push_back(i.puncte);
+        out.push_back(inele);
+    }
+    return out;
+}
+
+// Empty when every record is sound and the records cover `asteptat` within
+// the flattening's tolerance.
+std::string judeca(const QList<model::FormaPtr>& noi, const GEOSGeometry* asteptat) {
+    QStringList gres;
+    std::vector<geos::Geometrie> acoperiri;
+    const auto inele = citite(noi);
+    for (size_t i = 0; i < inele.size(); ++i) {
+        const auto& r = inele[i];
+        if (r.empty() || r[0].size() < 3) {
+            gres << QString("record %1 has no outline").arg(i);
+            continue;
+        }
+        Judecata j = judeca_inregistrare(r[0], std::vector<Puncte>(r.begin() + 1, r.end()));
+        if (!j.greseala.isEmpty()) gres << QString("record %1: %2").arg(i).arg(j.greseala);
+        acoperiri.push_back(std::move(j.acoperire));
+    }
+    const geos::Geometrie toate = uniune(acoperiri);
+    const geos::Geometrie dif = geos::diferenta_simetrica(toate.get(), asteptat);
+    // Both the records and GEOS's result lie within TOL_CORDA of the arcs.
+    double perimetru = 0;
+    for (const auto& r : inele)
+        for (const Puncte& p : r)
+            perimetru += geos::lungime(linie_inchisa(p).get());
+    perimetru = std::max(perimetru, geos::lungime(asteptat));
+    const double tol = std::max(1e-6, 2 * perimetru * operatii::TOL_CORDA);
+    if (geos::arie(dif.get()) > tol)
+        gres << QString("cover off by %1 mm2 (tolerance %2)").arg(geos::arie(dif.get())).arg(tol);
+    return gres.join("\n").toStdString();
+}
+
+// ---- the drawings ----
+
+// A part in local coordinates: outline and holes, arcs by bulges; or a true
+// circle, whose flattening starts at angle 0 however it is placed, so that
+// turned it touches between the vertices of its chords.
+struct Piesa {
+    std::vector<Punct3> contur;
+    std::vector<std::vector<Punct3>> gauri = {};
+    double raza = 0; // a circle about contur[0]
+};
+
+Piesa cerc_la(Punct2 c, double r) {
+    return {{{c.x, c.y, 0}}, {}, r};
+}
+
+// A disc as two half circles from p through the point opposite c.
+std::vector<Punct3> disc(Punct2 c, Punct2 p) {
+    return {{p.x, p.y, 1}, {2 * c.x - p.x, 2 * c.y - p.y, 1}};
+}
+
+// A disc of centre c with vertices at p and q on its rim, counter-clockwise.
+std::vector<Punct3> disc_prin(Punct2 c, Punct2 p, Punct2 q) {
+    double a = std::atan2(q.y - c.y, q.x - c.x) - std::atan2(p.y - c.y, p.x - c.x);
+    if (a < 0) a += 2 * PI;
+    return {{p.x, p.y, std::tan(a / 4)}, {q.x, q.y, std::tan((2 * PI - a) / 4)}};
+}
+
+std::vector<Punct3> dreptunghi_v(double x0, double y0, double x1, double y1) {
+    return {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
+}
+
+// Where a family is drawn: turned about the origin, then moved.
+struct Loc {
+    std::string nume;
+    double unghi;
+    Punct2 deplasare;
+    Punct2 operator()(Punct3 p) const {
+        const double c = std::cos(unghi), s = std::sin(unghi);
+        return {deplasare.x + c * p.x - s * p.y, deplasare.y + s * p.x + c * p.y};
+    }
+};
+
+std::vector<Punct3> asezat(const Loc& l, const std::vector<Punct3>& v) {
+    std::vector<Punct3> out;
+    for (const Punct3& p : v) {
+        const Punct2 q = l(p);
+        out.push_back({q.x, q.y, p.b});
+    }
+    return out;
+}
+
+// `gol` opens every touch into a gap that wide; the offset contour of
+// half of it, outward or inward as the family says, closes it again.
+struct Familie {
+    const char* nume;
+    std::function<std::vector<Piesa>(double gol)> piese;
+    bool contur_exterior;
+    qsizetype sudate; // records of the weld, touching parts joined where sound; -1: any
+};
+
+constexpr double L1 = 49.5958;
+constexpr Punct2 T1{35.9857, 24.7979};
+
+// The weld of the report: a square with a round hole, a disc in the hole
+// touching its edge.
+std::vector<Piesa> disc_in_gaura(double gol) {
+    return {{dreptunghi_v(0, 0, L1, L1), {{{T1.x, T1.y, 1}, {13.6101, 24.7979, 1}}}},
+            {disc({T1.x - gol - 5.594, T1.y}, {T1.x - gol, T1.y})}};
+}
+
+const std::vector<Familie>& familii() {
+    static const std::vector<Familie> f{
+        {"disc touching a hole from inside", disc_in_gaura, true, 2},
+        {"two holes touching",
+         [](double g) {
+             return std::vector<Piesa>{{disc({60, 40}, {66, 40})},
+                                       {dreptunghi_v(0, 0, 60, 40),
+                                        {disc({22 - g / 2, 20}, {30 - g / 2, 20}),
+                                         disc({38 + g / 2, 20}, {30 + g / 2, 20})}}};
+         },
+         false, 1},
+        {"island touching its hole at two points",
+         [](double g) {
+             return std::vector<Piesa>{
+                 {dreptunghi_v(0, 0, 50, 50),
+                  {{{15, 17, 0}, {25, 17, 0}, {35, 17, 0}, {35, 33, 0}, {25, 33, 0}, {15, 33, 0}}}},
+                 {disc({25, 25}, {25, 17 + g})}};
+         },
+         true, 2},
+        {"island ring touching its hole ring at two points",
+         [](double g) {
+             return std::vector<Piesa>{
+                 {disc({50, 0}, {56, 0})},
+                 {dreptunghi_v(0, 0, 50, 50),
+                  {{{15, 17, 0}, {25, 17, 0}, {35, 17, 0}, {35, 33, 0}, {25, 33, 0}, {15, 33, 0}},
+                   disc({25, 25}, {25, 17 + g})}}};
+         },
+         true, 2},
+        {"hole touching a straight outline",
+         [](double g) {
+             return std::vector<Piesa>{
+                 {disc({0, 0}, {5, 0})},
+                 {{{0, 0, 0}, {40, 0, 0}, {40, 20, 0}, {40, 40, 0}, {0, 40, 0}},
+                  {disc({30 - g, 20}, {40 - g, 20})}}};
+         },
+         false, 1},
+        {"hole touching a round outline",
+         [](double g) {
+             return std::vector<Piesa>{
+                 {disc({20, 40}, {24, 40})},
+                 {disc({20, 20}, {40, 20}), {disc({32 - g, 20}, {40 - g, 20})}}};
+         },
+         false, 1},
+        {"chain of touching discs",
+         [](double g) {
+             std::vector<Piesa> p;
+             for (int k = 0; k < 5; ++k) {
+                 const double x = 10.0 * k + k * g;
+                 p.push_back({disc({x, 0}, {x - 5, 0})});
+             }
+             return p;
+         },
+         true, 1},
+        {"ring of touching discs",
+         [](double g) {
+             // Six discs of radius 5 round a circle, each touching both neighbours.
+             const double R = 10 + g;
+             std::vector<Punct2> c;
+             for (int k = 0; k < 6; ++k)
+                 c.push_back({R * std::cos(k * PI / 3), R * std::sin(k * PI / 3)});
+             const auto spre = [&](int a, int b) {
+                 const Punct2 u{(c[b].x - c[a].x) / (10 + g), (c[b].y - c[a].y) / (10 + g)};
+                 return Punct2{c[a].x + 5 * u.x, c[a].y + 5 * u.y};
+             };
+             // The touching points once, shared by both discs.
+             std::vector<Punct2> m;
+             for (int k = 0; k < 6; ++k)
+                 m.push_back(g == 0 ? spre(k, (k + 1) % 6) : Punct2{});
+             std::vector<Piesa> p;
+             for (int k = 0; k < 6; ++k) {
+                 const Punct2 a = g == 0 ? m[k] : spre(k, (k + 1) % 6);
+                 const Punct2 b = g == 0 ? m[(k + 5) % 6] : spre(k, (k + 5) % 6);
+                 p.push_back({disc_prin(c[k], a, b)});
+             }
+             return p;
+         },
+         true, 1},
+        {"discs outside and inside one plate",
+         [](double g) {
+             std::vector<Piesa> p = disc_in_gaura(g);
+             p[0].contur = {{0, 0, 0}, {L1, 0, 0}, {L1, T1.y, 0}, {L1, L1, 0}, {0, L1, 0}};
+             p.push_back({disc({L1 + g + 4, T1.y}, {L1 + g, T1.y})});
+             p.push_back({disc({L1 + 2 * g + 12, T1.y}, {L1 + 2 * g + 8, T1.y})});
+             return p;
+         },
+         true, 2},
+        {"island touching its hole where the hole touches the outline",
+         [](double g) {
+             return std::vector<Piesa>{
+                 {{{0, 0, 0}, {40, 0, 0}, {40, 20, 0}, {40, 40, 0}, {0, 40, 0}},
+                  {disc({30, 20}, {40, 20})}},
+                 {disc({35 - g / 2, 20}, {40 - g, 20})}};
+         },
+         true, 2},
+        // True circles: where they touch depends on how they are turned.
+        {"circle touching a hole from inside",
+         [](double g) {
+             std::vector<Piesa> p = disc_in_gaura(g);
+             p[1] = cerc_la({T1.x - g - 5.594, T1.y}, 5.594);
+             return p;
+         },
+         true, -1},
+        {"chain of touching circles",
+         [](double g) {
+             std::vector<Piesa> p;
+             for (int k = 0; k < 5; ++k)
+                 p.push_back(cerc_la({(10.0 + g) * k, 3.0 * (k % 2)}, 5 - 0.09 * (k % 2)));
+             return p;
+         },
+         true, -1},
+        {"circles touching in a plate and in each other",
+         [](double g) {
+             return std::vector<Piesa>{cerc_la({22 - g / 2, 20}, 8),
+                                       cerc_la({38 + g / 2, 20}, 8),
+                                       cerc_la({20, 29.5 + g}, 1.5),
+                                       {dreptunghi_v(0, 0, 60, 40)}};
+         },
+         false, -1},
+        {"circle touching a circle from inside",
+         [](double g) {
+             return std::vector<Piesa>{cerc_la({32 - g, 20}, 8), cerc_la({20, 20}, 20)};
+         },
+         false, -1},
+    };
+    return f;
+}
+
+std::vector<Loc> locuri() {
+    std::mt19937 rng(20240611);
+    std::uniform_real_distribution<double> u(0, 2 * PI);
+    const Punct2 departe{1e6, 1e6};
+    std::vector<Loc> l{{"at the origin", 0, {0, 0}}, {"at 1e6 mm", 0, departe}};
+    for (int i = 0; i < 2; ++i) {
+        const double a = u(rng);
+        l.push_back({"turned by " + std::to_string(a), a, {0, 0}});
+        const double b = u(rng);
+        l.push_back({"at 1e6 mm turned by " + std::to_string(b), b, departe});
+    }
+    return l;
+}
+
+QList<model::FormaPtr> deseneaza(Desen& d, const Loc& l, const std::vector<Piesa>& piese) {
+    QList<model::FormaPtr> sel;
+    for (size_t i = 0; i < piese.size(); ++i) {
+        const QString nume = QString("P%1").arg(i);
+        const Piesa& p = piese[i];
+        if (p.raza > 0) {
+            const Punct2 c = l(p.contur[0]);
+            sel.append(d.adauga(cerc(nume, c.x, c.y, p.raza)));
+            continue;
+        }
+        std::vector<std::vector<Punct3>> gauri;
+        for (const auto& g : p.gauri)
+            gauri.push_back(asezat(l, g));
+        sel.append(d.adauga(polilinie(nume, asezat(l, p.contur), true, gauri)));
+    }
+    return sel;
+}
+
+// What GEOS makes of the same areas for each operation.
+geos::Geometrie asteptat(const QString& op, const QList<model::FormaPtr>& sel,
+                         const calcul::Calcul& calc) {
+    std::vector<geos::Geometrie> a;
+    for (const auto& f : sel)
+        a.push_back(operatii::poligon(*f, calc));
+    const auto uniune_fara = [&](std::vector<size_t> fara) {
+        std::vector<const GEOSGeometry*> g;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (std::find(fara.begin(), fara.end(), i) == fara.end()) g.push_back(a[i].get());
+        return geos::uniune(g);
+    };
+    const size_t ultim = a.size() - 1;
+    if (op == "weld") return uniune_fara({});
+    if (op == "trim" || op == "fata")
+        return geos::diferenta(a[ultim].get(), uniune_fara({ultim}).get());
+    if (op == "spate") return geos::diferenta(a[0].get(), uniune_fara({0}).get());
+    if (op == "intersect") return geos::intersectie(a[ultim].get(), uniune_fara({ultim}).get());
+    if (op == "margine") {
+        const geos::Geometrie u = uniune_fara({});
+        std::vector<geos::Geometrie> coji;
+        for (int i = 0; i < geos::numar_membri(u.get()); ++i)
+            coji.push_back(geos::doar_exterior(geos::membru(u.get(), i)));
+        return uniune(coji);
+    }
+    // simplify: each shape less those drawn over it, where that changes it.
+    std::vector<geos::Geometrie> resturi;
+    for (size_t i = 0; i + 1 < a.size(); ++i) {
+        std::vector<size_t> sub;
+        for (size_t k = 0; k <= i; ++k)
+            sub.push_back(k);
+        geos::Geometrie r = geos::diferenta(a[i].get(), uniune_fara(sub).get());
+        if (geos::arie(geos::diferenta_simetrica(r.get(), a[i].get()).get()) > 1e-6)
+            resturi.push_back(std::move(r));
+    }
+    return uniune(resturi);
+}
+
+const QStringList OPERATII{"weld", "trim", "intersect", "simplify", "fata", "spate", "margine"};
+constexpr double GOL = 1.0;
+
+TEST(Atinse, FiecareInregistrareEValida) {
+    for (const Familie& fam : familii())
+        for (const Loc& loc : locuri())
+            for (const QString& op : OPERATII + QStringList{"contur"}) {
+                SCOPED_TRACE(std::string(fam.nume) + ", " + loc.nume + ", " + op.toStdString());
+                Desen d;
+                const bool contur = op == "contur";
+                const auto sel = deseneaza(d, loc, fam.piese(contur ? GOL : 0));
+                QList<model::FormaPtr> noi;
+                geos::Geometrie g;
+                if (contur) {
+                    noi = operatii::contur_grup(sel, d.calc(), GOL / 2, 1, fam.contur_exterior);
+                    const geos::Geometrie u = asteptat("weld", sel, d.calc());
+                    const double s = fam.contur_exterior ? GOL / 2 : -GOL / 2;
+                    const int seg = std::max(8, int(std::ceil((PI / 2) / operatii::_pas(GOL / 2))));
+                    g = geos::tampon(u.get(), s, seg);
+                } else {
+                    noi = operatii::booleana(op, sel, d.calc()).noi;
+                    g = asteptat(op, sel, d.calc());
+                }
+                EXPECT_EQ(judeca(noi, g.get()), "");
+                if (op == "weld" && fam.sudate >= 0) {
+                    EXPECT_EQ(noi.size(), fam.sudate);
+                }
+            }
+}
+
+TEST(Atinse, ArceleRamanUndeSeAtingInelele) {
+    // A round plate whose hole touches its rim: rebuilt as they come, the
+    // rim's arc runs past the touching point and the hole's vertex there
+    // stands outside it. Kept apart at that point, both rings stay arcs.
+    const auto cauta = [](const char* nume) {
+        for (const Familie& f : familii())
+            if (std::string(f.nume) == nume) return &f;
+        return static_cast<const Familie*>(nullptr);
+    };
+    const Familie* fam = cauta("hole touching a round outline");
+    ASSERT_TRUE(fam);
+    for (const Loc& loc : locuri())
+        for (const QString op : {"weld", "trim", "fata"}) {
+            SCOPED_TRACE(loc.nume + ", " + op.toStdString());
+            Desen d;
+            const auto sel = deseneaza(d, loc, fam->piese(0));
+            const auto noi = operatii::booleana(op, sel, d.calc()).noi;
+            ASSERT_EQ(noi.size(), 1);
+            qsizetype varfuri = noi[0]->puncte.size();
+            for (const PuncteText& g : noi[0]->inele)
+                varfuri += g.size();
+            EXPECT_LE(varfuri, 12);
+            EXPECT_EQ(judeca(noi, asteptat(op, sel, d.calc()).get()), "");
+        }
+}
+
+TEST(Atinse, SudareaDiscului) {
+    // The square with a round hole and the disc in it touching its edge:
+    // two records, the plate with its hole and the disc, whose union is
+    // GEOS's.
+    Desen d;
+    const auto sel = deseneaza(d, {"", 0, {0, 0}}, disc_in_gaura(0));
+    const auto noi = operatii::booleana("weld", sel, d.calc()).noi;
+    ASSERT_EQ(noi.size(), 2);
+    EXPECT_EQ(noi[0]->inele.size(), 1);
+    EXPECT_TRUE(noi[1]->inele.isEmpty());
+    const geos::Geometrie g = asteptat("weld", sel, d.calc());
+    std::vector<geos::Geometrie> arii;
+    for (const auto& r : citite(noi)) {
+        QList<QList<Punct2>> gauri;
+        for (size_t i = 1; i < r.size(); ++i)
+            gauri.append(QList<Punct2>(r[i].begin(), r[i].end()));
+        arii.push_back(geos::poligon(QList<Punct2>(r[0].begin(), r[0].end()), gauri));
+    }
+    const geos::Geometrie u = uniune(arii);
+    EXPECT_NEAR(geos::arie(u.get()), geos::arie(g.get()), 0.01);
+    EXPECT_EQ(judeca(noi, g.get()), "");
+}
+
+TEST(Atinse, MargineaExacta) {
+    // The boundary of a polyline with holes is its outer outline, whatever
+    // its holes touch; an island gives its own outline.
+    Desen d;
+    const auto piese = familii()[3].piese(0); // island ring touching its hole ring
+    const auto sel = deseneaza(d, {"", 0, {0, 0}}, {piese[1]});
+    const auto noi = operatii::booleana("margine", sel, d.calc()).noi;
+    ASSERT_EQ(noi.size(), 2);
+    EXPECT_EQ(noi[0]->tip, "dreptunghi");
+    for (const char* c : {"x", "y"})
+        EXPECT_EQ(noi[0]->campuri.valoare(c), "0") << c;
+    for (const char* c : {"w", "h"})
+        EXPECT_EQ(noi[0]->campuri.valoare(c), "50") << c;
+    EXPECT_NEAR(arie_forma(*noi[1]), PI * 64, perimetru(*noi[1]) * operatii::TOL_CORDA);
+    EXPECT_FALSE(noi[1]->umplere.has_value());
+}
+
+TEST(Atinse, InelePeCareLeJudecaGarda) {
+    // Flattened rings the guard passes or refuses, touching in every way.
+    const Puncte patrat{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    const auto invers = [](Puncte p) {
+        std::reverse(p.begin() + 1, p.end());
+        return p;
+    };
+    const auto gaura = [&](double x0, double y0, double x1, double y1) {
+        return invers({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+    };
+    struct Caz {
+        const char* nume;
+        Puncte contur;
+        std::vector<Puncte> gauri;
+        bool valid;
+    };
+    const std::vector<Caz> cazuri{
+        {"square", patrat, {}, true},
+        {"clockwise", invers(patrat), {}, false},
+        {"fewer than 3 points", {{0, 0}, {1, 1}}, {}, false},
+        {"squares joined at a corner",
+         {{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}, {0, 1}},
+         {},
+         true},
+        {"halves joined round a gap",
+         {{0, 0}, {2, 0}, {1, 2}, {2, 4}, {3, 2}, {2, 0}, {4, 0}, {4, 4}, {2, 4}, {0, 4}},
+         {},
+         true},
+        {"a notch touching at a point",
+         {{0, 0}, {10, 0}, {10, 5}, {8, 4}, {8, 6}, {10, 5}, {10, 10}, {0, 10}},
+         {},
+         true},
+        {"a lobe wound inside",
+         {{0, 0}, {10, 0}, {10, 5}, {8, 6}, {8, 4}, {10, 5}, {10, 10}, {0, 10}},
+         {},
+         false},
+        {"a cut into the material",
+         {{0, 0}, {10, 0}, {10, 5}, {6, 5}, {10, 5}, {10, 10}, {0, 10}},
+         {},
+         false},
+        {"crossing itself", {{0, 0}, {10, 10}, {10, 0}, {0, 10}}, {}, false},
+        {"hole inside", patrat, {gaura(2, 2, 4, 4)}, true},
+        {"hole touching the outline at a vertex",
+         patrat,
+         {invers({{10, 10}, {8, 9}, {9, 8}})},
+         true},
+        {"hole touching a side", patrat, {invers({{10, 5}, {8, 6}, {8, 4}})}, true},
+        {"holes touching", patrat, {gaura(2, 2, 4, 4), gaura(4, 4, 6, 6)}, true},
+        {"hole across the outline", patrat, {gaura(8, 2, 12, 4)}, false},
+        {"hole outside", patrat, {gaura(12, 2, 14, 4)}, false},
+        {"hole in a hole", patrat, {gaura(2, 2, 8, 8), gaura(3, 3, 4, 4)}, false},
+        {"holes over each other", patrat, {gaura(2, 2, 5, 5), gaura(4, 4, 6, 6)}, false},
+        {"hole out by a hair", patrat, {invers({{10.00002, 5}, {8, 6}, {8, 4}})}, true},
+        {"hole out by 0.001", patrat, {invers({{10.001, 5}, {8, 6}, {8, 4}})}, false},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.nume);
+        EXPECT_EQ(operatii::_inele_valide(c.contur, c.gauri), c.valid);
+        // The judge of the records agrees.
+        if (c.contur.size() >= 3) {
+            EXPECT_EQ(judeca_inregistrare(c.contur, c.gauri).greseala.isEmpty() &&
+                          geos::arie_dubla_semnata(c.contur) > 0,
+                      c.valid);
+        }
+    }
+}
+
+} // namespace
