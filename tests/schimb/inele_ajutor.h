@@ -157,6 +157,19 @@ inline Inele felii(int n) {
     return r;
 }
 
+// Thin slivers each inside the next, all sharing one far vertex: every ring
+// holds the one before it, and all meet at that vertex, where the gaps
+// between them close to nothing.
+inline Inele felii_imbricate(int n) {
+    const double lung = 4.0 * n, pas = 0.5;
+    Inele r;
+    for (int k = 0; k < n; ++k) {
+        const double x = -k * pas, h = 0.002 * (1 + static_cast<double>(k) / n) * (lung - x);
+        r.push_back(poligon({{x, -h}, {lung, 0}, {x, h}}));
+    }
+    return r;
+}
+
 // Nested L shapes, and as many thin bars across them, each crossing every
 // L whose upright arm it passes: hundreds of crossings a ring, nothing
 // holding anything.

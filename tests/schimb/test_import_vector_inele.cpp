@@ -100,7 +100,8 @@ size_t varfuri(const Inele& inele) {
 
 // Every family, rings side by side and boxes that nest around outlines that
 // do not, each with rings beside it that touch, cross and run back along
-// themselves, wedges that all meet at one far vertex, and bars across nested
+// themselves, wedges that all meet at one far vertex, side by side or each
+// inside the next, and bars across nested
 // L shapes (a million crossings): the work (steps of the index and
 // of the sweep, edges the exact tests visit) stays under a bound of n log n
 // in the vertices, while a search that tests every box holding a ring's box
@@ -110,6 +111,7 @@ size_t varfuri(const Inele& inele) {
 TEST(CuibInele, MunculRamaneInNLogNPentruOriceAsezare) {
     std::vector<inele_ajutor::Familie> familii = inele_ajutor::familii();
     familii.push_back({"wedges meeting at one vertex", inele_ajutor::felii});
+    familii.push_back({"nested slivers meeting at one vertex", inele_ajutor::felii_imbricate});
     familii.push_back({"bars across nested L shapes", inele_ajutor::l_si_bare});
     for (const auto& f : familii)
         for (const int n : {2000, 8000}) {
@@ -139,6 +141,9 @@ TEST(CuibInele, FamiliileAuCuibulLor) {
     std::vector<int> in_adanc(500);
     std::iota(in_adanc.begin(), in_adanc.end(), 0);
     EXPECT_EQ(adancimi(inele_ajutor::concentrice(500)), in_adanc);
+    EXPECT_EQ(adancimi(inele_ajutor::felii(500)), toate(500, 0));
+    std::reverse(in_adanc.begin(), in_adanc.end());
+    EXPECT_EQ(adancimi(inele_ajutor::felii_imbricate(500)), in_adanc);
 }
 
 // The cases at the edge, each with the holders a user expects (−1: none),
