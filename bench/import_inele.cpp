@@ -1,4 +1,4 @@
-// One path of 150,000 closed rings, filled once, of each family of
+// One path of 150,000 (or 20,000) closed rings, filled once, of each family of
 // tests/schimb/inele_ajutor.h: rectangles in rows (a barcode, a slotted
 // panel), squares round one centre, L shapes each in the notch of the one
 // before, C profiles each in the mouth of the one before, thin triangles
@@ -7,9 +7,10 @@
 // poppler and librsvg beside it.
 //
 // Arguments: the family (0 grid, 1 concentric, 2 nested L, 3 C profiles,
-// 4 triangles and squares, 5 random), the file (0 PDF, 1 SVG) and 1 to add,
-// beside the family, two squares sharing a side, a bow tie and a spike that
-// runs back along itself.
+// 4 triangles and squares, 5 random), the file (0 PDF, 1 SVG) and the load:
+// 0 the family alone, 1 with, beside it, two squares sharing a side, a bow
+// tie and a spike that runs back along itself, 2 the same with 20,000 rings
+// of the family.
 // Bounds: every BM_IneleImport under 1.5 s; the peers are BM_IneleJudecator
 // (pdftoppm, rsvg-convert), each drawing the page 3000 pixels across.
 // BM_IneleCuib: which ring holds which alone, for the same rings. rss_mb:
@@ -32,12 +33,12 @@ namespace {
 constexpr int INELE = 150'000;
 constexpr double PIXELI = 3000;
 
-const inele_ajutor::Inele& inele(int familie, bool atinse = false) {
-    static std::vector<inele_ajutor::Inele> cache(2 * inele_ajutor::familii().size());
-    auto& r = cache[static_cast<size_t>(2 * familie + atinse)];
+const inele_ajutor::Inele& inele(int familie, int64_t sarcina = 0) {
+    static std::vector<inele_ajutor::Inele> cache(3 * inele_ajutor::familii().size());
+    auto& r = cache[static_cast<size_t>(3 * familie + sarcina)];
     if (r.empty()) {
-        r = inele_ajutor::familii()[static_cast<size_t>(familie)].fa(INELE);
-        if (atinse) {
+        r = inele_ajutor::familii()[static_cast<size_t>(familie)].fa(sarcina == 2 ? 20'000 : INELE);
+        if (sarcina) {
             const inele_ajutor::Inele a = inele_ajutor::atinse(inele_ajutor::cutie(r));
             r.insert(r.end(), a.begin(), a.end());
         }
@@ -46,13 +47,13 @@ const inele_ajutor::Inele& inele(int familie, bool atinse = false) {
 }
 
 // The page or the picture holds the rings' box and a margin of 1.
-std::array<double, 4> pagina(int familie, bool atinse) {
-    const auto b = inele_ajutor::cutie(inele(familie, atinse));
+std::array<double, 4> pagina(int familie, int64_t sarcina) {
+    const auto b = inele_ajutor::cutie(inele(familie, sarcina));
     return {b[0] - 1, b[1] - 1, b[2] + 1, b[3] + 1};
 }
 
-QByteArray pdf(int familie, bool atinse) {
-    const auto b = pagina(familie, atinse);
+QByteArray pdf(int familie, int64_t sarcina) {
+    const auto b = pagina(familie, sarcina);
     const QByteArray media = "[" + inele_ajutor::numar(b[0]) + ' ' + inele_ajutor::numar(b[1]) +
                              ' ' + inele_ajutor::numar(b[2]) + ' ' + inele_ajutor::numar(b[3]) +
                              ']';
@@ -61,30 +62,32 @@ QByteArray pdf(int familie, bool atinse) {
          {"<< /Type /Pages /Kids [3 0 R] /Count 1 >>", {}},
          {"<< /Type /Page /Parent 2 0 R /MediaBox " + media + " /Contents 4 0 R >>", {}},
          {"<< /Filter /FlateDecode >>",
-          ostil_vector::flate(inele_ajutor::continut_pdf(inele(familie, atinse)))}});
+          ostil_vector::flate(inele_ajutor::continut_pdf(inele(familie, sarcina)))}});
 }
 
-QByteArray svg(int familie, bool atinse) {
-    const auto b = pagina(familie, atinse);
+QByteArray svg(int familie, int64_t sarcina) {
+    const auto b = pagina(familie, sarcina);
     const QByteArray w = inele_ajutor::numar(b[2] - b[0]), h = inele_ajutor::numar(b[3] - b[1]);
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "mm\" height=\"" + h +
            "mm\" viewBox=\"" + inele_ajutor::numar(b[0]) + ' ' + inele_ajutor::numar(b[1]) + ' ' +
            w + ' ' + h + "\"><path fill=\"#000\" fill-rule=\"evenodd\" d=\"" +
-           inele_ajutor::date_svg(inele(familie, atinse)) + "\"/></svg>\n";
+           inele_ajutor::date_svg(inele(familie, sarcina)) + "\"/></svg>\n";
 }
 
-QString scrie(QTemporaryDir& d, int familie, bool e_pdf, bool atinse) {
+QString scrie(QTemporaryDir& d, int familie, bool e_pdf, int64_t sarcina) {
     const QString cale = d.filePath(e_pdf ? QStringLiteral("a.pdf") : QStringLiteral("a.svg"));
     QFile f(cale);
     f.open(QIODevice::WriteOnly);
-    f.write(e_pdf ? pdf(familie, atinse) : svg(familie, atinse));
+    f.write(e_pdf ? pdf(familie, sarcina) : svg(familie, sarcina));
     return cale;
 }
 
 void nume(benchmark::State& st) {
     st.SetLabel(std::string(inele_ajutor::familii()[static_cast<size_t>(st.range(0))].nume) +
                 (st.range(1) == 0 ? ", PDF" : ", SVG") +
-                (st.range(2) ? ", with rings that meet" : ""));
+                (st.range(2) == 1   ? ", with rings that meet"
+                 : st.range(2) == 2 ? ", 20,000 rings, with rings that meet"
+                                    : ""));
 }
 
 void BM_IneleImport(benchmark::State& st) {
@@ -105,7 +108,7 @@ void BM_IneleImport(benchmark::State& st) {
     st.counters["rss_mb"] = static_cast<double>(u.ru_maxrss) / 1024;
 }
 BENCHMARK(BM_IneleImport)
-    ->ArgsProduct({benchmark::CreateDenseRange(0, 5, 1), {0, 1}, {0, 1}})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 5, 1), {0, 1}, {0, 1, 2}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
@@ -150,7 +153,7 @@ void BM_IneleJudecator(benchmark::State& st) {
         if (QProcess::execute(exe, argumente) != 0) st.SkipWithError("the peer failed");
 }
 BENCHMARK(BM_IneleJudecator)
-    ->ArgsProduct({benchmark::CreateDenseRange(0, 5, 1), {0, 1}, {0, 1}})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 5, 1), {0, 1}, {0, 1, 2}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

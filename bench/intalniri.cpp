@@ -55,13 +55,7 @@ void BM_GeosMakeValid(benchmark::State& st) {
     for (auto _ : st)
         benchmark::DoNotOptimize(geos::verifica(GEOSMakeValid_r(geos::context(), g.get())));
 }
-BENCHMARK(BM_GeosMakeValid)
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(4)
-    ->Arg(5)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeosMakeValid)->Arg(0)->Arg(1)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_GeosTampon0(benchmark::State& st) {
     const Sarcina& s = SARCINI[st.range(0)];
@@ -75,7 +69,6 @@ BENCHMARK(BM_GeosTampon0)
     ->Arg(1)
     ->Arg(2)
     ->Arg(4)
-    ->Arg(5)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
