@@ -491,7 +491,7 @@ bool Dale::deseneaza(QPainter& p, const std::shared_ptr<const Poligoane>& pol, c
             const std::shared_ptr<Stare> st = stare_;
             const std::shared_ptr<std::atomic<bool>> viu = s->viu;
             QObject* receptor = receptor_.get();
-            pool_.start([this, st, viu, receptor, g, a, v, i, j, id = s->id] {
+            pool_.start([this, st, viu, receptor, g, a, v, i = i, j = j, id = s->id] {
                 Stare::Rezultat r{id, i, j, {}, false};
                 if (!st->oprit && *viu) {
                     r.img = deseneaza_dala(*g, a, v, i, j, &st->oprit);
