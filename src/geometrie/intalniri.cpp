@@ -149,34 +149,36 @@ constexpr uint32_t NIMIC = UINT32_MAX;
 // are the edges themselves.
 class Stare {
 public:
-    explicit Stare(size_t n)
-        : st_(n, NIMIC), dr_(n, NIMIC), sus_(n, NIMIC), prec_(n, NIMIC), urm_(n, NIMIC), prio_(n) {
+    explicit Stare(std::vector<Latura> laturi) : n_(laturi.size()) {
         uint64_t z = 0x9E3779B97F4A7C15ull;
-        for (auto& p : prio_) {
+        for (size_t e = 0; e < laturi.size(); ++e) {
             // splitmix64: a fixed sequence, so the work counted is the same every run
             z += 0x9E3779B97F4A7C15ull;
             uint64_t v = z;
             v = (v ^ (v >> 30)) * 0xBF58476D1CE4E5B9ull;
             v = (v ^ (v >> 27)) * 0x94D049BB133111EBull;
-            p = static_cast<uint32_t>(v ^ (v >> 31));
+            n_[e].prio = static_cast<uint32_t>(v ^ (v >> 31));
+            n_[e].l = laturi[e];
         }
     }
 
-    uint32_t prec(uint32_t x) const { return prec_[x]; }
-    uint32_t urm(uint32_t x) const { return urm_[x]; }
+    const Latura& latura(uint32_t e) const { return n_[e].l; }
+    uint32_t prec(uint32_t x) const { return n_[x].prec; }
+    uint32_t urm(uint32_t x) const { return n_[x].urm; }
     uint32_t ultim() const { return coada_; }
 
-    // The first node in order for which `sub` is false, where `sub` holds
-    // for a prefix of the order.
+    // The first node in order for which `sub` of its edge is false, where
+    // `sub` holds for a prefix of the order.
     template <class F> uint32_t primul_nu(F&& sub, size_t& pasi) const {
         uint32_t x = rad_, r = NIMIC;
         while (x != NIMIC) {
             ++pasi;
-            if (sub(x)) {
-                x = dr_[x];
+            const Nod& n = n_[x];
+            if (sub(n.l)) {
+                x = n.dr;
             } else {
                 r = x;
-                x = st_[x];
+                x = n.st;
             }
         }
         return r;
@@ -184,88 +186,104 @@ public:
 
     // z goes just before a (NIMIC: at the end).
     void insereaza(uint32_t z, uint32_t a, size_t& pasi) {
-        st_[z] = dr_[z] = sus_[z] = NIMIC;
+        Nod& nz = n_[z];
+        nz.st = nz.dr = nz.sus = NIMIC;
         if (rad_ == NIMIC) {
             rad_ = cap_ = coada_ = z;
-            prec_[z] = urm_[z] = NIMIC;
+            nz.prec = nz.urm = NIMIC;
             return;
         }
         if (a == NIMIC) {
-            dr_[coada_] = z;
-            sus_[z] = coada_;
-            prec_[z] = coada_;
-            urm_[z] = NIMIC;
-            urm_[coada_] = z;
+            n_[coada_].dr = z;
+            nz.sus = coada_;
+            nz.prec = coada_;
+            nz.urm = NIMIC;
+            n_[coada_].urm = z;
             coada_ = z;
         } else {
-            const uint32_t p = prec_[a];
-            if (st_[a] == NIMIC) {
-                st_[a] = z;
-                sus_[z] = a;
+            const uint32_t p = n_[a].prec;
+            if (n_[a].st == NIMIC) {
+                n_[a].st = z;
+                nz.sus = a;
             } else {
-                dr_[p] = z; // the largest of a's left subtree
-                sus_[z] = p;
+                n_[p].dr = z; // the largest of a's left subtree
+                nz.sus = p;
             }
-            prec_[z] = p;
-            urm_[z] = a;
-            prec_[a] = z;
-            (p == NIMIC ? cap_ : urm_[p]) = z;
+            nz.prec = p;
+            nz.urm = a;
+            n_[a].prec = z;
+            (p == NIMIC ? cap_ : n_[p].urm) = z;
         }
-        while (sus_[z] != NIMIC && prio_[z] < prio_[sus_[z]]) {
+        while (n_[z].sus != NIMIC && n_[z].prio < n_[n_[z].sus].prio) {
             ++pasi;
             ridica(z);
         }
     }
 
     void sterge(uint32_t z, size_t& pasi) {
-        while (st_[z] != NIMIC || dr_[z] != NIMIC) {
+        while (n_[z].st != NIMIC || n_[z].dr != NIMIC) {
             ++pasi;
-            const uint32_t c = st_[z] == NIMIC                 ? dr_[z]
-                               : dr_[z] == NIMIC               ? st_[z]
-                               : prio_[st_[z]] < prio_[dr_[z]] ? st_[z]
-                                                               : dr_[z];
+            const Nod& nz = n_[z];
+            const uint32_t c = nz.st == NIMIC                    ? nz.dr
+                               : nz.dr == NIMIC                  ? nz.st
+                               : n_[nz.st].prio < n_[nz.dr].prio ? nz.st
+                                                                 : nz.dr;
             ridica(c);
         }
-        const uint32_t p = sus_[z];
+        Nod& nz = n_[z];
+        const uint32_t p = nz.sus;
         if (p == NIMIC)
             rad_ = NIMIC;
         else
-            (st_[p] == z ? st_[p] : dr_[p]) = NIMIC;
-        const uint32_t a = prec_[z], b = urm_[z];
-        (a == NIMIC ? cap_ : urm_[a]) = b;
-        (b == NIMIC ? coada_ : prec_[b]) = a;
-        sus_[z] = prec_[z] = urm_[z] = NIMIC;
+            (n_[p].st == z ? n_[p].st : n_[p].dr) = NIMIC;
+        const uint32_t a = nz.prec, b = nz.urm;
+        (a == NIMIC ? cap_ : n_[a].urm) = b;
+        (b == NIMIC ? coada_ : n_[b].prec) = a;
+        nz.sus = nz.prec = nz.urm = NIMIC;
     }
 
 private:
+    // A node keeps its edge's ends, so that a search reads the tree alone.
+    struct Nod {
+        uint32_t st = NIMIC, dr = NIMIC, sus = NIMIC, prec = NIMIC, urm = NIMIC, prio = 0;
+        Latura l;
+    };
+
     // z over its parent, the order kept.
     void ridica(uint32_t z) {
-        const uint32_t y = sus_[z];
-        if (st_[y] == z) {
-            st_[y] = dr_[z];
-            if (dr_[z] != NIMIC) sus_[dr_[z]] = y;
-            dr_[z] = y;
+        Nod& nz = n_[z];
+        const uint32_t y = nz.sus;
+        Nod& ny = n_[y];
+        if (ny.st == z) {
+            ny.st = nz.dr;
+            if (nz.dr != NIMIC) n_[nz.dr].sus = y;
+            nz.dr = y;
         } else {
-            dr_[y] = st_[z];
-            if (st_[z] != NIMIC) sus_[st_[z]] = y;
-            st_[z] = y;
+            ny.dr = nz.st;
+            if (nz.st != NIMIC) n_[nz.st].sus = y;
+            nz.st = y;
         }
-        const uint32_t g = sus_[y];
-        sus_[z] = g;
-        sus_[y] = z;
+        const uint32_t g = ny.sus;
+        nz.sus = g;
+        ny.sus = z;
         if (g == NIMIC)
             rad_ = z;
         else
-            (st_[g] == y ? st_[g] : dr_[g]) = z;
+            (n_[g].st == y ? n_[g].st : n_[g].dr) = z;
     }
 
-    std::vector<uint32_t> st_, dr_, sus_, prec_, urm_, prio_;
+    std::vector<Nod> n_;
     uint32_t rad_ = NIMIC, cap_ = NIMIC, coada_ = NIMIC;
 };
 
-class Baleiere {
+} // namespace
+
+namespace intern {
+
+class BaleiereIntalniri {
 public:
-    Baleiere(const std::vector<const Puncte*>& inele, size_t limita) : limita_(limita) {
+    BaleiereIntalniri(const std::vector<const Puncte*>& inele, size_t limita, Ascultator* asc)
+        : limita_(limita), asc_(asc) {
         size_t toate = 0;
         for (const Puncte* pl : inele)
             toate += pl->size();
@@ -275,7 +293,8 @@ public:
         }
         p_.reserve(toate);
         inceput_.reserve(toate);
-        for (const Puncte* pl : inele) {
+        for (size_t k = 0; k < inele.size(); ++k) {
+            const Puncte* pl = inele[k];
             const auto i0 = static_cast<uint32_t>(p_.size());
             for (const Punct2& q : *pl) {
                 if (!std::isfinite(q.x) || !std::isfinite(q.y)) {
@@ -293,6 +312,7 @@ public:
             }
             inceput_.resize(p_.size(), i0);
             sfarsit_.resize(p_.size(), static_cast<uint32_t>(p_.size()));
+            inel_.resize(p_.size(), k);
         }
         const size_t n = p_.size();
         lat_.resize(n);
@@ -300,16 +320,12 @@ public:
             const Punct2 a = p_[v], b = p_[urm(v)];
             lat_[v] = inainte(a, b) ? Latura{a, b} : Latura{b, a};
         }
-        ordine_.resize(n);
-        for (uint32_t v = 0; v < n; ++v)
-            ordine_[v] = v;
-        std::sort(ordine_.begin(), ordine_.end(),
-                  [&](uint32_t u, uint32_t v) { return inainte(p_[u], p_[v]); });
+        sorteaza();
     }
 
     Intalniri ruleaza() {
         if (r_.depasit) return r_;
-        Stare stare(p_.size());
+        Stare stare(std::move(lat_));
         stare_ = &stare;
         size_t iv = 0;
         const size_t n = ordine_.size();
@@ -348,8 +364,48 @@ public:
     }
 
 private:
+    friend class geometrie::Vedere;
     static bool inainte(Punct2 a, Punct2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); }
+    const Latura& lat(uint32_t e) const { return stare_->latura(e); }
     uint32_t urm(uint32_t v) const { return v + 1 == sfarsit_[v] ? inceput_[v] : v + 1; }
+
+    // The vertices by x then y: first into buckets of x, which keep the
+    // order of x, then each bucket on its own, in the cache.
+    void sorteaza() {
+        const size_t n = p_.size();
+        const auto mai_mic = [&](uint32_t u, uint32_t v) { return inainte(p_[u], p_[v]); };
+        ordine_.resize(n);
+        if (n < 4096) {
+            for (uint32_t v = 0; v < n; ++v)
+                ordine_[v] = v;
+            std::sort(ordine_.begin(), ordine_.end(), mai_mic);
+            return;
+        }
+        double lo = p_[0].x, hi = lo;
+        for (const Punct2& q : p_) {
+            lo = std::min(lo, q.x);
+            hi = std::max(hi, q.x);
+        }
+        const size_t galeti = n / 4;
+        const double scara = hi - lo > 0 ? static_cast<double>(galeti) / (hi - lo) : 0;
+        const auto galeata = [&](double x) {
+            // Finite, so a span beyond the doubles' range is a scale of 0.
+            return std::min(static_cast<size_t>(std::max(0.0, (x - lo) * scara)), galeti - 1);
+        };
+        std::vector<uint32_t> inceput(galeti + 1, 0);
+        for (const Punct2& q : p_)
+            ++inceput[galeata(q.x) + 1];
+        for (size_t g = 0; g < galeti; ++g)
+            inceput[g + 1] += inceput[g];
+        {
+            std::vector<uint32_t> loc(inceput.begin(), inceput.end() - 1);
+            for (uint32_t v = 0; v < n; ++v)
+                ordine_[loc[galeata(p_[v].x)]++] = v;
+        }
+        for (size_t g = 0; g < galeti; ++g)
+            if (inceput[g + 1] - inceput[g] > 1)
+                std::sort(ordine_.begin() + inceput[g], ordine_.begin() + inceput[g + 1], mai_mic);
+    }
     uint32_t prec(uint32_t v) const { return v == inceput_[v] ? sfarsit_[v] - 1 : v - 1; }
 
     // The crossings ahead, the earliest first.
@@ -369,13 +425,13 @@ private:
     }
 
     template <class S> auto exact_de(const S& sc, const Incrucisare& e) const {
-        return punct_exact(sc, lat_[e.s], lat_[e.t]);
+        return punct_exact(sc, lat(e.s), lat(e.t));
     }
 
     // The coordinates that decide where e lies.
     void coordonate(const Incrucisare& e, double* c) const {
         for (const uint32_t m : {e.s, e.t}) {
-            const Latura& l = lat_[m];
+            const Latura& l = lat(m);
             *c++ = l.a.x, *c++ = l.a.y, *c++ = l.b.x, *c++ = l.b.y;
         }
     }
@@ -424,7 +480,7 @@ private:
     // The turn of edge m to the crossing point e.
     int orientare_la(uint32_t m, const Incrucisare& e) const {
         if (m == e.s || m == e.t) return 0;
-        const Latura& l = lat_[m];
+        const Latura& l = lat(m);
         if (e.x.lo == e.x.hi && e.y.lo == e.y.hi) return orientare(l.a, l.b, {e.x.lo, e.y.lo});
         const Interval dx = punct(l.b.x) - punct(l.a.x), dy = punct(l.b.y) - punct(l.a.y);
         const int s = semn_interval(dx * (e.y - punct(l.a.y)) - dy * (e.x - punct(l.a.x)));
@@ -453,8 +509,8 @@ private:
     void vecini(uint32_t x, uint32_t y) {
         if (x == NIMIC || y == NIMIC) return;
         ++r_.pasi;
-        if (!se_incruciseaza(lat_[x], lat_[y])) return;
-        ev_.push_back(incrucisare(x, y, lat_[x], lat_[y]));
+        if (!se_incruciseaza(lat(x), lat(y))) return;
+        ev_.push_back(incrucisare(x, y, lat(x), lat(y)));
         const auto e = static_cast<uint32_t>(ev_.size() - 1);
         const int c =
             curent_.e == NIMIC ? compara(curent_.q, ev_[e]) : compara(ev_[curent_.e], ev_[e]);
@@ -467,29 +523,48 @@ private:
     // The vertices at q are ordine_[iv, jv).
     void la_varf(Punct2 q, size_t iv, size_t jv) {
         size_t& pasi = r_.pasi;
-        // The first edge q is not above, then every edge through q.
-        uint32_t x = stare_->primul_nu(
-            [&](uint32_t e) { return orientare(lat_[e].a, lat_[e].b, q) > 0; }, pasi);
+        // Every edge through q: around an edge that ends there, else from
+        // the first edge q is not above.
+        uint32_t x = NIMIC;
+        for (size_t k = iv; k < jv && x == NIMIC; ++k) {
+            const uint32_t v = ordine_[k];
+            for (const uint32_t e : {prec(v), v})
+                if (lat(e).b == q) x = e;
+        }
+        const auto prin = [&](uint32_t e) {
+            ++pasi;
+            return orientare(lat(e).a, lat(e).b, q) == 0;
+        };
+        if (x != NIMIC) {
+            while (stare_->prec(x) != NIMIC && prin(stare_->prec(x)))
+                x = stare_->prec(x);
+        } else {
+            x = stare_->primul_nu([&](const Latura& l) { return orientare(l.a, l.b, q) > 0; },
+                                  pasi);
+        }
         const uint32_t jos = x == NIMIC ? stare_->ultim() : stare_->prec(x);
         pe_loc_.clear();
-        for (; x != NIMIC && orientare(lat_[x].a, lat_[x].b, q) == 0; x = stare_->urm(x)) {
-            ++pasi;
+        for (; x != NIMIC && prin(x); x = stare_->urm(x))
             pe_loc_.push_back(x);
-        }
         const uint32_t sus = x;
         incep_.clear();
         for (size_t k = iv; k < jv; ++k) {
             const uint32_t v = ordine_[k];
             for (const uint32_t e : {prec(v), v})
-                if (lat_[e].a == q) incep_.push_back(e);
+                if (lat(e).a == q) incep_.push_back(e);
         }
-        numara(q, jv - iv, iv);
+        const size_t gasite = numara(q, jv - iv, iv);
+        if (asc_) {
+            iv_ = iv;
+            jv_ = jv;
+            spune(q, true, gasite, jos, sus);
+        }
         for (const uint32_t e : pe_loc_)
             stare_->sterge(e, pasi);
         // What goes on past q: the edges through it and those it starts.
         dupa_.clear();
         for (const uint32_t e : pe_loc_)
-            if (!(lat_[e].b == q)) dupa_.push_back(e);
+            if (!(lat(e).b == q)) dupa_.push_back(e);
         dupa_.insert(dupa_.end(), incep_.begin(), incep_.end());
         reaseaza(jos, sus);
     }
@@ -515,7 +590,11 @@ private:
         }
         const uint32_t jos = stare_->prec(lo), sus = stare_->urm(hi);
         incep_.clear();
-        numara({}, 0, 0);
+        const size_t gasite = numara({}, 0, 0);
+        if (asc_ && gasite) {
+            iv_ = jv_ = 0;
+            spune({e.x.lo, e.y.lo}, false, gasite, jos, sus);
+        }
         for (const uint32_t y : pe_loc_)
             stare_->sterge(y, pasi);
         dupa_ = pe_loc_;
@@ -528,7 +607,7 @@ private:
         size_t& pasi = r_.pasi;
         std::sort(dupa_.begin(), dupa_.end(), [&](uint32_t u, uint32_t v) {
             ++pasi;
-            const int c = cruce(lat_[u].a, lat_[u].b, lat_[v].a, lat_[v].b);
+            const int c = cruce(lat(u).a, lat(u).b, lat(v).a, lat(v).b);
             return c > 0 || (c == 0 && u < v);
         });
         for (const uint32_t e : dupa_)
@@ -571,10 +650,18 @@ private:
     // have not been counted: pe_loc_ holds those under the sweep line
     // (through it or ending at it), incep_ those starting at it, and the
     // `nv` vertices at it are ordine_[iv, iv + nv) (none: a crossing).
-    void numara(Punct2 q, size_t nv, size_t iv) {
-        const auto prin = [&](uint32_t e) {
-            return nv == 0 || !(lat_[e].a == q || lat_[e].b == q);
-        };
+    size_t numara(Punct2 q, size_t nv, size_t iv) {
+        // The common vertex: its two edges alone, meeting only if they run
+        // back along each other, which counts where their overlap begins.
+        if (nv == 1 && incep_.size() + pe_loc_.size() == 2) {
+            const uint32_t v = ordine_[iv], in = prec(v);
+            const bool dr_in = lat(in).a == q, dr_v = lat(v).a == q;
+            if (dr_in != dr_v || cruce(lat(in).a, lat(in).b, lat(v).a, lat(v).b) != 0) return 0;
+            if (!dr_in) return 0;
+            ++r_.atingeri;
+            return 1;
+        }
+        const auto prin = [&](uint32_t e) { return nv == 0 || !(lat(e).a == q || lat(e).b == q); };
         dreapta_.assign(incep_.begin(), incep_.end());
         int64_t c = 0;
         for (const uint32_t e : pe_loc_)
@@ -589,13 +676,13 @@ private:
         const auto [dreapta, impreuna] = grupuri(
             dreapta_,
             [&](uint32_t e) {
-                return std::pair{lat_[e].a, lat_[e].b};
+                return std::pair{lat(e).a, lat(e).b};
             },
             prin);
         const auto [stanga, nimic] = grupuri(
             stanga_,
             [&](uint32_t e) {
-                return std::pair{lat_[e].b, lat_[e].a};
+                return std::pair{lat(e).b, lat(e).a};
             },
             [](uint32_t) { return false; });
         (void)nimic;
@@ -603,13 +690,27 @@ private:
         int64_t in_punct = m * (m - 1) / 2 - (stanga + dreapta - impreuna);
         for (size_t k = iv; k < iv + nv; ++k) {
             const uint32_t v = ordine_[k], in = prec(v);
-            const bool suprapuse = (lat_[in].a == q) == (lat_[v].a == q) &&
-                                   cruce(lat_[in].a, lat_[in].b, lat_[v].a, lat_[v].b) == 0;
+            const bool suprapuse = (lat(in).a == q) == (lat(v).a == q) &&
+                                   cruce(lat(in).a, lat(in).b, lat(v).a, lat(v).b) == 0;
             in_punct -= suprapuse ? 0 : 1;
         }
         const int64_t incruc = c * (c - 1) / 2 - impreuna;
         r_.incrucisari += static_cast<size_t>(incruc);
         r_.atingeri += static_cast<size_t>(in_punct - incruc + dreapta - impreuna);
+        return static_cast<size_t>(in_punct + dreapta - impreuna);
+    }
+
+    void spune(Punct2 q, bool varf, size_t gasite, uint32_t jos, uint32_t sus) {
+        prin_.assign(pe_loc_.begin(), pe_loc_.end());
+        prin_.insert(prin_.end(), incep_.begin(), incep_.end());
+        Vedere v;
+        v.b_ = this;
+        v.q_ = q;
+        v.varf_ = varf;
+        v.intalniri_ = gasite;
+        v.sus_ = sus;
+        v.jos_ = jos;
+        asc_->la_eveniment(v);
     }
 
     struct Curent {
@@ -618,22 +719,54 @@ private:
     };
 
     size_t limita_;
+    Ascultator* asc_;
     Intalniri r_;
     std::vector<Punct2> p_;
     std::vector<uint32_t> inceput_, sfarsit_; // per vertex: its ring's first and one past its last
+    std::vector<size_t> inel_;                // per vertex: its ring among those given
     std::vector<Latura> lat_;                 // edge v: from vertex v to the next of its ring
     std::vector<uint32_t> ordine_;            // vertices by x, then y
     std::deque<Incrucisare> ev_; // kept in place: events are referred to while others come
     std::vector<uint32_t> coada_;
     Stare* stare_ = nullptr;
     Curent curent_{};
-    std::vector<uint32_t> pe_loc_, incep_, dupa_, dreapta_, stanga_;
+    std::vector<uint32_t> pe_loc_, incep_, dupa_, dreapta_, stanga_, prin_;
+    size_t iv_ = 0, jv_ = 0; // the vertices of the event told
 };
 
-} // namespace
+} // namespace intern
+
+std::span<const uint32_t> Vedere::varfuri() const {
+    return {b_->ordine_.data() + b_->iv_, b_->jv_ - b_->iv_};
+}
+std::span<const uint32_t> Vedere::prin() const {
+    return b_->prin_;
+}
+uint32_t Vedere::peste(uint32_t e) const {
+    return b_->stare_->urm(e);
+}
+uint32_t Vedere::sub(uint32_t e) const {
+    return b_->stare_->prec(e);
+}
+std::size_t Vedere::inel(uint32_t e) const {
+    return b_->inel_[e];
+}
+Punct2 Vedere::de_la(uint32_t e) const {
+    return b_->p_[e];
+}
+Punct2 Vedere::pana_la(uint32_t e) const {
+    return b_->p_[b_->urm(e)];
+}
+uint32_t Vedere::inainte(uint32_t e) const {
+    return b_->prec(e);
+}
 
 Intalniri intalniri(const std::vector<const Puncte*>& inele, std::size_t limita) {
-    return Baleiere(inele, limita).ruleaza();
+    return intern::BaleiereIntalniri(inele, limita, nullptr).ruleaza();
+}
+
+Intalniri intalniri(const std::vector<const Puncte*>& inele, std::size_t limita, Ascultator& a) {
+    return intern::BaleiereIntalniri(inele, limita, &a).ruleaza();
 }
 
 Intalniri intalniri(const std::vector<Puncte>& inele, std::size_t limita) {

@@ -334,23 +334,6 @@ bool in_domeniu(double c) {
     return c == 0 || (std::fabs(c) >= 1e-100 && std::fabs(c) <= 1e100);
 }
 
-// The sign of (a − c) × (b − c) from the six products of coordinates it sums.
-[[gnu::noinline]] int orientare_exacta(Punct2 a, Punct2 b, Punct2 c) {
-    if (in_domeniu(a.x) && in_domeniu(a.y) && in_domeniu(b.x) && in_domeniu(b.y) &&
-        in_domeniu(c.x) && in_domeniu(c.y)) {
-        // ax·by − ax·cy − cx·by − ay·bx + ay·cx + cy·bx
-        double t[12];
-        produs(a.x, b.y, t);
-        produs(-a.x, c.y, t + 2);
-        produs(-c.x, b.y, t + 4);
-        produs(-a.y, b.x, t + 6);
-        produs(a.y, c.x, t + 8);
-        produs(c.y, b.x, t + 10);
-        return semn_suma(t, 12);
-    }
-    return cruce(c, a, c, b);
-}
-
 // Shewchuk's bound on the rounding of a difference of two products of
 // differences; the smallest normal number covers products that underflow.
 constexpr double MARJA = 3.3306690738754716e-16;
@@ -375,17 +358,23 @@ int cruce(Punct2 a, Punct2 b, Punct2 c, Punct2 d) {
     return cruce_exacta(a, b, c, d);
 }
 
-} // namespace intern
-
-int orientare(Punct2 a, Punct2 b, Punct2 c) {
-    const double st = (a.x - c.x) * (b.y - c.y);
-    const double dr = (a.y - c.y) * (b.x - c.x);
-    const double det = st - dr;
-    const double marja = intern::MARJA * (std::fabs(st) + std::fabs(dr)) + intern::SUB;
-    if (det > marja) return 1;
-    if (-det > marja) return -1;
-    if ((a.x == c.x || b.y == c.y) && (a.y == c.y || b.x == c.x)) return 0;
-    return intern::orientare_exacta(a, b, c);
+// From the six products of coordinates it sums.
+int orientare_exacta(Punct2 a, Punct2 b, Punct2 c) {
+    if (in_domeniu(a.x) && in_domeniu(a.y) && in_domeniu(b.x) && in_domeniu(b.y) &&
+        in_domeniu(c.x) && in_domeniu(c.y)) {
+        // ax·by − ax·cy − cx·by − ay·bx + ay·cx + cy·bx
+        double t[12];
+        produs(a.x, b.y, t);
+        produs(-a.x, c.y, t + 2);
+        produs(-c.x, b.y, t + 4);
+        produs(-a.y, b.x, t + 6);
+        produs(a.y, c.x, t + 8);
+        produs(c.y, b.x, t + 10);
+        return semn_suma(t, 12);
+    }
+    return cruce(c, a, c, b);
 }
+
+} // namespace intern
 
 } // namespace geometrie

@@ -1,9 +1,12 @@
 #include "schimb/import_vector_decupaj.h"
 
 #include "geometrie/geos.h"
+#include "geometrie/intalniri.h"
+#include "limbi/limbi.h"
 #include "operatii/operatii.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace import_vector {
@@ -15,15 +18,26 @@ using Cutie = std::array<double, 4>;
 struct Decupaj::Regiune {
     geos::Geometrie g;
     geos::Pregatita pregatita;
-    int64_t puncte = 0; // counted against the budget while held
+    int64_t puncte = 0;            // counted against the budget while held
+    size_t intalniri = 0;          // of its parts' edges, counted before GEOS saw them
+    bool prea_incrucisata = false; // past MAX_INTALNIRI: not made
+    // Where the rings GEOS made of it touch one another, counted once it is
+    // overlaid: what an overlay meets is what lies beyond those.
+    mutable std::optional<size_t> proprii;
+    size_t atingeri_proprii() const {
+        if (!proprii) proprii = geos::intalniri(g.get(), SIZE_MAX).total();
+        return *proprii;
+    }
 };
 
 namespace {
 
 // What the overlays cost, in operations of the page that take about as long:
-// a point of an outline made into a region, and an overlay besides its points.
+// a point of an outline made into a region, an overlay besides its points,
+// and a meeting of edges the repair or the overlay nodes.
 constexpr int64_t COST_PUNCT = 16;
 constexpr int64_t COST_SUPRAPUNERE = 1000;
+constexpr int64_t COST_INTALNIRE = 64;
 
 bool disjuncte(const Cutie& a, const Cutie& b) {
     return a[2] <= b[0] || b[2] <= a[0] || a[3] <= b[1] || b[3] <= a[1];
@@ -60,6 +74,49 @@ geos::Geometrie impar(std::vector<geos::Geometrie> v) {
         v = std::move(u);
     }
     return std::move(v.front());
+}
+
+// Past this many tests of a point against an edge, the faces of outlines
+// that meet are not sorted out: a few tenths of a second.
+constexpr int64_t MAX_TESTE_FETE = 50'000'000;
+
+// Whether p lies inside an odd number of the rings, by the turns of the edges
+// a ray to the right of it crosses.
+bool impar_in(Punct2 p, const std::vector<geometrie::Puncte>& inele) {
+    bool in = false;
+    for (const geometrie::Puncte& r : inele)
+        for (size_t i = 0; i < r.size(); ++i) {
+            const Punct2 a = r[i], b = r[(i + 1) % r.size()];
+            if ((a.y > p.y) == (b.y > p.y)) continue;
+            const int o = geometrie::orientare(a, b, p);
+            if (b.y > a.y ? o > 0 : o < 0) in = !in;
+        }
+    return in;
+}
+
+// What a fill of rings whose edges meet covers, as the reader fills a path:
+// every face of their noded outline that lies inside an odd number of them.
+// A ring that crosses itself so keeps every lobe, and rings that overlap
+// leave their common part out.
+geos::Geometrie fete_impare(const std::vector<geometrie::Puncte>& inele) {
+    std::vector<geos::Geometrie> linii;
+    for (const geometrie::Puncte& r : inele) {
+        std::vector<Punct2> l(r);
+        l.push_back(r.front());
+        linii.push_back(geos::linie(l));
+    }
+    const geos::Geometrie nodate = geos::uniune_unara(geos::multilinie(std::move(linii)).get());
+    const geos::Geometrie fete = geos::poligonizeaza(nodate.get());
+    std::vector<const GEOSGeometry*> alese;
+    for (int i = 0, n = geos::numar_membri(fete.get()); i < n; ++i) {
+        const GEOSGeometry* f = geos::membru(fete.get(), i);
+        if (geos::e_gol(f)) continue;
+        const geos::Geometrie p = geos::verifica(GEOSPointOnSurface_r(geos::context(), f));
+        const std::vector<Punct2> q = geos::puncte(p.get());
+        if (!q.empty() && impar_in(q.front(), inele)) alese.push_back(f);
+    }
+    if (alese.empty()) return geos::poligon_gol();
+    return geos::uniune(alese);
 }
 
 void adauga_inel(const GEOSGeometry* inel, Cale& c, int64_t& n) {
@@ -104,25 +161,46 @@ Decupaj::~Decupaj() {
 }
 
 // Held before it is made, so that its points go back with the region even
-// when GEOS fails on the way; a region GEOS could not make has none.
+// when GEOS fails on the way; a region GEOS could not make has none. What
+// its parts' edges meet is counted first: parts that meet nothing are
+// polygons as they are, and the repair and overlays of those that do cost
+// by what they meet, up to MAX_INTALNIRI.
 const Decupaj::Regiune& Decupaj::regiune() const {
     if (regiune_) return *regiune_;
     regiune_ = std::make_unique<Regiune>();
     Regiune& r = *regiune_;
-    std::vector<geos::Geometrie> parti;
+    std::vector<geometrie::Puncte> plate;
     for (const Subcale& s : cale_.subcai) {
         if (!s.inchis || s.pts.size() < 3) continue;
-        const geometrie::Puncte p =
-            operatii::aplatizeaza(geometrie::_aplatizeaza(s.pts, true), true);
+        geometrie::Puncte p = operatii::aplatizeaza(geometrie::_aplatizeaza(s.pts, true), true);
         if (p.size() < 3) continue;
         buget_.varfuri(static_cast<int64_t>(p.size()));
         r.puncte += static_cast<int64_t>(p.size());
-        geos::Geometrie g = geos::poligon(p);
-        // A part that crosses itself covers what its outline goes round.
-        if (!geos::e_valid(g.get())) g = geos::tampon(g.get(), 0);
-        parti.push_back(std::move(g));
+        plate.push_back(std::move(p));
     }
-    geos::Geometrie g = impar(std::move(parti));
+    const geometrie::Intalniri toate = geometrie::intalniri(plate, MAX_INTALNIRI + 1);
+    r.intalniri = toate.total();
+    if (r.intalniri > MAX_INTALNIRI) {
+        r.prea_incrucisata = true;
+        return r;
+    }
+    // Parts that meet nothing are polygons as they are, each hole an odd
+    // count of others round it; those that meet are sorted out face by face,
+    // a test of a point against every edge a face.
+    geos::Geometrie g;
+    if (toate.total() == 0) {
+        std::vector<geos::Geometrie> parti;
+        for (const geometrie::Puncte& p : plate)
+            parti.push_back(geos::poligon(p));
+        g = impar(std::move(parti));
+    } else {
+        const auto fete = static_cast<int64_t>(toate.total() + plate.size() + 1);
+        if (fete * r.puncte > MAX_TESTE_FETE) {
+            r.prea_incrucisata = true;
+            return r;
+        }
+        g = fete_impare(plate);
+    }
     r.pregatita = geos::pregateste(g.get());
     r.g = std::move(g);
     return r;
@@ -138,6 +216,17 @@ std::shared_ptr<const Decupaj> Decupaj::intersecteaza(std::shared_ptr<const Decu
         return std::shared_ptr<const Decupaj>(new Decupaj(Cale(nou->cale_.m), buget, 0));
     };
     if (disjuncte(nou->cutie_, in->cutie_)) return fara_nimic();
+    // Too many meetings to make, in the part of the page both boxes share.
+    auto prea_incrucisat = [&] {
+        auto r = std::shared_ptr<Decupaj>(new Decupaj(Cale(nou->cale_.m), buget, 0));
+        r->gol_ = false;
+        r->prea_incrucisat_ = true;
+        const Cutie &a = in->cutie_, &b = nou->cutie_;
+        r->cutie_ = {std::max(a[0], b[0]), std::max(a[1], b[1]), std::min(a[2], b[2]),
+                     std::min(a[3], b[3])};
+        return std::shared_ptr<const Decupaj>(std::move(r));
+    };
+    if (in->prea_incrucisat_) return prea_incrucisat();
     if (in->dreptunghi_ && inauntru(nou->cutie_, *in->dreptunghi_)) return nou;
     if (nou->dreptunghi_ && inauntru(in->cutie_, *nou->dreptunghi_)) return in;
     if (in->dreptunghi_ && nou->dreptunghi_) {
@@ -153,7 +242,9 @@ std::shared_ptr<const Decupaj> Decupaj::intersecteaza(std::shared_ptr<const Decu
     try {
         const bool facuta = in->regiune_ != nullptr;
         const Regiune& a = in->regiune();
-        if (!facuta) lucru += COST_PUNCT * a.puncte;
+        if (!facuta)
+            lucru += COST_PUNCT * a.puncte + COST_INTALNIRE * static_cast<int64_t>(a.intalniri);
+        if (a.prea_incrucisata) return prea_incrucisat();
         if (!a.g) return nou;
         if (geos::e_gol(a.g.get())) return in;
         // Inside the outer region whole, by its box alone: it stays as it is.
@@ -164,9 +255,23 @@ std::shared_ptr<const Decupaj> Decupaj::intersecteaza(std::shared_ptr<const Decu
                 geos::poligon({{c[0], c[1]}, {c[2], c[1]}, {c[2], c[3]}, {c[0], c[3]}}).get()))
             return nou;
         const Regiune& b = nou->regiune();
-        lucru += COST_SUPRAPUNERE + COST_PUNCT * (a.puncte + b.puncte);
+        lucru += COST_SUPRAPUNERE + COST_PUNCT * (a.puncte + b.puncte) +
+                 COST_INTALNIRE * static_cast<int64_t>(b.intalniri);
+        if (b.prea_incrucisata) return prea_incrucisat();
         if (!b.g) return nou;
         if (geos::e_gol(b.g.get())) return nou;
+        // What the two outlines meet is what the overlay, and the tests of
+        // one inside the other, cost: the meetings of both together less
+        // those of each alone.
+        const size_t proprii = a.atingeri_proprii() + b.atingeri_proprii();
+        std::vector<geos::Geometrie> ambele;
+        ambele.push_back(geos::clona(a.g.get()));
+        ambele.push_back(geos::clona(b.g.get()));
+        const geometrie::Intalniri m =
+            geos::intalniri(geos::colectie(std::move(ambele)).get(), proprii + MAX_INTALNIRI + 1);
+        const size_t intre = m.total() - std::min(m.total(), proprii);
+        lucru += COST_INTALNIRE * static_cast<int64_t>(intre + proprii);
+        if (intre > MAX_INTALNIRI) return prea_incrucisat();
         // One inside the other: its curves stay as they are.
         if (geos::acopera(a.pregatita.get(), b.g.get())) return nou;
         if (geos::acopera(b.pregatita.get(), a.g.get())) return in;
@@ -188,10 +293,17 @@ std::shared_ptr<const Decupaj> Decupaj::intersecteaza(std::shared_ptr<const Decu
     }
 }
 
+QString Decupaj::text_prea_incrucisat() {
+    return limbi::tr("shading fills in clips whose edges meet more than {n} times",
+                     {{"n", QString::number(MAX_INTALNIRI)}});
+}
+
 const Decupaj::Grupare& Decupaj::grupare() const {
     if (!grupare_) {
         Grupare g;
-        if (cale_._nefinit)
+        if (prea_incrucisat_)
+            g.prea_incrucisat = true;
+        else if (cale_._nefinit)
             g.dincolo = 1; // beyond any limit: one path beyond it
         else
             g.forme = _numar_forme(cale_, true, false, &g.dincolo);
@@ -202,6 +314,7 @@ const Decupaj::Grupare& Decupaj::grupare() const {
 }
 
 QList<model::FormaPtr> Decupaj::forme(const QString& umplere, double opacitate) const {
+    if (prea_incrucisat_) return {};
     if (!facute_) {
         facute_ = true;
         forme_ = _forme_din_cale(cale_, umplere, std::nullopt, LAYER, std::nullopt, opacitate);

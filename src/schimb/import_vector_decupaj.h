@@ -29,11 +29,19 @@ public:
                                                         Cale cale, Buget& buget, int64_t& lucru);
 
     // How many shapes a fill of the region makes and how many it leaves out
-    // beyond the limit, grouped on the first call only.
+    // beyond the limit, grouped on the first call only; a region whose
+    // outlines meet past MAX_INTALNIRI is not made, and a fill of it makes
+    // nothing.
     struct Grupare {
         int forme = 0;
         int dincolo = 0;
+        bool prea_incrucisat = false;
     };
+    // Past this many meetings of the edges of one overlay of clips or of one
+    // clip that crosses itself, the work of making the region would grow
+    // past the page's: such a region is left out, named by its count.
+    static constexpr size_t MAX_INTALNIRI = 20000;
+    static QString text_prea_incrucisat();
     const Grupare& grupare() const;
     // The shapes of a fill of the region in `umplere` at `opacitate`: made
     // on the first call, copied after.
@@ -51,6 +59,7 @@ private:
     int64_t puncte_ = 0;
     std::array<double, 4> cutie_{}; // of its points, control points included
     bool gol_ = true;               // no part of it can cover anything
+    bool prea_incrucisat_ = false;  // its outlines meet past MAX_INTALNIRI
     std::optional<std::array<double, 4>> dreptunghi_;
     mutable std::optional<Grupare> grupare_;
     mutable QList<model::FormaPtr> forme_;

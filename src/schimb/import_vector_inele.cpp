@@ -4,7 +4,8 @@
 // that nest around outlines that do not (brackets in each other's notch,
 // thin triangles across the page), one exact test per earlier box: so the
 // sweep of import_vector_baleiaj.cpp decides first, from the edge straight
-// above each ring, and the boxes decide only for rings near another ring.
+// above each ring, and the boxes decide only for rings near or meeting
+// another ring, as far as a bound on their work lets them.
 
 #include "schimb/import_vector_inele.h"
 
@@ -61,12 +62,18 @@ bool _tine(const Inel& a, const Inel& b, int64_t* laturi) {
         b.cutie[2] > a.cutie[2] + tol || b.cutie[3] > a.cutie[3] + tol)
         return false;
     const size_t n = a.plat.size();
+    // From the edge the last point lay on: a ring that runs along a's
+    // outline finds each point's edge in a step or two.
+    size_t la = 0;
     for (const Punct2& p : b.plat) {
         bool pe_contur = false;
-        size_t i = 0;
-        for (; i < n && !pe_contur; ++i)
+        size_t k = 0;
+        for (; k < n && !pe_contur; ++k) {
+            const size_t i = (la + k) % n;
             pe_contur = la_segment(p, a.plat[i], a.plat[(i + 1) % n]) <= tol;
-        if (laturi) *laturi += static_cast<int64_t>(i);
+            if (pe_contur) la = i;
+        }
+        if (laturi) *laturi += static_cast<int64_t>(k);
         if (!pe_contur) {
             if (laturi) *laturi += static_cast<int64_t>(n);
             return geometrie::in_poligon(p.x, p.y, a.plat);
@@ -210,13 +217,14 @@ private:
 };
 
 // The holders, through the boxes, of the rings `cauta` marks (all when it is
-// empty); the others keep what `parinte` holds. With `masurat`, false, and
-// not all found, once the work outgrows what a path whose boxes hold only
-// holders costs: a few nodes of the tree and one exact test a ring, a
-// failed test in eight rings at most.
+// empty); the others keep what `parinte` holds, and `decise`, when given,
+// marks those found. With `masurat`, false, and not all found, once the work
+// outgrows what a path whose boxes hold only holders costs: a few nodes of
+// the tree and one exact test a ring, a failed test in eight rings at most.
 bool prin_cutii(const std::vector<Inel>& inele, const std::vector<size_t>& ordine,
                 const std::vector<uint8_t>& cauta, std::vector<std::optional<size_t>>& parinte,
-                LucruCuib& l, bool masurat = false) {
+                LucruCuib& l, bool masurat = false, std::vector<uint8_t>* decise = nullptr,
+                int64_t rezerva = 4096) {
     std::vector<geometrie::Cutie> cutii(ordine.size());
     for (size_t k = 0; k < ordine.size(); ++k)
         cutii[k] = inele[ordine[k]].cutie;
@@ -226,7 +234,7 @@ bool prin_cutii(const std::vector<Inel>& inele, const std::vector<size_t>& ordin
     const auto ajunge = [&] {
         const int64_t inele_ = l.cautate - cautate;
         return masurat &&
-               (l.pasi + l.laturi - inceput > 16 * nivele * inele_ + 2 * varfuri + 4096 ||
+               (l.pasi + l.laturi - inceput > 16 * nivele * inele_ + 2 * varfuri + rezerva ||
                 esuate > inele_ / 8 + 64);
     };
     Titulari t(std::move(cutii), &l.pasi);
@@ -247,6 +255,7 @@ bool prin_cutii(const std::vector<Inel>& inele, const std::vector<size_t>& ordin
                 ajunge);
             if (ajunge()) return false;
             parinte[i] = j ? std::optional<size_t>(ordine[*j]) : std::nullopt;
+            if (decise) (*decise)[i] = 1;
         }
         t.aseaza(k);
     }
@@ -255,14 +264,17 @@ bool prin_cutii(const std::vector<Inel>& inele, const std::vector<size_t>& ordin
 
 // The holders the sweep gives, or false where it cannot decide them all.
 // A ring whose lowest leftmost vertex lies over 2·TOL from every other
-// ring's outline lies inside exactly the rings that hold the face that
-// vertex is in, and no ring runs along its outline; that face lies under
-// the first edge above the vertex. Inside that edge's ring, the ring is its
-// holder; outside it, it has that ring's holder: the same rings hold both,
-// and each comes before both when the edge's ring has the box its
-// vertices give (no arc reaches past them), which orders every ring that
-// holds it before it. Otherwise, and for a ring near another or outside
-// one that is, the boxes decide.
+// ring's outline, and that meets no ring, lies inside exactly the rings that
+// hold the face that vertex is in, and no ring runs along its outline; that
+// face lies under the first edge above the vertex. Inside that edge's ring,
+// the ring is its holder; outside it, it has that ring's holder: the same
+// rings hold both, and each comes before both when the edge's ring has the
+// box its vertices give (no arc reaches past them), which orders every ring
+// that holds it before it. Otherwise (a ring near another, or meeting one,
+// or under a ring that meets one) the boxes decide, within a bound on their
+// work; past it, one exact test against the ring of the edge above decides
+// whether it is the holder or its holder is, so that rings that touch,
+// cross or run back along themselves cost no more than the others.
 bool prin_baleiaj(const std::vector<Inel>& inele, const std::vector<size_t>& ordine,
                   std::vector<std::optional<size_t>>& parinte, LucruCuib& l) {
     const size_t n = inele.size();
@@ -270,26 +282,39 @@ bool prin_baleiaj(const std::vector<Inel>& inele, const std::vector<size_t>& ord
     for (size_t i = 0; i < n; ++i)
         plate[i] = &inele[i].plat;
     const Baleiaj b = _baleiaj(plate, dxf_io::TOL, &l.pasi);
-    if (!b.separat) return false;
+    if (!b.complet) return false;
     const auto arcuri = [&](size_t i) {
         const geometrie::Cutie& c = inele[i].cutie;
         return inele[i].arie_cutie != (c[2] - c[0]) * (c[3] - c[1]);
     };
-    std::vector<uint8_t> cauta(n, 0);
+    std::vector<uint8_t> cauta(n, 0), decise(n, 0);
     bool vreunul = false;
     for (size_t i = 0; i < n; ++i) {
         const size_t s = b.deasupra[i];
-        cauta[i] =
-            b.aproape[i] || (s != SIZE_MAX && (arcuri(s) || (!b.inauntru[i] && b.aproape[s])));
+        cauta[i] = b.aproape[i] || b.atins[i] ||
+                   (s != SIZE_MAX && (arcuri(s) || b.atins[s] || (!b.inauntru[i] && b.aproape[s])));
         vreunul = vreunul || cauta[i];
     }
-    if (vreunul) prin_cutii(inele, ordine, cauta, parinte, l);
+    // The boxes may spend on the rings left to them as much as the sweep
+    // spent on all.
+    int64_t varfuri = 0;
+    for (const Inel& i : inele)
+        varfuri += static_cast<int64_t>(i.plat.size());
+    const int64_t rezerva = 2 * varfuri * std::bit_width(static_cast<uint64_t>(varfuri)) + 4096;
+    if (vreunul) prin_cutii(inele, ordine, cauta, parinte, l, true, &decise, rezerva);
     for (const size_t i : b.ordine) {
-        if (cauta[i]) continue;
+        if (decise[i]) continue;
         const size_t s = b.deasupra[i];
-        parinte[i] = s == SIZE_MAX   ? std::nullopt
-                     : b.inauntru[i] ? std::optional<size_t>(s)
-                                     : parinte[s];
+        if (s == SIZE_MAX) {
+            parinte[i] = std::nullopt;
+            continue;
+        }
+        bool in = b.inauntru[i];
+        if (cauta[i]) {
+            ++l.teste;
+            in = _tine(inele[s], inele[i], &l.laturi);
+        }
+        parinte[i] = in ? std::optional<size_t>(s) : parinte[s];
     }
     // A holder comes before what it holds, as the boxes' search has it; any
     // other answer means the sweep's premise failed somewhere.
@@ -323,12 +348,17 @@ Cuib _cuib(const std::vector<const Varfuri*>& inchise, LucruCuib* lucru, Cautare
     c.parinte.assign(inele.size(), std::nullopt);
     // The boxes alone find most paths' holders in a few steps a ring; past
     // a bound on that work the sweep takes over, whose cost does not depend
-    // on how the boxes nest.
+    // on how the boxes nest. Where the sweep cannot decide (edges crossing
+    // past a few times a vertex, or an answer out of order), the boxes go
+    // on within their bound, and a ring past it is held by none.
     const bool gata = cum != Cautare::Baleiaj &&
                       prin_cutii(inele, ordine, {}, c.parinte, l, cum == Cautare::Potrivita);
     if (!gata) {
         l.baleiaj = prin_baleiaj(inele, ordine, c.parinte, l);
-        if (!l.baleiaj) prin_cutii(inele, ordine, {}, c.parinte, l);
+        if (!l.baleiaj) {
+            c.parinte.assign(inele.size(), std::nullopt);
+            prin_cutii(inele, ordine, {}, c.parinte, l, true);
+        }
     }
     c.adancime.assign(inele.size(), 0);
     for (const size_t i : ordine)

@@ -3,7 +3,8 @@
 // Which closed subpath of one path holds which. A ring's holder is the
 // latest ring, largest boxes first, that `tine` takes as holding it; a sweep
 // over the rings' edges finds it for rings well apart from all others, the
-// search through boxes for the rest.
+// search through boxes for rings near or meeting another, within a bound on
+// its work, and past it one exact test against the ring above.
 
 #include "geometrie/geometrie.h"
 
@@ -53,18 +54,23 @@ Cuib _cuib(const std::vector<const geometrie::Varfuri*>& inchise, LucruCuib* luc
            Cautare cum = Cautare::Potrivita);
 
 // What one sweep over the edges of closed rings finds (each ring closed, its
-// first point repeated at the end or not).
+// first point repeated at the end or not), whether or not the rings meet.
 struct Baleiaj {
-    // No two outlines meet, and no ring meets itself or runs back along
-    // itself; nothing below holds otherwise.
+    // The sweep went over every ring: where edges meet past a few per
+    // vertex it stops, and nothing below holds.
+    bool complet = false;
+    // No two outlines meet, and no ring meets itself or runs back along itself.
     bool separat = false;
     // Per ring: its lowest leftmost vertex lies within 2·`tol` of another
     // ring's outline, or it was left out of the sweep (no inside, no area
-    // to its box).
+    // to its box, or a coordinate that is no number).
     std::vector<uint8_t> aproape;
+    // Per ring: it meets another ring or itself (crosses, touches, runs back
+    // along an edge).
+    std::vector<uint8_t> atins;
     // Per ring: the ring of the first edge straight above its lowest leftmost
-    // vertex, looked for just left of it (SIZE_MAX: none), and whether that
-    // vertex is inside that ring.
+    // vertex that does not pass through it (SIZE_MAX: none), and whether that
+    // vertex is inside that ring, by the way round it goes.
     std::vector<size_t> deasupra;
     std::vector<uint8_t> inauntru;
     // The rings by their lowest leftmost vertex: a ring's `deasupra` comes first.
@@ -73,9 +79,5 @@ struct Baleiaj {
 
 Baleiaj _baleiaj(const std::vector<const geometrie::Puncte*>& inele, double tol,
                  int64_t* pasi = nullptr);
-
-// +1 when a → b → c turns left, −1 right, 0 on one line: exact for finite
-// coordinates none of which is below 1e-100 but zero, nor above 1e100.
-int _orientare(Punct2 a, Punct2 b, Punct2 c);
 
 } // namespace import_vector

@@ -539,8 +539,12 @@ private:
             sari(limbi::tr("pattern and shading fills (outline only)"));
             return;
         }
-        sari(limbi::tr("shading fills (as one flat colour)"));
         const Decupaj::Grupare& g = st.decupaj->grupare();
+        if (g.prea_incrucisat) {
+            sari(Decupaj::text_prea_incrucisat());
+            return;
+        }
+        sari(limbi::tr("shading fills (as one flat colour)"));
         if (g.dincolo) sari(dxf_io::_dincolo(), g.dincolo);
         if (g.forme == 0) return;
         const pdf::Umbrire& u = f_.umbrire(resurse, nume);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -250,6 +251,84 @@ TEST(Intalniri, PuncteOarecareLaFelCaPerechile) {
         EXPECT_EQ(r.incrucisari, static_cast<size_t>(n * (m - 1))) << n;
         EXPECT_EQ(r.atingeri, 0u) << n;
         EXPECT_EQ(perechi(s, geometrie::orientare), (std::pair<size_t, size_t>(r.incrucisari, 0)));
+    }
+}
+
+// At every vertex the sweep's first edges above and below the point, not
+// through it, are those a look at every edge finds, however the edges cross:
+// the lowest above at the point's x and the highest below, two at one
+// height ordered as they lie just past that height's point if the sweep has
+// passed it, just before it if not.
+TEST(Intalniri, VedereaAreMuchiileDeLangaPunct) {
+    struct Muchii : geometrie::Ascultator {
+        const Inele* inele;
+        int varfuri = 0, gresite = 0;
+        std::string prima;
+        void la_eveniment(const geometrie::Vedere& v) override {
+            if (!v.la_varf()) return;
+            ++varfuri;
+            const Punct2 q = v.punct();
+            // Edges under the sweep line at q, not through it, by height at
+            // q's x, then by slope; +1 above q, −1 below.
+            struct Loc {
+                double num, den, panta; // height num/den, den > 0
+                int parte;
+            };
+            const auto loc = [&](Punct2 a, Punct2 b) -> std::optional<Loc> {
+                if (b.x < a.x || (b.x == a.x && b.y < a.y)) std::swap(a, b);
+                const auto inainte = [](Punct2 u, Punct2 w) {
+                    return u.x < w.x || (u.x == w.x && u.y < w.y);
+                };
+                if (!inainte(a, q) || !inainte(q, b)) return std::nullopt;
+                const int o = orient_intreg(a, b, q);
+                if (o == 0) return std::nullopt;
+                const double den = b.x - a.x;
+                return Loc{a.y * den + (q.x - a.x) * (b.y - a.y), den, (b.y - a.y) / den,
+                           o < 0 ? 1 : -1};
+            };
+            // a lower than b where the sweep stands: at one height at q's
+            // x, by the order just right of there below q (passed already),
+            // just left of it above.
+            const auto sub = [&](const Loc& a, const Loc& b) {
+                const double x = a.num * b.den, y = b.num * a.den;
+                if (x != y) return x < y;
+                return a.num < q.y * a.den ? a.panta < b.panta : a.panta > b.panta;
+            };
+            std::optional<Loc> sus, jos;
+            for (const Muchie& m : muchii(*inele))
+                if (const auto l = loc(m.a, m.b)) {
+                    if (l->parte > 0 && (!sus || sub(*l, *sus))) sus = l;
+                    if (l->parte < 0 && (!jos || sub(*jos, *l))) jos = l;
+                }
+            const auto la_fel = [&](uint32_t e, const std::optional<Loc>& asteptat) {
+                if (e == geometrie::Vedere::NICIUNA) return !asteptat;
+                const auto l = loc(v.de_la(e), v.pana_la(e));
+                return asteptat && l && !sub(*l, *asteptat) && !sub(*asteptat, *l);
+            };
+            if (!la_fel(v.deasupra(), sus) || !la_fel(v.dedesubt(), jos)) {
+                if (!gresite++) {
+                    std::ostringstream s;
+                    s << '(' << q.x << ',' << q.y << ')';
+                    prima = s.str();
+                }
+            }
+        }
+    };
+    std::mt19937 gen(116);
+    for (int proba = 0; proba < 400; ++proba) {
+        std::uniform_int_distribution<int> coord(0, 3 + proba % 9), lung(2, 9), cate(1, 5);
+        Inele inele(static_cast<size_t>(cate(gen)));
+        for (Puncte& p : inele)
+            for (int i = lung(gen); i > 0; --i)
+                p.push_back({static_cast<double>(coord(gen)), static_cast<double>(coord(gen))});
+        Muchii m;
+        m.inele = &inele;
+        std::vector<const Puncte*> pp;
+        for (const Puncte& p : inele)
+            pp.push_back(&p);
+        geometrie::intalniri(pp, SIZE_MAX, m);
+        ASSERT_EQ(m.gresite, 0) << "proba " << proba << " at " << m.prima;
+        ASSERT_GT(m.varfuri, 0);
     }
 }
 

@@ -146,6 +146,57 @@ inline Inele aleatoare(int n, unsigned samanta) {
     return r;
 }
 
+// Thin wedges one above another, all sharing one far vertex: each wedge's
+// box holds the boxes of those below it, no outline holds another, and every
+// one touches all the others at that vertex.
+inline Inele felii(int n) {
+    const double w = 0.5, pas = 1, lung = 4.0 * n;
+    Inele r;
+    for (int k = 0; k < n; ++k)
+        r.push_back(poligon({{0, 1 + k * pas}, {lung, 0}, {0, 1 + k * pas + w}}));
+    return r;
+}
+
+// Thin slivers each inside the next, all sharing one far vertex: every ring
+// holds the one before it, and all meet at that vertex, where the gaps
+// between them close to nothing.
+inline Inele felii_imbricate(int n) {
+    const double lung = 4.0 * n, pas = 0.5;
+    Inele r;
+    for (int k = 0; k < n; ++k) {
+        const double x = -k * pas, h = 0.002 * (1 + static_cast<double>(k) / n) * (lung - x);
+        r.push_back(poligon({{x, -h}, {lung, 0}, {x, h}}));
+    }
+    return r;
+}
+
+// Nested L shapes, and as many thin bars across them, each crossing every
+// L whose upright arm it passes: hundreds of crossings a ring, nothing
+// holding anything.
+inline Inele l_si_bare(int n) {
+    const int m = n / 2;
+    Inele r = l_imbricate(m);
+    const double s = m * 0.004 + 1;
+    for (int k = 0; k < n - m; ++k)
+        r.push_back(dreptunghi(-1, (k + 0.5) * s / (n - m), s + 2, s / (4.0 * (n - m))));
+    return r;
+}
+
+// Left of a box: two squares sharing a side, a bow tie and a square with a
+// spike that runs out and back along itself.
+inline Inele atinse(const std::array<double, 4>& cutie) {
+    const double x = cutie[0] - 10, y = cutie[1];
+    return {dreptunghi(x - 4, y, 2, 2), dreptunghi(x - 2, y, 2, 2),
+            poligon({{x - 4, y + 4}, {x - 2, y + 6}, {x - 2, y + 4}, {x - 4, y + 6}}),
+            poligon({{x - 4, y + 8},
+                     {x - 2, y + 8},
+                     {x - 2, y + 9},
+                     {x - 1, y + 9},
+                     {x - 2, y + 9},
+                     {x - 2, y + 10},
+                     {x - 4, y + 10}})};
+}
+
 struct Familie {
     const char* nume;
     Inele (*fa)(int);

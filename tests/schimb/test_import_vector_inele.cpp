@@ -99,14 +99,25 @@ size_t varfuri(const Inele& inele) {
 }
 
 // Every family, rings side by side and boxes that nest around outlines that
-// do not: the work (steps of the index, edges the exact tests visit) stays
-// under a bound of n log n in the vertices, while a search that tests every
-// box holding a ring's box takes n² on the L shapes, the C profiles and the
-// triangles beside squares.
+// do not, each with rings beside it that touch, cross and run back along
+// themselves, wedges that all meet at one far vertex, side by side or each
+// inside the next, and bars across nested
+// L shapes (a million crossings): the work (steps of the index and
+// of the sweep, edges the exact tests visit) stays under a bound of n log n
+// in the vertices, while a search that tests every box holding a ring's box
+// takes n² on the L shapes, the C profiles, the triangles beside squares and
+// the wedges, and one ring that meets another used to send the whole path to
+// that search.
 TEST(CuibInele, MunculRamaneInNLogNPentruOriceAsezare) {
-    for (const auto& f : inele_ajutor::familii())
+    std::vector<inele_ajutor::Familie> familii = inele_ajutor::familii();
+    familii.push_back({"wedges meeting at one vertex", inele_ajutor::felii});
+    familii.push_back({"nested slivers meeting at one vertex", inele_ajutor::felii_imbricate});
+    familii.push_back({"bars across nested L shapes", inele_ajutor::l_si_bare});
+    for (const auto& f : familii)
         for (const int n : {2000, 8000}) {
             Inele inele = f.fa(n);
+            const Inele atinse = inele_ajutor::atinse(inele_ajutor::cutie(inele));
+            inele.insert(inele.end(), atinse.begin(), atinse.end());
             // A ring without an inside, as a rectangle of no height draws.
             inele.push_back(inele_ajutor::dreptunghi(-100, -100, 5, 0));
             LucruCuib l;
@@ -130,28 +141,9 @@ TEST(CuibInele, FamiliileAuCuibulLor) {
     std::vector<int> in_adanc(500);
     std::iota(in_adanc.begin(), in_adanc.end(), 0);
     EXPECT_EQ(adancimi(inele_ajutor::concentrice(500)), in_adanc);
-}
-
-// Points a few units of the last place off the diagonal through (12, 12)
-// and (24, 24): the turn's sign is that of j − i, which rounding gets wrong
-// for many of them.
-TEST(CuibInele, OrientareaEsteExacta) {
-    const double u = std::ldexp(1.0, -53);
-    int gresite_rotunjit = 0;
-    for (int i = 0; i < 64; ++i)
-        for (int j = 0; j < 64; ++j) {
-            const Punct2 p{0.5 + i * u, 0.5 + j * u}, q{12, 12}, r{24, 24};
-            const int asteptat = (j > i) - (j < i);
-            ASSERT_EQ(_orientare(p, q, r), asteptat) << i << ' ' << j;
-            ASSERT_EQ(_orientare(q, r, p), asteptat) << i << ' ' << j;
-            const double d = (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
-            gresite_rotunjit += (d > 0) - (d < 0) != asteptat;
-        }
-    EXPECT_GT(gresite_rotunjit, 100); // the case is one where it matters
-    // Products far apart in size, and zeros.
-    EXPECT_EQ(_orientare({0, 0}, {1e100, 1}, {1e-100, 0}), -1);
-    EXPECT_EQ(_orientare({0, 0}, {1, 0}, {-3, 0}), 0);
-    EXPECT_EQ(_orientare({1, 1}, {1, 1}, {5, 7}), 0);
+    EXPECT_EQ(adancimi(inele_ajutor::felii(500)), toate(500, 0));
+    std::reverse(in_adanc.begin(), in_adanc.end());
+    EXPECT_EQ(adancimi(inele_ajutor::felii_imbricate(500)), in_adanc);
 }
 
 // The cases at the edge, each with the holders a user expects (−1: none),

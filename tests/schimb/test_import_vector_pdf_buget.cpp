@@ -5,12 +5,15 @@
 // of the page is read as poppler draws it; and a gradient fills what its
 // clips leave.
 
+#include "comun/inele_incrucisate.h"
 #include "comun/judecatori.h"
 #include "comun/varf_alocat.h"
 #include "schimb/import_vector.h"
+#include "schimb/import_vector_decupaj.h"
 #include "schimb/import_vector_qpdf.h"
 #include "vector_ajutor.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -430,6 +433,17 @@ TEST_F(PdfBuget, MemoriaTinutaDupaAlocator) {
     }
 }
 
+QByteArray pieptene(int n, bool intors) {
+    return inele_incrucisate::cale_pdf(inele_incrucisate::pieptene_drept(n, intors));
+}
+
+QByteArray stea(int n, int m = 0) {
+    std::vector<Punct2> p = inele_incrucisate::stea(n, m ? m : n / 2);
+    for (Punct2& q : p)
+        q = {150 + q.x, 150 + q.y};
+    return inele_incrucisate::cale_pdf(p);
+}
+
 class PdfDecupaj : public PdfBuget {
 protected:
     CitireForme gradient(const QByteArray& continut, const std::vector<Obiect>& extra = {},
@@ -491,6 +505,24 @@ TEST_F(PdfDecupaj, ClipInClipLasaSuprapunerea) {
          "q 0 0 100 100 re W n q 150 150 100 100 re W n /S0 sh Q Q 0 0 1 rg 0 0 9 9 re f",
          {"dreptunghi"},
          false},
+        // A clip that crosses itself keeps every lobe, as both fill rules do.
+        {"a bow tie across a rectangle",
+         "q 0 0 m 280 280 l 280 0 l 0 280 l h W n q 20 60 240 160 re W n /S0 sh Q Q",
+         {"polilinie", "polilinie"},
+         false},
+        {"a rectangle across a bow tie",
+         "q 20 60 240 160 re W n q 0 0 m 280 280 l 280 0 l 0 280 l h W n /S0 sh Q Q",
+         {"polilinie", "polilinie"},
+         false},
+        // The star's middle is covered twice: by the even-odd rule, a hole.
+        {"a star across a circle, even-odd",
+         "q " + cerc + " W n q 150 290 m 232 37 l 17 193 l 283 193 l 68 37 l h W* n /S0 sh Q Q",
+         {"polilinie", "polilinie", "polilinie", "polilinie", "polilinie"},
+         false},
+        // Two combs of 10 teeth, one across the other: a grid of overlaps.
+        {"crossing combs",
+         "q " + pieptene(10, false) + " W n q " + pieptene(10, true) + " W n /S0 sh Q Q",
+         QStringList(101, QStringLiteral("dreptunghi")), false},
     };
     for (const auto& c : cazuri) {
         const CitireForme r = gradient(c.continut);
@@ -554,6 +586,61 @@ TEST_F(PdfDecupaj, ClipGrupatOData) {
         EXPECT_NE(d.forme[i], d.forme[0]);
     }
     EXPECT_TRUE(ca_poppler(cale, false));
+}
+
+// Clips whose edges meet past the limit cost their count before any GEOS
+// call: a star that crosses itself some 125,000 and 2,000,000 times, then a
+// circle, and two combs of 1,000 teeth across each other (1,000,000
+// overlaps). Their pages read whole; a gradient drawn in such a clip makes
+// nothing and is counted under the limit's name. So are one star of 1,001
+// points crossing itself 40,040 times, one of 5,001 points whose 15,003
+// crossings make too many faces to sort out against its edges, and combs of
+// 80 teeth whose overlay meets 25,600 times.
+TEST_F(PdfDecupaj, ClipurileIncrucisateCostaCatIntalnirile) {
+    const QString dosar = QStringLiteral(QUILVANE_DATE_SCHIMB "/../vector/");
+    for (const char* f : {"decupaj_stea_501_apoi_cerc.pdf", "decupaj_stea_2001_apoi_cerc.pdf"}) {
+        const CitireForme r = _citeste_pdf(dosar + f);
+        // The triangle, the square drawn in the clips (a flat fill keeps its
+        // whole outline) and the square after them.
+        ASSERT_EQ(r.forme.size(), 3) << f;
+        EXPECT_EQ(r.forme[0]->umplere, "#0000ff") << f;
+        EXPECT_EQ(r.forme[2]->umplere, "#ff0000") << f;
+    }
+    const QByteArray cerc = "230 160 m 230 193.1371 203.1371 220 170 220 c 136.8629 220 110 "
+                            "193.1371 110 160 c 110 126.8629 136.8629 100 170 100 c 203.1371 "
+                            "100 230 126.8629 230 160 c h";
+    const QByteArray peste[] = {
+        "q " + stea(501) + " W n " + cerc + " W n /S0 sh Q",
+        "q " + stea(2001) + " W n " + cerc + " W n /S0 sh Q",
+        "q " + cerc + " W n " + stea(2001) + " W n /S0 sh Q",
+        "q " + pieptene(1000, false) + " W n " + pieptene(1000, true) + " W n /S0 sh Q",
+        "q " + stea(1001, 41) + " W n " + cerc + " W n /S0 sh Q",
+        "q " + stea(5001, 4) + " W n " + cerc + " W n /S0 sh Q",
+        "q " + pieptene(80, false) + " W n " + pieptene(80, true) + " W n /S0 sh Q",
+    };
+    for (const QByteArray& c : peste) {
+        const CitireForme r = gradient(c + ostil_vector::TRIUNGHI);
+        triunghi(r, c.left(40).toStdString());
+        EXPECT_EQ(r.sarite.valoare(Decupaj::text_prea_incrucisat()), 1);
+        EXPECT_EQ(r.sarite.valoare("shading fills (as one flat colour)"), 0);
+    }
+    // The work the clips cost, by what their edges meet: the count stops
+    // just past the limit, and nothing else is charged.
+    Buget buget(QStringLiteral("t.pdf"));
+    const auto drum = [](const QByteArray& continut) {
+        Cale c(ID);
+        const QList<QByteArray> t = continut.simplified().split(' ');
+        for (qsizetype i = 0; i + 2 < t.size(); i += 3)
+            (t[i + 2] == "m" ? c.muta(t[i].toDouble(), t[i + 1].toDouble())
+                             : c.linie(t[i].toDouble(), t[i + 1].toDouble()));
+        c.inchide();
+        return c;
+    };
+    int64_t lucru = 0;
+    auto d = Decupaj::intersecteaza(nullptr, drum(stea(2001)), buget, lucru);
+    d = Decupaj::intersecteaza(d, drum("110 100 m 230 100 l 170 220 l"), buget, lucru);
+    EXPECT_TRUE(d->grupare().prea_incrucisat);
+    EXPECT_LE(lucru, 64 * static_cast<int64_t>(Decupaj::MAX_INTALNIRI + 1) + 16 * 2001 + 100);
 }
 
 } // namespace
