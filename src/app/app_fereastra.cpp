@@ -109,6 +109,9 @@ Fereastra::Fereastra()
 }
 
 Fereastra::~Fereastra() {
+    // The close ~QWidget makes moves the focus: what the application tells
+    // would reach a window already taken down.
+    disconnect(qApp, nullptr, this, nullptr);
     obiecte::desprinde_copiii(this);
     qApp->removeEventFilter(this);
     // What works on the editor goes before it.
