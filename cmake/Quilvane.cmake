@@ -9,6 +9,9 @@ target_compile_options(quilvane_optiuni INTERFACE
   # multiply-add, no fast-math.
   -ffp-contract=off -fno-fast-math)
 target_compile_definitions(quilvane_optiuni INTERFACE QT_NO_KEYWORDS)
+if(QUILVANE_WERROR)
+  target_compile_options(quilvane_optiuni INTERFACE -Werror)
+endif()
 
 # quilvane_biblioteca(<name> [DEPS <targets>...])
 # One library per folder of src/: every .cpp of the folder.

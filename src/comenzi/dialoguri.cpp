@@ -19,12 +19,12 @@ namespace comenzi {
 
 Dialoguri Dialoguri::implicite() {
     Dialoguri d;
-    d.intrebare = [](QWidget* p, const QString& titlu, const QString& text,
-                     QMessageBox::StandardButtons butoane, QMessageBox::StandardButton implicit) {
-        return QMessageBox::question(p, titlu, text, butoane, implicit);
+    d.intrebare = [](QWidget* p, const QString& titlu, const QString& mesaj,
+                     QMessageBox::StandardButtons lista, QMessageBox::StandardButton implicit) {
+        return QMessageBox::question(p, titlu, mesaj, lista, implicit);
     };
-    d.critic = [](QWidget* p, const QString& titlu, const QString& text) {
-        QMessageBox::critical(p, titlu, text);
+    d.critic = [](QWidget* p, const QString& titlu, const QString& mesaj) {
+        QMessageBox::critical(p, titlu, mesaj);
     };
     d.salvare = [](QWidget* p, const QString& titlu, const QString& start, const QString& filtru) {
         return QFileDialog::getSaveFileName(p, titlu, start, filtru);
@@ -36,11 +36,11 @@ Dialoguri Dialoguri::implicite() {
                       const QString& filtru) {
         return QFileDialog::getOpenFileName(p, titlu, start, filtru);
     };
-    d.avertisment = [](QWidget* p, const QString& titlu, const QString& text) {
-        QMessageBox::warning(p, titlu, text);
+    d.avertisment = [](QWidget* p, const QString& titlu, const QString& mesaj) {
+        QMessageBox::warning(p, titlu, mesaj);
     };
-    d.informatie = [](QWidget* p, const QString& titlu, const QString& text) {
-        QMessageBox::information(p, titlu, text);
+    d.informatie = [](QWidget* p, const QString& titlu, const QString& mesaj) {
+        QMessageBox::information(p, titlu, mesaj);
     };
     d.alegere = [](QWidget* p, const QString& titlu, const QString& eticheta,
                    const QStringList& elemente, int curent) -> std::optional<QString> {
@@ -60,13 +60,13 @@ Dialoguri Dialoguri::implicite() {
         return r;
     };
     d.ruleaza = [](QDialog& dlg) { return dlg.exec(); };
-    d.butoane = [](QWidget* p, const QString& titlu, const QString& text,
-                   const QStringList& butoane, int implicit) {
-        const auto m = cutie_butoane(p, titlu, text, butoane, implicit);
+    d.butoane = [](QWidget* p, const QString& titlu, const QString& mesaj,
+                   const QStringList& lista, int implicit) {
+        const auto m = cutie_butoane(p, titlu, mesaj, lista, implicit);
         m->exec();
         const QAbstractButton* b = m->clickedButton();
         const int i = b ? b->property("indice").toInt() : -1;
-        return i >= 0 && i < butoane.size() - 1 ? i : -1;
+        return i >= 0 && i < lista.size() - 1 ? i : -1;
     };
     d.salvare_filtru = [](QWidget* p, const QString& titlu, const QString& start,
                           const QString& filtre, const QString& filtru) {
@@ -78,7 +78,7 @@ Dialoguri Dialoguri::implicite() {
         return QFileDialog::getExistingDirectory(p, titlu, start);
     };
     d.deschide_url = [](const QUrl& u) { return QDesktopServices::openUrl(u); };
-    d.meniu = [](QMenu& meniu, const QPoint& unde) { return meniu.exec(unde); };
+    d.meniu = [](QMenu& m, const QPoint& unde) { return m.exec(unde); };
     d.deschidere_multe = [](QWidget* p, const QString& titlu, const QString& start,
                             const QString& filtru) {
         return QFileDialog::getOpenFileNames(p, titlu, start, filtru);

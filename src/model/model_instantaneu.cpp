@@ -173,16 +173,16 @@ struct Document::Memo {
     // Brings the records up to the shapes in place while every shape keeps
     // its place, its kind of record and the length of its record; false when
     // they must be built again. The records and the list stay in step either way.
-    bool actualizeaza(const Forme& forme) {
-        if (tinute.size() != static_cast<size_t>(forme.size())) return false;
+    bool actualizeaza(const Forme& lista_forme) {
+        if (tinute.size() != static_cast<size_t>(lista_forme.size())) return false;
         uintptr_t* p = cuvinte.data();
         qsizetype j = 0;
         std::optional<QList<Intrare>> noua;
         Cuvinte rand;
         bool la_loc = true;
-        for (qsizetype i = 0; i < forme.size(); ++i) {
-            cere_inainte(forme, i);
-            Forma& f = *forme[i];
+        for (qsizetype i = 0; i < lista_forme.size(); ++i) {
+            cere_inainte(lista_forme, i);
+            Forma& f = *lista_forme[i];
             auto& tine = tinute[static_cast<size_t>(i)];
             if (!neschimbata(f, p, tine)) {
                 if (!p[1] || setat(f.copie_de)) {

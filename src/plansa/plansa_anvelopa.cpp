@@ -125,7 +125,9 @@ void Plansa::aplica_anvelopa() {
     // find an envelope to cancel.
     const std::optional<Anvelopa> a = std::exchange(anvelopa, std::nullopt);
     _nod_anv.reset();
-    if (a) cu_garda(*ed, [&] { ed->aplica_anvelopa(a->forme, a->mod, a->noduri, a->cutie); });
+    if (a) {
+        cu_garda(*ed, [&] { ed->aplica_anvelopa(a->forme, a->mod, a->noduri, a->cutie); });
+    }
     Q_EMIT anvelopa_schimbata();
     update();
 }

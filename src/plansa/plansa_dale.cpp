@@ -376,14 +376,14 @@ bool Dale::deseneaza(QPainter& p, const std::shared_ptr<const Poligoane>& pol, c
             e->cerute.clear();
         }
 
-    const int T = LATURA_DALA;
+    constexpr int T = LATURA_DALA;
     const double ox = fx / 256.0, oy = fy / 256.0;
     const double u0 = std::min(cutie[0] * sx, cutie[2] * sx) + ox;
     const double u1 = std::max(cutie[0] * sx, cutie[2] * sx) + ox;
     const double v0 = std::min(cutie[1] * sy, cutie[3] * sy) + oy;
     const double v1 = std::max(cutie[1] * sy, cutie[3] * sy) + oy;
     // Held in doubles first: a far view must not overflow an int.
-    const auto indice = [T](double u) {
+    const auto indice = [](double u) {
         return static_cast<int>(std::clamp(std::floor(u / T), -1e9, 1e9));
     };
     const int i0 = indice(u0), i1 = indice(u1), j0 = indice(v0), j1 = indice(v1);

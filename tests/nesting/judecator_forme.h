@@ -19,7 +19,9 @@
 // Boost's buffer code trips GCC's uninitialised-use analysis in its own lines.
 #pragma GCC diagnostic push
 #if !defined(__clang__)
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #endif
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/multi_polygon.hpp>
