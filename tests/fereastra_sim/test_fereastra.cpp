@@ -519,6 +519,10 @@ TEST_F(Fereastra, ALineAControllerRefusesIsACheckAndCutsNothing) {
     };
     EXPECT_EQ(z(30, 10), -3.0f);
     EXPECT_EQ(z(10, 20), 0.0f);
+    f->resize(1200, 800);
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/desen");
+    QDir().mkpath(dir);
+    f->grab().save(dir + QStringLiteral("/sim_linii_refuzate.png"));
 }
 
 TEST_F(Fereastra, AProgramPastTheClockIsSaidAndStillCut) {
