@@ -87,6 +87,15 @@ protected:
         QCoreApplication::processEvents();
         return f->proprietati->_tab_puncte;
     }
+
+    // A click on the cell, then the keys, as the user types.
+    void scrie_in_celula(QTableWidget& t, int r, int c, const QString& text) {
+        f->activateWindow();
+        QTest::mouseClick(t.viewport(), Qt::LeftButton, {},
+                          t.visualRect(t.model()->index(r, c)).center());
+        for (const QChar ch : text)
+            QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+    }
 };
 
 TEST_F(Celule, ARefusedValueInAWindowTableIsToldUnderItsCellWhateverEndsIt) {
@@ -116,12 +125,7 @@ TEST_F(Celule, ARefusedValueInAWindowTableIsToldUnderItsCellWhateverEndsIt) {
             const model::Json desen = ed().doc->to_dict().ca_json();
             const QStringList selectie = ed().selectie;
             const QString inainte = text_celula(*t, c.rand, c.coloana);
-            f->activateWindow();
-            // A click on the cell, then the keys, as the user types.
-            QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
-                              t->visualRect(t->model()->index(c.rand, c.coloana)).center());
-            for (const QChar ch : QString::fromUtf8(c.scris))
-                QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+            scrie_in_celula(*t, c.rand, c.coloana, QString::fromUtf8(c.scris));
             ASSERT_TRUE(editor_deschis(*t));
             if (cum == Cum::ClicPePlansa)
                 QTest::mouseClick(f->plansa, Qt::LeftButton, {}, QPoint(20, 20));
@@ -176,11 +180,7 @@ TEST_F(Celule, TheReasonOfAnEditEndedByAClickAwayGoesWhenTheUserGoesOn) {
             QTableWidget* t = tabel(QString::fromUtf8(c.tabel));
             ASSERT_TRUE(t && t->isVisible());
             const QString inainte = text_celula(*t, c.rand, c.coloana);
-            f->activateWindow();
-            QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
-                              t->visualRect(t->model()->index(c.rand, c.coloana)).center());
-            for (const QChar ch : QString::fromUtf8(c.scris))
-                QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+            scrie_in_celula(*t, c.rand, c.coloana, QString::fromUtf8(c.scris));
             ASSERT_TRUE(editor_deschis(*t));
             // The click away: refused, told, the stored value back.
             QTest::mouseClick(f->plansa, Qt::LeftButton, {}, QPoint(20, 20));
