@@ -166,14 +166,22 @@ bool Fereastra::_tasta_la_meniu(QObject* obj, QEvent* ev) {
 void Fereastra::_sterge_din_liste() {
     QAction* sterge = a.valoare(QStringLiteral("sterge"));
     if (!sterge) return;
-    QList<QWidget*> liste;
-    if (auto* o = findChild<panouri::PanouObiecte*>()) liste << o->lista;
-    if (auto* l = findChild<panouri::PanouLayere*>()) liste << l->tab;
-    if (auto* c = findChild<panou_cam::DocherCAM*>()) liste << c->lista;
     // The action's context is the widget and its children: a cell being
-    // edited keeps Delete for its text, as a field does.
-    for (QWidget* w : liste)
-        if (w) w->addAction(sterge);
+    // edited keeps Delete for its text, as a field does. The Objects list
+    // shows the drawing's chosen shapes; the Layers table and the CAM list
+    // have rows of their own, which their own Delete takes, by the same key.
+    if (auto* o = findChild<panouri::PanouObiecte*>()) o->lista->addAction(sterge);
+    const auto al_listei = [this, sterge](QWidget* w, std::function<void()> fa) {
+        auto* act = new QAction(w);
+        act->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        act->setShortcuts(sterge->shortcuts());
+        connect(sterge, &QAction::changed, act,
+                [act, sterge] { act->setShortcuts(sterge->shortcuts()); });
+        connect(act, &QAction::triggered, this, std::move(fa));
+        w->addAction(act);
+    };
+    if (auto* l = findChild<panouri::PanouLayere*>()) al_listei(l->tab, [l] { l->_sterge(); });
+    if (auto* c = findChild<panou_cam::DocherCAM*>()) al_listei(c->lista, [c] { c->_sterge(); });
 }
 
 void Fereastra::_dupa_fereastra_inchisa(QWidget* fereastra) {

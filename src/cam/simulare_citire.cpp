@@ -96,22 +96,48 @@ std::string ascii_(QStringView s) {
 constexpr auto UNICODE = QRegularExpression::UseUnicodePropertiesOption;
 
 // The reader's patterns, compiled once: the words, then a number after each
-// letter that `_val` is asked for.
-enum Tipar { G, M30, SCHIMBARE, M3, M4, M5, PAUZA, EXPONENT, LITERE };
+// letter that `_val` is asked for, then each letter whose number is judged
+// written without one. A letter inside a word of letters (the rest of an
+// unclosed comment) is no address to judge.
+enum Tipar { G, M30, SCHIMBARE, M3, M4, M5, PAUZA, EXPONENT, NUMAR_T, CUVANT, LITERE };
 constexpr const char* LITERE_VAL = "FXYZIJRS";
+// The letters judged when their number does not read, in the order of the
+// bits of `ilizibile`.
+constexpr const char* LITERE_JUDECATE = "FXYZIJRST";
+constexpr int BIT_T = 8;
+constexpr int FARA_NUMAR = LITERE + 8;
 
 const QRegularExpression& tipar(int k) {
     static const std::vector<QRegularExpression> r = [] {
         std::vector<QRegularExpression> v;
-        for (const char* p : {"G\\s*(\\d+)", "M\\s*30(?!\\d)", "T\\s*(\\d+)\\s*M\\s*0?6(?!\\d)",
-                              "M\\s*0?3(?!\\d)", "M\\s*0?4(?!\\d)", "M\\s*0?5(?!\\d)",
-                              "P\\s*(-?\\d*\\.?\\d+(?:E[-+]?\\d+)?)", "E[-+]?\\d"})
+        // CUVANT: a letter with no number and the word that stands in its
+        // place (nan, inf, -inf), which is no letters of its own.
+        for (const char* p :
+             {"G\\s*(\\d+)", "M\\s*30(?!\\d)", "T\\s*(\\d+)\\s*M\\s*0?6(?!\\d)", "M\\s*0?3(?!\\d)",
+              "M\\s*0?4(?!\\d)", "M\\s*0?5(?!\\d)", "P\\s*(-?\\d*\\.?\\d+(?:E[-+]?\\d+)?)",
+              "E[-+]?\\d", "T\\s*(-?\\d*\\.?\\d+)",
+              "(?<![A-Z])([FXYZIJRSTP])(?!\\s*-?\\d*\\.?\\d)\\s*[-+]?[A-Z]{2,}"})
             v.emplace_back(QString::fromLatin1(p), UNICODE);
         for (const char* l = LITERE_VAL; *l != '\0'; ++l)
             v.emplace_back(QLatin1Char(*l) + QStringLiteral("\\s*(-?\\d*\\.?\\d+)"), UNICODE);
+        for (const char* l = LITERE_JUDECATE; *l != '\0'; ++l)
+            v.emplace_back(QStringLiteral("(?<![A-Z])") + QLatin1Char(*l) +
+                               QStringLiteral("(?!\\s*-?\\d*\\.?\\d)"),
+                           UNICODE);
         return v;
     }();
     return r[static_cast<size_t>(k)];
+}
+
+// The most a controller takes for a tool number: eight digits.
+constexpr double MAX_SCULA = 99999999.0;
+
+// A T number as written: 0 when it is a tool's, 1 when it does not read
+// (past any machine), 2 when it reads but no tool has it.
+int judeca_scula(std::string_view t) {
+    const auto v = real_(t);
+    if (!v) return 1;
+    return *v < 0.0 || *v != std::floor(*v) || *v > MAX_SCULA ? 2 : 0;
 }
 
 // A letter's place in LITERE_VAL plus one; 0 for every other character.
@@ -302,15 +328,6 @@ struct Cititor {
                         {{"n", nr}}));
             m30 = 0;
         }
-        if (c.t) {
-            scula = *c.t;
-            if (std::find(r.scule.begin(), r.scule.end(), scula) == r.scule.end())
-                r.scule.push_back(scula);
-            ax = false;
-        }
-        if (c.porneste) ax = true;
-        if (c.opreste) ax = false;
-        if (c.g53) return;
         // A feed the machine cannot run, and a dwell past any job, are told
         // where they are written.
         if (c.f_rau)
@@ -328,15 +345,31 @@ struct Cititor {
             problema(Problema::Gravitate::grav, nr,
                      tr("S{s:g} is a negative spindle speed: a speed is a positive number of rpm.",
                         {{"s", *c.s}}));
+        if (!c.t_rau.isEmpty())
+            problema(Problema::Gravitate::grav, nr,
+                     tr("T{t} is not a tool number: a tool is numbered by a whole number from 0 "
+                        "to {m}.",
+                        {{"t", c.t_rau}, {"m", static_cast<int>(MAX_SCULA)}}));
         // A feed that does not read at all has its own words above.
-        if (const uint8_t rele = c.f_rau ? c.ilizibile & ~1u : c.ilizibile) {
+        if (const unsigned rele = c.f_rau ? c.ilizibile & ~1u : c.ilizibile) {
             QStringList litere;
-            for (int k = 0; LITERE_VAL[k] != '\0'; ++k)
-                if (rele >> k & 1u) litere << QString(QLatin1Char(LITERE_VAL[k]));
+            for (int k = 0; LITERE_JUDECATE[k] != '\0'; ++k)
+                if (rele >> k & 1u) litere << QString(QLatin1Char(LITERE_JUDECATE[k]));
             problema(Problema::Gravitate::grav, nr,
                      tr("{l} on this line cannot be read: is its number mistyped?",
                         {{"l", litere.join(QStringLiteral(", "))}}));
         }
+        // A controller refuses the whole line: nothing on it is run.
+        if (c.f_rau || c.ilizibile != 0 || !c.t_rau.isEmpty()) return;
+        if (c.t) {
+            scula = *c.t;
+            if (std::find(r.scule.begin(), r.scule.end(), scula) == r.scule.end())
+                r.scule.push_back(scula);
+            ax = false;
+        }
+        if (c.porneste) ax = true;
+        if (c.opreste) ax = false;
+        if (c.g53) return;
         if (c.mod_avans != 0) invers = c.mod_avans == 93;
         if (c.f) avans = c.f;
         if (c.g_miscare >= 0) mod = c.g_miscare;
@@ -478,22 +511,41 @@ void cuvinte_ascii(std::string_view s, Cuvinte& c) {
     c.g4 = false;
     c.mod_avans = 0;
     c.ilizibile = 0;
+    c.t_rau.clear();
     const Scaner sc{s};
     const size_t n = s.size();
     bool t_decis = false, p_decis = false, vazut_f = false, vazut_p = false;
     unsigned decise = 0; // one bit per letter of LITERE_VAL
     std::optional<double>* const valori[] = {&c.f, &c.x, &c.y, &c.z, &c.i, &c.j, &c.r, &c.s};
-    const auto litera = [&](size_t i, int k) {
+    const auto exponent = [&](size_t e) {
+        const size_t semn = sc.la(e + 1) == '+' || sc.la(e + 1) == '-' ? e + 2 : e + 1;
+        return sc.la(e) == 'E' && cifra(sc.la(semn));
+    };
+    const auto incepe_cuvant = [&](size_t i) { return i == 0 || s[i - 1] < 'A' || s[i - 1] > 'Z'; };
+    // The letter at i has no number: the word in its place (two letters or
+    // more, a sign before them) goes with it. The last place taken.
+    const auto fara_numar = [&](size_t i) {
+        size_t p = sc.sari_alb(i + 1);
+        if (sc.la(p) == '+' || sc.la(p) == '-') ++p;
+        size_t q = p;
+        while (sc.la(q) >= 'A' && sc.la(q) <= 'Z')
+            ++q;
+        return q - p >= 2 ? q - 1 : i;
+    };
+    const auto litera = [&](size_t& i, int k) {
         const unsigned bit = 1u << k;
-        if (decise & bit) return;
         const size_t q = sc.sari_alb(i + 1);
         const size_t e = sc.numar(q);
-        if (e == std::string_view::npos) return;
+        if (e == std::string_view::npos) {
+            if (!incepe_cuvant(i)) return;
+            c.ilizibile |= static_cast<uint16_t>(bit);
+            i = fara_numar(i);
+            return;
+        }
+        if (decise & bit) return;
         decise |= bit;
-        const size_t semn = sc.la(e + 1) == '+' || sc.la(e + 1) == '-' ? e + 2 : e + 1;
-        const bool exponent = sc.la(e) == 'E' && cifra(sc.la(semn));
         *valori[k] = real_(s.substr(q, e - q));
-        if (exponent || !*valori[k]) c.ilizibile |= static_cast<uint8_t>(bit);
+        if (exponent(e) || !*valori[k]) c.ilizibile |= static_cast<uint16_t>(bit);
     };
     for (size_t i = 0; i < n; ++i) {
         switch (s[i]) {
@@ -522,10 +574,13 @@ void cuvinte_ascii(std::string_view s, Cuvinte& c) {
         }
         case 'P': {
             vazut_p = true;
-            if (p_decis) break;
             const size_t q = sc.sari_alb(i + 1);
             size_t e = sc.numar(q);
-            if (e == std::string_view::npos) break;
+            if (e == std::string_view::npos) {
+                if (incepe_cuvant(i)) i = fara_numar(i);
+                break;
+            }
+            if (p_decis) break;
             if (sc.la(e) == 'E') {
                 size_t k = e + 1;
                 if (sc.la(k) == '+' || sc.la(k) == '-') ++k;
@@ -545,8 +600,18 @@ void cuvinte_ascii(std::string_view s, Cuvinte& c) {
             break;
         }
         case 'T': {
-            if (t_decis) break;
             const size_t q = sc.sari_alb(i + 1);
+            if (const size_t e = sc.numar(q); e == std::string_view::npos) {
+                if (!incepe_cuvant(i)) break;
+                c.ilizibile |= 1u << BIT_T;
+                i = fara_numar(i);
+                break;
+            } else if (const int j = judeca_scula(s.substr(q, e - q)); exponent(e) || j == 1) {
+                c.ilizibile |= 1u << BIT_T;
+            } else if (j == 2 && c.t_rau.isEmpty()) {
+                c.t_rau = QString::fromLatin1(s.data() + q, static_cast<qsizetype>(e - q));
+            }
+            if (t_decis) break;
             const size_t e = sc.sari_cifre(q);
             if (e == q) break;
             size_t m = sc.sari_alb(e);
@@ -574,8 +639,35 @@ Cuvinte cuvinte_ascii(std::string_view s) {
     return c;
 }
 
-Cuvinte cuvinte_tipare(const QString& l) {
+Cuvinte cuvinte_tipare(const QString& linie) {
     Cuvinte c;
+    // A word standing in a letter's number is not read as letters: it is
+    // left out, and the letter keeps a mark that no number can follow.
+    QString l;
+    qsizetype scris = 0;
+    for (auto it = tipar(CUVANT).globalMatch(linie); it.hasNext();) {
+        const auto m = it.next();
+        l += QStringView(linie).sliced(scris, m.capturedStart() - scris);
+        l += m.capturedView(1);
+        l += u'#';
+        scris = m.capturedEnd();
+    }
+    l += QStringView(linie).sliced(scris);
+    for (int k = 0; LITERE_JUDECATE[k] != '\0'; ++k)
+        if (tipar(FARA_NUMAR + k).match(l).hasMatch())
+            c.ilizibile |= static_cast<uint16_t>(1u << k);
+    for (auto it = tipar(NUMAR_T).globalMatch(l); it.hasNext();) {
+        const auto m = it.next();
+        const std::string t = ascii_(m.capturedView(1));
+        const int j = judeca_scula(t);
+        if (j == 1 || tipar(EXPONENT)
+                          .match(l, m.capturedEnd(1), QRegularExpression::NormalMatch,
+                                 QRegularExpression::AnchorAtOffsetMatchOption)
+                          .hasMatch())
+            c.ilizibile |= 1u << BIT_T;
+        else if (j == 2 && c.t_rau.isEmpty())
+            c.t_rau = QString::fromStdString(t);
+    }
     for (auto it = tipar(G).globalMatch(l); it.hasNext();) {
         const auto m = it.next();
         const auto v = intreg_(ascii_(m.capturedView(1)));
@@ -600,7 +692,7 @@ Cuvinte cuvinte_tipare(const QString& l) {
                                .match(l, m.capturedEnd(1), QRegularExpression::NormalMatch,
                                       QRegularExpression::AnchorAtOffsetMatchOption)
                                .hasMatch())
-            c.ilizibile |= static_cast<uint8_t>(1u << k);
+            c.ilizibile |= static_cast<uint16_t>(1u << k);
     }
     if (const auto m = tipar(PAUZA).match(l); m.hasMatch()) c.p = larg_(ascii_(m.capturedView(1)));
     c.f_rau = l.contains(u'F') && !c.f;

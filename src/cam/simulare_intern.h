@@ -34,10 +34,14 @@ struct Cuvinte {
     std::optional<double> p;
     // An F or a P is written but none with a number that reads.
     bool f_rau = false, p_rau = false;
-    // The letters of F, X, Y, Z, I, J, R and S (one bit each, in that order)
-    // whose number no machine reads: one past any machine (then absent), or
-    // one followed by an exponent (read without it).
-    uint8_t ilizibile = 0;
+    // The letters of F, X, Y, Z, I, J, R, S and T (one bit each, in that
+    // order) whose number no machine reads: one past any machine (then
+    // absent), one followed by an exponent (read without it), or none at all
+    // (a word such as nan or inf after it is taken with it).
+    uint16_t ilizibile = 0;
+    // The first T number that reads but is no tool's (below 0, with a
+    // fraction, past what a controller holds), as written.
+    QString t_rau;
     bool operator==(const Cuvinte&) const = default;
 };
 

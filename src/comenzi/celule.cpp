@@ -100,10 +100,22 @@ public:
         });
     }
 
-    // The editor is gone; the filter stays only for a click still to stop.
+    // The editor is gone; the filter stays only for a click still to stop,
+    // or for the reason of the edit that ended, until the user goes on.
     void gata() {
-        if (!d_.editor_ && !opreste_ && !eliberare_) pune(false);
+        if (!d_.editor_ && !opreste_ && !eliberare_ && !linie_) pune(false);
     }
+
+    // The edit is over and the user does something else: its reason goes.
+    void dupa_editare() {
+        if (!linie_ || d_.editor_ || opreste_ || eliberare_) return;
+        linie_ = false;
+        ascunde_refuz_celula(d_.vedere_);
+        gata();
+    }
+
+    // The reason of an edit that ended refused, still shown.
+    bool linie_ = false;
 
     bool eventFilter(QObject* o, QEvent* ev) override {
         switch (ev->type()) {
@@ -116,6 +128,7 @@ public:
                 eliberare_ = true;
                 return true;
             }
+            dupa_editare();
             QWidget* ed = d_.editor_;
             if (!ed || !ed->hasFocus() || w == ed || ed->isAncestorOf(w) ||
                 w->window() != ed->window())
@@ -134,6 +147,21 @@ public:
                 return true;
             }
             break;
+        case QEvent::KeyPress:
+            dupa_editare();
+            break;
+        case QEvent::Close: {
+            // A window closed over an open edit (its close box, alt+F4)
+            // takes the edit first, as its Close button does; a refused one
+            // keeps the window open on it.
+            QWidget* ed = d_.editor_;
+            if (!ed || o != ed->window() || !d_._al_vederii(ed)) break;
+            if (!d_._termina(ed, QAbstractItemDelegate::SubmitModelCache)) {
+                ev->ignore();
+                return true;
+            }
+            break;
+        }
         case QEvent::Shortcut: {
             QWidget* ed = d_.editor_;
             if (!ed || !ed->hasFocus() || e_renunta(o)) break;
@@ -168,6 +196,7 @@ QWidget* DelegatCelule::createEditor(QWidget* parinte, const QStyleOptionViewIte
     if (!e) return e;
     // A new edit: the reason of an earlier one is no longer what the user reads.
     ascunde_refuz_celula(vedere_);
+    paza_->linie_ = false;
     editor_ = e;
     celula_ = index;
     paza_->pune(true);
@@ -223,6 +252,7 @@ bool DelegatCelule::_termina(QWidget* editor, QAbstractItemDelegate::EndEditHint
         selecteaza_tot(ed);
         return false;
     }
+    if (!motiv.isEmpty()) paza_->linie_ = true;
     // Refused and left: the stored value stays, shown again as the editor goes.
     if (_al_vederii(ed)) Q_EMIT closeEditor(ed, motiv.isEmpty() ? hint : NoHint);
     return motiv.isEmpty();
@@ -234,8 +264,11 @@ void DelegatCelule::setModelData(QWidget* editor, QAbstractItemModel* model,
     // open editor; every way the user ends an edit goes through `_termina`.
     const QPointer<QAbstractItemView> v = vedere_;
     const QPersistentModelIndex i = index;
+    const QPointer<const DelegatCelule> eu(this);
     const QString motiv = _incearca(editor, model, index);
-    if (!motiv.isEmpty() && v) spune_sub_celula(v, i, motiv);
+    if (motiv.isEmpty() || !v) return;
+    spune_sub_celula(v, i, motiv);
+    if (eu) paza_->linie_ = true;
 }
 
 bool DelegatCelule::eventFilter(QObject* o, QEvent* ev) {

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -43,8 +44,8 @@ QString _mm_text(double x) {
 // ---------------------------------------------------------------------------
 // The grey drawing values
 
-_Implicit::_Implicit(QHash<int, QString> implicite_, QAbstractItemView* parinte)
-    : comenzi::DelegatCelule(parinte), implicite(std::move(implicite_)) {}
+_Implicit::_Implicit(QHash<int, QString> implicite_, QAbstractItemView* parinte, Aplica aplica)
+    : comenzi::DelegatCelule(parinte, std::move(aplica)), implicite(std::move(implicite_)) {}
 
 void _Implicit::paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& idx) const {
     QStyledItemDelegate::paint(p, opt, idx);
@@ -102,7 +103,17 @@ DialogVariante::DialogVariante(Gazda& app_, QWidget* parinte)
                 : limbi::tr("Variable {v}; in the drawing: {e}", {{"v", cols[j]}, {"e", e}}));
         implicite.insert(j + 2, e);
     }
-    tabel->setItemDelegate(new _Implicit(implicite, tabel));
+    // A piece count that is no number is refused in its cell; every other
+    // cell takes what is typed.
+    tabel->setItemDelegate(new _Implicit(
+        implicite, tabel, [this](const QModelIndex& i, const QVariant& scris) -> QString {
+            if (i.column() == COL_BUC)
+                if (QString r = variante::buc_refuzat(scris.toString()); !r.isEmpty()) return r;
+            tabel->model()->setData(i, scris, Qt::EditRole);
+            return {};
+        }));
+    // Enter in the table edits its cell, not the dialog's last clicked button.
+    tabel->installEventFilter(this);
     tabel->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     tabel->horizontalHeader()->setStretchLastSection(true);
     tabel->setColumnWidth(COL_NUME, 160);
@@ -213,7 +224,7 @@ void DialogVariante::_rand_nou(const variante::Rand& r, int unde, int legatura) 
     auto* nume = new QTableWidgetItem(r.nume);
     if (legatura >= 0) nume->setData(LEGATURA, legatura);
     tabel->setItem(unde, COL_NUME, nume);
-    auto* buc = new QTableWidgetItem(QString::number(r.buc));
+    auto* buc = new QTableWidgetItem(r.buc_scris.isEmpty() ? QString::number(r.buc) : r.buc_scris);
     buc->setTextAlignment(Qt::AlignCenter);
     tabel->setItem(unde, COL_BUC, buc);
     for (int j = 0; j < cols.size(); ++j)
@@ -233,8 +244,7 @@ void DialogVariante::_umple(const std::vector<variante::Rand>& randuri_) {
 variante::Rand DialogVariante::_rand(int i) const {
     variante::Rand r;
     r.nume = text_celula(tabel, i, COL_NUME);
-    const QString buc = text_celula(tabel, i, COL_BUC);
-    r.buc = buc.isEmpty() ? 1 : variante::_buc(buc);
+    variante::seteaza_buc(r, text_celula(tabel, i, COL_BUC));
     for (int j = 0; j < cols.size(); ++j) {
         const QString t = text_celula(tabel, i, j + 2);
         if (!t.isEmpty()) r.val.seteaza(cols[j], t);
@@ -336,6 +346,18 @@ void DialogVariante::_sterge() {
 void DialogVariante::done(int r) {
     if (!cols.isEmpty()) _salveaza();
     QDialog::done(r);
+}
+
+bool DialogVariante::eventFilter(QObject* o, QEvent* ev) {
+    if (o != tabel || ev->type() != QEvent::KeyPress) return QDialog::eventFilter(o, ev);
+    const auto* k = static_cast<const QKeyEvent*>(ev);
+    if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) ||
+        (k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    // An open editor has its own Enter; the table's starts editing.
+    const QModelIndex i = tabel->currentIndex();
+    if (i.isValid() && (i.flags() & Qt::ItemIsEditable)) tabel->edit(i);
+    return true;
 }
 
 } // namespace fereastra_variante

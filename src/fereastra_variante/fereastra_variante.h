@@ -64,7 +64,7 @@ public:
 // Paints the drawing's own value of a column in grey italics inside an empty cell.
 class _Implicit : public comenzi::DelegatCelule {
 public:
-    _Implicit(QHash<int, QString> implicite, QAbstractItemView* parinte);
+    _Implicit(QHash<int, QString> implicite, QAbstractItemView* parinte, Aplica aplica = {});
     void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& idx) const override;
 
     QHash<int, QString> implicite;
@@ -136,6 +136,7 @@ public:
     static QImage _pictura(const export_vector::Straturi& straturi);
 
     void done(int r) override;
+    bool eventFilter(QObject* o, QEvent* ev) override;
 
 private:
     comenzi::Dialoguri& dlg();

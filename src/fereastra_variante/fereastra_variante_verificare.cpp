@@ -32,6 +32,11 @@ QString cheie(const variante::Rand& r) {
     return QString::fromStdString(j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
+// What the check says of a row whose piece count is no number.
+QString _necitit(const variante::Rand& r) {
+    return limbi::tr("Not counted: {m}", {{"m", variante::buc_refuzat(r.buc_scris)}});
+}
+
 } // namespace
 
 const Evaluare& DialogVariante::_calcul(const variante::Rand& r) {
@@ -64,10 +69,13 @@ void DialogVariante::_verifica() {
             const Evaluare e = _calcul(r);
             QTableWidgetItem* it = tabel->item(i, col);
             if (!it) continue;
-            if (!e.erori.isEmpty()) {
-                it->setText(QStringLiteral("⚠ ") + e.erori.first());
+            // A piece count that is no number makes no pieces, and says so.
+            const QStringList erori =
+                r.buc_scris.isEmpty() ? e.erori : QStringList{_necitit(r)} + e.erori;
+            if (!erori.isEmpty()) {
+                it->setText(QStringLiteral("⚠ ") + erori.first());
                 it->setForeground(QColor(ROSU));
-                it->setToolTip(e.erori.join(u'\n'));
+                it->setToolTip(erori.join(u'\n'));
                 continue;
             }
             QString t = QStringLiteral("✓ ");
@@ -130,9 +138,13 @@ void DialogVariante::_arata() {
     if (e.marime)
         d += limbi::tr("{w} × {h} mm",
                        {{"w", _mm_text(e.marime->first)}, {"h", _mm_text(e.marime->second)}});
-    d += QStringLiteral("<br>") +
-         (r.buc == 1 ? limbi::tr("1 piece")
-                     : limbi::tr("{n} pieces", {{"n", static_cast<long long>(r.buc)}}));
+    if (!r.buc_scris.isEmpty())
+        d += QStringLiteral("<br><span style='color:") + ROSU + QStringLiteral("'>") +
+             _necitit(r).toHtmlEscaped() + QStringLiteral("</span>");
+    else
+        d += QStringLiteral("<br>") +
+             (r.buc == 1 ? limbi::tr("1 piece")
+                         : limbi::tr("{n} pieces", {{"n", static_cast<long long>(r.buc)}}));
     detalii->setText(d);
 }
 

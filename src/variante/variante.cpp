@@ -89,7 +89,11 @@ const QSet<QString>& ANTET_BUC() {
 Json in_json(const Rand& r) {
     Json o = Json::object();
     o["nume"] = u8(r.nume);
-    o["buc"] = r.buc;
+    // What could not be read stays as written, not as a count it never was.
+    if (r.buc_scris.isEmpty())
+        o["buc"] = r.buc;
+    else
+        o["buc"] = u8(r.buc_scris);
     Json v = Json::object();
     for (const auto& [k, t] : r.val)
         v[u8(k)] = u8(t);
@@ -152,7 +156,13 @@ std::vector<Rand> randuri(const model::Document& doc) {
         if (!s.is_object()) continue;
         Rand x;
         if (auto n = s.find("nume"); n != s.end()) x.nume = model::ca_text(*n);
-        if (auto b = s.find("buc"); b != s.end()) x.buc = _buc(*b);
+        if (auto b = s.find("buc"); b != s.end()) {
+            // A text as typed keeps its typo; anything else reads as a count.
+            if (b->is_string())
+                seteaza_buc(x, QString::fromStdString(b->get_ref<const std::string&>()));
+            else
+                x.buc = _buc(*b);
+        }
         if (auto v = s.find("val"); v != s.end() && v->is_object())
             for (auto it = v->begin(); it != v->end(); ++it)
                 x.val.seteaza(QString::fromStdString(it.key()), model::ca_text(it.value()));
@@ -170,11 +180,33 @@ int64_t _buc(double v) {
     return static_cast<int64_t>(r);
 }
 
-int64_t _buc(const QString& v) {
+std::optional<int64_t> buc_citit(const QString& v) {
     QString t = v;
     t.replace(u',', u'.');
     const auto x = citeste_numar(t);
-    return x ? _buc(*x) : 1;
+    if (!x || !std::isfinite(*x)) return std::nullopt;
+    return _buc(*x);
+}
+
+int64_t _buc(const QString& v) {
+    return buc_citit(v).value_or(1);
+}
+
+QString buc_refuzat(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || buc_citit(t)) return {};
+    QString v = t;
+    v.replace(u',', u'.');
+    // A number too large to hold is said so, not called a non-number.
+    if (citeste_numar(v)) return limbi::tr("{v} is too large for a number of pieces.", {{"v", t}});
+    return limbi::tr("{v} is not a number of pieces: write a whole number, 0 or more.", {{"v", t}});
+}
+
+void seteaza_buc(Rand& r, const QString& text) {
+    const QString t = text.trimmed();
+    const auto b = t.isEmpty() ? std::optional<int64_t>(1) : buc_citit(t);
+    r.buc = b.value_or(0);
+    r.buc_scris = b ? QString() : t;
 }
 
 int64_t _buc(const Json& v) {

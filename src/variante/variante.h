@@ -63,8 +63,15 @@ struct Rand {
     QString nume;
     int64_t buc = 1;
     DictOrdonat<QString, QString> val;
+    // The piece count as written, when it is no finite number: a typo is
+    // not taken for 1 piece, the row is not counted (`buc` 0) and keeps it.
+    QString buc_scris{};
     bool operator==(const Rand&) const = default;
 };
+
+// The row's piece count from its text as written: empty gives 1; one that
+// is no finite number gives 0 pieces and is kept in `buc_scris`.
+void seteaza_buc(Rand& r, const QString& text);
 
 // The stored form: "nume", "buc", "val", in that order.
 model::Json in_json(const Rand& r);
@@ -85,6 +92,10 @@ std::vector<Rand> randuri(const model::Document& doc);
 // A stored or typed piece count: the nearest whole number (ties to even),
 // at least 0, held in 64 bits; 1 for anything that is not a finite number.
 int64_t _buc(const QString& v);
+// The same, none when the text is not a finite number.
+std::optional<int64_t> buc_citit(const QString& v);
+// Why a written piece count is none; empty when it is one (or empty).
+QString buc_refuzat(const QString& text);
 int64_t _buc(double v);
 int64_t _buc(const model::Json& v);
 // The row's name without surrounding blanks, else "Variant {k}".

@@ -134,7 +134,7 @@ std::pair<std::vector<Rand>, QStringList> din_tabel(const model::Document& doc,
             if (tinta == NUME)
                 x.nume = celula;
             else if (tinta == BUC)
-                x.buc = celula.isEmpty() ? 1 : _buc(celula);
+                seteaza_buc(x, celula);
             else if (!celula.isEmpty())
                 x.val.seteaza(tinta, celula);
         }

@@ -12,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -30,6 +31,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QTreeWidget>
+#include <QWindow>
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -62,6 +64,9 @@ public:
     // The tables typed into, by window and column titles, to see the walk
     // went far.
     QStringList tabele;
+    // The columns typed into, "window | column", and the windows closed as
+    // the window system closes them (alt+F4) over an open edit.
+    QStringList coloane, inchise_cu_editare;
     std::vector<QString> greseli;
     // The windows walked and the boxes typed into, to see the walk went far.
     QStringList ferestre;
@@ -402,6 +407,9 @@ private:
         for (int k = 0; k < v->model()->columnCount(); ++k)
             nume += u' ' + v->model()->headerData(k, Qt::Horizontal).toString();
         if (!tabele.contains(nume)) tabele << nume;
+        const QString coloana = w->windowTitle() + QStringLiteral(" | ") +
+                                v->model()->headerData(c, Qt::Horizontal).toString();
+        if (!coloane.contains(coloana)) coloane << coloana;
         urma(QStringLiteral("    cell ") + cine + QStringLiteral(" \"") + t + u'"');
         const int cutii0 = cutii();
         const qsizetype av0 = avertismente().size();
@@ -665,6 +673,7 @@ private:
             if (p && incearca_ok) ok_celula(p, unde);
             if (p && incearca_ok) ok_refuzat(p, unde);
         }
+        if (p && p->isVisible()) inchide_peste_editare(p, unde);
         if (p && p->isVisible()) {
             if (auto* x = qobject_cast<QDialog*>(p.data()))
                 x->reject();
@@ -674,6 +683,57 @@ private:
         // One that asks first ("Close without saving?") and is told no.
         if (p && p->isVisible()) p->hide();
         in_joc_.remove(d);
+    }
+
+    // A cell's text with a 1 added, typed into the first editable cell of a
+    // table of `d` and left open, then the window closed as the window
+    // system closes it (alt+F4): the edit is taken (or, refused, the window
+    // stays with its reason) and never dropped.
+    void inchide_peste_editare(const QPointer<QWidget>& d, const QString& unde) {
+        for (const QPointer<QAbstractItemView>& v : lista<QAbstractItemView>(d)) {
+            if (!v || !v->isVisible() || !v->isEnabled() || !v->model() || in_lista(v) ||
+                v->editTriggers() == QAbstractItemView::NoEditTriggers || !d->windowHandle())
+                continue;
+            for (int c = 0; c < v->model()->columnCount(); ++c) {
+                const QModelIndex i = v->model()->index(0, c);
+                if (!i.isValid() || !(v->model()->flags(i) & Qt::ItemIsEditable) ||
+                    v->indexWidget(i))
+                    continue;
+                const QString t = i.data().toString() + u'1';
+                const QString cine = unde + QStringLiteral(" / cell 0,%1 of ").arg(c) +
+                                     v->model()->headerData(c, Qt::Horizontal).toString() +
+                                     QStringLiteral(" then alt+F4");
+                activeaza(v);
+                v->scrollTo(i);
+                QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
+                QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
+                QLineEdit* e = v ? editor_celula(v) : nullptr;
+                if (!e) {
+                    if (QWidget* k = QApplication::focusWidget(); v && k && v->isAncestorOf(k))
+                        QTest::keyClick(k, Qt::Key_Escape);
+                    continue;
+                }
+                QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(e, t);
+                urma(QStringLiteral("    alt+F4 ") + cine);
+                QCloseEvent inchidere;
+                QCoreApplication::sendEvent(d->windowHandle(), &inchidere);
+                QCoreApplication::processEvents();
+                if (!d) return;
+                inchise_cu_editare << d->windowTitle();
+                if (!d->isVisible()) {
+                    if (v && v->model()->index(0, c).data().toString() != t)
+                        greseala(cine, QStringLiteral("the typed \"") + t +
+                                           QStringLiteral("\" was dropped"));
+                    return;
+                }
+                if (!v || !comenzi::refuz_celula(v))
+                    greseala(cine, QStringLiteral("the window stayed open without a word"));
+                if (QLineEdit* x = v ? editor_celula(v) : nullptr)
+                    QTest::keyClick(x, Qt::Key_Escape);
+                return;
+            }
+        }
     }
 
     // "12abc" in the first box, then the window's OK (or its Close) clicked:

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTableWidget>
 
 using namespace ajutor;
@@ -86,6 +87,15 @@ protected:
         QCoreApplication::processEvents();
         return f->proprietati->_tab_puncte;
     }
+
+    // A click on the cell, then the keys, as the user types.
+    void scrie_in_celula(QTableWidget& t, int r, int c, const QString& text) {
+        f->activateWindow();
+        QTest::mouseClick(t.viewport(), Qt::LeftButton, {},
+                          t.visualRect(t.model()->index(r, c)).center());
+        for (const QChar ch : text)
+            QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+    }
 };
 
 TEST_F(Celule, ARefusedValueInAWindowTableIsToldUnderItsCellWhateverEndsIt) {
@@ -115,12 +125,7 @@ TEST_F(Celule, ARefusedValueInAWindowTableIsToldUnderItsCellWhateverEndsIt) {
             const model::Json desen = ed().doc->to_dict().ca_json();
             const QStringList selectie = ed().selectie;
             const QString inainte = text_celula(*t, c.rand, c.coloana);
-            f->activateWindow();
-            // A click on the cell, then the keys, as the user types.
-            QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
-                              t->visualRect(t->model()->index(c.rand, c.coloana)).center());
-            for (const QChar ch : QString::fromUtf8(c.scris))
-                QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+            scrie_in_celula(*t, c.rand, c.coloana, QString::fromUtf8(c.scris));
             ASSERT_TRUE(editor_deschis(*t));
             if (cum == Cum::ClicPePlansa)
                 QTest::mouseClick(f->plansa, Qt::LeftButton, {}, QPoint(20, 20));
@@ -146,5 +151,77 @@ TEST_F(Celule, ARefusedValueInAWindowTableIsToldUnderItsCellWhateverEndsIt) {
                 EXPECT_FALSE(editor_deschis(*t));
             }
             EXPECT_EQ(text_celula(*t, c.rand, c.coloana), inainte);
+        }
+}
+
+// A refused edit ended by a click away (the stored value back) tells its
+// reason under the cell, and the line goes when the user goes on: another
+// click (on the canvas, on a cell of the table, on the tab of another dock)
+// or a key. It never stays over the panel for as long as the panel shows.
+TEST_F(Celule, TheReasonOfAnEditEndedByAClickAwayGoesWhenTheUserGoesOn) {
+    CutiiReale cutii;
+    struct Caz {
+        const char* tabel;
+        int rand, coloana;
+        const char* scris;
+    };
+    const Caz cazuri[] = {
+        {"points", 1, 0, "12abc"},
+        {"points", 1, 2, "12abc"},
+        {"layers", 1, panouri::PanouLayere::C_NUME, "CONTUR"},
+    };
+    enum class Apoi { ClicPePlansa, ClicPeAltaCelula, Tasta, ClicPeTabulaObiectelor };
+    for (const Caz& c : cazuri)
+        for (const Apoi apoi : {Apoi::ClicPePlansa, Apoi::ClicPeAltaCelula, Apoi::Tasta,
+                                Apoi::ClicPeTabulaObiectelor}) {
+            SCOPED_TRACE(std::string(c.tabel) + " / " + std::to_string(c.coloana) + " / " +
+                         std::to_string(static_cast<int>(apoi)));
+            ed().selecteaza({QStringLiteral("P1")});
+            QTableWidget* t = tabel(QString::fromUtf8(c.tabel));
+            ASSERT_TRUE(t && t->isVisible());
+            const QString inainte = text_celula(*t, c.rand, c.coloana);
+            scrie_in_celula(*t, c.rand, c.coloana, QString::fromUtf8(c.scris));
+            ASSERT_TRUE(editor_deschis(*t));
+            // The click away: refused, told, the stored value back.
+            QTest::mouseClick(f->plansa, Qt::LeftButton, {}, QPoint(20, 20));
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(comenzi::refuz_celula(t));
+            EXPECT_FALSE(editor_deschis(*t));
+            EXPECT_EQ(text_celula(*t, c.rand, c.coloana), inainte);
+            switch (apoi) {
+            case Apoi::ClicPePlansa:
+                QTest::mouseClick(f->plansa, Qt::LeftButton, {}, QPoint(20, 20));
+                break;
+            case Apoi::ClicPeAltaCelula:
+                QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                                  t->visualRect(t->model()->index(0, 0)).center());
+                break;
+            case Apoi::Tasta:
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+                break;
+            case Apoi::ClicPeTabulaObiectelor: {
+                QTabBar* bara = nullptr;
+                int k = -1;
+                for (QTabBar* b : f->findChildren<QTabBar*>())
+                    for (int i = 0; i < b->count(); ++i)
+                        if (b->isVisible() && b->tabText(i) == u"Objects") {
+                            bara = b;
+                            k = i;
+                        }
+                if (!bara) {
+                    // Where the Objects dock stands alone, its title is the click.
+                    QDockWidget* d = f->docuri.valoare(QStringLiteral("obiecte"));
+                    d->show();
+                    QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(d->width() / 2, 8));
+                } else {
+                    QTest::mouseClick(bara, Qt::LeftButton, {}, bara->tabRect(k).center());
+                }
+                break;
+            }
+            }
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(comenzi::refuz_celula(t)) << "the reason stayed";
+            EXPECT_TRUE(cutii.vazute.isEmpty()) << cutii.vazute.join(u'\n').toStdString();
+            cutii.vazute.clear();
         }
 }

@@ -1,6 +1,6 @@
 // Keys go where the user looks: to a menu while it is open, to the field of
 // the property bar clicked straight from a Properties field, and Delete to
-// the shape chosen in the Objects, Layers and CAM lists.
+// what the Objects, Layers and CAM lists show as chosen.
 
 #include "ajutor.h"
 
@@ -103,69 +103,105 @@ TEST_F(TastePrivire, AClickFromTheNameFieldIntoTheBarsXKeepsTheKeys) {
     EXPECT_EQ(forme(ed()), QStringList({"Usa", "B"}));
 }
 
-// A shape chosen, the keys in a list of the window: Delete deletes the
-// shape there as on the canvas; a layer's name being typed keeps Delete for
-// its text.
-TEST_F(TastePrivire, DeleteInTheListsDeletesTheChosenShape) {
-    struct Caz {
-        const char* unde;
-        std::function<QWidget*()> lista;
+// Delete acts on what the focused view shows as chosen, by a click on its
+// row as the user chooses it: a shape in the Objects list, an operation in
+// the CAM list (one undo step, the shapes kept), a layer in the Layers table
+// (as the layer's own Delete: an empty one goes, one with shapes is refused
+// saying so); the drawing's shapes stay chosen and are not touched by the
+// last two. A layer's name being typed keeps Delete for its text.
+TEST_F(TastePrivire, DeleteActsOnWhatTheFocusedViewShowsAsChosen) {
+    ed().adauga_layer();
+    const QString gol = ed().doc->layere.back().nume;
+    ed().doc->cam = model::Json::parse(R"({"operatii": [
+        {"tip": "profil", "layer": "CONTUR", "nume": "Outline"},
+        {"tip": "buzunar", "layer": "CONTUR", "nume": "Pocket"}]})");
+    Q_EMIT ed().schimbat();
+    QStringList mesaje;
+    const panouri::Dialoguri vechi = panouri::dialoguri();
+    panouri::dialoguri().mesaj = [&](QWidget*, panouri::FelMesaj, const QString&,
+                                     const QString& t) { mesaje << t; };
+    const auto operatii = [this] {
+        QStringList r;
+        for (const model::Json& o : ed().doc->cam.value("operatii", model::Json::array()))
+            r << QString::fromStdString(o.value("nume", std::string()));
+        return r;
     };
-    const Caz cazuri[] = {
-        {"Objects",
-         [&]() -> QWidget* {
-             f->docuri.valoare(QStringLiteral("obiecte"))->show();
-             f->docuri.valoare(QStringLiteral("obiecte"))->raise();
-             QCoreApplication::processEvents();
-             auto* v = f->findChild<panouri::PanouObiecte*>()->lista;
-             // The shape chosen there, by a click on its row.
-             for (int r = 0; r < v->model()->rowCount(); ++r)
-                 if (v->model()->index(r, 0).data().toString().startsWith(u'A'))
-                     QTest::mouseClick(v->viewport(), Qt::LeftButton, {},
-                                       v->visualRect(v->model()->index(r, 0)).center());
-             return v;
-         }},
-        {"Layers",
-         [&]() -> QWidget* {
-             f->docuri.valoare(QStringLiteral("layere"))->show();
-             f->docuri.valoare(QStringLiteral("layere"))->raise();
-             QCoreApplication::processEvents();
-             ed().selecteaza({"A"});
-             auto* t = f->findChild<panouri::PanouLayere*>()->tab;
-             // A click there would toggle, recolour or rename the layer.
-             t->setFocus(Qt::MouseFocusReason);
-             return t;
-         }},
-        {"CAM list",
-         [&]() -> QWidget* {
-             f->_docher(QStringLiteral("cam"));
-             QCoreApplication::processEvents();
-             ed().selecteaza({"A"});
-             auto* l = f->findChild<panou_cam::DocherCAM*>()->lista;
-             QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-             return l;
-         }},
+    const auto clic = [](QAbstractItemView* v, const QModelIndex& i) {
+        v->scrollTo(i);
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
+        QCoreApplication::processEvents();
     };
-    for (const Caz& c : cazuri) {
-        SCOPED_TRACE(c.unde);
-        if (!ed().doc->forma("A")) ed().adauga_forma(dreptunghi("A", 0, 0, 100, 50));
-        ed().selecteaza({});
-        QCoreApplication::processEvents();
-        QWidget* l = c.lista();
-        QCoreApplication::processEvents();
-        ASSERT_EQ(ed().selectie, QStringList{"A"});
-        ASSERT_TRUE(QApplication::focusWidget() == l ||
-                    l->isAncestorOf(QApplication::focusWidget()));
-        tasta(Qt::Key_Delete);
-        EXPECT_EQ(forme(ed()), QStringList{"B"});
-    }
-    // A layer's name being typed: Delete takes out a letter.
-    ed().adauga_forma(dreptunghi("A", 0, 0, 100, 50));
+
+    // The CAM list: the clicked operation goes, in one undo step.
+    f->_docher(QStringLiteral("cam"));
+    auto* cam = f->findChild<panou_cam::DocherCAM*>();
+    cam->_recalculeaza();
+    cam->asteapta();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(cam->lista->count(), 2);
     ed().selecteaza({"A"});
-    auto* t = f->findChild<panouri::PanouLayere*>()->tab;
+    clic(cam->lista, cam->lista->model()->index(1, 0));
+    ASSERT_EQ(cam->lista->currentRow(), 1);
+    tasta(Qt::Key_Delete);
+    EXPECT_EQ(operatii(), QStringList{"Outline"});
+    EXPECT_EQ(forme(ed()), QStringList({"A", "B"}));
+    EXPECT_EQ(ed().selectie, QStringList{"A"});
+    act("anuleaza")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(operatii(), QStringList({"Outline", "Pocket"}));
+
+    // The Layers table: the empty layer goes; the one with shapes stays.
+    f->docuri.valoare(QStringLiteral("layere"))->show();
     f->docuri.valoare(QStringLiteral("layere"))->raise();
     QCoreApplication::processEvents();
-    const QModelIndex nume = t->model()->index(0, panouri::PanouLayere::C_NUME);
+    auto* t = f->findChild<panouri::PanouLayere*>()->tab;
+    const auto rand_layer = [&](const QString& n) {
+        for (int r = 0; r < t->rowCount(); ++r)
+            if (t->item(r, panouri::PanouLayere::C_NUME)->text() == n)
+                return t->model()->index(r, panouri::PanouLayere::C_NUME);
+        return QModelIndex();
+    };
+    ed().selecteaza({"A"});
+    clic(t, rand_layer(gol));
+    ASSERT_EQ(f->findChild<panouri::PanouLayere*>()->alese(), QStringList{gol});
+    tasta(Qt::Key_Delete);
+    EXPECT_EQ(ed().doc->layer(gol), nullptr);
+    EXPECT_EQ(forme(ed()), QStringList({"A", "B"}));
+    EXPECT_TRUE(mesaje.isEmpty()) << mesaje.join(u'\n').toStdString();
+    clic(t, rand_layer(QStringLiteral("CONTUR")));
+    tasta(Qt::Key_Delete);
+    EXPECT_TRUE(ed().doc->layer(QStringLiteral("CONTUR")));
+    EXPECT_EQ(forme(ed()), QStringList({"A", "B"}));
+    EXPECT_EQ(mesaje, QStringList{"Layer CONTUR has 2 shapes. Move or delete them first."});
+    EXPECT_EQ(operatii(), QStringList({"Outline", "Pocket"}));
+    panouri::dialoguri() = vechi;
+
+    // The Objects list: the shape clicked there.
+    f->docuri.valoare(QStringLiteral("obiecte"))->show();
+    f->docuri.valoare(QStringLiteral("obiecte"))->raise();
+    QCoreApplication::processEvents();
+    auto* v = f->findChild<panouri::PanouObiecte*>()->lista;
+    for (int r = 0; r < v->model()->rowCount(); ++r)
+        if (v->model()->index(r, 0).data().toString().startsWith(u'B'))
+            clic(v, v->model()->index(r, 0));
+    ASSERT_EQ(ed().selectie, QStringList{"B"});
+    tasta(Qt::Key_Delete);
+    EXPECT_EQ(forme(ed()), QStringList{"A"});
+    EXPECT_EQ(operatii(), QStringList({"Outline", "Pocket"}));
+
+    // The canvas: its chosen shape.
+    ed().adauga_forma(dreptunghi("B", 200, 0, 40, 40));
+    ed().selecteaza({"B"});
+    f->plansa->setFocus(Qt::MouseFocusReason);
+    tasta(Qt::Key_Delete);
+    EXPECT_EQ(forme(ed()), QStringList{"A"});
+    EXPECT_EQ(operatii(), QStringList({"Outline", "Pocket"}));
+
+    // A layer's name being typed: Delete takes out a letter.
+    ed().selecteaza({"A"});
+    f->docuri.valoare(QStringLiteral("layere"))->raise();
+    QCoreApplication::processEvents();
+    const QModelIndex nume = rand_layer(QStringLiteral("CONTUR"));
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(nume).center());
     QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(nume).center());
     auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -173,6 +209,6 @@ TEST_F(TastePrivire, DeleteInTheListsDeletesTheChosenShape) {
     QTest::keyClick(e, Qt::Key_Home);
     tasta(Qt::Key_Delete);
     EXPECT_EQ(e->text(), "ONTUR");
-    EXPECT_EQ(forme(ed()), QStringList({"B", "A"}));
+    EXPECT_EQ(forme(ed()), QStringList{"A"});
     QTest::keyClick(e, Qt::Key_Escape);
 }

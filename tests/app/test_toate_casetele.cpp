@@ -259,4 +259,15 @@ TEST_F(TestToateCasetele, EveryMenuEntryAndTheWindowsItOpens) {
     const QString tabele = p.tabele.join(u'\n');
     EXPECT_TRUE(tabele.contains(QStringLiteral("Variants from a Table | Name Pieces")))
         << tabele.toStdString();
+    // Every column of the variants table typed into, and the dialog closed by
+    // alt+F4 over an open edit.
+    QStringList coloane = {QStringLiteral("Name"), QStringLiteral("Pieces")};
+    for (const QString& c : variante::coloane(*ed().doc))
+        coloane << c;
+    for (const QString& c : coloane)
+        EXPECT_TRUE(p.coloane.contains(QStringLiteral("Variants from a Table | ") + c))
+            << c.toStdString() << "\n"
+            << p.coloane.join(u'\n').toStdString();
+    EXPECT_TRUE(p.inchise_cu_editare.contains(QStringLiteral("Variants from a Table")))
+        << p.inchise_cu_editare.join(u'\n').toStdString();
 }

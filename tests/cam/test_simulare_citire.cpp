@@ -90,12 +90,14 @@ TEST(CitireProgram, MovesOfTheDialect) {
         // no blanks, lower case, signs and points as the number pattern reads them
         {"G1X10Y5F800", 0, {"taiere 0,0,20>10,5,20 T0 F800 L1"}},
         {"g1 x5 y-.5 f800", 0, {"taiere 0,0,20>5,-0.5,20 T0 F800 L1"}},
-        {"G1 X+5 Y2 F1", 0, {"taiere 0,0,20>0,2,20 T0 F1 L1"}},
-        {"G1 X1e3 Y5. Z-.5 F1 M3", 0, {"taiere 0,0,20>1,5,-0.5 T0 F1 in L1"}},
+        // a sign that is no minus, an exponent: no number a controller takes,
+        // and the line is refused
+        {"G1 X+5 Y2 F1", 0, {}},
+        {"G1 X1e3 Y5. Z-.5 F1 M3", 0, {}},
         {"G1 X 7 Y\t8 F1", 0, {"taiere 0,0,20>7,8,20 T0 F1 L1"}},
         {"G1 X1.2.3 F1", 0, {"taiere 0,0,20>1.2,0,20 T0 F1 L1"}},
-        // the first readable X counts; an X without a number is no X word
-        {"G1 X Y2 X3 F1", 0, {"taiere 0,0,20>3,2,20 T0 F1 L1"}},
+        // an X without a number refuses the line, another X after it or not
+        {"G1 X Y2 X3 F1", 0, {}},
         // arcs: I and J relative to the start, clockwise for G2; R is no centre
         {"G0 X10 Y0\nG2 X0 Y10 I-10 J0\nG3 X10 Y0 I0 J-10",
          0,
@@ -130,7 +132,9 @@ TEST(CitireProgram, MovesOfTheDialect) {
     }
 }
 
-TEST(CitireProgram, NumbersBeyondWhatTheReaderHoldsAreMissingWords) {
+// A number past what the reader holds is no number: its line is refused
+// (named among the problems), one below the double range is a zero.
+TEST(CitireProgram, NumbersBeyondWhatTheReaderHoldsRefuseTheirLine) {
     const QString mare = QStringLiteral("1") + QString(100, u'0');  // 1e100
     const QString incape = QStringLiteral("1") + QString(99, u'0'); // 1e99
     const QString imens = QStringLiteral("9") + QString(400, u'9'); // beyond the double range
@@ -139,12 +143,14 @@ TEST(CitireProgram, NumbersBeyondWhatTheReaderHoldsAreMissingWords) {
                                             "T99999999999 M6 X5\nY-%4\nF%1 X6")
                                  .arg(mare, incape, imens, mic));
     EXPECT_EQ(text(c.miscari),
-              linii({"taiere 0,0,20>1,0,20 T0 F1 L1", "taiere 1,0,20>1,2,20 T0 F1 L2",
-                     "taiere 1,2,20>1e+99,2,20 T0 F1 L3", "taiere 1e+99,2,20>3,2,20 T0 F1 L4",
-                     "taiere 3,2,20>4,2,20 T0 F1 L5", "taiere 4,2,20>5,2,20 T0 F1 L6",
-                     "taiere 5,2,20>5,0,20 T0 F1 L7", "taiere 5,0,20>6,0,20 T0 F1 L8"}));
+              linii({"taiere 0,0,20>1,0,20 T0 F1 L1", "taiere 1,0,20>1e+99,0,20 T0 F1 L3",
+                     "taiere 1e+99,0,20>4,0,20 T0 F1 L5", "taiere 4,0,20>4,0,20 T0 F1 L7"}));
+    QStringList refuzate;
+    for (const Problema& p : c.probleme)
+        refuzate << QString::number(p.linie);
+    EXPECT_EQ(linii(refuzate), linii({"2", "4", "6", "8"}));
     EXPECT_TRUE(c.scule.empty());
-    EXPECT_TRUE(std::signbit(c.miscari[6].la.y)); // an underflow keeps its sign
+    EXPECT_TRUE(std::signbit(c.miscari[3].la.y)); // an underflow keeps its sign
 }
 
 TEST(CitireProgram, CommentsKeepTheirCaseAndLeaveOneBlank) {
@@ -216,12 +222,13 @@ TEST(CitireProgram, ProblemsAndWhereTheyBelong) {
         // any job; F0 stays the missing-feed warning of a cut
         {"M3 F1\nG1 Z-1 Fnan", {"grav 2: " + F_ILIZIBIL}},
         {"M3 F1\nG1 Z-1 F NaN", {"grav 2: " + F_ILIZIBIL}},
-        {"M3 Finf\nG1 Z-1", {"grav 1: " + F_ILIZIBIL, "atentie 2: " + FARA_F}},
+        {"M3 Finf\nG1 Z-1",
+         {"grav 1: " + F_ILIZIBIL, "grav 2: " + NU_PORNIT.arg(0), "atentie 2: " + FARA_F}},
         {"M3 F-3000\nG1 Z-1", {"grav 1: " + F_NEGATIV.arg("-3000")}},
         {"M3 "
          "F1000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
          "000000000000000000000000000000000\nG1 Z-1",
-         {"grav 1: " + F_ILIZIBIL, "atentie 2: " + FARA_F}},
+         {"grav 1: " + F_ILIZIBIL, "grav 2: " + NU_PORNIT.arg(0), "atentie 2: " + FARA_F}},
         {"M3 F100\nG1 Z-1\nG4 P1e300\nG4 P2.5\nG04 P-1\nG4 P\nG4 P36000000\nG4 P36000001",
          {"grav 3: " + PAUZA, "grav 5: " + PAUZA, "grav 6: " + PAUZA, "grav 8: " + PAUZA}},
         {"M3 F100\nG1 Z-1 P1e300", {}},
@@ -233,7 +240,8 @@ TEST(CitireProgram, ProblemsAndWhereTheyBelong) {
          "1000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
          "0000000000000",
          {"grav 2: " + ILIZIBIL.arg("X")}},
-        {"M3 F100 S1e4\nG1 Z-1", {"grav 1: " + ILIZIBIL.arg("S")}},
+        {"M3 F100 S1e4\nG1 Z-1",
+         {"grav 1: " + ILIZIBIL.arg("S"), "grav 2: " + NU_PORNIT.arg(0), "atentie 2: " + FARA_F}},
         {"M3 F100\nG1 Z-1 X5 E3 Y2.E4 Z-2.5", {}},
         {"M3 F100 G4 P1E2\nG1 Z-1", {}},
         // a spindle turning backwards by its number
@@ -257,6 +265,91 @@ TEST(CitireProgram, ProblemsAndWhereTheyBelong) {
         const double z_sus = QByteArray(c.program).startsWith("G0 X1 Z-5") ? -10.0 : 0.0;
         EXPECT_EQ(text(citeste(QString::fromUtf8(c.program), z_sus).probleme), linii(c.probleme))
             << c.program;
+    }
+}
+
+// A word in every address that is no number (nan, inf, -inf, 1e400, none at
+// all, joined to its letter or apart from it) and a T that no tool has are
+// serious checks on their line, whatever stands beside them; a controller
+// refuses such a line, so nothing on it is run: no move, no tool change, no
+// feed, no spindle.
+TEST(CitireProgram, ALineANumberOrToolOfWhichDoesNotReadRunsNothing) {
+    const QString NU_SCULA =
+        QStringLiteral("T%1 is not a tool number: a tool is numbered by a whole number from 0 "
+                       "to 99999999.");
+    // Before the line: one cut in the material, the spindle on, a feed.
+    const QString inainte = QStringLiteral("T1 M6 M3 F100\nG1 Z-1\n");
+    const QString dupa = QStringLiteral("\nG1 X7");
+    const QStringList miscari = {"taiere 0,0,20>0,0,-1 T1 F100 in L2",
+                                 "taiere 0,0,-1>7,0,-1 T1 F100 in L4"};
+    const QString rest[] = {QStringLiteral("X1"), QStringLiteral("Y1"), QStringLiteral("Z-2")};
+    for (const char* litera : {"F", "X", "Y", "Z", "I", "J", "R", "S", "T"})
+        for (const char* cuvant : {"nan", "NaN", "inf", "-inf", "1e400", "", " NaN", " -inf"})
+            for (const bool intai : {true, false}) {
+                const QString l = QString::fromLatin1(litera), c = QString::fromLatin1(cuvant);
+                QStringList cuvinte;
+                for (const QString& r : rest)
+                    if (!r.startsWith(l)) cuvinte << r;
+                if (intai)
+                    cuvinte.prepend(l + c);
+                else
+                    cuvinte.append(l + c);
+                const QString linie = QStringLiteral("G1 ") + cuvinte.join(u' ');
+                SCOPED_TRACE(linie.toStdString());
+                // A feed written with no number that reads has words of its own.
+                const bool fara_f = l == u"F" && !c.contains(QStringLiteral("1e"));
+                const QString mesaj = fara_f ? F_ILIZIBIL : ILIZIBIL.arg(l);
+                for (const Citire& r : {citeste(inainte + linie + dupa),
+                                        intern::citeste_tipare(inainte + linie + dupa)}) {
+                    EXPECT_EQ(text(r.probleme), linii({"grav 3: " + mesaj}));
+                    EXPECT_EQ(text(r.miscari), linii(miscari));
+                }
+            }
+    struct Caz {
+        const char* program;
+        QStringList probleme;
+        std::vector<int> scule;
+        int miscari;
+    };
+    const Caz cazuri[] = {
+        // tool numbers below 0, with a fraction, past eight digits: the tool
+        // stays the one before, and its spindle with it
+        {"T1 M6 M3 F100\nT-1 M6\nG1 Z-1", {"grav 2: " + NU_SCULA.arg("-1")}, {1}, 1},
+        {"T1 M6 M3 F100\nT2.5 M6\nG1 Z-1", {"grav 2: " + NU_SCULA.arg("2.5")}, {1}, 1},
+        {"T1 M6 M3 F100\nT1000000000 M6\nG1 Z-1",
+         {"grav 2: " + NU_SCULA.arg("1000000000")},
+         {1},
+         1},
+        {"T1 M6 M3 F100\nT99999999999 M6 G1 Z-1",
+         {"grav 2: " + NU_SCULA.arg("99999999999")},
+         {1},
+         0},
+        {"T1 M6 M3 F100\nT1e9 M6\nG1 Z-1", {"grav 2: " + ILIZIBIL.arg("T")}, {1}, 1},
+        {"T1 M6 M3 F100\nT M6\nG1 Z-1", {"grav 2: " + ILIZIBIL.arg("T")}, {1}, 1},
+        // a T that is no tool's, on a line that would move: neither is done
+        {"T1 M6 M3 F100\nG1 Z-1 T-1\nG1 Z-2", {"grav 2: " + NU_SCULA.arg("-1")}, {1}, 1},
+        // the numbers a tool has: 0, and the eighth digit
+        {"T0 M6 M3 F100\nT99999999 M6 M3\nT-0 M6 M3\nG1 Z-1", {}, {0, 99999999}, 1},
+        // a refused line's spindle start is not run either
+        {"T1 M6 F100\nM3 Xnan\nG1 Z-1",
+         {"grav 2: " + ILIZIBIL.arg("X"), "grav 3: " + NU_PORNIT.arg(1)},
+         {1},
+         1},
+        // a machine-coordinate line is read as well
+        {"G53 G0 Z-inf", {"grav 1: " + ILIZIBIL.arg("Z")}, {}, 0},
+        // the word after a letter with no number is that letter's, not letters
+        {"M3 F100\nG1 Z-1 XINFINITY", {"grav 2: " + ILIZIBIL.arg("X")}, {}, 0},
+        {"M3 F100\nG1 Z-1 X+5", {"grav 2: " + ILIZIBIL.arg("X")}, {}, 0},
+        {"M3 F100\nG1 Z-1 Xnan Yinf I", {"grav 2: " + ILIZIBIL.arg("X, Y, I")}, {}, 0},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.program);
+        for (const Citire& r : {citeste(QString::fromUtf8(c.program)),
+                                intern::citeste_tipare(QString::fromUtf8(c.program))}) {
+            EXPECT_EQ(text(r.probleme), linii(c.probleme));
+            EXPECT_EQ(r.scule, c.scule);
+            EXPECT_EQ(r.miscari.size(), static_cast<size_t>(c.miscari)) << text(r.miscari);
+        }
     }
 }
 
@@ -331,15 +424,23 @@ TEST(CitireProgram, EndlessLinesAndLongProgramsEndInTime) {
                   .toStdString());
 }
 
-// Random lines of the dialect's characters, with blanks of every kind.
+// Random lines of the dialect's characters, with blanks of every kind and
+// the words that stand in a number's place.
 QString linie_aleatoare(std::mt19937& g, bool comentarii) {
     static const char litere[] = "GMTXYZIJFNSPR0123456789-.. \t\v\f0123456789gmxzEA+4";
     static const char extra[] = "();";
-    std::uniform_int_distribution<int> lung(0, 24), lit(0, sizeof(litere) - 2), ex(0, 2), p(0, 9);
+    static const char* const cuvinte[] = {"NAN", "inf", "-INF", "INFINITY", "Na", "1E400"};
+    std::uniform_int_distribution<int> lung(0, 24), lit(0, sizeof(litere) - 2), ex(0, 2), p(0, 9),
+        cuv(0, 5);
     QString s;
     const int n = lung(g);
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
+        if (p(g) == 1) {
+            s += QLatin1String(cuvinte[cuv(g)]);
+            continue;
+        }
         s += QChar(comentarii && p(g) == 0 ? extra[ex(g)] : litere[lit(g)]);
+    }
     return s;
 }
 

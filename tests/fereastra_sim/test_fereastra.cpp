@@ -492,6 +492,39 @@ TEST_F(Fereastra, ImpossibleProgramsAreChecksToFix) {
     }
 }
 
+// A coordinate word that is no number and a tool number below 0, as a
+// post's header would carry them: checks to fix naming their lines, the
+// Tools card without the tool no machine has, and nothing cut there: the
+// block holds only the plunge and the cut along Y10.
+TEST_F(Fereastra, ALineAControllerRefusesIsACheckAndCutsNothing) {
+    fa(pregatit(QStringLiteral("G21 G90\nT1 M06\nM03 S18000\nG0 X10 Y10 Z5\nG1 Z-3 F600\n"
+                               "G01 Xnan Y60\nG01 X NaN Y70\nT-1 M6\nG1 X50\nM30\n")));
+    auto* t = qobject_cast<QLabel*>(f->c_prob->lay->itemAt(0)->widget());
+    EXPECT_EQ(t->text(), "Checks: 3 to fix");
+    QStringList randuri;
+    for (int i = 0; i < f->l_prob->count(); ++i)
+        randuri << f->l_prob->item(i)->text();
+    EXPECT_EQ(randuri.join(u'\n').toStdString(),
+              "Line 6: X on this line cannot be read: is its number mistyped?\n"
+              "Line 7: X on this line cannot be read: is its number mistyped?\n"
+              "Line 8: T-1 is not a tool number: a tool is numbered by a whole number from 0 to "
+              "99999999.");
+    ASSERT_EQ(f->l_scule->count(), 1);
+    EXPECT_EQ(f->l_scule->item(0)->text(), "T1 Flat end mill 6 mm");
+    EXPECT_EQ(f->cutie, (simulare::Cutie{-3, -3, 66, 26}));
+    f->_du_la(f->prog->total);
+    const simulare::Material& m = *f->mat;
+    const auto z = [&m](double x, double y) {
+        return m.z(static_cast<int>((y - m.y0) / m.pas), static_cast<int>((x - m.x0) / m.pas));
+    };
+    EXPECT_EQ(z(30, 10), -3.0f);
+    EXPECT_EQ(z(10, 20), 0.0f);
+    f->resize(1200, 800);
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/desen");
+    QDir().mkpath(dir);
+    f->grab().save(dir + QStringLiteral("/sim_linii_refuzate.png"));
+}
+
 TEST_F(Fereastra, AProgramPastTheClockIsSaidAndStillCut) {
     // A plunge of 8.9e17 mm, a feed of almost nothing, a move of 1e18 mm:
     // each takes longer than any clock holds.

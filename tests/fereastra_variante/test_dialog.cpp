@@ -109,7 +109,7 @@ TEST_F(TestDialog, BucatiCititeDinCelula) {
         int64_t buc;
     };
     for (const Caz& c : {Caz{"", 1}, Caz{"0", 0}, Caz{"-2", 0}, Caz{"2,5", 2}, Caz{"3.5", 4},
-                         Caz{" 7 ", 7}, Caz{"abc", 1}, Caz{"1e3", 1000}, Caz{"inf", 1}}) {
+                         Caz{" 7 ", 7}, Caz{"abc", 0}, Caz{"1e3", 1000}, Caz{"inf", 0}}) {
         scrie(0, 1, c.text);
         EXPECT_EQ(d._rand(0).buc, c.buc) << c.text.toStdString();
     }

@@ -184,7 +184,10 @@ TEST(DinTabel, AntetulPotrivitCuColoanele) {
     ASSERT_EQ(r.size(), 3u);
     EXPECT_EQ(r[0], rand("A", 2, {{"L", "700"}, {"H", "900"}, {"Name", "Stânga"}}));
     EXPECT_EQ(r[1], rand("B", 1));
-    EXPECT_EQ(r[2], rand("", 1, {{"L", "1"}}));
+    // A piece count that is no number is kept as written and counts none.
+    variante::Rand x = rand("", 0, {{"L", "1"}});
+    x.buc_scris = "x";
+    EXPECT_EQ(r[2], x);
     // A header naming a column fills it even when it is also a header word.
     d->variabile.append(model::Variabila{"buc", "1"});
     const auto [r2, n2] = variante::din_tabel(*d, {{"buc", "nume", "Qty"}, {"3", "X", "4"}});
