@@ -4,6 +4,7 @@
 #include "operatii/operatii_intern.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <map>
@@ -167,6 +168,16 @@ std::vector<Grup> _uneste_atinse(const std::vector<const GEOSGeometry*>& pol) {
 
 namespace {
 
+std::atomic<std::size_t> brute_facute{0};
+
+} // namespace
+
+std::size_t intern::refaceri_brute() {
+    return brute_facute.load();
+}
+
+namespace {
+
 // A ring's points as the area stores them, without the closing repeat.
 Puncte fara_repetare(Puncte p) {
     if (p.size() >= 2 && p.front() == p.back()) p.pop_back();
@@ -316,6 +327,7 @@ QList<model::FormaPtr> forme_din_arie(const GEOSGeometry* geom, const Cercuri& c
             for (const Refacere mod : moduri) {
                 f = inregistrare(r, mod, index, fixe, sablon);
                 if (f && (mod == Refacere::brute || _forma_valida(*f))) {
+                    if (mod == Refacere::brute) ++brute_facute;
                     out.append(std::move(f));
                     return;
                 }

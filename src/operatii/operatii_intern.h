@@ -26,6 +26,10 @@ inline bool finit(Punct2 p) {
 }
 bool finite(const Puncte& pts);
 
+// p lies on the chords that flatten c: on the circle or inside it by at
+// most their sagitta, TOL_CORDA, give or take rounding.
+bool pe_coarde(Punct2 p, const Cerc& c);
+
 // The polyline record over the box of the vertex list and its holes, never a
 // rectangle record.
 model::FormaPtr polilinie_pe_cutie(const Varfuri& varfuri, bool inchis,
@@ -35,6 +39,10 @@ model::FormaPtr polilinie_pe_cutie(const Varfuri& varfuri, bool inchis,
 // per point) is set: no arc runs over it and the clean-up drops none.
 Varfuri reconstruieste(const Puncte& pts, bool inchis, const IndexCercuri& cercuri_cunoscute,
                        const std::vector<char>& fixe);
+
+// How many records so far fell back to the area's own vertices, in every
+// thread: the last resort, which loses the arcs.
+std::size_t refaceri_brute();
 
 // Runs `f`; a failed GEOS call becomes the engine's refusal with GEOS's text.
 template <typename F> auto cu_geos(F&& f) -> decltype(f()) {
