@@ -36,9 +36,15 @@ model::FormaPtr polilinie_pe_cutie(const Varfuri& varfuri, bool inchis,
                                    const std::vector<Varfuri>& inele, const model::Forma* sablon);
 
 // `reconstruieste` keeping a vertex at every point whose flag in `fixe` (one
-// per point) is set: no arc runs over it and the clean-up drops none.
+// per point) is set: no arc runs over it and the clean-up drops none; and
+// the segments flagged in `drepte` (from the point of the same place) kept
+// straight.
 Varfuri reconstruieste(const Puncte& pts, bool inchis, const IndexCercuri& cercuri_cunoscute,
-                       const std::vector<char>& fixe);
+                       const std::vector<char>& fixe, const std::vector<char>& drepte = {});
+
+// A record's rings read back as the pass reads them: texts parsed, the box
+// corner of its points put at ("x", "y"); outline first.
+std::vector<Varfuri> citeste_inele(const model::Forma& f);
 
 // How many records so far fell back to the area's own vertices, in every
 // thread: the last resort, which loses the arcs.

@@ -194,7 +194,7 @@ Punct2 xy(const Punct3& v) {
 namespace {
 
 Varfuri reface(const Puncte& intrare, bool inchis, const IndexCercuri& index,
-               const std::vector<char>* fixe) {
+               const std::vector<char>* fixe, const std::vector<char>* fara_arc = nullptr) {
     Puncte pts = intrare;
     if (inchis && pts.size() >= 2 &&
         std::hypot(pts.front().x - pts.back().x, pts.front().y - pts.back().y) < 1e-9)
@@ -206,7 +206,8 @@ Varfuri reface(const Puncte& intrare, bool inchis, const IndexCercuri& index,
     const Cercuri& cercuri = index.cercuri();
     std::vector<const Cerc*> pe(nseg, nullptr);
     for (std::size_t i = 0; i < nseg; ++i)
-        if (const auto c = index.cerc_segment(pts[i], pts[(i + 1) % n])) pe[i] = &cercuri[*c];
+        if (!(fara_arc && i < fara_arc->size() && (*fara_arc)[i]))
+            if (const auto c = index.cerc_segment(pts[i], pts[(i + 1) % n])) pe[i] = &cercuri[*c];
 
     // A closed chain starts where an arc starts, so that no arc is cut at the seam.
     std::size_t start = 0;
@@ -337,8 +338,8 @@ Varfuri reconstruieste(const Puncte& pts, bool inchis, const IndexCercuri& index
 namespace intern {
 
 Varfuri reconstruieste(const Puncte& pts, bool inchis, const IndexCercuri& index,
-                       const std::vector<char>& fixe) {
-    return reface(pts, inchis, index, &fixe);
+                       const std::vector<char>& fixe, const std::vector<char>& drepte) {
+    return reface(pts, inchis, index, &fixe, &drepte);
 }
 
 } // namespace intern

@@ -394,6 +394,12 @@ TEST(Atinse, InelePeCareLeJudecaGarda) {
          {},
          false},
         {"crossing itself", {{0, 0}, {10, 10}, {10, 0}, {0, 10}}, {}, false},
+        // Two lobes, each wound once, whose outline runs back along 0.028 mm.
+        {"lobes along a stretch",
+         {{0, 0}, {10, 0}, {10, 10}, {10, 9.972}, {20, 9.972}, {20, 19.972}, {10, 19.972}, {10, 10},
+          {0, 10}},
+         {},
+         false},
         {"hole inside", patrat, {gaura(2, 2, 4, 4)}, true},
         {"hole touching the outline at a vertex",
          patrat,
