@@ -232,10 +232,10 @@ std::vector<std::vector<char>> atingeri(const IneleGrup& r, bool& vreuna) {
 }
 
 enum class Refacere {
-    arce,       // arcs on the known circles
-    arce_rupte, // the same, kept apart where rings touch
+    arce,        // arcs on the known circles
+    arce_rupte,  // the same, kept apart where rings touch
     arce_locale, // and straight near where the record was not sound
-    brute,      // the area's own vertices
+    brute,       // the area's own vertices
 };
 
 Varfuri inel_refacut(const Puncte& inel, Refacere mod, const IndexCercuri& index,
@@ -266,8 +266,7 @@ Varfuri inel_refacut(const Puncte& inel, Refacere mod, const IndexCercuri& index
 // `fixe` and `drepte`, one flag list per ring, are read only to keep arcs
 // apart and straight.
 model::FormaPtr inregistrare(const IneleGrup& r, Refacere mod, const IndexCercuri& index,
-                             const std::vector<std::vector<char>>& fixe,
-                             const model::Forma* sablon,
+                             const std::vector<std::vector<char>>& fixe, const model::Forma* sablon,
                              const std::vector<std::vector<char>>& drepte = {}) {
     static const std::vector<char> niciunul;
     const auto fix = [&](std::size_t k) -> const std::vector<char>& {
@@ -346,7 +345,8 @@ void bucati_sanatoase(const model::Forma& f, const model::Forma* sablon,
         const GEOSGeometry* p = geos::membru(reparat.get(), i);
         if (geos::tip(p) != GEOS_POLYGON || !(geos::arie(p) >= 1e-6)) continue;
         const IneleGrup r = inele_grup(Grup{_inel_ccw(p), {p}}, false);
-        if (const model::FormaPtr b = inregistrare(r, Refacere::brute, IndexCercuri({}), {}, sablon))
+        if (const model::FormaPtr b =
+                inregistrare(r, Refacere::brute, IndexCercuri({}), {}, sablon))
             bucati_sanatoase(*b, sablon, out, adancime + 1);
     }
 }

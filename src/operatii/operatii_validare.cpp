@@ -174,10 +174,10 @@ bool _inele_valide(const Puncte& contur, const std::vector<Puncte>& gauri) {
                 if (gasita == SIZE_MAX) continue;
                 const std::size_t k = care[gasita].first;
                 const Puncte& r = *inele[k];
-                const Punct2 a = r[care[gasita].second], b = r[(care[gasita].second + 1) % r.size()];
-                const int pas = ((q.x - p.x) * (b.x - a.x) + (q.y - p.y) * (b.y - a.y) > 0) == inainte
-                                    ? 1
-                                    : -1;
+                const Punct2 a = r[care[gasita].second],
+                             b = r[(care[gasita].second + 1) % r.size()];
+                const int pas =
+                    ((q.x - p.x) * (b.x - a.x) + (q.y - p.y) * (b.y - a.y) > 0) == inainte ? 1 : -1;
                 if (k == 0)
                     it->second.contur += pas;
                 else
@@ -192,11 +192,13 @@ bool _inele_valide(const Puncte& contur, const std::vector<Puncte>& gauri) {
         const auto nod = [&](int f) { return static_cast<std::size_t>(f < 0 ? n : f); };
         for (const auto& [k, l] : laturi) {
             if (l.stanga == l.dreapta) continue;
-            vecini[nod(l.stanga)].push_back({static_cast<int>(nod(l.dreapta)), -l.contur, -l.gauri});
+            vecini[nod(l.stanga)].push_back(
+                {static_cast<int>(nod(l.dreapta)), -l.contur, -l.gauri});
             vecini[nod(l.dreapta)].push_back({static_cast<int>(nod(l.stanga)), l.contur, l.gauri});
         }
         std::vector<std::pair<int, int>> w(static_cast<std::size_t>(n) + 1);
-        std::vector<char> vazut(static_cast<std::size_t>(n) + 1, 0), rea(static_cast<std::size_t>(n), 0);
+        std::vector<char> vazut(static_cast<std::size_t>(n) + 1, 0),
+            rea(static_cast<std::size_t>(n), 0);
         std::vector<std::size_t> coada{static_cast<std::size_t>(n)};
         vazut[static_cast<std::size_t>(n)] = 1;
         for (std::size_t c = 0; c < coada.size(); ++c) {

@@ -211,8 +211,8 @@ Greseli judeca_arce(const QList<model::FormaPtr>& noi, const std::vector<geos::G
         const double tol = (2.0 * e.curse + 1) * coarda(c) + e.ambiguu;
         if (std::abs(purtat - e.lungime) > tol)
             gres_arce << "circle (" << c.cx << ", " << c.cy << ") r " << c.r << ": arcs " << purtat
-                 << " mm where the exact result runs " << e.lungime << " mm in " << e.curse
-                 << " runs\n";
+                      << " mm where the exact result runs " << e.lungime << " mm in " << e.curse
+                      << " runs\n";
     }
 
     // No straight side is a chord of a circle the exact result runs along.
@@ -247,21 +247,27 @@ Greseli judeca_arce(const QList<model::FormaPtr>& noi, const std::vector<geos::G
                     if (std::abs(a.b) >= 1e-12 ||
                         std::hypot(b.x - a.x, b.y - a.y) <= operatii::TOL_CORDA)
                         continue;
-                    if (departe(pa, c) < operatii::TOL_CERC && departe(pb, c) < operatii::TOL_CERC &&
-                        !ambiguu_la(pa, c) && !ambiguu_la(pb, c) && pe_margine(proiectat(m, c)) && pe_margine(proiectat(pa, c)) &&
-                        pe_margine(proiectat(pb, c)))
+                    // A chord bows inside its circle; a side tangent to it does not.
+                    const double l = std::hypot(b.x - a.x, b.y - a.y);
+                    const bool coarda_lui =
+                        std::hypot(m.x - c.cx, m.y - c.cy) - c.r < -l * l / (16 * c.r);
+                    if (departe(pa, c) < operatii::TOL_CERC &&
+                        departe(pb, c) < operatii::TOL_CERC && coarda_lui && !ambiguu_la(pa, c) &&
+                        !ambiguu_la(pb, c) && pe_margine(proiectat(m, c)) &&
+                        pe_margine(proiectat(pa, c)) && pe_margine(proiectat(pb, c)))
                         if (coarde++ == 0) prima = pa;
                 }
             }
         if (coarde)
             gres_arce << coarde << " chords of circle (" << c.cx << ", " << c.cy << ") r " << c.r
-                 << ", the first from (" << prima.x << ", " << prima.y << ")\n";
+                      << ", the first from (" << prima.x << ", " << prima.y << ")\n";
     }
 
     // The outlines within ABATERE of the exact result, both ways, save on
     // parts thinner than twice the tolerance: where two rims nearly touch,
     // the flattening decides where a sliver ends.
-    const geos::Geometrie gros = geos::tampon(geos::tampon(exact.get(), -ABATERE, 4).get(), ABATERE, 4);
+    const geos::Geometrie gros =
+        geos::tampon(geos::tampon(exact.get(), -ABATERE, 4).get(), ABATERE, 4);
     const geos::Geometrie gros_margine = geos::frontiera(gros.get());
     const bool are_gros = !geos::e_gol(gros_margine.get());
     const geos::Pregatita pg = are_gros ? geos::pregateste(gros_margine.get()) : nullptr;
@@ -303,7 +309,8 @@ QString t(double v) {
 }
 
 model::FormaPtr elipsa(const QString& nume, double cx, double cy, double rx, double ry) {
-    return forma(nume, "cerc", {{"cx", t(cx)}, {"cy", t(cy)}, {"r", t(rx)}, {"rx", t(rx)}, {"ry", t(ry)}});
+    return forma(nume, "cerc",
+                 {{"cx", t(cx)}, {"cy", t(cy)}, {"r", t(rx)}, {"rx", t(rx)}, {"ry", t(ry)}});
 }
 
 // A star-shaped polyline about c, some of its sides bulged.
@@ -316,7 +323,8 @@ model::FormaPtr polilinie_bombata(const QString& nume, Punct2 c, std::mt19937& r
     std::vector<Punct3> v;
     for (double a : unghiuri) {
         const double r = 8 + 12 * u(rng);
-        v.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a), u(rng) < 0.5 ? 0 : u(rng) - 0.5});
+        v.push_back(
+            {c.x + r * std::cos(a), c.y + r * std::sin(a), u(rng) < 0.5 ? 0 : u(rng) - 0.5});
     }
     return polilinie(nume, v, true);
 }
@@ -353,7 +361,8 @@ Caz caz_aleator(int k, std::mt19937& rng) {
         const double dist = u(rng) < 0.5 ? r1 - r2 : r1 + r2;
         caz.forme.push_back(cerc("S0", c0.x, c0.y, r1));
         caz.forme.push_back(cerc("S1", c0.x + dist * std::cos(a), c0.y + dist * std::sin(a), r2));
-        if (u(rng) < 0.5) caz.forme.push_back(forma_la(2, {c0.x + in(-20, 20), c0.y + in(-20, 20)}));
+        if (u(rng) < 0.5)
+            caz.forme.push_back(forma_la(2, {c0.x + in(-20, 20), c0.y + in(-20, 20)}));
         caz.nume += ", touching circles";
     } else {
         const int n = u(rng) < 0.7 ? 2 : 3;
@@ -468,7 +477,8 @@ TEST(ArceleSurselor, CazurileIntalnite) {
          2},
         {"rounded rectangle less a circle",
          "fata",
-         {cerc("A", 10.984787, 6.531671, 32), dreptunghi("B", -5, -8.577909, 27.357421, 53, 7.483551)}},
+         {cerc("A", 10.984787, 6.531671, 32),
+          dreptunghi("B", -5, -8.577909, 27.357421, 53, 7.483551)}},
         {"disc less a disc touching it inside",
          "spate",
          {cerc("A", 0, 0, 9.495922), cerc("B", 5.658075, 0, 3.837847)}},
@@ -490,8 +500,7 @@ TEST(ArceleSurselor, CazurileIntalnite) {
         for (const auto& f : sel)
             arii.push_back(arie_fina(*f, d.calc()));
         const auto noi = operatii::booleana(c.op, sel, d.calc()).noi;
-        const Greseli g =
-            judeca_arce(noi, rezultate(c.op, arii), operatii::cercuri(sel, d.calc()));
+        const Greseli g = judeca_arce(noi, rezultate(c.op, arii), operatii::cercuri(sel, d.calc()));
         EXPECT_TRUE(g.forma.empty()) << g.forma;
         EXPECT_TRUE(g.arce.empty()) << g.arce;
         if (c.bulge >= 0) {
