@@ -168,6 +168,15 @@ Cercuri distincte(const Cercuri& c) {
 
 // What is wrong with the records of one operation against its exact result
 // (one area, or one per changed shape); empty when nothing.
+// Every segment of every ring of the records, from its vertex to the next.
+template <typename F>
+void laturi(const std::vector<std::vector<operatii::Inel>>& inregistrari, F&& f) {
+    for (const auto& inele : inregistrari)
+        for (const operatii::Inel& inel : inele)
+            for (size_t i = 0; i < inel.varfuri.size(); ++i)
+                f(inel.varfuri[i], inel.varfuri[(i + 1) % inel.varfuri.size()]);
+}
+
 // What is wrong: with the records' soundness, cover and outline, and apart
 // with their arcs.
 struct Greseli {
@@ -197,16 +206,10 @@ Greseli judeca_arce(const QList<model::FormaPtr>& noi, const std::vector<geos::G
         const PeCerc e = exact_pe(inele_exacte, c, toate);
         ambiguu += e.ambiguu;
         double purtat = 0;
-        for (const auto& inele : inregistrari)
-            for (const operatii::Inel& inel : inele) {
-                const auto& v = inel.varfuri;
-                for (size_t i = 0; i < v.size(); ++i) {
-                    const Punct3& a = v[i];
-                    const Punct3& b = v[(i + 1) % v.size()];
-                    if (std::abs(a.b) >= 1e-12 && arc_pe(a, b, c))
-                        purtat += operatii::_segment_lungime(a, b).first;
-                }
-            }
+        laturi(inregistrari, [&](const Punct3& a, const Punct3& b) {
+            if (std::abs(a.b) >= 1e-12 && arc_pe(a, b, c))
+                purtat += operatii::_segment_lungime(a, b).first;
+        });
         // Each end of a run may stop a chord short of the crossing.
         const double tol = (2.0 * e.curse + 1) * coarda(c) + e.ambiguu;
         if (std::abs(purtat - e.lungime) > tol)
@@ -237,27 +240,18 @@ Greseli judeca_arce(const QList<model::FormaPtr>& noi, const std::vector<geos::G
         const Cerc& c = toate[k];
         int coarde = 0;
         Punct2 prima{};
-        for (const auto& inele : inregistrari)
-            for (const operatii::Inel& inel : inele) {
-                const auto& v = inel.varfuri;
-                for (size_t i = 0; i < v.size(); ++i) {
-                    const Punct3& a = v[i];
-                    const Punct3& b = v[(i + 1) % v.size()];
-                    const Punct2 pa{a.x, a.y}, pb{b.x, b.y}, m{(a.x + b.x) / 2, (a.y + b.y) / 2};
-                    if (std::abs(a.b) >= 1e-12 ||
-                        std::hypot(b.x - a.x, b.y - a.y) <= operatii::TOL_CORDA)
-                        continue;
-                    // A chord bows inside its circle; a side tangent to it does not.
-                    const double l = std::hypot(b.x - a.x, b.y - a.y);
-                    const bool coarda_lui =
-                        std::hypot(m.x - c.cx, m.y - c.cy) - c.r < -l * l / (16 * c.r);
-                    if (departe(pa, c) < operatii::TOL_CERC &&
-                        departe(pb, c) < operatii::TOL_CERC && coarda_lui && !ambiguu_la(pa, c) &&
-                        !ambiguu_la(pb, c) && pe_margine(proiectat(m, c)) &&
-                        pe_margine(proiectat(pa, c)) && pe_margine(proiectat(pb, c)))
-                        if (coarde++ == 0) prima = pa;
-                }
-            }
+        laturi(inregistrari, [&](const Punct3& a, const Punct3& b) {
+            const Punct2 pa{a.x, a.y}, pb{b.x, b.y}, m{(a.x + b.x) / 2, (a.y + b.y) / 2};
+            const double l = std::hypot(b.x - a.x, b.y - a.y);
+            if (std::abs(a.b) >= 1e-12 || l <= operatii::TOL_CORDA) return;
+            // A chord bows inside its circle; a side tangent to it does not.
+            const bool coarda_lui = std::hypot(m.x - c.cx, m.y - c.cy) - c.r < -l * l / (16 * c.r);
+            if (departe(pa, c) < operatii::TOL_CERC && departe(pb, c) < operatii::TOL_CERC &&
+                coarda_lui && !ambiguu_la(pa, c) && !ambiguu_la(pb, c) &&
+                pe_margine(proiectat(m, c)) && pe_margine(proiectat(pa, c)) &&
+                pe_margine(proiectat(pb, c)))
+                if (coarde++ == 0) prima = pa;
+        });
         if (coarde)
             gres_arce << coarde << " chords of circle (" << c.cx << ", " << c.cy << ") r " << c.r
                       << ", the first from (" << prima.x << ", " << prima.y << ")\n";
