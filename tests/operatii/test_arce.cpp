@@ -128,8 +128,12 @@ PeCerc exact_pe(const std::vector<Puncte>& inele, const Cerc& c, const Cercuri& 
     for (const Puncte& p : inele) {
         const size_t n = p.size();
         std::vector<char> pe(n);
-        for (size_t i = 0; i < n; ++i)
-            pe[i] = departe(p[i], c) < 3 * FIN && departe(p[(i + 1) % n], c) < 3 * FIN;
+        // Ends and middle on c: a side whose two ends cross c is not on it.
+        for (size_t i = 0; i < n; ++i) {
+            const Punct2 a = p[i], b = p[(i + 1) % n];
+            pe[i] = departe(a, c) < 3 * FIN && departe(b, c) < 3 * FIN &&
+                    departe({(a.x + b.x) / 2, (a.y + b.y) / 2}, c) < 3 * FIN;
+        }
         for (size_t i = 0; i < n; ++i)
             if (pe[i]) {
                 const Punct2 a = p[i], b = p[(i + 1) % n];
@@ -244,10 +248,17 @@ Greseli judeca_arce(const QList<model::FormaPtr>& noi, const std::vector<geos::G
             const Punct2 pa{a.x, a.y}, pb{b.x, b.y}, m{(a.x + b.x) / 2, (a.y + b.y) / 2};
             const double l = std::hypot(b.x - a.x, b.y - a.y);
             if (std::abs(a.b) >= 1e-12 || l <= operatii::TOL_CORDA) return;
-            // A chord bows inside its circle; a side tangent to it does not.
-            const bool coarda_lui = std::hypot(m.x - c.cx, m.y - c.cy) - c.r < -l * l / (16 * c.r);
-            if (departe(pa, c) < operatii::TOL_CERC && departe(pb, c) < operatii::TOL_CERC &&
-                coarda_lui && !ambiguu_la(pa, c) && !ambiguu_la(pb, c) &&
+            // A chord of c: its ends on c's own chords (give or take the
+            // texts' rounding), no longer than the rebuilding takes for one,
+            // bowing inside c where a side tangent to it does not.
+            const auto pe_coarde = [&](Punct2 q) {
+                const double d = std::hypot(q.x - c.cx, q.y - c.cy) - c.r;
+                return d < 1e-4 && d > -operatii::TOL_CORDA - 1e-4;
+            };
+            const bool coarda_lui = pe_coarde(pa) && pe_coarde(pb) &&
+                                    l <= 2.5 * c.r * std::sin(operatii::_pas(c.r) / 2) + 1e-6 &&
+                                    std::hypot(m.x - c.cx, m.y - c.cy) - c.r < -l * l / (16 * c.r);
+            if (coarda_lui && !ambiguu_la(pa, c) && !ambiguu_la(pb, c) &&
                 pe_margine(proiectat(m, c)) && pe_margine(proiectat(pa, c)) &&
                 pe_margine(proiectat(pb, c)))
                 if (coarde++ == 0) prima = pa;
@@ -395,15 +406,12 @@ struct Numaratoare {
     int cazuri = 0, fara_arce = 0;
 };
 
-// Every record sound and on the exact outline; where the arcs fall short the
-// case is counted and told.
+// Every record sound, on the exact outline and with its arcs.
 void noteaza(const Greseli& g, Numaratoare& n) {
     ++n.cazuri;
+    n.fara_arce += !g.arce.empty();
     EXPECT_TRUE(g.forma.empty()) << g.forma;
-    if (!g.arce.empty()) {
-        ++n.fara_arce;
-        std::cout << "arcs short: " << g.arce;
-    }
+    EXPECT_TRUE(g.arce.empty()) << g.arce;
 }
 
 // Runs every operation and the offset contour on one drawing; the faults go
@@ -445,9 +453,6 @@ TEST(ArceleSurselor, TabelAleator) {
     const std::size_t brute = operatii::intern::refaceri_brute() - brute0;
     std::cout << n.cazuri << " cases, " << n.fara_arce << " short of arcs, " << brute
               << " records from the area's own vertices\n";
-    // A run keeps its chords only where its arcs would make the record
-    // unsound: near where rims almost touch.
-    EXPECT_LE(n.fara_arce * 100, n.cazuri);
     // The area's own vertices are the last resort.
     EXPECT_LT(brute * 1000, std::size_t(n.cazuri));
 }
