@@ -90,6 +90,32 @@ std::unique_ptr<Lucrare> tabla() {
     return l;
 }
 
+// A comb of 32,000 vertices (8,000 teeth 0.5 mm wide and 10 mm tall) and a
+// square touching its first tooth's corner: welded, the joined outline
+// touches itself there and the soundness check looks at its faces.
+std::unique_ptr<Lucrare> pieptene() {
+    auto l = std::make_unique<Lucrare>();
+    auto f = forma("P", "polilinie", {{"x", "0"}, {"y", "0"}});
+    const int dinti = 8000;
+    f->puncte.append({"0", "0", "0"});
+    f->puncte.append({nr(dinti * 1.0), "0", "0"});
+    for (int i = dinti - 1; i >= 0; --i) {
+        const double x = i * 1.0;
+        f->puncte.append({nr(x + 0.5), "10", "0"});
+        f->puncte.append({nr(x), "10", "0"});
+        if (i > 0) {
+            f->puncte.append({nr(x), "1", "0"});
+            f->puncte.append({nr(x - 0.5), "1", "0"});
+        }
+    }
+    f->inchisa = true;
+    l->doc.forme.append(f);
+    l->doc.forme.append(
+        forma("S", "dreptunghi", {{"x", "-20"}, {"y", "-20"}, {"w", "20"}, {"h", "20"}}));
+    l->gata();
+    return l;
+}
+
 void operatie(benchmark::State& st, Lucrare& l, const char* op) {
     for (auto _ : st) {
         operatii::Rezultat r = operatii::booleana(op, l.forme, *l.calc);
@@ -128,6 +154,18 @@ void BM_UniuneDreptunghiuri(benchmark::State& st) {
     uniune(st, *l);
 }
 BENCHMARK(BM_UniuneDreptunghiuri)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+void BM_SudarePieptene(benchmark::State& st) {
+    auto l = pieptene();
+    operatie(st, *l, "weld");
+}
+BENCHMARK(BM_SudarePieptene)->Unit(benchmark::kMillisecond);
+
+void BM_UniunePieptene(benchmark::State& st) {
+    auto l = pieptene();
+    uniune(st, *l);
+}
+BENCHMARK(BM_UniunePieptene)->Unit(benchmark::kMillisecond);
 
 void BM_MargineTabla(benchmark::State& st) {
     auto l = tabla();

@@ -162,8 +162,9 @@ class IndexCercuri {
 public:
     explicit IndexCercuri(const Cercuri& cercuri);
     const Cercuri& cercuri() const { return cercuri_; }
-    // The index of the first circle with both ends of the chord a-b on it and
-    // the chord no longer than 1.25 flattening chords of its radius.
+    // The index of the first circle with both ends of the chord a-b on it,
+    // on the band of its own flattening chords too, and the chord no longer
+    // than 1.25 flattening chords of its radius.
     std::optional<std::size_t> cerc_segment(Punct2 a, Punct2 b) const;
     // Calls `f` with the index of every circle whose rim may pass within
     // TOL_CERC of p, in increasing order, until `f` returns true.

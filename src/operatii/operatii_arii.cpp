@@ -4,6 +4,7 @@
 #include "operatii/operatii_intern.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <map>
@@ -167,6 +168,16 @@ std::vector<Grup> _uneste_atinse(const std::vector<const GEOSGeometry*>& pol) {
 
 namespace {
 
+std::atomic<std::size_t> brute_facute{0};
+
+} // namespace
+
+std::size_t intern::refaceri_brute() {
+    return brute_facute.load();
+}
+
+namespace {
+
 // A ring's points as the area stores them, without the closing repeat.
 Puncte fara_repetare(Puncte p) {
     if (p.size() >= 2 && p.front() == p.back()) p.pop_back();
@@ -221,13 +232,14 @@ std::vector<std::vector<char>> atingeri(const IneleGrup& r, bool& vreuna) {
 }
 
 enum class Refacere {
-    arce,       // arcs on the known circles
-    arce_rupte, // the same, kept apart where rings touch
-    brute,      // the area's own vertices
+    arce,        // arcs on the known circles
+    arce_rupte,  // the same, kept apart where rings touch
+    arce_locale, // and straight near where the record was not sound
+    brute,       // the area's own vertices
 };
 
 Varfuri inel_refacut(const Puncte& inel, Refacere mod, const IndexCercuri& index,
-                     const std::vector<char>& fixe) {
+                     const std::vector<char>& fixe, const std::vector<char>& drepte) {
     // The rebuilding is given the ring closed, as the area stores it.
     const auto inchis = [&] {
         Puncte p = inel;
@@ -239,6 +251,8 @@ Varfuri inel_refacut(const Puncte& inel, Refacere mod, const IndexCercuri& index
         return reconstruieste(inchis(), true, index);
     case Refacere::arce_rupte:
         return intern::reconstruieste(inchis(), true, index, fixe);
+    case Refacere::arce_locale:
+        return intern::reconstruieste(inchis(), true, index, fixe, drepte);
     case Refacere::brute:
         break;
     }
@@ -249,23 +263,92 @@ Varfuri inel_refacut(const Puncte& inel, Refacere mod, const IndexCercuri& index
     return v;
 }
 
-// `fixe`, one flag list per ring, is read only to keep arcs apart.
+// `fixe` and `drepte`, one flag list per ring, are read only to keep arcs
+// apart and straight.
 model::FormaPtr inregistrare(const IneleGrup& r, Refacere mod, const IndexCercuri& index,
-                             const std::vector<std::vector<char>>& fixe,
-                             const model::Forma* sablon) {
+                             const std::vector<std::vector<char>>& fixe, const model::Forma* sablon,
+                             const std::vector<std::vector<char>>& drepte = {}) {
     static const std::vector<char> niciunul;
     const auto fix = [&](std::size_t k) -> const std::vector<char>& {
         return k < fixe.size() ? fixe[k] : niciunul;
     };
-    const Varfuri ext = inel_refacut(r.contur, mod, index, fix(0));
+    const auto drept = [&](std::size_t k) -> const std::vector<char>& {
+        return k < drepte.size() ? drepte[k] : niciunul;
+    };
+    const Varfuri ext = inel_refacut(r.contur, mod, index, fix(0), drept(0));
     if (ext.size() < 2) return nullptr;
     std::vector<Varfuri> gauri;
     for (std::size_t k = 0; k < r.gauri.size(); ++k) {
         // Holes keep the direction the area gives them.
-        Varfuri h = inel_refacut(r.gauri[k], mod, index, fix(k + 1));
+        Varfuri h = inel_refacut(r.gauri[k], mod, index, fix(k + 1), drept(k + 1));
         if (h.size() >= 2) gauri.push_back(std::move(h));
     }
     return _polilinie(ext, true, gauri, sablon);
+}
+
+// Where a record is not sound: none when it is; else a point of its rings
+// that GEOS names, or one of its outline.
+std::optional<Punct2> unde_nu_e_sanatoasa(const model::Forma& f) {
+    if (_forma_valida(f)) return std::nullopt;
+    const std::vector<Varfuri> inele = citeste_inele(f);
+    QList<QList<Punct2>> gauri;
+    for (std::size_t i = 1; i < inele.size(); ++i) {
+        const Puncte p = aplatizeaza(inele[i], true);
+        gauri.append(QList<Punct2>(p.begin(), p.end()));
+    }
+    const Puncte c = aplatizeaza(inele.front(), true);
+    const geos::Geometrie p = geos::poligon(QList<Punct2>(c.begin(), c.end()), gauri);
+    char* motiv = nullptr;
+    GEOSGeometry* loc = nullptr;
+    GEOSisValidDetail_r(geos::context(), p.get(), 0, &motiv, &loc);
+    const geos::Geometrie al_meu(loc);
+    if (motiv) GEOSFree_r(geos::context(), motiv);
+    if (loc && !geos::e_gol(loc)) return geos::puncte(loc).front();
+    return c.empty() ? Punct2{} : c.front();
+}
+
+// Flags straight every segment of the group's rings within `raza` of P.
+void drepte_langa(const IneleGrup& r, Punct2 P, double raza,
+                  std::vector<std::vector<char>>& drepte) {
+    drepte.resize(1 + r.gauri.size());
+    for (std::size_t k = 0; k < drepte.size(); ++k) {
+        const Puncte& inel = k == 0 ? r.contur : r.gauri[k - 1];
+        drepte[k].resize(inel.size(), 0);
+        for (std::size_t i = 0; i < inel.size(); ++i)
+            if (geometrie::dist_segment(P.x, P.y, inel[i], inel[(i + 1) % inel.size()]) <= raza)
+                drepte[k][i] = 1;
+    }
+}
+
+// The area's own vertices read back with 4 decimals may run over each
+// other where rings came closer than the rounding: what they read back to
+// is repaired and each of its polygons made a record, checked in turn.
+void bucati_sanatoase(const model::Forma& f, const model::Forma* sablon,
+                      QList<model::FormaPtr>& out, int adancime = 0) {
+    if (adancime >= 2 || _forma_valida(f)) {
+        out.append(std::make_shared<model::Forma>(f));
+        return;
+    }
+    const std::vector<Varfuri> inele = citeste_inele(f);
+    const auto xy = [](const Varfuri& v) {
+        QList<Punct2> p;
+        for (const Punct3& q : v)
+            p.append({q.x, q.y});
+        return p;
+    };
+    QList<QList<Punct2>> gauri;
+    for (std::size_t i = 1; i < inele.size(); ++i)
+        gauri.append(xy(inele[i]));
+    const geos::Geometrie citit = geos::poligon(xy(inele.front()), gauri);
+    const geos::Geometrie reparat = geos::tampon(citit.get(), 0);
+    for (int i = 0; i < geos::numar_membri(reparat.get()); ++i) {
+        const GEOSGeometry* p = geos::membru(reparat.get(), i);
+        if (geos::tip(p) != GEOS_POLYGON || !(geos::arie(p) >= 1e-6)) continue;
+        const IneleGrup r = inele_grup(Grup{_inel_ccw(p), {p}}, false);
+        if (const model::FormaPtr b =
+                inregistrare(r, Refacere::brute, IndexCercuri({}), {}, sablon))
+            bucati_sanatoase(*b, sablon, out, adancime + 1);
+    }
 }
 
 } // namespace
@@ -312,10 +395,30 @@ QList<model::FormaPtr> forme_din_arie(const GEOSGeometry* geom, const Cercuri& c
             const std::vector<std::vector<char>> fixe = atingeri(r, atinge);
             std::vector<Refacere> moduri;
             if (atinge) moduri.push_back(Refacere::arce_rupte);
+            // Straight only near where the record is not sound, wider each time.
+            std::vector<std::vector<char>> drepte;
+            for (double raza = 4 * TOL_CERC; raza < 6; raza *= 4) {
+                model::FormaPtr f2 = f;
+                for (int pas = 0; pas < 8 && f2; ++pas) {
+                    const std::optional<Punct2> unde = unde_nu_e_sanatoasa(*f2);
+                    if (!unde) {
+                        out.append(std::move(f2));
+                        return;
+                    }
+                    drepte_langa(r, *unde, raza, drepte);
+                    f2 = inregistrare(r, Refacere::arce_locale, index, fixe, sablon, drepte);
+                }
+            }
             if (g.membri.size() == 1) moduri.push_back(Refacere::brute);
             for (const Refacere mod : moduri) {
                 f = inregistrare(r, mod, index, fixe, sablon);
-                if (f && (mod == Refacere::brute || _forma_valida(*f))) {
+                if (!f) continue;
+                if (mod == Refacere::brute) {
+                    ++brute_facute;
+                    bucati_sanatoase(*f, sablon, out);
+                    return;
+                }
+                if (_forma_valida(*f)) {
                     out.append(std::move(f));
                     return;
                 }

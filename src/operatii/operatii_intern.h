@@ -26,15 +26,29 @@ inline bool finit(Punct2 p) {
 }
 bool finite(const Puncte& pts);
 
+// p lies on the chords that flatten c: on the circle or inside it by at
+// most their sagitta, TOL_CORDA, give or take rounding.
+bool pe_coarde(Punct2 p, const Cerc& c);
+
 // The polyline record over the box of the vertex list and its holes, never a
 // rectangle record.
 model::FormaPtr polilinie_pe_cutie(const Varfuri& varfuri, bool inchis,
                                    const std::vector<Varfuri>& inele, const model::Forma* sablon);
 
 // `reconstruieste` keeping a vertex at every point whose flag in `fixe` (one
-// per point) is set: no arc runs over it and the clean-up drops none.
+// per point) is set: no arc runs over it and the clean-up drops none; and
+// the segments flagged in `drepte` (from the point of the same place) kept
+// straight.
 Varfuri reconstruieste(const Puncte& pts, bool inchis, const IndexCercuri& cercuri_cunoscute,
-                       const std::vector<char>& fixe);
+                       const std::vector<char>& fixe, const std::vector<char>& drepte = {});
+
+// A record's rings read back as the pass reads them: texts parsed, the box
+// corner of its points put at ("x", "y"); outline first.
+std::vector<Varfuri> citeste_inele(const model::Forma& f);
+
+// How many records so far fell back to the area's own vertices, in every
+// thread: the last resort, which loses the arcs.
+std::size_t refaceri_brute();
 
 // Runs `f`; a failed GEOS call becomes the engine's refusal with GEOS's text.
 template <typename F> auto cu_geos(F&& f) -> decltype(f()) {

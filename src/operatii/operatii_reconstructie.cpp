@@ -140,6 +140,15 @@ bool departe_de_cerc(Punct2 p, const Cerc& c) {
 
 } // namespace
 
+// Near a crossing or a touching point the chords of another circle, and a
+// side tangent to c, come within TOL_CERC of c; their points off the band of
+// c's own chords are not c's, and an arc on c over them would leave c.
+bool intern::pe_coarde(Punct2 p, const Cerc& c) {
+    const double e = 1e-7 + 1e-12 * (std::abs(c.cx) + std::abs(c.cy) + c.r);
+    const double d = std::hypot(p.x - c.cx, p.y - c.cy) - c.r;
+    return d <= e && d >= -(TOL_CORDA + e);
+}
+
 std::optional<std::size_t> IndexCercuri::cerc_segment(Punct2 a, Punct2 b) const {
     const double coarda = std::hypot(a.x - b.x, a.y - b.y);
     std::optional<std::size_t> gasit;
@@ -147,7 +156,8 @@ std::optional<std::size_t> IndexCercuri::cerc_segment(Punct2 a, Punct2 b) const 
         const Cerc& c = cercuri_[i];
         if (departe_de_cerc(a, c)) return false;
         if (_pe_cerc(a, c) && _pe_cerc(b, c) &&
-            coarda <= 2.5 * c.r * std::sin(_pas(c.r) / 2) + 1e-6) {
+            coarda <= 2.5 * c.r * std::sin(_pas(c.r) / 2) + 1e-6 && pe_coarde(a, c) &&
+            pe_coarde(b, c)) {
             gasit = i;
             return true;
         }
@@ -184,7 +194,7 @@ Punct2 xy(const Punct3& v) {
 namespace {
 
 Varfuri reface(const Puncte& intrare, bool inchis, const IndexCercuri& index,
-               const std::vector<char>* fixe) {
+               const std::vector<char>* fixe, const std::vector<char>* fara_arc = nullptr) {
     Puncte pts = intrare;
     if (inchis && pts.size() >= 2 &&
         std::hypot(pts.front().x - pts.back().x, pts.front().y - pts.back().y) < 1e-9)
@@ -196,7 +206,8 @@ Varfuri reface(const Puncte& intrare, bool inchis, const IndexCercuri& index,
     const Cercuri& cercuri = index.cercuri();
     std::vector<const Cerc*> pe(nseg, nullptr);
     for (std::size_t i = 0; i < nseg; ++i)
-        if (const auto c = index.cerc_segment(pts[i], pts[(i + 1) % n])) pe[i] = &cercuri[*c];
+        if (!(fara_arc && i < fara_arc->size() && (*fara_arc)[i]))
+            if (const auto c = index.cerc_segment(pts[i], pts[(i + 1) % n])) pe[i] = &cercuri[*c];
 
     // A closed chain starts where an arc starts, so that no arc is cut at the seam.
     std::size_t start = 0;
@@ -216,29 +227,18 @@ Varfuri reface(const Puncte& intrare, bool inchis, const IndexCercuri& index,
             u += intoarceri[m - k];
         return u;
     };
-    // Whether the arc that turns by u from the start of segment `de_la` to
-    // the end of `pana_la` follows their chords: every chord turns its way
-    // about the circle, the chain bows to the arc's side, and no point lies
-    // off the arc's own circle by more than two chord tolerances. Where two
-    // circles nearly touch, chords of one lie within TOL_CERC of the other.
-    const auto urmeaza = [&](std::size_t de_la, std::size_t pana_la, std::size_t k, double u) {
-        const Punct2 a = pts[ordine(de_la)], b = pts[(ordine(pana_la) + 1) % n];
+    // Whether the chain from the start of segment `de_la` to the end of
+    // `pana_la` bows to the side of the arc that turns by u. Every point of
+    // the run lies on the circle's chords, so the arc stays on the circle.
+    const auto urmeaza = [&](std::size_t de_la, std::size_t pana_la, double u) {
+        const Punct2 a = pts[ordine(de_la)];
         double arie = 0;
         for (std::size_t m = de_la; m <= pana_la; ++m) {
             const std::size_t s = ordine(m);
             const Punct2 p = pts[s], q = pts[(s + 1) % n];
-            if (intoarceri[m - k] * u < 0) return false;
             arie += (p.x - a.x) * (q.y - a.y) - (q.x - a.x) * (p.y - a.y);
         }
-        if (arie * u < 0) return false;
-        if (std::hypot(b.x - a.x, b.y - a.y) < 1e-12 || std::abs(u) < 1e-12) return true;
-        const geometrie::ArcBulge arc = geometrie::_bulge_arc(a, b, std::tan(u / 4));
-        for (std::size_t m = de_la + 1; m <= pana_la; ++m) {
-            const Punct2 p = pts[ordine(m)];
-            if (!(std::abs(std::hypot(p.x - arc.cx, p.y - arc.cy) - arc.r) <= 2 * TOL_CORDA))
-                return false;
-        }
-        return true;
+        return arie * u >= 0;
     };
 
     Varfuri rez;
@@ -246,6 +246,29 @@ Varfuri reface(const Puncte& intrare, bool inchis, const IndexCercuri& index,
     const auto pune = [&](Punct3 v, std::size_t i) {
         rez.push_back(v);
         rez_fix.push_back(fix(i) ? 1 : 0);
+    };
+    const auto drepte = [&](std::size_t de_la, std::size_t pana_la) {
+        for (std::size_t m = de_la; m <= pana_la; ++m)
+            pune({pts[ordine(m)].x, pts[ordine(m)].y, 0.0}, ordine(m));
+    };
+    // The arc, or two, of the segments de_la … pana_la of the run from k.
+    const auto arce = [&](std::size_t de_la, std::size_t pana_la, std::size_t k) {
+        const double u = unghi(de_la, pana_la, k);
+        const bool doua = std::abs(u) > radiani(270);
+        const std::size_t mij = (de_la + pana_la + 1) / 2;
+        const double u1 = doua ? unghi(de_la, mij - 1, k) : u;
+        const double u2 = doua ? unghi(mij, pana_la, k) : 0;
+        const Punct2 a = pts[ordine(de_la)];
+        if (!(doua ? urmeaza(de_la, mij - 1, u1) && urmeaza(mij, pana_la, u2)
+                   : urmeaza(de_la, pana_la, u))) {
+            drepte(de_la, pana_la);
+        } else if (doua) {
+            const Punct2 b = pts[ordine(mij)];
+            pune({a.x, a.y, std::tan(u1 / 4)}, ordine(de_la));
+            pune({b.x, b.y, std::tan(u2 / 4)}, ordine(mij));
+        } else {
+            pune({a.x, a.y, std::tan(u / 4)}, ordine(de_la));
+        }
     };
     for (std::size_t k = 0; k < nseg;) {
         const std::size_t i = ordine(k);
@@ -264,21 +287,18 @@ Varfuri reface(const Puncte& intrare, bool inchis, const IndexCercuri& index,
             const std::size_t s = ordine(m);
             intoarceri.push_back(intoarcere(pts[s], pts[(s + 1) % n], *c));
         }
+        // A chord that turns against the run (the chain doubling back at a
+        // notch or a spike) stays straight, and the arcs on either side of it
+        // keep their own vertices.
         const double u = unghi(k, j, k);
-        const bool doua = std::abs(u) > radiani(270);
-        const std::size_t mij = (k + j + 1) / 2;
-        const double u1 = doua ? unghi(k, mij - 1, k) : u, u2 = doua ? unghi(mij, j, k) : 0;
-        if (!(doua ? urmeaza(k, mij - 1, k, u1) && urmeaza(mij, j, k, u2) : urmeaza(k, j, k, u))) {
-            // The chords stay as they are.
-            for (std::size_t m = k; m <= j; ++m)
-                pune({pts[ordine(m)].x, pts[ordine(m)].y, 0.0}, ordine(m));
-        } else if (doua) {
-            const Punct2 b = pts[ordine(mij)];
-            pune({a.x, a.y, std::tan(u1 / 4)}, i);
-            pune({b.x, b.y, std::tan(u2 / 4)}, ordine(mij));
-        } else {
-            pune({a.x, a.y, std::tan(u / 4)}, i);
-        }
+        std::size_t de_la = k;
+        for (std::size_t m = k; m <= j; ++m)
+            if (intoarceri[m - k] * u < 0) {
+                if (m > de_la) arce(de_la, m - 1, k);
+                drepte(m, m);
+                de_la = m + 1;
+            }
+        if (de_la <= j) arce(de_la, j, k);
         k = j + 1;
     }
     if (!inchis) pune({pts.back().x, pts.back().y, 0.0}, n - 1);
@@ -318,8 +338,8 @@ Varfuri reconstruieste(const Puncte& pts, bool inchis, const IndexCercuri& index
 namespace intern {
 
 Varfuri reconstruieste(const Puncte& pts, bool inchis, const IndexCercuri& index,
-                       const std::vector<char>& fixe) {
-    return reface(pts, inchis, index, &fixe);
+                       const std::vector<char>& fixe, const std::vector<char>& drepte) {
+    return reface(pts, inchis, index, &fixe, &drepte);
 }
 
 } // namespace intern

@@ -7,10 +7,13 @@
 #include "baza/numere.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <unordered_map>
 
 namespace operatii {
 
@@ -31,56 +34,36 @@ double arie_dubla(const Puncte& r) {
     return s;
 }
 
-// The edge a-b's share of the winding number about p.
-int trecere(Punct2 a, Punct2 b, Punct2 p) {
-    const double stanga = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
-    if (a.y <= p.y) return b.y > p.y && stanga > 0 ? 1 : 0;
-    return b.y <= p.y && stanga < 0 ? -1 : 0;
+// A segment by its two ends in a fixed order, compared exactly: the noded
+// edges and the faces' rings share their coordinates.
+struct Cheie {
+    std::uint64_t x0, y0, x1, y1;
+    bool operator==(const Cheie&) const = default;
+};
+
+struct DispersieCheie {
+    std::size_t operator()(const Cheie& k) const {
+        std::uint64_t h = 0x9e3779b97f4a7c15ull;
+        for (const std::uint64_t v : {k.x0, k.y0, k.x1, k.y1})
+            h = (h ^ v) * 0x100000001b3ull + (h >> 29);
+        return static_cast<std::size_t>(h);
+    }
+};
+
+// The key of p-q, and whether p-q runs in the key's direction.
+Cheie cheie(Punct2 p, Punct2 q, bool& inainte) {
+    inainte = p.x < q.x || (p.x == q.x && p.y < q.y);
+    const Punct2 a = inainte ? p : q, b = inainte ? q : p;
+    return {std::bit_cast<std::uint64_t>(a.x + 0.0), std::bit_cast<std::uint64_t>(a.y + 0.0),
+            std::bit_cast<std::uint64_t>(b.x + 0.0), std::bit_cast<std::uint64_t>(b.y + 0.0)};
 }
 
-int infasurare(const Puncte& r, Punct2 p) {
-    int w = 0;
-    for (std::size_t i = 0; i < r.size(); ++i)
-        w += trecere(r[i], r[(i + 1) % r.size()], p);
-    return w;
-}
-
-// The edges of a ring sorted into horizontal bands: the winding number about
-// a point reads only the edges of its band.
-class Benzi {
-public:
-    explicit Benzi(const Puncte& r) : r_(r) {
-        const auto [jos, sus] = std::minmax_element(
-            r.begin(), r.end(), [](const Punct2& a, const Punct2& b) { return a.y < b.y; });
-        y0_ = jos->y;
-        y1_ = sus->y;
-        const std::size_t n = std::max<std::size_t>(1, r.size() / 4);
-        h_ = (y1_ - y0_) / static_cast<double>(n);
-        benzi_.resize(n);
-        for (std::size_t i = 0; i < r.size(); ++i) {
-            const Punct2 a = r[i], b = r[(i + 1) % r.size()];
-            const std::size_t k0 = banda(std::min(a.y, b.y)), k1 = banda(std::max(a.y, b.y));
-            for (std::size_t k = k0; k <= k1; ++k)
-                benzi_[k].push_back(static_cast<std::uint32_t>(i));
-        }
-    }
-    int infasurare(Punct2 p) const {
-        if (!(p.y >= y0_ && p.y <= y1_)) return 0;
-        int w = 0;
-        for (std::uint32_t i : benzi_[banda(p.y)])
-            w += trecere(r_[i], r_[(i + 1) % r_.size()], p);
-        return w;
-    }
-
-private:
-    const Puncte& r_;
-    double y0_ = 0, y1_ = 0, h_ = 0;
-    std::vector<std::vector<std::uint32_t>> benzi_;
-    std::size_t banda(double y) const {
-        if (!(h_ > 0)) return 0;
-        const double k = std::floor((y - y0_) / h_);
-        return static_cast<std::size_t>(std::clamp(k, 0.0, static_cast<double>(benzi_.size() - 1)));
-    }
+// One noded edge: the faces on its left and right in the key's direction
+// (-1: none, the outside), and how the outline's winding and the count of
+// holes about a point step from its right to its left.
+struct Latura {
+    int stanga = -1, dreapta = -1;
+    int contur = 0, gauri = 0;
 };
 
 geos::Geometrie linie_inchisa(const Puncte& r) {
@@ -94,9 +77,167 @@ double lungime_sau_0(GEOSGeometry* g) {
     return g ? geos::lungime(g) : 0.0;
 }
 
+} // namespace
+
+bool _inele_valide(const Puncte& contur, const std::vector<Puncte>& gauri) {
+    if (contur.size() < 3 || !finite(contur) || !(arie_dubla(contur) > 0)) return false;
+    for (const Puncte& g : gauri)
+        if (g.size() < 3 || !finite(g)) return false;
+    return cu_geos([&] {
+        {
+            // A valid polygon is sound; only rings that touch themselves or
+            // cross by a hair need the faces.
+            QList<QList<Punct2>> qg;
+            for (const Puncte& g : gauri)
+                qg.append(QList<Punct2>(g.begin(), g.end()));
+            const geos::Geometrie p =
+                geos::poligon(QList<Punct2>(contur.begin(), contur.end()), qg);
+            if (geos::e_valid(p.get())) return true;
+        }
+        GEOSContextHandle_t h = geos::context();
+        std::vector<geos::Geometrie> linii;
+        linii.push_back(linie_inchisa(contur));
+        for (const Puncte& g : gauri)
+            linii.push_back(linie_inchisa(g));
+        const geos::Geometrie toate = geos::multilinie(std::move(linii));
+        const geos::Geometrie nodate = geos::verifica(GEOSNode_r(h, toate.get()));
+        // The noding keeps once what runs over itself: rings running along
+        // each other, or one along itself, for more than a touch.
+        if (geos::lungime(toate.get()) - geos::lungime(nodate.get()) > 2 * TOL_ATINS) return false;
+        GEOSGeometry *taieturi = nullptr, *capete = nullptr, *rele = nullptr;
+        const geos::Geometrie fete =
+            geos::verifica(GEOSPolygonize_full_r(h, nodate.get(), &taieturi, &capete, &rele));
+        // An edge with the same face on both sides is a cut into the cover.
+        if (lungime_sau_0(taieturi) + lungime_sau_0(capete) + lungime_sau_0(rele) > TOL_ATINS)
+            return false;
+
+        // The faces' windings read across the noded edges from 0 outside:
+        // no ray is cast, every edge is met a few times.
+        const int n = geos::numar_membri(fete.get());
+        std::unordered_map<Cheie, Latura, DispersieCheie> laturi;
+        for (int i = 0; i < n; ++i) {
+            const GEOSGeometry* fata = geos::membru(fete.get(), i);
+            if (geos::e_gol(fata)) continue;
+            for (int k = -1; k < geos::numar_gauri(fata); ++k) {
+                const std::vector<Punct2> r =
+                    geos::puncte(k < 0 ? geos::exterior(fata) : geos::gaura(fata, k));
+                if (r.size() < 4) continue;
+                // The face lies left of its shell run counter-clockwise and
+                // of its holes run clockwise.
+                const bool la_stanga = (k < 0) == (arie_dubla(r) > 0);
+                for (std::size_t j = 0; j + 1 < r.size(); ++j) {
+                    bool inainte = false;
+                    Latura& l = laturi[cheie(r[j], r[j + 1], inainte)];
+                    (la_stanga == inainte ? l.stanga : l.dreapta) = i;
+                }
+            }
+        }
+        // Which ring each noded edge runs along, and which way.
+        std::vector<const Puncte*> inele{&contur};
+        std::vector<int> sens{1};
+        for (const Puncte& g : gauri) {
+            inele.push_back(&g);
+            sens.push_back(arie_dubla(g) > 0 ? 1 : -1);
+        }
+        geos::ArboreSTR muchii;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> care;
+        for (std::size_t k = 0; k < inele.size(); ++k) {
+            const Puncte& r = *inele[k];
+            for (std::size_t j = 0; j < r.size(); ++j) {
+                const Punct2 a = r[j], b = r[(j + 1) % r.size()];
+                muchii.adauga({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                               std::max(a.y, b.y)},
+                              care.size());
+                care.push_back({static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(j)});
+            }
+        }
+        for (int i = 0; i < geos::numar_membri(nodate.get()); ++i) {
+            const std::vector<Punct2> bucata = geos::puncte(geos::membru(nodate.get(), i));
+            for (std::size_t j = 0; j + 1 < bucata.size(); ++j) {
+                const Punct2 p = bucata[j], q = bucata[j + 1];
+                bool inainte = false;
+                const auto it = laturi.find(cheie(p, q, inainte));
+                if (it == laturi.end()) continue;
+                const Punct2 m{(p.x + q.x) / 2, (p.y + q.y) / 2};
+                const double e = 1e-9 * (1 + std::abs(m.x) + std::abs(m.y));
+                double cea_mai = std::numeric_limits<double>::infinity();
+                std::size_t gasita = SIZE_MAX;
+                muchii.cauta({m.x - e, m.y - e, m.x + e, m.y + e}, [&](std::size_t c) {
+                    const Puncte& r = *inele[care[c].first];
+                    const Punct2 a = r[care[c].second], b = r[(care[c].second + 1) % r.size()];
+                    const double d = geometrie::dist_segment(m.x, m.y, a, b);
+                    if (d < cea_mai) {
+                        cea_mai = d;
+                        gasita = c;
+                    }
+                });
+                if (gasita == SIZE_MAX) continue;
+                const std::size_t k = care[gasita].first;
+                const Puncte& r = *inele[k];
+                const Punct2 a = r[care[gasita].second],
+                             b = r[(care[gasita].second + 1) % r.size()];
+                const int pas =
+                    ((q.x - p.x) * (b.x - a.x) + (q.y - p.y) * (b.y - a.y) > 0) == inainte ? 1 : -1;
+                if (k == 0)
+                    it->second.contur += pas;
+                else
+                    it->second.gauri += pas * sens[k];
+            }
+        }
+        // From the outside (node n) across every edge.
+        struct Vecin {
+            int fata, contur, gauri;
+        };
+        std::vector<std::vector<Vecin>> vecini(static_cast<std::size_t>(n) + 1);
+        const auto nod = [&](int f) { return static_cast<std::size_t>(f < 0 ? n : f); };
+        for (const auto& [k, l] : laturi) {
+            if (l.stanga == l.dreapta) continue;
+            vecini[nod(l.stanga)].push_back(
+                {static_cast<int>(nod(l.dreapta)), -l.contur, -l.gauri});
+            vecini[nod(l.dreapta)].push_back({static_cast<int>(nod(l.stanga)), l.contur, l.gauri});
+        }
+        std::vector<std::pair<int, int>> w(static_cast<std::size_t>(n) + 1);
+        std::vector<char> vazut(static_cast<std::size_t>(n) + 1, 0),
+            rea(static_cast<std::size_t>(n), 0);
+        std::vector<std::size_t> coada{static_cast<std::size_t>(n)};
+        vazut[static_cast<std::size_t>(n)] = 1;
+        for (std::size_t c = 0; c < coada.size(); ++c) {
+            const std::size_t f = coada[c];
+            for (const Vecin& v : vecini[f]) {
+                const std::pair<int, int> x{w[f].first + v.contur, w[f].second + v.gauri};
+                const auto g = static_cast<std::size_t>(v.fata);
+                if (!vazut[g]) {
+                    vazut[g] = 1;
+                    w[g] = x;
+                    coada.push_back(g);
+                } else if (w[g] != x && g < static_cast<std::size_t>(n)) {
+                    rea[g] = 1; // two windings: rings crossing by a hair
+                }
+            }
+        }
+        std::vector<geos::Geometrie> rele_fete;
+        for (int i = 0; i < n; ++i) {
+            const GEOSGeometry* fata = geos::membru(fete.get(), i);
+            if (geos::e_gol(fata)) continue;
+            const auto f = static_cast<std::size_t>(i);
+            const auto [wc, wg] = w[f];
+            if (!vazut[f] || rea[f] || (wc != 0 && wc != 1) || (wg != 0 && wg != 1) ||
+                (wg == 1 && wc != 1))
+                rele_fete.push_back(geos::clona(fata));
+        }
+        if (rele_fete.empty()) return true;
+        // Faces wound wrongly but thinner than the tolerance are rounding.
+        std::vector<const GEOSGeometry*> r;
+        for (const geos::Geometrie& f : rele_fete)
+            r.push_back(f.get());
+        const geos::Geometrie u = geos::uniune(r);
+        return geos::e_gol(geos::tampon(u.get(), -LATIME_ATINGERE, 4).get());
+    });
+}
+
 // The record read back as the pass reads it: texts parsed, the box corner of
 // its points put at ("x", "y").
-std::vector<Varfuri> citeste_inele(const model::Forma& f) {
+std::vector<Varfuri> intern::citeste_inele(const model::Forma& f) {
     const auto nr = [](const QString& t) {
         // The texts are written as plain short numbers: read without a copy
         // on the heap, longer or other texts by the general reader.
@@ -133,77 +274,6 @@ std::vector<Varfuri> citeste_inele(const model::Forma& f) {
             p.y += dy;
         }
     return inele;
-}
-
-} // namespace
-
-bool _inele_valide(const Puncte& contur, const std::vector<Puncte>& gauri) {
-    if (contur.size() < 3 || !finite(contur) || !(arie_dubla(contur) > 0)) return false;
-    for (const Puncte& g : gauri)
-        if (g.size() < 3 || !finite(g)) return false;
-    return cu_geos([&] {
-        {
-            // A valid polygon is sound; only rings that touch themselves or
-            // cross by a hair need the faces.
-            QList<QList<Punct2>> qg;
-            for (const Puncte& g : gauri)
-                qg.append(QList<Punct2>(g.begin(), g.end()));
-            const geos::Geometrie p =
-                geos::poligon(QList<Punct2>(contur.begin(), contur.end()), qg);
-            if (geos::e_valid(p.get())) return true;
-        }
-        GEOSContextHandle_t h = geos::context();
-        std::vector<geos::Geometrie> linii;
-        linii.push_back(linie_inchisa(contur));
-        for (const Puncte& g : gauri)
-            linii.push_back(linie_inchisa(g));
-        const geos::Geometrie toate = geos::multilinie(std::move(linii));
-        const geos::Geometrie nodate = geos::verifica(GEOSNode_r(h, toate.get()));
-        GEOSGeometry *taieturi = nullptr, *capete = nullptr, *rele = nullptr;
-        const geos::Geometrie fete =
-            geos::verifica(GEOSPolygonize_full_r(h, nodate.get(), &taieturi, &capete, &rele));
-        // An edge with the same face on both sides is a cut into the cover.
-        if (lungime_sau_0(taieturi) + lungime_sau_0(capete) + lungime_sau_0(rele) > TOL_ATINS)
-            return false;
-
-        const Benzi benzi(contur);
-        geos::ArboreSTR arbore;
-        for (std::size_t k = 0; k < gauri.size(); ++k) {
-            geos::Anvelopa a{gauri[k][0].x, gauri[k][0].y, gauri[k][0].x, gauri[k][0].y};
-            for (const Punct2& q : gauri[k])
-                a = {std::min(a.xmin, q.x), std::min(a.ymin, q.y), std::max(a.xmax, q.x),
-                     std::max(a.ymax, q.y)};
-            arbore.adauga(a, k);
-        }
-        std::vector<geos::Geometrie> rele_fete;
-        const int n = geos::numar_membri(fete.get());
-        for (int i = 0; i < n; ++i) {
-            const GEOSGeometry* fata = geos::membru(fete.get(), i);
-            if (geos::e_gol(fata)) continue;
-            const geos::Geometrie punct = geos::verifica(GEOSPointOnSurface_r(h, fata));
-            if (geos::e_gol(punct.get())) continue;
-            const std::vector<Punct2> pp = geos::puncte(punct.get());
-            const Punct2 p = pp.front();
-            const int w = benzi.infasurare(p);
-            bool rea = w != 0 && w != 1;
-            int in_gauri = 0;
-            if (!gauri.empty())
-                arbore.cauta({p.x, p.y, p.x, p.y}, [&](std::size_t k) {
-                    const int wg = infasurare(gauri[k], p);
-                    if (wg != 0) ++in_gauri;
-                    if (wg > 1 || wg < -1) rea = true;
-                });
-            if (in_gauri > 1 || (in_gauri == 1 && w != 1)) rea = true;
-            if (rea) rele_fete.push_back(geos::clona(fata));
-        }
-        if (rele_fete.empty()) return true;
-        // Faces wound wrongly but thinner than the tolerance are rounding.
-        std::vector<const GEOSGeometry*> r;
-        for (const geos::Geometrie& f : rele_fete)
-            r.push_back(f.get());
-        const geos::Geometrie u = geos::uniune(r);
-        return geos::e_gol(geos::tampon(u.get(), -LATIME_ATINGERE, 4).get());
-    });
 }
 
 bool _forma_valida(const model::Forma& f) {
