@@ -856,6 +856,7 @@ FormaPtr Forma::from_dict(const Json& d) {
     f.imagine = optional("imagine");
     if (const Json* r = membru(d, "img_rot")) f.img_rot = sferturi(*r, nume);
     if (const Json* o = membru(d, "img_ogl")) f.img_ogl = adevarat(*o);
+    verifica_text(f);
     return std::make_shared<Forma>(std::move(f));
 }
 
@@ -1487,6 +1488,20 @@ Document Document::copie() const {
 }
 
 namespace intern {
+void verifica_text(const DateForma& f) {
+    // Counted in characters, not UTF-16 units: a pair is one.
+    if (f.text.size() <= MAX_CARACTERE_TEXT) return;
+    qsizetype n = 0;
+    for (const QChar c : f.text)
+        n += c.isLowSurrogate() ? 0 : 1;
+    if (n <= MAX_CARACTERE_TEXT) return;
+    throw EroareTextLung(tr("The text of the shape \"{nume}\" holds {n:,} characters; a text "
+                            "holds at most {max:,}.",
+                            {{"nume", f.nume.left(80)},
+                             {"n", static_cast<long long>(n)},
+                             {"max", static_cast<long long>(MAX_CARACTERE_TEXT)}}));
+}
+
 int rot4(int r) {
     return static_cast<int>(numere::mod(int64_t{r}, int64_t{4}));
 }
