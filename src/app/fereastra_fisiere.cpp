@@ -299,10 +299,19 @@ void Fereastra::_spune_redenumite(const QString& fisier) {
 
 void Fereastra::_miniatura_dupa_pictare(const QString& cale) {
     recente::adauga(cale);
-    // Painting the thumbnail costs about what the canvas's first paint does:
-    // the drawing shows first. The pass and its drawing are held meanwhile.
-    new DupaPictare(plansa, [cale, doc = ed->doc, calc = ed->calc] {
-        recente::pune_miniatura(cale, *doc, calc.get());
+    // Painting the thumbnail costs what the canvas's first paint does, and
+    // far more for many copies (an array of texts, a second on the window's
+    // thread): the drawing shows first, then a copy of it is painted on a
+    // thread of its own, with the pass that was shown.
+    new DupaPictare(plansa, [this, cale, doc = ed->doc, calc = ed->calc] {
+        auto copie = std::make_shared<const model::Document>(doc->copie());
+        if (!_fir_miniaturi) {
+            _fir_miniaturi = std::make_unique<QThreadPool>();
+            _fir_miniaturi->setMaxThreadCount(1);
+        }
+        _fir_miniaturi->start([cale, copie = std::move(copie), calc] {
+            recente::pune_miniatura(cale, *copie, calc.get());
+        });
     });
 }
 

@@ -1,13 +1,16 @@
 // A large drawing opened from the real window: read on a worker under the
 // progress line while the window goes on answering, its Cancel leaving the
-// open drawing as it was, and a text past the limit refused in words.
+// open drawing as it was, a text past the limit refused in words, and a
+// costly thumbnail painted off the window's thread.
 
 #include "ajutor.h"
 
 #include "comenzi/lucru.h"
+#include "start/recente.h"
 
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QImage>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -129,6 +132,50 @@ TEST_F(DeschidereMare, CancelWhileReadingLeavesTheDrawingAsItWas) {
     EXPECT_GT(batai, 1) << "the window stood still while the file was read";
     EXPECT_EQ(ed().doc->forme.size(), 150'000);
     EXPECT_EQ(ed().cale, cale);
+}
+
+// A text in 100 x 100 copies: the drawing shows, and the recent list's
+// thumbnail, whose paint costs far more than the canvas's, is painted while
+// the window goes on with its events.
+TEST_F(DeschidereMare, TheThumbnailOfAnArrayOfTextsIsPaintedWhileTheWindowAnswers) {
+    const QString cale = acasa.filePath("matrice.quilv");
+    {
+        editor::Editor e;
+        auto t = std::make_shared<model::Forma>(
+            "T1", model::TEXT, "CONTUR",
+            model::Campuri{{"x", "0"}, {"y", "0"}, {"h", "5"}, {"nx", "100"}, {"ny", "100"},
+                           {"px", "40"}, {"py", "10"}});
+        t->text = "Quilvane 123";
+        e.adauga_forma(t);
+        e.salveaza(cale);
+    }
+    const QString m = recente::_cale_miniatura(cale);
+    // Ticks of the window's own clock after the canvas painted the drawing
+    // and before the thumbnail was in place.
+    int pictat = 0, batai_dupa = 0;
+    struct Paza : QObject {
+        int* pictat;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++*pictat;
+            return false;
+        }
+    } paza;
+    paza.pictat = &pictat;
+    f->plansa->installEventFilter(&paza);
+    QTimer ceas;
+    ceas.setInterval(1);
+    QObject::connect(&ceas, &QTimer::timeout, [&] {
+        if (pictat > 0 && !QFile::exists(m)) ++batai_dupa;
+    });
+    ceas.start();
+    de_deschis = cale;
+    focus_plansa();
+    QTest::keyClick(f->plansa, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(critice.empty());
+    EXPECT_EQ(ed().cale, cale);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(m); }, 60000));
+    EXPECT_GT(batai_dupa, 20) << "the window stood still while the thumbnail was painted";
+    EXPECT_FALSE(QImage(m).isNull());
 }
 
 } // namespace
