@@ -372,6 +372,7 @@ template <class Baza> void CasetaRefuz<Baza>::_spune(const QString& motiv) {
             l->arata(motiv);
             // The window leaves the keys here for mending, as in a cell.
             marcheaza_refuz(this, motiv);
+            return;
         }
     } else {
         if (!eticheta_) eticheta_ = eticheta_langa(this);
