@@ -856,7 +856,6 @@ FormaPtr Forma::from_dict(const Json& d) {
     f.imagine = optional("imagine");
     if (const Json* r = membru(d, "img_rot")) f.img_rot = sferturi(*r, nume);
     if (const Json* o = membru(d, "img_ogl")) f.img_ogl = adevarat(*o);
-    verifica_text(f);
     return std::make_shared<Forma>(std::move(f));
 }
 

@@ -589,8 +589,12 @@ std::optional<Document> citeste_text(QByteArrayView text,
     Cititor c(t);
     Json j = c.document();
     if (progres && !progres(0.9)) return std::nullopt;
-    return cu_versiunea_scrisa(Document::from_dict(DateDocument::din_fisier(std::move(j))),
-                               c.versiune());
+    Document d = Document::from_dict(DateDocument::din_fisier(std::move(j)));
+    // Checked here, not in every reading of an entry: an undo rebuilds
+    // entries too, of texts the editor made, and must not fail on them.
+    for (const FormaPtr& f : d.forme)
+        verifica_text(*f);
+    return cu_versiunea_scrisa(std::move(d), c.versiune());
 }
 
 Document citeste_text(QByteArrayView text) {

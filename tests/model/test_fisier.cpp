@@ -664,3 +664,16 @@ TEST(Fisier, CitireaOpritaNuDaNimic) {
                                 [](double f) { return f >= 0 && f <= 1; }));
     }
 }
+
+// The limit is the file's: a snapshot of a long text the editor made (an
+// import, say) reads back, as undo rebuilds it.
+TEST(Fisier, UnTextLungDinEditorSeRefaceDinInstantaneu) {
+    Document d;
+    auto t = std::make_shared<Forma>("T1", TEXT, "CONTUR", Campuri{});
+    t->text = QString(MAX_CARACTERE_TEXT + 1, u'a');
+    d.forme.append(t);
+    const DateDocument s = d.to_dict_memo();
+    Document inapoi = Document::from_dict(s);
+    ASSERT_EQ(inapoi.forme.size(), 1);
+    EXPECT_EQ(inapoi.forme[0]->text.size(), MAX_CARACTERE_TEXT + 1);
+}
