@@ -18,45 +18,20 @@
 #include <QElapsedTimer>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QWindow>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <memory>
 
-#include "comun/pictata.h"
-#include "comun/raspuns.h"
+#include "comun/fereastra_afisata.h"
 #include "schimb/vectorizare_ajutor.h"
 
 namespace {
 
-std::unique_ptr<app::Fereastra> fereastra() {
-    auto f = std::make_unique<app::Fereastra>();
-    f->resize(1600, 1000);
-    f->show();
-    while (!f->windowHandle() || !f->windowHandle()->isExposed())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QCoreApplication::processEvents();
-    return f;
-}
+using bench::asteptare;
+using bench::fereastra_afisata;
 
-// The longest wait of the window's events while `fa` runs and until the
-// canvas has painted after it.
-template <class F> double asteptare(app::Fereastra& f, F fa) {
-    QElapsedTimer ceas;
-    ceas.start();
-    const bench::PauzaEvenimente pauza;
-    bench::PictataOData pictata(f.plansa, ceas);
-    fa();
-    f.plansa->update();
-    while (!pictata.gata)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    // What the paint queued behind it (the thumbnail) still holds the window.
-    QElapsedTimer dupa;
-    dupa.start();
-    while (dupa.elapsed() < 300)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return pauza.cea_mai_lunga();
-}
+// What the paint queues behind it (the thumbnail) would still hold the window.
+constexpr int DUPA_MS = 300;
 
 QString matrice_text(const QString& dir, int n) {
     model::Document d;
@@ -77,8 +52,8 @@ void BM_DeschideMatriceText(benchmark::State& state) {
     const QString cale = matrice_text(dir.path(), static_cast<int>(state.range(0)));
     double cel = 1e300;
     for (auto _ : state) {
-        auto f = fereastra();
-        const double t = asteptare(*f, [&] { f->deschide(cale); });
+        auto f = fereastra_afisata();
+        const double t = asteptare(*f, [&] { f->deschide(cale); }, {}, DUPA_MS);
         cel = std::min(cel, t);
         state.SetIterationTime(t);
         f->ed->modificat = false;
@@ -104,13 +79,13 @@ void BM_PuneTrasate(benchmark::State& state) {
                                                .value();
     double cel = 1e300, pas = 1e300;
     for (auto _ : state) {
-        auto f = fereastra();
+        auto f = fereastra_afisata();
         f->ed->doc->imagini.append(im);
         // Fresh shapes each run, as the trace hands them over.
         QList<model::FormaPtr> noi;
         for (const model::FormaPtr& x : trasate)
             noi.append(std::make_shared<model::Forma>(*x));
-        const double t = asteptare(*f, [&] { f->ed->pune_trasate(0, noi); });
+        const double t = asteptare(*f, [&] { f->ed->pune_trasate(0, noi); }, {}, DUPA_MS);
         cel = std::min(cel, t);
         state.SetIterationTime(t);
         QElapsedTimer c;
