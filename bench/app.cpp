@@ -22,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include "comun/desen_mare.h"
+#include "comun/fereastra_afisata.h"
 #include "comun/pictata.h"
 #include "comun/png_mare.h"
 #include "comun/raspuns.h"
@@ -59,12 +60,7 @@ void BM_Deschide(benchmark::State& state) {
     // their own: a program started on a file has nothing to free meanwhile.
     QThread::msleep(1500);
     for (auto _ : state) {
-        auto f = std::make_unique<app::Fereastra>();
-        f->resize(1600, 1000);
-        f->show();
-        while (!f->windowHandle() || !f->windowHandle()->isExposed())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QCoreApplication::processEvents();
+        auto f = bench::fereastra_afisata();
         QElapsedTimer ceas;
         PictataOData pictata(f->plansa, ceas);
         ceas.start();
@@ -103,15 +99,7 @@ QString poza_mare(const QString& dir) {
 // `pune` places the picture into the shown window `f`; the longest wait
 // until the canvas painted it.
 template <class F> double asteptare(app::Fereastra& f, F pune) {
-    QElapsedTimer ceas;
-    ceas.start();
-    const bench::PauzaEvenimente pauza;
-    PictataOData pictata(f.plansa, ceas, [&f] { return f.ed->doc->imagini.isEmpty(); });
-    pune();
-    f.plansa->update();
-    while (!pictata.gata)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return pauza.cea_mai_lunga();
+    return bench::asteptare(f, pune, [&f] { return f.ed->doc->imagini.isEmpty(); });
 }
 
 void BM_PozaMare(benchmark::State& state) {
@@ -121,15 +109,10 @@ void BM_PozaMare(benchmark::State& state) {
     const bool pe_fir = state.range(0) != 0;
     double cel = 1e300;
     for (auto _ : state) {
-        auto f = std::make_unique<app::Fereastra>();
+        auto f = bench::fereastra_afisata();
         f->dialoguri.deschidere = [&](QWidget*, const QString&, const QString&, const QString&) {
             return cale;
         };
-        f->resize(1600, 1000);
-        f->show();
-        while (!f->windowHandle() || !f->windowHandle()->isExposed())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QCoreApplication::processEvents();
         const double t = asteptare(*f, [&] {
             if (pe_fir)
                 f->pune_imagine();

@@ -30,6 +30,7 @@
 #include <QSettings>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 #include <array>
 #include <functional>
 #include <memory>
@@ -499,6 +500,9 @@ private:
     bool _scrie(const QString& cale, const QString& titlu);
     // The opened drawing's thumbnail, painted once the canvas has shown it.
     void _miniatura_dupa_pictare(const QString& cale);
+    // Where thumbnails are painted, off the window's thread, one at a time;
+    // a window taken down waits for the one under way.
+    std::unique_ptr<QThreadPool> _fir_miniaturi;
 };
 
 } // namespace app

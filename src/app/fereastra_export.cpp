@@ -19,6 +19,9 @@
 #include <QDir>
 #include <QFormLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStandardItemModel>
 #include <QStatusBar>
 #include <algorithm>
 #include <cmath>
@@ -147,6 +150,7 @@ public:
         form_->addRow(info);
         form_->addRow(arata);
         auto* butoane = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        ok_ = butoane->button(QDialogButtonBox::Ok);
         connect(butoane, &QDialogButtonBox::accepted, this, &QDialog::accept);
         connect(butoane, &QDialogButtonBox::rejected, this, &QDialog::reject);
         form_->addRow(butoane);
@@ -173,6 +177,7 @@ public:
         const QString fmt = fel->currentData().toString();
         const bool png = fmt == u"png";
         const bool pe_foi = fmt == u"pdf" && !foaie->currentData().toString().isEmpty();
+        ok_->setEnabled(true);
         form_->setRowVisible(fel, !ext_);
         form_->setRowVisible(dpi, png);
         form_->setRowVisible(transparent, png);
@@ -193,12 +198,12 @@ public:
                 text = unu(r.width()) + QStringLiteral(" x ") + unu(r.height()) +
                        QStringLiteral(" mm");
                 if (png) {
-                    const double k = dpi->currentData().toInt() / 25.4;
-                    const auto px = [k](double l) {
-                        return QString::number(std::max(1.0, std::nearbyint(l * k)), 'f', 0);
-                    };
-                    text += QStringLiteral(" = ") + px(r.width()) + QStringLiteral(" x ") +
-                            px(r.height()) + QStringLiteral(" px");
+                    const QString refuz = ofera_rezolutii(r);
+                    const auto [w, h] = ev::marime_png(r, dpi->currentData().toInt());
+                    const auto px = [](double l) { return QString::fromStdString(numere::fix(l, 0)); };
+                    text += QStringLiteral(" = ") + px(w) + QStringLiteral(" x ") + px(h) +
+                            QStringLiteral(" px");
+                    if (!refuz.isEmpty()) text += u'\n' + refuz;
                 }
                 if (pe_foi) {
                     const ev::Asezare a =
@@ -243,6 +248,29 @@ public:
     }
 
 private:
+    // Only the resolutions whose picture is written are offered, the chosen
+    // one falling to the finest of those; with none, OK is off and the
+    // reason (what the writer would say) is given.
+    QString ofera_rezolutii(const QRectF& r) {
+        auto* m = qobject_cast<QStandardItemModel*>(dpi->model());
+        int cea_mai_fina = -1;
+        for (int i = 0; i < dpi->count(); ++i) {
+            const auto [w, h] = ev::marime_png(r, dpi->itemData(i).toInt());
+            const bool scris = ev::refuz_png(w, h).isEmpty();
+            if (QStandardItem* x = m ? m->item(i) : nullptr) x->setEnabled(scris);
+            if (scris) cea_mai_fina = i;
+        }
+        ok_->setEnabled(cea_mai_fina >= 0);
+        // With none, the least is shown with the writer's words for it.
+        if (std::max(cea_mai_fina, 0) < dpi->currentIndex()) {
+            const QSignalBlocker b(dpi);
+            dpi->setCurrentIndex(std::max(cea_mai_fina, 0));
+        }
+        if (cea_mai_fina >= 0) return {};
+        const auto [w, h] = ev::marime_png(r, dpi->currentData().toInt());
+        return ev::refuz_png(w, h);
+    }
+
     QComboBox* combo(const QString& nume) {
         auto* c = new QComboBox(this);
         c->setObjectName(nume);
@@ -253,6 +281,7 @@ private:
     std::optional<QString> ext_;
     std::optional<QSet<QString>> doar_;
     QFormLayout* form_ = nullptr;
+    QPushButton* ok_ = nullptr;
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "comenzi/cursor.h"
+#include "comenzi/lucru.h"
 
 #include "ajutor/logo.h"
 #include "baza/eroare.h"
@@ -154,11 +155,32 @@ void Fereastra::deschide(const std::optional<QString>& cale_data) {
     const QString deschid =
         limbi::tr("Opening {f}...", {{QStringLiteral("f"), QFileInfo(cale).fileName()}});
     statusBar()->showMessage(deschid);
+    // Below this a drawing reads faster than a progress line would show.
+    constexpr qint64 OCTETI_PE_FIR = qint64{8} << 20;
     try {
-        const CursorAsteptare cursor;
-        // Message and cursor show before the read blocks the window.
-        QCoreApplication::processEvents();
-        ed->deschide(cale);
+        if (editor::Editor::e_fisier_desen(cale) && QFileInfo(cale).size() >= OCTETI_PE_FIR) {
+            // Read on a worker, which leaves the editor alone; taken in under
+            // the same line, so nothing reaches the window half-loaded.
+            using Citit = std::optional<std::shared_ptr<model::Document>>;
+            const std::optional<Citit> r = comenzi::pe_fir(
+                this, limbi::tr("Open"), deschid,
+                [cale](const comenzi::Progres& progres) {
+                    return editor::Editor::citeste_desen(cale, progres);
+                },
+                [this, &cale](Citit& d, const comenzi::Spune&) {
+                    if (d) ed->deschide_citit(cale, std::move(*d));
+                });
+            if (!r || !*r) {
+                statusBar()->showMessage(
+                    limbi::tr("Open stopped: the drawing is as it was."), 12000);
+                return;
+            }
+        } else {
+            const CursorAsteptare cursor;
+            // Message and cursor show before the read blocks the window.
+            QCoreApplication::processEvents();
+            ed->deschide(cale);
+        }
     } catch (const std::exception& e) {
         statusBar()->clearMessage();
         dialoguri.critic(
@@ -277,10 +299,19 @@ void Fereastra::_spune_redenumite(const QString& fisier) {
 
 void Fereastra::_miniatura_dupa_pictare(const QString& cale) {
     recente::adauga(cale);
-    // Painting the thumbnail costs about what the canvas's first paint does:
-    // the drawing shows first. The pass and its drawing are held meanwhile.
-    new DupaPictare(plansa, [cale, doc = ed->doc, calc = ed->calc] {
-        recente::pune_miniatura(cale, *doc, calc.get());
+    // Painting the thumbnail costs what the canvas's first paint does, and
+    // far more for many copies (an array of texts, a second on the window's
+    // thread): the drawing shows first, then a copy of it is painted on a
+    // thread of its own, with the pass that was shown.
+    new DupaPictare(plansa, [this, cale, doc = ed->doc, calc = ed->calc] {
+        auto copie = std::make_shared<const model::Document>(doc->copie());
+        if (!_fir_miniaturi) {
+            _fir_miniaturi = std::make_unique<QThreadPool>();
+            _fir_miniaturi->setMaxThreadCount(1);
+        }
+        _fir_miniaturi->start([cale, copie = std::move(copie), calc] {
+            recente::pune_miniatura(cale, *copie, calc.get());
+        });
     });
 }
 

@@ -1,8 +1,10 @@
 #include "comenzi/caseta_numar.h"
 
+#include "comenzi/celule.h"
 #include "limbi/limbi.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDialog>
@@ -14,11 +16,16 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMainWindow>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
 #include <limits>
 #include <type_traits>
 #include <utility>
@@ -32,6 +39,32 @@ template <class Baza> int zecimale(const Baza& c) {
         return c.decimals();
     else
         return 0;
+}
+
+// A decimal number, in the box's way of writing or the C one, whose value
+// is past a double's: infinite when too large, the least one of its sign
+// when too small to be anything but 0. None for any other text.
+std::optional<double> peste_margini(const QString& t, const QLocale& l) {
+    for (const QLocale& loc : {l, QLocale::c()}) {
+        QString c = t;
+        c.remove(loc.groupSeparator());
+        c.replace(loc.decimalPoint(), QStringLiteral("."));
+        static const QRegularExpression numar(
+            QStringLiteral(R"(\A[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\z)"));
+        if (!numar.match(c).hasMatch()) continue;
+        const std::string a = c.toStdString();
+        const double x = std::strtod(a.c_str(), nullptr);
+        if (std::isinf(x)) return x;
+        const bool negativ = a.front() == '-';
+        const std::string mantisa = a.substr(0, a.find_first_of("eE"));
+        const bool cifra = std::any_of(mantisa.begin(), mantisa.end(),
+                                       [](char d) { return d >= '1' && d <= '9'; });
+        if (x == 0 && cifra) {
+            const double m = std::numeric_limits<double>::denorm_min();
+            return negativ ? -m : m;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -65,6 +98,10 @@ QString CasetaRefuz<Baza>::_motiv(const QString& text, double* valoare) const {
     bool ok = false;
     double v = Baza::locale().toDouble(t, &ok);
     if (!ok) v = QLocale::c().toDouble(t, &ok);
+    // Written as a number, yet beyond what a number holds: Qt says only
+    // that it failed, which would call 1e400 no number.
+    const std::optional<double> peste = ok ? std::nullopt : peste_margini(t, Baza::locale());
+    if (peste) v = *peste;
     if (valoare) *valoare = v;
     const int n = zecimale<Baza>(*this);
     const auto numar = [this, n](double x) {
@@ -86,7 +123,14 @@ QString CasetaRefuz<Baza>::_motiv(const QString& text, double* valoare) const {
     if (t.isEmpty())
         return limbi::tr(
             "The box is empty. Type a number from {min} to {max}; the value stays {v}.", val);
-    if (!ok || !std::isfinite(v))
+    if (peste && std::isinf(v))
+        return v > 0 ? limbi::tr("{text} is too large. Type a number from {min} to {max}; the "
+                                 "value stays {v}.",
+                                 val)
+                     : limbi::tr("{text} is too far below zero. Type a number from {min} to "
+                                 "{max}; the value stays {v}.",
+                                 val);
+    if ((!ok && !peste) || !std::isfinite(v))
         return limbi::tr("\"{text}\" is not a number. Type a number from {min} to {max}; the "
                          "value stays {v}.",
                          val);
@@ -175,6 +219,7 @@ template <class Baza> void CasetaRefuz<Baza>::_citit() {
         inainte_ = Baza::value();
         refuz.clear();
         if (eticheta_) eticheta_->hide();
+        _sfarsit_refuz();
         return;
     }
     refuz = std::exchange(refuz_nou_, QString());
@@ -263,13 +308,72 @@ QLabel* eticheta_langa(QWidget* camp) {
     return e;
 }
 
+bool in_tabel(const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<const QAbstractItemView*>(p)) return true;
+    return false;
+}
+
+// By a box of the main window, whose bars and docks have no row to add:
+// red on a pale ground over what lies below, as under a table's cell, the
+// clicks going through. It goes when the box's edit ends or the box hides.
+class LiniaSubCaseta : public QLabel {
+public:
+    explicit LiniaSubCaseta(QWidget* caseta) : QLabel(caseta->window()), caseta_(caseta) {
+        setObjectName(QStringLiteral("refuz"));
+        setWordWrap(true);
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setStyleSheet(QStringLiteral("QLabel { color: #c0392b; background: #fff4f2; "
+                                     "border: 1px solid #e6b0aa; padding: 2px 4px; }"));
+        caseta->installEventFilter(this);
+        connect(caseta, &QObject::destroyed, this, &QObject::deleteLater);
+    }
+    bool eventFilter(QObject* o, QEvent* ev) override {
+        if (o == caseta_ && (ev->type() == QEvent::FocusOut || ev->type() == QEvent::Hide))
+            hide();
+        return QLabel::eventFilter(o, ev);
+    }
+    void arata(const QString& motiv) {
+        setText(motiv);
+        QWidget* f = parentWidget();
+        const QRect c(caseta_->mapTo(f, QPoint(0, 0)), caseta_->size());
+        const int w = std::min(f->width(), std::max(c.width(), 280));
+        // Measured with the frame and padding its style sheet gives it once polished.
+        ensurePolished();
+        const int h = heightForWidth(w) > 0 ? heightForWidth(w) : sizeHint().height();
+        const int x = std::clamp(c.left(), 0, std::max(0, f->width() - w));
+        // Under the box, or over it where the window ends below.
+        int y = c.bottom() + 1;
+        if (y + h > f->height() && c.top() - h >= 0) y = c.top() - h;
+        setGeometry(x, y, w, h);
+        show();
+        raise();
+    }
+
+private:
+    // Compared in the filter, whose events come also while the box is
+    // taken down; placed by only while it shows.
+    const QWidget* const caseta_;
+};
+
 } // namespace
 
 template <class Baza> void CasetaRefuz<Baza>::_spune(const QString& motiv) {
-    // The main window has a status line where the user looks; a dialog
-    // has none, and a tooltip is gone with the next key or move.
+    // The main window has a status line where the user looks, and the line
+    // by the box while its edit goes on; a dialog has no status line, and a
+    // tooltip is gone with the next key or move.
     if (auto* f = qobject_cast<QMainWindow*>(Baza::window())) {
         f->statusBar()->showMessage(motiv, 12000);
+        // A table's cell tells it under the cell itself.
+        if (Baza::hasFocus() && Baza::isVisible() && !in_tabel(this)) {
+            auto* l = dynamic_cast<LiniaSubCaseta*>(eticheta_.data());
+            if (!l) eticheta_ = l = new LiniaSubCaseta(this);
+            l->arata(motiv);
+            // The window leaves the keys here for mending, as in a cell.
+            marcheaza_refuz(this, motiv);
+            return;
+        }
     } else {
         if (!eticheta_) eticheta_ = eticheta_langa(this);
         if (eticheta_) {
@@ -311,6 +415,7 @@ template <class Baza> void CasetaRefuz<Baza>::focusInEvent(QFocusEvent* ev) {
 }
 
 template <class Baza> void CasetaRefuz<Baza>::focusOutEvent(QFocusEvent* ev) {
+    _sfarsit_refuz();
     // Refused before Qt reads the text: the edit's end then reports the old
     // value, not the digits that keyboard tracking passed on.
     if (QString r = refuzat(); !r.isEmpty()) {
@@ -335,7 +440,16 @@ template <class Baza> void CasetaRefuz<Baza>::focusOutEvent(QFocusEvent* ev) {
     });
 }
 
+template <class Baza> void CasetaRefuz<Baza>::_sfarsit_refuz() {
+    if (dynamic_cast<LiniaSubCaseta*>(eticheta_.data())) {
+        eticheta_->hide();
+        marcheaza_refuz(this, {});
+    }
+}
+
 template <class Baza> void CasetaRefuz<Baza>::keyPressEvent(QKeyEvent* ev) {
+    // Esc gives the edit up: the window may take the keys back.
+    if (ev->key() == Qt::Key_Escape) _sfarsit_refuz();
     const bool enter = ev->key() == Qt::Key_Return || ev->key() == Qt::Key_Enter;
     if (enter)
         if (QString r = refuzat(); !r.isEmpty()) {

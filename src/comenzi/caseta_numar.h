@@ -62,6 +62,8 @@ private:
     QString _motiv(const QString& text, double* v) const;
     void _citit();
     void _spune(const QString& motiv);
+    // The line by a main window's box and its hold on the keys go.
+    void _sfarsit_refuz();
     // The edit read before something else acts: false when it was refused.
     bool _citeste_acum();
     void _pazeste(bool da);

@@ -243,7 +243,7 @@ bool DelegatCelule::_termina(QWidget* editor, QAbstractItemDelegate::EndEditHint
     const QString motiv = _incearca(editor, vedere_ ? vedere_->model() : nullptr, celula_);
     // Taking the value may rebuild what holds the view, the view with it.
     if (!eu || !ed) return motiv.isEmpty();
-    ed->setProperty(REFUZ, tine_refuzul && !motiv.isEmpty() ? QVariant(motiv) : QVariant());
+    marcheaza_refuz(ed, tine_refuzul ? motiv : QString());
     if (motiv.isEmpty())
         ascunde_refuz_celula(vedere_);
     else
@@ -292,7 +292,7 @@ bool DelegatCelule::eventFilter(QObject* o, QEvent* ev) {
             _termina(editor, QAbstractItemDelegate::EditPreviousItem);
             return true;
         case Qt::Key_Escape:
-            editor->setProperty(REFUZ, QVariant());
+            marcheaza_refuz(editor, {});
             ascunde_refuz_celula(vedere_);
             break;
         default:
@@ -354,6 +354,10 @@ void ascunde_refuz_celula(QAbstractItemView* vedere) {
 
 bool celula_refuzata(const QWidget* editor) {
     return editor && !editor->property(REFUZ).toString().isEmpty();
+}
+
+void marcheaza_refuz(QWidget* editor, const QString& motiv) {
+    editor->setProperty(REFUZ, motiv.isEmpty() ? QVariant() : QVariant(motiv));
 }
 
 } // namespace comenzi

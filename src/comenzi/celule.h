@@ -72,8 +72,11 @@ void spune_sub_celula(QAbstractItemView* vedere, const QModelIndex& celula, cons
 QLabel* refuz_celula(const QAbstractItemView* vedere);
 void ascunde_refuz_celula(QAbstractItemView* vedere);
 
-// True while `editor` is a cell editor whose last commit was refused: it
-// keeps the keys until the value is mended or the edit given up.
+// True while `editor` is a cell editor, or a number box of a main window,
+// whose last commit was refused: it keeps the keys until the value is
+// mended or the edit given up.
 bool celula_refuzata(const QWidget* editor);
+// Marks `editor` so, with the reason, or clears the mark (empty reason).
+void marcheaza_refuz(QWidget* editor, const QString& motiv);
 
 } // namespace comenzi

@@ -348,10 +348,17 @@ public:
     // New, open, save. `deschide` picks the reader by the file's suffix;
     // a file that fails to read leaves the open drawing as it was.
     void nou();
-    void _deschide(const QString& cale_fisier);
+    void _deschide(const QString& cale_fisier, std::shared_ptr<model::Document> citit);
     void _incarca(std::shared_ptr<model::Document> d, const std::optional<QString>& cale_noua,
                   bool gol = false);
     void deschide(const QString& cale_fisier);
+    // A drawing file (not DXF, PDF, SVG or EPS) read on any thread, touching
+    // no editor; nothing when `progres` said stop. Raises as `deschide` does.
+    static bool e_fisier_desen(const QString& cale_fisier);
+    static std::optional<std::shared_ptr<model::Document>>
+    citeste_desen(const QString& cale_fisier, const std::function<bool(double)>& progres);
+    // `deschide` of a drawing `citeste_desen` read from that file.
+    void deschide_citit(const QString& cale_fisier, std::shared_ptr<model::Document> citit);
     // Written beside the target and moved over it only once complete.
     void salveaza(const QString& cale_fisier);
 

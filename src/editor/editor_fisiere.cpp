@@ -149,6 +149,28 @@ void Editor::_incarca(std::shared_ptr<model::Document> d, const std::optional<QS
 }
 
 void Editor::deschide(const QString& cale_fisier) {
+    deschide_citit(cale_fisier, nullptr);
+}
+
+bool Editor::e_fisier_desen(const QString& cale_fisier) {
+    const QString s = sufix(cale_fisier);
+    return s != QStringLiteral(".dxf") && !VECTORI().contains(s);
+}
+
+std::optional<std::shared_ptr<model::Document>>
+Editor::citeste_desen(const QString& cale_fisier, const std::function<bool(double)>& progres) {
+    const QByteArray date = citeste_octeti(cale_fisier);
+    if (progres && !progres(0.05)) return std::nullopt;
+    std::optional<model::Document> d = ca_eroare_fisier([&] {
+        return model::citeste_text(date, [&progres](double f) {
+            return !progres || progres(0.05 + 0.95 * f);
+        });
+    });
+    if (!d) return std::nullopt;
+    return std::make_shared<model::Document>(std::move(*d));
+}
+
+void Editor::deschide_citit(const QString& cale_fisier, std::shared_ptr<model::Document> citit) {
     // A drawing that reads but whose first pass fails (a damaged file) must
     // leave the open drawing, its history and its pass as they were: the pass
     // reads its document by pointer.
@@ -163,7 +185,7 @@ void Editor::deschide(const QString& cale_fisier) {
     auto repeta_vechi = _repeta;
     const QString layer_vechi = layer_curent;
     try {
-        _deschide(cale_fisier);
+        _deschide(cale_fisier, std::move(citit));
     } catch (...) {
         const auto doc_nou = doc;
         doc = std::move(doc_vechi);
@@ -186,7 +208,11 @@ void Editor::deschide(const QString& cale_fisier) {
     }
 }
 
-void Editor::_deschide(const QString& cale_fisier) {
+void Editor::_deschide(const QString& cale_fisier, std::shared_ptr<model::Document> citit) {
+    if (citit) {
+        _incarca(std::move(citit), cale_fisier);
+        return;
+    }
     const QString s = sufix(cale_fisier);
     const Cititori& c = cititori();
     // Readers fill a drawing of their own: one that fails leaves this one as it was.
@@ -229,10 +255,7 @@ void Editor::_deschide(const QString& cale_fisier) {
         _spune_sarite(r.sarite, r.noi.size(), false);
         return;
     }
-    const QByteArray date = citeste_octeti(cale_fisier);
-    _incarca(ca_eroare_fisier(
-                 [&] { return std::make_shared<model::Document>(model::citeste_text(date)); }),
-             cale_fisier);
+    _incarca(*citeste_desen(cale_fisier, {}), cale_fisier);
 }
 
 void Editor::salveaza(const QString& cale_fisier) {

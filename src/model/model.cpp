@@ -1487,6 +1487,20 @@ Document Document::copie() const {
 }
 
 namespace intern {
+void verifica_text(const DateForma& f) {
+    // Counted in characters, not UTF-16 units: a pair is one.
+    if (f.text.size() <= MAX_CARACTERE_TEXT) return;
+    qsizetype n = 0;
+    for (const QChar c : f.text)
+        n += c.isLowSurrogate() ? 0 : 1;
+    if (n <= MAX_CARACTERE_TEXT) return;
+    throw EroareTextLung(tr("The text of the shape \"{nume}\" holds {n:,} characters; a text "
+                            "holds at most {max:,}.",
+                            {{"nume", f.nume.left(80)},
+                             {"n", static_cast<long long>(n)},
+                             {"max", static_cast<long long>(MAX_CARACTERE_TEXT)}}));
+}
+
 int rot4(int r) {
     return static_cast<int>(numere::mod(int64_t{r}, int64_t{4}));
 }

@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -44,6 +45,17 @@ public:
 class EroareFisier : public Eroare {
 public:
     using Eroare::Eroare;
+};
+
+// The most characters a shape's text holds in a drawing that opens. A text
+// is typed into a one-line box, which keeps 32,767; far longer ones come
+// only from a damaged or hostile file, whose outlines and paint would take
+// minutes and gigabytes.
+inline constexpr qsizetype MAX_CARACTERE_TEXT = 100000;
+// The refusal of such a text: every reader gives this one.
+class EroareTextLung : public EroareFisier {
+public:
+    using EroareFisier::EroareFisier;
 };
 
 // ---------------------------------------------------------------------------
@@ -487,6 +499,10 @@ QByteArray text_fisier(const Document& doc);
 // it, with the same errors; the shapes are built as they are read, without a
 // tree.
 Document citeste_text(QByteArrayView text);
+// The same, asked between shapes whether to go on (`progres` gets the share
+// read, 0 to 1); nothing when it said no.
+std::optional<Document> citeste_text(QByteArrayView text,
+                                     const std::function<bool(double)>& progres);
 // Reads a drawing file into a new document; raises EroareFisier.
 Document citeste_fisier(const QString& cale);
 // Writes the drawing atomically; raises EroareFisier.

@@ -13,6 +13,8 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
+#include <exception>
+#include <functional>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -31,6 +33,8 @@ namespace {
 
 // The reader gives way: the tree reader decides this part.
 struct Ocolire {};
+// The caller asked the reading to stop.
+struct Oprire {};
 
 // The shape members read here, one bit each.
 enum Cheie : int {
@@ -68,7 +72,9 @@ Cheie cheie(std::string_view k) {
 
 class CititorDesen : public Cititor {
 public:
-    using Cititor::Cititor;
+    explicit CititorDesen(std::string_view t,
+                          const std::function<bool(double)>* progres = nullptr)
+        : Cititor(t), progres_(progres) {}
 
     // The document, or nothing when the tree reader must read this text.
     std::optional<Document> desen() {
@@ -90,7 +96,9 @@ public:
                 lista_forme(forme);
                 m.Container::emplace_back(std::move(k), nullptr);
             } else {
+                const size_t start = i_;
                 Json v = valoare(1);
+                tine_versiune(k, v, start);
                 m.Container::emplace_back(std::move(k), std::move(v));
             }
             spatiu();
@@ -376,6 +384,7 @@ private:
             }
         } while (urmeaza('}'));
         if (!(vazute & (1u << K_NUME)) || !(vazute & (1u << K_TIP))) return nullptr;
+        verifica_text(f);
         return std::make_shared<Forma>(std::move(f));
     }
 
@@ -393,8 +402,17 @@ private:
         do {
             if (!la('{')) throw Ocolire{};
             forme.append(forma());
+            if ((forme.size() & 255) == 0) intreaba();
         } while (urmeaza(']'));
     }
+
+    // Whether to go on; Oprire when the caller said no.
+    void intreaba(double parte) const {
+        if (progres_ && *progres_ && !(*progres_)(parte)) throw Oprire{};
+    }
+    void intreaba() const { intreaba(static_cast<double>(i_) / static_cast<double>(t_.size())); }
+
+    const std::function<bool(double)>* progres_;
 
     // Below this many bytes of shapes the threads cost more than they save.
     static constexpr size_t PRAG_FIRE = size_t{1} << 20;
@@ -482,8 +500,11 @@ private:
         const size_t k = margini.size() / 2;
         std::vector<FormaPtr> rez(k);
         std::atomic<size_t> urmator{0};
-        std::atomic<bool> esec{false};
-        const auto corp = [&] {
+        std::atomic<bool> esec{false}, oprit{false};
+        // A text past the limit is refused as in order, not read again.
+        std::exception_ptr refuz;
+        std::atomic_flag refuz_luat;
+        const auto corp = [&](bool intreaba_aici) {
             CititorDesen c(t_);
             constexpr size_t FELIE = 16;
             for (;;) {
@@ -494,9 +515,19 @@ private:
                         c.i_ = margini[2 * j];
                         rez[j] = c.forma();
                         if (c.i_ != margini[2 * j + 1]) esec = true;
+                    } catch (const EroareTextLung&) {
+                        if (!refuz_luat.test_and_set()) refuz = std::current_exception();
+                        esec = true;
                     } catch (...) {
                         esec = true;
                     }
+                }
+                // Asked on this thread alone: the caller's question is not shared.
+                if (intreaba_aici && progres_ && *progres_ &&
+                    !(*progres_)(static_cast<double>(margini[2 * std::min(k, a + FELIE) - 1]) /
+                                 static_cast<double>(t_.size()))) {
+                    oprit = true;
+                    esec = true;
                 }
             }
         };
@@ -509,14 +540,16 @@ private:
         for (unsigned j = 1; j < fire; ++j) {
             // Fewer threads when the system gives no more: the rest read here.
             try {
-                lucratori.emplace_back(corp);
+                lucratori.emplace_back(corp, false);
             } catch (const std::system_error&) {
                 break;
             }
         }
-        corp();
+        corp(true);
         for (std::thread& t : lucratori)
             t.join();
+        if (oprit) throw Oprire{};
+        if (refuz) std::rethrow_exception(refuz);
         if (esec) throw Ocolire{};
         forme.reserve(static_cast<qsizetype>(k));
         for (FormaPtr& f : rez)
@@ -526,15 +559,46 @@ private:
 
 } // namespace
 
-Document citeste_text(QByteArrayView text) {
+namespace {
+
+// The file's own words for a version this program does not know.
+Document cu_versiunea_scrisa(Document d, std::string_view scrisa) {
+    if (!d.versiune_noua.isEmpty() && !scrisa.empty())
+        d.versiune_noua = QString::fromUtf8(scrisa.data(), static_cast<qsizetype>(scrisa.size()));
+    return d;
+}
+
+} // namespace
+
+std::optional<Document> citeste_text(QByteArrayView text,
+                                     const std::function<bool(double)>& progres) {
     const std::string_view t(text.data(), static_cast<size_t>(text.size()));
     try {
-        if (auto d = CititorDesen(t).desen()) return std::move(*d);
+        CititorDesen c(t, &progres);
+        if (auto d = c.desen()) return cu_versiunea_scrisa(std::move(*d), c.versiune());
+    } catch (const Oprire&) {
+        return std::nullopt;
+    } catch (const EroareTextLung&) {
+        // The tree reader would refuse it the same, after reading it all again.
+        throw;
     } catch (const std::exception&) {
         // The tree reader gives the error, or the document, of its own.
     } catch (const Ocolire&) {
     }
-    return Document::from_dict(DateDocument::din_fisier(citeste_json(text)));
+    if (progres && !progres(0.0)) return std::nullopt;
+    Cititor c(t);
+    Json j = c.document();
+    if (progres && !progres(0.9)) return std::nullopt;
+    Document d = Document::from_dict(DateDocument::din_fisier(std::move(j)));
+    // Checked here, not in every reading of an entry: an undo rebuilds
+    // entries too, of texts the editor made, and must not fail on them.
+    for (const FormaPtr& f : d.forme)
+        verifica_text(*f);
+    return cu_versiunea_scrisa(std::move(d), c.versiune());
+}
+
+Document citeste_text(QByteArrayView text) {
+    return *citeste_text(text, {});
 }
 
 } // namespace model

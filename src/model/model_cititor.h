@@ -60,6 +60,10 @@ public:
         return v;
     }
 
+    // The top-level "versiune" as the file writes it, when it is a number:
+    // its value would say 99999999999999999999 as 1e+20 and 1e400 as inf.
+    std::string_view versiune() const { return versiune_; }
+
 protected:
     static constexpr int ADANCIME_MAX = 512;
 
@@ -145,7 +149,9 @@ protected:
         }
         while (true) {
             std::string k = citeste_cheie();
+            const size_t start = i_;
             Json v = valoare(adancime + 1);
+            if (adancime == 0) tine_versiune(k, v, start);
             // A repeated key keeps its first place and takes the last value.
             if (auto it = poz.find(k); it != poz.end()) {
                 (m.begin() + static_cast<std::ptrdiff_t>(it->second))->second = std::move(v);
@@ -350,8 +356,14 @@ protected:
         }
     }
 
+    // After a top-level member read from `start`.
+    void tine_versiune(std::string_view k, const Json& v, size_t start) {
+        if (k == "versiune") versiune_ = v.is_number() ? t_.substr(start, i_ - start) : "";
+    }
+
     std::string_view t_;
     size_t i_ = 0;
+    std::string_view versiune_;
 };
 
 } // namespace model::intern

@@ -43,6 +43,10 @@ inline std::string u8(const QString& s) {
     return o;
 }
 
+// Raises EroareTextLung when the shape's text is past MAX_CARACTERE_TEXT:
+// what a drawing file may hold, not a rule of the records.
+void verifica_text(const DateForma& f);
+
 // A quarter-turn count reduced into 0..3.
 int rot4(int r);
 

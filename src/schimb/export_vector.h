@@ -247,6 +247,10 @@ void _deseneaza(QPainter& p, const Straturi& straturi_, double grosime_min = 0.0
 // thumbnail of thousands of shapes, for detail smaller than a pixel.
 void _deseneaza_mic(QPainter& p, const Straturi& straturi_, const QTransform& la_pixeli,
                     double grosime_min_px);
+// The size in pixels of the PNG of a drawing of box `r` at `dpi`, as written.
+std::pair<double, double> marime_png(const QRectF& r, int dpi);
+// Why a PNG of `w` x `h` pixels is not written; empty when it is.
+QString refuz_png(double w, double h);
 // Writes a PNG at `dpi`; returns (width, height) in pixels. A file that cannot
 // be written, or an image beyond 2^28 pixels, raises and leaves any old file.
 // `progres` hears how far it has got; once it says stop, nothing is written

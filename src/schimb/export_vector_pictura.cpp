@@ -345,21 +345,30 @@ void _deseneaza_mic(QPainter& p, const Straturi& straturi_, const QTransform& la
     }
 }
 
+std::pair<double, double> marime_png(const QRectF& r, int dpi) {
+    const double k = dpi / 25.4;
+    return {std::max(1.0, std::ceil(r.width() * k)), std::max(1.0, std::ceil(r.height() * k))};
+}
+
+QString refuz_png(double w, double h) {
+    const auto px = [](double x) { return QString::fromStdString(numere::fix(x, 0)); };
+    if (!(w <= MAX_LATURA_PNG && h <= MAX_LATURA_PNG))
+        return tr("The image would be {w} x {h} px: a PNG is at most {max} px wide and "
+                  "high; choose a lower resolution.",
+                  {{"w", px(w)}, {"h", px(h)}, {"max", px(MAX_LATURA_PNG)}});
+    if (!(w * h <= MAX_PIXELI))
+        return tr("The image would be {w} x {h} px; choose a lower resolution.",
+                  {{"w", px(w)}, {"h", px(h)}});
+    return {};
+}
+
 std::pair<int, int> scrie_png(const QString& cale, const Straturi& straturi_, int dpi,
                               bool transparent, const Progres& progres) {
     _incape(straturi_, QStringLiteral("PNG"), std::numeric_limits<double>::infinity());
     const QRectF r = cutie(straturi_);
     const double k = dpi / 25.4;
-    const double w = std::max(1.0, std::ceil(r.width() * k));
-    const double h = std::max(1.0, std::ceil(r.height() * k));
-    const auto px = [](double x) { return QString::fromStdString(numere::fix(x, 0)); };
-    if (!(w <= MAX_LATURA_PNG && h <= MAX_LATURA_PNG))
-        throw Eroare(tr("The image would be {w} x {h} px: a PNG is at most {max} px wide and "
-                        "high; choose a lower resolution.",
-                        {{"w", px(w)}, {"h", px(h)}, {"max", px(MAX_LATURA_PNG)}}));
-    if (!(w * h <= MAX_PIXELI))
-        throw Eroare(tr("The image would be {w} x {h} px; choose a lower resolution.",
-                        {{"w", px(w)}, {"h", px(h)}}));
+    const auto [w, h] = marime_png(r, dpi);
+    if (const QString refuz = refuz_png(w, h); !refuz.isEmpty()) throw Eroare(refuz);
     const int dpm = static_cast<int>(numere::rotunjeste_par(dpi / 0.0254));
     const std::optional<QByteArray> png =
         intern::png_pe_benzi(straturi_, QTransform(k, 0, 0, -k, -r.left() * k, r.bottom() * k),

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -84,8 +85,12 @@ void pune_miniatura(const QString& cale, const model::Document& doc, const calcu
     // A drawing that cannot be painted (too large, say) only goes without
     // its picture.
     try {
-        if (const std::optional<QImage> img = deseneaza(doc, calc))
-            img->save(_cale_miniatura(cale), "PNG");
+        if (const std::optional<QImage> img = deseneaza(doc, calc)) {
+            // Put in place whole: it is painted on a thread of its own, and
+            // the start screen may read it meanwhile.
+            QSaveFile f(_cale_miniatura(cale));
+            if (f.open(QIODevice::WriteOnly) && img->save(&f, "PNG")) f.commit();
+        }
     } catch (const std::exception&) {
     }
 }

@@ -120,6 +120,52 @@ TEST_F(TestBaraUnelte, DimensionBar) {
     EXPECT_EQ(pasi(), 0);
 }
 
+// Enter on a refused value in a box of the bar: the reason shows in a red
+// line right under the box, over the canvas, as under a table's cell, and
+// in the status line; it goes when the edit ends with a click away, and the
+// value stays. A number past any a box holds is called too large.
+TEST_F(TestBaraUnelte, ARefusedValueIsToldByItsBox) {
+    fa();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    f->plansa->seteaza_unealta("cota");
+    auto* ht = pe_bara<QDoubleSpinBox>();
+    ASSERT_NE(ht, nullptr);
+    const struct {
+        const char* text;
+        const char* motiv;
+    } cazuri[] = {
+        {"12abc", "\"12abc\" is not a number. Type a number from 0.50 to 500.00; the value "
+                  "stays 10.00."},
+        {"1e400", "1e400 is too large. Type a number from 0.50 to 500.00; the value stays 10.00."},
+        {"-1e400", "-1e400 is too far below zero. Type a number from 0.50 to 500.00; the value "
+                   "stays 10.00."},
+        {"900", "900 is outside 0.50 to 500.00. Type a number from 0.50 to 500.00; the value "
+                "stays 10.00."},
+    };
+    for (const auto& c : cazuri) {
+        SCOPED_TRACE(c.text);
+        tasteaza(ht, QString::fromUtf8(c.text));
+        EXPECT_DOUBLE_EQ(f->plansa->cota_ht, 10);
+        EXPECT_EQ(stare(), QString::fromUtf8(c.motiv));
+        QLabel* linie = nullptr;
+        for (QLabel* l : f->findChildren<QLabel*>("refuz"))
+            if (l->isVisible()) linie = l;
+        ASSERT_NE(linie, nullptr) << "no line by the box";
+        EXPECT_EQ(linie->text(), QString::fromUtf8(c.motiv));
+        // Right under the box, in the window.
+        const QRect caseta(ht->mapTo(f.get(), QPoint(0, 0)), ht->size());
+        EXPECT_EQ(linie->geometry().top(), caseta.bottom() + 1);
+        EXPECT_LE(std::abs(linie->geometry().left() - caseta.left()), 1);
+        EXPECT_TRUE(ht->hasFocus());
+        QTest::mouseClick(f->plansa, Qt::LeftButton, {}, f->plansa->rect().center());
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(linie->isVisible()) << "the line outlived its edit";
+        f->plansa->seteaza_unealta("cota");
+        ht = pe_bara<QDoubleSpinBox>();
+    }
+}
+
 TEST_F(TestBaraUnelte, PresetShapeBarKeepsACountPerKind) {
     fa();
     f->plansa->seteaza_unealta("forma");

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStandardItemModel>
 
 using namespace ajutor;
 namespace ev = export_vector;
@@ -162,13 +163,13 @@ TEST_F(TestExport, ExportPdfSvgPngThroughTheOptionsDialog) {
     EXPECT_TRUE(info.out.contains("842 x 595 pts (A4)")) << info.out.toStdString();
     EXPECT_EQ(f->setari.value("export_scara").toString(), "1");
 
-    // PNG at 300 dpi: the readout rounds to nearest, the writer up.
+    // PNG at 300 dpi: the readout says the size the writer writes.
     de_salvat = in_acasa("plan.png");
     alegeri_dialog = {{"fel", "png"}, {"dpi", 300}};
     captura = "dialog_png.png";
     tasta(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_EQ(vazute.size(), 3u);
-    EXPECT_EQ(vazute[2].marime, "400.1 x 100.1 mm = 4726 x 1182 px");
+    EXPECT_EQ(vazute[2].marime, "400.1 x 100.1 mm = 4726 x 1183 px");
     EXPECT_EQ(
         vazute[2].randuri,
         QStringList({"Format", "Resolution", "Transparent background (otherwise white)",
@@ -185,6 +186,65 @@ TEST_F(TestExport, ExportPdfSvgPngThroughTheOptionsDialog) {
     captura = "dialog_svg.png";
     tasta(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(vazute.size(), 4u);
+}
+
+// The resolutions whose picture the writer would refuse are not offered:
+// the chosen one falls to the finest written, the keys skip the others,
+// and the size is the one written. With none left, OK is off and the
+// reason is the writer's own words.
+TEST_F(TestExport, OnlyTheResolutionsThatAreWrittenAreOffered) {
+    fa();
+    const struct {
+        double w, h;             // the drawing, mm
+        std::vector<int> oferite; // the resolutions offered
+        int aleasa;               // the one chosen from the saved 300
+        const char* marime;
+    } cazuri[] = {
+        // At 300 dpi 23,506 x 11,813 px: past 2^28 pixels.
+        {1990, 1000, {72, 150}, 150, "1990.1 x 1000.1 mm = 11753 x 5907 px"},
+        {400, 100, {72, 150, 300, 600, 1200}, 300, "400.1 x 100.1 mm = 4726 x 1183 px"},
+        {6000, 6000, {}, 72,
+         "6000.1 x 6000.1 mm = 17009 x 17009 px\nThe image would be 17009 x 17009 px; choose a "
+         "lower resolution."},
+    };
+    for (const auto& c : cazuri) {
+        SCOPED_TRACE(c.w);
+        ed().nou();
+        ed().adauga_forma(dreptunghi("D", 0, 0, c.w, c.h));
+        ed().selecteaza({});
+        f->setari.setValue("export_dpi", 300);
+        std::vector<int> oferite;
+        int aleasa = 0, dupa_tasta = 0;
+        QString marime;
+        bool ok = true;
+        in_dialog = [&](QDialog& d) {
+            auto* fel = d.findChild<QComboBox*>("fel");
+            fel->setCurrentIndex(fel->findData("png"));
+            auto* dpi = d.findChild<QComboBox*>("dpi");
+            auto* m = qobject_cast<QStandardItemModel*>(dpi->model());
+            ASSERT_NE(m, nullptr);
+            for (int i = 0; i < dpi->count(); ++i)
+                if (m->item(i)->isEnabled()) oferite.push_back(dpi->itemData(i).toInt());
+            aleasa = dpi->currentData().toInt();
+            marime = d.findChild<QLabel*>("marime")->text();
+            ok = d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled();
+            // The key down goes to the next resolution offered, if any.
+            dpi->setFocus();
+            QTest::keyClick(dpi, Qt::Key_Down);
+            dupa_tasta = dpi->currentData().toInt();
+            QTest::mouseClick(d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel),
+                              Qt::LeftButton);
+        };
+        tasta(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(oferite, c.oferite);
+        EXPECT_EQ(aleasa, c.aleasa);
+        EXPECT_EQ(marime, QString::fromUtf8(c.marime));
+        EXPECT_EQ(ok, !c.oferite.empty());
+        const auto dupa = std::find(c.oferite.begin(), c.oferite.end(), c.aleasa);
+        EXPECT_EQ(dupa_tasta, dupa == c.oferite.end() || dupa + 1 == c.oferite.end()
+                                  ? c.aleasa
+                                  : *(dupa + 1));
+    }
 }
 
 TEST_F(TestExport, ExportAllSettlesTheTypeFromNameAndFilter) {
@@ -251,7 +311,7 @@ TEST_F(TestExport, ExportSelectedWritesOnlyTheSelection) {
     ASSERT_EQ(vazute.size(), 1u);
     EXPECT_EQ(vazute[0].randuri.at(2), "Selected shapes only (2)");
     // The circle and the square only: 340.1 x 60.1 mm.
-    EXPECT_EQ(vazute[0].marime, "340.1 x 60.1 mm = 964 x 170 px");
+    EXPECT_EQ(vazute[0].marime, "340.1 x 60.1 mm = 965 x 171 px");
     const QImage scris(in_acasa("doua.png"));
     EXPECT_EQ(scris.size(), QSize(965, 171));
     // The slot between them, at x = 150 mm, is not painted; the circle is.

@@ -376,7 +376,8 @@ TEST_F(TestFisiere, ANewerVersionsFileIsNotWrittenOverUnasked) {
 }
 
 // A version that is no whole number was written by no version of ours: it
-// opens with the newer version's word, and Ctrl+S with nothing changed asks
+// opens with the newer version's word, quoting the version as the file
+// writes it (not 1e+20 or inf), and Ctrl+S with nothing changed asks
 // first, with Save As the button a reflexive Enter presses; closed, the file
 // stays byte for byte, unknown keys and all.
 TEST_F(TestFisiere, AVersionThatIsNoWholeNumberIsTakenForANewerOne) {
@@ -384,7 +385,11 @@ TEST_F(TestFisiere, AVersionThatIsNoWholeNumberIsTakenForANewerOne) {
     const struct {
         const char* scris;
         const char* aratat;
-    } cazuri[] = {{"\"2.0-beta\"", "2.0-beta"}, {"1e400", "inf"}, {"1.5", "1.5"}};
+    } cazuri[] = {{"\"2.0-beta\"", "2.0-beta"},
+                  {"1e400", "1e400"},
+                  {"99999999999999999999", "99999999999999999999"},
+                  {"-1E+400", "-1E+400"},
+                  {"1.5", "1.5"}};
     for (const auto& c : cazuri) {
         SCOPED_TRACE(c.scris);
         const QString cale = acasa.filePath("beta.quilv");

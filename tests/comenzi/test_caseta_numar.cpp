@@ -82,7 +82,18 @@ TEST(CasetaNumar, TypedValuesAreTakenOrRefusedWithTheirReason) {
                           "value stays {v}.";
     const char* zecimale = "{text} has more than {n} decimals, which this box does not keep; the "
                            "value stays {v}.";
+    const char* mare = "{text} is too large. Type a number from {min} to {max}; the value "
+                       "stays {v}.";
+    const char* sub = "{text} is too far below zero. Type a number from {min} to {max}; the "
+                      "value stays {v}.";
+    const std::string lung(400, '9');
     const Caz cazuri[] = {
+        // Numbers past any a double holds are numbers all the same.
+        {"1e400", 21, mare},
+        {"1E+999", 21, mare},
+        {lung.c_str(), 21, mare},
+        {"-1e400", 21, sub},
+        {"1e-400", 21, afara}, // not 0, which would be outside too
         {"12.5", 12.5, ""},   {"1e2", 100, ""}, // another way to write a value the box holds
         {"1e308", 21, afara},                   // the plain box made 130 of it
         {"1e9", 21, afara},   {"0", 21, afara},     {"-3", 21, afara},         {"inf", 21, nenumar},

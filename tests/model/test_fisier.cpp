@@ -4,7 +4,9 @@
 #include "comun/temp.h"
 
 #include <QFile>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace model;
 
@@ -391,7 +393,11 @@ TEST(Fisier, AnObjectWithoutADrawingsSectionsIsNoDrawing) {
         {"0.5", "0.5"},
         {"\"x\"", "x"},
         {"\"2.0-beta\"", "2.0-beta"},
-        {"1e400", "inf"},
+        // Quoted as the file writes them, not as the value reads (1e+20, inf).
+        {"1e400", "1e400"},
+        {"-1E+400", "-1E+400"},
+        {"99999999999999999999", "99999999999999999999"},
+        {"2.50", "2.50"},
         {"\"\"", "\"\""},
         {"[1]", "[1]"},
         {"{}", "{}"},
@@ -400,7 +406,13 @@ TEST(Fisier, AnObjectWithoutADrawingsSectionsIsNoDrawing) {
         const QByteArray t =
             QByteArray(R"({"format": "quilvane", "versiune": )") + v.versiune + R"(, "forme": []})";
         EXPECT_EQ(citeste_text(t).versiune_noua, v.noua) << v.versiune;
-        EXPECT_EQ(Document::from_dict(citeste_json(t)).versiune_noua, v.noua) << v.versiune;
+        // A repeated key sends the file through the tree reader: the same words.
+        const QByteArray repetat = t.chopped(1) + R"(, "parametric": false, "parametric": false})";
+        EXPECT_EQ(citeste_text(repetat).versiune_noua, v.noua) << v.versiune;
+        // Data held in memory has no text of its own to quote.
+        EXPECT_EQ(Document::from_dict(citeste_json(t)).versiune_noua.isEmpty(),
+                  QString::fromUtf8(v.noua).isEmpty())
+            << v.versiune;
     }
     EXPECT_EQ(citeste_text(text_fisier(Document())).versiune_noua, "");
 }
@@ -570,4 +582,98 @@ TEST(Fisier, ALaterShapeOfANameAlreadyReadTakesAFreeName) {
     // A file with unique names is told nothing.
     EXPECT_TRUE(
         citeste_text(R"({"forme": [{"nume": "D1", "tip": "dreptunghi"}]})").redenumite.isEmpty());
+}
+
+// A text past the limit is refused by every way a file is read: in order,
+// on threads (a shape list past a megabyte), and by the tree reader; the
+// count is in characters, so a text of pairs at the limit opens.
+TEST(Fisier, UnTextPesteLimitaEsteRefuzatDeOriceCititor) {
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QByteArray umplutura = [] {
+        QByteArray b;
+        for (int i = 0; i < 20000; ++i)
+            b += R"( {"nume": "R)" + QByteArray::number(i) + R"(", "tip": "dreptunghi"},)";
+        return b;
+    }();
+    const struct {
+        const char* caz;
+        QString text;
+        bool refuzat;
+    } texte[] = {
+        {"at the limit", QString(MAX_CARACTERE_TEXT, u'a'), false},
+        {"one past", QString(MAX_CARACTERE_TEXT + 1, u'a'), true},
+        {"pairs at the limit", emoji.repeated(MAX_CARACTERE_TEXT), false},
+        {"pairs one past", emoji.repeated(MAX_CARACTERE_TEXT + 1), true},
+    };
+    const struct {
+        const char* cale;
+        QByteArray antet, inainte;
+    } cai[] = {
+        {"in order", "", ""},
+        {"on threads", "", umplutura},
+        // A repeated key before the shapes sends the file to the tree reader.
+        {"tree", R"("parametric": false, "parametric": false, )", ""},
+    };
+    for (const auto& c : cai)
+        for (const auto& t : texte) {
+            SCOPED_TRACE(std::string(c.cale) + ", " + t.caz);
+            const QByteArray fisier =
+                "{" + c.antet + R"("format": "quilvane", "versiune": 1, "forme": [)" + c.inainte +
+                R"( {"nume": "T1", "tip": "text", "text": ")" + t.text.toUtf8() + R"("}]})";
+            if (!t.refuzat) {
+                const Document d = citeste_text(fisier);
+                EXPECT_EQ(d.forme.last()->text, t.text);
+                continue;
+            }
+            try {
+                citeste_text(fisier);
+                ADD_FAILURE() << "read";
+            } catch (const EroareTextLung& e) {
+                EXPECT_EQ(e.mesaj(), QStringLiteral("The text of the shape \"T1\" holds 100,001 "
+                                                    "characters; a text holds at most 100,000."));
+            }
+        }
+}
+
+// Asked between shapes, a reading told to stop gives nothing, in order and
+// on threads; one never told to stop reads as without the question.
+TEST(Fisier, CitireaOpritaNuDaNimic) {
+    for (const int n : {300, 40000}) {
+        SCOPED_TRACE(n);
+        QByteArray b = R"({"format": "quilvane", "forme": [)";
+        for (int i = 0; i < n; ++i)
+            b += (i ? "," : "") + QByteArray(R"( {"nume": "R)") + QByteArray::number(i) +
+                 R"(", "tip": "dreptunghi"})";
+        b += "]}";
+        std::vector<double> parti;
+        EXPECT_FALSE(citeste_text(b, [&](double f) {
+                         parti.push_back(f);
+                         return false;
+                     }).has_value());
+        EXPECT_EQ(parti.size(), 1u);
+        parti.clear();
+        const std::optional<Document> d = citeste_text(b, [&](double f) {
+            parti.push_back(f);
+            return true;
+        });
+        ASSERT_TRUE(d.has_value());
+        EXPECT_EQ(d->forme.size(), n);
+        EXPECT_FALSE(parti.empty());
+        EXPECT_TRUE(std::is_sorted(parti.begin(), parti.end()));
+        EXPECT_TRUE(std::all_of(parti.begin(), parti.end(),
+                                [](double f) { return f >= 0 && f <= 1; }));
+    }
+}
+
+// The limit is the file's: a snapshot of a long text the editor made (an
+// import, say) reads back, as undo rebuilds it.
+TEST(Fisier, UnTextLungDinEditorSeRefaceDinInstantaneu) {
+    Document d;
+    auto t = std::make_shared<Forma>("T1", TEXT, "CONTUR", Campuri{});
+    t->text = QString(MAX_CARACTERE_TEXT + 1, u'a');
+    d.forme.append(t);
+    const DateDocument s = d.to_dict_memo();
+    Document inapoi = Document::from_dict(s);
+    ASSERT_EQ(inapoi.forme.size(), 1);
+    EXPECT_EQ(inapoi.forme[0]->text.size(), MAX_CARACTERE_TEXT + 1);
 }
