@@ -237,6 +237,8 @@ std::optional<QString> _culoare_svg(const std::optional<QString>& text, const Ar
                                     const Iduri& ids,
                                     const QString& curenta = QStringLiteral("#000000"),
                                     double* opacitate = nullptr);
+// Whether a paint refers to a pattern, which no flat colour stands for.
+bool _umplere_model(const QString& text, const Arbore& a, const Iduri& ids);
 // A referenced gradient as one flat paint: the mean of its stops' colours,
 // each weighed by its opacity, and the mean of their opacities; nothing when
 // every stop is fully transparent, a middle grey for a reference to
@@ -252,8 +254,8 @@ void _cale_svg(Cale& cale, const std::optional<QString>& d);
 void _arc_svg(Cale& cale, double x1, double y1, double rx, double ry, double rot, double mare,
               double sens, double x2, double y2);
 // The pairs of a point list, numbers apart by white space, commas or a sign;
-// a number run into anything else throws EroareSvg, one past a double's
-// range EroareNefinit.
+// a number run into anything else, or one left without its pair, throws
+// EroareSvg, one past a double's range EroareNefinit.
 std::vector<Punct2> _puncte_lista(const std::optional<QString>& text);
 
 // The matrix that puts the box (vx, vy, vw, vh) into a viewport of w by h
