@@ -170,6 +170,10 @@ const std::vector<Ostil>& ostile() {
         {"truncated xref", "a.pdf", [](QTemporaryDir&) { return xref_trunchiat(); }, true},
         {"3e6 re f", "a.pdf", [](QTemporaryDir&) { return patrate(3'000'000); }, true},
         {"8e6 m, one triangle", "a.pdf", [](QTemporaryDir&) { return mutari(8'000'000); }, false},
+        {"1e6 subpaths in one d", "a.svg", [](QTemporaryDir&) { return subcai_svg(1'000'000); },
+         true},
+        {"1e6 subpaths in one path", "a.pdf",
+         [](QTemporaryDir&) { return subcai_pdf(1'000'000); }, true},
     };
     return o;
 }

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -63,6 +64,8 @@ public:
     // Gives back the vertices of a path that was never painted.
     void elibereaza(int64_t n) { varfuri_ -= n; }
     void forme(int64_t n);
+    // Shapes still allowed.
+    int64_t forme_ramase() const;
     // Beyond MAX_OPERATII operations run, or MAX_ELEMENTE elements visited.
     [[noreturn]] void prea_multe_operatii() const;
     [[noreturn]] void prea_multe_elemente() const;
@@ -152,8 +155,16 @@ QList<model::FormaPtr> _forme_din_cale(Cale& cale, const std::optional<QString>&
                                        std::optional<double> grosime = std::nullopt,
                                        double opacitate = 1.0, int* dincolo = nullptr);
 // How many shapes `_forme_din_cale` makes of `cale` with such paints, none
-// made; what it leaves out beyond the limit is added to `dincolo`.
-int _numar_forme(Cale& cale, bool umplere, bool contur, int* dincolo = nullptr);
+// made; what it leaves out beyond the limit is added to `dincolo`. A count
+// past `limita` may stop early at a number past it, all the caller needs to
+// refuse the path: rings whose boxes touch no other's are each a shape.
+int _numar_forme(Cale& cale, bool umplere, bool contur, int* dincolo = nullptr,
+                 int64_t limita = std::numeric_limits<int64_t>::max());
+// Of closed rings, how many have a box that touches no other ring's box:
+// nothing holds them, so each is a shape. The count may stop once past
+// `pana_la`.
+int64_t _departe_de_toate(const std::vector<const geometrie::Varfuri*>& inchise,
+                          int64_t pana_la = std::numeric_limits<int64_t>::max());
 double _arie_cutie(const geometrie::Varfuri& vf);
 // QColor's "#rrggbb" of a colour text; absent stays absent.
 std::optional<QString> _culoare(const std::optional<QString>& c);

@@ -236,9 +236,9 @@ private:
         }
     }
 
-    void adauga(QList<model::FormaPtr> forme, int dincolo = 0) {
+    void adauga(QList<model::FormaPtr> forme, int dincolo = 0, bool numara = true) {
         if (dincolo) sari(dxf_io::_dincolo(), dincolo);
-        buget_.forme(forme.size());
+        if (numara) buget_.forme(forme.size());
         r_.forme.append(std::move(forme));
     }
 
@@ -500,11 +500,14 @@ private:
         if (umplere)
             for (Subcale& s : c.subcai)
                 if (!s.inchis && s.pts.size() > 2) s.inchis = true;
+        // Counted before any shape is made: a path of a million subpaths is
+        // refused at the limit, not after building them all.
         int dincolo = 0;
-        QList<model::FormaPtr> f =
-            _forme_din_cale(c, umplere, contur, LAYER, grosime, opac, &dincolo);
+        buget_.forme(_numar_forme(c, umplere.has_value(), contur.has_value(), &dincolo,
+                                  buget_.forme_ramase()));
+        QList<model::FormaPtr> f = _forme_din_cale(c, umplere, contur, LAYER, grosime, opac);
         if (tipar) fara_tipar(f, contur.has_value());
-        adauga(std::move(f), dincolo);
+        adauga(std::move(f), dincolo, false);
     }
 
     // Shapes filled with a pattern: outlines only, counted once.
