@@ -500,14 +500,18 @@ private:
         if (umplere)
             for (Subcale& s : c.subcai)
                 if (!s.inchis && s.pts.size() > 2) s.inchis = true;
-        // Counted before any shape is made: a path of a million subpaths is
-        // refused at the limit, not after building them all.
+        // A path of more subpaths than shapes may still come is counted
+        // before any shape is made: a million of them are refused at the
+        // limit, not after building them all.
         int dincolo = 0;
-        buget_.forme(_numar_forme(c, umplere.has_value(), contur.has_value(), &dincolo,
-                                  buget_.forme_ramase()));
-        QList<model::FormaPtr> f = _forme_din_cale(c, umplere, contur, LAYER, grosime, opac);
+        const bool numarate = static_cast<int64_t>(c.subcai.size()) > buget_.forme_ramase();
+        if (numarate)
+            buget_.forme(_numar_forme(c, umplere.has_value(), contur.has_value(), &dincolo,
+                                      buget_.forme_ramase()));
+        QList<model::FormaPtr> f = _forme_din_cale(c, umplere, contur, LAYER, grosime, opac,
+                                                   numarate ? nullptr : &dincolo);
         if (tipar) fara_tipar(f, contur.has_value());
-        adauga(std::move(f), dincolo, false);
+        adauga(std::move(f), dincolo, !numarate);
     }
 
     // Shapes filled with a pattern: outlines only, counted once.
