@@ -9,7 +9,9 @@
 // file at most 2 s, its rss_mb (the process's peak resident memory during the
 // read) at most 512; "3e6 re f" and "8e6 m, one triangle" (76 KB and 70 KB
 // of Flate) each under 1 s and 200 MB, beside BM_PopplerPatrate drawing the
-// first of them. The pages whose cost once grew without bound (operands no
+// first of them. "1e6 subpaths in one d" (SVG, 16 MB) and "in one path"
+// (PDF): refused at the shape limit each within 1 s and 300 MB (they took
+// 7.6 s and 1.94 GB, and 424 MB, building the shapes first). The pages whose cost once grew without bound (operands no
 // operator takes, saved states, forms kept or parsed again, paths never
 // painted): each under 1 s and 200 MB, its triangle kept or a refusal
 // naming its limit, beside BM_Poppler drawing the same file. BM_Flux: clips
@@ -170,6 +172,10 @@ const std::vector<Ostil>& ostile() {
         {"truncated xref", "a.pdf", [](QTemporaryDir&) { return xref_trunchiat(); }, true},
         {"3e6 re f", "a.pdf", [](QTemporaryDir&) { return patrate(3'000'000); }, true},
         {"8e6 m, one triangle", "a.pdf", [](QTemporaryDir&) { return mutari(8'000'000); }, false},
+        {"1e6 subpaths in one d", "a.svg", [](QTemporaryDir&) { return subcai_svg(1'000'000); },
+         true},
+        {"1e6 subpaths in one path", "a.pdf",
+         [](QTemporaryDir&) { return subcai_pdf(1'000'000); }, true},
     };
     return o;
 }

@@ -511,17 +511,17 @@ std::optional<Dreptunghi> _dreptunghi(const Varfuri& varfuri) {
         for (const Punct3& p : varfuri)
             if (!(std::abs(p.b) <= TOL)) return std::nullopt;
     } else if (varfuri.size() == 8) {
-        std::optional<size_t> primul;
+        // The radius from all four arcs: each chord's run and rise are
+        // rounded apart, so one alone may be off by a unit of the record.
         int arce = 0;
         for (size_t i = 0; i < 8; ++i)
             if (std::abs(varfuri[i].b) > TOL) {
                 ++arce;
-                if (!primul) primul = i;
+                const Punct3& a = varfuri[i];
+                const Punct3& b = varfuri[(i + 1) % 8];
+                r += (std::abs(b.x - a.x) + std::abs(b.y - a.y)) / 8;
             }
         if (arce != 4) return std::nullopt;
-        const Punct3& a = varfuri[*primul];
-        const Punct3& b = varfuri[(*primul + 1) % 8];
-        r = std::hypot(b.x - a.x, b.y - a.y) / std::sqrt(2.0);
     } else {
         return std::nullopt;
     }
@@ -531,7 +531,12 @@ std::optional<Dreptunghi> _dreptunghi(const Varfuri& varfuri) {
                                  {QStringLiteral("h"), h},
                                  {QStringLiteral("r"), r}};
     const Varfuri model = dreptunghi_varfuri(campuri);
-    const double tol = 0.001 * (1 + std::max(w, h));
+    // A record keeps 4 decimals: a corner off its box by more than one unit
+    // of the last is drawn there, whatever the part's size (a tolerance that
+    // grew with the part squared off a 3 m strip tapering by 2 mm). A
+    // rounded corner's ends lie a radius from the box, itself read from
+    // rounded numbers: one unit more.
+    const double tol = (r > 0 ? 2e-4 : 1e-4) * (1 + 1e-9);
     // The model's vertices in their order, from any start, either way round:
     // the same corners taken in another order draw another outline (a bow
     // tie's two triangles hold every corner of its box).
@@ -540,19 +545,33 @@ std::optional<Dreptunghi> _dreptunghi(const Varfuri& varfuri) {
     const auto pe_rand = [&](size_t start, bool invers) {
         for (size_t i = 0; i < n; ++i) {
             const Punct3& m = model[invers ? (start + n - i) % n : (start + i) % n];
-            if (!(std::abs(m.x - varfuri[i].x) < tol && std::abs(m.y - varfuri[i].y) < tol))
+            if (!(std::abs(m.x - varfuri[i].x) <= tol && std::abs(m.y - varfuri[i].y) <= tol))
                 return false;
         }
         return true;
     };
-    bool in_ordine = false;
-    for (size_t s = 0; s < n && !in_ordine; ++s)
-        in_ordine = pe_rand(s, false) || pe_rand(s, true);
-    if (!in_ordine) return std::nullopt;
-    // Arcs bent the wrong way leave the vertices in place: the area tells.
-    if (r > 0 && std::abs(arie(din_varfuri(varfuri, true)) - arie(din_varfuri(model, true))) >
-                     tol * std::max(w, h))
-        return std::nullopt;
+    std::optional<std::pair<size_t, bool>> potrivire;
+    for (size_t s = 0; s < n && !potrivire; ++s) {
+        if (pe_rand(s, false))
+            potrivire = {s, false};
+        else if (pe_rand(s, true))
+            potrivire = {s, true};
+    }
+    if (!potrivire) return std::nullopt;
+    // Each arc a quarter turn bent outwards across one of the model's
+    // corners: one bent the wrong way, flatter, or along a side leaves the
+    // vertices in place.
+    if (r > 0) {
+        const auto [start, invers] = *potrivire;
+        const double sfert = (invers ? -1.0 : 1.0) * std::tan(radiani(90.0) / 4);
+        for (size_t i = 0; i < n; ++i) {
+            if (!(std::abs(varfuri[i].b) > TOL)) continue;
+            // The model's segment that this one runs along, either way round.
+            const size_t j = invers ? (start + 2 * n - i - 1) % n : (start + i) % n;
+            if (!(std::abs(model[j].b) > TOL) || !(std::abs(varfuri[i].b - sfert) <= 1e-4))
+                return std::nullopt;
+        }
+    }
     return Dreptunghi{c[0], c[1], w, h, r};
 }
 

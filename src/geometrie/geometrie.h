@@ -260,9 +260,9 @@ std::array<std::pair<QString, double>, 4> raze_dreptunghi(const ValoriEvaluate& 
 Varfuri dreptunghi_varfuri(const ValoriEvaluate& v);
 // The axis-parallel rectangle (box, common corner radius) that a closed
 // vertex list without control points draws: four sharp corners, or four equal
-// quarter arcs among eight vertices, within 0.001 * (1 + the larger side),
-// its vertices the rectangle's in their order; nothing otherwise. The list
-// may start anywhere and run either way.
+// outward quarter arcs among eight vertices, its vertices the rectangle's in
+// their order within 1e-4 (the 4 decimals a record keeps) at any size;
+// nothing otherwise. The list may start anywhere and run either way.
 std::optional<Dreptunghi> _dreptunghi(const Varfuri& varfuri);
 
 // ---- polylines ----

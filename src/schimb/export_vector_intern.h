@@ -58,6 +58,9 @@ inline constexpr size_t MAX_DATE_SVG = 1'000'000;
 inline constexpr size_t MAX_ATRIBUT_XML = 10'000'000;
 inline constexpr size_t MAX_POZA_SVG = 9'000'000;
 
+// The commands as a painter path under `regula`.
+QPainterPath din_comenzi(const std::vector<Comanda>& c, Qt::FillRule regula);
+
 // What the commands' path data can take at most, coordinates within the
 // calculation's limit.
 size_t marime_maxima(const std::vector<Comanda>& c);
@@ -89,6 +92,15 @@ std::vector<std::vector<Comanda>> bucati_contur(const std::vector<Comanda>& c,
 // pixels of each piece's region), while a caller watches: the seams a
 // judge looks along.
 inline thread_local std::vector<QRect>* regiuni_pictate = nullptr;
+
+// The rows, in a band's own pixels, of every fill the PNG writer hands the
+// painter for a band of `randuri` rows (first, last, rows), while a caller
+// watches: a fill reaching far past its band costs the painter every row.
+struct RanduriPictate {
+    double sus, jos;
+    int randuri;
+};
+inline thread_local std::vector<RanduriPictate>* randuri_pictate = nullptr;
 
 // The PNG bytes of the layers under `t` (drawing mm to pixels of a w × h
 // image at `dpm` dots a metre), painted and compressed a band of rows at a

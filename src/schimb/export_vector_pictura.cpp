@@ -96,7 +96,9 @@ std::optional<QTransform> la_pixeli(const QPainter& p) {
     return p.worldTransform();
 }
 
-QPainterPath din_comenzi(const std::vector<Comanda>& c, Qt::FillRule regula) {
+} // namespace
+
+QPainterPath intern::din_comenzi(const std::vector<Comanda>& c, Qt::FillRule regula) {
     QPainterPath r;
     r.setFillRule(regula);
     r.reserve(static_cast<int>(c.size()));
@@ -108,6 +110,10 @@ QPainterPath din_comenzi(const std::vector<Comanda>& c, Qt::FillRule regula) {
     }
     return r;
 }
+
+namespace {
+
+using intern::din_comenzi;
 
 // `c` in device pixels, inside `r`, painted in pieces; the transform is reset.
 void pe_regiuni(QPainter& p, std::vector<Comanda>&& c, const QRect& r, Qt::FillRule regula,

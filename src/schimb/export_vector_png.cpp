@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <zlib.h>
 
 namespace export_vector::intern {
@@ -25,6 +26,8 @@ namespace {
 // tall picture in tall bands costs far more than its pixels.
 constexpr int64_t PIXELI_BANDA = 1 << 19;
 constexpr int64_t RANDURI_BANDA = 256;
+// Rows of the slabs a small fill reaching past its band is painted in.
+constexpr double FELIE = 32;
 
 // One subpath of a layer: its commands and its rows on the image, grown by
 // what its stroke reaches past them.
@@ -65,6 +68,18 @@ StratBenzi imparte(const Strat& s, const QTransform& t, double margine) {
     std::stable_sort(r.sub.begin(), r.sub.end(),
                      [](const Sub& a, const Sub& b) { return a.y0 < b.y0; });
     return r;
+}
+
+std::vector<Comanda> mapeaza(std::vector<Comanda> c, const QTransform& t) {
+    for (Comanda& x : c) {
+        const int n = x.tip == 'C' ? 3 : x.tip == 'Z' ? 0 : 1;
+        for (int j = 0; j < n; ++j) {
+            const QPointF q = t.map(QPointF(x.v[2 * j], x.v[2 * j + 1]));
+            x.v[2 * j] = q.x();
+            x.v[2 * j + 1] = q.y();
+        }
+    }
+    return c;
 }
 
 void bucata(QByteArray& o, const char* tip, const QByteArray& date) {
@@ -161,7 +176,25 @@ std::optional<QByteArray> png_pe_benzi(const Straturi& straturi_, const QTransfo
     std::vector<uchar> sus, filtrat;
     for (int b = 0; b < n_benzi; ++b) {
         const int y0 = b * randuri, y1 = std::min(h, y0 + randuri);
+        const QTransform in_banda = t * QTransform::fromTranslate(0, -y0);
+        // Each layer's fill cut to the band's rows, in the band's pixels, and
+        // painted in millimetres as before: the painter pays for every row a
+        // fill spans, also those off the band (a sliver reaching across the
+        // picture cost each band the picture's height).
+        const QTransform in_mm = in_banda.inverted();
+        QImage banda(w, y1 - y0, QImage::Format_ARGB32_Premultiplied);
+        if (banda.isNull()) return QByteArray();
+        banda.fill(transparent ? Qt::transparent : Qt::white);
+        std::optional<QPainter> p(&banda);
+        p->setRenderHint(QPainter::Antialiasing);
+        p->setTransform(in_banda);
+        // Painted a few at a time: each path the painter takes keeps a copy
+        // of its own, 10^5 of them some hundreds of MB.
         Straturi aici;
+        const auto picteaza = [&] {
+            _deseneaza(*p, aici);
+            aici.clear();
+        };
         for (size_t i = 0; i < benzi.size(); ++i) {
             StratBenzi& sb = benzi[i];
             std::vector<const Sub*>& a = active[i];
@@ -170,32 +203,68 @@ std::optional<QByteArray> png_pe_benzi(const Straturi& straturi_, const QTransfo
             while (urm[i] < sb.sub.size() && sb.sub[urm[i]].y0 < y1)
                 if (const Sub& s = sb.sub[urm[i]++]; s.y1 >= y0) a.push_back(&s);
             if (a.empty()) continue;
+            const Strat& sursa = straturi_[i];
             std::vector<Comanda> c;
-            for (const Sub* s : a)
+            bool peste_banda = false;
+            for (const Sub* s : a) {
                 c.insert(c.end(), sb.c.begin() + static_cast<std::ptrdiff_t>(s->de_la),
                          sb.c.begin() + static_cast<std::ptrdiff_t>(s->pana));
-            Strat s = straturi_[i];
-            QPainterPath cale;
-            cale.setFillRule(s.cale.fillRule());
-            cale.reserve(static_cast<int>(c.size()));
-            for (const Comanda& x : c) {
-                if (x.tip == 'M') cale.moveTo(x.v[0], x.v[1]);
-                if (x.tip == 'L') cale.lineTo(x.v[0], x.v[1]);
-                if (x.tip == 'C') cale.cubicTo(x.v[0], x.v[1], x.v[2], x.v[3], x.v[4], x.v[5]);
-                if (x.tip == 'Z') cale.closeSubpath();
+                peste_banda = peste_banda || s->y0 < y0 || s->y1 > y1;
             }
-            s.cale = std::move(cale);
-            aici.push_back(std::move(s));
+            const Qt::FillRule regula = sursa.cale.fillRule();
+            // A picture is clipped to its whole path.
+            if (!peste_banda || sursa.poza) {
+                Strat x = sursa;
+                x.cale = din_comenzi(c, regula);
+                aici.push_back(std::move(x));
+                if (aici.size() >= 256) picteaza();
+                continue;
+            }
+            const std::vector<Comanda> px = mapeaza(c, in_banda);
+            if (are_culoare(sursa.umplere)) {
+                const auto umple = [&](const std::vector<Comanda>& bucata) {
+                    Strat x;
+                    x.umplere = sursa.umplere;
+                    x.contur.reset();
+                    x.opacitate = sursa.opacitate;
+                    x.cale = din_comenzi(mapeaza(bucata, in_mm), regula);
+                    if (randuri_pictate) {
+                        const QRectF r = in_banda.map(x.cale).boundingRect();
+                        randuri_pictate->push_back({r.top(), r.bottom(), y1 - y0});
+                    }
+                    aici.push_back(std::move(x));
+                };
+                std::vector<Comanda> rest =
+                    decupeaza_latura(decupeaza_latura(px, 1, -2.0, true), 1, y1 - y0 + 2.0, false);
+                // A few elements are filled in slabs of whole rows, apart: the
+                // painter's cost grows with a fill's height times its width,
+                // which for a slanted sliver grows with its height.
+                if (c.size() <= 64) {
+                    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+                    for (const Comanda& x : rest)
+                        for (int j = 0; j < (x.tip == 'C' ? 3 : x.tip == 'Z' ? 0 : 1); ++j) {
+                            lo = std::min(lo, x.v[2 * j + 1]);
+                            hi = std::max(hi, x.v[2 * j + 1]);
+                        }
+                    for (double v = std::floor(lo) + FELIE; v < hi; v += FELIE) {
+                        umple(decupeaza_latura(rest, 1, v, false));
+                        rest = decupeaza_latura(rest, 1, v, true);
+                    }
+                }
+                umple(rest);
+            }
+            if (are_culoare(sursa.contur)) {
+                // The outline whole: cut, its caps and overlaps would show.
+                Strat x;
+                x.contur = sursa.contur;
+                x.grosime = sursa.grosime;
+                x.cale = din_comenzi(c, regula);
+                aici.push_back(std::move(x));
+            }
+            if (aici.size() >= 256) picteaza();
         }
-        QImage banda(w, y1 - y0, QImage::Format_ARGB32_Premultiplied);
-        if (banda.isNull()) return QByteArray();
-        banda.fill(transparent ? Qt::transparent : Qt::white);
-        {
-            QPainter p(&banda);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setTransform(t * QTransform::fromTranslate(0, -y0));
-            _deseneaza(p, aici);
-        }
+        picteaza();
+        p.reset();
         const QImage rgba = banda.convertToFormat(QImage::Format_RGBA8888);
         for (int y = 0; y < rgba.height(); ++y) {
             const uchar* rand = rgba.constScanLine(y);

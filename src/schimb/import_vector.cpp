@@ -45,6 +45,10 @@ void Buget::forme(int64_t n) {
     if (forme_ > dxf_io::MAX_FORME) throw dxf_io::intern::EroarePreaMare(nume_, dxf_io::MAX_FORME);
 }
 
+int64_t Buget::forme_ramase() const {
+    return dxf_io::MAX_FORME - forme_;
+}
+
 void Buget::prea_multe_operatii() const {
     throw model::EroareFisier(
         limbi::tr("{name} is too complex to import: more than {n} operations.",

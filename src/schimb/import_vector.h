@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -63,6 +64,8 @@ public:
     // Gives back the vertices of a path that was never painted.
     void elibereaza(int64_t n) { varfuri_ -= n; }
     void forme(int64_t n);
+    // Shapes still allowed.
+    int64_t forme_ramase() const;
     // Beyond MAX_OPERATII operations run, or MAX_ELEMENTE elements visited.
     [[noreturn]] void prea_multe_operatii() const;
     [[noreturn]] void prea_multe_elemente() const;
@@ -152,8 +155,16 @@ QList<model::FormaPtr> _forme_din_cale(Cale& cale, const std::optional<QString>&
                                        std::optional<double> grosime = std::nullopt,
                                        double opacitate = 1.0, int* dincolo = nullptr);
 // How many shapes `_forme_din_cale` makes of `cale` with such paints, none
-// made; what it leaves out beyond the limit is added to `dincolo`.
-int _numar_forme(Cale& cale, bool umplere, bool contur, int* dincolo = nullptr);
+// made; what it leaves out beyond the limit is added to `dincolo`. A count
+// past `limita` may stop early at a number past it, all the caller needs to
+// refuse the path: rings whose boxes touch no other's are each a shape.
+int _numar_forme(Cale& cale, bool umplere, bool contur, int* dincolo = nullptr,
+                 int64_t limita = std::numeric_limits<int64_t>::max());
+// Of closed rings, how many have a box that touches no other ring's box:
+// nothing holds them, so each is a shape. The count may stop once past
+// `pana_la`.
+int64_t _departe_de_toate(const std::vector<const geometrie::Varfuri*>& inchise,
+                          int64_t pana_la = std::numeric_limits<int64_t>::max());
 double _arie_cutie(const geometrie::Varfuri& vf);
 // QColor's "#rrggbb" of a colour text; absent stays absent.
 std::optional<QString> _culoare(const std::optional<QString>& c);
@@ -237,6 +248,8 @@ std::optional<QString> _culoare_svg(const std::optional<QString>& text, const Ar
                                     const Iduri& ids,
                                     const QString& curenta = QStringLiteral("#000000"),
                                     double* opacitate = nullptr);
+// Whether a paint refers to a pattern, which no flat colour stands for.
+bool _umplere_model(const QString& text, const Arbore& a, const Iduri& ids);
 // A referenced gradient as one flat paint: the mean of its stops' colours,
 // each weighed by its opacity, and the mean of their opacities; nothing when
 // every stop is fully transparent, a middle grey for a reference to
@@ -252,8 +265,8 @@ void _cale_svg(Cale& cale, const std::optional<QString>& d);
 void _arc_svg(Cale& cale, double x1, double y1, double rx, double ry, double rot, double mare,
               double sens, double x2, double y2);
 // The pairs of a point list, numbers apart by white space, commas or a sign;
-// a number run into anything else throws EroareSvg, one past a double's
-// range EroareNefinit.
+// a number run into anything else, or one left without its pair, throws
+// EroareSvg, one past a double's range EroareNefinit.
 std::vector<Punct2> _puncte_lista(const std::optional<QString>& text);
 
 // The matrix that puts the box (vx, vy, vw, vh) into a viewport of w by h

@@ -8,7 +8,9 @@
 
 #include <QColor>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -170,12 +172,155 @@ int clasifica(Cale& cale, bool contur, std::vector<const Varfuri*>& inchise,
 
 } // namespace
 
-int _numar_forme(Cale& cale, bool umplere, bool contur, int* dincolo) {
+namespace {
+
+// A max tree over slots, each empty (-inf) or holding a number.
+class ArboreMax {
+public:
+    explicit ArboreMax(size_t n) {
+        while (m_ < n)
+            m_ *= 2;
+        v_.assign(2 * m_, -std::numeric_limits<float>::infinity());
+    }
+    void pune(size_t i, float x) {
+        i += m_;
+        v_[i] = x;
+        for (i /= 2; i >= 1; i /= 2) {
+            const float y = std::max(v_[2 * i], v_[2 * i + 1]);
+            if (v_[i] == y) break;
+            v_[i] = y;
+        }
+    }
+    // A slot below `n` holding at least `a`, if any.
+    std::optional<size_t> gaseste(size_t n, float a) const {
+        if (n == 0) return std::nullopt;
+        // Down from the root, leftmost first, through nodes that start below n.
+        size_t nod = 1, st = 0, lat = m_;
+        std::array<std::array<size_t, 3>, 64> stiva;
+        size_t sus = 0;
+        while (true) {
+            if (st < n && v_[nod] >= a) {
+                if (lat == 1) return st;
+                lat /= 2;
+                stiva[sus++] = {2 * nod + 1, st + lat, lat};
+                nod = 2 * nod;
+                continue;
+            }
+            if (sus == 0) return std::nullopt;
+            const auto [u, s, l] = stiva[--sus];
+            nod = u;
+            st = s;
+            lat = l;
+        }
+    }
+
+private:
+    size_t m_ = 1;
+    std::vector<float> v_;
+};
+
+// A box in floats, never smaller than the one it stands for.
+struct CutieF {
+    float x0, y0, x1, y1;
+};
+
+float jos_f(double v) {
+    const float f = static_cast<float>(v);
+    return static_cast<double>(f) > v ? std::nextafter(f, -std::numeric_limits<float>::infinity())
+                                      : f;
+}
+float sus_f(double v) {
+    const float f = static_cast<float>(v);
+    return static_cast<double>(f) < v ? std::nextafter(f, std::numeric_limits<float>::infinity())
+                                      : f;
+}
+
+} // namespace
+
+int64_t _departe_de_toate(const std::vector<const Varfuri*>& inchise, int64_t pana_la) {
+    const size_t n = inchise.size();
+    std::vector<CutieF> c(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Varfuri& v = *inchise[i];
+        const bool drept = std::all_of(v.begin(), v.end(), [](const Punct3& p) {
+            return p.b == 0 || geometrie::e_control(p.b);
+        });
+        // Control points hold their curve; an arc may bulge past its ends.
+        geometrie::Cutie b{v[0].x, v[0].y, v[0].x, v[0].y};
+        if (drept)
+            for (const Punct3& p : v)
+                b = {std::min(b[0], p.x), std::min(b[1], p.y), std::max(b[2], p.x),
+                     std::max(b[3], p.y)};
+        else
+            b = geometrie::cutie(model::POLILINIE, origine(), v, true);
+        c[i] = {jos_f(b[0]), jos_f(b[1]), sus_f(b[2]), sus_f(b[3])};
+    }
+    // A sweep along x, boxes ordered by their bottoms: a box meets an open
+    // one whose bottom is at most its top and whose top at least its
+    // bottom. Boxes that touch count as meeting.
+    using Cheie = std::pair<float, uint32_t>;
+    const auto ordine = [&](auto cheie) {
+        std::vector<Cheie> o(n);
+        for (size_t i = 0; i < n; ++i)
+            o[i] = {cheie(c[i]), static_cast<uint32_t>(i)};
+        std::sort(o.begin(), o.end());
+        return o;
+    };
+    const std::vector<Cheie> dupa_jos = ordine([](const CutieF& b) { return b.y0; });
+    const std::vector<Cheie> dupa_st = ordine([](const CutieF& b) { return b.x0; });
+    const std::vector<Cheie> dupa_dr = ordine([](const CutieF& b) { return b.x1; });
+    std::vector<uint32_t> loc(n);
+    for (size_t k = 0; k < n; ++k)
+        loc[dupa_jos[k].second] = static_cast<uint32_t>(k);
+    ArboreMax deschise(n), singure(n);
+    std::vector<char> atinsa(n, 0);
+    const float gol = -std::numeric_limits<float>::infinity();
+    const auto are_arie = [&](uint32_t i) { return c[i].x1 > c[i].x0 && c[i].y1 > c[i].y0; };
+    // A box the sweep has passed untouched stays so: the count can stop.
+    int64_t trecute = 0;
+    size_t inchis = 0;
+    for (const auto& [x0, i] : dupa_st) {
+        for (; inchis < n && dupa_dr[inchis].first < x0; ++inchis) {
+            const uint32_t j = dupa_dr[inchis].second;
+            deschise.pune(loc[j], gol);
+            if (atinsa[j]) continue;
+            singure.pune(loc[j], gol);
+            trecute += are_arie(j);
+        }
+        if (trecute > pana_la) return trecute;
+        const CutieF& b = c[i];
+        const size_t sub = static_cast<size_t>(
+            std::upper_bound(dupa_jos.begin(), dupa_jos.end(),
+                             Cheie{b.y1, std::numeric_limits<uint32_t>::max()}) -
+            dupa_jos.begin());
+        if (deschise.gaseste(sub, b.y0)) {
+            atinsa[i] = 1;
+            // Each box is found alone at most once: the sweep stays n log n.
+            while (const auto k = singure.gaseste(sub, b.y0)) {
+                atinsa[dupa_jos[*k].second] = 1;
+                singure.pune(*k, gol);
+            }
+        }
+        deschise.pune(loc[i], b.y1);
+        if (!atinsa[i]) singure.pune(loc[i], b.y1);
+    }
+    for (; inchis < n; ++inchis)
+        trecute += !atinsa[dupa_dr[inchis].second] && are_arie(dupa_dr[inchis].second);
+    return trecute;
+}
+
+int _numar_forme(Cale& cale, bool umplere, bool contur, int* dincolo, int64_t limita) {
     if (!umplere && !contur) return 0;
     std::vector<const Varfuri*> inchise, deschise;
     const int departe = clasifica(cale, contur, inchise, deschise);
     if (dincolo) *dincolo += departe;
     int n = contur ? static_cast<int>(deschise.size()) : 0;
+    // Past the limit by rings nothing can hold, whatever holds the others:
+    // the count stops there, before any ring is grouped.
+    if (static_cast<int64_t>(inchise.size()) + n > limita && inchise.size() > 1) {
+        const int64_t singure = _departe_de_toate(inchise, limita - n);
+        if (singure + n > limita) return static_cast<int>(singure + n);
+    }
     if (inchise.size() == 1) {
         ++n;
     } else if (!inchise.empty()) {

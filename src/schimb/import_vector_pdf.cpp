@@ -578,7 +578,7 @@ private:
             for (Subcale& s : cale.subcai)
                 if (!s.inchis && s.pts.size() > 2) s.inchis = true;
         int dincolo = 0;
-        const int n = _numar_forme(cale, p.umple, p.traseaza, &dincolo);
+        const int n = _numar_forme(cale, p.umple, p.traseaza, &dincolo, buget_.forme_ramase());
         if (dincolo) sari(dxf_io::_dincolo(), dincolo);
         if (n == 0) return;
         p.model = p.umple && st.model;

@@ -236,9 +236,9 @@ private:
         }
     }
 
-    void adauga(QList<model::FormaPtr> forme, int dincolo = 0) {
+    void adauga(QList<model::FormaPtr> forme, int dincolo = 0, bool numara = true) {
         if (dincolo) sari(dxf_io::_dincolo(), dincolo);
-        buget_.forme(forme.size());
+        if (numara) buget_.forme(forme.size());
         r_.forme.append(std::move(forme));
     }
 
@@ -408,6 +408,9 @@ private:
             opac *= opac_umplere;
         }
         if (opac <= 0) umplere.reset();
+        // No flat colour stands for a pattern: the outline comes in without
+        // fill, in its stroke or else the layer's colour, and is counted.
+        const bool tipar = umplere && fill != st.end() && _umplere_model(fill.value(), a_, ids_);
         Cale c(compune(m0_, m), &buget_);
         // A point past a double's range loses the element, counted below.
         c.tolereaza_nefinit = true;
@@ -461,7 +464,7 @@ private:
             if (n.defect) pierdut();
             if (rx <= 0 || ry <= 0) return;
             if (std::fabs(rx - ry) < 1e-12 && _similara(c.m)) {
-                cerc(c.m, cx, cy, rx, umplere, contur, grosime, opac);
+                cerc(c.m, cx, cy, rx, umplere, contur, grosime, opac, tipar);
                 return;
             }
             c.muta(cx + rx, cy);
@@ -497,10 +500,29 @@ private:
         if (umplere)
             for (Subcale& s : c.subcai)
                 if (!s.inchis && s.pts.size() > 2) s.inchis = true;
+        // A path of more subpaths than shapes may still come is counted
+        // before any shape is made: a million of them are refused at the
+        // limit, not after building them all.
         int dincolo = 0;
-        QList<model::FormaPtr> f =
-            _forme_din_cale(c, umplere, contur, LAYER, grosime, opac, &dincolo);
-        adauga(std::move(f), dincolo);
+        const bool numarate = static_cast<int64_t>(c.subcai.size()) > buget_.forme_ramase();
+        if (numarate)
+            buget_.forme(_numar_forme(c, umplere.has_value(), contur.has_value(), &dincolo,
+                                      buget_.forme_ramase()));
+        QList<model::FormaPtr> f = _forme_din_cale(c, umplere, contur, LAYER, grosime, opac,
+                                                   numarate ? nullptr : &dincolo);
+        if (tipar) fara_tipar(f, contur.has_value());
+        adauga(std::move(f), dincolo, !numarate);
+    }
+
+    // Shapes filled with a pattern: outlines only, counted once.
+    void fara_tipar(QList<model::FormaPtr>& f, bool contur) {
+        if (f.isEmpty()) return;
+        sari(limbi::tr("pattern and shading fills (outline only)"));
+        for (const model::FormaPtr& x : f) {
+            x->umplere.reset();
+            x->opacitate = 1.0;
+            if (!contur) x->culoare.reset();
+        }
     }
 
     static void colt(Cale& c, double cx, double cy, double rx, double ry, double a0) {
@@ -512,7 +534,7 @@ private:
 
     void cerc(const Matrice& m, double cx, double cy, double r,
               const std::optional<QString>& umplere, const std::optional<QString>& contur,
-              double grosime, double opac) {
+              double grosime, double opac, bool tipar) {
         if (!umplere && !contur) return;
         const Punct2 p = aplica(m, cx, cy);
         const double raza = r * std::sqrt(std::fabs(_det(m)));
@@ -529,10 +551,13 @@ private:
             f->culoare = QString();
         if (contur && grosime > GROSIME_SUBTIRE) f->grosime = std::nearbyint(grosime * 1000) / 1000;
         if (umplere) f->opacitate = std::clamp(opac, 0.0, 1.0);
-        if (!dxf_io::_in_limita(*f))
+        if (!dxf_io::_in_limita(*f)) {
             adauga({}, 1);
-        else
-            adauga({f});
+            return;
+        }
+        QList<model::FormaPtr> una{f};
+        if (tipar) fara_tipar(una, contur.has_value());
+        adauga(std::move(una));
     }
 
     const Arbore& a_;

@@ -284,6 +284,9 @@ std::vector<Punct2> _puncte_lista(const std::optional<QString>& text) {
         r.push_back({x, v});
         are_x = false;
     }
+    // A number without its pair is a flaw of the whole list, as renderers
+    // take it: they draw nothing of the element.
+    if (are_x) nu_e_numar(t.right(std::min<qsizetype>(n, 40)));
     return r;
 }
 

@@ -7,7 +7,6 @@
 #include "schimb/import_vector_intern.h"
 
 #include <QColor>
-#include <QRegularExpression>
 #include <QSet>
 #include <charconv>
 #include <cmath>
@@ -455,6 +454,27 @@ Stil _stil(const Element& el, const Css& css, const Stil& parinte) {
 
 // ---- colours ----
 
+namespace {
+
+// The id of a paint "url(#id)", whatever follows it; none for any other.
+std::optional<QString> referinta(const QString& t) {
+    if (!t.startsWith(QStringLiteral("url("))) return std::nullopt;
+    qsizetype i = 4;
+    while (i < t.size() && t[i].isSpace())
+        ++i;
+    if (i >= t.size() || t[i] != u'#') return std::nullopt;
+    const qsizetype i0 = ++i;
+    while (i < t.size() && t[i] != u')' && !t[i].isSpace())
+        ++i;
+    const qsizetype i1 = i;
+    while (i < t.size() && t[i].isSpace())
+        ++i;
+    if (i1 > i0 && i < t.size() && t[i] == u')') return t.mid(i0, i1 - i0);
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<QString> _culoare_svg(const std::optional<QString>& text, const Arbore& a,
                                     const Iduri& ids, const QString& curenta, double* opacitate) {
     if (opacitate) *opacitate = 1.0;
@@ -462,21 +482,8 @@ std::optional<QString> _culoare_svg(const std::optional<QString>& text, const Ar
     QString t = text->trimmed();
     if (t.isEmpty() || t == u"none" || t == u"transparent") return std::nullopt;
     if (t == u"currentColor") t = curenta;
-    if (t.startsWith(QStringLiteral("url("))) {
-        qsizetype i = 4;
-        while (i < t.size() && t[i].isSpace())
-            ++i;
-        if (i < t.size() && t[i] == u'#') {
-            const qsizetype i0 = ++i;
-            while (i < t.size() && t[i] != u')' && !t[i].isSpace())
-                ++i;
-            const qsizetype i1 = i;
-            while (i < t.size() && t[i].isSpace())
-                ++i;
-            if (i1 > i0 && i < t.size() && t[i] == u')')
-                return _culoare_gradient(a, ids, t.mid(i0, i1 - i0), opacitate);
-        }
-    }
+    if (const std::optional<QString> id = referinta(t))
+        return _culoare_gradient(a, ids, *id, opacitate);
     const qsizetype deschis = t.startsWith(QStringLiteral("rgba("))  ? 5
                               : t.startsWith(QStringLiteral("rgb(")) ? 4
                                                                      : -1;
@@ -501,6 +508,13 @@ std::optional<QString> _culoare_svg(const std::optional<QString>& text, const Ar
     const QColor c = QColor::fromString(t);
     if (!c.isValid()) return std::nullopt;
     return c.name();
+}
+
+bool _umplere_model(const QString& text, const Arbore& a, const Iduri& ids) {
+    const std::optional<QString> id = referinta(text.trimmed());
+    if (!id) return false;
+    const auto it = ids.find(*id);
+    return it != ids.end() && a.el[static_cast<size_t>(*it)].local == u"pattern";
 }
 
 std::optional<QString> _culoare_gradient(const Arbore& a, const Iduri& ids, const QString& id_,

@@ -112,6 +112,19 @@ inline QByteArray cale_lunga(int repetari) {
            "\"/></svg>";
 }
 
+// One path of `n` unit squares apart on a grid, each its own subpath: as
+// many shapes, 10^6 of them in 14 MB.
+inline QByteArray subcai_svg(int n) {
+    QByteArray d;
+    d.reserve(static_cast<qsizetype>(n) * 17);
+    for (int i = 0; i < n; ++i)
+        d += "M" + QByteArray::number(i % 1000 * 2) + " " + QByteArray::number(i / 1000 * 2) +
+             "h1v1h-1z";
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2000mm\" height=\"2000mm\" "
+           "viewBox=\"0 0 2000 2000\"><path fill=\"#336699\" d=\"" +
+           d + "\"/></svg>";
+}
+
 // ---- hostile PDF ----
 
 // A form that invokes itself.
@@ -152,6 +165,16 @@ inline QByteArray pagina_flate(const QByteArray& continut) {
 // `n` unit squares each filled on its own: 3,000,000 make 39 MB in 76 KB.
 inline QByteArray patrate(int n) {
     return pagina_flate(QByteArray("0 0 1 1 re f\n").repeated(n));
+}
+
+// The same squares as one PDF path, filled once.
+inline QByteArray subcai_pdf(int n) {
+    QByteArray c;
+    c.reserve(static_cast<qsizetype>(n) * 20);
+    for (int i = 0; i < n; ++i)
+        c += QByteArray::number(i % 1000 * 2) + " " + QByteArray::number(i / 1000 * 2) +
+             " 1 1 re\n";
+    return pagina_flate(c + "f\n");
 }
 
 // `n` moves that draw nothing, then one triangle: 8,000,000 make 48 MB in 70 KB.

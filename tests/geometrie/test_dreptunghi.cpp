@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <random>
 
 using geometrie::_dreptunghi;
 using geometrie::Varfuri;
@@ -40,7 +41,8 @@ TEST(Dreptunghi, Recunoscute) {
     };
     std::vector<Caz> cazuri{
         {"patrat", patrat, 10, 10, 0},
-        {"colt putin mutat", {{0, 0, 0}, {10, 0, 0}, {10.005, 10, 0}, {0, 10, 0}}, 10.005, 10, 0},
+        {"colt la nivel de rotunjire", {{0, 0, 0}, {10, 0, 0}, {10.00004, 10, 0}, {0, 10, 0}},
+         10.00004, 10, 0},
         {"rotunjit", rotunjit, 10, 10, 2},
         {"rotunjit invers", invers(rotunjit), 10, 10, 2},
     };
@@ -144,6 +146,59 @@ TEST(Dreptunghi, OrdineaVarfurilor) {
     };
     for (size_t i = 0; i < degenerate.size(); ++i)
         EXPECT_FALSE(_dreptunghi(degenerate[i])) << i;
+}
+
+// Random rectangles from a hundredth of a millimetre to 100 m, sharp and
+// rounded, any start, either way round, with noise at the level of the 4
+// decimals a record keeps: each is its box. One vertex moved off by a few
+// units of the last decimal, or one arc flatter, whatever the size, and the
+// list is no rectangle: a tolerance that grew with the part took a 3 m strip
+// tapering by 2 mm for its box.
+TEST(Dreptunghi, LaOriceMarime) {
+    std::mt19937 g(127);
+    std::uniform_real_distribution<double> u(0, 1);
+    const auto lung = [&] { return std::pow(10.0, -2 + 7 * u(g)); };
+    const auto zgomot = [&] { return (2 * u(g) - 1) * 4e-5; };
+    for (int k = 0; k < 4000; ++k) {
+        const double w = lung(), h = std::max(lung() / 10, 0.01);
+        const double x = (u(g) - 0.5) * 2e4, y = (u(g) - 0.5) * 2e4;
+        const double r = k % 2 ? std::min(w, h) * (0.05 + 0.4 * u(g)) : 0.0;
+        Varfuri v = geometrie::dreptunghi_varfuri(
+            {{"x", x}, {"y", y}, {"w", w}, {"h", h}, {"r", r}});
+        std::rotate(v.begin(), v.begin() + static_cast<long>(g() % v.size()), v.end());
+        if (g() % 2) v = invers(v);
+        // Noise, or the numbers as a record keeps them.
+        const auto patru = [](double a) { return std::nearbyint(a * 1e4) / 1e4; };
+        for (Punct3& p : v) {
+            p.x = k % 4 < 2 ? p.x + zgomot() : patru(p.x);
+            p.y = k % 4 < 2 ? p.y + zgomot() : patru(p.y);
+            if (k % 4 >= 2) p.b = patru(p.b);
+        }
+        SCOPED_TRACE(testing::Message() << k << ": " << w << " x " << h << " r " << r);
+        const auto d = _dreptunghi(v);
+        ASSERT_TRUE(d.has_value());
+        EXPECT_NEAR(d->x, x, 1e-4);
+        EXPECT_NEAR(d->y, y, 1e-4);
+        EXPECT_NEAR(d->w, w, 2e-4);
+        EXPECT_NEAR(d->h, h, 2e-4);
+        EXPECT_NEAR(d->r, r, 2e-4);
+
+        // Off by 5e-4 up to a hundredth of the part, along either axis.
+        Varfuri mutat = v;
+        Punct3& p = mutat[g() % mutat.size()];
+        const double d_ = (g() % 2 ? 1 : -1) * (5e-4 + u(g) * std::max(w, h) / 100);
+        (g() % 2 ? p.x : p.y) += d_;
+        EXPECT_FALSE(_dreptunghi(mutat)) << "moved by " << d_;
+        if (r > 0) {
+            Varfuri plat = v;
+            for (Punct3& q : plat)
+                if (std::abs(q.b) > 1e-6) {
+                    q.b *= 0.85;
+                    break;
+                }
+            EXPECT_FALSE(_dreptunghi(plat)) << "one arc flatter";
+        }
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "comun/judecatori.h"
 #include "comun/temp.h"
 #include "schimb/export_vector.h"
+#include "schimb/export_vector_intern.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -64,6 +65,31 @@ QImage intreg(const ev::Straturi& s, int dpi, bool transparent) {
     return img;
 }
 
+// Alike but for the shade of edge pixels: a band of few elements strokes
+// its thin outlines with the painter's own pen, the whole picture outlines
+// them first. A piece left out, a seam between bands or a wrong parity
+// differs by far more, over whole rows.
+::testing::AssertionResult ca_intreg(const QImage& noi, const QImage& unul) {
+    if (noi.size() != unul.size()) return ::testing::AssertionFailure() << "another size";
+    int64_t deosebite = 0;
+    int cel_mai_mult = 0;
+    for (int y = 0; y < unul.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(noi.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(unul.constScanLine(y));
+        for (int x = 0; x < unul.width(); ++x) {
+            const int dif = std::max(
+                {std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
+                 std::abs(qBlue(a[x]) - qBlue(b[x])), std::abs(qAlpha(a[x]) - qAlpha(b[x]))});
+            cel_mai_mult = std::max(cel_mai_mult, dif);
+            if (dif > 16) ++deosebite;
+        }
+    }
+    if (cel_mai_mult <= 64 && deosebite <= static_cast<int64_t>(unul.width()) * unul.height() / 5000)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << deosebite << " pixels differ, by up to " << cel_mai_mult;
+}
+
 QByteArray octeti(const QString& cale) {
     QFile f(cale);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -91,27 +117,61 @@ TEST(ExportPng, TheBandsPaintWhatOnePictureOfTheWholeDrawingPaints) {
         ASSERT_EQ(noi.size(), unul.size());
         EXPECT_EQ(QSize(w, h), unul.size());
         EXPECT_EQ(noi.dotsPerMeterX(), 11811);
-        // Alike but for the shade of edge pixels: a band of few elements
-        // strokes its thin outlines with the painter's own pen, the whole
-        // picture outlines them first. A piece left out, a seam between
-        // bands or a wrong parity differs by far more, over whole rows.
-        int64_t deosebite = 0;
-        int cel_mai_mult = 0;
-        for (int y = 0; y < unul.height(); ++y) {
-            const auto* a = reinterpret_cast<const QRgb*>(noi.constScanLine(y));
-            const auto* b = reinterpret_cast<const QRgb*>(unul.constScanLine(y));
-            for (int x = 0; x < unul.width(); ++x) {
-                const int dif = std::max(
-                    {std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
-                     std::abs(qBlue(a[x]) - qBlue(b[x])), std::abs(qAlpha(a[x]) - qAlpha(b[x]))});
-                cel_mai_mult = std::max(cel_mai_mult, dif);
-                if (dif > 16) ++deosebite;
-            }
-        }
-        EXPECT_LE(cel_mai_mult, 64) << transparent;
-        EXPECT_LE(deosebite, static_cast<int64_t>(unul.width()) * unul.height() / 5000)
-            << transparent;
+        EXPECT_TRUE(ca_intreg(noi, unul)) << transparent;
     }
+}
+
+// Layers that reach across many bands: slivers from one point, thick
+// mitred outlines of long thin rings (one closed at a corner inside a
+// band), a ring with its hole, curves and a translucent fill. Each band is
+// handed only its own rows of their fills (a sliver handed whole cost each
+// band the whole picture's rows: 10^5 of them took minutes), and the
+// picture is still the one the whole drawing paints.
+TEST(ExportPng, EachBandIsHandedOnlyItsRows) {
+    FolderTemporar d;
+    ev::Straturi s;
+    for (int i = 0; i < 300; ++i) {
+        const double a = 2 * std::numbers::pi * i / 300, b = a + 0.004;
+        QPainterPath p;
+        p.moveTo(50, 50);
+        p.lineTo(50 + 48 * std::cos(a), 50 + 48 * std::sin(a));
+        p.lineTo(50 + 48 * std::cos(b), 50 + 48 * std::sin(b));
+        p.closeSubpath();
+        s.push_back(strat(p, i % 2 ? QStringLiteral("#3050a0") : QStringLiteral("#a0305080"),
+                          i % 3 ? std::optional<QString>() : QStringLiteral("#102040"), 0.05));
+    }
+    QPainterPath lung;
+    lung.moveTo(5, 2);
+    lung.lineTo(7, 98);
+    lung.lineTo(9, 3);
+    lung.closeSubpath();
+    s.push_back(strat(lung, std::nullopt, QStringLiteral("#20a040"), 1.5));
+    QPainterPath deschis;
+    deschis.moveTo(92, 99);
+    for (int i = 1; i <= 6; ++i)
+        deschis.lineTo(i % 2 ? 96 : 92, 99 - 16.0 * i);
+    s.push_back(strat(deschis, std::nullopt, QStringLiteral("#c00000"), 0.8));
+    QPainterPath gaura;
+    gaura.setFillRule(Qt::OddEvenFill);
+    gaura.addEllipse(QPointF(30, 50), 10, 45);
+    gaura.addEllipse(QPointF(30, 50), 6, 40);
+    s.push_back(strat(gaura, QStringLiteral("#e0c040"), QStringLiteral("#000000"), 0.3, 0.7));
+    std::vector<ev::intern::RanduriPictate> randuri;
+    ev::intern::randuri_pictate = &randuri;
+    const QString cale = d.cale("b.png");
+    ev::scrie_png(cale, s, 300, true);
+    ev::intern::randuri_pictate = nullptr;
+    ASSERT_GT(randuri.size(), 150u);
+    for (const auto& r : randuri) {
+        // Within the margin a band takes for the widest stroke (1.5 mm,
+        // mitred) and antialiasing.
+        const double m = 2 * 1.5 * 300 / 25.4 + 3;
+        EXPECT_GE(r.sus, -m);
+        EXPECT_LE(r.jos, r.randuri + m);
+    }
+    QImageReader citit(cale);
+    const QImage noi_ = citit.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    EXPECT_TRUE(ca_intreg(noi_, intreg(s, 300, true)));
 }
 
 TEST(ExportPng, ItTellsHowFarAndToldToStopWritesNothing) {

@@ -43,8 +43,11 @@ TEST(FormeDinVarfuri, TipulSiCampurile) {
          {"x=0", "y=0", "w=10", "h=10", "r=0"}},
         {"square from another corner, clockwise", {{10, 10, 0}, {10, 0, 0}, {0, 0, 0}, {0, 10, 0}},
          true, model::DREPTUNGHI, {"x=0", "y=0", "w=10", "h=10", "r=0"}},
+        // Five thousandths off is drawn there: no rectangle, at any size.
         {"square slightly off", {{0, 0, 0}, {10, 0, 0}, {10.005, 10, 0}, {0, 10, 0}}, true,
-         model::DREPTUNGHI, {"x=0", "y=0", "w=10.005", "h=10", "r=0"}},
+         model::POLILINIE, {"x=0", "y=0", "w=10.005", "h=10"}},
+        {"square off at rounding level", {{0, 0, 0}, {10, 0, 0}, {10.00004, 10, 0}, {0, 10, 0}},
+         true, model::DREPTUNGHI, {"x=0", "y=0", "w=10", "h=10", "r=0"}},
         {"crossing order, a bow tie", {{0, 0, 0}, {10, 10, 0}, {10, 0, 0}, {0, 10, 0}}, true,
          model::POLILINIE, {"x=0", "y=0", "w=10", "h=10"}},
         {"rounded",

@@ -394,14 +394,15 @@ TEST(SvgCale, ArceInFormaDeCapete) {
         EXPECT_NEAR(v.back().x, 2.5, 1e-12) << lipit;
     }
 
-    const auto lista = _puncte_lista(QStringLiteral("10,20 30,40 50"));
+    const auto lista = _puncte_lista(QStringLiteral("10,20 30,40"));
     ASSERT_EQ(lista.size(), 2u);
     EXPECT_EQ(lista[1], (Punct2{30, 40}));
     EXPECT_EQ(_puncte_lista(QStringLiteral(" 10-5,+3,4e1 ")),
               (std::vector<Punct2>{{10, -5}, {3, 40}}));
-    // No pairs are made anew of what is left of a list with a flaw.
+    // No pairs are made anew of what is left of a list with a flaw; a
+    // number without its pair is one.
     for (const char* rau : {"60,60 120,zz 120,120", "60,60 1.2.3,120", "60,60 10zz,120",
-                            "60,60 120,60x", "60 60 .", "60,60 1e"})
+                            "60,60 120,60x", "60 60 .", "60,60 1e", "10,20 30,40 50", "7"})
         EXPECT_THROW(_puncte_lista(QString::fromLatin1(rau)), EroareSvg) << rau;
     EXPECT_THROW(_puncte_lista(QStringLiteral("60,60 1e400,60")), EroareNefinit);
 }
