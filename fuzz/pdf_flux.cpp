@@ -34,14 +34,22 @@ bool alb(char c) {
 }
 
 // Whether a cut at t lies outside every inline image's data: before the
-// first ID, or after the last EI with no ID after it. Any two such bytes
-// count, wherever they stand, so that no image the parser reads can hold t.
-bool fara_imagine(const std::string& s, size_t t) {
+// first ID, or after the last EI with no ID after it when every image the
+// whole stream holds was closed by an EI. Any two such bytes count,
+// wherever they stand, so that no image the parser reads can hold t.
+bool fara_imagine(const std::string& s, size_t t, const Urma& intreg) {
     const size_t id = s.find("ID");
     if (id == std::string::npos || t < id) return true;
     const size_t ei = s.rfind("EI");
     if (ei == std::string::npos || ei < id || t < ei + 2) return false;
-    return s.find("ID", ei + 2) == std::string::npos;
+    if (s.find("ID", ei + 2) != std::string::npos) return false;
+    size_t id_uri = 0, inchise = 0;
+    for (size_t i = s.find("ID"); i != std::string::npos; i = s.find("ID", i + 1))
+        ++id_uri;
+    const std::vector<std::string>& o = intreg.ops;
+    for (size_t i = 0; i + 2 < o.size(); ++i)
+        inchise += o[i] == "ID" && o[i + 1].empty() && o[i + 2] == "EI";
+    return inchise >= id_uri;
 }
 
 } // namespace
@@ -58,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* date, size_t n) {
     // out, and so is one inside an inline image's data.
     const size_t t = n ? date[0] % n : 0;
     if (t < n && alb(copie[t]) && copie.find('%') == std::string::npos &&
-        fara_imagine(copie, t)) {
+        fara_imagine(copie, t, a)) {
         Urma c;
         import_vector::pdf::Parcurgere p(c);
         const std::string_view intai(copie.data(), t);

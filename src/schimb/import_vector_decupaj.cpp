@@ -2,9 +2,9 @@
 
 #include "geometrie/geos.h"
 #include "geometrie/intalniri.h"
-#include "schimb/import_vector_decupaj_fete.h"
 #include "limbi/limbi.h"
 #include "operatii/operatii.h"
+#include "schimb/import_vector_decupaj_fete.h"
 
 #include <algorithm>
 #include <optional>
@@ -27,6 +27,7 @@ struct Decupaj::Regiune {
     size_t intalniri = 0;          // of its parts' edges, counted before GEOS saw them
     bool prea_incrucisata = false; // past MAX_INTALNIRI: not made
     bool la_fel = true;            // the even-odd fill of the path covers the same
+    bool intre_parti = false;      // parts meet one another, not only themselves
     // Parts that meet nothing: those that edge the region, by their place in
     // the path; none when parts meet.
     std::optional<std::vector<size_t>> margini;
@@ -115,8 +116,7 @@ geos::Geometrie suprapunere(const GEOSGeometry* a, const GEOSPreparedGeometry& p
         }
         const Cutie c = cutie_de(q);
         for (size_t i = 0; i < pa_.size(); ++i)
-            if (!disjuncte(c, cutii[i]))
-                adauga(geos::intersectie(pa_[i], q));
+            if (!disjuncte(c, cutii[i])) adauga(geos::intersectie(pa_[i], q));
     }
     if (r.empty()) return geos::poligon_gol();
     return geos::verifica(GEOSGeom_createCollection_r(geos::context(), GEOS_MULTIPOLYGON, r.data(),
@@ -137,8 +137,7 @@ void adauga_inel(const GEOSGeometry* inel, Cale& c, int64_t& n) {
 
 } // namespace
 
-Decupaj::Decupaj(Cale cale, Buget& buget, bool nenul)
-    : Decupaj(std::move(cale), buget, 0, nenul) {
+Decupaj::Decupaj(Cale cale, Buget& buget, bool nenul) : Decupaj(std::move(cale), buget, 0, nenul) {
     numarate_ = cale_.numarate();
 }
 
@@ -191,6 +190,14 @@ const Decupaj::Regiune& Decupaj::regiune() const {
         r.prea_incrucisata = true;
         return r;
     }
+    if (r.intalniri > 0) {
+        size_t singure = 0;
+        for (const geometrie::Puncte& p : plate)
+            singure +=
+                geometrie::intalniri(std::vector<const geometrie::Puncte*>{&p}, MAX_INTALNIRI + 1)
+                    .total();
+        r.intre_parti = r.intalniri > singure;
+    }
     RegiuneInele ri = regiune_inele(plate, r.intalniri, nenul_);
     r.la_fel = ri.la_fel;
     if (r.intalniri == 0) {
@@ -213,9 +220,9 @@ void Decupaj::dupa_regula() const {
         if (nenul_) prea_incrucisat_ = true;
         return;
     }
-    // Parts that meet nothing fill as the path does, unless a nonzero fill
-    // keeps a ring inside another that goes the same way.
-    if (r.margini && (!nenul_ || r.la_fel)) return;
+    // Parts that meet nothing but themselves fill as the path does (a bow
+    // tie stays one outline), unless a nonzero fill covers more.
+    if (!r.intre_parti && (!nenul_ || r.la_fel)) return;
     Cale c(cale_.m);
     int64_t n = 0;
     if (r.margini) {

@@ -54,9 +54,9 @@ private:
     struct Regiune;
     Decupaj(Cale cale, Buget& buget, int64_t numarate, bool nenul = false);
     const Regiune& regiune() const;
-    // A fill whose parts meet, or a nonzero one that covers other than the
-    // path's even-odd fill: the path becomes the region's edges, before it
-    // is grouped.
+    // A fill whose parts meet one another, or a nonzero one that covers
+    // other than the path's even-odd fill: the path becomes the region's
+    // edges, before it is grouped.
     void dupa_regula() const;
 
     mutable Cale cale_;
@@ -65,8 +65,8 @@ private:
     bool nenul_ = false;
     mutable bool dupa_regula_ = false;
     mutable int64_t puncte_ = 0;
-    std::array<double, 4> cutie_{}; // of its points, control points included
-    bool gol_ = true;               // no part of it can cover anything
+    std::array<double, 4> cutie_{};        // of its points, control points included
+    bool gol_ = true;                      // no part of it can cover anything
     mutable bool prea_incrucisat_ = false; // its outlines meet past MAX_INTALNIRI
     std::optional<std::array<double, 4>> dreptunghi_;
     mutable std::optional<Grupare> grupare_;

@@ -135,7 +135,8 @@ struct Fete {
             if (geos::tip(p) != GEOS_POLYGON || geos::e_gol(p)) continue;
             const int h = geos::numar_gauri(p);
             for (int k = -1; k < h; ++k) {
-                const std::vector<Punct2> v = geos::puncte(k < 0 ? geos::exterior(p) : geos::gaura(p, k));
+                const std::vector<Punct2> v =
+                    geos::puncte(k < 0 ? geos::exterior(p) : geos::gaura(p, k));
                 // The face lies left of a shell going round counter-clockwise
                 // and of a hole going round clockwise.
                 const bool trig = geos::arie_dubla_semnata(v) > 0;
@@ -289,7 +290,8 @@ private:
 geos::Geometrie impare(const Fete& f, const GEOSGeometry* fete, const std::vector<long>& w) {
     std::vector<GEOSGeometry*> alese;
     for (size_t i = 0; i < f.numar; ++i)
-        if (w[i] & 1) alese.push_back(geos::clona(geos::membru(fete, static_cast<int>(i))).release());
+        if (w[i] & 1)
+            alese.push_back(geos::clona(geos::membru(fete, static_cast<int>(i))).release());
     return multipoligon(std::move(alese));
 }
 

@@ -12,8 +12,8 @@
 namespace import_vector {
 
 struct RegiuneInele {
-    geos::Geometrie g;      // polygons, apart or touching at points
-    bool la_fel = false;    // the even-odd fill of the rings covers the same
+    geos::Geometrie g;           // polygons, apart or touching at points
+    bool la_fel = false;         // the even-odd fill of the rings covers the same
     std::vector<size_t> margini; // rings that meet nothing: those that edge the region
 };
 

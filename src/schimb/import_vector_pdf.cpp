@@ -524,8 +524,8 @@ private:
         int64_t lucru = 0;
         std::shared_ptr<const Decupaj> in = st.decupaj;
         if (muta) {
-            st.decupaj =
-                Decupaj::intersecteaza(std::move(st.decupaj), std::move(cale), buget_, lucru, nenul);
+            st.decupaj = Decupaj::intersecteaza(std::move(st.decupaj), std::move(cale), buget_,
+                                                lucru, nenul);
             drum.reset();
         } else {
             buget_.varfuri(cale.numarate());
@@ -847,7 +847,7 @@ private:
         int64_t puncte;
     };
     static constexpr size_t MAX_DECUPAJE = 16;
-    std::deque<DecupajFacut> decupaje_; // the latest first
+    std::deque<DecupajFacut> decupaje_;                 // the latest first
     std::vector<std::vector<pdf::IdObiect>> colectate_; // forms run, one list per run under way
 };
 

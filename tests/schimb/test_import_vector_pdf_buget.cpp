@@ -623,8 +623,8 @@ TEST_F(PdfDecupaj, ClipurileIncrucisateCostaCatIntalnirile) {
         EXPECT_EQ(r.sarite.valoare(Decupaj::text_prea_incrucisat()), 1);
         EXPECT_EQ(r.sarite.valoare("shading fills (as one flat colour)"), 0);
     }
-    const CitireForme sub = gradient("q " + stea(5001, 4) + " W n " + cerc + " W n /S0 sh Q" +
-                                     ostil_vector::TRIUNGHI);
+    const CitireForme sub =
+        gradient("q " + stea(5001, 4) + " W n " + cerc + " W n /S0 sh Q" + ostil_vector::TRIUNGHI);
     EXPECT_EQ(sub.sarite.valoare("shading fills (as one flat colour)"), 1);
     EXPECT_EQ(sub.sarite.valoare(Decupaj::text_prea_incrucisat()), 0);
     EXPECT_TRUE(ca_poppler(cale, false));

@@ -234,18 +234,17 @@ TEST_F(PdfCuloriSpatii, CeNuSeDeseneazaSeNumara) {
     } peste[] = {
         {"one input, 4,194,305 samples", "/Domain [0 1] /Range [0 1] /Size [4194305]"},
         {"two inputs, 2,048 x 2,049", "/Domain [0 1 0 1] /Range [0 1] /Size [2048 2049]"},
-        {"three outputs, 1,398,102 each",
-         "/Domain [0 1] /Range [0 1 0 1 0 1] /Size [1398102]"},
+        {"three outputs, 1,398,102 each", "/Domain [0 1] /Range [0 1 0 1 0 1] /Size [1398102]"},
         {"a size past the limit alone", "/Domain [0 1 0 1] /Range [0 1] /Size [1 8388608]"},
     };
     for (const auto& p : peste) {
         const bool rgb = QByteArray(p.functie).contains("0 1 0 1 0 1");
         const std::vector<Obiect> ob = {
-            {QByteArray("[/Separation /Big ") + (rgb ? "/DeviceRGB" : "/DeviceGray") + " 6 0 R]", {}},
+            {QByteArray("[/Separation /Big ") + (rgb ? "/DeviceRGB" : "/DeviceGray") + " 6 0 R]",
+             {}},
             {"<< /FunctionType 0 /BitsPerSample 8 " + p.functie + " >>", QByteArray(16, '\x80')}};
-        const CitireForme r =
-            _citeste_pdf(scrie(pagina(pagina_ + ostil_vector::TRIUNGHI, res, ob, "[0 0 300 300]"),
-                               "t.pdf"));
+        const CitireForme r = _citeste_pdf(
+            scrie(pagina(pagina_ + ostil_vector::TRIUNGHI, res, ob, "[0 0 300 300]"), "t.pdf"));
         ASSERT_EQ(r.forme.size(), 3) << p.ce;
         EXPECT_EQ(r.sarite.valoare(PESTE), 2) << p.ce;
         for (int i = 0; i < 2; ++i) {
@@ -273,7 +272,8 @@ TEST_F(PdfCuloriSpatii, CeNuSeDeseneazaSeNumara) {
     const QByteArray grup = "<< /Type /XObject /Subtype /Form /BBox [0 0 200 200] /Group << /S "
                             "/Transparency >> /Resources << /ExtGState << /a << /ca 0.5 >> >> "
                             "/XObject << /G 6 0 R >> >> >>";
-    const QByteArray res_g = "<< /ExtGState << /p << /ca 0.4 /CA 0.9 >> >> /XObject << /G 5 0 R >> >>";
+    const QByteArray res_g =
+        "<< /ExtGState << /p << /ca 0.4 /CA 0.9 >> >> /XObject << /G 5 0 R >> >>";
     const QByteArray contur = "0 0.5 0 RG 6 w 50 50 100 100 re S";
     const struct {
         const char* ce;

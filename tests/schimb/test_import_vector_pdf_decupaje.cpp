@@ -187,11 +187,15 @@ TEST_F(PdfClipuri, ClipulMultorInelePePagina) {
         const char* ce;
         QByteArray continut;
     } cazuri[] = {
-        {"3,000 circles, a circle across", "q " + CERC + " W n " + cercuri(3000, false) + " W* n /S0 sh Q"},
-        {"3,000 circles, each the other way", "q " + CERC + " W n " + cercuri(3000, true) + " W n /S0 sh Q"},
-        {"3,000 circles inside a clip", "q " + mare + " W n " + cercuri(3000, false) + " W* n /S0 sh Q"},
+        {"3,000 circles, a circle across",
+         "q " + CERC + " W n " + cercuri(3000, false) + " W* n /S0 sh Q"},
+        {"3,000 circles, each the other way",
+         "q " + CERC + " W n " + cercuri(3000, true) + " W n /S0 sh Q"},
+        {"3,000 circles inside a clip",
+         "q " + mare + " W n " + cercuri(3000, false) + " W* n /S0 sh Q"},
         {"3,000 squares, a circle across", "q " + CERC + " W n " + patrate + " W* n /S0 sh Q"},
-        {"3,000 circles, then a circle across", "q " + cercuri(3000, false) + " W* n " + CERC + " W n /S0 sh Q"},
+        {"3,000 circles, then a circle across",
+         "q " + cercuri(3000, false) + " W* n " + CERC + " W n /S0 sh Q"},
     };
     for (const auto& c : cazuri) {
         const CitireForme r = gradient(c.continut + ostil_vector::TRIUNGHI);
@@ -211,16 +215,17 @@ TEST_F(PdfClipuri, FormaRefolosesteClipul) {
     QByteArray poligon;
     for (int i = 0; i < 64; ++i) {
         const double a = 2 * std::numbers::pi * i / 64;
-        poligon += n(150 + 90 * std::cos(a)) + ' ' + n(150 + 90 * std::sin(a)) + (i ? " l " : " m ");
+        poligon +=
+            n(150 + 90 * std::cos(a)) + ' ' + n(150 + 90 * std::sin(a)) + (i ? " l " : " m ");
     }
     const QByteArray forma = "<< /Type /XObject /Subtype /Form /BBox [0 0 300 300] /Resources " +
                              ostil_vector::GRADIENT + " >>";
     const QByteArray resurse = "<< /XObject << /F 5 0 R >> " + ostil_vector::GRADIENT.mid(3);
-    const QByteArray continut =
-        inele_incrucisate::cale_pdf(s) + " W n " + poligon + "h W n /S0 sh";
+    const QByteArray continut = inele_incrucisate::cale_pdf(s) + " W n " + poligon + "h W n /S0 sh";
     for (const int ori : {4, 200}) {
-        const CitireForme r = gradient(QByteArray("q /F Do Q ").repeated(ori) + ostil_vector::TRIUNGHI,
-                                       {{forma, continut}}, resurse);
+        const CitireForme r =
+            gradient(QByteArray("q /F Do Q ").repeated(ori) + ostil_vector::TRIUNGHI,
+                     {{forma, continut}}, resurse);
         triunghi(r, std::to_string(ori));
         EXPECT_EQ(r.sarite.valoare(UMBRIRE), ori);
         EXPECT_EQ((r.forme.size() - 1) % ori, 0) << ori;
@@ -233,8 +238,9 @@ TEST_F(PdfClipuri, FormaRefolosesteClipul) {
 // middle, a ring inside one that goes the same way is no hole, a spiral
 // that crosses itself is covered where its winding is not 0.
 TEST_F(PdfClipuri, FiecareClipDupaRegulaLui) {
-    const QByteArray acelasi = "60 60 m 240 60 l 240 240 l 60 240 l h 100 100 m 200 100 l 200 200 l "
-                               "100 200 l h";
+    const QByteArray acelasi =
+        "60 60 m 240 60 l 240 240 l 60 240 l h 100 100 m 200 100 l 200 200 l "
+        "100 200 l h";
     const QByteArray invers = "60 60 m 240 60 l 240 240 l 60 240 l h 100 100 m 100 200 l 200 200 l "
                               "200 100 l h";
     // Three rings the same way, the middle one crossing the outer.
@@ -260,7 +266,8 @@ TEST_F(PdfClipuri, FiecareClipDupaRegulaLui) {
                 if (unde == 1) p += "10 10 280 280 re W n ";
                 if (unde == 2) p += "150 150 m 290 150 l 290 290 l 150 290 l h W n ";
                 p += c.clip + ' ' + regula + " n /S0 sh Q";
-                const std::string ce = std::string(c.ce) + ' ' + regula + ' ' + std::to_string(unde);
+                const std::string ce =
+                    std::string(c.ce) + ' ' + regula + ' ' + std::to_string(unde);
                 const CitireForme r = gradient(p + ostil_vector::TRIUNGHI);
                 triunghi(r, ce);
                 EXPECT_EQ(r.sarite.valoare(UMBRIRE), 1) << ce;
@@ -288,9 +295,8 @@ TEST_F(PdfClipuri, RefuzulNumesteLimita) {
     for (const auto& c : cazuri)
         for (const char* regula : {"W", "W*"}) {
             const std::string ce = std::string(c.ce) + ' ' + regula;
-            const CitireForme r =
-                gradient("q " + CERC + " W n " + c.clip + ' ' + regula + " n /S0 sh Q" +
-                         ostil_vector::TRIUNGHI);
+            const CitireForme r = gradient("q " + CERC + " W n " + c.clip + ' ' + regula +
+                                           " n /S0 sh Q" + ostil_vector::TRIUNGHI);
             triunghi(r, ce);
             // Count the meetings of the clip's own points, as drawn.
             geometrie::Puncte p;
