@@ -210,10 +210,13 @@ const Decupaj::Regiune& Decupaj::regiune() const {
     return r;
 }
 
-void Decupaj::dupa_regula() const {
+void Decupaj::dupa_regula(int64_t* lucru) const {
     if (dupa_regula_ || prea_incrucisat_ || gol_ || cale_._nefinit) return;
     dupa_regula_ = true;
+    const bool facuta = regiune_ != nullptr;
     const Regiune& r = regiune();
+    if (lucru && !facuta)
+        *lucru += COST_PUNCT * r.puncte + COST_INTALNIRE * static_cast<int64_t>(r.intalniri);
     // Past the limit a nonzero fill cannot be made, and is left out by name;
     // an even-odd one is the path's own fill, as before.
     if (r.prea_incrucisata) {
@@ -341,9 +344,9 @@ QString Decupaj::text_prea_incrucisat() {
                      {{"n", QString::number(MAX_INTALNIRI)}});
 }
 
-const Decupaj::Grupare& Decupaj::grupare() const {
+const Decupaj::Grupare& Decupaj::grupare(int64_t* lucru) const {
     if (!grupare_) {
-        dupa_regula();
+        dupa_regula(lucru);
         Grupare g;
         if (prea_incrucisat_)
             g.prea_incrucisat = true;
@@ -358,7 +361,7 @@ const Decupaj::Grupare& Decupaj::grupare() const {
 }
 
 QList<model::FormaPtr> Decupaj::forme(const QString& umplere, double opacitate) const {
-    dupa_regula();
+    dupa_regula(nullptr);
     if (prea_incrucisat_) return {};
     if (!facute_) {
         facute_ = true;

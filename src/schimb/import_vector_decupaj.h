@@ -44,7 +44,9 @@ public:
     // past the page's: such a region is left out, named by its count.
     static constexpr size_t MAX_INTALNIRI = 20000;
     static QString text_prea_incrucisat();
-    const Grupare& grupare() const;
+    // `lucru` gets what making the region for the grouping cost, as
+    // intersecteaza counts it.
+    const Grupare& grupare(int64_t* lucru = nullptr) const;
     // The shapes of a fill of the region in `umplere` at `opacitate`: made
     // on the first call, copied after.
     QList<model::FormaPtr> forme(const QString& umplere, double opacitate) const;
@@ -57,7 +59,7 @@ private:
     // A fill whose parts meet one another, or a nonzero one that covers
     // other than the path's even-odd fill: the path becomes the region's
     // edges, before it is grouped.
-    void dupa_regula() const;
+    void dupa_regula(int64_t* lucru) const;
 
     mutable Cale cale_;
     Buget& buget_;

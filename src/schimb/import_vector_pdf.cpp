@@ -588,7 +588,10 @@ private:
             sari(limbi::tr("pattern and shading fills (outline only)"));
             return;
         }
-        const Decupaj::Grupare& g = st.decupaj->grupare();
+        int64_t lucru = 0;
+        const Decupaj::Grupare& g = st.decupaj->grupare(&lucru);
+        operatii_ += lucru;
+        if (operatii_ > MAX_OPERATII) buget_.prea_multe_operatii();
         if (g.prea_incrucisat) {
             sari(Decupaj::text_prea_incrucisat());
             return;
