@@ -4,7 +4,8 @@
 // flat fill in the clips) and with a gradient filled in them, and two combs
 // of 1,000 teeth across each other (1,000,000 overlaps) with a gradient;
 // a circle then 300 or 1,000 squares sharing a corner, 1,000 or 2,000
-// concentric circles, or a spiral of 100,000 points that crosses itself.
+// concentric circles, or a spiral of 100,000 points that crosses itself;
+// and the pages of a translucent group, a soft mask and two large tints.
 //
 // Argument: the page's index in PAGINI. Bound: every import under 1 s and
 // 200 MB; the peer is BM_DecupajJudecator (pdftoppm at its default
@@ -55,6 +56,10 @@ const Pagina PAGINI[] = {
     {"files-t10/cc_1000.pdf", nullptr},
     {"files-t10/cc_2000.pdf", nullptr},
     {"files-t10/wobble_100000_circle_then_clip.pdf", nullptr},
+    {"files-t10/g_group_CA_0.5_ca_0.3.pdf", nullptr},
+    {"files-t10/g_group_smask_only_0.5.pdf", nullptr},
+    {"files-t10/t0_4194304.pdf", nullptr},
+    {"files-t10/t0_4194560.pdf", nullptr},
     {"two combs of 1,000 teeth across, a gradient in them",
      [] {
          return gradient(

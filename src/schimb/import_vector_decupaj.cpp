@@ -332,7 +332,10 @@ std::shared_ptr<const Decupaj> Decupaj::intersecteaza(std::shared_ptr<const Decu
                 adauga_inel(geos::gaura(p, j), r, n);
         }
         buget.varfuri(n);
-        return std::shared_ptr<const Decupaj>(new Decupaj(std::move(r), buget, n));
+        // Polygons GEOS made: filled as they stand, nothing to sort out again.
+        auto d = std::shared_ptr<Decupaj>(new Decupaj(std::move(r), buget, n));
+        d->dupa_regula_ = true;
+        return d;
     } catch (const geos::EroareGeos&) {
         // Outlines GEOS cannot overlay: the inner one, as it is.
         return nou;
