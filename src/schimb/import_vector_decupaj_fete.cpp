@@ -1,7 +1,8 @@
 // What a fill of closed rings covers, by its rule, in time that grows with
 // their edges and what those meet: rings that meet nothing are nested by
 // one sweep, and rings that meet are noded once and their faces told apart
-// by the winding each edge adds on its way from one face to the next.
+// by the winding each edge adds on its way from one face to the next, from
+// one face of each group whose winding is counted whole.
 
 #include "schimb/import_vector_decupaj_fete.h"
 
@@ -96,6 +97,21 @@ RegiuneInele separate(const std::vector<Puncte>& inele, bool nenul) {
 
 // ---- rings that meet ----
 
+// The winding of the rings round p, exactly: what a ray to the right of it
+// crosses, by the way each edge goes.
+long infasurare(const std::vector<Puncte>& inele, Punct2 p) {
+    long w = 0;
+    for (const Puncte& r : inele)
+        for (size_t i = 0; i < r.size(); ++i) {
+            const Punct2 a = r[i], b = r[(i + 1) % r.size()];
+            if (a.y <= p.y) {
+                if (b.y > p.y && geometrie::orientare(a, b, p) > 0) ++w;
+            } else if (b.y <= p.y && geometrie::orientare(a, b, p) < 0)
+                --w;
+        }
+    return w;
+}
+
 // A piece of the noded outline, from its lower end (by x, then y) up.
 using Cheie = std::array<double, 4>;
 struct DispersieCheie {
@@ -117,6 +133,9 @@ struct Bucata {
     bool stanga[2]; // the face lies left of the piece's way up
     int n = 0;
     long urcare = 0; // winding left of it less winding right of it
+    // Shorter than the noding's own error (nodes of three edges through one
+    // point made twice): what it adds is not told, so no winding crosses it.
+    bool fragila = false;
 };
 
 // The pieces of the faces' rings, each with the faces on its two sides.
@@ -167,30 +186,34 @@ struct Fete {
         }
     }
 
-    // Each face's winding: 0 outside every piece's faces, and across a
-    // piece what it adds.
-    std::vector<long> infasurari() const {
+    // Each face's winding: in one face of each group of faces that meet,
+    // `la` of a point inside it, and across a piece what it adds.
+    template <class F> std::vector<long> infasurari(const GEOSGeometry* fete, F&& la) const {
         std::vector<long> w(numar, 0);
         std::vector<uint8_t> vazut(numar, 0);
         std::deque<uint32_t> coada;
-        for (const Bucata& b : bucati)
-            if (b.n == 1 && !vazut[b.fata[0]]) {
-                vazut[b.fata[0]] = 1;
-                w[b.fata[0]] = b.stanga[0] ? b.urcare : -b.urcare;
-                coada.push_back(b.fata[0]);
-            }
-        while (!coada.empty()) {
-            const uint32_t f = coada.front();
-            coada.pop_front();
-            for (const uint32_t i : ale[f]) {
-                const Bucata& b = bucati[i];
-                if (b.n != 2) continue;
-                const int eu = b.fata[0] == f ? 0 : 1;
-                const uint32_t alta = b.fata[1 - eu];
-                if (vazut[alta] || b.stanga[eu] == b.stanga[1 - eu]) continue;
-                vazut[alta] = 1;
-                w[alta] = b.stanga[eu] ? w[f] - b.urcare : w[f] + b.urcare;
-                coada.push_back(alta);
+        for (uint32_t s = 0; s < numar; ++s) {
+            if (vazut[s] || ale[s].empty()) continue;
+            const geos::Geometrie p = geos::verifica(
+                GEOSPointOnSurface_r(geos::context(), geos::membru(fete, static_cast<int>(s))));
+            const std::vector<Punct2> q = geos::puncte(p.get());
+            if (q.empty()) continue;
+            vazut[s] = 1;
+            w[s] = la(q.front());
+            coada.push_back(s);
+            while (!coada.empty()) {
+                const uint32_t f = coada.front();
+                coada.pop_front();
+                for (const uint32_t i : ale[f]) {
+                    const Bucata& b = bucati[i];
+                    if (b.n != 2 || b.fragila) continue;
+                    const int eu = b.fata[0] == f ? 0 : 1;
+                    const uint32_t alta = b.fata[1 - eu];
+                    if (vazut[alta] || b.stanga[eu] == b.stanga[1 - eu]) continue;
+                    vazut[alta] = 1;
+                    w[alta] = b.stanga[eu] ? w[f] - b.urcare : w[f] + b.urcare;
+                    coada.push_back(alta);
+                }
             }
         }
         return w;
@@ -257,6 +280,8 @@ public:
         return s;
     }
 
+    double toleranta() const { return tol_; }
+
 private:
     bool pe(Punct2 p, Punct2 q, Punct2 c) const {
         const double dx = q.x - p.x, dy = q.y - p.y;
@@ -309,8 +334,10 @@ RegiuneInele incrucisate(const std::vector<Puncte>& inele, bool nenul) {
     for (size_t i = 0; i < f.bucati.size(); ++i) {
         const Cheie& c = f.chei[i];
         f.bucati[i].urcare = grila.urcare({c[0], c[1]}, {c[2], c[3]});
+        f.bucati[i].fragila = std::hypot(c[2] - c[0], c[3] - c[1]) <= 100 * grila.toleranta();
     }
-    const std::vector<long> w = f.infasurari();
+    const auto exact = [&](Punct2 q) { return infasurare(inele, q); };
+    const std::vector<long> w = f.infasurari(fete.get(), exact);
     RegiuneInele r;
     r.la_fel = true;
     for (size_t i = 0; i < f.numar; ++i)
@@ -334,7 +361,9 @@ RegiuneInele incrucisate(const std::vector<Puncte>& inele, bool nenul) {
     Fete f2(fete2.get());
     for (Bucata& b : f2.bucati)
         b.urcare = 1;
-    r.g = impare(f2, fete2.get(), f2.infasurari());
+    r.g = impare(f2, fete2.get(), f2.infasurari(fete2.get(), [&](Punct2 q) -> long {
+        return acoperit(exact(q), nenul) ? 1 : 0;
+    }));
     return r;
 }
 

@@ -9,8 +9,10 @@
 #include "geometrie/intalniri.h"
 #include "schimb/import_vector.h"
 #include "schimb/import_vector_decupaj.h"
+#include "schimb/import_vector_decupaj_fete.h"
 #include "vector_ajutor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
@@ -315,3 +317,65 @@ TEST_F(PdfClipuri, RefuzulNumesteLimita) {
 }
 
 } // namespace
+
+namespace {
+
+long infasurare(const geometrie::Puncte& r, Punct2 p) {
+    long w = 0;
+    for (size_t i = 0; i < r.size(); ++i) {
+        const Punct2 a = r[i], b = r[(i + 1) % r.size()];
+        if (a.y <= p.y) {
+            if (b.y > p.y && geometrie::orientare(a, b, p) > 0) ++w;
+        } else if (b.y <= p.y && geometrie::orientare(a, b, p) < 0)
+            --w;
+    }
+    return w;
+}
+
+} // namespace
+
+// A random table of ring sets on a grid (crossing, touching, running along
+// one another, nested, doubled) against the winding number at points off
+// the grid: the region covers exactly where the rule says, by either rule.
+TEST(RegiuneInele, AcoperaCaInfasurarea) {
+    uint64_t z = 12345;
+    const auto aleator = [&](int n) {
+        z = z * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<int>((z >> 33) % static_cast<uint64_t>(n));
+    };
+    for (int caz = 0; caz < 400; ++caz) {
+        std::vector<geometrie::Puncte> inele;
+        const int k = 1 + aleator(4);
+        for (int i = 0; i < k; ++i) {
+            geometrie::Puncte r;
+            const int v = 3 + aleator(caz % 2 ? 8 : 4);
+            // Every other case: nested squares apart, some the other way round.
+            if (caz % 4 == 0) {
+                const double d = 2.0 * i + 1;
+                r = {{d, d}, {20 - d, d}, {20 - d, 20 - d}, {d, 20 - d}};
+                if (aleator(2)) std::reverse(r.begin(), r.end());
+            } else
+                for (int j = 0; j < v; ++j)
+                    r.push_back(
+                        {static_cast<double>(aleator(11)), static_cast<double>(aleator(11))});
+            inele.push_back(r);
+        }
+        const size_t m = geometrie::intalniri(inele, SIZE_MAX).total();
+        for (const bool nenul : {false, true}) {
+            const RegiuneInele ri = regiune_inele(inele, m, nenul);
+            const geos::Pregatita p = geos::pregateste(ri.g.get());
+            int gresite = 0;
+            for (double x = -0.5; x < 21; x += 0.5)
+                for (double y = -0.5; y < 21; y += 0.5) {
+                    const Punct2 q{x + 0.123, y + 0.0789};
+                    long w = 0;
+                    for (const geometrie::Puncte& r : inele)
+                        w += infasurare(r, q);
+                    const bool acoperit = nenul ? w != 0 : (w & 1) != 0;
+                    gresite += acoperit != geos::contine(p.get(), q.x, q.y);
+                }
+            EXPECT_EQ(gresite, 0) << "case " << caz << (nenul ? " nonzero" : " even-odd")
+                                  << ", meetings " << m;
+        }
+    }
+}
