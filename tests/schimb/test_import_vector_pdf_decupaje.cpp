@@ -320,16 +320,16 @@ TEST_F(PdfClipuri, RefuzulNumesteLimita) {
 
 namespace {
 
+// The winding of a ring round p by the angle it sweeps, a judge apart from
+// the crossings the reader counts.
 long infasurare(const geometrie::Puncte& r, Punct2 p) {
-    long w = 0;
+    double unghi = 0;
     for (size_t i = 0; i < r.size(); ++i) {
         const Punct2 a = r[i], b = r[(i + 1) % r.size()];
-        if (a.y <= p.y) {
-            if (b.y > p.y && geometrie::orientare(a, b, p) > 0) ++w;
-        } else if (b.y <= p.y && geometrie::orientare(a, b, p) < 0)
-            --w;
+        unghi += std::atan2((a.x - p.x) * (b.y - p.y) - (a.y - p.y) * (b.x - p.x),
+                            (a.x - p.x) * (b.x - p.x) + (a.y - p.y) * (b.y - p.y));
     }
-    return w;
+    return std::lround(unghi / (2 * std::numbers::pi));
 }
 
 } // namespace
