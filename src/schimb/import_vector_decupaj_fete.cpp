@@ -188,18 +188,27 @@ struct Fete {
 
     // Each face's winding: in one face of each group of faces that meet,
     // `la` of a point inside it, and across a piece what it adds.
-    template <class F> std::vector<long> infasurari(const GEOSGeometry* fete, F&& la) const {
+    // A group whose pieces disagree on what they add (a node GEOS moved)
+    // takes every face's winding whole, up to `max_intreg` faces in all.
+    template <class F>
+    std::vector<long> infasurari(const GEOSGeometry* fete, F&& la, size_t max_intreg) const {
         std::vector<long> w(numar, 0);
         std::vector<uint8_t> vazut(numar, 0);
         std::deque<uint32_t> coada;
+        std::vector<uint32_t> grup;
+        const auto intreg = [&](uint32_t f) {
+            const geos::Geometrie p = geos::verifica(
+                GEOSPointOnSurface_r(geos::context(), geos::membru(fete, static_cast<int>(f))));
+            const std::vector<Punct2> q = geos::puncte(p.get());
+            if (q.empty()) return false;
+            w[f] = la(q.front());
+            return true;
+        };
         for (uint32_t s = 0; s < numar; ++s) {
             if (vazut[s] || ale[s].empty()) continue;
-            const geos::Geometrie p = geos::verifica(
-                GEOSPointOnSurface_r(geos::context(), geos::membru(fete, static_cast<int>(s))));
-            const std::vector<Punct2> q = geos::puncte(p.get());
-            if (q.empty()) continue;
+            if (!intreg(s)) continue;
             vazut[s] = 1;
-            w[s] = la(q.front());
+            grup.assign(1, s);
             coada.push_back(s);
             while (!coada.empty()) {
                 const uint32_t f = coada.front();
@@ -213,7 +222,22 @@ struct Fete {
                     vazut[alta] = 1;
                     w[alta] = b.stanga[eu] ? w[f] - b.urcare : w[f] + b.urcare;
                     coada.push_back(alta);
+                    grup.push_back(alta);
                 }
+            }
+            bool acord = true;
+            for (const uint32_t f : grup)
+                for (const uint32_t i : ale[f]) {
+                    const Bucata& b = bucati[i];
+                    if (b.n != 2 || b.fragila || b.stanga[0] == b.stanga[1]) continue;
+                    const long st = w[b.fata[b.stanga[0] ? 0 : 1]],
+                               dr = w[b.fata[b.stanga[0] ? 1 : 0]];
+                    acord = acord && st - dr == b.urcare;
+                }
+            if (!acord && grup.size() <= max_intreg) {
+                max_intreg -= grup.size();
+                for (const uint32_t f : grup)
+                    intreg(f);
             }
         }
         return w;
@@ -281,6 +305,7 @@ public:
     }
 
     double toleranta() const { return tol_; }
+    size_t laturi() const { return laturi_.size(); }
 
 private:
     bool pe(Punct2 p, Punct2 q, Punct2 c) const {
@@ -320,6 +345,10 @@ geos::Geometrie impare(const Fete& f, const GEOSGeometry* fete, const std::vecto
     return multipoligon(std::move(alese));
 }
 
+// Tests of a point against an edge spent on faces taken whole: a few
+// tenths of a second.
+constexpr size_t MAX_TESTE_INTREGI = 50'000'000;
+
 RegiuneInele incrucisate(const std::vector<Puncte>& inele, bool nenul) {
     std::vector<geos::Geometrie> linii;
     for (const Puncte& r : inele) {
@@ -337,7 +366,8 @@ RegiuneInele incrucisate(const std::vector<Puncte>& inele, bool nenul) {
         f.bucati[i].fragila = std::hypot(c[2] - c[0], c[3] - c[1]) <= 100 * grila.toleranta();
     }
     const auto exact = [&](Punct2 q) { return infasurare(inele, q); };
-    const std::vector<long> w = f.infasurari(fete.get(), exact);
+    const size_t intregi = MAX_TESTE_INTREGI / std::max<size_t>(grila.laturi(), 1);
+    const std::vector<long> w = f.infasurari(fete.get(), exact, intregi);
     RegiuneInele r;
     r.la_fel = true;
     for (size_t i = 0; i < f.numar; ++i)
@@ -345,12 +375,14 @@ RegiuneInele incrucisate(const std::vector<Puncte>& inele, bool nenul) {
     // The edge of the region: the pieces between a covered face and one that
     // is not, made into faces again; across each the cover changes.
     std::vector<geos::Geometrie> margine;
+    std::unordered_map<Cheie, long, DispersieCheie> urcari; // 1: covered to its left
     for (size_t i = 0; i < f.bucati.size(); ++i) {
         const Bucata& b = f.bucati[i];
         const bool a = acoperit(w[b.fata[0]], nenul);
         const bool c = b.n == 2 && acoperit(w[b.fata[1]], nenul);
         if (a == c) continue;
         const Cheie& k = f.chei[i];
+        urcari.emplace(k, a == b.stanga[0] ? 1 : -1);
         margine.push_back(geos::linie(std::vector<Punct2>{{k[0], k[1]}, {k[2], k[3]}}));
     }
     if (margine.empty()) {
@@ -359,11 +391,14 @@ RegiuneInele incrucisate(const std::vector<Puncte>& inele, bool nenul) {
     }
     const geos::Geometrie fete2 = geos::poligonizeaza(geos::multilinie(std::move(margine)).get());
     Fete f2(fete2.get());
-    for (Bucata& b : f2.bucati)
-        b.urcare = 1;
-    r.g = impare(f2, fete2.get(), f2.infasurari(fete2.get(), [&](Punct2 q) -> long {
-        return acoperit(exact(q), nenul) ? 1 : 0;
-    }));
+    for (size_t i = 0; i < f2.bucati.size(); ++i) {
+        const auto it = urcari.find(f2.chei[i]);
+        f2.bucati[i].urcare = it == urcari.end() ? 1 : it->second;
+    }
+    r.g = impare(f2, fete2.get(),
+                 f2.infasurari(
+                     fete2.get(),
+                     [&](Punct2 q) -> long { return acoperit(exact(q), nenul) ? 1 : 0; }, intregi));
     return r;
 }
 
