@@ -188,8 +188,9 @@ struct Fete {
 
     // Each face's winding: in one face of each group of faces that meet,
     // `la` of a point inside it, and across a piece what it adds.
-    // A group whose pieces disagree on what they add (a node GEOS moved)
-    // takes every face's winding whole, up to `max_intreg` faces in all.
+    // Up to `max_intreg` faces each take their winding whole; past that a
+    // group whose pieces disagree on what they add (a node GEOS moved) does,
+    // within the same bound.
     template <class F>
     std::vector<long> infasurari(const GEOSGeometry* fete, F&& la, size_t max_intreg) const {
         std::vector<long> w(numar, 0);
@@ -204,6 +205,12 @@ struct Fete {
             w[f] = la(q.front());
             return true;
         };
+        // Few enough faces are each taken whole: exact, whatever GEOS did.
+        if (numar <= max_intreg) {
+            for (uint32_t f = 0; f < numar; ++f)
+                if (!ale[f].empty()) intreg(f);
+            return w;
+        }
         for (uint32_t s = 0; s < numar; ++s) {
             if (vazut[s] || ale[s].empty()) continue;
             if (!intreg(s)) continue;
