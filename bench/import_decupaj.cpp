@@ -2,7 +2,10 @@
 // beside poppler's drawing of them: a star that crosses itself some 125,000
 // and 2,000,000 times then a circle, as the two shared files draw them (a
 // flat fill in the clips) and with a gradient filled in them, and two combs
-// of 1,000 teeth across each other (1,000,000 overlaps) with a gradient.
+// of 1,000 teeth across each other (1,000,000 overlaps) with a gradient;
+// a circle then 300 or 1,000 squares sharing a corner, 1,000 or 2,000
+// concentric circles, or a spiral of 100,000 points that crosses itself;
+// and the pages of a translucent group, a soft mask and two large tints.
 //
 // Argument: the page's index in PAGINI. Bound: every import under 1 s and
 // 200 MB; the peer is BM_DecupajJudecator (pdftoppm at its default
@@ -48,6 +51,15 @@ const Pagina PAGINI[] = {
     {"star {501/250} then a circle, a gradient in them", [] { return gradient(stea(501), CERC); }},
     {"star {2001/1000} then a circle, a gradient in them",
      [] { return gradient(stea(2001), CERC); }},
+    {"files-t10/cornersq_300_circle_then_clip.pdf", nullptr},
+    {"files-t10/cornersq_1000_circle_then_clip.pdf", nullptr},
+    {"files-t10/cc_1000.pdf", nullptr},
+    {"files-t10/cc_2000.pdf", nullptr},
+    {"files-t10/wobble_100000_circle_then_clip.pdf", nullptr},
+    {"files-t10/g_group_CA_0.5_ca_0.3.pdf", nullptr},
+    {"files-t10/g_group_smask_only_0.5.pdf", nullptr},
+    {"files-t10/t0_4194304.pdf", nullptr},
+    {"files-t10/t0_4194560.pdf", nullptr},
     {"two combs of 1,000 teeth across, a gradient in them",
      [] {
          return gradient(

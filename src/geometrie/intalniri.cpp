@@ -360,6 +360,16 @@ public:
             }
         }
         stare_ = nullptr;
+        // Many edges through one point meet past the limit in one event:
+        // the count says the limit was passed, never by how much, so that
+        // what is charged by it stays within what the limit allows.
+        if (r_.total() > limita_) {
+            const size_t peste = r_.total() - limita_;
+            const size_t a = std::min(peste, r_.atingeri);
+            r_.atingeri -= a;
+            r_.incrucisari -= peste - a;
+            r_.depasit = true;
+        }
         return r_;
     }
 

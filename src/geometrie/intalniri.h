@@ -28,7 +28,8 @@ struct Intalniri {
 // repeated consecutive points are one vertex), among one ring's own edges and between
 // rings; two neighbouring edges of one ring meeting at their shared vertex are not a
 // meeting. Stops once `limita` meetings are found, so its cost stays
-// O((n + k) log n) for n edges and k <= limita. A coordinate that is not finite: depasit.
+// O((n + k) log n) for n edges and k <= limita; past it the count is
+// `limita`, however far one event went. A coordinate that is not finite: depasit.
 //
 // Each pair of edges that meet counts once, wherever and however often they
 // meet: a vertex on another ring's edge is two meetings (both its edges touch

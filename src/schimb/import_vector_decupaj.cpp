@@ -4,6 +4,7 @@
 #include "geometrie/intalniri.h"
 #include "limbi/limbi.h"
 #include "operatii/operatii.h"
+#include "schimb/import_vector_decupaj_fete.h"
 
 #include <algorithm>
 #include <optional>
@@ -13,19 +14,29 @@ namespace import_vector {
 
 using Cutie = std::array<double, 4>;
 
-// The region as GEOS overlays it: the closed parts flattened, a point inside
-// an odd number of them inside the region, as the reader fills a path.
+// The rings of a region touch only where the edges of the clip it was made
+// of meet, at most four times for each such meeting.
+constexpr size_t MAX_PROPRII = 4 * Decupaj::MAX_INTALNIRI + 4096;
+
+// The region as GEOS overlays it: the closed parts flattened, covered by
+// the path's rule.
 struct Decupaj::Regiune {
     geos::Geometrie g;
     geos::Pregatita pregatita;
     int64_t puncte = 0;            // counted against the budget while held
     size_t intalniri = 0;          // of its parts' edges, counted before GEOS saw them
     bool prea_incrucisata = false; // past MAX_INTALNIRI: not made
+    bool la_fel = true;            // the even-odd fill of the path covers the same
+    bool intre_parti = false;      // parts meet one another, not only themselves
+    // Parts that meet nothing: those that edge the region, by their place in
+    // the path; none when parts meet.
+    std::optional<std::vector<size_t>> margini;
     // Where the rings GEOS made of it touch one another, counted once it is
-    // overlaid: what an overlay meets is what lies beyond those.
+    // overlaid, up to just past the limit: what an overlay meets is what
+    // lies beyond those.
     mutable std::optional<size_t> proprii;
     size_t atingeri_proprii() const {
-        if (!proprii) proprii = geos::intalniri(g.get(), SIZE_MAX).total();
+        if (!proprii) proprii = geos::intalniri(g.get(), MAX_PROPRII + 1).total();
         return *proprii;
     }
 };
@@ -63,60 +74,53 @@ std::optional<Cutie> dreptunghi(const Cale& c) {
                  std::max(p[0].y, p[2].y)};
 }
 
-// Pairs overlaid level by level: a long list costs n log n, not n².
-geos::Geometrie impar(std::vector<geos::Geometrie> v) {
-    if (v.empty()) return geos::poligon_gol();
-    while (v.size() > 1) {
-        std::vector<geos::Geometrie> u;
-        for (size_t i = 0; i + 1 < v.size(); i += 2)
-            u.push_back(geos::diferenta_simetrica(v[i].get(), v[i + 1].get()));
-        if (v.size() % 2) u.push_back(std::move(v.back()));
-        v = std::move(u);
+std::vector<const GEOSGeometry*> parti(const GEOSGeometry* g) {
+    std::vector<const GEOSGeometry*> r;
+    if (geos::tip(g) == GEOS_POLYGON) {
+        if (!geos::e_gol(g)) r.push_back(g);
+        return r;
     }
-    return std::move(v.front());
+    for (int i = 0; i < geos::numar_membri(g); ++i)
+        if (const GEOSGeometry* p = geos::membru(g, i); !geos::e_gol(p)) r.push_back(p);
+    return r;
 }
 
-// Past this many tests of a point against an edge, the faces of outlines
-// that meet are not sorted out: a few tenths of a second.
-constexpr int64_t MAX_TESTE_FETE = 50'000'000;
+Cutie cutie_de(const GEOSGeometry* g) {
+    const geos::Anvelopa e = geos::anvelopa(g);
+    return {e.xmin, e.ymin, e.xmax, e.ymax};
+}
 
-// Whether p lies inside an odd number of the rings, by the turns of the edges
-// a ray to the right of it crosses.
-bool impar_in(Punct2 p, const std::vector<geometrie::Puncte>& inele) {
-    bool in = false;
-    for (const geometrie::Puncte& r : inele)
-        for (size_t i = 0; i < r.size(); ++i) {
-            const Punct2 a = r[i], b = r[(i + 1) % r.size()];
-            if ((a.y > p.y) == (b.y > p.y)) continue;
-            const int o = geometrie::orientare(a, b, p);
-            if (b.y > a.y ? o > 0 : o < 0) in = !in;
+// The overlap of two regions, each made of parts apart from one another:
+// part by part of the one of more parts against the other, so that rings
+// nested in rings (whose boxes all overlap) are never noded all together.
+geos::Geometrie suprapunere(const GEOSGeometry* a, const GEOSPreparedGeometry& pa,
+                            const GEOSGeometry* b, const GEOSPreparedGeometry& pb) {
+    std::vector<const GEOSGeometry*> pa_ = parti(a), pb_ = parti(b);
+    const GEOSPreparedGeometry* unul = &pa;
+    if (pa_.size() > pb_.size()) {
+        std::swap(pa_, pb_);
+        unul = &pb;
+    }
+    std::vector<Cutie> cutii;
+    for (const GEOSGeometry* p : pa_)
+        cutii.push_back(cutie_de(p));
+    std::vector<GEOSGeometry*> r;
+    const auto adauga = [&](geos::Geometrie g) {
+        for (const GEOSGeometry* p : parti(g.get()))
+            if (geos::tip(p) == GEOS_POLYGON) r.push_back(geos::clona(p).release());
+    };
+    for (const GEOSGeometry* q : pb_) {
+        if (geos::acopera(unul, q)) {
+            adauga(geos::clona(q));
+            continue;
         }
-    return in;
-}
-
-// What a fill of rings whose edges meet covers, as the reader fills a path:
-// every face of their noded outline that lies inside an odd number of them.
-// A ring that crosses itself so keeps every lobe, and rings that overlap
-// leave their common part out.
-geos::Geometrie fete_impare(const std::vector<geometrie::Puncte>& inele) {
-    std::vector<geos::Geometrie> linii;
-    for (const geometrie::Puncte& r : inele) {
-        std::vector<Punct2> l(r);
-        l.push_back(r.front());
-        linii.push_back(geos::linie(l));
+        const Cutie c = cutie_de(q);
+        for (size_t i = 0; i < pa_.size(); ++i)
+            if (!disjuncte(c, cutii[i])) adauga(geos::intersectie(pa_[i], q));
     }
-    const geos::Geometrie nodate = geos::uniune_unara(geos::multilinie(std::move(linii)).get());
-    const geos::Geometrie fete = geos::poligonizeaza(nodate.get());
-    std::vector<const GEOSGeometry*> alese;
-    for (int i = 0, n = geos::numar_membri(fete.get()); i < n; ++i) {
-        const GEOSGeometry* f = geos::membru(fete.get(), i);
-        if (geos::e_gol(f)) continue;
-        const geos::Geometrie p = geos::verifica(GEOSPointOnSurface_r(geos::context(), f));
-        const std::vector<Punct2> q = geos::puncte(p.get());
-        if (!q.empty() && impar_in(q.front(), inele)) alese.push_back(f);
-    }
-    if (alese.empty()) return geos::poligon_gol();
-    return geos::uniune(alese);
+    if (r.empty()) return geos::poligon_gol();
+    return geos::verifica(GEOSGeom_createCollection_r(geos::context(), GEOS_MULTIPOLYGON, r.data(),
+                                                      static_cast<unsigned>(r.size())));
 }
 
 void adauga_inel(const GEOSGeometry* inel, Cale& c, int64_t& n) {
@@ -133,12 +137,12 @@ void adauga_inel(const GEOSGeometry* inel, Cale& c, int64_t& n) {
 
 } // namespace
 
-Decupaj::Decupaj(Cale cale, Buget& buget) : Decupaj(std::move(cale), buget, 0) {
+Decupaj::Decupaj(Cale cale, Buget& buget, bool nenul) : Decupaj(std::move(cale), buget, 0, nenul) {
     numarate_ = cale_.numarate();
 }
 
-Decupaj::Decupaj(Cale cale, Buget& buget, int64_t numarate)
-    : cale_(std::move(cale)), buget_(buget), numarate_(numarate) {
+Decupaj::Decupaj(Cale cale, Buget& buget, int64_t numarate, bool nenul)
+    : cale_(std::move(cale)), buget_(buget), numarate_(numarate), nenul_(nenul) {
     cutie_ = {0, 0, 0, 0};
     bool prim = true;
     for (Subcale& s : cale_.subcai) {
@@ -162,21 +166,23 @@ Decupaj::~Decupaj() {
 
 // Held before it is made, so that its points go back with the region even
 // when GEOS fails on the way; a region GEOS could not make has none. What
-// its parts' edges meet is counted first: parts that meet nothing are
-// polygons as they are, and the repair and overlays of those that do cost
-// by what they meet, up to MAX_INTALNIRI.
+// its parts' edges meet is counted first, up to MAX_INTALNIRI: the region
+// then costs by its edges and what they meet.
 const Decupaj::Regiune& Decupaj::regiune() const {
     if (regiune_) return *regiune_;
     regiune_ = std::make_unique<Regiune>();
     Regiune& r = *regiune_;
     std::vector<geometrie::Puncte> plate;
-    for (const Subcale& s : cale_.subcai) {
+    std::vector<size_t> parte; // of each flattened part, its place in the path
+    for (size_t i = 0; i < cale_.subcai.size(); ++i) {
+        const Subcale& s = cale_.subcai[i];
         if (!s.inchis || s.pts.size() < 3) continue;
         geometrie::Puncte p = operatii::aplatizeaza(geometrie::_aplatizeaza(s.pts, true), true);
         if (p.size() < 3) continue;
         buget_.varfuri(static_cast<int64_t>(p.size()));
         r.puncte += static_cast<int64_t>(p.size());
         plate.push_back(std::move(p));
+        parte.push_back(i);
     }
     const geometrie::Intalniri toate = geometrie::intalniri(plate, MAX_INTALNIRI + 1);
     r.intalniri = toate.total();
@@ -184,41 +190,77 @@ const Decupaj::Regiune& Decupaj::regiune() const {
         r.prea_incrucisata = true;
         return r;
     }
-    // Parts that meet nothing are polygons as they are, each hole an odd
-    // count of others round it; those that meet are sorted out face by face,
-    // a test of a point against every edge a face.
-    geos::Geometrie g;
-    if (toate.total() == 0) {
-        std::vector<geos::Geometrie> parti;
+    if (r.intalniri > 0) {
+        size_t singure = 0;
         for (const geometrie::Puncte& p : plate)
-            parti.push_back(geos::poligon(p));
-        g = impar(std::move(parti));
-    } else {
-        const auto fete = static_cast<int64_t>(toate.total() + plate.size() + 1);
-        if (fete * r.puncte > MAX_TESTE_FETE) {
-            r.prea_incrucisata = true;
-            return r;
-        }
-        g = fete_impare(plate);
+            singure +=
+                geometrie::intalniri(std::vector<const geometrie::Puncte*>{&p}, MAX_INTALNIRI + 1)
+                    .total();
+        r.intre_parti = r.intalniri > singure;
     }
-    r.pregatita = geos::pregateste(g.get());
-    r.g = std::move(g);
+    RegiuneInele ri = regiune_inele(plate, r.intalniri, nenul_);
+    r.la_fel = ri.la_fel;
+    if (r.intalniri == 0) {
+        r.margini.emplace();
+        for (const size_t i : ri.margini)
+            r.margini->push_back(parte[i]);
+    }
+    r.pregatita = geos::pregateste(ri.g.get());
+    r.g = std::move(ri.g);
     return r;
 }
 
+void Decupaj::dupa_regula(int64_t* lucru) const {
+    if (dupa_regula_ || prea_incrucisat_ || gol_ || cale_._nefinit) return;
+    dupa_regula_ = true;
+    const bool facuta = regiune_ != nullptr;
+    const Regiune& r = regiune();
+    if (lucru && !facuta)
+        *lucru += COST_PUNCT * r.puncte + COST_INTALNIRE * static_cast<int64_t>(r.intalniri);
+    // Past the limit a nonzero fill cannot be made, and is left out by name;
+    // an even-odd one is the path's own fill, as before.
+    if (r.prea_incrucisata) {
+        if (nenul_) prea_incrucisat_ = true;
+        return;
+    }
+    // Parts that meet nothing but themselves fill as the path does (a bow
+    // tie stays one outline), unless a nonzero fill covers more.
+    if (!r.intre_parti && (!nenul_ || r.la_fel)) return;
+    Cale c(cale_.m);
+    int64_t n = 0;
+    if (r.margini) {
+        // Its own parts, curves and all.
+        for (const size_t i : *r.margini) {
+            n += static_cast<int64_t>(cale_.subcai[i].pts.size());
+            c.subcai.push_back(cale_.subcai[i]);
+        }
+    } else
+        for (int i = 0; i < geos::numar_membri(r.g.get()); ++i) {
+            const GEOSGeometry* p = geos::membru(r.g.get(), i);
+            if (geos::tip(p) != GEOS_POLYGON) continue;
+            adauga_inel(geos::exterior(p), c, n);
+            for (int j = 0; j < geos::numar_gauri(p); ++j)
+                adauga_inel(geos::gaura(p, j), c, n);
+        }
+    buget_.varfuri(n);
+    numarate_ += n;
+    puncte_ = n;
+    cale_ = std::move(c);
+}
+
 std::shared_ptr<const Decupaj> Decupaj::intersecteaza(std::shared_ptr<const Decupaj> in, Cale cale,
-                                                      Buget& buget, int64_t& lucru) {
-    auto nou = std::make_shared<const Decupaj>(std::move(cale), buget);
+                                                      Buget& buget, int64_t& lucru, bool nenul) {
+    auto nou = std::make_shared<const Decupaj>(std::move(cale), buget, nenul);
     if (!in) return nou;
     if (in->gol_) return in;
     if (nou->gol_ || in->cale_._nefinit || nou->cale_._nefinit) return nou;
     auto fara_nimic = [&] {
-        return std::shared_ptr<const Decupaj>(new Decupaj(Cale(nou->cale_.m), buget, 0));
+        return std::shared_ptr<const Decupaj>(new Decupaj(Cale(nou->cale_.m), buget, int64_t{0}));
     };
     if (disjuncte(nou->cutie_, in->cutie_)) return fara_nimic();
     // Too many meetings to make, in the part of the page both boxes share.
     auto prea_incrucisat = [&] {
-        auto r = std::shared_ptr<Decupaj>(new Decupaj(Cale(nou->cale_.m), buget, 0));
+        auto r = std::shared_ptr<Decupaj>(new Decupaj(Cale(nou->cale_.m), buget, int64_t{0}));
         r->gol_ = false;
         r->prea_incrucisat_ = true;
         const Cutie &a = in->cutie_, &b = nou->cutie_;
@@ -237,7 +279,7 @@ std::shared_ptr<const Decupaj> Decupaj::intersecteaza(std::shared_ptr<const Decu
         Cale r(nou->cale_.m);
         r.subcai.push_back({{{x0, y0, 0.0}, {x1, y0, 0.0}, {x1, y1, 0.0}, {x0, y1, 0.0}}, true});
         buget.varfuri(4);
-        return std::shared_ptr<const Decupaj>(new Decupaj(std::move(r), buget, 4));
+        return std::shared_ptr<const Decupaj>(new Decupaj(std::move(r), buget, int64_t{4}));
     }
     try {
         const bool facuta = in->regiune_ != nullptr;
@@ -263,19 +305,23 @@ std::shared_ptr<const Decupaj> Decupaj::intersecteaza(std::shared_ptr<const Decu
         // What the two outlines meet is what the overlay, and the tests of
         // one inside the other, cost: the meetings of both together less
         // those of each alone.
-        const size_t proprii = a.atingeri_proprii() + b.atingeri_proprii();
+        // Counting them costs about what a point does.
+        const size_t pa = a.atingeri_proprii(), pb = b.atingeri_proprii();
+        lucru += COST_PUNCT * static_cast<int64_t>(pa + pb);
+        if (pa > MAX_PROPRII || pb > MAX_PROPRII) return prea_incrucisat();
+        const size_t proprii = pa + pb;
         std::vector<geos::Geometrie> ambele;
         ambele.push_back(geos::clona(a.g.get()));
         ambele.push_back(geos::clona(b.g.get()));
         const geometrie::Intalniri m =
             geos::intalniri(geos::colectie(std::move(ambele)).get(), proprii + MAX_INTALNIRI + 1);
         const size_t intre = m.total() - std::min(m.total(), proprii);
-        lucru += COST_INTALNIRE * static_cast<int64_t>(intre + proprii);
+        lucru += COST_INTALNIRE * static_cast<int64_t>(intre);
         if (intre > MAX_INTALNIRI) return prea_incrucisat();
         // One inside the other: its curves stay as they are.
         if (geos::acopera(a.pregatita.get(), b.g.get())) return nou;
         if (geos::acopera(b.pregatita.get(), a.g.get())) return in;
-        const geos::Geometrie x = geos::intersectie(a.g.get(), b.g.get());
+        const geos::Geometrie x = suprapunere(a.g.get(), *a.pregatita, b.g.get(), *b.pregatita);
         Cale r(nou->cale_.m);
         int64_t n = 0;
         for (int i = 0; i < geos::numar_membri(x.get()); ++i) {
@@ -286,7 +332,10 @@ std::shared_ptr<const Decupaj> Decupaj::intersecteaza(std::shared_ptr<const Decu
                 adauga_inel(geos::gaura(p, j), r, n);
         }
         buget.varfuri(n);
-        return std::shared_ptr<const Decupaj>(new Decupaj(std::move(r), buget, n));
+        // Polygons GEOS made: filled as they stand, nothing to sort out again.
+        auto d = std::shared_ptr<Decupaj>(new Decupaj(std::move(r), buget, n));
+        d->dupa_regula_ = true;
+        return d;
     } catch (const geos::EroareGeos&) {
         // Outlines GEOS cannot overlay: the inner one, as it is.
         return nou;
@@ -298,8 +347,9 @@ QString Decupaj::text_prea_incrucisat() {
                      {{"n", QString::number(MAX_INTALNIRI)}});
 }
 
-const Decupaj::Grupare& Decupaj::grupare() const {
+const Decupaj::Grupare& Decupaj::grupare(int64_t* lucru) const {
     if (!grupare_) {
+        dupa_regula(lucru);
         Grupare g;
         if (prea_incrucisat_)
             g.prea_incrucisat = true;
@@ -314,6 +364,7 @@ const Decupaj::Grupare& Decupaj::grupare() const {
 }
 
 QList<model::FormaPtr> Decupaj::forme(const QString& umplere, double opacitate) const {
+    dupa_regula(nullptr);
     if (prea_incrucisat_) return {};
     if (!facute_) {
         facute_ = true;

@@ -43,6 +43,20 @@ constexpr uint32_t K(std::string_view s) {
     return s.size() <= 3 ? k : 0xffffffffu;
 }
 
+// `c` laid on white at opacity `a`, as a viewer composes it.
+QString pe_alb(const QString& c, double a) {
+    if (!(a < 1) || c.size() != 7) return c;
+    a = std::max(a, 0.0);
+    bool ok = false;
+    const uint v = QStringView(c).mid(1).toUInt(&ok, 16);
+    if (!ok) return c;
+    auto canal = [&](int d) {
+        const double x = static_cast<double>(v >> d & 0xff);
+        return static_cast<int>(std::nearbyint(255 - a * (255 - x)));
+    };
+    return QString::asprintf("#%02x%02x%02x", canal(16), canal(8), canal(0));
+}
+
 // A colour that a limit of the import left grey.
 QString peste_limite() {
     return limbi::tr("colours past the import's limits (painted grey)");
@@ -299,6 +313,7 @@ private:
         std::vector<Stare> stiva;
         std::optional<Cale> cale;
         bool decupeaza = false; // W or W* before the path's end
+        bool nenul = false;     // the last of them was W
         Inregistrare* inreg = nullptr;
     };
 
@@ -386,8 +401,11 @@ private:
             else
                 pierdut = true;
         } else if (k == K("gs")) {
-            if (nume)
-                if (const auto ca = f_.opacitate(resurse, *nume)) st.ca = *ca;
+            if (nume) {
+                const pdf::Fisier::StareGrafica g = f_.stare_grafica(resurse, *nume);
+                if (g.ca) st.ca = *g.ca;
+                if (g.masca) sari(limbi::tr("soft masks (drawn unmasked)"));
+            }
         } else if (k == K("cm")) {
             st.ctm = compune(st.ctm, {nr(0), nr(1), nr(2), nr(3), nr(4), nr(5)});
         } else if (k == K("cs") || k == K("CS")) {
@@ -465,24 +483,12 @@ private:
             cale->_ultim = {x, y};
         } else if (k == K("W") || k == K("W*")) {
             ru.decupeaza = true;
+            ru.nenul = k == K("W");
         } else if (k == K("S") || k == K("s") || k == K("f") || k == K("F") || k == K("f*") ||
                    k == K("B") || k == K("B*") || k == K("b") || k == K("b*") || k == K("n")) {
             // A clipping path is what a gradient after it fills, inside the
             // clip it is set in.
-            if (ru.decupeaza && cale) {
-                int64_t lucru = 0;
-                if (k == K("n")) {
-                    st.decupaj = Decupaj::intersecteaza(std::move(st.decupaj), std::move(*cale),
-                                                        buget_, lucru);
-                    cale.reset();
-                } else {
-                    buget_.varfuri(cale->numarate());
-                    st.decupaj =
-                        Decupaj::intersecteaza(std::move(st.decupaj), *cale, buget_, lucru);
-                }
-                operatii_ += lucru;
-                if (operatii_ > MAX_OPERATII) buget_.prea_multe_operatii();
-            }
+            if (ru.decupeaza && cale) decupeaza(st, cale, k == K("n"), ru.nenul);
             ru.decupeaza = false;
             if (cale && k != K("n")) picteaza(*cale, k, st);
             arunca(cale);
@@ -492,6 +498,49 @@ private:
             sari(limbi::tr("texts"));
         else if (k == K("Do") && nume)
             invoca(*nume, resurse, st, adancime);
+    }
+
+    // A clip set in the clip `st` holds. A form drawn again sets the same
+    // clips in the same one: the region made the first time is taken again,
+    // and the page is charged for it once.
+    // With `muta` the path goes to the clip and is gone, else it is painted too.
+    void decupeaza(Stare& st, std::optional<Cale>& drum, bool muta, bool nenul) {
+        Cale& cale = *drum;
+        const Matrice& m = cale.m;
+        std::vector<double> semn{m.a, m.b, m.c, m.d, m.e, m.f};
+        semn.push_back(nenul);
+        for (const Subcale& s : cale.subcai) {
+            semn.push_back(static_cast<double>(s.pts.size()));
+            semn.push_back(s.inchis);
+            for (const Punct3& q : s.pts)
+                semn.insert(semn.end(), {q.x, q.y, q.b});
+        }
+        for (auto it = decupaje_.begin(); it != decupaje_.end(); ++it)
+            if (it->in == st.decupaj && it->semn == semn) {
+                st.decupaj = it->r;
+                std::rotate(decupaje_.begin(), it, it + 1); // the latest first
+                return;
+            }
+        int64_t lucru = 0;
+        std::shared_ptr<const Decupaj> in = st.decupaj;
+        if (muta) {
+            st.decupaj = Decupaj::intersecteaza(std::move(st.decupaj), std::move(cale), buget_,
+                                                lucru, nenul);
+            drum.reset();
+        } else {
+            buget_.varfuri(cale.numarate());
+            st.decupaj = Decupaj::intersecteaza(std::move(st.decupaj), cale, buget_, lucru, nenul);
+        }
+        operatii_ += lucru;
+        if (operatii_ > MAX_OPERATII) buget_.prea_multe_operatii();
+        // What is kept is held: its numbers count as points.
+        const auto puncte = static_cast<int64_t>(semn.size() / 3 + 1);
+        buget_.varfuri(puncte);
+        decupaje_.push_front({std::move(in), st.decupaj, std::move(semn), puncte});
+        if (decupaje_.size() > MAX_DECUPAJE) {
+            buget_.elibereaza(decupaje_.back().puncte);
+            decupaje_.pop_back();
+        }
     }
 
     // The operands a colour of a set space reads: as many as it has
@@ -539,7 +588,10 @@ private:
             sari(limbi::tr("pattern and shading fills (outline only)"));
             return;
         }
-        const Decupaj::Grupare& g = st.decupaj->grupare();
+        int64_t lucru = 0;
+        const Decupaj::Grupare& g = st.decupaj->grupare(&lucru);
+        operatii_ += lucru;
+        if (operatii_ > MAX_OPERATII) buget_.prea_multe_operatii();
         if (g.prea_incrucisat) {
             sari(Decupaj::text_prea_incrucisat());
             return;
@@ -587,7 +639,9 @@ private:
         if (p.model) sari(limbi::tr("pattern and shading fills (outline only)"));
         buget_.forme(n);
         p.umplere = st.umplere;
-        p.contur = st.contur;
+        // An outline has no opacity of its own: the groups it is drawn in
+        // lay it on the white page as they lay everything else.
+        p.contur = pe_alb(st.contur, st.ca_grup);
         p.grosime = st.w * std::sqrt(std::fabs(_det(cale.m)));
         if (!calcul::in_limita(p.grosime)) p.grosime = 0; // no typed width may be so
         p.ca = st.ca * st.ca_grup;
@@ -790,6 +844,13 @@ private:
     int inaltime_ = 0;     // the deepest form of the runs under way
     std::map<std::pair<pdf::IdObiect, int>, Goala> goale_;
     std::map<pdf::IdObiect, bool> inerte_;
+    struct DecupajFacut {
+        std::shared_ptr<const Decupaj> in, r;
+        std::vector<double> semn; // the path's matrix, rule and parts, point by point
+        int64_t puncte;
+    };
+    static constexpr size_t MAX_DECUPAJE = 16;
+    std::deque<DecupajFacut> decupaje_;                 // the latest first
     std::vector<std::vector<pdf::IdObiect>> colectate_; // forms run, one list per run under way
 };
 

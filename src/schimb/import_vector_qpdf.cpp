@@ -356,10 +356,11 @@ bool Fisier::Impl::esantioane(QPDFObjectHandle f, QPDFObjectHandle d, Functie& r
         return false;
     size_t total = k;
     for (double x : marimi) {
-        if (!(x >= 1 && x <= static_cast<double>(MAX_ESANTIOANE)) || x != std::floor(x))
-            return false;
+        if (!(x >= 1) || x != std::floor(x)) return false;
+        // A table past the limit is a colour past it: grey, counted.
+        if (x > static_cast<double>(MAX_ESANTIOANE)) throw Depasire(Depasire::OCTETI_OBIECTE);
         total *= static_cast<size_t>(x);
-        if (total > MAX_ESANTIOANE) return false;
+        if (total > MAX_ESANTIOANE) throw Depasire(Depasire::OCTETI_OBIECTE);
         r.marimi.push_back(static_cast<int>(x));
     }
     r.codare_e = numere(d.getKey("/Encode"));
@@ -701,17 +702,19 @@ void Fisier::adnotari(const std::function<void(const Adnotare&)>& f) {
     }
 }
 
-std::optional<double> Fisier::opacitate(int resurse, const std::string& nume) {
+Fisier::StareGrafica Fisier::stare_grafica(int resurse, const std::string& nume) {
+    StareGrafica r;
     try {
         std::optional<QPDFObjectHandle> s = p_->intrare(resurse, STARI, nume);
-        if (!s || !s->isDictionary()) return std::nullopt;
+        if (!s || !s->isDictionary()) return r;
+        // /None, or a name of no mask, clears it: nothing is left out.
+        r.masca = s->getKey("/SMask").isDictionary();
         QPDFObjectHandle ca = s->getKey("/ca");
-        if (!ca.isNumber()) return std::nullopt;
-        return ca.getNumericValue();
+        if (ca.isNumber()) r.ca = ca.getNumericValue();
     } catch (const std::exception& e) {
         trece(e);
-        return std::nullopt;
     }
+    return r;
 }
 
 std::shared_ptr<const Spatiu> Fisier::spatiu(int resurse, const std::string& nume) {

@@ -274,8 +274,13 @@ public:
     // to `f` as it is read; those hidden, pop-ups and links of no border
     // without an appearance, and what cannot be read, are passed over.
     void adnotari(const std::function<void(const Adnotare&)>& f);
-    // "/ca" of the named graphics state; absent on any failure.
-    std::optional<double> opacitate(int resurse, const std::string& nume);
+    // What the reader takes of a named graphics state: "/ca" (absent on
+    // any failure), and whether it sets a soft mask, which is not drawn.
+    struct StareGrafica {
+        std::optional<double> ca;
+        bool masca = false;
+    };
+    StareGrafica stare_grafica(int resurse, const std::string& nume);
     // The named colour space of "/ColorSpace", or a device or pattern one by
     // its own name; null when unknown (colours then go by their count).
     std::shared_ptr<const Spatiu> spatiu(int resurse, const std::string& nume);

@@ -593,9 +593,9 @@ TEST_F(PdfDecupaj, ClipGrupatOData) {
 // circle, and two combs of 1,000 teeth across each other (1,000,000
 // overlaps). Their pages read whole; a gradient drawn in such a clip makes
 // nothing and is counted under the limit's name. So are one star of 1,001
-// points crossing itself 40,040 times, one of 5,001 points whose 15,003
-// crossings make too many faces to sort out against its edges, and combs of
-// 80 teeth whose overlay meets 25,600 times.
+// points crossing itself 40,040 times and combs of 80 teeth whose overlay
+// meets 25,600 times. One of 5,001 points crossing itself 15,003 times is
+// under the limit: its faces are sorted out, as poppler paints them.
 TEST_F(PdfDecupaj, ClipurileIncrucisateCostaCatIntalnirile) {
     const QString dosar = QStringLiteral(QUILVANE_DATE_SCHIMB "/../vector/");
     for (const char* f : {"decupaj_stea_501_apoi_cerc.pdf", "decupaj_stea_2001_apoi_cerc.pdf"}) {
@@ -615,7 +615,6 @@ TEST_F(PdfDecupaj, ClipurileIncrucisateCostaCatIntalnirile) {
         "q " + cerc + " W n " + stea(2001) + " W n /S0 sh Q",
         "q " + pieptene(1000, false) + " W n " + pieptene(1000, true) + " W n /S0 sh Q",
         "q " + stea(1001, 41) + " W n " + cerc + " W n /S0 sh Q",
-        "q " + stea(5001, 4) + " W n " + cerc + " W n /S0 sh Q",
         "q " + pieptene(80, false) + " W n " + pieptene(80, true) + " W n /S0 sh Q",
     };
     for (const QByteArray& c : peste) {
@@ -624,6 +623,11 @@ TEST_F(PdfDecupaj, ClipurileIncrucisateCostaCatIntalnirile) {
         EXPECT_EQ(r.sarite.valoare(Decupaj::text_prea_incrucisat()), 1);
         EXPECT_EQ(r.sarite.valoare("shading fills (as one flat colour)"), 0);
     }
+    const CitireForme sub =
+        gradient("q " + stea(5001, 4) + " W n " + cerc + " W n /S0 sh Q" + ostil_vector::TRIUNGHI);
+    EXPECT_EQ(sub.sarite.valoare("shading fills (as one flat colour)"), 1);
+    EXPECT_EQ(sub.sarite.valoare(Decupaj::text_prea_incrucisat()), 0);
+    EXPECT_TRUE(ca_poppler(cale, false));
     // The work the clips cost, by what their edges meet: the count stops
     // just past the limit, and nothing else is charged.
     Buget buget(QStringLiteral("t.pdf"));

@@ -207,3 +207,116 @@ TEST_F(PdfCuloriSpatii, GradientUmpleConturulDecupat) {
 }
 
 } // namespace
+
+// What a page's colours and masks leave out is counted, never guessed: a
+// type 0 tint past 4,194,304 samples is the counted grey, whatever its
+// inputs, and one at the limit is read as poppler paints it; an outline in
+// a translucent group is laid on the page as its fill is; a soft mask,
+// which is not drawn, is counted by name, and one set to /None is nothing.
+TEST_F(PdfCuloriSpatii, CeNuSeDeseneazaSeNumara) {
+    const QString dosar = QStringLiteral(QUILVANE_DATE_SCHIMB "/../vector/");
+    const QString PESTE = QStringLiteral("colours past the import's limits (painted grey)");
+    {
+        const QString la = dosar + "tinta_0_4194304.pdf";
+        const CitireForme r = _citeste_pdf(la);
+        ASSERT_EQ(r.forme.size(), 3);
+        EXPECT_EQ(r.sarite.valoare(PESTE), 0);
+        const QImage img = judecatori::din_pdf(la, 72);
+        ASSERT_FALSE(img.isNull());
+        EXPECT_LE(departe(QColor(*r.forme[1]->umplere), img.pixelColor(200, 300 - 175)), 40);
+        EXPECT_LE(departe(QColor(*r.forme[2]->umplere), img.pixelColor(200, 300 - 225)), 40);
+    }
+    const QByteArray res = "<< /ColorSpace << /C 5 0 R >> >>";
+    const QByteArray pagina_ = "/C cs 0.5 scn 150 150 100 50 re f 1 scn 150 200 100 50 re f";
+    const struct {
+        const char* ce;
+        QByteArray functie; // past the limit, so no byte of it is read
+    } peste[] = {
+        {"one input, 4,194,305 samples", "/Domain [0 1] /Range [0 1] /Size [4194305]"},
+        {"two inputs, 2,048 x 2,049", "/Domain [0 1 0 1] /Range [0 1] /Size [2048 2049]"},
+        {"three outputs, 1,398,102 each", "/Domain [0 1] /Range [0 1 0 1 0 1] /Size [1398102]"},
+        {"a size past the limit alone", "/Domain [0 1 0 1] /Range [0 1] /Size [1 8388608]"},
+    };
+    for (const auto& p : peste) {
+        const bool rgb = QByteArray(p.functie).contains("0 1 0 1 0 1");
+        const std::vector<Obiect> ob = {
+            {QByteArray("[/Separation /Big ") + (rgb ? "/DeviceRGB" : "/DeviceGray") + " 6 0 R]",
+             {}},
+            {"<< /FunctionType 0 /BitsPerSample 8 " + p.functie + " >>", QByteArray(16, '\x80')}};
+        const CitireForme r = _citeste_pdf(
+            scrie(pagina(pagina_ + ostil_vector::TRIUNGHI, res, ob, "[0 0 300 300]"), "t.pdf"));
+        ASSERT_EQ(r.forme.size(), 3) << p.ce;
+        EXPECT_EQ(r.sarite.valoare(PESTE), 2) << p.ce;
+        for (int i = 0; i < 2; ++i) {
+            const QColor c(*r.forme[i]->umplere);
+            EXPECT_TRUE(c.red() == c.green() && c.green() == c.blue()) << p.ce;
+        }
+    }
+    {
+        const CitireForme r = _citeste_pdf(dosar + "tinta_0_4194560.pdf");
+        ASSERT_EQ(r.forme.size(), 3);
+        EXPECT_EQ(r.sarite.valoare(PESTE), 2);
+    }
+
+    // An outline in groups: poppler's colour on it, ours within 40 levels.
+    {
+        const QString f = dosar + "grup_ca_0.3_contur.pdf";
+        const CitireForme r = _citeste_pdf(f);
+        ASSERT_EQ(r.forme.size(), 3);
+        const QImage img = judecatori::din_pdf(f, 72);
+        ASSERT_FALSE(img.isNull());
+        const QColor lor = img.pixelColor(150 + 10, 300 - 200);
+        EXPECT_LE(departe(QColor(*r.forme[2]->culoare), lor), 40) << lor.name().toStdString();
+        EXPECT_LE(departe(lor, QColor(178, 178, 255)), 2);
+    }
+    const QByteArray grup = "<< /Type /XObject /Subtype /Form /BBox [0 0 200 200] /Group << /S "
+                            "/Transparency >> /Resources << /ExtGState << /a << /ca 0.5 >> >> "
+                            "/XObject << /G 6 0 R >> >> >>";
+    const QByteArray res_g =
+        "<< /ExtGState << /p << /ca 0.4 /CA 0.9 >> >> /XObject << /G 5 0 R >> >>";
+    const QByteArray contur = "0 0.5 0 RG 6 w 50 50 100 100 re S";
+    const struct {
+        const char* ce;
+        QByteArray pagina, g5, g6;
+    } grupuri[] = {
+        {"a group at 0.4", "/p gs /G Do", contur, ""},
+        {"a group at 0.5 in one at 0.4", "/p gs /G Do", "/a gs /G Do", contur},
+        {"a group at full opacity", "/G Do", contur, ""},
+        {"filled and stroked in a group at 0.4", "/p gs /G Do",
+         "1 0 0 rg 0 0 1 RG 6 w 50 50 100 100 re B", ""},
+    };
+    for (const auto& g : grupuri) {
+        const QString cale =
+            scrie(pagina(g.pagina, res_g, {{grup, g.g5}, {grup, g.g6}}, "[0 0 200 200]"), "g.pdf");
+        const CitireForme r = _citeste_pdf(cale);
+        ASSERT_EQ(r.forme.size(), 1) << g.ce;
+        const QColor lor = poppler(cale, 50, 100);
+        EXPECT_LE(departe(QColor(*r.forme[0]->culoare), lor), 40)
+            << g.ce << ": " << r.forme[0]->culoare->toStdString() << " against "
+            << lor.name().toStdString();
+    }
+
+    // Soft masks.
+    const QString MASCA = QStringLiteral("soft masks (drawn unmasked)");
+    EXPECT_EQ(_citeste_pdf(dosar + "grup_masca_0.5.pdf").sarite.valoare(MASCA), 1);
+    const QByteArray masca = "<< /Type /XObject /Subtype /Form /BBox [0 0 200 200] /Group << /S "
+                             "/Transparency /CS /DeviceGray >> >>";
+    const QByteArray res_m = "<< /ExtGState << /m << /SMask << /Type /Mask /S /Luminosity /G 5 0 R "
+                             ">> >> /z << /SMask /None >> >> >>";
+    const struct {
+        const char* ce;
+        QByteArray continut;
+        int numarate;
+    } masti[] = {
+        {"cairo's mask(): a mask, then a fill", "q /m gs 0 0 1 rg 10 10 100 100 re f Q", 1},
+        {"two masked fills", "q /m gs 0 0 1 rg 10 10 100 100 re f Q q /m gs 10 10 50 50 re f Q", 2},
+        {"a mask set to /None", "q /z gs 0 0 1 rg 10 10 100 100 re f Q", 0},
+    };
+    for (const auto& m : masti) {
+        const CitireForme r = _citeste_pdf(
+            scrie(pagina(m.continut, res_m, {{masca, "0.5 g 0 0 200 200 re f"}}, "[0 0 200 200]"),
+                  "m.pdf"));
+        EXPECT_FALSE(r.forme.isEmpty()) << m.ce;
+        EXPECT_EQ(r.sarite.valoare(MASCA), m.numarate) << m.ce;
+    }
+}
