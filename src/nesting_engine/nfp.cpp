@@ -662,6 +662,9 @@ geometrie::Intalniri intalniri_convolutie(const std::vector<std::vector<Punct2>>
     return geometrie::intalniri(inele, MAX_INTALNIRI_SUMA + 5 * inele.size());
 }
 
+// A convolution of more segments than this is a costly sum.
+constexpr std::size_t SEGMENTE_SCUMPE = 5000;
+
 // Faces tested between two questions of a costly sum.
 constexpr int FETE_INTRE_INTREBARI = 64;
 
@@ -673,13 +676,17 @@ std::optional<geos::Geometrie> din_convolutie(const Descompunere& A, const Desco
     // parts covers: the faces never cross the sum's boundary. Noding costs
     // what the segments meet, and far more: counted first.
     std::vector<std::vector<Punct2>> siruri = convolutie(ra, rb);
+    // The count itself costs as its segments do: a long one asks first.
+    std::size_t segmente = 0;
+    for (const auto& x : siruri)
+        segmente += x.size() - 1;
+    if (segmente > SEGMENTE_SCUMPE) intreaba(oprire);
     const geometrie::Intalniri k = intalniri_convolutie(siruri);
     if (munca) {
         munca->intalniri = k.total();
-        for (const auto& x : siruri)
-            munca->segmente += x.size() - 1;
+        munca->segmente = segmente;
     }
-    const bool scumpa = k.total() > 2000;
+    const bool scumpa = segmente > SEGMENTE_SCUMPE || k.total() > 2000;
     if (scumpa) intreaba(oprire);
     if (k.depasit) return std::nullopt;
     if (munca) munca->convolutie = true;
