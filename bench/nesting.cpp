@@ -12,6 +12,7 @@
 #include "nesting/judecator_forme.h"
 #include "nesting/nesting_intern.h"
 #include "nesting/nesting_paralel.h"
+#include "nesting_engine/nest_nfp.h"
 #include "nesting_engine/nfp.h"
 #include "text_curbe/text_curbe.h"
 
@@ -538,6 +539,38 @@ void BM_nfp_reale(benchmark::State& st) {
     st.SetLabel(std::to_string(inele.size()) + " pairs");
 }
 BENCHMARK(BM_nfp_reale)->Unit(benchmark::kMillisecond);
+
+// The {101/50} star's footprint against itself, grown by 0 and 3 mm as the
+// sheet road grows it: a convolution that meets itself far past the limit,
+// so the count and the bounded road. Beside it, the same pair of the
+// star's hull, a convex outline of as many corners.
+void BM_nfp_stea_101(benchmark::State& st) {
+    const double spatiu = static_cast<double>(st.range(0));
+    std::vector<Punct2> p;
+    for (int k = 0; k < 101; ++k) {
+        const double a = 2 * std::numbers::pi * k * 50 / 101;
+        p.push_back({90 * std::cos(a), 90 * std::sin(a)});
+    }
+    if (st.range(1)) p = nfp::_convex_hull(p);
+    nest_nfp::NFPCache cache(spatiu);
+    auto piesa = std::make_shared<nest_engine::Piece>();
+    piesa->outline = std::make_shared<std::vector<Punct2>>(p);
+    const nest_engine::Poligon A = cache.umflata(*piesa, 0), B = cache.de_nfp(*piesa, 0);
+    nfp::MuncaSuma m;
+    for (auto _ : st)
+        benchmark::DoNotOptimize(nfp::nfp(A.get(), B.get(), {}, &m));
+    st.counters["meetings"] = static_cast<double>(m.intalniri);
+    st.counters["pairs"] = static_cast<double>(m.perechi);
+    st.SetLabel(std::string(st.range(1) ? "hull" : "star") +
+                (m.convolutie ? ", convolution" : m.invelitori ? ", a hull's sums" : ", pair sums"));
+}
+BENCHMARK(BM_nfp_stea_101)
+    ->Args({0, 0})
+    ->Args({3, 0})
+    ->Args({0, 1})
+    ->Args({3, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 struct Piese60 {
     esicup::Instanta in = sintetica("piese_cu_gauri");

@@ -590,6 +590,30 @@ int main(int argc, char** argv) {
     for (const auto& r : inele)
         scrie(dir.filePath(QStringLiteral("nfp/%1.bin").arg(++k, 2, 10, QChar(u'0'))),
               forme_octeti::inel_octeti(r));
+    // Footprints: a spike from the first vertex, two squares joined there
+    // and back, a bow tie, a star, a ring gone round twice; near and far,
+    // from several vertices.
+    dir.mkpath(QStringLiteral("amprenta"));
+    std::vector<std::vector<Punct2>> amprente = {
+        {{-100, -100}, {0, 0}, {100, 0}, {0, 100}, {0, 0}},
+        {{0, 0}, {40, 0}, {40, 20}, {100, 20}, {100, 0}, {140, 0}, {140, 40}, {100, 40},
+         {100, 20}, {40, 20}, {40, 40}, {0, 40}},
+        {{0, 0}, {50, 50}, {100, 0}, {130, -30}, {100, 0}, {100, 100}, {50, 50}, {0, 100}},
+        {{0, 0}, {80, 0}, {80, 80}, {0, 80}, {0, 0}, {80, 0}, {80, 80}, {0, 80}},
+    };
+    std::vector<Punct2> stea;
+    for (int j = 0; j < 101; ++j)
+        stea.push_back({90 * std::cos(j * 50 * 2 * M_PI / 101), 90 * std::sin(j * 50 * 2 * M_PI / 101)});
+    amprente.push_back(stea);
+    k = 0;
+    for (const auto& r : amprente)
+        for (const uint8_t loc : {uint8_t{0}, uint8_t{6}, uint8_t{0x35}}) {
+            QByteArray b;
+            b.append(static_cast<char>(loc));
+            b.append(static_cast<char>(k % 3));
+            b.append(forme_octeti::inel_octeti(r));
+            scrie(dir.filePath(QStringLiteral("amprenta/%1.bin").arg(++k, 2, 10, QChar(u'0'))), b);
+        }
     profiluri_(dir);
     programe_(dir);
     posturi_(dir);

@@ -10,6 +10,7 @@
 #include "nesting/nest_rs.h"
 
 #include <algorithm>
+#include <mutex>
 #include <cmath>
 
 namespace nesting {
@@ -166,6 +167,12 @@ Drum drum_forme(Apel& c) {
     A.intrerupe = [&](double f) {
         return S.in_constructie(nr_acum + f, n_acum, text_piesa(nr_acum, n_acum));
     };
+    // The shared threads ask the clock one at a time.
+    auto m_ceas = std::make_shared<std::mutex>();
+    A.oprire_fire = [m_ceas, &ceas, &S] {
+        const std::lock_guard<std::mutex> l(*m_ceas);
+        return ceas() > S.t_limita;
+    };
     Asezare prima = A.asezare(ordine, [&](int nr, int n) {
         nr_acum = nr;
         n_acum = n;
@@ -208,6 +215,11 @@ Drum drum_forme(Apel& c) {
         if (A.cost(a2, r2) < A.cost(asezate, rest)) std::tie(asezate, rest) = std::tie(a2, r2);
     }
     A.intrerupe = [&S](double) { return S.in_cautare(); };
+    A.oprire_fire = [m_ceas, &ceas, &S] {
+        if (S.oprire && S.oprire->load(std::memory_order_relaxed)) return true;
+        const std::lock_guard<std::mutex> l(*m_ceas);
+        return ceas() > std::min(S.t_stop, S.t_etapa);
+    };
     if (compactare > 0 && !asezate.empty() && !S.oprit) {
         const Cheie inainte = A.cost(asezate, rest);
         const Intrare in = Intrare::din(A, c.zona, c.distanta, c.rotiri, c.o.umplere, c.prag);

@@ -159,7 +159,7 @@ Geo _NFP::din_inele(const InelNfp& a, const InelNfp& b) const {
         d = x.convex ? N->convexa(x.inel) : _bucati(x.inel);
         return d;
     };
-    return Geo::din(N->suma(parti(a, da), parti(b, db)));
+    return Geo::din(N->suma(parti(a, da), parti(b, db), oprire, nullptr));
 }
 
 InelNfpP _NFP::inel_tinut(CheieLoc k, bool mobil) {
@@ -460,6 +460,9 @@ Loc _Asezator::loc(int i, const Asezate& asezate) {
     const double pasi = static_cast<double>(unghiuri.size()) * (asezate.size() + 1.0);
     double pas = 0;
     const auto abandon = [&] { return intrerupe && intrerupe(pas++ / pasi); };
+    // A costly polygon built here asks as the search does, between its steps.
+    const _NFP::Ascultare asculta(calc, [&] { return intrerupe && intrerupe(pas / pasi); });
+    try {
     for (double u : unghiuri) {
         const Orientata& o = orientata(i, u);
         const double w = o.B.cutie.xmax, h = o.B.cutie.ymax;
@@ -481,6 +484,9 @@ Loc _Asezator::loc(int i, const Asezate& asezate) {
                 continue;
             U.parti.push_back({&v, a->tx, a->ty});
         }
+    }
+    } catch (const nfp::Oprita&) {
+        return nullptr;
     }
     // Each angle's search is set up, on the shared threads when it is large;
     // its candidates are then drawn best first, the angles merged, until one

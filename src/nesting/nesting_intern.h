@@ -131,6 +131,20 @@ public:
 
     const registru::ModulNfp* N;
     std::shared_ptr<TablaNfp> tabla;
+    // Read inside a costly polygon, on whichever thread builds it: true
+    // ends it with nfp::Oprita. Set only while a search that hears it runs.
+    nfp::Oprire oprire;
+    class Ascultare {
+    public:
+        Ascultare(_NFP& n, nfp::Oprire o) : n_(n), inainte_(std::exchange(n.oprire, std::move(o))) {}
+        ~Ascultare() { n_.oprire = std::move(inainte_); }
+        Ascultare(const Ascultare&) = delete;
+        Ascultare& operator=(const Ascultare&) = delete;
+
+    private:
+        _NFP& n_;
+        nfp::Oprire inainte_;
+    };
 
 private:
     struct Hash {
@@ -265,6 +279,9 @@ public:
     // piece counts as not placed. One location among hundreds of costly
     // outlines can take seconds; this keeps it stoppable and reporting.
     std::function<bool(double facut)> intrerupe;
+    // Asked inside a costly no-fit polygon built on the shared threads, so
+    // safe from any thread: true abandons it with the search it serves.
+    nfp::Oprire oprire_fire;
 
     const registru::ModulNfp* NFP;
     bool vertical;

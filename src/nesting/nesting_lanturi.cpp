@@ -296,6 +296,7 @@ void Planificator::incepe(int k, Fir& f) {
     s.cost_start = S.cost_start;
     s.oprire = &oprire;
     f.A->intrerupe = [&s](double) { return s.in_cautare(); };
+    f.A->oprire_fire = [o = &oprire] { return o->load(std::memory_order_relaxed); };
     f.L = std::make_unique<_Lant>(*f.A, s, f.rnd, clasice);
     std::vector<std::vector<int>> coada;
     pregateste(k, *f.L, coada);

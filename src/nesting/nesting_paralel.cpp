@@ -60,6 +60,7 @@ bool _Asezator::_pregateste(int i, const std::vector<double>& unghiuri, const As
         const InelNfp* b;
         double w, h;
         _NFP::Tinut rez;
+        bool oprita = false;
     };
     std::vector<Sarcina> lucru;
     // The rings the tasks read: from the caches, or read here and their
@@ -117,13 +118,22 @@ bool _Asezator::_pregateste(int i, const std::vector<double>& unghiuri, const As
         std::max<std::size_t>(8, 8 * static_cast<std::size_t>(std::thread::hardware_concurrency()));
     for (std::size_t k0 = 0; k0 < lucru.size(); k0 += felie) {
         const std::size_t n = std::min(felie, lucru.size() - k0);
+        const _NFP::Ascultare asculta(calc, oprire_fire);
+        std::atomic<bool> oprita{false};
         pe_fire(n, [&](std::size_t k) {
             Sarcina& s = lucru[k0 + k];
-            s.rez = _NFP::Tinut::din(s.fix ? interzis_fix_din(*s.b, s.w, s.h)
-                                           : calc.din_inele(*s.a, *s.b));
+            try {
+                s.rez = _NFP::Tinut::din(s.fix ? interzis_fix_din(*s.b, s.w, s.h)
+                                               : calc.din_inele(*s.a, *s.b));
+            } catch (const nfp::Oprita&) {
+                s.oprita = true;
+                oprita = true;
+            }
         });
         for (std::size_t k = k0; k < k0 + n; ++k) {
             Sarcina& s = lucru[k];
+            // What was built stays built; a polygon cut short is none.
+            if (s.oprita) continue;
             if (s.fix) {
                 if (calc.tabla)
                     s.rez.plan =
@@ -132,6 +142,7 @@ bool _Asezator::_pregateste(int i, const std::vector<double>& unghiuri, const As
             } else
                 calc.tine(s.ka, s.kb, std::move(s.rez));
         }
+        if (oprita) return false;
         if (intrerupe && k0 + n < lucru.size() &&
             intrerupe(static_cast<double>(k0 + n) / static_cast<double>(lucru.size())))
             return false;

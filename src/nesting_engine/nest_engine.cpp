@@ -155,6 +155,14 @@ geos::Geometrie umplute(const GEOSGeometry* g) {
 
 namespace {
 
+// The line grown by the band, holes filled. Round joins: GEOS's mitred
+// offset of a closed line cuts a spike whose tip is its first vertex in
+// half, and a round join stands no further out than the band.
+geos::Geometrie banda(const GEOSGeometry* linie) {
+    const geos::Geometrie b = geos::tampon(linie, BANDA, 2, geos::Imbinare::rotunda);
+    return umplute(b.get());
+}
+
 double arie_inel(const std::vector<Punct2>& p) {
     double s = 0;
     for (std::size_t i = 0, n = p.size(); i < n; ++i)
@@ -185,9 +193,9 @@ geos::Geometrie din_granita(const GEOSGeometry* inel, Amprenta& r, std::size_t m
     std::vector<Punct2> l = *w;
     l.push_back(l.front());
     const geos::Geometrie linie = geos::linie(l);
-    const geos::Geometrie b = geos::tampon(linie.get(), BANDA, 2, geos::Imbinare::ascutita, 2.0);
+    geos::Geometrie b = banda(linie.get());
     if (geos::tip(b.get()) != GEOS_POLYGON) return geos::invelitoare_convexa(inel);
-    return geos::doar_exterior(b.get());
+    return b;
 }
 
 } // namespace
@@ -261,8 +269,8 @@ Amprenta amprenta(const GEOSGeometry* g, std::size_t intalniri_reparare,
     if (geos::tip(u.get()) != GEOS_POLYGON ||
         !geos::acopera(geos::pregateste(u.get()).get(), l.get())) {
         // The ring is one connected line: grown, it holds every part together.
-        const geos::Geometrie b = geos::tampon(l.get(), BANDA, 2, geos::Imbinare::ascutita, 2.0);
-        const geos::Geometrie w = geos::uniune(u.get(), b.get());
+        const geos::Geometrie grosime = banda(l.get());
+        const geos::Geometrie w = geos::uniune(u.get(), grosime.get());
         u = umplute(w.get());
     }
     r.poligon = std::move(u);

@@ -3,9 +3,11 @@
 
 #include "nesting_engine/nest_engine.h"
 
+#include "geometrie/intalniri.h"
+
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+#include <limits>
 
 namespace nest_engine {
 
@@ -36,12 +38,22 @@ double distanta(Punct2 p, const Segment& s) {
     return lungime({p.x - (s.a.x + t * d.x), p.y - (s.a.y + t * d.y)});
 }
 
-// The counter-clockwise turn from u to w, in (0, 2π]: straight back is a
-// whole turn, the last choice.
-double intoarcere(Punct2 u, Punct2 w) {
-    double a = std::atan2(cross(u, w), u.x * w.x + u.y * w.y);
-    if (a <= 1e-12) a += 2 * std::numbers::pi;
-    return a;
+// Where w lies turning counter-clockwise from u, both from q: 0 within the
+// first half turn, 1 straight on, 2 within the second, 3 straight back.
+int sfert(Punct2 q, Punct2 u, Punct2 w) {
+    const int o = geometrie::orientare(u, w, q);
+    if (o > 0) return 0;
+    if (o < 0) return 2;
+    return (u.x - q.x) * (w.x - q.x) + (u.y - q.y) * (w.y - q.y) < 0 ? 1 : 3;
+}
+
+// Whether the way from q to a turns less counter-clockwise from the way back
+// to u than the way to b: decided by exact orientations, so the order stays
+// one order however close the ways lie.
+bool intoarce_mai_putin(Punct2 q, Punct2 u, Punct2 a, Punct2 b) {
+    const int sa = sfert(q, u, a), sb = sfert(q, u, b);
+    if (sa != sb) return sa < sb;
+    return (sa == 0 || sa == 2) && geometrie::orientare(a, b, q) > 0;
 }
 
 // Where the walk goes on from: along segment `s`, towards `spre`.
@@ -61,18 +73,24 @@ public:
     std::size_t munca = 0;
 
     // Every way on from q, and the one that turns least counter-clockwise
-    // from `inapoi` (the outside stays on the right).
-    std::optional<Iesire> urmatoarea(Punct2 q, Punct2 inapoi) {
+    // from the way back to `inapoi` (the outside stays on the right). The
+    // edge just walked, along segment `venit` or any segment lying along it,
+    // is told by what it is and taken last: by its angle, rounding makes it
+    // now the first way and now the last.
+    std::optional<Iesire> urmatoarea(Punct2 q, Punct2 inapoi, std::size_t venit) {
         std::optional<Iesire> bun;
-        double cel = INFINITY;
+        bool bun_inapoi = false;
+        const bool pe_loc = venit >= seg_.size();
         const auto ia = [&](std::size_t s, Punct2 spre) {
-            const Punct2 w = minus(spre, q);
-            if (lungime(w) <= eps_) return;
-            const double u = intoarcere(inapoi, w);
-            if (u < cel) {
-                cel = u;
-                bun = Iesire{s, spre};
-            }
+            if (lungime(minus(spre, q)) <= eps_) return;
+            const bool e_inapoi =
+                !pe_loc && (s == venit || distanta(inapoi, seg_[s]) <= eps_) &&
+                (spre.x - q.x) * (inapoi.x - q.x) + (spre.y - q.y) * (inapoi.y - q.y) > 0;
+            if (bun && (e_inapoi > bun_inapoi ||
+                        (e_inapoi == bun_inapoi && !intoarce_mai_putin(q, inapoi, spre, bun->spre))))
+                return;
+            bun = Iesire{s, spre};
+            bun_inapoi = e_inapoi;
         };
         cauta(q, q, [&](std::size_t i) {
             const Segment& e = seg_[i];
@@ -175,7 +193,8 @@ std::optional<std::vector<Punct2>> granita_exterioara(const std::vector<Punct2>&
     Plimbare w(std::move(seg), eps);
     const Punct2 v0 = p[start];
     // Nothing lies left of the start, nor below it on its own vertical.
-    const std::optional<Iesire> prima = w.urmatoarea(v0, {0, 1});
+    const std::optional<Iesire> prima =
+        w.urmatoarea(v0, {v0.x, v0.y + intindere}, std::numeric_limits<std::size_t>::max());
     if (!prima) return std::nullopt;
     std::vector<Punct2> r{v0};
     Punct2 q = v0;
@@ -185,10 +204,9 @@ std::optional<std::vector<Punct2>> granita_exterioara(const std::vector<Punct2>&
             if (facuta) *facuta = w.munca;
             return std::nullopt;
         }
-        const Punct2 urm = w.pana_la(q, e.spre, e.s);
-        const Punct2 inapoi = minus(q, urm);
-        q = urm;
-        const std::optional<Iesire> n = w.urmatoarea(q, inapoi);
+        const Punct2 inapoi = q;
+        q = w.pana_la(q, e.spre, e.s);
+        const std::optional<Iesire> n = w.urmatoarea(q, inapoi, e.s);
         if (!n) return std::nullopt;
         if (lungime(minus(q, v0)) <= eps && n->s == prima->s && n->spre == prima->spre) break;
         r.push_back(q);

@@ -255,7 +255,7 @@ Poligon NFPCache::umflata(const Piece& p, double rot) {
 }
 
 std::pair<Poligon, std::optional<Cutie>> NFPCache::get(const Piece& a, double rot_a, const Piece& b,
-                                                       double rot_b) {
+                                                       double rot_b, const nfp::Oprire& oprire) {
     const std::tuple k{id_forma(a), cheie_rot(rot_a), id_forma(b), cheie_rot(rot_b)};
     if (const auto it = _nfp.find(k); it != _nfp.end()) {
         ++hits;
@@ -269,7 +269,7 @@ std::pair<Poligon, std::optional<Cutie>> NFPCache::get(const Piece& a, double ro
     if (!geos::e_gol(A.get())) {
         munca += static_cast<std::size_t>(geos::numar_puncte(geos::exterior(A.get()))) *
                  static_cast<std::size_t>(geos::numar_puncte(geos::exterior(B.get())));
-        if (geos::Geometrie g = nfp::nfp(A.get(), B.get())) {
+        if (geos::Geometrie g = nfp::nfp(A.get(), B.get(), oprire, &ultima)) {
             if (!geos::e_gol(g.get())) c = geos::anvelopa(g.get());
             n = nest_engine::comun(std::move(g));
         }
@@ -352,6 +352,8 @@ Rezultat nest_nfp(const std::vector<PieceP>& pieces, const NestSettings& s,
         citit_la = cache->munca;
         return ceas() - t0 > *o.time_budget;
     };
+    // A costly polygon asks the time itself, between its steps.
+    const nfp::Oprire peste_timp = [&] { return buget && ceas() - t0 > *o.time_budget; };
     Rezultat r;
     int placa = 0, puse = 0;
     std::vector<PieceP> lucru = lucru0;
@@ -390,7 +392,14 @@ Rezultat nest_nfp(const std::vector<PieceP>& pieces, const NestSettings& s,
                     std::vector<geos::Geometrie> interzis;
                     for (const Pusa& q : pe_placa) {
                         if ((abandonata = trecut())) break;
-                        const auto [reg, cutie] = cache->get(*q.piesa, q.unghi, *piesa, rot);
+                        std::pair<Poligon, std::optional<Cutie>> facut;
+                        try {
+                            facut = cache->get(*q.piesa, q.unghi, *piesa, rot, peste_timp);
+                        } catch (const nfp::Oprita&) {
+                            abandonata = true;
+                            break;
+                        }
+                        const auto& [reg, cutie] = facut;
                         if (!reg || !cutie) continue;
                         if (cutie->xmax + q.ox <= ib.xmin || cutie->xmin + q.ox >= ib.xmax ||
                             cutie->ymax + q.oy <= ib.ymin || cutie->ymin + q.oy >= ib.ymax)

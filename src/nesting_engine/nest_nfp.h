@@ -5,6 +5,7 @@
 // sheet-by-sheet placement and the bridge to the native engine.
 
 #include "nesting_engine/nest_engine.h"
+#include "nesting_engine/nfp.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -118,8 +119,11 @@ public:
     Poligon contur(const Piece& p, double rot);
     // The fixed piece a grown by the spacing against the moving piece b, in
     // a's oriented frame, and its box; either may be none.
+    // `oprire` is read inside a costly polygon: nfp::Oprita, nothing kept.
     std::pair<Poligon, std::optional<Cutie>> get(const Piece& a, double rot_a, const Piece& b,
-                                                 double rot_b);
+                                                 double rot_b, const nfp::Oprire& oprire = {});
+    // What the last polygon built met and which road it took.
+    nfp::MuncaSuma ultima;
     // The native engine instance, made on first use; the engine must be present.
     void* rs();
     int64_t rs_id(const Piece& p, double rot);

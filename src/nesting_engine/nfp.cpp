@@ -1,6 +1,7 @@
 #include "nesting_engine/nfp.h"
 
 #include "baza/numere.h"
+#include "geometrie/intalniri.h"
 
 #include <algorithm>
 #include <cmath>
@@ -426,18 +427,31 @@ std::vector<Punct2> minkowski_convex(std::span<const Punct2> A, std::span<const 
     return _convex_hull(sume);
 }
 
+namespace {
+
+void intreaba(const Oprire& oprire) {
+    if (oprire && oprire()) throw Oprita();
+}
+
+// Pairs summed between two questions of a costly union.
+constexpr std::size_t PERECHI_INTRE_INTREBARI = 256;
+
 geos::Geometrie uniune_sume(const std::vector<std::vector<Punct2>>& A,
-                            const std::vector<std::vector<Punct2>>& B) {
+                            const std::vector<std::vector<Punct2>>& B, const Oprire& oprire) {
     std::vector<geos::Geometrie> parti;
     parti.reserve(A.size() * B.size());
+    const bool scumpa = A.size() * B.size() > PERECHI_INTRE_INTREBARI;
+    std::size_t facute = 0;
     for (const auto& x : A)
         for (const auto& y : B) {
+            if (scumpa && ++facute % PERECHI_INTRE_INTREBARI == 0) intreaba(oprire);
             const std::vector<Punct2> h = minkowski_convex(x, y);
             if (h.size() < 3) continue;
             geos::Geometrie g = geos::poligon(h);
             if (geos::e_valid(g.get()) && geos::arie(g.get()) > 1e-9) parti.push_back(std::move(g));
         }
     if (parti.empty()) return nullptr;
+    if (scumpa) intreaba(oprire);
     const geos::Geometrie c = geos::colectie(std::move(parti));
     geos::Geometrie u;
     try {
@@ -449,6 +463,37 @@ geos::Geometrie uniune_sume(const std::vector<std::vector<Punct2>>& A,
     }
     if (geos::e_gol(u.get())) return nullptr;
     return u;
+}
+
+// The pair sums within MAX_PERECHI_SUMA pairs: past it the side with more
+// parts by its hull, and past it again both sides. A hull holds its parts,
+// so the sum holds the exact one.
+geos::Geometrie sume_marginite(const std::vector<std::vector<Punct2>>& A,
+                               const std::vector<std::vector<Punct2>>& B, const Oprire& oprire,
+                               MuncaSuma* munca) {
+    const auto invelitoare = [](const std::vector<std::vector<Punct2>>& p) {
+        std::vector<Punct2> toate;
+        for (const auto& x : p)
+            toate.insert(toate.end(), x.begin(), x.end());
+        return std::vector<std::vector<Punct2>>{_convex_hull(toate)};
+    };
+    const auto cu = [&](const std::vector<std::vector<Punct2>>& a,
+                        const std::vector<std::vector<Punct2>>& b) {
+        if (munca) munca->perechi = a.size() * b.size();
+        return uniune_sume(a, b, oprire);
+    };
+    if (A.size() * B.size() <= MAX_PERECHI_SUMA) return cu(A, B);
+    if (munca) munca->invelitori = true;
+    if (std::min(A.size(), B.size()) <= MAX_PERECHI_SUMA)
+        return A.size() >= B.size() ? cu(invelitoare(A), B) : cu(A, invelitoare(B));
+    return cu(invelitoare(A), invelitoare(B));
+}
+
+} // namespace
+
+geos::Geometrie uniune_sume(const std::vector<std::vector<Punct2>>& A,
+                            const std::vector<std::vector<Punct2>>& B) {
+    return uniune_sume(A, B, {});
 }
 
 namespace {
@@ -529,11 +574,11 @@ bool in_viraj(const InelConvolutie& r, size_t i, const Punct2& w) {
 // direction. The boundary of the Minkowski sum lies on these segments.
 // Edges that follow one another at one vertex go as one line: the noder
 // meets far fewer lines, and the same segments.
-std::vector<geos::Geometrie> convolutie(const InelConvolutie& a, const InelConvolutie& b) {
-    std::vector<geos::Geometrie> linii;
+std::vector<std::vector<Punct2>> convolutie(const InelConvolutie& a, const InelConvolutie& b) {
+    std::vector<std::vector<Punct2>> linii;
     std::vector<Punct2> sir;
     const auto inchide = [&] {
-        if (sir.size() >= 2) linii.push_back(geos::linie(sir));
+        if (sir.size() >= 2) linii.push_back(std::move(sir));
         sir.clear();
     };
     // The edges of `m` at each convex vertex of `v` whose turn holds them.
@@ -605,13 +650,56 @@ std::vector<Punct2> suma_invelitori(const std::vector<Punct2>& P, const std::vec
     return r;
 }
 
-geos::Geometrie din_convolutie(const Descompunere& A, const Descompunere& B,
-                               const InelConvolutie& ra, const InelConvolutie& rb) {
+// The convolution's segments, each a ring of its two ends, counted up to
+// MAX_INTALNIRI_SUMA meetings beyond what its segments' shared ends make.
+geometrie::Intalniri intalniri_convolutie(const std::vector<std::vector<Punct2>>& siruri) {
+    std::vector<geometrie::Puncte> inele;
+    for (const auto& s : siruri)
+        for (size_t i = 0; i + 1 < s.size(); ++i)
+            inele.push_back({s[i], s[i + 1]});
+    // A segment is one meeting of its own, and its ends shared with its
+    // neighbours four each.
+    return geometrie::intalniri(inele, MAX_INTALNIRI_SUMA + 5 * inele.size());
+}
+
+// A convolution of more segments than this is a costly sum.
+constexpr std::size_t SEGMENTE_SCUMPE = 5000;
+
+// Faces tested between two questions of a costly sum.
+constexpr int FETE_INTRE_INTREBARI = 64;
+
+// None when the convolution meets itself too often (`munca->intalniri`).
+std::optional<geos::Geometrie> din_convolutie(const Descompunere& A, const Descompunere& B,
+                                              const InelConvolutie& ra, const InelConvolutie& rb,
+                                              const Oprire& oprire, MuncaSuma* munca) {
     // Node the convolution and keep each face whose inner point some pair of
-    // parts covers: the faces never cross the sum's boundary.
-    const geos::Geometrie linii = geos::multilinie(convolutie(ra, rb));
+    // parts covers: the faces never cross the sum's boundary. Noding costs
+    // what the segments meet, and far more: counted first.
+    std::vector<std::vector<Punct2>> siruri = convolutie(ra, rb);
+    // The count itself costs as its segments do: a long one asks first.
+    std::size_t segmente = 0;
+    for (const auto& x : siruri)
+        segmente += x.size() - 1;
+    if (segmente > SEGMENTE_SCUMPE) intreaba(oprire);
+    const geometrie::Intalniri k = intalniri_convolutie(siruri);
+    if (munca) {
+        munca->intalniri = k.total();
+        munca->segmente = segmente;
+    }
+    const bool scumpa = segmente > SEGMENTE_SCUMPE || k.total() > 2000;
+    if (scumpa) intreaba(oprire);
+    if (k.depasit) return std::nullopt;
+    if (munca) munca->convolutie = true;
+    std::vector<geos::Geometrie> l;
+    l.reserve(siruri.size());
+    for (const auto& x : siruri)
+        l.push_back(geos::linie(x));
+    siruri.clear();
+    const geos::Geometrie linii = geos::multilinie(std::move(l));
     const geos::Geometrie nodate = geos::uniune_unara(linii.get());
+    if (scumpa) intreaba(oprire);
     const geos::Geometrie fete = geos::poligonizeaza(nodate.get());
+    if (scumpa) intreaba(oprire);
 
     std::vector<Cutie> ca, cb;
     std::vector<std::vector<Punct2>> ha, hb;
@@ -645,8 +733,9 @@ geos::Geometrie din_convolutie(const Descompunere& A, const Descompunere& B,
 
     GEOSContextHandle_t cx = geos::context();
     std::vector<geos::Geometrie> pastrate;
-    for (int k = 0, n = geos::numar_membri(fete.get()); k < n; ++k) {
-        const GEOSGeometry* f = geos::membru(fete.get(), k);
+    for (int i = 0, n = geos::numar_membri(fete.get()); i < n; ++i) {
+        if (scumpa && i % FETE_INTRE_INTREBARI == FETE_INTRE_INTREBARI - 1) intreaba(oprire);
+        const GEOSGeometry* f = geos::membru(fete.get(), i);
         if (geos::arie(f) <= 0) continue;
         const geos::Geometrie pt = geos::verifica(GEOSPointOnSurface_r(cx, f));
         if (geos::e_gol(pt.get())) continue;
@@ -655,30 +744,37 @@ geos::Geometrie din_convolutie(const Descompunere& A, const Descompunere& B,
         GEOSGeomGetY_r(cx, pt.get(), &y);
         if (acoperit(x, y)) pastrate.push_back(geos::clona(f));
     }
-    if (pastrate.empty()) return nullptr;
+    if (pastrate.empty()) return geos::Geometrie(nullptr);
+    if (scumpa) intreaba(oprire);
     const geos::Geometrie c = geos::colectie(std::move(pastrate));
     GEOSGeometry* u = GEOSCoverageUnion_r(cx, c.get());
     geos::Geometrie r = u ? geos::Geometrie(u) : geos::uniune_unara(c.get());
-    if (geos::e_gol(r.get())) return nullptr;
+    if (geos::e_gol(r.get())) return geos::Geometrie(nullptr);
     return r;
 }
 
 } // namespace
 
-geos::Geometrie suma(const Descompunere& A, const Descompunere& B) {
+geos::Geometrie suma(const Descompunere& A, const Descompunere& B, const Oprire& oprire,
+                     MuncaSuma* munca) {
+    if (munca) *munca = {};
     if (A.parti.empty() || B.parti.empty()) return nullptr;
-    if (A.parti.size() * B.parti.size() <= 4) return uniune_sume(A.parti, B.parti);
+    if (A.parti.size() * B.parti.size() <= 4) return sume_marginite(A.parti, B.parti, oprire, munca);
     const auto ra = pregateste_inel(A.inel), rb = pregateste_inel(B.inel);
-    if (!ra || !rb) return uniune_sume(A.parti, B.parti);
+    if (!ra || !rb) return sume_marginite(A.parti, B.parti, oprire, munca);
     try {
-        if (geos::Geometrie g = din_convolutie(A, B, *ra, *rb)) return g;
+        if (std::optional<geos::Geometrie> g = din_convolutie(A, B, *ra, *rb, oprire, munca);
+            g && *g)
+            return std::move(*g);
     } catch (const geos::EroareGeos&) {
         // Line work that GEOS cannot node: the pair sums still can be united.
     }
     // Line work GEOS noded into no face at all (a vertex 1e-200 from a
     // corner): no polygon would read as "no overlap anywhere", while the
-    // pair sums still hold what the pieces cover.
-    return uniune_sume(A.parti, B.parti);
+    // pair sums still hold what the pieces cover. Line work that meets
+    // itself too often for the noder: the same.
+    if (munca) munca->convolutie = false;
+    return sume_marginite(A.parti, B.parti, oprire, munca);
 }
 
 namespace {
@@ -730,9 +826,10 @@ Descompunere convexa(std::span<const Punct2> coords) {
     return d;
 }
 
-geos::Geometrie nfp(const GEOSGeometry* poly_a, const GEOSGeometry* poly_b) {
+geos::Geometrie nfp(const GEOSGeometry* poly_a, const GEOSGeometry* poly_b,
+                    const Oprire& oprire, MuncaSuma* munca) {
     return suma(descompune(geos::puncte(geos::exterior(poly_a))),
-                descompune(inel_reflectat(poly_b)));
+                descompune(inel_reflectat(poly_b)), oprire, munca);
 }
 
 geos::Geometrie nfp_din_triunghiuri(const GEOSGeometry* poly_a, const GEOSGeometry* poly_b) {

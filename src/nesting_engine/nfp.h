@@ -10,6 +10,8 @@
 
 #include <array>
 #include <cstddef>
+#include <exception>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -48,13 +50,40 @@ struct Descompunere {
 Descompunere descompune(std::span<const Punct2> coords);
 // The hull of the points as the ring and its one part.
 Descompunere convexa(std::span<const Punct2> coords);
+// Asked between the steps of a costly sum (never by a cheap one): true
+// ends it with `Oprita`. It may be asked from any thread the sum runs on.
+using Oprire = std::function<bool()>;
+class Oprita : public std::exception {
+public:
+    const char* what() const noexcept override { return "no-fit polygon stopped"; }
+};
+// What a sum met and which road it took: time-free measures for tests.
+struct MuncaSuma {
+    // Meetings of the convolution's segments, counted up to MAX_INTALNIRI_SUMA.
+    std::size_t intalniri = 0;
+    std::size_t segmente = 0; // the convolution's segments
+    std::size_t perechi = 0; // pairs of convex parts summed one by one
+    bool convolutie = false;  // noded from the convolution
+    bool invelitori = false;  // one side or both read by their hulls
+};
+// The convolution is noded, and its faces told apart, at a cost that grows
+// far beyond its meetings: past this many (beyond the five each segment
+// makes with itself and its neighbours) the sum takes the pair sums.
+inline constexpr std::size_t MAX_INTALNIRI_SUMA = 100000;
+// Pairs of parts the union of pair sums takes at most; past it the side
+// with more parts stands by its hull, and past it again both do: an outline
+// that holds the pieces, so still no overlap outside it.
+inline constexpr std::size_t MAX_PERECHI_SUMA = 4096;
 // The union of the sums of every pair of parts, built from the rings'
-// convolution when both rings are tiled (else as `uniune_sume`).
-geos::Geometrie suma(const Descompunere& A, const Descompunere& B);
+// convolution when both rings are tiled and it meets itself within
+// MAX_INTALNIRI_SUMA (else as `uniune_sume` within MAX_PERECHI_SUMA).
+geos::Geometrie suma(const Descompunere& A, const Descompunere& B, const Oprire& oprire = {},
+                     MuncaSuma* munca = nullptr);
 
 // The positions of poly_b's origin at which it overlaps poly_a (exterior rings
 // only): the union of the sums of their convex parts; null when none.
-geos::Geometrie nfp(const GEOSGeometry* poly_a, const GEOSGeometry* poly_b);
+geos::Geometrie nfp(const GEOSGeometry* poly_a, const GEOSGeometry* poly_b,
+                    const Oprire& oprire = {}, MuncaSuma* munca = nullptr);
 // The same region from the sums of every pair of triangles: the slow
 // reference the convex parts are judged against.
 geos::Geometrie nfp_din_triunghiuri(const GEOSGeometry* poly_a, const GEOSGeometry* poly_b);

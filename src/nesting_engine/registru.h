@@ -27,7 +27,8 @@ struct ModulNfp {
     std::vector<Punct2> (*boundary_points)(const GEOSGeometry*, std::size_t);
     nfp::Descompunere (*descompune)(std::span<const Punct2>);
     nfp::Descompunere (*convexa)(std::span<const Punct2>);
-    geos::Geometrie (*suma)(const nfp::Descompunere&, const nfp::Descompunere&);
+    geos::Geometrie (*suma)(const nfp::Descompunere&, const nfp::Descompunere&,
+                            const nfp::Oprire&, nfp::MuncaSuma*);
 };
 
 // "morvalet.motor.nest_nfp": the placement scores.

@@ -775,3 +775,36 @@ TEST(Simplu, LongRingsGiveTheOutlineOfEveryStep) {
         EXPECT_TRUE(geos::contine(s.get(), a.get()));
     }
 }
+
+// A location's search hears the stop inside a costly no-fit polygon: two
+// jagged outlines of 110 corners, 3 mm apart, meet each other's
+// convolution a hundred thousand times, and the sum asks between its steps;
+// a stop there ends the search with nothing kept. Asked again without the
+// stop, the search places the piece.
+TEST(Asezare, AStopIsHeardInsideACostlyNoFitPolygon) {
+    seteaza_paralel(false);
+    Lucrare l;
+    for (int k = 0; k < 2; ++k) {
+        std::vector<Punct2> p;
+        for (int j = 0; j < 110; ++j) {
+            const double a = 2 * std::numbers::pi * j / 110;
+            const double r = j % 2 ? 150 : 20 + 100.0 * ((j * 37) % 11) / 11;
+            p.push_back({200 + r * std::cos(a), 200 + r * std::sin(a)});
+        }
+        l.piese.push_back(geos::poligon(p));
+    }
+    _Asezator A = l.fa(3);
+    Asezate asezate;
+    Loc prima = A.loc(0, asezate);
+    ASSERT_TRUE(prima);
+    asezate.seteaza(0, std::move(prima));
+    // Twice before the search's two polygons (the zone's and the piece's),
+    // then from inside the piece's.
+    int intrebari = 0;
+    A.intrerupe = [&](double) { return ++intrebari == 3; };
+    EXPECT_FALSE(A.loc(1, asezate));
+    EXPECT_EQ(intrebari, 3);
+    A.intrerupe = {};
+    EXPECT_TRUE(A.loc(1, asezate));
+    seteaza_paralel(true);
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+// An outside judge of a footprint: GEOS on the noded outline, never the
+// footprint's own code. The footprint must be one valid polygon holding
+// every point of the outline and every face its noded line goes round, and
+// stand nowhere further out than those faces and the line grown by the band.
+// The judge reads both near the origin, moved by one whole number, exactly:
+// GEOS's own offsets go wrong at 10^6 mm.
+
+#include "baza/tipuri.h"
+#include "geometrie/geos.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace judecator_amprenta {
+
+inline void varfuri(const GEOSGeometry* g, std::vector<Punct2>& v) {
+    const int t = geos::tip(g);
+    if (t == GEOS_POLYGON) {
+        if (geos::e_gol(g)) return;
+        for (const Punct2& q : geos::puncte(geos::exterior(g)))
+            v.push_back(q);
+        for (int h = 0, n = geos::numar_gauri(g); h < n; ++h)
+            for (const Punct2& q : geos::puncte(geos::gaura(g, h)))
+                v.push_back(q);
+    } else if (t == GEOS_MULTIPOLYGON || t == GEOS_GEOMETRYCOLLECTION) {
+        for (int i = 0, n = geos::numar_membri(g); i < n; ++i)
+            varfuri(geos::membru(g, i), v);
+    }
+}
+
+inline double mutare(double lo, double hi) {
+    const double d = hi - lo;
+    if (lo > 2 * d + 2) return std::floor(lo);
+    if (hi < -(2 * d + 2)) return std::ceil(hi);
+    return 0;
+}
+
+// The noded outline of one ring, worked out once for every footprint of it
+// (from any start vertex, on either road).
+class Judecator {
+public:
+    Judecator(const std::vector<Punct2>& inel, double banda) : banda_(banda) {
+        std::vector<Punct2> p;
+        for (const Punct2& q : inel)
+            if (p.empty() || !(q == p.back())) p.push_back(q);
+        while (p.size() > 1 && p.back() == p.front())
+            p.pop_back();
+        if (p.size() < 3) return;
+        double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+        for (const Punct2& q : p) {
+            x0 = std::min(x0, q.x);
+            y0 = std::min(y0, q.y);
+            x1 = std::max(x1, q.x);
+            y1 = std::max(y1, q.y);
+        }
+        tx_ = mutare(x0, x1);
+        ty_ = mutare(y0, y1);
+        const double intindere = std::max(x1 - x0, y1 - y0);
+        // The rounding of meetings worked out near the origin.
+        tol_ = 1e-9 * std::max({intindere, std::fabs(x0 - tx_), std::fabs(x1 - tx_),
+                                std::fabs(y0 - ty_), std::fabs(y1 - ty_)});
+        for (Punct2& q : p)
+            q = {q.x - tx_, q.y - ty_};
+        p.push_back(p.front());
+        const geos::Geometrie linie = geos::linie(p);
+        nodata_ = geos::uniune_unara(linie.get());
+        const geos::Geometrie fete = geos::poligonizeaza(nodata_.get());
+        std::vector<geos::Geometrie> pline;
+        for (int k = 0, n = geos::numar_membri(fete.get()); k < n; ++k)
+            pline.push_back(geos::doar_exterior(geos::membru(fete.get(), k)));
+        regiune_ = pline.empty() ? geos::poligon_gol()
+                                 : geos::uniune_unara(geos::colectie(std::move(pline)).get());
+        lung_ = geos::lungime(nodata_.get());
+        linie_ = geos::pregateste(nodata_.get());
+    }
+
+    // "" when the footprint f of the ring is right, else what is wrong with it.
+    std::string operator()(const GEOSGeometry* f) const {
+        if (!nodata_) return "";
+        if (!f || geos::e_gol(f))
+            return geos::arie(regiune_.get()) > 0
+                       ? "no footprint for an outline that goes round an area"
+                       : "";
+        if (geos::tip(f) != GEOS_POLYGON) return "the footprint is not one polygon";
+        if (!geos::e_valid(f)) return "the footprint is not valid";
+        const geos::Geometrie aici = geos::muta(f, -tx_, -ty_);
+        const geos::Geometrie larg = geos::tampon(aici.get(), tol_, 8);
+        if (!geos::acopera(geos::pregateste(larg.get()).get(), nodata_.get())) {
+            const geos::Geometrie afara = geos::diferenta(nodata_.get(), larg.get());
+            return "outline left out: " + std::to_string(geos::lungime(afara.get())) + " of " +
+                   std::to_string(lung_) + " mm";
+        }
+        const double lipsa = geos::arie(geos::diferenta(regiune_.get(), larg.get()).get());
+        if (lipsa > tol_ * lung_) return "area left out: " + std::to_string(lipsa) + " mm^2";
+        // What stands outside the faces lies along the line, within the band:
+        // judged at its corners (the line grown whole would cost seconds).
+        const geos::Geometrie afara = geos::diferenta(aici.get(), regiune_.get());
+        if (geos::arie(afara.get()) > 2.01 * banda_ * lung_ + tol_ * lung_)
+            return "larger than the outline and its band: " +
+                   std::to_string(geos::arie(afara.get())) + " mm^2 outside what it goes round (" +
+                   std::to_string(geos::arie(aici.get())) + " against " +
+                   std::to_string(geos::arie(regiune_.get())) + ")";
+        std::vector<Punct2> colturi;
+        varfuri(afara.get(), colturi);
+        for (const Punct2& q : colturi) {
+            const geos::Geometrie pt = geos::punct(q.x, q.y);
+            if (const double d = geos::distanta(linie_.get(), pt.get()); d > banda_ * 1.001 + tol_)
+                return "a corner " + std::to_string(d) +
+                       " mm from the outline, outside what it goes round";
+        }
+        return "";
+    }
+
+private:
+    double banda_, tx_ = 0, ty_ = 0, tol_ = 0, lung_ = 0;
+    geos::Geometrie nodata_, regiune_;
+    geos::Pregatita linie_;
+};
+
+} // namespace judecator_amprenta
