@@ -96,7 +96,11 @@ bool se_incruciseaza(const std::vector<geometrie::Contur>& contururi,
     // Fewer pieces cannot cross that often.
     if (bucati.size() * (bucati.size() - std::min<size_t>(bucati.size(), 1)) / 2 <= limita)
         return false;
-    return geometrie::intalniri(bucati, limita + 1).incrucisari > limita;
+    // A piece is a ring run there and back: each crossing of two meets four
+    // pairs of edges, and each piece touches itself and its neighbours at
+    // most five times. Past the count's limit the touchings alone are many.
+    const geometrie::Intalniri m = geometrie::intalniri(bucati, 4 * limita + 5 * bucati.size() + 1);
+    return m.depasit || m.incrucisari > 4 * limita;
 }
 
 // The runs of a contour within the box b: what the painter strokes of a
@@ -381,7 +385,8 @@ void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
                     }
                     continue;
                 }
-                laturi_pictor += static_cast<size_t>(vazut.size() - (inchis ? 0 : 1));
+                const bool repetat = vazut.size() > 1 && vazut.front() == vazut.back();
+                laturi_pictor += static_cast<size_t>(vazut.size() - (inchis && !repetat ? 0 : 1));
                 if (inchis)
                     p.drawPolygon(vazut);
                 else
