@@ -1,7 +1,7 @@
 // The shaping operations and the offset contour over a few shapes the bytes
 // draw (rectangles, circles, discs of two half circles and bulged polylines
 // with holes, on a quarter-millimetre grid so that they touch and run along
-// each other, placed far from the origin and turned): only an Eroare
+// each other, or off it, placed far from the origin and turned): only an Eroare
 // escapes, and every record that comes back passes the judge of the
 // touching tests: sound rings read back as the program reads them, covering
 // what GEOS makes of the same areas.
@@ -33,9 +33,20 @@ struct Octeti {
     size_t k = 0;
     // Past the end every byte reads 0.
     uint8_t u() { return k < n ? d[k++] : 0; }
-    // Grid coordinates: a quarter millimetre, within 32 mm of the middle.
-    double coord() { return static_cast<int8_t>(u()) / 4.0; }
-    double marime() { return u() / 4.0; }
+    // Grid coordinates a quarter millimetre apart within 32 mm of the
+    // middle; for a shape whose kind byte has its top bit, a thousandth
+    // apart, off the 4-decimal texts' grid.
+    bool fin = false;
+    double coord() {
+        if (!fin) return static_cast<int8_t>(u()) / 4.0;
+        const int hi = u();
+        return static_cast<int16_t>(static_cast<uint16_t>(hi << 8 | u())) / 1024.0;
+    }
+    double marime() {
+        if (!fin) return u() / 4.0;
+        const int hi = u();
+        return (hi << 8 | u()) / 1024.0;
+    }
     // Most segments straight; the rest arcs up to a half circle either way.
     double bulge() {
         const int b = u();
@@ -65,7 +76,9 @@ std::vector<Punct3> varfuri(Octeti& o, const Loc& l, int min, int mod) {
 
 // One shape; a rectangle that is turned is drawn as its four corners.
 model::FormaPtr forma(Octeti& o, const Loc& l, const QString& nume) {
-    switch (o.u() % 4) {
+    const uint8_t tip = o.u();
+    o.fin = (tip & 0x80) != 0;
+    switch (tip % 4) {
     case 0: {
         const double x = o.coord(), y = o.coord(), w = o.marime(), h = o.marime();
         const double r = (o.u() % 16) / 2.0;
