@@ -92,6 +92,23 @@ void mouse(plansa::Plansa& p, QEvent::Type t, QPoint unde, Qt::MouseButtons b) {
     QApplication::sendEvent(&p, &ev);
 }
 
+// A shown canvas of the shape (or of nothing), fitted and settled.
+bench::Desen* aratat(const model::FormaPtr& f) {
+    auto* d = new bench::Desen();
+    d->ed.doc->asigura_layer(QStringLiteral("CONTUR"));
+    if (f) {
+        d->ed.doc->forme.append(f);
+        d->ed.recalculeaza();
+    }
+    d->p = std::make_unique<plansa::Plansa>(d->ed);
+    d->p->resize(1080, 780);
+    d->p->show();
+    pana_la_liniste(*d->p);
+    d->p->tot();
+    pana_la_liniste(*d->p);
+    return d;
+}
+
 enum class Pas { deschide, zoom, pan };
 
 void masoara(benchmark::State& state, const std::function<model::FormaPtr()>& forma_noua) {
@@ -99,18 +116,7 @@ void masoara(benchmark::State& state, const std::function<model::FormaPtr()>& fo
     double asteptare = 0, pana_la_capat = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto* d = new bench::Desen();
-        d->ed.doc->asigura_layer(QStringLiteral("CONTUR"));
-        if (pas != Pas::deschide) {
-            d->ed.doc->forme.append(forma_noua());
-            d->ed.recalculeaza();
-        }
-        d->p = std::make_unique<plansa::Plansa>(d->ed);
-        d->p->resize(1080, 780);
-        d->p->show();
-        pana_la_liniste(*d->p);
-        d->p->tot();
-        pana_la_liniste(*d->p);
+        auto* d = aratat(pas != Pas::deschide ? forma_noua() : nullptr);
         state.ResumeTiming();
         const auto t0 = Ceas::now();
         {
@@ -183,16 +189,7 @@ void BM_SteaAleasa(benchmark::State& state) {
     double roata = 0, mutare = 0, comutare = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto* d = new bench::Desen();
-        d->ed.doc->asigura_layer(QStringLiteral("CONTUR"));
-        d->ed.doc->forme.append(stea(200, 99, plina));
-        d->ed.recalculeaza();
-        d->p = std::make_unique<plansa::Plansa>(d->ed);
-        d->p->resize(1080, 780);
-        d->p->show();
-        pana_la_liniste(*d->p);
-        d->p->tot();
-        pana_la_liniste(*d->p);
+        auto* d = aratat(stea(200, 99, plina));
         const calcul::Cutie c = d->ed.calc->cutii.value(QStringLiteral("S1"));
         const QPoint mijloc = d->p->la_ecran((c[0] + c[2]) / 2, (c[1] + c[3]) / 2).toPoint();
         for (int k = 0; k < ture; ++k) {

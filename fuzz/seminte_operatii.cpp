@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <random>
 #include <vector>
 
 namespace {
@@ -122,15 +121,10 @@ const Familie FAMILII[] = {
      }},
 };
 
-QByteArray octeti(uint32_t seed, int n) {
-    std::mt19937 g(seed);
-    QByteArray b;
-    for (int j = 0; j < n; ++j)
-        b.append(static_cast<char>(g() & 0xffu));
-    return b;
-}
-
 } // namespace
+
+// seminte_trasee.cpp: n bytes of the generator seeded by `seed`.
+QByteArray octeti(uint32_t seed, int n);
 
 void seminte_operatii(const QString& dosar) {
     const QDir dir(dosar);
