@@ -373,6 +373,9 @@ struct ImagineFata {
 struct PoligoaneForma {
     Semnatura sig;
     std::shared_ptr<const Poligoane> poligoane;
+    // Whether its contours, wherever they lie, cross each other more often
+    // than the count given first: when not, no view of them does.
+    std::optional<std::pair<size_t, bool>> incrucisata = {};
 };
 
 // A shape's geometry in the renderer's last upload; no triangles until a

@@ -333,6 +333,18 @@ void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
                 // Edges that cross each other often within the view cost the
                 // painter by the crossings, the outline as the fill.
                 const auto incrucisate = [&] {
+                    poligoane();
+                    const auto intrare = _poligoane.find(n);
+                    if (intrare != _poligoane.end() && intrare->sig == semn()) {
+                        if (!intrare->incrucisata ||
+                            intrare->incrucisata->first != intalniri_dale) {
+                            constexpr double inf = std::numeric_limits<double>::infinity();
+                            intrare->incrucisata = std::pair{
+                                intalniri_dale,
+                                se_incruciseaza(linii(), {-inf, -inf, inf, inf}, intalniri_dale)};
+                        }
+                        if (!intrare->incrucisata->second) return false;
+                    }
                     const double m = pen.style() == Qt::NoPen ? 0
                                      : pen.isCosmetic()       ? (pen.widthF() + 2) / zoom
                                                               : 2 * pen.widthF() + 2 / zoom;
