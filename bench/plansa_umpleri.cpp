@@ -57,7 +57,7 @@ std::vector<Punct2> puncte_stea(int n, int k) {
     return r;
 }
 
-model::FormaPtr stea(int n, int k) {
+model::FormaPtr stea(int n, int k, bool plina = true) {
     model::DateForma d;
     d.nume = QStringLiteral("S1");
     d.tip = QStringLiteral("polilinie");
@@ -65,7 +65,7 @@ model::FormaPtr stea(int n, int k) {
         d.puncte.append({QString::number(q.x, 'g', 17), QString::number(q.y, 'g', 17), "0"});
     d.inchisa = true;
     auto f = std::make_shared<model::Forma>(std::move(d));
-    f->umplere = QStringLiteral("#3080c0");
+    if (plina) f->umplere = QStringLiteral("#3080c0");
     return f;
 }
 
@@ -92,6 +92,23 @@ void mouse(plansa::Plansa& p, QEvent::Type t, QPoint unde, Qt::MouseButtons b) {
     QApplication::sendEvent(&p, &ev);
 }
 
+// A shown canvas of the shape (or of nothing), fitted and settled.
+bench::Desen* aratat(const model::FormaPtr& f) {
+    auto* d = new bench::Desen();
+    d->ed.doc->asigura_layer(QStringLiteral("CONTUR"));
+    if (f) {
+        d->ed.doc->forme.append(f);
+        d->ed.recalculeaza();
+    }
+    d->p = std::make_unique<plansa::Plansa>(d->ed);
+    d->p->resize(1080, 780);
+    d->p->show();
+    pana_la_liniste(*d->p);
+    d->p->tot();
+    pana_la_liniste(*d->p);
+    return d;
+}
+
 enum class Pas { deschide, zoom, pan };
 
 void masoara(benchmark::State& state, const std::function<model::FormaPtr()>& forma_noua) {
@@ -99,18 +116,7 @@ void masoara(benchmark::State& state, const std::function<model::FormaPtr()>& fo
     double asteptare = 0, pana_la_capat = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto* d = new bench::Desen();
-        d->ed.doc->asigura_layer(QStringLiteral("CONTUR"));
-        if (pas != Pas::deschide) {
-            d->ed.doc->forme.append(forma_noua());
-            d->ed.recalculeaza();
-        }
-        d->p = std::make_unique<plansa::Plansa>(d->ed);
-        d->p->resize(1080, 780);
-        d->p->show();
-        pana_la_liniste(*d->p);
-        d->p->tot();
-        pana_la_liniste(*d->p);
+        auto* d = aratat(pas != Pas::deschide ? forma_noua() : nullptr);
         state.ResumeTiming();
         const auto t0 = Ceas::now();
         {
@@ -169,6 +175,63 @@ void BM_Stea200_99(benchmark::State& state) {
     masoara(state, [] { return stea(200, 99); });
 }
 BENCHMARK(BM_Stea200_99)->Apply(pasi);
+
+// The {200/99} star, outline only or filled, zoomed in by `ture` wheel
+// turns about its middle, where all its edges cross, selected (1) or not
+// (0), its peer in the same run: one wheel step further in, the pointer
+// moved over it, and the selection toggled (deselected when selected,
+// selected when not), each the longest the window's events waited until it
+// settled.
+void BM_SteaAleasa(benchmark::State& state) {
+    const int ture = static_cast<int>(state.range(0));
+    const bool aleasa = state.range(1) != 0;
+    const bool plina = state.range(2) != 0;
+    double roata = 0, mutare = 0, comutare = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* d = aratat(stea(200, 99, plina));
+        const calcul::Cutie c = d->ed.calc->cutii.value(QStringLiteral("S1"));
+        const QPoint mijloc = d->p->la_ecran((c[0] + c[2]) / 2, (c[1] + c[3]) / 2).toPoint();
+        for (int k = 0; k < ture; ++k) {
+            roteste(*d->p, mijloc, 120);
+            QApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        if (aleasa) d->ed.selecteaza({QStringLiteral("S1")});
+        pana_la_liniste(*d->p);
+        state.ResumeTiming();
+        const auto pas = [&](const std::function<void()>& f) {
+            bench::PauzaEvenimente pauza;
+            f();
+            pana_la_liniste(*d->p);
+            return pauza.cea_mai_lunga();
+        };
+        roata = pas([&] { roteste(*d->p, mijloc + QPoint(3, 2), 120); });
+        mutare = pas([&] {
+            for (int k = 1; k <= 10; ++k) {
+                mouse(*d->p, QEvent::MouseMove, mijloc + QPoint(7 * k, 3 * k), Qt::NoButton);
+                QApplication::processEvents();
+            }
+        });
+        comutare = pas(
+            [&] { d->ed.selecteaza(aleasa ? QStringList{} : QStringList{QStringLiteral("S1")}); });
+        state.PauseTiming();
+        d->p.reset();
+        delete d;
+        state.ResumeTiming();
+    }
+    state.counters["roata_s"] = roata;
+    state.counters["mutare_s"] = mutare;
+    state.counters["comutare_s"] = comutare;
+}
+BENCHMARK(BM_SteaAleasa)
+    ->ArgNames({"ture", "aleasa", "plina"})
+    ->ArgsProduct({{0, 8, 16, 24}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ComputeStatistics("min", bench::minim)
+    ->DisplayAggregatesOnly(true);
 
 // The peer of the star: GEOS's repair of a smaller one.
 void BM_MakeValidStea51_25(benchmark::State& state) {

@@ -42,6 +42,8 @@ void seminte_export_desen(const QString& dosar, const Document& desen_obisnuit);
 void seminte_limite(const QString& dosar);
 // seminte_trasee.cpp
 void seminte_trasee(const QString& dosar);
+// seminte_operatii.cpp
+void seminte_operatii(const QString& dosar);
 
 namespace {
 
@@ -523,6 +525,8 @@ int main(int argc, char** argv) {
 
     // The strategies' cases are raw bytes for the region generator.
     seminte_trasee(dir.filePath(QStringLiteral("trasee")));
+    // The shaping cases are raw bytes too.
+    seminte_operatii(dir.filePath(QStringLiteral("operatii")));
 
     // Exported files that carry a drawing.
     seminte_desen_ascuns(dir.filePath(QStringLiteral("desen_ascuns")), m, gol);

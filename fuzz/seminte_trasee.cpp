@@ -18,6 +18,8 @@ void scrie(const QString& cale, const QByteArray& b) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(cale));
 }
 
+} // namespace
+
 QByteArray octeti(uint32_t seed, int n) {
     std::mt19937 g(seed);
     QByteArray b;
@@ -25,8 +27,6 @@ QByteArray octeti(uint32_t seed, int n) {
         b.append(static_cast<char>(g() & 0xffu));
     return b;
 }
-
-} // namespace
 
 void seminte_trasee(const QString& dosar) {
     const QDir dir(dosar);

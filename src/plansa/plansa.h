@@ -373,6 +373,9 @@ struct ImagineFata {
 struct PoligoaneForma {
     Semnatura sig;
     std::shared_ptr<const Poligoane> poligoane;
+    // Whether its contours, wherever they lie, cross each other more often
+    // than the count given first: when not, no view of them does.
+    std::optional<std::pair<size_t, bool>> incrucisata = {};
 };
 
 // A shape's geometry in the renderer's last upload; no triangles until a
@@ -933,6 +936,10 @@ public:
     // a fill's edges on the screen; tests move them.
     size_t puncte_dale = PUNCTE_DALE;
     double pixeli_dale = PIXELI_DALE;
+    size_t intalniri_dale = INTALNIRI_DALE;
+    // Edges the painter stroked on the window's thread: the road a shape
+    // took, for tests that judge it by work rather than time.
+    size_t laturi_pictor = 0;
     std::map<std::tuple<qsizetype, QByteArray, QByteArray>, QImage> _imagini_qt;
     // Set by the CAM dock; the canvas only reads it.
     std::shared_ptr<const trasee::Previzualizare> trasee_cam;

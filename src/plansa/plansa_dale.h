@@ -38,6 +38,11 @@ using Poligoane = std::vector<std::pair<QPolygonF, bool>>;
 // for every edge that crosses the row.
 inline constexpr size_t PUNCTE_DALE = 100000;
 inline constexpr double PIXELI_DALE = 50000;
+// Past this many crossings of its edges within the painted area, a shape's
+// fill and outline alike: the painter's antialiased stroke of a ring that
+// crosses itself costs by how many of its edges share each pixel row, the
+// {200/99} star a second at any zoom.
+inline constexpr size_t INTALNIRI_DALE = 256;
 // The side of a tile, device pixels.
 inline constexpr int LATURA_DALA = 256;
 // The memory the tiles of one canvas may hold.

@@ -2,10 +2,12 @@
 // each shape's state, texts and dimensions.
 
 #include "calcul/calcul_paralel.h"
+#include "geometrie/intalniri.h"
 #include "plansa/plansa.h"
 #include "plansa/plansa_desen_intern.h"
 #include "text_curbe/text_curbe.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
@@ -71,6 +73,77 @@ Lungimi lungimi(const std::vector<geometrie::Contur>& contururi, const std::arra
     if (!std::isfinite(r.in)) r.in = 0;
     if (!std::isfinite(r.toata)) r.toata = 0;
     return r;
+}
+
+// Whether the contours' edges cross each other more than `limita` times
+// within the box b (x0, y0, x1, y1): each piece inside counted as a ring of
+// its two ends, whose touchings at shared vertices are no crossing. The count
+// stops at the limit, so its work grows with what it may find, not with
+// the square of the edges.
+bool se_incruciseaza(const std::vector<geometrie::Contur>& contururi,
+                     const std::array<double, 4>& b, size_t limita) {
+    std::vector<geometrie::Puncte> bucati;
+    for (const geometrie::Contur& c : contururi) {
+        const size_t n = c.puncte.size();
+        for (size_t i = 0; i + 1 < n + (c.inchisa && n > 2 ? 1 : 0); ++i) {
+            const Punct2 p = c.puncte[i], q = c.puncte[(i + 1) % n];
+            const double dx = q.x - p.x, dy = q.y - p.y;
+            if (const auto t = in_cutie(p.x, p.y, dx, dy, b))
+                bucati.push_back({{p.x + dx * t->first, p.y + dy * t->first},
+                                  {p.x + dx * t->second, p.y + dy * t->second}});
+        }
+    }
+    // Fewer pieces cannot cross that often.
+    if (bucati.size() * (bucati.size() - std::min<size_t>(bucati.size(), 1)) / 2 <= limita)
+        return false;
+    // A piece is a ring run there and back: each crossing of two meets four
+    // pairs of edges, and each piece touches itself and its neighbours at
+    // most five times. Past the count's limit the touchings alone are many.
+    const geometrie::Intalniri m = geometrie::intalniri(bucati, 4 * limita + 5 * bucati.size() + 1);
+    return m.depasit || m.incrucisari > 4 * limita;
+}
+
+// The runs of a contour within the box b: what the painter strokes of a
+// contour that reaches past the painted area. It would otherwise stroke the
+// whole of it, far past the screen, seconds for a star zoomed in; the joins
+// inside stay, the pieces end beyond the box's edge.
+std::vector<QPolygonF> in_vedere(const QPolygonF& p, bool inchis, const std::array<double, 4>& b) {
+    std::vector<QPolygonF> r;
+    const qsizetype n = p.size();
+    const qsizetype laturi = inchis && n > 2 ? n : n - 1;
+    bool deschis = false; // the last run goes on from the last edge's end
+    bool de_la_inceput = false;
+    for (qsizetype i = 0; i < laturi; ++i) {
+        const QPointF a = p[i], c = p[(i + 1) % n];
+        const QPointF d = c - a;
+        const auto t = in_cutie(a.x(), a.y(), d.x(), d.y(), b);
+        if (!t) {
+            deschis = false;
+            continue;
+        }
+        if (!(deschis && t->first == 0)) {
+            r.emplace_back();
+            r.back() << a + d * t->first;
+            if (i == 0 && t->first == 0) de_la_inceput = true;
+        }
+        r.back() << (t->second == 1 ? c : a + d * t->second);
+        deschis = t->second == 1;
+    }
+    // A closed contour's run over its first vertex is one run.
+    if (inchis && deschis && de_la_inceput && r.size() > 1) {
+        QPolygonF& ultim = r.back();
+        ultim.removeLast();
+        ultim << r.front();
+        r.front() = std::move(ultim);
+        r.pop_back();
+    }
+    return r;
+}
+
+bool in_cutie_toata(const QPolygonF& p, const std::array<double, 4>& b) {
+    for (const QPointF& q : p)
+        if (!(q.x() >= b[0] && q.x() <= b[2] && q.y() >= b[1] && q.y() <= b[3])) return false;
+    return true;
 }
 
 size_t puncte_contururi(const std::vector<geometrie::Contur>& contururi) {
@@ -257,7 +330,29 @@ void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
                         std::abs(pe_ecran.top()) < LIMITA && std::abs(pe_ecran.bottom()) < LIMITA);
                     return departe && l.toata * zoom >= pixeli_dale;
                 };
-                if ((puncte_forma >= puncte_dale || lungi()) &&
+                // Edges that cross each other often within the view cost the
+                // painter by the crossings, the outline as the fill.
+                const auto incrucisate = [&] {
+                    poligoane();
+                    const auto intrare = _poligoane.find(n);
+                    if (intrare != _poligoane.end() && intrare->sig == semn()) {
+                        if (!intrare->incrucisata ||
+                            intrare->incrucisata->first != intalniri_dale) {
+                            constexpr double inf = std::numeric_limits<double>::infinity();
+                            intrare->incrucisata = std::pair{
+                                intalniri_dale,
+                                se_incruciseaza(linii(), {-inf, -inf, inf, inf}, intalniri_dale)};
+                        }
+                        if (!intrare->incrucisata->second) return false;
+                    }
+                    const double m = pen.style() == Qt::NoPen ? 0
+                                     : pen.isCosmetic()       ? (pen.widthF() + 2) / zoom
+                                                              : 2 * pen.widthF() + 2 / zoom;
+                    return se_incruciseaza(linii(),
+                                           {lume[0] - m, lume[1] - m, lume[2] + m, lume[3] + m},
+                                           intalniri_dale);
+                };
+                if ((puncte_forma >= puncte_dale || lungi() || incrucisate()) &&
                     _din_dale(p, umple ? std::optional(culoare_umplere(f)) : std::nullopt, pen,
                               lume, poligoane()))
                     continue;
@@ -286,9 +381,24 @@ void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
             // of a hundred thousand of them is stroked once for each place.
             std::optional<std::unordered_set<std::string>> locuri;
             if (poligoane()->size() > MULTE_CONTURURI) locuri.emplace();
+            // A vector device is given the whole contour.
+            const bool pixeli = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
+            // Past the area by more than the pen reaches, mitre joins included.
+            const double m =
+                (pen.isCosmetic() ? pen.widthF() + 2 : 2 * pen.widthF() * zoom + 2) / zoom;
+            const std::array<double, 4> vedere{stsus.x - m, drjos.y - m, drjos.x + m, stsus.y + m};
             for (const auto& [poligon, inchis] : *pol) {
                 const QPolygonF vazut = rarit(poligon, 0.5 / zoom);
                 if (locuri && !locuri->insert(loc_contur(vazut, inchis, zoom)).second) continue;
+                if (pixeli && !in_cutie_toata(vazut, vedere)) {
+                    for (const QPolygonF& bucata : in_vedere(vazut, inchis, vedere)) {
+                        laturi_pictor += static_cast<size_t>(bucata.size() - 1);
+                        p.drawPolyline(bucata);
+                    }
+                    continue;
+                }
+                const bool repetat = vazut.size() > 1 && vazut.front() == vazut.back();
+                laturi_pictor += static_cast<size_t>(vazut.size() - (inchis && !repetat ? 0 : 1));
                 if (inchis)
                     p.drawPolygon(vazut);
                 else

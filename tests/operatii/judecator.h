@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,23 @@ inline std::vector<geos::Geometrie> rezultate(const QString& op,
 
 inline geos::Geometrie rezultat(const QString& op, const std::vector<geos::Geometrie>& a) {
     return uniune(rezultate(op, a));
+}
+
+// The same for a selection of shapes, their areas as the engine reads them.
+inline geos::Geometrie asteptat(const QString& op, const QList<model::FormaPtr>& sel,
+                                const calcul::Calcul& calc) {
+    std::vector<geos::Geometrie> a;
+    for (const auto& f : sel)
+        a.push_back(operatii::poligon(*f, calc));
+    return rezultat(op, a);
+}
+
+// What GEOS makes of the offset contour by the signed distance `s` of the
+// area `arie`, with the engine's joins and arc steps.
+inline geos::Geometrie contur_asteptat(const GEOSGeometry* arie, double s, bool rotund) {
+    const int seg = std::max(8, int(std::ceil((ajutor::PI / 2) / operatii::_pas(std::abs(s)))));
+    return geos::tampon(arie, s, seg, rotund ? geos::Imbinare::rotunda : geos::Imbinare::ascutita,
+                        operatii::MITRE_CONTUR);
 }
 
 } // namespace judecator

@@ -236,6 +236,7 @@ TEST_F(UmpleriMari, TilesPaintWhatThePainterPaints) {
         p->ty = v.ty;
         p->puncte_dale = SIZE_MAX;
         p->pixeli_dale = std::numeric_limits<double>::infinity();
+        p->intalniri_dale = SIZE_MAX;
         p->_fundal.reset();
         const QImage direct = poza();
         p->puncte_dale = 0;
@@ -358,6 +359,7 @@ TEST_F(UmpleriMari, TheCrossingStarIsLeftToThePainterWhichPaintsItFromTiles) {
 
     p->puncte_dale = SIZE_MAX;
     p->pixeli_dale = std::numeric_limits<double>::infinity();
+    p->intalniri_dale = SIZE_MAX;
     p->_fundal.reset();
     const QImage direct = poza();
     int cerneala = 0, diferite = 0;
