@@ -42,6 +42,7 @@
 #include <exception>
 #include <thread>
 #include <type_traits>
+#include <utility>
 
 namespace app {
 
@@ -301,12 +302,24 @@ void Fereastra::vectorizeaza() {
         // in under the same line, input made meanwhile dropped as during
         // the trace.
         const editor::Editor::Retinere tine = ed->retine();
+        // Naming the shapes and the pass over the drawing with them are the
+        // worker's too: the window only takes them in.
+        std::optional<editor::Editor::Trasate> pregatire = ed->pregatire();
         const auto noi = pe_fir(
             this, limbi::tr("Vectorize Image"), limbi::tr("Tracing the picture..."),
             [&](const Progres& p) {
+                // The trace's share of the line; the rest is the shapes'.
+                const double parte = pregatire ? 0.9 : 1.0;
+                const Progres urma = [&p, parte](double x) { return p(x * parte); };
                 // None only when stopped, which pe_fir tells.
-                return editor::Editor::traseaza(im, nr, tol, mici, layer, plin, p)
-                    .value_or(QList<model::FormaPtr>());
+                QList<model::FormaPtr> forme =
+                    editor::Editor::traseaza(im, nr, tol, mici, layer, plin, urma)
+                        .value_or(QList<model::FormaPtr>());
+                if (pregatire && p(parte)) {
+                    editor::Editor::pregateste(*pregatire, forme);
+                    p(1.0);
+                }
+                return forme;
             },
             [&](const QList<model::FormaPtr>& forme, const comenzi::Spune& spune) {
                 if (forme.size() == 1)
@@ -314,7 +327,10 @@ void Fereastra::vectorizeaza() {
                 else if (!forme.isEmpty())
                     spune(limbi::tr("Putting the {n:,} shapes in the drawing...",
                                     {{"n", static_cast<long long>(forme.size())}}));
-                ed->pune_trasate(i, forme);
+                if (pregatire)
+                    ed->pune_trasate(i, *std::exchange(pregatire, std::nullopt));
+                else
+                    ed->pune_trasate(i, forme);
             });
         if (!noi)
             statusBar()->showMessage(limbi::tr("Vectorize stopped: the drawing is as it was."),

@@ -406,6 +406,22 @@ public:
     traseaza(const model::ImagineFundal& im, int culori, double netezire, int pete,
              const QString& layer, bool umplere, const std::function<bool(double)>& progres = {});
     int pune_trasate(qsizetype i, const QList<model::FormaPtr>& noi);
+    // The put-in made cheap for the window: the shapes named and added to a
+    // copy of the shape list, and the pass over it, made on a worker while
+    // the drawing is held; the window's step then takes the list and the
+    // pass as they are. `pregatire` copies what the worker reads, on the
+    // window's thread (none for a drawing with copy rules, which the pass
+    // regenerates in the drawing itself); `pregateste` is the worker's part.
+    struct Trasate {
+        QList<model::FormaPtr> forme;
+        std::shared_ptr<model::Document> doc;
+        std::shared_ptr<const calcul::Calcul> anterior;
+        QList<model::FormaPtr> lista_inainte;
+        std::shared_ptr<calcul::Calcul> pas;
+    };
+    std::optional<Trasate> pregatire() const;
+    static void pregateste(Trasate& t, QList<model::FormaPtr> noi);
+    int pune_trasate(qsizetype i, Trasate t);
 
     // The status line after an import: count and skipped element kinds.
     void _spune_sarite(const DictOrdonat<QString, int>& sarite,

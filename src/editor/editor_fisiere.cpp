@@ -162,9 +162,8 @@ Editor::citeste_desen(const QString& cale_fisier, const std::function<bool(doubl
     const QByteArray date = citeste_octeti(cale_fisier);
     if (progres && !progres(0.05)) return std::nullopt;
     std::optional<model::Document> d = ca_eroare_fisier([&] {
-        return model::citeste_text(date, [&progres](double f) {
-            return !progres || progres(0.05 + 0.95 * f);
-        });
+        return model::citeste_text(
+            date, [&progres](double f) { return !progres || progres(0.05 + 0.95 * f); });
     });
     if (!d) return std::nullopt;
     return std::make_shared<model::Document>(std::move(*d));
@@ -824,26 +823,94 @@ std::optional<QList<FormaPtr>> Editor::traseaza(const model::ImagineFundal& im, 
     return c.vectorizare(im, culori, netezire, pete, layer, umplere, progres);
 }
 
+namespace {
+
+QString nume_imagine(const model::ImagineFundal& im) {
+    const model::Json& m = im.membri;
+    QString nume;
+    if (auto it = m.find("nume"); it != m.end() && !it->is_null()) nume = model::ca_text(*it);
+    return nume.isEmpty() ? limbi::tr("image") : nume;
+}
+
+QString spus_trasate(qsizetype n, const QString& nume) {
+    return n == 1 ? limbi::tr("Vectorize: 1 shape from {name}. Hide the image in Background to "
+                              "see it better.",
+                              {{"name", nume}})
+                  : limbi::tr("Vectorize: {n} shapes from {name}. Hide the image in Background "
+                              "to see them better.",
+                              {{"n", n}, {"name", nume}});
+}
+
+} // namespace
+
 int Editor::pune_trasate(qsizetype i, const QList<FormaPtr>& noi) {
     if (i < 0 || i >= doc->imagini.size()) return 0;
     if (noi.isEmpty()) {
         Q_EMIT mesaj(limbi::tr("No contour was found (try a different number of colors)."));
         return 0;
     }
-    const model::Json& m = doc->imagini[i].membri;
-    QString nume;
-    if (auto it = m.find("nume"); it != m.end() && !it->is_null()) nume = model::ca_text(*it);
-    if (nume.isEmpty()) nume = limbi::tr("image");
+    const QString nume = nume_imagine(doc->imagini[i]);
     memoreaza();
     _inlocuieste({}, noi);
-    Q_EMIT mesaj(noi.size() == 1
-                     ? limbi::tr("Vectorize: 1 shape from {name}. Hide the image in Background to "
-                                 "see it better.",
-                                 {{"name", nume}})
-                     : limbi::tr("Vectorize: {n} shapes from {name}. Hide the image in Background "
-                                 "to see them better.",
-                                 {{"n", noi.size()}, {"name", nume}}));
+    Q_EMIT mesaj(spus_trasate(noi.size(), nume));
     return static_cast<int>(noi.size());
+}
+
+std::optional<Editor::Trasate> Editor::pregatire() const {
+    // Copy rules are regenerated in the drawing itself before its pass.
+    if (_pas_nou || reguli::are_reguli(*doc)) return std::nullopt;
+    Trasate t;
+    t.doc = std::make_shared<model::Document>(doc->layere);
+    t.doc->variabile = doc->variabile;
+    t.doc->forme = model::Forme(doc->forme.lista());
+    t.lista_inainte = doc->forme.lista();
+    t.anterior = calc;
+    return t;
+}
+
+void Editor::pregateste(Trasate& t, QList<FormaPtr> noi) {
+    t.forme = std::move(noi);
+    if (t.forme.isEmpty()) return;
+    // Named and placed as the window's own step would: at the end, each
+    // after the names already used.
+    model::MultimeNume folosite = t.doc->nume_folosite();
+    for (const FormaPtr& f : t.forme) {
+        f->nume = model::Document::nume_nou(model::TIPURI().gaseste(f->tip)->litera, folosite);
+        folosite.insert(f->nume);
+        t.doc->asigura_layer(f->layer);
+    }
+    t.doc->forme.append(t.forme);
+    std::shared_ptr<const model::Document> d = t.doc;
+    t.pas = std::shared_ptr<calcul::Calcul>(
+        new calcul::Calcul(*t.doc, t.anterior.get()), [d](calcul::Calcul* p) mutable {
+            calcul::elibereaza(std::unique_ptr<calcul::Calcul>(p), std::move(d));
+        });
+}
+
+int Editor::pune_trasate(qsizetype i, Trasate t) {
+    // The drawing or its pass changed since the copy: the shapes go in as
+    // the window's own step, named anew.
+    const QList<FormaPtr>& lista = doc->forme.lista();
+    if (!t.pas || i < 0 || i >= doc->imagini.size() || calc.get() != t.anterior.get() ||
+        lista.size() != t.lista_inainte.size() ||
+        lista.constData() != t.lista_inainte.constData() || _pas_nou || reguli::are_reguli(*doc))
+        return pune_trasate(i, t.forme);
+    const QString nume = nume_imagine(doc->imagini[i]);
+    memoreaza();
+    QStringList alese;
+    alese.reserve(t.forme.size());
+    for (const FormaPtr& f : t.forme) {
+        alese.append(f->nume);
+        doc->asigura_layer(f->layer);
+    }
+    doc->forme.modifica() = t.doc->forme.lista();
+    // The worker's pass read this very list: the window's pass over it
+    // only takes its results.
+    calc = t.pas;
+    recalculeaza(QSet<QString>{}, false);
+    selecteaza(alese);
+    Q_EMIT mesaj(spus_trasate(alese.size(), nume));
+    return static_cast<int>(alese.size());
 }
 
 // ---- end of files, clipboard, import, layers, pictures ----

@@ -647,3 +647,65 @@ TEST_F(TestVectorizareLunga, AnEditFromElsewhereWaitsForTheShapes) {
     EXPECT_NE(ed().doc->forma("Z"), nullptr);
     EXPECT_EQ(ed()._undo.size(), pasi + 2);
 }
+
+// The traced shapes' pass over the drawing ran on the window's thread after
+// the trace, the window still and Cancel greyed. It is made on the worker,
+// the trace's line full to its share and Cancel live: Cancel then leaves the
+// drawing as it was; else the window only takes the pass in, its results
+// those of a whole pass over the drawing.
+TEST_F(TestVectorizareLunga, TheShapesArePreparedOnTheWorkerWithCancelLive) {
+    for (const bool opreste : {true, false}) {
+        SCOPED_TRACE(opreste ? "cancelled" : "put in");
+        const qsizetype n = ed().doc->forme.size();
+        const qsizetype pasi = ed()._undo.size();
+        bool apasat = false;
+        int raspunsuri = 0;
+        QTimer ceas;
+        ceas.setInterval(5);
+        QObject::connect(&ceas, &QTimer::timeout, f.get(), [&] {
+            for (QWidget* v : QApplication::topLevelWidgets()) {
+                auto* d = dynamic_cast<comenzi::DialogLucru*>(v);
+                if (!d || !d->isVisible() || d->bara->value() < 900 || !d->butoane->isEnabled())
+                    continue;
+                ++raspunsuri;
+                if (opreste && !apasat) {
+                    apasat = true;
+                    QTest::mouseClick(d->butoane->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+                }
+            }
+        });
+        ceas.start();
+        vectorizeaza();
+        ceas.stop();
+        QCoreApplication::processEvents();
+        EXPECT_GT(raspunsuri, 0) << "the window did not answer after the trace";
+        if (opreste) {
+            ASSERT_TRUE(apasat);
+            EXPECT_EQ(stare(), "Vectorize stopped: the drawing is as it was.");
+            EXPECT_EQ(ed().doc->forme.size(), n);
+            EXPECT_EQ(ed()._undo.size(), pasi);
+            continue;
+        }
+        const qsizetype noi = ed().doc->forme.size() - n;
+        ASSERT_GT(noi, 20000);
+        EXPECT_EQ(ed()._undo.size(), pasi + 1);
+        EXPECT_EQ(ed().selectie.size(), noi);
+        const calcul::Calcul& pas = *ed().calc;
+        // Nothing of the trace was calculated on the window's thread.
+        for (qsizetype i = n; i < ed().doc->forme.size(); ++i)
+            ASSERT_FALSE(pas.refacute.contains(ed().doc->forme[i]->nume)) << i;
+        const calcul::Calcul plin(*ed().doc);
+        ASSERT_EQ(pas.cutii.size(), plin.cutii.size());
+        for (const model::FormaPtr& x : ed().doc->forme) {
+            ASSERT_EQ(pas.cutii.value(x->nume), plin.cutii.value(x->nume)) << x->nume.toStdString();
+            const calcul::VarfuriPtr a = pas.puncte.value(x->nume), b = plin.puncte.value(x->nume);
+            ASSERT_EQ(!a, !b) << x->nume.toStdString();
+            if (a) {
+                ASSERT_EQ(*a, *b) << x->nume.toStdString();
+            }
+            ASSERT_EQ(pas.erori.value(x->nume), plin.erori.value(x->nume));
+        }
+        ed().anuleaza();
+        EXPECT_EQ(ed().doc->forme.size(), n);
+    }
+}
