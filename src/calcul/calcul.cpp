@@ -230,6 +230,24 @@ Cutie Geo::cutie() const {
     return geometrie::cutie(tip, val, {}, inchisa, text, {}, font);
 }
 
+void Geo::aseaza(const Varfuri& brute, const Inele& inele_brute) {
+    const Cutie b = geometrie::cutie(POLILINIE, ORIGINE, brute, inchisa, {}, inele_brute, {});
+    const double X = val.value(AX), Y = val.value(AY);
+    const double dx = X - b[0], dy = Y - b[1];
+    varfuri = deplasat(brute, dx, dy);
+    inele.clear();
+    inele.reserve(inele_brute.size());
+    for (const auto& r : inele_brute)
+        inele.push_back(deplasat(r, dx, dy));
+    const double W = val.value(QStringLiteral("w"));
+    const double lat = b[2] - b[0];
+    if (lat > 1e-9 && W > 1e-9 && std::abs(W - lat) > 1e-9) intinde(AX, X, X + lat, X, X + W);
+    const Cutie b2 = cutie();
+    const double H = val.value(QStringLiteral("h"));
+    if (b[3] - b[1] > 1e-9 && H > 1e-9 && std::abs(H - (b2[3] - b2[1])) > 1e-9)
+        intinde(AY, b2[1], b2[3], b2[1], b2[1] + H);
+}
+
 void Geo::muta(const QString& axa, double d) {
     if (std::abs(d) < 1e-12) return;
     const bool pe_x = axa == AX;
@@ -1447,20 +1465,7 @@ Geo Calcul::_geo(const Forma& f) {
                 inele_brute.push_back(std::move(r));
             }
         }
-        const Cutie b = geometrie::cutie(POLILINIE, ORIGINE, brute, f.inchisa, {}, inele_brute, {});
-        const double X = v.value(AX), Y = v.value(AY);
-        const double dx = X - b[0], dy = Y - b[1];
-        g.varfuri = deplasat(brute, dx, dy);
-        g.inele.reserve(inele_brute.size());
-        for (const auto& r : inele_brute)
-            g.inele.push_back(deplasat(r, dx, dy));
-        const double W = v.value(QStringLiteral("w"));
-        const double lat = b[2] - b[0];
-        if (lat > 1e-9 && W > 1e-9 && std::abs(W - lat) > 1e-9) g.intinde(AX, X, X + lat, X, X + W);
-        const Cutie b2 = g.cutie();
-        const double H = v.value(QStringLiteral("h"));
-        if (b[3] - b[1] > 1e-9 && H > 1e-9 && std::abs(H - (b2[3] - b2[1])) > 1e-9)
-            g.intinde(AY, b2[1], b2[3], b2[1], b2[1] + H);
+        g.aseaza(brute, inele_brute);
     }
     _placeaza(f, g);
     return g;

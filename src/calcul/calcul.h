@@ -116,6 +116,10 @@ public:
         QString text_ = {}, Inele inele_ = {}, QString font_ = {});
 
     Cutie cutie() const;
+    // A polyline's own rings placed with their box corner at ("x", "y"), then
+    // stretched to ("w", "h") where their box differs: a record's rounded
+    // bulges move its arcs' extremes, and this is how every pass reads it.
+    void aseaza(const Varfuri& brute, const Inele& inele_brute);
     // Shifts by `d` along "x" or "y"; shifts below 1e-12 are not applied.
     void muta(const QString& axa, double d);
     // Stretches along the axis so that [st, dr] becomes [S, D].

@@ -42,8 +42,8 @@ model::FormaPtr polilinie_pe_cutie(const Varfuri& varfuri, bool inchis,
 Varfuri reconstruieste(const Puncte& pts, bool inchis, const IndexCercuri& cercuri_cunoscute,
                        const std::vector<char>& fixe, const std::vector<char>& drepte = {});
 
-// A record's rings read back as the pass reads them: texts parsed, the box
-// corner of its points put at ("x", "y"); outline first.
+// A record's rings read back as the pass reads them: texts parsed, placed
+// and stretched by its box fields; outline first.
 std::vector<Varfuri> citeste_inele(const model::Forma& f);
 
 // How many records so far fell back to the area's own vertices, in every

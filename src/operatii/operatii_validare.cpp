@@ -235,8 +235,8 @@ bool _inele_valide(const Puncte& contur, const std::vector<Puncte>& gauri) {
     });
 }
 
-// The record read back as the pass reads it: texts parsed, the box corner of
-// its points put at ("x", "y").
+// The record read back as the pass reads it: texts parsed, placed and
+// stretched by its box fields.
 std::vector<Varfuri> intern::citeste_inele(const model::Forma& f) {
     const auto nr = [](const QString& t) {
         // The texts are written as plain short numbers: read without a copy
@@ -259,20 +259,17 @@ std::vector<Varfuri> intern::citeste_inele(const model::Forma& f) {
             v.push_back({nr(q.value(0)), nr(q.value(1)), nr(q.value(2))});
         return v;
     };
-    std::vector<Varfuri> inele{inel(f.puncte)};
+    geometrie::Inele gauri;
     for (const PuncteText& g : f.inele)
-        inele.push_back(inel(g));
-    const ValoriEvaluate origine{{QStringLiteral("x"), 0.0}, {QStringLiteral("y"), 0.0}};
-    const std::vector<Varfuri> gauri(inele.begin() + 1, inele.end());
-    const geometrie::Cutie b =
-        geometrie::cutie(model::POLILINIE, origine, inele.front(), f.inchisa, {}, gauri);
-    const double dx = nr(f.campuri.valoare(QStringLiteral("x"))) - b[0];
-    const double dy = nr(f.campuri.valoare(QStringLiteral("y"))) - b[1];
-    for (Varfuri& v : inele)
-        for (Punct3& p : v) {
-            p.x += dx;
-            p.y += dy;
-        }
+        gauri.push_back(inel(g));
+    ValoriEvaluate campuri;
+    for (const char* c : {"x", "y", "w", "h"})
+        campuri.insert(QString::fromLatin1(c), nr(f.campuri.valoare(QString::fromLatin1(c))));
+    calcul::Geo g(model::POLILINIE, std::move(campuri), {}, f.inchisa);
+    g.aseaza(inel(f.puncte), gauri);
+    std::vector<Varfuri> inele{std::move(g.varfuri)};
+    for (Varfuri& v : g.inele)
+        inele.push_back(std::move(v));
     return inele;
 }
 

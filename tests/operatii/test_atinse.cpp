@@ -6,6 +6,7 @@
 // it and turned, through the seven shaping operations and the offset contour.
 
 #include "judecator.h"
+#include "operatii/operatii_intern.h"
 
 #include <gtest/gtest.h>
 
@@ -430,6 +431,63 @@ TEST(Atinse, InelePeCareLeJudecaGarda) {
                           geos::arie_dubla_semnata(c.contur) > 0,
                       c.valid);
         }
+    }
+}
+
+TEST(Atinse, GardaCitesteInregistrareaCaTrecerea) {
+    // A record's rounded bulges move its arcs' extremes, so its box fields
+    // may differ from the box of its points and the pass stretches it to
+    // them; the guard reads the same rings the program draws. A half disc
+    // below its chord with a vertex touching the arc's lowest point from
+    // inside: stretched up by 0.01 the vertex pokes through the arc.
+    struct Caz {
+        const char* nume;
+        double x, y;
+        QString w, h;
+        PuncteText puncte;
+        QList<PuncteText> inele;
+        bool valid;
+    };
+    const PuncteText patrat{{"0", "0", "0"}, {"10", "0", "0"}, {"10", "10", "0"}, {"0", "10", "0"}};
+    const PuncteText jumatate{{"0", "5", "1"}, {"10", "5", "0"}, {"5", "0", "0"}};
+    const PuncteText gaura{{"2", "2", "0"}, {"2", "4", "0"}, {"4", "4", "0"}, {"4", "2", "0"}};
+    const std::vector<Caz> cazuri{
+        {"square of its box", 0, 0, "10", "10", patrat, {}, true},
+        {"square stretched", 3, -2, "10.001", "9.999", patrat, {}, true},
+        {"square with a hole stretched far away", 1e5, 1e5, "10.002", "10", patrat, {gaura}, true},
+        {"half disc touching inside", 0, -5, "10", "5", jumatate, {}, true},
+        {"half disc stretched through its vertex", 0, -5, "10", "5.01", jumatate, {}, false},
+        {"the same far away", 1e5, 1e5 - 5, "10", "5.01", jumatate, {}, false},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.nume);
+        auto f = std::make_shared<model::Forma>("R", model::POLILINIE, "CONTUR");
+        f->campuri.seteaza("x", formule::fmt(c.x));
+        f->campuri.seteaza("y", formule::fmt(c.y));
+        f->campuri.seteaza("w", c.w);
+        f->campuri.seteaza("h", c.h);
+        f->puncte = c.puncte;
+        f->inele = c.inele;
+        f->inchisa = true;
+        Desen d;
+        d.adauga(f);
+        const auto trecerea = operatii::inele_exacte(*f, d.calc());
+        ASSERT_TRUE(trecerea);
+        const auto garda = operatii::intern::citeste_inele(*f);
+        ASSERT_EQ(garda.size(), trecerea->size());
+        for (std::size_t i = 0; i < garda.size(); ++i) {
+            const auto& t = (*trecerea)[i].varfuri;
+            ASSERT_EQ(garda[i].size(), t.size());
+            for (std::size_t k = 0; k < t.size(); ++k) {
+                EXPECT_EQ(garda[i][k].x, t[k].x) << i << ", " << k;
+                EXPECT_EQ(garda[i][k].y, t[k].y) << i << ", " << k;
+                EXPECT_EQ(garda[i][k].b, t[k].b) << i << ", " << k;
+            }
+        }
+        EXPECT_EQ(operatii::_forma_valida(*f), c.valid);
+        const auto r = citite({f});
+        EXPECT_EQ(judeca_inregistrare(r[0][0], {r[0].begin() + 1, r[0].end()}).greseala.isEmpty(),
+                  c.valid);
     }
 }
 
