@@ -31,6 +31,12 @@ protected:
         f->plansa->tot();
         QCoreApplication::processEvents();
     }
+    // A message hook a test sets is taken back even when an assertion ends it.
+    void TearDown() override {
+        panouri::dialoguri() = dialoguri_vechi;
+        TestFereastra::TearDown();
+    }
+    const panouri::Dialoguri dialoguri_vechi = panouri::dialoguri();
     QPoint pe_ecran(double x, double y) { return f->plansa->la_ecran(x, y).toPoint(); }
 };
 
@@ -117,7 +123,6 @@ TEST_F(TastePrivire, DeleteActsOnWhatTheFocusedViewShowsAsChosen) {
         {"tip": "buzunar", "layer": "CONTUR", "nume": "Pocket"}]})");
     Q_EMIT ed().schimbat();
     QStringList mesaje;
-    const panouri::Dialoguri vechi = panouri::dialoguri();
     panouri::dialoguri().mesaj = [&](QWidget*, panouri::FelMesaj, const QString&,
                                      const QString& t) { mesaje << t; };
     const auto operatii = [this] {
@@ -174,7 +179,7 @@ TEST_F(TastePrivire, DeleteActsOnWhatTheFocusedViewShowsAsChosen) {
     EXPECT_EQ(forme(ed()), QStringList({"A", "B"}));
     EXPECT_EQ(mesaje, QStringList{"Layer CONTUR has 2 shapes. Move or delete them first."});
     EXPECT_EQ(operatii(), QStringList({"Outline", "Pocket"}));
-    panouri::dialoguri() = vechi;
+    panouri::dialoguri() = dialoguri_vechi;
 
     // The Objects list: the shape clicked there.
     f->docuri.valoare(QStringLiteral("obiecte"))->show();
