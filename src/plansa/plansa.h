@@ -971,10 +971,17 @@ public:
     // The visible shapes in drawing order, only those of `doar` when given.
     QList<model::FormaPtr> _forme_de_pictat(const std::optional<QSet<QString>>& doar) const;
     // By position in `forme`: the outlines of the shapes `lipsa` picks, built
-    // on the pass's threads; empty when they are too few to share out.
-    static std::vector<std::optional<std::vector<geometrie::Contur>>>
+    // on the pass's threads, and whether they cross more than `limita` times
+    // (for those with fewer than `puncte` points); empty when they are too
+    // few to share out.
+    struct ConturInainte {
+        std::vector<geometrie::Contur> contururi;
+        std::optional<bool> incrucisata;
+    };
+    static std::vector<std::optional<ConturInainte>>
     _contururi_inainte(const QList<model::FormaPtr>& forme, const calcul::Calcul& calc,
-                       const std::function<bool(const model::Forma&)>& lipsa);
+                       const std::function<bool(const model::Forma&)>& lipsa, size_t limita,
+                       size_t puncte);
     // The renderer made on first use; null when it is off or has failed.
     plansa_gl::Randare* _asigura_gl();
     QSet<QString> _forme_gl(QPainter& q, const CheieFundal& cheie, const QSet<QString>& fata,

@@ -75,33 +75,120 @@ Lungimi lungimi(const std::vector<geometrie::Contur>& contururi, const std::arra
     return r;
 }
 
-// Whether the contours' edges cross each other more than `limita` times
-// within the box b (x0, y0, x1, y1): each piece inside counted as a ring of
-// its two ends, whose touchings at shared vertices are no crossing. The count
-// stops at the limit, so its work grows with what it may find, not with
-// the square of the edges.
-bool se_incruciseaza(const std::vector<geometrie::Contur>& contururi,
-                     const std::array<double, 4>& b, size_t limita) {
-    std::vector<geometrie::Puncte> bucati;
+// Pairs of distinct pieces whose closed boxes meet, counted past `cap` no
+// further: one sweep over x, the pieces open at it counted by their y ends,
+// so it costs n log n in doubles whatever the pieces' shape.
+size_t cutii_atinse(const std::vector<std::array<Punct2, 2>>& bucati, size_t cap) {
+    const size_t n = bucati.size();
+    std::vector<std::array<double, 4>> c(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Punct2 a = bucati[i][0], b = bucati[i][1];
+        c[i] = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    }
+    std::vector<uint32_t> dupa_x(n);
+    for (size_t i = 0; i < n; ++i)
+        dupa_x[i] = static_cast<uint32_t>(i);
+    std::sort(dupa_x.begin(), dupa_x.end(),
+              [&c](uint32_t a, uint32_t b) { return c[a][0] < c[b][0]; });
+    std::vector<double> jos(n), sus(n);
+    for (size_t i = 0; i < n; ++i) {
+        jos[i] = c[i][1];
+        sus[i] = c[i][3];
+    }
+    std::sort(jos.begin(), jos.end());
+    std::sort(sus.begin(), sus.end());
+    // Fenwick trees over the sorted bottoms and tops of the open pieces.
+    std::vector<int> fj(n + 1, 0), fs(n + 1, 0);
+    const auto pune = [n](std::vector<int>& f, size_t i, int d) {
+        for (++i; i <= n; i += i & (~i + 1))
+            f[i] += d;
+    };
+    const auto primele = [](const std::vector<int>& f, size_t k) {
+        int s = 0;
+        for (; k > 0; k -= k & (~k + 1))
+            s += f[k];
+        return static_cast<size_t>(s);
+    };
+    const auto loc = [](const std::vector<double>& v, double x) {
+        return static_cast<size_t>(std::lower_bound(v.begin(), v.end(), x) - v.begin());
+    };
+    const auto inchide = [](const std::pair<double, uint32_t>& a,
+                            const std::pair<double, uint32_t>& b) { return a.first > b.first; };
+    std::vector<std::pair<double, uint32_t>> deschise; // a heap on the right ends
+    size_t r = 0;
+    for (const uint32_t i : dupa_x) {
+        while (!deschise.empty() && deschise.front().first < c[i][0]) {
+            const uint32_t k = deschise.front().second;
+            std::pop_heap(deschise.begin(), deschise.end(), inchide);
+            deschise.pop_back();
+            pune(fj, loc(jos, c[k][1]), -1);
+            pune(fs, loc(sus, c[k][3]), -1);
+        }
+        // Open pieces, less those wholly below and wholly above this one.
+        const size_t sub = primele(fs, loc(sus, c[i][1]));
+        const size_t ub =
+            static_cast<size_t>(std::upper_bound(jos.begin(), jos.end(), c[i][3]) - jos.begin());
+        const size_t peste = deschise.size() - primele(fj, ub);
+        r += deschise.size() - sub - peste;
+        if (r > cap) return r;
+        deschise.emplace_back(c[i][2], i);
+        std::push_heap(deschise.begin(), deschise.end(), inchide);
+        pune(fj, loc(jos, c[i][1]), 1);
+        pune(fs, loc(sus, c[i][3]), 1);
+    }
+    return r;
+}
+
+} // namespace
+
+bool desen::se_incruciseaza(const std::vector<geometrie::Contur>& contururi,
+                            const std::array<double, 4>& b, size_t limita, size_t* baleieri) {
+    std::vector<std::array<Punct2, 2>> bucati;
+    bool finite = true;
     for (const geometrie::Contur& c : contururi) {
         const size_t n = c.puncte.size();
         for (size_t i = 0; i + 1 < n + (c.inchisa && n > 2 ? 1 : 0); ++i) {
             const Punct2 p = c.puncte[i], q = c.puncte[(i + 1) % n];
             const double dx = q.x - p.x, dy = q.y - p.y;
-            if (const auto t = in_cutie(p.x, p.y, dx, dy, b))
-                bucati.push_back({{p.x + dx * t->first, p.y + dy * t->first},
-                                  {p.x + dx * t->second, p.y + dy * t->second}});
+            if (const auto t = in_cutie(p.x, p.y, dx, dy, b)) {
+                bucati.push_back({Punct2{p.x + dx * t->first, p.y + dy * t->first},
+                                  Punct2{p.x + dx * t->second, p.y + dy * t->second}});
+                for (const Punct2& e : bucati.back())
+                    finite = finite && std::isfinite(e.x) && std::isfinite(e.y);
+            }
         }
     }
+    const size_t n = bucati.size();
     // Fewer pieces cannot cross that often.
-    if (bucati.size() * (bucati.size() - std::min<size_t>(bucati.size(), 1)) / 2 <= limita)
-        return false;
+    if (n * (n - std::min<size_t>(n, 1)) / 2 <= limita) return false;
+    // Each piece meets itself once and a piece sharing an end with it at most
+    // four times, crossing it never; any other pair of pieces meets at most
+    // four times, and only where their boxes meet. So with no more than
+    // `limita` such other pairs the count below can neither reach its limit
+    // nor find more than 4 * limita crossings.
+    if (finite) {
+        size_t vecini = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const size_t j = (i + 1) % n;
+            if (j != i && !(n == 2 && j == 0) && bucati[i][1].x == bucati[j][0].x &&
+                bucati[i][1].y == bucati[j][0].y)
+                ++vecini;
+        }
+        if (cutii_atinse(bucati, limita + vecini) <= limita + vecini) return false;
+    }
+    if (baleieri) ++*baleieri;
     // A piece is a ring run there and back: each crossing of two meets four
     // pairs of edges, and each piece touches itself and its neighbours at
     // most five times. Past the count's limit the touchings alone are many.
-    const geometrie::Intalniri m = geometrie::intalniri(bucati, 4 * limita + 5 * bucati.size() + 1);
+    std::vector<geometrie::Puncte> inele;
+    inele.reserve(n);
+    for (const std::array<Punct2, 2>& bc : bucati)
+        inele.push_back({bc[0], bc[1]});
+    const geometrie::Intalniri m = geometrie::intalniri(inele, 4 * limita + 5 * n + 1);
     return m.depasit || m.incrucisari > 4 * limita;
 }
+
+namespace {
 
 // The runs of a contour within the box b: what the painter strokes of a
 // contour that reaches past the painted area. It would otherwise stroke the
@@ -234,11 +321,13 @@ void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
     const auto de_sarit = [&](const QString& n) {
         return sari.contains(n) || (doar && !doar->contains(n));
     };
-    std::vector<std::optional<std::vector<geometrie::Contur>>> gata =
-        _contururi_inainte(forme, calc, [&](const model::Forma& f) {
+    std::vector<std::optional<ConturInainte>> gata = _contururi_inainte(
+        forme, calc,
+        [&](const model::Forma& f) {
             return f.tip != TEXT && f.tip != COTA && !de_sarit(f.nume) &&
                    !_poligoane.contains(f.nume) && !afara(f, calc.val.value(f.nume));
-        });
+        },
+        intalniri_dale, puncte_dale);
 
     for (qsizetype i = 0; i < forme.size(); ++i) {
         const model::Forma& f = *forme[i];
@@ -258,7 +347,11 @@ void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
             const QColor contur = culoare_qt(text_contur);
 
             std::optional<std::vector<geometrie::Contur>> contururi;
-            if (!gata.empty()) contururi = std::move(gata[static_cast<size_t>(i)]);
+            std::optional<bool> incrucisata_gata;
+            if (!gata.empty() && gata[static_cast<size_t>(i)]) {
+                contururi = std::move(gata[static_cast<size_t>(i)]->contururi);
+                incrucisata_gata = gata[static_cast<size_t>(i)]->incrucisata;
+            }
             const auto linii = [&]() -> const std::vector<geometrie::Contur>& {
                 if (!contururi) contururi = calc.contururi(f);
                 return *contururi;
@@ -301,7 +394,10 @@ void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
                     pol = it->poligoane;
                 } else {
                     pol = poligoane_din(linii());
-                    _poligoane.insert(n, PoligoaneForma{semn(), pol});
+                    PoligoaneForma intrare{semn(), pol};
+                    if (incrucisata_gata)
+                        intrare.incrucisata = std::pair{intalniri_dale, *incrucisata_gata};
+                    _poligoane.insert(n, std::move(intrare));
                 }
                 return pol;
             };
@@ -410,9 +506,10 @@ void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
     }
 }
 
-std::vector<std::optional<std::vector<geometrie::Contur>>>
+std::vector<std::optional<Plansa::ConturInainte>>
 Plansa::_contururi_inainte(const QList<model::FormaPtr>& forme, const calcul::Calcul& calc,
-                           const std::function<bool(const model::Forma&)>& lipsa) {
+                           const std::function<bool(const model::Forma&)>& lipsa, size_t limita,
+                           size_t puncte) {
     // The pass's own measure of when threads cost more than they save.
     const qsizetype prag = calcul::prag_paralel();
     constexpr size_t FELIE = 32;
@@ -421,11 +518,16 @@ Plansa::_contururi_inainte(const QList<model::FormaPtr>& forme, const calcul::Ca
     for (qsizetype i = 0; i < forme.size(); ++i)
         if (lipsa(*forme[i])) poz.push_back(i);
     if (static_cast<qsizetype>(poz.size()) < prag) return {};
-    std::vector<std::optional<std::vector<geometrie::Contur>>> r(static_cast<size_t>(forme.size()));
+    std::vector<std::optional<ConturInainte>> r(static_cast<size_t>(forme.size()));
+    constexpr double inf = std::numeric_limits<double>::infinity();
     calcul::pe_felii(poz.size(), FELIE, [&](size_t k) {
         // What fails here fails again in the paint, which reports it.
         try {
-            r[static_cast<size_t>(poz[k])] = calc.contururi(*forme[poz[k]]);
+            ConturInainte c{calc.contururi(*forme[poz[k]]), std::nullopt};
+            // Counted here, on the threads, for what the paint would count.
+            if (puncte_contururi(c.contururi) < puncte)
+                c.incrucisata = se_incruciseaza(c.contururi, {-inf, -inf, inf, inf}, limita);
+            r[static_cast<size_t>(poz[k])] = std::move(c);
         } catch (...) {
         }
     });

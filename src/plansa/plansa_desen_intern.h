@@ -132,4 +132,13 @@ inline QPainterPath arie_inchisa(const std::vector<geometrie::Contur>& contururi
     return cale;
 }
 
+// Whether the contours' edges cross each other more than `limita` times
+// within the box b (x0, y0, x1, y1): each piece inside counted as a ring of
+// its two ends, whose touchings at shared vertices are no crossing. The count
+// stops at the limit, so its work grows with what it may find, not with the
+// square of the edges; and outlines whose pieces' boxes seldom meet are let
+// through before it. `baleieri` counts the counts that ran.
+bool se_incruciseaza(const std::vector<geometrie::Contur>& contururi,
+                     const std::array<double, 4>& b, size_t limita, size_t* baleieri = nullptr);
+
 } // namespace plansa::desen

@@ -13,7 +13,9 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <random>
 
 using namespace ajutor;
 
@@ -158,6 +160,147 @@ TEST_F(Incrucisari, ConturulCareTreceDeVedereSeTrageDoarCatSeVede) {
     EXPECT_GT(tras, 1000);
     EXPECT_LT(rele, tras / 100);
     EXPECT_LT(in_plus, 20);
+}
+
+// The count as it ran before any shortcut: the reference each decision is
+// held to.
+bool incrucisate_numarat(const std::vector<geometrie::Contur>& contururi,
+                         const std::array<double, 4>& b, size_t limita) {
+    std::vector<geometrie::Puncte> bucati;
+    for (const geometrie::Contur& c : contururi) {
+        const size_t n = c.puncte.size();
+        for (size_t i = 0; i + 1 < n + (c.inchisa && n > 2 ? 1 : 0); ++i) {
+            const Punct2 p = c.puncte[i], q = c.puncte[(i + 1) % n];
+            const double dx = q.x - p.x, dy = q.y - p.y;
+            if (const auto t = plansa::desen::in_cutie(p.x, p.y, dx, dy, b))
+                bucati.push_back({{p.x + dx * t->first, p.y + dy * t->first},
+                                  {p.x + dx * t->second, p.y + dy * t->second}});
+        }
+    }
+    const size_t n = bucati.size();
+    if (n * (n - std::min<size_t>(n, 1)) / 2 <= limita) return false;
+    const geometrie::Intalniri m = geometrie::intalniri(bucati, 4 * limita + 5 * n + 1);
+    return m.depasit || m.incrucisari > 4 * limita;
+}
+
+// Outlines of every kind the canvas meets, degenerate ones too: the kind's
+// name and whether it ever needs the full count.
+struct Familie {
+    const char* nume;
+    bool netede; // no crossings, pieces' boxes seldom meeting
+};
+std::vector<geometrie::Contur> din_familie(int k, std::mt19937& g) {
+    std::uniform_real_distribution<double> u(0, 1);
+    const auto cerc = [&](int n, double r, double zgomot, Punct2 c) {
+        geometrie::Contur o{{}, true};
+        for (int i = 0; i < n; ++i) {
+            const double a = 2 * std::numbers::pi * i / n;
+            const double rr = r * (1 + zgomot * (u(g) - 0.5));
+            o.puncte.push_back({c.x + rr * std::cos(a), c.y + rr * std::sin(a)});
+        }
+        return o;
+    };
+    const int n = 24 + static_cast<int>(u(g) * 3000);
+    switch (k) {
+    case 0: // a traced blob
+        return {cerc(n, 5 + 50 * u(g), 0.2 / n, {u(g) * 100, u(g) * 100})};
+    case 1: { // a traced pattern: many small rings side by side, touching
+        std::vector<geometrie::Contur> r;
+        for (int i = 0; i < 40; ++i)
+            r.push_back(cerc(30, 1, 0.01, {2.1 * (i % 8), 2.1 * (i / 8)}));
+        return r;
+    }
+    case 2: { // a comb: long edges stacked, boxes meeting along x only
+        geometrie::Contur o;
+        for (int i = 0; i < n / 2; ++i) {
+            o.puncte.push_back({i % 2 ? 100.0 : 0.0, static_cast<double>(i)});
+            o.puncte.push_back({i % 2 ? 0.0 : 100.0, static_cast<double>(i)});
+        }
+        return {o};
+    }
+    case 3: { // a star {n/k}
+        geometrie::Contur o{{}, true};
+        const int m = 24 + static_cast<int>(u(g) * 300), pas = 1 + static_cast<int>(u(g) * (m / 2));
+        for (int i = 0; i < m; ++i) {
+            const double a = 2 * std::numbers::pi * ((i * pas) % m) / m;
+            o.puncte.push_back({50 + 50 * std::cos(a), 50 + 50 * std::sin(a)});
+        }
+        return {o};
+    }
+    case 4: { // back and forth along one line: overlaps, no crossing
+        geometrie::Contur o{{}, u(g) < 0.5};
+        for (int i = 0; i < 40 + n / 10; ++i)
+            o.puncte.push_back({i % 2 ? 10.0 + u(g) : u(g), 0});
+        return {o};
+    }
+    case 5: { // a scribble in a small box
+        geometrie::Contur o{{}, u(g) < 0.5};
+        for (int i = 0; i < 24 + n / 20; ++i)
+            o.puncte.push_back({u(g) * 10, u(g) * 10});
+        return {o};
+    }
+    case 6: { // repeated points, lone points, two-point rings
+        std::vector<geometrie::Contur> r;
+        for (int i = 0; i < 60; ++i) {
+            geometrie::Contur o{{}, u(g) < 0.5};
+            const Punct2 p{std::floor(u(g) * 4), std::floor(u(g) * 4)};
+            const int m = static_cast<int>(u(g) * 4);
+            for (int j = 0; j < m; ++j)
+                o.puncte.push_back(u(g) < 0.5 ? p : Punct2{std::floor(u(g) * 4), p.y});
+            r.push_back(o);
+        }
+        return r;
+    }
+    case 7: { // a value that is no number, or an infinite one
+        geometrie::Contur o = cerc(n, 20, 0, {0, 0});
+        const double rau[] = {std::numeric_limits<double>::quiet_NaN(),
+                              std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity()};
+        o.puncte[static_cast<size_t>(u(g) * (n - 1))].x = rau[static_cast<int>(u(g) * 3)];
+        return {o};
+    }
+    default: { // very large and very small coordinates
+        const double s = u(g) < 0.5 ? 1e300 : 1e-300;
+        geometrie::Contur o = cerc(n, 1, 0.2 / n, {0, 0});
+        for (Punct2& q : o.puncte)
+            q = {q.x * s, q.y * s};
+        return {o};
+    }
+    }
+}
+
+TEST(IncrucisariNumar, ScurtaturaNuSchimbaNicioDecizie) {
+    const Familie familii[] = {{"blob", true},        {"pattern", true},     {"comb", true},
+                               {"star", false},       {"overlaps", false},   {"scribble", false},
+                               {"degenerate", false}, {"not finite", false}, {"far scale", true}};
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    std::mt19937 g(20261231);
+    std::uniform_real_distribution<double> u(-20, 120);
+    size_t baleieri_netede = 0, baleieri = 0, adevarate = 0, cazuri = 0;
+    for (int k = 0; k < 9; ++k) {
+        SCOPED_TRACE(familii[k].nume);
+        for (int caz = 0; caz < 40; ++caz) {
+            const std::vector<geometrie::Contur> c = din_familie(k, g);
+            const double x0 = u(g), y0 = u(g);
+            const std::array<double, 4> cutii[] = {{-inf, -inf, inf, inf},
+                                                   {x0, y0, x0 + 30, y0 + 30}};
+            for (const std::array<double, 4>& b : cutii)
+                for (const size_t limita : {size_t{4}, plansa::INTALNIRI_DALE}) {
+                    size_t n = 0;
+                    const bool da = plansa::desen::se_incruciseaza(c, b, limita, &n);
+                    ASSERT_EQ(da, incrucisate_numarat(c, b, limita)) << caz << " " << limita;
+                    (familii[k].netede && limita == plansa::INTALNIRI_DALE ? baleieri_netede
+                                                                           : baleieri) += n;
+                    adevarate += da;
+                    ++cazuri;
+                }
+        }
+    }
+    // Both answers were met, and at the canvas's limit outlines that never
+    // cross needed no count.
+    EXPECT_GT(adevarate, cazuri / 10);
+    EXPECT_GT(baleieri, 0U);
+    EXPECT_EQ(baleieri_netede, 0U);
 }
 
 } // namespace
