@@ -48,6 +48,7 @@ QColor culoare_umplere(const model::Forma& f) {
 struct Lungimi {
     double in = 0;
     double toata = 0;
+    bool toata_finita = true;
     std::array<double, 4> cutie{0, 0, 0, 0};
 };
 Lungimi lungimi(const std::vector<geometrie::Contur>& contururi, const std::array<double, 4>& b) {
@@ -71,7 +72,8 @@ Lungimi lungimi(const std::vector<geometrie::Contur>& contururi, const std::arra
         if (c.inchisa && n > 2) taiat(c.puncte[n - 1], c.puncte[0]);
     }
     if (!std::isfinite(r.in)) r.in = 0;
-    if (!std::isfinite(r.toata)) r.toata = 0;
+    r.toata_finita = std::isfinite(r.toata);
+    if (!r.toata_finita) r.toata = 0;
     return r;
 }
 
@@ -414,6 +416,18 @@ void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
                 // crossing the view, seconds.
                 const auto lungi = [&] {
                     if (!umple) return false;
+                    // No part of the contours is longer than the whole.
+                    poligoane();
+                    const auto intrare = _poligoane.find(n);
+                    if (intrare != _poligoane.end() && intrare->sig == semn()) {
+                        if (!intrare->lungime) {
+                            constexpr double inf = std::numeric_limits<double>::infinity();
+                            const Lungimi t = lungimi(linii(), {-inf, -inf, inf, inf});
+                            intrare->lungime =
+                                t.toata_finita ? t.toata : std::numeric_limits<double>::quiet_NaN();
+                        }
+                        if (*intrare->lungime * zoom < pixeli_dale) return false;
+                    }
                     const Lungimi l = lungimi(linii(), lume);
                     if (l.in * zoom >= pixeli_dale) return true;
                     // Past the painter's coordinate limit it clips the path
@@ -453,7 +467,17 @@ void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
                               lume, poligoane()))
                     continue;
             }
-            if (umple) p.fillPath(arie_inchisa(linii()), culoare_umplere(f));
+            if (umple) {
+                poligoane();
+                const auto intrare = _poligoane.find(n);
+                if (intrare != _poligoane.end() && intrare->sig == semn()) {
+                    if (!intrare->arie)
+                        intrare->arie = std::make_shared<const QPainterPath>(arie_inchisa(linii()));
+                    p.fillPath(*intrare->arie, culoare_umplere(f));
+                } else {
+                    p.fillPath(arie_inchisa(linii()), culoare_umplere(f));
+                }
+            }
             if (cu_poza) _poza(p, f, vp.get());
 
             p.setPen(pen);
