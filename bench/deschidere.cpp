@@ -88,7 +88,9 @@ void BM_PuneTrasate(benchmark::State& state) {
     double cel = 1e300, pas = 1e300;
     for (auto _ : state) {
         auto f = fereastra_afisata();
+        // Shown, as the picture is before the user traces it.
         f->ed->doc->imagini.append(im);
+        f->plansa->repaint();
         // Fresh shapes each run, as the trace hands them over.
         QList<model::FormaPtr> noi;
         for (const model::FormaPtr& x : trasate)

@@ -27,8 +27,8 @@ inline std::unique_ptr<app::Fereastra> fereastra_afisata() {
 }
 
 // `fa` runs in the shown window `f`; the longest wait of its events until
-// the canvas painted (not a paint while `inca` holds), and for `dupa_ms`
-// after, where the paint queues work of its own.
+// the canvas painted (not a paint while `inca` holds) all its picture, and
+// for `dupa_ms` after, where the paint queues work of its own.
 template <class F>
 double asteptare(app::Fereastra& f, F fa, std::function<bool()> inca = {}, int dupa_ms = 0) {
     QElapsedTimer ceas;
@@ -38,6 +38,9 @@ double asteptare(app::Fereastra& f, F fa, std::function<bool()> inca = {}, int d
     fa();
     f.plansa->update();
     while (!pictata.gata)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // A picture painted a slice at a time is there once its last slice is.
+    while (f.plansa->desen_partial())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     QElapsedTimer dupa;
     dupa.start();

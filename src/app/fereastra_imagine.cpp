@@ -316,7 +316,7 @@ void Fereastra::vectorizeaza() {
                     editor::Editor::traseaza(im, nr, tol, mici, layer, plin, urma)
                         .value_or(QList<model::FormaPtr>());
                 if (pregatire && p(parte)) {
-                    editor::Editor::pregateste(*pregatire, forme);
+                    editor::Editor::pregateste(*pregatire, forme, [&p, parte] { return p(parte); });
                     p(1.0);
                 }
                 return forme;

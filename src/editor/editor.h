@@ -420,7 +420,9 @@ public:
         std::shared_ptr<calcul::Calcul> pas;
     };
     std::optional<Trasate> pregatire() const;
-    static void pregateste(Trasate& t, QList<model::FormaPtr> noi);
+    // `continua` is asked between pieces of the work; false stops it.
+    static void pregateste(Trasate& t, QList<model::FormaPtr> noi,
+                           const std::function<bool()>& continua = {});
     int pune_trasate(qsizetype i, Trasate t);
 
     // The status line after an import: count and skipped element kinds.

@@ -1,6 +1,7 @@
 #include "editor/editor.h"
 #include "editor/editor_intern.h"
 
+#include "calcul/calcul_paralel.h"
 #include "editor/reguli.h"
 #include "formule/formule.h"
 #include "geometrie/generatoare.h"
@@ -8,6 +9,7 @@
 #include "geometrie/noduri.h"
 #include "limbi/limbi.h"
 #include "model/poze.h"
+#include "operatii/operatii.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -17,6 +19,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
 
@@ -868,7 +871,7 @@ std::optional<Editor::Trasate> Editor::pregatire() const {
     return t;
 }
 
-void Editor::pregateste(Trasate& t, QList<FormaPtr> noi) {
+void Editor::pregateste(Trasate& t, QList<FormaPtr> noi, const std::function<bool()>& continua) {
     t.forme = std::move(noi);
     if (t.forme.isEmpty()) return;
     // Named and placed as the window's own step would: at the end, each
@@ -885,6 +888,20 @@ void Editor::pregateste(Trasate& t, QList<FormaPtr> noi) {
         new calcul::Calcul(*t.doc, t.anterior.get()), [d](calcul::Calcul* p) mutable {
             calcul::elibereaza(std::unique_ptr<calcul::Calcul>(p), std::move(d));
         });
+    // Their total length, which the window shows once they are selected.
+    std::atomic<bool> oprit{false};
+    calcul::pe_felii(static_cast<size_t>(t.forme.size()), 256, [&](size_t k) {
+        if (oprit.load(std::memory_order_relaxed)) return;
+        if (k % 256 == 0 && continua && !continua()) {
+            oprit.store(true);
+            return;
+        }
+        // A length that cannot be made now fails again where it is shown.
+        try {
+            operatii::lungimi(*t.forme[static_cast<qsizetype>(k)], *t.pas);
+        } catch (...) {
+        }
+    });
 }
 
 int Editor::pune_trasate(qsizetype i, Trasate t) {

@@ -41,6 +41,10 @@ Plansa::Plansa(editor::Editor& editor, QWidget* parent) : QWidget(parent), ed(&e
     _vedere_exacta->setSingleShot(true);
     _vedere_exacta->setInterval(120);
     connect(_vedere_exacta, &QTimer::timeout, this, &Plansa::_vedere_oprita);
+    _felie_urmatoare = new QTimer(this);
+    _felie_urmatoare->setSingleShot(true);
+    _felie_urmatoare->setInterval(0);
+    connect(_felie_urmatoare, &QTimer::timeout, this, &Plansa::_continua_fundal);
 
     connect(ed, &editor::Editor::schimbat, this, &Plansa::_dupa_recalcul);
     connect(ed, &editor::Editor::selectie_schimbata, this, &Plansa::_selectie_noua);

@@ -338,6 +338,15 @@ struct CheieFundal {
 
 // The last full render of the background: its picture shows at logical
 // point (u, v) what the widget point (u - mx, v - my) showed in view (z, tx, ty).
+// The shapes a picture is painted with by the painter, in drawing order, as
+// the first slice found them, and the next one to paint.
+struct FelieDesen {
+    QList<model::FormaPtr> forme;
+    qsizetype urm = 0;
+    QSet<QString> sari;
+    std::optional<QSet<QString>> doar;
+};
+
 struct Fundal {
     CheieFundal cheie;
     QPixmap imagine;
@@ -346,6 +355,9 @@ struct Fundal {
     double ty = 0;
     int mx = 0;
     int my = 0;
+    // What is still to paint into it: a picture of very many shapes is
+    // painted a slice at a time, the window answering between slices.
+    std::optional<FelieDesen> rest = {};
 };
 
 // What the front picture of a deferred move shows.
@@ -563,6 +575,7 @@ public:
     QStringList _refacute_vazute;
     double _cost_fundal = 0.0;
     QTimer* _vedere_exacta = nullptr;
+    QTimer* _felie_urmatoare = nullptr;
     bool _exact_acum = false;
     // Widget-pixel rectangle (x0, y0, x1, y1) of a cached picture being painted.
     std::optional<std::array<double, 4>> _zona;
@@ -941,6 +954,14 @@ public:
     size_t puncte_dale = PUNCTE_DALE;
     double pixeli_dale = PIXELI_DALE;
     size_t intalniri_dale = INTALNIRI_DALE;
+    // A slice of the painter's picture: at most this many shapes, and it
+    // ends after the shape that takes its stroked edges past the second.
+    qsizetype felie_forme = FELIE_FORME;
+    size_t felie_laturi = FELIE_LATURI;
+    // Whether the picture shown is still being painted; and all of it
+    // painted now.
+    bool desen_partial() const { return _fundal && _fundal->rest; }
+    void termina_desenul();
     // Edges the painter stroked on the window's thread: the road a shape
     // took, for tests that judge it by work rather than time.
     size_t laturi_pictor = 0;
@@ -966,8 +987,12 @@ public:
 
     CheieFundal _cheie_fundal(const QSet<QString>& fata, double dpr) const;
     void _imagine_alese(QPainter& p, const QSet<QString>& fata, double dpr);
+    // Given `felie`, only its next slice, and moves it on.
     void _forme_desen(QPainter& p, const QSet<QString>& sari = {},
-                      const std::optional<QSet<QString>>& doar = std::nullopt);
+                      const std::optional<QSet<QString>>& doar = std::nullopt,
+                      FelieDesen* felie = nullptr);
+    // Paints the picture's next slice where it was begun.
+    void _continua_fundal();
     // Paints a shape of very many points within `lume` from its tiles, the
     // ones still missing asked for; false when `p` cannot take tiles.
     bool _din_dale(QPainter& p, const std::optional<QColor>& umplere, const QPen& pen,

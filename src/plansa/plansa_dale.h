@@ -43,6 +43,10 @@ inline constexpr double PIXELI_DALE = 50000;
 // crosses itself costs by how many of its edges share each pixel row, the
 // {200/99} star a second at any zoom.
 inline constexpr size_t INTALNIRI_DALE = 256;
+// A slice of a picture painted on the window's thread: about 50 ms of small
+// shapes or of stroked edges.
+inline constexpr qsizetype FELIE_FORME = 2500;
+inline constexpr size_t FELIE_LATURI = 400000;
 // The side of a tile, device pixels.
 inline constexpr int LATURA_DALA = 256;
 // The memory the tiles of one canvas may hold.

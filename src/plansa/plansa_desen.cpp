@@ -130,6 +130,7 @@ void Plansa::paintEvent(QPaintEvent*) {
             }
             const double W = w + 2.0 * mx, H = h + 2.0 * my;
             QPixmap imagine(pixeli(W, dpr), pixeli(H, dpr));
+            FelieDesen felie;
             imagine.setDevicePixelRatio(dpr);
             {
                 QPainter q(&imagine);
@@ -143,16 +144,22 @@ void Plansa::paintEvent(QPaintEvent*) {
                 _imagini(q);
                 const QSet<QString> pe_gl = _forme_gl(q, cheie, fata, W, H, mx, my, dpr);
                 if (pe_gl.isEmpty()) {
-                    _forme_desen(q, fata);
+                    felie.sari = fata;
                 } else {
                     // What the upload left out is all that remains: the painter
                     // need not walk every shape the renderer already drew.
                     QSet<QString> rest(_gl_rest.cbegin(), _gl_rest.cend());
                     rest.subtract(fata);
-                    _forme_desen(q, fata.isEmpty() ? pe_gl : fata | pe_gl, rest);
+                    felie.sari = fata.isEmpty() ? pe_gl : fata | pe_gl;
+                    felie.doar = std::move(rest);
                 }
+                _forme_desen(q, felie.sari, felie.doar, &felie);
             }
             _fundal = Fundal{cheie, imagine, z, tx, ty, mx, my};
+            if (felie.urm < felie.forme.size()) {
+                _fundal->rest = std::move(felie);
+                _felie_urmatoare->start();
+            }
             _cost_fundal = timp_monoton() - inceput;
             p.drawPixmap(QPointF(-mx, -my), imagine);
         }
@@ -184,6 +191,54 @@ void Plansa::paintEvent(QPaintEvent*) {
     } catch (const std::exception& e) {
         _eroare_desen(QString(), e);
     }
+}
+
+void Plansa::_continua_fundal() {
+    if (!_fundal || !_fundal->rest) return;
+    Fundal& f = *_fundal;
+    // A picture of another drawing or selection is not finished: the next
+    // paint makes a new one.
+    if (!(f.cheie == _cheie_fundal(_fata_desen(), devicePixelRatioF()))) {
+        _fundal.reset();
+        update();
+        return;
+    }
+    const double inceput = timp_monoton();
+    try {
+        // Painted in the picture's own view, wherever the user went since:
+        // it is shown moved or scaled as it was while it was painted.
+        struct Vedere {
+            Plansa& p;
+            double z, tx, ty;
+            ~Vedere() {
+                p.z = z;
+                p.tx = tx;
+                p.ty = ty;
+            }
+        } inapoi{*this, z, tx, ty};
+        z = f.z;
+        tx = f.tx;
+        ty = f.ty;
+        QPainter q(&f.imagine);
+        const FaraZona fara{_zona};
+        q.setRenderHint(QPainter::Antialiasing);
+        _zona = std::array<double, 4>{-1.0 * f.mx, -1.0 * f.my, f.cheie.w + 1.0 * f.mx,
+                                      f.cheie.h + 1.0 * f.my};
+        q.setTransform(transformare() * QTransform::fromTranslate(f.mx, f.my));
+        _forme_desen(q, f.rest->sari, f.rest->doar, &*f.rest);
+    } catch (const std::exception& e) {
+        _eroare_desen(QString(), e);
+        f.rest.reset();
+    }
+    _cost_fundal += timp_monoton() - inceput;
+    if (f.rest && f.rest->urm >= f.rest->forme.size()) f.rest.reset();
+    if (f.rest) _felie_urmatoare->start();
+    update();
+}
+
+void Plansa::termina_desenul() {
+    while (desen_partial())
+        _continua_fundal();
 }
 
 void Plansa::_imagine_alese(QPainter& p, const QSet<QString>& fata, double dpr) {

@@ -294,7 +294,7 @@ QList<model::FormaPtr> Plansa::_forme_de_pictat(const std::optional<QSet<QString
 }
 
 void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
-                          const std::optional<QSet<QString>>& doar) {
+                          const std::optional<QSet<QString>>& doar, FelieDesen* felie) {
     const std::shared_ptr<calcul::Calcul> pas = ed->calc;
     const calcul::Calcul& calc = *pas;
     const model::Document& doc = *ed->doc;
@@ -319,19 +319,32 @@ void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
                (c[0] > drjos.x || c[2] < stsus.x || c[1] > stsus.y || c[3] < drjos.y);
     };
 
-    const QList<model::FormaPtr> forme = _forme_de_pictat(doar);
+    const QList<model::FormaPtr> forme =
+        felie && felie->urm > 0 ? felie->forme : _forme_de_pictat(doar);
+    qsizetype de_la = 0, pana_la = forme.size();
+    if (felie) {
+        if (felie->urm == 0) felie->forme = forme;
+        de_la = felie->urm;
+        const qsizetype cate = std::max<qsizetype>(felie_forme, 1);
+        pana_la = cate < forme.size() - de_la ? de_la + cate : forme.size();
+    }
+    const size_t laturi_inainte = laturi_pictor;
     const auto de_sarit = [&](const QString& n) {
         return sari.contains(n) || (doar && !doar->contains(n));
     };
     std::vector<std::optional<ConturInainte>> gata = _contururi_inainte(
-        forme, calc,
+        de_la == 0 && pana_la == forme.size() ? forme : forme.mid(de_la, pana_la - de_la), calc,
         [&](const model::Forma& f) {
             return f.tip != TEXT && f.tip != COTA && !de_sarit(f.nume) &&
                    !_poligoane.contains(f.nume) && !afara(f, calc.val.value(f.nume));
         },
         intalniri_dale, puncte_dale);
 
-    for (qsizetype i = 0; i < forme.size(); ++i) {
+    for (qsizetype i = de_la; i < pana_la; ++i) {
+        if (felie && laturi_pictor - laturi_inainte >= felie_laturi) {
+            pana_la = i;
+            break;
+        }
         const model::Forma& f = *forme[i];
         const QString& n = f.nume;
         if (de_sarit(n)) continue;
@@ -350,9 +363,9 @@ void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
 
             std::optional<std::vector<geometrie::Contur>> contururi;
             std::optional<bool> incrucisata_gata;
-            if (!gata.empty() && gata[static_cast<size_t>(i)]) {
-                contururi = std::move(gata[static_cast<size_t>(i)]->contururi);
-                incrucisata_gata = gata[static_cast<size_t>(i)]->incrucisata;
+            if (!gata.empty() && gata[static_cast<size_t>(i - de_la)]) {
+                contururi = std::move(gata[static_cast<size_t>(i - de_la)]->contururi);
+                incrucisata_gata = gata[static_cast<size_t>(i - de_la)]->incrucisata;
             }
             const auto linii = [&]() -> const std::vector<geometrie::Contur>& {
                 if (!contururi) contururi = calc.contururi(f);
@@ -528,6 +541,7 @@ void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
             _eroare_desen(n, e);
         }
     }
+    if (felie) felie->urm = pana_la;
 }
 
 std::vector<std::optional<Plansa::ConturInainte>>

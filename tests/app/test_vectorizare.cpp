@@ -675,7 +675,19 @@ TEST_F(TestVectorizareLunga, TheShapesArePreparedOnTheWorkerWithCancelLive) {
             }
         });
         ceas.start();
+        // When the shapes come in, before anything of the window asks: their
+        // lengths, which the Properties panel adds up once they are
+        // selected, were measured with the pass.
+        qsizetype masurate = -1;
+        const QMetaObject::Connection intrare =
+            QObject::connect(&ed(), &editor::Editor::schimbat, f.get(), [&] {
+                if (masurate >= 0 || ed().doc->forme.size() <= n) return;
+                masurate = 0;
+                for (qsizetype i = n; i < ed().doc->forme.size(); ++i)
+                    masurate += ed().calc->lungime(ed().doc->forme[i]->nume).has_value();
+            });
         vectorizeaza();
+        QObject::disconnect(intrare);
         ceas.stop();
         QCoreApplication::processEvents();
         EXPECT_GT(raspunsuri, 0) << "the window did not answer after the trace";
@@ -690,6 +702,7 @@ TEST_F(TestVectorizareLunga, TheShapesArePreparedOnTheWorkerWithCancelLive) {
         ASSERT_GT(noi, 20000);
         EXPECT_EQ(ed()._undo.size(), pasi + 1);
         EXPECT_EQ(ed().selectie.size(), noi);
+        EXPECT_EQ(masurate, noi);
         const calcul::Calcul& pas = *ed().calc;
         // Nothing of the trace was calculated on the window's thread.
         for (qsizetype i = n; i < ed().doc->forme.size(); ++i)

@@ -1,0 +1,172 @@
+// A picture of very many shapes held the window for the whole of its paint:
+// a trace of 27,000 shapes, a second. It is painted a slice at a time, the
+// window's events served between slices; once its last slice is in, it is
+// the picture one paint would have made, whatever the user did meanwhile.
+
+#include "desen.h"
+#include "plansa/plansa_desen_intern.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <functional>
+#include <limits>
+#include <vector>
+
+using namespace ajutor;
+
+namespace {
+
+class Felii : public DesenTest {
+public:
+    // A grid of small filled rings and open zigzags, as a trace leaves them.
+    void grila(int n) {
+        for (int i = 0; i < n; ++i) {
+            const double x = 4.0 * (i % 40), y = 4.0 * (i / 40);
+            PuncteText pt;
+            for (int k = 0; k < 12; ++k)
+                pt.append({QString::number(x + 1.5 * (k % 2 ? 1.2 : 0.6) * std::cos(k * 0.5236)),
+                           QString::number(y + 1.5 * (k % 2 ? 1.2 : 0.6) * std::sin(k * 0.5236)),
+                           "0"});
+            model::FormaPtr f = polilinie(QStringLiteral("P%1").arg(i), pt, i % 3 != 0);
+            if (i % 2 == 0) f->umplere = QStringLiteral("#3070c0");
+            ed.adauga_forma(f, false);
+        }
+        ed.selecteaza({});
+        p->tot();
+    }
+    // Slice after slice as the window's timer runs them, its events served
+    // between, until the picture is whole; `intre` runs between slices. The
+    // edges each slice stroked.
+    std::vector<size_t> asezata(const std::function<void(int)>& intre = {}) {
+        std::vector<size_t> felii;
+        for (int i = 0; p->desen_partial() && i < 10000; ++i) {
+            if (intre) intre(i);
+            const size_t inainte = p->laturi_pictor;
+            p->_continua_fundal();
+            felii.push_back(p->laturi_pictor - inainte);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_FALSE(p->desen_partial());
+        return felii;
+    }
+};
+
+TEST_F(Felii, SlicesEndAsOnePaint) {
+    grila(400);
+    // Each shape strokes at most 12 edges.
+    p->felie_laturi = std::numeric_limits<size_t>::max();
+    struct Caz {
+        const char* nume;
+        std::function<void(int)> intre;
+    };
+    const Caz cazuri[] = {
+        {"left alone", {}},
+        {"panned between slices",
+         [this](int i) {
+             if (i == 3) {
+                 p->tx += 37;
+                 p->ty -= 21;
+                 p->update();
+             }
+         }},
+        {"zoomed between slices",
+         [this](int i) {
+             if (i == 5) {
+                 p->z *= 1.25;
+                 p->update();
+             }
+         }},
+        {"selected between slices",
+         [this](int i) {
+             if (i == 4) ed.selecteaza({QStringLiteral("P7"), QStringLiteral("P500")});
+         }},
+        {"resized between slices",
+         [this](int i) {
+             if (i == 2) p->resize(700, 500);
+         }},
+    };
+    // The case as the user meets it: painted, acted on between slices (or
+    // after the one paint), the zoom settled; the picture then shown.
+    const auto scenariu = [this](const Caz& c, bool in_felii) {
+        p->felie_forme = in_felii ? 25 : std::numeric_limits<qsizetype>::max();
+        p->resize(800, 600);
+        ed.selecteaza({});
+        p->tot();
+        p->_fundal.reset();
+        const QImage inceput = poza();
+        EXPECT_EQ(p->desen_partial(), in_felii);
+        if (in_felii) {
+            const std::vector<size_t> felii = asezata(c.intre);
+            EXPECT_GT(felii.size(), 5U);
+            for (const size_t l : felii)
+                EXPECT_LE(l, 25U * 12U);
+        } else if (c.intre) {
+            for (int i = 0; i < 10; ++i)
+                c.intre(i);
+        }
+        p->_vedere_oprita();
+        poza();
+        asezata();
+        return std::pair{inceput, poza()};
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.nume);
+        const auto [inceput, ref] = scenariu(c, false);
+        const auto [prima, gata] = scenariu(c, true);
+        EXPECT_NE(prima, inceput) << "the first slice painted everything";
+        ASSERT_EQ(gata.size(), ref.size());
+        int diferite = 0;
+        for (int y = 0; y < ref.height(); ++y)
+            for (int x = 0; x < ref.width(); ++x)
+                diferite += gata.pixel(x, y) != ref.pixel(x, y);
+        EXPECT_EQ(diferite, 0);
+    }
+}
+
+// A slice ends once its stroked edges pass the measure, however few shapes
+// it holds: a few shapes of very many points are not one long paint.
+TEST_F(Felii, ASliceIsChargedByTheEdgesItStrokes) {
+    grila(300);
+    p->felie_forme = std::numeric_limits<qsizetype>::max();
+    p->felie_laturi = 100;
+    p->_fundal.reset();
+    const size_t inainte = p->laturi_pictor;
+    poza();
+    const size_t prima = p->laturi_pictor - inainte;
+    ASSERT_TRUE(p->desen_partial());
+    std::vector<size_t> felii = asezata();
+    felii.push_back(prima);
+    size_t toate = 0;
+    for (const size_t l : felii) {
+        // The shape that crosses the measure is the slice's last.
+        EXPECT_LT(l, 100U + 12U);
+        toate += l;
+    }
+    EXPECT_GE(felii.size(), toate / 112);
+}
+
+// Left to the window's own loop, the slices follow each other to the end.
+TEST_F(Felii, TheWindowsLoopPaintsEverySlice) {
+    grila(900);
+    p->felie_forme = 40;
+    p->_fundal.reset();
+    poza();
+    ASSERT_TRUE(p->desen_partial());
+    int runde = 0;
+    while (p->desen_partial() && runde < 10000) {
+        QCoreApplication::processEvents();
+        ++runde;
+    }
+    EXPECT_FALSE(p->desen_partial());
+    EXPECT_GT(runde, 1);
+}
+
+// A small drawing is painted whole by its first paint, as before.
+TEST_F(Felii, FewShapesArePaintedAtOnce) {
+    grila(200);
+    p->_fundal.reset();
+    poza();
+    EXPECT_FALSE(p->desen_partial());
+}
+
+} // namespace
