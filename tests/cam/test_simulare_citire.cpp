@@ -283,7 +283,7 @@ TEST(CitireProgram, ALineANumberOrToolOfWhichDoesNotReadRunsNothing) {
     const QStringList miscari = {"taiere 0,0,20>0,0,-1 T1 F100 in L2",
                                  "taiere 0,0,-1>7,0,-1 T1 F100 in L4"};
     const QString rest[] = {QStringLiteral("X1"), QStringLiteral("Y1"), QStringLiteral("Z-2")};
-    for (const char* litera : {"F", "X", "Y", "Z", "I", "J", "R", "S", "T"})
+    for (const char* litera : {"F", "X", "Y", "Z", "I", "J", "R", "S", "T", "G", "M"})
         for (const char* cuvant : {"nan", "NaN", "inf", "-inf", "1e400", "", " NaN", " -inf"})
             for (const bool intai : {true, false}) {
                 const QString l = QString::fromLatin1(litera), c = QString::fromLatin1(cuvant);
@@ -341,6 +341,40 @@ TEST(CitireProgram, ALineANumberOrToolOfWhichDoesNotReadRunsNothing) {
         {"M3 F100\nG1 Z-1 XINFINITY", {"grav 2: " + ILIZIBIL.arg("X")}, {}, 0},
         {"M3 F100\nG1 Z-1 X+5", {"grav 2: " + ILIZIBIL.arg("X")}, {}, 0},
         {"M3 F100\nG1 Z-1 Xnan Yinf I", {"grav 2: " + ILIZIBIL.arg("X, Y, I")}, {}, 0},
+        // a code (G, M) with no number, a sign, a second point or an exponent:
+        // the line is refused, the motion, spindle or tool change it holds too
+        {"T1 M6 M3 F100\nG1 Z-1\nG\nG X9\ng x9\nG+1 X9\nG-1 X9\nG2.5.1 X9 I5\nG1E3 X9\nG. X9\n"
+         "G1 X1\nG1 X9 G",
+         {"grav 3: " + ILIZIBIL.arg("G"), "grav 4: " + ILIZIBIL.arg("G"),
+          "grav 5: " + ILIZIBIL.arg("G"), "grav 6: " + ILIZIBIL.arg("G"),
+          "grav 7: " + ILIZIBIL.arg("G"), "grav 8: " + ILIZIBIL.arg("G"),
+          "grav 9: " + ILIZIBIL.arg("G"), "grav 10: " + ILIZIBIL.arg("G"),
+          "grav 12: " + ILIZIBIL.arg("G")},
+         {1},
+         2},
+        {"T1 M6 F100\nM\nM Y2\nM-3\nM+3\nM3.5.1\nM3E1\nMnan M3\nG1 Z-1 M\nG1 Z-1\nm 3\nG1 Z-2",
+         {"grav 2: " + ILIZIBIL.arg("M"), "grav 3: " + ILIZIBIL.arg("M"),
+          "grav 4: " + ILIZIBIL.arg("M"), "grav 5: " + ILIZIBIL.arg("M"),
+          "grav 6: " + ILIZIBIL.arg("M"), "grav 7: " + ILIZIBIL.arg("M"),
+          "grav 8: " + ILIZIBIL.arg("M"), "grav 9: " + ILIZIBIL.arg("M"),
+          "grav 10: " + NU_PORNIT.arg(1)},
+         {1},
+         2},
+        {"T1 M6 M3 F100\nT2 M6 M\nG1 Z-1", {"grav 2: " + ILIZIBIL.arg("M")}, {1}, 1},
+        // the other addresses in the same shapes
+        {"T1 M6 M3 F100\nT+2 M6\nt M6\nT2.5.1 M6\nS+1\nS\nR+1\nF+1\nG1 Z-1",
+         {"grav 2: " + ILIZIBIL.arg("T"), "grav 3: " + ILIZIBIL.arg("T"),
+          "grav 4: " + NU_SCULA.arg("2.5"), "grav 5: " + ILIZIBIL.arg("S"),
+          "grav 6: " + ILIZIBIL.arg("S"), "grav 7: " + ILIZIBIL.arg("R"), "grav 8: " + F_ILIZIBIL},
+         {1},
+         1},
+        // codes that read: blanks, a point after the number, a code with a
+        // fraction, several on a line, none between the words
+        {"T1 M6 F100\nM 03 S1000\nG 1 X1\nG01. X2\nG38.2 X3\nG17 G90 G1 X4 M8 M9\nM6.\ng1x5m8\n"
+         "G1 Z-1",
+         {},
+         {1},
+         6},
     };
     for (const Caz& c : cazuri) {
         SCOPED_TRACE(c.program);

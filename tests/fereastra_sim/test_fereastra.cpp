@@ -525,6 +525,34 @@ TEST_F(Fereastra, ALineAControllerRefusesIsACheckAndCutsNothing) {
     f->grab().save(dir + QStringLiteral("/sim_linii_refuzate.png"));
 }
 
+// A code written with no number, or with one that is none, refuses its line
+// as the other words do: the motion it would set is not run.
+TEST_F(Fereastra, ACodeWithoutANumberIsACheckAndCutsNothing) {
+    fa(pregatit(QStringLiteral("G21 G90\nT1 M06\nM03 S18000\nG0 X10 Y10 Z5\nG1 Z-3 F600\n"
+                               "G1 X50\nG Y40\nG1 X10 M\ng2.5.1 X10 Y40 I-20 J15\nG0 Z5\nM30\n")));
+    auto* t = qobject_cast<QLabel*>(f->c_prob->lay->itemAt(0)->widget());
+    EXPECT_EQ(t->text(), "Checks: 3 to fix");
+    QStringList randuri;
+    for (int i = 0; i < f->l_prob->count(); ++i)
+        randuri << f->l_prob->item(i)->text();
+    EXPECT_EQ(randuri.join(u'\n').toStdString(),
+              "Line 7: G on this line cannot be read: is its number mistyped?\n"
+              "Line 8: M on this line cannot be read: is its number mistyped?\n"
+              "Line 9: G on this line cannot be read: is its number mistyped?");
+    EXPECT_EQ(f->cutie, (simulare::Cutie{-3, -3, 66, 26}));
+    f->_du_la(f->prog->total);
+    const simulare::Material& m = *f->mat;
+    const auto z = [&m](double x, double y) {
+        return m.z(static_cast<int>((y - m.y0) / m.pas), static_cast<int>((x - m.x0) / m.pas));
+    };
+    EXPECT_EQ(z(30, 10), -3.0f);
+    EXPECT_EQ(z(50, 20), 0.0f);
+    f->resize(1200, 800);
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/desen");
+    QDir().mkpath(dir);
+    f->grab().save(dir + QStringLiteral("/sim_coduri_refuzate.png"));
+}
+
 TEST_F(Fereastra, AProgramPastTheClockIsSaidAndStillCut) {
     // A plunge of 8.9e17 mm, a feed of almost nothing, a move of 1e18 mm:
     // each takes longer than any clock holds.
