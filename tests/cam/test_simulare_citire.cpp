@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <cstring>
 #include <random>
 
 using namespace simulare;
@@ -517,6 +518,51 @@ TEST(CitireProgram, WholeReaderAgreesWithThePatternsOnRandomPrograms) {
         ASSERT_EQ(text(a.probleme), text(b.probleme));
         ASSERT_EQ(a.scule, b.scule);
         ASSERT_EQ(comentarii(a), comentarii(b));
+    }
+}
+
+// Lines of words every controller takes: codes with their numbers, each
+// address with a number of the dialect, comments; in either case, with blanks
+// or none. No word of them is ever judged unreadable.
+TEST(CitireProgram, WordsThatReadAreNeverRefused) {
+    static const char* const coduri[] = {
+        "G0",  "G00",   "G1",  "G01",  "G 1", "G2", "G03",  "G17",   "G21",     "G28",
+        "G38.2", "G53", "G90", "G91",  "G94", "G01.", "M3", "M03",   "M 4",     "M5",
+        "M05", "M8",   "M9",  "M30",  "M33", "M300", "M6.", "T2 M6", "T12 M06", "T 0 M6"};
+    static const char* const numere[] = {"0", "5", "12.5", ".5", "7.", "0.001", "250.125", "007"};
+    static const char* const comentarii[] = {"(ROUGH 6MM)", "(T1 begin)", "()", "(G X Mnan)"};
+    std::mt19937 g(130);
+    std::uniform_int_distribution<int> cate(1, 6), fel(0, 9), cod(0, std::size(coduri) - 1),
+        nr(0, std::size(numere) - 1), com(0, std::size(comentarii) - 1), zar(0, 9);
+    for (int k = 0; k < 1000; ++k) {
+        QString program;
+        for (int l = 0; l < 20; ++l) {
+            QStringList cuvinte;
+            for (int i = cate(g); i > 0; --i) {
+                const int f = fel(g);
+                if (f < 3) {
+                    cuvinte << QString::fromLatin1(coduri[cod(g)]);
+                } else if (f == 3) {
+                    cuvinte << QString::fromLatin1(comentarii[com(g)]);
+                } else {
+                    // a sign only where a negative number means something
+                    const char litera = "XYZIJRFSN"[zar(g) % 9];
+                    const bool semn = std::strchr("XYZIJR", litera) && zar(g) < 3;
+                    cuvinte << QLatin1Char(litera) + (semn ? QStringLiteral("-") : QString()) +
+                                   QString::fromLatin1(numere[nr(g)]);
+                }
+            }
+            QString linie = cuvinte.join(zar(g) == 0 ? QString() : QStringLiteral(" "));
+            if (zar(g) < 2) linie = linie.toLower();
+            program += linie + u'\n';
+        }
+        for (const Citire& c : {citeste(program), intern::citeste_tipare(program)})
+            for (const Problema& p : c.probleme)
+                ASSERT_FALSE(p.mesaj.contains(QStringLiteral("cannot be read")) ||
+                             p.mesaj.contains(QStringLiteral("not a tool number")) ||
+                             p.mesaj.contains(QStringLiteral("negative")))
+                    << text(p).toStdString() << "\n"
+                    << program.toStdString();
     }
 }
 
