@@ -5,8 +5,8 @@
 #include "cam/simulare_intern.h"
 
 #include <QRegularExpression>
-#include <gtest/gtest.h>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <random>
 
 using namespace simulare;
@@ -362,13 +362,17 @@ TEST(CitireProgram, ALineANumberOrToolOfWhichDoesNotReadRunsNothing) {
          {1},
          2},
         {"T1 M6 M3 F100\nT2 M6 M\nG1 Z-1", {"grav 2: " + ILIZIBIL.arg("M")}, {1}, 1},
-        // the other addresses in the same shapes
-        {"T1 M6 M3 F100\nT+2 M6\nt M6\nT2.5.1 M6\nS+1\nS\nR+1\nF+1\nG1 Z-1",
+        // the other addresses in the same shapes; a speed, a feed and a
+        // radius with a second point too (a coordinate reads up to it)
+        {"T1 M6 M3 F100\nT+2 M6\nt M6\nT2.5.1 M6\nS+1\nS\nR+1\nF+1\nG1 Z-1\nS2.5.1\n"
+         "G1 Z-2 F2.5.1\nG2 X1 R2.5.1\nG1 Z-3 X1.2.3",
          {"grav 2: " + ILIZIBIL.arg("T"), "grav 3: " + ILIZIBIL.arg("T"),
           "grav 4: " + NU_SCULA.arg("2.5"), "grav 5: " + ILIZIBIL.arg("S"),
-          "grav 6: " + ILIZIBIL.arg("S"), "grav 7: " + ILIZIBIL.arg("R"), "grav 8: " + F_ILIZIBIL},
+          "grav 6: " + ILIZIBIL.arg("S"), "grav 7: " + ILIZIBIL.arg("R"), "grav 8: " + F_ILIZIBIL,
+          "grav 10: " + ILIZIBIL.arg("S"), "grav 11: " + ILIZIBIL.arg("F"),
+          "grav 12: " + ILIZIBIL.arg("R")},
          {1},
-         1},
+         2},
         // codes that read: blanks, a point after the number, a code with a
         // fraction, several on a line, none between the words
         {"T1 M6 F100\nM 03 S1000\nG 1 X1\nG01. X2\nG38.2 X3\nG17 G90 G1 X4 M8 M9\nM6.\ng1x5m8\n"
@@ -526,9 +530,9 @@ TEST(CitireProgram, WholeReaderAgreesWithThePatternsOnRandomPrograms) {
 // or none. No word of them is ever judged unreadable.
 TEST(CitireProgram, WordsThatReadAreNeverRefused) {
     static const char* const coduri[] = {
-        "G0",  "G00",   "G1",  "G01",  "G 1", "G2", "G03",  "G17",   "G21",     "G28",
-        "G38.2", "G53", "G90", "G91",  "G94", "G01.", "M3", "M03",   "M 4",     "M5",
-        "M05", "M8",   "M9",  "M30",  "M33", "M300", "M6.", "T2 M6", "T12 M06", "T 0 M6"};
+        "G0",    "G00", "G1",  "G01", "G 1", "G2",   "G03", "G17",   "G21",     "G28",
+        "G38.2", "G53", "G90", "G91", "G94", "G01.", "M3",  "M03",   "M 4",     "M5",
+        "M05",   "M8",  "M9",  "M30", "M33", "M300", "M6.", "T2 M6", "T12 M06", "T 0 M6"};
     static const char* const numere[] = {"0", "5", "12.5", ".5", "7.", "0.001", "250.125", "007"};
     static const char* const comentarii[] = {"(ROUGH 6MM)", "(T1 begin)", "()", "(G X Mnan)"};
     std::mt19937 g(130);

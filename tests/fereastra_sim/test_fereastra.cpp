@@ -540,10 +540,9 @@ TEST_F(Fereastra, ACodeWithoutANumberIsACheckAndCutsNothing) {
                                "G1 X50\nG Y40\nG1 X10 M\ng2.5.1 X10 Y40 I-20 J15\nG0 Z5\nM30\n")));
     auto* t = qobject_cast<QLabel*>(f->c_prob->lay->itemAt(0)->widget());
     EXPECT_EQ(t->text(), "Checks: 3 to fix");
-    EXPECT_EQ(verificari(),
-              "Line 7: G on this line cannot be read: is its number mistyped?\n"
-              "Line 8: M on this line cannot be read: is its number mistyped?\n"
-              "Line 9: G on this line cannot be read: is its number mistyped?");
+    EXPECT_EQ(verificari(), "Line 7: G on this line cannot be read: is its number mistyped?\n"
+                            "Line 8: M on this line cannot be read: is its number mistyped?\n"
+                            "Line 9: G on this line cannot be read: is its number mistyped?");
     EXPECT_EQ(f->cutie, (simulare::Cutie{-3, -3, 66, 26}));
     EXPECT_EQ(z_la_sfarsit(30, 10), -3.0f);
     EXPECT_EQ(z_la_sfarsit(50, 20), 0.0f);
