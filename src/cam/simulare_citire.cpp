@@ -599,9 +599,10 @@ void cuvinte_ascii(std::string_view s, Cuvinte& c) {
                     c.g53 = sc.la(p) == '3';
                 }
             }
-            if (!cod(i, BIT_G)) break;
             const size_t q = sc.sari_alb(i + 1);
             const size_t e = sc.sari_cifre(q);
+            // Plain digits, as nearly every code is written, read as they are.
+            if ((e == q || sc.la(e) == '.' || sc.la(e) == 'E') && !cod(i, BIT_G)) break;
             if (e == q) break;
             const auto v = intreg_(s.substr(q, e - q));
             if (c.g_miscare < 0 && v && *v >= 0 && *v <= 3) c.g_miscare = *v;
@@ -635,7 +636,8 @@ void cuvinte_ascii(std::string_view s, Cuvinte& c) {
             if (m == '3' || m == '4') c.porneste = true;
             if (m == '5') c.opreste = true;
             if (sc.la(i + 1) == '3' && sc.la(i + 2) == '3') c.porneste = true;
-            cod(i, BIT_M);
+            if (const size_t e = sc.sari_cifre(q); e == q || sc.la(e) == '.' || sc.la(e) == 'E')
+                cod(i, BIT_M);
             break;
         }
         case 'T': {
