@@ -99,13 +99,30 @@ constexpr auto UNICODE = QRegularExpression::UseUnicodePropertiesOption;
 // letter that `_val` is asked for, then each letter whose number is judged
 // written without one. A letter inside a word of letters (the rest of an
 // unclosed comment) is no address to judge.
-enum Tipar { G, M30, SCHIMBARE, M3, M4, M5, PAUZA, EXPONENT, NUMAR_T, CUVANT, LITERE };
+enum Tipar {
+    G,
+    M30,
+    SCHIMBARE,
+    M3,
+    M4,
+    M5,
+    PAUZA,
+    EXPONENT,
+    PUNCT,
+    NUMAR_T,
+    CUVANT,
+    COD_RAU,
+    LITERE
+};
 constexpr const char* LITERE_VAL = "FXYZIJRS";
 // The letters judged when their number does not read, in the order of the
-// bits of `ilizibile`.
-constexpr const char* LITERE_JUDECATE = "FXYZIJRST";
-constexpr int BIT_T = 8;
+// bits of `ilizibile`. A code (G, M) takes no sign.
+constexpr const char* LITERE_JUDECATE = "FXYZIJRSTGM";
+constexpr int BIT_T = 8, BIT_G = 9, BIT_M = 10;
 constexpr int FARA_NUMAR = LITERE + 8;
+// The letters of LITERE_VAL (bits) whose number takes no second point: a
+// feed, a radius, a speed. A coordinate keeps its reading up to it.
+constexpr unsigned UN_PUNCT = 1u << 0 | 1u << 6 | 1u << 7;
 
 const QRegularExpression& tipar(int k) {
     static const std::vector<QRegularExpression> r = [] {
@@ -115,14 +132,17 @@ const QRegularExpression& tipar(int k) {
         for (const char* p :
              {"G\\s*(\\d+)", "M\\s*30(?!\\d)", "T\\s*(\\d+)\\s*M\\s*0?6(?!\\d)", "M\\s*0?3(?!\\d)",
               "M\\s*0?4(?!\\d)", "M\\s*0?5(?!\\d)", "P\\s*(-?\\d*\\.?\\d+(?:E[-+]?\\d+)?)",
-              "E[-+]?\\d", "T\\s*(-?\\d*\\.?\\d+)",
-              "(?<![A-Z])([FXYZIJRSTP])(?!\\s*-?\\d*\\.?\\d)\\s*[-+]?[A-Z]{2,}"})
+              "E[-+]?\\d", "\\.\\d", "T\\s*(-?\\d*\\.?\\d+)",
+              "(?<![A-Z])([FXYZIJRSTPGM])(?!\\s*-?\\d*\\.?\\d)\\s*[-+]?[A-Z]{2,}",
+              // COD_RAU: a code's number with a second point or an exponent
+              "([GM])\\s*(?>\\d*\\.?\\d+)(?:\\.\\d|E[-+]?\\d)"})
             v.emplace_back(QString::fromLatin1(p), UNICODE);
         for (const char* l = LITERE_VAL; *l != '\0'; ++l)
             v.emplace_back(QLatin1Char(*l) + QStringLiteral("\\s*(-?\\d*\\.?\\d+)"), UNICODE);
-        for (const char* l = LITERE_JUDECATE; *l != '\0'; ++l)
-            v.emplace_back(QStringLiteral("(?<![A-Z])") + QLatin1Char(*l) +
-                               QStringLiteral("(?!\\s*-?\\d*\\.?\\d)"),
+        for (int b = 0; LITERE_JUDECATE[b] != '\0'; ++b)
+            v.emplace_back(QStringLiteral("(?<![A-Z])") + QLatin1Char(LITERE_JUDECATE[b]) +
+                               (b < BIT_G ? QStringLiteral("(?!\\s*-?\\d*\\.?\\d)")
+                                          : QStringLiteral("(?!\\s*\\d*\\.?\\d)")),
                            UNICODE);
         return v;
     }();
@@ -521,6 +541,7 @@ void cuvinte_ascii(std::string_view s, Cuvinte& c) {
         const size_t semn = sc.la(e + 1) == '+' || sc.la(e + 1) == '-' ? e + 2 : e + 1;
         return sc.la(e) == 'E' && cifra(sc.la(semn));
     };
+    const auto punct = [&](size_t e) { return sc.la(e) == '.' && cifra(sc.la(e + 1)); };
     const auto incepe_cuvant = [&](size_t i) { return i == 0 || s[i - 1] < 'A' || s[i - 1] > 'Z'; };
     // The letter at i has no number: the word in its place (two letters or
     // more, a sign before them) goes with it. The last place taken.
@@ -545,7 +566,23 @@ void cuvinte_ascii(std::string_view s, Cuvinte& c) {
         if (decise & bit) return;
         decise |= bit;
         *valori[k] = real_(s.substr(q, e - q));
-        if (exponent(e) || !*valori[k]) c.ilizibile |= static_cast<uint16_t>(bit);
+        if (exponent(e) || !*valori[k] || ((UN_PUNCT & bit) != 0 && punct(e)))
+            c.ilizibile |= static_cast<uint16_t>(bit);
+    };
+    // A code (G, M) is written with an unsigned number that has one point at
+    // most and no exponent. Whether the code at i reads.
+    const auto cod = [&](size_t& i, int k) {
+        const size_t q = sc.sari_alb(i + 1);
+        const size_t e = sc.la(q) == '-' ? std::string_view::npos : sc.numar(q);
+        if (e == std::string_view::npos) {
+            if (incepe_cuvant(i)) {
+                c.ilizibile |= static_cast<uint16_t>(1u << k);
+                i = fara_numar(i);
+            }
+            return false;
+        }
+        if (exponent(e) || punct(e)) c.ilizibile |= static_cast<uint16_t>(1u << k);
+        return true;
     };
     for (size_t i = 0; i < n; ++i) {
         switch (s[i]) {
@@ -564,6 +601,8 @@ void cuvinte_ascii(std::string_view s, Cuvinte& c) {
             }
             const size_t q = sc.sari_alb(i + 1);
             const size_t e = sc.sari_cifre(q);
+            // Plain digits, as nearly every code is written, read as they are.
+            if ((e == q || sc.la(e) == '.' || sc.la(e) == 'E') && !cod(i, BIT_G)) break;
             if (e == q) break;
             const auto v = intreg_(s.substr(q, e - q));
             if (c.g_miscare < 0 && v && *v >= 0 && *v <= 3) c.g_miscare = *v;
@@ -597,6 +636,8 @@ void cuvinte_ascii(std::string_view s, Cuvinte& c) {
             if (m == '3' || m == '4') c.porneste = true;
             if (m == '5') c.opreste = true;
             if (sc.la(i + 1) == '3' && sc.la(i + 2) == '3') c.porneste = true;
+            if (const size_t e = sc.sari_cifre(q); e == q || sc.la(e) == '.' || sc.la(e) == 'E')
+                cod(i, BIT_M);
             break;
         }
         case 'T': {
@@ -668,6 +709,9 @@ Cuvinte cuvinte_tipare(const QString& linie) {
         else if (j == 2 && c.t_rau.isEmpty())
             c.t_rau = QString::fromStdString(t);
     }
+    for (auto it = tipar(COD_RAU).globalMatch(l); it.hasNext();)
+        c.ilizibile |=
+            static_cast<uint16_t>(1u << (it.next().capturedView(1) == u"G" ? BIT_G : BIT_M));
     for (auto it = tipar(G).globalMatch(l); it.hasNext();) {
         const auto m = it.next();
         const auto v = intreg_(ascii_(m.capturedView(1)));
@@ -688,10 +732,13 @@ Cuvinte cuvinte_tipare(const QString& linie) {
         const auto m = tipar(LITERE + k).match(l);
         if (!m.hasMatch()) continue;
         *valori[k] = real_(ascii_(m.capturedView(1)));
-        if (!*valori[k] || tipar(EXPONENT)
-                               .match(l, m.capturedEnd(1), QRegularExpression::NormalMatch,
-                                      QRegularExpression::AnchorAtOffsetMatchOption)
-                               .hasMatch())
+        const auto dupa = [&](int t) {
+            return tipar(t)
+                .match(l, m.capturedEnd(1), QRegularExpression::NormalMatch,
+                       QRegularExpression::AnchorAtOffsetMatchOption)
+                .hasMatch();
+        };
+        if (!*valori[k] || dupa(EXPONENT) || ((UN_PUNCT >> k & 1u) != 0 && dupa(PUNCT)))
             c.ilizibile |= static_cast<uint16_t>(1u << k);
     }
     if (const auto m = tipar(PAUZA).match(l); m.hasMatch()) c.p = larg_(ascii_(m.capturedView(1)));

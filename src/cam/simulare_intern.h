@@ -34,10 +34,11 @@ struct Cuvinte {
     std::optional<double> p;
     // An F or a P is written but none with a number that reads.
     bool f_rau = false, p_rau = false;
-    // The letters of F, X, Y, Z, I, J, R, S and T (one bit each, in that
-    // order) whose number no machine reads: one past any machine (then
+    // The letters of F, X, Y, Z, I, J, R, S, T, G and M (one bit each, in
+    // that order) whose number no machine reads: one past any machine (then
     // absent), one followed by an exponent (read without it), or none at all
-    // (a word such as nan or inf after it is taken with it).
+    // (a word such as nan or inf after it is taken with it); of a code (G,
+    // M) also a sign or a second point.
     uint16_t ilizibile = 0;
     // The first T number that reads but is no tool's (below 0, with a
     // fraction, past what a controller holds), as written.

@@ -5,6 +5,7 @@
 #include "cam/simulare_intern.h"
 
 #include <QRegularExpression>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -283,7 +284,7 @@ TEST(CitireProgram, ALineANumberOrToolOfWhichDoesNotReadRunsNothing) {
     const QStringList miscari = {"taiere 0,0,20>0,0,-1 T1 F100 in L2",
                                  "taiere 0,0,-1>7,0,-1 T1 F100 in L4"};
     const QString rest[] = {QStringLiteral("X1"), QStringLiteral("Y1"), QStringLiteral("Z-2")};
-    for (const char* litera : {"F", "X", "Y", "Z", "I", "J", "R", "S", "T"})
+    for (const char* litera : {"F", "X", "Y", "Z", "I", "J", "R", "S", "T", "G", "M"})
         for (const char* cuvant : {"nan", "NaN", "inf", "-inf", "1e400", "", " NaN", " -inf"})
             for (const bool intai : {true, false}) {
                 const QString l = QString::fromLatin1(litera), c = QString::fromLatin1(cuvant);
@@ -341,6 +342,44 @@ TEST(CitireProgram, ALineANumberOrToolOfWhichDoesNotReadRunsNothing) {
         {"M3 F100\nG1 Z-1 XINFINITY", {"grav 2: " + ILIZIBIL.arg("X")}, {}, 0},
         {"M3 F100\nG1 Z-1 X+5", {"grav 2: " + ILIZIBIL.arg("X")}, {}, 0},
         {"M3 F100\nG1 Z-1 Xnan Yinf I", {"grav 2: " + ILIZIBIL.arg("X, Y, I")}, {}, 0},
+        // a code (G, M) with no number, a sign, a second point or an exponent:
+        // the line is refused, the motion, spindle or tool change it holds too
+        {"T1 M6 M3 F100\nG1 Z-1\nG\nG X9\ng x9\nG+1 X9\nG-1 X9\nG2.5.1 X9 I5\nG1E3 X9\nG. X9\n"
+         "G1 X1\nG1 X9 G",
+         {"grav 3: " + ILIZIBIL.arg("G"), "grav 4: " + ILIZIBIL.arg("G"),
+          "grav 5: " + ILIZIBIL.arg("G"), "grav 6: " + ILIZIBIL.arg("G"),
+          "grav 7: " + ILIZIBIL.arg("G"), "grav 8: " + ILIZIBIL.arg("G"),
+          "grav 9: " + ILIZIBIL.arg("G"), "grav 10: " + ILIZIBIL.arg("G"),
+          "grav 12: " + ILIZIBIL.arg("G")},
+         {1},
+         2},
+        {"T1 M6 F100\nM\nM Y2\nM-3\nM+3\nM3.5.1\nM3E1\nMnan M3\nG1 Z-1 M\nG1 Z-1\nm 3\nG1 Z-2",
+         {"grav 2: " + ILIZIBIL.arg("M"), "grav 3: " + ILIZIBIL.arg("M"),
+          "grav 4: " + ILIZIBIL.arg("M"), "grav 5: " + ILIZIBIL.arg("M"),
+          "grav 6: " + ILIZIBIL.arg("M"), "grav 7: " + ILIZIBIL.arg("M"),
+          "grav 8: " + ILIZIBIL.arg("M"), "grav 9: " + ILIZIBIL.arg("M"),
+          "grav 10: " + NU_PORNIT.arg(1)},
+         {1},
+         2},
+        {"T1 M6 M3 F100\nT2 M6 M\nG1 Z-1", {"grav 2: " + ILIZIBIL.arg("M")}, {1}, 1},
+        // the other addresses in the same shapes; a speed, a feed and a
+        // radius with a second point too (a coordinate reads up to it)
+        {"T1 M6 M3 F100\nT+2 M6\nt M6\nT2.5.1 M6\nS+1\nS\nR+1\nF+1\nG1 Z-1\nS2.5.1\n"
+         "G1 Z-2 F2.5.1\nG2 X1 R2.5.1\nG1 Z-3 X1.2.3",
+         {"grav 2: " + ILIZIBIL.arg("T"), "grav 3: " + ILIZIBIL.arg("T"),
+          "grav 4: " + NU_SCULA.arg("2.5"), "grav 5: " + ILIZIBIL.arg("S"),
+          "grav 6: " + ILIZIBIL.arg("S"), "grav 7: " + ILIZIBIL.arg("R"), "grav 8: " + F_ILIZIBIL,
+          "grav 10: " + ILIZIBIL.arg("S"), "grav 11: " + ILIZIBIL.arg("F"),
+          "grav 12: " + ILIZIBIL.arg("R")},
+         {1},
+         2},
+        // codes that read: blanks, a point after the number, a code with a
+        // fraction, several on a line, none between the words
+        {"T1 M6 F100\nM 03 S1000\nG 1 X1\nG01. X2\nG38.2 X3\nG17 G90 G1 X4 M8 M9\nM6.\ng1x5m8\n"
+         "G1 Z-1",
+         {},
+         {1},
+         6},
     };
     for (const Caz& c : cazuri) {
         SCOPED_TRACE(c.program);
@@ -483,6 +522,51 @@ TEST(CitireProgram, WholeReaderAgreesWithThePatternsOnRandomPrograms) {
         ASSERT_EQ(text(a.probleme), text(b.probleme));
         ASSERT_EQ(a.scule, b.scule);
         ASSERT_EQ(comentarii(a), comentarii(b));
+    }
+}
+
+// Lines of words every controller takes: codes with their numbers, each
+// address with a number of the dialect, comments; in either case, with blanks
+// or none. No word of them is ever judged unreadable.
+TEST(CitireProgram, WordsThatReadAreNeverRefused) {
+    static const char* const coduri[] = {
+        "G0",    "G00", "G1",  "G01", "G 1", "G2",   "G03", "G17",   "G21",     "G28",
+        "G38.2", "G53", "G90", "G91", "G94", "G01.", "M3",  "M03",   "M 4",     "M5",
+        "M05",   "M8",  "M9",  "M30", "M33", "M300", "M6.", "T2 M6", "T12 M06", "T 0 M6"};
+    static const char* const numere[] = {"0", "5", "12.5", ".5", "7.", "0.001", "250.125", "007"};
+    static const char* const comentarii[] = {"(ROUGH 6MM)", "(T1 begin)", "()", "(G X Mnan)"};
+    std::mt19937 g(130);
+    std::uniform_int_distribution<int> cate(1, 6), fel(0, 9), cod(0, std::size(coduri) - 1),
+        nr(0, std::size(numere) - 1), com(0, std::size(comentarii) - 1), zar(0, 9);
+    for (int k = 0; k < 1000; ++k) {
+        QString program;
+        for (int l = 0; l < 20; ++l) {
+            QStringList cuvinte;
+            for (int i = cate(g); i > 0; --i) {
+                const int f = fel(g);
+                if (f < 3) {
+                    cuvinte << QString::fromLatin1(coduri[cod(g)]);
+                } else if (f == 3) {
+                    cuvinte << QString::fromLatin1(comentarii[com(g)]);
+                } else {
+                    // a sign only where a negative number means something
+                    const char litera = "XYZIJRFSN"[zar(g) % 9];
+                    const bool semn = std::strchr("XYZIJR", litera) && zar(g) < 3;
+                    cuvinte << QLatin1Char(litera) + (semn ? QStringLiteral("-") : QString()) +
+                                   QString::fromLatin1(numere[nr(g)]);
+                }
+            }
+            QString linie = cuvinte.join(zar(g) == 0 ? QString() : QStringLiteral(" "));
+            if (zar(g) < 2) linie = linie.toLower();
+            program += linie + u'\n';
+        }
+        for (const Citire& c : {citeste(program), intern::citeste_tipare(program)})
+            for (const Problema& p : c.probleme)
+                ASSERT_FALSE(p.mesaj.contains(QStringLiteral("cannot be read")) ||
+                             p.mesaj.contains(QStringLiteral("not a tool number")) ||
+                             p.mesaj.contains(QStringLiteral("negative")))
+                    << text(p).toStdString() << "\n"
+                    << program.toStdString();
     }
 }
 

@@ -46,6 +46,25 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(f));
         return *f;
     }
+    // The rows of the Checks card, one a line.
+    std::string verificari() const {
+        QStringList r;
+        for (int i = 0; i < f->l_prob->count(); ++i)
+            r << f->l_prob->item(i)->text();
+        return r.join(u'\n').toStdString();
+    }
+    // The stock's height at (x, y), once played to its end.
+    float z_la_sfarsit(double x, double y) {
+        f->_du_la(f->prog->total);
+        const simulare::Material& m = *f->mat;
+        return m.z(static_cast<int>((y - m.y0) / m.pas), static_cast<int>((x - m.x0) / m.pas));
+    }
+    void salveaza(const QString& nume) {
+        f->resize(1200, 800);
+        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/desen");
+        QDir().mkpath(dir);
+        f->grab().save(dir + u'/' + nume);
+    }
     QAction* actiune(const QString& sfat_incepe) {
         for (QAction* a : f->bara->actions())
             if (a->toolTip().startsWith(sfat_incepe)) return a;
@@ -501,10 +520,7 @@ TEST_F(Fereastra, ALineAControllerRefusesIsACheckAndCutsNothing) {
                                "G01 Xnan Y60\nG01 X NaN Y70\nT-1 M6\nG1 X50\nM30\n")));
     auto* t = qobject_cast<QLabel*>(f->c_prob->lay->itemAt(0)->widget());
     EXPECT_EQ(t->text(), "Checks: 3 to fix");
-    QStringList randuri;
-    for (int i = 0; i < f->l_prob->count(); ++i)
-        randuri << f->l_prob->item(i)->text();
-    EXPECT_EQ(randuri.join(u'\n').toStdString(),
+    EXPECT_EQ(verificari(),
               "Line 6: X on this line cannot be read: is its number mistyped?\n"
               "Line 7: X on this line cannot be read: is its number mistyped?\n"
               "Line 8: T-1 is not a tool number: a tool is numbered by a whole number from 0 to "
@@ -512,17 +528,25 @@ TEST_F(Fereastra, ALineAControllerRefusesIsACheckAndCutsNothing) {
     ASSERT_EQ(f->l_scule->count(), 1);
     EXPECT_EQ(f->l_scule->item(0)->text(), "T1 Flat end mill 6 mm");
     EXPECT_EQ(f->cutie, (simulare::Cutie{-3, -3, 66, 26}));
-    f->_du_la(f->prog->total);
-    const simulare::Material& m = *f->mat;
-    const auto z = [&m](double x, double y) {
-        return m.z(static_cast<int>((y - m.y0) / m.pas), static_cast<int>((x - m.x0) / m.pas));
-    };
-    EXPECT_EQ(z(30, 10), -3.0f);
-    EXPECT_EQ(z(10, 20), 0.0f);
-    f->resize(1200, 800);
-    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/desen");
-    QDir().mkpath(dir);
-    f->grab().save(dir + QStringLiteral("/sim_linii_refuzate.png"));
+    EXPECT_EQ(z_la_sfarsit(30, 10), -3.0f);
+    EXPECT_EQ(z_la_sfarsit(10, 20), 0.0f);
+    salveaza(QStringLiteral("sim_linii_refuzate.png"));
+}
+
+// A code written with no number, or with one that is none, refuses its line
+// as the other words do: the motion it would set is not run.
+TEST_F(Fereastra, ACodeWithoutANumberIsACheckAndCutsNothing) {
+    fa(pregatit(QStringLiteral("G21 G90\nT1 M06\nM03 S18000\nG0 X10 Y10 Z5\nG1 Z-3 F600\n"
+                               "G1 X50\nG Y40\nG1 X10 M\ng2.5.1 X10 Y40 I-20 J15\nG0 Z5\nM30\n")));
+    auto* t = qobject_cast<QLabel*>(f->c_prob->lay->itemAt(0)->widget());
+    EXPECT_EQ(t->text(), "Checks: 3 to fix");
+    EXPECT_EQ(verificari(), "Line 7: G on this line cannot be read: is its number mistyped?\n"
+                            "Line 8: M on this line cannot be read: is its number mistyped?\n"
+                            "Line 9: G on this line cannot be read: is its number mistyped?");
+    EXPECT_EQ(f->cutie, (simulare::Cutie{-3, -3, 66, 26}));
+    EXPECT_EQ(z_la_sfarsit(30, 10), -3.0f);
+    EXPECT_EQ(z_la_sfarsit(50, 20), 0.0f);
+    salveaza(QStringLiteral("sim_coduri_refuzate.png"));
 }
 
 TEST_F(Fereastra, AProgramPastTheClockIsSaidAndStillCut) {
