@@ -6,7 +6,7 @@
 // - putting the shapes of a traced pattern in (3000 px square: about 21,400
 //   shapes; 3700 px: about 27,100), the window's step after the trace and
 //   the worker's naming and pass, against a full calculation pass over the
-//   same shapes ("pas_ms").
+//   same shapes ("pas_ms"); and then a zoom step's new picture ("zoom_ms").
 //
 // Target: each under 0.5 s of wait ("asteptare_ms"), the window answering.
 
@@ -85,7 +85,7 @@ void BM_PuneTrasate(benchmark::State& state) {
         static_cast<int>(state.range(0)), static_cast<int>(state.range(0)), 12));
     const QList<model::FormaPtr> trasate =
         editor::Editor::traseaza(im, 2, 0.4, 20, QStringLiteral("CONTUR"), true, {}).value();
-    double cel = 1e300, pas = 1e300;
+    double cel = 1e300, pas = 1e300, zoom = 1e300;
     for (auto _ : state) {
         auto f = fereastra_afisata();
         // Shown, as the picture is before the user traces it.
@@ -102,6 +102,11 @@ void BM_PuneTrasate(benchmark::State& state) {
             *f, [&] { f->ed->pune_trasate(0, std::move(*gata)); }, {}, DUPA_MS);
         cel = std::min(cel, t);
         state.SetIterationTime(t);
+        // A zoom step over them once the zoom has settled: a new picture.
+        zoom = std::min(zoom, asteptare(*f, [&] {
+                            f->plansa->z *= 1.25;
+                            f->plansa->_exact_acum = true;
+                        }));
         QElapsedTimer c;
         c.start();
         const calcul::Calcul plin(*f->ed->doc, nullptr);
@@ -111,6 +116,7 @@ void BM_PuneTrasate(benchmark::State& state) {
     state.counters["forme"] = static_cast<double>(trasate.size());
     state.counters["asteptare_ms"] = cel * 1e3;
     state.counters["pas_ms"] = pas * 1e3;
+    state.counters["zoom_ms"] = zoom * 1e3;
 }
 BENCHMARK(BM_PuneTrasate)
     ->ArgName("latura_px")
