@@ -123,8 +123,11 @@ public:
         if ((e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) &&
             static_cast<const QKeyEvent*>(e)->key() == Qt::Key_Escape)
             d_.reject();
+        if (e->type() != QEvent::MouseMove) ++tinute;
         return true;
     }
+    // The user's presses, keys and turns kept from the window so far.
+    int tinute = 0;
 
 private:
     DialogLucru& d_;
@@ -201,9 +204,14 @@ auto pe_fir(QWidget* parinte, const QString& titlu, const QString& text, F lucru
             // took long may have kept more waiting.
             QElapsedTimer runda;
             for (int i = 0; i < 20; ++i) {
+                const int tinute = filtru.tinute;
                 runda.start();
                 QCoreApplication::processEvents();
                 if (runda.elapsed() < 20) break;
+                // Past the second round, only while the user's input still
+                // came: work the step set going on its own (a picture painted
+                // a slice at a time) goes on with the window given back.
+                if (i >= 1 && filtru.tinute == tinute) break;
             }
         } catch (...) {
             eroare = std::current_exception();

@@ -1,0 +1,85 @@
+// After the work's step the line stayed as long as the window had long
+// rounds of events, up to twenty: a picture painted a slice at a time kept
+// the window's input away for the whole of its painting. The line goes once
+// the user's input has stopped coming; input made under it is still dropped.
+
+#include "comenzi/lucru.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+// Counts the presses that reach it.
+class Fereastra : public QMainWindow {
+public:
+    int apasari = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        ++apasari;
+        QMainWindow::mousePressEvent(e);
+    }
+};
+
+// Work the step set going that goes on by itself: `pasi` rounds of 30 ms,
+// each posting a press to `w` when `apasa`.
+struct Lant {
+    Fereastra& w;
+    int pasi;
+    bool apasa;
+    int facuti = 0;
+    void urmatorul() {
+        if (facuti == pasi) return;
+        ++facuti;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        if (apasa) {
+            const QPointF p(10, 10);
+            QCoreApplication::postEvent(&w, new QMouseEvent(QEvent::MouseButtonPress, p, p,
+                                                            Qt::LeftButton, Qt::LeftButton,
+                                                            Qt::NoModifier));
+        }
+        QTimer::singleShot(0, &w, [this] { urmatorul(); });
+    }
+};
+
+TEST(LucruPeFir, TheLineGoesOnceTheUsersInputStops) {
+    for (const bool apasa : {false, true}) {
+        SCOPED_TRACE(apasa ? "the user presses meanwhile" : "no input");
+        Fereastra w;
+        w.resize(400, 300);
+        w.show();
+        Lant lant{w, 40, apasa};
+        int sub_linie = -1;
+        int apasari_sub_linie = -1;
+        const auto r = comenzi::pe_fir(
+            &w, QStringLiteral("Work"), QStringLiteral("Working..."),
+            [](const comenzi::Progres&) { return 1; },
+            [&](int&, const comenzi::Spune&) {
+                QTimer::singleShot(0, &w, [&] { lant.urmatorul(); });
+            });
+        sub_linie = lant.facuti;
+        apasari_sub_linie = w.apasari;
+        ASSERT_TRUE(r);
+        EXPECT_EQ(apasari_sub_linie, 0) << "a press made under the line reached the window";
+        if (apasa) {
+            // Kept under the line while the input came, as before.
+            EXPECT_GE(sub_linie, 15);
+        } else {
+            // Two rounds at most, then the window is given back.
+            EXPECT_LE(sub_linie, 3);
+        }
+        // The work goes on to its end after.
+        for (int i = 0; i < 1000 && lant.facuti < lant.pasi; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(lant.facuti, lant.pasi);
+    }
+}
+
+} // namespace
