@@ -4,6 +4,7 @@
 #include "app/app.h"
 
 #include "baza/eroare.h"
+#include "comenzi/lucru.h"
 #include "editor/editor.h"
 #include "limbi/limbi.h"
 #include "model/poze.h"
@@ -15,6 +16,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QStatusBar>
 #include <QUrl>
 
 namespace app {
@@ -118,7 +120,23 @@ void Fereastra::importa() {
         return;
     }
     try {
-        ed->importa(cale);
+        // Read on a worker from a stand-in of the drawing, under the line
+        // with Cancel; the window then takes the shapes in as one step.
+        using Citit = std::optional<editor::Editor::Importat>;
+        const std::optional<Citit> r = comenzi::pe_fir(
+            this, titlu,
+            limbi::tr("Importing {f}...", {{QStringLiteral("f"), QFileInfo(cale).fileName()}}),
+            [cale, i = ed->pentru_import()](const comenzi::Progres& progres) mutable {
+                return editor::Editor::citeste_import(cale, std::move(i), progres);
+            },
+            [this](Citit& i, const comenzi::Spune&) {
+                if (i) ed->importa_citit(std::move(*i));
+            });
+        if (!r || !*r) {
+            statusBar()->showMessage(limbi::tr("Import stopped: the drawing is as it was."),
+                                     12000);
+            return;
+        }
     } catch (const std::exception& e) {
         dialoguri.critic(
             this, titlu,
