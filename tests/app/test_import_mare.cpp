@@ -215,8 +215,8 @@ QByteArray pdf_text(qsizetype n) {
 }
 
 // Past the limit, every kind of file is refused in the drawing file's own
-// words, naming the shape, and leaves drawing and history as they were; at
-// the limit the text comes in whole.
+// words, naming the shape, and leaves drawing and history as they were,
+// imported or opened; at the limit the text comes in whole.
 TEST_F(ImportMare, ATextPastTheLimitIsRefusedByNameInEveryKindOfFile) {
     struct Caz {
         const char* fisier;
@@ -242,6 +242,16 @@ TEST_F(ImportMare, ATextPastTheLimitIsRefusedByNameInEveryKindOfFile) {
                                        "100,000.");
         ca_inainte();
         EXPECT_FALSE(ed().modificat);
+        // Opened, the same file is refused in the same words.
+        critice.clear();
+        de_deschis = cale;
+        act("deschide")->trigger();
+        ASSERT_EQ(critice.size(), 1u);
+        EXPECT_EQ(critice[0].text, "Cannot open " + cale + ":\nThe text of the shape \"" +
+                                       (c.nume == "T2" ? "T1" : c.nume) +
+                                       "\" holds 100,001 characters; a text holds at most "
+                                       "100,000.");
+        ca_inainte();
 
         critice.clear();
         importa(scrie(QStringLiteral("bun_") + c.fisier, c.fa(MAX)), false);
