@@ -501,7 +501,8 @@ std::optional<Editor::Importat>
 Editor::citeste_import(const QString& cale_fisier, Importat i,
                        const std::function<bool(double)>& progres) {
     const auto mai_departe = [&progres](double f) { return !progres || progres(f); };
-    if (!mai_departe(0.0)) return std::nullopt;
+    // The readers tell no share: the line shows that work goes on.
+    if (!mai_departe(-1.0)) return std::nullopt;
     const QString s = sufix(cale_fisier);
     const Cititori& c = cititori();
     std::optional<model::DateDocument> desen;

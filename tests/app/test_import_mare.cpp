@@ -5,17 +5,13 @@
 // whatever the file's kind.
 
 #include "ajutor.h"
+#include "linie_lucru.h"
 
-#include "comenzi/lucru.h"
 #include "schimb/dxf_io.h"
 #include "schimb/export_vector.h"
 #include "schimb/import_vector.h"
 #include "schimb/pdf_atasate.h"
 
-#include <QDialogButtonBox>
-#include <QFile>
-#include <QPushButton>
-#include <QTimer>
 
 using namespace ajutor;
 
@@ -46,37 +42,17 @@ protected:
     }
 
     QString scrie(const QString& nume, const QByteArray& date) {
-        const QString cale = acasa.filePath(nume);
-        QFile fisier(cale);
-        EXPECT_TRUE(fisier.open(QIODevice::WriteOnly));
-        fisier.write(date);
-        return cale;
+        return scrie_fisier(acasa.filePath(nume), date);
     }
 
     // File > Import answered `cale`, while a clock of the window's own
-    // thread counts its ticks and looks for the line; with `anuleaza` it
-    // clicks the line's Cancel once it sees it.
+    // thread watches the line; with `anuleaza` it clicks the line's Cancel
+    // once it sees it.
     void importa(const QString& cale, bool anuleaza) {
         de_deschis = cale;
-        batai = batai_cu_linia = 0;
-        QTimer ceas;
-        ceas.setInterval(2);
-        QObject::connect(&ceas, &QTimer::timeout, [&] {
-            ++batai;
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* d = dynamic_cast<comenzi::DialogLucru*>(w);
-                if (!d || !d->isVisible()) continue;
-                ++batai_cu_linia;
-                titlu_linie = d->windowTitle();
-                text_linie = d->eticheta->text();
-                if (anuleaza && !d->oprit)
-                    QTest::mouseClick(
-                        d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel),
-                        Qt::LeftButton);
-            }
-        });
-        ceas.start();
+        const PrivitorLinie l(anuleaza);
         act("importa")->trigger();
+        linie = l.v;
     }
 
     // The drawing before the import, and its history, untouched.
@@ -88,8 +64,7 @@ protected:
     }
 
     qsizetype pasi = 0;
-    int batai = 0, batai_cu_linia = 0;
-    QString titlu_linie, text_linie;
+    PrivitorLinie::Vazut linie;
 };
 
 // `n` lines whose ends meet nowhere, over four layers that the file gives
@@ -109,7 +84,8 @@ QByteArray dxf_mare(int n) {
     return b + "0\nENDSEC\n0\nEOF\n";
 }
 
-// Read on a worker while the window's clock went on; then taken in as one
+// Read on a worker while the window's clock went on, the bar showing work
+// going on though the reader tells no share; then taken in as one
 // step, the same shapes, names, layers and colours as a reading on the
 // window's thread gives, and the status line's count.
 TEST_F(ImportMare, TheWindowAnswersWhileALargeDxfIsReadAndTakesItInAsOneStep) {
@@ -117,10 +93,11 @@ TEST_F(ImportMare, TheWindowAnswersWhileALargeDxfIsReadAndTakesItInAsOneStep) {
     const QString cale = scrie("mare.dxf", dxf_mare(N));
     importa(cale, false);
     EXPECT_TRUE(critice.empty());
-    EXPECT_GT(batai_cu_linia, 0) << "no progress line while the file was read";
-    EXPECT_GT(batai, 5) << "the window stood still while the file was read";
-    EXPECT_EQ(titlu_linie, "Import");
-    EXPECT_EQ(text_linie, "Importing mare.dxf...");
+    EXPECT_GT(linie.cu_linia, 0) << "no progress line while the file was read";
+    EXPECT_GT(linie.batai, 5) << "the window stood still while the file was read";
+    EXPECT_EQ(linie.titlu, "Import");
+    EXPECT_EQ(linie.text, "Importing mare.dxf...");
+    EXPECT_GT(linie.ocupat, 0) << "the bar stood at 0 while the file was read";
     EXPECT_EQ(ed()._undo.size(), pasi + 1);
     EXPECT_TRUE(ed().modificat);
     EXPECT_EQ(ed().selectie.size(), N + 1);
@@ -158,7 +135,7 @@ TEST_F(ImportMare, CancelWhileReadingLeavesTheDrawingAndItsHistoryAsTheyWere) {
     const qsizetype inapoi = ed()._redo.size();
     ASSERT_EQ(inapoi, 1);
     importa(cale, true);
-    EXPECT_GT(batai_cu_linia, 0);
+    EXPECT_GT(linie.cu_linia, 0);
     EXPECT_TRUE(critice.empty());
     EXPECT_EQ(stare(), "Import stopped: the drawing is as it was.");
     ca_inainte();

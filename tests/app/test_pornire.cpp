@@ -8,7 +8,7 @@
 #include "calcul/calcul.h"
 #include "comun/asteapta.h"
 #include "comun/eroare_standard.h"
-#include "comenzi/lucru.h"
+#include "linie_lucru.h"
 #include "start/ecran_start.h"
 
 #include <QDir>
@@ -198,18 +198,11 @@ TEST_F(TestPornire, UnDesenMareDinLiniaDeComandaSeDeschideSubLiniaDeProgres) {
     auto p = porneste({"quilvane", cale});
     EXPECT_FALSE(p->citit);
     EXPECT_EQ(p->fereastra->ed->doc->forme.size(), 0);
-    int batai_cu_linia = 0;
-    QTimer ceas_ferestrei;
-    ceas_ferestrei.setInterval(2);
-    QObject::connect(&ceas_ferestrei, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = dynamic_cast<comenzi::DialogLucru*>(w); d && d->isVisible())
-                ++batai_cu_linia;
-    });
-    ceas_ferestrei.start();
+    const PrivitorLinie linie;
     ASTEAPTA_MS(p->aratat, 30000);
     ASTEAPTA_MS(p->fereastra->ed->cale.has_value(), 30000);
-    EXPECT_GT(batai_cu_linia, 0) << "no progress line while the drawing was read";
+    EXPECT_GT(linie.v.cu_linia, 0) << "no progress line while the drawing was read";
+    EXPECT_EQ(linie.v.titlu, "Open");
     EXPECT_EQ(p->fereastra->ed->doc->forme.size(), 90'000);
     EXPECT_EQ(p->fereastra->windowTitle(), "Quilvane - mare.quilv");
     EXPECT_TRUE(critice.empty());
