@@ -159,8 +159,7 @@ void Fereastra::importa() {
                 if (i) ed->importa_citit(std::move(*i));
             });
         if (!r || !*r) {
-            statusBar()->showMessage(limbi::tr("Import stopped: the drawing is as it was."),
-                                     12000);
+            statusBar()->showMessage(limbi::tr("Import stopped: the drawing is as it was."), 12000);
             return;
         }
     } catch (const std::exception& e) {

@@ -497,9 +497,8 @@ Editor::Importat Editor::pentru_import() const {
     return i;
 }
 
-std::optional<Editor::Importat>
-Editor::citeste_import(const QString& cale_fisier, Importat i,
-                       const std::function<bool(double)>& progres) {
+std::optional<Editor::Importat> Editor::citeste_import(const QString& cale_fisier, Importat i,
+                                                       const std::function<bool(double)>& progres) {
     const auto mai_departe = [&progres](double f) { return !progres || progres(f); };
     // The readers tell no share: the line shows that work goes on.
     if (!mai_departe(-1.0)) return std::nullopt;
@@ -514,8 +513,8 @@ Editor::citeste_import(const QString& cale_fisier, Importat i,
         std::optional<model::Json> ascuns =
             c.desen_ascuns ? c.desen_ascuns(cale_fisier) : std::nullopt;
         if (ascuns) {
-            desen = ca_eroare_fisier(
-                [&] { return model::DateDocument::din_json(std::move(*ascuns)); });
+            desen =
+                ca_eroare_fisier([&] { return model::DateDocument::din_json(std::move(*ascuns)); });
         } else {
             if (!c.vector) fara_cititor(cale_fisier);
             i.r = c.vector(cale_fisier, *i.doc);

@@ -12,7 +12,6 @@
 #include "schimb/import_vector.h"
 #include "schimb/pdf_atasate.h"
 
-
 using namespace ajutor;
 
 namespace {
@@ -145,8 +144,8 @@ TEST_F(ImportMare, CancelWhileReadingLeavesTheDrawingAndItsHistoryAsTheyWere) {
 
 // One text of `n` characters, as each kind of file brings it.
 QByteArray dxf_text(qsizetype n) {
-    return "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n5\n1\n" +
-           QByteArray(n, 'x') + "\n0\nENDSEC\n0\nEOF\n";
+    return "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n5\n1\n" + QByteArray(n, 'x') +
+           "\n0\nENDSEC\n0\nEOF\n";
 }
 
 // MTEXT holds its text in pieces of 250 characters before the last.
@@ -173,8 +172,7 @@ QByteArray svg_text(qsizetype n) {
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" "
            "xmlns:quilvane=\"https://quilvane.example/desen\" width=\"10mm\" height=\"10mm\">"
            "<quilvane:desen>" +
-           export_vector::_impacheteaza(desen_text(n)).toLatin1() +
-           "</quilvane:desen></svg>";
+           export_vector::_impacheteaza(desen_text(n)).toLatin1() + "</quilvane:desen></svg>";
 }
 
 QByteArray eps_text(qsizetype n) {
@@ -185,9 +183,9 @@ QByteArray eps_text(qsizetype n) {
 
 QByteArray pdf_text(qsizetype n) {
     const QByteArray json = quilv_text(n);
-    const std::string pdf = pdf_atasate::gol_cu_atasat(
-        export_vector::NUME_ATASAT.toStdString(), export_vector::NUME_ATASAT.toStdString(),
-        json.toStdString());
+    const std::string pdf =
+        pdf_atasate::gol_cu_atasat(export_vector::NUME_ATASAT.toStdString(),
+                                   export_vector::NUME_ATASAT.toStdString(), json.toStdString());
     return QByteArray::fromStdString(pdf);
 }
 
@@ -201,9 +199,9 @@ TEST_F(ImportMare, ATextPastTheLimitIsRefusedByNameInEveryKindOfFile) {
         QString nume; // the shape the refusal names
     };
     const Caz cazuri[] = {
-        {"text.dxf", dxf_text, "T2"},        {"mtext.dxf", dxf_mtext, "T2"},
-        {"desen.quilv", quilv_text, "T1"},   {"purtat.svg", svg_text, "T1"},
-        {"purtat.eps", eps_text, "T1"},      {"purtat.pdf", pdf_text, "T1"},
+        {"text.dxf", dxf_text, "T2"},      {"mtext.dxf", dxf_mtext, "T2"},
+        {"desen.quilv", quilv_text, "T1"}, {"purtat.svg", svg_text, "T1"},
+        {"purtat.eps", eps_text, "T1"},    {"purtat.pdf", pdf_text, "T1"},
     };
     const qsizetype MAX = model::MAX_CARACTERE_TEXT;
     for (const Caz& c : cazuri) {
@@ -213,8 +211,7 @@ TEST_F(ImportMare, ATextPastTheLimitIsRefusedByNameInEveryKindOfFile) {
         importa(cale, false);
         ASSERT_EQ(critice.size(), 1u);
         EXPECT_EQ(critice[0].titlu, "Import");
-        EXPECT_EQ(critice[0].text, "Cannot read " + cale + ":\nThe text of the shape \"" +
-                                       c.nume +
+        EXPECT_EQ(critice[0].text, "Cannot read " + cale + ":\nThe text of the shape \"" + c.nume +
                                        "\" holds 100,001 characters; a text holds at most "
                                        "100,000.");
         ca_inainte();

@@ -12,8 +12,8 @@
 #include "start/ecran_start.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QToolBar>
@@ -190,7 +190,8 @@ TEST_F(TestPornire, UnDesenMareDinLiniaDeComandaSeDeschideSubLiniaDeProgres) {
     {
         editor::Editor e;
         for (int i = 0; i < 90'000; ++i)
-            e.doc->forme.append(dreptunghi(QStringLiteral("R%1").arg(i), i % 300, i / 300, 0.5, 0.5));
+            e.doc->forme.append(
+                dreptunghi(QStringLiteral("R%1").arg(i), i % 300, i / 300, 0.5, 0.5));
         e.salveaza(cale);
     }
     ASSERT_GE(QFileInfo(cale).size(), qint64{8} << 20);
