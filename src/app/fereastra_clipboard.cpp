@@ -4,17 +4,21 @@
 #include "app/app.h"
 
 #include "baza/eroare.h"
+#include "comenzi/lucru.h"
 #include "editor/editor.h"
 #include "limbi/limbi.h"
 #include "model/poze.h"
 #include "plansa/plansa.h"
 #include "start/ecran_start.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QPointer>
+#include <QStatusBar>
 #include <QUrl>
 
 namespace app {
@@ -34,6 +38,29 @@ void importa_poze(Fereastra& f, const QStringList& cai) {
     const Punct2 c = f._centru_ecran();
     f.plansa->importa_la(cai, c.x, c.y);
 }
+
+// The keyboard back where it was once the progress line has gone, as a
+// window manager gives it back when a box over the window closes.
+class FocusInapoi {
+public:
+    explicit FocusInapoi(QWidget& fereastra)
+        : fereastra_(&fereastra), focus_(QApplication::focusWidget()),
+          activa_(fereastra.isActiveWindow()) {}
+    ~FocusInapoi() {
+        if (!activa_ || !fereastra_ || fereastra_->isActiveWindow()) return;
+        fereastra_->activateWindow();
+        // Taken before the command returns: the next key goes to the window.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (focus_) focus_->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    FocusInapoi(const FocusInapoi&) = delete;
+    FocusInapoi& operator=(const FocusInapoi&) = delete;
+
+private:
+    QPointer<QWidget> fereastra_;
+    QPointer<QWidget> focus_;
+    bool activa_;
+};
 
 } // namespace
 
@@ -117,8 +144,24 @@ void Fereastra::importa() {
         importa_poze(*this, {cale});
         return;
     }
+    const FocusInapoi focus(*this);
     try {
-        ed->importa(cale);
+        // Read on a worker from a stand-in of the drawing, under the line
+        // with Cancel; the window then takes the shapes in as one step.
+        using Citit = std::optional<editor::Editor::Importat>;
+        const std::optional<Citit> r = comenzi::pe_fir(
+            this, titlu,
+            limbi::tr("Importing {f}...", {{QStringLiteral("f"), QFileInfo(cale).fileName()}}),
+            [cale, i = ed->pentru_import()](const comenzi::Progres& progres) mutable {
+                return editor::Editor::citeste_import(cale, std::move(i), progres);
+            },
+            [this](Citit& i, const comenzi::Spune&) {
+                if (i) ed->importa_citit(std::move(*i));
+            });
+        if (!r || !*r) {
+            statusBar()->showMessage(limbi::tr("Import stopped: the drawing is as it was."), 12000);
+            return;
+        }
     } catch (const std::exception& e) {
         dialoguri.critic(
             this, titlu,

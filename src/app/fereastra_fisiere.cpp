@@ -99,6 +99,13 @@ void aseaza_ascuns(QWidget& fereastra) {
     }
 }
 
+// A drawing file the open reads on a worker, under the progress line:
+// below this size one reads faster than a line would show.
+bool pe_fir_la_deschidere(const QString& cale) {
+    constexpr qint64 OCTETI_PE_FIR = qint64{8} << 20;
+    return editor::Editor::e_fisier_desen(cale) && QFileInfo(cale).size() >= OCTETI_PE_FIR;
+}
+
 } // namespace
 
 void Fereastra::_titlu() {
@@ -155,10 +162,8 @@ void Fereastra::deschide(const std::optional<QString>& cale_data) {
     const QString deschid =
         limbi::tr("Opening {f}...", {{QStringLiteral("f"), QFileInfo(cale).fileName()}});
     statusBar()->showMessage(deschid);
-    // Below this a drawing reads faster than a progress line would show.
-    constexpr qint64 OCTETI_PE_FIR = qint64{8} << 20;
     try {
-        if (editor::Editor::e_fisier_desen(cale) && QFileInfo(cale).size() >= OCTETI_PE_FIR) {
+        if (pe_fir_la_deschidere(cale)) {
             // Read on a worker, which leaves the editor alone; taken in under
             // the same line, so nothing reaches the window half-loaded.
             using Citit = std::optional<std::shared_ptr<model::Document>>;
@@ -196,6 +201,9 @@ void Fereastra::deschide(const std::optional<QString>& cale_data) {
 
 bool Fereastra::_citeste_la_pornire(const QString& cale) {
     start->hide();
+    // Read behind the splash it would hold the program with no line and no
+    // Cancel: it waits for the shown window's open.
+    if (pe_fir_la_deschidere(cale)) return false;
     try {
         ed->deschide(cale);
     } catch (const std::exception&) {

@@ -31,7 +31,8 @@
 
 namespace comenzi {
 
-// The share done, 0 to 1; false when the work is asked to stop.
+// The share done, 0 to 1, or below 0 while it is not known (the bar then
+// shows that work goes on); false when the work is asked to stop.
 using Progres = std::function<bool(double)>;
 
 // A line of text, a bar and Cancel over the window while work runs on a
@@ -155,14 +156,16 @@ auto pe_fir(QWidget* parinte, const QString& titlu, const QString& text, F lucru
     std::optional<R> r;
     std::exception_ptr eroare;
     const Progres progres = [&facut, &oprit = d.oprit](double f) {
-        facut.store(static_cast<int>(std::clamp(f, 0.0, 1.0) * 1000));
+        facut.store(f < 0.0 ? -1 : static_cast<int>(std::clamp(f, 0.0, 1.0) * 1000));
         return !oprit.load();
     };
     QEventLoop bucla;
     QTimer ceas;
     ceas.setInterval(30);
     QObject::connect(&ceas, &QTimer::timeout, &bucla, [&] {
-        d.bara->setValue(facut.load());
+        const int v = facut.load();
+        d.bara->setRange(0, v < 0 ? 0 : 1000);
+        if (v >= 0) d.bara->setValue(v);
         if (gata.load()) bucla.quit();
     });
     FiltruIntrare filtru(d);
@@ -191,6 +194,7 @@ auto pe_fir(QWidget* parinte, const QString& titlu, const QString& text, F lucru
     if (!eroare && !d.oprit.load() && r) {
         try {
             d.butoane->setEnabled(false);
+            d.bara->setRange(0, 1000);
             d.bara->setValue(1000);
             const Spune spune = [&d](const QString& t) {
                 d.eticheta->setText(t);

@@ -374,7 +374,32 @@ public:
 
     // Import and merge, one undo step each; the names of the new shapes.
     QStringList importa(const QString& cale_fisier);
-    QStringList importa_dxf(const QString& cale_fisier);
+    // Its two halves. The file is read on any thread, touching no editor,
+    // into a stand-in of the drawing that `pentru_import` makes on the
+    // window's thread (its layers and the names in use, so the shapes come
+    // named and coloured as in the drawing itself); nothing when `progres`
+    // said stop. Then `importa_citit` takes the shapes in as one step.
+    struct Importat {
+        // The stand-in: the drawing's layers, then those the file brought.
+        std::shared_ptr<model::Document> doc;
+        qsizetype layere = 0;
+        QString unitati;
+        bool dxf = false;
+        RezultatImport r;
+        model::Json info = model::Json::object();
+        // A drawing merged whole (a drawing file, or the one a PDF, SVG or
+        // EPS carries): its variables and layers as read, its pictures.
+        bool desen = false;
+        QList<model::Variabila> variabile;
+        QList<model::Layer> layere_desen;
+        model::Poze poze;
+        // The new shapes, every text within the limit.
+        QList<model::FormaPtr> forme;
+    };
+    Importat pentru_import() const;
+    static std::optional<Importat> citeste_import(const QString& cale_fisier, Importat i,
+                                                  const std::function<bool(double)>& progres);
+    QStringList importa_citit(Importat i);
 
     // Layers
     QString adauga_layer();
@@ -431,8 +456,11 @@ public:
 
     struct Plasare;
     std::shared_ptr<Plasare> _pregateste_copii(const QList<model::Json>& date);
+    std::shared_ptr<Plasare> _pregateste_copii(QList<model::FormaPtr> forme);
     void _aseaza_copii(Plasare& p, double dx, double dy);
-    QStringList _contopeste(const model::DateDocument& d);
+    // The checks and shapes of a drawing to merge, on any thread; then the merge.
+    static void _citeste_contopire(const model::DateDocument& d, Importat& i);
+    QStringList _contopeste(Importat& i);
     // The copy on the system clipboard, when it is ours and readable.
     std::optional<std::pair<QList<model::Json>, model::Poze>> _clipboard_sistem() const;
     void _deselecteaza_layere(const QSet<QString>& layere);

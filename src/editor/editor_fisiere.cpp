@@ -84,6 +84,13 @@ bool nume_simplu(const QString& n) {
     return r.match(n).hasMatch();
 }
 
+// Every drawing from outside passes here before it reaches the editor: a
+// text past the limit is refused as the drawing file refuses it.
+template <class L> void verifica_texte(const L& forme) {
+    for (const FormaPtr& f : forme)
+        model::verifica_text(*f);
+}
+
 QClipboard* clipboard_sistem() {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance())
                ? QGuiApplication::clipboard()
@@ -227,6 +234,7 @@ void Editor::_deschide(const QString& cale_fisier, std::shared_ptr<model::Docume
         auto d = gol_nou();
         model::Json info = model::Json::object();
         RezultatImport r = c.dxf(cale_fisier, *d, unitati_import, &info);
+        verifica_texte(d->forme);
         asigura_layer(*d);
         _incarca(d, std::nullopt, true);
         recalculeaza();
@@ -240,6 +248,7 @@ void Editor::_deschide(const QString& cale_fisier, std::shared_ptr<model::Docume
         if (ascuns) {
             auto d = document_din(ca_eroare_fisier(
                 [&] { return model::DateDocument::din_json(std::move(*ascuns)); }));
+            verifica_texte(d->forme);
             _incarca(d, std::nullopt);
             Q_EMIT mesaj(limbi::tr("{name}: drawing with formulas from file. Save writes a .quilv.",
                                    {{"name", QFileInfo(cale_fisier).fileName()}}));
@@ -248,6 +257,7 @@ void Editor::_deschide(const QString& cale_fisier, std::shared_ptr<model::Docume
         if (!c.vector) fara_cititor(cale_fisier);
         auto d = gol_nou();
         RezultatImport r = c.vector(cale_fisier, *d);
+        verifica_texte(d->forme);
         asigura_layer(*d);
         _incarca(d, std::nullopt, true);
         layer_curent = doc->layere.first().nume;
@@ -349,9 +359,15 @@ void Editor::_pune_copii(const QList<Json>& date, double dx, double dy) {
 }
 
 std::shared_ptr<Editor::Plasare> Editor::_pregateste_copii(const QList<Json>& date) {
-    auto p = std::make_shared<Plasare>();
+    QList<FormaPtr> forme;
     for (const Json& r : date)
-        p->forme.append(ca_eroare_fisier([&] { return Forma::from_dict(r); }));
+        forme.append(ca_eroare_fisier([&] { return Forma::from_dict(r); }));
+    return _pregateste_copii(std::move(forme));
+}
+
+std::shared_ptr<Editor::Plasare> Editor::_pregateste_copii(QList<FormaPtr> forme) {
+    auto p = std::make_shared<Plasare>();
+    p->forme = std::move(forme);
     model::MultimeNume folosite = doc->nume_folosite();
     DictOrdonat<QString, QString> harta;
     for (const FormaPtr& f : p->forme) {
@@ -467,51 +483,93 @@ void Editor::_spune_sarite(const DictOrdonat<QString, int>& sarite, std::optiona
 // ---- import and merge ----
 
 QStringList Editor::importa(const QString& cale_fisier) {
-    const QString s = sufix(cale_fisier);
-    if (s == QStringLiteral(".dxf")) return importa_dxf(cale_fisier);
-    if (VECTORI().contains(s)) {
-        const Cititori& c = cititori();
-        std::optional<model::Json> ascuns =
-            c.desen_ascuns ? c.desen_ascuns(cale_fisier) : std::nullopt;
-        if (ascuns)
-            return _contopeste(ca_eroare_fisier(
-                [&] { return model::DateDocument::din_json(std::move(*ascuns)); }));
-        if (!c.vector) fara_cititor(cale_fisier);
-        return _importa_in_desen([&](model::Document& d) { return c.vector(cale_fisier, d); },
-                                 [&](const RezultatImport& r) {
-                                     recalculeaza();
-                                     selecteaza(r.noi);
-                                     _spune_sarite(r.sarite, r.noi.size(), false);
-                                 });
-    }
-    return _contopeste(citeste_date(cale_fisier));
+    return importa_citit(*citeste_import(cale_fisier, pentru_import(), {}));
 }
 
-QStringList Editor::importa_dxf(const QString& cale_fisier) {
+Editor::Importat Editor::pentru_import() const {
+    Importat i;
+    i.doc = std::make_shared<model::Document>(doc->layere);
+    i.layere = doc->layere.size();
+    i.unitati = unitati_import;
+    // The names in use are all a reader asks of the shapes: held as
+    // variables, which the stand-in's own names are counted with.
+    for (const FormaPtr& f : doc->forme)
+        i.doc->variabile.append({f->nume, QString()});
+    for (const model::Variabila& v : doc->variabile)
+        i.doc->variabile.append({v.nume, QString()});
+    return i;
+}
+
+std::optional<Editor::Importat> Editor::citeste_import(const QString& cale_fisier, Importat i,
+                                                       const std::function<bool(double)>& progres) {
+    const auto mai_departe = [&progres](double f) { return !progres || progres(f); };
+    // The readers tell no share: the line shows that work goes on.
+    if (!mai_departe(-1.0)) return std::nullopt;
+    const QString s = sufix(cale_fisier);
     const Cititori& c = cititori();
-    if (!c.dxf) fara_cititor(cale_fisier);
-    model::Json info = model::Json::object();
-    QStringList noi;
-    _importa_in_desen(
-        [&](model::Document& d) { return c.dxf(cale_fisier, d, unitati_import, &info); },
-        [&](const RezultatImport& r) {
+    std::optional<model::DateDocument> desen;
+    if (s == QStringLiteral(".dxf")) {
+        if (!c.dxf) fara_cititor(cale_fisier);
+        i.dxf = true;
+        i.r = c.dxf(cale_fisier, *i.doc, i.unitati, &i.info);
+    } else if (VECTORI().contains(s)) {
+        std::optional<model::Json> ascuns =
+            c.desen_ascuns ? c.desen_ascuns(cale_fisier) : std::nullopt;
+        if (ascuns) {
+            desen =
+                ca_eroare_fisier([&] { return model::DateDocument::din_json(std::move(*ascuns)); });
+        } else {
+            if (!c.vector) fara_cititor(cale_fisier);
+            i.r = c.vector(cale_fisier, *i.doc);
+        }
+    } else {
+        desen = citeste_date(cale_fisier);
+    }
+    if (!mai_departe(0.8)) return std::nullopt;
+    if (desen) {
+        i.desen = true;
+        _citeste_contopire(*desen, i);
+    } else {
+        i.forme = i.doc->forme.lista();
+    }
+    verifica_texte(i.forme);
+    if (!mai_departe(0.9)) return std::nullopt;
+    return i;
+}
+
+QStringList Editor::importa_citit(Importat i) {
+    if (i.desen) return _contopeste(i);
+    const auto pune = [&i](model::Document& d) {
+        for (qsizetype k = i.layere; k < i.doc->layere.size(); ++k)
+            d.layere.append(i.doc->layere[k]);
+        d.forme.append(i.forme);
+        return i.r;
+    };
+    if (!i.dxf)
+        return _importa_in_desen(pune, [&](const RezultatImport& r) {
             recalculeaza();
-            noi = r.noi;
-            if (doc->parametric) noi = _fa_parametric(noi, doc->variabile.isEmpty());
-            selecteaza(noi);
-            _spune_sarite(r.sarite, noi.size(), doc->parametric);
-            double k = 1.0;
-            if (auto it = info.find("scara"); it != info.end() && it->is_number())
-                k = it->get<double>();
-            if (std::abs(k - 1.0) > 1e-12)
-                Q_EMIT mesaj(noi.size() == 1
-                                 ? limbi::tr("1 shape imported, multiplied by {k} to come out in "
-                                             "mm (File > Import units).",
-                                             {{"k", formule::fmt(k)}})
-                                 : limbi::tr("{n} shapes imported, multiplied by {k} to come out "
-                                             "in mm (File > Import units).",
-                                             {{"n", noi.size()}, {"k", formule::fmt(k)}}));
+            selecteaza(r.noi);
+            _spune_sarite(r.sarite, r.noi.size(), false);
         });
+    QStringList noi;
+    _importa_in_desen(pune, [&](const RezultatImport& r) {
+        recalculeaza();
+        noi = r.noi;
+        if (doc->parametric) noi = _fa_parametric(noi, doc->variabile.isEmpty());
+        selecteaza(noi);
+        _spune_sarite(r.sarite, noi.size(), doc->parametric);
+        double k = 1.0;
+        if (auto it = i.info.find("scara"); it != i.info.end() && it->is_number())
+            k = it->get<double>();
+        if (std::abs(k - 1.0) > 1e-12)
+            Q_EMIT mesaj(noi.size() == 1
+                             ? limbi::tr("1 shape imported, multiplied by {k} to come out in "
+                                         "mm (File > Import units).",
+                                         {{"k", formule::fmt(k)}})
+                             : limbi::tr("{n} shapes imported, multiplied by {k} to come out "
+                                         "in mm (File > Import units).",
+                                         {{"n", noi.size()}, {"k", formule::fmt(k)}}));
+    });
     return noi;
 }
 
@@ -528,11 +586,9 @@ Editor::_importa_in_desen(const std::function<RezultatImport(model::Document&)>&
     return r.noi;
 }
 
-QStringList Editor::_contopeste(const model::DateDocument& d) {
+void Editor::_citeste_contopire(const model::DateDocument& d, Importat& i) {
     // Everything is read and checked before the first change.
     const Json& o = d.obiect;
-    QList<model::Variabila> variabile;
-    QList<model::Layer> layere;
     ca_eroare_fisier([&] {
         if (auto it = o.find("variabile"); it != o.end() && !it->is_null()) {
             if (!it->is_array())
@@ -542,7 +598,7 @@ QStringList Editor::_contopeste(const model::DateDocument& d) {
                 if (!p.is_array() || p.size() != 2)
                     throw model::EroareFisier(
                         limbi::tr("A variable of the drawing is not a pair of name and value."));
-                variabile.append({model::ca_text(p[0]), model::ca_text(p[1])});
+                i.variabile.append({model::ca_text(p[0]), model::ca_text(p[1])});
             }
         }
         if (auto it = o.find("layere"); it != o.end() && !it->is_null()) {
@@ -555,26 +611,29 @@ QStringList Editor::_contopeste(const model::DateDocument& d) {
                 model::Layer l{model::ca_text(*n)};
                 if (auto c = x.find("culoare"); c != x.end() && !c->is_null())
                     l.culoare = model::ca_text(*c);
-                layere.append(l);
+                i.layere_desen.append(l);
             }
         }
         return 0;
     });
-    QList<Json> forme;
     for (const model::Intrare& e : d.forme)
-        forme.append(*e);
-    auto p = _pregateste_copii(forme);
+        i.forme.append(ca_eroare_fisier([&] { return Forma::from_dict(*e); }));
+    i.poze = d.poze;
+}
+
+QStringList Editor::_contopeste(Importat& i) {
+    auto p = _pregateste_copii(std::move(i.forme));
 
     memoreaza();
     const model::MultimeNume folosite = doc->nume_folosite();
-    for (const model::Variabila& v : variabile)
+    for (const model::Variabila& v : i.variabile)
         if (!folosite.contains(v.nume)) doc->variabile.append(v);
-    for (const model::Layer& l : layere)
+    for (const model::Layer& l : i.layere_desen)
         if (!doc->layer(l.nume)) doc->asigura_layer(l.nume).culoare = l.culoare;
     // The pictures the merged shapes show come along, as with a paste.
     for (const FormaPtr& f : p->forme)
         if (are(f->imagine) && !doc->poze.contine(*f->imagine))
-            if (const QByteArray* b = d.poze.gaseste(*f->imagine))
+            if (const QByteArray* b = i.poze.gaseste(*f->imagine))
                 doc->poze.seteaza(*f->imagine, *b);
     _aseaza_copii(*p, 0.0, 0.0);
     return selectie;

@@ -1486,7 +1486,6 @@ Document Document::copie() const {
     return r;
 }
 
-namespace intern {
 void verifica_text(const DateForma& f) {
     // Counted in characters, not UTF-16 units: a pair is one.
     if (f.text.size() <= MAX_CARACTERE_TEXT) return;
@@ -1501,6 +1500,7 @@ void verifica_text(const DateForma& f) {
                              {"max", static_cast<long long>(MAX_CARACTERE_TEXT)}}));
 }
 
+namespace intern {
 int rot4(int r) {
     return static_cast<int>(numere::mod(int64_t{r}, int64_t{4}));
 }

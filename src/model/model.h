@@ -57,6 +57,10 @@ class EroareTextLung : public EroareFisier {
 public:
     using EroareFisier::EroareFisier;
 };
+// Raises EroareTextLung when the shape's text is past MAX_CARACTERE_TEXT:
+// what a drawing from outside may hold, not a rule of the records.
+struct DateForma;
+void verifica_text(const DateForma& f);
 
 // ---------------------------------------------------------------------------
 // Tables. Each is built once on first use (labels go through the language

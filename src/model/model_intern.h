@@ -43,9 +43,8 @@ inline std::string u8(const QString& s) {
     return o;
 }
 
-// Raises EroareTextLung when the shape's text is past MAX_CARACTERE_TEXT:
-// what a drawing file may hold, not a rule of the records.
-void verifica_text(const DateForma& f);
+// The text limit, as every reader of the model applies it.
+using model::verifica_text;
 
 // A quarter-turn count reduced into 0..3.
 int rot4(int r);

@@ -4,15 +4,12 @@
 // costly thumbnail painted off the window's thread.
 
 #include "ajutor.h"
+#include "linie_lucru.h"
 
-#include "comenzi/lucru.h"
 #include "start/recente.h"
 
-#include <QDialogButtonBox>
 #include <QFile>
 #include <QImage>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QTimer>
 
 using namespace ajutor;
@@ -30,11 +27,7 @@ protected:
     }
 
     QString scrie(const char* nume, const QByteArray& date) {
-        const QString cale = acasa.filePath(QString::fromUtf8(nume));
-        QFile fisier(cale);
-        EXPECT_TRUE(fisier.open(QIODevice::WriteOnly));
-        fisier.write(date);
-        return cale;
+        return scrie_fisier(acasa.filePath(QString::fromUtf8(nume)), date);
     }
 
     // Ctrl+O on the canvas, the open dialog answering `cale`, while a clock
@@ -42,24 +35,12 @@ protected:
     // with `anuleaza` it clicks the line's Cancel once it sees it.
     void deschide(const QString& cale, bool anuleaza) {
         de_deschis = cale;
-        QTimer ceas;
-        ceas.setInterval(2);
-        QObject::connect(&ceas, &QTimer::timeout, [&] {
-            ++batai;
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* d = dynamic_cast<comenzi::DialogLucru*>(w);
-                if (!d || !d->isVisible()) continue;
-                ++batai_cu_linia;
-                titlu_linie = d->windowTitle();
-                if (anuleaza && !d->oprit)
-                    QTest::mouseClick(
-                        d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel),
-                        Qt::LeftButton);
-            }
-        });
-        ceas.start();
+        const PrivitorLinie linie(anuleaza);
         focus_plansa();
         QTest::keyClick(f->plansa, Qt::Key_O, Qt::ControlModifier);
+        batai += linie.v.batai;
+        batai_cu_linia += linie.v.cu_linia;
+        if (linie.v.cu_linia) titlu_linie = linie.v.titlu;
     }
 
     // The drawing open before, untouched.

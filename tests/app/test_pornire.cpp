@@ -8,10 +8,12 @@
 #include "calcul/calcul.h"
 #include "comun/asteapta.h"
 #include "comun/eroare_standard.h"
+#include "linie_lucru.h"
 #include "start/ecran_start.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QToolBar>
@@ -177,6 +179,33 @@ TEST_F(TestPornire, DesenulDinLiniaDeComandaSeCitesteCatTimpSeVedeEcranulDePorni
     EXPECT_TRUE(prima.cutie->width() > 0.5 * prima.marime.width() ||
                 prima.cutie->height() > 0.5 * prima.marime.height());
     EXPECT_EQ(p->fereastra->windowTitle(), "Quilvane - usa.quilv");
+    EXPECT_TRUE(critice.empty());
+}
+
+// A drawing large enough for the open's worker is not read behind the
+// splash, where it held the program with no line and no Cancel: the shown
+// window opens it under the progress line, answering meanwhile.
+TEST_F(TestPornire, UnDesenMareDinLiniaDeComandaSeDeschideSubLiniaDeProgres) {
+    const QString cale = acasa.filePath("mare.quilv");
+    {
+        editor::Editor e;
+        for (int i = 0; i < 90'000; ++i)
+            e.doc->forme.append(
+                dreptunghi(QStringLiteral("R%1").arg(i), i % 300, i / 300, 0.5, 0.5));
+        e.salveaza(cale);
+    }
+    ASSERT_GE(QFileInfo(cale).size(), qint64{8} << 20);
+    ceas({10.0, 10.25});
+    auto p = porneste({"quilvane", cale});
+    EXPECT_FALSE(p->citit);
+    EXPECT_EQ(p->fereastra->ed->doc->forme.size(), 0);
+    const PrivitorLinie linie;
+    ASTEAPTA_MS(p->aratat, 30000);
+    ASTEAPTA_MS(p->fereastra->ed->cale.has_value(), 30000);
+    EXPECT_GT(linie.v.cu_linia, 0) << "no progress line while the drawing was read";
+    EXPECT_EQ(linie.v.titlu, "Open");
+    EXPECT_EQ(p->fereastra->ed->doc->forme.size(), 90'000);
+    EXPECT_EQ(p->fereastra->windowTitle(), "Quilvane - mare.quilv");
     EXPECT_TRUE(critice.empty());
 }
 
