@@ -958,10 +958,8 @@ public:
     // ends after the shape that takes its stroked edges past the second.
     qsizetype felie_forme = FELIE_FORME;
     size_t felie_laturi = FELIE_LATURI;
-    // Whether the picture shown is still being painted; and all of it
-    // painted now.
+    // Whether the picture shown is still being painted.
     bool desen_partial() const { return _fundal && _fundal->rest; }
-    void termina_desenul();
     // Edges the painter stroked on the window's thread: the road a shape
     // took, for tests that judge it by work rather than time.
     size_t laturi_pictor = 0;

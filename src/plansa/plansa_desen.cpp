@@ -236,11 +236,6 @@ void Plansa::_continua_fundal() {
     update();
 }
 
-void Plansa::termina_desenul() {
-    while (desen_partial())
-        _continua_fundal();
-}
-
 void Plansa::_imagine_alese(QPainter& p, const QSet<QString>& fata, double dpr) {
     const int w = width(), h = height();
     const CheieFata cheie{fata, ed->calc->numar, z, tx, ty, w, h, dpr};
