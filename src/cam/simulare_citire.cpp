@@ -112,6 +112,7 @@ enum Tipar {
     NUMAR_T,
     CUVANT,
     COD_RAU,
+    COD_FRACTIE,
     LITERE
 };
 constexpr const char* LITERE_VAL = "FXYZIJRS";
@@ -135,7 +136,9 @@ const QRegularExpression& tipar(int k) {
               "E[-+]?\\d", "\\.\\d", "T\\s*(-?\\d*\\.?\\d+)",
               "(?<![A-Z])([FXYZIJRSTPGM])(?!\\s*-?\\d*\\.?\\d)\\s*[-+]?[A-Z]{2,}",
               // COD_RAU: a code's number with a second point or an exponent
-              "([GM])\\s*(?>\\d*\\.?\\d+)(?:\\.\\d|E[-+]?\\d)"})
+              "([GM])\\s*(?>\\d*\\.?\\d+)(?:\\.\\d|E[-+]?\\d)",
+              // COD_FRACTIE: a code's whole digits and those after its point
+              "([GM])\\s*+(\\d*+)\\.(\\d+)"})
             v.emplace_back(QString::fromLatin1(p), UNICODE);
         for (const char* l = LITERE_VAL; *l != '\0'; ++l)
             v.emplace_back(QLatin1Char(*l) + QStringLiteral("\\s*(-?\\d*\\.?\\d+)"), UNICODE);
@@ -147,6 +150,24 @@ const QRegularExpression& tipar(int k) {
         return v;
     }();
     return r[static_cast<size_t>(k)];
+}
+
+// The codes the reader acts on. Written with a fraction that is not zero
+// (G2.5, M3.5) they are other codes, which a controller refuses: read as the
+// whole code they would be a wrong result reported as fine.
+constexpr int CODURI_G[] = {0, 1, 2, 3, 4, 53, 93, 94, 95};
+constexpr int CODURI_M[] = {3, 4, 5, 6, 30, 33};
+
+// Whether a G (or an M) written with a point, by its ASCII digits before and
+// after it, is one of the reader's codes with a fraction that is not zero.
+bool fractie_rea(bool g, std::string_view intreg, std::string_view fractie) {
+    if (fractie.find_first_not_of('0') == std::string_view::npos) return false;
+    const auto v = intreg.empty() ? std::optional<int>(0) : intreg_(intreg);
+    if (!v) return false;
+    const auto in = [&](const auto& coduri) {
+        return std::find(std::begin(coduri), std::end(coduri), *v) != std::end(coduri);
+    };
+    return g ? in(CODURI_G) : in(CODURI_M);
 }
 
 // The most a controller takes for a tool number: eight digits.
@@ -338,8 +359,10 @@ struct Cititor {
     }
 
     void cuvinte(const intern::Cuvinte& c, int nr) {
+        // A controller refuses the whole line: nothing on it is run.
+        const bool refuzat = c.f_rau || c.ilizibile != 0 || !c.t_rau.isEmpty();
         // Program end: an error once a later line moves.
-        if (c.m30) {
+        if (c.m30 && !refuzat) {
             m30 = nr;
         } else if (m30 != 0 && c.g_miscare >= 0) {
             problema(Problema::Gravitate::grav, m30,
@@ -379,8 +402,7 @@ struct Cititor {
                      tr("{l} on this line cannot be read: is its number mistyped?",
                         {{"l", litere.join(QStringLiteral(", "))}}));
         }
-        // A controller refuses the whole line: nothing on it is run.
-        if (c.f_rau || c.ilizibile != 0 || !c.t_rau.isEmpty()) return;
+        if (refuzat) return;
         if (c.t) {
             scula = *c.t;
             if (std::find(r.scule.begin(), r.scule.end(), scula) == r.scule.end())
@@ -581,7 +603,12 @@ void cuvinte_ascii(std::string_view s, Cuvinte& c) {
             }
             return false;
         }
-        if (exponent(e) || punct(e)) c.ilizibile |= static_cast<uint16_t>(1u << k);
+        const std::string_view nr = s.substr(q, e - q);
+        const size_t p = nr.find('.');
+        if (exponent(e) || punct(e) ||
+            (p != std::string_view::npos &&
+             fractie_rea(k == BIT_G, nr.substr(0, p), nr.substr(p + 1))))
+            c.ilizibile |= static_cast<uint16_t>(1u << k);
         return true;
     };
     for (size_t i = 0; i < n; ++i) {
@@ -712,6 +739,12 @@ Cuvinte cuvinte_tipare(const QString& linie) {
     for (auto it = tipar(COD_RAU).globalMatch(l); it.hasNext();)
         c.ilizibile |=
             static_cast<uint16_t>(1u << (it.next().capturedView(1) == u"G" ? BIT_G : BIT_M));
+    for (auto it = tipar(COD_FRACTIE).globalMatch(l); it.hasNext();) {
+        const auto m = it.next();
+        const bool g = m.capturedView(1) == u"G";
+        if (fractie_rea(g, ascii_(m.capturedView(2)), ascii_(m.capturedView(3))))
+            c.ilizibile |= static_cast<uint16_t>(1u << (g ? BIT_G : BIT_M));
+    }
     for (auto it = tipar(G).globalMatch(l); it.hasNext();) {
         const auto m = it.next();
         const auto v = intreg_(ascii_(m.capturedView(1)));

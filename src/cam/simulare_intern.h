@@ -38,7 +38,8 @@ struct Cuvinte {
     // that order) whose number no machine reads: one past any machine (then
     // absent), one followed by an exponent (read without it), or none at all
     // (a word such as nan or inf after it is taken with it); of a code (G,
-    // M) also a sign or a second point.
+    // M) also a sign, a second point, or a fraction that is not zero on a
+    // code the reader acts on (G2.5, M3.5).
     uint16_t ilizibile = 0;
     // The first T number that reads but is no tool's (below 0, with a
     // fraction, past what a controller holds), as written.

@@ -312,6 +312,13 @@ TEST(CitireProgram, ALineANumberOrToolOfWhichDoesNotReadRunsNothing) {
         std::vector<int> scule;
         int miscari;
     };
+    // One serious check on each of the lines numbered.
+    const auto pe = [](const QString& mesaj, std::initializer_list<int> nr) {
+        QStringList r;
+        for (const int n : nr)
+            r << QStringLiteral("grav %1: ").arg(n) + mesaj;
+        return r;
+    };
     const Caz cazuri[] = {
         // tool numbers below 0, with a fraction, past eight digits: the tool
         // stays the one before, and its spindle with it
@@ -380,6 +387,32 @@ TEST(CitireProgram, ALineANumberOrToolOfWhichDoesNotReadRunsNothing) {
          {},
          {1},
          6},
+        // a code the reader acts on, with a fraction that is not zero, is
+        // another code: the motion, dwell, feed mode, spindle, tool change or
+        // program end it would be read as is not run
+        {"T1 M6 M3 F100\nG1 Z-1\nG2.5 X10 I5\nG1.5 X9\nG0.3 X9\ng01.5 x9\nG00.30 X9\nG.5 X9\n"
+         "G3.001 X9 I5\nG53.5 G0 X9\nG4.1 P1\nG1.\uFF15 X9\nG1 X1",
+         pe(ILIZIBIL.arg("G"), {3, 4, 5, 6, 7, 8, 9, 10, 11, 12}),
+         {1},
+         2},
+        {"T1 M6 M3 F100\nG1 Z-1\nG93.5\nG1 X1 F0\nG93\nG95.1\nG1 X2 F0",
+         {"grav 3: " + ILIZIBIL.arg("G"), "atentie 4: " + FARA_F, "grav 6: " + ILIZIBIL.arg("G"),
+          "grav 7: " + G93_F0},
+         {1},
+         3},
+        {"T1 M6 F100\nM3.5\nG1 Z-1\nM5.2\nG1 Z-2\nM4.1\nM33.5\nm 03.5\nM30.4\nT2 M6.1\n"
+         "T3 M06.10 G1 Z-3\nG1 Z-4",
+         QStringList{"grav 2: " + ILIZIBIL.arg("M"), "grav 3: " + NU_PORNIT.arg(1)} +
+             pe(ILIZIBIL.arg("M"), {4, 6, 7, 8, 9, 10, 11}),
+         {1},
+         3},
+        // a fraction of zeros is the whole code; a code the reader does not
+        // act on keeps its fraction unjudged
+        {"T1 M6 F100\nM3.0\nG1.0 Z-1\nG0.00 Z5\nG01.000 X2 Z-1\nG2.0 X4 I1\n"
+         "G59.1 G64.1 G92.1 M100.5 G1 X5\nT2 M6.0 M03.00\nG1 X6\nM30.0\nG0 Z9",
+         {"grav 10: " + m30(11)},
+         {1, 2},
+         7},
     };
     for (const Caz& c : cazuri) {
         SCOPED_TRACE(c.program);
@@ -530,9 +563,10 @@ TEST(CitireProgram, WholeReaderAgreesWithThePatternsOnRandomPrograms) {
 // or none. No word of them is ever judged unreadable.
 TEST(CitireProgram, WordsThatReadAreNeverRefused) {
     static const char* const coduri[] = {
-        "G0",    "G00", "G1",  "G01", "G 1", "G2",   "G03", "G17",   "G21",     "G28",
-        "G38.2", "G53", "G90", "G91", "G94", "G01.", "M3",  "M03",   "M 4",     "M5",
-        "M05",   "M8",  "M9",  "M30", "M33", "M300", "M6.", "T2 M6", "T12 M06", "T 0 M6"};
+        "G0",    "G00",     "G1",     "G01",  "G 1",   "G2",   "G03",     "G17",   "G21",
+        "G28",   "G38.2",   "G53",    "G90",  "G91",   "G94",  "G01.",    "M3",    "M03",
+        "M 4",   "M5",      "M05",    "M8",   "M9",    "M30",  "M33",     "M300",  "M6.",
+        "T2 M6", "T12 M06", "T 0 M6", "G1.0", "G0.00", "M3.0", "T3 M6.0", "G64.1", "M100.5"};
     static const char* const numere[] = {"0", "5", "12.5", ".5", "7.", "0.001", "250.125", "007"};
     static const char* const comentarii[] = {"(ROUGH 6MM)", "(T1 begin)", "()", "(G X Mnan)"};
     std::mt19937 g(130);
