@@ -29,6 +29,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <functional>
+#include <type_traits>
 
 namespace app {
 
@@ -103,7 +104,7 @@ void aseaza_ascuns(QWidget& fereastra) {
 // below this size one reads faster than a line would show.
 bool pe_fir_la_deschidere(const QString& cale) {
     constexpr qint64 OCTETI_PE_FIR = qint64{8} << 20;
-    return editor::Editor::e_fisier_desen(cale) && QFileInfo(cale).size() >= OCTETI_PE_FIR;
+    return QFileInfo(cale).size() >= OCTETI_PE_FIR;
 }
 
 } // namespace
@@ -166,18 +167,31 @@ void Fereastra::deschide(const std::optional<QString>& cale_data) {
         if (pe_fir_la_deschidere(cale)) {
             // Read on a worker, which leaves the editor alone; taken in under
             // the same line, so nothing reaches the window half-loaded.
-            using Citit = std::optional<std::shared_ptr<model::Document>>;
-            const std::optional<Citit> r = comenzi::pe_fir(
-                this, limbi::tr("Open"), deschid,
-                [cale](const comenzi::Progres& progres) {
-                    return editor::Editor::citeste_desen(cale, progres);
-                },
-                [this, &cale](Citit& d, const comenzi::Spune&) {
-                    if (d) ed->deschide_citit(cale, std::move(*d));
-                });
-            if (!r || !*r) {
-                statusBar()->showMessage(
-                    limbi::tr("Open stopped: the drawing is as it was."), 12000);
+            const auto pe_fir = [&](auto citeste) {
+                using Citit = std::invoke_result_t<decltype(citeste), const comenzi::Progres&>;
+                const std::optional<Citit> r =
+                    comenzi::pe_fir(this, limbi::tr("Open"), deschid, citeste,
+                                    [this, &cale](Citit& d, const comenzi::Spune&) {
+                                        if (d) ed->deschide_citit(cale, std::move(*d));
+                                    });
+                return r && *r;
+            };
+            const bool citit =
+                editor::Editor::e_fisier_desen(cale)
+                    ? pe_fir([cale](const comenzi::Progres& progres) {
+                          return editor::Editor::citeste_desen(cale, progres);
+                      })
+                    : pe_fir([cale, u = ed->unitati_import](const comenzi::Progres& progres)
+                                 -> std::optional<editor::Editor::DeschisVector> {
+                          // The readers tell no share: the line shows work going on.
+                          if (!progres(-1.0)) return std::nullopt;
+                          editor::Editor::DeschisVector v = editor::Editor::citeste_vector(cale, u);
+                          if (!progres(1.0)) return std::nullopt;
+                          return v;
+                      });
+            if (!citit) {
+                statusBar()->showMessage(limbi::tr("Open stopped: the drawing is as it was."),
+                                         12000);
                 return;
             }
         } else {

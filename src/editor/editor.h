@@ -359,6 +359,21 @@ public:
     citeste_desen(const QString& cale_fisier, const std::function<bool(double)>& progres);
     // `deschide` of a drawing `citeste_desen` read from that file.
     void deschide_citit(const QString& cale_fisier, std::shared_ptr<model::Document> citit);
+    // A DXF, PDF, SVG or EPS opened: read on any thread, touching no editor
+    // (`unitati` as `unitati_import`); raises as `deschide` does. Then
+    // `deschide_citit` takes it in.
+    struct DeschisVector {
+        std::shared_ptr<model::Document> doc;
+        RezultatImport r;
+        bool dxf = false;
+        // The drawing with formulas an export carried in the file.
+        bool ascuns = false;
+    };
+    static DeschisVector citeste_vector(const QString& cale_fisier, const QString& unitati);
+    void deschide_citit(const QString& cale_fisier, DeschisVector citit);
+    void _ia_vector(const QString& cale_fisier, DeschisVector v);
+    // Runs `deschide` leaving the open drawing as it was when it raises.
+    void _cu_revenire(const QString& cale_fisier, const std::function<void()>& deschide);
     // Written beside the target and moved over it only once complete.
     void salveaza(const QString& cale_fisier);
 

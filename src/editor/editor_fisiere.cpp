@@ -180,6 +180,14 @@ Editor::citeste_desen(const QString& cale_fisier, const std::function<bool(doubl
 }
 
 void Editor::deschide_citit(const QString& cale_fisier, std::shared_ptr<model::Document> citit) {
+    _cu_revenire(cale_fisier, [&] { _deschide(cale_fisier, std::move(citit)); });
+}
+
+void Editor::deschide_citit(const QString& cale_fisier, DeschisVector citit) {
+    _cu_revenire(cale_fisier, [&] { _ia_vector(cale_fisier, std::move(citit)); });
+}
+
+void Editor::_cu_revenire(const QString& cale_fisier, const std::function<void()>& deschide) {
     // A drawing that reads but whose first pass fails (a damaged file) must
     // leave the open drawing, its history and its pass as they were: the pass
     // reads its document by pointer.
@@ -194,7 +202,7 @@ void Editor::deschide_citit(const QString& cale_fisier, std::shared_ptr<model::D
     auto repeta_vechi = _repeta;
     const QString layer_vechi = layer_curent;
     try {
-        _deschide(cale_fisier, std::move(citit));
+        deschide();
     } catch (...) {
         const auto doc_nou = doc;
         doc = std::move(doc_vechi);
@@ -222,52 +230,54 @@ void Editor::_deschide(const QString& cale_fisier, std::shared_ptr<model::Docume
         _incarca(std::move(citit), cale_fisier);
         return;
     }
-    const QString s = sufix(cale_fisier);
-    const Cititori& c = cititori();
-    // Readers fill a drawing of their own: one that fails leaves this one as it was.
-    auto gol_nou = [] { return std::make_shared<model::Document>(QList<model::Layer>{}); };
-    auto asigura_layer = [](model::Document& d) {
-        if (d.layere.isEmpty()) d.asigura_layer(QStringLiteral("CONTUR"));
-    };
-    if (s == QStringLiteral(".dxf")) {
-        if (!c.dxf) fara_cititor(cale_fisier);
-        auto d = gol_nou();
-        model::Json info = model::Json::object();
-        RezultatImport r = c.dxf(cale_fisier, *d, unitati_import, &info);
-        verifica_texte(d->forme);
-        asigura_layer(*d);
-        _incarca(d, std::nullopt, true);
-        recalculeaza();
-        modificat = false;
-        _spune_sarite(r.sarite, r.noi.size(), false);
-        return;
-    }
-    if (VECTORI().contains(s)) {
-        std::optional<model::Json> ascuns =
-            c.desen_ascuns ? c.desen_ascuns(cale_fisier) : std::nullopt;
-        if (ascuns) {
-            auto d = document_din(ca_eroare_fisier(
-                [&] { return model::DateDocument::din_json(std::move(*ascuns)); }));
-            verifica_texte(d->forme);
-            _incarca(d, std::nullopt);
-            Q_EMIT mesaj(limbi::tr("{name}: drawing with formulas from file. Save writes a .quilv.",
-                                   {{"name", QFileInfo(cale_fisier).fileName()}}));
-            return;
-        }
-        if (!c.vector) fara_cititor(cale_fisier);
-        auto d = gol_nou();
-        RezultatImport r = c.vector(cale_fisier, *d);
-        verifica_texte(d->forme);
-        asigura_layer(*d);
-        _incarca(d, std::nullopt, true);
-        layer_curent = doc->layere.first().nume;
-        recalculeaza();
-        Q_EMIT selectie_schimbata();
-        modificat = false;
-        _spune_sarite(r.sarite, r.noi.size(), false);
+    if (!e_fisier_desen(cale_fisier)) {
+        _ia_vector(cale_fisier, citeste_vector(cale_fisier, unitati_import));
         return;
     }
     _incarca(*citeste_desen(cale_fisier, {}), cale_fisier);
+}
+
+Editor::DeschisVector Editor::citeste_vector(const QString& cale_fisier, const QString& unitati) {
+    const QString s = sufix(cale_fisier);
+    const Cititori& c = cititori();
+    // Readers fill a drawing of their own: one that fails leaves this one as it was.
+    DeschisVector v;
+    v.doc = std::make_shared<model::Document>(QList<model::Layer>{});
+    if (s == QStringLiteral(".dxf")) {
+        if (!c.dxf) fara_cititor(cale_fisier);
+        v.dxf = true;
+        model::Json info = model::Json::object();
+        v.r = c.dxf(cale_fisier, *v.doc, unitati, &info);
+    } else {
+        std::optional<model::Json> ascuns =
+            c.desen_ascuns ? c.desen_ascuns(cale_fisier) : std::nullopt;
+        if (ascuns) {
+            v.ascuns = true;
+            v.doc = document_din(ca_eroare_fisier(
+                [&] { return model::DateDocument::din_json(std::move(*ascuns)); }));
+        } else {
+            if (!c.vector) fara_cititor(cale_fisier);
+            v.r = c.vector(cale_fisier, *v.doc);
+        }
+    }
+    verifica_texte(v.doc->forme);
+    if (!v.ascuns && v.doc->layere.isEmpty()) v.doc->asigura_layer(QStringLiteral("CONTUR"));
+    return v;
+}
+
+void Editor::_ia_vector(const QString& cale_fisier, DeschisVector v) {
+    if (v.ascuns) {
+        _incarca(v.doc, std::nullopt);
+        Q_EMIT mesaj(limbi::tr("{name}: drawing with formulas from file. Save writes a .quilv.",
+                               {{"name", QFileInfo(cale_fisier).fileName()}}));
+        return;
+    }
+    _incarca(v.doc, std::nullopt, true);
+    if (!v.dxf) layer_curent = doc->layere.first().nume;
+    recalculeaza();
+    if (!v.dxf) Q_EMIT selectie_schimbata();
+    modificat = false;
+    _spune_sarite(v.r.sarite, v.r.noi.size(), false);
 }
 
 void Editor::salveaza(const QString& cale_fisier) {

@@ -192,6 +192,49 @@ QByteArray pdf_text(qsizetype n) {
 // Past the limit, every kind of file is refused in the drawing file's own
 // words, naming the shape, and leaves drawing and history as they were,
 // imported or opened; at the limit the text comes in whole.
+// File > Open of a large DXF held the window for the whole read with no
+// line: it is read on a worker under the line, Cancel live, and opens as a
+// reading on the window's thread opens it.
+TEST_F(ImportMare, OpeningALargeDxfReadsItUnderTheLine) {
+    // Past the size read on a worker, within the shape limit: long layer names.
+    QByteArray date = dxf_mare(150'000);
+    date.replace("\n8\nL", "\n8\nUN_STRAT_CU_NUMELE_LUNG_L");
+    const QString cale = scrie("mare.dxf", date);
+    ASSERT_GE(QFileInfo(cale).size(), qint64{8} << 20);
+    for (const bool anuleaza : {true, false}) {
+        SCOPED_TRACE(anuleaza ? "cancelled" : "opened");
+        de_deschis = cale;
+        const PrivitorLinie l(anuleaza);
+        act("deschide")->trigger();
+        linie = l.v;
+        EXPECT_TRUE(critice.empty());
+        EXPECT_GT(linie.cu_linia, 0) << "no progress line while the file was read";
+        EXPECT_EQ(linie.titlu, "Open");
+        if (anuleaza) {
+            EXPECT_EQ(stare(), "Open stopped: the drawing is as it was.");
+            ca_inainte();
+            continue;
+        }
+        EXPECT_GT(linie.batai, 5) << "the window stood still while the file was read";
+        EXPECT_GT(linie.ocupat, 0);
+        EXPECT_EQ(linie.text, "Opening mare.dxf...");
+        editor::Editor alt;
+        QString spus;
+        QObject::connect(&alt, &editor::Editor::mesaj, [&spus](const QString& m) { spus = m; });
+        alt.deschide(cale);
+        EXPECT_EQ(stare(), spus);
+        EXPECT_FALSE(ed().modificat);
+        EXPECT_FALSE(ed().cale);
+        ASSERT_EQ(ed().doc->forme.size(), alt.doc->forme.size());
+        for (qsizetype i = 0; i < alt.doc->forme.size(); ++i)
+            ASSERT_EQ(ed().doc->forme[i]->to_dict(), alt.doc->forme[i]->to_dict()) << i;
+        ASSERT_EQ(ed().doc->layere.size(), alt.doc->layere.size());
+        for (qsizetype i = 0; i < alt.doc->layere.size(); ++i)
+            EXPECT_EQ(ed().doc->layere[i].culoare, alt.doc->layere[i].culoare) << i;
+        EXPECT_EQ(ed().layer_curent, alt.layer_curent);
+    }
+}
+
 TEST_F(ImportMare, ATextPastTheLimitIsRefusedByNameInEveryKindOfFile) {
     struct Caz {
         const char* fisier;
