@@ -48,7 +48,6 @@ QColor culoare_umplere(const model::Forma& f) {
 struct Lungimi {
     double in = 0;
     double toata = 0;
-    bool toata_finita = true;
     std::array<double, 4> cutie{0, 0, 0, 0};
 };
 Lungimi lungimi(const std::vector<geometrie::Contur>& contururi, const std::array<double, 4>& b) {
@@ -72,8 +71,7 @@ Lungimi lungimi(const std::vector<geometrie::Contur>& contururi, const std::arra
         if (c.inchisa && n > 2) taiat(c.puncte[n - 1], c.puncte[0]);
     }
     if (!std::isfinite(r.in)) r.in = 0;
-    r.toata_finita = std::isfinite(r.toata);
-    if (!r.toata_finita) r.toata = 0;
+    if (!std::isfinite(r.toata)) r.toata = 0;
     return r;
 }
 
@@ -169,12 +167,11 @@ bool desen::se_incruciseaza(const std::vector<geometrie::Contur>& contururi,
     // `limita` such other pairs the count below can neither reach its limit
     // nor find more than 4 * limita crossings.
     if (finite) {
+        // Each pair of pieces next to each other in the list, once.
         size_t vecini = 0;
-        for (size_t i = 0; i < n; ++i) {
-            const size_t j = (i + 1) % n;
-            if (j != i && !(n == 2 && j == 0) && bucati[i][1].x == bucati[j][0].x &&
-                bucati[i][1].y == bucati[j][0].y)
-                ++vecini;
+        for (size_t i = 0; i < (n > 2 ? n : n - 1); ++i) {
+            const Punct2 u = bucati[i][1], v = bucati[(i + 1) % n][0];
+            if (u.x == v.x && u.y == v.y) ++vecini;
         }
         if (cutii_atinse(bucati, limita + vecini) <= limita + vecini) return false;
     }
@@ -325,8 +322,7 @@ void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
     if (felie) {
         if (felie->urm == 0) felie->forme = forme;
         de_la = felie->urm;
-        const qsizetype cate = std::max<qsizetype>(felie_forme, 1);
-        pana_la = cate < forme.size() - de_la ? de_la + cate : forme.size();
+        pana_la = felie_forme < forme.size() - de_la ? de_la + felie_forme : forme.size();
     }
     const size_t laturi_inainte = laturi_pictor;
     const auto de_sarit = [&](const QString& n) {
@@ -416,6 +412,11 @@ void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
                 }
                 return pol;
             };
+            // The outline's record, whose geometry it shows: made first when missing.
+            const auto intrare = [&]() -> PoligoaneForma& {
+                poligoane();
+                return *_poligoane.find(n);
+            };
             // A shape of very many points is painted from tiles made off the
             // window's thread, fill and outline alike.
             if (f.tip != TEXT && f.tip != COTA && !cu_poza && (umple || pen.style() != Qt::NoPen)) {
@@ -430,17 +431,12 @@ void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
                 const auto lungi = [&] {
                     if (!umple) return false;
                     // No part of the contours is longer than the whole.
-                    poligoane();
-                    const auto intrare = _poligoane.find(n);
-                    if (intrare != _poligoane.end() && intrare->sig == semn()) {
-                        if (!intrare->lungime) {
-                            constexpr double inf = std::numeric_limits<double>::infinity();
-                            const Lungimi t = lungimi(linii(), {-inf, -inf, inf, inf});
-                            intrare->lungime =
-                                t.toata_finita ? t.toata : std::numeric_limits<double>::quiet_NaN();
-                        }
-                        if (*intrare->lungime * zoom < pixeli_dale) return false;
+                    PoligoaneForma& e = intrare();
+                    if (!e.lungime) {
+                        constexpr double inf = std::numeric_limits<double>::infinity();
+                        e.lungime = lungimi(linii(), {-inf, -inf, inf, inf}).toata;
                     }
+                    if (*e.lungime * zoom < pixeli_dale) return false;
                     const Lungimi l = lungimi(linii(), lume);
                     if (l.in * zoom >= pixeli_dale) return true;
                     // Past the painter's coordinate limit it clips the path
@@ -456,18 +452,14 @@ void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
                 // Edges that cross each other often within the view cost the
                 // painter by the crossings, the outline as the fill.
                 const auto incrucisate = [&] {
-                    poligoane();
-                    const auto intrare = _poligoane.find(n);
-                    if (intrare != _poligoane.end() && intrare->sig == semn()) {
-                        if (!intrare->incrucisata ||
-                            intrare->incrucisata->first != intalniri_dale) {
-                            constexpr double inf = std::numeric_limits<double>::infinity();
-                            intrare->incrucisata = std::pair{
-                                intalniri_dale,
-                                se_incruciseaza(linii(), {-inf, -inf, inf, inf}, intalniri_dale)};
-                        }
-                        if (!intrare->incrucisata->second) return false;
+                    PoligoaneForma& e = intrare();
+                    if (!e.incrucisata || e.incrucisata->first != intalniri_dale) {
+                        constexpr double inf = std::numeric_limits<double>::infinity();
+                        e.incrucisata = std::pair{
+                            intalniri_dale,
+                            se_incruciseaza(linii(), {-inf, -inf, inf, inf}, intalniri_dale)};
                     }
+                    if (!e.incrucisata->second) return false;
                     const double m = pen.style() == Qt::NoPen ? 0
                                      : pen.isCosmetic()       ? (pen.widthF() + 2) / zoom
                                                               : 2 * pen.widthF() + 2 / zoom;
@@ -481,15 +473,9 @@ void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
                     continue;
             }
             if (umple) {
-                poligoane();
-                const auto intrare = _poligoane.find(n);
-                if (intrare != _poligoane.end() && intrare->sig == semn()) {
-                    if (!intrare->arie)
-                        intrare->arie = std::make_shared<const QPainterPath>(arie_inchisa(linii()));
-                    p.fillPath(*intrare->arie, culoare_umplere(f));
-                } else {
-                    p.fillPath(arie_inchisa(linii()), culoare_umplere(f));
-                }
+                PoligoaneForma& e = intrare();
+                if (!e.arie) e.arie = std::make_shared<const QPainterPath>(arie_inchisa(linii()));
+                p.fillPath(*e.arie, culoare_umplere(f));
             }
             if (cu_poza) _poza(p, f, vp.get());
 
