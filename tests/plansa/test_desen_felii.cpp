@@ -161,6 +161,21 @@ TEST_F(Felii, TheWindowsLoopPaintsEverySlice) {
     EXPECT_GT(runde, 1);
 }
 
+// A change of what the picture shows between slices stops it at once: no
+// slice more is painted into a picture the next paint throws away.
+TEST_F(Felii, AChangeBetweenSlicesPaintsNothingMoreIntoTheOldPicture) {
+    grila(400);
+    p->felie_forme = 25;
+    p->_fundal.reset();
+    poza();
+    ASSERT_TRUE(p->desen_partial());
+    ed.selecteaza({QStringLiteral("P3")});
+    const size_t laturi = p->laturi_pictor;
+    p->_continua_fundal();
+    EXPECT_EQ(p->laturi_pictor, laturi);
+    EXPECT_FALSE(p->_fundal);
+}
+
 // A small drawing is painted whole by its first paint, as before.
 TEST_F(Felii, FewShapesArePaintedAtOnce) {
     grila(200);
