@@ -123,6 +123,33 @@ QByteArray citeste_tot(const QString& cale) {
     return date;
 }
 
+// A DXF, PDF, SVG or EPS read by its reader into `d`; or, from a PDF, SVG or
+// EPS an export wrote, the drawing with formulas it carries, `d` left alone.
+struct CititVector {
+    Editor::RezultatImport r;
+    bool dxf = false;
+    std::optional<model::DateDocument> ascuns;
+};
+CititVector citeste_vector_in(const QString& cale, model::Document& d, const QString& unitati,
+                              model::Json* info) {
+    const Editor::Cititori& c = Editor::cititori();
+    CititVector v;
+    if (sufix(cale) == QStringLiteral(".dxf")) {
+        if (!c.dxf) fara_cititor(cale);
+        v.dxf = true;
+        v.r = c.dxf(cale, d, unitati, info);
+        return v;
+    }
+    if (std::optional<model::Json> ascuns = c.desen_ascuns ? c.desen_ascuns(cale) : std::nullopt) {
+        v.ascuns =
+            ca_eroare_fisier([&] { return model::DateDocument::din_json(std::move(*ascuns)); });
+        return v;
+    }
+    if (!c.vector) fara_cititor(cale);
+    v.r = c.vector(cale, d);
+    return v;
+}
+
 } // namespace
 
 Editor::Cititori& Editor::cititori() {
@@ -238,27 +265,16 @@ void Editor::_deschide(const QString& cale_fisier, std::shared_ptr<model::Docume
 }
 
 Editor::DeschisVector Editor::citeste_vector(const QString& cale_fisier, const QString& unitati) {
-    const QString s = sufix(cale_fisier);
-    const Cititori& c = cititori();
     // Readers fill a drawing of their own: one that fails leaves this one as it was.
     DeschisVector v;
     v.doc = std::make_shared<model::Document>(QList<model::Layer>{});
-    if (s == QStringLiteral(".dxf")) {
-        if (!c.dxf) fara_cititor(cale_fisier);
-        v.dxf = true;
-        model::Json info = model::Json::object();
-        v.r = c.dxf(cale_fisier, *v.doc, unitati, &info);
-    } else {
-        std::optional<model::Json> ascuns =
-            c.desen_ascuns ? c.desen_ascuns(cale_fisier) : std::nullopt;
-        if (ascuns) {
-            v.ascuns = true;
-            v.doc = document_din(ca_eroare_fisier(
-                [&] { return model::DateDocument::din_json(std::move(*ascuns)); }));
-        } else {
-            if (!c.vector) fara_cititor(cale_fisier);
-            v.r = c.vector(cale_fisier, *v.doc);
-        }
+    model::Json info = model::Json::object();
+    CititVector c = citeste_vector_in(cale_fisier, *v.doc, unitati, &info);
+    v.dxf = c.dxf;
+    v.r = std::move(c.r);
+    if (c.ascuns) {
+        v.ascuns = true;
+        v.doc = document_din(*c.ascuns);
     }
     verifica_texte(v.doc->forme);
     if (!v.ascuns && v.doc->layere.isEmpty()) v.doc->asigura_layer(QStringLiteral("CONTUR"));
@@ -515,23 +531,12 @@ std::optional<Editor::Importat> Editor::citeste_import(const QString& cale_fisie
     const auto mai_departe = [&progres](double f) { return !progres || progres(f); };
     // The readers tell no share: the line shows that work goes on.
     if (!mai_departe(-1.0)) return std::nullopt;
-    const QString s = sufix(cale_fisier);
-    const Cititori& c = cititori();
     std::optional<model::DateDocument> desen;
-    if (s == QStringLiteral(".dxf")) {
-        if (!c.dxf) fara_cititor(cale_fisier);
-        i.dxf = true;
-        i.r = c.dxf(cale_fisier, *i.doc, i.unitati, &i.info);
-    } else if (VECTORI().contains(s)) {
-        std::optional<model::Json> ascuns =
-            c.desen_ascuns ? c.desen_ascuns(cale_fisier) : std::nullopt;
-        if (ascuns) {
-            desen =
-                ca_eroare_fisier([&] { return model::DateDocument::din_json(std::move(*ascuns)); });
-        } else {
-            if (!c.vector) fara_cititor(cale_fisier);
-            i.r = c.vector(cale_fisier, *i.doc);
-        }
+    if (!e_fisier_desen(cale_fisier)) {
+        CititVector c = citeste_vector_in(cale_fisier, *i.doc, i.unitati, &i.info);
+        i.dxf = c.dxf;
+        i.r = std::move(c.r);
+        desen = std::move(c.ascuns);
     } else {
         desen = citeste_date(cale_fisier);
     }
