@@ -68,6 +68,12 @@ const QSet<QString>& ascunse() {
     return t;
 }
 
+// Which paints of an element name a pattern.
+struct Tipar {
+    bool umplere = false, contur = false;
+    explicit operator bool() const { return umplere || contur; }
+};
+
 // Why an element is left out: a value it cannot do without cannot be read,
 // or is past a double's range (counted with the shapes beyond the limit).
 struct Lasat {
@@ -390,12 +396,20 @@ private:
         const QString& tag = el.local;
         const auto fill = st.find(QStringLiteral("fill"));
         double opac_umplere = 1.0;
+        Trimitere tu = Trimitere::BUNA, tc = Trimitere::BUNA;
         std::optional<QString> umplere =
             _culoare_svg(fill == st.end() ? QStringLiteral("#000000") : fill.value(), a_, ids_,
-                         QStringLiteral("#000000"), &opac_umplere);
+                         QStringLiteral("#000000"), &opac_umplere, &tu);
         const auto stroke = st.find(QStringLiteral("stroke"));
         const std::optional<QString> contur =
-            stroke == st.end() ? std::nullopt : _culoare_svg(stroke.value(), a_, ids_);
+            stroke == st.end()
+                ? std::nullopt
+                : _culoare_svg(stroke.value(), a_, ids_, QStringLiteral("#000000"), nullptr, &tc);
+        for (const Trimitere t : {tu, tc})
+            if (t == Trimitere::NICIUNA)
+                sari(limbi::tr("paints that refer to nothing (left out)"));
+            else if (t == Trimitere::ALT_FISIER)
+                sari(limbi::tr("references to other files"));
         double opac = 1.0;
         {
             const auto o = st.find(QStringLiteral("opacity"));
@@ -410,7 +424,8 @@ private:
         if (opac <= 0) umplere.reset();
         // No flat colour stands for a pattern: the outline comes in without
         // fill, in its stroke or else the layer's colour, and is counted.
-        const bool tipar = umplere && fill != st.end() && _umplere_model(fill.value(), a_, ids_);
+        const Tipar tipar{umplere && fill != st.end() && _umplere_model(fill.value(), a_, ids_),
+                          contur && _umplere_model(stroke.value(), a_, ids_)};
         Cale c(compune(m0_, m), &buget_);
         // A point past a double's range loses the element, counted below.
         c.tolereaza_nefinit = true;
@@ -510,18 +525,22 @@ private:
                                       buget_.forme_ramase()));
         QList<model::FormaPtr> f = _forme_din_cale(c, umplere, contur, LAYER, grosime, opac,
                                                    numarate ? nullptr : &dincolo);
-        if (tipar) fara_tipar(f, contur.has_value());
+        if (tipar) fara_tipar(f, contur.has_value(), tipar);
         adauga(std::move(f), dincolo, !numarate);
     }
 
-    // Shapes filled with a pattern: outlines only, counted once.
-    void fara_tipar(QList<model::FormaPtr>& f, bool contur) {
+    // Shapes filled with a pattern: outlines only; stroked with one: in the
+    // layer's colour. Each counted once.
+    void fara_tipar(QList<model::FormaPtr>& f, bool contur, Tipar t) {
         if (f.isEmpty()) return;
-        sari(limbi::tr("pattern and shading fills (outline only)"));
+        if (t.umplere) sari(limbi::tr("pattern and shading fills (outline only)"));
+        if (t.contur) sari(limbi::tr("pattern and shading strokes (in the layer's colour)"));
         for (const model::FormaPtr& x : f) {
-            x->umplere.reset();
-            x->opacitate = 1.0;
-            if (!contur) x->culoare.reset();
+            if (t.umplere) {
+                x->umplere.reset();
+                x->opacitate = 1.0;
+            }
+            if ((t.umplere && !contur) || t.contur) x->culoare.reset();
         }
     }
 
@@ -534,7 +553,7 @@ private:
 
     void cerc(const Matrice& m, double cx, double cy, double r,
               const std::optional<QString>& umplere, const std::optional<QString>& contur,
-              double grosime, double opac, bool tipar) {
+              double grosime, double opac, Tipar tipar) {
         if (!umplere && !contur) return;
         const Punct2 p = aplica(m, cx, cy);
         const double raza = r * std::sqrt(std::fabs(_det(m)));
@@ -556,7 +575,7 @@ private:
             return;
         }
         QList<model::FormaPtr> una{f};
-        if (tipar) fara_tipar(una, contur.has_value());
+        if (tipar) fara_tipar(una, contur.has_value(), tipar);
         adauga(std::move(una));
     }
 
