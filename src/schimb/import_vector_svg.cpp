@@ -45,8 +45,14 @@ std::vector<double> viewbox(const Element& e) {
     return r;
 }
 
+// Renderers take the first four numbers of a viewBox and pass over any
+// more; fewer, or a negative size, make a box they cannot read. One of no
+// size is no box.
 bool viewbox_bun(const std::vector<double>& vb) {
-    return vb.size() == 4 && vb[2] > 0 && vb[3] > 0;
+    return vb.size() >= 4 && vb[2] > 0 && vb[3] > 0;
+}
+bool viewbox_rea(const std::vector<double>& vb) {
+    return !vb.empty() && (vb.size() < 4 || vb[2] < 0 || vb[3] < 0);
 }
 
 std::optional<QString> atr(const Element& e, const QString& nume) {
@@ -156,6 +162,18 @@ public:
     CitireForme citeste() {
         const Element& root = a_.el.front();
         const std::vector<double> vb = viewbox(root);
+        // Nothing has a place without the root's box: one that cannot be
+        // read refuses the file, where renderers draw nothing.
+        if (viewbox_rea(vb)) {
+            const QString t = atr(root, QStringLiteral("viewBox"))->simplified().left(40);
+            throw EroareSvg(
+                vb.size() < 4
+                    ? limbi::tr("its viewBox \"{text}\" holds fewer than four numbers",
+                                {{"text", t}})
+                    : limbi::tr("its viewBox \"{text}\" has a negative size", {{"text", t}}));
+        }
+        // Numbers past the fourth, or a box of no size, which is disregarded.
+        if (vb.size() > 4 || (!vb.empty() && !viewbox_bun(vb))) pierdut();
         std::optional<double> lat = citit([&] {
                                         return _lungime(atr(root, QStringLiteral("width")));
                                     }).value_or(std::nullopt);
@@ -321,12 +339,14 @@ private:
     }
 
     // A nested svg is placed at its x and y; with a viewBox and a size it
-    // maps its box into that size. A viewBox that is not four numbers leaves
-    // it out, as renderers draw it; one of no size draws nothing.
+    // maps its box into that size. A viewBox that cannot be read, or is
+    // empty, leaves it out, as renderers draw it; one of no size draws
+    // nothing.
     std::optional<Matrice> vedere_interioara(const Element& el, const Matrice& m, bool& defect) {
         const std::vector<double> vb = viewbox_element(el);
         if (el.atribut(QStringLiteral("viewBox"))) {
-            if (vb.size() != 4) throw Lasat{false};
+            if (vb.empty() || viewbox_rea(vb)) throw Lasat{false};
+            if (vb.size() > 4) defect = true;
             if (!viewbox_bun(vb)) return std::nullopt;
         }
         Numere n(el);
@@ -379,6 +399,7 @@ private:
             if (l.dincolo) throw;
             defect = true;
         }
+        if (viewbox_rea(vb) || vb.size() > 4) defect = true;
         const std::optional<double> w = n.marime("width");
         const std::optional<double> h = n.marime("height");
         if (viewbox_bun(vb) && w && h)
