@@ -62,6 +62,11 @@ QString peste_limite() {
     return limbi::tr("colours past the import's limits (painted grey)");
 }
 
+// A colour of inks whose tint transform could not be read or gave none.
+QString fara_nuanta() {
+    return limbi::tr("colours whose tint transform cannot be read (painted grey)");
+}
+
 class EroareOperand : public model::EroareFisier {
 public:
     using model::EroareFisier::EroareFisier;
@@ -574,9 +579,10 @@ private:
             n.push_back(o.numar);
         }
         if (!s) return _culoare_pdf(n);
-        bool peste = false;
-        const std::optional<std::vector<double>> d = s->dispozitiv(n, &peste);
+        bool peste = false, gri = false;
+        const std::optional<std::vector<double>> d = s->dispozitiv(n, &peste, &gri);
         if (peste) sari(peste_limite());
+        if (gri) sari(fara_nuanta());
         return d ? _culoare_pdf(*d) : std::nullopt;
     }
 
@@ -601,6 +607,7 @@ private:
         if (g.forme == 0) return;
         const pdf::Umbrire& u = f_.umbrire(resurse, nume);
         if (u.peste) sari(peste_limite());
+        if (u.fara_nuanta) sari(fara_nuanta());
         buget_.varfuri(st.decupaj->puncte());
         buget_.forme(g.forme);
         Pictura p;
