@@ -242,20 +242,24 @@ Matrice _transform(const std::optional<QString>& text);
 // given, gets the characters it looked at.
 Css _css(const Arbore& a, int64_t* pasi = nullptr);
 Stil _stil(const Element& el, const Css& css, const Stil& parinte);
+// What a paint that refers to something leaves out: nothing (BUNA); the
+// paint, when the reference reaches no gradient or pattern (no element, one
+// of another kind, a chain of links that ends in none) and no fallback
+// colour follows it (NICIUNA); or what another file holds, which is never
+// opened, whatever stands in for it (ALT_FISIER).
+enum class Trimitere { BUNA, NICIUNA, ALT_FISIER };
 // A paint's colour; `opacitate`, when given, gets the paint's own opacity
-// (a gradient's, 1 for a flat colour).
+// (a gradient's, 1 for a flat colour). A referenced gradient is the mean of
+// its stops' colours, each weighed by its opacity; it paints nothing when
+// every stop is fully transparent, or when neither it nor the gradients it
+// links to have stops. A reference that reaches none paints its fallback,
+// else nothing, as `trimitere` tells.
 std::optional<QString> _culoare_svg(const std::optional<QString>& text, const Arbore& a,
                                     const Iduri& ids,
                                     const QString& curenta = QStringLiteral("#000000"),
-                                    double* opacitate = nullptr);
+                                    double* opacitate = nullptr, Trimitere* trimitere = nullptr);
 // Whether a paint refers to a pattern, which no flat colour stands for.
 bool _umplere_model(const QString& text, const Arbore& a, const Iduri& ids);
-// A referenced gradient as one flat paint: the mean of its stops' colours,
-// each weighed by its opacity, and the mean of their opacities; nothing when
-// every stop is fully transparent, a middle grey for a reference to
-// anything else.
-std::optional<QString> _culoare_gradient(const Arbore& a, const Iduri& ids, const QString& id_,
-                                         double* opacitate = nullptr);
 
 // The tokens of path data up to the first character that is none.
 QStringList _numere_cale(const QString& text);

@@ -493,17 +493,25 @@ std::optional<std::vector<double>> calculeaza(const Functie& f, const std::vecto
 }
 
 // Sample `i` (of all outputs in turn) as packed, decoded into the range of
-// its output `j`.
+// its output `j`. Where the data ends before the table, samples are read as
+// poppler reads them: bytes of a width that is no multiple of 8 as all ones,
+// and each missing byte of 8, 16 and 32 bits as the end-of-data value
+// (-1) added into a 32-bit word, so that a sample of 8 or 16 bits past the
+// end lies far beyond its range, and anything mixed with it goes to the
+// range's end.
 double esantion(const Functie& f, size_t i, size_t j) {
     const auto b = static_cast<size_t>(f.biti);
     const auto* d = reinterpret_cast<const unsigned char*>(f.esantioane.data());
+    const size_t n = f.esantioane.size();
     uint64_t v = 0;
-    if (b % 8 == 0)
+    if (b == 8 || b == 16 || b == 32) {
+        uint32_t s = 0;
         for (size_t o = i * (b / 8), e = o + b / 8; o < e; ++o)
-            v = v << 8 | d[o];
-    else
+            s = (o == i * (b / 8) ? 0u : s << 8) + (o < n ? d[o] : 0xffffffffu);
+        v = s;
+    } else
         for (size_t p = i * b, e = p + b; p < e; ++p)
-            v = v << 1 | (d[p / 8] >> (7 - p % 8) & 1);
+            v = v << 1 | (p / 8 < n ? d[p / 8] >> (7 - p % 8) & 1 : 1);
     const double maxim = std::ldexp(1.0, f.biti) - 1;
     return f.decodare[2 * j] +
            static_cast<double>(v) * (f.decodare[2 * j + 1] - f.decodare[2 * j]) / maxim;
@@ -588,6 +596,7 @@ struct Rezumat {
 class Opriri {
 public:
     explicit Opriri(const Spatiu& s) : s_(s) {}
+    bool fara_nuanta = false;
 
     const std::optional<Rezumat>& rezumat(const Functie& f) {
         auto it = memo_.find(&f);
@@ -634,7 +643,8 @@ private:
             a = *x;
             b = *y;
         }
-        const auto ca = s_.dispozitiv(a), cb = s_.dispozitiv(b);
+        const auto ca = s_.dispozitiv(a, nullptr, &fara_nuanta),
+                   cb = s_.dispozitiv(b, nullptr, &fara_nuanta);
         if (!ca || !cb || ca->size() != cb->size()) return std::nullopt;
         Rezumat r{a, b, *ca, *ca, 2};
         for (size_t i = 0; i < r.suma.size(); ++i)
@@ -680,8 +690,8 @@ std::vector<double> gri(const std::vector<double>& t) {
 
 } // namespace
 
-std::optional<std::vector<double>> Spatiu::dispozitiv(const std::vector<double>& v,
-                                                      bool* peste) const {
+std::optional<std::vector<double>> Spatiu::dispozitiv(const std::vector<double>& v, bool* peste,
+                                                      bool* fara_nuanta) const {
     if (tip == DISPOZITIV) return v; // the count decides the model
     if (tip == MODEL) return std::nullopt;
     if (tip == PESTE) {
@@ -697,14 +707,17 @@ std::optional<std::vector<double>> Spatiu::dispozitiv(const std::vector<double>&
         std::vector<double> r;
         for (int j = 0; j < iesiri; ++j)
             r.push_back(static_cast<unsigned char>((*tabel)[k + static_cast<size_t>(j)]) / 255.0);
-        return baza ? baza->dispozitiv(r, peste) : r;
+        return baza ? baza->dispozitiv(r, peste, fara_nuanta) : r;
     }
     if (static_cast<int>(v.size()) != intrari) return std::nullopt;
     std::vector<double> t(v.size());
     for (size_t i = 0; i < v.size(); ++i)
         t[i] = limitat(v[i], 0, 1);
     for (const Memorat& m : memorate)
-        if (m.t == t) return m.culoare;
+        if (m.t == t) {
+            if (m.gri && fara_nuanta) *fara_nuanta = true;
+            return m.culoare;
+        }
     std::vector<double> c;
     if (nuanta && nuanta->intrari() == t.size()) {
         try {
@@ -717,18 +730,24 @@ std::optional<std::vector<double>> Spatiu::dispozitiv(const std::vector<double>&
             return gri(t);
         }
     }
-    if (c.empty()) c = gri(t);
+    const bool ghicit = c.empty();
+    if (ghicit) {
+        c = gri(t);
+        if (fara_nuanta) *fara_nuanta = true;
+    }
     if (memorate.size() < MAX_MEMORATE)
-        memorate.push_back({t, c});
+        memorate.push_back({t, c, ghicit});
     else
-        memorate[urmatorul] = {t, c};
+        memorate[urmatorul] = {t, c, ghicit};
     urmatorul = (urmatorul + 1) % MAX_MEMORATE;
     return c;
 }
 
-std::optional<std::vector<double>> media_opriri(const Functie& f, const Spatiu& s) {
+std::optional<std::vector<double>> media_opriri(const Functie& f, const Spatiu& s,
+                                                bool* fara_nuanta) {
     Opriri o(s);
     const std::optional<Rezumat>& r = o.rezumat(f);
+    if (fara_nuanta && o.fara_nuanta) *fara_nuanta = true;
     if (!r || r->n == 0) return std::nullopt;
     std::vector<double> m = r->suma;
     for (double& x : m)

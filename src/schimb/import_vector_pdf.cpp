@@ -62,6 +62,11 @@ QString peste_limite() {
     return limbi::tr("colours past the import's limits (painted grey)");
 }
 
+// A colour of inks whose tint transform could not be read or gave none.
+QString fara_nuanta() {
+    return limbi::tr("colours whose tint transform cannot be read (painted grey)");
+}
+
 class EroareOperand : public model::EroareFisier {
 public:
     using model::EroareFisier::EroareFisier;
@@ -93,6 +98,7 @@ constexpr int ia(uint32_t k) {
     case K("W"):
     case K("W*"):
     case K("BT"):
+    case K("EI"):
         return 0;
     case K("w"):
     case K("gs"):
@@ -214,7 +220,8 @@ struct Stare {
     // What the transparency groups the run is drawn in leave of what it
     // paints: each group is laid on the page at the opacity it was drawn with.
     double ca_grup = 1.0;
-    bool model = false; // the fill is a pattern or a shading, no colour
+    bool model = false;        // the fill is a pattern or a shading, no colour
+    bool model_contur = false; // the stroke likewise
     // Colour spaces set by cs and CS; none: colours go by their count.
     std::shared_ptr<const pdf::Spatiu> spatiu_u, spatiu_c;
     std::shared_ptr<const Decupaj> decupaj;
@@ -268,7 +275,7 @@ private:
         std::shared_ptr<const Decupaj> decupaj;
         QString umplere, contur;
         double grosime = 0, ca = 1;
-        bool umple = false, traseaza = false, model = false;
+        bool umple = false, traseaza = false, model = false, model_contur = false;
     };
 
     class Rulare : public pdf::Ascultator {
@@ -420,6 +427,7 @@ private:
             const QString c = componente();
             st.spatiu_c.reset();
             st.contur = c;
+            st.model_contur = false;
         } else if (k == K("sc") || k == K("scn")) {
             if (k == K("scn") && nume_in(v))
                 st.model = true;
@@ -429,9 +437,13 @@ private:
                 st.model = false;
             }
         } else if (k == K("SC") || k == K("SCN")) {
-            if (const auto c =
-                    culoare(prin_spatiu(v, st.spatiu_c.get(), pierdut), st.spatiu_c.get()))
+            if (k == K("SCN") && nume_in(v))
+                st.model_contur = true;
+            else if (const auto c =
+                         culoare(prin_spatiu(v, st.spatiu_c.get(), pierdut), st.spatiu_c.get())) {
                 st.contur = *c;
+                st.model_contur = false;
+            }
         } else if (k == K("m")) {
             const double x = nr(0), y = nr(1);
             incepe();
@@ -496,6 +508,8 @@ private:
             if (nume) umbreste(resurse, *nume, st);
         } else if (k == K("BT"))
             sari(limbi::tr("texts"));
+        else if (k == K("EI"))
+            sari(limbi::tr("images"));
         else if (k == K("Do") && nume)
             invoca(*nume, resurse, st, adancime);
     }
@@ -574,9 +588,10 @@ private:
             n.push_back(o.numar);
         }
         if (!s) return _culoare_pdf(n);
-        bool peste = false;
-        const std::optional<std::vector<double>> d = s->dispozitiv(n, &peste);
+        bool peste = false, gri = false;
+        const std::optional<std::vector<double>> d = s->dispozitiv(n, &peste, &gri);
         if (peste) sari(peste_limite());
+        if (gri) sari(fara_nuanta());
         return d ? _culoare_pdf(*d) : std::nullopt;
     }
 
@@ -601,6 +616,7 @@ private:
         if (g.forme == 0) return;
         const pdf::Umbrire& u = f_.umbrire(resurse, nume);
         if (u.peste) sari(peste_limite());
+        if (u.fara_nuanta) sari(fara_nuanta());
         buget_.varfuri(st.decupaj->puncte());
         buget_.forme(g.forme);
         Pictura p;
@@ -637,6 +653,9 @@ private:
         // A pattern's colour is not the current one: the outline stays,
         // without fill, in its stroke or else the layer's colour.
         if (p.model) sari(limbi::tr("pattern and shading fills (outline only)"));
+        // Nor is a pattern's stroke: the outline comes in the layer's colour.
+        p.model_contur = p.traseaza && st.model_contur;
+        if (p.model_contur) sari(limbi::tr("pattern and shading strokes (in the layer's colour)"));
         buget_.forme(n);
         p.umplere = st.umplere;
         // An outline has no opacity of its own: the groups it is drawn in
@@ -667,6 +686,9 @@ public:
                     x->opacitate = 1.0;
                     if (!p.traseaza) x->culoare.reset();
                 }
+            if (p.model_contur)
+                for (const model::FormaPtr& x : f)
+                    x->culoare.reset();
             r.forme.append(std::move(f));
             p.cale.reset();
             p.decupaj.reset();

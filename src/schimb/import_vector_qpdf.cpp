@@ -346,13 +346,14 @@ std::shared_ptr<const Functie> Fisier::Impl::citeste_functie(QPDFObjectHandle f,
 }
 
 // The samples of a type 0 function, each decoded into its output's range.
+// Samples of any width up to 32 bits are read, and data shorter than the
+// table, as viewers read them (see `esantion`).
 bool Fisier::Impl::esantioane(QPDFObjectHandle f, QPDFObjectHandle d, Functie& r) {
     const size_t m = r.intrari(), k = r.iesiri();
     const std::vector<double> marimi = numere(d.getKey("/Size"));
     const double biti = numar(d, "/BitsPerSample", 0);
-    if (m > 8 || k > 32 || marimi.size() != m ||
-        (biti != 1 && biti != 2 && biti != 4 && biti != 8 && biti != 12 && biti != 16 &&
-         biti != 24 && biti != 32))
+    if (m > 8 || k > 32 || marimi.size() != m || !(biti >= 1 && biti <= 32) ||
+        biti != std::floor(biti))
         return false;
     size_t total = k;
     for (double x : marimi) {
@@ -377,7 +378,7 @@ bool Fisier::Impl::esantioane(QPDFObjectHandle f, QPDFObjectHandle d, Functie& r
     if (octeti_culori + static_cast<int64_t>(lungime) > MAX_OCTETI_OBIECTE)
         throw Depasire(Depasire::OCTETI_OBIECTE);
     std::optional<std::string> date = primele(f, lungime);
-    if (!date || date->size() < lungime) return false;
+    if (!date) return false;
     r.esantioane = std::move(*date);
     r.esantioane.shrink_to_fit();
     return true;
@@ -485,7 +486,7 @@ Umbrire Fisier::Impl::citeste_umbrire(QPDFObjectHandle s) {
     const std::shared_ptr<const Functie> f = functie(fn);
     // Each colour the gradient passes through weighs alike, as the stops
     // of an SVG gradient do.
-    if (f) r.culoare = media_opriri(*f, *cs);
+    if (f) r.culoare = media_opriri(*f, *cs, &r.fara_nuanta);
     return r;
 }
 

@@ -183,6 +183,7 @@ struct Spatiu {
     // read, on one thread.
     struct Memorat {
         std::vector<double> t, culoare;
+        bool gri = false; // the transform gave no colour
     };
     static constexpr size_t MAX_MEMORATE = 8;
     mutable std::vector<Memorat> memorate;
@@ -190,22 +191,27 @@ struct Spatiu {
     // Device components of the operands' colour (1, 3 or 4 of them); absent
     // when it makes none. Where a limit of the import is reached on the way
     // the colour is the grey of its tints and `peste` is set; without
-    // `peste` the limit's Depasire passes through.
+    // `peste` the limit's Depasire passes through. Where the tint transform
+    // could not be read, or gives no colour, the colour is that grey too and
+    // `fara_nuanta`, when given, is set.
     std::optional<std::vector<double>> dispozitiv(const std::vector<double>& v,
-                                                  bool* peste = nullptr) const;
+                                                  bool* peste = nullptr,
+                                                  bool* fara_nuanta = nullptr) const;
 };
 
 // The mean of the colours a gradient's function passes through, as its
 // stops (each part's ends, an end where the next part begins counted once),
 // in device components through `s`; each part is reckoned once however
-// often the function reuses it.
-std::optional<std::vector<double>> media_opriri(const Functie& f, const Spatiu& s);
+// often the function reuses it. `fara_nuanta` as for Spatiu::dispozitiv.
+std::optional<std::vector<double>> media_opriri(const Functie& f, const Spatiu& s,
+                                                bool* fara_nuanta = nullptr);
 
 // An axial or radial shading as one flat colour: the mean of the colours its
 // function passes through, in device components; absent for other kinds.
 struct Umbrire {
     std::optional<std::vector<double>> culoare;
-    bool peste = false; // a limit of the import was reached reading it
+    bool peste = false;       // a limit of the import was reached reading it
+    bool fara_nuanta = false; // its space's tint transform gave no colour: grey
 };
 
 // An object by its number and generation themselves: no two objects share a key.

@@ -45,8 +45,14 @@ std::vector<double> viewbox(const Element& e) {
     return r;
 }
 
+// Renderers take the first four numbers of a viewBox and pass over any
+// more; fewer, or a negative size, make a box they cannot read. One of no
+// size is no box.
 bool viewbox_bun(const std::vector<double>& vb) {
-    return vb.size() == 4 && vb[2] > 0 && vb[3] > 0;
+    return vb.size() >= 4 && vb[2] > 0 && vb[3] > 0;
+}
+bool viewbox_rea(const std::vector<double>& vb) {
+    return !vb.empty() && (vb.size() < 4 || vb[2] < 0 || vb[3] < 0);
 }
 
 std::optional<QString> atr(const Element& e, const QString& nume) {
@@ -67,6 +73,12 @@ const QSet<QString>& ascunse() {
         "radialGradient", "style",    "metadata", "title",  "desc",   "filter"};
     return t;
 }
+
+// Which paints of an element name a pattern.
+struct Tipar {
+    bool umplere = false, contur = false;
+    explicit operator bool() const { return umplere || contur; }
+};
 
 // Why an element is left out: a value it cannot do without cannot be read,
 // or is past a double's range (counted with the shapes beyond the limit).
@@ -150,6 +162,18 @@ public:
     CitireForme citeste() {
         const Element& root = a_.el.front();
         const std::vector<double> vb = viewbox(root);
+        // Nothing has a place without the root's box: one that cannot be
+        // read refuses the file, where renderers draw nothing.
+        if (viewbox_rea(vb)) {
+            const QString t = atr(root, QStringLiteral("viewBox"))->simplified().left(40);
+            throw EroareSvg(
+                vb.size() < 4
+                    ? limbi::tr("its viewBox \"{text}\" holds fewer than four numbers",
+                                {{"text", t}})
+                    : limbi::tr("its viewBox \"{text}\" has a negative size", {{"text", t}}));
+        }
+        // Numbers past the fourth, or a box of no size, which is disregarded.
+        if (vb.size() > 4 || (!vb.empty() && !viewbox_bun(vb))) pierdut();
         std::optional<double> lat = citit([&] {
                                         return _lungime(atr(root, QStringLiteral("width")));
                                     }).value_or(std::nullopt);
@@ -315,12 +339,14 @@ private:
     }
 
     // A nested svg is placed at its x and y; with a viewBox and a size it
-    // maps its box into that size. A viewBox that is not four numbers leaves
-    // it out, as renderers draw it; one of no size draws nothing.
+    // maps its box into that size. A viewBox that cannot be read, or is
+    // empty, leaves it out, as renderers draw it; one of no size draws
+    // nothing.
     std::optional<Matrice> vedere_interioara(const Element& el, const Matrice& m, bool& defect) {
         const std::vector<double> vb = viewbox_element(el);
         if (el.atribut(QStringLiteral("viewBox"))) {
-            if (vb.size() != 4) throw Lasat{false};
+            if (vb.empty() || viewbox_rea(vb)) throw Lasat{false};
+            if (vb.size() > 4) defect = true;
             if (!viewbox_bun(vb)) return std::nullopt;
         }
         Numere n(el);
@@ -373,6 +399,7 @@ private:
             if (l.dincolo) throw;
             defect = true;
         }
+        if (viewbox_rea(vb) || vb.size() > 4) defect = true;
         const std::optional<double> w = n.marime("width");
         const std::optional<double> h = n.marime("height");
         if (viewbox_bun(vb) && w && h)
@@ -390,12 +417,20 @@ private:
         const QString& tag = el.local;
         const auto fill = st.find(QStringLiteral("fill"));
         double opac_umplere = 1.0;
+        Trimitere tu = Trimitere::BUNA, tc = Trimitere::BUNA;
         std::optional<QString> umplere =
             _culoare_svg(fill == st.end() ? QStringLiteral("#000000") : fill.value(), a_, ids_,
-                         QStringLiteral("#000000"), &opac_umplere);
+                         QStringLiteral("#000000"), &opac_umplere, &tu);
         const auto stroke = st.find(QStringLiteral("stroke"));
         const std::optional<QString> contur =
-            stroke == st.end() ? std::nullopt : _culoare_svg(stroke.value(), a_, ids_);
+            stroke == st.end()
+                ? std::nullopt
+                : _culoare_svg(stroke.value(), a_, ids_, QStringLiteral("#000000"), nullptr, &tc);
+        for (const Trimitere t : {tu, tc})
+            if (t == Trimitere::NICIUNA)
+                sari(limbi::tr("paints that refer to nothing (left out)"));
+            else if (t == Trimitere::ALT_FISIER)
+                sari(limbi::tr("references to other files"));
         double opac = 1.0;
         {
             const auto o = st.find(QStringLiteral("opacity"));
@@ -410,7 +445,8 @@ private:
         if (opac <= 0) umplere.reset();
         // No flat colour stands for a pattern: the outline comes in without
         // fill, in its stroke or else the layer's colour, and is counted.
-        const bool tipar = umplere && fill != st.end() && _umplere_model(fill.value(), a_, ids_);
+        const Tipar tipar{umplere && fill != st.end() && _umplere_model(fill.value(), a_, ids_),
+                          contur && _umplere_model(stroke.value(), a_, ids_)};
         Cale c(compune(m0_, m), &buget_);
         // A point past a double's range loses the element, counted below.
         c.tolereaza_nefinit = true;
@@ -510,18 +546,22 @@ private:
                                       buget_.forme_ramase()));
         QList<model::FormaPtr> f = _forme_din_cale(c, umplere, contur, LAYER, grosime, opac,
                                                    numarate ? nullptr : &dincolo);
-        if (tipar) fara_tipar(f, contur.has_value());
+        if (tipar) fara_tipar(f, contur.has_value(), tipar);
         adauga(std::move(f), dincolo, !numarate);
     }
 
-    // Shapes filled with a pattern: outlines only, counted once.
-    void fara_tipar(QList<model::FormaPtr>& f, bool contur) {
+    // Shapes filled with a pattern: outlines only; stroked with one: in the
+    // layer's colour. Each counted once.
+    void fara_tipar(QList<model::FormaPtr>& f, bool contur, Tipar t) {
         if (f.isEmpty()) return;
-        sari(limbi::tr("pattern and shading fills (outline only)"));
+        if (t.umplere) sari(limbi::tr("pattern and shading fills (outline only)"));
+        if (t.contur) sari(limbi::tr("pattern and shading strokes (in the layer's colour)"));
         for (const model::FormaPtr& x : f) {
-            x->umplere.reset();
-            x->opacitate = 1.0;
-            if (!contur) x->culoare.reset();
+            if (t.umplere) {
+                x->umplere.reset();
+                x->opacitate = 1.0;
+            }
+            if ((t.umplere && !contur) || t.contur) x->culoare.reset();
         }
     }
 
@@ -534,7 +574,7 @@ private:
 
     void cerc(const Matrice& m, double cx, double cy, double r,
               const std::optional<QString>& umplere, const std::optional<QString>& contur,
-              double grosime, double opac, bool tipar) {
+              double grosime, double opac, Tipar tipar) {
         if (!umplere && !contur) return;
         const Punct2 p = aplica(m, cx, cy);
         const double raza = r * std::sqrt(std::fabs(_det(m)));
@@ -556,7 +596,7 @@ private:
             return;
         }
         QList<model::FormaPtr> una{f};
-        if (tipar) fara_tipar(una, contur.has_value());
+        if (tipar) fara_tipar(una, contur.has_value(), tipar);
         adauga(std::move(una));
     }
 

@@ -456,74 +456,58 @@ Stil _stil(const Element& el, const Css& css, const Stil& parinte) {
 
 namespace {
 
-// The id of a paint "url(#id)", whatever follows it; none for any other.
-std::optional<QString> referinta(const QString& t) {
-    if (!t.startsWith(QStringLiteral("url("))) return std::nullopt;
-    qsizetype i = 4;
-    while (i < t.size() && t[i].isSpace())
-        ++i;
-    if (i >= t.size() || t[i] != u'#') return std::nullopt;
-    const qsizetype i0 = ++i;
-    while (i < t.size() && t[i] != u')' && !t[i].isSpace())
-        ++i;
-    const qsizetype i1 = i;
-    while (i < t.size() && t[i].isSpace())
-        ++i;
-    if (i1 > i0 && i < t.size() && t[i] == u')') return t.mid(i0, i1 - i0);
-    return std::nullopt;
+// A paint "url(reference) fallback": the reference, quoted or not, split
+// at its "#"; `alt_fisier` when it names another file. None for a text that
+// is no url() with a fragment or a file.
+struct Url {
+    QString id;
+    bool alt_fisier = false;
+    QString rezerva; // what follows it, trimmed: a colour or "none"
+};
+
+std::optional<Url> url(const QString& t) {
+    if (!t.startsWith(QStringLiteral("url("), Qt::CaseInsensitive)) return std::nullopt;
+    const qsizetype z = t.indexOf(u')', 4);
+    if (z < 0) return std::nullopt;
+    QStringView ref = QStringView(t).mid(4, z - 4).trimmed();
+    if (ref.size() >= 2 && (ref.front() == u'"' || ref.front() == u'\'') &&
+        ref.back() == ref.front())
+        ref = ref.mid(1, ref.size() - 2).trimmed();
+    if (ref.isEmpty() || ref == u"#") return std::nullopt;
+    Url r;
+    const qsizetype h = ref.indexOf(u'#');
+    r.alt_fisier = h != 0;
+    r.id = h < 0 ? QString() : ref.mid(h + 1).toString();
+    r.rezerva = t.mid(z + 1).trimmed();
+    return r;
 }
 
-} // namespace
-
-std::optional<QString> _culoare_svg(const std::optional<QString>& text, const Arbore& a,
-                                    const Iduri& ids, const QString& curenta, double* opacitate) {
-    if (opacitate) *opacitate = 1.0;
-    if (!text) return std::nullopt;
-    QString t = text->trimmed();
-    if (t.isEmpty() || t == u"none" || t == u"transparent") return std::nullopt;
-    if (t == u"currentColor") t = curenta;
-    if (const std::optional<QString> id = referinta(t))
-        return _culoare_gradient(a, ids, *id, opacitate);
-    const qsizetype deschis = t.startsWith(QStringLiteral("rgba("))  ? 5
-                              : t.startsWith(QStringLiteral("rgb(")) ? 4
-                                                                     : -1;
-    if (deschis > 0) {
-        const qsizetype z = t.indexOf(u')', deschis);
-        if (z >= 0) {
-            const QStringList bucati = t.mid(deschis, z - deschis).split(u',');
-            std::vector<int> canale;
-            for (qsizetype k = 0; k < bucati.size() && k < 3; ++k) {
-                QString b = bucati[k].trimmed();
-                const bool procent = b.endsWith(u'%');
-                if (procent) b.chop(1);
-                const std::optional<double> v = float_text(b);
-                if (!v) return std::nullopt;
-                const double x = std::nearbyint(procent ? *v * 2.55 : *v);
-                canale.push_back(static_cast<int>(std::clamp(std::isnan(x) ? 0.0 : x, 0.0, 255.0)));
-            }
-            if (canale.size() < 3) prea_putine(t);
-            return QString::asprintf("#%02x%02x%02x", canale[0], canale[1], canale[2]);
-        }
-    }
-    const QColor c = QColor::fromString(t);
-    if (!c.isValid()) return std::nullopt;
-    return c.name();
+bool gradient(const Element& e) {
+    return e.local == u"linearGradient" || e.local == u"radialGradient";
 }
 
-bool _umplere_model(const QString& text, const Arbore& a, const Iduri& ids) {
-    const std::optional<QString> id = referinta(text.trimmed());
-    if (!id) return false;
-    const auto it = ids.find(*id);
-    return it != ids.end() && a.el[static_cast<size_t>(*it)].local == u"pattern";
-}
+// Links followed from one gradient to the next, as far as any file goes; a
+// longer chain, like a loop, reaches no stops.
+constexpr int MAX_LEGATURI = 32;
 
-std::optional<QString> _culoare_gradient(const Arbore& a, const Iduri& ids, const QString& id_,
-                                         double* opacitate) {
-    if (opacitate) *opacitate = 1.0;
+// The paint server `id_` names, as one flat paint; `gasit` false when the
+// reference reaches none: no element, one of another kind, or a gradient
+// whose links lead to none.
+struct Server {
+    bool gasit = false;
+    std::optional<QString> culoare;
+    bool alt_fisier = false; // a link into another file
+};
+
+Server server(const Arbore& a, const Iduri& ids, const QString& id_, double* opacitate) {
     auto gaseste = [&](const QString& id) -> const Element* {
         const auto it = ids.find(id);
         return it == ids.end() ? nullptr : &a.el[static_cast<size_t>(*it)];
     };
+    const Element* e = gaseste(id_);
+    // No flat colour stands for a pattern: its placeholder is taken off the
+    // shape, which is counted (see `_umplere_model`).
+    if (e && e->local == u"pattern") return {true, QStringLiteral("#808080")};
     // A stop's own declarations, else its attribute.
     const auto valoare = [](const Element& stop, const Stil& s, const char* nume) {
         const QString k = QString::fromLatin1(nume);
@@ -531,9 +515,8 @@ std::optional<QString> _culoare_gradient(const Arbore& a, const Iduri& ids, cons
         if (const QString* v = stop.atribut(k)) return std::optional<QString>(*v);
         return std::optional<QString>();
     };
-    const Element* e = gaseste(id_);
-    for (int pas = 0; pas < 5; ++pas) {
-        if (!e) return QStringLiteral("#808080");
+    for (int pas = 0; pas <= MAX_LEGATURI; ++pas) {
+        if (!e || !gradient(*e)) return {};
         // Each stop's colour weighs as much as it shows: a stop that fades
         // out tints nothing.
         double rgb[3] = {0, 0, 0}, suma = 0;
@@ -565,19 +548,79 @@ std::optional<QString> _culoare_gradient(const Arbore& a, const Iduri& ids, cons
         if (stopuri) {
             // Stops that are all fully transparent paint nothing, as a fill
             // opacity of 0 does.
-            if (suma <= 0) return std::nullopt;
+            if (suma <= 0) return {true, std::nullopt};
             if (opacitate) *opacitate = suma / stopuri;
             auto canal = [&](int i) {
                 return static_cast<int>(std::clamp(std::nearbyint(rgb[i] / suma), 0.0, 255.0));
             };
-            return QString::asprintf("#%02x%02x%02x", canal(0), canal(1), canal(2));
+            return {true, QString::asprintf("#%02x%02x%02x", canal(0), canal(1), canal(2))};
         }
+        // Without stops of its own a gradient takes those of the one it
+        // links to; the last of a chain without any paints nothing.
         QString link = e->href_xlink.value_or(QString());
         if (link.isEmpty())
             if (const QString* h = e->atribut(QStringLiteral("href"))) link = *h;
-        e = link.startsWith(u'#') ? gaseste(link.mid(1)) : nullptr;
+        if (link.isEmpty()) return {true, std::nullopt};
+        if (!link.startsWith(u'#')) return {false, std::nullopt, true};
+        e = gaseste(link.mid(1));
     }
-    return QStringLiteral("#808080");
+    return {};
+}
+
+} // namespace
+
+std::optional<QString> _culoare_svg(const std::optional<QString>& text, const Arbore& a,
+                                    const Iduri& ids, const QString& curenta, double* opacitate,
+                                    Trimitere* trimitere) {
+    if (opacitate) *opacitate = 1.0;
+    if (trimitere) *trimitere = Trimitere::BUNA;
+    if (!text) return std::nullopt;
+    QString t = text->trimmed();
+    if (t.isEmpty() || t == u"none" || t == u"transparent") return std::nullopt;
+    if (t == u"currentColor") t = curenta;
+    if (const std::optional<Url> u = url(t)) {
+        // What the reference reaches, else its fallback, else nothing: a
+        // paint server in another file is never opened.
+        Server s;
+        if (!u->alt_fisier) s = server(a, ids, u->id, opacitate);
+        if (s.gasit) return s.culoare;
+        const bool alt_fisier = u->alt_fisier || s.alt_fisier;
+        if (trimitere && (alt_fisier || u->rezerva.isEmpty()))
+            *trimitere = alt_fisier ? Trimitere::ALT_FISIER : Trimitere::NICIUNA;
+        if (u->rezerva.isEmpty() || url(u->rezerva)) return std::nullopt;
+        return _culoare_svg(u->rezerva, a, ids, curenta);
+    }
+    const qsizetype deschis = t.startsWith(QStringLiteral("rgba("))  ? 5
+                              : t.startsWith(QStringLiteral("rgb(")) ? 4
+                                                                     : -1;
+    if (deschis > 0) {
+        const qsizetype z = t.indexOf(u')', deschis);
+        if (z >= 0) {
+            const QStringList bucati = t.mid(deschis, z - deschis).split(u',');
+            std::vector<int> canale;
+            for (qsizetype k = 0; k < bucati.size() && k < 3; ++k) {
+                QString b = bucati[k].trimmed();
+                const bool procent = b.endsWith(u'%');
+                if (procent) b.chop(1);
+                const std::optional<double> v = float_text(b);
+                if (!v) return std::nullopt;
+                const double x = std::nearbyint(procent ? *v * 2.55 : *v);
+                canale.push_back(static_cast<int>(std::clamp(std::isnan(x) ? 0.0 : x, 0.0, 255.0)));
+            }
+            if (canale.size() < 3) prea_putine(t);
+            return QString::asprintf("#%02x%02x%02x", canale[0], canale[1], canale[2]);
+        }
+    }
+    const QColor c = QColor::fromString(t);
+    if (!c.isValid()) return std::nullopt;
+    return c.name();
+}
+
+bool _umplere_model(const QString& text, const Arbore& a, const Iduri& ids) {
+    const std::optional<Url> u = url(text.trimmed());
+    if (!u || u->alt_fisier) return false;
+    const auto it = ids.find(u->id);
+    return it != ids.end() && a.el[static_cast<size_t>(*it)].local == u"pattern";
 }
 
 // ---- viewports ----

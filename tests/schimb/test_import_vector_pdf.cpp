@@ -159,15 +159,18 @@ TEST_F(Pdf, FormeNumaratoriSiPagini) {
 }
 
 // A mend: a path painted with a pattern or a shading has no colour of its
-// own; it keeps its outline, without fill, and is counted.
+// own; filled, it keeps its outline, without fill; stroked, its outline
+// comes in the layer's colour. Each is counted.
 TEST_F(Pdf, UmplereCuModelFaraCuloare) {
     const QString cheie = QStringLiteral("pattern and shading fills (outline only)");
+    const QString contur = QStringLiteral("pattern and shading strokes (in the layer's colour)");
     struct Caz {
         const char* continut;
         QStringList tipuri;
         const char* umplere;            // of the first shape, "" for none
         std::optional<QString> culoare; // its outline
         int modele;
+        int contururi = 0;
     };
     const Caz cazuri[] = {
         {"/Pattern cs /P0 scn 0 0 10 10 re f", {"dreptunghi"}, "", std::nullopt, 1},
@@ -180,7 +183,22 @@ TEST_F(Pdf, UmplereCuModelFaraCuloare) {
         {"/P0 scn 0 0 m 10 0 l f", {}, "", std::nullopt, 0},
         {"q /P0 scn Q 0 0 5 5 re f", {"dreptunghi"}, "#000000", QString(), 0},
         {"/P0 scn 1 0 0 rg 0 0 5 5 re f", {"dreptunghi"}, "#ff0000", QString(), 0},
-        {"/P0 SCN 0 0 5 5 re S", {"dreptunghi"}, "", "#000000", 0},
+        {"/P0 SCN 0 0 5 5 re S", {"dreptunghi"}, "", std::nullopt, 0, 1},
+        {"/Pattern CS /P0 SCN 1 0 0 rg 0 0 5 5 re B",
+         {"dreptunghi"},
+         "#ff0000",
+         std::nullopt,
+         0,
+         1},
+        {"/Pattern cs /P0 scn /Pattern CS /P1 SCN 0 0 5 5 re b",
+         {"dreptunghi"},
+         "",
+         std::nullopt,
+         1,
+         1},
+        {"/Pattern CS /P0 SCN 0 0 1 RG 0 0 5 5 re S", {"dreptunghi"}, "", "#0000ff", 0, 0},
+        {"q /Pattern CS /P0 SCN Q 0 0 5 5 re S", {"dreptunghi"}, "", "#000000", 0, 0},
+        {"/Pattern CS /P0 SCN 0 0 5 5 re f", {"dreptunghi"}, "#000000", QString(), 0, 0},
     };
     for (const Caz& c : cazuri) {
         const CitireForme r = citeste(c.continut);
@@ -190,6 +208,31 @@ TEST_F(Pdf, UmplereCuModelFaraCuloare) {
             EXPECT_EQ(r.forme[0]->culoare, c.culoare) << c.continut;
         }
         EXPECT_EQ(r.sarite.valoare(cheie, 0), c.modele) << c.continut;
+        EXPECT_EQ(r.sarite.valoare(contur, 0), c.contururi) << c.continut;
+    }
+}
+
+// An inline image is an image like any other: counted at each drawing, a
+// page of nothing else included, in a form drawn twice twice.
+TEST_F(Pdf, ImaginileInLinieSeNumara) {
+    const QByteArray imagine = "BI /W 2 /H 1 /BPC 8 /CS /G ID \x10\x80 EI";
+    const QByteArray forma = "<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] >>";
+    const struct {
+        const char* ce;
+        QByteArray continut, in_forma;
+        int forme, imagini;
+    } cazuri[] = {
+        {"only an image", "q 100 0 0 50 10 10 cm " + imagine + " Q", "", 0, 1},
+        {"two, and a square", imagine + " " + imagine + " 0 0 5 5 re f", "", 1, 2},
+        {"one in a form drawn twice", "/F Do /F Do", imagine, 0, 2},
+        {"an image mask", "BI /W 1 /H 1 /IM true ID \x80 EI", "", 0, 1},
+    };
+    for (const auto& c : cazuri) {
+        SCOPED_TRACE(c.ce);
+        const CitireForme r =
+            citeste(c.continut, "<< /XObject << /F 5 0 R >> >>", {{forma, c.in_forma}});
+        EXPECT_EQ(r.forme.size(), c.forme);
+        EXPECT_EQ(r.sarite, (DictOrdonat<QString, int>{{"images", c.imagini}}));
     }
 }
 

@@ -182,13 +182,13 @@ TEST_F(PdfBuget, UnDefectPierdeOOperatie) {
         {"q " + e300 + " 0 0 1 0 0 cm 0 0 m " + e300 + " 0 l S Q",
          {{"shapes beyond 1000000000 mm", 1}}},
         // Unfiltered inline data skipped by its size: " EI (" inside it, or
-        // no white byte before EI.
-        {"BI /W 5 /H 1 /BPC 8 /CS /G ID  EI (\nEI", {}},
+        // no white byte before EI. Each one image.
+        {"BI /W 5 /H 1 /BPC 8 /CS /G ID  EI (\nEI", {{"images", 1}}},
         {"BI /W 2 /H 1 /BPC 8 /CS /G ID \x01\x02"
          "EI",
-         {}},
-        {"BI /W 3 /H 2 /BPC 8 /CS /RGB ID  EI )" + QByteArray(13, 'x') + " EI", {}},
-        {"BI /IM true /W 8 /H 2 ID ((EI", {}},
+         {{"images", 1}}},
+        {"BI /W 3 /H 2 /BPC 8 /CS /RGB ID  EI )" + QByteArray(13, 'x') + " EI", {{"images", 1}}},
+        {"BI /IM true /W 8 /H 2 ID ((EI", {{"images", 1}}},
     };
     for (const auto& c : cazuri) {
         const CitireForme r = citeste(pagina(c.continut + ostil_vector::TRIUNGHI));

@@ -320,3 +320,143 @@ TEST_F(PdfCuloriSpatii, CeNuSeDeseneazaSeNumara) {
         EXPECT_EQ(r.sarite.valoare(MASCA), m.numarate) << m.ce;
     }
 }
+
+// Sampled tint tables with a flaw. Those poppler reads (data shorter than
+// the table, samples of any width up to 32 bits, one sample) are painted as
+// it paints them, a sample past the data included; those it refuses (no
+// size or one that is no positive whole number, no width or one past 32,
+// no range or domain, no stream) are the grey of their ink, counted by name
+// at each colour set with them.
+TEST_F(PdfCuloriSpatii, TabeleDeNuanteStricate) {
+    const QByteArray rampa = [] {
+        QByteArray r;
+        for (int i = 0; i < 256; ++i)
+            r += static_cast<char>(i);
+        return r;
+    }();
+    auto cuvinte = [](int biti, int n, uint64_t pas) {
+        QByteArray r;
+        for (int i = 0; i < n; ++i)
+            for (int o = biti / 8 - 1; o >= 0; --o)
+                r += static_cast<char>((static_cast<uint64_t>(i) * pas) >> (8 * o) & 0xff);
+        return r;
+    };
+    auto tabel = [](const char* marime, const char* biti, const char* restul = "") {
+        return QByteArray("<< /FunctionType 0 /Domain [0 1] /Range [0 1] /Size [") + marime +
+               "] /BitsPerSample " + biti + " " + restul + " >>";
+    };
+    const QByteArray NUANTE[] = {"0", "0.3", "0.388235", "0.390196", "0.5", "0.8", "1"};
+    const struct {
+        const char* ce;
+        QByteArray functie;
+        std::optional<QByteArray> date;
+        const char* baza = "/DeviceGray";
+    } citite[] = {
+        {"100 of 256 samples", tabel("256", "8"), rampa.left(100)},
+        {"one of 256", tabel("256", "8"), rampa.left(1)},
+        {"no data", tabel("256", "8"), QByteArray()},
+        {"16 bits, 100 and a half samples", tabel("256", "16"),
+         cuvinte(16, 100, 257) + QByteArray(1, '\x80')},
+        {"32 bits, 100 samples", tabel("256", "32"), cuvinte(32, 100, 16843009)},
+        {"24 bits, 100 and a third", tabel("256", "24"), cuvinte(24, 100, 65793) + "\x10"},
+        {"12 bits, 100 samples", tabel("256", "12"), QByteArray(150, '\0')},
+        {"4 bits, 8 of 16", tabel("16", "4"), QByteArray("\x01\x23\x45\x06")},
+        {"3 bits", tabel("8", "3"), QByteArray("\x05\x39\x77")},
+        {"3 bits, past its data", tabel("256", "3"), rampa},
+        {"5 bits", tabel("8", "5"), QByteArray("\x00\x42\x10\xff\xff", 5)},
+        {"7 bits", tabel("2", "7"), QByteArray("\x00\xff", 2)},
+        {"one sample", tabel("1", "8"), QByteArray("\x64")},
+        {"inks to RGB, 2 of 4 samples and a part",
+         "<< /FunctionType 0 /Domain [0 1] /Range [0 1 0 1 0 1] /Size [4] /BitsPerSample 8 >>",
+         QByteArray("\xff\x00\x00\x00\xff\x00\x00\x00", 8), "/DeviceRGB"},
+        {"a decode of the wrong length", tabel("256", "8", "/Decode [0 1 0]"), rampa},
+    };
+    const QByteArray res = "<< /ColorSpace << /CS0 5 0 R >> >>";
+    auto continut = [&](const char* dupa = "") {
+        QByteArray c = "/CS0 cs ";
+        for (size_t i = 0; i < std::size(NUANTE); ++i)
+            c += NUANTE[i] + " scn " + QByteArray::number(10 + 40 * static_cast<int>(i)) +
+                 " 50 30 100 re f ";
+        return c + dupa;
+    };
+    for (const auto& c : citite) {
+        SCOPED_TRACE(c.ce);
+        const QString cale =
+            scrie(pagina(continut(), res,
+                         {{QByteArray("[/Separation /Ink ") + c.baza + " 6 0 R]", {}},
+                          {c.functie, c.date}},
+                         "[0 0 300 200]"),
+                  "t.pdf");
+        const CitireForme r = _citeste_pdf(cale);
+        ASSERT_EQ(r.forme.size(), std::size(NUANTE));
+        EXPECT_TRUE(r.sarite.empty());
+        const QImage img = judecatori::din_pdf(cale, 72);
+        ASSERT_FALSE(img.isNull());
+        for (size_t i = 0; i < std::size(NUANTE); ++i) {
+            const QColor lor = img.pixelColor(25 + 40 * static_cast<int>(i), 100);
+            EXPECT_LE(departe(QColor(*r.forme[static_cast<qsizetype>(i)]->umplere), lor), 40)
+                << "tint " << NUANTE[i].toStdString() << ": "
+                << r.forme[static_cast<qsizetype>(i)]->umplere->toStdString() << " against "
+                << lor.name().toStdString();
+        }
+    }
+
+    const QString FARA =
+        QStringLiteral("colours whose tint transform cannot be read (painted grey)");
+    const struct {
+        const char* ce;
+        QByteArray functie;
+        std::optional<QByteArray> date;
+    } refuzate[] = {
+        {"Size [0]", tabel("0", "8"), rampa},
+        {"a negative size", tabel("-4", "8"), rampa},
+        {"a size that is no whole number", tabel("2.5", "8"), rampa},
+        {"no size", "<< /FunctionType 0 /Domain [0 1] /Range [0 1] /BitsPerSample 8 >>", rampa},
+        {"a size per input too many", tabel("256 2", "8"), rampa},
+        {"no width", "<< /FunctionType 0 /Domain [0 1] /Range [0 1] /Size [256] >>", rampa},
+        {"0 bits", tabel("256", "0"), rampa},
+        {"33 bits", tabel("256", "33"), rampa},
+        {"no range", "<< /FunctionType 0 /Domain [0 1] /Size [256] /BitsPerSample 8 >>", rampa},
+        {"no domain", "<< /FunctionType 0 /Range [0 1] /Size [256] /BitsPerSample 8 >>", rampa},
+        {"no stream", tabel("256", "8"), std::nullopt},
+    };
+    for (const auto& c : refuzate) {
+        SCOPED_TRACE(c.ce);
+        const CitireForme r = _citeste_pdf(
+            scrie(pagina(continut(), res,
+                         {{"[/Separation /Ink /DeviceGray 6 0 R]", {}}, {c.functie, c.date}},
+                         "[0 0 300 200]"),
+                  "t.pdf"));
+        ASSERT_EQ(r.forme.size(), std::size(NUANTE));
+        EXPECT_EQ(r.sarite.valoare(FARA), static_cast<int>(std::size(NUANTE)));
+        // The grey of the ink: none white, full black.
+        for (size_t i = 0; i < std::size(NUANTE); ++i) {
+            const int g = static_cast<int>(std::nearbyint((1 - NUANTE[i].toDouble()) * 255));
+            EXPECT_EQ(*r.forme[static_cast<qsizetype>(i)]->umplere,
+                      QString::asprintf("#%02x%02x%02x", g, g, g))
+                << NUANTE[i].toStdString();
+        }
+    }
+    // A gradient through such inks: its flat colour is that grey, counted.
+    const CitireForme u = _citeste_pdf(
+        scrie(pagina("q 10 10 50 50 re W n /sh0 sh Q", "<< /Shading << /sh0 7 0 R >> >>",
+                     {{"[/Separation /Ink /DeviceGray 6 0 R]", {}},
+                      {tabel("0", "8"), rampa},
+                      {"<< /ShadingType 2 /ColorSpace 5 0 R /Coords [10 10 60 10] /Function << "
+                       "/FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >> >>",
+                       {}}},
+                     "[0 0 300 200]"),
+              "u.pdf"));
+    ASSERT_EQ(u.forme.size(), 1);
+    EXPECT_EQ(u.forme[0]->umplere, "#808080");
+    EXPECT_EQ(u.sarite.valoare(FARA), 1);
+
+    // The file, as poppler paints it.
+    const QString fisier =
+        QStringLiteral(QUILVANE_DATE_SCHIMB "/../vector/h_tint_t0_short_data_100_of_256.pdf");
+    EXPECT_TRUE(ca_poppler(fisier, true));
+    const CitireForme f = _citeste_pdf(fisier);
+    ASSERT_EQ(f.forme.size(), 4);
+    EXPECT_EQ(f.forme[1]->umplere, "#4c4c4c");
+    EXPECT_EQ(f.forme[2]->umplere, "#ffffff");
+}

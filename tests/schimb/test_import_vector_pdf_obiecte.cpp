@@ -327,12 +327,17 @@ TEST_F(PdfObiecte, FunctiiEsantionate) {
         EXPECT_LE(departe(QColor::fromString(*r.forme[0]->umplere), poppler(cale, 200, 200)), 1)
             << t << ": " << r.forme[0]->umplere->toStdString();
     }
-    // Fewer samples than the table needs: grey by the tint.
-    const CitireForme r =
-        citeste(cerneala("0.25", {"<< /FunctionType 0 /Domain [0 1] /Range [0 1 0 1 0 1] /Size [3] "
-                                  "/BitsPerSample 8 >>",
-                                  QByteArray("\xff\x00\x00\x00", 4)}));
-    EXPECT_EQ(r.forme[0]->umplere, "#bfbfbf");
+    // Fewer samples than the table needs: what is missing read as poppler
+    // reads it, past the range.
+    const QString cale =
+        scrie(cerneala("0.25", {"<< /FunctionType 0 /Domain [0 1] /Range [0 1 0 1 0 1] /Size [3] "
+                                "/BitsPerSample 8 >>",
+                                QByteArray("\xff\x00\x00\x00", 4)}),
+              "s.pdf");
+    const CitireForme r = _citeste_pdf(cale);
+    ASSERT_EQ(r.forme.size(), 2);
+    EXPECT_EQ(r.forme[0]->umplere, "#80ffff");
+    EXPECT_LE(departe(QColor::fromString(*r.forme[0]->umplere), poppler(cale, 200, 200)), 1);
 }
 
 // One tint set thousands of times is evaluated once: a program of 99998

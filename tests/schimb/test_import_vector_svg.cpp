@@ -47,7 +47,7 @@ TEST_F(SvgDoc, PaginaSiViewBox) {
         // The default keeps the aspect: scale 1, centred across 200 mm.
         {R"~(viewBox="0 0 100 50" width="200mm" height="50mm")~", "cerc", 100, 25},
         {R"~(viewBox="10 20 100 50")~", "cerc", 40 * px, 45 * px},
-        {R"~(viewBox="0 0 100" height="100")~", "cerc", 50 * px, 75 * px},
+        {R"~(viewBox="0 0 0 50" height="100")~", "cerc", 50 * px, 75 * px},
         {R"~(width="50%" height="10mm")~", "cerc", 50 * px, 10 - 25 * px},
         {"", "cerc", 50 * px, -25 * px},
     };

@@ -1,7 +1,8 @@
 // SVG content the reader cannot draw as its maker meant: a point list with
-// a number left without its pair, which librsvg draws nothing of, and a
-// pattern fill, which no flat colour stands for. The rest of the page is
-// drawn as librsvg draws it, and what is left out is counted by name.
+// a number left without its pair, which librsvg draws nothing of, a pattern
+// fill or stroke, which no flat colour stands for, and a paint that refers
+// to nothing. The rest of the page is drawn as librsvg draws it, and what is
+// left out is counted by name.
 
 #include "comun/judecatori.h"
 #include "limbi/limbi.h"
@@ -17,6 +18,9 @@ namespace {
 
 const QString PARTI = QStringLiteral("parts that cannot be read");
 const QString TIPARE = QStringLiteral("pattern and shading fills (outline only)");
+const QString TIPARE_CONTUR = QStringLiteral("pattern and shading strokes (in the layer's colour)");
+const QString NIMIC = QStringLiteral("paints that refer to nothing (left out)");
+const QString ALT_FISIER = QStringLiteral("references to other files");
 
 QByteArray pagina(const QByteArray& corp) {
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"300mm\" height=\"300mm\" "
@@ -59,7 +63,8 @@ TEST_F(SvgLipsuri, NumarFaraPereche) {
         EXPECT_EQ(r.sarite.valoare(limbi::tr(PARTI), 0), c.desenat ? 0 : 1);
     }
     // The issue's file: the green square is gone, as in librsvg.
-    const QString fisier = QStringLiteral(QUILVANE_DATE_SCHIMB "/../vector/v_points_lone_number_end.svg");
+    const QString fisier =
+        QStringLiteral(QUILVANE_DATE_SCHIMB "/../vector/v_points_lone_number_end.svg");
     const QImage lor = din_svg(fisier);
     EXPECT_TRUE(aceeasi_cerneala(pictat(fisier, lor.size(), 300), lor));
     EXPECT_EQ(import_vector::_citeste_svg(fisier).sarite.valoare(limbi::tr(PARTI), 0), 1);
@@ -81,14 +86,17 @@ TEST_F(SvgLipsuri, UmplereCuTipar) {
         bool contur;
         int numarate;
     } cazuri[] = {
-        {R"~(<rect x="60" y="60" width="50" height="50" fill="url(#p)"/>)~", "dreptunghi", false, 1},
-        {R"~(<rect x="60" y="60" width="50" height="50" fill="url(#zz)"/>)~", "dreptunghi", false, 1},
+        {R"~(<rect x="60" y="60" width="50" height="50" fill="url(#p)"/>)~", "dreptunghi", false,
+         1},
+        {R"~(<rect x="60" y="60" width="50" height="50" fill="url(#zz)"/>)~", "dreptunghi", false,
+         1},
         {R"~(<circle cx="90" cy="90" r="30" style="fill: url(#p)"/>)~", "cerc", false, 1},
         {R"~(<path d="M60 60 L120 60 L90 120 Z" fill="url(#p)" stroke="#000080"/>)~", "polilinie",
          true, 1},
         {R"~(<ellipse cx="90" cy="90" rx="30" ry="20" fill="url( #p ) red" stroke="#000080"/>)~",
          "polilinie", true, 1},
-        {R"~(<rect x="60" y="60" width="50" height="50" fill="url(#g)"/>)~", "dreptunghi", false, 0},
+        {R"~(<rect x="60" y="60" width="50" height="50" fill="url(#g)"/>)~", "dreptunghi", false,
+         0},
     };
     for (const auto& c : cazuri) {
         SCOPED_TRACE(c.element);
@@ -116,6 +124,121 @@ TEST_F(SvgLipsuri, UmplereCuTipar) {
     ASSERT_EQ(r.forme.size(), 3);
     EXPECT_EQ(r.forme[1]->umplere, std::nullopt);
     EXPECT_EQ(r.sarite.valoare(limbi::tr(TIPARE), 0), 1);
+}
+
+// A pattern's stroke: the outline in the layer's colour, never a grey
+// librsvg did not paint, counted; its fill, when flat, stays.
+TEST_F(SvgLipsuri, ConturCuTipar) {
+    const QByteArray tipar =
+        R"~(<defs><pattern id="p" width="10" height="10" patternUnits="userSpaceOnUse">)~"
+        R"~(<rect width="5" height="5" fill="#008000"/></pattern></defs>)~";
+    const struct {
+        const char* element;
+        std::optional<QString> umplere;
+    } cazuri[] = {
+        {R"~(<rect x="60" y="60" width="50" height="50" fill="none" stroke="url(#p)"/>)~",
+         std::nullopt},
+        {R"~(<circle cx="90" cy="90" r="30" fill="#00ffff" stroke="url(#p)"/>)~", "#00ffff"},
+        {R"~(<path d="M60 60 L120 60 L90 120 Z" fill="url(#p)" style="stroke: url(#p)"/>)~",
+         std::nullopt},
+    };
+    for (const auto& c : cazuri) {
+        SCOPED_TRACE(c.element);
+        const import_vector::CitireForme r =
+            import_vector::_citeste_svg(scrie(pagina(tipar + c.element), QStringLiteral("t.svg")));
+        ASSERT_EQ(r.forme.size(), 3);
+        EXPECT_EQ(r.forme[1]->culoare, std::nullopt);
+        EXPECT_EQ(r.forme[1]->umplere, c.umplere);
+        EXPECT_EQ(r.sarite.valoare(limbi::tr(TIPARE_CONTUR), 0), 1);
+    }
+}
+
+// A paint whose reference reaches no gradient or pattern (no element, one
+// of another kind, a link to none, a loop of links, another file) paints
+// its fallback colour, else nothing, as librsvg does; a gradient with no
+// stops anywhere along its links paints nothing, whatever the fallback. A
+// paint left out, and one in another file, is counted by name. Judged by
+// librsvg's picture and by the square's exact paint.
+TEST_F(SvgLipsuri, TrimiteriCatreNimic) {
+    QByteArray defs =
+        R"~(<defs><rect id="r" width="5" height="5" fill="#ff00ff"/>)~"
+        R"~(<clipPath id="c"><rect width="5" height="5"/></clipPath><filter id="f"/>)~"
+        R"~(<symbol id="s"><rect width="5" height="5"/></symbol>)~"
+        R"~(<linearGradient id="g0"/>)~"
+        R"~(<linearGradient id="g1"><stop stop-color="#00ffff"/></linearGradient>)~"
+        R"~(<linearGradient id="gm" href="#missing"/>)~"
+        R"~(<linearGradient id="gr" href="#r"/>)~"
+        R"~(<linearGradient id="ga" href="#gb"/><linearGradient id="gb" href="#ga"/>)~"
+        R"~(<radialGradient id="gx" href="other.svg#g1"/>)~";
+    // Ten links to the stops: more than five are followed too.
+    for (int i = 2; i <= 11; ++i)
+        defs += "<linearGradient id=\"g" + QByteArray::number(i) + "\" href=\"#g" +
+                QByteArray::number(i - 1) + "\"/>";
+    defs += "</defs>";
+    const struct {
+        const char* paint;
+        std::optional<QString> umplere, culoare; // of the square, when it comes in
+        int nimic, alt_fisier;
+    } cazuri[] = {
+        {R"~(fill="url(#missing)")~", std::nullopt, std::nullopt, 1, 0},
+        {R"~(fill="url(#missing) #ff00ff")~", "#ff00ff", "", 0, 0},
+        {R"~(fill="url(#missing)#ff00ff")~", "#ff00ff", "", 0, 0},
+        {R"~(fill="url(#missing) none" stroke="#000080" stroke-width="4")~", std::nullopt,
+         "#000080", 0, 0},
+        {R"~(fill="url(#r)")~", std::nullopt, std::nullopt, 1, 0},
+        {R"~(fill="url(#r) #008000")~", "#008000", "", 0, 0},
+        {R"~(fill="url(#c) #008000")~", "#008000", "", 0, 0},
+        {R"~(fill="url(#f)" stroke="#000080" stroke-width="4")~", std::nullopt, "#000080", 1, 0},
+        {R"~(fill="url(#s)")~", std::nullopt, std::nullopt, 1, 0},
+        {R"~(fill="url(#g0)")~", std::nullopt, std::nullopt, 0, 0},
+        {R"~(fill="url(#g0) #008000")~", std::nullopt, std::nullopt, 0, 0},
+        {R"~(fill="url(#g11)")~", "#00ffff", "", 0, 0},
+        {R"~(fill="url('#g1')")~", "#00ffff", "", 0, 0},
+        {R"~(fill="URL( &quot;#g1&quot; )")~", "#00ffff", "", 0, 0},
+        {R"~(fill="url(#gm)")~", std::nullopt, std::nullopt, 1, 0},
+        {R"~(fill="url(#gm) #008000")~", "#008000", "", 0, 0},
+        {R"~(fill="url(#gr)")~", std::nullopt, std::nullopt, 1, 0},
+        {R"~(fill="url(#ga)")~", std::nullopt, std::nullopt, 1, 0},
+        {R"~(fill="url(#ga) #008000")~", "#008000", "", 0, 0},
+        {R"~(fill="url(other.svg#g1)")~", std::nullopt, std::nullopt, 0, 1},
+        {R"~(fill="url(other.svg#g1) #008000")~", "#008000", "", 0, 1},
+        {R"~(fill="url(#gx) #008000")~", "#008000", "", 0, 1},
+        {R"~(style="fill: url(#missing) #ff00ff")~", "#ff00ff", "", 0, 0},
+        {R"~(fill="none" stroke="url(#missing)" stroke-width="6")~", std::nullopt, std::nullopt, 1,
+         0},
+        {R"~(fill="none" stroke="url(#r) #ff00ff" stroke-width="6")~", std::nullopt, "#ff00ff", 0,
+         0},
+        {R"~(fill="url(#missing)" stroke="url(#r)" stroke-width="6")~", std::nullopt, std::nullopt,
+         2, 0},
+    };
+    for (const char* forma : {"<rect x=\"60\" y=\"60\" width=\"60\" height=\"60\" ",
+                              "<circle cx=\"90\" cy=\"90\" r=\"30\" "}) {
+        for (const auto& c : cazuri) {
+            SCOPED_TRACE(std::string(forma) + c.paint);
+            const QString cale =
+                scrie(pagina(defs + forma + c.paint + "/>"), QStringLiteral("t.svg"));
+            const import_vector::CitireForme r = import_vector::_citeste_svg(cale);
+            const bool vine = c.umplere || c.culoare;
+            ASSERT_EQ(r.forme.size(), vine ? 3 : 2);
+            if (vine) {
+                EXPECT_EQ(r.forme[1]->umplere, c.umplere);
+                EXPECT_EQ(r.forme[1]->culoare, c.culoare);
+            }
+            EXPECT_EQ(r.sarite.valoare(limbi::tr(NIMIC), 0), c.nimic);
+            EXPECT_EQ(r.sarite.valoare(limbi::tr(ALT_FISIER), 0), c.alt_fisier);
+            const QImage lor = din_svg(cale);
+            const QImage noi = pictat(cale, lor.size(), 300);
+            EXPECT_TRUE(aceeasi_cerneala(noi, lor));
+            EXPECT_TRUE(aceleasi_culori(noi, lor));
+        }
+    }
+    // The issue's file: the square whose fill points at nothing is not there.
+    const QString fisier = QStringLiteral(QUILVANE_DATE_SCHIMB "/../vector/i_url_missing_fill.svg");
+    const QImage lor = din_svg(fisier);
+    EXPECT_TRUE(aceeasi_cerneala(pictat(fisier, lor.size(), 300), lor));
+    const import_vector::CitireForme r = import_vector::_citeste_svg(fisier);
+    EXPECT_EQ(r.forme.size(), 1);
+    EXPECT_EQ(r.sarite.valoare(limbi::tr(NIMIC), 0), 1);
 }
 
 } // namespace
