@@ -223,16 +223,11 @@ Amprenta amprenta(const GEOSGeometry* g) {
     return amprenta(g, INTALNIRI_REPARARE, MUNCA_GRANITA);
 }
 
-Amprenta amprenta(const GEOSGeometry* g, std::size_t intalniri_reparare,
-                  std::size_t munca_granita) {
-    Amprenta r;
-    if (!g || geos::e_gol(g)) return r;
-    if (geos::e_valid(g)) {
-        r.poligon = geos::clona(g);
-        return r;
-    }
-    r.refacuta = true;
-    ++refacute;
+namespace {
+
+// The footprint of an outline that is no valid polygon, in `r`.
+void refa(const GEOSGeometry* g, std::size_t intalniri_reparare, std::size_t munca_granita,
+          Amprenta& r) {
     // A zero-width buffer would keep one lobe of a bow tie and drop the
     // other; MakeValid keeps them all, and what it drops as lines (a spike,
     // an edge gone over twice) the band below brings back. Its cost grows
@@ -248,17 +243,17 @@ Amprenta amprenta(const GEOSGeometry* g, std::size_t intalniri_reparare,
         for (const GEOSGeometry* p : parti)
             if (geos::Geometrie x = din_granita(geos::exterior(p), r, munca_granita))
                 f.push_back(std::move(x));
-        if (f.empty()) return r;
-        geos::Geometrie u = f.size() == 1 ? std::move(f.front())
-                                          : umplute(geos::colectie(std::move(f)).get());
+        if (f.empty()) return;
+        geos::Geometrie u =
+            f.size() == 1 ? std::move(f.front()) : umplute(geos::colectie(std::move(f)).get());
         r.poligon = std::move(u);
-        return r;
+        return;
     }
     ++reparate;
     const geos::Geometrie v = std::move(*valida);
     std::vector<const GEOSGeometry*> parti;
     poligoane(v.get(), parti);
-    if (parti.empty()) return r;
+    if (parti.empty()) return;
     std::vector<geos::Geometrie> copii;
     for (const GEOSGeometry* p : parti)
         copii.push_back(geos::clona(p));
@@ -274,6 +269,31 @@ Amprenta amprenta(const GEOSGeometry* g, std::size_t intalniri_reparare,
         u = umplute(w.get());
     }
     r.poligon = std::move(u);
+}
+
+} // namespace
+
+Amprenta amprenta(const GEOSGeometry* g, std::size_t intalniri_reparare,
+                  std::size_t munca_granita) {
+    Amprenta r;
+    if (!g || geos::e_gol(g)) return r;
+    if (geos::e_valid(g)) {
+        r.poligon = geos::clona(g);
+        return r;
+    }
+    r.refacuta = true;
+    ++refacute;
+    try {
+        refa(g, intalniri_reparare, munca_granita, r);
+    } catch (const geos::EroareGeos&) {
+        // What GEOS cannot repair or unite, the hull holds: a piece that
+        // takes more of the sheet, never a job that ends.
+        numara(Ocol::amprenta_invelitoare);
+        geos::Geometrie h = geos::invelitoare_convexa(g);
+        r.poligon = geos::tip(h.get()) == GEOS_POLYGON && geos::arie(h.get()) > 0
+                        ? std::move(h)
+                        : geos::Geometrie(nullptr);
+    }
     return r;
 }
 
@@ -390,7 +410,7 @@ bool _collides(const GEOSGeometry* poly, const Asezate& placed, double spacing) 
     geos::Geometrie crescut;
     const GEOSGeometry* t = poly;
     if (spacing > 1e-6) {
-        crescut = geos::tampon(poly, spacing - 1e-6, 16, geos::Imbinare::ascutita, 5.0);
+        crescut = creste(poly, spacing - 1e-6, 5.0);
         t = crescut.get();
     }
     bool da = false;
