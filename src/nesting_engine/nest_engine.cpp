@@ -170,9 +170,9 @@ double arie_inel(const std::vector<Punct2>& p) {
     return s / 2;
 }
 
-// One ring by its outer boundary: the polygon it makes when that is valid,
-// else its line grown by the band with the holes filled; null when it goes
-// round no area, the ring's hull when the walk gives up.
+// One ring by its outer boundary: its line grown by the band with the holes
+// filled; null when it goes round no area, the ring's hull when the walk
+// gives up.
 geos::Geometrie din_granita(const GEOSGeometry* inel, Amprenta& r, std::size_t munca) {
     const std::vector<Punct2> p = geos::puncte(inel);
     std::size_t facuta = 0;
@@ -188,8 +188,9 @@ geos::Geometrie din_granita(const GEOSGeometry* inel, Amprenta& r, std::size_t m
     }
     // Walked there and back along itself: a line, not an area.
     if (!(arie_inel(*w) > 1e-12 * (x1 - x0) * (y1 - y0))) return nullptr;
-    geos::Geometrie g = geos::poligon(*w);
-    if (geos::e_valid(g.get())) return g;
+    // Always with the band: the walk's meetings are rounded, and a vertex
+    // that rounding put a hair inside the outline would leave that much of
+    // it out; the band also joins where the boundary pinches.
     std::vector<Punct2> l = *w;
     l.push_back(l.front());
     const geos::Geometrie linie = geos::linie(l);

@@ -133,9 +133,10 @@ geos::Geometrie _oriented(const GEOSGeometry* poligon, double rot);
 // BANDA, joins in: one rigid piece over every point the cutter passes.
 // A ring whose edges meet more than INTALNIRI_REPARARE times, which MakeValid
 // would take seconds or minutes over, is read by its outer boundary
-// (`granita_exterioara`): the same region, holes filled, joined by the band
-// where it pinches or sends a spike out; the hull past MUNCA_GRANITA. Where
-// GEOS fails on the ring, its hull.
+// (`granita_exterioara`): the same region, holes filled, its boundary grown
+// by the band, which holds the rounding of its meetings and joins it where
+// it pinches or sends a spike out; the hull past MUNCA_GRANITA. Where GEOS
+// fails on the ring, its hull.
 inline constexpr double BANDA = 0.01;
 inline constexpr std::size_t INTALNIRI_REPARARE = 64;
 inline constexpr std::size_t MUNCA_GRANITA = 20'000'000;
@@ -165,8 +166,11 @@ std::size_t reparari_geos();
 // The outer boundary of the arrangement a ring's edges make (every crossing,
 // touching and overlap a node), walked once round counter-clockwise from its
 // lowest leftmost vertex, the outside on its right: what the ring goes round
-// lies inside it. None when the walk needs more than `munca` edge tests
-// (`facuta`: how many it made), or the ring has no extent.
+// lies inside it. Points a billionth of the ring's size apart (or the
+// rounding where it lies) are one point; the walk ends where it leaves a
+// point by an exit it left that point by before. None when the walk needs
+// more than `munca` edge tests (`facuta`: how many it made), closes without
+// passing its start, or the ring has no extent.
 std::optional<std::vector<Punct2>> granita_exterioara(const std::vector<Punct2>& inel,
                                                       std::size_t munca,
                                                       std::size_t* facuta = nullptr);

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
+#include <utility>
 
 namespace nest_engine {
 
@@ -72,6 +74,8 @@ public:
 
     std::size_t munca = 0;
 
+    Punct2 capat_b(std::size_t s) const { return seg_[s].b; }
+
     // Every way on from q, and the one that turns least counter-clockwise
     // from the way back to `inapoi` (the outside stays on the right). The
     // edge just walked, along segment `venit` or any segment lying along it,
@@ -86,8 +90,8 @@ public:
             const bool e_inapoi =
                 !pe_loc && (s == venit || distanta(inapoi, seg_[s]) <= eps_) &&
                 (spre.x - q.x) * (inapoi.x - q.x) + (spre.y - q.y) * (inapoi.y - q.y) > 0;
-            if (bun && (e_inapoi > bun_inapoi ||
-                        (e_inapoi == bun_inapoi && !intoarce_mai_putin(q, inapoi, spre, bun->spre))))
+            if (bun && (e_inapoi > bun_inapoi || (e_inapoi == bun_inapoi &&
+                                                  !intoarce_mai_putin(q, inapoi, spre, bun->spre))))
                 return;
             bun = Iesire{s, spre};
             bun_inapoi = e_inapoi;
@@ -183,10 +187,13 @@ std::optional<std::vector<Punct2>> granita_exterioara(const std::vector<Punct2>&
     }
     const double intindere = std::max(x1 - x0, y1 - y0);
     if (!(intindere > 0) || !std::isfinite(intindere)) return std::nullopt;
-    // Points closer than this are one point: far above the rounding of the
-    // meetings, far below anything a cutter tells apart.
+    // Points closer than this are one point: a billionth of the part, far
+    // below anything a cutter tells apart, and never below the rounding of
+    // the meetings where the part lies. A billionth of where it lies would
+    // be a micrometre at 10^6 mm, and fold a part's fine steps away.
+    const double departe = std::max({std::fabs(x0), std::fabs(y0), std::fabs(x1), std::fabs(y1)});
     const double eps =
-        1e-9 * std::max({intindere, std::fabs(x0), std::fabs(y0), std::fabs(x1), std::fabs(y1)});
+        std::max(1e-9 * intindere, 64 * std::numeric_limits<double>::epsilon() * departe);
     std::vector<Segment> seg;
     for (std::size_t i = 0; i < p.size(); ++i)
         seg.push_back({p[i], p[(i + 1) % p.size()]});
@@ -197,6 +204,13 @@ std::optional<std::vector<Punct2>> granita_exterioara(const std::vector<Punct2>&
         w.urmatoarea(v0, {v0.x, v0.y + intindere}, std::numeric_limits<std::size_t>::max());
     if (!prima) return std::nullopt;
     std::vector<Punct2> r{v0};
+    // Where each exit was taken from, and when: an exit taken again from the
+    // same point closes the boundary. The start's own exit need not come
+    // round again: the walk may come back and leave along a segment lying
+    // over the first one, and go round after it.
+    std::unordered_map<std::size_t, std::vector<std::pair<Punct2, std::size_t>>> luate;
+    const auto cheie = [&w](const Iesire& x) { return 2 * x.s + (x.spre == w.capat_b(x.s)); };
+    luate[cheie(*prima)].push_back({v0, 0});
     Punct2 q = v0;
     Iesire e = *prima;
     for (;;) {
@@ -208,11 +222,25 @@ std::optional<std::vector<Punct2>> granita_exterioara(const std::vector<Punct2>&
         q = w.pana_la(q, e.spre, e.s);
         const std::optional<Iesire> n = w.urmatoarea(q, inapoi, e.s);
         if (!n) return std::nullopt;
-        if (lungime(minus(q, v0)) <= eps && n->s == prima->s && n->spre == prima->spre) break;
+        auto& de_aici = luate[cheie(*n)];
+        const auto it = std::find_if(de_aici.begin(), de_aici.end(), [&](const auto& x) {
+            return lungime(minus(q, x.first)) <= eps;
+        });
+        if (it != de_aici.end()) {
+            r.erase(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(it->second));
+            // The outer boundary passes the start: a loop that does not went
+            // round some face inside, and its hull holds the ring instead.
+            if (std::none_of(r.begin(), r.end(),
+                             [&](const Punct2& x) { return lungime(minus(x, v0)) <= eps; }))
+                r.clear();
+            break;
+        }
+        de_aici.push_back({q, r.size()});
         r.push_back(q);
         e = *n;
     }
     if (facuta) *facuta = w.munca;
+    if (r.empty()) return std::nullopt;
     return r;
 }
 

@@ -115,6 +115,21 @@ public:
         return "";
     }
 
+    // "" when the footprint f holds the noded outline grown by `parte` of
+    // the band: the outline lies inside it at least that far from its
+    // boundary (the line grown whole would cost minutes on a star).
+    std::string cu_banda(const GEOSGeometry* f, double parte) const {
+        if (!nodata_ || !f || geos::e_gol(f)) return "";
+        const geos::Geometrie aici = geos::muta(f, -tx_, -ty_);
+        if (!geos::acopera(geos::pregateste(aici.get()).get(), nodata_.get()))
+            return "the outline is not inside its footprint";
+        const geos::Geometrie margine = geos::frontiera(aici.get());
+        if (const double d = geos::distanta(margine.get(), nodata_.get());
+            d < parte * banda_ - tol_)
+            return "the outline comes within " + std::to_string(d) + " mm of the footprint's edge";
+        return "";
+    }
+
 private:
     double banda_, tx_ = 0, ty_ = 0, tol_ = 0, lung_ = 0;
     geos::Geometrie nodata_, regiune_;
