@@ -691,6 +691,8 @@ std::optional<geos::Geometrie> din_convolutie(const Descompunere& A, const Desco
     if (scumpa) intreaba(oprire);
     if (k.depasit) return std::nullopt;
     if (munca) munca->convolutie = true;
+    // Once more before the noder, the one step that cannot be stopped.
+    if (scumpa) intreaba(oprire);
     std::vector<geos::Geometrie> l;
     l.reserve(siruri.size());
     for (const auto& x : siruri)
