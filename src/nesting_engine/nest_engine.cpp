@@ -127,13 +127,38 @@ geos::Geometrie _oriented(const GEOSGeometry* poligon, double rot) {
 
 namespace {
 
+// A ring as a closed line that starts in the middle of its longest edge:
+// GEOS's offset of a closed line cuts short a spike whose tip is its first
+// vertex, with round joins too, and a middle of an edge turns nowhere.
+geos::Geometrie linie_inchisa(std::vector<Punct2> p) {
+    while (p.size() > 1 && p.back() == p.front())
+        p.pop_back();
+    if (p.size() < 2) return geos::linie(p);
+    std::size_t lung = 0;
+    double cel = -1;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const Punct2 &a = p[i], &b = p[(i + 1) % p.size()];
+        if (const double l = std::hypot(b.x - a.x, b.y - a.y); l > cel) {
+            cel = l;
+            lung = i;
+        }
+    }
+    const Punct2 &a = p[lung], &b = p[(lung + 1) % p.size()];
+    const Punct2 m{a.x + (b.x - a.x) / 2, a.y + (b.y - a.y) / 2};
+    std::vector<Punct2> r{m};
+    for (std::size_t k = 1; k <= p.size(); ++k)
+        r.push_back(p[(lung + k) % p.size()]);
+    r.push_back(m);
+    return geos::linie(r);
+}
+
 void inele(const GEOSGeometry* g, std::vector<geos::Geometrie>& linii) {
     const int t = geos::tip(g);
     if (t == GEOS_POLYGON) {
         if (geos::e_gol(g)) return;
-        linii.push_back(geos::linie(geos::puncte(geos::exterior(g))));
+        linii.push_back(linie_inchisa(geos::puncte(geos::exterior(g))));
         for (int h = 0, n = geos::numar_gauri(g); h < n; ++h)
-            linii.push_back(geos::linie(geos::puncte(geos::gaura(g, h))));
+            linii.push_back(linie_inchisa(geos::puncte(geos::gaura(g, h))));
     } else if (t == GEOS_MULTIPOLYGON || t == GEOS_GEOMETRYCOLLECTION) {
         for (int i = 0, n = geos::numar_membri(g); i < n; ++i)
             inele(geos::membru(g, i), linii);
@@ -191,9 +216,7 @@ geos::Geometrie din_granita(const GEOSGeometry* inel, Amprenta& r, std::size_t m
     // Always with the band: the walk's meetings are rounded, and a vertex
     // that rounding put a hair inside the outline would leave that much of
     // it out; the band also joins where the boundary pinches.
-    std::vector<Punct2> l = *w;
-    l.push_back(l.front());
-    const geos::Geometrie linie = geos::linie(l);
+    const geos::Geometrie linie = linie_inchisa(*w);
     geos::Geometrie b = banda(linie.get());
     if (geos::tip(b.get()) != GEOS_POLYGON) return geos::invelitoare_convexa(inel);
     return b;

@@ -422,3 +422,29 @@ TEST(AmprentaOriunde, FarOutlinesAreWalkedOnceWithTheirBand) {
                 }
             }
 }
+
+// The footprint judge bounds a footprint by the outline grown by the band,
+// holes filled: a pocket whose mouth is narrower than the band is the
+// footprint's to fill. What stands beyond that is still a fault.
+TEST(AmprentaOriunde, TheJudgeLetsTheBandClosePocketsAndNothingMore) {
+    // A bottle whose neck is 8 micrometres wide, a spike out of its corner.
+    const Inel sticla{{0, 0},   {100, 0},    {120, -20},   {100, 0},   {100, 100},
+                      {0, 100}, {0, 50.004}, {10, 50.004}, {10, 80},   {80, 80},
+                      {80, 20}, {10, 20},    {10, 49.996}, {0, 49.996}};
+    const Inel c{{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 60}, {80, 60}, {80, 40}, {0, 40}};
+    for (const auto& [dx, dy] : {std::pair{0.0, 0.0}, {1e6, -1e6}}) {
+        SCOPED_TRACE(dx);
+        const Inel ps = mutat(sticla, dx, dy), pc = mutat(c, dx, dy);
+        const judecator_amprenta::Judecator js(ps, BANDA), jc(pc, BANDA);
+        const geos::Geometrie gs = geos::poligon(ps), gc = geos::poligon(pc);
+        // The walk's band closes the neck, and the bottle is filled.
+        const Amprenta a = amprenta(gs.get(), 0, MUNCA_GRANITA);
+        EXPECT_GT(geos::arie(a.poligon.get()), 9999.0);
+        EXPECT_EQ(js(a.poligon.get()), "");
+        // A hull over a mouth 20 mm wide, or a band three times as wide.
+        EXPECT_NE(jc(geos::invelitoare_convexa(gc.get()).get()), "");
+        const geos::Geometrie lat = geos::muta(
+            geos::tampon(geos::muta(gc.get(), -dx, -dy).get(), 3 * BANDA, 8).get(), dx, dy);
+        EXPECT_NE(jc(lat.get()), "");
+    }
+}
