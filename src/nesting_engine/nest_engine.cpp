@@ -188,6 +188,30 @@ geos::Geometrie banda(const GEOSGeometry* linie) {
     return umplute(b.get());
 }
 
+// The footprint from GEOS's repair `v` of g: its parts, holes filled,
+// joined by the band where they fall apart or leave some of the line out;
+// null when it finds no area.
+geos::Geometrie din_reparata(const GEOSGeometry* g, const GEOSGeometry* v) {
+    std::vector<const GEOSGeometry*> parti;
+    poligoane(v, parti);
+    if (parti.empty()) return nullptr;
+    std::vector<geos::Geometrie> copii;
+    for (const GEOSGeometry* p : parti)
+        copii.push_back(geos::clona(p));
+    geos::Geometrie u = umplute(geos::colectie(std::move(copii)).get());
+    std::vector<geos::Geometrie> linii;
+    inele(g, linii);
+    const geos::Geometrie l = geos::multilinie(std::move(linii));
+    if (geos::tip(u.get()) != GEOS_POLYGON ||
+        !geos::acopera(geos::pregateste(u.get()).get(), l.get())) {
+        // The ring is one connected line: grown, it holds every part together.
+        const geos::Geometrie grosime = banda(l.get());
+        const geos::Geometrie w = geos::uniune(u.get(), grosime.get());
+        u = umplute(w.get());
+    }
+    return u;
+}
+
 double arie_inel(const std::vector<Punct2>& p) {
     double s = 0;
     for (std::size_t i = 0, n = p.size(); i < n; ++i)
@@ -195,15 +219,25 @@ double arie_inel(const std::vector<Punct2>& p) {
     return s / 2;
 }
 
+// A walk that gives up leaves the ring to GEOS's repair while it meets itself
+// no more than this (seconds at most), and to its hull past that.
+constexpr std::size_t INTALNIRI_DUPA_PLIMBARE = 16 * INTALNIRI_REPARARE;
+
 // One ring by its outer boundary: its line grown by the band with the holes
-// filled; null when it goes round no area, the ring's hull when the walk
-// gives up.
+// filled; null when it goes round no area. Where the walk gives up, GEOS's
+// repair within INTALNIRI_DUPA_PLIMBARE meetings, else the ring's hull.
 geos::Geometrie din_granita(const GEOSGeometry* inel, Amprenta& r, std::size_t munca) {
     const std::vector<Punct2> p = geos::puncte(inel);
     std::size_t facuta = 0;
     const std::optional<std::vector<Punct2>> w = granita_exterioara(p, munca, &facuta);
     r.munca += facuta;
-    if (!w) return geos::invelitoare_convexa(inel);
+    if (!w) {
+        const geos::Geometrie g = geos::poligon(p);
+        if (std::optional<geos::Geometrie> v =
+                geos::valid_in_limita(g.get(), INTALNIRI_DUPA_PLIMBARE))
+            if (geos::Geometrie f = din_reparata(g.get(), v->get())) return f;
+        return geos::invelitoare_convexa(inel);
+    }
     double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
     for (const Punct2& q : *w) {
         x0 = std::min(x0, q.x);
@@ -274,25 +308,7 @@ void refa(const GEOSGeometry* g, std::size_t intalniri_reparare, std::size_t mun
         return;
     }
     ++reparate;
-    const geos::Geometrie v = std::move(*valida);
-    std::vector<const GEOSGeometry*> parti;
-    poligoane(v.get(), parti);
-    if (parti.empty()) return;
-    std::vector<geos::Geometrie> copii;
-    for (const GEOSGeometry* p : parti)
-        copii.push_back(geos::clona(p));
-    geos::Geometrie u = umplute(geos::colectie(std::move(copii)).get());
-    std::vector<geos::Geometrie> linii;
-    inele(g, linii);
-    const geos::Geometrie l = geos::multilinie(std::move(linii));
-    if (geos::tip(u.get()) != GEOS_POLYGON ||
-        !geos::acopera(geos::pregateste(u.get()).get(), l.get())) {
-        // The ring is one connected line: grown, it holds every part together.
-        const geos::Geometrie grosime = banda(l.get());
-        const geos::Geometrie w = geos::uniune(u.get(), grosime.get());
-        u = umplute(w.get());
-    }
-    r.poligon = std::move(u);
+    r.poligon = din_reparata(g, valida->get());
 }
 
 } // namespace

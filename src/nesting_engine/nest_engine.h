@@ -135,8 +135,10 @@ geos::Geometrie _oriented(const GEOSGeometry* poligon, double rot);
 // would take seconds or minutes over, is read by its outer boundary
 // (`granita_exterioara`): the same region, holes filled, its boundary grown
 // by the band, which holds the rounding of its meetings and joins it where
-// it pinches or sends a spike out; the hull past MUNCA_GRANITA. Where GEOS
-// fails on the ring, its hull.
+// it pinches or sends a spike out. Where the walk gives up (past
+// MUNCA_GRANITA, or lost among segments that lie within its tolerance of
+// each other), GEOS's repair while the ring meets itself a thousand times
+// at most, else the hull; where GEOS fails on the ring, its hull.
 inline constexpr double BANDA = 0.01;
 inline constexpr std::size_t INTALNIRI_REPARARE = 64;
 inline constexpr std::size_t MUNCA_GRANITA = 20'000'000;
@@ -167,10 +169,12 @@ std::size_t reparari_geos();
 // touching and overlap a node), walked once round counter-clockwise from its
 // lowest leftmost vertex, the outside on its right: what the ring goes round
 // lies inside it. Points a billionth of the ring's size apart (or the
-// rounding where it lies) are one point; the walk ends where it leaves a
-// point by an exit it left that point by before. None when the walk needs
-// more than `munca` edge tests (`facuta`: how many it made), closes without
-// passing its start, or the ring has no extent.
+// rounding where it lies) are one point, and take one point's coordinates;
+// the walk ends where it leaves a point by an exit it left that point by
+// before. Lost at that tolerance (its loop misses the start or runs
+// clockwise), it walks again at a billionth of where the ring lies. None
+// when the walks need more than `munca` edge tests (`facuta`: how many they
+// made), are lost at both tolerances, or the ring has no extent.
 std::optional<std::vector<Punct2>> granita_exterioara(const std::vector<Punct2>& inel,
                                                       std::size_t munca,
                                                       std::size_t* facuta = nullptr);

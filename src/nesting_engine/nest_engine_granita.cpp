@@ -236,6 +236,13 @@ std::optional<std::vector<Punct2>> plimba(const std::vector<Punct2>& p, std::siz
             if (std::none_of(r.begin(), r.end(),
                              [&](const Punct2& x) { return lungime(minus(x, v0)) <= eps; }))
                 return std::nullopt;
+            // Nor does one that goes round clockwise, the outside on its
+            // left: a walk lost between segments within the tolerance of each
+            // other, which took a face's inside way round.
+            double a2 = 0;
+            for (std::size_t i = 0, m = r.size(); i < m; ++i)
+                a2 += cross(r[i], r[(i + 1) % m]);
+            if (a2 < -1e-12 * intindere * intindere) return std::nullopt;
             break;
         }
         de_aici.push_back({q, r.size()});
