@@ -231,13 +231,14 @@ geos::Geometrie din_granita(const GEOSGeometry* inel, Amprenta& r, std::size_t m
     std::size_t facuta = 0;
     const std::optional<std::vector<Punct2>> w = granita_exterioara(p, munca, &facuta);
     r.munca += facuta;
-    if (!w) {
+    const auto renunta = [&]() -> geos::Geometrie {
         const geos::Geometrie g = geos::poligon(p);
         if (std::optional<geos::Geometrie> v =
                 geos::valid_in_limita(g.get(), INTALNIRI_DUPA_PLIMBARE))
             if (geos::Geometrie f = din_reparata(g.get(), v->get())) return f;
         return geos::invelitoare_convexa(inel);
-    }
+    };
+    if (!w) return renunta();
     double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
     for (const Punct2& q : *w) {
         x0 = std::min(x0, q.x);
@@ -252,7 +253,12 @@ geos::Geometrie din_granita(const GEOSGeometry* inel, Amprenta& r, std::size_t m
     // it out; the band also joins where the boundary pinches.
     const geos::Geometrie linie = linie_inchisa(*w);
     geos::Geometrie b = banda(linie.get());
-    if (geos::tip(b.get()) != GEOS_POLYGON) return geos::invelitoare_convexa(inel);
+    // A walk misled by segments within its tolerance of each other over a
+    // long stretch can close a boundary that leaves a spike out: the ring's
+    // own line, which the band holds with room, tells.
+    if (geos::tip(b.get()) != GEOS_POLYGON ||
+        !geos::acopera(geos::pregateste(b.get()).get(), linie_inchisa(p).get()))
+        return renunta();
     return b;
 }
 
