@@ -225,3 +225,30 @@ TEST(Spini, TheSpikedTriangleJobNestsAtEverySpacing) {
         }
     EXPECT_EQ(judecator_shapely::judeca_toate(judecate).toStdString(), "");
 }
+
+// The placer's last road: a location search that GEOS fails inside (here
+// the search's own poll raises its error) leaves its piece out, counted,
+// and the layout goes on with the others.
+TEST(Spini, APlaceGeosFailsOnLeavesOutItsPieceNotTheJob) {
+    std::vector<geos::Geometrie> piese;
+    for (int k = 0; k < 3; ++k)
+        piese.push_back(geos::poligon(PATRAT));
+    const geos::Geometrie zona = geos::poligon(Inel{{0, 0}, {1000, 0}, {1000, 500}, {0, 500}});
+    std::vector<const GEOSGeometry*> p;
+    for (const auto& g : piese)
+        p.push_back(g.get());
+    nesting::_Asezator A(p, zona.get(), {}, 2, {0}, QStringLiteral("orizontal"), std::nullopt);
+    int cautari = 0;
+    A.intrerupe = [&](double) -> bool {
+        if (cautari == 1) throw geos::EroareGeos(QStringLiteral("TopologyException"));
+        return false;
+    };
+    const std::size_t inainte = nest_engine::ocoluri(nest_engine::Ocol::loc_neincercat);
+    nesting::Asezate asezate;
+    for (int i = 0; i < 3; ++i) {
+        cautari = i;
+        if (nesting::Loc l = A.loc(i, asezate)) asezate.seteaza(i, std::move(l));
+    }
+    EXPECT_EQ(asezate.chei(), (std::vector<int>{0, 2}));
+    EXPECT_EQ(nest_engine::ocoluri(nest_engine::Ocol::loc_neincercat) - inainte, 1u);
+}

@@ -107,6 +107,23 @@ TEST(NfpSpinos, AStarPairIsCountedBeforeItIsNoded) {
         }
 }
 
+// A sum GEOS fails on (here its stop question raises GEOS's error) is the
+// sum of the two hulls, counted: it holds every overlap, and the job goes on.
+TEST(NfpSpinos, ASumGeosFailsOnIsTheSumOfTheHulls) {
+    // Parts enough that the pair sums ask too.
+    Pereche p(3.0, stea(41, 20, 90));
+    const nfp::Oprire rau = []() -> bool {
+        throw geos::EroareGeos(QStringLiteral("TopologyException"));
+    };
+    const std::size_t inainte = ocoluri(Ocol::suma_invelitori);
+    nfp::MuncaSuma munca;
+    geos::Geometrie r;
+    ASSERT_NO_THROW(r = nfp::nfp(p.A.get(), p.B.get(), rau, &munca));
+    EXPECT_EQ(ocoluri(Ocol::suma_invelitori) - inainte, 1u);
+    EXPECT_TRUE(munca.invelitori);
+    nicio_suprapunere_afara(p.A.get(), p.B.get(), r.get());
+}
+
 // Ordinary outlines keep the convolution: the limit is far above what they
 // meet. In a random table of star-shaped outlines of 5 to 120 corners at two
 // spacings, those of up to 60 corners never fall back; of the jagged ones
