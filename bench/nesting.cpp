@@ -12,6 +12,7 @@
 #include "nesting/judecator_forme.h"
 #include "nesting/nesting_intern.h"
 #include "nesting/nesting_paralel.h"
+#include "nesting_engine/nest_engine.h"
 #include "nesting_engine/nest_nfp.h"
 #include "nesting_engine/nfp.h"
 #include "text_curbe/text_curbe.h"
@@ -561,8 +562,9 @@ void BM_nfp_stea_101(benchmark::State& st) {
         benchmark::DoNotOptimize(nfp::nfp(A.get(), B.get(), {}, &m));
     st.counters["meetings"] = static_cast<double>(m.intalniri);
     st.counters["pairs"] = static_cast<double>(m.perechi);
-    st.SetLabel(std::string(st.range(1) ? "hull" : "star") +
-                (m.convolutie ? ", convolution" : m.invelitori ? ", a hull's sums" : ", pair sums"));
+    st.SetLabel(std::string(st.range(1) ? "hull" : "star") + (m.convolutie   ? ", convolution"
+                                                              : m.invelitori ? ", a hull's sums"
+                                                                             : ", pair sums"));
 }
 BENCHMARK(BM_nfp_stea_101)
     ->Args({0, 0})
@@ -570,6 +572,75 @@ BENCHMARK(BM_nfp_stea_101)
     ->Args({0, 1})
     ->Args({3, 1})
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The job a mitred growth once ended: two triangles whose ring starts at
+// the tip of a spike from a corner and 20 squares of 100 mm, in a strip
+// 1000 mm high, at spacings of 0 to 10 mm; beside it the same points
+// rounded to 4 decimals, which GEOS always grew.
+void BM_spin_exact(benchmark::State& st) {
+    const double spatii[] = {0, 1, 3, 5, 10};
+    const double d = spatii[st.range(0)];
+    std::vector<Punct2> t{{191.19250000000002, 273.05083333333334},
+                          {0, 0},
+                          {208.33333333333334, 0},
+                          {0, 208.33333333333334},
+                          {0, 0}};
+    if (st.range(1))
+        for (Punct2& q : t)
+            q = {std::round(q.x * 1e4) / 1e4, std::round(q.y * 1e4) / 1e4};
+    std::vector<geos::Geometrie> piese;
+    for (int k = 0; k < 2; ++k)
+        piese.push_back(geos::poligon(t));
+    for (int k = 0; k < 20; ++k)
+        piese.push_back(geos::poligon(std::vector<Punct2>{{0, 0}, {100, 0}, {100, 100}, {0, 100}}));
+    const geos::Geometrie zona =
+        geos::poligon(std::vector<Punct2>{{0, 0}, {3000, 0}, {3000, 1000}, {0, 1000}});
+    const std::size_t rotunde0 = nest_engine::ocoluri(nest_engine::Ocol::crestere_rotunda);
+    Optiuni o;
+    o.umplere = QStringLiteral("vertical");
+    Rezultat r;
+    for (auto _ : st) {
+        r = aseaza(brute(piese), zona.get(), {}, d, {0, 90, 180, 270}, o);
+        if (!judecat(st, brute(piese), zona.get(), d, r)) return;
+    }
+    st.counters["puse"] = static_cast<double>(r.asezari.size());
+    st.counters["rotunde"] =
+        static_cast<double>(nest_engine::ocoluri(nest_engine::Ocol::crestere_rotunda) - rotunde0);
+    st.SetLabel(st.range(1) ? "rounded to 4 decimals" : "exact");
+}
+BENCHMARK(BM_spin_exact)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+
+// Two {67/33} stars of radius 90 on a 1000 x 1000 sheet at 6 mm, the
+// window's first layout; beside them the same job of their hulls.
+void BM_stele_67(benchmark::State& st) {
+    std::vector<Punct2> p;
+    for (int k = 0; k < 67; ++k) {
+        const double a = 2 * std::numbers::pi * k * 33 / 67;
+        p.push_back({90 * std::cos(a), 90 * std::sin(a)});
+    }
+    if (st.range(0)) p = nfp::_convex_hull(p);
+    std::vector<geos::Geometrie> piese;
+    piese.push_back(geos::poligon(p));
+    piese.push_back(geos::poligon(p));
+    const geos::Geometrie zona =
+        geos::poligon(std::vector<Punct2>{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}});
+    Rezultat r;
+    for (auto _ : st) {
+        r = aseaza(brute(piese), zona.get(), {}, 6, {0, 90, 180, 270});
+        if (!judecat(st, brute(piese), zona.get(), 6, r)) return;
+    }
+    st.counters["puse"] = static_cast<double>(r.asezari.size());
+    st.SetLabel(st.range(0) ? "their hulls" : "stars");
+}
+BENCHMARK(BM_stele_67)
+    ->DenseRange(0, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
     ->UseRealTime();
 
 struct Piese60 {

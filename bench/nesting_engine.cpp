@@ -417,6 +417,46 @@ void BM_crestere_pieptene_fin(benchmark::State& st) {
     st.SetLabel(st.range(0) == 0 ? "through the cache" : "GEOS buffer of the comb");
 }
 
+// The outer boundary walked of rings far from the origin: steps of a
+// micrometre, a {2500/3} star, a ring that comes back over its first exit
+// (alone and followed by a {21/10} star), a hair 5e-5 mm across; at
+// 10^6 mm turned 45 degrees, beside the same ring at the origin.
+std::vector<Punct2> inel_departe(int k) {
+    const std::vector<Punct2> coada{{8, 10}, {8, 80}, {5, 80}, {24, 80}};
+    switch (k) {
+    case 0:
+        return {{200, 0}, {198, 80}, {200.165, 10.062}, {198, 10}, {198, 80.001}, {195, 80}};
+    case 1:
+        return stea(2500, 3);
+    case 2:
+        return coada;
+    case 3: {
+        std::vector<Punct2> p = coada;
+        for (const Punct2& q : stea(21, 10, 30))
+            p.push_back({q.x + 60, q.y + 40});
+        return p;
+    }
+    default:
+        return {{0, 0}, {100, 0}, {100, 50}, {50, 50}, {50, 120}, {50.00005, 50}, {0, 50}};
+    }
+}
+
+void BM_granita_departe(benchmark::State& st) {
+    std::vector<Punct2> p = inel_departe(static_cast<int>(st.range(0)));
+    if (st.range(1)) {
+        const double c = std::cos(std::numbers::pi / 4), s = std::sin(std::numbers::pi / 4);
+        for (Punct2& q : p)
+            q = {c * q.x - s * q.y + 1e6, s * q.x + c * q.y + 1e6};
+    }
+    const geos::Geometrie g = geos::poligon(p);
+    nest_engine::Amprenta a;
+    for (auto _ : st)
+        a = nest_engine::amprenta(g.get(), 0, nest_engine::MUNCA_GRANITA);
+    st.counters["munca"] = static_cast<double>(a.munca);
+    st.counters["arie"] = geos::arie(a.poligon.get());
+    st.SetLabel(st.range(1) ? "at 10^6 mm, turned 45" : "at the origin");
+}
+
 BENCHMARK(BM_amprenta_stea)
     ->ArgsProduct({{100, 200, 1000}, {0}})
     ->Unit(benchmark::kMillisecond)
@@ -425,6 +465,10 @@ BENCHMARK(BM_amprenta_stea)
     ->ArgsProduct({{100, 200}, {1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+BENCHMARK(BM_granita_departe)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3);
 BENCHMARK(BM_lucrare_stea)
     ->DenseRange(0, 1)
     ->Unit(benchmark::kMillisecond)

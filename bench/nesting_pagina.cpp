@@ -18,6 +18,7 @@
 // page read it, Nest, the search and the report.
 // - BM_pagina_stea: a star drawn as one closed polyline of 200 points (every
 //   99th, 19,600 crossings) among four rectangles, fast mode.
+// - BM_pagina_stele_67: two {67/33} stars on a sheet, the first layout.
 // - BM_pagina_oprire_45/m: the 54 parts with arcs at every 45 degrees, mode
 //   m (0 fast, 1 with 15 s of compaction), Stop pressed 1 s into the run;
 //   `dupa_stop` is how long the run took after it (the bound is 0.5 s).
@@ -206,6 +207,51 @@ void BM_pagina_stea(benchmark::State& state) {
     state.SetLabel(raport.left(60).toStdString());
 }
 BENCHMARK(BM_pagina_stea)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
+
+// Two {67/33} stars of radius 100, each one closed polyline, on a
+// 1000 x 1000 sheet, the first layout (mode NFP): the whole job through the
+// page, from Nest to the report.
+void BM_pagina_stele_67(benchmark::State& state) {
+    Fereastra w(0);
+    w.f->ed->selecteaza({});
+    w.f->ed->doc->forme.clear();
+    for (int s = 0; s < 2; ++s) {
+        PuncteText stea;
+        for (int k = 0; k < 67; ++k) {
+            const double a = 2 * std::numbers::pi * k * 33 / 67;
+            stea.append(p(100 + 100 * std::cos(a), 100 + 100 * std::sin(a)));
+        }
+        w.f->ed->doc->adauga(
+            desen_nesting::polilinie(QStringLiteral("Stea%1").arg(s), 1200 + 250 * s, 0, stea));
+    }
+    w.f->ed->doc->adauga(desen_nesting::polilinie(
+        QStringLiteral("Foaie"), 0, 0, {p(0, 0), p(1000, 0), p(1000, 1000), p(0, 1000)}));
+    w.f->ed->recalculeaza();
+    w.pagina->mod->setCurrentIndex(0);
+    QString raport;
+    for (auto _ : state) {
+        w.f->ed->selecteaza(
+            {QStringLiteral("Stea0"), QStringLiteral("Stea1"), QStringLiteral("Foaie")});
+        QCoreApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        QTimer::singleShot(0, [&] { w.pagina->buton->click(); });
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        while (w.pagina->dialog)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        state.SetIterationTime(static_cast<double>(t.nsecsElapsed()) * 1e-9);
+        raport = w.pagina->rezultat->text();
+        w.f->ed->anuleaza();
+        w.f->ed->selecteaza({});
+        QCoreApplication::processEvents();
+    }
+    state.SetLabel(raport.left(60).toStdString());
+}
+BENCHMARK(BM_pagina_stele_67)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3);
 
 void BM_pagina_oprire_45(benchmark::State& state) {
     Fereastra w(0);

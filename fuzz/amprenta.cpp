@@ -6,11 +6,12 @@
 // byte moves the ring out to 10^6 mm and turns it, the second picks the
 // vertex it starts at; the coordinates lie on a micrometre grid, as a
 // drawing's do, so rings touch, fold back and run along themselves often.
+// A walk that reaches its work limit is judged by the footprint it gives.
 
-#include "nesting_engine/nest_engine.h"
 #include "comun.h"
 #include "forme_octeti.h"
 #include "judecator_amprenta.h"
+#include "nesting_engine/nest_engine.h"
 
 #include <cmath>
 #include <cstdint>
@@ -58,8 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* date, size_t n) {
         } catch (const Eroare&) {
             continue;
         }
-        // A walk past its work limit stands by the hull, on purpose.
-        if (f.munca > nest_engine::MUNCA_GRANITA) continue;
+        // A walk past its work limit stands by the hull, judged as any
+        // footprint is: no ring of a few hundred points needs that much, and
+        // a walk that goes round and round for a fault of its own would
+        // otherwise pass unseen.
         std::string rau;
         try {
             rau = (*judeca)(f.poligon.get());

@@ -142,6 +142,10 @@ QComboBox* DocherNesting::_lista(const QStringList& valori, const QString& curen
                                  const QString& sfat) {
     auto* c = new QComboBox;
     c->setEditable(true);
+    // A list offers, it never completes: "1" typed stays 1, where the
+    // editable box's completer would take it as the first item it begins,
+    // 10, and the run would use ten times the spacing asked.
+    c->setCompleter(nullptr);
     c->addItems(valori);
     c->setEditText(curent);
     c->setToolTip(sfat);

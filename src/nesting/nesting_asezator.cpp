@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <numbers>
 
 namespace nesting {
 
@@ -261,9 +260,8 @@ _Asezator::_Asezator(const std::vector<const GEOSGeometry*>& contururi, const GE
         const nest_engine::Amprenta ao = nest_engine::amprenta(o0);
         const GEOSGeometry* o = ao.poligon.get();
         if (!o) continue;
-        const geos::Geometrie q = distanta > 1e-9
-                                      ? geos::tampon(o, distanta, 16, geos::Imbinare::ascutita, 4.0)
-                                      : geos::clona(o);
+        const geos::Geometrie q =
+            distanta > 1e-9 ? nest_engine::creste(o, distanta, 4.0) : geos::clona(o);
         const Geo plin = _plin(q.get());
         if (Geo s = _simplu(plin.get())) fixe.push_back(std::move(s));
     }
@@ -408,7 +406,7 @@ Geo _Asezator::interzis_fix_din(const InelNfp& B, double w, double h) const {
     std::vector<const GEOSGeometry*> g;
     for (const Geo& p : parti)
         g.push_back(p.get());
-    return Geo::din(geos::uniune(g));
+    return Geo::din(nest_engine::uneste(g));
 }
 
 const Geo& _Asezator::_umflata(int i, double unghi, const Geo&) {
@@ -417,8 +415,7 @@ const Geo& _Asezator::_umflata(int i, double unghi, const Geo&) {
     if (it != _umflat.end()) return it->second;
     const Geo& B = orientata_forma(i, unghi).B;
     Geo u = B;
-    if (distanta > 1e-9)
-        u = Geo::din(geos::tampon(B.get(), distanta, 16, geos::Imbinare::ascutita, 8.0));
+    if (distanta > 1e-9) u = Geo::din(nest_engine::creste(B.get(), distanta, 8.0));
     if (geos::tip(u.get()) != GEOS_POLYGON) u = _plin(u.get());
     return _umflat.emplace(k, std::move(u)).first->second;
 }
@@ -440,6 +437,17 @@ bool _Asezator::rotita(const _Loc& l) const {
 // --- location and greedy placement ---
 
 Loc _Asezator::loc(int i, const Asezate& asezate) {
+    // Every growth, union and sum below has a road round GEOS's failures;
+    // what still fails leaves this one piece out here, not the job.
+    try {
+        return loc_cautat(i, asezate);
+    } catch (const geos::EroareGeos&) {
+        nest_engine::numara(nest_engine::Ocol::loc_neincercat);
+        return nullptr;
+    }
+}
+
+Loc _Asezator::loc_cautat(int i, const Asezate& asezate) {
     constexpr double e = 1e-6;
     const double rx1 = cadru.xmin, ry1 = cadru.ymin, rx2 = cadru.xmax, ry2 = cadru.ymax;
     std::vector<double> unghiuri = rotiri;
@@ -463,28 +471,29 @@ Loc _Asezator::loc(int i, const Asezate& asezate) {
     // A costly polygon built here asks as the search does, between its steps.
     const _NFP::Ascultare asculta(calc, [&] { return intrerupe && intrerupe(pas / pasi); });
     try {
-    for (double u : unghiuri) {
-        const Orientata& o = orientata(i, u);
-        const double w = o.B.cutie.xmax, h = o.B.cutie.ymax;
-        if (w > (rx2 - rx1) + 1e-6 || h > (ry2 - ry1) + 1e-6) continue;
-        Unghi& U = lucru.emplace_back();
-        U.u = u;
-        U.ifp = {rx1 - e, ry1 - e, std::max(rx2 - w, rx1) + e, std::max(ry2 - h, ry1) + e};
-        const geos::Anvelopa& ifp = U.ifp;
-        if (abandon()) return nullptr;
-        if (const _NFP::Tinut& F = _interzis_fix_tinut(i, u, o.B); !F.c().p.empty())
-            U.parti.push_back({&F.c(), 0.0, 0.0});
-        const Geo& b = orientata_forma(i, u).B;
-        for (const auto& [j, a] : asezate) {
+        for (double u : unghiuri) {
+            const Orientata& o = orientata(i, u);
+            const double w = o.B.cutie.xmax, h = o.B.cutie.ymax;
+            if (w > (rx2 - rx1) + 1e-6 || h > (ry2 - ry1) + 1e-6) continue;
+            Unghi& U = lucru.emplace_back();
+            U.u = u;
+            U.ifp = {rx1 - e, ry1 - e, std::max(rx2 - w, rx1) + e, std::max(ry2 - h, ry1) + e};
+            const geos::Anvelopa& ifp = U.ifp;
             if (abandon()) return nullptr;
-            const Contur& v = calc.tinut_sau_fa(a->cheie, a->umflat.get(), {f_i, u}, b.get()).c();
-            if (v.p.empty()) continue;
-            if (v.cutie.xmax + a->tx <= ifp.xmin || v.cutie.xmin + a->tx >= ifp.xmax ||
-                v.cutie.ymax + a->ty <= ifp.ymin || v.cutie.ymin + a->ty >= ifp.ymax)
-                continue;
-            U.parti.push_back({&v, a->tx, a->ty});
+            if (const _NFP::Tinut& F = _interzis_fix_tinut(i, u, o.B); !F.c().p.empty())
+                U.parti.push_back({&F.c(), 0.0, 0.0});
+            const Geo& b = orientata_forma(i, u).B;
+            for (const auto& [j, a] : asezate) {
+                if (abandon()) return nullptr;
+                const Contur& v =
+                    calc.tinut_sau_fa(a->cheie, a->umflat.get(), {f_i, u}, b.get()).c();
+                if (v.p.empty()) continue;
+                if (v.cutie.xmax + a->tx <= ifp.xmin || v.cutie.xmin + a->tx >= ifp.xmax ||
+                    v.cutie.ymax + a->ty <= ifp.ymin || v.cutie.ymin + a->ty >= ifp.ymax)
+                    continue;
+                U.parti.push_back({&v, a->tx, a->ty});
+            }
         }
-    }
     } catch (const nfp::Oprita&) {
         return nullptr;
     }
@@ -546,10 +555,8 @@ Loc _Asezator::incearca(int i, double u, double tx, double ty, double s, const A
             // test measures the spacing as the distance it is, round, its
             // chords pushed out to the true offset.
             const double d = distanta - TOL;
-            const Geo g =
-                strict ? Geo::din(geos::tampon(o.B.get(), d / std::cos(std::numbers::pi / 64), 16,
-                                               geos::Imbinare::rotunda))
-                       : Geo::din(geos::tampon(o.B.get(), d, 16, geos::Imbinare::ascutita, 5.0));
+            const Geo g = strict ? Geo::din(nest_engine::creste_rotund(o.B.get(), d))
+                                 : Geo::din(nest_engine::creste(o.B.get(), d, 5.0));
             it = crescute.emplace(k, g).first;
         }
         pb = muta(it->second, tx, ty);

@@ -2,6 +2,8 @@
 
 #include "nesting/nesting_intern.h"
 
+#include "nesting_engine/nest_engine.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -30,8 +32,10 @@ Geo _plin(const GEOSGeometry* g) {
         if (geos::tip(m) == GEOS_POLYGON) parti.push_back(geos::doar_exterior(m));
     }
     if (parti.empty()) return {};
-    const geos::Geometrie c = geos::colectie(std::move(parti));
-    const geos::Geometrie u = geos::uniune_unara(c.get());
+    std::vector<const GEOSGeometry*> p;
+    for (const geos::Geometrie& x : parti)
+        p.push_back(x.get());
+    const geos::Geometrie u = nest_engine::uneste(p);
     // An empty union, or a hull that is not an area, leaves no outline.
     if (geos::e_gol(u.get())) return {};
     if (geos::tip(u.get()) == GEOS_POLYGON) return Geo::din(geos::doar_exterior(u.get()));
@@ -52,7 +56,7 @@ Geo _simplu(const GEOSGeometry* p, double tol) {
     const Geo q = _plin(p);
     if (!q || coordonate_inel(q) <= MAX_VARFURI) return q;
     for (;;) {
-        const geos::Geometrie t = geos::tampon(q.get(), tol, 16, geos::Imbinare::ascutita, 4.0);
+        const geos::Geometrie t = nest_engine::creste(q.get(), tol, 4.0);
         // The topology-preserving simplification only keeps more of the
         // ring than the plain one, and on thousands of vertices it takes
         // most of a placer's set-up: a growth where the plain one already

@@ -136,7 +136,8 @@ public:
     nfp::Oprire oprire;
     class Ascultare {
     public:
-        Ascultare(_NFP& n, nfp::Oprire o) : n_(n), inainte_(std::exchange(n.oprire, std::move(o))) {}
+        Ascultare(_NFP& n, nfp::Oprire o)
+            : n_(n), inainte_(std::exchange(n.oprire, std::move(o))) {}
         ~Ascultare() { n_.oprire = std::move(inainte_); }
         Ascultare(const Ascultare&) = delete;
         Ascultare& operator=(const Ascultare&) = delete;
@@ -311,6 +312,7 @@ private:
               std::optional<double> prag_rotire, std::shared_ptr<TablaNfp> tabla);
     void pune_inele_fixe();
     void pune_piese(std::vector<Geo> simple);
+    Loc loc_cautat(int i, const Asezate& asezate);
     // How many of `fixe` come from the frame.
     std::size_t fixe_cadru_ = 0;
 

@@ -591,8 +591,7 @@ ZonaTinta zona_tintei(const editor::Editor& ed, const QStringList& tinta,
     // Rings of one shape that overlap (a sheet drawn with holes) are still
     // read by the even-odd rule, which can leave an invalid polygon.
     if (!geos::e_valid(r.zona.get())) r.zona = geos::tampon(r.zona.get(), 0.0);
-    if (margine > 1e-9)
-        r.zona = geos::tampon(r.zona.get(), -margine, 16, geos::Imbinare::ascutita, 5.0);
+    if (margine > 1e-9) r.zona = nest_engine::creste(r.zona.get(), -margine, 5.0);
     QSet<QString> de_asezat;
     for (const QStringList& u : piese)
         for (const QString& n : u)

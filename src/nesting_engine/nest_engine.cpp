@@ -127,13 +127,38 @@ geos::Geometrie _oriented(const GEOSGeometry* poligon, double rot) {
 
 namespace {
 
+// A ring as a closed line that starts in the middle of its longest edge:
+// GEOS's offset of a closed line cuts short a spike whose tip is its first
+// vertex, with round joins too, and a middle of an edge turns nowhere.
+geos::Geometrie linie_inchisa(std::vector<Punct2> p) {
+    while (p.size() > 1 && p.back() == p.front())
+        p.pop_back();
+    if (p.size() < 2) return geos::linie(p);
+    std::size_t lung = 0;
+    double cel = -1;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const Punct2 &a = p[i], &b = p[(i + 1) % p.size()];
+        if (const double l = std::hypot(b.x - a.x, b.y - a.y); l > cel) {
+            cel = l;
+            lung = i;
+        }
+    }
+    const Punct2 &a = p[lung], &b = p[(lung + 1) % p.size()];
+    const Punct2 m{a.x + (b.x - a.x) / 2, a.y + (b.y - a.y) / 2};
+    std::vector<Punct2> r{m};
+    for (std::size_t k = 1; k <= p.size(); ++k)
+        r.push_back(p[(lung + k) % p.size()]);
+    r.push_back(m);
+    return geos::linie(r);
+}
+
 void inele(const GEOSGeometry* g, std::vector<geos::Geometrie>& linii) {
     const int t = geos::tip(g);
     if (t == GEOS_POLYGON) {
         if (geos::e_gol(g)) return;
-        linii.push_back(geos::linie(geos::puncte(geos::exterior(g))));
+        linii.push_back(linie_inchisa(geos::puncte(geos::exterior(g))));
         for (int h = 0, n = geos::numar_gauri(g); h < n; ++h)
-            linii.push_back(geos::linie(geos::puncte(geos::gaura(g, h))));
+            linii.push_back(linie_inchisa(geos::puncte(geos::gaura(g, h))));
     } else if (t == GEOS_MULTIPOLYGON || t == GEOS_GEOMETRYCOLLECTION) {
         for (int i = 0, n = geos::numar_membri(g); i < n; ++i)
             inele(geos::membru(g, i), linii);
@@ -163,6 +188,30 @@ geos::Geometrie banda(const GEOSGeometry* linie) {
     return umplute(b.get());
 }
 
+// The footprint from GEOS's repair `v` of g: its parts, holes filled,
+// joined by the band where they fall apart or leave some of the line out;
+// null when it finds no area.
+geos::Geometrie din_reparata(const GEOSGeometry* g, const GEOSGeometry* v) {
+    std::vector<const GEOSGeometry*> parti;
+    poligoane(v, parti);
+    if (parti.empty()) return nullptr;
+    std::vector<geos::Geometrie> copii;
+    for (const GEOSGeometry* p : parti)
+        copii.push_back(geos::clona(p));
+    geos::Geometrie u = umplute(geos::colectie(std::move(copii)).get());
+    std::vector<geos::Geometrie> linii;
+    inele(g, linii);
+    const geos::Geometrie l = geos::multilinie(std::move(linii));
+    if (geos::tip(u.get()) != GEOS_POLYGON ||
+        !geos::acopera(geos::pregateste(u.get()).get(), l.get())) {
+        // The ring is one connected line: grown, it holds every part together.
+        const geos::Geometrie grosime = banda(l.get());
+        const geos::Geometrie w = geos::uniune(u.get(), grosime.get());
+        u = umplute(w.get());
+    }
+    return u;
+}
+
 double arie_inel(const std::vector<Punct2>& p) {
     double s = 0;
     for (std::size_t i = 0, n = p.size(); i < n; ++i)
@@ -170,15 +219,26 @@ double arie_inel(const std::vector<Punct2>& p) {
     return s / 2;
 }
 
-// One ring by its outer boundary: the polygon it makes when that is valid,
-// else its line grown by the band with the holes filled; null when it goes
-// round no area, the ring's hull when the walk gives up.
+// A walk that gives up leaves the ring to GEOS's repair while it meets itself
+// no more than this (seconds at most), and to its hull past that.
+constexpr std::size_t INTALNIRI_DUPA_PLIMBARE = 16 * INTALNIRI_REPARARE;
+
+// One ring by its outer boundary: its line grown by the band with the holes
+// filled; null when it goes round no area. Where the walk gives up, GEOS's
+// repair within INTALNIRI_DUPA_PLIMBARE meetings, else the ring's hull.
 geos::Geometrie din_granita(const GEOSGeometry* inel, Amprenta& r, std::size_t munca) {
     const std::vector<Punct2> p = geos::puncte(inel);
     std::size_t facuta = 0;
     const std::optional<std::vector<Punct2>> w = granita_exterioara(p, munca, &facuta);
     r.munca += facuta;
-    if (!w) return geos::invelitoare_convexa(inel);
+    const auto renunta = [&]() -> geos::Geometrie {
+        const geos::Geometrie g = geos::poligon(p);
+        if (std::optional<geos::Geometrie> v =
+                geos::valid_in_limita(g.get(), INTALNIRI_DUPA_PLIMBARE))
+            if (geos::Geometrie f = din_reparata(g.get(), v->get())) return f;
+        return geos::invelitoare_convexa(inel);
+    };
+    if (!w) return renunta();
     double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
     for (const Punct2& q : *w) {
         x0 = std::min(x0, q.x);
@@ -188,13 +248,17 @@ geos::Geometrie din_granita(const GEOSGeometry* inel, Amprenta& r, std::size_t m
     }
     // Walked there and back along itself: a line, not an area.
     if (!(arie_inel(*w) > 1e-12 * (x1 - x0) * (y1 - y0))) return nullptr;
-    geos::Geometrie g = geos::poligon(*w);
-    if (geos::e_valid(g.get())) return g;
-    std::vector<Punct2> l = *w;
-    l.push_back(l.front());
-    const geos::Geometrie linie = geos::linie(l);
+    // Always with the band: the walk's meetings are rounded, and a vertex
+    // that rounding put a hair inside the outline would leave that much of
+    // it out; the band also joins where the boundary pinches.
+    const geos::Geometrie linie = linie_inchisa(*w);
     geos::Geometrie b = banda(linie.get());
-    if (geos::tip(b.get()) != GEOS_POLYGON) return geos::invelitoare_convexa(inel);
+    // A walk misled by segments within its tolerance of each other over a
+    // long stretch can close a boundary that leaves a spike out: the ring's
+    // own line, which the band holds with room, tells.
+    if (geos::tip(b.get()) != GEOS_POLYGON ||
+        !geos::acopera(geos::pregateste(b.get()).get(), linie_inchisa(p).get()))
+        return renunta();
     return b;
 }
 
@@ -223,16 +287,11 @@ Amprenta amprenta(const GEOSGeometry* g) {
     return amprenta(g, INTALNIRI_REPARARE, MUNCA_GRANITA);
 }
 
-Amprenta amprenta(const GEOSGeometry* g, std::size_t intalniri_reparare,
-                  std::size_t munca_granita) {
-    Amprenta r;
-    if (!g || geos::e_gol(g)) return r;
-    if (geos::e_valid(g)) {
-        r.poligon = geos::clona(g);
-        return r;
-    }
-    r.refacuta = true;
-    ++refacute;
+namespace {
+
+// The footprint of an outline that is no valid polygon, in `r`.
+void refa(const GEOSGeometry* g, std::size_t intalniri_reparare, std::size_t munca_granita,
+          Amprenta& r) {
     // A zero-width buffer would keep one lobe of a bow tie and drop the
     // other; MakeValid keeps them all, and what it drops as lines (a spike,
     // an edge gone over twice) the band below brings back. Its cost grows
@@ -248,32 +307,39 @@ Amprenta amprenta(const GEOSGeometry* g, std::size_t intalniri_reparare,
         for (const GEOSGeometry* p : parti)
             if (geos::Geometrie x = din_granita(geos::exterior(p), r, munca_granita))
                 f.push_back(std::move(x));
-        if (f.empty()) return r;
-        geos::Geometrie u = f.size() == 1 ? std::move(f.front())
-                                          : umplute(geos::colectie(std::move(f)).get());
+        if (f.empty()) return;
+        geos::Geometrie u =
+            f.size() == 1 ? std::move(f.front()) : umplute(geos::colectie(std::move(f)).get());
         r.poligon = std::move(u);
-        return r;
+        return;
     }
     ++reparate;
-    const geos::Geometrie v = std::move(*valida);
-    std::vector<const GEOSGeometry*> parti;
-    poligoane(v.get(), parti);
-    if (parti.empty()) return r;
-    std::vector<geos::Geometrie> copii;
-    for (const GEOSGeometry* p : parti)
-        copii.push_back(geos::clona(p));
-    geos::Geometrie u = umplute(geos::colectie(std::move(copii)).get());
-    std::vector<geos::Geometrie> linii;
-    inele(g, linii);
-    const geos::Geometrie l = geos::multilinie(std::move(linii));
-    if (geos::tip(u.get()) != GEOS_POLYGON ||
-        !geos::acopera(geos::pregateste(u.get()).get(), l.get())) {
-        // The ring is one connected line: grown, it holds every part together.
-        const geos::Geometrie grosime = banda(l.get());
-        const geos::Geometrie w = geos::uniune(u.get(), grosime.get());
-        u = umplute(w.get());
+    r.poligon = din_reparata(g, valida->get());
+}
+
+} // namespace
+
+Amprenta amprenta(const GEOSGeometry* g, std::size_t intalniri_reparare,
+                  std::size_t munca_granita) {
+    Amprenta r;
+    if (!g || geos::e_gol(g)) return r;
+    if (geos::e_valid(g)) {
+        r.poligon = geos::clona(g);
+        return r;
     }
-    r.poligon = std::move(u);
+    r.refacuta = true;
+    ++refacute;
+    try {
+        refa(g, intalniri_reparare, munca_granita, r);
+    } catch (const geos::EroareGeos&) {
+        // What GEOS cannot repair or unite, the hull holds: a piece that
+        // takes more of the sheet, never a job that ends.
+        numara(Ocol::amprenta_invelitoare);
+        geos::Geometrie h = geos::invelitoare_convexa(g);
+        r.poligon = geos::tip(h.get()) == GEOS_POLYGON && geos::arie(h.get()) > 0
+                        ? std::move(h)
+                        : geos::Geometrie(nullptr);
+    }
     return r;
 }
 
@@ -390,7 +456,7 @@ bool _collides(const GEOSGeometry* poly, const Asezate& placed, double spacing) 
     geos::Geometrie crescut;
     const GEOSGeometry* t = poly;
     if (spacing > 1e-6) {
-        crescut = geos::tampon(poly, spacing - 1e-6, 16, geos::Imbinare::ascutita, 5.0);
+        crescut = creste(poly, spacing - 1e-6, 5.0);
         t = crescut.get();
     }
     bool da = false;

@@ -133,8 +133,12 @@ geos::Geometrie _oriented(const GEOSGeometry* poligon, double rot);
 // BANDA, joins in: one rigid piece over every point the cutter passes.
 // A ring whose edges meet more than INTALNIRI_REPARARE times, which MakeValid
 // would take seconds or minutes over, is read by its outer boundary
-// (`granita_exterioara`): the same region, holes filled, joined by the band
-// where it pinches or sends a spike out; the hull past MUNCA_GRANITA.
+// (`granita_exterioara`): the same region, holes filled, its boundary grown
+// by the band, which holds the rounding of its meetings and joins it where
+// it pinches or sends a spike out. Where the walk gives up (past
+// MUNCA_GRANITA, or lost among segments that lie within its tolerance of
+// each other), GEOS's repair while the ring meets itself a thousand times
+// at most, else the hull; where GEOS fails on the ring, its hull.
 inline constexpr double BANDA = 0.01;
 inline constexpr std::size_t INTALNIRI_REPARARE = 64;
 inline constexpr std::size_t MUNCA_GRANITA = 20'000'000;
@@ -164,8 +168,13 @@ std::size_t reparari_geos();
 // The outer boundary of the arrangement a ring's edges make (every crossing,
 // touching and overlap a node), walked once round counter-clockwise from its
 // lowest leftmost vertex, the outside on its right: what the ring goes round
-// lies inside it. None when the walk needs more than `munca` edge tests
-// (`facuta`: how many it made), or the ring has no extent.
+// lies inside it. Points a billionth of the ring's size apart (or the
+// rounding where it lies) are one point, and take one point's coordinates;
+// the walk ends where it leaves a point by an exit it left that point by
+// before. Lost at that tolerance (its loop misses the start or runs
+// clockwise), it walks again at a billionth of where the ring lies. None
+// when the walks need more than `munca` edge tests (`facuta`: how many they
+// made), are lost at both tolerances, or the ring has no extent.
 std::optional<std::vector<Punct2>> granita_exterioara(const std::vector<Punct2>& inel,
                                                       std::size_t munca,
                                                       std::size_t* facuta = nullptr);
@@ -189,6 +198,38 @@ Poligon contur_pus(const Citita& c, double rot, const Poligon& pusa);
 // The outline turned by `rot`, moved as the footprint's box is moved to
 // start at (0, 0).
 geos::Geometrie _contur_oriented(const Citita& c, double rot);
+
+// --- growth ---
+// The outline grown by d (shrunk for d < 0) with mitred corners: every
+// growth of a nesting road, for the spacing, the occupied area and the
+// simplification, goes through here. Where GEOS cannot make the mitre (on
+// edges a few ulps long its offsets meet NaN), the round growth with its
+// chords pushed out to the true offset takes its place, and where that
+// fails too a growth (d > 0) is the box grown by d: an outline that only
+// grows, never an error that ends a job.
+geos::Geometrie creste(const GEOSGeometry* g, double d, double limita_mitra);
+// The round growth by d with the chords pushed out: no point of the true
+// offset lies outside it. The same last road.
+geos::Geometrie creste_rotund(const GEOSGeometry* g, double d);
+// The union of the parts; where GEOS cannot node them, snapped to a grid
+// far below a micrometre, and past that their hull: a region that holds
+// every part.
+geos::Geometrie uneste(const std::vector<const GEOSGeometry*>& parti);
+// The last roads a job takes where GEOS fails on a sound outline: growths
+// round or by the box, unions, footprints and no-fit polygons by their
+// hulls, a piece's place that could not be searched. Counted per process,
+// for the tests and benchmarks: how often a fallback runs.
+enum class Ocol {
+    crestere_rotunda,
+    crestere_cutie,
+    uniune_invelitoare,
+    amprenta_invelitoare,
+    suma_invelitori,
+    loc_neincercat,
+    numar
+};
+void numara(Ocol o);
+std::size_t ocoluri(Ocol o);
 
 // --- rotations and grain ---
 std::optional<double> unghi_fibra(const Piece& p, const NestSettings& s);

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
+#include <utility>
 
 namespace nest_engine {
 
@@ -72,6 +74,8 @@ public:
 
     std::size_t munca = 0;
 
+    Punct2 capat_b(std::size_t s) const { return seg_[s].b; }
+
     // Every way on from q, and the one that turns least counter-clockwise
     // from the way back to `inapoi` (the outside stays on the right). The
     // edge just walked, along segment `venit` or any segment lying along it,
@@ -86,8 +90,8 @@ public:
             const bool e_inapoi =
                 !pe_loc && (s == venit || distanta(inapoi, seg_[s]) <= eps_) &&
                 (spre.x - q.x) * (inapoi.x - q.x) + (spre.y - q.y) * (inapoi.y - q.y) > 0;
-            if (bun && (e_inapoi > bun_inapoi ||
-                        (e_inapoi == bun_inapoi && !intoarce_mai_putin(q, inapoi, spre, bun->spre))))
+            if (bun && (e_inapoi > bun_inapoi || (e_inapoi == bun_inapoi &&
+                                                  !intoarce_mai_putin(q, inapoi, spre, bun->spre))))
                 return;
             bun = Iesire{s, spre};
             bun_inapoi = e_inapoi;
@@ -159,6 +163,96 @@ private:
     std::size_t runda_ = 0;
 };
 
+// The boundary's points that are one point within eps take one point's
+// coordinates, and repeats in a row go: a spike walked out and back from
+// two points a few ulps apart is a spike GEOS's offset keeps, not a sliver
+// whose band it drops.
+void una_cate_una(std::vector<Punct2>& r, double eps) {
+    std::vector<std::size_t> ord(r.size());
+    for (std::size_t i = 0; i < r.size(); ++i)
+        ord[i] = i;
+    std::sort(ord.begin(), ord.end(), [&r](std::size_t a, std::size_t b) {
+        return r[a].x < r[b].x || (r[a].x == r[b].x && r[a].y < r[b].y);
+    });
+    for (std::size_t i = 0; i < ord.size(); ++i)
+        for (std::size_t j = i + 1; j < ord.size() && r[ord[j]].x - r[ord[i]].x <= eps; ++j)
+            if (!(r[ord[j]] == r[ord[i]]) && lungime(minus(r[ord[j]], r[ord[i]])) <= eps)
+                r[ord[j]] = r[ord[i]];
+    std::vector<Punct2> u;
+    for (const Punct2& q : r)
+        if (u.empty() || !(q == u.back())) u.push_back(q);
+    while (u.size() > 1 && u.back() == u.front())
+        u.pop_back();
+    r = std::move(u);
+}
+
+} // namespace
+
+namespace {
+
+// The walk itself at one tolerance, within `munca` edge tests (`facuta`
+// adds what it made).
+std::optional<std::vector<Punct2>> plimba(const std::vector<Punct2>& p, std::size_t start,
+                                          double intindere, double eps, std::size_t munca,
+                                          std::size_t& facuta) {
+    std::vector<Segment> seg;
+    for (std::size_t i = 0; i < p.size(); ++i)
+        seg.push_back({p[i], p[(i + 1) % p.size()]});
+    Plimbare w(std::move(seg), eps);
+    struct Socoteste {
+        Plimbare& w;
+        std::size_t& facuta;
+        ~Socoteste() { facuta += w.munca; }
+    } socoteste{w, facuta};
+    const Punct2 v0 = p[start];
+    // Nothing lies left of the start, nor below it on its own vertical.
+    const std::optional<Iesire> prima =
+        w.urmatoarea(v0, {v0.x, v0.y + intindere}, std::numeric_limits<std::size_t>::max());
+    if (!prima) return std::nullopt;
+    std::vector<Punct2> r{v0};
+    // Where each exit was taken from, and when: an exit taken again from the
+    // same point closes the boundary. The start's own exit need not come
+    // round again: the walk may come back and leave along a segment lying
+    // over the first one, and go round after it.
+    std::unordered_map<std::size_t, std::vector<std::pair<Punct2, std::size_t>>> luate;
+    const auto cheie = [&w](const Iesire& x) { return 2 * x.s + (x.spre == w.capat_b(x.s)); };
+    luate[cheie(*prima)].push_back({v0, 0});
+    Punct2 q = v0;
+    Iesire e = *prima;
+    for (;;) {
+        if (w.munca > munca) return std::nullopt;
+        const Punct2 inapoi = q;
+        q = w.pana_la(q, e.spre, e.s);
+        const std::optional<Iesire> n = w.urmatoarea(q, inapoi, e.s);
+        if (!n) return std::nullopt;
+        auto& de_aici = luate[cheie(*n)];
+        const auto it = std::find_if(de_aici.begin(), de_aici.end(), [&](const auto& x) {
+            return lungime(minus(q, x.first)) <= eps;
+        });
+        if (it != de_aici.end()) {
+            r.erase(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(it->second));
+            // The outer boundary passes the start: a loop that does not went
+            // round some face inside.
+            if (std::none_of(r.begin(), r.end(),
+                             [&](const Punct2& x) { return lungime(minus(x, v0)) <= eps; }))
+                return std::nullopt;
+            // Nor does one that goes round clockwise, the outside on its
+            // left: a walk lost between segments within the tolerance of each
+            // other, which took a face's inside way round.
+            double a2 = 0;
+            for (std::size_t i = 0, m = r.size(); i < m; ++i)
+                a2 += cross(r[i], r[(i + 1) % m]);
+            if (a2 < -1e-12 * intindere * intindere) return std::nullopt;
+            break;
+        }
+        de_aici.push_back({q, r.size()});
+        r.push_back(q);
+        e = *n;
+    }
+    una_cate_una(r, eps);
+    return r;
+}
+
 } // namespace
 
 std::optional<std::vector<Punct2>> granita_exterioara(const std::vector<Punct2>& inel,
@@ -183,36 +277,22 @@ std::optional<std::vector<Punct2>> granita_exterioara(const std::vector<Punct2>&
     }
     const double intindere = std::max(x1 - x0, y1 - y0);
     if (!(intindere > 0) || !std::isfinite(intindere)) return std::nullopt;
-    // Points closer than this are one point: far above the rounding of the
-    // meetings, far below anything a cutter tells apart.
-    const double eps =
-        1e-9 * std::max({intindere, std::fabs(x0), std::fabs(y0), std::fabs(x1), std::fabs(y1)});
-    std::vector<Segment> seg;
-    for (std::size_t i = 0; i < p.size(); ++i)
-        seg.push_back({p[i], p[(i + 1) % p.size()]});
-    Plimbare w(std::move(seg), eps);
-    const Punct2 v0 = p[start];
-    // Nothing lies left of the start, nor below it on its own vertical.
-    const std::optional<Iesire> prima =
-        w.urmatoarea(v0, {v0.x, v0.y + intindere}, std::numeric_limits<std::size_t>::max());
-    if (!prima) return std::nullopt;
-    std::vector<Punct2> r{v0};
-    Punct2 q = v0;
-    Iesire e = *prima;
-    for (;;) {
-        if (w.munca > munca) {
-            if (facuta) *facuta = w.munca;
-            return std::nullopt;
-        }
-        const Punct2 inapoi = q;
-        q = w.pana_la(q, e.spre, e.s);
-        const std::optional<Iesire> n = w.urmatoarea(q, inapoi, e.s);
-        if (!n) return std::nullopt;
-        if (lungime(minus(q, v0)) <= eps && n->s == prima->s && n->spre == prima->spre) break;
-        r.push_back(q);
-        e = *n;
-    }
-    if (facuta) *facuta = w.munca;
+    // Points closer than this are one point: a billionth of the part, far
+    // below anything a cutter tells apart, and never below the rounding of
+    // the meetings where the part lies. A billionth of where it lies would
+    // be a micrometre at 10^6 mm, and fold a part's fine steps away.
+    const double departe = std::max({std::fabs(x0), std::fabs(y0), std::fabs(x1), std::fabs(y1)});
+    const double fin =
+        std::max(1e-9 * intindere, 64 * std::numeric_limits<double>::epsilon() * departe);
+    std::size_t f = 0;
+    std::optional<std::vector<Punct2>> r = plimba(p, start, intindere, fin, munca, f);
+    // Far out, segments that lie within the fine tolerance of each other
+    // over a long stretch (nearly on one line) can leave the walk going
+    // round a face inside: the walk at a billionth of where the ring lies,
+    // within what work is left.
+    const double grosier = 1e-9 * std::max(intindere, departe);
+    if (!r && grosier > fin && f <= munca) r = plimba(p, start, intindere, grosier, munca - f, f);
+    if (facuta) *facuta = f;
     return r;
 }
 

@@ -129,8 +129,7 @@ geos::Geometrie _simplu_afara(const GEOSGeometry* g) {
         geos::numar_puncte(geos::exterior(g)) <= MAX_INEL_NFP)
         return geos::clona(g);
     const geos::Geometrie p = geos::doar_exterior(g);
-    const geos::Geometrie t =
-        geos::tampon(p.get(), TOL_SIMPLU_NFP, 16, geos::Imbinare::ascutita, 4.0);
+    const geos::Geometrie t = nest_engine::creste(p.get(), TOL_SIMPLU_NFP, 4.0);
     // Every chord the simplification keeps lies within 0.9 of the growth of
     // the grown boundary, so outside the original.
     const geos::Geometrie s = geos::simplifica_topologic(t.get(), 0.9 * TOL_SIMPLU_NFP);
@@ -210,12 +209,12 @@ namespace {
 // outline takes the one growth.
 geos::Geometrie creste_in_pasi(const GEOSGeometry* g, double d) {
     if (geos::numar_puncte(geos::exterior(g)) <= MAX_INEL_NFP || d <= 4 * TOL_SIMPLU_NFP)
-        return geos::tampon(g, d, 16, geos::Imbinare::ascutita, 8.0);
+        return nest_engine::creste(g, d, 8.0);
     geos::Geometrie u = geos::clona(g);
     double crescut = 0, pas = TOL_SIMPLU_NFP;
     while (crescut < d) {
         const double acum = std::min(pas, d - crescut);
-        u = geos::tampon(u.get(), acum, 16, geos::Imbinare::ascutita, 8.0);
+        u = nest_engine::creste(u.get(), acum, 8.0);
         crescut += acum;
         pas *= 2;
     }

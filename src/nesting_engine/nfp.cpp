@@ -2,6 +2,7 @@
 
 #include "baza/numere.h"
 #include "geometrie/intalniri.h"
+#include "nesting_engine/nest_engine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -690,6 +691,8 @@ std::optional<geos::Geometrie> din_convolutie(const Descompunere& A, const Desco
     if (scumpa) intreaba(oprire);
     if (k.depasit) return std::nullopt;
     if (munca) munca->convolutie = true;
+    // Once more before the noder, the one step that cannot be stopped.
+    if (scumpa) intreaba(oprire);
     std::vector<geos::Geometrie> l;
     l.reserve(siruri.size());
     for (const auto& x : siruri)
@@ -755,11 +758,12 @@ std::optional<geos::Geometrie> din_convolutie(const Descompunere& A, const Desco
 
 } // namespace
 
-geos::Geometrie suma(const Descompunere& A, const Descompunere& B, const Oprire& oprire,
-                     MuncaSuma* munca) {
-    if (munca) *munca = {};
-    if (A.parti.empty() || B.parti.empty()) return nullptr;
-    if (A.parti.size() * B.parti.size() <= 4) return sume_marginite(A.parti, B.parti, oprire, munca);
+namespace {
+
+geos::Geometrie suma_pe_drum(const Descompunere& A, const Descompunere& B, const Oprire& oprire,
+                             MuncaSuma* munca) {
+    if (A.parti.size() * B.parti.size() <= 4)
+        return sume_marginite(A.parti, B.parti, oprire, munca);
     const auto ra = pregateste_inel(A.inel), rb = pregateste_inel(B.inel);
     if (!ra || !rb) return sume_marginite(A.parti, B.parti, oprire, munca);
     try {
@@ -775,6 +779,34 @@ geos::Geometrie suma(const Descompunere& A, const Descompunere& B, const Oprire&
     // itself too often for the noder: the same.
     if (munca) munca->convolutie = false;
     return sume_marginite(A.parti, B.parti, oprire, munca);
+}
+
+} // namespace
+
+geos::Geometrie suma(const Descompunere& A, const Descompunere& B, const Oprire& oprire,
+                     MuncaSuma* munca) {
+    if (munca) *munca = {};
+    if (A.parti.empty() || B.parti.empty()) return nullptr;
+    try {
+        return suma_pe_drum(A, B, oprire, munca);
+    } catch (const geos::EroareGeos&) {
+    }
+    // Parts GEOS cannot unite even on a grid: the sum of the hulls holds
+    // every pair's sum, and is built without GEOS's overlay.
+    nest_engine::numara(nest_engine::Ocol::suma_invelitori);
+    if (munca) {
+        munca->convolutie = false;
+        munca->invelitori = true;
+    }
+    const auto invelitoare = [](const std::vector<std::vector<Punct2>>& p) {
+        std::vector<Punct2> toate;
+        for (const auto& x : p)
+            toate.insert(toate.end(), x.begin(), x.end());
+        return _convex_hull(toate);
+    };
+    const std::vector<Punct2> h = suma_invelitori(invelitoare(A.parti), invelitoare(B.parti));
+    if (h.size() < 3) return nullptr;
+    return geos::poligon(h);
 }
 
 namespace {
@@ -826,8 +858,8 @@ Descompunere convexa(std::span<const Punct2> coords) {
     return d;
 }
 
-geos::Geometrie nfp(const GEOSGeometry* poly_a, const GEOSGeometry* poly_b,
-                    const Oprire& oprire, MuncaSuma* munca) {
+geos::Geometrie nfp(const GEOSGeometry* poly_a, const GEOSGeometry* poly_b, const Oprire& oprire,
+                    MuncaSuma* munca) {
     return suma(descompune(geos::puncte(geos::exterior(poly_a))),
                 descompune(inel_reflectat(poly_b)), oprire, munca);
 }

@@ -373,6 +373,51 @@ TEST_F(PaginaNesting, CopiesUntilEverythingFitsInOneUndoStep) {
     EXPECT_EQ(text(), inainte);
 }
 
+// What is typed is what the run uses: each box's list holds longer numbers
+// that begin with the digit typed (10, 100, 70%), and none of them is taken
+// in its place.
+TEST_F(PaginaNesting, ATypedNumberIsWhatTheRunUses) {
+    foaie_si_piese(7);
+    DocherNesting& p = pagina_();
+    CautareFalsa fals;
+    std::vector<DocherNesting::Cerere> cereri;
+    p.cautare = [&](const DocherNesting::Cerere& c, const nesting::Progres& pr) {
+        DocherNesting::Cerere k;
+        k.zona = geos::clona(c.zona.get());
+        k.distanta = c.distanta;
+        k.compactare = c.compactare;
+        k.prag = c.prag;
+        cereri.push_back(std::move(k));
+        return fals(c, pr);
+    };
+    alege(p.rotiri, 1);
+    alege(p.mod, 1);
+    scrie_text(p.distanta, "1");
+    scrie_text(p.margine, "1");
+    scrie_text(p.timp, "1");
+    scrie_text(p.dist_placi, "1");
+    scrie_text(p.rot_plus, "7");
+    for (QComboBox* c : {p.distanta, p.margine, p.timp, p.dist_placi})
+        EXPECT_EQ(c->currentText(), "1");
+    EXPECT_EQ(p.rot_plus->currentText(), "7");
+    QTest::mouseClick(p.buton, Qt::LeftButton);
+    ASSERT_EQ(cereri.size(), 3u);
+    const DocherNesting::Cerere& c = cereri.front();
+    EXPECT_EQ(c.distanta, 1.0);
+    EXPECT_EQ(c.compactare, 1.0);
+    EXPECT_EQ(c.prag.fel, nesting::PragRotire::Fel::fractie);
+    EXPECT_DOUBLE_EQ(c.prag.fractie, 0.07);
+    const geos::Anvelopa z = geos::anvelopa(c.zona.get());
+    EXPECT_DOUBLE_EQ(z.xmin, 1.0);
+    EXPECT_DOUBLE_EQ(z.xmax, 999.0);
+    // The copies stand 1 mm apart.
+    std::vector<double> x;
+    for (const model::FormaPtr& s : ed.doc->forme)
+        if (s->nume != "S" && !s->nume.startsWith('P')) x.push_back(cutie(s->nume)[0]);
+    EXPECT_EQ(x, (std::vector<double>{1001, 2002}));
+    EXPECT_EQ(setari_program().value("nest_distanta").toString(), "\"1\"");
+}
+
 // With the real search: a piece whose size overflows is in error, left out
 // of the pieces and named in the report; it stays where it was, and no copy
 // of the sheet is made for it.

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <charconv>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,12 @@ struct Lucrare {
     std::vector<const GEOSGeometry*> obstacole;
     double distanta = 0;
     // How far a piece may reach out of the zone, and how much of the spacing
-    // it may take.
+    // it may take (`marja_distanta` when given).
     double marja = 0;
+    std::optional<double> marja_distanta;
     std::vector<Piesa> piese;
+    // Its name among several judged at once.
+    QString nume;
 };
 
 inline void numar(std::string& s, double x) {
@@ -142,8 +146,8 @@ inline QString judeca_amprente(const std::vector<Amprenta>& a, double banda) {
     return ruleaza(j + "]}");
 }
 
-inline QString judeca(const Lucrare& l) {
-    std::string j = "{\"zona\": ";
+inline std::string text_lucrare(const Lucrare& l) {
+    std::string j = "{\"nume\": " + text_json(l.nume.toStdString()) + ", \"zona\": ";
     j += l.zona ? text_json(wkt(l.zona)) : std::string("null");
     j += ", \"obstacole\": [";
     for (size_t k = 0; k < l.obstacole.size(); ++k) {
@@ -154,6 +158,10 @@ inline QString judeca(const Lucrare& l) {
     numar(j, l.distanta);
     j += ", \"marja\": ";
     numar(j, l.marja);
+    if (l.marja_distanta) {
+        j += ", \"marja_distanta\": ";
+        numar(j, *l.marja_distanta);
+    }
     j += ", \"piese\": [";
     for (size_t k = 0; k < l.piese.size(); ++k) {
         const Piesa& p = l.piese[k];
@@ -167,8 +175,21 @@ inline QString judeca(const Lucrare& l) {
         numar(j, p.dy);
         j += '}';
     }
-    j += "]}";
-    return ruleaza(j);
+    return j + "]}";
+}
+
+inline QString judeca(const Lucrare& l) {
+    return ruleaza(text_lucrare(l));
+}
+
+// Several jobs in one run of the judge: each fault led by its job's name.
+inline QString judeca_toate(const std::vector<Lucrare>& l) {
+    std::string j = "{\"lucrari\": [";
+    for (size_t k = 0; k < l.size(); ++k) {
+        if (k) j += ", ";
+        j += text_lucrare(l[k]);
+    }
+    return ruleaza(j + "]}");
 }
 
 } // namespace judecator_shapely

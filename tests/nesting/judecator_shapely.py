@@ -10,11 +10,15 @@ and "banda": mm, judges footprints: each must be one valid polygon without
 holes that holds every face the outline goes round (polygonize of the noded
 line) and, when asked, what make_valid finds, and takes no more than those
 faces and a band of `banda` along the line.
+Or, with "lucrari": [{"nume": text, ...one job...}], judges each job, its
+lines led by its name.
 Prints one line per fault, nothing for a sound layout:
   - two pieces (or a piece and an obstacle) share more than 1e-6 of the
-    smaller one's area;
+    smaller one's area, or a line one of them holds (a spike, a hair) runs
+    inside the other;
   - a piece reaches more than `marja` outside the zone;
-  - two pieces stand closer than the spacing less `marja`.
+  - two pieces stand closer than the spacing less `marja`, or less
+    `marja_distanta` when it is given.
 """
 
 import json
@@ -32,6 +36,27 @@ RUNJIRE = 1e-4
 
 def amprenta(g):
     return unary_union(make_valid(g))
+
+
+def parti(g):
+    if g.is_empty:
+        return []
+    if hasattr(g, "geoms"):
+        return [x for m in g.geoms for x in parti(m)]
+    return [g]
+
+
+def linie_inauntru(a, b):
+    """How much of a line of `a` runs inside a polygon of `b`, off its boundary."""
+    cat = 0.0
+    for l in parti(a):
+        if l.geom_type not in ("LineString", "LinearRing"):
+            continue
+        for p in parti(b):
+            if p.geom_type != "Polygon" or not l.intersects(p):
+                continue
+            cat += l.intersection(p).length - l.intersection(p.boundary).length
+    return cat
 
 
 def judeca_amprente(job):
@@ -57,14 +82,10 @@ def judeca_amprente(job):
             print(f"{nume}: takes {prea:.6g} mm2 more than its outline goes round")
 
 
-def main():
-    job = json.load(sys.stdin)
-    if "amprente" in job:
-        judeca_amprente(job)
-        return
+def judeca(job):
     d = float(job["distanta"])
     marja = float(job["marja"])
-    cerut = max(0.0, d - marja)
+    cerut = max(0.0, d - float(job.get("marja_distanta", marja)))
     zona = wkt.loads(job["zona"]) if job.get("zona") else None
     zona_ok = zona.buffer(marja + 1e-6, 64) if zona is not None else None
     obst = [(f"obstacle {k}", amprenta(wkt.loads(o))) for k, o in enumerate(job["obstacole"])]
@@ -89,11 +110,28 @@ def main():
             if comun > CALCARE * min(a.area, b.area):
                 gresit.append(f"{ni} overlaps {nj} by {comun:.6g} mm2")
                 continue
+            linie = linie_inauntru(a, b) + linie_inauntru(b, a)
+            if linie > RUNJIRE:
+                gresit.append(f"{ni} and {nj}: {linie:.6g} mm of a line runs inside the other")
+                continue
             if cerut > 0:
                 dist = a.distance(b)
                 if dist < cerut - RUNJIRE:
                     gresit.append(f"{ni} stands {dist:.6g} mm from {nj}, less than {cerut:.6g}")
-    for linie in gresit:
+    return gresit
+
+
+def main():
+    job = json.load(sys.stdin)
+    if "amprente" in job:
+        judeca_amprente(job)
+        return
+    if "lucrari" in job:
+        for j in job["lucrari"]:
+            for linie in judeca(j):
+                print(f"{j['nume']}: {linie}")
+        return
+    for linie in judeca(job):
         print(linie)
 
 

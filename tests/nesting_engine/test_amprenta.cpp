@@ -4,8 +4,8 @@
 // hundreds of points, random crossings, a long ring twisted in places), and
 // each at a cost that grows with what it meets.
 
-#include "nesting/forme_incrucisate.h"
 #include "judecator_amprenta.h"
+#include "nesting/forme_incrucisate.h"
 #include "nesting/judecator_shapely.h"
 #include "nesting_engine/nest_nfp.h"
 #include "piese.h"
@@ -128,15 +128,34 @@ std::vector<CazOriunde> cazuri_oriunde() {
         // The spike back to the ring's first vertex.
         {"spiked triangle", {{0, 0}, {100, 0}, {0, 100}, {0, 0}, {-100, -100}}, true},
         {"spikes out and a hair in",
-         {{0, 0}, {60, 0}, {60, -40}, {60, 0}, {100, 0}, {100, 100}, {50, 50}, {100, 100},
-          {0, 100}, {-30, 130}, {0, 100}},
+         {{0, 0},
+          {60, 0},
+          {60, -40},
+          {60, 0},
+          {100, 0},
+          {100, 100},
+          {50, 50},
+          {100, 100},
+          {0, 100},
+          {-30, 130},
+          {0, 100}},
          true},
         {"two squares joined there and back",
-         {{0, 0}, {40, 0}, {40, 20}, {100, 20}, {100, 0}, {140, 0}, {140, 40}, {100, 40},
-          {100, 20}, {40, 20}, {40, 40}, {0, 40}},
+         {{0, 0},
+          {40, 0},
+          {40, 20},
+          {100, 20},
+          {100, 0},
+          {140, 0},
+          {140, 40},
+          {100, 40},
+          {100, 20},
+          {40, 20},
+          {40, 40},
+          {0, 40}},
          true},
-        {"bow tie with a spike", {{0, 0}, {50, 50}, {100, 0}, {130, -30}, {100, 0}, {100, 100},
-                                  {50, 50}, {0, 100}},
+        {"bow tie with a spike",
+         {{0, 0}, {50, 50}, {100, 0}, {130, -30}, {100, 0}, {100, 100}, {50, 50}, {0, 100}},
          true},
         {"jittered {101/50}", stea(101, 50, 90, 3, 5), false},
         {"random 80", aleator(80, 11), false},
@@ -318,9 +337,8 @@ TEST(AmprentaOriunde, HoldsTheOutlineWhereverItLiesAndWhereverItStarts) {
                     // Its own road, and the outer boundary forced on it.
                     for (const std::size_t reparare : {INTALNIRI_REPARARE, std::size_t{0}}) {
                         SCOPED_TRACE(c.nume + " from " + std::to_string(k) + " turned " +
-                                     std::to_string(unghi) + " at " + std::to_string(d[0]) +
-                                     ", " + std::to_string(d[1]) +
-                                     (reparare == 0 ? " (boundary)" : ""));
+                                     std::to_string(unghi) + " at " + std::to_string(d[0]) + ", " +
+                                     std::to_string(d[1]) + (reparare == 0 ? " (boundary)" : ""));
                         const Amprenta a = amprenta(g.get(), reparare, MUNCA_GRANITA);
                         EXPECT_EQ(judeca(a.poligon.get()), "");
                     }
@@ -354,4 +372,79 @@ TEST(AmprentaOriunde, TheGrowthAndTheOccupiedAreaHoldTheSpike) {
     const Placement& pl = r.plates[0].placements.at(0);
     const geos::Geometrie linie = geos::frontiera(pl.poly.get());
     EXPECT_TRUE(geos::acopera(geos::pregateste(pl.ocupat()).get(), linie.get()));
+}
+
+// Far from the origin the walk reads a ring as it reads it at the origin:
+// points are one point within a billionth of the ring's size, not of where
+// it lies; a walk that comes back to its start and leaves along a segment
+// lying over its first exit stops there, not at its work limit; and every
+// walked footprint holds its band, where rounding puts a vertex a hair
+// inside the outline. Each is walked in a few thousand edge tests.
+TEST(AmprentaOriunde, FarOutlinesAreWalkedOnceWithTheirBand) {
+    const Inel coada{{8, 10}, {8, 80}, {5, 80}, {24, 80}};
+    Inel cu_stea = coada;
+    for (const Punct2& q : stea(21, 10, 30))
+        cu_stea.push_back({q.x + 60, q.y + 40});
+    struct Departe {
+        std::string nume;
+        Inel inel;
+        std::size_t cel_mult;
+    };
+    const std::vector<Departe> cazuri = {
+        // Steps of a micrometre, 10^6 mm out.
+        {"fine steps",
+         {{200, 0}, {198, 80}, {200.165, 10.062}, {198, 10}, {198, 80.001}, {195, 80}},
+         1000},
+        {"{2500/3}", stea(2500, 3), 100000},
+        {"back over its first exit", coada, 1000},
+        {"back over its first exit, then a {21/10}", cu_stea, 5000},
+        {"a hair 5e-5 mm across",
+         {{0, 0}, {100, 0}, {100, 50}, {50, 50}, {50, 120}, {50.00005, 50}, {0, 50}},
+         1000},
+        {"a hair 1e-6 mm across",
+         {{0, 0}, {100, 0}, {100, 50}, {50.000001, 50}, {50, 140}, {0, 50}},
+         1000},
+    };
+    for (const Departe& c : cazuri)
+        for (const double unghi : {0.0, 45.0})
+            for (const auto& d : {std::pair{1e6, 1e6}, std::pair{-1e6, 0.0}}) {
+                const Inel p = mutat(intors(c.inel, unghi), d.first, d.second);
+                const judecator_amprenta::Judecator judeca(p, BANDA);
+                const geos::Geometrie g = geos::poligon(p);
+                for (const std::size_t reparare : {INTALNIRI_REPARARE, std::size_t{0}}) {
+                    SCOPED_TRACE(c.nume + " turned " + std::to_string(unghi) + " at " +
+                                 std::to_string(d.first) + (reparare == 0 ? " (boundary)" : ""));
+                    const Amprenta a = amprenta(g.get(), reparare, MUNCA_GRANITA);
+                    EXPECT_EQ(judeca(a.poligon.get()), "");
+                    if (!a.pe_granita) continue;
+                    EXPECT_EQ(judeca.cu_banda(a.poligon.get(), 0.9), "");
+                    EXPECT_LE(a.munca, c.cel_mult);
+                }
+            }
+}
+
+// The footprint judge bounds a footprint by the outline grown by the band,
+// holes filled: a pocket whose mouth is narrower than the band is the
+// footprint's to fill. What stands beyond that is still a fault.
+TEST(AmprentaOriunde, TheJudgeLetsTheBandClosePocketsAndNothingMore) {
+    // A bottle whose neck is 8 micrometres wide, a spike out of its corner.
+    const Inel sticla{{0, 0},   {100, 0},    {120, -20},   {100, 0},   {100, 100},
+                      {0, 100}, {0, 50.004}, {10, 50.004}, {10, 80},   {80, 80},
+                      {80, 20}, {10, 20},    {10, 49.996}, {0, 49.996}};
+    const Inel c{{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 60}, {80, 60}, {80, 40}, {0, 40}};
+    for (const auto& [dx, dy] : {std::pair{0.0, 0.0}, {1e6, -1e6}}) {
+        SCOPED_TRACE(dx);
+        const Inel ps = mutat(sticla, dx, dy), pc = mutat(c, dx, dy);
+        const judecator_amprenta::Judecator js(ps, BANDA), jc(pc, BANDA);
+        const geos::Geometrie gs = geos::poligon(ps), gc = geos::poligon(pc);
+        // The walk's band closes the neck, and the bottle is filled.
+        const Amprenta a = amprenta(gs.get(), 0, MUNCA_GRANITA);
+        EXPECT_GT(geos::arie(a.poligon.get()), 9999.0);
+        EXPECT_EQ(js(a.poligon.get()), "");
+        // A hull over a mouth 20 mm wide, or a band three times as wide.
+        EXPECT_NE(jc(geos::invelitoare_convexa(gc.get()).get()), "");
+        const geos::Geometrie lat = geos::muta(
+            geos::tampon(geos::muta(gc.get(), -dx, -dy).get(), 3 * BANDA, 8).get(), dx, dy);
+        EXPECT_NE(jc(lat.get()), "");
+    }
 }

@@ -2,6 +2,7 @@
 // meets before GEOS nodes it, a sum past the limit takes a bounded road that
 // still holds every overlap, and Stop is heard inside the primitive.
 
+#include "comun/varf_alocat.h"
 #include "nesting_engine/nest_nfp.h"
 #include "nesting_engine/nfp.h"
 #include "piese.h"
@@ -47,7 +48,8 @@ void nicio_suprapunere_afara(const GEOSGeometry* A, const GEOSGeometry* B, const
     std::vector<Punct2> t;
     for (int i = 0; i <= 24; ++i)
         for (int j = 0; j <= 24; ++j)
-            t.push_back({c.xmin + (c.xmax - c.xmin) * i / 24.0, c.ymin + (c.ymax - c.ymin) * j / 24.0});
+            t.push_back(
+                {c.xmin + (c.xmax - c.xmin) * i / 24.0, c.ymin + (c.ymax - c.ymin) * j / 24.0});
     const std::vector<Punct2> b = nfp::boundary_points(n, 400);
     const Punct2 m = geos::centroid(n);
     for (const Punct2& q : b) {
@@ -69,21 +71,57 @@ void nicio_suprapunere_afara(const GEOSGeometry* A, const GEOSGeometry* B, const
 
 } // namespace
 
-// The {101/50} footprint against itself: the convolution of two spiky rings
-// meets itself hundreds of thousands of times. The count stops at its limit,
-// and the pair sums within theirs (or the hull of a side) take over.
-TEST(NfpSpinos, AStarPairStaysWithinItsBoundOrFallsBack) {
-    for (const double spatiu : {0.0, 3.0}) {
-        SCOPED_TRACE(spatiu);
-        Pereche p(spatiu, stea(101, 50, 90));
-        nfp::MuncaSuma m;
-        const geos::Geometrie n = nfp::nfp(p.A.get(), p.B.get(), {}, &m);
-        EXPECT_TRUE(m.convolutie || m.perechi <= nfp::MAX_PERECHI_SUMA);
-        if (!m.convolutie) {
-            EXPECT_GT(m.intalniri, nfp::MAX_INTALNIRI_SUMA);
+// Spiky footprints against themselves: their convolutions meet themselves
+// hundreds of thousands of times, which GEOS's noder would take minutes and
+// gigabytes over. The count stops at its limit before the noder is reached
+// (a stop asked there would end the test at once), the pair sums within
+// their cap (the hull of a side past it) take over, and the whole sum stays
+// within a few tens of megabytes.
+TEST(NfpSpinos, AStarPairIsCountedBeforeItIsNoded) {
+    for (const auto& [n, m] : {std::pair{67, 33}, {101, 50}, {200, 99}})
+        for (const double spatiu : {0.0, 3.0}) {
+            SCOPED_TRACE(testing::Message() << "{" << n << "/" << m << "} at " << spatiu);
+            Pereche p(spatiu, stea(n, m, 90));
+            nfp::MuncaSuma munca;
+            bool la_noduri = false;
+            const nfp::Oprire paznic = [&] {
+                la_noduri = la_noduri || munca.convolutie;
+                return la_noduri;
+            };
+            geos::Geometrie r;
+            const size_t memorie = varf_alocat::peste([&] {
+                try {
+                    r = nfp::nfp(p.A.get(), p.B.get(), paznic, &munca);
+                } catch (const nfp::Oprita&) {
+                }
+            });
+            ASSERT_FALSE(la_noduri) << "noded past the count";
+            EXPECT_FALSE(munca.convolutie);
+            EXPECT_GT(munca.intalniri, nfp::MAX_INTALNIRI_SUMA);
+            EXPECT_LE(munca.intalniri, nfp::MAX_INTALNIRI_SUMA + 5 * munca.segmente + 1);
+            EXPECT_LE(munca.perechi, nfp::MAX_PERECHI_SUMA);
+            if (varf_alocat::masurabil) {
+                EXPECT_LT(memorie, size_t{150} << 20);
+            }
+            nicio_suprapunere_afara(p.A.get(), p.B.get(), r.get());
         }
-        nicio_suprapunere_afara(p.A.get(), p.B.get(), n.get());
-    }
+}
+
+// A sum GEOS fails on (here its stop question raises GEOS's error) is the
+// sum of the two hulls, counted: it holds every overlap, and the job goes on.
+TEST(NfpSpinos, ASumGeosFailsOnIsTheSumOfTheHulls) {
+    // Parts enough that the pair sums ask too.
+    Pereche p(3.0, stea(41, 20, 90));
+    const nfp::Oprire rau = []() -> bool {
+        throw geos::EroareGeos(QStringLiteral("TopologyException"));
+    };
+    const std::size_t inainte = ocoluri(Ocol::suma_invelitori);
+    nfp::MuncaSuma munca;
+    geos::Geometrie r;
+    ASSERT_NO_THROW(r = nfp::nfp(p.A.get(), p.B.get(), rau, &munca));
+    EXPECT_EQ(ocoluri(Ocol::suma_invelitori) - inainte, 1u);
+    EXPECT_TRUE(munca.invelitori);
+    nicio_suprapunere_afara(p.A.get(), p.B.get(), r.get());
 }
 
 // Ordinary outlines keep the convolution: the limit is far above what they
