@@ -27,6 +27,9 @@ inline const QStringList CUVINTE = {QStringLiteral("[T]"),     QStringLiteral("[
                                     QStringLiteral("[XH]"),    QStringLiteral("[YH]")};
 // Largest distance between an arc and the straight moves that replace it, mm.
 inline constexpr double TOLERANTA_ARC = 0.01;
+// The most bytes a controller reads as one line, its line end counted
+// (LinuxCNC's interpreter: 252 characters and the line feed).
+inline constexpr int LUNGIME_LINIE = 253;
 
 // One tool-change block: the tools it serves and its literal lines.
 struct Bloc {
