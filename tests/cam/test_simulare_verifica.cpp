@@ -178,4 +178,23 @@ TEST(VerificaProgram, ConflictsAndToolsTheJobLacks) {
     EXPECT_EQ(verifica(Citire{}, {}, 18.0, 0.0, 2.0, conflicte).size(), 1u);
 }
 
+// A tool of no width (0 mm, or a diameter that is no number) cuts nothing:
+// its program is wrong, however the rest reads.
+TEST(VerificaProgram, AToolOfNoWidthIsSerious) {
+    for (const double raza : {0.0, -1.5, std::nan("")}) {
+        Citire c = taieri({{1, -1}, {2, -1}});
+        c.scule = {1, 2};
+        Forma zero;
+        zero.raza = raza;
+        zero.nume = QStringLiteral("T2 Flat end mill 0 mm");
+        const auto r = verifica(c, {{1, Forma{}}, {2, zero}}, 18.0);
+        ASSERT_EQ(r.size(), 1u) << raza;
+        EXPECT_EQ(r[0].gravitate, Problema::Gravitate::grav);
+        EXPECT_EQ(r[0].linie, 0);
+        EXPECT_TRUE(
+            r[0].mesaj.startsWith(QStringLiteral("T2 (T2 Flat end mill 0 mm) has a diameter")))
+            << r[0].mesaj.toStdString();
+    }
+}
+
 } // namespace
