@@ -241,7 +241,8 @@ struct Cititor {
         if (const auto d = dublura(c.m, intern::grup_m))
             refuza(nr, grup(u'M' + QString::number(d->first), u'M' + QString::number(d->second)));
         for (int g : c.g)
-            if (const QString m = nu_citit(intern::cod_g(g).fel, g); !m.isEmpty()) refuza(nr, m);
+            if (const FelG f = intern::cod_g(g).fel; f != FelG::citit && f != FelG::neutru)
+                refuza(nr, nu_citit(f, g));
     }
 
     // The letters that no code of the line, nor the motion in force, uses:
