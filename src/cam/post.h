@@ -102,6 +102,9 @@ QString _fmt(double v, int64_t zecimale);
 // character beyond ASCII dropped.
 QString _ascii(const QString& text);
 QString _ascii(const model::Json& valoare);
+// A text as a comment of a program carries it: folded to ASCII, without
+// parentheses, each control character a blank.
+QString _text_comentariu(const QString& text);
 
 // ---- the library ----
 

@@ -288,8 +288,7 @@ void Program::schimba_scula(int64_t scula, double turatie) {
     _dupa_rapid = true;
 }
 
-void Program::comentariu(const QString& text) {
-    if (_comentariu.empty()) return;
+QString _text_comentariu(const QString& text) {
     QString t = _ascii(text);
     t.remove(u'(');
     t.remove(u')');
@@ -297,7 +296,12 @@ void Program::comentariu(const QString& text) {
     // read as words; the other control characters go with it.
     for (QChar& ch : t)
         if (ch.unicode() < 0x20 || ch.unicode() == 0x7f) ch = u' ';
-    std::string corp = u8(t);
+    return t;
+}
+
+void Program::comentariu(const QString& text) {
+    if (_comentariu.empty()) return;
+    std::string corp = u8(_text_comentariu(text));
     // Plain replacement, not a format call: the template's other braces stay.
     std::string l = _comentariu;
     inlocuieste(l, "{text}", corp);
