@@ -248,6 +248,9 @@ struct Cititor {
     // The letters that no code of the line, nor the motion in force, uses:
     // as the interpreter's words for each say.
     uint32_t nefolosite(int mod_nou) const {
+        constexpr uint32_t ALTELE = bit('I') | bit('J') | bit('K') | bit('R') | bit('P') |
+                                    bit('Q') | bit('L') | bit('H') | bit('D') | bit('E');
+        if ((c.scrise & ALTELE) == 0) return 0;
         const bool arc = mod_nou == 2 || mod_nou == 3, ciclu = mod_nou == -2, g10 = are_g(100);
         const bool m_utilizator =
             std::any_of(c.m.begin(), c.m.end(), [](int m) { return m >= 100; });

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -221,18 +222,36 @@ struct Scanare {
     void ilizibil(char l) { c.ilizibile |= bit(l); }
 
     // A number at p: signs, digits with one point at most, at least one
-    // digit, blanks anywhere; its digits into `cifre`.
+    // digit, blanks anywhere. Its digits are `text`: a view of the line, or
+    // of `cifre` when blanks stood between them.
     struct Numar {
         size_t sfarsit = std::string::npos; // npos when no digit
         bool minus = false, semn = false;
+        std::string_view text;
     };
     Numar numar(size_t p) {
         Numar r;
-        cifre.clear();
         for (p = sari(p); la(p) == '+' || la(p) == '-'; p = sari(p + 1)) {
             r.minus = r.minus != (la(p) == '-');
             r.semn = true;
         }
+        // Nearly always the digits stand together.
+        size_t q = p;
+        while (cifra(la(q)))
+            ++q;
+        const bool punct = la(q) == '.';
+        if (punct) {
+            ++q;
+            while (cifra(la(q)))
+                ++q;
+        }
+        const size_t e = sari(q);
+        if (e == q || !(cifra(la(e)) || (la(e) == '.' && !punct))) {
+            r.text = std::string_view(s.data() + p, q - p);
+            if (q - p > (punct ? 1u : 0u)) r.sfarsit = e;
+            return r;
+        }
+        cifre.clear();
         bool are = false;
         for (; cifra(la(p)); p = sari(p + 1)) {
             cifre.push_back(la(p));
@@ -245,6 +264,7 @@ struct Scanare {
                 are = true;
             }
         }
+        r.text = cifre;
         if (are) r.sfarsit = p;
         return r;
     }
@@ -313,14 +333,15 @@ struct Scanare {
                 ++e;
             return e;
         }
-        if (l == 'G') return cod_g(nr.minus, e);
-        if (l == 'M') return cod_m(nr.minus, e);
+        const std::string_view cifre_ = nr.text;
+        if (l == 'G') return cod_g(cifre_, nr.minus, e);
+        if (l == 'M') return cod_m(cifre_, nr.minus, e);
         double v = 0.0;
-        const auto [ptr, ec] =
-            std::from_chars(cifre.data(), cifre.data() + cifre.size(), v, std::chars_format::fixed);
+        const auto [ptr, ec] = std::from_chars(cifre_.data(), cifre_.data() + cifre_.size(), v,
+                                               std::chars_format::fixed);
         if (ec == std::errc::result_out_of_range) {
             // Beyond the double range is unreadable; below it is a zero.
-            v = std::any_of(cifre.begin(), std::find(cifre.begin(), cifre.end(), '.'),
+            v = std::any_of(cifre_.begin(), std::find(cifre_.begin(), cifre_.end(), '.'),
                             [](char d) { return d >= '1' && d <= '9'; })
                     ? HUGE_VAL
                     : 0.0;
@@ -337,15 +358,15 @@ struct Scanare {
             return e;
         }
         if (l == 'T' && c.t_rau.isEmpty() && (v < 0.0 || v != std::floor(v) || v > MAX_SCULA))
-            c.t_rau = QString::fromLatin1(nr.minus ? "-" : "") + QString::fromLatin1(cifre);
+            c.t_rau = QString::fromLatin1(nr.minus ? "-" : "") +
+                      QString::fromLatin1(cifre_.data(), static_cast<qsizetype>(cifre_.size()));
         c.scrise |= b;
         c.v[static_cast<size_t>(l - 'A')] = v;
         return e;
     }
 
     // The digits split at their point.
-    std::pair<std::string_view, std::string_view> parti() const {
-        const std::string_view t = cifre;
+    static std::pair<std::string_view, std::string_view> parti(std::string_view t) {
         const size_t p = t.find('.');
         if (p == std::string_view::npos) return {t, {}};
         return {t.substr(0, p), t.substr(p + 1)};
@@ -365,8 +386,8 @@ struct Scanare {
 
     // A G code: ten times its number is whole (one decimal, then zeros) and
     // a controller has it.
-    size_t cod_g(bool minus, size_t e) {
-        const auto [intregi, zecimale] = parti();
+    size_t cod_g(std::string_view cifre_, bool minus, size_t e) {
+        const auto [intregi, zecimale] = parti(cifre_);
         const int v = intreg(intregi, MAX_ZECI / 10);
         const int zeci = v < 0 || minus || (zecimale.size() > 1 && !zerouri(zecimale.substr(1)))
                              ? -1
@@ -379,8 +400,8 @@ struct Scanare {
     }
 
     // An M code: a whole number from 0 to 199.
-    size_t cod_m(bool minus, size_t e) {
-        const auto [intregi, zecimale] = parti();
+    size_t cod_m(std::string_view cifre_, bool minus, size_t e) {
+        const auto [intregi, zecimale] = parti(cifre_);
         const int v = intreg(intregi, static_cast<int>(MAX_M) + 1);
         if (v >= 0 && !(minus && v != 0) && zerouri(zecimale))
             c.m.push_back(v);
@@ -436,6 +457,59 @@ struct Scanare {
     }
 };
 
+// The words' characters of a line that holds comments, tabs or characters
+// beyond printable ASCII, into `s`; the comments into `c`. Gives the first
+// character beyond printable ASCII outside them, or 0.
+char32_t cu_comentarii(QStringView l, Cuvinte& c, std::string& s) {
+    thread_local std::vector<std::pair<qsizetype, qsizetype>> spatii;
+    spatii.clear();
+    const char16_t* d = reinterpret_cast<const char16_t*>(l.utf16());
+    const qsizetype n = l.size();
+    comentarii_(l, [&](qsizetype a, qsizetype b, QStringView t) {
+        spatii.emplace_back(a, b);
+        if (d[a] == u'(' && t.contains(u'(')) c.in_comentariu = true;
+        const QStringView tt = t.trimmed();
+        if (!tt.isEmpty()) c.comentarii.push_back(tt);
+    });
+    s.clear();
+    char32_t strain = 0;
+    size_t k = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (k < spatii.size() && i == spatii[k].first) {
+            s.push_back(DESPARTIRE);
+            i = spatii[k++].second - 1;
+            continue;
+        }
+        const char16_t u = d[i];
+        if (u == u' ' || u == u'\t') {
+            s.push_back(' ');
+            continue;
+        }
+        if (u == u')') {
+            c.inchidere = true;
+            s.push_back(DESPARTIRE);
+            continue;
+        }
+        if (u == u'(') {
+            // Never closed: the rest is that comment, up to a ';' one.
+            c.deschis = true;
+            s.push_back(DESPARTIRE);
+            i = (k < spatii.size() ? spatii[k].first : n) - 1;
+            continue;
+        }
+        if (u > 0x20 && u < 0x7f) {
+            s.push_back(u >= u'a' && u <= u'z' ? static_cast<char>(u - 32) : static_cast<char>(u));
+            continue;
+        }
+        const bool pereche =
+            QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(d[i + 1]);
+        if (strain == 0) strain = pereche ? QChar::surrogateToUcs4(u, d[i + 1]) : u;
+        if (pereche) ++i;
+        s.push_back(STRAIN);
+    }
+    return strain;
+}
+
 } // namespace
 
 CodG cod_g(int zeci) {
@@ -484,70 +558,33 @@ int grup_m(int m) {
 }
 
 void cuvinte(QStringView l, Cuvinte& c) {
-    c.v.fill(std::nullopt);
+    // Only the letters written last time hold a number.
+    for (uint32_t m = c.scrise; m != 0; m &= m - 1)
+        c.v[static_cast<size_t>(std::countr_zero(m))].reset();
     c.scrise = c.ilizibile = c.de_doua_ori = 0;
     c.f_fara_numar = c.n_rau = c.parametru = c.expresie = c.o_cuvant = false;
     c.deschis = c.in_comentariu = c.inchidere = false;
     c.g.clear();
     c.m.clear();
-    c.t_rau.clear();
-    c.caracter.clear();
+    if (!c.t_rau.isEmpty()) c.t_rau.clear();
+    if (!c.caracter.isEmpty()) c.caracter.clear();
     c.comentarii.clear();
 
-    // The spans of the comments, found once; a line has few of them.
-    thread_local std::vector<std::pair<qsizetype, qsizetype>> spatii;
-    spatii.clear();
     const char16_t* d = reinterpret_cast<const char16_t*>(l.utf16());
     const qsizetype n = l.size();
-    bool semn = false;
-    for (qsizetype i = 0; i < n && !semn; ++i)
-        semn = d[i] == u'(' || d[i] == u';' || d[i] == u')';
-    if (semn)
-        comentarii_(l, [&](qsizetype a, qsizetype b, QStringView t) {
-            spatii.emplace_back(a, b);
-            if (d[a] == u'(' && t.contains(u'(')) c.in_comentariu = true;
-            const QStringView tt = t.trimmed();
-            if (!tt.isEmpty()) c.comentarii.push_back(tt);
-        });
-
-    // The words' characters: blanks gone, upper case, a comment one mark.
+    // The words' characters: upper case, a comment one mark. Nearly every
+    // line is printable ASCII without comments: one pass makes it.
     thread_local std::string s;
-    s.clear();
-    Scanare sc{s, c, 0, {}};
-    size_t k = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (k < spatii.size() && i == spatii[k].first) {
-            s.push_back(DESPARTIRE);
-            i = spatii[k++].second - 1;
-            continue;
-        }
+    s.resize(static_cast<size_t>(n));
+    char* o = s.data();
+    qsizetype i = 0;
+    for (; i < n; ++i) {
         const char16_t u = d[i];
-        if (u == u' ' || u == u'\t') {
-            s.push_back(' ');
-            continue;
-        }
-        if (u == u')') {
-            c.inchidere = true;
-            s.push_back(DESPARTIRE);
-            continue;
-        }
-        if (u == u'(') {
-            // Never closed: the rest is that comment, up to a ';' one.
-            c.deschis = true;
-            s.push_back(DESPARTIRE);
-            i = (k < spatii.size() ? spatii[k].first : n) - 1;
-            continue;
-        }
-        if (u > 0x20 && u < 0x7f) {
-            s.push_back(u >= u'a' && u <= u'z' ? static_cast<char>(u - 32) : static_cast<char>(u));
-            continue;
-        }
-        const bool pereche =
-            QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(d[i + 1]);
-        if (sc.strain == 0) sc.strain = pereche ? QChar::surrogateToUcs4(u, d[i + 1]) : u;
-        if (pereche) ++i;
-        s.push_back(STRAIN);
+        if (u < 0x20 || u >= 0x7f || u == u'(' || u == u')' || u == u';' || u == u'\t') break;
+        o[i] = u >= u'a' && u <= u'z' ? static_cast<char>(u - 32) : static_cast<char>(u);
     }
+    Scanare sc{s, c, 0, {}};
+    if (i < n) sc.strain = cu_comentarii(l, c, s);
     sc.n = s.size();
     sc.toate();
 }
