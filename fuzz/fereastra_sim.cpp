@@ -15,6 +15,12 @@
 
 using namespace fereastra_sim;
 
+// Fontconfig keeps the caches the application's fonts fill for the life of
+// the process (nothing of ours holds them): every run would meet them again.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* date, size_t n) {
     static QApplication* app = [] {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);

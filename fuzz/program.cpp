@@ -1,14 +1,13 @@
 // The machine-program reader and the simulation over any text. Whatever the
 // bytes: reading raises nothing; every move is finite, from a line of the
-// text, in the material exactly when its formula says so; the direct scan
-// and the patterns agree; the program cuts a stock over its extent at no
+// text, in the material exactly when its formula says so; no move comes
+// from a line the checks call serious; the program cuts a stock over its extent at no
 // more than 256 × 256 cells (or the block is refused) with heights between
 // the floor and the top and a dirty box inside the grid; after forward play
 // through piece ends a jump back to a piece end equals a fresh timeline bit
 // for bit, and at any instant no height lies above a fresh timeline's.
 
 #include "cam/simulare.h"
-#include "cam/simulare_intern.h"
 #include "comun.h"
 #include "operatii/operatii.h"
 
@@ -54,18 +53,18 @@ void verifica_miscari(const Citire& c, int linii, double z_sus) {
     }
 }
 
-bool la_fel(const Citire& a, const Citire& b) {
-    if (a.miscari.size() != b.miscari.size() || a.probleme != b.probleme || a.scule != b.scule ||
-        a.comentarii != b.comentarii)
-        return false;
-    for (size_t i = 0; i < a.miscari.size(); ++i) {
-        const Miscare &x = a.miscari[i], &y = b.miscari[i];
-        if (x.tip != y.tip || !(x.de_la == y.de_la) || !(x.la == y.la) || x.scula != y.scula ||
-            x.avans != y.avans || x.linie != y.linie || x.in_material != y.in_material ||
-            x.element.index() != y.element.index())
-            return false;
-    }
-    return true;
+// A line the checks call serious runs nothing: a move's line holds only the
+// faults a machine makes while running it (or an early program end).
+void refuzate_fara_miscari(const Citire& c) {
+    std::set<int> refuzate;
+    for (const Problema& p : c.probleme)
+        if (p.gravitate == Problema::Gravitate::grav &&
+            !p.mesaj.startsWith(QLatin1String("Rapid move through the material")) &&
+            !p.mesaj.startsWith(QLatin1String("Cutting with tool T")) &&
+            !p.mesaj.startsWith(QLatin1String("M30 before the end")))
+            refuzate.insert(p.linie);
+    for (const Miscare& m : c.miscari)
+        QV_CERE(!refuzate.contains(m.linie));
 }
 
 // One cutter per T number of the program, of every kind in turn.
@@ -164,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* date, size_t n) {
         QV_CERE(false);
     }
     verifica_miscari(c, linii, z_sus);
-    QV_CERE(la_fel(c, intern::citeste_tipare(text, z_sus)));
+    refuzate_fara_miscari(c);
     for (const Problema& p : verifica(c, forme(c), 18.0, z_sus))
         QV_CERE(!p.mesaj.isEmpty());
     simuleaza(c, z_sus);

@@ -27,6 +27,9 @@ inline const QStringList CUVINTE = {QStringLiteral("[T]"),     QStringLiteral("[
                                     QStringLiteral("[XH]"),    QStringLiteral("[YH]")};
 // Largest distance between an arc and the straight moves that replace it, mm.
 inline constexpr double TOLERANTA_ARC = 0.01;
+// The most bytes a controller reads as one line, its line end counted
+// (LinuxCNC's interpreter: 252 characters and the line feed).
+inline constexpr int LUNGIME_LINIE = 253;
 
 // One tool-change block: the tools it serves and its literal lines.
 struct Bloc {
@@ -99,6 +102,9 @@ QString _fmt(double v, int64_t zecimale);
 // character beyond ASCII dropped.
 QString _ascii(const QString& text);
 QString _ascii(const model::Json& valoare);
+// A text as a comment of a program carries it: folded to ASCII, without
+// parentheses, each control character a blank.
+QString _text_comentariu(const QString& text);
 
 // ---- the library ----
 
@@ -182,8 +188,13 @@ public:
     void arc(double x, double y, std::optional<double> z, double i, double j, bool orar,
              std::optional<double> f = {});
     void schimba_scula(int64_t scula, double turatie);
+    // A comment line: the text folded to ASCII, without parentheses and with
+    // each control character a blank, so that it stays one comment. One too
+    // long for a controller's line is cut, ending in "...".
     void comentariu(const QString& text);
-    // The whole program with its end lines and line ends; the writer is not changed.
+    // The whole program with its end lines and line ends; the writer is not
+    // changed. Every line fits a controller's line (LUNGIME_LINIE); one of
+    // the definition's own lines that does not raises operatii::EroareArgument.
     QString text() const;
 
     Postprocesor post; // only read
@@ -204,7 +215,9 @@ public:
 private:
     struct Linie {
         bool numerotata;
-        std::string text; // UTF-8
+        std::string text;        // UTF-8
+        bool comentariu = false; // the template filled with a comment, which may be cut
+        std::string corp;        // that comment
     };
     std::vector<Linie> _linii;
     // Modal memory: word letter -> the value text last written.
@@ -223,6 +236,8 @@ private:
 
     std::string* memorie(std::string_view litera);
     void coord(std::string& o, double v) const;
+    // The comment line cut to `loc` bytes; empty when even "..." does not fit.
+    std::string comentariu_taiat(const std::string& corp, size_t loc) const;
 };
 
 // ---- joining, simulation and samples ----

@@ -8,6 +8,7 @@
 #include "operatii/operatii.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -59,6 +60,16 @@ int64_t aduna(int64_t a, int64_t b) {
     if (__builtin_add_overflow(a, b, &r))
         throw operatii::EroareArgument(tr("The line numbers grow beyond the largest number."));
     return r;
+}
+
+// A line of the definition's own that no controller reads whole.
+[[noreturn]] void linie_lunga(const std::string& text, size_t lungime) {
+    QString t = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    if (t.size() > 40) t = t.left(40) + QStringLiteral("...");
+    throw operatii::EroareArgument(
+        tr("The postprocessor writes a line of {n} characters, more than the {m} a controller "
+           "reads: “{t}”. Shorten it in the postprocessor.",
+           {{"n", static_cast<long long>(lungime)}, {"m", LUNGIME_LINIE - 1}, {"t", t}}));
 }
 
 } // namespace
@@ -127,7 +138,7 @@ Program::Program(Postprocesor p, Bloc b, int64_t scula, double turatie, double s
         _invers = a && a->is_string() && a->get_ref<const std::string&>() == "invers";
     }
     for (const QString& l : linii_setare(membru(d, "inceput"), "inceput"))
-        _linii.push_back({false, u8(l)});
+        _linii.push_back({false, u8(l), false, {}});
     for (const QString& l : bloc.inceput)
         _adauga(_expand(l));
     if (_invers) _adauga("G93");
@@ -191,7 +202,7 @@ std::string Program::_expand(const QString& l) const {
 }
 
 void Program::_adauga(std::string linie) {
-    _linii.push_back({true, std::move(linie)});
+    _linii.push_back({true, std::move(linie), false, {}});
 }
 
 void Program::_muta(std::optional<double> x, std::optional<double> y, std::optional<double> z) {
@@ -277,15 +288,43 @@ void Program::schimba_scula(int64_t scula, double turatie) {
     _dupa_rapid = true;
 }
 
-void Program::comentariu(const QString& text) {
-    if (_comentariu.empty()) return;
+QString _text_comentariu(const QString& text) {
     QString t = _ascii(text);
     t.remove(u'(');
     t.remove(u')');
+    // A line end inside would end the comment early and leave the rest to be
+    // read as words; the other control characters go with it.
+    for (QChar& ch : t)
+        if (ch.unicode() < 0x20 || ch.unicode() == 0x7f) ch = u' ';
+    return t;
+}
+
+void Program::comentariu(const QString& text) {
+    if (_comentariu.empty()) return;
+    std::string corp = u8(_text_comentariu(text));
     // Plain replacement, not a format call: the template's other braces stay.
     std::string l = _comentariu;
-    inlocuieste(l, "{text}", u8(t));
-    _adauga(std::move(l));
+    inlocuieste(l, "{text}", corp);
+    _linii.push_back({true, std::move(l), true, std::move(corp)});
+}
+
+std::string Program::comentariu_taiat(const std::string& corp, size_t loc) const {
+    // The template's own bytes, then as much of the comment as each of its
+    // "{text}" places leaves room for.
+    size_t locuri = 0;
+    for (size_t p = _comentariu.find("{text}"); p != std::string::npos;
+         p = _comentariu.find("{text}", p + 6))
+        ++locuri;
+    const size_t fix = _comentariu.size() - 6 * locuri;
+    constexpr std::string_view PUNCTE = "...";
+    if (locuri == 0 || loc < fix + locuri * (PUNCTE.size() + 1)) return {};
+    std::string t = corp.substr(0, (loc - fix) / locuri - PUNCTE.size());
+    while (!t.empty() && t.back() == ' ')
+        t.pop_back();
+    t += PUNCTE;
+    std::string l = _comentariu;
+    inlocuieste(l, "{text}", t);
+    return l;
 }
 
 QString Program::text() const {
@@ -294,9 +333,9 @@ QString Program::text() const {
     const std::string nl = nl_ ? u8(text_setare(*nl_, "sfarsit_linie")) : std::string("\r\n");
 
     std::vector<Linie> coada;
-    if (_invers) coada.push_back({true, "G94"});
+    if (_invers) coada.push_back({true, "G94", false, {}});
     for (const QString& l : bloc.sfarsit)
-        coada.push_back({true, _expand(l)});
+        coada.push_back({true, _expand(l), false, {}});
 
     // Numbering: the field n alone, through the template facility of the
     // texts; a plain "{n}" is cut into its two sides once.
@@ -334,6 +373,7 @@ QString Program::text() const {
         marime += l.text.size() + nl.size() + 8;
     o.reserve(marime + 256);
     const auto scrie = [&](const Linie& l) {
+        const size_t inceput = o.size();
         if (l.numerotata && !sablon.isEmpty()) {
             if (simplu) {
                 o += simplu->first;
@@ -353,7 +393,18 @@ QString Program::text() const {
             // number format or a line that brings its own blank keeps just that one.
             if (!l.text.empty() && !o.ends_with(_sp) && !l.text.starts_with(_sp)) o += _sp;
         }
+        const size_t prefix = o.size() - inceput;
         o += l.text;
+        // Every line fits a controller's: a comment is cut to fit, a line of
+        // the definition's own is refused rather than written for nothing.
+        if (o.size() - inceput + nl.size() > static_cast<size_t>(LUNGIME_LINIE)) {
+            o.resize(inceput + prefix);
+            const size_t loc = static_cast<size_t>(LUNGIME_LINIE) -
+                               std::min(static_cast<size_t>(LUNGIME_LINIE), prefix + nl.size());
+            const std::string t = l.comentariu ? comentariu_taiat(l.corp, loc) : std::string();
+            if (t.empty()) linie_lunga(l.text, prefix + l.text.size());
+            o += t;
+        }
         o += nl;
         if ((l.numerotata || numara) && !sablon.isEmpty()) n = aduna(n, pas);
     };

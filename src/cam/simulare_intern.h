@@ -1,57 +1,82 @@
 #pragma once
 
-// The reader's inner steps, shared with the tests: the words of one line, found
-// either by the patterns themselves (any text) or by a direct scan that gives
-// the same answer for lines of plain ASCII, which is nearly every program.
+// The reader's inner steps, shared with the tests: the words of one line as a
+// controller reads them, and the comments the simulation lists.
 
 #include "cam/simulare.h"
 
 #include <QString>
 #include <QStringView>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <string_view>
+#include <string>
+#include <vector>
 
 namespace simulare::intern {
 
-// What one line (comments removed, upper case) says.
-struct Cuvinte {
-    int g_miscare = -1;    // the first G word that is 0, 1, 2 or 3; -1 for none
-    bool m30 = false;      // program end
-    std::optional<int> t;  // the T number of a tool change
-    bool porneste = false; // M3, M4 or the text M33
-    bool opreste = false;  // M5
-    bool g53 = false;      // machine coordinates
-    std::optional<double> f, x, y, z, i, j;
-    std::optional<double> r; // an arc's radius (R), which the reader does not follow
-    std::optional<double> s; // the spindle speed
-    // G93, G94 or G95, the last of them on the line; 0 for none.
-    int mod_avans = 0;
-    bool g4 = false; // a dwell
-    // The first P written with a number, an exponent allowed (past the
-    // double range: infinite); the time of a dwell.
-    std::optional<double> p;
-    // An F or a P is written but none with a number that reads.
-    bool f_rau = false, p_rau = false;
-    // The letters of F, X, Y, Z, I, J, R, S, T, G and M (one bit each, in
-    // that order) whose number no machine reads: one past any machine (then
-    // absent), one followed by an exponent (read without it), or none at all
-    // (a word such as nan or inf after it is taken with it); of a code (G,
-    // M) also a sign, a second point, or a fraction that is not zero on a
-    // code the reader acts on (G2.5, M3.5).
-    uint16_t ilizibile = 0;
-    // The first T number that reads but is no tool's (below 0, with a
-    // fraction, past what a controller holds), as written.
-    QString t_rau;
-    bool operator==(const Cuvinte&) const = default;
+// The letter's bit in the masks of `Cuvinte`.
+constexpr uint32_t bit(char litera) {
+    return 1u << (litera - 'A');
+}
+
+// What a G code is to the reader.
+enum class FelG : uint8_t {
+    necunoscut, // no controller's code: the line is refused
+    citit,      // G0 to G3, G4, G80, G93, G94: read
+    neutru,     // a mode that leaves the program's frame as the reader takes it
+    incremental,
+    inch,
+    plan,
+    miscare,    // a cycle or a motion the simulation does not draw: a mode of its own
+    pozitie,    // a move through a stored or machine position
+    decalaj,    // a coordinate offset
+    centre,     // absolute arc centres
+    compensare, // cutter radius compensation
+    pe_rotatie, // feed per revolution
+    diametru,   // lathe diameter mode
 };
 
-// By the patterns, compiled once, with Unicode classes.
-Cuvinte cuvinte_tipare(const QString& linie);
-// By a direct scan of an upper-case ASCII line (into `c`, every field set).
-Cuvinte cuvinte_ascii(std::string_view linie);
-void cuvinte_ascii(std::string_view linie, Cuvinte& c);
+// A G code as ten times its number (G38.2 is 382): its modal group (0 for
+// none the reader checks) and what it is to the reader.
+struct CodG {
+    uint8_t grup = 0;
+    FelG fel = FelG::necunoscut;
+};
+CodG cod_g(int zeci);
+
+// The modal group of an M code (0 for none the reader checks).
+int grup_m(int m);
+
+// What one line says, as a controller reads it: blanks go, comments part
+// words, a letter takes one number with any signs before it.
+struct Cuvinte {
+    // The number of each letter A to Z, read from its first word; absent
+    // when none reads. G and M keep their lists below instead.
+    std::array<std::optional<double>, 26> v{};
+    uint32_t scrise = 0;       // letters written with a number that reads
+    uint32_t ilizibile = 0;    // letters whose number does not read
+    uint32_t de_doua_ori = 0;  // letters written twice (G and M never)
+    bool f_fara_numar = false; // an F with no number at all, or one past any machine
+    std::vector<int> g;        // the G codes that read, ten times their number, in order
+    std::vector<int> m;        // the M codes that read, in order
+    QString t_rau;             // the first T that reads but is no tool's, as written
+    QString caracter;          // the first character that is no part of a word
+    bool n_rau = false;        // a line number that is not first or not a whole number
+    bool parametru = false, expresie = false, o_cuvant = false;
+    bool deschis = false;       // a comment left open
+    bool in_comentariu = false; // a comment holding another "("
+    bool inchidere = false;     // a ")" that closes no comment
+    // The comments' texts, trimmed and not empty, views into the line.
+    std::vector<QStringView> comentarii;
+
+    bool are(char litera) const { return (scrise & bit(litera)) != 0; }
+    std::optional<double> val(char litera) const { return v[static_cast<size_t>(litera - 'A')]; }
+};
+
+// The words of one line, stripped of blanks at its ends and not empty.
+void cuvinte(QStringView linie, Cuvinte& c);
 
 // The comments of a line, left to right: a parenthesised text without a
 // closing parenthesis inside, or everything from a semicolon on. Calls
@@ -61,8 +86,5 @@ void comentarii(QStringView linie,
 
 // The straight pieces the timeline makes of a move with this element.
 int64_t bucati(const Element& e);
-
-// The reader with the patterns on every line (the scan never used).
-Citire citeste_tipare(const QString& text, double z_sus = 0.0);
 
 } // namespace simulare::intern

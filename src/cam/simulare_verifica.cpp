@@ -144,11 +144,20 @@ std::vector<Problema> verifica(const Citire& citire, const std::map<int, Forma>&
         avertizate.insert(t);
     }
     const std::set<int> scule(citire.scule.begin(), citire.scule.end());
-    for (int t : scule)
-        if (!forme.contains(t))
+    for (int t : scule) {
+        const auto f = forme.find(t);
+        if (f == forme.end()) {
             r.push_back(
                 {G::atentie, 0,
                  tr("T{t} is not in the job: it is simulated as a 6 mm cutter.", {{"t", t}})});
+        } else if (!(f->second.raza > 0.0)) {
+            // A tool of no width cuts nothing: its paths were made for no cutter.
+            r.push_back({G::grav, 0,
+                         tr("T{t} ({d}) has a diameter of {r:g} mm: it cuts nothing, and the "
+                            "toolpaths made for it are wrong. Set its diameter.",
+                            {{"t", t}, {"d", f->second.nume}, {"r", 2.0 * f->second.raza}})});
+        }
+    }
     bool masa = false;
     for (const Miscare& m : citire.miscari) {
         if (m.tip == Miscare::Tip::rapid) continue;

@@ -37,10 +37,17 @@ QString tip_op(const scule::Scula& s) {
 
 // What the post writer leaves of a title in the comment that opens it.
 QString cauta(const QString& titlu) {
-    QString t = post::_ascii(titlu);
-    t.remove(u'(');
-    t.remove(u')');
-    return t.trimmed();
+    return post::_text_comentariu(titlu).trimmed();
+}
+
+// Whether a comment read back is that title's: the whole of it, or its
+// beginning and "..." when the post cut it to fit a controller's line.
+bool e_titlul(const QString& comentariu, const QString& titlu) {
+    if (comentariu == titlu) return true;
+    const QLatin1String puncte("...");
+    return comentariu.size() > puncte.size() && comentariu.endsWith(puncte) &&
+           titlu.size() > comentariu.size() - puncte.size() &&
+           titlu.startsWith(QStringView(comentariu).chopped(puncte.size()));
 }
 
 } // namespace
@@ -104,7 +111,7 @@ Pregatit pregateste(const model::Document& doc, const calcul::Calcul& calc,
         const QString c = cauta(titlu);
         int rand = 0;
         for (std::size_t i = k; i < citire.comentarii.size(); ++i)
-            if (citire.comentarii[i].second == c) {
+            if (e_titlul(citire.comentarii[i].second, c)) {
                 rand = citire.comentarii[i].first;
                 k = i + 1;
                 break;

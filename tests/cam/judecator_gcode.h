@@ -12,8 +12,10 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace judecator {
 
@@ -29,12 +31,24 @@ struct Rezultat {
     int cod = -1;
     QString iesire;
     std::vector<Mutare> mutari;
+    QStringList spuse; // the lines of the output that are no canonical call
 };
 
-// One run of rs274 on the program with a tool table of the given T numbers.
+// Whether the interpreter is installed; a test that needs it says it skipped.
+inline bool lipseste() {
+    return QStringLiteral(QUILVANE_RS274).isEmpty();
+}
+#define SARI_FARA_RS274()                                                                          \
+    do {                                                                                           \
+        if (judecator::lipseste())                                                                 \
+            GTEST_SKIP() << "rs274 is missing: scripts/instaleaza.sh installs linuxcnc-uspace";    \
+    } while (0)
+
+// One run of rs274 on the program with a tool table of the given T numbers
+// (and of T1 to T20, which a program may name without changing to them).
 inline Rezultat ruleaza_o_data(const QString& program, const std::vector<int>& scule) {
     Rezultat r;
-    if (QStringLiteral(QUILVANE_RS274).isEmpty()) {
+    if (lipseste()) {
         r.iesire =
             QStringLiteral("rs274 is missing: scripts/instaleaza.sh installs linuxcnc-uspace");
         return r;
@@ -54,10 +68,12 @@ inline Rezultat ruleaza_o_data(const QString& program, const std::vector<int>& s
             r.iesire = QStringLiteral("cannot write ") + tbl;
             return r;
         }
+        std::vector<int> toate = scule;
+        for (int s = 1; s <= 20; ++s)
+            if (std::find(toate.begin(), toate.end(), s) == toate.end()) toate.push_back(s);
         int buzunar = 1;
-        for (int s : scule)
-            t.write(QStringLiteral("T%1 P%2 D6 Z0\n").arg(s).arg(buzunar++).toUtf8());
-        if (scule.empty()) t.write("T1 P1 D6 Z0\n");
+        for (int s : toate)
+            if (s > 0) t.write(QStringLiteral("T%1 P%2 D6 Z0\n").arg(s).arg(buzunar++).toUtf8());
     }
     QProcess p;
     p.setWorkingDirectory(dir.path());
@@ -75,6 +91,13 @@ inline Rezultat ruleaza_o_data(const QString& program, const std::vector<int>& s
     r.cod = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.iesire = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
     if (r.cod == -1) r.iesire += QStringLiteral("\nrs274 crashed: ") + p.errorString();
+    // What is not a canonical call is the interpreter's word: the message of
+    // a refusal, then the line it refused.
+    for (const QString& l : r.iesire.split(u'\n')) {
+        static const QRegularExpression apel(QStringLiteral("^\\s*\\d+ N\\S* "));
+        if (l.isEmpty() || l == QLatin1String("executing") || apel.match(l).hasMatch()) continue;
+        r.spuse << l;
+    }
     static const QRegularExpression re(
         QStringLiteral("(STRAIGHT_TRAVERSE|STRAIGHT_FEED|ARC_FEED)\\(([^)]*)\\)"));
     for (auto it = re.globalMatch(r.iesire); it.hasNext();) {
@@ -103,13 +126,17 @@ inline Rezultat ruleaza(const QString& program, const std::vector<int>& scule) {
     return r;
 }
 
-// The reader's moves against the interpreter's, within tol (rs274 prints 4 decimals).
-inline void compara(const QString& program, double tol = 1e-4) {
-    const simulare::Citire c = simulare::citeste(program);
-    const Rezultat r = ruleaza(program, c.scule);
-    ASSERT_EQ(r.cod, 0) << r.iesire.toStdString();
-    ASSERT_EQ(r.mutari.size(), c.miscari.size()) << r.iesire.toStdString();
-    for (size_t i = 0; i < c.miscari.size(); ++i) {
+// The reader's moves against the interpreter's, within tol (rs274 prints 4
+// decimals), the first `n` of them, or all (and as many) when n is absent.
+inline void compara_mutari(const simulare::Citire& c, const Rezultat& r, double tol,
+                           std::optional<size_t> n = std::nullopt) {
+    if (!n) {
+        ASSERT_EQ(r.mutari.size(), c.miscari.size()) << r.iesire.toStdString();
+    } else {
+        ASSERT_GE(r.mutari.size(), *n) << r.iesire.toStdString();
+        ASSERT_GE(c.miscari.size(), *n);
+    }
+    for (size_t i = 0; i < n.value_or(c.miscari.size()); ++i) {
         const simulare::Miscare& m = c.miscari[i];
         const Mutare& j = r.mutari[i];
         const auto* arc = std::get_if<simulare::_Arc>(&m.element);
@@ -125,6 +152,14 @@ inline void compara(const QString& program, double tol = 1e-4) {
             EXPECT_EQ(j.sens, arc->orar ? -1 : 1);
         }
     }
+}
+
+inline void compara(const QString& program, double tol = 1e-4) {
+    SARI_FARA_RS274();
+    const simulare::Citire c = simulare::citeste(program);
+    const Rezultat r = ruleaza(program, c.scule);
+    ASSERT_EQ(r.cod, 0) << r.iesire.toStdString();
+    compara_mutari(c, r, tol);
 }
 
 } // namespace judecator

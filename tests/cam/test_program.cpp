@@ -2,6 +2,7 @@
 
 #include "ajutor.h"
 #include "cam/post.h"
+#include "operatii/operatii.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -194,6 +195,75 @@ TEST(Program, InverseTimeAndTheRotaryWord) {
     Program fara_axa = scrie(p);
     fara_axa.rapid(0, 0, 5, 90);
     EXPECT_EQ(linii(fara_axa.text())[3], "G00X0.000Y0.000Z5.000");
+}
+
+// Every line a writer gives fits a controller's line, its line end counted:
+// a comment is cut to fit and ends in "...", a line of the definition's own
+// that cannot fit is refused; nothing of a comment's text ever becomes a
+// line of its own.
+TEST(Program, EveryLineFitsAControllersLine) {
+    const auto octeti = [](const QString& t, const QString& nl) {
+        std::vector<qsizetype> r;
+        for (const QString& l : t.split(nl))
+            r.push_back(l.toUtf8().size() + nl.size());
+        r.pop_back(); // after the last line end
+        return r;
+    };
+    struct Caz {
+        const char* membri;
+        const char* nl;
+        int locuri; // the "{text}" of the template
+    };
+    const Caz cazuri[] = {
+        {R"({})", "\r\n", 1},
+        {R"({"sfarsit_linie": "\n"})", "\n", 1},
+        {R"({"comentariu": "; {text}", "sfarsit_linie": "\n"})", "\n", 1},
+        {R"j({"comentariu": "(MSG, {text} / {text})"})j", "\r\n", 2},
+        {R"({"numerotare": {"format": "N{n} ", "start": 99999990, "pas": 10}})", "\r\n", 1},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.membri);
+        const QString nl = QString::fromLatin1(c.nl);
+        const Postprocesor p(exemplu(c.membri));
+        Program scurt = scrie(p);
+        scurt.comentariu(QStringLiteral("c"));
+        const qsizetype rest = scurt.text().split(nl)[3].size() - c.locuri;
+        for (const int n : {200, 240, 247, 248, 249, 250, 251, 252, 300, 5000}) {
+            Program g = scrie(p);
+            const QString text = QString(n, u'x');
+            g.comentariu(text);
+            g.rapid(1, 2, 3);
+            const QString t = g.text();
+            for (const qsizetype k : octeti(t, nl))
+                EXPECT_LE(k, post::LUNGIME_LINIE) << n;
+            // cut only when it must be, and then to as much as fits
+            const QString com = t.split(nl)[3];
+            const bool lung = rest + c.locuri * n + nl.size() > post::LUNGIME_LINIE;
+            EXPECT_EQ(com.contains(QStringLiteral("x...")), lung) << n;
+            EXPECT_EQ(com.contains(text), !lung) << n;
+            if (lung) {
+                EXPECT_GE(com.size() + nl.size(), post::LUNGIME_LINIE - (c.locuri - 1)) << n;
+            }
+            EXPECT_TRUE(t.split(nl)[4].contains(QStringLiteral("X1.000Y2.000Z3.000"))) << n;
+        }
+    }
+    // line ends and other control characters in a text stay in its comment
+    Program g = scrie(Postprocesor(exemplu()));
+    g.comentariu(QStringLiteral("Profile\nG00 Z-50\r\tend\x01"));
+    EXPECT_EQ(linii(g.text())[3], "(Profile G00 Z-50  end )");
+    // a line of the definition's own that cannot fit is refused
+    Json d = exemplu();
+    d["inceput"] = Json::array({std::string(300, 'G')});
+    EXPECT_THROW(scrie(Postprocesor(d)).text(), operatii::EroareArgument);
+    d = exemplu();
+    d["posturi"][0]["sfarsit"] = Json::array({"M30 (" + std::string(260, 'e') + ")"});
+    EXPECT_THROW(scrie(Postprocesor(d)).text(), operatii::EroareArgument);
+    // a template that leaves no room for "..." is refused rather than cut to nothing
+    d = exemplu();
+    d["comentariu"] = "(" + std::string(250, 'c') + " {text})";
+    Program lung = scrie(Postprocesor(d));
+    lung.comentariu(QStringLiteral("some words"));
+    EXPECT_THROW(lung.text(), operatii::EroareArgument);
 }
 
 TEST(Program, CommentsAndNumbering) {

@@ -2,6 +2,7 @@
 // read back to the moves they were given within the post's decimals, and read
 // as LinuxCNC's interpreter reads them.
 
+#include "ajutor_lucrare.h"
 #include "cam/post.h"
 #include "judecator_gcode.h"
 
@@ -164,6 +165,50 @@ TEST(PostareCitita, LinuxCncReadsThePostsProgramsAsTheReaderDoes) {
             for (const auto& [nume, text] : post::program_proba(p)) {
                 SCOPED_TRACE(nume.toStdString());
                 judecator::compara(text);
+            }
+        }
+}
+
+// Operations named at any length, or with line ends and characters beyond
+// ASCII in their names, through every built-in post and its simulation
+// variant as the job writes them: every line fits a controller's, LinuxCNC
+// reads each program with no error and as the reader does, and no name
+// becomes a line of words.
+TEST(PostareCitita, LongNamesStayWithinTheControllersLine) {
+    const QString nume[] = {
+        QString(300, u'x'),
+        QStringLiteral("Pocket ") + QString(280, QChar(0x00e9)) + QStringLiteral(" (deep)"),
+        QStringLiteral("Profile\nG00 X0 Y0 Z-50\r\n(two lines)"),
+        QString(120, u' ') + QString(300, u'w') + QStringLiteral(" ; end"),
+    };
+    std::vector<lucrare::Rezultat> rezultate;
+    int t = 0;
+    for (const QString& n : nume) {
+        auto op = std::make_shared<lucrare::Operatie>();
+        op->scula = cam_test::scula(6, ++t % 2 + 1).in_dict();
+        op->nume = n;
+        rezultate.push_back({op, t % 2 ? MISCARI_T1 : MISCARI_T2, {}, 0.0, nullptr, {}});
+    }
+    for (const post::Postprocesor& p0 : posturi_kit())
+        for (const post::Postprocesor& p : {p0, post::pentru_simulare(p0)}) {
+            SCOPED_TRACE(p.nume.toStdString());
+            const bool pe_scula = p.cnc("fisier_pe_scula", false) == true;
+            for (const post::Program& g : lucrare::_scrie(p, rezultate, {0, 0}, 0, 20, std::nullopt,
+                                                          pe_scula, lucrare::Material())) {
+                const QString prog = g.text();
+                SCOPED_TRACE(prog.toStdString());
+                const QString nl =
+                    prog.contains(u'\r') ? QStringLiteral("\r\n") : QStringLiteral("\n");
+                QStringList linii = prog.split(nl);
+                linii.removeLast();
+                for (const QString& l : linii)
+                    EXPECT_LE(l.toUtf8().size() + nl.size(), post::LUNGIME_LINIE)
+                        << l.toStdString();
+                const Citire c = citeste(prog);
+                EXPECT_EQ(text(c.probleme), "");
+                for (const Miscare& m : c.miscari)
+                    EXPECT_NE(m.la.z, -50.0);
+                judecator::compara(prog);
             }
         }
 }

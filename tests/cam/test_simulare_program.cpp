@@ -40,13 +40,17 @@ TEST(ProgramSimulat, AProgramWithoutMoves) {
 
 TEST(ProgramSimulat, PiecesAndTheirTimes) {
     Material m(-20, -20, 40, 40, 18, 1);
-    const Citire c = citeste(QStringLiteral("G0 X100 Z5\n"  // rapid 100 mm in X, 15 in Z
-                                            "G1 X0 F600\n"  // 100 mm at 600: 10 s
-                                            "G1 X100 F0\n"  // without a feed: as a rapid
-                                            "G1 X0 F-600\n" // a negative feed: as a rapid
-                                            "G0 X10 Y0\nG2 X0 Y10 I-10 J0 F60\n"
-                                            "G3 X-10 Y0 I0 J-10\n"
-                                            "G2 X-10 Y0 I10 J0 Z-2\n"));
+    Citire c = citeste(QStringLiteral("G0 X100 Z5\n" // rapid 100 mm in X, 15 in Z
+                                      "G1 X0 F600\n" // 100 mm at 600: 10 s
+                                      "G1 X100\n"
+                                      "G1 X0\n"
+                                      "G0 X10 Y0\nG2 X0 Y10 I-10 J0 F60\n"
+                                      "G3 X-10 Y0 I0 J-10\n"
+                                      "G2 X-10 Y0 I10 J0 Z-2\n"));
+    // The reader refuses such cuts; a record made otherwise times them as rapids.
+    ASSERT_EQ(c.miscari.size(), 8u);
+    c.miscari[2].avans = 0.0;    // without a feed
+    c.miscari[3].avans = -600.0; // a negative feed
     Program p(c, {}, plata(3), m, 5.0);
     ASSERT_GE(p.segmente.size(), 6u);
     const Segment& r = p.segmente[0];
@@ -91,9 +95,10 @@ TEST(ProgramSimulat, PiecesAndTheirTimes) {
 }
 
 TEST(ProgramSimulat, PointsOfMoves) {
-    const Citire c = citeste(QStringLiteral("G0 X10 Y0 Z0\nG2 X0 Y10 I-10 J0 Z-4\nG2 X0 Y10 I0 J0\n"
-                                            "G0 X10 Y0\nG3 X9.975640502598242 Y0.697564737441253 "
-                                            "I-10 J0"));
+    const Citire c =
+        citeste(QStringLiteral("G0 X10 Y0 Z0\nG2 X0 Y10 I-10 J0 Z-4 F100\nG2 X0 Y10 I0 J0\n"
+                               "G0 X10 Y0\nG3 X9.975640502598242 Y0.697564737441253 "
+                               "I-10 J0"));
     EXPECT_EQ(_puncte(c.miscari[0]).size(), 2u);
     const auto arc = _puncte(c.miscari[1]);
     ASSERT_EQ(arc.size(), 55u);

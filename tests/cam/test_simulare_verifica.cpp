@@ -80,12 +80,15 @@ TEST(CutieProgram, WhereTheProgramCutsIntoTheMaterial) {
     };
     const Caz cazuri[] = {
         {"", 3, 10, {0, 0, 100, 100}},
-        {"G0 X-50 Y-50 Z-5\nG0 X500 Y30\n", 3, 10, {0, 0, 100, 100}},   // rapids never count
-        {"G1 X-50 Y-50 Z5\nG1 X500 Y30 Z0\n", 3, 10, {0, 0, 100, 100}}, // nor cuts above the top
-        {"G0 X5 Y5 Z1\nG1 Z-1\n", 3, MARGINE, {-8, -8, 26, 26}},        // a plunge: its end
-        {"G0 Z1\nG1 Z-1\nG1 X100\n", 0, 10, {-10, -10, 120, 20}},
+        {"G0 X-50 Y-50 Z-5\nG0 X500 Y30\n", 3, 10, {0, 0, 100, 100}}, // rapids never count
+        {"G1 X-50 Y-50 Z5 F100\nG1 X500 Y30 Z0\n",
+         3,
+         10,
+         {0, 0, 100, 100}},                                           // nor cuts above the top
+        {"G0 X5 Y5 Z1\nG1 Z-1 F100\n", 3, MARGINE, {-8, -8, 26, 26}}, // a plunge: its end
+        {"G0 Z1\nG1 Z-1 F100\nG1 X100\n", 0, 10, {-10, -10, 120, 20}},
         // an arc by 9 points at equal lengths, not by its exact bulge
-        {"G0 X10 Y0 Z1\nG1 Z-1\nG3 X0 Y-10 I-10 J0\n",
+        {"G0 X10 Y0 Z1\nG1 Z-1 F100\nG3 X0 Y-10 I-10 J0\n",
          0,
          0,
          {-10 * COS, -10, 10 + 10 * COS, 10 + 10 * COS}},
@@ -98,7 +101,7 @@ TEST(CutieProgram, WhereTheProgramCutsIntoTheMaterial) {
         EXPECT_NEAR(r.inaltime, c.cutie.inaltime, 1e-9) << c.program;
     }
     // z_sus only decides what the reader puts in the material
-    const Citire sus = citeste(QStringLiteral("G0 X5 Y5 Z11\nG1 Z9\n"), 10.0);
+    const Citire sus = citeste(QStringLiteral("G0 X5 Y5 Z11\nG1 Z9 F100\n"), 10.0);
     EXPECT_EQ(cutie(sus, 10.0, 0, 0), (Cutie{5, 5, 0, 0}));
     EXPECT_EQ(cutie(sus, -99.0, 0, 0), (Cutie{5, 5, 0, 0}));
 }
@@ -173,6 +176,25 @@ TEST(VerificaProgram, ConflictsAndToolsTheJobLacks) {
     EXPECT_EQ(text(verifica(taieri({{0, -1}}), {}, 18.0)), "");
     // conflicts do not depend on the moves
     EXPECT_EQ(verifica(Citire{}, {}, 18.0, 0.0, 2.0, conflicte).size(), 1u);
+}
+
+// A tool of no width (0 mm, or a diameter that is no number) cuts nothing:
+// its program is wrong, however the rest reads.
+TEST(VerificaProgram, AToolOfNoWidthIsSerious) {
+    for (const double raza : {0.0, -1.5, std::nan("")}) {
+        Citire c = taieri({{1, -1}, {2, -1}});
+        c.scule = {1, 2};
+        Forma zero;
+        zero.raza = raza;
+        zero.nume = QStringLiteral("T2 Flat end mill 0 mm");
+        const auto r = verifica(c, {{1, Forma{}}, {2, zero}}, 18.0);
+        ASSERT_EQ(r.size(), 1u) << raza;
+        EXPECT_EQ(r[0].gravitate, Problema::Gravitate::grav);
+        EXPECT_EQ(r[0].linie, 0);
+        EXPECT_TRUE(
+            r[0].mesaj.startsWith(QStringLiteral("T2 (T2 Flat end mill 0 mm) has a diameter")))
+            << r[0].mesaj.toStdString();
+    }
 }
 
 } // namespace

@@ -556,7 +556,7 @@ TEST_F(Fereastra, AProgramPastTheClockIsSaidAndStillCut) {
         const char* text;
         int linie;
     };
-    for (const Caz& c : {Caz{"T1G1 Z-888888888888801088010", 1},
+    for (const Caz& c : {Caz{"T1G1 Z-888888888888801088010 F1000", 1},
                          Caz{"G21 G90\nT1 M06\nG1 Z-3 F0.0000000000000000001\nG1 X100\n", 3},
                          Caz{"G21 G90\nT1 M06\nG1 Z-3 F1\nG1 X1000000000000000000\n", 4}}) {
         SCOPED_TRACE(c.text);
@@ -630,12 +630,13 @@ TEST_F(Fereastra, ProgramsWithoutTimeOrPieces) {
     EXPECT_EQ(f->prog->forma(7).raza, 3.0);
 }
 
-// A program line longer than the window is cut at its end there and whole
-// in its text and tooltip: the window keeps its width.
+// A program line longer than the window (as long as a controller reads) is
+// cut at its end there and whole in its text and tooltip: the window keeps
+// its width.
 TEST_F(Fereastra, ALongProgramLineIsCutNotWidened) {
     QString text = program_buzunar();
-    const QString lunga = QStringLiteral("G1 X50 Y40 (") + QString(297, u'x') + u')';
-    ASSERT_EQ(lunga.size(), 310);
+    const QString lunga = QStringLiteral("G1 X50 Y40 (") + QString(239, u'x') + u')';
+    ASSERT_EQ(lunga.size(), 252);
     text.replace(QStringLiteral("G1 X50 Y40\n"), lunga + u'\n');
     arata(pregatit(text));
     const int w0 = f->width();

@@ -98,6 +98,21 @@ TEST_F(Pregatire, RowsOfTheOperations) {
     EXPECT_TRUE(p.text.contains("T1 M06"));
 }
 
+TEST_F(Pregatire, RowsOfTitlesTooLongOrBrokenForOneLine) {
+    // A title too long for a controller's line is cut in its comment, one
+    // with a line end keeps it inside as a blank: each finds its row.
+    const std::string lung(300, 'x');
+    Lucrare luc(std::nullopt, {op(lung.c_str(), scula(6)), op("Two\nlines", scula(6))});
+    const Pregatit p = prep(luc);
+    const QStringList linii = p.text.split('\n');
+    ASSERT_EQ(p.operatii.size(), 2u);
+    ASSERT_GT(p.operatii[0].rand, 0);
+    EXPECT_TRUE(linii[p.operatii[0].rand - 1].trimmed().startsWith(QStringLiteral("(xxxx")));
+    EXPECT_TRUE(linii[p.operatii[0].rand - 1].trimmed().endsWith(QStringLiteral("x...)")));
+    ASSERT_GT(p.operatii[1].rand, 0);
+    EXPECT_EQ(linii[p.operatii[1].rand - 1].trimmed(), "(Two lines)");
+}
+
 TEST_F(Pregatire, ACommentTemplateWithOtherWordsFindsNoRow) {
     post_kit(QStringLiteral("iso.qvpost"), post_iso("ISO", "(op: {text})"));
     Lucrare luc(std::nullopt, {op("Cut", scula(6))});
