@@ -103,7 +103,7 @@ DialogVariante::DialogVariante(Gazda& app_, QWidget* parinte)
                 : limbi::tr("Variable {v}; in the drawing: {e}", {{"v", cols[j]}, {"e", e}}));
         implicite.insert(j + 2, e);
     }
-    // A piece count that is no number is refused in its cell; every other
+    // A piece count no output can make is refused in its cell; every other
     // cell takes what is typed.
     tabel->setItemDelegate(new _Implicit(
         implicite, tabel, [this](const QModelIndex& i, const QVariant& scris) -> QString {
