@@ -24,9 +24,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string>
-#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -330,8 +330,7 @@ public:
         connect(caseta, &QObject::destroyed, this, &QObject::deleteLater);
     }
     bool eventFilter(QObject* o, QEvent* ev) override {
-        if (o == caseta_ && (ev->type() == QEvent::FocusOut || ev->type() == QEvent::Hide))
-            hide();
+        if (o == caseta_ && (ev->type() == QEvent::FocusOut || ev->type() == QEvent::Hide)) hide();
         return QLabel::eventFilter(o, ev);
     }
     void arata(const QString& motiv) {
@@ -498,6 +497,10 @@ bool e_renunta(const QObject* o) {
     const auto* b = qobject_cast<const QAbstractButton*>(o);
     const auto* bb = b ? qobject_cast<const QDialogButtonBox*>(b->parentWidget()) : nullptr;
     return bb && bb->standardButton(const_cast<QAbstractButton*>(b)) == QDialogButtonBox::Cancel;
+}
+
+bool citeste_inainte(const QObject* o) {
+    return qobject_cast<const QAbstractButton*>(o) && !e_renunta(o);
 }
 
 template <class Baza> bool CasetaRefuz<Baza>::eventFilter(QObject* o, QEvent* ev) {

@@ -78,6 +78,9 @@ using CasetaIntreg = CasetaRefuz<QSpinBox>;
 // A dialog's Cancel, which drops an edit with the rest: nothing is read
 // before it acts.
 bool e_renunta(const QObject* o);
+// A button but Cancel: it acts on what the window holds, so an open edit is
+// read before it acts, and a refused one keeps it from acting.
+bool citeste_inainte(const QObject* o);
 
 // The cells of item views that hold numbers are edited in the boxes above,
 // not in Qt's plain ones, wherever a view leaves the editor to its default

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 #include <QWindow>
 
 using namespace ajutor;
@@ -95,13 +96,20 @@ TEST_F(CeluleVariante, APieceCountNoOutputCanMakeIsRefusedInItsCellWhateverEndsI
             else
                 QTest::keyClick(editor(), cum == Cum::Enter ? Qt::Key_Return : Qt::Key_Tab);
             QCoreApplication::processEvents();
-            EXPECT_EQ(refuz(), QString::fromStdString(c.motiv));
             EXPECT_TRUE(d.isVisible());
             EXPECT_EQ(pasi(), pasi0);
             EXPECT_EQ(stocate()[0].buc, 1);
             if (cum == Cum::Clic) {
+                // The edit is over, its line with it, and the click took.
                 EXPECT_FALSE(editor());
+                EXPECT_EQ(refuz(), QString()) << "the line outlived its edit";
+                EXPECT_EQ(d.tabel->currentRow(), 1) << "the click was lost";
+                EXPECT_EQ(d.tabel->currentColumn(), COL_NUME);
+                // Told in a tip by the cell, as the dialog has no status line.
+                EXPECT_TRUE(QToolTip::isVisible());
+                EXPECT_EQ(QToolTip::text(), QString::fromStdString(c.motiv));
             } else {
+                EXPECT_EQ(refuz(), QString::fromStdString(c.motiv));
                 // Open on what was typed, for mending; Esc gives it up.
                 ASSERT_TRUE(editor());
                 EXPECT_EQ(editor()->text(), QString::fromStdString(c.scris));
