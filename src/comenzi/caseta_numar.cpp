@@ -350,13 +350,32 @@ public:
         raise();
     }
 
+    bool al(const QWidget* caseta) const { return caseta == caseta_; }
+
 private:
     // Compared in the filter, whose events come also while the box is
     // taken down; placed by only while it shows.
     const QWidget* const caseta_;
 };
 
+LiniaSubCaseta* linia_sub(const QWidget* camp) {
+    for (QLabel* l : camp->window()->findChildren<QLabel*>(QStringLiteral("refuz")))
+        if (auto* x = dynamic_cast<LiniaSubCaseta*>(l); x && x->al(camp)) return x;
+    return nullptr;
+}
+
 } // namespace
+
+void spune_sub_camp(QWidget* camp, const QString& motiv) {
+    LiniaSubCaseta* l = linia_sub(camp);
+    if (!l) l = new LiniaSubCaseta(camp);
+    l->arata(motiv);
+}
+
+QLabel* refuz_sub_camp(const QWidget* camp) {
+    LiniaSubCaseta* l = camp ? linia_sub(camp) : nullptr;
+    return l && !l->isHidden() ? l : nullptr;
+}
 
 template <class Baza> void CasetaRefuz<Baza>::_spune(const QString& motiv) {
     // The main window has a status line where the user looks, and the line
@@ -366,9 +385,8 @@ template <class Baza> void CasetaRefuz<Baza>::_spune(const QString& motiv) {
         f->statusBar()->showMessage(motiv, 12000);
         // A table's cell tells it under the cell itself.
         if (Baza::hasFocus() && Baza::isVisible() && !in_tabel(this)) {
-            auto* l = dynamic_cast<LiniaSubCaseta*>(eticheta_.data());
-            if (!l) eticheta_ = l = new LiniaSubCaseta(this);
-            l->arata(motiv);
+            spune_sub_camp(this, motiv);
+            eticheta_ = linia_sub(this);
             // The window leaves the keys here for mending, as in a cell.
             marcheaza_refuz(this, motiv);
             return;

@@ -78,6 +78,13 @@ using CasetaIntreg = CasetaRefuz<QSpinBox>;
 // A dialog's Cancel, which drops an edit with the rest: nothing is read
 // before it acts.
 bool e_renunta(const QObject* o);
+// Tells `motiv` in a line under `camp`, a field of a main window's bars or
+// docks, over what lies below it; the line goes when the field loses the
+// focus or hides.
+void spune_sub_camp(QWidget* camp, const QString& motiv);
+// That line, while it shows.
+QLabel* refuz_sub_camp(const QWidget* camp);
+
 // A button but Cancel: it acts on what the window holds, so an open edit is
 // read before it acts, and a refused one keeps it from acting.
 bool citeste_inainte(const QObject* o);
