@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QMainWindow>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolTip>
@@ -253,6 +254,8 @@ class LiniaRefuz : public QLabel {
 public:
     bool hasHeightForWidth() const override { return false; }
     QSize sizeHint() const override { return {QLabel::sizeHint().width(), minimumHeight()}; }
+    // Its text never widens the window: it wraps at the width it is given.
+    QSize minimumSizeHint() const override { return {0, minimumHeight()}; }
 
 protected:
     // Its lines again at the width the layout gave it, no taller.
@@ -334,7 +337,7 @@ public:
         return QLabel::eventFilter(o, ev);
     }
     void arata(const QString& motiv) {
-        setText(motiv);
+        setText(de_citit(motiv));
         QWidget* f = parentWidget();
         const QRect c(caseta_->mapTo(f, QPoint(0, 0)), caseta_->size());
         const int w = std::min(f->width(), std::max(c.width(), 280));
@@ -394,7 +397,7 @@ template <class Baza> void CasetaRefuz<Baza>::_spune(const QString& motiv) {
     } else {
         if (!eticheta_) eticheta_ = eticheta_langa(this);
         if (eticheta_) {
-            eticheta_->setText(motiv);
+            eticheta_->setText(de_citit(motiv));
             eticheta_->show();
             // Laid out once for the width its column gives it, then as tall
             // as its lines are at that width.
@@ -407,8 +410,12 @@ template <class Baza> void CasetaRefuz<Baza>::_spune(const QString& motiv) {
             // it; wrapped texts below need their height at this width.
             if (l) {
                 l->activate();
-                const int h = l->hasHeightForWidth() ? l->totalHeightForWidth(w->width())
-                                                     : w->sizeHint().height();
+                int h = l->hasHeightForWidth() ? l->totalHeightForWidth(w->width())
+                                               : w->sizeHint().height();
+                // Never past the screen's bottom: the window scrolls no further.
+                if (const QScreen* e = w->screen())
+                    h = std::min(h, e->availableGeometry().height() -
+                                        (w->frameGeometry().height() - w->height()));
                 if (w->height() < h) w->resize(w->width(), h);
             }
             return;
@@ -509,6 +516,27 @@ template <class Baza> bool CasetaRefuz<Baza>::_citeste_acum() {
     Baza::interpretText();
     _citit();
     return true;
+}
+
+QString de_citit(const QString& motiv) {
+    // A run past this many characters can fill a line of a narrow box.
+    constexpr qsizetype LUNG = 40, CAP = 28, COADA = 10;
+    QString r;
+    r.reserve(std::min(motiv.size(), qsizetype(4096)));
+    qsizetype i = 0;
+    while (i < motiv.size()) {
+        qsizetype j = i;
+        while (j < motiv.size() && !motiv[j].isSpace())
+            ++j;
+        if (j - i > LUNG)
+            r += motiv.mid(i, CAP) + u'…' + motiv.mid(j - COADA, COADA);
+        else
+            r += motiv.mid(i, j - i);
+        i = j;
+        while (i < motiv.size() && motiv[i].isSpace())
+            r += motiv[i++];
+    }
+    return r;
 }
 
 bool e_renunta(const QObject* o) {

@@ -78,6 +78,11 @@ using CasetaIntreg = CasetaRefuz<QSpinBox>;
 // A dialog's Cancel, which drops an edit with the rest: nothing is read
 // before it acts.
 bool e_renunta(const QObject* o);
+// A reason as a line of the window shows it: a run with no blank longer
+// than a line can hold (a pasted value) is cut to its start and end, so
+// that the line wraps and never widens its window.
+QString de_citit(const QString& motiv);
+
 // Tells `motiv` in a line under `camp`, a field of a main window's bars or
 // docks, over what lies below it; the line goes when the field loses the
 // focus or hides.

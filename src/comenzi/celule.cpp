@@ -210,7 +210,7 @@ private:
         if (v && !m.isEmpty() && v->isVisible()) {
             const QRect r = v->visualRect(celula_tip_);
             QToolTip::showText(v->viewport()->mapToGlobal(r.isValid() ? r.bottomLeft() : QPoint()),
-                               m, v->viewport());
+                               de_citit(m), v->viewport());
         }
         gata();
     }
@@ -368,7 +368,7 @@ void spune_sub_celula(QAbstractItemView* vedere, const QModelIndex& celula, cons
     QWidget* fereastra = vedere->window();
     LiniaCelulei* l = linia(vedere);
     if (!l) l = new LiniaCelulei(vedere);
-    l->setText(motiv);
+    l->setText(de_citit(motiv));
     spune_in_stare(vedere, motiv);
     // In the window's coordinates: the cell, and the view across.
     const QRect r = vedere->visualRect(celula);

@@ -70,6 +70,23 @@ struct Fereastra {
 
 } // namespace
 
+// A reason as its line shows it: a pasted run past a line is cut to its
+// start and end, the rest of the text as it was.
+TEST(DeCitit, ARunPastALineIsCutToItsEnds) {
+    const QString lung = QString(300, u'7') + u'x';
+    const QString taiat = QString(28, u'7') + u'…' + QString(9, u'7') + u'x';
+    const std::pair<QString, QString> cazuri[] = {
+        {"", ""},
+        {"12abc is not a number.", "12abc is not a number."},
+        {QString(40, u'a'), QString(40, u'a')},
+        {'"' + lung + "\" is not a number.",
+         '"' + QString(27, u'7') + u'…' + QString(8, u'7') + "x\" is not a number."},
+        {lung + "  and\n" + lung, taiat + "  and\n" + taiat},
+    };
+    for (const auto& [in, out] : cazuri)
+        EXPECT_EQ(comenzi::de_citit(in), out) << in.left(50).toStdString();
+}
+
 TEST(CasetaNumar, TypedValuesAreTakenOrRefusedWithTheirReason) {
     struct Caz {
         const char* text;
@@ -89,15 +106,13 @@ TEST(CasetaNumar, TypedValuesAreTakenOrRefusedWithTheirReason) {
     const std::string lung(400, '9');
     const Caz cazuri[] = {
         // Numbers past any a double holds are numbers all the same.
-        {"1e400", 21, mare},
-        {"1E+999", 21, mare},
-        {lung.c_str(), 21, mare},
-        {"-1e400", 21, sub},
-        {"1e-400", 21, afara}, // not 0, which would be outside too
-        {"12.5", 12.5, ""},   {"1e2", 100, ""}, // another way to write a value the box holds
-        {"1e308", 21, afara},                   // the plain box made 130 of it
-        {"1e9", 21, afara},   {"0", 21, afara},     {"-3", 21, afara},         {"inf", 21, nenumar},
-        {"nan", 21, nenumar}, {"abc", 21, nenumar}, {"3.14159", 21, zecimale},
+        {"1e400", 21, mare},       {"1E+999", 21, mare},  {lung.c_str(), 21, mare},
+        {"-1e400", 21, sub},       {"1e-400", 21, afara}, // not 0, which would be outside too
+        {"12.5", 12.5, ""},        {"1e2", 100, ""}, // another way to write a value the box holds
+        {"1e308", 21, afara},                        // the plain box made 130 of it
+        {"1e9", 21, afara},        {"0", 21, afara},      {"-3", 21, afara},
+        {"inf", 21, nenumar},      {"nan", 21, nenumar},  {"abc", 21, nenumar},
+        {"3.14159", 21, zecimale},
     };
     for (const Caz& k : cazuri) {
         Fereastra f;

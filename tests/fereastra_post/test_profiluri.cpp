@@ -3,6 +3,7 @@
 
 #include "ajutor_dialog.h"
 #include "cam/scule.h"
+#include "comenzi/lipire_lunga.h"
 #include "fereastra_post/fereastra_post.h"
 #include "fereastra_profiluri/fereastra_profiluri.h"
 #include "fereastra_scule/fereastra_scule.h"
@@ -57,6 +58,19 @@ protected:
     }
     bool martir_vizibil() const { return d->fm->isRowVisible(d->martir); }
 };
+
+// A value of 300 or 10,000 characters pasted into any box with Enter made
+// the window 2,677 and 76,640 px wide: the reason quotes the value cut and
+// wraps, and the window keeps its size.
+TEST_F(DialogMasini, ALongPastedValueNeverWidensTheWindow) {
+    auto& w = deschide();
+    for (const int n : {300, 10000}) {
+        int casete = 0;
+        const QStringList gresit = lipire_lunga::lipeste(w, n, &casete);
+        EXPECT_TRUE(gresit.isEmpty()) << n << ":\n" << gresit.join(u'\n').toStdString();
+        EXPECT_GE(casete, 4);
+    }
+}
 
 TEST_F(DialogMasini, TheListMarksTheActiveProfileAndShowsTheChosenOne) {
     auto& e = deschide();

@@ -2,6 +2,7 @@
 // the materials list, Save and Cancel.
 
 #include "ajutor_scule.h"
+#include "comenzi/lipire_lunga.h"
 
 #include <QDir>
 #include <QFile>
@@ -601,4 +602,18 @@ TEST_F(Fereastra, ARefusedDiameterSaysWhyUnderTheBox) {
     EXPECT_TRUE(e->text().startsWith("\"abc\" is not a number.")) << e->text().toStdString();
     QTest::mouseClick(buton("Save"), Qt::LeftButton);
     EXPECT_FALSE(w.isVisible());
+}
+
+// A value of 300 or 10,000 characters pasted into any box of the window
+// with Enter made it 2,934 px wide, Save and Cancel off the screen: the
+// reason now quotes the value cut and wraps, and the window keeps its size.
+TEST_F(Fereastra, ALongPastedValueNeverWidensTheWindow) {
+    profil("A", {});
+    auto& w = fereastra();
+    for (const int n : {300, 10000}) {
+        int casete = 0;
+        const QStringList gresit = lipire_lunga::lipeste(w, n, &casete);
+        EXPECT_TRUE(gresit.isEmpty()) << n << ":\n" << gresit.join(u'\n').toStdString();
+        EXPECT_GE(casete, 5);
+    }
 }
