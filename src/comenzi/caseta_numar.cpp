@@ -384,16 +384,25 @@ template <class Baza> void CasetaRefuz<Baza>::_spune(const QString& motiv) {
     // The main window has a status line where the user looks, and the line
     // by the box while its edit goes on; a dialog has no status line, and a
     // tooltip is gone with the next key or move.
+    // A table's cell tells it by the cell itself, through its delegate.
+    if (in_tabel(this)) return;
     if (auto* f = qobject_cast<QMainWindow*>(Baza::window())) {
         f->statusBar()->showMessage(motiv, 12000);
-        // A table's cell tells it under the cell itself.
-        if (Baza::hasFocus() && Baza::isVisible() && !in_tabel(this)) {
+        if (Baza::hasFocus() && Baza::isVisible()) {
             spune_sub_camp(this, motiv);
             eticheta_ = linia_sub(this);
             // The window leaves the keys here for mending, as in a cell.
             marcheaza_refuz(this, motiv);
             return;
         }
+        // Left: the status line is where it is told.
+        if (lasat_) return;
+    } else if (lasat_) {
+        // The edit is over: its line goes with it, and a tip says why once
+        // the click that ended it has done what it points at.
+        if (eticheta_) eticheta_->hide();
+        spune_in_sfat(this, QPoint(0, Baza::height()), motiv, lasat_dupa_clic_);
+        return;
     } else {
         if (!eticheta_) eticheta_ = eticheta_langa(this);
         if (eticheta_) {
@@ -448,20 +457,31 @@ template <class Baza> void CasetaRefuz<Baza>::focusOutEvent(QFocusEvent* ev) {
     }
     Baza::focusOutEvent(ev);
     const bool refuzat = !refuz_nou_.isEmpty();
+    const bool clic = ev->reason() == Qt::MouseFocusReason;
+    // A click on a button of the window reads the edit before the button
+    // acts: refused, the edit stays, with its reason, and the click does not
+    // act. Any other click ends it with the old value, and acts.
+    QWidget* dus = QApplication::focusWidget();
+    const bool buton =
+        refuzat && clic && dus && dus->window() == Baza::window() && citeste_inainte(dus);
     amana_ = ev->reason() == Qt::ActiveWindowFocusReason;
+    lasat_ = refuzat && !buton && !amana_;
+    lasat_dupa_clic_ = clic;
     _citit();
-    amana_ = false;
-    // The press that moved the focus reaches its widget after this: it is
-    // stopped there. Nothing else comes before it.
-    opreste_clicul_ = refuzat && ev->reason() == Qt::MouseFocusReason;
-    if (!opreste_clicul_) {
-        _pazeste(false);
+    amana_ = lasat_ = false;
+    if (buton) {
+        Baza::setFocus(Qt::OtherFocusReason);
+        Baza::selectAll();
+        // The press that moved the focus reaches its widget after this: it
+        // is stopped there. Nothing else comes before it.
+        opreste_clicul_ = true;
+        QTimer::singleShot(0, this, [this] {
+            opreste_clicul_ = false;
+            if (!Baza::hasFocus()) _pazeste(false);
+        });
         return;
     }
-    QTimer::singleShot(0, this, [this] {
-        opreste_clicul_ = false;
-        if (!Baza::hasFocus()) _pazeste(false);
-    });
+    _pazeste(false);
 }
 
 template <class Baza> void CasetaRefuz<Baza>::_sfarsit_refuz() {
@@ -469,6 +489,24 @@ template <class Baza> void CasetaRefuz<Baza>::_sfarsit_refuz() {
         eticheta_->hide();
         marcheaza_refuz(this, {});
     }
+}
+
+template <class Baza> bool CasetaRefuz<Baza>::event(QEvent* ev) {
+    // Before Qt moves the focus on: the edit is not finished.
+    if (ev->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(ev);
+        const bool tab = (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) &&
+                         !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (tab)
+            if (QString r = refuzat(); !r.isEmpty()) {
+                refuz_nou_ = std::move(r);
+                _citit();
+                Baza::selectAll();
+                ev->accept();
+                return true;
+            }
+    }
+    return Baza::event(ev);
 }
 
 template <class Baza> void CasetaRefuz<Baza>::keyPressEvent(QKeyEvent* ev) {
@@ -539,6 +577,49 @@ QString de_citit(const QString& motiv) {
     return r;
 }
 
+namespace {
+
+// A tip shown by a widget once the click under way is over: its release
+// would take the tip away at once. Gone with its widget, and given up when
+// no release comes.
+class SfatDupaClic : public QObject {
+public:
+    SfatDupaClic(QWidget* langa, QPoint unde, const QString& motiv, bool dupa_clic)
+        : QObject(langa), langa_(langa), unde_(unde), motiv_(de_citit(motiv)) {
+        if (!dupa_clic) {
+            QTimer::singleShot(0, this, [this] { arata(); });
+            return;
+        }
+        qApp->installEventFilter(this);
+        QTimer::singleShot(2000, this, &QObject::deleteLater);
+    }
+    bool eventFilter(QObject*, QEvent* ev) override {
+        if (ev->type() == QEvent::MouseButtonRelease && !eliberat_) {
+            eliberat_ = true;
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] { arata(); });
+        }
+        return false;
+    }
+
+private:
+    QWidget* const langa_;
+    const QPoint unde_;
+    const QString motiv_;
+    bool eliberat_ = false;
+
+    void arata() {
+        if (langa_->isVisible()) QToolTip::showText(langa_->mapToGlobal(unde_), motiv_, langa_);
+        deleteLater();
+    }
+};
+
+} // namespace
+
+void spune_in_sfat(QWidget* langa, QPoint unde, const QString& motiv, bool dupa_clic) {
+    if (langa && !motiv.isEmpty()) new SfatDupaClic(langa, unde, motiv, dupa_clic);
+}
+
 bool e_renunta(const QObject* o) {
     const auto* b = qobject_cast<const QAbstractButton*>(o);
     const auto* bb = b ? qobject_cast<const QDialogButtonBox*>(b->parentWidget()) : nullptr;
@@ -558,7 +639,18 @@ template <class Baza> bool CasetaRefuz<Baza>::eventFilter(QObject* o, QEvent* ev
             opreste_clicul_ = false;
             return true;
         }
-        if (Baza::hasFocus() && !_citeste_acum()) return true;
+        if (!Baza::hasFocus()) break;
+        // A button acts on what the window holds: a refused edit stops it.
+        if (citeste_inainte(o)) {
+            if (!_citeste_acum()) return true;
+            break;
+        }
+        // Anything else that takes no focus (a tab, the canvas) ends the
+        // edit and does what it points at.
+        lasat_ = true;
+        lasat_dupa_clic_ = true;
+        _citeste_acum();
+        lasat_ = false;
         break;
     case QEvent::Shortcut:
         // A button's mnemonic or an action's key.

@@ -41,6 +41,8 @@ public:
     bool eventFilter(QObject* o, QEvent* ev) override;
 
 protected:
+    // Tab with a refused value keeps the edit, as Return does.
+    bool event(QEvent* ev) override;
     void focusInEvent(QFocusEvent* ev) override;
     void focusOutEvent(QFocusEvent* ev) override;
     void keyPressEvent(QKeyEvent* ev) override;
@@ -59,6 +61,10 @@ private:
     bool pazeste_ = false;
     // The edit ends because the window lost its place: told later.
     bool amana_ = false;
+    // The edit is left refused (by a click, Tab): it ends with the old
+    // value, its reason told where it does not outlive it.
+    bool lasat_ = false;
+    bool lasat_dupa_clic_ = false;
     QString _motiv(const QString& text, double* v) const;
     void _citit();
     void _spune(const QString& motiv);
@@ -89,6 +95,10 @@ QString de_citit(const QString& motiv);
 void spune_sub_camp(QWidget* camp, const QString& motiv);
 // That line, while it shows.
 QLabel* refuz_sub_camp(const QWidget* camp);
+
+// Shows `motiv` in a tip at `unde` of `langa`; with `dupa_clic`, once the
+// click under way is released, which would take the tip away.
+void spune_in_sfat(QWidget* langa, QPoint unde, const QString& motiv, bool dupa_clic);
 
 // A button but Cancel: it acts on what the window holds, so an open edit is
 // read before it acts, and a refused one keeps it from acting.

@@ -16,7 +16,6 @@
 #include <QShortcutEvent>
 #include <QStatusBar>
 #include <QTimer>
-#include <QToolTip>
 #include <algorithm>
 #include <utility>
 
@@ -104,15 +103,14 @@ public:
         });
     }
 
-    // The editor is gone; the filter stays only for a click still to stop,
-    // or for the release that a tip waits for.
+    // The editor is gone; the filter stays only for a click still to stop.
     void gata() {
-        if (!d_.editor_ && !opreste_ && !eliberare_ && !la_eliberare_) pune(false);
+        if (!d_.editor_ && !opreste_ && !eliberare_) pune(false);
     }
 
     // Why an edit that has ended was not taken: in the status line of a main
     // window, else in a tip by the cell, once the click that ended the edit
-    // is over (its release would take the tip away).
+    // is over.
     void spune_dupa(const QModelIndex& celula, const QString& motiv, bool la_eliberare) {
         QAbstractItemView* v = d_.vedere_;
         if (!v || motiv.isEmpty()) return;
@@ -120,13 +118,8 @@ public:
             spune_in_stare(v, motiv);
             return;
         }
-        tip_ = motiv;
-        celula_tip_ = celula;
-        la_eliberare_ = la_eliberare;
-        if (la_eliberare)
-            pune(true);
-        else
-            QTimer::singleShot(0, this, [this] { arata_tip(); });
+        const QRect r = v->visualRect(celula);
+        spune_in_sfat(v->viewport(), r.isValid() ? r.bottomLeft() : QPoint(), motiv, la_eliberare);
     }
 
     bool eventFilter(QObject* o, QEvent* ev) override {
@@ -158,10 +151,6 @@ public:
             break;
         }
         case QEvent::MouseButtonRelease:
-            if (la_eliberare_) {
-                la_eliberare_ = false;
-                QTimer::singleShot(0, this, [this] { arata_tip(); });
-            }
             if (eliberare_) {
                 eliberare_ = false;
                 gata();
@@ -199,21 +188,7 @@ private:
     bool pus_ = false;
     bool opreste_ = false;
     bool eliberare_ = false;
-    bool la_eliberare_ = false;
     QPointer<QWidget> fereastra_;
-    QString tip_;
-    QPersistentModelIndex celula_tip_;
-
-    void arata_tip() {
-        QAbstractItemView* v = d_.vedere_;
-        const QString m = std::exchange(tip_, QString());
-        if (v && !m.isEmpty() && v->isVisible()) {
-            const QRect r = v->visualRect(celula_tip_);
-            QToolTip::showText(v->viewport()->mapToGlobal(r.isValid() ? r.bottomLeft() : QPoint()),
-                               de_citit(m), v->viewport());
-        }
-        gata();
-    }
 };
 
 DelegatCelule::DelegatCelule(QAbstractItemView* vedere, Aplica aplica)

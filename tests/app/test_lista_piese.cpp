@@ -115,8 +115,9 @@ TEST_F(TestListaPiese, DouaImporturiUndoSiAnulare) {
 }
 
 // "1e9" in the spacing is not cut to 19 mm, nor "12abc" in the maximum
-// height to 12: each is refused under its box, the first click on Add stays
-// in the dialog, and the parts come 20 mm apart as the box said.
+// height to 12: each is refused under its box, which keeps the keys, the
+// first click on Add stays in the dialog, and the parts come 20 mm apart as
+// the box said.
 TEST_F(TestListaPiese, TheSpacingAndTheHeightRefuseWhatTheyCannotHold) {
     fa();
     QStringList motive;
@@ -130,9 +131,11 @@ TEST_F(TestListaPiese, TheSpacingAndTheHeightRefuseWhatTheyCannotHold) {
             QTest::mouseClick(adauga_buton(d), Qt::LeftButton);
             ramas = d.isVisible();
             if (!ramas) return;
+            // The box keeps the keys, its reason under it.
+            EXPECT_TRUE(c->hasFocus());
+            for (QLabel* l : d.findChildren<QLabel*>("refuz"))
+                if (l->isVisible()) motive << l->text();
         }
-        for (QLabel* l : d.findChildren<QLabel*>("refuz"))
-            if (l->isVisible()) motive << l->text();
         EXPECT_EQ(d.distanta->value(), 20);
         EXPECT_EQ(d.h_text->value(), 80);
         d.grab().save(captura("lista_piese_refuzuri.png"));

@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <functional>
@@ -402,6 +403,58 @@ TEST(CasetaNumar, ADialogStaysOpenOnARefusalAndSaysWhyUnderTheBox) {
         QTest::mouseClick(ok, Qt::LeftButton);
         EXPECT_EQ(x.acceptari, 1);
         EXPECT_DOUBLE_EQ(x.c->value(), 18);
+    }
+}
+
+// A refused value ended by a click on another field, in a dialog or the
+// main window: the value stays, the line goes with the edit, the reason is
+// told in the status line or a tip, and the click does what it points at
+// (it was stopped, and its field got no keys). Tab and a click on a button
+// keep the edit, with its line, as Return does.
+TEST(CasetaNumar, AClickAwayEndsARefusedEditAndActsButTabAndButtonsKeepIt) {
+    const auto linie = [](QWidget& w) {
+        for (const QLabel* l : w.findChildren<QLabel*>(QStringLiteral("refuz")))
+            if (l->isVisible()) return l->text();
+        return QString();
+    };
+    for (const bool principala : {false, true}) {
+        SCOPED_TRACE(principala ? "main window" : "dialog");
+        std::unique_ptr<Dialog> d;
+        std::unique_ptr<Fereastra> f;
+        if (principala)
+            f = std::make_unique<Fereastra>();
+        else
+            d = std::make_unique<Dialog>();
+        QWidget& w = principala ? static_cast<QWidget&>(f->w) : static_cast<QWidget&>(d->d);
+        CasetaNumar* c = principala ? f->c : d->c;
+        QLineEdit* alt = principala ? f->alt : d->alt;
+        const double vechi = c->value();
+        QToolTip::hideText();
+        scrie_peste(c, QStringLiteral("12abc"));
+        QTest::mouseClick(alt, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_DOUBLE_EQ(c->value(), vechi);
+        EXPECT_EQ(linie(w), QString()) << "the line outlived its edit";
+        EXPECT_EQ(QApplication::focusWidget(), alt) << "the click was lost";
+        QTest::keyClicks(alt, QStringLiteral("ok"));
+        EXPECT_EQ(alt->text(), "ok");
+        const QString spus = principala ? f->w.statusBar()->currentMessage() : QToolTip::text();
+        EXPECT_TRUE(spus.startsWith("\"12abc\" is not a number.")) << spus.toStdString();
+
+        // Tab: the keys stay in the box, the line under it.
+        scrie_peste(c, QStringLiteral("12abc"));
+        QTest::keyClick(c, Qt::Key_Tab);
+        EXPECT_TRUE(c->hasFocus());
+        EXPECT_TRUE(linie(w).startsWith("\"12abc\" is not a number."));
+        if (!principala) {
+            // OK reads the edit first: the dialog stays, the box keeps the keys.
+            scrie_peste(c, QStringLiteral("1e9"));
+            QTest::mouseClick(d->b->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            EXPECT_TRUE(d->d.isVisible());
+            EXPECT_EQ(d->acceptari, 0);
+            EXPECT_TRUE(c->hasFocus());
+            EXPECT_TRUE(linie(w).startsWith("1e9 is outside")) << linie(w).toStdString();
+        }
     }
 }
 

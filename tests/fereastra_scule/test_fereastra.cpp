@@ -563,9 +563,10 @@ TEST_F(Fereastra, AFailedSaveWarnsAndRestoresTheRecord) {
 
 } // namespace
 
-// A diameter the box cannot hold, left with Tab: the tool keeps its diameter
-// and the reason stands under the box; Save clicked at once keeps the window
-// open, so the reason is read before anything is written.
+// A diameter the box cannot hold, ended with Tab: the tool keeps its
+// diameter, the box the keys, and the reason stands under the box; Save
+// clicked at once keeps the window open, so the reason is read before
+// anything is written.
 TEST_F(Fereastra, ARefusedDiameterSaysWhyUnderTheBox) {
     profil("A", {unealta("Cutter", "cilindrica", 6, 1)});
     auto& w = fereastra();
@@ -578,7 +579,7 @@ TEST_F(Fereastra, ARefusedDiameterSaysWhyUnderTheBox) {
     QTest::keyClick(w.dia, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(w.dia, "1e9");
     QTest::keyClick(w.dia, Qt::Key_Tab);
-    EXPECT_NE(QApplication::focusWidget(), w.dia);
+    EXPECT_EQ(QApplication::focusWidget(), w.dia);
     EXPECT_EQ(w.dia->value(), 6.0);
     EXPECT_EQ(s->diametru, 6.0);
     const auto* e = w.findChild<QLabel*>("refuz");

@@ -5,6 +5,7 @@
 // the table edits its cell.
 
 #include "ajutor.h"
+#include "comenzi/caseta_numar.h"
 #include "comenzi/celule.h"
 
 #include <QCloseEvent>
@@ -107,9 +108,10 @@ TEST_F(CeluleVariante, APieceCountNoOutputCanMakeIsRefusedInItsCellWhateverEndsI
                 EXPECT_EQ(d.tabel->currentColumn(), COL_NUME);
                 // Told in a tip by the cell, as the dialog has no status line.
                 EXPECT_TRUE(QToolTip::isVisible());
-                EXPECT_EQ(QToolTip::text(), QString::fromStdString(c.motiv));
+                EXPECT_EQ(QToolTip::text(), comenzi::de_citit(QString::fromStdString(c.motiv)));
             } else {
-                EXPECT_EQ(refuz(), QString::fromStdString(c.motiv));
+                // The value quoted cut, as the line shows it.
+                EXPECT_EQ(refuz(), comenzi::de_citit(QString::fromStdString(c.motiv)));
                 // Open on what was typed, for mending; Esc gives it up.
                 ASSERT_TRUE(editor());
                 EXPECT_EQ(editor()->text(), QString::fromStdString(c.scris));
