@@ -316,7 +316,7 @@ std::optional<double> Fereastra::_valoare_scrisa(const QString& c, const QString
         return refuza(e.mesaj(), formule::unde_nu_intelege(t));
     }
     // A non-finite value would be written as 0 into the fields it reached.
-    if (!std::isfinite(v)) return refuza(limbi::tr("the value is not a finite number."), {});
+    if (!std::isfinite(v)) return refuza(calcul::nefinit(text, v) + u'.', {});
     if (std::abs(v) > editor::LIMITA_MM) return refuza(editor::prea_mare(), {});
     return v;
 }

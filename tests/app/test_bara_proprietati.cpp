@@ -249,8 +249,9 @@ TEST_F(TestBaraProprietati, MovesScalingAndRefusals) {
     const Refuz refuzuri[] = {
         {"W", "0", "W: the size must be greater than 0."},
         {"H", "=-5", "H: the size must be greater than 0."},
-        {"X", "1e400", "X: the value is not a finite number."},
-        {"Y", "nan", "Y: the value is not a finite number."},
+        {"X", "1e400", "X: 1e400 is too large for a number."},
+        {"X", "=-1e400", "X: =-1e400 is too far below zero for a number."},
+        {"Y", "nan", "Y: nan is not a number."},
         {"X", "nothing", "X: does not exist: nothing"},
     };
     const QString inainte = ed().stare().ca_json().dump().c_str();
@@ -413,7 +414,7 @@ TEST_F(TestBaraProprietati, LineLengthAngleAndRotate) {
     scrie("lungime", "0");
     EXPECT_EQ(stare(), "Length: the size must be greater than 0.");
     scrie("lungime", "1e400");
-    EXPECT_EQ(stare(), "Length: the value is not a finite number.");
+    EXPECT_EQ(stare(), "Length: 1e400 is too large for a number.");
     EXPECT_EQ(pasi(), p0);
     EXPECT_EQ(c("L1", "x2"), "L");
 
