@@ -69,6 +69,32 @@ LiniaCelulei* linia(const QAbstractItemView* v) {
     return nullptr;
 }
 
+// Enter on a view is the view's own.
+class EnterInVedere : public QObject {
+public:
+    explicit EnterInVedere(QAbstractItemView* v) : QObject(v), v_(v) {
+        v->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* ev) override {
+        if (o != v_ || ev->type() != QEvent::KeyPress) return false;
+        const auto* k = static_cast<const QKeyEvent*>(ev);
+        if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) ||
+            (k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        // An open editor has its own Enter; the view's starts editing.
+        const QModelIndex i = v_->currentIndex();
+        if (i.isValid() && (i.flags() & Qt::ItemIsEditable) &&
+            v_->editTriggers() != QAbstractItemView::NoEditTriggers)
+            v_->edit(i);
+        else if (i.isValid())
+            Q_EMIT v_->activated(i);
+        return true;
+    }
+
+private:
+    QAbstractItemView* const v_;
+};
+
 } // namespace
 
 // While a cell is edited, a button of its window that would act (clicked,
@@ -377,6 +403,10 @@ QLabel* refuz_celula(const QAbstractItemView* vedere) {
 
 void ascunde_refuz_celula(QAbstractItemView* vedere) {
     if (QLabel* l = refuz_celula(vedere)) l->hide();
+}
+
+void enter_in_vedere(QAbstractItemView* vedere) {
+    if (vedere) new EnterInVedere(vedere);
 }
 
 bool celula_refuzata(const QWidget* editor) {

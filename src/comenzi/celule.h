@@ -81,6 +81,11 @@ void spune_in_stare(const QWidget* unde, const QString& motiv);
 QLabel* refuz_celula(const QAbstractItemView* vedere);
 void ascunde_refuz_celula(QAbstractItemView* vedere);
 
+// Enter on `vedere`, with no editor open, edits its current cell when that
+// takes edits and else only activates it: it never reaches the default
+// button of the dialog the view stands in.
+void enter_in_vedere(QAbstractItemView* vedere);
+
 // True while `editor` is a cell editor, or a number box of a main window,
 // whose last commit was refused: it keeps the keys until the value is
 // mended or the edit given up.

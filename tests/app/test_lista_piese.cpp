@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableWidget>
 
 using namespace ajutor;
 
@@ -112,6 +113,28 @@ TEST_F(TestListaPiese, DouaImporturiUndoSiAnulare) {
     // Cancel in the file chooser.
     importa(QString(), [](lista_piese::DialogListaPiese&) { ADD_FAILURE(); });
     EXPECT_EQ(ed().doc->forme.size(), n);
+}
+
+// Enter in the read-only preview pressed "Add to the drawing": it is the
+// table's key, and adds nothing; Enter on the button still adds.
+TEST_F(TestListaPiese, EnterInThePreviewAddsNothing) {
+    fa();
+    const qsizetype n = ed().doc->forme.size();
+    bool ramas = false;
+    importa("Doors.xlsx", [&](lista_piese::DialogListaPiese& d) {
+        ASSERT_GT(d.prev->rowCount(), 1);
+        QTest::mouseClick(d.prev->viewport(), Qt::LeftButton, {},
+                          d.prev->visualRect(d.prev->model()->index(1, 0)).center());
+        ASSERT_EQ(QApplication::focusWidget(), d.prev);
+        for (const Qt::Key k : {Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(d.prev, k);
+        QCoreApplication::processEvents();
+        ramas = d.isVisible();
+        EXPECT_EQ(d.prev->currentRow(), 1);
+        if (ramas) QTest::keyClick(adauga_buton(d), Qt::Key_Return);
+    });
+    EXPECT_TRUE(ramas) << "Enter in the table pressed Add to the drawing";
+    EXPECT_GT(ed().doc->forme.size(), n);
 }
 
 // "1e9" in the spacing is not cut to 19 mm, nor "12abc" in the maximum
