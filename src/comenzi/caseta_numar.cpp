@@ -497,32 +497,33 @@ template <class Baza> bool CasetaRefuz<Baza>::event(QEvent* ev) {
         const auto* k = static_cast<QKeyEvent*>(ev);
         const bool tab = (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) &&
                          !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-        if (tab)
-            if (QString r = refuzat(); !r.isEmpty()) {
-                refuz_nou_ = std::move(r);
-                _citit();
-                Baza::selectAll();
-                ev->accept();
-                return true;
-            }
+        if (tab && _tine_refuzul()) {
+            ev->accept();
+            return true;
+        }
     }
     return Baza::event(ev);
+}
+
+template <class Baza> bool CasetaRefuz<Baza>::_tine_refuzul() {
+    QString r = refuzat();
+    if (r.isEmpty()) return false;
+    refuz_nou_ = std::move(r);
+    _citit();
+    Baza::selectAll();
+    return true;
 }
 
 template <class Baza> void CasetaRefuz<Baza>::keyPressEvent(QKeyEvent* ev) {
     // Esc gives the edit up: the window may take the keys back.
     if (ev->key() == Qt::Key_Escape) _sfarsit_refuz();
     const bool enter = ev->key() == Qt::Key_Return || ev->key() == Qt::Key_Enter;
-    if (enter)
-        if (QString r = refuzat(); !r.isEmpty()) {
-            // Taken here: a dialog's default button would close the dialog
-            // with the old value, and the edit is not finished.
-            refuz_nou_ = std::move(r);
-            _citit();
-            Baza::selectAll();
-            ev->accept();
-            return;
-        }
+    // Taken here: a dialog's default button would close the dialog with the
+    // old value, and the edit is not finished.
+    if (enter && _tine_refuzul()) {
+        ev->accept();
+        return;
+    }
     Baza::keyPressEvent(ev);
     if (enter) _citit();
 }
@@ -543,12 +544,7 @@ template <class Baza> bool CasetaRefuz<Baza>::_din_fereastra(QObject* o) const {
 }
 
 template <class Baza> bool CasetaRefuz<Baza>::_citeste_acum() {
-    if (QString r = refuzat(); !r.isEmpty()) {
-        refuz_nou_ = std::move(r);
-        _citit();
-        Baza::selectAll();
-        return false;
-    }
+    if (_tine_refuzul()) return false;
     // The edit is taken before the click acts, not only when the focus
     // leaves: a button that takes no focus would act on the old value.
     Baza::interpretText();

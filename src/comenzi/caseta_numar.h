@@ -72,6 +72,9 @@ private:
     void _sfarsit_refuz();
     // The edit read before something else acts: false when it was refused.
     bool _citeste_acum();
+    // A refused text keeps the edit: the old value back, the reason told,
+    // the text chosen for mending. False when the text reads.
+    bool _tine_refuzul();
     void _pazeste(bool da);
     bool _din_fereastra(QObject* o) const;
 };

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
+#include <gtest/gtest.h>
 
 namespace lipire_lunga {
 
@@ -69,6 +70,17 @@ inline QStringList lipeste(QWidget& w, int n, int* casete = nullptr) {
         }
     }
     return gresit;
+}
+
+// `lipeste` with 300 and 10,000 characters, judged: at least `casete`
+// boxes walked each time, nothing wrong.
+inline void fara_latire(QWidget& w, int casete) {
+    for (const int n : {300, 10000}) {
+        int k = 0;
+        const QStringList gresit = lipeste(w, n, &k);
+        EXPECT_TRUE(gresit.isEmpty()) << n << ":\n" << gresit.join(u'\n').toStdString();
+        EXPECT_GE(k, casete) << n;
+    }
 }
 
 } // namespace lipire_lunga

@@ -63,13 +63,7 @@ protected:
 // the window 2,677 and 76,640 px wide: the reason quotes the value cut and
 // wraps, and the window keeps its size.
 TEST_F(DialogMasini, ALongPastedValueNeverWidensTheWindow) {
-    auto& w = deschide();
-    for (const int n : {300, 10000}) {
-        int casete = 0;
-        const QStringList gresit = lipire_lunga::lipeste(w, n, &casete);
-        EXPECT_TRUE(gresit.isEmpty()) << n << ":\n" << gresit.join(u'\n').toStdString();
-        EXPECT_GE(casete, 4);
-    }
+    lipire_lunga::fara_latire(deschide(), 4);
 }
 
 TEST_F(DialogMasini, TheListMarksTheActiveProfileAndShowsTheChosenOne) {

@@ -610,11 +610,5 @@ TEST_F(Fereastra, ARefusedDiameterSaysWhyUnderTheBox) {
 // reason now quotes the value cut and wraps, and the window keeps its size.
 TEST_F(Fereastra, ALongPastedValueNeverWidensTheWindow) {
     profil("A", {});
-    auto& w = fereastra();
-    for (const int n : {300, 10000}) {
-        int casete = 0;
-        const QStringList gresit = lipire_lunga::lipeste(w, n, &casete);
-        EXPECT_TRUE(gresit.isEmpty()) << n << ":\n" << gresit.join(u'\n').toStdString();
-        EXPECT_GE(casete, 5);
-    }
+    lipire_lunga::fara_latire(fereastra(), 5);
 }
