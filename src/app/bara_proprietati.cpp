@@ -3,9 +3,12 @@
 // values, and the refresh after every change of the drawing.
 
 #include "app/app.h"
+#include "app/bara_proprietati_intern.h"
 
 #include "baza/eroare.h"
 #include "calcul/calcul.h"
+#include "comenzi/caseta_numar.h"
+#include "comenzi/celule.h"
 #include "editor/editor.h"
 #include "formule/formule.h"
 #include "icoane/icoane.h"
@@ -18,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -26,6 +30,65 @@
 #include <cmath>
 
 namespace app {
+
+namespace {
+
+// The reasons told while a field of the bar commits, for that field.
+QStringList* refuzuri_comitere = nullptr;
+
+// A field's keys and focus around its commits: Tab commits before the
+// focus moves, and a refused value keeps the keys for mending; a field left
+// after a refusal shows the drawing's value again.
+class PazaCamp : public QObject {
+public:
+    PazaCamp(_CampBara* camp, std::function<void()> reimprospateaza)
+        : QObject(camp), camp_(camp), reimprospateaza_(std::move(reimprospateaza)) {
+        camp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* o, QEvent* ev) override {
+        if (o != camp_) return false;
+        if (ev->type() == QEvent::KeyPress) {
+            const auto* k = static_cast<const QKeyEvent*>(ev);
+            const bool tab = (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) &&
+                             !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+            if (!tab || !camp_->isModified()) return false;
+            const QPointer<PazaCamp> eu(this);
+            Q_EMIT camp_->editingFinished();
+            return eu && comenzi::celula_refuzata(camp_);
+        }
+        if (ev->type() == QEvent::FocusOut && comenzi::celula_refuzata(camp_)) {
+            comenzi::marcheaza_refuz(camp_, {});
+            QTimer::singleShot(0, this, [this] { pazeste(reimprospateaza_); });
+        }
+        return false;
+    }
+
+private:
+    _CampBara* const camp_;
+    std::function<void()> reimprospateaza_;
+};
+
+// After a commit of `camp`: a refusal while the field still has the keys
+// (Enter, Tab) is told by it, and the field keeps them for mending; else
+// the field is left unmarked.
+void arata_refuzul(_CampBara* camp, const QString& motiv) {
+    if (!motiv.isEmpty() && camp->hasFocus() && camp->isVisible()) {
+        comenzi::spune_sub_camp(camp, motiv);
+        comenzi::marcheaza_refuz(camp, motiv);
+        camp->selectAll();
+        return;
+    }
+    comenzi::marcheaza_refuz(camp, {});
+    if (QLabel* l = comenzi::refuz_sub_camp(camp)) l->hide();
+}
+
+} // namespace
+
+void refuza_in_bara(editor::Editor& ed, const QString& mesaj, const QString& unde) {
+    Q_EMIT ed.mesaj(mesaj);
+    if (refuzuri_comitere) refuzuri_comitere->append(unde.isEmpty() ? mesaj : mesaj + u'\n' + unde);
+}
 
 _CampBara::_CampBara(plansa::Plansa* plansa, QWidget* parent)
     : QLineEdit(parent), _plansa(plansa) {}
@@ -47,7 +110,9 @@ void _CampBara::keyPressEvent(QKeyEvent* ev) {
         return;
     }
     QLineEdit::keyPressEvent(ev);
-    if ((ev->key() == Qt::Key_Return || ev->key() == Qt::Key_Enter) && _plansa) {
+    // A refused value keeps the keys here, with its reason by the field.
+    if ((ev->key() == Qt::Key_Return || ev->key() == Qt::Key_Enter) && _plansa &&
+        !comenzi::celula_refuzata(this)) {
         // Committed already: leaving must not commit the same text again.
         blockSignals(true);
         _plansa->setFocus();
@@ -132,13 +197,23 @@ _CampBara* Fereastra::_camp(const QString& eticheta, const QString& sfat, int la
     const QString s = _sfat(nume.value_or(eticheta), std::nullopt, sfat);
     camp->setToolTip(s);
     et->setToolTip(s);
-    if (apasa)
+    if (apasa) {
         connect(camp, &QLineEdit::editingFinished, this, [this, camp, apasa = std::move(apasa)] {
             pazeste([&] {
+                const QPointer<_CampBara> c(camp);
                 camp->setModified(false);
+                QStringList refuzuri;
+                QStringList* const afara = std::exchange(refuzuri_comitere, &refuzuri);
+                struct Inapoi {
+                    QStringList* afara;
+                    ~Inapoi() { refuzuri_comitere = afara; }
+                } inapoi{afara};
                 apasa(camp->text());
+                if (c) arata_refuzul(c, refuzuri.isEmpty() ? QString() : refuzuri.last());
             });
         });
+        new PazaCamp(camp, [this] { _dupa_schimbare(); });
+    }
     lay->addWidget(et);
     lay->addWidget(camp);
     if (pune)
@@ -226,12 +301,11 @@ std::optional<double> Fereastra::_valoare_scrisa(const QString& c, const QString
     }
     // Commas are decimal points unless they may separate a call's arguments.
     if (!QString(t).remove(u'(' + aratat + u')').contains(u'(')) t.replace(u',', u'.');
-    // A refused value is told where it was typed, as Properties tells it,
-    // and the field shows the value again.
+    // A refused value is told by the field it was typed in and in the status
+    // line, and the field shows the value again; no box, whose click would
+    // be the user's next one lost.
     const auto refuza = [&](const QString& motiv, const QString& unde) {
-        const QString m = c + QStringLiteral(": ") + motiv;
-        Q_EMIT ed->mesaj(m);
-        dialoguri.avertisment(this, limbi::tr("Formula"), unde.isEmpty() ? m : m + u'\n' + unde);
+        refuza_in_bara(*ed, c + QStringLiteral(": ") + motiv, unde);
         _dupa_schimbare();
         return std::nullopt;
     };
@@ -242,7 +316,7 @@ std::optional<double> Fereastra::_valoare_scrisa(const QString& c, const QString
         return refuza(e.mesaj(), formule::unde_nu_intelege(t));
     }
     // A non-finite value would be written as 0 into the fields it reached.
-    if (!std::isfinite(v)) return refuza(limbi::tr("the value is not a finite number."), {});
+    if (!std::isfinite(v)) return refuza(calcul::nefinit(text, v) + u'.', {});
     if (std::abs(v) > editor::LIMITA_MM) return refuza(editor::prea_mare(), {});
     return v;
 }

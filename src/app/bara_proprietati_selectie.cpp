@@ -3,6 +3,7 @@
 // selected (the model's L and H), with their typed edits.
 
 #include "app/app.h"
+#include "app/bara_proprietati_intern.h"
 
 #include "baza/numere.h"
 #include "calcul/calcul.h"
@@ -188,10 +189,10 @@ bool Fereastra::_refuza_peste_limita(const QList<model::FormaPtr>& sel) {
     for (const model::FormaPtr& f : sel)
         if (ed->calc->peste_limita.contains(f->nume)) peste.append(f->nume);
     if (peste.isEmpty()) return false;
-    Q_EMIT ed->mesaj(
-        limbi::tr("Not changed: values beyond {limita} mm in {lista} (see Properties).",
-                  {{QStringLiteral("lista"), peste.join(QStringLiteral(", "))},
-                   {QStringLiteral("limita"), formule::fmt(editor::LIMITA_MM)}}));
+    refuza_in_bara(*ed,
+                   limbi::tr("Not changed: values beyond {limita} mm in {lista} (see Properties).",
+                             {{QStringLiteral("lista"), peste.join(QStringLiteral(", "))},
+                              {QStringLiteral("limita"), formule::fmt(editor::LIMITA_MM)}}));
     _dupa_schimbare();
     return true;
 }
@@ -224,8 +225,8 @@ void Fereastra::_seteaza_cutie(const QString& c, const QString& text) {
             return;
         }
         if (*v <= 0 || acum <= 1e-9) {
-            Q_EMIT ed->mesaj(
-                limbi::tr("{c}: the size must be greater than 0.", {{QStringLiteral("c"), c}}));
+            refuza_in_bara(*ed, limbi::tr("{c}: the size must be greater than 0.",
+                                          {{QStringLiteral("c"), c}}));
             _dupa_schimbare();
             return;
         }
@@ -268,7 +269,7 @@ void Fereastra::_seteaza_cutie(const QString& c, const QString& text) {
             aplica();
             return std::optional<QString>();
         })) {
-        Q_EMIT ed->mesaj(c + QStringLiteral(": ") + *e);
+        refuza_in_bara(*ed, c + QStringLiteral(": ") + *e);
         _dupa_schimbare();
     }
 }
@@ -300,8 +301,8 @@ void Fereastra::_seteaza_linie(const QString& ce, const QString& text) {
     if (!v) return;
     if (e_lungime) {
         if (*v <= 0) {
-            Q_EMIT ed->mesaj(limbi::tr("{c}: the size must be greater than 0.",
-                                       {{QStringLiteral("c"), eticheta}}));
+            refuza_in_bara(*ed, limbi::tr("{c}: the size must be greater than 0.",
+                                          {{QStringLiteral("c"), eticheta}}));
             _dupa_schimbare();
             return;
         }
@@ -313,9 +314,9 @@ void Fereastra::_seteaza_linie(const QString& ce, const QString& text) {
     for (const QString& k : {QStringLiteral("x2"), QStringLiteral("y2")})
         if (!numar_simplu(*f, k)) formule_capat << f->nume + u'.' + k;
     if (!formule_capat.isEmpty()) {
-        Q_EMIT ed->mesaj(
-            limbi::tr("Not changed (formulas / locked distances): {lista}",
-                      {{QStringLiteral("lista"), formule_capat.join(QStringLiteral(", "))}}));
+        refuza_in_bara(
+            *ed, limbi::tr("Not changed (formulas / locked distances): {lista}",
+                           {{QStringLiteral("lista"), formule_capat.join(QStringLiteral(", "))}}));
         _dupa_schimbare();
         return;
     }
@@ -378,8 +379,13 @@ void Fereastra::_seteaza_var(qsizetype i, const QString& n, const QString& t) {
         _dupa_schimbare();
         return;
     }
-    if (const std::optional<QString> err = ed->seteaza_variabila(i, n, t))
-        dialoguri.avertisment(this, limbi::tr("Variable"), *err);
+    // Told by the field, as the other fields of the bar tell it: a box
+    // would take the click that left the field.
+    if (const std::optional<QString> err = ed->seteaza_variabila(i, n, t)) {
+        refuza_in_bara(*ed, n + QStringLiteral(": ") + *err);
+        // The field keeps the keys: it shows the stored formula now.
+        if (_CampBara* camp = _campuri_bp.valoare(n)) camp->setText(vars[i].formula);
+    }
     // The field still has the focus here; it shows the stored formula once
     // the commit has handed the keyboard back.
     QTimer::singleShot(0, this, [this] { pazeste([this] { _dupa_schimbare(); }); });

@@ -147,6 +147,12 @@ QString text_valoare(double v) {
     return std::abs(v) < 1e15 ? formule::fmt(v) : numere::reprQ(v);
 }
 
+QString nefinit(const QString& ce, double v) {
+    if (v > 0) return tr("{ce} is too large for a number", {{"ce", ce}});
+    if (v < 0) return tr("{ce} is too far below zero for a number", {{"ce", ce}});
+    return tr("{ce} is not a number", {{"ce", ce}});
+}
+
 namespace {
 
 // Fields that hold no length: angles, the letter width and the copy counts
@@ -161,7 +167,7 @@ bool e_lungime(const Forma& f, const QString& camp) {
 }
 
 [[noreturn]] void peste(const QString& camp, double v) {
-    if (!std::isfinite(v)) throw PesteLimita(tr("{camp} is not a finite number", {{"camp", camp}}));
+    if (!std::isfinite(v)) throw PesteLimita(nefinit(camp, v));
     throw PesteLimita(
         tr("{camp} = {v}: sizes and coordinates stay within {limita} mm",
            {{"camp", camp}, {"v", text_valoare(v)}, {"limita", formule::fmt(LIMITA_MM)}}));

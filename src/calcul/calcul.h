@@ -84,6 +84,11 @@ bool in_limita(const Cutie& c);
 // A value for a message: as the property bar shows it, or in the shortest
 // form that reads back where that would print endless digits.
 QString text_valoare(double v);
+// Why `ce` (a field's name, a typed text), whose value `v` is no finite
+// number, cannot be taken: too large or too far below zero for a number
+// beyond the double range (1e400, 400 nines), not a number for NaN. Every
+// refusal of such a value words it here.
+QString nefinit(const QString& ce, double v);
 // A value of a shape that is not finite, or a size or coordinate beyond
 // LIMITA_MM. A formula error like any other, except that the value stays in
 // the shape's fallback as it is (readers that refuse such values go on

@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QMainWindow>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolTip>
@@ -24,9 +25,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string>
-#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -253,6 +254,8 @@ class LiniaRefuz : public QLabel {
 public:
     bool hasHeightForWidth() const override { return false; }
     QSize sizeHint() const override { return {QLabel::sizeHint().width(), minimumHeight()}; }
+    // Its text never widens the window: it wraps at the width it is given.
+    QSize minimumSizeHint() const override { return {0, minimumHeight()}; }
 
 protected:
     // Its lines again at the width the layout gave it, no taller.
@@ -330,12 +333,11 @@ public:
         connect(caseta, &QObject::destroyed, this, &QObject::deleteLater);
     }
     bool eventFilter(QObject* o, QEvent* ev) override {
-        if (o == caseta_ && (ev->type() == QEvent::FocusOut || ev->type() == QEvent::Hide))
-            hide();
+        if (o == caseta_ && (ev->type() == QEvent::FocusOut || ev->type() == QEvent::Hide)) hide();
         return QLabel::eventFilter(o, ev);
     }
     void arata(const QString& motiv) {
-        setText(motiv);
+        setText(de_citit(motiv));
         QWidget* f = parentWidget();
         const QRect c(caseta_->mapTo(f, QPoint(0, 0)), caseta_->size());
         const int w = std::min(f->width(), std::max(c.width(), 280));
@@ -351,33 +353,60 @@ public:
         raise();
     }
 
+    bool al(const QWidget* caseta) const { return caseta == caseta_; }
+
 private:
     // Compared in the filter, whose events come also while the box is
     // taken down; placed by only while it shows.
     const QWidget* const caseta_;
 };
 
+LiniaSubCaseta* linia_sub(const QWidget* camp) {
+    for (QLabel* l : camp->window()->findChildren<QLabel*>(QStringLiteral("refuz")))
+        if (auto* x = dynamic_cast<LiniaSubCaseta*>(l); x && x->al(camp)) return x;
+    return nullptr;
+}
+
 } // namespace
+
+void spune_sub_camp(QWidget* camp, const QString& motiv) {
+    LiniaSubCaseta* l = linia_sub(camp);
+    if (!l) l = new LiniaSubCaseta(camp);
+    l->arata(motiv);
+}
+
+QLabel* refuz_sub_camp(const QWidget* camp) {
+    LiniaSubCaseta* l = camp ? linia_sub(camp) : nullptr;
+    return l && !l->isHidden() ? l : nullptr;
+}
 
 template <class Baza> void CasetaRefuz<Baza>::_spune(const QString& motiv) {
     // The main window has a status line where the user looks, and the line
     // by the box while its edit goes on; a dialog has no status line, and a
     // tooltip is gone with the next key or move.
+    // A table's cell tells it by the cell itself, through its delegate.
+    if (in_tabel(this)) return;
     if (auto* f = qobject_cast<QMainWindow*>(Baza::window())) {
         f->statusBar()->showMessage(motiv, 12000);
-        // A table's cell tells it under the cell itself.
-        if (Baza::hasFocus() && Baza::isVisible() && !in_tabel(this)) {
-            auto* l = dynamic_cast<LiniaSubCaseta*>(eticheta_.data());
-            if (!l) eticheta_ = l = new LiniaSubCaseta(this);
-            l->arata(motiv);
+        if (Baza::hasFocus() && Baza::isVisible()) {
+            spune_sub_camp(this, motiv);
+            eticheta_ = linia_sub(this);
             // The window leaves the keys here for mending, as in a cell.
             marcheaza_refuz(this, motiv);
             return;
         }
+        // Left: the status line is where it is told.
+        if (lasat_) return;
+    } else if (lasat_) {
+        // The edit is over: its line goes with it, and a tip says why once
+        // the click that ended it has done what it points at.
+        if (eticheta_) eticheta_->hide();
+        spune_in_sfat(this, QPoint(0, Baza::height()), motiv, lasat_dupa_clic_);
+        return;
     } else {
         if (!eticheta_) eticheta_ = eticheta_langa(this);
         if (eticheta_) {
-            eticheta_->setText(motiv);
+            eticheta_->setText(de_citit(motiv));
             eticheta_->show();
             // Laid out once for the width its column gives it, then as tall
             // as its lines are at that width.
@@ -390,8 +419,12 @@ template <class Baza> void CasetaRefuz<Baza>::_spune(const QString& motiv) {
             // it; wrapped texts below need their height at this width.
             if (l) {
                 l->activate();
-                const int h = l->hasHeightForWidth() ? l->totalHeightForWidth(w->width())
-                                                     : w->sizeHint().height();
+                int h = l->hasHeightForWidth() ? l->totalHeightForWidth(w->width())
+                                               : w->sizeHint().height();
+                // Never past the screen's bottom: the window scrolls no further.
+                if (const QScreen* e = w->screen())
+                    h = std::min(h, e->availableGeometry().height() -
+                                        (w->frameGeometry().height() - w->height()));
                 if (w->height() < h) w->resize(w->width(), h);
             }
             return;
@@ -424,20 +457,31 @@ template <class Baza> void CasetaRefuz<Baza>::focusOutEvent(QFocusEvent* ev) {
     }
     Baza::focusOutEvent(ev);
     const bool refuzat = !refuz_nou_.isEmpty();
+    const bool clic = ev->reason() == Qt::MouseFocusReason;
+    // A click on a button of the window reads the edit before the button
+    // acts: refused, the edit stays, with its reason, and the click does not
+    // act. Any other click ends it with the old value, and acts.
+    QWidget* dus = QApplication::focusWidget();
+    const bool buton =
+        refuzat && clic && dus && dus->window() == Baza::window() && citeste_inainte(dus);
     amana_ = ev->reason() == Qt::ActiveWindowFocusReason;
+    lasat_ = refuzat && !buton && !amana_;
+    lasat_dupa_clic_ = clic;
     _citit();
-    amana_ = false;
-    // The press that moved the focus reaches its widget after this: it is
-    // stopped there. Nothing else comes before it.
-    opreste_clicul_ = refuzat && ev->reason() == Qt::MouseFocusReason;
-    if (!opreste_clicul_) {
-        _pazeste(false);
+    amana_ = lasat_ = false;
+    if (buton) {
+        Baza::setFocus(Qt::OtherFocusReason);
+        Baza::selectAll();
+        // The press that moved the focus reaches its widget after this: it
+        // is stopped there. Nothing else comes before it.
+        opreste_clicul_ = true;
+        QTimer::singleShot(0, this, [this] {
+            opreste_clicul_ = false;
+            if (!Baza::hasFocus()) _pazeste(false);
+        });
         return;
     }
-    QTimer::singleShot(0, this, [this] {
-        opreste_clicul_ = false;
-        if (!Baza::hasFocus()) _pazeste(false);
-    });
+    _pazeste(false);
 }
 
 template <class Baza> void CasetaRefuz<Baza>::_sfarsit_refuz() {
@@ -447,20 +491,39 @@ template <class Baza> void CasetaRefuz<Baza>::_sfarsit_refuz() {
     }
 }
 
+template <class Baza> bool CasetaRefuz<Baza>::event(QEvent* ev) {
+    // Before Qt moves the focus on: the edit is not finished.
+    if (ev->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(ev);
+        const bool tab = (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) &&
+                         !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (tab && _tine_refuzul()) {
+            ev->accept();
+            return true;
+        }
+    }
+    return Baza::event(ev);
+}
+
+template <class Baza> bool CasetaRefuz<Baza>::_tine_refuzul() {
+    QString r = refuzat();
+    if (r.isEmpty()) return false;
+    refuz_nou_ = std::move(r);
+    _citit();
+    Baza::selectAll();
+    return true;
+}
+
 template <class Baza> void CasetaRefuz<Baza>::keyPressEvent(QKeyEvent* ev) {
     // Esc gives the edit up: the window may take the keys back.
     if (ev->key() == Qt::Key_Escape) _sfarsit_refuz();
     const bool enter = ev->key() == Qt::Key_Return || ev->key() == Qt::Key_Enter;
-    if (enter)
-        if (QString r = refuzat(); !r.isEmpty()) {
-            // Taken here: a dialog's default button would close the dialog
-            // with the old value, and the edit is not finished.
-            refuz_nou_ = std::move(r);
-            _citit();
-            Baza::selectAll();
-            ev->accept();
-            return;
-        }
+    // Taken here: a dialog's default button would close the dialog with the
+    // old value, and the edit is not finished.
+    if (enter && _tine_refuzul()) {
+        ev->accept();
+        return;
+    }
     Baza::keyPressEvent(ev);
     if (enter) _citit();
 }
@@ -481,12 +544,7 @@ template <class Baza> bool CasetaRefuz<Baza>::_din_fereastra(QObject* o) const {
 }
 
 template <class Baza> bool CasetaRefuz<Baza>::_citeste_acum() {
-    if (QString r = refuzat(); !r.isEmpty()) {
-        refuz_nou_ = std::move(r);
-        _citit();
-        Baza::selectAll();
-        return false;
-    }
+    if (_tine_refuzul()) return false;
     // The edit is taken before the click acts, not only when the focus
     // leaves: a button that takes no focus would act on the old value.
     Baza::interpretText();
@@ -494,10 +552,78 @@ template <class Baza> bool CasetaRefuz<Baza>::_citeste_acum() {
     return true;
 }
 
+QString de_citit(const QString& motiv) {
+    // A run past this many characters can fill a line of a narrow box.
+    constexpr qsizetype LUNG = 40, CAP = 28, COADA = 10;
+    QString r;
+    r.reserve(std::min(motiv.size(), qsizetype(4096)));
+    qsizetype i = 0;
+    while (i < motiv.size()) {
+        qsizetype j = i;
+        while (j < motiv.size() && !motiv[j].isSpace())
+            ++j;
+        if (j - i > LUNG)
+            r += motiv.mid(i, CAP) + u'…' + motiv.mid(j - COADA, COADA);
+        else
+            r += motiv.mid(i, j - i);
+        i = j;
+        while (i < motiv.size() && motiv[i].isSpace())
+            r += motiv[i++];
+    }
+    return r;
+}
+
+namespace {
+
+// A tip shown by a widget once the click under way is over: its release
+// would take the tip away at once. Gone with its widget, and given up when
+// no release comes.
+class SfatDupaClic : public QObject {
+public:
+    SfatDupaClic(QWidget* langa, QPoint unde, const QString& motiv, bool dupa_clic)
+        : QObject(langa), langa_(langa), unde_(unde), motiv_(de_citit(motiv)) {
+        if (!dupa_clic) {
+            QTimer::singleShot(0, this, [this] { arata(); });
+            return;
+        }
+        qApp->installEventFilter(this);
+        QTimer::singleShot(2000, this, &QObject::deleteLater);
+    }
+    bool eventFilter(QObject*, QEvent* ev) override {
+        if (ev->type() == QEvent::MouseButtonRelease && !eliberat_) {
+            eliberat_ = true;
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] { arata(); });
+        }
+        return false;
+    }
+
+private:
+    QWidget* const langa_;
+    const QPoint unde_;
+    const QString motiv_;
+    bool eliberat_ = false;
+
+    void arata() {
+        if (langa_->isVisible()) QToolTip::showText(langa_->mapToGlobal(unde_), motiv_, langa_);
+        deleteLater();
+    }
+};
+
+} // namespace
+
+void spune_in_sfat(QWidget* langa, QPoint unde, const QString& motiv, bool dupa_clic) {
+    if (langa && !motiv.isEmpty()) new SfatDupaClic(langa, unde, motiv, dupa_clic);
+}
+
 bool e_renunta(const QObject* o) {
     const auto* b = qobject_cast<const QAbstractButton*>(o);
     const auto* bb = b ? qobject_cast<const QDialogButtonBox*>(b->parentWidget()) : nullptr;
     return bb && bb->standardButton(const_cast<QAbstractButton*>(b)) == QDialogButtonBox::Cancel;
+}
+
+bool citeste_inainte(const QObject* o) {
+    return qobject_cast<const QAbstractButton*>(o) && !e_renunta(o);
 }
 
 template <class Baza> bool CasetaRefuz<Baza>::eventFilter(QObject* o, QEvent* ev) {
@@ -509,7 +635,18 @@ template <class Baza> bool CasetaRefuz<Baza>::eventFilter(QObject* o, QEvent* ev
             opreste_clicul_ = false;
             return true;
         }
-        if (Baza::hasFocus() && !_citeste_acum()) return true;
+        if (!Baza::hasFocus()) break;
+        // A button acts on what the window holds: a refused edit stops it.
+        if (citeste_inainte(o)) {
+            if (!_citeste_acum()) return true;
+            break;
+        }
+        // Anything else that takes no focus (a tab, the canvas) ends the
+        // edit and does what it points at.
+        lasat_ = true;
+        lasat_dupa_clic_ = true;
+        _citeste_acum();
+        lasat_ = false;
         break;
     case QEvent::Shortcut:
         // A button's mnemonic or an action's key.

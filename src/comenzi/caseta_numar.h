@@ -41,6 +41,8 @@ public:
     bool eventFilter(QObject* o, QEvent* ev) override;
 
 protected:
+    // Tab with a refused value keeps the edit, as Return does.
+    bool event(QEvent* ev) override;
     void focusInEvent(QFocusEvent* ev) override;
     void focusOutEvent(QFocusEvent* ev) override;
     void keyPressEvent(QKeyEvent* ev) override;
@@ -59,6 +61,10 @@ private:
     bool pazeste_ = false;
     // The edit ends because the window lost its place: told later.
     bool amana_ = false;
+    // The edit is left refused (by a click, Tab): it ends with the old
+    // value, its reason told where it does not outlive it.
+    bool lasat_ = false;
+    bool lasat_dupa_clic_ = false;
     QString _motiv(const QString& text, double* v) const;
     void _citit();
     void _spune(const QString& motiv);
@@ -66,6 +72,9 @@ private:
     void _sfarsit_refuz();
     // The edit read before something else acts: false when it was refused.
     bool _citeste_acum();
+    // A refused text keeps the edit: the old value back, the reason told,
+    // the text chosen for mending. False when the text reads.
+    bool _tine_refuzul();
     void _pazeste(bool da);
     bool _din_fereastra(QObject* o) const;
 };
@@ -78,6 +87,25 @@ using CasetaIntreg = CasetaRefuz<QSpinBox>;
 // A dialog's Cancel, which drops an edit with the rest: nothing is read
 // before it acts.
 bool e_renunta(const QObject* o);
+// A reason as a line of the window shows it: a run with no blank longer
+// than a line can hold (a pasted value) is cut to its start and end, so
+// that the line wraps and never widens its window.
+QString de_citit(const QString& motiv);
+
+// Tells `motiv` in a line under `camp`, a field of a main window's bars or
+// docks, over what lies below it; the line goes when the field loses the
+// focus or hides.
+void spune_sub_camp(QWidget* camp, const QString& motiv);
+// That line, while it shows.
+QLabel* refuz_sub_camp(const QWidget* camp);
+
+// Shows `motiv` in a tip at `unde` of `langa`; with `dupa_clic`, once the
+// click under way is released, which would take the tip away.
+void spune_in_sfat(QWidget* langa, QPoint unde, const QString& motiv, bool dupa_clic);
+
+// A button but Cancel: it acts on what the window holds, so an open edit is
+// read before it acts, and a refused one keeps it from acting.
+bool citeste_inainte(const QObject* o);
 
 // The cells of item views that hold numbers are edited in the boxes above,
 // not in Qt's plain ones, wherever a view leaves the editor to its default

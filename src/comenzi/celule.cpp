@@ -17,6 +17,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace comenzi {
 
@@ -68,12 +69,39 @@ LiniaCelulei* linia(const QAbstractItemView* v) {
     return nullptr;
 }
 
+// Enter on a view is the view's own.
+class EnterInVedere : public QObject {
+public:
+    explicit EnterInVedere(QAbstractItemView* v) : QObject(v), v_(v) {
+        v->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* ev) override {
+        if (o != v_ || ev->type() != QEvent::KeyPress) return false;
+        const auto* k = static_cast<const QKeyEvent*>(ev);
+        if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) ||
+            (k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        // An open editor has its own Enter; the view's starts editing.
+        const QModelIndex i = v_->currentIndex();
+        if (i.isValid() && (i.flags() & Qt::ItemIsEditable) &&
+            v_->editTriggers() != QAbstractItemView::NoEditTriggers)
+            v_->edit(i);
+        else if (i.isValid())
+            Q_EMIT v_->activated(i);
+        return true;
+    }
+
+private:
+    QAbstractItemView* const v_;
+};
+
 } // namespace
 
-// While a cell is edited, whatever else in its window would act (a click on
-// a widget that takes no focus, a button's mnemonic, an action's key) reads
-// the edit first, and a refused edit stops that act; after a click that
-// moved the focus away from a refused edit, that click is stopped once.
+// While a cell is edited, a button of its window that would act (clicked,
+// its mnemonic, an action's key) reads the edit first, and a refused edit
+// stops that act; a click on a button that took the focus from a refused
+// edit is stopped once. A click on anything else that takes no focus ends
+// the edit, as one that takes the focus does.
 class DelegatCelule::Paza : public QObject {
 public:
     explicit Paza(DelegatCelule& d) : QObject(&d), d_(d) {}
@@ -88,7 +116,8 @@ public:
             qApp->removeEventFilter(this);
     }
 
-    // The click that took the focus from a refused edit is on its way.
+    // The click on a button that took the focus from a refused edit is on
+    // its way.
     void opreste_clicul(QWidget* fereastra) {
         fereastra_ = fereastra;
         opreste_ = true;
@@ -100,22 +129,24 @@ public:
         });
     }
 
-    // The editor is gone; the filter stays only for a click still to stop,
-    // or for the reason of the edit that ended, until the user goes on.
+    // The editor is gone; the filter stays only for a click still to stop.
     void gata() {
-        if (!d_.editor_ && !opreste_ && !eliberare_ && !linie_) pune(false);
+        if (!d_.editor_ && !opreste_ && !eliberare_) pune(false);
     }
 
-    // The edit is over and the user does something else: its reason goes.
-    void dupa_editare() {
-        if (!linie_ || d_.editor_ || opreste_ || eliberare_) return;
-        linie_ = false;
-        ascunde_refuz_celula(d_.vedere_);
-        gata();
+    // Why an edit that has ended was not taken: in the status line of a main
+    // window, else in a tip by the cell, once the click that ended the edit
+    // is over.
+    void spune_dupa(const QModelIndex& celula, const QString& motiv, bool la_eliberare) {
+        QAbstractItemView* v = d_.vedere_;
+        if (!v || motiv.isEmpty()) return;
+        if (qobject_cast<QMainWindow*>(v->window())) {
+            spune_in_stare(v, motiv);
+            return;
+        }
+        const QRect r = v->visualRect(celula);
+        spune_in_sfat(v->viewport(), r.isValid() ? r.bottomLeft() : QPoint(), motiv, la_eliberare);
     }
-
-    // The reason of an edit that ended refused, still shown.
-    bool linie_ = false;
 
     bool eventFilter(QObject* o, QEvent* ev) override {
         switch (ev->type()) {
@@ -128,12 +159,17 @@ public:
                 eliberare_ = true;
                 return true;
             }
-            dupa_editare();
             QWidget* ed = d_.editor_;
             if (!ed || !ed->hasFocus() || w == ed || ed->isAncestorOf(w) ||
                 w->window() != ed->window())
                 break;
-            // The focus stays where it is: the click would act on the old value.
+            // A widget that takes no focus: a button would act on the old
+            // value, and a refused edit stops it; anything else (a tab, the
+            // canvas) ends the edit as a click that takes the focus does.
+            if (!citeste_inainte(w)) {
+                d_._termina(ed, QAbstractItemDelegate::NoHint, Sfarsit::LaEliberare);
+                break;
+            }
             if (!d_._termina(ed, QAbstractItemDelegate::NoHint)) {
                 eliberare_ = true;
                 return true;
@@ -146,9 +182,6 @@ public:
                 gata();
                 return true;
             }
-            break;
-        case QEvent::KeyPress:
-            dupa_editare();
             break;
         case QEvent::Close: {
             // A window closed over an open edit (its close box, alt+F4)
@@ -196,7 +229,6 @@ QWidget* DelegatCelule::createEditor(QWidget* parinte, const QStyleOptionViewIte
     if (!e) return e;
     // A new edit: the reason of an earlier one is no longer what the user reads.
     ascunde_refuz_celula(vedere_);
-    paza_->linie_ = false;
     editor_ = e;
     celula_ = index;
     paza_->pune(true);
@@ -236,7 +268,8 @@ bool DelegatCelule::_al_vederii(QWidget* editor) const {
 }
 
 bool DelegatCelule::_termina(QWidget* editor, QAbstractItemDelegate::EndEditHint hint,
-                             bool tine_refuzul) {
+                             Sfarsit sfarsit) {
+    const bool tine_refuzul = sfarsit == Sfarsit::Tine;
     const QPointer<DelegatCelule> eu(this);
     const QPointer<QWidget> ed(editor);
     const QPersistentModelIndex celula = celula_;
@@ -244,16 +277,16 @@ bool DelegatCelule::_termina(QWidget* editor, QAbstractItemDelegate::EndEditHint
     // Taking the value may rebuild what holds the view, the view with it.
     if (!eu || !ed) return motiv.isEmpty();
     marcheaza_refuz(ed, tine_refuzul ? motiv : QString());
-    if (motiv.isEmpty())
-        ascunde_refuz_celula(vedere_);
-    else
-        spune_sub_celula(vedere_, celula, motiv);
     if (!motiv.isEmpty() && tine_refuzul) {
+        spune_sub_celula(vedere_, celula, motiv);
         selecteaza_tot(ed);
         return false;
     }
-    if (!motiv.isEmpty()) paza_->linie_ = true;
-    // Refused and left: the stored value stays, shown again as the editor goes.
+    // Taken, or refused and left: the edit is over and its line with it; the
+    // stored value stays, shown again as the editor goes, and the window's
+    // status line tells why.
+    ascunde_refuz_celula(vedere_);
+    paza_->spune_dupa(celula, motiv, sfarsit == Sfarsit::LaEliberare);
     if (_al_vederii(ed)) Q_EMIT closeEditor(ed, motiv.isEmpty() ? hint : NoHint);
     return motiv.isEmpty();
 }
@@ -262,13 +295,13 @@ void DelegatCelule::setModelData(QWidget* editor, QAbstractItemModel* model,
                                  const QModelIndex& index) const {
     // The view commits on its own only when its current cell moves under an
     // open editor; every way the user ends an edit goes through `_termina`.
-    const QPointer<QAbstractItemView> v = vedere_;
-    const QPersistentModelIndex i = index;
+    // That ends the edit: a refusal is told as when the user leaves the cell.
     const QPointer<const DelegatCelule> eu(this);
+    const QPersistentModelIndex celula = index;
     const QString motiv = _incearca(editor, model, index);
-    if (motiv.isEmpty() || !v) return;
-    spune_sub_celula(v, i, motiv);
-    if (eu) paza_->linie_ = true;
+    if (!eu) return;
+    ascunde_refuz_celula(vedere_);
+    paza_->spune_dupa(celula, motiv, false);
 }
 
 bool DelegatCelule::eventFilter(QObject* o, QEvent* ev) {
@@ -307,11 +340,25 @@ bool DelegatCelule::eventFilter(QObject* o, QEvent* ev) {
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return false;
         for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
             if (w == editor) return false;
-        const QPointer<QWidget> fereastra = editor->window();
-        const QPointer<DelegatCelule> eu(this);
-        if (!_termina(editor, QAbstractItemDelegate::NoHint, false) && eu &&
-            reason == Qt::MouseFocusReason && fereastra)
-            paza_->opreste_clicul(fereastra);
+        // A click on a button of the window reads the edit before the button
+        // acts, as one on a button that takes no focus does: refused, the
+        // edit stays open on its reason and the click does not act.
+        QWidget* dus = QApplication::focusWidget();
+        if (reason == Qt::MouseFocusReason && dus && dus->window() == editor->window() &&
+            citeste_inainte(dus)) {
+            const QPointer<QWidget> ed(editor);
+            const QPointer<DelegatCelule> eu(this);
+            const QPointer<QWidget> fereastra = editor->window();
+            if (!_termina(editor, QAbstractItemDelegate::NoHint) && eu && ed && fereastra) {
+                ed->setFocus(Qt::OtherFocusReason);
+                paza_->opreste_clicul(fereastra);
+            }
+            return false;
+        }
+        // Any other click ends the edit, refused or not, and does what it
+        // points at.
+        _termina(editor, QAbstractItemDelegate::NoHint,
+                 reason == Qt::MouseFocusReason ? Sfarsit::LaEliberare : Sfarsit::Lasa);
         return false;
     }
     return QStyledItemDelegate::eventFilter(o, ev);
@@ -322,8 +369,8 @@ void spune_sub_celula(QAbstractItemView* vedere, const QModelIndex& celula, cons
     QWidget* fereastra = vedere->window();
     LiniaCelulei* l = linia(vedere);
     if (!l) l = new LiniaCelulei(vedere);
-    l->setText(motiv);
-    if (auto* f = qobject_cast<QMainWindow*>(fereastra)) f->statusBar()->showMessage(motiv, 12000);
+    l->setText(de_citit(motiv));
+    spune_in_stare(vedere, motiv);
     // In the window's coordinates: the cell, and the view across.
     const QRect r = vedere->visualRect(celula);
     QRect c(vedere->viewport()->mapTo(fereastra, r.topLeft()), r.size());
@@ -343,6 +390,12 @@ void spune_sub_celula(QAbstractItemView* vedere, const QModelIndex& celula, cons
     l->raise();
 }
 
+void spune_in_stare(const QWidget* unde, const QString& motiv) {
+    if (!unde || motiv.isEmpty()) return;
+    if (auto* f = qobject_cast<QMainWindow*>(unde->window()))
+        f->statusBar()->showMessage(motiv, 12000);
+}
+
 QLabel* refuz_celula(const QAbstractItemView* vedere) {
     LiniaCelulei* l = linia(vedere);
     return l && !l->isHidden() ? l : nullptr;
@@ -350,6 +403,10 @@ QLabel* refuz_celula(const QAbstractItemView* vedere) {
 
 void ascunde_refuz_celula(QAbstractItemView* vedere) {
     if (QLabel* l = refuz_celula(vedere)) l->hide();
+}
+
+void enter_in_vedere(QAbstractItemView* vedere) {
+    if (vedere) new EnterInVedere(vedere);
 }
 
 bool celula_refuzata(const QWidget* editor) {

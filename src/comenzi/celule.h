@@ -1,13 +1,16 @@
 #pragma once
 
 // The cells of the program's item views are edited through one delegate. A
-// value the table cannot take is refused inside the cell's own editor, with
-// the reason in a line under the cell, whichever way the edit ends: Enter
-// and Tab keep the editor open on the typed text, a click elsewhere puts
-// the stored value back and is stopped once, so that the reason is read and
-// a dialog's OK does not close over it. No message box is ever opened from
-// inside a commit: a modal box there lets the view close the editor under
-// the commit, and Qt then works on an editor it has already let go.
+// value the table cannot take is refused inside the cell's own editor:
+// Enter and Tab keep the editor open on the typed text with the reason in a
+// line under the cell, and so does a click on a button of the window (a
+// dialog's OK would close over it), which then does not act. Any other click
+// away ends the edit: the stored value is back, the line goes with the edit,
+// the window's status line (a dialog's: a tip by the cell, gone with the next
+// key or click) tells why, and the click does what it points at.
+// No message box is ever opened from inside a commit: a modal box there lets
+// the view close the editor under the commit, and Qt then works on an editor
+// it has already let go.
 
 #include <QModelIndex>
 #include <QPointer>
@@ -55,22 +58,33 @@ private:
     // The commit of `editor` into cell `i` of `m`: the reason it was
     // refused, empty when taken.
     QString _incearca(QWidget* editor, QAbstractItemModel* m, const QModelIndex& i) const;
-    // Ends the edit with the value taken; a refused one is told under the
-    // cell and, with `tine_refuzul`, keeps the editor open on it, else the
-    // editor goes with the stored value. False when refused.
+    // How a refused edit goes on: kept open on the typed text with the
+    // reason under the cell, or left with the stored value and the reason
+    // told elsewhere, now or once the click that left it is released.
+    enum class Sfarsit { Tine, Lasa, LaEliberare };
+    // Ends the edit with the value taken; a refused one as `sfarsit` says.
+    // False when refused.
     bool _termina(QWidget* editor, QAbstractItemDelegate::EndEditHint hint,
-                  bool tine_refuzul = true);
+                  Sfarsit sfarsit = Sfarsit::Tine);
     bool _al_vederii(QWidget* editor) const;
 };
 
 // Tells in a line under `celula` of `vedere` (in its window, over what lies
 // below the cell) why what was typed there was not taken; the line stays
-// until an edit of the view is taken or another begins, the view scrolls or
-// hides. Also for a value the program wrote into the cell itself.
+// until the edit ends or another begins, the view scrolls or hides. Also for
+// a value the program wrote into the cell itself.
 void spune_sub_celula(QAbstractItemView* vedere, const QModelIndex& celula, const QString& motiv);
+// Tells `motiv` in the status line of the main window that holds `unde`;
+// a dialog has none.
+void spune_in_stare(const QWidget* unde, const QString& motiv);
 // The line under a cell of `vedere`, when one is shown.
 QLabel* refuz_celula(const QAbstractItemView* vedere);
 void ascunde_refuz_celula(QAbstractItemView* vedere);
+
+// Enter on `vedere`, with no editor open, edits its current cell when that
+// takes edits and else only activates it: it never reaches the default
+// button of the dialog the view stands in.
+void enter_in_vedere(QAbstractItemView* vedere);
 
 // True while `editor` is a cell editor, or a number box of a main window,
 // whose last commit was refused: it keeps the keys until the value is

@@ -24,8 +24,9 @@ using namespace intern;
 // Fields, points, corners
 
 QString prea_mare() {
-    return limbi::tr("Too large: sizes and coordinates stay within {limita} mm. Nothing was changed.",
-                     {{"limita", formule::fmt(LIMITA_MM)}});
+    return limbi::tr(
+        "Too large: sizes and coordinates stay within {limita} mm. Nothing was changed.",
+        {{"limita", formule::fmt(LIMITA_MM)}});
 }
 
 QSet<QString> Editor::_dincolo_de_limita() const {
@@ -48,10 +49,13 @@ std::optional<QString> Editor::_in_limita(const QString& text,
                 // The pass reports it as the formula's error.
             }
         }
-        // Not a number is no size at all: "too large" would be the wrong reason.
-        if (v && !std::isfinite(*v))
-            return limbi::tr("Not a finite number: sizes and coordinates are numbers of "
-                             "millimetres. Nothing was changed.");
+        // Out of a number's range, or no number: said as such, never as a
+        // size past the limit.
+        if (v && !std::isfinite(*v)) {
+            QString t = text.trimmed();
+            if (t.startsWith(u'=')) t = t.mid(1).trimmed();
+            return limbi::tr("{motiv}. Nothing was changed.", {{"motiv", calcul::nefinit(t, *v)}});
+        }
         if (v && !calcul::in_limita(*v)) return prea_mare();
     }
     const QSet<QString> erau = _dincolo_de_limita();

@@ -45,6 +45,9 @@ FereastraSim* deschide(QWidget* parinte, const QString& titlu,
     f->resize(static_cast<int>(0.9 * r.width()), static_cast<int>(0.9 * r.height()));
     f->move(r.center() - f->rect().center());
     f->show();
+    // In front and with the keys, over the window it was opened from.
+    f->raise();
+    f->activateWindow();
     return f;
 }
 

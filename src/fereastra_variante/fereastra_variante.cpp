@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -103,7 +102,7 @@ DialogVariante::DialogVariante(Gazda& app_, QWidget* parinte)
                 : limbi::tr("Variable {v}; in the drawing: {e}", {{"v", cols[j]}, {"e", e}}));
         implicite.insert(j + 2, e);
     }
-    // A piece count that is no number is refused in its cell; every other
+    // A piece count no output can make is refused in its cell; every other
     // cell takes what is typed.
     tabel->setItemDelegate(new _Implicit(
         implicite, tabel, [this](const QModelIndex& i, const QVariant& scris) -> QString {
@@ -113,7 +112,7 @@ DialogVariante::DialogVariante(Gazda& app_, QWidget* parinte)
             return {};
         }));
     // Enter in the table edits its cell, not the dialog's last clicked button.
-    tabel->installEventFilter(this);
+    comenzi::enter_in_vedere(tabel);
     tabel->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     tabel->horizontalHeader()->setStretchLastSection(true);
     tabel->setColumnWidth(COL_NUME, 160);
@@ -346,18 +345,6 @@ void DialogVariante::_sterge() {
 void DialogVariante::done(int r) {
     if (!cols.isEmpty()) _salveaza();
     QDialog::done(r);
-}
-
-bool DialogVariante::eventFilter(QObject* o, QEvent* ev) {
-    if (o != tabel || ev->type() != QEvent::KeyPress) return QDialog::eventFilter(o, ev);
-    const auto* k = static_cast<const QKeyEvent*>(ev);
-    if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) ||
-        (k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
-        return false;
-    // An open editor has its own Enter; the table's starts editing.
-    const QModelIndex i = tabel->currentIndex();
-    if (i.isValid() && (i.flags() & Qt::ItemIsEditable)) tabel->edit(i);
-    return true;
 }
 
 } // namespace fereastra_variante

@@ -136,7 +136,6 @@ public:
     static QImage _pictura(const export_vector::Straturi& straturi);
 
     void done(int r) override;
-    bool eventFilter(QObject* o, QEvent* ev) override;
 
 private:
     comenzi::Dialoguri& dlg();

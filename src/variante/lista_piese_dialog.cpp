@@ -7,6 +7,7 @@
 #include "baza/numere.h"
 #include "baza/obiecte.h"
 #include "comenzi/caseta_numar.h"
+#include "comenzi/celule.h"
 #include "formule/formule.h"
 #include "limbi/limbi.h"
 #include "model/model.h"
@@ -190,6 +191,8 @@ DialogListaPiese::DialogListaPiese(variante::Tabel tabel_, const QString& nume_f
     prev->horizontalHeader()->setStretchLastSection(true);
     prev->verticalHeader()->setVisible(false);
     prev->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Enter on the preview is no order to add the parts.
+    comenzi::enter_in_vedere(prev);
     prev->setMinimumHeight(200);
     v->addWidget(prev);
     rezumat = new QLabel(this);

@@ -1,10 +1,10 @@
 #include "variante/variante.h"
 
+#include "baza/numere.h"
 #include "editor/editor.h"
 #include "editor/reguli.h"
 #include "formule/formule.h"
 #include "limbi/limbi.h"
-#include "baza/numere.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -51,11 +51,12 @@ std::optional<double> citeste_numar(const QString& text) {
     double v = 0;
     auto [fin, ec] = std::from_chars(p, s.c_str() + s.size(), v);
     if (ec == std::errc::result_out_of_range) {
-        // Too large is infinite, too small is zero, as the dynamic language reads them.
-        const auto e = t.indexOf(QRegularExpression(QStringLiteral("[eE]")));
-        const bool mare = e >= 0 && !t.mid(e + 1).startsWith(u'-');
-        if (!mare) return t.startsWith(u'-') ? -0.0 : 0.0;
-        return std::numeric_limits<double>::infinity();
+        // Too large is infinite, too small is zero, as the dynamic language
+        // reads them; 400 nines have no exponent and are still too large.
+        const bool negativ = t.startsWith(u'-');
+        if (numere::real_din_text(t)) return negativ ? -0.0 : 0.0;
+        return negativ ? -std::numeric_limits<double>::infinity()
+                       : std::numeric_limits<double>::infinity();
     }
     if (ec != std::errc() || fin != s.c_str() + s.size()) return std::nullopt;
     return v;
@@ -64,22 +65,22 @@ std::optional<double> citeste_numar(const QString& text) {
 } // namespace
 
 const QSet<QString>& ANTET_NUME() {
-    static const QSet<QString> s = {
-        QStringLiteral("nume"),    QStringLiteral("denumire"), QStringLiteral("varianta"),
-        QStringLiteral("name"),    QStringLiteral("variant"),  QStringLiteral("nom"),
-        QStringLiteral("nombre"),  QStringLiteral("nome"),     QStringLiteral("bezeichnung"),
-        QStringLiteral("nazwa")};
+    static const QSet<QString> s = {QStringLiteral("nume"),        QStringLiteral("denumire"),
+                                    QStringLiteral("varianta"),    QStringLiteral("name"),
+                                    QStringLiteral("variant"),     QStringLiteral("nom"),
+                                    QStringLiteral("nombre"),      QStringLiteral("nome"),
+                                    QStringLiteral("bezeichnung"), QStringLiteral("nazwa")};
     return s;
 }
 
 const QSet<QString>& ANTET_BUC() {
     static const QSet<QString> s = {
-        QStringLiteral("buc"),        QStringLiteral("bucati"),   QStringLiteral("bucata"),
-        QStringLiteral("cantitate"),  QStringLiteral("pcs"),      QStringLiteral("pieces"),
-        QStringLiteral("qty"),        QStringLiteral("quantity"), QStringLiteral("cantidad"),
-        QStringLiteral("quantite"),   QStringLiteral("quantita"), QStringLiteral("quantidade"),
-        QStringLiteral("menge"),      QStringLiteral("anzahl"),   QStringLiteral("stuck"),
-        QStringLiteral("szt"),        QStringLiteral("ilosc")};
+        QStringLiteral("buc"),       QStringLiteral("bucati"),   QStringLiteral("bucata"),
+        QStringLiteral("cantitate"), QStringLiteral("pcs"),      QStringLiteral("pieces"),
+        QStringLiteral("qty"),       QStringLiteral("quantity"), QStringLiteral("cantidad"),
+        QStringLiteral("quantite"),  QStringLiteral("quantita"), QStringLiteral("quantidade"),
+        QStringLiteral("menge"),     QStringLiteral("anzahl"),   QStringLiteral("stuck"),
+        QStringLiteral("szt"),       QStringLiteral("ilosc")};
     return s;
 }
 
@@ -180,26 +181,40 @@ int64_t _buc(double v) {
     return static_cast<int64_t>(r);
 }
 
-std::optional<int64_t> buc_citit(const QString& v) {
+namespace {
+
+// A piece count as written, commas as points: none when it is no number.
+std::optional<double> numar_buc(const QString& v) {
     QString t = v;
     t.replace(u',', u'.');
-    const auto x = citeste_numar(t);
-    if (!x || !std::isfinite(*x)) return std::nullopt;
-    return _buc(*x);
+    return citeste_numar(t);
+}
+
+} // namespace
+
+std::optional<int64_t> buc_citit(const QString& v) {
+    const auto x = numar_buc(v);
+    if (!x || !std::isfinite(*x) || *x < 0) return std::nullopt;
+    const int64_t b = _buc(*x);
+    if (b > MAX_BUCATI) return std::nullopt;
+    return b;
 }
 
 int64_t _buc(const QString& v) {
-    return buc_citit(v).value_or(1);
+    const auto x = numar_buc(v);
+    return x ? _buc(*x) : 1;
 }
 
 QString buc_refuzat(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty() || buc_citit(t)) return {};
-    QString v = t;
-    v.replace(u',', u'.');
+    const limbi::Valori v = {{"v", t}, {"m", static_cast<long long>(MAX_BUCATI)}};
+    const std::optional<double> x = numar_buc(t);
+    if (!x) return limbi::tr("{v} is not a number of pieces: write a whole number, 0 or more.", v);
+    if (*x < 0) return limbi::tr("{v} is below 0: write a whole number of pieces, 0 or more.", v);
     // A number too large to hold is said so, not called a non-number.
-    if (citeste_numar(v)) return limbi::tr("{v} is too large for a number of pieces.", {{"v", t}});
-    return limbi::tr("{v} is not a number of pieces: write a whole number, 0 or more.", {{"v", t}});
+    if (std::isinf(*x)) return limbi::tr("{v} is too large for a number of pieces.", v);
+    return limbi::tr("{v} pieces are more than can be made at once: write at most {m}.", v);
 }
 
 void seteaza_buc(Rand& r, const QString& text) {
@@ -265,8 +280,8 @@ std::unique_ptr<editor::Editor> editor(const model::Document& doc, const Rand& r
     for (model::Variabila& v : copie->variabile) {
         const QString* c = val.gaseste(v.nume);
         if (!c || c->isEmpty()) continue;
-        v.formula = formule::redenumeste(*c, v.nume, QStringLiteral("(") + v.formula +
-                                                         QStringLiteral(")"));
+        v.formula =
+            formule::redenumeste(*c, v.nume, QStringLiteral("(") + v.formula + QStringLiteral(")"));
     }
     auto ed = std::make_unique<editor::Editor>();
     ed->_incarca(copie, std::nullopt);
@@ -318,7 +333,8 @@ QStringList erori(const editor::Editor& ed) {
         return r;
     }
     for (const model::FormaPtr& f : ed.doc->forme)
-        if (const QString* e = cauta(c.erori, f->nume)) r.append(f->nume + QStringLiteral(": ") + *e);
+        if (const QString* e = cauta(c.erori, f->nume))
+            r.append(f->nume + QStringLiteral(": ") + *e);
     return r;
 }
 
@@ -329,8 +345,7 @@ std::optional<calcul::Cutie> _cutie(const editor::Editor& ed, const QStringList&
         if (l.vizibil) vizibile.insert(l.nume);
     std::optional<calcul::Cutie> r;
     auto ia = [&](const model::Forma& f) {
-        if (!vizibile.contains(f.layer) || f.tip == model::COTA ||
-            f.tip == QLatin1String("unghi"))
+        if (!vizibile.contains(f.layer) || f.tip == model::COTA || f.tip == QLatin1String("unghi"))
             return;
         const calcul::Cutie* b = cauta(ed.calc->cutii, f.nume);
         if (!b) return;

@@ -63,14 +63,15 @@ struct Rand {
     QString nume;
     int64_t buc = 1;
     DictOrdonat<QString, QString> val;
-    // The piece count as written, when it is no finite number: a typo is
-    // not taken for 1 piece, the row is not counted (`buc` 0) and keeps it.
+    // The piece count as written, when it is no count the outputs can make
+    // (a typo, below 0, past MAX_BUCATI): it is not taken for another count,
+    // the row is not counted (`buc` 0) and keeps it.
     QString buc_scris{};
     bool operator==(const Rand&) const = default;
 };
 
 // The row's piece count from its text as written: empty gives 1; one that
-// is no finite number gives 0 pieces and is kept in `buc_scris`.
+// `buc_citit` refuses gives 0 pieces and is kept in `buc_scris`.
 void seteaza_buc(Rand& r, const QString& text);
 
 // The stored form: "nume", "buc", "val", in that order.
@@ -92,7 +93,8 @@ std::vector<Rand> randuri(const model::Document& doc);
 // A stored or typed piece count: the nearest whole number (ties to even),
 // at least 0, held in 64 bits; 1 for anything that is not a finite number.
 int64_t _buc(const QString& v);
-// The same, none when the text is not a finite number.
+// A piece count as typed: none when the text is no finite number, is below
+// 0 or rounds past MAX_BUCATI, which no output can make.
 std::optional<int64_t> buc_citit(const QString& v);
 // Why a written piece count is none; empty when it is one (or empty).
 QString buc_refuzat(const QString& text);
@@ -194,8 +196,7 @@ QString _celula(const Celula& v);
 QString _fara_diacritice(const QString& t);
 // Variant rows from a table whose first row is the header, and the header
 // texts that matched nothing.
-std::pair<std::vector<Rand>, QStringList> din_tabel(const model::Document& doc,
-                                                    const Tabel& tabel);
+std::pair<std::vector<Rand>, QStringList> din_tabel(const model::Document& doc, const Tabel& tabel);
 
 // How a delimited text is split: what the sniffer decided, or the comma
 // conventions with a counted delimiter when it could not decide.

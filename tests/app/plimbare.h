@@ -413,6 +413,10 @@ private:
         urma(QStringLiteral("    cell ") + cine + QStringLiteral(" \"") + t + u'"');
         const int cutii0 = cutii();
         const qsizetype av0 = avertismente().size();
+        // Nothing told before counts as told now.
+        if (auto* mw = qobject_cast<QMainWindow*>(w.data())) mw->statusBar()->clearMessage();
+        for (QWidget* x : QApplication::topLevelWidgets())
+            if (x->objectName() == u"qtooltip_label") x->hide();
         switch (cum) {
         case Sfarsit::Enter:
             QTest::keyClick(e, Qt::Key_Return);
@@ -456,15 +460,29 @@ private:
                 greseala(cine, ce + QStringLiteral(": the reason covers its cell"));
             if (!w->rect().contains(rl))
                 greseala(cine, ce + QStringLiteral(": the reason is cut by the window's edge"));
-            const bool tine = cum == Sfarsit::Enter || cum == Sfarsit::Tab;
-            if (tine && (!deschis || deschis->text() != t))
+            if (cum == Sfarsit::Clic)
+                greseala(cine, ce + QStringLiteral(": the reason's line outlived its edit"));
+            if (!deschis || deschis->text() != t)
                 greseala(cine, ce + QStringLiteral(": refused, and the typed text is gone"));
-            if (!tine && deschis)
-                greseala(cine, ce + QStringLiteral(": refused, and the editor stays open"));
             if (cum != Sfarsit::Ok &&
                 !std::any_of(refuzate_.begin(), refuzate_.end(),
                              [&](const Refuzata& x) { return x.vedere == v; }))
                 refuzate_.push_back({p, r, c, t});
+        } else if (cum == Sfarsit::Clic && acum != t) {
+            // Left refused: the stored value back, the editor gone, the
+            // reason in the window's status line or a tip, the click taken.
+            auto* mw = qobject_cast<QMainWindow*>(w.data());
+            const QString spus = mw ? mw->statusBar()->currentMessage()
+                                    : (QToolTip::isVisible() ? QToolTip::text() : QString());
+            if (acum != vechi)
+                greseala(cine, ce + QStringLiteral(": refused, yet the cell holds ") + acum);
+            if (spus.isEmpty())
+                greseala(cine, ce + QStringLiteral(": the cell shows ") + acum +
+                                   QStringLiteral(" without a word"));
+            if (deschis)
+                greseala(cine, ce + QStringLiteral(": refused, and the editor stays open"));
+            if (v->currentIndex() != v->indexAt(alt))
+                greseala(cine, ce + QStringLiteral(": the click was lost"));
         } else if (cum != Sfarsit::Ok && acum != t) {
             greseala(cine, ce + QStringLiteral(": the cell shows ") + acum +
                                QStringLiteral(" without a word"));

@@ -4,6 +4,7 @@
 
 #include "ajutor.h"
 #include "calcul/calcul.h"
+#include "comenzi/caseta_numar.h"
 #include "formule/formule.h"
 
 #include <QLabel>
@@ -248,8 +249,9 @@ TEST_F(TestBaraProprietati, MovesScalingAndRefusals) {
     const Refuz refuzuri[] = {
         {"W", "0", "W: the size must be greater than 0."},
         {"H", "=-5", "H: the size must be greater than 0."},
-        {"X", "1e400", "X: the value is not a finite number."},
-        {"Y", "nan", "Y: the value is not a finite number."},
+        {"X", "1e400", "X: 1e400 is too large for a number."},
+        {"X", "=-1e400", "X: =-1e400 is too far below zero for a number."},
+        {"Y", "nan", "Y: nan is not a number."},
         {"X", "nothing", "X: does not exist: nothing"},
     };
     const QString inainte = ed().stare().ca_json().dump().c_str();
@@ -260,16 +262,12 @@ TEST_F(TestBaraProprietati, MovesScalingAndRefusals) {
         scrie(r.camp, r.scris);
         EXPECT_EQ(stare(), r.mesaj) << r.scris;
         EXPECT_EQ(text(r.camp), vechi) << r.scris;
-        // A value that does not read is told in the window too, not only in
-        // the status line; a size of 0 reads, and only the status says why.
-        if (QString(r.mesaj).contains("size must")) {
-            EXPECT_TRUE(avertismente.empty()) << r.scris;
-        } else {
-            ASSERT_EQ(avertismente.size(), 1u) << r.scris;
-            EXPECT_EQ(avertismente[0].titlu, "Formula");
-            EXPECT_TRUE(avertismente[0].text.startsWith(r.mesaj))
-                << avertismente[0].text.toStdString();
-        }
+        // Told by the field too, which keeps the keys for mending; no box.
+        EXPECT_TRUE(avertismente.empty()) << r.scris;
+        EXPECT_EQ(QApplication::focusWidget(), camp(r.camp)) << r.scris;
+        const QLabel* l = comenzi::refuz_sub_camp(camp(r.camp));
+        ASSERT_TRUE(l) << r.scris;
+        EXPECT_TRUE(l->text().startsWith(r.mesaj)) << l->text().toStdString();
     }
     EXPECT_EQ(pasi(), p0);
     EXPECT_EQ(QString(ed().stare().ca_json().dump().c_str()), inainte);
@@ -416,7 +414,7 @@ TEST_F(TestBaraProprietati, LineLengthAngleAndRotate) {
     scrie("lungime", "0");
     EXPECT_EQ(stare(), "Length: the size must be greater than 0.");
     scrie("lungime", "1e400");
-    EXPECT_EQ(stare(), "Length: the value is not a finite number.");
+    EXPECT_EQ(stare(), "Length: 1e400 is too large for a number.");
     EXPECT_EQ(pasi(), p0);
     EXPECT_EQ(c("L1", "x2"), "L");
 
@@ -515,20 +513,26 @@ TEST_F(TestBaraProprietati, ModelSizeBar) {
         const char* scris;
         const char* stocat;
         int pasi;
-        int avertismente;
+        bool refuzat;
     };
-    const Caz cazuri[] = {
-        {"=750", "750", 1, 0}, {"750", "750", 0, 0}, {"+20", "20", 1, 0}, {"2*(", "20", 0, 1}};
+    const Caz cazuri[] = {{"=750", "750", 1, false},
+                          {"750", "750", 0, false},
+                          {"+20", "20", 1, false},
+                          {"2*(", "20", 0, true}};
     for (const Caz& k : cazuri) {
         const qsizetype p0 = pasi();
-        const size_t a0 = avertismente.size();
         scrie("L", k.scris);
         EXPECT_EQ(ed().doc->variabile[0].formula, k.stocat) << k.scris;
         EXPECT_EQ(pasi(), p0 + k.pasi) << k.scris;
-        EXPECT_EQ(avertismente.size(), a0 + k.avertismente) << k.scris;
         EXPECT_EQ(text("L"), k.stocat) << k.scris;
+        // A formula that does not read is told by the field, with no box.
+        const QLabel* l = comenzi::refuz_sub_camp(camp("L"));
+        EXPECT_EQ(l != nullptr, k.refuzat) << k.scris;
+        if (l) {
+            EXPECT_TRUE(l->text().startsWith("L: ")) << l->text().toStdString();
+        }
     }
-    EXPECT_EQ(avertismente.back().titlu, "Variable");
+    EXPECT_TRUE(avertismente.empty());
     // Renamed since the bar was built: the commit touches no other variable.
     ed().doc->variabile[0].nume = "B";
     const qsizetype p0 = pasi();
@@ -657,29 +661,104 @@ TEST_F(TestBaraProprietati, CommandStatesFollowTheSelection) {
     EXPECT_FALSE(act("separa_copii")->isEnabled());
 }
 
-// What the user sees when a formula typed into the bar does not read: the
-// window's warning over the bar, the field showing the shape's value again.
-TEST_F(TestBaraProprietati, AFormulaThatDoesNotReadIsShownInTheWindow) {
-    fa();
+// A value the bar refuses (a formula that does not read, a number out of
+// range), ended with Enter or Tab: the reason shows by the field, which
+// keeps the keys and shows the drawing's value again; no box opens. The
+// next click (on the canvas, on another field) ends the edit: the line goes
+// with it and the click does what it points at. A value typed and left by a
+// click at once is refused in the status line, and that click acts too.
+TEST_F(TestBaraProprietati, ARefusalIsToldByItsFieldAndTheClickThatLeavesItActs) {
+    fa_activa();
     f->resize(1200, 700);
     ed().adauga_forma(dreptunghi("D1", 0, 0, 100, 50));
-    ed().selecteaza({"D1"});
-    std::unique_ptr<QMessageBox> caseta;
-    f->dialoguri.avertisment = [&](QWidget* p, const QString& titlu, const QString& text) {
-        avertismente.push_back({titlu, text});
-        caseta =
-            std::make_unique<QMessageBox>(QMessageBox::Warning, titlu, text, QMessageBox::Ok, p);
-        caseta->show();
+    ed().doc->variabile.append(model::Variabila{"L", "600"});
+    ed().recalculeaza();
+    const auto linii = [this] {
+        int n = 0;
+        for (const QLabel* l : f->findChildren<QLabel*>(QStringLiteral("refuz")))
+            n += l->isVisible();
+        return n;
+    };
+    const auto clic = [](QWidget* w, QPoint unde = {}) {
+        QTest::mouseClick(w, Qt::LeftButton, {}, unde.isNull() ? w->rect().center() : unde);
         QCoreApplication::processEvents();
     };
-    scrie("W", "100*(2+");
-    ASSERT_EQ(avertismente.size(), 1u);
-    EXPECT_TRUE(avertismente[0].text.startsWith("W: ")) << avertismente[0].text.toStdString();
-    EXPECT_EQ(text("W"), "100");
-    EXPECT_NEAR(cutie("D1")[2], 100, 1e-9);
-    ASSERT_TRUE(caseta);
+    enum class Cum { Enter, Tab, Clic };
+    enum class Apoi { Plansa, AltCamp };
+    struct Caz {
+        const char* camp;
+        const char* scris;
+        const char* inceput;
+    };
+    const Caz cazuri[] = {
+        {"W", "12abc", "W: cannot understand: 12abc"}, {"X", "1e400", "X: "}, {"L", "2*(", "L: "}};
+    for (const Caz& k : cazuri)
+        for (const Cum cum : {Cum::Enter, Cum::Tab, Cum::Clic})
+            for (const Apoi apoi : {Apoi::Plansa, Apoi::AltCamp}) {
+                SCOPED_TRACE(std::string(k.camp) + " " + k.scris + " / " +
+                             std::to_string(static_cast<int>(cum)) + " / " +
+                             std::to_string(static_cast<int>(apoi)));
+                const bool model = QString(k.camp) == u"L";
+                ed().selecteaza(model ? QStringList{} : QStringList{"D1"});
+                QCoreApplication::processEvents();
+                app::_CampBara* c = camp(k.camp);
+                ASSERT_TRUE(c);
+                const QString vechi = c->text();
+                const QByteArray desen = model::text_fisier(*ed().doc);
+                const qsizetype p0 = pasi();
+                avertismente.clear();
+                Q_EMIT ed().mesaj(QString());
+                clic(c);
+                c->selectAll();
+                QTest::keyClicks(c, k.scris);
+                // The field after X, Y or L, and the one to click.
+                app::_CampBara* alt = camp(model ? "L" : k.camp == QString("W") ? "X" : "Y");
+                if (model) alt = nullptr;
+                if (cum != Cum::Clic) {
+                    QTest::keyClick(c, cum == Cum::Enter ? Qt::Key_Return : Qt::Key_Tab);
+                    QCoreApplication::processEvents();
+                    EXPECT_EQ(QApplication::focusWidget(), c) << "the keys left the field";
+                    const QLabel* l = comenzi::refuz_sub_camp(c);
+                    ASSERT_TRUE(l) << "refused without a word by the field";
+                    EXPECT_TRUE(l->text().startsWith(k.inceput)) << l->text().toStdString();
+                    EXPECT_GE(l->mapTo(f.get(), QPoint(0, 0)).y(),
+                              c->mapTo(f.get(), QPoint(0, c->height())).y());
+                    EXPECT_EQ(c->text(), vechi);
+                }
+                EXPECT_TRUE(stare().startsWith(k.inceput) || cum == Cum::Clic)
+                    << stare().toStdString();
+                // The click that ends the edit.
+                if (apoi == Apoi::Plansa || !alt) {
+                    clic(f->plansa, QPoint(20, 20));
+                    EXPECT_EQ(QApplication::focusWidget(), f->plansa) << "the click was lost";
+                    if (!model) {
+                        EXPECT_TRUE(ed().selectie.isEmpty()) << "the click was lost";
+                    }
+                } else {
+                    clic(alt);
+                    EXPECT_EQ(QApplication::focusWidget(), alt) << "the click was lost";
+                    QTest::keyClicks(alt, "7");
+                    EXPECT_TRUE(alt->text().endsWith("7"));
+                    QTest::keyClick(alt, Qt::Key_Escape);
+                }
+                EXPECT_TRUE(stare().startsWith(k.inceput)) << stare().toStdString();
+                EXPECT_EQ(linii(), 0) << "the line outlived its edit";
+                EXPECT_TRUE(avertismente.empty()) << "a box opened";
+                EXPECT_EQ(model::text_fisier(*ed().doc), desen);
+                EXPECT_EQ(pasi(), p0);
+                if (camp(k.camp)) {
+                    EXPECT_EQ(text(k.camp), vechi);
+                }
+            }
+    // As the user sees it: the reason under the box, over the canvas.
+    ed().selecteaza({"D1"});
+    QCoreApplication::processEvents();
+    clic(camp("W"));
+    camp("W")->selectAll();
+    QTest::keyClicks(camp("W"), "100*(2+");
+    QTest::keyClick(camp("W"), Qt::Key_Return);
+    ASSERT_TRUE(comenzi::refuz_sub_camp(camp("W")));
     f->grab().save(captura("bara_formula_rea_fereastra.png"));
-    caseta->grab().save(captura("bara_formula_rea_caseta.png"));
 }
 
 // A shape in error is drawn from its fallback, whose failed values count as

@@ -1,9 +1,10 @@
 // The tables of the real window, with the real message boxes: a value a
 // table refuses (a formula it cannot read, a name that is no name or that
-// another has), typed into its cell and ended with Enter, Tab or a click on
-// the canvas, is refused under the cell; no box opens from inside the
-// commit (one did, and Qt then ended the program over the editor it had
-// let go), the drawing stays as it was and the click does not act.
+// another has), typed into its cell and ended with Enter or Tab, is refused
+// under the cell; ended with a click away, the stored value is back, the
+// reason in the status line, and the click acts. No box opens from inside
+// the commit (one did, and Qt then ended the program over the editor it had
+// let go), and the drawing stays as it was.
 
 #include "ajutor.h"
 
@@ -113,9 +114,9 @@ TEST_F(Celule, ARefusedValueInAWindowTableIsToldUnderItsCellWhateverEndsIt) {
          "A layer named CONTUR already exists."},
         {"points", 1, 0, "12abc", "cannot understand: 12abc"},
     };
-    enum class Cum { Enter, Tab, ClicPePlansa };
+    enum class Cum { Enter, Tab };
     for (const Caz& c : cazuri)
-        for (const Cum cum : {Cum::Enter, Cum::Tab, Cum::ClicPePlansa}) {
+        for (const Cum cum : {Cum::Enter, Cum::Tab}) {
             SCOPED_TRACE(std::string(c.tabel) + " / " + c.scris + " / " +
                          std::to_string(static_cast<int>(cum)));
             // A shape chosen, which a click on the empty canvas would let go.
@@ -127,101 +128,114 @@ TEST_F(Celule, ARefusedValueInAWindowTableIsToldUnderItsCellWhateverEndsIt) {
             const QString inainte = text_celula(*t, c.rand, c.coloana);
             scrie_in_celula(*t, c.rand, c.coloana, QString::fromUtf8(c.scris));
             ASSERT_TRUE(editor_deschis(*t));
-            if (cum == Cum::ClicPePlansa)
-                QTest::mouseClick(f->plansa, Qt::LeftButton, {}, QPoint(20, 20));
-            else
-                tasta(cum == Cum::Enter ? Qt::Key_Return : Qt::Key_Tab);
+            tasta(cum == Cum::Enter ? Qt::Key_Return : Qt::Key_Tab);
             QCoreApplication::processEvents();
             EXPECT_TRUE(cutii.vazute.isEmpty()) << cutii.vazute.join(u'\n').toStdString();
             cutii.vazute.clear();
             EXPECT_TRUE(model::egal(ed().doc->to_dict().ca_json(), desen));
-            EXPECT_EQ(ed().selectie, selectie) << "the click acted";
+            EXPECT_EQ(ed().selectie, selectie);
             const QLabel* l = comenzi::refuz_celula(t);
             ASSERT_TRUE(l) << "refused without a word";
             EXPECT_EQ(l->text(), QString::fromUtf8(c.motiv));
-            if (cum == Cum::ClicPePlansa) {
-                EXPECT_FALSE(editor_deschis(*t));
-            } else {
-                // Open on what was typed, the keys still there.
-                QLineEdit* e = editor_deschis(*t);
-                ASSERT_TRUE(e);
-                EXPECT_EQ(e->text(), QString::fromUtf8(c.scris));
-                EXPECT_EQ(QApplication::focusWidget(), e);
-                tasta(Qt::Key_Escape);
-                EXPECT_FALSE(editor_deschis(*t));
-            }
+            // Open on what was typed, the keys still there.
+            QLineEdit* e = editor_deschis(*t);
+            ASSERT_TRUE(e);
+            EXPECT_EQ(e->text(), QString::fromUtf8(c.scris));
+            EXPECT_EQ(QApplication::focusWidget(), e);
+            tasta(Qt::Key_Escape);
+            EXPECT_FALSE(editor_deschis(*t));
+            EXPECT_FALSE(comenzi::refuz_celula(t));
             EXPECT_EQ(text_celula(*t, c.rand, c.coloana), inainte);
         }
 }
 
-// A refused edit ended by a click away (the stored value back) tells its
-// reason under the cell, and the line goes when the user goes on: another
-// click (on the canvas, on a cell of the table, on the tab of another dock)
-// or a key. It never stays over the panel for as long as the panel shows.
-TEST_F(Celule, TheReasonOfAnEditEndedByAClickAwayGoesWhenTheUserGoesOn) {
+// A refused edit ended by a click away (on the canvas, on another cell of
+// the table, on the tab of another dock) has the stored value back and the
+// reason in the status line; its line goes with the edit, and the click
+// does what it points at, the first time: the canvas lets the shape go, the
+// cell becomes the current one, the tab shows its page. So also when Enter
+// kept the refused edit open first.
+TEST_F(Celule, AClickAwayEndsARefusedEditAndDoesWhatItPointsAt) {
     CutiiReale cutii;
     struct Caz {
         const char* tabel;
         int rand, coloana;
         const char* scris;
+        const char* motiv;
     };
     const Caz cazuri[] = {
-        {"points", 1, 0, "12abc"},
-        {"points", 1, 2, "12abc"},
-        {"layers", 1, panouri::PanouLayere::C_NUME, "CONTUR"},
+        {"points", 1, 0, "12abc", "cannot understand: 12abc"},
+        {"points", 1, 2, "12abc", "cannot understand: 12abc"},
+        {"layers", 1, panouri::PanouLayere::C_NUME, "CONTUR",
+         "A layer named CONTUR already exists."},
     };
-    enum class Apoi { ClicPePlansa, ClicPeAltaCelula, Tasta, ClicPeTabulaObiectelor };
-    for (const Caz& c : cazuri)
-        for (const Apoi apoi : {Apoi::ClicPePlansa, Apoi::ClicPeAltaCelula, Apoi::Tasta,
-                                Apoi::ClicPeTabulaObiectelor}) {
-            SCOPED_TRACE(std::string(c.tabel) + " / " + std::to_string(c.coloana) + " / " +
-                         std::to_string(static_cast<int>(apoi)));
-            ed().selecteaza({QStringLiteral("P1")});
-            QTableWidget* t = tabel(QString::fromUtf8(c.tabel));
-            ASSERT_TRUE(t && t->isVisible());
-            const QString inainte = text_celula(*t, c.rand, c.coloana);
-            scrie_in_celula(*t, c.rand, c.coloana, QString::fromUtf8(c.scris));
-            ASSERT_TRUE(editor_deschis(*t));
-            // The click away: refused, told, the stored value back.
-            QTest::mouseClick(f->plansa, Qt::LeftButton, {}, QPoint(20, 20));
-            QCoreApplication::processEvents();
-            ASSERT_TRUE(comenzi::refuz_celula(t));
-            EXPECT_FALSE(editor_deschis(*t));
-            EXPECT_EQ(text_celula(*t, c.rand, c.coloana), inainte);
-            switch (apoi) {
-            case Apoi::ClicPePlansa:
-                QTest::mouseClick(f->plansa, Qt::LeftButton, {}, QPoint(20, 20));
-                break;
-            case Apoi::ClicPeAltaCelula:
-                QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
-                                  t->visualRect(t->model()->index(0, 0)).center());
-                break;
-            case Apoi::Tasta:
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-                break;
-            case Apoi::ClicPeTabulaObiectelor: {
+    enum class Clic { PePlansa, PeAltaCelula, PeTabulaObiectelor };
+    for (const bool enter_inainte : {false, true})
+        for (const Caz& c : cazuri)
+            for (const Clic clic : {Clic::PePlansa, Clic::PeAltaCelula, Clic::PeTabulaObiectelor}) {
+                SCOPED_TRACE(std::string(c.tabel) + " / " + std::to_string(c.coloana) + " / " +
+                             std::to_string(static_cast<int>(clic)) +
+                             (enter_inainte ? " / after Enter" : ""));
+                ed().selecteaza({QStringLiteral("P1")});
+                // Layers in front of Objects again, which the last click chose.
+                f->docuri.valoare(QStringLiteral("layere"))->raise();
+                QTableWidget* t = tabel(QString::fromUtf8(c.tabel));
+                ASSERT_TRUE(t && t->isVisible());
+                const model::Json desen = ed().doc->to_dict().ca_json();
+                const QString inainte = text_celula(*t, c.rand, c.coloana);
+                scrie_in_celula(*t, c.rand, c.coloana, QString::fromUtf8(c.scris));
+                ASSERT_TRUE(editor_deschis(*t));
+                if (enter_inainte) {
+                    tasta(Qt::Key_Return);
+                    ASSERT_TRUE(comenzi::refuz_celula(t));
+                    ASSERT_TRUE(editor_deschis(*t));
+                }
+                Q_EMIT ed().mesaj(QString());
                 QTabBar* bara = nullptr;
                 int k = -1;
-                for (QTabBar* b : f->findChildren<QTabBar*>())
-                    for (int i = 0; i < b->count(); ++i)
-                        if (b->isVisible() && b->tabText(i) == u"Objects") {
-                            bara = b;
-                            k = i;
-                        }
-                if (!bara) {
-                    // Where the Objects dock stands alone, its title is the click.
-                    QDockWidget* d = f->docuri.valoare(QStringLiteral("obiecte"));
-                    d->show();
-                    QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(d->width() / 2, 8));
-                } else {
+                switch (clic) {
+                case Clic::PePlansa:
+                    QTest::mouseClick(f->plansa, Qt::LeftButton, {}, QPoint(20, 20));
+                    break;
+                case Clic::PeAltaCelula:
+                    QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                                      t->visualRect(t->model()->index(0, c.coloana)).center());
+                    break;
+                case Clic::PeTabulaObiectelor:
+                    for (QTabBar* b : f->findChildren<QTabBar*>())
+                        for (int i = 0; i < b->count(); ++i)
+                            if (b->isVisible() && b->tabText(i) == u"Objects") {
+                                bara = b;
+                                k = i;
+                            }
+                    ASSERT_TRUE(bara) << "no tab for Objects";
+                    ASSERT_NE(bara->currentIndex(), k);
                     QTest::mouseClick(bara, Qt::LeftButton, {}, bara->tabRect(k).center());
+                    break;
                 }
-                break;
+                QCoreApplication::processEvents();
+                EXPECT_FALSE(editor_deschis(*t));
+                EXPECT_FALSE(comenzi::refuz_celula(t)) << "the line outlived its edit";
+                EXPECT_EQ(stare(), QString::fromUtf8(c.motiv));
+                EXPECT_TRUE(model::egal(ed().doc->to_dict().ca_json(), desen));
+                EXPECT_TRUE(cutii.vazute.isEmpty()) << cutii.vazute.join(u'\n').toStdString();
+                cutii.vazute.clear();
+                switch (clic) {
+                case Clic::PePlansa:
+                    EXPECT_TRUE(ed().selectie.isEmpty()) << "the click was lost";
+                    break;
+                case Clic::PeAltaCelula:
+                    if (t) {
+                        EXPECT_EQ(t->currentRow(), 0) << "the click was lost";
+                        EXPECT_EQ(t->currentColumn(), c.coloana);
+                    }
+                    break;
+                case Clic::PeTabulaObiectelor:
+                    EXPECT_EQ(bara->currentIndex(), k) << "the click was lost";
+                    break;
+                }
+                if (t) {
+                    EXPECT_EQ(text_celula(*t, c.rand, c.coloana), inainte);
+                }
             }
-            }
-            QCoreApplication::processEvents();
-            EXPECT_FALSE(comenzi::refuz_celula(t)) << "the reason stayed";
-            EXPECT_TRUE(cutii.vazute.isEmpty()) << cutii.vazute.join(u'\n').toStdString();
-            cutii.vazute.clear();
-        }
 }

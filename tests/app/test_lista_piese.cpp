@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableWidget>
 
 using namespace ajutor;
 
@@ -114,9 +115,32 @@ TEST_F(TestListaPiese, DouaImporturiUndoSiAnulare) {
     EXPECT_EQ(ed().doc->forme.size(), n);
 }
 
+// Enter in the read-only preview pressed "Add to the drawing": it is the
+// table's key, and adds nothing; Enter on the button still adds.
+TEST_F(TestListaPiese, EnterInThePreviewAddsNothing) {
+    fa();
+    const qsizetype n = ed().doc->forme.size();
+    bool ramas = false;
+    importa("Doors.xlsx", [&](lista_piese::DialogListaPiese& d) {
+        ASSERT_GT(d.prev->rowCount(), 1);
+        QTest::mouseClick(d.prev->viewport(), Qt::LeftButton, {},
+                          d.prev->visualRect(d.prev->model()->index(1, 0)).center());
+        ASSERT_EQ(QApplication::focusWidget(), d.prev);
+        for (const Qt::Key k : {Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(d.prev, k);
+        QCoreApplication::processEvents();
+        ramas = d.isVisible();
+        EXPECT_EQ(d.prev->currentRow(), 1);
+        if (ramas) QTest::keyClick(adauga_buton(d), Qt::Key_Return);
+    });
+    EXPECT_TRUE(ramas) << "Enter in the table pressed Add to the drawing";
+    EXPECT_GT(ed().doc->forme.size(), n);
+}
+
 // "1e9" in the spacing is not cut to 19 mm, nor "12abc" in the maximum
-// height to 12: each is refused under its box, the first click on Add stays
-// in the dialog, and the parts come 20 mm apart as the box said.
+// height to 12: each is refused under its box, which keeps the keys, the
+// first click on Add stays in the dialog, and the parts come 20 mm apart as
+// the box said.
 TEST_F(TestListaPiese, TheSpacingAndTheHeightRefuseWhatTheyCannotHold) {
     fa();
     QStringList motive;
@@ -130,9 +154,11 @@ TEST_F(TestListaPiese, TheSpacingAndTheHeightRefuseWhatTheyCannotHold) {
             QTest::mouseClick(adauga_buton(d), Qt::LeftButton);
             ramas = d.isVisible();
             if (!ramas) return;
+            // The box keeps the keys, its reason under it.
+            EXPECT_TRUE(c->hasFocus());
+            for (QLabel* l : d.findChildren<QLabel*>("refuz"))
+                if (l->isVisible()) motive << l->text();
         }
-        for (QLabel* l : d.findChildren<QLabel*>("refuz"))
-            if (l->isVisible()) motive << l->text();
         EXPECT_EQ(d.distanta->value(), 20);
         EXPECT_EQ(d.h_text->value(), 80);
         d.grab().save(captura("lista_piese_refuzuri.png"));

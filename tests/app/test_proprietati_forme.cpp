@@ -263,8 +263,9 @@ TEST_F(TestProprietatiForme, HugeValuesAreRefusedAndChangeNothing) {
 }
 
 // A typed value that is no finite number is refused for that reason, in
-// Properties as on the bar, never as one too large.
-TEST_F(TestProprietatiForme, NotFiniteValuesAreRefusedAsNotFinite) {
+// Properties as on the bar, never as one too large for a size: a value past
+// a number's range is named as such, NaN as no number.
+TEST_F(TestProprietatiForme, NotFiniteValuesAreRefusedForWhatTheyAre) {
     pregateste();
     ed().adauga_forma(dreptunghi("D1", 0, 0, 200, 50));
     ed().selecteaza({"D1"});
@@ -277,19 +278,21 @@ TEST_F(TestProprietatiForme, NotFiniteValuesAreRefusedAsNotFinite) {
     for (const char* t : {"nan", "inf", "-inf", "1e999"})
         scrie("w", t);
     panouri::dialoguri() = vechi;
-    const QString refuz = "Not a finite number: sizes and coordinates are numbers of millimetres. "
-                          "Nothing was changed.";
-    EXPECT_EQ(mesaje, QStringList({refuz, refuz, refuz, refuz}));
+    EXPECT_EQ(mesaje, QStringList({"nan is not a number. Nothing was changed.",
+                                   "inf is too large for a number. Nothing was changed.",
+                                   "-inf is too far below zero for a number. Nothing was changed.",
+                                   "1e999 is too large for a number. Nothing was changed."}));
     EXPECT_EQ(f->proprietati->camp("c", "w")->edit->text(), "200");
     // The bar reads formulas only: "inf" is no name there.
-    for (const QString t : {"nan", "1e999"}) {
+    for (const auto& [t, spus] : {std::pair{"nan", "W: nan is not a number."},
+                                  {"1e999", "W: 1e999 is too large for a number."}}) {
         app::_CampBara* b = f->_campuri_bp.valoare("W");
         ASSERT_TRUE(b);
         QTest::mouseClick(b, Qt::LeftButton);
         b->selectAll();
         QTest::keyClicks(b, t);
         QTest::keyClick(b, Qt::Key_Return);
-        EXPECT_EQ(stare(), "W: the value is not a finite number.") << t.toStdString();
+        EXPECT_EQ(stare(), spus) << t;
     }
     EXPECT_EQ(QByteArray::fromStdString(ed().doc->to_dict().ca_json().dump()), inainte);
 }

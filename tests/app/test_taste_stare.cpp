@@ -346,7 +346,15 @@ TEST_F(TesteTasteStare, InFiecareDialogTasteleRamanAcolo) {
     ed().selecteaza({"A", "P", "T1"});
     comenzi::Dialoguri& comune = comenzi::dialoguri();
     const auto ruleaza = comune.ruleaza;
-    comune.ruleaza = f->dialoguri.ruleaza;
+    // The dialogs being run, which only the walk closes.
+    QList<QPointer<QDialog>> rulate;
+    const auto ruleaza_fereastra = f->dialoguri.ruleaza;
+    f->dialoguri.ruleaza = comune.ruleaza = [&rulate, ruleaza_fereastra](QDialog& d) {
+        rulate.append(&d);
+        const int r = ruleaza_fereastra(d);
+        rulate.removeAll(&d);
+        return r;
+    };
     int editate = 0, tinute = 0, campuri = 0, dialoguri = 0;
     int adanc = 0;
     QString comanda;
@@ -355,6 +363,11 @@ TEST_F(TesteTasteStare, InFiecareDialogTasteleRamanAcolo) {
         ++adanc;
         ++dialoguri;
         const QString unde = comanda + u' ' + d.windowTitle();
+        // Keys go to the active window: its activation is waited for, not
+        // a count of rounds of the event loop, which a loaded machine
+        // outruns.
+        EXPECT_TRUE(d.isVisible()) << unde.toStdString();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d)) << unde.toStdString();
         celule(&d, unde, false, editate, tinute);
         QList<QPointer<QWidget>> toate;
         for (QWidget* w : d.findChildren<QWidget*>())
@@ -363,8 +376,9 @@ TEST_F(TesteTasteStare, InFiecareDialogTasteleRamanAcolo) {
             if (!w || !camp_text(w) || !d.isVisible()) continue;
             SCOPED_TRACE((unde + u' ' + w->metaObject()->className()).toStdString());
             w->setFocus(Qt::MouseFocusReason);
-            QCoreApplication::processEvents();
-            if (QApplication::focusWidget() != w) continue;
+            if (!QTest::qWaitFor([&w] { return !w || QApplication::focusWidget() == w; }, 1000) ||
+                !w)
+                continue;
             ++campuri;
             scrie("lab");
             EXPECT_EQ(f->plansa->unealta, "selectie");
@@ -374,13 +388,15 @@ TEST_F(TesteTasteStare, InFiecareDialogTasteleRamanAcolo) {
         }
         --adanc;
     };
-    // A box that some command opens on its own is closed, as a user would.
+    // A box that some command opens on its own is closed, as a user would;
+    // never a dialog the walk has yet to walk.
     QTimer paza;
     paza.setInterval(500);
-    QObject::connect(&paza, &QTimer::timeout, f.get(), [&adanc] {
+    QObject::connect(&paza, &QTimer::timeout, f.get(), [&adanc, &rulate] {
         if (adanc > 0) return;
         if (QWidget* p = QApplication::activePopupWidget()) p->close();
-        if (QWidget* m = QApplication::activeModalWidget()) m->close();
+        if (QWidget* m = QApplication::activeModalWidget())
+            if (!rulate.contains(qobject_cast<QDialog*>(m))) m->close();
     });
     paza.start();
     for (const comenzi::Comanda& c : comenzi::actiuni_din(f->menuBar())) {
@@ -396,6 +412,7 @@ TEST_F(TesteTasteStare, InFiecareDialogTasteleRamanAcolo) {
     paza.stop();
     in_dialog = nullptr;
     comune.ruleaza = ruleaza;
+    f->dialoguri.ruleaza = ruleaza_fereastra;
     EXPECT_GE(dialoguri, 8);
     EXPECT_GE(campuri, 10);
     EXPECT_GE(editate + tinute, 1);

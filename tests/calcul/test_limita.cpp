@@ -47,13 +47,13 @@ TEST(Limita, ValuesOfAReadDrawing) {
         {R"("tip":"dreptunghi","campuri":{"x":0,"y":0,"w":1e100,"h":10})",
          "w = 1e+100: sizes and coordinates stay within 1000000000 mm", "w", "1e+100"},
         {R"("tip":"dreptunghi","campuri":{"x":0,"y":0,"w":"1e999","h":10})",
-         "w is not a finite number", "w", "\"1e999\""},
+         "w is too large for a number", "w", "\"1e999\""},
         {R"("tip":"text","text":"Hello","campuri":{"x":0,"y":0,"h":1e18})",
          "h = 1e+18: sizes and coordinates stay within 1000000000 mm", "h", "1e+18"},
         {R"("tip":"cerc","campuri":{"cx":5,"cy":5,"r":1e300})",
          "r = 1e+300: sizes and coordinates stay within 1000000000 mm", "r", "1e+300"},
-        {R"("tip":"dreptunghi","campuri":{"x":"nan","y":0,"w":10,"h":10})",
-         "x is not a finite number", "x", "\"nan\""},
+        {R"("tip":"dreptunghi","campuri":{"x":"nan","y":0,"w":10,"h":10})", "x is not a number",
+         "x", "\"nan\""},
         // One millimetre past the limit.
         {R"("tip":"linie","campuri":{"x1":0,"y1":0,"x2":1000000001,"y2":0})",
          "x2 = 1000000001: sizes and coordinates stay within 1000000000 mm", "x2", "1000000001"},
@@ -61,10 +61,10 @@ TEST(Limita, ValuesOfAReadDrawing) {
          "x of point 2 = 1000000000000: sizes and coordinates stay within 1000000000 mm", nullptr,
          "\"1e12\""},
         {R"("tip":"polilinie","puncte":[[0,0,0],[10,0,"nan"],[5,5,0]],"inchisa":true)",
-         "bulge of point 2 is not a finite number", nullptr, "\"nan\""},
+         "bulge of point 2 is not a number", nullptr, "\"nan\""},
         {R"("tip":"polilinie","puncte":[[0,0,0],[10,0,0],[5,5,0]],"inchisa":true,)"
          R"("inele":[[[1,1,0],[2,1,0],[1,"inf",0]]])",
-         "y of point 3 of hole 1 is not a finite number", nullptr, "\"inf\""},
+         "y of point 3 of hole 1 is too large for a number", nullptr, "\"inf\""},
         // Copies and corners keep their own prefixes, and name the value once.
         {R"("tip":"dreptunghi","campuri":{"x":0,"y":0,"w":5,"h":5,"nx":2,"px":1e100})",
          "px = 1e+100: sizes and coordinates stay within 1000000000 mm", "px", "1e+100"},
@@ -144,10 +144,21 @@ TEST(Limita, AnglesCountsAndTheLimitItself) {
         EXPECT_FALSE(p.peste_limita.contains("D")) << p.erori.value("D").toStdString();
         EXPECT_FALSE(p.erori.value("D").contains(LIMITA)) << p.erori.value("D").toStdString();
     }
-    model::Document d = unul(R"("tip":"arc","campuri":{"cx":0,"cy":0,"r":10,"a1":"nan"})");
-    Calcul p(d);
-    EXPECT_EQ(p.erori.value("D"), "a1 is not a finite number");
-    EXPECT_TRUE(p.peste_limita.contains("D"));
+    // A value beyond a number's range is named as such, either way; NaN is
+    // no number.
+    const std::pair<const char*, const char*> nefinite[] = {
+        {"nan", "a1 is not a number"},
+        {"1e400", "a1 is too large for a number"},
+        {"-1e400", "a1 is too far below zero for a number"},
+    };
+    for (const auto& [scris, eroare] : nefinite) {
+        const std::string m =
+            std::string(R"("tip":"arc","campuri":{"cx":0,"cy":0,"r":10,"a1":")") + scris + "\"}";
+        model::Document d = unul(m.c_str());
+        Calcul p(d);
+        EXPECT_EQ(p.erori.value("D"), eroare) << scris;
+        EXPECT_TRUE(p.peste_limita.contains("D")) << scris;
+    }
 }
 
 // A shape that reads a value beyond the limit fails with its reason, as a

@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <functional>
@@ -70,6 +71,23 @@ struct Fereastra {
 
 } // namespace
 
+// A reason as its line shows it: a pasted run past a line is cut to its
+// start and end, the rest of the text as it was.
+TEST(DeCitit, ARunPastALineIsCutToItsEnds) {
+    const QString lung = QString(300, u'7') + u'x';
+    const QString taiat = QString(28, u'7') + u'…' + QString(9, u'7') + u'x';
+    const std::pair<QString, QString> cazuri[] = {
+        {"", ""},
+        {"12abc is not a number.", "12abc is not a number."},
+        {QString(40, u'a'), QString(40, u'a')},
+        {'"' + lung + "\" is not a number.",
+         '"' + QString(27, u'7') + u'…' + QString(8, u'7') + "x\" is not a number."},
+        {lung + "  and\n" + lung, taiat + "  and\n" + taiat},
+    };
+    for (const auto& [in, out] : cazuri)
+        EXPECT_EQ(comenzi::de_citit(in), out) << in.left(50).toStdString();
+}
+
 TEST(CasetaNumar, TypedValuesAreTakenOrRefusedWithTheirReason) {
     struct Caz {
         const char* text;
@@ -89,15 +107,13 @@ TEST(CasetaNumar, TypedValuesAreTakenOrRefusedWithTheirReason) {
     const std::string lung(400, '9');
     const Caz cazuri[] = {
         // Numbers past any a double holds are numbers all the same.
-        {"1e400", 21, mare},
-        {"1E+999", 21, mare},
-        {lung.c_str(), 21, mare},
-        {"-1e400", 21, sub},
-        {"1e-400", 21, afara}, // not 0, which would be outside too
-        {"12.5", 12.5, ""},   {"1e2", 100, ""}, // another way to write a value the box holds
-        {"1e308", 21, afara},                   // the plain box made 130 of it
-        {"1e9", 21, afara},   {"0", 21, afara},     {"-3", 21, afara},         {"inf", 21, nenumar},
-        {"nan", 21, nenumar}, {"abc", 21, nenumar}, {"3.14159", 21, zecimale},
+        {"1e400", 21, mare},       {"1E+999", 21, mare},  {lung.c_str(), 21, mare},
+        {"-1e400", 21, sub},       {"1e-400", 21, afara}, // not 0, which would be outside too
+        {"12.5", 12.5, ""},        {"1e2", 100, ""}, // another way to write a value the box holds
+        {"1e308", 21, afara},                        // the plain box made 130 of it
+        {"1e9", 21, afara},        {"0", 21, afara},      {"-3", 21, afara},
+        {"inf", 21, nenumar},      {"nan", 21, nenumar},  {"abc", 21, nenumar},
+        {"3.14159", 21, zecimale},
     };
     for (const Caz& k : cazuri) {
         Fereastra f;
@@ -387,6 +403,58 @@ TEST(CasetaNumar, ADialogStaysOpenOnARefusalAndSaysWhyUnderTheBox) {
         QTest::mouseClick(ok, Qt::LeftButton);
         EXPECT_EQ(x.acceptari, 1);
         EXPECT_DOUBLE_EQ(x.c->value(), 18);
+    }
+}
+
+// A refused value ended by a click on another field, in a dialog or the
+// main window: the value stays, the line goes with the edit, the reason is
+// told in the status line or a tip, and the click does what it points at
+// (it was stopped, and its field got no keys). Tab and a click on a button
+// keep the edit, with its line, as Return does.
+TEST(CasetaNumar, AClickAwayEndsARefusedEditAndActsButTabAndButtonsKeepIt) {
+    const auto linie = [](QWidget& w) {
+        for (const QLabel* l : w.findChildren<QLabel*>(QStringLiteral("refuz")))
+            if (l->isVisible()) return l->text();
+        return QString();
+    };
+    for (const bool principala : {false, true}) {
+        SCOPED_TRACE(principala ? "main window" : "dialog");
+        std::unique_ptr<Dialog> d;
+        std::unique_ptr<Fereastra> f;
+        if (principala)
+            f = std::make_unique<Fereastra>();
+        else
+            d = std::make_unique<Dialog>();
+        QWidget& w = principala ? static_cast<QWidget&>(f->w) : static_cast<QWidget&>(d->d);
+        CasetaNumar* c = principala ? f->c : d->c;
+        QLineEdit* alt = principala ? f->alt : d->alt;
+        const double vechi = c->value();
+        QToolTip::hideText();
+        scrie_peste(c, QStringLiteral("12abc"));
+        QTest::mouseClick(alt, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_DOUBLE_EQ(c->value(), vechi);
+        EXPECT_EQ(linie(w), QString()) << "the line outlived its edit";
+        EXPECT_EQ(QApplication::focusWidget(), alt) << "the click was lost";
+        QTest::keyClicks(alt, QStringLiteral("ok"));
+        EXPECT_EQ(alt->text(), "ok");
+        const QString spus = principala ? f->w.statusBar()->currentMessage() : QToolTip::text();
+        EXPECT_TRUE(spus.startsWith("\"12abc\" is not a number.")) << spus.toStdString();
+
+        // Tab: the keys stay in the box, the line under it.
+        scrie_peste(c, QStringLiteral("12abc"));
+        QTest::keyClick(c, Qt::Key_Tab);
+        EXPECT_TRUE(c->hasFocus());
+        EXPECT_TRUE(linie(w).startsWith("\"12abc\" is not a number."));
+        if (!principala) {
+            // OK reads the edit first: the dialog stays, the box keeps the keys.
+            scrie_peste(c, QStringLiteral("1e9"));
+            QTest::mouseClick(d->b->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            EXPECT_TRUE(d->d.isVisible());
+            EXPECT_EQ(d->acceptari, 0);
+            EXPECT_TRUE(c->hasFocus());
+            EXPECT_TRUE(linie(w).startsWith("1e9 is outside")) << linie(w).toStdString();
+        }
     }
 }
 

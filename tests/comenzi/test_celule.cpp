@@ -1,8 +1,10 @@
 // The cells of a table in a dialog, edited as a user does (a click on the
-// cell, the keys typed, then Enter, Tab, a click on another cell, on a
-// button that takes no focus, or on OK), with values the table takes and
-// values it refuses: a refusal is told under the cell, the stored value
-// stays, no click acts on it, and Qt never hears of an editor it let go.
+// cell, the keys typed, then Enter, Tab, a click on a button, on another
+// cell or on a field), with values the table takes and values it refuses: a
+// refusal that keeps the edit is told under the cell and no button acts on
+// it; a click away ends the edit with the stored value, the line goes with
+// it and the click does what it points at; Qt never hears of an editor it
+// let go.
 
 #include "ajutor.h"
 
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -43,7 +46,7 @@ struct Avertismente {
     ~Avertismente() { qInstallMessageHandler(vechi); }
 };
 
-enum class Cum { Enter, Tab, AltaCelula, Buton, Ok };
+enum class Cum { Enter, Tab, AltaCelula, Camp, Buton, Ok };
 
 class Celule : public ::testing::Test {
 protected:
@@ -51,6 +54,7 @@ protected:
     std::unique_ptr<QDialog> d;
     QTableWidget* tab = nullptr;
     QPushButton* fara_focus = nullptr;
+    QLineEdit* camp = nullptr;
     QAbstractButton* ok = nullptr;
     int apasari = 0;
     QStringList luate;
@@ -81,6 +85,8 @@ protected:
         fara_focus->setFocusPolicy(Qt::NoFocus);
         QObject::connect(fara_focus, &QPushButton::clicked, [this] { ++apasari; });
         l->addWidget(fara_focus);
+        camp = new QLineEdit;
+        l->addWidget(camp);
         auto* bb = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
         QObject::connect(bb, &QDialogButtonBox::accepted, d.get(), &QDialog::accept);
         QObject::connect(bb, &QDialogButtonBox::rejected, d.get(), &QDialog::reject);
@@ -120,6 +126,9 @@ protected:
         case Cum::AltaCelula:
             QTest::mouseClick(tab->viewport(), Qt::LeftButton, {}, centru(2, 1));
             break;
+        case Cum::Camp:
+            QTest::mouseClick(camp, Qt::LeftButton);
+            break;
         case Cum::Buton:
             QTest::mouseClick(fara_focus, Qt::LeftButton);
             break;
@@ -147,13 +156,21 @@ struct Caz {
 const Caz CAZURI[] = {{Cum::Enter, "Enter"},
                       {Cum::Tab, "Tab"},
                       {Cum::AltaCelula, "a click on another cell"},
+                      {Cum::Camp, "a click on a field"},
                       {Cum::Buton, "a click on a button that takes no focus"},
                       {Cum::Ok, "a click on OK"}};
 
+// The ways that keep a refused edit open: the keys, and the buttons, which
+// would act on the value.
+bool tine(Cum c) {
+    return c != Cum::AltaCelula && c != Cum::Camp;
+}
+
 } // namespace
 
-TEST_F(Celule, ARefusedValueIsToldUnderItsCellAndNothingActsOnIt) {
+TEST_F(Celule, ARefusedValueIsToldUnderItsCellAndNoButtonActsOnIt) {
     for (const Caz& c : CAZURI) {
+        if (!tine(c.cum)) continue;
         SCOPED_TRACE(c.nume);
         luate.clear();
         apasari = 0;
@@ -179,16 +196,14 @@ TEST_F(Celule, ARefusedValueIsToldUnderItsCellAndNothingActsOnIt) {
         // The cell the user was at is still the current one.
         EXPECT_EQ(tab->currentRow(), 0);
         EXPECT_EQ(tab->currentColumn(), 1);
-        const bool deschis = c.cum == Cum::Enter || c.cum == Cum::Tab || c.cum == Cum::Buton;
-        if (deschis) {
-            // The keys stay in the editor, on the text as typed, ready to mend.
-            ASSERT_TRUE(editor());
-            EXPECT_EQ(editor()->text(), "12abc");
-            EXPECT_TRUE(editor()->hasFocus());
-            EXPECT_TRUE(comenzi::celula_refuzata(editor()));
-            QTest::keyClick(editor(), Qt::Key_Escape);
-        }
+        // The keys stay in the editor, on the text as typed, ready to mend.
+        ASSERT_TRUE(editor());
+        EXPECT_EQ(editor()->text(), "12abc");
+        EXPECT_TRUE(editor()->hasFocus());
+        EXPECT_TRUE(comenzi::celula_refuzata(editor()));
+        QTest::keyClick(editor(), Qt::Key_Escape);
         EXPECT_FALSE(editor());
+        EXPECT_FALSE(comenzi::refuz_celula(tab));
         EXPECT_EQ(tab->item(0, 1)->text(), "v01");
         // A new edit begins without the old reason.
         QTest::mouseClick(tab->viewport(), Qt::LeftButton, {}, centru(1, 0));
@@ -197,6 +212,44 @@ TEST_F(Celule, ARefusedValueIsToldUnderItsCellAndNothingActsOnIt) {
         QTest::keyClick(editor(), Qt::Key_Escape);
         EXPECT_EQ(tab->item(1, 0)->text(), "v10");
     }
+}
+
+// A refused edit left by a click elsewhere (another cell, a field) has the
+// stored value back; its line goes with it, the edit is over, and the click
+// does what it points at, also after Enter first kept the edit open.
+TEST_F(Celule, AClickAwayEndsARefusedEditAndDoesWhatItPointsAt) {
+    for (const bool enter_inainte : {false, true})
+        for (const Caz& c : CAZURI) {
+            if (tine(c.cum)) continue;
+            SCOPED_TRACE(std::string(c.nume) + (enter_inainte ? " after Enter" : ""));
+            luate.clear();
+            camp->clear();
+            scrie(0, 1, QStringLiteral("12abc"));
+            if (enter_inainte) {
+                QTest::keyClick(editor(), Qt::Key_Return);
+                ASSERT_TRUE(comenzi::refuz_celula(tab));
+            }
+            termina(c.cum);
+            EXPECT_FALSE(editor());
+            EXPECT_EQ(tab->item(0, 1)->text(), "v01");
+            EXPECT_TRUE(luate.isEmpty());
+            EXPECT_FALSE(comenzi::refuz_celula(tab)) << "the line outlived its edit";
+            ASSERT_TRUE(d->isVisible());
+            // A dialog has no status line: a tip by the cell says why, once
+            // the click is over.
+            EXPECT_TRUE(QToolTip::isVisible());
+            EXPECT_EQ(QToolTip::text(), "cannot understand: 12abc");
+            // The click took: the keys go where it pointed.
+            if (c.cum == Cum::AltaCelula) {
+                EXPECT_EQ(tab->currentRow(), 2);
+                EXPECT_EQ(tab->currentColumn(), 1);
+                EXPECT_EQ(QApplication::focusWidget(), tab);
+            } else {
+                EXPECT_EQ(QApplication::focusWidget(), camp);
+                QTest::keyClicks(camp, QStringLiteral("ok"));
+                EXPECT_EQ(camp->text(), "ok");
+            }
+        }
 }
 
 TEST_F(Celule, ATakenValueEndsTheEditAndTheActGoesOn) {

@@ -363,7 +363,7 @@ TEST_F(Fisiere, ValoriDincoloDeLimitaSeDeschidSiSeRepara) {
         {"nume": "B", "tip": "dreptunghi", "campuri": {"x": 0, "y": 20, "w": 10, "h": 10}},
         {"nume": "F", "tip": "dreptunghi", "campuri": {"x": "B.w * 1e8 - 10", "y": 40, "w": 1, "h": 1}}]})");
     ed.deschide(a);
-    EXPECT_EQ(ed.calc->erori.value("R"), "w is not a finite number");
+    EXPECT_EQ(ed.calc->erori.value("R"), "w is too large for a number");
     EXPECT_TRUE(ed.calc->peste_limita.contains("R"));
     ed.salveaza(tmp.cale("b.quilv"));
     EXPECT_TRUE(citeste(tmp.cale("b.quilv")).contains("\"w\": \"1e999\""));

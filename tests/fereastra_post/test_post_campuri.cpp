@@ -3,6 +3,7 @@
 // with the sample program.
 
 #include "ajutor_dialog.h"
+#include "comenzi/lipire_lunga.h"
 #include "fereastra_post/fereastra_post.h"
 
 #include <QCheckBox>
@@ -55,6 +56,25 @@ protected:
     }
     const Json& dt() const { return *d->date; }
 };
+
+// A value of 300 or 10,000 characters pasted into any box of either tab
+// with Enter made the editor 2,943 px wide: the reason quotes the value cut
+// and wraps, and the window keeps its size.
+TEST_F(CampuriPost, ALongPastedValueNeverWidensTheWindow) {
+    auto& w = pe(Json::object());
+    auto* file = w.findChild<QTabWidget*>();
+    ASSERT_TRUE(file);
+    int casete = 0;
+    for (int t = 0; t < file->count(); ++t) {
+        file->setCurrentIndex(t);
+        for (const int n : {300, 10000}) {
+            const QStringList gresit = lipire_lunga::lipeste(w, n, &casete);
+            EXPECT_TRUE(gresit.isEmpty()) << t << " / " << n << ":\n"
+                                          << gresit.join(u'\n').toStdString();
+        }
+    }
+    EXPECT_GE(casete, 10);
+}
 
 TEST_F(CampuriPost, WhatEachStoredValueShowsAndWhatTheNextChangeStores) {
     struct Caz {

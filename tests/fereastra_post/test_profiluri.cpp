@@ -3,6 +3,7 @@
 
 #include "ajutor_dialog.h"
 #include "cam/scule.h"
+#include "comenzi/lipire_lunga.h"
 #include "fereastra_post/fereastra_post.h"
 #include "fereastra_profiluri/fereastra_profiluri.h"
 #include "fereastra_scule/fereastra_scule.h"
@@ -57,6 +58,13 @@ protected:
     }
     bool martir_vizibil() const { return d->fm->isRowVisible(d->martir); }
 };
+
+// A value of 300 or 10,000 characters pasted into any box with Enter made
+// the window 2,677 and 76,640 px wide: the reason quotes the value cut and
+// wraps, and the window keeps its size.
+TEST_F(DialogMasini, ALongPastedValueNeverWidensTheWindow) {
+    lipire_lunga::fara_latire(deschide(), 4);
+}
 
 TEST_F(DialogMasini, TheListMarksTheActiveProfileAndShowsTheChosenOne) {
     auto& e = deschide();

@@ -2,6 +2,7 @@
 // the materials list, Save and Cancel.
 
 #include "ajutor_scule.h"
+#include "comenzi/lipire_lunga.h"
 
 #include <QDir>
 #include <QFile>
@@ -562,9 +563,10 @@ TEST_F(Fereastra, AFailedSaveWarnsAndRestoresTheRecord) {
 
 } // namespace
 
-// A diameter the box cannot hold, left with Tab: the tool keeps its diameter
-// and the reason stands under the box; Save clicked at once keeps the window
-// open, so the reason is read before anything is written.
+// A diameter the box cannot hold, ended with Tab: the tool keeps its
+// diameter, the box the keys, and the reason stands under the box; Save
+// clicked at once keeps the window open, so the reason is read before
+// anything is written.
 TEST_F(Fereastra, ARefusedDiameterSaysWhyUnderTheBox) {
     profil("A", {unealta("Cutter", "cilindrica", 6, 1)});
     auto& w = fereastra();
@@ -577,7 +579,7 @@ TEST_F(Fereastra, ARefusedDiameterSaysWhyUnderTheBox) {
     QTest::keyClick(w.dia, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(w.dia, "1e9");
     QTest::keyClick(w.dia, Qt::Key_Tab);
-    EXPECT_NE(QApplication::focusWidget(), w.dia);
+    EXPECT_EQ(QApplication::focusWidget(), w.dia);
     EXPECT_EQ(w.dia->value(), 6.0);
     EXPECT_EQ(s->diametru, 6.0);
     const auto* e = w.findChild<QLabel*>("refuz");
@@ -601,4 +603,12 @@ TEST_F(Fereastra, ARefusedDiameterSaysWhyUnderTheBox) {
     EXPECT_TRUE(e->text().startsWith("\"abc\" is not a number.")) << e->text().toStdString();
     QTest::mouseClick(buton("Save"), Qt::LeftButton);
     EXPECT_FALSE(w.isVisible());
+}
+
+// A value of 300 or 10,000 characters pasted into any box of the window
+// with Enter made it 2,934 px wide, Save and Cancel off the screen: the
+// reason now quotes the value cut and wraps, and the window keeps its size.
+TEST_F(Fereastra, ALongPastedValueNeverWidensTheWindow) {
+    profil("A", {});
+    lipire_lunga::fara_latire(fereastra(), 5);
 }

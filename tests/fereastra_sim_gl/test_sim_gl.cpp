@@ -390,7 +390,7 @@ TEST_F(Gl, DragAndWheelMoveTheCamera) {
 // The command in the real main window.
 using Comanda = ajutor::SimulareFereastra;
 
-TEST_F(Comanda, TheSimulationOpensAboveTheMainWindow) {
+TEST_F(Comanda, TheSimulationOpensAboveTheMainWindowWithTheKeys) {
     if (gl_32()) GTEST_SKIP() << "the start-up failure run";
     fa();
     f->activateWindow();
@@ -424,9 +424,8 @@ TEST_F(Comanda, TheSimulationOpensAboveTheMainWindow) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return s->max_textura > 0; }, 10000));
     EXPECT_EQ(s->stiva->currentWidget(), s->vedere);
     salveaza(s->grab().toImage(), "sim_program");
-    // Without a window manager nothing activates a new window by itself.
-    s->activateWindow();
-    QApplication::setActiveWindow(s);
+    // In front, with the keys: under a window manager it opened behind the
+    // main window, and its command seemed to do nothing.
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == s.data(); }, 5000));
     s->vedere->setFocus();
     QTest::keyClick(s->vedere, Qt::Key_Space);

@@ -1,15 +1,18 @@
 // The variants table as the user edits it, keys and clicks through the event
-// queue: a piece count that is no number is refused in its cell and a row
-// holding one is not counted; an open edit is taken by every close of the
-// dialog; Enter on the table edits its cell.
+// queue: a piece count no output can make (no number, below 0, past what
+// the outputs make at once) is refused in its cell and a row holding one is
+// not counted; an open edit is taken by every close of the dialog; Enter on
+// the table edits its cell.
 
 #include "ajutor.h"
+#include "comenzi/caseta_numar.h"
 #include "comenzi/celule.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 #include <QWindow>
 
 using namespace ajutor;
@@ -63,58 +66,79 @@ QPushButton* buton(QWidget& w, const QString& text) {
 
 } // namespace
 
-TEST_F(CeluleVariante, APieceCountThatIsNoNumberIsRefusedInItsCellWhateverEndsIt) {
+TEST_F(CeluleVariante, APieceCountNoOutputCanMakeIsRefusedInItsCellWhateverEndsIt) {
     randuri({rand("A", 1), rand("B", 2)});
     auto& d = arata();
     struct Caz {
-        const char* scris;
-        const char* motiv;
+        std::string scris, motiv;
     };
+    const std::string nouari(400, '9');
     const Caz cazuri[] = {
         {"12abc", "12abc is not a number of pieces: write a whole number, 0 or more."},
         {"1e400", "1e400 is too large for a number of pieces."},
         {"nan", "nan is not a number of pieces: write a whole number, 0 or more."},
+        // Taken before as 0 pieces, as 0, and as 9223372036854775807.
+        {"-3", "-3 is below 0: write a whole number of pieces, 0 or more."},
+        {"-0.4", "-0.4 is below 0: write a whole number of pieces, 0 or more."},
+        {nouari, nouari + " is too large for a number of pieces."},
+        {"99999999999999999999",
+         "99999999999999999999 pieces are more than can be made at once: write at most 5000."},
+        {"1e300", "1e300 pieces are more than can be made at once: write at most 5000."},
+        {"5000.6", "5000.6 pieces are more than can be made at once: write at most 5000."},
     };
     enum class Cum { Enter, Tab, Clic };
     for (const Caz& c : cazuri)
         for (const Cum cum : {Cum::Enter, Cum::Tab, Cum::Clic}) {
             SCOPED_TRACE(std::string(c.scris) + " / " + std::to_string(static_cast<int>(cum)));
             const qsizetype pasi0 = pasi();
-            tasteaza(0, COL_BUC, QString::fromUtf8(c.scris));
+            tasteaza(0, COL_BUC, QString::fromStdString(c.scris));
             if (cum == Cum::Clic)
                 QTest::mouseClick(d.tabel->viewport(), Qt::LeftButton, {}, centru(1, COL_NUME));
             else
                 QTest::keyClick(editor(), cum == Cum::Enter ? Qt::Key_Return : Qt::Key_Tab);
             QCoreApplication::processEvents();
-            EXPECT_EQ(refuz(), QString::fromUtf8(c.motiv));
             EXPECT_TRUE(d.isVisible());
             EXPECT_EQ(pasi(), pasi0);
             EXPECT_EQ(stocate()[0].buc, 1);
             if (cum == Cum::Clic) {
+                // The edit is over, its line with it, and the click took.
                 EXPECT_FALSE(editor());
+                EXPECT_EQ(refuz(), QString()) << "the line outlived its edit";
+                EXPECT_EQ(d.tabel->currentRow(), 1) << "the click was lost";
+                EXPECT_EQ(d.tabel->currentColumn(), COL_NUME);
+                // Told in a tip by the cell, as the dialog has no status line.
+                EXPECT_TRUE(QToolTip::isVisible());
+                EXPECT_EQ(QToolTip::text(), comenzi::de_citit(QString::fromStdString(c.motiv)));
             } else {
+                // The value quoted cut, as the line shows it.
+                EXPECT_EQ(refuz(), comenzi::de_citit(QString::fromStdString(c.motiv)));
                 // Open on what was typed, for mending; Esc gives it up.
                 ASSERT_TRUE(editor());
-                EXPECT_EQ(editor()->text(), QString::fromUtf8(c.scris));
+                EXPECT_EQ(editor()->text(), QString::fromStdString(c.scris));
                 QTest::keyClick(editor(), Qt::Key_Escape);
             }
             EXPECT_EQ(celula(0, COL_BUC), "1");
             EXPECT_EQ(d.rezumat->text(), "2 variants, 3 pieces");
         }
-    // A count that reads is taken, as before.
-    tasteaza(1, COL_BUC, "2,5");
-    QTest::keyClick(editor(), Qt::Key_Return);
-    EXPECT_TRUE(refuz().isEmpty());
-    EXPECT_EQ(stocate()[1].buc, 2);
+    // A count that reads is taken, as before, up to what the outputs make.
+    for (const auto& [scris, buc] : {std::pair{"2,5", 2}, {"5000", 5000}, {"-0", 0}}) {
+        tasteaza(1, COL_BUC, scris);
+        QTest::keyClick(editor(), Qt::Key_Return);
+        EXPECT_TRUE(refuz().isEmpty()) << scris;
+        EXPECT_EQ(stocate()[1].buc, buc) << scris;
+    }
 }
 
-// A table file or a drawing holding a typo keeps it in the cell: the row
-// says it is not counted, the total leaves it out, and neither output makes it.
-TEST_F(CeluleVariante, ARowWhosePieceCountIsNoNumberIsNotCounted) {
+// A table file or a drawing holding a typo, a count below 0 or one too
+// large keeps it in the cell: the row says it is not counted, the total
+// leaves it out, and neither output makes it.
+TEST_F(CeluleVariante, ARowWhosePieceCountNoOutputCanMakeIsNotCounted) {
     g.editor_.doc->variante = model::citeste_json(
         R"({"randuri": [{"nume": "A", "buc": 2, "val": {}},
                         {"nume": "B", "buc": "12abc", "val": {}},
-                        {"nume": "C", "buc": "1e400", "val": {}}]})");
+                        {"nume": "C", "buc": "1e400", "val": {}},
+                        {"nume": "D", "buc": "-3", "val": {}},
+                        {"nume": "E", "buc": "99999999999999999999", "val": {}}]})");
     auto& d = arata();
     EXPECT_EQ(celula(1, COL_BUC), "12abc");
     EXPECT_EQ(celula(1, col_verif()),
@@ -122,11 +146,17 @@ TEST_F(CeluleVariante, ARowWhosePieceCountIsNoNumberIsNotCounted) {
     EXPECT_EQ(d.tabel->item(1, col_verif())->foreground().color(),
               QColor(fereastra_variante::ROSU));
     EXPECT_EQ(celula(2, col_verif()), "⚠ Not counted: 1e400 is too large for a number of pieces.");
-    EXPECT_EQ(d.rezumat->text(), "1 variant, 2 pieces  ·  2 with errors");
+    EXPECT_EQ(celula(3, col_verif()),
+              "⚠ Not counted: -3 is below 0: write a whole number of pieces, 0 or more.");
+    EXPECT_EQ(celula(4, col_verif()),
+              "⚠ Not counted: 99999999999999999999 pieces are more than can be made at once: "
+              "write at most 5000.");
+    EXPECT_EQ(d.rezumat->text(), "1 variant, 2 pieces  ·  4 with errors");
     const auto de_facut = d._de_facut(QStringLiteral("t"));
     ASSERT_TRUE(de_facut);
-    ASSERT_EQ(de_facut->size(), 3u);
-    EXPECT_EQ((*de_facut)[1].buc, 0);
+    ASSERT_EQ(de_facut->size(), 5u);
+    for (const size_t i : {1u, 2u, 3u, 4u})
+        EXPECT_EQ((*de_facut)[i].buc, 0) << i;
     // An edit of another cell keeps the typo as written in the drawing.
     tasteaza(1, COL_NUME, "B2");
     QTest::keyClick(editor(), Qt::Key_Return);
@@ -138,7 +168,7 @@ TEST_F(CeluleVariante, ARowWhosePieceCountIsNoNumberIsNotCounted) {
     tasteaza(1, COL_BUC, "3");
     QTest::keyClick(editor(), Qt::Key_Return);
     d._verifica();
-    EXPECT_EQ(d.rezumat->text(), "2 variants, 5 pieces  ·  1 with errors");
+    EXPECT_EQ(d.rezumat->text(), "2 variants, 5 pieces  ·  3 with errors");
 }
 
 // What is typed in an open editor is taken when the dialog closes, by its

@@ -81,6 +81,17 @@ TEST_F(Puncte, CellEditsAreOneStepAndRefusalsPutTheTextBack) {
     EXPECT_EQ(text(1, 1), "0");
     ajutor::refuzat_in_celula(*tab(), "3*", *ed.verifica("3*"), dialoguri.mesaje);
     EXPECT_EQ(text(1, 1), "0");
+    // A number past a number's range is named so, not as "not finite".
+    const std::pair<const char*, const char*> nefinite[] = {
+        {"1e400", "1e400 is too large for a number. Nothing was changed."},
+        {"-1e400", "-1e400 is too far below zero for a number. Nothing was changed."},
+        {"nan", "nan is not a number. Nothing was changed."},
+    };
+    for (const auto& [scris, motiv] : nefinite) {
+        editeaza(1, 1, scris);
+        ajutor::refuzat_in_celula(*tab(), scris, motiv, dialoguri.mesaje);
+        EXPECT_EQ(text(1, 1), "0");
+    }
     EXPECT_EQ(pasi() - inainte, 1);
     EXPECT_TRUE(model::egal(ed.doc->to_dict().ca_json(), desen));
 }

@@ -94,12 +94,38 @@ TEST(Buc, CitireaUnuiNumarDeBucati) {
         int64_t buc;
     };
     const Caz cazuri[] = {
-        {"3", 3},       {" 4 ", 4},     {"2,5", 2},    {"3.5", 4},       {"2.6", 3},
-        {"1e3", 1000},  {"0", 0},       {"-2", 0},     {"", 1},          {"abc", 1},
-        {"1,000", 1},   {"inf", 1},     {"nan", 1},    {"-inf", 1},      {"0x10", 1},
-        {"1_000", 1},   {"+7", 7},      {".5", 0},     {"5.", 5},        {"1e400", 1},
-        {"1e-400", 0},  {"0.5", 0},     {"1.5", 2},    {"1e30", std::numeric_limits<int64_t>::max()},
-        {"1 2", 1},     {"\t6\n", 6},   {"1e", 1},     {"e3", 1},
+        {"3", 3},
+        {" 4 ", 4},
+        {"2,5", 2},
+        {"3.5", 4},
+        {"2.6", 3},
+        {"1e3", 1000},
+        {"0", 0},
+        {"-2", 0},
+        {"", 1},
+        {"abc", 1},
+        {"1,000", 1},
+        {"inf", 1},
+        {"nan", 1},
+        {"-inf", 1},
+        {"0x10", 1},
+        {"1_000", 1},
+        {"+7", 7},
+        {".5", 0},
+        {"5.", 5},
+        {"1e400", 1},
+        {"1e-400", 0},
+        {"0.5", 0},
+        {"1.5", 2},
+        {"1e30", std::numeric_limits<int64_t>::max()},
+        {"1 2", 1},
+        {"\t6\n", 6},
+        {"1e", 1},
+        {"e3", 1},
+        // Past a double with no exponent: as large as 1e400, not 0.
+        {QString(400, u'9'), 1},
+        {u'-' + QString(400, u'9'), 1},
+        {"0." + QString(400, u'0') + "1", 0},
     };
     for (const Caz& c : cazuri)
         EXPECT_EQ(_buc(c.text), c.buc) << c.text.toStdString();
@@ -113,6 +139,39 @@ TEST(Buc, CitireaUnuiNumarDeBucati) {
     EXPECT_EQ(_buc(Json(nullptr)), 1);
     EXPECT_EQ(_buc(Json(std::numeric_limits<uint64_t>::max())),
               std::numeric_limits<int64_t>::max());
+}
+
+// A count typed or read from a table is taken only as one the outputs can
+// make; else the row keeps the text and is not counted.
+TEST(Buc, UnNumarDeBucatiScrisEsteLuatDoarCumSePoateFace) {
+    const std::pair<QString, std::optional<int64_t>> cazuri[] = {
+        {"3", 3},
+        {"2,5", 2},
+        {"0", 0},
+        {"-0", 0},
+        {"5000", 5000},
+        {"5000.4", 5000},
+        {"1e3", 1000},
+        {"5000.6", {}},
+        {"5001", {}},
+        {"-3", {}},
+        {"-0.4", {}},
+        {"1e300", {}},
+        {"1e400", {}},
+        {"-1e400", {}},
+        {QString(400, u'9'), {}},
+        {"99999999999999999999", {}},
+        {"12abc", {}},
+        {"nan", {}},
+    };
+    for (const auto& [text, buc] : cazuri) {
+        EXPECT_EQ(buc_citit(text), buc) << text.toStdString();
+        EXPECT_EQ(buc_refuzat(text).isEmpty(), buc.has_value()) << text.toStdString();
+        Rand r;
+        seteaza_buc(r, text);
+        EXPECT_EQ(r.buc, buc.value_or(0)) << text.toStdString();
+        EXPECT_EQ(r.buc_scris, buc ? QString() : text) << text.toStdString();
+    }
 }
 
 TEST(Nume, NumeDeRandSiDeFisier) {

@@ -1,0 +1,86 @@
+#pragma once
+
+// A very long value pasted into every number box of a window, as a user
+// pastes it (the clipboard, Ctrl+V) and ends it with Enter: the window grows
+// neither wider nor past the screen, its buttons stay in it, and the reason
+// quotes the value cut to lines that wrap.
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace lipire_lunga {
+
+// What went wrong for values of `n` characters; `boxes` counts the boxes
+// walked.
+inline QStringList lipeste(QWidget& w, int n, int* casete = nullptr) {
+    QStringList gresit;
+    const QRect ecran = w.screen()->availableGeometry();
+    // The offscreen screen may be smaller than the window as it opens.
+    const int latime = w.width(), inaltime = w.height();
+    const QString lung = QString(n, u'7') + u'x';
+    QList<QPointer<QAbstractSpinBox>> toate;
+    for (QAbstractSpinBox* c : w.findChildren<QAbstractSpinBox*>())
+        if (c->isVisible() && c->isEnabled() && !c->isReadOnly()) toate.append(c);
+    for (const QPointer<QAbstractSpinBox>& c : toate) {
+        if (!c || !c->isVisible()) continue;
+        const QString cine = c->objectName().isEmpty() ? c->text() : c->objectName();
+        c->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(c, Qt::Key_A, Qt::ControlModifier);
+        QApplication::clipboard()->setText(lung);
+        QTest::keyClick(c, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(c, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        if (casete) ++*casete;
+        if (w.width() > latime)
+            gresit << QStringLiteral("%1: the window grew from %2 to %3 px wide")
+                          .arg(cine)
+                          .arg(latime)
+                          .arg(w.width());
+        if (w.height() > std::max(inaltime, ecran.height()))
+            gresit << QStringLiteral("%1: the window grew to %2 px tall, past the screen")
+                          .arg(cine)
+                          .arg(w.height());
+        for (QAbstractButton* b : w.findChildren<QAbstractButton*>()) {
+            if (!b->isVisible() || b->text().isEmpty()) continue;
+            const QRect r(b->mapTo(&w, QPoint(0, 0)), b->size());
+            if (!w.rect().contains(r))
+                gresit << cine + QStringLiteral(": ") + b->text() +
+                              QStringLiteral(" is out of the window");
+        }
+        for (const QLabel* l : w.findChildren<QLabel*>(QStringLiteral("refuz"))) {
+            if (!l->isVisible()) continue;
+            qsizetype sir = 0, cel_mai_lung = 0;
+            for (const QChar ch : l->text()) {
+                sir = ch.isSpace() ? 0 : sir + 1;
+                cel_mai_lung = std::max(cel_mai_lung, sir);
+            }
+            if (cel_mai_lung > 45 || l->text().size() > 400)
+                gresit << cine + QStringLiteral(": the reason quotes ") +
+                              QString::number(l->text().size()) +
+                              QStringLiteral(" characters, a run of ") +
+                              QString::number(cel_mai_lung);
+        }
+    }
+    return gresit;
+}
+
+// `lipeste` with 300 and 10,000 characters, judged: at least `casete`
+// boxes walked each time, nothing wrong.
+inline void fara_latire(QWidget& w, int casete) {
+    for (const int n : {300, 10000}) {
+        int k = 0;
+        const QStringList gresit = lipeste(w, n, &k);
+        EXPECT_TRUE(gresit.isEmpty()) << n << ":\n" << gresit.join(u'\n').toStdString();
+        EXPECT_GE(k, casete) << n;
+    }
+}
+
+} // namespace lipire_lunga
