@@ -166,7 +166,9 @@ TEST_F(Undo, RefacereDupaSalvareRamaneModificata) {
 TEST_F(Undo, RestaurarePastreazaFormeleNeschimbate) {
     editor::Stare s = ed.stare();
     model::Forma* b = ed.doc->forma("B");
-    model::Forma* c = ed.doc->forma("C");
+    // Held, so that the rebuilt C cannot take the freed one's address.
+    model::FormaPtr c_vechi = ed.doc->forma_ptr("C");
+    model::Forma* c = c_vechi.get();
     ed.memoreaza(s);
     f("A").campuri.seteaza("w", "99");
     ed.doc->sterge({"C"});
