@@ -301,14 +301,16 @@ TEST_F(Undo, UnPasCuEroareInregistreazaSiTransmite) {
 }
 
 TEST_F(Undo, CeasulPregatesteStarea) {
+    // Prepared means a snapshot of this generation; there may be none at all.
+    auto pregatita = [this] { return ed._stare_forme && ed._stare_forme->gen == ed._gen; };
     ed.recalculeaza();
     EXPECT_TRUE(ed._ceas_stare->isActive());
-    EXPECT_NE(ed._stare_forme->gen, ed._gen);
+    EXPECT_FALSE(pregatita());
 
     // An open modal dialog holds the preparation back.
     ed.dialog_modal = [] { return true; };
     ed._pregateste_stare();
-    EXPECT_NE(ed._stare_forme->gen, ed._gen);
+    EXPECT_FALSE(pregatita());
 
     // The timer's own expiry makes the snapshot (run without waiting 60 ms).
     ed.dialog_modal = [] { return false; };
@@ -316,7 +318,7 @@ TEST_F(Undo, CeasulPregatesteStarea) {
     ed._ceas_stare->start();
     for (int i = 0; i < 100 && ed._ceas_stare->isActive(); ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    EXPECT_EQ(ed._stare_forme->gen, ed._gen);
+    EXPECT_TRUE(pregatita());
 }
 
 TEST_F(Undo, PasulCalcululuiPastreazaDocumentulSau) {
