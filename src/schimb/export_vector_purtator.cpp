@@ -140,9 +140,9 @@ QByteArray citeste_tot(const QString& cale) {
 
 std::optional<model::Json> din_pdf(const QString& cale) {
     const QByteArray date = citeste_tot(cale);
-    const std::optional<std::string> c = pdf_atasate::citeste(
-        date.constData(), static_cast<size_t>(date.size()), NUME_ATASAT.toStdString(),
-        MAX_DESPACHETAT);
+    const std::optional<std::string> c =
+        pdf_atasate::citeste(date.constData(), static_cast<size_t>(date.size()),
+                             NUME_ATASAT.toStdString(), MAX_DESPACHETAT);
     if (!c) return std::nullopt;
     return json_utf8(QByteArray(c->data(), static_cast<qsizetype>(c->size())));
 }
@@ -177,7 +177,8 @@ std::optional<model::Json> din_eps(const QString& text) {
             ++j;
         if (QStringView(text).sliced(i, j - i).startsWith(_EPS_LINIE)) {
             gasit = true;
-            tot += QStringView(text).sliced(i + _EPS_LINIE.size(), j - i - _EPS_LINIE.size())
+            tot += QStringView(text)
+                       .sliced(i + _EPS_LINIE.size(), j - i - _EPS_LINIE.size())
                        .trimmed();
         }
         if (j >= n) break;
@@ -213,8 +214,10 @@ std::optional<model::Json> din_svg(const QString& text) {
 
 } // namespace
 
+// The drawing's text is written shape by shape from their fields: a tree of
+// 200,000 shapes would hold a kilobyte each.
 QString _impacheteaza(const model::Document& doc) {
-    const QByteArray json = model::scrie_json(doc.to_dict(), model::COMPACT);
+    const QByteArray json = model::text_fisier(doc, model::COMPACT);
     return QString::fromLatin1(comprima(json).toBase64());
 }
 
@@ -238,13 +241,15 @@ std::optional<model::Json> desen_ascuns(const QString& cale) {
 }
 
 void instaleaza() {
-    editor::Editor::cititori().desen_ascuns = [](const QString& cale) { return desen_ascuns(cale); };
+    editor::Editor::cititori().desen_ascuns = [](const QString& cale) {
+        return desen_ascuns(cale);
+    };
 }
 
 namespace intern {
 
 QByteArray ataseaza(const QByteArray& pdf, const model::Document& doc) {
-    const QByteArray json = model::scrie_json(doc.to_dict(), "\n");
+    const QByteArray json = model::text_fisier(doc, "\n");
     const std::string o = pdf_atasate::ataseaza(
         pdf.constData(), static_cast<size_t>(pdf.size()), NUME_ATASAT.toStdString(),
         std::string(json.constData(), static_cast<size_t>(json.size())), "application/json");
