@@ -30,6 +30,7 @@ struct Decupaj::Sursa {
     // What its own edges meet, up to just past the limit, once counted.
     mutable std::optional<size_t> intalniri;
     std::optional<Puncte> convex; // its one ring, when that is convex
+    bool prea_mare = false;       // past MAX_PUNCTE_REGIUNE: not flattened
 
     explicit Sursa(Buget& b) : buget(b) {}
     ~Sursa() { buget.elibereaza(puncte); }
@@ -74,6 +75,18 @@ constexpr int64_t COST_PUNCT = 8;
 constexpr int64_t COST_SUPRAPUNERE = 1000;
 constexpr int64_t COST_INTALNIRE = 64;
 constexpr int64_t COST_APLATIZARE = 2; // a point of a flattened outline
+
+// The flattened points of one region made at once: past them the sweep and
+// its pieces would hold some 150 bytes each, and the region is left out.
+constexpr int64_t MAX_PUNCTE_REGIUNE = 1'500'000;
+
+// The points a part flattens to, as `aplatizat` makes them.
+int64_t de_aplatizat(const Subcale& s) {
+    int64_t n = 0;
+    for (const Punct3& p : s.pts)
+        n += p.b == 0 ? 1 : (geometrie::e_control(p.b) ? geometrie::PUNCTE_BEZIER / 2 : 64);
+    return n;
+}
 
 bool disjuncte(const Cutie& a, const Cutie& b) {
     return a[2] <= b[0] || b[2] <= a[0] || a[3] <= b[1] || b[3] <= a[1];
@@ -296,6 +309,14 @@ const Decupaj::Surse& Decupaj::surse(int64_t* lucru) const {
     if (gol_ || cale_._nefinit) return *surse_;
     auto x = std::make_shared<Sursa>(buget_);
     x->nenul = nenul_;
+    int64_t de_facut = 0;
+    for (const Subcale& s : cale_.subcai)
+        de_facut += de_aplatizat(s);
+    if (de_facut > MAX_PUNCTE_REGIUNE) {
+        x->prea_mare = true;
+        surse_->push_back(std::move(x));
+        return *surse_;
+    }
     for (const Subcale& s : cale_.subcai) {
         Puncte p;
         if (s.inchis && s.pts.size() >= 3) p = aplatizat(s);
@@ -358,6 +379,11 @@ const Decupaj::Regiune& Decupaj::regiune(int64_t* lucru) const {
     }
     const Sursa& x = *surse_proprii[0];
     r->toate = x.plate.size() == cale_.subcai.size();
+    if (x.prea_mare) {
+        r->prea_scumpa = true;
+        regiune_ = std::move(r);
+        return *regiune_;
+    }
     // The sweep costs by the points, charged before.
     if (!plateste(COST_PUNCT * numar(x.plate), lucru)) {
         r->prea_scumpa = true;
@@ -408,14 +434,12 @@ void Decupaj::dupa_regula(int64_t* lucru) const {
     // tie stays one outline), unless a nonzero fill covers more or a part
     // covers nothing.
     if (!r.intre_parti && (!nenul_ || r.la_fel) && r.toate) return;
-    Cale c(cale_.m);
-    c.subcai = r.subcai;
-    const int64_t n = numar(c.subcai);
+    umplere_.emplace(cale_.m);
+    umplere_->subcai = r.subcai;
+    const int64_t n = numar(umplere_->subcai);
     buget_.varfuri(n);
-    buget_.elibereaza(numarate_);
-    numarate_ = n;
+    numarate_ += n;
     puncte_ = n;
-    cale_ = std::move(c);
 }
 
 std::shared_ptr<const Decupaj> Decupaj::mutat(std::shared_ptr<const Decupaj> r, Punct2 d) {
@@ -436,6 +460,36 @@ std::shared_ptr<const Decupaj> Decupaj::mutat(std::shared_ptr<const Decupaj> r, 
     }
     m->cale_._nefinit = r->cale_._nefinit;
     return m;
+}
+
+std::optional<Punct2> Decupaj::acelasi_mutat(const Cale& c, bool nenul) const {
+    if (baza_ || nenul != nenul_ || c.subcai.size() != cale_.subcai.size() || cale_.subcai.empty())
+        return std::nullopt;
+    const Punct3& a0 = cale_.subcai[0].pts[0];
+    const Punct3& b0 = c.subcai[0].pts[0];
+    double mare = 1;
+    for (const Subcale& s : cale_.subcai)
+        for (const Punct3& p : s.pts)
+            mare = std::max({mare, std::fabs(p.x), std::fabs(p.y)});
+    for (const Subcale& s : c.subcai)
+        for (const Punct3& p : s.pts)
+            mare = std::max({mare, std::fabs(p.x), std::fabs(p.y)});
+    // The points of a path moved are its points plus the move only to
+    // within rounding: within a few units in the ninth digit of their size.
+    const double tol = 1e-9 * mare;
+    for (size_t i = 0; i < c.subcai.size(); ++i) {
+        const Subcale &x = cale_.subcai[i], &y = c.subcai[i];
+        // A fill closes every part of three points (the region's own are).
+        const auto inchis = [](const Subcale& z) { return z.inchis || z.pts.size() > 2; };
+        if (x.pts.size() != y.pts.size() || inchis(x) != inchis(y)) return std::nullopt;
+        for (size_t k = 0; k < x.pts.size(); ++k) {
+            const Punct3 &p = x.pts[k], &q = y.pts[k];
+            if (p.b != q.b || std::fabs((p.x - a0.x) - (q.x - b0.x)) > tol ||
+                std::fabs((p.y - a0.y) - (q.y - b0.y)) > tol)
+                return std::nullopt;
+        }
+    }
+    return Punct2{b0.x - a0.x, b0.y - a0.y};
 }
 
 int64_t Decupaj::puncte() const {
@@ -522,6 +576,9 @@ std::shared_ptr<const Decupaj> Decupaj::intersecteaza(std::shared_ptr<const Decu
         const Surse& sb = nou->surse(&lucru);
         if (sa.empty()) return in;
         if (sb.empty()) return nou;
+        for (const Surse* s : {&sa, &sb})
+            for (const std::shared_ptr<const Sursa>& x : *s)
+                if (x->prea_mare) return in->nefacut(*nou, true);
         // Inside a convex region whole, by its points alone.
         if (const auto& c = in->convex(&lucru); c && toate_in_convex(*c, sb[0]->plate)) return nou;
         if (const auto& c = nou->convex(&lucru))
@@ -625,17 +682,24 @@ std::optional<Cale> Decupaj::umplere_nenula(const Cale& cale, Buget& buget, Buge
         }
         if (!arce && import_vector::convex(std::move(p))) return std::nullopt;
     }
-    buget.varfuri(cale.numarate());
-    const Decupaj d(cale, buget, true, pret);
-    const Regiune& r = d.regiune(nullptr);
-    if (r.prea_incrucisata || r.prea_scumpa) {
+    // The region is made and gone: what it holds on the way is counted
+    // apart, and past the import's limits the fill is even-odd, named.
+    Buget ciorna(buget.nume());
+    try {
+        const Decupaj d(cale, ciorna, true, pret);
+        const Regiune& r = d.regiune(nullptr);
+        if (r.prea_incrucisata || r.prea_scumpa) {
+            nefacuta = true;
+            return std::nullopt;
+        }
+        if (!r.intre_parti && r.la_fel && r.toate) return std::nullopt;
+        Cale c(cale.m);
+        c.subcai = r.subcai;
+        return c;
+    } catch (const model::EroareFisier&) {
         nefacuta = true;
         return std::nullopt;
     }
-    if (!r.intre_parti && r.la_fel && r.toate) return std::nullopt;
-    Cale c(cale.m);
-    c.subcai = r.subcai;
-    return c;
 }
 
 QString Decupaj::text_nenula_nefacuta() {
@@ -668,7 +732,7 @@ const Decupaj::Grupare& Decupaj::grupare(int64_t* lucru) const {
         else if (cale_._nefinit)
             g.dincolo = 1; // beyond any limit: one path beyond it
         else
-            g.forme = _numar_forme(cale_, true, false, &g.dincolo);
+            g.forme = _numar_forme(umplere_ ? *umplere_ : cale_, true, false, &g.dincolo);
         buget_.masura.grupate += puncte_;
         grupare_ = g;
     }
@@ -690,7 +754,8 @@ QList<model::FormaPtr> Decupaj::forme(const QString& umplere, double opacitate) 
     if (prea_incrucisat_ || prea_scump_ || gol_) return {};
     if (!facute_) {
         facute_ = true;
-        forme_ = _forme_din_cale(cale_, umplere, std::nullopt, LAYER, std::nullopt, opacitate);
+        forme_ = _forme_din_cale(umplere_ ? *umplere_ : cale_, umplere, std::nullopt, LAYER,
+                                 std::nullopt, opacitate);
     }
     // Copies, so that no two fills share a shape, nor the one kept here.
     QList<model::FormaPtr> r;

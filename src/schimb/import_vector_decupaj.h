@@ -60,6 +60,9 @@ public:
     // how far it was moved.
     std::shared_ptr<const Decupaj> baza() const { return baza_ ? baza_ : shared_from_this(); }
     Punct2 deplasare() const { return deplasare_; }
+    // How far `cale`, filled by its rule, is this region's own path moved;
+    // none when it is another path.
+    std::optional<Punct2> acelasi_mutat(const Cale& cale, bool nenul) const;
 
     // How many shapes a fill of the region makes and how many it leaves out
     // beyond the limit, grouped on the first call only; a region whose
@@ -122,6 +125,7 @@ private:
     mutable bool prea_incrucisat_ = false; // its outlines meet past MAX_INTALNIRI
     mutable bool prea_scump_ = false;      // past what the page could afford
     std::optional<std::array<double, 4>> dreptunghi_;
+    mutable std::optional<Cale> umplere_; // the region's edges, when the path is not its own fill
     mutable std::optional<Grupare> grupare_;
     mutable QList<model::FormaPtr> forme_;
     mutable bool facute_ = false;
@@ -147,16 +151,12 @@ public:
     std::shared_ptr<const Decupaj> decupeaza(std::shared_ptr<const Decupaj> in, Cale cale,
                                              bool nenul, int64_t& lucru);
 
-    // Past these, the oldest go first.
+    // Past this many of each, the oldest go first.
     static constexpr size_t MAX_INTRARI = 4096;
-    static constexpr int64_t MAX_PUNCTE = 2000000;
 
 private:
     struct Drum {
         uint64_t cheie;
-        Punct2 inceput;        // its first point: the others are kept from it
-        std::vector<double> v; // the others' offsets, bulges and parts
-        double toleranta;
         std::shared_ptr<const Decupaj> r;
     };
     struct Suprapunere {

@@ -43,7 +43,7 @@ void DecupajeFacute::tine(int64_t puncte) {
         buget_.elibereaza(1);
         --tinute_;
     }
-    while ((drumuri_.size() > MAX_INTRARI || tinute_ > MAX_PUNCTE) && drumuri_.size() > 1) {
+    while (drumuri_.size() > MAX_INTRARI) {
         const auto ultim = std::prev(drumuri_.end());
         const auto [b, e] = dupa_cheie_.equal_range(ultim->cheie);
         for (auto it = b; it != e; ++it)
@@ -51,65 +51,46 @@ void DecupajeFacute::tine(int64_t puncte) {
                 dupa_cheie_.erase(it);
                 break;
             }
-        const auto n = static_cast<int64_t>(ultim->v.size() / 3 + 1);
-        buget_.elibereaza(n);
-        tinute_ -= n;
+        buget_.elibereaza(1);
+        --tinute_;
         drumuri_.pop_back();
     }
 }
 
 std::shared_ptr<const Decupaj> DecupajeFacute::drum(Cale cale, bool nenul) {
-    Drum d;
+    // Known by its parts, bulges and size to some seven digits: paths of one
+    // make differ by it, a path moved keeps it but where the rounding falls
+    // at the last digit.
     uint64_t h = amesteca(nenul, cale.subcai.size());
-    bool prim = true;
-    double mare = 1;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    const Punct3* prim = nullptr;
     for (const Subcale& s : cale.subcai) {
-        h = amesteca(h, s.pts.size() * 2 + s.inchis);
-        d.v.push_back(static_cast<double>(s.pts.size()));
-        d.v.push_back(s.inchis);
-        d.v.push_back(0);
+        h = amesteca(h, s.pts.size() * 2 + (s.inchis || s.pts.size() > 2));
         for (const Punct3& p : s.pts) {
-            if (prim) d.inceput = {p.x, p.y};
-            prim = false;
+            if (!prim) prim = &p;
             h = amesteca(h, std::bit_cast<uint64_t>(p.b + 0.0));
-            d.v.insert(d.v.end(), {p.x - d.inceput.x, p.y - d.inceput.y, p.b});
-            mare = std::max({mare, std::fabs(p.x), std::fabs(p.y)});
+            if (p.b == 0 || geometrie::e_control(p.b)) {
+                x0 = std::min(x0, p.x - prim->x), x1 = std::max(x1, p.x - prim->x);
+                y0 = std::min(y0, p.y - prim->y), y1 = std::max(y1, p.y - prim->y);
+            }
         }
     }
-    // Its size, to some seven digits: paths of one make differ by it, a
-    // path moved keeps it but where the rounding falls at the last digit.
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    for (size_t i = 0; i < d.v.size(); i += 3)
-        if (d.v[i + 2] == 0 || geometrie::e_control(d.v[i + 2])) {
-            x0 = std::min(x0, d.v[i]), x1 = std::max(x1, d.v[i]);
-            y0 = std::min(y0, d.v[i + 1]), y1 = std::max(y1, d.v[i + 1]);
-        }
     h = amesteca(h, std::bit_cast<uint32_t>(static_cast<float>(x1 - x0)));
     h = amesteca(h, std::bit_cast<uint32_t>(static_cast<float>(y1 - y0)));
-    d.cheie = h;
-    d.toleranta = 1e-9 * mare;
     const auto [b, e] = dupa_cheie_.equal_range(h);
     for (auto it = b; it != e; ++it) {
-        const Drum& x = *it->second;
-        if (x.v.size() != d.v.size()) continue;
-        const double tol = std::max(x.toleranta, d.toleranta);
-        bool la_fel = true;
-        for (size_t i = 0; i < d.v.size() && la_fel; i += 3)
-            la_fel = aproape({x.v[i], x.v[i + 1]}, {d.v[i], d.v[i + 1]}, tol) &&
-                     x.v[i + 2] == d.v[i + 2];
-        if (!la_fel) continue;
-        const std::shared_ptr<const Decupaj> r = x.r;
-        const Punct2 m{d.inceput.x - x.inceput.x, d.inceput.y - x.inceput.y};
+        const std::shared_ptr<const Decupaj> r = it->second->r;
+        const std::optional<Punct2> m = r->acelasi_mutat(cale, nenul);
+        if (!m) continue;
         drumuri_.splice(drumuri_.begin(), drumuri_, it->second); // the latest first
         buget_.elibereaza(cale.numarate());
-        return Decupaj::mutat(r, m);
+        return Decupaj::mutat(r, *m);
     }
-    d.r = std::make_shared<const Decupaj>(std::move(cale), buget_, nenul, pret_);
-    const auto n = static_cast<int64_t>(d.v.size() / 3 + 1);
-    const std::shared_ptr<const Decupaj> r = d.r;
-    drumuri_.push_front(std::move(d));
+    std::shared_ptr<const Decupaj> r =
+        std::make_shared<const Decupaj>(std::move(cale), buget_, nenul, pret_);
+    drumuri_.push_front({h, r});
     dupa_cheie_.emplace(h, drumuri_.begin());
-    tine(n);
+    tine(1);
     return r;
 }
 
