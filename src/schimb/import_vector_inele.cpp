@@ -28,19 +28,15 @@ Inel _inel(const Varfuri* vf) {
     const bool drept =
         std::all_of(vf->begin(), vf->end(), [](const Punct3& p) { return p.b == 0.0; });
     Inel r{vf, 0.0, 0.0, {}, {}};
-    if (drept) {
-        r.plat.reserve(vf->size() + 1);
-        for (const Punct3& p : *vf)
-            r.plat.push_back({p.x, p.y});
-        r.plat.push_back(r.plat.front());
-    } else {
-        r.plat = geometrie::din_varfuri(*vf, true);
+    if (!drept) r.plat = geometrie::din_varfuri(*vf, true);
+    r.arie = drept ? geometrie::arie(*vf) : geometrie::arie(r.plat);
+    const Punct2 p0 = r.punct(0);
+    r.cutie = {p0.x, p0.y, p0.x, p0.y};
+    for (size_t i = 0; i < r.numar(); ++i) {
+        const Punct2 a = r.punct(i);
+        r.cutie = {std::min(r.cutie[0], a.x), std::min(r.cutie[1], a.y), std::max(r.cutie[2], a.x),
+                   std::max(r.cutie[3], a.y)};
     }
-    r.arie = geometrie::arie(r.plat);
-    r.cutie = {r.plat[0].x, r.plat[0].y, r.plat[0].x, r.plat[0].y};
-    for (const Punct2& p : r.plat)
-        r.cutie = {std::min(r.cutie[0], p.x), std::min(r.cutie[1], p.y), std::max(r.cutie[2], p.x),
-                   std::max(r.cutie[3], p.y)};
     r.arie_cutie = drept ? (r.cutie[2] - r.cutie[0]) * (r.cutie[3] - r.cutie[1]) : _arie_cutie(*vf);
     return r;
 }
@@ -61,22 +57,31 @@ bool _tine(const Inel& a, const Inel& b, int64_t* laturi) {
     if (b.cutie[0] < a.cutie[0] - tol || b.cutie[1] < a.cutie[1] - tol ||
         b.cutie[2] > a.cutie[2] + tol || b.cutie[3] > a.cutie[3] + tol)
         return false;
-    const size_t n = a.plat.size();
+    const size_t n = a.numar();
     // From the edge the last point lay on: a ring that runs along a's
     // outline finds each point's edge in a step or two.
     size_t la = 0;
-    for (const Punct2& p : b.plat) {
+    for (size_t j = 0; j < b.numar(); ++j) {
+        const Punct2 p = b.punct(j);
         bool pe_contur = false;
         size_t k = 0;
         for (; k < n && !pe_contur; ++k) {
             const size_t i = (la + k) % n;
-            pe_contur = la_segment(p, a.plat[i], a.plat[(i + 1) % n]) <= tol;
+            pe_contur = la_segment(p, a.punct(i), a.punct((i + 1) % n)) <= tol;
             if (pe_contur) la = i;
         }
         if (laturi) *laturi += static_cast<int64_t>(k);
         if (!pe_contur) {
             if (laturi) *laturi += static_cast<int64_t>(n);
-            return geometrie::in_poligon(p.x, p.y, a.plat);
+            // The crossing rule of geometrie::in_poligon.
+            bool in = false;
+            for (size_t i = 0; i < n; ++i) {
+                const Punct2 p1 = a.punct(i), p2 = a.punct((i + 1) % n);
+                if ((p1.y > p.y) != (p2.y > p.y) &&
+                    p.x < p1.x + (p.y - p1.y) * (p2.x - p1.x) / (p2.y - p1.y))
+                    in = !in;
+            }
+            return in;
         }
     }
     return true;
@@ -242,7 +247,7 @@ bool prin_cutii(const std::vector<Inel>& inele, const std::vector<size_t>& ordin
         const size_t i = ordine[k];
         if (cauta.empty() || cauta[i]) {
             ++l.cautate;
-            varfuri += static_cast<int64_t>(inele[i].plat.size());
+            varfuri += static_cast<int64_t>(inele[i].numar());
             // The nearest holder is the last one before it in that order.
             const std::optional<size_t> j = t.cauta(
                 inele[i].cutie, dxf_io::TOL,
@@ -278,9 +283,17 @@ bool prin_cutii(const std::vector<Inel>& inele, const std::vector<size_t>& ordin
 bool prin_baleiaj(const std::vector<Inel>& inele, const std::vector<size_t>& ordine,
                   std::vector<std::optional<size_t>>& parinte, LucruCuib& l) {
     const size_t n = inele.size();
+    // The sweep takes outlines as points: straight rings are copied for it.
+    std::vector<geometrie::Puncte> drepte(n);
     std::vector<const geometrie::Puncte*> plate(n);
-    for (size_t i = 0; i < n; ++i)
-        plate[i] = &inele[i].plat;
+    for (size_t i = 0; i < n; ++i) {
+        if (inele[i].plat.empty()) {
+            drepte[i].reserve(inele[i].numar());
+            for (size_t k = 0; k < inele[i].numar(); ++k)
+                drepte[i].push_back(inele[i].punct(k));
+        }
+        plate[i] = inele[i].plat.empty() ? &drepte[i] : &inele[i].plat;
+    }
     const Baleiaj b = _baleiaj(plate, dxf_io::TOL, &l.pasi);
     if (!b.complet) return false;
     const auto arcuri = [&](size_t i) {
@@ -299,7 +312,7 @@ bool prin_baleiaj(const std::vector<Inel>& inele, const std::vector<size_t>& ord
     // spent on all.
     int64_t varfuri = 0;
     for (const Inel& i : inele)
-        varfuri += static_cast<int64_t>(i.plat.size());
+        varfuri += static_cast<int64_t>(i.numar());
     const int64_t rezerva = 2 * varfuri * std::bit_width(static_cast<uint64_t>(varfuri)) + 4096;
     if (vreunul) prin_cutii(inele, ordine, cauta, parinte, l, true, &decise, rezerva);
     for (const size_t i : b.ordine) {

@@ -19,8 +19,18 @@ struct Inel {
     const geometrie::Varfuri* vf;
     double arie_cutie;
     double arie;
-    geometrie::Puncte plat; // closed: ends with its first point again
+    // Closed: ends with its first point again. Empty for straight sides:
+    // their vertices are the outline, and a million squares hold no copy.
+    geometrie::Puncte plat;
     geometrie::Cutie cutie;
+
+    // The outline's points, the first again at the end.
+    size_t numar() const { return plat.empty() ? vf->size() + 1 : plat.size(); }
+    Punct2 punct(size_t i) const {
+        if (!plat.empty()) return plat[i];
+        const Punct3& p = (*vf)[i < vf->size() ? i : 0];
+        return {p.x, p.y};
+    }
 };
 
 Inel _inel(const geometrie::Varfuri* vf);
