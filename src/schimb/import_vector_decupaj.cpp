@@ -663,14 +663,17 @@ std::shared_ptr<const Decupaj> Decupaj::intersecteaza(std::shared_ptr<const Decu
     }
 }
 
-std::optional<Cale> Decupaj::umplere_nenula(const Cale& cale, Buget& buget, BugetDecupaje* pret,
-                                            bool& nefacuta) {
+std::optional<Cale> Decupaj::umplere(const Cale& cale, bool nenul, Buget& buget,
+                                     BugetDecupaje* pret, bool& nefacuta) {
+    size_t inchise = 0;
+    int64_t de_facut = 0;
+    for (const Subcale& s : cale.subcai) {
+        inchise += s.inchis && s.pts.size() > 2;
+        de_facut += de_aplatizat(s);
+    }
+    if (inchise == 0) return std::nullopt;
     // One part whose points, control points too, turn one way once round:
     // its curves turn so as well, and nothing is covered twice.
-    size_t inchise = 0;
-    for (const Subcale& s : cale.subcai)
-        inchise += s.inchis && s.pts.size() > 2;
-    if (inchise == 0) return std::nullopt;
     if (cale.subcai.size() == 1) {
         const geometrie::Varfuri& v = cale.subcai[0].pts;
         if (v.size() <= 3) return std::nullopt;
@@ -682,17 +685,21 @@ std::optional<Cale> Decupaj::umplere_nenula(const Cale& cale, Buget& buget, Buge
         }
         if (!arce && import_vector::convex(std::move(p))) return std::nullopt;
     }
+    if (de_facut > MAX_PUNCTE_REGIUNE) {
+        nefacuta = true;
+        return std::nullopt;
+    }
     // The region is made and gone: what it holds on the way is counted
-    // apart, and past the import's limits the fill is even-odd, named.
+    // apart, and past the import's limits the path is filled as it is.
     Buget ciorna(buget.nume());
     try {
-        const Decupaj d(cale, ciorna, true, pret);
+        const Decupaj d(cale, ciorna, nenul, pret);
         const Regiune& r = d.regiune(nullptr);
         if (r.prea_incrucisata || r.prea_scumpa) {
             nefacuta = true;
             return std::nullopt;
         }
-        if (!r.intre_parti && r.la_fel && r.toate) return std::nullopt;
+        if (!r.intre_parti && (!nenul || r.la_fel) && r.toate) return std::nullopt;
         Cale c(cale.m);
         c.subcai = r.subcai;
         return c;

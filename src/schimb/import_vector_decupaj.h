@@ -49,12 +49,13 @@ public:
     // The same region `d` further: made of the one given when it is needed,
     // so that a form drawn at many places makes its region once.
     static std::shared_ptr<const Decupaj> mutat(std::shared_ptr<const Decupaj> r, Punct2 d);
-    // What a fill of `cale` by the nonzero rule covers, as rings whose
-    // even-odd fill covers the same: none when the path's own even-odd fill
-    // does. `nefacuta` is set when the meetings or the page's budget leave
-    // it to be filled even-odd. Its points are counted while it is made.
-    static std::optional<Cale> umplere_nenula(const Cale& cale, Buget& buget, BugetDecupaje* pret,
-                                              bool& nefacuta);
+    // What a fill of `cale` by its rule covers, as rings whose even-odd fill
+    // as shapes covers the same: none when the path's own shapes do (its
+    // parts meet none of the others, a nonzero fill covers what an even-odd
+    // one does, and every part has an inside). `nefacuta` is set when the
+    // meetings or the limits leave the path to be filled as it is.
+    static std::optional<Cale> umplere(const Cale& cale, bool nenul, Buget& buget,
+                                       BugetDecupaje* pret, bool& nefacuta);
     static QString text_nenula_nefacuta();
     // The region this one is a moved copy of (itself when it is none), and
     // how far it was moved.

@@ -13,6 +13,7 @@
 
 #include "geometrie/geos.h"
 #include "geometrie/intalniri.h"
+#include "schimb/dxf_io.h"
 #include "schimb/import_vector_inele.h"
 
 #include <algorithm>
@@ -925,14 +926,25 @@ bool _are_interior(const Puncte& r) {
     if (r.size() < 3) return false;
     for (const Punct2& p : r)
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
-    const Punct2* alt = nullptr;
-    for (const Punct2& p : r) {
-        if (!alt) {
-            if (!(p == r[0])) alt = &p;
-            continue;
-        }
-        if (geometrie::orientare(r[0], *alt, p) != 0) return true;
-    }
+    // The line through the point farthest from the first and the point
+    // farthest from that: a ring whose points all lie within dxf_io::TOL of
+    // it (one drawn along a line, rounded off it by its matrix) is none.
+    const auto departe = [&](Punct2 a) {
+        Punct2 b = a;
+        double d = -1;
+        for (const Punct2& p : r)
+            if (const double e = std::hypot(p.x - a.x, p.y - a.y); e > d) {
+                d = e;
+                b = p;
+            }
+        return b;
+    };
+    const Punct2 a = departe(r[0]), b = departe(a);
+    const double l = std::hypot(b.x - a.x, b.y - a.y);
+    if (!(l > 0)) return false;
+    for (const Punct2& p : r)
+        if (std::fabs((p.x - a.x) * (b.y - a.y) - (p.y - a.y) * (b.x - a.x)) > dxf_io::TOL * l)
+            return true;
     return false;
 }
 

@@ -35,7 +35,8 @@ struct RegiuneInele {
     size_t prin_geos = 0;     // groups whose cut pieces disagreed, noded by GEOS
 };
 
-// A ring with an inside: three vertices, all numbers, not all on one line.
+// A ring with an inside: three vertices, all numbers, not all within
+// dxf_io::TOL of one line.
 bool _are_interior(const geometrie::Puncte& r);
 
 // The fill of `inele` by its rule. `limita`: the meetings past which the

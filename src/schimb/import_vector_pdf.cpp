@@ -597,13 +597,15 @@ private:
         if (umple)
             for (Subcale& s : cale.subcai)
                 if (!s.inchis && s.pts.size() > 2) s.inchis = true;
-        // A nonzero fill covers what its rule covers: where that is not what
-        // the path's own even-odd fill covers, the fill is the region's
-        // edges, and the outline, drawn over it, the path as it runs.
-        if (umple && !st.model && (k == K("f") || k == K("F") || k == K("B") || k == K("b"))) {
+        // A fill covers what its rule covers: where the path's own shapes
+        // would not (a nonzero fill that covers more than the even-odd one,
+        // parts across each other, parts of no inside), the fill is the
+        // region's edges, and the outline, drawn over it, the path as it runs.
+        if (umple && !st.model) {
+            const bool nenul = k == K("f") || k == K("F") || k == K("B") || k == K("b");
             bool nefacuta = false;
-            std::optional<Cale> u = Decupaj::umplere_nenula(cale, buget_, &pret_, nefacuta);
-            if (nefacuta) sari(Decupaj::text_nenula_nefacuta());
+            std::optional<Cale> u = Decupaj::umplere(cale, nenul, buget_, &pret_, nefacuta);
+            if (nefacuta && nenul) sari(Decupaj::text_nenula_nefacuta());
             if (u) {
                 int64_t n = 0;
                 for (const Subcale& x : u->subcai)
