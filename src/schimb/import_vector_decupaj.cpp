@@ -212,6 +212,18 @@ Puncte aplatizat(const Subcale& s) {
     return r;
 }
 
+void muta(std::vector<Puncte>& v, Punct2 d) {
+    for (Puncte& p : v)
+        for (Punct2& q : p)
+            q = {q.x + d.x, q.y + d.y};
+}
+
+void muta(std::vector<Subcale>& v, Punct2 d) {
+    for (Subcale& s : v)
+        for (Punct3& q : s.pts)
+            q = {q.x + d.x, q.y + d.y, q.b};
+}
+
 Subcale drept(const Puncte& p) {
     Subcale s;
     s.inchis = true;
@@ -292,13 +304,9 @@ const Decupaj::Surse& Decupaj::surse(int64_t* lucru) const {
             x->nenul = b->nenul;
             x->intalniri = b->intalniri;
             x->plate = b->plate;
-            for (Puncte& p : x->plate)
-                for (Punct2& q : p)
-                    q = {q.x + d.x, q.y + d.y};
+            muta(x->plate, d);
             x->subcai = b->subcai;
-            for (Subcale& s : x->subcai)
-                for (Punct3& q : s.pts)
-                    q = {q.x + d.x, q.y + d.y, q.b};
+            muta(x->subcai, d);
             x->puncte = numar(x->plate) + numar(x->subcai);
             buget_.varfuri(x->puncte);
             x->termina();
@@ -357,13 +365,9 @@ const Decupaj::Regiune& Decupaj::regiune(int64_t* lucru) const {
         r->la_fel = b.la_fel;
         r->toate = b.toate;
         r->plate = b.plate;
-        for (Puncte& p : r->plate)
-            for (Punct2& q : p)
-                q = {q.x + d.x, q.y + d.y};
+        muta(r->plate, d);
         r->subcai = b.subcai;
-        for (Subcale& s : r->subcai)
-            for (Punct3& q : s.pts)
-                q = {q.x + d.x, q.y + d.y, q.b};
+        muta(r->subcai, d);
         r->puncte = numar(r->plate) + numar(r->subcai);
         buget_.varfuri(r->puncte);
         if (r->plate.size() == 1) r->convex = import_vector::convex(r->plate[0]);

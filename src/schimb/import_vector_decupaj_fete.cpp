@@ -43,16 +43,22 @@ geos::Geometrie multipoligon(std::vector<GEOSGeometry*> p) {
 
 // The winding of the rings round p, exactly: what a ray to the right of it
 // crosses, by the way each edge goes.
+long infasurare(const Puncte& r, Punct2 p) {
+    long w = 0;
+    for (size_t i = 0; i < r.size(); ++i) {
+        const Punct2 a = r[i], b = r[(i + 1) % r.size()];
+        if (a.y <= p.y) {
+            if (b.y > p.y && geometrie::orientare(a, b, p) > 0) ++w;
+        } else if (b.y <= p.y && geometrie::orientare(a, b, p) < 0)
+            --w;
+    }
+    return w;
+}
+
 long infasurare(const std::vector<Puncte>& inele, Punct2 p) {
     long w = 0;
     for (const Puncte& r : inele)
-        for (size_t i = 0; i < r.size(); ++i) {
-            const Punct2 a = r[i], b = r[(i + 1) % r.size()];
-            if (a.y <= p.y) {
-                if (b.y > p.y && geometrie::orientare(a, b, p) > 0) ++w;
-            } else if (b.y <= p.y && geometrie::orientare(a, b, p) < 0)
-                --w;
-        }
+        w += infasurare(r, p);
     return w;
 }
 
@@ -589,7 +595,7 @@ public:
         Infasurare w{};
         for (int s = 0; s < seturi_; ++s)
             for (const Puncte* r : straturi_[s])
-                w[s] += infasurare_inel(*r, q);
+                w[s] += infasurare(*r, q);
         return w;
     }
 
@@ -614,18 +620,6 @@ private:
         uint32_t a, b; // a before b by x, then y
         Infasurare urcare{};
     };
-
-    static long infasurare_inel(const Puncte& r, Punct2 p) {
-        long w = 0;
-        for (size_t i = 0; i < r.size(); ++i) {
-            const Punct2 a = r[i], b = r[(i + 1) % r.size()];
-            if (a.y <= p.y) {
-                if (b.y > p.y && geometrie::orientare(a, b, p) > 0) ++w;
-            } else if (b.y <= p.y && geometrie::orientare(a, b, p) < 0)
-                --w;
-        }
-        return w;
-    }
 
     // The node at p: one already within `lipire_` of it, or a new one.
     // Crossings rounded apart by a unit in the last place or two are one

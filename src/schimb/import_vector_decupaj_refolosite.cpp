@@ -18,6 +18,18 @@ uint64_t amesteca(uint64_t h, uint64_t v) {
     return (h ^ (v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2))) * 0xff51afd7ed558ccdull;
 }
 
+// Takes the index's entry for the list's last element, then the element.
+template <class Lista, class Index> void scoate_ultimul(Lista& l, Index& index) {
+    const auto ultim = std::prev(l.end());
+    const auto [b, e] = index.equal_range(ultim->cheie);
+    for (auto it = b; it != e; ++it)
+        if (it->second == ultim) {
+            index.erase(it);
+            break;
+        }
+    l.pop_back();
+}
+
 bool aproape(Punct2 a, Punct2 b, double tol) {
     return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol;
 }
@@ -32,28 +44,14 @@ void DecupajeFacute::tine(int64_t puncte) {
     buget_.varfuri(puncte);
     tinute_ += puncte;
     while (suprapuneri_.size() > MAX_INTRARI) {
-        const auto ultim = std::prev(suprapuneri_.end());
-        const auto [b, e] = dupa_baze_.equal_range(ultim->cheie);
-        for (auto it = b; it != e; ++it)
-            if (it->second == ultim) {
-                dupa_baze_.erase(it);
-                break;
-            }
-        suprapuneri_.pop_back();
+        scoate_ultimul(suprapuneri_, dupa_baze_);
         buget_.elibereaza(1);
         --tinute_;
     }
     while (drumuri_.size() > MAX_INTRARI) {
-        const auto ultim = std::prev(drumuri_.end());
-        const auto [b, e] = dupa_cheie_.equal_range(ultim->cheie);
-        for (auto it = b; it != e; ++it)
-            if (it->second == ultim) {
-                dupa_cheie_.erase(it);
-                break;
-            }
+        scoate_ultimul(drumuri_, dupa_cheie_);
         buget_.elibereaza(1);
         --tinute_;
-        drumuri_.pop_back();
     }
 }
 

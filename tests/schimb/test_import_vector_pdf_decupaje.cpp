@@ -109,21 +109,7 @@ QByteArray stea(int k, int m) {
 // The pentagram through (150, 290): its middle is covered twice.
 const QByteArray STEA5 = "150 290 m 232 37 l 17 193 l 283 193 l 68 37 l h";
 
-class PdfClipuri : public FisiereTemporare {
-protected:
-    CitireForme gradient(const QByteArray& continut, const std::vector<Obiect>& extra = {},
-                         const QByteArray& resurse = ostil_vector::GRADIENT) {
-        cale = scrie(ostil_vector::pagina_gradient(continut, extra, resurse), "g.pdf");
-        return _citeste_pdf(cale);
-    }
-    // The page's own triangle, drawn last, and read.
-    static void triunghi(const CitireForme& r, const std::string& ce) {
-        ASSERT_FALSE(r.forme.isEmpty()) << ce;
-        EXPECT_EQ(r.forme.back()->puncte.size(), 3) << ce;
-        EXPECT_EQ(r.forme.back()->campuri.valoare("x"), "0") << ce;
-    }
-    QString cale;
-};
+using PdfClipuri = PaginiGradient;
 
 // However its meetings are arranged, a clip whose edges meet past the limit
 // leaves out the gradient in it alone, by name, and the page's triangle

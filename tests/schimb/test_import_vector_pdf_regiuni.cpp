@@ -15,6 +15,7 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -67,22 +68,7 @@ QByteArray glife(const QString& text, const QFont& font, double x, double y, dou
     return r + "h\n";
 }
 
-class PdfRegiuni : public FisiereTemporare {
-protected:
-    CitireForme gradient(const QByteArray& continut, const std::vector<Obiect>& extra = {},
-                         const QByteArray& resurse = ostil_vector::GRADIENT) {
-        cale = scrie(ostil_vector::pagina_gradient(continut, extra, resurse), "g.pdf");
-        return _citeste_pdf(cale, nullptr, &masura);
-    }
-    // The page's own triangle, drawn last, and read.
-    static void triunghi(const CitireForme& r, const std::string& ce) {
-        ASSERT_FALSE(r.forme.isEmpty()) << ce;
-        EXPECT_EQ(r.forme.back()->puncte.size(), 3) << ce;
-        EXPECT_EQ(r.forme.back()->campuri.valoare("x"), "0") << ce;
-    }
-    QString cale;
-    Buget::Masura masura;
-};
+using PdfRegiuni = PaginiGradient;
 
 std::vector<const geometrie::Puncte*> adrese(const std::vector<geometrie::Puncte>& v) {
     std::vector<const geometrie::Puncte*> r;
@@ -92,6 +78,40 @@ std::vector<const geometrie::Puncte*> adrese(const std::vector<geometrie::Puncte
 }
 
 } // namespace
+
+// Pages that cost a reader more than poppler (10,000 squares apart beside
+// a bow tie in one clip, 5,000 nested circle clips, a form with a crossing
+// clip at four and at 1,000 places, cairo's 1,000 concentric gradient
+// circles, a ring on its clip's edge among 2,000, a nonzero pentagram):
+// each keeps its blue triangle and paints what poppler paints, in its
+// colours where the gradient is flat and no face is finer than a pixel
+// (poppler lays the star's thousands of needles down as solid at 72 dpi).
+TEST_F(PdfRegiuni, PaginileScumpeCaPoppler) {
+    const QString dosar = QStringLiteral(QUILVANE_DATE_SCHIMB "/../vector/");
+    const struct {
+        const char* f;
+        bool culori;
+    } pagini[] = {
+        {"patrate_10000_si_papion.pdf", true},
+        {"cercuri_imbricate_5000.pdf", true},
+        {"forma_stea_19899_in_4_locuri.pdf", false},
+        {"forma_stea_501_in_1000_locuri.pdf", true},
+        {"cairo_cercuri_1000_par_impar.pdf", false},
+        {"inel_pe_cerc_in_2000_inele.pdf", true},
+        {"pentagrama_nenula.pdf", true},
+    };
+    for (const auto& [f, culori] : pagini) {
+        const CitireForme r = _citeste_pdf(dosar + f);
+        const bool albastru = std::any_of(r.forme.begin(), r.forme.end(), [](const auto& x) {
+            return x->umplere == QStringLiteral("#0000ff") && x->puncte.size() == 3;
+        });
+        EXPECT_TRUE(albastru) << f;
+        EXPECT_TRUE(r.sarite.valoare(Decupaj::text_prea_scump()) == 0 &&
+                    r.sarite.valoare(Decupaj::text_prea_incrucisat()) == 0)
+            << f;
+        EXPECT_TRUE(ca_poppler(dosar + f, culori)) << f;
+    }
+}
 
 // Lines of italic and slanted text in one clip, as cairo writes a gradient
 // over text: glyphs that run into their neighbours are noded, the others
