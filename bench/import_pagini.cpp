@@ -6,7 +6,13 @@
 // a nonzero pentagram and 10^5 zero-area rings in a clip; each beside a blue
 // triangle that must come in with it.
 //
-// Argument: the page's index in PAGINI. Bound: every import under 1 s and
+// BM_SubcaiImport: a million squares in one path, each across the next or
+// nested, filled by either rule (refused at the shape limit) or set as a
+// clip for the gradient (read, the gradient left out by name); the peer is
+// BM_SubcaiJudecator. Both families: one argument per process for its own
+// peak (rss_mb).
+//
+// Argument: the page's index in PAGINI, or in SUBCAI. Bound: every import under 1 s and
 // 300 MB with its triangle; the peer is BM_PaginaJudecator (pdftoppm at its
 // default resolution). For each page's own peak memory run one argument per
 // process (--benchmark_filter='Import/3$' under /usr/bin/time -v); rss_mb is
@@ -20,6 +26,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <zlib.h>
 
 namespace {
 
@@ -96,6 +103,104 @@ void BM_PaginaJudecator(benchmark::State& st) {
 }
 BENCHMARK(BM_PaginaJudecator)
     ->DenseRange(0, NUMAR - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+struct Subcai {
+    const char* nume;
+    bool cuib;
+    const char* pictura; // the operator after the path, or its clip
+};
+const Subcai SUBCAI[] = {
+    {"1,000,000 squares each across the next, f", false, "f"},
+    {"1,000,000 squares each across the next, f*", false, "f*"},
+    {"1,000,000 squares each across the next, a clip", false, "W n /S0 sh"},
+    {"1,000,000 nested squares, f", true, "f"},
+    {"1,000,000 nested squares, f*", true, "f*"},
+    {"1,000,000 nested squares, a clip", true, "W n /S0 sh"},
+};
+constexpr int NUMAR_SUBCAI = static_cast<int>(std::size(SUBCAI));
+
+// The page as a PDF of one gradient resource, through Flate.
+QString subcai(benchmark::State& st, QTemporaryDir& d) {
+    const Subcai& s = SUBCAI[st.range(0)];
+    st.SetLabel(s.nume);
+    QByteArray c = "q 0 0 1 rg 20 20 m 120 20 l 70 110 l f 0 0.5 0 rg\n";
+    for (int i = 0; i < 1'000'000; ++i) {
+        const double k = s.cuib ? 140.0 * (i + 1) / 1'000'000 : 0;
+        c += s.cuib
+                 ? QByteArray::number(150 - k, 'f', 6) + ' ' + QByteArray::number(150 - k, 'f', 6) +
+                       ' ' + QByteArray::number(2 * k, 'f', 6) + ' ' +
+                       QByteArray::number(2 * k, 'f', 6) + " re\n"
+                 : QByteArray::number(10 + 0.00025 * i, 'f', 5) + ' ' +
+                       QByteArray::number(10 + 0.00027 * i, 'f', 5) + " 10 10 re\n";
+    }
+    c += QByteArray(s.pictura) + " Q\n";
+    uLongf n = compressBound(static_cast<uLong>(c.size()));
+    QByteArray z(static_cast<qsizetype>(n), Qt::Uninitialized);
+    compress(reinterpret_cast<Bytef*>(z.data()), &n, reinterpret_cast<const Bytef*>(c.constData()),
+             static_cast<uLong>(c.size()));
+    z.truncate(static_cast<qsizetype>(n));
+    QByteArray pdf = "%PDF-1.7\n";
+    std::vector<qsizetype> loc;
+    const QByteArray ob[] = {
+        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources << /Shading << /S0 << "
+        "/ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 300 300] /Function << /FunctionType 2 "
+        "/Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >> >> /Contents 4 0 R >>",
+        "<< /Length " + QByteArray::number(z.size()) + " /Filter /FlateDecode >>\nstream\n" + z +
+            "\nendstream"};
+    for (size_t i = 0; i < std::size(ob); ++i) {
+        loc.push_back(pdf.size());
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + ob[i] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 5\n0000000000 65535 f \n";
+    for (const qsizetype l : loc)
+        pdf += QByteArray::number(l).rightJustified(10, '0') + " 00000 n \n";
+    pdf +=
+        "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    const QString cale = d.filePath(QStringLiteral("s.pdf"));
+    QFile f(cale);
+    f.open(QIODevice::WriteOnly);
+    f.write(pdf);
+    return cale;
+}
+
+void BM_SubcaiImport(benchmark::State& st) {
+    QTemporaryDir d;
+    const QString c = subcai(st, d);
+    QString ce;
+    for (auto _ : st) {
+        model::Document doc(QList<model::Layer>{});
+        try {
+            for (const auto& [k, n] : import_vector::citeste(c, doc).sarite)
+                ce += QStringLiteral("; %1: %2").arg(k).arg(n);
+        } catch (const model::EroareFisier& e) {
+            ce = QStringLiteral("; ") + e.mesaj();
+        }
+    }
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    st.counters["rss_mb"] = static_cast<double>(u.ru_maxrss) / 1024;
+    st.SetLabel(SUBCAI[st.range(0)].nume + ce.toStdString());
+}
+BENCHMARK(BM_SubcaiImport)
+    ->DenseRange(0, NUMAR_SUBCAI - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_SubcaiJudecator(benchmark::State& st) {
+    QTemporaryDir d;
+    const QString c = subcai(st, d);
+    const QString exe = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    for (auto _ : st)
+        if (exe.isEmpty() ||
+            QProcess::execute(exe, {"-png", c, d.filePath(QStringLiteral("p"))}) != 0)
+            st.SkipWithError("the peer failed");
+}
+BENCHMARK(BM_SubcaiJudecator)
+    ->DenseRange(0, NUMAR_SUBCAI - 1)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
