@@ -110,10 +110,15 @@ TEST_F(Purtator, ImpachetatSiDespachetat) {
     const QByteArray z = QByteArray::fromBase64(p.toLatin1());
     const QByteArray compact = model::scrie_json(doc->to_dict(), model::COMPACT);
     EXPECT_EQ(z, deflate(compact, 15));
+    // Written shape by shape, the drawing's text is its tree's, on one line
+    // or in lines as a PDF carries it.
+    EXPECT_EQ(model::text_fisier(*doc, model::COMPACT), compact);
+    EXPECT_EQ(model::text_fisier(*doc, "\n"), model::scrie_json(doc->to_dict(), "\n"));
     QByteArray inapoi(compact.size(), Qt::Uninitialized);
     uLongf n = static_cast<uLongf>(inapoi.size());
     ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(inapoi.data()), &n,
-                         reinterpret_cast<const Bytef*>(z.constData()), static_cast<uLong>(z.size())),
+                         reinterpret_cast<const Bytef*>(z.constData()),
+                         static_cast<uLong>(z.size())),
               Z_OK);
     EXPECT_EQ(inapoi, compact);
     // Characters outside the alphabet are skipped, whatever their place.
@@ -177,7 +182,8 @@ TEST_F(Purtator, FiecareScriitorPoartaDesenul) {
 
 TEST_F(Purtator, SvgCitit) {
     const QString p = ev::_impacheteaza(*doc);
-    const QString el = "<metadata><quilvane:desen xmlns:quilvane=\"urn:quilvane:desen\">%1</quilvane:desen></metadata>";
+    const QString el = "<metadata><quilvane:desen "
+                       "xmlns:quilvane=\"urn:quilvane:desen\">%1</quilvane:desen></metadata>";
     QString rupt;
     for (qsizetype i = 0; i < p.size(); i += 60)
         rupt += "\n   " + p.mid(i, 60);
@@ -219,13 +225,18 @@ TEST_F(Purtator, EpsCitit) {
         QString text;
         bool citit;
     } cazuri[] = {
-        {"lines apart, CR LF and CR", "%!PS\r\n%Quilvane-Desen: " + a + "  \r\n%%EndComments\r%Quilvane-Desen: " + b + "\rshowpage\n", true},
-        {"an empty prefix line adds nothing", "%Quilvane-Desen: \n%Quilvane-Desen: " + p + "\n", true},
+        {"lines apart, CR LF and CR",
+         "%!PS\r\n%Quilvane-Desen: " + a + "  \r\n%%EndComments\r%Quilvane-Desen: " + b +
+             "\rshowpage\n",
+         true},
+        {"an empty prefix line adds nothing", "%Quilvane-Desen: \n%Quilvane-Desen: " + p + "\n",
+         true},
         {"every prefix line empty", "%!PS\n%Quilvane-Desen: \n%Quilvane-Desen:\t\n", false},
         {"no prefix line", "%!PS\n%%EOF\n", false},
         {"prefix without its blank", "%Quilvane-Desen:" + p + "\n", false},
         {"prefix in other letters", "%quilvane-desen: " + p + "\n", false},
-        {"lines in the wrong order", "%Quilvane-Desen: " + b + "\n%Quilvane-Desen: " + a + "\n", false},
+        {"lines in the wrong order", "%Quilvane-Desen: " + b + "\n%Quilvane-Desen: " + a + "\n",
+         false},
     };
     for (const auto& c : cazuri) {
         scrie(d.cale("x.eps"), c.text.toLatin1());
@@ -264,7 +275,8 @@ TEST_F(Purtator, StrainSauLipsa) {
     scrie(d.cale("b.pdf"), QByteArray(5000, '\x01'));
     scrie(d.cale("c.svg"), QByteArray("\x00\x01\x02", 3));
     scrie(d.cale("d.eps"), "%!PS-Adobe-3.0\nshowpage\n");
-    for (const char* n : {"a.pdf", "b.pdf", "c.svg", "d.eps", "lipsa.pdf", "lipsa.svg", "lipsa.eps"})
+    for (const char* n :
+         {"a.pdf", "b.pdf", "c.svg", "d.eps", "lipsa.pdf", "lipsa.svg", "lipsa.eps"})
         EXPECT_FALSE(ev::desen_ascuns(d.cale(n))) << n;
     EXPECT_FALSE(ev::desen_ascuns(d.dir.path()));
     EXPECT_FALSE(ev::desen_ascuns(QString()));
