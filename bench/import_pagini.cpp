@@ -92,14 +92,18 @@ void BM_PaginaImport(benchmark::State& st) {
 }
 BENCHMARK(BM_PaginaImport)->DenseRange(0, NUMAR - 1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_PaginaJudecator(benchmark::State& st) {
-    QTemporaryDir d;
-    const QString c = cale(st);
+// pdftoppm at its default resolution, the peer of every page.
+void pdftoppm(benchmark::State& st, const QString& c, QTemporaryDir& d) {
     const QString exe = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
     for (auto _ : st)
         if (exe.isEmpty() ||
             QProcess::execute(exe, {"-png", c, d.filePath(QStringLiteral("p"))}) != 0)
             st.SkipWithError("the peer failed");
+}
+
+void BM_PaginaJudecator(benchmark::State& st) {
+    QTemporaryDir d;
+    pdftoppm(st, cale(st), d);
 }
 BENCHMARK(BM_PaginaJudecator)
     ->DenseRange(0, NUMAR - 1)
@@ -192,12 +196,7 @@ BENCHMARK(BM_SubcaiImport)
 
 void BM_SubcaiJudecator(benchmark::State& st) {
     QTemporaryDir d;
-    const QString c = subcai(st, d);
-    const QString exe = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    for (auto _ : st)
-        if (exe.isEmpty() ||
-            QProcess::execute(exe, {"-png", c, d.filePath(QStringLiteral("p"))}) != 0)
-            st.SkipWithError("the peer failed");
+    pdftoppm(st, subcai(st, d), d);
 }
 BENCHMARK(BM_SubcaiJudecator)
     ->DenseRange(0, NUMAR_SUBCAI - 1)

@@ -569,17 +569,9 @@ public:
                 std::vector<Punct2> t;
                 if (const auto it = taieturi.find(cheie(loc[r], a, b)); it != taieturi.end())
                     t = it->second;
-                const double dx = b.x - a.x, dy = b.y - a.y;
-                std::sort(t.begin(), t.end(), [&](Punct2 u, Punct2 w) {
-                    return (u.x - a.x) * dx + (u.y - a.y) * dy <
-                           (w.x - a.x) * dx + (w.y - a.y) * dy;
-                });
-                Punct2 de = a;
-                for (const Punct2& q : t) {
-                    bucata(de, q, set[r]);
-                    de = q;
-                }
-                bucata(de, b, set[r]);
+                Infasurare u{};
+                u[set[r]] = 1;
+                taie(a, b, std::move(t), u);
             }
         }
         bun_ = nodeaza();
@@ -642,10 +634,19 @@ private:
         return v;
     }
 
-    void bucata(Punct2 a, Punct2 b, uint8_t set) {
-        Infasurare u{};
-        u[set] = 1;
-        bucata(a, b, u);
+    // The edge from a to b, adding `u`, in pieces between the points `t`
+    // cuts it at.
+    void taie(Punct2 a, Punct2 b, std::vector<Punct2> t, const Infasurare& u) {
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        std::sort(t.begin(), t.end(), [&](Punct2 p, Punct2 q) {
+            return (p.x - a.x) * dx + (p.y - a.y) * dy < (q.x - a.x) * dx + (q.y - a.y) * dy;
+        });
+        Punct2 de = a;
+        for (const Punct2& q : t) {
+            bucata(de, q, u);
+            de = q;
+        }
+        bucata(de, b, u);
     }
     // `u`: what the piece adds going from a to b.
     void bucata(Punct2 a, Punct2 b, const Infasurare& u) {
@@ -696,21 +697,8 @@ private:
             std::vector<Latura> vechi = std::move(laturi_);
             laturi_.clear();
             dupa_capete_.clear();
-            for (size_t i = 0; i < vechi.size(); ++i) {
-                const Punct2 a = varfuri_[vechi[i].a], b = varfuri_[vechi[i].b];
-                std::vector<Punct2>& x = t[i];
-                const double dx = b.x - a.x, dy = b.y - a.y;
-                std::sort(x.begin(), x.end(), [&](Punct2 u, Punct2 w) {
-                    return (u.x - a.x) * dx + (u.y - a.y) * dy <
-                           (w.x - a.x) * dx + (w.y - a.y) * dy;
-                });
-                Punct2 de = a;
-                for (const Punct2& q : x) {
-                    bucata(de, q, vechi[i].urcare);
-                    de = q;
-                }
-                bucata(de, b, vechi[i].urcare);
-            }
+            for (size_t i = 0; i < vechi.size(); ++i)
+                taie(varfuri_[vechi[i].a], varfuri_[vechi[i].b], std::move(t[i]), vechi[i].urcare);
         }
         return false;
     }
