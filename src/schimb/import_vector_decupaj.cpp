@@ -6,6 +6,7 @@
 #include "limbi/limbi.h"
 #include "operatii/operatii.h"
 #include "schimb/import_vector_decupaj_fete.h"
+#include "schimb/import_vector_inele.h"
 
 #include <algorithm>
 #include <cmath>
@@ -165,18 +166,6 @@ bool toate_in_convex(const Puncte& c, const std::vector<Puncte>& inele) {
     return true;
 }
 
-// The weights of the Bezier points a curve is sampled at, as the geometry
-// samples it.
-struct Ponderi {
-    std::array<std::array<double, 4>, geometrie::PUNCTE_BEZIER> w;
-    Ponderi() {
-        for (int k = 0; k < geometrie::PUNCTE_BEZIER; ++k) {
-            const double t = static_cast<double>(k) / geometrie::PUNCTE_BEZIER, u = 1 - t;
-            w[static_cast<size_t>(k)] = {u * u * u, 3 * u * u * t, 3 * u * t * t, t * t * t};
-        }
-    }
-};
-
 // A closed part flattened: each curve sampled at PUNCTE_BEZIER points, as
 // the geometry flattens it, and arcs as the shaping engine samples them.
 Puncte aplatizat(const Subcale& s) {
@@ -194,22 +183,7 @@ Puncte aplatizat(const Subcale& s) {
             r.push_back({p.x, p.y});
         return r;
     }
-    static const Ponderi P;
-    r.reserve(v.size() * 12);
-    for (const geometrie::Segment& g : geometrie::segmente(v, true)) {
-        const Punct3& a = v[static_cast<size_t>(g.i)];
-        r.push_back({a.x, a.y});
-        if (g.ctrl.empty()) continue;
-        const Punct3& b = v[static_cast<size_t>(g.j)];
-        const Punct2 p0{a.x, a.y}, p3{b.x, b.y};
-        const auto [c1, c2] = geometrie::_controale(v, g.ctrl, p0, p3);
-        for (size_t k = 1; k < P.w.size(); ++k) {
-            const auto& w = P.w[k];
-            r.push_back({w[0] * p0.x + w[1] * c1.x + w[2] * c2.x + w[3] * p3.x,
-                         w[0] * p0.y + w[1] * c1.y + w[2] * c2.y + w[3] * p3.y});
-        }
-    }
-    return r;
+    return _curbe_aplatizate(v);
 }
 
 void muta(std::vector<Puncte>& v, Punct2 d) {

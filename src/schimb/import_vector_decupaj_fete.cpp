@@ -915,18 +915,20 @@ bool _are_interior(const Puncte& r) {
         Punct2 b = a;
         double d = -1;
         for (const Punct2& p : r)
-            if (const double e = std::hypot(p.x - a.x, p.y - a.y); e > d) {
+            if (const double e = (p.x - a.x) * (p.x - a.x) + (p.y - a.y) * (p.y - a.y); e > d) {
                 d = e;
                 b = p;
             }
         return b;
     };
     const Punct2 a = departe(r[0]), b = departe(a);
-    const double l = std::hypot(b.x - a.x, b.y - a.y);
-    if (!(l > 0)) return false;
-    for (const Punct2& p : r)
-        if (std::fabs((p.x - a.x) * (b.y - a.y) - (p.y - a.y) * (b.x - a.x)) > dxf_io::TOL * l)
-            return true;
+    const double l2 = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
+    if (!(l2 > 0)) return false;
+    const double prag = dxf_io::TOL * dxf_io::TOL * l2;
+    for (const Punct2& p : r) {
+        const double c = (p.x - a.x) * (b.y - a.y) - (p.y - a.y) * (b.x - a.x);
+        if (c * c > prag) return true;
+    }
     return false;
 }
 

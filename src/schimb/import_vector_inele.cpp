@@ -13,6 +13,7 @@
 #include "schimb/import_vector.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <numeric>
@@ -22,13 +23,58 @@ namespace import_vector {
 
 using geometrie::Varfuri;
 
+namespace {
+
+// The weights of the Bezier points a curve is sampled at.
+struct Ponderi {
+    std::array<std::array<double, 4>, geometrie::PUNCTE_BEZIER> w;
+    Ponderi() {
+        for (int k = 0; k < geometrie::PUNCTE_BEZIER; ++k) {
+            const double t = static_cast<double>(k) / geometrie::PUNCTE_BEZIER, u = 1 - t;
+            w[static_cast<size_t>(k)] = {u * u * u, 3 * u * u * t, 3 * u * t * t, t * t * t};
+        }
+    }
+};
+
+} // namespace
+
+geometrie::Puncte _curbe_aplatizate(const Varfuri& v) {
+    static const Ponderi P;
+    geometrie::Puncte r;
+    r.reserve(v.size() * 12);
+    for (const geometrie::Segment& g : geometrie::segmente(v, true)) {
+        const Punct3& a = v[static_cast<size_t>(g.i)];
+        r.push_back({a.x, a.y});
+        if (g.ctrl.empty()) continue;
+        const Punct3& b = v[static_cast<size_t>(g.j)];
+        const Punct2 p0{a.x, a.y}, p3{b.x, b.y};
+        const auto [c1, c2] = geometrie::_controale(v, g.ctrl, p0, p3);
+        for (size_t k = 1; k < P.w.size(); ++k) {
+            const auto& w = P.w[k];
+            r.push_back({w[0] * p0.x + w[1] * c1.x + w[2] * c2.x + w[3] * p3.x,
+                         w[0] * p0.y + w[1] * c1.y + w[2] * c2.y + w[3] * p3.y});
+        }
+    }
+    return r;
+}
+
 Inel _inel(const Varfuri* vf) {
     // Straight sides, the common case, need neither arcs nor the geometry's
     // cache: the vertices are the outline and their box is the box.
     const bool drept =
         std::all_of(vf->begin(), vf->end(), [](const Punct3& p) { return p.b == 0.0; });
     Inel r{vf, 0.0, 0.0, {}, {}};
-    if (!drept) r.plat = geometrie::din_varfuri(*vf, true);
+    if (!drept) {
+        const bool arce = std::any_of(vf->begin(), vf->end(), [](const Punct3& p) {
+            return p.b != 0 && !geometrie::e_control(p.b);
+        });
+        if (arce)
+            r.plat = geometrie::din_varfuri(*vf, true);
+        else {
+            r.plat = _curbe_aplatizate(*vf);
+            r.plat.push_back(r.plat.front());
+        }
+    }
     r.arie = drept ? geometrie::arie(*vf) : geometrie::arie(r.plat);
     const Punct2 p0 = r.punct(0);
     r.cutie = {p0.x, p0.y, p0.x, p0.y};

@@ -35,6 +35,11 @@ struct Inel {
 
 Inel _inel(const geometrie::Varfuri* vf);
 
+// A closed outline of lines and Bezier curves (no arcs) flattened as the
+// geometry flattens it, each curve at PUNCTE_BEZIER points, without the
+// powers: anchors and samples in order, the first not again at the end.
+geometrie::Puncte _curbe_aplatizate(const geometrie::Varfuri& v);
+
 // Whether `b` lies inside `a`: the first point of b off a's outline (within
 // dxf_io::TOL) decides; a ring that runs along a's outline throughout counts
 // as inside. `laturi`, when given, counts the edges visited.
