@@ -17,7 +17,6 @@
 #include <bit>
 #include <cmath>
 #include <numeric>
-#include <queue>
 
 namespace import_vector {
 
@@ -143,18 +142,19 @@ namespace {
 // many side-by-side rings costs a few nodes a ring, not every earlier ring.
 class Titulari {
 public:
-    // `cutii[p]`: the box of the ring at place p of the holder order.
-    Titulari(std::vector<geometrie::Cutie> cutii, int64_t* pasi)
-        : cutii_(std::move(cutii)), pasi_(pasi) {
-        const size_t n = cutii_.size();
+    // The ring at place p of the holder order is inele[ordine[p]]; its box
+    // is read from there, not copied: a million rings would hold 32 MB more.
+    Titulari(const std::vector<Inel>& inele, const std::vector<size_t>& ordine, int64_t* pasi)
+        : inele_(inele), ordine_(ordine), pasi_(pasi) {
+        const size_t n = ordine_.size();
         if (n == 0) return;
         intrari_.resize(n);
         std::iota(intrari_.begin(), intrari_.end(), size_t{0});
-        pe_dale(intrari_, 0, n, [&](size_t p) -> const geometrie::Cutie& { return cutii_[p]; });
+        pe_dale(intrari_, 0, n, [&](size_t p) -> const geometrie::Cutie& { return cutie(p); });
         for (size_t i = 0; i < n; i += LATIME) {
-            Nod x{cutii_[intrari_[i]], i, std::min(i + LATIME, n), true};
+            Nod x{cutie(intrari_[i]), i, std::min(i + LATIME, n), true};
             for (size_t j = x.b; j < x.e; ++j)
-                x.cutie = uniune(x.cutie, cutii_[intrari_[j]]);
+                x.cutie = uniune(x.cutie, cutie(intrari_[j]));
             noduri_.push_back(x);
         }
         // Each level over the one below, packed the same way, up to one root.
@@ -185,26 +185,28 @@ public:
     // side, and that `tine` takes as its holder; nothing as soon as `ajunge`
     // says so.
     template <class F, class G>
-    std::optional<size_t> cauta(const geometrie::Cutie& b, double tol, F&& tine, G&& ajunge) const {
+    std::optional<size_t> cauta(const geometrie::Cutie& b, double tol, F&& tine, G&& ajunge) {
         if (noduri_.empty()) return std::nullopt;
         const auto tine_cutia = [&](const geometrie::Cutie& a) {
             return a[0] <= b[0] + tol && a[1] <= b[1] + tol && a[2] >= b[2] - tol &&
                    a[3] >= b[3] - tol;
         };
-        struct Pas {
-            int64_t cheie;
-            size_t nod; // SIZE_MAX: the ring at place `cheie` itself
-            bool operator<(const Pas& o) const { return cheie < o.cheie; }
+        // One queue for every search: a million searches make no million
+        // allocations.
+        std::vector<Pas>& coada = coada_;
+        coada.clear();
+        const auto pune = [&](Pas x) {
+            coada.push_back(x);
+            std::push_heap(coada.begin(), coada.end());
         };
-        std::priority_queue<Pas> coada;
         const auto nod = [&](size_t k) {
-            if (noduri_[k].ultim >= 0 && tine_cutia(noduri_[k].cutie))
-                coada.push({noduri_[k].ultim, k});
+            if (noduri_[k].ultim >= 0 && tine_cutia(noduri_[k].cutie)) pune({noduri_[k].ultim, k});
         };
         nod(noduri_.size() - 1);
         while (!coada.empty() && !ajunge()) {
-            const Pas x = coada.top();
-            coada.pop();
+            std::pop_heap(coada.begin(), coada.end());
+            const Pas x = coada.back();
+            coada.pop_back();
             if (pasi_) ++*pasi_;
             if (x.nod == SIZE_MAX) {
                 if (tine(static_cast<size_t>(x.cheie))) return static_cast<size_t>(x.cheie);
@@ -217,8 +219,7 @@ public:
                     continue;
                 }
                 const size_t p = intrari_[j];
-                if (p < asezate_ && tine_cutia(cutii_[p]))
-                    coada.push({static_cast<int64_t>(p), SIZE_MAX});
+                if (p < asezate_ && tine_cutia(cutie(p))) pune({static_cast<int64_t>(p), SIZE_MAX});
             }
             if (pasi_) *pasi_ += static_cast<int64_t>(n.e - n.b);
         }
@@ -227,6 +228,12 @@ public:
 
 private:
     static constexpr size_t LATIME = 8;
+    struct Pas {
+        int64_t cheie;
+        size_t nod; // SIZE_MAX: the ring at place `cheie` itself
+        bool operator<(const Pas& o) const { return cheie < o.cheie; }
+    };
+    const geometrie::Cutie& cutie(size_t p) const { return inele_[ordine_[p]].cutie; }
     struct Nod {
         geometrie::Cutie cutie;
         size_t b = 0, e = 0; // its rings in intrari_ (a leaf) or its nodes
@@ -259,8 +266,10 @@ private:
                       [&](const T& a, const T& b) { return mijloc(a, 1) < mijloc(b, 1); });
     }
 
-    std::vector<geometrie::Cutie> cutii_;
+    const std::vector<Inel>& inele_;
+    const std::vector<size_t>& ordine_;
     int64_t* pasi_;
+    std::vector<Pas> coada_;
     std::vector<size_t> intrari_; // places, leaf after leaf
     std::vector<Nod> noduri_;     // leaves first, the root last
     std::vector<size_t> frunza_;  // place -> its leaf
@@ -276,9 +285,6 @@ bool prin_cutii(const std::vector<Inel>& inele, const std::vector<size_t>& ordin
                 const std::vector<uint8_t>& cauta, std::vector<std::optional<size_t>>& parinte,
                 LucruCuib& l, bool masurat = false, std::vector<uint8_t>* decise = nullptr,
                 int64_t rezerva = 4096) {
-    std::vector<geometrie::Cutie> cutii(ordine.size());
-    for (size_t k = 0; k < ordine.size(); ++k)
-        cutii[k] = inele[ordine[k]].cutie;
     const int64_t inceput = l.pasi + l.laturi, cautate = l.cautate;
     const auto nivele = static_cast<int64_t>(std::bit_width(ordine.size()));
     int64_t esuate = 0, varfuri = 0;
@@ -288,7 +294,7 @@ bool prin_cutii(const std::vector<Inel>& inele, const std::vector<size_t>& ordin
                (l.pasi + l.laturi - inceput > 16 * nivele * inele_ + 2 * varfuri + rezerva ||
                 esuate > inele_ / 8 + 64);
     };
-    Titulari t(std::move(cutii), &l.pasi);
+    Titulari t(inele, ordine, &l.pasi);
     for (size_t k = 0; k < ordine.size(); ++k) {
         const size_t i = ordine[k];
         if (cauta.empty() || cauta[i]) {
