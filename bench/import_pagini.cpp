@@ -10,7 +10,8 @@
 // nested, filled by either rule (refused at the shape limit) or set as a
 // clip for the gradient (read, the gradient left out by name); the peer is
 // BM_SubcaiJudecator. Both families: one argument per process for its own
-// peak (rss_mb).
+// peak (rss_mb); mb is the most the allocator holds during the import alone,
+// the page's text made before it left out.
 //
 // Argument: the page's index in PAGINI, or in SUBCAI. Bound: every import under 1 s and
 // 300 MB with its triangle; the peer is BM_PaginaJudecator (pdftoppm at its
@@ -18,6 +19,7 @@
 // process (--benchmark_filter='Import/3$' under /usr/bin/time -v); rss_mb is
 // this process's peak so far.
 
+#include "comun/varf_alocat.h"
 #include "schimb/import_vector.h"
 
 #include <QFile>
@@ -92,13 +94,26 @@ void BM_PaginaImport(benchmark::State& st) {
 }
 BENCHMARK(BM_PaginaImport)->DenseRange(0, NUMAR - 1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// pdftoppm at its default resolution, the peer of every page.
+// pdftoppm at its default resolution, the peer of every page. A million
+// nested squares take poppler past 20 GB, more than the machine can spare
+// beside other work: its address space is capped, and a peer stopped there
+// is reported as such.
 void pdftoppm(benchmark::State& st, const QString& c, QTemporaryDir& d) {
     const QString exe = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    for (auto _ : st)
-        if (exe.isEmpty() ||
-            QProcess::execute(exe, {"-png", c, d.filePath(QStringLiteral("p"))}) != 0)
-            st.SkipWithError("the peer failed");
+    if (exe.isEmpty()) {
+        st.SkipWithError("pdftoppm is not installed");
+        return;
+    }
+    for (auto _ : st) {
+        QProcess p;
+        p.setChildProcessModifier([] {
+            const rlimit l{4ul << 30, 4ul << 30};
+            setrlimit(RLIMIT_AS, &l);
+        });
+        p.start(exe, {"-png", c, d.filePath(QStringLiteral("p"))});
+        if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            st.SkipWithError("the peer failed or passed 4 GB");
+    }
 }
 
 void BM_PaginaJudecator(benchmark::State& st) {
@@ -175,17 +190,21 @@ void BM_SubcaiImport(benchmark::State& st) {
     QTemporaryDir d;
     const QString c = subcai(st, d);
     QString ce;
+    size_t varf = 0;
     for (auto _ : st) {
         model::Document doc(QList<model::Layer>{});
-        try {
-            for (const auto& [k, n] : import_vector::citeste(c, doc).sarite)
-                ce += QStringLiteral("; %1: %2").arg(k).arg(n);
-        } catch (const model::EroareFisier& e) {
-            ce = QStringLiteral("; ") + e.mesaj();
-        }
+        varf = varf_alocat::peste([&] {
+            try {
+                for (const auto& [k, n] : import_vector::citeste(c, doc).sarite)
+                    ce += QStringLiteral("; %1: %2").arg(k).arg(n);
+            } catch (const model::EroareFisier& e) {
+                ce = QStringLiteral("; ") + e.mesaj();
+            }
+        });
     }
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
+    st.counters["mb"] = static_cast<double>(varf) / (1 << 20);
     st.counters["rss_mb"] = static_cast<double>(u.ru_maxrss) / 1024;
     st.SetLabel(SUBCAI[st.range(0)].nume + ce.toStdString());
 }
