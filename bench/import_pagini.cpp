@@ -6,18 +6,21 @@
 // a nonzero pentagram and 10^5 zero-area rings in a clip; each beside a blue
 // triangle that must come in with it.
 //
+// BM_FamilieImport: the same pages' families at other sizes (squares apart
+// beside a bow tie, 10,000 to 40,000; concentric circles, 1,000 to 6,000),
+// whose time grows as their edges do; the peer is BM_FamilieJudecator.
+//
 // BM_SubcaiImport: a million squares in one path, each across the next or
 // nested, filled by either rule (refused at the shape limit) or set as a
 // clip for the gradient (read, the gradient left out by name); the peer is
-// BM_SubcaiJudecator. Both families: one argument per process for its own
-// peak (rss_mb); mb is the most the allocator holds during the import alone,
-// the page's text made before it left out.
+// BM_SubcaiJudecator. mb is the most the allocator holds during the import
+// alone, the page's text made before it left out.
 //
-// Argument: the page's index in PAGINI, or in SUBCAI. Bound: every import under 1 s and
-// 300 MB with its triangle; the peer is BM_PaginaJudecator (pdftoppm at its
-// default resolution). For each page's own peak memory run one argument per
-// process (--benchmark_filter='Import/3$' under /usr/bin/time -v); rss_mb is
-// this process's peak so far.
+// Argument: the page's index in PAGINI, FAMILII or SUBCAI. Bound: every
+// import under 1 s and 300 MB with its triangle; the peers are pdftoppm at
+// its default resolution. For a page's own peak memory run one argument per
+// process (--benchmark_filter='PaginaImport/3/' under /usr/bin/time -v);
+// rss_mb is this process's peak so far.
 
 #include "comun/varf_alocat.h"
 #include "schimb/import_vector.h"
@@ -27,6 +30,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <sys/resource.h>
 #include <zlib.h>
 
@@ -140,25 +144,13 @@ const Subcai SUBCAI[] = {
 };
 constexpr int NUMAR_SUBCAI = static_cast<int>(std::size(SUBCAI));
 
-// The page as a PDF of one gradient resource, through Flate.
-QString subcai(benchmark::State& st, QTemporaryDir& d) {
-    const Subcai& s = SUBCAI[st.range(0)];
-    st.SetLabel(s.nume);
-    QByteArray c = "q 0 0 1 rg 20 20 m 120 20 l 70 110 l f 0 0.5 0 rg\n";
-    for (int i = 0; i < 1'000'000; ++i) {
-        const double k = s.cuib ? 140.0 * (i + 1) / 1'000'000 : 0;
-        c += s.cuib
-                 ? QByteArray::number(150 - k, 'f', 6) + ' ' + QByteArray::number(150 - k, 'f', 6) +
-                       ' ' + QByteArray::number(2 * k, 'f', 6) + ' ' +
-                       QByteArray::number(2 * k, 'f', 6) + " re\n"
-                 : QByteArray::number(10 + 0.00025 * i, 'f', 5) + ' ' +
-                       QByteArray::number(10 + 0.00027 * i, 'f', 5) + " 10 10 re\n";
-    }
-    c += QByteArray(s.pictura) + " Q\n";
-    uLongf n = compressBound(static_cast<uLong>(c.size()));
+// `continut` as a one-page PDF of one gradient resource, through Flate.
+QString pagina(const QByteArray& continut, QTemporaryDir& d) {
+    uLongf n = compressBound(static_cast<uLong>(continut.size()));
     QByteArray z(static_cast<qsizetype>(n), Qt::Uninitialized);
-    compress(reinterpret_cast<Bytef*>(z.data()), &n, reinterpret_cast<const Bytef*>(c.constData()),
-             static_cast<uLong>(c.size()));
+    compress(reinterpret_cast<Bytef*>(z.data()), &n,
+             reinterpret_cast<const Bytef*>(continut.constData()),
+             static_cast<uLong>(continut.size()));
     z.truncate(static_cast<qsizetype>(n));
     QByteArray pdf = "%PDF-1.7\n";
     std::vector<qsizetype> loc;
@@ -185,6 +177,100 @@ QString subcai(benchmark::State& st, QTemporaryDir& d) {
     f.write(pdf);
     return cale;
 }
+
+QString subcai(benchmark::State& st, QTemporaryDir& d) {
+    const Subcai& s = SUBCAI[st.range(0)];
+    st.SetLabel(s.nume);
+    QByteArray c = "q 0 0 1 rg 20 20 m 120 20 l 70 110 l f 0 0.5 0 rg\n";
+    for (int i = 0; i < 1'000'000; ++i) {
+        const double k = s.cuib ? 140.0 * (i + 1) / 1'000'000 : 0;
+        c += s.cuib
+                 ? QByteArray::number(150 - k, 'f', 6) + ' ' + QByteArray::number(150 - k, 'f', 6) +
+                       ' ' + QByteArray::number(2 * k, 'f', 6) + ' ' +
+                       QByteArray::number(2 * k, 'f', 6) + " re\n"
+                 : QByteArray::number(10 + 0.00025 * i, 'f', 5) + ' ' +
+                       QByteArray::number(10 + 0.00027 * i, 'f', 5) + " 10 10 re\n";
+    }
+    c += QByteArray(s.pictura) + " Q\n";
+    return pagina(c, d);
+}
+
+// Members of the named pages' families at other sizes: squares apart in a
+// grid beside one bow tie in one clip, and concentric circles of four
+// curves in one even-odd clip, each then the gradient.
+struct Membru {
+    const char* nume;
+    bool cercuri;
+    int n;
+};
+const Membru FAMILII[] = {
+    {"10,000 squares apart and a bow tie", false, 10'000},
+    {"20,000 squares apart and a bow tie", false, 20'000},
+    {"40,000 squares apart and a bow tie", false, 40'000},
+    {"1,000 concentric circles, W*", true, 1'000},
+    {"3,000 concentric circles, W*", true, 3'000},
+    {"6,000 concentric circles, W*", true, 6'000},
+};
+constexpr int NUMAR_FAMILII = static_cast<int>(std::size(FAMILII));
+
+QString membru(benchmark::State& st, QTemporaryDir& d) {
+    const Membru& m = FAMILII[st.range(0)];
+    st.SetLabel(m.nume);
+    const auto nr = [](double v) { return QByteArray::number(v, 'f', 4); };
+    QByteArray c = "0 0 1 rg 20 20 m 120 20 l 70 110 l f\nq\n";
+    if (m.cercuri) {
+        constexpr double K = 0.5523, X = 210, Y = 150;
+        for (int i = 1; i <= m.n; ++i) {
+            const double r = 80.0 * i / m.n, k = K * r;
+            c += nr(X + r) + ' ' + nr(Y) + " m " + nr(X + r) + ' ' + nr(Y + k) + ' ' + nr(X + k) +
+                 ' ' + nr(Y + r) + ' ' + nr(X) + ' ' + nr(Y + r) + " c " + nr(X - k) + ' ' +
+                 nr(Y + r) + ' ' + nr(X - r) + ' ' + nr(Y + k) + ' ' + nr(X - r) + ' ' + nr(Y) +
+                 " c " + nr(X - r) + ' ' + nr(Y - k) + ' ' + nr(X - k) + ' ' + nr(Y - r) + ' ' +
+                 nr(X) + ' ' + nr(Y - r) + " c " + nr(X + k) + ' ' + nr(Y - r) + ' ' + nr(X + r) +
+                 ' ' + nr(Y - k) + ' ' + nr(X + r) + ' ' + nr(Y) + " c\n";
+        }
+        c += "W* n /S0 sh Q\n";
+    } else {
+        const int lat = static_cast<int>(std::ceil(std::sqrt(m.n)));
+        const double pas = 160.0 / lat;
+        for (int i = 0; i < m.n; ++i)
+            c += nr(130 + pas * (i % lat)) + ' ' + nr(130 + pas * (i / lat)) + ' ' + nr(0.6 * pas) +
+                 ' ' + nr(0.6 * pas) + " re\n";
+        c += "20 150 m 60 190 l 60 150 l 20 190 l h\nW n /S0 sh Q\n";
+    }
+    return pagina(c, d);
+}
+
+void BM_FamilieImport(benchmark::State& st) {
+    QTemporaryDir d;
+    const QString c = membru(st, d);
+    for (auto _ : st) {
+        model::Document doc(QList<model::Layer>{});
+        try {
+            import_vector::citeste(c, doc);
+        } catch (const model::EroareFisier& e) {
+            st.SkipWithError(e.mesaj().toStdString().c_str());
+            return;
+        }
+        st.counters["triunghi"] = are_triunghi(doc);
+    }
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    st.counters["rss_mb"] = static_cast<double>(u.ru_maxrss) / 1024;
+}
+BENCHMARK(BM_FamilieImport)
+    ->DenseRange(0, NUMAR_FAMILII - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_FamilieJudecator(benchmark::State& st) {
+    QTemporaryDir d;
+    pdftoppm(st, membru(st, d), d);
+}
+BENCHMARK(BM_FamilieJudecator)
+    ->DenseRange(0, NUMAR_FAMILII - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SubcaiImport(benchmark::State& st) {
     QTemporaryDir d;
