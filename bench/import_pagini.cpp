@@ -57,6 +57,13 @@ QString cale(benchmark::State& st) {
     return c;
 }
 
+// This process's peak so far.
+void rss(benchmark::State& st) {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    st.counters["rss_mb"] = static_cast<double>(u.ru_maxrss) / 1024;
+}
+
 // The blue triangle every page draws first, wherever its matrix puts it.
 bool are_triunghi(const model::Document& doc) {
     for (const model::FormaPtr& f : doc.forme)
@@ -89,12 +96,10 @@ void BM_PaginaImport(benchmark::State& st) {
         }
     }
     st.SetLabel(PAGINI[st.range(0)] + ce.toStdString());
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
     st.counters["forme"] = static_cast<double>(forme);
     st.counters["triunghi"] = triunghi;
     st.counters["sarite"] = sarite;
-    st.counters["rss_mb"] = static_cast<double>(u.ru_maxrss) / 1024;
+    rss(st);
 }
 BENCHMARK(BM_PaginaImport)->DenseRange(0, NUMAR - 1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -254,9 +259,7 @@ void BM_FamilieImport(benchmark::State& st) {
         }
         st.counters["triunghi"] = are_triunghi(doc);
     }
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    st.counters["rss_mb"] = static_cast<double>(u.ru_maxrss) / 1024;
+    rss(st);
 }
 BENCHMARK(BM_FamilieImport)
     ->DenseRange(0, NUMAR_FAMILII - 1)
@@ -288,10 +291,8 @@ void BM_SubcaiImport(benchmark::State& st) {
             }
         });
     }
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
     st.counters["mb"] = static_cast<double>(varf) / (1 << 20);
-    st.counters["rss_mb"] = static_cast<double>(u.ru_maxrss) / 1024;
+    rss(st);
     st.SetLabel(SUBCAI[st.range(0)].nume + ce.toStdString());
 }
 BENCHMARK(BM_SubcaiImport)
