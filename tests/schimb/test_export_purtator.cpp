@@ -4,6 +4,7 @@
 #include "fixtura.h"
 
 #include "comun/temp.h"
+#include "comun/varf_alocat.h"
 #include "schimb/pdf_atasate.h"
 
 #include <QFile>
@@ -297,4 +298,26 @@ TEST_F(Purtator, StrainSauLipsa) {
     QFile scris(err.fileName());
     ASSERT_TRUE(scris.open(QIODevice::ReadOnly));
     EXPECT_EQ(scris.readAll(), "");
+}
+
+// A PDF carries a big drawing's text read where it lies: the attaching holds
+// no copy of it beside the caller's (a 24 MB text costs the compressed
+// stream and qpdf's own pieces, not another 24 MB), and the text reads back
+// whole, at every size.
+TEST(PurtatorMare, TextulAtasatNuSeCopiaza) {
+    const std::string gol = pdf_atasate::gol_cu_atasat("gol", "gol", "");
+    for (const size_t n : {size_t{0}, size_t{1}, size_t{70'000}, size_t{24} << 20}) {
+        std::string text(n, ' ');
+        for (size_t i = 0; i < n; ++i)
+            text[i] = "{\"x\": 0.125, \"y\": -3}\n"[i % 23] + static_cast<char>(i % 7 == 0);
+        std::string pdf;
+        const size_t varf = varf_alocat::peste([&] {
+            pdf = pdf_atasate::ataseaza(gol.data(), gol.size(), "desen.json", text.data(), n,
+                                        "application/json");
+        });
+        if (varf_alocat::masurabil) {
+            EXPECT_LT(varf, n / 4 + (size_t{4} << 20)) << n;
+        }
+        EXPECT_EQ(pdf_atasate::citeste(pdf.data(), pdf.size(), "desen.json", n + 1), text) << n;
+    }
 }
