@@ -260,6 +260,8 @@ namespace intern {
 
 QByteArray ataseaza(const QByteArray& pdf, const model::Document& doc) {
     QByteArray json = model::text_fisier(doc, "\n");
+    // The text grew by doubling: its spare room goes before qpdf packs it.
+    json.squeeze();
     const std::string o = pdf_atasate::ataseaza(
         pdf.constData(), static_cast<size_t>(pdf.size()), NUME_ATASAT.toStdString(), json.data(),
         static_cast<size_t>(json.size()), "application/json");
