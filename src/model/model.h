@@ -431,7 +431,7 @@ public:
     Document copie() const;
 
 private:
-    friend QByteArray text_fisier(const Document& doc);
+    template <class S> friend QByteArray text_desen(S&& s, const Document& doc);
     DateDocument scrie(QList<Intrare> forme_date) const;
     // What the last memoised snapshot was written from, so that an unchanged
     // drawing is known from the shapes' own records alone.
@@ -498,6 +498,11 @@ void scrie_octeti(const QString& cale, const QByteArray& date);
 const char* capat_linie();
 // The on-disk bytes of a drawing.
 QByteArray text_fisier(const Document& doc);
+// The same with `capat` between lines, or on one line: what
+// `scrie_json(doc.to_dict(), ...)` gives, written from the shapes' fields
+// without a tree of them.
+QByteArray text_fisier(const Document& doc, const char* capat);
+QByteArray text_fisier(const Document& doc, Compact);
 // A document from the bytes of a drawing file, as
 // `Document::from_dict(DateDocument::din_fisier(citeste_json(text)))` gives
 // it, with the same errors; the shapes are built as they are read, without a

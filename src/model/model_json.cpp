@@ -407,8 +407,9 @@ private:
         static const char hex[] = "0123456789abcdef";
         for (const QChar ch : q) {
             const char16_t u = ch.unicode();
-            const char e[6] = {'\\', 'u', hex[(u >> 12) & 15], hex[(u >> 8) & 15], hex[(u >> 4) & 15],
-                               hex[u & 15]};
+            const char e[6] = {
+                '\\',       'u', hex[(u >> 12) & 15], hex[(u >> 8) & 15], hex[(u >> 4) & 15],
+                hex[u & 15]};
             o_.pune(std::string_view(e, 6));
         }
     }
@@ -512,9 +513,9 @@ QByteArray scrie_json(const DateDocument& d, Compact c) {
     return scrie_document(Scriitor(c), d, [&](Scriitor& s) { forme_din_intrari(s, d); });
 }
 
-QByteArray text_fisier(const Document& doc) {
-    // The shapes are written from their fields, not from entries built first.
-    return scrie_document(Scriitor(capat_linie()), doc.scrie({}), [&](Scriitor& s) {
+// The shapes are written from their fields, not from entries built first.
+template <class S> QByteArray text_desen(S&& scriitor, const Document& doc) {
+    return scrie_document(std::forward<S>(scriitor), doc.scrie({}), [&](Scriitor& s) {
         const bool g = s.deschide('[');
         for (const FormaPtr& f : doc.forme) {
             if (setat(f->copie_de)) continue;
@@ -523,6 +524,18 @@ QByteArray text_fisier(const Document& doc) {
         }
         s.inchide(']', 1, g);
     });
+}
+
+QByteArray text_fisier(const Document& doc) {
+    return text_desen(Scriitor(capat_linie()), doc);
+}
+
+QByteArray text_fisier(const Document& doc, const char* capat) {
+    return text_desen(Scriitor(capat), doc);
+}
+
+QByteArray text_fisier(const Document& doc, Compact c) {
+    return text_desen(Scriitor(c), doc);
 }
 
 // ---------------------------------------------------------------------------

@@ -539,6 +539,19 @@ void intern::scrie_pdf_foi(const QString& cale, const Straturi& straturi_, const
             const double lung_mm = _rigla(f);
             const bool multe = a.foi() > 1;
             const QString sep = QStringLiteral("  |  ");
+            // Each sheet paints the layers that reach its zone: a sheet of
+            // many holds its share of the drawing, not all of it clipped.
+            std::vector<QRectF> cutii;
+            if (multe) {
+                cutii.reserve(straturi_.size());
+                for (const Strat& s : straturi_) {
+                    const double g = are_culoare(s.contur)
+                                         ? std::max(s.grosime, GROSIME_MIN_HARTIE / f) / 2
+                                         : 0.0;
+                    cutii.push_back(s.cale.controlPointRect().adjusted(-g, -g, g, g));
+                }
+            }
+            Straturi aici;
             qint64 nr = 0;
             for (int rand = 0; rand < a.randuri; ++rand)
                 for (int col = 0; col < a.coloane; ++col) {
@@ -550,7 +563,19 @@ void intern::scrie_pdf_foi(const QString& cale, const Straturi& straturi_, const
                     p.setTransform(QTransform(k * f, 0, 0, -k * f, (ox - r.left() * f) * k,
                                               (oy + r.bottom() * f) * k));
                     const double foi = static_cast<double>(a.foi());
-                    _deseneaza(p, straturi_, GROSIME_MIN_HARTIE / f, progres,
+                    if (multe) {
+                        const double m = 1e-9 * std::max({1.0, sw, sh}) / f;
+                        const QRectF zona(QPointF(r.left() + (10 - ox) / f - m,
+                                                  r.bottom() - (10 + uh - oy) / f - m),
+                                          QPointF(r.left() + (10 + uw - ox) / f + m,
+                                                  r.bottom() - (10 - oy) / f + m));
+                        aici.clear();
+                        for (size_t i = 0; i < straturi_.size(); ++i)
+                            if (cutii[i].intersects(zona) ||
+                                (cutii[i].width() == 0 || cutii[i].height() == 0))
+                                aici.push_back(straturi_[i]);
+                    }
+                    _deseneaza(p, multe ? aici : straturi_, GROSIME_MIN_HARTIE / f, progres,
                                0.3 * static_cast<double>(nr - 1) / foi,
                                0.3 * static_cast<double>(nr) / foi);
                     p.setClipping(false);

@@ -36,9 +36,11 @@ struct Sub {
     double y0, y1;
 };
 
+// A layer's commands are held only while its subpaths are being painted:
+// 200,000 layers of a few commands each held 100 MB for the whole picture.
 struct StratBenzi {
-    std::vector<Comanda> c;
-    std::vector<Sub> sub; // by y0
+    std::vector<Comanda> c; // empty outside the bands the layer reaches
+    std::vector<Sub> sub;   // by y0
 };
 
 StratBenzi imparte(const Strat& s, const QTransform& t, double margine) {
@@ -67,6 +69,7 @@ StratBenzi imparte(const Strat& s, const QTransform& t, double margine) {
     inchide(start, r.c.size());
     std::stable_sort(r.sub.begin(), r.sub.end(),
                      [](const Sub& a, const Sub& b) { return a.y0 < b.y0; });
+    std::vector<Comanda>().swap(r.c);
     return r;
 }
 
@@ -204,6 +207,7 @@ std::optional<QByteArray> png_pe_benzi(const Straturi& straturi_, const QTransfo
                 if (const Sub& s = sb.sub[urm[i]++]; s.y1 >= y0) a.push_back(&s);
             if (a.empty()) continue;
             const Strat& sursa = straturi_[i];
+            if (sb.c.empty()) sb.c = _elemente(sursa.cale);
             std::vector<Comanda> c;
             bool peste_banda = false;
             for (const Sub* s : a) {
@@ -211,6 +215,10 @@ std::optional<QByteArray> png_pe_benzi(const Straturi& straturi_, const QTransfo
                          sb.c.begin() + static_cast<std::ptrdiff_t>(s->pana));
                 peste_banda = peste_banda || s->y0 < y0 || s->y1 > y1;
             }
+            // Past its last band the layer's commands go.
+            if (urm[i] == sb.sub.size() &&
+                std::all_of(a.begin(), a.end(), [y1](const Sub* x) { return x->y1 < y1; }))
+                std::vector<Comanda>().swap(sb.c);
             const Qt::FillRule regula = sursa.cale.fillRule();
             // A picture is clipped to its whole path.
             if (!peste_banda || sursa.poza) {

@@ -82,18 +82,28 @@ QByteArray din_base64(const QString& text) {
     return o;
 }
 
+// Deflated a piece at a time: the output grows as it is made, with no room
+// for the worst case beside the input (tens of megabytes on a big drawing).
 QByteArray comprima(const QByteArray& date) {
-    uLongf n = compressBound(static_cast<uLong>(date.size()));
-    QByteArray o(static_cast<qsizetype>(n), Qt::Uninitialized);
+    z_stream z{};
     // Past a megabyte the last level costs five times the time for 3 % of
     // the size (seconds on a drawing of a million points); readers take
     // either.
     const int nivel = date.size() <= (1 << 20) ? 9 : 6;
-    if (compress2(reinterpret_cast<Bytef*>(o.data()), &n,
-                  reinterpret_cast<const Bytef*>(date.constData()), static_cast<uLong>(date.size()),
-                  nivel) != Z_OK)
-        throw std::bad_alloc();
-    o.truncate(static_cast<qsizetype>(n));
+    if (deflateInit(&z, nivel) != Z_OK) throw std::bad_alloc();
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(date.constData()));
+    z.avail_in = static_cast<uInt>(date.size());
+    QByteArray o;
+    std::array<char, 1 << 16> buf;
+    int r = Z_OK;
+    while (r == Z_OK) {
+        z.next_out = reinterpret_cast<Bytef*>(buf.data());
+        z.avail_out = static_cast<uInt>(buf.size());
+        r = deflate(&z, Z_FINISH);
+        o.append(buf.data(), static_cast<qsizetype>(buf.size() - z.avail_out));
+    }
+    deflateEnd(&z);
+    if (r != Z_STREAM_END) throw std::bad_alloc();
     return o;
 }
 
@@ -140,9 +150,9 @@ QByteArray citeste_tot(const QString& cale) {
 
 std::optional<model::Json> din_pdf(const QString& cale) {
     const QByteArray date = citeste_tot(cale);
-    const std::optional<std::string> c = pdf_atasate::citeste(
-        date.constData(), static_cast<size_t>(date.size()), NUME_ATASAT.toStdString(),
-        MAX_DESPACHETAT);
+    const std::optional<std::string> c =
+        pdf_atasate::citeste(date.constData(), static_cast<size_t>(date.size()),
+                             NUME_ATASAT.toStdString(), MAX_DESPACHETAT);
     if (!c) return std::nullopt;
     return json_utf8(QByteArray(c->data(), static_cast<qsizetype>(c->size())));
 }
@@ -177,7 +187,8 @@ std::optional<model::Json> din_eps(const QString& text) {
             ++j;
         if (QStringView(text).sliced(i, j - i).startsWith(_EPS_LINIE)) {
             gasit = true;
-            tot += QStringView(text).sliced(i + _EPS_LINIE.size(), j - i - _EPS_LINIE.size())
+            tot += QStringView(text)
+                       .sliced(i + _EPS_LINIE.size(), j - i - _EPS_LINIE.size())
                        .trimmed();
         }
         if (j >= n) break;
@@ -213,9 +224,11 @@ std::optional<model::Json> din_svg(const QString& text) {
 
 } // namespace
 
+// The drawing's text is written shape by shape from their fields: a tree of
+// 200,000 shapes would hold a kilobyte each.
 QString _impacheteaza(const model::Document& doc) {
-    const QByteArray json = model::scrie_json(doc.to_dict(), model::COMPACT);
-    return QString::fromLatin1(comprima(json).toBase64());
+    const QByteArray z = comprima(model::text_fisier(doc, model::COMPACT));
+    return QString::fromLatin1(z.toBase64());
 }
 
 model::Json _despacheteaza(const QString& text) {
@@ -238,16 +251,20 @@ std::optional<model::Json> desen_ascuns(const QString& cale) {
 }
 
 void instaleaza() {
-    editor::Editor::cititori().desen_ascuns = [](const QString& cale) { return desen_ascuns(cale); };
+    editor::Editor::cititori().desen_ascuns = [](const QString& cale) {
+        return desen_ascuns(cale);
+    };
 }
 
 namespace intern {
 
 QByteArray ataseaza(const QByteArray& pdf, const model::Document& doc) {
-    const QByteArray json = model::scrie_json(doc.to_dict(), "\n");
+    QByteArray json = model::text_fisier(doc, "\n");
+    // The text grew by doubling: its spare room goes before qpdf packs it.
+    json.squeeze();
     const std::string o = pdf_atasate::ataseaza(
-        pdf.constData(), static_cast<size_t>(pdf.size()), NUME_ATASAT.toStdString(),
-        std::string(json.constData(), static_cast<size_t>(json.size())), "application/json");
+        pdf.constData(), static_cast<size_t>(pdf.size()), NUME_ATASAT.toStdString(), json.data(),
+        static_cast<size_t>(json.size()), "application/json");
     return QByteArray(o.data(), static_cast<qsizetype>(o.size()));
 }
 

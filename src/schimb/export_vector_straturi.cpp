@@ -153,6 +153,8 @@ Straturi straturi(const model::Document& doc, const calcul::Calcul* calc,
 
     Buget buget;
     Straturi r;
+    // One layer a shape mostly: no copy of 200,000 of them on the way.
+    r.reserve(static_cast<size_t>(doc.forme.size()));
     for (const model::FormaPtr& fp : doc.forme) {
         const model::Forma& f = *fp;
         const model::Layer* layer = vizibile.value(f.layer);

@@ -352,6 +352,9 @@ void intern::scrie_svg(const QString& cale, const Straturi& straturi_, const mod
     const QRectF r = cutie(straturi_);
     const double w = std::max(r.width(), 0.001), h = std::max(r.height(), 0.001);
     const QByteArray nl = model::capat_linie();
+    // Packed before the file's room is taken: the drawing's text is not held
+    // beside it.
+    const QByteArray p = doc ? _impacheteaza(*doc).toLatin1() : QByteArray();
     QByteArray o;
     o.reserve(marime_estimata(straturi_));
     QByteArray sw, sh;
@@ -373,7 +376,6 @@ void intern::scrie_svg(const QString& cale, const Straturi& straturi_, const mod
         o += R"(<metadata><quilvane:desen xmlns:quilvane=")" + _SVG_NS.toLatin1() + "\">";
         // XML readers refuse a text node past 10 MB: a long payload is cut by
         // empty comments, which its reader passes over.
-        const QByteArray p = _impacheteaza(*doc).toLatin1();
         const qsizetype bucata = static_cast<qsizetype>(intern::MAX_DATE_SVG);
         for (qsizetype i = 0; i < p.size(); i += bucata) {
             if (i) o += "<!---->";
@@ -560,6 +562,7 @@ void intern::scrie_eps(const QString& cale, const Straturi& straturi_, const mod
     const QRectF r = cutie(straturi_);
     const double w = r.width() * pt, h = r.height() * pt;
     const QByteArray nl = model::capat_linie();
+    const QByteArray p = doc ? _impacheteaza(*doc).toLatin1() : QByteArray();
     QByteArray o;
     o.reserve(2 * marime_estimata(straturi_));
     o += "%!PS-Adobe-3.0 EPSF-3.0" + nl;
@@ -569,7 +572,6 @@ void intern::scrie_eps(const QString& cale, const Straturi& straturi_, const mod
     o += "%%Creator: Quilvane" + nl;
     o += "%%EndComments" + nl;
     if (doc) {
-        const QByteArray p = _impacheteaza(*doc).toLatin1();
         const QByteArray prefix = _EPS_LINIE.toLatin1();
         for (qsizetype i = 0; i < p.size(); i += 200)
             o += prefix + p.mid(i, 200) + nl;

@@ -14,6 +14,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <span>
 
 namespace import_vector {
 
@@ -56,15 +57,29 @@ public:
           antiorar_(prim.size(), 0) {}
 
     void la_eveniment(const Vedere& v) override {
-        if (toate_ && v.intalniri())
-            for (const uint32_t e : v.prin())
+        // A vertex its own two edges alone pass through cuts nothing.
+        if (taieturi && (!v.la_varf() || v.prin().size() > 2)) {
+            const Punct2 q = v.punct();
+            for (const uint32_t e : v.prin()) {
+                const Punct2 a = v.de_la(e), c = v.pana_la(e);
+                if (!(a == q) && !(c == q))
+                    taieturi->push_back({static_cast<uint32_t>(v.inel(e)), a, c, q});
+            }
+        }
+        if (toate_ && v.intalniri()) {
+            // Every edge through the point meets every other there.
+            const std::span<const uint32_t> prin = v.prin();
+            for (const uint32_t e : prin) {
                 b_.atins[v.inel(e)] = 1;
+                uneste(v.inel(prin.front()), v.inel(e));
+            }
+        }
         if (!v.la_varf()) return;
         const Punct2 q = v.punct();
         for (const uint32_t u : v.varfuri()) {
             const size_t inel = v.inel(u);
             const bool e_primul = !vazut_[inel] && prim_[inel] == q;
-            if (toate_) {
+            if (toate_ && prag_ > 0) {
                 varfuri.push_back({q, static_cast<uint32_t>(inel), e_primul});
                 for (const uint32_t e : {v.inainte(u), u}) {
                     const Punct2 a = v.de_la(e), c = v.pana_la(e);
@@ -75,7 +90,8 @@ public:
             }
             if (!e_primul) continue;
             vazut_[inel] = 1;
-            if (aproape(v, v.deasupra(), true, q, inel) || aproape(v, v.dedesubt(), false, q, inel))
+            if (prag_ > 0 && (aproape(v, v.deasupra(), true, q, inel) ||
+                              aproape(v, v.dedesubt(), false, q, inel)))
                 b_.aproape[inel] = 1;
             if (toate_) primul(v, u, q, inel);
         }
@@ -84,8 +100,21 @@ public:
     // Filled by the first sweep.
     std::vector<Varf> varfuri;
     std::vector<Vertical> drepte;
+    std::vector<Baleiaj::Taietura>* taieturi = nullptr;
+
+    size_t radacina(size_t i) {
+        while (b_.grup[i] != i)
+            i = b_.grup[i] = b_.grup[b_.grup[i]];
+        return i;
+    }
 
 private:
+    void uneste(size_t a, size_t c) {
+        a = radacina(a);
+        c = radacina(c);
+        if (a != c) b_.grup[std::max(a, c)] = std::min(a, c);
+    }
+
     void numara(int64_t k = 1) const {
         if (pasi_) *pasi_ += k;
     }
@@ -115,6 +144,7 @@ private:
     void primul(const Vedere& v, uint32_t u, Punct2 q, size_t inel) {
         b_.ordine.push_back(inel);
         antiorar_[inel] = geometrie::orientare(v.de_la(v.inainte(u)), q, v.pana_la(u)) > 0;
+        b_.antiorar[inel] = antiorar_[inel];
         const uint32_t f = v.deasupra();
         if (f == Vedere::NICIUNA) return;
         const size_t t = v.inel(f);
@@ -210,7 +240,8 @@ void vecini_varfuri(const std::vector<Varf>& ev, const std::vector<Vertical>& su
 
 } // namespace
 
-Baleiaj _baleiaj(const std::vector<const Puncte*>& inele, double tol, int64_t* pasi) {
+Baleiaj _baleiaj(const std::vector<const Puncte*>& inele, double tol, int64_t* pasi, size_t limita_,
+                 bool taieturi) {
     Baleiaj b;
     const size_t n = inele.size();
     constexpr double NAN_ = std::numeric_limits<double>::quiet_NaN();
@@ -218,6 +249,10 @@ Baleiaj _baleiaj(const std::vector<const Puncte*>& inele, double tol, int64_t* p
     b.atins.assign(n, 0);
     b.deasupra.assign(n, NIMIC);
     b.inauntru.assign(n, 0);
+    b.antiorar.assign(n, 0);
+    b.grup.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        b.grup[i] = i;
     b.ordine.reserve(n);
     // Each ring's lowest leftmost point; the rings the sweep takes.
     std::vector<Punct2> prim(n, {NAN_, NAN_});
@@ -256,7 +291,7 @@ Baleiaj _baleiaj(const std::vector<const Puncte*>& inele, double tol, int64_t* p
     }
     const double prag = 2 * tol;
     bool verticale = true;
-    for (size_t i = 0; i < n && verticale; ++i) {
+    for (size_t i = 0; i < n && verticale && prag > 0; ++i) {
         if (std::isnan(prim[i].x)) continue;
         const Puncte& pl = *inele[i];
         for (size_t k = 0; k < pl.size() && verticale; ++k) {
@@ -264,12 +299,20 @@ Baleiaj _baleiaj(const std::vector<const Puncte*>& inele, double tol, int64_t* p
             verticale = a.x == c.x || std::fabs(c.y - a.y) <= std::fabs(c.x - a.x);
         }
     }
-    const size_t limita = varfuri + INTALNIRI_PESTE_VARFURI;
+    const size_t limita = limita_ ? limita_ : varfuri + INTALNIRI_PESTE_VARFURI;
     LaPrimul prima(prim, prag, true, b, pasi);
+    if (taieturi) prima.taieturi = &b.taieturi;
     const geometrie::Intalniri r = geometrie::intalniri(luate, limita, prima);
     if (pasi) *pasi += static_cast<int64_t>(r.pasi);
+    b.intalniri = r.total();
     if (r.depasit) return b;
     b.separat = r.total() == 0;
+    for (size_t i = 0; i < n; ++i)
+        b.grup[i] = prima.radacina(i);
+    if (!(prag > 0)) {
+        b.complet = true;
+        return b;
+    }
     if (!verticale) prima.drepte.clear();
     vecini_varfuri(prima.varfuri, prima.drepte, prag, b, pasi);
     if (!verticale) {

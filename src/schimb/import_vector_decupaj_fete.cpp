@@ -1,12 +1,19 @@
 // What a fill of closed rings covers, by its rule, in time that grows with
-// their edges and what those meet: rings that meet nothing are nested by
-// one sweep, and rings that meet are noded once and their faces told apart
-// by the winding each edge adds on its way from one face to the next, from
-// one face of each group whose winding is counted whole.
+// their edges and what those meet. One sweep counts the meetings, groups the
+// rings that meet through them, and finds above each ring's lowest leftmost
+// vertex the edge that tells what holds it. Rings that meet nothing are
+// nested by that edge alone; each group of rings that meet is noded by
+// itself, and its faces told apart by the winding each edge adds on its way
+// from one face to the next, from one face of each group whose winding is
+// counted whole. A group or a ring takes, from the rings round it, the
+// winding just outside it; where the cover changes across it, it edges the
+// region.
 
 #include "schimb/import_vector_decupaj_fete.h"
 
+#include "geometrie/geos.h"
 #include "geometrie/intalniri.h"
+#include "schimb/dxf_io.h"
 #include "schimb/import_vector_inele.h"
 
 #include <algorithm>
@@ -16,6 +23,7 @@
 #include <cstdint>
 #include <deque>
 #include <limits>
+#include <memory>
 #include <unordered_map>
 
 namespace import_vector {
@@ -23,27 +31,7 @@ namespace import_vector {
 namespace {
 
 using geometrie::Puncte;
-
-bool acoperit(long w, bool nenul) {
-    return nenul ? w != 0 : (w & 1) != 0;
-}
-
-int sens(const Puncte& r) {
-    const double a = geos::arie_dubla_semnata(std::vector<Punct2>(r.begin(), r.end()));
-    return a > 0 ? 1 : (a < 0 ? -1 : 0);
-}
-
-// GEOS owns what it is given: a ring from points, the first repeated.
-GEOSGeometry* inel_brut(const Puncte& p) {
-    return geos::inel_liniar(std::vector<Punct2>(p.begin(), p.end())).release();
-}
-
-GEOSGeometry* poligon_brut(GEOSGeometry* exterior, std::vector<GEOSGeometry*>& gauri) {
-    GEOSGeometry* p = GEOSGeom_createPolygon_r(geos::context(), exterior, gauri.data(),
-                                               static_cast<unsigned>(gauri.size()));
-    gauri.clear();
-    return p;
-}
+using Infasurare = std::array<long, MAX_SETURI>;
 
 geos::Geometrie multipoligon(std::vector<GEOSGeometry*> p) {
     if (p.empty()) return geos::poligon_gol();
@@ -51,64 +39,26 @@ geos::Geometrie multipoligon(std::vector<GEOSGeometry*> p) {
                                                       static_cast<unsigned>(p.size())));
 }
 
-// ---- rings that meet nothing ----
-
-RegiuneInele separate(const std::vector<Puncte>& inele, bool nenul) {
-    const size_t n = inele.size();
-    std::vector<const Puncte*> p;
-    for (const Puncte& r : inele)
-        p.push_back(&r);
-    const Baleiaj b = _baleiaj(p, 0.0);
-    // Each ring's holder: the ring above its lowest vertex when that vertex
-    // is inside it, else that ring's own holder; `ordine` gives a ring's
-    // holder first.
-    std::vector<size_t> tine(n, SIZE_MAX);
-    std::vector<long> w(n, 0); // the winding just inside each ring
-    std::vector<uint8_t> margine(n, 0);
-    std::vector<size_t> sus(n, SIZE_MAX); // the nearest holder that is an edge of the region
-    RegiuneInele r;
-    r.la_fel = true;
-    for (const size_t i : b.ordine) {
-        const size_t d = b.deasupra[i];
-        if (d != SIZE_MAX) tine[i] = b.inauntru[i] ? d : tine[d];
-        const long afara = tine[i] == SIZE_MAX ? 0 : w[tine[i]];
-        const int s = sens(inele[i]);
-        w[i] = afara + s;
-        // A ring without an inside is no edge of anything, by either rule.
-        margine[i] = s == 0 ? 2 : acoperit(w[i], nenul) != acoperit(afara, nenul);
-        if (tine[i] != SIZE_MAX) sus[i] = margine[tine[i]] == 1 ? tine[i] : sus[tine[i]];
-        if (!margine[i]) r.la_fel = false;
-    }
-    std::vector<std::vector<size_t>> gauri(n);
-    for (size_t i = 0; i < n; ++i)
-        if (margine[i] == 1 && !acoperit(w[i], nenul) && sus[i] != SIZE_MAX)
-            gauri[sus[i]].push_back(i);
-    std::vector<GEOSGeometry*> poligoane, g;
-    for (size_t i = 0; i < n; ++i) {
-        if (margine[i] == 1) r.margini.push_back(i);
-        if (margine[i] != 1 || !acoperit(w[i], nenul)) continue;
-        for (const size_t h : gauri[i])
-            g.push_back(inel_brut(inele[h]));
-        poligoane.push_back(poligon_brut(inel_brut(inele[i]), g));
-    }
-    r.g = multipoligon(std::move(poligoane));
-    return r;
-}
-
 // ---- rings that meet ----
 
 // The winding of the rings round p, exactly: what a ray to the right of it
 // crosses, by the way each edge goes.
+long infasurare(const Puncte& r, Punct2 p) {
+    long w = 0;
+    for (size_t i = 0; i < r.size(); ++i) {
+        const Punct2 a = r[i], b = r[(i + 1) % r.size()];
+        if (a.y <= p.y) {
+            if (b.y > p.y && geometrie::orientare(a, b, p) > 0) ++w;
+        } else if (b.y <= p.y && geometrie::orientare(a, b, p) < 0)
+            --w;
+    }
+    return w;
+}
+
 long infasurare(const std::vector<Puncte>& inele, Punct2 p) {
     long w = 0;
     for (const Puncte& r : inele)
-        for (size_t i = 0; i < r.size(); ++i) {
-            const Punct2 a = r[i], b = r[(i + 1) % r.size()];
-            if (a.y <= p.y) {
-                if (b.y > p.y && geometrie::orientare(a, b, p) > 0) ++w;
-            } else if (b.y <= p.y && geometrie::orientare(a, b, p) < 0)
-                --w;
-        }
+        w += infasurare(r, p);
     return w;
 }
 
@@ -317,10 +267,12 @@ public:
 private:
     bool pe(Punct2 p, Punct2 q, Punct2 c) const {
         const double dx = q.x - p.x, dy = q.y - p.y;
-        const double l = std::hypot(dx, dy);
-        if (!(l > 0)) return false;
+        const double l2 = dx * dx + dy * dy;
+        if (!(l2 > 0)) return false;
         const double cruce = (c.x - p.x) * dy - (c.y - p.y) * dx;
-        if (std::fabs(cruce) > tol_ * l) return false;
+        // Most edges are far from the piece: no root for them.
+        if (cruce * cruce > tol_ * tol_ * l2) return false;
+        const double l = std::sqrt(l2);
         const double t = ((c.x - p.x) * dx + (c.y - p.y) * dy) / l;
         return t >= -tol_ && t <= l + tol_;
     }
@@ -352,73 +304,653 @@ geos::Geometrie impare(const Fete& f, const GEOSGeometry* fete, const std::vecto
     return multipoligon(std::move(alese));
 }
 
+// Rings along pieces that each have the region on their left, taken so
+// that no two cross: at each vertex a ring goes on along the first piece
+// clockwise from the one it came by, as the region's edge turns there.
+// Empty when a vertex has not as many pieces in as out, or two leave it the
+// same way: the pieces are no region's edge.
+std::vector<Puncte> inele_pe_margine(const std::vector<std::pair<Punct2, Punct2>>& laturi) {
+    struct DispersiePunct {
+        size_t operator()(Punct2 p) const {
+            return std::hash<uint64_t>()(std::bit_cast<uint64_t>(p.x + 0.0) * 31 +
+                                         std::bit_cast<uint64_t>(p.y + 0.0));
+        }
+    };
+    std::unordered_map<Punct2, uint32_t, DispersiePunct> loc;
+    std::vector<Punct2> varfuri;
+    const auto varf = [&](Punct2 p) {
+        const auto [it, nou] = loc.try_emplace(p, static_cast<uint32_t>(varfuri.size()));
+        if (nou) varfuri.push_back(p);
+        return it->second;
+    };
+    std::vector<std::pair<uint32_t, uint32_t>> e;
+    e.reserve(laturi.size());
+    for (const auto& [a, b] : laturi)
+        e.emplace_back(varf(a), varf(b));
+    // Each vertex's pieces out, counter-clockwise from the direction (1, 0).
+    std::vector<std::vector<uint32_t>> ies(varfuri.size());
+    std::vector<int> bilant(varfuri.size(), 0);
+    for (uint32_t i = 0; i < e.size(); ++i) {
+        ies[e[i].first].push_back(i);
+        ++bilant[e[i].first];
+        --bilant[e[i].second];
+    }
+    if (std::any_of(bilant.begin(), bilant.end(), [](int b) { return b != 0; })) return {};
+    const auto sus = [](Punct2 d) { return d.y > 0 || (d.y == 0 && d.x > 0); };
+    // Whether direction a comes before b, counter-clockwise from (1, 0).
+    const auto inainte = [&](Punct2 a, Punct2 b) {
+        const bool sa = sus(a), sb = sus(b);
+        if (sa != sb) return sa;
+        return geometrie::orientare({0, 0}, a, b) > 0;
+    };
+    const auto directie = [&](uint32_t i) {
+        const Punct2 a = varfuri[e[i].first], b = varfuri[e[i].second];
+        return Punct2{b.x - a.x, b.y - a.y};
+    };
+    for (std::vector<uint32_t>& v : ies) {
+        std::sort(v.begin(), v.end(),
+                  [&](uint32_t a, uint32_t b) { return inainte(directie(a), directie(b)); });
+        for (size_t k = 1; k < v.size(); ++k)
+            if (!inainte(directie(v[k - 1]), directie(v[k]))) return {};
+    }
+    std::vector<uint8_t> luat(e.size(), 0);
+    std::vector<Puncte> r;
+    for (uint32_t s = 0; s < e.size(); ++s) {
+        if (luat[s]) continue;
+        Puncte inel;
+        for (uint32_t i = s; !luat[i];) {
+            luat[i] = 1;
+            inel.push_back(varfuri[e[i].first]);
+            const uint32_t v = e[i].second;
+            const Punct2 a = varfuri[e[i].first], b = varfuri[v];
+            const Punct2 inapoi{a.x - b.x, a.y - b.y};
+            // The last piece out before the way back, counter-clockwise.
+            const std::vector<uint32_t>& o = ies[v];
+            const auto dupa =
+                std::lower_bound(o.begin(), o.end(), inapoi,
+                                 [&](uint32_t k, Punct2 d) { return inainte(directie(k), d); });
+            i = dupa == o.begin() ? o.back() : *std::prev(dupa);
+        }
+        if (inel.size() >= 3) r.push_back(std::move(inel));
+    }
+    return r;
+}
+
 // Tests of a point against an edge spent on faces taken whole: a few
 // tenths of a second.
 constexpr size_t MAX_TESTE_INTREGI = 50'000'000;
 
-RegiuneInele incrucisate(const std::vector<Puncte>& inele, bool nenul) {
-    std::vector<geos::Geometrie> linii;
-    for (const Puncte& r : inele) {
-        std::vector<Punct2> l(r.begin(), r.end());
-        l.push_back(r.front());
-        linii.push_back(geos::linie(l));
+// The rule of the region: where every set's fill covers by its rule. The
+// sets below `prag` make one side, the others the other.
+struct Reguli {
+    int seturi = 1, prag = 1;
+    std::array<bool, MAX_SETURI> nenul{};
+    bool set(int s, const Infasurare& w) const { return nenul[s] ? w[s] != 0 : (w[s] & 1) != 0; }
+    bool intre(int de_la, int pana_la, const Infasurare& w) const {
+        for (int s = de_la; s < pana_la; ++s)
+            if (!set(s, w)) return false;
+        return true;
     }
-    const geos::Geometrie nodate = geos::uniune_unara(geos::multilinie(std::move(linii)).get());
-    const geos::Geometrie fete = geos::poligonizeaza(nodate.get());
-    Fete f(fete.get());
-    Grila grila(inele);
-    for (size_t i = 0; i < f.bucati.size(); ++i) {
-        const Cheie& c = f.chei[i];
-        f.bucati[i].urcare = grila.urcare({c[0], c[1]}, {c[2], c[3]});
-        f.bucati[i].fragila = std::hypot(c[2] - c[0], c[3] - c[1]) <= 100 * grila.toleranta();
+    bool regiune(const Infasurare& w) const { return intre(0, seturi, w); }
+};
+
+Infasurare plus(Infasurare a, const Infasurare& b) {
+    for (int s = 0; s < MAX_SETURI; ++s)
+        a[s] += b[s];
+    return a;
+}
+
+// One group of rings that meet: the faces its edges bound, each with the
+// winding of each set's rings round it, and the rings of the faces whose
+// cover differs from that just outside the group, `afara` added to their
+// windings.
+class Noduri {
+public:
+    virtual ~Noduri() = default;
+    virtual size_t numar_fete() const = 0;
+    virtual bool are(size_t f) const = 0;
+    virtual const std::vector<Infasurare>& infasurari() const = 0;
+    // The windings of the group's own rings round a point off its edges.
+    virtual Infasurare la(Punct2 q) const = 0;
+    virtual std::vector<Puncte> margine(const Infasurare& afara) const = 0;
+};
+
+// Noded by GEOS.
+class Grup : public Noduri {
+public:
+    Grup(const std::vector<const Puncte*>& inele, const std::vector<uint8_t>& set,
+         const Reguli& reguli)
+        : reguli_(reguli) {
+        std::vector<geos::Geometrie> linii;
+        size_t laturi = 0;
+        for (size_t i = 0; i < inele.size(); ++i) {
+            const Puncte& r = *inele[i];
+            std::vector<Punct2> l(r.begin(), r.end());
+            l.push_back(r.front());
+            linii.push_back(geos::linie(l));
+            straturi_[set[i]].push_back(r);
+            laturi += r.size();
+        }
+        const geos::Geometrie nodate = geos::uniune_unara(geos::multilinie(std::move(linii)).get());
+        fete_ = geos::poligonizeaza(nodate.get());
+        f_ = std::make_unique<Fete>(fete_.get());
+        intregi_ = MAX_TESTE_INTREGI / std::max<size_t>(laturi, 1);
+        w_.assign(f_->numar, Infasurare{});
+        for (int s = 0; s < reguli.seturi; ++s) {
+            if (straturi_[s].empty()) continue;
+            Grila grila(straturi_[s]);
+            for (size_t i = 0; i < f_->bucati.size(); ++i) {
+                const Cheie& c = f_->chei[i];
+                f_->bucati[i].urcare = grila.urcare({c[0], c[1]}, {c[2], c[3]});
+                f_->bucati[i].fragila =
+                    std::hypot(c[2] - c[0], c[3] - c[1]) <= 100 * grila.toleranta();
+            }
+            const std::vector<long> w = f_->infasurari(
+                fete_.get(), [&](Punct2 q) { return infasurare(straturi_[s], q); }, intregi_);
+            for (size_t i = 0; i < f_->numar; ++i)
+                w_[i][s] = w[i];
+        }
     }
-    const auto exact = [&](Punct2 q) { return infasurare(inele, q); };
-    const size_t intregi = MAX_TESTE_INTREGI / std::max<size_t>(grila.laturi(), 1);
-    const std::vector<long> w = f.infasurari(fete.get(), exact, intregi);
-    RegiuneInele r;
-    r.la_fel = true;
-    for (size_t i = 0; i < f.numar; ++i)
-        if (acoperit(w[i], nenul) != acoperit(w[i], false)) r.la_fel = false;
-    // The edge of the region: the pieces between a covered face and one that
-    // is not, made into faces again; across each the cover changes.
-    std::vector<geos::Geometrie> margine;
-    std::unordered_map<Cheie, long, DispersieCheie> urcari; // 1: covered to its left
-    for (size_t i = 0; i < f.bucati.size(); ++i) {
-        const Bucata& b = f.bucati[i];
-        const bool a = acoperit(w[b.fata[0]], nenul);
-        const bool c = b.n == 2 && acoperit(w[b.fata[1]], nenul);
-        if (a == c) continue;
-        const Cheie& k = f.chei[i];
-        urcari.emplace(k, a == b.stanga[0] ? 1 : -1);
-        margine.push_back(geos::linie(std::vector<Punct2>{{k[0], k[1]}, {k[2], k[3]}}));
+
+    Infasurare la(Punct2 q) const override {
+        Infasurare w{};
+        for (int s = 0; s < reguli_.seturi; ++s)
+            if (!straturi_[s].empty()) w[s] = infasurare(straturi_[s], q);
+        return w;
     }
-    if (margine.empty()) {
-        r.g = geos::poligon_gol();
+
+    const std::vector<Infasurare>& infasurari() const override { return w_; }
+    size_t numar_fete() const override { return f_->numar; }
+    bool are(size_t f) const override { return !f_->ale[f].empty(); }
+
+    std::vector<Puncte> margine(const Infasurare& afara) const override {
+        const bool in_afara = reguli_.regiune(afara);
+        const auto schimba = [&](const Infasurare& w) {
+            return reguli_.regiune(plus(afara, w)) != in_afara;
+        };
+        std::vector<geos::Geometrie> linii;
+        std::unordered_map<Cheie, long, DispersieCheie> urcari; // 1: changed to its left
+        for (size_t i = 0; i < f_->bucati.size(); ++i) {
+            const Bucata& b = f_->bucati[i];
+            const bool a = schimba(w_[b.fata[0]]);
+            const bool c = b.n == 2 && schimba(w_[b.fata[1]]);
+            if (a == c) continue;
+            const Cheie& k = f_->chei[i];
+            urcari.emplace(k, a == b.stanga[0] ? 1 : -1);
+            linii.push_back(geos::linie(std::vector<Punct2>{{k[0], k[1]}, {k[2], k[3]}}));
+        }
+        std::vector<Puncte> r;
+        if (linii.empty()) return r;
+        // Most often the pieces are an edge already: traced as they run.
+        {
+            std::vector<std::pair<Punct2, Punct2>> laturi;
+            laturi.reserve(urcari.size());
+            for (const auto& [k, u] : urcari)
+                laturi.push_back(u > 0 ? std::pair{Punct2{k[0], k[1]}, Punct2{k[2], k[3]}}
+                                       : std::pair{Punct2{k[2], k[3]}, Punct2{k[0], k[1]}});
+            r = inele_pe_margine(laturi);
+            if (!r.empty()) return r;
+        }
+        const geos::Geometrie fete2 = geos::poligonizeaza(geos::multilinie(std::move(linii)).get());
+        Fete f2(fete2.get());
+        for (size_t i = 0; i < f2.bucati.size(); ++i) {
+            const auto it = urcari.find(f2.chei[i]);
+            f2.bucati[i].urcare = it == urcari.end() ? 1 : it->second;
+        }
+        const geos::Geometrie g = impare(
+            f2, fete2.get(),
+            f2.infasurari(
+                fete2.get(), [&](Punct2 q) -> long { return schimba(la(q)) ? 1 : 0; }, intregi_));
+        const auto adauga = [&](const GEOSGeometry* inel) {
+            std::vector<Punct2> p = geos::puncte(inel);
+            if (p.size() > 1) p.pop_back(); // GEOS repeats the first
+            if (p.size() >= 3) r.emplace_back(p.begin(), p.end());
+        };
+        for (int i = 0; i < geos::numar_membri(g.get()); ++i) {
+            const GEOSGeometry* p = geos::membru(g.get(), i);
+            if (geos::tip(p) != GEOS_POLYGON || geos::e_gol(p)) continue;
+            adauga(geos::exterior(p));
+            for (int j = 0; j < geos::numar_gauri(p); ++j)
+                adauga(geos::gaura(p, j));
+        }
         return r;
     }
-    const geos::Geometrie fete2 = geos::poligonizeaza(geos::multilinie(std::move(margine)).get());
-    Fete f2(fete2.get());
-    for (size_t i = 0; i < f2.bucati.size(); ++i) {
-        const auto it = urcari.find(f2.chei[i]);
-        f2.bucati[i].urcare = it == urcari.end() ? 1 : it->second;
+
+private:
+    const Reguli& reguli_;
+    geos::Geometrie fete_;
+    std::unique_ptr<Fete> f_;
+    std::array<std::vector<Puncte>, MAX_SETURI> straturi_;
+    std::vector<Infasurare> w_;
+    size_t intregi_ = 0;
+};
+
+// The same group cut at every point the sweep found its edges meeting, as
+// pieces between nodes: the faces the pieces bound, each traced with the
+// face on its left and the first piece clockwise at each node, and each
+// set's winding round every face, from the outside face (winding 0) across
+// piece after piece by what the edges on it add. No tolerance decides: the
+// pieces are the edges cut where they meet. False when the windings found
+// across two pieces disagree (a crossing rounded so that pieces cross
+// again): then GEOS nodes the group.
+class Taiate : public Noduri {
+public:
+    // The ring's place and the edge's two ends.
+    using CheieLatura = std::array<double, 5>;
+    struct DispersieLatura {
+        size_t operator()(const CheieLatura& k) const {
+            uint64_t h = 0x9E3779B97F4A7C15ull;
+            for (const double v : k)
+                h ^= std::bit_cast<uint64_t>(v + 0.0) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+            return static_cast<size_t>(h);
+        }
+    };
+    using Taieturi = std::unordered_map<CheieLatura, std::vector<Punct2>, DispersieLatura>;
+    static CheieLatura cheie(uint32_t inel, Punct2 a, Punct2 b) {
+        return {static_cast<double>(inel), a.x + 0.0, a.y + 0.0, b.x + 0.0, b.y + 0.0};
     }
-    r.g = impare(f2, fete2.get(),
-                 f2.infasurari(
-                     fete2.get(),
-                     [&](Punct2 q) -> long { return acoperit(exact(q), nenul) ? 1 : 0; }, intregi));
+
+    // `loc[r]`: the place of ring r among those the sweep took.
+    Taiate(const std::vector<const Puncte*>& inele, const std::vector<uint8_t>& set,
+           const Taieturi& taieturi, const std::vector<uint32_t>& loc, const Reguli& reguli)
+        : reguli_(reguli), seturi_(reguli.seturi) {
+        // A few units in the last place of the largest coordinate.
+        double mare = std::numeric_limits<double>::min();
+        for (const Puncte* r : inele)
+            for (const Punct2& q : *r)
+                mare = std::max({mare, std::fabs(q.x), std::fabs(q.y)});
+        lipire_ = std::ldexp(mare, -48);
+        for (size_t r = 0; r < inele.size(); ++r) {
+            const Puncte& p = *inele[r];
+            straturi_[set[r]].push_back(&p);
+            for (size_t i = 0; i < p.size(); ++i) {
+                const Punct2 a = p[i], b = p[(i + 1) % p.size()];
+                if (a == b) continue;
+                std::vector<Punct2> t;
+                if (const auto it = taieturi.find(cheie(loc[r], a, b)); it != taieturi.end())
+                    t = it->second;
+                Infasurare u{};
+                u[set[r]] = 1;
+                taie(a, b, std::move(t), u);
+            }
+        }
+        bun_ = nodeaza();
+        if (bun_) fete();
+    }
+
+    bool bun() const { return bun_; }
+    size_t numar_fete() const override { return w_.size(); }
+    bool are(size_t) const override { return true; }
+    const std::vector<Infasurare>& infasurari() const override { return w_; }
+
+    Infasurare la(Punct2 q) const override {
+        Infasurare w{};
+        for (int s = 0; s < seturi_; ++s)
+            for (const Puncte* r : straturi_[s])
+                w[s] += infasurare(*r, q);
+        return w;
+    }
+
+    std::vector<Puncte> margine(const Infasurare& afara) const override {
+        const Reguli& reguli = reguli_;
+        const bool in_afara = reguli.regiune(afara);
+        std::vector<uint8_t> schimba(w_.size());
+        for (size_t f = 0; f < w_.size(); ++f)
+            schimba[f] = reguli.regiune(plus(afara, w_[f])) != in_afara;
+        std::vector<std::pair<Punct2, Punct2>> laturi;
+        for (size_t i = 0; i < laturi_.size(); ++i) {
+            const bool st = schimba[fata_[2 * i]], dr = schimba[fata_[2 * i + 1]];
+            if (st == dr) continue;
+            const Punct2 a = varfuri_[laturi_[i].a], b = varfuri_[laturi_[i].b];
+            laturi.push_back(st ? std::pair{a, b} : std::pair{b, a});
+        }
+        return inele_pe_margine(laturi);
+    }
+
+private:
+    struct Latura {
+        uint32_t a, b; // a before b by x, then y
+        Infasurare urcare{};
+    };
+
+    // The node at p: one already within `lipire_` of it, or a new one.
+    // Crossings rounded apart by a unit in the last place or two are one
+    // node, so that cutting again ends.
+    uint32_t varf(Punct2 p) {
+        const auto celula = [&](double v) { return static_cast<int64_t>(std::floor(v / lipire_)); };
+        const int64_t cx = celula(p.x), cy = celula(p.y);
+        for (int64_t i = cx - 1; i <= cx + 1; ++i)
+            for (int64_t j = cy - 1; j <= cy + 1; ++j) {
+                const auto [b, e] = celule_.equal_range({i, j});
+                for (auto it = b; it != e; ++it) {
+                    const Punct2 q = varfuri_[it->second];
+                    if (std::fabs(q.x - p.x) <= lipire_ && std::fabs(q.y - p.y) <= lipire_)
+                        return it->second;
+                }
+            }
+        const auto v = static_cast<uint32_t>(varfuri_.size());
+        varfuri_.push_back(p);
+        celule_.emplace(std::pair{cx, cy}, v);
+        return v;
+    }
+
+    // The edge from a to b, adding `u`, in pieces between the points `t`
+    // cuts it at.
+    void taie(Punct2 a, Punct2 b, std::vector<Punct2> t, const Infasurare& u) {
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        std::sort(t.begin(), t.end(), [&](Punct2 p, Punct2 q) {
+            return (p.x - a.x) * dx + (p.y - a.y) * dy < (q.x - a.x) * dx + (q.y - a.y) * dy;
+        });
+        Punct2 de = a;
+        for (const Punct2& q : t) {
+            bucata(de, q, u);
+            de = q;
+        }
+        bucata(de, b, u);
+    }
+    // `u`: what the piece adds going from a to b.
+    void bucata(Punct2 a, Punct2 b, const Infasurare& u) {
+        uint32_t x = varf(a), y = varf(b);
+        if (x == y) return;
+        long sens = 1;
+        if (!inainte(varfuri_[x], varfuri_[y])) {
+            std::swap(x, y);
+            sens = -1;
+        }
+        const auto [it, nou] = dupa_capete_.try_emplace((static_cast<uint64_t>(x) << 32) | y,
+                                                        static_cast<uint32_t>(laturi_.size()));
+        if (nou) laturi_.push_back({x, y});
+        // The winding left of the piece going up, less right of it.
+        for (int s = 0; s < MAX_SETURI; ++s)
+            laturi_[it->second].urcare[s] += sens * u[s];
+    }
+
+    // A crossing rounded to doubles moves its pieces off their edges' lines
+    // by as much: a piece may then pass a node or cross another piece. The
+    // pieces are cut again where the sweep finds them meeting inside, until
+    // none does; false past a few rounds.
+    bool nodeaza() {
+        class Taieri : public geometrie::Ascultator {
+        public:
+            void la_eveniment(const geometrie::Vedere& v) override {
+                if (v.la_varf() && v.prin().size() <= 2) return;
+                const Punct2 q = v.punct();
+                for (const uint32_t e : v.prin())
+                    if (!(v.de_la(e) == q) && !(v.pana_la(e) == q))
+                        t.emplace_back(static_cast<uint32_t>(v.inel(e)), q);
+            }
+            std::vector<std::pair<uint32_t, Punct2>> t;
+        };
+        for (int runda = 0; runda < 8; ++runda) {
+            std::vector<Puncte> doua(laturi_.size());
+            std::vector<const Puncte*> p(laturi_.size());
+            for (size_t i = 0; i < laturi_.size(); ++i) {
+                doua[i] = {varfuri_[laturi_[i].a], varfuri_[laturi_[i].b]};
+                p[i] = &doua[i];
+            }
+            Taieri c;
+            geometrie::intalniri(p, SIZE_MAX, c);
+            if (c.t.empty()) return true;
+            std::vector<std::vector<Punct2>> t(laturi_.size());
+            for (const auto& [i, q] : c.t)
+                t[i].push_back(q);
+            std::vector<Latura> vechi = std::move(laturi_);
+            laturi_.clear();
+            dupa_capete_.clear();
+            for (size_t i = 0; i < vechi.size(); ++i)
+                taie(varfuri_[vechi[i].a], varfuri_[vechi[i].b], std::move(t[i]), vechi[i].urcare);
+        }
+        return false;
+    }
+
+    // Half piece 2i runs up piece i, 2i + 1 down it.
+    uint32_t de_la(uint32_t h) const { return h & 1 ? laturi_[h / 2].b : laturi_[h / 2].a; }
+    uint32_t pana_la(uint32_t h) const { return h & 1 ? laturi_[h / 2].a : laturi_[h / 2].b; }
+
+    void fete() {
+        const size_t n = varfuri_.size(), m = 2 * laturi_.size();
+        if (m == 0) return;
+        std::vector<std::vector<uint32_t>> ies(n);
+        for (uint32_t h = 0; h < m; ++h)
+            ies[de_la(h)].push_back(h);
+        // Counter-clockwise from the direction (1, 0).
+        const auto sus = [&](uint32_t h) {
+            const Punct2 a = varfuri_[de_la(h)], b = varfuri_[pana_la(h)];
+            return b.y > a.y || (b.y == a.y && b.x > a.x);
+        };
+        std::vector<uint32_t> pozitie(m);
+        for (std::vector<uint32_t>& v : ies) {
+            std::sort(v.begin(), v.end(), [&](uint32_t g, uint32_t h) {
+                const bool sg = sus(g), sh = sus(h);
+                if (sg != sh) return sg;
+                const Punct2 o = varfuri_[de_la(g)];
+                return geometrie::orientare(o, varfuri_[pana_la(g)], varfuri_[pana_la(h)]) > 0;
+            });
+            for (uint32_t k = 0; k < v.size(); ++k)
+                pozitie[v[k]] = k;
+        }
+        // The face left of each half piece: at each node, on along the
+        // first piece clockwise from the way back.
+        fata_.assign(m, UINT32_MAX);
+        std::vector<std::vector<uint32_t>> ale;
+        for (uint32_t s = 0; s < m; ++s) {
+            if (fata_[s] != UINT32_MAX) continue;
+            const auto f = static_cast<uint32_t>(ale.size());
+            ale.emplace_back();
+            for (uint32_t h = s; fata_[h] == UINT32_MAX;) {
+                fata_[h] = f;
+                ale.back().push_back(h);
+                const std::vector<uint32_t>& o = ies[pana_la(h)];
+                const uint32_t k = pozitie[h ^ 1];
+                h = o[k == 0 ? o.size() - 1 : k - 1];
+            }
+        }
+        // The outside face: left of the last piece turning up from the
+        // lowest leftmost node, where the way left lies.
+        uint32_t v0 = 0;
+        for (uint32_t v = 1; v < n; ++v)
+            if (inainte(varfuri_[v], varfuri_[v0])) v0 = v;
+        const std::vector<uint32_t>& o = ies[v0];
+        uint32_t h0 = o.back();
+        for (const uint32_t h : o)
+            if (sus(h)) h0 = h;
+        w_.assign(ale.size(), Infasurare{});
+        std::vector<uint8_t> vazut(ale.size(), 0);
+        std::vector<uint32_t> coada{fata_[h0]};
+        vazut[fata_[h0]] = 1;
+        for (size_t k = 0; k < coada.size(); ++k) {
+            const uint32_t f = coada[k];
+            for (const uint32_t h : ale[f]) {
+                const uint32_t g = fata_[h ^ 1];
+                Infasurare w = w_[f];
+                const Infasurare& u = laturi_[h / 2].urcare;
+                for (int s = 0; s < seturi_; ++s)
+                    w[s] -= h & 1 ? -u[s] : u[s];
+                if (!vazut[g]) {
+                    vazut[g] = 1;
+                    w_[g] = w;
+                    coada.push_back(g);
+                } else if (w_[g] != w)
+                    bun_ = false;
+            }
+        }
+        // Every face is reached from the outside one, which winds round
+        // nothing.
+        if (coada.size() != ale.size()) bun_ = false;
+        for (int s = 0; s < seturi_; ++s)
+            if (w_[fata_[h0]][s] != 0) bun_ = false;
+    }
+
+    static bool inainte(Punct2 a, Punct2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); }
+
+    const Reguli& reguli_;
+    int seturi_;
+    std::array<std::vector<const Puncte*>, MAX_SETURI> straturi_;
+    struct DispersieCelula {
+        size_t operator()(std::pair<int64_t, int64_t> c) const {
+            return std::hash<uint64_t>()(static_cast<uint64_t>(c.first) * 0x9E3779B97F4A7C15ull ^
+                                         static_cast<uint64_t>(c.second));
+        }
+    };
+    std::unordered_multimap<std::pair<int64_t, int64_t>, uint32_t, DispersieCelula> celule_;
+    double lipire_ = 0;
+    std::vector<Punct2> varfuri_;
+    std::unordered_map<uint64_t, uint32_t> dupa_capete_;
+    std::vector<Latura> laturi_;
+    std::vector<uint32_t> fata_;
+    std::vector<Infasurare> w_;
+    bool bun_ = true;
+};
+
+const Puncte GOL;
+
+RegiuneInele construieste(const std::vector<const Puncte*>& intrare,
+                          const std::vector<uint8_t>& set, const Reguli& reguli, size_t limita,
+                          bool doar_geos) {
+    const size_t n = intrare.size();
+    RegiuneInele r;
+    // Rings of no inside cover nothing, by either rule, and meet as nothing.
+    std::vector<const Puncte*> inele(n, &GOL);
+    for (size_t i = 0; i < n; ++i)
+        if (_are_interior(*intrare[i])) inele[i] = intrare[i];
+    Baleiaj b = _baleiaj(inele, 0.0, nullptr, limita, true);
+    r.intalniri = b.intalniri;
+    if (!b.complet) {
+        r.complet = false;
+        return r;
+    }
+    Taiate::Taieturi taieturi;
+    for (const Baleiaj::Taietura& t : b.taieturi)
+        taieturi[Taiate::cheie(t.inel, t.a, t.b)].push_back(t.p);
+    b.taieturi = {};
+    // The groups, each by its lowest ring, taken in the order of their
+    // lowest leftmost vertices (`prim`: the ring that has it): what holds a
+    // group comes before it.
+    std::vector<std::vector<size_t>> membri(n);
+    std::vector<size_t> prim(n, SIZE_MAX), grupuri;
+    for (const size_t i : b.ordine) {
+        const size_t g = b.grup[i];
+        if (prim[g] == SIZE_MAX) {
+            prim[g] = i;
+            grupuri.push_back(g);
+        }
+        membri[g].push_back(i);
+    }
+    const auto incrucisat = [&](size_t g) { return b.atins[membri[g].front()] != 0; };
+    // Each group's noded faces, made once it is met.
+    std::vector<std::unique_ptr<Noduri>> noduri(n);
+    const auto grup = [&](size_t g) -> const Noduri& {
+        if (!noduri[g]) {
+            std::vector<const Puncte*> p;
+            std::vector<uint8_t> s;
+            std::vector<uint32_t> loc;
+            for (const size_t i : membri[g]) {
+                p.push_back(inele[i]);
+                s.push_back(set[i]);
+                loc.push_back(static_cast<uint32_t>(i));
+                r.noduri += static_cast<int64_t>(inele[i]->size());
+            }
+            auto t = doar_geos ? nullptr : std::make_unique<Taiate>(p, s, taieturi, loc, reguli);
+            if (t && t->bun())
+                noduri[g] = std::move(t);
+            else {
+                r.prin_geos += !doar_geos;
+                noduri[g] = std::make_unique<Grup>(p, s, reguli);
+            }
+        }
+        return *noduri[g];
+    };
+    // The winding just outside each group, and just inside each ring that
+    // meets nothing (a group of its own).
+    std::vector<Infasurare> afara(n, Infasurare{}), inauntru(n, Infasurare{});
+    const auto verifica = [&](const Infasurare& w) {
+        const bool c = reguli.regiune(w);
+        if (reguli.seturi == 1 && reguli.nenul[0]) r.la_fel = r.la_fel && c == ((w[0] & 1) != 0);
+        r.ca_setul[0] = r.ca_setul[0] && c == reguli.intre(0, reguli.prag, w);
+        r.ca_setul[1] = r.ca_setul[1] && c == reguli.intre(reguli.prag, reguli.seturi, w);
+    };
+    for (const size_t g : grupuri) {
+        // No edge of the group passes over its lowest leftmost vertex: the
+        // first edge above it is of another group's ring.
+        const size_t p = prim[g], t = b.deasupra[p];
+        if (t != SIZE_MAX) {
+            const size_t gt = b.grup[t];
+            if (!incrucisat(gt))
+                afara[g] = b.inauntru[p] ? inauntru[gt] : afara[gt];
+            else {
+                Punct2 q = (*inele[p])[0];
+                for (const Punct2& v : *inele[p])
+                    if (v.x < q.x || (v.x == q.x && v.y < q.y)) q = v;
+                afara[g] = plus(afara[gt], grup(gt).la(q));
+            }
+        }
+        if (!incrucisat(g)) {
+            inauntru[g] = afara[g];
+            inauntru[g][set[g]] += b.antiorar[g] ? 1 : -1;
+            verifica(inauntru[g]);
+            if (reguli.regiune(inauntru[g]) != reguli.regiune(afara[g])) r.margini.push_back(g);
+            continue;
+        }
+        r.intre_parti = r.intre_parti || membri[g].size() > 1;
+        const Noduri& x = grup(g);
+        for (size_t f = 0; f < x.numar_fete(); ++f)
+            if (x.are(f)) verifica(plus(afara[g], x.infasurari()[f]));
+        for (Puncte& v : x.margine(afara[g]))
+            r.piese.push_back(std::move(v));
+    }
+    std::sort(r.margini.begin(), r.margini.end());
     return r;
 }
 
 } // namespace
 
-RegiuneInele regiune_inele(const std::vector<Puncte>& inele, size_t intalniri, bool nenul) {
-    if (inele.empty()) {
-        RegiuneInele r;
-        r.la_fel = true;
-        r.g = geos::poligon_gol();
-        return r;
+bool _are_interior(const Puncte& r) {
+    if (r.size() < 3) return false;
+    for (const Punct2& p : r)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    // The line through the point farthest from the first and the point
+    // farthest from that: a ring whose points all lie within dxf_io::TOL of
+    // it (one drawn along a line, rounded off it by its matrix) is none.
+    const auto departe = [&](Punct2 a) {
+        Punct2 b = a;
+        double d = -1;
+        for (const Punct2& p : r)
+            if (const double e = (p.x - a.x) * (p.x - a.x) + (p.y - a.y) * (p.y - a.y); e > d) {
+                d = e;
+                b = p;
+            }
+        return b;
+    };
+    const Punct2 a = departe(r[0]), b = departe(a);
+    const double l2 = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
+    if (!(l2 > 0)) return false;
+    const double prag = dxf_io::TOL * dxf_io::TOL * l2;
+    for (const Punct2& p : r) {
+        const double c = (p.x - a.x) * (b.y - a.y) - (p.y - a.y) * (b.x - a.x);
+        if (c * c > prag) return true;
     }
-    return intalniri == 0 ? separate(inele, nenul) : incrucisate(inele, nenul);
+    return false;
+}
+
+RegiuneInele regiune_inele(const std::vector<Puncte>& inele, size_t limita, bool nenul,
+                           bool doar_geos) {
+    std::vector<const Puncte*> p;
+    for (const Puncte& r : inele)
+        p.push_back(&r);
+    Reguli reguli;
+    reguli.nenul[0] = nenul;
+    return construieste(p, std::vector<uint8_t>(p.size(), 0), reguli, limita, doar_geos);
+}
+
+RegiuneInele intersectie_inele(const std::vector<const Puncte*>& inele,
+                               const std::vector<uint8_t>& set, const std::vector<bool>& nenul,
+                               int prag, size_t limita) {
+    Reguli reguli;
+    reguli.seturi = static_cast<int>(nenul.size());
+    reguli.prag = prag;
+    for (size_t s = 0; s < nenul.size(); ++s)
+        reguli.nenul[s] = nenul[s];
+    return construieste(inele, set, reguli, limita, false);
 }
 
 } // namespace import_vector

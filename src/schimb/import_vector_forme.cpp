@@ -237,7 +237,9 @@ float sus_f(double v) {
 
 } // namespace
 
-int64_t _departe_de_toate(const std::vector<const Varfuri*>& inchise, int64_t pana_la) {
+// Each ring's box, never smaller than the one it stands for: control
+// points hold their curve, an arc may bulge past its ends.
+std::vector<CutieF> cutii_f(const std::vector<const Varfuri*>& inchise) {
     const size_t n = inchise.size();
     std::vector<CutieF> c(n);
     for (size_t i = 0; i < n; ++i) {
@@ -255,6 +257,69 @@ int64_t _departe_de_toate(const std::vector<const Varfuri*>& inchise, int64_t pa
             b = geometrie::cutie(model::POLILINIE, origine(), v, true);
         c[i] = {jos_f(b[0]), jos_f(b[1]), sus_f(b[2]), sus_f(b[3])};
     }
+    return c;
+}
+
+// How many rings have a box that lies inside no other ring's box, within
+// dxf_io::TOL: nothing can hold them, so each is a shape. Counted loosely,
+// so as to count no ring that might be held: another box that reaches as
+// far left, right and up takes it; the count may stop once past `pana_la`.
+int64_t necuprinse(const std::vector<CutieF>& c, int64_t pana_la) {
+    const size_t n = c.size();
+    const auto tol = static_cast<float>(dxf_io::TOL);
+    // By left edge, the widest and tallest first, so that of equal boxes
+    // the first holds the others.
+    std::vector<uint32_t> o(n);
+    for (uint32_t i = 0; i < n; ++i)
+        o[i] = i;
+    std::sort(o.begin(), o.end(), [&](uint32_t a, uint32_t b) {
+        const CutieF &x = c[a], &y = c[b];
+        if (x.x0 != y.x0) return x.x0 < y.x0;
+        if (x.x1 != y.x1) return x.x1 > y.x1;
+        if (x.y1 != y.y1) return x.y1 > y.y1;
+        return x.y0 < y.y0;
+    });
+    // The rightward edges, largest first: a box placed is found by those
+    // whose right edges do not pass its own, the highest top among them.
+    std::vector<float> dreapta(n);
+    for (size_t i = 0; i < n; ++i)
+        dreapta[i] = c[i].x1;
+    std::sort(dreapta.begin(), dreapta.end(), std::greater<>());
+    std::vector<float> sus(n + 1, -std::numeric_limits<float>::infinity()); // Fenwick, max
+    const auto pune = [&](size_t k, float v) {
+        for (++k; k <= n; k += k & (~k + 1))
+            sus[k] = std::max(sus[k], v);
+    };
+    const auto cel_mai_sus = [&](size_t k) { // over ranks below k
+        float m = -std::numeric_limits<float>::infinity();
+        for (; k > 0; k -= k & (~k + 1))
+            m = std::max(m, sus[k]);
+        return m;
+    };
+    int64_t r = 0;
+    size_t pus = 0; // boxes placed, in the order
+    for (size_t k = 0; k < n; ++k) {
+        const CutieF& b = c[o[k]];
+        // Those far enough left may hold it, the ties placed before it.
+        for (; pus < k && c[o[pus]].x0 - tol <= b.x0; ++pus) {
+            const CutieF& a = c[o[pus]];
+            const auto rang = static_cast<size_t>(
+                std::lower_bound(dreapta.begin(), dreapta.end(), a.x1, std::greater<>()) -
+                dreapta.begin());
+            pune(rang, a.y1);
+        }
+        // Ranks whose right edges reach b's, within the tolerance.
+        const auto pana = static_cast<size_t>(
+            std::upper_bound(dreapta.begin(), dreapta.end(), b.x1 - tol, std::greater<>()) -
+            dreapta.begin());
+        if (!(cel_mai_sus(pana) >= b.y1 - tol) && ++r > pana_la) return r;
+    }
+    return r;
+}
+
+int64_t _departe_de_toate(const std::vector<const Varfuri*>& inchise, int64_t pana_la) {
+    const size_t n = inchise.size();
+    const std::vector<CutieF> c = cutii_f(inchise);
     // A sweep along x, boxes ordered by their bottoms: a box meets an open
     // one whose bottom is at most its top and whose top at least its
     // bottom. Boxes that touch count as meeting.
@@ -317,9 +382,13 @@ int _numar_forme(Cale& cale, bool umplere, bool contur, int* dincolo, int64_t li
     int n = contur ? static_cast<int>(deschise.size()) : 0;
     // Past the limit by rings nothing can hold, whatever holds the others:
     // the count stops there, before any ring is grouped.
+    // And by rings whose boxes lie in no other's: a path of many rings side
+    // by side, or each across the next, is refused before it is grouped.
     if (static_cast<int64_t>(inchise.size()) + n > limita && inchise.size() > 1) {
         const int64_t singure = _departe_de_toate(inchise, limita - n);
         if (singure + n > limita) return static_cast<int>(singure + n);
+        const int64_t afara = necuprinse(cutii_f(inchise), limita - n);
+        if (afara + n > limita) return static_cast<int>(afara + n);
     }
     if (inchise.size() == 1) {
         ++n;
@@ -327,7 +396,8 @@ int _numar_forme(Cale& cale, bool umplere, bool contur, int* dincolo, int64_t li
         const Cuib c = _cuib(inchise);
         for (const int a : c.adancime)
             n += a % 2 == 0;
-        aminteste(inchise, c);
+        // A count past the limit refuses the path: nothing to keep for it.
+        if (n <= limita) aminteste(inchise, c);
     }
     return n;
 }

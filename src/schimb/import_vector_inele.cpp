@@ -13,14 +13,49 @@
 #include "schimb/import_vector.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <numeric>
-#include <queue>
 
 namespace import_vector {
 
 using geometrie::Varfuri;
+
+namespace {
+
+// The weights of the Bezier points a curve is sampled at.
+struct Ponderi {
+    std::array<std::array<double, 4>, geometrie::PUNCTE_BEZIER> w;
+    Ponderi() {
+        for (int k = 0; k < geometrie::PUNCTE_BEZIER; ++k) {
+            const double t = static_cast<double>(k) / geometrie::PUNCTE_BEZIER, u = 1 - t;
+            w[static_cast<size_t>(k)] = {u * u * u, 3 * u * u * t, 3 * u * t * t, t * t * t};
+        }
+    }
+};
+
+} // namespace
+
+geometrie::Puncte _curbe_aplatizate(const Varfuri& v) {
+    static const Ponderi P;
+    geometrie::Puncte r;
+    r.reserve(v.size() * 12);
+    for (const geometrie::Segment& g : geometrie::segmente(v, true)) {
+        const Punct3& a = v[static_cast<size_t>(g.i)];
+        r.push_back({a.x, a.y});
+        if (g.ctrl.empty()) continue;
+        const Punct3& b = v[static_cast<size_t>(g.j)];
+        const Punct2 p0{a.x, a.y}, p3{b.x, b.y};
+        const auto [c1, c2] = geometrie::_controale(v, g.ctrl, p0, p3);
+        for (size_t k = 1; k < P.w.size(); ++k) {
+            const auto& w = P.w[k];
+            r.push_back({w[0] * p0.x + w[1] * c1.x + w[2] * c2.x + w[3] * p3.x,
+                         w[0] * p0.y + w[1] * c1.y + w[2] * c2.y + w[3] * p3.y});
+        }
+    }
+    return r;
+}
 
 Inel _inel(const Varfuri* vf) {
     // Straight sides, the common case, need neither arcs nor the geometry's
@@ -28,19 +63,25 @@ Inel _inel(const Varfuri* vf) {
     const bool drept =
         std::all_of(vf->begin(), vf->end(), [](const Punct3& p) { return p.b == 0.0; });
     Inel r{vf, 0.0, 0.0, {}, {}};
-    if (drept) {
-        r.plat.reserve(vf->size() + 1);
-        for (const Punct3& p : *vf)
-            r.plat.push_back({p.x, p.y});
-        r.plat.push_back(r.plat.front());
-    } else {
-        r.plat = geometrie::din_varfuri(*vf, true);
+    if (!drept) {
+        const bool arce = std::any_of(vf->begin(), vf->end(), [](const Punct3& p) {
+            return p.b != 0 && !geometrie::e_control(p.b);
+        });
+        if (arce)
+            r.plat = geometrie::din_varfuri(*vf, true);
+        else {
+            r.plat = _curbe_aplatizate(*vf);
+            r.plat.push_back(r.plat.front());
+        }
     }
-    r.arie = geometrie::arie(r.plat);
-    r.cutie = {r.plat[0].x, r.plat[0].y, r.plat[0].x, r.plat[0].y};
-    for (const Punct2& p : r.plat)
-        r.cutie = {std::min(r.cutie[0], p.x), std::min(r.cutie[1], p.y), std::max(r.cutie[2], p.x),
-                   std::max(r.cutie[3], p.y)};
+    r.arie = drept ? geometrie::arie(*vf) : geometrie::arie(r.plat);
+    const Punct2 p0 = r.punct(0);
+    r.cutie = {p0.x, p0.y, p0.x, p0.y};
+    for (size_t i = 0; i < r.numar(); ++i) {
+        const Punct2 a = r.punct(i);
+        r.cutie = {std::min(r.cutie[0], a.x), std::min(r.cutie[1], a.y), std::max(r.cutie[2], a.x),
+                   std::max(r.cutie[3], a.y)};
+    }
     r.arie_cutie = drept ? (r.cutie[2] - r.cutie[0]) * (r.cutie[3] - r.cutie[1]) : _arie_cutie(*vf);
     return r;
 }
@@ -61,22 +102,31 @@ bool _tine(const Inel& a, const Inel& b, int64_t* laturi) {
     if (b.cutie[0] < a.cutie[0] - tol || b.cutie[1] < a.cutie[1] - tol ||
         b.cutie[2] > a.cutie[2] + tol || b.cutie[3] > a.cutie[3] + tol)
         return false;
-    const size_t n = a.plat.size();
+    const size_t n = a.numar();
     // From the edge the last point lay on: a ring that runs along a's
     // outline finds each point's edge in a step or two.
     size_t la = 0;
-    for (const Punct2& p : b.plat) {
+    for (size_t j = 0; j < b.numar(); ++j) {
+        const Punct2 p = b.punct(j);
         bool pe_contur = false;
         size_t k = 0;
         for (; k < n && !pe_contur; ++k) {
             const size_t i = (la + k) % n;
-            pe_contur = la_segment(p, a.plat[i], a.plat[(i + 1) % n]) <= tol;
+            pe_contur = la_segment(p, a.punct(i), a.punct((i + 1) % n)) <= tol;
             if (pe_contur) la = i;
         }
         if (laturi) *laturi += static_cast<int64_t>(k);
         if (!pe_contur) {
             if (laturi) *laturi += static_cast<int64_t>(n);
-            return geometrie::in_poligon(p.x, p.y, a.plat);
+            // The crossing rule of geometrie::in_poligon.
+            bool in = false;
+            for (size_t i = 0; i < n; ++i) {
+                const Punct2 p1 = a.punct(i), p2 = a.punct((i + 1) % n);
+                if ((p1.y > p.y) != (p2.y > p.y) &&
+                    p.x < p1.x + (p.y - p1.y) * (p2.x - p1.x) / (p2.y - p1.y))
+                    in = !in;
+            }
+            return in;
         }
     }
     return true;
@@ -92,18 +142,19 @@ namespace {
 // many side-by-side rings costs a few nodes a ring, not every earlier ring.
 class Titulari {
 public:
-    // `cutii[p]`: the box of the ring at place p of the holder order.
-    Titulari(std::vector<geometrie::Cutie> cutii, int64_t* pasi)
-        : cutii_(std::move(cutii)), pasi_(pasi) {
-        const size_t n = cutii_.size();
+    // The ring at place p of the holder order is inele[ordine[p]]; its box
+    // is read from there, not copied: a million rings would hold 32 MB more.
+    Titulari(const std::vector<Inel>& inele, const std::vector<size_t>& ordine, int64_t* pasi)
+        : inele_(inele), ordine_(ordine), pasi_(pasi) {
+        const size_t n = ordine_.size();
         if (n == 0) return;
         intrari_.resize(n);
         std::iota(intrari_.begin(), intrari_.end(), size_t{0});
-        pe_dale(intrari_, 0, n, [&](size_t p) -> const geometrie::Cutie& { return cutii_[p]; });
+        pe_dale(intrari_, 0, n, [&](size_t p) -> const geometrie::Cutie& { return cutie(p); });
         for (size_t i = 0; i < n; i += LATIME) {
-            Nod x{cutii_[intrari_[i]], i, std::min(i + LATIME, n), true};
+            Nod x{cutie(intrari_[i]), i, std::min(i + LATIME, n), true};
             for (size_t j = x.b; j < x.e; ++j)
-                x.cutie = uniune(x.cutie, cutii_[intrari_[j]]);
+                x.cutie = uniune(x.cutie, cutie(intrari_[j]));
             noduri_.push_back(x);
         }
         // Each level over the one below, packed the same way, up to one root.
@@ -134,26 +185,28 @@ public:
     // side, and that `tine` takes as its holder; nothing as soon as `ajunge`
     // says so.
     template <class F, class G>
-    std::optional<size_t> cauta(const geometrie::Cutie& b, double tol, F&& tine, G&& ajunge) const {
+    std::optional<size_t> cauta(const geometrie::Cutie& b, double tol, F&& tine, G&& ajunge) {
         if (noduri_.empty()) return std::nullopt;
         const auto tine_cutia = [&](const geometrie::Cutie& a) {
             return a[0] <= b[0] + tol && a[1] <= b[1] + tol && a[2] >= b[2] - tol &&
                    a[3] >= b[3] - tol;
         };
-        struct Pas {
-            int64_t cheie;
-            size_t nod; // SIZE_MAX: the ring at place `cheie` itself
-            bool operator<(const Pas& o) const { return cheie < o.cheie; }
+        // One queue for every search: a million searches make no million
+        // allocations.
+        std::vector<Pas>& coada = coada_;
+        coada.clear();
+        const auto pune = [&](Pas x) {
+            coada.push_back(x);
+            std::push_heap(coada.begin(), coada.end());
         };
-        std::priority_queue<Pas> coada;
         const auto nod = [&](size_t k) {
-            if (noduri_[k].ultim >= 0 && tine_cutia(noduri_[k].cutie))
-                coada.push({noduri_[k].ultim, k});
+            if (noduri_[k].ultim >= 0 && tine_cutia(noduri_[k].cutie)) pune({noduri_[k].ultim, k});
         };
         nod(noduri_.size() - 1);
         while (!coada.empty() && !ajunge()) {
-            const Pas x = coada.top();
-            coada.pop();
+            std::pop_heap(coada.begin(), coada.end());
+            const Pas x = coada.back();
+            coada.pop_back();
             if (pasi_) ++*pasi_;
             if (x.nod == SIZE_MAX) {
                 if (tine(static_cast<size_t>(x.cheie))) return static_cast<size_t>(x.cheie);
@@ -166,8 +219,7 @@ public:
                     continue;
                 }
                 const size_t p = intrari_[j];
-                if (p < asezate_ && tine_cutia(cutii_[p]))
-                    coada.push({static_cast<int64_t>(p), SIZE_MAX});
+                if (p < asezate_ && tine_cutia(cutie(p))) pune({static_cast<int64_t>(p), SIZE_MAX});
             }
             if (pasi_) *pasi_ += static_cast<int64_t>(n.e - n.b);
         }
@@ -176,6 +228,12 @@ public:
 
 private:
     static constexpr size_t LATIME = 8;
+    struct Pas {
+        int64_t cheie;
+        size_t nod; // SIZE_MAX: the ring at place `cheie` itself
+        bool operator<(const Pas& o) const { return cheie < o.cheie; }
+    };
+    const geometrie::Cutie& cutie(size_t p) const { return inele_[ordine_[p]].cutie; }
     struct Nod {
         geometrie::Cutie cutie;
         size_t b = 0, e = 0; // its rings in intrari_ (a leaf) or its nodes
@@ -208,8 +266,10 @@ private:
                       [&](const T& a, const T& b) { return mijloc(a, 1) < mijloc(b, 1); });
     }
 
-    std::vector<geometrie::Cutie> cutii_;
+    const std::vector<Inel>& inele_;
+    const std::vector<size_t>& ordine_;
     int64_t* pasi_;
+    std::vector<Pas> coada_;
     std::vector<size_t> intrari_; // places, leaf after leaf
     std::vector<Nod> noduri_;     // leaves first, the root last
     std::vector<size_t> frunza_;  // place -> its leaf
@@ -225,9 +285,6 @@ bool prin_cutii(const std::vector<Inel>& inele, const std::vector<size_t>& ordin
                 const std::vector<uint8_t>& cauta, std::vector<std::optional<size_t>>& parinte,
                 LucruCuib& l, bool masurat = false, std::vector<uint8_t>* decise = nullptr,
                 int64_t rezerva = 4096) {
-    std::vector<geometrie::Cutie> cutii(ordine.size());
-    for (size_t k = 0; k < ordine.size(); ++k)
-        cutii[k] = inele[ordine[k]].cutie;
     const int64_t inceput = l.pasi + l.laturi, cautate = l.cautate;
     const auto nivele = static_cast<int64_t>(std::bit_width(ordine.size()));
     int64_t esuate = 0, varfuri = 0;
@@ -237,12 +294,12 @@ bool prin_cutii(const std::vector<Inel>& inele, const std::vector<size_t>& ordin
                (l.pasi + l.laturi - inceput > 16 * nivele * inele_ + 2 * varfuri + rezerva ||
                 esuate > inele_ / 8 + 64);
     };
-    Titulari t(std::move(cutii), &l.pasi);
+    Titulari t(inele, ordine, &l.pasi);
     for (size_t k = 0; k < ordine.size(); ++k) {
         const size_t i = ordine[k];
         if (cauta.empty() || cauta[i]) {
             ++l.cautate;
-            varfuri += static_cast<int64_t>(inele[i].plat.size());
+            varfuri += static_cast<int64_t>(inele[i].numar());
             // The nearest holder is the last one before it in that order.
             const std::optional<size_t> j = t.cauta(
                 inele[i].cutie, dxf_io::TOL,
@@ -278,9 +335,17 @@ bool prin_cutii(const std::vector<Inel>& inele, const std::vector<size_t>& ordin
 bool prin_baleiaj(const std::vector<Inel>& inele, const std::vector<size_t>& ordine,
                   std::vector<std::optional<size_t>>& parinte, LucruCuib& l) {
     const size_t n = inele.size();
+    // The sweep takes outlines as points: straight rings are copied for it.
+    std::vector<geometrie::Puncte> drepte(n);
     std::vector<const geometrie::Puncte*> plate(n);
-    for (size_t i = 0; i < n; ++i)
-        plate[i] = &inele[i].plat;
+    for (size_t i = 0; i < n; ++i) {
+        if (inele[i].plat.empty()) {
+            drepte[i].reserve(inele[i].numar());
+            for (size_t k = 0; k < inele[i].numar(); ++k)
+                drepte[i].push_back(inele[i].punct(k));
+        }
+        plate[i] = inele[i].plat.empty() ? &drepte[i] : &inele[i].plat;
+    }
     const Baleiaj b = _baleiaj(plate, dxf_io::TOL, &l.pasi);
     if (!b.complet) return false;
     const auto arcuri = [&](size_t i) {
@@ -299,7 +364,7 @@ bool prin_baleiaj(const std::vector<Inel>& inele, const std::vector<size_t>& ord
     // spent on all.
     int64_t varfuri = 0;
     for (const Inel& i : inele)
-        varfuri += static_cast<int64_t>(i.plat.size());
+        varfuri += static_cast<int64_t>(i.numar());
     const int64_t rezerva = 2 * varfuri * std::bit_width(static_cast<uint64_t>(varfuri)) + 4096;
     if (vreunul) prin_cutii(inele, ordine, cauta, parinte, l, true, &decise, rezerva);
     for (const size_t i : b.ordine) {

@@ -19,11 +19,26 @@ struct Inel {
     const geometrie::Varfuri* vf;
     double arie_cutie;
     double arie;
-    geometrie::Puncte plat; // closed: ends with its first point again
+    // Closed: ends with its first point again. Empty for straight sides:
+    // their vertices are the outline, and a million squares hold no copy.
+    geometrie::Puncte plat;
     geometrie::Cutie cutie;
+
+    // The outline's points, the first again at the end.
+    size_t numar() const { return plat.empty() ? vf->size() + 1 : plat.size(); }
+    Punct2 punct(size_t i) const {
+        if (!plat.empty()) return plat[i];
+        const Punct3& p = (*vf)[i < vf->size() ? i : 0];
+        return {p.x, p.y};
+    }
 };
 
 Inel _inel(const geometrie::Varfuri* vf);
+
+// A closed outline of lines and Bezier curves (no arcs) flattened as the
+// geometry flattens it, each curve at PUNCTE_BEZIER points, without the
+// powers: anchors and samples in order, the first not again at the end.
+geometrie::Puncte _curbe_aplatizate(const geometrie::Varfuri& v);
 
 // Whether `b` lies inside `a`: the first point of b off a's outline (within
 // dxf_io::TOL) decides; a ring that runs along a's outline throughout counts
@@ -75,9 +90,28 @@ struct Baleiaj {
     std::vector<uint8_t> inauntru;
     // The rings by their lowest leftmost vertex: a ring's `deasupra` comes first.
     std::vector<size_t> ordine;
+    // Per ring: the way it turns at that vertex (1 counter-clockwise), which
+    // is the way round it goes when it meets nothing.
+    std::vector<uint8_t> antiorar;
+    // Per ring: the lowest ring of those it meets through a chain of
+    // meetings, itself when it meets nothing.
+    std::vector<size_t> grup;
+    // The meetings of all the edges, as geometrie::intalniri counts them.
+    size_t intalniri = 0;
+    // Asked for: every point where an edge from `a` to `b` of ring `inel`
+    // meets another edge, or itself runs on, inside it; a crossing at the
+    // one point the sweep rounds it to.
+    struct Taietura {
+        uint32_t inel;
+        Punct2 a, b, p;
+    };
+    std::vector<Taietura> taieturi;
 };
 
+// `limita`: the meetings past which the sweep stops (0: a few per vertex).
+// With `tol` 0 no ring is near another but by meeting it, and `aproape`
+// marks only the rings left out of the sweep.
 Baleiaj _baleiaj(const std::vector<const geometrie::Puncte*>& inele, double tol,
-                 int64_t* pasi = nullptr);
+                 int64_t* pasi = nullptr, size_t limita = 0, bool taieturi = false);
 
 } // namespace import_vector

@@ -514,46 +514,18 @@ private:
             invoca(*nume, resurse, st, adancime);
     }
 
-    // A clip set in the clip `st` holds. A form drawn again sets the same
-    // clips in the same one: the region made the first time is taken again,
-    // and the page is charged for it once.
+    // A clip set in the clip `st` holds. A form drawn again, here or
+    // elsewhere, sets the same clips in the same one: the regions made the
+    // first time are taken again, and the page is charged for them once.
     // With `muta` the path goes to the clip and is gone, else it is painted too.
     void decupeaza(Stare& st, std::optional<Cale>& drum, bool muta, bool nenul) {
-        Cale& cale = *drum;
-        const Matrice& m = cale.m;
-        std::vector<double> semn{m.a, m.b, m.c, m.d, m.e, m.f};
-        semn.push_back(nenul);
-        for (const Subcale& s : cale.subcai) {
-            semn.push_back(static_cast<double>(s.pts.size()));
-            semn.push_back(s.inchis);
-            for (const Punct3& q : s.pts)
-                semn.insert(semn.end(), {q.x, q.y, q.b});
-        }
-        for (auto it = decupaje_.begin(); it != decupaje_.end(); ++it)
-            if (it->in == st.decupaj && it->semn == semn) {
-                st.decupaj = it->r;
-                std::rotate(decupaje_.begin(), it, it + 1); // the latest first
-                return;
-            }
         int64_t lucru = 0;
-        std::shared_ptr<const Decupaj> in = st.decupaj;
         if (muta) {
-            st.decupaj = Decupaj::intersecteaza(std::move(st.decupaj), std::move(cale), buget_,
-                                                lucru, nenul);
+            st.decupaj = decupaje_.decupeaza(std::move(st.decupaj), std::move(*drum), nenul, lucru);
             drum.reset();
         } else {
-            buget_.varfuri(cale.numarate());
-            st.decupaj = Decupaj::intersecteaza(std::move(st.decupaj), cale, buget_, lucru, nenul);
-        }
-        operatii_ += lucru;
-        if (operatii_ > MAX_OPERATII) buget_.prea_multe_operatii();
-        // What is kept is held: its numbers count as points.
-        const auto puncte = static_cast<int64_t>(semn.size() / 3 + 1);
-        buget_.varfuri(puncte);
-        decupaje_.push_front({std::move(in), st.decupaj, std::move(semn), puncte});
-        if (decupaje_.size() > MAX_DECUPAJE) {
-            buget_.elibereaza(decupaje_.back().puncte);
-            decupaje_.pop_back();
+            buget_.varfuri(drum->numarate());
+            st.decupaj = decupaje_.decupeaza(std::move(st.decupaj), *drum, nenul, lucru);
         }
     }
 
@@ -603,12 +575,9 @@ private:
             sari(limbi::tr("pattern and shading fills (outline only)"));
             return;
         }
-        int64_t lucru = 0;
-        const Decupaj::Grupare& g = st.decupaj->grupare(&lucru);
-        operatii_ += lucru;
-        if (operatii_ > MAX_OPERATII) buget_.prea_multe_operatii();
-        if (g.prea_incrucisat) {
-            sari(Decupaj::text_prea_incrucisat());
+        const Decupaj::Grupare& g = st.decupaj->grupare();
+        if (g.prea_incrucisat || g.prea_scump) {
+            sari(g.prea_scump ? Decupaj::text_prea_scump() : Decupaj::text_prea_incrucisat());
             return;
         }
         sari(limbi::tr("shading fills (as one flat colour)"));
@@ -638,13 +607,39 @@ private:
             return;
         }
         if (k == K("s") || k == K("b") || k == K("b*")) cale.inchide();
-        Pictura p;
-        p.umple = k != K("S") && k != K("s");
-        p.traseaza = k == K("S") || k == K("s") || k == K("B") || k == K("B*") || k == K("b") ||
-                     k == K("b*");
-        if (p.umple)
+        const bool umple = k != K("S") && k != K("s");
+        const bool traseaza = k == K("S") || k == K("s") || k == K("B") || k == K("B*") ||
+                              k == K("b") || k == K("b*");
+        if (umple)
             for (Subcale& s : cale.subcai)
                 if (!s.inchis && s.pts.size() > 2) s.inchis = true;
+        // A fill covers what its rule covers: where the path's own shapes
+        // would not (a nonzero fill that covers more than the even-odd one,
+        // parts across each other, parts of no inside), the fill is the
+        // region's edges, and the outline, drawn over it, the path as it runs.
+        if (umple && !st.model) {
+            const bool nenul = k == K("f") || k == K("F") || k == K("B") || k == K("b");
+            bool nefacuta = false;
+            std::optional<Cale> u = Decupaj::umplere(cale, nenul, buget_, &pret_, nefacuta);
+            if (nefacuta && nenul) sari(Decupaj::text_nenula_nefacuta());
+            if (u) {
+                int64_t n = 0;
+                for (const Subcale& x : u->subcai)
+                    n += static_cast<int64_t>(x.pts.size());
+                buget_.varfuri(n);
+                adauga(*u, true, false, st);
+                if (traseaza) adauga(cale, false, true, st);
+                return;
+            }
+        }
+        adauga(cale, umple, traseaza, st);
+    }
+
+    // One picture of the path, filled or stroked or both.
+    void adauga(Cale& cale, bool umple, bool traseaza, const Stare& st) {
+        Pictura p;
+        p.umple = umple;
+        p.traseaza = traseaza;
         int dincolo = 0;
         const int n = _numar_forme(cale, p.umple, p.traseaza, &dincolo, buget_.forme_ramase());
         if (dincolo) sari(dxf_io::_dincolo(), dincolo);
@@ -866,13 +861,9 @@ private:
     int inaltime_ = 0;     // the deepest form of the runs under way
     std::map<std::pair<pdf::IdObiect, int>, Goala> goale_;
     std::map<pdf::IdObiect, bool> inerte_;
-    struct DecupajFacut {
-        std::shared_ptr<const Decupaj> in, r;
-        std::vector<double> semn; // the path's matrix, rule and parts, point by point
-        int64_t puncte;
-    };
-    static constexpr size_t MAX_DECUPAJE = 16;
-    std::deque<DecupajFacut> decupaje_;                 // the latest first
+    // What the page's clips may cost together: as much as its operations.
+    BugetDecupaje pret_{MAX_OPERATII};
+    DecupajeFacute decupaje_{buget_, &pret_};
     std::vector<std::vector<pdf::IdObiect>> colectate_; // forms run, one list per run under way
 };
 

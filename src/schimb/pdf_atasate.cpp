@@ -19,12 +19,27 @@ namespace {
 using qpdf_comun::Colector;
 using qpdf_comun::tacut;
 
+// Written straight into the string: no buffer of the whole file beside it.
 std::string scrie(QPDF& q) {
+    std::string o;
+    Colector c(o, o.max_size());
     QPDFWriter w(q);
-    w.setOutputMemory();
+    w.setOutputPipeline(&c);
     w.write();
-    auto b = w.getBufferSharedPointer();
-    return std::string(reinterpret_cast<const char*>(b->getBuffer()), b->getSize());
+    return o;
+}
+
+template <class Ef>
+std::string ataseaza_cu(const char* pdf, size_t n, const std::string& nume, Ef&& ef_din,
+                        const std::string& mime) {
+    QPDF q;
+    tacut(q);
+    q.processMemoryFile("export.pdf", pdf, n);
+    auto ef = ef_din(q);
+    ef.setSubtype(mime);
+    QPDFEmbeddedFileDocumentHelper(q).replaceEmbeddedFile(
+        nume, QPDFFileSpecObjectHelper::createFileSpec(q, nume, ef));
+    return scrie(q);
 }
 
 } // namespace
@@ -48,14 +63,21 @@ std::optional<std::string> citeste(const char* pdf, size_t n, const std::string&
 
 std::string ataseaza(const char* pdf, size_t n, const std::string& nume,
                      const std::string& continut, const std::string& mime) {
-    QPDF q;
-    tacut(q);
-    q.processMemoryFile("export.pdf", pdf, n);
-    auto ef = QPDFEFStreamObjectHelper::createEFStream(q, continut);
-    ef.setSubtype(mime);
-    QPDFEmbeddedFileDocumentHelper(q).replaceEmbeddedFile(
-        nume, QPDFFileSpecObjectHelper::createFileSpec(q, nume, ef));
-    return scrie(q);
+    return ataseaza_cu(
+        pdf, n, nume,
+        [&](QPDF& q) { return QPDFEFStreamObjectHelper::createEFStream(q, continut); }, mime);
+}
+
+std::string ataseaza(const char* pdf, size_t n, const std::string& nume, char* continut,
+                     size_t lungime, const std::string& mime) {
+    // qpdf reads the content where it lies, through a buffer that does not own it.
+    return ataseaza_cu(
+        pdf, n, nume,
+        [&](QPDF& q) {
+            return QPDFEFStreamObjectHelper::createEFStream(
+                q, std::make_shared<Buffer>(reinterpret_cast<unsigned char*>(continut), lungime));
+        },
+        mime);
 }
 
 std::string gol_cu_atasat(const std::string& cheie, const std::string& nume,

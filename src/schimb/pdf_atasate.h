@@ -20,6 +20,10 @@ std::optional<std::string> citeste(const char* pdf, size_t n, const std::string&
 // type `mime` on the embedded file stream itself.
 std::string ataseaza(const char* pdf, size_t n, const std::string& nume,
                      const std::string& continut, const std::string& mime);
+// The same with the `lungime` bytes at `continut`, read where they lie and
+// not copied: a drawing of tens of megabytes is held once while it is packed.
+std::string ataseaza(const char* pdf, size_t n, const std::string& nume, char* continut,
+                     size_t lungime, const std::string& mime);
 
 // A PDF of no page carrying `continut` under `key` with the file name `nume`:
 // what another program might attach.

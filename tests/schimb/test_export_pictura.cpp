@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -210,6 +211,26 @@ TEST(PicturaExport, PdfOPagina) {
     } catch (const model::EroareFisier& e) {
         EXPECT_EQ(e.mesaj(), "cannot write " + lipsa);
     }
+}
+
+// A drawing of 4,000 squares on 6 x 3 sheets: each sheet holds its share of
+// the drawing, not all of it clipped, so the file is about the one-page
+// PDF's size, and every sheet still shows what lies in its zone.
+TEST(PicturaExport, FoileTinDoarCeAjungeLaEle) {
+    FolderTemporar d;
+    ev::Straturi s;
+    for (int i = 0; i < 4000; ++i)
+        s.push_back(patrat({12.0 * (i % 80), 12.0 * (i / 80), 10, 10}, "#000000", "#ff0000"));
+    const ev::Asezare a = ev::aseaza(ev::cutie(s), "A4", 1.0, "portret");
+    ASSERT_GE(a.foi(), 16);
+    const QString foi = d.cale("foi.pdf"), una = d.cale("una.pdf");
+    ev::scrie_pdf_foi(foi, s, a);
+    ev::scrie_pdf(una, s);
+    EXPECT_LT(QFileInfo(foi).size(), 2 * QFileInfo(una).size());
+    for (int k = 1; k <= a.foi(); ++k)
+        EXPECT_FALSE(
+            cerneala_fara_subsol(din_pdf(foi, 24, k), static_cast<int>(279 * 24 / 25.4)).isEmpty())
+            << "sheet " << k;
 }
 
 // Where the drawing lands on the sheets: centred in the zone on one sheet,

@@ -4,6 +4,7 @@
 
 #include "comun/judecatori.h"
 #include "comun/temp.h"
+#include "comun/varf_alocat.h"
 #include "schimb/export_vector.h"
 #include "schimb/export_vector_intern.h"
 
@@ -84,7 +85,8 @@ QImage intreg(const ev::Straturi& s, int dpi, bool transparent) {
             if (dif > 16) ++deosebite;
         }
     }
-    if (cel_mai_mult <= 64 && deosebite <= static_cast<int64_t>(unul.width()) * unul.height() / 5000)
+    if (cel_mai_mult <= 64 &&
+        deosebite <= static_cast<int64_t>(unul.width()) * unul.height() / 5000)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << deosebite << " pixels differ, by up to " << cel_mai_mult;
@@ -172,6 +174,36 @@ TEST(ExportPng, EachBandIsHandedOnlyItsRows) {
     QImageReader citit(cale);
     const QImage noi_ = citit.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     EXPECT_TRUE(ca_intreg(noi_, intreg(s, 300, true)));
+}
+
+// 60,000 small squares, each a layer, down a tall picture, beside a frame
+// over every band and one layer of squares far apart: a layer's commands
+// are held only while its bands are painted (all of them at once held
+// 40 MB, the writer 11 MB in all), and the picture is the one the whole
+// drawing paints.
+TEST(ExportPng, LayersHoldTheirCommandsOnlyWhileTheirBandsArePainted) {
+    FolderTemporar d;
+    ev::Straturi s;
+    QPainterPath rama;
+    rama.addRect(0, 0, 30, 4500);
+    s.push_back(strat(rama, std::nullopt, QStringLiteral("#000000"), 0.5));
+    QPainterPath departe;
+    for (const double y : {10.0, 2000.0, 4400.0})
+        departe.addRect(26, y, 3, 3);
+    s.push_back(strat(departe, QStringLiteral("#c00000"), std::nullopt));
+    for (int i = 0; i < 60'000; ++i) {
+        QPainterPath p;
+        p.addRect(1 + 1.5 * (i % 16), 1 + 0.0745 * i, 1, 1);
+        s.push_back(strat(p, QStringLiteral("#3050a0"), std::nullopt));
+    }
+    const QString cale = d.cale("m.png");
+    const size_t varf = varf_alocat::peste([&] { ev::scrie_png(cale, s, 25, false); });
+    if (varf_alocat::masurabil) {
+        EXPECT_LT(varf, size_t{20} << 20);
+    }
+    QImageReader citit(cale);
+    const QImage noi = citit.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    EXPECT_TRUE(ca_intreg(noi, intreg(s, 25, false)));
 }
 
 TEST(ExportPng, ItTellsHowFarAndToldToStopWritesNothing) {

@@ -4,6 +4,7 @@
 #include "fixtura.h"
 
 #include "comun/temp.h"
+#include "comun/varf_alocat.h"
 #include "schimb/pdf_atasate.h"
 
 #include <QFile>
@@ -110,10 +111,15 @@ TEST_F(Purtator, ImpachetatSiDespachetat) {
     const QByteArray z = QByteArray::fromBase64(p.toLatin1());
     const QByteArray compact = model::scrie_json(doc->to_dict(), model::COMPACT);
     EXPECT_EQ(z, deflate(compact, 15));
+    // Written shape by shape, the drawing's text is its tree's, on one line
+    // or in lines as a PDF carries it.
+    EXPECT_EQ(model::text_fisier(*doc, model::COMPACT), compact);
+    EXPECT_EQ(model::text_fisier(*doc, "\n"), model::scrie_json(doc->to_dict(), "\n"));
     QByteArray inapoi(compact.size(), Qt::Uninitialized);
     uLongf n = static_cast<uLongf>(inapoi.size());
     ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(inapoi.data()), &n,
-                         reinterpret_cast<const Bytef*>(z.constData()), static_cast<uLong>(z.size())),
+                         reinterpret_cast<const Bytef*>(z.constData()),
+                         static_cast<uLong>(z.size())),
               Z_OK);
     EXPECT_EQ(inapoi, compact);
     // Characters outside the alphabet are skipped, whatever their place.
@@ -177,7 +183,8 @@ TEST_F(Purtator, FiecareScriitorPoartaDesenul) {
 
 TEST_F(Purtator, SvgCitit) {
     const QString p = ev::_impacheteaza(*doc);
-    const QString el = "<metadata><quilvane:desen xmlns:quilvane=\"urn:quilvane:desen\">%1</quilvane:desen></metadata>";
+    const QString el = "<metadata><quilvane:desen "
+                       "xmlns:quilvane=\"urn:quilvane:desen\">%1</quilvane:desen></metadata>";
     QString rupt;
     for (qsizetype i = 0; i < p.size(); i += 60)
         rupt += "\n   " + p.mid(i, 60);
@@ -219,13 +226,18 @@ TEST_F(Purtator, EpsCitit) {
         QString text;
         bool citit;
     } cazuri[] = {
-        {"lines apart, CR LF and CR", "%!PS\r\n%Quilvane-Desen: " + a + "  \r\n%%EndComments\r%Quilvane-Desen: " + b + "\rshowpage\n", true},
-        {"an empty prefix line adds nothing", "%Quilvane-Desen: \n%Quilvane-Desen: " + p + "\n", true},
+        {"lines apart, CR LF and CR",
+         "%!PS\r\n%Quilvane-Desen: " + a + "  \r\n%%EndComments\r%Quilvane-Desen: " + b +
+             "\rshowpage\n",
+         true},
+        {"an empty prefix line adds nothing", "%Quilvane-Desen: \n%Quilvane-Desen: " + p + "\n",
+         true},
         {"every prefix line empty", "%!PS\n%Quilvane-Desen: \n%Quilvane-Desen:\t\n", false},
         {"no prefix line", "%!PS\n%%EOF\n", false},
         {"prefix without its blank", "%Quilvane-Desen:" + p + "\n", false},
         {"prefix in other letters", "%quilvane-desen: " + p + "\n", false},
-        {"lines in the wrong order", "%Quilvane-Desen: " + b + "\n%Quilvane-Desen: " + a + "\n", false},
+        {"lines in the wrong order", "%Quilvane-Desen: " + b + "\n%Quilvane-Desen: " + a + "\n",
+         false},
     };
     for (const auto& c : cazuri) {
         scrie(d.cale("x.eps"), c.text.toLatin1());
@@ -264,7 +276,8 @@ TEST_F(Purtator, StrainSauLipsa) {
     scrie(d.cale("b.pdf"), QByteArray(5000, '\x01'));
     scrie(d.cale("c.svg"), QByteArray("\x00\x01\x02", 3));
     scrie(d.cale("d.eps"), "%!PS-Adobe-3.0\nshowpage\n");
-    for (const char* n : {"a.pdf", "b.pdf", "c.svg", "d.eps", "lipsa.pdf", "lipsa.svg", "lipsa.eps"})
+    for (const char* n :
+         {"a.pdf", "b.pdf", "c.svg", "d.eps", "lipsa.pdf", "lipsa.svg", "lipsa.eps"})
         EXPECT_FALSE(ev::desen_ascuns(d.cale(n))) << n;
     EXPECT_FALSE(ev::desen_ascuns(d.dir.path()));
     EXPECT_FALSE(ev::desen_ascuns(QString()));
@@ -285,4 +298,26 @@ TEST_F(Purtator, StrainSauLipsa) {
     QFile scris(err.fileName());
     ASSERT_TRUE(scris.open(QIODevice::ReadOnly));
     EXPECT_EQ(scris.readAll(), "");
+}
+
+// A PDF carries a big drawing's text read where it lies: the attaching holds
+// no copy of it beside the caller's (a 24 MB text costs the compressed
+// stream and qpdf's own pieces, not another 24 MB), and the text reads back
+// whole, at every size.
+TEST(PurtatorMare, TextulAtasatNuSeCopiaza) {
+    const std::string gol = pdf_atasate::gol_cu_atasat("gol", "gol", "");
+    for (const size_t n : {size_t{0}, size_t{1}, size_t{70'000}, size_t{24} << 20}) {
+        std::string text(n, ' ');
+        for (size_t i = 0; i < n; ++i)
+            text[i] = "{\"x\": 0.125, \"y\": -3}\n"[i % 23] + static_cast<char>(i % 7 == 0);
+        std::string pdf;
+        const size_t varf = varf_alocat::peste([&] {
+            pdf = pdf_atasate::ataseaza(gol.data(), gol.size(), "desen.json", text.data(), n,
+                                        "application/json");
+        });
+        if (varf_alocat::masurabil) {
+            EXPECT_LT(varf, n / 4 + (size_t{4} << 20)) << n;
+        }
+        EXPECT_EQ(pdf_atasate::citeste(pdf.data(), pdf.size(), "desen.json", n + 1), text) << n;
+    }
 }

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <numbers>
 #include <zlib.h>
 
 using namespace import_vector;
@@ -553,15 +554,43 @@ TEST_F(PdfDecupaj, ClipInClipLasaSuprapunerea) {
 }
 
 // Overlays of clips are work the page is charged for: a long run of clips
-// that each cross the one before stops at the operation limit, naming it.
+// that each cross the one before costs by what is new in it (the same two
+// set again and again are overlaid once), and a page of more overlays than
+// it can afford keeps what it could, names the gradients it leaves out and
+// reads on: the triangle drawn in front of them and the square after them.
 TEST_F(PdfDecupaj, SuprapunerileSuntMarginite) {
-    const CitireForme r = _citeste_pdf(scrie(ostil_vector::decupaje_incrucisate(1000), "t.pdf"));
-    // The overlap of the two triangles, and the page's own triangle.
-    ASSERT_EQ(r.forme.size(), 2);
-    EXPECT_EQ(r.forme[0]->puncte.size(), 4);
-    EXPECT_EQ(r.forme[1]->campuri.valoare("x"), "0");
-    EXPECT_EQ(eroare(ostil_vector::decupaje_incrucisate(100'000)),
-              "t.pdf is too complex to import: more than 20000000 operations.");
+    for (const int n : {1000, 100'000}) {
+        const CitireForme r =
+            _citeste_pdf(scrie(ostil_vector::decupaje_incrucisate(n), "t.pdf"), nullptr, &masura);
+        // The overlap of the two triangles, and the page's own triangle.
+        ASSERT_EQ(r.forme.size(), 2) << n;
+        EXPECT_EQ(r.forme[0]->puncte.size(), 4) << n;
+        EXPECT_EQ(r.forme[1]->campuri.valoare("x"), "0") << n;
+    }
+    // A triangle across each of 30,000 others, each turned a little further.
+    QByteArray c = ostil_vector::TRIUNGHI;
+    const int n = 30'000;
+    for (int k = 0; k < n; ++k) {
+        c += "q 10 10 m 290 10 l 150 290 l h W n ";
+        const double a = 1e-4 * k;
+        for (int v = 0; v < 3; ++v) {
+            const double u = a + std::numbers::pi * (0.5 + 2.0 * v / 3);
+            c += QByteArray::number(150 + 150 * std::cos(u), 'f', 6) + ' ' +
+                 QByteArray::number(120 - 150 * std::sin(u), 'f', 6) + (v ? " l " : " m ");
+        }
+        c += "h W n /S0 sh Q\n";
+    }
+    c += "1 0 0 rg 250 250 40 40 re f";
+    const CitireForme r = gradient(c);
+    ASSERT_GE(r.forme.size(), 2);
+    EXPECT_EQ(r.forme.front()->puncte.size(), 3);
+    EXPECT_EQ(r.forme.back()->umplere, "#ff0000");
+    const int facute = r.sarite.valoare("shading fills (as one flat colour)"),
+              lasate = r.sarite.valoare(Decupaj::text_prea_scump());
+    EXPECT_EQ(facute + lasate, n);
+    EXPECT_GT(lasate, 0);
+    EXPECT_GT(facute, 1000);
+    EXPECT_EQ(r.forme.size(), facute + 2);
 }
 
 // A clip is grouped into shapes once, however many gradients fill it: one

@@ -109,21 +109,7 @@ QByteArray stea(int k, int m) {
 // The pentagram through (150, 290): its middle is covered twice.
 const QByteArray STEA5 = "150 290 m 232 37 l 17 193 l 283 193 l 68 37 l h";
 
-class PdfClipuri : public FisiereTemporare {
-protected:
-    CitireForme gradient(const QByteArray& continut, const std::vector<Obiect>& extra = {},
-                         const QByteArray& resurse = ostil_vector::GRADIENT) {
-        cale = scrie(ostil_vector::pagina_gradient(continut, extra, resurse), "g.pdf");
-        return _citeste_pdf(cale);
-    }
-    // The page's own triangle, drawn last, and read.
-    static void triunghi(const CitireForme& r, const std::string& ce) {
-        ASSERT_FALSE(r.forme.isEmpty()) << ce;
-        EXPECT_EQ(r.forme.back()->puncte.size(), 3) << ce;
-        EXPECT_EQ(r.forme.back()->campuri.valoare("x"), "0") << ce;
-    }
-    QString cale;
-};
+using PdfClipuri = PaginiGradient;
 
 // However its meetings are arranged, a clip whose edges meet past the limit
 // leaves out the gradient in it alone, by name, and the page's triangle
@@ -279,7 +265,9 @@ TEST_F(PdfClipuri, FiecareClipDupaRegulaLui) {
 
 // A refusal names the limit that was reached: a spiral of 100,000 points
 // whose turns cross some 1,600 times is drawn, not refused, and so are its
-// kin; a clip refused as meeting past the limit does meet past it.
+// kin; a clip refused as meeting past the limit does meet past it. An
+// even-odd star that meets past it inside the circle that holds it whole
+// is its path's own fill.
 TEST_F(PdfClipuri, RefuzulNumesteLimita) {
     // The stars' needles are thinner than poppler's pixels: their ink is
     // not judged.
@@ -306,7 +294,7 @@ TEST_F(PdfClipuri, RefuzulNumesteLimita) {
             for (qsizetype i = 0; i + 2 < t.size(); i += 3)
                 p.push_back({t[i].toDouble(), t[i + 1].toDouble()});
             const size_t k = geometrie::intalniri({p}, SIZE_MAX).total();
-            const bool peste = k > Decupaj::MAX_INTALNIRI;
+            const bool peste = k > Decupaj::MAX_INTALNIRI && regula == std::string("W");
             EXPECT_EQ(r.sarite.valoare(Decupaj::text_prea_incrucisat()), peste ? 1 : 0)
                 << ce << ": " << k;
             EXPECT_EQ(r.sarite.valoare(UMBRIRE), peste ? 0 : 1) << ce << ": " << k;
@@ -334,48 +322,130 @@ long infasurare(const geometrie::Puncte& r, Punct2 p) {
 
 } // namespace
 
+// Whether q lies inside an odd number of the rings.
+bool in_impar(const std::vector<const geometrie::Puncte*>& inele, Punct2 q) {
+    bool in = false;
+    for (const geometrie::Puncte* r : inele)
+        in ^= geometrie::in_poligon(q.x, q.y, *r);
+    return in;
+}
+
+// The rings a region is made of: the given ones that edge it, then the pieces.
+std::vector<const geometrie::Puncte*> inelele(const RegiuneInele& ri,
+                                              const std::vector<const geometrie::Puncte*>& date) {
+    std::vector<const geometrie::Puncte*> r;
+    for (const size_t i : ri.margini)
+        r.push_back(date[i]);
+    for (const geometrie::Puncte& p : ri.piese)
+        r.push_back(&p);
+    return r;
+}
+
 // A random table of ring sets on a grid (crossing, touching, running along
-// one another, nested, doubled) against the winding number at points off
-// the grid: the region covers exactly where the rule says, by either rule.
+// one another, nested, doubled, of no area) against the winding number at
+// points off the grid: the region's rings, filled even-odd, cover exactly
+// where the rule says, by either rule, and no two of them cross. Two sets
+// at once cover where both do.
 TEST(RegiuneInele, AcoperaCaInfasurarea) {
     uint64_t z = 12345;
     const auto aleator = [&](int n) {
         z = z * 6364136223846793005ull + 1442695040888963407ull;
         return static_cast<int>((z >> 33) % static_cast<uint64_t>(n));
     };
-    for (int caz = 0; caz < 400; ++caz) {
+    const auto inele_la_intamplare = [&](int caz) {
         std::vector<geometrie::Puncte> inele;
-        const int k = 1 + aleator(4);
+        const int k = 1 + aleator(caz % 3 == 1 ? 8 : 4);
         for (int i = 0; i < k; ++i) {
             geometrie::Puncte r;
             const int v = 3 + aleator(caz % 2 ? 8 : 4);
-            // Every other case: nested squares apart, some the other way round.
+            // Every fourth case: nested squares apart, some the other way round.
             if (caz % 4 == 0) {
                 const double d = 2.0 * i + 1;
                 r = {{d, d}, {20 - d, d}, {20 - d, 20 - d}, {d, 20 - d}};
                 if (aleator(2)) std::reverse(r.begin(), r.end());
+            } else if (aleator(6) == 0) {
+                // A ring of no area, along one line.
+                const double x = aleator(11), y = aleator(11);
+                r = {{x, y}, {x + 3, y + aleator(2)}, {x + 6, y + 2 * aleator(2)}};
+                if (r[1].y != y) r[2].y = y + 2;
             } else
                 for (int j = 0; j < v; ++j)
                     r.push_back(
                         {static_cast<double>(aleator(11)), static_cast<double>(aleator(11))});
             inele.push_back(r);
         }
+        return inele;
+    };
+    const auto winding = [](const std::vector<geometrie::Puncte>& inele, Punct2 q) {
+        long w = 0;
+        for (const geometrie::Puncte& r : inele)
+            w += infasurare(r, q);
+        return w;
+    };
+    const auto verifica = [&](const RegiuneInele& ri,
+                              const std::vector<const geometrie::Puncte*>& date, auto&& acoperit,
+                              const std::string& ce) {
+        ASSERT_TRUE(ri.complet) << ce;
+        const std::vector<const geometrie::Puncte*> r = inelele(ri, date);
+        int gresite = 0;
+        for (double x = -0.5; x < 21; x += 0.5)
+            for (double y = -0.5; y < 21; y += 0.5) {
+                const Punct2 q{x + 0.123, y + 0.0789};
+                gresite += acoperit(q) != in_impar(r, q);
+            }
+        EXPECT_EQ(gresite, 0) << ce;
+        EXPECT_EQ(geometrie::intalniri(r, SIZE_MAX).incrucisari, 0u) << ce;
+    };
+    size_t prin_geos = 0;
+    for (int caz = 0; caz < 600; ++caz) {
+        std::vector<geometrie::Puncte> inele = inele_la_intamplare(caz);
+        // Every third case off the grid: crossings rounded.
+        if (caz % 3 == 2)
+            for (geometrie::Puncte& r : inele)
+                for (Punct2& q : r)
+                    q = {q.x * 1.0000001 + 1e-7 * q.y, q.y * 0.9999999 + 3e-8 * q.x};
+        std::vector<const geometrie::Puncte*> date;
+        for (const geometrie::Puncte& r : inele)
+            date.push_back(&r);
         const size_t m = geometrie::intalniri(inele, SIZE_MAX).total();
-        for (const bool nenul : {false, true}) {
-            const RegiuneInele ri = regiune_inele(inele, m, nenul);
-            const geos::Pregatita p = geos::pregateste(ri.g.get());
-            int gresite = 0;
-            for (double x = -0.5; x < 21; x += 0.5)
-                for (double y = -0.5; y < 21; y += 0.5) {
-                    const Punct2 q{x + 0.123, y + 0.0789};
-                    long w = 0;
-                    for (const geometrie::Puncte& r : inele)
-                        w += infasurare(r, q);
-                    const bool acoperit = nenul ? w != 0 : (w & 1) != 0;
-                    gresite += acoperit != geos::contine(p.get(), q.x, q.y);
-                }
-            EXPECT_EQ(gresite, 0) << "case " << caz << (nenul ? " nonzero" : " even-odd")
-                                  << ", meetings " << m;
+        for (const int fel : {0, 1, 2}) {
+            const bool nenul = fel != 0, geos = fel == 2;
+            // GEOS's own noding is judged on the grid, where its crossings
+            // are exact.
+            if (geos && caz % 3 == 2) continue;
+            const RegiuneInele ri = regiune_inele(inele, SIZE_MAX, nenul, geos);
+            prin_geos += ri.prin_geos;
+            const std::string ce = "case " + std::to_string(caz) +
+                                   (nenul ? " nonzero" : " even-odd") + (geos ? " by GEOS" : "") +
+                                   ", meetings " + std::to_string(m);
+            verifica(
+                ri, date,
+                [&](Punct2 q) {
+                    const long w = winding(inele, q);
+                    return nenul ? w != 0 : (w & 1) != 0;
+                },
+                ce);
         }
+        // The same rings beside another set, each by its own rule.
+        const std::vector<geometrie::Puncte> alte = inele_la_intamplare(caz + 1);
+        std::vector<const geometrie::Puncte*> ambele = date;
+        std::vector<uint8_t> set(date.size(), 0);
+        for (const geometrie::Puncte& r : alte) {
+            ambele.push_back(&r);
+            set.push_back(1);
+        }
+        const bool n0 = caz % 2, n1 = caz % 3 == 0;
+        const RegiuneInele ri = intersectie_inele(ambele, set, {n0, n1}, 1, SIZE_MAX);
+        const auto acopera = [](bool nenul, long w) { return nenul ? w != 0 : (w & 1) != 0; };
+        verifica(
+            ri, ambele,
+            [&](Punct2 q) {
+                return acopera(n0, winding(inele, q)) && acopera(n1, winding(alte, q));
+            },
+            "case " + std::to_string(caz) + ", two sets");
+        prin_geos += ri.prin_geos;
     }
+    // Cut pieces that disagree, left to GEOS: rare, and counted.
+    RecordProperty("prin_geos", static_cast<int>(prin_geos));
+    EXPECT_EQ(prin_geos, 0u);
 }

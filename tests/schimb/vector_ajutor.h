@@ -66,6 +66,25 @@ inline ::testing::AssertionResult ca_poppler(const QString& cale, bool culori) {
     return judecatori::aceleasi_culori(noi, lor);
 }
 
+// Pages of a gradient drawn in clips: `gradient` writes and reads one,
+// `triunghi` checks the page's own triangle, drawn last.
+class PaginiGradient : public FisiereTemporare {
+protected:
+    import_vector::CitireForme gradient(const QByteArray& continut,
+                                        const std::vector<ostil_vector::Obiect>& extra = {},
+                                        const QByteArray& resurse = ostil_vector::GRADIENT) {
+        cale = scrie(ostil_vector::pagina_gradient(continut, extra, resurse), "g.pdf");
+        return import_vector::_citeste_pdf(cale, nullptr, &masura);
+    }
+    static void triunghi(const import_vector::CitireForme& r, const std::string& ce) {
+        ASSERT_FALSE(r.forme.isEmpty()) << ce;
+        EXPECT_EQ(r.forme.back()->puncte.size(), 3) << ce;
+        EXPECT_EQ(r.forme.back()->campuri.valoare("x"), "0") << ce;
+    }
+    QString cale;
+    import_vector::Buget::Masura masura;
+};
+
 using ostil_vector::flate;
 using ostil_vector::Obiect;
 using ostil_vector::pagina;
