@@ -50,6 +50,16 @@ std::vector<Varfuri> citeste_inele(const model::Forma& f);
 // thread: the last resort, which loses the arcs.
 std::size_t refaceri_brute();
 
+// The grid of a record's 4-decimal texts.
+inline constexpr double GRILA = 1e-4;
+
+// GEOS's overlays; where GEOS cannot node the inputs, the same on a grid
+// far finer than the records' texts, then coarser up to theirs.
+geos::Geometrie uniune_sigura(const std::vector<const GEOSGeometry*>& g);
+geos::Geometrie diferenta_sigura(const GEOSGeometry* a, const GEOSGeometry* b);
+geos::Geometrie intersectie_sigura(const GEOSGeometry* a, const GEOSGeometry* b);
+geos::Geometrie diferenta_simetrica_sigura(const GEOSGeometry* a, const GEOSGeometry* b);
+
 // Runs `f`; a failed GEOS call becomes the engine's refusal with GEOS's text.
 template <typename F> auto cu_geos(F&& f) -> decltype(f()) {
     try {
