@@ -221,8 +221,12 @@ namespace {
 // How often each road was taken, in every thread.
 std::array<std::atomic<std::size_t>, static_cast<std::size_t>(Ocolire::numar)> ocoliri{};
 
-void numara(Ocolire o) {
-    ++ocoliri[static_cast<std::size_t>(o)];
+// A record counted under one road and sent out by another is taken back.
+void numara(Ocolire o, int pas = 1) {
+    if (pas > 0)
+        ++ocoliri[static_cast<std::size_t>(o)];
+    else
+        --ocoliri[static_cast<std::size_t>(o)];
 }
 
 } // namespace
@@ -393,16 +397,38 @@ public:
             out_.append(prima.f);
             return;
         }
-        if (prima.f && arce(r, v.unde)) return;
-        // Sound but straying, and nothing rebuilt again closer: the first
+        // Where only the area stands off the first answer, off every known
+        // circle, what stands off is the flattening's crumb: the first
+        // answer keeps to the circles.
+        if (v.aria && g.membri.size() == 1 && !pe_cercuri(v.unde)) {
+            numara(Ocolire::prima_departe);
+            out_.append(prima.f);
+            return;
+        }
+        const qsizetype inainte = out_.size();
+        if (prima.f && arce(r, v.unde)) {
+            // Sound but straying: what it strays from may be the area's own
+            // sliver or spike. Of the first answer and the rebuilding again,
+            // the one that stands nearer the area's outline.
+            if (v.doar_departe && g.membri.size() == 1 && out_.size() == inainte + 1 &&
+                mai_aproape(g.membri.front(), *prima.f, *out_.back())) {
+                numara(ultimul_, -1);
+                numara(Ocolire::prima_departe);
+                out_.back() = prima.f;
+            }
+            return;
+        }
+        // Sound but straying, and nothing rebuilt again sound: the first
         // answer.
         if (v.doar_departe) {
             numara(Ocolire::prima_departe);
             out_.append(prima.f);
             return;
         }
-        // Joined parts that no rebuilding makes sound go out apart.
+        // Joined parts that no rebuilding makes sound: closer than the
+        // records' grid, they are one area on it; else they go out apart.
         if (g.membri.size() > 1) {
+            if (pe_grila_impreuna(g)) return;
             numara(Ocolire::despartite);
             for (const GEOSGeometry* m : g.membri)
                 grup(Grup{_inel_ccw(m), {m}});
@@ -425,12 +451,45 @@ private:
             *x.f, {.arie = &arie_, .abatere = abatere, .scrise = &x.inele, .mutari = &x.mutari});
     }
 
+    // Whether a point lies on a known circle's rim, give or take the chords
+    // that flatten it.
+    bool pe_cercuri(const std::vector<Punct2>& puncte) const {
+        for (const Punct2& p : puncte) {
+            bool pe = false;
+            index_.candidati(p, [&](std::size_t i) {
+                const Cerc& c = index_.cercuri()[i];
+                pe = std::abs(std::hypot(p.x - c.cx, p.y - c.cy) - c.r) <= 2 * TOL_CORDA;
+                return pe;
+            });
+            if (pe) return true;
+        }
+        return false;
+    }
+
+    // Whether `prima` stands no farther from the outline of the polygon p
+    // (its outer ring alone for the outer boundary) than `alta`.
+    bool mai_aproape(const GEOSGeometry* p, const model::Forma& prima,
+                     const model::Forma& alta) const {
+        try {
+            geos::Geometrie exterior_doar;
+            if (doar_exterior_) {
+                exterior_doar = geos::doar_exterior(p);
+                p = exterior_doar.get();
+            }
+            const double a = arie_departe(prima, p);
+            return std::isfinite(a) && a <= arie_departe(alta, p);
+        } catch (const geos::EroareGeos&) {
+            return false;
+        }
+    }
+
     // The record out when it passes, counted under `o`; else where it fails.
     std::optional<Verdict> iese(const Facuta& x, double abatere, Ocolire o) {
         if (!x.f) return std::nullopt;
         const Verdict v = verifica(x, abatere);
         if (!v.sanatos) return v;
         numara(o);
+        ultimul_ = o;
         out_.append(x.f);
         return std::nullopt;
     }
@@ -483,6 +542,29 @@ private:
         return false;
     }
 
+    // Parts of a group snapped together to the records' grid, when that
+    // makes fewer polygons of them: a gap their texts cannot hold closes,
+    // and what is left goes the whole road again, polygon by polygon.
+    bool pe_grila_impreuna(const Grup& g) {
+        try {
+            const geos::Geometrie u = uniune_sigura(g.membri);
+            const geos::Geometrie pe_grila(
+                geos::verifica(GEOSGeom_setPrecision_r(geos::context(), u.get(), GRILA, 0)));
+            std::vector<const GEOSGeometry*> parti;
+            for (int i = 0; i < geos::numar_membri(pe_grila.get()); ++i) {
+                const GEOSGeometry* m = geos::membru(pe_grila.get(), i);
+                if (geos::tip(m) == GEOS_POLYGON && geos::arie(m) >= 1e-6) parti.push_back(m);
+            }
+            if (parti.empty() || parti.size() >= g.membri.size()) return false;
+            numara(Ocolire::impreuna);
+            for (const GEOSGeometry* m : parti)
+                grup(Grup{_inel_ccw(m), {m}});
+            return true;
+        } catch (const geos::EroareGeos&) {
+            return false;
+        }
+    }
+
     // The area's own vertices; where they read back unsound with 4
     // decimals, the polygon snapped to the records' grid, which GEOS keeps
     // valid, each of its polygons a record. A part thinner than the grid
@@ -499,6 +581,13 @@ private:
             if (doar_exterior_) {
                 exterior_doar = geos::doar_exterior(p);
                 p = exterior_doar.get();
+            }
+            // Narrower on the whole than the grid (twice its area over its
+            // rings' length): snapped, it falls apart into crumbs.
+            if (prima && 2 * geos::arie(p) < GRILA * geos::lungime(p)) {
+                numara(Ocolire::subtiri);
+                out_.append(prima);
+                return;
             }
             const geos::Geometrie pe_grila(
                 geos::verifica(GEOSGeom_setPrecision_r(geos::context(), p, GRILA, 0)));
@@ -531,8 +620,9 @@ private:
     const model::Forma* sablon_;
     bool doar_exterior_;
     QList<model::FormaPtr>& out_;
-    std::vector<Puncte> arie_;   // the rings of the group on the road
-    std::vector<Varfuri> prima_; // and their first answer
+    std::vector<Puncte> arie_;         // the rings of the group on the road
+    std::vector<Varfuri> prima_;       // and their first answer
+    Ocolire ultimul_ = Ocolire::prima; // the road of the last record out
 };
 
 // The outer boundary goes round a polygon that lies in a hole of another

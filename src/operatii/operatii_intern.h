@@ -91,8 +91,10 @@ std::vector<Varfuri> citeste_inele(const model::Forma& f);
 struct Verdict {
     bool sanatos = true;
     std::vector<Punct2> unde;
-    // Sound but for straying from its area.
+    // Sound but for straying from its area; and (`aria`) only for the
+    // area standing off it, at `unde`.
     bool doar_departe = false;
+    bool aria = false;
 };
 Verdict verifica_inele(const Puncte& contur, const std::vector<Puncte>& gauri);
 // What else a record must hold beside sound rings.
@@ -111,11 +113,15 @@ struct Cerere {
 };
 // The same for a record read back as the pass reads it.
 Verdict verifica_forma(const model::Forma& f, const Cerere& cerere = {});
+// How far a record read back, along its arcs, and a polygon's outline
+// stand apart at most; infinite where GEOS cannot tell.
+double arie_departe(const model::Forma& f, const GEOSGeometry* arie);
 
 // The roads a record drawn from an area takes: the first answer; the first
 // answer though it strays, where nothing rebuilt again stays closer; arcs kept
 // apart where rings touch; long arcs in two; the careful rules; those kept
-// apart near where it failed; straight there; joined parts apart; the area's
+// apart near where it failed; straight there; joined parts snapped together
+// on the records' grid; joined parts apart; the area's
 // own vertices; those snapped to the records' grid; a part thinner than
 // that grid, which goes out as the first answer draws it; and records that
 // nothing could make sound.
@@ -127,6 +133,7 @@ enum class Ocolire {
     prudente,
     pastrate,
     drepte,
+    impreuna,
     despartite,
     brute,
     pe_grila,

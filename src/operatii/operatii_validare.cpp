@@ -428,7 +428,10 @@ void citite_altfel(const std::vector<Varfuri>& citite, const std::vector<Varfuri
             const std::size_t j = (i + 1) % c.size();
             const Punct2 pc = mijloc(c[i], c[j]), ps = mijloc(s[i], s[j]);
             const bool varf = std::hypot(c[i].x - s[i].x, c[i].y - s[i].y) <= tol;
-            if (varf && std::hypot(pc.x - ps.x, pc.y - ps.y) <= tol) continue;
+            // An arc's middle stands |bulge| half-chords off its chord, so
+            // what moves its ends moves it that many times over.
+            const double tol_mijloc = tol + std::abs(s[i].b) * CITIRE;
+            if (varf && std::hypot(pc.x - ps.x, pc.y - ps.y) <= tol_mijloc) continue;
             v.sanatos = false;
             v.unde.push_back(varf ? pc : Punct2{c[i].x, c[i].y});
         }
@@ -468,19 +471,43 @@ Verdict intern::verifica_forma(const model::Forma& f, const Cerere& cerere) {
         }
         // The record stays with its area: a run of chords may end TOL_CERC
         // off its circle, and its arc stand that far off the chords; an arc
-        // that strays further took up what is not its circle's.
+        // that strays further took up what is not its circle's. A long arc
+        // off its chords runs round the wrong circle: no stray but a fault.
         Verdict v;
         departe_de(lungi, *cerere.arie, 2 * TOL_CORDA, v, cerere.mutari);
-        v.doar_departe = !v.sanatos;
         if (!v.sanatos) return v;
         departe_de(dese, *cerere.arie, cerere.abatere, v, cerere.mutari);
         v.doar_departe = !v.sanatos;
         if (!v.sanatos) return v;
         departe_de(*cerere.arie, dese, cerere.abatere, v, cerere.mutari);
-        v.doar_departe = !v.sanatos;
+        v.doar_departe = v.aria = !v.sanatos;
         return v;
     } catch (const geos::EroareGeos&) {
         return {false, {}};
+    }
+}
+
+double intern::arie_departe(const model::Forma& f, const GEOSGeometry* arie) {
+    try {
+        std::vector<Puncte> inele;
+        if (f.tip == model::POLILINIE) {
+            for (const Varfuri& v : citeste_inele(f))
+                inele.push_back(pe_arce(v));
+        } else {
+            inele.push_back(pe_arce(geometrie::dreptunghi_varfuri(valori_dreptunghi(f))));
+        }
+        QList<QList<Punct2>> gauri;
+        for (std::size_t i = 1; i < inele.size(); ++i)
+            gauri.append(QList<Punct2>(inele[i].begin(), inele[i].end()));
+        const geos::Geometrie p =
+            geos::poligon(QList<Punct2>(inele.front().begin(), inele.front().end()), gauri);
+        // The farthest either outline stands from the other, their vertices
+        // measured against the other's edges.
+        return geos::hausdorff(geos::frontiera(p.get()).get(), geos::frontiera(arie).get());
+    } catch (const geos::EroareGeos&) {
+        return std::numeric_limits<double>::infinity();
+    } catch (const EroareArgument&) {
+        return std::numeric_limits<double>::infinity();
     }
 }
 

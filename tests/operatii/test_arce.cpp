@@ -500,7 +500,8 @@ TEST(ArceleSurselor, TabelAleator) {
               << cate(Ocolire::atinse) << " apart where rings touch, " << cate(Ocolire::in_doua)
               << " long arcs in two, " << cate(Ocolire::prudente) << " by the careful rules, "
               << cate(Ocolire::pastrate) << " apart near a fault, " << cate(Ocolire::drepte)
-              << " straight near one, " << cate(Ocolire::despartite) << " groups apart, "
+              << " straight near one, " << cate(Ocolire::impreuna) << " groups snapped together, "
+              << cate(Ocolire::despartite) << " groups apart, "
               << cate(Ocolire::brute) + cate(Ocolire::pe_grila) << " from the area's own vertices, "
               << cate(Ocolire::subtiri) << " thinner than the texts' grid, "
               << cate(Ocolire::nesanatoase) << " unsound\n";
