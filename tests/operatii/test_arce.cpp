@@ -597,7 +597,22 @@ TEST(ArceleSurselor, CazurileJudecatorului) {
         std::vector<model::FormaPtr> desen; // in drawing order
         std::vector<int> selectie;
         int inregistrari = -1;
+        int varfuri = -1;     // of the one record's outline; -1: any
+        bool subtire = false; // no wider than the texts' last decimal
     };
+    const std::vector<Punct3> bulgaru{
+        {13.73585092175069, 10.32491827626657, 0},
+        {3.808427341427217, 15.396667216109757, 0.15842982511301223},
+        {-9.185261956963759, 16.700545917126888, 0},
+        {-23.37898697708441, 11.796294459609049, 0},
+        {-36.27730030532888, -27.91263719363617, 0.0809081226737215},
+        {-9.517165441862357, -48.33421601140917, 0.06389262790235345},
+        {11.315916444877711, -43.645219013067454, 0.1457678381483566}};
+    std::vector<Punct3> alaturi = bulgaru;
+    for (Punct3& p : alaturi) {
+        p.x += 1e-5;
+        p.y += 1e-5;
+    }
     const std::vector<Gasit> cazuri{
         // Lost whole: the part left is a sliver 1e-7 wide, a line as a record.
         {"rounded rectangles 1e-7 apart, simplified",
@@ -607,7 +622,9 @@ TEST(ArceleSurselor, CazurileJudecatorului) {
           dreptunghi("B", 13.868669258269117, 6, 22.99482651045645, 19.27639433088286,
                      2.5017061193231775)},
          {0, 1},
-         1},
+         1,
+         -1,
+         true},
         // Its outline came back 5.77 mm off, in five records.
         {"a triangle with a bulged side trimmed by a circle and a round square",
          "trim",
@@ -637,6 +654,32 @@ TEST(ArceleSurselor, CazurileJudecatorului) {
           colturi("C", -11, 13, 32, 40.54614993056098, {0, 8.93669544121109, 0, 0}),
           cerc("D", 17.23385177299835, -21.72150726939118, 16.34712717724696)},
          {0, 1, 2, 3}},
+        // Two arcs past 300 degrees came back as four: their middles move
+        // with their ends' texts.
+        {"two circles welded",
+         "weld",
+         {cerc("A", 43, -15.114673256823295, 24.72928260319396),
+          cerc("B", 13.711471623223794, -47.582047300551544, 23.914709453300137)},
+         {0, 1},
+         1,
+         2},
+        // 5e-5 apart: closer than the texts can hold, so one outline, not two.
+        {"rectangles a hair apart, welded",
+         "weld",
+         {dreptunghi("A", 0, 0, 9.755177623162574, 14.844590118980282),
+          dreptunghi("B", 9.755227623162574, 2.2769259015135823, 17.619922621761432,
+                     5.111234914758748)},
+         {0, 1},
+         1,
+         8},
+        // A copy 1e-5 off leaves a crescent that the grid would crumble.
+        {"a bulged outline less its copy 1e-5 off",
+         "fata",
+         {polilinie("A", bulgaru, true), polilinie("B", alaturi, true)},
+         {1, 0},
+         1,
+         -1,
+         true},
     };
     for (const Gasit& c : cazuri) {
         SCOPED_TRACE(c.nume);
@@ -652,10 +695,13 @@ TEST(ArceleSurselor, CazurileJudecatorului) {
         if (c.inregistrari >= 0) {
             EXPECT_EQ(noi.size(), c.inregistrari);
         }
+        if (c.varfuri >= 0 && noi.size() == 1) {
+            EXPECT_EQ(citeste(*noi[0]).inele[0].varfuri.size(), size_t(c.varfuri));
+        }
         for (const auto& f : noi)
             EXPECT_GE(arie_bulge(citeste(*f).inele[0].varfuri), 0) << "clockwise";
         // A sliver no wider than the texts' last decimal has no outline to judge.
-        if (c.op == "simplify") continue;
+        if (c.subtire) continue;
         // Where two shapes share an arc, their fine chords leave slivers along
         // it that are no part of the result.
         std::vector<geos::Geometrie> exact;
