@@ -426,9 +426,10 @@ public:
             return;
         }
         // Joined parts that no rebuilding makes sound: closer than the
-        // records' grid, they are one area on it; else they go out apart.
+        // records' grid, they are one area on it (the outer boundary goes
+        // round each part it joins, holes and all); else they go out apart.
         if (g.membri.size() > 1) {
-            if (pe_grila_impreuna(g)) return;
+            if (!doar_exterior_ && pe_grila_impreuna(g)) return;
             numara(Ocolire::despartite);
             for (const GEOSGeometry* m : g.membri)
                 grup(Grup{_inel_ccw(m), {m}});
