@@ -261,13 +261,28 @@ struct IneleGrup {
     }
 };
 
+// Twice the area over the length: a ring's mean width.
+double latime(const Puncte& r) {
+    double a = 0, l = 0;
+    for (std::size_t i = 0; i < r.size(); ++i) {
+        const Punct2 p = r[i], q = r[(i + 1) % r.size()];
+        a += (p.x - r[0].x) * (q.y - r[0].y) - (q.x - r[0].x) * (p.y - r[0].y);
+        l += std::hypot(q.x - p.x, q.y - p.y);
+    }
+    return l > 0 ? std::abs(a) / l : 0;
+}
+
 IneleGrup inele_grup(const Grup& g, bool doar_exterior) {
     IneleGrup r{g.inel, {}};
     if (!doar_exterior)
         for (const GEOSGeometry* m : g.membri) {
             const int n = geos::numar_gauri(m);
-            for (int k = 0; k < n; ++k)
-                r.gauri.push_back(fara_repetare(geos::puncte(geos::gaura(m, k))));
+            for (int k = 0; k < n; ++k) {
+                Puncte h = fara_repetare(geos::puncte(geos::gaura(m, k)));
+                // A crumb between two flattenings of one circle, as where a
+                // disc fills a round hole: no hole a record could draw.
+                if (latime(h) >= TOL_CORDA) r.gauri.push_back(std::move(h));
+            }
         }
     return r;
 }

@@ -33,18 +33,19 @@ const Loc LOCURI[] = {{"at the origin", 0, {0, 0}},
 // The plate 100 x 80 with a hole of radius 25, drawn as a polyline whose
 // hole is two half circles from the point the disc of radius 10 touches,
 // turned with the plate, or (`de_la_dreapta`) from the hole's rightmost
-// point as a circle is drawn.
-QList<model::FormaPtr> placa_si_disc(Desen& d, const Loc& l, bool de_la_dreapta = false) {
+// point as a circle is drawn; `plin`: the disc of radius 25 fills the hole.
+QList<model::FormaPtr> placa_si_disc(Desen& d, const Loc& l, bool de_la_dreapta = false,
+                                     bool plin = false) {
     std::vector<Punct3> contur;
     for (const Punct2 p : {Punct2{0, 0}, {100, 0}, {100, 80}, {0, 80}}) {
         const Punct2 q = l(p.x, p.y);
         contur.push_back({q.x, q.y, 0});
     }
-    const Punct2 m = l(50, 40), c = l(65, 40);
+    const Punct2 m = l(50, 40), c = plin ? m : l(65, 40);
     const Punct2 t = de_la_dreapta ? Punct2{m.x + 25, m.y} : l(75, 40);
     const Punct2 u{2 * m.x - t.x, 2 * m.y - t.y};
-    return d.adauga(
-        {polilinie("P", contur, true, {{{t.x, t.y, 1}, {u.x, u.y, 1}}}), cerc("D", c.x, c.y, 10)});
+    return d.adauga({polilinie("P", contur, true, {{{t.x, t.y, 1}, {u.x, u.y, 1}}}),
+                     cerc("D", c.x, c.y, plin ? 25 : 10)});
 }
 
 // Discs of radius 10 in a row along the turned x axis, `pas` apart.
@@ -93,6 +94,21 @@ TEST(Rotite, MargineaPlaciiCuDiscul) {
         EXPECT_NEAR(arie_forma(*noi[0]), 8000, 0.02); // corners turned keep 4 decimals
         EXPECT_FALSE(noi[0]->umplere.has_value());
     }
+}
+
+TEST(Rotite, GauraPlinaSeSudeaza) {
+    // A disc that fills the plate's round hole welds into the whole plate:
+    // turned, its chords and the hole's stand apart in crumbs, no holes.
+    for (const bool de_la_dreapta : {false, true})
+        for (const Loc& l : LOCURI) {
+            SCOPED_TRACE(std::string(l.nume) + (de_la_dreapta ? ", hole from its right" : ""));
+            Desen d;
+            const auto sel = placa_si_disc(d, l, de_la_dreapta, true);
+            const auto noi = operatii::booleana("weld", sel, d.calc()).noi;
+            ASSERT_EQ(noi.size(), 1);
+            EXPECT_TRUE(noi[0]->inele.isEmpty());
+            EXPECT_NEAR(arie_forma(*noi[0]), 8000, 0.02);
+        }
 }
 
 TEST(Rotite, DiscuriCareSeAtingSeSudeaza) {
