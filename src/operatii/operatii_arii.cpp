@@ -261,18 +261,33 @@ struct IneleGrup {
     }
 };
 
-// Twice the area over the length: a ring's mean width.
-double latime(const Puncte& r) {
+// A sliver: twice its area over its length, its mean width, under the
+// chords' sagitta and under a fortieth of that length (a tiny round hole is
+// as wide as it is long).
+bool aschie(const Puncte& r) {
     double a = 0, l = 0;
     for (std::size_t i = 0; i < r.size(); ++i) {
         const Punct2 p = r[i], q = r[(i + 1) % r.size()];
         a += (p.x - r[0].x) * (q.y - r[0].y) - (q.x - r[0].x) * (p.y - r[0].y);
         l += std::hypot(q.x - p.x, q.y - p.y);
     }
-    return l > 0 ? std::abs(a) / l : 0;
+    const double latime = l > 0 ? std::abs(a) / l : 0;
+    return latime < TOL_CORDA && 40 * latime < l;
 }
 
-IneleGrup inele_grup(const Grup& g, bool doar_exterior) {
+// Every point of the ring on the chords of one known circle.
+bool pe_un_cerc(const Puncte& r, const IndexCercuri& index) {
+    if (r.empty()) return false;
+    bool gasit = false;
+    index.candidati(r.front(), [&](std::size_t i) {
+        const Cerc& c = index.cercuri()[i];
+        gasit = std::all_of(r.begin(), r.end(), [&](Punct2 p) { return pe_coarde(p, c); });
+        return gasit;
+    });
+    return gasit;
+}
+
+IneleGrup inele_grup(const Grup& g, bool doar_exterior, const IndexCercuri* index = nullptr) {
     IneleGrup r{g.inel, {}};
     if (!doar_exterior)
         for (const GEOSGeometry* m : g.membri) {
@@ -281,7 +296,8 @@ IneleGrup inele_grup(const Grup& g, bool doar_exterior) {
                 Puncte h = fara_repetare(geos::puncte(geos::gaura(m, k)));
                 // A crumb between two flattenings of one circle, as where a
                 // disc fills a round hole: no hole a record could draw.
-                if (latime(h) >= TOL_CORDA) r.gauri.push_back(std::move(h));
+                if (index && aschie(h) && pe_un_cerc(h, *index)) continue;
+                r.gauri.push_back(std::move(h));
             }
         }
     return r;
@@ -395,7 +411,7 @@ public:
         : index_(index), sablon_(sablon), doar_exterior_(doar_exterior), out_(out) {}
 
     void grup(const Grup& g) {
-        const IneleGrup r = inele_grup(g, doar_exterior_);
+        const IneleGrup r = inele_grup(g, doar_exterior_, &index_);
         arie_ = r.toate();
         Facuta prima;
         Verdict v{false, {}};
@@ -586,7 +602,7 @@ private:
     // valid, each of its polygons a record. A part thinner than the grid
     // keeps the first answer: a record can draw nothing narrower.
     void brute(const Grup& g, const model::FormaPtr& prima) {
-        const IneleGrup r = inele_grup(g, doar_exterior_);
+        const IneleGrup r = inele_grup(g, doar_exterior_, &index_);
         const Facuta x = inregistrare(r, nullptr, {}, nullptr, nullptr, sablon_);
         try {
             if (x.f && !iese(x, TOL_CERC, Ocolire::brute)) return;
