@@ -157,9 +157,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* date, size_t n) {
         const double s = exterior ? distanta : -distanta;
         if (op == "contur")
             g = contur_asteptat(operatii::poligon(*sel[0], d.calc()).get(), s, rotund);
-        else if (op == "contur_grup")
-            g = contur_asteptat(asteptat("weld", sel, d.calc()).get(), s, rotund);
-        else
+        else if (op == "contur_grup") {
+            // The union the engine buffers, taken once: GEOS's mitred buffer
+            // of the same area differs with where its rings start, and a
+            // union of that union starts them elsewhere (1.37 mm2 of spikes
+            // at micrometre bulges).
+            std::vector<geos::Geometrie> a;
+            for (const auto& f : sel)
+                if (operatii::e_inchisa(*f)) a.push_back(operatii::poligon(*f, d.calc()));
+            g = contur_asteptat(rezultate("weld", a).front().get(), s, rotund);
+        } else
             g = asteptat(op, sel, d.calc());
         gres = judeca(noi, g.get());
     } catch (const Eroare&) {

@@ -162,10 +162,10 @@ class IndexCercuri {
 public:
     explicit IndexCercuri(const Cercuri& cercuri);
     const Cercuri& cercuri() const { return cercuri_; }
-    // The index of the first circle with both ends of the chord a-b on it,
-    // on the band of its own flattening chords too, and the chord no longer
-    // than 1.25 flattening chords of its radius.
-    std::optional<std::size_t> cerc_segment(Punct2 a, Punct2 b) const;
+    // The index of the first circle with both ends of the chord a-b on it
+    // and the chord no longer than 1.25 flattening chords of its radius;
+    // `pe_banda`: both ends also on the band of its own flattening chords.
+    std::optional<std::size_t> cerc_segment(Punct2 a, Punct2 b, bool pe_banda = false) const;
     // Calls `f` with the index of every circle whose rim may pass within
     // TOL_CERC of p, in increasing order, until `f` returns true.
     template <typename F> void candidati(Punct2 p, F&& f) const;
@@ -179,11 +179,9 @@ private:
 };
 
 // A chain of points rebuilt as a vertex list: runs of chords on one known
-// circle become arcs (two when they turn by more than 270 degrees: the
-// 4-decimal texts of a longer arc on a short chord fix its circle only to
-// many times their rounding), straight vertices on the line through their
-// neighbours are dropped. A run whose arc would not follow its chords keeps
-// them. Empty when fewer than two points remain.
+// circle become arcs (two when they turn by more than 359 degrees), straight
+// vertices on the line through their neighbours are dropped. Empty when
+// fewer than two points remain.
 Varfuri reconstruieste(const Puncte& pts, bool inchis, const Cercuri& cercuri_cunoscute);
 Varfuri reconstruieste(const Puncte& pts, bool inchis, const IndexCercuri& cercuri_cunoscute);
 
@@ -219,7 +217,7 @@ std::vector<Grup> _uneste_atinse(const std::vector<const GEOSGeometry*>& poligoa
 // Whether a record's rings, flattened, make a sound outline: the outline
 // winds once, counter-clockwise, round everything it covers and crosses
 // nowhere; every hole lies inside that cover, crosses no ring and covers no
-// other hole. Rings may touch; crossings thinner than TOL_ATINS are touching.
+// other hole. Rings may touch; a face wound wrongly is a fault however thin.
 bool _inele_valide(const Puncte& contur, const std::vector<Puncte>& gauri);
 // The same for a record as the pass reads it back from its texts.
 bool _forma_valida(const model::Forma& f);
@@ -229,10 +227,13 @@ struct OptiuniArie {
     bool atinse = false;        // join touching polygons
 };
 // One closed shape per polygon (per joined group) of an area, its rings
-// rebuilt on the known circles; polygons under 1e-6 mm2 are dropped. Every
-// record is sound by `_forma_valida`: a joined group that would not be
-// stays apart, and a polygon whose arcs would make its rings cross keeps
-// vertices where its rings touch, or loses its arcs.
+// rebuilt on the known circles; polygons under 1e-6 mm2 are dropped. The
+// rebuilding goes out as it is wherever the record is sound by
+// `_forma_valida` and within TOL_CERC of the area; a record that is not is
+// rebuilt with vertices kept where
+// its rings touch or near where it fails, then straight there, a joined
+// group goes out apart, and a polygon as its own vertices, snapped to the
+// records' grid where they read back unsound. Nothing is refused.
 QList<model::FormaPtr> forme_din_arie(const GEOSGeometry* geom, const Cercuri& cercuri_cunoscute,
                                       const model::Forma* sablon = nullptr,
                                       OptiuniArie optiuni = {});

@@ -51,7 +51,7 @@ Rezultat booleana(const QString& op, const QList<model::FormaPtr>& forme,
             std::vector<const GEOSGeometry*> g;
             for (std::size_t i : care)
                 if (arii[i]) g.push_back(arii[i].get());
-            return geos::uniune(g);
+            return uniune_sigura(g);
         };
         const auto toate_fara = [&](std::size_t exclus) {
             std::vector<std::size_t> care;
@@ -89,14 +89,14 @@ Rezultat booleana(const QString& op, const QList<model::FormaPtr>& forme,
         } else if (op == u"trim" || op == u"intersect") {
             const geos::Geometrie altele = uniune(toate_fara(tinta));
             const GEOSGeometry* a = sau_gol(arii[tinta], gol);
-            const geos::Geometrie r = op == u"trim" ? geos::diferenta(a, altele.get())
-                                                    : geos::intersectie(a, altele.get());
+            const geos::Geometrie r = op == u"trim" ? diferenta_sigura(a, altele.get())
+                                                    : intersectie_sigura(a, altele.get());
             rez.noi = forme_din_arie(r.get(), cerc, sablon_tinta);
             if (op == u"trim") rez.sterse.insert(sablon_tinta->nume);
         } else if (op == u"fata" || op == u"spate") {
             const std::size_t ales = op == u"fata" ? ordine_z.back() : ordine_z.front();
             const geos::Geometrie altele = uniune(toate_fara(ales));
-            const geos::Geometrie r = geos::diferenta(sau_gol(arii[ales], gol), altele.get());
+            const geos::Geometrie r = diferenta_sigura(sau_gol(arii[ales], gol), altele.get());
             rez.noi = forme_din_arie(r.get(), cerc, inchise[static_cast<qsizetype>(ales)].get());
             toate_sterse();
         } else if (op == u"simplify") {
@@ -105,8 +105,8 @@ Rezultat booleana(const QString& op, const QList<model::FormaPtr>& forme,
                 const geos::Geometrie sus = uniune(std::vector<std::size_t>(
                     ordine_z.begin() + static_cast<std::ptrdiff_t>(k + 1), ordine_z.end()));
                 const GEOSGeometry* propriu = sau_gol(arii[i], gol);
-                const geos::Geometrie rest = geos::diferenta(propriu, sus.get());
-                const geos::Geometrie schimbare = geos::diferenta_simetrica(rest.get(), propriu);
+                const geos::Geometrie rest = diferenta_sigura(propriu, sus.get());
+                const geos::Geometrie schimbare = diferenta_simetrica_sigura(rest.get(), propriu);
                 if (!(geos::arie(schimbare.get()) > 1e-6)) continue;
                 const model::Forma* f = inchise[static_cast<qsizetype>(i)].get();
                 rez.noi.append(forme_din_arie(rest.get(), cerc, f));

@@ -170,7 +170,7 @@ QList<model::FormaPtr> contur_grup(const QList<model::FormaPtr>& forme, const ca
     std::vector<const GEOSGeometry*> toate;
     for (const geos::Geometrie& a : arii)
         toate.push_back(a.get());
-    const geos::Geometrie uniune = cu_geos([&] { return geos::uniune(toate); });
+    const geos::Geometrie uniune = cu_geos([&] { return uniune_sigura(toate); });
     for (int k = 1; k <= pasi; ++k) {
         const double d = k * distanta;
         const QList<model::FormaPtr> pas =

@@ -51,8 +51,7 @@ model::FormaPtr linie(const Varfuri& vf, const model::Forma& sablon) {
     c.seteaza(QStringLiteral("y1"), fmt(vf[0].y));
     c.seteaza(QStringLiteral("x2"), fmt(vf[1].x));
     c.seteaza(QStringLiteral("y2"), fmt(vf[1].y));
-    auto f = std::make_shared<model::Forma>(QString(), model::LINIE, sablon.layer,
-                                            std::move(c));
+    auto f = std::make_shared<model::Forma>(QString(), model::LINIE, sablon.layer, std::move(c));
     _culori(*f, &sablon);
     return f;
 }
@@ -142,7 +141,7 @@ Rezultat _booleana_deschise(const QString& op, const QList<model::FormaPtr>& for
 
     return cu_geos([&] {
         Rezultat rez;
-        const geos::Geometrie arie = arii.empty() ? nullptr : geos::uniune(toate(arii));
+        const geos::Geometrie arie = arii.empty() ? nullptr : uniune_sigura(toate(arii));
         const auto ale_lor = [&](qsizetype de_la, qsizetype pana_la) {
             std::vector<const GEOSGeometry*> g;
             for (qsizetype i = de_la; i < pana_la; ++i)

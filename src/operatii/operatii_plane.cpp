@@ -152,10 +152,13 @@ geos::Geometrie poligon(const model::Forma& f, const calcul::Calcul& calc, const
             // Holes by the even-odd rule: every ring toggles what it covers.
             geos::Geometrie r = std::move(pastrate.front());
             for (std::size_t i = 1; i < pastrate.size(); ++i)
-                r = geos::diferenta_simetrica(r.get(), pastrate[i].get());
+                r = diferenta_simetrica_sigura(r.get(), pastrate[i].get());
             return r;
         }
-        return geos::uniune_unara(geos::colectie(std::move(pastrate)).get());
+        std::vector<const GEOSGeometry*> toate;
+        for (const geos::Geometrie& p : pastrate)
+            toate.push_back(p.get());
+        return uniune_sigura(toate);
     });
 }
 

@@ -149,15 +149,15 @@ bool intern::pe_coarde(Punct2 p, const Cerc& c) {
     return d <= e && d >= -(TOL_CORDA + e);
 }
 
-std::optional<std::size_t> IndexCercuri::cerc_segment(Punct2 a, Punct2 b) const {
+std::optional<std::size_t> IndexCercuri::cerc_segment(Punct2 a, Punct2 b, bool pe_banda) const {
     const double coarda = std::hypot(a.x - b.x, a.y - b.y);
     std::optional<std::size_t> gasit;
     candidati(a, [&](std::size_t i) {
         const Cerc& c = cercuri_[i];
         if (departe_de_cerc(a, c)) return false;
         if (_pe_cerc(a, c) && _pe_cerc(b, c) &&
-            coarda <= 2.5 * c.r * std::sin(_pas(c.r) / 2) + 1e-6 && pe_coarde(a, c) &&
-            pe_coarde(b, c)) {
+            coarda <= 2.5 * c.r * std::sin(_pas(c.r) / 2) + 1e-6 &&
+            (!pe_banda || (pe_coarde(a, c) && pe_coarde(b, c)))) {
             gasit = i;
             return true;
         }
@@ -194,20 +194,25 @@ Punct2 xy(const Punct3& v) {
 namespace {
 
 Varfuri reface(const Puncte& intrare, bool inchis, const IndexCercuri& index,
-               const std::vector<char>* fixe, const std::vector<char>* fara_arc = nullptr) {
+               const intern::Reguli& reguli) {
     Puncte pts = intrare;
     if (inchis && pts.size() >= 2 &&
         std::hypot(pts.front().x - pts.back().x, pts.front().y - pts.back().y) < 1e-9)
         pts.pop_back();
     const std::size_t n = pts.size();
     if (n < 2) return {};
-    const auto fix = [&](std::size_t i) { return fixe && i < fixe->size() && (*fixe)[i]; };
+    const bool prudent = reguli.prudent;
+    const auto flag = [](const std::vector<char>* f, std::size_t i) {
+        return f && i < f->size() && (*f)[i];
+    };
+    const auto fix = [&](std::size_t i) { return flag(reguli.fixe, i); };
     const std::size_t nseg = inchis ? n : n - 1;
     const Cercuri& cercuri = index.cercuri();
     std::vector<const Cerc*> pe(nseg, nullptr);
     for (std::size_t i = 0; i < nseg; ++i)
-        if (!(fara_arc && i < fara_arc->size() && (*fara_arc)[i]))
-            if (const auto c = index.cerc_segment(pts[i], pts[(i + 1) % n])) pe[i] = &cercuri[*c];
+        if (!flag(reguli.drepte, i))
+            if (const auto c = index.cerc_segment(pts[i], pts[(i + 1) % n], prudent))
+                pe[i] = &cercuri[*c];
 
     // A closed chain starts where an arc starts, so that no arc is cut at the seam.
     std::size_t start = 0;
@@ -243,31 +248,35 @@ Varfuri reface(const Puncte& intrare, bool inchis, const IndexCercuri& index,
 
     Varfuri rez;
     std::vector<char> rez_fix;
-    const auto pune = [&](Punct3 v, std::size_t i) {
+    std::vector<const Cerc*> rez_cerc;
+    std::vector<std::size_t> rez_idx;
+    const auto pune = [&](Punct3 v, std::size_t i, const Cerc* c = nullptr) {
         rez.push_back(v);
         rez_fix.push_back(fix(i) ? 1 : 0);
+        rez_cerc.push_back(c);
+        rez_idx.push_back(i);
     };
     const auto drepte = [&](std::size_t de_la, std::size_t pana_la) {
         for (std::size_t m = de_la; m <= pana_la; ++m)
             pune({pts[ordine(m)].x, pts[ordine(m)].y, 0.0}, ordine(m));
     };
-    // The arc, or two, of the segments de_la … pana_la of the run from k.
-    const auto arce = [&](std::size_t de_la, std::size_t pana_la, std::size_t k) {
+    // The arc, or two, on c of the segments de_la … pana_la of the run from k.
+    const auto arce = [&](std::size_t de_la, std::size_t pana_la, std::size_t k, const Cerc* c) {
         const double u = unghi(de_la, pana_la, k);
-        const bool doua = std::abs(u) > radiani(270);
+        const bool doua = std::abs(u) > radiani(prudent || reguli.in_doua ? 270 : 359);
         const std::size_t mij = (de_la + pana_la + 1) / 2;
         const double u1 = doua ? unghi(de_la, mij - 1, k) : u;
         const double u2 = doua ? unghi(mij, pana_la, k) : 0;
         const Punct2 a = pts[ordine(de_la)];
-        if (!(doua ? urmeaza(de_la, mij - 1, u1) && urmeaza(mij, pana_la, u2)
-                   : urmeaza(de_la, pana_la, u))) {
+        if (prudent && !(doua ? urmeaza(de_la, mij - 1, u1) && urmeaza(mij, pana_la, u2)
+                              : urmeaza(de_la, pana_la, u))) {
             drepte(de_la, pana_la);
         } else if (doua) {
             const Punct2 b = pts[ordine(mij)];
-            pune({a.x, a.y, std::tan(u1 / 4)}, ordine(de_la));
-            pune({b.x, b.y, std::tan(u2 / 4)}, ordine(mij));
+            pune({a.x, a.y, std::tan(u1 / 4)}, ordine(de_la), c);
+            pune({b.x, b.y, std::tan(u2 / 4)}, ordine(mij), c);
         } else {
-            pune({a.x, a.y, std::tan(u / 4)}, ordine(de_la));
+            pune({a.x, a.y, std::tan(u / 4)}, ordine(de_la), c);
         }
     };
     for (std::size_t k = 0; k < nseg;) {
@@ -287,21 +296,25 @@ Varfuri reface(const Puncte& intrare, bool inchis, const IndexCercuri& index,
             const std::size_t s = ordine(m);
             intoarceri.push_back(intoarcere(pts[s], pts[(s + 1) % n], *c));
         }
-        // A chord that turns against the run (the chain doubling back at a
-        // notch or a spike) stays straight, and the arcs on either side of it
-        // keep their own vertices.
         const double u = unghi(k, j, k);
         std::size_t de_la = k;
-        for (std::size_t m = k; m <= j; ++m)
-            if (intoarceri[m - k] * u < 0) {
-                if (m > de_la) arce(de_la, m - 1, k);
-                drepte(m, m);
-                de_la = m + 1;
-            }
-        if (de_la <= j) arce(de_la, j, k);
+        // Careful: a chord that turns against the run (the chain doubling
+        // back at a notch or a spike) stays straight, and the arcs on either
+        // side of it keep their own vertices.
+        if (prudent)
+            for (std::size_t m = k; m <= j; ++m)
+                if (intoarceri[m - k] * u < 0) {
+                    if (m > de_la) arce(de_la, m - 1, k, c);
+                    drepte(m, m);
+                    de_la = m + 1;
+                }
+        if (de_la <= j) arce(de_la, j, k, c);
         k = j + 1;
     }
     if (!inchis) pune({pts.back().x, pts.back().y, 0.0}, n - 1);
+    if (reguli.la_intersectii)
+        la_intersectii(rez, rez_cerc, rez_fix, pts, rez_idx, inchis, reguli.nemiscate,
+                       reguli.mutari);
 
     Varfuri curat;
     std::vector<char> curat_fix;
@@ -332,14 +345,14 @@ Varfuri reconstruieste(const Puncte& pts, bool inchis, const Cercuri& cercuri_cu
 }
 
 Varfuri reconstruieste(const Puncte& pts, bool inchis, const IndexCercuri& index) {
-    return reface(pts, inchis, index, nullptr);
+    return reface(pts, inchis, index, {});
 }
 
 namespace intern {
 
 Varfuri reconstruieste(const Puncte& pts, bool inchis, const IndexCercuri& index,
-                       const std::vector<char>& fixe, const std::vector<char>& drepte) {
-    return reface(pts, inchis, index, &fixe, &drepte);
+                       const Reguli& reguli) {
+    return reface(pts, inchis, index, reguli);
 }
 
 } // namespace intern
@@ -368,25 +381,97 @@ PuncteText puncte_text(const Varfuri& vf, double st, double jos) {
 
 } // namespace
 
+namespace {
+
+model::FormaPtr dreptunghi_record(const geometrie::Dreptunghi& d, const model::Forma* sablon) {
+    using formule::fmt;
+    model::Campuri c;
+    c.seteaza(QStringLiteral("x"), fmt(d.x));
+    c.seteaza(QStringLiteral("y"), fmt(d.y));
+    c.seteaza(QStringLiteral("w"), fmt(d.w));
+    c.seteaza(QStringLiteral("h"), fmt(d.h));
+    c.seteaza(QStringLiteral("r"), fmt(d.r));
+    auto f = std::make_shared<model::Forma>(QString(), model::DREPTUNGHI,
+                                            sablon ? sablon->layer : QStringLiteral("CONTUR"),
+                                            std::move(c));
+    _culori(*f, sablon);
+    return f;
+}
+
+// Twice the signed area of a closed vertex list, its arcs included.
+double arie_dubla_arce(const Varfuri& v) {
+    double s = 0;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const Punct3& a = v[i];
+        const Punct3& b = v[(i + 1) % v.size()];
+        s += (a.x - v[0].x) * (b.y - v[0].y) - (b.x - v[0].x) * (a.y - v[0].y);
+        const double c = std::hypot(b.x - a.x, b.y - a.y);
+        if (std::abs(a.b) < 1e-12 || c < 1e-12) continue;
+        const double teta = 4 * std::atan(a.b), r = c / (2 * std::sin(teta / 2));
+        s += r * r * (teta - std::sin(teta));
+    }
+    return s;
+}
+
+} // namespace
+
 model::FormaPtr _polilinie(const Varfuri& varfuri, bool inchis, const std::vector<Varfuri>& inele,
                            const model::Forma* sablon) {
-    using formule::fmt;
     if (inchis && inele.empty())
-        if (const auto d = geometrie::_dreptunghi(varfuri)) {
-            model::Campuri c;
-            c.seteaza(QStringLiteral("x"), fmt(d->x));
-            c.seteaza(QStringLiteral("y"), fmt(d->y));
-            c.seteaza(QStringLiteral("w"), fmt(d->w));
-            c.seteaza(QStringLiteral("h"), fmt(d->h));
-            c.seteaza(QStringLiteral("r"), fmt(d->r));
-            auto f = std::make_shared<model::Forma>(
-                QString(), model::DREPTUNGHI, sablon ? sablon->layer : QStringLiteral("CONTUR"),
-                std::move(c));
-            _culori(*f, sablon);
-            return f;
-        }
+        if (const auto d = geometrie::_dreptunghi(varfuri)) return dreptunghi_record(*d, sablon);
     return intern::polilinie_pe_cutie(varfuri, inchis, inele, sablon);
 }
+
+namespace intern {
+
+model::FormaPtr polilinie_din_arie(const Varfuri& varfuri, const std::vector<Varfuri>& inele,
+                                   const model::Forma* sablon) {
+    if (inele.empty() && (varfuri.size() == 4 || varfuri.size() == 8) &&
+        !geometrie::_dreptunghi(varfuri)) {
+        // The rectangle the corners stand on within the chords' tolerance
+        // (and the 0.001 of its size a drawing's reader allows), in their
+        // order, covering the same area: an area's rounded corner rebuilt
+        // from a run that took a piece of the side turns a little over a
+        // quarter.
+        const ValoriEvaluate origine{{QStringLiteral("x"), 0.0}, {QStringLiteral("y"), 0.0}};
+        const geometrie::Cutie c = geometrie::cutie(model::POLILINIE, origine, varfuri, true);
+        const double w = c[2] - c[0], h = c[3] - c[1];
+        int arce = 0;
+        double r = 0;
+        for (std::size_t i = 0; i < varfuri.size(); ++i)
+            if (std::abs(varfuri[i].b) > 1e-6) {
+                ++arce;
+                const Punct3& b = varfuri[(i + 1) % varfuri.size()];
+                r += (std::abs(b.x - varfuri[i].x) + std::abs(b.y - varfuri[i].y)) / 8;
+            }
+        const bool bun = w >= 1e-6 && h >= 1e-6 && (varfuri.size() == 4 ? arce == 0 : arce == 4);
+        const double tol = std::min(0.001 * (1 + std::max(w, h)), TOL_CORDA);
+        const Varfuri model = bun ? geometrie::dreptunghi_varfuri({{QStringLiteral("x"), c[0]},
+                                                                   {QStringLiteral("y"), c[1]},
+                                                                   {QStringLiteral("w"), w},
+                                                                   {QStringLiteral("h"), h},
+                                                                   {QStringLiteral("r"), r}})
+                                  : Varfuri{};
+        const std::size_t n = model.size();
+        const auto pe_rand = [&](std::size_t start, bool invers) {
+            for (std::size_t i = 0; i < n; ++i) {
+                const Punct3& m = model[invers ? (start + n - i) % n : (start + i) % n];
+                if (!(std::abs(m.x - varfuri[i].x) <= tol && std::abs(m.y - varfuri[i].y) <= tol))
+                    return false;
+            }
+            return true;
+        };
+        bool gasit = false;
+        for (std::size_t s0 = 0; s0 < n && n == varfuri.size() && !gasit; ++s0)
+            gasit = pe_rand(s0, false) || pe_rand(s0, true);
+        if (gasit && std::abs(std::abs(arie_dubla_arce(varfuri)) -
+                              std::abs(arie_dubla_arce(model))) <= 2 * tol * (w + h))
+            return dreptunghi_record({c[0], c[1], w, h, r}, sablon);
+    }
+    return _polilinie(varfuri, true, inele, sablon);
+}
+
+} // namespace intern
 
 namespace intern {
 

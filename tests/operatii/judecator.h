@@ -51,7 +51,7 @@ inline geos::Geometrie uniune(const std::vector<geos::Geometrie>& g) {
     return geos::uniune(p);
 }
 
-// Crossings thinner than twice this are touching: records keep 4 decimals.
+// Rings running along each other for less than twice this touch.
 constexpr double ATINGERE = operatii::TOL_ATINS;
 
 // What one record covers, or what is wrong with it. GEOS nodes its rings and
@@ -94,9 +94,10 @@ inline Judecata judeca_inregistrare(const Puncte& contur, const std::vector<Punc
             bune.push_back(geos::clona(f));
         }
     }
+    // A face wound wrongly is a fault however thin: GEOS calls a sliver
+    // across the outline invalid.
     Judecata j{uniune(bune), {}};
-    if (!rele.empty() && !geos::e_gol(geos::tampon(uniune(rele).get(), -ATINGERE, 4).get()))
-        j.greseala = motive.join("; ");
+    if (!rele.empty()) j.greseala = motive.join("; ");
     // The noding keeps once what runs over itself: a cut into the cover.
     double lungime = 0;
     for (int i = 0; i < 1 + int(gauri.size()); ++i)
@@ -128,8 +129,9 @@ inline std::vector<std::vector<Puncte>> citite(const QList<model::FormaPtr>& noi
 }
 
 // Empty when every record is sound and the records cover `asteptat` within
-// the flattening's tolerance.
-inline std::string judeca(const QList<model::FormaPtr>& noi, const GEOSGeometry* asteptat) {
+// the flattening's tolerance and `marja` mm2 more.
+inline std::string judeca(const QList<model::FormaPtr>& noi, const GEOSGeometry* asteptat,
+                          double marja = 0) {
     QStringList gres;
     std::vector<geos::Geometrie> acoperiri;
     const auto inele = citite(noi);
@@ -151,7 +153,7 @@ inline std::string judeca(const QList<model::FormaPtr>& noi, const GEOSGeometry*
         for (const Puncte& p : r)
             perimetru += geos::lungime(linie_inchisa(p).get());
     perimetru = std::max(perimetru, geos::lungime(asteptat));
-    const double tol = std::max(1e-6, 2 * perimetru * operatii::TOL_CORDA);
+    const double tol = std::max(1e-6, 2 * perimetru * operatii::TOL_CORDA) + marja;
     if (geos::arie(dif.get()) > tol)
         gres << QString("cover off by %1 mm2 (tolerance %2)").arg(geos::arie(dif.get())).arg(tol);
     return gres.join("\n").toStdString();

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <sstream>
 
@@ -109,13 +111,15 @@ double coarda(const Cerc& c) {
     return 2 * c.r * std::sin(operatii::_pas(c.r) / 2);
 }
 
-// Length of the exact rings along c, the number of runs along it, and the
+// Length of the exact rings along c, the number of runs along it, the
 // length of those runs that also lies within TOL_CERC of another circle,
-// where the first circle listed takes the chords.
+// where the first circle listed takes the chords, and the length of the
+// rings off c but within TOL_CERC of it, which a run on c may take.
 struct PeCerc {
     double lungime = 0;
     int curse = 0;
     double ambiguu = 0;
+    double aproape = 0;
 };
 
 PeCerc exact_pe(const std::vector<Puncte>& inele, const Cerc& c, const Cercuri& altele) {
@@ -134,26 +138,35 @@ PeCerc exact_pe(const std::vector<Puncte>& inele, const Cerc& c, const Cercuri& 
             pe[i] = departe(a, c) < 3 * FIN && departe(b, c) < 3 * FIN &&
                     departe({(a.x + b.x) / 2, (a.y + b.y) / 2}, c) < 3 * FIN;
         }
-        for (size_t i = 0; i < n; ++i)
+        for (size_t i = 0; i < n; ++i) {
+            const Punct2 a = p[i], b = p[(i + 1) % n];
+            const double l = std::hypot(b.x - a.x, b.y - a.y);
+            if (!pe[i] && departe(a, c) < operatii::TOL_CERC && departe(b, c) < operatii::TOL_CERC)
+                r.aproape += l;
             if (pe[i]) {
-                const Punct2 a = p[i], b = p[(i + 1) % n];
-                const double l = std::hypot(b.x - a.x, b.y - a.y);
                 r.lungime += l;
                 r.curse += !pe[(i + n - 1) % n];
                 if (si_pe_altul(a) || si_pe_altul(b)) r.ambiguu += l;
             }
+        }
         if (n && std::all_of(pe.begin(), pe.end(), [](char x) { return x; })) r.curse = 1;
     }
     return r;
 }
 
-// The bulge arc a-b lies on c: its ends and samples within two chord
-// tolerances, what the chords' band and the texts' rounding leave.
-bool arc_pe(const Punct3& a, const Punct3& b, const Cerc& c) {
-    if (departe({a.x, a.y}, c) >= 1.2 * operatii::TOL_CORDA) return false;
+// How far the bulge arc a-b strays from c: its start and samples.
+double abatere_arc(const Punct3& a, const Punct3& b, const Cerc& c) {
+    double d = departe({a.x, a.y}, c);
     for (const Punct2& q : geometrie::bulge_puncte({a.x, a.y}, {b.x, b.y}, a.b))
-        if (departe(q, c) >= 1.2 * operatii::TOL_CORDA) return false;
-    return true;
+        d = std::max(d, departe(q, c));
+    return d;
+}
+
+// The bulge arc a-b lies on c: within TOL_CERC, where a run of chords on c
+// may end, and the texts' rounding.
+bool arc_pe(const Punct3& a, const Punct3& b, const Cerc& c) {
+    return abatere_arc(a, b, c) <
+           operatii::TOL_CERC + 2e-4 + 1e-4 * std::hypot(b.x - a.x, b.y - a.y);
 }
 
 // Distinct circles: those within 1e-6 in centre and radius are one.
@@ -191,7 +204,6 @@ Greseli judeca_arce(const QList<model::FormaPtr>& noi, const std::vector<geos::G
                     const Cercuri& cercuri) {
     std::ostringstream gres, gres_arce;
     const geos::Geometrie exact = uniune(bucati);
-    if (const std::string j = judeca(noi, exact.get()); !j.empty()) gres << j << "\n";
     std::vector<Puncte> inele_exacte;
     for (const auto& b : bucati)
         for (Puncte& p : inele_arie(b.get()))
@@ -201,26 +213,47 @@ Greseli judeca_arce(const QList<model::FormaPtr>& noi, const std::vector<geos::G
     for (const auto& f : noi)
         inregistrari.push_back(citeste(*f).inele);
 
-    // Arcs carried on every source circle.
+    // Arcs carried on every source circle: each arc counts for the circle it
+    // follows best, where circles lie within TOL_CERC of each other.
     const Cercuri toate = distincte(cercuri);
+    std::vector<double> purtate(toate.size(), 0);
+    laturi(inregistrari, [&](const Punct3& a, const Punct3& b) {
+        if (std::abs(a.b) < 1e-12) return;
+        std::size_t cel_mai = toate.size();
+        double abatere = std::numeric_limits<double>::infinity();
+        for (std::size_t k = 0; k < toate.size(); ++k)
+            if (const double d = abatere_arc(a, b, toate[k]); d < abatere) {
+                abatere = d;
+                cel_mai = k;
+            }
+        if (cel_mai < toate.size() && arc_pe(a, b, toate[cel_mai]))
+            purtate[cel_mai] += operatii::_segment_lungime(a, b).first;
+    });
     // Where two circles come within TOL_CERC of each other the first takes
     // the chords, and the outline may follow it that far off the other.
     double ambiguu = 0;
-    for (const Cerc& c : toate) {
+    for (std::size_t k = 0; k < toate.size(); ++k) {
+        const Cerc& c = toate[k];
         const PeCerc e = exact_pe(inele_exacte, c, toate);
         ambiguu += e.ambiguu;
-        double purtat = 0;
-        laturi(inregistrari, [&](const Punct3& a, const Punct3& b) {
-            if (std::abs(a.b) >= 1e-12 && arc_pe(a, b, c))
-                purtat += operatii::_segment_lungime(a, b).first;
-        });
+        const double purtat = purtate[k];
         // Each end of a run may stop a chord short of the crossing.
-        const double tol = (2.0 * e.curse + 1) * coarda(c) + e.ambiguu;
+        const double tol = (2.0 * e.curse + 1) * coarda(c) + e.ambiguu + e.aproape;
         if (std::abs(purtat - e.lungime) > tol)
             gres_arce << "circle (" << c.cx << ", " << c.cy << ") r " << c.r << ": arcs " << purtat
                       << " mm where the exact result runs " << e.lungime << " mm in " << e.curse
                       << " runs\n";
     }
+
+    // The cover: where a run takes another circle's chords its arc may stand
+    // TOL_CERC off them, and an arc whose end does so leans by a share of
+    // that along its length.
+    double lungime = 0;
+    for (const Puncte& p : inele_exacte)
+        lungime += geos::lungime(linie_inchisa(p).get());
+    const double marja =
+        ambiguu > 0 ? ambiguu * operatii::TOL_CERC + lungime * operatii::TOL_CORDA : 0;
+    if (const std::string j = judeca(noi, exact.get(), marja); !j.empty()) gres << j << "\n";
 
     // No straight side is a chord of a circle the exact result runs along.
     std::vector<geos::Geometrie> linii;
@@ -443,18 +476,43 @@ void incearca(const Caz& caz, Numaratoare& n, std::mt19937& rng) {
 }
 
 TEST(ArceleSurselor, TabelAleator) {
+    using operatii::intern::Ocolire;
+    const auto drumuri = [] {
+        std::vector<std::size_t> d;
+        for (int o = 0; o < int(Ocolire::numar); ++o)
+            d.push_back(operatii::intern::ocoliri_facute(Ocolire(o)));
+        return d;
+    };
     Numaratoare n;
-    const std::size_t brute0 = operatii::intern::refaceri_brute();
+    const std::vector<std::size_t> inainte = drumuri();
     for (int k = 0; k < 150; ++k) {
         std::mt19937 rng(129000 + k);
         const Caz caz = caz_aleator(k, rng);
         incearca(caz, n, rng);
     }
-    const std::size_t brute = operatii::intern::refaceri_brute() - brute0;
-    std::cout << n.cazuri << " cases, " << n.fara_arce << " short of arcs, " << brute
-              << " records from the area's own vertices\n";
-    // The area's own vertices are the last resort.
-    EXPECT_LT(brute * 1000, std::size_t(n.cazuri));
+    std::vector<std::size_t> d = drumuri();
+    for (std::size_t o = 0; o < d.size(); ++o)
+        d[o] -= inainte[o];
+    const auto cate = [&](Ocolire o) { return d[static_cast<std::size_t>(o)]; };
+    std::cout << n.cazuri << " cases, " << n.fara_arce
+              << " short of arcs; records: " << cate(Ocolire::prima) << " first answers, "
+              << cate(Ocolire::prima_departe) << " kept though they stray, "
+              << cate(Ocolire::atinse) << " apart where rings touch, " << cate(Ocolire::in_doua)
+              << " long arcs in two, " << cate(Ocolire::prudente) << " by the careful rules, "
+              << cate(Ocolire::pastrate) << " apart near a fault, " << cate(Ocolire::drepte)
+              << " straight near one, " << cate(Ocolire::impreuna) << " groups snapped together, "
+              << cate(Ocolire::despartite) << " groups apart, "
+              << cate(Ocolire::brute) + cate(Ocolire::pe_grila) << " from the area's own vertices, "
+              << cate(Ocolire::subtiri) << " thinner than the texts' grid, "
+              << cate(Ocolire::nesanatoase) << " unsound\n";
+    // The first answer is the rule, the area's own vertices the last resort,
+    // and nothing goes out unsound.
+    std::size_t toate = 0;
+    for (std::size_t x : d)
+        toate += x;
+    EXPECT_GT(cate(Ocolire::prima) * 10, toate * 8);
+    EXPECT_LT((cate(Ocolire::brute) + cate(Ocolire::pe_grila)) * 1000, std::size_t(n.cazuri));
+    EXPECT_EQ(cate(Ocolire::subtiri) + cate(Ocolire::nesanatoase), 0u);
 }
 
 } // namespace
@@ -509,6 +567,149 @@ TEST(ArceleSurselor, CazurileIntalnite) {
             EXPECT_EQ(std::count_if(v.begin(), v.end(), [](const Punct3& p) { return p.b != 0; }),
                       c.bulge);
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Cases the outside judge found (its seed 49), each judged here the same
+// way: sound, on the exact outline, carrying its arcs.
+TEST(ArceleSurselor, CazurileJudecatorului) {
+    const auto colturi = [](const QString& nume, double x, double y, double w, double h,
+                            std::array<double, 4> r) {
+        return forma(nume, "dreptunghi",
+                     {{"x", t(x)},
+                      {"y", t(y)},
+                      {"w", t(w)},
+                      {"h", t(h)},
+                      {"r", "0"},
+                      {"r1", t(r[0])},
+                      {"r2", t(r[1])},
+                      {"r3", t(r[2])},
+                      {"r4", t(r[3])}});
+    };
+    const double r73 = 5.12044658038059, l10 = 45.83358981870869, y10 = 22.916794909354344;
+    struct Gasit {
+        const char* nume;
+        QString op;
+        std::vector<model::FormaPtr> desen; // in drawing order
+        std::vector<int> selectie;
+        int inregistrari = -1;
+        int varfuri = -1;     // of the one record's outline; -1: any
+        bool subtire = false; // no wider than the texts' last decimal
+    };
+    const std::vector<Punct3> bulgaru{
+        {13.73585092175069, 10.32491827626657, 0},
+        {3.808427341427217, 15.396667216109757, 0.15842982511301223},
+        {-9.185261956963759, 16.700545917126888, 0},
+        {-23.37898697708441, 11.796294459609049, 0},
+        {-36.27730030532888, -27.91263719363617, 0.0809081226737215},
+        {-9.517165441862357, -48.33421601140917, 0.06389262790235345},
+        {11.315916444877711, -43.645219013067454, 0.1457678381483566}};
+    std::vector<Punct3> alaturi = bulgaru;
+    for (Punct3& p : alaturi) {
+        p.x += 1e-5;
+        p.y += 1e-5;
+    }
+    const std::vector<Gasit> cazuri{
+        // Lost whole: the part left is a sliver 1e-7 wide, a line as a record.
+        {"rounded rectangles 1e-7 apart, simplified",
+         "simplify",
+         {dreptunghi("A", 13.868669358269116, 6, 22.99482651045645, 19.27639433088286,
+                     2.5017061193231775),
+          dreptunghi("B", 13.868669258269117, 6, 22.99482651045645, 19.27639433088286,
+                     2.5017061193231775)},
+         {0, 1},
+         1,
+         -1,
+         true},
+        // Its outline came back 5.77 mm off, in five records.
+        {"a triangle with a bulged side trimmed by a circle and a round square",
+         "trim",
+         {cerc("A", 0, 0, r73),
+          polilinie("B",
+                    {{3.0273695501454294, 4.129649717516432, 1.3468680084270346},
+                     {-0.23357929389725424, -5.115116215296944, 0},
+                     {12.072111530067838, -4.2582514717221285, 0}},
+                    true),
+          dreptunghi("C", -r73, -r73, 2 * r73, 2 * r73, r73)},
+         {0, 2, 1},
+         1},
+        // An outline came back clockwise.
+        {"a bar trimmed by a plate with an island",
+         "trim",
+         {polilinie("A", {{0, 0, 0}, {l10, 0, 0}, {l10, l10, 0}, {0, l10, 0}}, true,
+                    {{{36.114910117140624, y10, 1}, {9.718679701568067, y10, 1}}}),
+          cerc("B", 29.51585251324748, y10, 6.599057603893138),
+          dreptunghi("C", -5, y10 - 2, l10 + 10, 4)},
+         {0, 1, 2}},
+        // A chord of the r 0.389 corner stayed straight.
+        {"back minus front of rounded rectangles and a circle",
+         "spate",
+         {dreptunghi("A", 16.592661728546325, 18, 22, 18.141233063347006, 0.3889942962427236),
+          dreptunghi("B", 56.51659079538592, -18.393427205893026, -27.51659079538592,
+                     54.06756292271112, 6.359855972276439),
+          colturi("C", -11, 13, 32, 40.54614993056098, {0, 8.93669544121109, 0, 0}),
+          cerc("D", 17.23385177299835, -21.72150726939118, 16.34712717724696)},
+         {0, 1, 2, 3}},
+        // Two arcs past 300 degrees came back as four: their middles move
+        // with their ends' texts.
+        {"two circles welded",
+         "weld",
+         {cerc("A", 43, -15.114673256823295, 24.72928260319396),
+          cerc("B", 13.711471623223794, -47.582047300551544, 23.914709453300137)},
+         {0, 1},
+         1,
+         2},
+        // 5e-5 apart: closer than the texts can hold, so one outline, not two.
+        {"rectangles a hair apart, welded",
+         "weld",
+         {dreptunghi("A", 0, 0, 9.755177623162574, 14.844590118980282),
+          dreptunghi("B", 9.755227623162574, 2.2769259015135823, 17.619922621761432,
+                     5.111234914758748)},
+         {0, 1},
+         1,
+         8},
+        // A copy 1e-5 off leaves a crescent that the grid would crumble.
+        {"a bulged outline less its copy 1e-5 off",
+         "fata",
+         {polilinie("A", bulgaru, true), polilinie("B", alaturi, true)},
+         {1, 0},
+         1,
+         -1,
+         true},
+    };
+    for (const Gasit& c : cazuri) {
+        SCOPED_TRACE(c.nume);
+        Desen d;
+        const auto toate = d.adauga(c.desen);
+        QList<model::FormaPtr> sel;
+        std::vector<geos::Geometrie> arii;
+        for (int i : c.selectie) {
+            sel.append(toate[i]);
+            arii.push_back(arie_fina(*toate[i], d.calc()));
+        }
+        const auto noi = operatii::booleana(c.op, sel, d.calc()).noi;
+        if (c.inregistrari >= 0) {
+            EXPECT_EQ(noi.size(), c.inregistrari);
+        }
+        if (c.varfuri >= 0 && noi.size() == 1) {
+            EXPECT_EQ(citeste(*noi[0]).inele[0].varfuri.size(), size_t(c.varfuri));
+        }
+        for (const auto& f : noi)
+            EXPECT_GE(arie_bulge(citeste(*f).inele[0].varfuri), 0) << "clockwise";
+        // A sliver no wider than the texts' last decimal has no outline to judge.
+        if (c.subtire) continue;
+        // Where two shapes share an arc, their fine chords leave slivers along
+        // it that are no part of the result.
+        std::vector<geos::Geometrie> exact;
+        for (const auto& b : rezultate(c.op, arii))
+            exact.push_back(geos::tampon(geos::tampon(b.get(), -FIN, 4).get(), FIN, 4));
+        const Greseli g = judeca_arce(noi, exact, operatii::cercuri(sel, d.calc()));
+        EXPECT_TRUE(g.forma.empty()) << g.forma;
+        EXPECT_TRUE(g.arce.empty()) << g.arce;
     }
 }
 

@@ -339,19 +339,26 @@ TEST(Atinse, SudareaDiscului) {
 
 TEST(Atinse, MargineaExacta) {
     // The boundary of a polyline with holes is its outer outline, whatever
-    // its holes touch; an island gives its own outline.
-    Desen d;
-    const auto piese = familii()[3].piese(0); // island ring touching its hole ring
-    const auto sel = deseneaza(d, {"", 0, {0, 0}}, {piese[1]});
-    const auto noi = operatii::booleana("margine", sel, d.calc()).noi;
-    ASSERT_EQ(noi.size(), 2);
-    EXPECT_EQ(noi[0]->tip, "dreptunghi");
-    for (const char* c : {"x", "y"})
-        EXPECT_EQ(noi[0]->campuri.valoare(c), "0") << c;
-    for (const char* c : {"w", "h"})
-        EXPECT_EQ(noi[0]->campuri.valoare(c), "50") << c;
-    EXPECT_NEAR(arie_forma(*noi[1]), PI * 64, perimetru(*noi[1]) * operatii::TOL_CORDA);
-    EXPECT_FALSE(noi[1]->umplere.has_value());
+    // its holes touch. An island apart from its hole gives its own outline;
+    // one that touches it joins the outline, inside which it adds nothing.
+    for (const double gol : {0.0, GOL}) {
+        SCOPED_TRACE(gol);
+        Desen d;
+        const auto piese = familii()[3].piese(gol); // island ring in its hole ring
+        const auto sel = deseneaza(d, {"", 0, {0, 0}}, {piese[1]});
+        const auto noi = operatii::booleana("margine", sel, d.calc()).noi;
+        ASSERT_EQ(noi.size(), gol > 0 ? 2 : 1);
+        EXPECT_EQ(noi[0]->tip, "dreptunghi");
+        for (const char* c : {"x", "y"})
+            EXPECT_EQ(noi[0]->campuri.valoare(c), "0") << c;
+        for (const char* c : {"w", "h"})
+            EXPECT_EQ(noi[0]->campuri.valoare(c), "50") << c;
+        if (gol > 0) {
+            const double r = 8 - gol;
+            EXPECT_NEAR(arie_forma(*noi[1]), PI * r * r, perimetru(*noi[1]) * operatii::TOL_CORDA);
+            EXPECT_FALSE(noi[1]->umplere.has_value());
+        }
+    }
 }
 
 TEST(Atinse, InelePeCareLeJudecaGarda) {
@@ -419,7 +426,9 @@ TEST(Atinse, InelePeCareLeJudecaGarda) {
         {"hole outside", patrat, {gaura(12, 2, 14, 4)}, false},
         {"hole in a hole", patrat, {gaura(2, 2, 8, 8), gaura(3, 3, 4, 4)}, false},
         {"holes over each other", patrat, {gaura(2, 2, 5, 5), gaura(4, 4, 6, 6)}, false},
-        {"hole out by a hair", patrat, {invers({{10.00002, 5}, {8, 6}, {8, 4}})}, true},
+        // GEOS calls a sliver across the outline invalid, however thin.
+        {"hole out by a hair", patrat, {invers({{10.00002, 5}, {8, 6}, {8, 4}})}, false},
+        {"hole out by 1e-9", patrat, {invers({{10 + 1e-9, 5}, {8, 6}, {8, 4}})}, false},
         {"hole out by 0.001", patrat, {invers({{10.001, 5}, {8, 6}, {8, 4}})}, false},
     };
     for (const Caz& c : cazuri) {

@@ -2,6 +2,7 @@
 // and against the arcs of the sources.
 
 #include "ajutor.h"
+#include "judecator.h"
 
 #include "geometrie/geometrie.h"
 
@@ -328,6 +329,72 @@ TEST(Booleana, CacheuriReciSiCalde) {
     geometrie::seteaza_memo(true);
     for (size_t i = 7; i < rezultate.size(); ++i)
         EXPECT_EQ(rezultate[i], rezultate[i % 7]) << i;
+}
+
+} // namespace
+
+namespace {
+
+TEST(Booleana, SuprapunereaPeCareGEOSNuONodeaza) {
+    // A plate with two holes in 4 x 3 copies 5 mm apart, whose rings GEOS's
+    // overlay gives up on when it combines them ("Directed Edge visited
+    // twice during ring-building"): the area is made on a fine grid, and the
+    // trim of a bulged star by it is sound and covers what the same overlay
+    // on that grid gives.
+    Desen d;
+    auto placa = polilinie("A",
+                           {{4.351466078389157, -0.5427472852372075, 0},
+                            {-15.015700958601993, 8.179907758774338, 0},
+                            {-18.007778616886707, -7.374922357356607, 0},
+                            {-17.162945760767442, -11.243974365651049, 0},
+                            {-12.116346545477278, -15.407962598327838, 0},
+                            {-10.344982606581869, -16.58163447051286, 0},
+                            {0.3369204969269326, -17.448556687258773, 0.34971416271336875}},
+                           true,
+                           {{{-7.464883556415792, -6.549242487515265, 0},
+                             {-6.559828069738554, -2.984821072873065, 0},
+                             {-9.194179821273345, -0.4188093222549867, 0},
+                             {-12.73358705948538, -1.4172189862791096, 0.2},
+                             {-13.638642546162618, -4.981640400921313, 0},
+                             {-11.004290794627828, -7.547652151539388, 0}},
+                            {{-3.0463093678639908, -9.659724919319931, -1},
+                             {-7.7052877775551565, -9.659724919319931, -1}}});
+    for (const auto& [k, v] : Perechi{{"nx", "4"}, {"ny", "3"}, {"px", "5"}, {"py", "0"}})
+        placa->campuri.seteaza(k, v);
+    const auto stea = polilinie("B",
+                                {{17.305381561510906, 20.522182080843038, 0.1466826953898534},
+                                 {14.913208318392472, 23.553832565986916, 0},
+                                 {11.978186659024761, 22.206691058101594, 0.1335738711623483},
+                                 {7.254170984463417, 18.74614165955706, -0.18457104799192642},
+                                 {0.8167485231903733, 9.262347410959334, -0.0431360512038787},
+                                 {-5.385243945954297, 2.5740765696935597, -0.30165961555754395},
+                                 {6.326721694692826, -8.273202148655141, -0.3213027699505262},
+                                 {10.581869627130985, 0.5365604401628445, 0.04585824199674399},
+                                 {19.4116412430546, -2.7989700429386986, -0.024230161010216744},
+                                 {24.665704549060266, 0.8026817341361916, -0.30646340190051435},
+                                 {27.878320277616275, 6.654933461806565, -0.290279211670353}},
+                                true);
+    const auto sel = d.adauga({placa, stea});
+    // The plate's rings by the even-odd rule, as GEOS alone makes them.
+    const auto par_impar = [&] {
+        std::vector<geos::Geometrie> p;
+        for (const auto& inel : operatii::inele_fine(*sel[0], d.calc())) {
+            geos::Geometrie g = geos::poligon(inel.puncte);
+            if (!geos::e_valid(g.get())) g = geos::tampon(g.get(), 0);
+            p.push_back(std::move(g));
+        }
+        geos::Geometrie r = std::move(p[0]);
+        for (size_t i = 1; i < p.size(); ++i)
+            r = geos::diferenta_simetrica(r.get(), p[i].get());
+        return r;
+    };
+    EXPECT_THROW(par_impar(), geos::EroareGeos);
+    const auto a = operatii::poligon(*sel[0], d.calc()), b = operatii::poligon(*sel[1], d.calc());
+    const auto noi = operatii::booleana("trim", sel, d.calc()).noi;
+    ASSERT_FALSE(noi.empty());
+    const geos::Geometrie asteptat(
+        geos::verifica(GEOSDifferencePrec_r(geos::context(), b.get(), a.get(), 1e-8)));
+    EXPECT_EQ(judecator::judeca(noi, asteptat.get()), "");
 }
 
 } // namespace

@@ -172,6 +172,8 @@ TEST(Reconstructie, ArcNumaiCandUrmeazaCoardele) {
     // Near (10, 0) chords of other curves lie within TOL_CERC of the circle
     // of radius 10: where two parts nearly touch, an arc on it would leave
     // the chain by up to 0.02 mm, bow the wrong way or run back on itself.
+    // The careful rules, which a record that is not sound is rebuilt by,
+    // keep such chords; the plain rules take them.
     const Cercuri cerc{{0, 0, 10}};
     const auto pe_cerc = [](double r, std::vector<double> grade) {
         Puncte p;
@@ -198,11 +200,14 @@ TEST(Reconstructie, ArcNumaiCandUrmeazaCoardele) {
     };
     for (const Caz& c : cazuri) {
         SCOPED_TRACE(c.nume);
-        const auto vf = reconstruieste(c.pts, false, cerc);
-        bool arc = false;
-        for (const Punct3& v : vf)
-            arc |= std::abs(v.b) > 1e-12;
-        EXPECT_EQ(arc, c.arc);
+        const auto arce = [](const geometrie::Varfuri& v) {
+            return std::count_if(v.begin(), v.end(),
+                                 [](const Punct3& p) { return std::abs(p.b) > 1e-12; });
+        };
+        EXPECT_EQ(arce(reconstruieste(c.pts, false, cerc)), 1);
+        const auto vf = operatii::intern::reconstruieste(c.pts, false, operatii::IndexCercuri(cerc),
+                                                         {.prudent = true});
+        EXPECT_EQ(arce(vf) > 0, c.arc);
         // Whatever it makes stays on the chain.
         const auto inapoi_pe_lant = operatii::aplatizeaza(vf, false);
         const auto lant = geos::linie(c.pts);
@@ -213,32 +218,45 @@ TEST(Reconstructie, ArcNumaiCandUrmeazaCoardele) {
 }
 
 TEST(Reconstructie, ArcLungInDoua) {
-    // Beyond three quarters of a turn an open run comes out as two arcs that
-    // meet at its middle point.
-    for (const auto& [grade, arce] :
-         std::vector<std::pair<double, size_t>>{{260, 1}, {280, 2}, {355, 2}}) {
-        SCOPED_TRACE(grade);
-        const double b = std::tan(grade * PI / 180 / 4);
-        const Punct2 a{10, 0}, c{10 * std::cos(grade * PI / 180), 10 * std::sin(grade * PI / 180)};
-        const auto pts = operatii::aplatizeaza({{a.x, a.y, b}, {c.x, c.y, 0}}, false);
-        const auto vf = reconstruieste(pts, false, {{0, 0, 10}});
-        ASSERT_EQ(vf.size(), arce + 1);
-        double total = 0;
-        for (size_t i = 0; i < arce; ++i)
-            total += 4 * std::atan(vf[i].b);
-        EXPECT_NEAR(total, grade * PI / 180, 1e-9);
-        if (arce == 2) {
-            EXPECT_EQ(vf[1],
-                      (Punct3{pts[(pts.size() - 1) / 2].x, pts[(pts.size() - 1) / 2].y, vf[1].b}));
+    // Beyond 359 degrees an open run comes out as two arcs that meet at its
+    // middle point; rebuilt again, beyond three quarters of a turn.
+    struct Caz {
+        double grade;
+        size_t arce, arce_in_doua;
+    };
+    for (const Caz& c : std::vector<Caz>{{260, 1, 1}, {280, 1, 2}, {355, 1, 2}, {359.5, 2, 2}}) {
+        SCOPED_TRACE(c.grade);
+        const double b = std::tan(c.grade * PI / 180 / 4);
+        const Punct2 a{10, 0},
+            z{10 * std::cos(c.grade * PI / 180), 10 * std::sin(c.grade * PI / 180)};
+        const auto pts = operatii::aplatizeaza({{a.x, a.y, b}, {z.x, z.y, 0}}, false);
+        for (const bool in_doua : {false, true}) {
+            const size_t arce = in_doua ? c.arce_in_doua : c.arce;
+            const auto vf = operatii::intern::reconstruieste(
+                pts, false, operatii::IndexCercuri({{0, 0, 10}}), {.in_doua = in_doua});
+            ASSERT_EQ(vf.size(), arce + 1);
+            if (!in_doua) {
+                EXPECT_EQ(vf, reconstruieste(pts, false, {{0, 0, 10}}));
+            }
+            double total = 0;
+            for (size_t i = 0; i < arce; ++i)
+                total += 4 * std::atan(vf[i].b);
+            EXPECT_NEAR(total, c.grade * PI / 180, 1e-9);
+            if (arce == 2) {
+                EXPECT_EQ(vf[1], (Punct3{pts[(pts.size() - 1) / 2].x, pts[(pts.size() - 1) / 2].y,
+                                         vf[1].b}));
+            }
         }
     }
 }
 
-// The circle a plain scan gives a chord: the first in list order.
-std::optional<size_t> scanare(const Cercuri& c, Punct2 a, Punct2 b) {
+// The circle a plain scan gives a chord: the first in list order; with
+// `banda`, of those whose chords' band holds both ends.
+std::optional<size_t> scanare(const Cercuri& c, Punct2 a, Punct2 b, bool banda = false) {
     for (size_t i = 0; i < c.size(); ++i)
         if (c[i].r >= 1e-6 && operatii::_pe_cerc(a, c[i]) && operatii::_pe_cerc(b, c[i]) &&
-            operatii::intern::pe_coarde(a, c[i]) && operatii::intern::pe_coarde(b, c[i]) &&
+            (!banda ||
+             (operatii::intern::pe_coarde(a, c[i]) && operatii::intern::pe_coarde(b, c[i]))) &&
             std::hypot(a.x - b.x, a.y - b.y) <=
                 2.5 * c[i].r * std::sin(operatii::_pas(c[i].r) / 2) + 1e-6)
             return i;
@@ -273,6 +291,8 @@ TEST(IndexCercuri, AcelasiCercCaScanarea) {
             const Punct2 b{c.cx + r2 * std::cos(t + d), c.cy + r2 * std::sin(t + d)};
             const auto asteptat = scanare(cercuri, a, b);
             ASSERT_EQ(index.cerc_segment(a, b), asteptat) << runda << " " << k;
+            ASSERT_EQ(index.cerc_segment(a, b, true), scanare(cercuri, a, b, true))
+                << runda << " " << k;
             potriviri += asteptat.has_value();
         }
         EXPECT_GT(potriviri, 500);
