@@ -232,8 +232,11 @@ public:
     // made by `schimba`: afterwards the mark tells whether the drawing still
     // equals its file.
     void _fara_pas(const std::function<void()>& schimba);
-    void anuleaza();
-    void reface();
+    // `pasi` steps back or forward at once, as many single steps would leave
+    // drawing and histories, with one rebuild: the snapshots stepped over go
+    // to the other history as they are.
+    void anuleaza(int pasi = 1);
+    void reface(int pasi = 1);
     // Makes drawing and selection those of the snapshot, reusing every shape
     // whose remembered entry is the very entry of the snapshot. Leaves the
     // histories alone.
@@ -956,7 +959,7 @@ private:
     bool _cache_valid() const;
     // `complet` visits every shape instead of trusting the cache.
     Stare _stare(bool complet);
-    void _schimba_starea(QList<Stare>& din, QList<Stare>& in);
+    void _schimba_starea(QList<Stare>& din, QList<Stare>& in, int pasi);
     void _restaureaza(const Stare& d, bool improspateaza);
     // One colour member of every selected shape, as one step.
     void _coloreaza_selectia(std::optional<QString> model::DateForma::*camp,
