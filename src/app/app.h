@@ -31,12 +31,16 @@
 #include <QString>
 #include <QStringList>
 #include <QThreadPool>
+#include <QTimer>
 #include <array>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QAction;
+class QKeyEvent;
 class QDialog;
 class QDockWidget;
 class QLabel;
@@ -206,6 +210,36 @@ struct OptiuniExport {
 };
 
 class Fereastra;
+
+// Undo and Redo pressed faster than the window takes a step (a key held
+// down): the presses that have input waiting behind them wait too, in runs
+// of one direction, each run taken as one rebuild once the input is read;
+// any other input takes the waiting runs first, so that it meets the
+// drawing it was aimed at.
+class CoadaPasi : public QObject {
+public:
+    explicit CoadaPasi(Fereastra& f);
+    ~CoadaPasi() override;
+    // The keys of the two commands come here.
+    void pandeste(QAction* inapoi, QAction* inainte);
+    // Undo (`inapoi`) or Redo clicked or called: after the waiting runs.
+    void cere(bool inapoi);
+    // The waiting runs, taken now.
+    void ia();
+    bool asteapta() const { return !runde_.empty(); }
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    // A key of Undo or Redo.
+    void _tasta(bool inapoi);
+    bool _e_pas(const QKeyEvent& e) const;
+    Fereastra& f_;
+    QPointer<QAction> inapoi_, inainte_;
+    std::vector<std::pair<bool, int>> runde_;
+    QTimer ceas_;
+    bool filtru_ = false;
+};
+
 // The host the guided examples use.
 std::unique_ptr<exemple::Gazda> _gazda_ghid(Fereastra& f);
 
@@ -255,6 +289,9 @@ public:
     // The grid toggle and the parametric toggle of the standard toolbar.
     QAction* _grila = nullptr;
     Dialoguri dialoguri;
+
+    // Undo and Redo as the keys ask them (fereastra_pasi.cpp).
+    std::unique_ptr<CoadaPasi> _pasi;
 
     // ---- action registry (app_actiuni.cpp) ----
     QAction* _a(const QString& icon, const QString& nume, const QString& text,

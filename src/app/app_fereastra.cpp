@@ -56,6 +56,7 @@ Fereastra::Fereastra()
     setIconSize(QSize(24, 24));
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
 
+    _pasi = std::make_unique<CoadaPasi>(*this);
     _actiuni();
     _meniuri();
     _bara_standard();
