@@ -73,6 +73,7 @@ namespace logo {
 class Ecran;
 }
 namespace model {
+class Document;
 class Forma;
 }
 namespace panouri {
@@ -400,8 +401,10 @@ public:
     // picture ready.
     void _picteaza_ascuns();
     // What follows a drawing's coming into the editor: the folder, the
-    // title, the framing and the recent drawings.
-    void _dupa_deschidere(const QString& cale);
+    // title, the framing and the recent drawings, whose thumbnail is painted
+    // from `miniatura` when given (a copy of the drawing as it came in).
+    void _dupa_deschidere(const QString& cale,
+                          std::shared_ptr<const model::Document> miniatura = {});
     void _umple_recente();
     void _deschide_recent(const QString& cale);
     // True only when the drawing was written.
@@ -535,8 +538,10 @@ private:
     // Writes the drawing; a failure is shown under `titlu` and loses nothing.
     // Over a newer version's file it asks first, offering Save As.
     bool _scrie(const QString& cale, const QString& titlu);
-    // The opened drawing's thumbnail, painted once the canvas has shown it.
-    void _miniatura_dupa_pictare(const QString& cale);
+    // The opened drawing's thumbnail, painted once the canvas has shown it,
+    // from `copie` when given.
+    void _miniatura_dupa_pictare(const QString& cale,
+                                 std::shared_ptr<const model::Document> copie = {});
     // Where thumbnails are painted, off the window's thread, one at a time;
     // a window taken down waits for the one under way.
     std::unique_ptr<QThreadPool> _fir_miniaturi;

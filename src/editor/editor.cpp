@@ -334,6 +334,10 @@ void Editor::recalculeaza(const std::optional<QSet<QString>>& schimbate, bool do
         }
         _stare_forme = CacheStare{_gen + 1, doc, doc->forme.size(), std::move(l)};
     }
+    _dupa_pas(erori_reguli);
+}
+
+void Editor::_dupa_pas(const DictOrdonat<QString, QString>& erori_reguli) {
     ++_gen;
     _ceas_stare->start();
 

@@ -115,6 +115,21 @@ TEST_F(DeschidereMare, CancelWhileReadingLeavesTheDrawingAsItWas) {
     EXPECT_EQ(ed().cale, cale);
 }
 
+// What follows the read, the drawing's first pass and the entries its undo
+// history keeps, is made on the worker too: the window's clock goes on
+// while the bar stands past the reading's share.
+TEST_F(DeschidereMare, ThePassAfterTheReadIsMadeWhileTheWindowAnswers) {
+    const QString cale = scrie("multe.quilv", multe_forme(150'000));
+    de_deschis = cale;
+    const PrivitorLinie linie(false, static_cast<int>(editor::Editor::CITIRE * 1000));
+    focus_plansa();
+    QTest::keyClick(f->plansa, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(critice.empty());
+    EXPECT_EQ(ed().doc->forme.size(), 150'000);
+    EXPECT_EQ(ed().calc->val.size(), 150'000);
+    EXPECT_GT(linie.v.peste_prag, 20) << "the window stood still while the pass was made";
+}
+
 // A text in 100 x 100 copies: the drawing shows, and the recent list's
 // thumbnail, whose paint costs far more than the canvas's, is painted while
 // the window goes on with its events.
@@ -122,10 +137,14 @@ TEST_F(DeschidereMare, TheThumbnailOfAnArrayOfTextsIsPaintedWhileTheWindowAnswer
     const QString cale = acasa.filePath("matrice.quilv");
     {
         editor::Editor e;
-        auto t = std::make_shared<model::Forma>(
-            "T1", model::TEXT, "CONTUR",
-            model::Campuri{{"x", "0"}, {"y", "0"}, {"h", "5"}, {"nx", "100"}, {"ny", "100"},
-                           {"px", "40"}, {"py", "10"}});
+        auto t = std::make_shared<model::Forma>("T1", model::TEXT, "CONTUR",
+                                                model::Campuri{{"x", "0"},
+                                                               {"y", "0"},
+                                                               {"h", "5"},
+                                                               {"nx", "100"},
+                                                               {"ny", "100"},
+                                                               {"px", "40"},
+                                                               {"py", "10"}});
         t->text = "Quilvane 123";
         e.adauga_forma(t);
         e.salveaza(cale);
