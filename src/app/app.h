@@ -33,7 +33,9 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <array>
+#include <atomic>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -136,6 +138,40 @@ public:
 };
 
 class Fereastra;
+struct CititPeFir;
+
+// A drawing read and made ready on a worker for the window, which waits
+// for it under the progress line or takes it in once it is there: the
+// drawing named on the command line, read from the program's first moment
+// while the window is built and the splash shows.
+class CitirePornire {
+public:
+    CitirePornire(QString cale, const QString& unitati);
+    // Asks the reading to stop and waits for it.
+    ~CitirePornire();
+    CitirePornire(const CitirePornire&) = delete;
+    CitirePornire& operator=(const CitirePornire&) = delete;
+
+    const QString cale;
+    // The reading ended (read, stopped or failed) within `ms`; below 0 it
+    // is waited for.
+    bool gata(int ms = 0) const;
+    // Its share done, 0 to 1, below 0 while none is known.
+    double facut() const;
+    void opreste();
+    // What it read, once it ended; its error is raised here.
+    std::shared_ptr<CititPeFir> rezultat();
+    // Taken in or given up: a later open reads the file itself.
+    bool folosita = false;
+
+private:
+    struct Stare {
+        std::atomic<int> facut{-1};
+        std::atomic<bool> oprit{false};
+    };
+    std::shared_ptr<Stare> stare_;
+    std::future<std::shared_ptr<CititPeFir>> fir_;
+};
 
 // What the deferred show step keeps: the window, the splash and the
 // command line.
@@ -147,8 +183,15 @@ struct Pornire {
     bool aratat = false;
     // The drawing of the command line is in the editor already.
     bool citit = false;
+    // Its reading, from the first moment.
+    std::unique_ptr<CitirePornire> citire;
+    QTimer* ceas_citire = nullptr;
+    // What its thumbnail is painted from.
+    std::shared_ptr<const model::Document> miniatura;
 
     ~Pornire();
+    // The drawing read already, taken in while the window is hidden.
+    void ia_citirea();
     // Shows the window maximised, closes the splash, then opens the drawing
     // named on the command line (or frames it, read already) or shows the
     // start screen.
@@ -391,11 +434,21 @@ public:
     // True when the drawing may be left, after asking to save changes.
     bool _poate_pierde();
     void nou();
-    // Without a path it asks first, then for a file; with one it opens it.
-    void deschide(const std::optional<QString>& cale = std::nullopt);
-    // The drawing named on the command line, read while the splash shows,
-    // without a word: false when it cannot be read (`deschide` then says why).
-    bool _citeste_la_pornire(const QString& cale);
+    // Without a path it asks first, then for a file; with one it opens it,
+    // waiting for `citire` (the reading of that file under way) when given.
+    // True when the drawing came in.
+    bool deschide(const std::optional<QString>& cale = std::nullopt,
+                  CitirePornire* citire = nullptr);
+    // The drawing `citire` read, taken in while the window is hidden and
+    // painted there, without a word: false when it was not read (`deschide`
+    // then says why).
+    bool _ia_la_pornire(CitirePornire& citire, std::shared_ptr<const model::Document>& miniatura);
+    // A file the open reads on a worker, under the progress line: a drawing
+    // file below 1 MB reads, and its pass is made, faster than a line would
+    // show; a PDF, SVG or EPS may hold any number of paths in a few bytes.
+    static bool _pe_fir_la_deschidere(const QString& cale);
+    // The unit choice for DXF files the settings keep.
+    static QString _unitati_salvate(const QSettings& s);
     // Lays the hidden window out at the size it shows maximised and paints
     // the canvas once there, so that its first paint on screen has the
     // picture ready.

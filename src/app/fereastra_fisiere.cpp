@@ -13,6 +13,7 @@
 #include "limbi/limbi.h"
 #include "model/model.h"
 #include "plansa/plansa.h"
+#include "schimb/dxf_io.h"
 #include "start/ecran_start.h"
 #include "start/ghid.h"
 #include "start/recente.h"
@@ -28,6 +29,8 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <algorithm>
+#include <chrono>
 #include <functional>
 
 namespace app {
@@ -99,23 +102,28 @@ void aseaza_ascuns(QWidget& fereastra) {
     }
 }
 
-// A file the open reads on a worker, under the progress line: a drawing
-// file below this size reads, and its pass is made, faster than a line
-// would show; a PDF, SVG or EPS may hold any number of paths in a few bytes.
-bool pe_fir_la_deschidere(const QString& cale) {
+} // namespace
+
+bool Fereastra::_pe_fir_la_deschidere(const QString& cale) {
     constexpr qint64 OCTETI_PE_FIR = qint64{1} << 20;
     const QString s = u'.' + QFileInfo(cale).suffix().toLower();
     return editor::VECTORI().contains(s) || QFileInfo(cale).size() >= OCTETI_PE_FIR;
 }
 
+namespace {
+
 // What the open's worker hands the window: the drawing made ready to show,
 // and a copy of it that only reads, which the recent list's thumbnail is
 // painted from once the drawing shows: made on the window's thread, it cost
 // as much as the reading of a large drawing.
+} // namespace
+
 struct CititPeFir {
     std::optional<editor::Editor::Deschis> d;
     std::shared_ptr<const model::Document> pentru_miniatura;
 };
+
+namespace {
 
 CititPeFir citeste_pe_fir(const QString& cale, const QString& unitati,
                           const comenzi::Progres& progres) {
@@ -127,6 +135,46 @@ CititPeFir citeste_pe_fir(const QString& cale, const QString& unitati,
 }
 
 } // namespace
+
+CitirePornire::CitirePornire(QString cale_, const QString& unitati)
+    : cale(std::move(cale_)), stare_(std::make_shared<Stare>()) {
+    fir_ = std::async(std::launch::async, [c = cale, u = unitati, s = stare_] {
+        const comenzi::Progres progres = [&s](double f) {
+            s->facut.store(f < 0.0 ? -1 : static_cast<int>(std::clamp(f, 0.0, 1.0) * 1000));
+            return !s->oprit.load();
+        };
+        return std::make_shared<CititPeFir>(citeste_pe_fir(c, u, progres));
+    });
+}
+
+CitirePornire::~CitirePornire() {
+    opreste();
+    if (fir_.valid()) fir_.wait();
+}
+
+bool CitirePornire::gata(int ms) const {
+    if (!fir_.valid()) return true;
+    if (ms < 0) {
+        fir_.wait();
+        return true;
+    }
+    return fir_.wait_for(std::chrono::milliseconds(ms)) == std::future_status::ready;
+}
+
+double CitirePornire::facut() const {
+    const int f = stare_->facut.load();
+    return f < 0 ? -1.0 : f / 1000.0;
+}
+
+void CitirePornire::opreste() {
+    stare_->oprit.store(true);
+}
+
+std::shared_ptr<CititPeFir> CitirePornire::rezultat() {
+    // Taken once: whoever takes it in, or gives it up, uses it up.
+    folosita = true;
+    return fir_.get();
+}
 
 void Fereastra::_titlu() {
     const QString nume = ed->cale       ? QFileInfo(*ed->cale).fileName()
@@ -166,17 +214,17 @@ void Fereastra::nou() {
     plansa->tot();
 }
 
-void Fereastra::deschide(const std::optional<QString>& cale_data) {
+bool Fereastra::deschide(const std::optional<QString>& cale_data, CitirePornire* citire) {
     QString cale;
     if (cale_data) {
         cale = *cale_data;
     } else {
-        if (!_poate_pierde()) return;
+        if (!_poate_pierde()) return false;
         cale = dialoguri.deschidere(
             this, limbi::tr("Open"), _dir(),
             limbi::tr("Drawings (*.quilv *.dxf *.pdf *.svg *.eps);;Quilvane (*.quilv);;DXF "
                       "(*.dxf);;PDF / SVG / EPS written by Quilvane (*.pdf *.svg *.eps)"));
-        if (cale.isEmpty()) return;
+        if (cale.isEmpty()) return false;
     }
     // An open that does not go through leaves the window as it was, the
     // start screen over it included.
@@ -187,14 +235,18 @@ void Fereastra::deschide(const std::optional<QString>& cale_data) {
         limbi::tr("Opening {f}...", {{QStringLiteral("f"), QFileInfo(cale).fileName()}});
     statusBar()->showMessage(deschid);
     try {
-        if (pe_fir_la_deschidere(cale)) {
+        if (citire || _pe_fir_la_deschidere(cale)) {
             // Read and made ready on a worker, which leaves the editor alone;
             // taken in under the same line, so nothing reaches the window
             // half-loaded.
             const std::optional<CititPeFir> r = comenzi::pe_fir(
                 this, limbi::tr("Open"), deschid,
-                [cale, u = ed->unitati_import](const comenzi::Progres& progres) {
-                    return citeste_pe_fir(cale, u, progres);
+                [cale, u = ed->unitati_import, citire](const comenzi::Progres& progres) {
+                    if (!citire) return citeste_pe_fir(cale, u, progres);
+                    // Under way already: its share told, a stop passed on.
+                    while (!citire->gata(20))
+                        if (!progres(citire->facut())) citire->opreste();
+                    return std::move(*citire->rezultat());
                 },
                 [this, &cale](CititPeFir& c, const comenzi::Spune&) {
                     if (c.d) ed->deschide_citit(cale, std::move(*c.d));
@@ -203,7 +255,7 @@ void Fereastra::deschide(const std::optional<QString>& cale_data) {
                 statusBar()->showMessage(limbi::tr("Open stopped: the drawing is as it was."),
                                          12000);
                 if (cu_start) arata_start();
-                return;
+                return false;
             }
             miniatura = r->pentru_miniatura;
         } else {
@@ -219,26 +271,33 @@ void Fereastra::deschide(const std::optional<QString>& cale_data) {
             limbi::tr("Cannot open {cale}:\n{e}",
                       {{QStringLiteral("cale"), cale}, {QStringLiteral("e"), text_eroare(e)}}));
         if (cu_start) arata_start();
-        return;
+        return false;
     }
     // What the reading itself told (an import's count) stays.
     if (statusBar()->currentMessage() == deschid) statusBar()->clearMessage();
     _dupa_deschidere(cale, std::move(miniatura));
+    return true;
 }
 
-bool Fereastra::_citeste_la_pornire(const QString& cale) {
+bool Fereastra::_ia_la_pornire(CitirePornire& citire,
+                               std::shared_ptr<const model::Document>& miniatura) {
     start->hide();
-    // Read behind the splash it would hold the program with no line and no
-    // Cancel: it waits for the shown window's open.
-    if (pe_fir_la_deschidere(cale)) return false;
     try {
-        ed->deschide(cale);
+        const std::shared_ptr<CititPeFir> r = citire.rezultat();
+        if (!r->d) return false;
+        ed->deschide_citit(citire.cale, std::move(*r->d));
+        miniatura = r->pentru_miniatura;
     } catch (const std::exception&) {
         // The editor is as it was; the open after the show tells why.
         return false;
     }
     _picteaza_ascuns();
     return true;
+}
+
+QString Fereastra::_unitati_salvate(const QSettings& s) {
+    const QString u = s.value(QStringLiteral("unitati_import"), QStringLiteral("auto")).toString();
+    return dxf_io::UNITATI().contine(u) ? u : QStringLiteral("auto");
 }
 
 void Fereastra::_picteaza_ascuns() {
