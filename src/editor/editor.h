@@ -981,8 +981,8 @@ private:
     _citeste_desen(const QString& cale_fisier, const std::function<bool(double)>& progres);
     static Deschis _citeste_vector(const QString& cale_fisier, const QString& unitati);
     // The copy rules, the first pass and the entries of a drawing no one
-    // else holds yet.
-    static void _pregateste(Deschis& d);
+    // else holds yet; false when `continua` said stop on the way.
+    static bool _pregateste(Deschis& d, const std::function<bool()>& continua);
     void _ia_citit(const QString& cale_fisier, Deschis d);
     // The pass `_pregateste` made, taken as a recalculation's.
     void _ia_pasul(Deschis& d);

@@ -8,6 +8,7 @@
 #include "geometrie/geometrie.h"
 #include "geometrie/noduri.h"
 #include "limbi/limbi.h"
+#include "model/oprire_citire.h"
 #include "model/poze.h"
 #include "operatii/operatii.h"
 
@@ -206,10 +207,16 @@ std::optional<Editor::Deschis> Editor::citeste(const QString& cale_fisier, const
         d.doc = std::move(*doc);
     } else {
         if (!spune(-1.0)) return std::nullopt;
-        d = _citeste_vector(cale_fisier, unitati);
+        // The readers ask now and then whether to go on.
+        try {
+            const model::PazaCitire paza([&spune] { return spune(-1.0); });
+            d = _citeste_vector(cale_fisier, unitati);
+        } catch (const model::CitireOprita&) {
+            return std::nullopt;
+        }
     }
     if (!spune(CITIRE)) return std::nullopt;
-    _pregateste(d);
+    if (!_pregateste(d, [&spune] { return spune(CITIRE); })) return std::nullopt;
     if (!spune(1.0)) return std::nullopt;
     return d;
 }
@@ -244,7 +251,7 @@ Editor::Deschis Editor::_citeste_vector(const QString& cale_fisier, const QStrin
     return v;
 }
 
-void Editor::_pregateste(Deschis& d) {
+bool Editor::_pregateste(Deschis& d, const std::function<bool()>& continua) {
     // What the window's first recalculation of the drawing would do: the
     // copies of its rules, then a pass from nothing.
     model::Document& document = *d.doc;
@@ -256,8 +263,11 @@ void Editor::_pregateste(Deschis& d) {
         });
     // The first snapshot would make every entry on the window's thread.
     d.intrari.reserve(document.forme.size());
-    for (const FormaPtr& f : document.forme)
+    for (const FormaPtr& f : document.forme) {
+        if (d.intrari.size() % 4096 == 4095 && !continua()) return false;
         if (!e_copie(*f)) d.intrari.append(f->to_dict_memo());
+    }
+    return true;
 }
 
 void Editor::deschide_citit(const QString& cale_fisier, Deschis citit) {
@@ -564,7 +574,13 @@ std::optional<Editor::Importat> Editor::citeste_import(const QString& cale_fisie
     if (!mai_departe(-1.0)) return std::nullopt;
     std::optional<model::DateDocument> desen;
     if (!e_fisier_desen(cale_fisier)) {
-        CititVector c = citeste_vector_in(cale_fisier, *i.doc, i.unitati, &i.info);
+        CititVector c;
+        try {
+            const model::PazaCitire paza([&mai_departe] { return mai_departe(-1.0); });
+            c = citeste_vector_in(cale_fisier, *i.doc, i.unitati, &i.info);
+        } catch (const model::CitireOprita&) {
+            return std::nullopt;
+        }
         i.dxf = c.dxf;
         i.r = std::move(c.r);
         desen = std::move(c.ascuns);
