@@ -579,6 +579,12 @@ public:
     // Since one of our dialogs or windows last closed.
     QElapsedTimer _fereastra_inchisa;
 
+    // A close of the window while long work runs under the progress line
+    // (comenzi::pe_fir): whether it may go once the work has stopped, asked
+    // as a close asks; the close that follows then asks nothing more.
+    Q_INVOKABLE bool _inchide_in_lucru();
+    bool _inchidere_aprobata = false;
+
 protected:
     void closeEvent(QCloseEvent* ev) override;
     // Focus that Qt hands on by itself, because the focused widget went away

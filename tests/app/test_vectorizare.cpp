@@ -511,12 +511,13 @@ TEST_F(TestVectorizareLunga, EscStopsItWhereverTheKeysAre) {
     }
 }
 
-// The title bar's close during a trace was dropped without a word: the trace
-// went on, put its shapes in and the program kept running. Now the close
-// stops the trace, then goes on as a close does: the question about unsaved
-// work when there is some, asked once the trace has stopped (its Cancel
-// keeps the window, with the drawing as it was), and none when there is not.
-TEST_F(TestVectorizareLunga, ClosingFromTheTitleBarStopsItThenCloses) {
+// The title bar's close during a trace was dropped without a word, then it
+// stopped the trace first and asked about unsaved work after: Cancel there
+// left the window without its trace, and without a word. The close asks at
+// once, the trace going on under its line: Cancel keeps the window and the
+// trace, whose shapes come in as one step; Discard, or nothing to save,
+// stops the trace and closes.
+TEST_F(TestVectorizareLunga, ClosingFromTheTitleBarAsksWhileTheTraceGoesOn) {
     const QString salvat = acasa.filePath("cu_poza.quilv");
     struct Caz {
         bool salvat;
@@ -557,22 +558,24 @@ TEST_F(TestVectorizareLunga, ClosingFromTheTitleBarStopsItThenCloses) {
         in_timpul_urmaririi([this](QDialog&) { comun::inchide_din_bara(f->windowHandle()); });
         vectorizeaza();
         ASSERT_TRUE(vazut);
-        // The close comes again once the trace is over.
-        ASTEAPTA(!f->isVisible() || !intrebari.empty());
+        ASTEAPTA(!f->isVisible() || !ed().modificat || ed().doc->forme.size() > n);
         QCoreApplication::processEvents();
-        EXPECT_EQ(ed().doc->forme.size(), n);
-        EXPECT_EQ(ed()._undo.size(), pasi);
         if (c.salvat) {
             EXPECT_TRUE(intrebari.empty());
         } else {
             ASSERT_EQ(intrebari.size(), 1u);
             EXPECT_EQ(intrebari[0].text, "Save the drawing first?");
             EXPECT_EQ(forme_la_intrebare, n);
-            EXPECT_FALSE(linie_la_intrebare) << "asked while the trace still ran";
+            EXPECT_TRUE(linie_la_intrebare) << "asked once the trace had stopped";
         }
         EXPECT_EQ(!f->isVisible(), c.inchisa);
-        if (!c.inchisa) {
-            EXPECT_EQ(stare(), "Vectorize stopped: the drawing is as it was.");
+        if (c.inchisa) {
+            EXPECT_EQ(ed().doc->forme.size(), n);
+            EXPECT_EQ(ed()._undo.size(), pasi);
+        } else {
+            EXPECT_GT(ed().doc->forme.size(), n + 20000) << "the trace was lost to the close";
+            EXPECT_EQ(ed()._undo.size(), pasi + 1);
+            EXPECT_TRUE(f->isVisible());
         }
     }
 }
