@@ -357,6 +357,7 @@ void Editor::_dupa_pas(const DictOrdonat<QString, QString>& erori_reguli) {
 
 QStringList Editor::_fara_copii(const QStringList& nume) const {
     QStringList r;
+    r.reserve(nume.size());
     for (const QString& n : nume) {
         FormaPtr f = doc->forma_ptr(n);
         if (!f) continue;
@@ -375,12 +376,17 @@ QStringList Editor::_fara_copii(const QStringList& nume) const {
 }
 
 void Editor::selecteaza(const QStringList& nume) {
+    // Names of shapes that exist, each once: a trace selects tens of
+    // thousands at once.
+    const QStringList alese = _fara_copii(nume);
     QStringList r;
+    r.reserve(alese.size());
     QSet<QString> vazute;
-    for (const QString& n : _fara_copii(nume)) {
-        if (vazute.contains(n)) continue;
+    vazute.reserve(alese.size());
+    for (const QString& n : alese) {
+        const qsizetype inainte = vazute.size();
         vazute.insert(n);
-        if (doc->forma(n)) r.append(n);
+        if (vazute.size() > inainte) r.append(n);
     }
     if (r == selectie) return;
     selectie = r;

@@ -468,12 +468,16 @@ public:
         std::shared_ptr<const calcul::Calcul> anterior;
         QList<model::FormaPtr> lista_inainte;
         std::shared_ptr<calcul::Calcul> pas;
+        // The new shapes' entries for the undo history.
+        QList<model::Intrare> intrari;
     };
     std::optional<Trasate> pregatire() const;
     // `continua` is asked between pieces of the work; false stops it.
     static void pregateste(Trasate& t, QList<model::FormaPtr> noi,
                            const std::function<bool()>& continua = {});
-    int pune_trasate(qsizetype i, Trasate t);
+    // `intre` runs once the shapes are in, before they are selected: the
+    // window shows them meanwhile, and the selection's panels come after.
+    int pune_trasate(qsizetype i, Trasate t, const std::function<void()>& intre = {});
 
     // The status line after an import: count and skipped element kinds.
     void _spune_sarite(const DictOrdonat<QString, int>& sarite,

@@ -1023,9 +1023,16 @@ void Editor::pregateste(Trasate& t, QList<FormaPtr> noi, const std::function<boo
         } catch (...) {
         }
     });
+    if (oprit.load()) return;
+    // The snapshot after the step would make them on the window's thread.
+    t.intrari.reserve(t.forme.size());
+    for (const FormaPtr& f : t.forme) {
+        if (t.intrari.size() % 4096 == 4095 && continua && !continua()) return;
+        t.intrari.append(f->to_dict_memo());
+    }
 }
 
-int Editor::pune_trasate(qsizetype i, Trasate t) {
+int Editor::pune_trasate(qsizetype i, Trasate t, const std::function<void()>& intre) {
     // The drawing or its pass changed since the copy: the shapes go in as
     // the window's own step, named anew.
     const QList<FormaPtr>& lista = doc->forme.lista();
@@ -1034,7 +1041,9 @@ int Editor::pune_trasate(qsizetype i, Trasate t) {
         lista.constData() != t.lista_inainte.constData() || _pas_nou || reguli::are_reguli(*doc))
         return pune_trasate(i, t.forme);
     const QString nume = nume_imagine(doc->imagini[i]);
-    memoreaza();
+    Stare s = stare();
+    QList<Intrare> intrari = s.forme;
+    memoreaza(std::move(s));
     QStringList alese;
     alese.reserve(t.forme.size());
     for (const FormaPtr& f : t.forme) {
@@ -1046,6 +1055,10 @@ int Editor::pune_trasate(qsizetype i, Trasate t) {
     // only takes its results.
     calc = t.pas;
     recalculeaza(QSet<QString>{}, false);
+    // The drawing's entries, then those the worker made of the new shapes.
+    if (t.intrari.size() == t.forme.size())
+        _stare_forme = CacheStare{_gen, doc, doc->forme.size(), intrari + t.intrari};
+    if (intre) intre();
     selecteaza(alese);
     Q_EMIT mesaj(spus_trasate(alese.size(), nume));
     return static_cast<int>(alese.size());

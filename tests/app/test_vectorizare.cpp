@@ -25,6 +25,7 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 
 using namespace ajutor;
 
@@ -583,7 +584,9 @@ TEST_F(TestVectorizareLunga, ClosingFromTheTitleBarAsksWhileTheTraceGoesOn) {
 // After a long trace the line closed, then the window froze while the
 // shapes went in, and a click made then was applied afterwards, taking the
 // new shapes' selection away. The shapes go in under the same line, and a
-// click made meanwhile is dropped as during the trace.
+// click made meanwhile is dropped as during the trace; the entries of the
+// undo history come made from the worker (the window's thread made them
+// after, as long again as the rest).
 TEST_F(TestVectorizareLunga, TheShapesGoInUnderTheSameLineAndInputMeanwhileIsDropped) {
     const qsizetype n = ed().doc->forme.size();
     // A place on the canvas beside the picture, where a click selects nothing.
@@ -594,9 +597,13 @@ TEST_F(TestVectorizareLunga, TheShapesGoInUnderTheSameLineAndInputMeanwhileIsDro
     ASSERT_TRUE(f->plansa->geometry().contains(gol));
     QString linia;
     bool trimis = false;
+    bool cu_intrari = false;
     QObject::connect(&ed(), &editor::Editor::schimbat, f.get(), [&] {
         if (trimis || ed().doc->forme.size() <= n) return;
         trimis = true;
+        // The entries the undo history keeps of them came with them.
+        cu_intrari = std::all_of(ed().doc->forme.begin() + n, ed().doc->forme.end(),
+                                 [](const model::FormaPtr& x) { return x->_intrare_salvata; });
         for (QWidget* v : QApplication::topLevelWidgets())
             if (auto* d = dynamic_cast<comenzi::DialogLucru*>(v); d && d->isVisible())
                 linia = d->eticheta->text();
@@ -613,6 +620,7 @@ TEST_F(TestVectorizareLunga, TheShapesGoInUnderTheSameLineAndInputMeanwhileIsDro
     EXPECT_EQ(linia, QStringLiteral("Putting the %1 shapes in the drawing...")
                          .arg(QLocale(QLocale::English).toString(noi)));
     EXPECT_EQ(ed().selectie.size(), noi) << "a click made meanwhile was applied";
+    EXPECT_TRUE(cu_intrari) << "the window's thread made the new shapes' entries";
 }
 
 // The program's loop ended during a trace (the program quitting) waited for
