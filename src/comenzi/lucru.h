@@ -117,8 +117,8 @@ public:
         case QEvent::TouchEnd:
             break;
         case QEvent::Shortcut:
-            // A box over the window takes its own keys.
-            if (QApplication::activeModalWidget()) return false;
+            // A box opened over the window meanwhile takes its own keys.
+            if (cutie_deschisa()) return false;
             // A window's own Esc (backing out of a gesture) takes the key
             // before any widget sees it.
             if (static_cast<const QShortcutEvent*>(e)->key() == QKeySequence(Qt::Key_Escape))
@@ -134,7 +134,7 @@ public:
             if (f == &d_) return false;
         // A box the window opened while the work runs (the question of a
         // close) answers.
-        if (const QWidget* m = QApplication::activeModalWidget())
+        if (const QWidget* m = cutie_deschisa())
             for (const QWidget* f = w->window(); f; f = f->parentWidget())
                 if (f == m) return false;
         if ((e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) &&
@@ -147,6 +147,14 @@ public:
     int tinute = 0;
 
 private:
+    // A modal box opened while the work runs, over the window it holds:
+    // not that window itself, when the work runs from a modal dialog.
+    const QWidget* cutie_deschisa() const {
+        const QWidget* m = QApplication::activeModalWidget();
+        if (!m || m == &d_) return nullptr;
+        if (d_.parentWidget() && m == d_.parentWidget()->window()) return nullptr;
+        return m;
+    }
     DialogLucru& d_;
 };
 

@@ -14,10 +14,14 @@ OprireCuEsc::OprireCuEsc(QWidget* dialog, std::function<void()> opreste)
         // A popup or a box the work itself opened over its dialog keeps it,
         // and a modal box the window opened meanwhile (the question of a close).
         if (w->transientParent() == dialog_->windowHandle() || w->type() == Qt::Popup ||
-            w->modality() != Qt::NonModal)
+            (w->modality() != Qt::NonModal && (!fereastra() || w != fereastra()->windowHandle())))
             return;
         dialog_->activateWindow();
     });
+}
+
+const QWidget* OprireCuEsc::fereastra() const {
+    return dialog_ && dialog_->parentWidget() ? dialog_->parentWidget()->window() : nullptr;
 }
 
 OprireCuEsc::~OprireCuEsc() {
@@ -30,8 +34,9 @@ bool OprireCuEsc::eventFilter(QObject*, QEvent* ev) {
     // question of a close) takes its own Esc.
     if ((ev->type() == QEvent::KeyPress || ev->type() == QEvent::ShortcutOverride) &&
         static_cast<const QKeyEvent*>(ev)->key() == Qt::Key_Escape && opreste_) {
+        // The work's own dialog, or the modal dialog it runs from.
         const QWidget* m = QApplication::activeModalWidget();
-        if (!m || m == dialog_) opreste_();
+        if (!m || m == dialog_ || m == fereastra()) opreste_();
     }
     return false;
 }

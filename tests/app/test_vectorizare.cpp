@@ -581,6 +581,35 @@ TEST_F(TestVectorizareLunga, ClosingFromTheTitleBarAsksWhileTheTraceGoesOn) {
     }
 }
 
+// The question of a close, asked while the trace runs, is a box of its own
+// over the window the line holds: its keys reach it (the line dropped them,
+// and took its Esc for a stop of the trace). Esc there is its Cancel: the
+// window and the trace stay, and the shapes come in.
+TEST_F(TestVectorizareLunga, TheCloseQuestionTakesItsOwnKeys) {
+    const qsizetype n = ed().doc->forme.size();
+    ASSERT_TRUE(ed().modificat);
+    bool esc_primit = false;
+    f->dialoguri.intrebare = [&](QWidget* w, const QString& t, const QString& x,
+                                 QMessageBox::StandardButtons b, QMessageBox::StandardButton i) {
+        QMessageBox box(QMessageBox::Question, t, x, b, w);
+        box.setDefaultButton(i);
+        QTimer::singleShot(100, &box, [&] {
+            box.activateWindow();
+            QTest::keyClick(&box, Qt::Key_Escape);
+            esc_primit = !box.isVisible();
+            // A box that took no key would stand for ever.
+            if (box.isVisible()) box.done(QMessageBox::Cancel);
+        });
+        return static_cast<QMessageBox::StandardButton>(box.exec());
+    };
+    in_timpul_urmaririi([this](QDialog&) { comun::inchide_din_bara(f->windowHandle()); });
+    vectorizeaza();
+    ASSERT_TRUE(vazut);
+    EXPECT_TRUE(esc_primit) << "the box did not take its Esc";
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_GT(ed().doc->forme.size(), n + 20000) << "the box's Esc stopped the trace";
+}
+
 // After a long trace the line closed, then the window froze while the
 // shapes went in, and a click made then was applied afterwards, taking the
 // new shapes' selection away. The shapes go in under the same line, and a
