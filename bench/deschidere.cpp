@@ -254,4 +254,50 @@ BENCHMARK(BM_DeschideMare)
     ->UseManualTime()
     ->Iterations(1);
 
+// The same files imported into a drawing of one rectangle.
+void BM_ImportaMare(benchmark::State& state) {
+    QTemporaryDir dir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    dxf_io::instaleaza();
+    export_vector::instaleaza();
+    import_vector::instaleaza();
+    const Mare& m = MARI[state.range(0)];
+    const QString cale = dir.filePath(QString::fromLatin1(m.nume));
+    {
+        QFile fisier(cale);
+        fisier.open(QIODevice::WriteOnly);
+        fisier.write(m.fa(m.n));
+    }
+    state.SetLabel(m.nume);
+    double cel = 1e300, total = 1e300;
+    for (auto _ : state) {
+        auto f = fereastra_afisata();
+        f->ed->adauga_forma(std::make_shared<model::Forma>(
+            QStringLiteral("A"), model::DREPTUNGHI, QStringLiteral("CONTUR"),
+            model::Campuri{{"x", "0"}, {"y", "0"}, {"w", "10"}, {"h", "10"}}));
+        f->dialoguri.deschidere = [&cale](QWidget*, const QString&, const QString&,
+                                          const QString&) { return cale; };
+        f->dialoguri.critic = [](QWidget*, const QString&, const QString& t) {
+            std::fprintf(stderr, "%s\n", qPrintable(t));
+        };
+        QElapsedTimer c;
+        c.start();
+        const double t = asteptare(
+            *f, [&] { f->importa(); }, {}, DUPA_MS);
+        total = std::min(total, c.nsecsElapsed() * 1e-9);
+        cel = std::min(cel, t);
+        state.SetIterationTime(t);
+        state.counters["forme"] = static_cast<double>(f->ed->doc->forme.size());
+        f->ed->modificat = false;
+    }
+    state.counters["asteptare_ms"] = cel * 1e3;
+    state.counters["total_ms"] = total * 1e3;
+    state.counters["load"] = bench::incarcare();
+}
+BENCHMARK(BM_ImportaMare)
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
+
 } // namespace
