@@ -4,6 +4,7 @@
 // costly thumbnail painted off the window's thread.
 
 #include "ajutor.h"
+#include "fisiere_mari.h"
 #include "linie_lucru.h"
 
 #include "start/recente.h"
@@ -57,19 +58,6 @@ protected:
     QString titlu_linie;
 };
 
-// A drawing of plain shapes, `n` of them.
-QByteArray multe_forme(int n) {
-    QByteArray b = R"({"format": "quilvane", "versiune": 1, "forme": [)";
-    b.reserve(n * 90);
-    for (int i = 0; i < n; ++i) {
-        if (i) b += ",\n";
-        b += R"( {"nume": "R)" + QByteArray::number(i) +
-             R"(", "tip": "dreptunghi", "campuri": {"x": ")" + QByteArray::number(i % 1000) +
-             R"(", "y": ")" + QByteArray::number(i / 1000) + R"(", "w": "0.5", "h": "0.5"}})";
-    }
-    return b + "]}";
-}
-
 // One text of `n` characters among plain shapes.
 QByteArray un_text(qsizetype n) {
     return R"({"format": "quilvane", "versiune": 1, "forme": [)"
@@ -102,7 +90,7 @@ TEST_F(DeschidereMare, ATextPastTheLimitIsRefusedInWordsWhileTheWindowAnswers) {
 // Cancel while the shapes are read: nothing opened, nothing asked, the
 // status line says so; then the same file opens whole.
 TEST_F(DeschidereMare, CancelWhileReadingLeavesTheDrawingAsItWas) {
-    const QString cale = scrie("multe.quilv", multe_forme(150'000));
+    const QString cale = scrie("multe.quilv", fisiere_mari::quilv(150'000));
     deschide(cale, true);
     EXPECT_GT(batai_cu_linia, 0);
     EXPECT_TRUE(critice.empty());
@@ -119,7 +107,7 @@ TEST_F(DeschidereMare, CancelWhileReadingLeavesTheDrawingAsItWas) {
 // history keeps, is made on the worker too: the window's clock goes on
 // while the bar stands past the reading's share.
 TEST_F(DeschidereMare, ThePassAfterTheReadIsMadeWhileTheWindowAnswers) {
-    const QString cale = scrie("multe.quilv", multe_forme(150'000));
+    const QString cale = scrie("multe.quilv", fisiere_mari::quilv(150'000));
     de_deschis = cale;
     const PrivitorLinie linie(false, static_cast<int>(editor::Editor::CITIRE * 1000));
     focus_plansa();

@@ -19,16 +19,18 @@
 namespace {
 
 // Counts the presses that reach it.
-class Fereastra : public QMainWindow {
+template <class Baza> class Numarator : public Baza {
 public:
     int apasari = 0;
 
 protected:
     void mousePressEvent(QMouseEvent* e) override {
         ++apasari;
-        QMainWindow::mousePressEvent(e);
+        Baza::mousePressEvent(e);
     }
 };
+using Fereastra = Numarator<QMainWindow>;
+using Dialog = Numarator<QDialog>;
 
 // Work the step set going that goes on by itself: `pasi` rounds of 30 ms,
 // each posting a press to `w` when `apasa`.
@@ -87,17 +89,6 @@ TEST(LucruPeFir, TheLineGoesOnceTheUsersInputStops) {
 // Work run from a modal dialog (a tool window's own reading): the line held
 // nothing, a click in the dialog under it went through, and Esc did not stop
 // the work, the dialog being the modal box of the moment.
-class Dialog : public QDialog {
-public:
-    int apasari = 0;
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override {
-        ++apasari;
-        QDialog::mousePressEvent(e);
-    }
-};
-
 TEST(LucruPeFir, WorkFromAModalDialogHoldsItsInputAndEscStopsIt) {
     Fereastra w;
     w.resize(400, 300);
