@@ -15,17 +15,28 @@
 #include "editor/editor.h"
 #include "model/model.h"
 #include "plansa/plansa.h"
+#include "schimb/dxf_io.h"
+#include "schimb/export_vector.h"
+#include "schimb/import_vector.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <utility>
 
+#include "app/fisiere_mari.h"
 #include "comun/fereastra_afisata.h"
+#include "comun/sistem_ferestre.h"
+#include "comun/varf_memorie.h"
 #include "schimb/vectorizare_ajutor.h"
 
 namespace {
@@ -125,5 +136,162 @@ BENCHMARK(BM_PuneTrasate)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(3);
+
+// Ctrl+Z (Arg 0) or Ctrl+Y (Arg 1) held over 200 steps of Right on 1,000
+// separate circles, all chosen: the keys queued as the window system repeats
+// them, to the last step taken and painted.
+void BM_PasiInCoada(benchmark::State& state) {
+    QTemporaryDir dir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    const bool inainte = state.range(0) == 1;
+    double cel = 1e300, total = 1e300;
+    for (auto _ : state) {
+        auto f = fereastra_afisata();
+        f->activateWindow();
+        while (QApplication::activeWindow() != f.get())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        for (int i = 0; i < 1000; ++i)
+            f->ed->doc->forme.append(std::make_shared<model::Forma>(
+                QStringLiteral("C%1").arg(i + 1), model::CERC, QStringLiteral("CONTUR"),
+                model::Campuri{{"cx", QString::number((i % 40) * 30)},
+                               {"cy", QString::number((i / 40) * 30)},
+                               {"r", "10"}}));
+        f->ed->recalculeaza();
+        f->plansa->setFocus(Qt::MouseFocusReason);
+        QStringList toate;
+        for (const model::FormaPtr& x : f->ed->doc->forme)
+            toate.append(x->nume);
+        f->ed->selecteaza(toate);
+        // As Right moves them, a step each.
+        for (int i = 0; i < 200; ++i)
+            f->ed->muta_cu(1, 0);
+        if (inainte)
+            while (!f->ed->_undo.isEmpty())
+                f->ed->anuleaza();
+        QCoreApplication::processEvents();
+        QWindow* w = f->windowHandle();
+        QElapsedTimer c;
+        c.start();
+        const double t = asteptare(*f, [&] {
+            comun::tasta_tinuta_in_coada(w, inainte ? Qt::Key_Y : Qt::Key_Z, Qt::ControlModifier,
+                                         200);
+            while (!(inainte ? f->ed->_redo : f->ed->_undo).isEmpty())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        });
+        total = std::min(total, c.nsecsElapsed() * 1e-9);
+        cel = std::min(cel, t);
+        state.SetIterationTime(t);
+        f->ed->modificat = false;
+    }
+    state.counters["asteptare_ms"] = cel * 1e3;
+    state.counters["total_ms"] = total * 1e3;
+    state.counters["load"] = bench::incarcare();
+}
+BENCHMARK(BM_PasiInCoada)
+    ->ArgName("inainte")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
+
+// A large file opened from the shown window, to its canvas painted whole:
+// the longest wait of the window's events, the whole open, and the peak
+// memory beside the file's size.
+struct Mare {
+    const char* nume;
+    QByteArray (*fa)(int);
+    int n;
+};
+const Mare MARI[] = {
+    {"forme.quilv", fisiere_mari::quilv, 150'000},    {"linii.dxf", fisiere_mari::dxf, 150'000},
+    {"cai.pdf", fisiere_mari::pdf, 100'000},          {"cai.svg", fisiere_mari::svg, 147'471},
+    {"cercuri.quilv", fisiere_mari::cercuri, 90'000},
+};
+
+// The readers installed, settings in `dir`, and the large file of the
+// benchmark's argument written there.
+QString scrie_mare(const QTemporaryDir& dir, benchmark::State& state) {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    dxf_io::instaleaza();
+    export_vector::instaleaza();
+    import_vector::instaleaza();
+    const Mare& m = MARI[state.range(0)];
+    const QString cale = dir.filePath(QString::fromLatin1(m.nume));
+    QFile fisier(cale);
+    fisier.open(QIODevice::WriteOnly);
+    fisier.write(m.fa(m.n));
+    state.SetLabel(m.nume);
+    return cale;
+}
+
+void BM_DeschideMare(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString cale = scrie_mare(dir, state);
+    double cel = 1e300, total = 1e300, varf = 0, inainte = 0;
+    for (auto _ : state) {
+        auto f = fereastra_afisata();
+        f->dialoguri.critic = [](QWidget*, const QString&, const QString& t) {
+            std::fprintf(stderr, "%s\n", qPrintable(t));
+        };
+        bench::uita_varful();
+        inainte = bench::varf_mb();
+        QElapsedTimer c;
+        c.start();
+        const double t = asteptare(
+            *f, [&] { f->deschide(cale); }, {}, DUPA_MS);
+        total = std::min(total, c.nsecsElapsed() * 1e-9);
+        varf = std::max(varf, bench::varf_mb());
+        cel = std::min(cel, t);
+        state.SetIterationTime(t);
+        state.counters["forme"] = static_cast<double>(f->ed->doc->forme.size());
+        f->ed->modificat = false;
+    }
+    state.counters["asteptare_ms"] = cel * 1e3;
+    state.counters["total_ms"] = total * 1e3;
+    state.counters["fisier_mb"] = static_cast<double>(QFileInfo(cale).size()) / (1 << 20);
+    state.counters["varf_mb"] = varf - inainte;
+    state.counters["load"] = bench::incarcare();
+}
+BENCHMARK(BM_DeschideMare)
+    ->DenseRange(0, 4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
+
+// The same files imported into a drawing of one rectangle.
+void BM_ImportaMare(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString cale = scrie_mare(dir, state);
+    double cel = 1e300, total = 1e300;
+    for (auto _ : state) {
+        auto f = fereastra_afisata();
+        f->ed->adauga_forma(std::make_shared<model::Forma>(
+            QStringLiteral("A"), model::DREPTUNGHI, QStringLiteral("CONTUR"),
+            model::Campuri{{"x", "0"}, {"y", "0"}, {"w", "10"}, {"h", "10"}}));
+        f->dialoguri.deschidere = [&cale](QWidget*, const QString&, const QString&,
+                                          const QString&) { return cale; };
+        f->dialoguri.critic = [](QWidget*, const QString&, const QString& t) {
+            std::fprintf(stderr, "%s\n", qPrintable(t));
+        };
+        QElapsedTimer c;
+        c.start();
+        const double t = asteptare(
+            *f, [&] { f->importa(); }, {}, DUPA_MS);
+        total = std::min(total, c.nsecsElapsed() * 1e-9);
+        cel = std::min(cel, t);
+        state.SetIterationTime(t);
+        state.counters["forme"] = static_cast<double>(f->ed->doc->forme.size());
+        f->ed->modificat = false;
+    }
+    state.counters["asteptare_ms"] = cel * 1e3;
+    state.counters["total_ms"] = total * 1e3;
+    state.counters["load"] = bench::incarcare();
+}
+BENCHMARK(BM_ImportaMare)
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
 
 } // namespace

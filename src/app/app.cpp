@@ -142,10 +142,21 @@ bool Aplicatie::notify(QObject* obj, QEvent* ev) {
     }
 }
 
-Pornire::~Pornire() = default;
+Pornire::~Pornire() {
+    // The reading first: it stops at its next step, and nothing takes it in.
+    delete ceas_citire;
+    citire.reset();
+}
+
+void Pornire::ia_citirea() {
+    if (citit || aratat || !citire || citire->folosita || !citire->gata()) return;
+    if (ceas_citire) ceas_citire->stop();
+    citit = fereastra->_ia_la_pornire(*citire, miniatura);
+}
 
 void Pornire::arata() {
     aratat = true;
+    if (ceas_citire) ceas_citire->stop();
     // A drawing read already is painted once, framed at the window's size:
     // not first at the size the hidden window had.
     if (citit) fereastra->plansa->setUpdatesEnabled(false);
@@ -153,12 +164,16 @@ void Pornire::arata() {
     if (ecran) ecran->close();
     if (citit) {
         QCoreApplication::processEvents();
-        fereastra->_dupa_deschidere(argv[1]);
+        fereastra->_dupa_deschidere(argv[1], std::move(miniatura));
         fereastra->plansa->setUpdatesEnabled(true);
-    } else if (argv.size() > 1)
-        fereastra->deschide(argv[1]);
-    else if (ecran_start::arata_la_pornire())
+    } else if (argv.size() > 1) {
+        // Still being read: the window waits for it under the progress line.
+        CitirePornire* c = citire && !citire->folosita ? citire.get() : nullptr;
+        if (!fereastra->deschide(argv[1], c) && ecran_start::arata_la_pornire())
+            fereastra->arata_start();
+    } else if (ecran_start::arata_la_pornire()) {
         fereastra->arata_start();
+    }
 }
 
 std::unique_ptr<Pornire> porneste(const QStringList& argv) {
@@ -173,6 +188,12 @@ std::unique_ptr<Pornire> porneste(const QStringList& argv) {
     export_vector::instaleaza();
     import_vector::instaleaza();
     vectorizare::instaleaza();
+    // The drawing of the command line is read from here on, on a worker,
+    // while the window is built and the splash shows.
+    if (argv.size() > 1)
+        p->citire = std::make_unique<CitirePornire>(
+            argv[1], Fereastra::_unitati_salvate(
+                         QSettings(QStringLiteral("Quilvane"), QStringLiteral("Quilvane"))));
     p->fereastra = std::make_unique<Fereastra>();
     p->fereastra->_actualizari =
         actualizari::porneste(p->fereastra.get(), logo::NUME, logo::VERSIUNE);
@@ -196,9 +217,21 @@ std::unique_ptr<Pornire> porneste(const QStringList& argv) {
         pazeste([] { ai_local::opreste_firele(); });
         pazeste([] { ai_local::opreste(); });
     });
-    // The drawing is read while the splash must show anyway: in a new
-    // process that costs twice what it does later, the memory being new.
-    if (argv.size() > 1) p->citit = p->fereastra->_citeste_la_pornire(argv[1]);
+    if (p->citire) {
+        // A drawing small enough to read on the window's thread is in before
+        // the splash goes, as it was always; a larger one is taken in as soon
+        // as it is read, the splash showing still, or waited for once the
+        // window shows.
+        if (!Fereastra::_pe_fir_la_deschidere(argv[1])) (void)p->citire->gata(-1);
+        p->ia_citirea();
+        if (!p->citit) {
+            p->ceas_citire = new QTimer(p->fereastra.get());
+            p->ceas_citire->setInterval(10);
+            QObject::connect(p->ceas_citire, &QTimer::timeout, p->fereastra.get(),
+                             [pp = p.get()] { pazeste([pp] { pp->ia_citirea(); }); });
+            p->ceas_citire->start();
+        }
+    }
     p->ecran->mesaj(limbi::tr("Ready"));
     p->intarziere = _intarziere(ceas() - t0);
     QTimer::singleShot(p->intarziere, p->fereastra.get(),

@@ -31,12 +31,18 @@
 #include <QString>
 #include <QStringList>
 #include <QThreadPool>
+#include <QTimer>
 #include <array>
+#include <atomic>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QAction;
+class QKeyEvent;
 class QDialog;
 class QDockWidget;
 class QLabel;
@@ -69,6 +75,7 @@ namespace logo {
 class Ecran;
 }
 namespace model {
+class Document;
 class Forma;
 }
 namespace panouri {
@@ -131,6 +138,40 @@ public:
 };
 
 class Fereastra;
+struct CititPeFir;
+
+// A drawing read and made ready on a worker for the window, which waits
+// for it under the progress line or takes it in once it is there: the
+// drawing named on the command line, read from the program's first moment
+// while the window is built and the splash shows.
+class CitirePornire {
+public:
+    CitirePornire(QString cale, const QString& unitati);
+    // Asks the reading to stop and waits for it.
+    ~CitirePornire();
+    CitirePornire(const CitirePornire&) = delete;
+    CitirePornire& operator=(const CitirePornire&) = delete;
+
+    const QString cale;
+    // The reading ended (read, stopped or failed) within `ms`; below 0 it
+    // is waited for.
+    bool gata(int ms = 0) const;
+    // Its share done, 0 to 1, below 0 while none is known.
+    double facut() const;
+    void opreste();
+    // What it read, once it ended; its error is raised here.
+    std::shared_ptr<CititPeFir> rezultat();
+    // Taken in or given up: a later open reads the file itself.
+    bool folosita = false;
+
+private:
+    struct Stare {
+        std::atomic<int> facut{-1};
+        std::atomic<bool> oprit{false};
+    };
+    std::shared_ptr<Stare> stare_;
+    std::future<std::shared_ptr<CititPeFir>> fir_;
+};
 
 // What the deferred show step keeps: the window, the splash and the
 // command line.
@@ -142,8 +183,15 @@ struct Pornire {
     bool aratat = false;
     // The drawing of the command line is in the editor already.
     bool citit = false;
+    // Its reading, from the first moment.
+    std::unique_ptr<CitirePornire> citire;
+    QTimer* ceas_citire = nullptr;
+    // What its thumbnail is painted from.
+    std::shared_ptr<const model::Document> miniatura;
 
     ~Pornire();
+    // The drawing read already, taken in while the window is hidden.
+    void ia_citirea();
     // Shows the window maximised, closes the splash, then opens the drawing
     // named on the command line (or frames it, read already) or shows the
     // start screen.
@@ -206,6 +254,36 @@ struct OptiuniExport {
 };
 
 class Fereastra;
+
+// Undo and Redo pressed faster than the window takes a step (a key held
+// down): the presses that have input waiting behind them wait too, in runs
+// of one direction, each run taken as one rebuild once the input is read;
+// any other input takes the waiting runs first, so that it meets the
+// drawing it was aimed at.
+class CoadaPasi : public QObject {
+public:
+    explicit CoadaPasi(Fereastra& f);
+    ~CoadaPasi() override;
+    // The keys of the two commands come here.
+    void pandeste(QAction* inapoi, QAction* inainte);
+    // Undo (`inapoi`) or Redo clicked or called: after the waiting runs.
+    void cere(bool inapoi);
+    // The waiting runs, taken now.
+    void ia();
+    bool asteapta() const { return !runde_.empty(); }
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    // A key of Undo or Redo.
+    void _tasta(bool inapoi);
+    bool _e_pas(const QKeyEvent& e) const;
+    Fereastra& f_;
+    QPointer<QAction> inapoi_, inainte_;
+    std::vector<std::pair<bool, int>> runde_;
+    QTimer ceas_;
+    bool filtru_ = false;
+};
+
 // The host the guided examples use.
 std::unique_ptr<exemple::Gazda> _gazda_ghid(Fereastra& f);
 
@@ -255,6 +333,9 @@ public:
     // The grid toggle and the parametric toggle of the standard toolbar.
     QAction* _grila = nullptr;
     Dialoguri dialoguri;
+
+    // Undo and Redo as the keys ask them (fereastra_pasi.cpp).
+    std::unique_ptr<CoadaPasi> _pasi;
 
     // ---- action registry (app_actiuni.cpp) ----
     QAction* _a(const QString& icon, const QString& nume, const QString& text,
@@ -353,18 +434,30 @@ public:
     // True when the drawing may be left, after asking to save changes.
     bool _poate_pierde();
     void nou();
-    // Without a path it asks first, then for a file; with one it opens it.
-    void deschide(const std::optional<QString>& cale = std::nullopt);
-    // The drawing named on the command line, read while the splash shows,
-    // without a word: false when it cannot be read (`deschide` then says why).
-    bool _citeste_la_pornire(const QString& cale);
+    // Without a path it asks first, then for a file; with one it opens it,
+    // waiting for `citire` (the reading of that file under way) when given.
+    // True when the drawing came in.
+    bool deschide(const std::optional<QString>& cale = std::nullopt,
+                  CitirePornire* citire = nullptr);
+    // The drawing `citire` read, taken in while the window is hidden and
+    // painted there, without a word: false when it was not read (`deschide`
+    // then says why).
+    bool _ia_la_pornire(CitirePornire& citire, std::shared_ptr<const model::Document>& miniatura);
+    // A file the open reads on a worker, under the progress line: a drawing
+    // file below 1 MB reads, and its pass is made, faster than a line would
+    // show; a PDF, SVG or EPS may hold any number of paths in a few bytes.
+    static bool _pe_fir_la_deschidere(const QString& cale);
+    // The unit choice for DXF files the settings keep.
+    static QString _unitati_salvate(const QSettings& s);
     // Lays the hidden window out at the size it shows maximised and paints
     // the canvas once there, so that its first paint on screen has the
     // picture ready.
     void _picteaza_ascuns();
     // What follows a drawing's coming into the editor: the folder, the
-    // title, the framing and the recent drawings.
-    void _dupa_deschidere(const QString& cale);
+    // title, the framing and the recent drawings, whose thumbnail is painted
+    // from `miniatura` when given (a copy of the drawing as it came in).
+    void _dupa_deschidere(const QString& cale,
+                          std::shared_ptr<const model::Document> miniatura = {});
     void _umple_recente();
     void _deschide_recent(const QString& cale);
     // True only when the drawing was written.
@@ -486,6 +579,12 @@ public:
     // Since one of our dialogs or windows last closed.
     QElapsedTimer _fereastra_inchisa;
 
+    // A close of the window while long work runs under the progress line
+    // (comenzi::pe_fir): whether it may go once the work has stopped, asked
+    // as a close asks; the close that follows then asks nothing more.
+    Q_INVOKABLE bool _inchide_in_lucru();
+    bool _inchidere_aprobata = false;
+
 protected:
     void closeEvent(QCloseEvent* ev) override;
     // Focus that Qt hands on by itself, because the focused widget went away
@@ -498,8 +597,10 @@ private:
     // Writes the drawing; a failure is shown under `titlu` and loses nothing.
     // Over a newer version's file it asks first, offering Save As.
     bool _scrie(const QString& cale, const QString& titlu);
-    // The opened drawing's thumbnail, painted once the canvas has shown it.
-    void _miniatura_dupa_pictare(const QString& cale);
+    // The opened drawing's thumbnail, painted once the canvas has shown it,
+    // from `copie` when given.
+    void _miniatura_dupa_pictare(const QString& cale,
+                                 std::shared_ptr<const model::Document> copie = {});
     // Where thumbnails are painted, off the window's thread, one at a time;
     // a window taken down waits for the one under way.
     std::unique_ptr<QThreadPool> _fir_miniaturi;

@@ -130,9 +130,9 @@ void Fereastra::_actiuni() {
          false,
          [this] { exporta_alese(); }},
         {"anuleaza", limbi::tr("Undo"), limbi::tr("Back one step."), "anuleaza", "Ctrl+Z", false,
-         [e] { e->anuleaza(); }},
+         [this] { _pasi->cere(true); }},
         {"reface", limbi::tr("Redo"), limbi::tr("Forward one step."), "reface", "Ctrl+Y", false,
-         [e] { e->reface(); }},
+         [this] { _pasi->cere(false); }},
         {"tot", limbi::tr("Zoom All"), limbi::tr("Zoom to the whole drawing."), "tot", "F", false,
          [this] { plansa->tot(); }},
         {"copiaza", limbi::tr("Copy"), limbi::tr("Copy the selected shapes."), nullptr, "Ctrl+C",
@@ -343,6 +343,7 @@ void Fereastra::_actiuni() {
                             r.pe_plansa));
     }
     plansa->actiuni = &a;
+    _pasi->pandeste(a.valoare(QStringLiteral("anuleaza")), a.valoare(QStringLiteral("reface")));
 }
 
 } // namespace app

@@ -27,6 +27,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace app {
 
@@ -56,6 +57,7 @@ Fereastra::Fereastra()
     setIconSize(QSize(24, 24));
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
 
+    _pasi = std::make_unique<CoadaPasi>(*this);
     _actiuni();
     _meniuri();
     _bara_standard();
@@ -208,7 +210,19 @@ void Fereastra::_spune_erori() {
     statusBar()->showMessage(primele(nume, 4) + QStringLiteral(": ") + text, 12000);
 }
 
+bool Fereastra::_inchide_in_lucru() {
+    bool poate = false;
+    pazeste([&] { poate = _poate_pierde(); });
+    _inchidere_aprobata = poate;
+    return poate;
+}
+
 void Fereastra::closeEvent(QCloseEvent* ev) {
+    // Asked already, while the work the close stopped still ran.
+    if (std::exchange(_inchidere_aprobata, false)) {
+        ev->accept();
+        return;
+    }
     bool poate = false;
     pazeste([&] { poate = _poate_pierde(); });
     if (poate)

@@ -150,9 +150,7 @@ void Fereastra::_meniuri() {
 
 void Fereastra::_meniu_unitati(QMenu* m) {
     m->setToolTipsVisible(true);
-    const QString stocat =
-        setari.value(QStringLiteral("unitati_import"), QStringLiteral("auto")).toString();
-    ed->unitati_import = dxf_io::UNITATI().contine(stocat) ? stocat : QStringLiteral("auto");
+    ed->unitati_import = _unitati_salvate(setari);
     auto* grup = new QActionGroup(this);
     for (const auto& [cod, eticheta] : dxf_io::UNITATI()) {
         QAction* act = m->addAction(eticheta);

@@ -13,6 +13,7 @@
 #include "limbi/limbi.h"
 #include "model/model.h"
 #include "plansa/plansa.h"
+#include "schimb/dxf_io.h"
 #include "start/ecran_start.h"
 #include "start/ghid.h"
 #include "start/recente.h"
@@ -28,8 +29,9 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <algorithm>
+#include <chrono>
 #include <functional>
-#include <type_traits>
 
 namespace app {
 
@@ -100,14 +102,79 @@ void aseaza_ascuns(QWidget& fereastra) {
     }
 }
 
-// A drawing file the open reads on a worker, under the progress line:
-// below this size one reads faster than a line would show.
-bool pe_fir_la_deschidere(const QString& cale) {
-    constexpr qint64 OCTETI_PE_FIR = qint64{8} << 20;
-    return QFileInfo(cale).size() >= OCTETI_PE_FIR;
+} // namespace
+
+bool Fereastra::_pe_fir_la_deschidere(const QString& cale) {
+    constexpr qint64 OCTETI_PE_FIR = qint64{1} << 20;
+    const QString s = u'.' + QFileInfo(cale).suffix().toLower();
+    return editor::VECTORI().contains(s) || QFileInfo(cale).size() >= OCTETI_PE_FIR;
+}
+
+namespace {
+
+// What the open's worker hands the window: the drawing made ready to show,
+// and a copy of it that only reads, which the recent list's thumbnail is
+// painted from once the drawing shows: made on the window's thread, it cost
+// as much as the reading of a large drawing.
+} // namespace
+
+struct CititPeFir {
+    std::optional<editor::Editor::Deschis> d;
+    std::shared_ptr<const model::Document> pentru_miniatura;
+};
+
+namespace {
+
+CititPeFir citeste_pe_fir(const QString& cale, const QString& unitati,
+                          const comenzi::Progres& progres) {
+    CititPeFir c;
+    c.d = editor::Editor::citeste(cale, unitati, progres);
+    if (c.d && progres(1.0))
+        c.pentru_miniatura = std::make_shared<const model::Document>(c.d->doc->copie(false));
+    return c;
 }
 
 } // namespace
+
+CitirePornire::CitirePornire(QString cale_, const QString& unitati)
+    : cale(std::move(cale_)), stare_(std::make_shared<Stare>()) {
+    fir_ = std::async(std::launch::async, [c = cale, u = unitati, s = stare_] {
+        const comenzi::Progres progres = [&s](double f) {
+            s->facut.store(f < 0.0 ? -1 : static_cast<int>(std::clamp(f, 0.0, 1.0) * 1000));
+            return !s->oprit.load();
+        };
+        return std::make_shared<CititPeFir>(citeste_pe_fir(c, u, progres));
+    });
+}
+
+CitirePornire::~CitirePornire() {
+    opreste();
+    if (fir_.valid()) fir_.wait();
+}
+
+bool CitirePornire::gata(int ms) const {
+    if (!fir_.valid()) return true;
+    if (ms < 0) {
+        fir_.wait();
+        return true;
+    }
+    return fir_.wait_for(std::chrono::milliseconds(ms)) == std::future_status::ready;
+}
+
+double CitirePornire::facut() const {
+    const int f = stare_->facut.load();
+    return f < 0 ? -1.0 : f / 1000.0;
+}
+
+void CitirePornire::opreste() {
+    stare_->oprit.store(true);
+}
+
+std::shared_ptr<CititPeFir> CitirePornire::rezultat() {
+    // Taken once: whoever takes it in, or gives it up, uses it up.
+    folosita = true;
+    return fir_.get();
+}
 
 void Fereastra::_titlu() {
     const QString nume = ed->cale       ? QFileInfo(*ed->cale).fileName()
@@ -147,53 +214,50 @@ void Fereastra::nou() {
     plansa->tot();
 }
 
-void Fereastra::deschide(const std::optional<QString>& cale_data) {
+bool Fereastra::deschide(const std::optional<QString>& cale_data, CitirePornire* citire) {
     QString cale;
     if (cale_data) {
         cale = *cale_data;
     } else {
-        if (!_poate_pierde()) return;
+        if (!_poate_pierde()) return false;
         cale = dialoguri.deschidere(
             this, limbi::tr("Open"), _dir(),
             limbi::tr("Drawings (*.quilv *.dxf *.pdf *.svg *.eps);;Quilvane (*.quilv);;DXF "
                       "(*.dxf);;PDF / SVG / EPS written by Quilvane (*.pdf *.svg *.eps)"));
-        if (cale.isEmpty()) return;
+        if (cale.isEmpty()) return false;
     }
+    // An open that does not go through leaves the window as it was, the
+    // start screen over it included.
+    const bool cu_start = start->isVisible();
     start->hide();
+    std::shared_ptr<const model::Document> miniatura;
     const QString deschid =
         limbi::tr("Opening {f}...", {{QStringLiteral("f"), QFileInfo(cale).fileName()}});
     statusBar()->showMessage(deschid);
     try {
-        if (pe_fir_la_deschidere(cale)) {
-            // Read on a worker, which leaves the editor alone; taken in under
-            // the same line, so nothing reaches the window half-loaded.
-            const auto pe_fir = [&](auto citeste) {
-                using Citit = std::invoke_result_t<decltype(citeste), const comenzi::Progres&>;
-                const std::optional<Citit> r =
-                    comenzi::pe_fir(this, limbi::tr("Open"), deschid, citeste,
-                                    [this, &cale](Citit& d, const comenzi::Spune&) {
-                                        if (d) ed->deschide_citit(cale, std::move(*d));
-                                    });
-                return r && *r;
-            };
-            const bool citit =
-                editor::Editor::e_fisier_desen(cale)
-                    ? pe_fir([cale](const comenzi::Progres& progres) {
-                          return editor::Editor::citeste_desen(cale, progres);
-                      })
-                    : pe_fir([cale, u = ed->unitati_import](const comenzi::Progres& progres)
-                                 -> std::optional<editor::Editor::DeschisVector> {
-                          // The readers tell no share: the line shows work going on.
-                          if (!progres(-1.0)) return std::nullopt;
-                          editor::Editor::DeschisVector v = editor::Editor::citeste_vector(cale, u);
-                          if (!progres(1.0)) return std::nullopt;
-                          return v;
-                      });
-            if (!citit) {
+        if (citire || _pe_fir_la_deschidere(cale)) {
+            // Read and made ready on a worker, which leaves the editor alone;
+            // taken in under the same line, so nothing reaches the window
+            // half-loaded.
+            const std::optional<CititPeFir> r = comenzi::pe_fir(
+                this, limbi::tr("Open"), deschid,
+                [cale, u = ed->unitati_import, citire](const comenzi::Progres& progres) {
+                    if (!citire) return citeste_pe_fir(cale, u, progres);
+                    // Under way already: its share told, a stop passed on.
+                    while (!citire->gata(20))
+                        if (!progres(citire->facut())) citire->opreste();
+                    return std::move(*citire->rezultat());
+                },
+                [this, &cale](CititPeFir& c, const comenzi::Spune&) {
+                    if (c.d) ed->deschide_citit(cale, std::move(*c.d));
+                });
+            if (!r || !r->d) {
                 statusBar()->showMessage(limbi::tr("Open stopped: the drawing is as it was."),
                                          12000);
-                return;
+                if (cu_start) arata_start();
+                return false;
             }
+            miniatura = r->pentru_miniatura;
         } else {
             const CursorAsteptare cursor;
             // Message and cursor show before the read blocks the window.
@@ -206,26 +270,34 @@ void Fereastra::deschide(const std::optional<QString>& cale_data) {
             this, limbi::tr("Open"),
             limbi::tr("Cannot open {cale}:\n{e}",
                       {{QStringLiteral("cale"), cale}, {QStringLiteral("e"), text_eroare(e)}}));
-        return;
+        if (cu_start) arata_start();
+        return false;
     }
     // What the reading itself told (an import's count) stays.
     if (statusBar()->currentMessage() == deschid) statusBar()->clearMessage();
-    _dupa_deschidere(cale);
+    _dupa_deschidere(cale, std::move(miniatura));
+    return true;
 }
 
-bool Fereastra::_citeste_la_pornire(const QString& cale) {
+bool Fereastra::_ia_la_pornire(CitirePornire& citire,
+                               std::shared_ptr<const model::Document>& miniatura) {
     start->hide();
-    // Read behind the splash it would hold the program with no line and no
-    // Cancel: it waits for the shown window's open.
-    if (pe_fir_la_deschidere(cale)) return false;
     try {
-        ed->deschide(cale);
+        const std::shared_ptr<CititPeFir> r = citire.rezultat();
+        if (!r->d) return false;
+        ed->deschide_citit(citire.cale, std::move(*r->d));
+        miniatura = r->pentru_miniatura;
     } catch (const std::exception&) {
         // The editor is as it was; the open after the show tells why.
         return false;
     }
     _picteaza_ascuns();
     return true;
+}
+
+QString Fereastra::_unitati_salvate(const QSettings& s) {
+    const QString u = s.value(QStringLiteral("unitati_import"), QStringLiteral("auto")).toString();
+    return dxf_io::UNITATI().contine(u) ? u : QStringLiteral("auto");
 }
 
 void Fereastra::_picteaza_ascuns() {
@@ -251,7 +323,8 @@ void Fereastra::_picteaza_ascuns() {
     resize(normala);
 }
 
-void Fereastra::_dupa_deschidere(const QString& cale) {
+void Fereastra::_dupa_deschidere(const QString& cale,
+                                 std::shared_ptr<const model::Document> miniatura) {
     _tine_dir(cale);
     if (ed->cale && !ed->doc->versiune_noua.isEmpty())
         _fisiere_noi.insert(cale_fisier(*ed->cale), ed->doc->versiune_noua);
@@ -263,7 +336,7 @@ void Fereastra::_dupa_deschidere(const QString& cale) {
     ghid->inchide();
     _titlu();
     plansa->tot();
-    _miniatura_dupa_pictare(cale);
+    _miniatura_dupa_pictare(cale, std::move(miniatura));
     // A box in front of a canvas not yet painted would hide the drawing it
     // speaks of: it waits for the paint, and for this drawing still.
     if (!ed->doc->redenumite.isEmpty() || !ed->doc->versiune_noua.isEmpty())
@@ -319,14 +392,15 @@ void Fereastra::_spune_redenumite(const QString& fisier) {
     dialoguri.avertisment(this, limbi::tr("Open"), text);
 }
 
-void Fereastra::_miniatura_dupa_pictare(const QString& cale) {
+void Fereastra::_miniatura_dupa_pictare(const QString& cale,
+                                        std::shared_ptr<const model::Document> copie) {
     recente::adauga(cale);
     // Painting the thumbnail costs what the canvas's first paint does, and
     // far more for many copies (an array of texts, a second on the window's
     // thread): the drawing shows first, then a copy of it is painted on a
     // thread of its own, with the pass that was shown.
-    new DupaPictare(plansa, [this, cale, doc = ed->doc, calc = ed->calc] {
-        auto copie = std::make_shared<const model::Document>(doc->copie());
+    new DupaPictare(plansa, [this, cale, doc = ed->doc, calc = ed->calc, copie]() mutable {
+        if (!copie) copie = std::make_shared<const model::Document>(doc->copie(false));
         if (!_fir_miniaturi) {
             _fir_miniaturi = std::make_unique<QThreadPool>();
             _fir_miniaturi->setMaxThreadCount(1);

@@ -327,8 +327,10 @@ void Fereastra::vectorizeaza() {
                 else if (!forme.isEmpty())
                     spune(limbi::tr("Putting the {n:,} shapes in the drawing...",
                                     {{"n", static_cast<long long>(forme.size())}}));
+                // The shapes show before their selection's panels are built.
                 if (pregatire)
-                    ed->pune_trasate(i, *std::exchange(pregatire, std::nullopt));
+                    ed->pune_trasate(i, *std::exchange(pregatire, std::nullopt),
+                                     [] { QCoreApplication::processEvents(); });
                 else
                     ed->pune_trasate(i, forme);
             });

@@ -2,7 +2,9 @@
 
 // Insertion-ordered map with hashed lookup. Key order is data in the drawing
 // (fields, locked distances, variables), so iteration follows insertion;
-// lookups must stay O(1) on large drawings.
+// lookups must stay O(1) on large drawings. A map of a few keys (a shape's
+// fields) is searched in order instead: its hash would hold far more memory
+// than its keys, each shape of a large drawing one, and save no time.
 
 #include <QHash>
 #include <utility>
@@ -15,6 +17,9 @@ public:
     using iterator = typename std::vector<Pereche>::iterator;
     using const_iterator = typename std::vector<Pereche>::const_iterator;
 
+    // Beyond this many keys the map keeps its hash.
+    static constexpr size_t PRAG_INDEX = 16;
+
     DictOrdonat() = default;
     DictOrdonat(std::initializer_list<Pereche> init) {
         for (const auto& p : init) seteaza(p.first, p.second);
@@ -22,15 +27,15 @@ public:
 
     qsizetype size() const { return static_cast<qsizetype>(elem_.size()); }
     bool empty() const { return elem_.empty(); }
-    bool contine(const K& k) const { return index_.contains(k); }
+    bool contine(const K& k) const { return loc(k) >= 0; }
 
     const V* gaseste(const K& k) const {
-        auto it = index_.constFind(k);
-        return it == index_.cend() ? nullptr : &elem_[static_cast<size_t>(*it)].second;
+        const qsizetype i = loc(k);
+        return i < 0 ? nullptr : &elem_[static_cast<size_t>(i)].second;
     }
     V* gaseste(const K& k) {
-        auto it = index_.constFind(k);
-        return it == index_.cend() ? nullptr : &elem_[static_cast<size_t>(*it)].second;
+        const qsizetype i = loc(k);
+        return i < 0 ? nullptr : &elem_[static_cast<size_t>(i)].second;
     }
     V valoare(const K& k, const V& implicit = V()) const {
         const V* v = gaseste(k);
@@ -39,31 +44,34 @@ public:
 
     // Sets the value; a new key goes to the end, an existing one keeps its place.
     void seteaza(const K& k, V v) {
-        auto it = index_.constFind(k);
-        if (it != index_.cend()) {
-            elem_[static_cast<size_t>(*it)].second = std::move(v);
+        if (V* x = gaseste(k)) {
+            *x = std::move(v);
             return;
         }
-        index_.insert(k, static_cast<qsizetype>(elem_.size()));
         elem_.emplace_back(k, std::move(v));
+        indexeaza_ultima();
     }
 
     V& operator[](const K& k) {
-        auto it = index_.constFind(k);
-        if (it != index_.cend()) return elem_[static_cast<size_t>(*it)].second;
-        index_.insert(k, static_cast<qsizetype>(elem_.size()));
+        if (V* x = gaseste(k)) return *x;
         elem_.emplace_back(k, V());
+        indexeaza_ultima();
         return elem_.back().second;
     }
 
     bool sterge(const K& k) {
-        auto it = index_.find(k);
-        if (it == index_.end()) return false;
-        size_t poz = static_cast<size_t>(*it);
-        index_.erase(it);
+        const qsizetype i = loc(k);
+        if (i < 0) return false;
+        const size_t poz = static_cast<size_t>(i);
         elem_.erase(elem_.begin() + static_cast<std::ptrdiff_t>(poz));
-        for (size_t i = poz; i < elem_.size(); ++i)
-            index_[elem_[i].first] = static_cast<qsizetype>(i);
+        if (index_.isEmpty()) return true;
+        index_.remove(k);
+        if (elem_.size() <= PRAG_INDEX) {
+            index_ = {};
+            return true;
+        }
+        for (size_t j = poz; j < elem_.size(); ++j)
+            index_[elem_[j].first] = static_cast<qsizetype>(j);
         return true;
     }
 
@@ -75,7 +83,7 @@ public:
     // Room for `n` keys: a large table filled at once is not rehashed on the way.
     void rezerva(qsizetype n) {
         elem_.reserve(static_cast<size_t>(n));
-        index_.reserve(n);
+        if (static_cast<size_t>(n) > PRAG_INDEX) index_.reserve(n);
     }
 
     std::vector<K> chei() const {
@@ -94,6 +102,30 @@ public:
     bool operator==(const DictOrdonat& o) const { return elem_ == o.elem_; }
 
 private:
+    // The key's place, -1 when absent.
+    qsizetype loc(const K& k) const {
+        if (elem_.size() <= PRAG_INDEX) {
+            for (size_t i = 0; i < elem_.size(); ++i)
+                if (elem_[i].first == k) return static_cast<qsizetype>(i);
+            return -1;
+        }
+        auto it = index_.constFind(k);
+        return it == index_.cend() ? -1 : *it;
+    }
+
+    // The key just appended, once the map is past the threshold: all of
+    // them at the first time.
+    void indexeaza_ultima() {
+        if (elem_.size() <= PRAG_INDEX) return;
+        if (index_.isEmpty()) {
+            index_.reserve(static_cast<qsizetype>(elem_.size()));
+            for (size_t i = 0; i < elem_.size(); ++i)
+                index_.insert(elem_[i].first, static_cast<qsizetype>(i));
+            return;
+        }
+        index_.insert(elem_.back().first, static_cast<qsizetype>(elem_.size() - 1));
+    }
+
     std::vector<Pereche> elem_;
     QHash<K, qsizetype> index_;
 };

@@ -1,9 +1,11 @@
 #pragma once
 
 // Long work on a worker under a progress line with Cancel: the window's
-// events go on meanwhile, its input held from it, and Esc anywhere or
-// closing asks the work to stop, as Cancel does. Closing the window the
-// work is for goes on as a close does once the work has stopped.
+// events go on meanwhile, its input held from it, and Esc anywhere asks the
+// work to stop, as Cancel does. Closing the window the work is for asks the
+// window first (`_inchide_in_lucru`, when it has one): kept, it keeps the
+// work; let go, the work is asked to stop and the close goes on as a close
+// does once it has.
 
 #include "comenzi/oprire.h"
 #include "limbi/limbi.h"
@@ -81,11 +83,18 @@ public:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::Close) {
             // The window the work is for, closed from its title bar or by the
-            // program: the work is asked to stop, and the close comes again
-            // once it has, as a close then goes.
+            // program: it says first, the work going on, whether it may go
+            // (it asks to save); then the work is asked to stop, and the
+            // close comes again once it has. Kept, the window keeps its work.
             auto* w = qobject_cast<QWidget*>(o);
             if (!w || !d_.parentWidget() || w != d_.parentWidget()->window()) return false;
             e->ignore();
+            if (d_.de_inchis || d_.oprit.load()) return true;
+            bool poate = true;
+            if (w->metaObject()->indexOfMethod("_inchide_in_lucru()") >= 0)
+                QMetaObject::invokeMethod(w, "_inchide_in_lucru", Qt::DirectConnection,
+                                          Q_RETURN_ARG(bool, poate));
+            if (!poate) return true;
             d_.de_inchis = w;
             d_.reject();
             return true;
@@ -108,6 +117,8 @@ public:
         case QEvent::TouchEnd:
             break;
         case QEvent::Shortcut:
+            // A box opened over the window meanwhile takes its own keys.
+            if (cutie_deschisa()) return false;
             // A window's own Esc (backing out of a gesture) takes the key
             // before any widget sees it.
             if (static_cast<const QShortcutEvent*>(e)->key() == QKeySequence(Qt::Key_Escape))
@@ -121,6 +132,11 @@ public:
         // The dialog's own, and a box it opened over itself.
         for (const QWidget* f = w->window(); f; f = f->parentWidget())
             if (f == &d_) return false;
+        // A box the window opened while the work runs (the question of a
+        // close) answers.
+        if (const QWidget* m = cutie_deschisa())
+            for (const QWidget* f = w->window(); f; f = f->parentWidget())
+                if (f == m) return false;
         if ((e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) &&
             static_cast<const QKeyEvent*>(e)->key() == Qt::Key_Escape)
             d_.reject();
@@ -131,6 +147,14 @@ public:
     int tinute = 0;
 
 private:
+    // A modal box opened while the work runs, over the window it holds:
+    // not that window itself, when the work runs from a modal dialog.
+    const QWidget* cutie_deschisa() const {
+        const QWidget* m = QApplication::activeModalWidget();
+        if (!m || m == &d_) return nullptr;
+        if (d_.parentWidget() && m == d_.parentWidget()->window()) return nullptr;
+        return m;
+    }
     DialogLucru& d_;
 };
 

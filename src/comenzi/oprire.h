@@ -23,6 +23,8 @@ public:
     bool eventFilter(QObject* obj, QEvent* ev) override;
 
 private:
+    // The window the work's dialog stands over.
+    const QWidget* fereastra() const;
     QPointer<QWidget> dialog_;
     std::function<void()> opreste_;
 };

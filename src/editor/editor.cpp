@@ -172,28 +172,59 @@ void Editor::_fara_pas(const std::function<void()>& schimba) {
     modificat = !_salvat || !acelasi_desen(stare(), *_salvat);
 }
 
-void Editor::anuleaza() {
-    _schimba_starea(_undo, _redo);
+void Editor::anuleaza(int pasi) {
+    _schimba_starea(_undo, _redo, pasi);
 }
 
-void Editor::reface() {
-    _schimba_starea(_redo, _undo);
+void Editor::reface(int pasi) {
+    _schimba_starea(_redo, _undo, pasi);
 }
 
-void Editor::_schimba_starea(QList<Stare>& din, QList<Stare>& in) {
-    if (din.isEmpty()) return;
+namespace {
+
+// The current layer as a restore of `s` would leave it: the first layer
+// when the drawing of `s` has none of its name.
+QString layer_dupa(const Stare& s, const QString& curent) {
+    const auto l = s.obiect.find("layere");
+    if (l == s.obiect.end() || !l->is_array() || l->empty()) return QStringLiteral("CONTUR");
+    for (const Json& x : *l)
+        if (x.is_object())
+            if (auto n = x.find("nume"); n != x.end() && model::ca_text(*n) == curent)
+                return curent;
+    const Json& prim = l->front();
+    const auto n = prim.is_object() ? prim.find("nume") : prim.end();
+    return n != prim.end() ? model::ca_text(*n) : curent;
+}
+
+} // namespace
+
+void Editor::_schimba_starea(QList<Stare>& din, QList<Stare>& in, int pasi) {
+    if (din.isEmpty() || pasi < 1) return;
+    pasi = static_cast<int>(std::min<qsizetype>(pasi, din.size()));
     // The state put aside is compared shape by shape: an edit not yet
     // announced by a recalculation must not be lost from it.
     in.append(_stare(true));
+    // A step over a snapshot would put aside that very drawing: its shape
+    // entries are the snapshot's, and a restore keeps only the selected
+    // names that exist, as the snapshot is read again later anyway.
+    const QString layer_inainte = layer_curent;
+    for (int i = 1; i < pasi; ++i) {
+        in.append(din.takeLast());
+        layer_curent = layer_dupa(in.last(), layer_curent);
+    }
     Stare d = din.takeLast();
     auto inainte = doc;
     try {
         _restaureaza(d, false);
     } catch (...) {
-        // A snapshot that could not be rebuilt stays where it was.
+        // A snapshot that could not be rebuilt stays where it was, and those
+        // stepped over with it.
         if (doc == inainte) {
             din.append(std::move(d));
+            for (int i = 1; i < pasi; ++i)
+                din.append(in.takeLast());
             in.removeLast();
+            layer_curent = layer_inainte;
         }
         throw;
     }
@@ -303,6 +334,10 @@ void Editor::recalculeaza(const std::optional<QSet<QString>>& schimbate, bool do
         }
         _stare_forme = CacheStare{_gen + 1, doc, doc->forme.size(), std::move(l)};
     }
+    _dupa_pas(erori_reguli);
+}
+
+void Editor::_dupa_pas(const DictOrdonat<QString, QString>& erori_reguli) {
     ++_gen;
     _ceas_stare->start();
 
@@ -322,6 +357,7 @@ void Editor::recalculeaza(const std::optional<QSet<QString>>& schimbate, bool do
 
 QStringList Editor::_fara_copii(const QStringList& nume) const {
     QStringList r;
+    r.reserve(nume.size());
     for (const QString& n : nume) {
         FormaPtr f = doc->forma_ptr(n);
         if (!f) continue;
@@ -340,12 +376,17 @@ QStringList Editor::_fara_copii(const QStringList& nume) const {
 }
 
 void Editor::selecteaza(const QStringList& nume) {
+    // Names of shapes that exist, each once: a trace selects tens of
+    // thousands at once.
+    const QStringList alese = _fara_copii(nume);
     QStringList r;
+    r.reserve(alese.size());
     QSet<QString> vazute;
-    for (const QString& n : _fara_copii(nume)) {
-        if (vazute.contains(n)) continue;
+    vazute.reserve(alese.size());
+    for (const QString& n : alese) {
+        const qsizetype inainte = vazute.size();
         vazute.insert(n);
-        if (doc->forma(n)) r.append(n);
+        if (vazute.size() > inainte) r.append(n);
     }
     if (r == selectie) return;
     selectie = r;

@@ -232,8 +232,11 @@ public:
     // made by `schimba`: afterwards the mark tells whether the drawing still
     // equals its file.
     void _fara_pas(const std::function<void()>& schimba);
-    void anuleaza();
-    void reface();
+    // `pasi` steps back or forward at once, as many single steps would leave
+    // drawing and histories, with one rebuild: the snapshots stepped over go
+    // to the other history as they are.
+    void anuleaza(int pasi = 1);
+    void reface(int pasi = 1);
     // Makes drawing and selection those of the snapshot, reusing every shape
     // whose remembered entry is the very entry of the snapshot. Leaves the
     // histories alone.
@@ -348,30 +351,37 @@ public:
     // New, open, save. `deschide` picks the reader by the file's suffix;
     // a file that fails to read leaves the open drawing as it was.
     void nou();
-    void _deschide(const QString& cale_fisier, std::shared_ptr<model::Document> citit);
+    struct Deschis;
+    // With `gata`, the pass `citeste` made is taken instead of a new one.
     void _incarca(std::shared_ptr<model::Document> d, const std::optional<QString>& cale_noua,
-                  bool gol = false);
+                  bool gol = false, Deschis* gata = nullptr);
     void deschide(const QString& cale_fisier);
-    // A drawing file (not DXF, PDF, SVG or EPS) read on any thread, touching
-    // no editor; nothing when `progres` said stop. Raises as `deschide` does.
     static bool e_fisier_desen(const QString& cale_fisier);
-    static std::optional<std::shared_ptr<model::Document>>
-    citeste_desen(const QString& cale_fisier, const std::function<bool(double)>& progres);
-    // `deschide` of a drawing `citeste_desen` read from that file.
-    void deschide_citit(const QString& cale_fisier, std::shared_ptr<model::Document> citit);
-    // A DXF, PDF, SVG or EPS opened: read on any thread, touching no editor
-    // (`unitati` as `unitati_import`); raises as `deschide` does. Then
-    // `deschide_citit` takes it in.
-    struct DeschisVector {
+    // A drawing from a file, read and made ready to show on any thread,
+    // touching no editor: its copy rules made, its first pass and its
+    // shapes' entries for the undo history, so that taking it in costs the
+    // window no pass of its own. From a DXF, PDF, SVG or EPS also what the
+    // reader brought.
+    struct Deschis {
         std::shared_ptr<model::Document> doc;
-        RezultatImport r;
+        // Read by a reader of DXF, PDF, SVG or EPS.
+        bool vector = false;
         bool dxf = false;
         // The drawing with formulas an export carried in the file.
         bool ascuns = false;
+        RezultatImport r;
+        std::shared_ptr<calcul::Calcul> pas;
+        DictOrdonat<QString, QString> erori_reguli;
+        QList<model::Intrare> intrari;
     };
-    static DeschisVector citeste_vector(const QString& cale_fisier, const QString& unitati);
-    void deschide_citit(const QString& cale_fisier, DeschisVector citit);
-    void _ia_vector(const QString& cale_fisier, DeschisVector v);
+    // `deschide`'s reading (`unitati` as `unitati_import`); nothing when
+    // `progres` said stop. Raises as `deschide` does. The reading takes the
+    // share CITIRE of what it tells `progres`, the readiness the rest.
+    static constexpr double CITIRE = 0.7;
+    static std::optional<Deschis> citeste(const QString& cale_fisier, const QString& unitati,
+                                          const std::function<bool(double)>& progres);
+    // `deschide` of what `citeste` read from that file.
+    void deschide_citit(const QString& cale_fisier, Deschis citit);
     // Runs `deschide` leaving the open drawing as it was when it raises.
     void _cu_revenire(const QString& cale_fisier, const std::function<void()>& deschide);
     // Written beside the target and moved over it only once complete.
@@ -458,12 +468,16 @@ public:
         std::shared_ptr<const calcul::Calcul> anterior;
         QList<model::FormaPtr> lista_inainte;
         std::shared_ptr<calcul::Calcul> pas;
+        // The new shapes' entries for the undo history.
+        QList<model::Intrare> intrari;
     };
     std::optional<Trasate> pregatire() const;
     // `continua` is asked between pieces of the work; false stops it.
     static void pregateste(Trasate& t, QList<model::FormaPtr> noi,
                            const std::function<bool()>& continua = {});
-    int pune_trasate(qsizetype i, Trasate t);
+    // `intre` runs once the shapes are in, before they are selected: the
+    // window shows them meanwhile, and the selection's panels come after.
+    int pune_trasate(qsizetype i, Trasate t, const std::function<void()>& intre = {});
 
     // The status line after an import: count and skipped element kinds.
     void _spune_sarite(const DictOrdonat<QString, int>& sarite,
@@ -956,7 +970,7 @@ private:
     bool _cache_valid() const;
     // `complet` visits every shape instead of trusting the cache.
     Stare _stare(bool complet);
-    void _schimba_starea(QList<Stare>& din, QList<Stare>& in);
+    void _schimba_starea(QList<Stare>& din, QList<Stare>& in, int pasi);
     void _restaureaza(const Stare& d, bool improspateaza);
     // One colour member of every selected shape, as one step.
     void _coloreaza_selectia(std::optional<QString> model::DateForma::*camp,
@@ -965,6 +979,19 @@ private:
     void _seteaza_text_forma(const QString& nume, QString model::DateForma::*camp,
                              const QString& valoare);
     void _seteaza_calc(std::unique_ptr<calcul::Calcul> c);
+    // A drawing file's document, or what a reader of DXF, PDF, SVG or EPS
+    // brought; nothing when `progres` said stop.
+    static std::optional<std::shared_ptr<model::Document>>
+    _citeste_desen(const QString& cale_fisier, const std::function<bool(double)>& progres);
+    static Deschis _citeste_vector(const QString& cale_fisier, const QString& unitati);
+    // The copy rules, the first pass and the entries of a drawing no one
+    // else holds yet; false when `continua` said stop on the way.
+    static bool _pregateste(Deschis& d, const std::function<bool()>& continua);
+    void _ia_citit(const QString& cale_fisier, Deschis d);
+    // The pass `_pregateste` made, taken as a recalculation's.
+    void _ia_pasul(Deschis& d);
+    // What every recalculation does once its pass stands.
+    void _dupa_pas(const DictOrdonat<QString, QString>& erori_reguli);
     // Names of the shapes in error whose error text contains any of `nume`.
     QStringList _in_eroare(const QStringList& nume) const;
 };

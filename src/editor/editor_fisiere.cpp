@@ -8,6 +8,7 @@
 #include "geometrie/geometrie.h"
 #include "geometrie/noduri.h"
 #include "limbi/limbi.h"
+#include "model/oprire_citire.h"
 #include "model/poze.h"
 #include "operatii/operatii.h"
 
@@ -164,7 +165,7 @@ void Editor::nou() {
 }
 
 void Editor::_incarca(std::shared_ptr<model::Document> d, const std::optional<QString>& cale_noua,
-                      bool gol) {
+                      bool gol, Deschis* gata) {
     doc = std::move(d);
     ++numar_document;
     // A shape of the drawing before may share a name and a record with one
@@ -180,13 +181,13 @@ void Editor::_incarca(std::shared_ptr<model::Document> d, const std::optional<QS
     _repeta.reset();
     if (!gol) {
         if (!doc->layere.isEmpty()) layer_curent = doc->layere.first().nume;
-        recalculeaza();
+        gata ? _ia_pasul(*gata) : recalculeaza();
     }
     Q_EMIT selectie_schimbata();
 }
 
 void Editor::deschide(const QString& cale_fisier) {
-    deschide_citit(cale_fisier, nullptr);
+    deschide_citit(cale_fisier, *citeste(cale_fisier, unitati_import, {}));
 }
 
 bool Editor::e_fisier_desen(const QString& cale_fisier) {
@@ -194,8 +195,34 @@ bool Editor::e_fisier_desen(const QString& cale_fisier) {
     return s != QStringLiteral(".dxf") && !VECTORI().contains(s);
 }
 
+std::optional<Editor::Deschis> Editor::citeste(const QString& cale_fisier, const QString& unitati,
+                                               const std::function<bool(double)>& progres) {
+    // A reader that tells no share shows work going on.
+    const auto spune = [&progres](double f) { return !progres || progres(f); };
+    Deschis d;
+    if (e_fisier_desen(cale_fisier)) {
+        std::optional<std::shared_ptr<model::Document>> doc = _citeste_desen(
+            cale_fisier, [&spune](double f) { return spune(f < 0 ? f : CITIRE * f); });
+        if (!doc) return std::nullopt;
+        d.doc = std::move(*doc);
+    } else {
+        if (!spune(-1.0)) return std::nullopt;
+        // The readers ask now and then whether to go on.
+        try {
+            const model::PazaCitire paza([&spune] { return spune(-1.0); });
+            d = _citeste_vector(cale_fisier, unitati);
+        } catch (const model::CitireOprita&) {
+            return std::nullopt;
+        }
+    }
+    if (!spune(CITIRE)) return std::nullopt;
+    if (!_pregateste(d, [&spune] { return spune(CITIRE); })) return std::nullopt;
+    if (!spune(1.0)) return std::nullopt;
+    return d;
+}
+
 std::optional<std::shared_ptr<model::Document>>
-Editor::citeste_desen(const QString& cale_fisier, const std::function<bool(double)>& progres) {
+Editor::_citeste_desen(const QString& cale_fisier, const std::function<bool(double)>& progres) {
     const QByteArray date = citeste_octeti(cale_fisier);
     if (progres && !progres(0.05)) return std::nullopt;
     std::optional<model::Document> d = ca_eroare_fisier([&] {
@@ -206,12 +233,45 @@ Editor::citeste_desen(const QString& cale_fisier, const std::function<bool(doubl
     return std::make_shared<model::Document>(std::move(*d));
 }
 
-void Editor::deschide_citit(const QString& cale_fisier, std::shared_ptr<model::Document> citit) {
-    _cu_revenire(cale_fisier, [&] { _deschide(cale_fisier, std::move(citit)); });
+Editor::Deschis Editor::_citeste_vector(const QString& cale_fisier, const QString& unitati) {
+    // Readers fill a drawing of their own: one that fails leaves this one as it was.
+    Deschis v;
+    v.vector = true;
+    v.doc = std::make_shared<model::Document>(QList<model::Layer>{});
+    model::Json info = model::Json::object();
+    CititVector c = citeste_vector_in(cale_fisier, *v.doc, unitati, &info);
+    v.dxf = c.dxf;
+    v.r = std::move(c.r);
+    if (c.ascuns) {
+        v.ascuns = true;
+        v.doc = document_din(*c.ascuns);
+    }
+    verifica_texte(v.doc->forme);
+    if (!v.ascuns && v.doc->layere.isEmpty()) v.doc->asigura_layer(QStringLiteral("CONTUR"));
+    return v;
 }
 
-void Editor::deschide_citit(const QString& cale_fisier, DeschisVector citit) {
-    _cu_revenire(cale_fisier, [&] { _ia_vector(cale_fisier, std::move(citit)); });
+bool Editor::_pregateste(Deschis& d, const std::function<bool()>& continua) {
+    // What the window's first recalculation of the drawing would do: the
+    // copies of its rules, then a pass from nothing.
+    model::Document& document = *d.doc;
+    if (reguli::are_reguli(document)) d.erori_reguli = reguli::regenereaza(document);
+    std::shared_ptr<const model::Document> tine = d.doc;
+    d.pas = std::shared_ptr<calcul::Calcul>(
+        new calcul::Calcul(document, nullptr), [tine](calcul::Calcul* p) mutable {
+            calcul::elibereaza(std::unique_ptr<calcul::Calcul>(p), std::move(tine));
+        });
+    // The first snapshot would make every entry on the window's thread.
+    d.intrari.reserve(document.forme.size());
+    for (const FormaPtr& f : document.forme) {
+        if (d.intrari.size() % 4096 == 4095 && !continua()) return false;
+        if (!e_copie(*f)) d.intrari.append(f->to_dict_memo());
+    }
+    return true;
+}
+
+void Editor::deschide_citit(const QString& cale_fisier, Deschis citit) {
+    _cu_revenire(cale_fisier, [&] { _ia_citit(cale_fisier, std::move(citit)); });
 }
 
 void Editor::_cu_revenire(const QString& cale_fisier, const std::function<void()>& deschide) {
@@ -252,48 +312,29 @@ void Editor::_cu_revenire(const QString& cale_fisier, const std::function<void()
     }
 }
 
-void Editor::_deschide(const QString& cale_fisier, std::shared_ptr<model::Document> citit) {
-    if (citit) {
-        _incarca(std::move(citit), cale_fisier);
+void Editor::_ia_citit(const QString& cale_fisier, Deschis d) {
+    if (!d.vector || d.ascuns) {
+        _incarca(d.doc, d.vector ? std::nullopt : std::optional<QString>(cale_fisier), false, &d);
+        if (d.ascuns)
+            Q_EMIT mesaj(limbi::tr("{name}: drawing with formulas from file. Save writes a .quilv.",
+                                   {{"name", QFileInfo(cale_fisier).fileName()}}));
         return;
     }
-    if (!e_fisier_desen(cale_fisier)) {
-        _ia_vector(cale_fisier, citeste_vector(cale_fisier, unitati_import));
-        return;
-    }
-    _incarca(*citeste_desen(cale_fisier, {}), cale_fisier);
-}
-
-Editor::DeschisVector Editor::citeste_vector(const QString& cale_fisier, const QString& unitati) {
-    // Readers fill a drawing of their own: one that fails leaves this one as it was.
-    DeschisVector v;
-    v.doc = std::make_shared<model::Document>(QList<model::Layer>{});
-    model::Json info = model::Json::object();
-    CititVector c = citeste_vector_in(cale_fisier, *v.doc, unitati, &info);
-    v.dxf = c.dxf;
-    v.r = std::move(c.r);
-    if (c.ascuns) {
-        v.ascuns = true;
-        v.doc = document_din(*c.ascuns);
-    }
-    verifica_texte(v.doc->forme);
-    if (!v.ascuns && v.doc->layere.isEmpty()) v.doc->asigura_layer(QStringLiteral("CONTUR"));
-    return v;
-}
-
-void Editor::_ia_vector(const QString& cale_fisier, DeschisVector v) {
-    if (v.ascuns) {
-        _incarca(v.doc, std::nullopt);
-        Q_EMIT mesaj(limbi::tr("{name}: drawing with formulas from file. Save writes a .quilv.",
-                               {{"name", QFileInfo(cale_fisier).fileName()}}));
-        return;
-    }
-    _incarca(v.doc, std::nullopt, true);
-    if (!v.dxf) layer_curent = doc->layere.first().nume;
-    recalculeaza();
-    if (!v.dxf) Q_EMIT selectie_schimbata();
+    _incarca(d.doc, std::nullopt, true);
+    if (!d.dxf) layer_curent = doc->layere.first().nume;
+    _ia_pasul(d);
+    if (!d.dxf) Q_EMIT selectie_schimbata();
     modificat = false;
-    _spune_sarite(v.r.sarite, v.r.noi.size(), false);
+    _spune_sarite(d.r.sarite, d.r.noi.size(), false);
+}
+
+void Editor::_ia_pasul(Deschis& d) {
+    calc = std::move(d.pas);
+    _pas_nou = false;
+    // The entries stand for the shapes as the pass read them: the next
+    // snapshot takes them as they are.
+    _stare_forme = CacheStare{_gen + 1, doc, doc->forme.size(), std::move(d.intrari)};
+    _dupa_pas(d.erori_reguli);
 }
 
 void Editor::salveaza(const QString& cale_fisier) {
@@ -533,7 +574,13 @@ std::optional<Editor::Importat> Editor::citeste_import(const QString& cale_fisie
     if (!mai_departe(-1.0)) return std::nullopt;
     std::optional<model::DateDocument> desen;
     if (!e_fisier_desen(cale_fisier)) {
-        CititVector c = citeste_vector_in(cale_fisier, *i.doc, i.unitati, &i.info);
+        CititVector c;
+        try {
+            const model::PazaCitire paza([&mai_departe] { return mai_departe(-1.0); });
+            c = citeste_vector_in(cale_fisier, *i.doc, i.unitati, &i.info);
+        } catch (const model::CitireOprita&) {
+            return std::nullopt;
+        }
         i.dxf = c.dxf;
         i.r = std::move(c.r);
         desen = std::move(c.ascuns);
@@ -976,9 +1023,16 @@ void Editor::pregateste(Trasate& t, QList<FormaPtr> noi, const std::function<boo
         } catch (...) {
         }
     });
+    if (oprit.load()) return;
+    // The snapshot after the step would make them on the window's thread.
+    t.intrari.reserve(t.forme.size());
+    for (const FormaPtr& f : t.forme) {
+        if (t.intrari.size() % 4096 == 4095 && continua && !continua()) return;
+        t.intrari.append(f->to_dict_memo());
+    }
 }
 
-int Editor::pune_trasate(qsizetype i, Trasate t) {
+int Editor::pune_trasate(qsizetype i, Trasate t, const std::function<void()>& intre) {
     // The drawing or its pass changed since the copy: the shapes go in as
     // the window's own step, named anew.
     const QList<FormaPtr>& lista = doc->forme.lista();
@@ -987,7 +1041,9 @@ int Editor::pune_trasate(qsizetype i, Trasate t) {
         lista.constData() != t.lista_inainte.constData() || _pas_nou || reguli::are_reguli(*doc))
         return pune_trasate(i, t.forme);
     const QString nume = nume_imagine(doc->imagini[i]);
-    memoreaza();
+    Stare s = stare();
+    QList<Intrare> intrari = s.forme;
+    memoreaza(std::move(s));
     QStringList alese;
     alese.reserve(t.forme.size());
     for (const FormaPtr& f : t.forme) {
@@ -999,6 +1055,10 @@ int Editor::pune_trasate(qsizetype i, Trasate t) {
     // only takes its results.
     calc = t.pas;
     recalculeaza(QSet<QString>{}, false);
+    // The drawing's entries, then those the worker made of the new shapes.
+    if (t.intrari.size() == t.forme.size())
+        _stare_forme = CacheStare{_gen, doc, doc->forme.size(), intrari + t.intrari};
+    if (intre) intre();
     selecteaza(alese);
     Q_EMIT mesaj(spus_trasate(alese.size(), nume));
     return static_cast<int>(alese.size());

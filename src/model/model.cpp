@@ -1467,14 +1467,17 @@ Document Document::from_dict(const Json& d) {
     return from_dict(DateDocument::din_json(d));
 }
 
-Document Document::copie() const {
+Document Document::copie(bool cu_memo) const {
     Document r(layere);
     r.variabile = variabile;
     QList<FormaPtr> l;
     l.reserve(forme.size());
     for (const FormaPtr& f : forme) {
         auto g = std::make_shared<Forma>(*f);
-        g->_copiaza_memo_din(*f);
+        if (cu_memo)
+            g->_copiaza_memo_din(*f);
+        else
+            g->_intrare_salvata.reset();
         l.append(std::move(g));
     }
     r.forme = Forme(std::move(l));

@@ -427,8 +427,10 @@ public:
     static Document from_dict(const Json& d);
     // The rest of `from_dict` once the shapes are built: `d.forme` is not read.
     static Document _din_parti(const DateDocument& d, QList<FormaPtr> forme);
-    // A deep copy sharing nothing with this one (a worker's own drawing).
-    Document copie() const;
+    // A deep copy sharing nothing with this one (a worker's own drawing);
+    // without `cu_memo` its shapes remember no entry, for a worker that only
+    // reads them.
+    Document copie(bool cu_memo = true) const;
 
 private:
     template <class S> friend QByteArray text_desen(S&& s, const Document& doc);

@@ -388,10 +388,8 @@ struct PoligoaneForma {
     // Whether its contours, wherever they lie, cross each other more often
     // than the count given first: when not, no view of them does.
     std::optional<std::pair<size_t, bool>> incrucisata = {};
-    // The same at every zoom, so made once: its contours' whole length and
-    // its fill's area.
+    // The same at every zoom, so made once: its contours' whole length.
     std::optional<double> lungime = {};
-    std::shared_ptr<const QPainterPath> arie = {};
 };
 
 // A shape's geometry in the renderer's last upload; no triangles until a

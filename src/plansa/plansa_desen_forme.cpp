@@ -473,9 +473,11 @@ void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
                     continue;
             }
             if (umple) {
-                PoligoaneForma& e = intrare();
-                if (!e.arie) e.arie = std::make_shared<const QPainterPath>(arie_inchisa(linii()));
-                p.fillPath(*e.arie, culoare_umplere(f));
+                // Made anew from the outlines kept: the painter keeps with a
+                // path it fills a converted copy as large, for as long as the
+                // path lives, and a path kept for each of many filled shapes
+                // held more than the drawing.
+                p.fillPath(arie_inchisa(*poligoane()), culoare_umplere(f));
             }
             if (cu_poza) _poza(p, f, vp.get());
 

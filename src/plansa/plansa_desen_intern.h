@@ -132,6 +132,18 @@ inline QPainterPath arie_inchisa(const std::vector<geometrie::Contur>& contururi
     return cale;
 }
 
+// The same area from the contours as the painter strokes them.
+inline QPainterPath arie_inchisa(const std::vector<std::pair<QPolygonF, bool>>& poligoane) {
+    QPainterPath cale;
+    cale.setFillRule(Qt::OddEvenFill);
+    for (const auto& [p, inchis] : poligoane) {
+        if (!inchis || p.size() <= 2) continue;
+        cale.addPolygon(p);
+        cale.closeSubpath();
+    }
+    return cale;
+}
+
 // Whether the contours' edges cross each other more than `limita` times
 // within the box b (x0, y0, x1, y1): each piece inside counted as a ring of
 // its two ends, whose touchings at shared vertices are no crossing. The count

@@ -3,6 +3,7 @@
 // conversion reads. Numbers are checked as they are read.
 
 #include "limbi/limbi.h"
+#include "model/oprire_citire.h"
 #include "schimb/dxf_intern.h"
 
 #include <algorithm>
@@ -258,6 +259,7 @@ void Parcurgere::blocuri() {
                 stricat(g.linie, limbi::tr("a block has no ENDBLK"));
             Entitate e;
             entitate(g, e);
+            model::pas_citire();
             ctx_.numara_stocata();
             // Attribute definitions are not part of what a reference shows.
             if (e.tip != u"ATTDEF") b.entitati.push_back(std::move(e));
@@ -288,6 +290,7 @@ void Parcurgere::entitati_sectiune(const std::function<void(const Entitate&)>& f
         goleste(e);
         entitate(g, e);
         fiecare(e);
+        model::pas_citire();
     }
 }
 

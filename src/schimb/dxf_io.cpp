@@ -2,6 +2,7 @@
 
 #include "editor/editor.h"
 #include "limbi/limbi.h"
+#include "model/oprire_citire.h"
 #include "schimb/dxf_intern.h"
 
 #include <QFile>
@@ -182,6 +183,7 @@ Rezultat citeste_date(const QByteArray& date, const QString& nume, model::Docume
     for (model::FormaPtr& f : r.forme)
         if (in_limita(_in_limita(*f))) forme.append(std::move(f));
     for (Bucata& b : lanturi) {
+        model::pas_citire();
         forme.append(_din_varfuri(b.vf, b.inchisa, b.layer));
         geometrie::Varfuri().swap(b.vf);
     }
@@ -191,6 +193,7 @@ Rezultat citeste_date(const QByteArray& date, const QString& nume, model::Docume
     Rezultat rez;
     model::MultimeNume folosite = doc.nume_folosite();
     for (const model::FormaPtr& f : forme) {
+        model::pas_citire();
         f->nume = model::Document::nume_nou(model::TIPURI().gaseste(f->tip)->litera, folosite);
         folosite.insert(f->nume);
         if (!doc.layer(f->layer)) {

@@ -1,6 +1,7 @@
 // Open pieces of one layer whose ends fall into the same 0.01 mm cell are
 // chained, and a chain that comes back to its start is closed.
 
+#include "model/oprire_citire.h"
 #include "schimb/dxf_io.h"
 
 #include <QHash>
@@ -204,6 +205,7 @@ std::vector<Bucata> _uneste(std::vector<Bucata> bucati) {
     std::vector<Piscina> piscine;
     size_t ultima = SIZE_MAX;
     for (Bucata& b : bucati) {
+        model::pas_citire();
         if (b.vf.size() < 2) continue;
         if (b.inchisa) {
             rez.push_back({b.layer, std::move(b.vf), true});

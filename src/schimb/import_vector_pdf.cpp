@@ -8,6 +8,7 @@
 
 #include "calcul/calcul.h"
 #include "limbi/limbi.h"
+#include "model/oprire_citire.h"
 #include "schimb/dxf_io.h"
 #include "schimb/import_vector.h"
 #include "schimb/import_vector_decupaj.h"
@@ -354,6 +355,7 @@ private:
     // parser met in it) is counted once; a flaw in what it reads loses it.
     void executa(Rulare& ru, uint32_t k, std::span<const pdf::Operand> v, bool defect) {
         if (++operatii_ > MAX_OPERATII) buget_.prea_multe_operatii();
+        model::pas_citire();
         Luate l = luate(k, v, defect);
         try {
             executa_(ru, k, l.v, l.pierdut);

@@ -12,6 +12,7 @@
 #include "calcul/calcul.h"
 #include "formule/formule.h"
 #include "limbi/limbi.h"
+#include "model/oprire_citire.h"
 #include "schimb/dxf_io.h"
 #include "schimb/import_vector.h"
 #include "schimb/import_vector_intern.h"
@@ -275,6 +276,7 @@ private:
             return;
         }
         if (++vizitate_ > MAX_ELEMENTE) buget_.prea_multe_elemente();
+        model::pas_citire();
         Stil st = _stil(el, css_, stil_parinte);
         if (st.value(QStringLiteral("display")) == u"none") return;
         struct Activ {
@@ -652,6 +654,7 @@ Arbore _arbore(QIODevice& sursa) {
     while (!r.atEnd()) {
         switch (r.readNext()) {
         case QXmlStreamReader::StartElement: {
+            model::pas_citire();
             Element e;
             e.local = nume.al(r.name());
             e.tag = nume.tag(r.namespaceUri(), e.local);

@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 namespace recente {
@@ -124,7 +125,7 @@ QString _cale_miniatura(const QString& cale) {
 }
 
 std::optional<QImage> deseneaza(const model::Document& doc, const calcul::Calcul* calc) {
-    const export_vector::Straturi st = export_vector::straturi(doc, calc);
+    export_vector::Straturi st = export_vector::straturi(doc, calc);
     if (st.empty()) return std::nullopt;
     const QRectF r = export_vector::cutie(st);
     const int w = MINIATURA.width(), h = MINIATURA.height();
@@ -137,8 +138,21 @@ std::optional<QImage> deseneaza(const model::Document& doc, const calcul::Calcul
     const double dy = (h + H * k) / 2 + r.top() * k;
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    // No outline thinner than 1.2 px.
-    export_vector::_deseneaza_mic(p, st, QTransform(k, 0, 0, -k, dx, dy), 1.2);
+    // Painted a part at a time, each let go once painted: the painter keeps
+    // with each path it fills a converted copy as large, for as long as the
+    // path lives, and a drawing of many filled paths held its size again.
+    constexpr size_t PARTE = 4096;
+    for (size_t i = 0; i < st.size(); i += PARTE) {
+        const auto de_la = st.begin() + static_cast<std::ptrdiff_t>(i);
+        const auto pana_la = de_la + static_cast<std::ptrdiff_t>(std::min(PARTE, st.size() - i));
+        export_vector::Straturi parte(std::make_move_iterator(de_la),
+                                      std::make_move_iterator(pana_la));
+        // A path has no move constructor: the one left behind shares it.
+        for (auto it = de_la; it != pana_la; ++it)
+            it->cale = QPainterPath();
+        // No outline thinner than 1.2 px.
+        export_vector::_deseneaza_mic(p, parte, QTransform(k, 0, 0, -k, dx, dy), 1.2);
+    }
     p.end();
     return img;
 }

@@ -4,6 +4,7 @@
 // costly thumbnail painted off the window's thread.
 
 #include "ajutor.h"
+#include "fisiere_mari.h"
 #include "linie_lucru.h"
 
 #include "start/recente.h"
@@ -57,19 +58,6 @@ protected:
     QString titlu_linie;
 };
 
-// A drawing of plain shapes, `n` of them.
-QByteArray multe_forme(int n) {
-    QByteArray b = R"({"format": "quilvane", "versiune": 1, "forme": [)";
-    b.reserve(n * 90);
-    for (int i = 0; i < n; ++i) {
-        if (i) b += ",\n";
-        b += R"( {"nume": "R)" + QByteArray::number(i) +
-             R"(", "tip": "dreptunghi", "campuri": {"x": ")" + QByteArray::number(i % 1000) +
-             R"(", "y": ")" + QByteArray::number(i / 1000) + R"(", "w": "0.5", "h": "0.5"}})";
-    }
-    return b + "]}";
-}
-
 // One text of `n` characters among plain shapes.
 QByteArray un_text(qsizetype n) {
     return R"({"format": "quilvane", "versiune": 1, "forme": [)"
@@ -102,7 +90,7 @@ TEST_F(DeschidereMare, ATextPastTheLimitIsRefusedInWordsWhileTheWindowAnswers) {
 // Cancel while the shapes are read: nothing opened, nothing asked, the
 // status line says so; then the same file opens whole.
 TEST_F(DeschidereMare, CancelWhileReadingLeavesTheDrawingAsItWas) {
-    const QString cale = scrie("multe.quilv", multe_forme(150'000));
+    const QString cale = scrie("multe.quilv", fisiere_mari::quilv(150'000));
     deschide(cale, true);
     EXPECT_GT(batai_cu_linia, 0);
     EXPECT_TRUE(critice.empty());
@@ -115,6 +103,21 @@ TEST_F(DeschidereMare, CancelWhileReadingLeavesTheDrawingAsItWas) {
     EXPECT_EQ(ed().cale, cale);
 }
 
+// What follows the read, the drawing's first pass and the entries its undo
+// history keeps, is made on the worker too: the window's clock goes on
+// while the bar stands past the reading's share.
+TEST_F(DeschidereMare, ThePassAfterTheReadIsMadeWhileTheWindowAnswers) {
+    const QString cale = scrie("multe.quilv", fisiere_mari::quilv(150'000));
+    de_deschis = cale;
+    const PrivitorLinie linie(false, static_cast<int>(editor::Editor::CITIRE * 1000));
+    focus_plansa();
+    QTest::keyClick(f->plansa, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(critice.empty());
+    EXPECT_EQ(ed().doc->forme.size(), 150'000);
+    EXPECT_EQ(ed().calc->val.size(), 150'000);
+    EXPECT_GT(linie.v.peste_prag, 20) << "the window stood still while the pass was made";
+}
+
 // A text in 100 x 100 copies: the drawing shows, and the recent list's
 // thumbnail, whose paint costs far more than the canvas's, is painted while
 // the window goes on with its events.
@@ -122,10 +125,14 @@ TEST_F(DeschidereMare, TheThumbnailOfAnArrayOfTextsIsPaintedWhileTheWindowAnswer
     const QString cale = acasa.filePath("matrice.quilv");
     {
         editor::Editor e;
-        auto t = std::make_shared<model::Forma>(
-            "T1", model::TEXT, "CONTUR",
-            model::Campuri{{"x", "0"}, {"y", "0"}, {"h", "5"}, {"nx", "100"}, {"ny", "100"},
-                           {"px", "40"}, {"py", "10"}});
+        auto t = std::make_shared<model::Forma>("T1", model::TEXT, "CONTUR",
+                                                model::Campuri{{"x", "0"},
+                                                               {"y", "0"},
+                                                               {"h", "5"},
+                                                               {"nx", "100"},
+                                                               {"ny", "100"},
+                                                               {"px", "40"},
+                                                               {"py", "10"}});
         t->text = "Quilvane 123";
         e.adauga_forma(t);
         e.salveaza(cale);

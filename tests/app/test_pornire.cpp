@@ -182,10 +182,41 @@ TEST_F(TestPornire, DesenulDinLiniaDeComandaSeCitesteCatTimpSeVedeEcranulDePorni
     EXPECT_TRUE(critice.empty());
 }
 
-// A drawing large enough for the open's worker is not read behind the
-// splash, where it held the program with no line and no Cancel: the shown
-// window opens it under the progress line, answering meanwhile.
-TEST_F(TestPornire, UnDesenMareDinLiniaDeComandaSeDeschideSubLiniaDeProgres) {
+// A large drawing named on the command line is read from the program's
+// first moment on a worker, while the window is built and the splash
+// shows: here its texts make it 8 MB, and it comes in, painted, before the
+// window shows, without a line (it held the program with no line behind
+// the splash, and then was read only once the window showed).
+TEST_F(TestPornire, UnDesenMareSeCitesteCatTimpSeVedeEcranulDePornire) {
+    const QString cale = acasa.filePath("texte.quilv");
+    {
+        editor::Editor e;
+        for (int i = 0; i < 84; ++i)
+            e.doc->forme.append(
+                forma_text(QStringLiteral("T%1").arg(i), QString(100'000, u'x'), 0, i * 10, 5));
+        e.salveaza(cale);
+    }
+    ASSERT_GE(QFileInfo(cale).size(), qint64{8} << 20);
+    ceas({10.0, 10.0});
+    auto p = porneste({"quilvane", cale});
+    ASSERT_NE(p->citire, nullptr);
+    const PrivitorLinie linie;
+    ASTEAPTA_MS(p->citit || p->aratat, 30000);
+    EXPECT_TRUE(p->citit) << "not read while the splash showed";
+    EXPECT_FALSE(p->aratat);
+    EXPECT_FALSE(p->fereastra->isVisible());
+    EXPECT_EQ(p->fereastra->ed->doc->forme.size(), 84);
+    EXPECT_TRUE(p->fereastra->plansa->_fundal.has_value()) << "not painted behind the splash";
+    ASTEAPTA_MS(p->aratat, 5000);
+    EXPECT_EQ(linie.v.cu_linia, 0);
+    EXPECT_EQ(p->fereastra->windowTitle(), "Quilvane - texte.quilv");
+    EXPECT_TRUE(critice.empty());
+}
+
+// A drawing still being read when the window shows is waited for under the
+// progress line, the window answering; its Cancel leaves the new drawing
+// and the start screen, and the status line says so.
+TEST_F(TestPornire, UnDesenCititIncaCandSeArataFereastraSeAsteaptaSubLiniaDeProgres) {
     const QString cale = acasa.filePath("mare.quilv");
     {
         editor::Editor e;
@@ -194,19 +225,30 @@ TEST_F(TestPornire, UnDesenMareDinLiniaDeComandaSeDeschideSubLiniaDeProgres) {
                 dreptunghi(QStringLiteral("R%1").arg(i), i % 300, i / 300, 0.5, 0.5));
         e.salveaza(cale);
     }
-    ASSERT_GE(QFileInfo(cale).size(), qint64{8} << 20);
-    ceas({10.0, 10.25});
-    auto p = porneste({"quilvane", cale});
-    EXPECT_FALSE(p->citit);
-    EXPECT_EQ(p->fereastra->ed->doc->forme.size(), 0);
-    const PrivitorLinie linie;
-    ASTEAPTA_MS(p->aratat, 30000);
-    ASTEAPTA_MS(p->fereastra->ed->cale.has_value(), 30000);
-    EXPECT_GT(linie.v.cu_linia, 0) << "no progress line while the drawing was read";
-    EXPECT_EQ(linie.v.titlu, "Open");
-    EXPECT_EQ(p->fereastra->ed->doc->forme.size(), 90'000);
-    EXPECT_EQ(p->fereastra->windowTitle(), "Quilvane - mare.quilv");
-    EXPECT_TRUE(critice.empty());
+    for (const bool anuleaza : {false, true}) {
+        SCOPED_TRACE(anuleaza ? "cancelled" : "waited for");
+        // Built in 2.5 s: shown at the first turn, the reading under way.
+        ceas({10.0, 12.5});
+        auto p = porneste({"quilvane", cale});
+        const PrivitorLinie linie(anuleaza);
+        ASTEAPTA_MS(p->aratat, 30000);
+        EXPECT_FALSE(p->citit);
+        EXPECT_GT(linie.v.cu_linia, 0) << "no progress line while the drawing was read";
+        EXPECT_EQ(linie.v.titlu, "Open");
+        EXPECT_TRUE(critice.empty());
+        if (anuleaza) {
+            EXPECT_EQ(p->fereastra->ed->doc->forme.size(), 0);
+            EXPECT_EQ(p->fereastra->statusBar()->currentMessage(),
+                      "Open stopped: the drawing is as it was.");
+            EXPECT_TRUE(p->fereastra->start->isVisible());
+            EXPECT_EQ(p->fereastra->windowTitle(), "Quilvane - new drawing");
+            continue;
+        }
+        EXPECT_GT(linie.v.batai, 5) << "the window stood still while the drawing was read";
+        EXPECT_EQ(p->fereastra->ed->doc->forme.size(), 90'000);
+        EXPECT_EQ(p->fereastra->windowTitle(), "Quilvane - mare.quilv");
+        EXPECT_FALSE(p->fereastra->start->isVisible());
+    }
 }
 
 // At start-up on a drawing whose repeated names were made unique, the box

@@ -25,6 +25,7 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 
 using namespace ajutor;
 
@@ -511,12 +512,13 @@ TEST_F(TestVectorizareLunga, EscStopsItWhereverTheKeysAre) {
     }
 }
 
-// The title bar's close during a trace was dropped without a word: the trace
-// went on, put its shapes in and the program kept running. Now the close
-// stops the trace, then goes on as a close does: the question about unsaved
-// work when there is some, asked once the trace has stopped (its Cancel
-// keeps the window, with the drawing as it was), and none when there is not.
-TEST_F(TestVectorizareLunga, ClosingFromTheTitleBarStopsItThenCloses) {
+// The title bar's close during a trace was dropped without a word, then it
+// stopped the trace first and asked about unsaved work after: Cancel there
+// left the window without its trace, and without a word. The close asks at
+// once, the trace going on under its line: Cancel keeps the window and the
+// trace, whose shapes come in as one step; Discard, or nothing to save,
+// stops the trace and closes.
+TEST_F(TestVectorizareLunga, ClosingFromTheTitleBarAsksWhileTheTraceGoesOn) {
     const QString salvat = acasa.filePath("cu_poza.quilv");
     struct Caz {
         bool salvat;
@@ -557,30 +559,63 @@ TEST_F(TestVectorizareLunga, ClosingFromTheTitleBarStopsItThenCloses) {
         in_timpul_urmaririi([this](QDialog&) { comun::inchide_din_bara(f->windowHandle()); });
         vectorizeaza();
         ASSERT_TRUE(vazut);
-        // The close comes again once the trace is over.
-        ASTEAPTA(!f->isVisible() || !intrebari.empty());
+        ASTEAPTA(!f->isVisible() || !ed().modificat || ed().doc->forme.size() > n);
         QCoreApplication::processEvents();
-        EXPECT_EQ(ed().doc->forme.size(), n);
-        EXPECT_EQ(ed()._undo.size(), pasi);
         if (c.salvat) {
             EXPECT_TRUE(intrebari.empty());
         } else {
             ASSERT_EQ(intrebari.size(), 1u);
             EXPECT_EQ(intrebari[0].text, "Save the drawing first?");
             EXPECT_EQ(forme_la_intrebare, n);
-            EXPECT_FALSE(linie_la_intrebare) << "asked while the trace still ran";
+            EXPECT_TRUE(linie_la_intrebare) << "asked once the trace had stopped";
         }
         EXPECT_EQ(!f->isVisible(), c.inchisa);
-        if (!c.inchisa) {
-            EXPECT_EQ(stare(), "Vectorize stopped: the drawing is as it was.");
+        if (c.inchisa) {
+            EXPECT_EQ(ed().doc->forme.size(), n);
+            EXPECT_EQ(ed()._undo.size(), pasi);
+        } else {
+            EXPECT_GT(ed().doc->forme.size(), n + 20000) << "the trace was lost to the close";
+            EXPECT_EQ(ed()._undo.size(), pasi + 1);
+            EXPECT_TRUE(f->isVisible());
         }
     }
+}
+
+// The question of a close, asked while the trace runs, is a box of its own
+// over the window the line holds: its keys reach it (the line dropped them,
+// and took its Esc for a stop of the trace). Esc there is its Cancel: the
+// window and the trace stay, and the shapes come in.
+TEST_F(TestVectorizareLunga, TheCloseQuestionTakesItsOwnKeys) {
+    const qsizetype n = ed().doc->forme.size();
+    ASSERT_TRUE(ed().modificat);
+    bool esc_primit = false;
+    f->dialoguri.intrebare = [&](QWidget* w, const QString& t, const QString& x,
+                                 QMessageBox::StandardButtons b, QMessageBox::StandardButton i) {
+        QMessageBox box(QMessageBox::Question, t, x, b, w);
+        box.setDefaultButton(i);
+        QTimer::singleShot(100, &box, [&] {
+            box.activateWindow();
+            QTest::keyClick(&box, Qt::Key_Escape);
+            esc_primit = !box.isVisible();
+            // A box that took no key would stand for ever.
+            if (box.isVisible()) box.done(QMessageBox::Cancel);
+        });
+        return static_cast<QMessageBox::StandardButton>(box.exec());
+    };
+    in_timpul_urmaririi([this](QDialog&) { comun::inchide_din_bara(f->windowHandle()); });
+    vectorizeaza();
+    ASSERT_TRUE(vazut);
+    EXPECT_TRUE(esc_primit) << "the box did not take its Esc";
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_GT(ed().doc->forme.size(), n + 20000) << "the box's Esc stopped the trace";
 }
 
 // After a long trace the line closed, then the window froze while the
 // shapes went in, and a click made then was applied afterwards, taking the
 // new shapes' selection away. The shapes go in under the same line, and a
-// click made meanwhile is dropped as during the trace.
+// click made meanwhile is dropped as during the trace; the entries of the
+// undo history come made from the worker (the window's thread made them
+// after, as long again as the rest).
 TEST_F(TestVectorizareLunga, TheShapesGoInUnderTheSameLineAndInputMeanwhileIsDropped) {
     const qsizetype n = ed().doc->forme.size();
     // A place on the canvas beside the picture, where a click selects nothing.
@@ -591,9 +626,13 @@ TEST_F(TestVectorizareLunga, TheShapesGoInUnderTheSameLineAndInputMeanwhileIsDro
     ASSERT_TRUE(f->plansa->geometry().contains(gol));
     QString linia;
     bool trimis = false;
+    bool cu_intrari = false;
     QObject::connect(&ed(), &editor::Editor::schimbat, f.get(), [&] {
         if (trimis || ed().doc->forme.size() <= n) return;
         trimis = true;
+        // The entries the undo history keeps of them came with them.
+        cu_intrari = std::all_of(ed().doc->forme.begin() + n, ed().doc->forme.end(),
+                                 [](const model::FormaPtr& x) { return x->_intrare_salvata; });
         for (QWidget* v : QApplication::topLevelWidgets())
             if (auto* d = dynamic_cast<comenzi::DialogLucru*>(v); d && d->isVisible())
                 linia = d->eticheta->text();
@@ -610,6 +649,7 @@ TEST_F(TestVectorizareLunga, TheShapesGoInUnderTheSameLineAndInputMeanwhileIsDro
     EXPECT_EQ(linia, QStringLiteral("Putting the %1 shapes in the drawing...")
                          .arg(QLocale(QLocale::English).toString(noi)));
     EXPECT_EQ(ed().selectie.size(), noi) << "a click made meanwhile was applied";
+    EXPECT_TRUE(cu_intrari) << "the window's thread made the new shapes' entries";
 }
 
 // The program's loop ended during a trace (the program quitting) waited for

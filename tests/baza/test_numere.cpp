@@ -2,6 +2,7 @@
 #include "baza/numere.h"
 #include "baza/texte.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -188,6 +189,47 @@ TEST(Dict, KeepsInsertionOrderAndLooksUp) {
     EXPECT_EQ(*d.gaseste(QStringLiteral("m")), 3); // index follows the shift
     d[QStringLiteral("q")] = 4;
     EXPECT_EQ(d.chei().back(), QStringLiteral("q"));
+}
+
+// A map searched in order while small and hashed past its threshold: a
+// random walk of sets, deletes and reads across the threshold, both ways,
+// against a plain list.
+TEST(Dict, LooksUpAlikeBelowAndPastItsIndexThreshold) {
+    DictOrdonat<QString, int> d;
+    std::vector<std::pair<QString, int>> ref;
+    unsigned s = 12345;
+    const auto urm = [&s] { return (s = s * 1103515245u + 12345u) >> 8; };
+    for (int pas = 0; pas < 20000; ++pas) {
+        // Keys from a pool larger than the threshold, deletes less often
+        // than sets so the size swings around it.
+        const QString k = QString::number(urm() % 40);
+        const auto it =
+            std::find_if(ref.begin(), ref.end(), [&](const auto& p) { return p.first == k; });
+        const unsigned op = urm() % 5;
+        if (op == 0 || (op == 1 && ref.size() > 24)) {
+            ASSERT_EQ(d.sterge(k), it != ref.end()) << pas;
+            if (it != ref.end()) ref.erase(it);
+        } else if (op == 2) {
+            const int* v = d.gaseste(k);
+            ASSERT_EQ(v != nullptr, it != ref.end()) << pas;
+            if (v) {
+                ASSERT_EQ(*v, it->second) << pas;
+            }
+        } else {
+            d.seteaza(k, pas);
+            if (it != ref.end())
+                it->second = pas;
+            else
+                ref.emplace_back(k, pas);
+        }
+        ASSERT_EQ(static_cast<size_t>(d.size()), ref.size()) << pas;
+    }
+    std::vector<std::pair<QString, int>> tot(d.begin(), d.end());
+    EXPECT_EQ(tot, ref);
+    for (const auto& [k, v] : ref)
+        EXPECT_EQ(d.valoare(k), v);
+    d.clear();
+    EXPECT_FALSE(d.contine(ref.front().first));
 }
 
 TEST(Texte, CodePointsNotUtf16Units) {

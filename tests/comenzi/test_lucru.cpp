@@ -6,9 +6,11 @@
 #include "comenzi/lucru.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -17,16 +19,18 @@
 namespace {
 
 // Counts the presses that reach it.
-class Fereastra : public QMainWindow {
+template <class Baza> class Numarator : public Baza {
 public:
     int apasari = 0;
 
 protected:
     void mousePressEvent(QMouseEvent* e) override {
         ++apasari;
-        QMainWindow::mousePressEvent(e);
+        Baza::mousePressEvent(e);
     }
 };
+using Fereastra = Numarator<QMainWindow>;
+using Dialog = Numarator<QDialog>;
 
 // Work the step set going that goes on by itself: `pasi` rounds of 30 ms,
 // each posting a press to `w` when `apasa`.
@@ -80,6 +84,44 @@ TEST(LucruPeFir, TheLineGoesOnceTheUsersInputStops) {
             QCoreApplication::processEvents();
         EXPECT_EQ(lant.facuti, lant.pasi);
     }
+}
+
+// Work run from a modal dialog (a tool window's own reading): the line held
+// nothing, a click in the dialog under it went through, and Esc did not stop
+// the work, the dialog being the modal box of the moment.
+TEST(LucruPeFir, WorkFromAModalDialogHoldsItsInputAndEscStopsIt) {
+    Fereastra w;
+    w.resize(400, 300);
+    w.show();
+    Dialog d;
+    d.setParent(&w, Qt::Dialog);
+    d.setWindowModality(Qt::ApplicationModal);
+    d.resize(300, 200);
+    d.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &d);
+    bool oprita = false;
+    QTimer::singleShot(300, &d, [&] {
+        QTest::mousePress(&d, Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseRelease(&d, Qt::LeftButton, {}, QPoint(20, 20));
+        QWidget* tinta = QApplication::focusWidget() ? QApplication::focusWidget() : &d;
+        QTest::keyClick(tinta, Qt::Key_Escape);
+    });
+    const auto r = comenzi::pe_fir(
+        &d, QStringLiteral("Work"), QStringLiteral("Working..."),
+        [&oprita](const comenzi::Progres& progres) {
+            for (int i = 0; i < 300; ++i) {
+                if (!progres(i / 300.0)) {
+                    oprita = true;
+                    return 0;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            return 1;
+        },
+        [](int&, const comenzi::Spune&) {});
+    EXPECT_EQ(d.apasari, 0) << "a press in the dialog under the line reached it";
+    EXPECT_TRUE(oprita) << "Esc did not stop the work";
+    EXPECT_FALSE(r);
 }
 
 } // namespace

@@ -1,13 +1,14 @@
 #pragma once
 
 // What the user does to a window as the window system hands it over: a close
-// from the title bar (or Alt+F4), and clicks that wait in its queue until the
-// program's events are next handled. They come in through Qt's platform
+// from the title bar (or Alt+F4), and clicks and held keys that wait in its
+// queue until the program's events are next handled. They come in through Qt's platform
 // entry, which drops a close or a click for a window that a modal one
 // blocks; QWidget::close() and QTest's events never meet that.
 
 #include <QEvent>
 #include <QPointF>
+#include <QString>
 
 class QWindow;
 
@@ -21,6 +22,9 @@ public:
     static bool handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
                                  Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
                                  Qt::KeyboardModifiers mods, Qt::MouseEventSource source);
+    template <typename Delivery>
+    static bool handleKeyEvent(QWindow* window, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
+                               const QString& text, bool autorep, ushort count);
 };
 
 namespace comun {
@@ -39,6 +43,17 @@ inline void clic_in_coada(QWindow* w, QPointF unde, QPointF global) {
     S::handleMouseEvent<S::AsynchronousDelivery>(w, unde, global, Qt::NoButton, Qt::LeftButton,
                                                  QEvent::MouseButtonRelease, Qt::NoModifier,
                                                  Qt::MouseEventNotSynthesized);
+}
+
+// A key held down as the window system repeats it: `n` presses and
+// releases, all queued, the first one pressed and the rest repeats.
+inline void tasta_tinuta_in_coada(QWindow* w, Qt::Key k, Qt::KeyboardModifiers m, int n) {
+    using S = QWindowSystemInterface;
+    for (int i = 0; i < n; ++i) {
+        S::handleKeyEvent<S::AsynchronousDelivery>(w, QEvent::KeyPress, k, m, QString(), i > 0, 1);
+        S::handleKeyEvent<S::AsynchronousDelivery>(w, QEvent::KeyRelease, k, m, QString(),
+                                                   i + 1 < n, 1);
+    }
 }
 
 } // namespace comun

@@ -345,8 +345,8 @@ TEST_F(Fisiere, UnDesenCuPrimaTrecereEsuataLasaDesenulNeatins) {
     EXPECT_EQ(ed.cale, salvat);
     EXPECT_TRUE(ed.modificat);
     EXPECT_EQ(ed.selectie, QStringList{"D1"});
-    // The import told of its empty selection; the drawing kept tells of its own.
-    EXPECT_EQ(jurnal, QStringList({"selectie", "selectie"}));
+    // The pass fails before the drawing comes in: nothing to tell.
+    EXPECT_TRUE(jurnal.isEmpty());
     ed.recalculeaza();
     EXPECT_EQ(ed.calc->doc, ed.doc.get());
     EXPECT_EQ(ed.doc->forme.size(), 3);

@@ -328,3 +328,104 @@ TEST_F(Undo, PasulCalcululuiPastreazaDocumentulSau) {
     EXPECT_NE(vechi->doc, ed.doc.get());
     EXPECT_EQ(vechi->doc->forme.size(), 3); // still alive and readable
 }
+
+namespace {
+
+// The same history of edits made in one editor: shapes added, moved,
+// resized and deleted, chosen, layers added (each made current) and
+// deleted, a variable set.
+void istorie(editor::Editor& e) {
+    e.doc->adauga(dreptunghi("A"));
+    e.recalculeaza();
+    // Ends on a layer just made current.
+    for (int i = 0; i < 28; ++i) {
+        const QString n = QStringLiteral("R%1").arg(i);
+        switch (i % 6) {
+        case 0:
+            e.adauga_forma(dreptunghi(n, QString::number(i * 12)));
+            break;
+        case 1:
+            e.selecteaza({QStringLiteral("A"), QStringLiteral("R%1").arg(i - 1)});
+            e.muta_cu(1, 0);
+            break;
+        case 2:
+            (void)e.seteaza_camp(QStringLiteral("A"), QStringLiteral("w"), QString::number(i));
+            break;
+        case 3: {
+            // On a layer of its own, which the next step deletes with it:
+            // the layer's name comes back with the next one.
+            auto r = dreptunghi(n, "0", QString::number(i * 12));
+            r->layer = e.adauga_layer();
+            e.adauga_forma(r);
+            break;
+        }
+        case 4:
+            e.selecteaza({QStringLiteral("R%1").arg(i - 1)});
+            e.sterge({QStringLiteral("R%1").arg(i - 1)});
+            EXPECT_EQ(e.sterge_layer(e.layer_curent), std::nullopt);
+            break;
+        default:
+            (void)e.seteaza_variabila(0, QStringLiteral("v1"), QString::number(i));
+        }
+        if (i == 5) (void)e.adauga_variabila();
+    }
+}
+
+// What one editor holds that the next command or step reads.
+void la_fel(editor::Editor& a, editor::Editor& b) {
+    EXPECT_EQ(model::text_fisier(*a.doc), model::text_fisier(*b.doc));
+    EXPECT_EQ(a.selectie, b.selectie);
+    EXPECT_EQ(a.layer_curent, b.layer_curent);
+    EXPECT_EQ(bool(a.modificat), bool(b.modificat));
+    for (const auto& [x, y] : {std::pair{&a._undo, &b._undo}, std::pair{&a._redo, &b._redo}}) {
+        ASSERT_EQ(x->size(), y->size());
+        for (qsizetype i = 0; i < x->size(); ++i) {
+            model::Json p = (*x)[i].ca_json(), q = (*y)[i].ca_json();
+            p.erase("_sel");
+            q.erase("_sel");
+            EXPECT_TRUE(model::egal(p, q)) << i;
+        }
+    }
+}
+
+} // namespace
+
+// Steps taken many at once leave drawing, selection, current layer, mark and
+// both histories as the same steps one at a time, with one rebuild each
+// time; and what follows them (more steps, a new edit) goes on alike.
+TEST(UndoInRand, ManyStepsAtOnceLeaveWhatOneAtATimeLeaves) {
+    struct Caz {
+        int inapoi, inainte, iar_inapoi;
+    };
+    // Seven back cross the drawing before its current layer was made, to one
+    // where a layer of that name stood.
+    const Caz cazuri[] = {{1, 1, 1},   {5, 3, 7},    {7, 2, 9},  {30, 30, 30},
+                          {200, 0, 0}, {12, 200, 4}, {2, 1, 200}};
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(testing::Message() << c.inapoi << " back, " << c.inainte << " forward, "
+                                        << c.iar_inapoi << " back");
+        editor::Editor a, b;
+        istorie(a);
+        istorie(b);
+        la_fel(a, b);
+        int rebuilds = 0;
+        QObject::connect(&a, &editor::Editor::schimbat, [&rebuilds] { ++rebuilds; });
+        const auto pasi = [&](int n, bool inapoi) {
+            const bool nimic = (inapoi ? a._undo : a._redo).isEmpty() || n == 0;
+            rebuilds = 0;
+            inapoi ? a.anuleaza(n) : a.reface(n);
+            EXPECT_EQ(rebuilds, nimic ? 0 : 1);
+            for (int i = 0; i < n; ++i)
+                inapoi ? b.anuleaza() : b.reface();
+            la_fel(a, b);
+        };
+        pasi(c.inapoi, true);
+        pasi(c.inainte, false);
+        pasi(c.iar_inapoi, true);
+        a.adauga_forma(dreptunghi("Z"));
+        b.adauga_forma(dreptunghi("Z"));
+        la_fel(a, b);
+        pasi(200, true);
+        pasi(200, false);
+    }
+}

@@ -1,0 +1,120 @@
+// Ctrl+Z and Ctrl+Y held down in the real window, the repeats queued as the
+// window system queues them while a step is taken: taken in runs, one
+// rebuild each, the window answering between them, and a key pressed among
+// them meeting the drawing the steps before it leave.
+
+#include "ajutor.h"
+
+#include "comun/sistem_ferestre.h"
+
+#include <QElapsedTimer>
+#include <QWindow>
+#include <algorithm>
+#include <chrono>
+
+using namespace ajutor;
+
+namespace {
+
+// While it lives, the longest the window's events waited for a turn.
+class Asteptare {
+public:
+    Asteptare() {
+        ceas_.setInterval(0);
+        QObject::connect(&ceas_, &QTimer::timeout, [this] {
+            cel_mai_lung_ = std::max(cel_mai_lung_, de_la_.nsecsElapsed() * 1e-9);
+            de_la_.start();
+        });
+        de_la_.start();
+        ceas_.start();
+    }
+    double secunde() const { return std::max(cel_mai_lung_, de_la_.nsecsElapsed() * 1e-9); }
+
+private:
+    QTimer ceas_;
+    QElapsedTimer de_la_;
+    double cel_mai_lung_ = 0;
+};
+
+class PasiTinuti : public TestFereastra {
+protected:
+    static constexpr int CERCURI = 1000, PASI = 50;
+
+    // Separate circles, all chosen by Ctrl+A and moved right by one step each.
+    void SetUp() override {
+        TestFereastra::SetUp();
+        fa_activa();
+        for (int i = 0; i < CERCURI; ++i)
+            ed().doc->forme.append(std::make_shared<model::Forma>(
+                QStringLiteral("C%1").arg(i + 1), model::CERC, QStringLiteral("CONTUR"),
+                model::Campuri{{"cx", QString::number((i % 40) * 30)},
+                               {"cy", QString::number((i / 40) * 30)},
+                               {"r", "10"}}));
+        ed().recalculeaza();
+        focus_plansa();
+        QTest::keyClick(f->plansa, Qt::Key_A, Qt::ControlModifier);
+        ASSERT_EQ(ed().selectie.size(), CERCURI);
+        for (int i = 0; i < PASI; ++i)
+            ed().muta_cu(1, 0);
+        QObject::connect(f->ed.get(), &editor::Editor::schimbat, [this] { ++rebuilds; });
+    }
+
+    // Held `tasta` for `n` repeats, Right pressed, held again for `m`, all
+    // queued at once; to the last of them taken.
+    void tine(Qt::Key tasta, int n, int m) {
+        QWindow* w = f->windowHandle();
+        rebuilds = 0;
+        const Asteptare a;
+        comun::tasta_tinuta_in_coada(w, tasta, Qt::ControlModifier, n);
+        comun::tasta_tinuta_in_coada(w, Qt::Key_Right, Qt::NoModifier, 1);
+        comun::tasta_tinuta_in_coada(w, tasta, Qt::ControlModifier, m);
+        QTest::qWait(50);
+        while (f->_pasi->asteapta())
+            QTest::qWait(10);
+        asteptat = a.secunde();
+    }
+
+    QString x() { return ed().doc->forma(QStringLiteral("C1"))->campuri.valoare("cx"); }
+
+    int rebuilds = 0;
+    double asteptat = 0;
+};
+
+// Twenty back, a nudge, five back: the nudge is made where twenty steps
+// left the circles, and undone by the first of the five.
+TEST_F(PasiTinuti, HeldUndoTakesItsRepeatsInRunsAndAKeyAmongThemMeetsTheirDrawing) {
+    tine(Qt::Key_Z, 20, 5);
+    EXPECT_EQ(x(), QString::number(PASI - 20 - 4));
+    EXPECT_EQ(ed()._undo.size(), PASI - 20 - 4);
+    EXPECT_EQ(ed()._redo.size(), 5);
+    EXPECT_EQ(ed().selectie.size(), CERCURI);
+    // Two runs and the nudge's own pass, not one rebuild per key.
+    EXPECT_LE(rebuilds, 3);
+    EXPECT_LT(asteptat, 0.5) << "the window stood still while the steps were taken";
+}
+
+// All back, twenty forward, a nudge: the nudge ends the redo history, and
+// the five forward after it find nothing to redo.
+TEST_F(PasiTinuti, HeldRedoTakesItsRepeatsInRunsAndAKeyAmongThemMeetsTheirDrawing) {
+    ed().anuleaza(PASI);
+    ASSERT_EQ(x(), "0");
+    tine(Qt::Key_Y, 20, 5);
+    EXPECT_EQ(x(), "21");
+    EXPECT_EQ(ed()._undo.size(), 21);
+    EXPECT_TRUE(ed()._redo.isEmpty());
+    EXPECT_LE(rebuilds, 3);
+    EXPECT_LT(asteptat, 0.5) << "the window stood still while the steps were taken";
+}
+
+// A press while the window keeps up is a step at once, as a click on Undo is.
+TEST_F(PasiTinuti, APressWithNothingWaitingIsAStepAtOnce) {
+    QTest::keyClick(f->plansa, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(x(), QString::number(PASI - 1));
+    act("anuleaza")->trigger();
+    EXPECT_EQ(x(), QString::number(PASI - 2));
+    act("reface")->trigger();
+    EXPECT_EQ(x(), QString::number(PASI - 1));
+    EXPECT_FALSE(f->_pasi->asteapta());
+}
+
+} // namespace
