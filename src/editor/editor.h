@@ -501,6 +501,12 @@ public:
     struct Plasare;
     std::shared_ptr<Plasare> _pregateste_copii(const QList<model::Json>& date);
     std::shared_ptr<Plasare> _pregateste_copii(QList<model::FormaPtr> forme);
+    // Named after `folosite`, their references to each other following.
+    static std::shared_ptr<Plasare> _numeste_copii(QList<model::FormaPtr> forme,
+                                                   model::MultimeNume folosite);
+    // A merge that brings no group, copy rule, picture or new variable: its
+    // shapes and their pass can be made on the reader's thread.
+    static bool _contopire_simpla(const Importat& i);
     void _aseaza_copii(Plasare& p, double dx, double dy);
     // The checks and shapes of a drawing to merge, on any thread; then the merge.
     static void _citeste_contopire(const model::DateDocument& d, Importat& i);

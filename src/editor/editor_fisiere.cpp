@@ -433,9 +433,13 @@ std::shared_ptr<Editor::Plasare> Editor::_pregateste_copii(const QList<Json>& da
 }
 
 std::shared_ptr<Editor::Plasare> Editor::_pregateste_copii(QList<FormaPtr> forme) {
+    return _numeste_copii(std::move(forme), doc->nume_folosite());
+}
+
+std::shared_ptr<Editor::Plasare> Editor::_numeste_copii(QList<FormaPtr> forme,
+                                                        model::MultimeNume folosite) {
     auto p = std::make_shared<Plasare>();
     p->forme = std::move(forme);
-    model::MultimeNume folosite = doc->nume_folosite();
     DictOrdonat<QString, QString> harta;
     for (const FormaPtr& f : p->forme) {
         const QString prefix =
@@ -599,13 +603,25 @@ std::optional<Editor::Importat> Editor::citeste_import(const QString& cale_fisie
     }
     verifica_texte(i.forme);
     if (!mai_departe(0.9)) return std::nullopt;
-    if (i.desen || (i.dxf && i.parametric)) i.pregatit.reset();
+    if ((i.desen && !_contopire_simpla(i)) || (!i.desen && i.dxf && i.parametric))
+        i.pregatit.reset();
     if (i.pregatit) {
-        // Named by the reader already; the layers the file brought come
-        // after the drawing's, as the window's step appends them.
         Trasate& t = *i.pregatit;
-        for (qsizetype k = i.layere; k < i.doc->layere.size(); ++k)
-            t.doc->layere.append(i.doc->layere[k]);
+        if (i.desen) {
+            // Named and placed as the window's merge would: the names in
+            // use are the stand-in's, the layers the drawing's copy.
+            auto p = _numeste_copii(std::move(i.forme), i.doc->nume_folosite());
+            i.forme = std::move(p->forme);
+            for (const model::Layer& l : i.layere_desen)
+                if (!t.doc->layer(l.nume)) t.doc->asigura_layer(l.nume).culoare = l.culoare;
+            for (const FormaPtr& f : i.forme)
+                t.doc->asigura_layer(f->layer);
+        } else {
+            // Named by the reader already; the layers the file brought come
+            // after the drawing's, as the window's step appends them.
+            for (qsizetype k = i.layere; k < i.doc->layere.size(); ++k)
+                t.doc->layere.append(i.doc->layere[k]);
+        }
         t.forme = i.forme;
         _pregateste_pas(t, [&mai_departe] { return mai_departe(0.9); });
         if (!mai_departe(0.95)) return std::nullopt;
@@ -613,11 +629,21 @@ std::optional<Editor::Importat> Editor::citeste_import(const QString& cale_fisie
     return i;
 }
 
+bool Editor::_contopire_simpla(const Importat& i) {
+    const model::MultimeNume folosite = i.doc->nume_folosite();
+    return std::all_of(i.variabile.cbegin(), i.variabile.cend(),
+                       [&](const model::Variabila& v) { return folosite.contains(v.nume); }) &&
+           std::none_of(i.forme.cbegin(), i.forme.cend(), [](const FormaPtr& f) {
+               return are(f->grup) || are(f->imagine) || are_regula(*f);
+           });
+}
+
 QStringList Editor::importa_citit(Importat i) {
-    if (i.desen) return _contopeste(i);
     if (i.pregatit && i.pregatit->pas && !i.forme.isEmpty() && _pregatit_valabil(*i.pregatit) &&
-        (!i.dxf || !doc->parametric))
+        doc->layere.size() == i.layere && (i.desen || !i.dxf || !doc->parametric))
         return _importa_pregatit(i);
+    // Shapes the reader named are named anew, their references following.
+    if (i.desen) return _contopeste(i);
     const auto pune = [&i](model::Document& d) {
         for (qsizetype k = i.layere; k < i.doc->layere.size(); ++k)
             d.layere.append(i.doc->layere[k]);
@@ -649,17 +675,26 @@ QStringList Editor::_importa_pregatit(Importat& i) {
         Stare s = stare();
         QList<Intrare> intrari = s.forme;
         memoreaza(std::move(s));
-        for (qsizetype k = i.layere; k < i.doc->layere.size(); ++k)
-            doc->layere.append(i.doc->layere[k]);
+        const model::Document& cu_layere = i.desen ? *t.doc : *i.doc;
+        for (qsizetype k = i.layere; k < cu_layere.layere.size(); ++k)
+            doc->layere.append(cu_layere.layere[k]);
         doc->forme.modifica() = t.doc->forme.lista();
         calc = t.pas;
         recalculeaza(QSet<QString>{}, false);
         if (t.intrari.size() == t.forme.size())
             _stare_forme = CacheStare{_gen, doc, doc->forme.size(), intrari + t.intrari};
+        if (i.desen) {
+            QStringList alese;
+            alese.reserve(t.forme.size());
+            for (const FormaPtr& f : t.forme)
+                alese.append(f->nume);
+            selecteaza(alese);
+            return;
+        }
         selecteaza(i.r.noi);
         _spune_importate(i, i.r.noi.size());
     });
-    return i.r.noi;
+    return i.desen ? selectie : i.r.noi;
 }
 
 void Editor::_spune_importate(const Importat& i, qsizetype n) {
