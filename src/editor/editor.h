@@ -404,6 +404,7 @@ public:
     // window's thread (its layers and the names in use, so the shapes come
     // named and coloured as in the drawing itself); nothing when `progres`
     // said stop. Then `importa_citit` takes the shapes in as one step.
+    struct Trasate;
     struct Importat {
         // The stand-in: the drawing's layers, then those the file brought.
         std::shared_ptr<model::Document> doc;
@@ -420,11 +421,20 @@ public:
         model::Poze poze;
         // The new shapes, every text within the limit.
         QList<model::FormaPtr> forme;
+        // The drawing with them and its pass, made by the reader when the
+        // window's step would take them in as they are (not a drawing
+        // merged, nor a DXF made parametric).
+        bool parametric = false;
+        std::shared_ptr<Trasate> pregatit;
     };
     Importat pentru_import() const;
     static std::optional<Importat> citeste_import(const QString& cale_fisier, Importat i,
                                                   const std::function<bool(double)>& progres);
     QStringList importa_citit(Importat i);
+    // The step when the reader made the drawing and its pass.
+    QStringList _importa_pregatit(Importat& i);
+    // The status line after an import of `n` shapes.
+    void _spune_importate(const Importat& i, qsizetype n);
 
     // Layers
     QString adauga_layer();
@@ -475,6 +485,11 @@ public:
     // `continua` is asked between pieces of the work; false stops it.
     static void pregateste(Trasate& t, QList<model::FormaPtr> noi,
                            const std::function<bool()>& continua = {});
+    // The part of `pregateste` after the shapes are named and their layers
+    // are in the copy.
+    static void _pregateste_pas(Trasate& t, const std::function<bool()>& continua);
+    // The drawing and its pass are still those `pregatire` copied.
+    bool _pregatit_valabil(const Trasate& t) const;
     // `intre` runs once the shapes are in, before they are selected: the
     // window shows them meanwhile, and the selection's panels come after.
     int pune_trasate(qsizetype i, Trasate t, const std::function<void()>& intre = {});
@@ -486,6 +501,12 @@ public:
     struct Plasare;
     std::shared_ptr<Plasare> _pregateste_copii(const QList<model::Json>& date);
     std::shared_ptr<Plasare> _pregateste_copii(QList<model::FormaPtr> forme);
+    // Named after `folosite`, their references to each other following.
+    static std::shared_ptr<Plasare> _numeste_copii(QList<model::FormaPtr> forme,
+                                                   model::MultimeNume folosite);
+    // A merge that brings no group, copy rule, picture or new variable: its
+    // shapes and their pass can be made on the reader's thread.
+    static bool _contopire_simpla(const Importat& i);
     void _aseaza_copii(Plasare& p, double dx, double dy);
     // The checks and shapes of a drawing to merge, on any thread; then the merge.
     static void _citeste_contopire(const model::DateDocument& d, Importat& i);

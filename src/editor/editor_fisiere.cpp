@@ -433,9 +433,13 @@ std::shared_ptr<Editor::Plasare> Editor::_pregateste_copii(const QList<Json>& da
 }
 
 std::shared_ptr<Editor::Plasare> Editor::_pregateste_copii(QList<FormaPtr> forme) {
+    return _numeste_copii(std::move(forme), doc->nume_folosite());
+}
+
+std::shared_ptr<Editor::Plasare> Editor::_numeste_copii(QList<FormaPtr> forme,
+                                                        model::MultimeNume folosite) {
     auto p = std::make_shared<Plasare>();
     p->forme = std::move(forme);
-    model::MultimeNume folosite = doc->nume_folosite();
     DictOrdonat<QString, QString> harta;
     for (const FormaPtr& f : p->forme) {
         const QString prefix =
@@ -564,6 +568,9 @@ Editor::Importat Editor::pentru_import() const {
         i.doc->variabile.append({f->nume, QString()});
     for (const model::Variabila& v : doc->variabile)
         i.doc->variabile.append({v.nume, QString()});
+    i.parametric = doc->parametric;
+    if (std::optional<Trasate> t = pregatire())
+        i.pregatit = std::make_shared<Trasate>(std::move(*t));
     return i;
 }
 
@@ -596,10 +603,46 @@ std::optional<Editor::Importat> Editor::citeste_import(const QString& cale_fisie
     }
     verifica_texte(i.forme);
     if (!mai_departe(0.9)) return std::nullopt;
+    if ((i.desen && !_contopire_simpla(i)) || (!i.desen && i.dxf && i.parametric))
+        i.pregatit.reset();
+    if (i.pregatit) {
+        Trasate& t = *i.pregatit;
+        if (i.desen) {
+            // Named and placed as the window's merge would: the names in
+            // use are the stand-in's, the layers the drawing's copy.
+            auto p = _numeste_copii(std::move(i.forme), i.doc->nume_folosite());
+            i.forme = std::move(p->forme);
+            for (const model::Layer& l : i.layere_desen)
+                if (!t.doc->layer(l.nume)) t.doc->asigura_layer(l.nume).culoare = l.culoare;
+            for (const FormaPtr& f : i.forme)
+                t.doc->asigura_layer(f->layer);
+        } else {
+            // Named by the reader already; the layers the file brought come
+            // after the drawing's, as the window's step appends them.
+            for (qsizetype k = i.layere; k < i.doc->layere.size(); ++k)
+                t.doc->layere.append(i.doc->layere[k]);
+        }
+        t.forme = i.forme;
+        _pregateste_pas(t, [&mai_departe] { return mai_departe(0.9); });
+        if (!mai_departe(0.95)) return std::nullopt;
+    }
     return i;
 }
 
+bool Editor::_contopire_simpla(const Importat& i) {
+    const model::MultimeNume folosite = i.doc->nume_folosite();
+    return std::all_of(i.variabile.cbegin(), i.variabile.cend(),
+                       [&](const model::Variabila& v) { return folosite.contains(v.nume); }) &&
+           std::none_of(i.forme.cbegin(), i.forme.cend(), [](const FormaPtr& f) {
+               return are(f->grup) || are(f->imagine) || are_regula(*f);
+           });
+}
+
 QStringList Editor::importa_citit(Importat i) {
+    if (i.pregatit && i.pregatit->pas && !i.forme.isEmpty() && _pregatit_valabil(*i.pregatit) &&
+        doc->layere.size() == i.layere && (i.desen || !i.dxf || !doc->parametric))
+        return _importa_pregatit(i);
+    // Shapes the reader named are named anew, their references following.
     if (i.desen) return _contopeste(i);
     const auto pune = [&i](model::Document& d) {
         for (qsizetype k = i.layere; k < i.doc->layere.size(); ++k)
@@ -611,7 +654,7 @@ QStringList Editor::importa_citit(Importat i) {
         return _importa_in_desen(pune, [&](const RezultatImport& r) {
             recalculeaza();
             selecteaza(r.noi);
-            _spune_sarite(r.sarite, r.noi.size(), false);
+            _spune_importate(i, r.noi.size());
         });
     QStringList noi;
     _importa_in_desen(pune, [&](const RezultatImport& r) {
@@ -619,20 +662,57 @@ QStringList Editor::importa_citit(Importat i) {
         noi = r.noi;
         if (doc->parametric) noi = _fa_parametric(noi, doc->variabile.isEmpty());
         selecteaza(noi);
-        _spune_sarite(r.sarite, noi.size(), doc->parametric);
-        double k = 1.0;
-        if (auto it = i.info.find("scara"); it != i.info.end() && it->is_number())
-            k = it->get<double>();
-        if (std::abs(k - 1.0) > 1e-12)
-            Q_EMIT mesaj(noi.size() == 1
-                             ? limbi::tr("1 shape imported, multiplied by {k} to come out in "
-                                         "mm (File > Import units).",
-                                         {{"k", formule::fmt(k)}})
-                             : limbi::tr("{n} shapes imported, multiplied by {k} to come out "
-                                         "in mm (File > Import units).",
-                                         {{"n", noi.size()}, {"k", formule::fmt(k)}}));
+        _spune_importate(i, noi.size());
     });
     return noi;
+}
+
+QStringList Editor::_importa_pregatit(Importat& i) {
+    // The worker's pass read this very list with the new shapes: the
+    // window's step only takes list and pass in.
+    Trasate& t = *i.pregatit;
+    _cu_restaurare([&] {
+        Stare s = stare();
+        QList<Intrare> intrari = s.forme;
+        memoreaza(std::move(s));
+        const model::Document& cu_layere = i.desen ? *t.doc : *i.doc;
+        for (qsizetype k = i.layere; k < cu_layere.layere.size(); ++k)
+            doc->layere.append(cu_layere.layere[k]);
+        doc->forme.modifica() = t.doc->forme.lista();
+        calc = t.pas;
+        recalculeaza(QSet<QString>{}, false);
+        if (t.intrari.size() == t.forme.size())
+            _stare_forme = CacheStare{_gen, doc, doc->forme.size(), intrari + t.intrari};
+        if (i.desen) {
+            QStringList alese;
+            alese.reserve(t.forme.size());
+            for (const FormaPtr& f : t.forme)
+                alese.append(f->nume);
+            selecteaza(alese);
+            return;
+        }
+        selecteaza(i.r.noi);
+        _spune_importate(i, i.r.noi.size());
+    });
+    return i.desen ? selectie : i.r.noi;
+}
+
+void Editor::_spune_importate(const Importat& i, qsizetype n) {
+    if (!i.dxf) {
+        _spune_sarite(i.r.sarite, n, false);
+        return;
+    }
+    _spune_sarite(i.r.sarite, n, doc->parametric);
+    double k = 1.0;
+    if (auto it = i.info.find("scara"); it != i.info.end() && it->is_number())
+        k = it->get<double>();
+    if (std::abs(k - 1.0) > 1e-12)
+        Q_EMIT mesaj(n == 1 ? limbi::tr("1 shape imported, multiplied by {k} to come out in "
+                                        "mm (File > Import units).",
+                                        {{"k", formule::fmt(k)}})
+                            : limbi::tr("{n} shapes imported, multiplied by {k} to come out "
+                                        "in mm (File > Import units).",
+                                        {{"n", n}, {"k", formule::fmt(k)}}));
 }
 
 QStringList
@@ -1003,6 +1083,10 @@ void Editor::pregateste(Trasate& t, QList<FormaPtr> noi, const std::function<boo
         folosite.insert(f->nume);
         t.doc->asigura_layer(f->layer);
     }
+    _pregateste_pas(t, continua);
+}
+
+void Editor::_pregateste_pas(Trasate& t, const std::function<bool()>& continua) {
     t.doc->forme.append(t.forme);
     std::shared_ptr<const model::Document> d = t.doc;
     t.pas = std::shared_ptr<calcul::Calcul>(
@@ -1032,13 +1116,17 @@ void Editor::pregateste(Trasate& t, QList<FormaPtr> noi, const std::function<boo
     }
 }
 
+bool Editor::_pregatit_valabil(const Trasate& t) const {
+    const QList<FormaPtr>& lista = doc->forme.lista();
+    return calc.get() == t.anterior.get() && lista.size() == t.lista_inainte.size() &&
+           lista.constData() == t.lista_inainte.constData() && !_pas_nou &&
+           !reguli::are_reguli(*doc);
+}
+
 int Editor::pune_trasate(qsizetype i, Trasate t, const std::function<void()>& intre) {
     // The drawing or its pass changed since the copy: the shapes go in as
     // the window's own step, named anew.
-    const QList<FormaPtr>& lista = doc->forme.lista();
-    if (!t.pas || i < 0 || i >= doc->imagini.size() || calc.get() != t.anterior.get() ||
-        lista.size() != t.lista_inainte.size() ||
-        lista.constData() != t.lista_inainte.constData() || _pas_nou || reguli::are_reguli(*doc))
+    if (!t.pas || i < 0 || i >= doc->imagini.size() || !_pregatit_valabil(t))
         return pune_trasate(i, t.forme);
     const QString nume = nume_imagine(doc->imagini[i]);
     Stare s = stare();

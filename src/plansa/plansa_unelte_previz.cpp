@@ -10,6 +10,7 @@
 #include "plansa/plansa_intern.h"
 
 #include <QFontMetricsF>
+#include <algorithm>
 
 #include <QPainter>
 #include <cmath>
@@ -123,11 +124,12 @@ void Plansa::_cote(QPainter& p, const QSet<QString>& sel) {
         return;
     }
     if (sel.isEmpty() || _trage == MUTA || unealta == COTA || unealta == UNGHI || anvelopa) return;
-    bool doar_cote = true;
-    for (const QString& n : sel) {
+    // Asked at every paint: a selection of a whole import is tens of
+    // thousands, and its first shape that is no dimension settles it.
+    const bool doar_cote = std::all_of(sel.cbegin(), sel.cend(), [this](const QString& n) {
         const model::Forma* f = ed->doc->forma(n);
-        doar_cote = doar_cote && f && f->tip == COTA;
-    }
+        return f && f->tip == COTA;
+    });
     if (doar_cote) return;
     const std::optional<calcul::Cutie> c =
         cutie_apucabila(*ed->calc, QStringList(sel.cbegin(), sel.cend()));

@@ -7,6 +7,9 @@
 #include "ajutor.h"
 #include "linie_lucru.h"
 
+#include "calcul/calcul.h"
+#include "comenzi/lucru.h"
+
 #include "schimb/dxf_io.h"
 #include "schimb/export_vector.h"
 #include "schimb/import_vector.h"
@@ -122,6 +125,78 @@ TEST_F(ImportMare, TheWindowAnswersWhileALargeDxfIsReadAndTakesItInAsOneStep) {
 
     ed().anuleaza();
     ca_inainte();
+}
+
+// The pass over the drawing with the imported shapes, their undo entries
+// and selection ran on the window's thread after the read, the window still
+// for seconds. They are made on the worker under the line, Cancel live past
+// the read: Cancel then leaves drawing and history as they were; else the
+// window only takes the pass in, its results those of a whole pass.
+TEST_F(ImportMare, TheShapesArePreparedOnTheWorkerWithCancelLive) {
+    const QString cale = scrie("mare.dxf", dxf_mare(120'000));
+    for (const bool opreste : {true, false}) {
+        SCOPED_TRACE(opreste ? "cancelled" : "put in");
+        const qsizetype n = ed().doc->forme.size();
+        int raspunsuri = 0;
+        bool apasat = false;
+        QTimer ceas;
+        ceas.setInterval(2);
+        QObject::connect(&ceas, &QTimer::timeout, f.get(), [&] {
+            for (QWidget* v : QApplication::topLevelWidgets()) {
+                auto* d = dynamic_cast<comenzi::DialogLucru*>(v);
+                if (!d || !d->isVisible() || d->bara->maximum() == 0 || d->bara->value() < 900 ||
+                    !d->butoane->isEnabled())
+                    continue;
+                ++raspunsuri;
+                if (opreste && !apasat) {
+                    apasat = true;
+                    QTest::mouseClick(d->butoane->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+                }
+            }
+        });
+        bool cu_intrari = false;
+        const QMetaObject::Connection intrare =
+            QObject::connect(&ed(), &editor::Editor::schimbat, f.get(), [&] {
+                if (cu_intrari || ed().doc->forme.size() <= n) return;
+                cu_intrari =
+                    std::all_of(ed().doc->forme.begin() + n, ed().doc->forme.end(),
+                                [](const model::FormaPtr& x) { return x->_intrare_salvata; });
+            });
+        ceas.start();
+        de_deschis = cale;
+        act("importa")->trigger();
+        ceas.stop();
+        QObject::disconnect(intrare);
+        EXPECT_TRUE(critice.empty());
+        EXPECT_GT(raspunsuri, 0) << "the window did not answer after the read";
+        if (opreste) {
+            ASSERT_TRUE(apasat);
+            EXPECT_EQ(stare(), "Import stopped: the drawing is as it was.");
+            ca_inainte();
+            EXPECT_FALSE(ed().modificat);
+            continue;
+        }
+        const qsizetype noi = ed().doc->forme.size() - n;
+        ASSERT_EQ(noi, 120'001);
+        EXPECT_EQ(ed()._undo.size(), pasi + 1);
+        EXPECT_EQ(ed().selectie.size(), noi);
+        EXPECT_EQ(stare(), QString("%1 shapes imported. ").arg(noi));
+        EXPECT_TRUE(cu_intrari) << "the window's thread made the new shapes' entries";
+        // Their lengths, which the Properties panel adds up, came with the pass.
+        for (qsizetype i = n; i < ed().doc->forme.size(); ++i)
+            ASSERT_TRUE(ed().calc->lungime(ed().doc->forme[i]->nume).has_value()) << i;
+        const calcul::Calcul& pas = *ed().calc;
+        for (qsizetype i = n; i < ed().doc->forme.size(); ++i)
+            ASSERT_FALSE(pas.refacute.contains(ed().doc->forme[i]->nume)) << i;
+        const calcul::Calcul plin(*ed().doc);
+        ASSERT_EQ(pas.cutii.size(), plin.cutii.size());
+        for (const model::FormaPtr& x : ed().doc->forme) {
+            ASSERT_EQ(pas.cutii.value(x->nume), plin.cutii.value(x->nume)) << x->nume.toStdString();
+            ASSERT_EQ(pas.erori.value(x->nume), plin.erori.value(x->nume));
+        }
+        ed().anuleaza();
+        ca_inainte();
+    }
 }
 
 // Cancel while the file is read: nothing comes in, nothing is asked, the
