@@ -6,6 +6,7 @@
 
 #include "ajutor.h"
 #include "linie_lucru.h"
+#include "trecere_pe_fir.h"
 
 #include "calcul/calcul.h"
 #include "comenzi/lucru.h"
@@ -185,15 +186,7 @@ TEST_F(ImportMare, TheShapesArePreparedOnTheWorkerWithCancelLive) {
         // Their lengths, which the Properties panel adds up, came with the pass.
         for (qsizetype i = n; i < ed().doc->forme.size(); ++i)
             ASSERT_TRUE(ed().calc->lungime(ed().doc->forme[i]->nume).has_value()) << i;
-        const calcul::Calcul& pas = *ed().calc;
-        for (qsizetype i = n; i < ed().doc->forme.size(); ++i)
-            ASSERT_FALSE(pas.refacute.contains(ed().doc->forme[i]->nume)) << i;
-        const calcul::Calcul plin(*ed().doc);
-        ASSERT_EQ(pas.cutii.size(), plin.cutii.size());
-        for (const model::FormaPtr& x : ed().doc->forme) {
-            ASSERT_EQ(pas.cutii.value(x->nume), plin.cutii.value(x->nume)) << x->nume.toStdString();
-            ASSERT_EQ(pas.erori.value(x->nume), plin.erori.value(x->nume));
-        }
+        ASSERT_NO_FATAL_FAILURE(trecere_pe_fir::ca_trecerea_plina(ed(), n, false));
         ed().anuleaza();
         ca_inainte();
     }

@@ -3,6 +3,7 @@
 // their one undo step, and the paths that trace nothing or fail.
 
 #include "ajutor.h"
+#include "trecere_pe_fir.h"
 
 #include "comenzi/comenzi.h"
 #include "comenzi/lucru.h"
@@ -743,21 +744,8 @@ TEST_F(TestVectorizareLunga, TheShapesArePreparedOnTheWorkerWithCancelLive) {
         EXPECT_EQ(ed()._undo.size(), pasi + 1);
         EXPECT_EQ(ed().selectie.size(), noi);
         EXPECT_EQ(masurate, noi);
-        const calcul::Calcul& pas = *ed().calc;
         // Nothing of the trace was calculated on the window's thread.
-        for (qsizetype i = n; i < ed().doc->forme.size(); ++i)
-            ASSERT_FALSE(pas.refacute.contains(ed().doc->forme[i]->nume)) << i;
-        const calcul::Calcul plin(*ed().doc);
-        ASSERT_EQ(pas.cutii.size(), plin.cutii.size());
-        for (const model::FormaPtr& x : ed().doc->forme) {
-            ASSERT_EQ(pas.cutii.value(x->nume), plin.cutii.value(x->nume)) << x->nume.toStdString();
-            const calcul::VarfuriPtr a = pas.puncte.value(x->nume), b = plin.puncte.value(x->nume);
-            ASSERT_EQ(!a, !b) << x->nume.toStdString();
-            if (a) {
-                ASSERT_EQ(*a, *b) << x->nume.toStdString();
-            }
-            ASSERT_EQ(pas.erori.value(x->nume), plin.erori.value(x->nume));
-        }
+        ASSERT_NO_FATAL_FAILURE(trecere_pe_fir::ca_trecerea_plina(ed(), n, true));
         ed().anuleaza();
         EXPECT_EQ(ed().doc->forme.size(), n);
     }
