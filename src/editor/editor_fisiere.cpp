@@ -1102,8 +1102,9 @@ void Editor::_pregateste_pas(Trasate& t, const std::function<bool()>& continua) 
             return;
         }
         // A length that cannot be made now fails again where it is shown.
+        // `at`: the list is shared, and a detach on each thread would race.
         try {
-            operatii::lungimi(*t.forme[static_cast<qsizetype>(k)], *t.pas);
+            operatii::lungimi(*t.forme.at(static_cast<qsizetype>(k)), *t.pas);
         } catch (...) {
         }
     });
