@@ -63,6 +63,18 @@ protected:
     // queued at once; to the last of them taken.
     void tine(Qt::Key tasta, int n, int m) {
         QWindow* w = f->windowHandle();
+        // The peer: one step and its reverse, each pressed with nothing
+        // waiting, on the same drawing in the same run.
+        const Qt::Key inapoi = tasta == Qt::Key_Z ? Qt::Key_Y : Qt::Key_Z;
+        const QString inainte = x();
+        for (const Qt::Key k : {tasta, inapoi}) {
+            QElapsedTimer t;
+            t.start();
+            QTest::keyClick(f->plansa, k, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+            un_pas = std::max(un_pas, t.nsecsElapsed() * 1e-9);
+        }
+        ASSERT_EQ(x(), inainte);
         rebuilds = 0;
         const Asteptare a;
         comun::tasta_tinuta_in_coada(w, tasta, Qt::ControlModifier, n);
@@ -78,6 +90,7 @@ protected:
 
     int rebuilds = 0;
     double asteptat = 0;
+    double un_pas = 0;
 };
 
 // Twenty back, a nudge, five back: the nudge is made where twenty steps
@@ -90,7 +103,9 @@ TEST_F(PasiTinuti, HeldUndoTakesItsRepeatsInRunsAndAKeyAmongThemMeetsTheirDrawin
     EXPECT_EQ(ed().selectie.size(), CERCURI);
     // Two runs and the nudge's own pass, not one rebuild per key.
     EXPECT_LE(rebuilds, 3);
-    EXPECT_LT(asteptat, 0.5) << "the window stood still while the steps were taken";
+    // A step per key would hold the window for some 25 single steps.
+    EXPECT_LT(asteptat, 6 * un_pas) << "the window stood still while the steps were taken ("
+                                    << asteptat << " s; one step " << un_pas << " s)";
 }
 
 // All back, twenty forward, a nudge: the nudge ends the redo history, and
@@ -103,7 +118,9 @@ TEST_F(PasiTinuti, HeldRedoTakesItsRepeatsInRunsAndAKeyAmongThemMeetsTheirDrawin
     EXPECT_EQ(ed()._undo.size(), 21);
     EXPECT_TRUE(ed()._redo.isEmpty());
     EXPECT_LE(rebuilds, 3);
-    EXPECT_LT(asteptat, 0.5) << "the window stood still while the steps were taken";
+    // A step per key would hold the window for some 25 single steps.
+    EXPECT_LT(asteptat, 6 * un_pas) << "the window stood still while the steps were taken ("
+                                    << asteptat << " s; one step " << un_pas << " s)";
 }
 
 // A press while the window keeps up is a step at once, as a click on Undo is.
