@@ -428,10 +428,12 @@ public:
             out_.append(prima.f);
             return;
         }
-        // Where only the area stands off the first answer, off every known
-        // circle, what stands off is the flattening's crumb: the first
-        // answer keeps to the circles.
-        if (v.aria && g.membri.size() == 1 && !pe_cercuri(v.unde)) {
+        // Sound, and only the area standing off it: off every known circle
+        // that is the flattening's crumb, and on them a thin tip or a
+        // corner of chords the rebuilding folded into its arcs, as it does.
+        // Not at a neck where two known circles touch from outside: there
+        // the area is right, and the arcs run on past the point they share.
+        if (v.aria && g.membri.size() == 1 && !la_atingere(v.unde)) {
             numara(Ocolire::prima_departe);
             out_.append(prima.f);
             return;
@@ -478,24 +480,30 @@ private:
         return false;
     }
 
+    // Whether a point lies on the rims, give or take the chords that
+    // flatten them, of two known circles that touch from outside.
+    bool la_atingere(const std::vector<Punct2>& puncte) const {
+        for (const Punct2& p : puncte) {
+            std::vector<const Cerc*> pe;
+            index_.candidati(p, [&](std::size_t i) {
+                const Cerc& c = index_.cercuri()[i];
+                if (std::abs(std::hypot(p.x - c.cx, p.y - c.cy) - c.r) <= 2 * TOL_CORDA)
+                    pe.push_back(&c);
+                return pe.size() >= 8;
+            });
+            for (std::size_t i = 0; i < pe.size(); ++i)
+                for (std::size_t j = i + 1; j < pe.size(); ++j) {
+                    const Cerc &a = *pe[i], &b = *pe[j];
+                    const double d = std::hypot(b.cx - a.cx, b.cy - a.cy);
+                    if (std::abs(d - (a.r + b.r)) <= TOL_CERC) return true;
+                }
+        }
+        return false;
+    }
+
     Verdict verifica(const Facuta& x, double abatere) const {
         return verifica_forma(
             *x.f, {.arie = &arie_, .abatere = abatere, .scrise = &x.inele, .mutari = &x.mutari});
-    }
-
-    // Whether a point lies on a known circle's rim, give or take the chords
-    // that flatten it.
-    bool pe_cercuri(const std::vector<Punct2>& puncte) const {
-        for (const Punct2& p : puncte) {
-            bool pe = false;
-            index_.candidati(p, [&](std::size_t i) {
-                const Cerc& c = index_.cercuri()[i];
-                pe = std::abs(std::hypot(p.x - c.cx, p.y - c.cy) - c.r) <= 2 * TOL_CORDA;
-                return pe;
-            });
-            if (pe) return true;
-        }
-        return false;
     }
 
     // Whether `prima` stands no farther from the outline of the polygon p

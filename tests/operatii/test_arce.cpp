@@ -672,6 +672,17 @@ TEST(ArceleSurselor, CazurileJudecatorului) {
          {0, 1},
          1,
          8},
+        // A strip 1e-3 wide whose ends run round corners of radius 0.071:
+        // the rebuilding folds the ends' chords into its four sides, and the
+        // area's tips stand off them. Refused for that, it came back with
+        // those corners' chords left straight.
+        {"rounded rectangles 1e-3 apart, simplified",
+         "simplify",
+         {dreptunghi("A", -17.188681216459678, 4.123927516367857, 1, 4, 0.07100927069506059),
+          dreptunghi("B", -17.187681216459676, 4.123927516367857, 1, 4, 0.07100927069506059)},
+         {0, 1},
+         1,
+         4},
         // A copy 1e-5 off leaves a crescent that the grid would crumble.
         {"a bulged outline less its copy 1e-5 off",
          "fata",
