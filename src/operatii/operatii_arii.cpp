@@ -8,6 +8,8 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -423,6 +425,10 @@ public:
             v = verifica(prima, ABATERE_PRIMA);
         } catch (const geos::EroareGeos&) {
         }
+        if (std::getenv("QV_DRUM") && !v.sanatos)
+            std::fprintf(stderr, "PRIMA departe=%d aria=%d unde=%zu %.6f %.6f\n",
+                         int(v.doar_departe), int(v.aria), v.unde.size(),
+                         v.unde.empty() ? 0.0 : v.unde[0].x, v.unde.empty() ? 0.0 : v.unde[0].y);
         if (v.sanatos) {
             numara(Ocolire::prima);
             out_.append(prima.f);
@@ -501,9 +507,14 @@ private:
         return false;
     }
 
-    Verdict verifica(const Facuta& x, double abatere) const {
-        return verifica_forma(
-            *x.f, {.arie = &arie_, .abatere = abatere, .scrise = &x.inele, .mutari = &x.mutari});
+    // A record rebuilt again has its curves' own rings sound too: where it
+    // was refused, its rings came that close.
+    Verdict verifica(const Facuta& x, double abatere, bool fina = false) const {
+        return verifica_forma(*x.f, {.arie = &arie_,
+                                     .abatere = abatere,
+                                     .scrise = &x.inele,
+                                     .mutari = &x.mutari,
+                                     .fina = fina});
     }
 
     // Whether `prima` stands no farther from the outline of the polygon p
@@ -526,7 +537,7 @@ private:
     // The record out when it passes, counted under `o`; else where it fails.
     std::optional<Verdict> iese(const Facuta& x, double abatere, Ocolire o) {
         if (!x.f) return std::nullopt;
-        const Verdict v = verifica(x, abatere);
+        const Verdict v = verifica(x, abatere, true);
         if (!v.sanatos) return v;
         numara(o);
         ultimul_ = o;
