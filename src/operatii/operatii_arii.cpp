@@ -418,13 +418,23 @@ public:
         Facuta prima;
         Verdict v{false, {}};
         try {
-            prima = inregistrare(r, &index_, {}, nullptr, nullptr, sablon_);
+            // Parts joined where they touch keep a vertex there: near a
+            // tangent point a run of either circle's chords lies on both,
+            // and one arc would take up the other's as far as they stay
+            // that close.
+            bool atinge = false;
+            const Flaguri fixe = g.membri.size() > 1 ? atingeri(r, atinge) : Flaguri{};
+            prima = inregistrare(r, &index_, {}, atinge ? &fixe : nullptr, nullptr, sablon_);
             // An outline that rebuilds to fewer than 2 vertices makes nothing.
             if (!prima.f) return;
             prima_ = prima.inele;
             v = verifica(prima, ABATERE_PRIMA);
         } catch (const geos::EroareGeos&) {
         }
+        if (std::getenv("QV_DRUM") && !v.sanatos)
+            std::fprintf(stderr, "PRIMA departe=%d aria=%d unde=%zu %.6f %.6f\n",
+                         int(v.doar_departe), int(v.aria), v.unde.size(),
+                         v.unde.empty() ? 0.0 : v.unde[0].x, v.unde.empty() ? 0.0 : v.unde[0].y);
         if (std::getenv("QV_DRUM") && !v.sanatos)
             std::fprintf(stderr, "PRIMA departe=%d aria=%d unde=%zu %.6f %.6f\n",
                          int(v.doar_departe), int(v.aria), v.unde.size(),

@@ -672,6 +672,14 @@ TEST(ArceleSurselor, CazurileJudecatorului) {
          {0, 1},
          1,
          8},
+        // Joined at their tangent point, the smaller's arc stopped 0.19
+        // short of it and the larger's took up the rest.
+        {"two discs touching from outside, welded",
+         "weld",
+         {cerc("A", 0, 0, 17.96264094140317),
+          cerc("B", -11.079490949583061, 31.66892072201859, 15.588449344895897)},
+         {0, 1},
+         1},
         // A strip 1e-3 wide whose ends run round corners of radius 0.071:
         // the rebuilding folds the ends' chords into its four sides, and the
         // area's tips stand off them. Refused for that, it came back with
