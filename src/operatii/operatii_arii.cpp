@@ -439,6 +439,10 @@ public:
             std::fprintf(stderr, "PRIMA departe=%d aria=%d unde=%zu %.6f %.6f\n",
                          int(v.doar_departe), int(v.aria), v.unde.size(),
                          v.unde.empty() ? 0.0 : v.unde[0].x, v.unde.empty() ? 0.0 : v.unde[0].y);
+        if (std::getenv("QV_DRUM") && !v.sanatos)
+            std::fprintf(stderr, "PRIMA departe=%d aria=%d unde=%zu %.6f %.6f\n",
+                         int(v.doar_departe), int(v.aria), v.unde.size(),
+                         v.unde.empty() ? 0.0 : v.unde[0].x, v.unde.empty() ? 0.0 : v.unde[0].y);
         if (v.sanatos) {
             numara(Ocolire::prima);
             out_.append(prima.f);
@@ -500,6 +504,7 @@ private:
     // flatten them, of two known circles that touch from outside.
     bool la_atingere(const std::vector<Punct2>& puncte) const {
         for (const Punct2& p : puncte) {
+            if (varf_ascutit(p)) continue;
             std::vector<const Cerc*> pe;
             index_.candidati(p, [&](std::size_t i) {
                 const Cerc& c = index_.cercuri()[i];
@@ -514,6 +519,21 @@ private:
                     if (std::abs(d - (a.r + b.r)) <= TOL_CERC) return true;
                 }
         }
+        return false;
+    }
+
+    // Whether p is a vertex of the area where its ring turns back by more
+    // than 150 degrees: the tip of a cusp between two arcs that touch,
+    // which the rebuilding folds into them, and no neck.
+    bool varf_ascutit(Punct2 p) const {
+        for (const Puncte& r : arie_)
+            for (std::size_t i = 0; i < r.size(); ++i) {
+                if (!(r[i] == p)) continue;
+                const Punct2 a = r[(i + r.size() - 1) % r.size()], b = r[(i + 1) % r.size()];
+                const double ux = a.x - p.x, uy = a.y - p.y, vx = b.x - p.x, vy = b.y - p.y;
+                const double n = std::hypot(ux, uy) * std::hypot(vx, vy);
+                if (n > 0 && ux * vx + uy * vy > std::cos(radiani(30)) * n) return true;
+            }
         return false;
     }
 

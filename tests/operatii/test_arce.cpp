@@ -733,3 +733,36 @@ TEST(ArceleSurselor, CazurileJudecatorului) {
 }
 
 } // namespace
+
+namespace {
+
+// Two arcs of an outline meet tangent at a cusp: the rebuilding folds its
+// tip into them, and that is no neck where two discs touch. Refused as one,
+// the record came back with five vertices round the tip, one of them a
+// chord of its circle.
+TEST(ArceleSurselor, VarfulDintreDouaArce) {
+    Desen d;
+    const auto sel = d.adauga({polilinie("A",
+                                         {{-5.418321898723002, -13.034966749987637, 0.3},
+                                          {10.968117433273534, 14.629618943143008, 0},
+                                          {-5.998824994848015, -6.605425743073358, 0},
+                                          {-4.935324730910294, -10.414308085205786, 0},
+                                          {-4.458313000526715, -1.2260946652212628, 0},
+                                          {-12.55736592676183, 1.689079253933162, 0.3},
+                                          {3.694383084490255, -4.448073661209351, 0.3}},
+                                         true),
+                               cerc("B", 5.384525350024269, -4.931872159759436, 3.8)});
+    const auto noi = operatii::booleana("trim", sel, d.calc()).noi;
+    ASSERT_EQ(noi.size(), 2);
+    std::vector<size_t> varfuri;
+    for (const auto& f : noi) {
+        const auto v = citeste(*f).inele[0].varfuri;
+        EXPECT_GE(arie_bulge(v), 0) << "clockwise";
+        EXPECT_TRUE(std::all_of(v.begin(), v.end(), [](const Punct3& p) { return p.b != 0; }));
+        varfuri.push_back(v.size());
+    }
+    std::sort(varfuri.begin(), varfuri.end());
+    EXPECT_EQ(varfuri, (std::vector<size_t>{2, 3}));
+}
+
+} // namespace
