@@ -8,8 +8,6 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -181,6 +179,7 @@ std::vector<Grup> uneste(const std::vector<const GEOSGeometry*>& pol, const Inde
                                          : geos::puncte_apropiate(geos::exterior(pol[atins]),
                                                                   geos::exterior(pol[q]))
                                                .first;
+                    if (exact != exacte.end()) rez.tangente.push_back(P);
                     const std::size_t i = _insereaza_la(rez.inel, P);
                     Puncte al_lui = _inel_ccw(pol[q]);
                     const std::size_t j = _insereaza_la(al_lui, P);
@@ -335,6 +334,17 @@ Flaguri atingeri(const IneleGrup& r, bool& vreuna) {
     return out;
 }
 
+// Flags of the points of the rings at any of `puncte`.
+Flaguri la_tangente(const IneleGrup& r, const std::vector<Punct2>& puncte, bool& vreunul) {
+    Flaguri out = niciun_flag(r);
+    vreunul = false;
+    for (std::size_t k = 0; k < r.numar() && !puncte.empty(); ++k)
+        for (std::size_t i = 0; i < out[k].size(); ++i)
+            if (std::find(puncte.begin(), puncte.end(), r.inel(k)[i]) != puncte.end())
+                out[k][i] = vreunul = true;
+    return out;
+}
+
 // Flags every point (`puncte`) or every segment from a point (else) of the
 // group's rings within `raza` of P.
 void langa(const IneleGrup& r, Punct2 P, double raza, bool puncte, Flaguri& f) {
@@ -418,31 +428,27 @@ public:
         Facuta prima;
         Verdict v{false, {}};
         try {
-            // Parts joined where they touch keep a vertex there: near a
-            // tangent point a run of either circle's chords lies on both,
-            // and one arc would take up the other's as far as they stay
-            // that close.
+            // Parts joined where their circles touch keep a vertex there,
+            // where that is sound: near a tangent point a run of either's chords
+            // lies on both, and one arc would take up the other's as far as
+            // they stay that close.
             bool atinge = false;
-            const Flaguri fixe = g.membri.size() > 1 ? atingeri(r, atinge) : Flaguri{};
-            prima = inregistrare(r, &index_, {}, atinge ? &fixe : nullptr, nullptr, sablon_);
-            // An outline that rebuilds to fewer than 2 vertices makes nothing.
-            if (!prima.f) return;
+            const Flaguri fixe = la_tangente(r, g.tangente, atinge);
+            if (atinge) try {
+                    prima = inregistrare(r, &index_, {}, &fixe, nullptr, sablon_);
+                    if (prima.f) v = verifica(prima, ABATERE_PRIMA);
+                } catch (const geos::EroareGeos&) {
+                }
+            if (!v.sanatos) {
+                prima = inregistrare(r, &index_, {}, nullptr, nullptr, sablon_);
+                // An outline that rebuilds to fewer than 2 vertices makes
+                // nothing.
+                if (!prima.f) return;
+                v = verifica(prima, ABATERE_PRIMA);
+            }
             prima_ = prima.inele;
-            v = verifica(prima, ABATERE_PRIMA);
         } catch (const geos::EroareGeos&) {
         }
-        if (std::getenv("QV_DRUM") && !v.sanatos)
-            std::fprintf(stderr, "PRIMA departe=%d aria=%d unde=%zu %.6f %.6f\n",
-                         int(v.doar_departe), int(v.aria), v.unde.size(),
-                         v.unde.empty() ? 0.0 : v.unde[0].x, v.unde.empty() ? 0.0 : v.unde[0].y);
-        if (std::getenv("QV_DRUM") && !v.sanatos)
-            std::fprintf(stderr, "PRIMA departe=%d aria=%d unde=%zu %.6f %.6f\n",
-                         int(v.doar_departe), int(v.aria), v.unde.size(),
-                         v.unde.empty() ? 0.0 : v.unde[0].x, v.unde.empty() ? 0.0 : v.unde[0].y);
-        if (std::getenv("QV_DRUM") && !v.sanatos)
-            std::fprintf(stderr, "PRIMA departe=%d aria=%d unde=%zu %.6f %.6f\n",
-                         int(v.doar_departe), int(v.aria), v.unde.size(),
-                         v.unde.empty() ? 0.0 : v.unde[0].x, v.unde.empty() ? 0.0 : v.unde[0].y);
         if (v.sanatos) {
             numara(Ocolire::prima);
             out_.append(prima.f);
