@@ -207,6 +207,8 @@ std::size_t _insereaza_la(Puncte& inel, Punct2 P);
 struct Grup {
     Puncte inel;
     std::vector<const GEOSGeometry*> membri;
+    // Where members were joined at the point their known circles touch.
+    std::vector<Punct2> tangente = {};
 };
 // Polygons whose outer rings lie within TOL_ATINS of each other joined into
 // one outline that runs around each of them from the touching point. A

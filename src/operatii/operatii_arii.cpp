@@ -179,6 +179,7 @@ std::vector<Grup> uneste(const std::vector<const GEOSGeometry*>& pol, const Inde
                                          : geos::puncte_apropiate(geos::exterior(pol[atins]),
                                                                   geos::exterior(pol[q]))
                                                .first;
+                    if (exact != exacte.end()) rez.tangente.push_back(P);
                     const std::size_t i = _insereaza_la(rez.inel, P);
                     Puncte al_lui = _inel_ccw(pol[q]);
                     const std::size_t j = _insereaza_la(al_lui, P);
@@ -333,6 +334,17 @@ Flaguri atingeri(const IneleGrup& r, bool& vreuna) {
     return out;
 }
 
+// Flags of the points of the rings at any of `puncte`.
+Flaguri la_tangente(const IneleGrup& r, const std::vector<Punct2>& puncte, bool& vreunul) {
+    Flaguri out = niciun_flag(r);
+    vreunul = false;
+    for (std::size_t k = 0; k < r.numar() && !puncte.empty(); ++k)
+        for (std::size_t i = 0; i < out[k].size(); ++i)
+            if (std::find(puncte.begin(), puncte.end(), r.inel(k)[i]) != puncte.end())
+                out[k][i] = vreunul = true;
+    return out;
+}
+
 // Flags every point (`puncte`) or every segment from a point (else) of the
 // group's rings within `raza` of P.
 void langa(const IneleGrup& r, Punct2 P, double raza, bool puncte, Flaguri& f) {
@@ -416,11 +428,25 @@ public:
         Facuta prima;
         Verdict v{false, {}};
         try {
-            prima = inregistrare(r, &index_, {}, nullptr, nullptr, sablon_);
-            // An outline that rebuilds to fewer than 2 vertices makes nothing.
-            if (!prima.f) return;
+            // Parts joined where their circles touch keep a vertex there,
+            // where that is sound: near a tangent point a run of either's chords
+            // lies on both, and one arc would take up the other's as far as
+            // they stay that close.
+            bool atinge = false;
+            const Flaguri fixe = la_tangente(r, g.tangente, atinge);
+            if (atinge) try {
+                    prima = inregistrare(r, &index_, {}, &fixe, nullptr, sablon_);
+                    if (prima.f) v = verifica(prima, ABATERE_PRIMA);
+                } catch (const geos::EroareGeos&) {
+                }
+            if (!v.sanatos) {
+                prima = inregistrare(r, &index_, {}, nullptr, nullptr, sablon_);
+                // An outline that rebuilds to fewer than 2 vertices makes
+                // nothing.
+                if (!prima.f) return;
+                v = verifica(prima, ABATERE_PRIMA);
+            }
             prima_ = prima.inele;
-            v = verifica(prima, ABATERE_PRIMA);
         } catch (const geos::EroareGeos&) {
         }
         if (v.sanatos) {
@@ -428,10 +454,12 @@ public:
             out_.append(prima.f);
             return;
         }
-        // Where only the area stands off the first answer, off every known
-        // circle, what stands off is the flattening's crumb: the first
-        // answer keeps to the circles.
-        if (v.aria && g.membri.size() == 1 && !pe_cercuri(v.unde)) {
+        // Sound, and only the area standing off it: off every known circle
+        // that is the flattening's crumb, and on them a thin tip or a
+        // corner of chords the rebuilding folded into its arcs, as it does.
+        // Not at a neck where two known circles touch from outside: there
+        // the area is right, and the arcs run on past the point they share.
+        if (v.aria && g.membri.size() == 1 && !la_atingere(v.unde)) {
             numara(Ocolire::prima_departe);
             out_.append(prima.f);
             return;
@@ -478,24 +506,51 @@ private:
         return false;
     }
 
-    Verdict verifica(const Facuta& x, double abatere) const {
-        return verifica_forma(
-            *x.f, {.arie = &arie_, .abatere = abatere, .scrise = &x.inele, .mutari = &x.mutari});
-    }
-
-    // Whether a point lies on a known circle's rim, give or take the chords
-    // that flatten it.
-    bool pe_cercuri(const std::vector<Punct2>& puncte) const {
+    // Whether a point lies on the rims, give or take the chords that
+    // flatten them, of two known circles that touch from outside.
+    bool la_atingere(const std::vector<Punct2>& puncte) const {
         for (const Punct2& p : puncte) {
-            bool pe = false;
+            if (varf_ascutit(p)) continue;
+            std::vector<const Cerc*> pe;
             index_.candidati(p, [&](std::size_t i) {
                 const Cerc& c = index_.cercuri()[i];
-                pe = std::abs(std::hypot(p.x - c.cx, p.y - c.cy) - c.r) <= 2 * TOL_CORDA;
-                return pe;
+                if (std::abs(std::hypot(p.x - c.cx, p.y - c.cy) - c.r) <= 2 * TOL_CORDA)
+                    pe.push_back(&c);
+                return pe.size() >= 8;
             });
-            if (pe) return true;
+            for (std::size_t i = 0; i < pe.size(); ++i)
+                for (std::size_t j = i + 1; j < pe.size(); ++j) {
+                    const Cerc &a = *pe[i], &b = *pe[j];
+                    const double d = std::hypot(b.cx - a.cx, b.cy - a.cy);
+                    if (std::abs(d - (a.r + b.r)) <= TOL_CERC) return true;
+                }
         }
         return false;
+    }
+
+    // Whether p is a vertex of the area where its ring turns back by more
+    // than 150 degrees: the tip of a cusp between two arcs that touch,
+    // which the rebuilding folds into them, and no neck.
+    bool varf_ascutit(Punct2 p) const {
+        for (const Puncte& r : arie_)
+            for (std::size_t i = 0; i < r.size(); ++i) {
+                if (!(r[i] == p)) continue;
+                const Punct2 a = r[(i + r.size() - 1) % r.size()], b = r[(i + 1) % r.size()];
+                const double ux = a.x - p.x, uy = a.y - p.y, vx = b.x - p.x, vy = b.y - p.y;
+                const double n = std::hypot(ux, uy) * std::hypot(vx, vy);
+                if (n > 0 && ux * vx + uy * vy > std::cos(radiani(30)) * n) return true;
+            }
+        return false;
+    }
+
+    // A record rebuilt again has its curves' own rings sound too: where it
+    // was refused, its rings came that close.
+    Verdict verifica(const Facuta& x, double abatere, bool fina = false) const {
+        return verifica_forma(*x.f, {.arie = &arie_,
+                                     .abatere = abatere,
+                                     .scrise = &x.inele,
+                                     .mutari = &x.mutari,
+                                     .fina = fina});
     }
 
     // Whether `prima` stands no farther from the outline of the polygon p
@@ -518,7 +573,7 @@ private:
     // The record out when it passes, counted under `o`; else where it fails.
     std::optional<Verdict> iese(const Facuta& x, double abatere, Ocolire o) {
         if (!x.f) return std::nullopt;
-        const Verdict v = verifica(x, abatere);
+        const Verdict v = verifica(x, abatere, true);
         if (!v.sanatos) return v;
         numara(o);
         ultimul_ = o;

@@ -110,6 +110,8 @@ struct Cerere {
     // Corners moved to where their curves cross: within what each moved of
     // it, the record may stand further off the area's chords.
     const std::vector<Mutare>* mutari = nullptr;
+    // Its arcs' own curves, flattened far finer, sound as well.
+    bool fina = false;
 };
 // The same for a record read back as the pass reads it.
 Verdict verifica_forma(const model::Forma& f, const Cerere& cerere = {});

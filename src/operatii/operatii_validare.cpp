@@ -394,6 +394,27 @@ Puncte pe_arce(const Varfuri& v, bool inchis = true) {
     return out;
 }
 
+// A closed vertex list with its arcs flattened to a sagitta of FINA: where
+// rings come closer than the flattening's chords, what the curves do.
+constexpr double FINA = 1e-4;
+Puncte fin(const Varfuri& v) {
+    Puncte out;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const Punct3& a = v[i];
+        out.push_back({a.x, a.y});
+        const Punct3& b = v[(i + 1) % v.size()];
+        if (std::abs(a.b) < 1e-12 || std::hypot(b.x - a.x, b.y - a.y) < 1e-12) continue;
+        const geometrie::ArcBulge c = geometrie::_bulge_arc({a.x, a.y}, {b.x, b.y}, a.b);
+        const double teta = 4 * std::atan(a.b), a0 = std::atan2(a.y - c.cy, a.x - c.cx);
+        const double pas = 2 * std::acos(std::max(0.0, 1 - FINA / std::max(c.r, FINA)));
+        const auto k = static_cast<int>(std::min(1e5, std::ceil(std::abs(teta) / pas)));
+        for (int j = 1; j < k; ++j)
+            out.push_back({c.cx + c.r * std::cos(a0 + teta * j / k),
+                           c.cy + c.r * std::sin(a0 + teta * j / k)});
+    }
+    return out;
+}
+
 // The middle of the bulge arc from a to b (of the chord when straight).
 Punct2 mijloc(const Punct3& a, const Punct3& b) {
     const double dx = b.x - a.x, dy = b.y - a.y;
@@ -463,6 +484,12 @@ Verdict intern::verifica_forma(const model::Forma& f, const Cerere& cerere) {
             for (std::size_t i = 0; i < citite.size(); ++i)
                 inele.push_back(aplatizeaza(citite[i], i > 0 || f.inchisa));
             v = verifica_inele(inele.front(), std::vector<Puncte>(inele.begin() + 1, inele.end()));
+            if (v.sanatos && cerere.fina) {
+                std::vector<Puncte> fine;
+                for (const Varfuri& c : citite)
+                    fine.push_back(fin(c));
+                v = verifica_inele(fine.front(), std::vector<Puncte>(fine.begin() + 1, fine.end()));
+            }
             if (!v.sanatos || !cerere.arie) return v;
             for (const Varfuri& c : citite)
                 dese.push_back(pe_arce(c));

@@ -672,6 +672,25 @@ TEST(ArceleSurselor, CazurileJudecatorului) {
          {0, 1},
          1,
          8},
+        // Joined at their tangent point, the smaller's arc stopped 0.19
+        // short of it and the larger's took up the rest.
+        {"two discs touching from outside, welded",
+         "weld",
+         {cerc("A", 0, 0, 17.96264094140317),
+          cerc("B", -11.079490949583061, 31.66892072201859, 15.588449344895897)},
+         {0, 1},
+         1},
+        // A strip 1e-3 wide whose ends run round corners of radius 0.071:
+        // the rebuilding folds the ends' chords into its four sides, and the
+        // area's tips stand off them. Refused for that, it came back with
+        // those corners' chords left straight.
+        {"rounded rectangles 1e-3 apart, simplified",
+         "simplify",
+         {dreptunghi("A", -17.188681216459678, 4.123927516367857, 1, 4, 0.07100927069506059),
+          dreptunghi("B", -17.187681216459676, 4.123927516367857, 1, 4, 0.07100927069506059)},
+         {0, 1},
+         1,
+         4},
         // A copy 1e-5 off leaves a crescent that the grid would crumble.
         {"a bulged outline less its copy 1e-5 off",
          "fata",
@@ -711,6 +730,39 @@ TEST(ArceleSurselor, CazurileJudecatorului) {
         EXPECT_TRUE(g.forma.empty()) << g.forma;
         EXPECT_TRUE(g.arce.empty()) << g.arce;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Two arcs of an outline meet tangent at a cusp: the rebuilding folds its
+// tip into them, and that is no neck where two discs touch. Refused as one,
+// the record came back with five vertices round the tip, one of them a
+// chord of its circle.
+TEST(ArceleSurselor, VarfulDintreDouaArce) {
+    Desen d;
+    const auto sel = d.adauga({polilinie("A",
+                                         {{-5.418321898723002, -13.034966749987637, 0.3},
+                                          {10.968117433273534, 14.629618943143008, 0},
+                                          {-5.998824994848015, -6.605425743073358, 0},
+                                          {-4.935324730910294, -10.414308085205786, 0},
+                                          {-4.458313000526715, -1.2260946652212628, 0},
+                                          {-12.55736592676183, 1.689079253933162, 0.3},
+                                          {3.694383084490255, -4.448073661209351, 0.3}},
+                                         true),
+                               cerc("B", 5.384525350024269, -4.931872159759436, 3.8)});
+    const auto noi = operatii::booleana("trim", sel, d.calc()).noi;
+    ASSERT_EQ(noi.size(), 2);
+    std::vector<size_t> varfuri;
+    for (const auto& f : noi) {
+        const auto v = citeste(*f).inele[0].varfuri;
+        EXPECT_GE(arie_bulge(v), 0) << "clockwise";
+        EXPECT_TRUE(std::all_of(v.begin(), v.end(), [](const Punct3& p) { return p.b != 0; }));
+        varfuri.push_back(v.size());
+    }
+    std::sort(varfuri.begin(), varfuri.end());
+    EXPECT_EQ(varfuri, (std::vector<size_t>{2, 3}));
 }
 
 } // namespace

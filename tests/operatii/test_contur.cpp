@@ -366,3 +366,40 @@ TEST(Contur, CopiiDeMatriceSiGrupuri) {
 }
 
 } // namespace
+
+namespace {
+
+// A ring with its arcs flattened far finer than any record's chords.
+QList<Punct2> fin(const std::vector<Punct3>& v) {
+    QList<Punct2> out;
+    for (size_t i = 0; i < v.size(); ++i) {
+        const Punct3& a = v[i];
+        const Punct3& b = v[(i + 1) % v.size()];
+        out.append({a.x, a.y});
+        if (std::abs(a.b) < 1e-12) continue;
+        const auto c = geometrie::_bulge_arc({a.x, a.y}, {b.x, b.y}, a.b);
+        const double teta = 4 * std::atan(a.b), a0 = std::atan2(a.y - c.cy, a.x - c.cx);
+        for (int j = 1; j < 4000; ++j)
+            out.append({c.cx + c.r * std::cos(a0 + teta * j / 4000),
+                        c.cy + c.r * std::sin(a0 + teta * j / 4000)});
+    }
+    return out;
+}
+
+TEST(Contur, GanteraSpreInauntruESanatoasa) {
+    // Two near-whole circles joined by a neck 1.5 wide, 0.0837 inwards:
+    // where the neck meets a circle, a record rebuilt again folded back on
+    // itself by less than its chords' sagitta.
+    Desen d;
+    const double x0 = 6.617638777353019, x1 = 18.963275806743383, y = 0.7625036089945825;
+    const double b = 17.415080397442242;
+    auto p = d.adauga(polilinie("P", {{x0, -y, 0}, {x1, -y, b}, {x1, y, 0}, {x0, y, b}}, true));
+    const auto rez = contur(*p, d.calc(), 0.0837, 1, false, true);
+    ASSERT_EQ(rez.size(), 1);
+    for (const auto& inel : citeste(*rez[0]).inele) {
+        const geos::Geometrie g = geos::poligon(fin(inel.varfuri), {});
+        EXPECT_TRUE(geos::e_valid(g.get()));
+    }
+}
+
+} // namespace
