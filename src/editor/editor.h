@@ -292,6 +292,16 @@ public:
     void selecteaza(const QStringList& nume);
     QStringList _fara_copii(const QStringList& nume) const;
     QList<model::FormaPtr> forme_selectate() const;
+    // Every panel asks for the chosen shapes after each change: a selection
+    // of a whole import is looked up once per selection and shape list.
+    struct CacheSelectie {
+        QStringList selectie;
+        const model::Document* doc = nullptr;
+        QList<model::FormaPtr> lista;
+        uint64_t versiune = 0;
+        QList<model::FormaPtr> forme;
+    };
+    mutable std::optional<CacheSelectie> _sel_cache;
 
     // ---- formula checks, freezing ----
 
