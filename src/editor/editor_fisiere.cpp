@@ -675,6 +675,9 @@ QStringList Editor::_importa_pregatit(Importat& i, const std::function<void()>& 
         Stare s = stare();
         QList<Intrare> intrari = s.forme;
         memoreaza(std::move(s));
+        // The panels of the selection the new one replaces are not built
+        // anew for the drawing with the new shapes.
+        selecteaza({});
         const model::Document& cu_layere = i.desen ? *t.doc : *i.doc;
         for (qsizetype k = i.layere; k < cu_layere.layere.size(); ++k)
             doc->layere.append(cu_layere.layere[k]);
@@ -1136,6 +1139,7 @@ int Editor::pune_trasate(qsizetype i, Trasate t, const std::function<void()>& in
     Stare s = stare();
     QList<Intrare> intrari = s.forme;
     memoreaza(std::move(s));
+    selecteaza({});
     QStringList alese;
     alese.reserve(t.forme.size());
     for (const FormaPtr& f : t.forme) {
