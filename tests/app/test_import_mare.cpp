@@ -8,8 +8,12 @@
 #include "linie_lucru.h"
 #include "trecere_pe_fir.h"
 
+#include "baza/numere.h"
 #include "calcul/calcul.h"
 #include "comenzi/lucru.h"
+#include "formule/formule.h"
+#include "operatii/operatii.h"
+#include "panouri/panou_proprietati.h"
 
 #include "schimb/dxf_io.h"
 #include "schimb/export_vector.h"
@@ -228,6 +232,14 @@ TEST_F(ImportMare, TheNewShapesArePaintedBeforeTheyAreSelected) {
     EXPECT_EQ(ed().selectie.size(), ed().doc->forme.size() - n);
     EXPECT_EQ(ed()._undo.size(), pasi + 1);
     EXPECT_EQ(stare(), QString("%1 shapes imported. ").arg(30'001));
+    // The total the Properties panel shows, the lengths the pass holds
+    // added up in the selection's order.
+    double total = 0;
+    for (const model::FormaPtr& x : ed().forme_selectate())
+        total += operatii::lungimi(*x, *ed().calc)->total;
+    ASSERT_TRUE(f->proprietati->_lungime);
+    EXPECT_EQ(f->proprietati->_lungime->text(),
+              formule::fmt(numere::rotunjeste(total, 3)) + QStringLiteral(" mm"));
     ed().anuleaza();
     ca_inainte();
 }
