@@ -3,10 +3,10 @@
 //
 // - opening a drawing of one text in an array of 100 x 100 copies, against
 //   the same window opening that text alone (Arg 0);
-// - putting the shapes of a traced pattern in (3000 px square: about 21,400
-//   shapes; 3700 px: about 27,100; 5400 px: about 58,000), the window's
-//   step after the trace and
-//   the worker's naming and pass, against a full calculation pass over the
+// - putting the shapes of a traced pattern in (3000 px square of 12 px
+//   cells: about 21,400 shapes; 3700 px: about 27,100; 3700 px of 8 px
+//   cells: about 24,500), shown before they are selected as the window
+//   does, the worker's naming and pass, against a full calculation pass over the
 //   same shapes ("pas_ms"); and then a zoom step's new picture ("zoom_ms").
 //
 // Target: each under 0.5 s of wait ("asteptare_ms"), the window answering.
