@@ -3,9 +3,10 @@
 //
 // - opening a drawing of one text in an array of 100 x 100 copies, against
 //   the same window opening that text alone (Arg 0);
-// - putting the shapes of a traced pattern in (3000 px square: about 21,400
-//   shapes; 3700 px: about 27,100), the window's step after the trace and
-//   the worker's naming and pass, against a full calculation pass over the
+// - putting the shapes of a traced pattern in (3000 px square of 12 px
+//   cells: about 21,400 shapes; 3700 px: about 27,100; 3700 px of 8 px
+//   cells: about 24,500), shown before they are selected as the window
+//   does, the worker's naming and pass, against a full calculation pass over the
 //   same shapes ("pas_ms"); and then a zoom step's new picture ("zoom_ms").
 //
 // Target: each under 0.5 s of wait ("asteptare_ms"), the window answering.
@@ -93,7 +94,8 @@ void BM_PuneTrasate(benchmark::State& state) {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
     vectorizare::instaleaza();
     const model::ImagineFundal im = vectorizare_ajutor::inregistrare(vectorizare_ajutor::model_dens(
-        static_cast<int>(state.range(0)), static_cast<int>(state.range(0)), 12));
+        static_cast<int>(state.range(0)), static_cast<int>(state.range(0)),
+        static_cast<int>(state.range(1))));
     const QList<model::FormaPtr> trasate =
         editor::Editor::traseaza(im, 2, 0.4, 20, QStringLiteral("CONTUR"), true, {}).value();
     double cel = 1e300, pas = 1e300, zoom = 1e300;
@@ -110,7 +112,12 @@ void BM_PuneTrasate(benchmark::State& state) {
         std::optional<editor::Editor::Trasate> gata = f->ed->pregatire();
         editor::Editor::pregateste(gata.value(), std::move(noi));
         const double t = asteptare(
-            *f, [&] { f->ed->pune_trasate(0, std::move(*gata)); }, {}, DUPA_MS);
+            *f,
+            [&] {
+                // As the window puts them in: shown before they are selected.
+                f->ed->pune_trasate(0, std::move(*gata), [] { QCoreApplication::processEvents(); });
+            },
+            {}, DUPA_MS);
         cel = std::min(cel, t);
         state.SetIterationTime(t);
         // A zoom step over them once the zoom has settled: a new picture.
@@ -130,9 +137,10 @@ void BM_PuneTrasate(benchmark::State& state) {
     state.counters["zoom_ms"] = zoom * 1e3;
 }
 BENCHMARK(BM_PuneTrasate)
-    ->ArgName("latura_px")
-    ->Arg(3000)
-    ->Arg(3700)
+    ->ArgNames({"latura_px", "celula_px"})
+    ->Args({3000, 12})
+    ->Args({3700, 12})
+    ->Args({3700, 8})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(3);

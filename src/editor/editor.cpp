@@ -394,9 +394,29 @@ void Editor::selecteaza(const QStringList& nume) {
 }
 
 QList<FormaPtr> Editor::forme_selectate() const {
+    // The cache holds the list's buffer: an equal buffer is that very list.
+    // A shape renamed in place is looked up anew.
+    const model::Forme& forme = doc->forme;
+    if (auto& c = _sel_cache; c && c->doc == doc.get() &&
+                              c->lista.constData() == forme.lista().constData() &&
+                              c->lista.size() == forme.size() && c->versiune == forme.versiune() &&
+                              c->selectie == selectie) {
+        bool la_fel = true;
+        for (qsizetype i = 0, k = 0; la_fel && i < c->forme.size(); ++i, ++k) {
+            while (k < selectie.size() && c->forme[i]->nume != selectie[k])
+                ++k;
+            la_fel = k < selectie.size();
+        }
+        if (la_fel) {
+            c->selectie = selectie;
+            return c->forme;
+        }
+    }
     QList<FormaPtr> r;
+    r.reserve(selectie.size());
     for (const QString& n : selectie)
         if (FormaPtr f = doc->forma_ptr(n)) r.append(f);
+    _sel_cache = CacheSelectie{selectie, doc.get(), forme.lista(), forme.versiune(), r};
     return r;
 }
 

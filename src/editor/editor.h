@@ -292,6 +292,16 @@ public:
     void selecteaza(const QStringList& nume);
     QStringList _fara_copii(const QStringList& nume) const;
     QList<model::FormaPtr> forme_selectate() const;
+    // Every panel asks for the chosen shapes after each change: a selection
+    // of a whole import is looked up once per selection and shape list.
+    struct CacheSelectie {
+        QStringList selectie;
+        const model::Document* doc = nullptr;
+        QList<model::FormaPtr> lista;
+        uint64_t versiune = 0;
+        QList<model::FormaPtr> forme;
+    };
+    mutable std::optional<CacheSelectie> _sel_cache;
 
     // ---- formula checks, freezing ----
 
@@ -430,9 +440,11 @@ public:
     Importat pentru_import() const;
     static std::optional<Importat> citeste_import(const QString& cale_fisier, Importat i,
                                                   const std::function<bool(double)>& progres);
-    QStringList importa_citit(Importat i);
+    // Where the reader made their pass, `intre` runs once the shapes are in
+    // and shown, before they are selected.
+    QStringList importa_citit(Importat i, const std::function<void()>& intre = {});
     // The step when the reader made the drawing and its pass.
-    QStringList _importa_pregatit(Importat& i);
+    QStringList _importa_pregatit(Importat& i, const std::function<void()>& intre);
     // The status line after an import of `n` shapes.
     void _spune_importate(const Importat& i, qsizetype n);
 

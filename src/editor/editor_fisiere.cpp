@@ -638,10 +638,10 @@ bool Editor::_contopire_simpla(const Importat& i) {
            });
 }
 
-QStringList Editor::importa_citit(Importat i) {
+QStringList Editor::importa_citit(Importat i, const std::function<void()>& intre) {
     if (i.pregatit && i.pregatit->pas && !i.forme.isEmpty() && _pregatit_valabil(*i.pregatit) &&
         doc->layere.size() == i.layere && (i.desen || !i.dxf || !doc->parametric))
-        return _importa_pregatit(i);
+        return _importa_pregatit(i, intre);
     // Shapes the reader named are named anew, their references following.
     if (i.desen) return _contopeste(i);
     const auto pune = [&i](model::Document& d) {
@@ -667,14 +667,17 @@ QStringList Editor::importa_citit(Importat i) {
     return noi;
 }
 
-QStringList Editor::_importa_pregatit(Importat& i) {
+QStringList Editor::_importa_pregatit(Importat& i, const std::function<void()>& intre) {
     // The worker's pass read this very list with the new shapes: the
     // window's step only takes list and pass in.
     Trasate& t = *i.pregatit;
-    _cu_restaurare([&] {
+    const bool pus = _cu_restaurare([&] {
         Stare s = stare();
         QList<Intrare> intrari = s.forme;
         memoreaza(std::move(s));
+        // The panels of the selection the new one replaces are not built
+        // anew for the drawing with the new shapes.
+        selecteaza({});
         const model::Document& cu_layere = i.desen ? *t.doc : *i.doc;
         for (qsizetype k = i.layere; k < cu_layere.layere.size(); ++k)
             doc->layere.append(cu_layere.layere[k]);
@@ -683,18 +686,22 @@ QStringList Editor::_importa_pregatit(Importat& i) {
         recalculeaza(QSet<QString>{}, false);
         if (t.intrari.size() == t.forme.size())
             _stare_forme = CacheStare{_gen, doc, doc->forme.size(), intrari + t.intrari};
-        if (i.desen) {
-            QStringList alese;
-            alese.reserve(t.forme.size());
-            for (const FormaPtr& f : t.forme)
-                alese.append(f->nume);
-            selecteaza(alese);
-            return;
-        }
-        selecteaza(i.r.noi);
-        _spune_importate(i, i.r.noi.size());
     });
-    return i.desen ? selectie : i.r.noi;
+    if (!pus) return {};
+    // What reacts to the new shapes and what reacts to their selection
+    // each take a turn of their own.
+    if (intre) intre();
+    if (i.desen) {
+        QStringList alese;
+        alese.reserve(t.forme.size());
+        for (const FormaPtr& f : t.forme)
+            alese.append(f->nume);
+        selecteaza(alese);
+        return selectie;
+    }
+    selecteaza(i.r.noi);
+    _spune_importate(i, i.r.noi.size());
+    return i.r.noi;
 }
 
 void Editor::_spune_importate(const Importat& i, qsizetype n) {
@@ -1133,6 +1140,7 @@ int Editor::pune_trasate(qsizetype i, Trasate t, const std::function<void()>& in
     Stare s = stare();
     QList<Intrare> intrari = s.forme;
     memoreaza(std::move(s));
+    selecteaza({});
     QStringList alese;
     alese.reserve(t.forme.size());
     for (const FormaPtr& f : t.forme) {

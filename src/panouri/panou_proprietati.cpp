@@ -49,7 +49,10 @@ PanouProprietati::~PanouProprietati() {
 
 PanouProprietati::Cheie PanouProprietati::_cheie() const {
     Cheie k;
-    for (const model::FormaPtr& f : ed->forme_selectate()) {
+    const QList<model::FormaPtr> sel = ed->forme_selectate();
+    k.nume.reserve(sel.size());
+    k.forme.reserve(sel.size());
+    for (const model::FormaPtr& f : sel) {
         k.nume.append(f->nume);
         ElementCheie e;
         e.tip = f->tip;

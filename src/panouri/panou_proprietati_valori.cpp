@@ -3,6 +3,7 @@
 
 #include "baza/numere.h"
 #include "calcul/calcul.h"
+#include "calcul/calcul_paralel.h"
 #include "editor/editor.h"
 #include "formule/formule.h"
 #include "limbi/limbi.h"
@@ -13,6 +14,9 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QTableWidget>
+#include <cmath>
+#include <limits>
+#include <vector>
 
 namespace panouri {
 
@@ -40,6 +44,24 @@ QString lungime_text(double v) {
 
 void seteaza_text(QLabel* l, const QString& t) {
     if (l->text() != t) l->setText(t);
+}
+
+// The lengths the pass holds already are looked up on several threads (a
+// whole import is selected at once); the sum keeps the selection's order.
+double lungime_totala(const QList<model::FormaPtr>& sel, calcul::Calcul& calc) {
+    const calcul::Calcul::Tabel<calcul::LungimiPtr> gata = calc.lungimi();
+    std::vector<double> lungimi(static_cast<size_t>(sel.size()),
+                                std::numeric_limits<double>::quiet_NaN());
+    calcul::pe_felii(lungimi.size(), 1024, [&](size_t i) {
+        const auto it = gata.constFind(sel[static_cast<qsizetype>(i)]->nume);
+        if (it != gata.cend() && *it) lungimi[i] = (*it)->total;
+    });
+    double total = 0;
+    for (size_t i = 0; i < lungimi.size(); ++i)
+        total += std::isnan(lungimi[i])
+                     ? operatii::lungimi(*sel[static_cast<qsizetype>(i)], calc)->total
+                     : lungimi[i];
+    return total;
 }
 
 } // namespace
@@ -74,10 +96,7 @@ void PanouProprietati::_arata_lungimea(const QList<model::FormaPtr>& sel) {
                 text += u'\n' + limbi::tr("Arcs: {lista}", {{"lista", lista}});
             }
         } else {
-            double total = 0;
-            for (const model::FormaPtr& f : sel)
-                total += operatii::lungimi(*f, *ed->calc)->total;
-            text = lungime_text(total);
+            text = lungime_text(lungime_totala(sel, *ed->calc));
         }
         seteaza_text(_lungime, text);
     } catch (const std::exception&) {
@@ -128,9 +147,9 @@ void PanouProprietati::reimprospateaza() {
                 text = formule::fmt(calc.valoare(f.nume, nume_camp));
         // The shape's error names the field only for some failures: a field
         // whose own formula fails is marked where it stands.
-        const bool rau = marcat(err, nume_camp) ||
-                         (!err.isEmpty() && e_formula_panou(text) &&
-                          calc.eroare_camp(f.nume, nume_camp).has_value());
+        const bool rau =
+            marcat(err, nume_camp) || (!err.isEmpty() && e_formula_panou(text) &&
+                                       calc.eroare_camp(f.nume, nume_camp).has_value());
         c->seteaza(text, calc.valoare(f.nume, nume_camp), rau);
     }
 

@@ -343,6 +343,8 @@ struct CheieFundal {
 struct FelieDesen {
     QList<model::FormaPtr> forme;
     qsizetype urm = 0;
+    // The selection the picture shows, made once for all its slices.
+    std::optional<QSet<QString>> alese;
     QSet<QString> sari;
     std::optional<QSet<QString>> doar;
 };
@@ -956,6 +958,7 @@ public:
     // ends after the shape that takes its stroked edges past the second.
     qsizetype felie_forme = FELIE_FORME;
     size_t felie_laturi = FELIE_LATURI;
+    double felie_secunde = FELIE_SECUNDE;
     // Whether the picture shown is still being painted.
     bool desen_partial() const { return _fundal && _fundal->rest; }
     // Edges the painter stroked on the window's thread: the road a shape

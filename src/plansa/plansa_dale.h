@@ -47,6 +47,10 @@ inline constexpr size_t INTALNIRI_DALE = 256;
 // shapes or of stroked edges.
 inline constexpr qsizetype FELIE_FORME = 2500;
 inline constexpr size_t FELIE_LATURI = 400000;
+// And at most this long: what a shape costs the painter grows with the
+// pixels it covers, which neither count tells.
+inline constexpr double FELIE_SECUNDE = 0.08;
+inline constexpr qsizetype FELIE_MIN = 200;
 // The side of a tile, device pixels.
 inline constexpr int LATURA_DALA = 256;
 // The memory the tiles of one canvas may hold.

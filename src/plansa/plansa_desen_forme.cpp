@@ -299,7 +299,10 @@ void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
         _zona ? *_zona : std::array<double, 4>{0.0, 0.0, 1.0 * width(), 1.0 * height()};
     const Punct2 stsus = la_lume(QPointF(zona[0], zona[1]));
     const Punct2 drjos = la_lume(QPointF(zona[2], zona[3]));
-    const QSet<QString> alese(ed->selectie.cbegin(), ed->selectie.cend());
+    std::optional<QSet<QString>> alese_aici;
+    std::optional<QSet<QString>>& alese_gata = felie ? felie->alese : alese_aici;
+    if (!alese_gata) alese_gata.emplace(ed->selectie.cbegin(), ed->selectie.cend());
+    const QSet<QString>& alese = *alese_gata;
     QHash<QString, QString> culori_layer;
     for (const model::Layer& l : doc.layere)
         culori_layer.insert(l.nume, l.culoare);
@@ -336,8 +339,10 @@ void Plansa::_forme_desen(QPainter& p, const QSet<QString>& sari,
         },
         intalniri_dale, puncte_dale);
 
+    const double inceput = felie ? timp_monoton() : 0.0;
     for (qsizetype i = de_la; i < pana_la; ++i) {
-        if (felie && laturi_pictor - laturi_inainte >= felie_laturi) {
+        if (felie && (laturi_pictor - laturi_inainte >= felie_laturi ||
+                      (i - de_la >= FELIE_MIN && timp_monoton() - inceput >= felie_secunde))) {
             pana_la = i;
             break;
         }

@@ -8,8 +8,12 @@
 #include "linie_lucru.h"
 #include "trecere_pe_fir.h"
 
+#include "baza/numere.h"
 #include "calcul/calcul.h"
 #include "comenzi/lucru.h"
+#include "formule/formule.h"
+#include "operatii/operatii.h"
+#include "panouri/panou_proprietati.h"
 
 #include "schimb/dxf_io.h"
 #include "schimb/export_vector.h"
@@ -190,6 +194,54 @@ TEST_F(ImportMare, TheShapesArePreparedOnTheWorkerWithCancelLive) {
         ed().anuleaza();
         ca_inainte();
     }
+}
+
+// What reacts to the new shapes and what reacts to their selection each
+// walk them all: in one step the window stood still for both. The shapes
+// are painted in a turn of their own, before they are selected, and the
+// drawing, its history and the status line are those of one step.
+TEST_F(ImportMare, TheNewShapesArePaintedBeforeTheyAreSelected) {
+    const QString cale = scrie("mare.dxf", dxf_mare(30'000));
+    const qsizetype n = ed().doc->forme.size();
+    struct Picturi : QObject {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++n;
+            return false;
+        }
+    } picturi;
+    f->plansa->installEventFilter(&picturi);
+    std::optional<int> pictate_la_intrare;
+    std::optional<int> pictate_la_selectie;
+    const QMetaObject::Connection intrare =
+        QObject::connect(&ed(), &editor::Editor::schimbat, f.get(), [&] {
+            if (!pictate_la_intrare && ed().doc->forme.size() > n) pictate_la_intrare = picturi.n;
+        });
+    const QMetaObject::Connection selectie =
+        QObject::connect(&ed(), &editor::Editor::selectie_schimbata, f.get(), [&] {
+            if (!pictate_la_selectie && ed().selectie.size() > 1) pictate_la_selectie = picturi.n;
+        });
+    importa(cale, false);
+    QObject::disconnect(intrare);
+    QObject::disconnect(selectie);
+    f->plansa->removeEventFilter(&picturi);
+    EXPECT_TRUE(critice.empty());
+    ASSERT_TRUE(pictate_la_intrare && pictate_la_selectie);
+    EXPECT_GT(*pictate_la_selectie, *pictate_la_intrare)
+        << "the shapes were selected in the step that put them in";
+    EXPECT_EQ(ed().selectie.size(), ed().doc->forme.size() - n);
+    EXPECT_EQ(ed()._undo.size(), pasi + 1);
+    EXPECT_EQ(stare(), QString("%1 shapes imported. ").arg(30'001));
+    // The total the Properties panel shows, the lengths the pass holds
+    // added up in the selection's order.
+    double total = 0;
+    for (const model::FormaPtr& x : ed().forme_selectate())
+        total += operatii::lungimi(*x, *ed().calc)->total;
+    ASSERT_TRUE(f->proprietati->_lungime);
+    EXPECT_EQ(f->proprietati->_lungime->text(),
+              formule::fmt(numere::rotunjeste(total, 3)) + QStringLiteral(" mm"));
+    ed().anuleaza();
+    ca_inainte();
 }
 
 // Cancel while the file is read: nothing comes in, nothing is asked, the

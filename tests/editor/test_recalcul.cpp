@@ -123,3 +123,41 @@ TEST_F(Recalcul, FormeSelectateSarFormeleSterse) {
     EXPECT_EQ(nume, QStringList{"A"});
     EXPECT_EQ(ed.selectie, (QStringList{"C", "A"}));
 }
+
+// The chosen shapes are looked up once per selection and shape list: after
+// any change between two asks they are still the drawing's own objects, as
+// a lookup by name finds them now.
+TEST_F(Recalcul, FormeSelectateSuntCeleDinDesenDupaOriceSchimbare) {
+    struct Caz {
+        const char* nume;
+        std::function<void()> schimba;
+    };
+    const Caz cazuri[] = {
+        {"nothing", [] {}},
+        {"moved, then undone",
+         [&] {
+             ed.muta_cu(5, 0);
+             (void)ed.forme_selectate();
+             ed.anuleaza();
+         }},
+        {"renamed in place", [&] { ed.doc->forma("A")->nume = "Z"; }},
+        {"replaced by a copy of the same name",
+         [&] { ed.doc->forme.replace(0, std::make_shared<model::Forma>(*ed.doc->forme[0])); }},
+        {"the same selection made anew", [&] { ed.selectie = QStringList(ed.selectie); }},
+        {"a chosen shape deleted", [&] { ed.doc->sterge({"B"}); }},
+        {"a missing chosen name given to a new shape", [&] { ed.adauga_forma(dreptunghi("Y")); }},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.nume);
+        ed.doc->forme.clear();
+        pune({dreptunghi("A"), dreptunghi("B"), dreptunghi("C")});
+        ed.selecteaza({"C", "A", "B"});
+        ed.selectie.append("Y");
+        (void)ed.forme_selectate();
+        c.schimba();
+        QList<model::FormaPtr> acum;
+        for (const QString& n : ed.selectie)
+            if (model::FormaPtr f = ed.doc->forma_ptr(n)) acum.append(f);
+        EXPECT_EQ(ed.forme_selectate(), acum);
+    }
+}

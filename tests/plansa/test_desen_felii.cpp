@@ -89,6 +89,8 @@ TEST_F(Felii, SlicesEndAsOnePaint) {
     // after the one paint), the zoom settled; the picture then shown.
     const auto scenariu = [this](const Caz& c, bool in_felii) {
         p->felie_forme = in_felii ? 25 : std::numeric_limits<qsizetype>::max();
+        p->felie_secunde =
+            in_felii ? plansa::FELIE_SECUNDE : std::numeric_limits<double>::infinity();
         p->resize(800, 600);
         ed.selecteaza({});
         p->tot();
@@ -174,6 +176,34 @@ TEST_F(Felii, AChangeBetweenSlicesPaintsNothingMoreIntoTheOldPicture) {
     p->_continua_fundal();
     EXPECT_EQ(p->laturi_pictor, laturi);
     EXPECT_FALSE(p->_fundal);
+}
+
+// A slice ends once it has painted long enough, however few shapes and
+// edges it holds: what a shape costs the painter grows with the pixels it
+// covers, which the counts do not tell. The canvas's own clock moves 1 ms
+// a shape here.
+TEST_F(Felii, ASliceEndsOnceItHasPaintedLongEnough) {
+    grila(900);
+    p->felie_forme = std::numeric_limits<qsizetype>::max();
+    p->felie_laturi = std::numeric_limits<size_t>::max();
+    for (const double buget : {0.02, 0.3}) {
+        SCOPED_TRACE(buget);
+        p->felie_secunde = buget;
+        p->_fundal.reset();
+        poza();
+        ASSERT_TRUE(p->desen_partial());
+        const qsizetype prima = p->_fundal->rest->urm;
+        // At least its first shapes, then no shape past the time.
+        EXPECT_GE(prima, plansa::FELIE_MIN);
+        EXPECT_LE(prima, plansa::FELIE_MIN + static_cast<qsizetype>(buget * 1e3) + 2);
+        // And so each slice after it.
+        while (p->desen_partial()) {
+            const qsizetype de_la = p->_fundal->rest->urm;
+            p->_continua_fundal();
+            const qsizetype pana_la = p->desen_partial() ? p->_fundal->rest->urm : 900;
+            EXPECT_LE(pana_la - de_la, prima + 2);
+        }
+    }
 }
 
 // A small drawing is painted whole by its first paint, as before.
