@@ -709,8 +709,30 @@ Json Forma::to_dict() const {
     return d;
 }
 
-bool Forma::_la_fel(const Json& d) const {
+DateIntrare::DateIntrare(const Json& j) : octeti_(Json::to_cbor(j)) {
+    if (const Json* n = j.is_object() ? membru(j, "nume") : nullptr; n && n->is_string())
+        nume_ = QString::fromStdString(n->get_ref<const std::string&>());
+    octeti_.shrink_to_fit();
+}
+
+Json DateIntrare::json() const {
+    return Json::from_cbor(octeti_);
+}
+
+Intrare intrare_din(const Json& j) {
+    return std::make_shared<const DateIntrare>(j);
+}
+
+bool egal(const DateIntrare& a, const DateIntrare& b) {
+    return &a == &b || a.acelasi_text(b) || egal(a.json(), b.json());
+}
+
+bool Forma::_la_fel(const DateIntrare& d) const {
     if (stare_ && stare_->intrare.get() == &d && la_fel_rapid(*this, stare_->date)) return true;
+    return _la_fel(d.json());
+}
+
+bool Forma::_la_fel(const Json& d) const {
     if (!d.is_object()) return false;
     auto txt = [&d](const char* k, const QString& s) {
         auto it = d.find(k);
@@ -763,7 +785,7 @@ bool Forma::_la_fel(const Json& d) const {
 
 Intrare Forma::intrare() const {
     if (_intrare_salvata && _la_fel(*_intrare_salvata)) return _intrare_salvata;
-    return std::make_shared<const Json>(to_dict());
+    return intrare_din(to_dict());
 }
 
 void Forma::retine(Intrare intrare) {
@@ -777,7 +799,7 @@ Intrare Forma::to_dict_memo() {
         if (!stare_ || stare_->intrare != _intrare_salvata) retine(_intrare_salvata);
         return _intrare_salvata;
     }
-    retine(std::make_shared<const Json>(to_dict()));
+    retine(intrare_din(to_dict()));
     return _intrare_salvata;
 }
 
@@ -785,7 +807,7 @@ void Forma::_copiaza_memo_din(const Forma& alta) {
     stare_.reset();
     _intrare_salvata.reset();
     if (!alta._intrare_salvata) return;
-    _intrare_salvata = std::make_shared<const Json>(*alta._intrare_salvata);
+    _intrare_salvata = std::make_shared<const DateIntrare>(*alta._intrare_salvata);
     if (alta.stare_ && alta.stare_->intrare == alta._intrare_salvata)
         stare_ = std::make_shared<const Stare>(Stare{_intrare_salvata, alta.stare_->date});
 }
@@ -1234,7 +1256,7 @@ DateDocument DateDocument::din_json(Json j) {
             d.forme.reserve(static_cast<qsizetype>(it->size()));
             for (Json& e : *it) {
                 if (!e.is_object()) throw EroareFisier(tr("A shape entry is not an object."));
-                d.forme.append(std::make_shared<const Json>(std::move(e)));
+                d.forme.append(intrare_din(e));
             }
         }
         *it = nullptr;
@@ -1271,7 +1293,7 @@ Json DateDocument::ca_json() const {
         if (k == "forme" && it->is_null()) {
             Json a = Json::array();
             for (const Intrare& e : forme)
-                a.push_back(*e);
+                a.push_back(e->json());
             r[k] = std::move(a);
         } else if (k == "imagini" && it->is_null()) {
             Json a = Json::array();
@@ -1351,7 +1373,7 @@ Document Document::from_dict(const DateDocument& d,
                              const std::optional<QList<FormaPtr>>& refolosite, bool sigure) {
     const Json& o = d.obiect;
     if (!o.is_object()) throw EroareFisier(tr("The drawing is not a JSON object."));
-    std::unordered_map<const Json*, FormaPtr> dupa_memo;
+    std::unordered_map<const DateIntrare*, FormaPtr> dupa_memo;
     if (refolosite)
         for (const FormaPtr& f : *refolosite)
             if (f && f->_intrare_salvata) dupa_memo.emplace(f->_intrare_salvata.get(), f);
