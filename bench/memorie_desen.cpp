@@ -5,7 +5,7 @@
 // all and per shape; raport, the peak over the file's size. The peer is the
 // file itself (fisier_mb).
 //
-// Argument: the file's index in MARI.
+// Argument: the file's index in fisiere_mari::MARI.
 
 #include "comun/varf_alocat.h"
 #include "editor/editor.h"
@@ -25,16 +25,7 @@
 
 namespace {
 
-struct Mare {
-    const char* nume;
-    QByteArray (*fa)(int);
-    int n;
-};
-const Mare MARI[] = {
-    {"forme.quilv", fisiere_mari::quilv, 150'000},    {"linii.dxf", fisiere_mari::dxf, 150'000},
-    {"cai.pdf", fisiere_mari::pdf, 100'000},          {"cai.svg", fisiere_mari::svg, 147'471},
-    {"cercuri.quilv", fisiere_mari::cercuri, 90'000},
-};
+using fisiere_mari::MARI;
 
 void BM_MemorieDeschidere(benchmark::State& state) {
     QTemporaryDir dir;
@@ -42,7 +33,7 @@ void BM_MemorieDeschidere(benchmark::State& state) {
     dxf_io::instaleaza();
     export_vector::instaleaza();
     import_vector::instaleaza();
-    const Mare& m = MARI[state.range(0)];
+    const fisiere_mari::Mare& m = MARI[state.range(0)];
     const QString cale = dir.filePath(QString::fromLatin1(m.nume));
     qint64 marime = 0;
     {
