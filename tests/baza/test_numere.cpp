@@ -284,8 +284,8 @@ TEST(ValoriEvaluate, AnswersAsAHashDoes) {
     for (auto it = v.cbegin(); it != v.cend(); ++it)
         tot.insert(it.key(), it.value());
     EXPECT_EQ(tot, h);
-    EXPECT_EQ(QSet<QString>(v.keys().begin(), v.keys().end()),
-              QSet<QString>(h.keys().begin(), h.keys().end()));
+    const QList<QString> kv = v.keys(), kh = h.keys();
+    EXPECT_EQ(QSet<QString>(kv.begin(), kv.end()), QSet<QString>(kh.begin(), kh.end()));
 
     const ValoriEvaluate a{{"x", 1}, {"y", 2}}, b{{"y", 2}, {"x", 1}};
     EXPECT_EQ(a, b);
