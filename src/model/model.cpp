@@ -783,9 +783,23 @@ bool Forma::_la_fel(const Json& d) const {
     return (io ? ca_numar(*io) : std::optional<double>(0.0)) == (img_ogl ? 1.0 : 0.0);
 }
 
+namespace {
+
+// The remembered entry while the shape's state tells it unchanged, else the
+// shape written anew, which is still the remembered entry when its bytes are:
+// a changed shape is written once, its old entry never read back.
+Intrare intrare_noua(const Forma& f, const Intrare& salvata, bool rapid) {
+    if (salvata && rapid) return salvata;
+    Intrare nou = intrare_din(f.to_dict());
+    return salvata && salvata->acelasi_text(*nou) ? salvata : nou;
+}
+
+} // namespace
+
 Intrare Forma::intrare() const {
-    if (_intrare_salvata && _la_fel(*_intrare_salvata)) return _intrare_salvata;
-    return intrare_din(to_dict());
+    return intrare_noua(*this, _intrare_salvata,
+                        stare_ && stare_->intrare == _intrare_salvata &&
+                            la_fel_rapid(*this, stare_->date));
 }
 
 void Forma::retine(Intrare intrare) {
@@ -794,12 +808,11 @@ void Forma::retine(Intrare intrare) {
 }
 
 Intrare Forma::to_dict_memo() {
-    if (_intrare_salvata && _la_fel(*_intrare_salvata)) {
-        // Checked the long way: remember the state so the next check is cheap.
-        if (!stare_ || stare_->intrare != _intrare_salvata) retine(_intrare_salvata);
-        return _intrare_salvata;
-    }
-    retine(intrare_din(to_dict()));
+    const bool rapid =
+        stare_ && stare_->intrare == _intrare_salvata && la_fel_rapid(*this, stare_->date);
+    Intrare e = intrare_noua(*this, _intrare_salvata, rapid);
+    // Checked the long way: remember the state so the next check is cheap.
+    if (!rapid) retine(std::move(e));
     return _intrare_salvata;
 }
 
