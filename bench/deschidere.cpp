@@ -206,16 +206,7 @@ BENCHMARK(BM_PasiInCoada)
 // A large file opened from the shown window, to its canvas painted whole:
 // the longest wait of the window's events, the whole open, and the peak
 // memory beside the file's size.
-struct Mare {
-    const char* nume;
-    QByteArray (*fa)(int);
-    int n;
-};
-const Mare MARI[] = {
-    {"forme.quilv", fisiere_mari::quilv, 150'000},    {"linii.dxf", fisiere_mari::dxf, 150'000},
-    {"cai.pdf", fisiere_mari::pdf, 100'000},          {"cai.svg", fisiere_mari::svg, 147'471},
-    {"cercuri.quilv", fisiere_mari::cercuri, 90'000},
-};
+using fisiere_mari::MARI;
 
 // The readers installed, settings in `dir`, and the large file of the
 // benchmark's argument written there.
@@ -224,7 +215,7 @@ QString scrie_mare(const QTemporaryDir& dir, benchmark::State& state) {
     dxf_io::instaleaza();
     export_vector::instaleaza();
     import_vector::instaleaza();
-    const Mare& m = MARI[state.range(0)];
+    const fisiere_mari::Mare& m = MARI[state.range(0)];
     const QString cale = dir.filePath(QString::fromLatin1(m.nume));
     QFile fisier(cale);
     fisier.open(QIODevice::WriteOnly);

@@ -82,7 +82,7 @@ void BM_EditariSiIntrariDistincte(benchmark::State& state) {
         for (int i = 0; i < EDITARI; ++i)
             ed->seteaza_camp(nume(i * 37), QStringLiteral("w"), QString::number(20 + i));
         state.PauseTiming();
-        std::unordered_set<const model::Json*> vazute;
+        std::unordered_set<const model::DateIntrare*> vazute;
         for (const editor::Stare& s : ed->_undo)
             for (const model::Intrare& e : s.forme)
                 vazute.insert(e.get());

@@ -39,6 +39,10 @@ class QSpinBox;
 class QStackedWidget;
 class QVBoxLayout;
 
+namespace model {
+class DateIntrare;
+}
+
 namespace editor {
 class Editor;
 }
@@ -400,7 +404,7 @@ private:
     // place until the user selects again.
     bool dupa_rulare_ = false;
     // The shape entries of the undo step the report tells of: undone, it goes.
-    std::optional<QList<std::shared_ptr<const Json>>> pas_raport_;
+    std::optional<QList<std::shared_ptr<const model::DateIntrare>>> pas_raport_;
 };
 
 // The parametric page: how each selected shape follows the closed shape it

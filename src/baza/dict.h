@@ -10,8 +10,7 @@
 #include <utility>
 #include <vector>
 
-template <typename K, typename V>
-class DictOrdonat {
+template <typename K, typename V> class DictOrdonat {
 public:
     using Pereche = std::pair<K, V>;
     using iterator = typename std::vector<Pereche>::iterator;
@@ -22,12 +21,15 @@ public:
 
     DictOrdonat() = default;
     DictOrdonat(std::initializer_list<Pereche> init) {
-        for (const auto& p : init) seteaza(p.first, p.second);
+        for (const auto& p : init)
+            seteaza(p.first, p.second);
     }
 
     qsizetype size() const { return static_cast<qsizetype>(elem_.size()); }
     bool empty() const { return elem_.empty(); }
     bool contine(const K& k) const { return loc(k) >= 0; }
+    // The key's place in the order, -1 when absent.
+    qsizetype pozitie(const K& k) const { return loc(k); }
 
     const V* gaseste(const K& k) const {
         const qsizetype i = loc(k);
@@ -86,10 +88,17 @@ public:
         if (static_cast<size_t>(n) > PRAG_INDEX) index_.reserve(n);
     }
 
+    // Gives back the room reserved beyond the keys.
+    void strange() {
+        elem_.shrink_to_fit();
+        if (!index_.isEmpty()) index_.squeeze();
+    }
+
     std::vector<K> chei() const {
         std::vector<K> r;
         r.reserve(elem_.size());
-        for (const auto& p : elem_) r.push_back(p.first);
+        for (const auto& p : elem_)
+            r.push_back(p.first);
         return r;
     }
 

@@ -1590,6 +1590,8 @@ Calcul::Rezultat Calcul::_rezultat_forma(const Forma& f) {
         if (!v.contains(QStringLiteral("o"))) v[QStringLiteral("o")] = cod_orient(f.orient);
         rez.text = text_cota(f, v);
     }
+    // Kept for as long as the shape is unchanged: no room beyond its fields.
+    v.squeeze();
     rez.val = std::make_shared<const ValoriEvaluate>(std::move(v));
     rez.cutie = b;
     if (!err.isEmpty()) rez.erori = uneste_distincte(err);

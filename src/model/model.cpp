@@ -709,8 +709,30 @@ Json Forma::to_dict() const {
     return d;
 }
 
-bool Forma::_la_fel(const Json& d) const {
+DateIntrare::DateIntrare(const Json& j) : octeti_(Json::to_cbor(j)) {
+    if (const Json* n = j.is_object() ? membru(j, "nume") : nullptr; n && n->is_string())
+        nume_ = QString::fromStdString(n->get_ref<const std::string&>());
+    octeti_.shrink_to_fit();
+}
+
+Json DateIntrare::json() const {
+    return Json::from_cbor(octeti_);
+}
+
+Intrare intrare_din(const Json& j) {
+    return std::make_shared<const DateIntrare>(j);
+}
+
+bool egal(const DateIntrare& a, const DateIntrare& b) {
+    return &a == &b || a.acelasi_text(b) || egal(a.json(), b.json());
+}
+
+bool Forma::_la_fel(const DateIntrare& d) const {
     if (stare_ && stare_->intrare.get() == &d && la_fel_rapid(*this, stare_->date)) return true;
+    return _la_fel(d.json());
+}
+
+bool Forma::_la_fel(const Json& d) const {
     if (!d.is_object()) return false;
     auto txt = [&d](const char* k, const QString& s) {
         auto it = d.find(k);
@@ -761,9 +783,23 @@ bool Forma::_la_fel(const Json& d) const {
     return (io ? ca_numar(*io) : std::optional<double>(0.0)) == (img_ogl ? 1.0 : 0.0);
 }
 
+namespace {
+
+// The remembered entry while the shape's state tells it unchanged, else the
+// shape written anew, which is still the remembered entry when its bytes are:
+// a changed shape is written once, its old entry never read back.
+Intrare intrare_noua(const Forma& f, const Intrare& salvata, bool rapid) {
+    if (salvata && rapid) return salvata;
+    Intrare nou = intrare_din(f.to_dict());
+    return salvata && salvata->acelasi_text(*nou) ? salvata : nou;
+}
+
+} // namespace
+
 Intrare Forma::intrare() const {
-    if (_intrare_salvata && _la_fel(*_intrare_salvata)) return _intrare_salvata;
-    return std::make_shared<const Json>(to_dict());
+    return intrare_noua(*this, _intrare_salvata,
+                        stare_ && stare_->intrare == _intrare_salvata &&
+                            la_fel_rapid(*this, stare_->date));
 }
 
 void Forma::retine(Intrare intrare) {
@@ -772,12 +808,11 @@ void Forma::retine(Intrare intrare) {
 }
 
 Intrare Forma::to_dict_memo() {
-    if (_intrare_salvata && _la_fel(*_intrare_salvata)) {
-        // Checked the long way: remember the state so the next check is cheap.
-        if (!stare_ || stare_->intrare != _intrare_salvata) retine(_intrare_salvata);
-        return _intrare_salvata;
-    }
-    retine(std::make_shared<const Json>(to_dict()));
+    const bool rapid =
+        stare_ && stare_->intrare == _intrare_salvata && la_fel_rapid(*this, stare_->date);
+    Intrare e = intrare_noua(*this, _intrare_salvata, rapid);
+    // Checked the long way: remember the state so the next check is cheap.
+    if (!rapid) retine(std::move(e));
     return _intrare_salvata;
 }
 
@@ -785,7 +820,7 @@ void Forma::_copiaza_memo_din(const Forma& alta) {
     stare_.reset();
     _intrare_salvata.reset();
     if (!alta._intrare_salvata) return;
-    _intrare_salvata = std::make_shared<const Json>(*alta._intrare_salvata);
+    _intrare_salvata = std::make_shared<const DateIntrare>(*alta._intrare_salvata);
     if (alta.stare_ && alta.stare_->intrare == alta._intrare_salvata)
         stare_ = std::make_shared<const Stare>(Stare{_intrare_salvata, alta.stare_->date});
 }
@@ -1234,7 +1269,7 @@ DateDocument DateDocument::din_json(Json j) {
             d.forme.reserve(static_cast<qsizetype>(it->size()));
             for (Json& e : *it) {
                 if (!e.is_object()) throw EroareFisier(tr("A shape entry is not an object."));
-                d.forme.append(std::make_shared<const Json>(std::move(e)));
+                d.forme.append(intrare_din(e));
             }
         }
         *it = nullptr;
@@ -1271,7 +1306,7 @@ Json DateDocument::ca_json() const {
         if (k == "forme" && it->is_null()) {
             Json a = Json::array();
             for (const Intrare& e : forme)
-                a.push_back(*e);
+                a.push_back(e->json());
             r[k] = std::move(a);
         } else if (k == "imagini" && it->is_null()) {
             Json a = Json::array();
@@ -1351,7 +1386,7 @@ Document Document::from_dict(const DateDocument& d,
                              const std::optional<QList<FormaPtr>>& refolosite, bool sigure) {
     const Json& o = d.obiect;
     if (!o.is_object()) throw EroareFisier(tr("The drawing is not a JSON object."));
-    std::unordered_map<const Json*, FormaPtr> dupa_memo;
+    std::unordered_map<const DateIntrare*, FormaPtr> dupa_memo;
     if (refolosite)
         for (const FormaPtr& f : *refolosite)
             if (f && f->_intrare_salvata) dupa_memo.emplace(f->_intrare_salvata.get(), f);

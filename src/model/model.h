@@ -29,8 +29,30 @@ namespace model {
 using Json = nlohmann::ordered_json;
 // A field map: field name to formula text, in insertion order.
 using Campuri = DictOrdonat<QString, QString>;
+// A shape entry held as its compact binary JSON (CBOR): a drawing's every
+// undo snapshot shares one per shape, where a tree of JSON nodes would take
+// ten times its text. Read back whole when a step is taken back or written.
+class DateIntrare {
+public:
+    explicit DateIntrare(const Json& j);
+    // The entry as it was given: members in order, integers whole and reals
+    // real, of the same value (a positive integer may come back unsigned).
+    Json json() const;
+    // Its "nume" when that is a text, else a null text: read without the tree.
+    const QString& nume() const { return nume_; }
+    // The same bytes: written from equal trees (the reverse holds for our
+    // own writer's entries, not always for entries read from outside).
+    bool acelasi_text(const DateIntrare& o) const { return octeti_ == o.octeti_; }
+    size_t octeti() const { return octeti_.size(); }
+
+private:
+    QString nume_;
+    std::vector<std::uint8_t> octeti_;
+};
 // One shape entry once remembered: shared, never changed again, compared by identity.
-using Intrare = std::shared_ptr<const Json>;
+using Intrare = std::shared_ptr<const DateIntrare>;
+// A new entry of the tree.
+Intrare intrare_din(const Json& j);
 
 // ---------------------------------------------------------------------------
 // Errors
@@ -195,6 +217,10 @@ public:
     static FormaPtr from_dict(const Json& d);
     // Writing the shape now would give an entry equal to `d`.
     bool _la_fel(const Json& d) const;
+    // The same; the entry remembered with the shape's state is told by
+    // that state, without reading it back.
+    bool _la_fel(const DateIntrare& d) const;
+    static FormaPtr from_dict(const DateIntrare& d) { return from_dict(d.json()); }
 
     // The memo with its check state, copied into a separate entry (deep copies).
     void _copiaza_memo_din(const Forma& alta);
@@ -463,6 +489,8 @@ std::optional<int64_t> ca_intreg(const Json& v);
 std::optional<double> ca_real(const Json& v);
 // Equality of plain data: objects as sets of members, numbers by value.
 bool egal(const Json& a, const Json& b);
+// The same of two entries: the same bytes, or trees equal so.
+bool egal(const DateIntrare& a, const DateIntrare& b);
 
 // The layout of the drawing file: one blank of indent per level, keys in
 // order, non-ASCII written raw, shortest round-trip floats, `capat` between

@@ -102,7 +102,7 @@ constexpr size_t ANTET = 2;
 // the record's remembered state. The rule object, a tree of its own, is
 // compared by value, as the shape's own check does.
 bool neschimbata(const Forma& f, const uintptr_t* p, const std::shared_ptr<const void>& tine) {
-    const auto* e = reinterpret_cast<const Json*>(p[1]);
+    const auto* e = reinterpret_cast<const DateIntrare*>(p[1]);
     if (!e) return setat(f.copie_de);
     if (f._intrare_salvata.get() != e) return false;
     Compara c{p + ANTET};

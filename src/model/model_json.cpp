@@ -492,7 +492,7 @@ void forme_din_intrari(Scriitor& s, const DateDocument& d) {
     const bool g = s.deschide('[');
     for (const Intrare& e : d.forme) {
         s.element(2);
-        s.valoare(*e, 2);
+        s.valoare(e->json(), 2);
     }
     s.inchide(']', 1, g);
 }

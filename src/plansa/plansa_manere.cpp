@@ -209,9 +209,8 @@ Plansa::OrigSelectie Plansa::_orig_selectie(editor::Stare s, const calcul::Cutie
     OrigSelectie o{std::move(s), cut, {}, ed->doc->variabile, nullptr, {}, std::nullopt};
     const QSet<QString> alese(ed->selectie.cbegin(), ed->selectie.cend());
     for (const model::Intrare& e : o.stare.forme) {
-        const auto it = e->find("nume");
-        if (it == e->end() || !it->is_string()) continue;
-        const QString n = QString::fromStdString(it->get<std::string>());
+        const QString& n = e->nume();
+        if (n.isNull()) continue;
         if (alese.contains(n)) o.intrari.emplace_back(n, e);
     }
     if (o.intrari.size() != static_cast<size_t>(alese.size())) o.intrari.clear();

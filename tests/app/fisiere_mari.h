@@ -80,4 +80,16 @@ inline QByteArray svg(int n) {
     return b + "</svg>\n";
 }
 
+// The large files the window benchmarks open and import, by name, maker
+// and count.
+struct Mare {
+    const char* nume;
+    QByteArray (*fa)(int);
+    int n;
+};
+inline constexpr Mare MARI[] = {
+    {"forme.quilv", quilv, 150'000}, {"linii.dxf", dxf, 150'000},        {"cai.pdf", pdf, 100'000},
+    {"cai.svg", svg, 147'471},       {"cercuri.quilv", cercuri, 90'000},
+};
+
 } // namespace fisiere_mari

@@ -1,7 +1,10 @@
 #include "baza/dict.h"
 #include "baza/numere.h"
 #include "baza/texte.h"
+#include "baza/tipuri.h"
 
+#include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -230,6 +233,74 @@ TEST(Dict, LooksUpAlikeBelowAndPastItsIndexThreshold) {
         EXPECT_EQ(d.valoare(k), v);
     d.clear();
     EXPECT_FALSE(d.contine(ref.front().first));
+}
+
+// A shape's value table answers as the hash it replaced: a random walk of
+// writes through each door (insert, [], emplace), removals, takes and reads
+// across its index threshold, against a QHash; then iteration, keys and
+// equality, which ignores order as a hash's does.
+TEST(ValoriEvaluate, AnswersAsAHashDoes) {
+    ValoriEvaluate v;
+    QHash<QString, double> h;
+    unsigned s = 777;
+    const auto urm = [&s] { return (s = s * 1103515245u + 12345u) >> 8; };
+    for (int pas = 0; pas < 20000; ++pas) {
+        const QString k = QString::number(urm() % 40);
+        const double x = pas * 0.5;
+        switch (urm() % 8) {
+        case 0:
+            ASSERT_EQ(v.remove(k), h.remove(k)) << pas;
+            break;
+        case 1:
+            ASSERT_EQ(v.take(k), h.take(k)) << pas;
+            break;
+        case 2:
+            v[k] += x;
+            h[k] += x;
+            break;
+        case 3:
+            v.emplace(k, x);
+            h.emplace(k, x);
+            break;
+        case 4:
+            ASSERT_EQ(v.contains(k), h.contains(k)) << pas;
+            ASSERT_EQ(v.value(k), h.value(k)) << pas;
+            ASSERT_EQ(v.value(k, -1), h.value(k, -1)) << pas;
+            ASSERT_EQ(std::as_const(v)[k], std::as_const(h)[k]) << pas;
+            ASSERT_EQ(v.find(k) == v.end(), h.find(k) == h.end()) << pas;
+            if (v.find(k) != v.end()) {
+                ASSERT_EQ(v.find(k).key(), k);
+                ASSERT_EQ(*v.constFind(k), h.value(k));
+            }
+            break;
+        default:
+            v.insert(k, x);
+            h.insert(k, x);
+        }
+        ASSERT_EQ(v.size(), h.size()) << pas;
+        if (pas % 997 == 0) v.squeeze();
+    }
+    QHash<QString, double> tot;
+    for (auto it = v.cbegin(); it != v.cend(); ++it)
+        tot.insert(it.key(), it.value());
+    EXPECT_EQ(tot, h);
+    const QList<QString> kv = v.keys(), kh = h.keys();
+    EXPECT_EQ(QSet<QString>(kv.begin(), kv.end()), QSet<QString>(kh.begin(), kh.end()));
+
+    const ValoriEvaluate a{{"x", 1}, {"y", 2}}, b{{"y", 2}, {"x", 1}};
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, (ValoriEvaluate{{"x", 1}, {"y", 3}}));
+    EXPECT_NE(a, (ValoriEvaluate{{"x", 1}}));
+    EXPECT_NE((ValoriEvaluate{{"x", std::nan("")}}), (ValoriEvaluate{{"x", std::nan("")}}));
+    ValoriEvaluate c = a;
+    c.insert(ValoriEvaluate{{"z", 3}, {"x", 5}});
+    EXPECT_EQ(c, (ValoriEvaluate{{"x", 5}, {"y", 2}, {"z", 3}}));
+    EXPECT_EQ(a.value("x"), 1); // a copy is another table
+    for (double& d : c)
+        d *= 2;
+    EXPECT_EQ(c.values(), (QList<double>{10, 4, 6}));
+    c.erase(c.constFind("y"));
+    EXPECT_EQ(c.keys(), (QList<QString>{"x", "z"}));
 }
 
 TEST(Texte, CodePointsNotUtf16Units) {

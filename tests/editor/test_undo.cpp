@@ -81,7 +81,7 @@ TEST_F(Undo, StareRefolosesteListaPanaLaRecalculare) {
     ed.doc->adauga(dreptunghi("D"));
     editor::Stare s3 = ed.stare();
     ASSERT_EQ(s3.forme.size(), 4);
-    EXPECT_EQ((*s3.forme[3])["nume"], "D");
+    EXPECT_EQ(s3.forme[3]->json()["nume"], "D");
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(s3.forme[i], s1.forme[i]);
 }
@@ -95,7 +95,7 @@ TEST_F(Undo, RecalculareCuNumePregatesteListaUrmatoare) {
     editor::Stare s2 = ed.stare();
     EXPECT_EQ(s2.forme.constData(), ed._stare_forme->forme.constData());
     EXPECT_NE(s2.forme[0], s1.forme[0]);
-    EXPECT_EQ((*s2.forme[0])["campuri"]["w"], "33");
+    EXPECT_EQ(s2.forme[0]->json()["campuri"]["w"], "33");
     EXPECT_EQ(s2.forme[1], s1.forme[1]);
     EXPECT_EQ(s2.forme[2], s1.forme[2]);
 

@@ -486,7 +486,7 @@ TEST(Fisier, CopiaNuImparteNimic) {
         EXPECT_NE(c.forme[i], d.forme[i]);
         ASSERT_TRUE(c.forme[i]->_intrare_salvata);
         EXPECT_NE(c.forme[i]->_intrare_salvata, d.forme[i]->_intrare_salvata);
-        EXPECT_EQ(*c.forme[i]->_intrare_salvata, *d.forme[i]->_intrare_salvata);
+        EXPECT_EQ(c.forme[i]->_intrare_salvata->json(), d.forme[i]->_intrare_salvata->json());
         EXPECT_EQ(c.forme[i]->to_dict_memo(), c.forme[i]->_intrare_salvata);
     }
     c.forme[0]->campuri["w"] = "1";

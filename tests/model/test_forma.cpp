@@ -294,18 +294,18 @@ TEST(Forma, IntrareaMemorataSeRefolosesteCatTimpFormaNuSeSchimba) {
     for (const Caz& c : cazuri) {
         Forma g = f;
         Intrare inainte = g.to_dict_memo();
-        Json vechi = *inainte;
+        Json vechi = inainte->json();
         EXPECT_EQ(g.intrare(), inainte) << c.nume;
         c.schimba(g);
         // The reader's form sees the change too, and remembers nothing.
         const Intrare citita = g.intrare();
         EXPECT_NE(citita, inainte) << c.nume;
-        EXPECT_TRUE(egal(*citita, g.to_dict())) << c.nume;
+        EXPECT_TRUE(egal(citita->json(), g.to_dict())) << c.nume;
         EXPECT_EQ(g._intrare_salvata, inainte) << c.nume;
         Intrare dupa = g.to_dict_memo();
         EXPECT_NE(dupa, inainte) << c.nume;
-        EXPECT_EQ(*inainte, vechi) << c.nume; // a remembered entry never changes
-        EXPECT_TRUE(egal(*dupa, g.to_dict())) << c.nume;
+        EXPECT_EQ(inainte->json(), vechi) << c.nume; // a remembered entry never changes
+        EXPECT_TRUE(egal(dupa->json(), g.to_dict())) << c.nume;
         EXPECT_EQ(g.to_dict_memo(), dupa) << c.nume;
     }
 
@@ -318,7 +318,7 @@ TEST(Forma, IntrareaMemorataSeRefolosesteCatTimpFormaNuSeSchimba) {
 
     // A memo set from outside (a restored snapshot) is checked the long way.
     Forma h("D1", "dreptunghi");
-    h._intrare_salvata = std::make_shared<const Json>(h.to_dict());
+    h._intrare_salvata = model::intrare_din(h.to_dict());
     Intrare m = h._intrare_salvata;
     EXPECT_EQ(h.to_dict_memo(), m);
     h.campuri["w"] = "4";

@@ -4,8 +4,10 @@
 #include "model/model.h"
 
 #include <QSet>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace model;
 
@@ -44,7 +46,7 @@ Document desen() {
 }
 
 QString nume(const Intrare& e) {
-    return QString::fromStdString((*e)["nume"].get<std::string>());
+    return QString::fromStdString(e->json()["nume"].get<std::string>());
 }
 
 // What the shapes' own memoised writers give, shape by shape.
@@ -151,7 +153,7 @@ TEST(Instantaneu, FiecareEditareSeVedeInUrmatorul) {
          {"K1"}},
         {"memo replaced by an equal entry",
          [](Document& d) {
-             f(d, "T1")._intrare_salvata = std::make_shared<const Json>(f(d, "T1").to_dict());
+             f(d, "T1")._intrare_salvata = model::intrare_din(f(d, "T1").to_dict());
          },
          {"T1"}},
         {"rebuilt from its entry",
@@ -199,4 +201,73 @@ TEST(Instantaneu, TextEgalApoiSchimbat) {
     verifica(d, s0, {}, "again");
     f(d, "T1").text[0] = u'X';
     verifica(d, s0, {"T1"}, "edited in place");
+}
+
+// The tree read back is the tree given: every member in its order, every
+// number of its own kind and value (an integral real stays real, -0 keeps
+// its sign, the non-finite ones stay), texts beyond ASCII, nested rules.
+namespace {
+bool acelasi_arbore(const Json& a, const Json& b) {
+    if (a.type() != b.type() && !(a.is_number_integer() && b.is_number_integer())) return false;
+    if (a.is_number_float()) {
+        const double x = a.get<double>(), y = b.get<double>();
+        return (std::isnan(x) && std::isnan(y)) || (x == y && std::signbit(x) == std::signbit(y));
+    }
+    if (a.is_object()) {
+        if (a.size() != b.size()) return false;
+        for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+            if (i.key() != j.key() || !acelasi_arbore(*i, *j)) return false;
+        return true;
+    }
+    if (a.is_array()) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!acelasi_arbore(a[i], b[i])) return false;
+        return true;
+    }
+    return a == b;
+}
+} // namespace
+
+TEST(Instantaneu, IntrareaCompactaDaInapoiArboreleDat) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const Json regula = Json::parse(R"({"fel": "grila", "nx": 3, "p": [1.5, -2, 0.1], "z": {}})");
+    Json cu_tot = Json::object();
+    cu_tot["tip"] = "polilinie";
+    cu_tot["nume"] = "P\u00e91";
+    cu_tot["campuri"] = Json::object({{"y", "2"}, {"x", "1"}});
+    cu_tot["puncte"] = Json::array({Json::array({"0", "0", "0.5"}), Json::array({"1e3", "x+1"})});
+    cu_tot["regula"] = regula;
+    const std::vector<Json> cazuri = {
+        cu_tot,
+        Json::object({{"nume", "R1"}, {"tip", "dreptunghi"}, {"campuri", Json::object()}}),
+        Json::object({{"nume", 5}, {"tip", "cerc"}}), // a name that is no text
+        Json::object({{"a", 1.0}, {"b", -0.0}, {"c", inf}, {"d", -inf}, {"e", std::nan("")}}),
+        Json::object({{"a", 1e300},
+                      {"b", 0.1},
+                      {"c", -7},
+                      {"d", 18446744073709551615ull},
+                      {"e", std::numeric_limits<int64_t>::min()},
+                      {"f", 1.5f}}),
+        Json::object({{"g", true}, {"h", nullptr}, {"i", ""}, {"j", Json::array()}}),
+        Json::array({1, "doi"}),
+        Json("text"),
+    };
+    for (const Json& j : cazuri) {
+        const Intrare e = intrare_din(j);
+        EXPECT_TRUE(acelasi_arbore(e->json(), j)) << j.dump();
+        EXPECT_EQ(e->json().dump(), j.dump());
+        const Json* n = j.is_object() && j.contains("nume") ? &j["nume"] : nullptr;
+        EXPECT_EQ(e->nume(),
+                  n && n->is_string() ? QString::fromStdString(n->get<std::string>()) : QString());
+        EXPECT_EQ(e->nume().isNull(), !(n && n->is_string()));
+        EXPECT_TRUE(egal(*e, *intrare_din(j)));
+    }
+    // Equal as plain data though written apart: members in another order,
+    // a number as an integer and as a real.
+    const Intrare a = intrare_din(Json::parse(R"({"x": 1, "y": "a"})"));
+    const Intrare b = intrare_din(Json::parse(R"({"y": "a", "x": 1.0})"));
+    EXPECT_FALSE(a->acelasi_text(*b));
+    EXPECT_TRUE(egal(*a, *b));
+    EXPECT_FALSE(egal(*a, *intrare_din(Json::parse(R"({"x": 2, "y": "a"})"))));
 }

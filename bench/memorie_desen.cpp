@@ -1,0 +1,75 @@
+// What a large drawing holds once open: read, its first pass made and its
+// first undo snapshot taken, as the window's open does it off the window.
+// Counters: varf_mb, the allocator's peak in use while it opens beyond what
+// was in use before; tinut_mb and octeti_forma, what stays in use after, in
+// all and per shape; raport, the peak over the file's size. The peer is the
+// file itself (fisier_mb).
+//
+// Argument: the file's index in fisiere_mari::MARI.
+
+#include "comun/varf_alocat.h"
+#include "editor/editor.h"
+#include "model/model.h"
+#include "schimb/dxf_io.h"
+#include "schimb/export_vector.h"
+#include "schimb/import_vector.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <iterator>
+#include <memory>
+
+#include "app/fisiere_mari.h"
+
+namespace {
+
+using fisiere_mari::MARI;
+
+void BM_MemorieDeschidere(benchmark::State& state) {
+    QTemporaryDir dir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    dxf_io::instaleaza();
+    export_vector::instaleaza();
+    import_vector::instaleaza();
+    const fisiere_mari::Mare& m = MARI[state.range(0)];
+    const QString cale = dir.filePath(QString::fromLatin1(m.nume));
+    qint64 marime = 0;
+    {
+        QFile f(cale);
+        f.open(QIODevice::WriteOnly);
+        marime = f.write(m.fa(m.n));
+    }
+    state.SetLabel(m.nume);
+    size_t varf = 0, tinut = 0;
+    qsizetype forme = 0;
+    for (auto _ : state) {
+        auto ed = std::make_unique<editor::Editor>();
+        malloc_trim(0);
+        const size_t inainte = varf_alocat::in_uz();
+        varf = varf_alocat::peste([&] {
+            std::optional<editor::Editor::Deschis> d =
+                editor::Editor::citeste(cale, QStringLiteral("mm"), [](double) { return true; });
+            ed->deschide_citit(cale, std::move(*d));
+        });
+        malloc_trim(0);
+        const size_t dupa = varf_alocat::in_uz();
+        tinut = dupa > inainte ? dupa - inainte : 0;
+        forme = ed->doc->forme.size();
+        ed->modificat = false;
+    }
+    const double mb = 1 << 20;
+    state.counters["forme"] = static_cast<double>(forme);
+    state.counters["fisier_mb"] = static_cast<double>(marime) / mb;
+    state.counters["varf_mb"] = static_cast<double>(varf) / mb;
+    state.counters["tinut_mb"] = static_cast<double>(tinut) / mb;
+    state.counters["octeti_forma"] = forme ? static_cast<double>(tinut) / forme : 0;
+    state.counters["raport"] = marime ? static_cast<double>(varf) / marime : 0;
+}
+BENCHMARK(BM_MemorieDeschidere)
+    ->DenseRange(0, static_cast<int>(std::size(MARI)) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+} // namespace
