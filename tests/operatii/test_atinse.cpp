@@ -446,8 +446,7 @@ TEST(Atinse, InelePeCareLeJudecaGarda) {
 TEST(Atinse, InelePeAcelasiArcInapoi) {
     // A ring running back along its own arc, or a hole along the outline's,
     // flattens the two ways apart by rounding: the noding keeps both runs,
-    // and a spike of no width must read as unsound as a straight one. The
-    // spike is a weld's, where a round hole met a notch.
+    // and a spike of no width must read as unsound as a straight one.
     struct Caz {
         const char* nume;
         std::vector<Punct3> contur;
@@ -464,8 +463,9 @@ TEST(Atinse, InelePeAcelasiArcInapoi) {
     // The top side an arc, and a hole hanging from it along that arc.
     const std::vector<Punct3> bolta{{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0.3127}, {x0, y1, 0}};
     const std::vector<Punct3> sub_bolta{{x0, y1, -0.3127}, {x1, y1, 0}, {16.3, -2.1, 0}};
-    // A weld's record: a round hole meeting a notch wound as a loop whose
-    // last arc runs back along the way in.
+    // A weld's record where a round hole met a notch: a loop whose last
+    // arc runs back along the way in. Its coordinates keep the rounding the
+    // weld left in them, with which the two ways flatten apart.
     const std::vector<Punct3> sudura{{2.0096999999999987, -11.655100000000001, 0.0},
                                      {-4.369900000000001, -11.2865, -0.7128},
                                      {2.0096999999999987, -11.655100000000001, 0.0},
