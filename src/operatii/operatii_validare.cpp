@@ -137,7 +137,7 @@ Verdict verifica(const Puncte& contur, const std::vector<Puncte>& gauri) {
         }
     }
     // Calls f(noded edge p-q, its middle, the ring edge nearest that middle
-    // and how many ring edges pass through it).
+    // and how many ring edges pass through it, give or take rounding).
     const auto pe_muchii = [&](auto&& f) {
         for (int i = 0; i < geos::numar_membri(nodate.get()); ++i) {
             const std::vector<Punct2> bucata = geos::puncte(geos::membru(nodate.get(), i));
@@ -145,6 +145,8 @@ Verdict verifica(const Puncte& contur, const std::vector<Puncte>& gauri) {
                 const Punct2 p = bucata[j], q = bucata[j + 1];
                 const Punct2 m{(p.x + q.x) / 2, (p.y + q.y) / 2};
                 const double e = 1e-9 * (1 + std::abs(m.x) + std::abs(m.y));
+                // Two flattenings of one curve differ by rounding alone.
+                const double lipit = 1e-13 * (1 + std::abs(m.x) + std::abs(m.y));
                 double cea_mai = std::numeric_limits<double>::infinity();
                 std::size_t gasita = SIZE_MAX;
                 int prin = 0;
@@ -152,7 +154,7 @@ Verdict verifica(const Puncte& contur, const std::vector<Puncte>& gauri) {
                     const Puncte& r = *inele[care[c].first];
                     const Punct2 a = r[care[c].second], b = r[(care[c].second + 1) % r.size()];
                     const double d = geometrie::dist_segment(m.x, m.y, a, b);
-                    prin += d <= e;
+                    prin += d <= lipit;
                     if (d < cea_mai) {
                         cea_mai = d;
                         gasita = c;
@@ -208,7 +210,15 @@ Verdict verifica(const Puncte& contur, const std::vector<Puncte>& gauri) {
             }
         }
     }
-    pe_muchii([&](Punct2 p, Punct2 q, Punct2, std::size_t gasita, int) {
+    // Rings flattened apart may run along each other a hair apart, where
+    // the noding keeps both: as much a fault as when it keeps one.
+    double lungul = 0;
+    std::vector<Punct2> alaturi;
+    pe_muchii([&](Punct2 p, Punct2 q, Punct2 m, std::size_t gasita, int prin) {
+        if (prin > 1) {
+            lungul += std::hypot(q.x - p.x, q.y - p.y);
+            if (alaturi.size() < LOCURI) alaturi.push_back(m);
+        }
         bool inainte = false;
         const auto it = laturi.find(cheie(p, q, inainte));
         if (it == laturi.end() || gasita == SIZE_MAX) return true;
@@ -223,6 +233,7 @@ Verdict verifica(const Puncte& contur, const std::vector<Puncte>& gauri) {
             it->second.gauri += pas * sens[k];
         return true;
     });
+    if (lungul > 2 * TOL_ATINS) return {false, std::move(alaturi)};
     // From the outside (node n) across every edge.
     struct Vecin {
         int fata, contur, gauri;

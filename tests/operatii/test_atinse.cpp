@@ -443,6 +443,78 @@ TEST(Atinse, InelePeCareLeJudecaGarda) {
     }
 }
 
+TEST(Atinse, InelePeAcelasiArcInapoi) {
+    // A ring running back along its own arc, or a hole along the outline's,
+    // flattens the two ways apart by rounding: the noding keeps both runs,
+    // and a spike of no width must read as unsound as a straight one.
+    struct Caz {
+        const char* nume;
+        std::vector<Punct3> contur;
+        std::vector<std::vector<Punct3>> gauri;
+        bool valid;
+    };
+    const double x0 = 11.929, y0 = -6.3339, x1 = 21.929, y1 = 3.6661;
+    const Punct3 q{x1, -1.3339, 0};
+    const auto cu_spin = [&](double dus, double intors) {
+        return std::vector<Punct3>{
+            {x0, y0, 0},   {x1, y0, 0}, {q.x, q.y, dus}, {21.9689, -1.442, intors},
+            {q.x, q.y, 0}, {x1, y1, 0}, {x0, y1, 0}};
+    };
+    // The top side an arc, and a hole hanging from it along that arc.
+    const std::vector<Punct3> bolta{{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0.3127}, {x0, y1, 0}};
+    const std::vector<Punct3> sub_bolta{{x0, y1, -0.3127}, {x1, y1, 0}, {16.3, -2.1, 0}};
+    // A weld's record where a round hole met a notch: a loop whose last
+    // arc runs back along the way in. Its coordinates keep the rounding the
+    // weld left in them, with which the two ways flatten apart.
+    const std::vector<Punct3> sudura{{2.0096999999999987, -11.655100000000001, 0.0},
+                                     {-4.369900000000001, -11.2865, -0.7128},
+                                     {2.0096999999999987, -11.655100000000001, 0.0},
+                                     {18.630000000000003, -12.6152, 0.0},
+                                     {27.352199999999996, -5.3575, 0.0},
+                                     {21.968899999999998, -1.4420000000000002, -0.9908},
+                                     {10.319199999999999, -6.142200000000001, -0.9982},
+                                     {21.9204, -1.3131000000000004, 0.0005},
+                                     {21.929000000000002, -1.3338999999999999, 0.0028},
+                                     {21.968899999999998, -1.4420000000000002, -0.0028},
+                                     {21.929000000000002, -1.3338999999999999, -0.1608},
+                                     {22.183500000000002, 5.135300000000001, 0.0},
+                                     {30.3737, -2.8432999999999993, 0.0},
+                                     {27.352199999999996, -5.3575, 0.0},
+                                     {28.3821, -6.1066, 0.0},
+                                     {35.644, -2.878, 0.2},
+                                     {36.4789, 5.025400000000001, 0.2},
+                                     {30.051899999999996, 9.700099999999999, 0.0},
+                                     {22.789900000000003, 6.471499999999999, 0.0356},
+                                     {22.183500000000002, 5.135300000000001, 0.0},
+                                     {21.7076, 5.598800000000001, 0.0},
+                                     {18.524499999999996, 8.3342, 0.0},
+                                     {15.6841, 30.5034, 0.1951},
+                                     {3.0290999999999997, 32.0054, 0.2752},
+                                     {-5.017900000000001, 30.080599999999997, 0.0},
+                                     {-20.6599, 12.545200000000001, -0.3446},
+                                     {-6.182, -11.181799999999999, 0.0},
+                                     {-4.369900000000001, -11.2865, 1.4028}};
+    const std::vector<Caz> cazuri{
+        {"a weld's loop closing back along its way in",
+         sudura,
+         {{{15.377899999999997, 23.766800000000003, 1.0}, {2.715799999999998, 17.6691, 1.0}}},
+         false},
+        {"spike out and back straight", cu_spin(0, 0), {}, false},
+        {"spike out and back along one flat arc", cu_spin(0.0028, -0.0028), {}, false},
+        {"spike out and back along one arc", cu_spin(0.2, -0.2), {}, false},
+        {"the same bowed the other way", cu_spin(-0.2, 0.2), {}, false},
+        {"spike along a flat arc bowed the other way", cu_spin(-0.0028, 0.0028), {}, false},
+        {"a lobe out and back along two arcs", cu_spin(0.2, 0.2), {}, true},
+        {"arched top", bolta, {}, true},
+        {"hole along the outline's arc", bolta, {sub_bolta}, false},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.nume);
+        const auto f = polilinie("P", c.contur, true, c.gauri);
+        EXPECT_EQ(operatii::_forma_valida(*f), c.valid);
+    }
+}
+
 TEST(Atinse, GardaCitesteInregistrareaCaTrecerea) {
     // A record's rounded bulges move its arcs' extremes, so its box fields
     // may differ from the box of its points and the pass stretches it to
