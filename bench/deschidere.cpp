@@ -36,6 +36,7 @@
 
 #include "app/fisiere_mari.h"
 #include "comun/fereastra_afisata.h"
+#include "comun/fisier_mare.h"
 #include "comun/sistem_ferestre.h"
 #include "comun/varf_memorie.h"
 #include "schimb/vectorizare_ajutor.h"
@@ -208,25 +209,9 @@ BENCHMARK(BM_PasiInCoada)
 // memory beside the file's size.
 using fisiere_mari::MARI;
 
-// The readers installed, settings in `dir`, and the large file of the
-// benchmark's argument written there.
-QString scrie_mare(const QTemporaryDir& dir, benchmark::State& state) {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
-    dxf_io::instaleaza();
-    export_vector::instaleaza();
-    import_vector::instaleaza();
-    const fisiere_mari::Mare& m = MARI[state.range(0)];
-    const QString cale = dir.filePath(QString::fromLatin1(m.nume));
-    QFile fisier(cale);
-    fisier.open(QIODevice::WriteOnly);
-    fisier.write(m.fa(m.n));
-    state.SetLabel(m.nume);
-    return cale;
-}
-
 void BM_DeschideMare(benchmark::State& state) {
     QTemporaryDir dir;
-    const QString cale = scrie_mare(dir, state);
+    const QString cale = comun::scrie_mare(dir, state);
     double cel = 1e300, total = 1e300, varf = 0, inainte = 0;
     for (auto _ : state) {
         auto f = fereastra_afisata();
@@ -261,7 +246,7 @@ BENCHMARK(BM_DeschideMare)
 // The same files imported into a drawing of one rectangle.
 void BM_ImportaMare(benchmark::State& state) {
     QTemporaryDir dir;
-    const QString cale = scrie_mare(dir, state);
+    const QString cale = comun::scrie_mare(dir, state);
     double cel = 1e300, total = 1e300;
     for (auto _ : state) {
         auto f = fereastra_afisata();

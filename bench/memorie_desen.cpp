@@ -7,15 +7,12 @@
 //
 // Argument: the file's index in fisiere_mari::MARI.
 
+#include "comun/fisier_mare.h"
 #include "comun/varf_alocat.h"
 #include "editor/editor.h"
 #include "model/model.h"
-#include "schimb/dxf_io.h"
-#include "schimb/export_vector.h"
-#include "schimb/import_vector.h"
 
-#include <QFile>
-#include <QSettings>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <iterator>
@@ -29,19 +26,8 @@ using fisiere_mari::MARI;
 
 void BM_MemorieDeschidere(benchmark::State& state) {
     QTemporaryDir dir;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
-    dxf_io::instaleaza();
-    export_vector::instaleaza();
-    import_vector::instaleaza();
-    const fisiere_mari::Mare& m = MARI[state.range(0)];
-    const QString cale = dir.filePath(QString::fromLatin1(m.nume));
-    qint64 marime = 0;
-    {
-        QFile f(cale);
-        f.open(QIODevice::WriteOnly);
-        marime = f.write(m.fa(m.n));
-    }
-    state.SetLabel(m.nume);
+    const QString cale = comun::scrie_mare(dir, state);
+    const qint64 marime = QFileInfo(cale).size();
     size_t varf = 0, tinut = 0;
     qsizetype forme = 0;
     for (auto _ : state) {
