@@ -30,7 +30,7 @@ struct Punct3 {
 // A shape's evaluated fields: field name to number, with the lookups of a
 // hash. A shape has a few dozen fields at most and a large drawing holds one
 // table per shape, where a QHash reserves about 1.7 KB at its first key: the
-// pairs are kept in one list, searched in order (hashed past a few dozen).
+// pairs are kept in one list, searched in order (hashed past sixteen keys).
 // Iteration follows insertion; equality ignores order, as a hash's does.
 class ValoriEvaluate {
     using Lista = DictOrdonat<QString, double>;
