@@ -692,6 +692,19 @@ TEST(ArceleSurselor, CazurileJudecatorului) {
          {0, 1},
          1,
          4},
+        // Turned 45 degrees, it fell apart into its four corners.
+        {"a diamond less its inscribed circle, at 1e6 mm",
+         "spate",
+         {polilinie("A",
+                    {{1e6, 999992.7543379227, 0},
+                     {1000007.2456620773, 1e6, 0},
+                     {1e6, 1000007.2456620773, 0},
+                     {999992.7543379227, 1e6, 0}},
+                    true),
+          cerc("B", 1e6, 1e6, 5.123456789)},
+         {0, 1},
+         1,
+         4},
         // A strip 1e-3 wide whose ends run round corners of radius 0.071:
         // the rebuilding folds the ends' chords into its four sides, and the
         // area's tips stand off them. Refused for that, it came back with
