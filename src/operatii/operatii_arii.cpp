@@ -464,6 +464,7 @@ public:
             out_.append(prima.f);
             return;
         }
+        if (prima.f && gauri_in(prima)) return;
         const qsizetype inainte = out_.size();
         if (prima.f && arce(r, v.unde)) {
             // Sound but straying: what it strays from may be the area's own
@@ -569,6 +570,46 @@ private:
             return false;
         }
     }
+
+    // A hole that is one known circle whole, as a disc cut from inside a
+    // rim it touches: its texts rounded to the grid put it a few units of
+    // their last decimal through that rim. Drawn a little smaller about its
+    // circle's centre, with the same bulges, it stays inside.
+    bool gauri_in(const Facuta& prima) {
+        Facuta x{nullptr, prima.inele, prima.mutari};
+        bool vreuna = false;
+        for (std::size_t k = 1; k < x.inele.size(); ++k) {
+            Varfuri& h = x.inele[k];
+            if (!std::all_of(h.begin(), h.end(), [](const Punct3& p) { return p.b != 0; }))
+                continue;
+            const Cerc* c = nullptr;
+            index_.candidati({h.front().x, h.front().y}, [&](std::size_t i) {
+                const Cerc& q = index_.cercuri()[i];
+                if (std::all_of(h.begin(), h.end(), [&](const Punct3& p) {
+                        return std::abs(std::hypot(p.x - q.cx, p.y - q.cy) - q.r) <= TOL_ATINS;
+                    }))
+                    c = &q;
+                return c != nullptr;
+            });
+            if (!c || !(c->r > 100 * STRANS)) continue;
+            const double f = (c->r - STRANS) / c->r;
+            for (Punct3& p : h) {
+                p.x = c->cx + (p.x - c->cx) * f;
+                p.y = c->cy + (p.y - c->cy) * f;
+            }
+            vreuna = true;
+        }
+        if (!vreuna) return false;
+        x.f = polilinie_din_arie(x.inele.front(), {x.inele.begin() + 1, x.inele.end()}, sablon_);
+        try {
+            return !iese(x, ABATERE_OCOLIRE, Ocolire::gauri_in);
+        } catch (const geos::EroareGeos&) {
+            return false;
+        }
+    }
+    // How much smaller: past the texts' rounding and the pass's stretch to
+    // the record's box, each under a grid unit.
+    static constexpr double STRANS = 3 * GRILA;
 
     // The record out when it passes, counted under `o`; else where it fails.
     std::optional<Verdict> iese(const Facuta& x, double abatere, Ocolire o) {

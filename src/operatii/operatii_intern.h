@@ -130,6 +130,7 @@ double arie_departe(const model::Forma& f, const GEOSGeometry* arie);
 enum class Ocolire {
     prima,
     prima_departe,
+    gauri_in,
     atinse,
     in_doua,
     prudente,

@@ -233,10 +233,13 @@ void la_intersectii(Varfuri& v, std::vector<const Cerc*>& cerc, std::vector<char
         const double teta = 4 * std::atan(nou[k].b) +
                             redus(unghi(xy(nou[(k + 1) % m]), c) - unghi(e0, c)) -
                             redus(unghi(xy(nou[k]), c) - unghi(s0, c));
-        // A move that would turn the arc round, or by much, is none: keep its
-        // bulge.
+        // A move that would turn the arc round, or by much more than its
+        // ends moved round its circle, is none: keep its bulge. On a small
+        // circle a short move turns an arc by much.
+        const double capete = dist(xy(nou[k]), s0) + dist(xy(nou[(k + 1) % m]), e0);
         if (teta * nou[k].b <= 0 || std::abs(teta) >= 2 * PI ||
-            std::abs(teta - 4 * std::atan(nou[k].b)) > PI / 6)
+            std::abs(teta - 4 * std::atan(nou[k].b)) >
+                std::max(PI / 6, std::min(PI / 2, 2 * capete / c.r)))
             continue;
         nou[k].b = std::tan(teta / 4);
     }

@@ -497,6 +497,7 @@ TEST(ArceleSurselor, TabelAleator) {
     std::cout << n.cazuri << " cases, " << n.fara_arce
               << " short of arcs; records: " << cate(Ocolire::prima) << " first answers, "
               << cate(Ocolire::prima_departe) << " kept though they stray, "
+              << cate(Ocolire::gauri_in) << " with round holes drawn inside, "
               << cate(Ocolire::atinse) << " apart where rings touch, " << cate(Ocolire::in_doua)
               << " long arcs in two, " << cate(Ocolire::prudente) << " by the careful rules, "
               << cate(Ocolire::pastrate) << " apart near a fault, " << cate(Ocolire::drepte)
@@ -680,6 +681,30 @@ TEST(ArceleSurselor, CazurileJudecatorului) {
           cerc("B", -11.079490949583061, 31.66892072201859, 15.588449344895897)},
          {0, 1},
          1},
+        // The hole touches every side: its texts rounded to the grid put it
+        // through them, and the refused record came back with the hole hung
+        // on a vertex added to the outline, 0.033 mm off.
+        {"a square less its inscribed circle, at 1e6 mm",
+         "spate",
+         {dreptunghi("A", 999982.2270371076, 999982.2270371076, 35.54592578495678,
+                     35.54592578495678),
+          cerc("B", 1e6, 1e6, 17.77296289247839)},
+         {0, 1},
+         1,
+         4},
+        // Turned 45 degrees, it fell apart into its four corners.
+        {"a diamond less its inscribed circle, at 1e6 mm",
+         "spate",
+         {polilinie("A",
+                    {{1e6, 999992.7543379227, 0},
+                     {1000007.2456620773, 1e6, 0},
+                     {1e6, 1000007.2456620773, 0},
+                     {999992.7543379227, 1e6, 0}},
+                    true),
+          cerc("B", 1e6, 1e6, 5.123456789)},
+         {0, 1},
+         1,
+         4},
         // A strip 1e-3 wide whose ends run round corners of radius 0.071:
         // the rebuilding folds the ends' chords into its four sides, and the
         // area's tips stand off them. Refused for that, it came back with

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace ajutor;
 using operatii::contur;
 using operatii::contur_grup;
@@ -400,6 +403,25 @@ TEST(Contur, GanteraSpreInauntruESanatoasa) {
         const geos::Geometrie g = geos::poligon(fin(inel.varfuri), {});
         EXPECT_TRUE(geos::e_valid(g.get()));
     }
+    // Arcs all round but the neck's two sides: each corner round its own
+    // vertex, radius the distance, and the circles in two arcs each. A
+    // corner moved to where its tiny circle touches the big one used to
+    // keep the bulge it had before, off its circle, and the record came
+    // back with chords.
+    const auto v = citeste(*rez[0]).inele[0].varfuri;
+    ASSERT_EQ(v.size(), 10u);
+    int colturi = 0;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const Punct3 &a = v[i], &c = v[(i + 1) % v.size()];
+        if (a.b == 0) continue;
+        const double r = std::hypot(c.x - a.x, c.y - a.y) * (1 + a.b * a.b) / (4 * std::abs(a.b));
+        if (r < 1) {
+            ++colturi;
+            EXPECT_NEAR(r, 0.0837, 2e-3) << "corner at (" << a.x << ", " << a.y << ")";
+        }
+    }
+    EXPECT_EQ(colturi, 4);
+    EXPECT_EQ(std::count_if(v.begin(), v.end(), [](const Punct3& q) { return q.b != 0; }), 8);
 }
 
 } // namespace
