@@ -168,6 +168,15 @@ struct Potrivire {
 // Shape name -> the names of the shapes that refer to it directly.
 using HartaInversa = QHash<QString, QSet<QString>>;
 
+// What a view of the drawing makes of a drawing and its pass, made off the
+// window's thread beside the pass and taken in by the view only where it
+// still matches what the window holds.
+struct VederePregatita {
+    virtual ~VederePregatita() = default;
+};
+using FaVedere = std::function<std::shared_ptr<VederePregatita>(
+    const model::Document&, const std::shared_ptr<const calcul::Calcul>&)>;
+
 class Editor : public QObject {
     Q_OBJECT
 
@@ -182,6 +191,11 @@ public:
     // The newest pass; it keeps the document it was built from alive.
     std::shared_ptr<calcul::Calcul> calc;
     std::pair<const calcul::Calcul*, HartaInversa> _inv;
+    // Set by the view; called on a worker, so it holds no widget.
+    FaVedere fa_vedere;
+    // What `fa_vedere` made for the pass being taken in, for the refresh
+    // that follows it; whoever takes it leaves null.
+    std::shared_ptr<VederePregatita> vedere_gata;
     Coarda _coarda;
     QStringList selectie;
     QString layer_curent = QStringLiteral("CONTUR");
@@ -492,6 +506,8 @@ public:
         std::shared_ptr<calcul::Calcul> pas;
         // The new shapes' entries for the undo history.
         QList<model::Intrare> intrari;
+        FaVedere fa_vedere;
+        std::shared_ptr<VederePregatita> vedere;
     };
     std::optional<Trasate> pregatire() const;
     // `continua` is asked between pieces of the work; false stops it.
