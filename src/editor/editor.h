@@ -305,6 +305,10 @@ public:
                       bool doar_mutate = true);
     void selecteaza(const QStringList& nume);
     QStringList _fara_copii(const QStringList& nume) const;
+    // The selection `nume` makes and its shapes, where no name is of a copy,
+    // of a rule's shape or of a shape renamed in place; else nothing.
+    std::optional<std::pair<QStringList, QList<model::FormaPtr>>>
+    _alese_direct(const QStringList& nume) const;
     QList<model::FormaPtr> forme_selectate() const;
     // Every panel asks for the chosen shapes after each change: a selection
     // of a whole import is looked up once per selection and shape list.
