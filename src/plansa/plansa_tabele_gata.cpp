@@ -103,6 +103,7 @@ bool Plansa::_ia_tabelele(intern::TabeleGata& g) {
         _refacute_vazute.clear();
     }
     ++_versiune_fundal;
+    ++_tabele_luate;
     _idx.reset();
     _puncte_np.reset();
     _puncte_sortate.reset();
