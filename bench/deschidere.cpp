@@ -5,7 +5,8 @@
 //   the same window opening that text alone (Arg 0);
 // - putting the shapes of a traced pattern in (3000 px square of 12 px
 //   cells: about 21,400 shapes; 3700 px: about 27,100; 3700 px of 8 px
-//   cells: about 24,500), shown before they are selected as the window
+//   cells: about 24,500; three 3300 px squares side by side: about 75,000),
+//   shown before they are selected as the window
 //   does, the worker's naming and pass, against a full calculation pass over the
 //   same shapes ("pas_ms"); and then a zoom step's new picture ("zoom_ms").
 //
@@ -24,6 +25,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -94,9 +97,19 @@ void BM_PuneTrasate(benchmark::State& state) {
     QTemporaryDir dir;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
     vectorizare::instaleaza();
-    const model::ImagineFundal im = vectorizare_ajutor::inregistrare(vectorizare_ajutor::model_dens(
-        static_cast<int>(state.range(0)), static_cast<int>(state.range(0)),
-        static_cast<int>(state.range(1))));
+    const int latura = static_cast<int>(state.range(0));
+    const QImage model = vectorizare_ajutor::model_dens(latura, latura,
+                                                       static_cast<int>(state.range(1)));
+    // The pattern side by side `copii` times: a trace of the size a large
+    // scanned sheet gives.
+    const int copii = static_cast<int>(state.range(2));
+    QImage rand(latura * copii, latura, model.format());
+    {
+        QPainter p(&rand);
+        for (int k = 0; k < copii; ++k)
+            p.drawImage(k * latura, 0, model);
+    }
+    const model::ImagineFundal im = vectorizare_ajutor::inregistrare(rand);
     const QList<model::FormaPtr> trasate =
         editor::Editor::traseaza(im, 2, 0.4, 20, QStringLiteral("CONTUR"), true, {}).value();
     double cel = 1e300, pas = 1e300, zoom = 1e300;
@@ -138,10 +151,11 @@ void BM_PuneTrasate(benchmark::State& state) {
     state.counters["zoom_ms"] = zoom * 1e3;
 }
 BENCHMARK(BM_PuneTrasate)
-    ->ArgNames({"latura_px", "celula_px"})
-    ->Args({3000, 12})
-    ->Args({3700, 12})
-    ->Args({3700, 8})
+    ->ArgNames({"latura_px", "celula_px", "copii"})
+    ->Args({3000, 12, 1})
+    ->Args({3700, 12, 1})
+    ->Args({3700, 8, 1})
+    ->Args({3300, 12, 3})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(3);
