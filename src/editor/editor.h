@@ -401,6 +401,8 @@ public:
         std::shared_ptr<calcul::Calcul> pas;
         DictOrdonat<QString, QString> erori_reguli;
         QList<model::Intrare> intrari;
+        // What a view made of it, for the first refresh.
+        std::shared_ptr<VederePregatita> vedere;
     };
     // `deschide`'s reading (`unitati` as `unitati_import`); nothing when
     // `progres` said stop. Raises as `deschide` does. The reading takes the

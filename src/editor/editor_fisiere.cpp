@@ -335,6 +335,9 @@ void Editor::_ia_pasul(Deschis& d) {
     // The entries stand for the shapes as the pass read them: the next
     // snapshot takes them as they are.
     _stare_forme = CacheStare{_gen + 1, doc, doc->forme.size(), std::move(d.intrari)};
+    // The rules' errors go into the pass after the view was made.
+    if (d.erori_reguli.empty()) vedere_gata = std::move(d.vedere);
+    const auto gata = qScopeGuard([this] { vedere_gata.reset(); });
     _dupa_pas(d.erori_reguli);
 }
 
