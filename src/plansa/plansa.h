@@ -615,6 +615,8 @@ public:
     // Takes them in as the refresh's own; false when the drawing, its layers
     // or its pass are no longer those they were made from.
     bool _ia_tabelele(intern::TabeleGata& g);
+    // The pass the tables now follow, and what it was made from.
+    void _pas_vazut(const calcul::Calcul& calc);
     // How many refreshes took the worker's tables in.
     int64_t _tabele_luate = 0;
     // The editor's drawing these tables were made for.

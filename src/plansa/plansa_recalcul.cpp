@@ -242,6 +242,17 @@ void Plansa::_uita_desenul() {
     _mutat = false;
 }
 
+void Plansa::_pas_vazut(const calcul::Calcul& calc) {
+    _calc_vazut = calc.numar;
+    if (calc.doar_refacute && calc.numar_anterior) {
+        _baza_vazuta = calc.numar_anterior;
+        _refacute_vazute = calc.refacute;
+    } else {
+        _baza_vazuta.reset();
+        _refacute_vazute.clear();
+    }
+}
+
 void Plansa::_dupa_recalcul() {
     if (_document_vazut != ed->numar_document) {
         _uita_desenul();
@@ -361,14 +372,7 @@ void Plansa::_dupa_recalcul() {
 
     const QSet<QString>* refolosite =
         !rapid && calc.numar_anterior == _calc_vazut ? &calc.refolosite() : nullptr;
-    _calc_vazut = calc.numar;
-    if (calc.doar_refacute && calc.numar_anterior) {
-        _baza_vazuta = calc.numar_anterior;
-        _refacute_vazute = calc.refacute;
-    } else {
-        _baza_vazuta.reset();
-        _refacute_vazute.clear();
-    }
+    _pas_vazut(calc);
 
     const auto semnatura = [&](const model::Forma& f, const IntrarePtr& d) {
         return refolosite && d && d->sig && refolosite->contains(f.nume) ? *d->sig

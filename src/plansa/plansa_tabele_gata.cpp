@@ -94,14 +94,7 @@ bool Plansa::_ia_tabelele(intern::TabeleGata& g) {
     _stil_forme = std::move(g.stil);
     for (const auto& [nume, fantoma] : _fantome)
         _prindere_forme.seteaza(QStringLiteral("~") + nume, fantoma.intrare);
-    _calc_vazut = calc.numar;
-    if (calc.doar_refacute && calc.numar_anterior) {
-        _baza_vazuta = calc.numar_anterior;
-        _refacute_vazute = calc.refacute;
-    } else {
-        _baza_vazuta.reset();
-        _refacute_vazute.clear();
-    }
+    _pas_vazut(calc);
     ++_versiune_fundal;
     ++_tabele_luate;
     _idx.reset();
