@@ -278,10 +278,10 @@ void ca_din_nimic(plansa::Plansa& p) {
     EXPECT_EQ(luate.ordine, p._ordine_forme);
 }
 
-// The new shapes' canvas tables are made on the worker beside the pass and
-// taken in as they are only while the drawing, its layers and its pass are
-// those they were made from; otherwise they are made again. Either way
-// they are those a refresh from nothing makes, hidden layers left out.
+// The canvas tables of shapes imported or traced are made on the worker
+// beside the pass and taken in as they are only while the drawing, its layers and its pass
+// are those they were made from; otherwise they are made again. Either way they are those a refresh
+// from nothing makes, hidden layers left out.
 TEST_F(ImportMare, TheCanvasTablesMadeOnTheWorkerAreThoseARebuildMakes) {
     const QString cale = scrie("mare.dxf", dxf_mare(3'000));
     ed().doc->layer("L1")->vizibil = false;
@@ -417,6 +417,7 @@ TEST_F(ImportMare, OpeningALargeDxfReadsItUnderTheLine) {
     for (const bool anuleaza : {true, false}) {
         SCOPED_TRACE(anuleaza ? "cancelled" : "opened");
         de_deschis = cale;
+        const int64_t luate = f->plansa->_tabele_luate;
         const PrivitorLinie l(anuleaza);
         act("deschide")->trigger();
         linie = l.v;
@@ -445,6 +446,9 @@ TEST_F(ImportMare, OpeningALargeDxfReadsItUnderTheLine) {
         for (qsizetype i = 0; i < alt.doc->layere.size(); ++i)
             EXPECT_EQ(ed().doc->layere[i].culoare, alt.doc->layere[i].culoare) << i;
         EXPECT_EQ(ed().layer_curent, alt.layer_curent);
+        // The canvas took its tables from the worker: those a rebuild makes.
+        EXPECT_EQ(f->plansa->_tabele_luate, luate + 1);
+        ASSERT_NO_FATAL_FAILURE(ca_din_nimic(*f->plansa));
     }
 }
 
