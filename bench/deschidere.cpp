@@ -5,7 +5,8 @@
 //   the same window opening that text alone (Arg 0);
 // - putting the shapes of a traced pattern in (3000 px square of 12 px
 //   cells: about 21,400 shapes; 3700 px: about 27,100; 3700 px of 8 px
-//   cells: about 24,500), shown before they are selected as the window
+//   cells: about 24,500; a 1400 px grid of 3 px squares 5 px apart, specks
+//   of 4 px kept: 75,040), shown before they are selected as the window
 //   does, the worker's naming and pass, against a full calculation pass over the
 //   same shapes ("pas_ms"); and then a zoom step's new picture ("zoom_ms").
 //
@@ -24,6 +25,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -94,11 +97,26 @@ void BM_PuneTrasate(benchmark::State& state) {
     QTemporaryDir dir;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
     vectorizare::instaleaza();
-    const model::ImagineFundal im = vectorizare_ajutor::inregistrare(vectorizare_ajutor::model_dens(
-        static_cast<int>(state.range(0)), static_cast<int>(state.range(0)),
-        static_cast<int>(state.range(1))));
+    const int latura = static_cast<int>(state.range(0));
+    const int celula = static_cast<int>(state.range(1));
+    // The trace works at 1400 px: a sheet of 75,000 small marks is a grid
+    // of 3 px squares 5 px apart, its specks kept.
+    QImage model;
+    if (celula <= 5) {
+        model = QImage(latura, latura * 67 / 70, QImage::Format_RGB32);
+        model.fill(Qt::white);
+        QPainter p(&model);
+        for (int y = 1; y + 3 <= model.height(); y += celula)
+            for (int x = 1; x + 3 <= latura; x += celula)
+                p.fillRect(x, y, 3, 3, Qt::black);
+    } else {
+        model = vectorizare_ajutor::model_dens(latura, latura, celula);
+    }
+    const model::ImagineFundal im = vectorizare_ajutor::inregistrare(model);
     const QList<model::FormaPtr> trasate =
-        editor::Editor::traseaza(im, 2, 0.4, 20, QStringLiteral("CONTUR"), true, {}).value();
+        editor::Editor::traseaza(im, 2, 0.4, static_cast<int>(state.range(2)),
+                                 QStringLiteral("CONTUR"), true, {})
+            .value();
     double cel = 1e300, pas = 1e300, zoom = 1e300;
     for (auto _ : state) {
         auto f = fereastra_afisata();
@@ -138,10 +156,11 @@ void BM_PuneTrasate(benchmark::State& state) {
     state.counters["zoom_ms"] = zoom * 1e3;
 }
 BENCHMARK(BM_PuneTrasate)
-    ->ArgNames({"latura_px", "celula_px"})
-    ->Args({3000, 12})
-    ->Args({3700, 12})
-    ->Args({3700, 8})
+    ->ArgNames({"latura_px", "celula_px", "pete"})
+    ->Args({3000, 12, 20})
+    ->Args({3700, 12, 20})
+    ->Args({3700, 8, 20})
+    ->Args({1400, 5, 4})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(3);

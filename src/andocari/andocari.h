@@ -158,6 +158,8 @@ public:
     std::optional<Cutie> _cutie() const;
     void _din_selectie();
     void _pozitie_absoluta();
+    // With the selection's box already measured.
+    void _pozitie_absoluta(const std::optional<Cutie>& c);
     void _lat_prop(double v);
     void _repeta(const std::function<void()>& fn);
     void aplica();

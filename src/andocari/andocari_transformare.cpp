@@ -109,7 +109,8 @@ DocherTransformare::DocherTransformare(editor::Editor& ed_, plansa::Plansa& plan
     connect(sx, &QDoubleSpinBox::valueChanged, this, [this](double v) {
         if (prop_s->isChecked()) sy->setValue(v);
     });
-    connect(ogl_h, &QPushButton::clicked, this, [this] { _repeta([this] { ed->oglindeste(true); }); });
+    connect(ogl_h, &QPushButton::clicked, this,
+            [this] { _repeta([this] { ed->oglindeste(true); }); });
     connect(ogl_v, &QPushButton::clicked, this,
             [this] { _repeta([this] { ed->oglindeste(false); }); });
     connect(lat, &QDoubleSpinBox::valueChanged, this, &DocherTransformare::_lat_prop);
@@ -145,11 +146,14 @@ void DocherTransformare::_din_selectie() {
         box->setValue(std::max(v, 0.001));
     }
     _raport = x1 > x0 ? (y1 - y0) / (x1 - x0) : 1.0;
-    _pozitie_absoluta();
+    _pozitie_absoluta(c);
 }
 
 void DocherTransformare::_pozitie_absoluta() {
-    const auto c = _cutie();
+    if (!relativ->isChecked()) _pozitie_absoluta(_cutie());
+}
+
+void DocherTransformare::_pozitie_absoluta(const std::optional<Cutie>& c) {
     if (relativ->isChecked() || !c) return;
     px->setValue(((*c)[0] + (*c)[2]) / 2);
     py->setValue(((*c)[1] + (*c)[3]) / 2);

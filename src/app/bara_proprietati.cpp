@@ -323,18 +323,30 @@ std::optional<double> Fereastra::_valoare_scrisa(const QString& c, const QString
 
 void Fereastra::_dupa_schimbare() {
     const QList<model::FormaPtr> sel = ed->forme_selectate();
+    const calcul::Calcul& calc = *ed->calc;
+    // Every chosen name stands for a shape: the names are the selection's,
+    // whose box the canvas keeps for its frame.
+    const bool toate = sel.size() == ed->selectie.size();
     QStringList nume;
-    for (const model::FormaPtr& f : sel)
-        nume.append(f->nume);
-    const bool peste_limita = plansa::apucabile(*ed->calc, nume).size() != nume.size();
+    if (toate) {
+        nume = ed->selectie;
+    } else {
+        for (const model::FormaPtr& f : sel)
+            nume.append(f->nume);
+    }
+    // A shape in error has the box of its fallback, whose failed values
+    // count as 0: W = 1/0 is no width of 0.
+    bool peste_limita = false, in_eroare = false;
+    if (!calc.peste_limita.isEmpty() || !calc.erori.isEmpty())
+        for (const QString& n : nume) {
+            peste_limita = peste_limita || calc.peste_limita.contains(n);
+            in_eroare = in_eroare || calc.erori.contains(n);
+        }
     if (!sel.isEmpty() && _campuri_bp.contine(QStringLiteral("X"))) {
         // A box beyond the limit would show as nonsense: the fields stay empty.
-        const std::optional<calcul::Cutie> cut = plansa::cutie_apucabila(*ed->calc, nume);
-        // A shape in error has the box of its fallback, whose failed values
-        // count as 0: W = 1/0 is no width of 0.
-        const bool in_eroare = std::any_of(nume.cbegin(), nume.cend(), [this](const QString& n) {
-            return ed->calc->erori.contains(n);
-        });
+        const std::optional<calcul::Cutie> cut = peste_limita ? std::nullopt
+                                                 : toate      ? plansa->_cutie_selectie()
+                                                              : plansa::cutie_apucabila(calc, nume);
         if ((!cut && peste_limita) || in_eroare)
             for (const auto& [k, camp] : _campuri_bp)
                 if (k != u"unghi" && !camp->hasFocus()) camp->clear();
@@ -379,9 +391,9 @@ void Fereastra::_dupa_schimbare() {
             act->setEnabled(n >= 1 && !peste_limita);
     for (const char* k : {"ord_fata", "ord_inainte", "ord_inapoi", "ord_spate", "lacat_deschis"})
         if (QAction* act = a.valoare(QString::fromLatin1(k))) act->setEnabled(n >= 1);
-    bool cu_regula = false;
-    for (const model::FormaPtr& f : sel)
-        cu_regula = cu_regula || (f->regula && !f->regula->empty() && !f->regula->is_null());
+    const bool cu_regula = std::any_of(sel.cbegin(), sel.cend(), [](const model::FormaPtr& f) {
+        return f->regula && !f->regula->empty() && !f->regula->is_null();
+    });
     if (QAction* act = a.valoare(QStringLiteral("separa_copii"))) act->setEnabled(cu_regula);
 
     _arata_culori(sel);

@@ -126,9 +126,10 @@ struct CititPeFir {
 namespace {
 
 CititPeFir citeste_pe_fir(const QString& cale, const QString& unitati,
-                          const comenzi::Progres& progres) {
+                          const comenzi::Progres& progres, const editor::FaVedere& fa_vedere = {}) {
     CititPeFir c;
     c.d = editor::Editor::citeste(cale, unitati, progres);
+    if (c.d && c.d->pas && fa_vedere) c.d->vedere = fa_vedere(*c.d->doc, c.d->pas);
     if (c.d && progres(1.0))
         c.pentru_miniatura = std::make_shared<const model::Document>(c.d->doc->copie(false));
     return c;
@@ -241,8 +242,9 @@ bool Fereastra::deschide(const std::optional<QString>& cale_data, CitirePornire*
             // half-loaded.
             const std::optional<CititPeFir> r = comenzi::pe_fir(
                 this, limbi::tr("Open"), deschid,
-                [cale, u = ed->unitati_import, citire](const comenzi::Progres& progres) {
-                    if (!citire) return citeste_pe_fir(cale, u, progres);
+                [cale, u = ed->unitati_import, citire,
+                 fa = ed->fa_vedere](const comenzi::Progres& progres) {
+                    if (!citire) return citeste_pe_fir(cale, u, progres, fa);
                     // Under way already: its share told, a stop passed on.
                     while (!citire->gata(20))
                         if (!progres(citire->facut())) citire->opreste();

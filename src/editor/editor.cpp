@@ -375,7 +375,44 @@ QStringList Editor::_fara_copii(const QStringList& nume) const {
     return r;
 }
 
+std::optional<std::pair<QStringList, QList<FormaPtr>>>
+Editor::_alese_direct(const QStringList& nume) const {
+    // A shape found by the index, neither a copy nor a rule's, stands for
+    // itself: each is looked up once and marked by its place.
+    const model::Forme& forme = doc->forme;
+    const QHash<QString, qsizetype>& idx = forme.index_nume();
+    std::vector<uint8_t> ales(static_cast<size_t>(forme.size()), 0);
+    std::pair<QStringList, QList<FormaPtr>> r;
+    r.first.reserve(nume.size());
+    r.second.reserve(nume.size());
+    for (const QString& n : nume) {
+        const auto it = idx.constFind(n);
+        if (it == idx.cend()) {
+            if (doc->forma_ptr(n)) return std::nullopt;
+            continue;
+        }
+        const FormaPtr& f = forme.at(*it);
+        if (f->nume != n || e_copie(*f) || are_regula(*f)) return std::nullopt;
+        uint8_t& a = ales[static_cast<size_t>(*it)];
+        if (a) continue;
+        a = 1;
+        r.first.append(f->nume);
+        r.second.append(f);
+    }
+    return r;
+}
+
 void Editor::selecteaza(const QStringList& nume) {
+    if (std::optional<std::pair<QStringList, QList<FormaPtr>>> d = _alese_direct(nume)) {
+        if (d->first == selectie) return;
+        selectie = std::move(d->first);
+        const model::Forme& forme = doc->forme;
+        // The listeners ask for these very shapes next.
+        _sel_cache = CacheSelectie{selectie, doc.get(), forme.lista(), forme.versiune(),
+                                   std::move(d->second)};
+        Q_EMIT selectie_schimbata();
+        return;
+    }
     // Names of shapes that exist, each once: a trace selects tens of
     // thousands at once.
     const QStringList alese = _fara_copii(nume);

@@ -168,6 +168,15 @@ struct Potrivire {
 // Shape name -> the names of the shapes that refer to it directly.
 using HartaInversa = QHash<QString, QSet<QString>>;
 
+// What a view of the drawing makes of a drawing and its pass, made off the
+// window's thread beside the pass and taken in by the view only where it
+// still matches what the window holds.
+struct VederePregatita {
+    virtual ~VederePregatita() = default;
+};
+using FaVedere = std::function<std::shared_ptr<VederePregatita>(
+    const model::Document&, const std::shared_ptr<const calcul::Calcul>&)>;
+
 class Editor : public QObject {
     Q_OBJECT
 
@@ -182,6 +191,11 @@ public:
     // The newest pass; it keeps the document it was built from alive.
     std::shared_ptr<calcul::Calcul> calc;
     std::pair<const calcul::Calcul*, HartaInversa> _inv;
+    // Set by the view; called on a worker, so it holds no widget.
+    FaVedere fa_vedere;
+    // What `fa_vedere` made for the pass being taken in, for the refresh
+    // that follows it; whoever takes it leaves null.
+    std::shared_ptr<VederePregatita> vedere_gata;
     Coarda _coarda;
     QStringList selectie;
     QString layer_curent = QStringLiteral("CONTUR");
@@ -291,6 +305,10 @@ public:
                       bool doar_mutate = true);
     void selecteaza(const QStringList& nume);
     QStringList _fara_copii(const QStringList& nume) const;
+    // The selection `nume` makes and its shapes, where no name is of a copy,
+    // of a rule's shape or of a shape renamed in place; else nothing.
+    std::optional<std::pair<QStringList, QList<model::FormaPtr>>>
+    _alese_direct(const QStringList& nume) const;
     QList<model::FormaPtr> forme_selectate() const;
     // Every panel asks for the chosen shapes after each change: a selection
     // of a whole import is looked up once per selection and shape list.
@@ -383,6 +401,8 @@ public:
         std::shared_ptr<calcul::Calcul> pas;
         DictOrdonat<QString, QString> erori_reguli;
         QList<model::Intrare> intrari;
+        // What a view made of it, for the first refresh.
+        std::shared_ptr<VederePregatita> vedere;
     };
     // `deschide`'s reading (`unitati` as `unitati_import`); nothing when
     // `progres` said stop. Raises as `deschide` does. The reading takes the
@@ -492,6 +512,8 @@ public:
         std::shared_ptr<calcul::Calcul> pas;
         // The new shapes' entries for the undo history.
         QList<model::Intrare> intrari;
+        FaVedere fa_vedere;
+        std::shared_ptr<VederePregatita> vedere;
     };
     std::optional<Trasate> pregatire() const;
     // `continua` is asked between pieces of the work; false stops it.

@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -334,6 +335,9 @@ void Editor::_ia_pasul(Deschis& d) {
     // The entries stand for the shapes as the pass read them: the next
     // snapshot takes them as they are.
     _stare_forme = CacheStare{_gen + 1, doc, doc->forme.size(), std::move(d.intrari)};
+    // The rules' errors go into the pass after the view was made.
+    if (d.erori_reguli.empty()) vedere_gata = std::move(d.vedere);
+    const auto gata = qScopeGuard([this] { vedere_gata.reset(); });
     _dupa_pas(d.erori_reguli);
 }
 
@@ -683,6 +687,8 @@ QStringList Editor::_importa_pregatit(Importat& i, const std::function<void()>& 
             doc->layere.append(cu_layere.layere[k]);
         doc->forme.modifica() = t.doc->forme.lista();
         calc = t.pas;
+        vedere_gata = std::move(t.vedere);
+        const auto gata = qScopeGuard([this] { vedere_gata.reset(); });
         recalculeaza(QSet<QString>{}, false);
         if (t.intrari.size() == t.forme.size())
             _stare_forme = CacheStare{_gen, doc, doc->forme.size(), intrari + t.intrari};
@@ -1076,6 +1082,7 @@ std::optional<Editor::Trasate> Editor::pregatire() const {
     t.doc->forme = model::Forme(doc->forme.lista());
     t.lista_inainte = doc->forme.lista();
     t.anterior = calc;
+    t.fa_vedere = fa_vedere;
     return t;
 }
 
@@ -1122,6 +1129,7 @@ void Editor::_pregateste_pas(Trasate& t, const std::function<bool()>& continua) 
         if (t.intrari.size() % 4096 == 4095 && continua && !continua()) return;
         t.intrari.append(f->to_dict_memo());
     }
+    if (t.fa_vedere && (!continua || continua())) t.vedere = t.fa_vedere(*t.doc, t.pas);
 }
 
 bool Editor::_pregatit_valabil(const Trasate& t) const {
@@ -1151,7 +1159,11 @@ int Editor::pune_trasate(qsizetype i, Trasate t, const std::function<void()>& in
     // The worker's pass read this very list: the window's pass over it
     // only takes its results.
     calc = t.pas;
-    recalculeaza(QSet<QString>{}, false);
+    vedere_gata = std::move(t.vedere);
+    {
+        const auto gata = qScopeGuard([this] { vedere_gata.reset(); });
+        recalculeaza(QSet<QString>{}, false);
+    }
     // The drawing's entries, then those the worker made of the new shapes.
     if (t.intrari.size() == t.forme.size())
         _stare_forme = CacheStare{_gen, doc, doc->forme.size(), intrari + t.intrari};

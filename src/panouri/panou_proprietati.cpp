@@ -50,6 +50,12 @@ PanouProprietati::~PanouProprietati() {
 PanouProprietati::Cheie PanouProprietati::_cheie() const {
     Cheie k;
     const QList<model::FormaPtr> sel = ed->forme_selectate();
+    if (sel.size() > 1) {
+        k.multe = _multe(sel);
+        for (const model::Layer& l : ed->doc->layere)
+            k.layere.append(l.nume);
+        return k;
+    }
     k.nume.reserve(sel.size());
     k.forme.reserve(sel.size());
     for (const model::FormaPtr& f : sel) {
@@ -146,7 +152,7 @@ void PanouProprietati::construieste() {
     } else if (sel.size() == 1) {
         _o_forma(lay, sel.first());
     } else {
-        _mai_multe(lay, sel);
+        _mai_multe(lay, sel, *_structura->multe);
     }
     lay->addStretch(1);
 

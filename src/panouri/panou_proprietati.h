@@ -14,6 +14,7 @@
 #include <QPair>
 #include <QPointer>
 #include <QScrollArea>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTableWidget>
@@ -108,9 +109,34 @@ public:
         bool elipsa = false;
         bool operator==(const ElementCheie&) const = default;
     };
+    // What the style rows show of the shapes they edit.
+    struct Stil {
+        bool cu_linie = false;
+        bool cu_umplere = false;
+        // The first shape's.
+        std::optional<double> grosime;
+        double opacitate = 1.0;
+        QStringList grupuri; // sorted
+        bool operator==(const Stil&) const = default;
+    };
+    // What the several-shapes page shows, gathered in one walk: it copies
+    // no shape's fields beyond these.
+    struct Multe {
+        QStringList nume;
+        QStringList layere; // each once, in the order met
+        bool colturi = false;
+        bool doar_dreptunghiuri = true;
+        QSet<QString> raze;
+        Stil stil;
+        // The rule of the first, when all share its id.
+        std::optional<model::Json> regula;
+        bool operator==(const Multe&) const = default;
+    };
     struct Cheie {
         QStringList nume;
         QList<ElementCheie> forme;
+        // In place of the two above for several shapes.
+        std::optional<Multe> multe;
         QStringList layere;
         bool operator==(const Cheie&) const = default;
     };
@@ -149,6 +175,10 @@ public:
     void redenumeste(QLineEdit* nume, const QString& vechi);
     QComboBox* _combo_layer(const QStringList& nume, const QString& curent);
     void _randuri_stil(QFormLayout* form, const QList<model::FormaPtr>& forme);
+    void _randuri_stil(QFormLayout* form, const QStringList& nume, const Stil& stil);
+    static Stil _stil(const QList<model::FormaPtr>& forme);
+    static bool cu_linie(const model::Forma& f);
+    static bool cu_umplere(const model::Forma& f);
     QGroupBox* _generator(const model::FormaPtr& f);
     QGroupBox* _multiplicare(const model::FormaPtr& f);
 
@@ -177,7 +207,8 @@ public:
     void _regula_scrisa(const QString& nume, const QString& cheie, const QString& text);
 
     // ---- several shapes ----
-    void _mai_multe(QVBoxLayout* lay, const QList<model::FormaPtr>& sel);
+    void _mai_multe(QVBoxLayout* lay, const QList<model::FormaPtr>& sel, const Multe& m);
+    static Multe _multe(const QList<model::FormaPtr>& sel);
 
 private:
     // A new formula field that edits one value through `aplica`, registered.

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QSet>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace panouri {
 
@@ -25,21 +26,60 @@ std::optional<model::Json> id_regula(const model::Forma& f) {
 
 } // namespace
 
-void PanouProprietati::_mai_multe(QVBoxLayout* lay, const QList<model::FormaPtr>& sel) {
-    QStringList nume;
-    for (const model::FormaPtr& f : sel)
-        nume.append(f->nume);
-    QString titlu = limbi::tr("{n} shapes selected: {nume}",
-                              {{"n", sel.size()}, {"nume", nume.mid(0, 12).join(QStringLiteral(", "))}});
+PanouProprietati::Multe PanouProprietati::_multe(const QList<model::FormaPtr>& sel) {
+    Multe m;
+    m.nume.reserve(sel.size());
+    m.stil.grosime = sel.first()->grosime;
+    m.stil.opacitate = sel.first()->opacitate;
+    const std::optional<model::Json> id = id_regula(*sel.first());
+    bool aceeasi = id.has_value();
+    QSet<QString> layere, grupuri;
+    // Most shapes share their layer's text: its buffer identifies it.
+    const QChar* ultim_layer = nullptr;
+    for (const model::FormaPtr& f : sel) {
+        m.nume.append(f->nume);
+        if (f->layer.constData() != ultim_layer) {
+            ultim_layer = f->layer.constData();
+            if (!layere.contains(f->layer)) {
+                layere.insert(f->layer);
+                m.layere.append(f->layer);
+            }
+        }
+        if (f->tip == model::DREPTUNGHI) {
+            m.colturi = true;
+            m.raze.insert(f->campuri.valoare(QStringLiteral("r"), QStringLiteral("0")));
+        } else if (f->tip == model::POLILINIE) {
+            m.colturi = true;
+            m.doar_dreptunghiuri = false;
+        }
+        m.stil.cu_linie = m.stil.cu_linie || cu_linie(*f);
+        m.stil.cu_umplere = m.stil.cu_umplere || cu_umplere(*f);
+        if (f->grup && !grupuri.contains(*f->grup)) {
+            grupuri.insert(*f->grup);
+            m.stil.grupuri.append(*f->grup);
+        }
+        if (aceeasi) {
+            const std::optional<model::Json> alt = id_regula(*f);
+            aceeasi = alt && model::egal(*alt, *id);
+        }
+    }
+    std::sort(m.stil.grupuri.begin(), m.stil.grupuri.end());
+    if (aceeasi) m.regula = *sel.first()->regula;
+    return m;
+}
+
+void PanouProprietati::_mai_multe(QVBoxLayout* lay, const QList<model::FormaPtr>& sel,
+                                  const Multe& m) {
+    const QStringList& nume = m.nume;
+    QString titlu =
+        limbi::tr("{n} shapes selected: {nume}",
+                  {{"n", sel.size()}, {"nume", nume.mid(0, 12).join(QStringLiteral(", "))}});
     if (sel.size() > 12) titlu += QStringLiteral(" ...");
     lay->addWidget(_info(titlu));
 
     auto* form = new QFormLayout;
-    QSet<QString> layere;
-    for (const model::FormaPtr& f : sel)
-        layere.insert(f->layer);
-    if (layere.size() == 1) {
-        form->addRow(limbi::tr("Layer"), _combo_layer(nume, sel.first()->layer));
+    if (m.layere.size() == 1) {
+        form->addRow(limbi::tr("Layer"), _combo_layer(nume, m.layere.first()));
     } else {
         QComboBox* c = _combo_layer(nume, QString());
         c->setPlaceholderText(limbi::tr("(different layers)"));
@@ -54,20 +94,9 @@ void PanouProprietati::_mai_multe(QVBoxLayout* lay, const QList<model::FormaPtr>
     _lungime = total;
     form->addRow(limbi::tr("Total length"), total);
 
-    QList<model::FormaPtr> colturi;
-    for (const model::FormaPtr& f : sel)
-        if (f->tip == model::DREPTUNGHI || f->tip == model::POLILINIE) colturi.append(f);
-    if (!colturi.isEmpty()) {
-        QSet<QString> raze;
-        bool doar_dreptunghiuri = true;
-        for (const model::FormaPtr& f : colturi) {
-            if (f->tip == model::DREPTUNGHI)
-                raze.insert(f->campuri.valoare(QStringLiteral("r"), QStringLiteral("0")));
-            else
-                doar_dreptunghiuri = false;
-        }
-        auto* raza = new QLineEdit(doar_dreptunghiuri && raze.size() == 1 ? *raze.begin()
-                                                                            : QString());
+    if (m.colturi) {
+        auto* raza =
+            new QLineEdit(m.doar_dreptunghiuri && m.raze.size() == 1 ? *m.raze.begin() : QString());
         raza->setPlaceholderText(limbi::tr("(different)"));
         raza->setToolTip(limbi::tr("Rounds the corners of all the selected rectangles and "
                                    "polylines (also the ones imported from DXF). 0 = sharp "
@@ -82,16 +111,10 @@ void PanouProprietati::_mai_multe(QVBoxLayout* lay, const QList<model::FormaPtr>
         form->addRow(limbi::tr("Corner radius"), raza);
     }
 
-    _randuri_stil(form, sel);
+    _randuri_stil(form, nume, m.stil);
     lay->addLayout(form);
 
-    const std::optional<model::Json> id = id_regula(*sel.first());
-    bool aceeasi = id.has_value();
-    for (const model::FormaPtr& f : sel) {
-        const std::optional<model::Json> alt = id_regula(*f);
-        aceeasi = aceeasi && alt && model::egal(*alt, *id);
-    }
-    if (aceeasi) lay->addWidget(_regula(sel.first()));
+    if (m.regula) lay->addWidget(_regula(sel.first()));
 }
 
 } // namespace panouri

@@ -48,6 +48,7 @@ Plansa::Plansa(editor::Editor& editor, QWidget* parent) : QWidget(parent), ed(&e
 
     connect(ed, &editor::Editor::schimbat, this, &Plansa::_dupa_recalcul);
     connect(ed, &editor::Editor::selectie_schimbata, this, &Plansa::_selectie_noua);
+    ed->fa_vedere = &Plansa::_fa_tabele;
 }
 
 Plansa::~Plansa() = default;

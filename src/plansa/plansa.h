@@ -469,6 +469,10 @@ std::optional<calcul::Cutie> cutie_apucabila(const calcul::Calcul& calc, const Q
 // ---------------------------------------------------------------------------
 // The canvas
 
+namespace intern {
+struct TabeleGata;
+}
+
 class Plansa : public QWidget {
     Q_OBJECT
 
@@ -605,6 +609,16 @@ public:
 
     // ---- refresh after a recalculation (plansa_recalcul.cpp) ----
     void _dupa_recalcul();
+    // The tables of a drawing and its pass, made on a worker (plansa_tabele_gata.cpp).
+    static std::shared_ptr<editor::VederePregatita>
+    _fa_tabele(const model::Document& doc, const std::shared_ptr<const calcul::Calcul>& pas);
+    // Takes them in as the refresh's own; false when the drawing, its layers
+    // or its pass are no longer those they were made from.
+    bool _ia_tabelele(intern::TabeleGata& g);
+    // The pass the tables now follow, and what it was made from.
+    void _pas_vazut(const calcul::Calcul& calc);
+    // How many refreshes took the worker's tables in.
+    int64_t _tabele_luate = 0;
     // The editor's drawing these tables were made for.
     std::optional<int64_t> _document_vazut;
     // Forgets every table of shapes by name, every picture and upload: a

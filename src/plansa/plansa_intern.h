@@ -93,6 +93,33 @@ inline IntrarePtr intrare_completa(std::optional<Semnatura> sig, DatePrindere da
     return e;
 }
 
+// An entry whose snap data is made when first asked for.
+inline IntrarePtr intrare_lenesa(std::optional<Semnatura> sig, std::optional<calcul::Cutie> cutie) {
+    auto e = std::make_shared<IntrarePrindere>();
+    e->sig = std::move(sig);
+    e->cutie = cutie;
+    e->serie = serie_noua();
+    return e;
+}
+
+// How a visible shape with the signature `sig` is painted after `calc`.
+StilForma stil_forma(const model::Forma& f, Semnatura sig, const calcul::Calcul& calc);
+
+// A drawing's canvas tables made off the window's thread from a shape list
+// and its pass, every entry new, in the order the refresh would make them.
+struct TabeleGata : editor::VederePregatita {
+    QList<model::FormaPtr> lista;
+    std::shared_ptr<const calcul::Calcul> pas;
+    // Each layer's name and whether it was shown.
+    QList<std::pair<QString, bool>> layere;
+    QStringList ordine;
+    DictOrdonat<QString, IntrarePtr> prindere;
+    DictOrdonat<QString, StilForma> stil;
+    // Texts and dimensions with values: their snap data is made with their
+    // entry, with fonts only the window's thread may use.
+    std::vector<const model::Forma*> de_completat;
+};
+
 // The box around the boxes that `cutii` holds for `nume`, none when it
 // holds none of them; `gasite` receives the names that have one, in order.
 inline std::optional<calcul::Cutie> cutie_comuna(const calcul::Tabel<calcul::Cutie>& cutii,

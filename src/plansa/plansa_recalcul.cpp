@@ -68,6 +68,27 @@ bool finita(const calcul::Cutie& c) {
 
 } // namespace
 
+StilForma intern::stil_forma(const model::Forma& f, Semnatura sig, const calcul::Calcul& calc) {
+    const QString& n = f.nume;
+    const auto eroare = calc.erori.constFind(n);
+    const auto text = calc.texte.constFind(n);
+    return {std::move(sig),
+            f.culoare,
+            f.umplere,
+            f.opacitate,
+            f.grosime,
+            f.layer,
+            f.copie_de,
+            f.font,
+            f.orient,
+            f.gen,
+            eroare != calc.erori.cend() ? std::optional<QString>(*eroare) : std::nullopt,
+            text != calc.texte.cend() ? std::optional<QString>(*text) : std::nullopt,
+            f.imagine,
+            f.img_rot,
+            f.img_ogl};
+}
+
 bool operator==(const Semnatura& a, const Semnatura& b) {
     return a.tip == b.tip && a.inchisa == b.inchisa && a.text == b.text && acelasi(a.val, b.val) &&
            acelasi(a.puncte, b.puncte) && acelasi(a.inele, b.inele);
@@ -221,12 +242,25 @@ void Plansa::_uita_desenul() {
     _mutat = false;
 }
 
+void Plansa::_pas_vazut(const calcul::Calcul& calc) {
+    _calc_vazut = calc.numar;
+    if (calc.doar_refacute && calc.numar_anterior) {
+        _baza_vazuta = calc.numar_anterior;
+        _refacute_vazute = calc.refacute;
+    } else {
+        _baza_vazuta.reset();
+        _refacute_vazute.clear();
+    }
+}
+
 void Plansa::_dupa_recalcul() {
     if (_document_vazut != ed->numar_document) {
         _uita_desenul();
         _document_vazut = ed->numar_document;
     }
     _prins.reset();
+    if (const std::shared_ptr<editor::VederePregatita> v = std::exchange(ed->vedere_gata, nullptr))
+        if (auto* g = dynamic_cast<intern::TabeleGata*>(v.get()); g && _ia_tabelele(*g)) return;
     // Held for the whole refresh: a command run from a slot could replace it.
     const std::shared_ptr<calcul::Calcul> pas = ed->calc;
     const std::shared_ptr<model::Document> document = ed->doc;
@@ -338,14 +372,7 @@ void Plansa::_dupa_recalcul() {
 
     const QSet<QString>* refolosite =
         !rapid && calc.numar_anterior == _calc_vazut ? &calc.refolosite() : nullptr;
-    _calc_vazut = calc.numar;
-    if (calc.doar_refacute && calc.numar_anterior) {
-        _baza_vazuta = calc.numar_anterior;
-        _refacute_vazute = calc.refacute;
-    } else {
-        _baza_vazuta.reset();
-        _refacute_vazute.clear();
-    }
+    _pas_vazut(calc);
 
     const auto semnatura = [&](const model::Forma& f, const IntrarePtr& d) {
         return refolosite && d && d->sig && refolosite->contains(f.nume) ? *d->sig
@@ -376,23 +403,7 @@ void Plansa::_dupa_recalcul() {
         const QString& n = f->nume;
         IntrarePtr d = intrari.valoare(n);
         Semnatura sig = sig_gata.empty() ? semnatura(*f, d) : std::move(*sig_gata[i]);
-        const auto eroare = calc.erori.constFind(n);
-        const auto text = calc.texte.constFind(n);
-        StilForma st{sig,
-                     f->culoare,
-                     f->umplere,
-                     f->opacitate,
-                     f->grosime,
-                     f->layer,
-                     f->copie_de,
-                     f->font,
-                     f->orient,
-                     f->gen,
-                     eroare != calc.erori.cend() ? std::optional<QString>(*eroare) : std::nullopt,
-                     text != calc.texte.cend() ? std::optional<QString>(*text) : std::nullopt,
-                     f->imagine,
-                     f->img_rot,
-                     f->img_ogl};
+        StilForma st = intern::stil_forma(*f, sig, calc);
         const StilForma* st_vechi = (rapid ? _stil_forme : stil_vechi).gaseste(n);
         if (!st_vechi || !(*st_vechi == st)) {
             if (!fata.contains(n))
@@ -410,11 +421,8 @@ void Plansa::_dupa_recalcul() {
             } else if (f->tip == TEXT || f->tip == COTA) {
                 d = intern::intrare_completa(sig, {}, std::nullopt);
             } else {
-                auto e = std::make_shared<IntrarePrindere>();
-                e->sig = sig;
-                e->cutie = cutii_gata.empty() ? _cutie_lenesa(*f, calc) : cutii_gata[i];
-                e->serie = intern::serie_noua();
-                d = std::move(e);
+                d = intern::intrare_lenesa(sig, cutii_gata.empty() ? _cutie_lenesa(*f, calc)
+                                                                   : cutii_gata[i]);
             }
             if (index_pastrat) {
                 const IntrarePtr inainte = intrari.valoare(n);

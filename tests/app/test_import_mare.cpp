@@ -14,6 +14,7 @@
 #include "formule/formule.h"
 #include "operatii/operatii.h"
 #include "panouri/panou_proprietati.h"
+#include "plansa/plansa.h"
 
 #include "schimb/dxf_io.h"
 #include "schimb/export_vector.h"
@@ -244,6 +245,98 @@ TEST_F(ImportMare, TheNewShapesArePaintedBeforeTheyAreSelected) {
     ca_inainte();
 }
 
+// The canvas's per-shape tables as a refresh leaves them: order, style
+// records, and each entry's signature, box and snap data.
+struct TabeleVazute {
+    QStringList ordine;
+    std::vector<std::pair<QString, plansa::StilForma>> stil;
+    std::vector<std::tuple<QString, std::optional<plansa::Semnatura>, std::optional<calcul::Cutie>,
+                           bool, size_t, size_t>>
+        intrari;
+    size_t puncte = 0;
+    bool operator==(const TabeleVazute&) const = default;
+};
+
+TabeleVazute vazute(plansa::Plansa& p) {
+    TabeleVazute t;
+    t.ordine = p._ordine_forme;
+    for (const auto& [n, st] : p._stil_forme)
+        t.stil.emplace_back(n, st);
+    t.puncte = p._toate_punctele().size();
+    for (const auto& [n, d] : p._prindere_forme)
+        t.intrari.emplace_back(n, d->sig, d->cutie, d->complet, d->pts.size(), d->seg.size());
+    return t;
+}
+
+// The tables of every shape after the last refresh, against those a
+// refresh from nothing makes of the same drawing and pass.
+void ca_din_nimic(plansa::Plansa& p) {
+    const TabeleVazute luate = vazute(p);
+    p._uita_desenul();
+    p._dupa_recalcul();
+    EXPECT_TRUE(luate == vazute(p)) << "the tables taken in are not those a rebuild makes";
+    EXPECT_EQ(luate.ordine, p._ordine_forme);
+}
+
+// The canvas tables of shapes imported or traced are made on the worker
+// beside the pass and taken in as they are only while the drawing, its layers and its pass
+// are those they were made from; otherwise they are made again. Either way they are those a refresh
+// from nothing makes, hidden layers left out.
+TEST_F(ImportMare, TheCanvasTablesMadeOnTheWorkerAreThoseARebuildMakes) {
+    const QString cale = scrie("mare.dxf", dxf_mare(3'000));
+    ed().doc->layer("L1")->vizibil = false;
+    ed().recalculeaza();
+    const int64_t luate = f->plansa->_tabele_luate;
+    importa(cale, false);
+    EXPECT_TRUE(critice.empty());
+    EXPECT_EQ(f->plansa->_tabele_luate, luate + 1) << "the worker's tables were not taken in";
+    qsizetype ascunse = 0;
+    for (const model::FormaPtr& x : ed().doc->forme)
+        if (x->layer == "L1") {
+            ++ascunse;
+            EXPECT_FALSE(f->plansa->_stil_forme.contine(x->nume)) << "a shape of a hidden layer";
+        }
+    EXPECT_GT(ascunse, 0);
+    ASSERT_NO_FATAL_FAILURE(ca_din_nimic(*f->plansa));
+    ed().anuleaza();
+
+    // Between the read and its step: nothing, a layer hidden or shown, or
+    // the pass remade from nothing.
+    const std::vector<std::pair<const char*, std::function<void(editor::Editor&)>>> intre = {
+        {"nothing", [](editor::Editor&) {}},
+        {"CONTUR hidden", [](editor::Editor& e) { e.doc->layer("CONTUR")->vizibil = false; }},
+        {"L1 shown", [](editor::Editor& e) { e.doc->layer("L1")->vizibil = true; }},
+    };
+    for (const auto& [ce, fa] : intre) {
+        SCOPED_TRACE(ce);
+        std::optional<editor::Editor::Importat> i =
+            editor::Editor::citeste_import(cale, ed().pentru_import(), [](double) { return true; });
+        ASSERT_TRUE(i && i->pregatit && i->pregatit->vedere);
+        fa(ed());
+        const int64_t inainte = f->plansa->_tabele_luate;
+        ed().importa_citit(std::move(*i));
+        EXPECT_EQ(f->plansa->_tabele_luate, inainte + (std::string(ce) == "nothing" ? 1 : 0));
+        ASSERT_NO_FATAL_FAILURE(ca_din_nimic(*f->plansa));
+        ed().anuleaza();
+        ed().doc->layer("CONTUR")->vizibil = true;
+        ed().doc->layer("L1")->vizibil = false;
+        ed().recalculeaza();
+    }
+
+    // A trace's shapes put in.
+    ed().doc->imagini.append(model::ImagineFundal{});
+    std::optional<editor::Editor::Trasate> t = ed().pregatire();
+    ASSERT_TRUE(t);
+    QList<model::FormaPtr> noi;
+    for (int k = 0; k < 500; ++k)
+        noi.append(dreptunghi("R", k * 3, 0, 2, 2));
+    editor::Editor::pregateste(*t, noi);
+    const int64_t inainte = f->plansa->_tabele_luate;
+    EXPECT_EQ(ed().pune_trasate(0, std::move(*t)), 500);
+    EXPECT_EQ(f->plansa->_tabele_luate, inainte + 1);
+    ASSERT_NO_FATAL_FAILURE(ca_din_nimic(*f->plansa));
+}
+
 // Cancel while the file is read: nothing comes in, nothing is asked, the
 // history is as it was, the status line says so.
 TEST_F(ImportMare, CancelWhileReadingLeavesTheDrawingAndItsHistoryAsTheyWere) {
@@ -324,6 +417,7 @@ TEST_F(ImportMare, OpeningALargeDxfReadsItUnderTheLine) {
     for (const bool anuleaza : {true, false}) {
         SCOPED_TRACE(anuleaza ? "cancelled" : "opened");
         de_deschis = cale;
+        const int64_t luate = f->plansa->_tabele_luate;
         const PrivitorLinie l(anuleaza);
         act("deschide")->trigger();
         linie = l.v;
@@ -352,6 +446,9 @@ TEST_F(ImportMare, OpeningALargeDxfReadsItUnderTheLine) {
         for (qsizetype i = 0; i < alt.doc->layere.size(); ++i)
             EXPECT_EQ(ed().doc->layere[i].culoare, alt.doc->layere[i].culoare) << i;
         EXPECT_EQ(ed().layer_curent, alt.layer_curent);
+        // The canvas took its tables from the worker: those a rebuild makes.
+        EXPECT_EQ(f->plansa->_tabele_luate, luate + 1);
+        ASSERT_NO_FATAL_FAILURE(ca_din_nimic(*f->plansa));
     }
 }
 
