@@ -8,6 +8,7 @@
 #include "model/model.h"
 #include "model/model_intern.h"
 
+#include <QVarLengthArray>
 #include <bit>
 
 namespace model {
@@ -94,6 +95,30 @@ struct Compara {
     bool bun() const { return dif == 0 && numere; }
 };
 
+// The words of one shape, on the stack for any usual one.
+struct Aduna {
+    QVarLengthArray<uintptr_t, 64> c;
+    void cuv(uintptr_t w) { c.append(w); }
+    void nr(double v) { cuv(std::bit_cast<uintptr_t>(v)); }
+    bool marime(qsizetype n) {
+        cuv(static_cast<uintptr_t>(n));
+        return true;
+    }
+    bool bun() const { return true; }
+};
+
+} // namespace
+
+bool intern::aceleasi_buffere(const DateForma& a, const DateForma& b) {
+    Aduna w;
+    parcurge(a, w);
+    Compara c{w.c.constData()};
+    if (!parcurge(b, c)) return false;
+    return !a.regula || egal(*a.regula, *b.regula);
+}
+
+namespace {
+
 // A shape's record: its length in words, the entry (none for a copy, which
 // the snapshot leaves out), then the identities.
 constexpr size_t ANTET = 2;
@@ -107,7 +132,8 @@ bool neschimbata(const Forma& f, const uintptr_t* p, const std::shared_ptr<const
     if (f._intrare_salvata.get() != e) return false;
     Compara c{p + ANTET};
     if (!parcurge(f, c)) return false;
-    return !f.regula || egal(*f.regula, *static_cast<const Forma::Stare*>(tine.get())->date.regula);
+    return !f.regula ||
+           egal(*f.regula, *static_cast<const Forma::Stare*>(tine.get())->date->regula);
 }
 
 } // namespace
@@ -121,7 +147,7 @@ Intrare Forma::_memo_cu_amprenta(std::vector<uintptr_t>& amprenta,
     // A state checked equal text by text holds other buffers: remembered
     // anew, the next check of this shape compares identities only.
     Compara c{amprenta.data() + inceput};
-    if (!parcurge(stare_->date, c)) retine(e);
+    if (!parcurge(*stare_->date, c)) retine(e);
     tine = stare_;
     return e;
 }
