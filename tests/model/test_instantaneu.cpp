@@ -327,6 +327,7 @@ TEST(Instantaneu, EditareaLuataInapoiSeVede) {
 TEST(Instantaneu, CopiaComunaAFormei) {
     Document d = desen();
     Forma& p = f(d, "P1");
+    const Json j0 = p.to_dict();
     const auto s0 = p.instantaneu();
     EXPECT_TRUE(*s0 == p);
     EXPECT_EQ(p.instantaneu(), s0);
@@ -344,7 +345,7 @@ TEST(Instantaneu, CopiaComunaAFormei) {
         const auto s = p.instantaneu();
         EXPECT_NE(s, anterior) << i;
         EXPECT_TRUE(*s == p) << i;
-        EXPECT_TRUE(*anterior == *s0) << i; // an old copy never changes
+        EXPECT_EQ(Forma(*s0).to_dict(), j0) << i; // an old copy never changes
         anterior = s;
     }
     std::vector<std::shared_ptr<const DateForma>> vazute(8);
