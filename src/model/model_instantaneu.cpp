@@ -73,8 +73,9 @@ template <class S> bool parcurge(const DateForma& f, S& s) {
     return s.bun();
 }
 
-struct Scrie {
-    Cuvinte& c;
+// Into a document's flat array, or onto the stack for one shape.
+template <class C> struct ScrieIn {
+    C& c;
     void cuv(uintptr_t w) { c.push_back(w); }
     void nr(double v) { cuv(std::bit_cast<uintptr_t>(v)); }
     bool marime(qsizetype n) {
@@ -83,6 +84,7 @@ struct Scrie {
     }
     bool bun() const { return true; }
 };
+using Scrie = ScrieIn<Cuvinte>;
 
 // Differences gathered without a branch per word: almost every shape agrees.
 struct Compara {
@@ -95,24 +97,14 @@ struct Compara {
     bool bun() const { return dif == 0 && numere; }
 };
 
-// The words of one shape, on the stack for any usual one.
-struct Aduna {
-    QVarLengthArray<uintptr_t, 64> c;
-    void cuv(uintptr_t w) { c.append(w); }
-    void nr(double v) { cuv(std::bit_cast<uintptr_t>(v)); }
-    bool marime(qsizetype n) {
-        cuv(static_cast<uintptr_t>(n));
-        return true;
-    }
-    bool bun() const { return true; }
-};
-
 } // namespace
 
 bool intern::aceleasi_buffere(const DateForma& a, const DateForma& b) {
-    Aduna w;
-    parcurge(a, w);
-    Compara c{w.c.constData()};
+    // Any usual shape's words fit on the stack.
+    QVarLengthArray<uintptr_t, 64> w;
+    ScrieIn<QVarLengthArray<uintptr_t, 64>> s{w};
+    parcurge(a, s);
+    Compara c{w.constData()};
     if (!parcurge(b, c)) return false;
     return !a.regula || egal(*a.regula, *b.regula);
 }
