@@ -15,6 +15,7 @@
 #include <cstring>
 #include <deque>
 #include <limits>
+#include <span>
 #include <thread>
 
 namespace calcul {
@@ -98,8 +99,9 @@ bool cu_reguli(const model::DateForma& f) {
     return (f.regula && !f.regula->empty()) || (f.copie_de && !f.copie_de->isEmpty());
 }
 
-size_t hash_stampila(const Stampila& s) {
-    size_t h = qHashMulti(0, s.tip, s.inchisa, s.text, s.orient, s.gen, s.font);
+size_t hash_stampila(const Stampila& st) {
+    const model::DateForma& s = *st.date;
+    size_t h = qHashMulti(0, s.tip, s.inchisa, s.text, s.orient, s.gen.value_or(QString()), s.font);
     for (const auto& a : s.fixe)
         h = qHashMulti(h, a);
     for (const auto& [k, v] : s.campuri)
@@ -381,9 +383,12 @@ QString text_cota(const model::DateForma& f, const ValoriEvaluate& val) {
 // Stamps
 
 bool Stampila::operator==(const Stampila& o) const {
-    return tip == o.tip && inchisa == o.inchisa && text == o.text && orient == o.orient &&
-           gen == o.gen && font == o.font && fixe == o.fixe && campuri == o.campuri &&
-           puncte == o.puncte && inele == o.inele;
+    if (date == o.date) return true;
+    const model::DateForma& a = *date;
+    const model::DateForma& b = *o.date;
+    return a.tip == b.tip && a.inchisa == b.inchisa && a.text == b.text && a.orient == b.orient &&
+           a.gen.value_or(QString()) == b.gen.value_or(QString()) && a.font == b.font &&
+           a.fixe == b.fixe && a.campuri == b.campuri && a.puncte == b.puncte && a.inele == b.inele;
 }
 
 bool _e_numar(const QString& t) {
@@ -392,27 +397,15 @@ bool _e_numar(const QString& t) {
 
 StampilaPtr _stampila(const Forma& f, const StampilaPtr& vechi) {
     if (!f.cote.empty() || cu_reguli(f)) return nullptr;
-    auto st = std::make_shared<Stampila>();
-    st->tip = f.tip;
-    st->inchisa = f.inchisa;
-    st->text = f.text;
-    st->orient = f.orient;
-    st->gen = f.gen.value_or(QString());
-    st->font = f.font;
-    st->fixe = f.fixe;
-    st->campuri.reserve(static_cast<size_t>(f.campuri.size()));
-    for (const auto& [k, v] : f.campuri)
-        st->campuri.emplace_back(k, v);
-    st->puncte = f.puncte;
-    st->inele = f.inele;
+    auto st = std::make_shared<Stampila>(Stampila{f.instantaneu()});
     if (vechi && *st == *vechi) return vechi;
-    for (const auto& [k, v] : st->campuri)
+    const model::DateForma& d = *st->date;
+    for (const auto& [k, v] : d.campuri)
         if (!_e_numar(v)) return nullptr;
-    // Read through const views: the lists stay shared with the shape's own.
-    for (const auto& p : std::as_const(st->puncte))
+    for (const auto& p : d.puncte)
         for (const auto& t : p)
             if (!_e_numar(t)) return nullptr;
-    for (const auto& inel : std::as_const(st->inele))
+    for (const auto& inel : d.inele)
         for (const auto& p : inel)
             for (const auto& t : p)
                 if (!_e_numar(t)) return nullptr;
@@ -422,17 +415,22 @@ StampilaPtr _stampila(const Forma& f, const StampilaPtr& vechi) {
 std::optional<std::pair<double, double>>
 _translatie(const model::DateForma& f, const StampilaPtr& vechi, const StampilaPtr& st) {
     if (!vechi || !st) return std::nullopt;
-    const Stampila& a0 = *vechi;
-    const Stampila& b0 = *st;
+    const model::DateForma& a0 = *vechi->date;
+    const model::DateForma& b0 = *st->date;
     if (a0.tip != b0.tip || a0.inchisa != b0.inchisa || a0.text != b0.text ||
-        a0.orient != b0.orient || a0.gen != b0.gen || a0.font != b0.font || a0.fixe != b0.fixe ||
-        a0.puncte != b0.puncte || a0.inele != b0.inele)
+        a0.orient != b0.orient || a0.gen.value_or(QString()) != b0.gen.value_or(QString()) ||
+        a0.font != b0.font || a0.fixe != b0.fixe || a0.puncte != b0.puncte || a0.inele != b0.inele)
         return std::nullopt;
     const auto* axe = model::CAMPURI_AXA().gaseste(f.tip);
     if (!axe) return std::nullopt;
     static const QStringList nimic;
-    const auto& ca = a0.campuri;
-    const auto& cb = b0.campuri;
+    using Camp = std::pair<QString, QString>;
+    auto sir = [](const model::Campuri& c) {
+        return c.empty() ? std::span<const Camp>()
+                         : std::span<const Camp>(&*c.begin(), static_cast<size_t>(c.size()));
+    };
+    const std::span<const Camp> ca = sir(a0.campuri);
+    const std::span<const Camp> cb = sir(b0.campuri);
     if (ca.size() != cb.size()) return std::nullopt;
     // Where each old field stands among the new ones: in the same place
     // after a move, which rewrites values in place.

@@ -143,18 +143,12 @@ QString numar_cota(double v, const QString& zec);
 
 // ---------------------------------------------------------------------------
 // Change stamps: every input of a plain shape's record except its name.
+// Of the shape's fields only these count: kind, closed, text, orientation,
+// generator, font, fixed sides, fields in order, points and rings.
 struct Stampila {
-    QString tip;
-    bool inchisa = false;
-    QString text;
-    QString orient;
-    QString gen;
-    QString font;
-    QStringList fixe;
-    std::vector<std::pair<QString, QString>> campuri;
-    PuncteText puncte;
-    QList<PuncteText> inele;
-    size_t hash = 0; // of all the above, for the twin index
+    // The shape's own copy of its fields (`Forma::instantaneu`), shared with
+    // its remembered state rather than copied again.
+    std::shared_ptr<const model::DateForma> date;
 
     bool operator==(const Stampila& o) const;
 };

@@ -635,6 +635,9 @@ Forma::Forma(DateForma date) : DateForma(std::move(date)) {
     }
     for (const auto& [k, v] : MULTIPLICARE_IMPLICIT())
         if (!campuri.contine(k)) campuri.seteaza(k, v);
+    // Grown one field at a time: the room left over, a few fields a shape,
+    // adds up over a large drawing.
+    campuri.strange();
 }
 
 namespace {
@@ -728,7 +731,7 @@ bool egal(const DateIntrare& a, const DateIntrare& b) {
 }
 
 bool Forma::_la_fel(const DateIntrare& d) const {
-    if (stare_ && stare_->intrare.get() == &d && la_fel_rapid(*this, stare_->date)) return true;
+    if (stare_ && stare_->intrare.get() == &d && la_fel_rapid(*this, *stare_->date)) return true;
     return _la_fel(d.json());
 }
 
@@ -799,17 +802,25 @@ Intrare intrare_noua(const Forma& f, const Intrare& salvata, bool rapid) {
 Intrare Forma::intrare() const {
     return intrare_noua(*this, _intrare_salvata,
                         stare_ && stare_->intrare == _intrare_salvata &&
-                            la_fel_rapid(*this, stare_->date));
+                            la_fel_rapid(*this, *stare_->date));
 }
 
 void Forma::retine(Intrare intrare) {
     _intrare_salvata = intrare;
-    stare_ = std::make_shared<const Stare>(Stare{std::move(intrare), DateForma(*this)});
+    stare_ = std::make_shared<const Stare>(Stare{std::move(intrare), instantaneu()});
+}
+
+std::shared_ptr<const DateForma> Forma::instantaneu() const {
+    std::shared_ptr<const DateForma> d = instantaneu_.p.load(std::memory_order_acquire);
+    if (d && aceleasi_buffere(*d, *this)) return d;
+    d = std::make_shared<const DateForma>(static_cast<const DateForma&>(*this));
+    instantaneu_.p.store(d, std::memory_order_release);
+    return d;
 }
 
 Intrare Forma::to_dict_memo() {
     const bool rapid =
-        stare_ && stare_->intrare == _intrare_salvata && la_fel_rapid(*this, stare_->date);
+        stare_ && stare_->intrare == _intrare_salvata && la_fel_rapid(*this, *stare_->date);
     Intrare e = intrare_noua(*this, _intrare_salvata, rapid);
     // Checked the long way: remember the state so the next check is cheap.
     if (!rapid) retine(std::move(e));

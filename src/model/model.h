@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -233,8 +234,25 @@ public:
     // unchanged shape compare shared buffers instead of every text.
     struct Stare;
 
+    // The shape's fields as one copy that never changes, the same copy while
+    // the shape holds the very buffers it was made from: the remembered state
+    // and the calculation's stamp share it instead of a copy each. May be
+    // asked from several threads at once.
+    std::shared_ptr<const DateForma> instantaneu() const;
+
 private:
+    // Copied with the shape: a copy holds the same buffers.
+    struct Instantaneu {
+        std::atomic<std::shared_ptr<const DateForma>> p;
+        Instantaneu() = default;
+        Instantaneu(const Instantaneu& o) : p(o.p.load(std::memory_order_acquire)) {}
+        Instantaneu& operator=(const Instantaneu& o) {
+            p.store(o.p.load(std::memory_order_acquire), std::memory_order_release);
+            return *this;
+        }
+    };
     std::shared_ptr<const Stare> stare_;
+    mutable Instantaneu instantaneu_;
     void retine(Intrare intrare);
 };
 

@@ -8,6 +8,7 @@
 #include "model/model.h"
 #include "model/model_intern.h"
 
+#include <QVarLengthArray>
 #include <bit>
 
 namespace model {
@@ -72,8 +73,9 @@ template <class S> bool parcurge(const DateForma& f, S& s) {
     return s.bun();
 }
 
-struct Scrie {
-    Cuvinte& c;
+// Into a document's flat array, or onto the stack for one shape.
+template <class C> struct ScrieIn {
+    C& c;
     void cuv(uintptr_t w) { c.push_back(w); }
     void nr(double v) { cuv(std::bit_cast<uintptr_t>(v)); }
     bool marime(qsizetype n) {
@@ -82,6 +84,7 @@ struct Scrie {
     }
     bool bun() const { return true; }
 };
+using Scrie = ScrieIn<Cuvinte>;
 
 // Differences gathered without a branch per word: almost every shape agrees.
 struct Compara {
@@ -93,6 +96,20 @@ struct Compara {
     bool marime(qsizetype n) { return *p++ == static_cast<uintptr_t>(n); }
     bool bun() const { return dif == 0 && numere; }
 };
+
+} // namespace
+
+bool intern::aceleasi_buffere(const DateForma& a, const DateForma& b) {
+    // Any usual shape's words fit on the stack.
+    QVarLengthArray<uintptr_t, 64> w;
+    ScrieIn<QVarLengthArray<uintptr_t, 64>> s{w};
+    parcurge(a, s);
+    Compara c{w.constData()};
+    if (!parcurge(b, c)) return false;
+    return !a.regula || egal(*a.regula, *b.regula);
+}
+
+namespace {
 
 // A shape's record: its length in words, the entry (none for a copy, which
 // the snapshot leaves out), then the identities.
@@ -107,7 +124,8 @@ bool neschimbata(const Forma& f, const uintptr_t* p, const std::shared_ptr<const
     if (f._intrare_salvata.get() != e) return false;
     Compara c{p + ANTET};
     if (!parcurge(f, c)) return false;
-    return !f.regula || egal(*f.regula, *static_cast<const Forma::Stare*>(tine.get())->date.regula);
+    return !f.regula ||
+           egal(*f.regula, *static_cast<const Forma::Stare*>(tine.get())->date->regula);
 }
 
 } // namespace
@@ -121,7 +139,7 @@ Intrare Forma::_memo_cu_amprenta(std::vector<uintptr_t>& amprenta,
     // A state checked equal text by text holds other buffers: remembered
     // anew, the next check of this shape compares identities only.
     Compara c{amprenta.data() + inceput};
-    if (!parcurge(stare_->date, c)) retine(e);
+    if (!parcurge(*stare_->date, c)) retine(e);
     tine = stare_;
     return e;
 }

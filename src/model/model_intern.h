@@ -13,7 +13,7 @@ namespace model {
 // The data a shape's remembered entry was written from.
 struct Forma::Stare {
     Intrare intrare;
-    DateForma date;
+    std::shared_ptr<const DateForma> date;
 };
 
 namespace intern {
@@ -48,6 +48,10 @@ using model::verifica_text;
 
 // A quarter-turn count reduced into 0..3.
 int rot4(int r);
+
+// The two hold the very same buffers and equal numbers and rules: what
+// `Forma::instantaneu` keeps its copy for.
+bool aceleasi_buffere(const DateForma& a, const DateForma& b);
 
 } // namespace intern
 } // namespace model

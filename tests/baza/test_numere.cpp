@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <random>
@@ -233,6 +234,62 @@ TEST(Dict, LooksUpAlikeBelowAndPastItsIndexThreshold) {
         EXPECT_EQ(d.valoare(k), v);
     d.clear();
     EXPECT_FALSE(d.contine(ref.front().first));
+}
+
+// Copies share their pairs until one changes: a change through every door,
+// of the copy or of the original, small and past the index threshold, shows
+// in that map alone, and lookups of both still answer from their own keys.
+TEST(Dict, ACopyChangesAloneThroughEveryDoor) {
+    using D = DictOrdonat<QString, QString>;
+    using Perechi = std::vector<std::pair<QString, QString>>;
+    const std::vector<std::pair<const char*, std::function<void(D&)>>> usi = {
+        {"set existing", [](D& d) { d.seteaza("k1", "nou"); }},
+        {"set new", [](D& d) { d.seteaza("zz", "nou"); }},
+        {"index write", [](D& d) { d["k1"] = "nou"; }},
+        {"index new", [](D& d) { d["zz"] = "nou"; }},
+        {"found write", [](D& d) { *d.gaseste("k0") = "nou"; }},
+        {"iterated write",
+         [](D& d) {
+             for (auto& [k, v] : d)
+                 v += "!";
+         }},
+        {"removed", [](D& d) { d.sterge("k0"); }},
+        {"cleared", [](D& d) { d.clear(); }},
+        {"reserved and squeezed",
+         [](D& d) {
+             d.rezerva(64);
+             d.strange();
+         }},
+    };
+    for (const int n : {3, 20}) {
+        D d0;
+        for (int i = 0; i < n; ++i)
+            d0.seteaza(QStringLiteral("k%1").arg(i), QString::number(i));
+        const Perechi inainte(d0.begin(), d0.end());
+        for (const auto& [nume, usa] : usi) {
+            for (const bool copia : {true, false}) {
+                D a = d0;
+                D b = a;
+                D& schimbat = copia ? b : a;
+                const D& neschimbat = copia ? a : b;
+                D asteptat;
+                for (const auto& [k, v] : inainte)
+                    asteptat.seteaza(k, v); // built apart, shares nothing
+                usa(asteptat);
+                usa(schimbat);
+                const std::string caz =
+                    std::string(nume) + " n=" + std::to_string(n) + (copia ? " copy" : " original");
+                EXPECT_EQ(Perechi(neschimbat.begin(), neschimbat.end()), inainte) << caz;
+                EXPECT_TRUE(schimbat == asteptat) << caz;
+                for (const auto& [k, v] : inainte) {
+                    EXPECT_EQ(neschimbat.valoare(k), v) << caz;
+                    EXPECT_EQ(schimbat.valoare(k, "-"), asteptat.valoare(k, "-")) << caz;
+                }
+                EXPECT_EQ(schimbat.contine("zz"), asteptat.contine("zz")) << caz;
+                EXPECT_FALSE(neschimbat.contine("zz")) << caz;
+            }
+        }
+    }
 }
 
 // A shape's value table answers as the hash it replaced: a random walk of

@@ -41,6 +41,42 @@ TEST(Stampile, CineAreStampila) {
     EXPECT_TRUE(calcul::_e_numar("12,5"));
 }
 
+// A stamp is of the fields as they were: an input changed in place on the
+// very shape gives a new stamp, and the old one still reads as the fields
+// it was taken of.
+TEST(Stampile, OSchimbarePeAceeasiFormaDaAltaStampila) {
+    const std::vector<std::pair<const char*, std::function<void(model::Forma&)>>> editari = {
+        {"field", [](model::Forma& f) { f.campuri.seteaza("x", "5"); }},
+        {"field added", [](model::Forma& f) { f.campuri.seteaza("kx", "50"); }},
+        {"point", [](model::Forma& f) { f.puncte[1][0] = "7"; }},
+        {"point added",
+         [](model::Forma& f) {
+             f.puncte.append({"3", "3", "0"});
+         }},
+        {"ring",
+         [](model::Forma& f) {
+             f.inele = {{{"1", "1", "0"}, {"2", "1", "0"}}};
+         }},
+        {"closed", [](model::Forma& f) { f.inchisa = !f.inchisa; }},
+        {"fixed", [](model::Forma& f) { f.fixe.append("x"); }},
+    };
+    for (const auto& [nume, editeaza] : editari) {
+        SCOPED_TRACE(nume);
+        auto p = polilinie("P", {{"0", "0", "0"}, {"4", "0", "0"}, {"4", "4", "0"}});
+        const auto martor = std::make_shared<model::Forma>(*p); // the fields before
+        auto sa = calcul::_stampila(*p, nullptr);
+        ASSERT_TRUE(sa);
+        EXPECT_EQ(calcul::_stampila(*p, sa), sa);
+        editeaza(*p);
+        auto sb = calcul::_stampila(*p, sa);
+        ASSERT_TRUE(sb);
+        EXPECT_NE(sb, sa);
+        EXPECT_FALSE(*sb == *sa);
+        EXPECT_TRUE(*sa == *calcul::_stampila(*martor, nullptr));
+        EXPECT_EQ(calcul::_stampila(*p, sb), sb);
+    }
+}
+
 TEST(Stampile, Translatie) {
     struct Caz {
         const char* nume;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <thread>
 
 using namespace model;
 
@@ -270,4 +271,93 @@ TEST(Instantaneu, IntrareaCompactaDaInapoiArboreleDat) {
     EXPECT_FALSE(a->acelasi_text(*b));
     EXPECT_TRUE(egal(*a, *b));
     EXPECT_FALSE(egal(*a, *intrare_din(Json::parse(R"({"x": 2, "y": "a"})"))));
+}
+
+// An edit taken back by handing the shape its old buffers again: the state
+// remembered for the edited entry must not be the copy of before, or the
+// shape put back would read as unchanged and keep the edited entry.
+TEST(Instantaneu, EditareaLuataInapoiSeVede) {
+    struct Caz {
+        const char* nume;
+        std::function<void(Forma&)> editeaza;
+    };
+    const std::vector<Caz> cazuri = {
+        {"field value", [](Forma& x) { x.campuri.seteaza("w", "7"); }},
+        {"point",
+         [](Forma& x) {
+             if (x.puncte.size() > 1)
+                 x.puncte[1][0] = "11";
+             else
+                 x.puncte.append({"1", "2", "0"});
+         }},
+        {"rule",
+         [](Forma& x) {
+             if (x.regula)
+                 (*x.regula)["n"] = "4";
+             else
+                 x.regula = Json{{"fel", "oglinda"}};
+         }},
+        {"opacity", [](Forma& x) { x.opacitate = 0.25; }},
+        {"name", [](Forma& x) { x.nume = "Z9"; }},
+    };
+    for (const Caz& c : cazuri) {
+        Document d = desen();
+        for (const char* n : {"D1", "P1"}) {
+            Forma& x = f(d, n);
+            const DateForma inainte = x;
+            const Intrare e0 = x.to_dict_memo();
+            c.editeaza(x);
+            const Intrare e1 = x.to_dict_memo();
+            const bool schimbata = x.to_dict() != e0->json();
+            EXPECT_EQ(e1 != e0, schimbata) << c.nume << " " << n;
+            static_cast<DateForma&>(x) = inainte;
+            const Intrare e2 = x.to_dict_memo();
+            EXPECT_TRUE(e2->acelasi_text(*e0)) << c.nume << " " << n;
+            EXPECT_TRUE(x._la_fel(e0->json())) << c.nume << " " << n;
+            if (schimbata) {
+                EXPECT_FALSE(x._la_fel(*e1)) << c.nume << " " << n;
+            }
+        }
+    }
+}
+
+// The shared copy of a shape's fields: the same object while the shape
+// holds its buffers, a new one equal to the fields once any field changes,
+// also asked from several threads at once; a copy of the shape shares it.
+TEST(Instantaneu, CopiaComunaAFormei) {
+    Document d = desen();
+    Forma& p = f(d, "P1");
+    const Json j0 = p.to_dict();
+    const auto s0 = p.instantaneu();
+    EXPECT_TRUE(*s0 == p);
+    EXPECT_EQ(p.instantaneu(), s0);
+    EXPECT_EQ(Forma(p).instantaneu(), s0);
+    const std::vector<std::function<void(Forma&)>> editari = {
+        [](Forma& x) { x.puncte[0][1] = "2"; },
+        [](Forma& x) { x.campuri.seteaza("x", "1"); },
+        [](Forma& x) { (*x.regula)["n"] = "5"; },
+        [](Forma& x) { x.grosime = 0.1; },
+        [](Forma& x) { x.layer = QString("Pie").append("se"); }, // equal text, other buffer
+    };
+    auto anterior = s0;
+    for (size_t i = 0; i < editari.size(); ++i) {
+        editari[i](p);
+        const auto s = p.instantaneu();
+        EXPECT_NE(s, anterior) << i;
+        EXPECT_TRUE(*s == p) << i;
+        EXPECT_EQ(Forma(*s0).to_dict(), j0) << i; // an old copy never changes
+        anterior = s;
+    }
+    std::vector<std::shared_ptr<const DateForma>> vazute(8);
+    p.text = "nou";
+    {
+        std::vector<std::thread> fire;
+        for (auto& v : vazute)
+            fire.emplace_back([&p, &v] { v = p.instantaneu(); });
+        for (auto& t : fire)
+            t.join();
+    }
+    for (const auto& v : vazute)
+        EXPECT_TRUE(*v == p);
+    EXPECT_EQ(p.instantaneu(), p.instantaneu());
 }
