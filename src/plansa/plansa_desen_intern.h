@@ -66,9 +66,26 @@ template <class Lista> Lista rarit(const Lista& p, double pas) {
     Lista r;
     r.reserve(n);
     r.push_back(p[0]);
+    double departe = 0;
+    decltype(p.size()) cel = 0;
+    bool doar_primul = true;
     for (decltype(p.size()) i = 1; i + 1 < n; ++i) {
         const double dx = x_de(p[i]) - x_de(r.back()), dy = y_de(p[i]) - y_de(r.back());
-        if (dx * dx + dy * dy >= d2) r.push_back(p[i]);
+        const double e = dx * dx + dy * dy;
+        if (e >= d2) {
+            r.push_back(p[i]);
+            doar_primul = false;
+        } else if (doar_primul && e > departe) {
+            departe = e;
+            cel = i;
+        }
+    }
+    // A contour smaller than the step keeps its farthest point: a closed
+    // ring thinned to its two ends is one point and strokes nothing, so a
+    // drawing of parts under a pixel would show empty.
+    if (doar_primul && cel > 0) {
+        const double dx = x_de(p[n - 1]) - x_de(p[0]), dy = y_de(p[n - 1]) - y_de(p[0]);
+        if (dx * dx + dy * dy < departe) r.push_back(p[cel]);
     }
     r.push_back(p[n - 1]);
     return r;

@@ -278,3 +278,24 @@ TEST_F(Forme, OPoliliniePreaDesaSeTraseazaLaJumatateDePixel) {
         EXPECT_GE(QLineF(rar[i - 1], rar[i]).length(), 0.5 - 1e-9) << i;
     EXPECT_EQ(puncte(10.0).size(), 2001) << "1 px apart: every point";
 }
+
+// A part smaller than half a pixel is still stroked across its extent: a
+// closed ring thinned to its ends alone is one point, and a drawing of many
+// such parts showed empty.
+TEST_F(Forme, OFormaSubUnPixelSeVedeInca) {
+    PuncteText inel{{"0", "0", "0"},
+                    {"0.5", "0", "0"},
+                    {"0.5", "0.5", "0"},
+                    {"0", "0.5", "0"},
+                    {"0", "0", "0"}};
+    pune({dreptunghi("R", 10, 10, 0.5, 0.5), polilinie("P", inel, true),
+          polilinie("D", {{"20", "0", "0"}, {"20.2", "0", "0"}, {"20.4", "0", "0"}}, false)});
+    for (const double z : {0.5, 0.1, 0.01}) {
+        const auto a = desen({"R", "P", "D"}, z);
+        ASSERT_EQ(a.size(), 3u) << z;
+        for (const Apel& x : a) {
+            const QRectF c = x.puncte.boundingRect();
+            EXPECT_GT(std::max(c.width(), c.height()), 0.3) << z << " " << x.fel;
+        }
+    }
+}
