@@ -37,6 +37,16 @@ using namespace intern;
 
 namespace {
 
+// The view's tables made on the worker stand for the one refresh `pas`
+// runs, and for nothing after it.
+template <class F>
+void cu_vedere(std::shared_ptr<VederePregatita>& gata, std::shared_ptr<VederePregatita> v,
+               F&& pas) {
+    gata = std::move(v);
+    const auto uitat = qScopeGuard([&gata] { gata.reset(); });
+    pas();
+}
+
 [[noreturn]] void fara_cititor(const QString& cale) {
     throw model::EroareFisier(
         limbi::tr("{name}: files of this kind cannot be read in this version.",
@@ -336,9 +346,8 @@ void Editor::_ia_pasul(Deschis& d) {
     // snapshot takes them as they are.
     _stare_forme = CacheStare{_gen + 1, doc, doc->forme.size(), std::move(d.intrari)};
     // The rules' errors go into the pass after the view was made.
-    if (d.erori_reguli.empty()) vedere_gata = std::move(d.vedere);
-    const auto gata = qScopeGuard([this] { vedere_gata.reset(); });
-    _dupa_pas(d.erori_reguli);
+    cu_vedere(vedere_gata, d.erori_reguli.empty() ? std::move(d.vedere) : nullptr,
+              [&] { _dupa_pas(d.erori_reguli); });
 }
 
 void Editor::salveaza(const QString& cale_fisier) {
@@ -687,9 +696,8 @@ QStringList Editor::_importa_pregatit(Importat& i, const std::function<void()>& 
             doc->layere.append(cu_layere.layere[k]);
         doc->forme.modifica() = t.doc->forme.lista();
         calc = t.pas;
-        vedere_gata = std::move(t.vedere);
-        const auto gata = qScopeGuard([this] { vedere_gata.reset(); });
-        recalculeaza(QSet<QString>{}, false);
+        cu_vedere(vedere_gata, std::move(t.vedere),
+                  [this] { recalculeaza(QSet<QString>{}, false); });
         if (t.intrari.size() == t.forme.size())
             _stare_forme = CacheStare{_gen, doc, doc->forme.size(), intrari + t.intrari};
     });
@@ -1159,11 +1167,7 @@ int Editor::pune_trasate(qsizetype i, Trasate t, const std::function<void()>& in
     // The worker's pass read this very list: the window's pass over it
     // only takes its results.
     calc = t.pas;
-    vedere_gata = std::move(t.vedere);
-    {
-        const auto gata = qScopeGuard([this] { vedere_gata.reset(); });
-        recalculeaza(QSet<QString>{}, false);
-    }
+    cu_vedere(vedere_gata, std::move(t.vedere), [this] { recalculeaza(QSet<QString>{}, false); });
     // The drawing's entries, then those the worker made of the new shapes.
     if (t.intrari.size() == t.forme.size())
         _stare_forme = CacheStare{_gen, doc, doc->forme.size(), intrari + t.intrari};

@@ -119,8 +119,8 @@ public:
         QStringList grupuri; // sorted
         bool operator==(const Stil&) const = default;
     };
-    // What the several-shapes page shows, gathered in one walk: it copies
-    // no shape's fields beyond these.
+    // What the several-shapes page shows, gathered without copying any
+    // shape's fields beyond these.
     struct Multe {
         QStringList nume;
         QStringList layere; // each once, in the order met

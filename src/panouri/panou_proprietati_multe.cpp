@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QSet>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace panouri {
 
@@ -29,11 +28,9 @@ std::optional<model::Json> id_regula(const model::Forma& f) {
 PanouProprietati::Multe PanouProprietati::_multe(const QList<model::FormaPtr>& sel) {
     Multe m;
     m.nume.reserve(sel.size());
-    m.stil.grosime = sel.first()->grosime;
-    m.stil.opacitate = sel.first()->opacitate;
     const std::optional<model::Json> id = id_regula(*sel.first());
     bool aceeasi = id.has_value();
-    QSet<QString> layere, grupuri;
+    QSet<QString> layere;
     // Most shapes share their layer's text: its buffer identifies it.
     const QChar* ultim_layer = nullptr;
     for (const model::FormaPtr& f : sel) {
@@ -52,18 +49,12 @@ PanouProprietati::Multe PanouProprietati::_multe(const QList<model::FormaPtr>& s
             m.colturi = true;
             m.doar_dreptunghiuri = false;
         }
-        m.stil.cu_linie = m.stil.cu_linie || cu_linie(*f);
-        m.stil.cu_umplere = m.stil.cu_umplere || cu_umplere(*f);
-        if (f->grup && !grupuri.contains(*f->grup)) {
-            grupuri.insert(*f->grup);
-            m.stil.grupuri.append(*f->grup);
-        }
         if (aceeasi) {
             const std::optional<model::Json> alt = id_regula(*f);
             aceeasi = alt && model::egal(*alt, *id);
         }
     }
-    std::sort(m.stil.grupuri.begin(), m.stil.grupuri.end());
+    m.stil = _stil(sel);
     if (aceeasi) m.regula = *sel.first()->regula;
     return m;
 }

@@ -83,7 +83,7 @@ template <class Lista> Lista rarit(const Lista& p, double pas) {
     // A contour smaller than the step keeps its farthest point: a closed
     // ring thinned to its two ends is one point and strokes nothing, so a
     // drawing of parts under a pixel would show empty.
-    if (doar_primul && cel > 0) {
+    if (doar_primul) {
         const double dx = x_de(p[n - 1]) - x_de(p[0]), dy = y_de(p[n - 1]) - y_de(p[0]);
         if (dx * dx + dy * dy < departe) r.push_back(p[cel]);
     }
