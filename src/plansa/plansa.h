@@ -1053,7 +1053,8 @@ public:
     // The overlays of interaction, drawing tools and node editing; empty
     // until those are built.
     void _previzualizare(QPainter& p);
-    void _cote(QPainter& p, const QSet<QString>& selectate);
+    // The readout of the selection's size, or of the shape being drawn.
+    void _cote(QPainter& p);
     void _distante(QPainter& p);
     void _noduri_desen(QPainter& p);
     void _anvelopa_desen(QPainter& p);

@@ -180,7 +180,7 @@ void Plansa::paintEvent(QPaintEvent*) {
         _trasee_cam_desen(p);
         p.resetTransform();
         if (!_amanat) {
-            _cote(p, QSet<QString>(ed->selectie.cbegin(), ed->selectie.cend()));
+            _cote(p);
             _distante(p);
             _manere(p);
         }

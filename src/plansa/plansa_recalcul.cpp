@@ -166,8 +166,11 @@ std::optional<calcul::Cutie> Plansa::_cutie_lenesa(const model::Forma& f,
 }
 
 QSet<QString> Plansa::_fata() const {
-    QSet<QString> sel(ed->selectie.cbegin(), ed->selectie.cend());
-    if (sel.isEmpty() || (sel.size() > LIMITA_FATA && !_amanat)) return {};
+    // The selection names each shape once: its size settles it before a set
+    // of a whole import's names is made.
+    const QStringList& alese = ed->selectie;
+    if (alese.isEmpty() || (alese.size() > LIMITA_FATA && !_amanat)) return {};
+    QSet<QString> sel(alese.cbegin(), alese.cend());
     QSet<QString> r = sel;
     for (const model::FormaPtr& f : ed->doc->forme)
         if (f->copie_de && sel.contains(*f->copie_de)) r.insert(f->nume);

@@ -97,7 +97,8 @@ void Plansa::_previzualizare(QPainter& p) {
     }
 }
 
-void Plansa::_cote(QPainter& p, const QSet<QString>& sel) {
+void Plansa::_cote(QPainter& p) {
+    const QStringList& sel = ed->selectie;
     p.setPen(QColor(0x33, 0x33, 0x33));
     QFont font;
     font.setPointSize(9);
@@ -131,8 +132,8 @@ void Plansa::_cote(QPainter& p, const QSet<QString>& sel) {
         return f && f->tip == COTA;
     });
     if (doar_cote) return;
-    const std::optional<calcul::Cutie> c =
-        cutie_apucabila(*ed->calc, QStringList(sel.cbegin(), sel.cend()));
+    // Every paint, every slice of one: the box of the pass and selection kept.
+    const std::optional<calcul::Cutie> c = _cutie_selectie();
     if (!c) return;
     const auto [st, jos, dr, sus] = *c;
     const QPointF a = la_ecran(st, sus), b = la_ecran(dr, jos);

@@ -388,8 +388,7 @@ TEST_F(ManereSelectie, TheSizeReadoutStandsClearOfTheHandles) {
             fa(q);
             return img;
         };
-        const QSet<QString> sel(c.alese.cbegin(), c.alese.cend());
-        const QImage text = pictat([&](QPainter& q) { p->_cote(q, sel); });
+        const QImage text = pictat([&](QPainter& q) { p->_cote(q); });
         const QImage manere = pictat([&](QPainter& q) { p->_manere(q); });
         int scrisi = 0, acoperiti = 0;
         for (int y = 0; y < text.height(); ++y)

@@ -200,11 +200,12 @@ TEST_F(Indicii, SelectionReadoutShowsWhereItShould) {
     const QColor text(0x33, 0x33, 0x33);
     pune({dreptunghi("A", 0, 0, 10, 10), forma("K", "cota", {{"x2", "40"}, {"ht", "5"}})});
     // The readout alone, drawn on white: dark pixels just above the box's top-left.
-    const auto scris = [&](const QSet<QString>& sel) {
+    const auto scris = [&](const QStringList& sel) {
+        ed.selecteaza(sel);
         QImage img(p->size(), QImage::Format_RGB32);
         img.fill(Qt::white);
         QPainter q(&img);
-        p->_cote(q, sel);
+        p->_cote(q);
         q.end();
         const QPointF a = la(0, 10);
         return numara(img, QRect(a.toPoint() + QPoint(0, -20), QSize(120, 18)), text, false);
