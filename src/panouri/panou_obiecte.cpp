@@ -114,17 +114,44 @@ void PanouObiecte::reimprospateaza() {
     _arata_selectia();
 }
 
+std::vector<char> PanouObiecte::_randuri_alese() const {
+    const QStringList& selectie = ed->selectie;
+    const qsizetype n = _nume.size();
+    std::vector<char> r(static_cast<size_t>(n), 0);
+    // The rows are the drawing's shapes from the last: while they are, the
+    // drawing's own index gives each chosen shape's row, and no set of a
+    // whole import's names is made.
+    const model::Forme& forme = ed->doc->forme;
+    if (forme.size() == n) {
+        const QHash<QString, qsizetype>& idx = forme.index_nume();
+        bool prin_index = idx.size() == n;
+        for (qsizetype k = 0; prin_index && k < selectie.size(); ++k) {
+            const auto it = idx.constFind(selectie[k]);
+            if (it == idx.cend()) continue;
+            const qsizetype rand = n - 1 - *it;
+            prin_index = _nume[rand].nume == selectie[k];
+            r[static_cast<size_t>(rand)] = 1;
+        }
+        if (prin_index) return r;
+        std::fill(r.begin(), r.end(), 0);
+    }
+    const QSet<QString> alese(selectie.cbegin(), selectie.cend());
+    for (qsizetype i = 0; i < n; ++i)
+        r[static_cast<size_t>(i)] = alese.contains(_nume[i].nume);
+    return r;
+}
+
 void PanouObiecte::_arata_selectia() {
     if (_aratata && *_aratata == ed->selectie) return;
     _aratata = ed->selectie;
-    const QSet<QString> alese(ed->selectie.begin(), ed->selectie.end());
+    const std::vector<char> alese = _randuri_alese();
     _umplu = true;
     QItemSelection sel;
     int primul = -1;
     int start = -1;
     const int n = static_cast<int>(_nume.size());
     for (int i = 0; i <= n; ++i) {
-        const bool ales = i < n && alese.contains(_nume[i].nume);
+        const bool ales = i < n && alese[static_cast<size_t>(i)];
         if (ales && start < 0) {
             start = i;
             if (primul < 0) primul = i;

@@ -22,6 +22,7 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QHeaderView;
@@ -212,6 +213,8 @@ public:
 
     void reimprospateaza();
     void _arata_selectia();
+    // By row: whether the row's shape is chosen.
+    std::vector<char> _randuri_alese() const;
     void _alese();
 };
 
