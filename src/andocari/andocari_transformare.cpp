@@ -8,6 +8,7 @@
 #include "editor/editor.h"
 #include "icoane/icoane.h"
 #include "limbi/limbi.h"
+#include "plansa/plansa.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -123,6 +124,13 @@ DocherTransformare::DocherTransformare(editor::Editor& ed_, plansa::Plansa& plan
 std::optional<DocherTransformare::Cutie> DocherTransformare::_cutie() const {
     std::optional<Cutie> c;
     if (!ed->calc) return c;
+    // With no shape past the limit the canvas's box of the selection is this
+    // one, and it is kept for the pass: a whole import is not walked again.
+    if (ed->calc->peste_limita.isEmpty()) {
+        if (const std::optional<calcul::Cutie> b = pl->_cutie_selectie())
+            c = Cutie{(*b)[0], (*b)[1], (*b)[2], (*b)[3]};
+        return c;
+    }
     for (const QString& n : ed->selectie) {
         const auto it = ed->calc->cutii.constFind(n);
         if (it == ed->calc->cutii.constEnd()) continue;
