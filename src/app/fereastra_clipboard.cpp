@@ -156,7 +156,8 @@ void Fereastra::importa() {
                 return editor::Editor::citeste_import(cale, std::move(i), progres);
             },
             [this](Citit& i, const comenzi::Spune&) {
-                if (i) ed->importa_citit(std::move(*i), [] { QCoreApplication::processEvents(); });
+                if (i)
+                    ed->importa_citit(std::move(*i), [this] { plansa->tura_inainte_de_alegere(); });
             });
         if (!r || !*r) {
             statusBar()->showMessage(limbi::tr("Import stopped: the drawing is as it was."), 12000);

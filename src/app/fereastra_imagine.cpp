@@ -330,7 +330,7 @@ void Fereastra::vectorizeaza() {
                 // The shapes show before their selection's panels are built.
                 if (pregatire)
                     ed->pune_trasate(i, *std::exchange(pregatire, std::nullopt),
-                                     [] { QCoreApplication::processEvents(); });
+                                     [this] { plansa->tura_inainte_de_alegere(); });
                 else
                     ed->pune_trasate(i, forme);
             });

@@ -580,6 +580,7 @@ public:
     double _cost_fundal = 0.0;
     QTimer* _vedere_exacta = nullptr;
     QTimer* _felie_urmatoare = nullptr;
+    bool _felii_in_asteptare = false;
     bool _exact_acum = false;
     // Widget-pixel rectangle (x0, y0, x1, y1) of a cached picture being painted.
     std::optional<std::array<double, 4>> _zona;
@@ -975,6 +976,10 @@ public:
     double felie_secunde = FELIE_SECUNDE;
     // Whether the picture shown is still being painted.
     bool desen_partial() const { return _fundal && _fundal->rest; }
+    // One turn of the window's events between shapes put in and their
+    // choice: what came in is painted and input answered, while the
+    // picture's further slices wait, since the choice paints it anew.
+    void tura_inainte_de_alegere();
     // Edges the painter stroked on the window's thread: the road a shape
     // took, for tests that judge it by work rather than time.
     size_t laturi_pictor = 0;

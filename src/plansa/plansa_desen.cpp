@@ -8,9 +8,11 @@
 
 #include "limbi/limbi.h"
 
+#include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPen>
+#include <QScopeGuard>
 #include <QTimer>
 #include <cmath>
 
@@ -193,8 +195,17 @@ void Plansa::paintEvent(QPaintEvent*) {
     }
 }
 
+void Plansa::tura_inainte_de_alegere() {
+    _felii_in_asteptare = true;
+    const auto reia = qScopeGuard([this] {
+        _felii_in_asteptare = false;
+        if (desen_partial()) _felie_urmatoare->start();
+    });
+    QCoreApplication::processEvents();
+}
+
 void Plansa::_continua_fundal() {
-    if (!_fundal || !_fundal->rest) return;
+    if (!_fundal || !_fundal->rest || _felii_in_asteptare) return;
     Fundal& f = *_fundal;
     // A picture of another drawing or selection is not finished: the next
     // paint makes a new one.
