@@ -93,6 +93,14 @@ inline IntrarePtr intrare_completa(std::optional<Semnatura> sig, DatePrindere da
     return e;
 }
 
+// The same results: one shared entry, or equal ones, none being as empty.
+template <class T>
+bool acelasi(const std::shared_ptr<const T>& a, const std::shared_ptr<const T>& b) {
+    if (a == b) return true;
+    static const T gol{};
+    return (a ? *a : gol) == (b ? *b : gol);
+}
+
 // An entry whose snap data is made when first asked for.
 inline IntrarePtr intrare_lenesa(std::optional<Semnatura> sig, std::optional<calcul::Cutie> cutie) {
     auto e = std::make_shared<IntrarePrindere>();

@@ -13,15 +13,9 @@ namespace plansa {
 
 namespace {
 
+using intern::acelasi;
 using model::COTA;
 using model::TEXT;
-
-template <class T>
-bool acelasi(const std::shared_ptr<const T>& a, const std::shared_ptr<const T>& b) {
-    if (a == b) return true;
-    static const T gol{};
-    return (a ? *a : gol) == (b ? *b : gol);
-}
 
 QStringList fara(const QStringList& nume, const QSet<QString>& scoase) {
     if (scoase.isEmpty()) return nume;

@@ -10,6 +10,39 @@
 
 namespace plansa {
 
+namespace {
+
+template <class T>
+bool aceeasi_intrare(const calcul::Tabel<T>& a, const calcul::Tabel<T>& b, const QString& n) {
+    const auto x = a.constFind(n);
+    const auto y = b.constFind(n);
+    if ((x == a.cend()) != (y == b.cend())) return false;
+    return x == a.cend() || *x == *y;
+}
+
+// Whether `calc` holds for every shape what the tables were made from in
+// `dat`: it is `dat`, or it was made from `dat` and each shape it rewrote has
+// results equal to those it had there, and the errors the editor added after
+// the pass are the same. Sizes alone would miss a changed value.
+bool ca_pasul_tabelelor(const calcul::Calcul& calc, const calcul::Calcul& dat) {
+    if (&calc == &dat) return true;
+    if (calc.numar_anterior != dat.numar) return false;
+    for (const QString& n : calc.refacute)
+        if (!intern::acelasi(calc.val.value(n), dat.val.value(n)) ||
+            !intern::acelasi(calc.puncte.value(n), dat.puncte.value(n)) ||
+            !intern::acelasi(calc.inele.value(n), dat.inele.value(n)) ||
+            !aceeasi_intrare(calc.cutii, dat.cutii, n) ||
+            !aceeasi_intrare(calc.texte, dat.texte, n) ||
+            !aceeasi_intrare(calc.peste_limita, dat.peste_limita, n))
+            return false;
+    if (calc.erori.size() != dat.erori.size()) return false;
+    for (auto it = calc.erori.cbegin(); it != calc.erori.cend(); ++it)
+        if (!aceeasi_intrare(calc.erori, dat.erori, it.key())) return false;
+    return true;
+}
+
+} // namespace
+
 std::shared_ptr<editor::VederePregatita>
 Plansa::_fa_tabele(const model::Document& doc, const std::shared_ptr<const calcul::Calcul>& pas) {
     auto g = std::make_shared<intern::TabeleGata>();
@@ -63,19 +96,13 @@ bool Plansa::_ia_tabelele(intern::TabeleGata& g) {
     const model::Document& doc = *ed->doc;
     const calcul::Calcul& calc = *pas;
     const calcul::Calcul& dat = *g.pas;
-    // The window's pass is the worker's, or one over the same list that
-    // carried all of it over.
-    const bool acelasi_pas = pas.get() == g.pas.get() || calc.numar_anterior == dat.numar;
     const QList<model::FormaPtr>& lista = doc.forme.lista();
     // The same shapes in the same order; a list detached on the way holds
     // the same pointers.
     const bool aceeasi_lista = lista.size() == g.lista.size() &&
                                (lista.constData() == g.lista.constData() ||
                                 std::equal(lista.cbegin(), lista.cend(), g.lista.cbegin()));
-    if (!acelasi_pas || !aceeasi_lista || doc.layere.size() != g.layere.size() ||
-        calc.val.size() != dat.val.size() || calc.erori.size() != dat.erori.size() ||
-        calc.texte.size() != dat.texte.size() ||
-        calc.peste_limita.size() != dat.peste_limita.size())
+    if (!aceeasi_lista || doc.layere.size() != g.layere.size() || !ca_pasul_tabelelor(calc, dat))
         return false;
     for (qsizetype i = 0; i < g.layere.size(); ++i)
         if (doc.layere[i].nume != g.layere[i].first || doc.layere[i].vizibil != g.layere[i].second)
