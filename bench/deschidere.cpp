@@ -134,7 +134,8 @@ void BM_PuneTrasate(benchmark::State& state) {
             *f,
             [&] {
                 // As the window puts them in: shown before they are selected.
-                f->ed->pune_trasate(0, std::move(*gata), [] { QCoreApplication::processEvents(); });
+                f->ed->pune_trasate(0, std::move(*gata),
+                                    [&] { f->plansa->tura_inainte_de_alegere(); });
             },
             {}, DUPA_MS);
         cel = std::min(cel, t);
@@ -262,18 +263,27 @@ BENCHMARK(BM_DeschideMare)
     ->UseManualTime()
     ->Iterations(1);
 
-// The same files imported into a drawing of one rectangle.
+// The same files imported into a drawing of one rectangle, and as the peer
+// of the same run a file of the same kind of 1,000 shapes ("mic_ms").
 void BM_ImportaMare(benchmark::State& state) {
     QTemporaryDir dir;
     const QString cale = comun::scrie_mare(dir, state);
-    double cel = 1e300, total = 1e300;
-    for (auto _ : state) {
+    const fisiere_mari::Mare& m = fisiere_mari::MARI[state.range(0)];
+    const QString mic = dir.filePath(QStringLiteral("mic_") + QString::fromLatin1(m.nume));
+    {
+        QFile fisier(mic);
+        fisier.open(QIODevice::WriteOnly);
+        fisier.write(m.fa(1000));
+    }
+    // The longest wait of the window importing `din`.
+    const auto importa = [](const QString& din, double* total) {
         auto f = fereastra_afisata();
         f->ed->adauga_forma(std::make_shared<model::Forma>(
             QStringLiteral("A"), model::DREPTUNGHI, QStringLiteral("CONTUR"),
             model::Campuri{{"x", "0"}, {"y", "0"}, {"w", "10"}, {"h", "10"}}));
-        f->dialoguri.deschidere = [&cale](QWidget*, const QString&, const QString&,
-                                          const QString&) { return cale; };
+        f->dialoguri.deschidere = [&din](QWidget*, const QString&, const QString&, const QString&) {
+            return din;
+        };
         f->dialoguri.critic = [](QWidget*, const QString&, const QString& t) {
             std::fprintf(stderr, "%s\n", qPrintable(t));
         };
@@ -281,13 +291,22 @@ void BM_ImportaMare(benchmark::State& state) {
         c.start();
         const double t = asteptare(
             *f, [&] { f->importa(); }, {}, DUPA_MS);
-        total = std::min(total, c.nsecsElapsed() * 1e-9);
-        cel = std::min(cel, t);
-        state.SetIterationTime(t);
-        state.counters["forme"] = static_cast<double>(f->ed->doc->forme.size());
+        if (total) *total = std::min(*total, c.nsecsElapsed() * 1e-9);
         f->ed->modificat = false;
+        return std::make_pair(t, f->ed->doc->forme.size());
+    };
+    double cel = 1e300, total = 1e300, cel_mic = 1e300;
+    qsizetype forme = 0;
+    for (auto _ : state) {
+        cel_mic = std::min(cel_mic, importa(mic, nullptr).first);
+        const auto [t, n] = importa(cale, &total);
+        cel = std::min(cel, t);
+        forme = n;
+        state.SetIterationTime(t);
     }
+    state.counters["forme"] = static_cast<double>(forme);
     state.counters["asteptare_ms"] = cel * 1e3;
+    state.counters["mic_ms"] = cel_mic * 1e3;
     state.counters["total_ms"] = total * 1e3;
     state.counters["load"] = bench::incarcare();
 }
