@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QPainter>
+#include <QTimer>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -161,6 +162,30 @@ TEST_F(Felii, TheWindowsLoopPaintsEverySlice) {
     }
     EXPECT_FALSE(p->desen_partial());
     EXPECT_GT(runde, 1);
+}
+
+// The turn between shapes put in and their choice serves the window's
+// events but paints no slice into a picture the choice throws away; the
+// slices go on after it, to the end.
+TEST_F(Felii, TheTurnBeforeAChoicePaintsNoSliceAndTheSlicesGoOnAfter) {
+    grila(900);
+    p->felie_forme = 40;
+    p->_fundal.reset();
+    poza();
+    ASSERT_TRUE(p->desen_partial());
+    const size_t inainte = p->laturi_pictor;
+    bool servit = false;
+    QTimer::singleShot(0, p.get(), [&] { servit = true; });
+    p->tura_inainte_de_alegere();
+    EXPECT_TRUE(servit) << "the window's events waited";
+    EXPECT_EQ(p->laturi_pictor, inainte) << "a slice was painted in the turn";
+    EXPECT_TRUE(p->desen_partial());
+    int runde = 0;
+    while (p->desen_partial() && runde < 10000) {
+        QCoreApplication::processEvents();
+        ++runde;
+    }
+    EXPECT_FALSE(p->desen_partial()) << "the slices stopped after the turn";
 }
 
 // A change of what the picture shows between slices stops it at once: no
