@@ -35,6 +35,23 @@ public:
         ed.selecteaza({});
         p->tot();
     }
+    // 900 shapes painted anew 40 a slice: the first slice in.
+    void in_felii() {
+        grila(900);
+        p->felie_forme = 40;
+        p->_fundal.reset();
+        poza();
+        ASSERT_TRUE(p->desen_partial());
+    }
+    // The window's loop left to run the slices: the rounds it took.
+    int pana_la_capat() {
+        int runde = 0;
+        while (p->desen_partial() && runde < 10000) {
+            QCoreApplication::processEvents();
+            ++runde;
+        }
+        return runde;
+    }
     // Slice after slice as the window's timer runs them, its events served
     // between, until the picture is whole; `intre` runs between slices. The
     // edges each slice stroked.
@@ -150,29 +167,16 @@ TEST_F(Felii, ASliceIsChargedByTheEdgesItStrokes) {
 
 // Left to the window's own loop, the slices follow each other to the end.
 TEST_F(Felii, TheWindowsLoopPaintsEverySlice) {
-    grila(900);
-    p->felie_forme = 40;
-    p->_fundal.reset();
-    poza();
-    ASSERT_TRUE(p->desen_partial());
-    int runde = 0;
-    while (p->desen_partial() && runde < 10000) {
-        QCoreApplication::processEvents();
-        ++runde;
-    }
+    ASSERT_NO_FATAL_FAILURE(in_felii());
+    EXPECT_GT(pana_la_capat(), 1);
     EXPECT_FALSE(p->desen_partial());
-    EXPECT_GT(runde, 1);
 }
 
 // The turn between shapes put in and their choice serves the window's
 // events but paints no slice into a picture the choice throws away; the
 // slices go on after it, to the end.
 TEST_F(Felii, TheTurnBeforeAChoicePaintsNoSliceAndTheSlicesGoOnAfter) {
-    grila(900);
-    p->felie_forme = 40;
-    p->_fundal.reset();
-    poza();
-    ASSERT_TRUE(p->desen_partial());
+    ASSERT_NO_FATAL_FAILURE(in_felii());
     const size_t inainte = p->laturi_pictor;
     bool servit = false;
     QTimer::singleShot(0, p.get(), [&] { servit = true; });
@@ -180,11 +184,7 @@ TEST_F(Felii, TheTurnBeforeAChoicePaintsNoSliceAndTheSlicesGoOnAfter) {
     EXPECT_TRUE(servit) << "the window's events waited";
     EXPECT_EQ(p->laturi_pictor, inainte) << "a slice was painted in the turn";
     EXPECT_TRUE(p->desen_partial());
-    int runde = 0;
-    while (p->desen_partial() && runde < 10000) {
-        QCoreApplication::processEvents();
-        ++runde;
-    }
+    pana_la_capat();
     EXPECT_FALSE(p->desen_partial()) << "the slices stopped after the turn";
 }
 

@@ -4,36 +4,15 @@
 // canvas shows what the window's pass holds.
 
 #include "ajutor.h"
+#include "tabele_vazute.h"
 
 #include "calcul/calcul.h"
 
 #include <functional>
-#include <tuple>
-#include <vector>
 
 using namespace ajutor;
 
 namespace {
-
-// The canvas's tables as a refresh leaves them.
-struct Tabele {
-    QStringList ordine;
-    std::vector<std::pair<QString, plansa::StilForma>> stil;
-    std::vector<std::tuple<QString, std::optional<plansa::Semnatura>, std::optional<calcul::Cutie>,
-                           bool, size_t, size_t>>
-        intrari;
-    bool operator==(const Tabele&) const = default;
-};
-
-Tabele tabele(const plansa::Plansa& p) {
-    Tabele t;
-    t.ordine = p._ordine_forme;
-    for (const auto& [n, st] : p._stil_forme)
-        t.stil.emplace_back(n, st);
-    for (const auto& [n, d] : p._prindere_forme)
-        t.intrari.emplace_back(n, d->sig, d->cutie, d->complet, d->pts.size(), d->seg.size());
-    return t;
-}
 
 class TabeleGata : public PlansaTest {
 protected:
@@ -124,7 +103,7 @@ TEST_F(TabeleGata, TakenInOnlyForThePassTheyWereMadeFrom) {
         // saw nothing before makes of the same drawing and pass.
         const std::unique_ptr<plansa::Plansa> q = proaspata();
         q->_dupa_recalcul();
-        EXPECT_TRUE(tabele(*p) == tabele(*q)) << "the canvas's tables are not the pass's";
+        EXPECT_TRUE(vazute(*p) == vazute(*q)) << "the canvas's tables are not the pass's";
         ed.doc->layer("L2")->vizibil = true;
     }
 }
