@@ -409,7 +409,7 @@ bool _e_numar(const QString& t) {
 
 StampilaPtr _stampila(const Forma& f, const StampilaPtr& vechi) {
     if (!f.cote.empty() || cu_reguli(f)) return nullptr;
-    auto st = std::make_shared<Stampila>(Stampila{f.instantaneu()});
+    StampilaPtr st(f.instantaneu());
     if (vechi && *st == *vechi) return vechi;
     const model::DateForma& d = *st->date;
     for (const auto& [k, v] : d.campuri)
@@ -633,6 +633,14 @@ Calcul::Calcul(const model::Document& doc_, const Calcul* anterior,
     QSet<QString> fara_stampila;
     std::vector<PrePas::Forma> pre =
         PrePas::ruleaza(*this, anterior, aceeasi, schimbate.has_value());
+    // From nothing every shape is rewritten, and the work ahead counted the
+    // stamps: the lists are made at their size rather than grown past it.
+    if (!anterior) {
+        refacute.reserve(n_forme);
+        if (!pre.empty())
+            _stampile.rezerva(std::count_if(pre.begin(), pre.end(),
+                                            [](const PrePas::Forma& p) { return bool(p.st); }));
+    }
     // A first pass over distinct names finds nothing of a shape to remove.
     const bool fara_urme = !anterior && _forme.size() == n_forme;
     const auto viziteaza = [&](qsizetype i) {
