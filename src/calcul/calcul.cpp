@@ -633,10 +633,11 @@ Calcul::Calcul(const model::Document& doc_, const Calcul* anterior,
     QSet<QString> fara_stampila;
     std::vector<PrePas::Forma> pre =
         PrePas::ruleaza(*this, anterior, aceeasi, schimbate.has_value());
-    // From nothing every shape is rewritten, and the work ahead counted the
-    // stamps: the lists are made at their size rather than grown past it.
+    // From nothing every shape is rewritten, in the list's order: the names
+    // are shared with it. The work ahead counted the stamps: their table is
+    // made at its size rather than grown past it.
     if (!anterior) {
-        refacute.reserve(n_forme);
+        refacute = _nume_lista;
         if (!pre.empty())
             _stampile.rezerva(std::count_if(pre.begin(), pre.end(),
                                             [](const PrePas::Forma& p) { return bool(p.st); }));
@@ -684,7 +685,7 @@ Calcul::Calcul(const model::Document& doc_, const Calcul* anterior,
             return;
         }
 
-        refacute.append(n);
+        if (anterior) refacute.append(n);
         bool facut = false;
         if (st && anterior && anterior->val.contains(n) && !anterior->erori.contains(n)) {
             if (auto t = _translatie(f, vechi, st)) {
