@@ -56,6 +56,19 @@ const VarfuriPtr& fara_puncte() {
     return gol;
 }
 
+const InelePtr& fara_inele() {
+    static const InelePtr gol = std::make_shared<const Inele>();
+    return gol;
+}
+
+// A polyline's box as the pass places it. The pass meets each outline once
+// per change of its shape, mostly in drawing coordinates, so a key in the
+// shared memo would only hold a copy of every vertex.
+Cutie cutie_polilinie(const Varfuri& varfuri, bool inchisa, const Inele& inele) {
+    geometrie::FaraMemo fara;
+    return geometrie::cutie(POLILINIE, ORIGINE, varfuri, inchisa, {}, inele, {});
+}
+
 Varfuri deplasat(const Varfuri& v, double dx, double dy) {
     Varfuri r;
     r.reserve(v.size());
@@ -233,13 +246,12 @@ Geo::Geo(QString tip_, ValoriEvaluate val_, Varfuri varfuri_, bool inchisa_, QSt
       text(std::move(text_)), inele(std::move(inele_)), font(std::move(font_)) {}
 
 Cutie Geo::cutie() const {
-    if (tip == POLILINIE)
-        return geometrie::cutie(POLILINIE, ORIGINE, varfuri, inchisa, {}, inele, {});
+    if (tip == POLILINIE) return cutie_polilinie(varfuri, inchisa, inele);
     return geometrie::cutie(tip, val, {}, inchisa, text, {}, font);
 }
 
 void Geo::aseaza(const Varfuri& brute, const Inele& inele_brute) {
-    const Cutie b = geometrie::cutie(POLILINIE, ORIGINE, brute, inchisa, {}, inele_brute, {});
+    const Cutie b = cutie_polilinie(brute, inchisa, inele_brute);
     const double X = val.value(AX), Y = val.value(AY);
     const double dx = X - b[0], dy = Y - b[1];
     varfuri = deplasat(brute, dx, dy);
@@ -397,7 +409,7 @@ bool _e_numar(const QString& t) {
 
 StampilaPtr _stampila(const Forma& f, const StampilaPtr& vechi) {
     if (!f.cote.empty() || cu_reguli(f)) return nullptr;
-    auto st = std::make_shared<Stampila>(Stampila{f.instantaneu()});
+    StampilaPtr st(f.instantaneu());
     if (vechi && *st == *vechi) return vechi;
     const model::DateForma& d = *st->date;
     for (const auto& [k, v] : d.campuri)
@@ -621,6 +633,15 @@ Calcul::Calcul(const model::Document& doc_, const Calcul* anterior,
     QSet<QString> fara_stampila;
     std::vector<PrePas::Forma> pre =
         PrePas::ruleaza(*this, anterior, aceeasi, schimbate.has_value());
+    // From nothing every shape is rewritten, in the list's order: the names
+    // are shared with it. The work ahead counted the stamps: their table is
+    // made at its size rather than grown past it.
+    if (!anterior) {
+        refacute = _nume_lista;
+        if (!pre.empty())
+            _stampile.rezerva(std::count_if(pre.begin(), pre.end(),
+                                            [](const PrePas::Forma& p) { return bool(p.st); }));
+    }
     // A first pass over distinct names finds nothing of a shape to remove.
     const bool fara_urme = !anterior && _forme.size() == n_forme;
     const auto viziteaza = [&](qsizetype i) {
@@ -664,7 +685,7 @@ Calcul::Calcul(const model::Document& doc_, const Calcul* anterior,
             return;
         }
 
-        refacute.append(n);
+        if (anterior) refacute.append(n);
         bool facut = false;
         if (st && anterior && anterior->val.contains(n) && !anterior->erori.contains(n)) {
             if (auto t = _translatie(f, vechi, st)) {
@@ -1578,11 +1599,14 @@ Calcul::Rezultat Calcul::_rezultat_forma(const Forma& f) {
             if (!aplicat.note.isEmpty()) rez.note = aplicat.note.join(QStringLiteral("; "));
         }
         rez.puncte = std::move(pct);
-        auto in = std::make_shared<Inele>();
-        in->reserve(g->inele.size());
-        for (const auto& r : g->inele)
-            in->push_back(deplasat(r, -b[0], -b[1]));
-        rez.inele = std::move(in);
+        rez.polilinie = true;
+        if (!g->inele.empty()) {
+            auto in = std::make_shared<Inele>();
+            in->reserve(g->inele.size());
+            for (const auto& r : g->inele)
+                in->push_back(deplasat(r, -b[0], -b[1]));
+            rez.inele = std::move(in);
+        }
     }
     if (f.tip == COTA) {
         if (!v.contains(QStringLiteral("o"))) v[QStringLiteral("o")] = cod_orient(f.orient);
@@ -1609,7 +1633,7 @@ void Calcul::_pune_rezultat(const Forma& f, Rezultat r) {
     if (r.note) note.insert(n, std::move(*r.note));
     // The one empty list is shared by reference on this thread only.
     puncte.insert(n, r.puncte ? std::move(r.puncte) : fara_puncte());
-    if (r.inele) inele.insert(n, std::move(r.inele));
+    if (r.polilinie) inele.insert(n, r.inele ? std::move(r.inele) : fara_inele());
     if (r.text) texte.insert(n, std::move(*r.text));
     val.insert(n, std::move(r.val));
     cutii.insert(n, r.cutie);

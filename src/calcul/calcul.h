@@ -152,7 +152,24 @@ struct Stampila {
 
     bool operator==(const Stampila& o) const;
 };
-using StampilaPtr = std::shared_ptr<const Stampila>;
+// A stamp or none, read as a pointer to it. It holds the stamp itself: a
+// table of a stamp per shape makes no allocation for each.
+class StampilaPtr {
+public:
+    StampilaPtr() = default;
+    StampilaPtr(std::nullptr_t) {} // NOLINT: as a pointer's null
+    explicit StampilaPtr(std::shared_ptr<const model::DateForma> date) : s_{std::move(date)} {}
+
+    explicit operator bool() const { return s_.date != nullptr; }
+    const Stampila& operator*() const { return s_; }
+    const Stampila* operator->() const { return &s_; }
+    // The same stamp: made of the same copy of the fields.
+    bool operator==(const StampilaPtr& o) const { return s_.date == o.s_.date; }
+    void reset() { s_.date.reset(); }
+
+private:
+    Stampila s_;
+};
 
 // The stamp of `f`, or null when the shape is not plain. `vechi` is the
 // stamp its name had before; an equal stamp skips the number test.

@@ -18,12 +18,13 @@ struct Calcul::Rezultat {
     VarfuriPtr puncte;
     VarfuriPtr noduri;
     ColturiPtr colturi;
-    InelePtr inele;
+    InelePtr inele; // null for a polyline without rings: the pass shares one empty list
     std::optional<QString> note;
     std::optional<QString> text;
     std::optional<QString> erori;
     Cutie cutie{};
-    bool peste = false; // what the shape paints goes beyond the limit
+    bool peste = false;     // what the shape paints goes beyond the limit
+    bool polilinie = false; // the outline's tables take entries
 };
 
 struct PrePas {

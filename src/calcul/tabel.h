@@ -478,6 +478,11 @@ public:
     const_iterator begin() const { return const_iterator(this, 0); }
     const_iterator end() const { return const_iterator(this, _nb() + _noi.size()); }
 
+    // Room for `n` keys in a table of its own (a pass from nothing).
+    void rezerva(qsizetype n) {
+        if (_direct()) _proprie().rezerva(n);
+    }
+
     // As for the unordered table.
     void _scoate_valori(std::vector<V>& in) {
         if (_baza && _baza.use_count() == 1) {

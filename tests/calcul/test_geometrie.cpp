@@ -487,3 +487,51 @@ TEST(Prindere, AnArcsAnchorsLandOnItsSnapPoints) {
         }
     }
 }
+
+// The pass meets each outline once per change of its shape: its boxes leave
+// the shared memo as it was, and give what they give without it. Every
+// polyline keeps a ring list, empty when it has none.
+TEST(CalcululFormei, PoliliniileNuUmplMemoulComun) {
+    model::Document doc;
+    adauga(doc, polilinie("Deschisa", {{"0", "0", "0.4"}, {"10", "0", "-1"}, {"10", "10", "0"}},
+                          {{"x", "5"}, {"y", "-3"}}, false));
+    adauga(doc, polilinie("Intinsa", {{"3", "4", "0"}, {"13", "4", "0.2"}, {"13", "9", "0"}},
+                          {{"x", "10"}, {"y", "20"}, {"w", "30"}, {"h", "2"}}));
+    adauga(doc, polilinie("Colturi", {{"0", "0", "0", "2", "rotunjire"},
+                                      {"20", "0", "0"},
+                                      {"20", "10", "0", "1", "tesitura"},
+                                      {"0", "10", "0"}}));
+    auto cu_inele = polilinie("Inele", {{"0", "0", "0"}, {"30", "0", "0"}, {"30", "30", "0"}},
+                              {{"x", "-40"}, {"y", "7"}});
+    cu_inele->inele = {{{"5", "5", "0"}, {"10", "5", "0.5"}, {"8", "9", "0"}}};
+    adauga(doc, cu_inele);
+    adauga(doc, polilinie("Un_punct", {{"4", "4", "0"}}, {}, false));
+    adauga(doc, dreptunghi("D", "0", "0", "Intinsa.w", "4"));
+
+    geometrie::goleste_memo();
+    const Calcul cu(doc);
+    EXPECT_EQ(geometrie::marime_memo(), 0u);
+    geometrie::seteaza_memo(false);
+    const Calcul fara(doc);
+    geometrie::seteaza_memo(true);
+
+    for (const QString n : {"Deschisa", "Intinsa", "Colturi", "Inele", "Un_punct", "D"}) {
+        SCOPED_TRACE(n.toStdString());
+        ASSERT_TRUE(cu.val.value(n) && fara.val.value(n));
+        EXPECT_EQ(*cu.val.value(n), *fara.val.value(n));
+        EXPECT_EQ(cu.cutii.value(n), fara.cutii.value(n));
+        EXPECT_FALSE(cu.erori.contains(n)) << cu.erori.value(n).toStdString();
+        if (n == "D") {
+            EXPECT_FALSE(cu.inele.contains(n));
+            continue;
+        }
+        EXPECT_EQ(*cu.puncte.value(n), *fara.puncte.value(n));
+        EXPECT_EQ(*cu.noduri.value(n), *fara.noduri.value(n));
+        const calcul::InelePtr in = cu.inele.value(n);
+        ASSERT_TRUE(in);
+        EXPECT_EQ(*in, *fara.inele.value(n));
+        EXPECT_EQ(in->size(), n == "Inele" ? 1u : 0u);
+    }
+    // Placed relative to its box, the ring moves with its outline.
+    EXPECT_EQ(cu.inele.value("Inele")->front().front(), (Punct3{5, 5, 0}));
+}

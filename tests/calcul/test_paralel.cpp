@@ -208,6 +208,37 @@ TEST(TrecereParalela, MareCaPeUnFir) {
     identice(Calcul(doc, &multe), *pe_un_fir(doc, unul.get()));
 }
 
+// A pass from nothing, computed ahead or on one thread, rewrites every shape
+// in the list's order, a name given twice twice, and stamps exactly the
+// shapes that have one.
+TEST(TrecereParalela, DinNimicRefaceToateInOrdine) {
+    model::Document doc;
+    desen_mare(doc, 400, 5);
+    QStringList nume;
+    QStringList cu_stampila;
+    for (const auto& f : doc.forme.lista()) {
+        nume.append(f->nume);
+        if (calcul::_stampila(*f, nullptr)) cu_stampila.append(f->nume);
+    }
+    ASSERT_GT(nume.size(), QSet<QString>(nume.begin(), nume.end()).size());
+    for (const qsizetype prag : {qsizetype{0}, qsizetype{1}}) {
+        SCOPED_TRACE(prag);
+        Prag p(prag);
+        Calcul c(doc);
+        EXPECT_EQ(c.refacute, nume);
+        QStringList stampate;
+        for (const auto& [n, s] : c._stampile)
+            stampate.append(n);
+        QStringList asteptate = cu_stampila;
+        asteptate.removeDuplicates();
+        EXPECT_EQ(stampate, asteptate);
+        // Told nothing changed, the next pass rewrites only shapes without a stamp.
+        Calcul urm(doc, &c, QSet<QString>{});
+        for (const QString& n : urm.refacute)
+            EXPECT_FALSE(c._stampile.gaseste(n) && *c._stampile.gaseste(n)) << n.toStdString();
+    }
+}
+
 TEST(TrecereParalela, PragulSiDesenelePotrivite) {
     // Small drawings, every one computed ahead, against the same on one thread.
     Prag p(1);
