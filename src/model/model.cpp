@@ -526,14 +526,14 @@ bool cote_egale(const Json* o, const Cote& c) {
 }
 
 // d.get(cheie) == valoare, where an unset value and a missing or null member agree.
-bool optional_egal(const Json& d, const char* cheie, const std::optional<QString>& v) {
+bool optional_egal(const Json& d, const char* cheie, const TextOptional& v) {
     const Json* j = membru(d, cheie);
     if (!j) return !v.has_value();
     return v.has_value() && text_egal(*j, *v);
 }
 
-std::optional<QString> nevid(const std::optional<QString>& s) {
-    return setat(s) ? s : std::nullopt;
+TextOptional nevid(const TextOptional& s) {
+    return setat(s) ? s : TextOptional();
 }
 
 // The fields of two shapes agree; shared buffers are taken as equal without
@@ -567,7 +567,7 @@ bool aceleasi_campuri(const Campuri& a, const Campuri& b) {
     return true;
 }
 
-bool acelasi_optional(const std::optional<QString>& a, const std::optional<QString>& b) {
+bool acelasi_optional(const TextOptional& a, const TextOptional& b) {
     return a.has_value() == b.has_value() && (!a || acelasi_text(*a, *b));
 }
 

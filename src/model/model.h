@@ -7,6 +7,7 @@
 
 #include "baza/dict.h"
 #include "baza/eroare.h"
+#include "baza/text_optional.h"
 #include "baza/tipuri.h"
 #include "geometrie/geometrie.h"
 
@@ -170,18 +171,18 @@ struct DateForma {
     QString text;
     Cote cote;
     QStringList fixe;
-    std::optional<QString> umplere;
-    std::optional<QString> culoare;
+    TextOptional umplere;
+    TextOptional culoare;
     QList<PuncteText> inele;
     QString orient = QStringLiteral("h");
-    std::optional<QString> gen;
+    TextOptional gen;
     QString font;
     std::optional<Json> regula; // the copy rule of which this shape is the source (an object)
-    std::optional<QString> copie_de;
+    TextOptional copie_de;
     std::optional<double> grosime;
     double opacitate = 1.0;
-    std::optional<QString> grup;
-    std::optional<QString> imagine;
+    TextOptional grup;
+    TextOptional imagine;
     int img_rot = 0;
     bool img_ogl = false;
 };

@@ -27,7 +27,7 @@ uintptr_t id(const QString& s) {
 template <class T> uintptr_t id(const QList<T>& l) {
     return reinterpret_cast<uintptr_t>(l.constData());
 }
-uintptr_t id(const std::optional<QString>& s) {
+uintptr_t id(const TextOptional& s) {
     return s ? id(*s) : 0;
 }
 
@@ -51,8 +51,7 @@ template <class S> bool parcurge(const DateForma& f, S& s) {
     s.cuv(id(f.puncte));
     s.cuv(id(f.fixe));
     s.cuv(id(f.inele));
-    for (const std::optional<QString>* t :
-         {&f.umplere, &f.culoare, &f.gen, &f.copie_de, &f.grup, &f.imagine})
+    for (const TextOptional* t : {&f.umplere, &f.culoare, &f.gen, &f.copie_de, &f.grup, &f.imagine})
         s.cuv(id(*t));
     s.nr(f.grosime ? *f.grosime : 0.0);
     s.nr(f.opacitate);

@@ -22,6 +22,9 @@ namespace intern {
 inline bool setat(const std::optional<QString>& s) {
     return s && !s->isEmpty();
 }
+inline bool setat(const TextOptional& s) {
+    return s && !s->isEmpty();
+}
 
 // A dimension keeps the decimals of its label in `text`: written too when
 // set, or a saved dimension would lose them.
