@@ -731,7 +731,7 @@ bool egal(const DateIntrare& a, const DateIntrare& b) {
 }
 
 bool Forma::_la_fel(const DateIntrare& d) const {
-    if (stare_ && stare_->intrare.get() == &d && la_fel_rapid(*this, *stare_->date)) return true;
+    if (stare_date_ && stare_intrare_.get() == &d && la_fel_rapid(*this, *stare_date_)) return true;
     return _la_fel(d.json());
 }
 
@@ -801,13 +801,14 @@ Intrare intrare_noua(const Forma& f, const Intrare& salvata, bool rapid) {
 
 Intrare Forma::intrare() const {
     return intrare_noua(*this, _intrare_salvata,
-                        stare_ && stare_->intrare == _intrare_salvata &&
-                            la_fel_rapid(*this, *stare_->date));
+                        stare_date_ && stare_intrare_ == _intrare_salvata &&
+                            la_fel_rapid(*this, *stare_date_));
 }
 
 void Forma::retine(Intrare intrare) {
     _intrare_salvata = intrare;
-    stare_ = std::make_shared<const Stare>(Stare{std::move(intrare), instantaneu()});
+    stare_intrare_ = std::move(intrare);
+    stare_date_ = instantaneu();
 }
 
 std::shared_ptr<const DateForma> Forma::instantaneu() const {
@@ -820,7 +821,7 @@ std::shared_ptr<const DateForma> Forma::instantaneu() const {
 
 Intrare Forma::to_dict_memo() {
     const bool rapid =
-        stare_ && stare_->intrare == _intrare_salvata && la_fel_rapid(*this, *stare_->date);
+        stare_date_ && stare_intrare_ == _intrare_salvata && la_fel_rapid(*this, *stare_date_);
     Intrare e = intrare_noua(*this, _intrare_salvata, rapid);
     // Checked the long way: remember the state so the next check is cheap.
     if (!rapid) retine(std::move(e));
@@ -828,12 +829,15 @@ Intrare Forma::to_dict_memo() {
 }
 
 void Forma::_copiaza_memo_din(const Forma& alta) {
-    stare_.reset();
+    stare_intrare_.reset();
+    stare_date_.reset();
     _intrare_salvata.reset();
     if (!alta._intrare_salvata) return;
     _intrare_salvata = std::make_shared<const DateIntrare>(*alta._intrare_salvata);
-    if (alta.stare_ && alta.stare_->intrare == alta._intrare_salvata)
-        stare_ = std::make_shared<const Stare>(Stare{_intrare_salvata, alta.stare_->date});
+    if (alta.stare_date_ && alta.stare_intrare_ == alta._intrare_salvata) {
+        stare_intrare_ = _intrare_salvata;
+        stare_date_ = alta.stare_date_;
+    }
 }
 
 FormaPtr Forma::from_dict(const Json& d) {

@@ -228,12 +228,8 @@ public:
     void _copiaza_memo_din(const Forma& alta);
     // The memoised entry, with the remembered state made to hold the very
     // buffers the shape holds now: their identities are appended to
-    // `amprenta`, and `tine` gets the state that keeps them alive.
+    // `amprenta`, and `tine` gets the remembered fields that keep them alive.
     Intrare _memo_cu_amprenta(std::vector<uintptr_t>& amprenta, std::shared_ptr<const void>& tine);
-
-    // The data the remembered entry was written from; lets the check of an
-    // unchanged shape compare shared buffers instead of every text.
-    struct Stare;
 
     // The shape's fields as one copy that never changes, the same copy while
     // the shape holds the very buffers it was made from: the remembered state
@@ -252,7 +248,12 @@ private:
             return *this;
         }
     };
-    std::shared_ptr<const Stare> stare_;
+    // The data the remembered entry was written from, with that entry: lets
+    // the check of an unchanged shape compare shared buffers instead of
+    // every text. Held here rather than in a record of their own, one heap
+    // block less a shape.
+    Intrare stare_intrare_;
+    std::shared_ptr<const DateForma> stare_date_;
     mutable Instantaneu instantaneu_;
     void retine(Intrare intrare);
 };

@@ -10,12 +10,6 @@
 
 namespace model {
 
-// The data a shape's remembered entry was written from.
-struct Forma::Stare {
-    Intrare intrare;
-    std::shared_ptr<const DateForma> date;
-};
-
 namespace intern {
 
 // Set and not empty.
