@@ -718,12 +718,25 @@ DateIntrare::DateIntrare(const Json& j) : octeti_(Json::to_cbor(j)) {
     octeti_.shrink_to_fit();
 }
 
+DateIntrare::DateIntrare(const Json& j, const QString& nume) : octeti_(Json::to_cbor(j)) {
+    if (const Json* n = j.is_object() ? membru(j, "nume") : nullptr; n && n->is_string()) {
+        const std::string& t = n->get_ref<const std::string&>();
+        // A name that is no valid UTF-16 is written otherwise: read it back.
+        nume_ = t == u8(nume) ? nume : QString::fromStdString(t);
+    }
+    octeti_.shrink_to_fit();
+}
+
 Json DateIntrare::json() const {
     return Json::from_cbor(octeti_);
 }
 
 Intrare intrare_din(const Json& j) {
     return std::make_shared<const DateIntrare>(j);
+}
+
+Intrare intrare_din(const Json& j, const QString& nume) {
+    return std::make_shared<const DateIntrare>(j, nume);
 }
 
 bool egal(const DateIntrare& a, const DateIntrare& b) {
@@ -793,7 +806,7 @@ namespace {
 // a changed shape is written once, its old entry never read back.
 Intrare intrare_noua(const Forma& f, const Intrare& salvata, bool rapid) {
     if (salvata && rapid) return salvata;
-    Intrare nou = intrare_din(f.to_dict());
+    Intrare nou = intrare_din(f.to_dict(), f.nume);
     return salvata && salvata->acelasi_text(*nou) ? salvata : nou;
 }
 

@@ -37,6 +37,9 @@ using Campuri = DictOrdonat<QString, QString>;
 class DateIntrare {
 public:
     explicit DateIntrare(const Json& j);
+    // The same, its name held as `nume` when that is the entry's "nume":
+    // the shape's own text, not a copy of it.
+    DateIntrare(const Json& j, const QString& nume);
     // The entry as it was given: members in order, integers whole and reals
     // real, of the same value (a positive integer may come back unsigned).
     Json json() const;
@@ -55,6 +58,7 @@ private:
 using Intrare = std::shared_ptr<const DateIntrare>;
 // A new entry of the tree.
 Intrare intrare_din(const Json& j);
+Intrare intrare_din(const Json& j, const QString& nume);
 
 // ---------------------------------------------------------------------------
 // Errors
