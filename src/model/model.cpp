@@ -619,7 +619,60 @@ bool operator==(const DateForma& a, const DateForma& b) {
 // ---------------------------------------------------------------------------
 // Forma
 
+namespace {
+
+// The texts every shape repeats: the kinds, their field names, the names of
+// the radii, multiplication and generator fields and their defaults, the
+// default layer and orientation. Never changed once built, so the reader's
+// threads look up in it at once.
+const QSet<QString>& texte_comune() {
+    static const QSet<QString> t = [] {
+        QSet<QString> s{u"0"_s, u"CONTUR"_s, u"h"_s};
+        auto lista = [&s](const QStringList& l) {
+            for (const QString& x : l)
+                s.insert(x);
+        };
+        auto perechi = [&s](const Campuri& c) {
+            for (const auto& [k, v] : c) {
+                s.insert(k);
+                s.insert(v);
+            }
+        };
+        for (const auto& [k, tf] : TIPURI()) {
+            s.insert(k);
+            lista(tf.campuri);
+        }
+        lista(RAZE_COLTURI());
+        lista(RAZE_ELIPSA());
+        perechi(CAMPURI_IMPLICIT());
+        perechi(MULTIPLICARE_IMPLICIT());
+        for (const auto& [k, g] : generatoare::GENERATOARE()) {
+            s.insert(k);
+            for (const generatoare::Parametru& p : g.parametri) {
+                s.insert(p.cheie);
+                s.insert(p.implicit);
+            }
+        }
+        return s;
+    }();
+    return t;
+}
+
+// A text that equals a common one becomes that one: a drawing read or
+// rebuilt from its entries would hold a copy of each name per shape, or a
+// few copies where a reader shares its recent texts. A literal holds no heap.
+void comun(QString& s) {
+    if (!s.data_ptr().d_ptr()) return;
+    const QSet<QString>& t = texte_comune();
+    if (auto it = t.constFind(s); it != t.cend()) s = *it;
+}
+
+} // namespace
+
 Forma::Forma(DateForma date) : DateForma(std::move(date)) {
+    comun(tip);
+    comun(layer);
+    comun(orient);
     const TipForma& t = tip_forma(tip);
     for (const QString& c : t.campuri)
         if (!campuri.contine(c)) campuri.seteaza(c, QStringLiteral("0"));
@@ -635,6 +688,13 @@ Forma::Forma(DateForma date) : DateForma(std::move(date)) {
     }
     for (const auto& [k, v] : MULTIPLICARE_IMPLICIT())
         if (!campuri.contine(k)) campuri.seteaza(k, v);
+    // A table shared with another holder is left as it is: made its own to
+    // share the texts, it would cost more than it saves.
+    if (!campuri.impartit())
+        for (auto& [k, v] : campuri) {
+            comun(k);
+            comun(v);
+        }
     // Grown one field at a time: the room left over, a few fields a shape,
     // adds up over a large drawing.
     campuri.strange();
