@@ -68,6 +68,14 @@ public:
     friend bool operator==(const TextOptional& a, const QString& b) noexcept {
         return a.has_value() && a.s_ == b;
     }
+    // A literal or a view compared as the text it makes.
+    template <class T>
+    requires(std::is_constructible_v<QString, T> &&
+             !std::is_same_v<std::remove_cvref_t<T>, QString> &&
+             !std::is_same_v<std::remove_cvref_t<T>, TextOptional>) friend bool
+    operator==(const TextOptional& a, const T& b) {
+        return a.has_value() && a.s_ == b;
+    }
     friend bool operator==(const TextOptional& a, std::nullopt_t) noexcept {
         return !a.has_value();
     }

@@ -24,11 +24,13 @@ TEST(TextOptional, CitesteCaOptionalulStandard) {
             EXPECT_EQ(*t, *a) << caz;
             EXPECT_EQ(t->isNull(), a->isNull()) << caz;
             EXPECT_TRUE(t == *a) << caz;
+            EXPECT_EQ(t == "#336699", *a == QLatin1String("#336699")) << caz;
         } else {
             // An absent text reads as a null one, never as the mark.
             EXPECT_TRUE(t->isNull()) << caz;
             EXPECT_THROW((void)t.value(), std::bad_optional_access) << caz;
             EXPECT_TRUE(t == std::nullopt) << caz;
+            EXPECT_FALSE(t == "") << caz;
         }
         for (const auto& b : cazuri) {
             const TextOptional u = b;
