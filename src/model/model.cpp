@@ -778,11 +778,24 @@ DateIntrare::DateIntrare(const Json& j) : octeti_(Json::to_cbor(j)) {
     octeti_.shrink_to_fit();
 }
 
+namespace {
+// The same plain ASCII text, told without converting either.
+bool ascii_egal(const std::string& t, const QString& s) {
+    if (t.size() != static_cast<size_t>(s.size())) return false;
+    for (size_t i = 0; i < t.size(); ++i) {
+        const auto c = static_cast<unsigned char>(t[i]);
+        if (c >= 0x80 || s[static_cast<qsizetype>(i)].unicode() != c) return false;
+    }
+    return true;
+}
+} // namespace
+
 DateIntrare::DateIntrare(const Json& j, const QString& nume) : octeti_(Json::to_cbor(j)) {
     if (const Json* n = j.is_object() ? membru(j, "nume") : nullptr; n && n->is_string()) {
         const std::string& t = n->get_ref<const std::string&>();
         // A name that is no valid UTF-16 is written otherwise: read it back.
-        nume_ = t == u8(nume) ? nume : QString::fromStdString(t);
+        QString citit = ascii_egal(t, nume) ? nume : QString::fromStdString(t);
+        nume_ = citit == nume ? nume : std::move(citit);
     }
     octeti_.shrink_to_fit();
 }

@@ -216,3 +216,17 @@ TEST(MemorieForma, FormeFacuteDePeOptFireDeodata) {
         }
     EXPECT_TRUE(un.bun());
 }
+
+// A remembered entry names its shape as the entry reads: with the shape's
+// own text where the two agree, with the text read back where the name is
+// no valid UTF-16 and is written otherwise.
+TEST(MemorieForma, IntrareaNumesteFormaCaIntrareaInsasi) {
+    for (const QString& n : {QString("F1"), QString::fromUtf8("Dreptunghi_ă"),
+                             QString("A") + QChar(0xD800) + QString("B")}) {
+        Forma f(n, "dreptunghi");
+        const Intrare e = f.to_dict_memo();
+        const QString citit = QString::fromStdString(e->json()["nume"].get<std::string>());
+        EXPECT_EQ(e->nume(), citit) << citit.toStdString();
+        EXPECT_EQ(e->nume().constData() == f.nume.constData(), citit == n) << citit.toStdString();
+    }
+}
