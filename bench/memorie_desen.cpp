@@ -6,6 +6,8 @@
 // file itself (fisier_mb).
 //
 // Argument: the file's index in fisiere_mari::MARI.
+//
+// BM_MemorieRestaurare: the same of a drawing rebuilt from its snapshot.
 
 #include "comun/fisier_mare.h"
 #include "comun/varf_alocat.h"
@@ -17,6 +19,7 @@
 #include <benchmark/benchmark.h>
 #include <iterator>
 #include <memory>
+#include <optional>
 
 #include "app/fisiere_mari.h"
 
@@ -57,5 +60,33 @@ BENCHMARK(BM_MemorieDeschidere)
     ->DenseRange(0, static_cast<int>(std::size(MARI)) - 1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// What a drawing rebuilt from its snapshot holds: an undo step that takes
+// back a change of every shape builds each of them from its entry.
+// Counters as above, over the rebuilt drawing. Arguments: the drawings of
+// fisiere_mari::MARI.
+void BM_MemorieRestaurare(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString cale = comun::scrie_mare(dir, state);
+    model::Document doc = model::citeste_fisier(cale);
+    const model::DateDocument pas = doc.to_dict_memo();
+    size_t varf = 0, tinut = 0;
+    for (auto _ : state) {
+        std::optional<model::Document> refacut;
+        malloc_trim(0);
+        const size_t inainte = varf_alocat::in_uz();
+        varf = varf_alocat::peste([&] { refacut = model::Document::from_dict(pas); });
+        malloc_trim(0);
+        const size_t dupa = varf_alocat::in_uz();
+        tinut = dupa > inainte ? dupa - inainte : 0;
+    }
+    const double mb = 1 << 20;
+    state.counters["forme"] = static_cast<double>(doc.forme.size());
+    state.counters["varf_mb"] = static_cast<double>(varf) / mb;
+    state.counters["tinut_mb"] = static_cast<double>(tinut) / mb;
+    state.counters["octeti_forma"] =
+        doc.forme.empty() ? 0 : static_cast<double>(tinut) / static_cast<double>(doc.forme.size());
+}
+BENCHMARK(BM_MemorieRestaurare)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

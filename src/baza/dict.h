@@ -105,6 +105,9 @@ public:
         return r;
     }
 
+    // Another map holds the same pairs: a change would copy them first.
+    bool impartit() const { return !elem_.isDetached(); }
+
     // Changing through these makes the pairs this map's own first.
     iterator begin() { return elem_.begin(); }
     iterator end() { return elem_.end(); }

@@ -1028,7 +1028,7 @@ private:
     void _schimba_starea(QList<Stare>& din, QList<Stare>& in, int pasi);
     void _restaureaza(const Stare& d, bool improspateaza);
     // One colour member of every selected shape, as one step.
-    void _coloreaza_selectia(std::optional<QString> model::DateForma::*camp,
+    void _coloreaza_selectia(TextOptional model::DateForma::*camp,
                              const std::optional<QString>& culoare);
     // One text member of one shape, stored as given; nothing when equal.
     void _seteaza_text_forma(const QString& nume, QString model::DateForma::*camp,

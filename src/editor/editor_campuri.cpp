@@ -338,7 +338,7 @@ void Editor::_scoate_cote(Forma& f, const QStringList& laturi) {
 // ---------------------------------------------------------------------------
 // Styles
 
-void Editor::_coloreaza_selectia(std::optional<QString> model::DateForma::*camp,
+void Editor::_coloreaza_selectia(TextOptional model::DateForma::*camp,
                                  const std::optional<QString>& culoare) {
     memoreaza();
     QSet<QString> schimbate;

@@ -526,14 +526,14 @@ bool cote_egale(const Json* o, const Cote& c) {
 }
 
 // d.get(cheie) == valoare, where an unset value and a missing or null member agree.
-bool optional_egal(const Json& d, const char* cheie, const std::optional<QString>& v) {
+bool optional_egal(const Json& d, const char* cheie, const TextOptional& v) {
     const Json* j = membru(d, cheie);
     if (!j) return !v.has_value();
     return v.has_value() && text_egal(*j, *v);
 }
 
-std::optional<QString> nevid(const std::optional<QString>& s) {
-    return setat(s) ? s : std::nullopt;
+TextOptional nevid(const TextOptional& s) {
+    return setat(s) ? s : TextOptional();
 }
 
 // The fields of two shapes agree; shared buffers are taken as equal without
@@ -567,7 +567,7 @@ bool aceleasi_campuri(const Campuri& a, const Campuri& b) {
     return true;
 }
 
-bool acelasi_optional(const std::optional<QString>& a, const std::optional<QString>& b) {
+bool acelasi_optional(const TextOptional& a, const TextOptional& b) {
     return a.has_value() == b.has_value() && (!a || acelasi_text(*a, *b));
 }
 
@@ -619,7 +619,60 @@ bool operator==(const DateForma& a, const DateForma& b) {
 // ---------------------------------------------------------------------------
 // Forma
 
+namespace {
+
+// The texts every shape repeats: the kinds, their field names, the names of
+// the radii, multiplication and generator fields and their defaults, the
+// default layer and orientation. Never changed once built, so the reader's
+// threads look up in it at once.
+const QSet<QString>& texte_comune() {
+    static const QSet<QString> t = [] {
+        QSet<QString> s{u"0"_s, u"CONTUR"_s, u"h"_s};
+        auto lista = [&s](const QStringList& l) {
+            for (const QString& x : l)
+                s.insert(x);
+        };
+        auto perechi = [&s](const Campuri& c) {
+            for (const auto& [k, v] : c) {
+                s.insert(k);
+                s.insert(v);
+            }
+        };
+        for (const auto& [k, tf] : TIPURI()) {
+            s.insert(k);
+            lista(tf.campuri);
+        }
+        lista(RAZE_COLTURI());
+        lista(RAZE_ELIPSA());
+        perechi(CAMPURI_IMPLICIT());
+        perechi(MULTIPLICARE_IMPLICIT());
+        for (const auto& [k, g] : generatoare::GENERATOARE()) {
+            s.insert(k);
+            for (const generatoare::Parametru& p : g.parametri) {
+                s.insert(p.cheie);
+                s.insert(p.implicit);
+            }
+        }
+        return s;
+    }();
+    return t;
+}
+
+// A text that equals a common one becomes that one: a drawing read or
+// rebuilt from its entries would hold a copy of each name per shape, or a
+// few copies where a reader shares its recent texts. A literal holds no heap.
+void comun(QString& s) {
+    if (!s.data_ptr().d_ptr()) return;
+    const QSet<QString>& t = texte_comune();
+    if (auto it = t.constFind(s); it != t.cend()) s = *it;
+}
+
+} // namespace
+
 Forma::Forma(DateForma date) : DateForma(std::move(date)) {
+    comun(tip);
+    comun(layer);
+    comun(orient);
     const TipForma& t = tip_forma(tip);
     for (const QString& c : t.campuri)
         if (!campuri.contine(c)) campuri.seteaza(c, QStringLiteral("0"));
@@ -635,6 +688,13 @@ Forma::Forma(DateForma date) : DateForma(std::move(date)) {
     }
     for (const auto& [k, v] : MULTIPLICARE_IMPLICIT())
         if (!campuri.contine(k)) campuri.seteaza(k, v);
+    // A table shared with another holder is left as it is: made its own to
+    // share the texts, it would cost more than it saves.
+    if (!campuri.impartit())
+        for (auto& [k, v] : campuri) {
+            comun(k);
+            comun(v);
+        }
     // Grown one field at a time: the room left over, a few fields a shape,
     // adds up over a large drawing.
     campuri.strange();
@@ -718,6 +778,28 @@ DateIntrare::DateIntrare(const Json& j) : octeti_(Json::to_cbor(j)) {
     octeti_.shrink_to_fit();
 }
 
+namespace {
+// The same plain ASCII text, told without converting either.
+bool ascii_egal(const std::string& t, const QString& s) {
+    if (t.size() != static_cast<size_t>(s.size())) return false;
+    for (size_t i = 0; i < t.size(); ++i) {
+        const auto c = static_cast<unsigned char>(t[i]);
+        if (c >= 0x80 || s[static_cast<qsizetype>(i)].unicode() != c) return false;
+    }
+    return true;
+}
+} // namespace
+
+DateIntrare::DateIntrare(const Json& j, const QString& nume) : octeti_(Json::to_cbor(j)) {
+    if (const Json* n = j.is_object() ? membru(j, "nume") : nullptr; n && n->is_string()) {
+        const std::string& t = n->get_ref<const std::string&>();
+        // A name that is no valid UTF-16 is written otherwise: read it back.
+        QString citit = ascii_egal(t, nume) ? nume : QString::fromStdString(t);
+        nume_ = citit == nume ? nume : std::move(citit);
+    }
+    octeti_.shrink_to_fit();
+}
+
 Json DateIntrare::json() const {
     return Json::from_cbor(octeti_);
 }
@@ -726,12 +808,16 @@ Intrare intrare_din(const Json& j) {
     return std::make_shared<const DateIntrare>(j);
 }
 
+Intrare intrare_din(const Json& j, const QString& nume) {
+    return std::make_shared<const DateIntrare>(j, nume);
+}
+
 bool egal(const DateIntrare& a, const DateIntrare& b) {
     return &a == &b || a.acelasi_text(b) || egal(a.json(), b.json());
 }
 
 bool Forma::_la_fel(const DateIntrare& d) const {
-    if (stare_ && stare_->intrare.get() == &d && la_fel_rapid(*this, *stare_->date)) return true;
+    if (stare_date_ && stare_intrare_.get() == &d && la_fel_rapid(*this, *stare_date_)) return true;
     return _la_fel(d.json());
 }
 
@@ -793,7 +879,7 @@ namespace {
 // a changed shape is written once, its old entry never read back.
 Intrare intrare_noua(const Forma& f, const Intrare& salvata, bool rapid) {
     if (salvata && rapid) return salvata;
-    Intrare nou = intrare_din(f.to_dict());
+    Intrare nou = intrare_din(f.to_dict(), f.nume);
     return salvata && salvata->acelasi_text(*nou) ? salvata : nou;
 }
 
@@ -801,13 +887,14 @@ Intrare intrare_noua(const Forma& f, const Intrare& salvata, bool rapid) {
 
 Intrare Forma::intrare() const {
     return intrare_noua(*this, _intrare_salvata,
-                        stare_ && stare_->intrare == _intrare_salvata &&
-                            la_fel_rapid(*this, *stare_->date));
+                        stare_date_ && stare_intrare_ == _intrare_salvata &&
+                            la_fel_rapid(*this, *stare_date_));
 }
 
 void Forma::retine(Intrare intrare) {
     _intrare_salvata = intrare;
-    stare_ = std::make_shared<const Stare>(Stare{std::move(intrare), instantaneu()});
+    stare_intrare_ = std::move(intrare);
+    stare_date_ = instantaneu();
 }
 
 std::shared_ptr<const DateForma> Forma::instantaneu() const {
@@ -820,7 +907,7 @@ std::shared_ptr<const DateForma> Forma::instantaneu() const {
 
 Intrare Forma::to_dict_memo() {
     const bool rapid =
-        stare_ && stare_->intrare == _intrare_salvata && la_fel_rapid(*this, *stare_->date);
+        stare_date_ && stare_intrare_ == _intrare_salvata && la_fel_rapid(*this, *stare_date_);
     Intrare e = intrare_noua(*this, _intrare_salvata, rapid);
     // Checked the long way: remember the state so the next check is cheap.
     if (!rapid) retine(std::move(e));
@@ -828,12 +915,15 @@ Intrare Forma::to_dict_memo() {
 }
 
 void Forma::_copiaza_memo_din(const Forma& alta) {
-    stare_.reset();
+    stare_intrare_.reset();
+    stare_date_.reset();
     _intrare_salvata.reset();
     if (!alta._intrare_salvata) return;
     _intrare_salvata = std::make_shared<const DateIntrare>(*alta._intrare_salvata);
-    if (alta.stare_ && alta.stare_->intrare == alta._intrare_salvata)
-        stare_ = std::make_shared<const Stare>(Stare{_intrare_salvata, alta.stare_->date});
+    if (alta.stare_date_ && alta.stare_intrare_ == alta._intrare_salvata) {
+        stare_intrare_ = _intrare_salvata;
+        stare_date_ = alta.stare_date_;
+    }
 }
 
 FormaPtr Forma::from_dict(const Json& d) {

@@ -7,6 +7,7 @@
 
 #include "baza/dict.h"
 #include "baza/eroare.h"
+#include "baza/text_optional.h"
 #include "baza/tipuri.h"
 #include "geometrie/geometrie.h"
 
@@ -36,6 +37,9 @@ using Campuri = DictOrdonat<QString, QString>;
 class DateIntrare {
 public:
     explicit DateIntrare(const Json& j);
+    // The same, its name held as `nume` when that is the entry's "nume":
+    // the shape's own text, not a copy of it.
+    DateIntrare(const Json& j, const QString& nume);
     // The entry as it was given: members in order, integers whole and reals
     // real, of the same value (a positive integer may come back unsigned).
     Json json() const;
@@ -54,6 +58,7 @@ private:
 using Intrare = std::shared_ptr<const DateIntrare>;
 // A new entry of the tree.
 Intrare intrare_din(const Json& j);
+Intrare intrare_din(const Json& j, const QString& nume);
 
 // ---------------------------------------------------------------------------
 // Errors
@@ -170,18 +175,18 @@ struct DateForma {
     QString text;
     Cote cote;
     QStringList fixe;
-    std::optional<QString> umplere;
-    std::optional<QString> culoare;
+    TextOptional umplere;
+    TextOptional culoare;
     QList<PuncteText> inele;
     QString orient = QStringLiteral("h");
-    std::optional<QString> gen;
+    TextOptional gen;
     QString font;
     std::optional<Json> regula; // the copy rule of which this shape is the source (an object)
-    std::optional<QString> copie_de;
+    TextOptional copie_de;
     std::optional<double> grosime;
     double opacitate = 1.0;
-    std::optional<QString> grup;
-    std::optional<QString> imagine;
+    TextOptional grup;
+    TextOptional imagine;
     int img_rot = 0;
     bool img_ogl = false;
 };
@@ -227,12 +232,8 @@ public:
     void _copiaza_memo_din(const Forma& alta);
     // The memoised entry, with the remembered state made to hold the very
     // buffers the shape holds now: their identities are appended to
-    // `amprenta`, and `tine` gets the state that keeps them alive.
+    // `amprenta`, and `tine` gets the remembered fields that keep them alive.
     Intrare _memo_cu_amprenta(std::vector<uintptr_t>& amprenta, std::shared_ptr<const void>& tine);
-
-    // The data the remembered entry was written from; lets the check of an
-    // unchanged shape compare shared buffers instead of every text.
-    struct Stare;
 
     // The shape's fields as one copy that never changes, the same copy while
     // the shape holds the very buffers it was made from: the remembered state
@@ -251,7 +252,12 @@ private:
             return *this;
         }
     };
-    std::shared_ptr<const Stare> stare_;
+    // The data the remembered entry was written from, with that entry: lets
+    // the check of an unchanged shape compare shared buffers instead of
+    // every text. Held here rather than in a record of their own, one heap
+    // block less a shape.
+    Intrare stare_intrare_;
+    std::shared_ptr<const DateForma> stare_date_;
     mutable Instantaneu instantaneu_;
     void retine(Intrare intrare);
 };

@@ -27,7 +27,7 @@ uintptr_t id(const QString& s) {
 template <class T> uintptr_t id(const QList<T>& l) {
     return reinterpret_cast<uintptr_t>(l.constData());
 }
-uintptr_t id(const std::optional<QString>& s) {
+uintptr_t id(const TextOptional& s) {
     return s ? id(*s) : 0;
 }
 
@@ -51,8 +51,7 @@ template <class S> bool parcurge(const DateForma& f, S& s) {
     s.cuv(id(f.puncte));
     s.cuv(id(f.fixe));
     s.cuv(id(f.inele));
-    for (const std::optional<QString>* t :
-         {&f.umplere, &f.culoare, &f.gen, &f.copie_de, &f.grup, &f.imagine})
+    for (const TextOptional* t : {&f.umplere, &f.culoare, &f.gen, &f.copie_de, &f.grup, &f.imagine})
         s.cuv(id(*t));
     s.nr(f.grosime ? *f.grosime : 0.0);
     s.nr(f.opacitate);
@@ -116,7 +115,7 @@ namespace {
 constexpr size_t ANTET = 2;
 
 // The shape still holds what the record at `p` was written from; `tine` is
-// the record's remembered state. The rule object, a tree of its own, is
+// the record's remembered fields. The rule object, a tree of its own, is
 // compared by value, as the shape's own check does.
 bool neschimbata(const Forma& f, const uintptr_t* p, const std::shared_ptr<const void>& tine) {
     const auto* e = reinterpret_cast<const DateIntrare*>(p[1]);
@@ -124,8 +123,7 @@ bool neschimbata(const Forma& f, const uintptr_t* p, const std::shared_ptr<const
     if (f._intrare_salvata.get() != e) return false;
     Compara c{p + ANTET};
     if (!parcurge(f, c)) return false;
-    return !f.regula ||
-           egal(*f.regula, *static_cast<const Forma::Stare*>(tine.get())->date->regula);
+    return !f.regula || egal(*f.regula, *static_cast<const DateForma*>(tine.get())->regula);
 }
 
 } // namespace
@@ -139,8 +137,8 @@ Intrare Forma::_memo_cu_amprenta(std::vector<uintptr_t>& amprenta,
     // A state checked equal text by text holds other buffers: remembered
     // anew, the next check of this shape compares identities only.
     Compara c{amprenta.data() + inceput};
-    if (!parcurge(*stare_->date, c)) retine(e);
-    tine = stare_;
+    if (!parcurge(*stare_date_, c)) retine(e);
+    tine = stare_date_;
     return e;
 }
 

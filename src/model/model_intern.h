@@ -10,16 +10,13 @@
 
 namespace model {
 
-// The data a shape's remembered entry was written from.
-struct Forma::Stare {
-    Intrare intrare;
-    std::shared_ptr<const DateForma> date;
-};
-
 namespace intern {
 
 // Set and not empty.
 inline bool setat(const std::optional<QString>& s) {
+    return s && !s->isEmpty();
+}
+inline bool setat(const TextOptional& s) {
     return s && !s->isEmpty();
 }
 

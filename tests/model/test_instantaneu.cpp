@@ -338,6 +338,9 @@ TEST(Instantaneu, CopiaComunaAFormei) {
         [](Forma& x) { (*x.regula)["n"] = "5"; },
         [](Forma& x) { x.grosime = 0.1; },
         [](Forma& x) { x.layer = QString("Pie").append("se"); }, // equal text, other buffer
+        [](Forma& x) { x.culoare = QString(); },                 // absent to a null text: set
+        [](Forma& x) { x.culoare.reset(); },
+        [](Forma& x) { x.grup = QLatin1String(""); },
     };
     auto anterior = s0;
     for (size_t i = 0; i < editari.size(); ++i) {
