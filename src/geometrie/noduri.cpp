@@ -37,7 +37,7 @@ double numar(const PunctText& p, qsizetype i) {
 }
 
 QStringList extra_din(const PunctText& p) {
-    return p.size() > 3 ? p.mid(3) : QStringList();
+    return p.size() > 3 ? QStringList(p.mid(3)) : QStringList();
 }
 
 } // namespace
