@@ -554,7 +554,7 @@ bool aceleasi_puncte(const PuncteText& a, const PuncteText& b) {
     if (a.isSharedWith(b)) return true;
     if (a.size() != b.size()) return false;
     for (qsizetype i = 0; i < a.size(); ++i)
-        if (!aceleasi_liste(a[i], b[i])) return false;
+        if (!(a[i] == b[i])) return false;
     return true;
 }
 

@@ -383,7 +383,8 @@ private:
         }
     }
 
-    void lista_texte(const QStringList& l, int nivel) {
+    // A list of texts or a point's items.
+    template <class L> void lista_texte(const L& l, int nivel) {
         const bool g = deschide('[');
         for (const QString& t : l) {
             element(nivel + 1);
