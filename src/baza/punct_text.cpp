@@ -54,8 +54,42 @@ int fel_numar(QStringView t, double& v) {
     return 0;
 }
 
+namespace {
+
+// The texts of the whole numbers below this, which most items are (every
+// straight bulge is "0"), kept once: an item read as one of them makes no
+// text of its own.
+constexpr int INTREGI = 10000;
+
+struct Intregi {
+    char16_t t[INTREGI][4];
+    quint8 n[INTREGI];
+};
+
+const Intregi& intregi() {
+    static const Intregi* const p = [] {
+        auto* r = new Intregi;
+        for (int i = 0; i < INTREGI; ++i) {
+            char b[8];
+            const auto e = std::to_chars(b, b + sizeof b, i);
+            r->n[i] = static_cast<quint8>(e.ptr - b);
+            for (int k = 0; k < r->n[i]; ++k)
+                r->t[i][k] = static_cast<char16_t>(b[k]);
+        }
+        return r;
+    }();
+    return *p;
+}
+
+} // namespace
+
 QString text_numar(double v, int fel) {
     if (fel == 2) return numere::reprQ(v);
+    if (v >= 0 && v < INTREGI && !std::signbit(v) && v == std::trunc(v)) {
+        const Intregi& t = intregi();
+        const int i = static_cast<int>(v);
+        return QString::fromRawData(reinterpret_cast<const QChar*>(t.t[i]), t.n[i]);
+    }
     char out[LUNGIME_MAX + 8];
     const auto r = std::to_chars(out, out + sizeof out, v, std::chars_format::fixed);
     return QString::fromLatin1(out, r.ptr - out);
