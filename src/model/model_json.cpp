@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 
 namespace model {
@@ -383,8 +384,7 @@ private:
         }
     }
 
-    // A list of texts or a point's items.
-    template <class L> void lista_texte(const L& l, int nivel) {
+    void lista_texte(const QStringList& l, int nivel) {
         const bool g = deschide('[');
         for (const QString& t : l) {
             element(nivel + 1);
@@ -397,9 +397,30 @@ private:
         const bool g = deschide('[');
         for (const PunctText& pt : p) {
             element(nivel + 1);
-            lista_texte(pt, nivel + 1);
+            const bool h = deschide('[');
+            for (qsizetype k = 0; k < pt.size(); ++k) {
+                element(nivel + 2);
+                numar_sau_text(pt, k);
+            }
+            inchide(']', nivel + 1, h);
         }
         inchide(']', nivel, g);
+    }
+
+    // A held number that is no whole number and needs no exponent has one
+    // text in either of the core's layouts: written from its digits, without
+    // making the text first.
+    void numar_sau_text(const PunctText& pt, qsizetype k) {
+        if (const std::optional<double> v = pt.numar(k)) {
+            const double a = std::fabs(*v);
+            if (*v != std::trunc(*v) && a >= 1e-4 && a < 1e16) {
+                char b[64];
+                const auto r = std::to_chars(b, b + sizeof b, *v, std::chars_format::fixed);
+                text(std::string_view(b, static_cast<size_t>(r.ptr - b)));
+                return;
+            }
+        }
+        text(pt.at(k));
     }
 
     // One UTF-8 sequence as \uXXXX, in surrogate pairs beyond the first plane.
