@@ -18,26 +18,29 @@
 
 namespace {
 
-std::unique_ptr<editor::Editor> deschis(const QString& cale, benchmark::State& state) {
-    auto ed = std::make_unique<editor::Editor>();
-    QElapsedTimer c;
-    c.start();
-    std::optional<editor::Editor::Deschis> d =
-        editor::Editor::citeste(cale, QStringLiteral("mm"), [](double) { return true; });
-    ed->deschide_citit(cale, std::move(*d));
-    state.counters["deschidere_ms"] = static_cast<double>(c.nsecsElapsed()) * 1e-6;
-    state.counters["forme"] = static_cast<double>(ed->doc->forme.size());
-    ed->modificat = false;
-    return ed;
-}
+// The argument's file written and opened as the window opens it.
+struct Desen {
+    QTemporaryDir dir;
+    std::unique_ptr<editor::Editor> ed = std::make_unique<editor::Editor>();
+
+    explicit Desen(benchmark::State& state) {
+        const QString cale = comun::scrie_mare(dir, state);
+        QElapsedTimer c;
+        c.start();
+        std::optional<editor::Editor::Deschis> d =
+            editor::Editor::citeste(cale, QStringLiteral("mm"), [](double) { return true; });
+        ed->deschide_citit(cale, std::move(*d));
+        state.counters["deschidere_ms"] = static_cast<double>(c.nsecsElapsed()) * 1e-6;
+        state.counters["forme"] = static_cast<double>(ed->doc->forme.size());
+        ed->modificat = false;
+    }
+};
 
 void BM_SalveazaMare(benchmark::State& state) {
-    QTemporaryDir dir;
-    const QString cale = comun::scrie_mare(dir, state);
-    auto ed = deschis(cale, state);
+    const Desen d(state);
     size_t octeti = 0;
     for (auto _ : state) {
-        const QByteArray b = model::text_fisier(*ed->doc);
+        const QByteArray b = model::text_fisier(*d.ed->doc);
         octeti = static_cast<size_t>(b.size());
         benchmark::DoNotOptimize(b.constData());
     }
@@ -46,13 +49,11 @@ void BM_SalveazaMare(benchmark::State& state) {
 BENCHMARK(BM_SalveazaMare)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 void BM_CitestePuncteMare(benchmark::State& state) {
-    QTemporaryDir dir;
-    const QString cale = comun::scrie_mare(dir, state);
-    auto ed = deschis(cale, state);
+    const Desen d(state);
     qsizetype puncte = 0;
     for (auto _ : state) {
         puncte = 0;
-        for (const auto& f : ed->doc->forme) {
+        for (const auto& f : d.ed->doc->forme) {
             const model::Forma& g = *f;
             if (g.puncte.isEmpty()) continue;
             benchmark::DoNotOptimize(noduri::numerice(g.puncte).data());
