@@ -5,8 +5,11 @@
 #include "model/model.h"
 
 #include <QString>
+#include <charconv>
+#include <cmath>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace model {
 
@@ -41,6 +44,18 @@ inline std::string u8(const QString& s) {
         o[static_cast<size_t>(i)] = static_cast<char>(u);
     }
     return o;
+}
+
+// Item `k` of a point as its digits, without making its text, when it is
+// a held number that is no whole number and needs no exponent: then both of
+// the core's layouts give the same text. Else an empty view.
+inline std::string_view cifre_punct(const PunctText& pt, qsizetype k, char (&b)[64]) {
+    const std::optional<double> v = pt.numar(k);
+    if (!v) return {};
+    const double a = std::fabs(*v);
+    if (*v == std::trunc(*v) || a < 1e-4 || a >= 1e16) return {};
+    const auto r = std::to_chars(b, b + sizeof b, *v, std::chars_format::fixed);
+    return std::string_view(b, static_cast<size_t>(r.ptr - b));
 }
 
 // The text limit, as every reader of the model applies it.

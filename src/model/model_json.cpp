@@ -407,20 +407,13 @@ private:
         inchide(']', nivel, g);
     }
 
-    // A held number that is no whole number and needs no exponent has one
-    // text in either of the core's layouts: written from its digits, without
-    // making the text first.
     void numar_sau_text(const PunctText& pt, qsizetype k) {
-        if (const std::optional<double> v = pt.numar(k)) {
-            const double a = std::fabs(*v);
-            if (*v != std::trunc(*v) && a >= 1e-4 && a < 1e16) {
-                char b[64];
-                const auto r = std::to_chars(b, b + sizeof b, *v, std::chars_format::fixed);
-                text(std::string_view(b, static_cast<size_t>(r.ptr - b)));
-                return;
-            }
-        }
-        text(pt.at(k));
+        char b[64];
+        const std::string_view c = cifre_punct(pt, k, b);
+        if (!c.empty())
+            text(c);
+        else
+            text(pt.at(k));
     }
 
     // One UTF-8 sequence as \uXXXX, in surrogate pairs beyond the first plane.
