@@ -48,13 +48,26 @@ inline std::string u8(const QString& s) {
 }
 
 // Item `k` of a point as its digits, without making its text, when it is
-// a held number that is no whole number and needs no exponent: then both of
-// the core's layouts give the same text. Else an empty view.
+// a held number that needs no exponent: a whole one in the layout it was
+// given in ("2" or "2.0"), any other in the one text both layouts share.
+// Else an empty view.
 inline std::string_view cifre_punct(const PunctText& pt, qsizetype k, char (&b)[64]) {
     const std::optional<double> v = pt.numar(k);
     if (!v) return {};
     const double a = std::fabs(*v);
-    if (*v == std::trunc(*v) || a < 1e-4 || a >= 1e16) return {};
+    if (*v == std::trunc(*v)) {
+        // Whole numbers from 1e16 on are written with an exponent by the repr.
+        if (a >= 1e15) return {};
+        char* p = b;
+        if (std::signbit(*v)) *p++ = '-';
+        p = std::to_chars(p, b + sizeof b, static_cast<int64_t>(a)).ptr;
+        if (pt.fel_numar(k) == 2) {
+            *p++ = '.';
+            *p++ = '0';
+        }
+        return std::string_view(b, static_cast<size_t>(p - b));
+    }
+    if (a < 1e-4 || a >= 1e16) return {};
     // Most are a few decimals: the shortest text with k of them is the one
     // whose quotient by 10^k is the number (a division rounds as a read
     // does), found without the general shortest-digits search. Below 1e9

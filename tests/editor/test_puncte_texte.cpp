@@ -34,7 +34,15 @@ const QStringList TEXTE = {"0",
                            "12.3456",
                            "",
                            "w/2",
-                           "-1.5"};
+                           "-1.5",
+                           "-42",
+                           "-7.0",
+                           "123456789012345",
+                           "123456789012345.0",
+                           "-999999999999999.0",
+                           "1000000000000000",
+                           "1000000000000000.0",
+                           "1e+16"};
 
 // Points with every text at every item, the rest plain numbers.
 QList<QStringList> liste() {
