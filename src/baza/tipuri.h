@@ -3,6 +3,7 @@
 // Plain value types that several layers exchange.
 
 #include "baza/dict.h"
+#include "baza/punct_text.h" // PunctText, PuncteText: the stored points
 
 #include <QHash>
 #include <QList>
@@ -163,8 +164,3 @@ public:
 private:
     Lista l_;
 };
-
-// One stored point of a point list: x, y, bulge[, corner radius, corner kind][, node kind],
-// every item a text (the first four numbers or formulas).
-using PunctText = QStringList;
-using PuncteText = QList<PunctText>;

@@ -120,12 +120,10 @@ size_t hash_stampila(const Stampila& st) {
     for (const auto& [k, v] : s.campuri)
         h = qHashMulti(h, k, v);
     for (const auto& p : s.puncte)
-        for (const auto& t : p)
-            h = qHashMulti(h, t);
+        h = qHashMulti(h, p);
     for (const auto& inel : s.inele)
         for (const auto& p : inel)
-            for (const auto& t : p)
-                h = qHashMulti(h, t);
+            h = qHashMulti(h, p);
     return h;
 }
 
@@ -414,13 +412,16 @@ StampilaPtr _stampila(const Forma& f, const StampilaPtr& vechi) {
     const model::DateForma& d = *st->date;
     for (const auto& [k, v] : d.campuri)
         if (!_e_numar(v)) return nullptr;
+    const auto numere = [](const PunctText& p) {
+        for (qsizetype k = 0; k < p.size(); ++k)
+            if (!formule::numar_simplu(p, k)) return false;
+        return true;
+    };
     for (const auto& p : d.puncte)
-        for (const auto& t : p)
-            if (!_e_numar(t)) return nullptr;
+        if (!numere(p)) return nullptr;
     for (const auto& inel : d.inele)
         for (const auto& p : inel)
-            for (const auto& t : p)
-                if (!_e_numar(t)) return nullptr;
+            if (!numere(p)) return nullptr;
     return st;
 }
 
@@ -1232,7 +1233,7 @@ double Calcul::_numar_brut(const Forma& f, const Cheie& c) {
         n = formule::numar_simplu(_text_camp(f, c.camp));
     } else if (c.i >= 0 && c.i < f.puncte.size()) {
         const PunctText& p = f.puncte.at(c.i);
-        n = p.size() <= c.k ? std::optional(0.0) : formule::numar_simplu(p.at(c.k));
+        n = p.size() <= c.k ? std::optional(0.0) : formule::numar_simplu(p, c.k);
     }
     return n ? *n : _get(c).numar;
 }
@@ -1457,9 +1458,9 @@ Geo Calcul::_geo(const Forma& f) {
                 const PunctText& p = f.puncte.at(i);
                 std::optional<double> a, b, c;
                 if (p.size() >= 3) {
-                    a = formule::numar_simplu(p.at(0));
-                    b = formule::numar_simplu(p.at(1));
-                    c = formule::numar_simplu(p.at(2));
+                    a = formule::numar_simplu(p, 0);
+                    b = formule::numar_simplu(p, 1);
+                    c = formule::numar_simplu(p, 2);
                 }
                 if (a && b && c && in_limita(*a) && in_limita(*b) && std::isfinite(*c)) {
                     brute.push_back({*a, *b, *c});

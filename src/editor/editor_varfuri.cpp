@@ -47,7 +47,7 @@ std::vector<Punct3> Editor::_numere_puncte(const PuncteText& puncte) {
             if (k) std::swap(c[0], c[k]);
             return c[0].numere;
         }
-    // A point whose data the held list shares holds the same texts.
+    // A point equal to the held list's holds the same numbers.
     const PuncteCitite* baza = nullptr;
     for (const PuncteCitite& p : c)
         if (!p.puncte.isEmpty() && p.puncte.size() == puncte.size()) {
@@ -58,7 +58,7 @@ std::vector<Punct3> Editor::_numere_puncte(const PuncteText& puncte) {
     r.reserve(static_cast<size_t>(puncte.size()));
     for (qsizetype k = 0; k < puncte.size(); ++k) {
         const PunctText& p = puncte[k];
-        if (baza && p.constData() && p.constData() == baza->puncte[k].constData())
+        if (baza && p == baza->puncte[k])
             r.push_back(baza->numere[static_cast<size_t>(k)]);
         else
             r.push_back(noduri::numeric(p));

@@ -6,6 +6,7 @@
 // and rewriting field texts as texts.
 
 #include "baza/eroare.h"
+#include "baza/punct_text.h"
 
 #include <QHash>
 #include <QString>
@@ -148,6 +149,9 @@ QString curata(const QString& text);
 
 // The value when the (cleaned) text is a plain number, else nothing. Memoised.
 std::optional<double> numar_simplu(const QString& text);
+// Item `i` (present) of a point, read as its text is read; an item held as
+// its number is not read again.
+std::optional<double> numar_simplu(const PunctText& p, qsizetype i);
 
 // True exactly when the text is not a plain number (an empty text included).
 bool e_formula(const QString& text);

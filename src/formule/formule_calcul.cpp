@@ -1403,6 +1403,11 @@ std::optional<double> numar_simplu(const QString& text) {
     return numar_simplu_lent(text);
 }
 
+std::optional<double> numar_simplu(const PunctText& p, qsizetype i) {
+    if (std::optional<double> v = p.numar(i)) return v;
+    return numar_simplu(p.at(i));
+}
+
 bool e_formula(const QString& text) {
     return !numar_simplu(text).has_value();
 }

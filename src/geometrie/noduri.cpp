@@ -30,6 +30,8 @@ double numar(const PunctText& p, qsizetype i) {
         if (i == 2) return 0.0; // a point stored without its bulge is straight
         throw EroareConversie(limbi::tr("A point has no coordinates."));
     }
+    // A number held as such is what its text reads as.
+    if (std::optional<double> v = p.numar(i)) return *v;
     std::optional<double> n = zecimal(p[i]);
     if (!n)
         throw EroareConversie(limbi::tr("Not a plain number in a point: {text}", {{"text", p[i]}}));
@@ -37,7 +39,7 @@ double numar(const PunctText& p, qsizetype i) {
 }
 
 QStringList extra_din(const PunctText& p) {
-    return p.size() > 3 ? p.mid(3) : QStringList();
+    return p.size() > 3 ? QStringList(p.mid(3)) : QStringList();
 }
 
 } // namespace

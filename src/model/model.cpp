@@ -427,8 +427,11 @@ Json puncte_json(const PuncteText& p) {
         Json q = Json::array();
         auto& v = q.get_ref<Json::array_t&>();
         v.reserve(static_cast<size_t>(pt.size()));
-        for (const QString& s : pt)
-            v.emplace_back(u8(s));
+        for (qsizetype k = 0; k < pt.size(); ++k) {
+            char b[64];
+            const std::string_view c = cifre_punct(pt, k, b);
+            v.emplace_back(c.empty() ? u8(pt.at(k)) : std::string(c));
+        }
         a.push_back(std::move(q));
     }
     return a;
@@ -554,7 +557,7 @@ bool aceleasi_puncte(const PuncteText& a, const PuncteText& b) {
     if (a.isSharedWith(b)) return true;
     if (a.size() != b.size()) return false;
     for (qsizetype i = 0; i < a.size(); ++i)
-        if (!aceleasi_liste(a[i], b[i])) return false;
+        if (!(a[i] == b[i])) return false;
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 
 namespace model {
@@ -396,9 +397,23 @@ private:
         const bool g = deschide('[');
         for (const PunctText& pt : p) {
             element(nivel + 1);
-            lista_texte(pt, nivel + 1);
+            const bool h = deschide('[');
+            for (qsizetype k = 0; k < pt.size(); ++k) {
+                element(nivel + 2);
+                numar_sau_text(pt, k);
+            }
+            inchide(']', nivel + 1, h);
         }
         inchide(']', nivel, g);
+    }
+
+    void numar_sau_text(const PunctText& pt, qsizetype k) {
+        char b[64];
+        const std::string_view c = cifre_punct(pt, k, b);
+        if (!c.empty())
+            text(c);
+        else
+            text(pt.at(k));
     }
 
     // One UTF-8 sequence as \uXXXX, in surrogate pairs beyond the first plane.

@@ -73,7 +73,7 @@ TEST_F(Referinte, Dezleaga) {
     EXPECT_EQ(camp("R", "w"), "L * 2");
     for (const PunctText& q : f("P").puncte)
         for (qsizetype k = 0; k < 3; ++k)
-            EXPECT_TRUE(formule::numar_simplu(q[k])) << q.join(",").toStdString();
+            EXPECT_TRUE(formule::numar_simplu(q[k])) << QStringList(q).join(",").toStdString();
     aceeasi_cutie(cutie(ed, "P"), inainte);
     // Without its own step.
     f("R").campuri.seteaza("x", "A.st");

@@ -84,7 +84,7 @@ TEST_F(Campuri, SeteazaColt) {
         {{"1", "2", "0", "3", "tesitura"}, std::nullopt, "=4", {"1", "2", "0", "4", "tesitura"}},
     };
     for (const Caz& c : cazuri) {
-        SCOPED_TRACE(c.inainte.join(",").toStdString());
+        SCOPED_TRACE(QStringList(c.inainte).join(",").toStdString());
         f("P").puncte[1] = c.inainte;
         ed.recalculeaza();
         pas([&] { EXPECT_EQ(ed.seteaza_colt("P", 1, c.fel, c.raza), std::nullopt); }, 1);
