@@ -8,6 +8,9 @@
 // Argument: the file's index in fisiere_mari::MARI.
 //
 // BM_MemorieRestaurare: the same of a drawing rebuilt from its snapshot.
+// BM_MemorieUndo: the peak of an undo step that keeps every unchanged shape.
+// BM_MemorieInstantaneu: the same of a whole undo snapshot of an open
+// drawing, as the first one after an edit takes it.
 
 #include "comun/fisier_mare.h"
 #include "comun/varf_alocat.h"
@@ -88,5 +91,58 @@ void BM_MemorieRestaurare(benchmark::State& state) {
         doc.forme.empty() ? 0 : static_cast<double>(tinut) / static_cast<double>(doc.forme.size());
 }
 BENCHMARK(BM_MemorieRestaurare)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// An undo step that takes back a change of one shape: every other shape is
+// taken from the drawing as it is, found by its entry.
+void BM_MemorieUndo(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString cale = comun::scrie_mare(dir, state);
+    model::Document doc = model::citeste_fisier(cale);
+    const model::DateDocument pas = doc.to_dict_memo();
+    doc.forme[0]->campuri.seteaza(QStringLiteral("x"), QStringLiteral("7"));
+    const QList<model::FormaPtr> curente = doc.forme.lista();
+    size_t varf = 0;
+    for (auto _ : state) {
+        std::optional<model::Document> refacut;
+        malloc_trim(0);
+        varf =
+            varf_alocat::peste([&] { refacut = model::Document::from_dict(pas, curente, true); });
+    }
+    state.counters["forme"] = static_cast<double>(doc.forme.size());
+    state.counters["varf_mb"] = static_cast<double>(varf) / (1 << 20);
+}
+BENCHMARK(BM_MemorieUndo)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The snapshot keeps, beside each shape's entry, what tells an unchanged
+// shape at the next one: that record is what a whole snapshot adds once
+// every entry is made.
+void BM_MemorieInstantaneu(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString cale = comun::scrie_mare(dir, state);
+    size_t varf = 0, tinut = 0;
+    qsizetype forme = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<model::Document>(model::citeste_fisier(cale));
+        // The entries as the open makes them: what the snapshot adds is its own.
+        for (const model::FormaPtr& f : doc->forme)
+            f->to_dict_memo();
+        forme = doc->forme.size();
+        state.ResumeTiming();
+        std::optional<model::DateDocument> pas;
+        malloc_trim(0);
+        const size_t inainte = varf_alocat::in_uz();
+        varf = varf_alocat::peste([&] { pas = doc->to_dict_memo(); });
+        malloc_trim(0);
+        const size_t dupa = varf_alocat::in_uz();
+        tinut = dupa > inainte ? dupa - inainte : 0;
+    }
+    const double mb = 1 << 20;
+    state.counters["forme"] = static_cast<double>(forme);
+    state.counters["varf_mb"] = static_cast<double>(varf) / mb;
+    state.counters["tinut_mb"] = static_cast<double>(tinut) / mb;
+    state.counters["octeti_forma"] = forme ? static_cast<double>(tinut) / forme : 0;
+}
+BENCHMARK(BM_MemorieInstantaneu)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -1490,19 +1490,36 @@ Document Document::from_dict(const DateDocument& d,
                              const std::optional<QList<FormaPtr>>& refolosite, bool sigure) {
     const Json& o = d.obiect;
     if (!o.is_object()) throw EroareFisier(tr("The drawing is not a JSON object."));
-    std::unordered_map<const DateIntrare*, FormaPtr> dupa_memo;
-    if (refolosite)
-        for (const FormaPtr& f : *refolosite)
-            if (f && f->_intrare_salvata) dupa_memo.emplace(f->_intrare_salvata.get(), f);
+    // Entry -> place in `refolosite`, sorted: a hash node per shape would be
+    // most of what an undo step of a large drawing allocates. An entry held
+    // by several shapes goes to the first; each is taken once.
+    std::vector<std::pair<const DateIntrare*, qsizetype>> dupa_memo;
+    if (refolosite) {
+        dupa_memo.reserve(static_cast<size_t>(refolosite->size()));
+        for (qsizetype i = 0; i < refolosite->size(); ++i)
+            if (const FormaPtr& f = (*refolosite)[i]; f && f->_intrare_salvata)
+                dupa_memo.emplace_back(f->_intrare_salvata.get(), i);
+        // Pointers of unrelated blocks are ordered by std::less only.
+        std::sort(dupa_memo.begin(), dupa_memo.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? std::less<>()(a.first, b.first) : a.second < b.second;
+        });
+        dupa_memo.erase(
+            std::unique(dupa_memo.begin(), dupa_memo.end(),
+                        [](const auto& a, const auto& b) { return a.first == b.first; }),
+            dupa_memo.end());
+    }
 
     QList<FormaPtr> forme;
     forme.reserve(d.forme.size());
     for (const Intrare& e : d.forme) {
         FormaPtr f;
-        if (auto it = dupa_memo.find(e.get()); it != dupa_memo.end()) {
-            FormaPtr gasita = std::move(it->second);
-            dupa_memo.erase(it);
-            if (sigure || gasita->_la_fel(*e)) f = std::move(gasita);
+        auto it = std::lower_bound(
+            dupa_memo.begin(), dupa_memo.end(), e.get(),
+            [](const auto& a, const DateIntrare* k) { return std::less<>()(a.first, k); });
+        if (it != dupa_memo.end() && it->first == e.get() && it->second >= 0) {
+            const FormaPtr& gasita = (*refolosite)[it->second];
+            it->second = -1;
+            if (sigure || gasita->_la_fel(*e)) f = gasita;
         }
         if (!f) {
             f = Forma::from_dict(*e);
@@ -1510,6 +1527,8 @@ Document Document::from_dict(const DateDocument& d,
         }
         forme.append(std::move(f));
     }
+    // Given back before the names' check, which has a table of its own.
+    std::vector<std::pair<const DateIntrare*, qsizetype>>().swap(dupa_memo);
     return _din_parti(d, std::move(forme));
 }
 

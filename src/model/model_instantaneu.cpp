@@ -85,6 +85,18 @@ template <class C> struct ScrieIn {
 };
 using Scrie = ScrieIn<Cuvinte>;
 
+// Only the length of a shape's words: the record is sized before it is written.
+struct Numara {
+    size_t n = 0;
+    void cuv(uintptr_t) { ++n; }
+    void nr(double) { ++n; }
+    bool marime(qsizetype) {
+        ++n;
+        return true;
+    }
+    bool bun() const { return true; }
+};
+
 // Differences gathered without a branch per word: almost every shape agrees.
 struct Compara {
     const uintptr_t* p;
@@ -169,6 +181,20 @@ constexpr qsizetype AVANS = 4;
     }
 }
 
+// The words of every shape's record: grown as it is written, the array of a
+// large drawing would double past what it holds.
+size_t cuvinte_toate(const Forme& forme) {
+    size_t n = 0;
+    for (const FormaPtr& f : forme) {
+        n += ANTET;
+        if (setat(f->copie_de)) continue;
+        Numara c;
+        parcurge(*f, c);
+        n += c.n;
+    }
+    return n;
+}
+
 // Appends the record of a shape that the snapshot holds; gives its entry.
 Intrare inregistreaza(Forma& f, Cuvinte& c, std::shared_ptr<const void>& tine) {
     const size_t inceput = c.size();
@@ -235,7 +261,7 @@ struct Document::Memo {
         const size_t n = static_cast<size_t>(forme.size());
         nou->lista.reserve(forme.size());
         nou->tinute.reserve(n);
-        nou->cuvinte.reserve(vechi ? vechi->cuvinte.size() : n * 32);
+        nou->cuvinte.reserve(cuvinte_toate(forme));
         const uintptr_t* p = vechi ? vechi->cuvinte.data() : nullptr;
         const size_t n_vechi = vechi ? vechi->tinute.size() : 0;
         qsizetype j = 0;

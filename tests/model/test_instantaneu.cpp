@@ -4,6 +4,7 @@
 #include "model/model.h"
 
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -190,6 +191,71 @@ TEST(Instantaneu, DupaRestaurare) {
 
     Document r2 = Document::from_dict(s1, QList<FormaPtr>(r.forme.begin(), r.forme.end()), true);
     verifica(r2, s1, {}, "redo");
+}
+
+// Undo finds the shapes to keep by their entry, whatever the order of the
+// shapes it is offered: the first shape holding an entry is taken, once.
+TEST(Instantaneu, RestaurareaIaFiecareFormaOData) {
+    Document d = desen();
+    const DateDocument s = d.to_dict_memo();
+    // The shapes with an entry; the copy X1 has none.
+    QList<FormaPtr> l = d.forme.lista();
+    const FormaPtr copie = l.takeLast();
+    const qsizetype n = l.size();
+    ASSERT_EQ(n, s.forme.size());
+    // A twin holds the very entry of the first shape.
+    const FormaPtr geaman = std::make_shared<Forma>(*l[0]);
+    auto fara = std::make_shared<Forma>("X9", "cerc");
+    QList<FormaPtr> invers(l.rbegin(), l.rend());
+    struct Caz {
+        const char* nume;
+        QList<FormaPtr> oferite;
+        QList<Intrare> intrari;
+        // Per entry, the shape kept; null where it is built anew.
+        QList<FormaPtr> asteptate;
+    };
+    QList<Intrare> dublu = s.forme;
+    dublu.append(s.forme[0]);
+    QList<FormaPtr> cu_geaman_dupa = l, cu_geaman_inainte = l, cu_goale = l;
+    cu_geaman_dupa.insert(1, geaman);
+    cu_geaman_inainte.prepend(geaman);
+    cu_goale.prepend(fara);
+    cu_goale.prepend(copie);
+    cu_goale.prepend(nullptr);
+    QList<FormaPtr> cu_dublu = l;
+    cu_dublu.append(nullptr);
+    QList<FormaPtr> primul_geaman = l;
+    primul_geaman[0] = geaman;
+    const std::vector<Caz> cazuri = {
+        {"in order", l, s.forme, l},
+        {"reversed", invers, s.forme, l},
+        {"a twin after", cu_geaman_dupa, s.forme, l},
+        {"a twin before", cu_geaman_inainte, s.forme, primul_geaman},
+        {"null and no entry", cu_goale, s.forme, l},
+        {"an entry twice", l, dublu, cu_dublu},
+        {"none offered", {}, s.forme, QList<FormaPtr>(n)},
+    };
+    for (const Caz& c : cazuri) {
+        DateDocument pas = s;
+        pas.forme = c.intrari;
+        const Document r = Document::from_dict(pas, c.oferite, true);
+        ASSERT_EQ(r.forme.size(), c.asteptate.size()) << c.nume;
+        for (qsizetype i = 0; i < r.forme.size(); ++i) {
+            if (c.asteptate[i])
+                EXPECT_EQ(r.forme[i], c.asteptate[i]) << c.nume << " " << i;
+            else
+                EXPECT_TRUE(std::find(l.begin(), l.end(), r.forme[i]) == l.end() &&
+                            r.forme[i] != geaman)
+                    << c.nume << " " << i;
+            EXPECT_EQ(r.forme[i]->_intrare_salvata, c.intrari[i]) << c.nume << " " << i;
+        }
+    }
+    // Without the promise, a shape changed since its entry is built anew.
+    f(d, "T1").text = "alt";
+    const Document r = Document::from_dict(s, invers, false);
+    for (qsizetype i = 0; i < n; ++i)
+        EXPECT_EQ(r.forme[i] == l[i], l[i]->nume != "T1") << i;
+    EXPECT_EQ(r.forma("T1")->text, "Piesa");
 }
 
 // An equal text in another buffer keeps the entry; the remembered state is
