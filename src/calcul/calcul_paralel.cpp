@@ -179,7 +179,7 @@ constexpr uint8_t DE_CALCULAT = 2; // the pass would compute it anew
 } // namespace
 
 PrePas::PrePas(const Calcul& pas, const Calcul* anterior, bool aceeasi, bool cu_promisiune)
-    : _pas(pas), _anterior(anterior), _aceeasi(aceeasi) {
+    : _pas(pas) {
     const qsizetype n = pas._lista.size();
     const qsizetype prag = PRAG.load();
     // With the editor's promise most shapes are skipped unseen: nothing to share out.

@@ -49,14 +49,13 @@ private:
     void _felie(qsizetype start);
 
     const Calcul& _pas;
-    const Calcul* _anterior;
-    bool _aceeasi;
     std::vector<StampilaPtr> _st; // by position
     std::vector<uint8_t> _stare;  // by position: made, to compute
     qsizetype _numar_stampile = 0;
     qsizetype _start = 0;                              // of the slice made
     std::vector<std::optional<Calcul::Rezultat>> _rez; // of the slice made
 };
+
 // Positions whose results the work ahead makes at once: enough to keep every
 // thread busy for a while, few enough to weigh nothing beside the tables.
 inline constexpr qsizetype FELIE_REZULTATE = 4096;
