@@ -632,16 +632,13 @@ Calcul::Calcul(const model::Document& doc_, const Calcul* anterior,
     // Stamp removals are gathered and applied at the end: one removal from
     // the ordered table costs a reindexing.
     QSet<QString> fara_stampila;
-    std::vector<PrePas::Forma> pre =
-        PrePas::ruleaza(*this, anterior, aceeasi, schimbate.has_value());
+    PrePas pre(*this, anterior, aceeasi, schimbate.has_value());
     // From nothing every shape is rewritten, in the list's order: the names
     // are shared with it. The work ahead counted the stamps: their table is
     // made at its size rather than grown past it.
     if (!anterior) {
         refacute = _nume_lista;
-        if (!pre.empty())
-            _stampile.rezerva(std::count_if(pre.begin(), pre.end(),
-                                            [](const PrePas::Forma& p) { return bool(p.st); }));
+        if (pre.activ()) _stampile.rezerva(pre.stampile());
     }
     // A first pass over distinct names finds nothing of a shape to remove.
     const bool fara_urme = !anterior && _forme.size() == n_forme;
@@ -677,8 +674,8 @@ Calcul::Calcul(const model::Document& doc_, const Calcul* anterior,
         StampilaPtr vechi;
         if (anterior && (!aceeasi || anterior->_cu_stampila[poz]))
             vechi = anterior->_stampile.valoare(n);
-        StampilaPtr st =
-            !pre.empty() && pre[poz].cu_stampila ? std::move(pre[poz].st) : _stampila(f, vechi);
+        std::optional<StampilaPtr> gata = pre.ia_stampila(i);
+        StampilaPtr st = gata ? std::move(*gata) : _stampila(f, vechi);
         _cu_stampila[poz] = st ? 1 : 0;
         if (st && !_urme.isEmpty() && _urme.contains(n)) _urme.remove(n);
         if (st && vechi && (st == vechi || *st == *vechi)) {
@@ -709,8 +706,8 @@ Calcul::Calcul(const model::Document& doc_, const Calcul* anterior,
             }
         }
         if (!facut) {
-            if (!pre.empty() && pre[poz].rez)
-                _pune_rezultat(f, std::move(*pre[poz].rez));
+            if (std::optional<Rezultat> r = pre.ia_rezultat(i))
+                _pune_rezultat(f, std::move(*r));
             else
                 _calculeaza_forma(f);
         }

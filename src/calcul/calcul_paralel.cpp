@@ -170,53 +170,103 @@ void pe_fire_lungi(const std::function<void()>& corp, unsigned cate) {
 Calcul::Calcul(const Calcul& principal, Ciorna)
     : doc(principal.doc), _forme(principal._forme), _vars(principal._vars) {}
 
-std::vector<PrePas::Forma> PrePas::ruleaza(const Calcul& pas, const Calcul* anterior, bool aceeasi,
-                                           bool cu_promisiune) {
+namespace {
+
+// What the work ahead knows of a position.
+constexpr uint8_t FACUTA = 1;      // its stamp was made
+constexpr uint8_t DE_CALCULAT = 2; // the pass would compute it anew
+
+} // namespace
+
+PrePas::PrePas(const Calcul& pas, const Calcul* anterior, bool aceeasi, bool cu_promisiune)
+    : _pas(pas) {
     const qsizetype n = pas._lista.size();
     const qsizetype prag = PRAG.load();
     // With the editor's promise most shapes are skipped unseen: nothing to share out.
-    if (prag <= 0 || n < prag || (anterior && cu_promisiune)) return {};
+    if (prag <= 0 || n < prag || (anterior && cu_promisiune)) return;
 
-    std::vector<Forma> rez(static_cast<size_t>(n));
+    _st.resize(static_cast<size_t>(n));
+    _stare.assign(static_cast<size_t>(n), 0);
     std::atomic<qsizetype> urmator{0};
-    const auto corp = [&] {
-        // Built on first need: a thread that finds no work left costs nothing.
-        std::unique_ptr<Calcul> ciorna;
-        for (;;) {
-            const qsizetype start = urmator.fetch_add(FELIE, std::memory_order_relaxed);
-            if (start >= n) break;
-            const qsizetype capat = std::min(n, start + FELIE);
-            for (qsizetype i = start; i < capat; ++i) {
-                const model::Forma& f = *pas._lista.at(i);
-                const QString& nume = f.nume;
-                Forma& r = rez[static_cast<size_t>(i)];
-                // Whatever fails here is left to the pass, which fails the same way in order.
-                try {
-                    StampilaPtr vechi;
-                    if (anterior && (!aceeasi || anterior->_cu_stampila[static_cast<size_t>(i)]))
-                        vechi = anterior->_stampile.valoare(nume);
-                    r.st = _stampila(f, vechi);
-                    r.cu_stampila = true;
-                    if (!r.st) continue; // shapes that read other shapes wait for the pass
-                    if (vechi && (r.st == vechi || *r.st == *vechi)) continue;
-                    if (vechi && anterior->val.contains(nume) && !anterior->erori.contains(nume) &&
-                        _translatie(f, vechi, r.st))
-                        continue;
-                    if (!ciorna) ciorna.reset(new Calcul(pas, Calcul::Ciorna{}));
-                    r.rez = ciorna->_rezultat_forma(f);
-                } catch (...) {
-                    r.rez.reset();
+    std::atomic<qsizetype> numar{0};
+    Bazin::unul().ruleaza(
+        [&] {
+            qsizetype ale_mele = 0;
+            for (;;) {
+                const qsizetype start = urmator.fetch_add(FELIE, std::memory_order_relaxed);
+                if (start >= n) break;
+                const qsizetype capat = std::min(n, start + FELIE);
+                for (qsizetype i = start; i < capat; ++i) {
+                    const model::Forma& f = *pas._lista.at(i);
+                    const QString& nume = f.nume;
+                    const auto poz = static_cast<size_t>(i);
+                    // Whatever fails here is left to the pass, which fails the same way in order.
+                    try {
+                        StampilaPtr vechi;
+                        if (anterior && (!aceeasi || anterior->_cu_stampila[poz]))
+                            vechi = anterior->_stampile.valoare(nume);
+                        StampilaPtr& st = _st[poz];
+                        st = _stampila(f, vechi);
+                        _stare[poz] = FACUTA;
+                        if (!st) continue; // shapes that read other shapes wait for the pass
+                        ++ale_mele;
+                        if (vechi && (st == vechi || *st == *vechi)) continue;
+                        if (vechi && anterior->val.contains(nume) &&
+                            !anterior->erori.contains(nume) && _translatie(f, vechi, st))
+                            continue;
+                        _stare[poz] = FACUTA | DE_CALCULAT;
+                    } catch (...) {
+                    }
                 }
             }
-            // The memo holds only this thread's own shapes: freed here, not by the pass.
-            if (ciorna) {
-                ciorna->_memo.clear();
-                ciorna->_esecuri.clear();
+            numar.fetch_add(ale_mele, std::memory_order_relaxed);
+        },
+        FIRE_PAS);
+    _numar_stampile = numar.load();
+}
+
+std::optional<StampilaPtr> PrePas::ia_stampila(qsizetype i) {
+    if (!activ() || !(_stare[static_cast<size_t>(i)] & FACUTA)) return std::nullopt;
+    return std::move(_st[static_cast<size_t>(i)]);
+}
+
+std::optional<Calcul::Rezultat> PrePas::ia_rezultat(qsizetype i) {
+    if (!activ() || !(_stare[static_cast<size_t>(i)] & DE_CALCULAT)) return std::nullopt;
+    if (i < _start || i >= _start + static_cast<qsizetype>(_rez.size())) _felie(i);
+    return std::move(_rez[static_cast<size_t>(i - _start)]);
+}
+
+void PrePas::_felie(qsizetype start) {
+    const qsizetype capat = std::min(_pas._lista.size(), start + FELIE_REZULTATE);
+    _start = start;
+    // The slice before is all taken: its room is reused.
+    _rez.assign(static_cast<size_t>(capat - start), std::nullopt);
+    std::atomic<qsizetype> urmator{start};
+    Bazin::unul().ruleaza(
+        [&] {
+            // Built on first need: a thread that finds no work left costs nothing.
+            std::unique_ptr<Calcul> ciorna;
+            for (;;) {
+                const qsizetype a = urmator.fetch_add(FELIE, std::memory_order_relaxed);
+                if (a >= capat) break;
+                for (qsizetype i = a; i < std::min(capat, a + FELIE); ++i) {
+                    if (!(_stare[static_cast<size_t>(i)] & DE_CALCULAT)) continue;
+                    auto& r = _rez[static_cast<size_t>(i - start)];
+                    try {
+                        if (!ciorna) ciorna.reset(new Calcul(_pas, Calcul::Ciorna{}));
+                        r = ciorna->_rezultat_forma(*_pas._lista.at(i));
+                    } catch (...) {
+                        r.reset();
+                    }
+                }
+                // The memo holds only this thread's own shapes: freed here, not by the pass.
+                if (ciorna) {
+                    ciorna->_memo.clear();
+                    ciorna->_esecuri.clear();
+                }
             }
-        }
-    };
-    Bazin::unul().ruleaza(corp, FIRE_PAS);
-    return rez;
+        },
+        FIRE_PAS);
 }
 
 namespace {

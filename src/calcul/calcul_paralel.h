@@ -28,19 +28,37 @@ struct Calcul::Rezultat {
 };
 
 struct PrePas {
-    // One position of the shape list: its stamp when computed, and what it
-    // yields when the pass would compute it anew.
-    struct Forma {
-        bool cu_stampila = false;
-        StampilaPtr st;
-        std::optional<Calcul::Rezultat> rez;
-    };
+    // For a pass over many shapes; idle when the pass is small or tells
+    // unchanged shapes apart itself. The stamps are made for every position
+    // at once (a pointer each); what a shape yields is made a slice at a time
+    // just ahead of the pass's walk, so the results of a whole drawing never
+    // wait beside the tables they go into.
+    PrePas(const Calcul& pas, const Calcul* anterior, bool aceeasi, bool cu_promisiune);
 
-    // For a pass over many shapes, by position; empty when the pass is small
-    // or tells unchanged shapes apart itself.
-    static std::vector<Forma> ruleaza(const Calcul& pas, const Calcul* anterior, bool aceeasi,
-                                      bool cu_promisiune);
+    bool activ() const { return !_st.empty(); }
+    // The stamps made: the table of a pass from nothing is made at its size.
+    qsizetype stampile() const { return _numar_stampile; }
+    // Position `i`'s stamp, when it was made; taken out.
+    std::optional<StampilaPtr> ia_stampila(qsizetype i);
+    // What position `i` yields when the pass computes it anew, when made
+    // ahead; taken out. Positions are asked in rising order: the slice
+    // holding `i` is made on first need.
+    std::optional<Calcul::Rezultat> ia_rezultat(qsizetype i);
+
+private:
+    void _felie(qsizetype start);
+
+    const Calcul& _pas;
+    std::vector<StampilaPtr> _st; // by position
+    std::vector<uint8_t> _stare;  // by position: made, to compute
+    qsizetype _numar_stampile = 0;
+    qsizetype _start = 0;                              // of the slice made
+    std::vector<std::optional<Calcul::Rezultat>> _rez; // of the slice made
 };
+
+// Positions whose results the work ahead makes at once: enough to keep every
+// thread busy for a while, few enough to weigh nothing beside the tables.
+inline constexpr qsizetype FELIE_REZULTATE = 4096;
 
 // Positions the work ahead starts from; tests lower it or turn it off (0).
 void seteaza_prag_paralel(qsizetype prag);

@@ -239,6 +239,26 @@ TEST(TrecereParalela, DinNimicRefaceToateInOrdine) {
     }
 }
 
+// Results are made a slice at a time ahead of the pass: drawings whose slices
+// end on every kind of shape, from nothing and after edits that leave only
+// scattered shapes to compute, give what one thread gives.
+TEST(TrecereParalela, FeliiDeRezultateCaPeUnFir) {
+    for (const qsizetype n : {calcul::FELIE_REZULTATE + 3, 2 * calcul::FELIE_REZULTATE + 7}) {
+        SCOPED_TRACE(n);
+        model::Document doc;
+        desen_mare(doc, static_cast<int>(n), static_cast<unsigned>(n));
+        auto unul = pe_un_fir(doc);
+        Calcul multe(doc);
+        identice(multe, *unul);
+        const auto& lista = doc.forme.lista();
+        for (qsizetype i = 2; i < lista.size(); i += 97)
+            if (auto* t = lista.at(i)->campuri.gaseste("y")) *t = QStringLiteral("%1 - 2").arg(*t);
+        for (qsizetype i = calcul::FELIE_REZULTATE - 5; i < lista.size(); i += 1009)
+            lista.at(i)->campuri.seteaza("r", "9");
+        identice(Calcul(doc, &multe), *pe_un_fir(doc, unul.get()));
+    }
+}
+
 TEST(TrecereParalela, PragulSiDesenelePotrivite) {
     // Small drawings, every one computed ahead, against the same on one thread.
     Prag p(1);
