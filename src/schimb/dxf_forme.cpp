@@ -8,8 +8,6 @@
 #include "schimb/dxf_io.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -58,19 +56,8 @@ std::optional<QString> _culoare(int64_t aci) {
     return QStringLiteral("#%1").arg(c, 6, 16, QLatin1Char('0'));
 }
 
-// Numbers repeat over a drawing (the ends that lines share, a grid's rows
-// and columns): shapes share the text of a recent number, kept in a small
-// table of the reading thread.
 QString _f(double x) {
-    struct Intrare {
-        quint64 biti = 0;
-        QString text;
-    };
-    thread_local std::array<Intrare, 1024> texte;
-    const auto biti = std::bit_cast<quint64>(x);
-    Intrare& e = texte[(biti * 0x9E3779B97F4A7C15ull) >> 54];
-    if (e.text.isNull() || e.biti != biti) e = {biti, formule::fmt(x)};
-    return e.text;
+    return formule::fmt(x);
 }
 
 void arce_din_fisier(geometrie::Varfuri& vf, bool inchisa) {

@@ -2,14 +2,7 @@
 
 #include "ajutor.h"
 
-#include "formule/formule.h"
-
 #include <QStringList>
-#include <array>
-#include <cmath>
-#include <random>
-#include <thread>
-#include <vector>
 
 using geometrie::Varfuri;
 
@@ -148,29 +141,4 @@ TEST(FormeDinVarfuri, CutiaUneiListeLungi) {
         EXPECT_EQ(f->campuri.valoare("w"), dxf_io::_f(c[2] - c[0]));
         EXPECT_EQ(f->campuri.valoare("h"), dxf_io::_f(c[3] - c[1]));
     }
-}
-
-// A number's text, shared with the other shapes of a recent equal number,
-// is the text of that very number: over numbers that repeat and collide in
-// any order, on several threads at once.
-TEST(FormeDinVarfuri, TextulFiecaruiNumarEsteAlLui) {
-    const auto scrie = [](unsigned samanta, int* gresite) {
-        std::mt19937_64 g(samanta);
-        std::vector<double> numere = {0.0, -0.0, 1e-5, -1e-5, 0.00005, 1e300};
-        std::uniform_real_distribution<double> u(-5000, 5000);
-        while (numere.size() < 6000)
-            numere.push_back(numere.size() % 2 ? std::round(u(g)) : u(g) / 7);
-        for (int i = 0; i < 100000; ++i) {
-            const double x = numere[g() % numere.size()];
-            if (dxf_io::_f(x) != formule::fmt(x)) ++*gresite;
-        }
-    };
-    std::array<int, 4> gresite{};
-    std::vector<std::thread> fire;
-    for (unsigned t = 0; t < gresite.size(); ++t)
-        fire.emplace_back(scrie, t, &gresite[t]);
-    for (std::thread& t : fire)
-        t.join();
-    for (const int n : gresite)
-        EXPECT_EQ(n, 0);
 }
