@@ -2,16 +2,17 @@
 // matrix order against QTransform, arcs that stay arcs only under a
 // similarity, the three closing tolerances, and how paint lands on shapes.
 
-#include "fire_ajutor.h"
 #include "geometrie/geometrie.h"
 #include "schimb/import_vector.h"
 
 #include <QColor>
 #include <QTransform>
+#include <array>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
 #include <random>
+#include <thread>
 #include <vector>
 
 using namespace import_vector;
@@ -271,7 +272,13 @@ TEST(FormeDinCale, FiecareFormaIsiPastreazaCuloarea) {
             f[0]->culoare != QStringLiteral("#000000"))
             ++*gresite;
     };
-    for (const int n : ajutor::gresite_pe_fire(4, citeste))
+    std::array<int, 4> gresite{};
+    std::vector<std::thread> fire;
+    for (unsigned t = 0; t < gresite.size(); ++t)
+        fire.emplace_back(citeste, t, &gresite[t]);
+    for (std::thread& t : fire)
+        t.join();
+    for (const int n : gresite)
         EXPECT_EQ(n, 0);
 }
 
