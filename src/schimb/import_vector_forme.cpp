@@ -140,21 +140,9 @@ double _arie_cutie(const Varfuri& vf) {
     return (b[2] - b[0]) * (b[3] - b[1]);
 }
 
-// A drawing has few colours over many paths: each shape shares the text
-// of its colour with the others of that colour, kept in a small table of
-// the reading thread.
 std::optional<QString> _culoare(const std::optional<QString>& c) {
     if (!c) return std::nullopt;
-    const QColor q = QColor::fromString(*c);
-    const QRgb cheie = q.rgb() & 0xffffffu;
-    struct Intrare {
-        QRgb cheie = 0;
-        QString text;
-    };
-    thread_local std::array<Intrare, 64> texte;
-    Intrare& e = texte[(cheie * 2654435761u) >> 26];
-    if (e.text.isNull() || e.cheie != cheie) e = {cheie, q.name()};
-    return e.text;
+    return QColor::fromString(*c).name();
 }
 
 namespace {

@@ -5,15 +5,11 @@
 #include "geometrie/geometrie.h"
 #include "schimb/import_vector.h"
 
-#include <QColor>
 #include <QTransform>
-#include <array>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
 #include <random>
-#include <thread>
-#include <vector>
 
 using namespace import_vector;
 using geometrie::BEZ;
@@ -242,44 +238,6 @@ TEST(FormeDinCale, DreptunghiTriunghiInchisSiLinii) {
     l.subcai[0].pts[0].b = 0.5;
     EXPECT_EQ(_forme_din_cale(l, std::nullopt, QStringLiteral("#000000"))[0]->tip,
               model::POLILINIE);
-}
-
-// Shapes of one colour share its text: each still gets its own colour when
-// thousands of colours come in any order, in any spelling, on several
-// threads at once.
-TEST(FormeDinCale, FiecareFormaIsiPastreazaCuloarea) {
-    const auto citeste = [](unsigned samanta, int* gresite) {
-        std::mt19937 g(samanta);
-        std::uniform_int_distribution<unsigned> rgb(0, 0xffffff);
-        std::vector<unsigned> culori(3000);
-        for (unsigned& c : culori)
-            c = rgb(g);
-        for (int i = 0; i < 20000; ++i) {
-            const unsigned u = culori[g() % culori.size()], c = culori[g() % culori.size()];
-            const QString hexa = QString::asprintf("#%06X", u);
-            const QString spus = i % 3 == 0   ? QColor(QRgb(u)).name(QColor::HexArgb)
-                                 : i % 3 == 1 ? hexa
-                                              : hexa.toLower();
-            Cale p = patrat(0, 0, 5);
-            const auto f = _forme_din_cale(p, spus, QString::asprintf("#%06x", c));
-            if (f.size() != 1 || f[0]->umplere != hexa.toLower() ||
-                f[0]->culoare != QString::asprintf("#%06x", c))
-                ++*gresite;
-        }
-        Cale p = patrat(0, 0, 5);
-        const auto f = _forme_din_cale(p, QStringLiteral("red"), QStringLiteral("not a colour"));
-        if (f.size() != 1 || f[0]->umplere != QStringLiteral("#ff0000") ||
-            f[0]->culoare != QStringLiteral("#000000"))
-            ++*gresite;
-    };
-    std::array<int, 4> gresite{};
-    std::vector<std::thread> fire;
-    for (unsigned t = 0; t < gresite.size(); ++t)
-        fire.emplace_back(citeste, t, &gresite[t]);
-    for (std::thread& t : fire)
-        t.join();
-    for (const int n : gresite)
-        EXPECT_EQ(n, 0);
 }
 
 TEST(FormeDinCale, UmplereFaraConturLasaDeschiseleSiGauriDupaArie) {
