@@ -125,11 +125,6 @@ QString PunctText::value(qsizetype i, const QString& implicit) const {
     return i >= 0 && i < n_ ? at(i) : implicit;
 }
 
-std::optional<double> PunctText::numar(qsizetype i) const {
-    if (i < 0 || i >= n_ || fel(i) == FEL_TEXT) return std::nullopt;
-    return nr_[i];
-}
-
 void PunctText::append(const QString& s) {
     if (n_ < NUMERE) {
         double v = 0;

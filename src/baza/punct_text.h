@@ -142,7 +142,10 @@ public:
     QString back() const { return last(); }
     // The double an item is held as: its text read as a plain number gives
     // the same double. Nothing for an item held as a text.
-    std::optional<double> numar(qsizetype i) const;
+    std::optional<double> numar(qsizetype i) const {
+        if (i < 0 || i >= n_ || fel(i) == FEL_TEXT) return std::nullopt;
+        return nr_[i];
+    }
     // Which of the core's layouts gives a held number's text: 1 (shortest
     // digits, no exponent: "2", "-0") or 2 (its repr: "2.0", "-0.0"); 0 for
     // an item held as a text. Lets a writer put the digits down itself.

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,56 +48,67 @@ inline std::string u8(const QString& s) {
 // Item `k` of a point as its digits, without making its text, when it is
 // a held number that needs no exponent: a whole one in the layout it was
 // given in ("2" or "2.0"), any other in the one text both layouts share.
-// Else an empty view.
-inline std::string_view cifre_punct(const PunctText& pt, qsizetype k, char (&b)[64]) {
+// Written at `b`, which has room for 64 bytes; their count, or 0.
+inline size_t pune_cifre_punct(const PunctText& pt, qsizetype k, char* b) {
     const std::optional<double> v = pt.numar(k);
-    if (!v) return {};
+    if (!v) return 0;
     const double a = std::fabs(*v);
-    if (*v == std::trunc(*v)) {
-        // Whole numbers from 1e16 on are written with an exponent by the repr.
-        if (a >= 1e15) return {};
-        char* p = b;
-        if (std::signbit(*v)) *p++ = '-';
-        p = std::to_chars(p, b + sizeof b, static_cast<int64_t>(a)).ptr;
-        if (pt.fel_numar(k) == 2) {
-            *p++ = '.';
-            *p++ = '0';
-        }
-        return std::string_view(b, static_cast<size_t>(p - b));
-    }
-    if (a < 1e-4 || a >= 1e16) return {};
-    // Most are a few decimals: the shortest text with k of them is the one
-    // whose quotient by 10^k is the number (a division rounds as a read
-    // does), found without the general shortest-digits search. Below 1e9
-    // two texts of four decimals never read as one number.
-    static constexpr double P10[] = {1, 10, 100, 1000, 10000};
-    if (a < 1e9)
-        for (int z = 1; z <= 4; ++z) {
-            const double m = std::nearbyint(a * P10[z]);
-            if (m / P10[z] != a) continue;
-            char c[24];
-            const auto e = std::to_chars(c, c + sizeof c, static_cast<int64_t>(m));
-            const int n = static_cast<int>(e.ptr - c);
-            char* p = b;
-            if (*v < 0) *p++ = '-';
-            if (n <= z) {
+    char* p = b;
+    if (a < 1e15) {
+        const auto i = static_cast<int64_t>(a);
+        if (static_cast<double>(i) == a) {
+            // Whole numbers from 1e16 on are written with an exponent by the
+            // repr; those from 1e15 go the general way.
+            if (std::signbit(*v)) *p++ = '-';
+            p = std::to_chars(p, b + 64, i).ptr;
+            if (pt.fel_numar(k) == 2) {
+                *p++ = '.';
                 *p++ = '0';
-                *p++ = '.';
-                for (int i = n; i < z; ++i)
-                    *p++ = '0';
-                for (int i = 0; i < n; ++i)
-                    *p++ = c[i];
-            } else {
-                for (int i = 0; i < n - z; ++i)
-                    *p++ = c[i];
-                *p++ = '.';
-                for (int i = n - z; i < n; ++i)
-                    *p++ = c[i];
             }
-            return std::string_view(b, static_cast<size_t>(p - b));
+            return static_cast<size_t>(p - b);
         }
-    const auto r = std::to_chars(b, b + sizeof b, *v, std::chars_format::fixed);
-    return std::string_view(b, static_cast<size_t>(r.ptr - b));
+    } else if (a == std::trunc(a)) {
+        return 0;
+    }
+    if (a < 1e-4 || a >= 1e16) return 0;
+    // Most are a few decimals. Below 1e9 two texts of four decimals never
+    // read as one number, and a times 10^4 lies within 0.01 of the one that
+    // does (a division rounds as a read does): its trailing zeros dropped,
+    // it is the shortest text of at most four decimals.
+    if (a < 1e9) {
+        // Rounds half to even as the read does; exact below 2^52.
+        constexpr double R = 4503599627370496.0;
+        constexpr int64_t P10Z[] = {1, 10, 100, 1000, 10000};
+        const double m4 = (a * 1e4 + R) - R;
+        if (m4 / 1e4 == a) {
+            auto m = static_cast<int64_t>(m4);
+            int z = 4;
+            while (m % 10 == 0) {
+                m /= 10;
+                --z;
+            }
+            if (*v < 0) *p++ = '-';
+            if (m < 10000 && m < P10Z[z]) {
+                const int n = m < 10 ? 1 : m < 100 ? 2 : m < 1000 ? 3 : 4;
+                // Fixed-size copies: no call for a few bytes.
+                std::memcpy(p, "0.000", 5);
+                p += 2 + (z - n);
+                return static_cast<size_t>(std::to_chars(p, b + 64, m).ptr - b);
+            }
+            const int n = static_cast<int>(std::to_chars(p, b + 64, m).ptr - p);
+            char f[4];
+            std::memcpy(f, p + (n - z), 4);
+            p[n - z] = '.';
+            std::memcpy(p + (n - z) + 1, f, 4);
+            return static_cast<size_t>(p + n + 1 - b);
+        }
+    }
+    const auto r = std::to_chars(b, b + 64, *v, std::chars_format::fixed);
+    return static_cast<size_t>(r.ptr - b);
+}
+
+inline std::string_view cifre_punct(const PunctText& pt, qsizetype k, char (&b)[64]) {
+    return std::string_view(b, pune_cifre_punct(pt, k, b));
 }
 
 // The text limit, as every reader of the model applies it.

@@ -140,7 +140,12 @@ public:
     }
     void membru(int nivel, const char* cheie) { membru(nivel, std::string_view(cheie)); }
     void element(int nivel) {
-        if (!primul_) o_.pune(sep_);
+        if (!primul_) {
+            if (sep_.size() == 1)
+                o_.pune(sep_[0]);
+            else
+                o_.pune(sep_);
+        }
         primul_ = false;
         if (!o_linie_) linie(nivel);
     }
@@ -393,27 +398,29 @@ private:
         inchide(']', nivel, g);
     }
 
+    // Most items are held numbers: their digits go straight into the
+    // output, as no digit needs escaping.
     void puncte(const PuncteText& p, int nivel) {
         const bool g = deschide('[');
         for (const PunctText& pt : p) {
             element(nivel + 1);
             const bool h = deschide('[');
-            for (qsizetype k = 0; k < pt.size(); ++k) {
+            const qsizetype n = pt.size();
+            for (qsizetype k = 0; k < n; ++k) {
                 element(nivel + 2);
-                numar_sau_text(pt, k);
+                o_.asigura(66);
+                char* d = o_.loc();
+                if (const size_t c = pune_cifre_punct(pt, k, d + 1)) {
+                    d[0] = '"';
+                    d[c + 1] = '"';
+                    o_.avans(c + 2);
+                } else {
+                    text(pt.at(k));
+                }
             }
             inchide(']', nivel + 1, h);
         }
         inchide(']', nivel, g);
-    }
-
-    void numar_sau_text(const PunctText& pt, qsizetype k) {
-        char b[64];
-        const std::string_view c = cifre_punct(pt, k, b);
-        if (!c.empty())
-            text(c);
-        else
-            text(pt.at(k));
     }
 
     // One UTF-8 sequence as \uXXXX, in surrogate pairs beyond the first plane.
@@ -430,11 +437,20 @@ private:
     }
 
     void linie(int nivel) {
-        o_.asigura(lung_capat_ + static_cast<size_t>(nivel));
+        const size_t n = lung_capat_ + static_cast<size_t>(nivel);
+        o_.asigura(n + 32);
         char* p = o_.loc();
-        std::memcpy(p, capat_, lung_capat_);
-        std::memset(p + lung_capat_, ' ', static_cast<size_t>(nivel));
-        o_.avans(lung_capat_ + static_cast<size_t>(nivel));
+        if (lung_capat_ >= 1 && lung_capat_ <= 2 && nivel <= 32) {
+            // A line's few bytes in fixed-size copies, which need no call;
+            // a one-byte end of line copies its terminator too.
+            static constexpr char spatii[33] = "                                ";
+            std::memcpy(p, capat_, 2);
+            std::memcpy(p + lung_capat_, spatii, 32);
+        } else {
+            std::memcpy(p, capat_, lung_capat_);
+            std::memset(p + lung_capat_, ' ', static_cast<size_t>(nivel));
+        }
+        o_.avans(n);
     }
 
     const char* capat_;

@@ -3,7 +3,12 @@
 
 #include "ajutor.h"
 
+#include "baza/numere.h"
+
 #include <QStringList>
+#include <charconv>
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -126,4 +131,50 @@ TEST_F(PuncteTexte, UndoGivesBackEveryText) {
     ed.reface(static_cast<int>(noi.size()));
     aceleasi(f("P").puncte, dupa, "redone");
     EXPECT_EQ(f("P").puncte, editate);
+}
+
+// The file's digits of held numbers, over numbers of every size and number
+// of decimals in both layouts, are the texts given: the writer puts most
+// of them down without making their text, and must agree with it.
+TEST(PuncteTexteScrise, EveryHeldNumberIsWrittenAsItsText) {
+    std::mt19937_64 g(144);
+    std::uniform_int_distribution<int> zecimale(0, 7), exp(-9, 18), semn(0, 1);
+    std::uniform_real_distribution<double> u(1, 10);
+    QStringList texte;
+    const auto adauga = [&](double v) {
+        char b[400];
+        const auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed);
+        texte.append(QString::fromLatin1(b, r.ptr - b));
+        texte.append(numere::reprQ(v));
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const double s = semn(g) ? -1.0 : 1.0;
+        // A few decimals of a number of any size; any double; at the bounds.
+        const double z = std::pow(10.0, zecimale(g));
+        adauga(s * std::nearbyint(u(g) * std::pow(10.0, exp(g) % 13) * z) / z);
+        adauga(s * u(g) * std::pow(10.0, exp(g)));
+        for (const double m : {1e-4, 1e9, 1e15, 1e16})
+            adauga(s * std::nextafter(m, (i % 3) * m) * (i % 2 ? 1 : 1 + 1e-12));
+    }
+    PuncteText p;
+    qsizetype tinute = 0;
+    for (qsizetype i = 0; i + 2 < texte.size(); i += 3) {
+        p.append(PunctText({texte[i], texte[i + 1], texte[i + 2]}));
+        for (int k = 0; k < 3; ++k)
+            tinute += p.back().fel_numar(k) != 0;
+    }
+    EXPECT_GT(tinute, texte.size() * 9 / 10);
+    model::Document d;
+    d.forme.append(polilinie("P", p));
+    const QByteArray octeti = model::text_fisier(d);
+    const model::Json j =
+        model::Json::parse(octeti.constData(), octeti.constData() + octeti.size());
+    const model::Json& scrise = j.at("forme").at(0).at("puncte");
+    ASSERT_EQ(scrise.size(), static_cast<size_t>(p.size()));
+    for (qsizetype i = 0; i < p.size(); ++i)
+        for (int k = 0; k < 3; ++k)
+            ASSERT_EQ(scrise[static_cast<size_t>(i)][static_cast<size_t>(k)].get<std::string>(),
+                      texte[3 * i + k].toStdString())
+                << "point " << i << " item " << k;
+    EXPECT_EQ(model::citeste_text(octeti).forma("P")->puncte, p);
 }
