@@ -99,6 +99,26 @@ TEST(PunctText, AHeldNumberIsTheTextsOwnDouble) {
     EXPECT_FALSE((PunctText{"1", "2", "3", "4"}.numar(3)));
 }
 
+// Texts as long as the longest number written without an exponent, and
+// longer: read back as given, the number held, the longer kept as texts.
+TEST(PunctText, LongTextsReadBackAndOnlyTheNumbersAreHeld) {
+    char b[512];
+    const auto r = std::to_chars(b, b + sizeof b, 5e-324, std::chars_format::fixed);
+    const QString subnormal = QString::fromLatin1(b, r.ptr - b);
+    struct Caz {
+        QString text;
+        bool tinut;
+    };
+    for (const Caz& c :
+         {Caz{subnormal, true}, Caz{"-" + subnormal, true}, Caz{QString(400, u'1'), false},
+          Caz{QString(401, u'1'), false}, Caz{"0." + QString(398, u'0') + "1", false},
+          Caz{QString(100000, u'7'), false}, Caz{QString(5000, u'x'), false}}) {
+        const QStringList l = {c.text, c.text, c.text, c.text};
+        la_fel(PunctText(l), l, c.text.left(20) + "... " + QString::number(c.text.size()));
+        EXPECT_EQ(PunctText{c.text}.numar(0).has_value(), c.tinut) << c.text.size();
+    }
+}
+
 // Random numbers in the layouts the readers and the core write, and the
 // same digits disturbed: every text comes back as it went in.
 TEST(PunctText, RandomNumbersInEveryLayoutReadBack) {
