@@ -25,16 +25,18 @@ namespace ev = export_vector;
 namespace {
 
 // Text layout and painting need the application object: made once, kept.
+// The folder is a static object so that the files written into it go at exit.
 const QTemporaryDir& dosar() {
     static int argc = 1;
     static char nume[] = "fuzz_export_desen";
     static char* argv[] = {nume, nullptr};
-    static const QTemporaryDir* d = [] {
+    [[maybe_unused]] static const bool aplicatie = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         new QGuiApplication(argc, argv);
-        return new QTemporaryDir;
+        return true;
     }();
-    return *d;
+    static const QTemporaryDir d;
+    return d;
 }
 
 template <class F> void fara_eroare(F&& f) {
