@@ -38,15 +38,13 @@ void BM_MemorieDeschidere(benchmark::State& state) {
     qsizetype forme = 0;
     for (auto _ : state) {
         auto ed = std::make_unique<editor::Editor>();
-        malloc_trim(0);
-        const size_t inainte = varf_alocat::in_uz();
+        const size_t inainte = varf_alocat::asezat();
         varf = varf_alocat::peste([&] {
             std::optional<editor::Editor::Deschis> d =
                 editor::Editor::citeste(cale, QStringLiteral("mm"), [](double) { return true; });
             ed->deschide_citit(cale, std::move(*d));
         });
-        malloc_trim(0);
-        const size_t dupa = varf_alocat::in_uz();
+        const size_t dupa = varf_alocat::asezat();
         tinut = dupa > inainte ? dupa - inainte : 0;
         forme = ed->doc->forme.size();
         ed->modificat = false;
@@ -76,11 +74,9 @@ void BM_MemorieRestaurare(benchmark::State& state) {
     size_t varf = 0, tinut = 0;
     for (auto _ : state) {
         std::optional<model::Document> refacut;
-        malloc_trim(0);
-        const size_t inainte = varf_alocat::in_uz();
+        const size_t inainte = varf_alocat::asezat();
         varf = varf_alocat::peste([&] { refacut = model::Document::from_dict(pas); });
-        malloc_trim(0);
-        const size_t dupa = varf_alocat::in_uz();
+        const size_t dupa = varf_alocat::asezat();
         tinut = dupa > inainte ? dupa - inainte : 0;
     }
     const double mb = 1 << 20;
@@ -104,7 +100,6 @@ void BM_MemorieUndo(benchmark::State& state) {
     size_t varf = 0;
     for (auto _ : state) {
         std::optional<model::Document> refacut;
-        malloc_trim(0);
         varf =
             varf_alocat::peste([&] { refacut = model::Document::from_dict(pas, curente, true); });
     }
@@ -130,11 +125,9 @@ void BM_MemorieInstantaneu(benchmark::State& state) {
         forme = doc->forme.size();
         state.ResumeTiming();
         std::optional<model::DateDocument> pas;
-        malloc_trim(0);
-        const size_t inainte = varf_alocat::in_uz();
+        const size_t inainte = varf_alocat::asezat();
         varf = varf_alocat::peste([&] { pas = doc->to_dict_memo(); });
-        malloc_trim(0);
-        const size_t dupa = varf_alocat::in_uz();
+        const size_t dupa = varf_alocat::asezat();
         tinut = dupa > inainte ? dupa - inainte : 0;
     }
     const double mb = 1 << 20;

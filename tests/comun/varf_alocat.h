@@ -27,10 +27,27 @@ inline size_t in_uz() {
     return m.uordblks + m.hblkhd;
 }
 
+// Bytes in use once what is being freed has gone: a replaced pass is freed
+// on a thread of its own, and a drop under way while `f` runs would hide
+// what `f` takes.
+inline size_t asezat() {
+    using namespace std::chrono_literals;
+    malloc_trim(0);
+    size_t acum = in_uz();
+    for (int i = 0; i < 250; ++i) {
+        std::this_thread::sleep_for(20ms);
+        malloc_trim(0);
+        const size_t dupa = in_uz();
+        const bool scade = dupa + (size_t{1} << 20) < acum;
+        acum = dupa;
+        if (!scade) break;
+    }
+    return acum;
+}
+
 // The peak in use while `f` runs, less what was in use before it.
 template <typename F> size_t peste(F&& f) {
-    malloc_trim(0);
-    const size_t inainte = in_uz();
+    const size_t inainte = asezat();
     std::atomic<bool> gata{false};
     std::atomic<size_t> varf{inainte};
     std::thread paznic([&] {
