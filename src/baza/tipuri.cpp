@@ -1,12 +1,14 @@
 #include "baza/tipuri.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <mutex>
 #include <unordered_map>
 
 namespace {
 
-// Key sets held by tables kept long, by the hash of their names. Weak: a key
+// Key sets held by tables kept long, by a print of their names. Weak: a key
 // set no table holds any more is gone, and its entry swept out later.
 template <class C> struct Bazin {
     std::mutex lacat;
@@ -14,6 +16,58 @@ template <class C> struct Bazin {
     // Past this many entries the dead ones are swept out.
     size_t prag = 64;
 };
+
+// Equal names; most often the very texts of a kind's field list.
+bool aceleasi(const QList<QString>& a, const QList<QString>& b) {
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const QString& x = a.at(i);
+        const QString& y = b.at(i);
+        if ((x.constData() != y.constData() || x.size() != y.size()) && x != y) return false;
+    }
+    return true;
+}
+
+// The names' count, lengths and end letters: cheap, and key sets that share
+// it are told apart by their names.
+size_t amprenta(const QList<QString>& nume) {
+    size_t h = static_cast<size_t>(nume.size());
+    for (const QString& s : nume) {
+        size_t x = static_cast<size_t>(s.size());
+        if (!s.isEmpty())
+            x ^= (size_t{s.front().unicode()} << 16) ^ (size_t{s.back().unicode()} << 32);
+        h = h * 1000003u ^ x;
+    }
+    return h;
+}
+
+// The pooled key set of these names, this one when it is the first.
+template <class C> std::shared_ptr<const C> din_bazin(std::shared_ptr<const C> c) {
+    static Bazin<C> bazin;
+    const size_t h = amprenta(c->nume);
+    std::lock_guard l(bazin.lacat);
+    const auto [a, b] = bazin.chei.equal_range(h);
+    for (auto it = a; it != b; ++it)
+        if (std::shared_ptr<const C> x = it->second.lock(); x && aceleasi(x->nume, c->nume))
+            return x;
+    // The first of its keys: it becomes the one the others take.
+    std::shared_ptr<C> nou;
+    if (c.use_count() == 1) {
+        std::atomic_thread_fence(std::memory_order_acquire);
+        nou = std::const_pointer_cast<C>(std::move(c));
+    } else {
+        nou = std::make_shared<C>(*c);
+    }
+    nou->nume.squeeze();
+    if (!nou->index.isEmpty()) nou->index.squeeze();
+    nou->comun = true;
+    bazin.chei.emplace(h, nou);
+    if (bazin.chei.size() >= bazin.prag) {
+        std::erase_if(bazin.chei, [](const auto& e) { return e.second.expired(); });
+        bazin.prag = std::max<size_t>(64, 2 * bazin.chei.size());
+    }
+    return nou;
+}
 
 } // namespace
 
@@ -74,31 +128,16 @@ void ValoriEvaluate::rezerva(qsizetype n) {
 void ValoriEvaluate::squeeze() {
     v_.shrink_to_fit();
     if (!c_ || c_->comun) return;
-    static Bazin<Chei> bazin;
-    const size_t h = qHashRange(c_->nume.cbegin(), c_->nume.cend());
-    std::lock_guard l(bazin.lacat);
-    const auto [a, b] = bazin.chei.equal_range(h);
-    for (auto it = a; it != b; ++it) {
-        if (CheiPtr x = it->second.lock(); x && x->nume == c_->nume) {
-            c_ = std::move(x);
+    // The key sets this thread took last: a pass meets a few kinds over and
+    // over, and finds them here without the lock.
+    static thread_local std::array<CheiPtr, 8> recente;
+    static thread_local size_t urmator = 0;
+    for (const CheiPtr& r : recente) {
+        if (r && aceleasi(r->nume, c_->nume)) {
+            c_ = r;
             return;
         }
     }
-    // The first of its keys: it becomes the one the others take.
-    std::shared_ptr<Chei> nou;
-    if (c_.use_count() == 1) {
-        std::atomic_thread_fence(std::memory_order_acquire);
-        nou = std::const_pointer_cast<Chei>(std::move(c_));
-    } else {
-        nou = std::make_shared<Chei>(*c_);
-    }
-    nou->nume.squeeze();
-    if (!nou->index.isEmpty()) nou->index.squeeze();
-    nou->comun = true;
-    bazin.chei.emplace(h, nou);
-    c_ = std::move(nou);
-    if (bazin.chei.size() >= bazin.prag) {
-        std::erase_if(bazin.chei, [](const auto& e) { return e.second.expired(); });
-        bazin.prag = std::max<size_t>(64, 2 * bazin.chei.size());
-    }
+    c_ = din_bazin(std::move(c_));
+    recente[urmator++ % recente.size()] = c_;
 }
