@@ -1417,13 +1417,16 @@ GeoPtr Calcul::_geo_memo(const QString& nume) {
 
 Geo Calcul::_geo(const Forma& f) {
     const QString& n = f.nume;
-    ValoriEvaluate v;
+    ValoriEvaluate valori;
     const QStringList campuri = model::campuri_forma(f);
-    v.reserve(campuri.size() + 2);
+    valori.reserve(campuri.size() + 2);
     for (const auto& c : campuri)
-        v.insert(c, _get_numar({'r', n, c}));
+        valori.insert(c, _get_numar({'r', n, c}));
 
-    Geo g(f.tip, v, {}, f.inchisa, f.text, {}, f.font);
+    // The geometry takes the table with its room: the radii come without a
+    // copy of its keys. Each field below is read before it is written.
+    Geo g(f.tip, std::move(valori), {}, f.inchisa, f.text, {}, f.font);
+    const ValoriEvaluate& v = g.val;
     if (f.tip == CERC || f.tip == ARC) {
         if (v.contains(QStringLiteral("rx"))) {
             g.val[QStringLiteral("rx")] = std::abs(v.value(QStringLiteral("rx")));

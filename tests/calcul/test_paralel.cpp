@@ -270,6 +270,36 @@ TEST(TrecereParalela, PragulSiDesenelePotrivite) {
     }
 }
 
+// Shapes of one kind hold the keys of their evaluated fields once, whether
+// the pass computed them ahead on several threads or on one, and a later
+// pass takes the same keys again.
+TEST(TrecereParalela, FormeDeUnFelTinCheileOData) {
+    model::Document doc;
+    for (int i = 0; i < 300; ++i) {
+        adauga(doc, dreptunghi(QStringLiteral("D%1").arg(i), QString::number(i), "0", "5", "2"));
+        adauga(doc, forma(QStringLiteral("C%1").arg(i), "cerc",
+                          {{"cx", QString::number(i)}, {"cy", "4"}, {"r", "1"}}));
+    }
+    const auto unul = pe_un_fir(doc);
+    const ValoriEvaluate& d0 = *unul->val.value("D0");
+    const ValoriEvaluate& c0 = *unul->val.value("C0");
+    EXPECT_FALSE(d0.aceleasi_chei(c0));
+    for (const qsizetype prag : {qsizetype{0}, qsizetype{1}}) {
+        SCOPED_TRACE(prag);
+        Prag p(prag);
+        const Calcul c(doc);
+        for (int i = 0; i < 300; ++i) {
+            const auto d = c.val.value(QStringLiteral("D%1").arg(i));
+            const auto e = c.val.value(QStringLiteral("C%1").arg(i));
+            ASSERT_TRUE(d && e) << i;
+            EXPECT_TRUE(d->aceleasi_chei(d0)) << i;
+            EXPECT_TRUE(e->aceleasi_chei(c0)) << i;
+            EXPECT_EQ(d->value("x"), i);
+            EXPECT_EQ(e->value("rx"), 1);
+        }
+    }
+}
+
 TEST(TrecereParalela, PeAlteFireDeodata) {
     model::Document doc;
     desen_mare(doc, 1200, 9);
