@@ -41,9 +41,14 @@ size_t amprenta(const QList<QString>& nume) {
     return h;
 }
 
+template <class C> Bazin<C>& bazinul() {
+    static Bazin<C> b;
+    return b;
+}
+
 // The pooled key set of these names, this one when it is the first.
 template <class C> std::shared_ptr<const C> din_bazin(std::shared_ptr<const C> c) {
-    static Bazin<C> bazin;
+    Bazin<C>& bazin = bazinul<C>();
     const size_t h = amprenta(c->nume);
     std::lock_guard l(bazin.lacat);
     const auto [a, b] = bazin.chei.equal_range(h);
@@ -140,4 +145,10 @@ void ValoriEvaluate::squeeze() {
     }
     c_ = din_bazin(std::move(c_));
     recente[urmator++ % recente.size()] = c_;
+}
+
+qsizetype ValoriEvaluate::intrari_in_bazin() {
+    Bazin<Chei>& b = bazinul<Chei>();
+    std::lock_guard l(b.lacat);
+    return static_cast<qsizetype>(b.chei.size());
 }

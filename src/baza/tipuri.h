@@ -193,6 +193,8 @@ public:
 
     // Both tables hold one key set: their keys were stored once.
     bool aceleasi_chei(const ValoriEvaluate& o) const { return c_ && c_ == o.c_; }
+    // Entries in the common pool of key sets, the dead not yet swept out among them.
+    static qsizetype intrari_in_bazin();
 
     iterator find(const QString& k) {
         const qsizetype i = loc(k);

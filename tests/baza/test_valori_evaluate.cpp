@@ -197,6 +197,16 @@ TEST(ValoriEvaluate, TablesOfTheSameKeysShareThem) {
     }
 }
 
+// Key sets no table holds any more leave the pool: a session that meets
+// many kinds of field lists keeps no entry per list it has ever seen.
+TEST(ValoriEvaluate, KeySetsNoTableHoldsLeaveThePool) {
+    for (int i = 0; i < 5000; ++i) {
+        ValoriEvaluate v = construit({{"x", 1}, {QStringLiteral("k%1").arg(i), 2}});
+        v.squeeze();
+    }
+    EXPECT_LT(ValoriEvaluate::intrari_in_bazin(), 500);
+}
+
 // The order of insertion, however the keys sort, through every door that
 // walks the table.
 TEST(ValoriEvaluate, WalksInInsertionOrder) {
