@@ -73,6 +73,29 @@ SetCheiPtr din_bazin(SetCheiPtr c) {
     return nou;
 }
 
+// The key sets this thread took last: a pass or a reader meets a few kinds
+// over and over, and finds them here without the lock.
+struct Recente {
+    std::array<SetCheiPtr, 8> s;
+    size_t urmator = 0;
+    void pune(const SetCheiPtr& c) { s[urmator++ % s.size()] = c; }
+};
+thread_local Recente recente;
+
+// The same text, told first by its buffer: names of one pooled set are
+// most often the very texts.
+bool acelasi(const QString& a, const QString& b) {
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+// The first `n` names of both sets are the same.
+bool acelasi_inceput(const SetChei& a, const SetChei& b, qsizetype n) {
+    if (a.nume.constData() == b.nume.constData()) return true;
+    for (qsizetype i = 0; i < n; ++i)
+        if (!acelasi(a.nume.at(i), b.nume.at(i))) return false;
+    return true;
+}
+
 } // namespace
 
 SetChei& set_chei::proprii(SetCheiPtr& c) {
@@ -130,16 +153,60 @@ void set_chei::comun(SetCheiPtr& c) {
     if (!c || c->comun) return;
     // The key sets this thread took last: a pass or a reader meets a few
     // kinds over and over, and finds them here without the lock.
-    static thread_local std::array<SetCheiPtr, 8> recente;
-    static thread_local size_t urmator = 0;
-    for (const SetCheiPtr& r : recente) {
+    for (const SetCheiPtr& r : recente.s) {
         if (r && aceleasi(r->nume, c->nume)) {
             c = r;
             return;
         }
     }
     c = din_bazin(std::move(c));
-    recente[urmator++ % recente.size()] = c;
+    recente.pune(c);
+}
+
+SetChei& set_chei::primele(SetCheiPtr& c, qsizetype n) {
+    if (c && c.use_count() == 1 && !c->comun && c->nume.size() == n) {
+        std::atomic_thread_fence(std::memory_order_acquire);
+        return const_cast<SetChei&>(*c);
+    }
+    auto s = std::make_shared<SetChei>();
+    if (c) {
+        s->nume = c->nume.first(n);
+        if (n > SetChei::PRAG_INDEX) {
+            s->index.reserve(n);
+            for (qsizetype i = 0; i < n; ++i)
+                s->index.insert(s->nume.at(i), i);
+        }
+    }
+    SetChei& r = *s;
+    c = std::move(s);
+    return r;
+}
+
+void set_chei::anexeaza(SetCheiPtr& c, qsizetype n, const QString& k) {
+    if (c && c->nume.size() > n && acelasi(c->nume.at(n), k)) return;
+    // A map filled afresh, or one that left the set it followed: another
+    // set of these first keys may go on with this one.
+    if (!c || n == 0 || c->comun) {
+        for (const SetCheiPtr& r : recente.s) {
+            if (r && r->nume.size() > n && acelasi(r->nume.at(n), k) &&
+                (n == 0 || acelasi_inceput(*r, *c, n))) {
+                c = r;
+                return;
+            }
+        }
+    }
+    SetChei& s = primele(c, n);
+    s.nume.append(k);
+    const qsizetype m = s.nume.size();
+    if (m > SetChei::PRAG_INDEX) {
+        if (s.index.isEmpty()) {
+            s.index.reserve(m);
+            for (qsizetype i = 0; i < m; ++i)
+                s.index.insert(s.nume.at(i), i);
+        } else {
+            s.index.insert(k, m - 1);
+        }
+    }
 }
 
 qsizetype set_chei::intrari_in_bazin() {

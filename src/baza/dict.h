@@ -182,6 +182,13 @@ qsizetype adauga(SetCheiPtr& c, const QString& k);
 void scoate(SetCheiPtr& c, qsizetype i);
 // Room for `n` keys, unless the set is shared: it is copied only when a key comes.
 void rezerva(SetCheiPtr& c, qsizetype n);
+// For a holder of `n` keys whose set may name more after them: appends `k`
+// as its key `n`. A set that already names `k` there, or a set this thread
+// pooled lately with the same first keys and `k` after them, is taken as it
+// is; otherwise the holder's own set of the first `n` keys gets `k`.
+void anexeaza(SetCheiPtr& c, qsizetype n, const QString& k);
+// The holder's own set of exactly its first `n` keys.
+SetChei& primele(SetCheiPtr& c, qsizetype n);
 // The set other holders of these names in this order hold, from the common
 // pool: for a table kept long.
 void comun(SetCheiPtr& c);
@@ -192,7 +199,9 @@ qsizetype intrari_in_bazin();
 // A map of texts to texts (a shape's fields, labels): a large drawing holds
 // one per shape, and shapes of one kind have the same keys in the same
 // order. The keys live in a key set such maps share once kept (`strange`);
-// a map holds its values. Its pairs are read through references to the key
+// a map holds its values. A map being filled follows a pooled set while its
+// keys come in that set's order, so it copies no names: its keys are the
+// set's first `size()`. Its pairs are read through references to the key
 // and the value; keys are changed only through the map.
 template <> class DictOrdonat<QString, QString> {
     template <bool C> class Iter {
@@ -274,13 +283,13 @@ public:
             *x = std::move(v);
             return;
         }
-        set_chei::adauga(c_, k);
+        set_chei::anexeaza(c_, v_.size(), k);
         v_.append(std::move(v));
     }
 
     QString& operator[](const QString& k) {
         if (QString* x = gaseste(k)) return *x;
-        set_chei::adauga(c_, k);
+        set_chei::anexeaza(c_, v_.size(), k);
         v_.append(QString());
         return v_.last();
     }
@@ -288,6 +297,7 @@ public:
     bool sterge(const QString& k) {
         const qsizetype i = loc(k);
         if (i < 0) return false;
+        set_chei::primele(c_, v_.size());
         set_chei::scoate(c_, i);
         v_.removeAt(i);
         return true;
@@ -307,11 +317,13 @@ public:
     // other maps with these keys in this order hold.
     void strange() {
         v_.squeeze();
+        if (!c_ || (c_->comun && c_->nume.size() == v_.size())) return;
+        if (c_->nume.size() != v_.size()) set_chei::primele(c_, v_.size());
         set_chei::comun(c_);
     }
 
     std::vector<QString> chei() const {
-        return c_ ? std::vector<QString>(c_->nume.cbegin(), c_->nume.cend())
+        return c_ ? std::vector<QString>(c_->nume.cbegin(), c_->nume.cbegin() + size())
                   : std::vector<QString>();
     }
     // The key at a place in the order, and its value.
@@ -321,7 +333,9 @@ public:
     // Another map holds the same values: a change would copy them first.
     bool impartit() const { return !v_.isDetached(); }
     // Both maps hold one key set: their keys were stored once.
-    bool aceleasi_chei(const DictOrdonat& o) const { return c_ && c_ == o.c_; }
+    bool aceleasi_chei(const DictOrdonat& o) const {
+        return c_ && c_ == o.c_ && size() == o.size();
+    }
 
     // Changing through these makes the values this map's own first.
     iterator begin() { return {k(), v_.data()}; }
@@ -339,7 +353,10 @@ public:
     }
 
 private:
-    qsizetype loc(const QString& k) const { return c_ ? c_->loc(k) : -1; }
+    qsizetype loc(const QString& k) const {
+        const qsizetype i = c_ ? c_->loc(k) : -1;
+        return i < v_.size() ? i : -1;
+    }
     const QString* k() const { return c_ ? c_->nume.constData() : nullptr; }
 
     SetCheiPtr c_;

@@ -367,6 +367,65 @@ TEST(Dict, TextMapsOfTheSameKeysHoldThemOnce) {
     }
 }
 
+// A map filled in the order of a set this thread pooled follows it without
+// copying its names, and answers only for the keys it holds: fewer keys,
+// keys that leave the order, small and past the index threshold, then kept.
+TEST(Dict, AMapFollowingAPooledSetHoldsOnlyItsOwnKeys) {
+    using D = DictTexte;
+    const auto k = [](int i) { return QStringLiteral("k%1").arg(i); };
+    D martor;
+    for (int i = 0; i < 20; ++i)
+        martor.seteaza(k(i), QString::number(i));
+    martor.strange();
+    const PerechiTexte tot(martor.begin(), martor.end());
+    struct Caz {
+        const char* nume;
+        std::vector<QString> chei;
+    };
+    const std::vector<Caz> cazuri = {
+        {"first three", {k(0), k(1), k(2)}},
+        {"first seventeen", {k(0), k(1), k(2), k(3), k(4), k(5), k(6), k(7), k(8), k(9), k(10),
+                             k(11), k(12), k(13), k(14), k(15), k(16)}},
+        {"two then another", {k(0), k(1), "zz"}},
+        {"two then a later one", {k(0), k(1), k(5)}},
+        {"seventeen then a later one",
+         {k(0), k(1), k(2), k(3), k(4), k(5), k(6), k(7), k(8), k(9), k(10), k(11), k(12), k(13),
+          k(14), k(15), k(16), k(19)}},
+        {"all twenty and one more",
+         {k(0), k(1), k(2), k(3), k(4), k(5), k(6), k(7), k(8), k(9), k(10), k(11), k(12), k(13),
+          k(14), k(15), k(16), k(17), k(18), k(19), "zz"}},
+        {"another first", {k(1), k(0)}},
+    };
+    for (const Caz& c : cazuri) {
+        for (const bool pastrat : {false, true}) {
+            const std::string caz = std::string(c.nume) + (pastrat ? ", kept" : "");
+            D d;
+            for (size_t i = 0; i < c.chei.size(); ++i)
+                d.seteaza(c.chei[i], "v" + c.chei[i]);
+            if (pastrat) d.strange();
+            EXPECT_EQ(d.chei(), c.chei) << caz;
+            EXPECT_EQ(d.size(), static_cast<qsizetype>(c.chei.size())) << caz;
+            for (int i = 0; i < 22; ++i) {
+                const QString n = i == 21 ? QStringLiteral("zz") : k(i);
+                const auto it = std::find(c.chei.begin(), c.chei.end(), n);
+                const qsizetype asteptat =
+                    it == c.chei.end() ? -1 : static_cast<qsizetype>(it - c.chei.begin());
+                EXPECT_EQ(d.pozitie(n), asteptat) << caz << " " << n.toStdString();
+                EXPECT_EQ(d.valoare(n, "-"), asteptat < 0 ? "-" : "v" + n) << caz;
+            }
+            EXPECT_EQ(d.aceleasi_chei(martor), c.chei.size() == 20) << caz;
+            D asteptat;
+            for (const QString& n : c.chei)
+                asteptat.seteaza(n, "v" + n);
+            EXPECT_TRUE(d == asteptat) << caz;
+            d.sterge(c.chei.front());
+            EXPECT_FALSE(d.contine(c.chei.front())) << caz;
+            EXPECT_EQ(d.size(), static_cast<qsizetype>(c.chei.size()) - 1) << caz;
+            EXPECT_EQ(PerechiTexte(martor.begin(), martor.end()), tot) << caz;
+        }
+    }
+}
+
 // A shape's value table answers as the hash it replaced: a random walk of
 // writes through each door (insert, [], emplace), removals, takes and reads
 // across its index threshold, against a QHash; then iteration, keys and
