@@ -111,20 +111,26 @@ SetChei& set_chei::proprii(SetCheiPtr& c) {
     return r;
 }
 
+namespace {
+// The names from `de` on put in the index, once the set is past the
+// threshold: all of them the first time.
+void indexeaza(SetChei& s, qsizetype de) {
+    const qsizetype n = s.nume.size();
+    if (n <= SetChei::PRAG_INDEX) return;
+    if (s.index.isEmpty()) {
+        de = 0;
+        s.index.reserve(n);
+    }
+    for (qsizetype i = de; i < n; ++i)
+        s.index.insert(s.nume.at(i), i);
+}
+} // namespace
+
 qsizetype set_chei::adauga(SetCheiPtr& c, const QString& k) {
     SetChei& s = proprii(c);
     s.nume.append(k);
-    const qsizetype n = s.nume.size();
-    if (n > SetChei::PRAG_INDEX) {
-        if (s.index.isEmpty()) {
-            s.index.reserve(n);
-            for (qsizetype i = 0; i < n; ++i)
-                s.index.insert(s.nume.at(i), i);
-        } else {
-            s.index.insert(k, n - 1);
-        }
-    }
-    return n - 1;
+    indexeaza(s, s.nume.size() - 1);
+    return s.nume.size() - 1;
 }
 
 void set_chei::scoate(SetCheiPtr& c, qsizetype i) {
@@ -171,11 +177,7 @@ SetChei& set_chei::primele(SetCheiPtr& c, qsizetype n) {
     auto s = std::make_shared<SetChei>();
     if (c) {
         s->nume = c->nume.first(n);
-        if (n > SetChei::PRAG_INDEX) {
-            s->index.reserve(n);
-            for (qsizetype i = 0; i < n; ++i)
-                s->index.insert(s->nume.at(i), i);
-        }
+        indexeaza(*s, 0);
     }
     SetChei& r = *s;
     c = std::move(s);
@@ -197,16 +199,7 @@ void set_chei::anexeaza(SetCheiPtr& c, qsizetype n, const QString& k) {
     }
     SetChei& s = primele(c, n);
     s.nume.append(k);
-    const qsizetype m = s.nume.size();
-    if (m > SetChei::PRAG_INDEX) {
-        if (s.index.isEmpty()) {
-            s.index.reserve(m);
-            for (qsizetype i = 0; i < m; ++i)
-                s.index.insert(s.nume.at(i), i);
-        } else {
-            s.index.insert(k, m - 1);
-        }
-    }
+    indexeaza(s, n);
 }
 
 qsizetype set_chei::intrari_in_bazin() {
