@@ -39,14 +39,8 @@ struct Punct3 {
 // in a key set that such tables share; a table holds only its numbers.
 // Iteration follows insertion; equality ignores order, as a hash's does.
 class ValoriEvaluate {
-    // The names in order and, past the threshold, their index. Changed only
-    // while one table alone holds it and it is not in the common pool.
-    struct Chei {
-        QList<QString> nume;
-        QHash<QString, qsizetype> index;
-        bool comun = false; // in the pool: never changed again
-    };
-    using CheiPtr = std::shared_ptr<const Chei>;
+    using Chei = SetChei;
+    using CheiPtr = SetCheiPtr;
 
     template <class R> class Iter {
     public:
@@ -124,7 +118,7 @@ public:
     using const_iterator = Iter<const double>;
 
     // Beyond this many keys the key set keeps its hash.
-    static constexpr qsizetype PRAG_INDEX = 16;
+    static constexpr qsizetype PRAG_INDEX = SetChei::PRAG_INDEX;
 
     ValoriEvaluate() = default;
     ValoriEvaluate(std::initializer_list<std::pair<QString, double>> init) {
@@ -233,24 +227,11 @@ public:
 
 private:
     // The key's place, -1 when absent.
-    qsizetype loc(const QString& k) const {
-        if (!c_) return -1;
-        const QList<QString>& n = c_->nume;
-        if (n.size() <= PRAG_INDEX) {
-            for (qsizetype i = 0; i < n.size(); ++i)
-                if (n.at(i) == k) return i;
-            return -1;
-        }
-        const auto it = c_->index.constFind(k);
-        return it == c_->index.cend() ? -1 : *it;
-    }
+    qsizetype loc(const QString& k) const { return c_ ? c_->loc(k) : -1; }
     const_iterator la(qsizetype i) const {
         return {c_ ? c_->nume.constData() + i : nullptr, v_.data() + i};
     }
     iterator la(qsizetype i) { return {c_ ? c_->nume.constData() + i : nullptr, v_.data() + i}; }
-    // The key set this table alone holds and may change: copied first when
-    // it is shared.
-    Chei& chei_proprii();
     // Appends a key that is not there yet; its place.
     qsizetype adauga(const QString& k, double v);
     void scoate(qsizetype i);

@@ -15,7 +15,6 @@
 #include <cstring>
 #include <deque>
 #include <limits>
-#include <span>
 #include <thread>
 
 namespace calcul {
@@ -437,30 +436,29 @@ _translatie(const model::DateForma& f, const StampilaPtr& vechi, const StampilaP
     const auto* axe = model::CAMPURI_AXA().gaseste(f.tip);
     if (!axe) return std::nullopt;
     static const QStringList nimic;
-    using Camp = std::pair<QString, QString>;
-    auto sir = [](const model::Campuri& c) {
-        return c.empty() ? std::span<const Camp>()
-                         : std::span<const Camp>(&*c.begin(), static_cast<size_t>(c.size()));
-    };
-    const std::span<const Camp> ca = sir(a0.campuri);
-    const std::span<const Camp> cb = sir(b0.campuri);
-    if (ca.size() != cb.size()) return std::nullopt;
+    const model::Campuri& ca = a0.campuri;
+    const model::Campuri& cb = b0.campuri;
+    const qsizetype n = ca.size();
+    if (cb.size() != n) return std::nullopt;
     // Where each old field stands among the new ones: in the same place
     // after a move, which rewrites values in place.
-    QVarLengthArray<size_t, 16> in_b(static_cast<qsizetype>(ca.size()));
-    for (size_t j = 0; j < ca.size(); ++j) {
-        size_t k = j;
-        if (cb[k].first != ca[j].first) {
-            k = 0;
-            while (k < cb.size() && cb[k].first != ca[j].first)
-                ++k;
-            if (k == cb.size()) return std::nullopt;
+    QVarLengthArray<qsizetype, 16> in_b(n);
+    if (ca.aceleasi_chei(cb)) {
+        for (qsizetype j = 0; j < n; ++j)
+            in_b[j] = j;
+    } else {
+        for (qsizetype j = 0; j < n; ++j) {
+            qsizetype k = j;
+            if (cb.cheie(k) != ca.cheie(j)) {
+                k = cb.pozitie(ca.cheie(j));
+                if (k < 0) return std::nullopt;
+            }
+            in_b[j] = k;
         }
-        in_b[static_cast<qsizetype>(j)] = k;
     }
     // The fields an axis took are left out of the other axis and of the
     // comparison of the rest.
-    QVarLengthArray<char, 16> pe_axa(static_cast<qsizetype>(ca.size()), 0);
+    QVarLengthArray<char, 16> pe_axa(n, 0);
     double pas[2] = {0.0, 0.0};
     int i = 0;
     for (const QString& axa : {AX, AY}) {
@@ -469,16 +467,13 @@ _translatie(const model::DateForma& f, const StampilaPtr& vechi, const StampilaP
         QVarLengthArray<double, 8> dif;
         QVarLengthArray<qsizetype, 8> ale_axei;
         for (const auto& k : chei) {
-            for (size_t j = 0; j < ca.size(); ++j) {
-                if (ca[j].first != k) continue;
-                const auto q = static_cast<qsizetype>(j);
-                ale_axei.append(q);
-                if (pe_axa[q]) break;
-                const double na = formule::numar_simplu(ca[j].second).value_or(0.0);
-                const double nb = formule::numar_simplu(cb[in_b[q]].second).value_or(0.0);
-                dif.append(nb - na);
-                break;
-            }
+            const qsizetype q = ca.pozitie(k);
+            if (q < 0) continue;
+            ale_axei.append(q);
+            if (pe_axa[q]) continue;
+            const double na = formule::numar_simplu(ca.valoare_la(q)).value_or(0.0);
+            const double nb = formule::numar_simplu(cb.valoare_la(in_b[q])).value_or(0.0);
+            dif.append(nb - na);
         }
         if (!dif.isEmpty()) {
             // A shift from or to a value that is no number moves nothing it
@@ -493,10 +488,8 @@ _translatie(const model::DateForma& f, const StampilaPtr& vechi, const StampilaP
             pe_axa[q] = 1;
         ++i;
     }
-    for (size_t j = 0; j < ca.size(); ++j) {
-        const auto q = static_cast<qsizetype>(j);
-        if (!pe_axa[q] && ca[j].second != cb[in_b[q]].second) return std::nullopt;
-    }
+    for (qsizetype j = 0; j < n; ++j)
+        if (!pe_axa[j] && ca.valoare_la(j) != cb.valoare_la(in_b[j])) return std::nullopt;
     return std::make_pair(pas[0], pas[1]);
 }
 

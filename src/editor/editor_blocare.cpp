@@ -154,7 +154,7 @@ void Editor::dezleaga(const QStringList& nume, bool memo) {
                 }
             }
         }
-        for (auto& [k, v] : f->campuri)
+        for (auto&& [k, v] : f->campuri)
             if (ref_fara_grup().match(v).hasMatch()) v = formule::fmt(calc->valoare(f->nume, k));
     }
     recalculeaza();

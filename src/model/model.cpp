@@ -694,12 +694,11 @@ Forma::Forma(DateForma date) : DateForma(std::move(date)) {
     // A table shared with another holder is left as it is: made its own to
     // share the texts, it would cost more than it saves.
     if (!campuri.impartit())
-        for (auto& [k, v] : campuri) {
-            comun(k);
+        for (auto&& [k, v] : campuri)
             comun(v);
-        }
     // Grown one field at a time: the room left over, a few fields a shape,
-    // adds up over a large drawing.
+    // adds up over a large drawing. Its names are then held once for every
+    // shape with the same fields.
     campuri.strange();
 }
 
@@ -1227,7 +1226,7 @@ template <class Schimba> PuncteText puncte_redenumite(const PuncteText& p, const
 template <class Schimba, class Ref>
 void redenumeste_in(Forma& f, const Schimba& schimba, const Ref& ref) {
     f.nume = ref(f.nume);
-    for (auto& [k, v] : f.campuri)
+    for (auto&& [k, v] : f.campuri)
         v = schimba(v);
     f.puncte = puncte_redenumite(f.puncte, schimba);
     for (auto& [k, c] : f.cote) {

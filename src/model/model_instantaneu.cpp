@@ -174,8 +174,7 @@ constexpr qsizetype AVANS = 4;
     if (i + AVANS < forme.size()) {
         const Forma& f = *forme[i + AVANS];
         if (!f.campuri.empty())
-            cere(&*f.campuri.begin(),
-                 static_cast<size_t>(f.campuri.size()) * sizeof(*f.campuri.begin()));
+            cere(&f.campuri.valoare_la(0), static_cast<size_t>(f.campuri.size()) * sizeof(QString));
         if (!f.cote.empty())
             cere(&*f.cote.begin(), static_cast<size_t>(f.cote.size()) * sizeof(*f.cote.begin()));
     }

@@ -59,11 +59,10 @@ bool cutii_se_ating(const geos::Anvelopa& a, const geos::Anvelopa& b) {
 bool un_exemplar(const model::Forma& g) {
     static const QString UNU = QStringLiteral("1");
     int gasite = 0;
-    for (auto it = g.campuri.end(); it != g.campuri.begin() && gasite < 2;) {
-        --it;
-        const QString& k = it->first;
+    for (qsizetype i = g.campuri.size(); i-- > 0 && gasite < 2;) {
+        const QString& k = g.campuri.cheie(i);
         if (k.size() != 2 || k.at(0) != u'n' || (k.at(1) != u'x' && k.at(1) != u'y')) continue;
-        if (it->second != UNU) return false;
+        if (g.campuri.valoare_la(i) != UNU) return false;
         ++gasite;
     }
     return gasite == 2;

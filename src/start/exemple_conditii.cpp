@@ -102,8 +102,8 @@ void cere_inainte(const model::Forme& forme, qsizetype i, bool cu_campuri) {
     if (cu_campuri && i + INAINTE / 2 < forme.size()) {
         const auto& c = forme.at(i + INAINTE / 2)->campuri;
         if (!c.empty()) {
-            const char* p = reinterpret_cast<const char*>(&*c.begin());
-            for (int k = 0; k < 3; ++k)
+            const char* p = reinterpret_cast<const char*>(&c.valoare_la(0));
+            for (int k = 0; k < 2; ++k)
                 __builtin_prefetch(p + 64 * k);
         }
     }

@@ -14,6 +14,7 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -236,13 +237,13 @@ TEST(Dict, LooksUpAlikeBelowAndPastItsIndexThreshold) {
     EXPECT_FALSE(d.contine(ref.front().first));
 }
 
-// Copies share their pairs until one changes: a change through every door,
-// of the copy or of the original, small and past the index threshold, shows
-// in that map alone, and lookups of both still answer from their own keys.
-TEST(Dict, ACopyChangesAloneThroughEveryDoor) {
-    using D = DictOrdonat<QString, QString>;
-    using Perechi = std::vector<std::pair<QString, QString>>;
-    const std::vector<std::pair<const char*, std::function<void(D&)>>> usi = {
+using DictTexte = DictOrdonat<QString, QString>;
+using PerechiTexte = std::vector<std::pair<QString, QString>>;
+
+// Every door a map of texts is changed through.
+const std::vector<std::pair<const char*, std::function<void(DictTexte&)>>>& usi_dict() {
+    using D = DictTexte;
+    static const std::vector<std::pair<const char*, std::function<void(D&)>>> usi = {
         {"set existing", [](D& d) { d.seteaza("k1", "nou"); }},
         {"set new", [](D& d) { d.seteaza("zz", "nou"); }},
         {"index write", [](D& d) { d["k1"] = "nou"; }},
@@ -250,10 +251,11 @@ TEST(Dict, ACopyChangesAloneThroughEveryDoor) {
         {"found write", [](D& d) { *d.gaseste("k0") = "nou"; }},
         {"iterated write",
          [](D& d) {
-             for (auto& [k, v] : d)
+             for (auto&& [k, v] : d)
                  v += "!";
          }},
         {"removed", [](D& d) { d.sterge("k0"); }},
+        {"removed last", [](D& d) { d.sterge(d.cheie(d.size() - 1)); }},
         {"cleared", [](D& d) { d.clear(); }},
         {"reserved and squeezed",
          [](D& d) {
@@ -261,6 +263,16 @@ TEST(Dict, ACopyChangesAloneThroughEveryDoor) {
              d.strange();
          }},
     };
+    return usi;
+}
+
+// Copies share their pairs until one changes: a change through every door,
+// of the copy or of the original, small and past the index threshold, shows
+// in that map alone, and lookups of both still answer from their own keys.
+TEST(Dict, ACopyChangesAloneThroughEveryDoor) {
+    using D = DictTexte;
+    using Perechi = PerechiTexte;
+    const auto& usi = usi_dict();
     for (const int n : {3, 20}) {
         D d0;
         for (int i = 0; i < n; ++i)
@@ -288,6 +300,128 @@ TEST(Dict, ACopyChangesAloneThroughEveryDoor) {
                 EXPECT_EQ(schimbat.contine("zz"), asteptat.contine("zz")) << caz;
                 EXPECT_FALSE(neschimbat.contine("zz")) << caz;
             }
+        }
+    }
+}
+
+// Maps of texts built apart with the same keys in the same order hold their
+// keys once when kept, on whichever thread each was built; another order is
+// another key set. A change of one, through every door, shows in that map
+// alone, and both still find what they hold.
+TEST(Dict, TextMapsOfTheSameKeysHoldThemOnce) {
+    using D = DictTexte;
+    const auto facut = [](int n, int din, bool invers = false) {
+        D d;
+        for (int j = 0; j < n; ++j) {
+            const int i = invers ? n - 1 - j : j;
+            d.seteaza(QStringLiteral("k%1").arg(i), QString::number(din + i));
+        }
+        d.strange();
+        return d;
+    };
+    for (const int n : {3, 16, 20}) {
+        const D a = facut(n, 0);
+        EXPECT_TRUE(a.aceleasi_chei(facut(n, 100))) << n;
+        EXPECT_FALSE(a.aceleasi_chei(facut(n, 0, true))) << n;
+        EXPECT_FALSE(a == facut(n, 0, true)) << n; // order is data here
+        EXPECT_FALSE(a.aceleasi_chei(facut(n + 1, 0))) << n;
+        EXPECT_FALSE(D().aceleasi_chei(D()));
+
+        const PerechiTexte inainte(a.begin(), a.end());
+        for (const auto& [nume, usa] : usi_dict()) {
+            const std::string caz = std::string(nume) + " n=" + std::to_string(n);
+            D b = facut(n, 0);
+            const D martor = facut(n, 0);
+            ASSERT_TRUE(b.aceleasi_chei(martor)) << caz;
+            D asteptat;
+            for (const auto& [k, v] : inainte)
+                asteptat.seteaza(k, v); // never kept: shares nothing
+            usa(asteptat);
+            usa(b);
+            EXPECT_TRUE(b == asteptat) << caz;
+            EXPECT_EQ(PerechiTexte(martor.begin(), martor.end()), inainte) << caz;
+            for (const auto& [k, v] : inainte) {
+                EXPECT_EQ(martor.valoare(k), v) << caz;
+                EXPECT_EQ(b.valoare(k, "-"), asteptat.valoare(k, "-")) << caz;
+                EXPECT_EQ(b.pozitie(k), asteptat.pozitie(k)) << caz;
+            }
+            EXPECT_FALSE(martor.contine("zz")) << caz;
+            EXPECT_EQ(b.contine("zz"), asteptat.contine("zz")) << caz;
+        }
+    }
+
+    std::vector<D> facute(8 * 200);
+    std::vector<std::thread> fire;
+    for (size_t f = 0; f < 8; ++f)
+        fire.emplace_back([&, f] {
+            for (size_t i = f * 200; i < (f + 1) * 200; ++i)
+                facute[i] = facut(i % 2 ? 20 : 3, static_cast<int>(i));
+        });
+    for (auto& f : fire)
+        f.join();
+    const D mic = facut(3, 0);
+    const D mare = facut(20, 0);
+    for (size_t i = 0; i < facute.size(); ++i) {
+        EXPECT_TRUE(facute[i].aceleasi_chei(i % 2 ? mare : mic)) << i;
+        EXPECT_EQ(facute[i].valoare("k2"), QString::number(static_cast<int>(i) + 2)) << i;
+    }
+}
+
+// A map filled in the order of a set this thread pooled follows it without
+// copying its names, and answers only for the keys it holds: fewer keys,
+// keys that leave the order, small and past the index threshold, then kept.
+TEST(Dict, AMapFollowingAPooledSetHoldsOnlyItsOwnKeys) {
+    using D = DictTexte;
+    const auto k = [](int i) { return QStringLiteral("k%1").arg(i); };
+    D martor;
+    for (int i = 0; i < 20; ++i)
+        martor.seteaza(k(i), QString::number(i));
+    martor.strange();
+    const PerechiTexte tot(martor.begin(), martor.end());
+    struct Caz {
+        const char* nume;
+        std::vector<QString> chei;
+    };
+    const std::vector<Caz> cazuri = {
+        {"first three", {k(0), k(1), k(2)}},
+        {"first seventeen", {k(0), k(1), k(2), k(3), k(4), k(5), k(6), k(7), k(8), k(9), k(10),
+                             k(11), k(12), k(13), k(14), k(15), k(16)}},
+        {"two then another", {k(0), k(1), "zz"}},
+        {"two then a later one", {k(0), k(1), k(5)}},
+        {"seventeen then a later one",
+         {k(0), k(1), k(2), k(3), k(4), k(5), k(6), k(7), k(8), k(9), k(10), k(11), k(12), k(13),
+          k(14), k(15), k(16), k(19)}},
+        {"all twenty and one more",
+         {k(0), k(1), k(2), k(3), k(4), k(5), k(6), k(7), k(8), k(9), k(10), k(11), k(12), k(13),
+          k(14), k(15), k(16), k(17), k(18), k(19), "zz"}},
+        {"another first", {k(1), k(0)}},
+    };
+    for (const Caz& c : cazuri) {
+        for (const bool pastrat : {false, true}) {
+            const std::string caz = std::string(c.nume) + (pastrat ? ", kept" : "");
+            D d;
+            for (size_t i = 0; i < c.chei.size(); ++i)
+                d.seteaza(c.chei[i], "v" + c.chei[i]);
+            if (pastrat) d.strange();
+            EXPECT_EQ(d.chei(), c.chei) << caz;
+            EXPECT_EQ(d.size(), static_cast<qsizetype>(c.chei.size())) << caz;
+            for (int i = 0; i < 22; ++i) {
+                const QString n = i == 21 ? QStringLiteral("zz") : k(i);
+                const auto it = std::find(c.chei.begin(), c.chei.end(), n);
+                const qsizetype asteptat =
+                    it == c.chei.end() ? -1 : static_cast<qsizetype>(it - c.chei.begin());
+                EXPECT_EQ(d.pozitie(n), asteptat) << caz << " " << n.toStdString();
+                EXPECT_EQ(d.valoare(n, "-"), asteptat < 0 ? "-" : "v" + n) << caz;
+            }
+            EXPECT_EQ(d.aceleasi_chei(martor), c.chei.size() == 20) << caz;
+            D asteptat;
+            for (const QString& n : c.chei)
+                asteptat.seteaza(n, "v" + n);
+            EXPECT_TRUE(d == asteptat) << caz;
+            d.sterge(c.chei.front());
+            EXPECT_FALSE(d.contine(c.chei.front())) << caz;
+            EXPECT_EQ(d.size(), static_cast<qsizetype>(c.chei.size()) - 1) << caz;
+            EXPECT_EQ(PerechiTexte(martor.begin(), martor.end()), tot) << caz;
         }
     }
 }

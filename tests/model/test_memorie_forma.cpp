@@ -80,7 +80,8 @@ private:
 } // namespace
 
 // Field texts come back exactly as written through every door, and the
-// field names a shape reads are the table's own texts, not a copy each.
+// field names a shape reads are the table's own texts, held once for the
+// shapes of one kind.
 TEST(MemorieForma, CampurileRevinLaFelPeOriceUsa) {
     const Document d = cu_valori();
     for (const auto& [usa, citeste] : USI) {
@@ -92,6 +93,8 @@ TEST(MemorieForma, CampurileRevinLaFelPeOriceUsa) {
             EXPECT_TRUE(f == *d.forme[i]) << usa << " " << VALORI[i].toStdString();
             EXPECT_EQ(f.campuri.valoare("w"), VALORI[i]) << usa;
             EXPECT_EQ(f.campuri.valoare("px"), VALORI[i]) << usa;
+            // One kind, the same fields: their names are held once.
+            EXPECT_TRUE(f.campuri.aceleasi_chei(r.forme[0]->campuri)) << usa;
             un.vezi(f);
         }
         EXPECT_TRUE(un.bun()) << usa;
@@ -211,6 +214,7 @@ TEST(MemorieForma, FormeFacuteDePeOptFireDeodata) {
         for (const FormaPtr& f : l) {
             EXPECT_TRUE(*f == *prima);
             EXPECT_TRUE(*f->instantaneu() == *prima);
+            EXPECT_TRUE(f->campuri.aceleasi_chei(prima->campuri));
             EXPECT_TRUE(f->culoare && f->culoare->isEmpty());
             un.vezi(*f);
         }
