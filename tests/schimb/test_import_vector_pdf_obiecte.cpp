@@ -606,6 +606,11 @@ TEST_F(PdfObiecte, FaraMemorieORefuzareClara) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const QString cale = scrie(oo::nume_multe(oo::Fel::SPATII, 1'000'000, 0), "m.pdf");
     // The address space in use now, and 200 MB more: qpdf needs 500.
+    // The child ends without its destructors: its own copy of the file goes first.
+    const auto iesi = [&](int cod) {
+        dir.remove();
+        std::_Exit(cod);
+    };
     const auto limitat = [&] {
         QFile s(QStringLiteral("/proc/self/statm"));
         s.open(QIODevice::ReadOnly);
@@ -616,9 +621,9 @@ TEST_F(PdfObiecte, FaraMemorieORefuzareClara) {
             _citeste_pdf(cale);
         } catch (const model::EroareFisier& e) {
             std::fprintf(stderr, "%s\n", e.mesaj().toUtf8().constData());
-            std::_Exit(0);
+            iesi(0);
         }
-        std::_Exit(1);
+        iesi(1);
     };
     EXPECT_EXIT(limitat(), testing::ExitedWithCode(0),
                 "m.pdf is too large to import: there is not enough memory to read it.");
