@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -67,17 +68,31 @@ void porneste_si_inchide() {
 
 TEST(IesireCam, InchisInTimpCeGenereazaIeseIndataCuJurnalulGol) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    QTemporaryDir dir;
+    // The child runs this body again and leaves through quick_exit, past any
+    // destructor: it takes the parent's folder, which the parent then checks
+    // for the log and removes.
+    static const char* const DIR_PARINTE = "QUILVANE_TEST_IESIRE_DIR";
+    std::optional<QTemporaryDir> propriu;
+    QString cale = qEnvironmentVariable(DIR_PARINTE);
+    if (cale.isEmpty()) {
+        propriu.emplace();
+        ASSERT_TRUE(propriu->isValid());
+        cale = propriu->path();
+        qputenv(DIR_PARINTE, cale.toUtf8());
+    }
+    const QDir dir(cale);
     for (const char* v : {"HOME", "APPDATA", "LOCALAPPDATA"})
-        qputenv(v, dir.path().toUtf8());
+        qputenv(v, cale.toUtf8());
     qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QElapsedTimer ceas;
     ceas.start();
     EXPECT_EXIT(porneste_si_inchide(), ::testing::ExitedWithCode(0), "");
+    qunsetenv(DIR_PARINTE);
     // Splash and window take a few seconds; the worker had two minutes to go.
     EXPECT_LT(ceas.elapsed(), 30000);
-    EXPECT_FALSE(QFileInfo::exists(QDir(dir.path()).filePath("Halvorin/Quilvane/quilvane_erori.log")));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("config"))); // the child ran here
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("Halvorin/Quilvane/quilvane_erori.log")));
 }
 
 } // namespace
