@@ -112,7 +112,7 @@ bool cu_reguli(const model::DateForma& f) {
 }
 
 size_t hash_stampila(const Stampila& st) {
-    const model::DateForma& s = *st.date;
+    const model::VedereForma s(*st.date);
     size_t h = qHashMulti(0, s.tip, s.inchisa, s.text, s.orient, s.gen.value_or(QString()), s.font);
     for (const auto& a : s.fixe)
         h = qHashMulti(h, a);
@@ -393,8 +393,8 @@ QString text_cota(const model::DateForma& f, const ValoriEvaluate& val) {
 
 bool Stampila::operator==(const Stampila& o) const {
     if (date == o.date) return true;
-    const model::DateForma& a = *date;
-    const model::DateForma& b = *o.date;
+    const model::VedereForma a(*date);
+    const model::VedereForma b(*o.date);
     return a.tip == b.tip && a.inchisa == b.inchisa && a.text == b.text && a.orient == b.orient &&
            a.gen.value_or(QString()) == b.gen.value_or(QString()) && a.font == b.font &&
            a.fixe == b.fixe && a.campuri == b.campuri && a.puncte == b.puncte && a.inele == b.inele;
@@ -408,7 +408,8 @@ StampilaPtr _stampila(const Forma& f, const StampilaPtr& vechi) {
     if (!f.cote.empty() || cu_reguli(f)) return nullptr;
     StampilaPtr st(f.instantaneu());
     if (vechi && *st == *vechi) return vechi;
-    const model::DateForma& d = *st->date;
+    // The copy was just made from the shape and reads as it: read the shape.
+    const model::DateForma& d = f;
     for (const auto& [k, v] : d.campuri)
         if (!_e_numar(v)) return nullptr;
     const auto numere = [](const PunctText& p) {
@@ -427,8 +428,8 @@ StampilaPtr _stampila(const Forma& f, const StampilaPtr& vechi) {
 std::optional<std::pair<double, double>>
 _translatie(const model::DateForma& f, const StampilaPtr& vechi, const StampilaPtr& st) {
     if (!vechi || !st) return std::nullopt;
-    const model::DateForma& a0 = *vechi->date;
-    const model::DateForma& b0 = *st->date;
+    const model::VedereForma a0(*vechi->date);
+    const model::VedereForma b0(*st->date);
     if (a0.tip != b0.tip || a0.inchisa != b0.inchisa || a0.text != b0.text ||
         a0.orient != b0.orient || a0.gen.value_or(QString()) != b0.gen.value_or(QString()) ||
         a0.font != b0.font || a0.fixe != b0.fixe || a0.puncte != b0.puncte || a0.inele != b0.inele)

@@ -148,7 +148,7 @@ QString numar_cota(double v, const QString& zec);
 struct Stampila {
     // The shape's own copy of its fields (`Forma::instantaneu`), shared with
     // its remembered state rather than copied again.
-    std::shared_ptr<const model::DateForma> date;
+    std::shared_ptr<const model::InstantaneuForma> date;
 
     bool operator==(const Stampila& o) const;
 };
@@ -158,7 +158,8 @@ class StampilaPtr {
 public:
     StampilaPtr() = default;
     StampilaPtr(std::nullptr_t) {} // NOLINT: as a pointer's null
-    explicit StampilaPtr(std::shared_ptr<const model::DateForma> date) : s_{std::move(date)} {}
+    explicit StampilaPtr(std::shared_ptr<const model::InstantaneuForma> date)
+        : s_{std::move(date)} {}
 
     explicit operator bool() const { return s_.date != nullptr; }
     const Stampila& operator*() const { return s_; }

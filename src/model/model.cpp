@@ -574,7 +574,8 @@ bool acelasi_optional(const TextOptional& a, const TextOptional& b) {
     return a.has_value() == b.has_value() && (!a || acelasi_text(*a, *b));
 }
 
-bool la_fel_rapid(const DateForma& a, const DateForma& b) {
+// A shape against its kept copy (or another record).
+template <class A, class B> bool la_fel_rapid(const A& a, const B& b) {
     if (!acelasi_text(a.nume, b.nume) || !acelasi_text(a.tip, b.tip) ||
         !acelasi_text(a.layer, b.layer) || !aceleasi_campuri(a.campuri, b.campuri) ||
         !aceleasi_puncte(a.puncte, b.puncte) || a.inchisa != b.inchisa ||
@@ -605,7 +606,7 @@ template <class M> bool ca_multimi(const M& a, const M& b) {
 
 } // namespace
 
-bool operator==(const DateForma& a, const DateForma& b) {
+bool intern::egale(const VedereForma& a, const VedereForma& b) {
     auto regule = [](const std::optional<Json>& x, const std::optional<Json>& y) {
         return x.has_value() == y.has_value() && (!x || egal(*x, *y));
     };
@@ -617,6 +618,10 @@ bool operator==(const DateForma& a, const DateForma& b) {
            regule(a.regula, b.regula) && a.copie_de == b.copie_de && a.grosime == b.grosime &&
            a.opacitate == b.opacitate && a.grup == b.grup && a.imagine == b.imagine &&
            a.img_rot == b.img_rot && a.img_ogl == b.img_ogl;
+}
+
+bool operator==(const DateForma& a, const DateForma& b) {
+    return intern::egale(a, b);
 }
 
 // ---------------------------------------------------------------------------
@@ -819,7 +824,8 @@ bool egal(const DateIntrare& a, const DateIntrare& b) {
 }
 
 bool Forma::_la_fel(const DateIntrare& d) const {
-    if (stare_date_ && stare_intrare_.get() == &d && la_fel_rapid(*this, *stare_date_)) return true;
+    if (stare_date_ && stare_intrare_.get() == &d && la_fel_rapid(*this, VedereForma(*stare_date_)))
+        return true;
     return _la_fel(d.json());
 }
 
@@ -890,7 +896,7 @@ Intrare intrare_noua(const Forma& f, const Intrare& salvata, bool rapid) {
 Intrare Forma::intrare() const {
     return intrare_noua(*this, _intrare_salvata,
                         stare_date_ && stare_intrare_ == _intrare_salvata &&
-                            la_fel_rapid(*this, *stare_date_));
+                            la_fel_rapid(*this, VedereForma(*stare_date_)));
 }
 
 void Forma::retine(Intrare intrare) {
@@ -899,17 +905,17 @@ void Forma::retine(Intrare intrare) {
     stare_date_ = instantaneu();
 }
 
-std::shared_ptr<const DateForma> Forma::instantaneu() const {
-    std::shared_ptr<const DateForma> d = instantaneu_.p.load(std::memory_order_acquire);
+std::shared_ptr<const InstantaneuForma> Forma::instantaneu() const {
+    std::shared_ptr<const InstantaneuForma> d = instantaneu_.p.load(std::memory_order_acquire);
     if (d && aceleasi_buffere(*d, *this)) return d;
-    d = std::make_shared<const DateForma>(static_cast<const DateForma&>(*this));
+    d = std::make_shared<const InstantaneuForma>(*this);
     instantaneu_.p.store(d, std::memory_order_release);
     return d;
 }
 
 Intrare Forma::to_dict_memo() {
-    const bool rapid =
-        stare_date_ && stare_intrare_ == _intrare_salvata && la_fel_rapid(*this, *stare_date_);
+    const bool rapid = stare_date_ && stare_intrare_ == _intrare_salvata &&
+                       la_fel_rapid(*this, VedereForma(*stare_date_));
     Intrare e = intrare_noua(*this, _intrare_salvata, rapid);
     // Checked the long way: remember the state so the next check is cheap.
     if (!rapid) retine(std::move(e));

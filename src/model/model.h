@@ -194,6 +194,74 @@ struct DateForma {
 // All 23 fields equal; maps compare as sets of pairs, numbers by value.
 bool operator==(const DateForma& a, const DateForma& b);
 
+class InstantaneuForma;
+
+// Every field of a record, read where it is held: the checks of an unchanged
+// shape and the pass's stamps read a shape and its kept copy alike.
+struct VedereForma {
+    const QString& nume;
+    const QString& tip;
+    const QString& layer;
+    const Campuri& campuri;
+    const PuncteText& puncte;
+    bool inchisa;
+    const QString& text;
+    const Cote& cote;
+    const QStringList& fixe;
+    const TextOptional& umplere;
+    const TextOptional& culoare;
+    const QList<PuncteText>& inele;
+    const QString& orient;
+    const TextOptional& gen;
+    const QString& font;
+    const std::optional<Json>& regula;
+    const TextOptional& copie_de;
+    std::optional<double> grosime;
+    double opacitate;
+    const TextOptional& grup;
+    const TextOptional& imagine;
+    int img_rot;
+    bool img_ogl;
+
+    VedereForma(const DateForma& f);        // NOLINT: read as the record
+    VedereForma(const InstantaneuForma& s); // NOLINT: read as the record
+
+private:
+    VedereForma(const InstantaneuForma& s, const DateForma& implicita);
+};
+
+// A shape's fields as one copy that never changes, in the room of the fields
+// that are not a new record's very own: the copy is kept for every shape,
+// and most shapes leave most fields as they come. A field left out is the
+// new record's, buffer and all, so the copy reads and tells buffers apart as
+// a whole copy would, and keeps alive what a whole copy would.
+class InstantaneuForma {
+public:
+    explicit InstantaneuForma(const DateForma& f);
+    ~InstantaneuForma();
+    InstantaneuForma(const InstantaneuForma&) = delete;
+    InstantaneuForma& operator=(const InstantaneuForma&) = delete;
+
+    // The whole record again, sharing the buffers.
+    DateForma date() const;
+
+private:
+    friend struct VedereForma;
+    uint32_t semne_ = 0; // which fields the tail holds, then the flags below
+    int32_t img_rot_ = 0;
+    double opacitate_ = 1.0;
+    double grosime_ = 0.0;
+    QString nume_;
+    QString tip_;
+    QString layer_;
+    Campuri campuri_;
+    // The other fields that differ, in one block: most shapes have none.
+    std::byte* coada_ = nullptr;
+};
+
+bool operator==(const InstantaneuForma& a, const InstantaneuForma& b);
+bool operator==(const InstantaneuForma& a, const DateForma& b);
+
 class Forma;
 using FormaPtr = std::shared_ptr<Forma>;
 
@@ -239,12 +307,12 @@ public:
     // the shape holds the very buffers it was made from: the remembered state
     // and the calculation's stamp share it instead of a copy each. May be
     // asked from several threads at once.
-    std::shared_ptr<const DateForma> instantaneu() const;
+    std::shared_ptr<const InstantaneuForma> instantaneu() const;
 
 private:
     // Copied with the shape: a copy holds the same buffers.
     struct Instantaneu {
-        std::atomic<std::shared_ptr<const DateForma>> p;
+        std::atomic<std::shared_ptr<const InstantaneuForma>> p;
         Instantaneu() = default;
         Instantaneu(const Instantaneu& o) : p(o.p.load(std::memory_order_acquire)) {}
         Instantaneu& operator=(const Instantaneu& o) {
@@ -257,7 +325,7 @@ private:
     // every text. Held here rather than in a record of their own, one heap
     // block less a shape.
     Intrare stare_intrare_;
-    std::shared_ptr<const DateForma> stare_date_;
+    std::shared_ptr<const InstantaneuForma> stare_date_;
     mutable Instantaneu instantaneu_;
     void retine(Intrare intrare);
 };

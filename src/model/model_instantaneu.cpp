@@ -31,7 +31,7 @@ uintptr_t id(const TextOptional& s) {
     return s ? id(*s) : 0;
 }
 
-uintptr_t semne(const DateForma& f) {
+template <class R> uintptr_t semne(const R& f) {
     uintptr_t s = uintptr_t{f.inchisa} | uintptr_t{f.img_ogl} << 1 |
                   uintptr_t{f.umplere.has_value()} << 2 | uintptr_t{f.culoare.has_value()} << 3 |
                   uintptr_t{f.gen.has_value()} << 4 | uintptr_t{f.copie_de.has_value()} << 5 |
@@ -44,7 +44,7 @@ uintptr_t semne(const DateForma& f) {
 // apart so that they are compared by value, as the shape's own check does.
 // The rule object has no shared buffer: only whether it is there is told.
 // A count is checked at once, as it bounds the words read after it.
-template <class S> bool parcurge(const DateForma& f, S& s) {
+template <class R, class S> bool parcurge(const R& f, S& s) {
     s.cuv(semne(f));
     for (const QString* t : {&f.nume, &f.tip, &f.layer, &f.text, &f.orient, &f.font})
         s.cuv(id(*t));
@@ -110,7 +110,8 @@ struct Compara {
 
 } // namespace
 
-bool intern::aceleasi_buffere(const DateForma& a, const DateForma& b) {
+bool intern::aceleasi_buffere(const InstantaneuForma& copie, const DateForma& b) {
+    const VedereForma a(copie);
     // Any usual shape's words fit on the stack.
     QVarLengthArray<uintptr_t, 64> w;
     ScrieIn<QVarLengthArray<uintptr_t, 64>> s{w};
@@ -135,7 +136,8 @@ bool neschimbata(const Forma& f, const uintptr_t* p, const std::shared_ptr<const
     if (f._intrare_salvata.get() != e) return false;
     Compara c{p + ANTET};
     if (!parcurge(f, c)) return false;
-    return !f.regula || egal(*f.regula, *static_cast<const DateForma*>(tine.get())->regula);
+    return !f.regula ||
+           egal(*f.regula, *VedereForma(*static_cast<const InstantaneuForma*>(tine.get())).regula);
 }
 
 } // namespace
@@ -149,7 +151,7 @@ Intrare Forma::_memo_cu_amprenta(std::vector<uintptr_t>& amprenta,
     // A state checked equal text by text holds other buffers: remembered
     // anew, the next check of this shape compares identities only.
     Compara c{amprenta.data() + inceput};
-    if (!parcurge(*stare_date_, c)) retine(e);
+    if (!parcurge(VedereForma(*stare_date_), c)) retine(e);
     tine = stare_date_;
     return e;
 }

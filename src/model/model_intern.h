@@ -119,7 +119,9 @@ int rot4(int r);
 
 // The two hold the very same buffers and equal numbers and rules: what
 // `Forma::instantaneu` keeps its copy for.
-bool aceleasi_buffere(const DateForma& a, const DateForma& b);
+bool aceleasi_buffere(const InstantaneuForma& a, const DateForma& b);
+// All fields equal, as `operator==` of two records tells.
+bool egale(const VedereForma& a, const VedereForma& b);
 
 } // namespace intern
 } // namespace model

@@ -414,10 +414,10 @@ TEST(Instantaneu, CopiaComunaAFormei) {
         const auto s = p.instantaneu();
         EXPECT_NE(s, anterior) << i;
         EXPECT_TRUE(*s == p) << i;
-        EXPECT_EQ(Forma(*s0).to_dict(), j0) << i; // an old copy never changes
+        EXPECT_EQ(Forma(s0->date()).to_dict(), j0) << i; // an old copy never changes
         anterior = s;
     }
-    std::vector<std::shared_ptr<const DateForma>> vazute(8);
+    std::vector<std::shared_ptr<const InstantaneuForma>> vazute(8);
     p.text = "nou";
     {
         std::vector<std::thread> fire;
