@@ -396,3 +396,43 @@ TEST_F(SvgDoc, FisiereOstileDauEroriClare) {
 }
 
 } // namespace
+
+// Colours named in any notation come out as the colour's own text, however
+// they follow each other; a colour repeated over many paths is one text.
+TEST_F(SvgDoc, CuloareaFiecareiCaiOricumSeSuccedCuloarile) {
+    struct Culoare {
+        const char* scrisa;
+        const char* citita;
+    };
+    const Culoare culori[] = {{"red", "#ff0000"},          {"#0f0", "#00ff00"},
+                              {"rgb(0,0,255)", "#0000ff"}, {"#123456", "#123456"},
+                              {"black", "#000000"},        {"#ff0000", "#ff0000"},
+                              {"white", "#ffffff"}};
+    const int n = static_cast<int>(std::size(culori));
+    QByteArray corp;
+    std::vector<std::pair<int, int>> asteptate;
+    // Every pair of fill and stroke, then a run of one pair.
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            asteptate.emplace_back(i, j);
+    for (int k = 0; k < 40; ++k)
+        asteptate.emplace_back(3, 0);
+    for (size_t k = 0; k < asteptate.size(); ++k) {
+        const auto [i, j] = asteptate[k];
+        const QByteArray x = QByteArray::number(static_cast<int>(k) * 20);
+        corp += "<path d=\"M" + x + " 0 L" + x + " 10 L" + QByteArray::number(k * 20 + 10) +
+                " 10 Z\" fill=\"" + culori[i].scrisa + "\" stroke=\"" + culori[j].scrisa + "\"/>";
+    }
+    const CitireForme r = svg(corp);
+    ASSERT_EQ(r.forme.size(), asteptate.size());
+    for (size_t k = 0; k < asteptate.size(); ++k) {
+        const auto [i, j] = asteptate[k];
+        EXPECT_EQ(r.forme[k]->umplere, QString::fromLatin1(culori[i].citita)) << k;
+        EXPECT_EQ(r.forme[k]->culoare, QString::fromLatin1(culori[j].citita)) << k;
+    }
+    const model::FormaPtr& prima = r.forme[asteptate.size() - 40];
+    for (size_t k = asteptate.size() - 40; k < asteptate.size(); ++k) {
+        EXPECT_EQ(r.forme[k]->umplere->constData(), prima->umplere->constData()) << k;
+        EXPECT_EQ(r.forme[k]->culoare->constData(), prima->culoare->constData()) << k;
+    }
+}
