@@ -330,6 +330,9 @@ public:
     const QString& cheie(qsizetype i) const { return c_->nume.at(i); }
     const QString& valoare_la(qsizetype i) const { return v_.at(i); }
 
+    // The pooled key set the keys are read from, or null. A pooled set never
+    // changes: with the size it tells the keys.
+    const void* chei_comune() const { return c_ && c_->comun ? c_.get() : nullptr; }
     // Another map holds the same values: a change would copy them first.
     bool impartit() const { return !v_.isDetached(); }
     // Both maps hold one key set: their keys were stored once.

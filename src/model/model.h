@@ -164,14 +164,14 @@ struct CotaBlocata {
 };
 using Cote = DictOrdonat<QString, CotaBlocata>;
 
-// Every data field of a shape, in declaration order, with its default.
+// Every data field of a shape, in declaration order (but for the closed
+// flag, which stands with the other small fields), with its default.
 struct DateForma {
     QString nume;
     QString tip;
     QString layer = QStringLiteral("CONTUR");
     Campuri campuri;
     PuncteText puncte;
-    bool inchisa = false;
     QString text;
     Cote cote;
     QStringList fixe;
@@ -189,6 +189,8 @@ struct DateForma {
     TextOptional imagine;
     int img_rot = 0;
     bool img_ogl = false;
+    // Beside the other small fields: alone, it would take a word of padding.
+    bool inchisa = false;
 };
 
 // All 23 fields equal; maps compare as sets of pairs, numbers by value.

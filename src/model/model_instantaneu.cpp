@@ -40,27 +40,55 @@ template <class R> uintptr_t semne(const R& f) {
     return s | uintptr_t{static_cast<uint32_t>(f.img_rot)} << 32;
 }
 
+// The fields most shapes leave as a new record has them, buffer and all: the
+// new record's buffers never go, so such fields need no word of their own.
+// A new record's optional texts are all absent, and absence is one mark.
+template <class R> bool rare_ca_noua(const R& f) {
+    const DateForma& n = forma_noua();
+    return !f.umplere.has_value() && !f.culoare.has_value() && !f.gen.has_value() &&
+           !f.copie_de.has_value() && !f.grup.has_value() && !f.imagine.has_value() &&
+           identic(f.text, n.text) && identic(f.orient, n.orient) && identic(f.font, n.font) &&
+           identic(f.fixe, n.fixe) && identic(f.inele, n.inele);
+}
+
 // Every field of a shape as identity words, in one fixed order; numbers go
 // apart so that they are compared by value, as the shape's own check does.
 // The rule object has no shared buffer: only whether it is there is told.
-// A count is checked at once, as it bounds the words read after it.
+// A count is checked at once, as it bounds the words read after it; so is
+// the layout, which leaves out the fields a new record's buffers tell and
+// the key names a pooled key set tells.
 template <class R, class S> bool parcurge(const R& f, S& s) {
+    const bool rare = rare_ca_noua(f);
+    const void* chei = f.campuri.chei_comune();
+    if (!s.marime(qsizetype{rare} | qsizetype{chei != nullptr} << 1)) return false;
     s.cuv(semne(f));
-    for (const QString* t : {&f.nume, &f.tip, &f.layer, &f.text, &f.orient, &f.font})
+    for (const QString* t : {&f.nume, &f.tip, &f.layer})
         s.cuv(id(*t));
     s.cuv(id(f.puncte));
-    s.cuv(id(f.fixe));
-    s.cuv(id(f.inele));
-    for (const TextOptional* t : {&f.umplere, &f.culoare, &f.gen, &f.copie_de, &f.grup, &f.imagine})
-        s.cuv(id(*t));
+    if (!rare) {
+        for (const QString* t : {&f.text, &f.orient, &f.font})
+            s.cuv(id(*t));
+        s.cuv(id(f.fixe));
+        s.cuv(id(f.inele));
+        for (const TextOptional* t :
+             {&f.umplere, &f.culoare, &f.gen, &f.copie_de, &f.grup, &f.imagine})
+            s.cuv(id(*t));
+    }
     s.nr(f.grosime ? *f.grosime : 0.0);
     s.nr(f.opacitate);
-    // Keys too: removing one field and adding another keeps the count.
+    // Keys too: removing one field and adding another keeps the count. The
+    // pooled set is kept alive by the remembered state, so its address is
+    // never another set's while the record stands.
+    if (chei) s.cuv(reinterpret_cast<uintptr_t>(chei));
     if (!s.marime(f.campuri.size())) return false;
-    for (const auto& [k, v] : f.campuri) {
-        s.cuv(id(k));
-        s.cuv(id(v));
-    }
+    if (chei)
+        for (qsizetype i = 0; i < f.campuri.size(); ++i)
+            s.cuv(id(f.campuri.valoare_la(i)));
+    else
+        for (const auto& [k, v] : f.campuri) {
+            s.cuv(id(k));
+            s.cuv(id(v));
+        }
     if (!s.marime(f.cote.size())) return false;
     for (const auto& [k, c] : f.cote) {
         s.cuv(id(k));

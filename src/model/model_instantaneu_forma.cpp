@@ -41,31 +41,6 @@ template <int I> size_t loc(uint32_t semne) {
     return LOC * static_cast<size_t>(std::popcount(semne & ((1u << I) - 1u)));
 }
 
-// A new record, whose buffers the copies that leave a field out stand for.
-// Never destroyed: a copy may outlive the statics.
-const DateForma& implicita() {
-    static const DateForma* d = new DateForma();
-    return *d;
-}
-
-// The same handle: the same buffer, seen at the same place and length.
-bool identic(const QString& a, const QString& b) {
-    return a.data_ptr() == b.data_ptr();
-}
-template <class T> bool identic(const QList<T>& a, const QList<T>& b) {
-    return a.isSharedWith(b);
-}
-bool identic(const TextOptional& a, const TextOptional& b) {
-    return a.has_value() == b.has_value() && (!a || identic(*a, *b));
-}
-// Read only for their entries, never as buffers.
-bool identic(const Cote& a, const Cote& b) {
-    return a.empty() && b.empty();
-}
-bool identic(const std::optional<Json>& a, const std::optional<Json>& b) {
-    return !a && !b;
-}
-
 template <int I> const Tip<I>& ia(const std::byte* coada, uint32_t semne, const DateForma& imp) {
     if (semne & (1u << I))
         return *std::launder(reinterpret_cast<const Tip<I>*>(coada + loc<I>(semne)));
@@ -84,16 +59,21 @@ void distruge_pana(std::byte* coada, uint32_t semne, int pana, std::integer_sequ
 
 } // namespace
 
+const DateForma& intern::forma_noua() {
+    static const DateForma* d = new DateForma();
+    return *d;
+}
+
 InstantaneuForma::InstantaneuForma(const DateForma& f)
     : img_rot_(f.img_rot), opacitate_(f.opacitate), grosime_(f.grosime.value_or(0.0)),
       nume_(f.nume), tip_(f.tip), layer_(f.layer), campuri_(f.campuri) {
-    const DateForma& imp = implicita();
+    const DateForma& imp = intern::forma_noua();
     uint32_t s = 0;
     size_t octeti = 0;
     [&]<int... I>(std::integer_sequence<int, I...>) {
         (
             [&] {
-                if (!identic(f.*std::get<I>(COADA), imp.*std::get<I>(COADA))) {
+                if (!intern::identic(f.*std::get<I>(COADA), imp.*std::get<I>(COADA))) {
                     s |= 1u << I;
                     octeti += sizeof(Tip<I>);
                 }
@@ -139,7 +119,7 @@ VedereForma::VedereForma(const DateForma& f)
       regula(f.regula), copie_de(f.copie_de), grosime(f.grosime), opacitate(f.opacitate),
       grup(f.grup), imagine(f.imagine), img_rot(f.img_rot), img_ogl(f.img_ogl) {}
 
-VedereForma::VedereForma(const InstantaneuForma& s) : VedereForma(s, implicita()) {}
+VedereForma::VedereForma(const InstantaneuForma& s) : VedereForma(s, intern::forma_noua()) {}
 
 VedereForma::VedereForma(const InstantaneuForma& s, const DateForma& imp)
     : nume(s.nume_), tip(s.tip_), layer(s.layer_), campuri(s.campuri_),

@@ -123,5 +123,26 @@ bool aceleasi_buffere(const InstantaneuForma& a, const DateForma& b);
 // All fields equal, as `operator==` of two records tells.
 bool egale(const VedereForma& a, const VedereForma& b);
 
+// A new record, whose buffers a kept copy or a snapshot's record that leaves
+// a field out stands for. Never destroyed: a copy may outlive the statics.
+const DateForma& forma_noua();
+// The same handle: the same buffer, seen at the same place and length.
+inline bool identic(const QString& a, const QString& b) {
+    return a.data_ptr() == b.data_ptr();
+}
+template <class T> bool identic(const QList<T>& a, const QList<T>& b) {
+    return a.isSharedWith(b);
+}
+inline bool identic(const TextOptional& a, const TextOptional& b) {
+    return a.has_value() == b.has_value() && (!a || identic(*a, *b));
+}
+// Read only for their entries, never as buffers.
+inline bool identic(const Cote& a, const Cote& b) {
+    return a.empty() && b.empty();
+}
+inline bool identic(const std::optional<Json>& a, const std::optional<Json>& b) {
+    return !a && !b;
+}
+
 } // namespace intern
 } // namespace model

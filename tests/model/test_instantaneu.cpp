@@ -174,6 +174,71 @@ TEST(Instantaneu, FiecareEditareSeVedeInUrmatorul) {
     }
 }
 
+// A plain shape's record leaves out what a new record's buffers and a
+// pooled key set tell: edits that move a shape between those forms, one
+// after another on one drawing, each show in the next snapshot, and an edit
+// that changes nothing written gives no new entry.
+TEST(Instantaneu, OFormaCareTreceDeLaOAsezareLaAltaSeVede) {
+    Document doc = desen();
+    doc.adauga(std::make_shared<Forma>("R1", "dreptunghi", "CONTUR", Campuri{{"w", "5"}}));
+    auto r2 = std::make_shared<Forma>("R2", "dreptunghi");
+    r2->umplere = "#ff0000";
+    doc.adauga(r2);
+    ASSERT_NE(f(doc, "R1").campuri.chei_comune(), nullptr);
+    struct Pas {
+        const char* nume;
+        std::function<void(Document&)> editeaza;
+        QSet<QString> schimbate;
+    };
+    const std::vector<Pas> pasi = {
+        {"fill set", [](Document& d) { f(d, "R1").umplere = "#00ff00"; }, {"R1"}},
+        {"fill unset", [](Document& d) { f(d, "R1").umplere.reset(); }, {"R1"}},
+        {"the other's fill unset", [](Document& d) { f(d, "R2").umplere.reset(); }, {"R2"}},
+        {"an equal text in a buffer of its own",
+         [](Document& d) { f(d, "R1").font = QString("x").left(0); },
+         {}},
+        {"and back", [](Document& d) { f(d, "R1").font = QString(); }, {}},
+        {"value", [](Document& d) { f(d, "R1").campuri.seteaza("w", "6"); }, {"R1"}},
+        {"field added: keys of its own",
+         [](Document& d) { f(d, "R1").campuri.seteaza("zz", "1"); },
+         {"R1"}},
+        {"value with keys of its own",
+         [](Document& d) { f(d, "R1").campuri.seteaza("zz", "2"); },
+         {"R1"}},
+        {"field removed, another added, keys of its own",
+         [](Document& d) {
+             f(d, "R1").campuri.sterge("zz");
+             f(d, "R1").campuri.seteaza("zy", "2");
+         },
+         {"R1"}},
+        {"keys pooled again", [](Document& d) { f(d, "R1").campuri.strange(); }, {}},
+        {"another pooled set of as many keys",
+         [](Document& d) {
+             // The same value buffers: only a key tells them apart.
+             Campuri c = f(d, "R1").campuri;
+             const QString v = *c.gaseste("zy");
+             c.sterge("zy");
+             c.seteaza("zx", v);
+             c.strange();
+             ASSERT_NE(c.chei_comune(), nullptr);
+             f(d, "R1").campuri = c;
+         },
+         {"R1"}},
+        {"group", [](Document& d) { f(d, "R2").grup = "G"; }, {"R2"}},
+        {"group unset", [](Document& d) { f(d, "R2").grup.reset(); }, {"R2"}},
+        // Not written for a rectangle: the entry stays.
+        {"text", [](Document& d) { f(d, "R2").text = "a"; }, {}},
+        {"text back to none", [](Document& d) { f(d, "R2").text = QString(); }, {}},
+        {"nothing", [](Document&) {}, {}},
+    };
+    DateDocument inainte = doc.to_dict_memo();
+    for (const Pas& p : pasi) {
+        p.editeaza(doc);
+        verifica(doc, inainte, p.schimbate, p.nume);
+        inainte = doc.to_dict_memo();
+    }
+}
+
 // Undo rebuilds a new document that reuses the shapes: its snapshots give
 // the restored entries back and still see the next edit.
 TEST(Instantaneu, DupaRestaurare) {
