@@ -5,10 +5,12 @@
 #include "schimb/import_vector.h"
 #include "vector_ajutor.h"
 
+#include <QColor>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace import_vector;
 using namespace vector_ajutor;
@@ -434,5 +436,15 @@ TEST_F(SvgDoc, CuloareaFiecareiCaiOricumSeSuccedCuloarile) {
     for (size_t k = asteptate.size() - 40; k < asteptate.size(); ++k) {
         EXPECT_EQ(r.forme[k]->umplere->constData(), prima->umplere->constData()) << k;
         EXPECT_EQ(r.forme[k]->culoare->constData(), prima->culoare->constData()) << k;
+    }
+}
+
+// The colours a thread reads first meet a cache with nothing in it yet: an
+// empty or null text is a colour to read like any other, not an empty place.
+TEST(CuloareImport, UnTextGolPeUnFirNouNuEOCuloareVazuta) {
+    for (const QString& t : {QString(), QStringLiteral(""), QStringLiteral("red")}) {
+        std::optional<QString> citita;
+        std::thread([&] { citita = _culoare(t); }).join();
+        EXPECT_EQ(citita, QColor::fromString(t).name()) << t.toStdString();
     }
 }
