@@ -341,9 +341,11 @@ void Editor::_scoate_cote(Forma& f, const QStringList& laturi) {
 void Editor::_coloreaza_selectia(TextOptional model::DateForma::*camp,
                                  const std::optional<QString>& culoare) {
     memoreaza();
+    // One value for all: the shapes share its text.
+    const TextOptional c = culoare;
     QSet<QString> schimbate;
     for (const FormaPtr& f : forme_selectate()) {
-        (*f).*camp = culoare;
+        (*f).*camp = c;
         schimbate.insert(f->nume);
     }
     recalculeaza(schimbate);

@@ -15,8 +15,9 @@ namespace model {
 namespace {
 
 // The fields a copy holds in its tail when they are not a new record's own,
-// in the tail's order. All but the last take the same room, so where one
-// stands is told by the count of the bits below its own.
+// in the tail's order. Each takes the room of a text handle or of an
+// optional text, so where one stands is told by two counts of the bits below
+// its own.
 constexpr auto COADA =
     std::make_tuple(&DateForma::puncte, &DateForma::text, &DateForma::fixe, &DateForma::umplere,
                     &DateForma::culoare, &DateForma::inele, &DateForma::orient, &DateForma::gen,
@@ -26,10 +27,19 @@ constexpr int N = std::tuple_size_v<decltype(COADA)>;
 template <int I>
 using Tip = std::remove_cvref_t<decltype(std::declval<const DateForma&>().*std::get<I>(COADA))>;
 constexpr size_t LOC = sizeof(QString);
+constexpr size_t LOC_OPTIONAL = sizeof(TextOptional);
+
+template <int... I> constexpr uint32_t optionale(std::integer_sequence<int, I...>) {
+    return ((std::is_same_v<Tip<I>, TextOptional> ? 1u << I : 0u) | ...);
+}
+constexpr uint32_t OPTIONALE = optionale(std::make_integer_sequence<int, N>{});
 
 template <int... I> constexpr bool se_potriveste(std::integer_sequence<int, I...>) {
-    return ((I == N - 1 || sizeof(Tip<I>) == LOC) && ...) &&
-           ((alignof(Tip<I>) <= alignof(std::max_align_t) && LOC % alignof(Tip<I>) == 0) && ...);
+    return ((I == N - 1 || sizeof(Tip<I>) == ((OPTIONALE >> I) & 1u ? LOC_OPTIONAL : LOC)) &&
+            ...) &&
+           ((alignof(Tip<I>) <= alignof(std::max_align_t) && LOC_OPTIONAL % alignof(Tip<I>) == 0) &&
+            ...) &&
+           LOC % LOC_OPTIONAL == 0;
 }
 static_assert(se_potriveste(std::make_integer_sequence<int, N>{}));
 
@@ -38,7 +48,9 @@ constexpr uint32_t IMG_OGL = 1u << (N + 1);
 constexpr uint32_t GROSIME = 1u << (N + 2);
 
 template <int I> size_t loc(uint32_t semne) {
-    return LOC * static_cast<size_t>(std::popcount(semne & ((1u << I) - 1u)));
+    const uint32_t inainte = semne & ((1u << I) - 1u);
+    return LOC * static_cast<size_t>(std::popcount(inainte & ~OPTIONALE)) +
+           LOC_OPTIONAL * static_cast<size_t>(std::popcount(inainte & OPTIONALE));
 }
 
 template <int I> const Tip<I>& ia(const std::byte* coada, uint32_t semne, const DateForma& imp) {

@@ -1,10 +1,11 @@
-// The optional text in the room of one text: it reads as std::optional<QString>
+// The optional text in the room of one pointer: it reads as std::optional<QString>
 // does, a null and an empty text both being values.
 
 #include "baza/text_optional.h"
 
 #include <gtest/gtest.h>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -50,4 +51,72 @@ TEST(TextOptional, CitesteCaOptionalulStandard) {
         m.emplace(gol);
         EXPECT_TRUE(m.has_value() && m->isEmpty()) << caz;
     }
+}
+
+// A present text is one pointer to a block copies share; texts made one
+// after another from equal texts share one too, so a colour set on many
+// shapes is held once. A null text and an empty one never share, and a
+// block handed out to be written is nobody else's.
+TEST(TextOptional, ValorileEgaleImpartUnBloc) {
+    EXPECT_EQ(sizeof(TextOptional), sizeof(void*));
+    const TextOptional a = QString::fromLatin1("#336699");
+    const TextOptional b = QString::fromLatin1("#336699"); // a buffer of its own
+    EXPECT_TRUE(a.acelasi_bloc(b));
+    EXPECT_TRUE(
+        TextOptional(std::optional<QString>(QString::fromLatin1("#336699"))).acelasi_bloc(a));
+    const TextOptional alt = QString::fromLatin1("#336698");
+    EXPECT_FALSE(alt.acelasi_bloc(a));
+    EXPECT_EQ(*alt, "#336698");
+
+    const TextOptional nul = QString();
+    const TextOptional gol = QLatin1String("");
+    EXPECT_FALSE(nul.acelasi_bloc(gol));
+    EXPECT_TRUE(nul->isNull());
+    EXPECT_FALSE(gol->isNull());
+    EXPECT_TRUE(nul == gol); // equal as texts, as std::optional<QString> tells them
+
+    // Many texts in between: the block is made again, equal all the same.
+    for (int i = 0; i < 100; ++i)
+        (void)TextOptional(QString::number(i));
+    const TextOptional c = QString::fromLatin1("#336699");
+    EXPECT_TRUE(c == a);
+
+    TextOptional scris;
+    scris.emplace(QStringLiteral("#336699")) += QLatin1String("ff");
+    EXPECT_EQ(*scris, "#336699ff");
+    EXPECT_EQ(*a, "#336699");
+    EXPECT_EQ(*c, "#336699");
+    EXPECT_EQ(*TextOptional(QString::fromLatin1("#336699")), "#336699");
+
+    // Moved from: still engaged, with a null text, as std::optional leaves it.
+    TextOptional m = a;
+    const TextOptional n = std::move(m);
+    EXPECT_TRUE(m.has_value()); // NOLINT: moved from
+    EXPECT_TRUE(m->isNull());   // NOLINT: moved from
+    EXPECT_TRUE(n.acelasi_bloc(a));
+    m = n;
+    EXPECT_TRUE(m.acelasi_bloc(a));
+}
+
+// Copies of one value made and dropped on several threads at once: the
+// block goes exactly once, after the last copy (the sanitizers' run tells
+// a block freed twice or never).
+TEST(TextOptional, CopiiPeMaiMulteFire) {
+    std::vector<TextOptional> comune;
+    for (int i = 0; i < 16; ++i)
+        comune.emplace_back(QStringLiteral("grup %1").arg(i % 4));
+    std::vector<std::thread> fire;
+    for (int f = 0; f < 8; ++f)
+        fire.emplace_back([&comune, f] {
+            std::vector<TextOptional> ale_mele;
+            for (int k = 0; k < 20000; ++k) {
+                ale_mele.push_back(comune[static_cast<size_t>((k + f) % 16)]);
+                ale_mele.emplace_back(QStringLiteral("grup %1").arg(k % 4));
+                if (ale_mele.size() > 64) ale_mele.clear();
+            }
+        });
+    for (std::thread& t : fire)
+        t.join();
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(*comune[static_cast<size_t>(i)], QStringLiteral("grup %1").arg(i % 4));
 }

@@ -224,3 +224,48 @@ TEST(CopiaFormei, CopiaUneiFormeSimpleEMica) {
         EXPECT_GT(sizeof(DateForma), c.cel_mult);
     }
 }
+
+// A fill, an outline and a group set on many shapes, each read as a text of
+// its own (a file) or given as one text (a colour set on the selection), are
+// held once: such shapes take no more room than shapes without them.
+TEST(CampuriOptionale, CuloriRepetateNuCerLocInPlus) {
+    if (!varf_alocat::masurabil) GTEST_SKIP() << "the allocator reports nothing here";
+    constexpr int N = 20000;
+    const auto masoara = [](const std::function<FormaPtr(int)>& fa) {
+        std::vector<FormaPtr> forme;
+        forme.reserve(N);
+        const size_t inainte = varf_alocat::in_uz();
+        for (int i = 0; i < N; ++i)
+            forme.push_back(fa(i));
+        const size_t dupa = varf_alocat::in_uz();
+        return std::pair{(dupa - inainte) / N, forme};
+    };
+    const auto simpla = [](int i) {
+        return Forma::from_dict(
+            Json{{"nume", QStringLiteral("D%1").arg(i).toStdString()}, {"tip", "dreptunghi"}});
+    };
+    const auto [fara, f0] = masoara(simpla);
+    const auto [citite, f1] = masoara([](int i) {
+        return Forma::from_dict(Json{{"nume", QStringLiteral("D%1").arg(i).toStdString()},
+                                     {"tip", "dreptunghi"},
+                                     {"umplere", i % 2 ? "#ff0000" : "#00ff00"},
+                                     {"culoare", "#000000"},
+                                     {"grup", "G1"}});
+    });
+    const QString rosu = nou("#ff0000");
+    const QString grup = nou("G2");
+    const auto [date, f2] = masoara([&](int i) {
+        FormaPtr f = simpla(i);
+        f->umplere = rosu;
+        f->culoare = std::optional<QString>(nou("#000000"));
+        f->grup = grup;
+        return f;
+    });
+    EXPECT_LE(citite, fara + 8);
+    EXPECT_LE(date, fara + 8);
+    EXPECT_EQ(*f1[1]->umplere, "#ff0000");
+    EXPECT_EQ(*f1[2]->umplere, "#00ff00");
+    EXPECT_EQ(*f1[2]->grup, "G1");
+    EXPECT_EQ(*f2[5]->culoare, "#000000");
+    EXPECT_FALSE(f0[5]->culoare.has_value());
+}
