@@ -142,20 +142,7 @@ double _arie_cutie(const Varfuri& vf) {
 
 std::optional<QString> _culoare(const std::optional<QString>& c) {
     if (!c) return std::nullopt;
-    // A drawing repeats a few colours over thousands of paths: the text made
-    // for a colour seen lately is handed out again, one buffer for all.
-    struct Vazuta {
-        QString intrare, iesire;
-    };
-    thread_local std::array<Vazuta, 4> vazute;
-    thread_local size_t urmatoarea = 0;
-    if (!c->isNull())
-        for (const Vazuta& v : vazute)
-            if (!v.intrare.isNull() && v.intrare == *c) return v.iesire;
-    Vazuta& v = vazute[urmatoarea++ % vazute.size()];
-    v.iesire = QColor::fromString(*c).name();
-    v.intrare = c->isNull() ? QString() : *c;
-    return v.iesire;
+    return QColor::fromString(*c).name();
 }
 
 namespace {

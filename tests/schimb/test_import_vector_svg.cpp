@@ -439,8 +439,8 @@ TEST_F(SvgDoc, CuloareaFiecareiCaiOricumSeSuccedCuloarile) {
     }
 }
 
-// The colours a thread reads first meet a cache with nothing in it yet: an
-// empty or null text is a colour to read like any other, not an empty place.
+// An empty or null text is a colour to read like any other, on a thread that
+// has read none yet as on any other.
 TEST(CuloareImport, UnTextGolPeUnFirNouNuEOCuloareVazuta) {
     for (const QString& t : {QString(), QStringLiteral(""), QStringLiteral("red")}) {
         std::optional<QString> citita;
