@@ -341,11 +341,9 @@ void Editor::_scoate_cote(Forma& f, const QStringList& laturi) {
 void Editor::_coloreaza_selectia(TextOptional model::DateForma::*camp,
                                  const std::optional<QString>& culoare) {
     memoreaza();
-    // One value for all: the shapes share its text.
-    const TextOptional c = culoare;
     QSet<QString> schimbate;
     for (const FormaPtr& f : forme_selectate()) {
-        (*f).*camp = c;
+        (*f).*camp = culoare;
         schimbate.insert(f->nume);
     }
     recalculeaza(schimbate);
