@@ -120,3 +120,22 @@ TEST(TextOptional, CopiiPeMaiMulteFire) {
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(*comune[static_cast<size_t>(i)], QStringLiteral("grup %1").arg(i % 4));
 }
+
+// A long text (an image's data) is not looked for among the recent blocks,
+// nor kept alive by them once its values are gone; a value moved into
+// itself keeps its text.
+TEST(TextOptional, UnTextLungNuRamaneTinut) {
+    const QString lung(100000, u'x');
+    {
+        const TextOptional t = lung;
+        EXPECT_EQ(t->size(), lung.size());
+    }
+    EXPECT_FALSE(lung.data_ptr()->isShared());
+
+    TextOptional a = QStringLiteral("#336699");
+    TextOptional& acelasi = a;
+    a = std::move(acelasi);
+    EXPECT_EQ(*a, "#336699");
+    a = acelasi;
+    EXPECT_EQ(*a, "#336699");
+}
