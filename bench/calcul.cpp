@@ -146,6 +146,25 @@ void BM_TrecereDupaMutare(benchmark::State& st) {
 // 0: the previous pass freed in the loop; 1: freed as the editor frees it.
 BENCHMARK(BM_TrecereDupaMutare)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The pass after one shape came or went, the list changed under the shapes
+// the previous pass holds results of.
+void BM_TrecereDupaAdaugare(benchmark::State& st) {
+    const int n = static_cast<int>(st.range(0));
+    auto doc = desen(n);
+    auto prev = std::make_unique<calcul::Calcul>(*doc);
+    const model::FormaPtr noua = forma(QStringLiteral("NOU"), "dreptunghi", {{"w", "3"}});
+    for (auto _ : st) {
+        if (doc->forme.contains(noua))
+            doc->forme.removeOne(noua);
+        else
+            doc->forme.append(noua);
+        auto urm = std::make_unique<calcul::Calcul>(*doc, prev.get(), QSet<QString>{noua->nume});
+        calcul::elibereaza(std::exchange(prev, std::move(urm)));
+        benchmark::DoNotOptimize(prev->val.size());
+    }
+}
+BENCHMARK(BM_TrecereDupaAdaugare)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // Shape i locked to shape i - 1; the first follows a variable that changes.
 void BM_Lant(benchmark::State& st) {
     const int n = static_cast<int>(st.range(0));

@@ -526,12 +526,10 @@ Calcul::Calcul(const model::Document& doc_, const Calcul* anterior,
         _forme = anterior->_forme;
         _nume_lista = anterior->_nume_lista;
     } else {
-        _forme.reserve(n_forme);
         _nume_lista.reserve(n_forme);
-        for (const auto& f : std::as_const(_lista)) {
-            _forme.insert(f->nume, f);
+        for (const auto& f : std::as_const(_lista))
             _nume_lista.append(f->nume);
-        }
+        _forme = FormePeNume(_lista, locuri_din(_nume_lista));
     }
     for (const auto& v : doc->variabile)
         _vars.seteaza(v.nume, v.formula);
@@ -562,6 +560,10 @@ Calcul::Calcul(const model::Document& doc_, const Calcul* anterior,
         }
         _stampile = anterior->_stampile;
     }
+    // The tables of shapes hold their entries by this list's places; those
+    // held by an earlier list's are put at these.
+    const auto pe_locuri = [&](auto&... t) { (t.locuri(_forme.locuri()), ...); };
+    pe_locuri(val, puncte, noduri, colturi, note, erori, cutii, inele, texte, peste_limita);
     if (aceeasi) {
         _cu_stampila = anterior->_cu_stampila;
     } else {
@@ -584,6 +586,7 @@ Calcul::Calcul(const model::Document& doc_, const Calcul* anterior,
         _urme = anterior->_urme;
         _pozitii = anterior->_pozitii;
     }
+    _urme.locuri(_forme.locuri());
     if (anterior) _citiri.reserve(anterior->_urme.size());
     QSet<QString> variabile_schimbate;
     QHash<QString, char> stare_urme;

@@ -309,8 +309,31 @@ public:
     // Kept only for shapes without a stamp that computed without an error.
     Tabel<UrmePtr> _urme;
 
+    // The shapes by name, the last of a name where names repeat, read
+    // through the places the shape tables hold their entries by.
+    class FormePeNume {
+    public:
+        FormePeNume() = default;
+        FormePeNume(QList<model::FormaPtr> lista, LocuriPtr locuri)
+            : lista_(std::move(lista)), locuri_(std::move(locuri)) {}
+        const model::FormaPtr* constFind(const QString& n) const {
+            if (!locuri_) return nullptr;
+            const auto it = locuri_->loc.constFind(n);
+            return it == locuri_->loc.cend() ? nullptr : &lista_.at(*it);
+        }
+        const model::FormaPtr* cend() const { return nullptr; }
+        bool contains(const QString& n) const { return constFind(n) != nullptr; }
+        // Distinct names.
+        qsizetype size() const { return locuri_ ? locuri_->loc.size() : 0; }
+        const LocuriPtr& locuri() const { return locuri_; }
+
+    private:
+        QList<model::FormaPtr> lista_;
+        LocuriPtr locuri_;
+    };
+
     // Internal state kept for the queries and the next pass.
-    QHash<QString, model::FormaPtr> _forme;
+    FormePeNume _forme;
     DictOrdonat<QString, QString> _vars;
     TabelOrdonat<StampilaPtr> _stampile;
 

@@ -24,8 +24,223 @@
 
 namespace calcul {
 
+// The names of a pass's shape list by place. Tables filled over that list
+// hold their values by place: each name is held once for all of them, where
+// a hash per table would hold a key and a node for every shape again.
+struct Locuri {
+    QStringList nume;            // by place
+    QHash<QString, int32_t> loc; // name -> the last place that has it
+};
+using LocuriPtr = std::shared_ptr<const Locuri>;
+
+inline LocuriPtr locuri_din(const QStringList& nume) {
+    auto l = std::make_shared<Locuri>();
+    l->nume = nume;
+    l->loc.reserve(nume.size());
+    for (qsizetype i = 0; i < nume.size(); ++i)
+        l->loc.insert(nume.at(i), static_cast<int32_t>(i));
+    return l;
+}
+
+// A table's base: a hash by name while it holds few of the places' names,
+// then a value per place (names without a place stay in the hash). Shared
+// by copies until one of them writes, as a Qt container is.
+template <class T> class BazaTabel {
+    struct Date {
+        LocuriPtr L;              // what `v` is by; null while it is empty
+        std::vector<T> v;         // by place
+        std::vector<uint8_t> are; // the place holds an entry
+        QHash<QString, T> alte;
+        qsizetype n = 0;
+    };
+
+public:
+    class const_iterator {
+    public:
+        const_iterator() = default;
+        const QString& key() const { return in_alte_ ? ia_.key() : d_->L->nume.at(s_); }
+        const T& value() const { return in_alte_ ? ia_.value() : d_->v[static_cast<size_t>(s_)]; }
+        const T& operator*() const { return value(); }
+        const T* operator->() const { return &value(); }
+        const_iterator& operator++() {
+            if (in_alte_)
+                ++ia_;
+            else
+                ++s_;
+            aseaza();
+            return *this;
+        }
+        bool operator==(const const_iterator& o) const {
+            return in_alte_ == o.in_alte_ && (in_alte_ ? ia_ == o.ia_ : s_ == o.s_);
+        }
+
+    private:
+        friend class BazaTabel;
+        const_iterator(const Date* d, qsizetype s) : d_(d), s_(s) {
+            if (!d_) {
+                in_alte_ = true;
+                return;
+            }
+            ia_ = d_->alte.cbegin();
+            aseaza();
+        }
+        // Places without an entry are passed over; after the places, the hash.
+        void aseaza() {
+            if (in_alte_) return;
+            const qsizetype n = static_cast<qsizetype>(d_->are.size());
+            while (s_ < n && !d_->are[static_cast<size_t>(s_)])
+                ++s_;
+            if (s_ >= n) in_alte_ = true;
+        }
+        const Date* d_ = nullptr;
+        qsizetype s_ = 0;
+        typename QHash<QString, T>::const_iterator ia_;
+        bool in_alte_ = false;
+    };
+
+    // The places later entries are held by. Values held by an earlier
+    // list's places stay there until the table is built anew: the names
+    // they are read by need not be the list's, and putting each value at
+    // its new place would cost a pass where one shape came or went a
+    // lookup per shape and table.
+    void foloseste(const LocuriPtr& L) { L_ = L; }
+    // Its values are by other places than those in use.
+    bool pe_locuri_vechi() const { return d_ && d_->L && L_ && d_->L != L_; }
+    // An empty base by the places in use.
+    BazaTabel gol() const {
+        BazaTabel b;
+        b.L_ = L_;
+        return b;
+    }
+
+    qsizetype size() const { return d_ ? d_->n : 0; }
+    bool isEmpty() const { return size() == 0; }
+    bool pe_locuri() const { return d_ && !d_->v.empty(); }
+    bool isDetached() const { return d_ && d_.use_count() == 1; }
+    bool isSharedWith(const BazaTabel& o) const { return d_ && d_ == o.d_; }
+
+    const_iterator cbegin() const { return const_iterator(d_.get(), 0); }
+    const_iterator cend() const {
+        const_iterator r;
+        r.in_alte_ = true;
+        if (d_) r.ia_ = d_->alte.cend();
+        return r;
+    }
+    const_iterator constFind(const QString& k) const {
+        if (!d_) return cend();
+        if (const qsizetype s = loc(k); s >= 0) {
+            if (!d_->are[static_cast<size_t>(s)]) return cend();
+            const_iterator r;
+            r.d_ = d_.get();
+            r.s_ = s;
+            return r;
+        }
+        const auto it = d_->alte.constFind(k);
+        if (it == d_->alte.cend()) return cend();
+        const_iterator r = cend();
+        r.ia_ = it;
+        return r;
+    }
+    bool contains(const QString& k) const { return constFind(k) != cend(); }
+
+    // The entry of `k` made this base's own; null when absent.
+    std::pair<const QString*, T*> find(const QString& k) {
+        if (!contains(k)) return {nullptr, nullptr};
+        Date& d = proprie();
+        if (const qsizetype s = loc(k); s >= 0)
+            return {&d.L->nume.at(s), &d.v[static_cast<size_t>(s)]};
+        auto it = d.alte.find(k);
+        return {&it.key(), &it.value()};
+    }
+
+    void insert(const QString& k, T v) {
+        Date& d = proprie();
+        if (const qsizetype s = loc(k); s >= 0) {
+            const auto i = static_cast<size_t>(s);
+            d.n += !d.are[i];
+            d.are[i] = 1;
+            d.v[i] = std::move(v);
+            return;
+        }
+        const qsizetype inainte = d.alte.size();
+        d.alte.insert(k, std::move(v));
+        d.n += d.alte.size() - inainte;
+        if (d.v.empty() && L_ && d.alte.size() >= prag()) dens(d);
+    }
+
+    bool remove(const QString& k) {
+        if (!contains(k)) return false;
+        Date& d = proprie();
+        --d.n;
+        if (const qsizetype s = loc(k); s >= 0) {
+            const auto i = static_cast<size_t>(s);
+            d.are[i] = 0;
+            d.v[i] = T();
+            return true;
+        }
+        d.alte.remove(k);
+        return true;
+    }
+
+    void reserve(qsizetype n) {
+        // A table by place takes its room when it turns to places.
+        if (!L_ || n < prag()) proprie().alte.reserve(n);
+    }
+
+    // Every value, for moving out; only while no other base shares them.
+    template <class F> void pentru_valori(F&& f) {
+        if (!isDetached()) return;
+        for (size_t i = 0; i < d_->v.size(); ++i)
+            if (d_->are[i]) f(d_->v[i]);
+        for (auto it = d_->alte.begin(); it != d_->alte.end(); ++it)
+            f(*it);
+    }
+
+private:
+    // The place of `k` in the values by place, -1 when it has none there.
+    qsizetype loc(const QString& k) const {
+        if (!d_ || d_->v.empty()) return -1;
+        const auto it = d_->L->loc.constFind(k);
+        return it == d_->L->loc.cend() ? -1 : *it;
+    }
+
+    // A table holding this many names turns to places: the hash it leaves
+    // is small beside the values it takes.
+    qsizetype prag() const { return std::max<qsizetype>(64, L_->nume.size() / 8); }
+
+    Date& proprie() {
+        if (!d_)
+            d_ = std::make_shared<Date>();
+        else if (d_.use_count() != 1)
+            d_ = std::make_shared<Date>(*d_);
+        return *d_;
+    }
+
+    // The names of the hash that have a place move to it.
+    void dens(Date& d) {
+        d.L = L_;
+        const size_t n = static_cast<size_t>(L_->nume.size());
+        d.v.resize(n);
+        d.are.assign(n, 0);
+        QHash<QString, T> rest;
+        for (auto it = d.alte.begin(); it != d.alte.end(); ++it) {
+            const auto s = L_->loc.constFind(it.key());
+            if (s == L_->loc.cend()) {
+                rest.insert(it.key(), std::move(*it));
+                continue;
+            }
+            d.v[static_cast<size_t>(*s)] = std::move(*it);
+            d.are[static_cast<size_t>(*s)] = 1;
+        }
+        d.alte = std::move(rest);
+    }
+
+    std::shared_ptr<Date> d_;
+    LocuriPtr L_;
+};
+
 template <class T> class Tabel {
-    using Baza = QHash<QString, T>;
+    using Baza = BazaTabel<T>;
     // nullopt: removed from the base.
     using Peste = QHash<QString, std::optional<T>>;
 
@@ -198,9 +413,8 @@ public:
     // The entry of `k` made this pass's own, ready to be written.
     iterator find(const QString& k) {
         if (_direct()) {
-            auto it = _baza.find(k);
-            if (it == _baza.end()) return {};
-            return {&it.key(), &it.value()};
+            const auto [ck, cv] = _baza.find(k);
+            return {ck, cv};
         }
         auto ip = _peste.find(k);
         if (ip != _peste.end()) {
@@ -215,9 +429,8 @@ public:
 
     void insert(const QString& k, T v) {
         if (_direct()) {
-            const qsizetype inainte = _baza.size();
             _baza.insert(k, std::move(v));
-            _n += _baza.size() - inainte;
+            _n = _baza.size();
             return;
         }
         auto ip = _peste.find(k);
@@ -286,16 +499,20 @@ public:
     void _scoate_valori(std::vector<T>& in) {
         if (!_baza.isEmpty() && _baza.isDetached()) {
             in.reserve(in.size() + static_cast<size_t>(_baza.size()));
-            for (auto it = _baza.begin(); it != _baza.end(); ++it)
-                in.push_back(std::move(*it));
+            _baza.pentru_valori([&](T& v) { in.push_back(std::move(v)); });
         }
         if (!_peste.isEmpty() && _peste.isDetached())
             for (auto it = _peste.begin(); it != _peste.end(); ++it)
                 if (*it) in.push_back(std::move(**it));
     }
 
+    // The places of the pass's shape list: entries of those names are held
+    // by place once the table is built anew.
+    void locuri(const LocuriPtr& L) { _baza.foloseste(L); }
+
     // Changes over the shared base; for the tests of the folding.
     qsizetype _schimbari() const { return _peste.size(); }
+    bool _pe_locuri() const { return _baza.pe_locuri(); }
     bool _aceeasi_baza(const Tabel& o) const { return _baza.isSharedWith(o._baza); }
 
 private:
@@ -320,12 +537,20 @@ private:
     // enough that lookups and the next pass's copy would feel them.
     bool _pliaza_la_nevoie() {
         if (_peste.size() <= std::max<qsizetype>(32, _baza.size() / 8)) return false;
-        Baza nou = std::exchange(_baza, Baza());
-        for (auto it = _peste.cbegin(); it != _peste.cend(); ++it) {
-            if (*it)
-                nou.insert(it.key(), **it);
-            else
-                nou.remove(it.key());
+        Baza nou;
+        if (_baza.pe_locuri_vechi()) {
+            // Built anew, the values go to the places of the list in use.
+            nou = _baza.gol();
+            for (auto it = cbegin(); it != cend(); ++it)
+                nou.insert(it.key(), *it);
+        } else {
+            nou = std::exchange(_baza, Baza());
+            for (auto it = _peste.cbegin(); it != _peste.cend(); ++it) {
+                if (*it)
+                    nou.insert(it.key(), **it);
+                else
+                    nou.remove(it.key());
+            }
         }
         _baza = std::move(nou);
         _peste = Peste();

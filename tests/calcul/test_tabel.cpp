@@ -8,6 +8,7 @@
 
 #include <map>
 #include <random>
+#include <set>
 #include <vector>
 
 using calcul::Tabel;
@@ -78,49 +79,94 @@ TEST(Tabel, CopiaVecheIsiPastreazaValorile) {
 }
 
 // A chain of passes, each a copy of the last with random changes, against a
-// plain map per pass; enough changes to fold several times on the way.
+// plain map per pass; enough changes to fold several times on the way. The
+// pass's list gives the places the entries of its names are held by: none,
+// one list for the whole chain, or a list that changes as shapes come, go
+// and repeat a name (the last place of a name counts), with names of the
+// table that have no place beside them.
 TEST(Tabel, LantDeCopiiCaHartiSimple) {
-    std::mt19937 rng(11);
-    std::vector<Tabel<int>> pasi(1);
-    std::vector<Model> modele(1);
-    bool pliat = false;
-    for (int p = 0; p < 60; ++p) {
-        Tabel<int> t = pasi.back();
-        Model m = modele.back();
-        const int schimbari = p == 0 ? 400 : static_cast<int>(rng() % 40);
-        for (int s = 0; s < schimbari; ++s) {
-            const QString k = cheie(static_cast<int>(rng() % 500));
-            const int v = static_cast<int>(rng() % 1000);
-            switch (rng() % 4) {
-            case 0:
-                t.insert(k, v);
-                m[k] = v;
-                break;
-            case 1:
-                EXPECT_EQ(t.remove(k), m.erase(k) == 1);
-                break;
-            case 2:
-                if (auto it = t.find(k); it != t.end()) {
-                    *it = v;
+    const auto lista = [](std::mt19937& rng) {
+        QStringList l;
+        for (int i = 0; i < 500; ++i)
+            if (rng() % 5 != 0) l.append(cheie(i));
+        for (int i = 0; i < 20; ++i)
+            l.insert(static_cast<qsizetype>(rng() % static_cast<unsigned>(l.size())),
+                     cheie(static_cast<int>(rng() % 500)));
+        return calcul::locuri_din(l);
+    };
+    enum Locuri { FARA, ACELEASI, SCHIMBATE };
+    for (const Locuri fel : {FARA, ACELEASI, SCHIMBATE}) {
+        SCOPED_TRACE(static_cast<int>(fel));
+        std::mt19937 rng(11);
+        calcul::LocuriPtr L;
+        if (fel != FARA) L = lista(rng);
+        std::vector<Tabel<int>> pasi(1);
+        std::vector<Model> modele(1);
+        bool pliat = false, pe_locuri = false;
+        for (int p = 0; p < 60; ++p) {
+            Tabel<int> t = pasi.back();
+            Model m = modele.back();
+            if (fel == SCHIMBATE && p % 7 == 6) L = lista(rng);
+            t.locuri(L);
+            const int schimbari = p == 0 ? 400 : static_cast<int>(rng() % 40);
+            for (int s = 0; s < schimbari; ++s) {
+                const QString k = cheie(static_cast<int>(rng() % 600));
+                const int v = static_cast<int>(rng() % 1000);
+                switch (rng() % 4) {
+                case 0:
+                    t.insert(k, v);
                     m[k] = v;
-                } else {
-                    EXPECT_EQ(m.count(k), 0u);
+                    break;
+                case 1:
+                    EXPECT_EQ(t.remove(k), m.erase(k) == 1);
+                    break;
+                case 2:
+                    if (auto it = t.find(k); it != t.end()) {
+                        EXPECT_EQ(it.key(), k);
+                        *it = v;
+                        m[k] = v;
+                    } else {
+                        EXPECT_EQ(m.count(k), 0u);
+                    }
+                    break;
+                default:
+                    t[k] = v;
+                    m[k] = v;
+                    break;
                 }
-                break;
-            default:
-                t[k] = v;
-                m[k] = v;
-                break;
+            }
+            pliat = pliat || (p > 0 && !t._aceeasi_baza(pasi.back()));
+            pe_locuri = pe_locuri || t._pe_locuri();
+            pasi.push_back(std::move(t));
+            modele.push_back(std::move(m));
+        }
+        EXPECT_TRUE(pliat);
+        EXPECT_EQ(pe_locuri, fel != FARA);
+        for (size_t i = 0; i < pasi.size(); ++i) {
+            SCOPED_TRACE(i);
+            ca_modelul(pasi[i], modele[i]);
+        }
+        // A table that alone holds its entries moves out each live value once.
+        Tabel<int> sola;
+        sola.locuri(L);
+        Model ms;
+        for (int i = 0; i < 600; ++i) {
+            const QString k = cheie(static_cast<int>(rng() % 600));
+            if (rng() % 4 == 0) {
+                sola.remove(k);
+                ms.erase(k);
+            } else {
+                sola.insert(k, i);
+                ms[k] = i;
             }
         }
-        pliat = pliat || (p > 0 && !t._aceeasi_baza(pasi.back()));
-        pasi.push_back(std::move(t));
-        modele.push_back(std::move(m));
-    }
-    EXPECT_TRUE(pliat);
-    for (size_t i = 0; i < pasi.size(); ++i) {
-        SCOPED_TRACE(i);
-        ca_modelul(pasi[i], modele[i]);
+        ca_modelul(sola, ms);
+        std::vector<int> valori;
+        sola._scoate_valori(valori);
+        std::multiset<int> a(valori.begin(), valori.end()), b;
+        for (const auto& [k, v] : ms)
+            b.insert(v);
+        EXPECT_EQ(a, b);
     }
 }
 
