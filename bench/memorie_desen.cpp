@@ -11,7 +11,10 @@
 // BM_MemorieUndo: the peak of an undo step that keeps every unchanged shape.
 // BM_MemorieInstantaneu: the same of a whole undo snapshot of an open
 // drawing, as the first one after an edit takes it.
+// BM_MemoriePasDupaAdaugare: what the drawing and its pass hold once one
+// shape came and the pass before it is gone.
 
+#include "calcul/calcul.h"
 #include "comun/fisier_mare.h"
 #include "comun/varf_alocat.h"
 #include "editor/editor.h"
@@ -137,5 +140,34 @@ void BM_MemorieInstantaneu(benchmark::State& state) {
     state.counters["octeti_forma"] = forme ? static_cast<double>(tinut) / forme : 0;
 }
 BENCHMARK(BM_MemorieInstantaneu)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The pass after a new shape builds its name lookups anew over tables the
+// pass before it made. Counters: tinut_mb, all the drawing and the new pass
+// hold, the pass before it freed; varf_mb, the peak while that pass is made.
+void BM_MemoriePasDupaAdaugare(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString cale = comun::scrie_mare(dir, state);
+    size_t varf = 0, tinut = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const size_t gol = varf_alocat::asezat();
+        auto doc = std::make_unique<model::Document>(model::citeste_fisier(cale));
+        auto pas = std::make_unique<calcul::Calcul>(*doc);
+        state.ResumeTiming();
+        varf = varf_alocat::peste([&] {
+            doc->forme.append(
+                std::make_shared<model::Forma>(QStringLiteral("NOU1"), model::DREPTUNGHI));
+            auto urm = std::make_unique<calcul::Calcul>(*doc, pas.get(),
+                                                        QSet<QString>{QStringLiteral("NOU1")});
+            pas = std::move(urm);
+        });
+        const size_t dupa = varf_alocat::asezat();
+        tinut = dupa > gol ? dupa - gol : 0;
+    }
+    const double mb = 1 << 20;
+    state.counters["varf_mb"] = static_cast<double>(varf) / mb;
+    state.counters["tinut_mb"] = static_cast<double>(tinut) / mb;
+}
+BENCHMARK(BM_MemoriePasDupaAdaugare)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

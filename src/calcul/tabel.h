@@ -116,6 +116,7 @@ public:
     qsizetype size() const { return d_ ? d_->n : 0; }
     bool isEmpty() const { return size() == 0; }
     bool pe_locuri() const { return d_ && !d_->v.empty(); }
+    bool pe_locurile(const LocuriPtr& L) const { return pe_locuri() && d_->L == L; }
     bool isDetached() const { return d_ && d_.use_count() == 1; }
     bool isSharedWith(const BazaTabel& o) const { return d_ && d_ == o.d_; }
 
@@ -513,6 +514,7 @@ public:
     // Changes over the shared base; for the tests of the folding.
     qsizetype _schimbari() const { return _peste.size(); }
     bool _pe_locuri() const { return _baza.pe_locuri(); }
+    bool _pe_locurile(const LocuriPtr& L) const { return _baza.pe_locurile(L); }
     bool _aceeasi_baza(const Tabel& o) const { return _baza.isSharedWith(o._baza); }
 
 private:

@@ -761,3 +761,53 @@ TEST(Lanturi, CicluLung) {
     EXPECT_EQ(c.erori.value("Liber"), CICLU);
     EXPECT_EQ(c._marime_stiva(), 0);
 }
+
+// A pass holds the results of its shapes by their place in the list, the
+// name reading the last shape of that name; the next passes read them so
+// while the list changes under tables an earlier pass built, and once the
+// changes are many enough to build the tables anew.
+TEST(Refolosire, RezultateleFormelorPeLocuriInListaCeSeSchimba) {
+    model::Document d;
+    for (int i = 0; i < 300; ++i)
+        adauga(d, dreptunghi(QStringLiteral("D%1").arg(i), QString::number(i * 10), "0", "5", "5"));
+    adauga(d, dreptunghi("D7", "1000", "0", "9", "9"));
+    adauga(d, dreptunghi("R", "D7.dr", "0", "D7.lat", "1"));
+    const auto cutie = [](const Calcul& c, const QString& n) { return c.cutii.value(n); };
+    auto c = std::make_unique<Calcul>(d);
+    EXPECT_TRUE(c->val._pe_locuri());
+    EXPECT_TRUE(c->cutii._pe_locuri());
+    EXPECT_TRUE(c->puncte._pe_locuri());
+    EXPECT_EQ(cutie(*c, "D7"), (calcul::Cutie{1000, 0, 1009, 9}));
+    EXPECT_EQ(cutie(*c, "R"), (calcul::Cutie{1009, 0, 1018, 1}));
+
+    // A shape put first moves every place; another name of the list goes.
+    d.forme.insert(0, dreptunghi("N", "D3.dr", "0", "1", "1"));
+    d.forme.removeOne(d.forma_ptr("D296"));
+    d.forme.at(d.forme.size() - 2)->campuri.seteaza("x", "2000");
+    c = std::make_unique<Calcul>(d, c.get(), QSet<QString>{"N", "D296", "D7"});
+    EXPECT_EQ(cutie(*c, "N"), (calcul::Cutie{35, 0, 36, 1}));
+    EXPECT_EQ(cutie(*c, "R"), (calcul::Cutie{2009, 0, 2018, 1}));
+    EXPECT_FALSE(c->cutii.contains("D296"));
+    EXPECT_FALSE(c->val.contains("D296"));
+
+    // Every shape moved: the tables are built anew over the list of now.
+    for (const auto& f : d.forme)
+        if (f->nume.startsWith('D')) f->campuri.seteaza("y", "3");
+    QSet<QString> toate;
+    for (const auto& f : d.forme)
+        toate.insert(f->nume);
+    c = std::make_unique<Calcul>(d, c.get(), toate);
+    EXPECT_TRUE(c->cutii._pe_locuri());
+    for (int i = 0; i < 300; ++i) {
+        const QString n = QStringLiteral("D%1").arg(i);
+        if (i == 296) {
+            EXPECT_FALSE(c->cutii.contains(n));
+        } else if (i != 7) {
+            EXPECT_EQ(cutie(*c, n), (calcul::Cutie{i * 10.0, 3, i * 10.0 + 5, 8})) << i;
+        }
+    }
+    EXPECT_EQ(cutie(*c, "D7"), (calcul::Cutie{2000, 3, 2009, 12}));
+    EXPECT_EQ(cutie(*c, "R"), (calcul::Cutie{2009, 0, 2018, 1}));
+    EXPECT_EQ(cutie(*c, "N"), (calcul::Cutie{35, 0, 36, 1}));
+    EXPECT_EQ(c->cutii.size(), 301);
+}

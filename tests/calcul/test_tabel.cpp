@@ -102,7 +102,7 @@ TEST(Tabel, LantDeCopiiCaHartiSimple) {
         if (fel != FARA) L = lista(rng);
         std::vector<Tabel<int>> pasi(1);
         std::vector<Model> modele(1);
-        bool pliat = false, pe_locuri = false;
+        bool pliat = false, pe_locuri = false, mutat = false;
         for (int p = 0; p < 60; ++p) {
             Tabel<int> t = pasi.back();
             Model m = modele.back();
@@ -135,13 +135,21 @@ TEST(Tabel, LantDeCopiiCaHartiSimple) {
                     break;
                 }
             }
-            pliat = pliat || (p > 0 && !t._aceeasi_baza(pasi.back()));
+            const bool nou = p > 0 && !t._aceeasi_baza(pasi.back());
+            pliat = pliat || nou;
             pe_locuri = pe_locuri || t._pe_locuri();
+            // Built anew, a table holds its values by the places in use.
+            if (nou && t._pe_locuri()) {
+                EXPECT_TRUE(t._pe_locurile(L)) << p;
+            }
+            mutat = mutat || (nou && t._pe_locurile(L) && pasi.back()._pe_locuri() &&
+                              !pasi.back()._pe_locurile(L));
             pasi.push_back(std::move(t));
             modele.push_back(std::move(m));
         }
         EXPECT_TRUE(pliat);
         EXPECT_EQ(pe_locuri, fel != FARA);
+        EXPECT_EQ(mutat, fel == SCHIMBATE);
         for (size_t i = 0; i < pasi.size(); ++i) {
             SCOPED_TRACE(i);
             ca_modelul(pasi[i], modele[i]);
