@@ -560,8 +560,8 @@ Calcul::Calcul(const model::Document& doc_, const Calcul* anterior,
         }
         _stampile = anterior->_stampile;
     }
-    // The tables of shapes hold their entries by this list's places; those
-    // held by an earlier list's are put at these.
+    // The tables of shapes hold their entries by this list's places; a table
+    // an earlier list's pass made keeps that list's until it is built anew.
     const auto pe_locuri = [&](auto&... t) { (t.locuri(_forme.locuri()), ...); };
     pe_locuri(val, puncte, noduri, colturi, note, erori, cutii, inele, texte, peste_limita);
     if (aceeasi) {

@@ -52,6 +52,8 @@ template <class T> class BazaTabel {
         std::vector<uint8_t> are; // the place holds an entry
         QHash<QString, T> alte;
         qsizetype n = 0;
+        qsizetype incercari = 0;  // times the hash was looked through for places
+        qsizetype urmatoarea = 0; // the hash's size at which it is looked through again
     };
 
 public:
@@ -117,6 +119,7 @@ public:
     bool isEmpty() const { return size() == 0; }
     bool pe_locuri() const { return d_ && !d_->v.empty(); }
     bool pe_locurile(const LocuriPtr& L) const { return pe_locuri() && d_->L == L; }
+    qsizetype incercari() const { return d_ ? d_->incercari : 0; }
     bool isDetached() const { return d_ && d_.use_count() == 1; }
     bool isSharedWith(const BazaTabel& o) const { return d_ && d_ == o.d_; }
 
@@ -166,7 +169,7 @@ public:
         const qsizetype inainte = d.alte.size();
         d.alte.insert(k, std::move(v));
         d.n += d.alte.size() - inainte;
-        if (d.v.empty() && L_ && d.alte.size() >= prag()) dens(d);
+        if (d.v.empty() && L_ && d.alte.size() >= std::max(prag(), d.urmatoarea)) dens(d);
     }
 
     bool remove(const QString& k) {
@@ -217,8 +220,19 @@ private:
         return *d_;
     }
 
-    // The names of the hash that have a place move to it.
+    // The names of the hash that have a place move to it, once they are
+    // many enough. Names that mostly have none (another list's, or a list
+    // of none) leave the hash as it is, looked through again only once it
+    // has doubled: a look per insertion would make filling it quadratic.
     void dens(Date& d) {
+        ++d.incercari;
+        qsizetype cu_loc = 0;
+        for (auto it = d.alte.cbegin(); it != d.alte.cend(); ++it)
+            cu_loc += L_->loc.contains(it.key());
+        if (cu_loc < prag()) {
+            d.urmatoarea = 2 * d.alte.size();
+            return;
+        }
         d.L = L_;
         const size_t n = static_cast<size_t>(L_->nume.size());
         d.v.resize(n);
@@ -515,6 +529,7 @@ public:
     qsizetype _schimbari() const { return _peste.size(); }
     bool _pe_locuri() const { return _baza.pe_locuri(); }
     bool _pe_locurile(const LocuriPtr& L) const { return _baza.pe_locurile(L); }
+    qsizetype _incercari_locuri() const { return _baza.incercari(); }
     bool _aceeasi_baza(const Tabel& o) const { return _baza.isSharedWith(o._baza); }
 
 private:

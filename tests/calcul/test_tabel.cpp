@@ -178,6 +178,31 @@ TEST(Tabel, LantDeCopiiCaHartiSimple) {
     }
 }
 
+// Names that have no place in the list given (another list's names, or a
+// list of none) stay in the hash: it is looked through for places a few
+// times as it grows, not at every insertion.
+TEST(Tabel, NumeFaraLocRamanInHash) {
+    QStringList alte_nume;
+    for (int i = 0; i < 100; ++i)
+        alte_nume.append(QStringLiteral("A%1").arg(i));
+    for (const calcul::LocuriPtr& L : {calcul::locuri_din({}), calcul::locuri_din(alte_nume)}) {
+        Tabel<int> t;
+        t.locuri(L);
+        Model m;
+        for (int i = 0; i < 20000; ++i) {
+            t.insert(cheie(i), i);
+            m[cheie(i)] = i;
+        }
+        for (int i = 0; i < 10; ++i) {
+            t.insert(alte_nume.value(i, cheie(i)), -i);
+            m[alte_nume.value(i, cheie(i))] = -i;
+        }
+        EXPECT_FALSE(t._pe_locuri());
+        EXPECT_LE(t._incercari_locuri(), 12);
+        ca_modelul(t, m);
+    }
+}
+
 // The ordered table against the plain ordered one: same entries in the same
 // order in every copy, removals and re-insertions included.
 TEST(TabelOrdonat, LantDeCopiiInOrdineaDictionarului) {
