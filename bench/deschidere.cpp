@@ -166,13 +166,15 @@ BENCHMARK(BM_PuneTrasate)
     ->UseManualTime()
     ->Iterations(3);
 
-// Ctrl+Z (Arg 0) or Ctrl+Y (Arg 1) held over 200 steps of Right on 1,000
+// Ctrl+Z (inainte 0) or Ctrl+Y (1) held over 200 steps of Right on 1,000
 // separate circles, all chosen: the keys queued as the window system repeats
-// them, to the last step taken and painted.
+// them, or (tastat 1) as typed again and again, Ctrl pressed each time; to
+// the last step taken and painted.
 void BM_PasiInCoada(benchmark::State& state) {
     QTemporaryDir dir;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
     const bool inainte = state.range(0) == 1;
+    const bool tastat = state.range(1) == 1;
     double cel = 1e300, total = 1e300;
     for (auto _ : state) {
         auto f = fereastra_afisata();
@@ -202,8 +204,11 @@ void BM_PasiInCoada(benchmark::State& state) {
         QElapsedTimer c;
         c.start();
         const double t = asteptare(*f, [&] {
-            comun::tasta_tinuta_in_coada(w, inainte ? Qt::Key_Y : Qt::Key_Z, Qt::ControlModifier,
-                                         200);
+            const Qt::Key k = inainte ? Qt::Key_Y : Qt::Key_Z;
+            if (tastat)
+                comun::tasta_cu_ctrl_in_coada(w, k, 200);
+            else
+                comun::tasta_tinuta_in_coada(w, k, Qt::ControlModifier, 200);
             while (!(inainte ? f->ed->_redo : f->ed->_undo).isEmpty())
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         });
@@ -217,9 +222,8 @@ void BM_PasiInCoada(benchmark::State& state) {
     state.counters["load"] = bench::incarcare();
 }
 BENCHMARK(BM_PasiInCoada)
-    ->ArgName("inainte")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"inainte", "tastat"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1);

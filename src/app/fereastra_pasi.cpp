@@ -19,6 +19,27 @@ public:
 
 namespace app {
 
+namespace {
+
+bool e_modificator(int tasta) {
+    switch (tasta) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 CoadaPasi::CoadaPasi(Fereastra& f) : f_(f) {
     ceas_.setSingleShot(true);
     ceas_.setInterval(0);
@@ -100,7 +121,11 @@ bool CoadaPasi::eventFilter(QObject* o, QEvent* e) {
         break;
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
-        inainte = !_e_pas(*static_cast<QKeyEvent*>(e));
+        // A modifier alone changes nothing: Ctrl+Z typed again and again
+        // presses Ctrl before each Z, and ending the run there took every
+        // step with a rebuild of its own.
+        inainte = !_e_pas(*static_cast<QKeyEvent*>(e)) &&
+                  !e_modificator(static_cast<QKeyEvent*>(e)->key());
         break;
     default:
         break;

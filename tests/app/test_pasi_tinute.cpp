@@ -60,8 +60,9 @@ protected:
     }
 
     // Held `tasta` for `n` repeats, Right pressed, held again for `m`, all
-    // queued at once; to the last of them taken.
-    void tine(Qt::Key tasta, int n, int m) {
+    // queued at once; to the last of them taken. With `tastat`, each Ctrl+key
+    // typed anew, Ctrl pressed and let go each time.
+    void tine(Qt::Key tasta, int n, int m, bool tastat = false) {
         QWindow* w = f->windowHandle();
         // The peer: one step and its reverse, each pressed with nothing
         // waiting, on the same drawing in the same run.
@@ -77,9 +78,15 @@ protected:
         ASSERT_EQ(x(), inainte);
         rebuilds = 0;
         const Asteptare a;
-        comun::tasta_tinuta_in_coada(w, tasta, Qt::ControlModifier, n);
+        const auto pasi = [&](int k) {
+            if (tastat)
+                comun::tasta_cu_ctrl_in_coada(w, tasta, k);
+            else
+                comun::tasta_tinuta_in_coada(w, tasta, Qt::ControlModifier, k);
+        };
+        pasi(n);
         comun::tasta_tinuta_in_coada(w, Qt::Key_Right, Qt::NoModifier, 1);
-        comun::tasta_tinuta_in_coada(w, tasta, Qt::ControlModifier, m);
+        pasi(m);
         QTest::qWait(50);
         while (f->_pasi->asteapta())
             QTest::qWait(10);
@@ -119,6 +126,23 @@ TEST_F(PasiTinuti, HeldRedoTakesItsRepeatsInRunsAndAKeyAmongThemMeetsTheirDrawin
     EXPECT_TRUE(ed()._redo.isEmpty());
     EXPECT_LE(rebuilds, 3);
     // A step per key would hold the window for some 25 single steps.
+    EXPECT_LT(asteptat, 6 * un_pas) << "the window stood still while the steps were taken ("
+                                    << asteptat << " s; one step " << un_pas << " s)";
+}
+
+// Ctrl+Z and Ctrl+Y typed again and again, Ctrl pressed before each: the
+// Ctrl presses among the steps end no run.
+TEST_F(PasiTinuti, TypedWithCtrlEachTimeTheStepsAreStillTakenInRuns) {
+    tine(Qt::Key_Z, 20, 5, true);
+    EXPECT_EQ(x(), QString::number(PASI - 20 - 4));
+    EXPECT_EQ(ed()._redo.size(), 5);
+    EXPECT_LE(rebuilds, 3);
+    ed().anuleaza(PASI);
+    ASSERT_EQ(x(), "0");
+    tine(Qt::Key_Y, 20, 5, true);
+    EXPECT_EQ(x(), "21");
+    EXPECT_TRUE(ed()._redo.isEmpty());
+    EXPECT_LE(rebuilds, 3);
     EXPECT_LT(asteptat, 6 * un_pas) << "the window stood still while the steps were taken ("
                                     << asteptat << " s; one step " << un_pas << " s)";
 }

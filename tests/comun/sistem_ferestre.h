@@ -56,4 +56,19 @@ inline void tasta_tinuta_in_coada(QWindow* w, Qt::Key k, Qt::KeyboardModifiers m
     }
 }
 
+// `n` presses of `k` with Ctrl queued at once, each as a keyboard types
+// it: Ctrl down, the key down and up, Ctrl up.
+inline void tasta_cu_ctrl_in_coada(QWindow* w, Qt::Key k, int n) {
+    using S = QWindowSystemInterface;
+    const auto tasta = [w](QEvent::Type t, Qt::Key c, Qt::KeyboardModifiers m) {
+        S::handleKeyEvent<S::AsynchronousDelivery>(w, t, c, m, QString(), false, 1);
+    };
+    for (int i = 0; i < n; ++i) {
+        tasta(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+        tasta(QEvent::KeyPress, k, Qt::ControlModifier);
+        tasta(QEvent::KeyRelease, k, Qt::ControlModifier);
+        tasta(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    }
+}
+
 } // namespace comun
