@@ -18,6 +18,7 @@
 #include "baza/dict.h"
 #include "baza/tipuri.h"
 #include "comenzi/dialoguri.h"
+#include "start/recente.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -77,7 +78,7 @@ class Ecran;
 namespace model {
 class Document;
 class Forma;
-}
+} // namespace model
 namespace panouri {
 class PanouProprietati;
 }
@@ -187,7 +188,7 @@ struct Pornire {
     std::unique_ptr<CitirePornire> citire;
     QTimer* ceas_citire = nullptr;
     // What its thumbnail is painted from.
-    std::shared_ptr<const model::Document> miniatura;
+    recente::SursaPtr miniatura;
 
     ~Pornire();
     // The drawing read already, taken in while the window is hidden.
@@ -442,7 +443,7 @@ public:
     // The drawing `citire` read, taken in while the window is hidden and
     // painted there, without a word: false when it was not read (`deschide`
     // then says why).
-    bool _ia_la_pornire(CitirePornire& citire, std::shared_ptr<const model::Document>& miniatura);
+    bool _ia_la_pornire(CitirePornire& citire, recente::SursaPtr& miniatura);
     // A file the open reads on a worker, under the progress line: a drawing
     // file below 1 MB reads, and its pass is made, faster than a line would
     // show; a PDF, SVG or EPS may hold any number of paths in a few bytes.
@@ -455,9 +456,8 @@ public:
     void _picteaza_ascuns();
     // What follows a drawing's coming into the editor: the folder, the
     // title, the framing and the recent drawings, whose thumbnail is painted
-    // from `miniatura` when given (a copy of the drawing as it came in).
-    void _dupa_deschidere(const QString& cale,
-                          std::shared_ptr<const model::Document> miniatura = {});
+    // from `miniatura` when given (the drawing as it came in).
+    void _dupa_deschidere(const QString& cale, recente::SursaPtr miniatura = {});
     void _umple_recente();
     void _deschide_recent(const QString& cale);
     // True only when the drawing was written.
@@ -599,8 +599,7 @@ private:
     bool _scrie(const QString& cale, const QString& titlu);
     // The opened drawing's thumbnail, painted once the canvas has shown it,
     // from `copie` when given.
-    void _miniatura_dupa_pictare(const QString& cale,
-                                 std::shared_ptr<const model::Document> copie = {});
+    void _miniatura_dupa_pictare(const QString& cale, recente::SursaPtr copie = {});
     // Where thumbnails are painted, off the window's thread, one at a time;
     // a window taken down waits for the one under way.
     std::unique_ptr<QThreadPool> _fir_miniaturi;

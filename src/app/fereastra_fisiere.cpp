@@ -113,14 +113,14 @@ bool Fereastra::_pe_fir_la_deschidere(const QString& cale) {
 namespace {
 
 // What the open's worker hands the window: the drawing made ready to show,
-// and a copy of it that only reads, which the recent list's thumbnail is
-// painted from once the drawing shows: made on the window's thread, it cost
-// as much as the reading of a large drawing.
+// and what the recent list's thumbnail is painted from once the drawing
+// shows. A copy of the drawing for it held a second record of every shape
+// through the first paint.
 } // namespace
 
 struct CititPeFir {
     std::optional<editor::Editor::Deschis> d;
-    std::shared_ptr<const model::Document> pentru_miniatura;
+    recente::SursaPtr pentru_miniatura;
 };
 
 namespace {
@@ -130,8 +130,7 @@ CititPeFir citeste_pe_fir(const QString& cale, const QString& unitati,
     CititPeFir c;
     c.d = editor::Editor::citeste(cale, unitati, progres);
     if (c.d && c.d->pas && fa_vedere) c.d->vedere = fa_vedere(*c.d->doc, c.d->pas);
-    if (c.d && progres(1.0))
-        c.pentru_miniatura = std::make_shared<const model::Document>(c.d->doc->copie(false));
+    if (c.d && progres(1.0)) c.pentru_miniatura = recente::sursa(*c.d->doc, c.d->pas);
     return c;
 }
 
@@ -231,7 +230,7 @@ bool Fereastra::deschide(const std::optional<QString>& cale_data, CitirePornire*
     // start screen over it included.
     const bool cu_start = start->isVisible();
     start->hide();
-    std::shared_ptr<const model::Document> miniatura;
+    recente::SursaPtr miniatura;
     const QString deschid =
         limbi::tr("Opening {f}...", {{QStringLiteral("f"), QFileInfo(cale).fileName()}});
     statusBar()->showMessage(deschid);
@@ -281,8 +280,7 @@ bool Fereastra::deschide(const std::optional<QString>& cale_data, CitirePornire*
     return true;
 }
 
-bool Fereastra::_ia_la_pornire(CitirePornire& citire,
-                               std::shared_ptr<const model::Document>& miniatura) {
+bool Fereastra::_ia_la_pornire(CitirePornire& citire, recente::SursaPtr& miniatura) {
     start->hide();
     try {
         const std::shared_ptr<CititPeFir> r = citire.rezultat();
@@ -325,8 +323,7 @@ void Fereastra::_picteaza_ascuns() {
     resize(normala);
 }
 
-void Fereastra::_dupa_deschidere(const QString& cale,
-                                 std::shared_ptr<const model::Document> miniatura) {
+void Fereastra::_dupa_deschidere(const QString& cale, recente::SursaPtr miniatura) {
     _tine_dir(cale);
     if (ed->cale && !ed->doc->versiune_noua.isEmpty())
         _fisiere_noi.insert(cale_fisier(*ed->cale), ed->doc->versiune_noua);
@@ -394,22 +391,20 @@ void Fereastra::_spune_redenumite(const QString& fisier) {
     dialoguri.avertisment(this, limbi::tr("Open"), text);
 }
 
-void Fereastra::_miniatura_dupa_pictare(const QString& cale,
-                                        std::shared_ptr<const model::Document> copie) {
+void Fereastra::_miniatura_dupa_pictare(const QString& cale, recente::SursaPtr copie) {
     recente::adauga(cale);
     // Painting the thumbnail costs what the canvas's first paint does, and
     // far more for many copies (an array of texts, a second on the window's
-    // thread): the drawing shows first, then a copy of it is painted on a
-    // thread of its own, with the pass that was shown.
+    // thread): the drawing shows first, then it is painted on a thread of
+    // its own from its shapes' kept copies, with the pass that was shown.
     new DupaPictare(plansa, [this, cale, doc = ed->doc, calc = ed->calc, copie]() mutable {
-        if (!copie) copie = std::make_shared<const model::Document>(doc->copie(false));
+        if (!copie) copie = recente::sursa(*doc, calc);
         if (!_fir_miniaturi) {
             _fir_miniaturi = std::make_unique<QThreadPool>();
             _fir_miniaturi->setMaxThreadCount(1);
         }
-        _fir_miniaturi->start([cale, copie = std::move(copie), calc] {
-            recente::pune_miniatura(cale, *copie, calc.get());
-        });
+        _fir_miniaturi->start(
+            [cale, copie = std::move(copie)] { recente::pune_miniatura(cale, *copie); });
     });
 }
 

@@ -17,6 +17,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPainterPath>
@@ -114,6 +115,14 @@ std::optional<QPainterPath> _cale_forma(const model::Forma& f, const calcul::Cal
 // A dimension's two layers: the stroked lines, then the filled arrows and label.
 Straturi _straturi_cota(const model::Forma& f, const calcul::Calcul& calc, const QString& culoare,
                         double grosime);
+// The layers the drawing's layer list shows, by name (the last of a name
+// decides).
+QHash<QString, const model::Layer*> layere_vizibile(const model::Document& doc);
+// One shape's painter layers as `straturi` makes them, appended to `r`: on
+// its visible `layer`, with the pictures of `doc`. Its path elements are
+// taken from `ramas`; raises Eroare past it.
+void straturi_forma(const model::Forma& f, const model::Layer& layer, const model::Document& doc,
+                    const calcul::Calcul& calc, qint64& ramas, Straturi& r);
 // The painter layers of the visible shapes in stacking order, limited to the
 // names in `doar` and their rule copies; a new pass when `calc` is null.
 // Raises Eroare past the element budget and when copies or sizes leave the

@@ -140,16 +140,109 @@ Straturi _straturi_cota(const model::Forma& f, const calcul::Calcul& calc, const
     return {std::move(a), std::move(b)};
 }
 
-Straturi straturi(const model::Document& doc, const calcul::Calcul* calc,
-                  const std::optional<QSet<QString>>& doar) {
-    std::optional<calcul::Calcul> propriu;
-    if (!calc) calc = &propriu.emplace(doc);
+namespace {
+
+// One shape's layers onto `r`: what `straturi` makes of it.
+void straturi_forma_(const model::Forma& f, const model::Layer& layer, const model::Document& doc,
+                     const calcul::Calcul& calc, Buget& buget, Straturi& r) {
+    const calcul::ValoriPtr vp = calc.val.value(f.nume);
+    // A value beyond the limit leaves the shape without a geometry to write.
+    if (!vp || calc.peste_limita.contains(f.nume)) return;
+    const ValoriEvaluate& v = *vp;
+
+    std::optional<QString> contur;
+    if (!f.culoare)
+        contur = layer.culoare;
+    else if (!f.culoare->isEmpty())
+        contur = *f.culoare;
+    // A width below zero is none, as one that is no number: every writer
+    // strokes it at the default.
+    const double grosime = f.grosime && calcul::in_limita(*f.grosime) && *f.grosime >= 0
+                               ? *f.grosime
+                               : GROSIME_IMPLICITA;
+    // An opacity that is no number is none given.
+    const double opacitate = std::isnan(f.opacitate) ? 1.0 : std::clamp(f.opacitate, 0.0, 1.0);
+
+    if (f.tip == model::COTA) {
+        Straturi c = _straturi_cota(f, calc, contur.value_or(QStringLiteral("#000000")), grosime);
+        buget.cheltuie(c[0].cale.elementCount() + c[1].cale.elementCount());
+        for (Strat& s : c)
+            r.push_back(std::move(s));
+        return;
+    }
+    QPainterPath una;
+    std::optional<QString> umplere;
+    if (f.tip == model::TEXT) {
+        una = _cale_text(
+            f.text, f.font.isEmpty() ? QStringLiteral("Arial") : f.font,
+            geometrie::camp(v, QStringLiteral("x"), 0.0),
+            geometrie::camp(v, QStringLiteral("y"), 0.0),
+            std::max(geometrie::camp(v, QStringLiteral("h"), 0.0), geometrie::INALTIME_MIN_TEXT),
+            geometrie::camp(v, QStringLiteral("a"), 0.0), geometrie::lat_text(v));
+        umplere = are_culoare(f.umplere) ? *f.umplere : contur.value_or(QStringLiteral("#000000"));
+        contur.reset();
+    } else {
+        std::optional<QPainterPath> p = _cale_forma(f, calc);
+        if (!p) return;
+        una = std::move(*p);
+        if (f.tip != model::LINIE && f.tip != model::ARC) umplere = f.umplere;
+    }
+
+    const std::vector<Punct2> inst = geometrie::instante(v);
+    buget.cheltuie(static_cast<qint64>(una.elementCount() + 1) * static_cast<qint64>(inst.size()));
+    QPainterPath cale;
+    cale.setFillRule(Qt::OddEvenFill);
+    if (inst.size() == 1 && inst[0].x == 0 && inst[0].y == 0) {
+        cale.addPath(una);
+    } else {
+        for (const Punct2& o : inst)
+            cale.addPath(una.translated(o.x, o.y));
+    }
+
+    std::optional<Poza> poza;
+    if (f.imagine && !f.imagine->isEmpty()) {
+        if (std::optional<QImage> img = poze::qimage(doc, *f.imagine)) {
+            Poza z{std::move(*img), {}};
+            z.matrici.reserve(static_cast<qsizetype>(inst.size()));
+            for (const Punct2& o : inst)
+                z.matrici.append(poze::matrice(f, v, o.x, o.y));
+            poza = std::move(z);
+        }
+    }
+    Strat s;
+    s.cale = std::move(cale);
+    s.umplere = std::move(umplere);
+    s.contur = std::move(contur);
+    s.grosime = grosime;
+    s.opacitate = opacitate;
+    s.poza = std::move(poza);
+    r.push_back(std::move(s));
+}
+
+} // namespace
+
+QHash<QString, const model::Layer*> layere_vizibile(const model::Document& doc) {
     QHash<QString, const model::Layer*> vizibile;
     for (const model::Layer& l : doc.layere)
         if (l.vizibil)
             vizibile.insert(l.nume, &l);
         else
             vizibile.remove(l.nume);
+    return vizibile;
+}
+
+void straturi_forma(const model::Forma& f, const model::Layer& l, const model::Document& doc,
+                    const calcul::Calcul& calc, qint64& ramas, Straturi& r) {
+    Buget buget{ramas};
+    straturi_forma_(f, l, doc, calc, buget, r);
+    ramas = buget.ramas;
+}
+
+Straturi straturi(const model::Document& doc, const calcul::Calcul* calc,
+                  const std::optional<QSet<QString>>& doar) {
+    std::optional<calcul::Calcul> propriu;
+    if (!calc) calc = &propriu.emplace(doc);
+    const QHash<QString, const model::Layer*> vizibile = layere_vizibile(doc);
 
     Buget buget;
     Straturi r;
@@ -161,81 +254,7 @@ Straturi straturi(const model::Document& doc, const calcul::Calcul* calc,
         if (!layer) continue;
         if (doar && !doar->contains(f.nume) && !(f.copie_de && doar->contains(*f.copie_de)))
             continue;
-        const calcul::ValoriPtr vp = calc->val.value(f.nume);
-        // A value beyond the limit leaves the shape without a geometry to write.
-        if (!vp || calc->peste_limita.contains(f.nume)) continue;
-        const ValoriEvaluate& v = *vp;
-
-        std::optional<QString> contur;
-        if (!f.culoare)
-            contur = layer->culoare;
-        else if (!f.culoare->isEmpty())
-            contur = *f.culoare;
-        // A width below zero is none, as one that is no number: every writer
-        // strokes it at the default.
-        const double grosime = f.grosime && calcul::in_limita(*f.grosime) && *f.grosime >= 0
-                                   ? *f.grosime
-                                   : GROSIME_IMPLICITA;
-        // An opacity that is no number is none given.
-        const double opacitate = std::isnan(f.opacitate) ? 1.0 : std::clamp(f.opacitate, 0.0, 1.0);
-
-        if (f.tip == model::COTA) {
-            Straturi c =
-                _straturi_cota(f, *calc, contur.value_or(QStringLiteral("#000000")), grosime);
-            buget.cheltuie(c[0].cale.elementCount() + c[1].cale.elementCount());
-            for (Strat& s : c)
-                r.push_back(std::move(s));
-            continue;
-        }
-        QPainterPath una;
-        std::optional<QString> umplere;
-        if (f.tip == model::TEXT) {
-            una = _cale_text(f.text, f.font.isEmpty() ? QStringLiteral("Arial") : f.font,
-                             geometrie::camp(v, QStringLiteral("x"), 0.0),
-                             geometrie::camp(v, QStringLiteral("y"), 0.0),
-                             std::max(geometrie::camp(v, QStringLiteral("h"), 0.0),
-                                      geometrie::INALTIME_MIN_TEXT),
-                             geometrie::camp(v, QStringLiteral("a"), 0.0), geometrie::lat_text(v));
-            umplere =
-                are_culoare(f.umplere) ? *f.umplere : contur.value_or(QStringLiteral("#000000"));
-            contur.reset();
-        } else {
-            std::optional<QPainterPath> p = _cale_forma(f, *calc);
-            if (!p) continue;
-            una = std::move(*p);
-            if (f.tip != model::LINIE && f.tip != model::ARC) umplere = f.umplere;
-        }
-
-        const std::vector<Punct2> inst = geometrie::instante(v);
-        buget.cheltuie(static_cast<qint64>(una.elementCount() + 1) *
-                       static_cast<qint64>(inst.size()));
-        QPainterPath cale;
-        cale.setFillRule(Qt::OddEvenFill);
-        if (inst.size() == 1 && inst[0].x == 0 && inst[0].y == 0) {
-            cale.addPath(una);
-        } else {
-            for (const Punct2& o : inst)
-                cale.addPath(una.translated(o.x, o.y));
-        }
-
-        std::optional<Poza> poza;
-        if (f.imagine && !f.imagine->isEmpty()) {
-            if (std::optional<QImage> img = poze::qimage(doc, *f.imagine)) {
-                Poza z{std::move(*img), {}};
-                z.matrici.reserve(static_cast<qsizetype>(inst.size()));
-                for (const Punct2& o : inst)
-                    z.matrici.append(poze::matrice(f, v, o.x, o.y));
-                poza = std::move(z);
-            }
-        }
-        Strat s;
-        s.cale = std::move(cale);
-        s.umplere = std::move(umplere);
-        s.contur = std::move(contur);
-        s.grosime = grosime;
-        s.opacitate = opacitate;
-        s.poza = std::move(poza);
-        r.push_back(std::move(s));
+        straturi_forma_(f, *layer, doc, *calc, buget, r);
     }
     // Copies far apart can overflow; the bounds stay cached in the paths.
     const QRectF b = cutie(r);

@@ -1,6 +1,7 @@
 #include "start/recente.h"
 
 #include "baza/texte.h"
+#include "calcul/calcul.h"
 #include "model/model.h"
 #include "schimb/export_vector.h"
 
@@ -12,6 +13,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <iterator>
 #include <nlohmann/json.hpp>
 
@@ -82,11 +85,13 @@ void adauga(const QString& cale, const model::Document* doc, const calcul::Calcu
     if (doc) pune_miniatura(c, *doc, calc);
 }
 
-void pune_miniatura(const QString& cale, const model::Document& doc, const calcul::Calcul* calc) {
+namespace {
+
+void pune(const QString& cale, const std::function<std::optional<QImage>()>& deseneaza) {
     // A drawing that cannot be painted (too large, say) only goes without
     // its picture.
     try {
-        if (const std::optional<QImage> img = deseneaza(doc, calc)) {
+        if (const std::optional<QImage> img = deseneaza()) {
             // Put in place whole: it is painted on a thread of its own, and
             // the start screen may read it meanwhile.
             QSaveFile f(_cale_miniatura(cale));
@@ -94,6 +99,16 @@ void pune_miniatura(const QString& cale, const model::Document& doc, const calcu
         }
     } catch (const std::exception&) {
     }
+}
+
+} // namespace
+
+void pune_miniatura(const QString& cale, const model::Document& doc, const calcul::Calcul* calc) {
+    pune(cale, [&] { return deseneaza(doc, calc); });
+}
+
+void pune_miniatura(const QString& cale, const Sursa& s) {
+    pune(cale, [&] { return deseneaza(s); });
 }
 
 void scoate(const QString& cale) {
@@ -124,10 +139,61 @@ QString _cale_miniatura(const QString& cale) {
     return QDir(_folder()).filePath(QString::fromLatin1(h) + QStringLiteral(".png"));
 }
 
-std::optional<QImage> deseneaza(const model::Document& doc, const calcul::Calcul* calc) {
-    export_vector::Straturi st = export_vector::straturi(doc, calc);
-    if (st.empty()) return std::nullopt;
-    const QRectF r = export_vector::cutie(st);
+struct Sursa {
+    model::Document cadru;
+    std::vector<std::shared_ptr<const model::InstantaneuForma>> forme;
+    std::shared_ptr<const calcul::Calcul> calc;
+};
+
+SursaPtr sursa(const model::Document& doc, std::shared_ptr<const calcul::Calcul> calc) {
+    auto s = std::make_shared<Sursa>(Sursa{model::Document(doc.layere), {}, std::move(calc)});
+    s->cadru.poze = doc.poze;
+    s->forme.reserve(static_cast<size_t>(doc.forme.size()));
+    for (const model::FormaPtr& f : doc.forme)
+        s->forme.push_back(f->instantaneu());
+    return s;
+}
+
+namespace {
+
+// Hands `pe_forma` the painter layers of each visible shape in turn.
+using Parcurge = std::function<void(const std::function<void(export_vector::Straturi&)>& pe_forma)>;
+
+// The layers of the shapes `forma(i)`, i < `n`, of the drawing `doc`.
+template <class F>
+Parcurge parcurge(const model::Document& doc, const calcul::Calcul& calc, size_t n, F forma) {
+    return [&doc, &calc, n, forma](const std::function<void(export_vector::Straturi&)>& pe_forma) {
+        const QHash<QString, const model::Layer*> vizibile = export_vector::layere_vizibile(doc);
+        qint64 ramas = export_vector::BUGET_ELEMENTE;
+        export_vector::Straturi st;
+        for (size_t i = 0; i < n; ++i) {
+            forma(i, [&](const model::Forma& f) {
+                const model::Layer* layer = vizibile.value(f.layer);
+                if (!layer) return;
+                st.clear();
+                export_vector::straturi_forma(f, *layer, doc, calc, ramas, st);
+                pe_forma(st);
+            });
+        }
+    };
+}
+
+std::optional<QImage> deseneaza_din(const Parcurge& parcurge) {
+    // The box first, then the paint: each shape's layers are made twice and
+    // let go, where holding every one of them cost as much as the drawing.
+    QRectF r;
+    bool are = false;
+    parcurge([&](export_vector::Straturi& st) {
+        if (st.empty()) return;
+        are = true;
+        const QRectF b = export_vector::cutie(st);
+        r = r.isNull() ? b : r.united(b);
+    });
+    if (!are) return std::nullopt;
+    // Copies far apart can overflow: such a drawing is not painted.
+    if (!std::isfinite(r.width()) || !std::isfinite(r.height()) || !std::isfinite(r.left()) ||
+        !std::isfinite(r.top()))
+        return std::nullopt;
     const int w = MINIATURA.width(), h = MINIATURA.height();
     QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::white);
@@ -136,25 +202,47 @@ std::optional<QImage> deseneaza(const model::Document& doc, const calcul::Calcul
     const double k = std::min((w - 16) / std::max(W, 0.000001), (h - 16) / std::max(H, 0.000001));
     const double dx = (w - W * k) / 2 - r.left() * k;
     const double dy = (h + H * k) / 2 + r.top() * k;
+    const QTransform la_pixeli(k, 0, 0, -k, dx, dy);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     // Painted a part at a time, each let go once painted: the painter keeps
     // with each path it fills a converted copy as large, for as long as the
     // path lives, and a drawing of many filled paths held its size again.
     constexpr size_t PARTE = 4096;
-    for (size_t i = 0; i < st.size(); i += PARTE) {
-        const auto de_la = st.begin() + static_cast<std::ptrdiff_t>(i);
-        const auto pana_la = de_la + static_cast<std::ptrdiff_t>(std::min(PARTE, st.size() - i));
-        export_vector::Straturi parte(std::make_move_iterator(de_la),
-                                      std::make_move_iterator(pana_la));
-        // A path has no move constructor: the one left behind shares it.
-        for (auto it = de_la; it != pana_la; ++it)
-            it->cale = QPainterPath();
-        // No outline thinner than 1.2 px.
-        export_vector::_deseneaza_mic(p, parte, QTransform(k, 0, 0, -k, dx, dy), 1.2);
-    }
+    export_vector::Straturi parte;
+    parte.reserve(PARTE);
+    // No outline thinner than 1.2 px.
+    const auto picteaza = [&] {
+        export_vector::_deseneaza_mic(p, parte, la_pixeli, 1.2);
+        parte.clear();
+    };
+    parcurge([&](export_vector::Straturi& st) {
+        for (export_vector::Strat& s : st) {
+            parte.push_back(std::move(s));
+            if (parte.size() == PARTE) picteaza();
+        }
+    });
+    if (!parte.empty()) picteaza();
     p.end();
     return img;
+}
+
+} // namespace
+
+std::optional<QImage> deseneaza(const model::Document& doc, const calcul::Calcul* calc) {
+    std::optional<calcul::Calcul> propriu;
+    if (!calc) calc = &propriu.emplace(doc);
+    return deseneaza_din(parcurge(
+        doc, *calc, static_cast<size_t>(doc.forme.size()),
+        [&doc](size_t i, const auto& pe) { pe(*doc.forme.at(static_cast<qsizetype>(i))); }));
+}
+
+std::optional<QImage> deseneaza(const Sursa& s) {
+    if (!s.calc) return std::nullopt;
+    // A shape at a time made again from its copy, for as long as it is painted.
+    return deseneaza_din(parcurge(s.cadru, *s.calc, s.forme.size(), [&s](size_t i, const auto& pe) {
+        pe(model::Forma(s.forme[i]->date()));
+    }));
 }
 
 std::optional<QImage> miniatura(const QString& cale) {

@@ -45,6 +45,16 @@ void adauga(const QString& cale, const model::Document* doc = nullptr,
 // going without when that fails.
 void pune_miniatura(const QString& cale, const model::Document& doc,
                     const calcul::Calcul* calc = nullptr);
+// What the thumbnail of a drawing open in the window is painted from, on a
+// thread of its own while the drawing goes on changing.
+struct Sursa;
+using SursaPtr = std::shared_ptr<const Sursa>;
+// Of `doc` as it is now, with the pass `calc` made of it: the shapes' kept
+// copies, which never change, a pointer each, and the drawing's layers and
+// pictures. No copy of the shapes' records.
+SursaPtr sursa(const model::Document& doc, std::shared_ptr<const calcul::Calcul> calc);
+// `pune_miniatura` of the drawing `s` was made of.
+void pune_miniatura(const QString& cale, const Sursa& s);
 // Drops every entry that names the same file; its thumbnail stays.
 void scoate(const QString& cale);
 void goleste();
@@ -55,6 +65,8 @@ std::optional<QImage> miniatura(const QString& cale);
 // The drawing centred in a MINIATURA image on white, 8 px clear on every
 // side; none when nothing is visible. A new pass when `calc` is null.
 std::optional<QImage> deseneaza(const model::Document& doc, const calcul::Calcul* calc = nullptr);
+// The same of the drawing `s` was made of.
+std::optional<QImage> deseneaza(const Sursa& s);
 // The cache folder, created: AppLocalDataLocation, else ~/.quilvane, then
 // "miniaturi".
 QString _folder();

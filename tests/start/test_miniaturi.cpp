@@ -1,8 +1,10 @@
 // Thumbnails of recent drawings: painted from the drawing's layers, centred
 // with a white border, cached by path and repainted when the file changed.
 
+#include "calcul/calcul.h"
 #include "comenzi/ajutor.h"
 #include "comun/judecatori.h"
+#include "comun/varf_alocat.h"
 #include "model/model.h"
 #include "schimb/export_vector.h"
 #include "start/recente.h"
@@ -195,4 +197,60 @@ TEST_F(Miniaturi, OnlyDrawingFilesArePaintedAnew) {
     r.write("{\"forme\": [");
     r.close();
     EXPECT_FALSE(recente::miniatura(rau));
+}
+
+// A drawing open in the window is painted from its shapes' kept copies, on
+// a thread of its own while it is edited: the picture of the drawing as it
+// was when the copies were taken, whatever changes after.
+TEST_F(Miniaturi, FromItsKeptCopiesTheDrawingIsPaintedAsItWas) {
+    model::Document d = placa();
+    auto calc = std::make_shared<const calcul::Calcul>(d);
+    const std::optional<QImage> inainte = recente::deseneaza(d, calc.get());
+    ASSERT_TRUE(inainte);
+    const recente::SursaPtr s = recente::sursa(d, calc);
+    d.forme.first()->campuri.seteaza("w", "300");
+    d.forme[1]->culoare = QStringLiteral("#00ff00");
+    d.forme.removeAt(2);
+    d.layere.first().vizibil = false;
+    const std::optional<QImage> din_copii = recente::deseneaza(*s);
+    ASSERT_TRUE(din_copii);
+    EXPECT_EQ(*din_copii, *inainte);
+    // The changes above show once the drawing is taken again.
+    d.layere.first().vizibil = true;
+    const auto calc2 = std::make_shared<const calcul::Calcul>(d);
+    EXPECT_NE(*recente::deseneaza(*recente::sursa(d, calc2)), *inainte);
+    // Nothing visible: no picture, as from the drawing itself.
+    d.layere.first().vizibil = false;
+    EXPECT_FALSE(recente::deseneaza(*recente::sursa(d, calc2)));
+}
+
+// What the thumbnail of a large drawing holds, beside its peers: a copy of
+// the drawing, and every shape's painter layers at once.
+TEST_F(Miniaturi, ALargeDrawingIsPaintedWithoutACopyOfItsShapesOrAllTheirPaths) {
+    if (!varf_alocat::masurabil) GTEST_SKIP() << "the allocator reports nothing here";
+    model::Document d;
+    constexpr int N = 40000;
+    for (int i = 0; i < N; ++i)
+        d.forme.append(std::make_shared<model::Forma>(
+            QStringLiteral("D%1").arg(i), model::DREPTUNGHI, "CONTUR",
+            model::Campuri{{"x", QString::number(i % 200 * 3)},
+                           {"y", QString::number(i / 200 * 3)},
+                           {"w", "1.5"},
+                           {"h", "1.5"}}));
+    auto calc = std::make_shared<const calcul::Calcul>(d);
+    for (const model::FormaPtr& f : d.forme)
+        f->instantaneu(); // the pass's stamps hold them in the window
+    recente::SursaPtr s;
+    const size_t sursa = varf_alocat::peste([&] { s = recente::sursa(d, calc); });
+    std::optional<model::Document> copie;
+    const size_t cu_copie = varf_alocat::peste([&] { copie.emplace(d.copie(false)); });
+    copie.reset();
+    EXPECT_LT(sursa * 8, cu_copie) << sursa << " bytes against a copy's " << cu_copie;
+
+    std::optional<QImage> img;
+    const size_t pictat = varf_alocat::peste([&] { img = recente::deseneaza(*s); });
+    ASSERT_TRUE(img);
+    const size_t toate = varf_alocat::peste([&] { (void)export_vector::straturi(d, calc.get()); });
+    EXPECT_LT(pictat * 4, toate) << pictat << " bytes against all the layers' " << toate;
+    EXPECT_EQ(*img, *recente::deseneaza(d, calc.get()));
 }
