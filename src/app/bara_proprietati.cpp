@@ -74,7 +74,7 @@ private:
 // the field is left unmarked.
 void arata_refuzul(_CampBara* camp, const QString& motiv) {
     if (!motiv.isEmpty() && camp->hasFocus() && camp->isVisible()) {
-        comenzi::spune_sub_camp(camp, motiv);
+        comenzi::spune_sub_camp(camp, motiv, camp->text());
         comenzi::marcheaza_refuz(camp, motiv);
         camp->selectAll();
         return;

@@ -78,8 +78,7 @@ template <class Baza> CasetaRefuz<Baza>::~CasetaRefuz() {
     _pazeste(false);
 }
 
-template <class Baza>
-QString CasetaRefuz<Baza>::_motiv(const QString& text, double* valoare) const {
+template <class Baza> QString CasetaRefuz<Baza>::_citat(const QString& text) const {
     const QString zero = Baza::specialValueText();
     // The text without the box's prefix and suffix, as the user means it.
     QString t = text.trimmed();
@@ -91,6 +90,13 @@ QString CasetaRefuz<Baza>::_motiv(const QString& text, double* valoare) const {
     // The box's own word for its least value ("no grid") is no text the user
     // typed: it stands for that value, and what is typed after it is the edit.
     if (!zero.isEmpty() && t.startsWith(zero)) t = t.mid(zero.size()).trimmed();
+    return t;
+}
+
+template <class Baza>
+QString CasetaRefuz<Baza>::_motiv(const QString& text, double* valoare) const {
+    const QString zero = Baza::specialValueText();
+    const QString t = _citat(text);
     // An empty box is the value its special text names.
     if (t.isEmpty() && !zero.isEmpty()) {
         if (valoare) *valoare = Baza::minimum();
@@ -198,6 +204,7 @@ template <class Baza> void CasetaRefuz<Baza>::fixup(QString& text) const {
     if (validate(t, pos) == QValidator::Acceptable) return;
     double v = 0;
     refuz_nou_ = _motiv(text, &v);
+    tastat_nou_ = text;
     // A value the box holds, written another way ("1e2"): taken as meant.
     // Else Qt puts the last value back after this; the reason waits for it.
     if (!refuz_nou_.isEmpty()) return;
@@ -224,15 +231,16 @@ template <class Baza> void CasetaRefuz<Baza>::_citit() {
         return;
     }
     refuz = std::exchange(refuz_nou_, QString());
+    const QString citat = _citat(std::exchange(tastat_nou_, QString()));
     Baza::setValue(static_cast<decltype(Baza::value())>(inainte_));
     if (amana_)
         // The window is going or another took its place: told once it is
         // back, and never to one being taken apart.
-        QTimer::singleShot(0, this, [this, m = refuz] {
-            if (Baza::isVisible() && Baza::window()->isActiveWindow()) _spune(m);
+        QTimer::singleShot(0, this, [this, m = refuz, citat] {
+            if (Baza::isVisible() && Baza::window()->isActiveWindow()) _spune(m, citat);
         });
     else
-        _spune(refuz);
+        _spune(refuz, citat);
     if (la_refuz) la_refuz(refuz);
 }
 
@@ -336,8 +344,8 @@ public:
         if (o == caseta_ && (ev->type() == QEvent::FocusOut || ev->type() == QEvent::Hide)) hide();
         return QLabel::eventFilter(o, ev);
     }
-    void arata(const QString& motiv) {
-        setText(de_citit(motiv));
+    void arata(const QString& text) {
+        setText(text);
         QWidget* f = parentWidget();
         const QRect c(caseta_->mapTo(f, QPoint(0, 0)), caseta_->size());
         const int w = std::min(f->width(), std::max(c.width(), 280));
@@ -369,10 +377,10 @@ LiniaSubCaseta* linia_sub(const QWidget* camp) {
 
 } // namespace
 
-void spune_sub_camp(QWidget* camp, const QString& motiv) {
+void spune_sub_camp(QWidget* camp, const QString& motiv, const QString& valoare) {
     LiniaSubCaseta* l = linia_sub(camp);
     if (!l) l = new LiniaSubCaseta(camp);
-    l->arata(motiv);
+    l->arata(de_citit(motiv, valoare));
 }
 
 QLabel* refuz_sub_camp(const QWidget* camp) {
@@ -380,7 +388,7 @@ QLabel* refuz_sub_camp(const QWidget* camp) {
     return l && !l->isHidden() ? l : nullptr;
 }
 
-template <class Baza> void CasetaRefuz<Baza>::_spune(const QString& motiv) {
+template <class Baza> void CasetaRefuz<Baza>::_spune(const QString& motiv, const QString& citat) {
     // The main window has a status line where the user looks, and the line
     // by the box while its edit goes on; a dialog has no status line, and a
     // tooltip is gone with the next key or move.
@@ -389,7 +397,7 @@ template <class Baza> void CasetaRefuz<Baza>::_spune(const QString& motiv) {
     if (auto* f = qobject_cast<QMainWindow*>(Baza::window())) {
         f->statusBar()->showMessage(motiv, 12000);
         if (Baza::hasFocus() && Baza::isVisible()) {
-            spune_sub_camp(this, motiv);
+            spune_sub_camp(this, motiv, citat);
             eticheta_ = linia_sub(this);
             // The window leaves the keys here for mending, as in a cell.
             marcheaza_refuz(this, motiv);
@@ -401,12 +409,12 @@ template <class Baza> void CasetaRefuz<Baza>::_spune(const QString& motiv) {
         // The edit is over: its line goes with it, and a tip says why once
         // the click that ended it has done what it points at.
         if (eticheta_) eticheta_->hide();
-        spune_in_sfat(this, QPoint(0, Baza::height()), motiv, lasat_dupa_clic_);
+        spune_in_sfat(this, QPoint(0, Baza::height()), motiv, lasat_dupa_clic_, citat);
         return;
     } else {
         if (!eticheta_) eticheta_ = eticheta_langa(this);
         if (eticheta_) {
-            eticheta_->setText(de_citit(motiv));
+            eticheta_->setText(de_citit(motiv, citat));
             eticheta_->show();
             // Laid out once for the width its column gives it, then as tall
             // as its lines are at that width.
@@ -431,7 +439,8 @@ template <class Baza> void CasetaRefuz<Baza>::_spune(const QString& motiv) {
         }
     }
     if (Baza::isVisible())
-        QToolTip::showText(Baza::mapToGlobal(Baza::rect().bottomLeft()), motiv, this);
+        QToolTip::showText(Baza::mapToGlobal(Baza::rect().bottomLeft()), de_citit(motiv, citat),
+                           this);
 }
 
 template <class Baza> void CasetaRefuz<Baza>::stepBy(int pasi) {
@@ -453,6 +462,7 @@ template <class Baza> void CasetaRefuz<Baza>::focusOutEvent(QFocusEvent* ev) {
     // value, not the digits that keyboard tracking passed on.
     if (QString r = refuzat(); !r.isEmpty()) {
         refuz_nou_ = std::move(r);
+        tastat_nou_ = Baza::lineEdit()->text();
         Baza::setValue(static_cast<decltype(Baza::value())>(inainte_));
     }
     Baza::focusOutEvent(ev);
@@ -509,6 +519,7 @@ template <class Baza> bool CasetaRefuz<Baza>::_tine_refuzul() {
     QString r = refuzat();
     if (r.isEmpty()) return false;
     refuz_nou_ = std::move(r);
+    tastat_nou_ = Baza::lineEdit()->text();
     _citit();
     Baza::selectAll();
     return true;
@@ -552,24 +563,59 @@ template <class Baza> bool CasetaRefuz<Baza>::_citeste_acum() {
     return true;
 }
 
-QString de_citit(const QString& motiv) {
-    // A run past this many characters can fill a line of a narrow box.
-    constexpr qsizetype LUNG = 40, CAP = 28, COADA = 10;
-    QString r;
-    r.reserve(std::min(motiv.size(), qsizetype(4096)));
+namespace {
+
+// A run past this many characters can fill a line of a narrow box.
+constexpr qsizetype LUNG = 40;
+
+// `s` as its first and last characters around an ellipsis, no pair of a
+// character cut in two.
+QString capete(QStringView s, qsizetype cap, qsizetype coada) {
+    QStringView a = s.left(cap), b = s.right(coada);
+    if (!a.isEmpty() && a.back().isHighSurrogate()) a.chop(1);
+    if (!b.isEmpty() && b.front().isLowSurrogate()) b = b.mid(1);
+    return a.toString() + u'…' + b.toString();
+}
+
+// `s` with each run of it longer than a line cut to its ends.
+void siruri_taiate(QStringView s, QString& r) {
     qsizetype i = 0;
-    while (i < motiv.size()) {
+    while (i < s.size()) {
         qsizetype j = i;
-        while (j < motiv.size() && !motiv[j].isSpace())
+        while (j < s.size() && !s[j].isSpace())
             ++j;
         if (j - i > LUNG)
-            r += motiv.mid(i, CAP) + u'…' + motiv.mid(j - COADA, COADA);
+            r += capete(s.mid(i, j - i), 28, 10);
         else
-            r += motiv.mid(i, j - i);
+            r += s.mid(i, j - i);
         i = j;
-        while (i < motiv.size() && motiv[i].isSpace())
-            r += motiv[i++];
+        while (i < s.size() && s[i].isSpace())
+            r += s[i++];
     }
+}
+
+} // namespace
+
+QString de_citit(const QString& motiv, const QString& valoare) {
+    // The value as the reason quotes it: as typed, or without the blanks
+    // at its ends; a short one is read whole.
+    QString v = valoare;
+    if (v.size() > LUNG && !motiv.contains(v)) v = v.trimmed();
+    if (v.size() <= LUNG || !motiv.contains(v)) v.clear();
+    QString r;
+    r.reserve(std::min(motiv.size(), qsizetype(4096)));
+    for (qsizetype i = 0; i < motiv.size();) {
+        const qsizetype k = v.isEmpty() ? -1 : motiv.indexOf(v, i);
+        siruri_taiate(QStringView(motiv).mid(i, (k < 0 ? motiv.size() : k) - i), r);
+        if (k < 0) break;
+        // Cut whatever its blanks: words wrap, yet fill as many lines.
+        r += capete(v, 28, 10);
+        i = k + v.size();
+    }
+    // A long value the caller did not name, in words: the reason's start
+    // and its end, which says what stays.
+    constexpr qsizetype TOT = 400;
+    if (r.size() > TOT) r = capete(r, 240, 150);
     return r;
 }
 
@@ -580,8 +626,8 @@ namespace {
 // no release comes.
 class SfatDupaClic : public QObject {
 public:
-    SfatDupaClic(QWidget* langa, QPoint unde, const QString& motiv, bool dupa_clic)
-        : QObject(langa), langa_(langa), unde_(unde), motiv_(de_citit(motiv)) {
+    SfatDupaClic(QWidget* langa, QPoint unde, const QString& text, bool dupa_clic)
+        : QObject(langa), langa_(langa), unde_(unde), motiv_(text) {
         if (!dupa_clic) {
             QTimer::singleShot(0, this, [this] { arata(); });
             return;
@@ -612,8 +658,10 @@ private:
 
 } // namespace
 
-void spune_in_sfat(QWidget* langa, QPoint unde, const QString& motiv, bool dupa_clic) {
-    if (langa && !motiv.isEmpty()) new SfatDupaClic(langa, unde, motiv, dupa_clic);
+void spune_in_sfat(QWidget* langa, QPoint unde, const QString& motiv, bool dupa_clic,
+                   const QString& valoare) {
+    if (langa && !motiv.isEmpty())
+        new SfatDupaClic(langa, unde, de_citit(motiv, valoare), dupa_clic);
 }
 
 bool e_renunta(const QObject* o) {

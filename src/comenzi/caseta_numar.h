@@ -50,6 +50,8 @@ protected:
 private:
     // The refusal met while Qt read the text; told once Qt is done with it.
     mutable QString refuz_nou_;
+    // The text it was met in, whose value its line cuts.
+    mutable QString tastat_nou_;
     // Where a dialog tells the refusal: a line under the box.
     QPointer<QLabel> eticheta_;
     // The value when the edit began: what a refused edit puts back, also
@@ -65,9 +67,12 @@ private:
     // value, its reason told where it does not outlive it.
     bool lasat_ = false;
     bool lasat_dupa_clic_ = false;
+    // `text` as a reason quotes it: the value, without prefix, suffix and
+    // special text.
+    QString _citat(const QString& text) const;
     QString _motiv(const QString& text, double* v) const;
     void _citit();
-    void _spune(const QString& motiv);
+    void _spune(const QString& motiv, const QString& citat);
     // The line by a main window's box and its hold on the keys go.
     void _sfarsit_refuz();
     // The edit read before something else acts: false when it was refused.
@@ -87,21 +92,25 @@ using CasetaIntreg = CasetaRefuz<QSpinBox>;
 // A dialog's Cancel, which drops an edit with the rest: nothing is read
 // before it acts.
 bool e_renunta(const QObject* o);
-// A reason as a line of the window shows it: a run with no blank longer
-// than a line can hold (a pasted value) is cut to its start and end, so
-// that the line wraps and never widens its window.
-QString de_citit(const QString& motiv);
+// A reason as a line of the window shows it: `valoare`, the text typed,
+// where the reason quotes it, and a run with no blank longer than a line can
+// hold (a pasted value) are cut to their start and end, so that the line
+// wraps and never widens its window nor fills it; a reason still too long is
+// cut to its start and end.
+QString de_citit(const QString& motiv, const QString& valoare = {});
 
 // Tells `motiv` in a line under `camp`, a field of a main window's bars or
 // docks, over what lies below it; the line goes when the field loses the
-// focus or hides.
-void spune_sub_camp(QWidget* camp, const QString& motiv);
+// focus or hides. `valoare` is the text typed, which the line cuts.
+void spune_sub_camp(QWidget* camp, const QString& motiv, const QString& valoare = {});
 // That line, while it shows.
 QLabel* refuz_sub_camp(const QWidget* camp);
 
 // Shows `motiv` in a tip at `unde` of `langa`; with `dupa_clic`, once the
-// click under way is released, which would take the tip away.
-void spune_in_sfat(QWidget* langa, QPoint unde, const QString& motiv, bool dupa_clic);
+// click under way is released, which would take the tip away. `valoare` is
+// the text typed, which the tip cuts.
+void spune_in_sfat(QWidget* langa, QPoint unde, const QString& motiv, bool dupa_clic,
+                   const QString& valoare = {});
 
 // A button but Cancel: it acts on what the window holds, so an open edit is
 // read before it acts, and a refused one keeps it from acting.

@@ -25,6 +25,13 @@ namespace {
 
 const char* const REFUZ = "refuz_celula";
 
+// What the user typed into `editor`, which a reason may quote.
+QString text_tastat(const QWidget* editor) {
+    if (const auto* l = qobject_cast<const QLineEdit*>(editor)) return l->text();
+    if (const auto* c = qobject_cast<const QAbstractSpinBox*>(editor)) return c->text();
+    return {};
+}
+
 void selecteaza_tot(QWidget* editor) {
     if (auto* l = qobject_cast<QLineEdit*>(editor))
         l->selectAll();
@@ -137,7 +144,8 @@ public:
     // Why an edit that has ended was not taken: in the status line of a main
     // window, else in a tip by the cell, once the click that ended the edit
     // is over.
-    void spune_dupa(const QModelIndex& celula, const QString& motiv, bool la_eliberare) {
+    void spune_dupa(const QModelIndex& celula, const QString& motiv, bool la_eliberare,
+                    const QString& tastat) {
         QAbstractItemView* v = d_.vedere_;
         if (!v || motiv.isEmpty()) return;
         if (qobject_cast<QMainWindow*>(v->window())) {
@@ -145,7 +153,8 @@ public:
             return;
         }
         const QRect r = v->visualRect(celula);
-        spune_in_sfat(v->viewport(), r.isValid() ? r.bottomLeft() : QPoint(), motiv, la_eliberare);
+        spune_in_sfat(v->viewport(), r.isValid() ? r.bottomLeft() : QPoint(), motiv, la_eliberare,
+                      tastat);
     }
 
     bool eventFilter(QObject* o, QEvent* ev) override {
@@ -273,12 +282,13 @@ bool DelegatCelule::_termina(QWidget* editor, QAbstractItemDelegate::EndEditHint
     const QPointer<DelegatCelule> eu(this);
     const QPointer<QWidget> ed(editor);
     const QPersistentModelIndex celula = celula_;
+    const QString tastat = text_tastat(editor);
     const QString motiv = _incearca(editor, vedere_ ? vedere_->model() : nullptr, celula_);
     // Taking the value may rebuild what holds the view, the view with it.
     if (!eu || !ed) return motiv.isEmpty();
     marcheaza_refuz(ed, tine_refuzul ? motiv : QString());
     if (!motiv.isEmpty() && tine_refuzul) {
-        spune_sub_celula(vedere_, celula, motiv);
+        spune_sub_celula(vedere_, celula, motiv, tastat);
         selecteaza_tot(ed);
         return false;
     }
@@ -286,7 +296,7 @@ bool DelegatCelule::_termina(QWidget* editor, QAbstractItemDelegate::EndEditHint
     // stored value stays, shown again as the editor goes, and the window's
     // status line tells why.
     ascunde_refuz_celula(vedere_);
-    paza_->spune_dupa(celula, motiv, sfarsit == Sfarsit::LaEliberare);
+    paza_->spune_dupa(celula, motiv, sfarsit == Sfarsit::LaEliberare, tastat);
     if (_al_vederii(ed)) Q_EMIT closeEditor(ed, motiv.isEmpty() ? hint : NoHint);
     return motiv.isEmpty();
 }
@@ -298,10 +308,11 @@ void DelegatCelule::setModelData(QWidget* editor, QAbstractItemModel* model,
     // That ends the edit: a refusal is told as when the user leaves the cell.
     const QPointer<const DelegatCelule> eu(this);
     const QPersistentModelIndex celula = index;
+    const QString tastat = text_tastat(editor);
     const QString motiv = _incearca(editor, model, index);
     if (!eu) return;
     ascunde_refuz_celula(vedere_);
-    paza_->spune_dupa(celula, motiv, false);
+    paza_->spune_dupa(celula, motiv, false, tastat);
 }
 
 bool DelegatCelule::eventFilter(QObject* o, QEvent* ev) {
@@ -364,12 +375,13 @@ bool DelegatCelule::eventFilter(QObject* o, QEvent* ev) {
     return QStyledItemDelegate::eventFilter(o, ev);
 }
 
-void spune_sub_celula(QAbstractItemView* vedere, const QModelIndex& celula, const QString& motiv) {
+void spune_sub_celula(QAbstractItemView* vedere, const QModelIndex& celula, const QString& motiv,
+                      const QString& valoare) {
     if (!vedere || motiv.isEmpty()) return;
     QWidget* fereastra = vedere->window();
     LiniaCelulei* l = linia(vedere);
     if (!l) l = new LiniaCelulei(vedere);
-    l->setText(de_citit(motiv));
+    l->setText(de_citit(motiv, valoare));
     spune_in_stare(vedere, motiv);
     // In the window's coordinates: the cell, and the view across.
     const QRect r = vedere->visualRect(celula);

@@ -72,8 +72,10 @@ private:
 // Tells in a line under `celula` of `vedere` (in its window, over what lies
 // below the cell) why what was typed there was not taken; the line stays
 // until the edit ends or another begins, the view scrolls or hides. Also for
-// a value the program wrote into the cell itself.
-void spune_sub_celula(QAbstractItemView* vedere, const QModelIndex& celula, const QString& motiv);
+// a value the program wrote into the cell itself. `valoare` is the text
+// typed, which the line cuts.
+void spune_sub_celula(QAbstractItemView* vedere, const QModelIndex& celula, const QString& motiv,
+                      const QString& valoare = {});
 // Tells `motiv` in the status line of the main window that holds `unde`;
 // a dialog has none.
 void spune_in_stare(const QWidget* unde, const QString& motiv);

@@ -3,7 +3,8 @@
 // A very long value pasted into every number box of a window, as a user
 // pastes it (the clipboard, Ctrl+V) and ends it with Enter: the window grows
 // neither wider nor past the screen, its buttons stay in it, and the reason
-// quotes the value cut to lines that wrap.
+// quotes the value cut to lines that wrap, a run of digits as a text of
+// words.
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -18,14 +19,23 @@
 
 namespace lipire_lunga {
 
-// What went wrong for values of `n` characters; `boxes` counts the boxes
-// walked.
-inline QStringList lipeste(QWidget& w, int n, int* casete = nullptr) {
+// `n` digits and a letter: one run with no blank.
+inline QString fara_spatii(int n) {
+    return QString(n, u'7') + u'x';
+}
+
+// `n` characters of short words, each with its blank.
+inline QString cu_spatii(int n) {
+    return QStringLiteral("aaaa ").repeated(n / 5);
+}
+
+// What went wrong for `valoare`; `casete` counts the boxes walked.
+inline QStringList lipeste(QWidget& w, const QString& valoare, int* casete = nullptr) {
     QStringList gresit;
     const QRect ecran = w.screen()->availableGeometry();
     // The offscreen screen may be smaller than the window as it opens.
-    const int latime = w.width(), inaltime = w.height();
-    const QString lung = QString(n, u'7') + u'x';
+    const int latime = w.width();
+    const QRect la_inceput = w.frameGeometry();
     QList<QPointer<QAbstractSpinBox>> toate;
     for (QAbstractSpinBox* c : w.findChildren<QAbstractSpinBox*>())
         if (c->isVisible() && c->isEnabled() && !c->isReadOnly()) toate.append(c);
@@ -34,20 +44,21 @@ inline QStringList lipeste(QWidget& w, int n, int* casete = nullptr) {
         const QString cine = c->objectName().isEmpty() ? c->text() : c->objectName();
         c->setFocus(Qt::MouseFocusReason);
         QTest::keyClick(c, Qt::Key_A, Qt::ControlModifier);
-        QApplication::clipboard()->setText(lung);
+        QApplication::clipboard()->setText(valoare);
         QTest::keyClick(c, Qt::Key_V, Qt::ControlModifier);
         QTest::keyClick(c, Qt::Key_Return);
         QCoreApplication::processEvents();
         if (casete) ++*casete;
+        const QRect f = w.frameGeometry();
         if (w.width() > latime)
             gresit << QStringLiteral("%1: the window grew from %2 to %3 px wide")
                           .arg(cine)
                           .arg(latime)
                           .arg(w.width());
-        if (w.height() > std::max(inaltime, ecran.height()))
+        if (f.height() > std::max(la_inceput.height(), ecran.height()))
             gresit << QStringLiteral("%1: the window grew to %2 px tall, past the screen")
                           .arg(cine)
-                          .arg(w.height());
+                          .arg(f.height());
         for (QAbstractButton* b : w.findChildren<QAbstractButton*>()) {
             if (!b->isVisible() || b->text().isEmpty()) continue;
             const QRect r(b->mapTo(&w, QPoint(0, 0)), b->size());
@@ -72,14 +83,21 @@ inline QStringList lipeste(QWidget& w, int n, int* casete = nullptr) {
     return gresit;
 }
 
-// `lipeste` with 300 and 10,000 characters, judged: at least `casete`
-// boxes walked each time, nothing wrong.
+// The values a walk pastes: runs of 300 and 10,000 characters, words of
+// 1,000 and 10,000.
+inline QStringList valori() {
+    return {fara_spatii(300), fara_spatii(10000), cu_spatii(1000), cu_spatii(10000)};
+}
+
+// `lipeste` with each of `valori`, judged: at least `casete` boxes walked
+// each time, nothing wrong.
 inline void fara_latire(QWidget& w, int casete) {
-    for (const int n : {300, 10000}) {
+    for (const QString& v : valori()) {
         int k = 0;
-        const QStringList gresit = lipeste(w, n, &k);
-        EXPECT_TRUE(gresit.isEmpty()) << n << ":\n" << gresit.join(u'\n').toStdString();
-        EXPECT_GE(k, casete) << n;
+        const QStringList gresit = lipeste(w, v, &k);
+        EXPECT_TRUE(gresit.isEmpty()) << v.size() << (v.contains(u' ') ? " in words" : "") << ":\n"
+                                      << gresit.join(u'\n').toStdString();
+        EXPECT_GE(k, casete) << v.size();
     }
 }
 

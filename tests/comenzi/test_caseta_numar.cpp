@@ -3,10 +3,12 @@
 
 #include "ajutor.h"
 #include "comenzi/caseta_numar.h"
+#include "comenzi/lipire_lunga.h"
 #include "comun/asteapta.h"
 #include "limbi/limbi.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -86,6 +88,52 @@ TEST(DeCitit, ARunPastALineIsCutToItsEnds) {
     };
     for (const auto& [in, out] : cazuri)
         EXPECT_EQ(comenzi::de_citit(in), out) << in.left(50).toStdString();
+}
+
+// The value typed, named, is cut where the reason quotes it whatever its
+// blanks, in quotes or bare; a short one stays whole, and a reason that
+// quotes another text is cut as without it.
+TEST(DeCitit, TheValueTypedIsCutWhereTheReasonQuotesIt) {
+    const QString cuvinte = lipire_lunga::cu_spatii(10000).trimmed();
+    const QString taiat = "aaaa aaaa aaaa aaaa aaaa aaa… aaaa aaaa";
+    const QString sir = lipire_lunga::fara_spatii(300);
+    struct Caz {
+        QString motiv, valoare, dupa;
+    };
+    const Caz cazuri[] = {
+        {'"' + cuvinte + "\" is not a number. The value stays 6.", cuvinte,
+         '"' + taiat + "\" is not a number. The value stays 6."},
+        {cuvinte + " is outside 1 to 5.", cuvinte, taiat + " is outside 1 to 5."},
+        // Typed with blanks at its ends, which the reason leaves out.
+        {"cannot understand: " + cuvinte, "  " + cuvinte + ' ', "cannot understand: " + taiat},
+        // Quoted twice.
+        {cuvinte + " or " + cuvinte, cuvinte, taiat + " or " + taiat},
+        {"\"" + sir + "\" is not a number.", sir,
+         '"' + QString(28, u'7') + u'…' + QString(9, u'7') + "x\" is not a number."},
+        {"\"ab cd ef\" is not a number.", "ab cd ef", "\"ab cd ef\" is not a number."},
+        {"\"" + sir + "\" is taken.", cuvinte,
+         '"' + QString(27, u'7') + u'…' + QString(8, u'7') + "x\" is taken."},
+    };
+    for (const Caz& c : cazuri)
+        EXPECT_EQ(comenzi::de_citit(c.motiv, c.valoare), c.dupa) << c.motiv.left(50).toStdString();
+}
+
+// A long value in words that the caller did not name: the reason's start
+// and its end, which says what stays; no character is cut in two.
+TEST(DeCitit, ALongReasonIsCutToItsStartAndEnd) {
+    const QString motiv = '"' + lipire_lunga::cu_spatii(10000) +
+                          "\" is not a number. Type a number from 1 to 5; the value stays 2.";
+    const QString r = comenzi::de_citit(motiv);
+    EXPECT_LE(r.size(), 400);
+    EXPECT_TRUE(r.startsWith("\"aaaa aaaa")) << r.toStdString();
+    EXPECT_TRUE(r.endsWith("Type a number from 1 to 5; the value stays 2.")) << r.toStdString();
+    EXPECT_TRUE(r.contains(u'…'));
+    // Cut at every place within a pair, named or not.
+    for (int k = 0; k < 5; ++k) {
+        const QString m = QString(k, u'x') + QStringLiteral("😀😀 ").repeated(200);
+        for (const QString& v : {QString(), m.trimmed()})
+            EXPECT_TRUE(comenzi::de_citit(m, v).isValidUtf16()) << k << " " << v.isEmpty();
+    }
 }
 
 TEST(CasetaNumar, TypedValuesAreTakenOrRefusedWithTheirReason) {
@@ -456,6 +504,51 @@ TEST(CasetaNumar, AClickAwayEndsARefusedEditAndActsButTabAndButtonsKeepIt) {
             EXPECT_TRUE(linie(w).startsWith("1e9 is outside")) << linie(w).toStdString();
         }
     }
+}
+
+// A value of words pasted, as long as a page, is quoted cut to its start
+// and end wherever its reason shows: the line under the box of a dialog or
+// of the main window, and the tip once a click ended the edit.
+TEST(CasetaNumar, AReasonQuotesALongValueOfWordsCut) {
+    const auto linie = [](QWidget& w) {
+        for (const QLabel* l : w.findChildren<QLabel*>(QStringLiteral("refuz")))
+            if (l->isVisible()) return l->text();
+        return QString();
+    };
+    const auto lipeste = [](QAbstractSpinBox* c, const QString& v) {
+        c->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(c, Qt::Key_A, Qt::ControlModifier);
+        QApplication::clipboard()->setText(v);
+        QTest::keyClick(c, Qt::Key_V, Qt::ControlModifier);
+    };
+    const QString citat = "\"aaaa aaaa aaaa aaaa aaaa aaa… aaaa aaaa\" is not a number.";
+    for (const bool principala : {false, true})
+        for (const int n : {1000, 10000}) {
+            SCOPED_TRACE((principala ? "main window, " : "dialog, ") + std::to_string(n));
+            std::unique_ptr<Dialog> d;
+            std::unique_ptr<Fereastra> f;
+            if (principala)
+                f = std::make_unique<Fereastra>();
+            else
+                d = std::make_unique<Dialog>();
+            QWidget& w = principala ? static_cast<QWidget&>(f->w) : static_cast<QWidget&>(d->d);
+            CasetaNumar* c = principala ? f->c : d->c;
+            QLineEdit* alt = principala ? f->alt : d->alt;
+            const QString v = lipire_lunga::cu_spatii(n);
+            lipeste(c, v);
+            QTest::keyClick(c, Qt::Key_Return);
+            EXPECT_TRUE(linie(w).startsWith(citat)) << linie(w).left(80).toStdString();
+            EXPECT_LT(linie(w).size(), 150);
+            EXPECT_TRUE(c->refuz.contains(v.trimmed())) << "the reason itself is whole";
+            if (principala) continue;
+            QToolTip::hideText();
+            lipeste(c, v);
+            QTest::mouseClick(alt, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(QToolTip::text().startsWith(citat))
+                << QToolTip::text().left(80).toStdString();
+            EXPECT_LT(QToolTip::text().size(), 150);
+        }
 }
 
 // The plain number dialog the window asks through: what is typed is refused

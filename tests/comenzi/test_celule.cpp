@@ -12,6 +12,7 @@
 #include "limbi/tema.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -292,6 +293,34 @@ TEST_F(Celule, ARefusedEditMendedInPlaceIsTaken) {
     EXPECT_EQ(tab->item(0, 0)->text(), "12");
     EXPECT_FALSE(comenzi::refuz_celula(tab));
     EXPECT_TRUE(d->isVisible());
+}
+
+// A value of words as long as a page, pasted into a cell: the line under
+// the cell, and the tip once a click left the edit, quote it cut to its
+// start and end, and the line stays in the window.
+TEST_F(Celule, ALongValueOfWordsIsQuotedCut) {
+    const QString v = QStringLiteral("abcd ").repeated(2000);
+    const QString citat = "cannot understand: abcd abcd abcd abcd abcd abc…abcd abcd ";
+    for (const bool enter : {true, false}) {
+        SCOPED_TRACE(enter ? "Enter" : "a click on a field");
+        QToolTip::hideText();
+        scrie(0, 1, QStringLiteral("x"));
+        QTest::keyClick(editor(), Qt::Key_A, Qt::ControlModifier);
+        QApplication::clipboard()->setText(v);
+        QTest::keyClick(editor(), Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(editor()->text(), v);
+        termina(enter ? Cum::Enter : Cum::Camp);
+        if (enter) {
+            const QLabel* l = comenzi::refuz_celula(tab);
+            ASSERT_TRUE(l);
+            EXPECT_EQ(l->text(), citat);
+            EXPECT_TRUE(d->rect().contains(QRect(l->mapTo(d.get(), QPoint(0, 0)), l->size())));
+            QTest::keyClick(editor(), Qt::Key_Escape);
+        } else {
+            EXPECT_EQ(QToolTip::text(), citat);
+        }
+        EXPECT_EQ(tab->item(0, 1)->text(), "v01");
+    }
 }
 
 // The last row of a full table has its reason under it too, over what lies

@@ -58,8 +58,9 @@ protected:
 };
 
 // A value of 300 or 10,000 characters pasted into any box of either tab
-// with Enter made the editor 2,943 px wide: the reason quotes the value cut
-// and wraps, and the window keeps its size.
+// with Enter made the editor 2,943 px wide, and 10,000 in words 2,429 px
+// tall: the reason quotes the value cut and wraps, and the window keeps its
+// size.
 TEST_F(CampuriPost, ALongPastedValueNeverWidensTheWindow) {
     auto& w = pe(Json::object());
     auto* file = w.findChild<QTabWidget*>();
@@ -67,10 +68,11 @@ TEST_F(CampuriPost, ALongPastedValueNeverWidensTheWindow) {
     int casete = 0;
     for (int t = 0; t < file->count(); ++t) {
         file->setCurrentIndex(t);
-        for (const int n : {300, 10000}) {
-            const QStringList gresit = lipire_lunga::lipeste(w, n, &casete);
-            EXPECT_TRUE(gresit.isEmpty()) << t << " / " << n << ":\n"
-                                          << gresit.join(u'\n').toStdString();
+        for (const QString& v : lipire_lunga::valori()) {
+            const QStringList gresit = lipire_lunga::lipeste(w, v, &casete);
+            EXPECT_TRUE(gresit.isEmpty())
+                << t << " / " << v.size() << (v.contains(u' ') ? " in words" : "") << ":\n"
+                << gresit.join(u'\n').toStdString();
         }
     }
     EXPECT_GE(casete, 10);
