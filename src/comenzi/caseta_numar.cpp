@@ -265,14 +265,87 @@ public:
     // Its text never widens the window: it wraps at the width it is given.
     QSize minimumSizeHint() const override { return {0, minimumHeight()}; }
 
+    // Shows `text` at the width its column gives it, as tall as its lines
+    // are there, and grows the window by it, both within the screen.
+    void arata(const QString& text);
+
 protected:
     // Its lines again at the width the layout gave it, no taller.
     void resizeEvent(QResizeEvent* ev) override {
         QLabel::resizeEvent(ev);
-        if (const int h = heightForWidth(width()); h > 0 && h != minimumHeight())
-            setMinimumHeight(h);
+        potriveste(width());
+    }
+
+private:
+    // The most the line may take: its window's least height grows by as
+    // much, and the screen ends below it.
+    int cel_mult_ = QWIDGETSIZE_MAX;
+
+    int o_linie() const {
+        return fontMetrics().height() + contentsMargins().top() + contentsMargins().bottom();
+    }
+    void potriveste(int latime) {
+        const int h = std::min(heightForWidth(latime), cel_mult_);
+        if (h > 0 && h != minimumHeight()) setMinimumHeight(h);
     }
 };
+
+// The layouts from `w` up to its window laid out now, each taking what the
+// one inside it asks: a box or a splitter on the way passes it on only in
+// events posted for later, after which the window would grow unmeasured.
+void aseaza(QWidget* w) {
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        QCoreApplication::sendPostedEvents(p, QEvent::LayoutRequest);
+        if (QLayout* l = p->layout()) l->activate();
+        if (p->isWindow()) break;
+    }
+}
+
+void LiniaRefuz::arata(const QString& text) {
+    QWidget* w = window();
+    QLayout* l = w->layout();
+    const QScreen* e = w->screen();
+    const int inainte = w->height();
+    // The window's height on the screen, its frame set aside.
+    const int loc = e ? e->availableGeometry().height() - (w->frameGeometry().height() - inainte)
+                      : QWIDGETSIZE_MAX;
+    setText(text);
+    // One line while its column's width is laid out.
+    cel_mult_ = o_linie();
+    potriveste(width());
+    show();
+    aseaza(parentWidget());
+    const int latime = std::max(width(), 100);
+    const int plin = heightForWidth(latime);
+    if (!l) {
+        cel_mult_ = QWIDGETSIZE_MAX;
+        potriveste(latime);
+        return;
+    }
+    // The window's least height, which Qt grows the window to, grows by no
+    // more than the line does: what the screen leaves it is the line's. A
+    // second look gives the line what a taller column beside it left over.
+    for (int i = 0; i < 2 && minimumHeight() < plin; ++i) {
+        cel_mult_ = std::clamp(minimumHeight() + loc - w->minimumHeight(), o_linie(),
+                               std::max(plin, o_linie()));
+        potriveste(latime);
+        aseaza(parentWidget());
+    }
+    // The dialog grows by the line rather than squeeze what is under it;
+    // wrapped texts below need their height at this width. It never grows
+    // past the screen nor moves past its bottom.
+    const int dorit =
+        l->hasHeightForWidth() ? l->totalHeightForWidth(w->width()) : w->sizeHint().height();
+    const int h = std::max({inainte, std::min(dorit, loc), w->minimumHeight()});
+    if (h != w->height()) w->resize(w->width(), h);
+    if (!e || !w->isVisible()) return;
+    // A window's new size may reach its geometry only once the platform
+    // answers: its frame is measured at the height asked.
+    const QRect ecran = e->availableGeometry(), f = w->frameGeometry();
+    const int inalt = h + f.height() - w->height();
+    if (f.top() + inalt - 1 > ecran.bottom())
+        w->move(f.left(), std::max(ecran.top(), ecran.bottom() + 1 - inalt));
+}
 
 // A red line put under the row that holds `camp`: under it in a form or a
 // column, under the whole row when the box shares a row with others (the
@@ -414,26 +487,11 @@ template <class Baza> void CasetaRefuz<Baza>::_spune(const QString& motiv, const
     } else {
         if (!eticheta_) eticheta_ = eticheta_langa(this);
         if (eticheta_) {
-            eticheta_->setText(de_citit(motiv, citat));
-            eticheta_->show();
-            // Laid out once for the width its column gives it, then as tall
-            // as its lines are at that width.
-            QWidget* w = Baza::window();
-            QLayout* l = w->layout();
-            if (l) l->activate();
-            eticheta_->setMinimumHeight(
-                eticheta_->heightForWidth(std::max(eticheta_->width(), 100)));
-            // The dialog grows by the line rather than squeeze what is under
-            // it; wrapped texts below need their height at this width.
-            if (l) {
-                l->activate();
-                int h = l->hasHeightForWidth() ? l->totalHeightForWidth(w->width())
-                                               : w->sizeHint().height();
-                // Never past the screen's bottom: the window scrolls no further.
-                if (const QScreen* e = w->screen())
-                    h = std::min(h, e->availableGeometry().height() -
-                                        (w->frameGeometry().height() - w->height()));
-                if (w->height() < h) w->resize(w->width(), h);
+            if (auto* linie = dynamic_cast<LiniaRefuz*>(eticheta_.data())) {
+                linie->arata(de_citit(motiv, citat));
+            } else {
+                eticheta_->setText(de_citit(motiv, citat));
+                eticheta_->show();
             }
             return;
         }

@@ -2,9 +2,9 @@
 
 // A very long value pasted into every number box of a window, as a user
 // pastes it (the clipboard, Ctrl+V) and ends it with Enter: the window grows
-// neither wider nor past the screen, its buttons stay in it, and the reason
-// quotes the value cut to lines that wrap, a run of digits as a text of
-// words.
+// neither wider nor past the screen, its buttons stay in it and on the
+// screen, and the reason quotes the value cut to lines that wrap, a run of
+// digits as a text of words.
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -59,6 +59,10 @@ inline QStringList lipeste(QWidget& w, const QString& valoare, int* casete = nul
             gresit << QStringLiteral("%1: the window grew to %2 px tall, past the screen")
                           .arg(cine)
                           .arg(f.height());
+        if (f.bottom() > std::max(la_inceput.bottom(), ecran.bottom()))
+            gresit << QStringLiteral("%1: the window's bottom went to %2, past the screen's")
+                          .arg(cine)
+                          .arg(f.bottom());
         for (QAbstractButton* b : w.findChildren<QAbstractButton*>()) {
             if (!b->isVisible() || b->text().isEmpty()) continue;
             const QRect r(b->mapTo(&w, QPoint(0, 0)), b->size());
@@ -89,16 +93,33 @@ inline QStringList valori() {
     return {fara_spatii(300), fara_spatii(10000), cu_spatii(1000), cu_spatii(10000)};
 }
 
+// The window moved down until its frame ends where the screen does, as one
+// opened low on it, when it fits the screen; false when it does not.
+inline bool la_fundul_ecranului(QWidget& w) {
+    const QRect ecran = w.screen()->availableGeometry();
+    const QRect f = w.frameGeometry();
+    if (f.height() > ecran.height()) return false;
+    w.move(f.left(), ecran.bottom() + 1 - f.height());
+    QCoreApplication::processEvents();
+    return w.frameGeometry().bottom() == ecran.bottom();
+}
+
 // `lipeste` with each of `valori`, judged: at least `casete` boxes walked
-// each time, nothing wrong.
+// each time, nothing wrong; where the window opened, then with its bottom
+// at the screen's.
 inline void fara_latire(QWidget& w, int casete) {
-    for (const QString& v : valori()) {
-        int k = 0;
-        const QStringList gresit = lipeste(w, v, &k);
-        EXPECT_TRUE(gresit.isEmpty()) << v.size() << (v.contains(u' ') ? " in words" : "") << ":\n"
-                                      << gresit.join(u'\n').toStdString();
-        EXPECT_GE(k, casete) << v.size();
-    }
+    for (const bool jos : {false, true})
+        for (const QString& v : valori()) {
+            if (jos) {
+                ASSERT_TRUE(la_fundul_ecranului(w));
+            }
+            int k = 0;
+            const QStringList gresit = lipeste(w, v, &k);
+            EXPECT_TRUE(gresit.isEmpty()) << v.size() << (v.contains(u' ') ? " in words" : "")
+                                          << (jos ? ", low" : "") << ":\n"
+                                          << gresit.join(u'\n').toStdString();
+            EXPECT_GE(k, casete) << v.size();
+        }
 }
 
 } // namespace lipire_lunga

@@ -12,11 +12,13 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -387,12 +389,19 @@ struct Dialog {
     QLineEdit* alt = new QLineEdit;
     QDialogButtonBox* b = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     int acceptari = 0;
-    Dialog() {
+    // `in_cutie`: the form in a group box, as the program's dialogs have it.
+    explicit Dialog(bool in_cutie = false) {
         auto* lay = new QVBoxLayout(&d);
         auto* form = new QFormLayout;
         form->addRow("Depth", c);
         form->addRow("Name", alt);
-        lay->addLayout(form);
+        if (in_cutie) {
+            auto* cutie = new QGroupBox("Cut");
+            cutie->setLayout(form);
+            lay->addWidget(cutie);
+        } else {
+            lay->addLayout(form);
+        }
         lay->addWidget(b);
         c->setRange(0.01, 500);
         c->setValue(18);
@@ -548,6 +557,47 @@ TEST(CasetaNumar, AReasonQuotesALongValueOfWordsCut) {
             EXPECT_TRUE(QToolTip::text().startsWith(citat))
                 << QToolTip::text().left(80).toStdString();
             EXPECT_LT(QToolTip::text().size(), 150);
+        }
+}
+
+// A reason of a few lines in a narrow dialog that the screen leaves little
+// room below: as tall as the screen, or with its bottom at the screen's. The
+// window never passes the screen, whatever grows it (its least height with
+// the line in it, the height the line asks, also once a group box around
+// the line passes it on), nor stays past it once the line goes; its
+// buttons stay in it.
+TEST(CasetaNumar, ALongReasonKeepsTheDialogOnTheScreen) {
+    for (const bool in_cutie : {false, true})
+        for (const bool inalt : {true, false}) {
+            SCOPED_TRACE(std::string(inalt ? "as tall as the screen" : "at the screen's bottom") +
+                         (in_cutie ? ", in a group box" : ""));
+            Dialog x(in_cutie);
+            const QRect ecran = x.d.screen()->availableGeometry();
+            const int rama = x.d.frameGeometry().height() - x.d.height();
+            // Filled to leave the line a few of its lines, the reason needing more.
+            auto* plin = new QWidget;
+            static_cast<QBoxLayout*>(x.d.layout())->insertWidget(1, plin);
+            x.d.layout()->activate();
+            const int rest = ecran.height() - rama - x.d.minimumHeight();
+            plin->setMinimumHeight(inalt ? rest - 3 * x.d.fontMetrics().height() : 200);
+            x.d.layout()->activate();
+            x.d.resize(240, x.d.minimumHeight());
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(lipire_lunga::la_fundul_ecranului(x.d));
+            for (const QString& v : lipire_lunga::valori()) {
+                const QStringList gresit = lipire_lunga::lipeste(x.d, v);
+                EXPECT_TRUE(gresit.isEmpty()) << v.size() << ":\n"
+                                              << gresit.join(u'\n').toStdString();
+                EXPECT_TRUE(ecran.contains(x.d.frameGeometry())) << v.size();
+                ASSERT_TRUE(x.eticheta());
+                EXPECT_TRUE(x.eticheta()->isVisible());
+                EXPECT_GE(x.eticheta()->height(), x.eticheta()->fontMetrics().height());
+            }
+            // Mended: the line goes, and the window stays on the screen.
+            x.scrie("25");
+            QTest::keyClick(x.c, Qt::Key_Return);
+            EXPECT_FALSE(x.eticheta()->isVisible());
+            EXPECT_TRUE(ecran.contains(x.d.frameGeometry()));
         }
 }
 

@@ -60,7 +60,7 @@ protected:
 // A value of 300 or 10,000 characters pasted into any box of either tab
 // with Enter made the editor 2,943 px wide, and 10,000 in words 2,429 px
 // tall: the reason quotes the value cut and wraps, and the window keeps its
-// size.
+// width and stays on the screen.
 TEST_F(CampuriPost, ALongPastedValueNeverWidensTheWindow) {
     auto& w = pe(Json::object());
     auto* file = w.findChild<QTabWidget*>();
@@ -69,6 +69,8 @@ TEST_F(CampuriPost, ALongPastedValueNeverWidensTheWindow) {
     for (int t = 0; t < file->count(); ++t) {
         file->setCurrentIndex(t);
         for (const QString& v : lipire_lunga::valori()) {
+            // Low on the screen, the window has no room to grow below.
+            ASSERT_TRUE(lipire_lunga::la_fundul_ecranului(w));
             const QStringList gresit = lipire_lunga::lipeste(w, v, &casete);
             EXPECT_TRUE(gresit.isEmpty())
                 << t << " / " << v.size() << (v.contains(u' ') ? " in words" : "") << ":\n"

@@ -61,7 +61,8 @@ protected:
 
 // A value of 300 or 10,000 characters pasted into any box with Enter made
 // the window 2,677 and 76,640 px wide, and 10,000 in words 2,802 px tall:
-// the reason quotes the value cut and wraps, and the window keeps its size.
+// the reason quotes the value cut and wraps, and the window keeps its width
+// and stays on the screen, also opened low on it.
 TEST_F(DialogMasini, ALongPastedValueNeverWidensTheWindow) {
     lipire_lunga::fara_latire(deschide(), 4);
 }

@@ -608,7 +608,8 @@ TEST_F(Fereastra, ARefusedDiameterSaysWhyUnderTheBox) {
 // A value of 300 or 10,000 characters pasted into any box of the window
 // with Enter made it 2,934 px wide, and 10,000 in words 3,431 px tall, Save
 // and Cancel off the screen: the reason now quotes the value cut and wraps,
-// and the window keeps its size.
+// and the window keeps its width and stays on the screen, also opened low
+// on it.
 TEST_F(Fereastra, ALongPastedValueNeverWidensTheWindow) {
     profil("A", {});
     lipire_lunga::fara_latire(fereastra(), 5);
