@@ -1,9 +1,16 @@
 // The command search refilters the whole menu bar at every key: one change of
 // the query over a window-sized menu bar (400 commands in 9 menus, nested
-// submenus, accented names), and the walk that every opening makes.
+// submenus, accented names), and the walk that every opening makes. A key
+// typed into a number box that holds a long text, beside one typed into a
+// plain field, whose own cost grows with its text.
 
 #include "comenzi/comenzi.h"
+#include "comenzi/caseta_numar.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QFormLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -65,5 +72,46 @@ void BM_ActiuniDin(benchmark::State& state) {
         benchmark::DoNotOptimize(comenzi::actiuni_din(w->menuBar()).size());
 }
 BENCHMARK(BM_ActiuniDin)->Unit(benchmark::kMicrosecond);
+
+// A key typed where the keys go, and taken back.
+void tasta_si_inapoi(QWidget* w) {
+    for (const auto& [tasta, text] :
+         {std::pair{Qt::Key_A, QStringLiteral("a")}, std::pair{Qt::Key_Backspace, QString()}}) {
+        QKeyEvent apasat(QEvent::KeyPress, tasta, Qt::NoModifier, text);
+        QApplication::sendEvent(w, &apasat);
+        QKeyEvent eliberat(QEvent::KeyRelease, tasta, Qt::NoModifier, text);
+        QApplication::sendEvent(w, &eliberat);
+    }
+}
+
+// The field's text: state.range(0) letters and a box's suffix, the cursor
+// before the suffix, as words typed over a box's value leave it (the box
+// drops each blank typed at the end of its value).
+template <class Camp> void tasteaza(benchmark::State& state, Camp* c, QLineEdit* linie) {
+    QDialog d;
+    (new QFormLayout(&d))->addRow(QStringLiteral("Diameter"), c);
+    d.show();
+    c->setFocus();
+    const QString litere(state.range(0), u'a');
+    linie->setText(litere + QStringLiteral(" mm"));
+    linie->setCursorPosition(static_cast<int>(litere.size()));
+    for (auto _ : state)
+        tasta_si_inapoi(c);
+    benchmark::DoNotOptimize(linie->text().size());
+}
+
+void BM_TastaInCasetaLunga(benchmark::State& state) {
+    auto* c = new comenzi::CasetaNumar;
+    c->setRange(0.1, 100);
+    c->setSuffix(QStringLiteral(" mm"));
+    tasteaza(state, c, c->findChild<QLineEdit*>());
+}
+BENCHMARK(BM_TastaInCasetaLunga)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_TastaInCampLung(benchmark::State& state) {
+    auto* c = new QLineEdit;
+    tasteaza(state, c, c);
+}
+BENCHMARK(BM_TastaInCampLung)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

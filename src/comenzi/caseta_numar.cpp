@@ -187,6 +187,11 @@ template <class Baza> QString CasetaRefuz<Baza>::motiv(const QString& text) cons
 }
 
 template <class Baza> QValidator::State CasetaRefuz<Baza>::validate(QString& text, int& pos) const {
+    // No value a box holds takes this long to write, not the largest double
+    // with all the decimals a box keeps and its digits grouped: such a text
+    // waits for the edit's end, unread by Qt, whose reading costs as much as
+    // the text is long on every key typed into it.
+    if (text.size() > 1000) return QValidator::Intermediate;
     const QValidator::State s = Baza::validate(text, pos);
     // Kept as typed: the end of the edit tells what is wrong with it. Qt
     // also takes what it cannot show ("1e-320" for a grid of 0.0 mm).

@@ -194,6 +194,23 @@ TEST(CasetaNumar, TypedValuesAreTakenOrRefusedWithTheirReason) {
     }
 }
 
+// A text past any number's length, which the box leaves unread while it is
+// typed, is read when the edit ends: a value written with a thousand zeros
+// before it is taken, a thousand zeros after it is too large.
+TEST(CasetaNumar, ATextPastAnyNumbersLengthIsReadAtTheEnd) {
+    const std::pair<QString, double> cazuri[] = {{QString(1200, u'0') + "12.5", 12.5},
+                                                 {'1' + QString(1200, u'0'), 21}};
+    for (const auto& [text, valoare] : cazuri) {
+        Fereastra f;
+        f.scrie(text);
+        QTest::keyClick(f.c, Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(f.c->value(), valoare);
+        EXPECT_EQ(f.c->refuz.endsWith("is too large. Type a number from 0.10 to 500.00; the value "
+                                      "stays 21.00."),
+                  valoare == 21);
+    }
+}
+
 // Leaving the box ends the edit too: the same refusal, and the next edit
 // starts from the value that stayed.
 TEST(CasetaNumar, LeavingTheBoxRefusesAsReturnDoes) {
