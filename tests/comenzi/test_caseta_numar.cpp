@@ -435,6 +435,28 @@ struct Dialog {
     void scrie(const QString& t) { scrie_peste(c, t); }
 };
 
+// The refusal line that shows in `w`; empty when none does.
+QString linie_vazuta(QWidget& w) {
+    for (const QLabel* l : w.findChildren<QLabel*>(QStringLiteral("refuz")))
+        if (l->isVisible()) return l->text();
+    return QString();
+}
+
+// A number box and a field beside it, in a dialog or in the main window.
+struct Gazda {
+    std::unique_ptr<Dialog> d;
+    std::unique_ptr<Fereastra> f;
+    explicit Gazda(bool principala) {
+        if (principala)
+            f = std::make_unique<Fereastra>();
+        else
+            d = std::make_unique<Dialog>();
+    }
+    QWidget& w() { return f ? static_cast<QWidget&>(f->w) : static_cast<QWidget&>(d->d); }
+    CasetaNumar* c() { return f ? f->c : d->c; }
+    QLineEdit* alt() { return f ? f->alt : d->alt; }
+};
+
 } // namespace
 
 // In a dialog a refused value keeps the dialog open, Return or OK alike, and
@@ -486,22 +508,15 @@ TEST(CasetaNumar, ADialogStaysOpenOnARefusalAndSaysWhyUnderTheBox) {
 // (it was stopped, and its field got no keys). Tab and a click on a button
 // keep the edit, with its line, as Return does.
 TEST(CasetaNumar, AClickAwayEndsARefusedEditAndActsButTabAndButtonsKeepIt) {
-    const auto linie = [](QWidget& w) {
-        for (const QLabel* l : w.findChildren<QLabel*>(QStringLiteral("refuz")))
-            if (l->isVisible()) return l->text();
-        return QString();
-    };
+    const auto linie = linie_vazuta;
     for (const bool principala : {false, true}) {
         SCOPED_TRACE(principala ? "main window" : "dialog");
-        std::unique_ptr<Dialog> d;
-        std::unique_ptr<Fereastra> f;
-        if (principala)
-            f = std::make_unique<Fereastra>();
-        else
-            d = std::make_unique<Dialog>();
-        QWidget& w = principala ? static_cast<QWidget&>(f->w) : static_cast<QWidget&>(d->d);
-        CasetaNumar* c = principala ? f->c : d->c;
-        QLineEdit* alt = principala ? f->alt : d->alt;
+        Gazda g(principala);
+        const std::unique_ptr<Dialog>& d = g.d;
+        const std::unique_ptr<Fereastra>& f = g.f;
+        QWidget& w = g.w();
+        CasetaNumar* c = g.c();
+        QLineEdit* alt = g.alt();
         const double vechi = c->value();
         QToolTip::hideText();
         scrie_peste(c, QStringLiteral("12abc"));
@@ -536,11 +551,7 @@ TEST(CasetaNumar, AClickAwayEndsARefusedEditAndActsButTabAndButtonsKeepIt) {
 // and end wherever its reason shows: the line under the box of a dialog or
 // of the main window, and the tip once a click ended the edit.
 TEST(CasetaNumar, AReasonQuotesALongValueOfWordsCut) {
-    const auto linie = [](QWidget& w) {
-        for (const QLabel* l : w.findChildren<QLabel*>(QStringLiteral("refuz")))
-            if (l->isVisible()) return l->text();
-        return QString();
-    };
+    const auto linie = linie_vazuta;
     const auto lipeste = [](QAbstractSpinBox* c, const QString& v) {
         c->setFocus(Qt::MouseFocusReason);
         QTest::keyClick(c, Qt::Key_A, Qt::ControlModifier);
@@ -551,15 +562,10 @@ TEST(CasetaNumar, AReasonQuotesALongValueOfWordsCut) {
     for (const bool principala : {false, true})
         for (const int n : {1000, 10000}) {
             SCOPED_TRACE((principala ? "main window, " : "dialog, ") + std::to_string(n));
-            std::unique_ptr<Dialog> d;
-            std::unique_ptr<Fereastra> f;
-            if (principala)
-                f = std::make_unique<Fereastra>();
-            else
-                d = std::make_unique<Dialog>();
-            QWidget& w = principala ? static_cast<QWidget&>(f->w) : static_cast<QWidget&>(d->d);
-            CasetaNumar* c = principala ? f->c : d->c;
-            QLineEdit* alt = principala ? f->alt : d->alt;
+            Gazda g(principala);
+            QWidget& w = g.w();
+            CasetaNumar* c = g.c();
+            QLineEdit* alt = g.alt();
             const QString v = lipire_lunga::cu_spatii(n);
             lipeste(c, v);
             QTest::keyClick(c, Qt::Key_Return);
