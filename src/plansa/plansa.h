@@ -150,23 +150,26 @@ bool operator==(const Semnatura& a, const Semnatura& b);
 // What decides how a visible shape is painted.
 struct StilForma {
     Semnatura sig;
-    std::optional<QString> culoare;
-    std::optional<QString> umplere;
+    TextOptional culoare;
+    TextOptional umplere;
     double opacitate = 1.0;
     std::optional<double> grosime;
     QString layer;
-    std::optional<QString> copie_de;
+    TextOptional copie_de;
     QString font;
     QString orient;
-    std::optional<QString> gen;
-    std::optional<QString> eroare;
-    std::optional<QString> text;
+    TextOptional gen;
+    TextOptional eroare;
+    TextOptional text;
     // The picture's key (a shared text, so kept by reference) and its orientation.
-    std::optional<QString> imagine;
+    TextOptional imagine;
     int img_rot = 0;
     bool img_ogl = false;
     bool operator==(const StilForma&) const = default;
 };
+// One a visible shape, for every shape of a large drawing: its optional
+// texts are a handle each, where a whole optional text took four words.
+static_assert(sizeof(StilForma) <= 272);
 
 // Shape name -> its selected point indices, in the order the names came
 // in; two selections are equal as maps of sets, whatever their order.
