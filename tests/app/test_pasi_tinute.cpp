@@ -147,6 +147,25 @@ TEST_F(PasiTinuti, TypedWithCtrlEachTimeTheStepsAreStillTakenInRuns) {
                                     << asteptat << " s; one step " << un_pas << " s)";
 }
 
+// Every modifier key, pressed alone among queued steps, leaves them one run.
+TEST_F(PasiTinuti, NoModifierPressedAmongTheStepsEndsTheirRun) {
+    QWindow* w = f->windowHandle();
+    int pasi = PASI;
+    for (const Qt::Key m :
+         {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Meta, Qt::Key_Alt, Qt::Key_AltGr, Qt::Key_Super_L,
+          Qt::Key_Super_R, Qt::Key_Hyper_L, Qt::Key_Hyper_R}) {
+        SCOPED_TRACE(QKeySequence(m).toString().toStdString());
+        rebuilds = 0;
+        comun::tasta_cu_ctrl_in_coada(w, Qt::Key_Z, 5, m);
+        QTest::qWait(20);
+        while (f->_pasi->asteapta())
+            QTest::qWait(10);
+        pasi -= 5;
+        EXPECT_EQ(x(), QString::number(pasi));
+        EXPECT_LE(rebuilds, 2);
+    }
+}
+
 // A press while the window keeps up is a step at once, as a click on Undo is.
 TEST_F(PasiTinuti, APressWithNothingWaitingIsAStepAtOnce) {
     QTest::keyClick(f->plansa, Qt::Key_Z, Qt::ControlModifier);

@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QPointF>
 #include <QString>
+#include <optional>
 
 class QWindow;
 
@@ -57,16 +58,20 @@ inline void tasta_tinuta_in_coada(QWindow* w, Qt::Key k, Qt::KeyboardModifiers m
 }
 
 // `n` presses of `k` with Ctrl queued at once, each as a keyboard types
-// it: Ctrl down, the key down and up, Ctrl up.
-inline void tasta_cu_ctrl_in_coada(QWindow* w, Qt::Key k, int n) {
+// it: Ctrl down, the key down and up, Ctrl up. With `alta`, that modifier
+// key too is pressed and let go around each, Ctrl held.
+inline void tasta_cu_ctrl_in_coada(QWindow* w, Qt::Key k, int n,
+                                   std::optional<Qt::Key> alta = std::nullopt) {
     using S = QWindowSystemInterface;
     const auto tasta = [w](QEvent::Type t, Qt::Key c, Qt::KeyboardModifiers m) {
         S::handleKeyEvent<S::AsynchronousDelivery>(w, t, c, m, QString(), false, 1);
     };
     for (int i = 0; i < n; ++i) {
         tasta(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+        if (alta) tasta(QEvent::KeyPress, *alta, Qt::ControlModifier);
         tasta(QEvent::KeyPress, k, Qt::ControlModifier);
         tasta(QEvent::KeyRelease, k, Qt::ControlModifier);
+        if (alta) tasta(QEvent::KeyRelease, *alta, Qt::ControlModifier);
         tasta(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
     }
 }
