@@ -69,12 +69,12 @@ private:
     std::function<void()> reimprospateaza_;
 };
 
-// After a commit of `camp`: a refusal while the field still has the keys
+// After a commit of `tastat` in `camp`: a refusal while the field still has the keys
 // (Enter, Tab) is told by it, and the field keeps them for mending; else
 // the field is left unmarked.
-void arata_refuzul(_CampBara* camp, const QString& motiv) {
+void arata_refuzul(_CampBara* camp, const QString& motiv, const QString& tastat) {
     if (!motiv.isEmpty() && camp->hasFocus() && camp->isVisible()) {
-        comenzi::spune_sub_camp(camp, motiv, camp->text());
+        comenzi::spune_sub_camp(camp, motiv, tastat);
         comenzi::marcheaza_refuz(camp, motiv);
         camp->selectAll();
         return;
@@ -208,8 +208,11 @@ _CampBara* Fereastra::_camp(const QString& eticheta, const QString& sfat, int la
                     QStringList* afara;
                     ~Inapoi() { refuzuri_comitere = afara; }
                 } inapoi{afara};
-                apasa(camp->text());
-                if (c) arata_refuzul(c, refuzuri.isEmpty() ? QString() : refuzuri.last());
+                // The field shows the drawing's value again once the commit is
+                // refused: the reason quotes what was typed.
+                const QString tastat = camp->text();
+                apasa(tastat);
+                if (c) arata_refuzul(c, refuzuri.isEmpty() ? QString() : refuzuri.last(), tastat);
             });
         });
         new PazaCamp(camp, [this] { _dupa_schimbare(); });

@@ -269,6 +269,14 @@ TEST_F(TestBaraProprietati, MovesScalingAndRefusals) {
         ASSERT_TRUE(l) << r.scris;
         EXPECT_TRUE(l->text().startsWith(r.mesaj)) << l->text().toStdString();
     }
+    // A long value of words is quoted cut as it was typed: the field shows
+    // the drawing's value again by the time its line is made.
+    scrie("W", QStringLiteral("12 abc ").repeated(300));
+    const QLabel* lung = comenzi::refuz_sub_camp(camp("W"));
+    ASSERT_TRUE(lung);
+    EXPECT_TRUE(lung->text().startsWith("W: cannot understand: 12 abc 12 abc"))
+        << lung->text().toStdString();
+    EXPECT_LT(lung->text().size(), 200) << lung->text().toStdString();
     EXPECT_EQ(pasi(), p0);
     EXPECT_EQ(QString(ed().stare().ca_json().dump().c_str()), inainte);
 
