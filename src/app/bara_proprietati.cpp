@@ -198,7 +198,7 @@ _CampBara* Fereastra::_camp(const QString& eticheta, const QString& sfat, int la
     camp->setToolTip(s);
     et->setToolTip(s);
     if (apasa) {
-        connect(camp, &QLineEdit::editingFinished, this, [this, camp, apasa = std::move(apasa)] {
+        connect(camp, &QLineEdit::editingFinished, this, [camp, apasa = std::move(apasa)] {
             pazeste([&] {
                 const QPointer<_CampBara> c(camp);
                 camp->setModified(false);
