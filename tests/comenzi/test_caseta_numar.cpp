@@ -203,6 +203,8 @@ TEST(CasetaNumar, ATextPastAnyNumbersLengthIsReadAtTheEnd) {
     for (const auto& [text, valoare] : cazuri) {
         Fereastra f;
         f.scrie(text);
+        // Not read on each key: Qt's reading costs as much as the text is long.
+        EXPECT_FALSE(f.c->findChild<QLineEdit*>()->hasAcceptableInput());
         QTest::keyClick(f.c, Qt::Key_Return);
         EXPECT_DOUBLE_EQ(f.c->value(), valoare);
         EXPECT_EQ(f.c->refuz.endsWith("is too large. Type a number from 0.10 to 500.00; the value "
