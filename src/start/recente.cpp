@@ -13,7 +13,6 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -190,10 +189,6 @@ std::optional<QImage> deseneaza_din(const Parcurge& parcurge) {
         r = r.isNull() ? b : r.united(b);
     });
     if (!are) return std::nullopt;
-    // Copies far apart can overflow: such a drawing is not painted.
-    if (!std::isfinite(r.width()) || !std::isfinite(r.height()) || !std::isfinite(r.left()) ||
-        !std::isfinite(r.top()))
-        return std::nullopt;
     const int w = MINIATURA.width(), h = MINIATURA.height();
     QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::white);
